@@ -36,7 +36,9 @@ qint16 CInt(const QVariant& v, bool* ok = nullptr);
 double CDbl(const QVariant& v, bool* ok = nullptr);
 // CBool: numbers (0 false), "True"/"False" texts, "-1"/"0".
 bool CBool(const QVariant& v, bool* ok = nullptr);
-// CDate: dates, ISO and common date texts, numbers as OLE dates.
+// CDate: dates, numbers as OLE dates, and texts "yyyy-M-d", "yyyy/M/d", "yyyy.M.d" or
+// "yyyy年M月d日", each optionally followed by a time "H:m[:s[.fff]]" (with AM/PM or 上午/下午),
+// and a time alone (on 1899-12-30). "yyyyMMdd" is not a date: it is a number.
 QDateTime CDate(const QVariant& v, bool* ok = nullptr);
 
 // CStr: numbers as VB writes them (up to 15 significant digits, no trailing zeros, "1E+20"
@@ -52,6 +54,7 @@ double ToOleDate(const QDateTime& dt);
 QDateTime FromOleDate(double d);
 
 // ---- strings (1-based like VB) -----------------------------------------------------------
+// Where VB raises error 5 (a start below 1, a negative length), these clamp instead.
 QString Mid(const QString& s, int start, int length = -1);
 QString Left(const QString& s, int length);
 QString Right(const QString& s, int length);
@@ -73,7 +76,8 @@ QString String(int n, QChar c);
 
 // ---- dates -------------------------------------------------------------------------------
 // Interval codes as VB takes them: "yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s".
-// DateAdd clamps the day to the month's end ("m", "q", "yyyy"). ok=false on a bad interval.
+// DateAdd clamps the day to the month's end ("m", "q", "yyyy") and cuts a fractional number
+// to a whole one. ok=false on a bad interval or a result outside the years 100-9999.
 QDateTime DateAdd(const QString& interval, double number, const QDateTime& date, bool* ok = nullptr);
 // DateDiff counts boundaries crossed (Access semantics: "yyyy" counts year changes, "m" month
 // changes, "d" midnights, "ww" Sundays, "h"/"n"/"s" truncated boundaries).
@@ -87,10 +91,15 @@ int Weekday(const QDateTime& d, int firstDayOfWeek = 1);
 
 // ---- Format ------------------------------------------------------------------------------
 // Format(value, pattern) for the patterns the system uses: named ("General Number", "Fixed",
-// "Standard", "Percent", "Short Date", "Long Date", "Short Time", "Long Time", "General Date",
-// "Yes/No", "True/False"), number patterns with 0 # , . % and literal text, and date/time
-// patterns with yyyy yy mm m dd d hh h nn n ss s (mm after h is minutes), AM/PM, "/" ":" "-".
-// An empty pattern gives CStr. Text values that are numbers or dates are formatted as such.
+// "Standard", "Percent", "Scientific", "Short Date", "Long Date", "Short Time", "Long Time",
+// "General Date", "Yes/No", "True/False", "On/Off"), number patterns with 0 # , . % E+ E-,
+// quoted or "\"-escaped literal text and up to four ";" sections (positive;negative;zero;Null),
+// and date/time patterns with yyyy yy mm m dd d hh h nn n ss s (mm after h or before s is
+// minutes), AM/PM, "/" ":" "-". Numbers round half away from zero on their 15-digit form, as
+// VB's Format does. Dates are ISO ("Short Date" is "yyyy-MM-dd"; "Long Date" "2024年1月5日").
+// Text patterns of "@" (padded with blanks, "!" pads on the right), "&", ">" (upper case) and
+// "<" (lower case) format the value's text. An empty pattern gives CStr. Text values that are
+// numbers or dates are formatted as such; other texts come back unchanged.
 QString Format(const QVariant& value, const QString& pattern = QString());
 
 // ---- the two system date formats ---------------------------------------------------------

@@ -3,11 +3,14 @@
 #include <QApplication>
 
 #include "common/AppInfo.h"
+#include "support/ModalDriver.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QApplication::setApplicationName(AppInfo::ExeName());
+  // A modal that no test answers fails that test instead of waiting for a user.
+  SetModalHandler(FailUnansweredModal);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,160 @@
+// Reading a large result into a Recordset against the least any reader must do: step through
+// the rows with the SQLite C API and keep every value in a QVariant. The ratio of the two is
+// the cost of the recordset layer (goal: at most 1.5).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/db/DataLink.h"
+
+namespace {
+
+constexpr int kBenchRows = 100000;
+constexpr int kBenchCols = 20;
+QString gBenchFile;
+
+// ID, 4 INTEGER, 5 DOUBLE, 5 VARCHAR(50), 5 DATETIME: 20 columns.
+bool MakeBenchFile(const QString& path) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    return false;
+  const char* sql = R"(
+    CREATE TABLE T (ID INTEGER PRIMARY KEY,
+      I1 INTEGER, I2 INTEGER, I3 INTEGER, I4 INTEGER,
+      D1 DOUBLE, D2 DOUBLE, D3 DOUBLE, D4 DOUBLE, D5 DOUBLE,
+      S1 VARCHAR(50), S2 VARCHAR(50), S3 VARCHAR(50), S4 VARCHAR(50), S5 VARCHAR(50),
+      T1 DATETIME, T2 DATETIME, T3 DATETIME, T4 DATETIME, T5 DATETIME);
+    BEGIN;
+    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
+    INSERT INTO T SELECT i, i, i * 2, i % 97, -i, i * 0.5, i / 3.0, i * 1.25, 1.0 / i, i % 13 + 0.1,
+      printf('CODE%06d', i), printf('名称%d', i), printf('备注 %d 行', i % 1000), 'fixed text',
+      printf('%x', i * 7919),
+      strftime('%Y-%m-%d %H:%M:%S', '2020-01-01', '+' || i || ' minutes'),
+      strftime('%Y-%m-%d %H:%M:%S', '2021-06-01', '+' || i || ' seconds'),
+      '1901-01-01 00:00:00',
+      strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i % 365) || ' days'),
+      strftime('%Y-%m-%d %H:%M:%S', '2000-02-29', '+' || i || ' hours')
+    FROM n;
+    COMMIT;
+  )";
+  char* msg = nullptr;
+  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
+  if (rc != SQLITE_OK) std::fprintf(stderr, "cannot build the bench file: %s\n", msg ? msg : "?");
+  sqlite3_free(msg);
+  sqlite3_close(db);
+  return rc == SQLITE_OK;
+}
+
+void BM_RecordsetOpenRs(benchmark::State& state) {
+  DataLink db;
+  db.DBSource = gBenchFile;
+  if (!db.Open()) {
+    state.SkipWithError(db.LastError().toUtf8().constData());
+    return;
+  }
+  for (auto _ : state) {
+    RecordsetPtr rs = db.OpenRs("Select * From T");
+    if (!rs || rs->RecordCount() != kBenchRows || rs->FieldCount() != kBenchCols) {
+      state.SkipWithError("wrong result");
+      break;
+    }
+    benchmark::DoNotOptimize(rs.get());
+  }
+  state.SetItemsProcessed(state.iterations() * kBenchRows);
+}
+
+void BM_BareSqliteLoop(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(gBenchFile).constData(), &db, SQLITE_OPEN_READWRITE,
+                      nullptr) != SQLITE_OK) {
+    state.SkipWithError("cannot open");
+    return;
+  }
+  for (auto _ : state) {
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "Select * From T", -1, &st, nullptr);
+    const int n = sqlite3_column_count(st);
+    std::vector<QVariant> values;
+    long rows = 0;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < n; ++c) {
+        switch (sqlite3_column_type(st, c)) {
+          case SQLITE_INTEGER:
+            values.emplace_back(static_cast<qlonglong>(sqlite3_column_int64(st, c)));
+            break;
+          case SQLITE_FLOAT:
+            values.emplace_back(sqlite3_column_double(st, c));
+            break;
+          case SQLITE_TEXT:
+            values.emplace_back(
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                  sqlite3_column_bytes(st, c)));
+            break;
+          case SQLITE_BLOB:
+            values.emplace_back(QByteArray(static_cast<const char*>(sqlite3_column_blob(st, c)),
+                                           sqlite3_column_bytes(st, c)));
+            break;
+          default:
+            values.emplace_back();
+            break;
+        }
+      }
+      ++rows;
+    }
+    sqlite3_finalize(st);
+    if (rows != kBenchRows) {
+      state.SkipWithError("wrong result");
+      break;
+    }
+    benchmark::DoNotOptimize(values.data());
+  }
+  sqlite3_close(db);
+  state.SetItemsProcessed(state.iterations() * kBenchRows);
+}
+
+BENCHMARK(BM_RecordsetOpenRs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_BareSqliteLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// Remembers each benchmark's time per iteration so that main can print the ratio.
+class BenchRatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        times[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  QTemporaryDir dir;
+  gBenchFile = dir.filePath("bench.sys");
+  if (!dir.isValid() || !MakeBenchFile(gBenchFile)) return 1;
+
+  BenchRatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const auto rs = reporter.times.find("BM_RecordsetOpenRs");
+  const auto bare = reporter.times.find("BM_BareSqliteLoop");
+  if (rs != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
+    const double ratio = rs->second / bare->second;
+    std::printf("\n%d rows x %d columns: Recordset %.1f ms, bare SQLite loop %.1f ms, "
+                "ratio %.2f (goal <= 1.50) %s\n",
+                kBenchRows, kBenchCols, rs->second, bare->second, ratio,
+                ratio <= 1.5 ? "OK" : "TOO SLOW");
+  }
+  return 0;
+}

@@ -1,0 +1,176 @@
+-- A data file (account set): the template "tmpqx.sys" that new data files are copied from,
+-- and the default stand-alone data file. Number columns default to 0 (except keys): the
+-- program counts an unwritten number as 0, and the old engine gave number fields 0 as well.
+-- Pub_TypeList is defined in common/Pub_TypeList.sql.
+
+-- Structure version of the data file (highest DBVer).
+CREATE TABLE Sys_DBInfo (
+  DBVer INT
+);
+
+-- Per-data-file parameters, one row per Code. Value holds texts (paths, passwords, field
+-- lists), so it is a long text. No key: ID is a plain number and several rows may share it.
+CREATE TABLE Pub_ParmSet (
+  ParentID INT DEFAULT 0,
+  ID INT DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(50),
+  OrderNo INT DEFAULT 0,
+  Value TEXT,
+  IsSys INT DEFAULT 0
+);
+
+-- Company data, offered to report templates as company variables.
+CREATE TABLE Sys_Info (
+  ID INT PRIMARY KEY,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  Cont TEXT,
+  IsOrg INT DEFAULT 0
+);
+
+-- Operation log. The writer sets neither ID nor OccurTime: the table numbers the rows and
+-- stamps them with the local time.
+CREATE TABLE Sys_Log (
+  ID INT PRIMARY KEY AUTOINCREMENT,
+  BillCode VARCHAR(255),
+  Action VARCHAR(255),
+  Operation VARCHAR(255),
+  LoginUserName VARCHAR(255),
+  ComputerName VARCHAR(255),
+  ComputerIP VARCHAR(255),
+  ComputerUser VARCHAR(255),
+  Resultion VARCHAR(50),
+  OccurTime DATETIME DEFAULT CURRENT_TIMESTAMP,
+  TJYear INT DEFAULT 0,
+  TJMonth INT DEFAULT 0,
+  FlagL INT DEFAULT 0,
+  FlagO INT DEFAULT 0
+);
+
+CREATE INDEX IX_Sys_Log_OccurTime ON Sys_Log (OccurTime);
+CREATE INDEX IX_Sys_Log_BillCode ON Sys_Log (BillCode);
+
+-- Users (a tree by ParentID), user groups, permission groups, the rights tree and the
+-- rights of each owner.
+CREATE TABLE Sys_Users (
+  ID INT PRIMARY KEY,
+  ParentID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  Pwd VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  PermID INT DEFAULT 0,
+  AuthGrade INT DEFAULT 0,
+  IsGroup INT DEFAULT 0,
+  UserAuthID INT DEFAULT 0,
+  IsTemp INT DEFAULT 0,
+  UserName VARCHAR(255),
+  Grade INT DEFAULT 0
+);
+
+CREATE TABLE Sys_UGroup (
+  ID INT PRIMARY KEY,
+  ParentID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  RelKey VARCHAR(255),
+  IsHide INT DEFAULT 0,
+  GridType INT DEFAULT 0,
+  HasChild INT DEFAULT 0
+);
+
+CREATE TABLE Sys_PermGroup (
+  ID INT PRIMARY KEY,
+  ParentID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Name VARCHAR(255)
+);
+
+CREATE TABLE Sys_Roles (
+  ID INT PRIMARY KEY,
+  ParentID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  PermString VARCHAR(255)
+);
+
+-- ID is numbered by the table, or given explicitly (largest + 1) in group mode.
+CREATE TABLE Sys_Permission (
+  ID INT PRIMARY KEY AUTOINCREMENT,
+  UserID INT DEFAULT 0,
+  RoleID INT DEFAULT 0,
+  IsRpt INT DEFAULT 0,
+  PermID INT DEFAULT 0,
+  PermString TEXT
+);
+
+CREATE INDEX IX_Sys_Permission_UserID ON Sys_Permission (UserID);
+
+-- Unit and currency conversions.
+CREATE TABLE Sys_UnitTran (
+  Name VARCHAR(255),
+  BaseUnit VARCHAR(255),
+  XS DOUBLE DEFAULT 0,
+  OrderNo INT DEFAULT 0
+);
+
+CREATE TABLE Sys_MoneyTran (
+  Name VARCHAR(255),
+  BaseUnit VARCHAR(255),
+  XS DOUBLE DEFAULT 0,
+  OrderNo INT DEFAULT 0
+);
+
+-- Dictionary entries (ObjID = Pub_TypeList.ID; departments are list 51). Colour 0 = none.
+CREATE TABLE Pub_TypeDetail (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  ParentID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  SName VARCHAR(255),
+  Data INT DEFAULT 0,
+  InOutType INT DEFAULT 0,
+  ChangeType INT DEFAULT 0,
+  IsSys INT DEFAULT 0,
+  ForeColor INT DEFAULT 0,
+  BackColor INT DEFAULT 0,
+  Agio DOUBLE DEFAULT 0,
+  YHAgio DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  Remark VARCHAR(255)
+);
+
+CREATE INDEX IX_Pub_TypeDetail_ObjID ON Pub_TypeDetail (ObjID, OrderNo);
+
+-- Staff.
+CREATE TABLE RS_Employee (
+  ID INT PRIMARY KEY,
+  GroupID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  DepartMent VARCHAR(255),
+  NewDepartMent VARCHAR(255),
+  HeadShip VARCHAR(255),
+  GWType VARCHAR(255),
+  Tel VARCHAR(255),
+  MobileTel VARCHAR(255),
+  ZZState VARCHAR(255),
+  GZBankNumber VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Birthday DATETIME,
+  RZDate DATETIME,
+  Age INT DEFAULT 0,
+  WorkYears INT DEFAULT 0,
+  HSTxDays INT DEFAULT 0,
+  WorkMonths INT DEFAULT 0,
+  AgeMonths INT DEFAULT 0,
+  WorkYearMonth VARCHAR(255),
+  AgeYearMonth VARCHAR(255)
+);

@@ -1,0 +1,56 @@
+#include "common/ErrorTrap.h"
+
+#include <QtGlobal>
+
+VbError::VbError(int number, const QString& description, const QString& source)
+    : Number(number), Description(description), Source(source) {
+  what_ = QStringLiteral("%1: %2").arg(number).arg(description).toUtf8();
+}
+
+void RaiseError(int number, const QString& description, const QString& source) {
+  throw VbError(number, description, source);
+}
+
+namespace {
+
+void defaultErrorSink(const ErrorRecord& r) {
+  qWarning().noquote() << QStringLiteral("%1.%2 error %3: %4%5")
+                              .arg(r.source, r.procedure)
+                              .arg(r.number)
+                              .arg(r.description,
+                                   r.context.isEmpty() ? QString() : QStringLiteral(" [%1]").arg(r.context));
+}
+
+ErrorSink& currentErrorSink() {
+  static ErrorSink sink;
+  return sink;
+}
+
+}  // namespace
+
+ErrorSink SetErrorSink(ErrorSink sink) {
+  ErrorSink old = std::move(currentErrorSink());
+  currentErrorSink() = std::move(sink);
+  return old;
+}
+
+void LogTrappedError(const QString& source, const QString& procedure, const QString& context,
+                     int number, const QString& description) {
+  errortrap_detail::Report(source, procedure, context, number, description);
+}
+
+namespace errortrap_detail {
+
+void Report(const QString& source, const QString& procedure, const QString& context, int number,
+            const QString& description) {
+  const ErrorRecord r{source, procedure, context, number, description};
+  // A failing sink must not turn a trapped error into an escaping one.
+  try {
+    if (currentErrorSink()) currentErrorSink()(r);
+    else defaultErrorSink(r);
+  } catch (...) {
+    defaultErrorSink(r);
+  }
+}
+
+}  // namespace errortrap_detail

@@ -1,0 +1,127 @@
+#pragma once
+// VB's "On Error GoTo handler" for C++.
+//
+// Code raises errors as VbError (RaiseError); a procedure that has an error trap runs its body
+// through ErrorTrap, which catches whatever is thrown, hands one ErrorRecord to the error sink
+// (the system's error log installs itself there) and returns false. Every slot of a window
+// that can fail runs its work through ErrorTrap: no exception may reach the Qt event loop.
+// "On Error Resume Next" around single statements is ResumeNext, optionally only for given
+// error numbers (3265 missing field, 381 bad index ...).
+#include <QByteArray>
+#include <QString>
+#include <exception>
+#include <functional>
+#include <initializer_list>
+#include <new>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+struct VbError : std::exception {
+  VbError(int number, const QString& description, const QString& source = {});
+  const char* what() const noexcept override { return what_.constData(); }
+
+  int Number = 0;
+  QString Description;
+  QString Source;
+
+ private:
+  QByteArray what_;
+};
+
+[[noreturn]] void RaiseError(int number, const QString& description, const QString& source = {});
+
+// One trapped error as the error log writes it.
+struct ErrorRecord {
+  QString source;     // the module or window
+  QString procedure;  // the procedure that trapped it
+  QString context;    // what it was doing (an SQL statement, a file name ...), may be empty
+  int number = 0;
+  QString description;
+};
+
+using ErrorSink = std::function<void(const ErrorRecord&)>;
+
+// Installs the sink that receives trapped errors and returns the one it replaces. An empty
+// sink restores the default, which writes one line through qWarning.
+ErrorSink SetErrorSink(ErrorSink sink);
+
+// Reports an error found without an exception (a failed call that returned false).
+void LogTrappedError(const QString& source, const QString& procedure, const QString& context,
+                     int number, const QString& description);
+
+// The error numbers a statement may pass over.
+struct SkipErrors {
+  SkipErrors(std::initializer_list<int> numbers) : numbers(numbers) {}
+  bool contains(int number) const {
+    for (int n : numbers)
+      if (n == number) return true;
+    return false;
+  }
+  std::vector<int> numbers;
+};
+
+// True when the error's number is one of `numbers`.
+inline bool IsErr(const VbError& e, std::initializer_list<int> numbers) {
+  for (int n : numbers)
+    if (n == e.Number) return true;
+  return false;
+}
+
+namespace errortrap_detail {
+// Numbers given to errors that did not come from RaiseError.
+inline constexpr int kOutOfMemory = 7;
+inline constexpr int kSubscriptOutOfRange = 9;
+inline constexpr int kInvalidProcedureCall = 5;
+inline constexpr int kInternalError = 51;
+
+void Report(const QString& source, const QString& procedure, const QString& context, int number,
+            const QString& description);
+}  // namespace errortrap_detail
+
+// Runs body; true when it ran through. Anything thrown is caught, reported to the sink once
+// and turned into false.
+template <class F>
+bool ErrorTrap(const QString& source, const QString& procedure, F&& body, const QString& context = {}) {
+  using namespace errortrap_detail;
+  try {
+    std::forward<F>(body)();
+    return true;
+  } catch (const VbError& e) {
+    Report(source, procedure, context, e.Number, e.Description);
+  } catch (const std::bad_alloc& e) {
+    Report(source, procedure, context, kOutOfMemory, QString::fromLocal8Bit(e.what()));
+  } catch (const std::out_of_range& e) {
+    Report(source, procedure, context, kSubscriptOutOfRange, QString::fromLocal8Bit(e.what()));
+  } catch (const std::exception& e) {
+    Report(source, procedure, context, kInvalidProcedureCall, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    Report(source, procedure, context, kInternalError, QStringLiteral("unknown error"));
+  }
+  return false;
+}
+
+// "On Error Resume Next" for one statement: an error ends the statement only, nothing is
+// reported, and the caller goes on. True when the statement ran through.
+template <class F>
+bool ResumeNext(F&& step) {
+  try {
+    std::forward<F>(step)();
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+// As above, but only the listed VB error numbers are passed over; any other error goes on to
+// the enclosing ErrorTrap.
+template <class F>
+bool ResumeNext(const SkipErrors& skip, F&& step) {
+  try {
+    std::forward<F>(step)();
+    return true;
+  } catch (const VbError& e) {
+    if (!skip.contains(e.Number)) throw;
+    return false;
+  }
+}

@@ -1,0 +1,291 @@
+#include "platform/db/DataLink.h"
+
+#include <sqlite3.h>
+
+#include "platform/db/SqliteBackend.h"
+
+namespace {
+
+std::unique_ptr<qxdb::Backend> DlMakeBackend(int type, QString* error) {
+  if (type == 0) return std::make_unique<qxdb::SqliteBackend>();
+  if (type == 1)
+    *error = QStringLiteral("PostgreSQL backend not available");
+  else
+    *error = QStringLiteral("unknown database type %1").arg(type);
+  return nullptr;
+}
+
+bool DlIsBlank(const QString& text) {
+  for (QChar c : text)
+    if (!c.isSpace() && c != QLatin1Char(';')) return false;
+  return true;
+}
+
+// "[Name]" and "\"Name\"" name the same table as "Name".
+QString DlBareName(QString name) {
+  name = name.trimmed();
+  if (name.size() >= 2 && ((name.startsWith('[') && name.endsWith(']')) ||
+                           (name.startsWith('"') && name.endsWith('"'))))
+    name = name.mid(1, name.size() - 2);
+  return name;
+}
+
+}  // namespace
+
+DataLink::DataLink() : session_(std::make_shared<qxdb::Session>()) {}
+
+DataLink::~DataLink() { Close(); }
+
+QString DataLink::ConnectString() const {
+  if (DBType == 0) return QStringLiteral("Provider=SQLite;Data Source=%1").arg(DBSource);
+  return QStringLiteral("Provider=PostgreSQL;Data Source=%1;Initial Catalog=%2;User ID=%3;Password=%4")
+      .arg(DBSource, DBName, DBUser, DBPwd);
+}
+
+bool DataLink::Open() {
+  const qxdb::ConnectParams wanted{DBType, DBSource, DBName, DBUser, DBPwd};
+  session_->lastError.clear();
+  if (session_->connected() && wanted == connected_) return true;
+  Close();
+  QString error;
+  auto backend = DlMakeBackend(DBType, &error);
+  if (!backend) return fail(error);
+  if (!backend->open(wanted, &error)) return fail(error);
+  session_->backend = std::move(backend);
+  connected_ = wanted;
+  return true;
+}
+
+void DataLink::Close() {
+  if (!session_->backend) return;
+  session_->backend->close();
+  // A fresh session: recordsets of this connection see theirs expire and refuse to write,
+  // even when this object connects again (perhaps to another file).
+  auto next = std::make_shared<qxdb::Session>();
+  next->lastError = session_->lastError;
+  session_ = std::move(next);
+  connected_ = qxdb::ConnectParams();
+}
+
+bool DataLink::IsOpen() const { return session_->connected(); }
+
+QString DataLink::LastError() const { return session_->lastError; }
+
+bool DataLink::fail(const QString& message) {
+  session_->lastError = message;
+  return false;
+}
+
+bool DataLink::failStatement(const QString& engineMessage, const QString& original,
+                             const QString& translated) {
+  QString text = QStringLiteral("%1 [%2]").arg(engineMessage, original.trimmed());
+  if (translated.trimmed() != original.trimmed())
+    text += QStringLiteral(" (as run: %1)").arg(translated.trimmed());
+  return fail(text);
+}
+
+bool DataLink::begin() {
+  session_->lastError.clear();
+  if (!session_->connected()) return fail(QStringLiteral("the database is not open"));
+  return true;
+}
+
+// Runs every statement of one translated text to completion.
+bool DataLink::runText(const QString& text, const QString& original) {
+  qxdb::Backend& b = *session_->backend;
+  QString remaining = text;
+  bool ranOne = false;
+  while (!DlIsBlank(remaining)) {
+    QString rest, error;
+    auto st = b.prepare(remaining, &rest, &error);
+    if (!st) {
+      if (!error.isEmpty()) return failStatement(error, original, remaining);
+      break;  // only a comment was left
+    }
+    ranOne = true;
+    qxdb::StepResult r;
+    while ((r = st->step()) == qxdb::StepResult::Row) {
+    }
+    if (r == qxdb::StepResult::Error) return failStatement(st->errorMessage(), original, remaining);
+    remaining = rest;
+  }
+  if (!ranOne) return failStatement(QStringLiteral("empty statement"), original, text);
+  return true;
+}
+
+bool DataLink::Execute(const QString& sql, int) {
+  if (!begin()) return false;
+  const QStringList statements = session_->backend->translate(sql);
+  if (statements.isEmpty()) return failStatement(QStringLiteral("empty statement"), sql, sql);
+  for (const QString& s : statements)
+    if (!runText(s, sql)) return false;
+  return true;
+}
+
+RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
+  if (!begin()) return nullptr;
+  qxdb::Backend& b = *session_->backend;
+  const QStringList statements = b.translate(sql);
+  if (statements.isEmpty()) {
+    failStatement(QStringLiteral("empty statement"), sql, sql);
+    return nullptr;
+  }
+  for (int i = 0; i + 1 < statements.size(); ++i)
+    if (!runText(statements[i], sql)) return nullptr;
+
+  // The last text may itself hold several statements: the last one that runs gives the rows.
+  std::vector<qxdb::ColumnMeta> meta;
+  qxdb::RowValues values;
+  long rows = 0;
+  bool ranOne = false;
+  QString remaining = statements.last();
+  while (!DlIsBlank(remaining)) {
+    QString rest, error;
+    auto st = b.prepare(remaining, &rest, &error);
+    if (!st) {
+      if (!error.isEmpty()) {
+        failStatement(error, sql, remaining);
+        return nullptr;
+      }
+      break;
+    }
+    ranOne = true;
+    qxdb::StepResult r = st->step();
+    if (r == qxdb::StepResult::Error) {
+      failStatement(st->errorMessage(), sql, remaining);
+      return nullptr;
+    }
+    meta = st->columns();
+    values.clear();
+    rows = 0;
+    while (r == qxdb::StepResult::Row) {
+      st->appendRow(values);
+      ++rows;
+      r = st->step();
+    }
+    if (r == qxdb::StepResult::Error) {
+      failStatement(st->errorMessage(), sql, remaining);
+      return nullptr;
+    }
+    remaining = rest;
+  }
+  if (!ranOne) {
+    failStatement(QStringLiteral("empty statement"), sql, statements.last());
+    return nullptr;
+  }
+  return Recordset::FromResult(session_, meta, std::move(values), rows);
+}
+
+bool DataLink::ExecuteEx(const QString& tableName, int) {
+  if (!begin()) return false;
+  const QString sql =
+      QStringLiteral("DELETE FROM ") + session_->backend->quoteIdent(DlBareName(tableName));
+  QString error;
+  if (!qxdb::RunStatement(*session_->backend, sql, {}, &error))
+    return failStatement(error, sql, sql);
+  return true;
+}
+
+bool DataLink::IsExistTableEx(const QString& name, bool& exists) {
+  exists = false;
+  if (!begin()) return false;
+  QString error;
+  if (!session_->backend->objectExists(name, QStringLiteral("table"), &exists, &error))
+    return fail(error);
+  return true;
+}
+
+bool DataLink::IsExistTable(const QString& name) {
+  bool exists = false;
+  return IsExistTableEx(name, exists) && exists;
+}
+
+bool DataLink::IsExistView(const QString& name) {
+  if (!begin()) return false;
+  bool exists = false;
+  QString error;
+  if (!session_->backend->objectExists(name, QStringLiteral("view"), &exists, &error))
+    return fail(error);
+  return exists;
+}
+
+bool DataLink::IsExistDB(const QString& name) {
+  if (!begin()) return false;
+  bool exists = false;
+  QString error;
+  if (!session_->backend->databaseExists(name, &exists, &error)) return fail(error);
+  return exists;
+}
+
+bool DataLink::BeginTrans() {
+  if (!begin()) return false;
+  const int depth = session_->transDepth + 1;
+  const QString sql = session_->backend->beginSql(depth);
+  QString error;
+  if (!qxdb::RunStatement(*session_->backend, sql, {}, &error))
+    return failStatement(error, sql, sql);
+  session_->transDepth = depth;
+  return true;
+}
+
+bool DataLink::CommitTrans() {
+  if (!begin()) return false;
+  const int depth = session_->transDepth;
+  if (depth < 1) return fail(QStringLiteral("no transaction is open"));
+  const QString sql = session_->backend->commitSql(depth);
+  QString error;
+  if (!qxdb::RunStatement(*session_->backend, sql, {}, &error)) {
+    // Nothing half-saved: the whole transaction goes.
+    QString ignored;
+    for (const QString& r : session_->backend->rollbackSql(1))
+      qxdb::RunStatement(*session_->backend, r, {}, &ignored);
+    session_->transDepth = 0;
+    return fail(QStringLiteral("%1 [%2]; the transaction was rolled back").arg(error, sql));
+  }
+  session_->transDepth = depth - 1;
+  return true;
+}
+
+bool DataLink::RollbackTrans() {
+  if (!begin()) return false;
+  const int depth = session_->transDepth;
+  if (depth < 1) return fail(QStringLiteral("no transaction is open"));
+  session_->transDepth = depth - 1;
+  for (const QString& sql : session_->backend->rollbackSql(depth)) {
+    QString error;
+    if (!qxdb::RunStatement(*session_->backend, sql, {}, &error)) {
+      // The engine may have ended the transaction itself after an error; either way it is over.
+      if (depth == 1) session_->transDepth = 0;
+      return failStatement(error, sql, sql);
+    }
+  }
+  return true;
+}
+
+// --- DataFileLink ----------------------------------------------------------------------------
+
+bool DataFileLink::CompactDatabase(const QString& source, bool) {
+  lastError_.clear();
+  const QString path = source.isEmpty() ? Source : source;
+  if (Kind != 0) {
+    lastError_ = QStringLiteral("only file databases are compacted");
+    return false;
+  }
+  sqlite3* db = nullptr;
+  if (!qxdb::SqliteBackend::OpenFile(path, &db, &lastError_)) return false;
+  char* msg = nullptr;
+  const int rc = sqlite3_exec(db, "VACUUM", nullptr, nullptr, &msg);
+  if (rc != SQLITE_OK) {
+    lastError_ = QStringLiteral("%1 [VACUUM %2]")
+                     .arg(msg ? QString::fromUtf8(msg) : QString::fromUtf8(sqlite3_errstr(rc)), path);
+    sqlite3_free(msg);
+    sqlite3_close_v2(db);
+    return false;
+  }
+  if (sqlite3_close(db) != SQLITE_OK) {
+    lastError_ = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_close_v2(db);
+    return false;
+  }
+  return true;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// DataLink: the one door to a database. DBType 0 is a SQLite data file, DBType 1 a PostgreSQL
+// server database (not built yet: Open fails with a clear LastError). Callers pass SQL in the
+// Access dialect (file databases); it is translated before it runs.
+//
+// Nothing throws out of this class. A failure is a false result or a null recordset, and
+// LastError holds the engine's message and the statement, e.g.
+// "no such table: X [Select * From X]". Every call that can fail clears LastError first, so
+// after a successful call it is empty.
+#include <QString>
+#include <memory>
+
+#include "platform/db/DbBackend.h"
+#include "platform/db/Recordset.h"
+
+class DataLink {
+ public:
+  // Settings, written before Open and read at any time.
+  int DBType = 0;    // 0 file database (SQLite), 1 server (PostgreSQL)
+  QString DBSource;  // the data file's path, or host[:port]
+  QString DBName;    // database on the server
+  QString DBUser;
+  QString DBPwd;  // file databases accept it and do not use it
+
+  DataLink();
+  ~DataLink();
+  DataLink(const DataLink&) = delete;
+  DataLink& operator=(const DataLink&) = delete;
+
+  // For the report preview: "Provider=SQLite;Data Source=<path>" for a file database.
+  QString ConnectString() const;
+
+  // True when connected. Again on an open object: true, unless a setting changed since, in
+  // which case it reconnects with the new settings. A file database must exist: a missing
+  // file is a failure, never a new empty file.
+  bool Open();
+  void Close();
+  bool IsOpen() const;
+
+  // Runs a query and reads its whole result. nullptr when it fails. When the text translates
+  // to several statements, the earlier ones are executed and the last one's rows returned.
+  // The cursor, lock, option and timeout numbers of the callers are accepted and ignored.
+  RecordsetPtr OpenRs(const QString& sql, int cursorType = 2, int lockType = 3, int options = 3,
+                      int timeout = 300);
+  // Runs the statement(s); true on success. Stops at the first failing statement.
+  bool Execute(const QString& sql, int timeout = 600);
+  // Deletes every row of the table.
+  bool ExecuteEx(const QString& tableName, int timeout = 600);
+
+  // Names compare without case; "[Name]" is the same as "Name". False also when the question
+  // could not be asked (LastError set).
+  bool IsExistTable(const QString& name);
+  bool IsExistView(const QString& name);
+  // A file database holds one database: true when name is the open file's base name, file
+  // name or path.
+  bool IsExistDB(const QString& name);
+  // True when the question could be asked; `exists` tells the answer.
+  bool IsExistTableEx(const QString& name, bool& exists);
+
+  // Transactions nest: the outer BeginTrans starts one (taking the write lock at once), inner
+  // ones are savepoints. A failed commit rolls the whole transaction back and says so.
+  bool BeginTrans();
+  bool CommitTrans();
+  bool RollbackTrans();
+
+  QString LastError() const;
+
+ private:
+  bool begin();  // clears LastError; false (with LastError) when not connected
+  bool fail(const QString& message);
+  bool failStatement(const QString& engineMessage, const QString& original,
+                     const QString& translated);
+  bool runText(const QString& text, const QString& original);
+
+  std::shared_ptr<qxdb::Session> session_;
+  qxdb::ConnectParams connected_;
+};
+
+// Compaction of a file database.
+class DataFileLink {
+ public:
+  int Kind = 0;  // 0 file database
+  QString Source;
+  QString Password;  // accepted, not used
+
+  // Rebuilds the file in place (SQLite's VACUUM), giving the free pages back. `source` empty
+  // means Source. SQLite always compacts into the file itself, so `overwrite` changes nothing.
+  // False, with LastError, when the file is missing, is not a database, or is locked.
+  bool CompactDatabase(const QString& source, bool overwrite);
+  QString LastError() const { return lastError_; }
+
+ private:
+  QString lastError_;
+};

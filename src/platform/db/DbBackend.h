@@ -1,0 +1,123 @@
+#pragma once
+// The engine seam under DataLink and Recordset. DataLink speaks to one Backend per connection;
+// the SQLite backend serves file databases and a PostgreSQL backend slots in behind the same
+// interface for the server edition. Nothing here throws: failures come back as false or null
+// with the engine's message in the caller's error string.
+#include <QString>
+#include <QStringList>
+#include <QList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+namespace qxdb {
+
+// What Open needs, copied from DataLink's settings when it connects.
+struct ConnectParams {
+  int type = 0;  // 0 file database (SQLite), 1 server (PostgreSQL)
+  QString source, name, user, password;
+
+  bool operator==(const ConnectParams&) const = default;
+};
+
+// One column of a result, as the engine describes it.
+struct ColumnMeta {
+  QString name;        // the result column's name
+  QString declType;    // declared type as written in the schema; empty for expressions
+  QString baseSchema;  // schema of the base table ("main" for SQLite); empty for expressions
+  QString baseTable;   // table the column comes from, seen through views; empty for expressions
+  QString baseColumn;  // its column in that table
+  bool primaryKey = false;
+  bool autoIncrement = false;  // the engine assigns the value when none is given
+};
+
+// A base table, as write-back needs it.
+struct TableMeta {
+  QString schema, name;
+  QStringList columns;
+  QStringList primaryKey;  // declared key columns, in key order
+  bool hasRowId = true;    // rows can be addressed by Backend::rowIdColumn()
+};
+
+enum class StepResult { Row, Done, Error };
+
+// Values of rows, row after row. A QList rather than a std::vector: QVariant is relocatable,
+// and QList grows by realloc instead of moving every value, which matters for large results.
+using RowValues = QList<QVariant>;
+
+// A prepared statement. Obtained from Backend::prepare and released by destroying it; a backend
+// may keep the compiled statement for reuse.
+class Statement {
+ public:
+  virtual ~Statement() = default;
+  // Binds parameter `index` (1-based). A null QVariant binds NULL.
+  virtual bool bind(int index, const QVariant& value) = 0;
+  virtual StepResult step() = 0;
+  virtual int columnCount() const = 0;
+  // Appends every column of the current row to out, as stored: integers int (qlonglong when
+  // beyond 32 bits), reals double, text QString, blobs QByteArray, NULL a null QVariant.
+  virtual void appendRow(RowValues& out) = 0;
+  // Column descriptions; valid after the first step.
+  virtual const std::vector<ColumnMeta>& columns() = 0;
+  virtual QString errorMessage() const = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  virtual bool open(const ConnectParams& params, QString* error) = 0;
+  virtual void close() = 0;
+  virtual bool isOpen() const = 0;
+
+  // The caller's dialect to this engine's; usually one statement, sometimes several.
+  virtual QStringList translate(const QString& sql) const = 0;
+
+  // Prepares the first statement of `sql`; `rest` receives the text after it. A text holding
+  // no statement (blank, only comments) gives nullptr with `error` left empty.
+  virtual std::unique_ptr<Statement> prepare(const QString& sql, QString* rest,
+                                             QString* error) = 0;
+
+  // Row locator of the last insert on this connection (SQLite's rowid).
+  virtual QVariant lastInsertRowId() const = 0;
+  // Rows changed by the last INSERT, UPDATE or DELETE.
+  virtual qlonglong changes() const = 0;
+
+  // kind is "table" or "view"; names compare without case.
+  virtual bool objectExists(const QString& name, const QString& kind, bool* exists,
+                            QString* error) = 0;
+  virtual bool databaseExists(const QString& name, bool* exists, QString* error) = 0;
+  virtual bool tableInfo(const QString& schema, const QString& table, TableMeta* out,
+                         QString* error) = 0;
+
+  virtual QString quoteIdent(const QString& name) const = 0;
+  // The hidden row address (rowid, ctid); used only when TableMeta::hasRowId.
+  virtual QString rowIdColumn() const = 0;
+  // The n-th (1-based) parameter marker in SQL text built by the recordset.
+  virtual QString placeholder(int n) const = 0;
+  // A condition true when the column holds exactly the parameter's value: Null matches Null,
+  // and text compares by its bytes even in a column that ignores case.
+  virtual QString matchExact(const QString& column, const QString& marker) const = 0;
+
+  // Transaction statements; depth 1 is the outer transaction, deeper levels are savepoints.
+  virtual QString beginSql(int depth) const = 0;
+  virtual QString commitSql(int depth) const = 0;
+  virtual QStringList rollbackSql(int depth) const = 0;
+};
+
+// One connection as shared between a DataLink and the recordsets it produced. The recordsets
+// hold it weakly: when the DataLink closes or goes away, their write-back fails cleanly.
+struct Session {
+  std::unique_ptr<Backend> backend;
+  QString lastError;
+  int transDepth = 0;
+
+  bool connected() const { return backend && backend->isOpen(); }
+};
+
+// Runs one statement to completion, with the given parameters; false with `error` set on
+// failure. Shared by DataLink and the recordset's write-back.
+bool RunStatement(Backend& backend, const QString& sql, const QVariantList& params,
+                  QString* error);
+
+}  // namespace qxdb

@@ -1,0 +1,974 @@
+#include "platform/db/Recordset.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+#include "platform/db/DbBackend.h"
+
+struct Recordset::Column {
+  QString name;
+  int type = AdoType::VarWChar;
+  long size = 255;
+  QString schema, table, column;  // base table column; empty for expressions
+  QString tableKey;               // schema.table, the unit of write-back
+  bool autoIncrement = false;
+};
+
+namespace {
+
+constexpr long kRsLongTextSize = 536870910;
+constexpr long kRsLongBinarySize = 2147483647;
+const QString kRsDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+struct RsDeclaredType {
+  const char* name;
+  int type;
+  long size;  // 0: the (n) of the declaration, or 255 without one
+};
+
+// Declared column types of the schemas this program meets (Access, SQL Server and SQLite
+// spellings) and the ADO types callers test for.
+const RsDeclaredType kRsDeclaredTypes[] = {
+    {"INT", AdoType::Integer, 4},           {"INTEGER", AdoType::Integer, 4},
+    {"LONG", AdoType::Integer, 4},          {"COUNTER", AdoType::Integer, 4},
+    {"AUTOINCREMENT", AdoType::Integer, 4}, {"MEDIUMINT", AdoType::Integer, 4},
+    {"SMALLINT", AdoType::SmallInt, 2},     {"SHORT", AdoType::SmallInt, 2},
+    {"TINYINT", AdoType::TinyInt, 1},       {"BYTE", AdoType::TinyInt, 1},
+    {"BIGINT", AdoType::BigInt, 8},         {"DOUBLE", AdoType::Double, 8},
+    {"DOUBLE PRECISION", AdoType::Double, 8}, {"FLOAT", AdoType::Double, 8},
+    {"REAL", AdoType::Double, 8},           {"SINGLE", AdoType::Single, 4},
+    {"CURRENCY", AdoType::Currency, 8},     {"MONEY", AdoType::Currency, 8},
+    {"SMALLMONEY", AdoType::Currency, 8},   {"DATETIME", AdoType::Date, 8},
+    {"DATE", AdoType::Date, 8},             {"TIME", AdoType::Date, 8},
+    {"TIMESTAMP", AdoType::Date, 8},        {"SMALLDATETIME", AdoType::Date, 8},
+    {"BOOLEAN", AdoType::Boolean, 2},       {"BOOL", AdoType::Boolean, 2},
+    {"BIT", AdoType::Boolean, 2},           {"YESNO", AdoType::Boolean, 2},
+    {"LOGICAL", AdoType::Boolean, 2},       {"DECIMAL", AdoType::Numeric, 19},
+    {"NUMERIC", AdoType::Numeric, 19},      {"VARCHAR", AdoType::VarWChar, 0},
+    {"NVARCHAR", AdoType::VarWChar, 0},     {"CHAR", AdoType::VarWChar, 0},
+    {"NCHAR", AdoType::VarWChar, 0},        {"CHARACTER", AdoType::VarWChar, 0},
+    {"VARCHAR2", AdoType::VarWChar, 0},     {"CHARACTER VARYING", AdoType::VarWChar, 0},
+    {"MEMO", AdoType::LongVarWChar, kRsLongTextSize},
+    {"LONGTEXT", AdoType::LongVarWChar, kRsLongTextSize},
+    {"NTEXT", AdoType::LongVarWChar, kRsLongTextSize},
+    {"CLOB", AdoType::LongVarWChar, kRsLongTextSize},
+    {"LONGCHAR", AdoType::LongVarWChar, kRsLongTextSize},
+    {"MEDIUMTEXT", AdoType::LongVarWChar, kRsLongTextSize},
+    {"BLOB", AdoType::LongVarBinary, kRsLongBinarySize},
+    {"IMAGE", AdoType::LongVarBinary, kRsLongBinarySize},
+    {"LONGBINARY", AdoType::LongVarBinary, kRsLongBinarySize},
+    {"OLEOBJECT", AdoType::LongVarBinary, kRsLongBinarySize},
+    {"VARBINARY", AdoType::LongVarBinary, kRsLongBinarySize},
+    {"BINARY", AdoType::LongVarBinary, kRsLongBinarySize},
+};
+
+// ADO type and size from a declared type such as "VARCHAR(50)", "DECIMAL(18,2)", "TEXT".
+void RsTypeFromDeclared(const QString& declared, int* type, long* size) {
+  QString base = declared.trimmed().toUpper();
+  QString arg;
+  const int open = base.indexOf(QLatin1Char('('));
+  if (open >= 0) {
+    const int close = base.indexOf(QLatin1Char(')'), open);
+    arg = base.mid(open + 1, (close < 0 ? base.size() : close) - open - 1)
+              .section(QLatin1Char(','), 0, 0)
+              .trimmed();
+    base = base.left(open).trimmed();
+  }
+  base = base.simplified();
+  bool hasLength = false;
+  const long length = arg.toLong(&hasLength);
+
+  if (base == QLatin1String("TEXT")) {
+    // Access's TEXT(n) is a short text; a bare TEXT is a memo.
+    if (hasLength) {
+      *type = AdoType::VarWChar;
+      *size = length;
+    } else {
+      *type = AdoType::LongVarWChar;
+      *size = kRsLongTextSize;
+    }
+    return;
+  }
+  for (const auto& t : kRsDeclaredTypes) {
+    if (base != QLatin1String(t.name)) continue;
+    *type = t.type;
+    if (t.size != 0) {
+      *size = t.size;
+      if (t.type == AdoType::LongVarBinary && hasLength) *size = length;
+    } else if (hasLength) {
+      *size = length;
+    } else if (!arg.isEmpty()) {  // VARCHAR(MAX)
+      *type = AdoType::LongVarWChar;
+      *size = kRsLongTextSize;
+    } else {
+      *size = 255;
+    }
+    return;
+  }
+  // Anything else by SQLite's own affinity rules.
+  if (base.contains(QLatin1String("INT"))) {
+    *type = AdoType::Integer;
+    *size = 4;
+  } else if (base.contains(QLatin1String("BLOB"))) {
+    *type = AdoType::LongVarBinary;
+    *size = kRsLongBinarySize;
+  } else if (base.contains(QLatin1String("REAL")) || base.contains(QLatin1String("FLOA")) ||
+             base.contains(QLatin1String("DOUB"))) {
+    *type = AdoType::Double;
+    *size = 8;
+  } else {
+    *type = AdoType::VarWChar;
+    *size = hasLength ? length : 255;
+  }
+}
+
+// Expressions have no declared type: their first value decides.
+void RsTypeFromValue(const QVariant& v, int* type, long* size) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+      *type = AdoType::Integer;
+      *size = 4;
+      break;
+    case QMetaType::Double:
+      *type = AdoType::Double;
+      *size = 8;
+      break;
+    case QMetaType::QByteArray:
+      *type = AdoType::LongVarBinary;
+      *size = kRsLongBinarySize;
+      break;
+    default:
+      *type = AdoType::VarWChar;
+      *size = 255;
+      break;
+  }
+}
+
+int RsDigits(const QString& s, int* i, int maxDigits, bool* ok) {
+  int v = 0, n = 0;
+  while (*i < s.size() && n < maxDigits && s[*i].isDigit()) {
+    v = v * 10 + s[*i].digitValue();
+    ++*i;
+    ++n;
+  }
+  if (n == 0) *ok = false;
+  return v;
+}
+
+// Reads the dates this layer writes ("yyyy-MM-dd HH:mm:ss") and the looser forms older data
+// holds: "yyyy-M-d", "yyyy/M/d", a 'T' before the time, seconds or fractions left out.
+bool RsParseDate(const QString& s, QDateTime* out) {
+  if (s.size() < 8 || s.size() > 30) return false;
+  bool ok = true;
+  int i = 0;
+  const int y = RsDigits(s, &i, 4, &ok);
+  if (!ok || i != 4 || i >= s.size()) return false;
+  const QChar sep = s[i];
+  if (sep != QLatin1Char('-') && sep != QLatin1Char('/')) return false;
+  ++i;
+  const int mo = RsDigits(s, &i, 2, &ok);
+  if (!ok || i >= s.size() || s[i] != sep) return false;
+  ++i;
+  const int d = RsDigits(s, &i, 2, &ok);
+  if (!ok) return false;
+  int h = 0, mi = 0, sec = 0, ms = 0;
+  if (i < s.size()) {
+    if (s[i] != QLatin1Char(' ') && s[i] != QLatin1Char('T')) return false;
+    ++i;
+    h = RsDigits(s, &i, 2, &ok);
+    if (!ok || i >= s.size() || s[i] != QLatin1Char(':')) return false;
+    ++i;
+    mi = RsDigits(s, &i, 2, &ok);
+    if (!ok) return false;
+    if (i < s.size() && s[i] == QLatin1Char(':')) {
+      ++i;
+      sec = RsDigits(s, &i, 2, &ok);
+      if (!ok) return false;
+      if (i < s.size() && s[i] == QLatin1Char('.')) {
+        ++i;
+        const int start = i;
+        ms = RsDigits(s, &i, 3, &ok);
+        if (!ok) return false;
+        for (int k = i - start; k < 3; ++k) ms *= 10;
+        while (i < s.size() && s[i].isDigit()) ++i;
+      }
+    }
+    if (i != s.size()) return false;
+  }
+  const QDate date(y, mo, d);
+  const QTime time(h, mi, sec, ms);
+  if (!date.isValid() || !time.isValid()) return false;
+  *out = QDateTime(date, time);
+  return true;
+}
+
+bool RsTextToBool(const QString& text, bool* value) {
+  const QString t = text.trimmed().toLower();
+  if (t == QLatin1String("true") || t == QLatin1String("yes") || t == QLatin1String("on")) {
+    *value = true;
+    return true;
+  }
+  if (t == QLatin1String("false") || t == QLatin1String("no") || t == QLatin1String("off")) {
+    *value = false;
+    return true;
+  }
+  bool ok = false;
+  const double d = t.toDouble(&ok);
+  if (ok) *value = d != 0;
+  return ok;
+}
+
+bool RsIsNumber(const QVariant& v) {
+  switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A caller's value in the form the database keeps: dates as ISO text with the time, booleans
+// as -1/0.
+QVariant RsToStored(int type, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return QVariant();
+  switch (v.typeId()) {
+    case QMetaType::Bool:
+      return QVariant(v.toBool() ? -1 : 0);
+    case QMetaType::QDateTime:
+      return QVariant(v.toDateTime().toString(kRsDateFormat));
+    case QMetaType::QDate:
+      return QVariant(v.toDate().toString(QStringLiteral("yyyy-MM-dd")) +
+                      QStringLiteral(" 00:00:00"));
+    default:
+      break;
+  }
+  if (type == AdoType::Date && v.typeId() == QMetaType::QString) {
+    QDateTime dt;
+    if (RsParseDate(v.toString(), &dt)) return QVariant(dt.toString(kRsDateFormat));
+  } else if (type == AdoType::Boolean) {
+    if (RsIsNumber(v)) return QVariant(v.toDouble() != 0 ? -1 : 0);
+    bool b = false;
+    if (v.typeId() == QMetaType::QString && RsTextToBool(v.toString(), &b))
+      return QVariant(b ? -1 : 0);
+  }
+  return v;
+}
+
+const QVariant kRsNull;
+
+int RsFindName(const QStringList& names, const QString& name) {
+  for (int k = 0; k < names.size(); ++k)
+    if (names[k].compare(name, Qt::CaseInsensitive) == 0) return k;
+  return -1;
+}
+
+// Every named column equal to its parameter, the markers numbered from firstMarker.
+QString RsWhere(qxdb::Backend& b, const QStringList& names, int firstMarker) {
+  QStringList terms;
+  for (int k = 0; k < names.size(); ++k) terms << b.matchExact(names[k], b.placeholder(firstMarker + k));
+  return terms.join(QStringLiteral(" AND "));
+}
+
+}  // namespace
+
+// --- Field ---------------------------------------------------------------------------------
+
+QString Field::Name() const { return (*rs_->cols_)[index_].name; }
+int Field::Type() const { return (*rs_->cols_)[index_].type; }
+long Field::DefinedSize() const { return (*rs_->cols_)[index_].size; }
+bool Field::IsAutoIncrement() const { return (*rs_->cols_)[index_].autoIncrement; }
+QString Field::BaseTable() const { return (*rs_->cols_)[index_].table; }
+QString Field::BaseColumn() const { return (*rs_->cols_)[index_].column; }
+
+QVariant Field::Value() const {
+  rs_->clearError();
+  return rs_->valueOut(index_);
+}
+
+bool Field::SetValue(const QVariant& value) {
+  rs_->clearError();
+  return rs_->setRaw(index_, RsToStored(Type(), value));
+}
+
+bool Field::AppendChunk(const QByteArray& data) {
+  rs_->clearError();
+  const QVariant& cur = rs_->rawValue(index_);
+  QByteArray bytes = cur.isNull() ? QByteArray("") : cur.toByteArray();
+  bytes.append(data);
+  return rs_->setRaw(index_, QVariant(bytes));
+}
+
+long Field::ActualSize() const {
+  const QVariant& v = rs_->rawValue(index_);
+  if (v.isNull()) return 0;
+  if (v.typeId() == QMetaType::QByteArray) return static_cast<long>(v.toByteArray().size());
+  if (v.typeId() == QMetaType::QString) return static_cast<long>(v.toString().size());
+  return DefinedSize();
+}
+
+// --- Recordset: building ---------------------------------------------------------------------
+
+Recordset::Recordset() = default;
+Recordset::~Recordset() = default;
+
+RecordsetPtr Recordset::FromResult(std::weak_ptr<qxdb::Session> session,
+                                   const std::vector<qxdb::ColumnMeta>& meta,
+                                   QList<QVariant>&& values, long rows) {
+  RecordsetPtr rs(new Recordset());
+  rs->session_ = std::move(session);
+  const int n = static_cast<int>(meta.size());
+  auto cols = std::make_shared<std::vector<Column>>(n);
+  auto byName = std::make_shared<QHash<QString, int>>();
+  for (int i = 0; i < n; ++i) {
+    const qxdb::ColumnMeta& m = meta[i];
+    Column& c = (*cols)[i];
+    c.name = m.name;
+    if (!m.baseTable.isEmpty()) {
+      c.schema = m.baseSchema;
+      c.table = m.baseTable;
+      c.column = m.baseColumn;
+      c.tableKey = m.baseSchema + QLatin1Char('.') + m.baseTable;
+      c.autoIncrement = m.autoIncrement;
+    }
+    if (!m.declType.isEmpty()) {
+      RsTypeFromDeclared(m.declType, &c.type, &c.size);
+    } else {
+      QVariant first;
+      for (long r = 0; r < rows; ++r) {
+        const QVariant& v = values.at(static_cast<qsizetype>(r) * n + i);
+        if (!v.isNull()) {
+          first = v;
+          break;
+        }
+      }
+      RsTypeFromValue(first, &c.type, &c.size);
+    }
+    // The first of two same-named columns (a join's two IDs) answers to the name.
+    const QString key = m.name.toCaseFolded();
+    if (!byName->contains(key)) byName->insert(key, i);
+  }
+  rs->cols_ = std::move(cols);
+  rs->byName_ = std::move(byName);
+  rs->values_ = std::move(values);
+  rs->rows_ = rows;
+  rs->tables_ = std::make_shared<QHash<QString, qxdb::TableMeta>>();
+  rs->fields_.reserve(n);
+  for (int i = 0; i < n; ++i) rs->fields_.emplace_back(new Field(rs.get(), i));
+  rs->open_ = true;
+  return rs;
+}
+
+RecordsetPtr Recordset::Clone() const {
+  RecordsetPtr rs(new Recordset());
+  rs->session_ = session_;
+  rs->cols_ = cols_;
+  rs->byName_ = byName_;
+  rs->tables_ = tables_;
+  rs->open_ = open_;
+  rs->pageSize_ = pageSize_;
+  // A row being added is not saved yet and stays with this recordset.
+  rs->rows_ = edit_ == Edit::Add ? rows_ - 1 : rows_;
+  const size_t n = cols_ ? cols_->size() : 0;
+  rs->values_ = values_.mid(0, static_cast<qsizetype>(rs->rows_ * n));
+  rs->fields_.reserve(n);
+  for (size_t i = 0; i < n; ++i) rs->fields_.emplace_back(new Field(rs.get(), static_cast<int>(i)));
+  return rs;
+}
+
+void Recordset::Close() {
+  if (edit_ != Edit::None) CancelUpdate();
+  open_ = false;
+  values_ = QList<QVariant>();
+  rows_ = 0;
+  pos_ = 0;
+  afterDelete_ = false;
+  // fields_ stay: a Field pointer a caller still holds reads as Null.
+}
+
+// --- errors ----------------------------------------------------------------------------------
+
+bool Recordset::fail(int number, const QString& message) const {
+  lastErrorNumber_ = number;
+  lastError_ = message;
+  // Write-back failures are the connection's news too: callers show the DataLink's LastError.
+  if (number == AdoError::Failed) {
+    if (auto s = session_.lock()) s->lastError = message;
+  }
+  return false;
+}
+
+void Recordset::clearError() const {
+  lastErrorNumber_ = 0;
+  lastError_.clear();
+}
+
+// --- rows and moves --------------------------------------------------------------------------
+
+long Recordset::RecordCount() const { return open_ ? rows_ : 0; }
+
+bool Recordset::Eof() const { return !open_ || rows_ == 0 || (pos_ >= rows_ && !afterDelete_); }
+
+bool Recordset::Bof() const { return !open_ || rows_ == 0 || pos_ < 0; }
+
+bool Recordset::hasCurrentRow() const {
+  return open_ && !afterDelete_ && pos_ >= 0 && pos_ < rows_;
+}
+
+bool Recordset::leaveRow() {
+  if (edit_ == Edit::None) return true;
+  if (Update()) return true;
+  const QString message = lastError_;
+  const int number = lastErrorNumber_;
+  CancelUpdate();
+  return fail(number, message);
+}
+
+bool Recordset::setPosition(long pos) {
+  afterDelete_ = false;
+  pos_ = std::clamp(pos, -1L, rows_);
+  return true;
+}
+
+bool Recordset::MoveFirst() {
+  clearError();
+  if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  const bool saved = leaveRow();
+  setPosition(0);
+  return saved;
+}
+
+bool Recordset::MoveLast() {
+  clearError();
+  if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  const bool saved = leaveRow();
+  setPosition(rows_ > 0 ? rows_ - 1 : 0);
+  return saved;
+}
+
+bool Recordset::MoveNext() { return Move(1); }
+
+bool Recordset::MovePrevious() { return Move(-1); }
+
+bool Recordset::Move(long n) {
+  clearError();
+  if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  if (!afterDelete_ && ((n > 0 && pos_ >= rows_) || (n < 0 && pos_ < 0)))
+    return fail(AdoError::NoCurrentRecord, QStringLiteral("no current row: already at the end"));
+  const bool saved = leaveRow();
+  long target = pos_ + n;
+  // After a delete the cursor sits between the deleted row's neighbours; pos_ is the next one.
+  if (afterDelete_ && n > 0) target = pos_ + n - 1;
+  if (afterDelete_ && n == 0) target = pos_;
+  setPosition(target);
+  return saved;
+}
+
+long Recordset::AbsolutePosition() const {
+  if (!open_ || rows_ == 0) return -1;
+  if (pos_ < 0) return -2;
+  if (pos_ >= rows_) return -3;
+  return pos_ + 1;
+}
+
+bool Recordset::SetAbsolutePosition(long position) {
+  clearError();
+  if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  if (position < 1 || position > rows_)
+    return fail(AdoError::BadArgument,
+                QStringLiteral("position %1 is outside 1..%2").arg(position).arg(rows_));
+  const bool saved = leaveRow();
+  setPosition(position - 1);
+  return saved;
+}
+
+void Recordset::SetPageSize(long size) {
+  if (size >= 1) pageSize_ = size;
+}
+
+long Recordset::PageCount() const {
+  if (!open_) return 0;
+  return (rows_ + pageSize_ - 1) / pageSize_;
+}
+
+long Recordset::AbsolutePage() const {
+  const long p = AbsolutePosition();
+  return p < 1 ? p : (p - 1) / pageSize_ + 1;
+}
+
+bool Recordset::SetAbsolutePage(long page) {
+  clearError();
+  if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  if (page < 1 || page > PageCount())
+    return fail(AdoError::BadArgument,
+                QStringLiteral("page %1 is outside 1..%2").arg(page).arg(PageCount()));
+  const bool saved = leaveRow();
+  setPosition((page - 1) * pageSize_);
+  return saved;
+}
+
+// --- fields ----------------------------------------------------------------------------------
+
+int Recordset::FieldCount() const {
+  return open_ && cols_ ? static_cast<int>(cols_->size()) : 0;
+}
+
+int Recordset::indexOf(const QString& name) const {
+  if (!open_ || !byName_) return -1;
+  return byName_->value(name.trimmed().toCaseFolded(), -1);
+}
+
+Field* Recordset::Fields(int index) {
+  clearError();
+  if (index < 0 || index >= FieldCount()) {
+    fail(AdoError::ItemNotFound, QStringLiteral("no field at position %1").arg(index));
+    return nullptr;
+  }
+  return fields_[index].get();
+}
+
+Field* Recordset::Fields(const QString& name) {
+  clearError();
+  const int i = indexOf(name);
+  if (i < 0) {
+    fail(AdoError::ItemNotFound, QStringLiteral("no such field: %1").arg(name));
+    return nullptr;
+  }
+  return fields_[i].get();
+}
+
+bool Recordset::HasField(const QString& name) const { return indexOf(name) >= 0; }
+
+const QVariant& Recordset::rawValue(int col) const {
+  if (!hasCurrentRow()) return kRsNull;
+  if (edit_ != Edit::None) return editBuf_[col];
+  return values_.at(static_cast<qsizetype>(pos_ * cols_->size()) + col);
+}
+
+QVariant Recordset::valueOut(int col) const {
+  if (!hasCurrentRow()) {
+    fail(open_ ? AdoError::NoCurrentRecord : AdoError::ObjectClosed,
+         QStringLiteral("no current row"));
+    return QVariant();
+  }
+  const QVariant& v = rawValue(col);
+  if (v.isNull()) return QVariant();
+  switch ((*cols_)[col].type) {
+    case AdoType::Date:
+      if (v.typeId() == QMetaType::QString) {
+        QDateTime dt;
+        if (RsParseDate(v.toString(), &dt)) return QVariant(dt);
+      }
+      break;
+    case AdoType::Boolean:
+      if (RsIsNumber(v)) return QVariant(v.toDouble() != 0);
+      if (v.typeId() == QMetaType::QString) {
+        bool b = false;
+        if (RsTextToBool(v.toString(), &b)) return QVariant(b);
+      }
+      break;
+    case AdoType::BigInt:
+      if (v.typeId() == QMetaType::Int) return QVariant(static_cast<qlonglong>(v.toInt()));
+      break;
+    default:
+      break;
+  }
+  return v;
+}
+
+QVariant Recordset::Value(const QString& name) const {
+  clearError();
+  const int i = indexOf(name);
+  if (i < 0) {
+    fail(AdoError::ItemNotFound, QStringLiteral("no such field: %1").arg(name));
+    return QVariant();
+  }
+  return valueOut(i);
+}
+
+QVariant Recordset::Value(int index) const {
+  clearError();
+  if (index < 0 || index >= FieldCount()) {
+    fail(AdoError::ItemNotFound, QStringLiteral("no field at position %1").arg(index));
+    return QVariant();
+  }
+  return valueOut(index);
+}
+
+bool Recordset::SetValue(const QString& name, const QVariant& value) {
+  clearError();
+  const int i = indexOf(name);
+  if (i < 0) return fail(AdoError::ItemNotFound, QStringLiteral("no such field: %1").arg(name));
+  return setRaw(i, RsToStored((*cols_)[i].type, value));
+}
+
+// --- editing ---------------------------------------------------------------------------------
+
+bool Recordset::beginEdit() {
+  if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  if (edit_ != Edit::None) return true;
+  if (!hasCurrentRow()) return fail(AdoError::NoCurrentRecord, QStringLiteral("no current row"));
+  const size_t n = cols_->size();
+  const auto first = values_.cbegin() + static_cast<qsizetype>(pos_ * n);
+  editBuf_.assign(first, first + static_cast<qsizetype>(n));
+  dirty_.assign(n, 0);
+  edit_ = Edit::Change;
+  return true;
+}
+
+bool Recordset::setRaw(int col, const QVariant& stored) {
+  if (!beginEdit()) return false;
+  editBuf_[col] = stored;
+  dirty_[col] = 1;
+  return true;
+}
+
+bool Recordset::AddNew() {
+  clearError();
+  if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  if (!leaveRow()) return false;
+  const size_t n = cols_->size();
+  posBeforeAdd_ = pos_;
+  values_.resize(static_cast<qsizetype>((rows_ + 1) * n));
+  ++rows_;
+  afterDelete_ = false;
+  pos_ = rows_ - 1;
+  editBuf_.assign(n, QVariant());
+  dirty_.assign(n, 0);
+  edit_ = Edit::Add;
+  return true;
+}
+
+bool Recordset::CancelUpdate() {
+  clearError();
+  if (edit_ == Edit::Add) {
+    --rows_;
+    values_.resize(static_cast<qsizetype>(rows_ * cols_->size()));
+    pos_ = std::clamp(posBeforeAdd_, -1L, rows_);
+  }
+  edit_ = Edit::None;
+  editBuf_.clear();
+  dirty_.clear();
+  return true;
+}
+
+qxdb::Session* Recordset::liveSession(std::shared_ptr<qxdb::Session>* keep) {
+  *keep = session_.lock();
+  if (!*keep || !(*keep)->connected()) {
+    fail(AdoError::Failed,
+         QStringLiteral("the database connection of this recordset is closed"));
+    return nullptr;
+  }
+  return keep->get();
+}
+
+const qxdb::TableMeta* Recordset::tableMeta(qxdb::Session& s, const QString& tableKey) {
+  auto it = tables_->find(tableKey);
+  if (it != tables_->end()) return &*it;
+  const Column* c = nullptr;
+  for (const Column& col : *cols_)
+    if (col.tableKey == tableKey) c = &col;
+  qxdb::TableMeta tm;
+  QString error;
+  if (!c || !s.backend->tableInfo(c->schema, c->table, &tm, &error)) {
+    fail(AdoError::Failed, error.isEmpty() ? QStringLiteral("no base table") : error);
+    return nullptr;
+  }
+  return &*tables_->insert(tableKey, tm);
+}
+
+QString Recordset::qualifiedTable(qxdb::Session& s, const qxdb::TableMeta& tm) const {
+  const QString table = s.backend->quoteIdent(tm.name);
+  if (tm.schema.isEmpty() || tm.schema.compare(QLatin1String("main"), Qt::CaseInsensitive) == 0)
+    return table;
+  return s.backend->quoteIdent(tm.schema) + QLatin1Char('.') + table;
+}
+
+bool Recordset::Update() {
+  clearError();
+  if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  if (edit_ == Edit::None) return true;
+  const std::vector<Column>& cols = *cols_;
+
+  std::vector<int> dirty;
+  QString tableKey;
+  for (int i = 0; i < static_cast<int>(cols.size()); ++i) {
+    if (!dirty_[i]) continue;
+    if (cols[i].tableKey.isEmpty())
+      return fail(AdoError::Failed,
+                  QStringLiteral("field %1 is not a table column and cannot be saved")
+                      .arg(cols[i].name));
+    if (!tableKey.isEmpty() && tableKey != cols[i].tableKey)
+      return fail(AdoError::Failed,
+                  QStringLiteral("fields of more than one table were changed (%1, %2)")
+                      .arg(tableKey, cols[i].tableKey));
+    tableKey = cols[i].tableKey;
+    dirty.push_back(i);
+  }
+  if (dirty.empty()) {
+    if (edit_ == Edit::Change) {
+      edit_ = Edit::None;
+      return true;
+    }
+    // An empty new row: insert the table's defaults, when the columns name one table.
+    for (const Column& c : cols) {
+      if (c.tableKey.isEmpty()) continue;
+      if (!tableKey.isEmpty() && tableKey != c.tableKey)
+        return fail(AdoError::Failed, QStringLiteral("the recordset has no single table to add to"));
+      tableKey = c.tableKey;
+    }
+    if (tableKey.isEmpty())
+      return fail(AdoError::Failed, QStringLiteral("the recordset has no table to add to"));
+  }
+
+  std::shared_ptr<qxdb::Session> keep;
+  qxdb::Session* s = liveSession(&keep);
+  if (!s) return false;
+  const bool ok = edit_ == Edit::Add ? writeInsert(*s, tableKey, dirty)
+                                     : writeUpdate(*s, tableKey, dirty);
+  if (!ok) return false;
+  const size_t n = cols.size();
+  std::move(editBuf_.begin(), editBuf_.end(),
+            values_.begin() + static_cast<qsizetype>(pos_ * n));
+  edit_ = Edit::None;
+  editBuf_.clear();
+  dirty_.clear();
+  return true;
+}
+
+bool Recordset::writeInsert(qxdb::Session& s, const QString& tableKey, const std::vector<int>& cols) {
+  const qxdb::TableMeta* tm = tableMeta(s, tableKey);
+  if (!tm) return false;
+  // One value per base column; when a column shows twice, the later edit wins.
+  QStringList names;
+  QVariantList params;
+  for (int c : cols) {
+    const QString& column = (*cols_)[c].column;
+    const int found = RsFindName(names, column);
+    if (found >= 0) {
+      params[found] = editBuf_[c];
+    } else {
+      names << column;
+      params << editBuf_[c];
+    }
+  }
+  QString sql = QStringLiteral("INSERT INTO ") + qualifiedTable(s, *tm);
+  if (names.isEmpty()) {
+    sql += QStringLiteral(" DEFAULT VALUES");
+  } else {
+    QStringList quoted, marks;
+    for (int k = 0; k < names.size(); ++k) {
+      quoted << s.backend->quoteIdent(names[k]);
+      marks << s.backend->placeholder(k + 1);
+    }
+    sql += QStringLiteral(" (%1) VALUES (%2)").arg(quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+  }
+  QString error;
+  if (!qxdb::RunStatement(*s.backend, sql, params, &error))
+    return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
+  if (tm->hasRowId) {
+    const QVariant rowId = s.backend->lastInsertRowId();
+    // Read the row back: defaults, the new key and the values as the table stores them.
+    if (!reread(s, *tm, tableKey, rowId)) {
+      clearError();
+      for (size_t c = 0; c < cols_->size(); ++c)
+        if ((*cols_)[c].tableKey == tableKey && (*cols_)[c].autoIncrement) editBuf_[c] = rowId;
+    }
+  }
+  return true;
+}
+
+bool Recordset::locateRow(qxdb::Session& s, const qxdb::TableMeta& tm, const QString& tableKey,
+                          QVariant* rowId, QStringList* keyNames, QVariantList* keyValues) {
+  const std::vector<Column>& cols = *cols_;
+  const size_t n = cols.size();
+  const QVariant* original = values_.constData() + static_cast<qsizetype>(pos_ * n);
+  // The row's values as read, one per base column of the table.
+  QStringList names;
+  QVariantList values;
+  for (size_t c = 0; c < n; ++c) {
+    if (cols[c].tableKey != tableKey) continue;
+    const int found = RsFindName(names, cols[c].column);
+    if (found < 0) {
+      names << cols[c].column;
+      values << original[c];
+    } else if (values[found] != original[c]) {
+      return fail(AdoError::Failed,
+                  QStringLiteral("the row of %1 cannot be identified: column %2 shows two values")
+                      .arg(tm.name, cols[c].column));
+    }
+  }
+  // By the declared key when the result holds all of it, else by every column shown.
+  QStringList useNames;
+  QVariantList useValues;
+  bool haveKey = !tm.primaryKey.isEmpty();
+  for (const QString& k : tm.primaryKey) {
+    const int found = RsFindName(names, k);
+    if (found < 0) {
+      haveKey = false;
+      break;
+    }
+    useNames << names[found];
+    useValues << values[found];
+  }
+  if (!haveKey) {
+    if (!tm.hasRowId)
+      return fail(AdoError::Failed,
+                  QStringLiteral("the row of %1 cannot be identified: its key is not in the result")
+                      .arg(tm.name));
+    useNames = names;
+    useValues = values;
+  }
+  *keyNames = useNames;
+  *keyValues = useValues;
+  if (!tm.hasRowId) return true;
+
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
+                          .arg(s.backend->rowIdColumn(), qualifiedTable(s, tm),
+                               RsWhere(*s.backend, useNames, 1));
+  QString rest, error;
+  auto st = s.backend->prepare(sql, &rest, &error);
+  if (!st) return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
+  for (int k = 0; k < useValues.size(); ++k) st->bind(k + 1, useValues[k]);
+  const qxdb::StepResult r = st->step();
+  if (r == qxdb::StepResult::Error)
+    return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(st->errorMessage(), sql));
+  if (r != qxdb::StepResult::Row)
+    return fail(AdoError::Failed,
+                QStringLiteral("the row is no longer in %1: it was changed or deleted meanwhile")
+                    .arg(tm.name));
+  qxdb::RowValues id;
+  st->appendRow(id);
+  *rowId = id.front();
+  return true;
+}
+
+bool Recordset::reread(qxdb::Session& s, const qxdb::TableMeta& tm, const QString& tableKey,
+                       const QVariant& rowId) {
+  const std::vector<Column>& cols = *cols_;
+  QStringList names;
+  std::vector<std::vector<int>> targets;
+  for (size_t c = 0; c < cols.size(); ++c) {
+    if (cols[c].tableKey != tableKey) continue;
+    const int found = RsFindName(names, cols[c].column);
+    if (found < 0) {
+      names << cols[c].column;
+      targets.push_back({static_cast<int>(c)});
+    } else {
+      targets[found].push_back(static_cast<int>(c));
+    }
+  }
+  QStringList quoted;
+  for (const QString& name : names) quoted << s.backend->quoteIdent(name);
+  const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3=%4")
+                          .arg(quoted.join(QLatin1Char(',')), qualifiedTable(s, tm),
+                               s.backend->rowIdColumn(), s.backend->placeholder(1));
+  QString rest, error;
+  auto st = s.backend->prepare(sql, &rest, &error);
+  if (!st) return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
+  st->bind(1, rowId);
+  if (st->step() != qxdb::StepResult::Row || st->columnCount() != names.size())
+    return fail(AdoError::Failed, QStringLiteral("the saved row could not be read back"));
+  qxdb::RowValues row;
+  st->appendRow(row);
+  for (size_t k = 0; k < targets.size(); ++k)
+    for (int c : targets[k]) editBuf_[c] = row[k];
+  return true;
+}
+
+bool Recordset::writeUpdate(qxdb::Session& s, const QString& tableKey, const std::vector<int>& cols) {
+  const qxdb::TableMeta* tm = tableMeta(s, tableKey);
+  if (!tm) return false;
+  QVariant rowId;
+  QStringList keyNames;
+  QVariantList keyValues;
+  if (!locateRow(s, *tm, tableKey, &rowId, &keyNames, &keyValues)) return false;
+
+  QStringList names;
+  QVariantList params;
+  for (int c : cols) {
+    const QString& column = (*cols_)[c].column;
+    const int found = RsFindName(names, column);
+    if (found >= 0) {
+      params[found] = editBuf_[c];
+    } else {
+      names << column;
+      params << editBuf_[c];
+    }
+  }
+  QStringList sets;
+  for (int k = 0; k < names.size(); ++k)
+    sets << s.backend->quoteIdent(names[k]) + QLatin1Char('=') + s.backend->placeholder(k + 1);
+  QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(qualifiedTable(s, *tm), sets.join(QLatin1Char(',')));
+  if (tm->hasRowId) {
+    sql += s.backend->rowIdColumn() + QLatin1Char('=') + s.backend->placeholder(names.size() + 1);
+    params << rowId;
+  } else {
+    sql += RsWhere(*s.backend, keyNames, static_cast<int>(names.size()) + 1);
+    params << keyValues;
+  }
+  QString error;
+  if (!qxdb::RunStatement(*s.backend, sql, params, &error))
+    return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
+  if (s.backend->changes() < 1)
+    return fail(AdoError::Failed,
+                QStringLiteral("the row is no longer in %1: nothing was updated").arg(tm->name));
+  if (tm->hasRowId && !reread(s, *tm, tableKey, rowId)) clearError();
+  return true;
+}
+
+bool Recordset::Delete() {
+  clearError();
+  if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  if (edit_ == Edit::Add) return CancelUpdate();
+  if (edit_ == Edit::Change) CancelUpdate();
+  if (!hasCurrentRow()) return fail(AdoError::NoCurrentRecord, QStringLiteral("no current row"));
+  QString tableKey;
+  for (const Column& c : *cols_) {
+    if (c.tableKey.isEmpty()) continue;
+    if (!tableKey.isEmpty() && tableKey != c.tableKey)
+      return fail(AdoError::Failed,
+                  QStringLiteral("the row joins several tables; it cannot be deleted"));
+    tableKey = c.tableKey;
+  }
+  if (tableKey.isEmpty())
+    return fail(AdoError::Failed, QStringLiteral("the row comes from no table; it cannot be deleted"));
+
+  std::shared_ptr<qxdb::Session> keep;
+  qxdb::Session* s = liveSession(&keep);
+  if (!s) return false;
+  const qxdb::TableMeta* tm = tableMeta(*s, tableKey);
+  if (!tm) return false;
+  QVariant rowId;
+  QStringList keyNames;
+  QVariantList params;
+  if (!locateRow(*s, *tm, tableKey, &rowId, &keyNames, &params)) return false;
+  QString sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(qualifiedTable(*s, *tm));
+  if (tm->hasRowId) {
+    sql += s->backend->rowIdColumn() + QLatin1Char('=') + s->backend->placeholder(1);
+    params = {rowId};
+  } else {
+    sql += RsWhere(*s->backend, keyNames, 1);
+  }
+  QString error;
+  if (!qxdb::RunStatement(*s->backend, sql, params, &error))
+    return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
+  if (s->backend->changes() < 1)
+    return fail(AdoError::Failed,
+                QStringLiteral("the row is no longer in %1: nothing was deleted").arg(tm->name));
+  const size_t n = cols_->size();
+  const auto first = values_.begin() + static_cast<qsizetype>(pos_ * n);
+  values_.erase(first, first + static_cast<qsizetype>(n));
+  --rows_;
+  afterDelete_ = true;
+  return true;
+}

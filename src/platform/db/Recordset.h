@@ -1,0 +1,190 @@
+#pragma once
+// A client-side recordset in the manner of ADO: the whole result is read when the query runs,
+// so RecordCount is exact and moves are free. Edits are written back to the base table of the
+// edited columns. Nothing throws: failures are false or null results with LastError set, and
+// VB's error number in LastErrorNumber (3265 no such field, 3021 no current row).
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+class DataLink;
+class Recordset;
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+namespace qxdb {
+struct ColumnMeta;
+struct Session;
+struct TableMeta;
+}  // namespace qxdb
+
+// ADO type codes the recordset reports.
+namespace AdoType {
+constexpr int SmallInt = 2;
+constexpr int Integer = 3;
+constexpr int Single = 4;
+constexpr int Double = 5;
+constexpr int Currency = 6;
+constexpr int Date = 7;
+constexpr int Boolean = 11;
+constexpr int TinyInt = 17;
+constexpr int BigInt = 20;
+constexpr int Numeric = 131;
+constexpr int VarWChar = 202;
+constexpr int LongVarWChar = 203;
+constexpr int LongVarBinary = 205;
+}  // namespace AdoType
+
+// VB error numbers the recordset records.
+namespace AdoError {
+constexpr int BadArgument = 3001;
+constexpr int NoCurrentRecord = 3021;
+constexpr int ItemNotFound = 3265;
+constexpr int ObjectClosed = 3704;
+constexpr int Failed = -2147467259;  // E_FAIL: the engine refused, the row is gone ...
+}  // namespace AdoError
+
+class Field {
+ public:
+  QString Name() const;
+  int Type() const;
+  long DefinedSize() const;
+  // The current row's value: integers int/qlonglong, reals double, text QString, blobs
+  // QByteArray, Null a null QVariant; date fields give QDateTime, boolean fields bool.
+  QVariant Value() const;
+  // Sets the current row's value (starting an edit when none is in progress). Written to the
+  // database by Recordset::Update.
+  bool SetValue(const QVariant& value);
+  // Appends bytes to a binary value (a Null value becomes the bytes).
+  bool AppendChunk(const QByteArray& data);
+  long ActualSize() const;
+  // The engine numbers this column itself (an auto-increment or rowid key).
+  bool IsAutoIncrement() const;
+  QString BaseTable() const;
+  QString BaseColumn() const;
+
+ private:
+  friend class Recordset;
+  Field(Recordset* rs, int index) : rs_(rs), index_(index) {}
+  Recordset* rs_;
+  int index_;
+};
+
+class Recordset {
+ public:
+  ~Recordset();
+  Recordset(const Recordset&) = delete;
+  Recordset& operator=(const Recordset&) = delete;
+
+  // --- rows and moves ---------------------------------------------------------------------
+  long RecordCount() const;
+  bool Eof() const;
+  bool Bof() const;
+  // Moves; false when the move was not possible (already past the end, empty, closed) or a
+  // pending edit could not be saved (the edit is then dropped and the move still happens).
+  bool MoveFirst();
+  bool MoveLast();
+  bool MoveNext();
+  bool MovePrevious();
+  // Relative to the current row; beyond the last row gives Eof, before the first Bof.
+  bool Move(long n);
+  // 1-based; -1 unknown (empty), -2 at Bof, -3 at Eof, as ADO.
+  long AbsolutePosition() const;
+  bool SetAbsolutePosition(long position);
+  long PageSize() const { return pageSize_; }
+  void SetPageSize(long size);
+  long PageCount() const;
+  // The current row's page (1-based); -1/-2/-3 as AbsolutePosition. Setting it moves to the
+  // first row of that page.
+  long AbsolutePage() const;
+  bool SetAbsolutePage(long page);
+
+  // --- fields -----------------------------------------------------------------------------
+  int FieldCount() const;
+  // nullptr when there is no such field (LastErrorNumber 3265); names compare without case.
+  Field* Fields(int index);
+  Field* Fields(const QString& name);
+  bool HasField(const QString& name) const;
+  // The field's value on the current row; a null QVariant for Null, for a missing field
+  // (LastErrorNumber 3265) and when there is no current row (3021).
+  QVariant Value(const QString& name) const;
+  QVariant Value(int index) const;
+  bool SetValue(const QString& name, const QVariant& value);
+
+  // --- editing ----------------------------------------------------------------------------
+  // Adds an empty row at the end and makes it current; Update inserts it. A pending edit is
+  // saved first.
+  bool AddNew();
+  // Writes the pending insert or edit to the base table; true when there is nothing to write.
+  // On failure the edit stays pending (CancelUpdate drops it).
+  bool Update();
+  bool CancelUpdate();
+  // Deletes the current row from its base table. The row leaves the recordset; the cursor
+  // stays between its neighbours until the next move, so "Delete, MoveNext" visits every row.
+  bool Delete();
+
+  // A copy of the rows with its own cursor; it writes back through the same connection.
+  RecordsetPtr Clone() const;
+  void Close();
+  bool IsOpen() const { return open_; }
+  QString LastError() const { return lastError_; }
+  int LastErrorNumber() const { return lastErrorNumber_; }
+
+ private:
+  friend class DataLink;
+  friend class Field;
+  struct Column;
+  enum class Edit { None, Change, Add };
+
+  Recordset();
+  // Builds a recordset from a result read by DataLink.
+  static RecordsetPtr FromResult(std::weak_ptr<qxdb::Session> session,
+                                 const std::vector<qxdb::ColumnMeta>& meta,
+                                 QList<QVariant>&& values, long rows);
+
+  int indexOf(const QString& name) const;
+  bool hasCurrentRow() const;
+  const QVariant& rawValue(int col) const;
+  QVariant valueOut(int col) const;
+  bool setRaw(int col, const QVariant& stored);
+  bool beginEdit();
+  bool leaveRow();  // saves a pending edit before a move
+  bool setPosition(long pos);
+
+  bool writeInsert(qxdb::Session& s, const QString& tableKey, const std::vector<int>& cols);
+  bool writeUpdate(qxdb::Session& s, const QString& tableKey, const std::vector<int>& cols);
+  bool locateRow(qxdb::Session& s, const qxdb::TableMeta& tm, const QString& tableKey,
+                 QVariant* rowId, QStringList* keyNames, QVariantList* keyValues);
+  bool reread(qxdb::Session& s, const qxdb::TableMeta& tm, const QString& tableKey,
+              const QVariant& rowId);
+  const qxdb::TableMeta* tableMeta(qxdb::Session& s, const QString& tableKey);
+  QString qualifiedTable(qxdb::Session& s, const qxdb::TableMeta& tm) const;
+  qxdb::Session* liveSession(std::shared_ptr<qxdb::Session>* keep);
+
+  bool fail(int number, const QString& message) const;
+  void clearError() const;
+
+  std::weak_ptr<qxdb::Session> session_;
+  std::shared_ptr<const std::vector<Column>> cols_;  // shared with clones: never changes
+  std::shared_ptr<const QHash<QString, int>> byName_;
+  QList<QVariant> values_;  // rows_ × columns, row after row
+  long rows_ = 0;
+  std::vector<std::unique_ptr<Field>> fields_;
+  long pos_ = 0;  // -1 Bof, rows_ Eof
+  bool afterDelete_ = false;
+  long pageSize_ = 10;
+  bool open_ = false;
+
+  Edit edit_ = Edit::None;
+  std::vector<QVariant> editBuf_;
+  std::vector<char> dirty_;
+  long posBeforeAdd_ = 0;
+
+  std::shared_ptr<QHash<QString, qxdb::TableMeta>> tables_;  // write-back targets, looked up once
+
+  mutable QString lastError_;
+  mutable int lastErrorNumber_ = 0;
+};

@@ -1,0 +1,326 @@
+#include "platform/db/SqlTok.h"
+
+namespace sqltok {
+
+namespace tokscan {
+
+bool IsWordStart(QChar c) {
+  return c.isLetter() || c == QLatin1Char('_') || c == QLatin1Char('@') ||
+         (c.unicode() > 127 && !c.isSpace() && !c.isPunct() && !c.isSymbol());
+}
+
+bool IsWordChar(QChar c) {
+  return IsWordStart(c) || c.isDigit() || c == QLatin1Char('$') || c.isMark();
+}
+
+bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The text between two '#' is taken as a date literal only when it is made of what dates and
+// times are written with: digits, separators, blanks and AM/PM.
+bool LooksLikeDate(QStringView body) {
+  if (body.isEmpty()) return false;
+  bool digit = false;
+  for (QChar c : body) {
+    if (IsAsciiDigit(c)) {
+      digit = true;
+      continue;
+    }
+    const char16_t u = c.unicode();
+    if (u == '-' || u == '/' || u == ':' || u == '.' || u == ' ') continue;
+    switch (QChar(c).toUpper().unicode()) {
+      case 'A': case 'P': case 'M': continue;
+      default: return false;
+    }
+  }
+  return digit;
+}
+
+// Length of the quoted run starting at i (quote character q, doubled q inside); -1 when it
+// never closes.
+int QuotedLength(const QString& s, int i, QChar open, QChar close, bool doubled) {
+  const int n = s.size();
+  int j = i + 1;
+  while (j < n) {
+    if (s[j] == close) {
+      if (doubled && j + 1 < n && s[j + 1] == close) {
+        j += 2;
+        continue;
+      }
+      return j + 1 - i;
+    }
+    ++j;
+  }
+  Q_UNUSED(open);
+  return -1;
+}
+
+}  // namespace tokscan
+
+QVector<Token> Tokenize(const QString& s, const Options& options) {
+  using namespace tokscan;
+  QVector<Token> out;
+  const int n = s.size();
+  int i = 0;
+  auto push = [&](Kind k, int len) {
+    out.push_back(Token{k, s.mid(i, len)});
+    i += len;
+  };
+  while (i < n) {
+    const QChar c = s[i];
+    const QChar c1 = i + 1 < n ? s[i + 1] : QChar();
+    if (c.isSpace()) {
+      int j = i + 1;
+      while (j < n && s[j].isSpace()) ++j;
+      push(Kind::Space, j - i);
+    } else if (c == QLatin1Char('-') && c1 == QLatin1Char('-')) {
+      int j = i + 2;
+      while (j < n && s[j] != QLatin1Char('\n')) ++j;
+      push(Kind::Comment, j - i);
+    } else if (c == QLatin1Char('/') && c1 == QLatin1Char('*')) {
+      const int end = s.indexOf(QLatin1String("*/"), i + 2);
+      if (end < 0) push(Kind::Unterminated, n - i);
+      else push(Kind::Comment, end + 2 - i);
+    } else if (c == QLatin1Char('\'')) {
+      const int len = QuotedLength(s, i, c, c, true);
+      push(len < 0 ? Kind::Unterminated : Kind::String, len < 0 ? n - i : len);
+    } else if (c == QLatin1Char('"')) {
+      const int len = QuotedLength(s, i, c, c, true);
+      push(len < 0 ? Kind::Unterminated : Kind::DQuote, len < 0 ? n - i : len);
+    } else if (c == QLatin1Char('[') && options.brackets) {
+      const int len = QuotedLength(s, i, c, QLatin1Char(']'), true);
+      push(len < 0 ? Kind::Unterminated : Kind::Bracket, len < 0 ? n - i : len);
+    } else if (c == QLatin1Char('#') && options.dateLiterals) {
+      int j = i + 1;
+      while (j < n && s[j] != QLatin1Char('#') && s[j] != QLatin1Char('\n')) ++j;
+      if (j < n && s[j] == QLatin1Char('#') && LooksLikeDate(QStringView(s).mid(i + 1, j - i - 1)))
+        push(Kind::Date, j + 1 - i);
+      else
+        push(Kind::Other, 1);
+    } else if (IsAsciiDigit(c) || (c == QLatin1Char('.') && IsAsciiDigit(c1))) {
+      int j = i;
+      while (j < n && IsAsciiDigit(s[j])) ++j;
+      if (j < n && s[j] == QLatin1Char('.')) {
+        ++j;
+        while (j < n && IsAsciiDigit(s[j])) ++j;
+      }
+      if (j < n && (s[j] == QLatin1Char('e') || s[j] == QLatin1Char('E'))) {
+        int k = j + 1;
+        if (k < n && (s[k] == QLatin1Char('+') || s[k] == QLatin1Char('-'))) ++k;
+        if (k < n && IsAsciiDigit(s[k])) {
+          while (k < n && IsAsciiDigit(s[k])) ++k;
+          j = k;
+        }
+      }
+      push(Kind::Number, j - i);
+    } else if (IsWordStart(c)) {
+      int j = i + 1;
+      while (j < n && IsWordChar(s[j])) ++j;
+      push(Kind::Word, j - i);
+    } else if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',') ||
+               c == QLatin1Char(';') || c == QLatin1Char('.')) {
+      push(Kind::Punct, 1);
+    } else {
+      static const char* const twoChar[] = {"<>", "<=", ">=", "!=", "==", "||", "::"};
+      bool done = false;
+      if (!c1.isNull()) {
+        for (const char* op : twoChar) {
+          if (c == QLatin1Char(op[0]) && c1 == QLatin1Char(op[1])) {
+            push(Kind::Op, 2);
+            done = true;
+            break;
+          }
+        }
+      }
+      if (!done) {
+        static const QString singleOps = QStringLiteral("+-*/\\%&|^=<>~!");
+        push(singleOps.contains(c) ? Kind::Op : Kind::Other, 1);
+      }
+    }
+  }
+  return out;
+}
+
+bool IsComplete(const QVector<Token>& tokens) {
+  for (const Token& t : tokens)
+    if (t.kind == Kind::Unterminated) return false;
+  return true;
+}
+
+QString Join(const QVector<Token>& tokens) {
+  QString s;
+  for (const Token& t : tokens) s += t.text;
+  return s;
+}
+
+bool IsWord(const Token& t, const char* keyword) {
+  return t.kind == Kind::Word && t.text.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0;
+}
+
+bool IsBlank(const Token& t) { return t.kind == Kind::Space || t.kind == Kind::Comment; }
+
+QString NameOf(const Token& t) {
+  switch (t.kind) {
+    case Kind::Bracket: {
+      QString s = t.text.mid(1, t.text.size() - 2);
+      s.replace(QLatin1String("]]"), QLatin1String("]"));
+      return s;
+    }
+    case Kind::DQuote: {
+      QString s = t.text.mid(1, t.text.size() - 2);
+      s.replace(QLatin1String("\"\""), QLatin1String("\""));
+      return s;
+    }
+    default:
+      return t.text;
+  }
+}
+
+QString QuoteName(const QString& name) {
+  QString s = name;
+  s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+  return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString StringValue(const Token& t) {
+  if (t.kind != Kind::String && t.kind != Kind::DQuote) return t.text;
+  const QChar q = t.text.at(0);
+  QString s = t.text.mid(1, t.text.size() - 2);
+  s.replace(QString(2, q), QString(q));
+  return s;
+}
+
+QString QuoteString(const QString& text) {
+  QString s = text;
+  s.replace(QLatin1Char('\''), QLatin1String("''"));
+  return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// ---- nodes ----------------------------------------------------------------------------------
+
+Node Node::MakeLeaf(Kind kind, const QString& text) {
+  Node n;
+  n.type = Leaf;
+  n.tok = Token{kind, text};
+  return n;
+}
+
+Node Node::MakeText(const QString& text, bool textual) {
+  Node n;
+  n.type = Text;
+  n.text = text;
+  n.textual = textual;
+  return n;
+}
+
+Node Node::MakeGroup(QVector<Node> kids) {
+  Node n;
+  n.type = Group;
+  n.kids = std::move(kids);
+  return n;
+}
+
+bool Node::isPunct(QChar c) const {
+  return type == Leaf && tok.kind == Kind::Punct && tok.text.size() == 1 && tok.text[0] == c;
+}
+
+bool Node::isOp(const char* op) const {
+  return type == Leaf && tok.kind == Kind::Op && tok.text == QLatin1String(op);
+}
+
+Nodes Nest(const QVector<Token>& tokens, bool* balanced) {
+  bool ok = true;
+  QVector<Nodes> stack;
+  stack.push_back(Nodes());
+  for (const Token& t : tokens) {
+    if (t.kind == Kind::Punct && t.text == QLatin1String("(")) {
+      stack.push_back(Nodes());
+    } else if (t.kind == Kind::Punct && t.text == QLatin1String(")") && stack.size() > 1) {
+      Nodes kids = stack.takeLast();
+      stack.last().push_back(Node::MakeGroup(std::move(kids)));
+    } else {
+      if (t.kind == Kind::Punct && t.text == QLatin1String(")")) ok = false;
+      Node n;
+      n.tok = t;
+      stack.last().push_back(n);
+    }
+  }
+  // Groups that never close: put their "(" back as a plain token so the text is unchanged.
+  while (stack.size() > 1) {
+    ok = false;
+    Nodes kids = stack.takeLast();
+    stack.last().push_back(Node::MakeLeaf(Kind::Punct, QStringLiteral("(")));
+    stack.last() += kids;
+  }
+  if (balanced) *balanced = ok;
+  return stack.takeFirst();
+}
+
+namespace tokrender {
+
+void Append(QString& out, const Node& node, LineComments comments) {
+  switch (node.type) {
+    case Node::Leaf:
+      if (comments == LineComments::AsBlock && node.tok.kind == Kind::Comment &&
+          node.tok.text.startsWith(QLatin1String("--"))) {
+        QString body = node.tok.text.mid(2);
+        body.replace(QLatin1String("*/"), QLatin1String("* /"));
+        out += QLatin1String("/*") + body + QLatin1String(" */");
+      } else {
+        out += node.tok.text;
+      }
+      break;
+    case Node::Group:
+      out += QLatin1Char('(');
+      for (const Node& k : node.kids) Append(out, k, comments);
+      // A line comment right before ")" would swallow it.
+      if (comments == LineComments::Keep && !node.kids.isEmpty() &&
+          node.kids.last().type == Node::Leaf && node.kids.last().tok.kind == Kind::Comment &&
+          node.kids.last().tok.text.startsWith(QLatin1String("--")))
+        out += QLatin1Char('\n');
+      out += QLatin1Char(')');
+      break;
+    case Node::Text:
+      out += node.text;
+      break;
+  }
+}
+
+}  // namespace tokrender
+
+QString Render(const Node& node, LineComments comments) {
+  QString s;
+  tokrender::Append(s, node, comments);
+  return s;
+}
+
+QString Render(const Nodes& nodes, LineComments comments) {
+  QString s;
+  for (const Node& n : nodes) tokrender::Append(s, n, comments);
+  return s;
+}
+
+QString Render(const Nodes& nodes, int first, int last, LineComments comments) {
+  QString s;
+  for (int i = std::max(first, 0); i <= last && i < nodes.size(); ++i)
+    tokrender::Append(s, nodes[i], comments);
+  return s;
+}
+
+int NextSig(const Nodes& nodes, int i) {
+  for (int j = i + 1; j < nodes.size(); ++j)
+    if (!nodes[j].isBlank()) return j;
+  return -1;
+}
+
+int PrevSig(const Nodes& nodes, int i) {
+  for (int j = std::min(i, int(nodes.size())) - 1; j >= 0; --j)
+    if (!nodes[j].isBlank()) return j;
+  return -1;
+}
+
+int SkipBlank(const Nodes& nodes, int i) {
+  while (i < nodes.size() && nodes[i].isBlank()) ++i;
+  return i;
+}
+
+}  // namespace sqltok
