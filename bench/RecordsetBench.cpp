@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QList>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -81,7 +82,7 @@ void BM_BareSqliteLoop(benchmark::State& state) {
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "Select * From T", -1, &st, nullptr);
     const int n = sqlite3_column_count(st);
-    std::vector<QVariant> values;
+    QList<QVariant> values;  // the recordset's own container, so only the layer is measured
     long rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int c = 0; c < n; ++c) {

@@ -257,7 +257,9 @@ TEST_F(DbTest, DeleteThenMoveNextVisitsEveryRow) {
   int visited = 0;
   while (!rs->Eof()) {
     ++visited;
-    if (rs->Value("V").toInt() % 2 == 0) ASSERT_TRUE(rs->Delete()) << rs->LastError().toStdString();
+    if (rs->Value("V").toInt() % 2 == 0) {
+      ASSERT_TRUE(rs->Delete()) << rs->LastError().toStdString();
+    }
     rs->MoveNext();
   }
   EXPECT_EQ(visited, 6);

@@ -14,11 +14,13 @@ const FunctionCase kFunctionCases[] = {
     {"Select DateDiff('yyyy','2023-12-31','2024-01-01')", "1"},
     {"Select DateDiff('m','2024-01-31','2024-02-01'), DateDiff('m','2024-03-01','2024-01-31')", "1|-2"},
     {"Select DateDiff('d','2024-03-01 23:59:59','2024-03-02 00:00:01')", "1"},
-    {"Select DateDiff('ww','2024-06-01','2024-06-02'), DateDiff('h','2024-06-01 10:59:59','2024-06-01 11:00:00')",
+    {"Select DateDiff('ww','2024-06-01','2024-06-02'), DateDiff('h','2024-06-01 10:59:59','2024-06-01 "
+     "11:00:00')",
      "1|1"},
     {"Select DateDiff('d', Null, '2024-01-01'), DateDiff('d', 'not a date', '2024-01-01')", "NULL|NULL"},
     {"Select DateDiff('fortnight', '2024-01-01', '2024-01-02')", "ERROR"},
-    {"Select DateAdd('m', 1, '2024-01-31'), DateAdd('d', -1, '2024-03-01 10:00:00'), DateAdd('yyyy', 1, Null)",
+    {"Select DateAdd('m', 1, '2024-01-31'), DateAdd('d', -1, '2024-03-01 10:00:00'), DateAdd('yyyy', 1, "
+     "Null)",
      "2024-02-29 00:00:00|2024-02-29 10:00:00|NULL"},
     {"Select DateSerial(2024, 13, 1), DateSerial(2024, 3, 0)", "2025-01-01 00:00:00|2024-02-29 00:00:00"},
     {"Select Year('2024-05-06 07:08:09'), Month('2024-05-06 07:08:09'), Day('2024-05-06 07:08:09'), "
@@ -26,7 +28,8 @@ const FunctionCase kFunctionCases[] = {
      "2024|5|6|7|8|9"},
     {"Select Year(Null), Month('garbage'), Day('2024-05-06')", "NULL|NULL|6"},
     {"Select Weekday('2024-06-02'), Weekday('2024-06-02', 2)", "1|7"},
-    {"Select CDate('2024-5-6'), CDate('2024年5月6日 9:05'), CDate('x')", "2024-05-06 00:00:00|2024-05-06 09:05:00|NULL"},
+    {"Select CDate('2024-5-6'), CDate('2024年5月6日 9:05'), CDate('x')",
+     "2024-05-06 00:00:00|2024-05-06 09:05:00|NULL"},
 
     // Format.
     {"Select Format(1234.5, '#,##0.00'), Format('2024-05-06 00:00:00', 'yyyy-mm-dd'), Format(0.5, 'Percent')",
@@ -42,7 +45,8 @@ const FunctionCase kFunctionCases[] = {
     {"Select Val('12abc'), Val('x'), Val(Null)", "12.0|0.0|NULL"},
     {"Select CStr(2.0), CStr(0.1), CStr(Null)", "2|0.1|NULL"},
     {"Select CLng(2.5), CLng(3.5), CLng('abc'), CInt('12'), CDbl('1.5')", "2|4|NULL|12|1.5"},
-    {"Select CBool('True'), CBool(0), IsNumeric('12'), IsNumeric('x'), IsDate('2024-02-30'), IsDate('2024-02-29')",
+    {"Select CBool('True'), CBool(0), IsNumeric('12'), IsNumeric('x'), IsDate('2024-02-30'), "
+     "IsDate('2024-02-29')",
      "-1|0|-1|0|0|-1"},
     {"Select Str(5), Str(-5), Str(Null)", " 5|-5|NULL"},
 
@@ -55,13 +59,15 @@ const FunctionCase kFunctionCases[] = {
     {"Select InStr('abcABC', 'C'), InStr(4, 'abcabc', 'b'), InStr('abc', 'z'), InStr(Null, 'a'), "
      "InStr(1, 'abcABC', 'C', 0)",
      "3|5|0|NULL|6"},
-    {"Select '[' & Trim('  a b  ') & ']', LTrim('  a'), RTrim(2024), UCase('abc'), LCase('ABC')", "[a b]|a|2024|ABC|abc"},
+    {"Select '[' & Trim('  a b  ') & ']', LTrim('  a'), RTrim(2024), UCase('abc'), LCase('ABC')",
+     "[a b]|a|2024|ABC|abc"},
     {"Select '[' & Space(3) & ']'", "[   ]"},
 
     // Numbers.
     {"Select Int(-2.5), Fix(-2.5), Int('3.7'), Int(Null)", "-3|-2|3|NULL"},
     {"Select Abs(-2.5), Abs(-7), Sgn(-3), Sgn(0)", "2.5|7|-1|0"},
-    {"Select Round(2.5), Round(3.5), Round(-2.5), Round(0.125, 2), Round(0.375, 2), Round(7)", "2|4|-2|0.12|0.38|7"},
+    {"Select Round(2.5), Round(3.5), Round(-2.5), Round(0.125, 2), Round(0.375, 2), Round(7)",
+     "2|4|-2|0.12|0.38|7"},
 
     // The operators routed to functions.
     {"Select Null & Null, Null & 'a', 1.5 & 'x', 2.0 & ''", "NULL|a|1.5x|2"},

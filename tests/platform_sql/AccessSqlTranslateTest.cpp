@@ -22,10 +22,10 @@ INSERT INTO 人员 VALUES (1, '王五');
 
 struct TranslateCase {
   const char* name;
-  const char* access;    // the statement as the callers write it
-  const char* sqlite;    // the translation, statements joined by "\n"; nullptr: not checked
-  const char* check;     // statements run afterwards, the rows of the last compared; nullptr:
-                         // the rows of the translated statement itself
+  const char* access;  // the statement as the callers write it
+  const char* sqlite;  // the translation, statements joined by "\n"; nullptr: not checked
+  const char* check;   // statements run afterwards, the rows of the last compared; nullptr:
+                       // the rows of the translated statement itself
   const char* expected;
 };
 
@@ -36,8 +36,8 @@ const TranslateCase kCases[] = {
      "2024-05-01 00:00:00"},
     {"date literal with time", "Select ID From Emp Where Birthday < #1990-05-01 09:00:00# Order By ID",
      "Select ID From Emp Where Birthday < '1990-05-01 09:00:00' Order By ID", nullptr, "1;2"},
-    {"US date literal is month/day/year", "Select Name From Emp Where Birthday = #12/31/1985#", nullptr, nullptr,
-     "李四"},
+    {"US date literal is month/day/year", "Select Name From Emp Where Birthday = #12/31/1985#", nullptr,
+     nullptr, "李四"},
     {"US date literal with AM/PM", "Select #5/1/2024 9:05 PM#", "Select '2024-05-01 21:05:00'", nullptr,
      "2024-05-01 21:05:00"},
 
@@ -47,8 +47,8 @@ const TranslateCase kCases[] = {
     {"& below + and above =", "Select Code & ID + 1, Code & Name = 'A01张三' From Emp Where ID=1", nullptr,
      nullptr, "A012|1"},
     {"& writes numbers as VB does", "Select Salary & '元' From Emp Where ID=2", nullptr, nullptr, "2000元"},
-    {"& inside function arguments and LIKE", "Select Count(*) From Emp Where Code Like '%' & Mid('x0y', 2, 1) & '%'",
-     nullptr, nullptr, "3"},
+    {"& inside function arguments and LIKE",
+     "Select Count(*) From Emp Where Code Like '%' & Mid('x0y', 2, 1) & '%'", nullptr, nullptr, "3"},
 
     // TOP n.
     {"TOP", "Select Top 2 Code From Emp Order By ID Desc", "Select Code From Emp Order By ID Desc LIMIT 2",
@@ -57,11 +57,14 @@ const TranslateCase kCases[] = {
      "Select Distinct Dept From Emp Order By Dept Desc LIMIT 1", nullptr, "2"},
     {"TOP in a subquery", "Select Name From Emp Where ID In (Select Top 1 ID From Emp Order By ID)", nullptr,
      nullptr, "张三"},
-    {"TOP in the first member of a UNION", "Select Top 1 Code From Emp Union Select Name From Dept Where ID=3",
-     "SELECT * FROM (Select Code From Emp LIMIT 1) Union Select Name From Dept Where ID=3", nullptr, "A01;空"},
-    {"TOP in the last member of a UNION", "Select Name From Dept Where ID=3 Union Select Top 1 Code From Emp Order By 1",
-     "Select Name From Dept Where ID=3 Union SELECT * FROM (Select Code From Emp LIMIT 1) Order By 1", nullptr,
+    {"TOP in the first member of a UNION",
+     "Select Top 1 Code From Emp Union Select Name From Dept Where ID=3",
+     "SELECT * FROM (Select Code From Emp LIMIT 1) Union Select Name From Dept Where ID=3", nullptr,
      "A01;空"},
+    {"TOP in the last member of a UNION",
+     "Select Name From Dept Where ID=3 Union Select Top 1 Code From Emp Order By 1",
+     "Select Name From Dept Where ID=3 Union SELECT * FROM (Select Code From Emp LIMIT 1) Order By 1",
+     nullptr, "A01;空"},
 
     // DELETE forms.
     {"Delete * From", "Delete * From Dept", "Delete From Dept", "Select Count(*) From Dept", "0"},
@@ -71,8 +74,9 @@ const TranslateCase kCases[] = {
      "Delete FROM Emp WHERE rowid IN (SELECT \"Emp\".rowid FROM Emp Inner Join Dept On Emp.Dept=Dept.ID "
      "Where Dept.Name='财务')",
      "Select ID From Emp Order By ID", "1;3"},
-    {"DELETE over a join with aliases", "Delete e.* From Emp AS e Inner Join Dept AS d On e.Dept=d.ID Where d.ID=1",
-     nullptr, "Select ID From Emp Order By ID", "2"},
+    {"DELETE over a join with aliases",
+     "Delete e.* From Emp AS e Inner Join Dept AS d On e.Dept=d.ID Where d.ID=1", nullptr,
+     "Select ID From Emp Order By ID", "2"},
 
     // SELECT INTO.
     {"SELECT INTO", "Select * Into EmpCopy From Emp Where Dept=1",
@@ -90,11 +94,12 @@ const TranslateCase kCases[] = {
      "alter table Dept add JoinDate datetime DEFAULT (date())", nullptr,
      "Insert Into Dept (ID) Values (9)\n"
      "Select JoinDate = strftime('%Y-%m-%d 00:00:00','now','localtime'), "
-     "(Select JoinDate Is Null From Dept Where ID=1), (Select Count(*) From pragma_table_info('Dept')) "
-     "From Dept Where ID=9",
-     "1|1|4"},
+     "(Select JoinDate Is Null From Dept Where ID=1), (Select Count(*) From pragma_table_info('Dept')), "
+     "(Select integrity_check From pragma_integrity_check) From Dept Where ID=9",
+     "1|1|4|ok"},
     {"ALTER ADD with DEFAULT (getdate())", "alter table Emp add Stamp datetime DEFAULT (getdate())", nullptr,
-     "Insert Into Emp (ID) Values (9)\nSelect length(Stamp), Stamp Like '____-__-__ __:__:__' From Emp Where ID=9",
+     "Insert Into Emp (ID) Values (9)\nSelect length(Stamp), Stamp Like '____-__-__ __:__:__' From Emp Where "
+     "ID=9",
      "19|1"},
     {"ALTER DROP COLUMN", "alter table Emp drop column  Salary ", nullptr,
      "Select Count(*) From pragma_table_info('Emp') Where name='Salary'", "0"},
@@ -122,7 +127,8 @@ const TranslateCase kCases[] = {
     {"UPDATE A, B", "Update Emp, Dept Set Emp.Code=Dept.Name Where Emp.Dept=Dept.ID And Dept.ID=2",
      "Update Emp SET Code=Dept.Name FROM Dept WHERE (Emp.Dept=Dept.ID And Dept.ID=2)",
      "Select Code From Emp Order By ID", "A01;财务;B01"},
-    {"UPDATE INNER JOIN", "UPDATE Emp INNER JOIN Dept ON Emp.Dept=Dept.ID SET Emp.Name=Dept.Boss WHERE Dept.Boss Is Not Null",
+    {"UPDATE INNER JOIN",
+     "UPDATE Emp INNER JOIN Dept ON Emp.Dept=Dept.ID SET Emp.Name=Dept.Boss WHERE Dept.Boss Is Not Null",
      "UPDATE Emp SET Name=Dept.Boss FROM Dept WHERE (Emp.Dept=Dept.ID) AND (Dept.Boss Is Not Null)",
      "Select Name From Emp Order By ID", "X;李四;X"},
     {"UPDATE INNER JOIN whose target is the joined table, with aliases",
@@ -135,21 +141,28 @@ const TranslateCase kCases[] = {
     {"UPDATE LEFT JOIN sets Null where nothing matches",
      "UPDATE Dept LEFT JOIN Emp ON Dept.ID=Emp.Dept AND Emp.ID=2 SET Dept.Boss=Emp.Code", nullptr,
      "Select Boss From Dept Order By ID", "NULL;A02;NULL"},
-    {"UPDATE with a qualified SET column", "Update Emp Set Emp.Name='x' Where ID=3", "Update Emp Set Name='x' Where ID=3",
-     "Select Name From Emp Where ID=3", "x"},
-    {"UPDATE with an alias", "Update Emp AS e Set e.Name='y' Where e.ID=3", nullptr, "Select Name From Emp Where ID=3",
-     "y"},
+    {"UPDATE over nested joins",
+     "Update (Emp INNER JOIN Dept ON Emp.Dept=Dept.ID) INNER JOIN [人员] ON [人员].[编号]=Emp.ID "
+     "Set Emp.Name=[人员].[姓名] Where Dept.ID=1",
+     "Update Emp SET Name=\"人员\".\"姓名\" FROM Dept, \"人员\" "
+     "WHERE (Emp.Dept=Dept.ID) AND (\"人员\".\"编号\"=Emp.ID) AND (Dept.ID=1)",
+     "Select Name From Emp Order By ID", "王五;李四;NULL"},
+    {"UPDATE with a qualified SET column", "Update Emp Set Emp.Name='x' Where ID=3",
+     "Update Emp Set Name='x' Where ID=3", "Select Name From Emp Where ID=3", "x"},
+    {"UPDATE with an alias", "Update Emp AS e Set e.Name='y' Where e.ID=3", nullptr,
+     "Select Name From Emp Where ID=3", "y"},
 
     // Names, booleans, operators.
-    {"bracket names", "Update Emp Set [Name]='[x]' Where [ID]=1", "Update Emp Set \"Name\"='[x]' Where \"ID\"=1",
-     "Select Name From Emp Where ID=1", "[x]"},
-    {"Chinese names in brackets", "Select [人员].[姓名] From [人员] Where [编号]=1", nullptr, nullptr, "王五"},
-    {"True and False", "Update Emp Set IsOn=True Where ID=2",
-     "Update Emp Set IsOn=-1 Where ID=2", "Select Count(*) From Emp Where IsOn=-1", "2"},
+    {"bracket names", "Update Emp Set [Name]='[x]' Where [ID]=1",
+     "Update Emp Set \"Name\"='[x]' Where \"ID\"=1", "Select Name From Emp Where ID=1", "[x]"},
+    {"Chinese names in brackets", "Select [人员].[姓名] From [人员] Where [编号]=1", nullptr, nullptr,
+     "王五"},
+    {"True and False", "Update Emp Set IsOn=True Where ID=2", "Update Emp Set IsOn=-1 Where ID=2",
+     "Select Count(*) From Emp Where IsOn=-1", "2"},
     {"False in a condition", "Select Count(*) From Emp Where IsOn=False", nullptr, nullptr, "2"},
     {"Mod with Access precedence", "Select 17 Mod 5, 2 + 7 Mod 4 * 2", nullptr, nullptr, "2|9"},
-    {"integer division", "Select 17 \\ 5, -7 \\ 2, 10 \\ 3 * 2, ID \\ 2 From Emp Where ID=3", nullptr, nullptr,
-     "3|-3|1|1"},
+    {"integer division", "Select 17 \\ 5, -7 \\ 2, 10 \\ 3 * 2, ID \\ 2 From Emp Where ID=3", nullptr,
+     nullptr, "3|-3|1|1"},
     {"<>, Is Null, Like, In, Between",
      "Select (Select Count(*) From Emp Where Dept <> 1), (Select Count(*) From Emp Where Name Is Null), "
      "(Select Count(*) From Emp Where Code Like 'a%'), "
@@ -158,10 +171,13 @@ const TranslateCase kCases[] = {
     {"Where 1=-1", "Select * From Emp Where 1=-1", "Select * From Emp Where 1=-1", nullptr, ""},
 
     // "+" with a text operand joins texts, as Access does.
-    {"+ on texts", "Select CStr(Dept) + '部' + Code, ID + Dept From Emp Where ID=2", nullptr, nullptr, "2部A02|4"},
+    {"+ on texts", "Select CStr(Dept) + '部' + Code, ID + Dept From Emp Where ID=2", nullptr, nullptr,
+     "2部A02|4"},
     {"anniversary text built with +",
-     "Select Rtrim(Year(Birthday)+1) + '-' + Rtrim(Month(Birthday)) + '-' + Rtrim(Day(Birthday)) From Emp Where ID=1",
-     "Select qx_add(qx_rtrim(Year(Birthday)+1), '-', qx_rtrim(Month(Birthday)), '-', qx_rtrim(Day(Birthday))) "
+     "Select Rtrim(Year(Birthday)+1) + '-' + Rtrim(Month(Birthday)) + '-' + Rtrim(Day(Birthday)) From Emp "
+     "Where ID=1",
+     "Select qx_add(qx_rtrim(Year(Birthday)+1), '-', qx_rtrim(Month(Birthday)), '-', "
+     "qx_rtrim(Day(Birthday))) "
      "From Emp Where ID=1",
      nullptr, "1991-5-1"},
     {"years and months text",
@@ -175,30 +191,38 @@ const TranslateCase kCases[] = {
      nullptr, nullptr, "1|19|1|1|19"},
     {"Left( and Right( beside LEFT JOIN",
      "Select Left(A.Code,1), Right(A.Code,2), D.Name From Emp A Left Join Dept D On A.Dept=D.ID Where A.ID=2",
-     "Select qx_left(A.Code,1), qx_right(A.Code,2), D.Name From Emp A Left Join Dept D On A.Dept=D.ID Where A.ID=2",
+     "Select qx_left(A.Code,1), qx_right(A.Code,2), D.Name From Emp A Left Join Dept D On A.Dept=D.ID Where "
+     "A.ID=2",
      nullptr, "A|02|财务"},
     {"Replace, Trim, Round, Abs, InStr, Format with VB meaning",
-     "Select Replace('aXbx','x','-'), Trim('  a  '), Round(2.5), Round(0.125, 2), Abs(-3), InStr('abcABC','C'), "
+     "Select Replace('aXbx','x','-'), Trim('  a  '), Round(2.5), Round(0.125, 2), Abs(-3), "
+     "InStr('abcABC','C'), "
      "Format(1234.5, '#,##0.00')",
      nullptr, nullptr, "a-b-|a|2|0.12|3|3|1,234.50"},
     {"DateDiff with a double-quoted interval", "Select DateDiff(\"yyyy\", #2023-12-31#, #2024-01-01#)",
      "Select DateDiff('yyyy', '2023-12-31 00:00:00', '2024-01-01 00:00:00')", nullptr, "1"},
-    {"DateDiff as the server dialect writes it", "Select datediff(d, '2024-01-01', Birthday) From Emp Where ID=1",
+    {"DateDiff as the server dialect writes it",
+     "Select datediff(d, '2024-01-01', Birthday) From Emp Where ID=1",
      "Select datediff('d', '2024-01-01', Birthday) From Emp Where ID=1", nullptr, "-12298"},
-    {"Format with a double-quoted pattern", "Select Format(Birthday, \"yyyy年mm月\") From Emp Where ID=1", nullptr,
-     nullptr, "1990年05月"},
-    {"IsNull with one and with two arguments", "Select Count(*), IsNull(Max(Name), '?') From Emp Where IsNull(Name)",
-     nullptr, nullptr, "1|?"},
+    {"Format with a double-quoted pattern", "Select Format(Birthday, \"yyyy年mm月\") From Emp Where ID=1",
+     nullptr, nullptr, "1990年05月"},
+    {"IsNull with one and with two arguments",
+     "Select Count(*), IsNull(Max(Name), '?') From Emp Where IsNull(Name)", nullptr, nullptr, "1|?"},
     {"days to the anniversary",
-     "Select datediff('d',#2024-03-01#,Rtrim(Year(#2024-03-01#))+'-'+Rtrim(Month(Birthday))+'-'+Rtrim(Day(Birthday))) "
+     "Select "
+     "datediff('d',#2024-03-01#,Rtrim(Year(#2024-03-01#))+'-'+Rtrim(Month(Birthday))+'-'+Rtrim(Day(Birthday))"
+     ") "
      "From Emp Where ID=1",
      nullptr, nullptr, "61"},
 
     // What is inside strings and comments is never touched.
     {"strings untouched",
-     "Insert Into Dept (ID, Name, Boss) Values (4, 'R&D #1/2/2024# [c] -- x /* y */ Top 3 True Date() it''s', 'a\\b Mod 2')",
-     "Insert Into Dept (ID, Name, Boss) Values (4, 'R&D #1/2/2024# [c] -- x /* y */ Top 3 True Date() it''s', 'a\\b Mod 2')",
-     "Select Name, Boss From Dept Where ID=4", "R&D #1/2/2024# [c] -- x /* y */ Top 3 True Date() it's|a\\b Mod 2"},
+     "Insert Into Dept (ID, Name, Boss) Values (4, 'R&D #1/2/2024# [c] -- x /* y */ Top 3 True Date() "
+     "it''s', 'a\\b Mod 2')",
+     "Insert Into Dept (ID, Name, Boss) Values (4, 'R&D #1/2/2024# [c] -- x /* y */ Top 3 True Date() "
+     "it''s', 'a\\b Mod 2')",
+     "Select Name, Boss From Dept Where ID=4",
+     "R&D #1/2/2024# [c] -- x /* y */ Top 3 True Date() it's|a\\b Mod 2"},
     {"string operands of &", "Select 'a&b' & [Name] & '[c]' From Dept Where ID=1",
      "Select qx_cat('a&b', \"Name\", '[c]') From Dept Where ID=1", nullptr, "a&b销售[c]"},
     {"comments untouched", "Select Name From Dept -- Top 1 & [x] True\nWhere ID=1",
@@ -214,17 +238,21 @@ TEST(AccessSqlTranslateTest, EachConstructRunsOnSqlite) {
     ASSERT_EQ(db.exec(QString::fromUtf8(kTranslateFixture)), QString());
     const QString access = QString::fromUtf8(c.access);
     const QStringList statements = AccessSql::ToSqlite(access);
-    if (c.sqlite) EXPECT_EQ(statements.join(QLatin1Char('\n')), QString::fromUtf8(c.sqlite));
+    if (c.sqlite) {
+      EXPECT_EQ(statements.join(QLatin1Char('\n')), QString::fromUtf8(c.sqlite));
+    }
     QString result;
     for (const QString& s : statements) {
       result = db.query(s);
-      ASSERT_FALSE(result.startsWith(QLatin1String("ERROR"))) << result.toStdString() << "\n" << s.toStdString();
+      ASSERT_FALSE(result.startsWith(QLatin1String("ERROR"))) << result.toStdString() << "\n"
+                                                              << s.toStdString();
     }
     if (c.check) {
       const QStringList checks = QString::fromUtf8(c.check).split(QLatin1Char('\n'));
       for (const QString& s : checks) {
         result = db.query(s);
-        ASSERT_FALSE(result.startsWith(QLatin1String("ERROR"))) << result.toStdString() << "\n" << s.toStdString();
+        ASSERT_FALSE(result.startsWith(QLatin1String("ERROR"))) << result.toStdString() << "\n"
+                                                                << s.toStdString();
       }
     }
     EXPECT_EQ(result, QString::fromUtf8(c.expected));
@@ -249,6 +277,7 @@ TEST(AccessSqlTranslateTest, WhatTheTranslatorDoesNotKnowPassesUnchanged) {
 
 TEST(AccessSqlTranslateTest, UpdateOfTwoTablesAtOnceIsLeftForSqliteToRefuse) {
   // Access can set columns of both joined tables; SQLite cannot, so nothing is guessed.
-  const QString sql = QStringLiteral("Update Emp, Dept Set Emp.Code='a', Dept.Name='b' Where Emp.Dept=Dept.ID");
+  const QString sql =
+      QStringLiteral("Update Emp, Dept Set Emp.Code='a', Dept.Name='b' Where Emp.Dept=Dept.ID");
   EXPECT_EQ(AccessSql::ToSqlite(sql), QStringList{sql});
 }

@@ -11,8 +11,8 @@ QString KindsOf(const QString& sql) {
   QStringList out;
   for (const sqltok::Token& t : sqltok::Tokenize(sql)) {
     if (t.kind == Kind::Space) continue;
-    static const char* const names[] = {"Space", "Comment", "Word",   "Bracket", "DQuote", "String", "Date",
-                                        "Number", "Op",     "Punct", "Other",   "Unterminated"};
+    static const char* const names[] = {"Space", "Comment", "Word", "Bracket", "DQuote", "String",
+                                        "Date",  "Number",  "Op",   "Punct",   "Other",  "Unterminated"};
     out << QString::fromLatin1(names[int(t.kind)]) + QLatin1Char(':') + t.text;
   }
   return out.join(QLatin1Char(' '));
@@ -37,7 +37,8 @@ TEST(SqlTokTest, SplitsStatementsIntoTokensOfTheRightKind) {
       {"人员.姓名 & a\\b Mod 2", "Word:人员 Punct:. Word:姓名 Op:& Word:a Op:\\ Word:b Word:Mod Number:2"},
       {"x = ? || @p", "Word:x Op:= Other:? Op:|| Word:@p"},
   };
-  for (const auto& c : cases) EXPECT_EQ(KindsOf(QString::fromUtf8(c.sql)), QString::fromUtf8(c.kinds)) << c.sql;
+  for (const auto& c : cases)
+    EXPECT_EQ(KindsOf(QString::fromUtf8(c.sql)), QString::fromUtf8(c.kinds)) << c.sql;
 }
 
 TEST(SqlTokTest, UnterminatedTokensKeepTheTextAndMakeTheTranslatorPassItThrough) {

@@ -27,54 +27,51 @@ using namespace sqltok;
 
 bool IsKeyword(const QString& word) {
   static const QSet<QString> words = {
-      "select", "distinct", "distinctrow", "all", "top", "percent", "from", "where", "group",
-      "order", "by", "having", "as", "on", "join", "inner", "left", "right", "outer", "full",
-      "cross", "natural", "union", "except", "intersect", "into", "values", "insert", "update",
-      "delete", "set", "and", "or", "not", "xor", "eqv", "imp", "is", "like", "glob", "regexp",
-      "match", "in", "between", "exists", "case", "when", "then", "else", "end", "asc", "desc",
-      "limit", "offset", "create", "alter", "drop", "table", "default", "constraint", "primary",
-      "unique", "foreign", "references", "collate", "escape", "with", "transform", "pivot",
-      "parameters", "using"};
+      "select",    "distinct", "distinctrow", "all",        "top",     "percent",    "from",    "where",
+      "group",     "order",    "by",          "having",     "as",      "on",         "join",    "inner",
+      "left",      "right",    "outer",       "full",       "cross",   "natural",    "union",   "except",
+      "intersect", "into",     "values",      "insert",     "update",  "delete",     "set",     "and",
+      "or",        "not",      "xor",         "eqv",        "imp",     "is",         "like",    "glob",
+      "regexp",    "match",    "in",          "between",    "exists",  "case",       "when",    "then",
+      "else",      "end",      "asc",         "desc",       "limit",   "offset",     "create",  "alter",
+      "drop",      "table",    "default",     "constraint", "primary", "unique",     "foreign", "references",
+      "collate",   "escape",   "with",        "transform",  "pivot",   "parameters", "using"};
   return words.contains(word.toLower());
 }
 
-bool IsKeywordNode(const Node& n) { return n.type == Node::Leaf && n.tok.kind == Kind::Word && IsKeyword(n.tok.text); }
-
 bool IsNameNode(const Node& n) {
-  return n.type == Node::Leaf &&
-         ((n.tok.kind == Kind::Word && !IsKeyword(n.tok.text)) || n.tok.kind == Kind::DQuote ||
-          n.tok.kind == Kind::Bracket);
+  return n.type == Node::Leaf && ((n.tok.kind == Kind::Word && !IsKeyword(n.tok.text)) ||
+                                  n.tok.kind == Kind::DQuote || n.tok.kind == Kind::Bracket);
 }
 
 // The Access functions registered on the connection (under these names or a qx_ name).
 bool IsAccessFunction(const QString& lowerName) {
   static const QSet<QString> names = {
-      "iif", "nz", "isnull", "now", "date", "time", "datediff", "dateadd",
-      "dateserial", "year", "month", "day", "hour", "minute", "second", "weekday", "format",
-      "val", "cstr", "cint", "clng", "cdbl", "cdate", "cbool", "mid", "left", "right", "len",
-      "instr", "trim", "ltrim", "rtrim", "ucase", "lcase", "int", "fix", "abs", "round", "sgn",
-      "space", "isnumeric", "isdate", "str", "replace"};
+      "iif",  "nz",    "isnull", "now",   "date",      "time",   "datediff", "dateadd", "dateserial",
+      "year", "month", "day",    "hour",  "minute",    "second", "weekday",  "format",  "val",
+      "cstr", "cint",  "clng",   "cdbl",  "cdate",     "cbool",  "mid",      "left",    "right",
+      "len",  "instr", "trim",   "ltrim", "rtrim",     "ucase",  "lcase",    "int",     "fix",
+      "abs",  "round", "sgn",    "space", "isnumeric", "isdate", "str",      "replace"};
   return names.contains(lowerName);
 }
 
 // Functions whose result is text: a "+" with one of them as operand is Access's text "+".
 bool IsTextFunction(const QString& lowerName) {
-  static const QSet<QString> names = {
-      "cstr", "str", "qx_trim", "qx_ltrim", "qx_rtrim", "trim", "ltrim", "rtrim", "qx_left",
-      "qx_right", "mid", "qx_format", "ucase", "lcase", "space", "qx_replace", "qx_cat",
-      "substr", "upper", "lower", "printf"};
+  static const QSet<QString> names = {"cstr",  "str",   "qx_trim", "qx_ltrim",   "qx_rtrim", "trim",
+                                      "ltrim", "rtrim", "qx_left", "qx_right",   "mid",      "qx_format",
+                                      "ucase", "lcase", "space",   "qx_replace", "qx_cat",   "substr",
+                                      "upper", "lower", "printf"};
   return names.contains(lowerName);
 }
 
 // DateDiff(d, ...) as the server dialect writes it: the bare interval word.
 QString IntervalOfWord(const QString& word) {
   static const QHash<QString, QString> map = {
-      {"yyyy", "yyyy"}, {"yy", "yyyy"}, {"year", "yyyy"},     {"q", "q"},      {"qq", "q"},
-      {"quarter", "q"}, {"m", "m"},     {"mm", "m"},          {"month", "m"},  {"y", "y"},
-      {"dy", "y"},      {"dayofyear", "y"}, {"d", "d"},       {"dd", "d"},     {"day", "d"},
-      {"w", "w"},       {"dw", "w"},    {"weekday", "w"},     {"ww", "ww"},    {"wk", "ww"},
-      {"week", "ww"},   {"h", "h"},     {"hh", "h"},          {"hour", "h"},   {"n", "n"},
-      {"mi", "n"},      {"minute", "n"}, {"s", "s"},          {"ss", "s"},     {"second", "s"}};
+      {"yyyy", "yyyy"}, {"yy", "yyyy"}, {"year", "yyyy"}, {"q", "q"}, {"qq", "q"}, {"quarter", "q"},
+      {"m", "m"},       {"mm", "m"},    {"month", "m"},   {"y", "y"}, {"dy", "y"}, {"dayofyear", "y"},
+      {"d", "d"},       {"dd", "d"},    {"day", "d"},     {"w", "w"}, {"dw", "w"}, {"weekday", "w"},
+      {"ww", "ww"},     {"wk", "ww"},   {"week", "ww"},   {"h", "h"}, {"hh", "h"}, {"hour", "h"},
+      {"n", "n"},       {"mi", "n"},    {"minute", "n"},  {"s", "s"}, {"ss", "s"}, {"second", "s"}};
   return map.value(word.toLower());
 }
 
@@ -90,9 +87,9 @@ QString DdlDateExpr(const QString& lowerName) {
 }
 
 bool IsTextType(const QString& lowerType) {
-  static const QSet<QString> types = {"char", "nchar", "varchar", "nvarchar", "text", "ntext",
-                                      "memo", "longtext", "longchar", "string", "character",
-                                      "varchar2", "nvarchar2", "clob", "tinytext", "mediumtext"};
+  static const QSet<QString> types = {
+      "char",     "nchar",  "varchar",   "nvarchar", "text",      "ntext", "memo",     "longtext",
+      "longchar", "string", "character", "varchar2", "nvarchar2", "clob",  "tinytext", "mediumtext"};
   return types.contains(lowerType);
 }
 
@@ -124,8 +121,6 @@ int ArgCount(const Node& group) {
   if (SigIndices(group.kids).isEmpty()) return 0;
   return SplitCommas(group.kids, 0, group.kids.size()).size();
 }
-
-QString Trimmed(const QString& s) { return s.trimmed(); }
 
 // Index of the first top-level Word keyword among words at or after i (before e); -1 if none.
 int FindWord(const Nodes& nodes, int i, int e, std::initializer_list<const char*> words) {
@@ -186,9 +181,13 @@ bool ParseDateLiteral(const QString& literal, QDateTime* out) {
     if (!ok1 || !ok2 || !ok3) return false;
     int y, mo, d;
     if (f[0].size() >= 3) {
-      y = a; mo = b; d = c;
+      y = a;
+      mo = b;
+      d = c;
     } else {
-      mo = a; d = b; y = TwoDigitYear(c, f[2].size());
+      mo = a;
+      d = b;
+      y = TwoDigitYear(c, f[2].size());
       if (mo > 12 && d <= 12) std::swap(mo, d);
     }
     date = QDate(y, mo, d);
@@ -265,7 +264,7 @@ ColumnInfo ProcessColumnDef(Nodes& nodes, int b, int e) {
   if (sig.size() < 2) return info;
   const Node& first = nodes[sig[0]];
   static const char* const tableConstraints[] = {"constraint", "primary", "unique", "check",
-                                                 "foreign", "index", "key"};
+                                                 "foreign",    "index",   "key"};
   for (const char* w : tableConstraints)
     if (first.isWord(w)) return info;
   if (!IsNameNode(first)) return info;
@@ -371,16 +370,15 @@ void RewriteFunctionCall(Nodes& nodes, int i, int g) {
   if ((name == QLatin1String("datediff") || name == QLatin1String("dateadd")) && args >= 2) {
     const auto parts = SplitCommas(group.kids, 0, group.kids.size());
     const QVector<int> s = SigIndices(group.kids, parts[0].first, parts[0].second);
-    if (s.size() == 1 && group.kids[s[0]].type == Node::Leaf &&
-        group.kids[s[0]].tok.kind == Kind::Word) {
+    if (s.size() == 1 && group.kids[s[0]].type == Node::Leaf && group.kids[s[0]].tok.kind == Kind::Word) {
       const QString iv = IntervalOfWord(group.kids[s[0]].tok.text);
       if (!iv.isEmpty()) group.kids[s[0]].tok = Token{Kind::String, QuoteString(iv)};
     }
   }
 
   QString to;
-  if (args == 0 && (name == QLatin1String("date") || name == QLatin1String("now") ||
-                    name == QLatin1String("time")))
+  if (args == 0 &&
+      (name == QLatin1String("date") || name == QLatin1String("now") || name == QLatin1String("time")))
     to = QLatin1String("qx_") + name;
   else if (args == 0 && name == QLatin1String("getdate"))
     to = QStringLiteral("qx_now");
@@ -413,30 +411,29 @@ void TokenPass(Nodes& nodes) {
           n.tok = Token{Kind::String, QuoteString(dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))};
         break;
       }
-      case Kind::Bracket:
-        n.tok = Token{Kind::DQuote, QuoteName(NameOf(n.tok))};
-        break;
+      case Kind::Bracket: n.tok = Token{Kind::DQuote, QuoteName(NameOf(n.tok))}; break;
       case Kind::Word: {
         const int p = PrevSig(nodes, i), q = NextSig(nodes, i);
         const bool qualified = p >= 0 && nodes[p].isPunct(QLatin1Char('.'));
         if (qualified) break;
         if (q >= 0 && nodes[q].type == Node::Group) {
           // "INSERT INTO T (a, b)", "CREATE TABLE T (...)": a table, not a call.
-          const bool tableName = p >= 0 && (nodes[p].isWord("into") || nodes[p].isWord("table") ||
-                                            nodes[p].isWord("from") || nodes[p].isWord("join") ||
-                                            nodes[p].isWord("update") || nodes[p].isWord("references") ||
-                                            nodes[p].isWord("view"));
+          const bool tableName =
+              p >= 0 && (nodes[p].isWord("into") || nodes[p].isWord("table") || nodes[p].isWord("from") ||
+                         nodes[p].isWord("join") || nodes[p].isWord("update") ||
+                         nodes[p].isWord("references") || nodes[p].isWord("view"));
           if (!tableName) RewriteFunctionCall(nodes, i, q);
           break;
         }
         if (q >= 0 && nodes[q].isPunct(QLatin1Char('.'))) break;
         // Access keeps Yes/No as -1/0.
-        if (n.isWord("true")) n.tok = Token{Kind::Number, QStringLiteral("-1")};
-        else if (n.isWord("false")) n.tok = Token{Kind::Number, QStringLiteral("0")};
+        if (n.isWord("true"))
+          n.tok = Token{Kind::Number, QStringLiteral("-1")};
+        else if (n.isWord("false"))
+          n.tok = Token{Kind::Number, QStringLiteral("0")};
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
 }
@@ -551,12 +548,10 @@ class ExprParser {
     if (!n) return false;
     if (n->type == Node::Group || n->type == Node::Text) {
       ++pos_;
-    } else if (n->tok.kind == Kind::String || n->tok.kind == Kind::Number ||
-               n->tok.kind == Kind::Date || (n->tok.kind == Kind::Other && n->tok.text == QLatin1String("?"))) {
+    } else if (n->tok.kind == Kind::String || n->tok.kind == Kind::Number || n->tok.kind == Kind::Date ||
+               (n->tok.kind == Kind::Other && n->tok.text == QLatin1String("?"))) {
       ++pos_;
-    } else if (n->isWord("null")) {
-      ++pos_;
-    } else if (IsNameNode(*n) || (n->isWord("cast") && At(pos_ + 1) && At(pos_ + 1)->type == Node::Group)) {
+    } else if (IsNameNode(*n)) {  // also Null, and CAST(...) as a call
       ++pos_;
       for (;;) {
         const Node* dot = At(pos_);
@@ -653,8 +648,7 @@ Emitted Emit(const Nodes& nodes, const Expr& e) {
       r.changed = true;
       return r;
     }
-    default:
-      break;
+    default: break;
   }
   // Unchanged at this level: the original text between the operands.
   r.text = ops[0].text;
@@ -666,14 +660,18 @@ Emitted Emit(const Nodes& nodes, const Expr& e) {
 bool IsExpressionMaterial(const Node& n) {
   if (n.type != Node::Leaf) return true;
   switch (n.tok.kind) {
-    case Kind::Word: return !IsKeyword(n.tok.text) || n.isWord("null") || n.isWord("cast");
-    case Kind::String: case Kind::Number: case Kind::DQuote: case Kind::Bracket: case Kind::Date:
-      return true;
-    case Kind::Op: return n.tok.text != QLatin1String("=") && n.tok.text != QLatin1String("<>") &&
-                          n.tok.text != QLatin1String("<") && n.tok.text != QLatin1String(">") &&
-                          n.tok.text != QLatin1String("<=") && n.tok.text != QLatin1String(">=") &&
-                          n.tok.text != QLatin1String("!=") && n.tok.text != QLatin1String("==") &&
-                          n.tok.text != QLatin1String("||");
+    case Kind::Word: return !IsKeyword(n.tok.text);
+    case Kind::String:
+    case Kind::Number:
+    case Kind::DQuote:
+    case Kind::Bracket:
+    case Kind::Date: return true;
+    case Kind::Op:
+      return n.tok.text != QLatin1String("=") && n.tok.text != QLatin1String("<>") &&
+             n.tok.text != QLatin1String("<") && n.tok.text != QLatin1String(">") &&
+             n.tok.text != QLatin1String("<=") && n.tok.text != QLatin1String(">=") &&
+             n.tok.text != QLatin1String("!=") && n.tok.text != QLatin1String("==") &&
+             n.tok.text != QLatin1String("||");
     case Kind::Punct: return n.tok.text == QLatin1String(".");
     case Kind::Other: return n.tok.text == QLatin1String("?");
     default: return false;
@@ -685,7 +683,10 @@ void ExpressionPass(Nodes& nodes) {
     if (n.type == Node::Group) ExpressionPass(n.kids);
 
   const QVector<int> sig = SigIndices(nodes);
-  struct Repl { int first, last; Node node; };
+  struct Repl {
+    int first, last;
+    Node node;
+  };
   QVector<Repl> repls;
   int k = 0;
   while (k < sig.size()) {
@@ -784,7 +785,8 @@ void SelectIntoPass(Nodes& nodes, int selectIndex) {
   }
   const QString name = Render(nodes, nameFirst, last);
   nodes.remove(into, last + 1 - into);
-  if (into < nodes.size() && into > 0 && nodes[into].isBlank() && nodes[into - 1].isBlank()) nodes.remove(into);
+  if (into < nodes.size() && into > 0 && nodes[into].isBlank() && nodes[into - 1].isBlank())
+    nodes.remove(into);
   nodes.insert(selectIndex, Node::MakeText(QLatin1String("CREATE TABLE ") + name + QLatin1String(" AS ")));
 }
 
@@ -922,7 +924,8 @@ QString RenderCond(const Nodes& root, const SrcCond& c) {
 
 int FindRef(const Source& src, const QString& qualifier) {
   for (int i = 0; i < src.refs.size(); ++i)
-    if (!src.refs[i].derived && src.refs[i].qualifier().compare(qualifier, Qt::CaseInsensitive) == 0) return i;
+    if (!src.refs[i].derived && src.refs[i].qualifier().compare(qualifier, Qt::CaseInsensitive) == 0)
+      return i;
   for (int i = 0; i < src.refs.size(); ++i)
     if (!src.refs[i].derived && src.refs[i].name.compare(qualifier, Qt::CaseInsensitive) == 0) return i;
   return -1;
@@ -972,12 +975,14 @@ bool DeletePass(Nodes& nodes, int del, QString* out) {
     nodes.insert(del + 1, Node::MakeLeaf(Kind::Space, QStringLiteral(" ")));
     return false;  // rendered by the caller
   }
-  const int t = targetQualifier.isEmpty() ? FindRef(src, src.refs.value(0).qualifier()) : FindRef(src, targetQualifier);
+  const int t =
+      targetQualifier.isEmpty() ? FindRef(src, src.refs.value(0).qualifier()) : FindRef(src, targetQualifier);
   if (t < 0) return false;
   const SrcRef& target = src.refs[t];
   QString sql = Render(nodes, 0, del) + QLatin1String(" FROM ") +
                 Render(nodes, target.nameFirst, target.nameLast) + QLatin1String(" WHERE rowid IN (SELECT ") +
-                QuoteName(target.qualifier()) + QLatin1String(".rowid FROM ") + RenderMoved(nodes, from + 1, srcEnd);
+                QuoteName(target.qualifier()) + QLatin1String(".rowid FROM ") +
+                RenderMoved(nodes, from + 1, srcEnd);
   if (where >= 0) sql += QLatin1Char(' ') + RenderMoved(nodes, where, end);
   sql += QLatin1Char(')');
   *out = sql.trimmed();
@@ -1009,7 +1014,8 @@ bool UpdatePass(Nodes& nodes, int upd, QString* out) {
     }
   }
   if (mixed) return false;  // Access may update two tables at once; SQLite cannot
-  for (int i = strips.size() - 1; i >= 0; --i) assigns.remove(strips[i].first, strips[i].second - strips[i].first);
+  for (int i = strips.size() - 1; i >= 0; --i)
+    assigns.remove(strips[i].first, strips[i].second - strips[i].first);
 
   Source src;
   if (!ParseSource(nodes, {}, upd + 1, set, &src)) return false;
@@ -1022,16 +1028,17 @@ bool UpdatePass(Nodes& nodes, int upd, QString* out) {
   const int t = qualifier.isEmpty() ? 0 : FindRef(src, qualifier);
   if (t < 0 || src.refs[t].derived) return false;
   const SrcRef target = src.refs[t];
-  const QString whereBody = where < 0 ? QString() : RenderMoved(nodes, where + 1, end);
-  const QString head = Render(nodes, 0, upd) + QLatin1Char(' ') + RenderRef(nodes, target) + QLatin1String(" SET ") +
-                       Render(assigns, LineComments::AsBlock).trimmed();
 
   if (!src.outer) {
     // Inner joins: the other tables go to FROM, the join conditions to WHERE.
+    const QString whereBody = where < 0 ? QString() : RenderMoved(nodes, where + 1, end);
+    const QString head = Render(nodes, 0, upd) + QLatin1Char(' ') + RenderRef(nodes, target) +
+                         QLatin1String(" SET ") + Render(assigns, LineComments::AsBlock).trimmed();
     QStringList others, conds;
     for (int i = 0; i < src.refs.size(); ++i)
       if (i != t) others << RenderRef(nodes, src.refs[i]).trimmed();
-    for (const SrcCond& c : src.conds) conds << QLatin1Char('(') + RenderCond(nodes, c).trimmed() + QLatin1Char(')');
+    for (const SrcCond& c : src.conds)
+      conds << QLatin1Char('(') + RenderCond(nodes, c).trimmed() + QLatin1Char(')');
     if (!whereBody.isEmpty()) conds << QLatin1Char('(') + whereBody + QLatin1Char(')');
     QString sql = head + QLatin1String(" FROM ") + others.join(QLatin1String(", "));
     if (!conds.isEmpty()) sql += QLatin1String(" WHERE ") + conds.join(QLatin1String(" AND "));
@@ -1091,10 +1098,7 @@ QString RenderSkippingTag(const Nodes& nodes, int b, int e, int tag) {
   return s;
 }
 
-QStringList TranslateOne(const QString& sql) {
-  const QVector<Token> tokens = Tokenize(sql);
-  bool balanced = true;
-  Nodes nodes = Nest(tokens, &balanced);
+QStringList TranslateOne(const QString& sql, Nodes nodes) {
   const int first = SkipBlank(nodes, 0);
   if (first >= nodes.size()) return {sql};
   const QString head = nodes[first].type == Node::Leaf ? nodes[first].tok.text.toLower() : QString();
@@ -1144,12 +1148,13 @@ QStringList TranslateOne(const QString& sql) {
     const QString full = Render(nodes, alterCol, end - 1).trimmed();
     const QString alter = Render(nodes, first, alterCol - 1) + plain;
     auto lit = [](const QString& s) { return QuoteString(s); };
-    const QString update =
-        QLatin1String("UPDATE sqlite_master SET sql = replace(replace(sql, ") + lit(QLatin1String(", ") + plain + QLatin1Char(',')) +
-        QLatin1String(", ") + lit(QLatin1String(", ") + full + QLatin1Char(',')) + QLatin1String("), ") +
-        lit(QLatin1String(", ") + plain + QLatin1Char(')')) + QLatin1String(", ") +
-        lit(QLatin1String(", ") + full + QLatin1Char(')')) +
-        QLatin1String(") WHERE type = 'table' AND name = ") + lit(table) + QLatin1String(" COLLATE NOCASE");
+    const QString update = QLatin1String("UPDATE sqlite_master SET sql = replace(replace(sql, ") +
+                           lit(QLatin1String(", ") + plain + QLatin1Char(',')) + QLatin1String(", ") +
+                           lit(QLatin1String(", ") + full + QLatin1Char(',')) + QLatin1String("), ") +
+                           lit(QLatin1String(", ") + plain + QLatin1Char(')')) + QLatin1String(", ") +
+                           lit(QLatin1String(", ") + full + QLatin1Char(')')) +
+                           QLatin1String(") WHERE type = 'table' AND name = ") + lit(table) +
+                           QLatin1String(" COLLATE NOCASE");
     return {alter, QStringLiteral("PRAGMA writable_schema = ON"), update,
             QStringLiteral("PRAGMA writable_schema = RESET")};
   }
@@ -1193,9 +1198,9 @@ QStringList ToSqlite(const QString& sql) {
   const Nodes nodes = Nest(tokens, &balanced);
   if (!balanced) return {sql};
   const QStringList pieces = SplitAlterAdd(nodes);
-  if (pieces.isEmpty()) return TranslateOne(sql);
+  if (pieces.isEmpty()) return TranslateOne(sql, nodes);
   QStringList out;
-  for (const QString& p : pieces) out += TranslateOne(p);
+  for (const QString& p : pieces) out += TranslateOne(p, Nest(Tokenize(p)));
   return out;
 }
 

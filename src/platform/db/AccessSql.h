@@ -1,6 +1,12 @@
 #pragma once
 // Access (Jet) dialect on SQLite: statement translation and the Access functions registered
 // as SQLite functions.
+//
+// Translated statements call the registered functions: under their Access names where SQLite
+// has no function or keyword of that name (IIf, Nz, DateDiff, Year, CStr, Mid ...), under
+// qx_ names where it has (qx_date, qx_now, qx_time, qx_left, qx_right, qx_trim, qx_round,
+// qx_format, qx_instr, qx_replace, qx_abs, qx_isnull), and qx_cat / qx_add for Access's "&"
+// and its "+" on texts. A connection that runs translated statements must register them.
 #include <QString>
 #include <QStringList>
 

@@ -50,8 +50,10 @@ void SetBool(Ctx* c, bool b) { sqlite3_result_int(c, b ? -1 : 0); }
 
 // Whole numbers as integers (so that they read and print as such), others as doubles.
 void SetNumber(Ctx* c, double d) {
-  if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15) sqlite3_result_int64(c, qint64(d));
-  else sqlite3_result_double(c, d);
+  if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 9.0e15)
+    sqlite3_result_int64(c, qint64(d));
+  else
+    sqlite3_result_double(c, d);
 }
 
 // A number from an argument: numbers as they are, numeric texts converted.
@@ -90,9 +92,11 @@ bool DateOf(Val* v, QDateTime* out) {
       }
       return r;
     };
-    if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-' && (n == 10 || (p[10] == ' ' && p[13] == ':' && p[16] == ':'))) {
+    if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-' &&
+        (n == 10 || (p[10] == ' ' && p[13] == ':' && p[16] == ':'))) {
       const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-      const int hh = n == 19 ? digits(11, 2) : 0, mm = n == 19 ? digits(14, 2) : 0, ss = n == 19 ? digits(17, 2) : 0;
+      const int hh = n == 19 ? digits(11, 2) : 0, mm = n == 19 ? digits(14, 2) : 0,
+                ss = n == 19 ? digits(17, 2) : 0;
       if (y >= 0 && m >= 0 && d >= 0 && hh >= 0 && mm >= 0 && ss >= 0) {
         const QDateTime dt(QDate(y, m, d), QTime(hh, mm, ss));
         if (dt.isValid()) {
@@ -126,9 +130,12 @@ bool Truth(Val* v) {
 void FnIIf(Ctx* c, int, Val** a) { sqlite3_result_value(c, Truth(a[0]) ? a[1] : a[2]); }
 
 void FnNz(Ctx* c, int n, Val** a) {
-  if (!IsNull(a[0])) sqlite3_result_value(c, a[0]);
-  else if (n > 1) sqlite3_result_value(c, a[1]);
-  else sqlite3_result_text(c, "", 0, SQLITE_STATIC);  // Nz(Null) in a query is ""
+  if (!IsNull(a[0]))
+    sqlite3_result_value(c, a[0]);
+  else if (n > 1)
+    sqlite3_result_value(c, a[1]);
+  else
+    sqlite3_result_text(c, "", 0, SQLITE_STATIC);  // Nz(Null) in a query is ""
 }
 
 void FnIsNull(Ctx* c, int, Val** a) { SetBool(c, IsNull(a[0])); }
@@ -270,8 +277,9 @@ void FnIsDate(Ctx* c, int, Val** a) { SetBool(c, vb::IsDate(VariantOf(a[0]))); }
 void FnStr(Ctx* c, int, Val** a) {
   double d;
   if (!NumberOf(a[0], &d)) return sqlite3_result_null(c);
-  const QVariant v = sqlite3_value_type(a[0]) == SQLITE_INTEGER ? QVariant(qlonglong(sqlite3_value_int64(a[0])))
-                                                                : QVariant(d);
+  const QVariant v = sqlite3_value_type(a[0]) == SQLITE_INTEGER
+                         ? QVariant(qlonglong(sqlite3_value_int64(a[0])))
+                         : QVariant(d);
   const QString s = vb::CStr(v);
   SetText(c, d >= 0 ? QLatin1Char(' ') + s : s);
 }
@@ -286,7 +294,8 @@ void FnMid(Ctx* c, int n, Val** a) {
   if (!IntOf(a[1], &start) || (n > 2 && !IsNull(a[2]) && !IntOf(a[2], &len)))
     return sqlite3_result_error(c, kTypeMismatch, -1);
   if (start < 1 || (n > 2 && !IsNull(a[2]) && len < 0)) return sqlite3_result_error(c, kInvalidCall, -1);
-  SetText(c, vb::Mid(StrArg(a[0]), int(std::min<qint64>(start, INT_MAX)), n > 2 && !IsNull(a[2]) ? int(std::min<qint64>(len, INT_MAX)) : -1));
+  SetText(c, vb::Mid(StrArg(a[0]), int(std::min<qint64>(start, INT_MAX)),
+                     n > 2 && !IsNull(a[2]) ? int(std::min<qint64>(len, INT_MAX)) : -1));
 }
 
 template <bool FromLeft>
@@ -316,7 +325,8 @@ void FnInStr(Ctx* c, int n, Val** a) {
   }
   if (n == 4 && !IsNull(a[3]) && !IntOf(a[3], &compare)) return sqlite3_result_error(c, kTypeMismatch, -1);
   if (IsNull(a[i]) || IsNull(a[i + 1])) return sqlite3_result_null(c);
-  sqlite3_result_int(c, vb::InStr(int(std::min<qint64>(start, INT_MAX)), StrArg(a[i]), StrArg(a[i + 1]), int(compare)));
+  sqlite3_result_int(
+      c, vb::InStr(int(std::min<qint64>(start, INT_MAX)), StrArg(a[i]), StrArg(a[i + 1]), int(compare)));
 }
 
 template <int Side>
@@ -382,8 +392,10 @@ void FnRound(Ctx* c, int n, Val** a) {
   const double scaled = d * scale;
   double r = std::isfinite(scaled) ? std::nearbyint(scaled) / scale : d;
   std::fesetround(mode);
-  if (places == 0) SetNumber(c, r);
-  else sqlite3_result_double(c, r);
+  if (places == 0)
+    SetNumber(c, r);
+  else
+    sqlite3_result_double(c, r);
 }
 
 void FnSgn(Ctx* c, int, Val** a) {
@@ -410,6 +422,7 @@ void FnCat(Ctx* c, int n, Val** a) {
 // Access's "+", left to right: two texts are joined, otherwise the operands are added (a text
 // that is no number is a type mismatch); Null makes the whole Null.
 void FnAdd(Ctx* c, int n, Val** a) {
+  if (n == 0) return sqlite3_result_null(c);
   for (int i = 0; i < n; ++i)
     if (IsNull(a[i])) return sqlite3_result_null(c);
   bool isText = sqlite3_value_type(a[0]) == SQLITE_TEXT;
@@ -515,11 +528,13 @@ bool RegisterFunctions(sqlite3* db) {
     // Pure functions are marked innocuous so that views and defaults may use them.
     const int flags = SQLITE_UTF8 | (e.deterministic ? SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS : 0);
     if (e.minArgs < 0) {
-      ok &= sqlite3_create_function_v2(db, e.name, -1, flags, nullptr, e.fn, nullptr, nullptr, nullptr) == SQLITE_OK;
+      ok &= sqlite3_create_function_v2(db, e.name, -1, flags, nullptr, e.fn, nullptr, nullptr, nullptr) ==
+            SQLITE_OK;
       continue;
     }
     for (int n = e.minArgs; n <= e.maxArgs; ++n)
-      ok &= sqlite3_create_function_v2(db, e.name, n, flags, nullptr, e.fn, nullptr, nullptr, nullptr) == SQLITE_OK;
+      ok &= sqlite3_create_function_v2(db, e.name, n, flags, nullptr, e.fn, nullptr, nullptr, nullptr) ==
+            SQLITE_OK;
   }
   return ok;
 }

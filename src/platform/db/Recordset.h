@@ -83,8 +83,9 @@ class Recordset {
   long RecordCount() const;
   bool Eof() const;
   bool Bof() const;
-  // Moves; false when the move was not possible (already past the end, empty, closed) or a
-  // pending edit could not be saved (the edit is then dropped and the move still happens).
+  // Moves save a pending edit first, as ADO does. False when there is nowhere to go (MoveNext
+  // at Eof, MovePrevious at Bof), when the recordset is closed, or when the pending edit could
+  // not be saved (the edit is then dropped and the move still happens, so loops end).
   bool MoveFirst();
   bool MoveLast();
   bool MoveNext();

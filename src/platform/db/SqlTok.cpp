@@ -9,9 +9,7 @@ bool IsWordStart(QChar c) {
          (c.unicode() > 127 && !c.isSpace() && !c.isPunct() && !c.isSymbol());
 }
 
-bool IsWordChar(QChar c) {
-  return IsWordStart(c) || c.isDigit() || c == QLatin1Char('$') || c.isMark();
-}
+bool IsWordChar(QChar c) { return IsWordStart(c) || c.isDigit() || c == QLatin1Char('$') || c.isMark(); }
 
 bool IsAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 
@@ -28,7 +26,9 @@ bool LooksLikeDate(QStringView body) {
     const char16_t u = c.unicode();
     if (u == '-' || u == '/' || u == ':' || u == '.' || u == ' ') continue;
     switch (QChar(c).toUpper().unicode()) {
-      case 'A': case 'P': case 'M': continue;
+      case 'A':
+      case 'P':
+      case 'M': continue;
       default: return false;
     }
   }
@@ -78,8 +78,10 @@ QVector<Token> Tokenize(const QString& s, const Options& options) {
       push(Kind::Comment, j - i);
     } else if (c == QLatin1Char('/') && c1 == QLatin1Char('*')) {
       const int end = s.indexOf(QLatin1String("*/"), i + 2);
-      if (end < 0) push(Kind::Unterminated, n - i);
-      else push(Kind::Comment, end + 2 - i);
+      if (end < 0)
+        push(Kind::Unterminated, n - i);
+      else
+        push(Kind::Comment, end + 2 - i);
     } else if (c == QLatin1Char('\'')) {
       const int len = QuotedLength(s, i, c, c, true);
       push(len < 0 ? Kind::Unterminated : Kind::String, len < 0 ? n - i : len);
@@ -170,8 +172,7 @@ QString NameOf(const Token& t) {
       s.replace(QLatin1String("\"\""), QLatin1String("\""));
       return s;
     }
-    default:
-      return t.text;
+    default: return t.text;
   }
 }
 
@@ -273,15 +274,13 @@ void Append(QString& out, const Node& node, LineComments comments) {
       out += QLatin1Char('(');
       for (const Node& k : node.kids) Append(out, k, comments);
       // A line comment right before ")" would swallow it.
-      if (comments == LineComments::Keep && !node.kids.isEmpty() &&
-          node.kids.last().type == Node::Leaf && node.kids.last().tok.kind == Kind::Comment &&
+      if (comments == LineComments::Keep && !node.kids.isEmpty() && node.kids.last().type == Node::Leaf &&
+          node.kids.last().tok.kind == Kind::Comment &&
           node.kids.last().tok.text.startsWith(QLatin1String("--")))
         out += QLatin1Char('\n');
       out += QLatin1Char(')');
       break;
-    case Node::Text:
-      out += node.text;
-      break;
+    case Node::Text: out += node.text; break;
   }
 }
 

@@ -89,8 +89,7 @@ enum class LineComments { Keep, AsBlock };
 QString Render(const Node& node, LineComments comments = LineComments::Keep);
 QString Render(const Nodes& nodes, LineComments comments = LineComments::Keep);
 // Renders nodes [first, last] (inclusive); nothing when first > last.
-QString Render(const Nodes& nodes, int first, int last,
-               LineComments comments = LineComments::Keep);
+QString Render(const Nodes& nodes, int first, int last, LineComments comments = LineComments::Keep);
 
 // Index of the next / previous node that is not blank, starting after / before i; -1 when
 // there is none.
