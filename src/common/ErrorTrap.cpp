@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <cstdlib>
+#include <vector>
+
 VbError::VbError(int number, const QString& description, const QString& source)
     : Number(number), Description(description), Source(source) {
   what_ = QStringLiteral("%1: %2").arg(number).arg(description).toUtf8();
@@ -54,3 +57,31 @@ void Report(const QString& source, const QString& procedure, const QString& cont
 }
 
 }  // namespace errortrap_detail
+
+namespace {
+bool& endProgramThrows() {
+  static bool throws = false;
+  return throws;
+}
+std::vector<std::function<void()>>& endProgramCleanups() {
+  static std::vector<std::function<void()>> list;
+  return list;
+}
+}  // namespace
+
+void SetEndProgramThrows(bool throws) { endProgramThrows() = throws; }
+
+void AddEndProgramCleanup(std::function<void()> cleanup) {
+  endProgramCleanups().push_back(std::move(cleanup));
+}
+
+void EndProgram(int exitCode) {
+  if (endProgramThrows()) throw ProgramEnd{exitCode};
+  for (auto& cleanup : endProgramCleanups()) {
+    try {
+      cleanup();
+    } catch (...) {
+    }
+  }
+  std::exit(exitCode);
+}

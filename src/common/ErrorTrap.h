@@ -31,6 +31,18 @@ struct VbError : std::exception {
 
 [[noreturn]] void RaiseError(int number, const QString& description, const QString& source = {});
 
+// VB's End: the program stops here. In the program the process exits at once (after the
+// registered clean-up); tests install a hook instead, and EndProgram then throws ProgramEnd,
+// which no error trap swallows, so a test sees where and with what code the program ended.
+struct ProgramEnd {
+  int exitCode = 0;
+};
+[[noreturn]] void EndProgram(int exitCode = 0);
+// Tests: true makes EndProgram throw ProgramEnd instead of exiting.
+void SetEndProgramThrows(bool throws);
+// Work to do before the process exits (flushing logs ...).
+void AddEndProgramCleanup(std::function<void()> cleanup);
+
 // One trapped error as the error log writes it.
 struct ErrorRecord {
   QString source;     // the module or window
@@ -87,6 +99,8 @@ bool ErrorTrap(const QString& source, const QString& procedure, F&& body, const 
   try {
     std::forward<F>(body)();
     return true;
+  } catch (const ProgramEnd&) {
+    throw;
   } catch (const VbError& e) {
     Report(source, procedure, context, e.Number, e.Description);
   } catch (const std::bad_alloc& e) {
@@ -108,6 +122,8 @@ bool ResumeNext(F&& step) {
   try {
     std::forward<F>(step)();
     return true;
+  } catch (const ProgramEnd&) {
+    throw;
   } catch (...) {
     return false;
   }

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "common/AppInfo.h"
+#include "common/ErrorTrap.h"
 #include "support/ModalDriver.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(AppInfo::ExeName());
   // A modal that no test answers fails that test instead of waiting for a user.
   SetModalHandler(FailUnansweredModal);
+  // VB's End must not end the test program: it throws ProgramEnd for the test to see.
+  SetEndProgramThrows(true);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,2 @@
+#include "system/clsIniFile.h"
+// Implemented with the settings layer.
