@@ -1,5 +1,9 @@
 #include "system/SysGlobals.h"
 
+#include <QFileInfo>
+
+#include "common/AppInfo.h"
+#include "common/Paths.h"
 #include "platform/db/DataLink.h"
 #include "system/clsIniFile.h"
 
@@ -23,4 +27,10 @@ void ResetSysGlobals() {
   gDbTemp.reset();
   gSysIni.reset();
   gSettingIni.reset();
+}
+
+QString SysDataFile(const QString& fileName) {
+  QString base = AppInfo::Path();
+  if (gSys.RunInfo == 1) base = QFileInfo(base).absolutePath();
+  return PathJoin({base, QStringLiteral("Data"), fileName});
 }

@@ -79,3 +79,7 @@ extern std::shared_ptr<clsIniFile> gSettingIni;  // the settings layer's file, "
 // from a clean process state with it). Other modules' globals (gSet, gSoft, gParm ...) have
 // their own reset functions, called from here as they are added.
 void ResetSysGlobals();
+
+// The path of a file of the system's data folder: "Data" under the parent folder of the
+// program folder when gSys.RunInfo is 1, otherwise "Data" under the program folder.
+QString SysDataFile(const QString& fileName);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include "common/AppInfo.h"
 
@@ -16,6 +17,11 @@ TempInstall::TempInstall(bool withData) {
   if (withData) {
     if (!copyTree(QStringLiteral(QX_BUILD_DATA_DIR), dataPath()))
       ADD_FAILURE() << "cannot copy the build's Data folder from " << QX_BUILD_DATA_DIR;
+    const QString buildBin = QFileInfo(QStringLiteral(QX_BUILD_DATA_DIR)).absolutePath();
+    for (const QString& name : QDir(buildBin).entryList({QStringLiteral("*.ini")}, QDir::Files)) {
+      QFile::copy(buildBin + "/" + name, appPath() + "/" + name);
+      QFile(appPath() + "/" + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
   }
   qputenv("HOME", homePath().toUtf8());
   qputenv("XDG_CONFIG_HOME", configPath().toUtf8());

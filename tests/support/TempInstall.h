@@ -11,7 +11,8 @@
 // inside it, so nothing outside it is touched.
 class TempInstall {
  public:
-  // withData false gives an empty program folder (no Data copy).
+  // withData false gives an empty program folder; true copies the build's Data folder and
+  // its installation files ("SysInfo.ini").
   explicit TempInstall(bool withData = true);
   ~TempInstall();
   TempInstall(const TempInstall&) = delete;
