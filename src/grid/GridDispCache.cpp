@@ -1,0 +1,5 @@
+#include "grid/GridDispCache.h"
+
+namespace mdlGridEx {
+void InitGridDispFromDB() {}
+}  // namespace mdlGridEx

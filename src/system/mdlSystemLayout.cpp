@@ -1,0 +1,5 @@
+#include "system/mdlSystemLayout.h"
+
+namespace mdlSystem {
+void DBSysInit() {}
+}  // namespace mdlSystem
