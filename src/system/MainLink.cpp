@@ -1,0 +1,28 @@
+#include "system/MainLink.h"
+
+namespace {
+IMainWindow*& registeredMainWindow() {
+  static IMainWindow* window = nullptr;
+  return window;
+}
+}  // namespace
+
+void SetMainWindow(IMainWindow* window) { registeredMainWindow() = window; }
+IMainWindow* MainWindow() { return registeredMainWindow(); }
+
+namespace frmMain {
+bool OpenFile(int softId) { return MainWindow() && MainWindow()->OpenFile(softId); }
+void SetProgressOn(const QString& caption) {
+  if (MainWindow()) MainWindow()->SetProgressOn(caption);
+}
+void SetProgressValue(int value) {
+  if (MainWindow()) MainWindow()->SetProgressValue(value);
+}
+void SetProgressStep(int step) {
+  if (MainWindow()) MainWindow()->SetProgressStep(step);
+}
+void SetProgressOff(const QString& text) {
+  if (MainWindow()) MainWindow()->SetProgressOff(text);
+}
+QWidget* Widget() { return MainWindow() ? MainWindow()->Widget() : nullptr; }
+}  // namespace frmMain
