@@ -1,5 +1,187 @@
 #include "grid/GridDispCache.h"
 
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "grid/GridRowValues.h"
+#include "grid/clsGridDisp.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
+#include "system/SoftParm.h"
+#include "system/SysGlobals.h"
+
+GridDispDictionary GridDispCache;
+
+void GridDispDictionary::Add(const QString& key, const clsGridDispPtr& item) {
+  if (mItems.contains(key))
+    RaiseError(457, QStringLiteral("This key is already associated with an element of this "
+                                   "collection"));
+  mItems.insert(key, item);
+}
+
+void GridDispDictionary::Remove(const QString& key) {
+  if (!mItems.remove(key))
+    RaiseError(32811, QStringLiteral("Method 'Remove' of object 'IDictionary' failed"));
+}
+
+QString GridDispKey(qint32 lGridType) { return QString::number(lGridType) + QLatin1Char('K'); }
+
+namespace {
+
+const QString kGridExSource = QStringLiteral("mdlGridEx");
+
+// The module list of StrGridListIndex ("0,17") as it goes into "In (...)": only the entries
+// that are numbers, so the configuration text cannot change the statement.
+QString GridListModulesForSql(const QString& strIndex) {
+  QStringList numbers;
+  for (const QString& piece : strIndex.split(QLatin1Char(','))) {
+    const QString t = piece.trimmed();
+    bool ok = false;
+    const qint32 n = vb::IsNumeric(t) ? vb::CLng(t, &ok) : 0;
+    if (ok) numbers << QString::number(n);
+  }
+  return numbers.join(QLatin1Char(','));
+}
+
+// The grid type's sorted columns, without a table prefix: "Code Desc,Name," (each item
+// followed by ","), or "" when none is sorted or the query fails.
+QString ReadGridSortList(qint32 lGridType) {
+  QString list;
+  ResumeNext([&] {
+    if (!gDbSys) gridrow::RaiseNoObject();
+    RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From GridDisp Where GridType=") +
+                                     QString::number(lGridType) +
+                                     QStringLiteral("  And SqlNo >0 Order By SqlNo"));
+    if (!rs) return;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      QString item;
+      if (!ResumeNext([&] { item = gridrow::FieldText(*rs, QStringLiteral("Key")); })) continue;
+      ResumeNext([&] {
+        const QString mode = gridrow::FieldText(*rs, QStringLiteral("SortMode"));
+        if (!mode.isEmpty()) item += QLatin1Char(' ') + mode;
+      });
+      list += item + QLatin1Char(',');
+    }
+    rs->Close();
+  });
+  return list;
+}
+
+// The sort list with the table prefix put before every item.
+QString PrefixGridSortList(const QString& list, const QString& prefix) {
+  if (prefix.isEmpty()) return list;
+  QString out;
+  for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    out += prefix + QLatin1Char('.') + item + QLatin1Char(',');
+  return out;
+}
+
+}  // namespace
+
 namespace mdlGridEx {
-void InitGridDispFromDB() {}
+
+void InitGridDispFromDB() {
+  const QString proc = QStringLiteral("InitGridDispFromDB");
+  const SkipErrors skip{vb::ErrInvalidPropertyArrayIndex, vb::ErrItemNotFound};
+  ErrorTrap(kGridExSource, proc, [&] {
+    QString sql;
+    if (gSoftID != 0)
+      sql = QStringLiteral("Select * From GridList Where SoftID In (") +
+            GridListModulesForSql(gSoft.StrGridListIndex) + QStringLiteral(") Order By GridType");
+    else
+      sql = QStringLiteral("Select * From GridList   Order By GridType");
+    if (!gDbSys) gridrow::RaiseNoObject();
+    RecordsetPtr rs = gDbSys->OpenRs(sql);
+    if (!rs) gridrow::RaiseQueryFailed(*gDbSys);
+    for (; !rs->Eof(); rs->MoveNext()) {
+      auto disp = std::make_shared<clsGridDisp>();
+      ResumeNext(skip, [&] { disp->SetFixRows(gridrow::FieldNumber(*rs, QStringLiteral("FixRows"))); });
+      ResumeNext(skip, [&] { disp->SetFrozeCols(gridrow::FieldNumber(*rs, QStringLiteral("FrozenCols"))); });
+      ResumeNext(skip, [&] { disp->SetWordWrap(gridrow::FieldNumber(*rs, QStringLiteral("WordWrap"))); });
+      ResumeNext(skip, [&] { disp->SetRowHeightMin(gridrow::FieldNumber(*rs, QStringLiteral("RowHeight"))); });
+      if (gSys.CfgVer > 4)
+        ResumeNext(skip, [&] { disp->SetFuncList(gridrow::FieldText(*rs, QStringLiteral("FuncList"))); });
+      ResumeNext(skip, [&] {
+        const qint32 gridType = gridrow::FieldNumber(*rs, QStringLiteral("GridType"));
+        try {
+          GridDispCache.Add(GridDispKey(gridType), disp);
+        } catch (const VbError& e) {
+          // A second row of the same grid type: the first one stays, the fill goes on.
+          if (e.Number != 457) throw;
+          LogTrappedError(kGridExSource, proc, sql, e.Number,
+                          e.Description + QStringLiteral(" [GridType=%1]").arg(gridType));
+        }
+      });
+    }
+    rs->Close();
+  });
+}
+
+void ReloadGridDisp(FlexGrid* grid, qint32 lGridType, qint32 lMsgID) {
+  Q_UNUSED(lMsgID);  // the rights item of the secret columns
+  if (lGridType == 0) return;
+  const QString key = GridDispKey(lGridType);
+  ResumeNext([&] { GridDispCache.Remove(key); });
+  auto disp = std::make_shared<clsGridDisp>();
+  ResumeNext([&] { disp->CreatePage(lGridType); });
+  ResumeNext([&] {
+    if (!grid) gridrow::RaiseNoObject();
+    disp->SetRowHeightMin(grid->RowHeightMin());
+  });
+  ResumeNext([&] {
+    if (!grid) gridrow::RaiseNoObject();
+    disp->SetWordWrap(grid->WordWrap() ? 1 : 0);
+  });
+  ResumeNext([&] { disp->UpdateGridDispEx(grid); });
+  ResumeNext([&] { GridDispCache.Add(key, disp); });
+  disp->SearchSqlString.clear();
+}
+
+void SaveGridColWidths(FlexGrid* grid, qint32 lGridType) {
+  if (lGridType == 0 || !grid) return;
+  ResumeNext([&] {
+    if (!gDbSys) gridrow::RaiseNoObject();
+    // One transaction for the whole grid; a statement that fails leaves its width as it was.
+    const bool inTrans = gDbSys->BeginTrans();
+    for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
+      ResumeNext([&] {
+        gDbSys->Execute(QStringLiteral("Update GridDisp Set Width =") +
+                            QString::number(grid->ColWidth(col)) +
+                            QStringLiteral(" Where Key ='") + SqlEsc(grid->ColKey(col)) +
+                            QStringLiteral("' And GridType =") + QString::number(lGridType),
+                        600);
+      });
+    }
+    if (inTrans) gDbSys->CommitTrans();
+  });
+  ReloadGridDisp(grid, lGridType, 0);
+}
+
+QString BuildGridOrderBy(qint32 lGridType, bool bDftByID, const QString& strPrefix) {
+  // The entry keeps the list without a prefix, so that every caller gets its own prefix from
+  // the one list read per grid type.
+  QString list;
+  ResumeNext([&] {
+    const clsGridDispPtr disp = GridDispCache.Item(GridDispKey(lGridType));
+    if (disp && !disp->SearchSqlString.isEmpty()) {
+      list = disp->SearchSqlString;
+    } else {
+      list = ReadGridSortList(lGridType);
+      if (disp) disp->SearchSqlString = list;
+    }
+  });
+  list = PrefixGridSortList(list, strPrefix);
+
+  QString result;
+  if (!list.isEmpty())
+    result = QStringLiteral(" Order By ") + list;
+  else if (bDftByID)
+    result = strPrefix.isEmpty() ? QStringLiteral(" Order By ID")
+                                 : QStringLiteral(" Order By ") + strPrefix + QStringLiteral(".ID");
+  if (result.endsWith(QLatin1Char(','))) result.chop(1);
+  return result;
+}
+
+void ResetGridDispCache() { GridDispCache.RemoveAll(); }
+
 }  // namespace mdlGridEx

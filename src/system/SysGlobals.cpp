@@ -5,7 +5,11 @@
 #include "common/AppInfo.h"
 #include "common/Paths.h"
 #include "platform/db/DataLink.h"
+#include "grid/GridDispCache.h"
 #include "system/clsIniFile.h"
+#include "system/mdlParm.h"
+#include "system/mdlReg.h"
+#include "system/mdlSystem.h"
 
 SysContext gSys;
 qint32 gSoftID = 0;
@@ -27,6 +31,10 @@ void ResetSysGlobals() {
   gDbTemp.reset();
   gSysIni.reset();
   gSettingIni.reset();
+  ResetSystemStartupState();
+  ResetParmGlobals();
+  mdlReg::ResetRegState();
+  mdlGridEx::ResetGridDispCache();
 }
 
 QString SysDataFile(const QString& fileName) {

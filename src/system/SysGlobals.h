@@ -75,9 +75,9 @@ extern std::shared_ptr<DataLink> gDbTemp;  // "tmpqx.sys"
 extern std::shared_ptr<clsIniFile> gSysIni;      // on "SysInfo.ini"
 extern std::shared_ptr<clsIniFile> gSettingIni;  // the settings layer's file, "Config.ini"
 
-// Puts every global of this header back to its process-start state (tests start each case
-// from a clean process state with it). Other modules' globals (gSet, gSoft, gParm ...) have
-// their own reset functions, called from here as they are added.
+// Puts the system's global state back to its process-start state: this header's globals and
+// those of the settings layer, start-up (gSet, gSoft), the data-file parameters (gParm) and the
+// grid-definition cache. Tests start each case from a clean state with it.
 void ResetSysGlobals();
 
 // The path of a file of the system's data folder: "Data" under the parent folder of the

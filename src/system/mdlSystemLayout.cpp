@@ -1,5 +1,321 @@
 #include "system/mdlSystemLayout.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <optional>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "platform/db/DataLink.h"
+#include "system/MainLink.h"
+#include "system/SoftParm.h"
+#include "system/SysGlobals.h"
+#include "system/mdlDbUtil.h"
+
+namespace {
+
+// The fixed password of data files (accepted by the data layer, not used for encryption).
+const char* const kLayoutDataFilePwd = "mqbrel_907188";
+
+enum class LayoutCopyMode { Plain, Convert, WithID };
+
+// 1 number, 2 date, 3 yes/no, 0 text and all others, by ADO field type.
+int LayoutFieldTypeClass(int type) {
+  if ((type >= 2 && type <= 6) || type == 14 || (type >= 16 && type <= 21) || type == 131) return 1;
+  if (type == 7 || (type >= 133 && type <= 135)) return 2;
+  if (type == 11) return 3;
+  return 0;
+}
+
+bool LayoutIsBinaryType(int type) { return type == 128 || type == 204 || type == 205; }
+
+// "" false; "True"/"False" or a number (non-zero true); a text that reads as neither, false.
+bool LayoutTextToBool(const QString& text) {
+  if (text.isEmpty()) return false;
+  bool ok = false;
+  const bool b = vb::CBool(text, &ok);
+  return ok && b;
+}
+
+// The value written by the converting copies, by the class of the source field.
+QVariant LayoutConvertValue(int sourceType, const QVariant& value) {
+  // Binary values have no text form; they are copied as they are.
+  if (LayoutIsBinaryType(sourceType)) return value;
+  const QString text = vb::CStr(value);
+  switch (LayoutFieldTypeClass(sourceType)) {
+    case 1:
+      if (text.isEmpty()) return QVariant();
+      return QVariant(vb::Val(text));
+    case 2:
+      return vb::IsDate(text) ? QVariant(text) : QVariant();
+    case 3:
+      return QVariant(LayoutTextToBool(text));
+    default:
+      return QVariant(text);
+  }
+}
+
+bool LayoutCopyRows(Recordset* src, Recordset* dst, LayoutCopyMode mode, const QString& skip,
+                    qint32* nextID) {
+  if (!src || !dst) return false;
+  const long n = src->RecordCount();
+  if (n < 0) return true;
+  frmMain::SetProgressOn(QStringLiteral("开始复制数据"));
+
+  // The target field of each source field, found once by name.
+  const int count = src->FieldCount();
+  std::vector<QString> names(count);
+  std::vector<int> types(count);
+  std::vector<bool> copied(count);
+  for (int k = 0; k < count; ++k) {
+    Field* f = src->Fields(k);
+    names[k] = f->Name();
+    types[k] = f->Type();
+    copied[k] = dst->HasField(names[k]) &&
+                !(mode == LayoutCopyMode::Plain && !skip.isEmpty() &&
+                  names[k].compare(skip, Qt::CaseInsensitive) == 0);
+  }
+
+  bool all = true;
+  long i = 1;
+  while (!src->Eof()) {
+    if (!dst->AddNew()) {
+      all = false;
+      break;
+    }
+    for (int k = 0; k < count; ++k) {
+      if (!copied[k]) continue;
+      const QVariant v = src->Value(k);
+      // A value the target refuses leaves that field empty; the row is still written.
+      dst->SetValue(names[k], mode == LayoutCopyMode::Plain ? v : LayoutConvertValue(types[k], v));
+    }
+    if (mode == LayoutCopyMode::WithID) dst->SetValue(QStringLiteral("ID"), *nextID);
+    if (dst->Update()) {
+      if (mode == LayoutCopyMode::WithID) ++*nextID;
+    } else {
+      dst->CancelUpdate();
+      all = false;
+    }
+    src->MoveNext();
+    if (n > 0) frmMain::SetProgressValue(vb::CLng(QVariant(i * 100.0 / n)));
+    QCoreApplication::processEvents();
+    ++i;
+  }
+  frmMain::SetProgressOff(QString());
+  return all;
+}
+
+// Shows the wait cursor while it lives.
+class LayoutWaitCursor {
+ public:
+  LayoutWaitCursor() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+      set_ = true;
+    }
+  }
+  ~LayoutWaitCursor() {
+    if (set_) QGuiApplication::restoreOverrideCursor();
+  }
+  LayoutWaitCursor(const LayoutWaitCursor&) = delete;
+  LayoutWaitCursor& operator=(const LayoutWaitCursor&) = delete;
+
+ private:
+  bool set_ = false;
+};
+
+// The largest ID of the table plus 1; 1 for an empty table.
+qint32 LayoutNextID(DataLink& db, const QString& table) {
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("select max(ID) from ") + table);
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  if (rs->Eof()) return 1;
+  return static_cast<qint32>(vb::Val(rs->Value(0))) + 1;
+}
+
+RecordsetPtr LayoutOpen(DataLink& db, const QString& sql) {
+  RecordsetPtr rs = db.OpenRs(sql);
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  return rs;
+}
+
+// Copies one layout (the list row of `key` and its detail rows) from `source` into gDbSys,
+// replacing what gDbSys holds for that key. Raises on any failure; the caller's transaction
+// undoes the part already written.
+void LayoutImportSingle(qint32 key, const QString& listTable, const QString& detailTable,
+                        const QString& keyColumn, DataLink& source) {
+  if (key == 0) return;
+  DataLink& cfg = *gDbSys;
+  const QString listSql =
+      keyColumn.compare(QStringLiteral("ObjID"), Qt::CaseInsensitive) == 0
+          ? QStringLiteral("Select * From ") + listTable + QStringLiteral(" Where ID= ") + QString::number(key)
+          : QStringLiteral("Select * From ") + listTable + QStringLiteral(" Where ") + keyColumn +
+                QStringLiteral("= ") + QString::number(key);
+
+  RecordsetPtr from = LayoutOpen(source, listSql);
+  if (!from->Eof()) {
+    RecordsetPtr to = LayoutOpen(cfg, listSql);
+    if (to->Eof() && !to->AddNew()) RaiseError(AdoError::Failed, to->LastError());
+    for (int k = 0; k < from->FieldCount(); ++k) {
+      const QString name = from->Fields(k)->Name();
+      if (to->HasField(name)) to->SetValue(name, from->Value(k));
+    }
+    if (!to->Update()) RaiseError(AdoError::Failed, to->LastError());
+    to->Close();
+  }
+  from->Close();
+
+  if (!cfg.Execute(QStringLiteral("Delete From ") + detailTable + QStringLiteral(" Where ") + keyColumn +
+                   QStringLiteral("= ") + QString::number(key)))
+    RaiseError(AdoError::Failed, cfg.LastError());
+
+  const QString detailSql = QStringLiteral("Select * From ") + detailTable + QStringLiteral(" Where ") +
+                            keyColumn + QStringLiteral("=") + QString::number(key);
+  RecordsetPtr rows = LayoutOpen(source, detailSql);
+  RecordsetPtr target = LayoutOpen(cfg, detailSql);
+  bool ok;
+  if (detailTable.compare(QStringLiteral("GridDisp"), Qt::CaseInsensitive) == 0) {
+    // GridDisp numbers its rows itself.
+    ok = mdlSystem::CopyRsData(rows, target, QStringLiteral("ID"));
+  } else {
+    qint32 next = LayoutNextID(cfg, detailTable);
+    ok = mdlSystem::CopyRsDataByID(rows, target, next);
+  }
+  if (!ok)
+    RaiseError(AdoError::Failed, QStringLiteral("%1 rows of %2 %3 could not all be written")
+                                     .arg(detailTable, keyColumn)
+                                     .arg(key));
+}
+
+// Every layout of one table pair in the module's default configuration file.
+void LayoutImportTable(DataLink& source, const QString& listTable, const QString& detailTable,
+                       const QString& keyColumn, const QString& listKey) {
+  bool exists = false;
+  if (!source.IsExistTableEx(listTable, exists)) RaiseError(AdoError::Failed, source.LastError());
+  if (!exists) return;  // the file carries no layouts of this kind
+  RecordsetPtr list = LayoutOpen(source, QStringLiteral("Select * From ") + listTable);
+  for (; !list->Eof(); list->MoveNext())
+    LayoutImportSingle(static_cast<qint32>(vb::Val(list->Value(listKey))), listTable, detailTable,
+                       keyColumn, source);
+}
+
+}  // namespace
+
 namespace mdlSystem {
-void DBSysInit() {}
+
+bool CopyRsData(const RecordsetPtr& rsSource, const RecordsetPtr& rsTarget, const QString& vSkipField) {
+  return LayoutCopyRows(rsSource.get(), rsTarget.get(), LayoutCopyMode::Plain, vSkipField, nullptr);
+}
+
+bool CopyRsDataEx(const RecordsetPtr& rsSource, const RecordsetPtr& rsTarget, const QVariant&) {
+  return LayoutCopyRows(rsSource.get(), rsTarget.get(), LayoutCopyMode::Convert, QString(), nullptr);
+}
+
+bool CopyRsDataByID(const RecordsetPtr& rsSource, const RecordsetPtr& rsTarget, qint32& lNextID) {
+  return LayoutCopyRows(rsSource.get(), rsTarget.get(), LayoutCopyMode::WithID, QString(), &lNextID);
+}
+
+bool DBUpdateTableSysToAdo(DataLink* dbSource, const QString& sTable) {
+  bool done = false;
+  ErrorTrap(
+      QStringLiteral("mdlSystem"), QStringLiteral("DBUpdateTableSysToAdo"),
+      [&] {
+        if (!dbSource) RaiseError(91, QStringLiteral("no source database"));
+        RecordsetPtr source = dbSource->OpenRs(QStringLiteral("Select * From ") + sTable);
+        if (!source) RaiseError(AdoError::Failed, dbSource->LastError());
+        if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"));
+        DataLink& db = *gSys.DB;
+        // Emptying and refilling is one transaction: the table never ends up half filled.
+        if (!db.BeginTrans()) RaiseError(AdoError::Failed, db.LastError());
+        try {
+          if (!mdlSystem::DBAdoDelTable(gSys, sTable)) RaiseError(AdoError::Failed, db.LastError());
+          RecordsetPtr target = db.OpenRs(QStringLiteral("Select * From ") + sTable);
+          if (!target) RaiseError(AdoError::Failed, db.LastError());
+          frmMain::SetProgressOn(QStringLiteral("开始更新数据库配置"));
+          if (!mdlSystem::CopyRsData(source, target, QString()))
+            RaiseError(AdoError::Failed,
+                       QStringLiteral("not every row of %1 could be written").arg(sTable));
+        } catch (...) {
+          db.RollbackTrans();
+          throw;
+        }
+        if (!db.CommitTrans()) RaiseError(AdoError::Failed, db.LastError());
+        done = true;
+      },
+      sTable);
+  return done;
+}
+
+void DBSysInit() {
+  std::optional<LayoutWaitCursor> wait;
+  ErrorTrap(QStringLiteral("mdlSystem"), QStringLiteral("DBSysInit"), [&] {
+    if (!gDbSys) return;
+    DataLink& cfg = *gDbSys;
+    RecordsetPtr info = cfg.OpenRs(QStringLiteral("Select * From SysInfo"));
+    if (!info) return;
+    const bool hasRow = !info->Eof();
+    if (hasRow && vb::Val(info->Value(QStringLiteral("ValueF"))) == 1) return;
+    info->Close();
+    wait.emplace();
+
+    // Without a row the mark could not be stored and the copy would run at every start.
+    const QString mark = hasRow ? QStringLiteral("Update SysInfo Set ValueF=1")
+                                : QStringLiteral("Insert Into SysInfo (ValueF) Values (1)");
+
+    const QString cfgFile = gSoft.DftCfgFile.trimmed();
+    if (cfgFile.isEmpty()) {
+      // The module has no default layouts: there is nothing to copy.
+      if (!cfg.Execute(mark)) RaiseError(AdoError::Failed, cfg.LastError());
+      return;
+    }
+    // The module's default configuration file lies in the data folder of this installation.
+    DataLink source;
+    source.DBType = 0;
+    source.DBSource = SysDataFile(cfgFile);
+    source.DBPwd = QString::fromLatin1(kLayoutDataFilePwd);
+    if (!source.Open()) RaiseError(AdoError::Failed, source.LastError());
+
+    if (!cfg.BeginTrans()) RaiseError(AdoError::Failed, cfg.LastError());
+    try {
+      LayoutImportTable(source, QStringLiteral("GridList"), QStringLiteral("GridDisp"),
+                        QStringLiteral("GridType"), QStringLiteral("GridType"));
+      LayoutImportTable(source, QStringLiteral("OrderList"), QStringLiteral("OrderField"),
+                        QStringLiteral("ObjID"), QStringLiteral("ID"));
+      LayoutImportTable(source, QStringLiteral("DBTblList"), QStringLiteral("DBTblField"),
+                        QStringLiteral("ObjID"), QStringLiteral("ID"));
+      // Marked done together with the copy, so that a copy that fails is tried again.
+      if (!cfg.Execute(mark)) RaiseError(AdoError::Failed, cfg.LastError());
+    } catch (...) {
+      cfg.RollbackTrans();
+      throw;
+    }
+    if (!cfg.CommitTrans()) RaiseError(AdoError::Failed, cfg.LastError());
+    source.Close();
+  });
+}
+
+bool DBInitMtl(const QString& sSource, const QString& sUser, const QString& sDBName) {
+  bool done = false;
+  ErrorTrap(QStringLiteral("mdlSystem"), QStringLiteral("DBInitMtl"), [&] {
+    DataLink db;
+    if (gSys.DBType == 1) {
+      db.DBType = 1;
+      db.DBSource = sSource;
+      db.DBName = sDBName;
+      db.DBUser = sUser;
+      db.DBPwd = gSys.DBPwd;
+    } else {
+      db.DBType = 0;
+      db.DBSource = sSource;
+      db.DBPwd = QString::fromLatin1(kLayoutDataFilePwd);
+    }
+    if (!db.Open()) RaiseError(AdoError::Failed, db.LastError());
+    // A new data file starts without the company's mobile number.
+    if (!db.Execute(QStringLiteral("Update Sys_Info Set Cont='' Where Code='Mobile'")))
+      RaiseError(AdoError::Failed, db.LastError());
+    done = true;
+  });
+  return done;
+}
+
 }  // namespace mdlSystem

@@ -1,0 +1,495 @@
+#include "platform/ui/FlexGridModel.h"
+
+#include <algorithm>
+#include <climits>
+#include <iterator>
+
+#include "common/Vb.h"
+#include "platform/ui/FlexGrid.h"
+
+// ---- rows ------------------------------------------------------------------------------------
+
+FlexCellAttr* FlexRowRec::attr(int slot) {
+  if (!attrs) return nullptr;
+  for (auto& a : *attrs)
+    if (a.slot == slot) return &a;
+  return nullptr;
+}
+
+const FlexCellAttr* FlexRowRec::attr(int slot) const {
+  if (!attrs) return nullptr;
+  for (const auto& a : *attrs)
+    if (a.slot == slot) return &a;
+  return nullptr;
+}
+
+FlexCellAttr& FlexRowRec::attrFor(int slot) {
+  if (FlexCellAttr* a = attr(slot)) return *a;
+  if (!attrs) attrs = std::make_unique<std::vector<FlexCellAttr>>();
+  attrs->push_back(FlexCellAttr{});
+  attrs->back().slot = slot;
+  return attrs->back();
+}
+
+void FlexRowRec::dropAttr(int slot) {
+  if (!attrs) return;
+  attrs->erase(std::remove_if(attrs->begin(), attrs->end(),
+                              [slot](const FlexCellAttr& a) { return a.slot == slot; }),
+               attrs->end());
+  if (attrs->empty()) attrs.reset();
+}
+
+// ---- columns ---------------------------------------------------------------------------------
+
+void FlexColRec::parseCombo() {
+  combo.clear();
+  comboByValue.clear();
+  comboEditable = false;
+  comboButton = false;
+  comboTranslated = false;
+  if (comboList.isEmpty()) return;
+  if (comboList == QLatin1String("...")) {
+    comboButton = true;
+    return;
+  }
+  comboEditable = comboList.startsWith(QLatin1Char('|'));
+  const QStringList parts = comboList.split(QLatin1Char('|'));
+  for (const QString& part : parts) {
+    if (part.isEmpty()) continue;  // the leading bar and a trailing one are no entries
+    FlexComboEntry e;
+    if (part.startsWith(QLatin1Char('#'))) {
+      const int semi = part.indexOf(QLatin1Char(';'));
+      if (semi > 0) {
+        e.value = part.mid(1, semi - 1);
+        e.text = part.mid(semi + 1);
+      } else {
+        e.value = part.mid(1);
+        e.text = e.value;
+      }
+      comboTranslated = true;
+    } else {
+      e.value = part;
+      e.text = part;
+    }
+    if (!comboByValue.contains(e.value)) comboByValue.insert(e.value, int(combo.size()));
+    combo.push_back(e);
+  }
+}
+
+// ---- the model -------------------------------------------------------------------------------
+
+FlexGridModel::FlexGridModel()
+    : backColor(flexSysColorWindow),
+      foreColor(flexSysColorWindowText),
+      backColorFixed(flexSysColorButtonFace),
+      foreColorFixed(flexSysColorButtonText),
+      backColorSel(int(0x8000000Du)),
+      foreColorSel(int(0x8000000Eu)),
+      backColorBkg(flexSysColorAppWorkspace) {}
+
+FlexGridModel::~FlexGridModel() = default;
+
+int FlexGridModel::newSlot() {
+  if (!freeSlots_.empty()) {
+    const int s = freeSlots_.back();
+    freeSlots_.pop_back();
+    return s;
+  }
+  return slotCount_++;
+}
+
+void FlexGridModel::freeSlot(int slot) {
+  // A freed slot is reused by a later column, which must start empty.
+  for (auto& r : rows_) {
+    if (r.text.size() > slot) {
+      if (r.text.size() == slot + 1)
+        r.text.removeLast();
+      else
+        r.text[slot] = QString();
+    }
+    r.dropAttr(slot);
+  }
+  freeSlots_.push_back(slot);
+}
+
+void FlexGridModel::setRowCount(int n) {
+  n = std::max(0, n);
+  const int old = rows();
+  if (n > old) {
+    insertRows(old, n - old);
+  } else if (n < old) {
+    removeRows(n, old - n);
+  }
+}
+
+void FlexGridModel::setColCount(int n) {
+  n = std::max(0, n);
+  while (cols() < n) {
+    FlexColRec c;
+    c.slot = newSlot();
+    cols_.push_back(std::move(c));
+  }
+  while (cols() > n) {
+    const int slot = cols_.back().slot;
+    cols_.pop_back();
+    freeSlot(slot);
+  }
+  touchStructure();
+}
+
+void FlexGridModel::insertRows(int at, int count) {
+  if (count <= 0) return;
+  std::vector<FlexRowRec> fresh(static_cast<size_t>(count));
+  for (auto& r : fresh) r.id = nextId_++;
+  rows_.insert(rows_.begin() + at, std::make_move_iterator(fresh.begin()),
+               std::make_move_iterator(fresh.end()));
+  touchStructure();
+}
+
+void FlexGridModel::removeRows(int at, int count) {
+  if (count <= 0) return;
+  rows_.erase(rows_.begin() + at, rows_.begin() + at + count);
+  touchStructure();
+}
+
+void FlexGridModel::moveRows(int from, int count, int to) {
+  if (count <= 0 || from == to) return;
+  auto b = rows_.begin();
+  if (to < from)
+    std::rotate(b + to, b + from, b + from + count);
+  else
+    std::rotate(b + from, b + from + count, b + to + count);
+  touchStructure();
+}
+
+void FlexGridModel::moveCol(int from, int to) {
+  if (from == to) return;
+  auto b = cols_.begin();
+  if (to < from)
+    std::rotate(b + to, b + from, b + from + 1);
+  else
+    std::rotate(b + from, b + from + 1, b + to + 1);
+  touchStructure();
+}
+
+void FlexGridModel::appendRows(const QList<QStringList>& lists) {
+  if (lists.isEmpty()) return;
+  const int nCols = cols();
+  bool identity = true;
+  for (int c = 0; c < nCols && identity; ++c) identity = cols_[size_t(c)].slot == c;
+  rows_.reserve(rows_.size() + size_t(lists.size()));
+  for (const QStringList& list : lists) {
+    FlexRowRec rec;
+    rec.id = nextId_++;
+    if (identity) {
+      // The row shares the caller's list: no copy of the texts.
+      rec.text = list.size() > nCols ? list.mid(0, nCols) : list;
+    } else {
+      rec.text.resize(slotCount_);
+      const int n = std::min<int>(int(list.size()), nCols);
+      for (int c = 0; c < n; ++c) rec.text[cols_[size_t(c)].slot] = list.at(c);
+    }
+    rows_.push_back(std::move(rec));
+  }
+  touchStructure();
+}
+
+void FlexGridModel::setText(int r, int c, const QString& value) {
+  QStringList& t = rows_[size_t(r)].text;
+  const int s = cols_[size_t(c)].slot;
+  if (s >= t.size()) {
+    if (value.isEmpty()) return;
+    t.resize(std::max(s + 1, slotCount_));  // room for the whole row at once
+  }
+  t[s] = value;
+  touch();
+}
+
+void FlexGridModel::setRowTexts(int r, const QStringList& texts, int firstCol) {
+  const int nCols = cols();
+  if (firstCol == 0 && texts.size() >= nCols) {
+    bool identity = true;
+    for (int c = 0; c < nCols && identity; ++c) identity = cols_[size_t(c)].slot == c;
+    if (identity) {
+      rows_[size_t(r)].text = texts.size() > nCols ? texts.mid(0, nCols) : texts;
+      touch();
+      return;
+    }
+  }
+  for (int i = 0; i < texts.size() && firstCol + i < nCols; ++i) setText(r, firstCol + i, texts.at(i));
+  touch();
+}
+
+QStringList FlexGridModel::rowTexts(int r) const {
+  QStringList out;
+  out.reserve(cols());
+  for (int c = 0; c < cols(); ++c) out << text(r, c);
+  return out;
+}
+
+void FlexGridModel::clearAttr(int r, int c, quint16 what) {
+  FlexRowRec& row = rows_[size_t(r)];
+  const int slot = cols_[size_t(c)].slot;
+  FlexCellAttr* a = row.attr(slot);
+  if (!a) return;
+  a->has &= quint16(~what);
+  if (what & FlexCellAttr::HasPicture) a->picture = QVariant();
+  if (what & FlexCellAttr::HasData) a->data = QVariant();
+  if (a->has == 0) row.dropAttr(slot);
+  touch();
+}
+
+QString FlexGridModel::displayText(int r, int c) const {
+  const QString t = text(r, c);
+  if (isFixedCell(r, c)) return t;
+  const FlexColRec& col = cols_[size_t(c)];
+  if (col.dataType == flexDTBoolean) return QString();  // drawn as a check box
+  if (col.comboTranslated) {
+    auto it = col.comboByValue.constFind(t);
+    if (it != col.comboByValue.constEnd()) return col.combo[size_t(*it)].text;
+    return t;
+  }
+  if (!col.format.isEmpty() && !t.isEmpty()) return vb::Format(QVariant(t), col.format);
+  return t;
+}
+
+bool FlexGridModel::isChecked(int r, int c) const {
+  const QString t = text(r, c).trimmed();
+  if (t.isEmpty()) return false;
+  bool ok = false;
+  const bool v = vb::CBool(QVariant(t), &ok);
+  return ok && v;
+}
+
+int FlexGridModel::rowOfId(quint64 id, int hint) const {
+  const int n = rows();
+  for (int h : {hint, hint + 1, hint - 1})
+    if (h >= 0 && h < n && rows_[size_t(h)].id == id) return h;
+  for (int r = 0; r < n; ++r)
+    if (rows_[size_t(r)].id == id) return r;
+  return -1;
+}
+
+// ---- outline ---------------------------------------------------------------------------------
+
+void FlexGridModel::recomputeOutline() const {
+  outlineDirty_ = false;
+  outlineHidden_.clear();
+  const int n = rows();
+  bool any = false;
+  for (int r = fixedRows; r < n && !any; ++r) {
+    const FlexRowRec& row = rows_[size_t(r)];
+    any = row.subtotal && row.collapsed == flexOutlineCollapsed;
+  }
+  if (!any) return;
+  outlineHidden_.assign(size_t(n), false);
+  int hideLevel = INT_MAX;  // hiding the rows under a collapsed node of this level
+  for (int r = fixedRows; r < n; ++r) {
+    const FlexRowRec& row = rows_[size_t(r)];
+    if (row.subtotal && row.level <= hideLevel) hideLevel = INT_MAX;
+    const bool hidden = hideLevel != INT_MAX;
+    outlineHidden_[size_t(r)] = hidden;
+    if (!hidden && row.subtotal && row.collapsed == flexOutlineCollapsed) hideLevel = row.level;
+  }
+}
+
+bool FlexGridModel::outlineHidden(int r) const {
+  if (outlineDirty_) recomputeOutline();
+  return !outlineHidden_.empty() && size_t(r) < outlineHidden_.size() && outlineHidden_[size_t(r)];
+}
+
+void FlexGridModel::setCollapsed(int r, int state) {
+  rows_[size_t(r)].collapsed = state;
+  touchLayout();
+}
+
+int FlexGridModel::nodeEnd(int r) const {
+  const int level = rows_[size_t(r)].level;
+  int e = r + 1;
+  const int n = rows();
+  while (e < n && !(rows_[size_t(e)].subtotal && rows_[size_t(e)].level <= level)) ++e;
+  return e;
+}
+
+int FlexGridModel::nodeParent(int r) const {
+  const int level = rows_[size_t(r)].level;
+  for (int p = r - 1; p >= fixedRows; --p) {
+    const FlexRowRec& row = rows_[size_t(p)];
+    if (row.subtotal && row.level < level) return p;
+  }
+  return -1;
+}
+
+// ---- merging ---------------------------------------------------------------------------------
+
+int FlexGridModel::colBand(int c) const {
+  if (c < fixedCols) return 0;
+  return c < fixedCols + frozenCols ? 1 : 2;
+}
+
+int FlexGridModel::rowBand(int r) const { return r < fixedRows ? 0 : 1; }
+
+bool FlexGridModel::mergeAllowedAt(int r, int c) const {
+  switch (mergeCells) {
+    case flexMergeFree:
+    case flexMergeRestrictRows:
+    case flexMergeRestrictColumns:
+    case flexMergeRestrictAll:
+      return true;
+    case flexMergeFixedOnly:
+      return isFixedCell(r, c);
+    default:
+      return false;
+  }
+}
+
+bool FlexGridModel::basicH(int r, int c) const {
+  if (c + 1 >= cols() || !rows_[size_t(r)].mergeRow || colBand(c) != colBand(c + 1)) return false;
+  if (!mergeAllowedAt(r, c) || !mergeAllowedAt(r, c + 1)) return false;
+  const QString a = text(r, c);
+  return !a.isEmpty() && a == text(r, c + 1);
+}
+
+bool FlexGridModel::basicV(int r, int c) const {
+  if (r + 1 >= rows() || !cols_[size_t(c)].merge || rowBand(r) != rowBand(r + 1)) return false;
+  if (!mergeAllowedAt(r, c) || !mergeAllowedAt(r + 1, c)) return false;
+  const QString a = text(r, c);
+  return !a.isEmpty() && a == text(r + 1, c);
+}
+
+void FlexGridModel::recomputeMerges() const {
+  mergeDirty_ = false;
+  merged_.clear();
+  if (mergeCells < flexMergeFree || mergeCells > flexMergeFixedOnly) return;
+  const int nRows = rows(), nCols = cols();
+  if (nRows == 0 || nCols == 0) return;
+
+  const bool restrictCols = mergeCells == flexMergeRestrictColumns || mergeCells == flexMergeRestrictAll;
+  const bool restrictRows = mergeCells == flexMergeRestrictRows || mergeCells == flexMergeRestrictAll;
+
+  // The restricted modes apply to the data cells; header cells merge freely, so that several
+  // header rows merge as they do in the other modes.
+  // Tiles one rectangle of the grid whose edges follow the bands: each range is anchored at
+  // its top-left cell, grows right over merging cells, then down while the rows below merge
+  // over the same columns.
+  auto scan = [&](int r0, int r1, int c0, int c1) {
+    const int w = c1 - c0, h = r1 - r0;
+    if (w <= 0 || h <= 0) return;
+    std::vector<char> H(size_t(w) * size_t(h), 0), V(size_t(w) * size_t(h), 0), covered(size_t(w) * size_t(h), 0);
+    auto at = [&](int r, int c) { return size_t(r - r0) * size_t(w) + size_t(c - c0); };
+    for (int c = c0; c < c1; ++c) {
+      const bool bandStart = c == 0 || colBand(c - 1) != colBand(c);
+      for (int r = r0; r < r1; ++r) {
+        bool v = r + 1 < r1 && basicV(r, c);
+        if (v && restrictCols && !bandStart && c > c0 && r >= fixedRows) v = V[at(r, c - 1)] != 0;
+        V[at(r, c)] = v;
+      }
+    }
+    for (int r = r0; r < r1; ++r) {
+      const bool bandStart = r == 0 || rowBand(r - 1) != rowBand(r);
+      for (int c = c0; c < c1; ++c) {
+        bool hh = c + 1 < c1 && basicH(r, c);
+        if (hh && restrictRows && !bandStart && r > r0 && c >= fixedCols) hh = H[at(r - 1, c)] != 0;
+        H[at(r, c)] = hh;
+      }
+    }
+    for (int r = r0; r < r1; ++r) {
+      for (int c = c0; c < c1; ++c) {
+        if (covered[at(r, c)]) continue;
+        int c2 = c;
+        while (c2 + 1 < c1 && H[at(r, c2)] && !covered[at(r, c2 + 1)]) ++c2;
+        int r2 = r;
+        while (r2 + 1 < r1) {
+          bool ok = true;
+          for (int cc = c; cc <= c2 && ok; ++cc) ok = V[at(r2, cc)] && !covered[at(r2 + 1, cc)];
+          if (ok && c2 > c) {
+            // the row below must merge over exactly the same columns
+            for (int cc = c; cc < c2 && ok; ++cc) ok = H[at(r2 + 1, cc)] != 0;
+            if (ok && c2 + 1 < c1) ok = !H[at(r2 + 1, c2)];
+            if (ok && c > c0) ok = !H[at(r2 + 1, c - 1)];
+          }
+          if (!ok) break;
+          ++r2;
+        }
+        if (r2 > r || c2 > c) {
+          merged_.push_back(QRect(QPoint(c, r), QPoint(c2, r2)));
+          for (int rr = r; rr <= r2; ++rr)
+            for (int cc = c; cc <= c2; ++cc) covered[at(rr, cc)] = 1;
+        }
+      }
+    }
+  };
+
+  if (mergeCells == flexMergeFixedOnly) {
+    scan(0, std::min(fixedRows, nRows), 0, nCols);
+    // fixed columns of the data rows: only when something there can merge at all
+    bool colMerge = false;
+    for (int c = 0; c < std::min(fixedCols, nCols); ++c) colMerge = colMerge || cols_[size_t(c)].merge;
+    bool rowMerge = false;
+    for (int r = fixedRows; r < nRows && !rowMerge && fixedCols > 1; ++r) rowMerge = rows_[size_t(r)].mergeRow;
+    if (colMerge || rowMerge) scan(std::min(fixedRows, nRows), nRows, 0, std::min(fixedCols, nCols));
+  } else {
+    scan(0, nRows, 0, nCols);
+  }
+}
+
+const std::vector<QRect>& FlexGridModel::mergedRanges() const {
+  if (mergeDirty_) recomputeMerges();
+  return merged_;
+}
+
+bool FlexGridModel::mergedRange(int r, int c, QRect& range) const {
+  for (const QRect& m : mergedRanges()) {
+    if (m.contains(c, r)) {
+      range = m;
+      return true;
+    }
+  }
+  range = QRect(c, r, 1, 1);
+  return false;
+}
+
+// ---- publishing to the views -----------------------------------------------------------------
+
+void FlexGridModel::publish() {
+  if (structureDirty_) {
+    beginResetModel();
+    pubRows_ = rows();
+    pubCols_ = cols();
+    structureDirty_ = false;
+    dataDirty_ = false;
+    endResetModel();
+  } else if (dataDirty_) {
+    dataDirty_ = false;
+    if (pubRows_ > 0 && pubCols_ > 0) emit dataChanged(index(0, 0), index(pubRows_ - 1, pubCols_ - 1));
+  }
+}
+
+int FlexGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : pubRows_; }
+
+int FlexGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : pubCols_; }
+
+QVariant FlexGridModel::data(const QModelIndex& index, int role) const {
+  const int r = index.row(), c = index.column();
+  if (!index.isValid() || r >= rows() || c >= cols()) return QVariant();
+  switch (role) {
+    case Qt::DisplayRole:
+      return displayText(r, c);
+    case Qt::EditRole:
+      return text(r, c);
+    case Qt::CheckStateRole:
+      if (!isFixedCell(r, c) && cols_[size_t(c)].dataType == flexDTBoolean)
+        return isChecked(r, c) ? Qt::Checked : Qt::Unchecked;
+      return QVariant();
+    default:
+      return QVariant();
+  }
+}
+
+Qt::ItemFlags FlexGridModel::flags(const QModelIndex& index) const {
+  if (!index.isValid()) return Qt::NoItemFlags;
+  Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  if (index.row() < rows() && index.column() < cols() && !isFixedCell(index.row(), index.column()))
+    f |= Qt::ItemIsEditable;
+  return f;
+}

@@ -1,0 +1,5 @@
+#include "system/SysSetting.h"
+
+SysSettings gSet;
+
+void ResetSysSettings() { gSet = SysSettings{}; }

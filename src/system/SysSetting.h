@@ -1,0 +1,57 @@
+#pragma once
+// The user's options (gSet), read through the settings layer by mdlSystem::LoadSysSetting, and
+// the installation options that mdlSystem::InitIniInfo reads from "SysInfo.ini".
+#include <QString>
+#include <array>
+
+struct SysSettings {
+  // Reminders of the main window's update timer (options named with the module number).
+  qint32 RemindMinutes = 0;
+  qint32 ShowRemind = 0;
+  qint32 ShowRemindMinutesFlag = 0;
+  qint32 ShowSysIcon = 0;
+  qint32 KeyDownAppend = 0;  // arrow down on the last grid row appends a row
+  qint32 KeyEnter = 0;       // mode of the Enter key in entry grids
+  // Skins and command bars.
+  qint32 SkinType = 0;
+  qint32 SkinFile = 0;
+  QString SkinColor;
+  QString SkinFontSize;
+  QString SysFontSize;  // "NormalSize", "MiddleSize" or "LargeSize"
+  qint32 SkinSaveToolBar = 0;
+  qint32 VisualTheme = 0;
+  qint32 ShowIconSize = 0;  // toolbar icons: 0 = 16, 1 = 24, 2 = 32 pixels
+  // Default folders, without a trailing separator.
+  QString DftPathWork;
+  QString DftPathPhoto;
+  QString DftPathMtl;
+  QString DftPathOutput;
+  QString DftPathBackup;
+  QString DftPathLog;
+  QString DftPathRpt;
+  // Printing.
+  qint32 PrintByType = 0;
+  qint32 PrintAfter = 0;
+  QString PrinterDftNamePre;
+  QString PrinterDftNameAfter;
+  // Business defaults.
+  qint32 AutoLog = 0;  // 1 = the operation log writes rows
+  QString DftCK;       // default warehouse
+  QString CurDept;     // default department
+  qint32 AutoCKTip = 0;
+  qint32 AutoCalcCMtlAmount = 0;
+  qint32 DftPriceType = 0;
+  qint32 UseFZUnit = 0;
+  qint32 ImgBrowMode = 0;  // how attachments are shown in record and partner windows
+  // From "SysInfo.ini" [SysInfo].
+  qint32 HTProjName = 0;    // 1: the lookup list of "projname" comes from the contract table
+  qint32 AnitCodeMode = 0;  // entry mode of the bill window's code box
+  // Command lines of the five external programs, 1-based as the keys "ExternExe1" to
+  // "ExternExe5" (entry 0 is unused).
+  std::array<QString, 6> ExternExe;
+};
+
+extern SysSettings gSet;
+
+// Back to the process-start state (tests).
+void ResetSysSettings();

@@ -1,0 +1,51 @@
+#pragma once
+// Backup, restore and compaction of data files: the window that does them (ShowBackRestore),
+// the server's backup and restore statements, the file copies of stand-alone data files and the
+// compaction of a stand-alone data file.
+#include <QDateTime>
+#include <QString>
+
+class DataLink;
+struct SysContext;
+
+namespace mdlSystem {
+
+// Opens the backup window (bRestore false) or the restore window (bRestore true) for gSys.DB,
+// modeless (lShowMode 0) or modal (1) over the main window. A restore first asks
+// "恢复必须关掉当前窗口,是否继续恢复？"; on Yes it closes gSys.DB and the active record window.
+void ShowBackRestore(bool bRestore, int lShowMode);
+
+// Backs the server database sDBName up into sFile through db ("backup database"); the file
+// keeps earlier backup sets when bNoInit is true. Empty on success, otherwise the error.
+QString DBBackupDatabase(const QString& sFile, const QString& sDBName, DataLink& db, bool bNoInit);
+
+// Restores backup set lFileNo of sFile as the server database sDBName, on a connection of its
+// own made from gSys (DBSource, DBUser, DBPwd). The database files go to sDataFolder, or to the
+// server's data folder when it is empty. Without bReplace an existing database is left alone
+// ("数据库已经存在!"); with it, the database's sessions are ended and it is replaced.
+// Empty on success, otherwise the error.
+QString DBRestoreDatabase(const QString& sFile, const QString& sDBName, const QString& sDataFolder,
+                          qint32 lFileNo, bool bReplace);
+
+// Compacts the stand-alone data file of sys.DB. The connection is closed and sys.DB cleared
+// first (the data file stays closed until it is opened again). Shows "已经成功压缩数据库了！"
+// when it worked, otherwise the failure with its reason. True when compacted.
+bool CompactDataFile(SysContext& sys);
+
+// ---- stand-alone data files --------------------------------------------------------------
+// The backup file name of a data file or server database: the entry's file name (with its
+// extension), the time "yyyyMMddHHmmss" (24-hour clock) and ".bak" ("Acme.sys20201217153045.bak").
+QString BackupFileName(const QString& sDBEntry, const QDateTime& at = QDateTime::currentDateTime());
+
+// Copies the data file sSource to sTarget (replacing it). The copy is written beside the target
+// under a temporary name and then renamed, so a failed copy never leaves a partial file.
+// Empty on success, otherwise the reason.
+QString BackupDataFile(const QString& sSource, const QString& sTarget);
+
+// Writes the backup sBackup over the data file sDataFile. The backup must be a readable data
+// file; it is copied beside the data file first and then put in its place in one step, so a
+// failed restore leaves the data file as it was. Nothing may hold the data file open.
+// Empty on success, otherwise the reason.
+QString RestoreDataFile(const QString& sBackup, const QString& sDataFile);
+
+}  // namespace mdlSystem
