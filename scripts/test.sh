@@ -1,9 +1,27 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless, in parallel.
+# The server-edition tests get a throwaway PostgreSQL server (scripts/pgtest.sh) on loopback,
+# named to them by QX_PG_HOST/QX_PG_PORT/QX_PG_USER and stopped at the end, also on failure.
+# Under CI (CI=true) a server that cannot be started fails the run; elsewhere those tests are
+# skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+ROOT="$(pwd)"
 bash scripts/setup.sh
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
+
+if [ -z "${QX_PG_HOST:-}${QX_PG_PORT:-}" ]; then
+  if pg_env="$(bash "$ROOT/scripts/pgtest.sh" start)"; then
+    eval "$pg_env"
+    trap 'bash "$ROOT/scripts/pgtest.sh" stop "$QX_PG_DIR"' EXIT
+  elif [ "${CI:-}" = "true" ]; then
+    echo "test.sh: the PostgreSQL test server did not start" >&2
+    exit 1
+  else
+    echo "test.sh: no PostgreSQL test server; the server-edition tests are skipped" >&2
+  fi
+fi
+
 cd "${BUILD_DIR:-build}"
 ctest --output-on-failure -j "$(nproc)" --timeout 300

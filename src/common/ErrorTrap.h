@@ -91,10 +91,18 @@ void Report(const QString& source, const QString& procedure, const QString& cont
             const QString& description);
 }  // namespace errortrap_detail
 
-// Runs body; true when it ran through. Anything thrown is caught, reported to the sink once
-// and turned into false.
+// An error caught at a trap: its VB number and description.
+struct CaughtError {
+  int number = 0;
+  QString description;
+};
+
+// Runs body; true when it ran through. Anything thrown but ProgramEnd is caught and described
+// in *err with the numbers the traps give it (errors that did not come from RaiseError get
+// VB's numbers for their kind). For traps that handle the error themselves (a message, a log
+// record of their own).
 template <class F>
-bool ErrorTrap(const QString& source, const QString& procedure, F&& body, const QString& context = {}) {
+bool TryRun(F&& body, CaughtError* err) {
   using namespace errortrap_detail;
   try {
     std::forward<F>(body)();
@@ -102,16 +110,26 @@ bool ErrorTrap(const QString& source, const QString& procedure, F&& body, const 
   } catch (const ProgramEnd&) {
     throw;
   } catch (const VbError& e) {
-    Report(source, procedure, context, e.Number, e.Description);
+    *err = {e.Number, e.Description};
   } catch (const std::bad_alloc& e) {
-    Report(source, procedure, context, kOutOfMemory, QString::fromLocal8Bit(e.what()));
+    *err = {kOutOfMemory, QString::fromLocal8Bit(e.what())};
   } catch (const std::out_of_range& e) {
-    Report(source, procedure, context, kSubscriptOutOfRange, QString::fromLocal8Bit(e.what()));
+    *err = {kSubscriptOutOfRange, QString::fromLocal8Bit(e.what())};
   } catch (const std::exception& e) {
-    Report(source, procedure, context, kInvalidProcedureCall, QString::fromLocal8Bit(e.what()));
+    *err = {kInvalidProcedureCall, QString::fromLocal8Bit(e.what())};
   } catch (...) {
-    Report(source, procedure, context, kInternalError, QStringLiteral("unknown error"));
+    *err = {kInternalError, QStringLiteral("unknown error")};
   }
+  return false;
+}
+
+// Runs body; true when it ran through. Anything thrown is caught, reported to the sink once
+// and turned into false.
+template <class F>
+bool ErrorTrap(const QString& source, const QString& procedure, F&& body, const QString& context = {}) {
+  CaughtError err;
+  if (TryRun(std::forward<F>(body), &err)) return true;
+  errortrap_detail::Report(source, procedure, context, err.number, err.description);
   return false;
 }
 

@@ -6,11 +6,15 @@
 #include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QWidget>
+#include <QtGlobal>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/MsSql.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/SqlTok.h"
+#include "platform/os/Shell.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -31,13 +35,6 @@ QString BackupBracket(const QString& name) {
 QString BackupLastPiece(const QString& path) {
   const int at = qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
   return path.mid(at + 1);
-}
-
-// The extension of a path, with its dot; empty when the name has none.
-QString BackupExtension(const QString& path) {
-  const QString name = BackupLastPiece(path);
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  return dot < 0 ? QString() : name.mid(dot);
 }
 
 // Copies `from` to `to` through a temporary file beside `to`, renamed into place at the end.
@@ -62,6 +59,76 @@ QString BackupCopyFile(const QString& from, const QString& to) {
   return {};
 }
 
+// ---- the database server (PostgreSQL) ------------------------------------------------------
+// Backups are archives of the server's dump program (custom format) written on this machine;
+// a restore reads such an archive, or one of the program's SQL scripts (Data/pg/*.sql) that
+// make a database from nothing.
+
+// The password of the server login for the server's programs, for as long as this object
+// lives; whatever the environment held before comes back afterwards.
+class BackupPgEnvironment {
+ public:
+  explicit BackupPgEnvironment(const QString& password)
+      : hadPassword_(qEnvironmentVariableIsSet("PGPASSWORD")),
+        oldPassword_(qgetenv("PGPASSWORD")),
+        hadTimeout_(qEnvironmentVariableIsSet("PGCONNECT_TIMEOUT")),
+        oldTimeout_(qgetenv("PGCONNECT_TIMEOUT")) {
+    if (!password.isEmpty()) qputenv("PGPASSWORD", password.toUtf8());
+    qputenv("PGCONNECT_TIMEOUT", "10");
+  }
+  ~BackupPgEnvironment() {
+    if (hadPassword_) qputenv("PGPASSWORD", oldPassword_);
+    else qunsetenv("PGPASSWORD");
+    if (hadTimeout_) qputenv("PGCONNECT_TIMEOUT", oldTimeout_);
+    else qunsetenv("PGCONNECT_TIMEOUT");
+  }
+  BackupPgEnvironment(const BackupPgEnvironment&) = delete;
+  BackupPgEnvironment& operator=(const BackupPgEnvironment&) = delete;
+
+ private:
+  bool hadPassword_;
+  QByteArray oldPassword_;
+  bool hadTimeout_;
+  QByteArray oldTimeout_;
+};
+
+// The connection arguments of the server's programs.
+QStringList BackupPgArgs(const QString& source, const QString& user, const QString& database) {
+  QString host;
+  int port = 0;
+  MsSql::SplitServer(source, &host, &port);
+  QStringList args{QStringLiteral("-h"), host, QStringLiteral("-p"), QString::number(port)};
+  if (!user.isEmpty()) args << QStringLiteral("-U") << user;
+  args << QStringLiteral("-d") << database;
+  return args;
+}
+
+// Runs one of the server's programs; empty when it worked, else what it said.
+QString BackupPgRun(const QString& program, const QStringList& args, const QString& password) {
+  BackupPgEnvironment env(password);
+  QString output;
+  const int rc = Shell::RunProcess(program, args, -1, &output);
+  if (rc == 0) return {};
+  output = output.trimmed();
+  if (output.isEmpty())
+    output = rc < 0 ? QStringLiteral("%1 could not run").arg(program)
+                    : QStringLiteral("%1 ended with code %2").arg(program).arg(rc);
+  return output;
+}
+
+// A dump archive begins with "PGDMP"; anything else is taken for an SQL script.
+bool BackupIsPgArchive(const QString& file) {
+  QFile f(file);
+  return f.open(QIODevice::ReadOnly) && f.read(5) == "PGDMP";
+}
+
+// A database name with a suffix, within the server's 63 bytes.
+QString BackupPgWorkName(const QString& name, const QString& suffix) {
+  QString base = name;
+  while (base.toUtf8().size() + suffix.toUtf8().size() > 63) base.chop(1);
+  return base + suffix;
+}
+
 // Closes the active record window of the main window (its active child window).
 void BackupCloseActiveChild() {
   QWidget* main = frmMain::Widget();
@@ -69,6 +136,47 @@ void BackupCloseActiveChild() {
   if (auto* area = main->findChild<QMdiArea*>()) {
     if (QMdiSubWindow* child = area->activeSubWindow()) child->close();
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The server's backup: the dump program writes the database into sFile (one backup per file,
+// so bNoInit changes nothing). It writes beside the file first and puts the archive in its
+// place only when the dump is complete, so a failed backup never spoils an earlier one.
+QString DBBackupDatabasePg(const QString& sFile, const QString& sDBName, const DataLink& db) {
+  QString result;
+  QStringList args;
+  const bool ran = ErrorTrap(
+      QStringLiteral("mdlSystem"), QStringLiteral("DBBackupDatabase"),
+      [&] {
+        if (sFile.trimmed().isEmpty()) {
+          result = QStringLiteral("no backup file given");
+          return;
+        }
+        const QString part = sFile + QStringLiteral(".part");
+        QFile::remove(part);
+        args = QStringList{QStringLiteral("--format=custom"), QStringLiteral("--file=") + part} +
+               BackupPgArgs(db.DBSource, db.DBUser, sDBName);
+        result = BackupPgRun(QStringLiteral("pg_dump"), args, db.DBPwd);
+        if (!result.isEmpty()) {
+          QFile::remove(part);
+          return;
+        }
+        if (QFileInfo::exists(sFile) && !QFile::remove(sFile)) {
+          QFile::remove(part);
+          result = QStringLiteral("%1: the file cannot be replaced").arg(sFile);
+          return;
+        }
+        if (!QFile::rename(part, sFile)) {
+          QFile::remove(part);
+          result = QStringLiteral("%1: the file cannot be written").arg(sFile);
+        }
+      },
+      args.join(QLatin1Char(' ')));
+  if (!ran && result.isEmpty()) result = QStringLiteral("backup database failed");
+  return result;
 }
 
 }  // namespace
@@ -98,6 +206,7 @@ void ShowBackRestore(bool bRestore, int lShowMode) {
 }
 
 QString DBBackupDatabase(const QString& sFile, const QString& sDBName, DataLink& db, bool bNoInit) {
+  if (db.DBType == 1) return DBBackupDatabasePg(sFile, sDBName, db);
   QString result;
   const QDateTime now = QDateTime::currentDateTime();
   QString sql = QStringLiteral("backup database ") + BackupBracket(sDBName) + kBackupCrLf +
@@ -121,6 +230,10 @@ QString DBBackupDatabase(const QString& sFile, const QString& sDBName, DataLink&
 
 QString DBRestoreDatabase(const QString& sFile, const QString& sDBName, const QString& sDataFolder,
                           qint32 lFileNo, bool bReplace) {
+  // The server keeps its databases' files itself (sDataFolder names none of them), and an
+  // archive holds one backup (lFileNo is 1).
+  Q_UNUSED(sDataFolder);
+  Q_UNUSED(lFileNo);
   QString result;
   QString sql;
   // A failed step: its message is the result, and it is logged with the statement being built.
@@ -138,62 +251,55 @@ QString DBRestoreDatabase(const QString& sFile, const QString& sDBName, const QS
         cn.DBPwd = gSys.DBPwd;
         cn.DBName = QStringLiteral("master");
         if (!cn.Open()) failWith(cn.LastError());
+        if (sDBName.trimmed().isEmpty()) failWith(QStringLiteral("no database name given"));
+        if (!QFileInfo(sFile).isFile()) failWith(QStringLiteral("%1: no such file").arg(sFile));
 
-        QString folder = sDataFolder;
-        if (folder.isEmpty()) {
-          sql = QStringLiteral("select filename from master..sysfiles");
-          RecordsetPtr rs = cn.OpenRs(sql);
-          if (!rs) failWith(cn.LastError());
-          const QString master = rs->Eof() ? QString() : rs->Value(0).toString().trimmed();
-          const int at =
-              qMax(master.lastIndexOf(QLatin1Char('\\')), master.lastIndexOf(QLatin1Char('/')));
-          folder = master.left(at + 1);
+        sql = QStringLiteral("select 1 from pg_database where datname=") + SqlStr(sDBName);
+        RecordsetPtr rs = cn.OpenRs(sql);
+        if (!rs) failWith(cn.LastError());
+        const bool exists = !rs->Eof();
+        if (!bReplace && exists) {
+          result = QStringLiteral("数据库已经存在!");
+          return;
         }
 
-        if (!bReplace) {
-          sql = QStringLiteral("select 1 from master..sysdatabases  where name='") + SqlEsc(sDBName) +
-                QStringLiteral("'");
-          RecordsetPtr rs = cn.OpenRs(sql);
-          if (!rs) failWith(cn.LastError());
-          if (!rs->Eof()) {
-            result = QStringLiteral("数据库已经存在!");
-            return;
+        // The backup goes into a new database first; the one it replaces is dropped only when
+        // the restore has worked, so a failed restore leaves it as it was.
+        const QString work = BackupPgWorkName(sDBName, QStringLiteral("_qxrestore"));
+        const QString workName = sqltok::QuoteName(work);
+        sql = QStringLiteral("drop database if exists ") + workName + QStringLiteral(" with (force)");
+        if (!cn.Execute(sql)) failWith(cn.LastError());
+        sql = QStringLiteral("create database ") + workName + QStringLiteral(" template template0 encoding 'UTF8'");
+        if (!cn.Execute(sql)) failWith(cn.LastError());
+        const bool archive = BackupIsPgArchive(sFile);
+        QStringList args = BackupPgArgs(gSys.DBSource, gSys.DBUser, work);
+        if (archive)
+          args << QStringLiteral("--no-owner") << QStringLiteral("--no-privileges") << QStringLiteral("--no-comments")
+               << QStringLiteral("--exit-on-error") << QStringLiteral("--single-transaction") << sFile;
+        else
+          args << QStringLiteral("-X") << QStringLiteral("-q") << QStringLiteral("-v") << QStringLiteral("ON_ERROR_STOP=1")
+               << QStringLiteral("--single-transaction") << QStringLiteral("-f") << sFile;
+        sql = (archive ? QStringLiteral("pg_restore ") : QStringLiteral("psql ")) + args.join(QLatin1Char(' '));
+        const QString failure = BackupPgRun(archive ? QStringLiteral("pg_restore") : QStringLiteral("psql"), args, gSys.DBPwd);
+        if (!failure.isEmpty()) {
+          cn.Execute(QStringLiteral("drop database if exists ") + workName + QStringLiteral(" with (force)"));
+          failWith(failure);
+        }
+
+        // End every other session of the target, then put the restored database in its place.
+        const QString target = sqltok::QuoteName(sDBName);
+        if (exists) {
+          sql = QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname=") +
+                SqlStr(sDBName) + QStringLiteral(" and pid<>pg_backend_pid()");
+          if (!cn.OpenRs(sql)) failWith(cn.LastError());
+          sql = QStringLiteral("drop database if exists ") + target + QStringLiteral(" with (force)");
+          if (!cn.Execute(sql)) {
+            const QString error = cn.LastError();
+            cn.Execute(QStringLiteral("drop database if exists ") + workName + QStringLiteral(" with (force)"));
+            failWith(error);
           }
         }
-
-        sql = QStringLiteral("select spid from master..sysprocesses where dbid=db_id('") +
-              SqlEsc(sDBName) + QStringLiteral("')");
-        RecordsetPtr sessions = cn.OpenRs(sql);
-        if (!sessions) failWith(cn.LastError());
-        for (; !sessions->Eof(); sessions->MoveNext()) {
-          bool ok = false;
-          const qint32 spid = vb::CLng(sessions->Value(0), &ok);
-          if (!ok) continue;
-          sql = QStringLiteral("kill ") + QString::number(spid);
-          if (!cn.Execute(sql)) failWith(cn.LastError());
-        }
-
-        sql = QStringLiteral("restore filelistonly from disk='") + SqlEsc(sFile) + QStringLiteral("'") +
-              kBackupCrLf + QStringLiteral("with file=") + QString::number(lFileNo);
-        RecordsetPtr files = cn.OpenRs(sql);
-        if (!files) failWith(cn.LastError());
-
-        sql = QStringLiteral("restore database ") + BackupBracket(sDBName) + kBackupCrLf +
-              QStringLiteral("from disk='") + SqlEsc(sFile) + QStringLiteral("'") + kBackupCrLf +
-              QStringLiteral("with file=") + QString::number(lFileNo) + kBackupCrLf;
-        QStringList used;
-        for (int n = 1; !files->Eof(); files->MoveNext(), ++n) {
-          const QString ext = BackupExtension(files->Value(QStringLiteral("PhysicalName")).toString());
-          QString target = folder + sDBName + ext;
-          // Two files of one extension (a second data file) would be moved onto one path, which
-          // the server refuses: the later ones get the file's position in the list.
-          if (used.contains(target, Qt::CaseInsensitive))
-            target = folder + sDBName + QStringLiteral("_") + QString::number(n) + ext;
-          used << target;
-          sql += QStringLiteral(",move '") + SqlEsc(files->Value(QStringLiteral("LogicalName")).toString()) +
-                 QStringLiteral("' to '") + SqlEsc(target) + QStringLiteral("'") + kBackupCrLf;
-        }
-        if (bReplace) sql += QStringLiteral(",replace");
+        sql = QStringLiteral("alter database ") + workName + QStringLiteral(" rename to ") + target;
         if (!cn.Execute(sql)) failWith(cn.LastError());
       },
       sql);

@@ -15,14 +15,19 @@ namespace mdlSystem {
 // "恢复必须关掉当前窗口,是否继续恢复？"; on Yes it closes gSys.DB and the active record window.
 void ShowBackRestore(bool bRestore, int lShowMode);
 
-// Backs the server database sDBName up into sFile through db ("backup database"); the file
-// keeps earlier backup sets when bNoInit is true. Empty on success, otherwise the error.
+// Backs the server database sDBName up into sFile, on the server db names (DBType 1): an
+// archive of the server's dump program, written on this machine; a file holds one backup, so
+// bNoInit changes nothing there. Any other db gets the original server's "backup database"
+// statement. Empty on success, otherwise the error.
 QString DBBackupDatabase(const QString& sFile, const QString& sDBName, DataLink& db, bool bNoInit);
 
-// Restores backup set lFileNo of sFile as the server database sDBName, on a connection of its
-// own made from gSys (DBSource, DBUser, DBPwd). The database files go to sDataFolder, or to the
-// server's data folder when it is empty. Without bReplace an existing database is left alone
-// ("数据库已经存在!"); with it, the database's sessions are ended and it is replaced.
+// Makes the server database sDBName from sFile, on a connection of its own made from gSys
+// (DBSource, DBUser, DBPwd): sFile is a backup archive (DBBackupDatabase) or one of the
+// program's SQL scripts that create a database (Data/pg/*.sql). The server keeps the files
+// itself, so sDataFolder and lFileNo (one backup per file) change nothing. Without bReplace an
+// existing database is left alone ("数据库已经存在!"); with it, the database's sessions are
+// ended and it is replaced. The restore runs into a new database that takes the name only when
+// it worked, so a failed restore leaves the existing one as it was.
 // Empty on success, otherwise the error.
 QString DBRestoreDatabase(const QString& sFile, const QString& sDBName, const QString& sDataFolder,
                           qint32 lFileNo, bool bReplace);

@@ -48,24 +48,11 @@ DataLink& ManagerLink() {
 // and written to the error log; the program's end passes through.
 template <class F>
 bool RunConnectStep(const QString& procedure, F&& body) {
-  QString description;
-  int number = 0;
-  try {
-    return std::forward<F>(body)();
-  } catch (const ProgramEnd&) {
-    throw;
-  } catch (const VbError& e) {
-    number = e.Number;
-    description = e.Description;
-  } catch (const std::exception& e) {
-    number = 5;
-    description = QString::fromLocal8Bit(e.what());
-  } catch (...) {
-    number = 51;
-    description = QStringLiteral("unknown error");
-  }
-  MsgBox(description, vbExclamation);
-  LogTrappedError(kConnectSource, procedure, QString(), number, description);
+  bool result = false;
+  CaughtError err;
+  if (TryRun([&] { result = std::forward<F>(body)(); }, &err)) return result;
+  MsgBox(err.description, vbExclamation);
+  LogTrappedError(kConnectSource, procedure, QString(), err.number, err.description);
   ConnectFinishUi();
   return false;
 }
@@ -159,7 +146,8 @@ bool ShowWzdFileBody(bool bShowDialog) {
   DataLink& mng = ManagerLink();
   if (gSys.DBType != 1) return ConnectStandAlone(bShowDialog);
 
-  const QString creationFile = SysDataFile(QStringLiteral("dbmng.mdf"));
+  // The server (PostgreSQL) makes the manager database from the program's script.
+  const QString creationFile = SysDataFile(QStringLiteral("pg/dbmng.sql"));
   if (gSys.RunInfo == 1) gSys.DBProj = QStringLiteral("qx_dbmng");
   mng.DBType = 1;
   frmMain::SetProgressOn(QStringLiteral("正在连接远程数据库，请稍后！"));

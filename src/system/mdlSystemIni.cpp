@@ -154,7 +154,7 @@ void InitDBSetIni() {
     LogTrappedError(QStringLiteral("mdlSystem"), QStringLiteral("InitDBSetIni"),
                     QStringLiteral("SysInfo.ini [DBSet] DBType=") + type, vb::ErrTypeMismatch,
                     QStringLiteral("Type mismatch"));
-  gSys.DBUser = SysInfoText(kIniSecDBSet, QStringLiteral("DBUser"), QStringLiteral("sa"));
+  gSys.DBUser = SysInfoText(kIniSecDBSet, QStringLiteral("DBUser"), QStringLiteral("postgres"));
   gSys.DBPwd = mdlString::DecodePwd(SysInfoText(kIniSecDBSet, QStringLiteral("DBPwd"), QString()));
   gSys.DBProj = SysInfoText(kIniSecDBSet, QStringLiteral("DBProj"), AppInfo::ExeName() + QStringLiteral("_mgr"));
 }

@@ -32,7 +32,7 @@ TEST(DataLinkOpenTest, FailuresLeaveNoFileBehindAndSayWhy) {
       {"not a database", 0, text, "not a database"},
       {"no file given", 0, QString(), "no data file"},
       {"a folder", 0, dir.path(), "not a data file"},
-      {"server edition", 1, QStringLiteral("127.0.0.1"), "PostgreSQL backend not available"},
+      {"no server listening", 1, QStringLiteral("127.0.0.1:1"), "cannot connect"},
       {"unknown type", 7, missing, "unknown database type"},
   };
   for (const Case& c : cases) {

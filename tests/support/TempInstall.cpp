@@ -18,10 +18,11 @@ TempInstall::TempInstall(bool withData) {
     if (!copyTree(QStringLiteral(QX_BUILD_DATA_DIR), dataPath()))
       ADD_FAILURE() << "cannot copy the build's Data folder from " << QX_BUILD_DATA_DIR;
     const QString buildBin = QFileInfo(QStringLiteral(QX_BUILD_DATA_DIR)).absolutePath();
-    for (const QString& name : QDir(buildBin).entryList({QStringLiteral("*.ini")}, QDir::Files)) {
-      QFile::copy(buildBin + "/" + name, appPath() + "/" + name);
-      QFile(appPath() + "/" + name).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    }
+    // Only the shipped installation file: a run of the built program may have left its own
+    // "Config.ini" or "web.ini" beside it, and tests must not start from those.
+    const QString sysInfo = QStringLiteral("SysInfo.ini");
+    QFile::copy(buildBin + "/" + sysInfo, appPath() + "/" + sysInfo);
+    QFile(appPath() + "/" + sysInfo).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
   }
   qputenv("HOME", homePath().toUtf8());
   qputenv("XDG_CONFIG_HOME", configPath().toUtf8());

@@ -91,7 +91,7 @@ TEST_F(StartupTest, ConnectionSettingsAreReadWithTheirDefaultsAndThePasswordDeco
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(gSys.DBType, 1);
   EXPECT_EQ(gSys.DBSource, "db.local,1433");
-  EXPECT_EQ(gSys.DBUser, "sa");
+  EXPECT_EQ(gSys.DBUser, "postgres");
   EXPECT_EQ(gSys.DBPwd, "秘密 pw=1");
   EXPECT_EQ(gSys.DBProj, "qxrecords_mgr");
 }

@@ -44,7 +44,7 @@ TEST_F(StartupTest, NormalStartFillsTheContextOpensTheSystemFilesAndMakesTheFold
   EXPECT_EQ(gSys.LanMul.toDouble(), 0.0);
   EXPECT_EQ(gSys.DBType, 0);
   EXPECT_EQ(gSys.DBSource, "127.0.0.1");
-  EXPECT_EQ(gSys.DBUser, "sa");
+  EXPECT_EQ(gSys.DBUser, "postgres");
   EXPECT_EQ(gSys.DBPwd, "");
   EXPECT_EQ(gSys.DBProj, "qxrecords_mgr");
   EXPECT_EQ(gSys.Email, QStringLiteral("mailto:") + mdlSystem::kDftEmail);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Schema.h"
 
@@ -16,6 +17,13 @@ class Dialect {
   std::string createTable(const Table& table) const;
   // The statement text of a schema item (table DDL, or a view or index as written).
   std::string statement(const SchemaItem& item) const;
+  // Statements that follow a table's CREATE TABLE (triggers ...).
+  virtual std::vector<std::string> tableExtras(const Table&) const { return {}; }
+  // Statements that follow the rows of every table, putting values the row files write in
+  // the neutral form into this engine's form.
+  virtual std::vector<std::string> rowFixups(const Table&) const { return {}; }
+  // Statements that follow the whole schema.
+  virtual std::vector<std::string> schemaExtras(const Schema&) const { return {}; }
 
  protected:
   virtual std::string quoteName(const std::string& name) const = 0;
@@ -24,9 +32,11 @@ class Dialect {
   // The whole definition (after the name) of an auto-numbered key column.
   virtual std::string autoKey(const Column& column) const = 0;
   virtual std::string defaultValue(const DefaultValue& value) const = 0;
+  // A CHECK clause for the column, or empty.
+  virtual std::string columnCheck(const Column&) const { return {}; }
 };
 
-// "sqlite"; nullptr for a name this tool does not know.
+// "sqlite" or "pg"; nullptr for a name this tool does not know.
 std::unique_ptr<Dialect> MakeDialect(const std::string& name);
 
 std::string SqlStringLiteral(const std::string& value);

@@ -93,55 +93,6 @@ bool IsTextType(const QString& lowerType) {
   return types.contains(lowerType);
 }
 
-// ---- small node helpers -----------------------------------------------------------------------
-
-QVector<int> SigIndices(const Nodes& nodes, int b = 0, int e = -1) {
-  if (e < 0) e = nodes.size();
-  QVector<int> out;
-  for (int i = b; i < e; ++i)
-    if (!nodes[i].isBlank()) out.push_back(i);
-  return out;
-}
-
-// Ranges [b, e) of the comma-separated parts of nodes [b, e).
-QVector<QPair<int, int>> SplitCommas(const Nodes& nodes, int b, int e) {
-  QVector<QPair<int, int>> parts;
-  int start = b;
-  for (int i = b; i < e; ++i) {
-    if (nodes[i].isPunct(QLatin1Char(','))) {
-      parts.push_back({start, i});
-      start = i + 1;
-    }
-  }
-  parts.push_back({start, e});
-  return parts;
-}
-
-int ArgCount(const Node& group) {
-  if (SigIndices(group.kids).isEmpty()) return 0;
-  return SplitCommas(group.kids, 0, group.kids.size()).size();
-}
-
-// Index of the first top-level Word keyword among words at or after i (before e); -1 if none.
-int FindWord(const Nodes& nodes, int i, int e, std::initializer_list<const char*> words) {
-  if (e < 0 || e > nodes.size()) e = nodes.size();
-  for (int j = std::max(i, 0); j < e; ++j)
-    for (const char* w : words)
-      if (nodes[j].isWord(w)) return j;
-  return -1;
-}
-
-// End of the statement proper: after the last node that is neither blank nor a ";".
-int StmtEnd(const Nodes& nodes) {
-  int e = nodes.size();
-  while (e > 0 && (nodes[e - 1].isBlank() || nodes[e - 1].isPunct(QLatin1Char(';')))) --e;
-  return e;
-}
-
-QString RenderMoved(const Nodes& nodes, int b, int e) {
-  return Render(nodes, b, e - 1, LineComments::AsBlock).trimmed();
-}
-
 // ---- date literals --------------------------------------------------------------------------
 
 int TwoDigitYear(int y, int digits) {

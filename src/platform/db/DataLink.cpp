@@ -2,16 +2,15 @@
 
 #include <sqlite3.h>
 
+#include "platform/db/PgBackend.h"
 #include "platform/db/SqliteBackend.h"
 
 namespace {
 
 std::unique_ptr<qxdb::Backend> DlMakeBackend(int type, QString* error) {
   if (type == 0) return std::make_unique<qxdb::SqliteBackend>();
-  if (type == 1)
-    *error = QStringLiteral("PostgreSQL backend not available");
-  else
-    *error = QStringLiteral("unknown database type %1").arg(type);
+  if (type == 1) return std::make_unique<qxdb::PgBackend>();
+  *error = QStringLiteral("unknown database type %1").arg(type);
   return nullptr;
 }
 
@@ -86,7 +85,9 @@ bool DataLink::failStatement(const QString& engineMessage, const QString& origin
 
 bool DataLink::begin() {
   session_->lastError.clear();
-  if (!session_->connected()) return fail(QStringLiteral("the database is not open"));
+  if (!session_->connected())
+    return fail(session_->backend ? QStringLiteral("the connection to the database was lost")
+                                  : QStringLiteral("the database is not open"));
   return true;
 }
 
@@ -178,11 +179,15 @@ RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
 
 bool DataLink::ExecuteEx(const QString& tableName, int) {
   if (!begin()) return false;
-  const QString sql =
-      QStringLiteral("DELETE FROM ") + session_->backend->quoteIdent(DlBareName(tableName));
-  QString error;
-  if (!qxdb::RunStatement(*session_->backend, sql, {}, &error))
-    return failStatement(error, sql, sql);
+  // Written as the callers write names ("[Name]") and translated like their SQL, so that the
+  // name finds the table as their own statements do (PostgreSQL folds unquoted names).
+  QString name = DlBareName(tableName);
+  name.replace(QLatin1Char(']'), QLatin1String("]]"));
+  const QString sql = QStringLiteral("DELETE FROM [") + name + QLatin1Char(']');
+  for (const QString& s : session_->backend->translate(sql)) {
+    QString error;
+    if (!qxdb::RunStatement(*session_->backend, s, {}, &error)) return failStatement(error, sql, s);
+  }
   return true;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // DataLink: the one door to a database. DBType 0 is a SQLite data file, DBType 1 a PostgreSQL
-// server database (not built yet: Open fails with a clear LastError). Callers pass SQL in the
-// Access dialect (file databases); it is translated before it runs.
+// server database. Callers pass SQL in the Access dialect (file databases) or the SQL Server
+// dialect (server); it is translated before it runs.
 //
 // Nothing throws out of this class. A failure is a false result or a null recordset, and
 // LastError holds the engine's message and the statement, e.g.
@@ -18,7 +18,7 @@ class DataLink {
   // Settings, written before Open and read at any time.
   int DBType = 0;    // 0 file database (SQLite), 1 server (PostgreSQL)
   QString DBSource;  // the data file's path, or host[:port]
-  QString DBName;    // database on the server
+  QString DBName;    // database on the server; empty or "master": the server's own ("postgres")
   QString DBUser;
   QString DBPwd;  // file databases accept it and do not use it
 
@@ -52,7 +52,7 @@ class DataLink {
   bool IsExistTable(const QString& name);
   bool IsExistView(const QString& name);
   // A file database holds one database: true when name is the open file's base name, file
-  // name or path.
+  // name or path. On a server: a database of that name (without case) exists there.
   bool IsExistDB(const QString& name);
   // True when the question could be asked; `exists` tells the answer.
   bool IsExistTableEx(const QString& name, bool& exists);

@@ -99,6 +99,15 @@ class Backend {
   // and text compares by its bytes even in a column that ignores case.
   virtual QString matchExact(const QString& column, const QString& marker) const = 0;
 
+  // True when INSERT and UPDATE take "RETURNING columns" and the recordset reads the written
+  // row (defaults, new keys) from the statement itself; rows are then addressed by their
+  // declared key when the result holds it, by rowIdColumn() otherwise. False: the recordset
+  // addresses rows by rowIdColumn() and reads them back by lastInsertRowId().
+  virtual bool hasReturning() const { return false; }
+  // The number a yes/no column stores for yes: VB's -1 in data files, 1 (the original
+  // server's bit) on the server.
+  virtual int trueValue() const { return -1; }
+
   // Transaction statements; depth 1 is the outer transaction, deeper levels are savepoints.
   virtual QString beginSql(int depth) const = 0;
   virtual QString commitSql(int depth) const = 0;

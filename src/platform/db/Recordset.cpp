@@ -238,12 +238,12 @@ bool RsIsNumber(const QVariant& v) {
 }
 
 // A caller's value in the form the database keeps: dates as ISO text with the time, booleans
-// as -1/0.
-QVariant RsToStored(int type, const QVariant& v) {
+// as the engine's yes (-1 in data files, 1 on the server) and 0.
+QVariant RsToStored(int type, const QVariant& v, int yes) {
   if (!v.isValid() || v.isNull()) return QVariant();
   switch (v.typeId()) {
     case QMetaType::Bool:
-      return QVariant(v.toBool() ? -1 : 0);
+      return QVariant(v.toBool() ? yes : 0);
     case QMetaType::QDateTime:
       return QVariant(v.toDateTime().toString(kRsDateFormat));
     case QMetaType::QDate:
@@ -256,10 +256,10 @@ QVariant RsToStored(int type, const QVariant& v) {
     QDateTime dt;
     if (RsParseDate(v.toString(), &dt)) return QVariant(dt.toString(kRsDateFormat));
   } else if (type == AdoType::Boolean) {
-    if (RsIsNumber(v)) return QVariant(v.toDouble() != 0 ? -1 : 0);
+    if (RsIsNumber(v)) return QVariant(v.toDouble() != 0 ? yes : 0);
     bool b = false;
     if (v.typeId() == QMetaType::QString && RsTextToBool(v.toString(), &b))
-      return QVariant(b ? -1 : 0);
+      return QVariant(b ? yes : 0);
   }
   return v;
 }
@@ -297,7 +297,7 @@ QVariant Field::Value() const {
 
 bool Field::SetValue(const QVariant& value) {
   rs_->clearError();
-  return rs_->setRaw(index_, RsToStored(Type(), value));
+  return rs_->setRaw(index_, RsToStored(Type(), value, rs_->yes_));
 }
 
 bool Field::AppendChunk(const QByteArray& data) {
@@ -325,6 +325,7 @@ RecordsetPtr Recordset::FromResult(std::weak_ptr<qxdb::Session> session,
                                    const std::vector<qxdb::ColumnMeta>& meta,
                                    QList<QVariant>&& values, long rows) {
   RecordsetPtr rs(new Recordset());
+  if (auto s = session.lock(); s && s->backend) rs->yes_ = s->backend->trueValue();
   rs->session_ = std::move(session);
   const int n = static_cast<int>(meta.size());
   auto cols = std::make_shared<std::vector<Column>>(n);
@@ -371,6 +372,7 @@ RecordsetPtr Recordset::FromResult(std::weak_ptr<qxdb::Session> session,
 RecordsetPtr Recordset::Clone() const {
   RecordsetPtr rs(new Recordset());
   rs->session_ = session_;
+  rs->yes_ = yes_;
   rs->cols_ = cols_;
   rs->byName_ = byName_;
   rs->tables_ = tables_;
@@ -608,7 +610,7 @@ bool Recordset::SetValue(const QString& name, const QVariant& value) {
   clearError();
   const int i = indexOf(name);
   if (i < 0) return fail(AdoError::ItemNotFound, QStringLiteral("no such field: %1").arg(name));
-  return setRaw(i, RsToStored((*cols_)[i].type, value));
+  return setRaw(i, RsToStored((*cols_)[i].type, value, yes_));
 }
 
 // --- editing ---------------------------------------------------------------------------------
@@ -772,6 +774,7 @@ bool Recordset::writeInsert(qxdb::Session& s, const QString& tableKey, const std
     }
     sql += QStringLiteral(" (%1) VALUES (%2)").arg(quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
   }
+  if (s.backend->hasReturning()) return writeReturning(s, *tm, tableKey, sql, params);
   QString error;
   if (!qxdb::RunStatement(*s.backend, sql, params, &error))
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
@@ -830,7 +833,8 @@ bool Recordset::locateRow(qxdb::Session& s, const qxdb::TableMeta& tm, const QSt
   }
   *keyNames = useNames;
   *keyValues = useValues;
-  if (!tm.hasRowId) return true;
+  // Engines that read the written row back from the statement itself go by the key.
+  if (!tm.hasRowId || (haveKey && s.backend->hasReturning())) return true;
 
   const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 LIMIT 1")
                           .arg(s.backend->rowIdColumn(), qualifiedTable(s, tm),
@@ -852,21 +856,55 @@ bool Recordset::locateRow(qxdb::Session& s, const qxdb::TableMeta& tm, const QSt
   return true;
 }
 
-bool Recordset::reread(qxdb::Session& s, const qxdb::TableMeta& tm, const QString& tableKey,
-                       const QVariant& rowId) {
+void Recordset::shownColumns(const QString& tableKey, QStringList* names,
+                             std::vector<std::vector<int>>* targets) const {
   const std::vector<Column>& cols = *cols_;
-  QStringList names;
-  std::vector<std::vector<int>> targets;
   for (size_t c = 0; c < cols.size(); ++c) {
     if (cols[c].tableKey != tableKey) continue;
-    const int found = RsFindName(names, cols[c].column);
+    const int found = RsFindName(*names, cols[c].column);
     if (found < 0) {
-      names << cols[c].column;
-      targets.push_back({static_cast<int>(c)});
+      *names << cols[c].column;
+      targets->push_back({static_cast<int>(c)});
     } else {
-      targets[found].push_back(static_cast<int>(c));
+      (*targets)[found].push_back(static_cast<int>(c));
     }
   }
+}
+
+bool Recordset::writeReturning(qxdb::Session& s, const qxdb::TableMeta& tm,
+                               const QString& tableKey, QString sql, const QVariantList& params) {
+  QStringList names;
+  std::vector<std::vector<int>> targets;
+  shownColumns(tableKey, &names, &targets);
+  if (!names.isEmpty()) {
+    QStringList quoted;
+    for (const QString& name : names) quoted << s.backend->quoteIdent(name);
+    sql += QStringLiteral(" RETURNING ") + quoted.join(QLatin1Char(','));
+  }
+  QString rest, error;
+  auto st = s.backend->prepare(sql, &rest, &error);
+  if (!st) return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
+  for (int k = 0; k < params.size(); ++k) st->bind(k + 1, params[k]);
+  const qxdb::StepResult r = st->step();
+  if (r == qxdb::StepResult::Error)
+    return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(st->errorMessage(), sql));
+  if (s.backend->changes() < 1)
+    return fail(AdoError::Failed,
+                QStringLiteral("the row is no longer in %1: nothing was saved").arg(tm.name));
+  if (r == qxdb::StepResult::Row && st->columnCount() == names.size()) {
+    qxdb::RowValues row;
+    st->appendRow(row);
+    for (size_t k = 0; k < targets.size(); ++k)
+      for (int c : targets[k]) editBuf_[c] = row[k];
+  }
+  return true;
+}
+
+bool Recordset::reread(qxdb::Session& s, const qxdb::TableMeta& tm, const QString& tableKey,
+                       const QVariant& rowId) {
+  QStringList names;
+  std::vector<std::vector<int>> targets;
+  shownColumns(tableKey, &names, &targets);
   QStringList quoted;
   for (const QString& name : names) quoted << s.backend->quoteIdent(name);
   const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3=%4")
@@ -909,20 +947,22 @@ bool Recordset::writeUpdate(qxdb::Session& s, const QString& tableKey, const std
   for (int k = 0; k < names.size(); ++k)
     sets << s.backend->quoteIdent(names[k]) + QLatin1Char('=') + s.backend->placeholder(k + 1);
   QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE ").arg(qualifiedTable(s, *tm), sets.join(QLatin1Char(',')));
-  if (tm->hasRowId) {
+  const bool byRowId = rowId.isValid();
+  if (byRowId) {
     sql += s.backend->rowIdColumn() + QLatin1Char('=') + s.backend->placeholder(names.size() + 1);
     params << rowId;
   } else {
     sql += RsWhere(*s.backend, keyNames, static_cast<int>(names.size()) + 1);
     params << keyValues;
   }
+  if (s.backend->hasReturning()) return writeReturning(s, *tm, tableKey, sql, params);
   QString error;
   if (!qxdb::RunStatement(*s.backend, sql, params, &error))
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
   if (s.backend->changes() < 1)
     return fail(AdoError::Failed,
                 QStringLiteral("the row is no longer in %1: nothing was updated").arg(tm->name));
-  if (tm->hasRowId && !reread(s, *tm, tableKey, rowId)) clearError();
+  if (byRowId && !reread(s, *tm, tableKey, rowId)) clearError();
   return true;
 }
 
@@ -953,7 +993,7 @@ bool Recordset::Delete() {
   QVariantList params;
   if (!locateRow(*s, *tm, tableKey, &rowId, &keyNames, &params)) return false;
   QString sql = QStringLiteral("DELETE FROM %1 WHERE ").arg(qualifiedTable(*s, *tm));
-  if (tm->hasRowId) {
+  if (rowId.isValid()) {
     sql += s->backend->rowIdColumn() + QLatin1Char('=') + s->backend->placeholder(1);
     params = {rowId};
   } else {

@@ -161,6 +161,12 @@ class Recordset {
                  QVariant* rowId, QStringList* keyNames, QVariantList* keyValues);
   bool reread(qxdb::Session& s, const qxdb::TableMeta& tm, const QString& tableKey,
               const QVariant& rowId);
+  // The table's columns shown in the result, each with the result columns that show it.
+  void shownColumns(const QString& tableKey, QStringList* names,
+                    std::vector<std::vector<int>>* targets) const;
+  // Runs an INSERT or UPDATE with "RETURNING" the shown columns and keeps the row it gives.
+  bool writeReturning(qxdb::Session& s, const qxdb::TableMeta& tm, const QString& tableKey,
+                      QString sql, const QVariantList& params);
   const qxdb::TableMeta* tableMeta(qxdb::Session& s, const QString& tableKey);
   QString qualifiedTable(qxdb::Session& s, const qxdb::TableMeta& tm) const;
   qxdb::Session* liveSession(std::shared_ptr<qxdb::Session>* keep);
@@ -178,6 +184,7 @@ class Recordset {
   bool afterDelete_ = false;
   long pageSize_ = 10;
   bool open_ = false;
+  int yes_ = -1;  // how the engine stores a yes
 
   Edit edit_ = Edit::None;
   std::vector<QVariant> editBuf_;

@@ -1,5 +1,7 @@
 #include "platform/db/SqlTok.h"
 
+#include <algorithm>
+
 namespace sqltok {
 
 namespace tokscan {
@@ -320,6 +322,50 @@ int PrevSig(const Nodes& nodes, int i) {
 int SkipBlank(const Nodes& nodes, int i) {
   while (i < nodes.size() && nodes[i].isBlank()) ++i;
   return i;
+}
+
+QVector<int> SigIndices(const Nodes& nodes, int b, int e) {
+  if (e < 0 || e > nodes.size()) e = nodes.size();
+  QVector<int> out;
+  for (int i = std::max(b, 0); i < e; ++i)
+    if (!nodes[i].isBlank()) out.push_back(i);
+  return out;
+}
+
+QVector<QPair<int, int>> SplitCommas(const Nodes& nodes, int b, int e) {
+  QVector<QPair<int, int>> parts;
+  int start = b;
+  for (int i = b; i < e; ++i) {
+    if (nodes[i].isPunct(QLatin1Char(','))) {
+      parts.push_back({start, i});
+      start = i + 1;
+    }
+  }
+  parts.push_back({start, e});
+  return parts;
+}
+
+int ArgCount(const Node& group) {
+  if (SigIndices(group.kids).isEmpty()) return 0;
+  return SplitCommas(group.kids, 0, group.kids.size()).size();
+}
+
+int FindWord(const Nodes& nodes, int i, int e, std::initializer_list<const char*> words) {
+  if (e < 0 || e > nodes.size()) e = nodes.size();
+  for (int j = std::max(i, 0); j < e; ++j)
+    for (const char* w : words)
+      if (nodes[j].isWord(w)) return j;
+  return -1;
+}
+
+int StmtEnd(const Nodes& nodes) {
+  int e = nodes.size();
+  while (e > 0 && (nodes[e - 1].isBlank() || nodes[e - 1].isPunct(QLatin1Char(';')))) --e;
+  return e;
+}
+
+QString RenderMoved(const Nodes& nodes, int b, int e) {
+  return Render(nodes, b, e - 1, LineComments::AsBlock).trimmed();
 }
 
 }  // namespace sqltok

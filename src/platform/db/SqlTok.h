@@ -1,4 +1,6 @@
 #pragma once
+#include <QPair>
+#include <initializer_list>
 // SQL tokenizer shared by the dialect translators. It splits a statement into tokens without
 // losing a character (joining the token texts gives the statement back), so a translator
 // changes only the tokens it understands and everything else passes through as written.
@@ -97,5 +99,19 @@ int NextSig(const Nodes& nodes, int i);
 int PrevSig(const Nodes& nodes, int i);
 // Index of the first node at or after i that is not blank (nodes.size() when none).
 int SkipBlank(const Nodes& nodes, int i);
+
+// ---- helpers the dialect translators share ---------------------------------------------------
+// Indices of the nodes in [b, e) that are not blank (e < 0: to the end).
+QVector<int> SigIndices(const Nodes& nodes, int b = 0, int e = -1);
+// Ranges [b, e) of the comma-separated parts of nodes [b, e).
+QVector<QPair<int, int>> SplitCommas(const Nodes& nodes, int b, int e);
+// The number of arguments in a parenthesised group (0 for "()").
+int ArgCount(const Node& group);
+// Index of the first top-level word among words at or after i (before e); -1 when none.
+int FindWord(const Nodes& nodes, int i, int e, std::initializer_list<const char*> words);
+// End of the statement proper: after the last node that is neither blank nor a ";".
+int StmtEnd(const Nodes& nodes);
+// Nodes [b, e) as text to be moved elsewhere in the statement.
+QString RenderMoved(const Nodes& nodes, int b, int e);
 
 }  // namespace sqltok

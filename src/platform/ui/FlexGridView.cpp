@@ -402,6 +402,7 @@ QWidget* FlexGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
   } else if (!col.combo.empty()) {
     auto* e = new fgvd::FlexGridComboEditor(g, parent);
     e->setEditable(col.comboEditable);
+    e->setInsertPolicy(QComboBox::NoInsert);  // typed text is the cell's, not a new entry
     for (const FlexComboEntry& entry : col.combo) e->addItem(entry.text, entry.value);
     if (col.comboEditable) {
       e->setEditText(text);
@@ -483,6 +484,13 @@ FlexGridViews::FlexGridViews(FlexGrid* grid) : grid_(grid) {
   QObject::connect(main_->horizontalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
     if (!syncing_) applyScroll();
   });
+  // an overlay whose range changes after the main view scrolled must catch up with it
+  QObject::connect(top_->horizontalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
+    top_->horizontalScrollBar()->setValue(main_->horizontalScrollBar()->value());
+  });
+  QObject::connect(left_->verticalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
+    left_->verticalScrollBar()->setValue(main_->verticalScrollBar()->value());
+  });
   top_->hide();
   left_->hide();
   corner_->hide();
@@ -518,6 +526,10 @@ void FlexGridViews::applyLayout(FlexGridView* view, Applied& applied, int rows, 
     if (wasReset || int(applied.rowHidden.size()) != rows) applied.rowHidden.assign(size_t(rows), 0);
     applied.defaultPx = defPx;
   }
+  // With updates on, every hidden or resized row makes the header recompute all section
+  // positions: off while rows change, a collapse of 100,000 rows stays linear.
+  const bool headerUpdates = vh->updatesEnabled();
+  vh->setUpdatesEnabled(false);
   for (int r = 0; r < rows; ++r) {
     const FlexRowRec& rec = m.row(r);
     const char hidden = m.rowHidden(r) ? 1 : 0;
@@ -533,6 +545,7 @@ void FlexGridViews::applyLayout(FlexGridView* view, Applied& applied, int rows, 
       }
     }
   }
+  vh->setUpdatesEnabled(headerUpdates);
   for (int c = 0; c < cols; ++c) {
     const FlexColRec& col = m.col(c);
     view->setColumnWidth(c, FlexGrid::TwipsToPixels(col.width >= 0 ? col.width : m.defaultColWidth));
@@ -599,6 +612,7 @@ void FlexGridViews::sync() {
   }
   synced_ = true;
   applyScrollBars();
+  for (FlexGridView* v : {main_, top_, left_, corner_}) v->layoutNow();
   placeOverlays();
   syncing_ = false;
   applyScroll();

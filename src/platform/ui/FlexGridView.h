@@ -41,6 +41,8 @@ class FlexGridView : public QTableView {
   Part part() const { return part_; }
   // Closes an editor without asking the grid (the grid asked).
   void dropEditor(QWidget* editor);
+  // Scroll ranges and header geometry now, not at Qt's next delayed layout.
+  void layoutNow() { updateGeometries(); }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;

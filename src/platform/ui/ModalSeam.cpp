@@ -77,7 +77,9 @@ QMessageBox::Icon QtIconOf(int vbIcon) {
 
 int ShowQtMessageBox(const ModalRequest& r) {
   QString text = r.text;
+  // VB texts break lines with CR LF, and some with a lone CR: both show as a line break.
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
   QMessageBox box(QtIconOf(r.icon), r.title, text, QMessageBox::NoButton, DialogParent());
   const QList<int> results = MsgBoxButtonResults(r.buttons);
   for (int res : results) box.addButton(QtButtonOf(res));

@@ -1,0 +1,468 @@
+// The main window's command bars: the menu bar and the toolbar as designed, their set-up at
+// load, the toolbar layout kept in "SysInfo.ini" [ToolBar], and the window's pop-up menu.
+//
+// A control is a QAction carrying its command ID (property "CmdID"), whether it begins a
+// group ("BeginGroup": a separator is drawn before it) and whether the user hid it
+// ("UserHidden"). Separators are made from the group flags, so deleting or appending controls
+// never leaves a separator behind.
+#include <QCursor>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "app/frmMain.h"
+#include "app/mdlShell.h"
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/clsIniFile.h"
+#include "system/mdlReg.h"
+
+namespace {
+
+const char* const kPropCmdId = "CmdID";
+const char* const kPropBeginGroup = "BeginGroup";
+const char* const kPropUserHidden = "UserHidden";
+const char* const kPropSeparatorFor = "SeparatorFor";
+const char* const kPropWindowListItem = "WindowListItem";
+
+// A control of the toolbar that is never written to the saved layout.
+constexpr int kCmdNotSaved = 9148;
+
+struct MenuItemDef {
+  int id;
+  const char* caption;
+  bool beginGroup;
+  const char* shortcut;
+};
+
+// The shared picture of a toolbar command (the key the toolbar pictures are found by).
+QString MenusPictureKey(int cmdId) {
+  switch (cmdId) {
+    case 1029: return QStringLiteral("option");
+    case 1182: return QStringLiteral("group");
+    case 1191: return QStringLiteral("set");
+    case 1134: return QStringLiteral("add");
+    case 1135: return QStringLiteral("copyadd");
+    case 1136: return QStringLiteral("edit");
+    case 1137: return QStringLiteral("delete");
+    case 1076: return QStringLiteral("import");
+    case 1075: return QStringLiteral("export");
+    case 1077: return QStringLiteral("preview");
+    case 1159: return QStringLiteral("refresh");
+    case 1041: return QStringLiteral("up");
+    case 1042: return QStringLiteral("down");
+    case 57603: return QStringLiteral("save");
+    default: return QString();
+  }
+}
+
+}  // namespace
+
+// ---- controls -----------------------------------------------------------------------------
+
+int frmMainWindow::CmdIdOf(const QAction* control) {
+  return control ? control->property(kPropCmdId).toInt() : 0;
+}
+
+bool frmMainWindow::BeginsGroup(const QAction* control) {
+  return control && control->property(kPropBeginGroup).toBool();
+}
+
+bool frmMainWindow::HiddenByUser(const QAction* control) {
+  return control && control->property(kPropUserHidden).toBool();
+}
+
+QList<QAction*> frmMainWindow::Controls(const QWidget* bar) {
+  QList<QAction*> controls;
+  if (!bar) return controls;
+  for (QAction* a : bar->actions()) {
+    if (!a->isSeparator() && a->property(kPropCmdId).isValid()) controls << a;
+  }
+  return controls;
+}
+
+QAction* frmMainWindow::newControl(int cmdId, const QString& caption, bool beginGroup) {
+  auto* control = new QAction(caption, this);
+  control->setObjectName(QStringLiteral("cmd%1").arg(cmdId));
+  control->setProperty(kPropCmdId, cmdId);
+  control->setProperty(kPropBeginGroup, beginGroup);
+  control->setProperty(kPropUserHidden, false);
+  control->setProperty("Key", MenusPictureKey(cmdId));
+  connect(control, &QAction::triggered, this, [this, control] { CmdBarsExecute(control); });
+  return control;
+}
+
+QMenu* frmMainWindow::newSubMenu(QWidget* bar, int cmdId, const QString& caption,
+                                 bool beginGroup) {
+  auto* menu = new QMenu(caption, this);
+  QAction* control = menu->menuAction();
+  control->setProperty(kPropCmdId, cmdId);
+  control->setProperty(kPropBeginGroup, beginGroup);
+  control->setProperty(kPropUserHidden, false);
+  connect(menu, &QMenu::aboutToShow, this, [this, menu] { updateMenu(menu); });
+  if (bar) bar->addAction(control);
+  return menu;
+}
+
+namespace {
+
+QAction* MenusFindIn(const QWidget* bar, int cmdId) {
+  if (!bar) return nullptr;
+  for (QAction* a : frmMainWindow::Controls(bar)) {
+    if (frmMainWindow::CmdIdOf(a) == cmdId) return a;
+  }
+  for (QAction* a : frmMainWindow::Controls(bar)) {
+    if (QAction* found = MenusFindIn(a->menu(), cmdId)) return found;
+  }
+  return nullptr;
+}
+
+QMenu* MenusFindSubMenu(const QWidget* bar, int cmdId) {
+  QAction* control = MenusFindIn(bar, cmdId);
+  return control ? control->menu() : nullptr;
+}
+
+void MenusDeleteControl(QWidget* bar, int cmdId) {
+  for (QAction* a : frmMainWindow::Controls(bar)) {
+    if (frmMainWindow::CmdIdOf(a) == cmdId) {
+      bar->removeAction(a);
+      a->deleteLater();
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+QAction* frmMainWindow::FindControl(int cmdId) const {
+  if (QAction* found = MenusFindIn(menuBar(), cmdId)) return found;
+  return MenusFindIn(tbrStandard_, cmdId);
+}
+
+void frmMainWindow::relayoutBar(QWidget* bar) {
+  if (!bar) return;
+  for (QAction* a : bar->actions()) {
+    if (a->isSeparator()) {
+      bar->removeAction(a);
+      a->deleteLater();
+    }
+  }
+  const QList<QAction*> controls = Controls(bar);
+  for (qsizetype i = 1; i < controls.size(); ++i) {
+    if (!BeginsGroup(controls[i])) continue;
+    auto* separator = new QAction(bar);
+    separator->setSeparator(true);
+    separator->setProperty(kPropSeparatorFor, QVariant::fromValue<QObject*>(controls[i]));
+    separator->setVisible(controls[i]->isVisible());
+    bar->insertAction(controls[i], separator);
+  }
+}
+
+// ---- the bars as designed -----------------------------------------------------------------
+
+void frmMainWindow::buildMenus() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName(QStringLiteral("CmdBars"));
+  auto addItems = [this](QMenu* menu, std::initializer_list<MenuItemDef> items) {
+    for (const MenuItemDef& item : items) {
+      QAction* control = newControl(item.id, QString::fromUtf8(item.caption), item.beginGroup);
+      if (item.shortcut) control->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+      menu->addAction(control);
+    }
+    relayoutBar(menu);
+  };
+
+  QMenu* file = newSubMenu(bar, -1, QStringLiteral("文件(&F)"));
+  file->setObjectName(QStringLiteral("mnuFile"));
+  addItems(file, {{1078, "切换用户", false, nullptr},
+                  {1073, "用户设置", false, nullptr},
+                  {1074, "密码修改", false, nullptr},
+                  {1076, "导入数据", true, nullptr},
+                  {1075, "导出数据", false, nullptr},
+                  {1186, "备份数据", true, nullptr},
+                  {1187, "恢复数据", false, nullptr},
+                  {1188, "压缩数据", true, nullptr},
+                  {1193, "数据库升级", false, nullptr},
+                  {1184, "清空数据", true, nullptr},
+                  {57602, "退出(&C)", true, nullptr}});
+
+  QMenu* edit = newSubMenu(bar, -1, QStringLiteral("编辑(&E)"));
+  edit->setObjectName(QStringLiteral("mnuEdit"));
+  addItems(edit, {{57635, "剪切", false, "Ctrl+X"},
+                  {57634, "复制(&C)", false, "Ctrl+C"},
+                  {57637, "粘贴(P)", false, "Ctrl+V"},
+                  {1064, "全选", false, "Ctrl+A"}});
+  QMenu* bookmarks = newSubMenu(edit, 1065, QStringLiteral("书签"));
+  addItems(bookmarks, {{1069, "设置书签", false, nullptr},
+                       {1066, "上一书签", false, nullptr},
+                       {1067, "下一书签", false, nullptr},
+                       {1068, "清除所有书签", false, nullptr}});
+
+  QMenu* view = newSubMenu(bar, -1, QStringLiteral("视图(&V)"));
+  view->setObjectName(QStringLiteral("mnuView"));
+  QMenu* toolbars = newSubMenu(view, -1, QStringLiteral("工具条"));
+  // The platform's list of toolbars, filled each time the menu opens.
+  connect(toolbars, &QMenu::aboutToShow, this, [this, toolbars] { fillToolbarList(toolbars); });
+  addItems(view, {{59393, "状态条", false, nullptr},
+                  {1142, "显示隐藏列", true, nullptr},
+                  {1158, "显示隐藏属性", false, nullptr}});
+  QMenu* iconSizes = newSubMenu(view, 1099, QStringLiteral("工具条图标"), true);
+  addItems(iconSizes, {{1097, "显示大图标", false, nullptr},
+                       {1100, "显示中等图标", false, nullptr},
+                       {1103, "显示小图标", false, nullptr}});
+  addItems(view, {{1093, "界面方案", false, nullptr}});
+
+  QMenu* oper = newSubMenu(bar, 1079, QStringLiteral("操作"));
+  oper->setObjectName(QStringLiteral("mnuOper"));
+  addItems(oper, {{1035, "增加分组", false, nullptr},
+                  {1036, "增加子分组", false, nullptr},
+                  {1037, "删除分组", false, nullptr},
+                  {1038, "重命名分组", false, nullptr},
+                  {1041, "分组上移", true, nullptr},
+                  {1042, "分组下移", false, nullptr}});
+
+  QMenu* tools = newSubMenu(bar, 1025, QStringLiteral("工具(&T)"));
+  tools->setObjectName(QStringLiteral("mnuTools"));
+  addItems(tools, {{1026, "计算器", false, nullptr},
+                   {1185, "记事本", true, nullptr},
+                   {1160, "身份证验证", false, nullptr},
+                   {1027, "电话号码归属地", false, nullptr},
+                   {1104, "邮编查询", false, nullptr},
+                   {1030, "万年历", false, nullptr},
+                   {1028, "IP地址查询", false, nullptr},
+                   {1191, "公司信息", false, nullptr},
+                   {1029, "系统选项", false, nullptr}});
+
+  QMenu* window = newSubMenu(bar, -1, QStringLiteral("窗口(&W)"));
+  window->setObjectName(QStringLiteral("mnuWindow"));
+  addItems(window, {{57650, "层叠(&C)", false, nullptr},
+                    {57651, "平铺", false, nullptr},
+                    {57649, "排列图标", false, nullptr}});
+  // The platform's list of open child windows (35000), filled each time the menu opens.
+  connect(window, &QMenu::aboutToShow, this, [this, window] { fillWindowList(window); });
+
+  QMenu* help = newSubMenu(bar, -1, QStringLiteral("帮助(&H)"));
+  help->setObjectName(QStringLiteral("mnuHelp"));
+  addItems(help, {{1022, "帮助手册", false, nullptr},
+                  {1020, "给我Email", false, nullptr},
+                  {1021, "访问主页", false, nullptr},
+                  {1023, "在线更新", false, nullptr},
+                  {1118, "查看公告", false, nullptr},
+                  {57664, "关于", false, nullptr}});
+}
+
+void frmMainWindow::buildToolBar() {
+  tbrStandard_ = new QToolBar(QStringLiteral("标准"), this);
+  tbrStandard_->setObjectName(QStringLiteral("tbrStandard"));
+  tbrStandard_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  addToolBar(Qt::TopToolBarArea, tbrStandard_);
+  const MenuItemDef buttons[] = {
+      {57635, "剪切", false, nullptr},      {57634, "复制", false, nullptr},
+      {57637, "粘贴", false, nullptr},      {57603, "保存(&S)", true, nullptr},
+      {1041, "上移", true, nullptr},        {1042, "下移", false, nullptr},
+      {1069, "设置书签", true, nullptr},    {1066, "上一书签", false, nullptr},
+      {1067, "下一书签", false, nullptr},   {1068, "清除所有书签", false, nullptr},
+      {1094, "导出到Excel", true, nullptr}, {1077, "统计查询", false, nullptr},
+      {1029, "系统选项", false, nullptr},   {1021, "访问主页", false, nullptr},
+      {57664, "关于", false, nullptr}};
+  for (const MenuItemDef& b : buttons)
+    tbrStandard_->addAction(newControl(b.id, QString::fromUtf8(b.caption), b.beginGroup));
+  relayoutBar(tbrStandard_);
+}
+
+void frmMainWindow::fillToolbarList(QMenu* menu) {
+  menu->clear();
+  for (QToolBar* bar : findChildren<QToolBar*>()) menu->addAction(bar->toggleViewAction());
+}
+
+void frmMainWindow::fillWindowList(QMenu* menu) {
+  for (QAction* a : menu->actions()) {
+    if (a->property(kPropWindowListItem).toBool()) {
+      menu->removeAction(a);
+      a->deleteLater();
+    }
+  }
+  const QList<QMdiSubWindow*> windows = mdiClient_->subWindowList(QMdiArea::CreationOrder);
+  if (windows.isEmpty()) return;
+  QAction* separator = menu->addSeparator();
+  separator->setProperty(kPropWindowListItem, true);
+  int n = 0;
+  for (QMdiSubWindow* sub : windows) {
+    ++n;
+    auto* item = new QAction(QStringLiteral("&%1 %2").arg(n).arg(sub->windowTitle()), menu);
+    item->setProperty(kPropWindowListItem, true);
+    item->setCheckable(true);
+    item->setChecked(sub == mdiClient_->activeSubWindow());
+    QPointer<QMdiSubWindow> target(sub);
+    connect(item, &QAction::triggered, this, [this, target] {
+      if (target) mdiClient_->setActiveSubWindow(target);
+    });
+    menu->addAction(item);
+  }
+}
+
+void frmMainWindow::updateMenu(QMenu* menu) {
+  for (QAction* control : Controls(menu)) ResumeNext([&] { CmdBarsUpdate(control); });
+  for (QAction* a : menu->actions()) {
+    auto* owner = qobject_cast<QAction*>(a->property(kPropSeparatorFor).value<QObject*>());
+    if (a->isSeparator() && owner) a->setVisible(owner->isVisible());
+  }
+}
+
+// ---- set-up at load -----------------------------------------------------------------------
+
+void frmMainWindow::InitMenuTheme() {
+  QMenu* oper = MenusFindSubMenu(menuBar(), 1079);
+  QMenu* tools = MenusFindSubMenu(menuBar(), 1025);
+  if (!oper) return;
+  ResumeNext([&] {
+    if (!tools) return;
+    for (int id : {1028, 1027, 1104, 1160}) MenusDeleteControl(tools, id);
+    if (QAction* company = MenusFindIn(tools, 1191)) company->setText(QStringLiteral("单位资料"));
+    // The configured external programs: "program|caption".
+    for (int n = 1; n <= 5; ++n) {
+      const QString entry = gSet.ExternExe[static_cast<size_t>(n)];
+      if (entry.isEmpty()) continue;
+      const QStringList pieces = vb::Split(entry, QStringLiteral("|"));
+      if (pieces.size() > 1 && !pieces[1].isEmpty()) tools->addAction(newControl(1650 + n, pieces[1]));
+    }
+    relayoutBar(tools);
+  });
+  ResumeNext([&] {
+    oper->addAction(newControl(1092, QStringLiteral("生成拼音码")));
+    oper->addAction(newControl(1031, QStringLiteral("系统日志")));
+    relayoutBar(oper);
+  });
+}
+
+void frmMainWindow::InitToolBarTherme(qint32& lShowIconSize) {
+  QToolBar* bar = tbrStandard_;
+  gSet.ShowIconSize = lShowIconSize;
+  ResumeNext([&] {
+    switch (lShowIconSize) {
+      case 0: bar->setIconSize(QSize(16, 16)); break;
+      case 1: bar->setIconSize(QSize(24, 24)); break;
+      case 2: bar->setIconSize(QSize(32, 32)); break;
+      default: break;
+    }
+  });
+  ResumeNext([&] {
+    for (int id : {57634, 57635, 57637, 57603, 1021, 1094, 1041, 1042, 1066, 1068, 1077, 1069,
+                   1067, 57664})
+      MenusDeleteControl(bar, id);
+  });
+  ResumeNext([&] {
+    const MenuItemDef buttons[] = {
+        {1182, "类别维护", false, nullptr}, {1191, "公司资料", false, nullptr},
+        {1134, "增加", false, nullptr},     {1135, "复制增加", false, nullptr},
+        {1136, "修改", true, nullptr},      {1137, "删除", true, nullptr},
+        {1076, "导入", false, nullptr},     {1075, "导出", false, nullptr},
+        {1077, "统计报表", false, nullptr}, {1159, "重新编码", true, nullptr},
+        {57664, "关于", false, nullptr}};
+    for (const MenuItemDef& b : buttons)
+      bar->addAction(newControl(b.id, QString::fromUtf8(b.caption), b.beginGroup));
+  });
+  if (gSet.SkinSaveToolBar == 1) ResumeNext([&] { LoadToolBarLayout(); });
+  ResumeNext([&] { mdlSystem::ApplyToolBarDisplaySettings(bar); });
+  ResumeNext([&] { mdlSystem::InitToolBarIcons(bar); });
+  ResumeNext([&] {
+    mdlReg::SaveSettingValue(QStringLiteral("ShowIconSize"), gSet.ShowIconSize);
+  });
+  ResumeNext([&] { relayoutBar(bar); });
+}
+
+// ---- the toolbar layout in "SysInfo.ini" [ToolBar] ----------------------------------------
+
+void frmMainWindow::SaveToolBarLayout() {
+  if (!gSysIni) return;
+  const QString section = QStringLiteral("ToolBar");
+  const QList<QAction*> controls = Controls(tbrStandard_);
+  ResumeNext([&] {
+    gSysIni->WriteString(section, QStringLiteral("ToolBarCount"), QString::number(controls.size()));
+  });
+  for (qsizetype n = 1; n <= controls.size(); ++n) {
+    ResumeNext([&] {
+      QAction* control = controls[n - 1];
+      const int id = CmdIdOf(control);
+      if (id == kCmdNotSaved) return;
+      const QString value = QString::number(id) + QLatin1Char('|') +
+                            (BeginsGroup(control) ? QLatin1Char('1') : QLatin1Char('0')) +
+                            QLatin1Char('_') +
+                            (control->isVisible() ? QLatin1Char('1') : QLatin1Char('0')) +
+                            QLatin1Char('{') + control->text();
+      gSysIni->WriteString(section, QStringLiteral("ToolBar") + QString::number(n), value);
+    });
+  }
+}
+
+void frmMainWindow::LoadToolBarLayout() {
+  if (!gSysIni) return;
+  const QString section = QStringLiteral("ToolBar");
+  qint32 count = 0;
+  ResumeNext([&] {
+    count = vb::CLng(QVariant(vb::Val(gSysIni->ReadString(section, QStringLiteral("ToolBarCount")))));
+  });
+  // A part whose marker is missing keeps the previous line's value.
+  QString separator, shown, caption;
+  for (qint32 n = 1; n <= count; ++n) {
+    ResumeNext([&] {
+      const QString value = gSysIni->ReadString(section, QStringLiteral("ToolBar") + QString::number(n));
+      qint32 id = 0;
+      ResumeNext([&] { id = vb::CLng(QVariant(vb::Val(value))); });
+      const qsizetype bar = value.indexOf(QLatin1Char('|'));
+      if (bar >= 0) separator = value.mid(bar + 1, 1);
+      const qsizetype underscore = value.indexOf(QLatin1Char('_'));
+      if (underscore >= 0) shown = value.mid(underscore + 1, 1);
+      const qsizetype brace = value.indexOf(QLatin1Char('{'));
+      if (brace >= 0) caption = value.mid(brace + 1);
+      if (id == 0) return;
+      MenusDeleteControl(tbrStandard_, id);
+      QAction* control = newControl(id, caption, separator == QLatin1String("1"));
+      tbrStandard_->addAction(control);
+      control->setVisible(true);
+      if (shown == QLatin1String("0")) {
+        control->setProperty(kPropUserHidden, true);
+        control->setVisible(false);
+      }
+    });
+  }
+  relayoutBar(tbrStandard_);
+}
+
+// ---- customisation ------------------------------------------------------------------------
+
+QMenu* frmMainWindow::createPopupMenu() {
+  QMenu* menu = QMainWindow::createPopupMenu();
+  if (!menu) menu = new QMenu(this);
+  menu->addSeparator();
+  for (QAction* control : Controls(tbrStandard_)) {
+    QAction* item = menu->addAction(control->text());
+    item->setCheckable(true);
+    item->setChecked(!HiddenByUser(control));
+    QPointer<QAction> target(control);
+    connect(item, &QAction::toggled, this, [this, target](bool shown) {
+      if (!target) return;
+      target->setProperty(kPropUserHidden, !shown);
+      target->setVisible(shown);
+      UpdateCommandStates();
+    });
+  }
+  return menu;
+}
+
+// ---- the pop-up menu ----------------------------------------------------------------------
+
+void frmMainWindow::ShowPopupMenu(int iType) {
+  ErrorTrap(QStringLiteral("frmMain"), QStringLiteral("ShowPopupMenu"), [&] {
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("Popup"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (iType == 0) menu->addAction(newControl(3, QStringLiteral("关闭")));
+    popup_ = menu;
+    menu->popup(QCursor::pos());
+  });
+}

@@ -1,0 +1,248 @@
+// Opening a data file and the user's login: the main window's OpenFile, the login rows of the
+// operation log, and logging in again.
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include "app/frmAbout.h"
+#include "app/frmLogin.h"
+#include "app/frmMain.h"
+#include "common/AppInfo.h"
+#include "common/ErrorTrap.h"
+#include "common/Paths.h"
+#include "common/Vb.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/ui/ModalSeam.h"
+#include "rights/mdlRights.h"
+#include "system/SoftParm.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/mdlConnect.h"
+#include "system/mdlDbUtil.h"
+#include "system/mdlLogin.h"
+#include "system/mdlParm.h"
+#include "system/mdlSystemLayout.h"
+
+namespace {
+
+// Modules that open no record window.
+bool OpenFileHasNoRecordWindow(qint32 softId) {
+  switch (softId) {
+    case 21: case 22: case 23: case 24: case 26: case 27: case 28: case 29: case 32:
+    case 94: case 95: case 98: case 99: case 104:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The stand-alone data file of this installation: the executable's name and "Data.sys" in the
+// work folder, or, when the program runs from a sub-folder (RunInfo 1), in the data folder
+// beside the template, so that the template itself is never written to.
+QString OpenFileDefaultDataFile() {
+  const QString name = AppInfo::ExeName() + QStringLiteral("Data.sys");
+  if (gSys.RunInfo == 1) return SysDataFile(name);
+  return PathJoin(gSet.DftPathWork, name);
+}
+
+QString OpenFileDateLiteral(const QDateTime& t) {
+  const QString q = gSys.DBType == 1 ? QStringLiteral("'") : QStringLiteral("#");
+  return q + vb::FormatDateTimeYMDHMS(t) + q;
+}
+
+QString OpenFileNumber(bool flag) { return flag ? QStringLiteral("1") : QStringLiteral("0"); }
+
+}  // namespace
+
+bool frmMainWindow::OpenFile(int lngSoftID) {
+  // 1.
+  if (lngSoftID == 0) lngSoftID = gSoftID;
+  // 2. One record window per module when the program runs from a sub-folder.
+  if (gSys.RunInfo == 1) {
+    if (QWidget* doc = GetActiveDocEx(lngSoftID, 0, 0)) {
+      if (auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget()))
+        mdiClient_->setActiveSubWindow(sub);
+      doc->raise();
+      return false;
+    }
+  }
+  // 3. Stand-alone: the data file and the first login.
+  if (gSys.DBType == 0) {
+    if (!loggedIn_) {
+      if (!connectStandAlone()) return false;
+      askLogin(true);
+      loggedIn_ = true;
+    } else if (!gSys.DB || !gSys.DB->IsOpen()) {
+      // The file was closed meanwhile (compaction, restore): the same user goes on with it.
+      if (!mdlSystem::DBAdoConnect(gSys, 0)) return false;
+    }
+  } else if (!gSys.DB || !gSys.DB->IsOpen()) {
+    // The data-file manager connects the server database before it calls here.
+    return false;
+  }
+  // 4. What the login needs.
+  loadLoginCaches();
+  // 5.
+  loggedIn_ = true;
+  // 6 to 8. Status bar and caption.
+  writeDataSourcePanels();
+  setWindowTitle(AppTitle() + gSys.DBCaption);
+  panels_[4]->setText(QStringLiteral("当前用户：") + gSys.UserName);
+  // 9 to 11. Modules without a record window go straight on; a module number that is still 0
+  // (no module set at start-up) cannot go on. The record window of the module is opened here
+  // once the record windows are part of the program.
+  if (!OpenFileHasNoRecordWindow(lngSoftID) && lngSoftID == 0) EndProgram(0);
+  // 12.
+  ResumeNext([this] { writeLoginRow(); });
+  if (!timUpdate->isActive()) timUpdate->start();
+  UpdateCommandStates();
+  return true;
+}
+
+bool frmMainWindow::connectStandAlone() {
+  gSys.DBPwd.clear();
+  gSys.DBSource = OpenFileDefaultDataFile();
+  if (!QFileInfo::exists(gSys.DBSource)) {
+    // A first start: the data file is made from the template.
+    const QString templ = SysDataFile(QStringLiteral("tmpqx.sys"));
+    QDir().mkpath(QFileInfo(gSys.DBSource).absolutePath());
+    QFile::remove(gSys.DBSource);
+    if (QFile::copy(templ, gSys.DBSource)) {
+      QFile::setPermissions(gSys.DBSource, QFile::permissions(gSys.DBSource) |
+                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+      mdlSystem::DBInitMtl(gSys.DBSource, QStringLiteral("postgres"), QString());
+    } else {
+      LogTrappedError(QStringLiteral("frmMain"), QStringLiteral("OpenFile"), templ, 0,
+                      QStringLiteral("template not copied to ") + gSys.DBSource);
+    }
+  }
+  // A connection that fails is told by DBAdoConnect; the program then stays without a data
+  // file and without a user (the login command tries again).
+  return mdlSystem::DBAdoConnect(gSys, 0);
+}
+
+// The login dialog over the main window; with its confirmation the user becomes the current
+// one. A first connection cannot go on without a user: cancelling it ends the program.
+bool frmMainWindow::askLogin(bool endWhenCancelled) {
+  frmLogin dlg(this);
+  ShowModal(&dlg);
+  if (dlg.Modal != 1) {
+    if (endWhenCancelled) EndProgram(0);
+    return false;
+  }
+  gSys.UserName = dlg.mstrUserName;
+  gSys.UserPwd = dlg.mstrUserPwd;
+  gSys.UserID = vb::CLng(QVariant(vb::Val(dlg.mlngLoginID)));
+  return true;
+}
+
+void frmMainWindow::loadLoginCaches() {
+  // The data file's version and parameters (the lookup-list, unit and currency caches of the
+  // dictionaries come with them).
+  ResumeNext([] { mdlSystem::GetDBVer(gSys); });
+  ResumeNext([] { mdlSystem::LoadParmSet(); });
+  gMinorVersion = 6;
+  // The user's rights, then group and department.
+  ResumeNext([] { mdlRights::LoadUserPermission(0); });
+  ResumeNext([] { mdlSystem::InitCurUserInfo(gSys.UserName); });
+}
+
+void frmMainWindow::writeDataSourcePanels() {
+  DataLink* db = gSys.DB.get();
+  if (!db) return;
+  if (db->DBType == 0) {
+    panels_[2]->setText(QStringLiteral("单机版"));
+    panels_[3]->setText(db->DBSource);
+  } else {
+    panels_[2]->setText(QStringLiteral("网络版"));
+    panels_[3]->setText(QStringLiteral("数据库服务器:") + db->DBSource + QStringLiteral("数据库:") +
+                        db->DBName);
+  }
+}
+
+// ---- the operation log ----------------------------------------------------------------------
+
+bool frmMainWindow::writeOperationLogRow(const QString& billCode, const QString& operation,
+                                         const QString& action, bool force) {
+  if (!force && gSet.AutoLog != 1) return false;
+  DataLink* db = gSys.DB.get();
+  if (!db) return false;
+  const QDateTime now = QDateTime::currentDateTime();
+  const bool isLogin = action == QLatin1String("Login") || action == QStringLiteral("登陆");
+  const bool isLogout = action == QLatin1String("LoginOut") || action == QStringLiteral("退出");
+  QString columns = QStringLiteral(
+      "BillCode, Operation, Action, LoginUserName, ComputerName, ComputerIP, ComputerUser, "
+      "OccurTime, TJYear, TJMonth, FlagL, FlagO");
+  QString values = SqlStr(billCode) + QStringLiteral(", ") + SqlStr(operation) +
+                   QStringLiteral(", ") + SqlStr(action) + QStringLiteral(", ") +
+                   SqlStr(gSys.UserName) + QStringLiteral(", ") + SqlStr(gSys.ComputerName) +
+                   QStringLiteral(", ") + SqlStr(gSys.ComputerIP) + QStringLiteral(", ") +
+                   SqlStr(gSys.ComputerUser) + QStringLiteral(", ") + OpenFileDateLiteral(now) +
+                   QStringLiteral(", ") + QString::number(now.date().year()) +
+                   QStringLiteral(", ") + QString::number(now.date().month()) +
+                   QStringLiteral(", ") + OpenFileNumber(isLogin) + QStringLiteral(", ") +
+                   OpenFileNumber(!isLogout);
+  // A login row is an active login until this run ends it, so that other computers' watchdogs
+  // see it.
+  if (isLogin) {
+    columns += QStringLiteral(", Resultion");
+    values += QStringLiteral(", '1'");
+  }
+  const QString sql = QStringLiteral("Insert Into Sys_Log (") + columns +
+                      QStringLiteral(") Values (") + values + QStringLiteral(")");
+  if (db->Execute(sql, 600)) return true;
+  LogTrappedError(QStringLiteral("frmMain"), QStringLiteral("AddLogInfoEx"), sql, 0,
+                  db->LastError());
+  return false;
+}
+
+// This run's login of the current user. The login dialog has usually written it already (it
+// marks the login active), and one login is one row.
+void frmMainWindow::writeLoginRow() {
+  if (gSet.AutoLog != 1) return;
+  DataLink* db = gSys.DB.get();
+  if (!db) return;
+  const QString sql = QStringLiteral("Select ID From Sys_Log Where BillCode='") +
+                      SqlEsc(gSys.StartTime) +
+                      QStringLiteral("' And Action='Login' And ComputerName='") +
+                      SqlEsc(gSys.ComputerName) + QStringLiteral("' And LoginUserName='") +
+                      SqlEsc(gSys.UserName) + QStringLiteral("'");
+  RecordsetPtr rs = db->OpenRs(sql, 2, 3, 3, 300);
+  if (rs && rs->RecordCount() > 0) return;
+  writeOperationLogRow(gSys.StartTime, QStringLiteral("登陆"), QStringLiteral("Login"), false);
+}
+
+// ---- logging in again ---------------------------------------------------------------------
+
+void frmMainWindow::logInAgain() {
+  if (!ActiveChild()) {
+    if (gSys.DBType == 0) {
+      // Stand-alone: the data file is connected again and the login dialog asks.
+      loggedIn_ = false;
+      OpenFile(0);
+      return;
+    }
+    // Server mode: the connection stays; the login dialog asks before anything changes.
+    if (!gSys.DB || !askLogin(false)) return;
+    OpenFile(0);
+    return;
+  }
+  frmLogin dlg(this);
+  ShowModal(&dlg);
+  if (dlg.Modal != 1) return;
+  mdlSystem::SetLoginResult(gSys.UserName, 0);
+  gSys.UserName = dlg.mstrUserName;
+  gSys.UserPwd = dlg.mstrUserPwd;
+  gSys.UserID = vb::CLng(QVariant(vb::Val(dlg.mlngLoginID)));
+  ResumeNext([] { mdlRights::LoadUserPermission(0); });
+  ResumeNext([] {
+    mdlRights::InitUserRptPerm(mdlRights::GetGroupPermMsgID(gSoft.TableGroup), gSys.UserID);
+  });
+  panels_[4]->setText(QStringLiteral("当前用户：") + gSys.UserName);
+}

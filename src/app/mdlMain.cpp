@@ -1,0 +1,181 @@
+#include "app/mdlMain.h"
+
+#include "app/frmLoginDB.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <sys/vfs.h>
+
+#include "app/frmLogin.h"
+#include "app/frmMain.h"
+#include "app/frmSplash.h"
+#include "app/mdlMainInstance.h"
+#include "common/AppInfo.h"
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "platform/ui/ModalSeam.h"
+#include "system/SoftParm.h"
+#include "system/mdlConnect.h"
+#include "system/mdlFile.h"
+#include "system/mdlSystem.h"
+
+namespace mdlMain {
+
+namespace {
+
+QString& rawCommandLine() {
+  static QString raw;
+  return raw;
+}
+
+// The guard lives as long as the process: it keeps the lock and answers later copies.
+AppInstanceGuard*& instanceGuard() {
+  static AppInstanceGuard* guard = nullptr;
+  return guard;
+}
+
+QString& instanceKey() {
+  static QString key;
+  return key;
+}
+
+QPointer<frmMainWindow>& mainWindowPtr() {
+  static QPointer<frmMainWindow> window;
+  return window;
+}
+
+// Main's error trap: the error is shown and the next statement runs.
+template <class F>
+void mainStep(F&& step) {
+  CaughtError err;
+  if (TryRun(std::forward<F>(step), &err)) return;
+  MsgBox(QStringLiteral("错误代码：") + QString::number(err.number) + QStringLiteral("错误信息") +
+             err.description,
+         vbExclamation);
+}
+
+// File systems whose locking a data file cannot rely on.
+bool isNetworkFileSystem(const QString& folder) {
+  struct statfs fs {};
+  if (statfs(QFile::encodeName(folder).constData(), &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969UL:      // NFS
+    case 0x517BUL:      // SMB
+    case 0xFF534D42UL:  // CIFS
+    case 0xFE534D42UL:  // SMB2
+    case 0x564CUL:      // NCP
+    case 0x5346414FUL:  // AFS
+    case 0x73757245UL:  // Coda
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void SetInstanceKeyForTests(const QString& key) {
+  delete instanceGuard();
+  instanceGuard() = nullptr;
+  instanceKey() = key;
+}
+
+void SetRawCommandLine(const QString& raw) { rawCommandLine() = raw; }
+QString RawCommandLine() { return rawCommandLine(); }
+
+QString GetCommandLineArg(const QString& rawCommandLine) {
+  QString arg = vb::Trim(rawCommandLine);
+  const int tab = arg.indexOf(QLatin1Char('\t'));
+  if (tab >= 0) arg = arg.left(tab);
+  const int slash = arg.indexOf(QLatin1Char('/'));
+  if (slash >= 0) arg = arg.left(slash);
+  arg.remove(QLatin1Char('"'));
+  return vb::Trim(arg);
+}
+
+QString GetCommandLineArg() { return GetCommandLineArg(rawCommandLine()); }
+
+bool IsNetworkPath(const QString& folder) {
+  if (folder.size() > 2 && (folder.startsWith(QLatin1String("\\\\")) || folder.startsWith(QLatin1String("//"))))
+    return true;
+  return isNetworkFileSystem(folder);
+}
+
+QString NetworkPathMessage(const QString& folder) {
+  return QStringLiteral("系统检测到软件实在局域网") + folder +
+         QStringLiteral("运行，为了数据安全，不允许在局域网上运行，请在本机运行！");
+}
+
+QString AlreadyRunningMessage() {
+  return QStringLiteral("程序") + AppInfo::ExeName() + QStringLiteral(" 已经运行！");
+}
+
+void Main() {
+  QPointer<frmSplash> splash;
+  QPointer<frmMainWindow>& mainWindow = mainWindowPtr();
+  QString commandArg;
+
+  mainStep([&] {
+    const QString folder = AppInfo::Path();
+    if (IsNetworkPath(folder)) {
+      MsgBox(NetworkPathMessage(folder), vbExclamation);
+      EndProgram(0);
+    }
+  });
+  mainStep([&] {
+    if (!instanceGuard()) instanceGuard() = new AppInstanceGuard(instanceKey(), qApp);
+    if (instanceGuard()->TryAcquire()) {
+      instanceGuard()->SetOnRaiseRequest([] { frmLogin::BringOpenInstanceToFront(); });
+      return;
+    }
+    // The title in force now is the one before the brand is set.
+    MsgBox(AlreadyRunningMessage(), vbCritical);
+    instanceGuard()->NotifyRunningCopy();
+    EndProgram(0);
+  });
+  mainStep([&] { mdlSoftParm::InitBrand(); });
+  mainStep([&] {
+    splash = new frmSplash;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    splash->show();
+    QApplication::processEvents();
+  });
+  mainStep([&] {
+    mdlSystem::InitSysInfo();
+    QApplication::processEvents();
+  });
+  mainStep([&] {
+    // Loaded, not shown yet.
+    mainWindow = new frmMainWindow;
+    mainWindow->setAttribute(Qt::WA_DeleteOnClose);
+  });
+  mainStep([&] {
+    if (splash) splash->close();
+    QApplication::processEvents();
+  });
+  mainStep([&] { commandArg = GetCommandLineArg(); });
+  mainStep([&] {
+    if (mainWindow) mainWindow->show();
+  });
+  mainStep([&] {
+    if (commandArg.isEmpty()) mdlSystem::ShowWzdFile(false);
+  });
+  mainStep([&] { QApplication::processEvents(); });
+}
+
+int Run(int argc, char* argv[]) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(AppInfo::ExeName());
+  // Every trapped error from here on lands in "Log/ErrorOper.log".
+  mdlFile::InstallErrorLogSink();
+  // The server connection dialog answers the data-file manager's connection in server mode.
+  RegisterLoginDBDialog();
+  SetRawCommandLine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
+  Main();
+  // The process lives as long as the main window; without one there is nothing to run.
+  if (!mainWindowPtr()) return 0;
+  return QApplication::exec();
+}
+
+}  // namespace mdlMain

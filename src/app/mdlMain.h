@@ -1,0 +1,37 @@
+#pragma once
+// The start of the program: refusal of a network folder, one running copy, brand and module
+// number, the splash window while the system initialises, the main window, the command line
+// and the automatic connection of the data file.
+#include <QString>
+#include <QStringList>
+
+namespace mdlMain {
+
+// The program's entry: builds the application object, runs Main and then the event loop for
+// as long as the main window lives. Returns the process's exit code.
+int Run(int argc, char* argv[]);
+
+// The start-up sequence. Needs a QApplication.
+void Main();
+
+// The command-line argument: the raw command line trimmed, cut at its first tab and at its
+// first "/", double quotes removed, trimmed again.
+QString GetCommandLineArg();
+QString GetCommandLineArg(const QString& rawCommandLine);
+// The raw command line: the program's arguments joined by blanks, as the platform hands them.
+void SetRawCommandLine(const QString& raw);
+QString RawCommandLine();
+
+// Tests: the single-instance guard's key (empty: the program's own) for the next Main.
+void SetInstanceKeyForTests(const QString& key);
+
+// True when the program folder lies on a network share: a UNC name ("\\server\share",
+// "//server/share") or a folder on a network file system (NFS, SMB/CIFS, AFS, Coda, NCP),
+// where a data file's locking is not reliable.
+bool IsNetworkPath(const QString& folder);
+// "系统检测到软件实在局域网" + folder + "运行，为了数据安全，不允许在局域网上运行，请在本机运行！"
+QString NetworkPathMessage(const QString& folder);
+// "程序" + executable name + " 已经运行！"
+QString AlreadyRunningMessage();
+
+}  // namespace mdlMain

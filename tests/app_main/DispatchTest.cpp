@@ -1,0 +1,224 @@
+// The dispatch of commands: the view-right gate, the main window's own actions, forwarding to
+// the record window; and the command states.
+#include <QAction>
+#include <QFile>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app_main/MainFixture.h"
+#include "platform/ui/ModalSeam.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+
+namespace {
+
+// A user refused the administration items; "切换用户" is refused too, so that its exemption
+// from the gate shows.
+const QStringList kUserZhang = {
+    "Insert Into Sys_Users (ID, ParentID, Code, Name, Pwd) Values (7, 1, 'ZS', '张三', '')",
+    "Insert Into Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) "
+    "Values (111, 1, 11, '1078', '切换用户', 'XXXXXXXXXXXXXXX')"};
+
+}  // namespace
+
+class DispatchTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    prepareDataFile(kUserZhang);
+    logIn("张三");
+  }
+};
+
+TEST_F(DispatchTest, RefusedViewRightShowsTheDenialAndForwardsNothing) {
+  FakeRecordWindow* doc = openRecordWindow();
+  ModalDriver modal;
+  modal.answer(denialFor("张三"), vbOK);
+  main().CmdBarsExecute(1029);
+  ASSERT_EQ(modal.shown().size(), 1u);
+  EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
+  EXPECT_TRUE(doc->received.isEmpty());
+}
+
+TEST_F(DispatchTest, RecordCommandsReachTheActiveRecordWindowOnce) {
+  // No record window: dropped without a trace.
+  main().CmdBarsExecute(1134);
+  FakeRecordWindow* doc = openRecordWindow();
+  main().CmdBarsExecute(1134);
+  main().CmdBarsExecute(65532);  // F3, the search of the record window
+  EXPECT_EQ(doc->received, (QList<int>{1134, 65532}));
+  // A command that stops in the main window (the statistics, 1077) is not forwarded.
+  main().CmdBarsExecute(1077);
+  EXPECT_EQ(doc->received.size(), 2);
+}
+
+TEST_F(DispatchTest, ForwardingGoesToTheWindowActiveWhenThePickBegan) {
+  FakeRecordWindow* doc = openRecordWindow();
+  ModalDriver modal;
+  modal.answer("确定要退出系统吗？", vbCancel);
+  main().CmdBarsExecute(57602);
+  EXPECT_EQ(doc->received, QList<int>{57602});
+  EXPECT_EQ(main().ActiveChild(), doc);
+}
+
+TEST_F(DispatchTest, LoggingInAgainPassesTheGate) {
+  openRecordWindow();
+  for (int id : {1078, 1183}) {
+    ModalDriver modal;
+    modal.answerDialog("frmLogin", [](QDialog* d) {
+      static_cast<frmLogin*>(d)->cmdCancel->click();
+      return int(QDialog::Rejected);
+    });
+    main().CmdBarsExecute(id);
+    ASSERT_EQ(modal.shown().size(), 1u) << id;  // the login dialog, no denial
+    EXPECT_EQ(gSys.UserName, "张三");
+  }
+}
+
+TEST_F(DispatchTest, CloseCommandOfThePopUpClosesTheActiveChild) {
+  FakeRecordWindow* doc = openRecordWindow();
+  QPointer<QWidget> guard(doc);
+  main().ShowPopupMenu(0);
+  ASSERT_TRUE(main().PopupMenu());
+  const QList<QAction*> entries = frmMainWindow::Controls(main().PopupMenu());
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries[0]->text(), "关闭");
+  entries[0]->trigger();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(guard);
+  EXPECT_EQ(main().ActiveChild(), nullptr);
+  main().PopupMenu()->close();
+
+  main().ShowPopupMenu(5);
+  EXPECT_TRUE(frmMainWindow::Controls(main().PopupMenu()).isEmpty());
+  main().PopupMenu()->close();
+}
+
+TEST_F(MainWindowTest, CompactingWithAChildWindowAsksAndKeepsTheFileConnected) {
+  logIn();
+  FakeRecordWindow* doc = openRecordWindow();
+  {
+    ModalDriver modal;
+    modal.answer("压缩数据库必须关闭当前帐套？单击是关闭", vbNo);
+    main().CmdBarsExecute(1188);
+    EXPECT_EQ(main().ActiveChild(), doc);
+    EXPECT_TRUE(doc->received.isEmpty());
+  }
+  ModalDriver modal;
+  modal.answer("压缩数据库必须关闭当前帐套？单击是关闭", vbYes);
+  modal.answer("已经成功压缩数据库了！", vbOK);
+  main().CmdBarsExecute(1188);
+  EXPECT_EQ(main().ActiveChild(), nullptr);
+  // The logged-in user goes on with the same file.
+  ASSERT_TRUE(gSys.DB);
+  EXPECT_TRUE(gSys.DB->IsOpen());
+  EXPECT_EQ(gSys.DB->DBSource, dataFile());
+}
+
+TEST_F(MainWindowTest, ToolCommandsStartTheirPrograms) {
+  const QString tool = install.file("report.sh");
+  {
+    QFile f(tool);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+  }
+  QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
+  gSet.ExternExe[2] = tool + "|报表工具";
+  logIn();
+  main().CmdBarsExecute(1652);  // configured program 2
+  main().CmdBarsExecute(1653);  // none configured: nothing
+  main().CmdBarsExecute(1021);  // the home page
+  main().CmdBarsExecute(1118);  // the notice page
+  ASSERT_EQ(launches.size(), 3u);
+  EXPECT_EQ(launches[0].what, tool);
+  EXPECT_EQ(launches[1].what, gSys.Url);
+  EXPECT_EQ(launches[2].what, gSys.UrlAdv);
+}
+
+// ---- command states ---------------------------------------------------------------------
+
+TEST_F(MainWindowTest, StatesFollowTheModeTheSettingsAndTheWindows) {
+  QAction* compact = main().FindControl(1188);
+  QAction* upgrade = main().FindControl(1193);
+  QAction* login = main().FindControl(1078);
+  ASSERT_TRUE(compact && upgrade && login);
+
+  struct Case {
+    int dbType, showDebug;
+    bool compactShown, upgradeShown;
+  } cases[] = {{0, 1, true, true}, {1, 1, false, true}, {0, 0, true, false}};
+  for (const Case& c : cases) {
+    gSys.DBType = c.dbType;
+    gSys.ShowDebug = c.showDebug;
+    main().CmdBarsUpdate(compact);
+    main().CmdBarsUpdate(upgrade);
+    EXPECT_EQ(compact->isVisible(), c.compactShown) << c.dbType;
+    EXPECT_EQ(upgrade->isVisible(), c.upgradeShown) << c.showDebug;
+  }
+
+  main().CmdBarsUpdate(login);
+  EXPECT_EQ(login->text(), "用户登录");
+  FakeRecordWindow* doc = openRecordWindow();
+  main().CmdBarsUpdate(login);
+  EXPECT_EQ(login->text(), "切换用户");
+  EXPECT_EQ(login->toolTip(), "切换用户");
+
+  // Hidden always: online update, telephone area, IP lookup, calendar.
+  for (int id : {1023, 1030}) {
+    QAction* control = main().FindControl(id);
+    ASSERT_TRUE(control) << id;
+    main().CmdBarsUpdate(control);
+    EXPECT_FALSE(control->isVisible()) << id;
+  }
+  // The personnel module keeps its import and export.
+  main().CmdBarsUpdate(main().FindControl(1076));
+  EXPECT_TRUE(main().FindControl(1076)->isVisible());
+  delete doc;
+}
+
+TEST_F(MainWindowTest, IconSizeAndStatusBarTicks) {
+  logIn();
+  QMenu* sizes = main().FindControl(1099)->menu();
+  ASSERT_TRUE(sizes);
+  for (int id : {1097, 1100, 1103}) {
+    main().CmdBarsExecute(id);
+    emit sizes->aboutToShow();
+    int ticked = 0;
+    for (int other : {1097, 1100, 1103}) ticked += main().FindControl(other)->isChecked() ? other : 0;
+    EXPECT_EQ(ticked, id);
+  }
+  EXPECT_EQ(gSet.ShowIconSize, 0);
+
+  QAction* statusBar = main().FindControl(59393);
+  main().CmdBarsExecute(59393);
+  EXPECT_TRUE(main().sbStatusBar->isHidden());
+  main().CmdBarsUpdate(statusBar);
+  EXPECT_FALSE(statusBar->isChecked());
+  main().CmdBarsExecute(59393);
+  main().CmdBarsUpdate(statusBar);
+  EXPECT_TRUE(statusBar->isChecked());
+}
+
+TEST_F(MainWindowTest, CommandsOutsideThisBuildAndRecordCommandsAreDisabledUntilUsable) {
+  logIn();
+  main().UpdateCommandStates();
+  QToolBar* bar = main().ToolBarControl();
+  auto enabled = [&](int id) {
+    for (QAction* a : frmMainWindow::Controls(bar))
+      if (frmMainWindow::CmdIdOf(a) == id) return a->isEnabled();
+    ADD_FAILURE() << "no toolbar button " << id;
+    return false;
+  };
+  // Dictionaries, company data, statistics: not in this build.
+  for (int id : {1182, 1191, 1077}) EXPECT_FALSE(enabled(id)) << id;
+  // Record commands wait for a record window.
+  EXPECT_FALSE(enabled(1134));
+  FakeRecordWindow* doc = openRecordWindow();
+  EXPECT_TRUE(enabled(1134));
+  EXPECT_TRUE(enabled(57664));
+  delete doc;
+  main().UpdateCommandStates();
+  EXPECT_FALSE(enabled(1134));
+}

@@ -1,0 +1,183 @@
+// Opening the data file with the user's login, on the shipped stand-alone data.
+#include <QDir>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app_main/MainFixture.h"
+#include "platform/ui/ModalSeam.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+
+namespace {
+
+const char* const kLoginRows =
+    "Select LoginUserName, Operation, Resultion, FlagL, FlagO From Sys_Log "
+    "Where Action='Login' Order By ID";
+
+}  // namespace
+
+TEST_F(MainWindowTest, FirstOpenMakesTheDataFileAsksTheLoginAndFillsTheStatusBar) {
+  ASSERT_FALSE(QFileInfo::exists(dataFile()));
+  main();
+  EXPECT_EQ(main().PanelText(5), "当前用户：");
+
+  ModalDriver modal;
+  modal.answerDialog("frmLogin", [](QDialog* d) {
+    auto* login = static_cast<frmLogin*>(d);
+    login->cmbUserID->setEditText("Admin");
+    login->txtPwd->setText("wrong");
+    login->cmdOK->click();  // refused, the dialog stays
+    login->txtPwd->clear();
+    login->cmdOK->click();
+    return login->result();
+  });
+  modal.answer("用户Admin不存在或者密码错误，输入错误，请重新输入", vbOK);
+
+  ASSERT_TRUE(main().OpenFile(0));
+  ASSERT_EQ(modal.shown().size(), 2u);
+  EXPECT_EQ(modal.shown()[1].icon, vbExclamation);
+
+  // The data file was made from the template in the work folder and is the connected one.
+  EXPECT_TRUE(QFileInfo::exists(dataFile()));
+  ASSERT_TRUE(gSys.DB);
+  EXPECT_EQ(gSys.DB->DBSource, dataFile());
+  EXPECT_EQ(gSys.UserName, "Admin");
+  EXPECT_EQ(gSys.UserID, 1);
+  EXPECT_TRUE(main().IsLoggedIn());
+
+  EXPECT_EQ(main().PanelText(3), "单机版");
+  EXPECT_EQ(main().PanelText(4), dataFile());
+  EXPECT_EQ(main().PanelText(5), "当前用户：Admin");
+  EXPECT_EQ(main().windowTitle(), AppTitle() + gSys.DBCaption);
+  EXPECT_TRUE(main().timUpdate->isActive());
+
+  // One login row for this run, active, with the login flags.
+  const QStringList logins = rows(QString::fromLatin1(kLoginRows));
+  EXPECT_EQ(logins, QStringList{"Admin|登陆|1|1|1"});
+  EXPECT_EQ(rows("Select BillCode, ComputerName From Sys_Log"),
+            QStringList{gSys.StartTime + "|" + gSys.ComputerName});
+  EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": "
+                              << errors.front().description.toStdString();
+}
+
+TEST_F(MainWindowTest, LaterOpensReloadWithoutAskingAndKeepOneLoginRow) {
+  logIn();
+  // A module without a record window; then the running module again. No login dialog is
+  // answered here, so asking again would fail the test.
+  EXPECT_TRUE(main().OpenFile(22));
+  EXPECT_TRUE(main().OpenFile(17));
+  EXPECT_EQ(rows(QString::fromLatin1(kLoginRows)), QStringList{"Admin|登陆|1|1|1"});
+  EXPECT_EQ(main().PanelText(5), "当前用户：Admin");
+}
+
+TEST_F(MainWindowTest, LoginRowIsWrittenWhenTheDialogLeftNone) {
+  logIn();
+  ASSERT_TRUE(gSys.DB->Execute("Delete From Sys_Log"));
+  EXPECT_TRUE(main().OpenFile(0));
+  EXPECT_EQ(rows(QString::fromLatin1(kLoginRows)), QStringList{"Admin|登陆|1|1|1"});
+
+  // With the operation log switched off nothing is written.
+  ASSERT_TRUE(gSys.DB->Execute("Delete From Sys_Log"));
+  gSet.AutoLog = 0;
+  EXPECT_TRUE(main().OpenFile(0));
+  EXPECT_TRUE(rows(QString::fromLatin1(kLoginRows)).isEmpty());
+}
+
+TEST_F(MainWindowTest, CancelledFirstLoginEndsTheProgram) {
+  ModalDriver modal;
+  modal.answerDialog("frmLogin", [](QDialog* d) {
+    static_cast<frmLogin*>(d)->cmdCancel->click();
+    return int(QDialog::Rejected);
+  });
+  EXPECT_THROW(main().OpenFile(0), ProgramEnd);
+  EXPECT_FALSE(main().IsLoggedIn());
+  EXPECT_TRUE(rows(QString::fromLatin1(kLoginRows)).isEmpty());
+}
+
+TEST_F(MainWindowTest, FailedConnectionLeavesTheProgramWithoutUserAndTriesAgainLater) {
+  // A folder where the data file belongs cannot be opened as one.
+  ASSERT_TRUE(QDir().mkpath(dataFile()));
+  ModalDriver modal;
+  modal.answer("连接失败！", vbOK, ModalDriver::Contains);
+  EXPECT_FALSE(main().OpenFile(0));
+  EXPECT_FALSE(main().IsLoggedIn());
+  EXPECT_EQ(main().PanelText(3), "");
+  EXPECT_EQ(main().PanelText(5), "当前用户：");
+  EXPECT_FALSE(main().timUpdate->isActive());
+
+  // Once the file is there, the login command connects and asks.
+  ASSERT_TRUE(QDir(dataFile()).removeRecursively());
+  answerLogin(modal, "Admin", "");
+  main().CmdBarsExecute(1078);
+  EXPECT_TRUE(main().IsLoggedIn());
+  EXPECT_EQ(main().PanelText(5), "当前用户：Admin");
+}
+
+TEST_F(MainWindowTest, ServerModeTakesTheManagersConnectionAndShowsTheServer) {
+  // The data-file manager has connected the database and logged the user in.
+  prepareDataFile({});
+  gSys.DB = std::make_shared<DataLink>();
+  gSys.DB->DBSource = dataFile();
+  ASSERT_TRUE(gSys.DB->Open());
+  gSys.DB->DBType = 1;  // read back for the status bar only
+  gSys.DB->DBSource = "db.example:5432";
+  gSys.DB->DBName = "qx_acme";
+  gSys.DBType = 1;
+  gSys.UserName = "Admin";
+  gSys.UserID = 1;
+  EXPECT_TRUE(main().OpenFile(0));
+  EXPECT_EQ(main().PanelText(3), "网络版");
+  EXPECT_EQ(main().PanelText(4), "数据库服务器:db.example:5432数据库:qx_acme");
+}
+
+TEST_F(MainWindowTest, RunningFromASubFolderBringsTheOpenRecordWindowForward) {
+  logIn();
+  FakeRecordWindow* doc = openRecordWindow(17);
+  openRecordWindow(3);
+  gSys.RunInfo = 1;
+  EXPECT_FALSE(main().OpenFile(17));
+  EXPECT_EQ(main().ActiveChild(), doc);
+  // Another module has no window yet: the open goes through.
+  EXPECT_TRUE(main().OpenFile(22));
+}
+
+TEST_F(MainWindowTest, LoggingInAgainWithoutAChildWindowAsksAgain) {
+  prepareDataFile({"Insert Into Sys_Users (ID, ParentID, Code, Name, Pwd) Values (7, 1, 'ZS', '张三', '')"});
+  logIn();
+  {
+    ModalDriver modal;
+    answerLogin(modal, "张三", "");
+    main().CmdBarsExecute(1078);
+  }
+  EXPECT_EQ(gSys.UserName, "张三");
+  EXPECT_EQ(gSys.UserID, 7);
+  EXPECT_EQ(main().PanelText(5), "当前用户：张三");
+}
+
+TEST_F(MainWindowTest, SwitchingUserOverAChildWindowReloadsTheRights) {
+  prepareDataFile({"Insert Into Sys_Users (ID, ParentID, Code, Name, Pwd) Values (7, 1, 'ZS', '张三', '')"});
+  logIn("张三");
+  openRecordWindow();
+  {
+    ModalDriver modal;
+    modal.answer(denialFor("张三"), vbOK);
+    main().CmdBarsExecute(1186);  // backup: administrators only
+  }
+  {
+    ModalDriver modal;
+    answerLogin(modal, "Admin", "");
+    main().CmdBarsExecute(1078);
+  }
+  EXPECT_EQ(gSys.UserName, "Admin");
+  EXPECT_EQ(gSys.UserID, 1);
+  EXPECT_EQ(main().PanelText(5), "当前用户：Admin");
+  // The administrator passes the gate now: the backup window opens.
+  ModalDriver modal;
+  main().CmdBarsExecute(1186);
+  EXPECT_TRUE(modal.shown().empty());
+  QWidget* backup = main().GetActiveFormByName("dlgBackRestore");
+  ASSERT_TRUE(backup);
+  EXPECT_TRUE(backup->isVisible());
+  delete backup;
+}

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QUuid>
+
+#include "app/frmAbout.h"
+#include "app/frmLogin.h"
+#include "app/frmSplash.h"
+#include "app/mdlMain.h"
+#include "app/mdlMainInstance.h"
+#include "app_start/AppStartFixture.h"
+#include "platform/os/Shell.h"
+#include "support/ModalDriver.h"
+#include "system/MainLink.h"
+
+TEST(CommandLine, ArgumentRules) {
+  const struct {
+    const char* raw;
+    const char* arg;
+  } cases[] = {
+      {"", ""},
+      {"    ", ""},
+      {"\"C:\\data\\file.sys\"", "C:\\data\\file.sys"},
+      {"  /safe", ""},
+      {"\t/x file.sys", ""},
+      {"file.sys\t/x", "file.sys"},
+      {"data.sys /debug", "data.sys"},
+      {"\"my data.sys\" /x", "my data.sys"},
+      {"a\"b\"c", "abc"},
+      {"\" \"", ""},
+      {"/home/me/data.sys", ""},  // a slash cuts, wherever it stands
+  };
+  for (const auto& c : cases) EXPECT_EQ(mdlMain::GetCommandLineArg(QString::fromUtf8(c.raw)), c.arg) << c.raw;
+
+  mdlMain::SetRawCommandLine(" \"x.sys\" ");
+  EXPECT_EQ(mdlMain::GetCommandLineArg(), "x.sys");
+  mdlMain::SetRawCommandLine(QString());
+}
+
+TEST(StartChecks, NetworkFolderAndMessages) {
+  EXPECT_TRUE(mdlMain::IsNetworkPath("\\\\server\\share\\app"));
+  EXPECT_TRUE(mdlMain::IsNetworkPath("//server/share/app"));
+  EXPECT_FALSE(mdlMain::IsNetworkPath("\\\\"));
+  EXPECT_FALSE(mdlMain::IsNetworkPath(QDir::tempPath()));
+  EXPECT_EQ(mdlMain::NetworkPathMessage("\\\\srv\\app"),
+            "系统检测到软件实在局域网\\\\srv\\app运行，为了数据安全，不允许在局域网上运行，请在本机运行！");
+  EXPECT_EQ(mdlMain::AlreadyRunningMessage(), "程序qxrecords 已经运行！");
+}
+
+TEST(StartChecks, SecondCopyIsRefusedAndRaisesTheFirst) {
+  const QString key = "qxtest-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  int raised = 0;
+  {
+    AppInstanceGuard first(key);
+    ASSERT_TRUE(first.TryAcquire());
+    first.SetOnRaiseRequest([&] { ++raised; });
+
+    AppInstanceGuard second(key);
+    EXPECT_FALSE(second.TryAcquire());
+    EXPECT_TRUE(second.NotifyRunningCopy());
+    const QDeadlineTimer deadline(3000);
+    while (raised == 0 && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(raised, 1);
+  }
+  // Once the first copy is gone, a new one may run.
+  AppInstanceGuard later(key);
+  EXPECT_TRUE(later.TryAcquire());
+}
+
+TEST(Splash, TitleFitsItsWidth) {
+  // Widths in twips: 100 per character.
+  const auto width = [](const QString& s) { return int(s.size()) * 100; };
+  using Fit = frmSplash::TitleFit;
+
+  Fit f = frmSplash::FitTitle("澄铭zazuzuzi", "澄铭软件", "zazuzuzi", width);  // 1000
+  EXPECT_EQ(f.text, "澄铭zazuzuzi");
+  EXPECT_EQ(f.fontSize, 0);
+
+  f = frmSplash::FitTitle(QString(22, 'x'), "B", "C", width);  // 2200
+  EXPECT_EQ(f.fontSize, 20);
+  EXPECT_EQ(f.text, QString(22, 'x'));
+
+  // Wider than 2500: two lines, the second indented by (brand - module) / 360 blanks.
+  f = frmSplash::FitTitle(QString(26, 'x'), QString(20, 'b'), QString(2, 'c'), width);
+  EXPECT_EQ(f.fontSize, 16);
+  EXPECT_EQ(f.text, QString(20, 'b') + "\n" + QString(5, ' ') + "cc");  // 1800 / 360 = 5
+
+  // A module title wider than the brand keeps the one-line title.
+  f = frmSplash::FitTitle(QString(26, 'x'), "澄铭软件", "zazuzuzi", width);
+  EXPECT_EQ(f.fontSize, 16);
+  EXPECT_EQ(f.text, QString(26, 'x'));
+}
+
+TEST_F(AppStartTest, SplashAndAboutShowTheProgram) {
+  SetAppTitle("澄铭zazuzuzi");
+  frmSplash splash;
+  EXPECT_EQ(splash.lblTilte->text(), "澄铭zazuzuzi");
+  EXPECT_EQ(splash.lblVersion->text(), "版本：1.0.0");
+  EXPECT_EQ(splash.lblStatus->text(), "系统正在初始化，请稍候...");
+  EXPECT_TRUE(splash.picSplash->isHidden());
+  EXPECT_TRUE(splash.lblLog[0]->isHidden());
+  EXPECT_TRUE(splash.imgLogin[1]->isHidden());
+
+  gSys.Url = "";
+  gSys.TelePhone = "400-1";
+  gSys.Mobile = "139";
+  gMinorVersion = 6;
+  QStringList opened;
+  Shell::SetLauncherForTests([&](const QString& what, const QStringList&) {
+    opened << what;
+    return true;
+  });
+  {
+    frmAbout about;
+    EXPECT_EQ(about.windowTitle(), "关于 澄铭zazuzuzi");
+    EXPECT_EQ(about.lblVersion->text(), "版本：1.0.0 小版本号：6");
+    EXPECT_TRUE(about.lblTelePhone->text().contains("400-1"));
+    EXPECT_TRUE(about.lblTelePhone->text().contains("139"));
+    about.lblUrl_MouseDown();  // an empty link opens nothing
+    about.lblUrl_MouseMove();
+    EXPECT_TRUE(about.IsLinkHot());
+    about.Form_MouseMove();
+    EXPECT_FALSE(about.IsLinkHot());
+  }
+  gSys.Url = " http://www.example.com ";
+  {
+    frmAbout about;
+    about.lblUrl_MouseDown();
+    EXPECT_EQ(about.lblUrl->text(), " http://www.example.com ");
+  }
+  Shell::SetLauncherForTests({});
+  EXPECT_EQ(opened, QStringList{"http://www.example.com"});
+  SetAppTitle(QString());
+}
+
+class StartUpTest : public AppStartTest {
+ protected:
+  void SetUp() override {
+    AppStartTest::SetUp();
+    // Main starts from nothing: no data file, no settings layer.
+    db.reset();
+    ResetSysGlobals();
+    ResetSystemStartupState();
+    mdlMain::SetInstanceKeyForTests("qxtest-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
+  }
+  void TearDown() override {
+    if (MainWindow()) delete MainWindow()->Widget();
+    mdlMain::SetInstanceKeyForTests(QString());
+    mdlMain::SetRawCommandLine(QString());
+    AppStartTest::TearDown();
+  }
+};
+
+TEST_F(StartUpTest, EmptyCommandLineOpensTheDataFileAndAsksForTheLogin) {
+  mdlMain::SetRawCommandLine("  ");
+  ModalDriver modal;
+  modal.allowUnused();
+  modal.answerDialog("frmLogin", [](QDialog* d) {
+    auto* login = static_cast<frmLogin*>(d);
+    EXPECT_EQ(login->cmbUserID->currentText(), "Admin");
+    login->cmdOK->click();
+    return d->result();
+  });
+  mdlMain::Main();
+  ASSERT_NE(MainWindow(), nullptr);
+  EXPECT_TRUE(MainWindow()->Widget()->isVisible());
+  EXPECT_EQ(gSoftID, 17);
+  EXPECT_EQ(gSys.UserName, "Admin");
+  EXPECT_EQ(gSys.UserID, 1);
+  // The administrator's rights are in force.
+  EXPECT_TRUE(mdlRights::AdminCheck());
+  EXPECT_EQ(gSys.PermUserID, 1);
+  for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<frmSplash*>(w) && w->isVisible());
+  for (const ErrorRecord& e : errors) ADD_FAILURE() << e.procedure.toStdString() << ": " << e.description.toStdString();
+}
+
+TEST_F(StartUpTest, ArgumentOnTheCommandLineSkipsTheConnection) {
+  mdlMain::SetRawCommandLine("\"other.sys\"");
+  mdlMain::Main();  // no modal may come up
+  ASSERT_NE(MainWindow(), nullptr);
+  EXPECT_TRUE(MainWindow()->Widget()->isVisible());
+  EXPECT_FALSE(gSys.DB);
+  EXPECT_EQ(gSys.UserName, "");
+}

@@ -1,0 +1,306 @@
+// Merged cells, and the grid as the user sees it: a shown grid (offscreen) with its views,
+// editors, keys and mouse.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include "platform/ui/FlexGrid.h"
+
+namespace flexview {
+
+struct Range {
+  int r1, c1, r2, c2;
+  bool operator==(const Range& o) const { return r1 == o.r1 && c1 == o.c1 && r2 == o.r2 && c2 == o.c2; }
+};
+
+void PrintTo(const Range& r, std::ostream* os) { *os << "(" << r.r1 << "," << r.c1 << ")-(" << r.r2 << "," << r.c2 << ")"; }
+
+Range Merged(const FlexGrid& g, int r, int c) {
+  Range out{};
+  g.GetMergedRange(r, c, out.r1, out.c1, out.r2, out.c2);
+  return out;
+}
+
+// Two header rows as a prepared grid has them, and three data rows.
+//   row 0:  | 基本 | 基本 | 年龄 | 合计 | 合计 | 备注
+//   row 1:  | 姓名 | 性别 | 年龄 | 合计 | 合计 |
+void HeaderGrid(FlexGrid& g) {
+  g.SetCols(7);
+  g.SetRows(2);
+  g.SetFixedRows(2);
+  g.SetRowTexts(0, {"", "基本", "基本", "年龄", "合计", "合计", "备注"});
+  g.SetRowTexts(1, {"", "姓名", "性别", "年龄", "合计", "合计", ""});
+  g.AddRows({{"1", "a", "x", "1", "1", "1", "same"}, {"2", "a", "x", "1", "1", "1", "same"}, {"3", "b", "x", "1", "1", "1", "same"}});
+  for (int r = 0; r < 2; ++r) g.SetMergeRow(r, true);
+  for (int c = 0; c < g.Cols(); ++c) g.SetMergeCol(c, true);
+}
+
+TEST(FlexGridMerge, SeveralFixedRowsMergeEqualNeighbours) {
+  FlexGrid g;
+  HeaderGrid(g);
+  g.SetMergeCells(flexMergeFixedOnly);
+  EXPECT_EQ(Merged(g, 0, 2), (Range{0, 1, 0, 2}));  // across the columns of a row
+  EXPECT_EQ(Merged(g, 1, 1), (Range{1, 1, 1, 1}));
+  EXPECT_EQ(Merged(g, 1, 3), (Range{0, 3, 1, 3}));  // down a column
+  EXPECT_EQ(Merged(g, 1, 5), (Range{0, 4, 1, 5}));  // both ways: one block
+  EXPECT_EQ(Merged(g, 0, 6), (Range{0, 6, 0, 6}));  // an empty cell merges with nothing
+  // data cells do not merge in this mode, equal as they are
+  EXPECT_EQ(Merged(g, 2, 6), (Range{2, 6, 2, 6}));
+  // nor do rows that may not merge
+  g.SetMergeRow(0, false);
+  EXPECT_EQ(Merged(g, 0, 2), (Range{0, 2, 0, 2}));
+  g.SetMergeCells(flexMergeNever);
+  EXPECT_EQ(Merged(g, 1, 3), (Range{1, 3, 1, 3}));
+}
+
+TEST(FlexGridMerge, RestrictedColumnsMergeOnlyWithinTheGroupOnTheirLeft) {
+  FlexGrid g;
+  HeaderGrid(g);
+  g.SetMergeCells(flexMergeRestrictColumns);
+  EXPECT_EQ(Merged(g, 2, 1), (Range{2, 1, 3, 1}));  // a, a
+  EXPECT_EQ(Merged(g, 3, 2), (Range{2, 2, 3, 2}));  // x, x beside a, a
+  EXPECT_EQ(Merged(g, 4, 2), (Range{4, 2, 4, 2}));  // x beside b: a group of its own
+  // the header rows stay apart from the data rows
+  EXPECT_EQ(Merged(g, 1, 3), (Range{0, 3, 1, 3}));
+  g.SetMergeCells(flexMergeFree);
+  EXPECT_EQ(Merged(g, 4, 2), (Range{2, 2, 4, 2}));
+}
+
+// A grid shown offscreen, its pending view updates done.
+struct ShownGrid {
+  FlexGrid g;
+  ShownGrid() {
+    g.resize(600, 400);
+    g.show();
+    settle();
+  }
+  void settle() { QApplication::processEvents(); }
+  QTableView* view() { return g.View(); }
+  QWidget* editor() { return g.findChild<QWidget*>("flexGridEditor"); }
+  void key(QWidget* to, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(to, &release);
+  }
+  void click(int row, int col, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    settle();
+    const QRect rect = view()->visualRect(view()->model()->index(row, col));
+    const QPointF at = rect.center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, view()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, mods);
+    QApplication::sendEvent(view()->viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, view()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                        Qt::NoButton, mods);
+    QApplication::sendEvent(view()->viewport(), &release);
+  }
+};
+
+TEST(FlexGridView, TheViewShowsMergedHeadersHiddenRowsAndSizes) {
+  ShownGrid s;
+  HeaderGrid(s.g);
+  s.g.SetMergeCells(flexMergeFixedOnly);
+  s.g.SetColWidth(2, 1500);
+  s.g.SetColHidden(6, true);
+  s.g.SetRowHeight(3, 600);
+  s.g.SetRowHidden(4, true);
+  s.settle();
+  QTableView* v = s.view();
+  ASSERT_EQ(v->model()->rowCount(), 5);
+  EXPECT_EQ(v->columnSpan(0, 1), 2);
+  EXPECT_EQ(v->rowSpan(0, 3), 2);
+  EXPECT_EQ(v->rowSpan(0, 4), 2);
+  EXPECT_EQ(v->columnSpan(0, 4), 2);
+  EXPECT_EQ(v->columnWidth(2), 100);
+  EXPECT_TRUE(v->isColumnHidden(6));
+  EXPECT_EQ(v->rowHeight(3), 40);
+  EXPECT_TRUE(v->isRowHidden(4));
+  // a header text that changes splits the merge at the next refresh
+  s.g.SetTextMatrix(0, 2, "其他");
+  s.settle();
+  EXPECT_EQ(v->columnSpan(0, 1), 1);
+}
+
+TEST(FlexGridView, RedrawOffHoldsTheViewUntilItIsOnAgain) {
+  ShownGrid s;
+  s.g.SetRows(1);
+  s.settle();
+  s.g.SetRedraw(false);
+  QList<QStringList> rows;
+  for (int i = 0; i < 500; ++i) rows << QStringList{QString::number(i + 1), "x"};
+  s.g.AddRows(rows);
+  s.settle();
+  EXPECT_EQ(s.view()->model()->rowCount(), 1);
+  s.g.SetRedraw(true);  // at once, without waiting for the event loop
+  EXPECT_EQ(s.view()->model()->rowCount(), 501);
+}
+
+TEST(FlexGridView, CollapsedNodesHideTheirRowsInTheView) {
+  ShownGrid s;
+  s.g.SetRows(1);
+  s.g.SetCols(3);
+  s.g.SetOutlineCol(1);
+  s.g.SetOutlineBar(flexOutlineBarCompleteLeaf);
+  s.g.AddRows({{"", "A"}, {"", "A1"}, {"", "B"}});
+  for (int r : {1, 2, 3}) s.g.SetIsSubtotal(r, true);
+  s.g.SetRowOutlineLevel(2, 1);
+  s.g.SetIsCollapsed(1, flexOutlineCollapsed);
+  s.settle();
+  EXPECT_TRUE(s.view()->isRowHidden(2));
+  EXPECT_FALSE(s.view()->isRowHidden(3));
+  s.g.SetIsCollapsed(1, flexOutlineExpanded);
+  s.settle();
+  EXPECT_FALSE(s.view()->isRowHidden(2));
+}
+
+TEST(FlexGridView, TheEditorCommitsOnEnterAndCancelsOnEscape) {
+  ShownGrid s;
+  s.g.SetRows(3);
+  s.g.SetCols(3);
+  s.g.SetTextMatrix(1, 1, "old");
+  s.g.SetEditable(flexEDKbdMouse);
+  std::vector<int> keys;
+  int afterEdits = 0;
+  QObject::connect(&s.g, &FlexGrid::KeyPress, [&](int& k) { keys.push_back(k); });
+  QObject::connect(&s.g, &FlexGrid::AfterEdit, [&](int, int) { ++afterEdits; });
+  s.g.Select(1, 1);
+  ASSERT_TRUE(s.g.EditCell());
+  auto* edit = qobject_cast<QLineEdit*>(s.editor());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), "old");
+  edit->setText("typed");
+  EXPECT_EQ(s.g.EditText(), "typed");
+  s.key(edit, Qt::Key_Return, "\r");
+  s.settle();
+  EXPECT_EQ(s.g.TextMatrix(1, 1), "typed");
+  EXPECT_FALSE(s.g.IsEditing());
+  EXPECT_EQ(afterEdits, 1);
+  EXPECT_EQ(keys, std::vector<int>{13});  // Enter goes on to the grid's key handlers
+  EXPECT_EQ(s.editor(), nullptr);
+
+  ASSERT_TRUE(s.g.EditCell());
+  auto* again = qobject_cast<QLineEdit*>(s.editor());
+  ASSERT_NE(again, nullptr);
+  again->setText("dropped");
+  s.key(again, Qt::Key_Escape, "\x1b");
+  s.settle();
+  EXPECT_EQ(s.g.TextMatrix(1, 1), "typed");
+  EXPECT_EQ(afterEdits, 1);
+}
+
+TEST(FlexGridView, AnOpenEditorSurvivesRowsAddedAbove) {
+  // The view's reset for the new row takes the editor down; the edit and its text stay.
+  ShownGrid s;
+  s.g.SetRows(3);
+  s.g.SetCols(3);
+  s.g.SetTextMatrix(2, 1, "old");
+  s.g.Select(2, 1);
+  ASSERT_TRUE(s.g.EditCell());
+  qobject_cast<QLineEdit*>(s.editor())->setText("half typed");
+  s.g.AddItem("\tinserted", 1);
+  s.settle();
+  ASSERT_TRUE(s.g.IsEditing());
+  EXPECT_EQ(s.g.EditRow(), 3);
+  auto* edit = qobject_cast<QLineEdit*>(s.editor());
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text(), "half typed");
+  EXPECT_TRUE(s.g.FinishEditing());
+  EXPECT_EQ(s.g.TextMatrix(3, 1), "half typed");
+  EXPECT_EQ(s.g.TextMatrix(1, 1), "inserted");
+}
+
+TEST(FlexGridView, ADropDownListEditsWithItsEntries) {
+  ShownGrid s;
+  s.g.SetRows(2);
+  s.g.SetCols(2);
+  s.g.SetTextMatrix(1, 1, "4");
+  s.g.SetColComboList(1, "#1;左对齐|#4;居中|#7;右对齐");
+  s.g.Select(1, 1);
+  ASSERT_TRUE(s.g.EditCell());
+  auto* combo = qobject_cast<QComboBox*>(s.editor());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_FALSE(combo->isEditable());
+  EXPECT_EQ(combo->count(), 3);
+  EXPECT_EQ(combo->currentText(), "居中");
+  combo->setCurrentIndex(2);
+  EXPECT_TRUE(s.g.FinishEditing());
+  EXPECT_EQ(s.g.TextMatrix(1, 1), "7");
+}
+
+TEST(FlexGridView, TypingIntoTheGridStartsAnEditUnlessAHandlerTakesTheKey) {
+  ShownGrid s;
+  s.g.SetRows(3);
+  s.g.SetCols(3);
+  s.g.SetEditable(flexEDKbdMouse);
+  s.g.Select(2, 2);
+  bool swallow = true;
+  QObject::connect(&s.g, &FlexGrid::KeyPress, [&](int& k) {
+    if (swallow) k = 0;
+  });
+  s.key(s.view(), Qt::Key_A, "a");
+  EXPECT_FALSE(s.g.IsEditing());
+  swallow = false;
+  s.key(s.view(), Qt::Key_A, "a");
+  ASSERT_TRUE(s.g.IsEditing());
+  EXPECT_EQ(s.g.EditText(), "a");
+  EXPECT_TRUE(s.g.FinishEditing());
+  EXPECT_EQ(s.g.TextMatrix(2, 2), "a");
+  // arrows move the current cell
+  s.key(s.view(), Qt::Key_Up);
+  EXPECT_EQ(s.g.Row(), 1);
+  s.key(s.view(), Qt::Key_Left);
+  EXPECT_EQ(s.g.Col(), 1);
+}
+
+TEST(FlexGridView, ClicksMoveTheCurrentCellAndTickCheckBoxes) {
+  ShownGrid s;
+  s.g.SetRows(4);
+  s.g.SetCols(3);
+  s.g.SetColDataType(2, flexDTBoolean);
+  s.g.SetTextMatrix(2, 2, "False");
+  s.g.SetEditable(flexEDKbdMouse);
+  int clicks = 0;
+  QObject::connect(&s.g, &FlexGrid::Click, [&] { ++clicks; });
+  s.click(3, 1);
+  EXPECT_EQ(s.g.Row(), 3);
+  EXPECT_EQ(s.g.Col(), 1);
+  EXPECT_EQ(s.g.MouseRow(), 3);
+  EXPECT_EQ(clicks, 1);
+  s.click(2, 2);
+  EXPECT_EQ(s.g.TextMatrix(2, 2), "True");
+  // a read-only grid only moves
+  s.g.SetEditable(flexEDNone);
+  s.click(2, 2);
+  EXPECT_EQ(s.g.TextMatrix(2, 2), "True");
+}
+
+TEST(FlexGridView, ClickingTheOutlineButtonTogglesTheNode) {
+  ShownGrid s;
+  s.g.SetRows(1);
+  s.g.SetCols(2);
+  s.g.SetColWidth(1, 3000);
+  s.g.SetOutlineCol(1);
+  s.g.SetOutlineBar(flexOutlineBarCompleteLeaf);
+  s.g.AddRows({{"", "A"}, {"", "A1"}});
+  s.g.SetIsSubtotal(1, true);
+  s.g.SetIsSubtotal(2, true);
+  s.g.SetRowOutlineLevel(2, 1);
+  std::vector<int> states;
+  QObject::connect(&s.g, &FlexGrid::AfterCollapse, [&](int, int state) { states.push_back(state); });
+  s.settle();
+  const QRect cell = s.view()->visualRect(s.view()->model()->index(1, 1));
+  const QPointF at(cell.left() + 2 + 4, cell.center().y());  // the button at the node's indent
+  QMouseEvent press(QEvent::MouseButtonPress, at, s.view()->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(s.view()->viewport(), &press);
+  EXPECT_EQ(states, std::vector<int>{flexOutlineCollapsed});
+  EXPECT_TRUE(s.g.RowHidden(2));
+}
+
+}  // namespace flexview
