@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev libgl-dev
   libsqlite3-dev
-  libpq-dev postgresql postgresql-contrib
+  libpq-dev postgresql postgresql-client postgresql-contrib
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
 )

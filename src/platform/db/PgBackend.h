@@ -21,7 +21,6 @@
 // of its own, so that a failing statement is undone alone and the transaction goes on, as the
 // callers expect from the original engine.
 #include <QHash>
-#include <QSet>
 #include <list>
 
 #include "platform/db/DbBackend.h"
