@@ -7,6 +7,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "grid/mdlGridStyle.h"
 #include "platform/db/DataLink.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
@@ -125,66 +126,10 @@ class LayoutWaitCursor {
   bool set_ = false;
 };
 
-// The largest ID of the table plus 1; 1 for an empty table.
-qint32 LayoutNextID(DataLink& db, const QString& table) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("select max(ID) from ") + table);
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  if (rs->Eof()) return 1;
-  return static_cast<qint32>(vb::Val(rs->Value(0))) + 1;
-}
-
 RecordsetPtr LayoutOpen(DataLink& db, const QString& sql) {
   RecordsetPtr rs = db.OpenRs(sql);
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   return rs;
-}
-
-// Copies one layout (the list row of `key` and its detail rows) from `source` into gDbSys,
-// replacing what gDbSys holds for that key. Raises on any failure; the caller's transaction
-// undoes the part already written.
-void LayoutImportSingle(qint32 key, const QString& listTable, const QString& detailTable,
-                        const QString& keyColumn, DataLink& source) {
-  if (key == 0) return;
-  DataLink& cfg = *gDbSys;
-  const QString listSql =
-      keyColumn.compare(QStringLiteral("ObjID"), Qt::CaseInsensitive) == 0
-          ? QStringLiteral("Select * From ") + listTable + QStringLiteral(" Where ID= ") + QString::number(key)
-          : QStringLiteral("Select * From ") + listTable + QStringLiteral(" Where ") + keyColumn +
-                QStringLiteral("= ") + QString::number(key);
-
-  RecordsetPtr from = LayoutOpen(source, listSql);
-  if (!from->Eof()) {
-    RecordsetPtr to = LayoutOpen(cfg, listSql);
-    if (to->Eof() && !to->AddNew()) RaiseError(AdoError::Failed, to->LastError());
-    for (int k = 0; k < from->FieldCount(); ++k) {
-      const QString name = from->Fields(k)->Name();
-      if (to->HasField(name)) to->SetValue(name, from->Value(k));
-    }
-    if (!to->Update()) RaiseError(AdoError::Failed, to->LastError());
-    to->Close();
-  }
-  from->Close();
-
-  if (!cfg.Execute(QStringLiteral("Delete From ") + detailTable + QStringLiteral(" Where ") + keyColumn +
-                   QStringLiteral("= ") + QString::number(key)))
-    RaiseError(AdoError::Failed, cfg.LastError());
-
-  const QString detailSql = QStringLiteral("Select * From ") + detailTable + QStringLiteral(" Where ") +
-                            keyColumn + QStringLiteral("=") + QString::number(key);
-  RecordsetPtr rows = LayoutOpen(source, detailSql);
-  RecordsetPtr target = LayoutOpen(cfg, detailSql);
-  bool ok;
-  if (detailTable.compare(QStringLiteral("GridDisp"), Qt::CaseInsensitive) == 0) {
-    // GridDisp numbers its rows itself.
-    ok = mdlSystem::CopyRsData(rows, target, QStringLiteral("ID"));
-  } else {
-    qint32 next = LayoutNextID(cfg, detailTable);
-    ok = mdlSystem::CopyRsDataByID(rows, target, next);
-  }
-  if (!ok)
-    RaiseError(AdoError::Failed, QStringLiteral("%1 rows of %2 %3 could not all be written")
-                                     .arg(detailTable, keyColumn)
-                                     .arg(key));
 }
 
 // Every layout of one table pair in the module's default configuration file.
@@ -194,9 +139,13 @@ void LayoutImportTable(DataLink& source, const QString& listTable, const QString
   if (!source.IsExistTableEx(listTable, exists)) RaiseError(AdoError::Failed, source.LastError());
   if (!exists) return;  // the file carries no layouts of this kind
   RecordsetPtr list = LayoutOpen(source, QStringLiteral("Select * From ") + listTable);
-  for (; !list->Eof(); list->MoveNext())
-    LayoutImportSingle(static_cast<qint32>(vb::Val(list->Value(listKey))), listTable, detailTable,
-                       keyColumn, source);
+  for (; !list->Eof(); list->MoveNext()) {
+    // One layout at a time, each replaced whole; a failure undoes the caller's transaction.
+    const qint32 key = static_cast<qint32>(vb::Val(list->Value(listKey)));
+    if (!mdlGridEx::GridDispImpExpSingle(1, key, listTable, detailTable, keyColumn, source))
+      RaiseError(AdoError::Failed,
+                 QStringLiteral("layout %1 of %2 could not be copied").arg(key).arg(listTable));
+  }
 }
 
 }  // namespace

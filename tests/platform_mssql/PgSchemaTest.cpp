@@ -111,7 +111,8 @@ TEST(PgSchema, GeneratorHandlesYesNoColumnsAndReservedNames) {
   const QString script = tmp.filePath(QStringLiteral("qxcfg.sql"));
   QStringList args{QStringLiteral("--dialect"), QStringLiteral("pg"), QStringLiteral("-o"), script,
                    QStringLiteral("--prelude"), source + QStringLiteral("/pg/functions.sql"), QStringLiteral("--schema"),
-                   source + QStringLiteral("/qxcfg/schema.sql"), source + QStringLiteral("/common/Pub_TypeList.sql"),
+                   source + QStringLiteral("/common/Layout.sql"), source + QStringLiteral("/qxcfg/schema.sql"),
+                   source + QStringLiteral("/common/Pub_TypeList.sql"),
                    QStringLiteral("--rows")};
   for (const QFileInfo& f : QDir(source + QStringLiteral("/qxcfg/rows")).entryInfoList({"*.sql"}, QDir::Files, QDir::Name))
     args << f.filePath();

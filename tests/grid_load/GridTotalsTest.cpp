@@ -1,0 +1,244 @@
+// Sub-total and total rows: grouped loads, paging, ratio columns, averages, the totals grid
+// under a list, and refreshing a total row.
+#include "GridLoadFixture.h"
+
+namespace {
+
+class GridTotalsTest : public GridLoadTest {
+ protected:
+  // Grid type 20: Grp, Name, Amount (double), Qty (long), Price (double), Extra (double, no
+  // field of T_Load).
+  void SetUp() override {
+    addList(20);
+    addCol(20, {.key = "Grp", .caption = "g", .orderNo = 1});
+    addCol(20, {.key = "Name", .caption = "n", .orderNo = 2});
+    addCol(20, {.key = "Amount", .caption = "a", .dataType = "5", .orderNo = 3});
+    addCol(20, {.key = "Qty", .caption = "q", .dataType = "3", .orderNo = 4});
+    addCol(20, {.key = "Price", .caption = "p", .dataType = "5", .orderNo = 5});
+    addCol(20, {.key = "Extra", .caption = "e", .dataType = "5", .orderNo = 6});
+  }
+  void prepare(FlexGrid& g, int type = 20) { mdlGridEx::PrepareGrid(&g, type, true, 0); }
+  void addGrouped(const QStringList& groups) {
+    int id = 1;
+    for (const QString& grp : groups) {
+      dataExec(QStringLiteral("Insert Into T_Load (ID, Grp, Name, Amount, Qty, Price) Values "
+                              "(%1, '%2', 'N%1', %3, %1, 10)")
+                   .arg(id)
+                   .arg(grp)
+                   .arg(id * 10));
+      ++id;
+    }
+  }
+};
+
+TEST_F(GridTotalsTest, SubTotalsAfterEachGroupAndTotalOfSubTotals) {
+  addGrouped({"A", "A", "B"});
+  FlexGrid g;
+  prepare(g);
+  RecordsetPtr rs = open("Select * From T_Load Order By ID");
+  const QVariant r = mdlGridEx::LoadGridByRsSum(&g, rs.get(), true, true, true, 0, 0, 0);
+  EXPECT_EQ(r, QVariant(true));
+  ASSERT_EQ(g.Rows(), 7);
+  EXPECT_EQ(column0(g), QStringList({"1", "2", "3", "4", "", ""}));
+  EXPECT_EQ(column(g, "Grp"), QStringList({"A", "A", "小计：", "B", "小计：", "合计："}));
+  EXPECT_EQ(column(g, "Amount"), QStringList({"10", "20", "30", "30", "30", "60"}));
+  EXPECT_EQ(column(g, "Qty"), QStringList({"1", "2", "3", "3", "3", "6"}));
+  EXPECT_EQ(column(g, "Extra"), QStringList(6, QString()));  // summable but no field
+  EXPECT_EQ(g.RowData(3).toInt(), 1);
+  EXPECT_EQ(g.RowData(5).toInt(), 1);
+  EXPECT_EQ(g.RowData(4).toInt(), 0);
+  EXPECT_EQ(g.MergeCells(), flexMergeFixedOnly);
+}
+
+TEST_F(GridTotalsTest, GroupsFollowTheRecordOrder) {
+  addGrouped({"A", "B", "A"});
+  FlexGrid g;
+  prepare(g);
+  RecordsetPtr rs = open("Select * From T_Load Order By ID");
+  mdlGridEx::LoadGridByRsSum(&g, rs.get(), true, false, true, 1, 0, 0);
+  EXPECT_EQ(column(g, "Grp"), QStringList({"A", "小计：", "B", "小计：", "A", "小计："}));
+  EXPECT_EQ(g.MergeCells(), flexMergeRestrictColumns);
+}
+
+TEST_F(GridTotalsTest, TotalWithoutSubTotalsAndEmptyLoads) {
+  addGrouped({"A", "B"});
+  FlexGrid g;
+  prepare(g);
+  RecordsetPtr rs = open("Select * From T_Load Order By ID");
+  EXPECT_EQ(mdlGridEx::LoadGridByRsSum(&g, rs.get(), false, true, true, 0, 0, 0), QVariant(true));
+  EXPECT_EQ(column(g, "Grp"), QStringList({"A", "B", "合计："}));
+  EXPECT_EQ(column(g, "Amount"), QStringList({"10", "20", "30"}));
+  EXPECT_EQ(g.TextMatrix(3, 0), "");
+
+  RecordsetPtr empty = open("Select * From T_Load Where ID>99");
+  const QVariant r = mdlGridEx::LoadGridByRsSum(&g, empty.get(), true, true, true, 0, 0, 0);
+  EXPECT_FALSE(r.isValid());
+  EXPECT_EQ(g.Rows(), 1);
+}
+
+TEST_F(GridTotalsTest, PagingLoadsOnePage) {
+  for (int i = 1; i <= 35; ++i)
+    dataExec(QStringLiteral("Insert Into T_Load (ID, Grp) Values (%1, 'G')").arg(i));
+  struct Case {
+    int page, size, first, last;
+  };
+  for (const Case c : {Case{3, 10, 21, 30}, Case{4, 10, 31, 35}, Case{3, 1, 3, 35}}) {
+    FlexGrid g;
+    g.SetCols(2);
+    g.SetFixedRows(1);
+    g.SetColKey(1, "ID");
+    RecordsetPtr rs = open("Select * From T_Load Order By ID");
+    mdlGridEx::LoadGridByRsSum(&g, rs.get(), false, false, true, 0, c.page, c.size);
+    EXPECT_EQ(g.Rows() - 1, c.last - c.first + 1) << c.page << "/" << c.size;
+    EXPECT_EQ(g.TextMatrix(1, 1), QString::number(c.first));
+    EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 1), QString::number(c.last));
+  }
+}
+
+TEST_F(GridTotalsTest, RatioColumnsRecomputedFromTheTotals) {
+  dataExec("Create Table T_Ratio (Name VARCHAR(10), PreAmount FLOAT, IncAmount FLOAT, "
+           "PerAmount FLOAT, SumLR FLOAT, SumRealPrice FLOAT, PerSumLR FLOAT)");
+  addList(21);
+  int order = 1;
+  for (const char* k : {"Name", "PreAmount", "IncAmount", "PerAmount", "SumLR", "SumRealPrice", "PerSumLR"})
+    addCol(21, {.key = k, .caption = k, .dataType = order == 1 ? "8" : "5", .orderNo = order++});
+  struct Case {
+    QString rowA, rowB;  // PreAmount, IncAmount, PerAmount, SumLR, SumRealPrice, PerSumLR
+    QString perAmount, perSumLR;
+  };
+  const Case cases[] = {
+      {"100, 20, 1, 5, 50, 7", "100, 30, 2, 5, 50, 8", "25", "10"},
+      {"0, 20, 1, 5, 0, 7", "0, 30, 2, 5, 0, 8", "100", "15"},  // divisors 0
+  };
+  for (const Case& c : cases) {
+    dataExec("Delete From T_Ratio");
+    const QString insert = "Insert Into T_Ratio (Name, PreAmount, IncAmount, PerAmount, SumLR, "
+                           "SumRealPrice, PerSumLR) Values ";
+    dataExec(insert + "('a', " + c.rowA + ")");
+    dataExec(insert + "('b', " + c.rowB + ")");
+    FlexGrid g;
+    prepare(g, 21);
+    RecordsetPtr rs = open("Select * From T_Ratio Order By Name");
+    EXPECT_EQ(mdlGridEx::LoadGridByRsSum(&g, rs.get(), false, true, true, 0, 0, 0), QVariant(true));
+    EXPECT_EQ(g.TextMatrix(3, g.ColIndex("PerAmount")), c.perAmount);
+    EXPECT_EQ(g.TextMatrix(3, g.ColIndex("PerSumLR")), c.perSumLR);
+  }
+}
+
+TEST_F(GridTotalsTest, SubTotalRatiosComeFromTheGroupsSums) {
+  dataExec("Create Table T_Ratio (Name VARCHAR(10), PreAmount FLOAT, IncAmount FLOAT, "
+           "PerAmount FLOAT)");
+  addList(22);
+  int order = 1;
+  for (const char* k : {"Name", "PreAmount", "IncAmount", "PerAmount"})
+    addCol(22, {.key = k, .caption = k, .dataType = order == 1 ? "8" : "5", .orderNo = order++});
+  dataExec("Insert Into T_Ratio Values ('a', 100, 10, 10)");
+  dataExec("Insert Into T_Ratio Values ('a', 100, 30, 30)");
+  dataExec("Insert Into T_Ratio Values ('b', 0, 5, 100)");
+  FlexGrid g;
+  prepare(g, 22);
+  RecordsetPtr rs = open("Select * From T_Ratio Order By Name, IncAmount");
+  mdlGridEx::LoadGridByRsSum(&g, rs.get(), true, true, true, 0, 0, 0);
+  EXPECT_EQ(column(g, "Name"), QStringList({"a", "a", "小计：", "b", "小计：", "合计："}));
+  // 40 of 200 is 20 percent, not 10 + 30; a group without a base reads 100.
+  EXPECT_EQ(column(g, "PerAmount"), QStringList({"10", "30", "20", "100", "100", "22.5"}));
+}
+
+TEST_F(GridTotalsTest, AverageColumnsAreAveragedNotSummed) {
+  gSys.CfgVer = 6;  // older configuration files carry no TotalFunc
+  exec("Update GridDisp Set TotalFunc='Avg' Where GridType=20 And [Key] In ('Price', 'Qty')");
+  addGrouped({"A", "A", "B"});
+  dataExec("Update T_Load Set Price = ID * 4");
+  FlexGrid g;
+  prepare(g);
+  RecordsetPtr rs = open("Select * From T_Load Order By ID");
+  mdlGridEx::LoadGridByRsSum(&g, rs.get(), true, true, true, 0, 0, 0);
+  // Prices 4, 8 | 12: group averages 6 and 12, overall average 8.
+  EXPECT_EQ(column(g, "Price"), QStringList({"4", "8", "6", "12", "12", "8"}));
+  EXPECT_EQ(column(g, "Qty"), QStringList({"1", "2", "1.5", "3", "3", "2"}));
+  EXPECT_EQ(column(g, "Amount"), QStringList({"10", "20", "30", "30", "30", "60"}));
+
+  // The totals grid under a list takes the mean of the list's rows too.
+  FlexGrid list, totals;
+  prepare(list);
+  mdlGridEx::PrepareGrid(&totals, 20, false, 0);
+  RecordsetPtr again = open("Select * From T_Load Order By ID");
+  mdlGridEx::LoadGridByRs(&list, again.get());
+  mdlGridEx::AddGridTotalRow(&list, &totals);
+  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Amount")), "60");
+  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Qty")), "2");
+  // Price is a price key: no total at all, averaged or not.
+  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Price")), "0");
+}
+
+// A list grid of the shape the record windows use, filled by hand.
+class TotalRowTest : public GridTotalsTest {
+ protected:
+  void SetUp() override {
+    GridTotalsTest::SetUp();
+    addCol(20, {.key = "StockIO", .caption = "io", .dataType = "3", .orderNo = 7});
+    prepare(list);
+    mdlGridEx::PrepareGrid(&totals, 20, false, 0);
+  }
+  void addRow(const QString& grp, const QString& amount, const QString& price, const QString& io,
+              int level = 0) {
+    const int r = list.Rows();
+    list.SetRows(r + 1);
+    list.SetTextMatrix(r, list.ColIndex("Grp"), grp);
+    list.SetTextMatrix(r, list.ColIndex("Amount"), amount);
+    list.SetTextMatrix(r, list.ColIndex("Price"), price);
+    list.SetTextMatrix(r, list.ColIndex("StockIO"), io);
+    list.SetRowOutlineLevel(r, level);
+  }
+  FlexGrid list, totals;
+};
+
+TEST_F(TotalRowTest, TotalsGridWeighsStockDirectionAndSkipsPricesAndChildRows) {
+  addRow("a", "100", "5", "1");
+  addRow("b", "30", "5", "-1");
+  addRow("c", "999", "5", "1", 1);
+  mdlGridEx::AddGridTotalRow(&list, &totals);
+  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Grp")), "合计：");
+  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Amount")), "70");
+  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Price")), "0");
+  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Name")), "0");
+  EXPECT_EQ(totals.ColWidth(0), list.ColWidth(0));
+  mdlGridEx::AddGridTotalRow(&list, &totals);  // again: the same totals
+  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Amount")), "70");
+}
+
+TEST_F(TotalRowTest, RefreshRewritesTheExistingTotalRow) {
+  mdlGridEx::RefreshGridTotalRow(&list);  // only header rows: nothing
+  EXPECT_EQ(list.Rows(), 1);
+  addRow("a", "1", "5", "");
+  addRow("b", "2", "5", "");
+  mdlGridEx::RefreshGridTotalRow(&list);
+  ASSERT_EQ(list.Rows(), 4);
+  EXPECT_EQ(column(list, "Amount").last(), "3");
+  EXPECT_EQ(column(list, "Price").last(), "");  // price columns get no total
+  list.SetTextMatrix(2, list.ColIndex("Amount"), "10");
+  mdlGridEx::RefreshGridTotalRow(&list);
+  EXPECT_EQ(list.Rows(), 4);
+  EXPECT_EQ(column(list, "Amount").last(), "11");
+  EXPECT_EQ(column(list, "Grp").last(), "合计：");
+  EXPECT_TRUE(list.IsSubtotal(3));
+}
+
+TEST_F(TotalRowTest, TotalRowExNeverOverwritesADataRow) {
+  addRow("a", "1", "5", "");
+  addRow("b", "2", "5", "");
+  mdlGridEx::AddGridTotalRowEx(&list, false, false);
+  ASSERT_EQ(list.Rows(), 4);
+  EXPECT_EQ(column(list, "Grp"), QStringList({"a", "b", "合计："}));
+  EXPECT_EQ(column(list, "Amount"), QStringList({"1", "2", "3"}));
+  EXPECT_EQ(column(list, "Extra").last(), "0");
+  mdlGridEx::AddGridTotalRowEx(&list, false, false);  // the total row is reused
+  EXPECT_EQ(list.Rows(), 4);
+  EXPECT_EQ(column(list, "Amount").last(), "3");
+
+  mdlGridEx::AddGridTotalRowByRs(&list, nullptr, false);
+  EXPECT_EQ(list.Rows(), 5);
+  EXPECT_EQ(column(list, "Price").last(), "10");  // this one sums prices too
+}
+
+}  // namespace
