@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/AppInfo.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
@@ -116,6 +117,7 @@ class GridLoadRatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppInfo::PinLocalTimeZone();  // as the program does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

@@ -165,6 +165,7 @@ void Main() {
 }
 
 int Run(int argc, char* argv[]) {
+  AppInfo::PinLocalTimeZone();
   QApplication app(argc, argv);
   QApplication::setApplicationName(AppInfo::ExeName());
   // Every trapped error from here on lands in "Log/ErrorOper.log".

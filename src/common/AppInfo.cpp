@@ -24,4 +24,8 @@ void SetPath(const QString& path) {
   overridePath() = path.isEmpty() ? QString() : QDir::cleanPath(path);
 }
 
+void PinLocalTimeZone() {
+  if (qEnvironmentVariableIsEmpty("TZ")) qputenv("TZ", ":/etc/localtime");
+}
+
 }  // namespace AppInfo

@@ -19,4 +19,9 @@ QString Path();
 // the executable's folder.
 void SetPath(const QString& path);
 
+// Without TZ the C library looks at /etc/localtime again for every local-time conversion,
+// which dominates loading large lists with date columns. Naming the file once (when TZ is
+// unset) keeps the same zone without the repeated look-ups. Call before any thread starts.
+void PinLocalTimeZone();
+
 }  // namespace AppInfo
