@@ -670,55 +670,6 @@ void ExpressionPass(Nodes& nodes) {
 
 // ---- pass 4: statement shapes ---------------------------------------------------------------
 
-// SELECT [DISTINCT] TOP n ... -> SELECT [DISTINCT] ... LIMIT n, in every SELECT of the tree.
-void TopPass(Nodes& nodes) {
-  for (Node& n : nodes)
-    if (n.type == Node::Group) TopPass(n.kids);
-  for (int i = 0; i < nodes.size(); ++i) {
-    if (!nodes[i].isWord("select")) continue;
-    int t = NextSig(nodes, i);
-    while (t >= 0 && (nodes[t].isWord("distinct") || nodes[t].isWord("all"))) t = NextSig(nodes, t);
-    if (t < 0 || !nodes[t].isWord("top")) continue;
-    const int c = NextSig(nodes, t);
-    if (c < 0 || nodes[c].type != Node::Leaf || nodes[c].tok.kind != Kind::Number) continue;
-    const int after = NextSig(nodes, c);
-    if (after >= 0 && nodes[after].isWord("percent")) continue;  // no LIMIT equivalent
-    const QString count = nodes[c].tok.text;
-    nodes.remove(t, c + 1 - t);
-    if (t < nodes.size() && nodes[t].isBlank()) nodes.remove(t);
-    // The SELECT ends at a compound operator, a ";" or the end of its list; the last member
-    // of a compound SELECT ends before the ORDER BY, which belongs to the compound.
-    int before = PrevSig(nodes, i);
-    if (before >= 0 && nodes[before].isWord("all")) before = PrevSig(nodes, before);
-    const bool member = before >= 0 && (nodes[before].isWord("union") || nodes[before].isWord("except") ||
-                                        nodes[before].isWord("intersect"));
-    bool compound = member;
-    int end = nodes.size();
-    for (int j = i + 1; j < nodes.size(); ++j) {
-      if (nodes[j].isWord("union") || nodes[j].isWord("except") || nodes[j].isWord("intersect")) {
-        compound = true;
-        end = j;
-        break;
-      }
-      if (nodes[j].isPunct(QLatin1Char(';')) || (member && nodes[j].isWord("order"))) {
-        end = j;
-        break;
-      }
-    }
-    const int lastSig = PrevSig(nodes, end);
-    if (lastSig < i) continue;
-    if (compound) {
-      // A member of a compound SELECT: LIMIT at its end would apply to the whole compound.
-      const QString inner = Render(nodes, i, lastSig, LineComments::AsBlock);
-      nodes[i] = Node::MakeText(QLatin1String("SELECT * FROM (") + inner + QLatin1String(" LIMIT ") + count +
-                                QLatin1Char(')'));
-      nodes.remove(i + 1, lastSig - i);
-    } else {
-      nodes.insert(lastSig + 1, Node::MakeText(QLatin1String(" LIMIT ") + count));
-    }
-  }
-}
-
 // SELECT ... INTO T FROM ... -> CREATE TABLE T AS SELECT ... FROM ...
 void SelectIntoPass(Nodes& nodes, int selectIndex) {
   const int from = FindWord(nodes, selectIndex + 1, -1, {"from", "union"});
@@ -1077,7 +1028,7 @@ QStringList TranslateOne(const QString& sql, Nodes nodes) {
 
   TokenPass(nodes);
   ExpressionPass(nodes);
-  TopPass(nodes);
+  TopToLimit(nodes);
 
   if (head == QLatin1String("select")) {
     SelectIntoPass(nodes, first);

@@ -387,13 +387,12 @@ void ProcessCreateTable(Nodes& nodes) {
 
 void TokenPass(Nodes& nodes);
 void ExpressionPass(Nodes& nodes);
-void TopPass(Nodes& nodes);
 
 // Every pass that works inside an expression, for nodes that a rewrite moves into new text.
 void ExpressionPasses(Nodes& nodes) {
   TokenPass(nodes);
   ExpressionPass(nodes);
-  TopPass(nodes);
+  TopToLimit(nodes, QStringLiteral("qx_top"));
 }
 
 // convert(type, expr [, style]) -> CAST(expr AS type), or to_char for a date style.
@@ -774,58 +773,6 @@ void ExpressionPass(Nodes& nodes) {
 }
 
 // ---- pass 4: statement shapes -------------------------------------------------------------------
-
-// SELECT [DISTINCT] TOP n | TOP (n) ... -> SELECT [DISTINCT] ... LIMIT n, in every SELECT.
-void TopPass(Nodes& nodes) {
-  for (Node& n : nodes)
-    if (n.type == Node::Group) TopPass(n.kids);
-  for (int i = 0; i < nodes.size(); ++i) {
-    if (!nodes[i].isWord("select")) continue;
-    int t = NextSig(nodes, i);
-    while (t >= 0 && (nodes[t].isWord("distinct") || nodes[t].isWord("all"))) t = NextSig(nodes, t);
-    if (t < 0 || !nodes[t].isWord("top")) continue;
-    const int c = NextSig(nodes, t);
-    if (c < 0) continue;
-    QString count;
-    if (nodes[c].type == Node::Leaf && nodes[c].tok.kind == Kind::Number)
-      count = nodes[c].tok.text;
-    else if (nodes[c].type == Node::Group)
-      count = Render(nodes[c].kids).trimmed();
-    if (count.isEmpty()) continue;
-    const int after = NextSig(nodes, c);
-    if (after >= 0 && (nodes[after].isWord("percent") || nodes[after].isWord("with"))) continue;
-    nodes.remove(t, c + 1 - t);
-    if (t < nodes.size() && nodes[t].isBlank()) nodes.remove(t);
-    int before = PrevSig(nodes, i);
-    if (before >= 0 && nodes[before].isWord("all")) before = PrevSig(nodes, before);
-    const bool member = before >= 0 && (nodes[before].isWord("union") || nodes[before].isWord("except") ||
-                                        nodes[before].isWord("intersect"));
-    bool compound = member;
-    int end = nodes.size();
-    for (int j = i + 1; j < nodes.size(); ++j) {
-      if (nodes[j].isWord("union") || nodes[j].isWord("except") || nodes[j].isWord("intersect")) {
-        compound = true;
-        end = j;
-        break;
-      }
-      if (nodes[j].isPunct(QLatin1Char(';')) || (member && nodes[j].isWord("order"))) {
-        end = j;
-        break;
-      }
-    }
-    const int lastSig = PrevSig(nodes, end);
-    if (lastSig < i) continue;
-    if (compound) {
-      // A member of a compound SELECT: LIMIT at its end would apply to the whole compound.
-      const QString inner = Render(nodes, i, lastSig, LineComments::AsBlock);
-      nodes[i] = Node::MakeText(QLatin1String("SELECT * FROM (") + inner + QLatin1String(" LIMIT ") + count +
-                                QLatin1String(") AS qx_top"));
-      nodes.remove(i + 1, lastSig - i);
-    } else {
-      nodes.insert(lastSig + 1, Node::MakeText(QLatin1String(" LIMIT ") + count));
-    }
-  }
-}
 
 // The text of a name node for comparison (a rewritten name is Text).
 QString NodeName(const Node& n) {
@@ -1226,7 +1173,7 @@ QStringList TranslateOne(const QString& sql, Nodes nodes) {
 
   TokenPass(nodes);
   ExpressionPass(nodes);
-  TopPass(nodes);
+  TopToLimit(nodes, QStringLiteral("qx_top"));
 
   if (head == QLatin1String("delete")) {
     QString out;

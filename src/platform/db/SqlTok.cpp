@@ -368,4 +368,59 @@ QString RenderMoved(const Nodes& nodes, int b, int e) {
   return Render(nodes, b, e - 1, LineComments::AsBlock).trimmed();
 }
 
+void TopToLimit(Nodes& nodes, const QString& subqueryAlias) {
+  for (Node& n : nodes)
+    if (n.type == Node::Group) TopToLimit(n.kids, subqueryAlias);
+  for (int i = 0; i < nodes.size(); ++i) {
+    if (!nodes[i].isWord("select")) continue;
+    int t = NextSig(nodes, i);
+    while (t >= 0 && (nodes[t].isWord("distinct") || nodes[t].isWord("all"))) t = NextSig(nodes, t);
+    if (t < 0 || !nodes[t].isWord("top")) continue;
+    const int c = NextSig(nodes, t);
+    if (c < 0) continue;
+    QString count;
+    if (nodes[c].type == Node::Leaf && nodes[c].tok.kind == Kind::Number)
+      count = nodes[c].tok.text;
+    else if (nodes[c].type == Node::Group)
+      count = Render(nodes[c].kids).trimmed();
+    if (count.isEmpty()) continue;
+    const int after = NextSig(nodes, c);
+    if (after >= 0 && (nodes[after].isWord("percent") || nodes[after].isWord("with"))) continue;
+    nodes.remove(t, c + 1 - t);
+    if (t < nodes.size() && nodes[t].isBlank()) nodes.remove(t);
+    // The SELECT ends at a compound operator, a ";" or the end of its list; the last member
+    // of a compound SELECT ends before the ORDER BY, which belongs to the compound.
+    int before = PrevSig(nodes, i);
+    if (before >= 0 && nodes[before].isWord("all")) before = PrevSig(nodes, before);
+    const bool member = before >= 0 && (nodes[before].isWord("union") || nodes[before].isWord("except") ||
+                                        nodes[before].isWord("intersect"));
+    bool compound = member;
+    int end = nodes.size();
+    for (int j = i + 1; j < nodes.size(); ++j) {
+      if (nodes[j].isWord("union") || nodes[j].isWord("except") || nodes[j].isWord("intersect")) {
+        compound = true;
+        end = j;
+        break;
+      }
+      if (nodes[j].isPunct(QLatin1Char(';')) || (member && nodes[j].isWord("order"))) {
+        end = j;
+        break;
+      }
+    }
+    const int lastSig = PrevSig(nodes, end);
+    if (lastSig < i) continue;
+    if (compound) {
+      // A member of a compound SELECT: LIMIT at its end would apply to the whole compound.
+      const QString inner = Render(nodes, i, lastSig, LineComments::AsBlock);
+      QString wrapped = QLatin1String("SELECT * FROM (") + inner + QLatin1String(" LIMIT ") + count +
+                        QLatin1Char(')');
+      if (!subqueryAlias.isEmpty()) wrapped += QLatin1String(" AS ") + subqueryAlias;
+      nodes[i] = Node::MakeText(wrapped);
+      nodes.remove(i + 1, lastSig - i);
+    } else {
+      nodes.insert(lastSig + 1, Node::MakeText(QLatin1String(" LIMIT ") + count));
+    }
+  }
+}
+
 }  // namespace sqltok

@@ -114,4 +114,9 @@ int StmtEnd(const Nodes& nodes);
 // Nodes [b, e) as text to be moved elsewhere in the statement.
 QString RenderMoved(const Nodes& nodes, int b, int e);
 
+// SELECT [DISTINCT] TOP n | TOP (n) ... -> SELECT [DISTINCT] ... LIMIT n, in every SELECT of
+// the tree; a member of a compound SELECT becomes a subquery (named subqueryAlias when the
+// engine needs a name). TOP n PERCENT and WITH TIES pass unchanged.
+void TopToLimit(Nodes& nodes, const QString& subqueryAlias = QString());
+
 }  // namespace sqltok
