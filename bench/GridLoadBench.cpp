@@ -17,44 +17,14 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 
+#include "BenchData.h"
+
 namespace {
 
-constexpr int kBenchRows = 100000;
-constexpr int kBenchCols = 20;
+using benchdata::kBenchCols;
+using benchdata::kBenchRows;
+using benchdata::MakeBenchFile;
 QString gBenchFile;
-
-// ID, 4 INTEGER, 5 DOUBLE, 5 VARCHAR(50), 5 DATETIME: 20 columns.
-bool MakeBenchFile(const QString& path) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
-    return false;
-  const char* sql = R"(
-    CREATE TABLE T (ID INTEGER PRIMARY KEY,
-      I1 INTEGER, I2 INTEGER, I3 INTEGER, I4 INTEGER,
-      D1 DOUBLE, D2 DOUBLE, D3 DOUBLE, D4 DOUBLE, D5 DOUBLE,
-      S1 VARCHAR(50), S2 VARCHAR(50), S3 VARCHAR(50), S4 VARCHAR(50), S5 VARCHAR(50),
-      T1 DATETIME, T2 DATETIME, T3 DATETIME, T4 DATETIME, T5 DATETIME);
-    BEGIN;
-    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000)
-    INSERT INTO T SELECT i, i, i * 2, i % 97, -i, i * 0.5, i / 3.0, i * 1.25, 1.0 / i, i % 13 + 0.1,
-      printf('CODE%06d', i), printf('名称%d', i), printf('备注 %d 行', i % 1000), 'fixed text',
-      printf('%x', i * 7919),
-      strftime('%Y-%m-%d %H:%M:%S', '2020-01-01', '+' || i || ' minutes'),
-      strftime('%Y-%m-%d %H:%M:%S', '2021-06-01', '+' || i || ' seconds'),
-      '1901-01-01 00:00:00',
-      strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i % 365) || ' days'),
-      strftime('%Y-%m-%d %H:%M:%S', '2000-02-29', '+' || i || ' hours')
-    FROM n;
-    COMMIT;
-  )";
-  char* msg = nullptr;
-  const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &msg);
-  if (rc != SQLITE_OK) std::fprintf(stderr, "cannot build the bench file: %s\n", msg ? msg : "?");
-  sqlite3_free(msg);
-  sqlite3_close(db);
-  return rc == SQLITE_OK;
-}
 
 const char* const kBenchSql = "Select * From T Order By ID";
 
