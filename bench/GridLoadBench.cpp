@@ -17,7 +17,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 
-#include "BenchData.h"
+#include "BenchSupport.h"
 
 namespace {
 
@@ -73,17 +73,6 @@ void BM_LoadGridBySQL(benchmark::State& state) {
 BENCHMARK(BM_OpenRsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadGridBySQL)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class GridLoadRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,7 +85,7 @@ int main(int argc, char** argv) {
   gBenchFile = dir.filePath("bench.sys");
   if (!dir.isValid() || !MakeBenchFile(gBenchFile)) return 1;
 
-  GridLoadRatioReporter reporter;
+  benchdata::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

@@ -19,6 +19,8 @@
 
 #include "platform/db/DataLink.h"
 
+#include "BenchSupport.h"
+
 namespace {
 
 constexpr int kPgBenchRows = 100000;
@@ -157,18 +159,6 @@ void BM_PgBareLibpqLoop(benchmark::State& state) {
 BENCHMARK(BM_PgRecordsetOpenRs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_PgBareLibpqLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
-// Remembers each benchmark's time per iteration so that main can print the ratio.
-class PgBenchRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,7 +180,7 @@ int main(int argc, char** argv) {
     return 1;
   int rc = 0;
   if (PgBenchExec(gPgBenchDb, kPgBenchTable)) {
-    PgBenchRatioReporter reporter;
+    benchdata::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto rs = reporter.times.find("BM_PgRecordsetOpenRs");
     const auto bare = reporter.times.find("BM_PgBareLibpqLoop");

@@ -14,7 +14,7 @@
 
 #include "platform/db/DataLink.h"
 
-#include "BenchData.h"
+#include "BenchSupport.h"
 
 namespace {
 
@@ -93,18 +93,6 @@ void BM_BareSqliteLoop(benchmark::State& state) {
 BENCHMARK(BM_RecordsetOpenRs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_BareSqliteLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// Remembers each benchmark's time per iteration so that main can print the ratio.
-class BenchRatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        times[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,7 +102,7 @@ int main(int argc, char** argv) {
   gBenchFile = dir.filePath("bench.sys");
   if (!dir.isValid() || !MakeBenchFile(gBenchFile)) return 1;
 
-  BenchRatioReporter reporter;
+  benchdata::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 

@@ -1,11 +1,16 @@
 #pragma once
-// The benchmark table shared by the benchmarks that read 100,000 rows × 20 columns: a SQLite
-// file with one table T (ID, 4 INTEGER, 5 DOUBLE, 5 VARCHAR(50), 5 DATETIME columns).
+// What the benchmarks share: the benchmark table (a SQLite file with one table T of 100,000
+// rows: ID, 4 INTEGER, 5 DOUBLE, 5 VARCHAR(50), 5 DATETIME columns) and a reporter that keeps
+// each benchmark's time so that main can print the ratio of two.
+#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <QFile>
 #include <QString>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace benchdata {
 
@@ -44,5 +49,17 @@ bool MakeBenchFile(const QString& path) {
   sqlite3_close(db);
   return rc == SQLITE_OK;
 }
+
+// Remembers each benchmark's time per iteration so that main can print the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        times[r.run_name.function_name] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
 
 }  // namespace benchdata
