@@ -11,6 +11,7 @@
 #include "common/Vb.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
+#include "records/mdlIndex.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
@@ -27,16 +28,6 @@ const QChar kRowsCR = QChar(13);
 
 // Table names come from the calling window's code, never from user text.
 QString RowsTableName(const QString& name) { return name; }
-
-// Largest ID + 1, read inside the caller's transaction so no other writer takes the same ID.
-qint32 RowsNextIdInTrans(DataLink* db, const QString& table) {
-  RecordsetPtr rs = db->OpenRs(QStringLiteral("Select Max(ID) As MaxID From ") + RowsTableName(table));
-  if (!rs) RaiseError(3001, db->LastError(), kRowsSource);
-  qint32 maxId = 0;
-  if (!rs->Eof()) maxId = vb::CLng(vb::Val(rs->Value(QStringLiteral("MaxID"))));
-  rs->Close();
-  return maxId + 1;
-}
 
 // Row height rule of a new row: that of the current row when it is a data row.
 int RowsNotedHeight(FlexGrid* grid) {
@@ -155,7 +146,7 @@ qint32 GridAddToDB(FlexGrid* grid, qint32 lRelation, DataLink* db, const QString
     return 0;
   }
   stored = ErrorTrap(kRowsSource, QStringLiteral("GridAddToDB"), [&] {
-    newId = RowsNextIdInTrans(db, strTable);
+    newId = mdlIndex::GetNewID(*db, strTable);
     rs = db->OpenRs(QStringLiteral("Select * From ") + RowsTableName(strTable) +
                     QStringLiteral(" Where 1=-1"));
     if (!rs) RaiseError(3001, db->LastError(), kRowsSource);

@@ -12,6 +12,7 @@
 #include "common/Vb.h"
 #include "grid/GridDispCache.h"
 #include "platform/db/DataLink.h"
+#include "records/mdlIndex.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/MainLink.h"
@@ -47,12 +48,6 @@ RecordsetPtr StyleOpenRs(DataLink& db, const QString& sql) {
   RecordsetPtr rs = db.OpenRs(sql);
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   return rs;
-}
-
-qint32 StyleNextID(DataLink& db, const QString& table) {
-  RecordsetPtr rs = StyleOpenRs(db, QStringLiteral("Select Max(ID) From ") + table);
-  if (rs->Eof()) return 1;
-  return static_cast<qint32>(vb::Val(rs->Value(0))) + 1;
 }
 
 // The style file as a database; nullptr when the path is empty or cannot be opened.
@@ -173,7 +168,7 @@ bool GridDispImpExpSingle(int iDirection, qint32 lKey, const QString& strListTab
       } else if (strDetailTable.compare(QStringLiteral("GridDisp"), Qt::CaseInsensitive) == 0) {
         ok = mdlSystem::CopyRsData(rows, target, QStringLiteral("ID"));  // numbered by the table
       } else {
-        qint32 next = StyleNextID(dest, strDetailTable);
+        qint32 next = mdlIndex::GetNewID(dest, strDetailTable);
         ok = mdlSystem::CopyRsDataByID(rows, target, next);
       }
       if (!ok)
