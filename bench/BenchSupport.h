@@ -55,11 +55,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
         times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        cpuTimes[r.run_name.function_name] = r.GetAdjustedCPUTime();
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, double> times;
+  // CPU time per iteration: steadier than the wall clock on a busy machine.
+  std::map<std::string, double> cpuTimes;
 };
 
 }  // namespace benchdata

@@ -70,8 +70,41 @@ void BM_LoadGridBySQL(benchmark::State& state) {
   }
 }
 
+// After a load: scrolling to the last row and reading its texts (what a user does on pressing
+// Ctrl+End) must not depend on the number of rows.
+void BM_LastRowTextMatrix(benchmark::State& state) {
+  DataLink db;
+  db.DBSource = gBenchFile;
+  if (!db.Open()) {
+    state.SkipWithError(db.LastError().toUtf8().constData());
+    return;
+  }
+  FlexGrid grid;
+  grid.SetCols(kBenchCols + 1);
+  grid.SetFixedCols(1);
+  grid.SetRows(1);
+  grid.SetFixedRows(1);
+  grid.SetColKey(1, QStringLiteral("ID"));
+  for (int c = 2; c <= kBenchCols; ++c) grid.SetColKey(c, QStringLiteral("S%1").arg((c % 5) + 1));
+  mdlGridEx::LoadGridBySQL(&grid, &db, kBenchSql);
+  if (grid.Rows() != kBenchRows + 1) {
+    state.SkipWithError("wrong row count");
+    return;
+  }
+  QString last;
+  for (auto _ : state) {
+    const int r = grid.Rows() - 1;
+    grid.ShowCell(r, 1);
+    for (int c = 0; c < grid.Cols(); ++c) last = grid.TextMatrix(r, c);
+    benchmark::DoNotOptimize(last);
+  }
+  if (grid.TextMatrix(grid.Rows() - 1, 1) != QString::number(kBenchRows))
+    state.SkipWithError("wrong last row");
+}
+
 BENCHMARK(BM_OpenRsOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadGridBySQL)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LastRowTextMatrix)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -97,6 +130,15 @@ int main(int argc, char** argv) {
                 "(goal <= 2.00) %s\n",
                 kBenchRows, kBenchCols, load->second, rs->second, ratio,
                 ratio <= 2.0 ? "OK" : "TOO SLOW");
+    const double cpuLoad = reporter.cpuTimes["BM_LoadGridBySQL"];
+    const double cpuRs = reporter.cpuTimes["BM_OpenRsOnly"];
+    if (cpuRs > 0)
+      std::printf("CPU time: LoadGridBySQL %.1f ms, OpenRs %.1f ms, ratio %.2f\n", cpuLoad, cpuRs,
+                  cpuLoad / cpuRs);
   }
+  const auto lastRow = reporter.times.find("BM_LastRowTextMatrix");
+  if (lastRow != reporter.times.end())
+    std::printf("Scroll to the last row and read its %d texts: %.1f us\n", kBenchCols + 1,
+                lastRow->second);
   return 0;
 }

@@ -172,5 +172,19 @@ CREATE TABLE RS_Employee (
   WorkMonths INT DEFAULT 0,
   AgeMonths INT DEFAULT 0,
   WorkYearMonth VARCHAR(255),
-  AgeYearMonth VARCHAR(255)
+  AgeYearMonth VARCHAR(255),
+  Sex VARCHAR(50),
+  IDCard VARCHAR(50),
+  Nation VARCHAR(50),
+  NativePlace VARCHAR(255),
+  Education VARCHAR(50),
+  School VARCHAR(255),
+  Speciality VARCHAR(255),
+  Marriage VARCHAR(50),
+  Politics VARCHAR(50),
+  Email VARCHAR(255),
+  Address VARCHAR(255),
+  ImgUrl VARCHAR(255),
+  Remark TEXT,
+  MarkF INT DEFAULT 0
 );

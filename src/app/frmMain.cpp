@@ -183,7 +183,7 @@ void frmMainWindow::SetProgressOn(const QString& strProg) {
   });
   pgbProgress->setValue(0);
   pgbProgress->setVisible(true);
-  QApplication::processEvents();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);  // no clicks mid-load
 }
 
 void frmMainWindow::SetProgressOff(const QString& /*strProg*/) {

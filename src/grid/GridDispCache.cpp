@@ -4,6 +4,7 @@
 #include "common/Vb.h"
 #include "grid/GridRowValues.h"
 #include "grid/clsGridDisp.h"
+#include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
@@ -118,7 +119,6 @@ void InitGridDispFromDB() {
 }
 
 void ReloadGridDisp(FlexGrid* grid, qint32 lGridType, qint32 lMsgID) {
-  Q_UNUSED(lMsgID);  // the rights item of the secret columns
   if (lGridType == 0) return;
   const QString key = GridDispKey(lGridType);
   ResumeNext([&] { GridDispCache.Remove(key); });
@@ -135,6 +135,10 @@ void ReloadGridDisp(FlexGrid* grid, qint32 lGridType, qint32 lMsgID) {
   ResumeNext([&] { disp->UpdateGridDispEx(grid); });
   ResumeNext([&] { GridDispCache.Add(key, disp); });
   disp->SearchSqlString.clear();
+  // Laying the grid out again took every column's hidden state from the definition: the
+  // columns this user may not see are hidden again, as after preparing.
+  ResumeNext([&] { mdlGridEx::HideCostColumns(grid, QStringLiteral("CostPrice")); });
+  ResumeNext([&] { mdlGridEx::HideCryptColumns(grid, lGridType, lMsgID); });
 }
 
 void SaveGridColWidths(FlexGrid* grid, qint32 lGridType) {

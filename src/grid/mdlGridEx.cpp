@@ -346,7 +346,7 @@ void LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear, qint32 lLevel, boo
       texts.reserve(cols);
       texts << QString::number(number);
       for (int c = 1; c < cols; ++c)
-        texts << (fieldOf[size_t(c)] >= 0 ? vb::CStr(rs->Value(fieldOf[size_t(c)])) : QString());
+        texts << (fieldOf[size_t(c)] >= 0 ? rs->ValueText(fieldOf[size_t(c)]) : QString());
       return texts;
     };
     auto markRows = [&](int first, int last) {
@@ -361,12 +361,14 @@ void LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear, qint32 lLevel, boo
       // Appended in batches: one grid operation per batch rather than per row.
       constexpr int kBatch = 2000;
       QList<QStringList> batch;
+      batch.reserve(kBatch);
       auto flush = [&] {
         if (batch.isEmpty()) return;
         const int first = grid->Rows();
         grid->AddRows(batch);
         markRows(first, grid->Rows() - 1);
         batch.clear();
+        batch.reserve(kBatch);
       };
       int nextRow = grid->Rows();
       try {
@@ -416,7 +418,7 @@ void LoadGridByRsEx(FlexGrid* grid, Recordset* rs, bool bClear) {
         QStringList texts;
         texts << QString::number(r);
         for (int c = 1; c < cols; ++c)
-          texts << (fieldOf[size_t(c)] >= 0 ? vb::CStr(rs->Value(fieldOf[size_t(c)])) : QString());
+          texts << (fieldOf[size_t(c)] >= 0 ? rs->ValueText(fieldOf[size_t(c)]) : QString());
         grid->AddRows({texts});
       }
       rs->MoveNext();
@@ -576,7 +578,7 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
       texts.reserve(cols);
       texts << QString::number(r - fixedRows + 1);
       for (int c = 1; c < cols; ++c)
-        texts << (fieldOf[size_t(c)] >= 0 ? vb::CStr(rs->Value(fieldOf[size_t(c)])) : QString());
+        texts << (fieldOf[size_t(c)] >= 0 ? rs->ValueText(fieldOf[size_t(c)]) : QString());
       grid->AddRows({texts});
       grid->SetRowData(r, 0);
       ++loaded;

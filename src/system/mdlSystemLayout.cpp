@@ -100,7 +100,7 @@ bool LayoutCopyRows(Recordset* src, Recordset* dst, LayoutCopyMode mode, const Q
     }
     src->MoveNext();
     if (n > 0) frmMain::SetProgressValue(vb::CLng(QVariant(i * 100.0 / n)));
-    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     ++i;
   }
   frmMain::SetProgressOff(QString());

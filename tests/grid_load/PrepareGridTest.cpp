@@ -137,6 +137,9 @@ TEST_F(PrepareGridTest, SecretColumnsFromTheFieldCryptParameter) {
 }
 
 TEST_F(PrepareGridTest, BuiltInComboLists) {
+  // Without a configured list of its own (the shipped data file has one for Sex).
+  dataExec("Delete From Pub_TypeList Where Code='Sex'");
+  mdlGridEx::ResetGridComboLists();
   FlexGrid g;
   g.SetCols(7);
   const QStringList keys = {"SEX", "state", "mtltype", "Customer", "CheckFlag", "Other"};

@@ -168,6 +168,7 @@ class LayoutInitTest : public SystemDataTest {
 };
 
 TEST_F(LayoutInitTest, CopiesTheModuleLayoutsOnceAndMarksItDone) {
+  const int maxFieldIdBefore = scalar(*gDbSys, "Select Max(ID) From DBTblField").toInt();
   DBSysInit();
   EXPECT_TRUE(logged.empty()) << logged[0].description.toStdString();
   EXPECT_EQ(valueF(), 1);
@@ -179,7 +180,8 @@ TEST_F(LayoutInitTest, CopiesTheModuleLayoutsOnceAndMarksItDone) {
             QStringList({"F1", "F2"}));
   // Detail rows of the entry layout get new IDs after the largest one.
   EXPECT_EQ(column(*gDbSys, "Select ID From DBTblField Where ObjID=903 Order By ID"),
-            QStringList({"41", "42"}));
+            QStringList({QString::number(maxFieldIdBefore + 1),
+                         QString::number(maxFieldIdBefore + 2)}));
 
   // Marked done: a second start copies nothing.
   exec(*gDbSys, "Delete * From GridDisp Where GridType=902");

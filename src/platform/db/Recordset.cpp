@@ -2,7 +2,9 @@
 
 #include <QDateTime>
 #include <algorithm>
+#include <charconv>
 
+#include "common/Vb.h"
 #include "platform/db/DbBackend.h"
 
 struct Recordset::Column {
@@ -604,6 +606,92 @@ QVariant Recordset::Value(int index) const {
     return QVariant();
   }
   return valueOut(index);
+}
+
+namespace {
+
+// The parts of a stored date "yyyy-MM-dd HH:mm:ss" (the form this layer writes) when the text
+// is exactly that and names a real day and time; false for anything else.
+bool RsStoredDateParts(const QString& s, bool* midnight) {
+  if (s.size() != 19) return false;
+  static constexpr char kShape[] = "dddd-dd-dd dd:dd:dd";
+  int n[19];
+  for (int i = 0; i < 19; ++i) {
+    const char16_t ch = s[i].unicode();
+    if (kShape[i] == 'd') {
+      if (ch < u'0' || ch > u'9') return false;
+      n[i] = ch - u'0';
+    } else if (ch != char16_t(kShape[i])) {
+      return false;
+    }
+  }
+  const int y = n[0] * 1000 + n[1] * 100 + n[2] * 10 + n[3];
+  const int mo = n[5] * 10 + n[6], d = n[8] * 10 + n[9];
+  const int h = n[11] * 10 + n[12], mi = n[14] * 10 + n[15], sec = n[17] * 10 + n[18];
+  if (!QDate::isValid(y, mo, d) || h > 23 || mi > 59 || sec > 59) return false;
+  *midnight = h == 0 && mi == 0 && sec == 0;
+  return true;
+}
+
+// CStr of a double (15 significant digits, 'G' form) made from the shortest fixed-point text
+// that reads back as the same double: the same text whenever that has at most 15 significant
+// digits and CStr would not choose the exponent form; false otherwise (the caller then asks
+// CStr itself).
+bool RsShortDoubleText(double d, QString* out) {
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
+  if (res.ec != std::errc()) return false;
+  const char* p = buf;
+  if (p < res.ptr && *p == '-') ++p;
+  int intDigits = 0, sig = 0, leadingFracZeros = 0;
+  bool inFrac = false, seenNonZero = false;
+  for (const char* q = p; q < res.ptr; ++q) {
+    if (*q == '.') {
+      inFrac = true;
+      continue;
+    }
+    if (*q < '0' || *q > '9') return false;
+    if (!inFrac) ++intDigits;
+    if (*q != '0') seenNonZero = true;
+    if (seenNonZero) ++sig;
+    else if (inFrac) ++leadingFracZeros;
+  }
+  if (!seenNonZero) return false;                             // zero: CStr's own case
+  if (intDigits > 15 || sig > 15) return false;              // 'G' would round or use E+
+  if (*p == '0' && leadingFracZeros > 3) return false;      // below 1E-04: E- form
+  *out = QString::fromLatin1(buf, int(res.ptr - buf));
+  return true;
+}
+
+}  // namespace
+
+QString Recordset::ValueText(int index) const {
+  clearError();
+  if (index < 0 || index >= FieldCount()) {
+    fail(AdoError::ItemNotFound, QStringLiteral("no field at position %1").arg(index));
+    return QString();
+  }
+  if (hasCurrentRow()) {
+    const QVariant& v = rawValue(index);
+    if (v.isNull()) return QString();
+    const int type = (*cols_)[index].type;
+    if (v.typeId() == QMetaType::QString) {
+      if (type == AdoType::Date) {
+        // CStr of a date shows the time only when it is not midnight.
+        bool midnight = false;
+        if (RsStoredDateParts(v.toString(), &midnight))
+          return midnight ? v.toString().left(10) : v.toString();
+      } else if (type != AdoType::Boolean) {
+        return v.toString();
+      }
+    } else if (type != AdoType::Boolean && type != AdoType::Date) {
+      if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+        return QString::number(v.toLongLong());
+      QString text;
+      if (v.typeId() == QMetaType::Double && RsShortDoubleText(v.toDouble(), &text)) return text;
+    }
+  }
+  return vb::CStr(valueOut(index));
 }
 
 bool Recordset::SetValue(const QString& name, const QVariant& value) {

@@ -113,6 +113,9 @@ class Recordset {
   // (LastErrorNumber 3265) and when there is no current row (3021).
   QVariant Value(const QString& name) const;
   QVariant Value(int index) const;
+  // The field's value on the current row as text, exactly as vb::CStr(Value(index)) gives it,
+  // but without building a QDateTime for a stored date: loaders that read every cell use it.
+  QString ValueText(int index) const;
   bool SetValue(const QString& name, const QVariant& value);
 
   // --- editing ----------------------------------------------------------------------------

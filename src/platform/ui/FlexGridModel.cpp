@@ -177,7 +177,10 @@ void FlexGridModel::appendRows(const QList<QStringList>& lists) {
   const int nCols = cols();
   bool identity = true;
   for (int c = 0; c < nCols && identity; ++c) identity = cols_[size_t(c)].slot == c;
-  rows_.reserve(rows_.size() + size_t(lists.size()));
+  // Grows geometrically: loaders append in batches, and an exact reserve per batch would move
+  // every row already held on each one.
+  const size_t need = rows_.size() + size_t(lists.size());
+  if (need > rows_.capacity()) rows_.reserve(std::max(need, rows_.capacity() * 2));
   for (const QStringList& list : lists) {
     FlexRowRec rec;
     rec.id = nextId_++;

@@ -1,0 +1,117 @@
+// Recordset::ValueText, the loaders' fast reading of a cell, must give exactly what
+// vb::CStr(Value) gives for every kind of stored value; and a load in several batches keeps
+// every row in order.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "common/Vb.h"
+#include "grid/mdlGridEx.h"
+#include "platform/db/DataLink.h"
+#include "platform/ui/FlexGrid.h"
+#include "system/SysGlobals.h"
+
+namespace {
+
+class ValueTextTest : public ::testing::Test {
+ protected:
+  ValueTextTest() {
+    ResetSysGlobals();
+    db.DBSource = dir.filePath("v.sys");
+    QFile empty(db.DBSource);  // an empty file is an empty SQLite database
+    EXPECT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    EXPECT_TRUE(db.Open()) << db.LastError().toStdString();
+  }
+  ~ValueTextTest() override { ResetSysGlobals(); }
+  void exec(const QString& sql) { ASSERT_TRUE(db.Execute(sql)) << db.LastError().toStdString(); }
+
+  QTemporaryDir dir;
+  DataLink db;
+};
+
+TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
+  exec("Create Table V (ID INTEGER PRIMARY KEY, D DATETIME, B BOOLEAN, I INT, G BIGINT, "
+       "F DOUBLE, S VARCHAR(50), X BLOB)");
+  // Each row stores one odd or ordinary value per column; the rest stay Null.
+  const char* const rows[] = {
+      "(1, '2020-05-01 00:00:00', -1, 0, 0, 0.1, 'text', X'616263')",
+      "(2, '2020-05-01 13:04:05', 0, -7, 9007199254740993, 1e21, '', NULL)",
+      "(3, '2020-05-01 00:00:00.250', 1, 2147483647, -1, -0.5, ' a ', NULL)",
+      "(4, '2020-5-1', 'yes', NULL, NULL, 3, '2020-05-01 00:00:00', NULL)",
+      "(5, '2020/05/01 08:00', 'off', NULL, NULL, 1.5e-7, '12', NULL)",
+      "(6, '2020-02-30 00:00:00', 'x', NULL, NULL, NULL, NULL, NULL)",
+      "(7, '2020-05-01 24:00:00', NULL, NULL, NULL, NULL, NULL, NULL)",
+      "(8, 'not a date', NULL, NULL, NULL, NULL, NULL, NULL)",
+      "(9, '0000-01-01 00:00:00', NULL, NULL, NULL, NULL, NULL, NULL)",
+      "(10, '1901-01-01 00:00:00', NULL, NULL, NULL, NULL, NULL, NULL)",
+      "(11, 45000, 2, 5, 5, 5, 5, NULL)",
+      "(12, NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
+  };
+  // Doubles on either side of CStr's 15 digits and of its exponent form.
+  const char* const doubles[] = {
+      "0.1",    "-0.5",   "3.0",   "1e15",   "123456789012345.0", "1234567890123456.0",
+      "1.0/3",  "0.0001", "0.00012", "0.00001", "-0.000123",         "12345678901234.5",
+      "0.1+0.2", "99999999999999.9", "1e-300", "-1e300", "2.5",      "100000.0",
+      "0.30000000000000004", "4.35", "1e14+0.5", "-0.0",
+  };
+  int id = 100;
+  for (const char* d : doubles)
+    exec(QStringLiteral("Insert Into V (ID, F) Values (%1, %2)").arg(++id).arg(QLatin1String(d)));
+  for (const char* r : rows) exec(QStringLiteral("Insert Into V Values ") + QLatin1String(r));
+  RecordsetPtr rs = db.OpenRs("Select * From V Order By ID");
+  ASSERT_TRUE(rs);
+  ASSERT_EQ(rs->RecordCount(), long(std::size(rows) + std::size(doubles)));
+  for (; !rs->Eof(); rs->MoveNext()) {
+    for (int f = 0; f < rs->FieldCount(); ++f) {
+      EXPECT_EQ(rs->ValueText(f), vb::CStr(rs->Value(f)))
+          << "row " << rs->Value(0).toInt() << " field " << rs->Fields(f)->Name().toStdString();
+    }
+  }
+  // A pending edit is what the current row shows.
+  rs->MoveFirst();
+  ASSERT_TRUE(rs->SetValue("D", QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6))));
+  EXPECT_EQ(rs->ValueText(1), "2021-02-03 04:05:06");
+  rs->CancelUpdate();
+  EXPECT_EQ(rs->ValueText(1), "2020-05-01");
+
+  // No such field and no current row: empty text and the recordset's error, as Value.
+  EXPECT_EQ(rs->ValueText(99), "");
+  EXPECT_EQ(rs->LastErrorNumber(), 3265);
+  rs->MoveLast();
+  rs->MoveNext();
+  EXPECT_EQ(rs->ValueText(1), "");
+  EXPECT_EQ(rs->LastErrorNumber(), 3021);
+}
+
+TEST_F(ValueTextTest, LoadInSeveralBatchesKeepsEveryRow) {
+  exec("Create Table L (ID INTEGER PRIMARY KEY, Code VARCHAR(20), D DATETIME)");
+  exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4500) "
+       "INSERT INTO L SELECT i, printf('C%05d', i), "
+       "strftime('%Y-%m-%d %H:%M:%S', '2020-01-01', '+' || (i * 7) || ' hours') FROM n");
+  FlexGrid g;
+  g.SetCols(4);
+  g.SetColKey(1, "ID");
+  g.SetColKey(2, "Code");
+  g.SetColKey(3, "D");
+  g.SetRows(1);
+  mdlGridEx::LoadGridBySQL(&g, &db, "Select * From L Order By ID");
+  ASSERT_EQ(g.Rows(), 4501);
+  for (int r : {1, 1999, 2000, 2001, 2002, 4000, 4001, 4500}) {
+    EXPECT_EQ(g.TextMatrix(r, 0), QString::number(r));
+    EXPECT_EQ(g.TextMatrix(r, 1), QString::number(r));
+    EXPECT_EQ(g.TextMatrix(r, 2), QStringLiteral("C%1").arg(r, 5, 10, QLatin1Char('0')));
+  }
+  EXPECT_EQ(g.TextMatrix(1, 3), "2020-01-01 07:00:00");
+  EXPECT_EQ(g.TextMatrix(24, 3), "2020-01-08");  // 168 hours: midnight shows the day only
+
+  // Appending a second load keeps the first rows and numbers on.
+  mdlGridEx::LoadGridBySQL(&g, &db, "Select * From L Where ID <= 3 Order By ID", false);
+  ASSERT_EQ(g.Rows(), 4504);
+  EXPECT_EQ(g.TextMatrix(4501, 0), "4501");
+  EXPECT_EQ(g.TextMatrix(4503, 2), "C00003");
+  EXPECT_EQ(g.TextMatrix(4500, 2), "C04500");
+}
+
+}  // namespace
