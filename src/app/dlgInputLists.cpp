@@ -3,13 +3,12 @@
 #include <QComboBox>
 #include <QRegularExpression>
 
-#include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "fields/mdlComboFill.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
-#include "system/mdlReg.h"
 
 namespace inputlists {
 
@@ -22,25 +21,6 @@ qint32 WholeNumber(const QVariant& v) {
   return ok ? n : 0;
 }
 
-// Appends the rows from the current position on; then selects the remembered entry.
-void LoadComboListByRs(QComboBox* cmb, Recordset& rs, const QString& textColumn,
-                       const QString& memoryKey, bool restore) {
-  for (; !rs.Eof(); rs.MoveNext()) {
-    // A row whose text cannot be read adds nothing; one without a usable ID keeps data 0.
-    if (!rs.HasField(textColumn)) continue;
-    const qint32 id = rs.HasField(QStringLiteral("ID")) ? WholeNumber(rs.Value(QStringLiteral("ID"))) : 0;
-    cmb->addItem(vb::CStr(rs.Value(textColumn)), id);
-  }
-  if (!restore || cmb->count() == 0) return;
-  const QString key = memoryKey.isEmpty() ? mdlReg::FormName(cmb->window()) + cmb->objectName()
-                                          : memoryKey;
-  qint32 index = 0;
-  ResumeNext([&] { index = WholeNumber(mdlReg::GetSettingValue(key, 0)); });
-  if (index < 0) index = 0;
-  if (index >= cmb->count()) index = cmb->count() - 1;
-  cmb->setCurrentIndex(index);
-}
-
 // Table names come from records; only a plain name is put into SQL text.
 bool IsPlainTableName(const QString& name) {
   static const QRegularExpression kName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
@@ -51,20 +31,7 @@ bool IsPlainTableName(const QString& name) {
 
 void LoadComboListBySql(QComboBox* cmb, DataLink* db, const QString& sql,
                         const QString& textColumn, const QString& memoryKey, bool restore) {
-  if (!cmb) return;
-  if (!db) {
-    mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("LoadComboListBySql"),
-                  textColumn + QLatin1Char('|') + sql, QStringLiteral("没有打开数据库"));
-    return;
-  }
-  RecordsetPtr rs = db->OpenRs(sql, 2, 3, 3, 300);
-  if (!rs) {
-    mdlFile::WriteErrorLog(QStringLiteral("mdlControl"), QStringLiteral("LoadComboListBySql"),
-                  textColumn + QLatin1Char('|') + sql, db->LastError());
-    return;
-  }
-  if (rs->RecordCount() < 1) return;
-  inputlists_detail::LoadComboListByRs(cmb, *rs, textColumn, memoryKey, restore);
+  mdlControl::LoadComboListBySql(cmb, db, sql, textColumn, memoryKey, restore);
 }
 
 void LoadCmbList(QComboBox* cmb, const QString& strField, bool bClear, int /*lngParm*/) {

@@ -353,6 +353,7 @@ TEST_F(InputDialogTest, UserAndPasswordModesListUsersAndRememberTheChoiceOnOk) {
 }
 
 TEST_F(InputDialogTest, BatchEditFillsValuesForTheChosenFieldAndRemembersIt) {
+  exec(*gSys.DB, QStringLiteral("Delete From Pub_TypeList Where Code='Sex'"));  // shipped one
   addDictionary(9002, QStringLiteral("Sex"), {"男", "女"});
   exec(*gSys.DB, QStringLiteral("Create Table T_Group (ID INT, Name VARCHAR(50))"));
   exec(*gSys.DB, QStringLiteral("Insert Into T_Group Values (1, '一组'), (2, '二组')"));

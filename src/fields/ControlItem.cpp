@@ -1,0 +1,905 @@
+#include "fields/ControlItem.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTextEdit>
+#include <QTimer>
+#include <cmath>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "fields/ControlItems.h"
+#include "platform/ui/FlexGrid.h"
+
+// ---- colours -----------------------------------------------------------------------------
+QColor SysColorWindow() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
+QColor SysColorButtonFace() {
+  return QApplication::palette().color(QPalette::Active, QPalette::Button);
+}
+
+void SetBackColor(QWidget* w, const QColor& c) {
+  if (!w) return;
+  QPalette pal = w->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(group, QPalette::Base, c);
+    pal.setColor(group, QPalette::Window, c);
+  }
+  w->setPalette(pal);
+  w->setProperty("BackColorSet", true);
+}
+
+QColor BackColor(const QWidget* w) {
+  return w ? w->palette().color(QPalette::Active, QPalette::Base) : QColor();
+}
+
+void SetForeColor(QWidget* w, const QColor& c) {
+  if (!w) return;
+  QPalette pal = w->palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    pal.setColor(group, QPalette::WindowText, c);
+    pal.setColor(group, QPalette::Text, c);
+  }
+  w->setPalette(pal);
+}
+
+// ---- twips -------------------------------------------------------------------------------
+int TwipsToPx(int twips) { return int(std::lround(twips / double(kTwipsPerPixel))); }
+
+void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
+  if (!w) return;
+  if (height < 0) {
+    const QRect kept = TwipsGeometry(w);
+    height = kept.height();
+  }
+  w->setProperty("twLeft", left);
+  w->setProperty("twTop", top);
+  w->setProperty("twWidth", width);
+  w->setProperty("twHeight", height);
+  const int x = TwipsToPx(left), y = TwipsToPx(top);
+  w->setGeometry(x, y, std::max(0, TwipsToPx(left + width) - x),
+                 std::max(0, TwipsToPx(top + height) - y));
+}
+
+QRect TwipsGeometry(const QWidget* w) {
+  if (!w) return {};
+  const QVariant l = w->property("twLeft");
+  if (!l.isValid()) {
+    const QRect g = w->geometry();
+    return {g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel,
+            g.height() * kTwipsPerPixel};
+  }
+  return {l.toInt(), w->property("twTop").toInt(), w->property("twWidth").toInt(),
+          w->property("twHeight").toInt()};
+}
+
+// ---- Tag, Locked, type names -------------------------------------------------------------
+QString ControlTag(const QWidget* w) { return w ? w->property("Tag").toString() : QString(); }
+void SetControlTag(QWidget* w, const QString& tag) {
+  if (w) w->setProperty("Tag", tag);
+}
+
+bool ControlLocked(const QWidget* w) {
+  if (auto* le = qobject_cast<const QLineEdit*>(w)) return le->isReadOnly();
+  if (auto* te = qobject_cast<const QTextEdit*>(w)) return te->isReadOnly();
+  return w && w->property("Locked").toBool();
+}
+
+void SetControlLocked(QWidget* w, bool locked) {
+  if (!w) return;
+  w->setProperty("Locked", locked);
+  if (auto* le = qobject_cast<QLineEdit*>(w)) le->setReadOnly(locked);
+  if (auto* te = qobject_cast<QTextEdit*>(w)) te->setReadOnly(locked);
+  if (auto* cb = qobject_cast<QComboBox*>(w))
+    if (cb->lineEdit()) cb->lineEdit()->setReadOnly(locked);
+}
+
+QString ControlTypeName(const QWidget* w) {
+  if (!w) return {};
+  if (qobject_cast<const PictureBox*>(w)) return QStringLiteral("PictureBox");
+  if (qobject_cast<const QLabel*>(w)) return QStringLiteral("Label");
+  if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QTextEdit*>(w))
+    return QStringLiteral("TextBox");
+  if (qobject_cast<const ImageCombo*>(w)) return QStringLiteral("ImageCombo");
+  if (qobject_cast<const QComboBox*>(w)) return QStringLiteral("ComboBox");
+  if (qobject_cast<const QDateTimeEdit*>(w)) return QStringLiteral("DTPicker");
+  if (qobject_cast<const QCheckBox*>(w)) return QStringLiteral("CheckBox");
+  if (qobject_cast<const QPushButton*>(w)) return QStringLiteral("CommandButton");
+  if (qobject_cast<const QSpinBox*>(w)) return QStringLiteral("UpDown");
+  if (qobject_cast<const FlexGrid*>(w)) return QStringLiteral("VSFlexGrid");
+  return QString::fromLatin1(w->metaObject()->className());
+}
+
+qint16 VbKeyCodeFromQt(int k) {
+  if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return qint16(k);
+  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return qint16(112 + (k - Qt::Key_F1));
+  switch (k) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return 13;
+    case Qt::Key_Escape: return 27;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return 9;
+    case Qt::Key_Backspace: return 8;
+    case Qt::Key_Space: return 32;
+    case Qt::Key_PageUp: return 33;
+    case Qt::Key_PageDown: return 34;
+    case Qt::Key_End: return 35;
+    case Qt::Key_Home: return 36;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    case Qt::Key_Insert: return 45;
+    case Qt::Key_Delete: return 46;
+    case Qt::Key_Shift: return 16;
+    case Qt::Key_Control: return 17;
+    case Qt::Key_Alt: return 18;
+    // The punctuation keys of the main block, by their Windows key codes.
+    case Qt::Key_Semicolon: return 186;
+    case Qt::Key_Equal: return 187;
+    case Qt::Key_Comma: return 188;
+    case Qt::Key_Minus: return 189;
+    case Qt::Key_Period: return 190;
+    case Qt::Key_Slash: return 191;
+    case Qt::Key_QuoteLeft: return 192;
+    case Qt::Key_BracketLeft: return 219;
+    case Qt::Key_Backslash: return 220;
+    case Qt::Key_BracketRight: return 221;
+    case Qt::Key_Apostrophe: return 222;
+    default: break;
+  }
+  return (k > 0 && k < 0x80) ? qint16(k) : qint16(0);
+}
+
+namespace {
+
+qint16 CiVbShiftOf(Qt::KeyboardModifiers m) {
+  qint16 s = 0;
+  if (m & Qt::ShiftModifier) s |= 1;
+  if (m & Qt::ControlModifier) s |= 2;
+  if (m & Qt::AltModifier) s |= 4;
+  return s;
+}
+
+// The character code VB's KeyPress would see for a key event; 0 when it raises none.
+int CiKeyAsciiOf(const QKeyEvent* ke) {
+  if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab) return 0;
+  if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) return 13;
+  const QString t = ke->text();
+  if (t.isEmpty()) return 0;
+  const uint code = t.at(0).isHighSurrogate() && t.size() > 1
+                        ? QChar::surrogateToUcs4(t.at(0), t.at(1))
+                        : t.at(0).unicode();
+  return int(code);
+}
+
+QString CiTextOfCode(int code) {
+  if (code <= 0) return {};
+  const char32_t c = char32_t(code);
+  return QString::fromUcs4(&c, 1);
+}
+
+// While a cancelled Validate puts the focus back, the focus changes it causes are not events
+// of the fields: the control that briefly had the focus neither validates nor reports it.
+QPointer<QWidget> gFieldRefocusTarget;
+
+}  // namespace
+
+// ---- FieldComboBox -----------------------------------------------------------------------
+FieldComboBox::FieldComboBox(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  setCompleter(nullptr);  // typed text stays as typed (lookups on Enter read it)
+  // Adding the first entry makes it current in Qt; a field keeps what it showed.
+  connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+    inserting_ = true;
+    keepIndex_ = currentIndex();
+    keepText_ = currentText();
+  });
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+    if (!inserting_) return;
+    inserting_ = false;
+    if (keepIndex_ < 0 && currentIndex() >= 0) {
+      const QSignalBlocker block(this);
+      setCurrentIndex(-1);
+      setEditText(keepText_);
+    }
+  });
+}
+
+void FieldComboBox::AddItem(const QString& text, qint32 itemData) { addItem(text, itemData); }
+
+qint32 FieldComboBox::ItemData(int index) const {
+  if (index < 0 || index >= count()) RaiseError(381, QStringLiteral("无效的属性数组索引"));
+  return itemData(index).toInt();
+}
+
+void FieldComboBox::SetItemData(int index, qint32 value) {
+  if (index < 0 || index >= count()) RaiseError(381, QStringLiteral("无效的属性数组索引"));
+  setItemData(index, value);
+}
+
+// ---- DTPicker ----------------------------------------------------------------------------
+DTPicker::DTPicker(QWidget* parent) : QDateTimeEdit(parent) {
+  setCalendarPopup(true);
+  // The range both database engines store (the server edition's datetime starts in 1753).
+  setMinimumDateTime(QDateTime(QDate(1753, 1, 1), QTime(0, 0)));
+  setMaximumDateTime(QDateTime(QDate(9998, 12, 31), QTime(23, 59, 59)));
+  SetFormatCode(0);
+  setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+void DTPicker::SetFormatCode(int code) {
+  setDisplayFormat(code == 1 ? QStringLiteral("yyyy-MM-dd HH:mm:ss") : QStringLiteral("yyyy-MM-dd"));
+}
+
+void DTPicker::SetValue(const QVariant& v) {
+  QDateTime dt;
+  if (v.metaType().id() == QMetaType::QDateTime) {
+    dt = v.toDateTime();
+  } else if (v.metaType().id() == QMetaType::QDate) {
+    dt = QDateTime(v.toDate(), QTime(0, 0));
+  } else {
+    const QString s = v.toString().trimmed();
+    if (vb::IsDate(s)) dt = vb::CDate(s);
+  }
+  if (!dt.isValid()) RaiseError(13, QStringLiteral("类型不匹配"));
+  setDateTime(dt);
+}
+
+QString DTPicker::textFromDateTime(const QDateTime& dt) const {
+  if (dt.date() == EmptyDate() && dt.time() == QTime(0, 0)) return QString();
+  return QDateTimeEdit::textFromDateTime(dt);
+}
+
+QDateTime DTPicker::dateTimeFromText(const QString& text) const {
+  if (text.trimmed().isEmpty()) return QDateTime(EmptyDate(), QTime(0, 0));
+  return QDateTimeEdit::dateTimeFromText(text);
+}
+
+QValidator::State DTPicker::validate(QString& input, int& pos) const {
+  if (input.trimmed().isEmpty()) return QValidator::Acceptable;  // the empty date
+  return QDateTimeEdit::validate(input, pos);
+}
+
+// ---- check box ---------------------------------------------------------------------------
+FieldCheckBox::FieldCheckBox(QWidget* parent) : QCheckBox(parent) {}
+
+void FieldCheckBox::nextCheckState() {
+  // A click ticks a grey or cleared box and clears a ticked one, as VB's check box.
+  setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+int VbCheckValue(const QCheckBox* c) {
+  if (!c) return 0;
+  switch (c->checkState()) {
+    case Qt::Checked: return 1;
+    case Qt::PartiallyChecked: return 2;
+    default: return 0;
+  }
+}
+
+void SetVbCheckValue(QCheckBox* c, int value) {
+  if (!c) return;
+  if (value == 2) {
+    c->setTristate(true);
+    c->setCheckState(Qt::PartiallyChecked);
+  } else {
+    c->setCheckState(value == 1 ? Qt::Checked : Qt::Unchecked);
+  }
+}
+
+// ---- picture box -------------------------------------------------------------------------
+PictureBox::PictureBox(QWidget* parent) : QLabel(parent) {}
+
+bool PictureBox::LoadPicture(const QString& path) {
+  QPixmap pm;
+  if (path.isEmpty() || !pm.load(path)) return false;
+  SetPicture(pm);
+  return true;
+}
+
+void PictureBox::SetPicture(const QPixmap& pm) {
+  picture_ = pm;
+  update();
+}
+
+void PictureBox::Cls() {
+  picture_ = QPixmap();
+  update();
+}
+
+void PictureBox::paintEvent(QPaintEvent* e) {
+  QLabel::paintEvent(e);
+  if (picture_.isNull()) return;
+  QPainter p(this);
+  p.setRenderHint(QPainter::SmoothPixmapTransform);
+  p.drawPixmap(rect(), picture_);
+}
+
+// ---- up-down -----------------------------------------------------------------------------
+UpDownBox::UpDownBox(QWidget* parent) : QSpinBox(parent) { setRange(0, 10000); }
+
+void UpDownBox::stepBy(int steps) {
+  QSpinBox::stepBy(steps);
+  if (steps > 0) emit UpClick();
+  if (steps < 0) emit DownClick();
+}
+
+// ---- image combo -------------------------------------------------------------------------
+namespace {
+constexpr int kImageComboKeyRole = Qt::UserRole + 1;
+constexpr int kImageComboIndentRole = Qt::UserRole + 2;
+
+// Indents each entry of the drop-down by its depth.
+class ImageComboIndentDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    const int indent = index.data(kImageComboIndentRole).toInt();
+    opt.rect.adjust(indent * 12, 0, 0, 0);
+    QStyledItemDelegate::paint(painter, opt, index);
+  }
+};
+}  // namespace
+
+ImageCombo::ImageCombo(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  setCompleter(nullptr);
+  setItemDelegate(new ImageComboIndentDelegate(this));
+  connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+    inserting_ = true;
+    keepIndex_ = currentIndex();
+    keepText_ = currentText();
+  });
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+    if (!inserting_) return;
+    inserting_ = false;
+    if (keepIndex_ < 0 && currentIndex() >= 0) {
+      const QSignalBlocker block(this);
+      setCurrentIndex(-1);
+      setEditText(keepText_);
+    }
+  });
+}
+
+int ImageCombo::AddItem(const QString& key, const QString& text, int indentation) {
+  addItem(text);
+  const int i = count() - 1;
+  setItemData(i, key, kImageComboKeyRole);
+  setItemData(i, indentation, kImageComboIndentRole);
+  return i + 1;
+}
+
+QString ImageCombo::ItemKey(int index1) const {
+  if (index1 < 1 || index1 > count()) return {};
+  return itemData(index1 - 1, kImageComboKeyRole).toString();
+}
+
+QString ImageCombo::ItemText(int index1) const {
+  if (index1 < 1 || index1 > count()) return {};
+  return itemText(index1 - 1);
+}
+
+int ImageCombo::ItemIndentation(int index1) const {
+  if (index1 < 1 || index1 > count()) return 0;
+  return itemData(index1 - 1, kImageComboIndentRole).toInt();
+}
+
+int ImageCombo::FindKey(const QString& key) const {
+  for (int i = 1; i <= count(); ++i)
+    if (ItemKey(i).compare(key, Qt::CaseInsensitive) == 0) return i;
+  return 0;
+}
+
+int ImageCombo::SelectedIndex() const { return currentIndex() + 1; }
+
+void ImageCombo::SetSelectedIndex(int index1) {
+  if (index1 >= 1 && index1 <= count()) {
+    setCurrentIndex(index1 - 1);
+  } else {
+    const QString keep = currentText();
+    setCurrentIndex(-1);
+    setEditText(keep);
+  }
+}
+
+void ImageCombo::ClearItems() {
+  const QString keep = currentText();
+  clear();
+  setEditText(keep);
+}
+
+// ---- ControlItem -------------------------------------------------------------------------
+ControlItem::~ControlItem() {
+  if (mCtrl) mCtrl->removeEventFilter(this);
+  if (dtp)
+    if (auto* edit = dtp->findChild<QLineEdit*>()) edit->removeEventFilter(this);
+  if (cmbBox && cmbBox->lineEdit()) cmbBox->lineEdit()->removeEventFilter(this);
+  if (cmbTree && cmbTree->lineEdit()) cmbTree->lineEdit()->removeEventFilter(this);
+}
+
+void ControlItem::Init(QWidget* ctl, ControlItems* parnt) {
+  key = ctl ? ctl->objectName() : QString();
+  mCtrl = ctl;
+  const QString type = ControlTypeName(ctl);
+  if (type == QLatin1String("Label")) {
+    ControlType = CtrlLabel;
+  } else if (type == QLatin1String("TextBox")) {
+    ControlType = CtrlTextBox;
+    if (IsMul != 0) {
+      key = ControlTag(ctl);
+      txtBoxMul = qobject_cast<QTextEdit*>(ctl);
+    } else {
+      txtBox = qobject_cast<QLineEdit*>(ctl);
+      if (!txtBox) txtBoxMul = qobject_cast<QTextEdit*>(ctl);  // a plain remark box
+    }
+  } else if (type == QLatin1String("ComboBox")) {
+    ControlType = CtrlComboBox;
+    cmbBox = qobject_cast<QComboBox*>(ctl);
+  } else if (type == QLatin1String("DTPicker")) {
+    ControlType = CtrlDTPicker;
+    dtp = qobject_cast<DTPicker*>(ctl);
+  } else if (type == QLatin1String("CheckBox")) {
+    ControlType = CtrlCheckBox;
+    chkBox = qobject_cast<QCheckBox*>(ctl);
+  } else if (type == QLatin1String("CommandButton")) {
+    ControlType = CtrlCommandButton;
+    cmdButton = qobject_cast<QPushButton*>(ctl);
+  } else if (type == QLatin1String("PictureBox")) {
+    ControlType = CtrlPictureBox;
+    picBox = qobject_cast<PictureBox*>(ctl);
+  } else if (type == QLatin1String("UpDown")) {
+    ControlType = CtrlUpDown;
+    updDown = qobject_cast<QSpinBox*>(ctl);
+  } else if (type == QLatin1String("VSFlexGrid")) {
+    ControlType = CtrlGrid;
+    Grid = qobject_cast<FlexGrid*>(ctl);
+    // The host grids share the name GridMain and differ by index: each grid field of a panel
+    // has its own grid, so the later ones are keyed with their index.
+    const QVariant index = ctl->property("Index");
+    if (index.isValid() && index.toInt() > 0) key += QString::number(index.toInt());
+  } else if (type == QLatin1String("ImageCombo")) {
+    ControlType = CtrlImageCombo;
+    cmbTree = qobject_cast<ImageCombo*>(ctl);
+  }
+  parent_ = parnt;
+  connectControl();
+}
+
+// Subscribes the item to the events of its typed control.
+void ControlItem::connectControl() {
+  if (txtBox) {
+    txtBox->installEventFilter(this);
+    connect(txtBox, &QLineEdit::textChanged, this, [this] {
+      if (parent_) parent_->Notify_Change(this);
+    });
+  }
+  if (cmbBox) {
+    cmbBox->installEventFilter(this);
+    if (cmbBox->lineEdit()) cmbBox->lineEdit()->installEventFilter(this);
+    // VB raises Click when the chosen entry changes; entries being added are no choice.
+    connect(cmbBox->model(), &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this] { comboInserting_ = true; });
+    connect(cmbBox->model(), &QAbstractItemModel::rowsInserted, this,
+            [this] { comboInserting_ = false; });
+    connect(cmbBox, &QComboBox::currentIndexChanged, this, [this](int index) {
+      if (index >= 0 && !comboInserting_ && parent_) parent_->Notify_Click(this);
+    });
+  }
+  if (cmbTree) {
+    cmbTree->installEventFilter(this);
+    if (cmbTree->lineEdit()) cmbTree->lineEdit()->installEventFilter(this);
+    connect(cmbTree->model(), &QAbstractItemModel::rowsAboutToBeInserted, this,
+            [this] { comboInserting_ = true; });
+    connect(cmbTree->model(), &QAbstractItemModel::rowsInserted, this,
+            [this] { comboInserting_ = false; });
+    connect(cmbTree, &QComboBox::currentIndexChanged, this, [this](int index) {
+      if (index >= 0 && !comboInserting_ && parent_) parent_->Notify_Click(this);
+    });
+  }
+  if (dtp) {
+    // Clicks on the date text land on the picker's own line edit.
+    dtp->installEventFilter(this);
+    if (auto* edit = dtp->findChild<QLineEdit*>()) edit->installEventFilter(this);
+    connect(dtp, &QDateTimeEdit::dateTimeChanged, this, [this] {
+      if (parent_) parent_->Notify_Change(this);
+    });
+  }
+  if (chkBox) {
+    connect(chkBox, &QCheckBox::stateChanged, this, [this] {
+      if (parent_) parent_->Notify_Click(this);
+    });
+  }
+  if (cmdButton) {
+    connect(cmdButton, &QPushButton::clicked, this, [this] {
+      if (parent_) parent_->Notify_Click(this);
+    });
+  }
+  if (updDown) {
+    connect(updDown, &QSpinBox::valueChanged, this, [this] {
+      if (parent_) parent_->Notify_Change(this);
+    });
+    if (auto* ud = qobject_cast<UpDownBox*>(updDown.data())) {
+      connect(ud, &UpDownBox::UpClick, this, [this] {
+        if (parent_) parent_->Notify_UpClick(this);
+      });
+      connect(ud, &UpDownBox::DownClick, this, [this] {
+        if (parent_) parent_->Notify_DownClick(this);
+      });
+    }
+  }
+}
+
+bool ControlItem::eventFilter(QObject* watched, QEvent* event) {
+  if (!parent_) return false;
+  QWidget* const ctrl = mCtrl;
+  if (!ctrl) return false;
+  const bool isCombo = cmbBox || cmbTree;
+  // A locked combo box stays enabled but takes no change from the mouse or the keyboard.
+  if (cmbBox && ControlLocked(cmbBox)) {
+    const auto t = event->type();
+    if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::Wheel ||
+        t == QEvent::InputMethod)
+      return true;
+    if (t == QEvent::KeyPress) {
+      const int k = static_cast<QKeyEvent*>(event)->key();
+      if (k != Qt::Key_Tab && k != Qt::Key_Backtab) return true;
+    }
+  }
+  switch (event->type()) {
+    case QEvent::FocusIn: {
+      if (!(txtBox || isCombo)) break;
+      if (gFieldRefocusTarget) {
+        if (gFieldRefocusTarget == watched ||
+            (isCombo && gFieldRefocusTarget == ctrl)) gFieldRefocusTarget = nullptr;
+        break;
+      }
+      // An editable combo and its line edit both see the focus arrive: report it once.
+      if (isCombo && ctrl->property("FieldHasFocus").toBool()) break;
+      if (isCombo) ctrl->setProperty("FieldHasFocus", true);
+      parent_->Notify_GotFocus(this);
+      break;
+    }
+    case QEvent::FocusOut: {
+      QWidget* now = QApplication::focusWidget();
+      if (isCombo) {
+        if (now == ctrl || (now && ctrl->isAncestorOf(now))) break;
+        ctrl->setProperty("FieldHasFocus", false);
+        break;
+      }
+      if (!txtBox) break;
+      const auto reason = static_cast<QFocusEvent*>(event)->reason();
+      if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) break;
+      if (gFieldRefocusTarget) break;
+      raiseValidateAndLostFocus();
+      break;
+    }
+    case QEvent::KeyPress:
+      if (txtBox || cmbBox) return handleKeyPress(watched, static_cast<QKeyEvent*>(event));
+      break;
+    case QEvent::KeyRelease:
+      if (txtBox && watched == ctrl) {
+        auto* ke = static_cast<QKeyEvent*>(event);
+        FieldKeyArgs args{VbKeyCodeFromQt(ke->key()), CiVbShiftOf(ke->modifiers())};
+        parent_->Notify_KeyUp(this, args);
+        if (args.KeyCode == 0) return true;
+      }
+      break;
+    case QEvent::InputMethod:
+      if (txtBox || cmbBox)
+        return handleInputMethod(watched, static_cast<QInputMethodEvent*>(event));
+      break;
+    case QEvent::MouseButtonRelease:
+      if (dtp && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        parent_->Notify_Click(this);
+      break;
+    default: break;
+  }
+  return false;
+}
+
+void ControlItem::raiseValidateAndLostFocus() {
+  if (validating_) return;
+  validating_ = true;
+  FieldCancelArgs args;
+  parent_->Notify_Validate(this, args);
+  validating_ = false;
+  if (args.Cancel) {
+    // Keep the focus in the field: it goes back once the focus change has been processed.
+    QPointer<QLineEdit> box = txtBox;
+    gFieldRefocusTarget = box.data();
+    QTimer::singleShot(0, box, [box] {
+      if (!box) {
+        gFieldRefocusTarget = nullptr;
+        return;
+      }
+      box->setFocus(Qt::OtherFocusReason);
+      gFieldRefocusTarget = nullptr;
+    });
+    return;
+  }
+  if (parent_) parent_->Notify_LostFocus(this);
+}
+
+bool ControlItem::handleKeyPress(QObject* watched, QKeyEvent* ke) {
+  if (txtBox && watched == txtBox) {
+    FieldKeyArgs down{VbKeyCodeFromQt(ke->key()), CiVbShiftOf(ke->modifiers())};
+    parent_->Notify_KeyDown(this, down);
+    if (down.KeyCode == 0 || !parent_) return true;
+  }
+  const bool pickOnly = cmbBox && CmbStyle == 1;
+  const int code = CiKeyAsciiOf(ke);
+  if (code == 0) {
+    // A pick-only list takes no text through deleting or pasting either.
+    if (pickOnly && (ke->key() == Qt::Key_Delete || ke->matches(QKeySequence::Paste) ||
+                     ke->matches(QKeySequence::Cut)))
+      return true;
+    return false;
+  }
+  FieldKeyPressArgs press{code};
+  if (pickOnly) press.KeyAscii = 0;
+  parent_->Notify_KeyPress(this, press);
+  if (press.KeyAscii == 0) return true;
+  if (press.KeyAscii == code) return false;
+  // The host typed another character: hand the control that one instead.
+  QKeyEvent changed(ke->type(), press.KeyAscii == 13 ? int(Qt::Key_Return) : 0, ke->modifiers(),
+                    press.KeyAscii == 13 ? QStringLiteral("\r") : CiTextOfCode(press.KeyAscii),
+                    ke->isAutoRepeat(), ke->count());
+  watched->removeEventFilter(this);
+  QCoreApplication::sendEvent(watched, &changed);
+  watched->installEventFilter(this);
+  return true;
+}
+
+// Text committed through an input method arrives without key events: each committed
+// character goes through KeyPress as a typed one would.
+bool ControlItem::handleInputMethod(QObject* watched, QInputMethodEvent* ie) {
+  const bool pickOnly = cmbBox && CmbStyle == 1;
+  const QString commit = ie->commitString();
+  if (commit.isEmpty()) return pickOnly && !ie->preeditString().isEmpty();
+  QString kept;
+  const QList<uint> codes = commit.toUcs4();
+  for (uint c : codes) {
+    FieldKeyPressArgs press{int(c)};
+    if (pickOnly) press.KeyAscii = 0;
+    if (parent_) parent_->Notify_KeyPress(this, press);
+    if (press.KeyAscii != 0) kept += CiTextOfCode(press.KeyAscii);
+  }
+  if (kept.isEmpty()) {
+    if (ie->preeditString().isEmpty()) return true;
+    ie->setCommitString(QString());
+    return false;
+  }
+  if (kept != commit) ie->setCommitString(kept, ie->replacementStart(), ie->replacementLength());
+  return false;
+}
+
+void ControlItem::SetContainer(QWidget* frame) {
+  if (!mCtrl || !frame) return;
+  const QRect tw = TwipsGeometry(mCtrl);
+  const bool visible = !mCtrl->isHidden();
+  mCtrl->setParent(frame);
+  SetTwipsGeometry(mCtrl, tw.x(), tw.y(), tw.width(), tw.height());
+  mCtrl->setVisible(visible);
+  mCtrl->raise();
+}
+
+void ControlItem::MoveStep(qint32 lStep) {
+  if (!mCtrl) return;
+  const QRect tw = TwipsGeometry(mCtrl);
+  SetTwipsGeometry(mCtrl, tw.x(), tw.y() + lStep, tw.width(), tw.height());
+}
+
+namespace {
+[[noreturn]] void CiRaiseNoObject() { RaiseError(91, QStringLiteral("对象变量或 With 块变量未设置")); }
+
+void CiSetEditBack(QWidget* w, bool b) { SetBackColor(w, b ? SysColorWindow() : SysColorButtonFace()); }
+}  // namespace
+
+QString ControlItem::Text() const {
+  switch (ControlType) {
+    case CtrlTextBox:
+      if (txtBox) return txtBox->text();
+      if (txtBoxMul) return txtBoxMul->toPlainText();
+      return {};
+    case CtrlComboBox: return cmbBox ? cmbBox->currentText() : QString();
+    case CtrlDTPicker: {
+      if (!dtp) return {};
+      // ISO dates, not the locale's: the text goes into SQL and stored records.
+      const QDateTime v = dtp->Value();
+      return v.time() == QTime(0, 0) ? vb::FormatDateYMD(v) : vb::FormatDateTimeYMDHMS(v);
+    }
+    case CtrlCheckBox: return QString::number(VbCheckValue(chkBox));
+    case CtrlImageCombo: return cmbTree ? cmbTree->currentText() : QString();
+    default: return {};
+  }
+}
+
+void ControlItem::SetText(const QString& s) {
+  switch (ControlType) {
+    case CtrlTextBox:
+      if (txtBox) txtBox->setText(s);
+      else if (txtBoxMul) txtBoxMul->setPlainText(s);
+      break;
+    case CtrlComboBox:
+      if (cmbBox) {
+        if (cmbBox->isEditable()) cmbBox->setEditText(s);
+        else cmbBox->setCurrentIndex(cmbBox->findText(s));
+      }
+      break;
+    case CtrlDTPicker:
+      if (dtp && vb::IsDate(s)) dtp->setDateTime(vb::CDate(s));
+      break;
+    case CtrlCheckBox: SetVbCheckValue(chkBox, int(vb::CLng(vb::Val(s)))); break;
+    case CtrlImageCombo:
+      if (cmbTree) cmbTree->setEditText(s);
+      break;
+    default: break;
+  }
+}
+
+bool ControlItem::Enabled() const {
+  switch (ControlType) {
+    case CtrlTextBox:
+    case CtrlComboBox:
+    case CtrlDTPicker:
+    case CtrlCheckBox:
+    case CtrlCommandButton:
+    case CtrlImageCombo: {
+      QWidget* w = txtBox ? static_cast<QWidget*>(txtBox.data()) : mCtrl.data();
+      return w && w->isEnabled();
+    }
+    default: return false;
+  }
+}
+
+void ControlItem::SetEnabled(bool b) {
+  switch (ControlType) {
+    case CtrlTextBox: {
+      QWidget* w = txtBox ? static_cast<QWidget*>(txtBox.data()) : txtBoxMul.data();
+      if (!w) return;
+      w->setEnabled(b);
+      CiSetEditBack(w, b);
+      break;
+    }
+    case CtrlComboBox:
+    case CtrlImageCombo:
+      if (!mCtrl) return;
+      mCtrl->setEnabled(b);
+      CiSetEditBack(mCtrl, b);
+      break;
+    case CtrlDTPicker:
+    case CtrlCheckBox:
+    case CtrlCommandButton:
+      if (mCtrl) mCtrl->setEnabled(b);
+      break;
+    default: break;
+  }
+}
+
+bool ControlItem::Visible() const {
+  switch (ControlType) {
+    case CtrlTextBox:
+    case CtrlComboBox:
+    case CtrlDTPicker:
+    case CtrlCheckBox:
+    case CtrlImageCombo:
+      // The state the control was given (as VB's Visible), not whether a window shows it.
+      return mCtrl && !mCtrl->isHidden();
+    default: return false;
+  }
+}
+
+void ControlItem::SetVisible(bool b) {
+  switch (ControlType) {
+    case CtrlTextBox:
+      if (txtBox) {
+        txtBox->setVisible(b);
+        CiSetEditBack(txtBox, b);
+      } else if (txtBoxMul) {
+        txtBoxMul->setVisible(b);
+      }
+      break;
+    case CtrlComboBox:
+    case CtrlDTPicker:
+    case CtrlCheckBox:
+    case CtrlImageCombo:
+      if (mCtrl) mCtrl->setVisible(b);
+      break;
+    default: break;
+  }
+}
+
+QVariant ControlItem::Value() const {
+  switch (ControlType) {
+    case CtrlTextBox:
+      if (txtBox) return txtBox->text();
+      if (txtBoxMul) return txtBoxMul->toPlainText();  // a remark box answers with its text
+      return {};
+    case CtrlDTPicker:
+      if (!dtp) CiRaiseNoObject();
+      return dtp->Value();
+    case CtrlCheckBox: return VbCheckValue(chkBox);
+    case CtrlImageCombo: {
+      if (!cmbTree || cmbTree->SelectedIndex() < 1) return {};
+      return vb::Val(cmbTree->ItemKey(cmbTree->SelectedIndex()));
+    }
+    default: return {};
+  }
+}
+
+void ControlItem::SetValue(const QVariant& v) {
+  switch (ControlType) {
+    case CtrlTextBox:
+      if (txtBox) txtBox->setText(v.toString());
+      else if (txtBoxMul) txtBoxMul->setPlainText(v.toString());
+      break;
+    case CtrlDTPicker:
+      if (!dtp) CiRaiseNoObject();
+      dtp->SetValue(v);
+      break;
+    case CtrlCheckBox: SetVbCheckValue(chkBox, int(vb::CLng(v))); break;
+    default: break;
+  }
+}
+
+QVariant ControlItem::Tag() const {
+  switch (ControlType) {
+    case CtrlTextBox:
+    case CtrlComboBox:
+    case CtrlDTPicker:
+    case CtrlCheckBox:
+    case CtrlImageCombo: return ControlTag(mCtrl);
+    case CtrlGrid: return gridTag_;
+    default: return {};
+  }
+}
+
+void ControlItem::SetTag(const QVariant& v) {
+  switch (ControlType) {
+    case CtrlTextBox:
+    case CtrlComboBox:
+    case CtrlDTPicker:
+    case CtrlCheckBox:
+    case CtrlImageCombo:
+      // A remark box's Tag is its field code, which the panel keys it by: leave it alone.
+      if (txtBoxMul && !txtBox) return;
+      SetControlTag(mCtrl, v.toString());
+      break;
+    case CtrlGrid: gridTag_ = vb::CLng(v); break;
+    default: break;
+  }
+}
+
+QVariant ControlItem::SetSelect(qint32 lVal) {
+  if (ControlType != CtrlImageCombo || !cmbTree) return {};
+  for (int i = 1; i <= cmbTree->ItemCount(); ++i) {
+    if (vb::Val(cmbTree->ItemKey(i)) == double(lVal)) {
+      cmbTree->SetSelectedIndex(i);
+      break;
+    }
+  }
+  return {};
+}
+
+void ControlItem::SetFocus() {
+  if (ControlType == CtrlTextBox) {
+    if (txtBox) txtBox->setFocus(Qt::OtherFocusReason);
+    else if (txtBoxMul) txtBoxMul->setFocus(Qt::OtherFocusReason);
+  } else if (ControlType == CtrlComboBox && cmbBox) {
+    cmbBox->setFocus(Qt::OtherFocusReason);
+  }
+}

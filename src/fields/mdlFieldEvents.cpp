@@ -1,0 +1,377 @@
+#include "fields/mdlFieldEvents.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHash>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "app/dlgInputLists.h"
+#include "app/popBillCode.h"
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "fields/mdlComboFill.h"
+#include "grid/mdlGridEx.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "rights/mdlRights.h"
+#include "system/SysGlobals.h"
+
+namespace fieldxfer {
+
+qint32 gCustomerIsMember = 0;
+
+QString GetStdFieldName(const QString& fieldCode) {
+  static const QHash<QString, QString> kStd = [] {
+    QHash<QString, QString> m;
+    auto put = [&m](std::initializer_list<const char*> codes, const char* key) {
+      for (const char* c : codes) m.insert(QString::fromLatin1(c), QString::fromLatin1(key));
+    };
+    put({"lrman", "reqman", "bxman", "lyman", "wxman", "pzman"}, "empman");
+    put({"newbgman", "linkman"}, "bgman");
+    put({"newaddress", "sgaddress", "syaddress"}, "address");
+    put({"newteam", "oldteam"}, "useteam");
+    put({"jsdw", "fbvender", "factory", "skcorp", "y_corpname"}, "vender");
+    put({"wxdepartment", "bydepartment", "jsdepartment", "indepartment", "outdepartment",
+         "usedepartment", "fkdepartment", "newdepartment", "olddepartment"},
+        "department");
+    put({"newprojname", "oldprojname"}, "projname");
+    put({"j_corpname", "kpcorp"}, "customer");
+    put({"oldgwtype", "newgwtype"}, "gwtype");
+    put({"jyknowledge"}, "knowledge");
+    // The standard keys themselves come back in lower case.
+    const QStringList keys = m.values();
+    for (const QString& k : keys) m.insert(k, k);
+    return m;
+  }();
+  const auto it = kStd.constFind(fieldCode.toLower());
+  return it == kStd.constEnd() ? fieldCode : it.value();
+}
+
+QString GetGroupFilterSql(const QString& groupTable, const QString& field) {
+  const qint32 base = mdlRights::GetGroupPermMsgID(groupTable);
+  if (base == 0) return QString();
+  QString ids;
+  // The rights cannot be read: show nothing of the restricted groups rather than everything.
+  if (!ResumeNext([&] { ids = mdlRights::GetPermGroupIDList(base, 0); }))
+    return field + QStringLiteral(" In (0)");
+  if (ids.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) return QString();
+  static const QRegularExpression kIdList(QStringLiteral("^\\d+(,\\d+)*$"));
+  if (ids.isEmpty() || !kIdList.match(ids).hasMatch()) return field + QStringLiteral(" In (0)");
+  return field + QStringLiteral(" In (") + ids + QStringLiteral(",0)");
+}
+
+bool ShowPopCodeListByKey(QWidget* anchor, QString& searchText, const QString& table,
+                          QString& chosenName, const QString& condition) {
+  DataLink* db = gSys.DB.get();
+  if (!db) return false;
+  const QString like = QStringLiteral("'%") + SqlEsc(searchText) + QStringLiteral("%'");
+  const QString sql = QStringLiteral("Select * From ") + table +
+                      QStringLiteral(" where (Code Like ") + like + QStringLiteral(" Or Name Like ") +
+                      like + QStringLiteral(" ) And ") +
+                      (condition.trimmed().isEmpty() ? QStringLiteral(" 1=1") : condition) +
+                      QStringLiteral(" order by Code");
+  RecordsetPtr rs = db->OpenRs(sql, 2, 3, 3, 300);
+  if (!rs) {
+    LogTrappedError(QStringLiteral("mdlGridEx"), QStringLiteral("ShowPopCodeListByKey"), sql, 0,
+                    db->LastError());
+    return false;
+  }
+  if (rs->RecordCount() < 1) return false;
+
+  popBillCode pop(anchor ? anchor->window() : nullptr);
+  FlexGrid* g = pop.grdPage;
+  g->SetRows(1);
+  g->SetCols(3);
+  g->SetFixedRows(1);
+  g->SetColKey(1, QStringLiteral("Code"));
+  g->SetColKey(2, QStringLiteral("Name"));
+  g->SetTextMatrix(0, 1, QStringLiteral("编号"));
+  g->SetTextMatrix(0, 2, QStringLiteral("名称"));
+  g->SetColWidth(1, 1800);
+  g->SetColWidth(2, 3000);
+  rs->MoveFirst();
+  mdlGridEx::LoadGridByRs(g, rs.get(), true);
+  if (g->Rows() <= g->FixedRows()) return false;
+  g->SetRow(g->FixedRows());
+  if (anchor) pop.move(anchor->mapToGlobal(QPoint(0, anchor->height())));
+
+  ShowModal(&pop);
+  const int row = g->Row();
+  if (pop.ModalResult != 1 || row < g->FixedRows() || row >= g->Rows()) return false;
+  searchText = g->TextMatrix(row, 1);
+  chosenName = g->TextMatrix(row, 2);
+  return true;
+}
+
+void SendTab(QWidget* w) {
+  if (!w) return;
+  QWidget* next = w->nextInFocusChain();
+  while (next && next != w) {
+    const bool inside = w->isAncestorOf(next);  // an editable combo's own line edit
+    if (!inside && next->isEnabled() && next->isVisibleTo(w->window()) &&
+        (next->focusPolicy() & Qt::TabFocus) && next->window() == w->window() &&
+        !next->focusProxy()) {
+      next->setFocus(Qt::TabFocusReason);
+      return;
+    }
+    next = next->nextInFocusChain();
+  }
+}
+
+}  // namespace fieldxfer
+
+namespace mdlControl {
+
+namespace fieldevents_detail {
+
+const QString kRestoreNone;
+
+// The list of a first-focus field; true when the field's text is given back afterwards.
+bool LoadFocusList(ControlItem* item, QComboBox* cmb, const QString& listKey, qint32 lParm) {
+  const QString k = listKey;
+  auto is = [&k](std::initializer_list<const char*> names) {
+    for (const char* n : names)
+      if (k == QLatin1String(n)) return true;
+    return false;
+  };
+  if (is({"corpcountry"})) {
+    LoadComboListBySql(cmb, gDbSys.get(),
+                       QStringLiteral("Select * From AreaGroup Where ParentID=0 Order By OrderNo"),
+                       QStringLiteral("Name"), kRestoreNone, false);
+    return true;
+  }
+  if (is({"corpprovince", "jiguan"})) {
+    LoadComboListBySql(cmb, gDbSys.get(),
+                       QStringLiteral("Select * From AreaGroup Where ParentID=1 Order By OrderNo"),
+                       QStringLiteral("Name"), kRestoreNone, false);
+    return true;
+  }
+  if (is({"corptype", "corpkind"})) {
+    inputlists::LoadCmbList(cmb, QStringLiteral("CorpKind"), true, 0);
+    return true;
+  }
+  if (is({"primarybusiness", "trade", "corpindustry"})) {
+    inputlists::LoadCmbList(cmb, QStringLiteral("trade"), true, 0);
+    return true;
+  }
+  if (is({"nation"})) {
+    inputlists::LoadCmbList(cmb, QStringLiteral("nation"), true, 0);
+    return true;
+  }
+  if (is({"empman", "pzempman", "oldempman", "newempman"})) {
+    QString memoryKey;
+    LoadComboListBySql(cmb, gSys.DB.get(),
+                       QStringLiteral("Select Top 50 * From RS_Employee Where ") +
+                           QStringLiteral(" 1=1"),
+                       QStringLiteral("Name"), memoryKey, true);
+    return true;
+  }
+  if (is({"customer"})) {
+    QString sql;
+    if (fieldxfer::gCustomerIsMember == 1) {
+      sql = QStringLiteral("Select Top 50 * From Member Where  1=1");
+    } else {
+      QString cond = fieldxfer::GetGroupFilterSql(QStringLiteral("Pub_CusGroup"),
+                                                  QStringLiteral("GroupID"));
+      if (cond.isEmpty()) cond = QStringLiteral(" 1=1");
+      sql = QStringLiteral("Select Top 50 * From Pub_Customer Where ") + cond;
+    }
+    LoadComboListBySql(cmb, gSys.DB.get(), sql, QStringLiteral("Name"), kRestoreNone, false);
+    return true;
+  }
+  if (is({"vender"})) {
+    QString cond =
+        fieldxfer::GetGroupFilterSql(QStringLiteral("Pub_VenGroup"), QStringLiteral("GroupID"));
+    if (cond.isEmpty()) cond = QStringLiteral(" 1=1");
+    LoadComboListBySql(cmb, gSys.DB.get(),
+                       QStringLiteral("Select Top 50 * From Pub_Vender") +
+                           QStringLiteral(" Where ") + cond,
+                       QStringLiteral("Name"), kRestoreNone, false);
+    return true;
+  }
+  if (is({"dbid"})) {
+    inputlists::LoadCmbList(cmb, item->FieldName, true, 0);
+    return false;
+  }
+  inputlists::LoadCmbList(cmb, listKey, true, lParm);
+  return true;
+}
+
+// The member card type's kinds follow the chosen card: discount cards have none.
+void LoadCardTypeList(ControlItems* ctrls, QComboBox* cmb) {
+  ControlItem* card = ctrls->GetItem(QStringLiteral("memcardtype"));
+  if (!card || !card->cmbBox) return;
+  const QString kind = card->cmbBox->currentText();
+  auto enablePwd = [ctrls](bool on) {
+    for (const char* f : {"pwd", "pwdex"})
+      if (ControlItem* p = ctrls->GetItem(QString::fromLatin1(f))) ResumeNext([&] { p->SetEnabled(on); });
+  };
+  if (kind == QStringLiteral("折扣卡")) {
+    cmb->clear();
+    cmb->setEnabled(false);
+    enablePwd(false);
+    return;
+  }
+  QString sql;
+  if (kind == QStringLiteral("储值卡"))
+    sql = QStringLiteral("Select * From Mem_YHType Where YHType<>3 Order By OrderNo");
+  else if (kind == QStringLiteral("计次卡"))
+    sql = QStringLiteral("Select * From Mem_YHType Where YHType=3 Order By OrderNo");
+  else
+    return;
+  cmb->clear();
+  cmb->setEnabled(true);
+  ResumeNext([&] {
+    QString memoryKey;
+    LoadComboListBySql(cmb, gSys.DB.get(), sql, QStringLiteral("Name"), memoryKey, true);
+  });
+  enablePwd(true);
+}
+
+struct LookupSpec {
+  QString table;
+  QString firstColumn;  // the column the typed text is matched against first
+  QString groupTable;   // "" : no group restriction
+  bool vendor = false;
+};
+
+// Enter in a reference field: finds the record, or lets the user pick one; the row that
+// identifies it is returned (null when the lookup ended without one).
+RecordsetPtr RunLookup(ControlItem* item, const LookupSpec& spec) {
+  DataLink* db = gSys.DB.get();
+  if (!db) return nullptr;
+  QString text = item->Text();
+  QString cond = spec.groupTable.isEmpty()
+                     ? QString()
+                     : fieldxfer::GetGroupFilterSql(spec.groupTable, QStringLiteral("GroupID"));
+  if (cond.isEmpty()) cond = QStringLiteral(" 1=1");
+
+  RecordsetPtr found = db->OpenRs(QStringLiteral("Select * From ") + spec.table +
+                                      QStringLiteral(" Where ") + spec.firstColumn +
+                                      QStringLiteral("=") + SqlStr(text) +
+                                      QStringLiteral(" And ") + cond,
+                                  2, 3, 3, 300);
+  if (!found) return nullptr;
+  if (found->RecordCount() < 1) {
+    QWidget* anchor = item->cmbBox.data();
+    if (!anchor && spec.vendor) anchor = item->txtBox.data();
+    // A plain text box of an employee or equipment type offers no pick list.
+    if (!anchor) return nullptr;
+    QString chosenName;
+    if (!fieldxfer::ShowPopCodeListByKey(anchor, text, spec.table, chosenName, cond))
+      return nullptr;
+    item->SetText(chosenName);
+    found = db->OpenRs(QStringLiteral("Select * From ") + spec.table +
+                           QStringLiteral(" Where Code=") + SqlStr(text),
+                       2, 3, 3, 300);
+    if (!found || found->RecordCount() < 1) return nullptr;
+  }
+  found->MoveFirst();
+  return found;
+}
+
+// net amount × (1 + tax rate / 100) into "TotalPrice".
+void CalcTotalPrice(ControlItems* ctrls) {
+  ControlItem* net = ctrls->GetItem(QStringLiteral("SumNoTax"));
+  if (!net) return;
+  ControlItem* cess = ctrls->GetItem(QStringLiteral("Cess"));
+  ControlItem* total = ctrls->GetItem(QStringLiteral("TotalPrice"));
+  const double amount = vb::Val(net->Text());
+  const double rate = cess ? vb::Val(cess->Text()) : 0.0;
+  if (!total) return;
+  total->SetText(vb::CStr(amount * (rate / 100.0 + 1.0)));
+}
+
+}  // namespace fieldevents_detail
+
+void CtrlItems_GotFocus(ControlItems* ctrls, ControlItem* item, qint32& lParm) {
+  using namespace fieldevents_detail;
+  if (!ctrls || !item) return;
+  if (item->ControlType == CtrlImageCombo) {
+    ResumeNext([&] { LoadCmbTreeList(item); });
+    return;
+  }
+  if (item->ControlType != CtrlComboBox || !item->cmbBox) return;
+  QComboBox* cmb = item->cmbBox;
+  const QString text = item->Text();
+  const QString listKey = fieldxfer::GetStdFieldName(item->FieldName).toLower();
+
+  if (listKey == QLatin1String("corpcity")) return;  // follows the chosen province
+  if (listKey == QLatin1String("yhtype")) {
+    ResumeNext([&] { LoadCardTypeList(ctrls, cmb); });
+    return;
+  }
+  if (item->IsLoadList) return;
+  bool textBack = true;
+  ResumeNext([&] { textBack = LoadFocusList(item, cmb, listKey, lParm); });
+  item->IsLoadList = true;
+  if (textBack) ResumeNext([&] { item->SetText(text); });
+}
+
+void CtrlItems_KeyPress(ControlItems* ctrls, ControlItem* item, int& KeyAscii) {
+  using namespace fieldevents_detail;
+  if (!ctrls || !item) return;
+  const QString stdKey = fieldxfer::GetStdFieldName(item->FieldName).toLower();
+  if (KeyAscii != 13) return;
+  const int t = item->ControlType;
+  if (t != CtrlTextBox && t != CtrlComboBox && t != CtrlDTPicker) return;
+
+  const QString code = item->FieldName.toLower();
+  if (code == QLatin1String("sumnotax") || code == QLatin1String("cess")) {
+    ResumeNext([&] { CalcTotalPrice(ctrls); });
+    return;
+  }
+  LookupSpec spec;
+  if (code == QLatin1String("empman")) {
+    spec = {QStringLiteral("RS_Employee"), QStringLiteral("Code"), QStringLiteral("RS_EmpGroup")};
+  } else if (code == QLatin1String("vender") || code == QLatin1String("skcorp") ||
+             code == QLatin1String("factory")) {
+    spec = {QStringLiteral("Pub_Vender"), QStringLiteral("Name"), QStringLiteral("Pub_VenGroup"),
+            true};
+  } else if (code == QLatin1String("equiptype")) {
+    spec = {QStringLiteral("Equip_Type"), QStringLiteral("Name"), QString()};
+  } else {
+    return;
+  }
+
+  RecordsetPtr found;
+  ResumeNext([&] { found = RunLookup(item, spec); });
+  if (!found) return;
+  // The field holds a known record now: on to the next field, as Tab would.
+  ResumeNext([&] { fieldxfer::SendTab(item->mCtrl); });
+  if (spec.vendor) ResumeNext([&] { FillVenderBank(stdKey, ctrls, found.get()); });
+}
+
+bool FillVenderBank(const QString& strKey, ControlItems* ctrls, Recordset* rs) {
+  const QString key = strKey.toLower();
+  if (key != QLatin1String("vender") && key != QLatin1String("skcorp")) return false;
+  if (!ctrls || !rs || rs->Eof() || rs->Bof()) return false;
+  static const std::pair<const char*, const char*> kBank[] = {
+      {"SKCode", "CorpBankNumber"}, {"SKBankName", "CorpBankName"}, {"CusText1", "CorpBankName"}};
+  for (const auto& [field, column] : kBank) {
+    ControlItem* item = ctrls->GetItem(QString::fromLatin1(field));
+    if (!item || !rs->HasField(QString::fromLatin1(column))) continue;
+    item->SetText(vb::CStr(rs->Value(QString::fromLatin1(column))));
+  }
+  return false;
+}
+
+qint32 HasLookupButton(const QString& fieldCode) {
+  static const QSet<QString> kCodes = {
+      QStringLiteral("filepath"),   QStringLiteral("gdpath"),      QStringLiteral("customer"),
+      QStringLiteral("vender"),     QStringLiteral("y_corpname"),  QStringLiteral("j_corpname"),
+      QStringLiteral("clcode"),     QStringLiteral("clname"),      QStringLiteral("htcode"),
+      QStringLiteral("projname"),   QStringLiteral("xmname"),      QStringLiteral("zlcode"),
+      QStringLiteral("zlname"),     QStringLiteral("empman"),      QStringLiteral("userlistsee"),
+      QStringLiteral("subname"),    QStringLiteral("groupid"),     QStringLiteral("department")};
+  return kCodes.contains(fieldCode.toLower()) ? 1 : 0;
+}
+
+}  // namespace mdlControl

@@ -1,0 +1,62 @@
+#pragma once
+// The shared field handlers every host of a field panel forwards to: the lists of combo
+// boxes loaded on a field's first focus, and the lookups a user runs by pressing Enter in an
+// employee, vendor or equipment-type field (with the total price of a net amount and tax rate).
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+class ControlItem;
+class ControlItems;
+class QWidget;
+class Recordset;
+
+namespace fieldxfer {
+
+// The standard lookup key of a field code: variants of a field share one key ("reqman" ->
+// "empman", "j_corpname" -> "customer", "newdepartment" -> "department" ...), in lower case;
+// any other code comes back unchanged.
+QString GetStdFieldName(const QString& fieldCode);
+
+// The condition that limits records to the groups of groupTable the user may see:
+// field + " In (<ids>,0)"; "" when every group is allowed (or the table has no group rights).
+QString GetGroupFilterSql(const QString& groupTable, const QString& field);
+
+// 1 while the customer picker serves the member module: customer lists then read "Member".
+extern qint32 gCustomerIsMember;
+
+// The modal pick list of the rows of table whose Code or Name contains the search text and
+// that meet the condition, opened under anchor. True when the user chose a row: the search
+// text then holds its Code and chosenName its Name. False when nothing matches or the user
+// cancels. The text is quoted into the query; table and condition are the caller's own.
+bool ShowPopCodeListByKey(QWidget* anchor, QString& searchText, const QString& table,
+                          QString& chosenName, const QString& condition);
+
+// Moves the focus from w to the next control in the tab order, as the Tab key would.
+void SendTab(QWidget* w);
+
+}  // namespace fieldxfer
+
+namespace mdlControl {
+
+// GotFocus of a field: fills a combo box's list once (by the field's standard key) and gives
+// it back the text it showed; a tree drop-down gets its tree; the member card type ("yhtype")
+// is refilled on every focus from the chosen card kind. lParm is the list variant handed to
+// the lookup lists of other fields (0 for none).
+void CtrlItems_GotFocus(ControlItems* ctrls, ControlItem* item, qint32& lParm);
+
+// KeyPress of a field: on Enter (13) in an employee ("empman"), vendor ("vender", "skcorp",
+// "factory") or equipment-type ("equiptype") field, looks the typed text up, offers a pick list
+// when no record matches exactly and moves on to the next field once a record is found; a
+// vendor's bank data goes to the fields "SKCode", "SKBankName" and "CusText1". On Enter in
+// "SumNoTax" or "Cess" it sets "TotalPrice". The key code is not changed.
+void CtrlItems_KeyPress(ControlItems* ctrls, ControlItem* item, int& KeyAscii);
+
+// Copies the bank columns of the vendor on the recordset's current row into the panel's bank
+// fields, for the field keys "vender" and "skcorp". Always false.
+bool FillVenderBank(const QString& strKey, ControlItems* ctrls, Recordset* rs);
+
+// 1 when a search field of that code gets a "..." lookup button, else 0 (case ignored).
+qint32 HasLookupButton(const QString& fieldCode);
+
+}  // namespace mdlControl

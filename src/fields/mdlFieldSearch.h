@@ -1,0 +1,68 @@
+#pragma once
+// Search panels: condition fields for the searchable columns (GridDisp.SQLFlag = 1) of a grid
+// type, laid out on a field panel, and the condition text read back from such a panel.
+//
+// A panel made here holds, per column Key: a label; for number columns two text boxes
+// Key&"start" / Key&"end" tagged Key; for date columns a period combo Key (tagged Key, "所有")
+// and two date fields Key&"start" / Key&"end" tagged Key; for other columns a combo Key whose
+// first entry is "所有"; for the column "GroupID" a tree drop-down of the record kind's groups;
+// and a "..." button after fields that have a lookup list.
+//
+// Positions and sizes are twips.
+#include <QDate>
+#include <QString>
+
+class ControlItems;
+class QWidget;
+class Recordset;
+
+namespace mdlControl {
+
+// Builds the search panel of a grid type on the host window (inside frame when given).
+// Modes: 0 the advanced search dialog (metrics from the grid type's DBTblList row, two fields
+// to a line), 1 a narrow panel of one field per line, 2 the statistics window's condition
+// frame (three fields to a line). A grid type without search columns builds nothing and
+// leaves the panel unbound. Errors are written to the error log (source "mdlControl").
+void InitDynamicControlSql(ControlItems* panel, QWidget* host, QWidget* frame, qint32 gridType,
+                           qint32 mode);
+// The layouts of modes 0 and 2, and of mode 1, over an open recordset of column rows.
+void InitControlsEx(ControlItems& panel, Recordset& rs, qint32 mode);
+void InitControlsEx1(ControlItems& panel, Recordset& rs);
+
+// The group table of the record kind of a grid type ("" when it has none).
+QString GetGroupTableName(qint32 gridType);
+
+// The condition text of a search panel, or why none could be built. Callers must look at ok:
+// an empty text with ok means "no restriction", and a failed panel must never be run as one.
+struct [[nodiscard]] SearchSqlResult {
+  bool ok = true;
+  QString sql;      // " and <condition>" per condition, in the panel's order; "" for none
+  QString message;  // the message for the user when !ok
+  QString field;    // the field code of the item that could not be read
+};
+
+// The conditions of a panel, for the record window's search bar, the statistics window and the
+// advanced search. rs, when given, is a recordset of the searched table or view: only its
+// column types are read, to tell number, date and text columns apart. matchMode 1 matches
+// texts that contain the typed text; any other value the whole text. A combo whose column the
+// recordset does not tell (no recordset, or a column it lacks) is matched as text, except the
+// period combo of a date range, which gives no condition.
+//
+// Written for the current data file's engine (gSys.DB's DBType; gSys.DBType without one): dates as "#yyyy-MM-dd#" on a file database and
+// as 'yyyy-MM-dd' on the server. An upper date bound D is written "< D+1", so the whole day D
+// is found on date-and-time columns. Typed texts are quoted; a number bound must be a number,
+// a date field a date, and a combo on a number column must name one of its entries: anything
+// else fails with a message naming the field.
+SearchSqlResult BuildSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode);
+// As BuildSearchSql, and on failure shows its message (and puts the focus on the field).
+SearchSqlResult GetSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode);
+
+// ---- the literal forms the conditions use ---------------------------------------------------
+// dbType 0 "#yyyy-MM-dd#", any other 'yyyy-MM-dd'.
+QString SearchDateLiteral(const QDate& date, int dbType);
+// A typed number: blanks around it allowed, nothing else. False for "12abc", "1 or 1=1", "".
+bool ParseSearchNumber(const QString& text, double* value);
+// Up to 15 significant digits, a point, no trailing zeros ("100", "2.5").
+QString SearchNumberLiteral(double value);
+
+}  // namespace mdlControl

@@ -1,0 +1,712 @@
+#include "fields/mdlFieldXfer.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QSet>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QUrl>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "fields/mdlComboFill.h"
+#include "app/dlgInputLists.h"
+#include "grid/mdlGridEx.h"
+#include "grid/mdlGridOper.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "system/SysSetting.h"
+#include "system/mdlParm.h"
+
+namespace fieldxfer {
+
+bool IsNumFieldType(int t) {
+  return (t >= 2 && t <= 6) || t == 14 || (t >= 16 && t <= 21) || t == 131;
+}
+
+bool IsDateFieldType(int t) { return t == 7 || (t >= 133 && t <= 135); }
+
+int GetFieldTypeClass(int t) {
+  if (IsNumFieldType(t)) return 1;
+  if (IsDateFieldType(t)) return 2;
+  if (t == 11) return 3;
+  return 0;
+}
+
+bool StrToBool(const QString& text) {
+  if (text.isEmpty()) return false;
+  bool ok = false;
+  const bool b = vb::CBool(text, &ok);
+  return ok && b;
+}
+
+bool IsExistRsField(const Recordset* rs, const QString& name) {
+  return rs && rs->HasField(name);
+}
+
+QString GetHttpUrl(const QString& relativePath) {
+  QString base = vb::Trim(mdlSystem::GetParmValue(QStringLiteral("ServerHTTP")));
+  while (base.endsWith(QLatin1Char('/'))) base.chop(1);
+  if (!base.startsWith(QLatin1String("http"), Qt::CaseInsensitive))
+    base = QStringLiteral("http://") + base;
+  return base + QLatin1Char('/') + relativePath;
+}
+
+QString DatePickerText(const ControlItem* item) {
+  if (!item || !item->dtp) return QString();
+  const QDateTime v = item->dtp->Value();
+  if (!v.isValid()) return QString();
+  if (v.date() == DTPicker::EmptyDate()) return QStringLiteral("1901-01-01");
+  if (v.time() == QTime(0, 0)) return vb::FormatDateYMD(v);
+  return vb::FormatDateTimeYMDHMS(v);
+}
+
+}  // namespace fieldxfer
+
+namespace mdlControl {
+
+namespace fieldxfer_detail {
+
+using fieldxfer::GetFieldTypeClass;
+using fieldxfer::IsNumFieldType;
+
+// Field codes never transferred ("objcode" only when the recordset has that column).
+bool IsSerialSkipField(const QString& field, const Recordset* rs) {
+  const QString f = field.toLower();
+  if (f == QLatin1String("pwdex") || f == QLatin1String("oldpwd") ||
+      f == QLatin1String("groupname") || f == QLatin1String("objname"))
+    return true;
+  if (f == QLatin1String("objcode")) return !fieldxfer::IsExistRsField(rs, field);
+  return false;
+}
+
+// Combo fields that store the selected entry's item data number instead of its text.
+bool IsCodedComboField(const QString& lowerCode) {
+  static const QSet<QString> kCodes = {
+      QStringLiteral("stockio"),     QStringLiteral("htsftype"),   QStringLiteral("groupid"),
+      QStringLiteral("objid"),       QStringLiteral("mtltype"),    QStringLiteral("colorgroupid"),
+      QStringLiteral("sizegroupid"), QStringLiteral("jhtype"),     QStringLiteral("flowid"),
+      QStringLiteral("dbid"),        QStringLiteral("permid")};
+  return kCodes.contains(lowerCode);
+}
+
+bool IsWarehouseField(const QString& lowerCode) {
+  return lowerCode == QLatin1String("inck") || lowerCode == QLatin1String("outck") ||
+         lowerCode == QLatin1String("ckset");
+}
+
+qint32 ComboItemData(const QComboBox* c, int index) {
+  if (index < 0 || index >= c->count()) return 0;
+  return qint32(vb::Val(c->itemData(index)));
+}
+
+// The leading number of an image-combo key ("12K" gives 12).
+double KeyNumber(const QString& key) { return vb::Val(key); }
+
+// The column's value as text; Null (and a missing column) give the empty text.
+QString ColumnText(Recordset* rs, const QString& field) {
+  return vb::CStr(rs->Value(field));
+}
+
+// The column's ADO type; -1 when the recordset has no such column.
+int ColumnType(Recordset* rs, const QString& field) {
+  Field* f = rs->Fields(field);
+  return f ? f->Type() : -1;
+}
+
+// Whether a combo entry whose text equals the value is looked up instead of setting the text.
+bool IsCmbTextMatch(ControlItem* item) {
+  const QString f = item->FieldName.toLower();
+  return f == QLatin1String("zjmethod");
+}
+
+void LoadListOnce(ControlItem* item) {
+  if (item->IsLoadList || !item->cmbBox) return;
+  inputlists::LoadCmbList(item->cmbBox, item->FieldName, true, 0);
+  item->IsLoadList = true;
+}
+
+// Raises an error the walk stops at, with VB's number for a value the column refused.
+[[noreturn]] void RaiseRefused(Recordset* rs, const QString& field) {
+  RaiseError(rs->LastErrorNumber() ? rs->LastErrorNumber() : 13,
+             rs->LastError().isEmpty() ? QStringLiteral("类型不匹配") : rs->LastError(), field);
+}
+
+// Writes the field value into the column by the column's type class. A missing column is
+// passed over.
+void WriteColumn(Recordset* rs, const QString& field, QString value) {
+  Field* f = rs->Fields(field);
+  if (!f) return;
+  QVariant v;
+  switch (GetFieldTypeClass(f->Type())) {
+    case 1: {
+      // The number the text begins with; whole-number columns round as VB assigns them.
+      const double d = vb::Val(value);
+      const int t = f->Type();
+      if (t == 20 || t == 21) {
+        if (!(d > -9.2e18 && d < 9.2e18)) RaiseError(vb::ErrOverflow, QStringLiteral("溢出"), field);
+        v = qlonglong(qRound64(d));
+      } else if (t == 2 || t == 3 || (t >= 16 && t <= 19)) {
+        bool ok = false;
+        const qint32 l = vb::CLng(d, &ok);
+        if (!ok) RaiseError(vb::ErrOverflow, QStringLiteral("溢出"), field);
+        v = l;
+      } else {
+        v = d;
+      }
+      break;
+    }
+    case 2: {
+      const QString t = vb::Trim(value);
+      bool ok = false;
+      const QDateTime dt = t.isEmpty() ? QDateTime() : vb::CDate(t, &ok);
+      // The empty date of field panels is saved as no date.
+      if (ok && !(dt.date() == DTPicker::EmptyDate() && dt.time() == QTime(0, 0))) v = dt;
+      break;
+    }
+    case 3:
+      v = fieldxfer::StrToBool(value);
+      break;
+    default:
+      v = value;
+      break;
+  }
+  if (!f->SetValue(v)) RaiseRefused(rs, field);
+}
+
+// ---- combo boxes ------------------------------------------------------------------------
+
+void LoadCodeCombo(Recordset* rs, ControlItem* item) {
+  QComboBox* cmb = item->cmbBox;
+  if (!cmb) return;
+  const QString field = item->FieldName;
+  const QString lower = field.toLower();
+  const int type = ColumnType(rs, field);
+  if (type < 0) return;  // no such column: the combo keeps its selection
+  const QString value = ColumnText(rs, field);
+
+  if (IsNumFieldType(type)) {
+    LoadListOnce(item);
+    const double n = vb::Val(value);
+    int found = -1;
+    for (int i = 0; i < cmb->count(); ++i)
+      if (ComboItemData(cmb, i) == n) found = i;
+    if (found >= 0) cmb->setCurrentIndex(found);
+  } else {
+    const bool textMatch = IsCmbTextMatch(item);
+    if (IsWarehouseField(lower)) item->SetText(gSet.DftCK);
+    if (textMatch) {
+      LoadListOnce(item);
+      int found = -1;
+      for (int i = 0; i < cmb->count(); ++i)
+        if (cmb->itemText(i) == value) found = i;
+      if (found >= 0) cmb->setCurrentIndex(found);
+    } else if (!(IsWarehouseField(lower) && value.isEmpty())) {
+      // A record without a warehouse shows the user's default one.
+      item->SetText(value);
+    }
+  }
+
+  if (lower == QLatin1String("yhtype"))
+    SetControlTag(cmb, ColumnText(rs, QStringLiteral("YHTypeVal")));
+  else if (lower == QLatin1String("memgrade"))
+    SetControlTag(cmb, ColumnText(rs, QStringLiteral("YHAgio")));
+}
+
+// The value a combo saves; false when the column must keep what it holds.
+bool SaveCodeCombo(Recordset* rs, ControlItem* item, QString* value) {
+  QComboBox* cmb = item->cmbBox;
+  const QString lower = item->FieldName.toLower();
+  value->clear();
+  if (!cmb) return false;
+  const int index = cmb->currentIndex();
+  const bool selected = index >= 0 && index < cmb->count();
+
+  if (IsCodedComboField(lower)) {
+    // Nothing chosen from the list: keep the stored number rather than write 0 over it.
+    if (!selected) return false;
+    *value = QString::number(ComboItemData(cmb, index));
+    return true;
+  }
+  if (lower == QLatin1String("yhtype")) {
+    *value = cmb->currentText();
+    if (Field* f = rs->Fields(QStringLiteral("YHTypeVal")))
+      if (!f->SetValue(vb::Val(ControlTag(cmb)))) RaiseRefused(rs, QStringLiteral("YHTypeVal"));
+    return true;
+  }
+  if (lower == QLatin1String("zjmethod")) {
+    *value = cmb->currentText();
+    if (selected)
+      if (Field* f = rs->Fields(QStringLiteral("ZJType")))
+        if (!f->SetValue(ComboItemData(cmb, index))) RaiseRefused(rs, QStringLiteral("ZJType"));
+    return true;
+  }
+
+  const QString text = item->Text();
+  const int type = ColumnType(rs, item->FieldName);
+  if (type >= 0 && IsNumFieldType(type)) {
+    // A number column was shown by the item data of its entry: save that number again. A typed
+    // number is saved as typed; any other text cannot be a number and the stored value stays.
+    if (selected && cmb->itemText(index) == text) {
+      *value = QString::number(ComboItemData(cmb, index));
+      return true;
+    }
+    // An emptied box saves 0, as an emptied text box does.
+    const QString typed = vb::Trim(text);
+    if (typed.isEmpty() || vb::IsNumeric(typed)) {
+      *value = typed;
+      return true;
+    }
+    return false;
+  }
+  *value = text;
+  return true;
+}
+
+// ---- tree drop-downs --------------------------------------------------------------------
+
+void LoadCmbTree(Recordset* rs, ControlItem* item) {
+  ImageCombo* tree = item->cmbTree;
+  if (!tree) return;
+  const QString field = item->FieldName;
+  const int type = ColumnType(rs, field);
+  if (type < 0) return;
+  const QString value = ColumnText(rs, field);
+  if (IsNumFieldType(type)) {
+    const double n = vb::Val(value);
+    int found = 0;
+    for (int i = 1; i <= tree->ItemCount(); ++i)
+      if (KeyNumber(tree->ItemKey(i)) == n) found = i;
+    if (found > 0) tree->SetSelectedIndex(found);
+  } else {
+    item->SetText(value);
+    if (tree->ItemCount() == 0) LoadCmbTreeList(item);
+    int found = 0;
+    for (int i = 1; i <= tree->ItemCount(); ++i)
+      if (tree->ItemText(i) == value) found = i;
+    if (found > 0) tree->SetSelectedIndex(found);
+  }
+}
+
+bool SaveCmbTree(Recordset* rs, ControlItem* item, QString* value) {
+  ImageCombo* tree = item->cmbTree;
+  value->clear();
+  if (!tree) return false;
+  const int type = ColumnType(rs, item->FieldName);
+  if (type >= 0 && IsNumFieldType(type)) {
+    const int sel = tree->SelectedIndex();
+    // No entry chosen: the stored group stays.
+    if (sel < 1) return false;
+    *value = vb::CStr(KeyNumber(tree->ItemKey(sel)));
+    return true;
+  }
+  *value = tree->currentText();
+  return true;
+}
+
+// ---- pictures and grids -----------------------------------------------------------------
+
+void LoadPictureField(ControlItem* item, const QString& path) {
+  PictureBox* pic = item->picBox;
+  if (!pic) return;
+  bool loaded = false;
+  QPixmap pm;
+  if (gParm.ImgSaveMode == 1) {
+    if (path.isEmpty()) return;
+    pm = fieldxfer::LoadPicturePath(fieldxfer::EncodeUrlPath(fieldxfer::GetHttpUrl(path)), loaded);
+    if (!loaded) {
+      pic->Cls();
+      return;
+    }
+  } else {
+    if (path.isEmpty() || !QFileInfo(path).isFile()) return;
+    pm = fieldxfer::LoadPicturePath(path, loaded);
+    // A file that cannot be read repaints what the box holds.
+    if (!loaded) {
+      pic->update();
+      return;
+    }
+  }
+  pic->SetPicture(pm);
+  pic->update();
+}
+
+void LoadGridField(ControlItem* item, const QString& json) {
+  FlexGrid* grid = item->Grid;
+  if (!grid) return;
+  mdlGridEx::InitGridStyle(grid);
+  mdlGridEx::PrepareGrid(grid, 200, true, 0);
+  mdlGridEx::LoadGridByJson(grid, json);
+  mdlGridEx::GridAddOperMoveCol(grid);
+}
+
+// ---- one field each way -----------------------------------------------------------------
+
+void LoadField(ControlItems* ctrls, Recordset* rs, ControlItem* item, QString& value) {
+  const QString field = item->FieldName;
+  const bool hasColumn = rs->HasField(field);
+  if (hasColumn) value = ColumnText(rs, field);
+
+  switch (item->ControlType) {
+    case CtrlTextBox:
+      item->SetText(value);
+      break;
+    case CtrlComboBox:
+      LoadCodeCombo(rs, item);
+      break;
+    case CtrlDTPicker:
+      if (item->dtp) {
+        bool ok = false;
+        const QDateTime dt = value.isEmpty() ? QDateTime() : vb::CDate(value, &ok);
+        item->dtp->SetValue(ok ? dt : QDateTime(DTPicker::EmptyDate(), QTime(0, 0)));
+      }
+      break;
+    case CtrlCheckBox:
+      if (item->chkBox) {
+        const QString b = value.isEmpty() ? QStringLiteral("False") : value;
+        bool ok = false;
+        const bool on = vb::CBool(b, &ok);
+        if (!ok) RaiseError(vb::ErrTypeMismatch, QStringLiteral("类型不匹配"), field);
+        SetVbCheckValue(item->chkBox, on ? 1 : 0);
+      }
+      break;
+    case CtrlPictureBox:
+      if (hasColumn) LoadPictureField(item, value);
+      break;
+    case CtrlGrid:
+      LoadGridField(item, value);
+      break;
+    case CtrlImageCombo:
+      LoadCmbTree(rs, item);
+      break;
+    default:
+      break;
+  }
+
+  if (field.toLower() == QLatin1String("zzstate"))
+    if (ControlItem* leave = ctrls->GetItem(QStringLiteral("LZDate")))
+      leave->SetEnabled(value == QStringLiteral("离职"));
+}
+
+void SaveField(Recordset* rs, ControlItem* item, QString& value) {
+  const QString field = item->FieldName;
+  if (!rs->HasField(field)) return;
+  switch (item->ControlType) {
+    case CtrlTextBox:
+      value = vb::Trim(item->Text());
+      break;
+    case CtrlComboBox:
+      if (!SaveCodeCombo(rs, item, &value)) return;
+      break;
+    case CtrlDTPicker:
+      // An empty picker text is no date (saved as Null), never today.
+      value = fieldxfer::DatePickerText(item);
+      break;
+    case CtrlCheckBox:
+      if (!item->chkBox) return;
+      value = QString::number(VbCheckValue(item->chkBox));
+      break;
+    case CtrlGrid:
+      if (!item->Grid) return;
+      value = mdlGridEx::GetGridJson(item->Grid);
+      break;
+    case CtrlImageCombo:
+      if (!SaveCmbTree(rs, item, &value)) return;
+      break;
+    default:
+      return;
+  }
+  WriteColumn(rs, field, value);
+}
+
+}  // namespace fieldxfer_detail
+
+bool SerialAdoRs(ControlItems* ctrls, Recordset* rs, bool bDirection) {
+  using namespace fieldxfer_detail;
+  if (!rs || !ctrls || !rs->IsOpen()) return false;
+  if (rs->Eof() || rs->Bof()) return false;
+
+  for (int i = 1; i <= ctrls->Count(); ++i) {
+    ControlItem* item = ctrls->Item(i);
+    if (!item) continue;
+    const QString field = item->FieldName;
+    QString value;
+    if (bDirection) {
+      const int t = item->ControlType;
+      if (t == CtrlLabel || t == CtrlCommandButton || t == CtrlUpDown) continue;
+    }
+    if (IsSerialSkipField(field, rs)) continue;
+
+    CaughtError err;
+    const bool ok = TryRun(
+        [&] {
+          if (bDirection)
+            LoadField(ctrls, rs, item, value);
+          else
+            SaveField(rs, item, value);
+        },
+        &err);
+    if (ok) continue;
+    // Missing items and unreadable pictures are passed over; anything else is a layout whose
+    // style does not fit the column.
+    if (err.number == 381 || err.number == 3265 || err.number == 481) continue;
+    MsgBox(QStringLiteral("字段【") + field +
+               QStringLiteral("】设计数据类型设置可能有问题，请检查一下设计样式里面该字段对应的Style！"),
+           vbOKOnly | vbExclamation);
+    LogTrappedError(QStringLiteral("mdlControl"), QStringLiteral("SerialAdoRs"),
+                    QStringLiteral("sField=") + field + QStringLiteral(" sValue=") + value,
+                    err.number, err.description);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mdlControl
+
+// ---- pictures from files and web addresses ----------------------------------------------------
+
+namespace fieldxfer {
+
+namespace httpget_detail {
+
+constexpr qsizetype kMaxPictureBytes = 64 * 1024 * 1024;
+
+bool IsHex(QChar c) {
+  return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+         (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+         (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+
+// Percent-encodes a path (and query) as UTF-8, keeping separators and escapes already made.
+QString EncodePathPart(const QString& path) {
+  static const QByteArray kKeep = QByteArrayLiteral("-._~/?&=:@!$'()*+,;");
+  QString p = path;
+  p.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  QString out;
+  for (qsizetype i = 0; i < p.size(); ++i) {
+    const QChar c = p.at(i);
+    if (c == QLatin1Char('%') && i + 2 < p.size() && IsHex(p.at(i + 1)) && IsHex(p.at(i + 2))) {
+      out += c;
+      continue;
+    }
+    if (c.unicode() < 128 && (c.isLetterOrNumber() || kKeep.contains(char(c.unicode())))) {
+      out += c;
+      continue;
+    }
+    // Surrogate pairs are encoded together.
+    QString ch(c);
+    if (c.isHighSurrogate() && i + 1 < p.size()) ch += p.at(++i);
+    const QByteArray utf8 = ch.toUtf8();
+    for (char b : utf8)
+      out += QLatin1Char('%') +
+             QString::number(uchar(b), 16).rightJustified(2, QLatin1Char('0')).toUpper();
+  }
+  return out;
+}
+
+struct HttpReply {
+  int status = 0;
+  QByteArray headers;
+  QByteArray body;
+};
+
+QByteArray HeaderValue(const QByteArray& headers, const QByteArray& name) {
+  for (const QByteArray& line : headers.split('\n')) {
+    const int colon = line.indexOf(':');
+    if (colon <= 0) continue;
+    if (line.left(colon).trimmed().toLower() == name) return line.mid(colon + 1).trimmed();
+  }
+  return {};
+}
+
+QByteArray Dechunk(const QByteArray& in, bool* ok) {
+  QByteArray out;
+  qsizetype pos = 0;
+  *ok = false;
+  for (;;) {
+    const qsizetype eol = in.indexOf("\r\n", pos);
+    if (eol < 0) return out;
+    QByteArray sizeText = in.mid(pos, eol - pos);
+    const int semi = sizeText.indexOf(';');
+    if (semi >= 0) sizeText.truncate(semi);
+    bool good = false;
+    const qlonglong size = sizeText.trimmed().toLongLong(&good, 16);
+    if (!good || size < 0) return out;
+    pos = eol + 2;
+    if (size == 0) {
+      *ok = true;
+      return out;
+    }
+    if (pos + size > in.size()) return out;
+    out += in.mid(pos, size);
+    pos += size + 2;
+  }
+}
+
+// One GET over a plain socket, waited for in a local event loop. False on any failure.
+bool HttpGetOnce(const QUrl& url, int timeoutMs, HttpReply* reply) {
+  const QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
+  if (host.isEmpty()) return false;
+  const QByteArray port = QByteArray::number(url.port(80));
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0 || !found) return false;
+  int fd = -1;
+  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
+    fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+    if (fd < 0) continue;
+    if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0 && errno != EINPROGRESS) {
+      ::close(fd);
+      fd = -1;
+    }
+  }
+  freeaddrinfo(found);
+  if (fd < 0) return false;
+
+  QByteArray path = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+  if (path.isEmpty()) path = "/";
+  QByteArray request = "GET " + path + " HTTP/1.0\r\nHost: " + host;
+  if (url.port(80) != 80) request += ':' + port;
+  request += "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+  qsizetype sent = 0;
+  QByteArray received;
+  bool connected = false, done = false, failed = false;
+
+  QEventLoop loop;
+  QSocketNotifier writer(fd, QSocketNotifier::Write);
+  QSocketNotifier reader(fd, QSocketNotifier::Read);
+  reader.setEnabled(false);
+  QTimer timer;
+  timer.setSingleShot(true);
+  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+    failed = true;
+    loop.quit();
+  });
+  QObject::connect(&writer, &QSocketNotifier::activated, &loop, [&] {
+    if (!connected) {
+      int soError = 0;
+      socklen_t len = sizeof soError;
+      if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0 || soError != 0) {
+        failed = true;
+        loop.quit();
+        return;
+      }
+      connected = true;
+    }
+    const ssize_t n = ::send(fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      failed = true;
+      loop.quit();
+      return;
+    }
+    if (n > 0) sent += n;
+    if (sent == request.size()) {
+      writer.setEnabled(false);
+      reader.setEnabled(true);
+    }
+  });
+  QObject::connect(&reader, &QSocketNotifier::activated, &loop, [&] {
+    char buf[16384];
+    for (;;) {
+      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+      if (n > 0) {
+        received.append(buf, n);
+        if (received.size() > kMaxPictureBytes) {
+          failed = true;
+          loop.quit();
+          return;
+        }
+        continue;
+      }
+      if (n == 0) {
+        done = true;
+        loop.quit();
+      } else if (errno != EAGAIN && errno != EINTR) {
+        failed = true;
+        loop.quit();
+      }
+      return;
+    }
+  });
+  timer.start(timeoutMs);
+  loop.exec(QEventLoop::ExcludeUserInputEvents);
+  writer.setEnabled(false);
+  reader.setEnabled(false);
+  ::close(fd);
+  if (failed || !done) return false;
+
+  const qsizetype end = received.indexOf("\r\n\r\n");
+  if (end < 0 || !received.startsWith("HTTP/")) return false;
+  const QByteArray head = received.left(end);
+  const QList<QByteArray> statusLine = head.left(head.indexOf("\r\n")).split(' ');
+  if (statusLine.size() < 2) return false;
+  reply->status = statusLine[1].toInt();
+  reply->headers = head;
+  reply->body = received.mid(end + 4);
+  if (HeaderValue(head, "transfer-encoding").toLower().contains("chunked")) {
+    bool ok = false;
+    reply->body = Dechunk(reply->body, &ok);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// GET with up to three redirects; the body of a 200 answer, or nothing.
+bool HttpGet(const QString& address, int timeoutMs, QByteArray* body) {
+  QUrl url(address, QUrl::StrictMode);
+  for (int hop = 0; hop < 4; ++hop) {
+    if (!url.isValid() || url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
+      return false;
+    HttpReply reply;
+    if (!HttpGetOnce(url, timeoutMs, &reply)) return false;
+    if (reply.status == 200) {
+      *body = reply.body;
+      return true;
+    }
+    if (reply.status < 300 || reply.status > 308) return false;
+    const QByteArray location = HeaderValue(reply.headers, "location");
+    if (location.isEmpty()) return false;
+    url = url.resolved(QUrl::fromEncoded(location));
+  }
+  return false;
+}
+
+}  // namespace httpget_detail
+
+QString EncodeUrlPath(const QString& url) {
+  const qsizetype scheme = url.indexOf(QLatin1String("://"));
+  if (scheme < 0) return httpget_detail::EncodePathPart(url);
+  const qsizetype pathStart = url.indexOf(QLatin1Char('/'), scheme + 3);
+  if (pathStart < 0) return url;
+  return url.left(pathStart) + httpget_detail::EncodePathPart(url.mid(pathStart));
+}
+
+QPixmap LoadPicturePath(const QString& pathOrUrl, bool& loaded, int timeoutMs) {
+  loaded = false;
+  QPixmap pm;
+  if (pathOrUrl.isEmpty()) return pm;
+  if (pathOrUrl.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+      pathOrUrl.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+    QByteArray data;
+    if (!httpget_detail::HttpGet(pathOrUrl, timeoutMs, &data)) return pm;
+    loaded = pm.loadFromData(data);
+  } else {
+    loaded = pm.load(pathOrUrl);
+  }
+  if (!loaded) pm = QPixmap();
+  return pm;
+}
+
+}  // namespace fieldxfer

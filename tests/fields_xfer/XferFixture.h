@@ -1,0 +1,86 @@
+#pragma once
+// A temporary installation with its data file open as gSys.DB and its configuration file as
+// gDbSys, a host window with a field panel, and the trapped errors recorded.
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <QLineEdit>
+#include <QString>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+#include "common/ErrorTrap.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "grid/GridDispCache.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
+#include "rights/mdlRights.h"
+#include "support/ModalDriver.h"
+#include "support/TempInstall.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/mdlParm.h"
+
+class FieldPanelTest : public ::testing::Test {
+ protected:
+  FieldPanelTest() {
+    ResetSysGlobals();
+    ResetParmGlobals();
+    ResetSysSettings();
+    mdlRights::ResetRights();
+    mdlGridEx::ResetGridDispCache();
+    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
+    gSys.DB = std::make_shared<DataLink>();
+    gSys.DB->DBSource = install.dataPath() + QStringLiteral("/qxrecordsData.sys");
+    EXPECT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
+    gDbSys = std::make_shared<DataLink>();
+    gDbSys->DBSource = install.dataPath() + QStringLiteral("/qxcfg.sys");
+    EXPECT_TRUE(gDbSys->Open()) << gDbSys->LastError().toStdString();
+    host = std::make_unique<QWidget>();
+    host->setObjectName(QStringLiteral("frmHost"));
+    host->resize(900, 700);
+    panel = std::make_unique<ControlItems>();
+    panel->SetForm(host.get());
+    panel->SetRemarkTextBox(host.get(), 3);
+  }
+  ~FieldPanelTest() override {
+    panel.reset();
+    host.reset();
+    mdlGridEx::ResetGridDispCache();
+    mdlRights::ResetRights();
+    ResetParmGlobals();
+    ResetSysSettings();
+    SetErrorSink(oldSink_);
+    ResetSysGlobals();
+  }
+
+  void exec(const QString& sql, DataLink* db = nullptr) {
+    DataLink* d = db ? db : gSys.DB.get();
+    ASSERT_TRUE(d->Execute(sql)) << d->LastError().toStdString() << " / " << sql.toStdString();
+  }
+  RecordsetPtr open(const QString& sql, DataLink* db = nullptr) {
+    DataLink* d = db ? db : gSys.DB.get();
+    RecordsetPtr rs = d->OpenRs(sql);
+    EXPECT_TRUE(rs) << d->LastError().toStdString();
+    return rs;
+  }
+  // One field of the panel; the item made for it.
+  ControlItem* add(int ctrlType, const QString& code, int notNull = 0, int dataType = 0,
+                   int isMul = 0) {
+    const int top = 300 * (panel->Count() + 1);
+    panel->AddCtrl(ctrlType, code, code, 1200, top, 2400, 300, isMul, dataType, notNull, 0);
+    ControlItem* item = panel->GetItem(code);
+    EXPECT_TRUE(item) << code.toStdString();
+    return item;
+  }
+
+  TempInstall install;
+  std::unique_ptr<QWidget> host;
+  std::unique_ptr<ControlItems> panel;
+  std::vector<ErrorRecord> errors;
+
+ private:
+  ErrorSink oldSink_;
+};
