@@ -26,7 +26,8 @@ CREATE TABLE Sys_Info (
   Code VARCHAR(255),
   Name VARCHAR(255),
   Cont TEXT,
-  IsOrg INT DEFAULT 0
+  IsOrg INT DEFAULT 0,
+  OrderNo INT DEFAULT 0
 );
 
 -- Operation log. The writer sets neither ID nor OccurTime: the table numbers the rows and
@@ -187,4 +188,16 @@ CREATE TABLE RS_Employee (
   ImgUrl VARCHAR(255),
   Remark TEXT,
   MarkF INT DEFAULT 0
+);
+
+-- Goods groups (the category tree of the goods), with the kitchen printer of each group.
+CREATE TABLE Pub_CJGroup (
+  ID INT PRIMARY KEY,
+  ParentID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  RelKey VARCHAR(255),
+  IsHide INT DEFAULT 0,
+  DftPrint VARCHAR(255)
 );

@@ -9,7 +9,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScreen>
 
 #include "app/dlgInputLists.h"
@@ -503,8 +502,7 @@ void dlgInput::cmbField_Click() {
   if (key == QLatin1String("GroupID")) {
     ResumeNext([&] { cmbEdit->clear(); });
     // The group table comes from the caller's configuration; only a plain name goes into SQL.
-    static const QRegularExpression kPlainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (!mstrTableName.isEmpty() && kPlainName.match(mstrTableName).hasMatch())
+    if (IsPlainSqlName(mstrTableName))
       ResumeNext([&] {
         inputlists::LoadComboListBySql(cmbEdit, gSys.DB.get(),
                                        QStringLiteral("Select * From ") + mstrTableName,

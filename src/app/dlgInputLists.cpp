@@ -1,7 +1,6 @@
 #include "app/dlgInputLists.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
 
 #include "common/Vb.h"
 #include "fields/mdlComboFill.h"
@@ -19,12 +18,6 @@ qint32 WholeNumber(const QVariant& v) {
   bool ok = false;
   const qint32 n = vb::CLng(vb::Val(v), &ok);
   return ok ? n : 0;
-}
-
-// Table names come from records; only a plain name is put into SQL text.
-bool IsPlainTableName(const QString& name) {
-  static const QRegularExpression kName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return kName.match(name).hasMatch();
 }
 
 }  // namespace inputlists_detail
@@ -61,7 +54,7 @@ void LoadCmbList(QComboBox* cmb, const QString& strField, bool bClear, int /*lng
     sql = QStringLiteral("SELECT D.*, L.Code FROM Pub_TypeDetail AS D INNER JOIN Pub_TypeList AS L "
                          "ON D.ObjID = L.ID  Where L.Code =") +
           SqlStr(strField) + QStringLiteral(" Order By L.OrderNo,D.OrderNo");
-  } else if (inputlists_detail::IsPlainTableName(tblName)) {
+  } else if (IsPlainSqlName(tblName)) {  // names come from records: only plain ones
     sql = QStringLiteral("SELECT * From ") + tblName + QStringLiteral(" Order By  OrderNo");
   } else {
     mdlFile::WriteErrorLog(QStringLiteral("mdlSystem"), QStringLiteral("LoadCmbList"), tblName,

@@ -20,6 +20,8 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
+#include "system/mdlFont.h"
+#include "system/mdlLanguage.h"
 #include "system/mdlLogin.h"
 #include "system/mdlReg.h"
 
@@ -188,6 +190,8 @@ void frmLogin::Form_Load() {
   imgBanner->hide();
   lblNote->show();
   mLoaded = true;
+  ResumeNext([&] { mdlReg::ApplyFormLanguage(this, objectName(), windowTitle()); });
+  ResumeNext([&] { mdlReg::LoadCtrlFont(this); });
 }
 
 void frmLogin::Form_Unload() {

@@ -129,33 +129,8 @@ void frmLoginDB::Form_Load() {
 }
 
 void frmLoginDB::cmdTest_Click() {
-  // A connection of its own, apart from every one in use; the password and the server as
-  // typed, the login without surrounding blanks.
-  auto link = std::make_unique<DataLink>();
-  link->DBType = 1;
-  link->DBPwd = txtPwd->text();
-  link->DBUser = vb::Trim(txtUserName->text());
-  link->DBSource = txtServer->text();
-  link->DBName = QStringLiteral("master");
-  bool opened = false;
-  ResumeNext([&] { opened = link->Open(); });
-  if (!opened) {
-    ResumeNext([&] {
-      MsgBox(QStringLiteral("连接服务器错误，请确定PostgreSQL服务器是否开启以及网络连接是否正确!错误信息：") +
-                 link->LastError(),
-             vbExclamation);
-    });
-  } else {
-    ResumeNext([&] {
-      if (link->IsExistDB(vb::Trim(txtDBName->text())))
-        MsgBox(QStringLiteral("连接服务器和数据库成功!"), vbInformation);
-      else
-        MsgBox(QStringLiteral("连接服务器成功，但是数据库") + txtDBName->text() +
-                   QStringLiteral("并不存在，建议先创建数据库！"),
-               vbInformation);
-    });
-  }
-  ResumeNext([&] { link->Close(); });
+  mdlSystem::TestServerConnection(txtServer->text(), txtUserName->text(), txtPwd->text(),
+                                  txtDBName->text(), QStringLiteral("连接服务器和数据库成功!"));
 }
 
 void frmLoginDB::cmdApply_Click() {

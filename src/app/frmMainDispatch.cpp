@@ -4,13 +4,15 @@
 // pick began.
 #include <QAction>
 #include <QApplication>
-#include <QClipboard>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSet>
 #include <QStatusBar>
+#include <QTextEdit>
 #include <QToolBar>
 
 #include "app/frmAbout.h"
@@ -18,12 +20,16 @@
 #include "app/frmOption.h"
 #include "app/mdlShell.h"
 #include "common/ErrorTrap.h"
+#include "fields/mdlFormUtil.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/mdlBackup.h"
+#include "system/dlgSysSet.h"
+#include "system/dlgSysInfo.h"
+#include "system/dlgSysLog.h"
 #include "system/mdlConnect.h"
 
 namespace {
@@ -31,12 +37,12 @@ namespace {
 const QString kDispatchSource = QStringLiteral("frmMain");
 
 // Commands whose window or work belongs to a part of the system this build does not have
-// (users and rights window, password change, dictionaries, statistics, account sets, company
-// data, the operation-log viewer, the options dialog, partner and goods windows, asset
+// (users and rights window, password change, dictionaries, statistics, account sets,
+// partner and goods windows, asset
 // records, the data-file upgrade). Their controls are shown disabled.
 const QSet<int>& DispatchNotInThisBuild() {
-  static const QSet<int> ids = {1029, 1031, 1043, 1073, 1074, 1077, 1156, 1161, 1175,
-                                1182, 1184, 1189, 1191, 1192, 1193, 1198, 1199, 1203,
+  static const QSet<int> ids = {1043, 1073, 1074, 1077, 1156, 1161, 1175,
+                                1182, 1184, 1189, 1192, 1193, 1198, 1199, 1203,
                                 1204, 1205, 1207, 1208, 1213, 1219, 1357, 1705, 1802,
                                 1807, 1808, 1809, 57601};
   return ids;
@@ -74,20 +80,16 @@ FlexGrid* DispatchGridOf(QWidget* control) {
   return nullptr;
 }
 
-// Cut (0), copy (1) and paste (2) on the active control: a grid that is not editing exchanges
-// its current cell with the clipboard; any other control gets the usual keyboard shortcut.
+// Cut (0), copy (1) and paste (2) on the active control: grids (their current cell or open
+// editor) and text boxes by the form edit commands, so that a grid's own edit rules apply;
+// any other control (combo boxes, spin boxes, date pickers) gets the usual keyboard shortcut.
 void DispatchEditCommand(QWidget* control, int what) {
   if (!control) return;
-  FlexGrid* grid = DispatchGridOf(control);
-  if (grid && !grid->IsEditing()) {
-    const int row = grid->Row();
-    const int col = grid->Col();
-    if (row < grid->FixedRows() || col < grid->FixedCols()) return;
-    QClipboard* clipboard = QApplication::clipboard();
-    const bool editable = grid->Editable() != flexEDNone;
-    if (what == 0 || what == 1) clipboard->setText(grid->TextMatrix(row, col));
-    if (what == 0 && editable) grid->SetTextMatrix(row, col, QString());
-    if (what == 2 && editable) grid->SetTextMatrix(row, col, clipboard->text());
+  if (DispatchGridOf(control) || qobject_cast<QLineEdit*>(control) || qobject_cast<QTextEdit*>(control) ||
+      qobject_cast<QPlainTextEdit*>(control)) {
+    if (what == 0) mdlControl::EditCut(control);
+    else if (what == 1) mdlControl::EditCopy(control);
+    else mdlControl::EditPaste(control);
     return;
   }
   static const Qt::Key keys[] = {Qt::Key_X, Qt::Key_C, Qt::Key_V};
@@ -209,6 +211,28 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     case 1078: case 1183:
       logInAgain();
       return true;
+    case 1029:
+      dlgSysSet::ShowSysSet(this);
+      return true;
+    case 1031: {
+      // One viewer while it is open: the command brings it to the front without reloading.
+      static QPointer<dlgSysLog> sysLog;
+      if (!sysLog) {
+        sysLog = new dlgSysLog(this);
+        sysLog->setAttribute(Qt::WA_DeleteOnClose);
+        sysLog->Init(110);
+      }
+      sysLog->show();
+      sysLog->raise();
+      sysLog->activateWindow();
+      return true;
+    }
+    case 1191: {
+      dlgSysInfo dlg(this);
+      dlg.Init(0);
+      ShowModal(&dlg);
+      return true;
+    }
     case 1093:
       frmOption::ShowOption(this);
       return true;

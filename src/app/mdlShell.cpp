@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "app/mdlShellIcons.h"
+#include "system/mdlLanguage.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
@@ -147,6 +148,7 @@ void InitToolBarIcons(QToolBar* bar) {
       a->setIcon(ToolbarIcons::Icon(key));
     });
   }
+  ResumeNext([&] { mdlReg::ApplyFormLanguage(bar, QStringLiteral("ToolBar"), QStringLiteral("ToolBar")); });
 }
 
 QString ZoZadoArgument(qint32 lngCmdID) {

@@ -20,6 +20,7 @@
 #include "common/Vb.h"
 #include "fields/ControlItems.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/VbKeys.h"
 
 // ---- colours -----------------------------------------------------------------------------
 QColor SysColorWindow() { return QApplication::palette().color(QPalette::Active, QPalette::Base); }
@@ -119,56 +120,7 @@ QString ControlTypeName(const QWidget* w) {
   return QString::fromLatin1(w->metaObject()->className());
 }
 
-qint16 VbKeyCodeFromQt(int k) {
-  if ((k >= Qt::Key_A && k <= Qt::Key_Z) || (k >= Qt::Key_0 && k <= Qt::Key_9)) return qint16(k);
-  if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return qint16(112 + (k - Qt::Key_F1));
-  switch (k) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    // The punctuation keys of the main block, by their Windows key codes.
-    case Qt::Key_Semicolon: return 186;
-    case Qt::Key_Equal: return 187;
-    case Qt::Key_Comma: return 188;
-    case Qt::Key_Minus: return 189;
-    case Qt::Key_Period: return 190;
-    case Qt::Key_Slash: return 191;
-    case Qt::Key_QuoteLeft: return 192;
-    case Qt::Key_BracketLeft: return 219;
-    case Qt::Key_Backslash: return 220;
-    case Qt::Key_BracketRight: return 221;
-    case Qt::Key_Apostrophe: return 222;
-    default: break;
-  }
-  return (k > 0 && k < 0x80) ? qint16(k) : qint16(0);
-}
-
 namespace {
-
-qint16 CiVbShiftOf(Qt::KeyboardModifiers m) {
-  qint16 s = 0;
-  if (m & Qt::ShiftModifier) s |= 1;
-  if (m & Qt::ControlModifier) s |= 2;
-  if (m & Qt::AltModifier) s |= 4;
-  return s;
-}
 
 // The character code VB's KeyPress would see for a key event; 0 when it raises none.
 int CiKeyAsciiOf(const QKeyEvent* ke) {
@@ -593,7 +545,9 @@ bool ControlItem::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::KeyRelease:
       if (txtBox && watched == ctrl) {
         auto* ke = static_cast<QKeyEvent*>(event);
-        FieldKeyArgs args{VbKeyCodeFromQt(ke->key()), CiVbShiftOf(ke->modifiers())};
+        const int code = vbkeys::VbKeyCode(ke->key());
+        if (code == 0) break;  // a key VB has no code for raises no KeyUp
+        FieldKeyArgs args{qint16(code), qint16(vbkeys::VbShift(ke->modifiers()))};
         parent_->Notify_KeyUp(this, args);
         if (args.KeyCode == 0) return true;
       }
@@ -636,9 +590,12 @@ void ControlItem::raiseValidateAndLostFocus() {
 
 bool ControlItem::handleKeyPress(QObject* watched, QKeyEvent* ke) {
   if (txtBox && watched == txtBox) {
-    FieldKeyArgs down{VbKeyCodeFromQt(ke->key()), CiVbShiftOf(ke->modifiers())};
-    parent_->Notify_KeyDown(this, down);
-    if (down.KeyCode == 0 || !parent_) return true;
+    // A key VB has no code for raises no KeyDown and is typed as it is.
+    if (const int keyCode = vbkeys::VbKeyCode(ke->key()); keyCode != 0) {
+      FieldKeyArgs down{qint16(keyCode), qint16(vbkeys::VbShift(ke->modifiers()))};
+      parent_->Notify_KeyDown(this, down);
+      if (down.KeyCode == 0 || !parent_) return true;
+    }
   }
   const bool pickOnly = cmbBox && CmbStyle == 1;
   const int code = CiKeyAsciiOf(ke);

@@ -92,8 +92,6 @@ void SetControlLocked(QWidget* w, bool locked);
 // "DTPicker", "CheckBox", "CommandButton", "PictureBox", "UpDown", "VSFlexGrid", "ImageCombo",
 // or the Qt class name for anything else.
 QString ControlTypeName(const QWidget* w);
-// VB key code of a Qt key (letters as capitals 65-90, digits 48-57, F1 112 ...), 0 for none.
-qint16 VbKeyCodeFromQt(int qtKey);
 
 // ---- controls the panel creates ----------------------------------------------------------
 

@@ -1,8 +1,6 @@
 #include "fields/mdlComboFill.h"
 
 #include <QComboBox>
-#include <QRegularExpression>
-#include <QSet>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -10,6 +8,8 @@
 #include "fields/mdlFieldEvents.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "records/mdlIndex.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 #include "system/mdlReg.h"
@@ -44,30 +44,6 @@ bool ColumnText(Recordset& rs, const QVariant& textColumn, QString* text) {
   return true;
 }
 
-// Table names reach SQL text as they stand, so only plain names are let through.
-bool IsPlainName(const QString& name) {
-  static const QRegularExpression kName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return kName.match(name).hasMatch();
-}
-
-// Appends the children of parentId (and theirs, depth first) from the group table: keys
-// "<ID>K", names as texts, indentation = level - 1. An ID already listed is not walked again,
-// so a row filed under itself (a stray ID 0 under the root) cannot recurse forever.
-void AddGroupLevel(ImageCombo* cmb, DataLink& db, const QString& table, qint32 parentId,
-                   int level, QSet<qint32>& seen) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ParentID = ") +
-                              QString::number(parentId) + QStringLiteral(" Order By OrderNo"));
-  if (!rs) RaiseError(3709, db.LastError());
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const qint32 id = WholeNumberOf(rs->Value(QStringLiteral("ID")));
-    if (seen.contains(id)) continue;
-    seen.insert(id);
-    cmb->AddItem(QString::number(id) + QLatin1Char('K'), vb::CStr(rs->Value(QStringLiteral("Name"))),
-                 level - 1);
-    AddGroupLevel(cmb, db, table, id, level + 1, seen);
-  }
-}
-
 }  // namespace combofill_detail
 
 void LoadCmbTreeList(ControlItem* item) {
@@ -77,8 +53,7 @@ void LoadCmbTreeList(ControlItem* item) {
   if (!gSys.DB) RaiseError(91, QStringLiteral("没有打开数据文件"));
   const QString table = QStringLiteral("sys_ugroup");
   SetControlTag(item->cmbTree, table);
-  QSet<qint32> seen{0};
-  AddGroupLevel(item->cmbTree, *gSys.DB, table, 0, 1, seen);
+  mdlIndex::LoadIndexAllEx(item->cmbTree, *gSys.DB, 1, 0);
   item->IsLoadList = true;
 }
 
@@ -132,7 +107,7 @@ void LoadComboListByTable(QComboBox* cmb, DataLink* db, const QString& strTable,
                           const QVariant& textColumn, QString& memoryKey, bool restore) {
   using namespace combofill_detail;
   if (!cmb) return;
-  if (!IsPlainName(strTable)) {
+  if (!IsPlainSqlName(strTable)) {
     mdlFile::WriteErrorLog(kModule, kProcBySql, textColumn.toString() + QLatin1Char('|') + strTable,
                            QStringLiteral("表名无效"));
     return;

@@ -15,16 +15,18 @@
 #include "fields/ControlItems.h"
 #include "fields/mdlFieldEvents.h"
 #include "fields/mdlFieldXfer.h"
+#include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/mdlIndex.h"
 #include "system/SysGlobals.h"
 
 namespace mdlControl {
 
-// Private helpers. ComboListKeys, InitSearchComboByField, LoadGroupTree and SelectedGroupIds
-// stand in for services of the lookup-list, bill-rule and group-tree modules, which are not in
+// Private helpers. ComboListKeys, InitSearchComboByField and SelectedGroupIds stand in for
+// services of the lookup-list, bill-rule and group-tree modules, which are not in
 // the tree yet; they are kept here so that those modules' versions can replace them.
 namespace fieldsearch_detail {
 
@@ -67,25 +69,6 @@ qint32 ConfigLng(const QVariant& v) {
 
 // The group ID of a tree entry key ("12K" gives 12).
 qint64 KeyNumber(const QString& key) { return qint64(vb::Val(key)); }
-
-// Loads the group table named by the tree's tag, from parentId down, one query per node; each
-// entry keyed by its ID and "K", shown by Name, indented by its depth.
-void LoadGroupTree(ImageCombo* tree, DataLink* db, int level, qint64 parentId, QSet<qint64>* seen) {
-  const QString table = ControlTag(tree);
-  RecordsetPtr rs =
-      db->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ParentID = ") +
-                 QString::number(parentId) + QStringLiteral(" Order By OrderNo"));
-  if (!rs) RaiseError(-2147467259, db->LastError());
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const qint64 id = qint64(vb::Val(rs->Value(QStringLiteral("ID"))));
-    // A root row that is its own parent (ID 0 under 0) is shown once, not walked again.
-    if (seen->contains(id)) continue;
-    seen->insert(id);
-    tree->AddItem(QString::number(id) + QLatin1Char('K'),
-                  vb::CStr(rs->Value(QStringLiteral("Name"))), level - 1);
-    LoadGroupTree(tree, db, level + 1, id, seen);
-  }
-}
 
 // The selected group and every entry below it that is indented deeper: "3,7,9".
 QString SelectedGroupIds(const ImageCombo* tree) {
@@ -233,9 +216,9 @@ QString ItemCondition(ControlItems& panel, const ControlItem* item, Recordset* r
             continue;
           }
           if (pass == 0)
-            isNum = fieldxfer::IsNumFieldType(f->Type());
+            isNum = adotypes::IsNumFieldType(f->Type());
           else
-            isDate = fieldxfer::IsDateFieldType(f->Type());
+            isDate = adotypes::IsDateFieldType(f->Type());
         }
       }
       if (isDate || IsPeriodCombo(panel, item)) return {};
@@ -306,8 +289,7 @@ void InitDynamicControlSql(ControlItems* panel, QWidget* host, QWidget* frame, q
       if (!item->cmbTree) RaiseError(91, QStringLiteral("GroupID 不是分组下拉框"));
       if (!gSys.DB) RaiseError(91, QStringLiteral("数据库未连接"));
       SetControlTag(item->cmbTree, table);
-      QSet<qint64> seen;
-      LoadGroupTree(item->cmbTree, gSys.DB.get(), 1, 0, &seen);
+      mdlIndex::LoadIndexAllEx(item->cmbTree, *gSys.DB, 1, 0);
       item->IsLoadList = true;
     }
   });

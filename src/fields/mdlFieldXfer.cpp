@@ -1,18 +1,8 @@
 #include "fields/mdlFieldXfer.h"
 
 #include <QDateTime>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QSet>
-#include <QSocketNotifier>
-#include <QTimer>
-#include <QUrl>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <netdb.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -22,26 +12,15 @@
 #include "app/dlgInputLists.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridOper.h"
+#include "platform/db/AdoTypes.h"
 #include "platform/db/Recordset.h"
+#include "platform/os/HttpGet.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysSetting.h"
 #include "system/mdlParm.h"
 
 namespace fieldxfer {
-
-bool IsNumFieldType(int t) {
-  return (t >= 2 && t <= 6) || t == 14 || (t >= 16 && t <= 21) || t == 131;
-}
-
-bool IsDateFieldType(int t) { return t == 7 || (t >= 133 && t <= 135); }
-
-int GetFieldTypeClass(int t) {
-  if (IsNumFieldType(t)) return 1;
-  if (IsDateFieldType(t)) return 2;
-  if (t == 11) return 3;
-  return 0;
-}
 
 bool StrToBool(const QString& text) {
   if (text.isEmpty()) return false;
@@ -77,8 +56,8 @@ namespace mdlControl {
 
 namespace fieldxfer_detail {
 
-using fieldxfer::GetFieldTypeClass;
-using fieldxfer::IsNumFieldType;
+using adotypes::GetFieldTypeClass;
+using adotypes::IsNumFieldType;
 
 // Field codes never transferred ("objcode" only when the recordset has that column).
 bool IsSerialSkipField(const QString& field, const Recordset* rs) {
@@ -514,173 +493,12 @@ QString EncodePathPart(const QString& path) {
   return out;
 }
 
-struct HttpReply {
-  int status = 0;
-  QByteArray headers;
-  QByteArray body;
-};
-
-QByteArray HeaderValue(const QByteArray& headers, const QByteArray& name) {
-  for (const QByteArray& line : headers.split('\n')) {
-    const int colon = line.indexOf(':');
-    if (colon <= 0) continue;
-    if (line.left(colon).trimmed().toLower() == name) return line.mid(colon + 1).trimmed();
-  }
-  return {};
-}
-
-QByteArray Dechunk(const QByteArray& in, bool* ok) {
-  QByteArray out;
-  qsizetype pos = 0;
-  *ok = false;
-  for (;;) {
-    const qsizetype eol = in.indexOf("\r\n", pos);
-    if (eol < 0) return out;
-    QByteArray sizeText = in.mid(pos, eol - pos);
-    const int semi = sizeText.indexOf(';');
-    if (semi >= 0) sizeText.truncate(semi);
-    bool good = false;
-    const qlonglong size = sizeText.trimmed().toLongLong(&good, 16);
-    if (!good || size < 0) return out;
-    pos = eol + 2;
-    if (size == 0) {
-      *ok = true;
-      return out;
-    }
-    if (pos + size > in.size()) return out;
-    out += in.mid(pos, size);
-    pos += size + 2;
-  }
-}
-
-// One GET over a plain socket, waited for in a local event loop. False on any failure.
-bool HttpGetOnce(const QUrl& url, int timeoutMs, HttpReply* reply) {
-  const QByteArray host = url.host(QUrl::FullyEncoded).toUtf8();
-  if (host.isEmpty()) return false;
-  const QByteArray port = QByteArray::number(url.port(80));
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (getaddrinfo(host.constData(), port.constData(), &hints, &found) != 0 || !found) return false;
-  int fd = -1;
-  for (addrinfo* a = found; a && fd < 0; a = a->ai_next) {
-    fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
-    if (fd < 0) continue;
-    if (::connect(fd, a->ai_addr, a->ai_addrlen) != 0 && errno != EINPROGRESS) {
-      ::close(fd);
-      fd = -1;
-    }
-  }
-  freeaddrinfo(found);
-  if (fd < 0) return false;
-
-  QByteArray path = url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
-  if (path.isEmpty()) path = "/";
-  QByteArray request = "GET " + path + " HTTP/1.0\r\nHost: " + host;
-  if (url.port(80) != 80) request += ':' + port;
-  request += "\r\nAccept: */*\r\nConnection: close\r\n\r\n";
-  qsizetype sent = 0;
-  QByteArray received;
-  bool connected = false, done = false, failed = false;
-
-  QEventLoop loop;
-  QSocketNotifier writer(fd, QSocketNotifier::Write);
-  QSocketNotifier reader(fd, QSocketNotifier::Read);
-  reader.setEnabled(false);
-  QTimer timer;
-  timer.setSingleShot(true);
-  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    failed = true;
-    loop.quit();
-  });
-  QObject::connect(&writer, &QSocketNotifier::activated, &loop, [&] {
-    if (!connected) {
-      int soError = 0;
-      socklen_t len = sizeof soError;
-      if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0 || soError != 0) {
-        failed = true;
-        loop.quit();
-        return;
-      }
-      connected = true;
-    }
-    const ssize_t n = ::send(fd, request.constData() + sent, size_t(request.size() - sent), MSG_NOSIGNAL);
-    if (n < 0 && errno != EAGAIN && errno != EINTR) {
-      failed = true;
-      loop.quit();
-      return;
-    }
-    if (n > 0) sent += n;
-    if (sent == request.size()) {
-      writer.setEnabled(false);
-      reader.setEnabled(true);
-    }
-  });
-  QObject::connect(&reader, &QSocketNotifier::activated, &loop, [&] {
-    char buf[16384];
-    for (;;) {
-      const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
-      if (n > 0) {
-        received.append(buf, n);
-        if (received.size() > kMaxPictureBytes) {
-          failed = true;
-          loop.quit();
-          return;
-        }
-        continue;
-      }
-      if (n == 0) {
-        done = true;
-        loop.quit();
-      } else if (errno != EAGAIN && errno != EINTR) {
-        failed = true;
-        loop.quit();
-      }
-      return;
-    }
-  });
-  timer.start(timeoutMs);
-  loop.exec(QEventLoop::ExcludeUserInputEvents);
-  writer.setEnabled(false);
-  reader.setEnabled(false);
-  ::close(fd);
-  if (failed || !done) return false;
-
-  const qsizetype end = received.indexOf("\r\n\r\n");
-  if (end < 0 || !received.startsWith("HTTP/")) return false;
-  const QByteArray head = received.left(end);
-  const QList<QByteArray> statusLine = head.left(head.indexOf("\r\n")).split(' ');
-  if (statusLine.size() < 2) return false;
-  reply->status = statusLine[1].toInt();
-  reply->headers = head;
-  reply->body = received.mid(end + 4);
-  if (HeaderValue(head, "transfer-encoding").toLower().contains("chunked")) {
-    bool ok = false;
-    reply->body = Dechunk(reply->body, &ok);
-    if (!ok) return false;
-  }
-  return true;
-}
-
-// GET with up to three redirects; the body of a 200 answer, or nothing.
+// GET with up to three redirects, http or https; the body of a successful answer, or nothing.
 bool HttpGet(const QString& address, int timeoutMs, QByteArray* body) {
-  QUrl url(address, QUrl::StrictMode);
-  for (int hop = 0; hop < 4; ++hop) {
-    if (!url.isValid() || url.scheme().compare(QLatin1String("http"), Qt::CaseInsensitive) != 0)
-      return false;
-    HttpReply reply;
-    if (!HttpGetOnce(url, timeoutMs, &reply)) return false;
-    if (reply.status == 200) {
-      *body = reply.body;
-      return true;
-    }
-    if (reply.status < 300 || reply.status > 308) return false;
-    const QByteArray location = HeaderValue(reply.headers, "location");
-    if (location.isEmpty()) return false;
-    url = url.resolved(QUrl::fromEncoded(location));
-  }
-  return false;
+  httpget::Result r = httpget::Get(address, timeoutMs, kMaxPictureBytes);
+  if (!r.ok) return false;
+  *body = std::move(r.body);
+  return true;
 }
 
 }  // namespace httpget_detail

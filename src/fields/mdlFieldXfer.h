@@ -15,13 +15,7 @@ class Recordset;
 
 namespace fieldxfer {
 
-// ---- column type classes ------------------------------------------------------------------
-// ADO types 2-6, 14, 16-21, 131.
-bool IsNumFieldType(int adoType);
-// ADO types 7, 133, 134, 135.
-bool IsDateFieldType(int adoType);
-// 1 number, 2 date, 3 Boolean (11), 0 text (every other type).
-int GetFieldTypeClass(int adoType);
+// The column type classes are adotypes:: (platform/db/AdoTypes.h).
 // false for the empty text and for a text that is not a Boolean; "1", "-1", "True" (and any
 // other non-zero number) give true.
 bool StrToBool(const QString& text);

@@ -357,7 +357,7 @@ void dlgGridSet::cmbGrid_Click() {
     mTblName.clear();
     mRsTable.reset();
     if (!rsList->Eof()) mTblName = vb::CStr(rsList->Value(QStringLiteral("TblName"))).trimmed();
-    if (!mTblName.isEmpty() && gSys.DB && mdlGridSetting::IsPlainIdentifier(mTblName))
+    if (!mTblName.isEmpty() && gSys.DB && IsPlainSqlName(mTblName))
       mRsTable = gSys.DB->OpenRs(QStringLiteral("Select * From ") + mTblName + QStringLiteral(" Where 1=-1"));
 
     RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From GridDisp Where GridType=") +
@@ -464,8 +464,13 @@ void dlgGridSet::chkShow_Click() {
 
 void dlgGridSet::chkSqlNo_Click() {
   mShowSqlNo = chkSqlNo->isChecked() ? 1 : 0;
-  // The sort view shows the sort order with its direction, as the view opened with it does.
-  ApplyView(mShowSqlNo != 0);
+  // The check box switches the sort order with the search flag; the sort direction stays as
+  // opening left it.
+  const bool sortView = mShowSqlNo != 0;
+  for (const char* k : {"Width", "DataType", "Alignment", "Format"})
+    ResumeNext([&] { grdCols->SetColHidden(grdCols->ColIndex(QString::fromLatin1(k)), sortView); });
+  for (const char* k : {"SqlNo", "SQLFlag"})
+    ResumeNext([&] { grdCols->SetColHidden(grdCols->ColIndex(QString::fromLatin1(k)), !sortView); });
 }
 
 void dlgGridSet::renumberRows() {
@@ -727,7 +732,7 @@ bool dlgGridSet::RsFieldAdd(const QString& sField, qint32 aType, const QString& 
   const QString table = strTable.trimmed();
   if (table.isEmpty() || IsGridSetLockedTable(table.toLower())) return false;
   if (sField.toLower() == QLatin1String("groupname")) return false;
-  if (!mdlGridSetting::IsPlainIdentifier(sField) || !mdlGridSetting::IsPlainIdentifier(table)) {
+  if (!IsPlainSqlName(sField) || !IsPlainSqlName(table)) {
     mdlFile::WriteErrorLog(this, QStringLiteral("RsFieldAdd"), table + QLatin1Char('.') + sField,
                            QStringLiteral("not a plain column or table name"));
     return false;
@@ -765,7 +770,7 @@ bool dlgGridSet::RsFieldAdd(const QString& sField, qint32 aType, const QString& 
 bool dlgGridSet::RsFeildDelete(const QString& sField, const QString& strTable) {
   const QString table = strTable.trimmed();
   if (table.isEmpty() || !gSys.DB) return false;
-  if (!mdlGridSetting::IsPlainIdentifier(sField) || !mdlGridSetting::IsPlainIdentifier(table)) {
+  if (!IsPlainSqlName(sField) || !IsPlainSqlName(table)) {
     mdlFile::WriteErrorLog(this, QStringLiteral("RsFeildDelete"), table + QLatin1Char('.') + sField,
                            QStringLiteral("not a plain column or table name"));
     return false;

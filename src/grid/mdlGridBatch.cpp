@@ -9,6 +9,7 @@
 #include "common/Vb.h"
 #include "grid/clsMtl.h"
 #include "grid/mdlGridPop.h"
+#include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -131,34 +132,6 @@ bool RowRecordId(FlexGrid* grid, int row, int colId, qint64* id) {
 
 namespace mdlGridEx {
 
-qint32 GetFieldTypeClass(qint32 adoType) {
-  switch (adoType) {
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 14:
-    case 16:
-    case 17:
-    case 18:
-    case 19:
-    case 20:
-    case 21:
-    case 131:
-      return 1;
-    case 7:
-    case 133:
-    case 134:
-    case 135:
-      return 2;
-    case 11:
-      return 3;
-    default:
-      return 0;
-  }
-}
-
 void GridBatchEdit(FlexGrid* grid, const QString& strTable, const QString& strGroupTable) {
   if (!grid) return;
   namespace d = gridbatch_detail;
@@ -180,7 +153,7 @@ void GridBatchEdit(FlexGrid* grid, const QString& strTable, const QString& strGr
     Field* f = rs->Fields(field);
     if (!f) RaiseError(3265, QStringLiteral("Item not found: ") + field, d::kBatchSource);
     QString refusal;
-    const QString value = d::SqlValueFor(GetFieldTypeClass(f->Type()), stored, display, &refusal);
+    const QString value = d::SqlValueFor(adotypes::GetFieldTypeClass(f->Type()), stored, display, &refusal);
     rs->Close();
     if (!refusal.isEmpty()) {
       MsgBox(refusal, vbExclamation);

@@ -20,7 +20,4 @@ void GridBatchEdit(FlexGrid* grid, const QString& strTable, const QString& strGr
 // there into each row's goods line; nothing is written to the database here.
 void GridBatchEditMtl(FlexGrid* grid, qint32 lGridType);
 
-// The value class of an ADO field type: 1 number, 2 date, 3 yes/no, 0 text and all others.
-qint32 GetFieldTypeClass(qint32 adoType);
-
 }  // namespace mdlGridEx

@@ -18,6 +18,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
+#include "system/mdlLanguage.h"
 #include "system/mdlParm.h"
 
 namespace {
@@ -106,19 +107,11 @@ GridComboLookupState& GridComboLookups() {
   return state;
 }
 
-// A table name from the data file goes into SQL only when it is a plain name.
-bool GridComboIsPlainName(const QString& name) {
-  if (name.isEmpty()) return false;
-  for (const QChar ch : name)
-    if (!(ch.isLetterOrNumber() || ch == QLatin1Char('_'))) return false;
-  return true;
-}
-
 // "|" followed by "|" + name for each non-empty name; "" when the query fails.
 QString GridComboDetailText(DataLink* db, const QString& code, const QString& table) {
   QString sql;
   if (!table.isEmpty()) {
-    if (!GridComboIsPlainName(table)) return {};
+    if (!IsPlainSqlName(table)) return {};
     sql = QStringLiteral("Select *  From ") + table + QStringLiteral(" Order By OrderNo");
   } else {
     sql = QStringLiteral("Select Pub_TypeDetail.Name From Pub_TypeDetail Inner Join Pub_TypeList "
@@ -197,7 +190,10 @@ void PrepareGrid(FlexGrid* grid, qint32 lGridType, bool bCaption, qint32 lMsgID)
     if (disp) disp->LoadToGrid(grid, bCaption);
   });
   ResumeNext([&] { grid->SetTag(QString::number(lGridType)); });
-  // The language layer (recorded or translated captions) has no store in this system yet.
+  ResumeNext([&] {
+    mdlReg::ApplyFormLanguage(grid, grid->objectName() + QString::number(lGridType),
+                              QStringLiteral("网格设置") + QString::number(lGridType));
+  });
   ResumeNext([&] { HideCostColumns(grid, QStringLiteral("CostPrice")); });
   ResumeNext([&] { HideCryptColumns(grid, lGridType, lMsgID); });
 }

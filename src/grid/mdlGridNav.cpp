@@ -7,6 +7,7 @@
 #include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace gridnav_detail {

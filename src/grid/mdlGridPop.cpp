@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QHash>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QWidget>
 #include <algorithm>
@@ -270,11 +269,6 @@ qint32 GetCodeListTable(const QString& strTable) {
       {QStringLiteral("equip_type"), 12},   {QStringLiteral("rs_employee"), 7001},
   };
   return kTypes.value(strTable.toLower(), 0);
-}
-
-bool IsPlainSqlName(const QString& name) {
-  static const QRegularExpression kPlain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  return kPlain.match(name).hasMatch();
 }
 
 }  // namespace mdlGridEx

@@ -68,8 +68,4 @@ bool ShowPopCodeListByKey(QWidget* textBox, QString& strCode, const QString& str
 // without one.
 qint32 GetCodeListTable(const QString& strTable);
 
-// True for a plain SQL name (letters, digits, underscore; not starting with a digit): table and
-// field names are joined into statements only when they are.
-bool IsPlainSqlName(const QString& name);
-
 }  // namespace mdlGridEx

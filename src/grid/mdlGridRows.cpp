@@ -319,7 +319,13 @@ void RowsDeleteConfirmed(FlexGrid* grid, DataLink* db, const QString& strTable, 
   if (bRefreshTotal) ResumeNext([&] { RefreshGridTotalRow(grid); });
   qint32 start = 0, end = 0;
   QString table = strTable;
-  RefreshOrderNo(grid, start, end, true, db, table);
+  // A table without order numbers (the operation log) only has its grid rows renumbered.
+  bool hasOrderNo = true;
+  if (db && IsPlainSqlName(table)) {
+    RecordsetPtr probe = db->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
+    if (probe) hasOrderNo = probe->HasField(QStringLiteral("OrderNo"));
+  }
+  RefreshOrderNo(grid, start, end, hasOrderNo, db, table);
 }
 
 }  // namespace gridrows_detail

@@ -104,14 +104,6 @@ QString CheckGridFunc(const QString& strTable, bool bReport, qint32 lGridType,
   return failures;
 }
 
-bool IsPlainIdentifier(const QString& name) {
-  if (name.isEmpty() || name.size() > 128) return false;
-  if (name.at(0).isDigit()) return false;
-  for (const QChar c : name)
-    if (!(c.isLetterOrNumber() || c == QLatin1Char('_'))) return false;
-  return true;
-}
-
 QString QuoteIdentifier(const QString& name) {
   QString n = name;
   n.replace(QLatin1Char(']'), QLatin1String("]]"));

@@ -15,9 +15,6 @@ namespace mdlGridSetting {
 QString CheckGridFunc(const QString& strTable, bool bReport, qint32 lGridType,
                       const QString& strFunc, qint32 lID);
 
-// True when the name can stand in SQL as a column or table name: letters (any script), digits
-// and "_", not starting with a digit, at most 128 characters.
-bool IsPlainIdentifier(const QString& name);
 
 // "[name]" ("]" doubled), which both SQL dialects of DataLink take as a quoted name.
 QString QuoteIdentifier(const QString& name);

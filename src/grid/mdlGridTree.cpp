@@ -17,6 +17,7 @@
 #include "grid/GridRowValues.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
+#include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -130,12 +131,6 @@ QIcon TreeIcon(bool topLevel) {
   return QApplication::style()->standardIcon(topLevel ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
 }
 
-// Field types whose values go into SQL as numbers.
-bool TreeIsNumberField(int adoType) {
-  return (adoType >= 2 && adoType <= 6) || adoType == 14 || (adoType >= 16 && adoType <= 21) ||
-         adoType == 131;
-}
-
 // The record's key value as an SQL literal: numbers as numbers, texts quoted, Null as Null.
 QString TreeKeyLiteral(Recordset* rs, const QString& keyField) {
   Field* fld = rs->Fields(keyField);
@@ -146,7 +141,7 @@ QString TreeKeyLiteral(Recordset* rs, const QString& keyField) {
   const bool numberValue = t == QMetaType::Int || t == QMetaType::LongLong ||
                            t == QMetaType::UInt || t == QMetaType::ULongLong ||
                            t == QMetaType::Double;
-  if ((TreeIsNumberField(fld->Type()) || numberValue) && vb::IsNumeric(v)) return vb::CStr(v);
+  if ((adotypes::IsNumFieldType(fld->Type()) || numberValue) && vb::IsNumeric(v)) return vb::CStr(v);
   return SqlStr(vb::CStr(v));
 }
 

@@ -263,4 +263,34 @@ bool DBAdoConnect(SysContext& sys, int reserved) {
   return connected;
 }
 
+void TestServerConnection(const QString& strServer, const QString& strUser, const QString& strPwd,
+                          const QString& strDBName, const QString& strSuccess) {
+  // A connection of its own, apart from every one in use.
+  auto link = std::make_unique<DataLink>();
+  link->DBType = 1;
+  link->DBPwd = strPwd;
+  link->DBUser = vb::Trim(strUser);
+  link->DBSource = strServer;
+  link->DBName = QStringLiteral("master");
+  bool opened = false;
+  ResumeNext([&] { opened = link->Open(); });
+  if (!opened) {
+    ResumeNext([&] {
+      MsgBox(QStringLiteral("连接服务器错误，请确定PostgreSQL服务器是否开启以及网络连接是否正确!错误信息：") +
+                 link->LastError(),
+             vbExclamation);
+    });
+  } else {
+    ResumeNext([&] {
+      if (link->IsExistDB(vb::Trim(strDBName)))
+        MsgBox(strSuccess, vbInformation);
+      else
+        MsgBox(QStringLiteral("连接服务器成功，但是数据库") + strDBName +
+                   QStringLiteral("并不存在，建议先创建数据库！"),
+               vbInformation);
+    });
+  }
+  ResumeNext([&] { link->Close(); });
+}
+
 }  // namespace mdlSystem

@@ -58,4 +58,11 @@ using WzdFileDialogFn = std::function<int()>;
 // without a data file.
 void SetWzdFileDialog(WzdFileDialogFn dialog);
 
+// The "test connection" button of the server dialogs: connects to the server's "master" with
+// the typed login (trimmed) and password, and tells the user whether the server answers and
+// whether the database (trimmed) exists there (a missing one is named as typed); strSuccess is
+// the message for both being there.
+void TestServerConnection(const QString& strServer, const QString& strUser, const QString& strPwd,
+                          const QString& strDBName, const QString& strSuccess);
+
 }  // namespace mdlSystem

@@ -7,6 +7,8 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/os/Registry.h"
+#include "system/mdlFont.h"
+#include "system/mdlLanguage.h"
 #include "system/mdlReg.h"
 
 namespace mdlReg {
@@ -78,8 +80,11 @@ void applyPlace(QWidget* frm, const FormPlace& p, bool bKeepPlace) {
 }
 
 // The caption-language pass (and, on the database route, the font-size pass) of a window that
-// has just been placed. Neither pass exists yet; this is where they are to run, in that order.
-void runFormPassesAfterRestore(QWidget* /*frm*/, const QString& /*key*/, bool /*fontPass*/) {}
+// has just been placed, in that order.
+void runFormPassesAfterRestore(QWidget* frm, const QString& key, bool fontPass) {
+  ApplyFormLanguage(frm, key, frm->windowTitle());
+  if (fontPass) LoadCtrlFont(frm);
+}
 
 qint32 measureOf(const RecordsetPtr& rs, const QString& column) {
   bool ok = false;

@@ -8,6 +8,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "grid/mdlGridStyle.h"
+#include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
@@ -22,13 +23,6 @@ const char* const kLayoutDataFilePwd = "mqbrel_907188";
 enum class LayoutCopyMode { Plain, Convert, WithID };
 
 // 1 number, 2 date, 3 yes/no, 0 text and all others, by ADO field type.
-int LayoutFieldTypeClass(int type) {
-  if ((type >= 2 && type <= 6) || type == 14 || (type >= 16 && type <= 21) || type == 131) return 1;
-  if (type == 7 || (type >= 133 && type <= 135)) return 2;
-  if (type == 11) return 3;
-  return 0;
-}
-
 bool LayoutIsBinaryType(int type) { return type == 128 || type == 204 || type == 205; }
 
 // "" false; "True"/"False" or a number (non-zero true); a text that reads as neither, false.
@@ -44,7 +38,7 @@ QVariant LayoutConvertValue(int sourceType, const QVariant& value) {
   // Binary values have no text form; they are copied as they are.
   if (LayoutIsBinaryType(sourceType)) return value;
   const QString text = vb::CStr(value);
-  switch (LayoutFieldTypeClass(sourceType)) {
+  switch (adotypes::GetFieldTypeClass(sourceType)) {
     case 1:
       if (text.isEmpty()) return QVariant();
       return QVariant(vb::Val(text));

@@ -15,6 +15,7 @@
 
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
+#include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
@@ -25,29 +26,15 @@ class DialogTest : public ::testing::Test {
   DialogTest() {
     ResetSysGlobals();
     mdlReg::ResetRegState();
-    mdlReg::InitRegKeys(QStringLiteral("SOFTWARE\\Tavrix\\qxrecords"), QStringLiteral("Postion"),
-                        QStringLiteral("Setting"), QStringLiteral("WzdFile"),
-                        QStringLiteral("RecentFile"));
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gDbSys = openLink(QStringLiteral("qxcfg.sys"));
-    gSys.DB = openLink(QStringLiteral("qxrecordsData.sys"));
+    testdb::InitProgramRegKeys();
+    testdb::OpenInstallDbs(install);
   }
   ~DialogTest() override {
-    SetErrorSink(oldSink_);
     ResetSysGlobals();
     mdlReg::ResetRegState();
   }
 
-  std::shared_ptr<DataLink> openLink(const QString& file) {
-    auto link = std::make_shared<DataLink>();
-    link->DBSource = install.dataPath() + QLatin1Char('/') + file;
-    EXPECT_TRUE(link->Open()) << link->LastError().toStdString();
-    return link;
-  }
-
-  static void exec(DataLink& db, const QString& sql) {
-    ASSERT_TRUE(db.Execute(sql)) << db.LastError().toStdString();
-  }
+  static void exec(DataLink& db, const QString& sql) { testdb::Exec(db, sql); }
 
   static QStringList itemsOf(const QComboBox* cmb) {
     QStringList items;
@@ -73,5 +60,5 @@ class DialogTest : public ::testing::Test {
   std::vector<ErrorRecord> errors;
 
  private:
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };

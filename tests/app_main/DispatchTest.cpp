@@ -1,7 +1,10 @@
 // The dispatch of commands: the view-right gate, the main window's own actions, forwarding to
 // the record window; and the command states.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -9,6 +12,7 @@
 #include <QToolBar>
 
 #include "app_main/MainFixture.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -211,8 +215,8 @@ TEST_F(MainWindowTest, CommandsOutsideThisBuildAndRecordCommandsAreDisabledUntil
     ADD_FAILURE() << "no toolbar button " << id;
     return false;
   };
-  // Dictionaries, company data, statistics: not in this build.
-  for (int id : {1182, 1191, 1077}) EXPECT_FALSE(enabled(id)) << id;
+  // Dictionaries, statistics: not in this build.
+  for (int id : {1182, 1077}) EXPECT_FALSE(enabled(id)) << id;
   // Record commands wait for a record window.
   EXPECT_FALSE(enabled(1134));
   FakeRecordWindow* doc = openRecordWindow();
@@ -221,4 +225,48 @@ TEST_F(MainWindowTest, CommandsOutsideThisBuildAndRecordCommandsAreDisabledUntil
   delete doc;
   main().UpdateCommandStates();
   EXPECT_FALSE(enabled(1134));
+}
+
+// ---- edit commands ----------------------------------------------------------------------
+
+TEST_F(MainWindowTest, EditCommandsWorkOnTheActiveGridCellAndTextBox) {
+  logIn();
+  FakeRecordWindow* doc = openRecordWindow();
+  auto* grid = new FlexGrid(doc);
+  grid->SetCols(3);
+  grid->SetRows(3);
+  grid->SetFixedRows(1);
+  grid->SetFixedCols(1);
+  grid->SetEditable(flexEDKbdMouse);
+  grid->SetTextMatrix(1, 1, QStringLiteral("甲"));
+  grid->SetTextMatrix(2, 2, QStringLiteral("乙"));
+  auto* box = new QLineEdit(doc);
+  doc->show();
+
+  grid->setFocus();
+  grid->Select(1, 1);
+  main().CmdBarsExecute(57634);  // copy
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("甲"));
+  grid->Select(2, 2);
+  main().CmdBarsExecute(57637);  // paste, through the grid's own edit
+  EXPECT_EQ(grid->TextMatrix(2, 2), QStringLiteral("甲"));
+  main().CmdBarsExecute(57635);  // cut
+  EXPECT_EQ(grid->TextMatrix(2, 2), QString());
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("甲"));
+
+  // A read-only grid gives its text but takes none.
+  grid->SetEditable(flexEDNone);
+  grid->Select(1, 1);
+  main().CmdBarsExecute(57635);
+  EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("甲"));
+
+  box->setText(QStringLiteral("abc"));
+  box->setFocus();
+  box->selectAll();
+  main().CmdBarsExecute(57635);
+  EXPECT_EQ(box->text(), QString());
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("abc"));
+  main().CmdBarsExecute(57637);
+  main().CmdBarsExecute(57637);
+  EXPECT_EQ(box->text(), QStringLiteral("abcabc"));
 }

@@ -13,6 +13,7 @@
 #include "grid/GridDispCache.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
 #include "system/SoftParm.h"
@@ -26,45 +27,20 @@ class FieldsAuxTest : public ::testing::Test {
     mdlSoftParm::ResetSoftParmState();
     mdlGridEx::ResetGridDispCache();
     mdlReg::ResetRegState();
-    mdlReg::InitRegKeys(QStringLiteral("SOFTWARE\\Tavrix\\qxrecords"), QStringLiteral("Postion"),
-                        QStringLiteral("Setting"), QStringLiteral("WzdFile"),
-                        QStringLiteral("RecentFile"));
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gDbSys = openLink(QStringLiteral("qxcfg.sys"));
-    gSys.DB = openLink(QStringLiteral("qxrecordsData.sys"));
+    testdb::InitProgramRegKeys();
+    testdb::OpenInstallDbs(install);
   }
   ~FieldsAuxTest() override {
     mdlGridEx::ResetGridDispCache();
-    SetErrorSink(oldSink_);
     ResetSysGlobals();
     mdlSoftParm::ResetSoftParmState();
     mdlReg::ResetRegState();
   }
 
-  std::shared_ptr<DataLink> openLink(const QString& file) {
-    auto link = std::make_shared<DataLink>();
-    link->DBSource = install.dataPath() + QLatin1Char('/') + file;
-    EXPECT_TRUE(link->Open()) << link->LastError().toStdString();
-    return link;
-  }
-
-  static void exec(DataLink& db, const QString& sql) {
-    ASSERT_TRUE(db.Execute(sql)) << sql.toStdString() << ": " << db.LastError().toStdString();
-  }
+  static void exec(DataLink& db, const QString& sql) { testdb::Exec(db, sql); }
 
   // The rows of a query as "a|b|c" texts, one per row.
-  static QStringList rows(DataLink& db, const QString& sql) {
-    QStringList out;
-    RecordsetPtr rs = db.OpenRs(sql);
-    EXPECT_TRUE(rs) << sql.toStdString() << ": " << db.LastError().toStdString();
-    if (!rs) return out;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      QStringList cells;
-      for (int i = 0; i < rs->FieldCount(); ++i) cells << rs->Value(i).toString();
-      out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-  }
+  static QStringList rows(DataLink& db, const QString& sql) { return testdb::Rows(db, sql); }
 
   static QStringList itemsOf(const QComboBox* cmb) {
     QStringList items;
@@ -89,5 +65,5 @@ class FieldsAuxTest : public ::testing::Test {
   std::vector<ErrorRecord> errors;
 
  private:
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };

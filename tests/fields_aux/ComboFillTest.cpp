@@ -4,9 +4,11 @@
 #include <QWidget>
 
 #include "AuxFixture.h"
+#include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/mdlComboFill.h"
+#include "records/mdlIndex.h"
 
 namespace {
 
@@ -150,6 +152,28 @@ TEST_F(ComboFillTest, DepartmentTreeSurvivesARowThatIsItsOwnParent) {
   item.cmbTree = &tree;
   item.FieldName = QStringLiteral("department");
   mdlControl::LoadCmbTreeList(&item);
+  QStringList shown;
+  for (int i = 1; i <= tree.ItemCount(); ++i) shown << tree.ItemKey(i) + QLatin1Char(':') + tree.ItemText(i);
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("0K:所有"), QStringLiteral("1K:总部"), QStringLiteral("2K:甲")}));
+}
+
+TEST_F(ComboFillTest, GroupTreeConditionAndCodesApplyToTheFirstLevelOnly) {
+  exec(*gSys.DB, QStringLiteral("Delete From Sys_UGroup"));
+  exec(*gSys.DB, QStringLiteral("Insert Into Sys_UGroup (ID, ParentID, OrderNo, Code, Name) Values "
+                                "(1, 0, 1, '01', '总部'), (2, 1, 1, '0101', '甲'), (4, 0, 2, '02', '分公司'), "
+                                "(6, 4, 1, '0201', '乙')"));
+  ImageCombo tree(&frm);
+  SetControlTag(&tree, QStringLiteral("Sys_UGroup"));
+  mdlIndex::LoadIndexAllEx(&tree, *gSys.DB, 1, 0, QStringLiteral("Code <> '01'"), true);
+  QStringList shown;
+  for (int i = 1; i <= tree.ItemCount(); ++i)
+    shown << tree.ItemKey(i) + QLatin1Char(':') + tree.ItemText(i) + QLatin1Char(':') +
+                 QString::number(tree.ItemIndentation(i));
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("4K:02分公司:0"), QStringLiteral("6K:乙:1")}));
+
+  // A table that cannot be read raises the engine's error; the entries read so far stay.
+  SetControlTag(&tree, QStringLiteral("No_Such_Group"));
+  EXPECT_THROW(mdlIndex::LoadIndexAllEx(&tree, *gSys.DB, 1, 0), VbError);
   EXPECT_EQ(tree.ItemCount(), 2);
 }
 

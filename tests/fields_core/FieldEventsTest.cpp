@@ -94,6 +94,15 @@ TEST_F(FieldEventsTest, KeyEventsCarryArgumentsTheHostMayChange) {
   keys.clear();
   key(a, Qt::Key_Return, QStringLiteral("\r"));
   EXPECT_EQ(keys.value(1), QStringLiteral("press 13"));
+
+  // A shifted digit is reported on its digit key ("(" is not the Down key, 40); a key with no
+  // VB code raises no KeyDown/KeyUp and is typed as it is.
+  a->clear();
+  keys.clear();
+  key(a, Qt::Key_ParenLeft, QStringLiteral("("), Qt::ShiftModifier);
+  key(a, Qt::Key_Eacute, QStringLiteral("\u00e9"));
+  EXPECT_EQ(a->text(), QStringLiteral("(\u00e9"));
+  EXPECT_EQ(keys, (QStringList{"down 57/1", "press 40", "up 57", "press 233"}));
 }
 
 TEST_F(FieldEventsTest, PickOnlyListRefusesTypingAndInputMethodText) {

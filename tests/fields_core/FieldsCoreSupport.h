@@ -15,6 +15,7 @@
 #include "fields/ControlItems.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "support/InstallDbs.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 
@@ -22,13 +23,7 @@ class FieldsCoreTest : public ::testing::Test {
  protected:
   FieldsCoreTest() {
     ResetSysGlobals();
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gSys.DB = std::make_shared<DataLink>();
-    gSys.DB->DBSource = install.dataPath() + QStringLiteral("/qxrecordsData.sys");
-    EXPECT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
-    gDbSys = std::make_shared<DataLink>();
-    gDbSys->DBSource = install.dataPath() + QStringLiteral("/qxcfg.sys");
-    EXPECT_TRUE(gDbSys->Open()) << gDbSys->LastError().toStdString();
+    testdb::OpenInstallDbs(install);
 
     host = std::make_unique<QWidget>();
     host->setObjectName(QStringLiteral("dlgHost"));
@@ -45,13 +40,10 @@ class FieldsCoreTest : public ::testing::Test {
   ~FieldsCoreTest() override {
     panel.Clear();
     host.reset();
-    SetErrorSink(oldSink_);
     ResetSysGlobals();
   }
 
-  void exec(DataLink& db, const QString& sql) {
-    ASSERT_TRUE(db.Execute(sql)) << db.LastError().toStdString();
-  }
+  void exec(DataLink& db, const QString& sql) { testdb::Exec(db, sql); }
 
   // The widget of the host (or of any frame in it) with that object name.
   template <class T = QWidget>
@@ -74,5 +66,5 @@ class FieldsCoreTest : public ::testing::Test {
   ControlItems panel;
 
  private:
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };

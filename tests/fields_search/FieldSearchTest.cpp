@@ -18,6 +18,7 @@
 #include "fields/mdlFieldSearch.h"
 #include "platform/db/DataLink.h"
 #include "support/ModalDriver.h"
+#include "support/InstallDbs.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 
@@ -36,23 +37,12 @@ class FieldSearchTest : public ::testing::Test {
  protected:
   FieldSearchTest() {
     ResetSysGlobals();
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gDbSys = std::make_shared<DataLink>();
-    gDbSys->DBSource = install.dataPath() + QStringLiteral("/qxcfg.sys");
-    EXPECT_TRUE(gDbSys->Open()) << gDbSys->LastError().toStdString();
-    gSys.DB = std::make_shared<DataLink>();
-    gSys.DB->DBSource = install.dataPath() + QStringLiteral("/qxrecordsData.sys");
-    EXPECT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
+    testdb::OpenInstallDbs(install);
     host.setObjectName(QStringLiteral("frmSearch"));
   }
-  ~FieldSearchTest() override {
-    SetErrorSink(oldSink_);
-    ResetSysGlobals();
-  }
+  ~FieldSearchTest() override { ResetSysGlobals(); }
 
-  static void exec(DataLink* db, const QString& sql) {
-    ASSERT_TRUE(db->Execute(sql)) << db->LastError().toStdString();
-  }
+  static void exec(DataLink* db, const QString& sql) { testdb::Exec(*db, sql); }
 
   // GridDisp rows of a fixture grid type, searchable unless sqlFlag says otherwise.
   void defineGrid(int gridType, std::initializer_list<ColDef> cols, int sqlFlag = 1) {
@@ -154,7 +144,7 @@ class FieldSearchTest : public ::testing::Test {
   std::vector<ErrorRecord> errors;
 
  private:
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };
 
 QString Tomorrow(int extraDays = 0) {

@@ -13,6 +13,7 @@
 #include "grid/GridDispCache.h"
 #include "grid/mdlGridEx.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/InstallDbs.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 
@@ -25,9 +26,8 @@ class PgXferTest : public PgTest {
     if (IsSkipped() || HasFatalFailure()) return;
     ResetSysGlobals();
     mdlGridEx::ResetGridDispCache();
-    gDbSys = std::make_shared<DataLink>();
-    gDbSys->DBSource = install.dataPath() + QStringLiteral("/qxcfg.sys");
-    ASSERT_TRUE(gDbSys->Open());
+    testdb::OpenSysDb(install);
+    ASSERT_TRUE(gDbSys->IsOpen());
     ASSERT_TRUE(gDbSys->Execute(QStringLiteral("Delete From GridDisp Where GridType=200")));
     ASSERT_TRUE(gDbSys->Execute(QStringLiteral("Delete From GridList Where GridType=200")));
     ASSERT_TRUE(gDbSys->Execute(QStringLiteral(

@@ -130,7 +130,7 @@ TEST(PictureLoad, FromALocalServerAndWithTimeout) {
     EXPECT_TRUE(loaded);
     EXPECT_EQ(pm.size(), QSize(3, 2));
     ASSERT_EQ(server.requests().size(), 1);
-    EXPECT_EQ(server.requests()[0], QByteArray("GET /up/%E5%9B%BE.png HTTP/1.0"));
+    EXPECT_EQ(server.requests()[0], QByteArray("GET /up/%E5%9B%BE.png HTTP/1.1"));
   }
   {
     TinyHttpServer server("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
@@ -169,7 +169,7 @@ TEST_F(PictureFieldTest, StoredOnTheServer) {
   ASSERT_TRUE(mdlControl::SerialAdoRs(panel.get(), record(), true));
   EXPECT_TRUE(item->picBox->HasPicture());
   ASSERT_EQ(server.requests().size(), 1);
-  EXPECT_EQ(server.requests()[0], QByteArray("GET /up/%E4%BA%BA%E5%83%8F.png HTTP/1.0"));
+  EXPECT_EQ(server.requests()[0], QByteArray("GET /up/%E4%BA%BA%E5%83%8F.png HTTP/1.1"));
 }
 
 TEST_F(PictureFieldTest, ServerFailureEmptiesTheBoxMissingFileKeepsIt) {

@@ -12,6 +12,7 @@
 #include "common/Vb.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridOper.h"
+#include "platform/db/AdoTypes.h"
 #include "platform/ui/FlexGrid.h"
 
 using mdlControl::SerialAdoRs;
@@ -376,10 +377,10 @@ TEST_F(SerialAdoRsTest, SideValuesAndDefaultWarehouse) {
 
 TEST(FieldTypeClass, AdoTypesAndBooleanTexts) {
   for (int t : {2, 3, 4, 5, 6, 14, 16, 17, 18, 19, 20, 21, 131})
-    EXPECT_EQ(fieldxfer::GetFieldTypeClass(t), 1) << t;
-  for (int t : {7, 133, 134, 135}) EXPECT_EQ(fieldxfer::GetFieldTypeClass(t), 2) << t;
-  EXPECT_EQ(fieldxfer::GetFieldTypeClass(11), 3);
-  for (int t : {8, 130, 200, 202, 203, 205, 72}) EXPECT_EQ(fieldxfer::GetFieldTypeClass(t), 0) << t;
+    EXPECT_EQ(adotypes::GetFieldTypeClass(t), 1) << t;
+  for (int t : {7, 133, 134, 135}) EXPECT_EQ(adotypes::GetFieldTypeClass(t), 2) << t;
+  EXPECT_EQ(adotypes::GetFieldTypeClass(11), 3);
+  for (int t : {8, 130, 200, 202, 203, 205, 72}) EXPECT_EQ(adotypes::GetFieldTypeClass(t), 0) << t;
 
   const std::pair<const char*, bool> texts[] = {{"", false},     {"1", true},  {"-1", true},
                                                 {"True", true},  {"0", false}, {"False", false},

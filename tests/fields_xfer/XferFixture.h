@@ -18,6 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "rights/mdlRights.h"
 #include "support/ModalDriver.h"
+#include "support/InstallDbs.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -31,13 +32,7 @@ class FieldPanelTest : public ::testing::Test {
     ResetSysSettings();
     mdlRights::ResetRights();
     mdlGridEx::ResetGridDispCache();
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gSys.DB = std::make_shared<DataLink>();
-    gSys.DB->DBSource = install.dataPath() + QStringLiteral("/qxrecordsData.sys");
-    EXPECT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
-    gDbSys = std::make_shared<DataLink>();
-    gDbSys->DBSource = install.dataPath() + QStringLiteral("/qxcfg.sys");
-    EXPECT_TRUE(gDbSys->Open()) << gDbSys->LastError().toStdString();
+    testdb::OpenInstallDbs(install);
     host = std::make_unique<QWidget>();
     host->setObjectName(QStringLiteral("frmHost"));
     host->resize(900, 700);
@@ -52,14 +47,10 @@ class FieldPanelTest : public ::testing::Test {
     mdlRights::ResetRights();
     ResetParmGlobals();
     ResetSysSettings();
-    SetErrorSink(oldSink_);
     ResetSysGlobals();
   }
 
-  void exec(const QString& sql, DataLink* db = nullptr) {
-    DataLink* d = db ? db : gSys.DB.get();
-    ASSERT_TRUE(d->Execute(sql)) << d->LastError().toStdString() << " / " << sql.toStdString();
-  }
+  void exec(const QString& sql, DataLink* db = nullptr) { testdb::Exec(db ? *db : *gSys.DB, sql); }
   RecordsetPtr open(const QString& sql, DataLink* db = nullptr) {
     DataLink* d = db ? db : gSys.DB.get();
     RecordsetPtr rs = d->OpenRs(sql);
@@ -82,5 +73,5 @@ class FieldPanelTest : public ::testing::Test {
   std::vector<ErrorRecord> errors;
 
  private:
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };

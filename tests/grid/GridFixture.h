@@ -15,6 +15,7 @@
 #include "grid/clsGridDisp.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "support/InstallDbs.h"
 #include "support/TempInstall.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
@@ -42,23 +43,17 @@ class GridTest : public ::testing::Test {
     ResetSysGlobals();
     mdlSoftParm::ResetSoftParmState();
     mdlGridEx::ResetGridDispCache();
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gDbSys = std::make_shared<DataLink>();
-    gDbSys->DBSource = install.dataPath() + QStringLiteral("/qxcfg.sys");
-    EXPECT_TRUE(gDbSys->Open()) << gDbSys->LastError().toStdString();
+    testdb::OpenSysDb(install);
     // The shipped file may come with definitions of its own: tests start from none.
     exec(QStringLiteral("Delete From GridDisp"));
     exec(QStringLiteral("Delete From GridList"));
   }
   ~GridTest() override {
     mdlGridEx::ResetGridDispCache();
-    SetErrorSink(oldSink_);
     ResetSysGlobals();
   }
 
-  void exec(const QString& sql) {
-    ASSERT_TRUE(gDbSys->Execute(sql)) << gDbSys->LastError().toStdString();
-  }
+  void exec(const QString& sql) { testdb::Exec(*gDbSys, sql); }
 
   void addList(int gridType, int softId = 0, int fixRows = 1, int frozenCols = 0,
                int wordWrap = 0, int rowHeight = 0, const QString& funcList = {}) {
@@ -98,5 +93,5 @@ class GridTest : public ::testing::Test {
   std::vector<ErrorRecord> errors;
 
  private:
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };

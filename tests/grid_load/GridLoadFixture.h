@@ -9,6 +9,8 @@
 #include "grid/mdlGridEx.h"
 #include "platform/ui/FlexGrid.h"
 #include "rights/mdlRights.h"
+#include "support/InstallDbs.h"
+#include "support/TestRights.h"
 #include "system/MainLink.h"
 #include "system/mdlParm.h"
 
@@ -29,9 +31,7 @@ class GridLoadTest : public GridTest {
   GridLoadTest() {
     mdlRights::ResetRights();
     ResetParmGlobals();
-    gSys.DB = std::make_shared<DataLink>();
-    gSys.DB->DBSource = install.dataPath() + QStringLiteral("/qxrecordsData.sys");
-    EXPECT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
+    testdb::OpenDataDb(install);
     dataExec(QStringLiteral(
         "Create Table T_Load (ID INT, Code VARCHAR(50), Name VARCHAR(50), Grp VARCHAR(20), "
         "Amount FLOAT, Qty INT, Price FLOAT)"));
@@ -43,9 +43,7 @@ class GridLoadTest : public GridTest {
     ResetParmGlobals();
   }
 
-  void dataExec(const QString& sql) {
-    ASSERT_TRUE(gSys.DB->Execute(sql)) << gSys.DB->LastError().toStdString();
-  }
+  void dataExec(const QString& sql) { testdb::Exec(*gSys.DB, sql); }
   // Records ID 1..n: Code "C<id>", Name "N<id>", Amount id*1.5, Qty id.
   void addRecords(int n, int firstId = 1) {
     for (int id = firstId; id < firstId + n; ++id)
@@ -60,13 +58,7 @@ class GridLoadTest : public GridTest {
     return rs;
   }
   // Refuses the given operation of the rights item to the logged-in user (owner 0).
-  static void refuse(int msgId, int oper) {
-    clsPerm p;
-    p.MsgID = msgId;
-    p.PermString = QStringLiteral("AAAAAAAAAAA");
-    p.PermString[oper - 1] = QLatin1Char('X');
-    mdlRights::UserPermDict().insert(QStringLiteral("%1K%2").arg(gSys.PermUserID).arg(msgId), p);
-  }
+  static void refuse(int msgId, int oper) { RefuseOper(msgId, oper); }
   // Grid type 12: ID (hidden), Code, Name, Amount (double), Qty (long), Remark.
   void defineListGrid(int gridType = 12) {
     addList(gridType);

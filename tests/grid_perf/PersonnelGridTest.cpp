@@ -13,7 +13,9 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "rights/mdlRights.h"
+#include "support/InstallDbs.h"
 #include "support/TempInstall.h"
+#include "support/TestRights.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
@@ -28,37 +30,22 @@ class PersonnelGridTest : public ::testing::Test {
     mdlGridEx::ResetGridDispCache();
     mdlRights::ResetRights();
     ResetParmGlobals();
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gDbSys = std::make_shared<DataLink>();
-    gDbSys->DBSource = install.dataPath() + QStringLiteral("/qxcfg.sys");
-    EXPECT_TRUE(gDbSys->Open()) << gDbSys->LastError().toStdString();
-    gSys.DB = std::make_shared<DataLink>();
-    gSys.DB->DBSource = install.dataPath() + QStringLiteral("/qxrecordsData.sys");
-    EXPECT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
+    testdb::OpenInstallDbs(install);
   }
   ~PersonnelGridTest() override {
     mdlGridEx::ResetGridDispCache();
     mdlRights::ResetRights();
     ResetParmGlobals();
-    SetErrorSink(oldSink_);
     ResetSysGlobals();
   }
 
-  void exec(const QString& sql) {
-    ASSERT_TRUE(gDbSys->Execute(sql)) << gDbSys->LastError().toStdString();
-  }
+  void exec(const QString& sql) { testdb::Exec(*gDbSys, sql); }
   // Refuses one operation of a rights item to the logged-in user.
-  static void refuse(int msgId, int oper) {
-    clsPerm p;
-    p.MsgID = msgId;
-    p.PermString = QStringLiteral("AAAAAAAAAAA");
-    p.PermString[oper - 1] = QLatin1Char('X');
-    mdlRights::UserPermDict().insert(QStringLiteral("%1K%2").arg(gSys.PermUserID).arg(msgId), p);
-  }
+  static void refuse(int msgId, int oper) { RefuseOper(msgId, oper); }
 
   TempInstall install;
   std::vector<ErrorRecord> errors;
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };
 
 TEST_F(PersonnelGridTest, ModuleListUsesTheEmployeeGrid) {

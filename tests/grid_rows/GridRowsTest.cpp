@@ -11,6 +11,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/ModalDriver.h"
+#include "support/InstallDbs.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 
@@ -22,10 +23,7 @@ class GridRowsTest : public ::testing::Test {
  protected:
   GridRowsTest() {
     ResetSysGlobals();
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gSys.DB = std::make_shared<DataLink>();
-    gSys.DB->DBSource = install.dataPath() + QStringLiteral("/qxrecordsData.sys");
-    EXPECT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
+    testdb::OpenDataDb(install);
     db = gSys.DB.get();
     exec("Create Table T_Row (ID INT, OrderNo INT, Name VARCHAR(50), IsSys VARCHAR(10))");
     exec("Create Table T_Child (ID INT, ObjID INT)");
@@ -34,12 +32,9 @@ class GridRowsTest : public ::testing::Test {
     const char* keys[] = {"", "ID", "Name", "IsSys", "OrderNo"};
     for (int c = 1; c < 5; ++c) grid.SetColKey(c, QString::fromLatin1(keys[c]));
   }
-  ~GridRowsTest() override {
-    SetErrorSink(oldSink_);
-    ResetSysGlobals();
-  }
+  ~GridRowsTest() override { ResetSysGlobals(); }
 
-  void exec(const QString& sql) { ASSERT_TRUE(db->Execute(sql)) << db->LastError().toStdString(); }
+  void exec(const QString& sql) { testdb::Exec(*db, sql); }
 
   // Records and grid rows (as level-0 nodes) for the names, IDs 1.., OrderNo in list order.
   void load(const QStringList& names, const QStringList& isSys = {}) {
@@ -82,7 +77,7 @@ class GridRowsTest : public ::testing::Test {
   FlexGrid grid;
   std::vector<ErrorRecord> errors;
   ModalDriver modal;
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };
 
 // ---- insertion ---------------------------------------------------------------------------
@@ -181,6 +176,19 @@ TEST_F(GridRowsTest, DelFromDbDeletesAndRenumbersInTable) {
   EXPECT_EQ(names(), QStringList({"a", "d"}));
   EXPECT_EQ(stored(), QStringList({"a:1", "d:2"}));
   EXPECT_EQ(grid.TextMatrix(2, 0), "2");
+}
+
+TEST_F(GridRowsTest, DelFromDbOnATableWithoutOrderNumbersRenumbersTheGridOnly) {
+  exec("Create Table T_Log (ID INT, Name VARCHAR(50))");
+  exec("Insert Into T_Log Values (1, 'a'), (2, 'b'), (3, 'c')");
+  for (int i = 1; i <= 3; ++i) grid.AddItem(QStringLiteral("%1\t%1\t%2").arg(i).arg(QChar('a' + i - 1)));
+  selectRows({2});
+  modal.answer("是否删除下列行", vbYes, ModalDriver::Contains);
+  GridDelFromDB(&grid, db, "T_Log");
+  EXPECT_EQ(names(), QStringList({"a", "c"}));
+  EXPECT_EQ(count("Select * From T_Log"), 2);
+  EXPECT_EQ(grid.TextMatrix(2, 0), "2");
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(GridRowsTest, DelFromDbSkipsSystemRowsButStillDeletesAndRenumbers) {

@@ -48,11 +48,15 @@ TEST_F(GridSetTest, LoadsTheDefinitionWithItsOptionsAndView) {
   EXPECT_TRUE(s->ColHidden(s->ColIndex(QStringLiteral("Width"))));
   EXPECT_FALSE(s->ColHidden(s->ColIndex(QStringLiteral("SqlNo"))));
   EXPECT_FALSE(s->ColHidden(s->ColIndex(QStringLiteral("SortMode"))));
-  sortDlg->chkSqlNo->setChecked(true);
+  sortDlg->chkSqlNo->setChecked(true);  // the sort order with the search flag
+  EXPECT_FALSE(s->ColHidden(s->ColIndex(QStringLiteral("SqlNo"))));
+  EXPECT_FALSE(s->ColHidden(s->ColIndex(QStringLiteral("SQLFlag"))));
+  EXPECT_TRUE(s->ColHidden(s->ColIndex(QStringLiteral("Width"))));
   sortDlg->chkSqlNo->setChecked(false);
   EXPECT_FALSE(s->ColHidden(s->ColIndex(QStringLiteral("Width"))));
   EXPECT_TRUE(s->ColHidden(s->ColIndex(QStringLiteral("SqlNo"))));
-  EXPECT_FALSE(s->ColHidden(s->ColIndex(QStringLiteral("SQLFlag"))));
+  EXPECT_TRUE(s->ColHidden(s->ColIndex(QStringLiteral("SQLFlag"))));
+  EXPECT_FALSE(s->ColHidden(s->ColIndex(QStringLiteral("SortMode"))));  // as opening left it
 }
 
 TEST_F(GridSetTest, ApplyWritesEditedRowsAndRebuildsTheCallerGrid) {

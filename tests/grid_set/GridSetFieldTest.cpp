@@ -5,6 +5,7 @@
 
 #include "GridSetFixture.h"
 #include "grid/mdlGridSetting.h"
+#include "platform/db/SqlQuote.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST(GridSetIdentifiers, PlainNamesOnly) {
                {"", false},     {"a b", false}, {"a]b", false},  {"a'b", false},
                {"a;b", false},  {"a-b", false}};
   for (const Case& c : cases)
-    EXPECT_EQ(mdlGridSetting::IsPlainIdentifier(QString::fromUtf8(c.name)), c.plain) << c.name;
+    EXPECT_EQ(IsPlainSqlName(QString::fromUtf8(c.name)), c.plain) << c.name;
   EXPECT_EQ(mdlGridSetting::QuoteIdentifier("a]b"), QStringLiteral("[a]]b]"));
   EXPECT_EQ(mdlGridSetting::SqlNumber(1500), QStringLiteral("1500"));
   EXPECT_EQ(mdlGridSetting::SqlNumber(12.5), QStringLiteral("12.5"));

@@ -19,6 +19,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "rights/mdlRights.h"
+#include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
 #include "system/SoftParm.h"
@@ -37,15 +38,8 @@ class GridSetTest : public ::testing::Test {
     gSys.RunInfo = 0;
     gSys.CfgSysVer = 2;
     mdlReg::ResetRegState();
-    mdlReg::InitRegKeys(QStringLiteral("SOFTWARE\\Tavrix\\qxrecords"), QStringLiteral("Postion"),
-                        QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gDbSys = std::make_shared<DataLink>();
-    gDbSys->DBSource = install.dataPath() + QStringLiteral("/qxcfg.sys");
-    EXPECT_TRUE(gDbSys->Open()) << gDbSys->LastError().toStdString();
-    gSys.DB = std::make_shared<DataLink>();
-    gSys.DB->DBSource = install.dataPath() + QStringLiteral("/qxrecordsData.sys");
-    EXPECT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
+    testdb::InitProgramRegKeys();
+    testdb::OpenInstallDbs(install);
 
     exec(*gSys.DB, "Create Table T_GS (ID INT, Code VARCHAR(50), Name VARCHAR(50), Amount FLOAT)");
     exec(*gDbSys, "Delete From GridDisp Where GridType=901");
@@ -63,15 +57,12 @@ class GridSetTest : public ::testing::Test {
   ~GridSetTest() override {
     mdlGridEx::ResetGridDispCache();
     mdlRights::ResetRights();
-    SetErrorSink(oldSink_);
     ResetSysGlobals();
     mdlSoftParm::ResetSoftParmState();
     mdlReg::ResetRegState();
   }
 
-  static void exec(DataLink& db, const QString& sql) {
-    ASSERT_TRUE(db.Execute(sql)) << sql.toStdString() << ": " << db.LastError().toStdString();
-  }
+  static void exec(DataLink& db, const QString& sql) { testdb::Exec(db, sql); }
   static void exec(DataLink& db, const char* sql) { exec(db, QString::fromUtf8(sql)); }
 
   void addCol(int id, const char* key, const char* caption, int orderNo, int dbNotExist) {
@@ -86,18 +77,7 @@ class GridSetTest : public ::testing::Test {
   }
 
   // The rows of a query as "a|b|c" texts.
-  static QStringList rows(DataLink& db, const QString& sql) {
-    QStringList out;
-    RecordsetPtr rs = db.OpenRs(sql);
-    EXPECT_TRUE(rs) << sql.toStdString() << ": " << db.LastError().toStdString();
-    if (!rs) return out;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      QStringList cells;
-      for (int i = 0; i < rs->FieldCount(); ++i) cells << rs->Value(i).toString();
-      out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-  }
+  static QStringList rows(DataLink& db, const QString& sql) { return testdb::Rows(db, sql); }
   static QStringList rows(DataLink& db, const char* sql) { return rows(db, QString::fromUtf8(sql)); }
 
   // Everything the dialog may write, for "nothing changed" comparisons.
@@ -177,5 +157,5 @@ class GridSetTest : public ::testing::Test {
   std::vector<ErrorRecord> errors;
 
  private:
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };

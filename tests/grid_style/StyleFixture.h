@@ -14,6 +14,7 @@
 #include "grid/mdlColor.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
 #include "system/SoftParm.h"
@@ -30,15 +31,8 @@ class StyleTest : public ::testing::Test {
     mdlColor::ResetStateColors();
     gSys.RunInfo = 0;  // the Data folder lies in the program folder
     mdlReg::ResetRegState();
-    mdlReg::InitRegKeys(QStringLiteral("SOFTWARE\\Tavrix\\qxrecords"), QStringLiteral("Postion"),
-                        QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gDbSys = std::make_shared<DataLink>();
-    gDbSys->DBSource = install.dataPath() + QStringLiteral("/qxcfg.sys");
-    EXPECT_TRUE(gDbSys->Open()) << gDbSys->LastError().toStdString();
-    gSys.DB = std::make_shared<DataLink>();
-    gSys.DB->DBSource = install.dataPath() + QStringLiteral("/qxrecordsData.sys");
-    EXPECT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
+    testdb::InitProgramRegKeys();
+    testdb::OpenInstallDbs(install);
     for (const char* t : {"GridDisp", "GridList", "OrderField", "OrderList", "DBTblField", "DBTblList"})
       exec(*gDbSys, QStringLiteral("Delete From ") + QString::fromLatin1(t));
   }
@@ -46,29 +40,15 @@ class StyleTest : public ::testing::Test {
     mdlGridEx::ResetGridDispCache();
     mdlGridEx::ResetColorCache();
     mdlColor::ResetStateColors();
-    SetErrorSink(oldSink_);
     ResetSysGlobals();
     mdlSoftParm::ResetSoftParmState();
     mdlReg::ResetRegState();
   }
 
-  static void exec(DataLink& db, const QString& sql) {
-    ASSERT_TRUE(db.Execute(sql)) << sql.toStdString() << ": " << db.LastError().toStdString();
-  }
+  static void exec(DataLink& db, const QString& sql) { testdb::Exec(db, sql); }
 
   // The rows of a query as "a|b|c" texts, one per row.
-  static QStringList rows(DataLink& db, const QString& sql) {
-    QStringList out;
-    RecordsetPtr rs = db.OpenRs(sql);
-    EXPECT_TRUE(rs) << sql.toStdString() << ": " << db.LastError().toStdString();
-    if (!rs) return out;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      QStringList cells;
-      for (int i = 0; i < rs->FieldCount(); ++i) cells << rs->Value(i).toString();
-      out << cells.join(QLatin1Char('|'));
-    }
-    return out;
-  }
+  static QStringList rows(DataLink& db, const QString& sql) { return testdb::Rows(db, sql); }
 
   // A grid type with columns named by keys, in the order given.
   void addGrid(DataLink& db, int gridType, const QStringList& keys, int softId = 0) {
@@ -101,5 +81,5 @@ class StyleTest : public ::testing::Test {
   std::vector<ErrorRecord> errors;
 
  private:
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };

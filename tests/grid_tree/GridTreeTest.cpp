@@ -13,6 +13,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/InstallDbs.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 
@@ -24,18 +25,12 @@ class GridTreeTest : public ::testing::Test {
  protected:
   GridTreeTest() {
     ResetSysGlobals();
-    oldSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    gSys.DB = std::make_shared<DataLink>();
-    gSys.DB->DBSource = install.dataPath() + QStringLiteral("/qxrecordsData.sys");
-    EXPECT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
+    testdb::OpenDataDb(install);
     db = gSys.DB.get();
   }
-  ~GridTreeTest() override {
-    SetErrorSink(oldSink_);
-    ResetSysGlobals();
-  }
+  ~GridTreeTest() override { ResetSysGlobals(); }
 
-  void exec(const QString& sql) { ASSERT_TRUE(db->Execute(sql)) << db->LastError().toStdString(); }
+  void exec(const QString& sql) { testdb::Exec(*db, sql); }
 
   // Grid with one fixed row and the given column keys from column 1.
   void shape(const QStringList& keys) {
@@ -107,7 +102,7 @@ class GridTreeTest : public ::testing::Test {
   DataLink* db = nullptr;
   FlexGrid grid;
   std::vector<ErrorRecord> errors;
-  ErrorSink oldSink_;
+  ErrorRecorder recorder_{errors};
 };
 
 // ---- lazily loaded category levels -----------------------------------------------------------

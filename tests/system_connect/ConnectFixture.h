@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/db/DataLink.h"
+#include "support/InstallDbs.h"
 #include "support/TempInstall.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -82,9 +83,7 @@ class ConnectTest : public TempInstallTest {
     return gSys.DB;
   }
 
-  static void exec(DataLink& db, const QString& sql) {
-    ASSERT_TRUE(db.Execute(sql)) << db.LastError().toStdString();
-  }
+  static void exec(DataLink& db, const QString& sql) { testdb::Exec(db, sql); }
 
   // The first column of every row of a query, as texts.
   static QStringList column(DataLink& db, const QString& sql) {

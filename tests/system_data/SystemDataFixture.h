@@ -7,6 +7,7 @@
 
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
+#include "support/InstallDbs.h"
 #include "support/TempInstall.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
@@ -35,33 +36,15 @@ class SystemDataTest : public TempInstallTest {
   }
 
   // Runs SQL on a database and fails the test when it does not run.
-  static void exec(DataLink& db, const QString& sql) {
-    ASSERT_TRUE(db.Execute(sql)) << db.LastError().toStdString();
-  }
+  static void exec(DataLink& db, const QString& sql) { testdb::Exec(db, sql); }
   void exec(const QString& sql) { exec(*gSys.DB, sql); }
 
   // The first column of the first row; a null variant when there is no row.
-  static QVariant scalar(DataLink& db, const QString& sql) {
-    RecordsetPtr rs = db.OpenRs(sql);
-    if (!rs) {
-      ADD_FAILURE() << db.LastError().toStdString();
-      return {};
-    }
-    return rs->Eof() ? QVariant() : rs->Value(0);
-  }
+  static QVariant scalar(DataLink& db, const QString& sql) { return testdb::Scalar(db, sql); }
   QVariant scalar(const QString& sql) { return scalar(*gSys.DB, sql); }
 
   // The values of one column, row after row, as texts.
-  static QStringList column(DataLink& db, const QString& sql) {
-    QStringList out;
-    RecordsetPtr rs = db.OpenRs(sql);
-    if (!rs) {
-      ADD_FAILURE() << db.LastError().toStdString();
-      return out;
-    }
-    for (; !rs->Eof(); rs->MoveNext()) out << rs->Value(0).toString();
-    return out;
-  }
+  static QStringList column(DataLink& db, const QString& sql) { return testdb::Column(db, sql); }
 
   static QByteArray readAll(const QString& path) {
     QFile f(path);

@@ -21,58 +21,13 @@
 #include "common/Vb.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/FlexGridModel.h"
+#include "platform/ui/VbKeys.h"
 
 namespace flexgridview_detail {
 
 constexpr int kOutlineIndentPx = 14;
 constexpr int kOutlineBoxPx = 9;
 constexpr int kResizeGripPx = 3;
-
-// VB's key code for a Qt key (vbKeyReturn 13, vbKeyLeft 37 ...); 0 for keys VB has no code for.
-int VbKeyCode(int qtKey) {
-  switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    default: break;
-  }
-  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return 112 + (qtKey - Qt::Key_F1);
-  if ((qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) || (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)) return qtKey;
-  return 0;
-}
-
-int VbShift(Qt::KeyboardModifiers m) {
-  int s = 0;
-  if (m & Qt::ShiftModifier) s |= 1;
-  if (m & Qt::ControlModifier) s |= 2;
-  if (m & Qt::AltModifier) s |= 4;
-  return s;
-}
-
-int VbButton(Qt::MouseButtons b) {
-  int v = 0;
-  if (b & Qt::LeftButton) v |= 1;
-  if (b & Qt::RightButton) v |= 2;
-  if (b & Qt::MiddleButton) v |= 4;
-  return v;
-}
 
 Qt::Alignment QtAlignment(int code, const QString& text) {
   switch (code) {
@@ -847,8 +802,8 @@ void FlexGridViews::cellAt(FlexGridView* view, const QPoint& pos, int& row, int&
 void FlexGridViews::mouseArgs(FlexGridView* view, QMouseEvent* event, int& button, int& shift, double& x,
                               double& y) const {
   const QPoint p = view->viewport()->mapTo(grid_, event->position().toPoint());
-  button = fgvd::VbButton(event->type() == QEvent::MouseMove ? event->buttons() : Qt::MouseButtons(event->button()));
-  shift = fgvd::VbShift(event->modifiers());
+  button = vbkeys::VbButton(event->type() == QEvent::MouseMove ? event->buttons() : Qt::MouseButtons(event->button()));
+  shift = vbkeys::VbShift(event->modifiers());
   x = FlexGrid::PixelsToTwips(p.x());
   y = FlexGrid::PixelsToTwips(p.y());
 }
@@ -1012,8 +967,8 @@ void FlexGridViews::mouseDoubleClick(FlexGridView* view, QMouseEvent* event) {
 void FlexGridViews::keyPress(QKeyEvent* event) {
   FlexGrid& g = *grid_;
   const FlexGridModel& m = *model();
-  int keyCode = fgvd::VbKeyCode(event->key());
-  const int shift = fgvd::VbShift(event->modifiers());
+  int keyCode = vbkeys::VbKeyCode(event->key());
+  const int shift = vbkeys::VbShift(event->modifiers());
   if (keyCode != 0) {
     emit g.KeyDown(keyCode, shift);
     if (keyCode == 0) return;
@@ -1059,6 +1014,6 @@ void FlexGridViews::keyPress(QKeyEvent* event) {
 }
 
 void FlexGridViews::keyRelease(QKeyEvent* event) {
-  int keyCode = fgvd::VbKeyCode(event->key());
-  if (keyCode != 0) emit grid_->KeyUp(keyCode, fgvd::VbShift(event->modifiers()));
+  int keyCode = vbkeys::VbKeyCode(event->key());
+  if (keyCode != 0) emit grid_->KeyUp(keyCode, vbkeys::VbShift(event->modifiers()));
 }

@@ -1,0 +1,321 @@
+#include "system/dlgSysLog.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCursor>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QHideEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QShowEvent>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/mdlShell.h"
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "grid/dlgGridSet.h"
+#include "grid/mdlGridEx.h"
+#include "grid/mdlGridRows.h"
+#include "platform/db/DataLink.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "rights/mdlRights.h"
+#include "system/MainLink.h"
+#include "system/SysGlobals.h"
+#include "system/mdlReg.h"
+
+namespace {
+
+const QString kSysLogSource = QStringLiteral("dlgSysLog");
+const QString kSysLogRsCountOption = QStringLiteral("SysLogRsCount");
+constexpr qint32 kSysLogDefaultRsCount = 500;
+
+QString SysLogCsvField(const QString& text) {
+  if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+      !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+    return text;
+  QString quoted = text;
+  quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+  return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString SysLogAdminText(const QString& what) {
+  return QStringLiteral("用户") + gSys.UserName + what + QStringLiteral("\r\r") +
+         QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
+}
+
+}  // namespace
+
+// ---- CSV export ---------------------------------------------------------------------------
+
+namespace sysdlgexport {
+
+QString GridCsvText(FlexGrid* grid) {
+  QString out;
+  if (!grid) return out;
+  QList<int> cols;
+  for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
+    if (!grid->ColHidden(c)) cols << c;
+  for (int r = 0; r < grid->Rows(); ++r) {
+    // Of the fixed rows only the caption row (the last one) is a header.
+    if (r < grid->FixedRows() - 1) continue;
+    QStringList fields;
+    for (int c : cols) fields << SysLogCsvField(grid->TextMatrix(r, c));
+    out += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+  }
+  return out;
+}
+
+bool ExportGridCsv(FlexGrid* grid, const QString& strTitle) {
+  if (!grid) return false;
+  const QString path = GetSaveFileName(strTitle, QStringLiteral("CSV 文件(*.csv)|*.csv"), QString(),
+                                       strTitle + QStringLiteral(".csv"), 1, QStringLiteral("csv"));
+  if (path.isEmpty()) return false;
+  QFile file(path);
+  QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + GridCsvText(grid).toUtf8();
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    MsgBox(QStringLiteral("导出失败：") + path + QStringLiteral("\r") + file.errorString(), vbExclamation);
+    return false;
+  }
+  file.close();
+  MsgBox(QStringLiteral("已导出到：") + path, vbInformation);
+  return true;
+}
+
+}  // namespace sysdlgexport
+
+// ---- the window ---------------------------------------------------------------------------
+
+dlgSysLog::dlgSysLog(QWidget* parent) : QDialog(parent) {
+  setObjectName(QStringLiteral("dlgSysLog"));
+  setWindowTitle(QStringLiteral("系统日志"));
+  resize(900, 560);
+
+  lblStart = new QLabel(QStringLiteral("起始日期："), this);
+  lblStart->setObjectName(QStringLiteral("lblStart"));
+  dtpStart = new QDateTimeEdit(this);
+  dtpStart->setObjectName(QStringLiteral("dtpStart"));
+  lblEnd = new QLabel(QStringLiteral("终止日期："), this);
+  lblEnd->setObjectName(QStringLiteral("lblEnd"));
+  dtpEnd = new QDateTimeEdit(this);
+  dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
+  for (QDateTimeEdit* dtp : {dtpStart, dtpEnd}) {
+    // The date is chosen; the time set on opening (00:00:00, 23:59:59) stays with it.
+    dtp->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    dtp->setCalendarPopup(true);
+  }
+  lblRsCount = new QLabel(QStringLiteral("显示条数"), this);
+  lblRsCount->setObjectName(QStringLiteral("lblRsCount"));
+  cmbRsCount = new QComboBox(this);
+  cmbRsCount->setObjectName(QStringLiteral("cmbRsCount"));
+  cmbRsCount->setEditable(true);
+  cmbRsCount->addItems({QStringLiteral("100"), QStringLiteral("500"), QStringLiteral("1000"),
+                        QStringLiteral("5000")});
+
+  tbrTop = new QToolBar(this);
+  tbrTop->setObjectName(QStringLiteral("tbrTop"));
+  tbrTop->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  const struct {
+    const char* caption;
+    const char* key;
+    const char* tip;
+  } buttons[] = {{"刷新", "Refresh", nullptr}, {"删除", "Delete", nullptr},
+                 {"导出", "Export", "导出到Excel"}, {"打印", "PrintPreview", nullptr},
+                 {"取消", "Cancel", nullptr},      {"保存", "Save", nullptr},
+                 {"退出", "Exit", nullptr}};
+  for (const auto& b : buttons) {
+    QAction* act = tbrTop->addAction(QString::fromUtf8(b.caption));
+    const QString key = QString::fromLatin1(b.key);
+    act->setObjectName(key);
+    act->setProperty("Key", key);
+    if (b.tip) act->setToolTip(QString::fromUtf8(b.tip));
+    connect(act, &QAction::triggered, this, [this, key] { tbrTop_ButtonClick(key); });
+  }
+
+  grdPage = new FlexGrid(this);
+  grdPage->setObjectName(QStringLiteral("grdPage"));
+  grdPage->SetEditable(flexEDNone);
+  grdPage->SetSelectionMode(flexSelectionListBox);
+  connect(grdPage, &FlexGrid::MouseDown, this, &dlgSysLog::grdPage_MouseDown);
+
+  CmdBars = new QMenu(this);
+  CmdBars->setObjectName(QStringLiteral("CmdBars"));
+  const struct {
+    int id;
+    const char* caption;
+  } items[] = {{1, "删除日志"}, {2, "导出日志"}, {3, "显示隐藏列"}};
+  for (const auto& it : items) {
+    if (it.id == 3) CmdBars->addSeparator();
+    QAction* act = CmdBars->addAction(QString::fromUtf8(it.caption));
+    act->setProperty("CmdID", it.id);
+    const int id = it.id;
+    connect(act, &QAction::triggered, this, [this, id] { CmdBars_Execute(id); });
+  }
+
+  auto* filters = new QHBoxLayout;
+  filters->addWidget(lblStart);
+  filters->addWidget(dtpStart);
+  filters->addSpacing(12);
+  filters->addWidget(lblEnd);
+  filters->addWidget(dtpEnd);
+  filters->addSpacing(12);
+  filters->addWidget(lblRsCount);
+  filters->addWidget(cmbRsCount);
+  filters->addStretch(1);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(tbrTop);
+  layout->addLayout(filters);
+  layout->addWidget(grdPage, 1);
+}
+
+dlgSysLog::~dlgSysLog() = default;
+
+void dlgSysLog::Init(qint32 lGridType) {
+  mlngGridType = lGridType;
+  mstrTableName = QStringLiteral("Sys_Log");
+}
+
+QString dlgSysLog::BuildLogQuery(qint32 dbType, qint32 n, const QDateTime& start,
+                                 const QDateTime& end) {
+  // ISO text whatever the locale: SQLite keeps dates as this text, and both engines read it.
+  const QString q = dbType == 1 ? QStringLiteral("'") : QStringLiteral("#");
+  return QStringLiteral("Select Top ") + QString::number(n) + QStringLiteral(" * From Sys_Log") +
+         QStringLiteral(" Where ") + QStringLiteral(" OccurTime> ") + q +
+         vb::FormatDateTimeYMDHMS(start) + q + QStringLiteral(" And OccurTime<=") + q +
+         vb::FormatDateTimeYMDHMS(end) + q + QStringLiteral("  Order By OccurTime Desc");
+}
+
+bool dlgSysLog::ParseRowLimit(const QString& text, qint32* n) {
+  const QString t = vb::Trim(text);
+  bool ok = false;
+  const double v = t.toDouble(&ok);
+  if (!ok || !std::isfinite(v)) return false;
+  const double rounded = std::nearbyint(v);
+  if (rounded < 1 || rounded > 2147483647.0) return false;
+  if (n) *n = qint32(rounded);
+  return true;
+}
+
+void dlgSysLog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Shown again while open (the command brings it to the front): no reload.
+  if (!event->spontaneous() && !mbLoaded) {
+    mbLoaded = true;
+    Form_Load();
+  }
+}
+
+void dlgSysLog::hideEvent(QHideEvent* event) {
+  // Closed, by the close box, Exit or Escape (a minimised window is hidden spontaneously).
+  if (!event->spontaneous() && mbLoaded) {
+    Form_Unload();
+    mbLoaded = false;
+  }
+  QDialog::hideEvent(event);
+}
+
+void dlgSysLog::Form_Load() {
+  ErrorTrap(kSysLogSource, QStringLiteral("Form_Load"), [&] {
+    qint32 n = kSysLogDefaultRsCount;
+    const QString stored = vb::CStr(mdlReg::GetSettingValue(kSysLogRsCountOption, kSysLogDefaultRsCount));
+    if (!ParseRowLimit(stored, &n)) n = kSysLogDefaultRsCount;
+    cmbRsCount->setEditText(QString::number(n));
+    const QDate today = QDate::currentDate();
+    dtpEnd->setDateTime(QDateTime(today, QTime(23, 59, 59)));
+    dtpStart->setDateTime(QDateTime(today.addDays(-30), QTime(0, 0, 0)));
+    ResumeNext([&] { mdlSystem::InitToolBarIcons(tbrTop); });
+    mdlGridEx::PrepareGrid(grdPage, mlngGridType, true, 0);
+    ResumeNext([&] { mdlReg::RestoreFormPosition(this, false); });
+    LoadList();
+  });
+}
+
+void dlgSysLog::Form_Unload() {
+  ResumeNext([&] { mdlReg::SaveFormPosition(this); });
+  qint32 n = 0;
+  if (ParseRowLimit(cmbRsCount->currentText(), &n))
+    ResumeNext([&] { mdlReg::SaveSettingValue(kSysLogRsCountOption, n); });
+}
+
+bool dlgSysLog::LoadList() {
+  qint32 n = 0;
+  if (!ParseRowLimit(cmbRsCount->currentText(), &n)) {
+    MsgBox(QStringLiteral("显示条数必须是大于0的整数！"), vbExclamation);
+    return false;
+  }
+  if (!gSys.DB) return false;
+  const QString sql = BuildLogQuery(gSys.DB->DBType, n, dtpStart->dateTime(), dtpEnd->dateTime());
+  mdlGridEx::LoadGridBySQL(grdPage, gSys.DB.get(), sql);
+  return true;
+}
+
+bool dlgSysLog::ToolbarAdminRefused(bool forExport) {
+  if (!mdlRights::IsNotValidOper(1249, 1) && !mdlRights::IsNotValidOper(1073, 4)) return false;
+  MsgBox(SysLogAdminText(forExport
+                             ? QStringLiteral("没有对该操作的权限，需要具备管理员权限，才能导出日志，请联系管理员为您开通权限！")
+                             : QStringLiteral("没有对该操作的权限，需要具备管理员权限才能删除日志，请联系管理员为您开通权限！")),
+         vbExclamation);
+  return true;
+}
+
+bool dlgSysLog::MenuDeleteRefused() {
+  if (!mdlRights::IsNotValidOper(1073, 1) && !mdlRights::IsNotValidOper(1249, 1)) return false;
+  MsgBox(SysLogAdminText(
+             QStringLiteral("没有对该操作的权限，需要具备管理员权限才能删除日志，请联系管理员为您开通权限！")),
+         vbExclamation);
+  return true;
+}
+
+void dlgSysLog::DeleteRows() {
+  if (!gSys.DB) return;
+  mdlGridEx::GridDelFromDB(grdPage, gSys.DB.get(), mstrTableName);
+}
+
+void dlgSysLog::ExportRows() { sysdlgexport::ExportGridCsv(grdPage, windowTitle()); }
+
+void dlgSysLog::tbrTop_ButtonClick(const QString& strKey) {
+  ErrorTrap(kSysLogSource, QStringLiteral("tbrTop_ButtonClick"), [&] {
+    const QString key = strKey.toLower();
+    if (key == QLatin1String("refresh")) {
+      LoadList();
+    } else if (key == QLatin1String("delete")) {
+      if (!ToolbarAdminRefused(false)) DeleteRows();
+    } else if (key == QLatin1String("excel") || key == QLatin1String("export")) {
+      if (!ToolbarAdminRefused(true)) ExportRows();
+    } else if (key == QLatin1String("exit")) {
+      close();
+    }
+  }, strKey);
+}
+
+void dlgSysLog::CmdBars_Execute(int id) {
+  ErrorTrap(kSysLogSource, QStringLiteral("CmdBars_Execute"), [&] {
+    switch (id) {
+      case 1:
+        if (!MenuDeleteRefused()) DeleteRows();
+        break;
+      case 2:
+        ExportRows();
+        break;
+      case 3: {
+        QWidget* owner = frmMain::Widget() ? frmMain::Widget() : this;
+        auto* dlg = new dlgGridSet(owner);
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->Init(grdPage, mlngGridType, 0, nullptr);
+        dlg->show();
+        break;
+      }
+      default:
+        break;
+    }
+  }, QString::number(id));
+}
+
+void dlgSysLog::grdPage_MouseDown(int button, int /*shift*/, double /*x*/, double /*y*/) {
+  if (button == 2) CmdBars->popup(QCursor::pos());
+}

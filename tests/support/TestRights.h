@@ -1,0 +1,17 @@
+#pragma once
+// Rights of the logged-in user as tests set them.
+#include <QString>
+
+#include "rights/clsPerm.h"
+#include "rights/mdlRights.h"
+#include "system/SysGlobals.h"
+
+// Refuses one operation (1-based position in the permission string) of a rights item to the
+// logged-in user; every other operation of the item stays allowed.
+inline void RefuseOper(int msgId, int oper) {
+  clsPerm p;
+  p.MsgID = msgId;
+  p.PermString = QStringLiteral("AAAAAAAAAAA");
+  p.PermString[oper - 1] = QLatin1Char('X');
+  mdlRights::UserPermDict().insert(QStringLiteral("%1K%2").arg(gSys.PermUserID).arg(msgId), p);
+}
