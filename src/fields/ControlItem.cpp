@@ -205,6 +205,10 @@ void DTPicker::SetValue(const QVariant& v) {
     if (vb::IsDate(s)) dt = vb::CDate(s);
   }
   if (!dt.isValid()) RaiseError(13, QStringLiteral("类型不匹配"));
+  // Qt would clamp a date outside the range to its bound, and a later save would write that
+  // bound over the stored date: refuse it as the picker refused it.
+  if (dt < minimumDateTime() || dt > maximumDateTime())
+    RaiseError(380, QStringLiteral("无效的属性值"));
   setDateTime(dt);
 }
 

@@ -100,7 +100,10 @@ dlgPropSet::dlgPropSet(QWidget* parent) : QDialog(parent) {
   layout->addWidget(chkSqlNo);
 }
 
-dlgPropSet::~dlgPropSet() = default;
+dlgPropSet::~dlgPropSet() {
+  // A grid settings dialog belongs to the main window but works on grdPage.
+  for (const QPointer<dlgGridSet>& d : mGridSets) delete d.data();
+}
 
 void dlgPropSet::Init(QWidget* frmP, qint32 lGridType, qint32 lSoftID) {
   mfrmP = frmP;
@@ -160,6 +163,8 @@ void dlgPropSet::tbrTop_ButtonClick(const QString& strKey) {
     QWidget* owner = frmMain::Widget() ? frmMain::Widget() : this;
     auto* dlg = new dlgGridSet(owner);
     connect(dlg, &QDialog::finished, dlg, &QObject::deleteLater);
+    mGridSets.removeIf([](const QPointer<dlgGridSet>& d) { return d.isNull(); });
+    mGridSets.append(dlg);
     dlg->Init(grdPage, mlngGridType, 0, nullptr);
     dlg->show();
   } else {

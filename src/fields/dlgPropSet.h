@@ -4,11 +4,13 @@
 // rebuild its pages. Shown non-modally over the main window; one instance lives for the run,
 // and each showing reads the rows afresh.
 #include <QDialog>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
 class FlexGrid;
+class dlgGridSet;
 class QCheckBox;
 class QComboBox;
 class QHideEvent;
@@ -65,6 +67,9 @@ class dlgPropSet : public QDialog {
   QString mstrTableName;
   bool mbChanged = false;
   qint32 mlngSortView = 0;
+  // The grid settings dialogs opened from here: they edit the page grid, so they must not
+  // outlive it.
+  QList<QPointer<dlgGridSet>> mGridSets;
 
   QWidget* elcMain = nullptr;
   QLabel* lblGrid = nullptr;

@@ -166,10 +166,14 @@ bool LoadFocusList(ControlItem* item, QComboBox* cmb, const QString& listKey, qi
     return true;
   }
   if (is({"empman", "pzempman", "oldempman", "newempman"})) {
+    // The same data-group rights as the lookup on Enter: employees of groups hidden from the
+    // user are not offered.
+    QString cond =
+        fieldxfer::GetGroupFilterSql(QStringLiteral("RS_EmpGroup"), QStringLiteral("GroupID"));
+    if (cond.isEmpty()) cond = QStringLiteral(" 1=1");
     QString memoryKey;
     LoadComboListBySql(cmb, gSys.DB.get(),
-                       QStringLiteral("Select Top 50 * From RS_Employee Where ") +
-                           QStringLiteral(" 1=1"),
+                       QStringLiteral("Select Top 50 * From RS_Employee Where ") + cond,
                        QStringLiteral("Name"), memoryKey, true);
     return true;
   }

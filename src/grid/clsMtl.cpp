@@ -1,5 +1,8 @@
 #include "grid/clsMtl.h"
 
+#include <cmath>
+#include <limits>
+
 #include "common/Vb.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -8,13 +11,19 @@ QString clsMtl::Field(const QString& key) const { return fields_.value(key.toLow
 void clsMtl::SetField(const QString& key, const QString& text) {
   const QString k = key.toLower();
   fields_.insert(k, text);
-  const auto whole = [&] { return static_cast<qint32>(vb::Val(text)); };
+  // A number outside the members' range (a mistyped cell) leaves the member as it was rather
+  // than turning it into an arbitrary ID.
+  const double v = vb::Val(text);
+  if (!std::isfinite(v) || v <= double(std::numeric_limits<qint32>::min()) - 1.0 ||
+      v >= double(std::numeric_limits<qint32>::max()) + 1.0)
+    return;
+  const auto whole = static_cast<qint32>(v);
   if (k == QLatin1String("id"))
-    ID = whole();
+    ID = whole;
   else if (k == QLatin1String("orderno"))
-    OrderNo = whole();
+    OrderNo = whole;
   else if (k == QLatin1String("sizegroupid"))
-    SizeGroupID = whole();
+    SizeGroupID = whole;
 }
 
 namespace mdlMtl {

@@ -11,6 +11,7 @@
 // OK, which writes it in one transaction on gDbSys; Cancel leaves the definition as it was.
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
@@ -111,8 +112,8 @@ class dlgGridSet : public QDialog {
   void grdCols_ValidateEdit(int row, int col, bool& cancel);
   void renumberRows();
 
-  FlexGrid* mGrid = nullptr;
-  FlexGrid* mGridSum = nullptr;
+  QPointer<FlexGrid> mGrid;  // the caller's grids: they may close before this dialog
+  QPointer<FlexGrid> mGridSum;
   qint32 mGridType = 0;         // edited
   qint32 mAppliedGridType = 0;  // rebuilt on apply
   qint32 mShowSqlNo = 0;

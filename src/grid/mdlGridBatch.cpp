@@ -141,6 +141,11 @@ void GridBatchEdit(FlexGrid* grid, const QString& strTable, const QString& strGr
     const QString field = d::ChosenField(dlg);
     const QString display = dlg->cmbEdit->currentText();
     const QString stored = d::StoredValue(dlg, field, display);
+    // One value for the record key of several rows would make them one record.
+    if (field.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0) {
+      MsgBox(QStringLiteral("[ID]是记录的编号，不能批量修改！"), vbExclamation);
+      return;
+    }
     if (!IsPlainSqlName(strTable) || !IsPlainSqlName(field))
       RaiseError(
           5,

@@ -173,7 +173,11 @@ dlgSysLog::dlgSysLog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(grdPage, 1);
 }
 
-dlgSysLog::~dlgSysLog() = default;
+dlgSysLog::~dlgSysLog() {
+  // Destroyed without being closed (the main window going away): the column settings must
+  // not outlive the grid they edit.
+  for (const QPointer<QDialog>& dlg : mGridSets) delete dlg.data();
+}
 
 void dlgSysLog::Init(qint32 lGridType) {
   mlngGridType = lGridType;
@@ -236,6 +240,9 @@ void dlgSysLog::Form_Load() {
 }
 
 void dlgSysLog::Form_Unload() {
+  for (const QPointer<QDialog>& dlg : mGridSets)
+    if (dlg) dlg->close();
+  mGridSets.clear();
   ResumeNext([&] { mdlReg::SaveFormPosition(this); });
   qint32 n = 0;
   if (ParseRowLimit(cmbRsCount->currentText(), &n))
@@ -305,6 +312,8 @@ void dlgSysLog::CmdBars_Execute(int id) {
       case 3: {
         QWidget* owner = frmMain::Widget() ? frmMain::Widget() : this;
         auto* dlg = new dlgGridSet(owner);
+        mGridSets.removeAll(nullptr);
+        mGridSets << dlg;
         dlg->setAttribute(Qt::WA_DeleteOnClose);
         dlg->Init(grdPage, mlngGridType, 0, nullptr);
         dlg->show();

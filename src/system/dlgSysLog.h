@@ -4,6 +4,8 @@
 // export the list. Shown modeless over the main window; one instance while it is open.
 #include <QDateTime>
 #include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QtGlobal>
 
@@ -71,6 +73,9 @@ class dlgSysLog : public QDialog {
   qint32 mlngGridType = 0;
   QString mstrTableName;
   bool mbLoaded = false;
+  // The column settings opened from the context menu: owned by the main window, they work on
+  // grdPage, so they go when this window goes.
+  QList<QPointer<QDialog>> mGridSets;
 
   QLabel* lblStart = nullptr;
   QDateTimeEdit* dtpStart = nullptr;

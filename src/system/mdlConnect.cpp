@@ -114,7 +114,7 @@ bool ConnectStandAlone(bool bShowDialog) {
 // file. False when the user cancels the name; ends the program where the user gives up.
 bool CreateServerManagerDB(QString creationFile) {
   DataLink& mng = ManagerLink();
-  if (MsgBox(QStringLiteral("已经连接上远程SQL Server服务器，但是未创建项目库,单击确定创建项目库!"),
+  if (MsgBox(QStringLiteral("已经连接上远程PostgreSQL服务器，但是未创建项目库,单击确定创建项目库!"),
              vbOKCancel | vbQuestion) != vbOK)
     EndProgram(0);
   if (!QFileInfo::exists(creationFile))
@@ -160,7 +160,7 @@ bool ShowWzdFileBody(bool bShowDialog) {
     connected = mdlSystem::ConnectDBMng(true);
   }
   if (!connected) {
-    MsgBox(QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!") +
+    MsgBox(QStringLiteral("连接服务器错误，请确定PostgreSQL服务器是否开启以及网络连接是否正确!") +
                QStringLiteral("\n\n") + QStringLiteral("错误信息：") + mng.LastError(),
            vbExclamation);
     const int answer = MsgBox(

@@ -103,7 +103,7 @@ bool CheckForcedOffline(const QString& sUserName, const QString& sIP) {
     bool reconnected = false;
     ResumeNext([&] { reconnected = DBAdoConnect(gSys); });
     if (!reconnected)
-      MsgBox(QStringLiteral("因为长时间不动，SQLServer连接自动断开了,请关闭软件之后再重新打开！"),
+      MsgBox(QStringLiteral("因为长时间不动，PostgreSQL连接自动断开了,请关闭软件之后再重新打开！"),
              vbExclamation);
     return true;
   }

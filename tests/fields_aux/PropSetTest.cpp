@@ -10,6 +10,7 @@
 #include "fields/dlgPropSet.h"
 #include "grid/dlgGridSet.h"
 #include "platform/ui/FlexGrid.h"
+#include "system/MainLink.h"
 
 namespace {
 
@@ -189,6 +190,36 @@ TEST_F(PropSetDialogTest, SetOpensTheGridSettingsForThePageGrid) {
   EXPECT_TRUE(gridSet->isVisible());
   EXPECT_FALSE(gridSet->isModal());
   gridSet->tbrTop_ButtonClick(QStringLiteral("cancel"));
+}
+
+// The grid settings dialog is owned by the main window but edits the page grid: it must go
+// with the page dialog instead of being left pointing at a grid that no longer exists.
+TEST_F(PropSetDialogTest, GridSettingsOverTheMainWindowCloseWithThePageDialog) {
+  struct MainStub : IMainWindow {
+    bool OpenFile(int) override { return false; }
+    void SetProgressOn(const QString&) override {}
+    void SetProgressValue(int) override {}
+    void SetProgressStep(int) override {}
+    void SetProgressOff(const QString&) override {}
+    QWidget* Widget() override { return &main; }
+    QWidget main;
+  } mainWindow;
+  SetMainWindow(&mainWindow);
+  {
+    auto* pages = new dlgPropSet;
+    pages->Init(&window, 112, 17);
+    pages->show();
+    QApplication::processEvents();
+    QAction* set = pages->findChild<QAction*>(QStringLiteral("Set"));
+    ASSERT_TRUE(set);
+    set->trigger();
+    set->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mainWindow.main.findChildren<dlgGridSet*>().size(), 2);
+    delete pages;
+  }
+  EXPECT_TRUE(mainWindow.main.findChildren<dlgGridSet*>().isEmpty());
+  SetMainWindow(nullptr);
 }
 
 TEST_F(PropSetDialogTest, EmptyModuleShowsNoRowsAndStillRebuilds) {

@@ -102,6 +102,15 @@ TEST_F(FieldEventsTest, ListsByFieldKey) {
   EXPECT_FALSE(text->IsLoadList);
 }
 
+// The employee list offers what the Enter lookup accepts: only the groups the user may see.
+TEST_F(FieldEventsTest, EmployeeListHoldsOnlyTheGroupsTheUserMaySee) {
+  allowGroups(170000, QStringLiteral("|1|"));
+  ControlItem* req = add(CtrlComboBox, "ReqMan");
+  EXPECT_EQ(focus(req), 2);
+  EXPECT_EQ(req->cmbBox->itemText(0), QStringLiteral("张三"));
+  EXPECT_EQ(req->cmbBox->itemText(1), QStringLiteral("张四"));
+}
+
 TEST_F(FieldEventsTest, CardKindFollowsTheMemberCardType) {
   exec(QStringLiteral("Create Table Mem_YHType (ID INT PRIMARY KEY, OrderNo INT, YHType INT, "
                       "Name VARCHAR(50))"));

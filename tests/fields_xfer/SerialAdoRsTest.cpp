@@ -331,6 +331,22 @@ TEST_F(SerialAdoRsTest, ValueTheFieldCannotTakeWarnsLogsAndStops) {
   EXPECT_EQ(errors[0].context, QStringLiteral("sField=Sure sValue=abc"));
 }
 
+// A stored date the picker cannot show is reported, not moved to the picker's first day (which
+// a save would then write over the record).
+TEST_F(SerialAdoRsTest, DateOutsideThePickerRangeWarnsAndStops) {
+  exec(QStringLiteral("Insert Into T_Xfer (ID, Code, Birthday) Values (1, 'E001', '1700-05-06 00:00:00')"));
+  ControlItem* day = add(CtrlDTPicker, "Birthday", 1);
+  day->SetValue(QStringLiteral("2001-02-03"));
+  ModalDriver modal;
+  modal.answer(QStringLiteral("字段【Birthday】设计数据类型设置可能有问题，请检查一下设计样式里面该字段对应的Style！"),
+               vbOK);
+  EXPECT_FALSE(SerialAdoRs(panel.get(), record(), true));
+  EXPECT_EQ(day->Text(), QStringLiteral("2001-02-03"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].context, QStringLiteral("sField=Birthday sValue=1700-05-06"));
+  EXPECT_THROW(day->SetValue(QStringLiteral("1700-05-06")), VbError);
+}
+
 TEST_F(SerialAdoRsTest, NoCurrentRecordOrNoPanel) {
   ControlItem* c = add(CtrlTextBox, "Code");
   c->SetText(QStringLiteral("keep"));

@@ -107,6 +107,15 @@ TEST_F(BatchEditTest, WritesEachFieldClassToTheSelectedRows) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(BatchEditTest, TheRecordKeyIsNeverBatchEdited) {
+  const QStringList before = storedColumn("T_Batch", "ID");
+  selectRows({1, 3});
+  answerBatch("ID", "7");
+  modal.answer("[ID]是记录的编号，不能批量修改！", vbOK);
+  mdlGridEx::GridBatchEdit(&grid, "T_Batch", "T_BGroup");
+  EXPECT_EQ(storedColumn("T_Batch", "ID"), before);
+}
+
 TEST_F(BatchEditTest, RefusesValuesThatDoNotFitTheField) {
   struct Case {
     QString key, typed, message;
@@ -185,6 +194,27 @@ TEST_F(BatchEditTest, LineGridVariantChangesCellsAndGoodsLines) {
   EXPECT_EQ(lines[2]->Field("Qty"), "");
   EXPECT_EQ(lines[3]->Field("Qty"), "8");
   EXPECT_EQ(storedColumn("T_Batch", "Qty"), QStringList({"1", "2", "3", "4"}));
+}
+
+TEST(GoodsLineFields, NumbersOutsideTheMembersRangeLeaveThemAsTheyWere) {
+  struct Case {
+    const char* text;
+    qint32 expected;
+  };
+  const Case cases[] = {{"12", 12},          {"7.9", 7},         {"-4", -4},
+                        {"2147483647", 2147483647},              {"1e20", 5},
+                        {"99999999999", 5},  {"-3000000000", 5}, {"2147483648", 5}};
+  for (const Case& c : cases) {
+    clsMtl line;
+    line.ID = line.OrderNo = line.SizeGroupID = 5;
+    line.SetField(QStringLiteral("ID"), QString::fromLatin1(c.text));
+    line.SetField(QStringLiteral("orderno"), QString::fromLatin1(c.text));
+    line.SetField(QStringLiteral("SizeGroupID"), QString::fromLatin1(c.text));
+    EXPECT_EQ(line.ID, c.expected) << c.text;
+    EXPECT_EQ(line.OrderNo, c.expected) << c.text;
+    EXPECT_EQ(line.SizeGroupID, c.expected) << c.text;
+    EXPECT_EQ(line.Field(QStringLiteral("id")), QString::fromLatin1(c.text));
+  }
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ class ServerStartTest : public TempInstallTest {
 
 TEST_F(ServerStartTest, FirstStartCreatesTheManagerDatabaseAndOpensADataFile) {
   ModalDriver modal;
-  modal.answer(QStringLiteral("已经连接上远程SQL Server服务器，但是未创建项目库,单击确定创建项目库!"), vbOK);
+  modal.answer(QStringLiteral("已经连接上远程PostgreSQL服务器，但是未创建项目库,单击确定创建项目库!"), vbOK);
   modal.answerDialog(QStringLiteral("dlgInputDB"), [&](QDialog* d) {
     auto* input = static_cast<dlgInputDB*>(d);
     EXPECT_EQ(input->txtCode->text(), gSys.DBProj);

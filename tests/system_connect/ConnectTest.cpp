@@ -12,7 +12,7 @@
 
 namespace {
 const QString kServerError =
-    QStringLiteral("连接服务器错误，请确定SQLServer服务器是否开启以及网络连接是否正确!");
+    QStringLiteral("连接服务器错误，请确定PostgreSQL服务器是否开启以及网络连接是否正确!");
 const QString kSwitchQuestion = QStringLiteral(
     "系统可以自动切换到单机版模式下运行,您是否愿意将本次运行自动切换到单机版模式下运行? "
     "\n\n如果您想永久转化为单机版模式，可以在【工具】-【系统选项】-"

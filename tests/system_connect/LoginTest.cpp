@@ -117,7 +117,7 @@ TEST_F(LoginTest, LostConnectionIsMadeAgainSilently) {
   gSys.DBSource = install.root() + "/gone.sys";
   ModalDriver modal;
   modal.answer("连接失败！", vbOK, ModalDriver::Contains);
-  modal.answer("因为长时间不动，SQLServer连接自动断开了,请关闭软件之后再重新打开！", vbOK);
+  modal.answer("因为长时间不动，PostgreSQL连接自动断开了,请关闭软件之后再重新打开！", vbOK);
   EXPECT_TRUE(mdlSystem::CheckForcedOffline());
 }
 

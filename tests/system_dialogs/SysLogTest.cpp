@@ -7,7 +7,9 @@
 
 #include "SysDlgFixture.h"
 #include "common/Vb.h"
+#include "grid/dlgGridSet.h"
 #include "platform/ui/FlexGrid.h"
+#include "system/MainLink.h"
 #include "system/dlgSysLog.h"
 
 namespace {
@@ -202,6 +204,48 @@ TEST_F(SysLogTest, ExportWritesTheListAsCsvAndTheToolbarAsksForAdministrators) {
   modal.answerFile(QString(), QString());
   dlg->CmdBars_Execute(2);
   EXPECT_FALSE(QFile::exists(file));
+}
+
+// The column settings of the context menu belong to the main window but edit the viewer's
+// grid: they must not stay open on a grid that is gone.
+class SysLogOwnerWindow : public IMainWindow {
+ public:
+  bool OpenFile(int) override { return false; }
+  void SetProgressOn(const QString&) override {}
+  void SetProgressValue(int) override {}
+  void SetProgressStep(int) override {}
+  void SetProgressOff(const QString&) override {}
+  QWidget* Widget() override { return &widget; }
+  QWidget widget;
+};
+
+TEST_F(SysLogTest, ColumnSettingsGoWithTheViewer) {
+  SysLogOwnerWindow owner;
+  SetMainWindow(&owner);
+  auto openSettings = [&](dlgSysLog& dlg) {
+    dlg.CmdBars_Execute(3);
+    const QList<dlgGridSet*> sets = owner.widget.findChildren<dlgGridSet*>();
+    EXPECT_EQ(sets.size(), 1);
+    EXPECT_TRUE(!sets.isEmpty() && sets.front()->isVisible());
+  };
+  auto settingsLeft = [&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return owner.widget.findChildren<dlgGridSet*>().size();
+  };
+
+  // Closed by the user.
+  auto dlg = open();
+  openSettings(*dlg);
+  dlg->close();
+  EXPECT_EQ(settingsLeft(), 0);
+
+  // Destroyed without being closed.
+  dlg = open();
+  openSettings(*dlg);
+  dlg.reset();
+  EXPECT_EQ(settingsLeft(), 0);
+  SetMainWindow(nullptr);
+  EXPECT_TRUE(errors.empty()) << errors.front().description.toStdString();
 }
 
 }  // namespace

@@ -208,7 +208,10 @@ TEST_F(SysSetTest, ControlEvents) {
   EXPECT_FALSE(dlg->chkAutoCKTip[0]->isChecked());
   dlg->chkAutoCKTip[0]->click();
   EXPECT_TRUE(dlg->chkAutoCKTip[1]->isChecked());
-  // The edition buttons show and hide the connection.
+  // The edition buttons, under the captions the installation's users know them by, show and
+  // hide the connection.
+  EXPECT_EQ(dlg->optVersion[0]->text(), "单机版(Access)");
+  EXPECT_EQ(dlg->optVersion[1]->text(), "网络版(PostgreSQL)");
   dlg->optVersion[1]->click();
   EXPECT_FALSE(dlg->frameConnect->isHidden());
   EXPECT_FALSE(dlg->cmdTest->isHidden());
