@@ -16,6 +16,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
+#include "system/dlgSysLog.h"
 
 namespace {
 
@@ -269,4 +270,24 @@ TEST_F(MainWindowTest, EditCommandsWorkOnTheActiveGridCellAndTextBox) {
   main().CmdBarsExecute(57637);
   main().CmdBarsExecute(57637);
   EXPECT_EQ(box->text(), QStringLiteral("abcabc"));
+}
+
+TEST_F(MainWindowTest, TheOperationLogOpensOnceAndComesToTheFront) {
+  prepareDataFile({});
+  logIn();
+  main().CmdBarsExecute(1031);
+  main().CmdBarsExecute(1031);
+  QList<dlgSysLog*> open;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<dlgSysLog*>(w); d && d->isVisible()) open << d;
+  ASSERT_EQ(open.size(), 1);
+  open[0]->close();  // deletes itself; the next command makes a new one
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  main().CmdBarsExecute(1031);
+  int shown = 0;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<dlgSysLog*>(w); d && d->isVisible()) ++shown;
+  EXPECT_EQ(shown, 1);
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<dlgSysLog*>(w)) d->close();
 }
