@@ -171,6 +171,9 @@ void clsGridDisp::Clear() {
 void clsGridDisp::applyColumn(FlexGrid* grid, int gridCol, const clsGridCol& c,
                               bool writeCaption) const {
   grid->SetColKey(gridCol, c.key);
+  // A defined column is data: the mark of an operation column that stood at this place
+  // before the grid was laid out again must not make the JSON writer drop it.
+  grid->SetColData(gridCol, QVariant());
   if (writeCaption)
     for (int r = 0; r < mFixRows; ++r) grid->SetTextMatrix(r, gridCol, c.Caption);
   grid->SetColWidth(gridCol, c.Width);

@@ -7,6 +7,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
+#include "grid/mdlGridOper.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -243,6 +244,9 @@ void GridSetColor(FlexGrid* grid, qint32 lGridType) {
         }
       }
     }
+    // The cost and execute grids offer their operation link in every row.
+    if (lGridType == 4247 || lGridType == 4251) GridAddOperCostCol(grid);
+    if (lGridType == 6042 || lGridType == 6045) GridAddOperExecCol(grid);
   }, QString::number(lGridType));
 }
 

@@ -56,7 +56,8 @@ using ColorDictionary = QMap<QString, qint32>;
 using ColorDictionaryPtr = std::shared_ptr<const ColorDictionary>;
 
 // Paints the rows of a loaded grid by its grid type's colour columns (GridDisp.FlagC > 0),
-// and the executed rows of grid types 4249 and 4251 green.
+// the executed rows of grid types 4249 and 4251 green, and adds the cost-view column of
+// 4247 and 4251 and the execute column of 6042 and 6045.
 void GridSetColor(FlexGrid* grid, qint32 lGridType);
 // The colours of the lookup list with that code, read once per run; nullptr after a failure
 // (nothing cached then).

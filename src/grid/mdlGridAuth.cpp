@@ -55,6 +55,7 @@ void GridAddAuthCols(FlexGrid* grid, qint32 lAuthState) {
 }
 
 void GridHideAuthSubmit(FlexGrid* grid, bool bHidden) {
+  if (!grid) return;  // a window whose list is gone: nothing to show or hide
   const int c = grid->ColIndex(QStringLiteral("@AuthSubmit"));
   if (c > 0) grid->SetColHidden(c, bHidden);
 }

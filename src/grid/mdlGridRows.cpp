@@ -9,6 +9,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "grid/clsMtl.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "records/mdlIndex.h"
@@ -462,6 +463,11 @@ void ProcGridMove(FlexGrid* grid, qint32 lMoveType, bool bSave, DataLink* db,
     if (lMoveType >= flexNMUp && lMoveType <= flexNMLast) {
       FlexNode node = grid->GetNode(r);
       if (node.IsNull()) RaiseError(91, QStringLiteral("The row is not a node"), kRowsSource);
+      // Rows the node carries along: those below it up to the next node of its level or above.
+      int size = 1;
+      while (r + size < grid->Rows() &&
+             !(grid->IsSubtotal(r + size) && grid->RowOutlineLevel(r + size) <= node.Level()))
+        ++size;
       switch (lMoveType) {
         case flexNMUp:
           if (r == first) break;
@@ -485,7 +491,7 @@ void ProcGridMove(FlexGrid* grid, qint32 lMoveType, bool bSave, DataLink* db,
       }
       // A moved node takes its subtree along; renumber everything it passed over.
       if (moved) {
-        to = std::max(to, node.Row());
+        to = std::max(to, std::max(r, node.Row()) + size - 1);
         from = std::min(from, node.Row());
         QString table = strTable;
         RefreshOrderNo(grid, from, to, bSave, db, table);
@@ -517,8 +523,15 @@ bool RefreshOrderNo(FlexGrid* grid, qint32& lStart, qint32& lEnd, bool bSave, Da
     for (int row = lStart; row <= lEnd; ++row) {
       grid->SetTextMatrix(row, 0, QString::number(row));
       if (bSave) {
-        qint32 id = vb::CLng(vb::Val(grid->RowData(row)));
-        if (id == 0 && colId > 0) id = vb::CLng(vb::Val(grid->TextMatrix(row, colId)));
+        qint32 id = 0;
+        // A bill line keeps its order in its line object too, which is what the bill stores later.
+        if (clsMtlPtr mtl = mdlMtl::MtlOfRowData(grid->RowData(row))) {
+          mtl->OrderNo = row;
+          id = mtl->ID;
+        } else {
+          id = vb::CLng(vb::Val(grid->RowData(row)));
+          if (id == 0 && colId > 0) id = vb::CLng(vb::Val(grid->TextMatrix(row, colId)));
+        }
         // Sub-total and total rows carry no record.
         if (id != 0)
           RowsExecOrRaise(db, QStringLiteral("Update ") + RowsTableName(strTable) + QStringLiteral(" Set OrderNo=") +

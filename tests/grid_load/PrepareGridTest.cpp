@@ -1,6 +1,7 @@
 // Preparing a grid for a grid type: layout from the definition, Tag, hidden cost and secret
 // columns, built-in drop-down lists.
 #include "GridLoadFixture.h"
+#include "grid/mdlGridOper.h"
 
 namespace {
 
@@ -195,6 +196,23 @@ TEST_F(PrepareGridTest, FieldPanelGridStyle) {
   EXPECT_TRUE(g.WordWrap());
   EXPECT_EQ(g.RowHeightMin(), 300);
   EXPECT_EQ(g.Editable(), flexEDKbdMouse);
+}
+
+// A field-panel grid is prepared again for every record it shows; the move buttons of the
+// previous record stood at the front, where the defined columns go now.
+TEST_F(PrepareGridTest, PreparingAgainDropsTheOperationMarkOfEarlierColumns) {
+  defineListGrid();
+  FlexGrid g;
+  mdlGridEx::PrepareGrid(&g, 12, true, 0);
+  mdlGridEx::LoadGridByJson(&g, QStringLiteral(R"([{"ID":"1","Code":"a","Name":"x"}])"));
+  mdlGridEx::GridAddOperMoveCol(&g);
+
+  mdlGridEx::PrepareGrid(&g, 12, true, 0);
+  mdlGridEx::LoadGridByJson(&g, QStringLiteral(R"([{"ID":"2","Code":"b","Name":"y"}])"));
+  mdlGridEx::GridAddOperMoveCol(&g);
+
+  EXPECT_EQ(mdlGridEx::GetGridJson(&g),
+            R"([{"ID":"2","Code":"b","Name":"y","Amount":"","Qty":"","Remark":""}])");
 }
 
 }  // namespace

@@ -45,6 +45,13 @@ TEST(AuthColumns, OtherStateGivesSubmitColumnThatCanBeHidden) {
   EXPECT_FALSE(g->ColHidden(2));
 }
 
+// The batch-approval code may run after the window's list grid is gone.
+TEST(AuthColumns, NoGridIsLeftAlone) {
+  GridAddAuthCols(nullptr, 1);
+  GridHideAuthSubmit(nullptr, true);
+  GridUpdateSizeColList(1, nullptr, false);
+}
+
 class SizeColumns : public ::testing::Test {
  protected:
   SizeColumns() {

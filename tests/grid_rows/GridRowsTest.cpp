@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/ErrorTrap.h"
+#include "grid/clsMtl.h"
 #include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
@@ -327,6 +328,26 @@ TEST_F(GridRowsTest, RefreshOrderNoDefaultsSkipsSubtotalsAndIsAtomic) {
   EXPECT_EQ(grid.TextMatrix(1, 0), "1");
 }
 
+TEST_F(GridRowsTest, RefreshOrderNoNumbersBillLineObjects) {
+  load({"a", "b"});
+  // Bill lines: the line object names the record; the ID column is not what is stored.
+  std::vector<clsMtlPtr> lines;
+  for (int r = 1; r <= 2; ++r) {
+    const QVariant data = mdlMtl::NewMtlRowData();
+    lines.push_back(mdlMtl::MtlOfRowData(data));
+    ASSERT_TRUE(lines.back());
+    lines.back()->ID = 3 - r;  // row 1 holds record 2, row 2 record 1
+    grid.SetRowData(r, data);
+  }
+  exec("Update T_Row Set OrderNo = 0");
+  qint32 start = 0, end = 0;
+  QString table = "T_Row";
+  EXPECT_TRUE(RefreshOrderNo(&grid, start, end, true, db, table));
+  EXPECT_EQ(lines[0]->OrderNo, 1);
+  EXPECT_EQ(lines[1]->OrderNo, 2);
+  EXPECT_EQ(stored(), QStringList({"a:2", "b:1"}));
+}
+
 // ---- moves -------------------------------------------------------------------------------
 
 TEST_F(GridRowsTest, ProcGridMoveStoresNewOrder) {
@@ -350,6 +371,22 @@ TEST_F(GridRowsTest, ProcGridMoveStoresNewOrder) {
     EXPECT_EQ(stored(), c.table) << "row " << c.row << " move " << c.move;
     EXPECT_TRUE(grid.Redraw());
   }
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GridRowsTest, ProcGridMoveRenumbersTheRowsANodeCarries) {
+  load({"a", "a1", "b", "b1"});
+  grid.SetRowOutlineLevel(2, 1);
+  grid.SetRowOutlineLevel(4, 1);
+  grid.SetRow(3);
+  ProcGridMove(&grid, flexNMUp, true, db, "T_Row");
+  EXPECT_EQ(names(), QStringList({"b", "b1", "a", "a1"}));
+  EXPECT_EQ(stored(), QStringList({"a:3", "a1:4", "b:1", "b1:2"}));
+
+  grid.SetRow(1);
+  ProcGridMove(&grid, flexNMDown, true, db, "T_Row");
+  EXPECT_EQ(names(), QStringList({"a", "a1", "b", "b1"}));
+  EXPECT_EQ(stored(), QStringList({"a:1", "a1:2", "b:3", "b1:4"}));
   EXPECT_TRUE(errors.empty());
 }
 

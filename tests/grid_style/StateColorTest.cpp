@@ -265,17 +265,38 @@ TEST_F(GridRowColorTest, ExecutedRowsOfCostGridsShowGreen) {
   FlexGrid g;
   fill(g, {QStringLiteral("State"), QStringLiteral("FlagE")}, {{"新", "1"}, {"新", "x"}, {"旧", "1"}, {"新", "0"}});
   mdlGridEx::GridSetColor(&g, 4251);
-  EXPECT_EQ(back(g, 1, 1).toInt(), 0xFF00);  // executed wins over the entry colour
-  EXPECT_EQ(back(g, 2, 1).toInt(), 100);     // not a number: not executed, painting goes on
-  EXPECT_EQ(back(g, 3, 2).toInt(), 0xFF00);
-  EXPECT_EQ(back(g, 4, 1).toInt(), 100);
+  // The cost-view column goes in front of the data columns: find them by key.
+  const int state = g.ColIndex(QStringLiteral("State"));
+  const int flagE = g.ColIndex(QStringLiteral("FlagE"));
+  EXPECT_EQ(back(g, 1, state).toInt(), 0xFF00);  // executed wins over the entry colour
+  EXPECT_EQ(back(g, 2, state).toInt(), 100);     // not a number: not executed, painting goes on
+  EXPECT_EQ(back(g, 3, flagE).toInt(), 0xFF00);
+  EXPECT_EQ(back(g, 4, state).toInt(), 100);
 
   // Other grid types take no notice of FlagE.
   FlexGrid h;
   fill(h, {QStringLiteral("State"), QStringLiteral("FlagE")}, {{"旧", "1"}});
   const QVariant plain = back(h, 1, 1);
   mdlGridEx::GridSetColor(&h, 4247);
-  EXPECT_EQ(back(h, 1, 1), plain);
+  EXPECT_EQ(back(h, 1, h.ColIndex(QStringLiteral("State"))), plain);
+}
+
+TEST_F(GridRowColorTest, CostAndExecuteGridsReceiveTheirOperationColumn) {
+  colourColumns(4251, {QStringLiteral("State")});
+  const struct {
+    int type;
+    bool cost;
+    bool exec;
+  } cases[] = {{4247, true, false}, {4251, true, false}, {4249, false, false},
+               {6042, false, true}, {6045, false, true}, {500, false, false}};
+  for (const auto& c : cases) {
+    FlexGrid g;
+    fill(g, {QStringLiteral("State"), QStringLiteral("FlagE")}, {{"新", "1"}, {"旧", "0"}});
+    mdlGridEx::GridSetColor(&g, c.type);
+    EXPECT_EQ(g.ColIndex(QStringLiteral("opergcjd")) > 0, c.cost) << c.type;
+    EXPECT_EQ(g.ColIndex(QStringLiteral("operexec")) > 0, c.exec) << c.type;
+  }
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(GridRowColorTest, ListColoursAreReadOnceAndCodesAreQuoted) {

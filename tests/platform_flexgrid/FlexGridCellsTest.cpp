@@ -350,6 +350,11 @@ TEST(FlexGridSelection, ClipReadsAndWritesTheSelectedRange) {
   g.SetClip("a\tb\r\nc\td\te\rf");
   EXPECT_EQ(g.Clip(), "a\tb\rc\td");  // only the selected range takes the texts
   EXPECT_EQ(g.TextMatrix(3, 2), "3,2");
+  // a selection with no other end clears nothing
+  g.Select(2, 2);
+  g.SetRowSel(-1);
+  g.Clear(flexClearSelection, flexClearText);
+  EXPECT_EQ(g.TextMatrix(2, 2), "c");
 }
 
 TEST(FlexGridSelection, CurrentCellEventsFireOncePerChange) {

@@ -87,6 +87,28 @@ TEST(FlexGridEdit, AHandlerMayCorrectTheTextBeforeItIsStored) {
   EXPECT_EQ(t.g.TextMatrix(2, 1), "ABC");
 }
 
+TEST(FlexGridEdit, RowsChangedByValidateEditDoNotTakeTheText) {
+  {
+    // a handler that reloads the grid: the edited row is gone, no other row gets its text
+    EditGrid t;
+    QObject::connect(&t.g, &FlexGrid::ValidateEdit, [&](int, int, bool&) {
+      t.g.SetRows(1);
+      t.g.AddRows({{"1", "reloaded"}, {"2", "two"}});
+    });
+    EXPECT_FALSE(t.edit(1, 1, "new"));
+    EXPECT_EQ(t.g.TextMatrix(1, 1), "reloaded");
+  }
+  {
+    // a row added above: the text follows its row
+    EditGrid t;
+    QObject::connect(&t.g, &FlexGrid::ValidateEdit, [&](int, int, bool&) { t.g.AddItem("\tabove", 1); });
+    EXPECT_TRUE(t.edit(1, 1, "new"));
+    EXPECT_EQ(t.g.TextMatrix(1, 1), "above");
+    EXPECT_EQ(t.g.TextMatrix(2, 1), "new");
+    EXPECT_EQ(t.events.back(), "AfterEdit 2,1");
+  }
+}
+
 TEST(FlexGridEdit, FixedCellsAndNoCurrentCellAreNotEdited) {
   EditGrid t;
   t.g.Select(0, 1);

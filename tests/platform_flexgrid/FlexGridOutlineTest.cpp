@@ -220,4 +220,16 @@ TEST(FlexGridOutline, RemoveNodeTakesTheSubtree) {
   EXPECT_EQ(t.names(), (QStringList{"B", "B1", "C"}));
 }
 
+TEST(FlexGridOutline, AnEditBelowARemovedNodeIsStoredInItsOwnRow) {
+  TreeGrid t;
+  t.g.SetEditable(flexEDKbdMouse);
+  t.g.Select(t.row("B1"), 1);
+  ASSERT_TRUE(t.g.EditCell());
+  t.g.SetEditText("B1 new");
+  t.g.GetNode(t.row("A")).RemoveNode();
+  EXPECT_EQ(t.g.EditRow(), t.row("B1"));
+  EXPECT_TRUE(t.g.FinishEditing());
+  EXPECT_EQ(t.names(), (QStringList{"B", "B1 new", "C"}));
+}
+
 }  // namespace flexoutline

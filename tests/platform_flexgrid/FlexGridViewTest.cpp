@@ -231,6 +231,15 @@ TEST(FlexGridView, ADropDownListEditsWithItsEntries) {
   combo->setCurrentIndex(2);
   EXPECT_TRUE(s.g.FinishEditing());
   EXPECT_EQ(s.g.TextMatrix(1, 1), "7");
+  // a value the list does not hold survives an edit in which nothing was picked
+  s.g.SetTextMatrix(1, 1, "9");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the last editor is gone
+  ASSERT_TRUE(s.g.EditCell());
+  combo = qobject_cast<QComboBox*>(s.editor());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->currentIndex(), -1);
+  EXPECT_TRUE(s.g.FinishEditing());
+  EXPECT_EQ(s.g.TextMatrix(1, 1), "9");
 }
 
 TEST(FlexGridView, TypingIntoTheGridStartsAnEditUnlessAHandlerTakesTheKey) {
@@ -301,6 +310,21 @@ TEST(FlexGridView, ClickingTheOutlineButtonTogglesTheNode) {
   QApplication::sendEvent(s.view()->viewport(), &press);
   EXPECT_EQ(states, std::vector<int>{flexOutlineCollapsed});
   EXPECT_TRUE(s.g.RowHidden(2));
+}
+
+TEST(FlexGridView, AMouseDownHandlerMayReloadTheGrid) {
+  ShownGrid s;
+  s.g.SetRows(10);
+  s.g.SetCols(3);
+  s.g.SetOutlineBar(flexOutlineBarCompleteLeaf);
+  s.g.SetEditable(flexEDKbdMouse);
+  int downs = 0;
+  QObject::connect(&s.g, &FlexGrid::BeforeMouseDown, [&](int, int, double, double, bool&) { s.g.SetRows(2); });
+  QObject::connect(&s.g, &FlexGrid::MouseDown, [&](int, int, double, double) { ++downs; });
+  s.click(8, 2);
+  EXPECT_EQ(s.g.Rows(), 2);
+  EXPECT_EQ(s.g.Row(), 1);
+  EXPECT_EQ(downs, 1);
 }
 
 }  // namespace flexview

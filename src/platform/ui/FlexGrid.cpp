@@ -143,6 +143,8 @@ void FlexNode::RemoveNode() {
   const int end = grid_->nodeEnd(r);
   FlexGrid* g = grid_.data();
   if (g->editing_ && g->editRow_ >= r && g->editRow_ < end) g->FinishEditing(true);
+  // an edit below the subtree goes on in its own row, which moves up
+  if (g->editing_ && g->editRow_ >= end) g->editRow_ -= end - r;
   g->model_->removeRows(r, end - r);
   g->clampCurrentAfterShape();
   g->scheduleRefresh();
@@ -501,7 +503,7 @@ void FlexGrid::Clear(int where, int what) {
     ra = FixedRows();
     ca = FixedCols();
   } else if (where == flexClearSelection) {
-    if (row_ < 0 || col_ < 0) return;
+    if (row_ < 0 || col_ < 0 || rowSel_ < 0 || colSel_ < 0) return;
     ra = std::min(row_, rowSel_);
     rb = std::max(row_, rowSel_);
     ca = std::min(col_, colSel_);
@@ -1253,13 +1255,17 @@ bool FlexGrid::FinishEditing(bool cancel) {
   finishing_ = true;
   editText_ = EditText();
   const int r = editRow_, c = editCol_;
+  const quint64 rowId = r >= 0 && r < model_->rows() ? model_->row(r).id : 0;
+  int at = r;
   bool stored = false;
   if (!cancel) {
     bool vcancel = false;
     emit ValidateEdit(r, c, vcancel);
     editText_ = EditText();
-    if (!vcancel && r < model_->rows() && c < model_->cols()) {
-      model_->setText(r, c, storedValueForEdit(c, editText_));
+    // the handler may have removed or reloaded rows: the text goes to its own row or nowhere
+    at = rowId ? model_->rowOfId(rowId, r) : -1;
+    if (!vcancel && at >= 0 && c < model_->cols()) {
+      model_->setText(at, c, storedValueForEdit(c, editText_));
       stored = true;
     }
   }
@@ -1268,7 +1274,7 @@ bool FlexGrid::FinishEditing(bool cancel) {
   if (views_) views_->closeEditor();
   finishing_ = false;
   scheduleRefresh();
-  if (stored) emit AfterEdit(r, c);
+  if (stored) emit AfterEdit(at, c);
   return stored;
 }
 

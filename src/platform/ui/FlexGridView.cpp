@@ -689,6 +689,9 @@ bool FlexGridViews::editorText(QString& text) const {
     return true;
   }
   if (auto* c = qobject_cast<QComboBox*>(e)) {
+    // a list that does not hold the cell's value shows no entry: until one is picked, the
+    // edit text is still the cell's (leaving the editor must not blank the cell)
+    if (!c->isEditable() && c->currentIndex() < 0) return false;
     text = c->currentText();
     return true;
   }
@@ -821,6 +824,8 @@ void FlexGridViews::mousePress(FlexGridView* view, QMouseEvent* event) {
   bool cancel = false;
   emit g.BeforeMouseDown(button, shift, x, y, cancel);
   if (cancel) return;
+  // the handler may have reloaded the grid: a cell that is gone is no cell
+  if (r >= m.rows() || c >= m.cols()) r = c = -1;
   main_->setFocus();
   pressRow_ = r;
   pressCol_ = c;
