@@ -64,6 +64,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
   // CPU time per iteration: steadier than the wall clock on a busy machine.
   std::map<std::string, double> cpuTimes;
+
+  // Prints "<rows> rows x <cols> columns<where>: <slow> t ms, <fast> t ms, ratio r (goal <= g) OK"
+  // for two runs that both finished (with withCpu, the CPU-time ratio on a second line).
+  void PrintRatio(const char* slowRun, const char* slowLabel, const char* fastRun,
+                  const char* fastLabel, double goal, int rows, int cols, bool withCpu,
+                  const char* where = "") const {
+    const auto slow = times.find(slowRun);
+    const auto fast = times.find(fastRun);
+    if (slow == times.end() || fast == times.end() || fast->second <= 0) return;
+    const double ratio = slow->second / fast->second;
+    std::printf("\n%d rows x %d columns%s: %s %.1f ms, %s %.1f ms, ratio %.2f (goal <= %.2f) %s\n",
+                rows, cols, where, slowLabel, slow->second, fastLabel, fast->second, ratio, goal,
+                ratio <= goal ? "OK" : "TOO SLOW");
+    if (!withCpu) return;
+    const auto cpuSlow = cpuTimes.find(slowRun);
+    const auto cpuFast = cpuTimes.find(fastRun);
+    if (cpuSlow != cpuTimes.end() && cpuFast != cpuTimes.end() && cpuFast->second > 0)
+      std::printf("CPU time: %s %.1f ms, %s %.1f ms, ratio %.2f\n", slowLabel, cpuSlow->second,
+                  fastLabel, cpuFast->second, cpuSlow->second / cpuFast->second);
+  }
 };
 
 }  // namespace benchdata

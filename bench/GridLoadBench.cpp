@@ -122,20 +122,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const auto load = reporter.times.find("BM_LoadGridBySQL");
-  const auto rs = reporter.times.find("BM_OpenRsOnly");
-  if (load != reporter.times.end() && rs != reporter.times.end() && rs->second > 0) {
-    const double ratio = load->second / rs->second;
-    std::printf("\n%d rows x %d columns: LoadGridBySQL %.1f ms, OpenRs %.1f ms, ratio %.2f "
-                "(goal <= 2.00) %s\n",
-                kBenchRows, kBenchCols, load->second, rs->second, ratio,
-                ratio <= 2.0 ? "OK" : "TOO SLOW");
-    const double cpuLoad = reporter.cpuTimes["BM_LoadGridBySQL"];
-    const double cpuRs = reporter.cpuTimes["BM_OpenRsOnly"];
-    if (cpuRs > 0)
-      std::printf("CPU time: LoadGridBySQL %.1f ms, OpenRs %.1f ms, ratio %.2f\n", cpuLoad, cpuRs,
-                  cpuLoad / cpuRs);
-  }
+  reporter.PrintRatio("BM_LoadGridBySQL", "LoadGridBySQL", "BM_OpenRsOnly", "OpenRs", 2.0,
+                      kBenchRows, kBenchCols, true);
   const auto lastRow = reporter.times.find("BM_LastRowTextMatrix");
   if (lastRow != reporter.times.end())
     std::printf("Scroll to the last row and read its %d texts: %.1f us\n", kBenchCols + 1,

@@ -182,15 +182,8 @@ int main(int argc, char** argv) {
   if (PgBenchExec(gPgBenchDb, kPgBenchTable)) {
     benchdata::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto rs = reporter.times.find("BM_PgRecordsetOpenRs");
-    const auto bare = reporter.times.find("BM_PgBareLibpqLoop");
-    if (rs != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
-      const double ratio = rs->second / bare->second;
-      std::printf("\n%d rows x %d columns over loopback: Recordset %.1f ms, bare libpq loop "
-                  "%.1f ms, ratio %.2f (goal <= 1.50) %s\n",
-                  kPgBenchRows, kPgBenchCols, rs->second, bare->second, ratio,
-                  ratio <= 1.5 ? "OK" : "TOO SLOW");
-    }
+    reporter.PrintRatio("BM_PgRecordsetOpenRs", "Recordset", "BM_PgBareLibpqLoop",
+                        "bare libpq loop", 1.5, kPgBenchRows, kPgBenchCols, false, " over loopback");
   } else {
     rc = 1;
   }

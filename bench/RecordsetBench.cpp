@@ -106,14 +106,7 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const auto rs = reporter.times.find("BM_RecordsetOpenRs");
-  const auto bare = reporter.times.find("BM_BareSqliteLoop");
-  if (rs != reporter.times.end() && bare != reporter.times.end() && bare->second > 0) {
-    const double ratio = rs->second / bare->second;
-    std::printf("\n%d rows x %d columns: Recordset %.1f ms, bare SQLite loop %.1f ms, "
-                "ratio %.2f (goal <= 1.50) %s\n",
-                kBenchRows, kBenchCols, rs->second, bare->second, ratio,
-                ratio <= 1.5 ? "OK" : "TOO SLOW");
-  }
+  reporter.PrintRatio("BM_RecordsetOpenRs", "Recordset", "BM_BareSqliteLoop", "bare SQLite loop",
+                      1.5, kBenchRows, kBenchCols, false);
   return 0;
 }

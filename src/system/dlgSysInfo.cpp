@@ -17,6 +17,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "rights/mdlRights.h"
@@ -83,19 +84,11 @@ dlgSysInfo::dlgSysInfo(QWidget* parent) : QDialog(parent) {
   connect(grdPage, &FlexGrid::AfterEdit, this, &dlgSysInfo::grdPage_AfterEdit, Qt::DirectConnection);
   connect(grdPage, &FlexGrid::MouseDown, this, &dlgSysInfo::grdPage_MouseDown);
 
-  CmdBars = new QMenu(this);
-  CmdBars->setObjectName(QStringLiteral("CmdBars"));
-  const struct {
-    int id;
-    const char* caption;
-  } items[] = {{1, "增加参数"}, {2, "删除参数"}, {3, "导出信息"}};
-  for (const auto& it : items) {
-    if (it.id == 3) CmdBars->addSeparator();
-    QAction* act = CmdBars->addAction(QString::fromUtf8(it.caption));
-    act->setProperty("CmdID", it.id);
-    const int id = it.id;
-    connect(act, &QAction::triggered, this, [this, id] { CmdBars_Execute(id); });
-  }
+  CmdBars = MakeCmdMenu(this,
+                        {{1, QStringLiteral("增加参数")},
+                         {2, QStringLiteral("删除参数")},
+                         {3, QStringLiteral("导出信息")}},
+                        3, [this](int id) { CmdBars_Execute(id); });
 
   auto* layout = new QVBoxLayout(elcMain);
   layout->addWidget(tbrTop);

@@ -22,6 +22,7 @@
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"
+#include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "rights/mdlRights.h"
@@ -143,19 +144,11 @@ dlgSysLog::dlgSysLog(QWidget* parent) : QDialog(parent) {
   grdPage->SetSelectionMode(flexSelectionListBox);
   connect(grdPage, &FlexGrid::MouseDown, this, &dlgSysLog::grdPage_MouseDown);
 
-  CmdBars = new QMenu(this);
-  CmdBars->setObjectName(QStringLiteral("CmdBars"));
-  const struct {
-    int id;
-    const char* caption;
-  } items[] = {{1, "删除日志"}, {2, "导出日志"}, {3, "显示隐藏列"}};
-  for (const auto& it : items) {
-    if (it.id == 3) CmdBars->addSeparator();
-    QAction* act = CmdBars->addAction(QString::fromUtf8(it.caption));
-    act->setProperty("CmdID", it.id);
-    const int id = it.id;
-    connect(act, &QAction::triggered, this, [this, id] { CmdBars_Execute(id); });
-  }
+  CmdBars = MakeCmdMenu(this,
+                        {{1, QStringLiteral("删除日志")},
+                         {2, QStringLiteral("导出日志")},
+                         {3, QStringLiteral("显示隐藏列")}},
+                        3, [this](int id) { CmdBars_Execute(id); });
 
   auto* filters = new QHBoxLayout;
   filters->addWidget(lblStart);
