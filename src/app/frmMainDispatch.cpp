@@ -18,7 +18,7 @@
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
 #include "app/frmOption.h"
-#include "app/mdlShell.h"
+#include "dialogs/mdlShell.h"
 #include "common/ErrorTrap.h"
 #include "fields/mdlFormUtil.h"
 #include "platform/os/Shell.h"

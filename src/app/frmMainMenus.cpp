@@ -13,7 +13,7 @@
 #include <QToolBar>
 
 #include "app/frmMain.h"
-#include "app/mdlShell.h"
+#include "dialogs/mdlShell.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "system/SysGlobals.h"

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/VbErrors.h"
+
 struct VbError : std::exception {
   VbError(int number, const QString& description, const QString& source = {});
   const char* what() const noexcept override { return what_.constData(); }
@@ -82,10 +84,10 @@ inline bool IsErr(const VbError& e, std::initializer_list<int> numbers) {
 
 namespace errortrap_detail {
 // Numbers given to errors that did not come from RaiseError.
-inline constexpr int kOutOfMemory = 7;
-inline constexpr int kSubscriptOutOfRange = 9;
-inline constexpr int kInvalidProcedureCall = 5;
-inline constexpr int kInternalError = 51;
+inline constexpr int kOutOfMemory = VbErr::OutOfMemory;
+inline constexpr int kSubscriptOutOfRange = VbErr::SubscriptOutOfRange;
+inline constexpr int kInvalidProcedureCall = VbErr::InvalidProcedureCall;
+inline constexpr int kInternalError = VbErr::InternalError;
 
 void Report(const QString& source, const QString& procedure, const QString& context, int number,
             const QString& description);

@@ -7,8 +7,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include "app/dlgInputLists.h"
-#include "app/popBillCode.h"
+#include "dialogs/dlgInputLists.h"
+#include "dialogs/popBillCode.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"

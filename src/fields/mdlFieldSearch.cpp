@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/dlgInputLists.h"
+#include "dialogs/dlgInputLists.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"

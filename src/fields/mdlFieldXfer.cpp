@@ -9,7 +9,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/mdlComboFill.h"
-#include "app/dlgInputLists.h"
+#include "dialogs/dlgInputLists.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridOper.h"
 #include "platform/db/AdoTypes.h"

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/mdlShell.h"
+#include "dialogs/mdlShell.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "grid/GridDispCache.h"

@@ -117,8 +117,9 @@ void InitSetting(FlexGrid* grid) {
   for (int row = grid->FixedRows(); row < grid->Rows(); ++row) grid->SetIsSubtotal(row, true);
 }
 
-void SaveColor(FlexGrid* grid) {
-  if (!grid) return;
+bool SaveColor(FlexGrid* grid) {
+  if (!grid) return false;
+  bool ok = true;
   const QString where = QStringLiteral(" And ObjID=") + QString::number(gSoft.ColorObjID);
   for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
     bool ok = false;
@@ -138,6 +139,7 @@ void SaveColor(FlexGrid* grid) {
     StateBackColors(id) = back;
   }
   ResumeNext([&] { mdlReg::SaveSettingValue(QStringLiteral("ObjBackColor9"), grid->BackColorBkg()); });
+  return ok;
 }
 
 void ResetColors(FlexGrid* grid) {

@@ -35,8 +35,9 @@ void InitGridColorDispFromDB();
 // Fills the colour-settings grid (one fixed row; columns 1 Name1, 2 Name, 3 keyed ForeColor,
 // 4 keyed BackColor) from the colour table, showing the colours of the arrays.
 void InitSetting(FlexGrid* grid);
-// Stores the settings grid's colours into the table, the arrays and "ObjBackColor9".
-void SaveColor(FlexGrid* grid);
+// Stores the settings grid's colours into the table, the arrays and "ObjBackColor9". False when
+// a write failed (logged; gSys.DB's LastError says why).
+bool SaveColor(FlexGrid* grid);
 // Entries 0 to 10 take the colours of SysInfo.ini [Color]; caption texts turn black. Stores
 // nothing.
 void ResetColors(FlexGrid* grid);

@@ -4,7 +4,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-#include "app/dlgInput.h"
+#include "dialogs/dlgInput.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "grid/clsMtl.h"

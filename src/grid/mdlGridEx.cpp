@@ -289,9 +289,10 @@ void InitGridStyle(FlexGrid* grid) {
 
 // ---- loading rows --------------------------------------------------------------------------
 
-void LoadGridBySQL(FlexGrid* grid, DataLink* db, const QString& strSQL, bool bClear,
+bool LoadGridBySQL(FlexGrid* grid, DataLink* db, const QString& strSQL, bool bClear,
                    qint32 lLevel, bool bNode) {
-  ErrorTrap(kGridLoadSource, QStringLiteral("LoadGridBySQL"), [&] {
+  bool loaded = false;
+  const bool ran = ErrorTrap(kGridLoadSource, QStringLiteral("LoadGridBySQL"), [&] {
     if (!db) gridrow::RaiseNoObject();
     RecordsetPtr rs = db->OpenRs(strSQL, 2, 3, 3, 300);
     if (!rs) {
@@ -303,16 +304,17 @@ void LoadGridBySQL(FlexGrid* grid, DataLink* db, const QString& strSQL, bool bCl
       return;
     }
     ResumeNext(SkipErrors{381, 3265}, [&] {
-      LoadGridByRs(grid, rs.get(), bClear, lLevel, bNode, 0, 0, 0);
+      loaded = LoadGridByRs(grid, rs.get(), bClear, lLevel, bNode, 0, 0, 0);
     });
     rs->Close();
   });
+  return ran && loaded;
 }
 
-void LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear, qint32 lLevel, bool bNode,
+bool LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear, qint32 lLevel, bool bNode,
                   qint32 lInsertPos, qint32 lPage, qint32 lPageSize) {
   if (!bNode) frmMain::SetProgressOn(QStringLiteral("开始加载数据"));
-  ErrorTrap(kGridLoadSource, QStringLiteral("LoadGridByRs"), [&] {
+  const bool ran = ErrorTrap(kGridLoadSource, QStringLiteral("LoadGridByRs"), [&] {
     if (!grid || !rs) gridrow::RaiseNoObject();
     const long count = rs->RecordCount();
     if (bClear) grid->SetRows(grid->FixedRows());
@@ -393,6 +395,7 @@ void LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear, qint32 lLevel, boo
     FitRowNumberColumn(grid);
   });
   if (!bNode) frmMain::SetProgressOff(QString());
+  return ran;
 }
 
 void LoadGridByRsEx(FlexGrid* grid, Recordset* rs, bool bClear) {

@@ -47,14 +47,16 @@ void InitGridStyle(FlexGrid* grid);
 
 // Opens the query on db and loads its rows (LoadGridByRs). A query that fails is logged with
 // "[数据库应该升级]" and the SQL; with bClear the old rows are removed all the same, so they
-// are not taken for the query's result.
-void LoadGridBySQL(FlexGrid* grid, DataLink* db, const QString& strSQL, bool bClear = true,
+// are not taken for the query's result. False when the query or the load failed: the caller
+// tells the user, since an empty grid would look like an empty result.
+bool LoadGridBySQL(FlexGrid* grid, DataLink* db, const QString& strSQL, bool bClear = true,
                    qint32 lLevel = 0, bool bNode = false);
 
 // Loads the recordset's rows (from its first record, or from the page when lPageSize is not
 // 0) into the columns whose keys are fields of it. lInsertPos above 0 inserts the rows below
-// the grid's current row instead of appending them. The recordset is left at its end.
-void LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear = true, qint32 lLevel = 0,
+// the grid's current row instead of appending them. The recordset is left at its end. False
+// when the rows could not be loaded.
+bool LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear = true, qint32 lLevel = 0,
                   bool bNode = false, qint32 lInsertPos = 0, qint32 lPage = 0,
                   qint32 lPageSize = 0);
 

@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/popBillCode.h"
+#include "dialogs/popBillCode.h"
 #include "common/ErrorTrap.h"
 #include "grid/mdlGridEx.h"
 #include "grid/popParms.h"

@@ -44,9 +44,9 @@ void ReadSoftParmNumber(Recordset& rs, const char* column, qint32& member) {
 void InitBrand() {
   gHideBOM = 1;
   gShowRelPlan = 0;
-  gBrandShort = QStringLiteral("澄铭");
-  gBrandName = QStringLiteral("澄铭软件");
-  gBrandFolder = QStringLiteral("澄铭软件");
+  gBrandShort = QStringLiteral("启序");
+  gBrandName = QStringLiteral("启序软件");
+  gBrandFolder = QStringLiteral("启序软件");
   gBrandCorp = gBrandName;
   gSoft.Caption = QStringLiteral("zazuzuzi");
   gSoftID = 17;

@@ -19,9 +19,9 @@ struct SoftParmInfo {
 };
 
 extern SoftParmInfo gSoft;
-extern QString gBrandShort;   // "澄铭": first part of the application title
-extern QString gBrandName;    // "澄铭软件": brand name inside messages
-extern QString gBrandFolder;  // "澄铭软件": folder name of the default work folder
+extern QString gBrandShort;   // "启序": first part of the application title
+extern QString gBrandName;    // "启序软件": brand name inside messages
+extern QString gBrandFolder;  // "启序软件": folder name of the default work folder
 extern qint32 gHideBOM;       // 1 hides the bill-of-materials page and menu entries
 extern qint32 gShowRelPlan;   // purchase-plan entry of the bill window's reference menu
 

@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <memory>
 
-#include "app/dlgInputLists.h"
+#include "dialogs/dlgInputLists.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "app/dlgReCode.h"
-#include "app_dialogs/DialogFixture.h"
+#include "support/DialogFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "AppShellFixture.h"
-#include "app/mdlShell.h"
+#include "dialogs/mdlShell.h"
 #include "common/AppInfo.h"
 #include "support/ModalDriver.h"
 #include "system/mdlSystem.h"
@@ -64,20 +64,20 @@ TEST_F(LaunchersTest, GoWebUrlLogsAnAddressTheDesktopRefusesAndShowsNothing) {
 }
 
 TEST_F(LaunchersTest, HelpFileMissingNamesTheFullPathBuiltFromTheTitle) {
-  SetAppTitle(QStringLiteral("澄铭zazuzuzi"));
-  const QString expected = install.file(QStringLiteral("澄铭zazuzuzi软件操作手册.html"));
+  SetAppTitle(QStringLiteral("启序zazuzuzi"));
+  const QString expected = install.file(QStringLiteral("启序zazuzuzi软件操作手册.html"));
   EXPECT_EQ(mdlSystem::HelpFilePath(), expected);
   ModalDriver modal;
   modal.answer(QStringLiteral("无法显示帮助文件[") + expected + QStringLiteral("]，该工程没有相关联的帮助。"), vbOK);
   mdlSystem::ShowHelpFile();
   ASSERT_EQ(modal.shown().size(), 1u);
   EXPECT_EQ(modal.shown()[0].icon, vbInformation);
-  EXPECT_EQ(modal.shown()[0].title, QStringLiteral("澄铭zazuzuzi"));
+  EXPECT_EQ(modal.shown()[0].title, QStringLiteral("启序zazuzuzi"));
   EXPECT_TRUE(launches.empty());
 }
 
 TEST_F(LaunchersTest, HelpFilePresentOpensInTheBrowserAndARefusalIsTold) {
-  SetAppTitle(QStringLiteral("澄铭zazuzuzi"));
+  SetAppTitle(QStringLiteral("启序zazuzuzi"));
   ASSERT_TRUE(writeFile(mdlSystem::HelpFilePath(), "<html><body>help</body></html>"));
   mdlSystem::ShowHelpFile();
   ASSERT_EQ(launches.size(), 1u);

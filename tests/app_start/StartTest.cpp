@@ -78,8 +78,8 @@ TEST(Splash, TitleFitsItsWidth) {
   const auto width = [](const QString& s) { return int(s.size()) * 100; };
   using Fit = frmSplash::TitleFit;
 
-  Fit f = frmSplash::FitTitle("澄铭zazuzuzi", "澄铭软件", "zazuzuzi", width);  // 1000
-  EXPECT_EQ(f.text, "澄铭zazuzuzi");
+  Fit f = frmSplash::FitTitle("启序zazuzuzi", "启序软件", "zazuzuzi", width);  // 1000
+  EXPECT_EQ(f.text, "启序zazuzuzi");
   EXPECT_EQ(f.fontSize, 0);
 
   f = frmSplash::FitTitle(QString(22, 'x'), "B", "C", width);  // 2200
@@ -92,15 +92,15 @@ TEST(Splash, TitleFitsItsWidth) {
   EXPECT_EQ(f.text, QString(20, 'b') + "\n" + QString(5, ' ') + "cc");  // 1800 / 360 = 5
 
   // A module title wider than the brand keeps the one-line title.
-  f = frmSplash::FitTitle(QString(26, 'x'), "澄铭软件", "zazuzuzi", width);
+  f = frmSplash::FitTitle(QString(26, 'x'), "启序软件", "zazuzuzi", width);
   EXPECT_EQ(f.fontSize, 16);
   EXPECT_EQ(f.text, QString(26, 'x'));
 }
 
 TEST_F(AppStartTest, SplashAndAboutShowTheProgram) {
-  SetAppTitle("澄铭zazuzuzi");
+  SetAppTitle("启序zazuzuzi");
   frmSplash splash;
-  EXPECT_EQ(splash.lblTilte->text(), "澄铭zazuzuzi");
+  EXPECT_EQ(splash.lblTilte->text(), "启序zazuzuzi");
   EXPECT_EQ(splash.lblVersion->text(), "版本：1.0.0");
   EXPECT_EQ(splash.lblStatus->text(), "系统正在初始化，请稍候...");
   EXPECT_TRUE(splash.picSplash->isHidden());
@@ -118,7 +118,7 @@ TEST_F(AppStartTest, SplashAndAboutShowTheProgram) {
   });
   {
     frmAbout about;
-    EXPECT_EQ(about.windowTitle(), "关于 澄铭zazuzuzi");
+    EXPECT_EQ(about.windowTitle(), "关于 启序zazuzuzi");
     EXPECT_EQ(about.lblVersion->text(), "版本：1.0.0 小版本号：6");
     EXPECT_TRUE(about.lblTelePhone->text().contains("400-1"));
     EXPECT_TRUE(about.lblTelePhone->text().contains("139"));

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "FieldsCoreSupport.h"
-#include "app/dlgInputLists.h"
+#include "dialogs/dlgInputLists.h"
 #include "fields/mdlFieldLayout.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/ModalDriver.h"

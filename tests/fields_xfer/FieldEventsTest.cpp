@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "XferFixture.h"
-#include "app/popBillCode.h"
+#include "dialogs/popBillCode.h"
 #include "fields/mdlFieldEvents.h"
 #include "platform/ui/FlexGrid.h"
 

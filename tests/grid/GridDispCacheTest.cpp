@@ -1,5 +1,5 @@
 // The grid-definition cache: start-up fill, reload, widths written back, default sort order.
-#include "GridFixture.h"
+#include "support/GridFixture.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace {

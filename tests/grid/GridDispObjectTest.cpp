@@ -1,7 +1,7 @@
 // The grid definition object: reading GridList/GridDisp, its column list and settings.
 #include <QFile>
 
-#include "GridFixture.h"
+#include "support/GridFixture.h"
 
 namespace {
 

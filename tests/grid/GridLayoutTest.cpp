@@ -2,7 +2,7 @@
 #include <QListWidget>
 #include <QTreeWidget>
 
-#include "GridFixture.h"
+#include "support/GridFixture.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Batch edit: the chosen column of the selected rows set in the grid and in the table, by the
 // class of the field; bad values refused; failed rows restored.
-#include "GridEditFixture.h"
-#include "app/dlgInput.h"
+#include "support/GridEditFixture.h"
+#include "dialogs/dlgInput.h"
 #include "grid/clsMtl.h"
 #include "grid/mdlGridBatch.h"
 

@@ -2,8 +2,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include "GridEditFixture.h"
-#include "app/popBillCode.h"
+#include "support/GridEditFixture.h"
+#include "dialogs/popBillCode.h"
 #include "grid/mdlGridPop.h"
 #include "grid/popParms.h"
 

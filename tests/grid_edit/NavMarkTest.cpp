@@ -1,7 +1,7 @@
 // The Enter key in editable grids, and row marks kept in MarkF.
 #include <QPixmap>
 
-#include "GridEditFixture.h"
+#include "support/GridEditFixture.h"
 #include "grid/clsMtl.h"
 #include "grid/mdlGridNav.h"
 #include "grid/mdlGridRows.h"

@@ -1,6 +1,6 @@
 // Sub-total and total rows: grouped loads, paging, ratio columns, averages, the totals grid
 // under a list, and refreshing a total row.
-#include "GridLoadFixture.h"
+#include "support/GridLoadFixture.h"
 
 namespace {
 

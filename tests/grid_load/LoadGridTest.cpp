@@ -2,7 +2,7 @@
 // insert mode, node rows, progress, failed queries, de-duplicated loads, new rows, page label.
 #include <QLabel>
 
-#include "GridLoadFixture.h"
+#include "support/GridLoadFixture.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Preparing a grid for a grid type: layout from the definition, Tag, hidden cost and secret
 // columns, built-in drop-down lists.
-#include "GridLoadFixture.h"
+#include "support/GridLoadFixture.h"
 #include "grid/mdlGridOper.h"
 
 namespace {

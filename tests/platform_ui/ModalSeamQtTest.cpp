@@ -70,10 +70,10 @@ TEST(ModalSeamQt, MessageBoxButtonsDefaultsAndEscape) {
 
 TEST(ModalSeamQt, MessageBoxShowsTextTitleIconAndGivesTheClickedButton) {
   QtDialogsScope qt;
-  SetAppTitle("澄铭测试");
+  SetAppTitle("启序测试");
   WhenModal<QMessageBox>([](QMessageBox* box) {
     EXPECT_EQ(box->text(), QString("第一行\n第二行"));
-    EXPECT_EQ(box->windowTitle(), QString("澄铭测试"));
+    EXPECT_EQ(box->windowTitle(), QString("启序测试"));
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     box->button(QMessageBox::Retry)->click();
   });

@@ -41,7 +41,7 @@ struct AppTitleScope {
 };
 
 TEST(ModalSeam, YesNoBoxIsAnsweredAndRecordedAsShown) {
-  AppTitleScope appTitle("澄铭测试");
+  AppTitleScope appTitle("启序测试");
   ModalDriver modal;
   modal.answer("确定要退出系统吗？", vbYes);
   modal.answer("是否强行覆盖", vbNo, ModalDriver::Contains);
@@ -53,7 +53,7 @@ TEST(ModalSeam, YesNoBoxIsAnsweredAndRecordedAsShown) {
   const ModalRequest& first = modal.shown()[0];
   EXPECT_EQ(first.kind, ModalKind::MsgBox);
   EXPECT_EQ(first.text, QString("确定要退出系统吗？"));
-  EXPECT_EQ(first.title, QString("澄铭测试"));  // no title given: the application title
+  EXPECT_EQ(first.title, QString("启序测试"));  // no title given: the application title
   EXPECT_EQ(first.icon, vbQuestion);
   EXPECT_EQ(first.buttons, vbYesNo);
   EXPECT_EQ(first.defaultButton, 2);

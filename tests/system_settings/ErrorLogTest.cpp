@@ -10,7 +10,7 @@ class ErrorLogTest : public SettingsTest {
   void SetUp() override {
     SettingsTest::SetUp();
     mdlFile::ClearCurrentError();
-    SetAppTitle(QStringLiteral("澄铭zazuzuzi"));
+    SetAppTitle(QStringLiteral("启序zazuzuzi"));
   }
   void TearDown() override {
     mdlFile::ClearCurrentError();
@@ -21,7 +21,7 @@ class ErrorLogTest : public SettingsTest {
 
   // The head every record starts with: title, version, ISO date and time, one blank.
   static QString head() {
-    return QStringLiteral("\"澄铭zazuzuzi\\.Ver:1\\.0\\.0 \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
+    return QStringLiteral("\"启序zazuzuzi\\.Ver:1\\.0\\.0 \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d ");
   }
 
   static void expectRecords(const QString& log, const QStringList& bodies) {

@@ -9,7 +9,7 @@ class FileDialogTest : public SettingsTest {
  protected:
   void SetUp() override {
     SettingsTest::SetUp();
-    SetAppTitle(QStringLiteral("澄铭zazuzuzi"));
+    SetAppTitle(QStringLiteral("启序zazuzuzi"));
     gSet.DftPathWork = install.file(QStringLiteral("work"));
     gSet.DftPathOutput = install.file(QStringLiteral("work/Output"));
     gSet.DftPathBackup = install.file(QStringLiteral("work/Backup"));
@@ -73,7 +73,7 @@ TEST_F(FileDialogTest, ReadOnlyFileAsksBeforeItIsOverwritten) {
     EXPECT_EQ(mdlFile::ShowSaveDialog(QString(), QStringLiteral("xls")), QString());
     ASSERT_EQ(modal.shown().size(), 2u);
     EXPECT_EQ(modal.shown()[1].style, vbYesNo | vbQuestion);
-    EXPECT_EQ(modal.shown()[1].title, QStringLiteral("澄铭zazuzuzi"));
+    EXPECT_EQ(modal.shown()[1].title, QStringLiteral("启序zazuzuzi"));
     EXPECT_FALSE(QFileInfo(ro).permissions() & QFileDevice::WriteOwner);
   }
   {

@@ -20,7 +20,7 @@
 namespace {
 
 QString WorkFolder(const TempInstall& install) {
-  return install.homePath() + QStringLiteral("/澄铭软件/澄铭zazuzuzi");
+  return install.homePath() + QStringLiteral("/启序软件/启序zazuzuzi");
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ TEST_F(StartupTest, NormalStartFillsTheContextOpensTheSystemFilesAndMakesTheFold
   EXPECT_EQ(gSys.CfgVer, 7);
   EXPECT_EQ(gSoft.Caption, "zazuzuzi");
   EXPECT_EQ(gSoft.StrGridListIndex, "0,17");
-  EXPECT_EQ(AppTitle(), "澄铭zazuzuzi");
+  EXPECT_EQ(AppTitle(), "启序zazuzuzi");
   EXPECT_EQ(mdlReg::gSettingKey, "SOFTWARE\\Tavrix\\qxrecords\\Setting");
   EXPECT_EQ(mdlReg::gUseSettingIni, 1);
   EXPECT_EQ(mdlReg::gUsePostionDB, 1);
@@ -133,7 +133,7 @@ TEST_F(StartupTest, SecondStartReadsTheSameFilesBackUnchanged) {
   // folder in the home folder is made all the same.
   EXPECT_EQ(firstSet.DftPathWork, otherWork);
   EXPECT_TRUE(QFileInfo(otherWork + "/Price").isDir());
-  EXPECT_TRUE(QFileInfo(install.homePath() + "/澄铭软件").isDir());
+  EXPECT_TRUE(QFileInfo(install.homePath() + "/启序软件").isDir());
 
   Restart();
   ASSERT_TRUE(errors.empty());
@@ -161,6 +161,6 @@ TEST_F(StartupTest, MissingConfigurationFileEndsTheProgramWithItsPath) {
   EXPECT_THROW(Start(), ProgramEnd);  // the start-up's trap passes the end through
   ASSERT_EQ(modal.shown().size(), 1u);
   EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
-  EXPECT_EQ(modal.shown()[0].title, "澄铭zazuzuzi");
+  EXPECT_EQ(modal.shown()[0].title, "启序zazuzuzi");
   EXPECT_TRUE(gSys.StartTime.isEmpty());
 }

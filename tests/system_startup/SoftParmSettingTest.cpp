@@ -26,9 +26,9 @@ TEST_F(StartupTest, InitBrandSetsTheModuleAndTheTitle) {
   mdlSoftParm::InitBrand();
   EXPECT_EQ(gSoftID, 17);
   EXPECT_EQ(gSoft.Caption, "zazuzuzi");
-  EXPECT_EQ(gBrandShort + gSoft.Caption, "澄铭zazuzuzi");
-  EXPECT_EQ(gBrandCorp, "澄铭软件");
-  EXPECT_EQ(gBrandFolder, "澄铭软件");
+  EXPECT_EQ(gBrandShort + gSoft.Caption, "启序zazuzuzi");
+  EXPECT_EQ(gBrandCorp, "启序软件");
+  EXPECT_EQ(gBrandFolder, "启序软件");
   EXPECT_EQ(gHideBOM, 1);
   EXPECT_EQ(gShowRelPlan, 0);
 }

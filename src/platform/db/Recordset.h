@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/VbErrors.h"
+
 class DataLink;
 class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
@@ -40,11 +42,11 @@ constexpr int LongVarBinary = 205;
 
 // VB error numbers the recordset records.
 namespace AdoError {
-constexpr int BadArgument = 3001;
-constexpr int NoCurrentRecord = 3021;
-constexpr int ItemNotFound = 3265;
-constexpr int ObjectClosed = 3704;
-constexpr int Failed = -2147467259;  // E_FAIL: the engine refused, the row is gone ...
+constexpr int BadArgument = VbErr::AdoBadArgument;
+constexpr int NoCurrentRecord = VbErr::AdoNoCurrentRecord;
+constexpr int ItemNotFound = VbErr::ItemNotFound;
+constexpr int ObjectClosed = VbErr::AdoObjectClosed;
+constexpr int Failed = VbErr::AdoFailed;  // the engine refused, the row is gone ...
 }  // namespace AdoError
 
 class Field {

@@ -1,4 +1,4 @@
-#include "app/mdlShellIcons.h"
+#include "dialogs/mdlShellIcons.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,5 +1,5 @@
 // Launchers of outside programs and documents, and toolbar dressing.
-#include "app/mdlShell.h"
+#include "dialogs/mdlShell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "app/mdlShellIcons.h"
+#include "dialogs/mdlShellIcons.h"
 #include "system/mdlLanguage.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "../grid/GridFixture.h"
+#include "support/GridFixture.h"
 #include "grid/mdlGridEx.h"
 #include "platform/ui/FlexGrid.h"
 #include "rights/mdlRights.h"

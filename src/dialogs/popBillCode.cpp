@@ -1,4 +1,4 @@
-#include "app/popBillCode.h"
+#include "dialogs/popBillCode.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "../grid_load/GridLoadFixture.h"
+#include "support/GridLoadFixture.h"
 #include "common/Vb.h"
 #include "support/ModalDriver.h"
 

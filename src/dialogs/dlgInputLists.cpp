@@ -1,4 +1,4 @@
-#include "app/dlgInputLists.h"
+#include "dialogs/dlgInputLists.h"
 
 #include <QComboBox>
 

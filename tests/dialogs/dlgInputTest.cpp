@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QSet>
 
-#include "app/dlgInput.h"
-#include "app_dialogs/DialogFixture.h"
+#include "dialogs/dlgInput.h"
+#include "support/DialogFixture.h"
 #include "platform/db/SqlQuote.h"
 
 namespace {

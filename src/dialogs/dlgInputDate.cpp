@@ -1,4 +1,4 @@
-#include "app/dlgInputDate.h"
+#include "dialogs/dlgInputDate.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/dlgInput.h"
+#include "dialogs/dlgInput.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/dlgInputLists.h"
+#include "dialogs/dlgInputLists.h"
 #include "common/ErrorTrap.h"
 #include "common/SysQuery.h"
 #include "common/Vb.h"

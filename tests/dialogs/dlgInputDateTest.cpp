@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-#include "app/dlgInputDate.h"
-#include "app_dialogs/DialogFixture.h"
+#include "dialogs/dlgInputDate.h"
+#include "support/DialogFixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QTableView>
 
-#include "app/popBillCode.h"
-#include "app_dialogs/DialogFixture.h"
+#include "dialogs/popBillCode.h"
+#include "support/DialogFixture.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace {
