@@ -3,11 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "platform/db/DataLink.h"
 #include "support/ModalDriver.h"
 #include "support/InstallDbs.h"
+#include "support/PgFixture.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 
@@ -629,25 +628,16 @@ TEST(SearchLiteralTest, NumbersAndDates) {
 
 namespace {
 
-// The conditions of the server dialect run on PostgreSQL (QX_PG_HOST / QX_PG_PORT /
-// QX_PG_USER / QX_PG_PASSWORD; skipped without a server), in a database of the test's own.
+// The conditions of the server dialect run on PostgreSQL (skipped without a server), in a
+// database of the test's own.
 class SearchSqlPgTest : public SearchSqlTest {
  protected:
   void SetUp() override {
-    host_ = qEnvironmentVariable("QX_PG_HOST");
-    port_ = qEnvironmentVariable("QX_PG_PORT");
-    if (host_.isEmpty() && port_.isEmpty())
-      GTEST_SKIP() << "no PostgreSQL server given (QX_PG_HOST)";
-    dbName_ = QStringLiteral("qxfs_%1_%2")
-                  .arg(QCoreApplication::applicationPid())
-                  .arg(QRandomGenerator::global()->generate() % 1000000);
-    connect(admin_, QString());
-    ASSERT_TRUE(admin_.Execute(QStringLiteral("CREATE DATABASE ") + dbName_))
-        << admin_.LastError().toStdString();
-    made_ = true;
-    connect(pg_, dbName_);
-    ASSERT_TRUE(pg_.Execute(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext")))
-        << pg_.LastError().toStdString();
+    QX_REQUIRE_PG_SERVER();
+    db_ = std::make_unique<PgScratchDb>(QStringLiteral("qxfs"), PgScratchDb::ServerTypes);
+    ASSERT_EQ(db_->error(), QString());
+    PgServer::FromEnvironment().pointAt(pg_, db_->name());
+    ASSERT_TRUE(pg_.Open()) << pg_.LastError().toStdString();
     exec(&pg_, QStringLiteral("Create Table RS_Employee (ID int, GroupID int, Code varchar(50), "
                               "Name varchar(50), Birthday datetime, Age int)"));
     exec(&pg_,
@@ -660,18 +650,7 @@ class SearchSqlPgTest : public SearchSqlTest {
   }
   void TearDown() override {
     pg_.Close();
-    if (made_)
-      admin_.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + dbName_ +
-                     QStringLiteral(" WITH (FORCE)"));
-    admin_.Close();
-  }
-  void connect(DataLink& link, const QString& database) {
-    link.DBType = 1;
-    link.DBSource = port_.isEmpty() ? host_ : host_ + QLatin1Char(':') + port_;
-    link.DBName = database;
-    link.DBUser = qEnvironmentVariable("QX_PG_USER");
-    link.DBPwd = qEnvironmentVariable("QX_PG_PASSWORD");
-    ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
+    db_.reset();
   }
   std::vector<int> pgIdsWhere(const QString& cond) {
     std::vector<int> ids;
@@ -682,9 +661,8 @@ class SearchSqlPgTest : public SearchSqlTest {
     return ids;
   }
 
-  DataLink admin_, pg_;
-  QString host_, port_, dbName_;
-  bool made_ = false;
+  std::unique_ptr<PgScratchDb> db_;
+  DataLink pg_;
 };
 
 TEST_F(SearchSqlPgTest, ConditionsRunOnTheServer) {

@@ -5,7 +5,6 @@
 #include <QComboBox>
 #include <memory>
 
-#include "../platform_pg/PgFixture.cpp"  // the server fixture of the platform tests
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
@@ -14,6 +13,7 @@
 #include "grid/mdlGridEx.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/InstallDbs.h"
+#include "support/PgFixture.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 

@@ -1,11 +1,11 @@
 // Adding and dropping data-table columns through the settings dialog, the field check behind
 // DBNotExist, and the same column operations on a PostgreSQL data file when a test server is
 // given (QX_PG_HOST / QX_PG_PORT / QX_PG_USER).
-#include <QCoreApplication>
 
 #include "GridSetFixture.h"
 #include "grid/mdlGridSetting.h"
 #include "platform/db/SqlQuote.h"
+#include "support/PgFixture.h"
 
 namespace {
 
@@ -97,27 +97,13 @@ TEST(GridSetIdentifiers, PlainNamesOnly) {
 
 // The server edition: the same column operations on a PostgreSQL data file.
 TEST_F(GridSetTest, AddsAndDropsColumnsOnAServerDataFile) {
-  const QString host = qEnvironmentVariable("QX_PG_HOST");
-  const QString port = qEnvironmentVariable("QX_PG_PORT");
-  if (host.isEmpty() && port.isEmpty()) GTEST_SKIP() << "no PostgreSQL server given (QX_PG_HOST/QX_PG_PORT)";
-  auto link = [&](const QString& database) {
-    auto l = std::make_shared<DataLink>();
-    l->DBType = 1;
-    l->DBSource = port.isEmpty() ? host : host + QLatin1Char(':') + port;
-    l->DBName = database;
-    l->DBUser = qEnvironmentVariable("QX_PG_USER");
-    l->DBPwd = qEnvironmentVariable("QX_PG_PASSWORD");
-    return l;
-  };
-  // A database of this run, with the text type the server edition's tables use.
-  const QString database = QStringLiteral("qx_gridset_%1").arg(QCoreApplication::applicationPid());
-  auto server = link(QString());
-  ASSERT_TRUE(server->Open()) << server->LastError().toStdString();
-  server->Execute(QStringLiteral("drop database if exists ") + database);
-  exec(*server, QStringLiteral("create database ") + database);
-  auto pg = link(database);
+  QX_REQUIRE_PG_SERVER();
+  // A database of this test, with the text type the server edition's tables use.
+  const PgScratchDb database(QStringLiteral("qx_gridset"), PgScratchDb::ServerTypes);
+  ASSERT_EQ(database.error(), QString());
+  auto pg = std::make_shared<DataLink>();
+  PgServer::FromEnvironment().pointAt(*pg, database.name());
   ASSERT_TRUE(pg->Open()) << pg->LastError().toStdString();
-  exec(*pg, "create extension if not exists citext");
   // A server data file is made with the program's functions; getdate() is the one needed here.
   exec(*pg, "CREATE OR REPLACE FUNCTION getdate() RETURNS timestamp LANGUAGE sql STABLE AS "
             "$$ SELECT date_trunc('second', localtimestamp) $$");
@@ -140,7 +126,6 @@ TEST_F(GridSetTest, AddsAndDropsColumnsOnAServerDataFile) {
   EXPECT_FALSE(dlg->RsFeildDelete("Memo", table));
   gSys.DB.reset();
   pg->Close();
-  server->Execute(QStringLiteral("drop database if exists ") + database);
 }
 
 }  // namespace

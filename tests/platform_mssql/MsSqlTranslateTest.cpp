@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "platform/db/MsSql.h"
-#include "platform_mssql/PgScratch.h"
+#include "support/PgFixture.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "platform_mssql/PgScratch.h"
+#include "support/PgFixture.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "accounts/dlgInputDB.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
-#include "platform_mssql/PgScratch.h"
+#include "support/PgFixture.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
 #include "system/MainLink.h"
@@ -63,7 +63,7 @@ class ServerStartTest : public TempInstallTest {
     ResetSysGlobals();
     ResetParmGlobals();
     ResetSystemStartupState();
-    const PgServerEnv env = PgServerEnv::FromEnvironment();
+    const PgServer env = PgServer::FromEnvironment();
     gSys.RunInfo = 0;
     gSys.DBType = 1;
     gSys.DBSource = env.source();

@@ -11,7 +11,7 @@
 #include "common/AppInfo.h"
 #include "common/mdlString.h"
 #include "platform/os/IniProfile.h"
-#include "platform_mssql/PgScratch.h"
+#include "support/PgFixture.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
@@ -135,7 +135,7 @@ TEST_F(frmLoginDBTest, TestingAnUnreachableServerSaysSoAndStoresNothing) {
 
 TEST_F(frmLoginDBTest, TestingAReachableServerNamesTheMissingDatabaseAsTyped) {
   QX_REQUIRE_PG_SERVER();
-  const PgServerEnv env = PgServerEnv::FromEnvironment();
+  const PgServer env = PgServer::FromEnvironment();
   frmLoginDB dlg;
   dlg.InitEx(env.source(), env.user, env.password, QStringLiteral(" qx_no_such_db "));
   ModalDriver modal;
@@ -157,7 +157,7 @@ TEST_F(frmLoginDBTest, TestingAReachableServerNamesTheMissingDatabaseAsTyped) {
 }
 
 TEST_F(frmLoginDBTest, ManagerConnectionShowsTheRegisteredDialog) {
-  const PgServerEnv env = PgServerEnv::FromEnvironment();
+  const PgServer env = PgServer::FromEnvironment();
   const bool serverGiven = env.given();
   RegisterLoginDBDialog();
   gSys.DBMng = std::make_shared<DataLink>();

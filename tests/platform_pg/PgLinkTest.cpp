@@ -1,5 +1,5 @@
 // Connecting to the server, running statements and the catalogue questions.
-#include "PgFixture.h"
+#include "support/PgFixture.h"
 #include "platform/db/PgBackend.h"
 
 using qxdb::PgBackend;

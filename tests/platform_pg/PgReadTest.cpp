@@ -1,7 +1,7 @@
 // Reading results: field types and sizes, values, names, counts, paging.
 #include <QDateTime>
 
-#include "PgFixture.h"
+#include "support/PgFixture.h"
 
 namespace {
 

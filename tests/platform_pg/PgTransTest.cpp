@@ -1,6 +1,6 @@
 // Transactions: statements that fail inside one are undone alone, the rest commits or rolls
 // back whole, and a commit that fails says so.
-#include "PgFixture.h"
+#include "support/PgFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // keys and defaults read back, and what another connection sees.
 #include <QDateTime>
 
-#include "PgFixture.h"
+#include "support/PgFixture.h"
 
 namespace {
 

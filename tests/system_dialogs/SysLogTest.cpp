@@ -9,6 +9,7 @@
 #include "common/Vb.h"
 #include "grid/dlgGridSet.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/PgFixture.h"
 #include "system/MainLink.h"
 #include "system/dlgSysLog.h"
 
@@ -253,41 +254,25 @@ TEST_F(SysLogTest, ColumnSettingsGoWithTheViewer) {
 namespace {
 
 // On the server edition the same list comes from PostgreSQL (the dates quoted): runs only when
-// QX_PG_HOST / QX_PG_PORT name a server (scripts/pgtest.sh starts one).
+// a test server is given (scripts/pgtest.sh starts one).
 class SysLogServerTest : public SysDlgTest {
  protected:
   void SetUp() override {
-    host_ = qEnvironmentVariable("QX_PG_HOST");
-    port_ = qEnvironmentVariable("QX_PG_PORT");
-    if (host_.isEmpty() && port_.isEmpty()) GTEST_SKIP() << "no PostgreSQL server given";
-    admin_ = link(QString());
-    ASSERT_TRUE(admin_->Open()) << admin_->LastError().toStdString();
-    dbName_ = QStringLiteral("qxt_syslog_%1").arg(QCoreApplication::applicationPid());
-    admin_->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + dbName_);
-    ASSERT_TRUE(admin_->Execute(QStringLiteral("CREATE DATABASE ") + dbName_)) << admin_->LastError().toStdString();
-    created_ = true;
-    gSys.DB = link(dbName_);
+    QX_REQUIRE_PG_SERVER();
+    scratch_ = std::make_unique<PgScratchDb>(QStringLiteral("qxt_syslog"));
+    ASSERT_EQ(scratch_->error(), QString());
+    gSys.DB = std::make_shared<DataLink>();
+    PgServer::FromEnvironment().pointAt(*gSys.DB, scratch_->name());
     ASSERT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
     gSys.DBType = 1;
   }
   void TearDown() override {
     if (gSys.DB) gSys.DB->Close();
     gSys.DB.reset();
-    if (created_) admin_->Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + dbName_);
-  }
-  std::shared_ptr<DataLink> link(const QString& dbName) {
-    auto db = std::make_shared<DataLink>();
-    db->DBType = 1;
-    db->DBSource = port_.isEmpty() ? host_ : host_ + QLatin1Char(':') + port_;
-    db->DBName = dbName;
-    db->DBUser = qEnvironmentVariable("QX_PG_USER");
-    db->DBPwd = qEnvironmentVariable("QX_PG_PASSWORD");
-    return db;
+    scratch_.reset();
   }
 
-  QString host_, port_, dbName_;
-  std::shared_ptr<DataLink> admin_;
-  bool created_ = false;
+  std::unique_ptr<PgScratchDb> scratch_;
 };
 
 TEST_F(SysLogServerTest, ListsTheRangeNewestFirstWithTheLimit) {

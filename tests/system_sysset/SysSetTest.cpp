@@ -28,6 +28,7 @@
 #include "rights/clsPerm.h"
 #include "rights/mdlRights.h"
 #include "support/ModalDriver.h"
+#include "support/PgFixture.h"
 #include "support/TempInstall.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
@@ -399,12 +400,11 @@ TEST_F(SysSetTest, ConnectionTestNamesWhatFailed) {
     ASSERT_EQ(modal.shown().size(), 1u);
     EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
   }
-  const QString host = qEnvironmentVariable("QX_PG_HOST");
-  const QString port = qEnvironmentVariable("QX_PG_PORT");
-  if (host.isEmpty() || port.isEmpty()) GTEST_SKIP() << "no PostgreSQL server given (QX_PG_HOST/QX_PG_PORT)";
-  dlg->txtServer->setText(host + QLatin1Char(':') + port);
-  dlg->txtUserName->setText(QLatin1Char(' ') + qEnvironmentVariable("QX_PG_USER") + QLatin1Char(' '));
-  dlg->txtPwd->setText(qEnvironmentVariable("QX_PG_PASSWORD"));
+  QX_REQUIRE_PG_SERVER();
+  const PgServer server = PgServer::FromEnvironment();
+  dlg->txtServer->setText(server.source());
+  dlg->txtUserName->setText(QLatin1Char(' ') + server.user + QLatin1Char(' '));
+  dlg->txtPwd->setText(server.password);
   {
     dlg->txtDBName->setText(QStringLiteral(" qx_no_such_db "));
     ModalDriver modal;
