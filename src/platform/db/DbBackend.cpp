@@ -35,8 +35,8 @@ bool RunStatement(Session& session, const QString& sql, const QVariantList& para
 }
 
 QString Session::failedTransText() const {
-  return QStringLiteral("the transaction failed and the database rolled it back (%1); "
-                        "nothing of it is saved, roll it back before going on")
+  return QStringLiteral("the transaction failed and is rolled back (%1); nothing of it is "
+                        "saved, and nothing more runs in it")
       .arg(transFailure);
 }
 
