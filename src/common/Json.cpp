@@ -18,6 +18,10 @@ thread_local QString tJsonErrors;
 
 // Deeper nesting than this would exhaust the stack; the reader stops there instead.
 constexpr int kJsonMaxDepth = 500;
+// Characters of the text quoted in an error line. A line never quotes the whole rest of the
+// text: a long text with many bad values would otherwise make an error text that grows with
+// the square of its length.
+constexpr int kJsonQuoted = 20;
 
 const QString& jsonDupKeyDescription() {
   static const QString d =
@@ -49,9 +53,8 @@ class JsonReader {
  private:
   void addLine(const QString& line) { tJsonErrors += line + QStringLiteral("\r\n"); }
   bool atEnd() const { return pos_ >= n_; }
-  QString lastChars() const { return s_.right(20); }
-  QString nextChars() const { return s_.mid(pos_, 20); }
-  QString rest() const { return s_.mid(pos_); }
+  QString lastChars() const { return s_.right(kJsonQuoted); }
+  QString nextChars() const { return s_.mid(pos_, kJsonQuoted); }
   QString posText() const { return QString::number(pos_ + 1); }
 
   // Moves over blanks, tabs, line breaks, "(" ")" and comments ("//" to the line end,
@@ -260,7 +263,7 @@ class JsonReader {
       return JsonValue(false);
     }
     addLine(QStringLiteral("Invalid Boolean at position ") + posText() + QStringLiteral(" : ") +
-            rest());
+            nextChars());
     return JsonValue(false);
   }
 
@@ -270,7 +273,7 @@ class JsonReader {
       return JsonValue::Null();
     }
     addLine(QStringLiteral("Invalid null value at position ") + posText() + QStringLiteral(" : ") +
-            rest());
+            nextChars());
     return JsonValue();
   }
 

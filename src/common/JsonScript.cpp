@@ -9,22 +9,20 @@
 namespace {
 
 constexpr int kScriptMaxDepth = 40;
-constexpr int kScriptErrObjectRequired = 424;
-constexpr int kScriptErrInvalidUseOfNull = 94;
 
 [[noreturn]] void scriptTypeMismatch() {
-  RaiseError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("cJSONScript"));
+  RaiseError(VbErr::TypeMismatch, QStringLiteral("Type mismatch"), QStringLiteral("cJSONScript"));
 }
 
 [[noreturn]] void scriptObjectRequired() {
-  RaiseError(kScriptErrObjectRequired, QStringLiteral("Object required"),
+  RaiseError(VbErr::ObjectRequired, QStringLiteral("Object required"),
              QStringLiteral("cJSONScript"));
 }
 
 // A scalar's text as a parameter or case label; containers cannot be texts.
 QString scriptScalarText(const JsonValue& v) {
   if (v.isNull())
-    RaiseError(kScriptErrInvalidUseOfNull, QStringLiteral("Invalid use of Null"),
+    RaiseError(VbErr::InvalidUseOfNull, QStringLiteral("Invalid use of Null"),
                QStringLiteral("cJSONScript"));
   if (v.isObject() || v.kind() == JsonValue::Kind::Array) scriptTypeMismatch();
   return v.toString();

@@ -14,6 +14,7 @@ inline constexpr int FileNotFound = 53;
 inline constexpr int PermissionDenied = 70;
 inline constexpr int PathFileAccess = 75;
 inline constexpr int ObjectNotSet = 91;             // object variable or With block not set
+inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int InvalidPropertyValue = 380;
 inline constexpr int BadIndex = 381;                // invalid property array index
 inline constexpr int ObjectRequired = 424;

@@ -20,6 +20,22 @@ namespace {
 
 // ---- shared -------------------------------------------------------------------------------
 
+// What VB shows for the values a double can hold and a number cannot: infinities and NaN
+// (which reach here from a division by zero in SQL, or from a text such as "1e999").
+QString vbFmtNonFinite(double d) {
+  if (std::isnan(d)) return std::signbit(d) ? QStringLiteral("-1.#IND") : QStringLiteral("1.#QNAN");
+  return d > 0 ? QStringLiteral("1.#INF") : QStringLiteral("-1.#INF");
+}
+
+// CStr, but with VB's text for infinities and NaN.
+QString vbFmtPlain(const QVariant& v) {
+  if (KindOf(v) == VariantKind::Number) {
+    const double d = v.toDouble();
+    if (!std::isfinite(d)) return vbFmtNonFinite(d);
+  }
+  return CStr(v);
+}
+
 // Splits a pattern at ';' outside quotes and escapes.
 QStringList vbFmtSections(const QString& p) {
   QStringList out;
@@ -367,6 +383,7 @@ QString vbFmtNumberSection(double v, const QString& pattern, bool* allZero) {
 }
 
 QString vbFmtNumber(double v, const QStringList& sections) {
+  if (!std::isfinite(v)) return vbFmtNonFinite(v);
   bool allZero = false;
   if (v < 0 && sections.size() >= 2 && !sections[1].isEmpty())
     return vbFmtNumberSection(v, sections[1], &allZero);
@@ -554,27 +571,28 @@ QString vbFmtDate(const QDateTime& dt, const QString& pattern) {
 
 QString Format(const QVariant& value, const QString& pattern) {
   const VariantKind kind = KindOf(value);
-  if (pattern.isEmpty()) return CStr(value);
+  if (pattern.isEmpty()) return vbFmtPlain(value);
 
   // Named formats.
   const QString named = pattern.toLower();
   auto asNumber = [&](const QString& p) {
     double d = 0;
-    return vbFmtToNumber(value, &d) ? vbFmtNumber(d, {p}) : CStr(value);
+    return vbFmtToNumber(value, &d) ? vbFmtNumber(d, {p}) : vbFmtPlain(value);
   };
   auto asDate = [&](auto&& fn) {
     QDateTime dt;
-    return vbFmtToDate(value, &dt) ? fn(dt) : CStr(value);
+    return vbFmtToDate(value, &dt) ? fn(dt) : vbFmtPlain(value);
   };
   auto asFlag = [&](const char* yes, const char* no) {
     double d = 0;
-    if (!vbFmtToNumber(value, &d)) return CStr(value);
+    if (!vbFmtToNumber(value, &d)) return vbFmtPlain(value);
     return QString::fromLatin1(d != 0 ? yes : no);
   };
   if (kind != VariantKind::Null) {
     if (named == QLatin1String("general number")) {
       double d = 0;
-      return vbFmtToNumber(value, &d) ? detail::NumberToText(d) : CStr(value);
+      if (!vbFmtToNumber(value, &d)) return vbFmtPlain(value);
+      return std::isfinite(d) ? detail::NumberToText(d) : vbFmtNonFinite(d);
     }
     if (named == QLatin1String("fixed")) return asNumber(QStringLiteral("0.00"));
     if (named == QLatin1String("standard")) return asNumber(QStringLiteral("#,##0.00"));
@@ -597,7 +615,7 @@ QString Format(const QVariant& value, const QString& pattern) {
   static const QRegularExpression textPattern(QStringLiteral("^[@&<>!]+$"));
   if (textPattern.match(pattern).hasMatch() && (pattern.contains(u'@') || pattern.contains(u'&') ||
                                                 pattern == QLatin1String(">") || pattern == QLatin1String("<"))) {
-    QString t = CStr(value);
+    QString t = vbFmtPlain(value);
     if (pattern.contains(u'>')) t = t.toUpper();
     else if (pattern.contains(u'<')) t = t.toLower();
     const int width = int(pattern.count(u'@'));  // "@" pads with blanks, "&" does not
@@ -618,11 +636,11 @@ QString Format(const QVariant& value, const QString& pattern) {
   }
   if (vbFmtIsDatePattern(sections[0])) {
     QDateTime dt;
-    if (!vbFmtToDate(value, &dt)) return CStr(value);
+    if (!vbFmtToDate(value, &dt)) return vbFmtPlain(value);
     return vbFmtDate(dt, sections[0]);
   }
   double d = 0;
-  if (!vbFmtToNumber(value, &d)) return CStr(value);
+  if (!vbFmtToNumber(value, &d)) return vbFmtPlain(value);
   return vbFmtNumber(d, sections);
 }
 

@@ -1,5 +1,6 @@
 #include "common/mdlString.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -42,6 +43,52 @@ QString codeIncrementDigits(QString digits) {
 }
 
 bool codeIsAsciiDigit(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+
+// A power of ten beyond this overflows the platform's number reading; the number part then
+// reads as nothing.
+constexpr int kCodeMaxExponent = 308;
+
+// The number at the start of `text` (which starts with a digit) as VB's numeric prefix
+// reading takes it, written as whole decimal digits after adding one: digits with blanks
+// between them skipped, then "E" or "D" and a signed power of ten; the rest is ignored.
+// Worked on the digits themselves, so long codes keep every digit. A fraction left by a
+// negative power rounds half away from zero, as the platform's formatting does.
+QString codeNextFromPrefix(const QString& text) {
+  QString mantissa;
+  qsizetype i = 0;
+  const auto skipBlanks = [&] {
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+  };
+  for (skipBlanks(); i < text.size() && codeIsAsciiDigit(text[i]); skipBlanks()) mantissa += text[i++];
+  long exponent = 0;
+  if (i < text.size() && QStringLiteral("EeDd").contains(text[i])) {
+    qsizetype j = i + 1;
+    bool negative = false;
+    if (j < text.size() && (text[j] == u'+' || text[j] == u'-')) negative = text[j++] == u'-';
+    if (j < text.size() && codeIsAsciiDigit(text[j])) {
+      for (; j < text.size() && codeIsAsciiDigit(text[j]) && exponent <= kCodeMaxExponent * 2; ++j)
+        exponent = exponent * 10 + (text[j].unicode() - u'0');
+      if (negative) exponent = -exponent;
+    }
+  }
+  while (mantissa.size() > 1 && mantissa[0] == u'0') mantissa.remove(0, 1);
+  if (exponent > 0 && mantissa != QLatin1String("0")) {
+    if (mantissa.size() + exponent > kCodeMaxExponent + 1) return QStringLiteral("1");
+    mantissa += QString(exponent, u'0');
+  }
+  bool roundUp = false;
+  if (exponent < 0) {
+    const qsizetype cut = std::min<qsizetype>(-exponent, mantissa.size() + 1);
+    const QString padded = QString(cut, u'0') + mantissa;
+    const QString whole = padded.left(padded.size() - cut);
+    roundUp = padded[padded.size() - cut] >= u'5';
+    mantissa = whole.isEmpty() ? QStringLiteral("0") : whole;
+  }
+  QString next = codeIncrementDigits(mantissa);
+  if (roundUp) next = codeIncrementDigits(next);
+  while (next.size() > 1 && next[0] == u'0') next.remove(0, 1);
+  return next;
+}
 
 // The amount as "[-]digits.cc": the shortest decimal form of the double, rounded half away
 // from zero to whole cents (so 2.675 gives 2.68, as a user reads the amount).
@@ -160,12 +207,13 @@ QString MoneyToChinese(double amount) {
 }
 
 QString NextCodeNumber(const QString& code) {
+  // The number part runs from the first digit to the end, letters after the digits included:
+  // its length is the width of the result, and what follows the number is not kept.
   qsizetype start = 0;
   while (start < code.size() && !codeIsAsciiDigit(code[start])) ++start;
   if (start >= code.size()) return QStringLiteral("1");
-  qsizetype end = start;
-  while (end < code.size() && codeIsAsciiDigit(code[end])) ++end;
-  return code.left(start) + codeIncrementDigits(code.mid(start, end - start)) + code.mid(end);
+  const QString numberPart = code.mid(start);
+  return code.left(start) + codeNextFromPrefix(numberPart).rightJustified(numberPart.size(), u'0');
 }
 
 QString UrlEncodeUtf8(const QString& text) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QDateTime>
 #include <QVariant>
 
@@ -464,6 +466,27 @@ TEST(Vb, FormatNumbers) {
       {QStringLiteral("ab"), "!@@@&", "ab "},
       {QVariant(), "0.00", ""},
       {QVariant(), "0;0;0;\"无\"", "无"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vb::Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))
+        << c.value.toString().toStdString() << " with " << c.pattern;
+}
+
+TEST(Vb, FormatInfinityAndNaN) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    QVariant value;
+    const char* pattern;
+    const char* expected;
+  } cases[] = {
+      {QVariant(inf), "0.00", "1.#INF"},        {QVariant(-inf), "#,##0.00", "-1.#INF"},
+      {QVariant(inf), "0.0%", "1.#INF"},        {QVariant(-inf), "0;(0)", "-1.#INF"},
+      {QVariant(inf), "0.00E+00", "1.#INF"},    {QVariant(inf), "Standard", "1.#INF"},
+      {QVariant(-inf), "General Number", "-1.#INF"}, {QVariant(inf), "", "1.#INF"},
+      {QVariant(inf), "yyyy-MM-dd", "1.#INF"},  {QVariant(nan), "0.00", "1.#QNAN"},
+      {QVariant(-nan), "Percent", "-1.#IND"},   {QStringLiteral("1e999"), "0.00", "1e999"},
+      {QVariant(inf), "Yes/No", "Yes"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(vb::Format(c.value, QString::fromUtf8(c.pattern)), QString::fromUtf8(c.expected))

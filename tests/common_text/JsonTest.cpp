@@ -29,6 +29,9 @@ TEST(Json, ReaderCasesWrittenBack) {
       {"( [1,(2)] )", "[1,2]", ""},
       {"[1 // a/b and a*b stay comment\n, 2]", "[1,2]", ""},
       {"[/* a ** b **/ 4]", "[4]", ""},
+      // a comment runs to its end even when it holds "/" or "*" of its own
+      {"[1, // see http://host/a\n 2, /* 2*3 / 2 */ 3]", "[1,2,3]", ""},
+      {"[/* *\n/ */ 5]", "[5]", ""},
       {"{a:1}", "{\"a\":1}", ""},
       {"{'a':'x'}", "{\"a\":\"x\"}", ""},
       {"{\"first name\" : \"Li\"}", "{\"firstname\":\"Li\"}", ""},
@@ -68,6 +71,18 @@ TEST(Json, ReaderCasesWrittenBack) {
     EXPECT_EQ(ParseErrors(), errors) << c.text;
     EXPECT_EQ(v.isObject(), c.written[0] != '\0') << c.text;
   }
+}
+
+TEST(Json, ErrorLinesStayShortOnLongBadTexts) {
+  // Each bad value quotes a few characters, never the rest of the text.
+  QString text = QStringLiteral("{");
+  for (int i = 0; i < 5000; ++i) text += QStringLiteral("k%1:tx,").arg(i);
+  text += u'}';
+  ParseJson(text);
+  const QStringList lines = ParseErrors().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+  ASSERT_GE(lines.size(), 5000);
+  EXPECT_EQ(lines[0], QStringLiteral("Invalid Boolean at position 5 : tx,k1:tx,k2:tx,k3:tx"));
+  for (const QString& line : lines) ASSERT_LE(line.size(), 60) << line.toStdString();
 }
 
 TEST(Json, GridTextShapeAndLookups) {

@@ -105,10 +105,14 @@ TEST(TextHelpers, NextCodeNumber) {
       {"A99", "A100"},
       {"009", "010"},
       {"999", "1000"},
-      {"BM12X", "BM13X"},          // the letters after the number stay
-      {"X-9-Y7", "X-10-Y7"},       // only the first run of digits counts
-      {"12E3", "13E3"},
+      {"BM12X", "BM013"},          // what follows the number goes; its width stays
+      {"X-9-Y7", "X-0010"},
+      {"A1 2B", "A0013"},          // blanks between digits are skipped
+      {"12E3", "12001"},           // a power of ten, as the numeric prefix reading takes it
+      {"7D2x", "0701"},
+      {"25E-1", "00004"},          // 2.5 + 1 rounds half away from zero
       {"99999999999999999999", "100000000000000000000"},
+      {"12345678901234567891", "12345678901234567892"},  // every digit kept
       {"", "1"},
       {"ABC", "1"},
       {"A１", "1"},                 // full-width digits are not digits here

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <memory>
 
+#include "platform/db/DataLink.h"
 #include "platform/db/MsSql.h"
 #include "support/PgFixture.h"
 
@@ -296,17 +297,31 @@ TEST(MsSqlTranslateShape, ServerSetting) {
     const char* source;
     const char* host;
     int port;
-  } rows[] = {{"db.example", "db.example", 5432}, {"10.0.0.5:6543", "10.0.0.5", 6543},
-              {"10.0.0.5,6543", "10.0.0.5", 6543}, {".", "127.0.0.1", 5432},
-              {"(local)", "127.0.0.1", 5432},     {"srv\\SQLEXPRESS", "srv", 5432},
-              {"", "127.0.0.1", 5432},            {"host:notaport", "host", 5432}};
+    bool ok;
+  } rows[] = {{"db.example", "db.example", 5432, true},  {"10.0.0.5:6543", "10.0.0.5", 6543, true},
+              {"10.0.0.5,6543", "10.0.0.5", 6543, true}, {".", "127.0.0.1", 5432, true},
+              {"(local)", "127.0.0.1", 5432, true},      {"srv\\SQLEXPRESS", "srv", 5432, true},
+              {"", "127.0.0.1", 5432, true},             {" srv , 1 ", "srv", 1, true},
+              {"host:notaport", "host", 5432, false},    {"host:0", "host", 5432, false},
+              {"host:65536", "host", 5432, false},       {"host,", "host", 5432, false},
+              {"host:-1", "host", 5432, false},          {"host:54 32", "host", 5432, false}};
   for (const Row& r : rows) {
-    QString host;
+    QString host, error;
     int port = 0;
-    MsSql::SplitServer(r.source, &host, &port);
+    EXPECT_EQ(MsSql::SplitServer(r.source, &host, &port, &error), r.ok) << r.source;
     EXPECT_EQ(host, r.host) << r.source;
     EXPECT_EQ(port, r.port) << r.source;
+    EXPECT_EQ(error.isEmpty(), r.ok) << r.source;
   }
+}
+
+TEST(MsSqlTranslateShape, ABadPortFailsTheConnectionAndIsNamed) {
+  DataLink db;
+  db.DBType = 1;
+  db.DBSource = "127.0.0.1:54x";
+  db.DBName = "master";
+  EXPECT_FALSE(db.Open());
+  EXPECT_TRUE(db.LastError().contains("\"54x\"")) << db.LastError().toStdString();
 }
 
 }  // namespace

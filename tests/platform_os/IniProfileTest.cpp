@@ -187,3 +187,32 @@ TEST_F(IniProfileTest, WriteFailsWhereTheFolderCannotBeWritten) {
     QFile::setPermissions(ro, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 }
+
+TEST_F(IniProfileTest, BareCarriageReturnsSurviveLaterWrites) {
+  // Section names and values holding a carriage return without a line feed, written into a
+  // file with LF or CRLF line ends; a later write of another key must leave them readable.
+  const struct {
+    const char* section;
+    const char* value;
+  } cases[] = {
+      {"A\rB", "v"}, {"A\r", "v"}, {"\rA", "v"},
+      {"S", "a\rb"}, {"S", "a\r"}, {"S", "\ra"}, {"S", "a\r\rb"},
+  };
+  for (const char* start : {"", "[First]\nx=1\n", "[First]\r\nx=1\r\n"}) {
+    for (const auto& c : cases) {
+      const QString f = dir.filePath(QStringLiteral("cr.ini"));
+      writeIniBytes(f, start);
+      const QString section = QString::fromUtf8(c.section), value = QString::fromUtf8(c.value);
+      const auto where = [&] { return (start + QByteArray(" / ") + c.section + " / " + c.value).toStdString(); };
+      ASSERT_TRUE(IniProfile::WriteString(f, section, QStringLiteral("k"), value)) << where();
+      EXPECT_EQ(IniProfile::Find(f, section, QStringLiteral("k")), value) << where();
+      ASSERT_TRUE(IniProfile::WriteString(f, QStringLiteral("Later"), QStringLiteral("k2"), QStringLiteral("w")));
+      ASSERT_TRUE(IniProfile::WriteString(f, section, QStringLiteral("k3"), QStringLiteral("w")));
+      EXPECT_EQ(IniProfile::Find(f, section, QStringLiteral("k")), value) << where();
+      EXPECT_EQ(IniProfile::Find(f, section, QStringLiteral("k3")), QStringLiteral("w")) << where();
+      EXPECT_TRUE(IniProfile::Sections(f).contains(section)) << where();
+      EXPECT_EQ(IniProfile::Find(f, QStringLiteral("First"), QStringLiteral("x")),
+                *start ? std::optional<QString>(QStringLiteral("1")) : std::nullopt) << where();
+    }
+  }
+}

@@ -83,6 +83,9 @@ TEST_F(PgTest, ACommitThatFailsIsReportedAndRolledBack) {
   ASSERT_TRUE(db.Execute("Insert Into tdef Values (3)"));
   ASSERT_TRUE(db.Execute("SAVEPOINT manual"));
   EXPECT_FALSE(db.Execute("RELEASE SAVEPOINT no_such_savepoint"));
+  // Refused by the link as on a data file, until the transaction is closed.
+  EXPECT_FALSE(db.Execute("Insert Into tdef Values (5)"));
+  EXPECT_TRUE(db.LastError().contains("transaction failed")) << db.LastError().toStdString();
   EXPECT_FALSE(db.CommitTrans());
   EXPECT_FALSE(db.LastError().isEmpty());
   EXPECT_EQ(PgFixtureScalar("SELECT count(*) FROM tdef WHERE id = 3"), "0");

@@ -1090,9 +1090,10 @@ QStringList SplitAlterAdd(const Nodes& nodes) {
 
 }  // namespace xlate
 
-QStringList ToSqlite(const QString& sql) {
+QStringList ToSqlite(const QString& sql, QString* error) {
   using namespace xlate;
   const QVector<Token> tokens = Tokenize(sql);
+  if (TooDeep(tokens, error)) return {};
   // Unterminated quotes or unbalanced parentheses: SQLite reports the error on the text as
   // written, not on a half-translated one.
   if (!IsComplete(tokens)) return {sql};

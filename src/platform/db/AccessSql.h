@@ -16,8 +16,9 @@ namespace AccessSql {
 
 // Translates one Access-dialect statement to SQLite. Usually one statement comes back; a few
 // constructs need several (an ALTER TABLE adding several columns), which run in order.
-// What the translator does not know passes through unchanged.
-QStringList ToSqlite(const QString& sql);
+// What the translator does not know passes through unchanged. Text nested deeper than
+// sqltok::kMaxNesting gives no statement and the reason in *error.
+QStringList ToSqlite(const QString& sql, QString* error = nullptr);
 
 // Registers IIf, Nz, Now, DateDiff ... on a connection. Returns false when SQLite refused one.
 bool RegisterFunctions(sqlite3* db);

@@ -77,10 +77,18 @@ bool DataLink::fail(const QString& message) {
 
 bool DataLink::failStatement(const QString& engineMessage, const QString& original,
                              const QString& translated) {
+  session_->noteFailure(engineMessage);
   QString text = QStringLiteral("%1 [%2]").arg(engineMessage, original.trimmed());
   if (translated.trimmed() != original.trimmed())
     text += QStringLiteral(" (as run: %1)").arg(translated.trimmed());
   return fail(text);
+}
+
+bool DataLink::failUntranslated(const QString& refusal, const QString& sql) {
+  // The statement is quoted only in part: text refused for its size may be very long.
+  constexpr int kQuoted = 200;
+  if (!refusal.isEmpty()) return fail(QStringLiteral("%1 [%2]").arg(refusal, sql.trimmed().left(kQuoted)));
+  return failStatement(QStringLiteral("empty statement"), sql, sql);
 }
 
 bool DataLink::begin() {
@@ -89,6 +97,27 @@ bool DataLink::begin() {
     return fail(session_->backend ? QStringLiteral("the connection to the database was lost")
                                   : QStringLiteral("the database is not open"));
   return true;
+}
+
+bool DataLink::beginWork() {
+  if (!begin()) return false;
+  QString refusal;
+  if (!session_->refuseInFailedTrans(&refusal)) return fail(refusal);
+  return true;
+}
+
+// Ends one level of a failed transaction. Whatever the engine still holds of it is rolled
+// back now; the link's count goes down so that the caller's remaining commits and rollbacks
+// still pair with its begins, and the last one clears the failure.
+void DataLink::dropFailedLevel() {
+  QString ignored;  // the engine may have nothing open any more
+  for (const QString& sql : session_->backend->rollbackSql(1))
+    qxdb::RunStatement(*session_->backend, sql, {}, &ignored);
+  if (--session_->transDepth <= 0) {
+    session_->transDepth = 0;
+    session_->transFailed = false;
+    session_->transFailure.clear();
+  }
 }
 
 // Runs every statement of one translated text to completion.
@@ -115,20 +144,22 @@ bool DataLink::runText(const QString& text, const QString& original) {
 }
 
 bool DataLink::Execute(const QString& sql, int) {
-  if (!begin()) return false;
-  const QStringList statements = session_->backend->translate(sql);
-  if (statements.isEmpty()) return failStatement(QStringLiteral("empty statement"), sql, sql);
+  if (!beginWork()) return false;
+  QString refusal;
+  const QStringList statements = session_->backend->translate(sql, &refusal);
+  if (statements.isEmpty()) return failUntranslated(refusal, sql);
   for (const QString& s : statements)
     if (!runText(s, sql)) return false;
   return true;
 }
 
 RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
-  if (!begin()) return nullptr;
+  if (!beginWork()) return nullptr;
   qxdb::Backend& b = *session_->backend;
-  const QStringList statements = b.translate(sql);
+  QString refusal;
+  const QStringList statements = b.translate(sql, &refusal);
   if (statements.isEmpty()) {
-    failStatement(QStringLiteral("empty statement"), sql, sql);
+    failUntranslated(refusal, sql);
     return nullptr;
   }
   for (int i = 0; i + 1 < statements.size(); ++i)
@@ -178,15 +209,18 @@ RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
 }
 
 bool DataLink::ExecuteEx(const QString& tableName, int) {
-  if (!begin()) return false;
+  if (!beginWork()) return false;
   // Written as the callers write names ("[Name]") and translated like their SQL, so that the
   // name finds the table as their own statements do (PostgreSQL folds unquoted names).
   QString name = DlBareName(tableName);
   name.replace(QLatin1Char(']'), QLatin1String("]]"));
   const QString sql = QStringLiteral("DELETE FROM [") + name + QLatin1Char(']');
-  for (const QString& s : session_->backend->translate(sql)) {
+  QString refusal;
+  const QStringList statements = session_->backend->translate(sql, &refusal);
+  if (statements.isEmpty()) return failUntranslated(refusal, sql);
+  for (const QString& s : statements) {
     QString error;
-    if (!qxdb::RunStatement(*session_->backend, s, {}, &error)) return failStatement(error, sql, s);
+    if (!qxdb::RunStatement(*session_, s, {}, &error)) return failStatement(error, sql, s);
   }
   return true;
 }
@@ -223,7 +257,7 @@ bool DataLink::IsExistDB(const QString& name) {
 }
 
 bool DataLink::BeginTrans() {
-  if (!begin()) return false;
+  if (!beginWork()) return false;
   const int depth = session_->transDepth + 1;
   const QString sql = session_->backend->beginSql(depth);
   QString error;
@@ -237,6 +271,11 @@ bool DataLink::CommitTrans() {
   if (!begin()) return false;
   const int depth = session_->transDepth;
   if (depth < 1) return fail(QStringLiteral("no transaction is open"));
+  if (session_->transFailed) {
+    const QString text = session_->failedTransText();
+    dropFailedLevel();
+    return fail(text);
+  }
   const QString sql = session_->backend->commitSql(depth);
   QString error;
   if (!qxdb::RunStatement(*session_->backend, sql, {}, &error)) {
@@ -255,6 +294,10 @@ bool DataLink::RollbackTrans() {
   if (!begin()) return false;
   const int depth = session_->transDepth;
   if (depth < 1) return fail(QStringLiteral("no transaction is open"));
+  if (session_->transFailed) {
+    dropFailedLevel();
+    return true;
+  }
   session_->transDepth = depth - 1;
   for (const QString& sql : session_->backend->rollbackSql(depth)) {
     QString error;

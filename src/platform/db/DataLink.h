@@ -59,6 +59,10 @@ class DataLink {
 
   // Transactions nest: the outer BeginTrans starts one (taking the write lock at once), inner
   // ones are savepoints. A failed commit rolls the whole transaction back and says so.
+  // When the engine gives up an open transaction after an error (SQLite after "database or
+  // disk is full", an I/O error ...; PostgreSQL's aborted transaction), the transaction has
+  // failed: Execute, OpenRs, BeginTrans and recordset writes are refused, each CommitTrans is
+  // refused and RollbackTrans succeeds, until every level is closed; then the link works again.
   bool BeginTrans();
   bool CommitTrans();
   bool RollbackTrans();
@@ -67,10 +71,13 @@ class DataLink {
 
  private:
   bool begin();  // clears LastError; false (with LastError) when not connected
+  bool beginWork();  // begin(), and false while the open transaction has failed
+  void dropFailedLevel();
   bool fail(const QString& message);
   bool failStatement(const QString& engineMessage, const QString& original,
                      const QString& translated);
   bool runText(const QString& text, const QString& original);
+  bool failUntranslated(const QString& refusal, const QString& sql);
 
   std::shared_ptr<qxdb::Session> session_;
   qxdb::ConnectParams connected_;

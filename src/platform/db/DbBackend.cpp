@@ -26,4 +26,30 @@ bool RunStatement(Backend& backend, const QString& sql, const QVariantList& para
   return true;
 }
 
+bool RunStatement(Session& session, const QString& sql, const QVariantList& params,
+                  QString* error) {
+  if (!session.refuseInFailedTrans(error)) return false;
+  if (RunStatement(*session.backend, sql, params, error)) return true;
+  session.noteFailure(*error);
+  return false;
+}
+
+QString Session::failedTransText() const {
+  return QStringLiteral("the transaction failed and is rolled back (%1); nothing of it is "
+                        "saved, and nothing more runs in it")
+      .arg(transFailure);
+}
+
+bool Session::refuseInFailedTrans(QString* error) const {
+  if (!transFailed) return true;
+  *error = failedTransText();
+  return false;
+}
+
+void Session::noteFailure(const QString& error) {
+  if (transDepth < 1 || transFailed || !backend || !backend->transactionLost()) return;
+  transFailed = true;
+  transFailure = error;
+}
+
 }  // namespace qxdb

@@ -70,8 +70,9 @@ class Backend {
   virtual void close() = 0;
   virtual bool isOpen() const = 0;
 
-  // The caller's dialect to this engine's; usually one statement, sometimes several.
-  virtual QStringList translate(const QString& sql) const = 0;
+  // The caller's dialect to this engine's; usually one statement, sometimes several. Nothing,
+  // with the reason in *error, when the text cannot be translated safely (nested too deep).
+  virtual QStringList translate(const QString& sql, QString* error) const = 0;
 
   // Prepares the first statement of `sql`; `rest` receives the text after it. A text holding
   // no statement (blank, only comments) gives nullptr with `error` left empty.
@@ -112,6 +113,12 @@ class Backend {
   virtual QString beginSql(int depth) const = 0;
   virtual QString commitSql(int depth) const = 0;
   virtual QStringList rollbackSql(int depth) const = 0;
+
+  // True when the transaction this connection opened is no longer there to commit: the engine
+  // rolled it back on its own (SQLite after "database or disk is full" and a few other errors)
+  // or refuses everything until a rollback (PostgreSQL's aborted transaction). Asked only while
+  // a transaction is open.
+  virtual bool transactionLost() const = 0;
 };
 
 // One connection as shared between a DataLink and the recordsets it produced. The recordsets
@@ -120,13 +127,30 @@ struct Session {
   std::unique_ptr<Backend> backend;
   QString lastError;
   int transDepth = 0;
+  // Set when the engine gave up the open transaction: statements are refused until every
+  // level is rolled back (or its commit refused), so that nothing after the failure is saved
+  // piecemeal outside the transaction. transFailure holds the engine's reason.
+  bool transFailed = false;
+  QString transFailure;
 
   bool connected() const { return backend && backend->isOpen(); }
+
+  // False, with the refusal in *error, while the open transaction has failed.
+  bool refuseInFailedTrans(QString* error) const;
+  // Called after a statement failed with `error`: marks the transaction failed when the
+  // engine gave it up.
+  void noteFailure(const QString& error);
+  // The text that says a transaction failed, with the engine's reason.
+  QString failedTransText() const;
 };
 
 // Runs one statement to completion, with the given parameters; false with `error` set on
 // failure. Shared by DataLink and the recordset's write-back.
 bool RunStatement(Backend& backend, const QString& sql, const QVariantList& params,
+                  QString* error);
+// The same for statements of the caller's work (not the transaction statements themselves):
+// refused while the transaction has failed, and a failure that ends the transaction marks it.
+bool RunStatement(Session& session, const QString& sql, const QVariantList& params,
                   QString* error);
 
 }  // namespace qxdb

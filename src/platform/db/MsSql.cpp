@@ -1187,9 +1187,10 @@ QStringList TranslateOne(const QString& sql, Nodes nodes) {
 
 }  // namespace xlate
 
-QStringList ToPostgres(const QString& sql) {
+QStringList ToPostgres(const QString& sql, QString* error) {
   using namespace xlate;
   const QVector<Token> tokens = Tokenize(sql, Options{false, true});
+  if (TooDeep(tokens, error)) return {};
   // An open quote or unbalanced parentheses: the server reports the error on the caller's
   // text, not on a half-translated one.
   if (!IsComplete(tokens)) return {sql};
@@ -1225,9 +1226,9 @@ QString PgDatabaseName(const QString& name) {
   return name;
 }
 
-void SplitServer(const QString& source, QString* host, int* port) {
+bool SplitServer(const QString& source, QString* host, int* port, QString* error) {
   QString s = source.trimmed();
-  *port = 5432;
+  *port = kDefaultPgPort;
   QString portText;
   int sep = s.lastIndexOf(QLatin1Char(','));
   if (sep < 0 && s.count(QLatin1Char(':')) == 1) sep = s.indexOf(QLatin1Char(':'));
@@ -1240,10 +1241,22 @@ void SplitServer(const QString& source, QString* host, int* port) {
   if (slash >= 0) s = s.left(slash);
   if (s.isEmpty() || s == QLatin1String(".") || s.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
     s = QStringLiteral("127.0.0.1");
+  *host = s;
+  if (sep < 0) return true;
+  // A port that is given must be one: connecting to the default port instead would reach
+  // another server than the one the setting names.
   bool ok = false;
   const int p = portText.toInt(&ok);
-  if (ok && p > 0 && p < 65536) *port = p;
-  *host = s;
+  if (!ok || p < 1 || p > kMaxPort) {
+    if (error)
+      *error = QStringLiteral("the server setting \"%1\" has a bad port \"%2\": give a number "
+                              "from 1 to %3")
+                   .arg(source.trimmed(), portText)
+                   .arg(kMaxPort);
+    return false;
+  }
+  *port = p;
+  return true;
 }
 
 }  // namespace MsSql

@@ -32,8 +32,9 @@ namespace MsSql {
 // constructs need several (an ALTER TABLE adding a column whose default is an expression),
 // which run in order. Statements separated by ";" are translated one by one. What the
 // translation does not know passes through unchanged; text it cannot tokenise (an open quote)
-// comes back as given, so that the server reports the error on the caller's own text.
-QStringList ToPostgres(const QString& sql);
+// comes back as given, so that the server reports the error on the caller's own text. Text
+// nested deeper than sqltok::kMaxNesting gives no statement and the reason in *error.
+QStringList ToPostgres(const QString& sql, QString* error = nullptr);
 
 // The spelling of a table or column name in our PostgreSQL databases (see above).
 QString PgIdent(const QString& name);
@@ -41,8 +42,13 @@ QString PgIdent(const QString& name);
 // The name of the maintenance database for a database name of the dialect ("master").
 QString PgDatabaseName(const QString& name);
 
+constexpr int kDefaultPgPort = 5432;
+constexpr int kMaxPort = 65535;
+
 // Splits a server setting "host", "host:port" or "host,port" (SQL Server's form). An empty
-// host, "." and "(local)" mean this machine (127.0.0.1); without a port, 5432.
-void SplitServer(const QString& source, QString* host, int* port);
+// host, "." and "(local)" mean this machine (127.0.0.1); without a port, 5432. A port that is
+// not a number from 1 to 65535 gives false, with the reason in *error; host and port are
+// filled all the same (the port with 5432).
+bool SplitServer(const QString& source, QString* host, int* port, QString* error = nullptr);
 
 }  // namespace MsSql

@@ -516,7 +516,7 @@ bool PgBackend::open(const ConnectParams& params, QString* error) {
   }
   QString host;
   int port = 0;
-  MsSql::SplitServer(params.source, &host, &port);
+  if (!MsSql::SplitServer(params.source, &host, &port, error)) return false;
   const QString db = MsSql::PgDatabaseName(PgBareName(params.name));
 
   auto connect = [&](const QString& database) {
@@ -601,7 +601,7 @@ void PgBackend::close() {
 
 bool PgBackend::isOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
-QStringList PgBackend::translate(const QString& sql) const {
+QStringList PgBackend::translate(const QString& sql, QString* error) const {
   callerSpellings_.clear();
   sqltok::Options options;
   options.dateLiterals = false;
@@ -613,7 +613,7 @@ QStringList PgBackend::translate(const QString& sql) const {
     const QString lower = name.toLower();
     if (lower != name && !callerSpellings_.contains(lower)) callerSpellings_.insert(lower, name);
   }
-  return MsSql::ToPostgres(sql);
+  return MsSql::ToPostgres(sql, error);
 }
 
 void PgBackend::forgetCatalog() {
@@ -1260,6 +1260,11 @@ QStringList PgBackend::rollbackSql(int depth) const {
   if (depth <= 1) return {QStringLiteral("ROLLBACK")};
   return {QStringLiteral("ROLLBACK TO SAVEPOINT qx_sp%1").arg(depth),
           QStringLiteral("RELEASE SAVEPOINT qx_sp%1").arg(depth)};
+}
+
+bool PgBackend::transactionLost() const {
+  const PGTransactionStatusType st = PQtransactionStatus(conn_);
+  return st == PQTRANS_IDLE || st == PQTRANS_INERROR || st == PQTRANS_UNKNOWN;
 }
 
 }  // namespace qxdb

@@ -47,7 +47,7 @@ class PgBackend final : public Backend {
   void close() override;
   bool isOpen() const override;
 
-  QStringList translate(const QString& sql) const override;
+  QStringList translate(const QString& sql, QString* error) const override;
   std::unique_ptr<Statement> prepare(const QString& sql, QString* rest, QString* error) override;
   QVariant lastInsertRowId() const override { return QVariant(); }
   qlonglong changes() const override { return changes_; }
@@ -67,6 +67,7 @@ class PgBackend final : public Backend {
   QString beginSql(int depth) const override;
   QString commitSql(int depth) const override;
   QStringList rollbackSql(int depth) const override;
+  bool transactionLost() const override;
 
   pg_conn* handle() const { return conn_; }
 

@@ -864,7 +864,7 @@ bool Recordset::writeInsert(qxdb::Session& s, const QString& tableKey, const std
   }
   if (s.backend->hasReturning()) return writeReturning(s, *tm, tableKey, sql, params);
   QString error;
-  if (!qxdb::RunStatement(*s.backend, sql, params, &error))
+  if (!qxdb::RunStatement(s, sql, params, &error))
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
   if (tm->hasRowId) {
     const QVariant rowId = s.backend->lastInsertRowId();
@@ -970,12 +970,15 @@ bool Recordset::writeReturning(qxdb::Session& s, const qxdb::TableMeta& tm,
     sql += QStringLiteral(" RETURNING ") + quoted.join(QLatin1Char(','));
   }
   QString rest, error;
+  if (!s.refuseInFailedTrans(&error)) return fail(AdoError::Failed, error);
   auto st = s.backend->prepare(sql, &rest, &error);
   if (!st) return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
   for (int k = 0; k < params.size(); ++k) st->bind(k + 1, params[k]);
   const qxdb::StepResult r = st->step();
-  if (r == qxdb::StepResult::Error)
+  if (r == qxdb::StepResult::Error) {
+    s.noteFailure(st->errorMessage());
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(st->errorMessage(), sql));
+  }
   if (s.backend->changes() < 1)
     return fail(AdoError::Failed,
                 QStringLiteral("the row is no longer in %1: nothing was saved").arg(tm.name));
@@ -1045,7 +1048,7 @@ bool Recordset::writeUpdate(qxdb::Session& s, const QString& tableKey, const std
   }
   if (s.backend->hasReturning()) return writeReturning(s, *tm, tableKey, sql, params);
   QString error;
-  if (!qxdb::RunStatement(*s.backend, sql, params, &error))
+  if (!qxdb::RunStatement(s, sql, params, &error))
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
   if (s.backend->changes() < 1)
     return fail(AdoError::Failed,
@@ -1088,7 +1091,7 @@ bool Recordset::Delete() {
     sql += RsWhere(*s->backend, keyNames, 1);
   }
   QString error;
-  if (!qxdb::RunStatement(*s->backend, sql, params, &error))
+  if (!qxdb::RunStatement(*s, sql, params, &error))
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
   if (s->backend->changes() < 1)
     return fail(AdoError::Failed,

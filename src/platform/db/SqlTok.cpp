@@ -1,5 +1,7 @@
 #include "platform/db/SqlTok.h"
 
+#include <QHash>
+
 #include <algorithm>
 
 namespace sqltok {
@@ -142,6 +144,40 @@ QVector<Token> Tokenize(const QString& s, const Options& options) {
     }
   }
   return out;
+}
+
+int NestingDepth(const QVector<Token>& tokens) {
+  // A prefix run stays open while the group after it is read: "-(-(-1))" is as deep as
+  // "- - -1" plus its brackets.
+  QVector<int> enclosingRuns;
+  int run = 0, runsAbove = 0, deepest = 0;
+  for (const Token& t : tokens) {
+    if (IsBlank(t)) continue;
+    if (t.kind == Kind::Op || IsWord(t, "not")) {
+      ++run;
+    } else if (t.kind == Kind::Punct && t.text == QLatin1String("(")) {
+      enclosingRuns.push_back(run);
+      runsAbove += run;
+      run = 0;
+    } else {
+      if (t.kind == Kind::Punct && t.text == QLatin1String(")") && !enclosingRuns.isEmpty())
+        runsAbove -= enclosingRuns.takeLast();
+      run = 0;
+    }
+    deepest = std::max(deepest, int(enclosingRuns.size()) + runsAbove + run);
+  }
+  return deepest;
+}
+
+bool TooDeep(const QVector<Token>& tokens, QString* error) {
+  const int depth = NestingDepth(tokens);
+  if (depth <= kMaxNesting) return false;
+  if (error)
+    *error = QStringLiteral("the statement nests %1 levels deep (brackets and signs); at most %2 "
+                            "are accepted")
+                 .arg(depth)
+                 .arg(kMaxNesting);
+  return true;
 }
 
 bool IsComplete(const QVector<Token>& tokens) {
@@ -371,32 +407,46 @@ QString RenderMoved(const Nodes& nodes, int b, int e) {
 void TopToLimit(Nodes& nodes, const QString& subqueryAlias) {
   for (Node& n : nodes)
     if (n.type == Node::Group) TopToLimit(n.kids, subqueryAlias);
+  // The result is built in a new list in one pass: editing the list in place would move its
+  // tail once per SELECT, which a long compound (thousands of members) cannot afford.
+  Nodes out;
+  out.reserve(nodes.size());
+  QHash<int, QString> limitAfter;  // index of a SELECT's last node -> " LIMIT n" to follow it
+  auto copyNode = [&](int k) {
+    out.push_back(std::move(nodes[k]));
+    const auto limit = limitAfter.constFind(k);
+    if (limit != limitAfter.constEnd()) out.push_back(Node::MakeText(*limit));
+  };
   for (int i = 0; i < nodes.size(); ++i) {
-    if (!nodes[i].isWord("select")) continue;
+    if (!nodes[i].isWord("select")) {
+      copyNode(i);
+      continue;
+    }
     int t = NextSig(nodes, i);
     while (t >= 0 && (nodes[t].isWord("distinct") || nodes[t].isWord("all"))) t = NextSig(nodes, t);
-    if (t < 0 || !nodes[t].isWord("top")) continue;
-    const int c = NextSig(nodes, t);
-    if (c < 0) continue;
+    const int c = t >= 0 && nodes[t].isWord("top") ? NextSig(nodes, t) : -1;
     QString count;
-    if (nodes[c].type == Node::Leaf && nodes[c].tok.kind == Kind::Number)
+    if (c >= 0 && nodes[c].type == Node::Leaf && nodes[c].tok.kind == Kind::Number)
       count = nodes[c].tok.text;
-    else if (nodes[c].type == Node::Group)
+    else if (c >= 0 && nodes[c].type == Node::Group)
       count = Render(nodes[c].kids).trimmed();
-    if (count.isEmpty()) continue;
-    const int after = NextSig(nodes, c);
-    if (after >= 0 && (nodes[after].isWord("percent") || nodes[after].isWord("with"))) continue;
-    nodes.remove(t, c + 1 - t);
-    if (t < nodes.size() && nodes[t].isBlank()) nodes.remove(t);
+    const int after = count.isEmpty() ? -1 : NextSig(nodes, c);
+    if (count.isEmpty() || (after >= 0 && (nodes[after].isWord("percent") || nodes[after].isWord("with")))) {
+      copyNode(i);
+      continue;
+    }
+    // The SELECT without "TOP n" (and the blank after it): nodes i..t-1, then rest..lastSig.
+    int rest = c + 1;
+    if (rest < nodes.size() && nodes[rest].isBlank()) ++rest;
     // The SELECT ends at a compound operator, a ";" or the end of its list; the last member
     // of a compound SELECT ends before the ORDER BY, which belongs to the compound.
-    int before = PrevSig(nodes, i);
-    if (before >= 0 && nodes[before].isWord("all")) before = PrevSig(nodes, before);
-    const bool member = before >= 0 && (nodes[before].isWord("union") || nodes[before].isWord("except") ||
-                                        nodes[before].isWord("intersect"));
+    int before = PrevSig(out, int(out.size()));
+    if (before >= 0 && out[before].isWord("all")) before = PrevSig(out, before);
+    const bool member = before >= 0 && (out[before].isWord("union") || out[before].isWord("except") ||
+                                        out[before].isWord("intersect"));
     bool compound = member;
     int end = nodes.size();
-    for (int j = i + 1; j < nodes.size(); ++j) {
+    for (int j = rest; j < nodes.size(); ++j) {
       if (nodes[j].isWord("union") || nodes[j].isWord("except") || nodes[j].isWord("intersect")) {
         compound = true;
         end = j;
@@ -408,19 +458,27 @@ void TopToLimit(Nodes& nodes, const QString& subqueryAlias) {
       }
     }
     const int lastSig = PrevSig(nodes, end);
-    if (lastSig < i) continue;
     if (compound) {
       // A member of a compound SELECT: LIMIT at its end would apply to the whole compound.
-      const QString inner = Render(nodes, i, lastSig, LineComments::AsBlock);
-      QString wrapped = QLatin1String("SELECT * FROM (") + inner + QLatin1String(" LIMIT ") + count +
-                        QLatin1Char(')');
+      Nodes select;
+      for (int k = i; k < t; ++k) select.push_back(std::move(nodes[k]));
+      for (int k = rest; k <= lastSig; ++k) select.push_back(std::move(nodes[k]));
+      QString wrapped = QLatin1String("SELECT * FROM (") + Render(select, LineComments::AsBlock) +
+                        QLatin1String(" LIMIT ") + count + QLatin1Char(')');
       if (!subqueryAlias.isEmpty()) wrapped += QLatin1String(" AS ") + subqueryAlias;
-      nodes[i] = Node::MakeText(wrapped);
-      nodes.remove(i + 1, lastSig - i);
-    } else {
-      nodes.insert(lastSig + 1, Node::MakeText(QLatin1String(" LIMIT ") + count));
+      out.push_back(Node::MakeText(wrapped));
+      i = std::max(lastSig, rest - 1);
+      continue;
     }
+    // Not a member: its nodes still pass through this loop (a later SELECT among them is
+    // translated too), without "TOP n"; the LIMIT follows its last node.
+    limitAfter.insert(lastSig < rest ? PrevSig(nodes, t) : lastSig, QLatin1String(" LIMIT ") + count);
+    for (int k = i; k < t; ++k) copyNode(k);
+    for (int k = t; k < rest; ++k)  // dropped, but a LIMIT due after one of them stays
+      if (limitAfter.contains(k)) out.push_back(Node::MakeText(limitAfter.value(k)));
+    i = rest - 1;
   }
+  nodes = std::move(out);
 }
 
 }  // namespace sqltok

@@ -39,6 +39,16 @@ struct Options {
 // Unterminated token holding the rest of the text.
 QVector<Token> Tokenize(const QString& sql, const Options& options = Options());
 
+// Nesting the translators accept. They descend into parenthesised groups and into runs of
+// prefix operators ("- - -x", "Not Not x") one level at a time; far deeper text (thousands of
+// levels, never written by hand) would exhaust the stack, so it is refused before that.
+constexpr int kMaxNesting = 256;
+
+// The deepest nesting in the tokens: open parentheses plus the run of prefix operators.
+int NestingDepth(const QVector<Token>& tokens);
+// True when the tokens nest deeper than kMaxNesting; *error then says so.
+bool TooDeep(const QVector<Token>& tokens, QString* error);
+
 // True when the tokens hold no Unterminated token.
 bool IsComplete(const QVector<Token>& tokens);
 

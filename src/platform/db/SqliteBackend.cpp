@@ -247,7 +247,9 @@ void SqliteBackend::close() {
   path_.clear();
 }
 
-QStringList SqliteBackend::translate(const QString& sql) const { return AccessSql::ToSqlite(sql); }
+QStringList SqliteBackend::translate(const QString& sql, QString* error) const {
+  return AccessSql::ToSqlite(sql, error);
+}
 
 void SqliteBackend::evictIfNeeded() {
   auto it = lru_.end();
@@ -458,6 +460,11 @@ QStringList SqliteBackend::rollbackSql(int depth) const {
   if (depth <= 1) return {QStringLiteral("ROLLBACK")};
   return {QStringLiteral("ROLLBACK TO ") + SqliteSavepointName(depth),
           QStringLiteral("RELEASE ") + SqliteSavepointName(depth)};
+}
+
+bool SqliteBackend::transactionLost() const {
+  // Back in autocommit mode while the link counts a transaction: SQLite ended it itself.
+  return !db_ || sqlite3_get_autocommit(db_) != 0;
 }
 
 }  // namespace qxdb

@@ -26,7 +26,7 @@ class SqliteBackend final : public Backend {
   void close() override;
   bool isOpen() const override { return db_ != nullptr; }
 
-  QStringList translate(const QString& sql) const override;
+  QStringList translate(const QString& sql, QString* error) const override;
   std::unique_ptr<Statement> prepare(const QString& sql, QString* rest, QString* error) override;
   QVariant lastInsertRowId() const override;
   qlonglong changes() const override;
@@ -44,6 +44,7 @@ class SqliteBackend final : public Backend {
   QString beginSql(int depth) const override;
   QString commitSql(int depth) const override;
   QStringList rollbackSql(int depth) const override;
+  bool transactionLost() const override;
 
   sqlite3* handle() const { return db_; }
   QString filePath() const { return path_; }

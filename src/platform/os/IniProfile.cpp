@@ -130,6 +130,16 @@ std::optional<QString> lookupIniValue(const QString& file, const QString& sectio
   return value;
 }
 
+// The value as written after "=". A line feed (with the carriage return before it) would end
+// the line: each is written as a blank. A bare carriage return ends no line and is kept; a
+// value ending in one is quoted, or its carriage return would read as part of a CRLF line end.
+QString iniStoredValue(const QString& value) {
+  QString v = value;
+  v.replace(QLatin1String("\r\n"), QLatin1String("  ")).replace(u'\n', u' ');
+  if (v.endsWith(u'\r')) v = u'"' + v + u'"';
+  return v;
+}
+
 QString cutToBuffer(const QString& s, int bufferSize) {
   if (bufferSize <= 1) return QStringLiteral("");
   return s.size() > bufferSize - 1 ? s.left(bufferSize - 1) : s;
@@ -152,8 +162,7 @@ bool WriteString(const QString& file, const QString& section, const QString& key
   const QString k = trimIniBlanks(key);
   const QString sec = trimIniBlanks(section);
   if (k.isEmpty() || sec.isEmpty()) return false;
-  QString v = value;
-  v.replace(u'\r', u' ').replace(u'\n', u' ');
+  const QString v = iniStoredValue(value);
   IniText t;
   if (!loadIniText(file, &t)) return false;
   const int header = findIniSection(t.lines, sec);

@@ -28,7 +28,8 @@ std::optional<QString> Find(const QString& file, const QString& section, const Q
 
 // Writes key=value, creating the file, the section (at the end) and the key (after the
 // section's last line) as needed; every other line is kept as it was. The folder is not
-// created. Line breaks in value are written as blanks. False when the file cannot be written.
+// created. Line feeds in value (and the carriage return of a CRLF) are written as blanks; a
+// bare carriage return is kept. False when the file cannot be written.
 bool WriteString(const QString& file, const QString& section, const QString& key,
                  const QString& value);
 

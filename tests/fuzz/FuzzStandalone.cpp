@@ -1,0 +1,101 @@
+// A stand-in for libFuzzer's driver where it is not available (gcc): runs every input file
+// given (folders are read through), then feeds random mutations of them to the target until
+// -max_total_time=N seconds have passed. Understands the few libFuzzer options the sanitizer
+// script passes; the others are ignored.
+#include <QByteArray>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <cstdint>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+
+namespace {
+
+constexpr size_t kMaxLength = 4096;
+
+void fuzzRun(const QByteArray& input) {
+  LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()));
+}
+
+QByteArray fuzzMutate(QByteArray s, const std::vector<QByteArray>& pool, std::mt19937& rng) {
+  const int steps = 1 + int(rng() % 8);
+  for (int k = 0; k < steps; ++k) {
+    const size_t n = size_t(s.size());
+    switch (rng() % 6) {
+      case 0:  // flip a byte
+        if (n) s[int(rng() % n)] = char(rng());
+        break;
+      case 1:  // insert a byte
+        s.insert(n ? int(rng() % (n + 1)) : 0, char(rng()));
+        break;
+      case 2:  // drop a run
+        if (n) s.remove(int(rng() % n), int(1 + rng() % 8));
+        break;
+      case 3: {  // repeat a run
+        if (!n) break;
+        const int at = int(rng() % n);
+        const QByteArray run = s.mid(at, int(1 + rng() % 16));
+        s.insert(at, run.repeated(int(1 + rng() % 64)));
+        break;
+      }
+      case 4: {  // splice in part of another input
+        const QByteArray& other = pool[rng() % pool.size()];
+        if (other.isEmpty()) break;
+        const int from = int(rng() % size_t(other.size()));
+        s.insert(n ? int(rng() % (n + 1)) : 0, other.mid(from, int(1 + rng() % 32)));
+        break;
+      }
+      default: {  // a character that often means something to the readers
+        static const char special[] = "()[]{}'\"#,;:=-+*/\\\r\n\t 0123456789.eE&%@!<>";
+        s.insert(n ? int(rng() % (n + 1)) : 0, special[rng() % (sizeof special - 1)]);
+      }
+    }
+  }
+  return s.left(int(kMaxLength));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int seconds = 0;
+  std::vector<QByteArray> pool;
+  for (int i = 1; i < argc; ++i) {
+    const QByteArray arg = argv[i];
+    if (arg.startsWith("-max_total_time=")) {
+      seconds = arg.mid(16).toInt();
+      continue;
+    }
+    if (arg.startsWith('-')) continue;
+    const QString path = QString::fromLocal8Bit(arg);
+    QStringList files;
+    if (QFileInfo(path).isDir()) {
+      QDirIterator it(path, QDir::Files, QDirIterator::Subdirectories);
+      while (it.hasNext()) files << it.next();
+    } else {
+      files << path;
+    }
+    for (const QString& f : files) {
+      QFile file(f);
+      if (file.open(QIODevice::ReadOnly)) pool.push_back(file.readAll());
+    }
+  }
+  if (pool.empty()) pool.push_back(QByteArray());
+  for (const QByteArray& input : pool) fuzzRun(input);
+  std::printf("ran %zu inputs\n", pool.size());
+
+  std::mt19937 rng(std::random_device{}());
+  QElapsedTimer timer;
+  timer.start();
+  long runs = 0;
+  while (timer.elapsed() < seconds * 1000LL) {
+    fuzzRun(fuzzMutate(pool[rng() % pool.size()], pool, rng));
+    ++runs;
+  }
+  std::printf("ran %ld mutations in %d s\n", runs, seconds);
+  return 0;
+}
