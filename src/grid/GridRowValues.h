@@ -117,11 +117,13 @@ class RecordRows {
   }
   // The index the next appended row gets.
   int NextRow() const { return next_; }
-  // Puts the queued rows into the grid; needed before the grid is read or changed otherwise.
+  // Puts the queued rows into the grid; needed before the grid is read or changed otherwise,
+  // and after rows were added to it otherwise (the next row index follows the grid again).
   void Flush() {
-    if (pending_.isEmpty()) return;
-    grid_->AddRows(pending_);
-    pending_.clear();
+    if (!pending_.isEmpty()) {
+      grid_->AddRows(pending_);
+      pending_.clear();
+    }
     next_ = grid_->Rows();
   }
 
