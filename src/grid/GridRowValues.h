@@ -1,19 +1,26 @@
 #pragma once
-// Reading GridList/GridDisp rows: every value goes through its text, so Null and empty give 0
-// (numbers) or "" (texts), and an older configuration file's missing column is error 3265.
+// Reading recordset rows for the grid engine.
+//  - GridList/GridDisp rows: every value goes through its text, so Null and empty give 0
+//    (numbers) or "" (texts), and an older configuration file's missing column is error 3265.
+//  - The row loop that every loader of rows into a grid shares (RecordRows, ForEachRecord).
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
 
 namespace gridrow {
 
 // The field's value as text (Null gives ""); error 3265 when the row has no such field.
 inline QString FieldText(const Recordset& rs, const QString& name) {
   if (!rs.HasField(name))
-    RaiseError(vb::ErrItemNotFound,
+    RaiseError(VbErr::ItemNotFound,
                QStringLiteral("Item cannot be found in the collection corresponding to the "
                               "requested name or ordinal: %1")
                    .arg(name));
@@ -25,7 +32,7 @@ inline QString FieldText(const Recordset& rs, const QString& name) {
 inline qint32 TextNumber(const QString& text) {
   bool ok = false;
   const qint32 n = vb::CLng(vb::Val(text), &ok);
-  if (!ok) RaiseError(vb::ErrOverflow, QStringLiteral("Overflow"));
+  if (!ok) RaiseError(VbErr::Overflow, QStringLiteral("Overflow"));
   return n;
 }
 
@@ -38,17 +45,114 @@ inline qint32 FieldNumber(const Recordset& rs, const QString& name) {
 inline bool TextBool(const QString& text) {
   bool ok = false;
   const bool b = vb::CBool(text, &ok);
-  if (!ok) RaiseError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"));
+  if (!ok) RaiseError(VbErr::TypeMismatch, QStringLiteral("Type mismatch"));
   return b;
 }
 
 [[noreturn]] inline void RaiseNoObject() {
-  RaiseError(91, QStringLiteral("Object variable or With block variable not set"));
+  RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
 }
 
 // A query that gave no recordset: the engine's message with the statement.
 [[noreturn]] inline void RaiseQueryFailed(const DataLink& db) {
   RaiseError(AdoError::Failed, db.LastError());
+}
+
+// ---- the row loop of the loaders -----------------------------------------------------------
+
+// The records of a recordset as rows of a grid. The grid's columns are matched to the fields
+// once (a column whose key, without regard to case, names a field is filled from the first such
+// field); rows are then built from the current record and appended in batches, one grid
+// operation per batch rather than per row.
+class RecordRows {
+ public:
+  RecordRows(FlexGrid* grid, Recordset* rs) : grid_(grid), rs_(rs) {
+    fieldOf_.assign(size_t(qMax(grid->Cols(), 0)), -1);
+    QStringList names;
+    for (int f = 0; f < rs->FieldCount(); ++f) {
+      Field* fld = rs->Fields(f);
+      names << (fld ? fld->Name().toCaseFolded() : QString());
+    }
+    for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
+      const QString key = grid->ColKey(c).toCaseFolded();
+      if (!key.isEmpty()) fieldOf_[size_t(c)] = int(names.indexOf(key));
+    }
+    next_ = grid->Rows();
+  }
+
+  // The field that fills the column, -1 when none does.
+  int FieldOf(int col) const {
+    return col >= 0 && col < int(fieldOf_.size()) ? fieldOf_[size_t(col)] : -1;
+  }
+  bool Filled(int col) const { return FieldOf(col) >= 0; }
+
+  // The row texts of the current record: `number` in column 0, each filled column its field's
+  // value as text (Null gives ""), the other columns empty.
+  QStringList Texts(const QString& number) const {
+    QStringList texts;
+    texts.reserve(int(fieldOf_.size()));
+    texts << number;
+    for (size_t c = 1; c < fieldOf_.size(); ++c)
+      texts << (fieldOf_[c] >= 0 ? rs_->ValueText(fieldOf_[c]) : QString());
+    return texts;
+  }
+
+  // The current record's value in a filled column as a number: numbers as they are, anything
+  // else by its leading number (Null, an empty text and a text without a number give 0).
+  double Number(int col) const {
+    const int f = FieldOf(col);
+    if (f < 0) return 0;
+    const QVariant v = rs_->Value(f);
+    const int t = v.typeId();
+    if (t == QMetaType::Double || t == QMetaType::LongLong || t == QMetaType::Int)
+      return v.toDouble();
+    return vb::Val(rs_->ValueText(f));
+  }
+
+  // Queues a row at the end of the grid and returns the index it gets.
+  int Append(QStringList texts) {
+    pending_ << std::move(texts);
+    if (pending_.size() >= kBatch) Flush();
+    return next_++;
+  }
+  // The index the next appended row gets.
+  int NextRow() const { return next_; }
+  // Puts the queued rows into the grid; needed before the grid is read or changed otherwise,
+  // and after rows were added to it otherwise (the next row index follows the grid again).
+  void Flush() {
+    if (!pending_.isEmpty()) {
+      grid_->AddRows(pending_);
+      pending_.clear();
+    }
+    next_ = grid_->Rows();
+  }
+
+ private:
+  static constexpr int kBatch = 2000;
+  FlexGrid* grid_;
+  Recordset* rs_;
+  std::vector<int> fieldOf_;
+  QList<QStringList> pending_;
+  int next_ = 0;
+};
+
+// The one row loop: runs `step` on every record from the current one to the end of the
+// recordset, moving on after each; a `step` that returns false ends the loop after moving on.
+// The rows queued in `rows` reach the grid also when a step throws: rows read before an error
+// stay in the grid.
+template <class Step>
+void ForEachRecord(Recordset* rs, RecordRows& rows, Step&& step) {
+  try {
+    while (!rs->Eof()) {
+      const bool more = step();
+      rs->MoveNext();
+      if (!more) break;
+    }
+  } catch (...) {
+    ResumeNext([&] { rows.Flush(); });
+    throw;
+  }
+  rows.Flush();
 }
 
 }  // namespace gridrow

@@ -4,7 +4,8 @@
 #include <QHash>
 #include <QLabel>
 #include <QSet>
-#include <cmath>
+#include <algorithm>
+#include <tuple>
 #include <vector>
 
 #include "common/ErrorTrap.h"
@@ -18,32 +19,14 @@
 #include "platform/ui/FlexGrid.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
+#include "system/ProgressScope.h"
+#include "common/VbErrors.h"
 #include "system/mdlLanguage.h"
 #include "system/mdlParm.h"
 
 namespace {
 
 const QString kGridLoadSource = QStringLiteral("mdlGridEx");
-
-// A recordset field per grid column: the field's index, or -1 when the column has no field.
-// Matched once per load; names compare without case, the first equal field wins.
-std::vector<int> MatchGridColsToFields(FlexGrid* grid, Recordset* rs) {
-  std::vector<int> fieldOf(size_t(qMax(grid->Cols(), 0)), -1);
-  const int nFields = rs->FieldCount();
-  QStringList names;
-  names.reserve(nFields);
-  for (int f = 0; f < nFields; ++f) {
-    Field* fld = rs->Fields(f);
-    names << (fld ? fld->Name().toLower() : QString());
-  }
-  for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
-    const QString key = grid->ColKey(c).toLower();
-    if (key.isEmpty()) continue;
-    const int f = names.indexOf(key);
-    if (f >= 0) fieldOf[size_t(c)] = f;
-  }
-  return fieldOf;
-}
 
 // Wait cursor for the length of a load.
 class GridLoadWaitCursor {
@@ -70,22 +53,6 @@ QString GridSumNumberText(double v) { return vb::CStr(QVariant(v)); }
 
 void GridSumAddIntoCell(FlexGrid* grid, int row, int col, double v) {
   grid->SetTextMatrix(row, col, GridSumNumberText(GridSumCellNumber(grid, row, col) + v));
-}
-
-// Columns of the grid's definition whose totals are averages (GridDisp.TotalFunc "Avg").
-QSet<int> GridSumAverageColumns(FlexGrid* grid) {
-  QSet<int> cols;
-  bool ok = false;
-  const int type = grid->Tag().trimmed().toInt(&ok);
-  if (!ok || type == 0) return cols;
-  const clsGridDispPtr disp = GridDispCache.Item(GridDispKey(type));
-  if (!disp) return cols;
-  for (const clsGridColPtr& c : *disp) {
-    if (c->TotalFunc.trimmed().compare(QLatin1String("Avg"), Qt::CaseInsensitive) != 0) continue;
-    const int idx = grid->ColIndex(c->key);
-    if (idx > 0) cols.insert(idx);
-  }
-  return cols;
 }
 
 // The data file's lookup lists (Pub_TypeList), keyed by list code in lower case, each with its
@@ -303,7 +270,7 @@ bool LoadGridBySQL(FlexGrid* grid, DataLink* db, const QString& strSQL, bool bCl
       if (bClear && grid) ResumeNext([&] { grid->SetRows(grid->FixedRows()); });
       return;
     }
-    ResumeNext(SkipErrors{381, 3265}, [&] {
+    ResumeNext(SkipErrors{VbErr::BadIndex, VbErr::ItemNotFound}, [&] {
       loaded = LoadGridByRs(grid, rs.get(), bClear, lLevel, bNode, 0, 0, 0);
     });
     rs->Close();
@@ -313,115 +280,72 @@ bool LoadGridBySQL(FlexGrid* grid, DataLink* db, const QString& strSQL, bool bCl
 
 bool LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear, qint32 lLevel, bool bNode,
                   qint32 lInsertPos, qint32 lPage, qint32 lPageSize) {
-  if (!bNode) frmMain::SetProgressOn(QStringLiteral("开始加载数据"));
+  ProgressScope progress(QStringLiteral("开始加载数据"), 0, !bNode);
+  bool loaded = false;
   const bool ran = ErrorTrap(kGridLoadSource, QStringLiteral("LoadGridByRs"), [&] {
     if (!grid || !rs) gridrow::RaiseNoObject();
     const long count = rs->RecordCount();
     if (bClear) grid->SetRows(grid->FixedRows());
-    if (count < 1) return;
+    if (count < 1) {
+      loaded = true;  // nothing to load is a complete load
+      return;
+    }
+    progress.SetTotal(count);
+    // A page that cannot be reached must not load the whole recordset in its place.
     if (lPageSize != 0) {
       rs->SetPageSize(lPageSize);
-      rs->SetAbsolutePage(lPage);
+      if (!rs->SetAbsolutePage(lPage))
+        RaiseError(rs->LastErrorNumber(), rs->LastError(), kGridLoadSource);
     } else {
       rs->MoveFirst();
     }
-    const std::vector<int> fieldOf = MatchGridColsToFields(grid, rs);
-    const int cols = grid->Cols();
+    gridrow::RecordRows rows(grid, rs);
     const int fixedRows = grid->FixedRows();
-    long loaded = 0;
-    int lastPercent = -1;
-    auto progress = [&] {
-      ++loaded;
-      if (bNode) return;
-      const int pct = int(std::nearbyint(double(loaded) * 100.0 / double(count)));
-      if (pct != lastPercent) {
-        lastPercent = pct;
-        frmMain::SetProgressValue(pct);
-      }
+    const bool markRows = bNode || lLevel != 0;
+    auto mark = [&](int r) {
+      if (!markRows) return;
+      grid->SetIsSubtotal(r, bNode);
+      grid->SetRowOutlineLevel(r, lLevel);
     };
-    auto rowTexts = [&](int number) {
-      QStringList texts;
-      texts.reserve(cols);
-      texts << QString::number(number);
-      for (int c = 1; c < cols; ++c)
-        texts << (fieldOf[size_t(c)] >= 0 ? rs->ValueText(fieldOf[size_t(c)]) : QString());
-      return texts;
-    };
-    auto markRows = [&](int first, int last) {
-      if (!bNode && lLevel == 0) return;
-      for (int r = first; r <= last; ++r) {
-        grid->SetIsSubtotal(r, bNode);
-        grid->SetRowOutlineLevel(r, lLevel);
-      }
-    };
-
-    if (lInsertPos < 1) {
-      // Appended in batches: one grid operation per batch rather than per row.
-      constexpr int kBatch = 2000;
-      QList<QStringList> batch;
-      batch.reserve(kBatch);
-      auto flush = [&] {
-        if (batch.isEmpty()) return;
-        const int first = grid->Rows();
-        grid->AddRows(batch);
-        markRows(first, grid->Rows() - 1);
-        batch.clear();
-        batch.reserve(kBatch);
-      };
-      int nextRow = grid->Rows();
-      try {
-        while (!rs->Eof()) {
-          batch << rowTexts(nextRow - fixedRows + 1);
-          ++nextRow;
-          progress();
-          rs->MoveNext();
-          if (batch.size() >= kBatch) flush();
+    gridrow::ForEachRecord(rs, rows, [&] {
+      if (lInsertPos < 1) {
+        const int r = rows.Append(rows.Texts(QString::number(rows.NextRow() - fixedRows + 1)));
+        if (markRows) {  // node rows come few at a time: marked as they arrive
+          rows.Flush();
+          mark(r);
         }
-      } catch (...) {
-        // Rows read before an error stay in the grid.
-        ResumeNext([&] { flush(); });
-        throw;
-      }
-      flush();
-    } else {
-      while (!rs->Eof()) {
+      } else {
         const int r = NewGridRow(grid, true);
-        grid->SetRowTexts(r, rowTexts(r - fixedRows + 1));
-        markRows(r, r);
-        progress();
-        rs->MoveNext();
+        grid->SetRowTexts(r, rows.Texts(QString::number(r - fixedRows + 1)));
+        mark(r);
       }
-    }
+      progress.Step();
+      return true;
+    });
     FitRowNumberColumn(grid);
+    loaded = true;
   });
-  if (!bNode) frmMain::SetProgressOff(QString());
-  return ran;
+  return ran && loaded;
 }
 
 void LoadGridByRsEx(FlexGrid* grid, Recordset* rs, bool bClear) {
   ErrorTrap(kGridLoadSource, QStringLiteral("LoadGridByRsEx"), [&] {
     if (!grid || !rs) gridrow::RaiseNoObject();
     if (bClear) grid->SetRows(grid->FixedRows());
-    const std::vector<int> fieldOf = MatchGridColsToFields(grid, rs);
-    const int cols = grid->Cols();
+    gridrow::RecordRows rows(grid, rs);
     const int firstCol = grid->FixedCols();
-    const QString keyField = firstCol < cols ? grid->ColKey(firstCol) : QString();
+    const QString keyField = firstCol < grid->Cols() ? grid->ColKey(firstCol) : QString();
     const bool hasKeyField = !keyField.isEmpty() && rs->HasField(keyField);
     QSet<QString> seen;
-    while (!rs->Eof()) {
+    gridrow::ForEachRecord(rs, rows, [&] {
       const QString value = hasKeyField ? vb::CStr(rs->Value(keyField)) : QString();
-      const QString mark = value + QLatin1Char('K');
-      if (!seen.contains(mark)) {
-        seen.insert(mark);
-        const int r = grid->Rows();
-        QStringList texts;
-        texts << QString::number(r);
-        for (int c = 1; c < cols; ++c)
-          texts << (fieldOf[size_t(c)] >= 0 ? rs->ValueText(fieldOf[size_t(c)]) : QString());
-        grid->AddRows({texts});
+      if (!seen.contains(value + QLatin1Char('K'))) {
+        seen.insert(value + QLatin1Char('K'));
+        // numbered by the row's index, not counted from the first data row
+        rows.Append(rows.Texts(QString::number(rows.NextRow())));
       }
-      rs->MoveNext();
-    }
+      return true;
+    });
     rs->MoveFirst();
   });
 }
@@ -487,11 +411,38 @@ qint32 FirstVisibleCol(FlexGrid* grid) {
   return 0;
 }
 
+namespace {
+// The ratio columns of a total row, recomputed from the row's own totals (`total` gives the
+// total of a column by index) in the order PerSumLR, PerAmount, PerSumPrice. A column that a
+// formula names and that is missing skips that formula: the cell keeps its sum.
+template <class TotalOf>
+void GridSumRecomputeRatios(FlexGrid* grid, int tot, TotalOf total) {
+  const SkipErrors skip{VbErr::BadIndex, VbErr::ItemNotFound};
+  auto col = [&](const char* key) { return grid->ColIndex(QLatin1String(key)); };
+  ResumeNext(skip, [&] {
+    const int per = col("PerSumLR"), lr = col("SumLR"), real = col("SumRealPrice");
+    if (per <= 0 || lr <= 0 || real <= 0) return;
+    const double d = total(real);
+    if (d != 0) grid->SetTextMatrix(tot, per, GridSumNumberText(total(lr) * 100 / d));
+  });
+  for (const auto& [perKey, preKey, incKey] :
+       {std::tuple{"PerAmount", "PreAmount", "IncAmount"},
+        std::tuple{"PerSumPrice", "PreSumPrice", "IncSumPrice"}}) {
+    ResumeNext(skip, [&] {
+      const int per = col(perKey), pre = col(preKey), inc = col(incKey);
+      if (per <= 0 || pre <= 0 || inc <= 0) return;
+      const double d = total(pre);
+      grid->SetTextMatrix(tot, per, d == 0 ? QStringLiteral("100")
+                                           : GridSumNumberText(total(inc) * 100 / d));
+    });
+  }
+}
+}  // namespace
+
 QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTotal,
                          bool bClear, qint32 lMergeMode, qint32 lPage, qint32 lPageSize) {
   GridLoadWaitCursor wait;
   QVariant result;
-  const SkipErrors skip{381, 3265};
   const bool ran = ErrorTrap(kGridLoadSource, QStringLiteral("LoadGridByRsSum"), [&] {
     if (!grid || !rs) gridrow::RaiseNoObject();
     grid->SetMergeCells(lMergeMode == 1 ? flexMergeRestrictColumns : flexMergeFixedOnly);
@@ -499,118 +450,80 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
     const bool groupIsField = !groupKey.isEmpty() && rs->HasField(groupKey);
     if (bClear) grid->SetRows(grid->FixedRows());
     const int firstVisible = FirstVisibleCol(grid);
-    const std::vector<int> fieldOf = MatchGridColsToFields(grid, rs);
+    gridrow::RecordRows rows(grid, rs);
     const int cols = grid->Cols();
     const int fixedRows = grid->FixedRows();
     // Summable columns that are fields of the recordset.
     std::vector<int> sumCols;
     for (int c = grid->FixedCols(); c < cols; ++c)
-      if (fieldOf[size_t(c)] >= 0 && GridSumIsSummableType(grid->ColDataType(c))) sumCols.push_back(c);
-    const QSet<int> avgCols = GridSumAverageColumns(grid);
+      if (rows.Filled(c) && GridSumIsSummableType(grid->ColDataType(c))) sumCols.push_back(c);
 
-    int groupStart = fixedRows;
     if (rs->RecordCount() < 1) return;
     rs->MoveFirst();
     if (lPageSize != 0) rs->Move(long(lPage - 1) * long(lPageSize));
 
-    // Ratio columns recomputed from a sub-total or total row's own sums (a sum of
-    // percentages means nothing).
-    auto recomputeRatios = [&](int tot) {
-      auto col = [&](const char* key) { return grid->ColIndex(QLatin1String(key)); };
-      ResumeNext(skip, [&] {
-        const int per = col("PerSumLR"), lr = col("SumLR"), real = col("SumRealPrice");
-        if (per > 0 && lr > 0 && real > 0) {
-          const double d = GridSumCellNumber(grid, tot, real);
-          if (d != 0) grid->SetTextMatrix(tot, per, GridSumNumberText(GridSumCellNumber(grid, tot, lr) * 100 / d));
-        }
-      });
-      ResumeNext(skip, [&] {
-        const int per = col("PerAmount"), pre = col("PreAmount"), inc = col("IncAmount");
-        if (per > 0 && pre > 0 && inc > 0) {
-          const double d = GridSumCellNumber(grid, tot, pre);
-          grid->SetTextMatrix(tot, per,
-                              d == 0 ? QStringLiteral("100")
-                                     : GridSumNumberText(GridSumCellNumber(grid, tot, inc) * 100 / d));
-        }
-      });
-      ResumeNext(skip, [&] {
-        const int per = col("PerSumPrice"), pre = col("PreSumPrice"), inc = col("IncSumPrice");
-        if (per > 0 && pre > 0 && inc > 0) {
-          const double d = GridSumCellNumber(grid, tot, pre);
-          grid->SetTextMatrix(tot, per,
-                              d == 0 ? QStringLiteral("100")
-                                     : GridSumNumberText(GridSumCellNumber(grid, tot, inc) * 100 / d));
-        }
-      });
-    };
-
-    // Closes the group of rows groupStart .. Rows-1 with a sub-total row.
-    auto closeGroup = [&](bool numbered) {
-      const int lastData = grid->Rows() - 1;
-      grid->SetRows(grid->Rows() + 1);
-      const int sub = grid->Rows() - 1;
+    // The sums are kept as numbers while the records are read, from the records' values:
+    // the rows' texts are never read back. Rows the grid held before (no clearing) belong to
+    // the first group and to the total, read from their cells.
+    std::vector<double> groupSum(size_t(cols), 0.0), totalSum(size_t(cols), 0.0);
+    for (int r = fixedRows; r < grid->Rows(); ++r) {
+      const bool subRow = grid->RowData(r).toInt() == 1;
       for (int c : sumCols) {
-        double sum = 0;
-        for (int r = groupStart; r <= lastData; ++r) sum += GridSumCellNumber(grid, r, c);
-        const int n = lastData - groupStart + 1;
-        if (avgCols.contains(c)) sum = n > 0 ? sum / n : 0;
-        GridSumAddIntoCell(grid, sub, c, sum);
+        const double v = GridSumCellNumber(grid, r, c);
+        groupSum[size_t(c)] += v;
+        if (!bSubTotal || subRow) totalSum[size_t(c)] += v;
       }
-      recomputeRatios(sub);
+    }
+
+    auto numberTexts = [&](const std::vector<double>& sums) {
+      QStringList texts;
+      for (int c = 0; c < cols; ++c) texts << QString();
+      for (int c : sumCols) texts[c] = GridSumNumberText(sums[size_t(c)]);
+      return texts;
+    };
+    // Closes the running group with a sub-total row; the label goes in after the sums.
+    auto closeGroup = [&](bool numbered) {
+      QStringList texts = numberTexts(groupSum);
+      if (numbered) texts[0] = QString::number(rows.NextRow());
+      texts[firstVisible] = QStringLiteral("小计：");
+      const int sub = rows.Append(texts);
+      rows.Flush();
       grid->SetRowData(sub, 1);
-      grid->SetTextMatrix(sub, 0, numbered ? QString::number(sub) : QString());
-      grid->SetTextMatrix(sub, firstVisible, QStringLiteral("小计："));
-      groupStart = sub + 1;
+      for (int c : sumCols) totalSum[size_t(c)] += groupSum[size_t(c)];
+      std::fill(groupSum.begin(), groupSum.end(), 0.0);
     };
 
     QString prevGroup = QStringLiteral("\r");
     long loaded = 0;
-    while (!rs->Eof()) {
+    gridrow::ForEachRecord(rs, rows, [&] {
       if (bSubTotal) {
         QString group = prevGroup;
         if (groupIsField) group = vb::CStr(rs->Value(groupKey));
         if (group != prevGroup && prevGroup != QLatin1String("\r")) closeGroup(true);
         prevGroup = group;
       }
-      const int r = grid->Rows();
-      QStringList texts;
-      texts.reserve(cols);
-      texts << QString::number(r - fixedRows + 1);
-      for (int c = 1; c < cols; ++c)
-        texts << (fieldOf[size_t(c)] >= 0 ? rs->ValueText(fieldOf[size_t(c)]) : QString());
-      grid->AddRows({texts});
-      grid->SetRowData(r, 0);
+      rows.Append(rows.Texts(QString::number(rows.NextRow() - fixedRows + 1)));
+      for (int c : sumCols) {
+        const double v = rows.Number(c);
+        groupSum[size_t(c)] += v;
+        if (!bSubTotal) totalSum[size_t(c)] += v;
+      }
       ++loaded;
-      rs->MoveNext();
-      if (lPageSize >= 2 && loaded >= lPageSize) break;
-    }
+      return !(lPageSize >= 2 && loaded >= lPageSize);
+    });
     if (grid->Rows() == fixedRows) return;
     if (bSubTotal) closeGroup(false);
     if (bTotal && grid->Rows() > fixedRows) {
-      const int lastRow = grid->Rows() - 1;
-      grid->SetRows(grid->Rows() + 1);
-      const int tot = grid->Rows() - 1;
-      grid->SetTextMatrix(tot, firstVisible, QStringLiteral("合计："));
-      for (int c : sumCols) {
-        double sum = 0;
-        if (avgCols.contains(c)) {
-          // An average is taken over the records, never over sub-total rows.
-          int n = 0;
-          for (int r = fixedRows; r <= lastRow; ++r) {
-            if (grid->RowData(r).toInt() == 1) continue;
-            sum += GridSumCellNumber(grid, r, c);
-            ++n;
-          }
-          sum = n > 0 ? sum / n : 0;
-        } else {
-          for (int r = fixedRows; r <= lastRow; ++r) {
-            if (bSubTotal && grid->RowData(r).toInt() != 1) continue;
-            sum += GridSumCellNumber(grid, r, c);
-          }
-        }
-        GridSumAddIntoCell(grid, tot, c, sum);
-      }
-      recomputeRatios(tot);
+      // The label goes in first: a summed first visible column shows its sum instead.
+      QStringList texts = numberTexts(totalSum);
+      if (texts[firstVisible].isEmpty()) texts[firstVisible] = QStringLiteral("合计：");
+      const int tot = rows.Append(texts);
+      rows.Flush();
+      GridSumRecomputeRatios(grid, tot, [&](int c) {
+        return std::find(sumCols.begin(), sumCols.end(), c) != sumCols.end()
+                   ? totalSum[size_t(c)]
+                   : GridSumCellNumber(grid, tot, c);
+      });
     }
     FitRowNumberColumn(grid);
     result = true;
@@ -621,23 +534,12 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
 
 namespace {
 // Adds the summable columns of rows FixedRows .. total-1 into the total row (only sub-total
-// rows when bGroup). An "Avg" column gets the mean of the record rows instead.
+// rows when bGroup). No recordset here: the numbers are the rows' stored cells.
 void GridSumSumIntoTotalRow(FlexGrid* grid, int tot, bool bGroup, bool skipPrices) {
-  const QSet<int> avgCols = GridSumAverageColumns(grid);
   for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
     if (!GridSumIsSummableType(grid->ColDataType(c))) continue;
     if (skipPrices && GridSumIsPriceKey(grid->ColKey(c))) continue;
     double sum = 0;
-    if (avgCols.contains(c)) {
-      int n = 0;
-      for (int r = grid->FixedRows(); r < tot; ++r) {
-        if (grid->RowData(r).toInt() == 1) continue;
-        sum += GridSumCellNumber(grid, r, c);
-        ++n;
-      }
-      grid->SetTextMatrix(tot, c, GridSumNumberText(n > 0 ? sum / n : 0));
-      continue;
-    }
     for (int r = grid->FixedRows(); r < tot; ++r) {
       if (bGroup && grid->RowData(r).toInt() != 1) continue;
       sum += GridSumCellNumber(grid, r, c);
@@ -708,23 +610,17 @@ void AddGridTotalRow(FlexGrid* grdList, FlexGrid* grdTotal) {
     const int fv = FirstVisibleCol(grdList);
     if (fv > 0) grdTotal->SetTextMatrix(0, fv, QStringLiteral("合计："));
   });
-  const QSet<int> avgCols = GridSumAverageColumns(grdList);
   for (int c = grdList->FixedCols(); c <= lastCol; ++c) {
     ResumeNext([&] {
       if (!GridSumIsSummableType(grdList->ColDataType(c)) || GridSumIsPriceKey(grdList->ColKey(c))) return;
-      const bool avg = avgCols.contains(c);
       double sum = 0;
-      int n = 0;
       for (int r = grdList->FixedRows(); r < grdList->Rows(); ++r) {
         if (grdList->RowOutlineLevel(r) != 0) continue;
         double v = GridSumCellNumber(grdList, r, c);
-        // A stock direction turns quantities and amounts into movements; an average of
-        // the column's values is not weighted.
-        if (stockIO > 0 && !avg) v *= GridSumCellNumber(grdList, r, stockIO);
+        // A stock direction turns quantities and amounts into movements.
+        if (stockIO > 0) v *= GridSumCellNumber(grdList, r, stockIO);
         sum += v;
-        ++n;
       }
-      if (avg) sum = n > 0 ? sum / n : 0;
       GridSumAddIntoCell(grdTotal, 0, c, sum);
     });
   }

@@ -23,6 +23,8 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/SqlTok.h"
 #include "system/MainLink.h"
+#include "system/ProgressScope.h"
+#include "common/VbErrors.h"
 #include "system/SysGlobals.h"
 
 namespace mdlGridEx {
@@ -36,7 +38,7 @@ const char* const kTreeBusyProperty = "qxGridTreeLoading";
 // The statement-level "skip 381 and 3265 and go on" of the tree loaders.
 template <class F>
 void TreeStep(F&& f) {
-  ResumeNext(SkipErrors{381, 3265}, std::forward<F>(f));
+  ResumeNext(SkipErrors{VbErr::BadIndex, VbErr::ItemNotFound}, std::forward<F>(f));
 }
 
 // One tree load at a time per grid: the paged loader lets timers run between records, and a
@@ -84,44 +86,15 @@ bool TreeIsPlaceholder(const QVariant& data, bool subLevelToo) {
 qint32 TreeRowId(FlexGrid* grid, int row) {
   bool ok = false;
   const qint32 id = vb::CLng(grid->RowData(row), &ok);
-  if (!ok) RaiseError(vb::ErrTypeMismatch, QStringLiteral("Type mismatch"), kTreeSource);
+  if (!ok) RaiseError(VbErr::TypeMismatch, QStringLiteral("Type mismatch"), kTreeSource);
   return id;
 }
 
-// For each grid column from the first non-fixed one: the index of the recordset field whose
-// name is the column's key (without regard to case), -1 when none. Built once per recordset.
-std::vector<int> TreeColumnMap(FlexGrid* grid, Recordset* rs) {
-  std::vector<int> fieldOf(size_t(std::max(grid->Cols(), 0)), -1);
-  QStringList names;
-  for (int f = 0; f < rs->FieldCount(); ++f) {
-    Field* fld = rs->Fields(f);
-    names << (fld ? fld->Name().toCaseFolded() : QString());
-  }
+// Writes the filled cells of a row from the current record.
+void TreeFillRow(FlexGrid* grid, int row, const gridrow::RecordRows& rows, Recordset* rs) {
   for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
-    const QString key = grid->ColKey(c).toCaseFolded();
-    if (!key.isEmpty()) fieldOf[size_t(c)] = int(names.indexOf(key));
-  }
-  return fieldOf;
-}
-
-// The row's texts: column 0 = number, mapped columns from the current record (Null gives "").
-QStringList TreeRowTexts(FlexGrid* grid, Recordset* rs, const std::vector<int>& map,
-                         const QString& number) {
-  QStringList texts;
-  texts.reserve(grid->Cols());
-  texts << number;
-  for (int c = 1; c < grid->Cols(); ++c) {
-    const int f = c < int(map.size()) ? map[size_t(c)] : -1;
-    texts << (f >= 0 ? vb::CStr(rs->Value(f)) : QString());
-  }
-  return texts;
-}
-
-// Writes the mapped cells of a row from the current record.
-void TreeFillRow(FlexGrid* grid, int row, Recordset* rs, const std::vector<int>& map) {
-  for (int c = grid->FixedCols(); c < grid->Cols() && c < int(map.size()); ++c) {
-    const int f = map[size_t(c)];
-    if (f >= 0) TreeStep([&] { grid->SetTextMatrix(row, c, vb::CStr(rs->Value(f))); });
+    const int f = rows.FieldOf(c);
+    if (f >= 0) TreeStep([&] { grid->SetTextMatrix(row, c, rs->ValueText(f)); });
   }
 }
 
@@ -182,14 +155,6 @@ class TreeRowIndex {
   QSet<QString> keys_;
 };
 
-// One past the last row of the subtree of row (the rows after it with a deeper level).
-int TreeSubtreeEnd(FlexGrid* grid, int row) {
-  const int level = grid->RowOutlineLevel(row);
-  int r = row + 1;
-  while (r < grid->Rows() && grid->RowOutlineLevel(r) > level) ++r;
-  return r;
-}
-
 }  // namespace gridtree_detail
 
 using namespace gridtree_detail;
@@ -198,7 +163,7 @@ using namespace gridtree_detail;
 
 void LoadGridIndex(FlexGrid* grid, DataLink* db, const QString& strTable, const FlexNode& node) {
   if (TreeLoadBusy(grid)) return;
-  frmMain::SetProgressOn(kTreeLoadCaption);
+  ProgressScope progress(kTreeLoadCaption);
   TreeLoadGuard guard(grid);
   ErrorTrap(kTreeSource, QStringLiteral("LoadGridIndex"), [&] {
     if (!grid || !db) gridrow::RaiseNoObject();
@@ -228,34 +193,27 @@ void LoadGridIndex(FlexGrid* grid, DataLink* db, const QString& strTable, const 
       return;
     }
     if (rs->RecordCount() < 1) return;
-    const std::vector<int> map = TreeColumnMap(grid, rs.get());
+    rs->MoveFirst();
+    gridrow::RecordRows rows(grid, rs.get());
 
-    // Top-level rows go in above any rows the grid holds, each after the one before, so they
-    // keep the query's order; children go after the node's last descendant.
-    FlexNode previousTop;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
-      int newRow = 0;
-      if (topLevel && !previousTop.IsNull()) {
-        TreeStep([&] { grid->SetRow(previousTop.Row()); });
-        newRow = AddGridTreeRow(grid, flexNTNextSibling);
-      } else {
-        const int anchor = topLevel ? grid->FixedRows() - 1 : node.Row();
-        TreeStep([&] { grid->SetRow(anchor); });
-        newRow = AddGridTreeRow(grid, flexNTLastChild);
-      }
-      if (newRow < grid->FixedRows()) continue;  // no row could be added for it
+    // Each top-level row goes in at the first data row, so the top level shows in reverse
+    // order of the query; children go after the node's last descendant, in query order.
+    const int anchor = topLevel ? grid->FixedRows() - 1 : node.Row();
+    gridrow::ForEachRecord(rs.get(), rows, [&] {
+      TreeStep([&] { grid->SetRow(anchor); });
+      const int newRow = AddGridTreeRow(grid, flexNTLastChild);
+      if (newRow < grid->FixedRows()) return true;  // no row could be added for it
 
       TreeStep([&] { grid->SetRowOutlineLevel(newRow, level); });
       TreeStep([&] { grid->SetTextMatrix(newRow, 0, QString::number(newRow)); });
-      TreeFillRow(grid, newRow, rs.get(), map);
+      TreeFillRow(grid, newRow, rows, rs.get());
       const bool hasId = rs->HasField(QStringLiteral("ID"));
       const QVariant id = hasId ? TreeIdData(rs->Value(QStringLiteral("ID"))) : QVariant();
       if (hasId) TreeStep([&] { grid->SetRowData(newRow, id); });
       TreeStep([&] { grid->SetIsSubtotal(newRow, true); });
       TreeStep([&] { grid->SetIsCollapsed(newRow, flexOutlineCollapsed); });
-      if (topLevel) previousTop = grid->GetNode(newRow);
       TreeStep([&] { grid->SetRow(newRow); });
-      if (!hasId) continue;  // no record ID, nothing to hang below it
+      if (!hasId) return true;  // no record ID, nothing to hang below it
 
       // The placeholder tells the expansion whether sub-categories exist.
       RecordsetPtr sub = db->OpenRs(QStringLiteral("Select * From ") + strTable +
@@ -270,15 +228,15 @@ void LoadGridIndex(FlexGrid* grid, DataLink* db, const QString& strTable, const 
           });
         }
       }
-    }
+      return true;
+    });
   });
-  frmMain::SetProgressOff();
 }
 
 void LoadGridChild(FlexGrid* grid, DataLink* db, const QString& strTable, const FlexNode& node,
                    const QString& strParentKey, const QString& strWhere) {
   if (TreeLoadBusy(grid)) return;
-  frmMain::SetProgressOn(kTreeLoadCaption);
+  ProgressScope progress(kTreeLoadCaption);
   TreeLoadGuard guard(grid);
   ErrorTrap(kTreeSource, QStringLiteral("LoadGridChild"), [&] {
     if (node.IsNull()) return;
@@ -302,20 +260,21 @@ void LoadGridChild(FlexGrid* grid, DataLink* db, const QString& strTable, const 
       return;
     }
     if (rs->RecordCount() < 1) return;
-    const std::vector<int> map = TreeColumnMap(grid, rs.get());
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+    rs->MoveFirst();
+    gridrow::RecordRows rows(grid, rs.get());
+    gridrow::ForEachRecord(rs.get(), rows, [&] {
       TreeStep([&] { grid->SetRow(node.Row()); });
       const int newRow = AddGridTreeRow(grid, flexNTLastChild);
-      if (newRow < grid->FixedRows()) continue;
+      if (newRow < grid->FixedRows()) return true;
       TreeStep([&] { grid->SetRowOutlineLevel(newRow, level); });
       TreeStep([&] { grid->SetTextMatrix(newRow, 0, QString::number(newRow)); });
-      TreeFillRow(grid, newRow, rs.get(), map);
+      TreeFillRow(grid, newRow, rows, rs.get());
       if (rs->HasField(QStringLiteral("ID")))
         TreeStep([&] { grid->SetRowData(newRow, TreeIdData(rs->Value(QStringLiteral("ID")))); });
       TreeStep([&] { grid->SetIsSubtotal(newRow, true); });
-    }
+      return true;
+    });
   });
-  frmMain::SetProgressOff();
 }
 
 // ---- the paged two-level outline ---------------------------------------------------------------
@@ -362,7 +321,7 @@ void LoadGridIndexEx(const QVariant& vCollapsed, const QString& strTable, FlexGr
                      const QString& strParentKey, const QString& strKey, qint32 lPage,
                      qint32 lPageSize) {
   if (TreeLoadBusy(grid)) return;
-  frmMain::SetProgressOn(kTreeLoadCaption);
+  ProgressScope progress(kTreeLoadCaption);
   QPointer<FlexGrid> live(grid);
   TreeLoadGuard guard(grid);
   const bool collapse = TreeFlagIsOne(vCollapsed);
@@ -375,7 +334,8 @@ void LoadGridIndexEx(const QVariant& vCollapsed, const QString& strTable, FlexGr
     if (!rs) gridrow::RaiseNoObject();
     const long total = rs->RecordCount();
     if (total < 1) return;
-    const std::vector<int> map = TreeColumnMap(grid, rs);
+    progress.SetTotal(total);
+    gridrow::RecordRows rows(grid, rs);
     const int fixed = grid->FixedRows();
     const int colId = grid->ColIndex(kID);
     TreeRowIndex shown(grid, colId);
@@ -387,8 +347,7 @@ void LoadGridIndexEx(const QVariant& vCollapsed, const QString& strTable, FlexGr
     rs->MoveFirst();
     if (paged) rs->Move(long(std::max(lPage, 1) - 1) * long(lPageSize));
     long counter = 0;
-    while (!rs->Eof()) {
-      if (paged && counter >= lPageSize) break;  // a page of one is one record too
+    gridrow::ForEachRecord(rs, rows, [&] {
       int level = 0;
       const double parentId =
           hasParentKey ? vb::Val(vb::CStr(rs->Value(strParentKey))) : 0.0;
@@ -417,7 +376,7 @@ void LoadGridIndexEx(const QVariant& vCollapsed, const QString& strTable, FlexGr
             QStringList texts;
             texts << QString::number(r - fixed + 1);
             for (int c = 1; c < grid->Cols(); ++c) {
-              const bool mapped = c < int(map.size()) && map[size_t(c)] >= 0;
+              const bool mapped = rows.Filled(c);
               const QString key = grid->ColKey(c);
               texts << (mapped && prs->HasField(key) ? vb::CStr(prs->Value(key)) : QString());
             }
@@ -433,16 +392,16 @@ void LoadGridIndexEx(const QVariant& vCollapsed, const QString& strTable, FlexGr
       const QVariant id = hasId ? rs->Value(kID) : QVariant();
       const bool already = hasId && shown.Find(shown.Item(id)) > 0;
       if (!already) {
-        const int r = grid->Rows();
-        grid->AddRows({TreeRowTexts(grid, rs, map, QString::number(r))});
+        rows.Flush();  // in step with rows added beside the loop (parents, children)
+        const int r = rows.Append(rows.Texts(QString::number(rows.NextRow())));
+        rows.Flush();
         TreeStep([&] { grid->SetIsSubtotal(r, true); });
         TreeStep([&] { grid->SetRowOutlineLevel(r, level); });
         if (hasId) TreeStep([&] { grid->SetRowData(r, TreeIdData(id)); });
         shown.AddRow(r);
-        if (parentId > 0 && parentRow > 0) {
-          // Below the parent's last row, so that its children keep the list's order.
-          const int below = TreeSubtreeEnd(grid, parentRow);
-          if (below < r) TreeStep([&] { grid->SetRowPosition(r, below); });
+        if (parentId > 0 && parentRow > 0 && parentRow + 1 < r) {
+          // Directly below the parent: its children show in reverse order of the list.
+          TreeStep([&] { grid->SetRowPosition(r, parentRow + 1); });
         }
 
         if (hasChild == 1) {
@@ -453,16 +412,16 @@ void LoadGridIndexEx(const QVariant& vCollapsed, const QString& strTable, FlexGr
           for (int cr = before; cr < grid->Rows(); ++cr) shown.AddRow(cr);
           // Timers and repaints may run; user input waits for the end of the load.
           QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-          if (!live) return;
+          if (!live) return false;
         }
       }
 
-      bool ok = false;
-      const qint32 pct = vb::CLng(double(counter) * 100.0 / double(total), &ok);
-      if (ok) frmMain::SetProgressValue(pct);
-      rs->MoveNext();
+      progress.SetPos(counter);
       ++counter;
-    }
+      // A page of one is one record too.
+      return !(paged && counter >= lPageSize);
+    });
+    if (!live) return;
 
     const int codeCol = grid->ColIndex(QStringLiteral("Code"));
     TreeStep([&] { grid->SetOutlineCol(codeCol); });
@@ -480,7 +439,6 @@ void LoadGridIndexEx(const QVariant& vCollapsed, const QString& strTable, FlexGr
     }
   }, strSQL);
   if (live) ResumeNext([&] { live->SetRedraw(true); });
-  frmMain::SetProgressOff();
 }
 
 void LoadGridIndexBySQL(const QString& strTable, FlexGrid* grid, DataLink* db,
@@ -522,7 +480,7 @@ void GridDelNoChild(FlexGrid* grid) {
       if (grid->RowOutlineLevel(r) != 0) continue;
       const FlexNode node = grid->GetNode(r);
       if (node.IsNull())
-        RaiseError(91, QStringLiteral("Object variable or With block variable not set"),
+        RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"),
                    kTreeSource);
       if (node.Children() == 0) grid->RemoveItem(r);
     }

@@ -1,5 +1,5 @@
-// Sub-total and total rows: grouped loads, paging, ratio columns, averages, the totals grid
-// under a list, and refreshing a total row.
+// Sub-total and total rows: grouped loads, paging, ratio columns, the totals grid under a
+// list, and refreshing a total row.
 #include "support/GridLoadFixture.h"
 
 namespace {
@@ -125,7 +125,7 @@ TEST_F(GridTotalsTest, RatioColumnsRecomputedFromTheTotals) {
   }
 }
 
-TEST_F(GridTotalsTest, SubTotalRatiosComeFromTheGroupsSums) {
+TEST_F(GridTotalsTest, SubTotalRowsHoldPlainSumsOfRatioColumns) {
   dataExec("Create Table T_Ratio (Name VARCHAR(10), PreAmount FLOAT, IncAmount FLOAT, "
            "PerAmount FLOAT)");
   addList(22);
@@ -140,11 +140,11 @@ TEST_F(GridTotalsTest, SubTotalRatiosComeFromTheGroupsSums) {
   RecordsetPtr rs = open("Select * From T_Ratio Order By Name, IncAmount");
   mdlGridEx::LoadGridByRsSum(&g, rs.get(), true, true, true, 0, 0, 0);
   EXPECT_EQ(column(g, "Name"), QStringList({"a", "a", "小计：", "b", "小计：", "合计："}));
-  // 40 of 200 is 20 percent, not 10 + 30; a group without a base reads 100.
-  EXPECT_EQ(column(g, "PerAmount"), QStringList({"10", "30", "20", "100", "100", "22.5"}));
+  // Only the total row is recomputed: 45 of 200 is 22.5 percent.
+  EXPECT_EQ(column(g, "PerAmount"), QStringList({"10", "30", "40", "100", "100", "22.5"}));
 }
 
-TEST_F(GridTotalsTest, AverageColumnsAreAveragedNotSummed) {
+TEST_F(GridTotalsTest, TotalFuncIsNotConsultedEveryTotalIsASum) {
   gSys.CfgVer = 6;  // older configuration files carry no TotalFunc
   exec("Update GridDisp Set TotalFunc='Avg' Where GridType=20 And [Key] In ('Price', 'Qty')");
   addGrouped({"A", "A", "B"});
@@ -153,22 +153,36 @@ TEST_F(GridTotalsTest, AverageColumnsAreAveragedNotSummed) {
   prepare(g);
   RecordsetPtr rs = open("Select * From T_Load Order By ID");
   mdlGridEx::LoadGridByRsSum(&g, rs.get(), true, true, true, 0, 0, 0);
-  // Prices 4, 8 | 12: group averages 6 and 12, overall average 8.
-  EXPECT_EQ(column(g, "Price"), QStringList({"4", "8", "6", "12", "12", "8"}));
-  EXPECT_EQ(column(g, "Qty"), QStringList({"1", "2", "1.5", "3", "3", "2"}));
-  EXPECT_EQ(column(g, "Amount"), QStringList({"10", "20", "30", "30", "30", "60"}));
+  EXPECT_EQ(column(g, "Price"), QStringList({"4", "8", "12", "12", "12", "24"}));
+  EXPECT_EQ(column(g, "Qty"), QStringList({"1", "2", "3", "3", "3", "6"}));
 
-  // The totals grid under a list takes the mean of the list's rows too.
   FlexGrid list, totals;
   prepare(list);
   mdlGridEx::PrepareGrid(&totals, 20, false, 0);
   RecordsetPtr again = open("Select * From T_Load Order By ID");
-  mdlGridEx::LoadGridByRs(&list, again.get());
+  ASSERT_TRUE(mdlGridEx::LoadGridByRs(&list, again.get()));
   mdlGridEx::AddGridTotalRow(&list, &totals);
-  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Amount")), "60");
-  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Qty")), "2");
-  // Price is a price key: no total at all, averaged or not.
-  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Price")), "0");
+  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Qty")), "6");
+  EXPECT_EQ(totals.TextMatrix(0, totals.ColIndex("Price")), "0");  // a price key: no total
+}
+
+// Sums of fractions, and rows already in the grid (no clearing) counting in the first group
+// and in the total.
+TEST_F(GridTotalsTest, SumsComeFromTheRecordValuesAndEarlierRows) {
+  addGrouped({"A", "A"});
+  dataExec("Update T_Load Set Amount = 0.1 Where ID = 1");
+  dataExec("Update T_Load Set Amount = 0.2 Where ID = 2");
+  FlexGrid g;
+  prepare(g);
+  g.SetRows(2);
+  g.SetTextMatrix(1, g.ColIndex("Grp"), "A");
+  g.SetTextMatrix(1, g.ColIndex("Amount"), "5");
+  g.SetTextMatrix(1, g.ColIndex("Qty"), "7");
+  RecordsetPtr rs = open("Select * From T_Load Order By ID");
+  EXPECT_EQ(mdlGridEx::LoadGridByRsSum(&g, rs.get(), true, true, false, 0, 0, 0), QVariant(true));
+  EXPECT_EQ(column(g, "Grp"), QStringList({"A", "A", "A", "小计：", "合计："}));
+  EXPECT_EQ(column(g, "Amount"), QStringList({"5", "0.1", "0.2", "5.3", "5.3"}));
+  EXPECT_EQ(column(g, "Qty"), QStringList({"7", "1", "2", "10", "10"}));
 }
 
 // A list grid of the shape the record windows use, filled by hand.

@@ -87,9 +87,25 @@ TEST_F(LoadGridTest, NodeRowsAreOutlineNodesWithoutProgress) {
 TEST_F(LoadGridTest, PageLoadsFromTheFirstRecordOfThePageToTheEnd) {
   addRecords(12);
   RecordsetPtr rs = open("Select * From T_Load Order By ID");
-  mdlGridEx::LoadGridByRs(&grid, rs.get(), true, 0, false, 0, 2, 5);
+  EXPECT_TRUE(mdlGridEx::LoadGridByRs(&grid, rs.get(), true, 0, false, 0, 2, 5));
   EXPECT_EQ(column(grid, "ID"), QStringList({"6", "7", "8", "9", "10", "11", "12"}));
   EXPECT_TRUE(rs->Eof());
+  EXPECT_TRUE(errors.empty());
+}
+
+// A page that does not exist must not load the whole recordset as if it were that page.
+TEST_F(LoadGridTest, UnreachablePageFailsAndLoadsNothing) {
+  addRecords(12);
+  for (const int page : {0, 4, -1}) {
+    errors.clear();
+    progress.calls.clear();
+    RecordsetPtr rs = open("Select * From T_Load Order By ID");
+    EXPECT_FALSE(mdlGridEx::LoadGridByRs(&grid, rs.get(), true, 0, false, 0, page, 5)) << page;
+    EXPECT_EQ(grid.Rows(), 1) << page;
+    ASSERT_EQ(errors.size(), 1u) << page;
+    EXPECT_EQ(errors[0].procedure, "LoadGridByRs");
+    EXPECT_EQ(progress.calls.last(), "off");
+  }
 }
 
 TEST_F(LoadGridTest, InsertModePutsRowsBelowTheCurrentRow) {

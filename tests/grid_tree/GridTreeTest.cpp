@@ -107,18 +107,19 @@ class GridTreeTest : public ::testing::Test {
 
 // ---- lazily loaded category levels -----------------------------------------------------------
 
-TEST_F(GridTreeTest, TopLevelLoadKeepsQueryOrderEachWithPlaceholder) {
+TEST_F(GridTreeTest, TopLevelLoadReversesQueryOrderEachWithPlaceholder) {
   categories();
   LoadGridIndex(&grid, db, QStringLiteral("T_Cat"));
+  // Each top-level row goes in at the first data row: the query's B, A show as A, B.
   // B has no sub-categories (-1), A has (-2); both collapsed, so the placeholders are hidden.
-  EXPECT_EQ(tree(), QStringList({"B@0", "-1@1", "A@0", "-2@1"}));
+  EXPECT_EQ(tree(), QStringList({"A@0", "-2@1", "B@0", "-1@1"}));
   const int b = rowOf("B"), a = rowOf("A");
   EXPECT_EQ(grid.RowData(b).toInt(), 2);
   EXPECT_EQ(grid.RowData(a).toInt(), 1);
   for (int r : {b, a}) {
     EXPECT_TRUE(grid.IsSubtotal(r));
     EXPECT_EQ(grid.IsCollapsed(r), flexOutlineCollapsed);
-    EXPECT_EQ(grid.TextMatrix(r, 0), QString::number(r));
+    EXPECT_EQ(grid.TextMatrix(r, 0), "1");  // the index it was added at
     EXPECT_EQ(grid.TextMatrix(r, 2), grid.RowData(r).toString());  // the ID column
     EXPECT_TRUE(grid.IsSubtotal(r + 1));
     EXPECT_EQ(grid.RowHeight(r + 1), 2);
@@ -135,7 +136,7 @@ TEST_F(GridTreeTest, TopLevelLoadGoesAboveRowsAlreadyThere) {
   grid.AddItem(QStringLiteral("1\told"));
   grid.SetIsSubtotal(1, true);
   LoadGridIndex(&grid, db, QStringLiteral("T_Cat"));
-  EXPECT_EQ(tree(), QStringList({"B@0", "-1@1", "A@0", "-2@1", "old@0"}));
+  EXPECT_EQ(tree(), QStringList({"A@0", "-2@1", "B@0", "-1@1", "old@0"}));
 }
 
 TEST_F(GridTreeTest, ExpandingReplacesPlaceholdersLevelByLevelAndOnlyOnce) {
@@ -144,12 +145,12 @@ TEST_F(GridTreeTest, ExpandingReplacesPlaceholdersLevelByLevelAndOnlyOnce) {
   LoadGridIndex(&grid, db, QStringLiteral("T_Cat"));
 
   expand("A");  // -2: sub-categories, each with its own placeholder, after A in query order
-  EXPECT_EQ(tree(), QStringList({"B@0", "-1@1", "A@0", "A1@1", "-2@2", "A2@1", "-1@2"}));
+  EXPECT_EQ(tree(), QStringList({"A@0", "A1@1", "-2@2", "A2@1", "-1@2", "B@0", "-1@1"}));
   EXPECT_FALSE(grid.RowHidden(rowOf("A1")));
   EXPECT_EQ(grid.RowData(rowOf("A1")).toInt(), 3);
 
   expand("A1");
-  EXPECT_EQ(tree(), QStringList({"B@0", "-1@1", "A@0", "A1@1", "A1x@2", "-1@3", "A2@1", "-1@2"}));
+  EXPECT_EQ(tree(), QStringList({"A@0", "A1@1", "A1x@2", "-1@3", "A2@1", "-1@2", "B@0", "-1@1"}));
 
   // Closing and opening A again loads nothing: its first child is no placeholder.
   const QStringList before = tree();
@@ -166,7 +167,7 @@ TEST_F(GridTreeTest, LeafCategoryLoadsItsItemsAsLeaves) {
   connectExpansion();
   LoadGridIndex(&grid, db, QStringLiteral("T_Cat"));
   expand("B");  // -1: items by GroupID in OrderNo order
-  EXPECT_EQ(tree(), QStringList({"B@0", "i2@1", "i1@1", "A@0", "-2@1"}));
+  EXPECT_EQ(tree(), QStringList({"A@0", "-2@1", "B@0", "i2@1", "i1@1"}));
   const int i2 = rowOf("i2");
   EXPECT_EQ(grid.RowData(i2).toInt(), 11);
   EXPECT_TRUE(grid.IsSubtotal(i2));
@@ -177,7 +178,7 @@ TEST_F(GridTreeTest, LeafCategoryLoadsItsItemsAsLeaves) {
   // Loading the items again adds nothing.
   LoadGridChild(&grid, db, QStringLiteral("T_Item"), grid.GetNode(rowOf("B")),
                 QStringLiteral("GroupID"), QString());
-  EXPECT_EQ(tree(), QStringList({"B@0", "i2@1", "i1@1", "A@0", "-2@1"}));
+  EXPECT_EQ(tree(), QStringList({"A@0", "-2@1", "B@0", "i2@1", "i1@1"}));
 }
 
 TEST_F(GridTreeTest, ItemsLoadOnlyInPlaceOfTheLeafPlaceholder) {
@@ -186,7 +187,7 @@ TEST_F(GridTreeTest, ItemsLoadOnlyInPlaceOfTheLeafPlaceholder) {
   LoadGridIndex(&grid, db, QStringLiteral("T_Cat"));
   const FlexNode a = grid.GetNode(rowOf("A"));
   LoadGridChild(&grid, db, QStringLiteral("T_Item"), a, QStringLiteral("GroupID"), QString());
-  EXPECT_EQ(tree(), QStringList({"B@0", "-1@1", "A@0", "-2@1"}));
+  EXPECT_EQ(tree(), QStringList({"A@0", "-2@1", "B@0", "-1@1"}));
   // No node, nothing loaded.
   LoadGridChild(&grid, db, QStringLiteral("T_Item"), FlexNode(), QStringLiteral("GroupID"),
                 QString());
@@ -207,6 +208,8 @@ TEST_F(GridTreeTest, NodeMovedWithItsPlaceholderStillLoadsUnderIt) {
   connectExpansion();
   LoadGridIndex(&grid, db, QStringLiteral("T_Cat"));
   FlexNode b = grid.GetNode(rowOf("B"));
+  ASSERT_TRUE(b.Move(flexNMUp));
+  EXPECT_EQ(tree(), QStringList({"B@0", "-1@1", "A@0", "-2@1"}));
   ASSERT_TRUE(b.Move(flexNMDown));
   EXPECT_EQ(tree(), QStringList({"A@0", "-2@1", "B@0", "-1@1"}));
   expand("B");
@@ -267,14 +270,15 @@ class GridTreeExTest : public GridTreeTest {
   RecordsetPtr rs;
 };
 
-TEST_F(GridTreeExTest, ChildrenFollowTheirParentInListOrder) {
+TEST_F(GridTreeExTest, ChildrenGoDirectlyBelowTheirParent) {
   doc(1, 0, "P");
   doc(2, 1, "C1");
   doc(3, 0, "Q");
   doc(4, 1, "C2");
   doc(5, 99, "Orphan");  // its parent exists nowhere
   load(QStringLiteral("Select * From T_Doc Order By ID"));
-  EXPECT_EQ(codes(), QStringList({"P@0", "C1@1", "C2@1", "Q@0", "Orphan@1"}));
+  // Each child is moved directly below its parent: C2 lands above C1.
+  EXPECT_EQ(codes(), QStringList({"P@0", "C2@1", "C1@1", "Q@0", "Orphan@1"}));
   for (int r = 1; r < grid.Rows(); ++r) {
     EXPECT_TRUE(grid.IsSubtotal(r));
     EXPECT_EQ(grid.RowData(r).toInt(), grid.TextMatrix(r, 3).toInt());
@@ -305,7 +309,8 @@ TEST_F(GridTreeExTest, ParentOnAnotherPageIsFetchedOnceAndFound) {
   // A list ordered so that both children of P come before it on one page.
   grid.SetRows(1);
   load(QStringLiteral("Select * From T_Doc Where ID<>2 And ID<>4 Order By ID Desc"));
-  EXPECT_EQ(codes(), QStringList({"P@0", "C2@1", "C1@1"}));  // P itself is not added twice
+  // C2 fetches P (not moved); C1 finds P and goes directly below it; P is not added twice.
+  EXPECT_EQ(codes(), QStringList({"P@0", "C1@1", "C2@1"}));
 }
 
 TEST_F(GridTreeExTest, PagingReadsOnePageFromItsFirstRecord) {

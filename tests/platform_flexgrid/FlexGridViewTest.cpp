@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -325,6 +326,39 @@ TEST(FlexGridView, AMouseDownHandlerMayReloadTheGrid) {
   EXPECT_EQ(s.g.Rows(), 2);
   EXPECT_EQ(s.g.Row(), 1);
   EXPECT_EQ(downs, 1);
+}
+
+}  // namespace flexview
+
+namespace flexview {
+
+// A dialog that holds a grid whose view has the keyboard focus is deleted: the focus leaves
+// the view while the grid goes, and nothing may reach the grid's freed parts on the way (run
+// under AddressSanitizer this fails as a heap use after free when the order is wrong).
+TEST(FlexGridLifetime, DeletingADialogWithAFocusedGridIsClean) {
+  for (const bool editing : {false, true}) {
+    auto* dlg = new QDialog;
+    auto* grid = new FlexGrid(dlg);
+    grid->SetCols(3);
+    grid->SetRows(4);
+    grid->SetTextMatrix(1, 1, QStringLiteral("a"));
+    grid->SetEditable(flexEDKbdMouse);
+    dlg->resize(300, 200);
+    dlg->show();
+    QApplication::setActiveWindow(dlg);
+    grid->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(grid->View()->hasFocus());
+    if (editing) {
+      grid->SetRow(1);
+      grid->SetCol(1);
+      grid->EditCell();
+    }
+    QCoreApplication::processEvents();
+    delete dlg;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+  }
 }
 
 }  // namespace flexview

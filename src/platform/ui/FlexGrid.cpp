@@ -164,7 +164,8 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent), model_(std::make_unique<F
 }
 
 FlexGrid::~FlexGrid() {
-  // The views read the model while they go: take them down first.
+  // The views read the model and this grid while they go (a focused view repaints on losing
+  // the focus): take them down first, while both are whole.
   delete views_;
   views_ = nullptr;
 }

@@ -452,8 +452,11 @@ FlexGridViews::FlexGridViews(FlexGrid* grid) : grid_(grid) {
 }
 
 FlexGridViews::~FlexGridViews() {
-  // the views go with the grid widget; only the link to the model must go first
+  // The view widgets go here, before this object and the grid's model do. Left to the grid
+  // widget's own teardown they would outlive both: a view holding the focus then gets its
+  // focus-out from ~QWidget and repaints through freed memory.
   for (FlexGridView* v : {corner_, left_, top_, main_}) v->setModel(nullptr);
+  delete main_;  // the overlays, part models and delegate are its children
 }
 
 FlexGridModel* FlexGridViews::model() const { return grid_->model_.get(); }
