@@ -3,16 +3,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
 #include <QToolBar>
-#include <QVBoxLayout>
-#include <algorithm>
 #include <cmath>
 
 #include "dialogs/mdlShell.h"
@@ -25,9 +20,9 @@
 #include "grid/mdlGridSetting.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/mdlIndex.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
@@ -40,35 +35,11 @@ namespace {
 
 const QString kGridSetSource = QStringLiteral("dlgGridSet");
 
-struct GridSetColumn {
-  const char* key;
-  const char* header;
-  int width;
-};
-
-// The settings grid's columns, in their order after the fixed column 0.
-const GridSetColumn kGridSetColumns[] = {
-    {"ID", "", 552},           {"IsShow", "显示", 552},     {"Key", "编码", 1248},
-    {"Name", "名称", 1260},     {"Caption", "显示标题", 1680}, {"SqlNo", "排序次序", 900},
-    {"SortMode", "升降序", 864}, {"Width", "宽度", 852},     {"DataType", "数据类型", 948},
-    {"Format", "格式", 828},     {"EditType", "编辑方式", 1380}, {"Alignment", "对齐方式", 852},
-    {"SQLFlag", "查询标志", 828}, {"TotalFunc", "汇总类型", 864},
-};
-
 const QString kListDataType = QStringLiteral("#0;自动型|#8;字符串|#5;数字型|#11;布尔型|#7;日期型");
 const QString kListAlignment = QStringLiteral("#1;左对齐|#4;居中|#7;右对齐");
 const QString kListSortMode = QStringLiteral("Asc|Desc");
 const QString kListTotalFunc = QStringLiteral("Sum|Avg");
 const QString kListEditType = QStringLiteral("tpEdit|tpButtonEdit|tpDropDown|tpRead|tpDate|tpCheck");
-
-struct ToolDef {
-  const char* caption;
-  const char* key;
-};
-const ToolDef kGridSetTools[] = {
-    {"顶部", "Top"}, {"向上", "Up"},   {"向下", "Down"}, {"底部", "Bottom"}, {"增加", "Add"},
-    {"删除", "Delete"}, {"确定", "OK"}, {"应用", "Apply"}, {"导出", "Export"}, {"取消", "Cancel"},
-};
 
 // Keys never reported as missing from the data table (computed or joined columns).
 bool IsGridSetVirtualKey(const QString& lowerKey) {
@@ -111,7 +82,7 @@ bool GridSetTruth(const QString& text, bool& ok) {
 // One definition row as it will be written.
 struct GridSetRowWrite {
   int row = 0;
-  qint32 id = 0;  // 0: a row added in the dialog, stored with a new ID
+  qint32 id = 0;
   QString key;
   bool exists = true;
   int isHidden = 0;
@@ -121,83 +92,7 @@ struct GridSetRowWrite {
 }  // namespace
 
 dlgGridSet::dlgGridSet(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("dlgGridSet"));
-  setWindowTitle(QStringLiteral("表格设置"));
-  resize(900, 560);
-
-  tbrTop = new QToolBar(this);
-  tbrTop->setObjectName(QStringLiteral("tbrTop"));
-  tbrTop->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  for (const ToolDef& t : kGridSetTools) {
-    const QString key = QString::fromLatin1(t.key);
-    QAction* a = tbrTop->addAction(QString::fromUtf8(t.caption));
-    a->setObjectName(key);
-    a->setProperty("Key", key);
-    connect(a, &QAction::triggered, this, [this, key] { tbrTop_ButtonClick(key); });
-  }
-  // Export to a spreadsheet belongs to the import/export module, which this build lacks.
-  ToolButton(QStringLiteral("Export"))->setEnabled(false);
-
-  auto makeLabel = [this](const char* name, const char* text) {
-    auto* l = new QLabel(QString::fromUtf8(text), this);
-    l->setObjectName(QString::fromLatin1(name));
-    return l;
-  };
-  auto makeEdit = [this](const char* name, const char* text) {
-    auto* e = new QLineEdit(QString::fromUtf8(text), this);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-  };
-  auto makeCheck = [this](const char* name, const char* text) {
-    auto* c = new QCheckBox(QString::fromUtf8(text), this);
-    c->setObjectName(QString::fromLatin1(name));
-    return c;
-  };
-
-  lblGrid = makeLabel("lblGrid", "当前表格：");
-  cmbGrid = new QComboBox(this);
-  cmbGrid->setObjectName(QStringLiteral("cmbGrid"));
-  lblRowHeight = makeLabel("lblRowHeight", "行高");
-  txtRowHeigh = makeEdit("txtRowHeigh", "300");
-  lblFixRows = makeLabel("lblFixRows", "列表头行数");
-  txtFixRows = makeEdit("txtFixRows", "1");
-  lblFrozenCols = makeLabel("lblFrozenCols", "固定列");
-  txtFrozenCols = makeEdit("txtFrozenCols", "0");
-  chkWordWrap = makeCheck("chkWordWrap", "表格宽度不够时文字自动换行");
-  Label1 = makeLabel("Label1", "执行参数等式注意用;分开");
-  txtFuncList = makeEdit("txtFuncList", "");
-  cmdCheck = new QPushButton(QStringLiteral("检查公式"), this);
-  cmdCheck->setObjectName(QStringLiteral("cmdCheck"));
-  chkShow = makeCheck("chkShow", "隐藏不显示的列");
-  chkSqlNo = makeCheck("chkSqlNo", "显示排序设置（次序>0才参与排序）");
-
-  grdCols = new FlexGrid(this);
-  grdCols->setObjectName(QStringLiteral("grdCols"));
-  SetupColumns();
-
-  auto* options = new QGridLayout;
-  options->addWidget(lblGrid, 0, 0);
-  options->addWidget(cmbGrid, 0, 1, 1, 3);
-  options->addWidget(lblRowHeight, 1, 0);
-  options->addWidget(txtRowHeigh, 1, 1);
-  options->addWidget(lblFixRows, 1, 2);
-  options->addWidget(txtFixRows, 1, 3);
-  options->addWidget(lblFrozenCols, 2, 0);
-  options->addWidget(txtFrozenCols, 2, 1);
-  options->addWidget(chkWordWrap, 2, 2, 1, 2);
-  options->addWidget(Label1, 3, 0);
-  options->addWidget(txtFuncList, 3, 1, 1, 2);
-  options->addWidget(cmdCheck, 3, 3);
-  auto* checks = new QHBoxLayout;
-  checks->addWidget(chkShow);
-  checks->addWidget(chkSqlNo);
-  checks->addStretch();
-  auto* root = new QVBoxLayout(this);
-  root->addWidget(tbrTop);
-  root->addLayout(options);
-  root->addLayout(checks);
-  root->addWidget(grdCols, 1);
-
+  BuildControls();
   connect(cmbGrid, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) {
     if (!mFillingCombo) cmbGrid_Click();
   });
@@ -213,35 +108,6 @@ dlgGridSet::dlgGridSet(QWidget* parent) : QDialog(parent) {
 }
 
 dlgGridSet::~dlgGridSet() = default;
-
-void dlgGridSet::SetupColumns() {
-  const int n = int(std::size(kGridSetColumns));
-  grdCols->SetCols(n + 1);
-  grdCols->SetFixedCols(1);
-  grdCols->SetRows(1);
-  grdCols->SetFixedRows(1);
-  grdCols->SetEditable(flexEDKbdMouse);
-  grdCols->SetAllowUserResizing(flexResizeColumns);
-  for (int i = 0; i < n; ++i) {
-    const int col = i + 1;
-    grdCols->SetColKey(col, QString::fromLatin1(kGridSetColumns[i].key));
-    grdCols->SetTextMatrix(0, col, QString::fromUtf8(kGridSetColumns[i].header));
-    grdCols->SetColWidth(col, kGridSetColumns[i].width);
-  }
-  grdCols->SetColHidden(grdCols->ColIndex(QStringLiteral("ID")), true);
-  grdCols->SetColHidden(grdCols->ColIndex(QStringLiteral("EditType")), true);
-  grdCols->SetColDataType(grdCols->ColIndex(QStringLiteral("IsShow")), flexDTBoolean);
-  grdCols->SetColDataType(grdCols->ColIndex(QStringLiteral("SQLFlag")), flexDTBoolean);
-  // Every row is a level-0 node so that a new row can be added as the next sibling.
-  grdCols->SetOutlineCol(1);
-  grdCols->SetOutlineBar(flexOutlineBarSimpleLeaf);
-}
-
-QAction* dlgGridSet::ToolButton(const QString& key) const {
-  for (QAction* a : tbrTop->actions())
-    if (a->property("Key").toString().compare(key, Qt::CaseInsensitive) == 0) return a;
-  return nullptr;
-}
 
 void dlgGridSet::Init(FlexGrid* Grid, qint32 lGridType, qint32 lShowSqlNo, FlexGrid* GridSum) {
   mGrid = Grid;
@@ -287,10 +153,10 @@ bool dlgGridSet::Load() {
 
 void dlgGridSet::InitSetting() {
   ErrorTrap(kGridSetSource, QStringLiteral("InitSetting"), [&] {
-    if (!gDbSys) RaiseError(91, QStringLiteral("The configuration file is not open"), kGridSetSource);
+    if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("The configuration file is not open"), kGridSetSource);
     RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From GridList where GridType =") +
                                      QString::number(mGridType));
-    if (!rs) RaiseError(3001, gDbSys->LastError(), kGridSetSource);
+    if (!rs) RaiseError(VbErr::AdoBadArgument, gDbSys->LastError(), kGridSetSource);
     mFillingCombo = true;
     for (; !rs->Eof(); rs->MoveNext()) {
       const QString chinese = vb::CStr(rs->Value(QStringLiteral("ChineseName")));
@@ -324,15 +190,14 @@ void dlgGridSet::cmbGrid_Click() {
     if (MsgBox(QStringLiteral("网格设置已经更改，是否保存更改？"), vbYesNo | vbQuestion) == vbYes)
       SaveGridSetting();
   }
-  if (chosen != mGridType) mDeletedIDs.clear();  // the rows they belonged to are gone
   mGridType = chosen;
 
-  const SkipErrors skip{381, 3265};
+  const SkipErrors skip{VbErr::BadIndex, VbErr::ItemNotFound};
   ErrorTrap(kGridSetSource, QStringLiteral("cmbGrid_Click"), [&] {
-    if (!gDbSys) RaiseError(91, QStringLiteral("The configuration file is not open"), kGridSetSource);
+    if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("The configuration file is not open"), kGridSetSource);
     RecordsetPtr rsList = gDbSys->OpenRs(QStringLiteral("Select * From GridList Where GridType=") +
                                          QString::number(mGridType) + QLatin1Char(' '));
-    if (!rsList) RaiseError(3001, gDbSys->LastError(), kGridSetSource);
+    if (!rsList) RaiseError(VbErr::AdoBadArgument, gDbSys->LastError(), kGridSetSource);
 
     // The options as the grids of this type use them: the cached definition, or the stored row
     // when no grid of the type has been prepared in this run.
@@ -362,7 +227,7 @@ void dlgGridSet::cmbGrid_Click() {
 
     RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From GridDisp Where GridType=") +
                                      QString::number(mGridType) + QStringLiteral(" Order By OrderNo"));
-    if (!rs) RaiseError(3001, gDbSys->LastError(), kGridSetSource);
+    if (!rs) RaiseError(VbErr::AdoBadArgument, gDbSys->LastError(), kGridSetSource);
     if (!rs->HasField(QStringLiteral("SortMode")))
       gDbSys->Execute(QStringLiteral(" alter table GridDisp add SortMode varchar(50) "));
 
@@ -473,11 +338,6 @@ void dlgGridSet::chkSqlNo_Click() {
     ResumeNext([&] { grdCols->SetColHidden(grdCols->ColIndex(QString::fromLatin1(k)), !sortView); });
 }
 
-void dlgGridSet::renumberRows() {
-  for (int row = grdCols->FixedRows(); row < grdCols->Rows(); ++row)
-    grdCols->SetTextMatrix(row, 0, QString::number(row - grdCols->FixedRows() + 1));
-}
-
 void dlgGridSet::tbrTop_ButtonClick(const QString& key) {
   const QString k = key.toLower();
   if (k == QLatin1String("ok")) {
@@ -493,11 +353,8 @@ void dlgGridSet::tbrTop_ButtonClick(const QString& key) {
                      : k == QLatin1String("down") ? flexNMDown
                                                   : flexNMLast;
     if (grdCols->Row() < grdCols->FixedRows()) return;
-    const int before = grdCols->Row();
-    // The new order is stored with the other settings on apply.
-    mdlGridEx::ProcGridMove(grdCols, code, false, nullptr, QStringLiteral("GridDisp"));
-    renumberRows();
-    if (grdCols->Row() != before) IsChangeGrid = true;
+    // The new order goes to GridDisp at once (a failed store puts the rows back and says so).
+    mdlGridEx::ProcGridMove(grdCols, code, true, gDbSys.get(), QStringLiteral("GridDisp"));
   } else if (k == QLatin1String("add")) {
     InsertGridDispRow();
   } else if (k == QLatin1String("delete")) {
@@ -509,27 +366,16 @@ void dlgGridSet::CancelGridSetting() { reject(); }
 
 void dlgGridSet::InsertGridDispRow() {
   ErrorTrap(kGridSetSource, QStringLiteral("InsertGridDispRow"), [&] {
-    const int fixed = grdCols->FixedRows();
-    const int cur = grdCols->Row();
-    int newRow = -1;
-    if (grdCols->Rows() > fixed && cur >= fixed) {
-      const FlexNode node = grdCols->GetNode(cur);
-      if (!node.IsNull()) newRow = node.AddNode(flexNTNextSibling).Row();
-    }
-    if (newRow < 0) {
-      newRow = (grdCols->Rows() > fixed && cur >= fixed) ? cur + 1 : fixed;
-      grdCols->AddItem(QString(), newRow);
-      grdCols->SetIsSubtotal(newRow, true);
-      grdCols->SetRowOutlineLevel(newRow, 0);
-    }
-    // The values a new definition row starts with; it is stored (with its ID) on apply.
-    grdCols->SetTextMatrix(newRow, grdCols->ColIndex(QStringLiteral("IsShow")), QStringLiteral("False"));
-    grdCols->SetTextMatrix(newRow, grdCols->ColIndex(QStringLiteral("SQLFlag")), QStringLiteral("False"));
-    grdCols->SetTextMatrix(newRow, grdCols->ColIndex(QStringLiteral("Width")), QStringLiteral("1000"));
-    grdCols->SetTextMatrix(newRow, grdCols->ColIndex(QStringLiteral("Alignment")), QStringLiteral("1"));
-    grdCols->SetRow(newRow);
-    renumberRows();
-    IsChangeGrid = true;
+    if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("The configuration file is not open"), kGridSetSource);
+    // The new definition row is stored at once, right after the current row.
+    const QList<QPair<QString, QVariant>> fields = {
+        {QStringLiteral("Width"), 1000},
+        {QStringLiteral("Alignment"), 1},
+        {QStringLiteral("GridType"), mGridType},
+    };
+    const int newRow = mdlGridEx::GridAddToDBFields(grdCols, flexNTNextSibling, gDbSys.get(),
+                                                    QStringLiteral("GridDisp"), fields);
+    if (newRow > 0) grdCols->SetRow(newRow);
   });
 }
 
@@ -547,19 +393,8 @@ void dlgGridSet::DeleteGridDispRows() {
         return;
       }
     }
-    QString title;
-    QList<qint32> rows;
-    if (!mdlGridEx::ShowDelMsg(grdCols, title, rows)) return;
-    std::sort(rows.begin(), rows.end(), std::greater<qint32>());
-    const int colId = grdCols->ColIndex(QStringLiteral("ID"));
-    for (qint32 row : rows) {
-      if (row < fixed || row >= grdCols->Rows()) continue;
-      const qint32 id = qint32(NumberOfText(grdCols->TextMatrix(row, colId)));
-      if (id > 0) mDeletedIDs << id;
-      grdCols->RemoveItem(row);
-    }
-    renumberRows();
-    IsChangeGrid = true;
+    // Asks, deletes the records and rows at once and renumbers OrderNo.
+    mdlGridEx::GridDelFromDB(grdCols, gDbSys.get(), QStringLiteral("GridDisp"), true, false, 0);
   });
 }
 
@@ -612,21 +447,19 @@ bool dlgGridSet::SaveGridSetting() {
   }
   DataLink& db = *gDbSys;
   QString failedSql;
-  QList<QPair<int, qint32>> newIds;  // row, ID given on insert
   auto exec = [&](const QString& sql) {
     if (!db.Execute(sql, 600)) {
       failedSql = sql;
-      RaiseError(3001, db.LastError(), kGridSetSource);
+      RaiseError(VbErr::AdoBadArgument, db.LastError(), kGridSetSource);
     }
   };
   auto cell = [&](int row, const char* key) {
     return grdCols->TextMatrix(row, grdCols->ColIndex(QString::fromLatin1(key)));
   };
   CaughtError err;
-  bool inTrans = false;
   const bool ok = TryRun([&] {
-    if (!db.BeginTrans()) RaiseError(3001, db.LastError(), kGridSetSource);
-    inTrans = true;
+    TransScope trans(db);
+    trans.RaiseIfNotActive(kGridSetSource);
     exec(QStringLiteral("Update GridList Set RowHeight =") + SqlNumber(rowHeight) +
          QStringLiteral(",FixRows=") + SqlNumber(fixRows) + QStringLiteral(", WordWrap=") +
          QString::number(wordWrap) + QStringLiteral(" Where GridType=") + gridType);
@@ -634,25 +467,11 @@ bool dlgGridSet::SaveGridSetting() {
          QStringLiteral(" Where GridType=") + gridType);
     exec(QStringLiteral("Update GridList Set FuncList ='") + SqlEsc(funcList) +
          QStringLiteral("' Where GridType=") + gridType);
-    if (!IsChangeGrid) return;
-    for (qint32 id : mDeletedIDs)
-      exec(QStringLiteral("Delete From GridDisp Where ID=") + QString::number(id) +
-           QStringLiteral(" And GridType=") + gridType);
-    for (GridSetRowWrite& w : writes) {
+    if (IsChangeGrid) {
+    for (const GridSetRowWrite& w : writes) {
       const QString orderNo = QString::number(w.row - grdCols->FixedRows() + 1);
-      if (w.id <= 0) {
-        // Taken inside this transaction, so no other writer gets the same ID.
-        w.id = mdlIndex::GetNewID(db, QStringLiteral("GridDisp"));
-        exec(QStringLiteral("Insert Into GridDisp (ID, GridType, OrderNo, Width, Alignment) Values (") +
-             QString::number(w.id) + QLatin1Char(',') + gridType + QLatin1Char(',') + orderNo +
-             QStringLiteral(",1000,1)"));
-        newIds << qMakePair(w.row, w.id);
-      }
       const QString where = QStringLiteral(" Where ID= ") + QString::number(w.id);
-      if (!w.exists)
-        exec(QStringLiteral("Update GridDisp Set DBNotExist=1") + where);
-      else if (mRsTable)
-        exec(QStringLiteral("Update GridDisp Set DBNotExist=0") + where);
+      if (!w.exists) exec(QStringLiteral("Update GridDisp Set DBNotExist=1") + where);
       exec(QStringLiteral("Update GridDisp Set [Key]='") + SqlEsc(w.key) + QStringLiteral("', IsHidden = ") +
            QString::number(w.isHidden) + QStringLiteral(" , Caption = '") + SqlEsc(cell(w.row, "Caption")) +
            QStringLiteral("',Format='") + SqlEsc(cell(w.row, "Format")) + QStringLiteral("', OrderNo = ") +
@@ -668,25 +487,20 @@ bool dlgGridSet::SaveGridSetting() {
       exec(QStringLiteral("Update GridDisp Set EditType='") + SqlEsc(cell(w.row, "EditType")) +
            QLatin1Char('\'') + where);
     }
-  }, &err) && TryRun([&] {
-    inTrans = false;
-    if (!db.CommitTrans()) RaiseError(3001, db.LastError(), kGridSetSource);
+    }
+    trans.CommitOrRaise(kGridSetSource);
   }, &err);
   if (!ok) {
-    if (inTrans) db.RollbackTrans();
     mdlFile::WriteErrorLog(this, QStringLiteral("SaveGridSetting"), failedSql, err.description);
     MsgBox(QStringLiteral("表格设置保存失败，没有保存任何更改：") + QStringLiteral("\r\n") + err.description,
            vbExclamation);
     return false;
   }
 
-  // Stored: the dialog now shows what the definition holds.
-  const int colId = grdCols->ColIndex(QStringLiteral("ID"));
-  for (const auto& p : newIds) grdCols->SetTextMatrix(p.first, colId, QString::number(p.second));
-  if (IsChangeGrid) {
-    mDeletedIDs.clear();
-    renumberRows();
-  }
+  // Stored: column 0 shows the order the rows now hold.
+  if (IsChangeGrid)
+    for (const GridSetRowWrite& w : writes)
+      grdCols->SetTextMatrix(w.row, 0, QString::number(w.row - grdCols->FixedRows() + 1));
 
   if (mGrid) {
     ResumeNext([&] { mGrid->SetRowHeightMin(rowHeight < 270 ? 300 : int(rowHeight)); });
@@ -753,10 +567,14 @@ bool dlgGridSet::RsFieldAdd(const QString& sField, qint32 aType, const QString& 
   if (gSys.DB->DBType == 1) sql.replace(QStringLiteral("date()"), QStringLiteral("getdate()"));
   // The server runs an ADD with a default as two statements: both or neither.
   DataLink& db = *gSys.DB;
-  const bool inTrans = db.BeginTrans();
-  bool ok = db.Execute(sql, 600);
-  const QString err = db.LastError();
-  if (inTrans) ok = ok ? db.CommitTrans() : (db.RollbackTrans(), false);
+  QString err;
+  bool ok = false;
+  {
+    TransScope trans(db);
+    ok = db.Execute(sql, 600);
+    err = db.LastError();
+    if (ok && trans.Active()) ok = trans.Commit();
+  }
   if (!ok) {
     mdlFile::WriteErrorLog(this, QStringLiteral("RsFieldAdd"), sql, err.isEmpty() ? db.LastError() : err);
     return false;

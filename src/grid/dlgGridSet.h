@@ -7,8 +7,8 @@
 //   dlg.Init(grid, gridType, 0 /* 1: the sort view */, totalsGrid /* or nullptr */);
 //   ShowModal(&dlg);
 //
-// Every change (cells, row moves, added and deleted rows) stays in the dialog until Apply or
-// OK, which writes it in one transaction on gDbSys; Cancel leaves the definition as it was.
+// Added, deleted and moved rows go to GridDisp at once. Cell edits and the options stay in the
+// dialog until Apply or OK, which writes them in one transaction on gDbSys; Cancel drops them.
 #include <QDialog>
 #include <QList>
 #include <QPointer>
@@ -59,9 +59,11 @@ class dlgGridSet : public QDialog {
   // False when nothing was written (the user was told why).
   bool ApplyGridSetting();
   void CancelGridSetting();
-  // Inserts a new, not yet stored definition row after the current row.
+  // Stores a new definition row (width 1000, left aligned, not shown) and inserts it after the
+  // current row.
   void InsertGridDispRow();
-  // Removes the selected rows (stored at the next apply); system columns are refused.
+  // Deletes the selected definition rows after asking and renumbers the others; refused when a
+  // selected row is a system column.
   void DeleteGridDispRows();
   // Writes GridList options and, when the rows changed, the GridDisp rows. False when the
   // transaction failed and was rolled back (reported to the user).
@@ -73,10 +75,8 @@ class dlgGridSet : public QDialog {
 
   qint32 EditedGridType() const { return mGridType; }
   QString TableName() const { return mTblName; }
-  // IDs of stored rows removed from the settings grid, deleted at the next apply.
-  QList<qint32> PendingDeletes() const { return mDeletedIDs; }
 
-  // Set by every accepted cell edit and every row move, insertion or deletion.
+  // Set by every validated cell edit; the GridDisp rows are written only when it is set.
   bool IsChangeGrid = false;
 
   QLabel* lblGrid = nullptr;
@@ -104,13 +104,14 @@ class dlgGridSet : public QDialog {
   void done(int result) override;
 
  private:
-  void InitSetting();
+  // The controls and their layout (dlgGridSetUi.cpp).
+  void BuildControls();
   void SetupColumns();
+  void InitSetting();
   void ApplyView(bool sortView);
   void Form_Unload();
   void grdCols_BeforeEdit(int row, int col, bool& cancel);
   void grdCols_ValidateEdit(int row, int col, bool& cancel);
-  void renumberRows();
 
   QPointer<FlexGrid> mGrid;  // the caller's grids: they may close before this dialog
   QPointer<FlexGrid> mGridSum;
@@ -120,7 +121,6 @@ class dlgGridSet : public QDialog {
   qint32 mMsgID = 0;
   QString mTblName;
   RecordsetPtr mRsTable;
-  QList<qint32> mDeletedIDs;
   bool mLoaded = false;
   bool mRefused = false;
   bool mUnloaded = false;

@@ -11,6 +11,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "platform/os/IniProfile.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
@@ -33,12 +34,12 @@ qint32 ColorValue(const QVariant& v) { return static_cast<qint32>(ColorNumber(v)
 qint64 ColorIndex(const QVariant& v) {
   const qint64 id = ColorNumber(v);
   if (!mdlColor::StateColorArray::InRange(id))
-    RaiseError(9, QStringLiteral("colour entry %1 is outside -1 to 20").arg(id));
+    RaiseError(VbErr::SubscriptOutOfRange, QStringLiteral("colour entry %1 is outside -1 to 20").arg(id));
   return id;
 }
 
 RecordsetPtr ColorOpenStateRows() {
-  if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"));
+  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"));
   RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + gSoft.TableColor +
                                     QStringLiteral(" Where ObjID=") + QString::number(gSoft.ColorObjID) +
                                     QStringLiteral(" Order By OrderNo"));
@@ -48,6 +49,40 @@ RecordsetPtr ColorOpenStateRows() {
 
 qint32 ColorCell(const FlexGrid* grid, int setting, int row, int col) {
   return grid->Cell(setting, row, col).toInt();
+}
+
+// Writes one entry's two colours in one transaction; false (logged with the engine's error)
+// when the table did not take them.
+bool ColorStoreEntry(qint64 id, qint32 fore, qint32 back) {
+  const QString source = QStringLiteral("mdlColor");
+  const QString proc = QStringLiteral("SaveColor");
+  if (!gSys.DB) {
+    LogTrappedError(source, proc, QString(), VbErr::ObjectNotSet, QStringLiteral("no data file is connected"));
+    return false;
+  }
+  DataLink& db = *gSys.DB;
+  const QString where = QStringLiteral(" Where ID=") + QString::number(id) + QStringLiteral(" And ObjID=") +
+                        QString::number(gSoft.ColorObjID);
+  const QString statements[] = {
+      QStringLiteral("Update ") + gSoft.TableColor + QStringLiteral(" Set ForeColor =") + QString::number(fore) + where,
+      QStringLiteral("Update ") + gSoft.TableColor + QStringLiteral(" Set BackColor =") + QString::number(back) + where,
+  };
+  TransScope trans(db);
+  if (!trans.Active()) {
+    LogTrappedError(source, proc, QString(), TransScope::kFailed, db.LastError());
+    return false;
+  }
+  for (const QString& sql : statements) {
+    if (!db.Execute(sql)) {
+      LogTrappedError(source, proc, sql, VbErr::AdoFailed, db.LastError());
+      return false;
+    }
+  }
+  if (!trans.Commit()) {
+    LogTrappedError(source, proc, QString(), TransScope::kFailed, db.LastError());
+    return false;
+  }
+  return true;
 }
 
 QHash<QString, mdlGridEx::ColorDictionaryPtr>& ColorCache() {
@@ -63,12 +98,12 @@ StateColorArray StateForeColors;
 StateColorArray StateBackColors;
 
 qint32& StateColorArray::operator()(qint64 index) {
-  if (!InRange(index)) RaiseError(9, QStringLiteral("subscript out of range"));
+  if (!InRange(index)) RaiseError(VbErr::SubscriptOutOfRange, QStringLiteral("subscript out of range"));
   return v_[static_cast<size_t>(index - kLow)];
 }
 
 qint32 StateColorArray::operator()(qint64 index) const {
-  if (!InRange(index)) RaiseError(9, QStringLiteral("subscript out of range"));
+  if (!InRange(index)) RaiseError(VbErr::SubscriptOutOfRange, QStringLiteral("subscript out of range"));
   return v_[static_cast<size_t>(index - kLow)];
 }
 
@@ -119,8 +154,7 @@ void InitSetting(FlexGrid* grid) {
 
 bool SaveColor(FlexGrid* grid) {
   if (!grid) return false;
-  bool ok = true;
-  const QString where = QStringLiteral(" And ObjID=") + QString::number(gSoft.ColorObjID);
+  bool allStored = true;
   for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
     bool ok = false;
     const qint32 id = vb::CLng(grid->RowData(row), &ok);
@@ -128,18 +162,16 @@ bool SaveColor(FlexGrid* grid) {
     if (!ok || !StateColorArray::InRange(id)) continue;
     const qint32 fore = ColorCell(grid, flexcpForeColor, row, 1);
     const qint32 back = ColorCell(grid, flexcpBackColor, row, 1);
-    ResumeNext([&] {
-      if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"));
-      gSys.DB->Execute(QStringLiteral("Update ") + gSoft.TableColor + QStringLiteral(" Set ForeColor =") +
-                       QString::number(fore) + QStringLiteral(" Where ID=") + QString::number(id) + where);
-      gSys.DB->Execute(QStringLiteral("Update ") + gSoft.TableColor + QStringLiteral(" Set BackColor =") +
-                       QString::number(back) + QStringLiteral(" Where ID=") + QString::number(id) + where);
-    });
+    // The arrays follow the table: an entry that could not be stored keeps its old colours.
+    if (!ColorStoreEntry(id, fore, back)) {
+      allStored = false;
+      continue;
+    }
     StateForeColors(id) = fore;
     StateBackColors(id) = back;
   }
   ResumeNext([&] { mdlReg::SaveSettingValue(QStringLiteral("ObjBackColor9"), grid->BackColorBkg()); });
-  return ok;
+  return allStored;
 }
 
 void ResetColors(FlexGrid* grid) {
@@ -186,7 +218,7 @@ ColorDictionaryPtr GetDicColorKey(const QString& strCode) {
   if (auto it = cache.constFind(strCode); it != cache.constEnd()) return it.value();
   ColorDictionaryPtr result;
   ErrorTrap(QStringLiteral("mdlGridEx"), QStringLiteral("GetDicColorKey"), [&] {
-    if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"));
+    if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"));
     RecordsetPtr rs = gSys.DB->OpenRs(
         QStringLiteral("SELECT Pub_TypeDetail.*, Pub_TypeList.Code") +
         QStringLiteral(" FROM Pub_TypeDetail INNER JOIN Pub_TypeList ON Pub_TypeDetail.ObjID = Pub_TypeList.ID ") +
@@ -212,7 +244,7 @@ void ResetColorCache() { ColorCache().clear(); }
 void GridSetColor(FlexGrid* grid, qint32 lGridType) {
   if (!grid) return;
   ErrorTrap(QStringLiteral("mdlGridEx"), QStringLiteral("GridSetColor"), [&] {
-    if (!gDbSys) RaiseError(91, QStringLiteral("the system configuration is not open"));
+    if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("the system configuration is not open"));
     const int firstCol = grid->FixedCols();
     const int lastCol = grid->Cols() - 1;
     const int firstRow = grid->FixedRows();
@@ -223,12 +255,13 @@ void GridSetColor(FlexGrid* grid, qint32 lGridType) {
     if (!rs) RaiseError(AdoError::Failed, gDbSys->LastError());
     for (; !rs->Eof(); rs->MoveNext()) {
       const QString key = vb::CStr(rs->Value(QStringLiteral("Key")));
-      // A colour column this grid lacks, or whose list cannot be read, paints nothing; the
-      // other colour columns still do.
-      const int col = grid->ColIndex(key);
-      if (col < 0) continue;
+      // A list that cannot be read (logged there) or a colour column this grid lacks ends the
+      // painting: later colour columns, green rows and the operation column are skipped.
       ColorDictionaryPtr dict = GetDicColorKey(key);
-      if (!dict || dict->isEmpty()) continue;
+      if (!dict) return;
+      const int col = grid->ColIndex(key);
+      if (col < 0) RaiseError(VbErr::BadIndex, QStringLiteral("no grid column keyed ") + key);
+      if (dict->isEmpty()) continue;
       for (int row = firstRow; row <= lastRow; ++row) {
         auto it = dict->constFind(grid->TextMatrix(row, col) + QStringLiteral("K"));
         if (it != dict->constEnd()) grid->SetCell(flexcpBackColor, row, firstCol, row, lastCol, it.value());

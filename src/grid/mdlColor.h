@@ -36,7 +36,8 @@ void InitGridColorDispFromDB();
 // 4 keyed BackColor) from the colour table, showing the colours of the arrays.
 void InitSetting(FlexGrid* grid);
 // Stores the settings grid's colours into the table, the arrays and "ObjBackColor9". False when
-// a write failed (logged; gSys.DB's LastError says why).
+// an entry's write failed: that entry is logged with the engine's error and keeps its old colours
+// in the arrays and the table; the other entries are still stored.
 bool SaveColor(FlexGrid* grid);
 // Entries 0 to 10 take the colours of SysInfo.ini [Color]; caption texts turn black. Stores
 // nothing.

@@ -40,7 +40,7 @@ bool AskFieldAndValue(dlgInput* dlg, FlexGrid* grid, const QString& gridType,
 QString ChosenField(dlgInput* dlg) {
   const QString entry = dlg->cmbField->currentText();
   const qsizetype bar = entry.indexOf(QLatin1Char('|'));
-  if (bar < 0) RaiseError(5, QStringLiteral("Invalid procedure call or argument"), kBatchSource);
+  if (bar < 0) RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"), kBatchSource);
   return entry.left(bar);
 }
 
@@ -148,15 +148,23 @@ void GridBatchEdit(FlexGrid* grid, const QString& strTable, const QString& strGr
     }
     if (!IsPlainSqlName(strTable) || !IsPlainSqlName(field))
       RaiseError(
-          5,
+          VbErr::InvalidProcedureCall,
           QStringLiteral("not a plain table or field name: ") + strTable + QLatin1Char('.') + field,
           d::kBatchSource);
-    if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"), d::kBatchSource);
-    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + strTable +
-                                      QStringLiteral(" Where 1=-1"));
-    if (!rs) return;
+    if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"), d::kBatchSource);
+    const QString typesSql = QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where 1=-1");
+    RecordsetPtr rs = gSys.DB->OpenRs(typesSql);
+    if (!rs) {
+      // Without the field types no value can be written safely: nothing is changed.
+      const QString why = gSys.DB->LastError();
+      LogTrappedError(d::kBatchSource, QStringLiteral("GridBatchEdit"), typesSql, AdoError::Failed, why);
+      MsgBox(QStringLiteral("无法读取表[") + strTable + QStringLiteral("]的字段类型，没有修改任何数据！") +
+                 QStringLiteral("\r\n") + why,
+             vbExclamation);
+      return;
+    }
     Field* f = rs->Fields(field);
-    if (!f) RaiseError(3265, QStringLiteral("Item not found: ") + field, d::kBatchSource);
+    if (!f) RaiseError(VbErr::ItemNotFound, QStringLiteral("Item not found: ") + field, d::kBatchSource);
     QString refusal;
     const QString value = d::SqlValueFor(adotypes::GetFieldTypeClass(f->Type()), stored, display, &refusal);
     rs->Close();
@@ -165,7 +173,7 @@ void GridBatchEdit(FlexGrid* grid, const QString& strTable, const QString& strGr
       return;
     }
     const int col = grid->ColIndex(field);
-    if (col < 0) RaiseError(3265, QStringLiteral("Item not found: ") + field, d::kBatchSource);
+    if (col < 0) RaiseError(VbErr::ItemNotFound, QStringLiteral("Item not found: ") + field, d::kBatchSource);
     const int colId = grid->ColIndex(QStringLiteral("ID"));
     QList<int> rows;
     for (int i = 0; i < grid->SelectedRows(); ++i) rows << grid->SelectedRow(i);
@@ -202,7 +210,7 @@ void GridBatchEditMtl(FlexGrid* grid, qint32 lGridType) {
     const QString field = d::ChosenField(dlg);
     const QString value = dlg->cmbEdit->currentText();
     const int col = grid->ColIndex(field);
-    if (col < 0) RaiseError(3265, QStringLiteral("Item not found: ") + field, d::kBatchSource);
+    if (col < 0) RaiseError(VbErr::ItemNotFound, QStringLiteral("Item not found: ") + field, d::kBatchSource);
     QList<int> rows;
     for (int i = 0; i < grid->SelectedRows(); ++i) rows << grid->SelectedRow(i);
     for (int row : rows) {

@@ -137,11 +137,18 @@ void GridClearMarks(FlexGrid* grid, DataLink* db, const QString& strTable) {
   if (!grid) return;
   namespace d = gridnav_detail;
   if (!d::HasDataRows(grid)) return;
+  const QString table = strTable.isEmpty() ? grid->Tag() : strTable;
+  if (!db || !IsPlainSqlName(table)) return;
+  // The pictures go only when the table lost its marks too; otherwise the grid would hide marks
+  // the records still carry.
+  const QString sql = QStringLiteral("Update ") + table + QStringLiteral(" set MarkF =0");
+  if (!db->Execute(sql)) {
+    LogTrappedError(QStringLiteral("mdlGridEx"), QStringLiteral("GridClearMarks"), sql,
+                    VbErr::AdoFailed, db->LastError());
+    return;
+  }
   for (int row = grid->FixedRows(); row < grid->Rows(); ++row)
     if (GridRowHasMark(grid, row)) SetGridRowMark(grid, row, 0);
-  const QString table = strTable.isEmpty() ? grid->Tag() : strTable;
-  if (db && IsPlainSqlName(table))
-    db->Execute(QStringLiteral("Update ") + table + QStringLiteral(" set MarkF =0"));
 }
 
 void GridGotoMark(FlexGrid* grid, qint32 lDirection) {

@@ -22,8 +22,9 @@ void GridKeyEnter(FlexGrid* grid, qint32 lMode);
 // table name stands for the grid's Tag. A table without MarkF is never changed.
 void GridMarkRow(FlexGrid* grid, DataLink* db, const QString& strTable);
 
-// Clears every mark picture of the grid and every mark of the table (also of records the grid
-// does not show). An empty grid leaves the table alone.
+// Clears every mark of the table (also of records the grid does not show) and then every mark
+// picture of the grid. An empty grid leaves the table alone; when the table cannot be updated
+// (logged) the pictures stay.
 void GridClearMarks(FlexGrid* grid, DataLink* db, const QString& strTable);
 
 // Makes the nearest marked row above (1) or below (2) the current row current.

@@ -5,20 +5,21 @@
 #include <QCursor>
 #include <QPainter>
 #include <QPixmap>
-#include <cmath>
+#include <optional>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "grid/clsMtl.h"
 #include "grid/mdlGridEx.h"
+#include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
-#include "records/mdlIndex.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "system/MainLink.h"
+#include "records/mdlIndex.h"
+#include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
-#include "system/mdlFile.h"
 
 namespace mdlGridEx {
 
@@ -75,14 +76,16 @@ int RowsTargetRow(FlexGrid* grid, const QString& pos) {
   return cur;
 }
 
-void RowsMoveToPos(FlexGrid* grid, const QString& pos) {
+// Moves the current row to the row of the position word; returns that row.
+int RowsMoveToPos(FlexGrid* grid, const QString& pos) {
   const int target = RowsTargetRow(grid, pos);
   const int cur = grid->Row();
-  if (cur < grid->FixedRows()) RaiseError(381, QStringLiteral("Invalid row"), kRowsSource);
+  if (cur < grid->FixedRows()) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid row"), kRowsSource);
   if (target != cur) grid->SetRowPosition(cur, target);
   grid->SetRow(target);
   grid->ShowCell(target, std::max(grid->Col(), 0));
   if (target >= grid->BottomRow()) grid->SetTopRow(target);
+  return target;
 }
 
 // Whole-number record ID of a text; ok false when the text is not a number.
@@ -97,7 +100,67 @@ qint32 RowsIdOfText(const QString& text, bool* ok) {
 
 // Runs the statement and raises when it failed, so the enclosing transaction rolls back.
 void RowsExecOrRaise(DataLink* db, const QString& sql) {
-  if (!db->Execute(sql)) RaiseError(3001, db->LastError(), kRowsSource);
+  if (!db->Execute(sql)) RaiseError(VbErr::AdoBadArgument, db->LastError(), kRowsSource);
+}
+
+// Tells the user that a new row order could not be stored and the grid shows the old one.
+void RowsTellOrderNotStored(const QString& why) {
+  MsgBox(QStringLiteral("新的排序没有保存，表格已恢复原来的顺序：") + QStringLiteral("\r\n") + why,
+         vbExclamation);
+}
+
+// RefreshOrderNo with the reason of a failure in *why (when given). Every row is written in one
+// transaction; on failure the grid's numbers and the rows' line objects are put back as well, so
+// grid and table still agree.
+bool RowsRefreshOrderNo(FlexGrid* grid, qint32& lStart, qint32& lEnd, bool bSave, DataLink* db,
+                        QString& strTable, QString* why) {
+  if (!grid) return false;
+  QStringList oldNumbers;
+  QList<QPair<clsMtlPtr, qint32>> oldLineOrders;
+  CaughtError err;
+  const bool ok = TryRun([&] {
+    ProgressScope progress(QStringLiteral("正在更新 序号"));
+    if (strTable.isEmpty()) strTable = grid->Cell(flexcpData, 1, 1).toString();
+    if (lStart == 0) lStart = grid->FixedRows();
+    if (lEnd == 0) lEnd = grid->Rows() - 1;
+    for (int row = lStart; row <= lEnd; ++row) oldNumbers << grid->TextMatrix(row, 0);
+    std::optional<TransScope> trans;
+    if (bSave) {
+      if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("No database"), kRowsSource);
+      trans.emplace(db);
+      trans->RaiseIfNotActive(kRowsSource);
+    }
+    const int colId = grid->ColIndex(QStringLiteral("ID"));
+    // The display counts the rows against end - start, as the order dialogs always have.
+    progress.SetTotal(lEnd == lStart ? 1 : (lEnd - lStart));
+    for (int row = lStart; row <= lEnd; ++row) {
+      grid->SetTextMatrix(row, 0, QString::number(row));
+      if (bSave) {
+        qint32 id = 0;
+        // A bill line keeps its order in its line object too, which is what the bill stores later.
+        if (clsMtlPtr mtl = mdlMtl::MtlOfRowData(grid->RowData(row))) {
+          oldLineOrders << qMakePair(mtl, mtl->OrderNo);
+          mtl->OrderNo = row;
+          id = mtl->ID;
+        } else {
+          id = vb::CLng(vb::Val(grid->RowData(row)));
+          if (id == 0 && colId > 0) id = vb::CLng(vb::Val(grid->TextMatrix(row, colId)));
+        }
+        // Sub-total and total rows carry no record.
+        if (id != 0)
+          RowsExecOrRaise(db, QStringLiteral("Update ") + RowsTableName(strTable) + QStringLiteral(" Set OrderNo=") +
+                              QString::number(row) + QStringLiteral(" where id=") + QString::number(id));
+      }
+      progress.Step();
+    }
+    if (trans) trans->CommitOrRaise(kRowsSource);
+  }, &err);
+  if (ok) return true;
+  LogTrappedError(kRowsSource, QStringLiteral("RefreshOrderNo"), strTable, err.number, err.description);
+  for (int i = 0; i < oldNumbers.size(); ++i) ResumeNext([&] { grid->SetTextMatrix(lStart + i, 0, oldNumbers[i]); });
+  for (const auto& line : oldLineOrders) line.first->OrderNo = line.second;
+  if (why) *why = err.description;
+  return false;
 }
 
 }  // namespace gridrows_detail
@@ -115,7 +178,7 @@ qint32 AddGridTreeRow(FlexGrid* grid, qint32 lRelation, qint32 lRow) {
   if (grid->Rows() > fixed && grid->Row() >= fixed) {
     done = ResumeNext([&] {
       FlexNode node = grid->GetNode(lRow);
-      if (node.IsNull()) RaiseError(91, QStringLiteral("No node"), kRowsSource);
+      if (node.IsNull()) RaiseError(VbErr::ObjectNotSet, QStringLiteral("No node"), kRowsSource);
       newRow = node.AddNode(lRelation).Row();
     });
   }
@@ -135,36 +198,38 @@ qint32 AddGridTreeRow(FlexGrid* grid, qint32 lRelation, qint32 lRow) {
 
 qint32 GridAddToDB(FlexGrid* grid, qint32 lRelation, DataLink* db, const QString& strTable,
                    const QString& strField, const QVariant& vValue, qint32 lRow) {
+  QList<QPair<QString, QVariant>> fields;
+  if (!strField.isEmpty()) fields << qMakePair(strField, vValue);
+  return GridAddToDBFields(grid, lRelation, db, strTable, fields, lRow);
+}
+
+qint32 GridAddToDBFields(FlexGrid* grid, qint32 lRelation, DataLink* db, const QString& strTable,
+                         const QList<QPair<QString, QVariant>>& fields, qint32 lRow) {
   if (!grid || !db) return 0;
   if (lRow == 0) lRow = grid->Row();
   qint32 newId = 0;
   RecordsetPtr rs;
   // The record is stored first; when that fails no row is made, so the grid never shows a
   // record that is not in the table.
-  bool stored = false;
-  if (!db->BeginTrans()) {
-    mdlFile::WriteErrorLog(kRowsSource, QStringLiteral("GridAddToDB"), db->LastError());
-    return 0;
-  }
-  stored = ErrorTrap(kRowsSource, QStringLiteral("GridAddToDB"), [&] {
+  const bool stored = ErrorTrap(kRowsSource, QStringLiteral("GridAddToDB"), [&] {
+    TransScope trans(db);
+    trans.RaiseIfNotActive(kRowsSource);
     newId = mdlIndex::GetNewID(*db, strTable);
     rs = db->OpenRs(QStringLiteral("Select * From ") + RowsTableName(strTable) +
                     QStringLiteral(" Where 1=-1"));
-    if (!rs) RaiseError(3001, db->LastError(), kRowsSource);
+    if (!rs) RaiseError(VbErr::AdoBadArgument, db->LastError(), kRowsSource);
     rs->AddNew();
     rs->SetValue(QStringLiteral("ID"), newId);
     rs->SetValue(QStringLiteral("OrderNo"), lRow + 1);
-    if (!strField.isEmpty()) {
-      if (!rs->Fields(strField)) RaiseError(3265, QStringLiteral("Item not found: ") + strField, kRowsSource);
-      rs->SetValue(strField, vValue);
+    for (const auto& [field, value] : fields) {
+      if (!rs->Fields(field))
+        RaiseError(VbErr::ItemNotFound, QStringLiteral("Item not found: ") + field, kRowsSource);
+      rs->SetValue(field, value);
     }
-    if (!rs->Update()) RaiseError(3001, db->LastError(), kRowsSource);
-    if (!db->CommitTrans()) RaiseError(3001, db->LastError(), kRowsSource);
+    if (!rs->Update()) RaiseError(VbErr::AdoBadArgument, db->LastError(), kRowsSource);
+    trans.CommitOrRaise(kRowsSource);
   }, QStringLiteral("strTablName:=") + strTable);
-  if (!stored) {
-    db->RollbackTrans();
-    return 0;
-  }
+  if (!stored) return 0;
 
   const int fixed = grid->FixedRows();
   const int height = RowsNotedHeight(grid);
@@ -285,7 +350,8 @@ bool GridDelSelRows(FlexGrid* grid, const QString& strTitle, qint32 lCol) {
 namespace gridrows_detail {
 
 // The common loop of the two deletions. deleteOne runs the statements of one record inside its
-// own transaction and raises on failure; the row is removed only after the commit.
+// own transaction and raises on failure; the row is removed only after the commit. A refused
+// system row stops the loop there: rows handled before stay deleted, nothing is renumbered.
 template <class F>
 void RowsDeleteConfirmed(FlexGrid* grid, DataLink* db, const QString& strTable, bool bDelSys,
                          const QString& proc, F&& deleteOne, bool bRefreshTotal) {
@@ -296,26 +362,24 @@ void RowsDeleteConfirmed(FlexGrid* grid, DataLink* db, const QString& strTable, 
   const int colId = grid->ColIndex(QStringLiteral("ID"));
   bool refused = false;
   const bool ran = ErrorTrap(kRowsSource, proc, [&] {
-    if (colId < 0) RaiseError(3265, QStringLiteral("Item not found: ID"), kRowsSource);
+    if (colId < 0) RaiseError(VbErr::ItemNotFound, QStringLiteral("Item not found: ID"), kRowsSource);
     for (int i = rows.size() - 1; i >= 0; --i) {
       const int row = rows[i];
-      // A system row stays; the other rows are still deleted and the order still renumbered.
       if (!bDelSys && RowsIsSysRow(grid, row, colSys)) {
         refused = true;
-        continue;
+        return;
       }
-      if (!db->BeginTrans()) RaiseError(3001, db->LastError(), kRowsSource);
-      try {
-        deleteOne(row, colId);
-        if (!db->CommitTrans()) RaiseError(3001, db->LastError(), kRowsSource);
-      } catch (...) {
-        db->RollbackTrans();
-        throw;
-      }
+      TransScope trans(db);
+      trans.RaiseIfNotActive(kRowsSource);
+      deleteOne(row, colId);
+      trans.CommitOrRaise(kRowsSource);
       grid->RemoveItem(row);
     }
   }, QStringLiteral("strTablName:=") + strTable);
-  if (refused) MsgBox(QStringLiteral("不能删除系统初始化数据！"), vbExclamation);
+  if (refused) {
+    MsgBox(QStringLiteral("不能删除系统初始化数据！"), vbExclamation);
+    return;
+  }
   if (!ran) return;
   if (bRefreshTotal) ResumeNext([&] { RefreshGridTotalRow(grid); });
   qint32 start = 0, end = 0;
@@ -351,7 +415,7 @@ void GridDelFromDBEx(FlexGrid* grid, DataLink* db, const QString& strTable,
                       [&](int row, int colId) {
                         bool ok = true;
                         const qint32 id = RowsIdOfText(grid->TextMatrix(row, colId), &ok);
-                        if (!ok) RaiseError(13, QStringLiteral("Type mismatch"), kRowsSource);
+                        if (!ok) RaiseError(VbErr::TypeMismatch, QStringLiteral("Type mismatch"), kRowsSource);
                         RowsExecOrRaise(db, QStringLiteral("Delete From ") + RowsTableName(strTable) +
                                             QStringLiteral(" Where ID =") + QString::number(id));
                         RowsExecOrRaise(db, QStringLiteral("Delete From ") + RowsTableName(strChildTable) +
@@ -395,11 +459,11 @@ void RefreshGridRowByRs(FlexGrid* grid, Recordset* rs, qint32 lRow) {
     for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
       const QString key = grid->ColKey(c);
       if (key.isEmpty()) continue;
-      ResumeNext(SkipErrors{381, 3265}, [&] { if (rs->Fields(key)) cols << c; });
+      ResumeNext(SkipErrors{VbErr::BadIndex, VbErr::ItemNotFound}, [&] { if (rs->Fields(key)) cols << c; });
     }
     if (rs->RecordCount() == 0 || rs->Eof() || rs->Bof()) return;
     for (int c : cols) {
-      ResumeNext(SkipErrors{381, 3265}, [&] {
+      ResumeNext(SkipErrors{VbErr::BadIndex, VbErr::ItemNotFound}, [&] {
         const QVariant v = rs->Value(grid->ColKey(c));
         QString text;
         if (grid->ColDataType(c) == flexDTBoolean)
@@ -418,33 +482,29 @@ bool UpdateOrderByField(FlexGrid* grid, const QString& strTable, const QString& 
   bool result = false;
   ErrorTrap(kRowsSource, QStringLiteral("UpdateOrderByField"), [&] {
     const int colId = grid->ColIndex(QStringLiteral("ID"));
-    if (colId < 0) RaiseError(3265, QStringLiteral("Item not found: ID"), kRowsSource);
+    if (colId < 0) RaiseError(VbErr::ItemNotFound, QStringLiteral("Item not found: ID"), kRowsSource);
     QStringList ids;
     for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
       bool ok = true;
       const qint32 id = RowsIdOfText(grid->TextMatrix(r, colId), &ok);
-      if (!ok) RaiseError(13, QStringLiteral("Type mismatch"), kRowsSource);
+      if (!ok) RaiseError(VbErr::TypeMismatch, QStringLiteral("Type mismatch"), kRowsSource);
       ids << QString::number(id);
     }
     RecordsetPtr rs = db->OpenRs(QStringLiteral("Select * From ") + RowsTableName(strTable) +
                                  QStringLiteral(" Where ID In (") + ids.join(QLatin1Char(',')) +
                                  QStringLiteral(")  Order By ") + strField);
-    if (!rs) RaiseError(3001, db->LastError(), kRowsSource);
-    if (!db->BeginTrans()) RaiseError(3001, db->LastError(), kRowsSource);
-    try {
-      qint32 counter = 0;
-      while (!rs->Eof()) {
-        ++counter;
-        RowsExecOrRaise(db, QStringLiteral("Update ") + RowsTableName(strTable) + QStringLiteral(" Set OrderNo= ") +
-                            QString::number(counter) + QStringLiteral(" Where ID=") +
-                            QString::number(vb::CLng(vb::Val(rs->Value(QStringLiteral("ID"))))));
-        rs->MoveNext();
-      }
-      if (!db->CommitTrans()) RaiseError(3001, db->LastError(), kRowsSource);
-    } catch (...) {
-      db->RollbackTrans();
-      throw;
+    if (!rs) RaiseError(VbErr::AdoBadArgument, db->LastError(), kRowsSource);
+    TransScope trans(db);
+    trans.RaiseIfNotActive(kRowsSource);
+    qint32 counter = 0;
+    while (!rs->Eof()) {
+      ++counter;
+      RowsExecOrRaise(db, QStringLiteral("Update ") + RowsTableName(strTable) + QStringLiteral(" Set OrderNo= ") +
+                          QString::number(counter) + QStringLiteral(" Where ID=") +
+                          QString::number(vb::CLng(vb::Val(rs->Value(QStringLiteral("ID"))))));
+      rs->MoveNext();
     }
+    trans.CommitOrRaise(kRowsSource);
     result = true;
   });
   return result;
@@ -455,6 +515,8 @@ void ProcGridMove(FlexGrid* grid, qint32 lMoveType, bool bSave, DataLink* db,
   if (!grid) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   grid->SetRedraw(false);
+  bool storeFailed = false;
+  QString storeError;
   ErrorTrap(kRowsSource, QStringLiteral("ProcGridMove"), [&] {
     const int first = grid->FixedRows();
     const int r = grid->Row();
@@ -462,7 +524,7 @@ void ProcGridMove(FlexGrid* grid, qint32 lMoveType, bool bSave, DataLink* db,
     bool moved = false;
     if (lMoveType >= flexNMUp && lMoveType <= flexNMLast) {
       FlexNode node = grid->GetNode(r);
-      if (node.IsNull()) RaiseError(91, QStringLiteral("The row is not a node"), kRowsSource);
+      if (node.IsNull()) RaiseError(VbErr::ObjectNotSet, QStringLiteral("The row is not a node"), kRowsSource);
       // Rows the node carries along: those below it up to the next node of its level or above.
       int size = 1;
       while (r + size < grid->Rows() &&
@@ -494,90 +556,65 @@ void ProcGridMove(FlexGrid* grid, qint32 lMoveType, bool bSave, DataLink* db,
         to = std::max(to, std::max(r, node.Row()) + size - 1);
         from = std::min(from, node.Row());
         QString table = strTable;
-        RefreshOrderNo(grid, from, to, bSave, db, table);
+        if (!RowsRefreshOrderNo(grid, from, to, bSave, db, table, &storeError)) {
+          storeFailed = bSave;
+          // The table keeps the old order, so the grid goes back to it: the node returns to
+          // its place among its siblings.
+          while (node.Row() < r && node.Move(flexNMDown)) {}
+          while (node.Row() > r && node.Move(flexNMUp)) {}
+          grid->Select(r, std::max(grid->Col(), 0));
+        }
       }
     }
     if (grid->SelectedRows() > 0) grid->SetRow(grid->SelectedRow(0));
   }, QStringLiteral("MoveType = ") + QString::number(lMoveType));
   grid->SetRedraw(true);
   QApplication::restoreOverrideCursor();
+  if (storeFailed) RowsTellOrderNotStored(storeError);
 }
 
 bool RefreshOrderNo(FlexGrid* grid, qint32& lStart, qint32& lEnd, bool bSave, DataLink* db,
                     QString& strTable) {
-  if (!grid) return false;
-  frmMain::SetProgressOn(QStringLiteral("正在更新 序号"));
-  bool inTrans = false;
-  const bool ok = ErrorTrap(kRowsSource, QStringLiteral("RefreshOrderNo"), [&] {
-    if (strTable.isEmpty()) strTable = grid->Cell(flexcpData, 1, 1).toString();
-    if (lStart == 0) lStart = grid->FixedRows();
-    if (lEnd == 0) lEnd = grid->Rows() - 1;
-    if (bSave) {
-      if (!db) RaiseError(91, QStringLiteral("No database"), kRowsSource);
-      if (!db->BeginTrans()) RaiseError(3001, db->LastError(), kRowsSource);
-      inTrans = true;
-    }
-    const int colId = grid->ColIndex(QStringLiteral("ID"));
-    const int span = (lEnd == lStart) ? 1 : (lEnd - lStart);
-    int done = 0;
-    for (int row = lStart; row <= lEnd; ++row) {
-      grid->SetTextMatrix(row, 0, QString::number(row));
-      if (bSave) {
-        qint32 id = 0;
-        // A bill line keeps its order in its line object too, which is what the bill stores later.
-        if (clsMtlPtr mtl = mdlMtl::MtlOfRowData(grid->RowData(row))) {
-          mtl->OrderNo = row;
-          id = mtl->ID;
-        } else {
-          id = vb::CLng(vb::Val(grid->RowData(row)));
-          if (id == 0 && colId > 0) id = vb::CLng(vb::Val(grid->TextMatrix(row, colId)));
-        }
-        // Sub-total and total rows carry no record.
-        if (id != 0)
-          RowsExecOrRaise(db, QStringLiteral("Update ") + RowsTableName(strTable) + QStringLiteral(" Set OrderNo=") +
-                              QString::number(row) + QStringLiteral(" where id=") + QString::number(id));
-      }
-      ++done;
-      frmMain::SetProgressValue(static_cast<int>(std::lround(done * 100.0 / span)));
-    }
-    if (inTrans) {
-      inTrans = false;
-      if (!db->CommitTrans()) RaiseError(3001, db->LastError(), kRowsSource);
-    }
-  }, strTable);
-  if (inTrans) db->RollbackTrans();
-  frmMain::SetProgressOff();
-  return ok;
+  return RowsRefreshOrderNo(grid, lStart, lEnd, bSave, db, strTable, nullptr);
 }
 
 bool GridGotoPos(FlexGrid* grid, const QString& strPos, DataLink* db, const QString& strTable) {
   if (!grid || !db) return false;
-  bool inTrans = false;
-  bool progress = false;
-  const bool ok = ErrorTrap(kRowsSource, QStringLiteral("GridGotoPos"), [&] {
+  int movedFrom = -1, movedTo = -1;
+  CaughtError err;
+  const bool ok = TryRun([&] {
     const int colId = grid->ColIndex(QStringLiteral("ID"));
     const int colOrder = grid->ColIndex(QStringLiteral("OrderNo"));
-    if (colId < 0 || colOrder < 0) RaiseError(3265, QStringLiteral("Item not found"), kRowsSource);
-    RowsMoveToPos(grid, strPos);
-    frmMain::SetProgressOn(QStringLiteral("正在进行新的排序，请稍后！"));
-    progress = true;
-    if (!db->BeginTrans()) RaiseError(3001, db->LastError(), kRowsSource);
-    inTrans = true;
+    if (colId < 0 || colOrder < 0) RaiseError(VbErr::ItemNotFound, QStringLiteral("Item not found"), kRowsSource);
+    movedFrom = grid->Row();
+    movedTo = RowsMoveToPos(grid, strPos);
+    ProgressScope progress(QStringLiteral("正在进行新的排序，请稍后！"));
+    TransScope trans(db);
+    trans.RaiseIfNotActive(kRowsSource);
     for (int i = grid->FixedRows(); i < grid->Rows(); ++i) {
       bool idOk = true;
       const qint32 id = RowsIdOfText(grid->TextMatrix(i, colId), &idOk);
-      if (!idOk) RaiseError(13, QStringLiteral("Type mismatch"), kRowsSource);
-      grid->SetTextMatrix(i, colOrder, QString::number(i));
+      if (!idOk) RaiseError(VbErr::TypeMismatch, QStringLiteral("Type mismatch"), kRowsSource);
       RowsExecOrRaise(db, QStringLiteral("Update ") + RowsTableName(strTable) + QStringLiteral(" Set OrderNo=") +
                           QString::number(i) + QStringLiteral(" Where ID=") + QString::number(id) +
                           QLatin1Char(' '));
     }
-    inTrans = false;
-    if (!db->CommitTrans()) RaiseError(3001, db->LastError(), kRowsSource);
-  });
-  if (inTrans) db->RollbackTrans();
-  if (progress) frmMain::SetProgressOff();
-  return ok;
+    trans.CommitOrRaise(kRowsSource);
+    // Stored: the OrderNo cells now show what the table holds.
+    for (int i = grid->FixedRows(); i < grid->Rows(); ++i) grid->SetTextMatrix(i, colOrder, QString::number(i));
+  }, &err);
+  if (ok) return true;
+  LogTrappedError(kRowsSource, QStringLiteral("GridGotoPos"), QString(), err.number, err.description);
+  // The table kept its order: the row goes back to where it was.
+  if (movedTo >= 0) {
+    ResumeNext([&] {
+      if (movedTo != movedFrom) grid->SetRowPosition(movedTo, movedFrom);
+      grid->SetRow(movedFrom);
+      grid->ShowCell(movedFrom, std::max(grid->Col(), 0));
+    });
+  }
+  RowsTellOrderNotStored(err.description);
+  return false;
 }
 
 bool GridGotoPosLocal(FlexGrid* grid, const QString& strPos) {

@@ -3,6 +3,8 @@
 // grid's order and the table's OrderNo in step. Row model as in mdlGridEx.h: column 0 holds row
 // numbers, data columns are found by key, the record ID stands in the column keyed "ID".
 #include <QList>
+#include <QPair>
+#include <QVariant>
 #include <QString>
 #include <QtGlobal>
 
@@ -24,6 +26,9 @@ qint32 AddGridTreeRow(FlexGrid* grid, qint32 lRelation, qint32 lRow = 0);
 // (then no row is added).
 qint32 GridAddToDB(FlexGrid* grid, qint32 lRelation, DataLink* db, const QString& strTable,
                    const QString& strField, const QVariant& vValue, qint32 lRow = 0);
+// As GridAddToDB with any number of (field, value) pairs set on the new record.
+qint32 GridAddToDBFields(FlexGrid* grid, qint32 lRelation, DataLink* db, const QString& strTable,
+                         const QList<QPair<QString, QVariant>>& fields, qint32 lRow = 0);
 
 // The shared delete question. strTitle in: heading (empty: the standard one); out: the listed
 // rows. True on Yes; lstRows then holds the selected rows in selection order.
@@ -32,9 +37,10 @@ bool ShowDelMsg(FlexGrid* grid, QString& strTitle, QList<qint32>& lstRows);
 // Removes the selected rows (with their outline children) from the grid only, after asking.
 bool GridDelSelRows(FlexGrid* grid, const QString& strTitle = {}, qint32 lCol = 0);
 
-// Deletes the selected rows' records and rows after asking, then renumbers the order. A row
-// whose DELETE fails stays in the grid; a refused system row is skipped (with one warning) and
-// the remaining rows are still deleted and renumbered.
+// Deletes the selected rows' records and rows after asking (from the last selected to the
+// first), then renumbers the order. A row whose DELETE fails stays in the grid and ends the
+// deletion; a system row (unless bDelSys) ends it with a warning. Either way rows handled before
+// stay deleted and nothing is renumbered.
 void GridDelFromDB(FlexGrid* grid, DataLink* db, const QString& strTable, bool bDelSys = false,
                    bool bRefreshTotal = false, qint32 lGridType = 0);
 
@@ -62,19 +68,23 @@ void RefreshGridRowByRs(FlexGrid* grid, Recordset* rs, qint32 lRow);
 // field. True only when all were renumbered (in one transaction on gSys.DB).
 bool UpdateOrderByField(FlexGrid* grid, const QString& strTable, const QString& strField);
 
-// Moves the current row's node: 2 up, 3 down, 4 top, 5 bottom; renumbers the rows that moved.
+// Moves the current row's node: 2 up, 3 down, 4 top, 5 bottom; renumbers the rows that moved
+// (with bSave also their OrderNo). When the new order cannot be stored the node goes back to its
+// place and the user is told.
 void ProcGridMove(FlexGrid* grid, qint32 lMoveType, bool bSave, DataLink* db,
                   const QString& strTable);
 
 // Writes each row's index into column 0 and, with bSave, into OrderNo of its record. 0 rows and
 // an empty table name take the defaults, which are written back. Rows without a record ID
 // (sub-total and total rows) are numbered but not written. All rows are written in one
-// transaction: a failure leaves the stored order as it was. True when it ran through.
+// transaction: a failure (logged) leaves the stored order, column 0 and the rows' line objects
+// as they were. True when it ran through.
 bool RefreshOrderNo(FlexGrid* grid, qint32& lStart, qint32& lEnd, bool bSave, DataLink* db,
                     QString& strTable);
 
 // Moves the current row to "first"/"top", "pre"/"up", "next"/"down", "last"/"bottom" and stores
-// the order of every data row (one transaction). True after the order was stored.
+// the order of every data row (one transaction). True after the order was stored; otherwise the
+// row goes back to its place and the user is told.
 bool GridGotoPos(FlexGrid* grid, const QString& strPos, DataLink* db, const QString& strTable);
 
 // As GridGotoPos without storing; column 0 is renumbered.

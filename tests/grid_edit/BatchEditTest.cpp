@@ -176,6 +176,19 @@ TEST_F(BatchEditTest, CancelAndBadNamesChangeNothing) {
   EXPECT_EQ(grid.TextMatrix(1, 2), "N1");
 }
 
+TEST_F(BatchEditTest, ATableWhoseFieldsCannotBeReadIsReported) {
+  selectRows({1, 2});
+  answerBatch("Name", "新名");
+  modal.answer("无法读取表[T_Gone]的字段类型，没有修改任何数据！", vbOK, ModalDriver::Contains);
+  mdlGridEx::GridBatchEdit(&grid, "T_Gone", "");
+  EXPECT_EQ(grid.TextMatrix(1, 2), "N1");
+  EXPECT_EQ(grid.TextMatrix(2, 2), "N2");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].procedure, "GridBatchEdit");
+  EXPECT_EQ(errors[0].context, "Select * From T_Gone Where 1=-1");
+  EXPECT_TRUE(modal.shown().back().text.contains("T_Gone"));
+}
+
 TEST_F(BatchEditTest, LineGridVariantChangesCellsAndGoodsLines) {
   std::vector<clsMtlPtr> lines;
   for (int r = 1; r <= 4; ++r) {

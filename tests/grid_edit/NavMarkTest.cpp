@@ -176,6 +176,16 @@ TEST_F(MarkTest, ClearingUnmarksTheWholeTableButNotFromAnEmptyGrid) {
   mdlGridEx::GridClearMarks(&grid, gSys.DB.get(), "");
   EXPECT_EQ(storedColumn("T_Mark", "MarkF"), QStringList({"0", "0", "0", "0"}));  // record 4 too
   EXPECT_EQ(pictures(), QList<bool>({false, false, false}));
+
+  // A table that refuses the update keeps its marks, and the grid keeps showing them.
+  dataExec("Update T_Mark Set MarkF = 1 Where ID = 2");
+  dataExec("Create Trigger trNoClear Before Update On T_Mark Begin Select Raise(Abort, 'locked'); End");
+  mdlGridEx::SetGridRowMark(&grid, 2, 1);
+  mdlGridEx::GridClearMarks(&grid, gSys.DB.get(), "T_Mark");
+  EXPECT_EQ(storedColumn("T_Mark", "MarkF"), QStringList({"0", "1", "0", "0"}));
+  EXPECT_EQ(pictures(), QList<bool>({false, true, false}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].procedure, "GridClearMarks");
 }
 
 TEST_F(MarkTest, GoingToMarksLooksAtThePictures) {

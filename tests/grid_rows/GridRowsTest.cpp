@@ -192,15 +192,16 @@ TEST_F(GridRowsTest, DelFromDbOnATableWithoutOrderNumbersRenumbersTheGridOnly) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(GridRowsTest, DelFromDbSkipsSystemRowsButStillDeletesAndRenumbers) {
-  // IsSys texts: true, empty (must not raise), false.
+TEST_F(GridRowsTest, DelFromDbStopsAtASystemRowWithoutRenumbering) {
+  // IsSys texts: true, empty (must not raise), false. Rows go from the last selected up.
   load({"sys", "a", "b", "c"}, {"True", "", "0", ""});
   grid.Select(1, 1, 3, 1);
   modal.answer("是否删除下列行", vbYes, ModalDriver::Contains);
   modal.answer("不能删除系统初始化数据！", vbOK);
   GridDelFromDB(&grid, db, "T_Row");
   EXPECT_EQ(names(), QStringList({"sys", "c"}));
-  EXPECT_EQ(stored(), QStringList({"sys:1", "c:2"}));
+  EXPECT_EQ(stored(), QStringList({"sys:1", "c:4"}));
+  EXPECT_EQ(grid.TextMatrix(2, 0), "4");
   EXPECT_TRUE(errors.empty());
 
   // With system rows allowed nothing is refused.
@@ -390,6 +391,43 @@ TEST_F(GridRowsTest, ProcGridMoveRenumbersTheRowsANodeCarries) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A table that refuses the new order: the grid goes back to the order the table holds, and the
+// user is told.
+TEST_F(GridRowsTest, MovesThatCannotBeStoredPutTheRowsBack) {
+  load({"a", "b", "c", "d"});
+  exec("Create Trigger trNoOrder Before Update Of OrderNo On T_Row When new.ID = 2 "
+       "Begin Select Raise(Abort, 'locked'); End");
+  struct Case {
+    int row, move;
+  };
+  // Every move below passes row "b" (ID 2), whose store fails.
+  for (const Case& c : std::vector<Case>{{3, flexNMUp}, {2, flexNMDown}, {4, flexNMFirst}, {1, flexNMLast}}) {
+    grid.SetRow(c.row);
+    modal.answer("新的排序没有保存，表格已恢复原来的顺序", vbOK, ModalDriver::Contains);
+    ProcGridMove(&grid, c.move, true, db, "T_Row");
+    EXPECT_EQ(names(), QStringList({"a", "b", "c", "d"})) << "row " << c.row << " move " << c.move;
+    EXPECT_EQ(stored(), QStringList({"a:1", "b:2", "c:3", "d:4"}));
+    EXPECT_EQ(grid.Row(), c.row);
+    EXPECT_EQ(grid.TextMatrix(c.row, 0), QString::number(c.row));
+    EXPECT_TRUE(grid.Redraw());
+  }
+  EXPECT_EQ(errors.size(), 4u);
+
+  grid.SetRow(4);
+  modal.answer("新的排序没有保存，表格已恢复原来的顺序", vbOK, ModalDriver::Contains);
+  EXPECT_FALSE(GridGotoPos(&grid, "first", db, "T_Row"));
+  EXPECT_EQ(names(), QStringList({"a", "b", "c", "d"}));
+  EXPECT_EQ(stored(), QStringList({"a:1", "b:2", "c:3", "d:4"}));
+  EXPECT_EQ(grid.Row(), 4);
+  EXPECT_EQ(grid.TextMatrix(4, 4), "4");  // the OrderNo cells keep what the table holds
+
+  // A move that does not touch row "b" is stored as usual.
+  grid.SetRow(4);
+  ProcGridMove(&grid, flexNMUp, true, db, "T_Row");
+  EXPECT_EQ(names(), QStringList({"a", "b", "d", "c"}));
+  EXPECT_EQ(stored(), QStringList({"a:1", "b:2", "c:4", "d:3"}));
+}
+
 TEST_F(GridRowsTest, GotoPosStoresAllRowsAndLocalOnlyNumbers) {
   load({"a", "b", "c"});
   grid.SetRow(3);
@@ -404,12 +442,14 @@ TEST_F(GridRowsTest, GotoPosStoresAllRowsAndLocalOnlyNumbers) {
   EXPECT_TRUE(GridGotoPos(&grid, "pre", db, "T_Row"));
   EXPECT_EQ(stored(), QStringList({"a:2", "b:3", "c:1"}));
 
-  // A row without an ID fails the whole store: nothing half-written.
+  // A row without an ID fails the whole store: nothing half-written, and the user is told.
   exec("Update T_Row Set OrderNo = 0");
   grid.AddItem("\t\t合计：");
+  modal.answer("新的排序没有保存", vbOK, ModalDriver::Contains);
   EXPECT_FALSE(GridGotoPos(&grid, "xyz", db, "T_Row"));
   EXPECT_EQ(stored(), QStringList({"a:0", "b:0", "c:0"}));
   grid.RemoveItem(4);
+  errors.clear();
 
   grid.SetRow(1);
   EXPECT_TRUE(GridGotoPosLocal(&grid, "bottom"));

@@ -87,59 +87,75 @@ TEST_F(GridSetTest, ApplyWritesEditedRowsAndRebuildsTheCallerGrid) {
   EXPECT_EQ(dlg->result(), 0);  // Apply keeps the dialog open
 }
 
-TEST_F(GridSetTest, CancelLeavesTheDefinitionAsItWas) {
-  const QStringList before = snapshot();
+TEST_F(GridSetTest, RowChangesAreStoredAtOnceAndCancelDropsOnlyCellEdits) {
+  const QStringList listBefore = rows(*gDbSys, "Select * From GridList Where GridType=901");
   auto dlg = open();
-  dlg->grdCols->Select(rowOf(*dlg, "Name"), 1);
-  dlg->InsertGridDispRow();
-  edit(*dlg, dlg->grdCols->Row(), "Key", "Extra");
-  dlg->grdCols->Select(rowOf(*dlg, "Memo"), 1);
+  FlexGrid* g = dlg->grdCols;
+  // Add: stored at once after the current row, with the values a new column starts with.
+  g->Select(rowOf(*dlg, "Name"), 1);
+  dlg->tbrTop_ButtonClick("Add");
+  const int added = g->Row();
+  EXPECT_EQ(added, rowOf(*dlg, "Name") + 1);
+  const QString newId = g->TextMatrix(added, g->ColIndex("ID"));
+  EXPECT_EQ(rows(*gDbSys, "Select [Key], Width, Alignment, GridType, OrderNo From GridDisp Where ID=" + newId),
+            QStringList{"|1000|1|901|4"});
+  EXPECT_EQ(g->RowData(added).toString(), newId);
+  bool shown = true;
+  EXPECT_FALSE(vb::CBool(g->TextMatrix(added, g->ColIndex("IsShow")), &shown));  // starts as not shown
+  EXPECT_FALSE(dlg->IsChangeGrid);
+
+  // Delete: the record goes and the others are renumbered.
+  g->Select(rowOf(*dlg, "Memo"), 1);
   modal.answer(kDeleteQuestion, vbYes, ModalDriver::Contains);
   dlg->tbrTop_ButtonClick("Delete");
-  dlg->grdCols->Select(rowOf(*dlg, "Amount"), 1);
-  dlg->tbrTop_ButtonClick("Up");
-  edit(*dlg, rowOf(*dlg, "Code"), "Caption", "改");
-  dlg->txtRowHeigh->setText("500");
-  EXPECT_EQ(keys(*dlg), (QStringList{"ID", "Code", "Name", "Amount", "Extra"}));
-  EXPECT_EQ(snapshot(), before);  // nothing is written before apply
+  EXPECT_EQ(rows(*gDbSys, "Select Count(*) From GridDisp Where ID=9005"), QStringList{"0"});
 
+  // Move: written at once.
+  g->Select(rowOf(*dlg, "Amount"), 1);
+  dlg->tbrTop_ButtonClick("Up");
+  EXPECT_EQ(keys(*dlg), (QStringList{"ID", "Code", "Name", "Amount", ""}));
+  EXPECT_EQ(rows(*gDbSys, "Select ID, OrderNo From GridDisp Where GridType=901 Order By OrderNo"),
+            (QStringList{"9001|1", "9002|2", "9003|3", "9004|4", newId + "|5"}));
+  EXPECT_FALSE(dlg->IsChangeGrid);
+
+  // Cell edits and options wait for apply: cancel drops them, the row changes stay.
+  ASSERT_TRUE(edit(*dlg, rowOf(*dlg, "Code"), "Caption", "改"));
+  dlg->txtRowHeigh->setText("500");
   dlg->ToolButton("Cancel")->trigger();
   EXPECT_EQ(dlg->result(), int(QDialog::Rejected));
-  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(rows(*gDbSys, "Select Caption From GridDisp Where ID=9002"), QStringList{"编码"});
+  EXPECT_EQ(rows(*gDbSys, "Select * From GridList Where GridType=901"), listBefore);
+  EXPECT_EQ(rows(*gDbSys, "Select Count(*) From GridDisp Where GridType=901"), QStringList{"5"});
+  EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(GridSetTest, AddedAndDeletedRowsAreStoredOnApply) {
+TEST_F(GridSetTest, AnAddedRowIsWrittenLikeTheOthersOnApply) {
   auto dlg = open();
   dlg->grdCols->Select(rowOf(*dlg, "Code"), 1);
   dlg->tbrTop_ButtonClick("Add");
   const int added = dlg->grdCols->Row();
-  EXPECT_EQ(added, rowOf(*dlg, "Code") + 1);
   ASSERT_TRUE(edit(*dlg, added, "Key", "Name2"));
   ASSERT_TRUE(edit(*dlg, added, "Caption", "别名"));
-  dlg->grdCols->Select(rowOf(*dlg, "Memo"), 1);
-  modal.answer(kDeleteQuestion, vbYes, ModalDriver::Contains);
-  dlg->tbrTop_ButtonClick("Delete");
-  EXPECT_EQ(dlg->PendingDeletes(), QList<qint32>{9005});
-  EXPECT_EQ(rows(*gDbSys, "Select Count(*) From GridDisp Where GridType=901"), QStringList{"5"});
 
-  modal.answer(missingNotice("Name2"), vbOK);
+  modal.answer(missingNotice("Name2,Memo"), vbOK);
   ASSERT_TRUE(dlg->ApplyGridSetting());
-  // The new row is stored after Code, not shown until the user ticks it; Memo is gone.
+  // Stored after Code, not shown until the user ticks it; no second record for it.
   EXPECT_EQ(stored(), (QStringList{"ID:编号:1000:0:1", "Code:编码:1000:0:2", "Name2:别名:1000:1:3",
-                                   "Name:名称:1000:0:4", "Amount:金额:1000:0:5"}));
-  const QStringList newRow =
-      rows(*gDbSys, "Select ID, Alignment, GridType From GridDisp Where [Key]='Name2'");
-  ASSERT_EQ(newRow.size(), 1);
-  const QString newId = newRow[0].section('|', 0, 0);
-  EXPECT_GT(newId.toInt(), 0);
-  EXPECT_EQ(newRow[0].section('|', 1), QStringLiteral("1|901"));
-  EXPECT_EQ(dlg->grdCols->TextMatrix(added, dlg->grdCols->ColIndex("ID")), newId);
-  EXPECT_TRUE(dlg->PendingDeletes().isEmpty());
+                                   "Name:名称:1000:0:4", "Amount:金额:1000:0:5", "Memo:备注:1000:0:6"}));
+  EXPECT_EQ(rows(*gDbSys, "Select Count(*) From GridDisp Where GridType=901"), QStringList{"6"});
+}
 
-  // A second apply updates the now stored row instead of adding it again.
-  modal.answer(missingNotice("Name2"), vbOK);
-  ASSERT_TRUE(dlg->ApplyGridSetting());
-  EXPECT_EQ(rows(*gDbSys, "Select Count(*) From GridDisp Where GridType=901"), QStringList{"5"});
+TEST_F(GridSetTest, AMoveThatCannotBeStoredPutsTheRowsBack) {
+  exec(*gDbSys, "CREATE TRIGGER gs_no_order BEFORE UPDATE OF OrderNo ON GridDisp WHEN NEW.ID = 9003 "
+                "BEGIN SELECT RAISE(ABORT, 'order refused'); END");
+  auto dlg = open();
+  dlg->grdCols->Select(rowOf(*dlg, "Amount"), 1);
+  modal.answer(QStringLiteral("新的排序没有保存，表格已恢复原来的顺序"), vbOK, ModalDriver::Contains);
+  dlg->tbrTop_ButtonClick("Up");
+  EXPECT_EQ(keys(*dlg), (QStringList{"ID", "Code", "Name", "Amount", "Memo"}));
+  EXPECT_EQ(stored(), (QStringList{"ID:编号:1000:0:1", "Code:编码:1000:0:2", "Name:名称:1000:0:3",
+                                   "Amount:金额:1000:0:4", "Memo:备注:1000:0:5"}));
+  EXPECT_TRUE(lastShown().text.contains(QStringLiteral("order refused")));
 }
 
 TEST_F(GridSetTest, DeleteRefusesWhenAnySelectedRowIsASystemColumn) {

@@ -14,7 +14,7 @@ bool HasColumn(DataLink& db, const QString& table, const QString& column) {
   return rs && rs->HasField(column);
 }
 
-TEST_F(GridSetTest, AddsAndDropsDataTableColumnsAndClearsTheMissingMark) {
+TEST_F(GridSetTest, AddsAndDropsDataTableColumnsAndKeepsTheMissingMark) {
   auto dlg = open();
   struct AddCase {
     const char* field;
@@ -35,10 +35,10 @@ TEST_F(GridSetTest, AddsAndDropsDataTableColumnsAndClearsTheMissingMark) {
   for (const char* col : {"Memo", "Qty", "Rate", "Born"}) EXPECT_TRUE(HasColumn(*gSys.DB, "T_GS", col)) << col;
   EXPECT_TRUE(HasColumn(*gSys.DB, "T_GS", "Code"));  // the refused names did nothing
 
-  // The new column is a field now: saving clears the mark Memo carried.
+  // The new column is a field now: no notice, but the mark Memo carried is only ever set.
   ASSERT_TRUE(edit(*dlg, rowOf(*dlg, "Memo"), "Caption", "说明"));
   ASSERT_TRUE(dlg->ApplyGridSetting());
-  EXPECT_EQ(rows(*gDbSys, "Select DBNotExist From GridDisp Where ID=9005"), QStringList{"0"});
+  EXPECT_EQ(rows(*gDbSys, "Select DBNotExist From GridDisp Where ID=9005"), QStringList{"1"});
 
   EXPECT_TRUE(dlg->RsFeildDelete("Memo", "T_GS"));
   EXPECT_FALSE(HasColumn(*gSys.DB, "T_GS", "Memo"));
@@ -47,7 +47,8 @@ TEST_F(GridSetTest, AddsAndDropsDataTableColumnsAndClearsTheMissingMark) {
   EXPECT_FALSE(dlg->RsFeildDelete("Code;x", "T_GS"));
   EXPECT_TRUE(HasColumn(*gSys.DB, "T_GS", "Code"));
 
-  // And is marked again at the next save, with the notice.
+  // A key that is no field is marked at the next save, with the notice.
+  exec(*gDbSys, "Update GridDisp Set DBNotExist=0 Where ID=9005");
   modal.answer(missingNotice("Memo"), vbOK);
   ASSERT_TRUE(dlg->ApplyGridSetting());
   EXPECT_EQ(rows(*gDbSys, "Select DBNotExist From GridDisp Where ID=9005"), QStringList{"1"});

@@ -162,6 +162,33 @@ TEST_F(StateColorTest, SaveWritesTableArraysAndOptionButNoEntryOutsideTheArrays)
   EXPECT_EQ(mdlColor::StateForeColors(5), 777);
   EXPECT_EQ(mdlColor::StateBackColors(5), 888);
   EXPECT_EQ(mdlReg::GetSettingValue(QStringLiteral("ObjBackColor9"), 0).toInt(), 4321);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(StateColorTest, AFailedColourWriteIsReportedAndLeavesThatEntryAsItWas) {
+  mdlColor::InitGridColorDispFromDB();
+  FlexGrid g;
+  layOut(g);
+  mdlColor::InitSetting(&g);  // rows: -1, 0, 9, 5
+  // Entry 5 refuses its second statement: its first must not stay written either.
+  exec(*gSys.DB, QStringLiteral("Create Trigger trNoBack Before Update Of BackColor On T_StateColor "
+                                "When new.ID = 5 Begin Select Raise(Abort, 'locked'); End"));
+  g.SetCell(flexcpForeColor, 4, 1, 777);
+  g.SetCell(flexcpBackColor, 4, 1, 888);
+  g.SetCell(flexcpForeColor, 2, 1, 1111);  // entry 0
+  g.SetCell(flexcpBackColor, 2, 1, 2222);
+
+  EXPECT_FALSE(mdlColor::SaveColor(&g));
+  EXPECT_EQ(rows(*gSys.DB, QStringLiteral("Select ID, ForeColor, BackColor From T_StateColor "
+                                          "Where ObjID=3 And ID In (0, 5) Order By ID")),
+            (QStringList{QStringLiteral("0|1111|2222"), QStringLiteral("5|51|52")}));
+  EXPECT_EQ(mdlColor::StateForeColors(5), 51);
+  EXPECT_EQ(mdlColor::StateBackColors(5), 52);
+  EXPECT_EQ(mdlColor::StateForeColors(0), 1111);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].procedure, QStringLiteral("SaveColor"));
+  EXPECT_TRUE(errors[0].description.contains(QStringLiteral("locked"))) << errors[0].description.toStdString();
+  EXPECT_TRUE(errors[0].context.contains(QStringLiteral("BackColor"))) << errors[0].context.toStdString();
 }
 
 TEST_F(StateColorTest, ResetTakesSysInfoColoursForEntriesZeroToTen) {
@@ -243,9 +270,8 @@ class GridRowColorTest : public StyleTest {
 };
 
 TEST_F(GridRowColorTest, PaintsRowsByTheirColourColumns) {
-  // "Missing" is not in the grid and "Kind" has no coloured entries: neither stops the others.
-  colourColumns(500, {QStringLiteral("Missing"), QStringLiteral("State"), QStringLiteral("Kind"),
-                      QStringLiteral("Grade")});
+  // "Kind" has no coloured entries: it paints nothing and the next column is still handled.
+  colourColumns(500, {QStringLiteral("State"), QStringLiteral("Kind"), QStringLiteral("Grade")});
   FlexGrid g;
   fill(g, {QStringLiteral("State"), QStringLiteral("Kind"), QStringLiteral("Grade")},
        {{"新", "", ""}, {"旧", "", ""}, {"新", "", "A"}, {"无", "", ""}});
@@ -258,6 +284,20 @@ TEST_F(GridRowColorTest, PaintsRowsByTheirColourColumns) {
   EXPECT_EQ(back(g, 4, 1), plain);           // no such entry
   EXPECT_EQ(back(g, 1, 0), g.Cell(flexcpBackColor, 1, 0));  // fixed column untouched
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(GridRowColorTest, AColourColumnTheGridLacksEndsThePainting) {
+  colourColumns(4251, {QStringLiteral("State"), QStringLiteral("Missing"), QStringLiteral("Grade")});
+  FlexGrid g;
+  fill(g, {QStringLiteral("State"), QStringLiteral("Grade"), QStringLiteral("FlagE")},
+       {{"新", "A", "1"}, {"新", "A", "0"}});
+  mdlGridEx::GridSetColor(&g, 4251);
+  // State painted; Grade, the executed green and the cost-view column not reached.
+  EXPECT_EQ(back(g, 1, 1).toInt(), 100);
+  EXPECT_EQ(back(g, 2, 2).toInt(), 100);
+  EXPECT_LT(g.ColIndex(QStringLiteral("opergcjd")), 0);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].procedure, QStringLiteral("GridSetColor"));
 }
 
 TEST_F(GridRowColorTest, ExecutedRowsOfCostGridsShowGreen) {
