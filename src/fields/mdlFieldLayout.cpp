@@ -199,7 +199,9 @@ void InitControls(ControlItems* ctrls, Recordset* rs) {
     qint32 prevRow = 0;
     // The raster row under construction: how far it pushes the next row down (its tallest
     // field, a picture counting one row as it may stand beside the following rows) and how
-    // many raster rows it takes. The first row counts only once a row number has changed.
+    // many raster rows it takes. Following only the row's last field would put the next row
+    // inside a taller field placed before it, and size the frame too short for it. The first
+    // row counts only once a row number has changed.
     qint64 rowAdvance = 0;
     qint32 rowUnits = 0;
     bool rowCounted = false;

@@ -28,14 +28,8 @@ class FieldEventsTest : public FieldPanelTest {
                         "(2, 4, 'V02', '华南机电', '6222-02', '建设银行'), "
                         "(3, 5, 'V03', '西北五金', '6222-03', '农业银行')"));
     // The vendors' code list (grid type 1001).
-    exec(QStringLiteral("Delete From GridDisp Where GridType=1001"), gDbSys.get());
-    exec(QStringLiteral("Delete From GridList Where GridType=1001"), gDbSys.get());
-    exec(QStringLiteral("Insert Into GridList (GridType, TblName, ChineseName, SoftID, FixRows) "
-                        "Values (1001, 'Pub_Vender', '供应商', 0, 1)"),
-         gDbSys.get());
-    exec(QStringLiteral("Insert Into GridDisp (GridType, [Key], Caption, Width, OrderNo) Values "
-                        "(1001, 'Code', '编号', 1200, 1), (1001, 'Name', '名称', 2000, 2)"),
-         gDbSys.get());
+    defineGridType(1001, QStringLiteral("Pub_Vender"), QStringLiteral("供应商"),
+                   QStringLiteral("(1001, 'Code', '编号', 1200, 1), (1001, 'Name', '名称', 2000, 2)"));
   }
 
   int focus(ControlItem* item, qint32 parm = 0) {

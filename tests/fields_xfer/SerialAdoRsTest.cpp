@@ -28,14 +28,8 @@ class SerialAdoRsTest : public FieldPanelTest {
         "Dept VARCHAR(50), Lines TEXT, ImgUrl VARCHAR(255), Sex VARCHAR(20), Education INT, "
         "ZZState VARCHAR(20), Remark TEXT, ObjName VARCHAR(50), PwdEx VARCHAR(50))"));
     // The grid fields' column layout (grid type 200).
-    exec(QStringLiteral("Delete From GridDisp Where GridType=200"), gDbSys.get());
-    exec(QStringLiteral("Delete From GridList Where GridType=200"), gDbSys.get());
-    exec(QStringLiteral("Insert Into GridList (GridType, TblName, ChineseName, SoftID, FixRows) "
-                        "Values (200, 'T', '明细', 0, 1)"),
-         gDbSys.get());
-    exec(QStringLiteral("Insert Into GridDisp (GridType, [Key], Caption, Width, OrderNo) Values "
-                        "(200, 'Item', '物品', 1200, 1), (200, 'Qty', '数量', 800, 2)"),
-         gDbSys.get());
+    defineGridType(200, QStringLiteral("T"), QStringLiteral("明细"),
+                   QStringLiteral("(200, 'Item', '物品', 1200, 1), (200, 'Qty', '数量', 800, 2)"));
   }
 
   // The full panel: every control type the transfer knows.
