@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "common/Twips.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItems.h"
@@ -600,7 +601,7 @@ bool ControlItem::handleKeyPress(QObject* watched, QKeyEvent* ke) {
       if (down.KeyCode == 0 || !parent_) return true;
     }
   }
-  const bool pickOnly = cmbBox && CmbStyle == 1;
+  const bool pickOnly = cmbBox && CmbStyle == kCmbStylePickOnly;
   const int code = CiKeyAsciiOf(ke);
   if (code == 0) {
     // A pick-only list takes no text through deleting or pasting either.
@@ -627,7 +628,7 @@ bool ControlItem::handleKeyPress(QObject* watched, QKeyEvent* ke) {
 // Text committed through an input method arrives without key events: each committed
 // character goes through KeyPress as a typed one would.
 bool ControlItem::handleInputMethod(QObject* watched, QInputMethodEvent* ie) {
-  const bool pickOnly = cmbBox && CmbStyle == 1;
+  const bool pickOnly = cmbBox && CmbStyle == kCmbStylePickOnly;
   const QString commit = ie->commitString();
   if (commit.isEmpty()) return pickOnly && !ie->preeditString().isEmpty();
   QString kept;

@@ -16,7 +16,6 @@
 #include <QString>
 #include <QVariant>
 
-#include "common/Twips.h"
 #include "fields/ControlTypes.h"
 
 class ControlItems;
@@ -187,7 +186,7 @@ class ControlItem : public QObject {
   QString FieldName;         // field code
   QString Caption;
   qint32 ControlType = 0;    // CtrlType
-  qint32 ControlTypeEx = 0;  // 2: a date field shown as a text box
+  qint32 ControlTypeEx = 0;  // kCtrlExDateAsText: a date field shown as a text box
   bool IsLoadList = false;   // its list has been filled
   qint32 DateType = 0;       // data code given at creation (0 text / 1 number; date format)
   qint32 NotNull = 0;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "common/Twips.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/ui/FlexGrid.h"

@@ -20,6 +20,10 @@ enum CtrlType : int {
 // ControlTypeEx of a date field that is shown as a plain text box.
 inline constexpr int kCtrlExDateAsText = 2;
 
+// CmbStyle of a combo field that takes only entries of its list (typed keys are swallowed);
+// any other value leaves it editable.
+inline constexpr int kCmbStylePickOnly = 1;
+
 // Layout styles of DBTblField.Style.
 enum FieldStyle : int {
   StyleText = 0,
