@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "common/Twips.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItems.h"
@@ -54,7 +55,6 @@ void SetForeColor(QWidget* w, const QColor& c) {
 }
 
 // ---- twips -------------------------------------------------------------------------------
-int TwipsToPx(int twips) { return int(std::lround(twips / double(kTwipsPerPixel))); }
 
 void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
   if (!w) return;
@@ -66,9 +66,9 @@ void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
   w->setProperty("twTop", top);
   w->setProperty("twWidth", width);
   w->setProperty("twHeight", height);
-  const int x = TwipsToPx(left), y = TwipsToPx(top);
-  w->setGeometry(x, y, std::max(0, TwipsToPx(left + width) - x),
-                 std::max(0, TwipsToPx(top + height) - y));
+  const int x = twips::ToPixels(left), y = twips::ToPixels(top);
+  w->setGeometry(x, y, std::max(0, twips::ToPixels(left + width) - x),
+                 std::max(0, twips::ToPixels(top + height) - y));
 }
 
 QRect TwipsGeometry(const QWidget* w) {
@@ -76,8 +76,8 @@ QRect TwipsGeometry(const QWidget* w) {
   const QVariant l = w->property("twLeft");
   if (!l.isValid()) {
     const QRect g = w->geometry();
-    return {g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel, g.width() * kTwipsPerPixel,
-            g.height() * kTwipsPerPixel};
+    return {twips::FromPixels(g.x()), twips::FromPixels(g.y()), twips::FromPixels(g.width()),
+            twips::FromPixels(g.height())};
   }
   return {l.toInt(), w->property("twTop").toInt(), w->property("twWidth").toInt(),
           w->property("twHeight").toInt()};
@@ -171,12 +171,12 @@ FieldComboBox::FieldComboBox(QWidget* parent) : QComboBox(parent) {
 void FieldComboBox::AddItem(const QString& text, qint32 itemData) { addItem(text, itemData); }
 
 qint32 FieldComboBox::ItemData(int index) const {
-  if (index < 0 || index >= count()) RaiseError(381, QStringLiteral("无效的属性数组索引"));
+  if (index < 0 || index >= count()) RaiseError(VbErr::BadIndex, QStringLiteral("无效的属性数组索引"));
   return itemData(index).toInt();
 }
 
 void FieldComboBox::SetItemData(int index, qint32 value) {
-  if (index < 0 || index >= count()) RaiseError(381, QStringLiteral("无效的属性数组索引"));
+  if (index < 0 || index >= count()) RaiseError(VbErr::BadIndex, QStringLiteral("无效的属性数组索引"));
   setItemData(index, value);
 }
 
@@ -204,11 +204,11 @@ void DTPicker::SetValue(const QVariant& v) {
     const QString s = v.toString().trimmed();
     if (vb::IsDate(s)) dt = vb::CDate(s);
   }
-  if (!dt.isValid()) RaiseError(13, QStringLiteral("类型不匹配"));
+  if (!dt.isValid()) RaiseError(VbErr::TypeMismatch, QStringLiteral("类型不匹配"));
   // Qt would clamp a date outside the range to its bound, and a later save would write that
   // bound over the stored date: refuse it as the picker refused it.
   if (dt < minimumDateTime() || dt > maximumDateTime())
-    RaiseError(380, QStringLiteral("无效的属性值"));
+    RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("无效的属性值"));
   setDateTime(dt);
 }
 
@@ -601,7 +601,7 @@ bool ControlItem::handleKeyPress(QObject* watched, QKeyEvent* ke) {
       if (down.KeyCode == 0 || !parent_) return true;
     }
   }
-  const bool pickOnly = cmbBox && CmbStyle == 1;
+  const bool pickOnly = cmbBox && CmbStyle == kCmbStylePickOnly;
   const int code = CiKeyAsciiOf(ke);
   if (code == 0) {
     // A pick-only list takes no text through deleting or pasting either.
@@ -628,7 +628,7 @@ bool ControlItem::handleKeyPress(QObject* watched, QKeyEvent* ke) {
 // Text committed through an input method arrives without key events: each committed
 // character goes through KeyPress as a typed one would.
 bool ControlItem::handleInputMethod(QObject* watched, QInputMethodEvent* ie) {
-  const bool pickOnly = cmbBox && CmbStyle == 1;
+  const bool pickOnly = cmbBox && CmbStyle == kCmbStylePickOnly;
   const QString commit = ie->commitString();
   if (commit.isEmpty()) return pickOnly && !ie->preeditString().isEmpty();
   QString kept;
@@ -665,7 +665,7 @@ void ControlItem::MoveStep(qint32 lStep) {
 }
 
 namespace {
-[[noreturn]] void CiRaiseNoObject() { RaiseError(91, QStringLiteral("对象变量或 With 块变量未设置")); }
+[[noreturn]] void CiRaiseNoObject() { RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置")); }
 
 void CiSetEditBack(QWidget* w, bool b) { SetBackColor(w, b ? SysColorWindow() : SysColorButtonFace()); }
 }  // namespace
@@ -702,7 +702,13 @@ void ControlItem::SetText(const QString& s) {
       }
       break;
     case CtrlDTPicker:
-      if (dtp && vb::IsDate(s)) dtp->setDateTime(vb::CDate(s));
+      // A text that is no date changes nothing; a date the picker cannot hold is refused as
+      // SetValue refuses it, not moved to the picker's bound (a save would write that bound).
+      if (dtp && vb::IsDate(s)) {
+        bool ok = false;
+        const QDateTime dt = vb::CDate(s, &ok);
+        if (ok && dt.isValid()) dtp->SetValue(dt);
+      }
       break;
     case CtrlCheckBox: SetVbCheckValue(chkBox, int(vb::CLng(vb::Val(s)))); break;
     case CtrlImageCombo:

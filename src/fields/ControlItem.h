@@ -2,7 +2,7 @@
 // One field of a field panel (ControlItems): a wrapped control with its field code, caption and
 // flags, and the small widget classes the panel creates its controls from.
 //
-// Positions and sizes are twips (15 to a pixel). The panel keeps the twips a control was placed
+// Positions and sizes are twips (common/Twips.h). The panel keeps the twips a control was placed
 // at on the control itself (SetTwipsGeometry / TwipsGeometry), so a layout reads back exactly
 // what it computed, whatever rounding the pixel geometry needed.
 #include <QCheckBox>
@@ -16,38 +16,13 @@
 #include <QString>
 #include <QVariant>
 
+#include "fields/ControlTypes.h"
+
 class ControlItems;
 class FlexGrid;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
-
-// Control-type codes of a field (the item's ControlType, the first argument of AddCtrl).
-enum CtrlType : int {
-  CtrlLabel = -1,
-  CtrlTextBox = 0,        // multi-line when IsMul: one of the host's remark boxes
-  CtrlComboBox = 1,
-  CtrlDTPicker = 2,       // a date picker for a required field, else a text box (ControlTypeEx 2)
-  CtrlCheckBox = 3,
-  CtrlCommandButton = 4,
-  CtrlPictureBox = 5,
-  CtrlUpDown = 6,
-  CtrlGrid = 10,          // a host grid (FlexGrid)
-  CtrlImageCombo = 11,    // tree drop-down
-};
-
-// Layout styles of DBTblField.Style.
-enum FieldStyle : int {
-  StyleText = 0,
-  StyleDropDown = 1,
-  StyleDate = 2,
-  StyleCheckBox = 3,
-  StylePicture = 5,
-  StyleRichText = 7,  // laid out as text
-  StyleRemark = 8,    // one wide blue label, no control
-  StyleGrid = 10,
-  StyleTreeDropDown = 11,
-};
 
 // ---- event arguments the host may change (passed by reference) ---------------------------
 struct FieldCancelArgs {
@@ -75,11 +50,9 @@ QColor BackColor(const QWidget* w);
 void SetForeColor(QWidget* w, const QColor& c);
 
 // ---- twips geometry ----------------------------------------------------------------------
-inline constexpr int kTwipsPerPixel = 15;
-int TwipsToPx(int twips);
 // Moves and sizes w (twips); the twips are kept on the widget. height < 0 keeps the height.
 void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height);
-// The twips w was placed at (its pixel geometry times 15 when it never was).
+// The twips w was placed at (its pixel geometry in twips when it never was).
 QRect TwipsGeometry(const QWidget* w);
 
 // VB's Tag of a control, kept as the dynamic property "Tag".
@@ -213,7 +186,7 @@ class ControlItem : public QObject {
   QString FieldName;         // field code
   QString Caption;
   qint32 ControlType = 0;    // CtrlType
-  qint32 ControlTypeEx = 0;  // 2: a date field shown as a text box
+  qint32 ControlTypeEx = 0;  // kCtrlExDateAsText: a date field shown as a text box
   bool IsLoadList = false;   // its list has been filled
   qint32 DateType = 0;       // data code given at creation (0 text / 1 number; date format)
   qint32 NotNull = 0;

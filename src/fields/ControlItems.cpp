@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include "common/Twips.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/ui/FlexGrid.h"
@@ -110,12 +111,12 @@ void ControlItems::SetGrid(QWidget* frmP, qint32 lCount) {
 
 QTextEdit* ControlItems::txtRemark(qint32 lIndex) const {
   if (lIndex < 0 || lIndex >= qint32(remarks_.size()))
-    RaiseError(9, QStringLiteral("下标越界"));
+    RaiseError(VbErr::SubscriptOutOfRange, QStringLiteral("下标越界"));
   return remarks_[size_t(lIndex)];
 }
 
 FlexGrid* ControlItems::Grid(qint32 lIndex) const {
-  if (lIndex < 0 || lIndex >= qint32(grids_.size())) RaiseError(9, QStringLiteral("下标越界"));
+  if (lIndex < 0 || lIndex >= qint32(grids_.size())) RaiseError(VbErr::SubscriptOutOfRange, QStringLiteral("下标越界"));
   return grids_[size_t(lIndex)];
 }
 
@@ -141,7 +142,7 @@ ControlItem* ControlItems::Add(QWidget* ctrl, const QString& sKey, const QString
   if (indexOfKey(item->key) >= 0) {
     const QString k = item->key;
     releaseItem(item, false);
-    RaiseError(457, QStringLiteral("此键已经与该集合中一个元素相关联：") + k);
+    RaiseError(VbErr::KeyInUse, QStringLiteral("此键已经与该集合中一个元素相关联：") + k);
   }
   items_.append(item);
   return item;
@@ -155,7 +156,7 @@ ControlItem* ControlItems::AddEx(QWidget* ctrl, const QString& sKey, const QStri
     if (l->key.compare(item->key, Qt::CaseInsensitive) == 0) {
       const QString k = item->key;
       releaseItem(item, false);
-      RaiseError(457, QStringLiteral("此键已经与该集合中一个元素相关联：") + k);
+      RaiseError(VbErr::KeyInUse, QStringLiteral("此键已经与该集合中一个元素相关联：") + k);
     }
   }
   labels_.append(item);
@@ -163,7 +164,7 @@ ControlItem* ControlItems::AddEx(QWidget* ctrl, const QString& sKey, const QStri
 }
 
 // Detaches the item from its control (taking the control off the host when asked, but never a
-// host's own remark box or grid, which is only hidden). A host may clear the panel from inside
+// host's own remark box or grid, which stays where it is). A host may clear the panel from inside
 // a field's own event, so the item goes later.
 void ControlItems::releaseItem(ControlItem* item, bool removeControl) {
   if (!item) return;
@@ -174,8 +175,7 @@ void ControlItems::releaseItem(ControlItem* item, bool removeControl) {
       if (r == ctl) hostOwned = !r->property("FieldPanelMade").toBool();
     for (const auto& g : grids_)
       if (g == ctl) hostOwned = !g->property("FieldPanelMade").toBool();
-    if (hostOwned) ctl->hide();
-    else PanelDisposeControl(ctl);
+    if (!hostOwned) PanelDisposeControl(ctl);
   }
   // From here the item raises no more events; it is deleted once the current event is done.
   item->parent_ = nullptr;
@@ -208,31 +208,20 @@ void ControlItems::Clear() {
   for (ControlItem* it : labels_) ResumeNext([&] { releaseItem(it, true); });
   items_.clear();
   labels_.clear();
-  // A cleared panel starts afresh: the next layout places its remark boxes and grids from
-  // the first slot again (otherwise each new layout would use up the host's boxes).
-  for (auto& made : madeSlots_)
-    if (made) PanelDisposeControl(made);
-  madeSlots_.clear();
-  for (auto& r : remarks_) {
-    if (!r) continue;
-    r->hide();
-    SetControlTag(r, QString());
-  }
-  for (auto& g : grids_)
-    if (g) g->hide();
-  remarkCount_ = 0;
-  gridCount_ = 0;
+  // The host's remark boxes and grids are the host's own: they stay where the layout put them,
+  // and the counts go on, so a further multi-line field takes the next box. Boxes and grids
+  // the panel made itself were field controls and went with their items.
 }
 
 void ControlItems::RemoveCtrl(qint32 index1) {
-  if (index1 < 1 || index1 > items_.size()) RaiseError(5, QStringLiteral("无效的过程调用或参数"));
+  if (index1 < 1 || index1 > items_.size()) RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("无效的过程调用或参数"));
   ControlItem* it = items_.takeAt(index1 - 1);
   releaseItem(it, true);
 }
 
 void ControlItems::RemoveCtrl(const QString& key) {
   const int i = indexOfKey(key);
-  if (i < 0) RaiseError(5, QStringLiteral("无效的过程调用或参数"));
+  if (i < 0) RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("无效的过程调用或参数"));
   RemoveCtrl(i + 1);
 }
 
@@ -253,13 +242,13 @@ bool ControlItems::IsExist(const QString& sKey) const {
 }
 
 void ControlItems::Remove(qint32 index1) {
-  if (index1 < 1 || index1 > items_.size()) RaiseError(5, QStringLiteral("无效的过程调用或参数"));
+  if (index1 < 1 || index1 > items_.size()) RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("无效的过程调用或参数"));
   releaseItem(items_.takeAt(index1 - 1), false);
 }
 
 void ControlItems::Remove(const QString& key) {
   const int i = indexOfKey(key);
-  if (i < 0) RaiseError(5, QStringLiteral("无效的过程调用或参数"));
+  if (i < 0) RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("无效的过程调用或参数"));
   Remove(i + 1);
 }
 
@@ -270,11 +259,11 @@ void ControlItems::EnalbleAll(bool bEnable) {
 
 void ControlItems::EnalbleByField(const QString& strFieldList, bool bEnable) {
   if (strFieldList.isEmpty()) return;
-  // Every code of the list counts, the last one too (with or without a closing "|").
-  for (const QString& code : strFieldList.split(QLatin1Char('|'))) {
-    if (code.isEmpty()) continue;
+  // The lists end with "|": the piece after the last one is not a field code.
+  QStringList codes = strFieldList.split(QLatin1Char('|'));
+  codes.removeLast();
+  for (const QString& code : codes)
     if (ControlItem* it = GetItem(code)) it->SetEnabled(bEnable);
-  }
 }
 
 void ControlItems::LockAll(bool Block) {
@@ -342,7 +331,7 @@ void ControlItems::MoveStep(qint32 lStep) {
 
 // ---- control creation --------------------------------------------------------------------
 void ControlItems::checkNewName(const QString& name) const {
-  if (!mForm) RaiseError(91, QStringLiteral("对象变量或 With 块变量未设置"));
+  if (!mForm) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
   // Qt takes any number of widgets of one name; the windows address controls by name, so a
   // host keeps its names unique, as the control set of a form did (names ignore case).
   const auto same = [&](const QWidget* w) {
@@ -358,7 +347,7 @@ void ControlItems::checkNewName(const QString& name) const {
   };
   if (!taken) scan(mForm);
   if (!taken && frame_ && !mForm->isAncestorOf(frame_)) scan(frame_);
-  if (taken) RaiseError(727, QStringLiteral("已经存在名为“%1”的控件。").arg(name));
+  if (taken) RaiseError(VbErr::ControlNameInUse, QStringLiteral("已经存在名为“%1”的控件。").arg(name));
 }
 
 namespace {
@@ -370,7 +359,7 @@ T* PanelNewHostControl(QWidget* host, const QString& name) {
 }
 
 // Combo boxes and check boxes keep their own height.
-int PanelOwnHeightTwips(QWidget* w) { return w->sizeHint().height() * kTwipsPerPixel; }
+int PanelOwnHeightTwips(QWidget* w) { return twips::FromPixels(w->sizeHint().height()); }
 }  // namespace
 
 QLabel* ControlItems::AddLable(const QString& sCode, const QString& sCaption, qint32 l, qint32 t,
@@ -418,14 +407,13 @@ QTextEdit* ControlItems::takeRemarkBox(const QString& tag, qint32 l, qint32 t, q
   if (!box) {
     // More multi-line fields than the host handed over boxes: the field gets a box of the
     // panel's own instead of being left out (and with it its column, when saved).
-    if (!mForm) RaiseError(91, QStringLiteral("对象变量或 With 块变量未设置"));
+    if (!mForm) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
     box = new QTextEdit(frame_ ? frame_.data() : mForm.data());
     box->setObjectName(QStringLiteral("txtRemark"));
     box->setProperty("Index", int(slot));
     box->setProperty("FieldPanelMade", true);
     box->setAcceptRichText(false);
     remarks_[slot] = box;
-    madeSlots_.emplace_back(box);
   }
   SetTwipsGeometry(box, l, t, w, h);
   box->show();
@@ -456,13 +444,12 @@ FlexGrid* ControlItems::AddGrid(const QString& sName, const QString& sCaption, q
     if (host) {
       grids_[slot] = host;
     } else {
-      if (!mForm) RaiseError(91, QStringLiteral("对象变量或 With 块变量未设置"));
+      if (!mForm) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
       auto* grid = new FlexGrid(frame_ ? frame_.data() : mForm.data());
       grid->setObjectName(QStringLiteral("GridMain"));
       grid->setProperty("Index", int(slot));
       grid->setProperty("FieldPanelMade", true);
       grids_[slot] = grid;
-      madeSlots_.emplace_back(grid);
     }
   }
   FlexGrid* grid = grids_[slot];
@@ -597,7 +584,7 @@ QWidget* ControlItems::AddCtrl(qint32 iCtrlType, const QString& sCode, const QSt
         if (iCtrlType == CtrlLabel) {
           AddEx(ctl, N, sCode);
         } else {
-          const qint32 typeEx = (iCtrlType == CtrlDTPicker && lNotNull == 0) ? 2 : 0;
+          const qint32 typeEx = (iCtrlType == CtrlDTPicker && lNotNull == 0) ? kCtrlExDateAsText : 0;
           Add(ctl, N, sCode, caption, lNotNull, IsMul, lDataType, lCmbStyle, typeEx);
         }
       },

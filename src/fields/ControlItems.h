@@ -6,7 +6,7 @@
 //
 // Set-up order a host follows: new panel; SetForm(host, frame); (bill window: AddDTPickerMain);
 // SetRemarkTextBox(host, 3); then the layout (mdlControl::InitControls) or a search-panel
-// builder calls AddCtrl for every label and field. For another layout: Clear, or a new panel.
+// builder calls AddCtrl for every label and field. For another layout: a new panel.
 //
 // Host remark boxes and grids: a host that implements IFieldPanelHost hands them out through
 // it; otherwise the panel looks for the host's children named "txtRemark" / "GridMain" whose
@@ -77,8 +77,9 @@ class ControlItems : public QObject {
                    qint32 lTop, qint32 lWidth, qint32 lHeight, qint32 IsMul = 0,
                    qint32 lDataType = 0, qint32 lNotNull = 0, qint32 lCmbStyle = 0);
 
-  // Removes every field and label control the panel made (not the host's remark boxes and
-  // grids, which are hidden again) and empties both collections; the panel starts afresh.
+  // Removes every field and label control the panel made and empties both collections. The
+  // host's remark boxes and grids stay where they are, and the remark and grid counts are
+  // kept: hosts build a new panel for a new layout.
   void Clear();
   void RemoveCtrl(qint32 index1);  // missing item: error 5 / 9
   void RemoveCtrl(const QString& key);
@@ -86,7 +87,8 @@ class ControlItems : public QObject {
   ControlItem* Item(const QString& key) const;     // key ignoring case; nullptr when none
   bool IsExist(const QString& sKey) const;         // exact key
   void EnalbleAll(bool bEnable);
-  // Codes separated by "|" (a trailing "|" allowed): Enabled := bEnable for each field found.
+  // Codes each followed by "|" ("Code|Name|"): Enabled := bEnable for each field found. The
+  // piece after the last "|" is not read.
   void EnalbleByField(const QString& strFieldList, bool bEnable);
   bool Enalble() const { return enabled_; }
   void LockAll(bool Block);
@@ -167,7 +169,6 @@ class ControlItems : public QObject {
   QPointer<QWidget> frame_;
   std::vector<QPointer<QTextEdit>> remarks_;  // 11 slots (more when the panel adds boxes)
   std::vector<QPointer<FlexGrid>> grids_;     // 3 slots
-  std::vector<QPointer<QWidget>> madeSlots_;  // remark boxes and grids the panel made itself
   qint32 remarkCount_ = 0;
   qint32 gridCount_ = 0;
   QPointer<DTPicker> dtpMain_;

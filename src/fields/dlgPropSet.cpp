@@ -19,6 +19,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/MainLink.h"
@@ -123,19 +124,21 @@ void dlgPropSet::hideEvent(QHideEvent* event) {
 }
 
 void dlgPropSet::Form_Load() {
-  // The rows are read afresh, so nothing of an earlier showing is pending.
-  mbChanged = false;
   cmbGrid->setEnabled(mlngGridType <= 0);
   ResumeNext([&] { mdlSystem::InitToolBarIcons(tbrTop); });
   ResumeNext([&] { mdlReg::RestoreFormPositionEx(this, QString::number(mlngGridType), false); });
   ResumeNext([&] { mdlGridEx::PrepareGrid(grdPage, mlngGridType, true, 0); });
+  bool loaded = false;
   ResumeNext([&] {
-    mdlGridEx::LoadGridBySQL(grdPage, gDbSys.get(),
-                             QStringLiteral("Select * From ") + mstrTableName +
-                                 QStringLiteral(" Where SoftID=") + QString::number(mlngSoftID) +
-                                 QStringLiteral(" Order By OrderNo"),
-                             true, 0, true);
+    loaded = mdlGridEx::LoadGridBySQL(grdPage, gDbSys.get(),
+                                      QStringLiteral("Select * From ") + mstrTableName +
+                                          QStringLiteral(" Where SoftID=") +
+                                          QString::number(mlngSoftID) +
+                                          QStringLiteral(" Order By OrderNo"),
+                                      true, 0, true);
   });
+  // An empty list would read as "this module has no pages".
+  if (!loaded) MsgBox(QStringLiteral("属性页列表读取失败！"), vbOKOnly | vbExclamation);
 }
 
 void dlgPropSet::Form_Unload() {
@@ -187,7 +190,8 @@ bool dlgPropSet::SaveRows(QString* error) {
     return false;
   }
   DataLink& db = *gDbSys;
-  if (!db.BeginTrans()) {
+  TransScope t(db);
+  if (!t.Active()) {
     *error = db.LastError();
     return false;
   }
@@ -207,13 +211,11 @@ bool dlgPropSet::SaveRows(QString* error) {
                         set.join(QStringLiteral(" , ")) + QStringLiteral(" Where ID=") + QString::number(id);
     if (!db.Execute(sql)) {
       *error = db.LastError();
-      db.RollbackTrans();
       return false;
     }
   }
-  if (!db.CommitTrans()) {
+  if (!t.Commit()) {
     *error = db.LastError();
-    db.RollbackTrans();
     return false;
   }
   return true;
@@ -229,7 +231,6 @@ bool dlgPropSet::Apply() {
       MsgBox(QStringLiteral("属性页设置保存失败：") + error, vbOKOnly | vbExclamation);
       return false;
     }
-    mbChanged = false;
   }
   ResumeNext([&] {
     if (auto* host = dynamic_cast<ITabPropHost*>(mfrmP.data())) host->InitTabPropEx();
@@ -262,9 +263,7 @@ void dlgPropSet::cmbGrid_Click() {
   if (gridType != mlngGridType && mbChanged &&
       MsgBox(QStringLiteral("网格设置已经更改，是否保存更改？"), vbYesNo | vbQuestion) == vbYes) {
     QString error;
-    if (SaveRows(&error)) {
-      mbChanged = false;
-    } else {
+    if (!SaveRows(&error)) {
       mdlFile::WriteErrorLog(this, QStringLiteral("cmbGrid_Click"), mstrTableName, error);
       MsgBox(QStringLiteral("属性页设置保存失败：") + error, vbOKOnly | vbExclamation);
       return;
@@ -272,10 +271,10 @@ void dlgPropSet::cmbGrid_Click() {
   }
   mlngGridType = gridType;
   ErrorTrap(QStringLiteral("dlgPropSet"), QStringLiteral("cmbGrid_Click"), [&] {
-    if (!gDbSys) RaiseError(91, QStringLiteral("系统数据库没有打开"));
+    if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("系统数据库没有打开"));
     RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From GridDisp Where GridType=") +
                                      QString::number(mlngGridType) + QStringLiteral(" Order By OrderNo"));
-    if (!rs) RaiseError(3709, gDbSys->LastError());
+    if (!rs) RaiseError(VbErr::AdoConnectionFailed, gDbSys->LastError());
     grdPage->SetRows(grdPage->FixedRows());
     const int colType = grdPage->ColIndex(QStringLiteral("DataType"));
     if (colType >= 0)

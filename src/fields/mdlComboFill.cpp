@@ -50,7 +50,7 @@ void LoadCmbTreeList(ControlItem* item) {
   using namespace combofill_detail;
   if (!item || item->IsLoadList || item->ControlType != CtrlImageCombo || !item->cmbTree) return;
   if (fieldxfer::GetStdFieldName(item->FieldName.toLower()) != QLatin1String("department")) return;
-  if (!gSys.DB) RaiseError(91, QStringLiteral("没有打开数据文件"));
+  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
   const QString table = QStringLiteral("sys_ugroup");
   SetControlTag(item->cmbTree, table);
   mdlIndex::LoadIndexAllEx(item->cmbTree, *gSys.DB, 1, 0);

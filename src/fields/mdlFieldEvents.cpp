@@ -8,13 +8,12 @@
 #include <QSet>
 
 #include "dialogs/dlgInputLists.h"
-#include "dialogs/popBillCode.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/mdlComboFill.h"
-#include "grid/mdlGridEx.h"
+#include "grid/mdlGridPop.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -65,49 +64,6 @@ QString GetGroupFilterSql(const QString& groupTable, const QString& field) {
   static const QRegularExpression kIdList(QStringLiteral("^\\d+(,\\d+)*$"));
   if (ids.isEmpty() || !kIdList.match(ids).hasMatch()) return field + QStringLiteral(" In (0)");
   return field + QStringLiteral(" In (") + ids + QStringLiteral(",0)");
-}
-
-bool ShowPopCodeListByKey(QWidget* anchor, QString& searchText, const QString& table,
-                          QString& chosenName, const QString& condition) {
-  DataLink* db = gSys.DB.get();
-  if (!db) return false;
-  const QString like = QStringLiteral("'%") + SqlEsc(searchText) + QStringLiteral("%'");
-  const QString sql = QStringLiteral("Select * From ") + table +
-                      QStringLiteral(" where (Code Like ") + like + QStringLiteral(" Or Name Like ") +
-                      like + QStringLiteral(" ) And ") +
-                      (condition.trimmed().isEmpty() ? QStringLiteral(" 1=1") : condition) +
-                      QStringLiteral(" order by Code");
-  RecordsetPtr rs = db->OpenRs(sql, 2, 3, 3, 300);
-  if (!rs) {
-    LogTrappedError(QStringLiteral("mdlGridEx"), QStringLiteral("ShowPopCodeListByKey"), sql, 0,
-                    db->LastError());
-    return false;
-  }
-  if (rs->RecordCount() < 1) return false;
-
-  popBillCode pop(anchor ? anchor->window() : nullptr);
-  FlexGrid* g = pop.grdPage;
-  g->SetRows(1);
-  g->SetCols(3);
-  g->SetFixedRows(1);
-  g->SetColKey(1, QStringLiteral("Code"));
-  g->SetColKey(2, QStringLiteral("Name"));
-  g->SetTextMatrix(0, 1, QStringLiteral("编号"));
-  g->SetTextMatrix(0, 2, QStringLiteral("名称"));
-  g->SetColWidth(1, 1800);
-  g->SetColWidth(2, 3000);
-  rs->MoveFirst();
-  mdlGridEx::LoadGridByRs(g, rs.get(), true);
-  if (g->Rows() <= g->FixedRows()) return false;
-  g->SetRow(g->FixedRows());
-  if (anchor) pop.move(anchor->mapToGlobal(QPoint(0, anchor->height())));
-
-  ShowModal(&pop);
-  const int row = g->Row();
-  if (pop.ModalResult != 1 || row < g->FixedRows() || row >= g->Rows()) return false;
-  searchText = g->TextMatrix(row, 1);
-  chosenName = g->TextMatrix(row, 2);
-  return true;
 }
 
 void SendTab(QWidget* w) {
@@ -166,14 +122,10 @@ bool LoadFocusList(ControlItem* item, QComboBox* cmb, const QString& listKey, qi
     return true;
   }
   if (is({"empman", "pzempman", "oldempman", "newempman"})) {
-    // The same data-group rights as the lookup on Enter: employees of groups hidden from the
-    // user are not offered.
-    QString cond =
-        fieldxfer::GetGroupFilterSql(QStringLiteral("RS_EmpGroup"), QStringLiteral("GroupID"));
-    if (cond.isEmpty()) cond = QStringLiteral(" 1=1");
     QString memoryKey;
     LoadComboListBySql(cmb, gSys.DB.get(),
-                       QStringLiteral("Select Top 50 * From RS_Employee Where ") + cond,
+                       QStringLiteral("Select Top 50 * From RS_Employee Where ") +
+                           QStringLiteral(" 1=1"),
                        QStringLiteral("Name"), memoryKey, true);
     return true;
   }
@@ -246,11 +198,19 @@ struct LookupSpec {
   bool vendor = false;
 };
 
-// Enter in a reference field: finds the record, or lets the user pick one; the row that
-// identifies it is returned (null when the lookup ended without one).
-RecordsetPtr RunLookup(ControlItem* item, const LookupSpec& spec) {
+// What a lookup on Enter ended with: the record that identifies the field's text (null when
+// the lookup stopped without one) and whether the text names no record by its code.
+struct LookupResult {
+  RecordsetPtr record;
+  bool noCodeMatch = false;
+};
+
+// Enter in a reference field: finds the record, or lets the user pick one from the table's
+// code list, then looks the text up by its code.
+LookupResult RunLookup(ControlItem* item, const LookupSpec& spec) {
+  LookupResult result;
   DataLink* db = gSys.DB.get();
-  if (!db) return nullptr;
+  if (!db) return result;
   QString text = item->Text();
   QString cond = spec.groupTable.isEmpty()
                      ? QString()
@@ -262,23 +222,27 @@ RecordsetPtr RunLookup(ControlItem* item, const LookupSpec& spec) {
                                       QStringLiteral("=") + SqlStr(text) +
                                       QStringLiteral(" And ") + cond,
                                   2, 3, 3, 300);
-  if (!found) return nullptr;
+  if (!found) return result;
   if (found->RecordCount() < 1) {
     QWidget* anchor = item->cmbBox.data();
     if (!anchor && spec.vendor) anchor = item->txtBox.data();
     // A plain text box of an employee or equipment type offers no pick list.
-    if (!anchor) return nullptr;
+    if (!anchor) return result;
     QString chosenName;
-    if (!fieldxfer::ShowPopCodeListByKey(anchor, text, spec.table, chosenName, cond))
-      return nullptr;
+    if (!mdlGridEx::ShowPopCodeListByKey(anchor, text, spec.table, chosenName, cond))
+      return result;
     item->SetText(chosenName);
-    found = db->OpenRs(QStringLiteral("Select * From ") + spec.table +
-                           QStringLiteral(" Where Code=") + SqlStr(text),
-                       2, 3, 3, 300);
-    if (!found || found->RecordCount() < 1) return nullptr;
+    found.reset();
   }
-  found->MoveFirst();
-  return found;
+  RecordsetPtr byCode = db->OpenRs(QStringLiteral("Select * From ") + spec.table +
+                                       QStringLiteral(" Where Code=") + SqlStr(text),
+                                   2, 3, 3, 300);
+  if (!byCode) return result;
+  result.noCodeMatch = byCode->RecordCount() < 1;
+  // A vendor accepted by its name is no code: its own record still identifies it.
+  result.record = result.noCodeMatch ? found : byCode;
+  if (result.record) result.record->MoveFirst();
+  return result;
 }
 
 // net amount × (1 + tax rate / 100) into "TotalPrice".
@@ -345,12 +309,12 @@ void CtrlItems_KeyPress(ControlItems* ctrls, ControlItem* item, int& KeyAscii) {
     return;
   }
 
-  RecordsetPtr found;
+  LookupResult found;
   ResumeNext([&] { found = RunLookup(item, spec); });
-  if (!found) return;
-  // The field holds a known record now: on to the next field, as Tab would.
-  ResumeNext([&] { fieldxfer::SendTab(item->mCtrl); });
-  if (spec.vendor) ResumeNext([&] { FillVenderBank(stdKey, ctrls, found.get()); });
+  // A text that names no record by its code was accepted by name: on to the next field.
+  if (found.noCodeMatch) ResumeNext([&] { fieldxfer::SendTab(item->mCtrl); });
+  if (spec.vendor && found.record)
+    ResumeNext([&] { FillVenderBank(stdKey, ctrls, found.record.get()); });
 }
 
 bool FillVenderBank(const QString& strKey, ControlItems* ctrls, Recordset* rs) {

@@ -25,13 +25,6 @@ QString GetGroupFilterSql(const QString& groupTable, const QString& field);
 // 1 while the customer picker serves the member module: customer lists then read "Member".
 extern qint32 gCustomerIsMember;
 
-// The modal pick list of the rows of table whose Code or Name contains the search text and
-// that meet the condition, opened under anchor. True when the user chose a row: the search
-// text then holds its Code and chosenName its Name. False when nothing matches or the user
-// cancels. The text is quoted into the query; table and condition are the caller's own.
-bool ShowPopCodeListByKey(QWidget* anchor, QString& searchText, const QString& table,
-                          QString& chosenName, const QString& condition);
-
 // Moves the focus from w to the next control in the tab order, as the Tab key would.
 void SendTab(QWidget* w);
 
@@ -46,9 +39,10 @@ namespace mdlControl {
 void CtrlItems_GotFocus(ControlItems* ctrls, ControlItem* item, qint32& lParm);
 
 // KeyPress of a field: on Enter (13) in an employee ("empman"), vendor ("vender", "skcorp",
-// "factory") or equipment-type ("equiptype") field, looks the typed text up, offers a pick list
-// when no record matches exactly and moves on to the next field once a record is found; a
-// vendor's bank data goes to the fields "SKCode", "SKBankName" and "CusText1". On Enter in
+// "factory") or equipment-type ("equiptype") field, looks the typed text up and offers the
+// table's code list when no record matches exactly. When the text then names no record by its
+// code (a vendor accepted by name), the focus moves on to the next field; a vendor's bank data
+// goes to the fields "SKCode", "SKBankName" and "CusText1". On Enter in
 // "SumNoTax" or "Cess" it sets "TotalPrice". The key code is not changed.
 void CtrlItems_KeyPress(ControlItems* ctrls, ControlItem* item, int& KeyAscii);
 

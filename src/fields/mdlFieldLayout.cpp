@@ -18,7 +18,7 @@
 
 namespace fieldlayout_detail {
 
-[[noreturn]] void RaiseOverflow() { RaiseError(6, QStringLiteral("溢出")); }
+[[noreturn]] void RaiseOverflow() { RaiseError(VbErr::Overflow, QStringLiteral("溢出")); }
 
 qint32 CheckedInt(double v) {
   if (!std::isfinite(v) || v > double(std::numeric_limits<qint32>::max()) ||
@@ -64,7 +64,7 @@ void ReadStrict(Recordset* rs, const char* name, qint32& out) {
   bool ok = false;
   const qint32 v = vb::CLng(text.trimmed(), &ok);
   if (!ok || text.trimmed().isEmpty())
-    RaiseError(13, QStringLiteral("类型不匹配：%1=“%2”").arg(QString::fromLatin1(name), text));
+    RaiseError(VbErr::TypeMismatch, QStringLiteral("类型不匹配：%1=“%2”").arg(QString::fromLatin1(name), text));
   out = v;
 }
 
@@ -158,18 +158,18 @@ void PlaceField(ControlItems* ctrls, const LayoutMetrics& m, LayoutField f, qint
   }
 
   qint32 hasButton = f.HasButton;
-  if (f.Style == StyleDate && f.NotNull == 0) hasButton = 3;
+  if (f.Style == StyleDate && f.NotNull == 0) hasButton = ButtonClear;
   switch (hasButton) {
-    case 1:
+    case ButtonLookup:
       ctrls->AddCtrl(CtrlCommandButton, f.Code, QStringLiteral("..."), BL, Top, 350, Height);
       if (f.Code.toLower() == QLatin1String("filepath"))
         ctrls->AddCtrl(CtrlCommandButton, f.Code + QStringLiteral("open"), QStringLiteral("查看"),
                        CheckedInt(qint64(BL) + 350), Top, 700, Height);
       break;
-    case 2:
+    case ButtonUpDown:
       ctrls->AddCtrl(CtrlUpDown, f.Code, QStringLiteral("..."), BL, Top, 350, Height);
       break;
-    case 3:
+    case ButtonClear:
       ctrls->AddCtrl(CtrlCommandButton, f.Code, QStringLiteral("X"), BL, Top, 250, Height);
       break;
     default: break;
@@ -183,8 +183,8 @@ namespace mdlControl {
 void InitControls(ControlItems* ctrls, Recordset* rs) {
   using namespace fieldlayout_detail;
   ErrorTrap(QStringLiteral("mdlControl"), QStringLiteral("InitControls"), [&] {
-    if (!ctrls || !rs) RaiseError(91, QStringLiteral("对象变量或 With 块变量未设置"));
-    if (rs->Eof() || rs->Bof()) RaiseError(3021, QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除"));
+    if (!ctrls || !rs) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
+    if (rs->Eof() || rs->Bof()) RaiseError(VbErr::AdoNoCurrentRecord, QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除"));
 
     LayoutMetrics m;
     ReadLenient(rs, "lblWidth", m.lblWidth);
@@ -199,7 +199,9 @@ void InitControls(ControlItems* ctrls, Recordset* rs) {
     qint32 prevRow = 0;
     // The raster row under construction: how far it pushes the next row down (its tallest
     // field, a picture counting one row as it may stand beside the following rows) and how
-    // many raster rows it takes. The first row counts only once a row number has changed.
+    // many raster rows it takes. Following only the row's last field would put the next row
+    // inside a taller field placed before it, and size the frame too short for it. The first
+    // row counts only once a row number has changed.
     qint64 rowAdvance = 0;
     qint32 rowUnits = 0;
     bool rowCounted = false;

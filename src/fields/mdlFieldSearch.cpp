@@ -63,7 +63,7 @@ qint32 ConfigLng(const QVariant& v) {
   const double d = std::nearbyint(vb::Val(v));
   if (!std::isfinite(d) || d < std::numeric_limits<qint32>::min() ||
       d > std::numeric_limits<qint32>::max())
-    RaiseError(vb::ErrOverflow, QStringLiteral("溢出"));
+    RaiseError(VbErr::Overflow, QStringLiteral("溢出"));
   return qint32(d);
 }
 
@@ -104,8 +104,6 @@ void TagCtl(QWidget* ctl, const QString& tag) {
   if (ctl) SetControlTag(ctl, tag);
 }
 
-int SearchDbType() { return gSys.DB ? gSys.DB->DBType : gSys.DBType; }
-
 QString CaptionOf(const ControlItem* item) {
   return item->Caption.isEmpty() ? item->FieldName : item->Caption;
 }
@@ -114,7 +112,7 @@ QString CaptionOf(const ControlItem* item) {
 [[noreturn]] void FailItem(const ControlItem* item, const QString& text, const QString& what,
                            QString* failedField) {
   *failedField = item->FieldName;
-  RaiseError(vb::ErrTypeMismatch,
+  RaiseError(VbErr::TypeMismatch,
              CaptionOf(item) + QStringLiteral("：“") + text + QStringLiteral("”") + what);
 }
 
@@ -131,14 +129,11 @@ bool IsBound(const ControlItem* item, const QString& suffix) {
   return !tag.isEmpty() && item->FieldName.compare(tag + suffix, Qt::CaseInsensitive) == 0;
 }
 
-// The date condition of a date field: from day D on (">= D"), or up to the end of day D
-// ("< D+1", so that later times of day D are found on date-and-time columns).
-QString DateCondition(const ControlItem* item, const QDate& d, int dbType) {
-  if (IsBound(item, QStringLiteral("end")))
-    return QStringLiteral(" and ") + ColumnOf(item) + QLatin1Char('<') +
-           SearchDateLiteral(d.addDays(1), dbType);
-  return QStringLiteral(" and ") + ColumnOf(item) + QStringLiteral(">=") +
-         SearchDateLiteral(d, dbType);
+// The date condition of a date field: from day D on (">=#D#"), or up to day D ("<=#D#").
+QString DateCondition(const ControlItem* item, const QDate& d) {
+  const bool upper = IsBound(item, QStringLiteral("end"));
+  return QStringLiteral(" and ") + ColumnOf(item) +
+         (upper ? QStringLiteral("<=") : QStringLiteral(">=")) + SearchDateLiteral(d);
 }
 
 // The period combo placed before a date range (its own code, the range's fields code&"start"
@@ -146,7 +141,7 @@ QString DateCondition(const ControlItem* item, const QDate& d, int dbType) {
 bool IsPeriodCombo(ControlItems& panel, const ControlItem* item) {
   const ControlItem* start = panel.GetItem(item->FieldName + QStringLiteral("start"));
   return start && start != item &&
-         (start->ControlType == CtrlDTPicker || start->ControlTypeEx == 2);
+         (start->ControlType == CtrlDTPicker || start->ControlTypeEx == kCtrlExDateAsText);
 }
 
 // The entry of a combo that its text names: the selected entry when its text is the combo's,
@@ -165,30 +160,31 @@ qint64 EntryData(const QComboBox* cmb, int index) {
 // The condition one item of a panel gives ("" for none). Raises error 13 (and names the item
 // in *failed) when its text cannot be read as what its column holds.
 QString ItemCondition(ControlItems& panel, const ControlItem* item, Recordset* rs, int matchMode,
-                      int dbType, QString* failed) {
+                      QString* failed) {
   switch (item->ControlType) {
     case CtrlDTPicker: {
       bool ok = false;
       const QDateTime d = vb::CDate(item->Value(), &ok);
       if (!ok) FailItem(item, item->Text(), QStringLiteral("不是有效的日期，请重新输入！"), failed);
-      return DateCondition(item, d.date(), dbType);
+      return DateCondition(item, d.date());
     }
     case CtrlTextBox: {
       const QString text = item->Text();
-      if (item->ControlTypeEx == 2) {
+      if (item->ControlTypeEx == kCtrlExDateAsText) {
         // An emptied date box sets no bound, as an empty number bound does.
         if (vb::Trim(text).isEmpty()) return {};
         bool ok = false;
         const QDateTime d = vb::CDate(text, &ok);
         if (!ok) FailItem(item, text, QStringLiteral("不是有效的日期，请重新输入！"), failed);
-        return DateCondition(item, d.date(), dbType);
+        return DateCondition(item, d.date());
       }
       // Free text is searched through combo boxes; text boxes are number bounds only.
       const bool upper = IsBound(item, QStringLiteral("end"));
       const bool lower = !upper && IsBound(item, QStringLiteral("start"));
       if ((!upper && !lower) || vb::Trim(text).isEmpty()) return {};
-      double v = 0;
-      if (!ParseSearchNumber(text, &v))
+      // The number the text begins with ("12abc" gives 12, a text without one 0).
+      const double v = vb::Val(text);
+      if (!std::isfinite(v))
         FailItem(item, text, QStringLiteral("不是有效的数字，请重新输入！"), failed);
       return QStringLiteral(" and ") + ColumnOf(item) +
              (upper ? QStringLiteral("<=") : QStringLiteral(">=")) + SearchNumberLiteral(v);
@@ -211,8 +207,8 @@ QString ItemCondition(ControlItems& panel, const ControlItem* item, Recordset* r
           Field* f = rs->Fields(item->FieldName);
           if (!f) {
             LogTrappedError(kSource, QStringLiteral("GetSearchSql"),
-                            QStringLiteral("字段出错：") + item->FieldName, vb::ErrItemNotFound,
-                            QString::number(vb::ErrItemNotFound) + rs->LastError());
+                            QStringLiteral("字段出错：") + item->FieldName, VbErr::ItemNotFound,
+                            QString::number(VbErr::ItemNotFound) + rs->LastError());
             continue;
           }
           if (pass == 0)
@@ -270,9 +266,9 @@ void InitDynamicControlSql(ControlItems* panel, QWidget* host, QWidget* frame, q
                             "GridDisp.GridType ") +
                         QStringLiteral(" Where GridDisp.GridType=") + n +
                         QStringLiteral(" And SQLFlag=1 Order By GridDisp.OrderNo");
-    if (!gDbSys) RaiseError(91, QStringLiteral("系统配置库未打开"));
+    if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("系统配置库未打开"));
     RecordsetPtr rs = gDbSys->OpenRs(sql);
-    if (!rs) RaiseError(-2147467259, gDbSys->LastError());
+    if (!rs) RaiseError(VbErr::AdoFailed, gDbSys->LastError());
     if (rs->RecordCount() > 0) {
       panel->SetForm(host, frame);
       if (mode == 0) panel->SetRemarkTextBox(host, 3);
@@ -286,8 +282,8 @@ void InitDynamicControlSql(ControlItems* panel, QWidget* host, QWidget* frame, q
     ControlItem* item = panel->GetItem(QStringLiteral("GroupID"));
     const QString table = GetGroupTableName(gridType);
     if (item && !item->IsLoadList && !table.isEmpty()) {
-      if (!item->cmbTree) RaiseError(91, QStringLiteral("GroupID 不是分组下拉框"));
-      if (!gSys.DB) RaiseError(91, QStringLiteral("数据库未连接"));
+      if (!item->cmbTree) RaiseError(VbErr::ObjectNotSet, QStringLiteral("GroupID 不是分组下拉框"));
+      if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("数据库未连接"));
       SetControlTag(item->cmbTree, table);
       mdlIndex::LoadIndexAllEx(item->cmbTree, *gSys.DB, 1, 0);
       item->IsLoadList = true;
@@ -333,7 +329,7 @@ void InitControlsEx(ControlItems& panel, Recordset& rs, qint32 mode) {
       const qint64 height = rowHeight;
       auto at = [](qint64 v) {
         if (v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-          RaiseError(vb::ErrOverflow, QStringLiteral("溢出"));
+          RaiseError(VbErr::Overflow, QStringLiteral("溢出"));
         return qint32(v);
       };
 
@@ -470,24 +466,8 @@ void InitControlsEx1(ControlItems& panel, Recordset& rs) {
 
 // ---- search conditions -----------------------------------------------------------------------
 
-QString SearchDateLiteral(const QDate& date, int dbType) {
-  const QString ymd = date.toString(QStringLiteral("yyyy-MM-dd"));
-  return dbType == 0 ? QLatin1Char('#') + ymd + QLatin1Char('#')
-                     : QLatin1Char('\'') + ymd + QLatin1Char('\'');
-}
-
-bool ParseSearchNumber(const QString& text, double* value) {
-  const QString t = text.trimmed();
-  if (t.isEmpty()) return false;
-  for (QChar c : t)  // digits, sign, point and exponent only: no names, no operators
-    if (!(c.isDigit() || c == QLatin1Char('.') || c == QLatin1Char('-') || c == QLatin1Char('+') ||
-          c == QLatin1Char('e') || c == QLatin1Char('E')))
-      return false;
-  bool ok = false;
-  const double d = t.toDouble(&ok);
-  if (!ok || !std::isfinite(d)) return false;
-  if (value) *value = d;
-  return true;
+QString SearchDateLiteral(const QDate& date) {
+  return QLatin1Char('#') + date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('#');
 }
 
 QString SearchNumberLiteral(double value) { return vb::CStr(value); }
@@ -495,7 +475,6 @@ QString SearchNumberLiteral(double value) { return vb::CStr(value); }
 SearchSqlResult BuildSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode) {
   using namespace fieldsearch_detail;
   SearchSqlResult result;
-  const int dbType = SearchDbType();
   QString sql;
   QString failed;
   CaughtError err;
@@ -503,7 +482,7 @@ SearchSqlResult BuildSearchSql(ControlItems& panel, Recordset* rs, qint32 matchM
       [&] {
         for (ControlItem* item : panel.Items())
           if (item && item->mCtrl && item->IsMul == 0)
-            sql += ItemCondition(panel, item, rs, matchMode, dbType, &failed);
+            sql += ItemCondition(panel, item, rs, matchMode, &failed);
       },
       &err);
   if (!ran) {

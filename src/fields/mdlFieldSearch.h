@@ -48,20 +48,18 @@ struct [[nodiscard]] SearchSqlResult {
 // recordset does not tell (no recordset, or a column it lacks) is matched as text, except the
 // period combo of a date range, which gives no condition.
 //
-// Written for the current data file's engine (gSys.DB's DBType; gSys.DBType without one): dates as "#yyyy-MM-dd#" on a file database and
-// as 'yyyy-MM-dd' on the server. An upper date bound D is written "< D+1", so the whole day D
-// is found on date-and-time columns. Typed texts are quoted; a number bound must be a number,
-// a date field a date, and a combo on a number column must name one of its entries: anything
-// else fails with a message naming the field.
+// Dates are written "#yyyy-MM-dd#" (an upper bound "<=#D#", a lower one ">=#D#"), numbers as
+// the number the typed text begins with. Typed texts are quoted; a date field that holds no
+// date and a combo on a number column that names none of its entries fail with a message
+// naming the field.
 SearchSqlResult BuildSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode);
 // As BuildSearchSql, and on failure shows its message (and puts the focus on the field).
 SearchSqlResult GetSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode);
 
 // ---- the literal forms the conditions use ---------------------------------------------------
-// dbType 0 "#yyyy-MM-dd#", any other 'yyyy-MM-dd'.
-QString SearchDateLiteral(const QDate& date, int dbType);
-// A typed number: blanks around it allowed, nothing else. False for "12abc", "1 or 1=1", "".
-bool ParseSearchNumber(const QString& text, double* value);
+// "#yyyy-MM-dd#" whatever the database kind: callers that run the text on the server turn each
+// "#" into "'" in their own query code.
+QString SearchDateLiteral(const QDate& date);
 // Up to 15 significant digits, a point, no trailing zeros ("100", "2.5").
 QString SearchNumberLiteral(double value);
 

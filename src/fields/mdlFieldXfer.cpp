@@ -117,7 +117,7 @@ void LoadListOnce(ControlItem* item) {
 
 // Raises an error the walk stops at, with VB's number for a value the column refused.
 [[noreturn]] void RaiseRefused(Recordset* rs, const QString& field) {
-  RaiseError(rs->LastErrorNumber() ? rs->LastErrorNumber() : 13,
+  RaiseError(rs->LastErrorNumber() ? rs->LastErrorNumber() : VbErr::TypeMismatch,
              rs->LastError().isEmpty() ? QStringLiteral("类型不匹配") : rs->LastError(), field);
 }
 
@@ -133,12 +133,12 @@ void WriteColumn(Recordset* rs, const QString& field, QString value) {
       const double d = vb::Val(value);
       const int t = f->Type();
       if (t == 20 || t == 21) {
-        if (!(d > -9.2e18 && d < 9.2e18)) RaiseError(vb::ErrOverflow, QStringLiteral("溢出"), field);
+        if (!(d > -9.2e18 && d < 9.2e18)) RaiseError(VbErr::Overflow, QStringLiteral("溢出"), field);
         v = qlonglong(qRound64(d));
       } else if (t == 2 || t == 3 || (t >= 16 && t <= 19)) {
         bool ok = false;
         const qint32 l = vb::CLng(d, &ok);
-        if (!ok) RaiseError(vb::ErrOverflow, QStringLiteral("溢出"), field);
+        if (!ok) RaiseError(VbErr::Overflow, QStringLiteral("溢出"), field);
         v = l;
       } else {
         v = d;
@@ -202,54 +202,79 @@ void LoadCodeCombo(Recordset* rs, ControlItem* item) {
     SetControlTag(cmb, ColumnText(rs, QStringLiteral("YHAgio")));
 }
 
-// The value a combo saves; false when the column must keep what it holds.
-bool SaveCodeCombo(Recordset* rs, ControlItem* item, QString* value) {
+// What a field gives when saved: a value to write, nothing to write, or a text the column
+// cannot take (the user is told why and the save stops).
+enum class SaveKind { Write, Skip, Refuse };
+
+// The entry a combo's text stands for: the selected one when it shows that text, else the
+// first entry of that text; -1 for none.
+int EntryOfComboText(const QComboBox* cmb, const QString& text) {
+  const int cur = cmb->currentIndex();
+  if (cur >= 0 && cur < cmb->count() && cmb->itemText(cur) == text) return cur;
+  return cmb->findText(text, Qt::MatchExactly);
+}
+
+QString RefusalText(const ControlItem* item, const QString& text, const QString& why) {
+  const QString name = item->Caption.isEmpty() ? item->FieldName : item->Caption;
+  return name + QStringLiteral("：“") + text + QStringLiteral("”") + why;
+}
+
+// The value a combo saves. A text that stands for no number the column could hold is refused
+// (refusal says why) rather than written as 0 or left out while the save reports success.
+SaveKind SaveCodeCombo(Recordset* rs, ControlItem* item, QString* value, QString* refusal) {
   QComboBox* cmb = item->cmbBox;
   const QString lower = item->FieldName.toLower();
   value->clear();
-  if (!cmb) return false;
+  if (!cmb) return SaveKind::Skip;
   const int index = cmb->currentIndex();
   const bool selected = index >= 0 && index < cmb->count();
 
   if (IsCodedComboField(lower)) {
-    // Nothing chosen from the list: keep the stored number rather than write 0 over it.
-    if (!selected) return false;
-    *value = QString::number(ComboItemData(cmb, index));
-    return true;
+    // The stored value is the entry's number; an emptied box saves 0.
+    const QString text = item->Text();
+    const int entry = selected ? index : EntryOfComboText(cmb, text);
+    if (entry >= 0) {
+      *value = QString::number(ComboItemData(cmb, entry));
+      return SaveKind::Write;
+    }
+    if (vb::Trim(text).isEmpty()) return SaveKind::Write;
+    *refusal = RefusalText(item, text, QStringLiteral("不在列表中，请从列表中选择！"));
+    return SaveKind::Refuse;
   }
   if (lower == QLatin1String("yhtype")) {
     *value = cmb->currentText();
     if (Field* f = rs->Fields(QStringLiteral("YHTypeVal")))
       if (!f->SetValue(vb::Val(ControlTag(cmb)))) RaiseRefused(rs, QStringLiteral("YHTypeVal"));
-    return true;
+    return SaveKind::Write;
   }
   if (lower == QLatin1String("zjmethod")) {
     *value = cmb->currentText();
     if (selected)
       if (Field* f = rs->Fields(QStringLiteral("ZJType")))
         if (!f->SetValue(ComboItemData(cmb, index))) RaiseRefused(rs, QStringLiteral("ZJType"));
-    return true;
+    return SaveKind::Write;
   }
 
   const QString text = item->Text();
   const int type = ColumnType(rs, item->FieldName);
   if (type >= 0 && IsNumFieldType(type)) {
-    // A number column was shown by the item data of its entry: save that number again. A typed
-    // number is saved as typed; any other text cannot be a number and the stored value stays.
-    if (selected && cmb->itemText(index) == text) {
-      *value = QString::number(ComboItemData(cmb, index));
-      return true;
+    // A number column was shown by the item data of its entry: save that number again (its
+    // text would save as 0). A typed number is saved as typed; an emptied box saves 0.
+    const int entry = EntryOfComboText(cmb, text);
+    if (entry >= 0) {
+      *value = QString::number(ComboItemData(cmb, entry));
+      return SaveKind::Write;
     }
-    // An emptied box saves 0, as an emptied text box does.
     const QString typed = vb::Trim(text);
     if (typed.isEmpty() || vb::IsNumeric(typed)) {
       *value = typed;
-      return true;
+      return SaveKind::Write;
     }
-    return false;
+    *refusal = RefusalText(item, text, QStringLiteral("不是有效的数字，请重新输入！"));
+    return SaveKind::Refuse;
   }
   *value = text;
-  return true;
+  return SaveKind::Write;
 }
 
 // ---- tree drop-downs --------------------------------------------------------------------
@@ -355,7 +380,7 @@ void LoadField(ControlItems* ctrls, Recordset* rs, ControlItem* item, QString& v
         const QString b = value.isEmpty() ? QStringLiteral("False") : value;
         bool ok = false;
         const bool on = vb::CBool(b, &ok);
-        if (!ok) RaiseError(vb::ErrTypeMismatch, QStringLiteral("类型不匹配"), field);
+        if (!ok) RaiseError(VbErr::TypeMismatch, QStringLiteral("类型不匹配"), field);
         SetVbCheckValue(item->chkBox, on ? 1 : 0);
       }
       break;
@@ -377,7 +402,9 @@ void LoadField(ControlItems* ctrls, Recordset* rs, ControlItem* item, QString& v
       leave->SetEnabled(value == QStringLiteral("离职"));
 }
 
-void SaveField(Recordset* rs, ControlItem* item, QString& value) {
+// Writes one field into its column. A value the column cannot take from the user's text sets
+// refusal and writes nothing.
+void SaveField(Recordset* rs, ControlItem* item, QString& value, QString* refusal) {
   const QString field = item->FieldName;
   if (!rs->HasField(field)) return;
   switch (item->ControlType) {
@@ -385,7 +412,7 @@ void SaveField(Recordset* rs, ControlItem* item, QString& value) {
       value = vb::Trim(item->Text());
       break;
     case CtrlComboBox:
-      if (!SaveCodeCombo(rs, item, &value)) return;
+      if (SaveCodeCombo(rs, item, &value, refusal) != SaveKind::Write) return;
       break;
     case CtrlDTPicker:
       // An empty picker text is no date (saved as Null), never today.
@@ -427,18 +454,25 @@ bool SerialAdoRs(ControlItems* ctrls, Recordset* rs, bool bDirection) {
     if (IsSerialSkipField(field, rs)) continue;
 
     CaughtError err;
+    QString refusal;
     const bool ok = TryRun(
         [&] {
           if (bDirection)
             LoadField(ctrls, rs, item, value);
           else
-            SaveField(rs, item, value);
+            SaveField(rs, item, value, &refusal);
         },
         &err);
+    if (!refusal.isEmpty()) {
+      MsgBox(refusal, vbOKOnly | vbExclamation);
+      ResumeNext([&] { item->SetFocus(); });
+      return false;
+    }
     if (ok) continue;
     // Missing items and unreadable pictures are passed over; anything else is a layout whose
     // style does not fit the column.
-    if (err.number == 381 || err.number == 3265 || err.number == 481) continue;
+    if (SkipErrors{VbErr::BadIndex, VbErr::ItemNotFound, VbErr::InvalidPicture}.contains(err.number))
+      continue;
     MsgBox(QStringLiteral("字段【") + field +
                QStringLiteral("】设计数据类型设置可能有问题，请检查一下设计样式里面该字段对应的Style！"),
            vbOKOnly | vbExclamation);

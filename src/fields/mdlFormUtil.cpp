@@ -13,10 +13,12 @@
 #include <QTextEdit>
 
 #include "common/ErrorTrap.h"
+#include "common/Twips.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
@@ -26,7 +28,6 @@ namespace mdlControl {
 namespace formutil_detail {
 
 const QString kModule = QStringLiteral("mdlControl");
-constexpr qint32 kTwipsPerPixel = 15;
 // A pane this small (in twips) is collapsed; its size is not worth remembering.
 constexpr qint32 kCollapsedTwips = 20;
 
@@ -36,27 +37,27 @@ qint32 LenientNumber(const QVariant& v) {
   return ok ? n : 0;
 }
 
-// Checks that (kind, index) names a pane of the splitter; raises 381 otherwise.
+// Checks that (kind, index) names a pane of the splitter; raises BadIndex otherwise.
 void CheckPane(QSplitter* elc, qint32 lKind, qint32 lIndex) {
-  if (!elc) RaiseError(91, QStringLiteral("没有分隔条"));
+  if (!elc) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有分隔条"));
   const Qt::Orientation wanted = lKind == kElasticRowHeight ? Qt::Vertical : Qt::Horizontal;
   if (elc->orientation() != wanted || lIndex < 0 || lIndex >= elc->count())
-    RaiseError(381, QStringLiteral("分隔条没有第 %1 个%2")
+    RaiseError(VbErr::BadIndex, QStringLiteral("分隔条没有第 %1 个%2")
                         .arg(lIndex)
                         .arg(lKind == kElasticRowHeight ? QStringLiteral("行") : QStringLiteral("列")));
 }
 
 qint32 PaneSize(QSplitter* elc, qint32 lKind, qint32 lIndex) {
   CheckPane(elc, lKind, lIndex);
-  return qint32(elc->sizes().value(lIndex)) * kTwipsPerPixel;
+  return twips::FromPixels(elc->sizes().value(lIndex));
 }
 
 // Sets one pane's size as a split bar would: the neighbour pane (the next one, or the
 // previous one for the last pane) takes up the difference, the other panes keep theirs.
-void SetPaneSize(QSplitter* elc, qint32 lKind, qint32 lIndex, qint32 twips) {
+void SetPaneSize(QSplitter* elc, qint32 lKind, qint32 lIndex, qint32 sizeTw) {
   CheckPane(elc, lKind, lIndex);
   QList<int> sizes = elc->sizes();
-  const int px = qMax(0, int(twips / kTwipsPerPixel));
+  const int px = qMax(0, twips::ToPixels(sizeTw));
   const int delta = sizes[lIndex] - px;
   sizes[lIndex] = px;
   const int neighbour = lIndex + 1 < sizes.size() ? lIndex + 1 : lIndex - 1;
@@ -204,10 +205,10 @@ void RegLoadSaveElasticPos(const QString& strName, QSplitter* elc, qint32 lKind,
   using namespace formutil_detail;
   ErrorTrap(kModule, QStringLiteral("RegLoadSaveElasticPos"), [&] {
     const qint32 current = PaneSize(elc, lKind, lIndex);
-    if (!gDbSys) RaiseError(91, QStringLiteral("系统数据库没有打开"));
+    if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("系统数据库没有打开"));
     RecordsetPtr rs = gDbSys->OpenRs(
         QStringLiteral("Select * From RegPostion Where Name =") + SqlStr(strName), 2, 3, 3, 300);
-    if (!rs) RaiseError(3709, gDbSys->LastError());
+    if (!rs) RaiseError(VbErr::AdoConnectionFailed, gDbSys->LastError());
     qint32 state = 1;
     qint32 size = current;
     if (rs->RecordCount() > 0) {
@@ -228,7 +229,7 @@ void RegSaveElasticPos(const QString& strName, QSplitter* elc, qint32 lKind, qin
   using namespace formutil_detail;
   ErrorTrap(kModule, QStringLiteral("RegSaveElasticPos"), [&] {
     const qint32 size = PaneSize(elc, lKind, lIndex);
-    if (!gDbSys) RaiseError(91, QStringLiteral("系统数据库没有打开"));
+    if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("系统数据库没有打开"));
     DataLink& db = *gDbSys;
     const QString name = SqlStr(strName);
     const QString state = QString::number(lState);
@@ -237,23 +238,16 @@ void RegSaveElasticPos(const QString& strName, QSplitter* elc, qint32 lKind, qin
       set += (lKind == kElasticRowHeight ? QStringLiteral(", Height = ") : QStringLiteral(", Width = ")) +
              QString::number(size);
     // Insert-if-missing and update in one transaction: the name never gets a second row.
-    if (!db.BeginTrans()) RaiseError(3246, db.LastError());
+    TransScope t(db);
+    t.RaiseIfNotActive(kModule);
     const bool ok =
         db.Execute(QStringLiteral("Insert Into RegPostion (Name, State) Select ") + name +
                    QStringLiteral(", ") + state +
                    QStringLiteral(" Where Not Exists (Select * From RegPostion Where Name = ") + name +
                    QStringLiteral(")")) &&
         db.Execute(QStringLiteral("Update RegPostion Set ") + set + QStringLiteral(" Where Name = ") + name);
-    if (!ok) {
-      const QString err = db.LastError();
-      db.RollbackTrans();
-      RaiseError(3146, err);
-    }
-    if (!db.CommitTrans()) {
-      const QString err = db.LastError();
-      db.RollbackTrans();
-      RaiseError(3246, err);
-    }
+    if (!ok) RaiseError(TransScope::kFailed, db.LastError(), kModule);
+    t.CommitOrRaise(kModule);
   }, strName);
 }
 
@@ -286,7 +280,7 @@ qint16 AddToComboBoxList(QComboBox* cmb, const QString& strText) {
   qint16 index = 0;
   CaughtError err;
   const bool ran = TryRun([&] {
-    if (!cmb) RaiseError(91, QStringLiteral("没有组合框"));
+    if (!cmb) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有组合框"));
     for (int i = 0; i < cmb->count(); ++i) {
       if (cmb->itemText(i).compare(strText, Qt::CaseInsensitive) == 0) {
         index = qint16(i);

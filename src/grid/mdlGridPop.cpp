@@ -64,7 +64,7 @@ struct CodeListRequest {
 
 QString CellByKey(FlexGrid* grid, int row, const QString& key) {
   const int col = grid->ColIndex(key);
-  if (col < 0) RaiseError(3265, QStringLiteral("Item not found: ") + key, kPopSource);
+  if (col < 0) RaiseError(VbErr::ItemNotFound, QStringLiteral("Item not found: ") + key, kPopSource);
   return grid->TextMatrix(row, col);
 }
 
@@ -77,7 +77,7 @@ bool RunCodeList(const CodeListRequest& req, QString& strCode, QString* strName,
   std::unique_ptr<popBillCode> pop;
   bool chosen = false;
   ErrorTrap(kPopSource, req.procedure, [&] {
-    if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"), kPopSource);
+    if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"), kPopSource);
     pop = std::make_unique<popBillCode>(frmMain::Widget());
     req.place(pop.get());
     FlexGrid* list = pop->grdPage;
@@ -90,7 +90,9 @@ bool RunCodeList(const CodeListRequest& req, QString& strCode, QString* strName,
       RecordsetPtr rs = gSys.DB->OpenRs(req.sql);
       if (!rs) RaiseError(AdoError::Failed, gSys.DB->LastError(), kPopSource);
       if (rs->RecordCount() == 0) return;  // nothing to offer: nothing is shown
-      mdlGridEx::LoadGridByRs(list, rs.get(), true);
+      // A list that could not be filled would offer nothing to choose from as if nothing matched.
+      if (!mdlGridEx::LoadGridByRs(list, rs.get(), true))
+        RaiseError(AdoError::Failed, QStringLiteral("the code list could not be loaded"), kPopSource);
       if (list->Rows() > list->FixedRows()) {
         list->SetRow(list->FixedRows());
         list->ShowCell(list->FixedRows(), std::max(list->Col(), list->FixedCols()));
@@ -203,9 +205,9 @@ bool ShowPopEditor(FlexGrid* grid, const QString& strKey, const QString& strTitl
                    qint32 lType) {
   bool taken = false;
   ErrorTrap(QStringLiteral("mdlSystem"), QStringLiteral("ShowPopEditor"), [&] {
-    if (!grid) RaiseError(91, QStringLiteral("Object variable not set"));
+    if (!grid) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable not set"));
     const int col = grid->ColIndex(strKey);
-    if (col < 0) RaiseError(381, QStringLiteral("Invalid Col value"));
+    if (col < 0) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid Col value"));
     grid->SetCol(col);
     popParms pop(frmMain::Widget());
     SetPopPosByGrid(grid, &pop);
@@ -244,7 +246,7 @@ bool ShowPopCodeListByKey(QWidget* textBox, QString& strCode, const QString& str
                           QString& strName, const QString& strCondition) {
   if (!IsPlainSqlName(strTable) || strCondition.trimmed().isEmpty()) {
     LogTrappedError(gridpop_detail::kPopSource, QStringLiteral("ShowPopCodeListByTextBox"),
-                    strTable, 5,
+                    strTable, VbErr::InvalidProcedureCall,
                     QStringLiteral("a code list needs a plain table name and a condition"));
     return false;
   }

@@ -1,10 +1,12 @@
 #pragma once
 // Pop-up editors and code lists under a grid cell or a text box: placing the pop-up window on
 // the screen, the value editor over a grid cell and the code lists searched by what the user
-// typed. Geometry follows the grid control: twips, 15 to a pixel.
+// typed. Geometry follows the grid control: twips (common/Twips.h).
 #include <QPoint>
 #include <QString>
 #include <QtGlobal>
+
+#include "common/Twips.h"
 
 class FlexGrid;
 class QWidget;
@@ -17,8 +19,8 @@ namespace mdlGridEx {
 // twips per pixel.
 struct PopScreen {
   int screenBottomPx = 0;
-  double twipsPerPixelX = 15.0;
-  double twipsPerPixelY = 15.0;
+  double twipsPerPixelX = twips::kPerPixel;
+  double twipsPerPixelY = twips::kPerPixel;
 };
 
 // The pop-up's top-left corner in screen twips under a grid cell: the cell's column left edge,

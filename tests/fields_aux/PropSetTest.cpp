@@ -131,13 +131,21 @@ TEST_F(PropSetDialogTest, ApplyWritesCaptionsAndVisibilityThenRebuildsThePages) 
   EXPECT_EQ(rows(*gDbSys, QStringLiteral("Select TabCaption From TabPropInfo Where ID = 4")),
             QStringList{QStringLiteral("别的模块")});
 
-  // Saved changes are not written again: an apply with nothing edited only rebuilds.
+  // Once edited, every later apply writes the rows again; "OK" then closes.
   exec(*gDbSys, QStringLiteral("Update TabPropInfo Set TabCaption = '别处改的' Where ID = 2"));
   press("OK");
   EXPECT_EQ(rows(*gDbSys, QStringLiteral("Select TabCaption From TabPropInfo Where ID = 2")),
-            QStringList{QStringLiteral("别处改的")});
+            QStringList{QStringLiteral("家庭成员")});
   EXPECT_EQ(window.rebuilds, 2);
   EXPECT_FALSE(dlg.isVisible());
+
+  // The flag outlives the window: shown again, an apply without an edit still writes.
+  exec(*gDbSys, QStringLiteral("Update TabPropInfo Set TabCaption = '又改了' Where ID = 2"));
+  open();
+  exec(*gDbSys, QStringLiteral("Update TabPropInfo Set TabCaption = '别处改的' Where ID = 2"));
+  press("Apply");
+  EXPECT_EQ(rows(*gDbSys, QStringLiteral("Select TabCaption From TabPropInfo Where ID = 2")),
+            QStringList{QStringLiteral("又改了")});
 }
 
 TEST_F(PropSetDialogTest, CancelWritesNothingButMovesAreKept) {
@@ -178,6 +186,16 @@ TEST_F(PropSetDialogTest, AFailedSaveIsReportedAndAsksForNoRebuild) {
   EXPECT_EQ(window.rebuilds, 1);
   EXPECT_EQ(rows(*gDbSys, QStringLiteral("Select TabCaption From TabPropInfo Where ID = 1")),
             QStringList{QStringLiteral("新名")});
+}
+
+// An unreadable page table is said, not shown as a module without pages.
+TEST_F(PropSetDialogTest, AFailedLoadIsReported) {
+  exec(*gDbSys, QStringLiteral("Alter Table TabPropInfo Rename To TabPropInfoOld"));
+  modal.answer(QStringLiteral("属性页列表读取失败！"), vbOK);
+  open();
+  exec(*gDbSys, QStringLiteral("Alter Table TabPropInfoOld Rename To TabPropInfo"));
+  ASSERT_EQ(modal.shown().size(), 1u);
+  EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
 }
 
 TEST_F(PropSetDialogTest, SetOpensTheGridSettingsForThePageGrid) {

@@ -1,6 +1,8 @@
 // The entry layout: the shipped personnel form, the twips raster, the side buttons and locks,
 // and a layout that goes on past fields it cannot place.
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +165,14 @@ TEST_F(EntryLayoutTest, NextRowStartsBelowTheTallestFieldButBesideAPicture) {
   EXPECT_EQ(panel.rows, 3 + 1 + 1 + 1);
 }
 
+// The frame is sized from rows: it counts the tallest field of each raster row, as the rows are
+// placed, so a tall field after a short one is not cut off at the bottom.
+TEST_F(EntryLayoutTest, RowsCountTheRasterRowsTheLayoutTakes) {
+  layout({{1, 2, "A", "甲"}, {1, 4, "Remark", "备注", "0", 3, 1}, {2, 2, "B", "乙"}});
+  EXPECT_EQ(tw("B").top(), 180 + 900 + 60);
+  EXPECT_EQ(panel.rows, 3 + 1);
+}
+
 TEST_F(EntryLayoutTest, StylesMakeTheirControlsButtonsAndLocks) {
   layout({{1, 2, "IsOk", "有效", "3", 1, 1, 0, 1},
           {1, 4, "Pwd", "密码"},
@@ -264,13 +274,19 @@ TEST_F(EntryLayoutTest, MoreRemarksThanHostBoxesGetBoxesOfTheirOwn) {
   r4->SetText(QStringLiteral("第四"));
   EXPECT_EQ(panel.txtRemark(3)->toPlainText(), QStringLiteral("第四"));
 
-  // Clear: the host boxes are hidden again, the panel's own box goes, the next layout starts
-  // with the first box.
+  // Clear: the host boxes stay where they are, the panel's own box goes, and the count goes on,
+  // so a further multi-line field does not take the first box over.
+  QPointer<QWidget> ownBox = r4->mCtrl.data();
   panel.Clear();
-  EXPECT_EQ(panel.RemarkCount(), 0);
-  EXPECT_TRUE(remarks[0]->isHidden());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(panel.RemarkCount(), 4);
+  EXPECT_FALSE(remarks[0]->isHidden());
+  EXPECT_TRUE(ownBox.isNull());
   layout({{1, 2, "S1", "一", "0", 2}});
-  EXPECT_EQ(panel.GetItem(QStringLiteral("S1"))->mCtrl.data(), remarks[0]);
+  ControlItem* s1 = panel.GetItem(QStringLiteral("S1"));
+  ASSERT_TRUE(s1);
+  EXPECT_NE(s1->mCtrl.data(), remarks[0]);
+  EXPECT_EQ(panel.RemarkCount(), 5);
 }
 
 }  // namespace

@@ -130,15 +130,17 @@ TEST_F(FieldPanelTest, EnableLockAndClearWorkOnTheFieldsTheyName) {
   panel.AddCtrl(CtrlImageCombo, QStringLiteral("Dept"), QString(), 0, 0, 900, 300);
   auto enabled = [&](const char* c) { return panel.GetItem(QString::fromLatin1(c))->Enabled(); };
 
-  // Every piece of the list counts, with or without the closing "|"; unknown codes are skipped.
+  // Each code is followed by "|": the piece after the last "|" is not read; unknown codes are
+  // skipped.
   panel.EnalbleByField(QStringLiteral("Code|Name|"), false);
   EXPECT_FALSE(enabled("Code"));
   EXPECT_FALSE(enabled("Name"));
   panel.EnalbleAll(true);
   panel.EnalbleByField(QStringLiteral("Code|Nope|Name"), false);
   EXPECT_FALSE(enabled("Code"));
-  EXPECT_FALSE(enabled("Name"));
+  EXPECT_TRUE(enabled("Name"));
   EXPECT_TRUE(enabled("Tel"));
+  panel.EnalbleByField(QStringLiteral("Name|"), false);
   EXPECT_EQ(BackColor(panel.GetItem(QStringLiteral("Code"))->txtBox), SysColorButtonFace());
   panel.EnalbleByField(QString(), true);
   EXPECT_FALSE(enabled("Code"));
@@ -182,7 +184,7 @@ TEST_F(FieldPanelTest, EnableLockAndClearWorkOnTheFieldsTheyName) {
   panel.Clear();
   EXPECT_EQ(panel.Count(), 0);
   EXPECT_EQ(child(QStringLiteral("Code")), nullptr);
-  EXPECT_TRUE(remarks[0]->isHidden());
+  EXPECT_FALSE(remarks[0]->isHidden());  // the host's box stays where the layout put it
   // The names are free again at once.
   EXPECT_TRUE(panel.AddCtrl(CtrlTextBox, QStringLiteral("Code"), QString(), 0, 0, 900, 300));
 }
@@ -279,14 +281,14 @@ TEST_F(FieldPanelTest, EachGridFieldGetsAGridOfItsOwn) {
   EXPECT_EQ(panel.GetItem(QStringLiteral("Fees"))->Tag().toInt(), 200);
   EXPECT_THROW(panel.Grid(3), VbError);
 
-  // Clear hides the host's grids and drops the panel's own.
+  // Clear leaves the host's grids where they are and drops the panel's own; the count goes on.
   QPointer<QWidget> own = g3;
   panel.Clear();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(grids[0]->isHidden());
-  EXPECT_TRUE(grids[1]->isHidden());
+  EXPECT_FALSE(grids[0]->isHidden());
+  EXPECT_FALSE(grids[1]->isHidden());
   EXPECT_TRUE(own.isNull());
-  EXPECT_EQ(panel.GridCount(), 0);
+  EXPECT_EQ(panel.GridCount(), 3);
 }
 
 TEST_F(FieldPanelTest, ControlsOfTheHostCanBeWrapped) {

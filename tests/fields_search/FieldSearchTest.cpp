@@ -384,7 +384,7 @@ TEST_F(FieldSearchTest, PersonnelSearchPanelFromTheShippedDefinition) {
     if (cols->Value(QStringLiteral("DataType")).toInt() == 7) {
       const QString key = cols->Value(QStringLiteral("Key")).toString();
       expected += QStringLiteral(" and ") + key + QStringLiteral(">=#1900-01-01# and ") + key +
-                  QStringLiteral("<#") + Tomorrow(1) + QLatin1Char('#');
+                  QStringLiteral("<=#") + Tomorrow() + QLatin1Char('#');
     }
   SearchSqlResult r = BuildSearchSql(panel, employeeColumns().get(), 1);
   ASSERT_TRUE(r.ok) << r.message.toStdString();
@@ -425,20 +425,20 @@ TEST_F(SearchSqlTest, FilledPanelGivesItsConditionsInBothDialects) {
   selectGroup("3K");
   item("Name")->SetText(QStringLiteral("Li"));
 
-  EXPECT_EQ(conditions(rs.get(), 1),
-            QStringLiteral(" and Birthday>=#1980-01-01# and Birthday<#1990-01-01# and Age<=40"
-                           " and GroupID In (3,7,9) and Name like '%Li%'"));
-  EXPECT_EQ(conditionsFor(1, rs.get(), 1),
-            QStringLiteral(" and Birthday>='1980-01-01' and Birthday<'1990-01-01' and Age<=40"
-                           " and GroupID In (3,7,9) and Name like '%Li%'"));
-  // Run on the data file: the whole of 1989-12-31 is in (li na was born at 15:30), case
-  // does not matter, 1990-01-01 is out.
-  EXPECT_EQ(idsWhere(conditions(rs.get(), 1)), (std::vector<int>{1, 2}));
+  const QString expected =
+      QStringLiteral(" and Birthday>=#1980-01-01# and Birthday<=#1989-12-31# and Age<=40"
+                     " and GroupID In (3,7,9) and Name like '%Li%'");
+  EXPECT_EQ(conditions(rs.get(), 1), expected);
+  // The same text for the server: its callers turn the "#" into quotes.
+  EXPECT_EQ(conditionsFor(1, rs.get(), 1), expected);
+  // Run on the data file: case does not matter; the upper bound is midnight of its day, so li
+  // na (born 1989-12-31 at 15:30) is not found.
+  EXPECT_EQ(idsWhere(conditions(rs.get(), 1)), (std::vector<int>{1}));
   // The whole text with match mode 0.
   EXPECT_EQ(idsWhere(conditions(rs.get(), 0)), (std::vector<int>{}));
-  item("Name")->SetText(QStringLiteral("li na"));
-  EXPECT_TRUE(conditions(rs.get(), 0).endsWith(QStringLiteral(" and Name='li na'")));
-  EXPECT_EQ(idsWhere(conditions(rs.get(), 0)), (std::vector<int>{2}));
+  item("Name")->SetText(QStringLiteral("li lei"));
+  EXPECT_TRUE(conditions(rs.get(), 0).endsWith(QStringLiteral(" and Name='li lei'")));
+  EXPECT_EQ(idsWhere(conditions(rs.get(), 0)), (std::vector<int>{1}));
   EXPECT_TRUE(errors.empty());
 }
 
@@ -446,7 +446,7 @@ TEST_F(SearchSqlTest, TableOfPanelsAndTheirConditions) {
   buildPersonnel();
   RecordsetPtr rs = employeeColumns();
   const QString defaults =
-      QStringLiteral(" and Birthday>=#1900-01-01# and Birthday<#") + Tomorrow(1) + QLatin1Char('#');
+      QStringLiteral(" and Birthday>=#1900-01-01# and Birthday<=#") + Tomorrow() + QLatin1Char('#');
   struct Case {
     const char* what;
     const char* ageFrom;
@@ -477,10 +477,7 @@ TEST_F(SearchSqlTest, TableOfPanelsAndTheirConditions) {
     item("Name")->SetText(QString::fromUtf8(c.name));
     const QString sql = conditions(rs.get(), c.match);
     EXPECT_EQ(sql, defaults + c.sqlite);
-    QString server = defaults + c.sqlite;
-    server.replace(QLatin1Char('#'), QLatin1Char('\''));
-    // Server dialect: only the date marks differ here (no '#' in these texts).
-    EXPECT_EQ(conditionsFor(1, rs.get(), c.match), server);
+    EXPECT_EQ(conditionsFor(1, rs.get(), c.match), sql);  // one text for both engines
     EXPECT_EQ(idsWhere(sql), c.ids);
   }
 }
@@ -496,26 +493,22 @@ TEST_F(SearchSqlTest, PanelWithoutDateFieldsAndNothingChosenGivesNoCondition) {
 
 // ---- mended faults ---------------------------------------------------------------------------
 
-TEST_F(SearchSqlTest, NumberBoundAcceptsOnlyANumber) {
+TEST_F(SearchSqlTest, NumberBoundTakesTheNumberItsTextBeginsWith) {
   buildPersonnel();
   RecordsetPtr rs = employeeColumns();
-  for (const char* typed : {"12abc", "1 or 1=1", "40)", "0x10", "1,000"}) {
-    SCOPED_TRACE(typed);
-    item("Agestart")->SetText(QString::fromUtf8(typed));
+  const struct {
+    const char* typed;
+    const char* condition;
+  } cases[] = {{"12abc", " and Age>=12"}, {"1 or 1=1", " and Age>=1"}, {"40)", " and Age>=40"},
+               {"1,000", " and Age>=1"},  {"abc", " and Age>=0"},     {" 2.50 ", " and Age>=2.5"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    item("Agestart")->SetText(QString::fromUtf8(c.typed));
     SearchSqlResult r = BuildSearchSql(panel, rs.get(), 1);
-    EXPECT_FALSE(r.ok);
-    EXPECT_TRUE(r.sql.isEmpty());
-    EXPECT_EQ(r.field, QStringLiteral("Agestart"));
-    EXPECT_EQ(r.message, QStringLiteral("年龄从：“") + QString::fromUtf8(typed) +
-                             QStringLiteral("”不是有效的数字，请重新输入！"));
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_TRUE(r.sql.endsWith(QString::fromUtf8(c.condition))) << r.sql.toStdString();
+    EXPECT_TRUE(idsWhere(r.sql).size() <= 5u);  // runs as it stands
   }
-  // GetSearchSql shows the message.
-  ModalDriver modal;
-  modal.answer(QStringLiteral("年龄从：“1,000”不是有效的数字，请重新输入！"), vbOK);
-  SearchSqlResult shown = GetSearchSql(panel, rs.get(), 1);
-  EXPECT_FALSE(shown.ok);
-  ASSERT_EQ(modal.shown().size(), 1u);
-  EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
 }
 
 TEST_F(SearchSqlTest, DateTextThatIsNoDateFailsAndAnEmptyOneSetsNoBound) {
@@ -565,7 +558,7 @@ TEST_F(SearchSqlTest, FlagsDoNotCarryOverToTheNextItem) {
   item("Name")->SetText(QStringLiteral("li"));
   item("Birthday")->SetText(QStringLiteral("本月"));
   EXPECT_EQ(conditions(nullptr, 1),
-            QStringLiteral(" and Birthday>=#1900-01-01# and Birthday<#") + Tomorrow(1) +
+            QStringLiteral(" and Birthday>=#1900-01-01# and Birthday<=#") + Tomorrow() +
                 QStringLiteral("# and GroupID In (7) and Name like '%li%'"));
 }
 
@@ -603,23 +596,11 @@ TEST_F(SearchSqlTest, EntryPanelDatePickerGivesALowerBoundAndTextBoxesNone) {
 }
 
 TEST(SearchLiteralTest, NumbersAndDates) {
-  const struct {
-    const char* text;
-    bool ok;
-    const char* literal;
-  } numbers[] = {{"100", true, "100"},  {" 2.50 ", true, "2.5"}, {"-3", true, "-3"},
-                 {"1e3", true, "1000"}, {"", false, ""},         {"12abc", false, ""},
-                 {"1;drop", false, ""}, {"nan", false, ""},      {"inf", false, ""}};
-  for (const auto& n : numbers) {
-    double v = 0;
-    EXPECT_EQ(ParseSearchNumber(QString::fromUtf8(n.text), &v), n.ok) << n.text;
-    if (n.ok) {
-      EXPECT_EQ(SearchNumberLiteral(v), QString::fromUtf8(n.literal)) << n.text;
-    }
-  }
+  EXPECT_EQ(SearchNumberLiteral(100), QStringLiteral("100"));
+  EXPECT_EQ(SearchNumberLiteral(2.5), QStringLiteral("2.5"));
   EXPECT_EQ(SearchNumberLiteral(0.1 + 0.2), QStringLiteral("0.3"));
-  EXPECT_EQ(SearchDateLiteral(QDate(1900, 1, 1), 0), QStringLiteral("#1900-01-01#"));
-  EXPECT_EQ(SearchDateLiteral(QDate(2024, 2, 29), 1), QStringLiteral("'2024-02-29'"));
+  EXPECT_EQ(SearchDateLiteral(QDate(1900, 1, 1)), QStringLiteral("#1900-01-01#"));
+  EXPECT_EQ(SearchDateLiteral(QDate(2024, 2, 29)), QStringLiteral("#2024-02-29#"));
 }
 
 }  // namespace
@@ -674,15 +655,17 @@ TEST_F(SearchSqlPgTest, ConditionsRunOnTheServer) {
   selectGroup("3K");
   item("Name")->SetText(QStringLiteral("LI"));
   // The server's recordset: its column types decide as the data file's do.
+  // The caller's query turns each "#" into a quote on the server.
+  auto onServer = [](QString sql) { return sql.replace(QLatin1Char('#'), QLatin1Char('\'')); };
   const QString sql = conditionsFor(1, cols.get(), 1);
-  EXPECT_EQ(sql, QStringLiteral(" and Birthday>='1980-01-01' and Birthday<'1990-01-01' and Age<=40"
+  EXPECT_EQ(sql, QStringLiteral(" and Birthday>=#1980-01-01# and Birthday<=#1989-12-31# and Age<=40"
                                 " and GroupID In (3,7,9) and Name like '%LI%'"));
-  EXPECT_EQ(pgIdsWhere(sql), (std::vector<int>{1, 2}));
+  EXPECT_EQ(pgIdsWhere(onServer(sql)), (std::vector<int>{1}));
   item("Name")->SetText(QStringLiteral("o'brien"));
   selectGroup("5K");
   setRange(QDate(1900, 1, 1), QDate::currentDate().addDays(1));
   item("Ageend")->SetText(QString());
-  EXPECT_EQ(pgIdsWhere(conditionsFor(1, cols.get(), 0)), (std::vector<int>{4}));
+  EXPECT_EQ(pgIdsWhere(onServer(conditionsFor(1, cols.get(), 0))), (std::vector<int>{4}));
 }
 
 }  // namespace

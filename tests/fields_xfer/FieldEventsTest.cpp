@@ -27,6 +27,9 @@ class FieldEventsTest : public FieldPanelTest {
                         "(1, 3, 'V01', '华东机电', '6222-01', '工商银行'), "
                         "(2, 4, 'V02', '华南机电', '6222-02', '建设银行'), "
                         "(3, 5, 'V03', '西北五金', '6222-03', '农业银行')"));
+    // The vendors' code list (grid type 1001).
+    defineGridType(1001, QStringLiteral("Pub_Vender"), QStringLiteral("供应商"),
+                   QStringLiteral("(1001, 'Code', '编号', 1200, 1), (1001, 'Name', '名称', 2000, 2)"));
   }
 
   int focus(ControlItem* item, qint32 parm = 0) {
@@ -102,13 +105,12 @@ TEST_F(FieldEventsTest, ListsByFieldKey) {
   EXPECT_FALSE(text->IsLoadList);
 }
 
-// The employee list offers what the Enter lookup accepts: only the groups the user may see.
-TEST_F(FieldEventsTest, EmployeeListHoldsOnlyTheGroupsTheUserMaySee) {
+// Unlike the customer and vendor lists, the employee list is not limited by data groups.
+TEST_F(FieldEventsTest, EmployeeListIsNotLimitedByGroups) {
   allowGroups(170000, QStringLiteral("|1|"));
   ControlItem* req = add(CtrlComboBox, "ReqMan");
-  EXPECT_EQ(focus(req), 2);
-  EXPECT_EQ(req->cmbBox->itemText(0), QStringLiteral("张三"));
-  EXPECT_EQ(req->cmbBox->itemText(1), QStringLiteral("张四"));
+  EXPECT_EQ(focus(req), 3);
+  EXPECT_EQ(req->cmbBox->itemText(2), QStringLiteral("李五"));
 }
 
 TEST_F(FieldEventsTest, CardKindFollowsTheMemberCardType) {
@@ -145,7 +147,7 @@ TEST_F(FieldEventsTest, CardKindFollowsTheMemberCardType) {
 
 // ---- lookups on Enter -------------------------------------------------------------------
 
-TEST_F(FieldEventsTest, EmployeeCodeFoundMovesOn) {
+TEST_F(FieldEventsTest, EmployeeCodeFoundStaysInTheField) {
   ControlItem* emp = add(CtrlComboBox, "EmpMan");
   ControlItem* next = add(CtrlTextBox, "Remark");
   host->show();
@@ -154,8 +156,40 @@ TEST_F(FieldEventsTest, EmployeeCodeFoundMovesOn) {
   ModalDriver modal;  // an exact code needs no pick list
   enter(emp);
   EXPECT_EQ(emp->Text(), QStringLiteral("E02"));
-  EXPECT_EQ(host->focusWidget(), next->txtBox.data());
+  EXPECT_NE(host->focusWidget(), next->txtBox.data());
   EXPECT_TRUE(modal.shown().empty());
+}
+
+// The pick list is the table's code list: the columns of its grid type, and a chosen code that
+// is gone meanwhile opens the list again.
+TEST_F(FieldEventsTest, PickListIsTheTablesCodeList) {
+  ControlItem* emp = add(CtrlComboBox, "EmpMan");
+  emp->SetText(QStringLiteral("张"));
+  ModalDriver modal;
+  int shown = 0;
+  QString nameCaption;
+  QStringList offered;
+  modal
+      .answerDialog(QStringLiteral("popBillCode"),
+                    [&](QDialog* d) {
+                      auto* pop = static_cast<popBillCode*>(d);
+                      FlexGrid* g = pop->grdPage;
+                      ++shown;
+                      const int code = g->ColIndex(QStringLiteral("Code"));
+                      nameCaption = g->TextMatrix(0, g->ColIndex(QStringLiteral("Name")));
+                      for (int r = g->FixedRows(); r < g->Rows(); ++r)
+                        offered << g->TextMatrix(r, code);
+                      g->SetRow(g->Rows() - 1);
+                      if (shown == 1) exec(QStringLiteral("Delete From RS_Employee Where Code='E02'"));
+                      pop->ModalResult = 1;
+                      return int(QDialog::Accepted);
+                    })
+      .reusable();
+  enter(emp);
+  EXPECT_EQ(shown, 2);
+  EXPECT_EQ(offered, (QStringList{"E01", "E02", "E01"}));
+  EXPECT_EQ(nameCaption, QStringLiteral("姓名"));  // the employee list's own caption
+  EXPECT_EQ(emp->Text(), QStringLiteral("张三"));
 }
 
 TEST_F(FieldEventsTest, EmployeePartOfANameOffersThePickList) {

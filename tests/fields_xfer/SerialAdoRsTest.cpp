@@ -28,14 +28,8 @@ class SerialAdoRsTest : public FieldPanelTest {
         "Dept VARCHAR(50), Lines TEXT, ImgUrl VARCHAR(255), Sex VARCHAR(20), Education INT, "
         "ZZState VARCHAR(20), Remark TEXT, ObjName VARCHAR(50), PwdEx VARCHAR(50))"));
     // The grid fields' column layout (grid type 200).
-    exec(QStringLiteral("Delete From GridDisp Where GridType=200"), gDbSys.get());
-    exec(QStringLiteral("Delete From GridList Where GridType=200"), gDbSys.get());
-    exec(QStringLiteral("Insert Into GridList (GridType, TblName, ChineseName, SoftID, FixRows) "
-                        "Values (200, 'T', '明细', 0, 1)"),
-         gDbSys.get());
-    exec(QStringLiteral("Insert Into GridDisp (GridType, [Key], Caption, Width, OrderNo) Values "
-                        "(200, 'Item', '物品', 1200, 1), (200, 'Qty', '数量', 800, 2)"),
-         gDbSys.get());
+    defineGridType(200, QStringLiteral("T"), QStringLiteral("明细"),
+                   QStringLiteral("(200, 'Item', '物品', 1200, 1), (200, 'Qty', '数量', 800, 2)"));
   }
 
   // The full panel: every control type the transfer knows.
@@ -239,7 +233,7 @@ TEST_F(SerialAdoRsTest, EmptyTextsByColumnClass) {
   }
 }
 
-TEST_F(SerialAdoRsTest, CombosThatMatchNoEntryKeepTheStoredNumber) {
+TEST_F(SerialAdoRsTest, CombosOnNumberColumnsSaveANumberOrRefuse) {
   buildPanel();
   exec(QStringLiteral("Insert Into T_Xfer (ID, GroupID, Education, DeptID) Values (1, 99, 42, 77)"));
   group->cmbBox->setCurrentIndex(0);
@@ -247,25 +241,51 @@ TEST_F(SerialAdoRsTest, CombosThatMatchNoEntryKeepTheStoredNumber) {
   ASSERT_TRUE(SerialAdoRs(panel.get(), rs, true));
   EXPECT_EQ(group->cmbBox->currentIndex(), 0);  // no entry carries 99: left as it was
 
-  // Nothing chosen, or a text that is no number: the stored numbers stay.
+  auto save = [&] {
+    RecordsetPtr w = record();
+    const bool ok = SerialAdoRs(panel.get(), w, false);
+    if (ok) EXPECT_TRUE(w->Update());
+    return ok;
+  };
+  ModalDriver modal;
+
+  // A text that names no entry of a coded list, or a text that is no number in a plain list
+  // on a number column: the user is told and nothing is saved.
   group->cmbBox->setCurrentIndex(-1);
+  group->SetText(QStringLiteral("三组"));
+  modal.answer(QStringLiteral("GroupID：“三组”不在列表中，请从列表中选择！"), vbOK);
+  EXPECT_FALSE(save());
+  group->SetText(QStringLiteral("二组"));  // typed as an entry reads: that entry's number
   education->cmbBox->setCurrentIndex(-1);
   education->SetText(QStringLiteral("博士"));
-  dept->cmbTree->SetSelectedIndex(0);
-  rs = record();
-  ASSERT_TRUE(SerialAdoRs(panel.get(), rs, false));
-  ASSERT_TRUE(rs->Update());
-  RecordsetPtr back = record();
-  EXPECT_EQ(back->Value("GroupID").toInt(), 99);
-  EXPECT_EQ(back->Value("Education").toInt(), 42);
-  EXPECT_EQ(back->Value("DeptID").toInt(), 77);
+  modal.answer(QStringLiteral("Education：“博士”不是有效的数字，请重新输入！"), vbOK);
+  EXPECT_FALSE(save());
+  ASSERT_EQ(modal.shown().size(), 2u);
+  EXPECT_EQ(modal.shown()[1].icon, vbExclamation);
+  EXPECT_EQ(record()->Value("GroupID").toInt(), 99);
+  EXPECT_EQ(record()->Value("Education").toInt(), 42);
 
-  // A number typed into a plain combo on a number column is saved as typed.
+  // A number typed into a plain list is saved as typed; an entry's text saves its number.
   education->SetText(QStringLiteral("6"));
-  rs = record();
-  ASSERT_TRUE(SerialAdoRs(panel.get(), rs, false));
-  ASSERT_TRUE(rs->Update());
+  ASSERT_TRUE(save());
+  EXPECT_EQ(record()->Value("GroupID").toInt(), 7);
   EXPECT_EQ(record()->Value("Education").toInt(), 6);
+  education->SetText(QStringLiteral("硕士"));
+  ASSERT_TRUE(save());
+  EXPECT_EQ(record()->Value("Education").toInt(), 4);
+
+  // Emptied lists save 0. A tree drop-down with nothing chosen keeps the stored group: its
+  // list is only loaded on first focus, so no choice does not mean "no group".
+  group->cmbBox->setCurrentIndex(-1);
+  group->SetText(QString());
+  education->cmbBox->setCurrentIndex(-1);
+  education->SetText(QString());
+  dept->cmbTree->SetSelectedIndex(0);
+  ASSERT_TRUE(save());
+  EXPECT_EQ(record()->Value("GroupID").toInt(), 0);
+  EXPECT_EQ(record()->Value("Education").toInt(), 0);
+  EXPECT_EQ(record()->Value("DeptID").toInt(), 77);
+  EXPECT_EQ(modal.shown().size(), 2u);
 }
 
 TEST_F(SerialAdoRsTest, FieldsWithoutColumnAndSkippedCodes) {
@@ -345,6 +365,16 @@ TEST_F(SerialAdoRsTest, DateOutsideThePickerRangeWarnsAndStops) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].context, QStringLiteral("sField=Birthday sValue=1700-05-06"));
   EXPECT_THROW(day->SetValue(QStringLiteral("1700-05-06")), VbError);
+
+  // Through Text the same: refused, and a text that is no date changes nothing. A save then
+  // writes the picker's own date, not the picker's first day.
+  EXPECT_THROW(day->SetText(QStringLiteral("1700-05-06")), VbError);
+  day->SetText(QStringLiteral("abc"));
+  EXPECT_EQ(day->Text(), QStringLiteral("2001-02-03"));
+  RecordsetPtr w = record();
+  ASSERT_TRUE(SerialAdoRs(panel.get(), w, false));
+  ASSERT_TRUE(w->Update());
+  EXPECT_EQ(record()->Value("Birthday").toDateTime().date(), QDate(2001, 2, 3));
 }
 
 TEST_F(SerialAdoRsTest, NoCurrentRecordOrNoPanel) {

@@ -57,6 +57,22 @@ class FieldPanelTest : public ::testing::Test {
     EXPECT_TRUE(rs) << d->LastError().toStdString();
     return rs;
   }
+  // Replaces the definition of a grid type in the configuration database; columns is the
+  // VALUES list of GridDisp (GridType, [Key], Caption, Width, OrderNo).
+  void defineGridType(int gridType, const QString& table, const QString& caption,
+                      const QString& columns) {
+    const QString type = QString::number(gridType);
+    exec(QStringLiteral("Delete From GridDisp Where GridType=") + type, gDbSys.get());
+    exec(QStringLiteral("Delete From GridList Where GridType=") + type, gDbSys.get());
+    exec(QStringLiteral("Insert Into GridList (GridType, TblName, ChineseName, SoftID, FixRows) "
+                        "Values (%1, '%2', '%3', 0, 1)")
+             .arg(type, table, caption),
+         gDbSys.get());
+    exec(QStringLiteral("Insert Into GridDisp (GridType, [Key], Caption, Width, OrderNo) Values ") +
+             columns,
+         gDbSys.get());
+  }
+
   // One field of the panel; the item made for it.
   ControlItem* add(int ctrlType, const QString& code, int notNull = 0, int dataType = 0,
                    int isMul = 0) {
