@@ -60,13 +60,12 @@ dlgSysInfo::dlgSysInfo(QWidget* parent) : QDialog(parent) {
   tbrTop = new QToolBar(elcMain);
   tbrTop->setObjectName(QStringLiteral("tbrTop"));
   tbrTop->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  systoolbar::AddButtons(tbrTop, {{"增加", "Add", nullptr},      {"修改", "Edit", nullptr},
-                 {"删除", "Delete", nullptr},   {"导出", "Export", "导出到Excel"},
-                 {"顶部", "First", nullptr},    {"向上", "Up", nullptr},
-                 {"向下", "Down", nullptr},     {"底部", "Last", nullptr},
-                 {"保存", "Save", nullptr},     {"打印", "PrintPreview", nullptr},
-                 {"取消", "Cancel", nullptr},   {"设置", "Set", nullptr},
-                 {"退出", "Exit", nullptr}},
+  systoolbar::AddButtons(tbrTop,
+                         {{"增加", "Add", nullptr}, {"修改", "Edit", nullptr}, {"删除", "Delete", nullptr},
+                          {"导出", "Export", "导出到Excel"}, {"顶部", "First", nullptr}, {"向上", "Up", nullptr},
+                          {"向下", "Down", nullptr}, {"底部", "Last", nullptr}, {"保存", "Save", nullptr},
+                          {"打印", "PrintPreview", nullptr}, {"取消", "Cancel", nullptr}, {"设置", "Set", nullptr},
+                          {"退出", "Exit", nullptr}},
                          [this](const QString& key) { tbrTop_ButtonClick(key); });
 
   grdPage = new FlexGrid(elcMain);

@@ -42,10 +42,10 @@ void dlgSysLog::BuildControls() {
   tbrTop = new QToolBar(this);
   tbrTop->setObjectName(QStringLiteral("tbrTop"));
   tbrTop->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  systoolbar::AddButtons(tbrTop, {{"刷新", "Refresh", nullptr}, {"删除", "Delete", nullptr},
-                 {"导出", "Export", "导出到Excel"}, {"打印", "PrintPreview", nullptr},
-                 {"取消", "Cancel", nullptr},      {"保存", "Save", nullptr},
-                 {"退出", "Exit", nullptr}},
+  systoolbar::AddButtons(tbrTop,
+                         {{"刷新", "Refresh", nullptr}, {"删除", "Delete", nullptr}, {"导出", "Export", "导出到Excel"},
+                          {"打印", "PrintPreview", nullptr}, {"取消", "Cancel", nullptr}, {"保存", "Save", nullptr},
+                          {"退出", "Exit", nullptr}},
                          [this](const QString& key) { tbrTop_ButtonClick(key); });
 
   grdPage = new FlexGrid(this);

@@ -168,6 +168,11 @@ QString BackupCopyDataFile(const QString& from, const QString& to) {
     }
     if (error.isEmpty()) error = BackupIntegrityCheck(target, to);
   }
+  // A journal left beside the file being replaced belongs to that file; the engine would
+  // otherwise play it back into the new copy.
+  if (error.isEmpty() && QFileInfo::exists(to + QStringLiteral("-journal")) &&
+      !QFile::remove(to + QStringLiteral("-journal")))
+    error = QStringLiteral("%1-journal: the file cannot be removed").arg(to);
   if (error.isEmpty()) error = BackupReplaceFile(part, to);
   if (!error.isEmpty()) removePart();
   return error;

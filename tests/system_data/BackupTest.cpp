@@ -250,7 +250,11 @@ TEST_F(BackupTest, BackupOfAFileLeftWithAHotJournalHoldsTheCommittedData) {
   ASSERT_TRUE(QFile::copy(crashed, bytesOnly));
   ASSERT_NE(InfoCont(bytesOnly, 93), "committed");
 
+  // An earlier backup of that name left a journal of its own: it must not be played back
+  // into the new one.
   const QString backup = install.file("crashed.bak");
+  ASSERT_TRUE(QFile::copy(crashed, backup));
+  ASSERT_TRUE(QFile::copy(crashed + "-journal", backup + "-journal"));
   EXPECT_EQ(BackupDataFile(crashed, backup), "");
   EXPECT_EQ(InfoCont(backup, 93), "committed");
   EXPECT_FALSE(QFileInfo::exists(backup + "-journal"));

@@ -119,6 +119,22 @@ class SysSetTest : public ::testing::Test {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  // The module's state-colour table with its entries ("ID, ForeColor, BackColor" each), loaded
+  // into the colour arrays.
+  void makeColorTable(std::initializer_list<const char*> entries) {
+    exec("Create Table T_Color (ID INT, ObjID INT, OrderNo INT, Name VARCHAR(50), Name1 VARCHAR(50), "
+         "ForeColor INT, BackColor INT, RowOutlineLevel INT)");
+    int order = 0;
+    for (const char* e : entries) {
+      const QStringList v = QString::fromLatin1(e).split(QLatin1Char(','));
+      ++order;
+      exec(QStringLiteral("Insert Into T_Color Values (%1, 5, %2, '状态%2', '审批', %3, %4, 0)")
+               .arg(v[0].trimmed()).arg(order).arg(v[1].trimmed(), v[2].trimmed()));
+    }
+    gSoft.TableColor = QStringLiteral("T_Color");
+    gSoft.ColorObjID = 5;
+    mdlColor::InitGridColorDispFromDB();
+  }
   // The goods groups of the venue modules.
   void addGroups() {
     exec("Insert Into Pub_CJGroup (ID, OrderNo, Code, Name, DftPrint) Values (1, 1, '01', '热菜', '')");
@@ -295,13 +311,7 @@ TEST_F(SysSetTest, ApplyWritesOptionsParametersAndConnection) {
 }
 
 TEST_F(SysSetTest, ApplyStoresStateColours) {
-  exec("Create Table T_Color (ID INT, ObjID INT, OrderNo INT, Name VARCHAR(50), Name1 VARCHAR(50), "
-       "ForeColor INT, BackColor INT, RowOutlineLevel INT)");
-  exec("Insert Into T_Color Values (1, 5, 1, '已审核', '审批', 0, 16777215, 0)");
-  exec("Insert Into T_Color Values (2, 5, 2, '未审核', '审批', 0, 16777215, 0)");
-  gSoft.TableColor = QStringLiteral("T_Color");
-  gSoft.ColorObjID = 5;
-  mdlColor::InitGridColorDispFromDB();
+  makeColorTable({"1, 0, 16777215", "2, 0, 16777215"});
   open();
   ASSERT_EQ(dlg->grdColor->Rows(), 3);
   ModalDriver modal;
@@ -320,13 +330,7 @@ TEST_F(SysSetTest, ApplyStoresStateColours) {
 
 // Apply writes back what loading showed: colours nobody touched keep their values.
 TEST_F(SysSetTest, ApplyKeepsTheLoadedStateColours) {
-  exec("Create Table T_Color (ID INT, ObjID INT, OrderNo INT, Name VARCHAR(50), Name1 VARCHAR(50), "
-       "ForeColor INT, BackColor INT, RowOutlineLevel INT)");
-  exec("Insert Into T_Color Values (1, 5, 1, '已审核', '审批', 255, 65280, 0)");
-  exec("Insert Into T_Color Values (2, 5, 2, '未审核', '审批', 16711680, 12632256, 0)");
-  gSoft.TableColor = QStringLiteral("T_Color");
-  gSoft.ColorObjID = 5;
-  mdlColor::InitGridColorDispFromDB();
+  makeColorTable({"1, 255, 65280", "2, 16711680, 12632256"});
   open();
   ASSERT_TRUE(dlg->Apply());
   EXPECT_EQ(scalar("Select ForeColor From T_Color Where ID=1"), "255");
@@ -338,12 +342,7 @@ TEST_F(SysSetTest, ApplyKeepsTheLoadedStateColours) {
 }
 
 TEST_F(SysSetTest, AFailedColourWriteIsReported) {
-  exec("Create Table T_Color (ID INT, ObjID INT, OrderNo INT, Name VARCHAR(50), Name1 VARCHAR(50), "
-       "ForeColor INT, BackColor INT, RowOutlineLevel INT)");
-  exec("Insert Into T_Color Values (1, 5, 1, '已审核', '审批', 0, 16777215, 0)");
-  gSoft.TableColor = QStringLiteral("T_Color");
-  gSoft.ColorObjID = 5;
-  mdlColor::InitGridColorDispFromDB();
+  makeColorTable({"1, 0, 16777215"});
   open();
   // The colour table refuses every change from now on.
   exec("Create Trigger T_ColorNoUpdate Before Update On T_Color Begin Select Raise(Abort, 'read only'); End");
