@@ -4,10 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "common/ErrorTrap.h"
 #include "common/Gbk.h"
+#include "common/VbErrors.h"
 
 namespace {
 
@@ -46,6 +49,8 @@ QByteArray clsBinaryFile::XorText(const QByteArray& bytes) {
 void clsBinaryFile::closeHandle() {
   if (file_) file_->close();
   file_.reset();
+  writeFailed_ = false;
+  backupPath_.clear();
   fileName_.clear();
   sectCount_ = 0;
   sects_.clear();
@@ -60,16 +65,39 @@ bool clsBinaryFile::seekTo(qint64 offset) {
   if (!IsOpening() || offset < 0) return false;
   if (!isLoading_ && offset > file_->size()) {
     // Gaps are zeros on every file system, not whatever seeking past the end leaves.
-    if (!file_->seek(file_->size())) return false;
+    if (!file_->seek(file_->size())) return noteWrite(false);
     const QByteArray zeros(offset - file_->size(), '\0');
-    if (file_->write(zeros) != zeros.size()) return false;
+    if (file_->write(zeros) != zeros.size()) return noteWrite(false);
   }
-  return file_->seek(offset);
+  const bool moved = file_->seek(offset);
+  return isLoading_ ? moved : noteWrite(moved);
 }
 
 bool clsBinaryFile::writeBytes(const QByteArray& bytes) {
   if (!IsOpening() || isLoading_) return false;
-  return file_->write(bytes) == bytes.size();
+  return noteWrite(file_->write(bytes) == bytes.size());
+}
+
+bool clsBinaryFile::noteWrite(bool ok) {
+  // One failed step spoils the file: CloseFile reports it and never marks the file complete.
+  if (!ok) writeFailed_ = true;
+  return ok;
+}
+
+bool clsBinaryFile::flushWrites() {
+  return noteWrite(file_->flush() && file_->error() == QFileDevice::NoError);
+}
+
+qint32 clsBinaryFile::abandonWrite() {
+  // The broken file is this writer's own; the previous file, kept as its backup by
+  // OpenFileForWrite, goes back in its place.
+  const QString path = fileName_;
+  const QString backup = backupPath_;
+  closeHandle();
+  QFile::remove(path);
+  if (!backup.isEmpty())
+    std::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData());
+  return kErrWriteFailed;
 }
 
 QByteArray clsBinaryFile::readBytes(qint64 count, bool* ok) {
@@ -116,28 +144,43 @@ qint32 clsBinaryFile::OpenFileForWrite(const QString& path) {
   fileName_ = path;
   CaughtError err;
   const bool ran = TryRun([&] {
-    if (path.isEmpty()) RaiseError(75, QStringLiteral("Path/File access error"), kBinFileSource);
+    if (path.isEmpty())
+      RaiseError(VbErr::PathFileAccess, QStringLiteral("Path/File access error"), kBinFileSource);
+    QString backup;
     if (QFileInfo::exists(path)) {
-      const QString backup = path.left(path.size() - 1) + QLatin1Char('$');
-      if (QFileInfo::exists(backup) && !QFile::remove(backup))
-        RaiseError(70, QStringLiteral("Permission denied: ") + backup, kBinFileSource);
-      if (!QFile::rename(path, backup))
-        RaiseError(70, QStringLiteral("Permission denied: ") + path, kBinFileSource);
+      backup = path.left(path.size() - 1) + QLatin1Char('$');
+      // A path ending in "$" is its own backup name: keeping the file would mean deleting it.
+      if (backup == path)
+        RaiseError(VbErr::PathFileAccess,
+                   QStringLiteral("Path/File access error: the file cannot be kept as ") + backup,
+                   kBinFileSource);
+      // The rename replaces an older backup in the same step, so it is lost only when the
+      // previous file has taken its place.
+      if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(backup).constData()) != 0)
+        RaiseError(VbErr::PermissionDenied,
+                   QStringLiteral("Permission denied: %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))),
+                   kBinFileSource);
     }
     file_ = std::make_unique<QFile>(path);
-    if (!file_->open(QIODevice::ReadWrite | QIODevice::Truncate))
-      RaiseError(75, QStringLiteral("Path/File access error: ") + file_->errorString(), kBinFileSource);
+    if (!file_->open(QIODevice::ReadWrite | QIODevice::NewOnly)) {
+      const QString reason = file_->errorString();
+      file_.reset();
+      if (!backup.isEmpty())
+        std::rename(QFile::encodeName(backup).constData(), QFile::encodeName(path).constData());
+      RaiseError(VbErr::PathFileAccess, QStringLiteral("Path/File access error: ") + reason, kBinFileSource);
+    }
+    backupPath_ = backup;
     isLoading_ = false;
     sectCount_ = 0;
     sects_.clear();
     sects_.resize(1);
     indexPosition_ = 0;
-    if (!seekTo(kBodyStart - 1))
-      RaiseError(75, QStringLiteral("Path/File access error: ") + file_->errorString(), kBinFileSource);
+    writeFailed_ = false;
+    if (!seekTo(kBodyStart - 1) || !flushWrites())
+      RaiseError(VbErr::PathFileAccess, QStringLiteral("Path/File access error: ") + file_->errorString(), kBinFileSource);
   }, &err);
   if (ran) return 0;
-  if (file_) file_->close();
-  file_.reset();
+  if (file_) abandonWrite();
   fileName_ = path;
   return err.number;
 }
@@ -148,7 +191,7 @@ void clsBinaryFile::AddSect(const QString& name, qint32 position) {
     RaiseError(kErrNameTooLong,
                QStringLiteral("节名称“%1”超过%2个字节").arg(name).arg(kMaxSectName), kBinFileSource);
   if (position != 0 && position < kBodyStart)
-    RaiseError(5, QStringLiteral("节的位置%1落在文件头内").arg(position), kBinFileSource);
+    RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("节的位置%1落在文件头内").arg(position), kBinFileSource);
   Sect s;
   s.name = name;
   if (position != 0) {
@@ -231,9 +274,11 @@ qint32 clsBinaryFile::CloseFile() {
     seekTo(kBinOffScrambled);
     WriteShortText(XorText(s2));
     WriteShortText(XorText(s1));
+    // The magic marks the file complete: it goes in only after everything else is on disk.
+    if (writeFailed_ || !flushWrites()) return abandonWrite();
     seekTo(0);
     writeBytes(kBinFileMagic);
-    file_->flush();
+    if (!flushWrites()) return abandonWrite();
   }
   closeHandle();
   return 0;
@@ -248,9 +293,13 @@ bool clsBinaryFile::ReadIndex() {
   const qint32 indexPos = readInt32();
   // A count or position that does not fit the file means the file is damaged; reading on
   // would size the table from garbage.
-  if (count < 0 || indexPos < 1 ||
+  if (count < 0 || indexPos < kBodyStart + 16 ||
       qint64(indexPos - 1) + qint64(kBinIndexEntry) * count > file_->size())
     return false;
+  // The body ends with sixteen bytes 255 right before the index; a file cut short or written
+  // only in part has something else there.
+  seekTo(qint64(indexPos) - 17);
+  if (readBytes(16) != QByteArray(16, char(0xFF))) return false;
   sectCount_ = count;
   indexPosition_ = indexPos;
   sects_.clear();
@@ -261,6 +310,8 @@ bool clsBinaryFile::ReadIndex() {
     sects_[i].name = FromGbk(ReadShortText());
     seekTo(at + 12);
     sects_[i].position = readInt32();
+    // A section starts in the body; an empty last one starts at its end.
+    if (sects_[i].position < kBodyStart || sects_[i].position > indexPos - 16) return false;
   }
   return true;
 }
@@ -271,10 +322,10 @@ qint32 clsBinaryFile::OpenFileForRead(const QString& path) {
   fileName_ = path;
   CaughtError err;
   const bool ran = TryRun([&] {
-    if (!QFileInfo::exists(path)) RaiseError(53, QStringLiteral("File not found"), kBinFileSource);
+    if (!QFileInfo::exists(path)) RaiseError(VbErr::FileNotFound, QStringLiteral("File not found"), kBinFileSource);
     file_ = std::make_unique<QFile>(path);
     if (!file_->open(QIODevice::ReadOnly))
-      RaiseError(75, QStringLiteral("Path/File access error: ") + file_->errorString(), kBinFileSource);
+      RaiseError(VbErr::PathFileAccess, QStringLiteral("Path/File access error: ") + file_->errorString(), kBinFileSource);
     isLoading_ = true;
     const QByteArray magic = readBytes(16);
     if (!magic.startsWith(kBinFileMagic))

@@ -15,7 +15,7 @@
 //
 // A writer: OpenFileForWrite, then per section AddSect and its writes, then CloseFile, which
 // writes the index and the header. The magic is written last, so a file whose writing was
-// never finished is refused by OpenFileForRead (1101).
+// never finished, or whose writing failed anywhere, is refused by OpenFileForRead (1101).
 //
 // Errors: OpenFileForRead/OpenFileForWrite return the error number (0 on success). Section
 // names and header texts longer than their fields are refused (AddSect raises 1102, CloseFile
@@ -37,6 +37,7 @@ class clsBinaryFile {
   static constexpr qint32 kErrNameTooLong = 1102;   // a section name over 11 bytes
   static constexpr qint32 kErrHeaderTooLong = 1103; // a header text over its field
   static constexpr qint32 kErrPastEnd = 62;         // "Input past end of file"
+  static constexpr qint32 kErrWriteFailed = 57;     // "Device I/O error": a write failed
   // Field limits in bytes of GBK.
   static constexpr int kMaxHeaderText = 15;
   static constexpr int kMaxScrambled = 255;
@@ -57,8 +58,9 @@ class clsBinaryFile {
   QString HeaderScrambled2;
 
   // Closes an open file first (a file being written gets its index and header). When path
-  // exists it is kept as the path with its last character replaced by "$" (an older such file
-  // is deleted). Returns 0, or the error number.
+  // exists it is kept as the path with its last character replaced by "$" (replacing an older
+  // such file); an existing path that itself ends in "$" is refused (75), since keeping it would
+  // delete it. Returns 0, or the error number.
   qint32 OpenFileForWrite(const QString& path);
   // Starts a section. Position 0: the section starts at the current position; otherwise the
   // file moves to that position (at least kBodyStart). Raises 1102 for a name of more than 11
@@ -74,8 +76,9 @@ class clsBinaryFile {
   void WritePicture(const QImage& picture);
 
   // Writing: index and header, then the file is closed; 1103 (file still open for writing)
-  // when a header text is too long for its field. Reading: closes the file. Returns 0 when
-  // the file is closed.
+  // when a header text is too long for its field; 57 when any write of this file failed (a
+  // full disk): the broken file is removed and the previous file, if one was kept as "$",
+  // put back. Reading: closes the file. Returns 0 when the file is closed.
   qint32 CloseFile();
 
   // Closes an open file first. Returns 0, 1101 for a file that is not of this type, or the
@@ -116,6 +119,9 @@ class clsBinaryFile {
   void closeHandle();
   bool seekTo(qint64 offset);  // extends a file being written with zeros when needed
   bool writeBytes(const QByteArray& bytes);
+  bool noteWrite(bool ok);  // remembers a failed write step
+  bool flushWrites();
+  qint32 abandonWrite();    // after a failed write: the file removed, the previous one back
   QByteArray readBytes(qint64 count, bool* ok = nullptr);
   void writeInt32(qint32 value);
   qint32 readInt32(bool* ok = nullptr);
@@ -131,4 +137,6 @@ class clsBinaryFile {
   qint32 sectCount_ = 0;
   QVector<Sect> sects_;  // entry 0 stays empty
   bool isLoading_ = false;
+  bool writeFailed_ = false;
+  QString backupPath_;  // the previous file, kept under the "$" name by this writer
 };

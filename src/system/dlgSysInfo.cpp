@@ -11,6 +11,7 @@
 
 #include "dialogs/mdlShell.h"
 #include "common/ErrorTrap.h"
+#include "common/VbErrors.h"
 #include "common/Vb.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
@@ -23,6 +24,7 @@
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
+#include "system/SysToolbar.h"
 #include "system/dlgSysLog.h"
 #include "system/mdlReg.h"
 
@@ -58,25 +60,13 @@ dlgSysInfo::dlgSysInfo(QWidget* parent) : QDialog(parent) {
   tbrTop = new QToolBar(elcMain);
   tbrTop->setObjectName(QStringLiteral("tbrTop"));
   tbrTop->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  const struct {
-    const char* caption;
-    const char* key;
-    const char* tip;
-  } buttons[] = {{"增加", "Add", nullptr},      {"修改", "Edit", nullptr},
-                 {"删除", "Delete", nullptr},   {"导出", "Export", "导出到Excel"},
-                 {"顶部", "First", nullptr},    {"向上", "Up", nullptr},
-                 {"向下", "Down", nullptr},     {"底部", "Last", nullptr},
-                 {"保存", "Save", nullptr},     {"打印", "PrintPreview", nullptr},
-                 {"取消", "Cancel", nullptr},   {"设置", "Set", nullptr},
-                 {"退出", "Exit", nullptr}};
-  for (const auto& b : buttons) {
-    QAction* act = tbrTop->addAction(QString::fromUtf8(b.caption));
-    const QString key = QString::fromLatin1(b.key);
-    act->setObjectName(key);
-    act->setProperty("Key", key);
-    if (b.tip) act->setToolTip(QString::fromUtf8(b.tip));
-    connect(act, &QAction::triggered, this, [this, key] { tbrTop_ButtonClick(key); });
-  }
+  systoolbar::AddButtons(tbrTop,
+                         {{"增加", "Add", nullptr}, {"修改", "Edit", nullptr}, {"删除", "Delete", nullptr},
+                          {"导出", "Export", "导出到Excel"}, {"顶部", "First", nullptr}, {"向上", "Up", nullptr},
+                          {"向下", "Down", nullptr}, {"底部", "Last", nullptr}, {"保存", "Save", nullptr},
+                          {"打印", "PrintPreview", nullptr}, {"取消", "Cancel", nullptr}, {"设置", "Set", nullptr},
+                          {"退出", "Exit", nullptr}},
+                         [this](const QString& key) { tbrTop_ButtonClick(key); });
 
   grdPage = new FlexGrid(elcMain);
   grdPage->setObjectName(QStringLiteral("grdPage"));
@@ -133,10 +123,10 @@ void dlgSysInfo::Form_Load() {
 
 void dlgSysInfo::LoadRows() {
   const bool ran = ErrorTrap(kSysInfoSource, QStringLiteral("LoadRows"), [&] {
-    if (!gSys.DB) RaiseError(91, QStringLiteral("No data file"), kSysInfoSource);
+    if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("No data file"), kSysInfoSource);
     // In the stored order, so that the moves of the toolbar are what the next opening shows.
     RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From Sys_Info Order By OrderNo, ID"));
-    if (!rs) RaiseError(3001, gSys.DB->LastError(), kSysInfoSource);
+    if (!rs) RaiseError(VbErr::AdoBadArgument, gSys.DB->LastError(), kSysInfoSource);
     grdPage->SetRedraw(false);
     grdPage->SetRows(grdPage->FixedRows());
     const int colId = grdPage->ColIndex(QStringLiteral("ID"));

@@ -1,18 +1,12 @@
 #include "system/dlgSysLog.h"
 
-#include <QAction>
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTimeEdit>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QHideEvent>
-#include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
 #include <QShowEvent>
-#include <QToolBar>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "dialogs/mdlShell.h"
@@ -22,7 +16,6 @@
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"
-#include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "rights/mdlRights.h"
@@ -93,77 +86,8 @@ bool ExportGridCsv(FlexGrid* grid, const QString& strTitle) {
 // ---- the window ---------------------------------------------------------------------------
 
 dlgSysLog::dlgSysLog(QWidget* parent) : QDialog(parent) {
-  setObjectName(QStringLiteral("dlgSysLog"));
-  setWindowTitle(QStringLiteral("系统日志"));
-  resize(900, 560);
-
-  lblStart = new QLabel(QStringLiteral("起始日期："), this);
-  lblStart->setObjectName(QStringLiteral("lblStart"));
-  dtpStart = new QDateTimeEdit(this);
-  dtpStart->setObjectName(QStringLiteral("dtpStart"));
-  lblEnd = new QLabel(QStringLiteral("终止日期："), this);
-  lblEnd->setObjectName(QStringLiteral("lblEnd"));
-  dtpEnd = new QDateTimeEdit(this);
-  dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
-  for (QDateTimeEdit* dtp : {dtpStart, dtpEnd}) {
-    // The date is chosen; the time set on opening (00:00:00, 23:59:59) stays with it.
-    dtp->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    dtp->setCalendarPopup(true);
-  }
-  lblRsCount = new QLabel(QStringLiteral("显示条数"), this);
-  lblRsCount->setObjectName(QStringLiteral("lblRsCount"));
-  cmbRsCount = new QComboBox(this);
-  cmbRsCount->setObjectName(QStringLiteral("cmbRsCount"));
-  cmbRsCount->setEditable(true);
-  cmbRsCount->addItems({QStringLiteral("100"), QStringLiteral("500"), QStringLiteral("1000"),
-                        QStringLiteral("5000")});
-
-  tbrTop = new QToolBar(this);
-  tbrTop->setObjectName(QStringLiteral("tbrTop"));
-  tbrTop->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  const struct {
-    const char* caption;
-    const char* key;
-    const char* tip;
-  } buttons[] = {{"刷新", "Refresh", nullptr}, {"删除", "Delete", nullptr},
-                 {"导出", "Export", "导出到Excel"}, {"打印", "PrintPreview", nullptr},
-                 {"取消", "Cancel", nullptr},      {"保存", "Save", nullptr},
-                 {"退出", "Exit", nullptr}};
-  for (const auto& b : buttons) {
-    QAction* act = tbrTop->addAction(QString::fromUtf8(b.caption));
-    const QString key = QString::fromLatin1(b.key);
-    act->setObjectName(key);
-    act->setProperty("Key", key);
-    if (b.tip) act->setToolTip(QString::fromUtf8(b.tip));
-    connect(act, &QAction::triggered, this, [this, key] { tbrTop_ButtonClick(key); });
-  }
-
-  grdPage = new FlexGrid(this);
-  grdPage->setObjectName(QStringLiteral("grdPage"));
-  grdPage->SetEditable(flexEDNone);
-  grdPage->SetSelectionMode(flexSelectionListBox);
+  BuildControls();
   connect(grdPage, &FlexGrid::MouseDown, this, &dlgSysLog::grdPage_MouseDown);
-
-  CmdBars = MakeCmdMenu(this,
-                        {{1, QStringLiteral("删除日志")},
-                         {2, QStringLiteral("导出日志")},
-                         {3, QStringLiteral("显示隐藏列")}},
-                        3, [this](int id) { CmdBars_Execute(id); });
-
-  auto* filters = new QHBoxLayout;
-  filters->addWidget(lblStart);
-  filters->addWidget(dtpStart);
-  filters->addSpacing(12);
-  filters->addWidget(lblEnd);
-  filters->addWidget(dtpEnd);
-  filters->addSpacing(12);
-  filters->addWidget(lblRsCount);
-  filters->addWidget(cmbRsCount);
-  filters->addStretch(1);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(tbrTop);
-  layout->addLayout(filters);
-  layout->addWidget(grdPage, 1);
 }
 
 dlgSysLog::~dlgSysLog() {
@@ -250,7 +174,11 @@ bool dlgSysLog::LoadList() {
   }
   if (!gSys.DB) return false;
   const QString sql = BuildLogQuery(gSys.DB->DBType, n, dtpStart->dateTime(), dtpEnd->dateTime());
-  mdlGridEx::LoadGridBySQL(grdPage, gSys.DB.get(), sql);
+  if (!mdlGridEx::LoadGridBySQL(grdPage, gSys.DB.get(), sql)) {
+    // An empty list would pass for "nothing logged in this range".
+    MsgBox(QStringLiteral("系统日志读取失败！") + QStringLiteral("\r") + gSys.DB->LastError(), vbExclamation);
+    return false;
+  }
   return true;
 }
 

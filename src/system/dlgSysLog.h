@@ -44,7 +44,8 @@ class dlgSysLog : public QDialog {
   // The row limit typed into the box: a whole number from 1 up; false for anything else.
   static bool ParseRowLimit(const QString& text, qint32* n);
 
-  // Reloads the list; false (after telling the user) when the row limit is not a number.
+  // Reloads the list; false (after telling the user) when the row limit is not a number or
+  // the list could not be read.
   bool LoadList();
   // The toolbar and context-menu commands (keys compared in lower case; menu IDs 1 to 3).
   void tbrTop_ButtonClick(const QString& strKey);
@@ -61,6 +62,7 @@ class dlgSysLog : public QDialog {
   void hideEvent(QHideEvent* event) override;
 
  private:
+  void BuildControls();  // dlgSysLogUi.cpp
   void Form_Load();
   void Form_Unload();
   void grdPage_MouseDown(int button, int shift, double x, double y);

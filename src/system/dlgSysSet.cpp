@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
+#include <algorithm>
 #include <memory>
 
 #include "dialogs/dlgInputLists.h"
@@ -21,6 +22,7 @@
 #include "common/Paths.h"
 #include "common/SysQuery.h"
 #include "common/Vb.h"
+#include "common/VbErrors.h"
 #include "common/mdlString.h"
 #include "grid/mdlColor.h"
 #include "platform/db/DataLink.h"
@@ -48,7 +50,13 @@ constexpr int kSysSetNodeRole = mdlReg::kItemKeyRole;
 constexpr int kSysSetTagRole = mdlReg::kItemKeyRole + 1;  // -1 group node, else the page number
 
 // The write error of a store: Apply reports it and does not look successful.
-constexpr int kSysSetWriteError = 75;
+constexpr int kSysSetWriteError = VbErr::PathFileAccess;
+
+// The record of a trapped error, with the error's own number.
+void SysSetLogError(const QObject* source, const QString& proc, const QString& context, const CaughtError& err) {
+  mdlFile::SetCurrentError(err.number, err.description);
+  mdlFile::WriteErrorLog(source, proc, context, err.description);
+}
 
 const QString& SysSetDBSet() {
   static const QString s = QStringLiteral("DBSet");
@@ -56,22 +64,10 @@ const QString& SysSetDBSet() {
 }
 
 int SysSetChecked(const QCheckBox* box) { return box && box->isChecked() ? 1 : 0; }
-QString SysSetCheckText(const QCheckBox* box) { return box && box->isChecked() ? QStringLiteral("1") : QStringLiteral("0"); }
 
 // The number at the start of a text box as decimal text; empty or non-numeric text gives "0".
 QString SysSetNumberText(const QLineEdit* box) {
   return QString::number(vb::Val(box ? box->text() : QString()), 'g', 15);
-}
-
-// The index of the selected button of a group, -1 when none is selected.
-int SysSetSelected(const QList<QRadioButton*>& group) {
-  for (int i = 0; i < group.size(); ++i)
-    if (group[i]->isChecked()) return i;
-  return -1;
-}
-
-void SysSetSelect(const QList<QRadioButton*>& group, int index) {
-  if (index >= 0 && index < group.size()) group[index]->setChecked(true);
 }
 
 // An option of the settings layer; a failed write is an error of the save.
@@ -89,6 +85,160 @@ std::shared_ptr<clsIniFile> SysSetIni() {
 }
 
 bool SysSetIsVenueModule() { return gSoftID == 21 || gSoftID == 22; }
+
+// ---- the options table ------------------------------------------------------------------------
+// Each row ties one control (by its name) to one setting in one store. Loading shows the value
+// the system holds in memory; Apply writes the control's value back. A new option is one row.
+
+enum class SysSetStore {
+  Option,        // the settings layer (mdlReg)
+  ModuleOption,  // the same, the module number appended to the name ("ShowRemind17")
+  DBSetIni,      // "SysInfo.ini" [DBSet]
+  Parm,          // the data file's parameters (Pub_ParmSet)
+};
+
+enum class SysSetKind {
+  Flag,       // a check box: 1 or 0
+  Text,       // a text box, as typed
+  Number,     // a text box, its leading number
+  Index,      // a group of option buttons: the selected one's index (nothing when none is)
+  ComboText,  // a drop-down list's text
+  ComboIndex  // a drop-down list's position
+};
+
+struct SysSetRow {
+  const char* control;
+  const char* setting;
+  SysSetStore store;
+  SysSetKind kind;
+  QVariant (*loaded)();  // the value the system holds
+};
+
+using S = SysSetStore;
+using K = SysSetKind;
+
+// In the order Apply writes them.
+const SysSetRow kSysSetRows[] = {
+    {"chkShowRemind", "ShowRemind", S::ModuleOption, K::Flag, [] { return QVariant(gSet.ShowRemind); }},
+    {"chkRemindMinutes", "ShowRemindMinutesFlag", S::ModuleOption, K::Flag,
+     [] { return QVariant(gSet.ShowRemindMinutesFlag); }},
+    {"txtRemindMinutes", "RemindMinutes", S::ModuleOption, K::Text,
+     [] { return QVariant(QString::number(gSet.RemindMinutes)); }},
+    {"chkShowSysIcon", "ShowSysIcon", S::Option, K::Flag, [] { return QVariant(gSet.ShowSysIcon); }},
+    {"optVersion", "DBType", S::DBSetIni, K::Index, [] { return QVariant(gSys.DBType == 1 ? 1 : 0); }},
+    {"optEnter", "KeyEnter", S::Option, K::Index, [] { return QVariant(gSet.KeyEnter); }},
+    {"chkAllowAppend", "KeyDownAppend", S::Option, K::Flag, [] { return QVariant(gSet.KeyDownAppend); }},
+    {"cmbCK", "DftCK", S::Option, K::ComboText, [] { return QVariant(gSet.DftCK); }},
+    {"cmbDept", "CurDept", S::Option, K::ComboText, [] { return QVariant(gSet.CurDept); }},
+    {"chkAutoCKTip", "AutoCKTip", S::Option, K::Flag, [] { return QVariant(gSet.AutoCKTip); }},
+    {"chkAutoLog", "AutoLog", S::Option, K::Flag, [] { return QVariant(gSet.AutoLog); }},
+
+    {"chkNeedAudit", "NeedAudit", S::Parm, K::Flag, [] { return QVariant(gParm.NeedAudit); }},
+    {"chkAuditSame", "AuditSame", S::Parm, K::Flag, [] { return QVariant(gParm.AuditSame); }},
+    {"chkAllowSameMakeOrder", "AllowSameMakeOrder", S::Parm, K::Flag, [] { return QVariant(gParm.AllowSameMakeOrder); }},
+    {"chkAllowFKCJZ", "AllowFKCJZ", S::Parm, K::Flag, [] { return QVariant(gParm.AllowFKCJZ); }},
+    {"chkAllowZeroKC", "AllowZeroKC", S::Parm, K::Flag, [] { return QVariant(gParm.AllowZeroKC); }},
+    {"chkTHAutoCalcDD", "THAutoCalcDD", S::Parm, K::Flag, [] { return QVariant(gParm.THAutoCalcDD); }},
+    {"chkAutoBuildLLD", "AutoBuildLLD", S::Parm, K::Flag, [] { return QVariant(gParm.AutoBuildLLD); }},
+    {"txtCess", "Cess", S::Parm, K::Text, [] { return QVariant(QString::number(gParm.Cess, 'g', 15)); }},
+    {"chkOnlySeeMe", "OnlySeeMe", S::Parm, K::Flag, [] { return QVariant(gParm.OnlySeeMe); }},
+    {"chkYYCheck", "YYCheck", S::Parm, K::Flag, [] { return QVariant(gParm.YYCheck); }},
+    {"chkDelState", "DelState", S::Parm, K::Flag, [] { return QVariant(gParm.DelState); }},
+    {"chkPrintOne", "PrintOne", S::Parm, K::Flag, [] { return QVariant(gParm.PrintOne); }},
+    {"chkPrintFlagAuth", "PrintFlagAuth", S::Parm, K::Flag, [] { return QVariant(gParm.PrintFlagAuth); }},
+    {"chkUseSysGDept", "UseSysUGruopDept", S::Parm, K::Flag, [] { return QVariant(gSys.UseSysUGruopDept); }},
+    {"chkMergeDeptGroup", "MergeDeptGroup", S::Parm, K::Flag, [] { return QVariant(gSys.MergeDeptGroup); }},
+    {"chkUseDftDept", "UseDftDept", S::Parm, K::Flag, [] { return QVariant(gSys.UseDftDept); }},
+    {"chkOnlySeeDept", "OnlySeeDept", S::Parm, K::Flag, [] { return QVariant(gSys.OnlySeeDept); }},
+    {"chkOnlyOperMe", "OnlyOperMe", S::Parm, K::Flag, [] { return QVariant(gSys.OnlyOperMe); }},
+    {"chkPrintExec", "PrintExec", S::Parm, K::Flag, [] { return QVariant(gParm.PrintExec); }},
+    {"cmbBarCodeMode", "StrBarCodeMode", S::Parm, K::ComboText, [] { return QVariant(gParm.StrBarCodeMode); }},
+    {"txtSoftVerDB", "SoftVerDB", S::Parm, K::Number, [] { return QVariant(QString::number(gParm.SoftVerDB)); }},
+    {"txtSoftVerPath", "SoftVerPath", S::Parm, K::Text, [] { return QVariant(gParm.SoftVerPath); }},
+    {"txtSoftVerUser", "SoftVerUser", S::Parm, K::Text, [] { return QVariant(gParm.SoftVerUser); }},
+    {"txtSoftVerPwd", "SoftVerPwd", S::Parm, K::Text, [] { return QVariant(gParm.SoftVerPwd); }},
+    {"txtZDDays", "ZDDays", S::Parm, K::Number, [] { return QVariant(QString::number(gParm.ZDDays)); }},
+    {"txtWHDays", "WHDays", S::Parm, K::Number, [] { return QVariant(QString::number(gParm.WHDays)); }},
+    {"chkUseZRDaysLY", "UseZRDaysLY", S::Parm, K::Flag, [] { return QVariant(gParm.UseZRDaysLY); }},
+    {"chkUseZRDaysWH", "UseZRDaysWH", S::Parm, K::Flag, [] { return QVariant(gParm.UseZRDaysWH); }},
+    {"txtMoneyDecimalLen", "MoneyLen", S::Parm, K::Number, [] { return QVariant(QString::number(gParm.MoneyLen)); }},
+    {"txtAmountDecimalLen", "AmountLen", S::Parm, K::Number, [] { return QVariant(QString::number(gParm.AmountLen)); }},
+    {"optGoodsPriceCalcType", "GoodsPriceCalcType", S::Parm, K::Index, [] { return QVariant(gParm.GoodsPriceCalcType); }},
+    {"optImgSaveMode", "ImgSaveMode", S::Parm, K::Index, [] { return QVariant(gParm.ImgSaveMode); }},
+    {"txtServerFTP", "ServerFTP", S::Parm, K::Text, [] { return QVariant(gParm.ServerFTP); }},
+    {"txtServerHttp", "ServerHTTP", S::Parm, K::Text, [] { return QVariant(gParm.ServerHTTP); }},
+    {"txtFtpUser", "FtpUser", S::Parm, K::Text, [] { return QVariant(gParm.FtpUser); }},
+    {"txtFtpPwd", "FtpPwd", S::Parm, K::Text, [] { return QVariant(gParm.FtpPwd); }},
+    {"cmbImgPath", "ImgPath", S::Parm, K::ComboIndex, [] { return QVariant(gParm.ImgPath); }},
+    {"txtServerSharePath", "ServerSharePath", S::Parm, K::Text, [] { return QVariant(gParm.ServerSharePath); }},
+    {"chkUseServerShare", "UseServerShare", S::Parm, K::Flag,
+     [] { return QVariant(vb::Val(gParm.UseServerShare) != 0 ? 1 : 0); }},
+    {"chkFileSaveDB", "FileSaveToDB", S::Parm, K::Flag, [] { return QVariant(gParm.FileSaveToDB); }},
+};
+
+// The controls of a row: one, or the members of a control array in the order of their index.
+QList<QWidget*> SysSetControls(const QWidget* dlg, const char* name) {
+  QList<QWidget*> found = dlg->findChildren<QWidget*>(QString::fromLatin1(name));
+  std::stable_sort(found.begin(), found.end(), [](const QWidget* a, const QWidget* b) {
+    return a->property("Index").toInt() < b->property("Index").toInt();
+  });
+  return found;
+}
+
+// Shows a row's value in its controls (every member of a control array of check boxes).
+void SysSetLoadRow(const QWidget* dlg, const SysSetRow& row) {
+  const QList<QWidget*> controls = SysSetControls(dlg, row.control);
+  const QVariant value = row.loaded();
+  switch (row.kind) {
+    case K::Flag:
+      for (QWidget* w : controls)
+        if (auto* box = qobject_cast<QCheckBox*>(w)) box->setChecked(value.toInt() != 0);
+      break;
+    case K::Text:
+    case K::Number:
+      for (QWidget* w : controls)
+        if (auto* box = qobject_cast<QLineEdit*>(w)) box->setText(value.toString());
+      break;
+    case K::Index:
+      if (const int i = value.toInt(); i >= 0 && i < controls.size())
+        if (auto* button = qobject_cast<QRadioButton*>(controls[i])) button->setChecked(true);
+      break;
+    case K::ComboText:
+      for (QWidget* w : controls)
+        if (auto* combo = qobject_cast<QComboBox*>(w)) combo->setCurrentText(value.toString());
+      break;
+    case K::ComboIndex:
+      for (QWidget* w : controls)
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && value.toInt() >= 0 && value.toInt() < combo->count())
+          combo->setCurrentIndex(value.toInt());
+      break;
+  }
+}
+
+// A row's value as its controls hold it; a null value when there is nothing to store (no
+// option button of a group selected). A control array of check boxes is read at its first.
+QVariant SysSetRowValue(const QWidget* dlg, const SysSetRow& row) {
+  const QList<QWidget*> controls = SysSetControls(dlg, row.control);
+  if (controls.isEmpty()) return {};
+  QWidget* first = controls.first();
+  switch (row.kind) {
+    case K::Flag:
+      return SysSetChecked(qobject_cast<QCheckBox*>(first));
+    case K::Text:
+      return qobject_cast<QLineEdit*>(first)->text();
+    case K::Number:
+      return SysSetNumberText(qobject_cast<QLineEdit*>(first));
+    case K::Index:
+      for (int i = 0; i < controls.size(); ++i)
+        if (auto* button = qobject_cast<QRadioButton*>(controls[i]); button && button->isChecked()) return i;
+      return {};
+    case K::ComboText:
+      return vb::Trim(qobject_cast<QComboBox*>(first)->currentText());
+    case K::ComboIndex:
+      return qobject_cast<QComboBox*>(first)->currentIndex();
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -165,12 +315,12 @@ void dlgSysSet::Form_Load() {
   CaughtError err;
   const bool ran = TryRun(
       [&] {
-        // 2. The bar-code layouts; the upgrade frame stays hidden.
+        // 2. The bar-code layouts (the stored one is chosen with the options table); the upgrade
+        // frame stays hidden.
         cmbBarCodeMode->clear();
         cmbBarCodeMode->addItems({QStringLiteral("FFWWWWWNNNNNC"), QStringLiteral("FFWWWWWEEEEEC"),
                                   QStringLiteral("FWWWWWWNNNNNC"), QStringLiteral("FFWWWWWNNNNNEEEEEC"),
                                   QStringLiteral("FFWWWWWEEEEENNNNNC")});
-        cmbBarCodeMode->setCurrentText(gParm.StrBarCodeMode);
         FrameSoftVer->setVisible(false);
         // 3.
         mdlColor::InitSetting(grdColor);
@@ -188,7 +338,7 @@ void dlgSysSet::Form_Load() {
         mdlReg::ApplyFormLanguage(this, objectName(), windowTitle());
       },
       &err);
-  if (!ran) mdlFile::WriteErrorLog(this, QStringLiteral("Form_Load"), QString(), err.description);
+  if (!ran) SysSetLogError(this, QStringLiteral("Form_Load"), QString(), err);
 }
 
 bool dlgSysSet::AdminCheck() {
@@ -205,10 +355,6 @@ void dlgSysSet::InitSetting() {
   CaughtError err;
   const bool ran = TryRun(
       [&] {
-        // 1. Reminders.
-        chkShowRemind->setChecked(gSet.ShowRemind != 0);
-        chkRemindMinutes->setChecked(gSet.ShowRemindMinutesFlag != 0);
-        txtRemindMinutes->setText(QString::number(gSet.RemindMinutes));
         // 2 to 4. The page to show.
         mstrCurSysKey = mdlReg::GetSettingValue(QStringLiteral("SysKey"), QStringLiteral("01K")).toString();
         BuildTree();
@@ -224,18 +370,12 @@ void dlgSysSet::InitSetting() {
         }
         // 5. Default folders.
         FillFilePaths();
-        // 6. Edition and connection.
-        optVersion[gSys.DBType == 1 ? 1 : 0]->setChecked(true);
+        // 6. Connection (the edition is a row of the options table).
         txtServer->setText(
             SysSetIni()->ReadStringEx(SysSetDBSet(), QStringLiteral("DBSource"), QStringLiteral("127.0.0.1")));
         txtUserName->setText(gSys.DBUser);
         txtPwd->setText(gSys.DBPwd);
         txtDBName->setText(gSys.DBProj);
-        optVersion_Click();
-        // 7. Tray, Enter and down keys.
-        chkShowSysIcon->setChecked(gSet.ShowSysIcon != 0);
-        SysSetSelect(optEnter, gSet.KeyEnter);
-        chkAllowAppend->setChecked(gSet.KeyDownAppend != 0);
         // 8. Venue billing, shown only.
         for (int i = 0; i < txtJF.size(); ++i) txtJF[i]->setText(VenueBillingTexts[static_cast<size_t>(i)]);
         for (int i = 0; i < chkJF.size(); ++i) chkJF[i]->setChecked(VenueBillingFlags[static_cast<size_t>(i)] != 0);
@@ -245,53 +385,13 @@ void dlgSysSet::InitSetting() {
         inputlists::LoadCmbList(cmbDftPriceType, QStringLiteral("DftPriceType"), true);
         if (gSet.DftPriceType >= 0 && gSet.DftPriceType < cmbDftPriceType->count())
           cmbDftPriceType->setCurrentIndex(gSet.DftPriceType);
-        cmbCK->setCurrentText(gSet.DftCK);
-        cmbDept->setCurrentText(gSet.CurDept);
-        for (QCheckBox* c : chkAutoCKTip) c->setChecked(gSet.AutoCKTip != 0);
-        // 10. Parameters: business, file storage, upgrade, day counts.
-        chkNeedAudit->setChecked(gParm.NeedAudit != 0);
-        chkAllowSameMakeOrder->setChecked(gParm.AllowSameMakeOrder != 0);
-        chkAuditSame->setChecked(gParm.AuditSame != 0);
-        chkOnlySeeMe->setChecked(gParm.OnlySeeMe != 0);
-        chkYYCheck->setChecked(gParm.YYCheck != 0);
-        chkDelState->setChecked(gParm.DelState != 0);
-        chkPrintOne->setChecked(gParm.PrintOne != 0);
-        chkPrintExec->setChecked(gParm.PrintExec != 0);
-        chkAutoBuildLLD->setChecked(gParm.AutoBuildLLD != 0);
-        chkTHAutoCalcDD->setChecked(gParm.THAutoCalcDD != 0);
-        chkAllowFKCJZ->setChecked(gParm.AllowFKCJZ != 0);
-        chkAllowZeroKC->setChecked(gParm.AllowZeroKC != 0);
-        chkPrintFlagAuth->setChecked(gParm.PrintFlagAuth != 0);
-        chkUseSysGDept->setChecked(gSys.UseSysUGruopDept != 0);
-        chkUseDftDept->setChecked(gSys.UseDftDept != 0);
-        chkOnlyOperMe->setChecked(gSys.OnlyOperMe != 0);
-        chkOnlySeeDept->setChecked(gSys.OnlySeeDept != 0);
-        chkMergeDeptGroup->setChecked(gSys.MergeDeptGroup != 0);
-        SysSetSelect(optGoodsPriceCalcType, gParm.GoodsPriceCalcType);
-        txtAmountDecimalLen->setText(QString::number(gParm.AmountLen));
-        txtMoneyDecimalLen->setText(QString::number(gParm.MoneyLen));
-        txtCess->setText(QString::number(gParm.Cess, 'g', 15));
-        chkFileSaveDB->setChecked(gParm.FileSaveToDB != 0);
-        txtServerSharePath->setText(gParm.ServerSharePath);
-        chkUseServerShare->setChecked(vb::Val(gParm.UseServerShare) != 0);
-        SysSetSelect(optImgSaveMode, gParm.ImgSaveMode);
-        txtServerFTP->setText(gParm.ServerFTP);
-        txtServerHttp->setText(gParm.ServerHTTP);
-        txtFtpUser->setText(gParm.FtpUser);
-        txtFtpPwd->setText(gParm.FtpPwd);
+        // 10. The lists of the parameters, then every control of the options table (reminders,
+        // tray, keys, edition, consumption defaults, parameters).
         cmbImgPath->clear();
         cmbImgPath->addItems({QStringLiteral("材料类别"), QStringLiteral("姓名/材料类别"), QStringLiteral("姓名_出生日期"),
                               QStringLiteral("ID/材料类别"), QStringLiteral("材料类别/ID")});
-        if (gParm.ImgPath >= 0 && gParm.ImgPath < cmbImgPath->count()) cmbImgPath->setCurrentIndex(gParm.ImgPath);
-        txtSoftVerDB->setText(QString::number(gParm.SoftVerDB));
-        txtSoftVerPath->setText(gParm.SoftVerPath);
-        txtSoftVerUser->setText(gParm.SoftVerUser);
-        txtSoftVerPwd->setText(gParm.SoftVerPwd);
-        txtZDDays->setText(QString::number(gParm.ZDDays));
-        txtWHDays->setText(QString::number(gParm.WHDays));
-        chkUseZRDaysLY->setChecked(gParm.UseZRDaysLY != 0);
-        chkUseZRDaysWH->setChecked(gParm.UseZRDaysWH != 0);
-        chkAutoLog->setChecked(gSet.AutoLog != 0);
+        for (const SysSetRow& row : kSysSetRows) SysSetLoadRow(this, row);
+        optVersion_Click();
         // 11. Kitchen printing, venue modules only.
         if (SysSetIsVenueModule()) FillPrintPage();
         // 12. The node texts are translatable too.
@@ -299,7 +399,7 @@ void dlgSysSet::InitSetting() {
                                   QStringLiteral("系统选项-操作导航"));
       },
       &err);
-  if (!ran) mdlFile::WriteErrorLog(this, QStringLiteral("InitSetting"), QStringLiteral("ndParent"), err.description);
+  if (!ran) SysSetLogError(this, QStringLiteral("InitSetting"), QStringLiteral("ndParent"), err);
 }
 
 void dlgSysSet::BuildTree() {
@@ -382,9 +482,9 @@ void dlgSysSet::FillPrintPage() {
   const int printCol = grdPrint->ColIndex(QStringLiteral("DftPrint"));
   grdPrint->SetColComboList(printCol, Printers::CmbListString());
   const QString dftPrinter = Printers::DefaultPrinterName();
-  if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"));
+  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"));
   RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From Pub_CJGroup Order By OrderNo"));
-  if (!rs) RaiseError(3001, gSys.DB->LastError());
+  if (!rs) RaiseError(VbErr::AdoBadArgument, gSys.DB->LastError());
   for (; !rs->Eof(); rs->MoveNext()) {
     grdPrint->AddItem(QString());
     const int row = grdPrint->Rows() - 1;
@@ -498,29 +598,33 @@ bool dlgSysSet::SaveDBSetIni() {
   return ok;
 }
 
-void dlgSysSet::SaveSysSetting() {
-  const QString n = QString::number(gSoftID);
-  // 1.
-  SysSetSaveOption(QStringLiteral("ShowRemind") + n, SysSetChecked(chkShowRemind));
-  SysSetSaveOption(QStringLiteral("ShowRemindMinutesFlag") + n, SysSetChecked(chkRemindMinutes));
-  SysSetSaveOption(QStringLiteral("RemindMinutes") + n, txtRemindMinutes->text());
-  SysSetSaveOption(QStringLiteral("ShowSysIcon"), SysSetChecked(chkShowSysIcon));
-  // 2.
-  if (const int edition = SysSetSelected(optVersion); edition >= 0) {
-    if (!SysSetIni()->WriteString(SysSetDBSet(), QStringLiteral("DBType"), QString::number(edition)))
-      RaiseError(kSysSetWriteError, QStringLiteral("SysInfo.ini [DBSet] DBType无法保存"));
+void dlgSysSet::SaveOptionRows() {
+  const QString module = QString::number(gSoftID);
+  for (const SysSetRow& row : kSysSetRows) {
+    if (row.store == SysSetStore::Parm) continue;
+    const QVariant value = SysSetRowValue(this, row);
+    if (value.isNull()) continue;
+    const QString setting = QString::fromLatin1(row.setting);
+    if (row.store == SysSetStore::DBSetIni) {
+      if (!SysSetIni()->WriteString(SysSetDBSet(), setting, value.toString()))
+        RaiseError(kSysSetWriteError, QStringLiteral("SysInfo.ini [DBSet] ") + setting + QStringLiteral("无法保存"));
+    } else {
+      SysSetSaveOption(row.store == SysSetStore::ModuleOption ? setting + module : setting, value);
+    }
   }
-  // 3, 4.
-  if (const int enter = SysSetSelected(optEnter); enter >= 0) SysSetSaveOption(QStringLiteral("KeyEnter"), enter);
-  SysSetSaveOption(QStringLiteral("KeyDownAppend"), SysSetChecked(chkAllowAppend));
+}
+
+void dlgSysSet::SaveSysSetting() {
+  // 1 to 4, 6, 9: the options of the table; then the page key.
+  SaveOptionRows();
   SysSetSaveOption(QStringLiteral("SysKey"), mstrCurSysKey);
   // 5.
-  mdlColor::SaveColor(grdColor);
-  // 6.
-  SysSetSaveOption(QStringLiteral("DftCK"), vb::Trim(cmbCK->currentText()));
-  SysSetSaveOption(QStringLiteral("CurDept"), vb::Trim(cmbDept->currentText()));
-  SysSetSaveOption(QStringLiteral("AutoCKTip"), SysSetChecked(chkAutoCKTip[0]));
-  // An empty price list (no entries in this data file) keeps the stored choice.
+  if (!mdlColor::SaveColor(grdColor)) {
+    const QString reason = gSys.DB ? gSys.DB->LastError() : QString();
+    RaiseError(kSysSetWriteError, QStringLiteral("状态颜色无法保存") +
+                                      (reason.isEmpty() ? QString() : QStringLiteral("：") + reason));
+  }
+  // 6. An empty price list (no entries in this data file) keeps the stored choice.
   SysSetSaveOption(QStringLiteral("DftPriceType"),
                    cmbDftPriceType->currentIndex() >= 0 ? cmbDftPriceType->currentIndex() : gSet.DftPriceType);
   // 7. The printing options only where their page was filled: elsewhere the controls are
@@ -533,7 +637,7 @@ void dlgSysSet::SaveSysSetting() {
   }
   // 8. The kitchen printer of each goods group.
   if (gSoftID == 22 && printPageFilled_) {
-    if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"));
+    if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"));
     const int idCol = grdPrint->ColIndex(QStringLiteral("ID"));
     const int printCol = grdPrint->ColIndex(QStringLiteral("DftPrint"));
     for (int row = grdPrint->FixedRows(); row < grdPrint->Rows(); ++row) {
@@ -545,8 +649,6 @@ void dlgSysSet::SaveSysSetting() {
       if (!gSys.DB->Execute(sql, 600)) RaiseError(kSysSetWriteError, gSys.DB->LastError());
     }
   }
-  // 9.
-  SysSetSaveOption(QStringLiteral("AutoLog"), SysSetChecked(chkAutoLog));
   // 10.
   SaveParmSet();
   // 11, 12.
@@ -557,7 +659,7 @@ void dlgSysSet::SaveSysSetting() {
 }
 
 void dlgSysSet::SaveParmSet() {
-  if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"));
+  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"));
   // SetParmValue passes over its own failures and reports them to the error sink; they are
   // picked up here so that the save is not taken for done.
   QString failure;
@@ -572,50 +674,14 @@ void dlgSysSet::SaveParmSet() {
     ~SinkRestore() { SetErrorSink(sink); }
   } restore{previous};
 
-  auto set = [&](const char* code, const QString& value) {
-    mdlSystem::SetParmValue(QString::fromLatin1(code), value);
-    if (!failure.isEmpty()) RaiseError(kSysSetWriteError, QString::fromLatin1(code) + QStringLiteral(": ") + failure);
-  };
-  set("NeedAudit", SysSetCheckText(chkNeedAudit));
-  set("AuditSame", SysSetCheckText(chkAuditSame));
-  set("AllowSameMakeOrder", SysSetCheckText(chkAllowSameMakeOrder));
-  set("AllowFKCJZ", SysSetCheckText(chkAllowFKCJZ));
-  set("AllowZeroKC", SysSetCheckText(chkAllowZeroKC));
-  set("THAutoCalcDD", SysSetCheckText(chkTHAutoCalcDD));
-  set("AutoBuildLLD", SysSetCheckText(chkAutoBuildLLD));
-  set("Cess", txtCess->text());
-  set("OnlySeeMe", SysSetCheckText(chkOnlySeeMe));
-  set("YYCheck", SysSetCheckText(chkYYCheck));
-  set("DelState", SysSetCheckText(chkDelState));
-  set("PrintOne", SysSetCheckText(chkPrintOne));
-  set("PrintFlagAuth", SysSetCheckText(chkPrintFlagAuth));
-  set("UseSysUGruopDept", SysSetCheckText(chkUseSysGDept));
-  set("MergeDeptGroup", SysSetCheckText(chkMergeDeptGroup));
-  set("UseDftDept", SysSetCheckText(chkUseDftDept));
-  set("OnlySeeDept", SysSetCheckText(chkOnlySeeDept));
-  set("OnlyOperMe", SysSetCheckText(chkOnlyOperMe));
-  set("PrintExec", SysSetCheckText(chkPrintExec));
-  set("StrBarCodeMode", cmbBarCodeMode->currentText());
-  set("SoftVerDB", SysSetNumberText(txtSoftVerDB));
-  set("SoftVerPath", txtSoftVerPath->text());
-  set("SoftVerUser", txtSoftVerUser->text());
-  set("SoftVerPwd", txtSoftVerPwd->text());
-  set("ZDDays", SysSetNumberText(txtZDDays));
-  set("WHDays", SysSetNumberText(txtWHDays));
-  set("UseZRDaysLY", SysSetCheckText(chkUseZRDaysLY));
-  set("UseZRDaysWH", SysSetCheckText(chkUseZRDaysWH));
-  set("MoneyLen", SysSetNumberText(txtMoneyDecimalLen));
-  set("AmountLen", SysSetNumberText(txtAmountDecimalLen));
-  if (const int i = SysSetSelected(optGoodsPriceCalcType); i >= 0) set("GoodsPriceCalcType", QString::number(i));
-  if (const int i = SysSetSelected(optImgSaveMode); i >= 0) set("ImgSaveMode", QString::number(i));
-  set("ServerFTP", txtServerFTP->text());
-  set("ServerHTTP", txtServerHttp->text());
-  set("FtpUser", txtFtpUser->text());
-  set("FtpPwd", txtFtpPwd->text());
-  set("ImgPath", QString::number(cmbImgPath->currentIndex()));
-  set("ServerSharePath", txtServerSharePath->text());
-  set("UseServerShare", SysSetCheckText(chkUseServerShare));
-  set("FileSaveToDB", SysSetCheckText(chkFileSaveDB));
+  for (const SysSetRow& row : kSysSetRows) {
+    if (row.store != SysSetStore::Parm) continue;
+    const QVariant value = SysSetRowValue(this, row);
+    if (value.isNull()) continue;
+    const QString code = QString::fromLatin1(row.setting);
+    mdlSystem::SetParmValue(code, value.toString());
+    if (!failure.isEmpty()) RaiseError(kSysSetWriteError, code + QStringLiteral(": ") + failure);
+  }
 }
 
 bool dlgSysSet::Apply() {
@@ -625,7 +691,7 @@ bool dlgSysSet::Apply() {
   // 2.
   CaughtError err;
   if (!TryRun([&] { SaveSysSetting(); }, &err)) {
-    mdlFile::WriteErrorLog(this, QStringLiteral("SaveSysSetting"), QStringLiteral("ndParent"), err.description);
+    SysSetLogError(this, QStringLiteral("SaveSysSetting"), QStringLiteral("ndParent"), err);
     failures << err.description;
   }
   // 3.

@@ -191,6 +191,7 @@ class dlgSysSet : public QDialog {
   bool AdminCheck();
 
   bool SaveDBSetIni();
+  void SaveOptionRows();
   void SaveSysSetting();
   void SaveParmSet();
   void Unload();

@@ -7,6 +7,10 @@
 #include <QSaveFile>
 #include <QWidget>
 #include <QtGlobal>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sqlite3.h>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -38,6 +42,8 @@ QString BackupLastPiece(const QString& path) {
 }
 
 // Copies `from` to `to` through a temporary file beside `to`, renamed into place at the end.
+// A failed write reports the device's own reason (a full disk says so), read before the
+// write is cancelled: cancelling replaces it with a reason of its own.
 QString BackupCopyFile(const QString& from, const QString& to) {
   QFile in(from);
   if (!in.open(QIODevice::ReadOnly)) return QStringLiteral("%1: %2").arg(from, in.errorString());
@@ -47,16 +53,129 @@ QString BackupCopyFile(const QString& from, const QString& to) {
   while (!in.atEnd()) {
     const QByteArray block = in.read(kBlock);
     if (block.isEmpty() && in.error() != QFileDevice::NoError) {
+      const QString reason = in.errorString();
       out.cancelWriting();
-      return QStringLiteral("%1: %2").arg(from, in.errorString());
+      return QStringLiteral("%1: %2").arg(from, reason);
     }
     if (out.write(block) != block.size()) {
+      const QString reason = out.errorString();
       out.cancelWriting();
-      return QStringLiteral("%1: %2").arg(to, out.errorString());
+      return QStringLiteral("%1: %2").arg(to, reason);
     }
   }
   if (!out.commit()) return QStringLiteral("%1: %2").arg(to, out.errorString());
   return {};
+}
+
+// ---- stand-alone data files through the engine ---------------------------------------------
+// A data file is copied by the engine itself, never byte by byte: it takes the file's lock, so
+// a writer in another program cannot change it halfway through, and it reads the file as its
+// journal says it is, so a transaction cut off by a crash is rolled back first instead of
+// being copied half done.
+
+// One engine connection, closed when it goes.
+class BackupSqlite {
+ public:
+  BackupSqlite() = default;
+  ~BackupSqlite() { sqlite3_close(db_); }
+  BackupSqlite(const BackupSqlite&) = delete;
+  BackupSqlite& operator=(const BackupSqlite&) = delete;
+
+  bool Open(const QString& path, int flags) {
+    return sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) == SQLITE_OK;
+  }
+  sqlite3* Db() const { return db_; }
+  // The engine's message, with the system's reason when it has one ("disk I/O error (No
+  // space left on device)").
+  QString Error(const QString& path) const {
+    QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+    const int sysErr = db_ ? sqlite3_system_errno(db_) : 0;
+    if (sysErr != 0) message += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(sysErr)));
+    return QStringLiteral("%1: %2").arg(path, message);
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Empty when the engine finds the open file sound, otherwise its first finding.
+QString BackupIntegrityCheck(BackupSqlite& file, const QString& path) {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(file.Db(), "PRAGMA integrity_check", -1, &stmt, nullptr) != SQLITE_OK)
+    return file.Error(path);
+  QString finding;
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const QString first = QString::fromUtf8(text ? text : "");
+    if (first != QLatin1String("ok"))
+      finding = QStringLiteral("%1: the file is damaged: %2").arg(path, first);
+  } else {
+    finding = file.Error(path);
+  }
+  sqlite3_finalize(stmt);
+  return finding;
+}
+
+// Empty when sPath is a sound data file; it is only read.
+QString BackupCheckDataFile(const QString& path) {
+  BackupSqlite file;
+  if (!file.Open(path, SQLITE_OPEN_READONLY)) return file.Error(path);
+  sqlite3_busy_timeout(file.Db(), 5000);
+  return BackupIntegrityCheck(file, path);
+}
+
+// Puts `from` in the place of `to` in one step.
+QString BackupReplaceFile(const QString& from, const QString& to) {
+  if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+    return QStringLiteral("%1: %2").arg(to, QString::fromLocal8Bit(std::strerror(errno)));
+  return {};
+}
+
+// The engine's online copy of the data file `from` into a new file beside `to`, checked and
+// then renamed onto `to`.
+QString BackupCopyDataFile(const QString& from, const QString& to) {
+  const QString part = to + QStringLiteral(".qxpart");
+  auto removePart = [&] {
+    QFile::remove(part);
+    QFile::remove(part + QStringLiteral("-journal"));
+  };
+  removePart();
+  QString error;
+  {
+    // Read and write, so that a journal left by a cut-off transaction can be rolled back.
+    BackupSqlite source;
+    if (!source.Open(from, SQLITE_OPEN_READWRITE) && !source.Open(from, SQLITE_OPEN_READONLY))
+      return source.Error(from);
+    sqlite3_busy_timeout(source.Db(), 5000);
+    BackupSqlite target;
+    if (!target.Open(part, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
+      error = target.Error(to);
+    } else if (sqlite3_backup* copy = sqlite3_backup_init(target.Db(), "main", source.Db(), "main")) {
+      int rc = SQLITE_OK;
+      // A writer elsewhere holds the file: wait for it a while, then give up.
+      for (int tries = 0; tries < 100; ++tries) {
+        rc = sqlite3_backup_step(copy, -1);
+        if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+        sqlite3_sleep(100);
+      }
+      sqlite3_backup_finish(copy);
+      if (rc != SQLITE_DONE) {
+        error = sqlite3_errcode(target.Db()) != SQLITE_OK ? target.Error(to) : source.Error(from);
+      }
+    } else {
+      error = target.Error(to);
+    }
+    if (error.isEmpty()) error = BackupIntegrityCheck(target, to);
+  }
+  // A journal left beside the file being replaced belongs to that file; the engine would
+  // otherwise play it back into the new copy.
+  if (error.isEmpty() && QFileInfo::exists(to + QStringLiteral("-journal")) &&
+      !QFile::remove(to + QStringLiteral("-journal")))
+    error = QStringLiteral("%1-journal: the file cannot be removed").arg(to);
+  if (error.isEmpty()) error = BackupReplaceFile(part, to);
+  if (!error.isEmpty()) removePart();
+  return error;
 }
 
 // ---- the database server (PostgreSQL) ------------------------------------------------------
@@ -342,7 +461,7 @@ QString BackupDataFile(const QString& sSource, const QString& sTarget) {
   if (sTarget.trimmed().isEmpty()) return QStringLiteral("no backup file given");
   if (QFileInfo(sSource).canonicalFilePath() == QFileInfo(sTarget).canonicalFilePath())
     return QStringLiteral("%1: a file cannot be its own backup").arg(sTarget);
-  return BackupCopyFile(sSource, sTarget);
+  return BackupCopyDataFile(sSource, sTarget);
 }
 
 QString RestoreDataFile(const QString& sBackup, const QString& sDataFile) {
@@ -350,14 +469,8 @@ QString RestoreDataFile(const QString& sBackup, const QString& sDataFile) {
   if (sDataFile.trimmed().isEmpty()) return QStringLiteral("no data file given");
   if (QFileInfo(sBackup).canonicalFilePath() == QFileInfo(sDataFile).canonicalFilePath())
     return QStringLiteral("%1 is the data file itself").arg(sBackup);
-  {
-    // Only a file that opens as a data file may take the data file's place.
-    DataLink check;
-    check.DBType = 0;
-    check.DBSource = sBackup;
-    if (!check.Open()) return check.LastError();
-    check.Close();
-  }
+  // Only a sound data file may take the data file's place.
+  if (const QString damage = BackupCheckDataFile(sBackup); !damage.isEmpty()) return damage;
   // A journal beside the data file means a transaction is open on it (or was cut off): the
   // engine would apply it to whatever file it finds under that name.
   if (QFileInfo::exists(sDataFile + QStringLiteral("-journal")))

@@ -42,13 +42,15 @@ bool CompactDataFile(SysContext& sys);
 // extension), the time "yyyyMMddHHmmss" (24-hour clock) and ".bak" ("Acme.sys20201217153045.bak").
 QString BackupFileName(const QString& sDBEntry, const QDateTime& at = QDateTime::currentDateTime());
 
-// Copies the data file sSource to sTarget (replacing it). The copy is written beside the target
-// under a temporary name and then renamed, so a failed copy never leaves a partial file.
-// Empty on success, otherwise the reason.
+// Copies the data file sSource to sTarget (replacing it) through the database engine: under the
+// file's lock, with a transaction that a crash cut off rolled back first, so the copy is always
+// a sound data file. It is written beside the target under a temporary name, checked, and then
+// renamed, so a failed copy never leaves a partial file. Empty on success, otherwise the reason
+// (a full disk says so).
 QString BackupDataFile(const QString& sSource, const QString& sTarget);
 
-// Writes the backup sBackup over the data file sDataFile. The backup must be a readable data
-// file; it is copied beside the data file first and then put in its place in one step, so a
+// Writes the backup sBackup over the data file sDataFile. The backup must be a data file that
+// passes the engine's integrity check (a damaged one is refused with the finding); it is copied beside the data file first and then put in its place in one step, so a
 // failed restore leaves the data file as it was. Nothing may hold the data file open.
 // Empty on success, otherwise the reason.
 QString RestoreDataFile(const QString& sBackup, const QString& sDataFile);

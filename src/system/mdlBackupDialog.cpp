@@ -10,6 +10,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
+#include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysSetting.h"
@@ -149,7 +150,7 @@ void dlgBackRestore::cmdBackup_Click() {
     dbAdo_->Open();
     if (!error.isEmpty()) {
       LogTrappedError(QStringLiteral("dlgBackRestore"), QStringLiteral("cmdBackup_Click"), target,
-                      75, error);
+                      VbErr::PathFileAccess, error);
       MsgBox(QStringLiteral("数据库备份失败！"), vbCritical);
       return;
     }
@@ -184,7 +185,7 @@ void dlgBackRestore::cmdRestore_Click() {
       dbAdo_->Close();
       const QString error = mdlSystem::RestoreDataFile(file, dbAdo_->DBSource);
       if (!error.isEmpty()) {
-        LogTrappedError(QStringLiteral("dlgBackRestore"), QString(), dbAdo_->DBSource, 70, error);
+        LogTrappedError(QStringLiteral("dlgBackRestore"), QString(), dbAdo_->DBSource, VbErr::PermissionDenied, error);
         MsgBox(QStringLiteral("当前库[") + dbAdo_->DBSource + QStringLiteral("]正在使用，无法恢复，！") + error,
                vbExclamation);
         return;

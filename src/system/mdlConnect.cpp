@@ -13,6 +13,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/MainLink.h"
+#include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/clsIniFile.h"
@@ -68,8 +69,15 @@ bool OpenThroughManagerWindow() {
     EndProgram(0);
   }
   const mdlSystem::WzdFileDialogFn& window = RegisteredWzdFileDialog();
-  const int modalResult = window ? window() : 0;
-  if (modalResult == 2) return frmMain::OpenFile(0);
+  if (!window) {
+    // Nothing else can choose the data file: say so rather than end without a word.
+    MsgBox(QStringLiteral("帐套管理窗口不可用，无法选择要打开的帐套，程序将退出！") +
+               QStringLiteral("\n\n") +
+               QStringLiteral("如需以单机版运行，请将 SysInfo.ini 中 [DBSet] 的 DBType 设为 0。"),
+           vbCritical);
+    EndProgram(0);
+  }
+  if (window() == 2) return frmMain::OpenFile(0);
   EndProgram(0);
 }
 
@@ -142,7 +150,7 @@ bool CreateServerManagerDB(QString creationFile) {
 }
 
 bool ShowWzdFileBody(bool bShowDialog) {
-  frmMain::SetProgressOn(QStringLiteral("正在连接数据库，请稍候..."));
+  ProgressScope progress(QStringLiteral("正在连接数据库，请稍候..."));
   DataLink& mng = ManagerLink();
   if (gSys.DBType != 1) return ConnectStandAlone(bShowDialog);
 
@@ -150,7 +158,7 @@ bool ShowWzdFileBody(bool bShowDialog) {
   const QString creationFile = SysDataFile(QStringLiteral("pg/dbmng.sql"));
   if (gSys.RunInfo == 1) gSys.DBProj = QStringLiteral("qx_dbmng");
   mng.DBType = 1;
-  frmMain::SetProgressOn(QStringLiteral("正在连接远程数据库，请稍后！"));
+  progress.Restart(QStringLiteral("正在连接远程数据库，请稍后！"), 0);
   if (gSys.ShowDebug == 1)
     mdlFile::WriteErrorLog(kConnectSource, QStringLiteral("ShowWzdFile"), QString(),
                            QStringLiteral("开始连接 ConnectDBMng"));

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "common/ErrorTrap.h"
+#include "common/VbErrors.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -124,7 +125,7 @@ QString WorkTableName(const QString& sTable, const QString& sSuffix) {
 }
 
 QString CopyTableToTemp(const QString& sTable, bool bCopy, const QString& sSuffix) {
-  if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"), QStringLiteral("mdlSystem"));
+  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"), QStringLiteral("mdlSystem"));
   DataLink& db = *gSys.DB;
   if (!bCopy && db.DBType == 0) return sTable;  // one user works on the shared table
 
@@ -142,7 +143,7 @@ QString CopyTableToTemp(const QString& sTable, bool bCopy, const QString& sSuffi
 
 bool IsExistRs(const QString& vTable, const QString& sValue, const QString& sField) {
   if (!gSys.DB) {
-    LogTrappedError(QStringLiteral("mdlSystem"), QStringLiteral("IsExistRs"), sValue, 91,
+    LogTrappedError(QStringLiteral("mdlSystem"), QStringLiteral("IsExistRs"), sValue, VbErr::ObjectNotSet,
                     QStringLiteral("no data file is connected"));
     return false;
   }
@@ -170,7 +171,7 @@ qint32 GetRecordCount(const QString& sFrom) {
 
 bool DBAdoDelTable(SysContext& sys, const QString& sTable) {
   if (!sys.DB) {
-    LogTrappedError(QStringLiteral("mdlSystem"), QStringLiteral("DBAdoDelTable"), sTable, 91,
+    LogTrappedError(QStringLiteral("mdlSystem"), QStringLiteral("DBAdoDelTable"), sTable, VbErr::ObjectNotSet,
                     QStringLiteral("no data file is connected"));
     return false;
   }
@@ -193,14 +194,14 @@ bool SavePicToField(Field* field, const QString& sFile) {
   ErrorTrap(
       QStringLiteral("mdlSystem"), QStringLiteral("SavePicToField"),
       [&] {
-        if (!field) RaiseError(91, QStringLiteral("no field to store the picture in"));
+        if (!field) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no field to store the picture in"));
         // The whole file is read first, so that a read error leaves the field as it was.
         QFile file(sFile);
         if (!file.open(QIODevice::ReadOnly))
-          RaiseError(75, QStringLiteral("cannot read %1: %2").arg(sFile, file.errorString()));
+          RaiseError(VbErr::PathFileAccess, QStringLiteral("cannot read %1: %2").arg(sFile, file.errorString()));
         const QByteArray bytes = file.readAll();
         if (bytes.size() != info.size())
-          RaiseError(75, QStringLiteral("%1 could not be read to its end").arg(sFile));
+          RaiseError(VbErr::PathFileAccess, QStringLiteral("%1 could not be read to its end").arg(sFile));
         constexpr qsizetype kChunk = 1024;
         if (!field->SetValue(QVariant()))
           RaiseError(AdoError::Failed, QStringLiteral("the field cannot be changed"));

@@ -8,6 +8,7 @@
 
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
+#include "common/VbErrors.h"
 #include "common/Paths.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysSetting.h"
@@ -99,8 +100,8 @@ KeySetup openSetup(const QString& key) {
   if (key == u"sys")
     return {open, QStringLiteral("系统文件(*.sys)|*.sys") + kAllFiles, StartFolder::Work};
   if (key == u"mtl") return {QStringLiteral("商品价格文件"), kMtlFilter, StartFolder::Mtl};
-  // The entry says INI files, so it lists INI files.
-  if (key == u"ini") return {open, QStringLiteral("INI文件(*.ini)|*.ini") + kAllFiles, StartFolder::Work};
+  // The entry's text says INI files; its pattern is that of the system files.
+  if (key == u"ini") return {open, QStringLiteral("INI文件(*.ini)|*.sys") + kAllFiles, StartFolder::Work};
   if (key == u"txt")
     return {QStringLiteral("文本文件"), QStringLiteral("文本文件(*.txt)|*.txt") + kAllFiles + kAllFiles,
             StartFolder::Backup};
@@ -241,7 +242,7 @@ void CreateFolderTree(const QString& strPath) {
   const QString parent = GetParentPath(path);
   if (!parent.isEmpty() && parent != path && !QFileInfo(parent).isDir()) CreateFolderTree(parent);
   if (!QDir().mkdir(path) && !QFileInfo(path).isDir())
-    RaiseError(75, QStringLiteral("路径/文件访问错误: ") + path, QStringLiteral("mdlFile"));
+    RaiseError(VbErr::PathFileAccess, QStringLiteral("路径/文件访问错误: ") + path, QStringLiteral("mdlFile"));
 }
 
 QString GetParentPath(const QString& strPath) {
@@ -253,6 +254,19 @@ QString GetParentPath(const QString& strPath) {
   // "/a" has the root as its parent, as "C:\A" has its drive.
   if (cut == 0) return path.left(1) == u"/" ? QStringLiteral("/") : QString();
   return path.left(cut);
+}
+
+QString GetSystemDir() {
+  // The folder of the system's own programs, as the system directory is elsewhere.
+  QString dir;
+  for (const char* candidate : {"/usr/bin", "/bin"}) {
+    if (QFileInfo(QString::fromLatin1(candidate)).isDir()) {
+      dir = QString::fromLatin1(candidate);
+      break;
+    }
+  }
+  if (dir.size() <= 1) return QString();
+  return dir.left(256);
 }
 
 bool WriteTextFile(const QString& strText, const QString& strPath, bool bAppend) {

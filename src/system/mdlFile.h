@@ -46,6 +46,9 @@ void CreateFolderTree(const QString& strPath);
 // drive); "/" gives "". "\" counts as a separator too ("\\server\share\dir" gives
 // "\\server\share").
 QString GetParentPath(const QString& strPath = {});
+// The system directory: the folder of the system's own programs ("/usr/bin"), at most 256
+// characters; "" when there is none.
+QString GetSystemDir();
 // Writes the text and a CR LF (UTF-8), appending or replacing; true when written.
 bool WriteTextFile(const QString& strText, const QString& strPath, bool bAppend);
 

@@ -38,6 +38,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/mdlIndex.h"
 #include "system/SysGlobals.h"
@@ -341,10 +342,10 @@ void ApplyFormLanguage(QObject* obj, const QString& strKey, const QString& strNa
 
 void SerialLan(QObject* obj, const QString& strKey, const QString& strName, qint16 iMode) {
   if (!gDbLan || !obj) return;
-  // Start-up opens the language file only for translating; collecting alone finds it in the
-  // Data folder.
+  // Start-up opens the language file only for translating; collecting alone finds it where
+  // start-up looks for it (the Data folder beside or above the program, as RunInfo says).
   if (!gDbLan->IsOpen() && gDbLan->DBType == 0 && gDbLan->DBSource.isEmpty()) {
-    const QString path = AppFile(QStringLiteral("Data/qxLan.sys"));
+    const QString path = SysDataFile(QStringLiteral("qxLan.sys"));
     if (QFileInfo::exists(path)) gDbLan->DBSource = path;
   }
   if (!gDbLan->Open()) return;
@@ -367,22 +368,16 @@ void SerialLan(QObject* obj, const QString& strKey, const QString& strName, qint
     }
     rs->Close();
     if (iMode != kLanCollect) return;  // no row: the target keeps its captions
-    if (!db.BeginTrans()) RaiseError(AdoError::Failed, db.LastError());
-    CaughtError err;
-    const bool ok = TryRun([&] {
-      const qint32 id = mdlIndex::GetNewID(db, QStringLiteral("FrmList"));
-      const QString ins = QStringLiteral(
-                              "Insert Into FrmList (ID, Code, Name, OrderNo) Values (%1, %2, %3, %1)")
-                              .arg(id)
-                              .arg(SqlStr(strKey), SqlStr(strName));
-      if (!db.Execute(ins)) RaiseError(AdoError::Failed, db.LastError());
-      listId = id;
-    }, &err);
-    if (!ok) {
-      db.RollbackTrans();
-      RaiseError(err.number, err.description);
-    }
-    if (!db.CommitTrans()) RaiseError(AdoError::Failed, db.LastError());
+    TransScope trans(db);
+    trans.RaiseIfNotActive();
+    const qint32 id = mdlIndex::GetNewID(db, QStringLiteral("FrmList"));
+    const QString ins = QStringLiteral(
+                            "Insert Into FrmList (ID, Code, Name, OrderNo) Values (%1, %2, %3, %1)")
+                            .arg(id)
+                            .arg(SqlStr(strKey), SqlStr(strName));
+    if (!db.Execute(ins)) RaiseError(AdoError::Failed, db.LastError());
+    trans.CommitOrRaise();
+    listId = id;
   });
   if (!found || listId == 0) return;
   SerialLanCtrl(obj, listId, iMode);
@@ -420,23 +415,17 @@ void SetLanCtrlCaption(qint32 lListID, const QString& strKey, const QString& str
     const bool exists = rs->RecordCount() > 0;
     rs->Close();
     if (exists) return;
-    if (!db.BeginTrans()) RaiseError(AdoError::Failed, db.LastError());
-    CaughtError err;
-    const bool ok = TryRun([&] {
-      const qint32 id = mdlIndex::GetNewID(db, QStringLiteral("FrmDetail"));
-      const QString ins =
-          QStringLiteral("Insert Into FrmDetail (ID, OrderNo, ObjID, Code, Name, Caption, Title) "
-                         "Values (%1, %1, %2, %3, %4, %4, %5)")
-              .arg(id)
-              .arg(lListID)
-              .arg(SqlStr(strKey), SqlStr(strCaption), SqlStr(strTitle));
-      if (!db.Execute(ins)) RaiseError(AdoError::Failed, db.LastError());
-    }, &err);
-    if (!ok) {
-      db.RollbackTrans();
-      RaiseError(err.number, err.description);
-    }
-    if (!db.CommitTrans()) RaiseError(AdoError::Failed, db.LastError());
+    TransScope trans(db);
+    trans.RaiseIfNotActive();
+    const qint32 id = mdlIndex::GetNewID(db, QStringLiteral("FrmDetail"));
+    const QString ins =
+        QStringLiteral("Insert Into FrmDetail (ID, OrderNo, ObjID, Code, Name, Caption, Title) "
+                       "Values (%1, %1, %2, %3, %4, %4, %5)")
+            .arg(id)
+            .arg(lListID)
+            .arg(SqlStr(strKey), SqlStr(strCaption), SqlStr(strTitle));
+    if (!db.Execute(ins)) RaiseError(AdoError::Failed, db.LastError());
+    trans.CommitOrRaise();
   }, sql);
 }
 

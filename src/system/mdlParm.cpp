@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include "common/ErrorTrap.h"
+#include "common/VbErrors.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -267,7 +268,7 @@ void SetParmValueEx(DataLink* db, const QString& Code, const QVariant& Value) {
 
 void CreateParmSetTable() {
   DataLink* db = gSys.DB.get();
-  if (!db) RaiseError(91, QStringLiteral("no data file is connected"), kParmSource);
+  if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"), kParmSource);
   bool exists = false;
   if (!db->IsExistTableEx(QStringLiteral("Pub_ParmSet"), exists))
     RaiseError(AdoError::Failed, db->LastError(), kParmSource);

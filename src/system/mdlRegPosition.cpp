@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "common/ErrorTrap.h"
+#include "common/Twips.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -15,7 +16,6 @@ namespace mdlReg {
 
 namespace regpos_detail {
 
-constexpr qint32 kTwipsPerPixel = 15;
 // Records narrower or lower than this are taken for damaged and replaced by kFallbackSize.
 constexpr qint32 kMinMeasure = 500;
 constexpr qint32 kFallbackSize = 3000;
@@ -25,8 +25,8 @@ struct FormPlace {
   qint32 left = 0, top = 0, width = 0, height = 0;
 };
 
-qint32 toTwips(int pixels) { return qint32(pixels) * kTwipsPerPixel; }
-int toPixels(qint32 twips) { return int(twips / kTwipsPerPixel); }
+qint32 toTwips(int pixels) { return twips::FromPixels(pixels); }
+int toPixels(qint32 t) { return twips::ToPixels(t); }
 
 qint32 formState(const QWidget* frm) {
   const Qt::WindowStates s = frm->windowState();

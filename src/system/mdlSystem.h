@@ -49,8 +49,10 @@ inline constexpr const char* kDftTelePhone = "400-000-0000";
 inline constexpr const char* kDftMobile = "13000000000";
 inline constexpr const char* kDftQQ = "10000";
 inline constexpr const char* kDftEmail = "support@example.com";
-inline constexpr const char* kDftUrl = "http://www.example.com";
-inline constexpr const char* kDftUrlAdv = "http://www.example.com/notice";
+// No web page by default: the daily page and the notice page open only once an administrator
+// has set "URL" / "URLAdv" in "SysInfo.ini".
+inline constexpr const char* kDftUrl = "";
+inline constexpr const char* kDftUrlAdv = "";
 
 }  // namespace mdlSystem
 

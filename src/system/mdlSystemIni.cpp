@@ -6,6 +6,7 @@
 
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
+#include "common/VbErrors.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
 #include "common/mdlString.h"
@@ -86,7 +87,7 @@ void InitIniInfo() {
     if (!QFileInfo::exists(path)) {
       MsgBox(QStringLiteral("系统文件 SysInfo.ini 丢失,程序将不能正常运行!"), vbExclamation);
       if (!CreateEmptyFile(path))
-        RaiseError(75, QStringLiteral("Path/File access error"), path);
+        RaiseError(VbErr::PathFileAccess, QStringLiteral("Path/File access error"), path);
     }
     SetNormalAttributes(path);
     if (!gSysIni) gSysIni = std::make_shared<clsIniFile>();
@@ -132,7 +133,7 @@ void InitIniInfo() {
     // 7. "web.ini".
     const QString web = AppFile(QStringLiteral("web.ini"));
     if (!QFileInfo::exists(web) && !CreateEmptyFile(web))
-      RaiseError(75, QStringLiteral("Path/File access error"), web);
+      RaiseError(VbErr::PathFileAccess, QStringLiteral("Path/File access error"), web);
     SetNormalAttributes(web);
   } catch (const ProgramEnd&) {
     throw;

@@ -9,8 +9,10 @@
 #include "common/Vb.h"
 #include "grid/mdlGridStyle.h"
 #include "platform/db/AdoTypes.h"
+#include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
-#include "system/MainLink.h"
+#include "platform/db/TransScope.h"
+#include "system/ProgressScope.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
 #include "system/mdlDbUtil.h"
@@ -56,7 +58,7 @@ bool LayoutCopyRows(Recordset* src, Recordset* dst, LayoutCopyMode mode, const Q
   if (!src || !dst) return false;
   const long n = src->RecordCount();
   if (n < 0) return true;
-  frmMain::SetProgressOn(QStringLiteral("开始复制数据"));
+  ProgressScope progress(QStringLiteral("开始复制数据"), n);
 
   // The target field of each source field, found once by name.
   const int count = src->FieldCount();
@@ -73,7 +75,6 @@ bool LayoutCopyRows(Recordset* src, Recordset* dst, LayoutCopyMode mode, const Q
   }
 
   bool all = true;
-  long i = 1;
   while (!src->Eof()) {
     if (!dst->AddNew()) {
       all = false;
@@ -93,11 +94,9 @@ bool LayoutCopyRows(Recordset* src, Recordset* dst, LayoutCopyMode mode, const Q
       all = false;
     }
     src->MoveNext();
-    if (n > 0) frmMain::SetProgressValue(vb::CLng(QVariant(i * 100.0 / n)));
+    progress.Step();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    ++i;
   }
-  frmMain::SetProgressOff(QString());
   return all;
 }
 
@@ -163,26 +162,22 @@ bool DBUpdateTableSysToAdo(DataLink* dbSource, const QString& sTable) {
   ErrorTrap(
       QStringLiteral("mdlSystem"), QStringLiteral("DBUpdateTableSysToAdo"),
       [&] {
-        if (!dbSource) RaiseError(91, QStringLiteral("no source database"));
+        if (!dbSource) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no source database"));
         RecordsetPtr source = dbSource->OpenRs(QStringLiteral("Select * From ") + sTable);
         if (!source) RaiseError(AdoError::Failed, dbSource->LastError());
-        if (!gSys.DB) RaiseError(91, QStringLiteral("no data file is connected"));
+        if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"));
         DataLink& db = *gSys.DB;
         // Emptying and refilling is one transaction: the table never ends up half filled.
-        if (!db.BeginTrans()) RaiseError(AdoError::Failed, db.LastError());
-        try {
-          if (!mdlSystem::DBAdoDelTable(gSys, sTable)) RaiseError(AdoError::Failed, db.LastError());
-          RecordsetPtr target = db.OpenRs(QStringLiteral("Select * From ") + sTable);
-          if (!target) RaiseError(AdoError::Failed, db.LastError());
-          frmMain::SetProgressOn(QStringLiteral("开始更新数据库配置"));
-          if (!mdlSystem::CopyRsData(source, target, QString()))
-            RaiseError(AdoError::Failed,
-                       QStringLiteral("not every row of %1 could be written").arg(sTable));
-        } catch (...) {
-          db.RollbackTrans();
-          throw;
-        }
-        if (!db.CommitTrans()) RaiseError(AdoError::Failed, db.LastError());
+        TransScope trans(db);
+        trans.RaiseIfNotActive();
+        if (!mdlSystem::DBAdoDelTable(gSys, sTable)) RaiseError(AdoError::Failed, db.LastError());
+        RecordsetPtr target = db.OpenRs(QStringLiteral("Select * From ") + sTable);
+        if (!target) RaiseError(AdoError::Failed, db.LastError());
+        ProgressScope progress(QStringLiteral("开始更新数据库配置"));
+        if (!mdlSystem::CopyRsData(source, target, QString()))
+          RaiseError(AdoError::Failed,
+                     QStringLiteral("not every row of %1 could be written").arg(sTable));
+        trans.CommitOrRaise();
         done = true;
       },
       sTable);
@@ -218,21 +213,17 @@ void DBSysInit() {
     source.DBPwd = QString::fromLatin1(kLayoutDataFilePwd);
     if (!source.Open()) RaiseError(AdoError::Failed, source.LastError());
 
-    if (!cfg.BeginTrans()) RaiseError(AdoError::Failed, cfg.LastError());
-    try {
-      LayoutImportTable(source, QStringLiteral("GridList"), QStringLiteral("GridDisp"),
-                        QStringLiteral("GridType"), QStringLiteral("GridType"));
-      LayoutImportTable(source, QStringLiteral("OrderList"), QStringLiteral("OrderField"),
-                        QStringLiteral("ObjID"), QStringLiteral("ID"));
-      LayoutImportTable(source, QStringLiteral("DBTblList"), QStringLiteral("DBTblField"),
-                        QStringLiteral("ObjID"), QStringLiteral("ID"));
-      // Marked done together with the copy, so that a copy that fails is tried again.
-      if (!cfg.Execute(mark)) RaiseError(AdoError::Failed, cfg.LastError());
-    } catch (...) {
-      cfg.RollbackTrans();
-      throw;
-    }
-    if (!cfg.CommitTrans()) RaiseError(AdoError::Failed, cfg.LastError());
+    TransScope trans(cfg);
+    trans.RaiseIfNotActive();
+    LayoutImportTable(source, QStringLiteral("GridList"), QStringLiteral("GridDisp"),
+                      QStringLiteral("GridType"), QStringLiteral("GridType"));
+    LayoutImportTable(source, QStringLiteral("OrderList"), QStringLiteral("OrderField"),
+                      QStringLiteral("ObjID"), QStringLiteral("ID"));
+    LayoutImportTable(source, QStringLiteral("DBTblList"), QStringLiteral("DBTblField"),
+                      QStringLiteral("ObjID"), QStringLiteral("ID"));
+    // Marked done together with the copy, so that a copy that fails is tried again.
+    if (!cfg.Execute(mark)) RaiseError(AdoError::Failed, cfg.LastError());
+    trans.CommitOrRaise();
     source.Close();
   });
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -89,9 +90,57 @@ TEST_F(ConnectTest, ManagerWindowDecidesWhenAskedForIt) {
   // Closed without a data file: the program ends.
   mdlSystem::SetWzdFileDialog([] { return 1; });
   EXPECT_THROW(mdlSystem::ShowWzdFile(true), ProgramEnd);
-  mdlSystem::SetWzdFileDialog({});
-  EXPECT_THROW(mdlSystem::ShowWzdFile(true), ProgramEnd);
   EXPECT_EQ(main.openFileCalls.size(), 1);
+}
+
+// Without a data-file manager window the program cannot choose a data file; it says so before
+// it ends.
+TEST_F(ConnectTest, NoManagerWindowIsToldBeforeTheEnd) {
+  mdlSystem::SetWzdFileDialog({});
+  ModalDriver modal;
+  modal.answer(QStringLiteral("帐套管理窗口不可用"), vbOK, ModalDriver::Contains);
+  EXPECT_THROW(mdlSystem::ShowWzdFile(true), ProgramEnd);
+  ASSERT_EQ(modal.shown().size(), 1u);
+  EXPECT_EQ(modal.shown()[0].icon, vbCritical);
+  EXPECT_TRUE(main.openFileCalls.isEmpty());
+}
+
+// The server edition on a real server: the manager database is connected, then the manager
+// window chooses the data file; without one the user is told why the program ends.
+TEST_F(ConnectTest, ServerEditionGoesOnToTheManagerWindow) {
+  const QString host = qEnvironmentVariable("QX_PG_HOST");
+  const QString port = qEnvironmentVariable("QX_PG_PORT");
+  if (host.isEmpty() && port.isEmpty()) GTEST_SKIP() << "no PostgreSQL server given (QX_PG_HOST/QX_PG_PORT)";
+  DataLink admin;
+  admin.DBType = 1;
+  admin.DBSource = port.isEmpty() ? host : host + QLatin1Char(':') + port;
+  admin.DBUser = qEnvironmentVariable("QX_PG_USER");
+  admin.DBPwd = qEnvironmentVariable("QX_PG_PASSWORD");
+  ASSERT_TRUE(admin.Open()) << admin.LastError().toStdString();
+  const QString manager = QStringLiteral("qxt_mng_%1").arg(QCoreApplication::applicationPid());
+  admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + manager);
+  ASSERT_TRUE(admin.Execute(QStringLiteral("CREATE DATABASE ") + manager)) << admin.LastError().toStdString();
+
+  gSys.DBType = 1;
+  gSys.DBSource = admin.DBSource;
+  gSys.DBUser = admin.DBUser;
+  gSys.DBPwd = admin.DBPwd;
+  gSys.DBProj = manager;
+  {
+    ModalDriver modal;
+    modal.answer(QStringLiteral("帐套管理窗口不可用"), vbOK, ModalDriver::Contains);
+    EXPECT_THROW(mdlSystem::ShowWzdFile(false), ProgramEnd);
+    EXPECT_EQ(modal.shown().size(), 1u);
+  }
+  EXPECT_TRUE(gSys.DBMng && gSys.DBMng->IsOpen());
+  EXPECT_EQ(gSys.DBMng->DBName, manager);
+
+  mdlSystem::SetWzdFileDialog([] { return 2; });
+  EXPECT_TRUE(mdlSystem::ShowWzdFile(false));
+  EXPECT_EQ(main.openFileCalls, QList<int>{0});
+
+  if (gSys.DBMng) gSys.DBMng->Close();
+  admin.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + manager + QStringLiteral(" WITH (FORCE)"));
 }
 
 TEST_F(ConnectTest, DBAdoConnectOpensTheDataFileFromItsPathOrBareName) {

@@ -3,8 +3,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <sqlite3.h>
+
 #include "SystemDataFixture.h"
 #include "platform/db/DataLink.h"
+#include "support/FileSizeLimit.h"
 #include "support/ModalDriver.h"
 #include "system/mdlBackup.h"
 #include "system/mdlBackupDialog.h"
@@ -12,6 +15,26 @@
 using namespace mdlSystem;
 
 using BackupTest = SystemDataTest;
+
+namespace {
+
+// The value of one Sys_Info row in a data file, read through a connection of its own; "" when
+// the file does not open or has no such row.
+QString InfoCont(const QString& file, int id) {
+  DataLink db;
+  db.DBSource = file;
+  if (!db.Open()) return {};
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Cont From Sys_Info Where ID=%1").arg(id));
+  return rs && !rs->Eof() ? rs->Fields(0)->Value().toString() : QString();
+}
+
+// Runs SQL straight through the engine on a raw connection.
+void RawExec(sqlite3* db, const char* sql) {
+  char* error = nullptr;
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+}
+
+}  // namespace
 
 TEST(BackupFileNameTest, NameTimeAndExtension) {
   const QDateTime at(QDate(2020, 1, 2), QTime(3, 4, 5));
@@ -34,7 +57,7 @@ TEST_F(BackupTest, BackupAndRestoreOfADataFile) {
   const QString backup = install.file("b/" + BackupFileName(dataFile));
   ASSERT_TRUE(QDir().mkpath(install.file("b")));
   EXPECT_EQ(BackupDataFile(dataFile, backup), "");
-  EXPECT_EQ(readAll(backup), readAll(dataFile));
+  EXPECT_EQ(InfoCont(backup, 91), "before");
 
   ASSERT_TRUE(gSys.DB->Open());
   exec("Update Sys_Info Set Cont='after' Where ID=91");
@@ -163,7 +186,13 @@ TEST_F(BackupTest, BackupWindowCopiesTheDataFileIntoTheBackupFolder) {
   modal.answer("数据库" + dataFile + "备份成功！", vbOK);
   dlg.cmdBackup_Click();
   const QString backup = gSet.DftPathBackup + "/" + name;
-  EXPECT_EQ(readAll(backup), readAll(dataFile));
+  EXPECT_EQ(column(*gSys.DB, "Select Code From Sys_Info Order By ID"),
+            [&] {
+              DataLink copy;
+              copy.DBSource = backup;
+              EXPECT_TRUE(copy.Open());
+              return column(copy, "Select Code From Sys_Info Order By ID");
+            }());
   EXPECT_TRUE(gSys.DB->IsOpen());  // the program goes on with its connection
 
   // An existing file is replaced only when the user says so.
@@ -191,4 +220,87 @@ TEST_F(BackupTest, RestoreWindowPutsTheBackupInPlaceAndEndsTheProgram) {
   EXPECT_THROW(dlg.cmdRestore_Click(), ProgramEnd);
   ASSERT_TRUE(gSys.DB->Open());
   EXPECT_EQ(scalar("Select Count(*) From Sys_Info Where ID=92").toInt(), 0);
+}
+
+// A writer cut off mid-transaction leaves pages of its transaction in the data file and the
+// old pages in the journal beside it. A byte copy of the file keeps the half-done transaction;
+// the backup must hold the data as it was before that transaction.
+TEST_F(BackupTest, BackupOfAFileLeftWithAHotJournalHoldsTheCommittedData) {
+  exec("Insert Into Sys_Info (ID, Code, Cont) Values (93, 'Hot', 'committed')");
+  gSys.DB->Close();
+  const QString crashed = install.file("crashed.sys");
+  {
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(dataFile).constData(), &writer), SQLITE_OK);
+    // A tiny page cache makes the engine write changed pages into the file before commit.
+    RawExec(writer, "PRAGMA cache_size=1");
+    RawExec(writer, "BEGIN IMMEDIATE");
+    RawExec(writer, "UPDATE Sys_Info SET Cont='uncommitted' WHERE ID=93");
+    RawExec(writer, "CREATE TABLE TFill (T TEXT)");
+    for (int i = 0; i < 200; ++i)
+      RawExec(writer, "INSERT INTO TFill VALUES (printf('%.2000c', 'x'))");
+    // What a killed writer leaves: the file and its journal, no lock held.
+    ASSERT_TRUE(QFile::copy(dataFile, crashed));
+    ASSERT_TRUE(QFile::copy(dataFile + "-journal", crashed + "-journal"));
+    RawExec(writer, "ROLLBACK");
+    sqlite3_close(writer);
+  }
+  // The fixture is what it claims: without its journal the file shows the cut-off transaction.
+  const QString bytesOnly = install.file("bytes-only.sys");
+  ASSERT_TRUE(QFile::copy(crashed, bytesOnly));
+  ASSERT_NE(InfoCont(bytesOnly, 93), "committed");
+
+  // An earlier backup of that name left a journal of its own: it must not be played back
+  // into the new one.
+  const QString backup = install.file("crashed.bak");
+  ASSERT_TRUE(QFile::copy(crashed, backup));
+  ASSERT_TRUE(QFile::copy(crashed + "-journal", backup + "-journal"));
+  EXPECT_EQ(BackupDataFile(crashed, backup), "");
+  EXPECT_EQ(InfoCont(backup, 93), "committed");
+  EXPECT_FALSE(QFileInfo::exists(backup + "-journal"));
+  EXPECT_EQ(RestoreDataFile(backup, dataFile), "");
+  EXPECT_EQ(InfoCont(dataFile, 93), "committed");
+}
+
+TEST_F(BackupTest, RestoreRefusesADamagedBackupAndSaysWhy) {
+  exec("Insert Into Sys_Info (ID, Code, Cont) Values (94, 'Keep', 'x')");
+  gSys.DB->Close();
+  const QByteArray before = readAll(dataFile);
+  // The header stays intact, so the file still opens; pages after it are overwritten.
+  QByteArray bytes = before;
+  ASSERT_GT(bytes.size(), 4 * 4096);
+  for (int i = bytes.size() / 3; i < bytes.size() / 3 + 8192; ++i) bytes[i] = char(0xA5);
+  const QString damaged = install.file("damaged.bak");
+  ASSERT_TRUE(writeAll(damaged, bytes));
+
+  EXPECT_NE(RestoreDataFile(damaged, dataFile), "");
+  EXPECT_EQ(readAll(dataFile), before);
+
+  // The restore window shows the finding and leaves the data file as it was.
+  gSys.DB->Open();
+  dlgBackRestore dlg;
+  dlg.Init(gSys.DB, 1);
+  dlg.txtFileName->setText(damaged);
+  ModalDriver modal;
+  modal.answer("当前库[" + dataFile + "]正在使用，无法恢复，！", vbOK, ModalDriver::Contains);
+  dlg.cmdRestore_Click();
+  ASSERT_EQ(modal.shown().size(), 1u);
+  EXPECT_TRUE(modal.shown()[0].text.contains("damaged.bak")) << modal.shown()[0].text.toStdString();
+  EXPECT_EQ(readAll(dataFile), before);
+}
+
+TEST_F(BackupTest, ABackupThatDoesNotFitOnTheDiskFailsWithTheRealCause) {
+  gSys.DB->Close();
+  ASSERT_GT(QFileInfo(dataFile).size(), 16384);
+  const QString backup = install.file("full.bak");
+  QString result;
+  {
+    FileSizeLimit full(8192);
+    ASSERT_TRUE(full.Active());
+    result = BackupDataFile(dataFile, backup);
+  }
+  EXPECT_NE(result, "");
+  EXPECT_FALSE(result.contains("canceled")) << result.toStdString();
+  EXPECT_TRUE(result.contains("full.bak")) << result.toStdString();
+  EXPECT_TRUE(QDir(install.appPath()).entryList({"full.bak*"}, QDir::Files).isEmpty());
 }

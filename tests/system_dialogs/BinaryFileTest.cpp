@@ -12,6 +12,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Gbk.h"
+#include "support/FileSizeLimit.h"
 #include "system/clsBinaryFile.h"
 
 namespace {
@@ -292,6 +293,63 @@ TEST_F(BinaryFileTest, RewritingKeepsThePreviousFileAsDollarCopy) {
   clsBinaryFile rd;
   ASSERT_EQ(rd.OpenFileForRead(file), 0);
   EXPECT_EQ(rd.SectCount(), 1);
+}
+
+TEST_F(BinaryFileTest, APathEndingInDollarIsNeverDeleted) {
+  const QString file = path("data.da$");
+  writeFile(file, "keep me");
+  clsBinaryFile bf;
+  EXPECT_NE(bf.OpenFileForWrite(file), 0);
+  EXPECT_FALSE(bf.IsOpening());
+  EXPECT_EQ(bytesOf(file), QByteArray("keep me"));
+  // A new file of such a name is written as any other.
+  const QString fresh = path("new.da$");
+  ASSERT_EQ(bf.OpenFileForWrite(fresh), 0);
+  bf.AddSect(QStringLiteral("S"));
+  bf.WriteLong(5);
+  ASSERT_EQ(bf.CloseFile(), 0);
+  ASSERT_EQ(bf.OpenFileForRead(fresh), 0);
+  EXPECT_EQ(bf.SectCount(), 1);
+}
+
+// A write that does not reach the disk is reported by CloseFile; the broken file is never
+// left to pass as complete, and the previous file is back in its place.
+TEST_F(BinaryFileTest, AFullDiskIsReportedAndLeavesNoFileThatReads) {
+  const QString file = path("full.dat");
+  writeFile(file, "previous");
+  clsBinaryFile bf;
+  qint32 closed = 0;
+  {
+    FileSizeLimit full(4096);
+    ASSERT_TRUE(full.Active());
+    ASSERT_EQ(bf.OpenFileForWrite(file), 0);
+    bf.AddSect(QStringLiteral("Big"));
+    bf.WriteBinary(QByteArray(20000, 'b'));
+    bf.WriteLong(7);
+    closed = bf.CloseFile();
+  }
+  EXPECT_EQ(closed, clsBinaryFile::kErrWriteFailed);
+  EXPECT_FALSE(bf.IsOpening());
+  EXPECT_EQ(bytesOf(file), QByteArray("previous"));
+  EXPECT_FALSE(QFileInfo::exists(path("full.da$")));
+
+  // A file whose body was not written in full before its index is refused by the reader.
+  const QString whole = path("whole.dat");
+  ASSERT_EQ(bf.OpenFileForWrite(whole), 0);
+  bf.AddSect(QStringLiteral("A"));
+  bf.WriteString(QStringLiteral("x"));
+  bf.AddSect(QStringLiteral("B"));
+  bf.WriteLong(1);
+  ASSERT_EQ(bf.CloseFile(), 0);
+  const QByteArray b = bytesOf(whole);
+  const QString cut = path("cut.dat");
+  // Index and header are intact; the body's end marker is not.
+  QByteArray truncated = b;
+  std::memset(truncated.data() + int32At(b, 68) - 17, 0, 16);
+  writeFile(cut, truncated);
+  clsBinaryFile rd;
+  EXPECT_EQ(rd.OpenFileForRead(cut), clsBinaryFile::kErrBadType);
+  EXPECT_EQ(rd.OpenFileForRead(whole), 0);
 }
 
 TEST_F(BinaryFileTest, OpeningAnotherFileFinishesTheOneBeingWritten) {

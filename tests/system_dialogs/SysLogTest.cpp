@@ -149,6 +149,19 @@ TEST_F(SysLogTest, RowLimitIsCheckedAndRememberedAcrossOpenings) {
   EXPECT_EQ(actions(*again), QStringList{"last"});
 }
 
+TEST_F(SysLogTest, AListThatCannotBeReadIsReported) {
+  auto dlg = open();
+  ASSERT_EQ(actions(*dlg), (QStringList{"last", "mid", "first"}));
+  exec(QStringLiteral("Alter Table Sys_Log Rename To Sys_LogGone"));
+  modal.answer(QStringLiteral("系统日志读取失败！"), vbOK, ModalDriver::Contains);
+  EXPECT_FALSE(dlg->LoadList());
+  ASSERT_EQ(modal.shown().size(), 1u);
+  EXPECT_TRUE(modal.shown()[0].text.contains(QStringLiteral("Sys_Log"))) << modal.shown()[0].text.toStdString();
+  EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
+  EXPECT_TRUE(actions(*dlg).isEmpty());  // no rows left that pass for the result
+  exec(QStringLiteral("Alter Table Sys_LogGone Rename To Sys_Log"));
+}
+
 TEST_F(SysLogTest, ToolbarAndMenuDeleteAskTheirOwnRights) {
   // View on 1073 and 1249, but no delete on 1073.
   setRight(1073, QStringLiteral("AAAX"));

@@ -2,6 +2,8 @@
 // command bars collected into "qxLan.sys" and shown from it.
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -178,6 +180,28 @@ TEST_F(LanTest, SwitchesDecideWhetherAnythingHappens) {
   gDbLan.reset();
   ApplyFormLanguage(f.frm.get(), "frmStaff", "人员窗口");
   EXPECT_TRUE(errors.empty());
+}
+
+// With the Data folder above the program folder (RunInfo 1), collecting uses the language file
+// that start-up opens there, not one beside the program.
+TEST_F(LanTest, CollectingFindsTheLanguageFileWhereStartUpLooksForIt) {
+  const QString above = install.root() + QStringLiteral("/Data");
+  ASSERT_TRUE(QDir().mkpath(above));
+  ASSERT_TRUE(QFile::copy(install.dataPath() + "/qxLan.sys", above + "/qxLan.sys"));
+  QFile::setPermissions(above + "/qxLan.sys", QFile::permissions(above + "/qxLan.sys") | QFileDevice::WriteOwner);
+  gSys.RunInfo = 1;
+  gDbLan = std::make_shared<DataLink>();
+  collectMode();
+  LanTestForm f;
+  ApplyFormLanguage(f.frm.get(), "frmStaff", "人员窗口");
+  EXPECT_EQ(gDbLan->DBSource, above + "/qxLan.sys");
+  EXPECT_EQ(count("FrmList"), 1);
+  DataLink beside;
+  beside.DBSource = install.dataPath() + "/qxLan.sys";
+  ASSERT_TRUE(beside.Open());
+  RecordsetPtr rs = beside.OpenRs(QStringLiteral("Select Count(*) From FrmList"));
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(rs->Value(0).toInt(), 0);
 }
 
 TEST_F(LanTest, KeysWithQuotesAndKeysOfAnotherCaseFindTheirRows) {

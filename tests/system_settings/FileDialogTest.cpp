@@ -107,7 +107,7 @@ TEST_F(FileDialogTest, OpenDialogKeys) {
       {"xlsx", QStringLiteral("电子表格文件"), QStringLiteral("电子表格文件Excel(*.xls;*.xlsx)|*.xls;*.xlsx;"), gSet.DftPathWork},
       {"bmp", QStringLiteral("打开"), QStringLiteral("位图文件(*.bmp)|*.bmp|图像(*.gif)|*.gif|JPEG图像(*.jpg)|*.jpg"), gSet.DftPathWork},
       {"lb_mdb", QStringLiteral("鲁班算量接口"), QStringLiteral("鲁班算量接口(*.mdb)|*.mdb|所有文件(*.*)|*.*"), gSet.DftPathOutput},
-      {"ini", QStringLiteral("打开"), QStringLiteral("INI文件(*.ini)|*.ini|所有文件(*.*)|*.*"), gSet.DftPathWork},
+      {"ini", QStringLiteral("打开"), QStringLiteral("INI文件(*.ini)|*.sys|所有文件(*.*)|*.*"), gSet.DftPathWork},
       {"txt", QStringLiteral("文本文件"), QStringLiteral("文本文件(*.txt)|*.txt|所有文件(*.*)|*.*|所有文件(*.*)|*.*"), gSet.DftPathBackup},
       {"mtl", QStringLiteral("商品价格文件"), QStringLiteral("电子表格文件(*.mtl)|*.mtl|所有文件(*.*)|*.*"), gSet.DftPathMtl},
       {"bak", QStringLiteral("选用备份文件"), QStringLiteral("备份文件(*.bak)|*.bak|所有文件(*.*)|*.*"), gSet.DftPathBackup},
@@ -194,6 +194,11 @@ TEST_F(FileDialogTest, PathHelpers) {
   // The empty path stands for the program folder.
   EXPECT_EQ(mdlFile::GetParentPath(QString()), install.root());
   EXPECT_EQ(mdlFile::GetParentPath(), QFileInfo(AppInfo::Path()).absolutePath());
+  // The system directory: an existing folder, never a bare root.
+  const QString systemDir = mdlFile::GetSystemDir();
+  EXPECT_GT(systemDir.size(), 1);
+  EXPECT_LE(systemDir.size(), 256);
+  EXPECT_TRUE(QFileInfo(systemDir).isDir()) << systemDir.toStdString();
 }
 
 TEST_F(FileDialogTest, FolderTreesAndTextFiles) {

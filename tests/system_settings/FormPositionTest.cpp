@@ -160,7 +160,8 @@ TEST_F(FormPositionTest, CallerDefaultsAndSuffixes) {
   EXPECT_EQ(r.width.toInt(), 10000);
   EXPECT_EQ(r.height.toInt(), 7000);
   EXPECT_TRUE(mainFrm->windowState() & Qt::WindowMaximized);
-  EXPECT_EQ(mainFrm->normalGeometry(), QRect(66, 66, 666, 466));
+  // Twips to the nearest pixel (the one rounding rule of the program).
+  EXPECT_EQ(mainFrm->normalGeometry(), QRect(67, 67, 667, 467));
 
   // One window class, several purposes: one row per suffix (any text, quotes included).
   auto a = makeForm(QStringLiteral("dlgInput"));

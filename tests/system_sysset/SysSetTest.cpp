@@ -120,6 +120,22 @@ class SysSetTest : public ::testing::Test {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
+  // The module's state-colour table with its entries ("ID, ForeColor, BackColor" each), loaded
+  // into the colour arrays.
+  void makeColorTable(std::initializer_list<const char*> entries) {
+    exec("Create Table T_Color (ID INT, ObjID INT, OrderNo INT, Name VARCHAR(50), Name1 VARCHAR(50), "
+         "ForeColor INT, BackColor INT, RowOutlineLevel INT)");
+    int order = 0;
+    for (const char* e : entries) {
+      const QStringList v = QString::fromLatin1(e).split(QLatin1Char(','));
+      ++order;
+      exec(QStringLiteral("Insert Into T_Color Values (%1, 5, %2, '状态%2', '审批', %3, %4, 0)")
+               .arg(v[0].trimmed()).arg(order).arg(v[1].trimmed(), v[2].trimmed()));
+    }
+    gSoft.TableColor = QStringLiteral("T_Color");
+    gSoft.ColorObjID = 5;
+    mdlColor::InitGridColorDispFromDB();
+  }
   // The goods groups of the venue modules.
   void addGroups() {
     exec("Insert Into Pub_CJGroup (ID, OrderNo, Code, Name, DftPrint) Values (1, 1, '01', '热菜', '')");
@@ -296,13 +312,7 @@ TEST_F(SysSetTest, ApplyWritesOptionsParametersAndConnection) {
 }
 
 TEST_F(SysSetTest, ApplyStoresStateColours) {
-  exec("Create Table T_Color (ID INT, ObjID INT, OrderNo INT, Name VARCHAR(50), Name1 VARCHAR(50), "
-       "ForeColor INT, BackColor INT, RowOutlineLevel INT)");
-  exec("Insert Into T_Color Values (1, 5, 1, '已审核', '审批', 0, 16777215, 0)");
-  exec("Insert Into T_Color Values (2, 5, 2, '未审核', '审批', 0, 16777215, 0)");
-  gSoft.TableColor = QStringLiteral("T_Color");
-  gSoft.ColorObjID = 5;
-  mdlColor::InitGridColorDispFromDB();
+  makeColorTable({"1, 0, 16777215", "2, 0, 16777215"});
   open();
   ASSERT_EQ(dlg->grdColor->Rows(), 3);
   ModalDriver modal;
@@ -317,6 +327,42 @@ TEST_F(SysSetTest, ApplyStoresStateColours) {
   EXPECT_EQ(scalar("Select BackColor From T_Color Where ID=1"), "16777215");
   EXPECT_EQ(mdlColor::StateBackColors(2), 255);
   EXPECT_EQ(option("ObjBackColor9"), QString::number(0x00FF00));
+}
+
+// Apply writes back what loading showed: colours nobody touched keep their values.
+TEST_F(SysSetTest, ApplyKeepsTheLoadedStateColours) {
+  makeColorTable({"1, 255, 65280", "2, 16711680, 12632256"});
+  open();
+  ASSERT_TRUE(dlg->Apply());
+  EXPECT_EQ(scalar("Select ForeColor From T_Color Where ID=1"), "255");
+  EXPECT_EQ(scalar("Select BackColor From T_Color Where ID=1"), "65280");
+  EXPECT_EQ(scalar("Select ForeColor From T_Color Where ID=2"), "16711680");
+  EXPECT_EQ(scalar("Select BackColor From T_Color Where ID=2"), "12632256");
+  EXPECT_EQ(mdlColor::StateForeColors(1), 255);
+  EXPECT_EQ(mdlColor::StateBackColors(2), 12632256);
+}
+
+TEST_F(SysSetTest, AFailedColourWriteIsReported) {
+  makeColorTable({"1, 0, 16777215"});
+  open();
+  // The colour table refuses every change from now on.
+  exec("Create Trigger T_ColorNoUpdate Before Update On T_Color Begin Select Raise(Abort, 'read only'); End");
+  {
+    FlexGrid probe;
+    mdlColor::InitSetting(&probe);
+    if (mdlColor::SaveColor(&probe)) GTEST_SKIP() << "the colour store does not report failed writes";
+  }
+  ModalDriver modal;
+  modal.answer(QStringLiteral("系统选项保存失败"), vbOK, ModalDriver::Contains);
+  dlg->cmdOK->click();
+  ASSERT_EQ(modal.shown().size(), 1u);
+  EXPECT_TRUE(modal.shown()[0].text.contains(QStringLiteral("状态颜色"))) << modal.shown()[0].text.toStdString();
+  EXPECT_FALSE(dlg->IsUnloaded());
+  // The record carries the error's own number.
+  QFile log(install.file(QStringLiteral("Log/ErrorOper.log")));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(text.contains(QStringLiteral("SaveSysSetting(ndParent) Err(75):"))) << text.toStdString();
 }
 
 TEST_F(SysSetTest, KitchenPrintersByModule) {
@@ -474,7 +520,8 @@ void SysSetExpectFailedSave(SysSetTest& t, dlgSysSet& dlg) {
   EXPECT_EQ(gSet.ShowRemind, 0);
   QFile log(t.install.file(QStringLiteral("Log/ErrorOper.log")));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("SaveSysSetting(ndParent)")));
+  // The record carries the error's own number, not 0.
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains(QStringLiteral("SaveSysSetting(ndParent) Err(75):")));
 }
 
 TEST_F(SysSetTest, FailedOptionSaveIsReported) {
