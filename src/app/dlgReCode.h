@@ -60,6 +60,8 @@ class dlgReCode : public QDialog {
   void reject() override;  // Escape, the close box: as Cancel
 
  private:
+  // Builds the controls (dlgReCodeUi.cpp); Form_Load fills them.
+  void BuildControls();
   void Form_Load();
   void cmdOk_Click();
   void cmdCancel_Click();

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/ErrorTrap.h"
+#include "common/VbErrors.h"
 #include "common/Vb.h"
 #include "common/mdlMachine.h"
 #include "common/mdlString.h"
@@ -208,9 +209,9 @@ void frmLogin::ShowRememberedPassword(const QString& userName) {
 
 void frmLogin::AddUsersFromSql(const QString& sql, bool bRemember) {
   ErrorTrap(QStringLiteral("mdlControl"), QStringLiteral("LoadComboListBySql"), [&] {
-    if (!gSys.DB) RaiseError(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     RecordsetPtr rs = gSys.DB->OpenRs(sql);
-    if (!rs) RaiseError(-2147467259, gSys.DB->LastError());
+    if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     if (rs->RecordCount() < 1) return;
     while (!rs->Eof()) {
       cmbUserID->addItem(loginText(rs->Value(QStringLiteral("Name"))),
@@ -267,9 +268,9 @@ void frmLogin::cmdOK_Click() {
       QStringLiteral("Select * From Sys_Users Where Name =") + SqlStr(name) + QStringLiteral(" ");
   bool accepted = false;
   ErrorTrap(QStringLiteral("frmLogin"), QStringLiteral("cmdOK_Click"), [&] {
-    if (!gSys.DB) RaiseError(91, QStringLiteral("Object variable or With block variable not set"));
+    if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     RecordsetPtr rs = gSys.DB->OpenRs(sql);
-    if (!rs) RaiseError(-2147467259, gSys.DB->LastError());
+    if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     if (rs->RecordCount() < 1) {
       MsgBox(QStringLiteral("用户") + name + QStringLiteral("不存在！请重新输入"), vbExclamation);
       return;

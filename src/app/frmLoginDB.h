@@ -54,6 +54,8 @@ class frmLoginDB : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Builds the controls (frmLoginDBUi.cpp).
+  void BuildControls();
   void Form_Load();
   bool loaded_ = false;
   QString server_, user_, password_, database_;

@@ -21,6 +21,8 @@
 #include <cmath>
 
 #include "app/mdlSkin.h"
+#include "common/CmdIds.h"
+#include "common/Twips.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/ui/ModalSeam.h"
@@ -32,17 +34,11 @@
 
 namespace {
 
-// Status-bar panel widths of the design, in twips (15 to a pixel).
-constexpr int kFrameTwipsPerPixel = 15;
+// Status-bar panel widths of the design, in twips.
 constexpr int kPanelTwips[7] = {6181, 2540, 2540, 2646, 4410, 2646, 882};
 constexpr int kPanel1MinTwips = 2540;
 // Panel 2 is sized to its support text: 150 twips a character.
 constexpr int kSupportTwipsPerChar = 150;
-
-int FrameTwipsToPixels(int twips) { return twips / kFrameTwipsPerPixel; }
-
-// The search command of record windows, bound to F3.
-constexpr int kCmdSearch = 65532;
 
 bool FrameIsLoadedForm(const QWidget* w) {
   if (!w || !w->isWindow()) return false;
@@ -71,7 +67,7 @@ frmMainWindow::frmMainWindow(QWidget* parent) : QMainWindow(parent) {
     buildToolBar();
     auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
     f3->setObjectName(QStringLiteral("keyF3"));
-    connect(f3, &QShortcut::activated, this, [this] { CmdBarsExecute(kCmdSearch); });
+    connect(f3, &QShortcut::activated, this, [this] { CmdBarsExecute(CmdId::Search); });
     // 5. Caption.
     setWindowTitle(AppTitle());
     // 6, 7.
@@ -83,7 +79,7 @@ frmMainWindow::frmMainWindow(QWidget* parent) : QMainWindow(parent) {
     if (!gSys.QQ.isEmpty()) support += QStringLiteral(" QQ:") + gSys.QQ;
     panels_[1]->setText(support);
     panel2Stack_->setFixedWidth(
-        FrameTwipsToPixels(kSupportTwipsPerChar * static_cast<int>(support.size())));
+        twips::ToPixels(kSupportTwipsPerChar * static_cast<int>(support.size())));
     // 9.
     panels_[4]->setText(QStringLiteral("当前用户：") + gSys.UserName);
   });
@@ -128,7 +124,7 @@ void frmMainWindow::buildStatusBar() {
     panels_[i] = label;
   }
   panels_[0]->setText(QStringLiteral("就绪..."));
-  panels_[0]->setMinimumWidth(FrameTwipsToPixels(kPanel1MinTwips));
+  panels_[0]->setMinimumWidth(twips::ToPixels(kPanel1MinTwips));
   panels_[1]->setText(QStringLiteral("技术支持"));
 
   // The progress bar takes panel 2's place while it is shown.
@@ -140,16 +136,16 @@ void frmMainWindow::buildStatusBar() {
   pgbProgress->setValue(0);
   panel2Stack_->addWidget(pgbProgress);
   panel2Stack_->setCurrentWidget(panels_[1]);
-  panel2Stack_->setFixedWidth(FrameTwipsToPixels(kPanelTwips[1]));
+  panel2Stack_->setFixedWidth(twips::ToPixels(kPanelTwips[1]));
 
   sbStatusBar->addWidget(panels_[0], 1);
   sbStatusBar->addWidget(panel2Stack_);
   for (int i = 2; i < 7; ++i) {
     // Panel 4 sizes itself to its text.
-    if (i != 3) panels_[i]->setMinimumWidth(FrameTwipsToPixels(kPanelTwips[i]));
+    if (i != 3) panels_[i]->setMinimumWidth(twips::ToPixels(kPanelTwips[i]));
     sbStatusBar->addWidget(panels_[i]);
   }
-  panels_[3]->setMinimumWidth(FrameTwipsToPixels(kPanelTwips[3]));
+  panels_[3]->setMinimumWidth(twips::ToPixels(kPanelTwips[3]));
 
   clock_ = new QTimer(this);
   clock_->setInterval(1000);

@@ -169,6 +169,8 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   void updateMenu(QMenu* menu);
   // dispatch
   bool runOwnAction(int cmdId, QAction* control);
+  bool upgradeDatabase();
+  void openDataFile();
   void logInAgain();
   void arrangeChildren(int arrangement);
   // login
@@ -180,7 +182,7 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   // or the operation-log option (gSet.AutoLog) is on. True when a row was written.
   bool writeOperationLogRow(const QString& billCode, const QString& operation,
                             const QString& action, bool force);
-  void writeLoginRow();
+  void writeLoginRow(bool firstOpen);
 
   QMdiArea* mdiClient_ = nullptr;
   QToolBar* tbrStandard_ = nullptr;

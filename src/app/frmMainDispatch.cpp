@@ -18,7 +18,9 @@
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
 #include "app/frmOption.h"
+#include "app/mdlUpgrade.h"
 #include "dialogs/mdlShell.h"
+#include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "fields/mdlFormUtil.h"
 #include "platform/os/Shell.h"
@@ -37,27 +39,44 @@ namespace {
 const QString kDispatchSource = QStringLiteral("frmMain");
 
 // Commands whose window or work belongs to a part of the system this build does not have
-// (users and rights window, password change, dictionaries, statistics, account sets,
-// partner and goods windows, asset
-// records, the data-file upgrade). Their controls are shown disabled.
+// (users and rights window, password change, dictionaries, statistics, partner and goods
+// windows, asset records). Their controls are shown disabled.
 const QSet<int>& DispatchNotInThisBuild() {
-  static const QSet<int> ids = {1043, 1073, 1074, 1077, 1156, 1161, 1175,
-                                1182, 1184, 1189, 1192, 1193, 1198, 1199, 1203,
-                                1204, 1205, 1207, 1208, 1213, 1219, 1357, 1705, 1802,
-                                1807, 1808, 1809, 57601};
+  using namespace CmdId;
+  static const QSet<int> ids = {
+      PersonnelPartners, UserSettings,      ChangePassword,     Statistics,
+      ShowReminders,     PartnerTableNav,   GoodsManagement,    SystemSettings,
+      ClearData,         MemberManagement,  StaffManagement,    TechnicianManagement,
+      HandTagManagement, RepairPlan,        OverhaulPlan,       EquipmentInOut,
+      EquipmentTest,     RepairManagement,  CustomerManagement, PartnerTableModal,
+      TypeListSettings,  PartnerTableLoadAll, EquipmentRepairReport, MyRepairs,
+      MaintenancePlan,   InspectionPlan};
   return ids;
 }
 
 // Commands the main window acts on itself; every other ID is the record window's.
 const QSet<int>& DispatchOwnActions() {
+  using namespace CmdId;
   static const QSet<int> ids = {
-      3,     1020,  1021,  1022,  1026,  1027,  1028,  1029,  1030,  1031,  1043,  1064,
-      1073,  1074,  1077,  1078,  1093,  1097,  1100,  1103,  1104,  1118,  1156,  1160,
-      1161,  1175,  1182,  1183,  1184,  1185,  1186,  1187,  1188,  1189,  1191,  1192,
-      1193,  1197,  1198,  1199,  1203,  1204,  1205,  1207,  1208,  1212,  1213,  1214,
-      1219,  1302,  1357,  1651,  1652,  1653,  1654,  1655,  1705,  1802,  1807,  1808,
-      1809,  1906,  57601, 57602, 57634, 57635, 57637, 57649, 57650, 57651, 57664, 57665,
-      59393};
+      CloseWindow,       EmailUs,           HomePage,           HelpManual,
+      Calculator,        PhoneAreaLookup,   IpAddressLookup,    SystemOptions,
+      PerpetualCalendar, SystemLog,         PersonnelPartners,  SelectAll,
+      UserSettings,      ChangePassword,    Statistics,         SwitchUser,
+      InterfaceScheme,   LargeIcons,        MediumIcons,        SmallIcons,
+      PostcodeLookup,    ViewAnnouncement,  ShowReminders,      IdCardCheck,
+      PartnerTableNav,   GoodsManagement,   SystemSettings,     ShiftLogin,
+      ClearData,         Notepad,           BackupData,         RestoreData,
+      CompactData,       MemberManagement,  CompanyInfo,        StaffManagement,
+      UpgradeDatabase,   ShowAnnouncementPage, TechnicianManagement, HandTagManagement,
+      RepairPlan,        OverhaulPlan,      EquipmentInOut,     EquipmentTest,
+      RepairManagement,  ContractManagement, CustomerManagement, ContainerChart,
+      PartnerTableModal, OpenRunningModule, TypeListSettings,   ExternalProgram1,
+      ExternalProgram2,  ExternalProgram3,  ExternalProgram4,   ExternalProgram5,
+      PartnerTableLoadAll, EquipmentRepairReport, MyRepairs,    MaintenancePlan,
+      InspectionPlan,    ShowWorkbench,     OpenDataFile,       Exit,
+      Copy,              Cut,               Paste,              ArrangeIcons,
+      Cascade,           Tile,              About,              ExitApp,
+      StatusBar};
   return ids;
 }
 
@@ -132,7 +151,7 @@ void frmMainWindow::CmdBarsExecute(QAction* control) {
   // 1. The record window that was active when the pick began.
   QPointer<QWidget> doc(GetActiveDoc());
   // 2. The view right of the command (logging in again is open to everybody).
-  if (id != 1078 && id != 1183) {
+  if (id != CmdId::SwitchUser && id != CmdId::ShiftLogin) {
     bool refused = true;
     ErrorTrap(kDispatchSource, QStringLiteral("CmdBarsExecute"),
               [&] { refused = mdlRights::IsNotValidOperMsg(id, 1); });
@@ -158,63 +177,64 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
   if (DispatchNotInThisBuild().contains(id)) {
     // The refusals these commands ask before their windows still hold.
     switch (id) {
-      case 1073:
+      case CmdId::UserSettings:
         if (!mdlRights::AdminCheck()) {
           MsgBox(mdlRights::DenialText(), vbExclamation);
           return false;
         }
         return true;
-      case 1182:
+      case CmdId::SystemSettings:
         return !mdlRights::IsNotValidOperMsg(1246, 1);
-      case 1184:
-        return !mdlRights::IsNotValidOperMsg(1184, 2);
-      case 1077: case 1175: case 1189: case 1192: case 1198: case 57601:
+      case CmdId::ClearData:
+        return !mdlRights::IsNotValidOperMsg(CmdId::ClearData, 2);
+      case CmdId::Statistics: case CmdId::GoodsManagement: case CmdId::MemberManagement:
+      case CmdId::StaffManagement: case CmdId::TechnicianManagement:
         return false;
       default:
         return true;
     }
   }
   switch (id) {
-    case 3:
+    case CmdId::CloseWindow:
       if (QMdiSubWindow* sub = mdiClient_->activeSubWindow()) sub->close();
       return false;
-    case 1020: {
+    case CmdId::EmailUs: {
       QString url = gSys.Email;
       mdlSystem::GoWebURL(url);
       return true;
     }
-    case 1021: {
+    case CmdId::HomePage: {
       QString url = gSys.Url;
       mdlSystem::GoWebURL(url);
       return true;
     }
-    case 1197: {
+    case CmdId::ShowAnnouncementPage: {
       QString url = gSys.UrlAdv;
       mdlSystem::GoWebURL(url);
       return true;
     }
-    case 1022:
+    case CmdId::HelpManual:
       mdlSystem::ShowHelpFile(this);
       return true;
-    case 1026:
+    case CmdId::Calculator:
       mdlSystem::RunCalc();
       return true;
-    case 1185:
+    case CmdId::Notepad:
       mdlSystem::RunNotepad();
       return true;
-    case 1027: case 1028: case 1030: case 1104: case 1160:
+    case CmdId::PhoneAreaLookup: case CmdId::IpAddressLookup: case CmdId::PerpetualCalendar: case CmdId::PostcodeLookup: case CmdId::IdCardCheck:
       mdlSystem::RunZoZado(id);
       return true;
-    case 1064:
+    case CmdId::SelectAll:
       DispatchGridSelectAll(DispatchActiveControl(ActiveChild()));
       return true;
-    case 1078: case 1183:
+    case CmdId::SwitchUser: case CmdId::ShiftLogin:
       logInAgain();
       return true;
-    case 1029:
+    case CmdId::SystemOptions:
       dlgSysSet::ShowSysSet(this);
       return true;
-    case 1031: {
+    case CmdId::SystemLog: {
       // One viewer while it is open: the command brings it to the front without reloading.
       static QPointer<dlgSysLog> sysLog;
       if (!sysLog) {
@@ -227,34 +247,34 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
       sysLog->activateWindow();
       return true;
     }
-    case 1191: {
+    case CmdId::CompanyInfo: {
       dlgSysInfo dlg(this);
       dlg.Init(0);
       ShowModal(&dlg);
       return true;
     }
-    case 1093:
+    case CmdId::InterfaceScheme:
       frmOption::ShowOption(this);
       return true;
-    case 1097:
+    case CmdId::LargeIcons:
       mdlSystem::SetIconSize(tbrStandard_, 2);
       return true;
-    case 1100:
+    case CmdId::MediumIcons:
       mdlSystem::SetIconSize(tbrStandard_, 1);
       return true;
-    case 1103:
+    case CmdId::SmallIcons:
       mdlSystem::SetIconSize(tbrStandard_, 0);
       return true;
-    case 1118:
+    case CmdId::ViewAnnouncement:
       Shell::ShellOpen(gSys.UrlAdv);
       return true;
-    case 1186:
+    case CmdId::BackupData:
       mdlSystem::ShowBackRestore(false, 0);
       return false;
-    case 1187:
+    case CmdId::RestoreData:
       mdlSystem::ShowBackRestore(true, 0);
       return false;
-    case 1188: {
+    case CmdId::CompactData: {
       if (QMdiSubWindow* sub = mdiClient_->activeSubWindow()) {
         if (MsgBox(QStringLiteral("压缩数据库必须关闭当前帐套？单击是关闭"), vbYesNo) != vbYes)
           return false;
@@ -266,19 +286,25 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
         writeDataSourcePanels();
       return false;
     }
-    case 1212:
+    case CmdId::UpgradeDatabase:
+      return upgradeDatabase();
+    case CmdId::OpenDataFile:
+      openDataFile();
+      return false;
+    case CmdId::ContractManagement:
       OpenFile(4);
       return true;
-    case 1214:
+    case CmdId::ContainerChart:
       OpenFile(79);
       return true;
-    case 1302:
+    case CmdId::OpenRunningModule:
       OpenFile(gSoftID);
       return true;
-    case 1651: case 1652: case 1653: case 1654: case 1655:
+    case CmdId::ExternalProgram1: case CmdId::ExternalProgram2: case CmdId::ExternalProgram3:
+    case CmdId::ExternalProgram4: case CmdId::ExternalProgram5:
       mdlSystem::RunExternExe(id);
       return true;
-    case 1906: {
+    case CmdId::ShowWorkbench: {
       const QString caption = control ? control->text() : QString();
       ShowHideWork(caption);
       if (control) {
@@ -287,38 +313,69 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
       }
       return true;
     }
-    case 57602: case 57665:
+    case CmdId::Exit: case CmdId::ExitApp:
       close();
       return true;
-    case 57634:
+    case CmdId::Copy:
       DispatchEditCommand(DispatchActiveControl(ActiveChild()), 1);
       return true;
-    case 57635:
+    case CmdId::Cut:
       DispatchEditCommand(DispatchActiveControl(ActiveChild()), 0);
       return true;
-    case 57637:
+    case CmdId::Paste:
       DispatchEditCommand(DispatchActiveControl(ActiveChild()), 2);
       return true;
-    case 57649:
+    case CmdId::ArrangeIcons:
       arrangeChildren(2);
       return true;
-    case 57650:
+    case CmdId::Cascade:
       arrangeChildren(0);
       return true;
-    case 57651:
+    case CmdId::Tile:
       arrangeChildren(1);
       return true;
-    case 57664: {
+    case CmdId::About: {
       frmAbout about(this);
       ShowModal(&about);
       return true;
     }
-    case 59393:
+    case CmdId::StatusBar:
       sbStatusBar->setVisible(sbStatusBar->isHidden());
       return true;
     default:
       return true;
   }
+}
+
+// The data-file upgrade: administrators only, with a backup offered first. False when the
+// command stops here.
+bool frmMainWindow::upgradeDatabase() {
+  if (!mdlRights::AdminCheck()) {
+    MsgBox(mdlRights::DenialText(), vbExclamation);
+    return false;
+  }
+  const int answer = MsgBox(
+      QStringLiteral("数据库升级可能会导致意外的失败，建议您在升级之前做好数据库备份！") +
+          QStringLiteral("\r\r") +
+          QStringLiteral("单击是备份数据库后再升级，单击否则直接升级数据库，取消则退出升级！"),
+      vbYesNoCancel | vbQuestion);
+  if (answer == vbCancel) return false;
+  if (answer == vbYes) mdlSystem::ShowBackRestore(false, 1);
+  mdlUpgrade::UpgradeDataFile(gSys.DB.get(), true);
+  return true;
+}
+
+// Opening another data file closes the record window first. The choice of the data file
+// belongs to the data-file manager window, which this build does not have yet: the user is
+// told so rather than left with nothing happening.
+void frmMainWindow::openDataFile() {
+  if (QWidget* doc = GetActiveDoc()) {
+    if (MsgBox(QStringLiteral("打开新的帐套必须关闭当前帐套？单击是关闭"), vbYesNo) != vbYes)
+      return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget())) sub->close();
+    else doc->close();
+  }
+  MsgBox(QStringLiteral("本版本还没有帐套管理窗口，不能打开其他帐套！"), vbInformation);
 }
 
 // Cascade (0), one above the other across the full width (1), side by side over the full

@@ -14,6 +14,7 @@
 
 #include "app/frmMain.h"
 #include "dialogs/mdlShell.h"
+#include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "system/SysGlobals.h"
@@ -29,9 +30,6 @@ const char* const kPropUserHidden = "UserHidden";
 const char* const kPropSeparatorFor = "SeparatorFor";
 const char* const kPropWindowListItem = "WindowListItem";
 
-// A control of the toolbar that is never written to the saved layout.
-constexpr int kCmdNotSaved = 9148;
-
 struct MenuItemDef {
   int id;
   const char* caption;
@@ -42,20 +40,20 @@ struct MenuItemDef {
 // The shared picture of a toolbar command (the key the toolbar pictures are found by).
 QString MenusPictureKey(int cmdId) {
   switch (cmdId) {
-    case 1029: return QStringLiteral("option");
-    case 1182: return QStringLiteral("group");
-    case 1191: return QStringLiteral("set");
-    case 1134: return QStringLiteral("add");
-    case 1135: return QStringLiteral("copyadd");
-    case 1136: return QStringLiteral("edit");
-    case 1137: return QStringLiteral("delete");
-    case 1076: return QStringLiteral("import");
-    case 1075: return QStringLiteral("export");
-    case 1077: return QStringLiteral("preview");
-    case 1159: return QStringLiteral("refresh");
-    case 1041: return QStringLiteral("up");
-    case 1042: return QStringLiteral("down");
-    case 57603: return QStringLiteral("save");
+    case CmdId::SystemOptions: return QStringLiteral("option");
+    case CmdId::SystemSettings: return QStringLiteral("group");
+    case CmdId::CompanyInfo: return QStringLiteral("set");
+    case CmdId::Add: return QStringLiteral("add");
+    case CmdId::AddSimilar: return QStringLiteral("copyadd");
+    case CmdId::Edit: return QStringLiteral("edit");
+    case CmdId::Delete: return QStringLiteral("delete");
+    case CmdId::ImportData: return QStringLiteral("import");
+    case CmdId::ExportData: return QStringLiteral("export");
+    case CmdId::Statistics: return QStringLiteral("preview");
+    case CmdId::Renumber: return QStringLiteral("refresh");
+    case CmdId::MoveUp: return QStringLiteral("up");
+    case CmdId::MoveDown: return QStringLiteral("down");
+    case CmdId::Save: return QStringLiteral("save");
     default: return QString();
   }
 }
@@ -176,83 +174,83 @@ void frmMainWindow::buildMenus() {
     relayoutBar(menu);
   };
 
-  QMenu* file = newSubMenu(bar, -1, QStringLiteral("文件(&F)"));
+  QMenu* file = newSubMenu(bar, CmdId::MenuOnly, QStringLiteral("文件(&F)"));
   file->setObjectName(QStringLiteral("mnuFile"));
-  addItems(file, {{1078, "切换用户", false, nullptr},
-                  {1073, "用户设置", false, nullptr},
-                  {1074, "密码修改", false, nullptr},
-                  {1076, "导入数据", true, nullptr},
-                  {1075, "导出数据", false, nullptr},
-                  {1186, "备份数据", true, nullptr},
-                  {1187, "恢复数据", false, nullptr},
-                  {1188, "压缩数据", true, nullptr},
-                  {1193, "数据库升级", false, nullptr},
-                  {1184, "清空数据", true, nullptr},
-                  {57602, "退出(&C)", true, nullptr}});
+  addItems(file, {{CmdId::SwitchUser, "切换用户", false, nullptr},
+                  {CmdId::UserSettings, "用户设置", false, nullptr},
+                  {CmdId::ChangePassword, "密码修改", false, nullptr},
+                  {CmdId::ImportData, "导入数据", true, nullptr},
+                  {CmdId::ExportData, "导出数据", false, nullptr},
+                  {CmdId::BackupData, "备份数据", true, nullptr},
+                  {CmdId::RestoreData, "恢复数据", false, nullptr},
+                  {CmdId::CompactData, "压缩数据", true, nullptr},
+                  {CmdId::UpgradeDatabase, "数据库升级", false, nullptr},
+                  {CmdId::ClearData, "清空数据", true, nullptr},
+                  {CmdId::Exit, "退出(&C)", true, nullptr}});
 
-  QMenu* edit = newSubMenu(bar, -1, QStringLiteral("编辑(&E)"));
+  QMenu* edit = newSubMenu(bar, CmdId::MenuOnly, QStringLiteral("编辑(&E)"));
   edit->setObjectName(QStringLiteral("mnuEdit"));
-  addItems(edit, {{57635, "剪切", false, "Ctrl+X"},
-                  {57634, "复制(&C)", false, "Ctrl+C"},
-                  {57637, "粘贴(P)", false, "Ctrl+V"},
-                  {1064, "全选", false, "Ctrl+A"}});
-  QMenu* bookmarks = newSubMenu(edit, 1065, QStringLiteral("书签"));
-  addItems(bookmarks, {{1069, "设置书签", false, nullptr},
-                       {1066, "上一书签", false, nullptr},
-                       {1067, "下一书签", false, nullptr},
-                       {1068, "清除所有书签", false, nullptr}});
+  addItems(edit, {{CmdId::Cut, "剪切", false, "Ctrl+X"},
+                  {CmdId::Copy, "复制(&C)", false, "Ctrl+C"},
+                  {CmdId::Paste, "粘贴(P)", false, "Ctrl+V"},
+                  {CmdId::SelectAll, "全选", false, "Ctrl+A"}});
+  QMenu* bookmarks = newSubMenu(edit, CmdId::BookmarksMenu, QStringLiteral("书签"));
+  addItems(bookmarks, {{CmdId::SetBookmark, "设置书签", false, nullptr},
+                       {CmdId::PreviousBookmark, "上一书签", false, nullptr},
+                       {CmdId::NextBookmark, "下一书签", false, nullptr},
+                       {CmdId::ClearBookmarks, "清除所有书签", false, nullptr}});
 
-  QMenu* view = newSubMenu(bar, -1, QStringLiteral("视图(&V)"));
+  QMenu* view = newSubMenu(bar, CmdId::MenuOnly, QStringLiteral("视图(&V)"));
   view->setObjectName(QStringLiteral("mnuView"));
-  QMenu* toolbars = newSubMenu(view, -1, QStringLiteral("工具条"));
+  QMenu* toolbars = newSubMenu(view, CmdId::MenuOnly, QStringLiteral("工具条"));
   // The platform's list of toolbars, filled each time the menu opens.
   connect(toolbars, &QMenu::aboutToShow, this, [this, toolbars] { fillToolbarList(toolbars); });
-  addItems(view, {{59393, "状态条", false, nullptr},
-                  {1142, "显示隐藏列", true, nullptr},
-                  {1158, "显示隐藏属性", false, nullptr}});
-  QMenu* iconSizes = newSubMenu(view, 1099, QStringLiteral("工具条图标"), true);
-  addItems(iconSizes, {{1097, "显示大图标", false, nullptr},
-                       {1100, "显示中等图标", false, nullptr},
-                       {1103, "显示小图标", false, nullptr}});
-  addItems(view, {{1093, "界面方案", false, nullptr}});
+  addItems(view, {{CmdId::StatusBar, "状态条", false, nullptr},
+                  {CmdId::ShowHideColumns, "显示隐藏列", true, nullptr},
+                  {CmdId::ShowHideProperties, "显示隐藏属性", false, nullptr}});
+  QMenu* iconSizes = newSubMenu(view, CmdId::ToolbarIconsMenu, QStringLiteral("工具条图标"), true);
+  addItems(iconSizes, {{CmdId::LargeIcons, "显示大图标", false, nullptr},
+                       {CmdId::MediumIcons, "显示中等图标", false, nullptr},
+                       {CmdId::SmallIcons, "显示小图标", false, nullptr}});
+  addItems(view, {{CmdId::InterfaceScheme, "界面方案", false, nullptr}});
 
-  QMenu* oper = newSubMenu(bar, 1079, QStringLiteral("操作"));
+  QMenu* oper = newSubMenu(bar, CmdId::OperationsMenu, QStringLiteral("操作"));
   oper->setObjectName(QStringLiteral("mnuOper"));
-  addItems(oper, {{1035, "增加分组", false, nullptr},
-                  {1036, "增加子分组", false, nullptr},
-                  {1037, "删除分组", false, nullptr},
-                  {1038, "重命名分组", false, nullptr},
-                  {1041, "分组上移", true, nullptr},
-                  {1042, "分组下移", false, nullptr}});
+  addItems(oper, {{CmdId::AddGroup, "增加分组", false, nullptr},
+                  {CmdId::AddSubGroup, "增加子分组", false, nullptr},
+                  {CmdId::DeleteGroup, "删除分组", false, nullptr},
+                  {CmdId::RenameGroup, "重命名分组", false, nullptr},
+                  {CmdId::MoveUp, "分组上移", true, nullptr},
+                  {CmdId::MoveDown, "分组下移", false, nullptr}});
 
-  QMenu* tools = newSubMenu(bar, 1025, QStringLiteral("工具(&T)"));
+  QMenu* tools = newSubMenu(bar, CmdId::ToolsMenu, QStringLiteral("工具(&T)"));
   tools->setObjectName(QStringLiteral("mnuTools"));
-  addItems(tools, {{1026, "计算器", false, nullptr},
-                   {1185, "记事本", true, nullptr},
-                   {1160, "身份证验证", false, nullptr},
-                   {1027, "电话号码归属地", false, nullptr},
-                   {1104, "邮编查询", false, nullptr},
-                   {1030, "万年历", false, nullptr},
-                   {1028, "IP地址查询", false, nullptr},
-                   {1191, "公司信息", false, nullptr},
-                   {1029, "系统选项", false, nullptr}});
+  addItems(tools, {{CmdId::Calculator, "计算器", false, nullptr},
+                   {CmdId::Notepad, "记事本", true, nullptr},
+                   {CmdId::IdCardCheck, "身份证验证", false, nullptr},
+                   {CmdId::PhoneAreaLookup, "电话号码归属地", false, nullptr},
+                   {CmdId::PostcodeLookup, "邮编查询", false, nullptr},
+                   {CmdId::PerpetualCalendar, "万年历", false, nullptr},
+                   {CmdId::IpAddressLookup, "IP地址查询", false, nullptr},
+                   {CmdId::CompanyInfo, "公司信息", false, nullptr},
+                   {CmdId::SystemOptions, "系统选项", false, nullptr}});
 
-  QMenu* window = newSubMenu(bar, -1, QStringLiteral("窗口(&W)"));
+  QMenu* window = newSubMenu(bar, CmdId::MenuOnly, QStringLiteral("窗口(&W)"));
   window->setObjectName(QStringLiteral("mnuWindow"));
-  addItems(window, {{57650, "层叠(&C)", false, nullptr},
-                    {57651, "平铺", false, nullptr},
-                    {57649, "排列图标", false, nullptr}});
+  addItems(window, {{CmdId::Cascade, "层叠(&C)", false, nullptr},
+                    {CmdId::Tile, "平铺", false, nullptr},
+                    {CmdId::ArrangeIcons, "排列图标", false, nullptr}});
   // The platform's list of open child windows (35000), filled each time the menu opens.
   connect(window, &QMenu::aboutToShow, this, [this, window] { fillWindowList(window); });
 
-  QMenu* help = newSubMenu(bar, -1, QStringLiteral("帮助(&H)"));
+  QMenu* help = newSubMenu(bar, CmdId::MenuOnly, QStringLiteral("帮助(&H)"));
   help->setObjectName(QStringLiteral("mnuHelp"));
-  addItems(help, {{1022, "帮助手册", false, nullptr},
-                  {1020, "给我Email", false, nullptr},
-                  {1021, "访问主页", false, nullptr},
-                  {1023, "在线更新", false, nullptr},
-                  {1118, "查看公告", false, nullptr},
-                  {57664, "关于", false, nullptr}});
+  addItems(help, {{CmdId::HelpManual, "帮助手册", false, nullptr},
+                  {CmdId::EmailUs, "给我Email", false, nullptr},
+                  {CmdId::HomePage, "访问主页", false, nullptr},
+                  {CmdId::OnlineUpdate, "在线更新", false, nullptr},
+                  {CmdId::ViewAnnouncement, "查看公告", false, nullptr},
+                  {CmdId::About, "关于", false, nullptr}});
 }
 
 void frmMainWindow::buildToolBar() {
@@ -261,14 +259,14 @@ void frmMainWindow::buildToolBar() {
   tbrStandard_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   addToolBar(Qt::TopToolBarArea, tbrStandard_);
   const MenuItemDef buttons[] = {
-      {57635, "剪切", false, nullptr},      {57634, "复制", false, nullptr},
-      {57637, "粘贴", false, nullptr},      {57603, "保存(&S)", true, nullptr},
-      {1041, "上移", true, nullptr},        {1042, "下移", false, nullptr},
-      {1069, "设置书签", true, nullptr},    {1066, "上一书签", false, nullptr},
-      {1067, "下一书签", false, nullptr},   {1068, "清除所有书签", false, nullptr},
-      {1094, "导出到Excel", true, nullptr}, {1077, "统计查询", false, nullptr},
-      {1029, "系统选项", false, nullptr},   {1021, "访问主页", false, nullptr},
-      {57664, "关于", false, nullptr}};
+      {CmdId::Cut, "剪切", false, nullptr},      {CmdId::Copy, "复制", false, nullptr},
+      {CmdId::Paste, "粘贴", false, nullptr},      {CmdId::Save, "保存(&S)", true, nullptr},
+      {CmdId::MoveUp, "上移", true, nullptr},        {CmdId::MoveDown, "下移", false, nullptr},
+      {CmdId::SetBookmark, "设置书签", true, nullptr},    {CmdId::PreviousBookmark, "上一书签", false, nullptr},
+      {CmdId::NextBookmark, "下一书签", false, nullptr},   {CmdId::ClearBookmarks, "清除所有书签", false, nullptr},
+      {CmdId::ExportToExcel, "导出到Excel", true, nullptr}, {CmdId::Statistics, "统计查询", false, nullptr},
+      {CmdId::SystemOptions, "系统选项", false, nullptr},   {CmdId::HomePage, "访问主页", false, nullptr},
+      {CmdId::About, "关于", false, nullptr}};
   for (const MenuItemDef& b : buttons)
     tbrStandard_->addAction(newControl(b.id, QString::fromUtf8(b.caption), b.beginGroup));
   relayoutBar(tbrStandard_);
@@ -316,25 +314,25 @@ void frmMainWindow::updateMenu(QMenu* menu) {
 // ---- set-up at load -----------------------------------------------------------------------
 
 void frmMainWindow::InitMenuTheme() {
-  QMenu* oper = MenusFindSubMenu(menuBar(), 1079);
-  QMenu* tools = MenusFindSubMenu(menuBar(), 1025);
+  QMenu* oper = MenusFindSubMenu(menuBar(), CmdId::OperationsMenu);
+  QMenu* tools = MenusFindSubMenu(menuBar(), CmdId::ToolsMenu);
   if (!oper) return;
   ResumeNext([&] {
     if (!tools) return;
-    for (int id : {1028, 1027, 1104, 1160}) MenusDeleteControl(tools, id);
-    if (QAction* company = MenusFindIn(tools, 1191)) company->setText(QStringLiteral("单位资料"));
+    for (int id : {CmdId::IpAddressLookup, CmdId::PhoneAreaLookup, CmdId::PostcodeLookup, CmdId::IdCardCheck}) MenusDeleteControl(tools, id);
+    if (QAction* company = MenusFindIn(tools, CmdId::CompanyInfo)) company->setText(QStringLiteral("单位资料"));
     // The configured external programs: "program|caption".
     for (int n = 1; n <= 5; ++n) {
       const QString entry = gSet.ExternExe[static_cast<size_t>(n)];
       if (entry.isEmpty()) continue;
       const QStringList pieces = vb::Split(entry, QStringLiteral("|"));
-      if (pieces.size() > 1 && !pieces[1].isEmpty()) tools->addAction(newControl(1650 + n, pieces[1]));
+      if (pieces.size() > 1 && !pieces[1].isEmpty()) tools->addAction(newControl(CmdId::ExternalProgramBase + n, pieces[1]));
     }
     relayoutBar(tools);
   });
   ResumeNext([&] {
-    oper->addAction(newControl(1092, QStringLiteral("生成拼音码")));
-    oper->addAction(newControl(1031, QStringLiteral("系统日志")));
+    oper->addAction(newControl(CmdId::PinyinCodes, QStringLiteral("生成拼音码")));
+    oper->addAction(newControl(CmdId::SystemLog, QStringLiteral("系统日志")));
     relayoutBar(oper);
   });
 }
@@ -351,18 +349,18 @@ void frmMainWindow::InitToolBarTherme(qint32& lShowIconSize) {
     }
   });
   ResumeNext([&] {
-    for (int id : {57634, 57635, 57637, 57603, 1021, 1094, 1041, 1042, 1066, 1068, 1077, 1069,
-                   1067, 57664})
+    for (int id : {CmdId::Copy, CmdId::Cut, CmdId::Paste, CmdId::Save, CmdId::HomePage, CmdId::ExportToExcel, CmdId::MoveUp, CmdId::MoveDown, CmdId::PreviousBookmark, CmdId::ClearBookmarks, CmdId::Statistics, CmdId::SetBookmark,
+                   CmdId::NextBookmark, CmdId::About})
       MenusDeleteControl(bar, id);
   });
   ResumeNext([&] {
     const MenuItemDef buttons[] = {
-        {1182, "类别维护", false, nullptr}, {1191, "公司资料", false, nullptr},
-        {1134, "增加", false, nullptr},     {1135, "复制增加", false, nullptr},
-        {1136, "修改", true, nullptr},      {1137, "删除", true, nullptr},
-        {1076, "导入", false, nullptr},     {1075, "导出", false, nullptr},
-        {1077, "统计报表", false, nullptr}, {1159, "重新编码", true, nullptr},
-        {57664, "关于", false, nullptr}};
+        {CmdId::SystemSettings, "类别维护", false, nullptr}, {CmdId::CompanyInfo, "公司资料", false, nullptr},
+        {CmdId::Add, "增加", false, nullptr},     {CmdId::AddSimilar, "复制增加", false, nullptr},
+        {CmdId::Edit, "修改", true, nullptr},      {CmdId::Delete, "删除", true, nullptr},
+        {CmdId::ImportData, "导入", false, nullptr},     {CmdId::ExportData, "导出", false, nullptr},
+        {CmdId::Statistics, "统计报表", false, nullptr}, {CmdId::Renumber, "重新编码", true, nullptr},
+        {CmdId::About, "关于", false, nullptr}};
     for (const MenuItemDef& b : buttons)
       bar->addAction(newControl(b.id, QString::fromUtf8(b.caption), b.beginGroup));
   });
@@ -388,7 +386,7 @@ void frmMainWindow::SaveToolBarLayout() {
     ResumeNext([&] {
       QAction* control = controls[n - 1];
       const int id = CmdIdOf(control);
-      if (id == kCmdNotSaved) return;
+      if (id == CmdId::NotSavedInLayout) return;
       const QString value = QString::number(id) + QLatin1Char('|') +
                             (BeginsGroup(control) ? QLatin1Char('1') : QLatin1Char('0')) +
                             QLatin1Char('_') +
@@ -461,7 +459,7 @@ void frmMainWindow::ShowPopupMenu(int iType) {
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("Popup"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    if (iType == 0) menu->addAction(newControl(3, QStringLiteral("关闭")));
+    if (iType == 0) menu->addAction(newControl(CmdId::CloseWindow, QStringLiteral("关闭")));
     popup_ = menu;
     menu->popup(QCursor::pos());
   });

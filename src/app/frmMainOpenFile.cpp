@@ -16,6 +16,8 @@
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
+#include "grid/mdlColor.h"
+#include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
@@ -73,6 +75,8 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
     }
   }
   // 3. Stand-alone: the data file and the first login.
+  // The first open after a login finds that login's row written by the login dialog.
+  const bool firstOpen = !loggedIn_;
   if (gSys.DBType == 0) {
     if (!loggedIn_) {
       if (!connectStandAlone()) return false;
@@ -99,7 +103,7 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
   // once the record windows are part of the program.
   if (!OpenFileHasNoRecordWindow(lngSoftID) && lngSoftID == 0) EndProgram(0);
   // 12.
-  ResumeNext([this] { writeLoginRow(); });
+  ResumeNext([this, firstOpen] { writeLoginRow(firstOpen); });
   if (!timUpdate->isActive()) timUpdate->start();
   UpdateCommandStates();
   return true;
@@ -144,12 +148,18 @@ bool frmMainWindow::askLogin(bool endWhenCancelled) {
 
 void frmMainWindow::loadLoginCaches() {
   // The data file's version and parameters (the lookup-list, unit and currency caches of the
-  // dictionaries come with them).
+  // dictionaries come with them). Drop-down lists read from the file opened before must not
+  // show in this one.
+  ResumeNext([] { mdlGridEx::ResetGridComboLists(); });
   ResumeNext([] { mdlSystem::GetDBVer(gSys); });
   ResumeNext([] { mdlSystem::LoadParmSet(); });
   gMinorVersion = 6;
-  // The user's rights, then group and department.
+  // The user's rights.
   ResumeNext([] { mdlRights::LoadUserPermission(0); });
+  // The grids' state colours: the settings dialog shows and writes back these values, so they
+  // must be the data file's before it can open.
+  ResumeNext([] { mdlColor::InitGridColorDispFromDB(); });
+  // The user's group and department.
   ResumeNext([] { mdlSystem::InitCurUserInfo(gSys.UserName); });
 }
 
@@ -202,10 +212,15 @@ bool frmMainWindow::writeOperationLogRow(const QString& billCode, const QString&
   return false;
 }
 
-// This run's login of the current user. The login dialog has usually written it already (it
-// marks the login active), and one login is one row.
-void frmMainWindow::writeLoginRow() {
+// A login row of the current user for this run. At the first open after a login the row is
+// usually there already (the login dialog writes it, marked active), and that login is one
+// row; every later open writes one more.
+void frmMainWindow::writeLoginRow(bool firstOpen) {
   if (gSet.AutoLog != 1) return;
+  if (!firstOpen) {
+    writeOperationLogRow(gSys.StartTime, QStringLiteral("登陆"), QStringLiteral("Login"), false);
+    return;
+  }
   DataLink* db = gSys.DB.get();
   if (!db) return;
   const QString sql = QStringLiteral("Select ID From Sys_Log Where BillCode='") +

@@ -8,6 +8,7 @@
 
 #include "app/frmMain.h"
 #include "app/mdlSkin.h"
+#include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -32,20 +33,20 @@ void frmMainWindow::CmdBarsUpdate(QAction* control) {
   ResumeNext([&] { control->setToolTip(control->text()); });
   ResumeNext([&] {
     switch (id) {
-      case 1023: case 1027: case 1028: case 1030:
+      case CmdId::OnlineUpdate: case CmdId::PhoneAreaLookup: case CmdId::IpAddressLookup: case CmdId::PerpetualCalendar:
         control->setVisible(false);
         break;
-      case 1058: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 1); break;
-      case 1060: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 2); break;
-      case 1061: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 0); break;
-      case 1062: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 3); break;
-      case 1063: case 1070: case 1142: case 1158:
+      case CmdId::ThemeWinXp: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 1); break;
+      case CmdId::ThemeOffice2003: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 2); break;
+      case CmdId::ThemeOffice2000: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 0); break;
+      case CmdId::ThemeNativeXp: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 3); break;
+      case CmdId::ShowHideGroups: case CmdId::HideColumns: case CmdId::ShowHideColumns: case CmdId::ShowHideProperties:
         if (gSoftID == 21 || gSoftID == 22) control->setVisible(false);
         break;
-      case 1075: case 1076:
+      case CmdId::ExportData: case CmdId::ImportData:
         if (gSoftID == 21 || gSoftID == 22 || gSoftID == 95) control->setVisible(false);
         break;
-      case 1078: {
+      case CmdId::SwitchUser: {
         const bool childActive = ActiveChild() != nullptr;
         if (gSoftID == 21 || gSoftID == 22) {
           StatesShow(control, !childActive);
@@ -55,12 +56,12 @@ void frmMainWindow::CmdBarsUpdate(QAction* control) {
         }
         break;
       }
-      case 1097: StatesTick(control, gSet.ShowIconSize == 2); break;
-      case 1100: StatesTick(control, gSet.ShowIconSize == 1); break;
-      case 1103: StatesTick(control, gSet.ShowIconSize == 0); break;
-      case 1188: StatesShow(control, gSys.DBType == 0); break;
-      case 1193: StatesShow(control, gSys.ShowDebug == 1); break;
-      case 59393: StatesTick(control, !sbStatusBar->isHidden()); break;
+      case CmdId::LargeIcons: StatesTick(control, gSet.ShowIconSize == 2); break;
+      case CmdId::MediumIcons: StatesTick(control, gSet.ShowIconSize == 1); break;
+      case CmdId::SmallIcons: StatesTick(control, gSet.ShowIconSize == 0); break;
+      case CmdId::CompactData: StatesShow(control, gSys.DBType == 0); break;
+      case CmdId::UpgradeDatabase: StatesShow(control, gSys.ShowDebug == 1); break;
+      case CmdId::StatusBar: StatesTick(control, !sbStatusBar->isHidden()); break;
       default: break;
     }
   });

@@ -4,7 +4,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QPointer>
+#include <QTranslator>
 #include <sys/vfs.h>
 
 #include "app/frmLogin.h"
@@ -13,6 +15,7 @@
 #include "app/mdlMainInstance.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
+#include "common/Paths.h"
 #include "common/Vb.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SoftParm.h"
@@ -96,6 +99,25 @@ QString GetCommandLineArg(const QString& rawCommandLine) {
 
 QString GetCommandLineArg() { return GetCommandLineArg(rawCommandLine()); }
 
+bool InstallQtTranslations() {
+  static QTranslator* installed = nullptr;
+  if (installed) return true;
+  auto* translator = new QTranslator(qApp);
+  // Qt's widgets take their texts from "qtbase"; a copy beside the program wins, so that a
+  // portable installation does not depend on the system's.
+  const QStringList folders = {PathJoin(AppInfo::Path(), QStringLiteral("translations")),
+                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+  for (const QString& folder : folders) {
+    if (translator->load(QStringLiteral("qtbase_zh_CN"), folder) &&
+        QCoreApplication::installTranslator(translator)) {
+      installed = translator;
+      return true;
+    }
+  }
+  delete translator;
+  return false;
+}
+
 bool IsNetworkPath(const QString& folder) {
   if (folder.size() > 2 && (folder.startsWith(QLatin1String("\\\\")) || folder.startsWith(QLatin1String("//"))))
     return true;
@@ -168,6 +190,7 @@ int Run(int argc, char* argv[]) {
   AppInfo::PinLocalTimeZone();
   QApplication app(argc, argv);
   QApplication::setApplicationName(AppInfo::ExeName());
+  InstallQtTranslations();
   // Every trapped error from here on lands in "Log/ErrorOper.log".
   mdlFile::InstallErrorLogSink();
   // The server connection dialog answers the data-file manager's connection in server mode.

@@ -11,6 +11,12 @@ namespace mdlMain {
 // as long as the main window lives. Returns the process's exit code.
 int Run(int argc, char* argv[]);
 
+// Qt's own texts (the standard buttons "确定", "取消", "是", "否", the file dialogs, the text
+// boxes' context menus) in Chinese, from Qt's translations installed with the system (or a
+// "translations" folder beside the program). Needs a QApplication; loads once. False when no
+// translation was found: those texts then stay in English.
+bool InstallQtTranslations();
+
 // The start-up sequence. Needs a QApplication.
 void Main();
 

@@ -13,7 +13,9 @@
 
 #include "dialogs/dlgInputLists.h"
 #include "common/ErrorTrap.h"
+#include "common/VbErrors.h"
 #include "common/SysQuery.h"
+#include "common/Twips.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -23,8 +25,7 @@
 
 namespace dlginput_detail {
 
-constexpr int kTwipsPerPixel = 15;
-int Px(int twips) { return twips / kTwipsPerPixel; }
+int Px(int t) { return twips::ToPixels(t); }
 QRect TwRect(int left, int top, int width, int height) {
   return QRect(Px(left), Px(top), Px(width), Px(height));
 }
@@ -33,9 +34,6 @@ QRect TwRect(int left, int top, int width, int height) {
 constexpr int kDesignWidth = 5772;
 constexpr int kDesignHeight = 3024;
 constexpr int kListHeight = 9000;
-
-// What ADO raised for a statement the provider refused.
-constexpr int kDbError = -2147467259;
 
 qint32 WholeNumber(const QVariant& v) {
   bool ok = false;
@@ -69,9 +67,9 @@ QComboBox* NewCombo(QWidget* parent, const char* name) {
 }
 
 RecordsetPtr OpenOrRaise(const std::shared_ptr<DataLink>& db, const QString& sql) {
-  if (!db) RaiseError(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
   RecordsetPtr rs = db->OpenRs(sql, 2, 3, 3, 300);
-  if (!rs) RaiseError(kDbError, db->LastError());
+  if (!rs) RaiseError(VbErr::AdoFailed, db->LastError());
   return rs;
 }
 
@@ -263,6 +261,147 @@ void dlgInput::LoadOrderList() {
                 vb::Val(rs->Value(QStringLiteral("IsHide"))) != 0);
 }
 
+// ---- the modes ---------------------------------------------------------------------------
+
+// Which of the designed controls a mode shows.
+enum class InputLayout {
+  NoField,        // cmbEdit and txtEdit
+  FieldAndCombo,  // cmbField and cmbEdit
+  FieldAndText,   // cmbField and txtEdit
+  ComboOnly,      // cmbEdit
+  TextOnly,       // txtEdit
+  ListInPlace,    // the check-box list in the designed window
+  CheckList,      // the check-box list in the tall window
+  MultiLine,      // txtEditMul
+};
+
+// One mode: its caption and prompt (null: the caller's message), its controls, whether the
+// text box hides what is typed, and what it loads (may raise VbError).
+struct dlgInput::ModeRow {
+  qint32 mode;
+  const char* title;
+  const char* prompt;
+  InputLayout layout;
+  bool password;
+  void (*loader)(dlgInput& d, const QVariant& msg, const QString& text);
+};
+
+const dlgInput::ModeRow* dlgInput::FindModeRow(qint32 mode) {
+  using namespace dlginput_detail;
+  using L = InputLayout;
+  static const ModeRow rows[] = {
+      {0, "输入框", "请输入相应的信息", L::NoField, false, nullptr},
+      {2, "请输入密码", nullptr, L::TextOnly, true, nullptr},
+      {3, "输入框", "请选择对应的字段信息进行批量修改", L::FieldAndCombo, false,
+       [](dlgInput& d, const QVariant& msg, const QString&) { d.mlngGridType = WholeNumber(msg); }},
+      {4, "请选择计费方法", "请选择计费方法", L::ComboOnly, false,
+       [](dlgInput& d, const QVariant&, const QString&) {
+         inputlists::LoadCmbList(d.cmbEdit, QStringLiteral("ratetype"), true, 0);
+       }},
+      {5, "请输入数量", "请选择消费数量", L::TextOnly, false,
+       [](dlgInput& d, const QVariant&, const QString& text) { d.txtEdit->setText(text); }},
+      {6, "设置当班时间段",
+       "请输入班次时间段 类似 02:00:00 这样！当班时间会自动 从当天的 02:00:00 到 第二天的  01:59:59",
+       L::TextOnly, false,
+       [](dlgInput& d, const QVariant&, const QString& text) { d.txtEdit->setText(text); }},
+      {7, nullptr, nullptr, L::ListInPlace, false,
+       [](dlgInput& d, const QVariant& msg, const QString& text) {
+         d.mstrMsg = text;
+         d.mlngGridType = WholeNumber(msg);
+       }},
+      {9, "输入框", "请选择要导出的字段,在下面输入每行的列数", L::FieldAndText, false,
+       [](dlgInput& d, const QVariant& msg, const QString&) { d.mlngGridType = WholeNumber(msg); }},
+      {10, "删除单据", "请选择用户，并在下面输入密码！需要有管理员权限才能删除单据！", L::FieldAndText,
+       true, [](dlgInput& d, const QVariant&, const QString& text) { d.LoadAdminUsers(text); }},
+      {11, "赠单消费", "请选择用户，并在下面输入密码！需要有管理员权限才能赠单！", L::FieldAndText,
+       true,
+       [](dlgInput& d, const QVariant&, const QString& text) {
+         d.LoadAdminUsers(text);
+         d.txtEdit->clear();
+       }},
+      {12, "输入框", "请选择字体", L::FieldAndCombo, false,
+       [](dlgInput& d, const QVariant& msg, const QString&) { d.LoadFontChoice(msg); }},
+      {13, "输入框", "请输入数据", L::TextOnly, false,
+       [](dlgInput& d, const QVariant&, const QString& text) { d.txtEdit->setText(text); }},
+      {14, "隐藏下拉订单列表", "选择不想显示的订单形式", L::CheckList, false,
+       [](dlgInput& d, const QVariant&, const QString&) { d.LoadOrderList(); }},
+      {15, "设置校验字段", "请设置需要校验的字段", L::CheckList, false,
+       [](dlgInput& d, const QVariant&, const QString&) { d.LoadTickedFields(false); }},
+      {16, "请输入评审意见", "请输入评审意见", L::ComboOnly, false,
+       [](dlgInput& d, const QVariant&, const QString& text) { d.LoadReviewOpinions(text); }},
+      {17, "请选择供应商", "请选择供应商", L::ComboOnly, false,
+       [](dlgInput& d, const QVariant&, const QString&) {
+         inputlists::LoadComboListBySql(
+             d.cmbEdit, gSys.DB.get(),
+             QStringLiteral("Select ID, Code,Name From Pub_Vender   Order By OrderNo"),
+             QStringLiteral("Name"), QString(), true);
+       }},
+      {18, "请选择领料人", "请选择领料人", L::ComboOnly, false,
+       [](dlgInput& d, const QVariant&, const QString&) {
+         inputlists::LoadCmbList(d.cmbEdit, QStringLiteral("empman"), true, 0);
+       }},
+      {19, "设置保密字段",
+       "管理员将不受此保密字段限制，一般操作员只能查看自己录入资料的详细信息，"
+       "而不能查看他人录入资料的保密字段信息",
+       L::CheckList, false,
+       [](dlgInput& d, const QVariant&, const QString&) { d.LoadTickedFields(true); }},
+      {20, "设置严管字段",
+       "管理员将不受此严管字段限制，一般操作员只能在新增的时候录入严管字段的信息，"
+       "无法修改严管字段信息",
+       L::CheckList, false,
+       [](dlgInput& d, const QVariant&, const QString&) { d.LoadTickedFields(true); }},
+      {21, "请选择审核流程", "请选择审核流程", L::ComboOnly, false,
+       [](dlgInput& d, const QVariant&, const QString&) { d.LoadApprovalFlows(); }},
+      {22, "请选择权限模板", "请选择权限模板", L::ComboOnly, false,
+       [](dlgInput& d, const QVariant&, const QString&) {
+         d.cmbEdit->clear();
+         inputlists::LoadComboListBySql(d.cmbEdit, gSys.DB.get(),
+                                        QStringLiteral("Select * From Sys_Users Where IsTemp=1"),
+                                        QStringLiteral("Name"), QString(), false);
+       }},
+      {23, "请选择仓库", "请选择仓库", L::ComboOnly, false,
+       [](dlgInput& d, const QVariant&, const QString&) {
+         d.cmbEdit->clear();
+         inputlists::LoadComboListBySql(d.cmbEdit, gSys.DB.get(),
+                                        QStringLiteral("Select * From JXC_CK Order BY OrderNo"),
+                                        QStringLiteral("Name"), QString(), false);
+       }},
+      {24, "设置用户自定义字符串值", "请输入用户自定义字符串值", L::MultiLine, false,
+       [](dlgInput& d, const QVariant&, const QString& text) { d.txtEditMul->setPlainText(text); }},
+  };
+  for (const ModeRow& row : rows)
+    if (row.mode == mode) return &row;
+  return nullptr;
+}
+
+// From the designed controls (all three input controls shown) to those of the layout.
+void dlgInput::ShowModeControls(int layout) {
+  switch (InputLayout(layout)) {
+    case InputLayout::NoField:
+      cmbField->hide();
+      return;
+    case InputLayout::FieldAndCombo:
+      txtEdit->hide();
+      return;
+    case InputLayout::FieldAndText:
+      cmbEdit->hide();
+      return;
+    case InputLayout::CheckList:
+      ListLayout();
+      return;
+    case InputLayout::ComboOnly:
+    case InputLayout::TextOnly:
+    case InputLayout::ListInPlace:
+    case InputLayout::MultiLine:
+      cmbField->hide();
+      cmbEdit->setVisible(InputLayout(layout) == InputLayout::ComboOnly);
+      txtEdit->setVisible(InputLayout(layout) == InputLayout::TextOnly);
+      lstBox->setVisible(InputLayout(layout) == InputLayout::ListInPlace);
+      txtEditMul->setVisible(InputLayout(layout) == InputLayout::MultiLine);
+      return;
+  }
+}
+
 void dlgInput::LoadEx(qint32 mode, const QVariant& msg) {
   using namespace dlginput_detail;
   EnsureLoaded();
@@ -271,195 +410,70 @@ void dlgInput::LoadEx(qint32 mode, const QVariant& msg) {
   setWindowTitle(QStringLiteral("输入框"));
   lstBox->hide();
 
-  const QString text = MessageText(msg);
-  auto titled = [this](const QString& title, const QString& prompt) {
-    setWindowTitle(title);
-    lblInput->setText(prompt);
-  };
-  auto onlyCmbEdit = [this] {
-    cmbField->hide();
-    txtEdit->hide();
-    cmbEdit->show();
-  };
-  auto onlyTxtEdit = [this] {
-    cmbField->hide();
-    cmbEdit->hide();
-    txtEdit->show();
-  };
-  DataLink* db = gSys.DB.get();
-
-  switch (mode) {
-    case 0:
-      titled(QStringLiteral("输入框"), QStringLiteral("请输入相应的信息"));
-      cmbField->hide();
-      break;
-    case 2:
-      titled(QStringLiteral("请输入密码"), text);
-      onlyTxtEdit();
-      txtEdit->setEchoMode(QLineEdit::Password);
-      break;
-    case 3:
-      mlngGridType = WholeNumber(msg);
-      titled(QStringLiteral("输入框"), QStringLiteral("请选择对应的字段信息进行批量修改"));
-      txtEdit->hide();
-      break;
-    case 4:
-      titled(QStringLiteral("请选择计费方法"), QStringLiteral("请选择计费方法"));
-      onlyCmbEdit();
-      inputlists::LoadCmbList(cmbEdit, QStringLiteral("ratetype"), true, 0);
-      break;
-    case 5:
-      titled(QStringLiteral("请输入数量"), QStringLiteral("请选择消费数量"));
-      onlyTxtEdit();
-      txtEdit->setText(text);
-      break;
-    case 6:
-      titled(QStringLiteral("设置当班时间段"),
-             QStringLiteral("请输入班次时间段 类似 02:00:00 这样！当班时间会自动 从当天的 02:00:00 "
-                            "到 第二天的  01:59:59"));
-      onlyTxtEdit();
-      txtEdit->setText(text);
-      break;
-    case 7:
-      mstrMsg = text;
-      mlngGridType = WholeNumber(msg);
-      titled(text, text);
-      cmbField->hide();
-      cmbEdit->hide();
-      txtEdit->hide();
-      lstBox->show();
-      break;
-    case 9:
-      mlngGridType = WholeNumber(msg);
-      titled(QStringLiteral("输入框"), QStringLiteral("请选择要导出的字段,在下面输入每行的列数"));
-      cmbEdit->hide();
-      break;
-    case 10:
-    case 11:
-      if (mode == 10)
-        titled(QStringLiteral("删除单据"),
-               QStringLiteral("请选择用户，并在下面输入密码！需要有管理员权限才能删除单据！"));
-      else
-        titled(QStringLiteral("赠单消费"),
-               QStringLiteral("请选择用户，并在下面输入密码！需要有管理员权限才能赠单！"));
-      cmbEdit->hide();
-      inputlists::LoadComboListBySql(
-          cmbField, db, QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"),
-          QStringLiteral("Name"), QString(), true);
-      SetComboText(cmbField, text);
-      if (mode == 11) txtEdit->clear();
-      txtEdit->setEchoMode(QLineEdit::Password);
-      break;
-    case 12: {
-      if (msg.typeId() != QMetaType::QFont) RaiseError(424, QStringLiteral("Object required"));
-      const QFont font = msg.value<QFont>();
-      titled(QStringLiteral("输入框"), QStringLiteral("请选择字体"));
-      cmbField->clear();
-      cmbField->addItem(QStringLiteral("常规"));
-      cmbField->addItem(QStringLiteral("粗体"));
-      cmbField->setCurrentIndex(font.bold() ? 1 : 0);
-      mdlSystem::LoadFontSizeCombo(cmbEdit);
-      SetComboText(cmbEdit, vb::CStr(font.pointSizeF() > 0 ? font.pointSizeF() : double(font.pointSize())));
-      txtEdit->hide();
-      break;
-    }
-    case 13:
-      titled(QStringLiteral("输入框"), QStringLiteral("请输入数据"));
-      onlyTxtEdit();
-      txtEdit->setText(text);
-      break;
-    case 14:
-      titled(QStringLiteral("隐藏下拉订单列表"), QStringLiteral("选择不想显示的订单形式"));
-      ListLayout();
-      LoadOrderList();
-      break;
-    case 15:
-      titled(QStringLiteral("设置校验字段"), QStringLiteral("请设置需要校验的字段"));
-      ListLayout();
-      LoadTickedFields(false);
-      break;
-    case 16: {
-      titled(QStringLiteral("请输入评审意见"), QStringLiteral("请输入评审意见"));
-      onlyCmbEdit();
-      inputlists::LoadCmbList(cmbEdit, QStringLiteral("AuthCont"), true, 0);
-      if (cmbEdit->count() == 0) RaiseError(380, QStringLiteral("Invalid property value"));
-      cmbEdit->setCurrentIndex(0);
-      if (!text.isEmpty()) {
-        int found = -1;
-        for (int i = 0; i < cmbEdit->count(); ++i)
-          if (cmbEdit->itemText(i) == text) found = i;
-        if (found >= 0) cmbEdit->setCurrentIndex(found);
-      }
-      break;
-    }
-    case 17:
-      titled(QStringLiteral("请选择供应商"), QStringLiteral("请选择供应商"));
-      onlyCmbEdit();
-      inputlists::LoadComboListBySql(
-          cmbEdit, db, QStringLiteral("Select ID, Code,Name From Pub_Vender   Order By OrderNo"),
-          QStringLiteral("Name"), QString(), true);
-      break;
-    case 18:
-      titled(QStringLiteral("请选择领料人"), QStringLiteral("请选择领料人"));
-      onlyCmbEdit();
-      inputlists::LoadCmbList(cmbEdit, QStringLiteral("empman"), true, 0);
-      break;
-    case 19:
-      titled(QStringLiteral("设置保密字段"),
-             QStringLiteral("管理员将不受此保密字段限制，一般操作员只能查看自己录入资料的详细信息，"
-                            "而不能查看他人录入资料的保密字段信息"));
-      ListLayout();
-      LoadTickedFields(true);
-      break;
-    case 20:
-      titled(QStringLiteral("设置严管字段"),
-             QStringLiteral("管理员将不受此严管字段限制，一般操作员只能在新增的时候录入严管字段的信息，"
-                            "无法修改严管字段信息"));
-      ListLayout();
-      LoadTickedFields(true);
-      break;
-    case 21: {
-      titled(QStringLiteral("请选择审核流程"), QStringLiteral("请选择审核流程"));
-      onlyCmbEdit();
-      cmbEdit->clear();
-      // The user list of a flow is a comma list of names; membership is a substring test.
-      const QString sql = QStringLiteral("select  * from v_OA_FlowList  where  DBID=") +
-                          QString::number(mlngGridType) +
-                          QStringLiteral("  And (UserListPerm Like '%") + SqlEsc(gSys.UserName) +
-                          QStringLiteral("%' Or UserListPerm Like '%[所有人]%') Order By StepS ");
-      inputlists::LoadComboListBySql(cmbEdit, db, sql, QStringLiteral("Name"), QString(), false);
-      break;
-    }
-    case 22:
-      titled(QStringLiteral("请选择权限模板"), QStringLiteral("请选择权限模板"));
-      onlyCmbEdit();
-      cmbEdit->clear();
-      inputlists::LoadComboListBySql(cmbEdit, db, QStringLiteral("Select * From Sys_Users Where IsTemp=1"),
-                                     QStringLiteral("Name"), QString(), false);
-      break;
-    case 23:
-      titled(QStringLiteral("请选择仓库"), QStringLiteral("请选择仓库"));
-      onlyCmbEdit();
-      cmbEdit->clear();
-      inputlists::LoadComboListBySql(cmbEdit, db, QStringLiteral("Select * From JXC_CK Order BY OrderNo"),
-                                     QStringLiteral("Name"), QString(), false);
-      break;
-    case 24:
-      titled(QStringLiteral("设置用户自定义字符串值"), QStringLiteral("请输入用户自定义字符串值"));
-      cmbField->hide();
-      cmbEdit->hide();
-      txtEdit->hide();
-      txtEditMul->show();
-      txtEditMul->setPlainText(text);
-      break;
-    default:
-      // Modes 1, 8 and unknown numbers keep the designed layout.
-      break;
+  // Modes 1, 8 and numbers no row names keep the designed layout.
+  if (const ModeRow* row = FindModeRow(mode)) {
+    const QString text = MessageText(msg);
+    setWindowTitle(row->title ? QString::fromUtf8(row->title) : text);
+    lblInput->setText(row->prompt ? QString::fromUtf8(row->prompt) : text);
+    ShowModeControls(int(row->layout));
+    if (row->password) txtEdit->setEchoMode(QLineEdit::Password);
+    if (row->loader) row->loader(*this, msg, text);
   }
 
   // Typing replaces a proposed value.
   txtEdit->setCursorPosition(0);
   txtEdit->selectAll();
+}
+
+// The users who may confirm with their password (modes 10 and 11), the caller's choice shown.
+void dlgInput::LoadAdminUsers(const QString& text) {
+  using namespace dlginput_detail;
+  inputlists::LoadComboListBySql(
+      cmbField, gSys.DB.get(),
+      QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"),
+      QStringLiteral("Name"), QString(), true);
+  SetComboText(cmbField, text);
+}
+
+// Mode 12: the style and size of the caller's font.
+void dlgInput::LoadFontChoice(const QVariant& msg) {
+  using namespace dlginput_detail;
+  if (msg.typeId() != QMetaType::QFont)
+    RaiseError(VbErr::ObjectRequired, QStringLiteral("Object required"));
+  const QFont font = msg.value<QFont>();
+  cmbField->clear();
+  cmbField->addItem(QStringLiteral("常规"));
+  cmbField->addItem(QStringLiteral("粗体"));
+  cmbField->setCurrentIndex(font.bold() ? 1 : 0);
+  mdlSystem::LoadFontSizeCombo(cmbEdit);
+  SetComboText(cmbEdit,
+               vb::CStr(font.pointSizeF() > 0 ? font.pointSizeF() : double(font.pointSize())));
+}
+
+// Mode 16: the stored opinions, the caller's text chosen when it is one of them (the last one
+// of that text).
+void dlgInput::LoadReviewOpinions(const QString& text) {
+  inputlists::LoadCmbList(cmbEdit, QStringLiteral("AuthCont"), true, 0);
+  if (cmbEdit->count() == 0)
+    RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("Invalid property value"));
+  cmbEdit->setCurrentIndex(0);
+  if (text.isEmpty()) return;
+  int found = -1;
+  for (int i = 0; i < cmbEdit->count(); ++i)
+    if (cmbEdit->itemText(i) == text) found = i;
+  if (found >= 0) cmbEdit->setCurrentIndex(found);
+}
+
+// Mode 21: the approval flows of the record type (SetGridType) open to the user.
+void dlgInput::LoadApprovalFlows() {
+  cmbEdit->clear();
+  // The user list of a flow is a comma list of names; membership is a substring test.
+  const QString sql = QStringLiteral("select  * from v_OA_FlowList  where  DBID=") +
+                      QString::number(mlngGridType) + QStringLiteral("  And (UserListPerm Like '%") +
+                      SqlEsc(gSys.UserName) +
+                      QStringLiteral("%' Or UserListPerm Like '%[所有人]%') Order By StepS ");
+  inputlists::LoadComboListBySql(cmbEdit, gSys.DB.get(), sql, QStringLiteral("Name"), QString(),
+                                 false);
 }
 
 QString dlgInput::RegFieldKey() const {

@@ -84,6 +84,13 @@ class dlgInput : public QDialog {
   void reject() override;
 
  private:
+  struct ModeRow;
+  static const ModeRow* FindModeRow(qint32 mode);
+  void ShowModeControls(int layout);
+  void LoadAdminUsers(const QString& text);
+  void LoadFontChoice(const QVariant& msg);
+  void LoadReviewOpinions(const QString& text);
+  void LoadApprovalFlows();
   void EnsureLoaded();
   void Form_Load();
   void SetDesignedLayout();

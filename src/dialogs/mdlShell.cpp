@@ -11,7 +11,9 @@
 #include "dialogs/mdlShellIcons.h"
 #include "system/mdlLanguage.h"
 #include "common/AppInfo.h"
+#include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
+#include "common/VbErrors.h"
 #include "common/Paths.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/ModalSeam.h"
@@ -23,7 +25,7 @@ namespace mdlSystem {
 namespace {
 
 // VB's "File not found", for an address the desktop would not open.
-constexpr int kShellOpenFailed = 53;
+constexpr int kShellOpenFailed = VbErr::FileNotFound;
 
 // The busy pointer for as long as the shell takes, put back even when the call fails.
 class ShellBusyCursor {
@@ -153,11 +155,11 @@ void InitToolBarIcons(QToolBar* bar) {
 
 QString ZoZadoArgument(qint32 lngCmdID) {
   switch (lngCmdID) {
-    case 1104: return QStringLiteral("1");
-    case 1027: return QStringLiteral("2");
-    case 1030: return QStringLiteral("3");
-    case 1028: return QStringLiteral("4");
-    case 1160: return QStringLiteral("5");
+    case CmdId::PostcodeLookup: return QStringLiteral("1");
+    case CmdId::PhoneAreaLookup: return QStringLiteral("2");
+    case CmdId::PerpetualCalendar: return QStringLiteral("3");
+    case CmdId::IpAddressLookup: return QStringLiteral("4");
+    case CmdId::IdCardCheck: return QStringLiteral("5");
     default: return {};
   }
 }
@@ -190,7 +192,7 @@ void RunCalc() { RunFirstFound(CalculatorPrograms(), QStringLiteral("计算器")
 void RunNotepad() { RunFirstFound(TextEditorPrograms(), QStringLiteral("文本编辑器")); }
 
 void RunExternExe(qint32 lngCmdID) {
-  const qint32 n = lngCmdID - 1650;
+  const qint32 n = lngCmdID - CmdId::ExternalProgramBase;
   if (n < 1 || n > 5) return;
   const QString entry = gSet.ExternExe[size_t(n)];
   if (entry.trimmed().isEmpty()) return;

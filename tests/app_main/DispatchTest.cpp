@@ -122,6 +122,85 @@ TEST_F(MainWindowTest, CompactingWithAChildWindowAsksAndKeepsTheFileConnected) {
   EXPECT_EQ(gSys.DB->DBSource, dataFile());
 }
 
+// ---- the data-file upgrade and opening another data file ---------------------------------
+
+namespace {
+
+const char* const kUpgradeQuestion =
+    "数据库升级可能会导致意外的失败，建议您在升级之前做好数据库备份！\r\r"
+    "单击是备份数据库后再升级，单击否则直接升级数据库，取消则退出升级！";
+
+bool HasGroupFlag() {
+  return gSys.DB->OpenRs("Select IsGroup From Sys_Users Where 1=0", 2, 3, 3, 300) != nullptr;
+}
+
+}  // namespace
+
+TEST_F(DispatchTest, UpgradeIsForAdministratorsOnly) {
+  FakeRecordWindow* doc = openRecordWindow();
+  ModalDriver modal;
+  modal.answer(denialFor("张三"), vbOK);
+  main().CmdBarsExecute(1193);
+  ASSERT_EQ(modal.shown().size(), 1u);
+  EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
+  EXPECT_TRUE(doc->received.isEmpty());
+}
+
+TEST_F(MainWindowTest, UpgradeAsksOffersABackupAndAddsWhatTheFileLacks) {
+  logIn();
+  FakeRecordWindow* doc = openRecordWindow();
+  // An older data file: the login list has no group flag.
+  ASSERT_TRUE(gSys.DB->Execute("Alter Table Sys_Users Drop Column IsGroup"));
+  {
+    ModalDriver modal;
+    modal.answer(kUpgradeQuestion, vbCancel);
+    main().CmdBarsExecute(1193);
+    ASSERT_EQ(modal.shown().size(), 1u);
+    EXPECT_EQ(modal.shown()[0].icon, vbQuestion);
+    EXPECT_EQ(modal.shown()[0].buttons, vbYesNoCancel);
+    EXPECT_FALSE(HasGroupFlag());
+    EXPECT_TRUE(doc->received.isEmpty());
+  }
+  {
+    // Yes: the backup dialog first, then the upgrade; the command goes on to the record window.
+    ModalDriver modal;
+    modal.answer(kUpgradeQuestion, vbYes);
+    modal.answerDialog("dlgBackRestore", [](QDialog*) { return int(QDialog::Rejected); });
+    modal.answer("数据库升级成功！", vbOK);
+    main().CmdBarsExecute(1193);
+    EXPECT_TRUE(HasGroupFlag());
+    EXPECT_EQ(rows("Select Count(*) From Sys_Users Where IsGroup=0"),
+              rows("Select Count(*) From Sys_Users"));
+    EXPECT_EQ(doc->received, QList<int>{1193});
+  }
+  // No: straight to the upgrade, which finds nothing left to do.
+  ModalDriver modal;
+  modal.answer(kUpgradeQuestion, vbNo);
+  modal.answer("数据库已经是最新版本，无需升级！", vbOK);
+  main().CmdBarsExecute(1193);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(MainWindowTest, OpeningAnotherDataFileClosesTheRecordWindowAndSaysTheManagerIsMissing) {
+  logIn();
+  FakeRecordWindow* doc = openRecordWindow();
+  {
+    ModalDriver modal;
+    modal.answer("打开新的帐套必须关闭当前帐套？单击是关闭", vbNo);
+    main().CmdBarsExecute(57601);
+    EXPECT_EQ(main().ActiveChild(), doc);
+    EXPECT_TRUE(doc->received.isEmpty());
+  }
+  ModalDriver modal;
+  modal.answer("打开新的帐套必须关闭当前帐套？单击是关闭", vbYes);
+  modal.answer("本版本还没有帐套管理窗口，不能打开其他帐套！", vbOK);
+  main().CmdBarsExecute(57601);
+  EXPECT_EQ(main().ActiveChild(), nullptr);
+  // The data file and the user stay as they were.
+  EXPECT_TRUE(main().IsLoggedIn());
+  EXPECT_TRUE(gSys.DB && gSys.DB->IsOpen());
+}
+
 TEST_F(MainWindowTest, ToolCommandsStartTheirPrograms) {
   const QString tool = install.file("report.sh");
   {

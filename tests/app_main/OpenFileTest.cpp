@@ -5,6 +5,8 @@
 #include <QTimer>
 
 #include "app_main/MainFixture.h"
+#include "grid/mdlColor.h"
+#include "system/SoftParm.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -61,14 +63,29 @@ TEST_F(MainWindowTest, FirstOpenMakesTheDataFileAsksTheLoginAndFillsTheStatusBar
                               << errors.front().description.toStdString();
 }
 
-TEST_F(MainWindowTest, LaterOpensReloadWithoutAskingAndKeepOneLoginRow) {
+TEST_F(MainWindowTest, LaterOpensReloadWithoutAskingAndWriteALoginRowEach) {
   logIn();
   // A module without a record window; then the running module again. No login dialog is
   // answered here, so asking again would fail the test.
   EXPECT_TRUE(main().OpenFile(22));
   EXPECT_TRUE(main().OpenFile(17));
-  EXPECT_EQ(rows(QString::fromLatin1(kLoginRows)), QStringList{"Admin|登陆|1|1|1"});
+  EXPECT_EQ(rows(QString::fromLatin1(kLoginRows)),
+            (QStringList{"Admin|登陆|1|1|1", "Admin|登陆|1|1|1", "Admin|登陆|1|1|1"}));
   EXPECT_EQ(main().PanelText(5), "当前用户：Admin");
+}
+
+TEST_F(MainWindowTest, LoginLoadsTheModulesStateColours) {
+  prepareDataFile({"Create Table T_StateColor (ID INT, ObjID INT, OrderNo INT, Name VARCHAR(50), "
+                   "Name1 VARCHAR(50), RowOutlineLevel INT, ForeColor INT, BackColor INT)",
+                   "Insert Into T_StateColor Values (5, 3, 1, '审核', '审核', 0, 51, 52)"});
+  main();
+  gSoft.TableColor = "T_StateColor";
+  gSoft.ColorObjID = 3;
+  mdlColor::ResetStateColors();
+  logIn();
+  // What the settings dialog shows and writes back is the data file's colour, not zero.
+  EXPECT_EQ(mdlColor::StateForeColors(5), 51);
+  EXPECT_EQ(mdlColor::StateBackColors(5), 52);
 }
 
 TEST_F(MainWindowTest, LoginRowIsWrittenWhenTheDialogLeftNone) {

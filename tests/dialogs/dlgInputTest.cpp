@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSet>
 
+#include "common/Twips.h"
 #include "dialogs/dlgInput.h"
 #include "support/DialogFixture.h"
 #include "platform/db/SqlQuote.h"
@@ -172,9 +173,10 @@ TEST_F(InputDialogTest, TickedFieldListsTickWholeKeysAndOrderByOrderNoInNineteen
   d.SetGridType(12);
   d.Init(19, QString());
   EXPECT_EQ(d.height(), 600);
-  EXPECT_EQ(d.lstBox->geometry(), QRect(0, 1000 / 15, 5535 / 15, (9000 - 2200) / 15));
-  EXPECT_EQ(d.cmdOK->pos(), QPoint(okLeft, (9000 - 1000) / 15));
-  EXPECT_EQ(d.cmdCancel->y(), (9000 - 1000) / 15);
+  EXPECT_EQ(d.lstBox->geometry(),
+            QRect(0, twips::ToPixels(1000), twips::ToPixels(5535), twips::ToPixels(9000 - 2200)));
+  EXPECT_EQ(d.cmdOK->pos(), QPoint(okLeft, twips::ToPixels(9000 - 1000)));
+  EXPECT_EQ(d.cmdCancel->y(), twips::ToPixels(9000 - 1000));
   EXPECT_TRUE(TickedTexts(d).isEmpty());
 }
 
@@ -475,7 +477,7 @@ TEST_F(InputDialogTest, OkHidesAndKeepsTheAnswerCancelUnloadsClosingIsNoAnswer) 
   EXPECT_EQ(d.mRet, 2);
   d.Init(13, QStringLiteral("y"));
   EXPECT_EQ(d.ListCount(), 0);
-  EXPECT_EQ(d.height(), 3024 / 15);
+  EXPECT_EQ(d.height(), twips::ToPixels(3024));
   EXPECT_EQ(VisibleControls(d), (QSet<QString>{"lblInput", "txtEdit"}));
 }
 

@@ -1,0 +1,83 @@
+#include "app/mdlUpgrade.h"
+
+#include <QString>
+
+#include "common/ErrorTrap.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/TransScope.h"
+#include "platform/ui/ModalSeam.h"
+
+namespace {
+
+// One structure change: the probe runs on a file that already has it and fails on one that
+// does not; the statements make it. Both are written so that SQLite and PostgreSQL take them.
+struct UpgradeStep {
+  const char* probe;
+  const char* statements[2];
+};
+
+// The user-group flag of the login list (an older file lists only users).
+const UpgradeStep kUpgradeSteps[] = {
+    {"Select IsGroup From Sys_Users Where 1=0",
+     {"alter table Sys_Users add IsGroup int Default(0)", "Update Sys_Users Set IsGroup=0"}},
+};
+
+bool UpgradeHasStep(DataLink& db, const UpgradeStep& step) {
+  RecordsetPtr rs = db.OpenRs(QString::fromUtf8(step.probe), 2, 3, 3, 300);
+  return rs != nullptr;
+}
+
+// Runs the missing steps; the failing statement's error is left in db.LastError().
+bool UpgradeApply(DataLink& db, int& applied, QString& failure) {
+  TransScope t(db);
+  if (!t.Active()) {
+    failure = db.LastError();
+    return false;
+  }
+  for (const UpgradeStep& step : kUpgradeSteps) {
+    if (UpgradeHasStep(db, step)) continue;
+    for (const char* sql : step.statements) {
+      if (!sql) continue;
+      if (!db.Execute(QString::fromUtf8(sql), 600)) {
+        failure = db.LastError();
+        return false;
+      }
+    }
+    ++applied;
+  }
+  if (!t.Commit()) {
+    failure = db.LastError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace mdlUpgrade {
+
+bool UpgradeDataFile(DataLink* db, bool bShowResult) {
+  if (!db || !db->IsOpen()) {
+    if (bShowResult) MsgBox(QStringLiteral("没有打开的数据库，无法升级！"), vbExclamation);
+    return false;
+  }
+  int applied = 0;
+  QString failure;
+  const bool ok = UpgradeApply(*db, applied, failure);
+  if (!ok) {
+    LogTrappedError(QStringLiteral("mdlUpgrade"), QStringLiteral("UpgradeDataFile"), QString(), 0,
+                    failure);
+    if (bShowResult)
+      MsgBox(QStringLiteral("数据库升级失败，数据库没有改变！") + QStringLiteral("\r\n") + failure,
+             vbExclamation);
+    return false;
+  }
+  if (bShowResult) {
+    MsgBox(applied > 0 ? QStringLiteral("数据库升级成功！")
+                       : QStringLiteral("数据库已经是最新版本，无需升级！"),
+           vbInformation);
+  }
+  return true;
+}
+
+}  // namespace mdlUpgrade
