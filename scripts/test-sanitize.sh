@@ -39,11 +39,13 @@ else
   CFLAGS="$SAN"
 fi
 
+# Line tables only (-g1) and no precompiled headers keep the folder small: with full debug
+# information and a header cache per test program it takes several gigabytes.
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE= \
     -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
-    -DCMAKE_C_FLAGS="$CFLAGS" -DCMAKE_CXX_FLAGS="$CFLAGS -O1" \
-    -DCMAKE_EXE_LINKER_FLAGS="$SAN" -DQX_FUZZ=ON
+    -DCMAKE_C_FLAGS="$CFLAGS -O1 -g1" -DCMAKE_CXX_FLAGS="$CFLAGS -O1 -g1" \
+    -DCMAKE_EXE_LINKER_FLAGS="$SAN" -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DQX_FUZZ=ON
 fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"

@@ -7,19 +7,49 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+// Given by the sanitizer runtime when the program is built with a sanitizer.
+extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__((weak));
 
 namespace {
 
 constexpr size_t kMaxLength = 4096;
 
+// The input being run, written to "crash-input" in the working folder when the run dies, so
+// that the failure can be replayed by passing that file.
+const QByteArray* gFuzzCurrent = nullptr;
+
+void fuzzDumpInput() {
+  if (!gFuzzCurrent) return;
+  const int fd = ::open("crash-input", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  if (::write(fd, gFuzzCurrent->constData(), size_t(gFuzzCurrent->size())) < 0) {
+  }
+  ::close(fd);
+  static const char note[] = "the failing input is in ./crash-input\n";
+  if (::write(2, note, sizeof note - 1) < 0) {
+  }
+}
+
+void fuzzOnSignal(int sig) {
+  fuzzDumpInput();
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
+}
+
 void fuzzRun(const QByteArray& input) {
+  gFuzzCurrent = &input;
   LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()));
+  gFuzzCurrent = nullptr;
 }
 
 QByteArray fuzzMutate(QByteArray s, const std::vector<QByteArray>& pool, std::mt19937& rng) {
@@ -62,6 +92,8 @@ QByteArray fuzzMutate(QByteArray s, const std::vector<QByteArray>& pool, std::mt
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(fuzzDumpInput);
+  for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, fuzzOnSignal);
   int seconds = 0;
   std::vector<QByteArray> pool;
   for (int i = 1; i < argc; ++i) {

@@ -215,4 +215,14 @@ TEST_F(IniProfileTest, BareCarriageReturnsSurviveLaterWrites) {
                 *start ? std::optional<QString>(QStringLiteral("1")) : std::nullopt) << where();
     }
   }
+  // A value a file already holds with carriage returns at its end (no line end after it)
+  // keeps every one of them through writes of other keys.
+  const QString f = dir.filePath(QStringLiteral("held.ini"));
+  writeIniBytes(f, "[S]\nk=a\r\nv=x\r\r");
+  const std::optional<QString> held = IniProfile::Find(f, QStringLiteral("S"), QStringLiteral("v"));
+  EXPECT_EQ(held, QStringLiteral("x\r\r"));
+  for (int i = 0; i < 3; ++i)
+    ASSERT_TRUE(IniProfile::WriteString(f, QStringLiteral("S"), QStringLiteral("n%1").arg(i), QStringLiteral("w")));
+  EXPECT_EQ(IniProfile::Find(f, QStringLiteral("S"), QStringLiteral("v")), held);
+  EXPECT_EQ(IniProfile::Find(f, QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("a\r"));
 }

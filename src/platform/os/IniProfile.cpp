@@ -33,11 +33,13 @@ bool loadIniText(const QString& file, IniText* t) {
     text = utf8.decode(bytes);
     if (utf8.hasError()) text = FromGbk(bytes);
   }
-  if (text.contains(QLatin1String("\r\n"))) t->eol = QStringLiteral("\r\n");
-  t->lines = text.split(u'\n');
+  // CRLF only when every line feed has its carriage return. Lines split at the line end
+  // itself, so a carriage return that ends a value in a file of LF lines (or that precedes
+  // the CRLF) stays in the value and is written back as it was.
+  const qsizetype lineFeeds = text.count(u'\n');
+  if (lineFeeds > 0 && text.count(QLatin1String("\r\n")) == lineFeeds) t->eol = QStringLiteral("\r\n");
+  t->lines = text.split(t->eol);
   if (!t->lines.isEmpty() && t->lines.back().isEmpty()) t->lines.removeLast();
-  for (QString& l : t->lines)
-    if (l.endsWith(u'\r')) l.chop(1);
   return true;
 }
 
