@@ -17,6 +17,7 @@ inline constexpr int ObjectNotSet = 91;             // object variable or With b
 inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int InvalidPropertyValue = 380;
 inline constexpr int BadIndex = 381;                // invalid property array index
+inline constexpr int PropertyReadOnly = 383;
 inline constexpr int ObjectRequired = 424;
 inline constexpr int KeyInUse = 457;                // key already associated with an element
 inline constexpr int InvalidPicture = 481;
@@ -26,6 +27,7 @@ inline constexpr int AdoNoCurrentRecord = 3021;     // BOF or EOF
 inline constexpr int ItemNotFound = 3265;           // no field of that name (missing field)
 inline constexpr int AdoObjectClosed = 3704;
 inline constexpr int AdoConnectionFailed = 3709;
+inline constexpr int DictionaryRemoveFailed = 32811; // removing a key the dictionary lacks
 inline constexpr int AdoFailed = -2147467259;       // E_FAIL: the engine refused
 
 }  // namespace VbErr

@@ -7,6 +7,8 @@
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
+#include "common/VbErrors.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
@@ -15,14 +17,14 @@ GridDispDictionary GridDispCache;
 
 void GridDispDictionary::Add(const QString& key, const clsGridDispPtr& item) {
   if (mItems.contains(key))
-    RaiseError(457, QStringLiteral("This key is already associated with an element of this "
+    RaiseError(VbErr::KeyInUse, QStringLiteral("This key is already associated with an element of this "
                                    "collection"));
   mItems.insert(key, item);
 }
 
 void GridDispDictionary::Remove(const QString& key) {
   if (!mItems.remove(key))
-    RaiseError(32811, QStringLiteral("Method 'Remove' of object 'IDictionary' failed"));
+    RaiseError(VbErr::DictionaryRemoveFailed, QStringLiteral("Method 'Remove' of object 'IDictionary' failed"));
 }
 
 QString GridDispKey(qint32 lGridType) { return QString::number(lGridType) + QLatin1Char('K'); }
@@ -83,7 +85,7 @@ namespace mdlGridEx {
 
 void InitGridDispFromDB() {
   const QString proc = QStringLiteral("InitGridDispFromDB");
-  const SkipErrors skip{vb::ErrInvalidPropertyArrayIndex, vb::ErrItemNotFound};
+  const SkipErrors skip{VbErr::BadIndex, VbErr::ItemNotFound};
   ErrorTrap(kGridExSource, proc, [&] {
     QString sql;
     if (gSoftID != 0)
@@ -108,7 +110,7 @@ void InitGridDispFromDB() {
           GridDispCache.Add(GridDispKey(gridType), disp);
         } catch (const VbError& e) {
           // A second row of the same grid type: the first one stays, the fill goes on.
-          if (e.Number != 457) throw;
+          if (e.Number != VbErr::KeyInUse) throw;
           LogTrappedError(kGridExSource, proc, sql, e.Number,
                           e.Description + QStringLiteral(" [GridType=%1]").arg(gridType));
         }
@@ -146,17 +148,17 @@ void SaveGridColWidths(FlexGrid* grid, qint32 lGridType) {
   ResumeNext([&] {
     if (!gDbSys) gridrow::RaiseNoObject();
     // One transaction for the whole grid; a statement that fails leaves its width as it was.
-    const bool inTrans = gDbSys->BeginTrans();
+    TransScope trans(*gDbSys);
     for (int col = grid->FixedCols(); col < grid->Cols(); ++col) {
       ResumeNext([&] {
         gDbSys->Execute(QStringLiteral("Update GridDisp Set Width =") +
                             QString::number(grid->ColWidth(col)) +
-                            QStringLiteral(" Where Key ='") + SqlEsc(grid->ColKey(col)) +
-                            QStringLiteral("' And GridType =") + QString::number(lGridType),
+                            QStringLiteral(" Where Key =") + SqlStr(grid->ColKey(col)) +
+                            QStringLiteral(" And GridType =") + QString::number(lGridType),
                         600);
       });
     }
-    if (inTrans) gDbSys->CommitTrans();
+    trans.Commit();
   });
   ReloadGridDisp(grid, lGridType, 0);
 }

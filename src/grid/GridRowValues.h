@@ -111,9 +111,10 @@ class RecordRows {
 
   // Queues a row at the end of the grid and returns the index it gets.
   int Append(QStringList texts) {
+    const int row = next_++;
     pending_ << std::move(texts);
     if (pending_.size() >= kBatch) Flush();
-    return next_++;
+    return row;
   }
   // The index the next appended row gets.
   int NextRow() const { return next_; }

@@ -5,6 +5,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "common/VbErrors.h"
 #include "grid/GridRowValues.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -136,7 +137,7 @@ void clsGridDisp::AddCol(const QString& key, const QString& Caption, qint32 Widt
 void clsGridDisp::append(const clsGridColPtr& col) {
   const QString k = col->key.toLower();
   if (mIndex.contains(k))
-    RaiseError(457, QStringLiteral("This key is already associated with an element of this "
+    RaiseError(VbErr::KeyInUse, QStringLiteral("This key is already associated with an element of this "
                                    "collection"));
   mIndex.insert(k, int(mCols.size()));
   mCols.push_back(col);
@@ -150,14 +151,14 @@ qint32 clsGridDisp::GetRowHeightMin() {
 }
 
 clsGridColPtr clsGridDisp::Item(int index) const {
-  if (index < 1 || index > Count()) RaiseError(9, QStringLiteral("Subscript out of range"));
+  if (index < 1 || index > Count()) RaiseError(VbErr::SubscriptOutOfRange, QStringLiteral("Subscript out of range"));
   return mCols[size_t(index - 1)];
 }
 
 clsGridColPtr clsGridDisp::Item(const QString& key) const {
   const auto it = mIndex.constFind(key.toLower());
   if (it == mIndex.constEnd())
-    RaiseError(vb::ErrInvalidProcCall, QStringLiteral("Invalid procedure call or argument"));
+    RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
   return mCols[size_t(*it)];
 }
 
@@ -238,13 +239,13 @@ void clsGridDisp::UpdateGridDispEx(FlexGrid* GridIn) {
     mFrozeCols = GridIn->FrozenCols();
     GridIn->SetWordWrap(mWordWrap != 0);
     GridIn->SetRowHeightMin(mRowHeightMin);
-    // A defined column that the grid lacks (added to the definition after the grid was
-    // prepared) is passed over; the columns after it still get their settings and places,
-    // and the header is merged again.
+    // The first defined column that the grid lacks (added to the definition after the grid
+    // was prepared) ends the work: the columns after it keep their settings and places and
+    // the header stays unmerged until the grid is prepared again.
     int position = 1;
     for (const clsGridColPtr& c : mCols) {
       const int g = GridIn->ColIndex(c->key);
-      if (g < GridIn->FixedCols()) continue;
+      if (g < GridIn->FixedCols()) return;
       applyColumn(GridIn, g, *c, true);
       GridIn->SetColPosition(g, position);
       ++position;

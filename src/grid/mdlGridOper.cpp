@@ -80,8 +80,9 @@ void PaintPictureCells(FlexGrid* grid, const QString& key, QStyle::StandardPixma
   }
 }
 
+// The mark is per cell: a row added after the operation columns were painted holds data
+// cells there until it is painted too.
 bool IsOperCell(FlexGrid* grid, int row, int col) {
-  if (grid->ColData(col).toString() == kOperMark) return true;
   return grid->Cell(flexcpData, row, col).toString() == kOperMark;
 }
 

@@ -29,8 +29,8 @@ inline constexpr qint32 kTreeNoSubLevel = -1;   // leaf category: items may be l
 inline constexpr qint32 kTreeHasSubLevel = -2;  // sub-categories to load
 
 // Loads one level of the category table: with a null node its top level ("ParentID= 0",
-// appended above any rows the grid holds, in the query's order), otherwise the children of
-// the node. Each loaded row starts collapsed with its placeholder. The tree is drawn in
+// each row inserted at the first data row, above any rows the grid holds, so in reverse order
+// of the query), otherwise the children of the node (in query order). Each loaded row starts collapsed with its placeholder. The tree is drawn in
 // column 1.
 void LoadGridIndex(FlexGrid* grid, DataLink* db, const QString& strTable,
                    const FlexNode& node = FlexNode());
@@ -44,9 +44,9 @@ void LoadGridChild(FlexGrid* grid, DataLink* db, const QString& strTable, const 
 
 // Rebuilds the grid from the recordset (page lPage of lPageSize records when lPageSize is
 // above 0, pages counted from 1) as a two-level outline: records without parent at level 0,
-// records with a parent at level 1 below the parent's rows, in the recordset's order (a parent
-// that is not among the rows is read from strTable of the current data file and shown at
-// level 0), the children of records flagged HasChild = 1 appended as loaded with strSQL
+// records with a parent at level 1 directly below the parent's row, so a parent's children
+// show in reverse order of the recordset (a parent that is not among the rows is read from
+// strTable of the current data file and shown at level 0, its child then left where it is), the children of records flagged HasChild = 1 appended as loaded with strSQL
 // narrowed to "<strParentKey> = <the record's strKey value>". vCollapsed 1 leaves the
 // top-level nodes collapsed, any other value expanded. The tree is drawn in the column keyed
 // "Code". strSQL is not changed.

@@ -169,7 +169,7 @@ TEST_F(GridLayoutTest, UpdateGridDispExReordersByKey) {
   expectDefinedColumns(g);
 }
 
-TEST_F(GridLayoutTest, UpdateGridDispExPassesOverAColumnTheGridLacks) {
+TEST_F(GridLayoutTest, UpdateGridDispExStopsAtAColumnTheGridLacks) {
   clsGridDisp d = makeDefinition(1);
   FlexGrid g;
   g.SetRows(1);
@@ -177,13 +177,14 @@ TEST_F(GridLayoutTest, UpdateGridDispExPassesOverAColumnTheGridLacks) {
   g.SetColKey(1, "Amount");
   g.SetColKey(2, "Code");  // no "Name"
   g.SetMergeCells(flexMergeNever);
+  const int amountWidth = g.ColWidth(1);
 
   d.UpdateGridDispEx(&g);
-  EXPECT_EQ(g.ColKey(1), "Code");
+  EXPECT_EQ(g.ColKey(1), "Code");  // placed before the missing "Name" ended the work
   EXPECT_EQ(g.ColKey(2), "Amount");
-  EXPECT_EQ(g.ColWidth(2), 1200);
-  EXPECT_EQ(g.ColFormat(2), "#,##0.00");
-  EXPECT_EQ(g.MergeCells(), flexMergeFixedOnly);
+  EXPECT_EQ(g.ColWidth(2), amountWidth);  // after it: settings untouched
+  EXPECT_EQ(g.ColFormat(2), "");
+  EXPECT_EQ(g.MergeCells(), flexMergeNever);
   EXPECT_TRUE(g.Redraw());
   EXPECT_TRUE(errors.empty());
 }

@@ -1,6 +1,9 @@
 // FlexGrid: properties and operations on the model; the views are FlexGridView.cpp.
 #include "platform/ui/FlexGrid.h"
 
+#include "common/Twips.h"
+#include "common/VbErrors.h"
+
 #include <QGuiApplication>
 #include <QIcon>
 #include <QMetaObject>
@@ -17,12 +20,6 @@
 #include "platform/ui/FlexGridView.h"
 
 namespace flexgrid_detail {
-
-constexpr int kErrInvalidProcCall = 5;
-constexpr int kErrObjectNotSet = 91;
-constexpr int kErrInvalidPropertyValue = 380;
-constexpr int kErrInvalidIndex = 381;
-constexpr int kErrReadOnly = 383;
 
 // A colour as the control keeps it: a 32-bit Windows colour value, whatever integer type the
 // caller (or a database field) used.
@@ -59,15 +56,15 @@ bool FlexNode::operator==(const FlexNode& o) const {
 bool FlexNode::IsNull() const { return grid_.isNull() || id_ == 0; }
 
 int FlexNode::checkedRow() const {
-  if (IsNull()) RaiseError(fgd::kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+  if (IsNull()) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
   const int r = grid_->model_->rowOfId(id_, hint_);
-  if (r < 0) RaiseError(fgd::kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+  if (r < 0) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
   hint_ = r;
   return r;
 }
 
 int FlexNode::Row() const {
-  if (IsNull()) RaiseError(fgd::kErrObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+  if (IsNull()) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
   const int r = grid_->model_->rowOfId(id_, hint_);
   if (r >= 0) hint_ = r;
   return r;
@@ -121,14 +118,14 @@ void FlexNode::SetData(const QVariant& data) {
 FlexNode FlexNode::GetNode(int relation) const {
   const int r = checkedRow();
   if (relation < flexNTRoot || relation > flexNTPreviousSibling)
-    RaiseError(fgd::kErrInvalidProcCall, QStringLiteral("Invalid procedure call or argument"));
+    RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
   return grid_->nodeForRow(grid_->relatedNodeRow(r, relation));
 }
 
 FlexNode FlexNode::AddNode(int relation, const QString& text, const QVariant& data) const {
   const int r = checkedRow();
   if (relation < flexNTFirstChild || relation > flexNTPreviousSibling)
-    RaiseError(fgd::kErrInvalidProcCall, QStringLiteral("Invalid procedure call or argument"));
+    RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
   const int at = grid_->addNodeRow(r, relation, text, data);
   return grid_->nodeForRow(at);
 }
@@ -172,8 +169,8 @@ FlexGrid::~FlexGrid() {
 
 QTableView* FlexGrid::View() const { return views_ ? views_->main() : nullptr; }
 
-int FlexGrid::TwipsToPixels(int twips) { return int(std::lround(twips / 15.0)); }
-int FlexGrid::PixelsToTwips(int pixels) { return pixels * 15; }
+int FlexGrid::TwipsToPixels(int t) { return twips::ToPixels(t); }
+int FlexGrid::PixelsToTwips(int pixels) { return twips::FromPixels(pixels); }
 
 QColor FlexGrid::ToQColor(int vbColor) {
   const quint32 v = static_cast<quint32>(vbColor);
@@ -208,11 +205,11 @@ int FlexGrid::FromQColor(const QColor& color) {
 // ---- checks ------------------------------------------------------------------------------
 
 void FlexGrid::checkRow(int row) const {
-  if (row < 0 || row >= model_->rows()) RaiseError(fgd::kErrInvalidIndex, QStringLiteral("Invalid Row value"));
+  if (row < 0 || row >= model_->rows()) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid Row value"));
 }
 
 void FlexGrid::checkCol(int col) const {
-  if (col < 0 || col >= model_->cols()) RaiseError(fgd::kErrInvalidIndex, QStringLiteral("Invalid Col value"));
+  if (col < 0 || col >= model_->cols()) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid Col value"));
 }
 
 void FlexGrid::checkCell(int row, int col) const {
@@ -374,7 +371,7 @@ QVariant FlexGrid::Cell(int setting, int row1, int col1, int row2, int col2) con
     case flexcpHeight:
       return RowHeight(row1);
     default:
-      RaiseError(fgd::kErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
+      RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("Invalid property value"));
   }
 }
 
@@ -470,9 +467,9 @@ void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, cons
     case flexcpTop:
     case flexcpWidth:
     case flexcpHeight:
-      RaiseError(fgd::kErrReadOnly, QStringLiteral("Property is read-only"));
+      RaiseError(VbErr::PropertyReadOnly, QStringLiteral("Property is read-only"));
     default:
-      RaiseError(fgd::kErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
+      RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("Invalid property value"));
   }
   m.touch();
   scheduleRefresh();
@@ -760,7 +757,7 @@ int FlexGrid::RowPos(int row) const {
 void FlexGrid::AddItem(const QString& text, int index) {
   const int n = model_->rows();
   if (index < 0) index = n;
-  if (index > n) RaiseError(fgd::kErrInvalidIndex, QStringLiteral("Invalid Row value"));
+  if (index > n) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid Row value"));
   model_->insertRows(index, 1);
   if (!text.isEmpty()) {
     const QStringList cells = text.split(QLatin1Char('\t'));
@@ -849,7 +846,7 @@ int FlexGrid::IsCollapsed(int row) const {
 void FlexGrid::SetIsCollapsed(int row, int state) {
   checkRow(row);
   if (state < flexOutlineExpanded || state > flexOutlineCollapsed)
-    RaiseError(fgd::kErrInvalidPropertyValue, QStringLiteral("Invalid property value"));
+    RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("Invalid property value"));
   model_->setCollapsed(row, state);
   scheduleRefresh();
 }
@@ -982,7 +979,7 @@ int FlexGrid::addNodeRow(int row, int relation, const QString& text, const QVari
       at = m.nodeEnd(relatedNodeRow(row, flexNTLastSibling));
       break;
     default:
-      RaiseError(fgd::kErrInvalidProcCall, QStringLiteral("Invalid procedure call or argument"));
+      RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"));
   }
   if (editing_ && editRow_ >= at) ++editRow_;
   m.insertRows(at, 1);
@@ -1052,28 +1049,28 @@ void FlexGrid::ToggleCollapsed(int row) {
 int FlexGrid::Row() const { return row_; }
 
 void FlexGrid::SetRow(int row) {
-  if (row < -1 || row >= model_->rows()) RaiseError(fgd::kErrInvalidIndex, QStringLiteral("Invalid Row value"));
+  if (row < -1 || row >= model_->rows()) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid Row value"));
   moveCurrent(row, col_, row, col_, false);
 }
 
 int FlexGrid::Col() const { return col_; }
 
 void FlexGrid::SetCol(int col) {
-  if (col < -1 || col >= model_->cols()) RaiseError(fgd::kErrInvalidIndex, QStringLiteral("Invalid Col value"));
+  if (col < -1 || col >= model_->cols()) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid Col value"));
   moveCurrent(row_, col, row_, col, false);
 }
 
 int FlexGrid::RowSel() const { return rowSel_; }
 
 void FlexGrid::SetRowSel(int row) {
-  if (row < -1 || row >= model_->rows()) RaiseError(fgd::kErrInvalidIndex, QStringLiteral("Invalid Row value"));
+  if (row < -1 || row >= model_->rows()) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid Row value"));
   moveCurrent(row_, col_, row, colSel_, false);
 }
 
 int FlexGrid::ColSel() const { return colSel_; }
 
 void FlexGrid::SetColSel(int col) {
-  if (col < -1 || col >= model_->cols()) RaiseError(fgd::kErrInvalidIndex, QStringLiteral("Invalid Col value"));
+  if (col < -1 || col >= model_->cols()) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid Col value"));
   moveCurrent(row_, col_, rowSel_, col, false);
 }
 
@@ -1150,7 +1147,7 @@ int FlexGrid::SelectedRows() const { return int(selectedRowList().size()); }
 
 int FlexGrid::SelectedRow(int index) const {
   const auto& list = selectedRowList();
-  if (index < 0 || index >= int(list.size())) RaiseError(fgd::kErrInvalidIndex, QStringLiteral("Invalid Row value"));
+  if (index < 0 || index >= int(list.size())) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid Row value"));
   return list[size_t(index)];
 }
 
@@ -1292,7 +1289,7 @@ int FlexGrid::ComboCount() const {
 
 QString FlexGrid::ComboItem(int index) const {
   const int c = comboCol();
-  if (index < 0 || index >= ComboCount()) RaiseError(fgd::kErrInvalidIndex, QStringLiteral("Invalid index"));
+  if (index < 0 || index >= ComboCount()) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid index"));
   return model_->col(c).combo[size_t(index)].text;
 }
 
@@ -1319,7 +1316,7 @@ int FlexGrid::ComboIndex() const {
 
 void FlexGrid::SetComboIndex(int index) {
   if (!editing_) return;
-  if (index < 0 || index >= ComboCount()) RaiseError(fgd::kErrInvalidIndex, QStringLiteral("Invalid index"));
+  if (index < 0 || index >= ComboCount()) RaiseError(VbErr::BadIndex, QStringLiteral("Invalid index"));
   SetEditText(model_->col(editCol_).combo[size_t(index)].text);
 }
 
