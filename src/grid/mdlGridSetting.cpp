@@ -7,6 +7,7 @@
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
@@ -27,7 +28,7 @@ QString ResolveRelationItem(const QString& item, Recordset* first, QString& owne
   const int close = item.indexOf(QLatin1Char(')'));
   const int colon = item.indexOf(QLatin1Char(':'));
   if (open < 0 || close < open || colon < 0)
-    RaiseError(5, QStringLiteral("UpdateRel without (table): ") + item, kFuncSource);
+    RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("UpdateRel without (table): ") + item, kFuncSource);
   ownerTable = item.mid(open + 1, close - open - 1);
   QString set = item.mid(colon + 1);
   int pos = 0;
@@ -35,7 +36,7 @@ QString ResolveRelationItem(const QString& item, Recordset* first, QString& owne
     const int lb = set.indexOf(QLatin1Char('['), pos);
     if (lb < 0) break;
     const int rb = set.indexOf(QLatin1Char(']'), lb);
-    if (rb < 0) RaiseError(5, QStringLiteral("'[' without ']': ") + item, kFuncSource);
+    if (rb < 0) RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("'[' without ']': ") + item, kFuncSource);
     const QString col = set.mid(lb + 1, rb - lb - 1);
     const bool isSum = lb >= 3 && set.mid(lb - 3, 3) == QLatin1String("Sum");
     QString value;
@@ -64,7 +65,7 @@ QString CheckGridFunc(const QString& strTable, bool bReport, qint32 lGridType,
   DataLink* db = gSys.DB.get();
   const bool ranThrough = ErrorTrap(kFuncSource, kFuncProc, [&] {
     if (strFunc.isEmpty()) return;
-    if (!db) RaiseError(91, QStringLiteral("No data file is open"), kFuncSource);
+    if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("No data file is open"), kFuncSource);
     const QStringList items = strFunc.split(QLatin1Char(';'));
     RecordsetPtr firstRow;
     for (int i = 0; i + 1 < items.size(); ++i) {
@@ -84,10 +85,13 @@ QString CheckGridFunc(const QString& strTable, bool bReport, qint32 lGridType,
               QString::number(lID);
       }
       // A test run: whatever the statement would change is rolled back.
-      const bool inTrans = db->BeginTrans();
-      const bool ok = db->Execute(sql, 600);
-      const QString err = db->LastError();
-      if (inTrans) db->RollbackTrans();
+      bool ok = false;
+      QString err;
+      {
+        TransScope trial(*db);  // never committed
+        ok = db->Execute(sql, 600);
+        err = db->LastError();
+      }
       if (!ok) {
         mdlFile::WriteErrorLog(kFuncSource, kFuncProc, sql, err);
         failures += QStringLiteral("\r\n") + sql + err;

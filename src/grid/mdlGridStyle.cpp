@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,10 +11,11 @@
 #include "common/Vb.h"
 #include "grid/GridDispCache.h"
 #include "platform/db/DataLink.h"
-#include "records/mdlIndex.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
-#include "system/MainLink.h"
+#include "records/mdlIndex.h"
+#include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 #include "system/mdlSystemLayout.h"
@@ -76,7 +76,7 @@ QString StyleExportTarget(const QString& tpl, const QString& suggested) {
   const QString target = mdlFile::ShowSaveDialog(suggested, QStringLiteral("grd"));
   if (target.isEmpty()) return {};
   if (!QFileInfo::exists(target) && !QFile::copy(tpl, target))
-    RaiseError(75, QStringLiteral("cannot create ") + target);
+    RaiseError(VbErr::PathFileAccess, QStringLiteral("cannot create ") + target);
   QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
   return target;
 }
@@ -98,19 +98,10 @@ bool StyleCopyPair(int direction, qint32 key, const StyleTablePair& p, DataLink&
 
 // Runs body in one transaction of db; body returns false or raises to undo everything.
 bool StyleInTransaction(DataLink& db, const std::function<bool()>& body) {
-  if (!db.BeginTrans()) RaiseError(AdoError::Failed, db.LastError());
-  bool ok = false;
-  try {
-    ok = body();
-  } catch (...) {
-    db.RollbackTrans();
-    throw;
-  }
-  if (!ok) {
-    db.RollbackTrans();
-    return false;
-  }
-  if (!db.CommitTrans()) RaiseError(AdoError::Failed, db.LastError());
+  TransScope trans(db);
+  trans.RaiseIfNotActive();
+  if (!body()) return false;
+  trans.CommitOrRaise();
   return true;
 }
 
@@ -125,7 +116,7 @@ bool GridDispImpExpSingle(int iDirection, qint32 lKey, const QString& strListTab
   if (iDirection != 1 && iDirection != -1) return true;
   bool done = false;
   ErrorTrap(kStyleSource, QStringLiteral("GridDispImpExpSingle"), [&] {
-    if (!gDbSys) RaiseError(91, QStringLiteral("the system configuration is not open"));
+    if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("the system configuration is not open"));
     DataLink& source = iDirection == 1 ? other : *gDbSys;
     DataLink& dest = iDirection == 1 ? *gDbSys : other;
     const QString key = QString::number(lKey);
@@ -190,7 +181,7 @@ void GridDispImpExp(int iDirection, FlexGrid* grid, qint32 lGridType, qint32 lOr
       std::unique_ptr<DataLink> file =
           StyleOpenFile(mdlFile::ShowOpenDialog(QString(), QStringLiteral("grd")));
       if (!file) return;
-      if (!gDbSys) RaiseError(91, QStringLiteral("the system configuration is not open"));
+      if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("the system configuration is not open"));
       const bool ok = StyleInTransaction(*gDbSys, [&] {
         return StyleCopyPair(1, lGridType, kStyleGridPair, *file) &&
                StyleCopyPair(1, lOrderKey, kStyleOrderPair, *file) &&
@@ -233,13 +224,12 @@ void GridDispImpExp(int iDirection, FlexGrid* grid, qint32 lGridType, qint32 lOr
 void GridDispExpList(int iDirection, const QString& strCondition) {
   if (iDirection != 1 && iDirection != -1) return;
   std::optional<StyleWaitCursor> wait;
-  bool progress = false;
   ErrorTrap(kStyleSource, QStringLiteral("GridDispImpExp"), [&] {
     if (iDirection == 1) {
       std::unique_ptr<DataLink> file =
           StyleOpenFile(mdlFile::ShowOpenDialog(QString(), QStringLiteral("grd")));
       if (!file) return;
-      if (!gDbSys) RaiseError(91, QStringLiteral("the system configuration is not open"));
+      if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("the system configuration is not open"));
       wait.emplace();
       const bool ok = StyleInTransaction(*gDbSys, [&] {
         RecordsetPtr list = StyleOpenRs(*file, QStringLiteral("Select * From GridList"));
@@ -259,7 +249,7 @@ void GridDispExpList(int iDirection, const QString& strCondition) {
 
     const QString tpl = StyleTemplatePath();
     if (tpl.isEmpty()) return;
-    if (!gDbSys) RaiseError(91, QStringLiteral("the system configuration is not open"));
+    if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("the system configuration is not open"));
     std::unique_ptr<DataLink> file = StyleOpenFile(StyleExportTarget(tpl, QString()));
     if (!file) return;
     wait.emplace();
@@ -270,25 +260,20 @@ void GridDispExpList(int iDirection, const QString& strCondition) {
                                                    : QStringLiteral(" Where ") + cond;
     RecordsetPtr list = StyleOpenRs(*gDbSys, sql);
     const long count = list->RecordCount();
-    frmMain::SetProgressOn(QStringLiteral("开始导出"));
-    progress = true;
+    std::optional<ProgressScope> progress(std::in_place, QStringLiteral("开始导出"), count);
     const bool ok = StyleInTransaction(*file, [&] {
-      long n = 0;
       for (; !list->Eof(); list->MoveNext()) {
         const qint32 type = static_cast<qint32>(vb::Val(list->Value(QStringLiteral("GridType"))));
         if (!StyleCopyPair(-1, type, kStyleGridPair, *file)) return false;
-        ++n;
-        frmMain::SetProgressValue(static_cast<int>(std::nearbyint(n * 100.0 / count)));
+        progress->Step();
       }
       return true;
     });
     file->Close();
-    frmMain::SetProgressOff();
-    progress = false;
+    progress.reset();
     wait.reset();
     MsgBox(ok ? QStringLiteral("成功导出！") : QStringLiteral("导出失败！"), ok ? vbInformation : vbExclamation);
   });
-  if (progress) frmMain::SetProgressOff();
 }
 
 }  // namespace mdlGridEx
