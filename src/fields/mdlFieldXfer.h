@@ -45,7 +45,9 @@ namespace mdlControl {
 // bDirection true: record to panel (load); false: panel to record (save, into the
 // recordset's edit buffer). False when the panel or the recordset is missing, the recordset
 // is at EOF or BOF, or a value was refused (the user is warned about the field and the error
-// is logged); fields handled before the failing one keep their new values.
+// is logged); fields handled before the failing one keep their new values. Saving a combo on a
+// number column whose text is neither one of its entries nor a number (for a coded list: not
+// one of its entries) writes nothing, tells the user and returns false; an emptied list saves 0.
 bool SerialAdoRs(ControlItems* ctrls, Recordset* rs, bool bDirection);
 inline bool SerialAdoRs(ControlItems* ctrls, const std::shared_ptr<Recordset>& rs,
                         bool bDirection) {

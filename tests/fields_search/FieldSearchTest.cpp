@@ -126,7 +126,7 @@ class FieldSearchTest : public ::testing::Test {
     EXPECT_TRUE(r.ok) << r.message.toStdString();
     return r.sql;
   }
-  // The text for the other dialect, without a data file (the engine is then gSys.DBType).
+  // The text with the server edition as the engine (no data file; gSys.DBType 1 or 0).
   QString conditionsFor(int dbType, Recordset* rs, int matchMode) {
     std::shared_ptr<DataLink> keep = gSys.DB;
     gSys.DB.reset();
