@@ -81,7 +81,11 @@ class BackupSqlite {
   BackupSqlite(const BackupSqlite&) = delete;
   BackupSqlite& operator=(const BackupSqlite&) = delete;
 
+  // A handle is made even when the open fails (it carries the message); a second Open
+  // replaces it.
   bool Open(const QString& path, int flags) {
+    sqlite3_close(db_);
+    db_ = nullptr;
     return sqlite3_open_v2(QFile::encodeName(path).constData(), &db_, flags, nullptr) == SQLITE_OK;
   }
   sqlite3* Db() const { return db_; }
@@ -161,7 +165,13 @@ QString BackupCopyDataFile(const QString& from, const QString& to) {
       }
       sqlite3_backup_finish(copy);
       if (rc != SQLITE_DONE) {
-        error = sqlite3_errcode(target.Db()) != SQLITE_OK ? target.Error(to) : source.Error(from);
+        // Writing failed (a full disk ...): the copy's connection knows the system's reason.
+        // Anything else is the source's: not a data file, locked by a writer.
+        const int primary = rc & 0xff;
+        const bool writing = primary == SQLITE_FULL || primary == SQLITE_IOERR ||
+                             primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN;
+        error = writing ? target.Error(to)
+                        : QStringLiteral("%1: %2").arg(from, QString::fromUtf8(sqlite3_errstr(rc)));
       }
     } else {
       error = target.Error(to);

@@ -143,8 +143,8 @@ void dlgBackRestore::cmdBackup_Click() {
         MsgBox(QStringLiteral("文件[") + target + QStringLiteral("] 已经存在，确实要覆盖吗？"),
                vbYesNo | vbQuestion) != vbYes)
       return;
-    // The copy is taken of a closed file, so that no half-written transaction is in it; the
-    // rest of the program goes on with the same connection afterwards.
+    // The data file's connection is closed while the engine copies the file (under its lock);
+    // the rest of the program goes on with the same connection afterwards.
     dbAdo_->Close();
     const QString error = mdlSystem::BackupDataFile(source, target);
     dbAdo_->Open();

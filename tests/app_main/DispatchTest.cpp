@@ -211,6 +211,9 @@ TEST_F(MainWindowTest, ToolCommandsStartTheirPrograms) {
   QFile::setPermissions(tool, QFile::permissions(tool) | QFileDevice::ExeOwner);
   gSet.ExternExe[2] = tool + "|报表工具";
   logIn();
+  // The pages an administrator has set (none is shipped).
+  gSys.Url = QStringLiteral("http://intranet.local");
+  gSys.UrlAdv = QStringLiteral("http://intranet.local/notice");
   main().CmdBarsExecute(1652);  // configured program 2
   main().CmdBarsExecute(1653);  // none configured: nothing
   main().CmdBarsExecute(1021);  // the home page

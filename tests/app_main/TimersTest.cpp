@@ -39,6 +39,7 @@ TEST_F(MainWindowTest, TheThirdTickOpensTheHomePageOnceADay) {
     QString stored;  // "" = never opened
     bool opens;
   } cases[] = {{"", true}, {today, false}, {tomorrow, true}, {"不是日期", true}};
+  gSys.Url = QStringLiteral("http://intranet.local");  // set by an administrator (none is shipped)
   for (const Case& c : cases) {
     mdlReg::SaveSettingValue("ShowDate", c.stored.isEmpty() ? QStringLiteral("2010-10-01") : c.stored);
     launches.clear();

@@ -98,6 +98,7 @@ TEST_F(BackupTest, AFailedRestoreLeavesTheDataFileAsItWas) {
   EXPECT_EQ(readAll(dataFile), before);
 
   EXPECT_NE(BackupDataFile(install.file("missing.sys"), install.file("x.bak")), "");
+  EXPECT_TRUE(BackupDataFile(notData, install.file("x.bak")).contains("junk.bak"));
   EXPECT_NE(BackupDataFile(dataFile, install.file("no/such/folder/x.bak")), "");
   EXPECT_FALSE(QFileInfo::exists(install.file("x.bak")));
 }

@@ -45,6 +45,9 @@ TEST_F(StartupTest, MissingSysInfoIsReportedRecreatedAndEveryKeyTakesItsDefault)
   EXPECT_EQ(gSys.LanKind.toDouble(), 0.0);
   EXPECT_EQ(gSys.TelePhone, mdlSystem::kDftTelePhone);
   EXPECT_EQ(gSys.MSN, "");
+  // No web page until an administrator sets one: nothing opens by itself.
+  EXPECT_EQ(gSys.Url, "");
+  EXPECT_EQ(gSys.UrlAdv, "");
   EXPECT_EQ(gAuditWord.Audit, "审核");
   ASSERT_TRUE(gDbSys);
   EXPECT_EQ(gDbSys->DBSource, install.root() + "/Data/qxcfg.sys");
