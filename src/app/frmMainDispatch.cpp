@@ -222,7 +222,8 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     case CmdId::Notepad:
       mdlSystem::RunNotepad();
       return true;
-    case CmdId::PhoneAreaLookup: case CmdId::IpAddressLookup: case CmdId::PerpetualCalendar: case CmdId::PostcodeLookup: case CmdId::IdCardCheck:
+    case CmdId::PhoneAreaLookup: case CmdId::IpAddressLookup: case CmdId::PerpetualCalendar:
+    case CmdId::PostcodeLookup: case CmdId::IdCardCheck:
       mdlSystem::RunZoZado(id);
       return true;
     case CmdId::SelectAll:

@@ -259,13 +259,20 @@ void frmMainWindow::buildToolBar() {
   tbrStandard_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   addToolBar(Qt::TopToolBarArea, tbrStandard_);
   const MenuItemDef buttons[] = {
-      {CmdId::Cut, "剪切", false, nullptr},      {CmdId::Copy, "复制", false, nullptr},
-      {CmdId::Paste, "粘贴", false, nullptr},      {CmdId::Save, "保存(&S)", true, nullptr},
-      {CmdId::MoveUp, "上移", true, nullptr},        {CmdId::MoveDown, "下移", false, nullptr},
-      {CmdId::SetBookmark, "设置书签", true, nullptr},    {CmdId::PreviousBookmark, "上一书签", false, nullptr},
-      {CmdId::NextBookmark, "下一书签", false, nullptr},   {CmdId::ClearBookmarks, "清除所有书签", false, nullptr},
-      {CmdId::ExportToExcel, "导出到Excel", true, nullptr}, {CmdId::Statistics, "统计查询", false, nullptr},
-      {CmdId::SystemOptions, "系统选项", false, nullptr},   {CmdId::HomePage, "访问主页", false, nullptr},
+      {CmdId::Cut, "剪切", false, nullptr},
+      {CmdId::Copy, "复制", false, nullptr},
+      {CmdId::Paste, "粘贴", false, nullptr},
+      {CmdId::Save, "保存(&S)", true, nullptr},
+      {CmdId::MoveUp, "上移", true, nullptr},
+      {CmdId::MoveDown, "下移", false, nullptr},
+      {CmdId::SetBookmark, "设置书签", true, nullptr},
+      {CmdId::PreviousBookmark, "上一书签", false, nullptr},
+      {CmdId::NextBookmark, "下一书签", false, nullptr},
+      {CmdId::ClearBookmarks, "清除所有书签", false, nullptr},
+      {CmdId::ExportToExcel, "导出到Excel", true, nullptr},
+      {CmdId::Statistics, "统计查询", false, nullptr},
+      {CmdId::SystemOptions, "系统选项", false, nullptr},
+      {CmdId::HomePage, "访问主页", false, nullptr},
       {CmdId::About, "关于", false, nullptr}};
   for (const MenuItemDef& b : buttons)
     tbrStandard_->addAction(newControl(b.id, QString::fromUtf8(b.caption), b.beginGroup));
@@ -355,11 +362,16 @@ void frmMainWindow::InitToolBarTherme(qint32& lShowIconSize) {
   });
   ResumeNext([&] {
     const MenuItemDef buttons[] = {
-        {CmdId::SystemSettings, "类别维护", false, nullptr}, {CmdId::CompanyInfo, "公司资料", false, nullptr},
-        {CmdId::Add, "增加", false, nullptr},     {CmdId::AddSimilar, "复制增加", false, nullptr},
-        {CmdId::Edit, "修改", true, nullptr},      {CmdId::Delete, "删除", true, nullptr},
-        {CmdId::ImportData, "导入", false, nullptr},     {CmdId::ExportData, "导出", false, nullptr},
-        {CmdId::Statistics, "统计报表", false, nullptr}, {CmdId::Renumber, "重新编码", true, nullptr},
+        {CmdId::SystemSettings, "类别维护", false, nullptr},
+        {CmdId::CompanyInfo, "公司资料", false, nullptr},
+        {CmdId::Add, "增加", false, nullptr},
+        {CmdId::AddSimilar, "复制增加", false, nullptr},
+        {CmdId::Edit, "修改", true, nullptr},
+        {CmdId::Delete, "删除", true, nullptr},
+        {CmdId::ImportData, "导入", false, nullptr},
+        {CmdId::ExportData, "导出", false, nullptr},
+        {CmdId::Statistics, "统计报表", false, nullptr},
+        {CmdId::Renumber, "重新编码", true, nullptr},
         {CmdId::About, "关于", false, nullptr}};
     for (const MenuItemDef& b : buttons)
       bar->addAction(newControl(b.id, QString::fromUtf8(b.caption), b.beginGroup));

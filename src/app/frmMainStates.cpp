@@ -33,14 +33,16 @@ void frmMainWindow::CmdBarsUpdate(QAction* control) {
   ResumeNext([&] { control->setToolTip(control->text()); });
   ResumeNext([&] {
     switch (id) {
-      case CmdId::OnlineUpdate: case CmdId::PhoneAreaLookup: case CmdId::IpAddressLookup: case CmdId::PerpetualCalendar:
+      case CmdId::OnlineUpdate: case CmdId::PhoneAreaLookup: case CmdId::IpAddressLookup:
+      case CmdId::PerpetualCalendar:
         control->setVisible(false);
         break;
       case CmdId::ThemeWinXp: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 1); break;
       case CmdId::ThemeOffice2003: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 2); break;
       case CmdId::ThemeOffice2000: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 0); break;
       case CmdId::ThemeNativeXp: StatesTick(control, mdlSkin::CommandBarsVisualTheme() == 3); break;
-      case CmdId::ShowHideGroups: case CmdId::HideColumns: case CmdId::ShowHideColumns: case CmdId::ShowHideProperties:
+      case CmdId::ShowHideGroups: case CmdId::HideColumns: case CmdId::ShowHideColumns:
+      case CmdId::ShowHideProperties:
         if (gSoftID == 21 || gSoftID == 22) control->setVisible(false);
         break;
       case CmdId::ExportData: case CmdId::ImportData:

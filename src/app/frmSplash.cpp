@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "common/ErrorTrap.h"
+#include "common/Twips.h"
 #include "common/Vb.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SoftParm.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kSplashWinWidth = 480;
 constexpr int kSplashWinHeight = 300;
-constexpr int kSplashTwipsPerPixel = 15;
 
 // The splash picture: drawn here, so the program needs no picture file for it.
 QPixmap splashPicture() {
@@ -120,7 +120,7 @@ void frmSplash::Form_Load() {
   ResumeNext([&] {
     const QFontMetrics fm(font());
     const TitleFit fit = FitTitle(title, gBrandCorp, gSoft.Caption, [&](const QString& text) {
-      return fm.horizontalAdvance(text) * kSplashTwipsPerPixel;
+      return twips::FromPixels(fm.horizontalAdvance(text));
     });
     if (fit.fontSize > 0) {
       QFont f = lblTilte->font();

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "common/ErrorTrap.h"
+#include "common/Twips.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace popbillcode_detail {
@@ -27,7 +28,7 @@ popBillCode::popBillCode(QWidget* parent)
   cmdExit->setGeometry(0, 0, 1, 1);
   grdPage = new FlexGrid(this);
   grdPage->setObjectName(QStringLiteral("grdPage"));
-  grdPage->setGeometry(0, 0, FlexGrid::TwipsToPixels(9012), FlexGrid::TwipsToPixels(3492));
+  grdPage->setGeometry(0, 0, twips::ToPixels(9012), twips::ToPixels(3492));
 
   connect(grdPage, &FlexGrid::KeyDown, this, [this](int& keyCode, int shift) {
     if (shift != 0) return;

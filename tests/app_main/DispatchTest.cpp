@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "app_main/MainFixture.h"
+#include "common/CmdIds.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
@@ -140,7 +141,7 @@ TEST_F(DispatchTest, UpgradeIsForAdministratorsOnly) {
   FakeRecordWindow* doc = openRecordWindow();
   ModalDriver modal;
   modal.answer(denialFor("张三"), vbOK);
-  main().CmdBarsExecute(1193);
+  main().CmdBarsExecute(CmdId::UpgradeDatabase);
   ASSERT_EQ(modal.shown().size(), 1u);
   EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
   EXPECT_TRUE(doc->received.isEmpty());
@@ -154,7 +155,7 @@ TEST_F(MainWindowTest, UpgradeAsksOffersABackupAndAddsWhatTheFileLacks) {
   {
     ModalDriver modal;
     modal.answer(kUpgradeQuestion, vbCancel);
-    main().CmdBarsExecute(1193);
+    main().CmdBarsExecute(CmdId::UpgradeDatabase);
     ASSERT_EQ(modal.shown().size(), 1u);
     EXPECT_EQ(modal.shown()[0].icon, vbQuestion);
     EXPECT_EQ(modal.shown()[0].buttons, vbYesNoCancel);
@@ -167,17 +168,17 @@ TEST_F(MainWindowTest, UpgradeAsksOffersABackupAndAddsWhatTheFileLacks) {
     modal.answer(kUpgradeQuestion, vbYes);
     modal.answerDialog("dlgBackRestore", [](QDialog*) { return int(QDialog::Rejected); });
     modal.answer("数据库升级成功！", vbOK);
-    main().CmdBarsExecute(1193);
+    main().CmdBarsExecute(CmdId::UpgradeDatabase);
     EXPECT_TRUE(HasGroupFlag());
     EXPECT_EQ(rows("Select Count(*) From Sys_Users Where IsGroup=0"),
               rows("Select Count(*) From Sys_Users"));
-    EXPECT_EQ(doc->received, QList<int>{1193});
+    EXPECT_EQ(doc->received, QList<int>{CmdId::UpgradeDatabase});
   }
   // No: straight to the upgrade, which finds nothing left to do.
   ModalDriver modal;
   modal.answer(kUpgradeQuestion, vbNo);
   modal.answer("数据库已经是最新版本，无需升级！", vbOK);
-  main().CmdBarsExecute(1193);
+  main().CmdBarsExecute(CmdId::UpgradeDatabase);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -187,14 +188,14 @@ TEST_F(MainWindowTest, OpeningAnotherDataFileClosesTheRecordWindowAndSaysTheMana
   {
     ModalDriver modal;
     modal.answer("打开新的帐套必须关闭当前帐套？单击是关闭", vbNo);
-    main().CmdBarsExecute(57601);
+    main().CmdBarsExecute(CmdId::OpenDataFile);
     EXPECT_EQ(main().ActiveChild(), doc);
     EXPECT_TRUE(doc->received.isEmpty());
   }
   ModalDriver modal;
   modal.answer("打开新的帐套必须关闭当前帐套？单击是关闭", vbYes);
   modal.answer("本版本还没有帐套管理窗口，不能打开其他帐套！", vbOK);
-  main().CmdBarsExecute(57601);
+  main().CmdBarsExecute(CmdId::OpenDataFile);
   EXPECT_EQ(main().ActiveChild(), nullptr);
   // The data file and the user stay as they were.
   EXPECT_TRUE(main().IsLoggedIn());
