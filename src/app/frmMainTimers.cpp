@@ -39,6 +39,8 @@ void frmMainWindow::timUpdate_Timer() {
     // A stored text that is no date counts as another day.
     if (ok && vb::DateDiff(QStringLiteral("d"), last, today) == 0) return;
     QString url = gSys.Url;
+    // No address set (the shipped default): there is no page to show.
+    if (url.trimmed().isEmpty()) return;
     ResumeNext([&] { mdlSystem::GoWebURL(url); });
     mdlReg::SaveSettingValue(QStringLiteral("ShowDate"), vb::FormatDateYMD(today));
   });

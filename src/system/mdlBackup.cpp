@@ -225,7 +225,10 @@ class BackupPgEnvironment {
 QStringList BackupPgArgs(const QString& source, const QString& user, const QString& database) {
   QString host;
   int port = 0;
-  MsSql::SplitServer(source, &host, &port);
+  QString error;
+  // A bad port must not quietly become the default one: another server could answer there.
+  if (!MsSql::SplitServer(source, &host, &port, &error))
+    RaiseError(VbErr::InvalidProcedureCall, error);
   QStringList args{QStringLiteral("-h"), host, QStringLiteral("-p"), QString::number(port)};
   if (!user.isEmpty()) args << QStringLiteral("-U") << user;
   args << QStringLiteral("-d") << database;

@@ -244,7 +244,9 @@ TEST_F(SerialAdoRsTest, CombosOnNumberColumnsSaveANumberOrRefuse) {
   auto save = [&] {
     RecordsetPtr w = record();
     const bool ok = SerialAdoRs(panel.get(), w, false);
-    if (ok) EXPECT_TRUE(w->Update());
+    if (ok) {
+      EXPECT_TRUE(w->Update());
+    }
     return ok;
   };
   ModalDriver modal;

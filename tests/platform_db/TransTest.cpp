@@ -12,6 +12,10 @@ const char* kTransSchema = R"(
                       ParentID INTEGER REFERENCES Parent(ID) DEFERRABLE INITIALLY DEFERRED);
 )";
 
+}  // namespace
+
+// Outside the anonymous namespace: the test classes derive from it, and a unity build makes
+// this file an included one.
 class TransTest : public DbTest {
  protected:
   void SetUp() override { open(kTransSchema); }
@@ -34,6 +38,8 @@ class TransTest : public DbTest {
 
   void uncap() { ASSERT_TRUE(db.Execute("PRAGMA max_page_count = 1073741823")); }
 };
+
+namespace {
 
 bool Refused(const DataLink& db) { return db.LastError().contains("transaction failed"); }
 

@@ -347,11 +347,6 @@ TEST_F(SysSetTest, AFailedColourWriteIsReported) {
   open();
   // The colour table refuses every change from now on.
   exec("Create Trigger T_ColorNoUpdate Before Update On T_Color Begin Select Raise(Abort, 'read only'); End");
-  {
-    FlexGrid probe;
-    mdlColor::InitSetting(&probe);
-    if (mdlColor::SaveColor(&probe)) GTEST_SKIP() << "the colour store does not report failed writes";
-  }
   ModalDriver modal;
   modal.answer(QStringLiteral("系统选项保存失败"), vbOK, ModalDriver::Contains);
   dlg->cmdOK->click();
