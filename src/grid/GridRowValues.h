@@ -78,6 +78,7 @@ class RecordRows {
       if (!key.isEmpty()) fieldOf_[size_t(c)] = int(names.indexOf(key));
     }
     next_ = grid->Rows();
+    pending_.reserve(kBatch);
   }
 
   // The field that fills the column, -1 when none does.

@@ -299,6 +299,9 @@ bool LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear, qint32 lLevel, boo
     } else {
       rs->MoveFirst();
     }
+    // The row store is sized once for the whole load instead of growing (and moving every row
+    // it holds) as batches arrive.
+    if (lInsertPos < 1 && lPageSize == 0) grid->ReserveRows(grid->Rows() + int(count));
     gridrow::RecordRows rows(grid, rs);
     const int fixedRows = grid->FixedRows();
     const bool markRows = bNode || lLevel != 0;

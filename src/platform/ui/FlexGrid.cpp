@@ -522,6 +522,8 @@ void FlexGrid::Clear(int where, int what) {
 
 // ---- bulk --------------------------------------------------------------------------------
 
+void FlexGrid::ReserveRows(int rows) { model_->reserveRows(rows); }
+
 void FlexGrid::AddRows(const QList<QStringList>& rows) {
   model_->appendRows(rows);
   clampCurrentAfterShape();

@@ -268,6 +268,9 @@ class FlexGrid : public QWidget {
   // Appends rows; each list gives the texts from column 0 on (a shorter list leaves the other
   // cells empty, a longer one is cut at Cols).
   void AddRows(const QList<QStringList>& rows);
+  // Room for `rows` rows in all, before a bulk load of a known size: the row store then does
+  // not grow (and move every row it holds) while the load runs.
+  void ReserveRows(int rows);
   // Writes the texts of one row from column firstCol on.
   void SetRowTexts(int row, const QStringList& texts, int firstCol = 0);
   QStringList RowTexts(int row) const;

@@ -172,6 +172,10 @@ void FlexGridModel::moveCol(int from, int to) {
   touchStructure();
 }
 
+void FlexGridModel::reserveRows(int rows) {
+  if (rows > 0 && size_t(rows) > rows_.capacity()) rows_.reserve(size_t(rows));
+}
+
 void FlexGridModel::appendRows(const QList<QStringList>& lists) {
   if (lists.isEmpty()) return;
   const int nCols = cols();

@@ -102,6 +102,7 @@ class FlexGridModel : public QAbstractTableModel {
   void moveCol(int from, int to);
   // Appends rows given as texts from column 0.
   void appendRows(const QList<QStringList>& rows);
+  void reserveRows(int rows);
 
   // ---- cells
   QString text(int r, int c) const {
