@@ -8,7 +8,9 @@ QString clsPerm::key() const {
 
 bool clsPerm::IsValidOper(int lOper) const {
   // VB's Mid with a start below 1 is an invalid procedure call; the caller's trap sees it.
-  if (lOper < 1) RaiseError(5, QStringLiteral("Invalid procedure call or argument"), QStringLiteral("clsPerm"));
+  if (lOper < 1)
+    RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("Invalid procedure call or argument"),
+               QStringLiteral("clsPerm"));
   if (lOper > PermString.size()) return false;
   return PermString.at(lOper - 1) == QLatin1Char('A');
 }

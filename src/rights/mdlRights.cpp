@@ -39,7 +39,7 @@ qint32 numberOf(const QVariant& v) {
 QString textOf(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
 
 DataLink& currentDb() {
-  if (!gSys.DB) RaiseError(91, QStringLiteral("Object variable or With block variable not set"));
+  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
   return *gSys.DB;
 }
 
@@ -66,7 +66,7 @@ QString rootFolderList() {
   for (const QString& part : list.split(QLatin1Char(','))) {
     bool ok = false;
     const qint64 id = part.trimmed().toLongLong(&ok);
-    if (!ok) RaiseError(5, QStringLiteral("Invalid rights root list: ") + list);
+    if (!ok) RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("Invalid rights root list: ") + list);
     ids << QString::number(id);
   }
   return ids.join(QLatin1Char(','));

@@ -9,7 +9,7 @@
 // values (red + 256 * green + 65536 * blue; values with the high bit set name system colours).
 //
 // Errors: an index outside the grid raises VbError 381 ("Invalid Row value" / "Invalid Col
-// value"), so callers pass over it with ResumeNext(SkipErrors{381, 3265}, ...) as the engine
+// value"), so callers pass over it with ResumeNext(SkipErrors{VbErr::BadIndex, VbErr::ItemNotFound}, ...) as the engine
 // does; an operation on a null FlexNode raises 91.
 //
 // Speed: texts are stored flat per row, per-cell settings only for cells that have one;
