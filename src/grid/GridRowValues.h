@@ -98,6 +98,17 @@ class RecordRows {
     return texts;
   }
 
+  // The same texts for stored row `row` of the recordset (0 is the first), wherever the cursor
+  // is; only reads the recordset, so several threads may build rows at once.
+  QStringList StoredTexts(long row, const QString& number) const {
+    QStringList texts;
+    texts.reserve(int(fieldOf_.size()));
+    texts << number;
+    for (size_t c = 1; c < fieldOf_.size(); ++c)
+      texts << (fieldOf_[c] >= 0 ? rs_->StoredValueText(row, fieldOf_[c]) : QString());
+    return texts;
+  }
+
   // The current record's value in a filled column as a number: numbers as they are, anything
   // else by its leading number (Null, an empty text and a text without a number give 0).
   double Number(int col) const {

@@ -5,6 +5,11 @@
 #include <QLabel>
 #include <QSet>
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -27,6 +32,100 @@
 namespace {
 
 const QString kGridLoadSource = QStringLiteral("mdlGridEx");
+
+// A plain load of at least this many records builds its rows' texts on several threads.
+constexpr long kParallelLoadRows = 20000;
+constexpr long kParallelLoadBlock = 2000;
+
+// Appends a row for every record from the current one to the end, numbered on from the grid's
+// next row, and leaves the recordset at its end: the rows the record-by-record loop gives, but
+// their texts are built in blocks on helper threads (and on this one while it waits), from
+// the stored rows only. The rows reach the grid in order, `step` running once per row; rows
+// appended before an error stay in the grid.
+template <class Step>
+void AppendRecordsInParallel(gridrow::RecordRows& rows, Recordset* rs, int fixedRows,
+                             Step&& step) {
+  const long first = rs->AbsolutePosition() - 1;
+  const long count = rs->RecordCount() - first;
+  if (first < 0 || count < 1) return;
+  const int firstNumber = rows.NextRow() - fixedRows + 1;
+  const int blocks = int((count + kParallelLoadBlock - 1) / kParallelLoadBlock);
+  std::vector<QList<QStringList>> built(static_cast<size_t>(blocks));
+  std::vector<char> ready(static_cast<size_t>(blocks), 0);
+  std::mutex m;
+  std::condition_variable readyChanged;
+  std::atomic<int> next{0};
+  std::exception_ptr failure;
+
+  auto build = [&](int b) {
+    QList<QStringList> list;
+    const long from = long(b) * kParallelLoadBlock;
+    const long to = std::min(count, from + kParallelLoadBlock);
+    list.reserve(to - from);
+    for (long i = from; i < to; ++i)
+      list << rows.StoredTexts(first + i, QString::number(firstNumber + i));
+    {
+      std::lock_guard lock(m);
+      built[size_t(b)] = std::move(list);
+      ready[size_t(b)] = 1;
+    }
+    readyChanged.notify_all();
+  };
+  auto work = [&] {
+    try {
+      for (int b; (b = next++) < blocks;) build(b);
+    } catch (...) {
+      {
+        std::lock_guard lock(m);
+        if (!failure) failure = std::current_exception();
+      }
+      readyChanged.notify_all();
+    }
+  };
+
+  const int helpers =
+      int(std::min<long>({long(std::thread::hardware_concurrency()) - 1, 5L, long(blocks) - 1}));
+  std::vector<std::thread> threads;
+  struct Joiner {  // no helper outlives the rows it reads, whatever happens here
+    std::vector<std::thread>& threads;
+    std::atomic<int>& next;
+    int blocks;
+    ~Joiner() {
+      next = blocks;
+      for (std::thread& t : threads) t.join();
+    }
+  } joiner{threads, next, blocks};
+  for (int i = 0; i < helpers; ++i) threads.emplace_back(work);
+
+  for (int b = 0; b < blocks; ++b) {
+    for (;;) {
+      {
+        std::unique_lock lock(m);
+        if (ready[size_t(b)] || failure) break;
+      }
+      const int mine = next++;
+      if (mine < blocks) {
+        build(mine);
+        continue;
+      }
+      std::unique_lock lock(m);
+      readyChanged.wait(lock, [&] { return ready[size_t(b)] || failure; });
+      break;
+    }
+    QList<QStringList> list;
+    {
+      std::lock_guard lock(m);
+      if (failure) std::rethrow_exception(failure);
+      list = std::move(built[size_t(b)]);
+    }
+    for (QStringList& texts : list) {
+      rows.Append(std::move(texts));
+      step();
+    }
+  }
+  rows.Flush();
+  rs->Move(count);
+}
 
 // Wait cursor for the length of a load.
 class GridLoadWaitCursor {
@@ -310,6 +409,17 @@ bool LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear, qint32 lLevel, boo
       grid->SetIsSubtotal(r, bNode);
       grid->SetRowOutlineLevel(r, lLevel);
     };
+    if (lInsertPos < 1 && lPageSize == 0 && !markRows && count >= kParallelLoadRows) {
+      try {
+        AppendRecordsInParallel(rows, rs, fixedRows, [&] { progress.Step(); });
+      } catch (...) {
+        ResumeNext([&] { rows.Flush(); });
+        throw;
+      }
+      FitRowNumberColumn(grid);
+      loaded = true;
+      return;
+    }
     gridrow::ForEachRecord(rs, rows, [&] {
       if (lInsertPos < 1) {
         const int r = rows.Append(rows.Texts(QString::number(rows.NextRow() - fixedRows + 1)));

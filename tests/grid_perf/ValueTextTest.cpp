@@ -67,12 +67,19 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
     for (int f = 0; f < rs->FieldCount(); ++f) {
       EXPECT_EQ(rs->ValueText(f), vb::CStr(rs->Value(f)))
           << "row " << rs->Value(0).toInt() << " field " << rs->Fields(f)->Name().toStdString();
+      EXPECT_EQ(rs->StoredValueText(rs->AbsolutePosition() - 1, f), rs->ValueText(f))
+          << "row " << rs->Value(0).toInt() << " field " << rs->Fields(f)->Name().toStdString();
     }
   }
   // A pending edit is what the current row shows.
   rs->MoveFirst();
   ASSERT_TRUE(rs->SetValue("D", QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6))));
   EXPECT_EQ(rs->ValueText(1), "2021-02-03 04:05:06");
+  EXPECT_EQ(rs->StoredValueText(0, 1), "2020-05-01");  // the stored row, not the edit
+  EXPECT_EQ(rs->StoredValueText(0, 5), "0.1");
+  EXPECT_EQ(rs->StoredValueText(-1, 5), "");
+  EXPECT_EQ(rs->StoredValueText(rs->RecordCount(), 0), "");
+  EXPECT_EQ(rs->StoredValueText(0, 99), "");
   rs->CancelUpdate();
   EXPECT_EQ(rs->ValueText(1), "2020-05-01");
 
@@ -112,6 +119,47 @@ TEST_F(ValueTextTest, LoadInSeveralBatchesKeepsEveryRow) {
   EXPECT_EQ(g.TextMatrix(4501, 0), "4501");
   EXPECT_EQ(g.TextMatrix(4503, 2), "C00003");
   EXPECT_EQ(g.TextMatrix(4500, 2), "C04500");
+}
+
+// A large load builds its rows on several threads: every cell must be what the record-by-record
+// reading gives, in order, for every kind of value, also when the load appends to rows already
+// in the grid.
+TEST_F(ValueTextTest, LargeLoadGivesTheRowsOfTheRecordByRecordReading) {
+  exec("Create Table P (ID INTEGER PRIMARY KEY, D DATETIME, B BOOLEAN, F DOUBLE, I INT, "
+       "S VARCHAR(20))");
+  // Each column cycles through its kinds of value (Null among them) at its own pace.
+  exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 25003) "
+       "INSERT INTO P SELECT i, "
+       "CASE i % 6 WHEN 0 THEN NULL WHEN 1 THEN '2020-05-01 00:00:00' "
+       "  WHEN 2 THEN strftime('%Y-%m-%d %H:%M:%S', '2020-01-01', '+' || i || ' minutes') "
+       "  WHEN 3 THEN '2020-5-1' WHEN 4 THEN '2020-02-30 00:00:00' ELSE 45000 + i END, "
+       "CASE i % 5 WHEN 0 THEN NULL WHEN 1 THEN -1 WHEN 2 THEN 0 WHEN 3 THEN 'yes' ELSE 'x' END, "
+       "CASE i % 7 WHEN 0 THEN NULL WHEN 1 THEN i / 7.0 WHEN 2 THEN 1e21 WHEN 3 THEN -0.0 "
+       "  WHEN 4 THEN 1.5e-7 WHEN 5 THEN i ELSE 0.1 + 0.2 END, "
+       "CASE i % 4 WHEN 0 THEN NULL WHEN 1 THEN -i WHEN 2 THEN 2147483647 ELSE i END, "
+       "CASE i % 3 WHEN 0 THEN NULL WHEN 1 THEN '' ELSE printf('S%d', i) END FROM n");
+  const QStringList keys = {"ID", "D", "Other", "B", "F", "I", "S"};
+  const int fieldOf[] = {0, 1, -1, 2, 3, 4, 5};  // "Other" names no field
+  FlexGrid g;
+  g.SetCols(int(keys.size()) + 1);
+  for (int c = 0; c < keys.size(); ++c) g.SetColKey(c + 1, keys[c]);
+  g.SetRows(1);
+  g.SetFixedRows(1);
+  for (const bool clear : {true, false}) {
+    const int before = clear ? 1 : g.Rows();
+    ASSERT_TRUE(mdlGridEx::LoadGridBySQL(&g, &db, "Select * From P Order By ID", clear));
+    RecordsetPtr rs = db.OpenRs("Select * From P Order By ID");
+    ASSERT_TRUE(rs);
+    ASSERT_EQ(g.Rows(), before + int(rs->RecordCount()));
+    for (int r = before; !rs->Eof(); rs->MoveNext(), ++r) {
+      ASSERT_EQ(g.TextMatrix(r, 0), QString::number(r)) << "row " << r;
+      for (int c = 1; c < g.Cols(); ++c) {
+        const int f = fieldOf[c - 1];
+        ASSERT_EQ(g.TextMatrix(r, c), f >= 0 ? rs->ValueText(f) : QString())
+            << "row " << r << " column " << c;
+      }
+    }
+  }
 }
 
 }  // namespace

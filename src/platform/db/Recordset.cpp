@@ -558,15 +558,12 @@ const QVariant& Recordset::rawValue(int col) const {
   return values_.at(static_cast<qsizetype>(pos_ * cols_->size()) + col);
 }
 
-QVariant Recordset::valueOut(int col) const {
-  if (!hasCurrentRow()) {
-    fail(open_ ? AdoError::NoCurrentRecord : AdoError::ObjectClosed,
-         QStringLiteral("no current row"));
-    return QVariant();
-  }
-  const QVariant& v = rawValue(col);
+namespace {
+
+// A stored value as Value gives it out for a field of the given type (Null as it is).
+QVariant RsOutValue(const QVariant& v, int type) {
   if (v.isNull()) return QVariant();
-  switch ((*cols_)[col].type) {
+  switch (type) {
     case AdoType::Date:
       if (v.typeId() == QMetaType::QString) {
         QDateTime dt;
@@ -587,6 +584,17 @@ QVariant Recordset::valueOut(int col) const {
       break;
   }
   return v;
+}
+
+}  // namespace
+
+QVariant Recordset::valueOut(int col) const {
+  if (!hasCurrentRow()) {
+    fail(open_ ? AdoError::NoCurrentRecord : AdoError::ObjectClosed,
+         QStringLiteral("no current row"));
+    return QVariant();
+  }
+  return RsOutValue(rawValue(col), (*cols_)[col].type);
 }
 
 QVariant Recordset::Value(const QString& name) const {
@@ -663,6 +671,33 @@ bool RsShortDoubleText(double d, QString* out) {
   return true;
 }
 
+// The text of a stored value of a field of the given type, as vb::CStr(RsOutValue(v, type))
+// gives it, without building a QDateTime for a stored date. Reads nothing else: safe on
+// several threads at once.
+QString RsStoredText(const QVariant& v, int type) {
+  if (v.isNull()) return QString();
+  const int vt = v.typeId();
+  if (vt == QMetaType::QString) {
+    const QString& s = *static_cast<const QString*>(v.constData());
+    if (type == AdoType::Date) {
+      // CStr of a date shows the time only when it is not midnight.
+      bool midnight = false;
+      if (RsStoredDateParts(s, &midnight)) return midnight ? QString(s.constData(), 10) : s;
+    } else if (type != AdoType::Boolean) {
+      return s;
+    }
+  } else if (type != AdoType::Boolean && type != AdoType::Date) {
+    if (vt == QMetaType::Int || vt == QMetaType::LongLong) {
+      char buf[24];
+      const auto res = std::to_chars(buf, buf + sizeof buf, v.toLongLong());
+      return QString::fromLatin1(buf, int(res.ptr - buf));
+    }
+    QString text;
+    if (vt == QMetaType::Double && RsShortDoubleText(v.toDouble(), &text)) return text;
+  }
+  return vb::CStr(RsOutValue(v, type));
+}
+
 }  // namespace
 
 QString Recordset::ValueText(int index) const {
@@ -671,27 +706,15 @@ QString Recordset::ValueText(int index) const {
     fail(AdoError::ItemNotFound, QStringLiteral("no field at position %1").arg(index));
     return QString();
   }
-  if (hasCurrentRow()) {
-    const QVariant& v = rawValue(index);
-    if (v.isNull()) return QString();
-    const int type = (*cols_)[index].type;
-    if (v.typeId() == QMetaType::QString) {
-      if (type == AdoType::Date) {
-        // CStr of a date shows the time only when it is not midnight.
-        bool midnight = false;
-        if (RsStoredDateParts(v.toString(), &midnight))
-          return midnight ? v.toString().left(10) : v.toString();
-      } else if (type != AdoType::Boolean) {
-        return v.toString();
-      }
-    } else if (type != AdoType::Boolean && type != AdoType::Date) {
-      if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-        return QString::number(v.toLongLong());
-      QString text;
-      if (v.typeId() == QMetaType::Double && RsShortDoubleText(v.toDouble(), &text)) return text;
-    }
-  }
-  return vb::CStr(valueOut(index));
+  if (!hasCurrentRow()) return vb::CStr(valueOut(index));  // Null, with the recordset's error
+  return RsStoredText(rawValue(index), (*cols_)[index].type);
+}
+
+QString Recordset::StoredValueText(long row, int index) const {
+  if (!open_ || row < 0 || row >= rows_ || index < 0 || index >= FieldCount()) return QString();
+  const size_t n = cols_->size();
+  return RsStoredText(values_.at(static_cast<qsizetype>(size_t(row) * n + size_t(index))),
+                      (*cols_)[size_t(index)].type);
 }
 
 bool Recordset::SetValue(const QString& name, const QVariant& value) {

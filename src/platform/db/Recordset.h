@@ -118,6 +118,10 @@ class Recordset {
   // The field's value on the current row as text, exactly as vb::CStr(Value(index)) gives it,
   // but without building a QDateTime for a stored date: loaders that read every cell use it.
   QString ValueText(int index) const;
+  // The text of a field in stored row `row` (0 is the first row), as ValueText gives it on that
+  // row when no edit is pending; empty for a row or field out of range. It only reads: several
+  // threads may call it at once while nothing moves, edits or closes the recordset.
+  QString StoredValueText(long row, int index) const;
   bool SetValue(const QString& name, const QVariant& value);
 
   // --- editing ----------------------------------------------------------------------------
