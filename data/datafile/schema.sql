@@ -150,6 +150,18 @@ CREATE TABLE Pub_TypeDetail (
 CREATE INDEX IX_Pub_TypeDetail_ObjID ON Pub_TypeDetail (ObjID, OrderNo);
 
 -- Staff.
+-- The personnel module's department tree (a group table: ID, ParentID, Code, Name, OrderNo,
+-- RelKey, IsHide); employees point into it by GroupID.
+CREATE TABLE RS_EmpGroup (
+  ID INT PRIMARY KEY,
+  ParentID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  RelKey VARCHAR(255),
+  IsHide INT DEFAULT 0
+);
+
 CREATE TABLE RS_Employee (
   ID INT PRIMARY KEY,
   GroupID INT DEFAULT 0,
