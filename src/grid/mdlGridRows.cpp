@@ -18,6 +18,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/mdlIndex.h"
+#include "records/mdlObjectInfo.h"
 #include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
 
@@ -398,12 +399,18 @@ void RowsDeleteConfirmed(FlexGrid* grid, DataLink* db, const QString& strTable, 
 void GridDelFromDB(FlexGrid* grid, DataLink* db, const QString& strTable, bool bDelSys,
                    bool bRefreshTotal, qint32 lGridType) {
   if (!grid || !db) return;
-  Q_UNUSED(lGridType);  // asset quantity recalculation belongs to the asset records, not here
   RowsDeleteConfirmed(grid, db, strTable, bDelSys, QStringLiteral("GridDelFromDB"),
                       [&](int row, int colId) {
                         const qint32 id = vb::CLng(vb::Val(grid->TextMatrix(row, colId)));
                         RowsExecOrRaise(db, QStringLiteral("Delete From ") + RowsTableName(strTable) +
                                             QStringLiteral(" Where ID =") + QString::number(id));
+                        // A removed asset movement changes its asset's quantities; recomputed
+                        // inside the same transaction.
+                        if (lGridType == 5106) {
+                          const int colObj = grid->ColIndex(QStringLiteral("ObjID"));
+                          if (colObj >= 0)
+                            mdlDoc::CalcEquipSBAmount(vb::CLng(vb::Val(grid->TextMatrix(row, colObj))));
+                        }
                       },
                       bRefreshTotal);
 }
