@@ -18,6 +18,7 @@
 #include "common/Vb.h"
 #include "grid/mdlColor.h"
 #include "grid/mdlGridEx.h"
+#include "lists/mdlAutoCalc.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
@@ -161,6 +162,8 @@ void frmMainWindow::loadLoginCaches() {
   ResumeNext([] { mdlColor::InitGridColorDispFromDB(); });
   // The user's group and department.
   ResumeNext([] { mdlSystem::InitCurUserInfo(gSys.UserName); });
+  // Staff ages and years of service, at most once a day per data file.
+  ResumeNext([] { mdlSystem::ProcAutoCalc(QStringLiteral("RS_Employee"), false); });
 }
 
 void frmMainWindow::writeDataSourcePanels() {

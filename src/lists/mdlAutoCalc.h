@@ -1,0 +1,30 @@
+#pragma once
+// Columns that depend on today's date, kept up to date at most once a day: the ages and years
+// of service of the staff (RS_Employee) and the let state of the rental units (HT_ZWB). The
+// day of the last run is a data-file parameter ("RSAutoCalcAge", "HT_ZWBCalc"), written as
+// "yyyy-MM-dd" and only after a run that went through.
+#include <QDate>
+#include <QString>
+
+namespace mdlSystem {
+
+// Whole years and months completed from `from` to `today` (a birthday or anniversary counts
+// on its day). Negative when `from` lies after `today`.
+qint32 CompletedMonths(const QDate& from, const QDate& today);
+qint32 CompletedYears(const QDate& from, const QDate& today);
+// "3年:5月" for 41 months.
+QString YearMonthText(qint32 months);
+
+// The recalculation of the list window's table when due (today differs from the last run) or
+// forced (the window's command). A forced call ends with the information box, unless the
+// recalculation failed. Errors reading or writing the parameter go to the caller.
+void ProcAutoCalc(const QString& strTableName, bool bForce);
+// Staff ages for everyone and years of service for those in service ("在职"), in completed
+// years (and months from data-file version 19 on), in one transaction. False after a logged
+// failure (nothing written).
+bool RSAutoCalcAge();
+// Every let unit back to "未租", then "出租" for the units of letting contracts (htsftype 1)
+// running at this moment. False after a logged failure (nothing written).
+bool HTZWAutoCalc();
+
+}  // namespace mdlSystem
