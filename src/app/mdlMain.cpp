@@ -3,7 +3,9 @@
 #include "app/frmLoginDB.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QLibraryInfo>
 #include <QPointer>
 #include <QTranslator>
@@ -12,12 +14,15 @@
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
 #include "app/frmSplash.h"
+#include "app/dlgReCode.h"
 #include "app/mdlMainInstance.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/mdlObjectRecode.h"
+#include "system/MainLink.h"
 #include "system/SoftParm.h"
 #include "system/mdlConnect.h"
 #include "system/mdlFile.h"
@@ -186,6 +191,27 @@ void Main() {
   mainStep([&] { QApplication::processEvents(); });
 }
 
+// The records layer sits below the shell and reaches the recode dialog through its hook.
+void RegisterReCodeDialog() {
+  mdlDoc::SetReCodeDialogFn([](mdlDoc::ReCodeOptions& o) {
+    dlgReCode dlg(frmMain::Widget());
+    ShowModal(&dlg);
+    if (dlg.mRet != 1) return false;
+    o.prefix = dlg.txtPreCode->text();
+    o.codeLen = vb::CLng(vb::Val(dlg.txtCodeLen->text()));
+    o.rule = dlg.mlngReCodeType;
+    o.addIdRule2 = dlg.chkAddTpye[0]->isChecked();
+    o.addIdRule3 = dlg.chkAddTpye[1]->isChecked();
+    o.field = dlg.mlngType;
+    o.useStartNo = dlg.mlchkStartNo == 1;
+    o.startNo = dlg.mlngStartNo;
+    o.onlyEmpty = dlg.mlngReCodeNull == 1;
+    o.range = dlg.mlngRange;
+    o.exportList = dlg.chkRecodeAutoExport->isChecked();
+    return true;
+  });
+}
+
 int Run(int argc, char* argv[]) {
   AppInfo::PinLocalTimeZone();
   QApplication app(argc, argv);
@@ -195,6 +221,7 @@ int Run(int argc, char* argv[]) {
   mdlFile::InstallErrorLogSink();
   // The server connection dialog answers the data-file manager's connection in server mode.
   RegisterLoginDBDialog();
+  RegisterReCodeDialog();
   SetRawCommandLine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
   Main();
   // The process lives as long as the main window; without one there is nothing to run.

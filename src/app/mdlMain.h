@@ -17,6 +17,9 @@ int Run(int argc, char* argv[]);
 // translation was found: those texts then stay in English.
 bool InstallQtTranslations();
 
+// Hands the recode dialog (dlgReCode) to the record operations, which sit below the shell.
+void RegisterReCodeDialog();
+
 // The start-up sequence. Needs a QApplication.
 void Main();
 

@@ -4,6 +4,12 @@
 #include <QStringList>
 #include <vector>
 
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/dlgReCode.h"
+#include "app/mdlMain.h"
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
@@ -151,3 +157,20 @@ TEST_F(ObjectRecodeTest, CancelChangesNothing) {
 }
 
 }  // namespace
+
+TEST_F(ObjectRecodeTest, TheProgramsRecodeDialogGivesTheOptions) {
+  mdlMain::RegisterReCodeDialog();
+  modal.answerDialog("dlgReCode", [](QDialog* d) {
+    auto* dlg = static_cast<dlgReCode*>(d);
+    dlg->optRange[0]->setChecked(true);
+    dlg->optType[0]->setChecked(true);
+    dlg->optReCodeType[0]->setChecked(true);
+    dlg->txtPreCode->setText("B");
+    dlg->txtCodeLen->setText("3");
+    dlg->cmdOk->click();
+    return dlg->mRet;
+  });
+  ObjectReCode(&grid, "T_Rc");
+  EXPECT_EQ(stored("Code"), (QStringList{"B001", "B002", "B003"}));
+  EXPECT_EQ(shown(2), stored("Code"));
+}
