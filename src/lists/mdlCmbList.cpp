@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QRegularExpression>
-#include <initializer_list>
 #include <vector>
 
 #include "app/frmAbout.h"
@@ -42,8 +41,8 @@ struct Entry {
 // A fixed list of the catalogue: its keys, entries, whether the first entry is selected, and
 // whether the field's own dictionary list follows.
 struct FixedList {
-  std::initializer_list<const char*> keys;
-  std::initializer_list<Entry> entries;
+  std::vector<const char*> keys;
+  std::vector<Entry> entries;
   bool first;
   bool lookup;
 };
@@ -103,7 +102,7 @@ const FixedList* FindFixed(const QString& key) {
 
 // A table list: query text, and whether the field's dictionary list follows.
 struct TableList {
-  std::initializer_list<const char*> keys;
+  std::vector<const char*> keys;
   const char* sql;
   bool lookup;
 };
