@@ -126,6 +126,15 @@ CREATE TABLE Sys_MoneyTran (
   OrderNo INT DEFAULT 0
 );
 
+-- Member discount types (YHType 3: count cards), read into memory at login.
+CREATE TABLE Mem_YHType (
+  ID INT PRIMARY KEY,
+  Name VARCHAR(255),
+  YHType INT DEFAULT 0,
+  Agio DOUBLE DEFAULT 0,
+  OrderNo INT DEFAULT 0
+);
+
 -- Dictionary entries (ObjID = Pub_TypeList.ID; departments are list 51). Colour 0 = none.
 CREATE TABLE Pub_TypeDetail (
   ID INT PRIMARY KEY,

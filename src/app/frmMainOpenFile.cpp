@@ -19,6 +19,8 @@
 #include "grid/mdlColor.h"
 #include "grid/mdlGridEx.h"
 #include "lists/mdlAutoCalc.h"
+#include "lists/mdlCmbList.h"
+#include "lists/mdlDict.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
@@ -148,18 +150,17 @@ bool frmMainWindow::askLogin(bool endWhenCancelled) {
 }
 
 void frmMainWindow::loadLoginCaches() {
-  // The data file's version and parameters (the lookup-list, unit and currency caches of the
-  // dictionaries come with them). Drop-down lists read from the file opened before must not
-  // show in this one.
+  // Drop-down lists read from the file opened before must not show in this one.
   ResumeNext([] { mdlGridEx::ResetGridComboLists(); });
-  ResumeNext([] { mdlSystem::GetDBVer(gSys); });
-  ResumeNext([] { mdlSystem::LoadParmSet(); });
-  gMinorVersion = 6;
+  // The data file's version, its lookup lists, unit conversions, currencies and parameters.
+  ResumeNext([] { mdlSystem::InitSysComboList(gSys.DB.get()); });
   // The user's rights.
   ResumeNext([] { mdlRights::LoadUserPermission(0); });
   // The grids' state colours: the settings dialog shows and writes back these values, so they
   // must be the data file's before it can open.
   ResumeNext([] { mdlColor::InitGridColorDispFromDB(); });
+  // The member discount types.
+  ResumeNext([] { mdlSystem::InitYHType(); });
   // The user's group and department.
   ResumeNext([] { mdlSystem::InitCurUserInfo(gSys.UserName); });
   // Staff ages and years of service, at most once a day per data file.

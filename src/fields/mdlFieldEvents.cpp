@@ -4,16 +4,16 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QSet>
 
-#include "dialogs/dlgInputLists.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/mdlComboFill.h"
 #include "grid/mdlGridPop.h"
+#include "lists/mdlCmbList.h"
+#include "lists/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -53,19 +53,6 @@ QString GetStdFieldName(const QString& fieldCode) {
   return it == kStd.constEnd() ? fieldCode : it.value();
 }
 
-QString GetGroupFilterSql(const QString& groupTable, const QString& field) {
-  const qint32 base = mdlRights::GetGroupPermMsgID(groupTable);
-  if (base == 0) return QString();
-  QString ids;
-  // The rights cannot be read: show nothing of the restricted groups rather than everything.
-  if (!ResumeNext([&] { ids = mdlRights::GetPermGroupIDList(base, 0); }))
-    return field + QStringLiteral(" In (0)");
-  if (ids.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) return QString();
-  static const QRegularExpression kIdList(QStringLiteral("^\\d+(,\\d+)*$"));
-  if (ids.isEmpty() || !kIdList.match(ids).hasMatch()) return field + QStringLiteral(" In (0)");
-  return field + QStringLiteral(" In (") + ids + QStringLiteral(",0)");
-}
-
 void SendTab(QWidget* w) {
   if (!w) return;
   QWidget* next = w->nextInFocusChain();
@@ -89,6 +76,17 @@ namespace fieldevents_detail {
 
 const QString kRestoreNone;
 
+// The data-group condition on "GroupID" for a list or lookup of groupTable's records. Rights
+// that cannot be read show none of the restricted groups rather than all of them.
+QString GroupCondition(const QString& groupTable) {
+  QString cond;
+  if (!ResumeNext([&] {
+        cond = mdlSystem::GetGroupFilterSql(groupTable, QStringLiteral("GroupID"), 0, 0, 0);
+      }))
+    return QStringLiteral("GroupID In (0)");
+  return cond;
+}
+
 // The list of a first-focus field; true when the field's text is given back afterwards.
 bool LoadFocusList(ControlItem* item, QComboBox* cmb, const QString& listKey, qint32 lParm) {
   const QString k = listKey;
@@ -110,15 +108,15 @@ bool LoadFocusList(ControlItem* item, QComboBox* cmb, const QString& listKey, qi
     return true;
   }
   if (is({"corptype", "corpkind"})) {
-    inputlists::LoadCmbList(cmb, QStringLiteral("CorpKind"), true, 0);
+    mdlSystem::LoadCmbList(cmb, QStringLiteral("CorpKind"), true, 0);
     return true;
   }
   if (is({"primarybusiness", "trade", "corpindustry"})) {
-    inputlists::LoadCmbList(cmb, QStringLiteral("trade"), true, 0);
+    mdlSystem::LoadCmbList(cmb, QStringLiteral("trade"), true, 0);
     return true;
   }
   if (is({"nation"})) {
-    inputlists::LoadCmbList(cmb, QStringLiteral("nation"), true, 0);
+    mdlSystem::LoadCmbList(cmb, QStringLiteral("nation"), true, 0);
     return true;
   }
   if (is({"empman", "pzempman", "oldempman", "newempman"})) {
@@ -134,8 +132,7 @@ bool LoadFocusList(ControlItem* item, QComboBox* cmb, const QString& listKey, qi
     if (fieldxfer::gCustomerIsMember == 1) {
       sql = QStringLiteral("Select Top 50 * From Member Where  1=1");
     } else {
-      QString cond = fieldxfer::GetGroupFilterSql(QStringLiteral("Pub_CusGroup"),
-                                                  QStringLiteral("GroupID"));
+      QString cond = GroupCondition(QStringLiteral("Pub_CusGroup"));
       if (cond.isEmpty()) cond = QStringLiteral(" 1=1");
       sql = QStringLiteral("Select Top 50 * From Pub_Customer Where ") + cond;
     }
@@ -143,8 +140,7 @@ bool LoadFocusList(ControlItem* item, QComboBox* cmb, const QString& listKey, qi
     return true;
   }
   if (is({"vender"})) {
-    QString cond =
-        fieldxfer::GetGroupFilterSql(QStringLiteral("Pub_VenGroup"), QStringLiteral("GroupID"));
+    QString cond = GroupCondition(QStringLiteral("Pub_VenGroup"));
     if (cond.isEmpty()) cond = QStringLiteral(" 1=1");
     LoadComboListBySql(cmb, gSys.DB.get(),
                        QStringLiteral("Select Top 50 * From Pub_Vender") +
@@ -153,10 +149,10 @@ bool LoadFocusList(ControlItem* item, QComboBox* cmb, const QString& listKey, qi
     return true;
   }
   if (is({"dbid"})) {
-    inputlists::LoadCmbList(cmb, item->FieldName, true, 0);
+    mdlSystem::LoadCmbList(cmb, item->FieldName, true, 0);
     return false;
   }
-  inputlists::LoadCmbList(cmb, listKey, true, lParm);
+  mdlSystem::LoadCmbList(cmb, listKey, true, lParm);
   return true;
 }
 
@@ -214,7 +210,7 @@ LookupResult RunLookup(ControlItem* item, const LookupSpec& spec) {
   QString text = item->Text();
   QString cond = spec.groupTable.isEmpty()
                      ? QString()
-                     : fieldxfer::GetGroupFilterSql(spec.groupTable, QStringLiteral("GroupID"));
+                     : GroupCondition(spec.groupTable);
   if (cond.isEmpty()) cond = QStringLiteral(" 1=1");
 
   RecordsetPtr found = db->OpenRs(QStringLiteral("Select * From ") + spec.table +

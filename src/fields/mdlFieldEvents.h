@@ -18,10 +18,6 @@ namespace fieldxfer {
 // any other code comes back unchanged.
 QString GetStdFieldName(const QString& fieldCode);
 
-// The condition that limits records to the groups of groupTable the user may see:
-// field + " In (<ids>,0)"; "" when every group is allowed (or the table has no group rights).
-QString GetGroupFilterSql(const QString& groupTable, const QString& field);
-
 // 1 while the customer picker serves the member module: customer lists then read "Member".
 extern qint32 gCustomerIsMember;
 

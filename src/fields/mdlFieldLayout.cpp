@@ -8,11 +8,11 @@
 #include <cmath>
 #include <limits>
 
-#include "dialogs/dlgInputLists.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItems.h"
 #include "fields/mdlFieldEvents.h"
+#include "lists/mdlCmbList.h"
 #include "platform/db/Recordset.h"
 #include "system/SysGlobals.h"
 
@@ -242,7 +242,7 @@ qint32 InitCmbByField(QComboBox* cmb, const QString& sField) {
     if (!cmb) return;
     const QString key = fieldxfer::GetStdFieldName(sField).toLower();
     if (key == QLatin1String("zzcxtype")) {
-      inputlists::LoadCmbList(cmb, sField, true, 0);
+      mdlSystem::LoadCmbList(cmb, sField, true, 0);
     } else if (key == QLatin1String("department")) {
       if (gSys.UseDftDept == 1) cmb->setEditText(gSys.DeptName);
       result = 1;

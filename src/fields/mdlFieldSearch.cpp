@@ -8,13 +8,14 @@
 #include <cmath>
 #include <limits>
 
-#include "dialogs/dlgInputLists.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/mdlFieldEvents.h"
+#include "fields/mdlFieldLayout.h"
 #include "fields/mdlFieldXfer.h"
+#include "lists/mdlCmbList.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -25,37 +26,12 @@
 
 namespace mdlControl {
 
-// Private helpers. ComboListKeys, InitSearchComboByField and SelectedGroupIds stand in for
-// services of the lookup-list, bill-rule and group-tree modules, which are not in
-// the tree yet; they are kept here so that those modules' versions can replace them.
+// Private helpers. SelectedGroupIds stands in for a service of the group-tree module, which is
+// not in the tree yet; it is kept here so that the module's version can replace it.
 namespace fieldsearch_detail {
 
 const QString kSource = QStringLiteral("mdlControl");
 const QString kAll = QStringLiteral("所有");
-
-// The lookup lists of the data file (Pub_TypeList codes, in lower case). Read once per panel.
-QSet<QString> ComboListKeys() {
-  QSet<QString> keys;
-  if (!gSys.DB) return keys;
-  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select Code From Pub_TypeList"));
-  for (; rs && !rs->Eof(); rs->MoveNext()) keys.insert(vb::CStr(rs->Value(0)).toLower());
-  return keys;
-}
-
-// The few fields whose search list is set up at once; the rest load on first focus. 1 for a
-// department field (it then gets a "..." button in the narrow layout).
-int InitSearchComboByField(QComboBox* cmb, const QString& code) {
-  const QString std = fieldxfer::GetStdFieldName(code).toLower();
-  if (std == QLatin1String("zzcxtype")) {
-    ResumeNext([&] { inputlists::LoadCmbList(cmb, code, true, 0); });
-    return 0;
-  }
-  if (std == QLatin1String("department")) {
-    if (gSys.UseDftDept == 1) cmb->setEditText(gSys.DeptName);
-    return 1;
-  }
-  return 0;
-}
 
 // The leading number of a configuration value, rounded half to even; error 6 when it does not
 // fit a 32-bit integer.
@@ -306,7 +282,7 @@ void InitControlsEx(ControlItems& panel, Recordset& rs, qint32 mode) {
     }
     const qint32 perRow = mode == 2 ? 6 : 4;
     const qint64 p = qint64(lblWidth) + colWidth + spaceCol;
-    const QSet<QString> listKeys = ComboListKeys();
+    const auto& listKeys = mdlSystem::SysComboListDict();
     const QString captionColumn = mode == 2 ? QStringLiteral("Caption") : QStringLiteral("Title");
 
     qint64 top = 120;
@@ -378,7 +354,7 @@ void InitControlsEx(ControlItems& panel, Recordset& rs, qint32 mode) {
               f->AddItem(kAll);
             else
               cmb->addItem(kAll);
-            InitSearchComboByField(cmb, key);
+            InitCmbByField(cmb, key);
           }
           break;
         }
@@ -430,7 +406,7 @@ void InitControlsEx1(ControlItems& panel, Recordset& rs) {
               f->AddItem(kAll);
             else
               cmb->addItem(kAll);
-            if (InitSearchComboByField(cmb, key) == 1)
+            if (InitCmbByField(cmb, key) == 1)
               panel.AddCtrl(CtrlCommandButton, key, QStringLiteral("..."), 3120, top, 350, 300);
           }
           break;

@@ -9,9 +9,9 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/mdlComboFill.h"
-#include "dialogs/dlgInputLists.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridOper.h"
+#include "lists/mdlCmbList.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Recordset.h"
 #include "platform/os/HttpGet.h"
@@ -111,7 +111,7 @@ bool IsCmbTextMatch(ControlItem* item) {
 
 void LoadListOnce(ControlItem* item) {
   if (item->IsLoadList || !item->cmbBox) return;
-  inputlists::LoadCmbList(item->cmbBox, item->FieldName, true, 0);
+  mdlSystem::LoadCmbList(item->cmbBox, item->FieldName, true, 0);
   item->IsLoadList = true;
 }
 

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "dialogs/dlgInputLists.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
@@ -25,6 +24,7 @@
 #include "common/VbErrors.h"
 #include "common/mdlString.h"
 #include "grid/mdlColor.h"
+#include "lists/mdlCmbList.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -380,9 +380,9 @@ void dlgSysSet::InitSetting() {
         for (int i = 0; i < txtJF.size(); ++i) txtJF[i]->setText(VenueBillingTexts[static_cast<size_t>(i)]);
         for (int i = 0; i < chkJF.size(); ++i) chkJF[i]->setChecked(VenueBillingFlags[static_cast<size_t>(i)] != 0);
         // 9. Consumption defaults.
-        inputlists::LoadCmbList(cmbCK, QStringLiteral("CKSet"), true);
-        inputlists::LoadCmbList(cmbDept, QStringLiteral("DepartMent"), true);
-        inputlists::LoadCmbList(cmbDftPriceType, QStringLiteral("DftPriceType"), true);
+        mdlSystem::LoadCmbList(cmbCK, QStringLiteral("CKSet"), true);
+        mdlSystem::LoadCmbList(cmbDept, QStringLiteral("DepartMent"), true);
+        mdlSystem::LoadCmbList(cmbDftPriceType, QStringLiteral("DftPriceType"), true);
         if (gSet.DftPriceType >= 0 && gSet.DftPriceType < cmbDftPriceType->count())
           cmbDftPriceType->setCurrentIndex(gSet.DftPriceType);
         // 10. The lists of the parameters, then every control of the options table (reminders,

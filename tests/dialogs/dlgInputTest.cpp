@@ -369,7 +369,7 @@ TEST_F(InputDialogTest, BatchEditFillsValuesForTheChosenFieldAndRemembersIt) {
   d.RegLoadCmbField();
   EXPECT_EQ(d.cmbField->currentIndex(), 1);
   EXPECT_EQ(itemsOf(d.cmbEdit), (QStringList{"男", "女"}));
-  EXPECT_EQ(d.cmbEdit->itemData(0).toInt(), 900201);
+  EXPECT_EQ(d.cmbEdit->itemData(0).toInt(), 0);  // a fixed list: its entries carry no number
 
   // GroupID lists the caller's group table instead of a dictionary.
   d.cmbField->setCurrentIndex(2);

@@ -9,8 +9,8 @@
 #include <QPushButton>
 
 #include "FieldsCoreSupport.h"
-#include "dialogs/dlgInputLists.h"
 #include "fields/mdlFieldLayout.h"
+#include "lists/mdlCmbList.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/ModalDriver.h"
 
@@ -116,11 +116,11 @@ TEST_F(EntryLayoutTest, ShippedPersonnelFormBuildsEveryField) {
 
   // The lookup lists the form's combos load on first focus are shipped with the data file.
   QComboBox cmb;
-  inputlists::LoadCmbList(&cmb, QStringLiteral("Sex"), true);
+  mdlSystem::LoadCmbList(&cmb, QStringLiteral("Sex"), true);
   ASSERT_EQ(cmb.count(), 2);
   EXPECT_EQ(cmb.itemText(0), QStringLiteral("男"));
   for (const char* code : {"Education", "Nation", "Marriage", "Politics", "HeadShip", "ZZState", "GWType"}) {
-    inputlists::LoadCmbList(&cmb, QString::fromLatin1(code), true);
+    mdlSystem::LoadCmbList(&cmb, QString::fromLatin1(code), true);
     EXPECT_GT(cmb.count(), 2) << code;
   }
 }

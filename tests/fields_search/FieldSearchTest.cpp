@@ -14,6 +14,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/mdlFieldSearch.h"
+#include "lists/mdlCmbList.h"
 #include "platform/db/DataLink.h"
 #include "support/ModalDriver.h"
 #include "support/InstallDbs.h"
@@ -268,6 +269,7 @@ TEST_F(FieldSearchTest, LookupButtonsFollowListFieldsThatHaveALookup) {
   exec(gSys.DB.get(), QStringLiteral("Delete From Pub_TypeList Where ID=9901"));
   exec(gSys.DB.get(), QStringLiteral("Insert Into Pub_TypeList (ID, Code, Name) Values "
                                      "(9901, 'Hobby', '爱好')"));
+  mdlSystem::InitSysComboList(gSys.DB.get());  // the list registry is read at login
   defineGrid(7103, {{"HOBBY", "爱好", 0},
                     {"groupid", "分组", 0},
                     {"Remark", "备注", 0},

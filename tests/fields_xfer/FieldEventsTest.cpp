@@ -7,6 +7,7 @@
 #include "XferFixture.h"
 #include "dialogs/popBillCode.h"
 #include "fields/mdlFieldEvents.h"
+#include "lists/mdlGroupFilter.h"
 #include "platform/ui/FlexGrid.h"
 
 using mdlControl::CtrlItems_GotFocus;
@@ -114,10 +115,9 @@ TEST_F(FieldEventsTest, EmployeeListIsNotLimitedByGroups) {
 }
 
 TEST_F(FieldEventsTest, CardKindFollowsTheMemberCardType) {
-  exec(QStringLiteral("Create Table Mem_YHType (ID INT PRIMARY KEY, OrderNo INT, YHType INT, "
-                      "Name VARCHAR(50))"));
-  exec(QStringLiteral("Insert Into Mem_YHType Values (1, 1, 1, '金卡'), (2, 2, 2, '银卡'), "
-                      "(3, 3, 3, '十次卡')"));
+  exec(QStringLiteral("Delete From Mem_YHType"));
+  exec(QStringLiteral("Insert Into Mem_YHType (ID, OrderNo, YHType, Name) Values (1, 1, 1, '金卡'), "
+                      "(2, 2, 2, '银卡'), (3, 3, 3, '十次卡')"));
   ControlItem* card = add(CtrlComboBox, "MemCardType");
   for (const char* k : {"折扣卡", "储值卡", "计次卡"}) card->cmbBox->addItem(QString::fromUtf8(k));
   ControlItem* yh = add(CtrlComboBox, "YHType");
@@ -315,15 +315,16 @@ TEST(FieldCodes, LookupButtonsAndStandardKeys) {
 }
 
 TEST_F(FieldEventsTest, GroupFilterFollowsTheDataGroupRights) {
-  using fieldxfer::GetGroupFilterSql;
-  EXPECT_EQ(GetGroupFilterSql(QStringLiteral("Pub_VenGroup"), QStringLiteral("GroupID")), QString());
-  EXPECT_EQ(GetGroupFilterSql(QStringLiteral("NoGroups"), QStringLiteral("GroupID")), QString());
+  auto filter = [](const char* table) {
+    return mdlSystem::GetGroupFilterSql(QString::fromLatin1(table), QStringLiteral("GroupID"), 0, 0, 0);
+  };
+  EXPECT_EQ(filter("Pub_VenGroup"), QString());
+  EXPECT_EQ(filter("NoGroups"), QString());
   allowGroups(110000, QStringLiteral("|3|7|"));
-  EXPECT_EQ(GetGroupFilterSql(QStringLiteral("Pub_VenGroup"), QStringLiteral("GroupID")),
-            QStringLiteral("GroupID In (3,7,0)"));
-  allowGroups(120000, QStringLiteral("|"));  // none
-  EXPECT_EQ(GetGroupFilterSql(QStringLiteral("pub_cusgroup"), QStringLiteral("GroupID")),
-            QStringLiteral("GroupID In (0)"));
+  EXPECT_EQ(filter("Pub_VenGroup"), QStringLiteral("GroupID In (3,7,0)"));
+  // No group ticked leaves the table unrestricted, as "all" does.
+  allowGroups(120000, QStringLiteral("|"));
+  EXPECT_EQ(filter("pub_cusgroup"), QString());
 }
 
 }  // namespace

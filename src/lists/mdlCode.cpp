@@ -1,0 +1,170 @@
+#include "lists/mdlCode.h"
+
+#include <QDate>
+#include <cmath>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "system/SysGlobals.h"
+#include "system/mdlDbUtil.h"
+#include "system/mdlFile.h"
+
+namespace mdlSystem {
+
+namespace code_detail {
+
+const QString kSource = QStringLiteral("mdlSystem");
+
+QDate ParseDate(const QString& text) {
+  const QString day = text.trimmed().section(QLatin1Char(' '), 0, 0);
+  for (const char* f : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d", "yyyy.M.d", "yyyyMMdd"}) {
+    const QDate d = QDate::fromString(day, QLatin1String(f));
+    if (d.isValid()) return d;
+  }
+  return QDate();
+}
+
+// The counter written with a pattern of "0"s: at least as many digits as the pattern has.
+QString FormatCounter(qint64 n, const QString& pattern) {
+  return QStringLiteral("%1").arg(n, int(pattern.size()), 10, QLatin1Char('0'));
+}
+
+bool IsNumberText(const QString& s) {
+  if (s.trimmed().isEmpty()) return false;
+  bool ok = false;
+  s.trimmed().toDouble(&ok);
+  return ok;
+}
+
+// The Code of the group row, "" when there is none.
+QString GroupCode(const QString& table, qint32 id) {
+  QString code;
+  if (table.isEmpty() || !IsPlainSqlName(table)) {
+    mdlFile::WriteErrorLog(kSource, QStringLiteral("GetValueByName"), table, QStringLiteral("表名无效"));
+    return code;
+  }
+  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select Code From ") + table +
+                                    QStringLiteral(" Where ID=") + QString::number(id));
+  if (rs && !rs->Eof()) code = vb::CStr(rs->Value(0));
+  return code;
+}
+
+}  // namespace code_detail
+
+QString GetOrderCode(const QString& strField, const QString& strTable, const QString& strTableGroup,
+                     qint32 lngGroupID, const QString& strPreCode, const QString& strFormat,
+                     QString& strDate, const QString& /*strDateField*/) {
+  using namespace code_detail;
+  QString result;
+  ErrorTrap(kSource, QStringLiteral("GetOrderCode"), [&] {
+    DataLink* db = gSys.DB.get();
+    if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
+    // Column and table names come from configuration: only plain names enter SQL text.
+    if (!IsPlainSqlName(strTable) || !IsPlainSqlName(strField))
+      RaiseError(VbErr::AdoBadArgument, QStringLiteral("表名或字段名无效"));
+
+    // 1. The date.
+    QDate date;
+    if (strDate.isEmpty()) {
+      date = QDate::currentDate();
+      strDate = date.toString(QStringLiteral("yyyy-MM-dd"));
+    } else if (!strDate.at(0).isDigit()) {
+      int start = 5;
+      for (int i = 0; i < qMin(5, int(strDate.size())); ++i)
+        if (strDate.at(i).isDigit()) { start = i; break; }
+      date = ParseDate(strDate.mid(start));
+      if (!date.isValid()) RaiseError(VbErr::TypeMismatch, QStringLiteral("类型不匹配"));
+      strDate = date.toString(QStringLiteral("yyyy-MM-dd"));
+    } else {
+      date = ParseDate(strDate);
+      if (!date.isValid()) RaiseError(VbErr::TypeMismatch, QStringLiteral("类型不匹配"));
+    }
+    const QString yyyy = date.toString(QStringLiteral("yyyy"));
+    const QString yymmdd = date.toString(QStringLiteral("yyMMdd"));
+    const QString yyyymm = date.toString(QStringLiteral("yyyyMM"));
+    const QString yyyymmdd = date.toString(QStringLiteral("yyyyMMdd"));
+
+    // 2-3. The prefix.
+    QString p = strPreCode;
+    if (strPreCode.toLower().contains(QLatin1String("[deptcode]"))) p = GroupCode(strTableGroup, lngGroupID);
+    if (strField == QLatin1String("BarCode") && !IsNumberText(p)) p.clear();
+
+    // 4. Stem and counter pattern.
+    QString pattern = QStringLiteral("000");
+    QString s;
+    const QString f = strFormat.toLower();
+    if (f.isEmpty() || f == QLatin1String("yyyymmdd")) s = p + yyyymmdd;
+    else if (f == QLatin1String("yyyymmdd_") || f == QLatin1String("yyyymmdd-") ||
+             f == QLatin1String("yyyymmdd-0000"))
+      s = p + yyyymmdd + QLatin1Char('-');
+    else if (f == QLatin1String("_yyyymmdd_")) s = p + QLatin1Char('-') + yyyymmdd + QLatin1Char('-');
+    else if (f == QLatin1String("yymmdd")) s = p + yymmdd;
+    else if (f == QLatin1String("yyyy0000")) s = p + yyyy;
+    else if (f == QLatin1String("yyyymm0000") || f == QLatin1String("yyyymm-0000")) s = p + yyyymm;
+    else {
+      s = p;
+      if (IsNumberText(strFormat)) pattern = strFormat.trimmed();
+    }
+
+    // 5-6. The highest stored code under the search stem.
+    const QString t = strFormat.contains(QLatin1String("yyyy")) ? p + yyyy : p;
+    QString sql = QStringLiteral("Select Top 1 * From ") + strTable + QStringLiteral(" Where ") + strField +
+                  QStringLiteral(" like '") + SqlEsc(t) + QStringLiteral("%' Order By ") + strField +
+                  QStringLiteral(" Desc");
+    RecordsetPtr rs = db->OpenRs(sql);
+    if (!rs) RaiseError(VbErr::AdoBadArgument, db->LastError());
+
+    // 7. Its number.
+    double n = 0;
+    if (!rs->Eof()) {
+      QString v = vb::CStr(rs->Value(strField));
+      if (v.size() > s.size()) v = v.mid(s.size());
+      n = std::round(vb::Val(v));
+    }
+    rs->Close();
+
+    // 8. The first unused candidate.
+    for (;;) {
+      n += 1;
+      if (n > 2147483647.0) RaiseError(VbErr::Overflow, QStringLiteral("溢出"));
+      const QString candidate = s + FormatCounter(qint64(n), pattern);
+      if (!IsExistRs(strTable, candidate, strField)) {
+        result = candidate;
+        break;
+      }
+    }
+  });
+  return result;
+}
+
+std::function<QString(qint32)>& OrderTableResolver() {
+  static std::function<QString(qint32)> resolver;
+  return resolver;
+}
+
+QString GetOrderCodeWithDept(qint32 lngOrderType, const QString& strPreCode, const QString& strFormat,
+                             QString& strDate) {
+  const QString table = OrderTableResolver() ? OrderTableResolver()(lngOrderType) : QString();
+  QString prefix = strPreCode;
+  if (prefix.toLower().contains(QLatin1String("[deptcode]"))) {
+    prefix.replace(QLatin1String("[deptcode]"), gSys.DeptCode);
+    prefix.replace(QLatin1String("[DeptCode]"), gSys.DeptCode);
+  }
+  return GetOrderCode(QStringLiteral("Code"), table, QString(), 0, prefix, strFormat, strDate, QString());
+}
+
+void UpdateOrderCodeFlag(qint32 lngOrderType, qint32 lngDir) {
+  ErrorTrap(code_detail::kSource, QStringLiteral("UpdateOrderCodeFlag"), [&] {
+    DataLink* db = gSys.DB.get();
+    if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
+    const QString sql =
+        (lngDir == 1 ? QStringLiteral("Update TP_OrderCode Set OrderNumber = OrderNumber+1 Where OrderNumber>0 And  OrderType =")
+                     : QStringLiteral("Update TP_OrderCode Set OrderNumber = OrderNumber-1  Where OrderNumber>0 And  OrderType =")) +
+        QString::number(lngOrderType);
+    if (!db->Execute(sql)) RaiseError(VbErr::AdoBadArgument, db->LastError());
+  });
+}
+
+}  // namespace mdlSystem
