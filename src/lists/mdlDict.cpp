@@ -97,6 +97,13 @@ void InitSysParms() {
   LoadUnits(QStringLiteral("Select * From Sys_UnitTran Order By OrderNo"), UnitTranDict());
   LoadUnits(QStringLiteral("Select * From Sys_MoneyTran Order By OrderNo"), MoneyTranDict());
   ErrorTrap(kSource, QStringLiteral("InitSysParms"), [] { LoadParmSet(); });
+  // Rate types come from the dictionary list "ratetype" where a data file keeps one: without a
+  // source the input dialog's rate-type list would always be empty.
+  LoadCalcParms(QStringLiteral("InitSysParms"),
+                QStringLiteral("Select D.ID, D.Name, D.Code From Pub_TypeDetail AS D Inner Join "
+                               "Pub_TypeList AS L On D.ObjID = L.ID Where L.Code = 'ratetype' "
+                               "Order By D.OrderNo"),
+                gRateTypeDict(), "ID", "Code");
   gMoneyType() = QStringLiteral("人民币");
 }
 

@@ -10,6 +10,7 @@
 #include "dialogs/mdlShell.h"
 #include "fields/ControlItem.h"
 #include "fields/mdlFieldEvents.h"
+#include "lists/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/mdlIndex.h"
@@ -42,8 +43,14 @@ dlgTree::dlgTree(QWidget* parent) : QDialog(parent) {
   layout->addWidget(elcLeft);
   connect(treeGroup, &QTreeWidget::itemExpanded, this, &dlgTree::onExpanded);
   connect(treeGroup, &QTreeWidget::itemDoubleClicked, this, [this] { Pick(); });
-  GroupFilter = [](const QString& table, qint32 /*msgId*/, bool /*bSubGroups*/) {
-    return fieldxfer::GetGroupFilterSql(table, QStringLiteral("ID"));
+  GroupFilter = [](const QString& table, qint32 msgId, bool bSubGroups) {
+    QString cond;
+    // Rights that cannot be read show none of the restricted groups, never all of them.
+    if (!ResumeNext([&] {
+          cond = mdlSystem::GetGroupFilterSql(table, QStringLiteral("ID"), 0, msgId, bSubGroups ? 1 : 0);
+        }))
+      return QStringLiteral("ID In (0)");
+    return cond;
   };
 }
 

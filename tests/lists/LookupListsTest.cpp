@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "lists/mdlCmbList.h"
+#include "lists/mdlDict.h"
 #include "platform/db/SqlQuote.h"
 #include "support/DialogFixture.h"
 #include "system/mdlDbUtil.h"
@@ -167,4 +168,13 @@ TEST_F(LookupListsTest, FieldTypeListIsFoundOrCreatedWithConsent) {
   ASSERT_TRUE(rs && !rs->Eof());
   EXPECT_EQ(rs->Value(0).toInt(), 12);
   EXPECT_EQ(rs->Value(1).toString(), QStringLiteral("Remark"));
+}
+
+TEST_F(LookupListsTest, RateTypesComeFromTheirDictionaryListAtLogin) {
+  addList(901, "ratetype", {"日租", "月租"});
+  mdlSystem::InitSysParms();
+  LoadCmbList(&cmb, "ratetype", true, 0);
+  EXPECT_EQ(itemsOf(&cmb), (QStringList{"日租", "月租"}));
+  // Each entry carries its item's ID; entries are stored in reverse (see addList).
+  EXPECT_EQ(numbersOf(cmb), (QList<int>{90101, 90100}));
 }
