@@ -44,7 +44,13 @@ QString ListSql(const QString& where) {
   return QStringLiteral("Select %1 From RS_Employee Where %2 Order By ID")
       .arg(QLatin1String(kListColumns), where);
 }
-// The same statement as the engines get it after translation.
+// The same statements as the engines get them after translation: the list, and its count
+// (which needs no order).
+QByteArray BareCountSql(const QString& where) {
+  return QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM RS_Employee WHERE %2) AS c")
+      .arg(QLatin1String(kListColumns), where)
+      .toUtf8();
+}
 QByteArray BareSql(const QString& where) {
   return QStringLiteral("SELECT %1 FROM RS_Employee WHERE %2 ORDER BY ID")
       .arg(QLatin1String(kListColumns), where)
@@ -158,7 +164,7 @@ void SqliteReadAll(sqlite3* db, const QByteArray& sql, long* sink) {
 }
 
 void SqliteBareCountAndPage(sqlite3* db, const QString& where, long page, long* sink) {
-  SqliteReadAll(db, "SELECT COUNT(*) FROM (" + BareSql(where) + ")", sink);
+  SqliteReadAll(db, BareCountSql(where), sink);
   SqliteReadAll(db, BareSql(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
                         QByteArray::number((page - 1) * kPageRows),
                 sink);
@@ -248,7 +254,7 @@ void MeasurePg(long rows) {
   // The server's text columns ignore case: the search as the translated statement has it.
   const QString bareSearch = QStringLiteral("Name ILIKE '%明%'");
   auto countAndPage = [&](const QString& where) {
-    PgReadAll(conn, "SELECT COUNT(*) FROM (" + BareSql(where) + ") AS c", &sink);
+    PgReadAll(conn, BareCountSql(where), &sink);
     PgReadAll(conn, BareSql(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET 0", &sink);
   };
   f.openBare = MedianMs([&] { countAndPage(kAll); });

@@ -215,12 +215,17 @@ RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
 }
 
 RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize) {
+  if (pageSize < 1) pageSize = 10;
   QString lastText;
   if (!translateForRows(sql, &lastText)) return nullptr;
   qxdb::Backend& b = *session_->backend;
   // The last text may hold several statements: the earlier ones run, the last one is paged.
   QString remaining = lastText;
   QString last;
+  if (!qxdb::HoldsSeveralStatements(remaining)) {  // the usual case: no statement to split off
+    if (!DlIsBlank(remaining)) last = remaining;
+    remaining.clear();
+  }
   while (!DlIsBlank(remaining)) {
     QString rest, error;
     auto st = b.prepare(remaining, &rest, &error);
@@ -259,14 +264,13 @@ RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize) {
     return nullptr;
   }
   const long total = static_cast<long>(values.front().toLongLong());
-  const QString windowSql =
-      qxdb::PageWindowSql(pageSql, 0, qxdb::PageWindowRows(pageSize < 1 ? 10 : pageSize));
-  if (!qxdb::ReadResult(b, windowSql, &meta, &values, &rows, &error)) {
+  const QString windowSql = qxdb::PageWindowSql(b, pageSql);
+  if (!qxdb::ReadResult(b, windowSql, &meta, &values, &rows, &error,
+                        qxdb::PageWindowParams(0, qxdb::PageWindowRows(pageSize)))) {
     failStatement(error, sql, windowSql);
     return nullptr;
   }
-  return Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql,
-                             pageSize < 1 ? 10 : pageSize);
+  return Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql, pageSize);
 }
 
 bool DataLink::SumColumns(const QString& sql, const QStringList& columns, QVariantList* sums) {

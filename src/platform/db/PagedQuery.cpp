@@ -11,14 +11,18 @@ namespace {
 constexpr long kPqMinWindowRows = 100;
 
 // The statement without its trailing ";" and blanks, and whether it ends in its own ORDER BY
-// or LIMIT at the top level (not inside a subquery).
-QString PqStatementBody(const QString& statement, bool* ordered, bool* limited) {
+// or LIMIT at the top level (not inside a subquery). *unordered (when given) is the statement
+// without that ORDER BY.
+QString PqStatementBody(const QString& statement, bool* ordered, bool* limited,
+                        QString* unordered = nullptr) {
   sqltok::Options options;
   options.dateLiterals = false;
   const sqltok::Nodes nodes = sqltok::Nest(sqltok::Tokenize(statement, options));
   const int end = sqltok::StmtEnd(nodes);
-  *ordered = sqltok::FindWord(nodes, 0, end, {"ORDER"}) >= 0;
+  const int order = sqltok::FindWord(nodes, 0, end, {"ORDER"});
+  *ordered = order >= 0;
   *limited = sqltok::FindWord(nodes, 0, end, {"LIMIT", "OFFSET", "FETCH"}) >= 0;
+  if (unordered) *unordered = sqltok::Render(nodes, 0, (order >= 0 ? order : end) - 1);
   return sqltok::Render(nodes, 0, end - 1);
 }
 
@@ -83,17 +87,38 @@ long PageWindowRows(long pageSize) {
   return (kPqMinWindowRows + pageSize - 1) / pageSize * pageSize;
 }
 
-QString PageWindowSql(const QString& pageSql, long first, long count) {
-  return QStringLiteral("%1 LIMIT %2 OFFSET %3").arg(pageSql).arg(count).arg(first);
+QString PageWindowSql(Backend& backend, const QString& pageSql) {
+  return QStringLiteral("%1 LIMIT %2 OFFSET %3")
+      .arg(pageSql, backend.placeholder(1), backend.placeholder(2));
+}
+
+QVariantList PageWindowParams(long first, long count) {
+  return {QVariant(qlonglong(count)), QVariant(qlonglong(first))};
+}
+
+bool HoldsSeveralStatements(const QString& text) {
+  sqltok::Options options;
+  options.dateLiterals = false;
+  const sqltok::Nodes nodes = sqltok::Nest(sqltok::Tokenize(text, options));
+  const int end = sqltok::StmtEnd(nodes);
+  for (int i = 0; i < end; ++i)
+    if (nodes[i].isPunct(QLatin1Char(';'))) return true;
+  return false;
 }
 
 bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* meta,
-                RowValues* values, long* rows, QString* error) {
+                RowValues* values, long* rows, QString* error, const QVariantList& params) {
   QString rest;
   auto st = backend.prepare(sql, &rest, error);
   if (!st) {
     if (error->isEmpty()) *error = QStringLiteral("empty statement");
     return false;
+  }
+  for (int i = 0; i < params.size(); ++i) {
+    if (!st->bind(i + 1, params[i])) {
+      *error = st->errorMessage();
+      return false;
+    }
   }
   StepResult r = st->step();
   if (r == StepResult::Error) {
@@ -118,13 +143,16 @@ bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* m
 bool MakePagedSql(Backend& backend, const QString& statement, QString* pageSql,
                   QString* countSql, QString* error) {
   bool ordered = false, limited = false;
-  QString body = PqStatementBody(statement, &ordered, &limited);
+  QString unordered;
+  QString body = PqStatementBody(statement, &ordered, &limited, &unordered);
   // A statement that limits its own rows is paged as a whole; its order is its own.
   if (limited) body = QStringLiteral("SELECT * FROM (%1) AS qx_paged").arg(body);
   QString order;
   if (!ordered && !limited && !PqStableOrder(backend, body, &order, error)) return false;
   *pageSql = body + order;
-  *countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) AS qx_counted").arg(body);
+  // Counted without the order: an ordered subquery is read row by row, an unordered one lets
+  // the engine count from its smallest index.
+  *countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) AS qx_counted").arg(limited ? body : unordered);
   return true;
 }
 

@@ -14,12 +14,18 @@ namespace qxdb {
 // that a small page size does not mean a fetch every few rows.
 long PageWindowRows(long pageSize);
 
-// The window of `count` rows from row `first` (0-based) of the ordered query.
-QString PageWindowSql(const QString& pageSql, long first, long count);
+// The window statement of the ordered query: its parameters are the number of rows and the
+// number skipped (PageWindowParams), so that every window of a list runs one prepared statement.
+QString PageWindowSql(Backend& backend, const QString& pageSql);
+QVariantList PageWindowParams(long first, long count);
 
-// Runs one statement and reads its whole result; false with *error on failure.
+// Runs one statement with its parameters and reads its whole result; false with *error.
 bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* meta,
-                RowValues* values, long* rows, QString* error);
+                RowValues* values, long* rows, QString* error,
+                const QVariantList& params = QVariantList());
+
+// True when the text holds more than one statement.
+bool HoldsSeveralStatements(const QString& text);
 
 // The statement without its trailing ";" and blanks.
 QString StatementBody(const QString& statement);

@@ -1218,9 +1218,10 @@ bool Recordset::loadWindow(long pos) {
   QString error;
   std::vector<qxdb::ColumnMeta> meta;
   long got = 0;
-  const QString sql = qxdb::PageWindowSql(p.pageSql, first, size);
+  const QString sql = qxdb::PageWindowSql(*s->backend, p.pageSql);
   if (!s->refuseInFailedTrans(&error) ||
-      !qxdb::ReadResult(*s->backend, sql, &meta, &values_, &got, &error))
+      !qxdb::ReadResult(*s->backend, sql, &meta, &values_, &got, &error,
+                        qxdb::PageWindowParams(first, size)))
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
   if (meta.size() != cols_->size()) {
     values_.clear();
