@@ -104,6 +104,10 @@ inline void ExpectPagesMatchWholeRead(DataLink& db, const QString& pagedSql,
   auto paged = db.OpenRsPaged(pagedSql, 7);
   ASSERT_NE(paged, nullptr);
   ExpectSameRows(*paged, *whole, pagedSql.toStdString() + " walked");
+  // A clone pages on its own from the same query.
+  auto clone = paged->Clone();
+  ASSERT_TRUE(clone->IsPaged());
+  ExpectSameRows(*clone, *whole, pagedSql.toStdString() + " cloned");
 }
 
 inline QVariant PagedScalar(DataLink& db, const QString& sql) {
