@@ -251,8 +251,6 @@ void MeasurePg(long rows) {
                                   .toUtf8();
   PGconn* conn = PQconnectdb(conninfo.constData());
   long sink = 0;
-  // The server's text columns ignore case: the search as the translated statement has it.
-  const QString bareSearch = QStringLiteral("Name ILIKE '%明%'");
   auto countAndPage = [&](const QString& where) {
     PgReadAll(conn, BareCountSql(where), &sink);
     PgReadAll(conn, BareSql(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET 0", &sink);
@@ -264,7 +262,7 @@ void MeasurePg(long rows) {
                         QByteArray::number((page - 1) * kPageRows), &sink);
     page = page == kFarPage + 4 ? kFarPage : page + 1;
   });
-  f.searchBare = MedianMs([&] { countAndPage(bareSearch); });
+  f.searchBare = MedianMs([&] { countAndPage(kSearch); });
   PQfinish(conn);
   {
     DataLink db;
