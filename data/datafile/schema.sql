@@ -210,6 +210,12 @@ CREATE TABLE RS_Employee (
   Remark TEXT,
   MarkF INT DEFAULT 0
 );
+-- What staff lists filter and order by: the group, code, name and the dates searched on.
+CREATE INDEX IX_RS_Employee_GroupID ON RS_Employee (GroupID, ID);
+CREATE INDEX IX_RS_Employee_Code ON RS_Employee (Code);
+CREATE INDEX IX_RS_Employee_Name ON RS_Employee (Name);
+CREATE INDEX IX_RS_Employee_Birthday ON RS_Employee (Birthday);
+CREATE INDEX IX_RS_Employee_RZDate ON RS_Employee (RZDate);
 
 -- Goods groups (the category tree of the goods), with the kitchen printer of each group.
 CREATE TABLE Pub_CJGroup (

@@ -1,5 +1,7 @@
 #include "platform/db/DataLink.h"
 
+#include "platform/db/PagedQuery.h"
+
 #include <sqlite3.h>
 
 #include "platform/db/PgBackend.h"
@@ -153,24 +155,28 @@ bool DataLink::Execute(const QString& sql, int) {
   return true;
 }
 
-RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
-  if (!beginWork()) return nullptr;
-  qxdb::Backend& b = *session_->backend;
+bool DataLink::translateForRows(const QString& sql, QString* lastText) {
+  if (!beginWork()) return false;
   QString refusal;
-  const QStringList statements = b.translate(sql, &refusal);
-  if (statements.isEmpty()) {
-    failUntranslated(refusal, sql);
-    return nullptr;
-  }
+  const QStringList statements = session_->backend->translate(sql, &refusal);
+  if (statements.isEmpty()) return failUntranslated(refusal, sql);
   for (int i = 0; i + 1 < statements.size(); ++i)
-    if (!runText(statements[i], sql)) return nullptr;
+    if (!runText(statements[i], sql)) return false;
+  *lastText = statements.last();
+  return true;
+}
+
+RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
+  QString lastText;
+  if (!translateForRows(sql, &lastText)) return nullptr;
+  qxdb::Backend& b = *session_->backend;
 
   // The last text may itself hold several statements: the last one that runs gives the rows.
   std::vector<qxdb::ColumnMeta> meta;
   qxdb::RowValues values;
   long rows = 0;
   bool ranOne = false;
-  QString remaining = statements.last();
+  QString remaining = lastText;
   while (!DlIsBlank(remaining)) {
     QString rest, error;
     auto st = b.prepare(remaining, &rest, &error);
@@ -202,10 +208,110 @@ RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
     remaining = rest;
   }
   if (!ranOne) {
-    failStatement(QStringLiteral("empty statement"), sql, statements.last());
+    failStatement(QStringLiteral("empty statement"), sql, lastText);
     return nullptr;
   }
   return Recordset::FromResult(session_, meta, std::move(values), rows);
+}
+
+RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize) {
+  if (pageSize < 1) pageSize = 10;
+  QString lastText;
+  if (!translateForRows(sql, &lastText)) return nullptr;
+  qxdb::Backend& b = *session_->backend;
+  // The last text may hold several statements: the earlier ones run, the last one is paged.
+  QString remaining = lastText;
+  QString last;
+  if (!qxdb::HoldsSeveralStatements(remaining)) {  // the usual case: no statement to split off
+    if (!DlIsBlank(remaining)) last = remaining;
+    remaining.clear();
+  }
+  while (!DlIsBlank(remaining)) {
+    QString rest, error;
+    auto st = b.prepare(remaining, &rest, &error);
+    if (!st) {
+      if (!error.isEmpty()) {
+        failStatement(error, sql, remaining);
+        return nullptr;
+      }
+      break;
+    }
+    if (!DlIsBlank(rest)) {
+      st.reset();
+      const QString one = remaining.left(remaining.size() - rest.size());
+      if (!runText(one, sql)) return nullptr;
+    } else {
+      last = remaining;
+    }
+    remaining = rest;
+  }
+  if (last.isEmpty()) {
+    failStatement(QStringLiteral("empty statement"), sql, lastText);
+    return nullptr;
+  }
+
+  QString pageSql, countSql, error;
+  if (!qxdb::MakePagedSql(b, last, &pageSql, &countSql, &error)) {
+    failStatement(error, sql, last);
+    return nullptr;
+  }
+  std::vector<qxdb::ColumnMeta> meta;
+  qxdb::RowValues values;
+  long rows = 0;
+  if (!qxdb::ReadResult(b, countSql, &meta, &values, &rows, &error) || rows != 1) {
+    failStatement(error.isEmpty() ? QStringLiteral("the rows could not be counted") : error, sql,
+                  countSql);
+    return nullptr;
+  }
+  const long total = static_cast<long>(values.front().toLongLong());
+  const QString windowSql = qxdb::PageWindowSql(b, pageSql);
+  if (!qxdb::ReadResult(b, windowSql, &meta, &values, &rows, &error,
+                        qxdb::PageWindowParams(0, qxdb::PageWindowRows(pageSize)))) {
+    failStatement(error, sql, windowSql);
+    return nullptr;
+  }
+  return Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql, pageSize);
+}
+
+bool DataLink::SumColumns(const QString& sql, const QStringList& columns, QVariantList* sums) {
+  sums->clear();
+  if (columns.isEmpty()) return begin();
+  // Written in the callers' dialect, so that the names find their columns as the callers'
+  // own statements do; the list's query keeps its text and becomes the source of the sums.
+  QStringList terms;
+  for (const QString& column : columns) {
+    QString name = DlBareName(column);
+    name.replace(QLatin1Char(']'), QLatin1String("]]"));
+    terms << QStringLiteral("Sum([%1])").arg(name);
+  }
+  QString body = sql.trimmed();
+  while (body.endsWith(QLatin1Char(';'))) body.chop(1);
+  // Each name must be a column of the list: an unknown name in quotes would otherwise be read
+  // by SQLite as a text and summed to 0.
+  QString lastText;
+  if (!translateForRows(body, &lastText)) return false;
+  qxdb::Backend& b = *session_->backend;
+  const QString probe = QStringLiteral("SELECT * FROM (%1) AS qx_probe LIMIT 0")
+                            .arg(qxdb::StatementBody(lastText));
+  std::vector<qxdb::ColumnMeta> meta;
+  qxdb::RowValues none;
+  long rows = 0;
+  QString error;
+  if (!qxdb::ReadResult(b, probe, &meta, &none, &rows, &error))
+    return failStatement(error, sql, probe);
+  for (const QString& column : columns) {
+    const QString name = DlBareName(column);
+    const bool known = std::any_of(meta.begin(), meta.end(), [&](const qxdb::ColumnMeta& m) {
+      return m.name.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    if (!known) return fail(QStringLiteral("no such column: %1 [%2]").arg(name, sql));
+  }
+  const QString total =
+      QStringLiteral("Select %1 From (%2) As qx_totals").arg(terms.join(QStringLiteral(", ")), body);
+  RecordsetPtr rs = OpenRs(total);
+  if (!rs) return false;
+  for (int i = 0; i < columns.size(); ++i) *sums << (rs->Eof() ? QVariant() : rs->Value(i));
+  return true;
 }
 
 bool DataLink::ExecuteEx(const QString& tableName, int) {

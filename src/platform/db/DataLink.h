@@ -42,6 +42,15 @@ class DataLink {
   // The cursor, lock, option and timeout numbers of the callers are accepted and ignored.
   RecordsetPtr OpenRs(const QString& sql, int cursorType = 2, int lockType = 3, int options = 3,
                       int timeout = 300);
+  // The same query as a paged recordset, for lists shown page by page: the rows are counted
+  // apart and read a window at a time as moves reach them, so an open list costs what its
+  // window costs. The query's ORDER BY is kept; without one the rows come in the order of their
+  // key, the same on every fetch. nullptr when the query cannot be counted or paged.
+  RecordsetPtr OpenRsPaged(const QString& sql, long pageSize = 10);
+  // Totals of whole lists: one aggregate query over the rows of `sql` giving the sum of each
+  // named column (Null when the list is empty or the column holds only Nulls). False, with
+  // LastError, when the query fails.
+  bool SumColumns(const QString& sql, const QStringList& columns, QVariantList* sums);
   // Runs the statement(s); true on success. Stops at the first failing statement.
   bool Execute(const QString& sql, int timeout = 600);
   // Deletes every row of the table.
@@ -78,6 +87,8 @@ class DataLink {
                      const QString& translated);
   bool runText(const QString& text, const QString& original);
   bool failUntranslated(const QString& refusal, const QString& sql);
+  // Translates a query, runs every statement but the last and gives the last one's text.
+  bool translateForRows(const QString& sql, QString* lastText);
 
   std::shared_ptr<qxdb::Session> session_;
   qxdb::ConnectParams connected_;

@@ -1016,7 +1016,9 @@ const PgBackend::TableInfo* PgBackend::table(unsigned int oid) {
     SELECT n.nspname, c.relname, c.relkind, a.attnum, a.attname, t.typname, t.typtype,
            bt.typname,
            CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END,
-           (SELECT array_position(x.indkey::int2[], a.attnum) FROM pg_catalog.pg_index x
+           -- indkey numbers its elements from 0: the key position is counted from 1.
+           (SELECT array_position(x.indkey::int2[], a.attnum) - array_lower(x.indkey::int2[], 1) + 1
+              FROM pg_catalog.pg_index x
              WHERE x.indrelid = c.oid AND x.indisprimary),
            a.attidentity <> '' OR coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid)
                                            LIKE 'nextval(%', false),

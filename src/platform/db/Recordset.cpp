@@ -6,6 +6,7 @@
 
 #include "common/Vb.h"
 #include "platform/db/DbBackend.h"
+#include "platform/db/PagedQuery.h"
 
 struct Recordset::Column {
   QString name;
@@ -14,6 +15,18 @@ struct Recordset::Column {
   QString schema, table, column;  // base table column; empty for expressions
   QString tableKey;               // schema.table, the unit of write-back
   bool autoIncrement = false;
+};
+
+// What a paged recordset needs to fetch its windows, and the few windows it keeps besides the
+// current one.
+struct Recordset::Pager {
+  QString pageSql;  // the ordered query; a window appends its LIMIT and OFFSET
+  struct Window {
+    long first = 0;
+    long rows = 0;
+    QList<QVariant> values;
+  };
+  std::vector<Window> kept;  // most recently left last
 };
 
 namespace {
@@ -383,7 +396,17 @@ RecordsetPtr Recordset::Clone() const {
   // A row being added is not saved yet and stays with this recordset.
   rs->rows_ = edit_ == Edit::Add ? rows_ - 1 : rows_;
   const size_t n = cols_ ? cols_->size() : 0;
-  rs->values_ = values_.mid(0, static_cast<qsizetype>(rs->rows_ * n));
+  if (pager_) {
+    rs->pager_ = std::make_unique<Pager>();
+    rs->pager_->pageSql = pager_->pageSql;
+    if (edit_ != Edit::Add) {
+      rs->values_ = values_;
+      rs->winFirst_ = winFirst_;
+      rs->winRows_ = winRows_;
+    }
+  } else {
+    rs->values_ = values_.mid(0, static_cast<qsizetype>(rs->rows_ * n));
+  }
   rs->fields_.reserve(n);
   for (size_t i = 0; i < n; ++i) rs->fields_.emplace_back(new Field(rs.get(), static_cast<int>(i)));
   return rs;
@@ -394,6 +417,9 @@ void Recordset::Close() {
   open_ = false;
   values_ = QList<QVariant>();
   rows_ = 0;
+  winFirst_ = 0;
+  winRows_ = 0;
+  if (pager_) pager_->kept.clear();
   pos_ = 0;
   afterDelete_ = false;
   // fields_ stay: a Field pointer a caller still holds reads as Null.
@@ -425,7 +451,15 @@ bool Recordset::Eof() const { return !open_ || rows_ == 0 || (pos_ >= rows_ && !
 bool Recordset::Bof() const { return !open_ || rows_ == 0 || pos_ < 0; }
 
 bool Recordset::hasCurrentRow() const {
-  return open_ && !afterDelete_ && pos_ >= 0 && pos_ < rows_;
+  return open_ && !afterDelete_ && pos_ >= 0 && pos_ < rows_ && inWindow(pos_);
+}
+
+bool Recordset::inWindow(long pos) const {
+  return !pager_ || (pos >= winFirst_ && pos < winFirst_ + winRows_);
+}
+
+qsizetype Recordset::slot(long pos) const {
+  return static_cast<qsizetype>(pos - winFirst_) * static_cast<qsizetype>(cols_->size());
 }
 
 bool Recordset::leaveRow() {
@@ -440,6 +474,7 @@ bool Recordset::leaveRow() {
 bool Recordset::setPosition(long pos) {
   afterDelete_ = false;
   pos_ = std::clamp(pos, -1L, rows_);
+  if (pager_ && pos_ >= 0 && pos_ < rows_ && !inWindow(pos_)) return loadWindow(pos_);
   return true;
 }
 
@@ -447,16 +482,14 @@ bool Recordset::MoveFirst() {
   clearError();
   if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
   const bool saved = leaveRow();
-  setPosition(0);
-  return saved;
+  return setPosition(0) && saved;
 }
 
 bool Recordset::MoveLast() {
   clearError();
   if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
   const bool saved = leaveRow();
-  setPosition(rows_ > 0 ? rows_ - 1 : 0);
-  return saved;
+  return setPosition(rows_ > 0 ? rows_ - 1 : 0) && saved;
 }
 
 bool Recordset::MoveNext() { return Move(1); }
@@ -473,8 +506,7 @@ bool Recordset::Move(long n) {
   // After a delete the cursor sits between the deleted row's neighbours; pos_ is the next one.
   if (afterDelete_ && n > 0) target = pos_ + n - 1;
   if (afterDelete_ && n == 0) target = pos_;
-  setPosition(target);
-  return saved;
+  return setPosition(target) && saved;
 }
 
 long Recordset::AbsolutePosition() const {
@@ -491,8 +523,7 @@ bool Recordset::SetAbsolutePosition(long position) {
     return fail(AdoError::BadArgument,
                 QStringLiteral("position %1 is outside 1..%2").arg(position).arg(rows_));
   const bool saved = leaveRow();
-  setPosition(position - 1);
-  return saved;
+  return setPosition(position - 1) && saved;
 }
 
 void Recordset::SetPageSize(long size) {
@@ -516,8 +547,7 @@ bool Recordset::SetAbsolutePage(long page) {
     return fail(AdoError::BadArgument,
                 QStringLiteral("page %1 is outside 1..%2").arg(page).arg(PageCount()));
   const bool saved = leaveRow();
-  setPosition((page - 1) * pageSize_);
-  return saved;
+  return setPosition((page - 1) * pageSize_) && saved;
 }
 
 // --- fields ----------------------------------------------------------------------------------
@@ -555,7 +585,7 @@ bool Recordset::HasField(const QString& name) const { return indexOf(name) >= 0;
 const QVariant& Recordset::rawValue(int col) const {
   if (!hasCurrentRow()) return kRsNull;
   if (edit_ != Edit::None) return editBuf_[col];
-  return values_.at(static_cast<qsizetype>(pos_ * cols_->size()) + col);
+  return values_.at(slot(pos_) + col);
 }
 
 namespace {
@@ -711,10 +741,9 @@ QString Recordset::ValueText(int index) const {
 }
 
 QString Recordset::StoredValueText(long row, int index) const {
-  if (!open_ || row < 0 || row >= rows_ || index < 0 || index >= FieldCount()) return QString();
-  const size_t n = cols_->size();
-  return RsStoredText(values_.at(static_cast<qsizetype>(size_t(row) * n + size_t(index))),
-                      (*cols_)[size_t(index)].type);
+  if (!open_ || row < 0 || row >= rows_ || index < 0 || index >= FieldCount() || !inWindow(row))
+    return QString();
+  return RsStoredText(values_.at(slot(row) + index), (*cols_)[size_t(index)].type);
 }
 
 bool Recordset::SetValue(const QString& name, const QVariant& value) {
@@ -731,7 +760,7 @@ bool Recordset::beginEdit() {
   if (edit_ != Edit::None) return true;
   if (!hasCurrentRow()) return fail(AdoError::NoCurrentRecord, QStringLiteral("no current row"));
   const size_t n = cols_->size();
-  const auto first = values_.cbegin() + static_cast<qsizetype>(pos_ * n);
+  const auto first = values_.cbegin() + slot(pos_);
   editBuf_.assign(first, first + static_cast<qsizetype>(n));
   dirty_.assign(n, 0);
   edit_ = Edit::Change;
@@ -751,7 +780,16 @@ bool Recordset::AddNew() {
   if (!leaveRow()) return false;
   const size_t n = cols_->size();
   posBeforeAdd_ = pos_;
-  values_.resize(static_cast<qsizetype>((rows_ + 1) * n));
+  if (pager_) {
+    // The new row is a window of its own after the last row until it is saved; other rows
+    // are fetched again when a move reaches them.
+    dropKeptWindows();
+    values_ = QList<QVariant>(static_cast<qsizetype>(n));
+    winFirst_ = rows_;
+    winRows_ = 1;
+  } else {
+    values_.resize(static_cast<qsizetype>((rows_ + 1) * n));
+  }
   ++rows_;
   afterDelete_ = false;
   pos_ = rows_ - 1;
@@ -763,14 +801,20 @@ bool Recordset::AddNew() {
 
 bool Recordset::CancelUpdate() {
   clearError();
-  if (edit_ == Edit::Add) {
+  const bool added = edit_ == Edit::Add;
+  if (added) {
     --rows_;
-    values_.resize(static_cast<qsizetype>(rows_ * cols_->size()));
-    pos_ = std::clamp(posBeforeAdd_, -1L, rows_);
+    if (pager_) {
+      values_.clear();
+      winRows_ = 0;
+    } else {
+      values_.resize(static_cast<qsizetype>(rows_ * cols_->size()));
+    }
   }
   edit_ = Edit::None;
   editBuf_.clear();
   dirty_.clear();
+  if (added) return setPosition(std::clamp(posBeforeAdd_, -1L, rows_));
   return true;
 }
 
@@ -849,9 +893,7 @@ bool Recordset::Update() {
   const bool ok = edit_ == Edit::Add ? writeInsert(*s, tableKey, dirty)
                                      : writeUpdate(*s, tableKey, dirty);
   if (!ok) return false;
-  const size_t n = cols.size();
-  std::move(editBuf_.begin(), editBuf_.end(),
-            values_.begin() + static_cast<qsizetype>(pos_ * n));
+  std::move(editBuf_.begin(), editBuf_.end(), values_.begin() + slot(pos_));
   edit_ = Edit::None;
   editBuf_.clear();
   dirty_.clear();
@@ -905,7 +947,7 @@ bool Recordset::locateRow(qxdb::Session& s, const qxdb::TableMeta& tm, const QSt
                           QVariant* rowId, QStringList* keyNames, QVariantList* keyValues) {
   const std::vector<Column>& cols = *cols_;
   const size_t n = cols.size();
-  const QVariant* original = values_.constData() + static_cast<qsizetype>(pos_ * n);
+  const QVariant* original = values_.constData() + slot(pos_);
   // The row's values as read, one per base column of the table.
   QStringList names;
   QVariantList values;
@@ -1120,9 +1162,88 @@ bool Recordset::Delete() {
     return fail(AdoError::Failed,
                 QStringLiteral("the row is no longer in %1: nothing was deleted").arg(tm->name));
   const size_t n = cols_->size();
-  const auto first = values_.begin() + static_cast<qsizetype>(pos_ * n);
+  const auto first = values_.begin() + slot(pos_);
   values_.erase(first, first + static_cast<qsizetype>(n));
   --rows_;
+  if (pager_) {
+    // Later rows move up by one in the database too: kept windows no longer match it.
+    --winRows_;
+    dropKeptWindows();
+  }
   afterDelete_ = true;
   return true;
+}
+
+// --- paged windows ---------------------------------------------------------------------------
+
+namespace {
+
+// Paged recordsets keep this many windows besides the current one, so that paging back and
+// forth over neighbouring pages does not fetch them again.
+constexpr size_t kRsKeptWindows = 2;
+
+}  // namespace
+
+void Recordset::dropKeptWindows() {
+  if (pager_) pager_->kept.clear();
+}
+
+bool Recordset::loadWindow(long pos) {
+  Pager& p = *pager_;
+  Pager::Window current{winFirst_, winRows_, std::move(values_)};
+  values_ = QList<QVariant>();
+  winRows_ = 0;
+  auto keepCurrent = [&] {
+    if (current.rows <= 0) return;
+    p.kept.push_back(std::move(current));
+    if (p.kept.size() > kRsKeptWindows) p.kept.erase(p.kept.begin());
+  };
+  for (auto it = p.kept.begin(); it != p.kept.end(); ++it) {
+    if (pos < it->first || pos >= it->first + it->rows) continue;
+    Pager::Window found = std::move(*it);
+    p.kept.erase(it);
+    keepCurrent();
+    winFirst_ = found.first;
+    winRows_ = found.rows;
+    values_ = std::move(found.values);
+    return true;
+  }
+  keepCurrent();
+
+  const long size = qxdb::PageWindowRows(pageSize_);
+  const long first = pos / size * size;
+  std::shared_ptr<qxdb::Session> keep;
+  qxdb::Session* s = liveSession(&keep);
+  if (!s) return false;
+  QString error;
+  std::vector<qxdb::ColumnMeta> meta;
+  long got = 0;
+  const QString sql = qxdb::PageWindowSql(*s->backend, p.pageSql);
+  if (!s->refuseInFailedTrans(&error) ||
+      !qxdb::ReadResult(*s->backend, sql, &meta, &values_, &got, &error,
+                        qxdb::PageWindowParams(first, size)))
+    return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
+  if (meta.size() != cols_->size()) {
+    values_.clear();
+    return fail(AdoError::Failed, QStringLiteral("the query's columns changed [%1]").arg(sql));
+  }
+  // A window may come back short when rows were deleted meanwhile: the rows it lacks read as
+  // no current row, never as another row's values.
+  winFirst_ = first;
+  winRows_ = got;
+  return true;
+}
+
+RecordsetPtr Recordset::FromPage(std::weak_ptr<qxdb::Session> session,
+                                 const std::vector<qxdb::ColumnMeta>& meta,
+                                 QList<QVariant>&& values, long windowRows, long totalRows,
+                                 const QString& pageSql, long pageSize) {
+  RecordsetPtr rs = FromResult(std::move(session), meta, std::move(values), windowRows);
+  rs->pager_ = std::make_unique<Pager>();
+  rs->pager_->pageSql = pageSql;
+  rs->winFirst_ = 0;
+  rs->winRows_ = windowRows;
+  rs->rows_ = std::max(totalRows, windowRows);
+  rs->SetPageSize(pageSize);
+  return rs;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A client-side recordset in the manner of ADO: the whole result is read when the query runs,
-// so RecordCount is exact and moves are free. Edits are written back to the base table of the
+// so RecordCount is exact and moves are free. A paged recordset (DataLink::OpenRsPaged) has
+// the same interface over a row count taken apart from the rows: it holds one window of rows
+// (and a few recent ones), and a move outside them fetches the window that holds the target. Edits are written back to the base table of the
 // edited columns. Nothing throws: failures are false or null results with LastError set, and
 // VB's error number in LastErrorNumber (3265 no such field, 3021 no current row).
 #include <QHash>
@@ -119,7 +121,8 @@ class Recordset {
   // but without building a QDateTime for a stored date: loaders that read every cell use it.
   QString ValueText(int index) const;
   // The text of a field in stored row `row` (0 is the first row), as ValueText gives it on that
-  // row when no edit is pending; empty for a row or field out of range. It only reads: several
+  // row when no edit is pending; empty for a row or field out of range, and in a paged
+  // recordset for a row outside the window of the current row. It only reads: several
   // threads may call it at once while nothing moves, edits or closes the recordset.
   QString StoredValueText(long row, int index) const;
   bool SetValue(const QString& name, const QVariant& value);
@@ -140,6 +143,8 @@ class Recordset {
   RecordsetPtr Clone() const;
   void Close();
   bool IsOpen() const { return open_; }
+  // True for a recordset opened by DataLink::OpenRsPaged.
+  bool IsPaged() const { return pager_ != nullptr; }
   QString LastError() const { return lastError_; }
   int LastErrorNumber() const { return lastErrorNumber_; }
 
@@ -147,6 +152,7 @@ class Recordset {
   friend class DataLink;
   friend class Field;
   struct Column;
+  struct Pager;
   enum class Edit { None, Change, Add };
 
   Recordset();
@@ -154,6 +160,11 @@ class Recordset {
   static RecordsetPtr FromResult(std::weak_ptr<qxdb::Session> session,
                                  const std::vector<qxdb::ColumnMeta>& meta,
                                  QList<QVariant>&& values, long rows);
+  // A paged recordset: its first window, the count of all rows and the ordered query.
+  static RecordsetPtr FromPage(std::weak_ptr<qxdb::Session> session,
+                               const std::vector<qxdb::ColumnMeta>& meta,
+                               QList<QVariant>&& values, long windowRows, long totalRows,
+                               const QString& pageSql, long pageSize);
 
   int indexOf(const QString& name) const;
   bool hasCurrentRow() const;
@@ -163,6 +174,12 @@ class Recordset {
   bool beginEdit();
   bool leaveRow();  // saves a pending edit before a move
   bool setPosition(long pos);
+  // Index into values_ of the first value of row `pos`, which must be in the window.
+  qsizetype slot(long pos) const;
+  bool inWindow(long pos) const;
+  // Paged: makes the window hold row `pos`, from the kept windows or the database.
+  bool loadWindow(long pos);
+  void dropKeptWindows();
 
   bool writeInsert(qxdb::Session& s, const QString& tableKey, const std::vector<int>& cols);
   bool writeUpdate(qxdb::Session& s, const QString& tableKey, const std::vector<int>& cols);
@@ -186,8 +203,12 @@ class Recordset {
   std::weak_ptr<qxdb::Session> session_;
   std::shared_ptr<const std::vector<Column>> cols_;  // shared with clones: never changes
   std::shared_ptr<const QHash<QString, int>> byName_;
-  QList<QVariant> values_;  // rows_ × columns, row after row
+  QList<QVariant> values_;  // the window's rows × columns, row after row
   long rows_ = 0;
+  // Paged: values_ holds rows winFirst_ .. winFirst_ + winRows_ - 1. Not paged: every row.
+  long winFirst_ = 0;
+  long winRows_ = 0;
+  std::unique_ptr<Pager> pager_;
   std::vector<std::unique_ptr<Field>> fields_;
   long pos_ = 0;  // -1 Bof, rows_ Eof
   bool afterDelete_ = false;

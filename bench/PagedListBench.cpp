@@ -1,0 +1,316 @@
+// Paged staff lists on 1,000,000 generated records, side by side with the same statements run
+// by a bare engine loop (sqlite3; libpq for the server):
+//   open   count + first page of 200 rows x 20 columns, ordered as the staff list, into a grid
+//   page   a far page (4,000 and its neighbours, so that no window is kept from before)
+//   search a name search (Name Like '%明%') paged
+//   memory resident growth while the list is open
+// Goal: each time at most 1.5 x the bare loop's, growth at most 100 MB.
+//
+// The data file is generated once into the build folder (bench-data/, QX_BENCH_ROWS rows,
+// default 1,000,000) and reused. The server figures need QX_PG_HOST/QX_PG_PORT/QX_PG_USER
+// (scripts/pgtest.sh start); the server database is made anew and dropped at the end.
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "PersonnelGen.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqliteBackend.h"
+#include "platform/db/PgBackend.h"
+#include "platform/ui/FlexGrid.h"
+
+namespace {
+
+constexpr long kPageRows = 200;
+constexpr long kFarPage = 4000;
+constexpr int kRepeats = 7;
+constexpr double kGoal = 1.5;
+
+const char* const kListColumns =
+    "ID, GroupID, OrderNo, Code, Name, DepartMent, NewDepartMent, Sex, Birthday, RZDate, Age, "
+    "WorkYears, Tel, MobileTel, IDCard, ZZState, Nation, Education, Email, Remark";
+constexpr int kListCols = 20;
+
+QString ListSql(const QString& where) {
+  return QStringLiteral("Select %1 From RS_Employee Where %2 Order By ID")
+      .arg(QLatin1String(kListColumns), where);
+}
+// The same statements as the engines get them after translation: the list, and its count
+// (which needs no order).
+QByteArray BareCountSql(const QString& where) {
+  return QStringLiteral("SELECT COUNT(*) FROM (SELECT %1 FROM RS_Employee WHERE %2) AS c")
+      .arg(QLatin1String(kListColumns), where)
+      .toUtf8();
+}
+QByteArray BareSql(const QString& where) {
+  return QStringLiteral("SELECT %1 FROM RS_Employee WHERE %2 ORDER BY ID")
+      .arg(QLatin1String(kListColumns), where)
+      .toUtf8();
+}
+const QString kAll = QStringLiteral("1=1");
+const QString kSearch = QStringLiteral("Name Like '%明%'");
+
+long ResidentKb() {
+  QFile f(QStringLiteral("/proc/self/statm"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> parts = f.readAll().split(' ');
+  return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
+}
+
+// The median of a few runs, in milliseconds.
+double MedianMs(const std::function<void()>& run) {
+  std::vector<double> ms;
+  run();  // warm the caches once
+  for (int i = 0; i < kRepeats; ++i) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+void PrepareGrid(FlexGrid& grid) {
+  grid.SetRedraw(false);
+  grid.SetCols(kListCols + 1);
+  grid.SetFixedCols(1);
+  grid.SetRows(1);
+  grid.SetFixedRows(1);
+}
+
+// The current page of the recordset into the grid, as the record window fills its list.
+void FillGrid(FlexGrid& grid, Recordset& rs) {
+  grid.SetRows(1);
+  grid.SetRows(static_cast<int>(kPageRows) + 1);
+  int row = 1;
+  for (long k = 0; k < kPageRows && !rs.Eof(); ++k, ++row) {
+    for (int c = 0; c < kListCols; ++c) grid.SetTextMatrix(row, c + 1, rs.ValueText(c));
+    rs.MoveNext();
+  }
+  grid.SetRows(row);
+}
+
+struct Figures {
+  double open = 0, openBare = 0, far = 0, farBare = 0, search = 0, searchBare = 0;
+  double growthMb = 0;
+};
+
+void Print(const char* engine, long rows, const Figures& f) {
+  auto line = [](const char* what, double paged, double bare) {
+    const double ratio = bare > 0 ? paged / bare : 0;
+    std::printf("  %-34s paged %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s\n", what,
+                paged, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
+  };
+  std::printf("\n%s, %ld staff records, pages of %ld rows x %d columns:\n", engine, rows,
+              kPageRows, kListCols);
+  line("open (count + first page + grid)", f.open, f.openBare);
+  line("go to page 4,000", f.far, f.farBare);
+  line("name search (Like '%明%')", f.search, f.searchBare);
+  std::printf("  %-34s %.1f MB (goal <= 100 MB) %s\n", "resident growth, list open",
+              f.growthMb, f.growthMb <= 100 ? "OK" : "TOO MUCH");
+}
+
+// The paged side, the same on both engines.
+void MeasurePaged(DataLink& db, Figures* f) {
+  FlexGrid grid;
+  PrepareGrid(grid);
+  RecordsetPtr rs;
+  const long before = ResidentKb();
+  f->open = MedianMs([&] {
+    rs.reset();
+    rs = db.OpenRsPaged(ListSql(kAll), kPageRows);
+    if (!rs) std::fprintf(stderr, "open: %s\n", qPrintable(db.LastError()));
+    else FillGrid(grid, *rs);
+  });
+  if (!rs) return;
+  long page = kFarPage;
+  f->far = MedianMs([&] {
+    // Pages in turn, so that each move fetches a window the recordset does not hold.
+    if (!rs->SetAbsolutePage(page)) std::fprintf(stderr, "page: %s\n", qPrintable(rs->LastError()));
+    FillGrid(grid, *rs);
+    page = page == kFarPage + 4 ? kFarPage : page + 1;
+  });
+  f->growthMb = (ResidentKb() - before) / 1024.0;
+  RecordsetPtr found;
+  f->search = MedianMs([&] {
+    found.reset();
+    found = db.OpenRsPaged(ListSql(kSearch), kPageRows);
+    if (found) FillGrid(grid, *found);
+  });
+}
+
+// --- the bare loops --------------------------------------------------------------------------
+
+void SqliteReadAll(sqlite3* db, const QByteArray& sql, long* sink) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "bare: %s\n", sqlite3_errmsg(db));
+    return;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+      *sink += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+  sqlite3_finalize(st);
+}
+
+void SqliteBareCountAndPage(sqlite3* db, const QString& where, long page, long* sink) {
+  SqliteReadAll(db, BareCountSql(where), sink);
+  SqliteReadAll(db, BareSql(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
+                        QByteArray::number((page - 1) * kPageRows),
+                sink);
+}
+
+void MeasureSqlite(const QString& file, long rows) {
+  Figures f;
+  sqlite3* bare = nullptr;
+  sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+  long sink = 0;
+  f.openBare = MedianMs([&] { SqliteBareCountAndPage(bare, kAll, 1, &sink); });
+  long page = kFarPage;
+  f.farBare = MedianMs([&] {
+    SqliteReadAll(bare, BareSql(kAll) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
+                            QByteArray::number((page - 1) * kPageRows),
+                  &sink);
+    page = page == kFarPage + 4 ? kFarPage : page + 1;
+  });
+  f.searchBare = MedianMs([&] { SqliteBareCountAndPage(bare, kSearch, 1, &sink); });
+  sqlite3_close(bare);
+
+  DataLink db;
+  db.DBSource = file;
+  if (!db.Open()) {
+    std::fprintf(stderr, "%s\n", qPrintable(db.LastError()));
+    return;
+  }
+  MeasurePaged(db, &f);
+  Print("SQLite data file", rows, f);
+}
+
+void PgReadAll(PGconn* conn, const QByteArray& sql, long* sink) {
+  PGresult* r = PQexec(conn, sql.constData());
+  if (PQresultStatus(r) != PGRES_TUPLES_OK) std::fprintf(stderr, "bare: %s", PQresultErrorMessage(r));
+  const int n = PQntuples(r), cols = PQnfields(r);
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < cols; ++c) *sink += PQgetlength(r, i, c) + (PQgetvalue(r, i, c)[0] != 0);
+  PQclear(r);
+}
+
+void MeasurePg(long rows) {
+  const QString host = qEnvironmentVariable("QX_PG_HOST"), port = qEnvironmentVariable("QX_PG_PORT"),
+                user = qEnvironmentVariable("QX_PG_USER"),
+                password = qEnvironmentVariable("QX_PG_PASSWORD");
+  if (host.isEmpty() && port.isEmpty()) {
+    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
+    return;
+  }
+  const QString server = port.isEmpty() ? host : host + QLatin1Char(':') + port;
+  const QString name = QStringLiteral("qx_paged_bench_%1").arg(QCoreApplication::applicationPid());
+  QString error;
+  QElapsedTimer t;
+  t.start();
+  if (!qxgen::MakePgDataDatabase(server, user, password, name,
+                                 QStringLiteral(QX_BENCH_DATA_DIR "/pg/datafile.sql"), &error)) {
+    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+    return;
+  }
+  {
+    qxdb::PgBackend backend;
+    qxdb::ConnectParams params;
+    params.type = 1;
+    params.source = server;
+    params.name = name;
+    params.user = user;
+    params.password = password;
+    qxgen::PersonnelOptions o;
+    o.rows = rows;
+    if (!backend.open(params, &error) || !qxgen::GeneratePersonnel(backend, o, &error) ||
+        !qxdb::RunStatement(backend, QStringLiteral("VACUUM ANALYZE"), {}, &error)) {
+      std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+      qxgen::DropPgDatabase(server, user, password, name, &error);
+      return;
+    }
+  }
+  std::printf("\nPostgreSQL: %ld records generated in %.1f s\n", rows, t.elapsed() / 1000.0);
+
+  Figures f;
+  const QByteArray conninfo = QStringLiteral("host=%1 %2 user=%3 dbname=%4 %5")
+                                  .arg(host.isEmpty() ? QStringLiteral("localhost") : host,
+                                       port.isEmpty() ? QString() : QStringLiteral("port=") + port,
+                                       user, name,
+                                       password.isEmpty() ? QString() : QStringLiteral("password=") + password)
+                                  .toUtf8();
+  PGconn* conn = PQconnectdb(conninfo.constData());
+  long sink = 0;
+  auto countAndPage = [&](const QString& where) {
+    PgReadAll(conn, BareCountSql(where), &sink);
+    PgReadAll(conn, BareSql(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET 0", &sink);
+  };
+  f.openBare = MedianMs([&] { countAndPage(kAll); });
+  long page = kFarPage;
+  f.farBare = MedianMs([&] {
+    PgReadAll(conn, BareSql(kAll) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
+                        QByteArray::number((page - 1) * kPageRows), &sink);
+    page = page == kFarPage + 4 ? kFarPage : page + 1;
+  });
+  f.searchBare = MedianMs([&] { countAndPage(kSearch); });
+  PQfinish(conn);
+  {
+    DataLink db;
+    db.DBType = 1;
+    db.DBSource = server;
+    db.DBName = name;
+    db.DBUser = user;
+    db.DBPwd = password;
+    if (db.Open()) MeasurePaged(db, &f);
+    else std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(db.LastError()));
+  }
+  Print("PostgreSQL over loopback", rows, f);
+  qxgen::DropPgDatabase(server, user, password, name, &error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  const long rows = qEnvironmentVariableIsEmpty("QX_BENCH_ROWS")
+                        ? 1000000
+                        : qEnvironmentVariable("QX_BENCH_ROWS").toLong();
+  QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
+  const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/staff-%1.sys").arg(rows);
+  if (!QFile::exists(file)) {
+    QElapsedTimer t;
+    t.start();
+    const QString part = file + QStringLiteral(".part");
+    QFile::remove(part);
+    QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), part);
+    QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    qxdb::SqliteBackend backend;
+    qxdb::ConnectParams params;
+    params.source = part;
+    qxgen::PersonnelOptions o;
+    o.rows = rows;
+    QString error;
+    if (!backend.open(params, &error) || !qxgen::GeneratePersonnel(backend, o, &error) ||
+        !qxdb::RunStatement(backend, QStringLiteral("ANALYZE"), {}, &error)) {
+      std::fprintf(stderr, "cannot generate the data file: %s\n", qPrintable(error));
+      return 1;
+    }
+    backend.close();
+    QFile::rename(part, file);
+    std::printf("SQLite: %ld records generated in %.1f s\n", rows, t.elapsed() / 1000.0);
+  }
+  MeasureSqlite(file, rows);
+  MeasurePg(rows);
+  return 0;
+}

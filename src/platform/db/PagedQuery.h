@@ -1,0 +1,40 @@
+#pragma once
+// The statements behind a paged recordset: a count of the query's rows taken apart from the
+// rows, and windows of rows read with LIMIT and OFFSET in an order that does not change between
+// two fetches. All text here is in the engine's own dialect (after translation); SQLite and
+// PostgreSQL both take it.
+#include <QString>
+#include <vector>
+
+#include "platform/db/DbBackend.h"
+
+namespace qxdb {
+
+// Rows in one window of a paged recordset: whole pages, and at least about a hundred rows so
+// that a small page size does not mean a fetch every few rows.
+long PageWindowRows(long pageSize);
+
+// The window statement of the ordered query: its parameters are the number of rows and the
+// number skipped (PageWindowParams), so that every window of a list runs one prepared statement.
+QString PageWindowSql(Backend& backend, const QString& pageSql);
+QVariantList PageWindowParams(long first, long count);
+
+// Runs one statement with its parameters and reads its whole result; false with *error.
+bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* meta,
+                RowValues* values, long* rows, QString* error,
+                const QVariantList& params = QVariantList());
+
+// True when the text holds more than one statement.
+bool HoldsSeveralStatements(const QString& text);
+
+// The statement without its trailing ";" and blanks.
+QString StatementBody(const QString& statement);
+
+// From one SELECT statement: the query to page (the statement's own ORDER BY kept; without one
+// the rows are ordered by the key of their tables, or by every column when the result does
+// not show whole keys) and the statement counting its rows. False with *error when the
+// statement cannot be described (a syntax error, a vanished table).
+bool MakePagedSql(Backend& backend, const QString& statement, QString* pageSql,
+                  QString* countSql, QString* error);
+
+}  // namespace qxdb

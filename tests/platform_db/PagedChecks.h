@@ -1,0 +1,256 @@
+#pragma once
+// Checks of paged recordsets shared by the file-database and server tests: the same fixture
+// table on both engines, read paged and read whole.
+#include <gtest/gtest.h>
+
+#include <QVariantList>
+
+#include "platform/db/DataLink.h"
+
+// 237 rows whose keys were inserted out of order (ID = i*37 mod 1000); Name repeats every 13
+// rows, Grp every 5; Pay is i*1.5. q holds duplicate rows and no key.
+inline const char* kPagedSqliteFixture = R"(
+  CREATE TABLE p (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Code VARCHAR(10), Birth DATETIME,
+                  Pay DOUBLE, Grp INTEGER);
+  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 237)
+  INSERT INTO p SELECT (i * 37) % 1000, 'N' || (i % 13), 'C' || (1000 + i),
+                       date('2000-01-01', '+' || i || ' days') || ' 00:00:00', i * 1.5, i % 5
+  FROM n;
+  CREATE TABLE q (a INTEGER, b VARCHAR(5));
+  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)
+  INSERT INTO q SELECT i % 7, 'b' || (i % 3) FROM n;
+)";
+
+inline const char* kPagedPgFixture = R"(
+  DROP TABLE IF EXISTS p; DROP TABLE IF EXISTS q;
+  CREATE TABLE p (ID integer PRIMARY KEY, Name varchar(20), Code varchar(10),
+                  Birth timestamp(0), Pay double precision, Grp integer);
+  INSERT INTO p SELECT (i * 37) % 1000, 'N' || (i % 13), 'C' || (1000 + i),
+                       timestamp '2000-01-01' + i * interval '1 day', i * 1.5, i % 5
+  FROM generate_series(1, 237) AS i;
+  CREATE TABLE q (a integer, b varchar(5));
+  INSERT INTO q SELECT i % 7, 'b' || (i % 3) FROM generate_series(1, 150) AS i;
+)";
+
+inline QVariantList PagedRow(Recordset& rs) {
+  QVariantList row;
+  for (int i = 0; i < rs.FieldCount(); ++i) row << rs.Value(i);
+  return row;
+}
+
+// Every row of `paged`, walked with MoveNext from the first, equals the rows of `whole` in
+// order; then the same backwards from the last.
+inline void ExpectSameRows(Recordset& paged, Recordset& whole, const std::string& what) {
+  ASSERT_EQ(paged.RecordCount(), whole.RecordCount()) << what;
+  paged.MoveFirst();
+  whole.MoveFirst();
+  long n = 0;
+  while (!whole.Eof()) {
+    ASSERT_FALSE(paged.Eof()) << what << " row " << n;
+    ASSERT_EQ(PagedRow(paged), PagedRow(whole)) << what << " row " << n;
+    paged.MoveNext();
+    whole.MoveNext();
+    ++n;
+  }
+  EXPECT_TRUE(paged.Eof()) << what;
+  paged.MoveLast();
+  whole.MoveLast();
+  while (!whole.Bof()) {
+    ASSERT_EQ(PagedRow(paged), PagedRow(whole)) << what << " backwards at "
+                                                << whole.AbsolutePosition();
+    paged.MovePrevious();
+    whole.MovePrevious();
+  }
+  EXPECT_TRUE(paged.Bof()) << what;
+}
+
+// Page by page: the first, a middle and the last page of several page sizes hold the rows the
+// whole read holds there, and one page past the end is refused alike.
+inline void ExpectPagesMatchWholeRead(DataLink& db, const QString& pagedSql,
+                                      const QString& wholeSql) {
+  auto whole = db.OpenRs(wholeSql);
+  ASSERT_NE(whole, nullptr) << db.LastError().toStdString();
+  for (long size : {1L, 7L, 10L, 100L, 150L, 1000L}) {
+    const std::string what = pagedSql.toStdString() + " page size " + std::to_string(size);
+    auto paged = db.OpenRsPaged(pagedSql, size);
+    ASSERT_NE(paged, nullptr) << db.LastError().toStdString();
+    ASSERT_TRUE(paged->IsPaged());
+    whole->SetPageSize(size);
+    EXPECT_EQ(paged->PageSize(), size) << what;
+    EXPECT_EQ(paged->RecordCount(), whole->RecordCount()) << what;
+    EXPECT_EQ(paged->PageCount(), whole->PageCount()) << what;
+    const long last = whole->PageCount();
+    if (last == 0) {
+      EXPECT_TRUE(paged->Eof() && paged->Bof()) << what;
+      EXPECT_EQ(paged->AbsolutePage(), -1) << what;
+    }
+    for (long page : {1L, (last + 1) / 2, last}) {
+      if (page < 1 || page > last) continue;
+      ASSERT_TRUE(whole->SetAbsolutePage(page));
+      ASSERT_TRUE(paged->SetAbsolutePage(page)) << what << " page " << page << " "
+                                                << paged->LastError().toStdString();
+      for (long k = 0; k < size && !whole->Eof(); ++k) {
+        ASSERT_EQ(paged->AbsolutePosition(), whole->AbsolutePosition()) << what;
+        ASSERT_EQ(paged->AbsolutePage(), page) << what;
+        ASSERT_EQ(PagedRow(*paged), PagedRow(*whole)) << what << " page " << page << " row " << k;
+        paged->MoveNext();
+        whole->MoveNext();
+      }
+      EXPECT_EQ(paged->Eof(), whole->Eof()) << what << " page " << page;
+    }
+    EXPECT_FALSE(paged->SetAbsolutePage(last + 1)) << what;
+    EXPECT_EQ(paged->LastErrorNumber(), AdoError::BadArgument) << what;
+  }
+  auto paged = db.OpenRsPaged(pagedSql, 7);
+  ASSERT_NE(paged, nullptr);
+  ExpectSameRows(*paged, *whole, pagedSql.toStdString() + " walked");
+  // A clone pages on its own from the same query.
+  auto clone = paged->Clone();
+  ASSERT_TRUE(clone->IsPaged());
+  ExpectSameRows(*clone, *whole, pagedSql.toStdString() + " cloned");
+}
+
+inline QVariant PagedScalar(DataLink& db, const QString& sql) {
+  auto rs = db.OpenRs(sql);
+  if (!rs) {
+    ADD_FAILURE() << db.LastError().toStdString();
+    return {};
+  }
+  return rs->Eof() ? QVariant() : rs->Value(0);
+}
+
+inline void ExpectPagedOrderChecks(DataLink& db) {
+  struct Case {
+    const char* paged;
+    const char* whole;
+  } cases[] = {
+      {"Select * From p Order By Name, ID", "Select * From p Order By Name, ID"},
+      {"Select * From p Order By Name Desc, Code", "Select * From p Order By Name Desc, Code"},
+      {"Select ID, Name From p Where Grp = 2 Order By Code;", "Select ID, Name From p Where Grp = 2 Order By Code"},
+      // Without an order of their own: by key, or by every column where no key shows.
+      {"Select Name, Code, ID From p", "Select Name, Code, ID From p Order By ID"},
+      {"Select Name, Grp From p Group By Name, Grp",
+       "Select Name, Grp From p Group By Name, Grp Order By Name, Grp"},
+      {"Select a, b From q", "Select a, b From q Order By a, b"},
+      {"Select * From p Where Grp = 99", "Select * From p Where Grp = 99"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paged);
+    ExpectPagesMatchWholeRead(db, c.paged, c.whole);
+  }
+}
+
+// Edits and deletes on a page reach the row of their key, also after another user deleted a
+// row the window had not fetched yet.
+inline void ExpectPagedWriteBackByKey(DataLink& db, DataLink& other) {
+  const QString sql = QStringLiteral("Select * From p Order By Code");
+  auto rs = db.OpenRsPaged(sql, 10);
+  ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
+
+  // An edit on page 5, saved by the move that leaves the row.
+  ASSERT_TRUE(rs->SetAbsolutePage(5));
+  const QVariant editedId = rs->Value("ID");
+  ASSERT_TRUE(rs->SetValue("Name", QStringLiteral("Edited")));
+  ASSERT_TRUE(rs->MoveNext()) << rs->LastError().toStdString();
+  EXPECT_EQ(PagedScalar(db, "Select Name From p Where ID = " + editedId.toString()).toString(),
+            "Edited");
+  EXPECT_EQ(PagedScalar(db, "Select Count(*) From p Where Name = 'Edited'").toInt(), 1);
+
+  // A delete on page 3: the row leaves, the next row follows, later pages are the whole read's.
+  ASSERT_TRUE(rs->SetAbsolutePage(3));
+  const QVariant deletedId = rs->Value("ID");
+  ASSERT_TRUE(rs->Delete()) << rs->LastError().toStdString();
+  EXPECT_EQ(rs->RecordCount(), 236);
+  EXPECT_EQ(PagedScalar(db, "Select Count(*) From p Where ID = " + deletedId.toString()).toInt(), 0);
+  ASSERT_TRUE(rs->MoveNext());
+  auto whole = db.OpenRs(sql);
+  ASSERT_NE(whole, nullptr);
+  ASSERT_TRUE(whole->SetAbsolutePosition(21));
+  while (!whole->Eof()) {
+    ASSERT_EQ(PagedRow(*rs), PagedRow(*whole)) << "at " << whole->AbsolutePosition();
+    rs->MoveNext();
+    whole->MoveNext();
+  }
+  EXPECT_TRUE(rs->Eof());
+
+  // Another user deletes the row at position 150 before this recordset fetched its window:
+  // the row now shown there is the next one, and an edit of it is saved to that row.
+  rs = db.OpenRsPaged(sql, 10);
+  ASSERT_NE(rs, nullptr);
+  auto before = db.OpenRs(sql);
+  ASSERT_TRUE(before->SetAbsolutePosition(150));
+  const QVariant goneId = before->Value("ID");
+  ASSERT_TRUE(before->MoveNext());
+  const QVariant nextId = before->Value("ID");
+  ASSERT_TRUE(other.Execute("Delete From p Where ID = " + goneId.toString()))
+      << other.LastError().toStdString();
+  ASSERT_TRUE(rs->SetAbsolutePosition(150));
+  EXPECT_EQ(rs->Value("ID"), nextId);
+  ASSERT_TRUE(rs->SetValue("Name", QStringLiteral("Moved up")));
+  ASSERT_TRUE(rs->Update()) << rs->LastError().toStdString();
+  EXPECT_EQ(PagedScalar(db, "Select Name From p Where ID = " + nextId.toString()).toString(),
+            "Moved up");
+  EXPECT_EQ(PagedScalar(db, "Select Count(*) From p Where Name = 'Moved up'").toInt(), 1);
+  // The count taken at the open is one too many now: the last position has no row, and says so.
+  ASSERT_TRUE(rs->MoveLast());
+  EXPECT_FALSE(rs->Value(0).isValid());
+  EXPECT_EQ(rs->LastErrorNumber(), AdoError::NoCurrentRecord);
+
+  // A new row is inserted and counted.
+  rs = db.OpenRsPaged(sql, 10);
+  ASSERT_NE(rs, nullptr);
+  const long count = rs->RecordCount();
+  ASSERT_TRUE(rs->AddNew());
+  ASSERT_TRUE(rs->SetValue("ID", 5000));
+  ASSERT_TRUE(rs->SetValue("Name", QStringLiteral("Added")));
+  ASSERT_TRUE(rs->Update()) << rs->LastError().toStdString();
+  EXPECT_EQ(rs->RecordCount(), count + 1);
+  EXPECT_EQ(rs->Value("Name").toString(), "Added");
+  EXPECT_EQ(PagedScalar(db, "Select Name From p Where ID = 5000").toString(), "Added");
+  ASSERT_TRUE(rs->MoveFirst());
+  EXPECT_EQ(PagedRow(*rs), PagedRow(*db.OpenRs(sql)));
+}
+
+// A query that cannot be counted or paged fails as OpenRs does; a table gone while the list is
+// open makes the fetch fail, without a crash.
+inline void ExpectPagedFailures(DataLink& db) {
+  for (const char* sql : {"Select * From nosuch", "Select * Fro p", "Select Name From p Order By nosuchcol"}) {
+    EXPECT_EQ(db.OpenRsPaged(sql, 10), nullptr) << sql;
+    EXPECT_FALSE(db.LastError().isEmpty()) << sql;
+    EXPECT_EQ(db.OpenRs(sql), nullptr) << sql;
+  }
+  auto rs = db.OpenRsPaged("Select * From p Order By ID", 10);
+  ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
+  ASSERT_TRUE(db.Execute("Drop Table p")) << db.LastError().toStdString();
+  EXPECT_FALSE(rs->SetAbsolutePosition(200));
+  EXPECT_EQ(rs->LastErrorNumber(), AdoError::Failed);
+  EXPECT_FALSE(rs->Value(0).isValid());
+  EXPECT_TRUE(rs->SetAbsolutePosition(5));  // the first window is still held
+}
+
+// Totals of a list come from one aggregate query and equal the sums over its rows.
+inline void ExpectListTotals(DataLink& db) {
+  const QString sql = QStringLiteral("Select * From p Where Grp = 1 Order By Name");
+  QVariantList sums;
+  ASSERT_TRUE(db.SumColumns(sql, {"Pay", "Grp", "[ID]"}, &sums)) << db.LastError().toStdString();
+  ASSERT_EQ(sums.size(), 3);
+  auto rs = db.OpenRs(sql);
+  ASSERT_NE(rs, nullptr);
+  double pay = 0;
+  qlonglong grp = 0, id = 0;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    pay += rs->Value("Pay").toDouble();
+    grp += rs->Value("Grp").toLongLong();
+    id += rs->Value("ID").toLongLong();
+  }
+  EXPECT_DOUBLE_EQ(sums[0].toDouble(), pay);
+  EXPECT_EQ(sums[1].toLongLong(), grp);
+  EXPECT_EQ(sums[2].toLongLong(), id);
+
+  ASSERT_TRUE(db.SumColumns("Select * From p Where Grp = 99", {"Pay"}, &sums));
+  ASSERT_EQ(sums.size(), 1);
+  EXPECT_TRUE(sums[0].isNull());
+
+  EXPECT_FALSE(db.SumColumns(sql, {"NoSuchColumn"}, &sums));
+  EXPECT_FALSE(db.LastError().isEmpty());
+}
