@@ -223,14 +223,14 @@ void GridDispImpExp(int iDirection, FlexGrid* grid, qint32 lGridType, qint32 lOr
 
 void GridDispExpList(int iDirection, const QString& strCondition) {
   if (iDirection != 1 && iDirection != -1) return;
-  std::optional<StyleWaitCursor> wait;
+  std::unique_ptr<StyleWaitCursor> wait;
   ErrorTrap(kStyleSource, QStringLiteral("GridDispImpExp"), [&] {
     if (iDirection == 1) {
       std::unique_ptr<DataLink> file =
           StyleOpenFile(mdlFile::ShowOpenDialog(QString(), QStringLiteral("grd")));
       if (!file) return;
       if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("the system configuration is not open"));
-      wait.emplace();
+      wait = std::make_unique<StyleWaitCursor>();
       const bool ok = StyleInTransaction(*gDbSys, [&] {
         RecordsetPtr list = StyleOpenRs(*file, QStringLiteral("Select * From GridList"));
         for (; !list->Eof(); list->MoveNext()) {
@@ -252,7 +252,7 @@ void GridDispExpList(int iDirection, const QString& strCondition) {
     if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("the system configuration is not open"));
     std::unique_ptr<DataLink> file = StyleOpenFile(StyleExportTarget(tpl, QString()));
     if (!file) return;
-    wait.emplace();
+    wait = std::make_unique<StyleWaitCursor>();
     QString sql = QStringLiteral("Select * From GridList");
     const QString cond = strCondition.trimmed();
     if (!cond.isEmpty())

@@ -16,6 +16,9 @@ namespace {
 QDateTime gToday;
 QDateTime Today() { return gToday; }
 
+}  // namespace
+
+// Outside the anonymous namespace: the test classes derive from it in a unity build.
 class AutoCalcTest : public TempInstallTest {
  protected:
   void SetUp() override {
@@ -44,8 +47,6 @@ class AutoCalcTest : public TempInstallTest {
              .arg(QString::fromUtf8(state)));
   }
 };
-
-}  // namespace
 
 TEST(CompletedYearsTest, BirthdayBeforeOnAndAfterToday) {
   const QDate today(2024, 6, 15);
