@@ -228,3 +228,16 @@ CREATE TABLE Pub_CJGroup (
   IsHide INT DEFAULT 0,
   DftPrint VARCHAR(255)
 );
+
+-- Codes the numbering has handed out on the server and whose rows may not be saved yet: a
+-- held code is stepped over, so two users asking at once get different codes. Holds older
+-- than two days are dropped by the numbering itself.
+CREATE TABLE Sys_CodeReserve (
+  ID INT PRIMARY KEY AUTOINCREMENT,
+  TableName VARCHAR(64) NOT NULL,
+  FieldName VARCHAR(64) NOT NULL,
+  Code VARCHAR(255) NOT NULL,
+  ReserveTime DATETIME DEFAULT CURRENT_TIMESTAMP
+);
+
+CREATE UNIQUE INDEX IX_Sys_CodeReserve_Code ON Sys_CodeReserve (TableName, FieldName, Code);

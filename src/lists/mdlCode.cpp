@@ -1,12 +1,15 @@
 #include "lists/mdlCode.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <memory>
 #include <cmath>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "system/SysGlobals.h"
 #include "system/mdlDbUtil.h"
 #include "system/mdlFile.h"
@@ -49,6 +52,57 @@ QString GroupCode(const QString& table, qint32 id) {
                                     QStringLiteral(" Where ID=") + QString::number(id));
   if (rs && !rs->Eof()) code = vb::CStr(rs->Value(0));
   return code;
+}
+
+// Codes handed out on the server and not yet known to be saved. A code is held here until its
+// row is stored (or the hold runs out), so that two users asking at once get different codes.
+const QString kReserveTable = QStringLiteral("Sys_CodeReserve");
+constexpr int kReserveDays = 2;
+
+// True when candidate is free in the table and not held for another user.
+bool IsCodeReserved(DataLink& db, const QString& table, const QString& field, const QString& candidate) {
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select ID From ") + kReserveTable + QStringLiteral(" Where TableName=") +
+                              SqlStr(table) + QStringLiteral(" And FieldName=") + SqlStr(field) +
+                              QStringLiteral(" And Code=") + SqlStr(candidate));
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  return !rs->Eof();
+}
+
+// The uniqueness walk from n + 1: the first candidate neither stored nor held. On the server
+// the walk and the hold of its result run in one transaction with the holds locked, so a
+// second user waits and then steps over the code the first one got.
+QString WalkToFreeCode(DataLink& db, const QString& table, const QString& field, const QString& stem,
+                       const QString& pattern, double n) {
+  const bool hold = db.DBType == 1 && db.IsExistTable(kReserveTable);
+  std::unique_ptr<TransScope> trans;
+  if (hold) {
+    trans = std::make_unique<TransScope>(db);
+    trans->RaiseIfNotActive(kSource);
+    if (!db.Execute(QStringLiteral("LOCK TABLE ") + kReserveTable + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")))
+      RaiseError(AdoError::Failed, db.LastError());
+    const QString cutoff =
+        QDateTime::currentDateTime().addDays(-kReserveDays).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!db.Execute(QStringLiteral("Delete From ") + kReserveTable + QStringLiteral(" Where ReserveTime<") +
+                    SqlStr(cutoff)))
+      RaiseError(AdoError::Failed, db.LastError());
+  }
+  for (;;) {
+    n += 1;
+    if (n > 2147483647.0) RaiseError(VbErr::Overflow, QStringLiteral("溢出"));
+    const QString candidate = stem + FormatCounter(qint64(n), pattern);
+    if (IsExistRs(table, candidate, field)) continue;
+    if (!hold) return candidate;
+    if (IsCodeReserved(db, table, field, candidate)) continue;
+    if (!db.Execute(QStringLiteral("Insert Into ") + kReserveTable +
+                    QStringLiteral(" (TableName, FieldName, Code, ReserveTime) Values (") + SqlStr(table) +
+                    QStringLiteral(", ") + SqlStr(field) + QStringLiteral(", ") + SqlStr(candidate) +
+                    QStringLiteral(", ") +
+                    SqlStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) +
+                    QLatin1Char(')')))
+      RaiseError(AdoError::Failed, db.LastError());
+    trans->CommitOrRaise(kSource);
+    return candidate;
+  }
 }
 
 }  // namespace code_detail
@@ -126,15 +180,7 @@ QString GetOrderCode(const QString& strField, const QString& strTable, const QSt
     rs->Close();
 
     // 8. The first unused candidate.
-    for (;;) {
-      n += 1;
-      if (n > 2147483647.0) RaiseError(VbErr::Overflow, QStringLiteral("溢出"));
-      const QString candidate = s + FormatCounter(qint64(n), pattern);
-      if (!IsExistRs(strTable, candidate, strField)) {
-        result = candidate;
-        break;
-      }
-    }
+    result = WalkToFreeCode(*db, strTable, strField, s, pattern, n);
   });
   return result;
 }

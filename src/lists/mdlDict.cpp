@@ -164,6 +164,52 @@ QString GetCalcParmKeyByName(const OrderedDict<clsCalcParm>& dicSource, const QS
   return QString();
 }
 
+namespace dict_detail {
+
+// The grid type's GridDisp rows as a "|" list of entry(row); the columns with a key and a
+// caption go into the caller's dictionary.
+template <class Entry>
+QString GridDispList(qint32 gridType, OrderedDict<clsCalcParm>& dicTarget, Entry entry) {
+  DataLink* db = gDbSys.get();
+  if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
+  RecordsetPtr rs = db->OpenRs(QStringLiteral("Select * From GridDisp Where GridType =") +
+                               QString::number(gridType) + QStringLiteral(" Order By OrderNo"));
+  if (!rs) RaiseError(VbErr::AdoBadArgument, db->LastError());
+  QString list;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    ResumeNext([&] {
+      QString e = entry(*rs);
+      e.remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+      list += QLatin1Char('|') + e;
+      const QString key = vb::CStr(rs->Value(QStringLiteral("Key")));
+      const QString caption = vb::CStr(rs->Value(QStringLiteral("Caption")));
+      if (key.isEmpty() || caption.isEmpty() || dicTarget.Exists(key)) return;
+      clsCalcParm p;
+      p.key = key;
+      p.name = caption;
+      dicTarget.Add(key, p);
+    });
+  }
+  if (!list.startsWith(QLatin1Char('|'))) list.prepend(QLatin1Char('|'));
+  return list;
+}
+
+}  // namespace dict_detail
+
+QString GetGridDispKeyList(qint32 lngGridType, OrderedDict<clsCalcParm>& dicTarget, const QString&) {
+  return dict_detail::GridDispList(lngGridType, dicTarget, [](Recordset& rs) {
+    return vb::CStr(rs.Value(QStringLiteral("Key"))) + QLatin1Char('_') + vb::CStr(rs.Value(QStringLiteral("Caption")));
+  });
+}
+
+QString GetGridDispCaptionList(qint32 lngGridType, OrderedDict<clsCalcParm>& dicTarget,
+                               const QString& strColumn) {
+  // The column name comes from the caller's code; only a plain name is read.
+  if (!IsPlainSqlName(strColumn)) RaiseError(VbErr::AdoBadArgument, QStringLiteral("字段名无效: ") + strColumn);
+  return dict_detail::GridDispList(lngGridType, dicTarget,
+                                   [&](Recordset& rs) { return vb::CStr(rs.Value(strColumn)); });
+}
+
 QString LoadTableToDict(const QString& strTable, OrderedDict<clsCalcParm>& dicTarget) {
   dict_detail::CheckName(strTable);
   RecordsetPtr rs =

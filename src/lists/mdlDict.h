@@ -75,6 +75,15 @@ bool UpdateMemberGrade(qint32 lngMemberID, double dblAmount);
 // else from the Pub_TypeDetail rows of the list strListCode.
 QString GetTypeDetailComboList(const QString& strListCode, const QString& strTableName,
                                const QString& strKeyField = {});
+// The columns of a grid type (GridDisp of the configuration database, by OrderNo) as the
+// drop-down text "|<Key>_<Caption>..." ("|" without columns), line breaks removed; each column
+// with a key and a caption is added to dicTarget (key Key, name Caption) unless already there.
+// A failing query raises; a failing row is skipped.
+QString GetGridDispKeyList(qint32 lngGridType, OrderedDict<clsCalcParm>& dicTarget,
+                           const QString& strUnused = {});
+// The same, each entry being the row's value of the GridDisp column strColumn ("Caption", "Key").
+QString GetGridDispCaptionList(qint32 lngGridType, OrderedDict<clsCalcParm>& dicTarget,
+                               const QString& strColumn);
 // The key of the first item whose name equals strName; "" when none or strName is "".
 QString GetCalcParmKeyByName(const OrderedDict<clsCalcParm>& dicSource, const QString& strName);
 // Adds one item per row of strTable (key and name: "<ID>K", Name) not yet in dicTarget.

@@ -1,6 +1,8 @@
 #include "lists/mdlPinyin.h"
 
+#include <QAction>
 #include <QDate>
+#include <QToolBar>
 #include <QString>
 
 #include "common/ErrorTrap.h"
@@ -57,6 +59,45 @@ int DaysInMonth(int lngYear, int lngMonth) {
     case 2: return QDate::isLeapYear(lngYear) ? 29 : 28;
     default: return 0;
   }
+}
+
+namespace {
+
+constexpr qint32 kAssetGridType = 5076;
+
+QAction* ToolButton(QToolBar* bar, const QString& key) {
+  for (QAction* a : bar->actions())
+    if (a->objectName() == key || a->property("Key").toString() == key) return a;
+  return nullptr;
+}
+
+}  // namespace
+
+QAction* InitModuleToolButtons(qint32 lngGridType, QToolBar* tbrFirst, QToolBar* tbrSecond) {
+  if (lngGridType != kAssetGridType) return nullptr;
+  QAction* added = nullptr;
+  if (tbrFirst) {
+    const QList<QAction*> actions = tbrFirst->actions();
+    if (!actions.isEmpty()) {
+      QAction* first = actions.first();
+      tbrFirst->removeAction(first);
+      first->deleteLater();
+    }
+    const QList<QAction*> rest = tbrFirst->actions();
+    added = new QAction(QStringLiteral("资产计提"), tbrFirst);
+    added->setObjectName(QStringLiteral("ZCJT"));
+    added->setProperty("Key", QStringLiteral("ZCJT"));
+    tbrFirst->insertAction(rest.isEmpty() ? nullptr : rest.first(), added);
+  }
+  if (tbrSecond) {
+    for (const char* key : {"Add", "AddLike", "DelNull"}) {
+      if (QAction* a = ToolButton(tbrSecond, QLatin1String(key))) {
+        tbrSecond->removeAction(a);
+        a->deleteLater();
+      }
+    }
+  }
+  return added;
 }
 
 }  // namespace mdlSystem

@@ -1,9 +1,12 @@
 #pragma once
-// The pinyin-code command of list windows, and the number of days of a month.
+// The pinyin-code command of list windows, the number of days of a month and the module tool
+// buttons of record windows.
 #include <QtGlobal>
 
 class FlexGrid;
+class QAction;
 class QString;
+class QToolBar;
 
 namespace mdlSystem {
 
@@ -14,5 +17,10 @@ int BuildPinyinCodes(FlexGrid* grdList, const QString& strTable);
 
 // 28 to 31; 0 for a month outside 1 to 12.
 int DaysInMonth(int lngYear, int lngMonth);
+
+// For the asset grid type 5076: the first button of tbrFirst gives way to "资产计提" (key
+// "ZCJT", returned so the window can connect it) and tbrSecond loses "Add", "AddLike" and
+// "DelNull". Other grid types, and buttons that are missing, are left alone (nullptr).
+QAction* InitModuleToolButtons(qint32 lngGridType, QToolBar* tbrFirst, QToolBar* tbrSecond);
 
 }  // namespace mdlSystem

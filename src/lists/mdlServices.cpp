@@ -1,5 +1,7 @@
 #include "lists/mdlServices.h"
 
+#include <QApplication>
+
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
@@ -65,6 +67,18 @@ QVariant GetGridTypeByID(const QString& tableName, qint32 id) {
           &err))
     MsgBox(err.description, vbExclamation);
   return result;
+}
+
+QString GetMemberInfoText(IMemberBillHeader& order, Recordset& member) {
+  if (order.OrderType() != 46 && order.OrderType() != 47) return QString();
+  order.SetMemGrade(vb::CStr(member.Value(QStringLiteral("MemGrade"))));
+  return QStringLiteral("客户：") + order.Customer() + QStringLiteral(" 等级:") + order.MemGrade() +
+         QStringLiteral(" 可用金额:") + vb::CStr(member.Value(QStringLiteral("TotalJE"))) +
+         QStringLiteral(" 可用积分:") + vb::CStr(member.Value(QStringLiteral("TotalJF")));
+}
+
+void ProcSendMsg(FlexGrid*, Recordset*) {
+  while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
 }  // namespace mdlSystem
