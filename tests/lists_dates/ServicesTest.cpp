@@ -59,7 +59,11 @@ TEST_F(ServicesTest, GridTypeOfARow) {
   EXPECT_EQ(GetGridTypeByID("T_Rec", 2), QVariant(0));
   ModalDriver modal;
   modal.on("any box", [](const ModalRequest&) { return true; },
-           [](const ModalRequest&) { return ModalAnswer{vbOK}; });
+           [](const ModalRequest&) {
+             ModalAnswer a;
+             a.result = vbOK;
+             return a;
+           });
   EXPECT_FALSE(GetGridTypeByID("T_Missing", 1).isValid());
   ASSERT_EQ(modal.shown().size(), 1u);
   EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
