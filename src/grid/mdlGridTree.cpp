@@ -159,6 +159,8 @@ class TreeRowIndex {
 
 using namespace gridtree_detail;
 
+QIcon GridTreeIcon(bool topLevel) { return TreeIcon(topLevel); }
+
 // ---- lazily loaded category levels -------------------------------------------------------------
 
 void LoadGridIndex(FlexGrid* grid, DataLink* db, const QString& strTable, const FlexNode& node) {

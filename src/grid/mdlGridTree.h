@@ -13,6 +13,7 @@
 //
 // A tree load already running on a grid (it lets timers run between records) makes another
 // tree load on the same grid return at once.
+#include <QIcon>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -75,5 +76,8 @@ void GridExpandCollapsedGrid(const QVariant& vCollapsed, FlexGrid* grid);
 // Removes the top-level nodes that have no children, then writes each data row's index into
 // column 0.
 void GridDelNoChild(FlexGrid* grid);
+
+// The shared tree icons of the list grids: a folder for top-level rows, a document below.
+QIcon GridTreeIcon(bool topLevel);
 
 }  // namespace mdlGridEx

@@ -12,15 +12,11 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "grid/mdlGridTree.h"
 #include "records/mdlIndex.h"
 #include "records/mdlObjectPick.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
-
-// The shared tree icons of the list grids (folder: top level, document: below).
-namespace mdlGridEx::gridtree_detail {
-QIcon TreeIcon(bool topLevel);
-}
 
 namespace mdlDoc {
 
@@ -220,7 +216,7 @@ void ProcSetParent(qint32 lMode, const QString& strTable, FlexGrid* grid, qint32
     // The grid follows only what was saved.
     const int parentCol = grid->ColIndex(QStringLiteral("ParentID"));
     const int codeCol = grid->ColIndex(QStringLiteral("Code"));
-    const QIcon icon = mdlGridEx::gridtree_detail::TreeIcon(lMode != 1);
+    const QIcon icon = mdlGridEx::GridTreeIcon(lMode != 1);
     for (const int r : rows) {
       if (lMode == 1 && parentCol >= 0) grid->SetTextMatrix(r, parentCol, QString::number(parentID));
       grid->SetRowOutlineLevel(r, lMode == 1 ? 1 : 0);

@@ -71,8 +71,12 @@ TEST_F(LookupListsTest, CatalogueListsGiveTheirEntriesNumbersAndSelection) {
       numbers = {numbers.first(), numbers.last()};
     }
     EXPECT_EQ(texts, c.texts) << c.field.toStdString();
-    if (!c.numbers.isEmpty()) EXPECT_EQ(numbers, c.numbers) << c.field.toStdString();
-    if (c.selected >= 0) EXPECT_EQ(cmb.currentIndex(), c.selected) << c.field.toStdString();
+    if (!c.numbers.isEmpty()) {
+      EXPECT_EQ(numbers, c.numbers) << c.field.toStdString();
+    }
+    if (c.selected >= 0) {
+      EXPECT_EQ(cmb.currentIndex(), c.selected) << c.field.toStdString();
+    }
   }
 }
 
@@ -135,7 +139,9 @@ TEST_F(LookupListsTest, RegistrySkipsNotDropDownAndKeepsTheSmallerIdOfACode) {
   addList(910, QStringLiteral("COLOUR"), {}, QStringLiteral("FZ_Color"));
   addList(930, QStringLiteral("Hidden"), {"a"}, {}, 1);
   InitSysComboList(gSys.DB.get());
-  if (gSys.DBVer >= 13) EXPECT_FALSE(SysComboListDict().contains(QStringLiteral("hidden")));
+  if (gSys.DBVer >= 13) {
+    EXPECT_FALSE(SysComboListDict().contains(QStringLiteral("hidden")));
+  }
   ASSERT_TRUE(SysComboListDict().contains(QStringLiteral("colour")));
   EXPECT_EQ(SysComboListDict().value(QStringLiteral("colour")).name, QStringLiteral("FZ_Color"));
   EXPECT_EQ(SysComboListDict().value(QStringLiteral("colour")).key, QStringLiteral("ID"));
