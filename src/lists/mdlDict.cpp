@@ -1,5 +1,7 @@
 #include "lists/mdlDict.h"
 
+#include "lists/ListsDb.h"
+
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/mdlString.h"
@@ -13,15 +15,9 @@ namespace mdlSystem {
 
 namespace dict_detail {
 
-const QString kSource = QStringLiteral("mdlSystem");
+using lists_detail::OpenOrRaise;
 
-RecordsetPtr OpenOrRaise(const QString& sql) {
-  DataLink* db = gSys.DB.get();
-  if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
-  RecordsetPtr rs = db->OpenRs(sql);
-  if (!rs) RaiseError(VbErr::AdoBadArgument, db->LastError());
-  return rs;
-}
+const QString kSource = QStringLiteral("mdlSystem");
 
 // A table name taken from configuration or a caller enters SQL text only when plain.
 void CheckName(const QString& table) {

@@ -6,6 +6,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "lists/BusyCursor.h"
+#include "lists/ListsDb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
@@ -18,22 +19,15 @@ namespace mdlSystem {
 
 namespace equip_detail {
 
+using lists_detail::ExecOrRaise;
+using lists_detail::OpenOrRaise;
+
 const QString kSource = QStringLiteral("mdlSystem");
 const QString kScrapped = QStringLiteral("已报废");
 
 DataLink& DataFile() {
   if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
   return *gSys.DB;
-}
-
-RecordsetPtr OpenOrRaise(DataLink& db, const QString& sql) {
-  RecordsetPtr rs = db.OpenRs(sql);
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  return rs;
-}
-
-void ExecOrRaise(DataLink& db, const QString& sql) {
-  if (!db.Execute(sql)) RaiseError(AdoError::Failed, db.LastError());
 }
 
 // Runs body; an error is logged with the statement being worked on and gives -1.

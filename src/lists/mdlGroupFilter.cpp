@@ -1,5 +1,7 @@
 #include "lists/mdlGroupFilter.h"
 
+#include "lists/ListsDb.h"
+
 #include <QRegularExpression>
 #include <QSet>
 
@@ -16,13 +18,7 @@ namespace mdlSystem {
 
 namespace groupfilter_detail {
 
-RecordsetPtr OpenOrRaise(const QString& sql) {
-  DataLink* db = gSys.DB.get();
-  if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
-  RecordsetPtr rs = db->OpenRs(sql);
-  if (!rs) RaiseError(VbErr::AdoBadArgument, db->LastError());
-  return rs;
-}
+using lists_detail::OpenOrRaise;
 
 qint32 WholeNumber(const QVariant& v) {
   bool ok = false;

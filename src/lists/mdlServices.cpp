@@ -1,5 +1,7 @@
 #include "lists/mdlServices.h"
 
+#include "lists/ListsDb.h"
+
 #include <QApplication>
 
 #include "common/ErrorTrap.h"
@@ -13,12 +15,7 @@ namespace mdlSystem {
 
 namespace {
 
-RecordsetPtr OpenOrRaise(const QString& sql) {
-  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量未设置"));
-  RecordsetPtr rs = gSys.DB->OpenRs(sql);
-  if (!rs) RaiseError(AdoError::Failed, gSys.DB->LastError());
-  return rs;
-}
+using lists_detail::OpenOrRaise;
 
 void CheckTableName(const QString& name) {
   if (!IsPlainSqlName(name)) RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("无效的表名: ") + name);

@@ -2,20 +2,27 @@
 
 namespace qxdb {
 
-bool RunStatement(Backend& backend, const QString& sql, const QVariantList& params,
-                  QString* error) {
+std::unique_ptr<Statement> PrepareBound(Backend& backend, const QString& sql,
+                                        const QVariantList& params, QString* error) {
   QString rest;
   auto st = backend.prepare(sql, &rest, error);
   if (!st) {
     if (error->isEmpty()) *error = QStringLiteral("empty statement");
-    return false;
+    return nullptr;
   }
   for (int i = 0; i < params.size(); ++i) {
     if (!st->bind(i + 1, params[i])) {
       *error = st->errorMessage();
-      return false;
+      return nullptr;
     }
   }
+  return st;
+}
+
+bool RunStatement(Backend& backend, const QString& sql, const QVariantList& params,
+                  QString* error) {
+  auto st = PrepareBound(backend, sql, params, error);
+  if (!st) return false;
   StepResult r;
   while ((r = st->step()) == StepResult::Row) {
   }

@@ -144,6 +144,9 @@ struct Session {
   QString failedTransText() const;
 };
 
+// The first statement of sql, prepared with params bound; nullptr with *error when it fails.
+std::unique_ptr<Statement> PrepareBound(Backend& backend, const QString& sql,
+                                        const QVariantList& params, QString* error);
 // Runs one statement to completion, with the given parameters; false with `error` set on
 // failure. Shared by DataLink and the recordset's write-back.
 bool RunStatement(Backend& backend, const QString& sql, const QVariantList& params,

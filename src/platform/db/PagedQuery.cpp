@@ -108,18 +108,8 @@ bool HoldsSeveralStatements(const QString& text) {
 
 bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* meta,
                 RowValues* values, long* rows, QString* error, const QVariantList& params) {
-  QString rest;
-  auto st = backend.prepare(sql, &rest, error);
-  if (!st) {
-    if (error->isEmpty()) *error = QStringLiteral("empty statement");
-    return false;
-  }
-  for (int i = 0; i < params.size(); ++i) {
-    if (!st->bind(i + 1, params[i])) {
-      *error = st->errorMessage();
-      return false;
-    }
-  }
+  auto st = PrepareBound(backend, sql, params, error);
+  if (!st) return false;
   StepResult r = st->step();
   if (r == StepResult::Error) {
     *error = st->errorMessage();

@@ -1,0 +1,29 @@
+#pragma once
+// Queries of the list services: a failed query raises the engine's message (with the statement)
+// as AdoError::Failed, for the error trap of the calling procedure to log.
+#include <QString>
+
+#include "common/ErrorTrap.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
+#include "system/SysGlobals.h"
+
+namespace mdlSystem::lists_detail {
+
+inline RecordsetPtr OpenOrRaise(DataLink& db, const QString& sql) {
+  RecordsetPtr rs = db.OpenRs(sql);
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  return rs;
+}
+
+// On the current data file (gSys.DB).
+inline RecordsetPtr OpenOrRaise(const QString& sql) {
+  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
+  return OpenOrRaise(*gSys.DB, sql);
+}
+
+inline void ExecOrRaise(DataLink& db, const QString& sql) {
+  if (!db.Execute(sql)) RaiseError(AdoError::Failed, db.LastError());
+}
+
+}  // namespace mdlSystem::lists_detail
