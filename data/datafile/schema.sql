@@ -127,6 +127,16 @@ CREATE TABLE Sys_MoneyTran (
 );
 
 -- Member discount types (YHType 3: count cards), read into memory at login.
+-- Colours and sizes of goods, in groups (read after login).
+CREATE TABLE FZ_Color (ID INT PRIMARY KEY, OrderNo INT DEFAULT 0, Code VARCHAR(50), Name VARCHAR(255));
+CREATE TABLE FZ_ColorGroup (ID INT PRIMARY KEY, OrderNo INT DEFAULT 0, Name VARCHAR(255));
+CREATE TABLE FZ_ColorRel (ObjID INT NOT NULL, ID INT NOT NULL);
+CREATE UNIQUE INDEX IX_FZ_ColorRel ON FZ_ColorRel (ObjID, ID);
+CREATE TABLE FZ_Size (ID INT PRIMARY KEY, OrderNo INT DEFAULT 0, Code VARCHAR(50), Name VARCHAR(255));
+CREATE TABLE FZ_SizeGroup (ID INT PRIMARY KEY, OrderNo INT DEFAULT 0, Name VARCHAR(255));
+CREATE TABLE FZ_SizeRel (ObjID INT NOT NULL, ID INT NOT NULL);
+CREATE UNIQUE INDEX IX_FZ_SizeRel ON FZ_SizeRel (ObjID, ID);
+
 CREATE TABLE Mem_YHType (
   ID INT PRIMARY KEY,
   Name VARCHAR(255),

@@ -15,6 +15,7 @@
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
+#include "bills/mdlJxc.h"
 #include "common/Vb.h"
 #include "grid/mdlColor.h"
 #include "grid/mdlGridEx.h"
@@ -156,6 +157,11 @@ void frmMainWindow::loadLoginCaches() {
   ResumeNext([] { mdlSystem::InitSysComboList(gSys.DB.get()); });
   // The user's rights.
   ResumeNext([] { mdlRights::LoadUserPermission(0); });
+  // The colour and size groups of the goods.
+  ResumeNext([] {
+    mdlJxc::InitColorSizeDic(QStringLiteral("Color"), mdlJxc::ColorGroupDict(), mdlJxc::ColorGroupList());
+  });
+  ResumeNext([] { mdlJxc::InitColorSizeDic(QStringLiteral("Size"), SizeGroupDict, mdlJxc::SizeGroupList()); });
   // The grids' state colours: the settings dialog shows and writes back these values, so they
   // must be the data file's before it can open.
   ResumeNext([] { mdlColor::InitGridColorDispFromDB(); });
