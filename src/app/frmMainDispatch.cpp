@@ -27,6 +27,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "rights/mdlRights.h"
+#include "rights/dlgPwd.h"
 #include "system/SysGlobals.h"
 #include "system/mdlBackup.h"
 #include "system/dlgSysSet.h"
@@ -39,12 +40,12 @@ namespace {
 const QString kDispatchSource = QStringLiteral("frmMain");
 
 // Commands whose window or work belongs to a part of the system this build does not have
-// (users and rights window, password change, dictionaries, statistics, partner and goods
+// (users and rights window, dictionaries, statistics, partner and goods
 // windows, asset records). Their controls are shown disabled.
 const QSet<int>& DispatchNotInThisBuild() {
   using namespace CmdId;
   static const QSet<int> ids = {
-      PersonnelPartners, UserSettings,      ChangePassword,     Statistics,
+      PersonnelPartners, UserSettings,      Statistics,
       ShowReminders,     PartnerTableNav,   GoodsManagement,    SystemSettings,
       ClearData,         MemberManagement,  StaffManagement,    TechnicianManagement,
       HandTagManagement, RepairPlan,        OverhaulPlan,       EquipmentInOut,
@@ -195,6 +196,12 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     }
   }
   switch (id) {
+    case CmdId::ChangePassword: {
+      dlgPwd dlg(this);
+      dlg.Init(gSys.DB, gSys.UserName, 0);
+      ShowModal(&dlg);
+      return true;
+    }
     case CmdId::CloseWindow:
       if (QMdiSubWindow* sub = mdiClient_->activeSubWindow()) sub->close();
       return false;
