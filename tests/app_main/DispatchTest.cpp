@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -46,6 +47,29 @@ TEST_F(DispatchTest, RefusedViewRightShowsTheDenialAndForwardsNothing) {
   ASSERT_EQ(modal.shown().size(), 1u);
   EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
   EXPECT_TRUE(doc->received.isEmpty());
+}
+
+TEST_F(DispatchTest, PasswordCommandChangesTheLoggedInUsersPasswordForTheNextLogin) {
+  ModalDriver modal;
+  modal.answerDialog(QStringLiteral("dlgPwd"), [](QDialog* d) {
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("修改密码张三"));
+    d->findChild<QLineEdit*>(QStringLiteral("txtPwdNew"))->setText(QStringLiteral("新密"));
+    d->findChild<QLineEdit*>(QStringLiteral("txtPwdCheck"))->setText(QStringLiteral("新密"));
+    d->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+    return d->result();
+  });
+  modal.answer(QStringLiteral("修改密码成功！"), vbOK);
+  main().CmdBarsExecute(CmdId::ChangePassword);
+  EXPECT_EQ(modal.shown().size(), 2u);
+  EXPECT_EQ(rows("Select Pwd From Sys_Users Where ID=7").size(), 1);
+  EXPECT_NE(rows("Select Pwd From Sys_Users Where ID=7").value(0), QStringLiteral("新密"));
+
+  // Switching user: the login dialog takes the new password without a complaint.
+  ModalDriver relogin;
+  answerLogin(relogin, QStringLiteral("张三"), QStringLiteral("新密"));
+  main().CmdBarsExecute(CmdId::SwitchUser);
+  EXPECT_EQ(relogin.shown().size(), 1u);
+  EXPECT_EQ(gSys.UserName, QStringLiteral("张三"));
 }
 
 TEST_F(DispatchTest, RecordCommandsReachTheActiveRecordWindowOnce) {
