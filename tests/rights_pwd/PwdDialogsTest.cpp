@@ -193,6 +193,11 @@ TEST_F(PwdDialogsTest, UserListAddsDeletesAndAsksForASelection) {
     EXPECT_EQ(g->TextMatrix(g->Rows() - 1, 1), QStringLiteral("新人"));
     EXPECT_EQ(g->TextMatrix(g->Rows() - 1, 2), QStringLiteral("0"));
     const int rows = g->Rows();
+    // The added user is stored by Name, not UserName: deleting it finds no row, so the list
+    // keeps it rather than showing a deletion that did not happen.
+    g->SetRow(rows - 1);
+    u->cmdDelUser->click();
+    EXPECT_EQ(g->Rows(), rows);
     g->SetRow(oldRow);
     u->cmdDelUser->click();
     EXPECT_EQ(g->Rows(), rows - 1);
@@ -202,4 +207,6 @@ TEST_F(PwdDialogsTest, UserListAddsDeletesAndAsksForASelection) {
   ShowModal(&dlg);
   RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select Count(*) From Sys_Users Where ID=70"));
   EXPECT_EQ(rs->Value(0).toInt(), 0);
+  rs = gSys.DB->OpenRs(QStringLiteral("Select Count(*) From Sys_Users Where Name='新人'"));
+  EXPECT_EQ(rs->Value(0).toInt(), 1);
 }
