@@ -27,6 +27,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "rights/mdlRights.h"
+#include "rights/dlgPerm.h"
 #include "rights/dlgPwd.h"
 #include "system/SysGlobals.h"
 #include "system/mdlBackup.h"
@@ -40,12 +41,12 @@ namespace {
 const QString kDispatchSource = QStringLiteral("frmMain");
 
 // Commands whose window or work belongs to a part of the system this build does not have
-// (users and rights window, dictionaries, statistics, partner and goods
+// (dictionaries, statistics, partner and goods
 // windows, asset records). Their controls are shown disabled.
 const QSet<int>& DispatchNotInThisBuild() {
   using namespace CmdId;
   static const QSet<int> ids = {
-      PersonnelPartners, UserSettings,      Statistics,
+      PersonnelPartners, Statistics,
       ShowReminders,     PartnerTableNav,   GoodsManagement,    SystemSettings,
       ClearData,         MemberManagement,  StaffManagement,    TechnicianManagement,
       HandTagManagement, RepairPlan,        OverhaulPlan,       EquipmentInOut,
@@ -178,12 +179,6 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
   if (DispatchNotInThisBuild().contains(id)) {
     // The refusals these commands ask before their windows still hold.
     switch (id) {
-      case CmdId::UserSettings:
-        if (!mdlRights::AdminCheck()) {
-          MsgBox(mdlRights::DenialText(), vbExclamation);
-          return false;
-        }
-        return true;
       case CmdId::SystemSettings:
         return !mdlRights::IsNotValidOperMsg(1246, 1);
       case CmdId::ClearData:
@@ -294,6 +289,9 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
         writeDataSourcePanels();
       return false;
     }
+    case CmdId::UserSettings:
+      mdlPerm::ShowPermWindow(this);
+      return false;
     case CmdId::UpgradeDatabase:
       return upgradeDatabase();
     case CmdId::OpenDataFile:
