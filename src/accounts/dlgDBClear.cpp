@@ -56,8 +56,7 @@ QList<QPair<QString, QString>> dlgDBClear::ParseTableList(const QString& tableLi
 
 bool dlgDBClear::LoadForm() {
   if (mdlRights::IsNotValidOper(1073, 1) || mdlRights::IsNotValidOper(1249, 1)) {
-    MsgBox(QStringLiteral("您没有权限执行此项操作，只有管理员才有此权限！在【文件】-【操作员管理】或【用户管理】可以设置权限管理！"),
-           vbExclamation);
+    MsgBox(mdlRights::AdminOnlyText(), vbExclamation);
     return false;
   }
   entries_.clear();
