@@ -19,6 +19,7 @@
 #include "app/frmMain.h"
 #include "app/frmOption.h"
 #include "app/mdlUpgrade.h"
+#include "accounts/dlgDBClear.h"
 #include "dialogs/mdlShell.h"
 #include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
@@ -48,7 +49,7 @@ const QSet<int>& DispatchNotInThisBuild() {
   static const QSet<int> ids = {
       PersonnelPartners, Statistics,
       ShowReminders,     PartnerTableNav,   GoodsManagement,    SystemSettings,
-      ClearData,         MemberManagement,  StaffManagement,    TechnicianManagement,
+      MemberManagement,  StaffManagement,    TechnicianManagement,
       HandTagManagement, RepairPlan,        OverhaulPlan,       EquipmentInOut,
       EquipmentTest,     RepairManagement,  CustomerManagement, PartnerTableModal,
       TypeListSettings,  PartnerTableLoadAll, EquipmentRepairReport, MyRepairs,
@@ -271,6 +272,9 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     case CmdId::ViewAnnouncement:
       Shell::ShellOpen(gSys.UrlAdv);
       return true;
+    case CmdId::ClearData:
+      mdlAccounts::ShowDBClear(this);
+      return false;
     case CmdId::BackupData:
       mdlSystem::ShowBackRestore(false, 0);
       return false;

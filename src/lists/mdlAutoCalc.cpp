@@ -18,7 +18,7 @@ namespace mdlSystem {
 
 namespace {
 
-const QString kSource = QStringLiteral("mdlSystem");
+const QString kAutoCalcSource = QStringLiteral("mdlSystem");
 const QString kInService = QStringLiteral("在职");
 
 // Runs a batch under the trap: a failure is logged with the statement being run at the time.
@@ -28,7 +28,7 @@ bool AutoCalcTrap(const QString& procedure, F&& body) {
   QString statement;
   CaughtError err;
   if (TryRun([&] { body(statement); }, &err)) return true;
-  LogTrappedError(kSource, procedure, statement, err.number, err.description);
+  LogTrappedError(kAutoCalcSource, procedure, statement, err.number, err.description);
   return false;
 }
 
@@ -128,9 +128,9 @@ bool RSAutoCalcAge() {
     }
     rs->Close();
     TransScope t(db);
-    t.RaiseIfNotActive(kSource);
+    t.RaiseIfNotActive(kAutoCalcSource);
     for (const QString& sql : updates) Exec(db, statement, sql);
-    t.CommitOrRaise(kSource);
+    t.CommitOrRaise(kAutoCalcSource);
   });
 }
 
@@ -149,12 +149,12 @@ bool HTZWAutoCalc() {
         let << rs->Value(QStringLiteral("zlcode")).toString();
     rs->Close();
     TransScope t(db);
-    t.RaiseIfNotActive(kSource);
+    t.RaiseIfNotActive(kAutoCalcSource);
     Exec(db, statement,
          QStringLiteral("Update HT_ZWB Set ZLState='未租' Where ZLState='出租' Or ZLState='承租'"));
     for (const QString& code : let)
       Exec(db, statement, QStringLiteral("Update HT_ZWB Set ZLState='出租' Where Code=") + SqlStr(code));
-    t.CommitOrRaise(kSource);
+    t.CommitOrRaise(kAutoCalcSource);
   });
 }
 

@@ -22,7 +22,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
-#include "system/mdlBackupDialog.h"
+#include "accounts/dlgBackRestore.h"
 
 namespace {
 

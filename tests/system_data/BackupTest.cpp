@@ -10,7 +10,7 @@
 #include "support/FileSizeLimit.h"
 #include "support/ModalDriver.h"
 #include "system/mdlBackup.h"
-#include "system/mdlBackupDialog.h"
+#include "accounts/dlgBackRestore.h"
 
 using namespace mdlSystem;
 

@@ -11,6 +11,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 
 class dlgBackRestore : public QDialog {
   Q_OBJECT
@@ -26,6 +27,7 @@ class dlgBackRestore : public QDialog {
   void cmdBackup_Click();
   void cmdRestore_Click();
 
+  QRadioButton* optDbType[2] = {nullptr, nullptr};  // the kind of the current database
   QComboBox* cmbDB = nullptr;        // the database to back up / restore into
   QComboBox* cmbFilePath = nullptr;  // the backup folder
   QPushButton* cmbBrowFilePath = nullptr;
@@ -34,12 +36,18 @@ class dlgBackRestore : public QDialog {
   QPushButton* cmdBackup = nullptr;
   QPushButton* cmdRestore = nullptr;
   QPushButton* cmdClose = nullptr;
+  QPushButton* cmdBrowFolder = nullptr;  // opens the backup folder in the file manager
   QLabel* lblMsg = nullptr;
 
+ protected:
+  void done(int r) override;
+
  private:
+  void loadFolders();
   void fillDatabases();
   void proposeFileName();
 
   std::shared_ptr<DataLink> dbAdo_;
   int lOperType_ = 0;
+  bool loaded_ = false;
 };

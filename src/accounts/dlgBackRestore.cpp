@@ -1,4 +1,4 @@
-#include "system/mdlBackupDialog.h"
+#include "accounts/dlgBackRestore.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -7,14 +7,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/VbErrors.h"
+#include "fields/mdlFormUtil.h"
+#include "platform/os/Shell.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysSetting.h"
 #include "system/mdlBackup.h"
+#include "system/mdlReg.h"
+
 
 dlgBackRestore::dlgBackRestore(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgBackRestore"));
@@ -36,6 +41,17 @@ dlgBackRestore::dlgBackRestore(QWidget* parent) : QDialog(parent) {
   lblMsg = static_cast<QLabel*>(named(
       new QLabel(QStringLiteral("注意：网络版只能在安装SQL的服务器上执行备份恢复操作"), this), "lblMsg"));
   auto* lblFolder = named(new QLabel(QStringLiteral("文件夹："), this), "lblFolder");
+  cmdBrowFolder = static_cast<QPushButton*>(named(new QPushButton(QStringLiteral("打开"), this), "cmdBrowFolder"));
+  // Shows the kind of the current database; the user cannot change it here.
+  auto* types = new QHBoxLayout;
+  types->addWidget(named(new QLabel(QStringLiteral("数据库类别："), this), "fraDbType"));
+  for (int i = 0; i < 2; ++i) {
+    optDbType[i] = new QRadioButton(i == 0 ? QStringLiteral("&1.Access") : QStringLiteral("&2.SQL Server"), this);
+    optDbType[i]->setObjectName(QStringLiteral("optDbType%1").arg(i));
+    optDbType[i]->setEnabled(false);
+    types->addWidget(optDbType[i]);
+  }
+  types->addStretch();
 
   auto* grid = new QGridLayout;
   grid->addWidget(named(new QLabel(QStringLiteral("数据库："), this), "Label3"), 0, 0);
@@ -43,6 +59,7 @@ dlgBackRestore::dlgBackRestore(QWidget* parent) : QDialog(parent) {
   grid->addWidget(lblFolder, 1, 0);
   grid->addWidget(cmbFilePath, 1, 1);
   grid->addWidget(cmbBrowFilePath, 1, 2);
+  grid->addWidget(cmdBrowFolder, 1, 3);
   grid->addWidget(named(new QLabel(QStringLiteral("备份库："), this), "Label1"), 2, 0);
   grid->addWidget(txtFileName, 2, 1);
   grid->addWidget(cmbBrow, 2, 2);
@@ -53,6 +70,7 @@ dlgBackRestore::dlgBackRestore(QWidget* parent) : QDialog(parent) {
   buttons->addWidget(cmdRestore);
   buttons->addWidget(cmdClose);
   auto* outer = new QVBoxLayout(this);
+  outer->addLayout(types);
   outer->addLayout(grid);
   outer->addWidget(lblMsg);
   outer->addLayout(buttons);
@@ -61,9 +79,9 @@ dlgBackRestore::dlgBackRestore(QWidget* parent) : QDialog(parent) {
   connect(cmbBrowFilePath, &QPushButton::clicked, this, [this] {
     const QString folder = BrowseForFolder(QStringLiteral("浏览其他文件夹："), cmbFilePath->currentText());
     if (folder.isEmpty()) return;
-    cmbFilePath->insertItem(0, folder);
-    cmbFilePath->setCurrentIndex(0);
+    cmbFilePath->setCurrentIndex(mdlPublic::AddToComboBoxList(cmbFilePath, folder));
   });
+  connect(cmdBrowFolder, &QPushButton::clicked, this, [this] { Shell::ShellOpen(cmbFilePath->currentText()); });
   connect(cmbBrow, &QPushButton::clicked, this, [this] {
     txtFileName->setText(GetOpenFileName(QStringLiteral("选用备份文件"),
                                          QStringLiteral("备份文件(*.bak)|*.bak|所有文件(*.*)|*.*"),
@@ -74,14 +92,40 @@ dlgBackRestore::dlgBackRestore(QWidget* parent) : QDialog(parent) {
   connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
 }
 
+// The remembered backup folders (newest first, at most 8) and the last chosen one; without a
+// usable entry the default backup folder is offered first.
+void dlgBackRestore::loadFolders() {
+  cmbFilePath->clear();
+  mdlReg::LoadComboMRU(this, cmbFilePath);
+  if (cmbFilePath->count() > 0) {
+    const int at = mdlReg::GetSettingValue(QStringLiteral("BackFilePathIndex"), 0).toInt();
+    cmbFilePath->setCurrentIndex(qMin(at, cmbFilePath->count() - 1));
+  }
+  if (cmbFilePath->currentText().isEmpty()) {
+    mdlPublic::AddToComboBoxList(cmbFilePath, gSet.DftPathBackup);
+    cmbFilePath->setCurrentIndex(0);
+  }
+}
+
+void dlgBackRestore::done(int r) {
+  if (loaded_) {
+    mdlReg::SaveComboMRU(this, cmbFilePath);
+    mdlReg::SaveSettingValue(QStringLiteral("BackFilePathIndex"), cmbFilePath->currentIndex());
+    mdlReg::SaveFormPosition(this);
+  }
+  QDialog::done(r);
+}
+
 dlgBackRestore::~dlgBackRestore() = default;
 
 void dlgBackRestore::Init(std::shared_ptr<DataLink> dbAdo, int lOperType) {
   dbAdo_ = std::move(dbAdo);
   lOperType_ = lOperType;
   const bool backup = lOperType_ == 0;
-  cmbFilePath->clear();
-  if (!gSet.DftPathBackup.isEmpty()) cmbFilePath->addItem(gSet.DftPathBackup);
+  optDbType[dbAdo_ && dbAdo_->DBType == 0 ? 0 : 1]->setChecked(true);
+  mdlReg::RestoreFormPosition(this, false);
+  loadFolders();
+  loaded_ = true;
   findChild<QWidget*>(QStringLiteral("lblFolder"))->setVisible(backup);
   cmbFilePath->setVisible(backup);
   cmbBrowFilePath->setVisible(backup);
@@ -105,7 +149,9 @@ void dlgBackRestore::fillDatabases() {
     server.DBPwd = dbAdo_->DBPwd;
     server.DBName = QStringLiteral("master");
     if (server.Open()) {
-      if (RecordsetPtr rs = server.OpenRs(QStringLiteral("select   [name]   from   sysdatabases"))) {
+      // The server edition lists its databases from its own catalogue.
+      if (RecordsetPtr rs = server.OpenRs(QStringLiteral(
+              "select datname from pg_database where not datistemplate order by datname"))) {
         for (; !rs->Eof(); rs->MoveNext()) cmbDB->addItem(rs->Value(0).toString());
       }
     }
