@@ -45,6 +45,8 @@ const WzdColumn kWzdColumns[] = {
 dlgWzdFile::dlgWzdFile(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgWzdFile"));
   setWindowTitle(QStringLiteral("选择帐套"));
+  // Wide enough for the list's own columns when no position was saved yet.
+  resize(680, 360);
   BuildControls();
   if (gSys.DB && gSys.DB->IsOpen() && !gSys.UserName.isEmpty())
     mWorkingFile = gSys.DBType == 1 ? gSys.DB->DBName.toLower()
