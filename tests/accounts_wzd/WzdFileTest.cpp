@@ -208,6 +208,29 @@ TEST_F(WzdFileTest, DeleteOffersBackupNeedsTheAdministratorAndRemovesFileAndRow)
     modal.answer("删除下列行：", vbNo, ModalDriver::Contains);
     w.ProcAddDelFile(4);
   }
+  // A user without the administrator's rights is refused, and stays the current user.
+  {
+    DataLink db;
+    db.DBType = 0;
+    db.DBSource = file;
+    ASSERT_TRUE(db.Open());
+    ASSERT_TRUE(db.Execute(
+        "INSERT INTO Sys_Users (ID, ParentID, OrderNo, Code, Name, Pwd, GroupID, PermID, "
+        "AuthGrade, IsGroup, UserAuthID, IsTemp) VALUES (2, 0, 2, 'clerk', 'clerk', '', 0, 0, 0, "
+        "0, 0, 0)"));
+  }
+  {
+    ModalDriver modal;
+    modal.answer(notice, vbOK);
+    cancelBackup(modal);
+    modal.answer(question, vbYes);
+    answerLogin(modal, "clerk");
+    modal.answer("用户clerk没有对该操作的权限，需要具有管理员权限的才能删除帐套！\r\r"
+                 "管理员可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！",
+                 vbOK);
+    w.ProcAddDelFile(4);
+    EXPECT_EQ(gSys.UserName, QStringLiteral("clerk"));
+  }
   EXPECT_TRUE(QFileInfo::exists(file));
   EXPECT_TRUE(listRows().contains("old|旧帐|0"));
 
