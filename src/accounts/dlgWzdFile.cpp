@@ -176,7 +176,14 @@ void dlgWzdFile::tbrTop_ButtonClick(const QString& buttonKey) {
         } else if (key == QLatin1String("refresh")) {
           LoadDbList();
         } else if (key == QLatin1String("set")) {
-          if (gSys.DBMng) mdlSystem::ConnectDBMng(true);
+          // The server dialog connects to the server's own database; the manager database
+          // is connected again under its name afterwards.
+          if (!gSys.DBMng) return;
+          const QString manager = gSys.DBMng->DBName;
+          if (!mdlSystem::ConnectDBMng(true)) return;
+          gSys.DBMng->DBName = manager;
+          gSys.DBMng->Open();
+          LoadDbList();
         }
       },
       key);
