@@ -385,7 +385,7 @@ void frmMainWindow::openDataFile() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget())) sub->close();
     else doc->close();
   }
-  MsgBox(QStringLiteral("本版本还没有帐套管理窗口，不能打开其他帐套！"), vbInformation);
+  mdlSystem::ShowWzdFile(true);
 }
 
 // Cascade (0), one above the other across the full width (1), side by side over the full

@@ -1,5 +1,6 @@
 #include "app/mdlMain.h"
 
+#include "accounts/dlgWzdFile.h"
 #include "app/frmLoginDB.h"
 
 #include <QApplication>
@@ -221,6 +222,8 @@ int Run(int argc, char* argv[]) {
   mdlFile::InstallErrorLogSink();
   // The server connection dialog answers the data-file manager's connection in server mode.
   RegisterLoginDBDialog();
+  // The data-file manager window chooses and opens data files for the data-file connection.
+  RegisterWzdFileDialog();
   RegisterReCodeDialog();
   SetRawCommandLine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
   Main();

@@ -16,6 +16,7 @@
 #include "common/CmdIds.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "system/mdlConnect.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/dlgSysLog.h"
@@ -206,7 +207,7 @@ TEST_F(MainWindowTest, UpgradeAsksOffersABackupAndAddsWhatTheFileLacks) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(MainWindowTest, OpeningAnotherDataFileClosesTheRecordWindowAndSaysTheManagerIsMissing) {
+TEST_F(MainWindowTest, OpeningAnotherDataFileClosesTheRecordWindowAndShowsTheManager) {
   logIn();
   FakeRecordWindow* doc = openRecordWindow();
   {
@@ -218,12 +219,15 @@ TEST_F(MainWindowTest, OpeningAnotherDataFileClosesTheRecordWindowAndSaysTheMana
   }
   ModalDriver modal;
   modal.answer("打开新的帐套必须关闭当前帐套？单击是关闭", vbYes);
-  modal.answer("本版本还没有帐套管理窗口，不能打开其他帐套！", vbOK);
-  main().CmdBarsExecute(CmdId::OpenDataFile);
+  int shown = 0;
+  mdlSystem::SetWzdFileDialog([&] {
+    ++shown;
+    return 0;  // closed without a data file: the program ends
+  });
+  EXPECT_THROW(main().CmdBarsExecute(CmdId::OpenDataFile), ProgramEnd);
+  mdlSystem::SetWzdFileDialog({});
+  EXPECT_EQ(shown, 1);
   EXPECT_EQ(main().ActiveChild(), nullptr);
-  // The data file and the user stay as they were.
-  EXPECT_TRUE(main().IsLoggedIn());
-  EXPECT_TRUE(gSys.DB && gSys.DB->IsOpen());
 }
 
 TEST_F(MainWindowTest, ToolCommandsStartTheirPrograms) {
