@@ -33,7 +33,7 @@ namespace {
 
 constexpr qint32 kWzdGridType = 8001;
 const QString kWzdTable = QStringLiteral("GZ_GZZT");
-const QString kWzdSource = QStringLiteral("dlgWzdGZ");
+const QString kWzdGZSource = QStringLiteral("dlgWzdGZ");
 
 // Columns a new month never takes over from the default month.
 bool WzdKeptColumn(const QString& name) {
@@ -53,12 +53,12 @@ QString WzdNum(qint64 n) { return QString::number(n); }
 
 qint64 WzdCount(DataLink& db, const QString& sql) {
   RecordsetPtr rs = db.OpenRs(sql);
-  if (!rs) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdSource);
+  if (!rs) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdGZSource);
   return rs->Eof() ? 0 : rs->Value(0).toLongLong();
 }
 
 void WzdExec(DataLink& db, const QString& sql) {
-  if (!db.Execute(sql, 600)) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdSource);
+  if (!db.Execute(sql, 600)) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdGZSource);
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ dlgWzdGZ::~dlgWzdGZ() = default;
 void dlgWzdGZ::Init(int lMode) { mode_ = lMode; }
 
 void dlgWzdGZ::LoadForm() {
-  ErrorTrap(kWzdSource, QStringLiteral("Form_Load"), [&] {
+  ErrorTrap(kWzdGZSource, QStringLiteral("Form_Load"), [&] {
     if (mode_ == 1) setWindowTitle(QStringLiteral("月末处理"));
     mdlGridEx::PrepareGrid(grdPage, kWzdGridType, true, 0);
     mdlReg::RestoreFormPosition(this, false);
@@ -135,7 +135,7 @@ void dlgWzdGZ::loadMonths() {
 }
 
 void dlgWzdGZ::tbrTop_ButtonClick(const QString& key) {
-  ErrorTrap(kWzdSource, QStringLiteral("tbrTop_ButtonClick"), [&] {
+  ErrorTrap(kWzdGZSource, QStringLiteral("tbrTop_ButtonClick"), [&] {
     const QString k = key.toLower();
     if (k == QLatin1String("ok")) {
       ProcOpenFile();
@@ -160,7 +160,7 @@ bool dlgWzdGZ::ProcOpenFile() {
     return false;
   }
   bool opened = false;
-  ErrorTrap(kWzdSource, QStringLiteral("ProcOpenFile"), [&] {
+  ErrorTrap(kWzdGZSource, QStringLiteral("ProcOpenFile"), [&] {
     DataLink& db = *gSys.DB;
     mlngGZZTID = grdPage->TextMatrix(row, grdPage->ColIndex(QStringLiteral("ID"))).toInt();
     mlngIsJZ = grdPage->TextMatrix(row, grdPage->ColIndex(QStringLiteral("IsJZ"))).toInt();
@@ -173,13 +173,13 @@ bool dlgWzdGZ::ProcOpenFile() {
                    QStringLiteral("]，是否把那些员工加入到工资表中？"),
                vbYesNo | vbQuestion) == vbYes) {
       TransScope t(db);
-      t.RaiseIfNotActive(kWzdSource);
+      t.RaiseIfNotActive(kWzdGZSource);
       // The account set's employees without a row in this month's sheet.
       RecordsetPtr rs = db.OpenRs(
           QStringLiteral("SELECT Z.*, G.ObjID FROM (Select * From GZ_ZTRYB Where ZTID=") + WzdNum(mlngZTID) +
           QStringLiteral(") AS Z LEFT JOIN (Select * From GZ_GZDetail WHERE ObjID=") + WzdNum(mlngGZZTID) +
           QStringLiteral(") AS G ON G.EmpID = Z.EmpID"));
-      if (!rs) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdSource);
+      if (!rs) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdGZSource);
       QList<qint64> missing;
       for (; !rs->Eof(); rs->MoveNext())
         if (rs->Value(QStringLiteral("ObjID")).toLongLong() == 0) missing.append(rs->Value(QStringLiteral("EmpID")).toLongLong());
@@ -188,7 +188,7 @@ bool dlgWzdGZ::ProcOpenFile() {
         WzdExec(db, QStringLiteral("Insert Into GZ_GZDetail (ID, ObjID, EmpID) Values (") + WzdNum(id) + QStringLiteral(", ") +
                      WzdNum(mlngGZZTID) + QStringLiteral(", ") + WzdNum(emp) + QStringLiteral(")"));
       }
-      t.CommitOrRaise(kWzdSource);
+      t.CommitOrRaise(kWzdGZSource);
     }
     ModalResult = 1;
     opened = true;
@@ -199,12 +199,12 @@ bool dlgWzdGZ::ProcOpenFile() {
 
 qint32 dlgWzdGZ::AddMonth(int year, int month) {
   qint32 newId = 0;
-  ErrorTrap(kWzdSource, QStringLiteral("ProcOpenFile"), [&] {
+  ErrorTrap(kWzdGZSource, QStringLiteral("ProcOpenFile"), [&] {
     DataLink& db = *gSys.DB;
     RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From GZ_GZZT Where ZTID= ") + WzdNum(mlngZTID) +
                                 QStringLiteral(" And GZYear =") + WzdNum(year) + QStringLiteral(" And GZMonth=") +
                                 WzdNum(month) + QStringLiteral(" "));
-    if (!rs) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdSource);
+    if (!rs) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdGZSource);
     if (!rs->Eof()) {
       MsgBox(QStringLiteral("帐套 已经存在,请重新输入!"), vbExclamation);
       return;
@@ -214,14 +214,14 @@ qint32 dlgWzdGZ::AddMonth(int year, int month) {
     const int days = mdlSystem::DaysInMonth(year, month);
     // The month and its sheet are written together: a failure leaves neither behind.
     TransScope t(db);
-    t.RaiseIfNotActive(kWzdSource);
+    t.RaiseIfNotActive(kWzdGZSource);
     const qint32 id = mdlIndex::GetNewID(db, kWzdTable);
     WzdExec(db, QStringLiteral("Insert Into GZ_GZZT (ID, ZTID, Name, GZDate, GZYear, GZMonth, GZDays) Values (") +
                  WzdNum(id) + QStringLiteral(", ") + WzdNum(mlngZTID) + QStringLiteral(", ") + SqlStr(name) +
                  QStringLiteral(", ") + SqlStr(today) + QStringLiteral(", ") + WzdNum(year) + QStringLiteral(", ") +
                  WzdNum(month) + QStringLiteral(", ") + WzdNum(days) + QStringLiteral(")"));
     InitGZZTInfo(id, mlngZTID);
-    t.CommitOrRaise(kWzdSource);
+    t.CommitOrRaise(kWzdGZSource);
     newId = id;
     const int r = mdlGridEx::NewGridRow(grdPage, false);
     auto put = [&](const char* key, const QString& text) {
@@ -243,14 +243,14 @@ void dlgWzdGZ::InitGZZTInfo(qint32 lGZZTID, qint32 lZTID) {
   DataLink& db = *gSys.DB;
   // Rows are written together, so that a failure leaves the month's sheet as it was. Under an
   // enclosing transaction (a month being added) the rows are part of it.
-  const bool ran = ErrorTrap(kWzdSource, QStringLiteral("InitGZZTInfo"), [&] {
+  const bool ran = ErrorTrap(kWzdGZSource, QStringLiteral("InitGZZTInfo"), [&] {
     TransScope t(db);
-    t.RaiseIfNotActive(kWzdSource);
+    t.RaiseIfNotActive(kWzdGZSource);
     WzdExec(db, QStringLiteral("Delete From GZ_GZDetail Where ObjID=") + WzdNum(lGZZTID));
     const qint32 first = mdlIndex::GetNewID(db, QStringLiteral("GZ_GZDetail"));
     RecordsetPtr emp = db.OpenRs(QStringLiteral("SELECT A.*, R.NewDepartMent FROM GZ_ZTRYB AS A INNER JOIN RS_Employee AS R ON A.EmpID = R.ID              Where A.ZTID=") +
                                  WzdNum(lZTID) + QStringLiteral("  "));
-    if (!emp) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdSource);
+    if (!emp) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdGZSource);
     for (; !emp->Eof(); emp->MoveNext()) {
       const qint32 id = mdlIndex::GetNewID(db, QStringLiteral("GZ_GZDetail"));
       QString cols = QStringLiteral("ID, ObjID, EmpID");
@@ -263,12 +263,12 @@ void dlgWzdGZ::InitGZZTInfo(qint32 lGZZTID, qint32 lZTID) {
       WzdExec(db, QStringLiteral("Insert Into GZ_GZDetail (") + cols + QStringLiteral(") Values (") + vals + QStringLiteral(")"));
     }
     RecordsetPtr dft = db.OpenRs(QStringLiteral("Select * From GZ_GZZT Where ZTID=") + WzdNum(lZTID) + QStringLiteral(" And IsDft=1"));
-    if (!dft) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdSource);
+    if (!dft) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdGZSource);
     if (!dft->Eof()) {
       const qint64 dftId = dft->Value(QStringLiteral("ID")).toLongLong();
       if (dftId != lGZZTID) {
         RecordsetPtr rows = db.OpenRs(QStringLiteral("Select * From GZ_GZDetail Where  ObjID=") + WzdNum(dftId));
-        if (!rows) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdSource);
+        if (!rows) RaiseError(VbErr::AdoBadArgument, db.LastError(), kWzdGZSource);
         for (; !rows->Eof(); rows->MoveNext()) {
           QStringList sets;
           for (int i = 0; i < rows->FieldCount(); ++i) {
@@ -276,21 +276,21 @@ void dlgWzdGZ::InitGZZTInfo(qint32 lGZZTID, qint32 lZTID) {
             if (adotypes::GetFieldTypeClass(f->Type()) != 1 || WzdKeptColumn(f->Name())) continue;
             sets << f->Name() + QStringLiteral("=") + QString::number(f->Value().toDouble(), 'g', 17);
           }
-          if (sets.isEmpty()) RaiseError(VbErr::AdoBadArgument, QStringLiteral("no salary column to copy"), kWzdSource);
+          if (sets.isEmpty()) RaiseError(VbErr::AdoBadArgument, QStringLiteral("no salary column to copy"), kWzdGZSource);
           WzdExec(db, QStringLiteral("Update  GZ_GZDetail Set ") + sets.join(QLatin1Char(',')) +
                        QStringLiteral(" Where EmpID=") + WzdNum(rows->Value(QStringLiteral("EmpID")).toLongLong()) +
                        QStringLiteral(" And ObjID=") + WzdNum(lGZZTID) + QStringLiteral(" And ID>") + WzdNum(first - 1));
         }
       }
     }
-    t.CommitOrRaise(kWzdSource);
+    t.CommitOrRaise(kWzdGZSource);
   });
   // A caller that writes the month in the same transaction must not keep it.
-  if (!ran) RaiseError(VbErr::AdoBadArgument, db.LastError().isEmpty() ? QStringLiteral("InitGZZTInfo") : db.LastError(), kWzdSource);
+  if (!ran) RaiseError(VbErr::AdoBadArgument, db.LastError().isEmpty() ? QStringLiteral("InitGZZTInfo") : db.LastError(), kWzdGZSource);
 }
 
 void dlgWzdGZ::ProcDelete() {
-  ErrorTrap(kWzdSource, QStringLiteral("ProcOpenFile"), [&] {
+  ErrorTrap(kWzdGZSource, QStringLiteral("ProcOpenFile"), [&] {
     DataLink& db = *gSys.DB;
     const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
     QList<qint64> chosen;

@@ -30,7 +30,7 @@ namespace mdlControl {
 // not in the tree yet; it is kept here so that the module's version can replace it.
 namespace fieldsearch_detail {
 
-const QString kSource = QStringLiteral("mdlControl");
+const QString kFieldSearchSource = QStringLiteral("mdlControl");
 const QString kAll = QStringLiteral("所有");
 
 // The leading number of a configuration value, rounded half to even; error 6 when it does not
@@ -182,7 +182,7 @@ QString ItemCondition(ControlItems& panel, const ControlItem* item, Recordset* r
         for (int pass = 0; pass < 2; ++pass) {
           Field* f = rs->Fields(item->FieldName);
           if (!f) {
-            LogTrappedError(kSource, QStringLiteral("GetSearchSql"),
+            LogTrappedError(kFieldSearchSource, QStringLiteral("GetSearchSql"),
                             QStringLiteral("字段出错：") + item->FieldName, VbErr::ItemNotFound,
                             QString::number(VbErr::ItemNotFound) + rs->LastError());
             continue;
@@ -231,7 +231,7 @@ void InitDynamicControlSql(ControlItems* panel, QWidget* host, QWidget* frame, q
                            qint32 mode) {
   using namespace fieldsearch_detail;
   if (!panel) return;
-  ErrorTrap(kSource, QStringLiteral("InitDynamicControlSql"), [&] {
+  ErrorTrap(kFieldSearchSource, QStringLiteral("InitDynamicControlSql"), [&] {
     const QString n = QString::number(gridType);
     const QString sql =
         mode == 2 ? QStringLiteral("SELECT * From GridDisp Where GridType =") + n +
@@ -269,7 +269,7 @@ void InitDynamicControlSql(ControlItems* panel, QWidget* host, QWidget* frame, q
 
 void InitControlsEx(ControlItems& panel, Recordset& rs, qint32 mode) {
   using namespace fieldsearch_detail;
-  ErrorTrap(kSource, QStringLiteral("InitControlsEx"), [&] {
+  ErrorTrap(kFieldSearchSource, QStringLiteral("InitControlsEx"), [&] {
     qint32 lblWidth = 1000, colWidth = 2500, rowHeight = 300, spaceCol = 100, spaceRow = 100;
     qint32 allowance = 350;
     if (mode == 0) {
@@ -376,7 +376,7 @@ void InitControlsEx(ControlItems& panel, Recordset& rs, qint32 mode) {
 
 void InitControlsEx1(ControlItems& panel, Recordset& rs) {
   using namespace fieldsearch_detail;
-  ErrorTrap(kSource, QStringLiteral("InitControlsEx1"), [&] {
+  ErrorTrap(kFieldSearchSource, QStringLiteral("InitControlsEx1"), [&] {
     qint32 top = 120;
     qint32 prevHeight = 0;
     for (; !rs.Eof(); rs.MoveNext()) {

@@ -14,7 +14,7 @@
 
 namespace gdisp {
 
-const QString kSource = QStringLiteral("clsGridDisp");
+const QString kGridDispSource = QStringLiteral("clsGridDisp");
 
 // Redraw back on when a layout pass leaves early.
 struct RedrawOnAtExit {
@@ -37,10 +37,10 @@ bool clsGridDisp::CreatePage(qint32 lGridType) {
       body();
     } catch (const VbError& e) {
       if (e.Number != 457 && e.Number != vb::ErrItemNotFound) throw;
-      LogTrappedError(gdisp::kSource, proc, {}, e.Number, e.Description);
+      LogTrappedError(gdisp::kGridDispSource, proc, {}, e.Number, e.Description);
     }
   };
-  ErrorTrap(gdisp::kSource, proc, [&] {
+  ErrorTrap(gdisp::kGridDispSource, proc, [&] {
     if (!gDbSys) gridrow::RaiseNoObject();
     RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From GridList Where GridType=") +
                                      QString::number(lGridType) + QStringLiteral(" "));
@@ -68,7 +68,7 @@ bool clsGridDisp::CreatePage(qint32 lGridType) {
 bool clsGridDisp::CreatePageEx(DataLink* db, qint32 lGridType) {
   const QString proc = QStringLiteral("CreatePageEx");
   bool result = false;
-  ErrorTrap(gdisp::kSource, proc, [&] {
+  ErrorTrap(gdisp::kGridDispSource, proc, [&] {
     if (!db) gridrow::RaiseNoObject();
     RecordsetPtr rs = db->OpenRs(QStringLiteral("Select * From GridDisp Where GridType=") +
                                  QString::number(lGridType) + QStringLiteral(" Order By OrderNo"));
@@ -89,7 +89,7 @@ bool clsGridDisp::CreatePageEx(DataLink* db, qint32 lGridType) {
         AddCol(key, caption, width, dataType, alignment, format, hidden, sqlNo, sqlFlag, {});
       } catch (const VbError& e) {
         if (e.Number != 457) throw;
-        LogTrappedError(gdisp::kSource, proc, {}, e.Number, e.Description);
+        LogTrappedError(gdisp::kGridDispSource, proc, {}, e.Number, e.Description);
       }
       rs->MoveNext();
     }
@@ -231,7 +231,7 @@ void clsGridDisp::UpdateGridDisp(FlexGrid* GridIn) {
 
 void clsGridDisp::UpdateGridDispEx(FlexGrid* GridIn) {
   if (!GridIn) return;
-  ErrorTrap(gdisp::kSource, QStringLiteral("UpdateGridDispEx"), [&] {
+  ErrorTrap(gdisp::kGridDispSource, QStringLiteral("UpdateGridDispEx"), [&] {
     gdisp::RedrawOnAtExit redraw{GridIn};
     GridIn->SetRedraw(false);
     GridIn->SetMergeCells(flexMergeNever);

@@ -18,7 +18,7 @@ namespace mdlSystem {
 
 namespace code_detail {
 
-const QString kSource = QStringLiteral("mdlSystem");
+const QString kCodeSource = QStringLiteral("mdlSystem");
 
 QDate ParseDate(const QString& text) {
   const QString day = text.trimmed().section(QLatin1Char(' '), 0, 0);
@@ -45,7 +45,7 @@ bool IsNumberText(const QString& s) {
 QString GroupCode(const QString& table, qint32 id) {
   QString code;
   if (table.isEmpty() || !IsPlainSqlName(table)) {
-    mdlFile::WriteErrorLog(kSource, QStringLiteral("GetValueByName"), table, QStringLiteral("表名无效"));
+    mdlFile::WriteErrorLog(kCodeSource, QStringLiteral("GetValueByName"), table, QStringLiteral("表名无效"));
     return code;
   }
   RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select Code From ") + table +
@@ -77,7 +77,7 @@ QString WalkToFreeCode(DataLink& db, const QString& table, const QString& field,
   std::unique_ptr<TransScope> trans;
   if (hold) {
     trans = std::make_unique<TransScope>(db);
-    trans->RaiseIfNotActive(kSource);
+    trans->RaiseIfNotActive(kCodeSource);
     if (!db.Execute(QStringLiteral("LOCK TABLE ") + kReserveTable + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")))
       RaiseError(AdoError::Failed, db.LastError());
     const QString cutoff =
@@ -100,7 +100,7 @@ QString WalkToFreeCode(DataLink& db, const QString& table, const QString& field,
                     SqlStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) +
                     QLatin1Char(')')))
       RaiseError(AdoError::Failed, db.LastError());
-    trans->CommitOrRaise(kSource);
+    trans->CommitOrRaise(kCodeSource);
     return candidate;
   }
 }
@@ -112,7 +112,7 @@ QString GetOrderCode(const QString& strField, const QString& strTable, const QSt
                      QString& strDate, const QString& /*strDateField*/) {
   using namespace code_detail;
   QString result;
-  ErrorTrap(kSource, QStringLiteral("GetOrderCode"), [&] {
+  ErrorTrap(kCodeSource, QStringLiteral("GetOrderCode"), [&] {
     DataLink* db = gSys.DB.get();
     if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
     // Column and table names come from configuration: only plain names enter SQL text.
@@ -202,7 +202,7 @@ QString GetOrderCodeWithDept(qint32 lngOrderType, const QString& strPreCode, con
 }
 
 void UpdateOrderCodeFlag(qint32 lngOrderType, qint32 lngDir) {
-  ErrorTrap(code_detail::kSource, QStringLiteral("UpdateOrderCodeFlag"), [&] {
+  ErrorTrap(code_detail::kCodeSource, QStringLiteral("UpdateOrderCodeFlag"), [&] {
     DataLink* db = gSys.DB.get();
     if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
     const QString sql =

@@ -17,7 +17,7 @@ namespace dict_detail {
 
 using lists_detail::OpenOrRaise;
 
-const QString kSource = QStringLiteral("mdlSystem");
+const QString kDictSource = QStringLiteral("mdlSystem");
 
 // A table name taken from configuration or a caller enters SQL text only when plain.
 void CheckName(const QString& table) {
@@ -29,9 +29,9 @@ void CheckName(const QString& table) {
 void LoadUnits(const QString& sql, OrderedDict<clsUnit>& dict) {
   dict.Clear();
   RecordsetPtr rs;
-  if (!ErrorTrap(kSource, QStringLiteral("InitSysParms"), [&] { rs = OpenOrRaise(sql); })) return;
+  if (!ErrorTrap(kDictSource, QStringLiteral("InitSysParms"), [&] { rs = OpenOrRaise(sql); })) return;
   for (; !rs->Eof(); rs->MoveNext()) {
-    ErrorTrap(kSource, QStringLiteral("InitSysParms"), [&] {
+    ErrorTrap(kDictSource, QStringLiteral("InitSysParms"), [&] {
       clsUnit u;
       u.BaseUnit = vb::CStr(rs->Value(QStringLiteral("BaseUnit")));
       u.name = vb::CStr(rs->Value(QStringLiteral("Name")));
@@ -48,7 +48,7 @@ void LoadUnits(const QString& sql, OrderedDict<clsUnit>& dict) {
 void LoadCalcParms(const QString& proc, const QString& sql, OrderedDict<clsCalcParm>& dict,
                    const char* valueColumn, const char* codeColumn) {
   dict.Clear();
-  ErrorTrap(kSource, proc, [&] {
+  ErrorTrap(kDictSource, proc, [&] {
     RecordsetPtr rs = OpenOrRaise(sql);
     for (; !rs->Eof(); rs->MoveNext()) {
       clsCalcParm p;
@@ -92,7 +92,7 @@ void InitSysParms() {
   using namespace dict_detail;
   LoadUnits(QStringLiteral("Select * From Sys_UnitTran Order By OrderNo"), UnitTranDict());
   LoadUnits(QStringLiteral("Select * From Sys_MoneyTran Order By OrderNo"), MoneyTranDict());
-  ErrorTrap(kSource, QStringLiteral("InitSysParms"), [] { LoadParmSet(); });
+  ErrorTrap(kDictSource, QStringLiteral("InitSysParms"), [] { LoadParmSet(); });
   // Rate types come from the dictionary list "ratetype" where a data file keeps one: without a
   // source the input dialog's rate-type list would always be empty.
   LoadCalcParms(QStringLiteral("InitSysParms"),

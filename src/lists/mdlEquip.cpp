@@ -22,7 +22,7 @@ namespace equip_detail {
 using lists_detail::ExecOrRaise;
 using lists_detail::OpenOrRaise;
 
-const QString kSource = QStringLiteral("mdlSystem");
+const QString kEquipSource = QStringLiteral("mdlSystem");
 const QString kScrapped = QStringLiteral("已报废");
 
 DataLink& DataFile() {
@@ -36,7 +36,7 @@ int Trapped(const QString& procedure, QString& context, F&& body) {
   int result = -1;
   CaughtError err;
   if (!TryRun([&] { result = body(); }, &err)) {
-    LogTrappedError(kSource, procedure, context, err.number, err.description);
+    LogTrappedError(kEquipSource, procedure, context, err.number, err.description);
     return -1;
   }
   return result;
@@ -81,7 +81,7 @@ int EquipAutoBF() {
               SqlStr(kScrapped) + QStringLiteral(") Order By ID");
     RecordsetPtr rs = OpenOrRaise(db, context);
     TransScope trans(db);
-    trans.RaiseIfNotActive(kSource);
+    trans.RaiseIfNotActive(kEquipSource);
     int n = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
       if (vb::CStr(rs->Value(QStringLiteral("BeginDate"))).isEmpty()) continue;
@@ -95,7 +95,7 @@ int EquipAutoBF() {
       report += QLatin1Char('[') + vb::CStr(rs->Value(QStringLiteral("Code"))) + QLatin1Char(']') +
                 vb::CStr(rs->Value(QStringLiteral("Name"))) + QLatin1Char('\n');
     }
-    trans.CommitOrRaise(kSource);
+    trans.CommitOrRaise(kEquipSource);
     return n;
   });
   if (count < 0) return count;
@@ -119,7 +119,7 @@ int EquipAutoCalcRent() {
     RecordsetPtr rs = OpenOrRaise(db, context);
     const QDate today = QDate::currentDate();
     TransScope trans(db);
-    trans.RaiseIfNotActive(kSource);
+    trans.RaiseIfNotActive(kEquipSource);
     int n = 0;
     for (; !rs->Eof(); rs->MoveNext()) {
       const qint64 days = DateOrRaise(rs->Value(QStringLiteral("JCDate"))).date().daysTo(today);
@@ -130,7 +130,7 @@ int EquipAutoCalcRent() {
       ExecOrRaise(db, context);
       ++n;
     }
-    trans.CommitOrRaise(kSource);
+    trans.CommitOrRaise(kEquipSource);
     return n;
   });
   if (count < 0) return count;
@@ -176,7 +176,7 @@ int EquipAutoBuildFS(FlexGrid* grdList, qint32 lngGridType) {
     if (!IsPlainSqlName(table)) RaiseError(VbErr::AdoBadArgument, QStringLiteral("表名无效: ") + table);
     OpenOrRaise(db, context);
     TransScope trans(db);
-    trans.RaiseIfNotActive(kSource);
+    trans.RaiseIfNotActive(kEquipSource);
     const qint32 first = mdlIndex::GetNewID(db, table);
     for (qint64 k = 1; k <= amount; ++k) {
       ExecOrRaise(db, QStringLiteral("Insert Into ") + table +
@@ -188,7 +188,7 @@ int EquipAutoBuildFS(FlexGrid* grdList, qint32 lngGridType) {
                           SqlStr(vb::CStr(asset->Value(QStringLiteral("CKName")))) +
                           QStringLiteral(", 1, '入库', '调拨中')"));
     }
-    trans.CommitOrRaise(kSource);
+    trans.CommitOrRaise(kEquipSource);
     if (amount < 0)
       MsgBox(QStringLiteral("无有效生成资产！"), vbExclamation);
     else

@@ -48,7 +48,7 @@ namespace mdlReg {
 
 namespace lan_detail {
 
-const QString kSource = QStringLiteral("mdlSystem");
+const QString kLanguageSource = QStringLiteral("mdlSystem");
 
 bool IsOne(const QVariant& v) { return !v.isNull() && vb::Val(v) == 1.0; }
 
@@ -351,7 +351,7 @@ void SerialLan(QObject* obj, const QString& strKey, const QString& strName, qint
   if (!gDbLan->Open()) return;
   DataLink& db = *gDbLan;
   qint32 listId = 0;
-  const bool found = ErrorTrap(lan_detail::kSource, QStringLiteral("SerialLan"), [&] {
+  const bool found = ErrorTrap(lan_detail::kLanguageSource, QStringLiteral("SerialLan"), [&] {
     const QString sql = QStringLiteral("Select * From FrmList Where Code=") + SqlStr(strKey);
     RecordsetPtr rs = db.OpenRs(sql, 2, 3, 3, 300);
     if (!rs) RaiseError(AdoError::Failed, db.LastError());
@@ -409,7 +409,7 @@ void SetLanCtrlCaption(qint32 lListID, const QString& strKey, const QString& str
   DataLink& db = *gDbLan;
   const QString sql = QStringLiteral("Select * From FrmDetail Where Code=") + SqlStr(strKey) +
                       QStringLiteral(" And ObjID=") + QString::number(lListID);
-  ErrorTrap(lan_detail::kSource, QStringLiteral("SetLanCtrlCaption"), [&] {
+  ErrorTrap(lan_detail::kLanguageSource, QStringLiteral("SetLanCtrlCaption"), [&] {
     RecordsetPtr rs = db.OpenRs(sql, 2, 3, 3, 300);
     if (!rs) RaiseError(AdoError::Failed, db.LastError());
     const bool exists = rs->RecordCount() > 0;
