@@ -1,19 +1,25 @@
 #include "accounts/dlgWzdGZ.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QDate>
+#include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QSet>
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
 #include "dialogs/dlgInputDate.h"
 #include "fields/mdlComboFill.h"
 #include "grid/GridDispCache.h"
+#include "grid/dlgGridSet.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
 #include "lists/mdlPinyin.h"
@@ -25,7 +31,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/mdlIndex.h"
+#include "system/MainLink.h"
 #include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/mdlFile.h"
 #include "system/mdlReg.h"
 
 
@@ -77,7 +86,8 @@ dlgWzdGZ::dlgWzdGZ(QWidget* parent) : QDialog(parent) {
   const QList<QPair<QString, QString>> buttons = {{QStringLiteral("打开"), QStringLiteral("OK")},
                                                   {QStringLiteral("取消"), QStringLiteral("Cancel")},
                                                   {QStringLiteral("新建"), QStringLiteral("Add")},
-                                                  {QStringLiteral("删除"), QStringLiteral("Delete")}};
+                                                  {QStringLiteral("删除"), QStringLiteral("Delete")},
+                                                  {QStringLiteral("导入"), QStringLiteral("Import")}};
   for (const auto& [caption, key] : buttons) {
     QAction* a = tbrTop->addAction(caption);
     a->setObjectName(key);
@@ -98,6 +108,9 @@ dlgWzdGZ::dlgWzdGZ(QWidget* parent) : QDialog(parent) {
   connect(grdPage, &FlexGrid::DblClick, this, [this] {
     if (mode_ == 0) ProcOpenFile();
   });
+  connect(grdPage, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(0);
+  });
   connect(grdPage, &FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
     if (grdPage->ColKey(col).compare(QStringLiteral("QQDays"), Qt::CaseInsensitive) != 0) cancel = true;
   });
@@ -116,7 +129,8 @@ void dlgWzdGZ::LoadForm() {
     if (mode_ == 1) setWindowTitle(QStringLiteral("月末处理"));
     mdlGridEx::PrepareGrid(grdPage, kWzdGridType, true, 0);
     mdlReg::RestoreFormPosition(this, false);
-    for (QAction* a : tbrTop->actions()) a->setVisible(mode_ == 0);
+    for (QAction* a : tbrTop->actions())
+      a->setVisible(mode_ == 0 || a->objectName() == QLatin1String("Import"));
     loaded_ = true;
     cmbZT->blockSignals(true);
     mdlControl::LoadComboListBySql(cmbZT, gSys.DB.get(), QStringLiteral("Select * From GZ_ZTB Order By OrderNo"),
@@ -147,6 +161,8 @@ void dlgWzdGZ::tbrTop_ButtonClick(const QString& key) {
       AddMonth(dlg.mlngYear.toInt(), dlg.mlngMonth.toInt());
     } else if (k == QLatin1String("delete") || k == QLatin1String("del")) {
       ProcDelete();
+    } else if (k == QLatin1String("import")) {
+      ProcImport();
     } else if (k == QLatin1String("exit") || k == QLatin1String("cancel")) {
       reject();
     }
@@ -328,4 +344,96 @@ void dlgWzdGZ::done(int r) {
     mdlReg::SaveSettingValue(QStringLiteral("dlgWzdGZcmbZT"), cmbZT->currentIndex());
   }
   QDialog::done(r);
+}
+
+void dlgWzdGZ::ProcImport() {
+  if (gSys.DBType != 0) return;
+  // Until the list row is committed the copy lies under a temporary name; on any failure the
+  // copy, a file already moved into place and the grid row are taken away again.
+  QString partFile;
+  QString placedFile;
+  int gridRow = 0;
+  const bool done = ErrorTrap(kWzdSource, QStringLiteral("ProcOpenFile"), [&] {
+    if (!gSys.DBMng) RaiseError(VbErr::ObjectNotSet, QStringLiteral("DBMng"), kWzdSource);
+    DataLink& mng = *gSys.DBMng;
+    const QString source = mdlFile::ShowOpenDialog(QString(), QStringLiteral("sys"));
+    auto listed = [&](const QString& name) {
+      RecordsetPtr rs = mng.OpenRs(QStringLiteral("Select * From DBList Where DBName=") + SqlStr(name));
+      if (!rs) RaiseError(VbErr::AdoBadArgument, mng.LastError(), kWzdSource);
+      return !rs->Eof();
+    };
+    const QString exe = AppInfo::ExeName();
+    auto pathOf = [&](int n) {
+      return mdlFile::JoinPath(gSet.DftPathWork, exe + WzdNum(n) + QStringLiteral(".sys"));
+    };
+    int n = 0;
+    while (listed(exe + WzdNum(n))) ++n;
+    while (QFileInfo::exists(pathOf(n))) ++n;
+    const QString name = exe + WzdNum(n);
+    const QString path = pathOf(n);
+
+    QString part = path + QStringLiteral(".part");
+    for (int k = 1; QFileInfo::exists(part); ++k) part = path + QStringLiteral(".part") + WzdNum(k);
+    if (source.isEmpty() || !QFile::copy(source, part))
+      RaiseError(VbErr::FileNotFound, QStringLiteral("文件未找到: ") + source, kWzdSource);
+    partFile = part;
+
+    if (listed(name)) {
+      MsgBox(QStringLiteral("帐套") + path + QStringLiteral(" 已经存在,请重新输入!"), vbExclamation);
+      return;  // the copy goes: a file nobody lists is not kept
+    }
+    const QString now = vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime());
+    gridRow = mdlGridEx::NewGridRow(grdPage, false);
+    auto put = [&](const QString& key, const QString& text) {
+      const int c = grdPage->ColIndex(key);
+      if (c < 0 || gridRow < grdPage->FixedRows()) RaiseError(VbErr::BadIndex, key, kWzdSource);
+      grdPage->SetTextMatrix(gridRow, c, text);
+    };
+    put(QStringLiteral("ChineseName"), QString());
+    put(QStringLiteral("DBName"), name);
+    put(QStringLiteral("DBSource"), path);
+    put(QStringLiteral("CreateTime"), now);
+
+    TransScope t(mng);
+    t.RaiseIfNotActive(kWzdSource);
+    if (!mng.Execute(QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime) Values (") +
+                     SqlStr(name) + QStringLiteral(", '', ") + SqlStr(path) + QStringLiteral(", ") + SqlStr(now) +
+                     QStringLiteral(")")))
+      RaiseError(VbErr::AdoBadArgument, mng.LastError(), kWzdSource);
+    if (!QFile::rename(part, path)) RaiseError(VbErr::PathFileAccess, path, kWzdSource);
+    partFile.clear();
+    placedFile = path;
+    t.CommitOrRaise(kWzdSource);
+    placedFile.clear();
+    gridRow = 0;
+  });
+  if (!partFile.isEmpty()) QFile::remove(partFile);
+  if (!done) {
+    if (!placedFile.isEmpty()) QFile::remove(placedFile);
+    if (gridRow >= grdPage->FixedRows() && gridRow < grdPage->Rows()) grdPage->RemoveItem(gridRow);
+  }
+}
+
+void dlgWzdGZ::ShowPopupMenu(int kind) {
+  ErrorTrap(QStringLiteral("mdlPublic"), QStringLiteral("ShowPopupMenu"), [&] {
+    if (popup_) popup_->close();
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("Popup"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (kind == 0) {
+      QAction* a = menu->addAction(QStringLiteral("显示隐藏列"));
+      connect(a, &QAction::triggered, this, [this] { ShowGridSet(); });
+    }
+    popup_ = menu;
+    menu->popup(QCursor::pos());
+  });
+}
+
+void dlgWzdGZ::ShowGridSet() {
+  ErrorTrap(QStringLiteral("mdlPublic"), QStringLiteral("ShowPopupMenu"), [&] {
+    QWidget* owner = frmMain::Widget() ? frmMain::Widget() : this;
+    dlgGridSet dlg(owner);
+    dlg.Init(grdPage, kWzdGridType, 0, nullptr);
+    ShowModal(&dlg);
+  });
 }

@@ -4,10 +4,12 @@
 // have none), adds a month with its sheet built from the employees and the default month's
 // salary values, deletes months with their sheets, and edits a month's full-attendance days.
 #include <QDialog>
+#include <QPointer>
 
 class FlexGrid;
 class QComboBox;
 class QLabel;
+class QMenu;
 class QToolBar;
 
 class dlgWzdGZ : public QDialog {
@@ -27,7 +29,7 @@ class dlgWzdGZ : public QDialog {
   // numeric salary values copied from it. The rows are written together or not at all.
   void InitGZZTInfo(qint32 lGZZTID, qint32 lZTID);
 
-  // The toolbar's work by key ("ok", "add", "delete"/"del", "exit"/"cancel").
+  // The toolbar's work by key ("ok", "add", "delete"/"del", "import", "exit"/"cancel").
   void tbrTop_ButtonClick(const QString& key);
   // Adds the month of the given year and month to the chosen account set; false when it
   // exists already (after the warning) or could not be written. The new month's ID.
@@ -38,6 +40,16 @@ class dlgWzdGZ : public QDialog {
   void ProcDelete();
   // Writes an edited full-attendance day count of the month on the grid row.
   void SaveQQDays(int row, const QString& text);
+  // Stand-alone data files only: copies a chosen data file into the work folder under the
+  // first free name and lists it in the data-file manager. The file and its list row are
+  // written together or not at all.
+  void ProcImport();
+
+  // The month list's pop-up menu: kind 0 holds "显示隐藏列", any other kind is empty.
+  void ShowPopupMenu(int kind);
+  QMenu* PopupMenu() const { return popup_; }  // the last pop-up shown
+  // The pop-up's "显示隐藏列": the grid settings of the month list, modal over the main window.
+  void ShowGridSet();
 
   // The account set's list selects the account set; the month list.
   QComboBox* cmbZT = nullptr;
@@ -59,4 +71,5 @@ class dlgWzdGZ : public QDialog {
 
   int mode_ = 0;
   bool loaded_ = false;
+  QPointer<QMenu> popup_;
 };

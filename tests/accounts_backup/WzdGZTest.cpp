@@ -1,8 +1,17 @@
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolBar>
 
 #include "accounts/dlgWzdGZ.h"
+#include "grid/dlgGridSet.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/DialogFixture.h"
+#include "system/MainLink.h"
+#include "system/mdlConnect.h"
+#include "system/SysSetting.h"
 
 namespace {
 
@@ -130,4 +139,172 @@ TEST_F(WzdGZTest, FullAttendanceDaysAreWrittenOnlyAsANumber) {
   dlg.SaveQQDays(row, "0; Delete From GZ_GZZT");
   EXPECT_DOUBLE_EQ(scalar(days).toDouble(), 21.5);
   EXPECT_EQ(scalar("Select Count(*) From GZ_GZZT").toInt(), 2);
+}
+
+namespace {
+
+// The work folder and the data-file manager of a stand-alone installation; the month list is
+// given the manager's columns the import fills.
+class WzdGZImportTest : public WzdGZTest {
+ protected:
+  WzdGZImportTest() {
+    gSys.DBType = 0;
+    gSet.DftPathWork = install.root() + "/work";
+    QDir().mkpath(gSet.DftPathWork);
+    gSys.DBMng = std::make_shared<DataLink>();
+    gSys.DBMng->DBType = 0;
+    gSys.DBMng->DBSource = install.file("dbmng-test.sys");
+    EXPECT_TRUE(QFile::copy(mdlSystem::DBMngShippedFile(), gSys.DBMng->DBSource));
+    QFile::setPermissions(gSys.DBMng->DBSource, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_TRUE(gSys.DBMng->Open()) << gSys.DBMng->LastError().toStdString();
+    exec(*gSys.DBMng, "Delete From DBList");
+    source = install.file("chosen.sys");
+    QFile f(source);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("data file");
+  }
+  ~WzdGZImportTest() override { gSet.DftPathWork = oldWork_; }
+  QString work(const QString& name) const { return gSet.DftPathWork + "/" + name; }
+  void giveManagerColumns(dlgWzdGZ& dlg) {
+    FlexGrid* g = dlg.grdPage;
+    const int first = g->Cols();
+    g->SetCols(first + 4);
+    const char* keys[] = {"ChineseName", "DBName", "DBSource", "CreateTime"};
+    for (int i = 0; i < 4; ++i) g->SetColKey(first + i, keys[i]);
+  }
+  QStringList listed() { return testdb::Rows(*gSys.DBMng, "Select DBName, ChineseName, DBSource From DBList Order By DBName"); }
+  // The files of the work folder, temporary copies included.
+  QStringList workFiles() const { return QDir(gSet.DftPathWork).entryList(QDir::Files, QDir::Name); }
+  QString source;
+
+ private:
+  QString oldWork_ = gSet.DftPathWork;
+};
+
+}  // namespace
+
+TEST_F(WzdGZImportTest, ImportTakesTheFirstNameFreeInTheListAndOnDisk) {
+  exec(*gSys.DBMng, "Insert Into DBList (DBName, DBSource) Values ('qxrecords0', 'x'), ('qxrecords2', 'y')");
+  {
+    QFile taken(work("qxrecords1.sys"));  // free in the list, taken on disk
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  }
+  dlgWzdGZ dlg;
+  dlg.Init(1);  // month-end mode still offers the import
+  dlg.LoadForm();
+  EXPECT_TRUE(dlg.tbrTop->findChild<QAction*>("Import")->isVisible());
+  giveManagerColumns(dlg);
+  const int rows = dlg.grdPage->Rows();
+
+  ModalDriver modal;
+  // qxrecords2 follows the file check but is listed already: nothing is kept.
+  modal.answerFile("sys", source);
+  modal.answer("帐套" + work("qxrecords2.sys") + " 已经存在,请重新输入!", vbOK);
+  dlg.tbrTop_ButtonClick("Import");
+  EXPECT_EQ(workFiles(), QStringList({"qxrecords1.sys"}));
+  EXPECT_EQ(dlg.grdPage->Rows(), rows);
+
+  exec(*gSys.DBMng, "Delete From DBList Where DBName='qxrecords2'");
+  modal.answerFile("sys", source);
+  dlg.tbrTop_ButtonClick("import");
+  EXPECT_EQ(listed(), QStringList({"qxrecords0||x", "qxrecords2||" + work("qxrecords2.sys")}));
+  EXPECT_EQ(workFiles(), QStringList({"qxrecords1.sys", "qxrecords2.sys"}));
+  QFile copied(work("qxrecords2.sys"));
+  ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+  EXPECT_EQ(copied.readAll(), "data file");
+  ASSERT_EQ(dlg.grdPage->Rows(), rows + 1);
+  const int r = dlg.grdPage->Row();
+  EXPECT_EQ(dlg.grdPage->TextMatrix(r, dlg.grdPage->ColIndex("DBName")), "qxrecords2");
+  EXPECT_EQ(dlg.grdPage->TextMatrix(r, dlg.grdPage->ColIndex("DBSource")), work("qxrecords2.sys"));
+  EXPECT_EQ(dlg.grdPage->TextMatrix(r, dlg.grdPage->ColIndex("CreateTime")).size(), 19);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(WzdGZImportTest, FailedImportLeavesNoFileNoRowAndIsLogged) {
+  dlgWzdGZ dlg;
+  dlg.Init(0);
+  dlg.LoadForm();
+  const int rows = dlg.grdPage->Rows();
+  ModalDriver modal;
+
+  // A cancelled choice: the copy fails.
+  modal.answerFile("sys", "");
+  dlg.tbrTop_ButtonClick("import");
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].source, "dlgWzdGZ");
+  EXPECT_EQ(errors[0].procedure, "ProcOpenFile");
+
+  // A month list without the manager's columns stops after the copy: copy and grid row go.
+  modal.answerFile("sys", source);
+  dlg.tbrTop_ButtonClick("import");
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[1].procedure, "ProcOpenFile");
+  EXPECT_EQ(dlg.grdPage->Rows(), rows);
+  EXPECT_TRUE(workFiles().isEmpty());
+
+  // The list row cannot be written: the file does not stay either.
+  giveManagerColumns(dlg);
+  exec(*gSys.DBMng, "Create Trigger NoImport Before Insert On DBList Begin Select Raise(Abort, 'refused'); End");
+  modal.answerFile("sys", source);
+  dlg.tbrTop_ButtonClick("import");
+  EXPECT_EQ(errors.size(), 3u);
+  EXPECT_EQ(dlg.grdPage->Rows(), rows);
+  EXPECT_TRUE(workFiles().isEmpty());
+
+  // The server edition has no import: no file dialog is asked for.
+  exec(*gSys.DBMng, "Drop Trigger NoImport");
+  gSys.DBType = 1;
+  dlg.tbrTop_ButtonClick("import");
+  EXPECT_TRUE(workFiles().isEmpty());
+  EXPECT_TRUE(listed().isEmpty());
+  EXPECT_EQ(errors.size(), 3u);
+}
+
+namespace {
+class WzdGZOwnerWindow : public IMainWindow {
+ public:
+  bool OpenFile(int) override { return false; }
+  void SetProgressOn(const QString&) override {}
+  void SetProgressValue(int) override {}
+  void SetProgressStep(int) override {}
+  void SetProgressOff(const QString&) override {}
+  QWidget* Widget() override { return &widget; }
+  QWidget widget;
+};
+}  // namespace
+
+TEST_F(WzdGZTest, RightClickOnTheMonthListOffersTheColumnSettings) {
+  WzdGZOwnerWindow owner;
+  SetMainWindow(&owner);
+  dlgWzdGZ dlg;
+  dlg.Init(0);
+  dlg.LoadForm();
+
+  emit dlg.grdPage->MouseDown(1, 0, 0, 0);  // the left button shows nothing
+  EXPECT_EQ(dlg.PopupMenu(), nullptr);
+  emit dlg.grdPage->MouseDown(2, 0, 0, 0);
+  ASSERT_TRUE(dlg.PopupMenu());
+  const QList<QAction*> entries = dlg.PopupMenu()->actions();
+  ASSERT_EQ(entries.size(), 1);
+  EXPECT_EQ(entries[0]->text(), "显示隐藏列");
+
+  ModalDriver modal;
+  QWidget* parent = nullptr;
+  qint32 gridType = 0;
+  modal.answerDialog("dlgGridSet", [&](QDialog* d) {
+    parent = d->parentWidget();
+    gridType = static_cast<dlgGridSet*>(d)->EditedGridType();
+    return int(QDialog::Rejected);
+  });
+  entries[0]->trigger();
+  EXPECT_EQ(parent, &owner.widget);
+  EXPECT_EQ(gridType, 8001);
+  dlg.PopupMenu()->close();
+
+  dlg.ShowPopupMenu(3);
+  ASSERT_TRUE(dlg.PopupMenu());
+  EXPECT_TRUE(dlg.PopupMenu()->actions().isEmpty());
+  dlg.PopupMenu()->close();
+  SetMainWindow(nullptr);
+  EXPECT_TRUE(errors.empty());
 }
