@@ -353,13 +353,13 @@ void dlgWzdGZ::ProcImport() {
   QString partFile;
   QString placedFile;
   int gridRow = 0;
-  const bool done = ErrorTrap(kWzdSource, QStringLiteral("ProcOpenFile"), [&] {
-    if (!gSys.DBMng) RaiseError(VbErr::ObjectNotSet, QStringLiteral("DBMng"), kWzdSource);
+  const bool done = ErrorTrap(kWzdGZSource, QStringLiteral("ProcOpenFile"), [&] {
+    if (!gSys.DBMng) RaiseError(VbErr::ObjectNotSet, QStringLiteral("DBMng"), kWzdGZSource);
     DataLink& mng = *gSys.DBMng;
     const QString source = mdlFile::ShowOpenDialog(QString(), QStringLiteral("sys"));
     auto listed = [&](const QString& name) {
       RecordsetPtr rs = mng.OpenRs(QStringLiteral("Select * From DBList Where DBName=") + SqlStr(name));
-      if (!rs) RaiseError(VbErr::AdoBadArgument, mng.LastError(), kWzdSource);
+      if (!rs) RaiseError(VbErr::AdoBadArgument, mng.LastError(), kWzdGZSource);
       return !rs->Eof();
     };
     const QString exe = AppInfo::ExeName();
@@ -375,7 +375,7 @@ void dlgWzdGZ::ProcImport() {
     QString part = path + QStringLiteral(".part");
     for (int k = 1; QFileInfo::exists(part); ++k) part = path + QStringLiteral(".part") + WzdNum(k);
     if (source.isEmpty() || !QFile::copy(source, part))
-      RaiseError(VbErr::FileNotFound, QStringLiteral("文件未找到: ") + source, kWzdSource);
+      RaiseError(VbErr::FileNotFound, QStringLiteral("文件未找到: ") + source, kWzdGZSource);
     partFile = part;
 
     if (listed(name)) {
@@ -386,7 +386,7 @@ void dlgWzdGZ::ProcImport() {
     gridRow = mdlGridEx::NewGridRow(grdPage, false);
     auto put = [&](const QString& key, const QString& text) {
       const int c = grdPage->ColIndex(key);
-      if (c < 0 || gridRow < grdPage->FixedRows()) RaiseError(VbErr::BadIndex, key, kWzdSource);
+      if (c < 0 || gridRow < grdPage->FixedRows()) RaiseError(VbErr::BadIndex, key, kWzdGZSource);
       grdPage->SetTextMatrix(gridRow, c, text);
     };
     put(QStringLiteral("ChineseName"), QString());
@@ -395,15 +395,15 @@ void dlgWzdGZ::ProcImport() {
     put(QStringLiteral("CreateTime"), now);
 
     TransScope t(mng);
-    t.RaiseIfNotActive(kWzdSource);
+    t.RaiseIfNotActive(kWzdGZSource);
     if (!mng.Execute(QStringLiteral("Insert Into DBList (DBName, ChineseName, DBSource, CreateTime) Values (") +
                      SqlStr(name) + QStringLiteral(", '', ") + SqlStr(path) + QStringLiteral(", ") + SqlStr(now) +
                      QStringLiteral(")")))
-      RaiseError(VbErr::AdoBadArgument, mng.LastError(), kWzdSource);
-    if (!QFile::rename(part, path)) RaiseError(VbErr::PathFileAccess, path, kWzdSource);
+      RaiseError(VbErr::AdoBadArgument, mng.LastError(), kWzdGZSource);
+    if (!QFile::rename(part, path)) RaiseError(VbErr::PathFileAccess, path, kWzdGZSource);
     partFile.clear();
     placedFile = path;
-    t.CommitOrRaise(kWzdSource);
+    t.CommitOrRaise(kWzdGZSource);
     placedFile.clear();
     gridRow = 0;
   });
