@@ -375,9 +375,8 @@ bool frmMainWindow::upgradeDatabase() {
   return true;
 }
 
-// Opening another data file closes the record window first. The choice of the data file
-// belongs to the data-file manager window, which this build does not have yet: the user is
-// told so rather than left with nothing happening.
+// Opening another data file closes the record window first, then the data-file manager
+// chooses, connects and logs in.
 void frmMainWindow::openDataFile() {
   if (QWidget* doc = GetActiveDoc()) {
     if (MsgBox(QStringLiteral("打开新的帐套必须关闭当前帐套？单击是关闭"), vbYesNo) != vbYes)
