@@ -5,6 +5,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "lists/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
@@ -21,11 +22,6 @@ const QString kRightsSource = QStringLiteral("mdlSystem");
 PermDict& permDict() {
   static PermDict dict;
   return dict;
-}
-
-QString& ckList() {
-  static QString list;
-  return list;
 }
 
 // A column read as a whole number: its leading number, 0 for Null, empty or no number.
@@ -139,7 +135,7 @@ PermDict& UserPermDict() { return permDict(); }
 
 void ResetRights() {
   permDict().clear();
-  ckList().clear();
+  mdlSystem::gUserCKList().clear();
 }
 
 // ---- loading -------------------------------------------------------------------------------
@@ -357,32 +353,12 @@ bool AdminCheck() { return !IsNotValidOper(1073, 1) && !IsNotValidOper(1249, 1);
 // ---- warehouse list ------------------------------------------------------------------------
 
 QString GetUserCKList() {
-  QString list;
-  ResumeNext([&] {
-    const QString ids = GetPermGroupIDList(GetGroupPermMsgID(QStringLiteral("JXC_CK")), 0);
-    // "all", and an empty list (no group ticked), leave every warehouse visible.
-    if (ids.isEmpty() || ids.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) return;
-    QStringList numeric;
-    for (const QString& part : ids.split(QLatin1Char(','))) {
-      bool ok = false;
-      const qint64 id = part.trimmed().toLongLong(&ok);
-      if (ok) numeric << QString::number(id);
-    }
-    if (numeric.isEmpty()) return;
-    RecordsetPtr rs = openQuiet(QStringLiteral("Select Name From JXC_CK Where ID In (") +
-                                numeric.join(QLatin1Char(',')) + QStringLiteral(") Order By OrderNo"));
-    if (!rs) return;
-    QStringList names;
-    while (!rs->Eof()) {
-      names << SqlStr(textOf(rs->Value(0)));
-      rs->MoveNext();
-    }
-    list = names.join(QLatin1Char(','));
-  });
-  ckList() = list;
+  // One list for the stock functions and the warehouse lookup list; a data file without
+  // warehouses leaves it empty, quietly, as before.
+  ResumeNext([] { mdlSystem::GetUserCKList(); });
   return QString();
 }
 
-QString UserCKList() { return ckList(); }
+QString UserCKList() { return mdlSystem::gUserCKList(); }
 
 }  // namespace mdlRights
