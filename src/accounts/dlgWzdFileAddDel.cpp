@@ -19,6 +19,7 @@
 #include "platform/db/SqlTok.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/WaitCursor.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -31,12 +32,6 @@
 namespace {
 
 const QString kWzdAddDelSource = QStringLiteral("dlgWzdFile");
-
-// The hourglass for the length of a server operation; the normal pointer again at its end.
-struct WzdWaitCursor {
-  WzdWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~WzdWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-};
 
 QString WzdDataFilePath(const QString& code) {
   return mdlFile::JoinPath(gSet.DftPathWork, code) + QStringLiteral(".sys");
@@ -212,7 +207,7 @@ void dlgWzdFile::CreateOnServer() {
   }
   QString failure;
   {
-    WzdWaitCursor wait;
+    WaitCursor wait;
     failure = mdlSystem::DBRestoreDatabase(mTemplate, code, QString(), 1, false);
   }
   if (!failure.isEmpty()) {
@@ -301,7 +296,7 @@ void dlgWzdFile::ImportOnServer() {
   }
   QString failure;
   {
-    WzdWaitCursor wait;
+    WaitCursor wait;
     failure = mdlSystem::DBRestoreDatabase(chosen, code, QString(), 1, false);
   }
   if (!failure.isEmpty()) {
@@ -387,7 +382,7 @@ void dlgWzdFile::DeleteCurrent() {
     removeRow();
     return;
   }
-  WzdWaitCursor wait;
+  WaitCursor wait;
   mng.OpenRs(QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity where datname=") +
              SqlStr(code) + QStringLiteral(" and pid<>pg_backend_pid()"));
   if (mng.IsExistDB(code) &&

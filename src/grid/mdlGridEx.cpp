@@ -22,6 +22,7 @@
 #include "platform/db/SqlQuote.h"
 #include "system/SysGlobals.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/WaitCursor.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/ProgressScope.h"
@@ -126,15 +127,6 @@ void AppendRecordsInParallel(gridrow::RecordRows& rows, Recordset* rs, int fixed
   rows.Flush();
   rs->Move(count);
 }
-
-// Wait cursor for the length of a load.
-class GridLoadWaitCursor {
- public:
-  GridLoadWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~GridLoadWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-  GridLoadWaitCursor(const GridLoadWaitCursor&) = delete;
-  GridLoadWaitCursor& operator=(const GridLoadWaitCursor&) = delete;
-};
 
 bool GridSumIsSummableType(int dataType) { return dataType == 3 || dataType == 5; }
 
@@ -554,7 +546,7 @@ void GridSumRecomputeRatios(FlexGrid* grid, int tot, TotalOf total) {
 
 QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTotal,
                          bool bClear, qint32 lMergeMode, qint32 lPage, qint32 lPageSize) {
-  GridLoadWaitCursor wait;
+  WaitCursor wait;
   QVariant result;
   const bool ran = ErrorTrap(kGridLoadSource, QStringLiteral("LoadGridByRsSum"), [&] {
     if (!grid || !rs) gridrow::RaiseNoObject();

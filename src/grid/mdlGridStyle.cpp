@@ -14,6 +14,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/WaitCursor.h"
 #include "records/mdlIndex.h"
 #include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
@@ -24,25 +25,6 @@ namespace {
 
 const QString kStyleSource = QStringLiteral("mdlGridEx");
 const QString kStyleTemplate = QStringLiteral("style.grd");
-
-// The hourglass for the length of a copy, back to the default however the copy ends.
-class StyleWaitCursor {
- public:
-  StyleWaitCursor() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-      active_ = true;
-    }
-  }
-  ~StyleWaitCursor() {
-    if (active_) QGuiApplication::restoreOverrideCursor();
-  }
-  StyleWaitCursor(const StyleWaitCursor&) = delete;
-  StyleWaitCursor& operator=(const StyleWaitCursor&) = delete;
-
- private:
-  bool active_ = false;
-};
 
 RecordsetPtr StyleOpenRs(DataLink& db, const QString& sql) {
   RecordsetPtr rs = db.OpenRs(sql);
@@ -223,14 +205,14 @@ void GridDispImpExp(int iDirection, FlexGrid* grid, qint32 lGridType, qint32 lOr
 
 void GridDispExpList(int iDirection, const QString& strCondition) {
   if (iDirection != 1 && iDirection != -1) return;
-  std::unique_ptr<StyleWaitCursor> wait;
+  std::unique_ptr<WaitCursor> wait;
   ErrorTrap(kStyleSource, QStringLiteral("GridDispImpExp"), [&] {
     if (iDirection == 1) {
       std::unique_ptr<DataLink> file =
           StyleOpenFile(mdlFile::ShowOpenDialog(QString(), QStringLiteral("grd")));
       if (!file) return;
       if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("the system configuration is not open"));
-      wait = std::make_unique<StyleWaitCursor>();
+      wait = std::make_unique<WaitCursor>();
       const bool ok = StyleInTransaction(*gDbSys, [&] {
         RecordsetPtr list = StyleOpenRs(*file, QStringLiteral("Select * From GridList"));
         for (; !list->Eof(); list->MoveNext()) {
@@ -252,7 +234,7 @@ void GridDispExpList(int iDirection, const QString& strCondition) {
     if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("the system configuration is not open"));
     std::unique_ptr<DataLink> file = StyleOpenFile(StyleExportTarget(tpl, QString()));
     if (!file) return;
-    wait = std::make_unique<StyleWaitCursor>();
+    wait = std::make_unique<WaitCursor>();
     QString sql = QStringLiteral("Select * From GridList");
     const QString cond = strCondition.trimmed();
     if (!cond.isEmpty())

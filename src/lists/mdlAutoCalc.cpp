@@ -5,12 +5,12 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "lists/BusyCursor.h"
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/WaitCursor.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
 
@@ -24,7 +24,7 @@ const QString kInService = QStringLiteral("在职");
 // Runs a batch under the trap: a failure is logged with the statement being run at the time.
 template <class F>
 bool AutoCalcTrap(const QString& procedure, F&& body) {
-  BusyCursor busy;
+  WaitCursor busy;
   QString statement;
   CaughtError err;
   if (TryRun([&] { body(statement); }, &err)) return true;

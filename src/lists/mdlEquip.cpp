@@ -5,13 +5,13 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "lists/BusyCursor.h"
 #include "lists/ListsDb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/WaitCursor.h"
 #include "records/mdlIndex.h"
 #include "system/SysGlobals.h"
 
@@ -68,7 +68,7 @@ TableAutoCodeInfo GetTableAutoCodeInfo(qint32 lngGridType) {
 
 int EquipAutoBF() {
   using namespace equip_detail;
-  BusyCursor busy;
+  WaitCursor busy;
   QString context;
   QString report;
   const int count = Trapped(QStringLiteral("EquipAutoBF"), context, [&] {
@@ -109,7 +109,7 @@ int EquipAutoBF() {
 
 int EquipAutoCalcRent() {
   using namespace equip_detail;
-  BusyCursor busy;
+  WaitCursor busy;
   QString context;
   const int count = Trapped(QStringLiteral("EquipAutoCalcRent"), context, [&] {
     DataLink& db = DataFile();
@@ -144,7 +144,7 @@ int EquipAutoCalcRent() {
 int EquipAutoBuildFS(FlexGrid* grdList, qint32 lngGridType) {
   using namespace equip_detail;
   if (!grdList) return 0;
-  BusyCursor busy;
+  WaitCursor busy;
   QString context;
   bool refused = false;
   const int count = Trapped(QStringLiteral("EquipAutoBuildFS"), context, [&]() -> int {

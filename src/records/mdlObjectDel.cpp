@@ -12,6 +12,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/WaitCursor.h"
 #include "records/mdlObjectUtil.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
@@ -26,12 +27,6 @@ OrderDetailTableFn& ObjDelDetailTableFn() {
   static OrderDetailTableFn fn;
   return fn;
 }
-
-// The hourglass while the records go.
-struct ObjDelWaitCursor {
-  ObjDelWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~ObjDelWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 qint32 ObjDelIdOf(const QString& text) { return static_cast<qint32>(vb::Val(text)); }
 
@@ -155,7 +150,7 @@ void ObjectDel(qint32 lngGridType, qint32 lMsgID, FlexGrid* grid, const QString&
   QString failedCode;
   CaughtError err;
   {
-    ObjDelWaitCursor wait;
+    WaitCursor wait;
     TryRun([&] {
       ObjDelCheckName(strTable);
       for (int i = rows.size() - 1; i >= 0; --i) {

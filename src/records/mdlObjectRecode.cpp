@@ -12,6 +12,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/WaitCursor.h"
 #include "system/SysGlobals.h"
 
 namespace mdlDoc {
@@ -29,11 +30,6 @@ ExportGridFn& RecodeExportFn() {
   static ExportGridFn fn;
   return fn;
 }
-
-struct RecodeWaitCursor {
-  RecodeWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~RecodeWaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 int RecodeColOrRaise(FlexGrid* grid, const QString& key) {
   const int col = grid->ColIndex(key);
@@ -74,7 +70,7 @@ void ObjectReCode(FlexGrid* grid, const QString& strTable) {
   int oldCol = -1;
   CaughtError err;
   {
-    RecodeWaitCursor wait;
+    WaitCursor wait;
     TryRun([&] {
       if (!IsPlainSqlName(strTable))
         RaiseError(VbErr::AdoBadArgument, QStringLiteral("Invalid table name: ") + strTable, kRecodeSource);

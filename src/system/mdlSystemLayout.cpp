@@ -1,9 +1,9 @@
 #include "system/mdlSystemLayout.h"
 
+#include <memory>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
-#include <optional>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -12,6 +12,7 @@
 #include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/TransScope.h"
+#include "platform/ui/WaitCursor.h"
 #include "system/ProgressScope.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
@@ -100,25 +101,6 @@ bool LayoutCopyRows(Recordset* src, Recordset* dst, LayoutCopyMode mode, const Q
   return all;
 }
 
-// Shows the wait cursor while it lives.
-class LayoutWaitCursor {
- public:
-  LayoutWaitCursor() {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-      QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-      set_ = true;
-    }
-  }
-  ~LayoutWaitCursor() {
-    if (set_) QGuiApplication::restoreOverrideCursor();
-  }
-  LayoutWaitCursor(const LayoutWaitCursor&) = delete;
-  LayoutWaitCursor& operator=(const LayoutWaitCursor&) = delete;
-
- private:
-  bool set_ = false;
-};
-
 RecordsetPtr LayoutOpen(DataLink& db, const QString& sql) {
   RecordsetPtr rs = db.OpenRs(sql);
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
@@ -185,7 +167,7 @@ bool DBUpdateTableSysToAdo(DataLink* dbSource, const QString& sTable) {
 }
 
 void DBSysInit() {
-  std::optional<LayoutWaitCursor> wait;
+  std::unique_ptr<WaitCursor> wait;
   ErrorTrap(QStringLiteral("mdlSystem"), QStringLiteral("DBSysInit"), [&] {
     if (!gDbSys) return;
     DataLink& cfg = *gDbSys;
@@ -194,7 +176,7 @@ void DBSysInit() {
     const bool hasRow = !info->Eof();
     if (hasRow && vb::Val(info->Value(QStringLiteral("ValueF"))) == 1) return;
     info->Close();
-    wait.emplace();
+    wait = std::make_unique<WaitCursor>();
 
     // Without a row the mark could not be stored and the copy would run at every start.
     const QString mark = hasRow ? QStringLiteral("Update SysInfo Set ValueF=1")

@@ -8,6 +8,7 @@
 #include "accounts/dlgWzdGZ.h"
 #include "grid/dlgGridSet.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/OwnerWindow.h"
 #include "support/DialogFixture.h"
 #include "system/MainLink.h"
 #include "system/mdlConnect.h"
@@ -260,21 +261,8 @@ TEST_F(WzdGZImportTest, FailedImportLeavesNoFileNoRowAndIsLogged) {
   EXPECT_EQ(errors.size(), 3u);
 }
 
-namespace {
-class WzdGZOwnerWindow : public IMainWindow {
- public:
-  bool OpenFile(int) override { return false; }
-  void SetProgressOn(const QString&) override {}
-  void SetProgressValue(int) override {}
-  void SetProgressStep(int) override {}
-  void SetProgressOff(const QString&) override {}
-  QWidget* Widget() override { return &widget; }
-  QWidget widget;
-};
-}  // namespace
-
 TEST_F(WzdGZTest, RightClickOnTheMonthListOffersTheColumnSettings) {
-  WzdGZOwnerWindow owner;
+  TestOwnerWindow owner;
   SetMainWindow(&owner);
   dlgWzdGZ dlg;
   dlg.Init(0);

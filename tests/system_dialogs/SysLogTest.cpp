@@ -9,6 +9,7 @@
 #include "common/Vb.h"
 #include "grid/dlgGridSet.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/OwnerWindow.h"
 #include "support/PgFixture.h"
 #include "system/MainLink.h"
 #include "system/dlgSysLog.h"
@@ -222,19 +223,8 @@ TEST_F(SysLogTest, ExportWritesTheListAsCsvAndTheToolbarAsksForAdministrators) {
 
 // The column settings of the context menu belong to the main window but edit the viewer's
 // grid: they must not stay open on a grid that is gone.
-class SysLogOwnerWindow : public IMainWindow {
- public:
-  bool OpenFile(int) override { return false; }
-  void SetProgressOn(const QString&) override {}
-  void SetProgressValue(int) override {}
-  void SetProgressStep(int) override {}
-  void SetProgressOff(const QString&) override {}
-  QWidget* Widget() override { return &widget; }
-  QWidget widget;
-};
-
 TEST_F(SysLogTest, ColumnSettingsGoWithTheViewer) {
-  SysLogOwnerWindow owner;
+  TestOwnerWindow owner;
   SetMainWindow(&owner);
   auto openSettings = [&](dlgSysLog& dlg) {
     dlg.CmdBars_Execute(3);
