@@ -4,6 +4,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/DataLink.h"
 #include "system/SysGlobals.h"
 
@@ -15,9 +16,7 @@ const QString kJxcSource = QStringLiteral("mdlJxc");
 
 RecordsetPtr JxcOpen(const QString& sql) {
   if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
-  RecordsetPtr rs = gSys.DB->OpenRs(sql);
-  if (!rs) RaiseError(AdoError::Failed, gSys.DB->LastError());
-  return rs;
+  return OpenRsOrRaise(*gSys.DB, sql);
 }
 
 }  // namespace

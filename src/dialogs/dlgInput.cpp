@@ -19,6 +19,7 @@
 #include "dialogs/dlgInputLists.h"
 #include "lists/mdlCmbList.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/SqlQuote.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -69,9 +70,7 @@ QComboBox* NewCombo(QWidget* parent, const char* name) {
 
 RecordsetPtr OpenOrRaise(const std::shared_ptr<DataLink>& db, const QString& sql) {
   if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-  RecordsetPtr rs = db->OpenRs(sql, 2, 3, 3, 300);
-  if (!rs) RaiseError(VbErr::AdoFailed, db->LastError());
-  return rs;
+  return OpenRsOrRaise(*db, sql);
 }
 
 }  // namespace dlginput_detail

@@ -10,6 +10,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "grid/GridDispCache.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TransScope.h"
@@ -25,12 +26,6 @@ namespace {
 
 const QString kStyleSource = QStringLiteral("mdlGridEx");
 const QString kStyleTemplate = QStringLiteral("style.grd");
-
-RecordsetPtr StyleOpenRs(DataLink& db, const QString& sql) {
-  RecordsetPtr rs = db.OpenRs(sql);
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  return rs;
-}
 
 // The style file as a database; nullptr when the path is empty or cannot be opened.
 std::unique_ptr<DataLink> StyleOpenFile(const QString& path) {
@@ -108,7 +103,7 @@ bool GridDispImpExpSingle(int iDirection, qint32 lKey, const QString& strListTab
     const QString detailSql = QStringLiteral("Select * From ") + strDetailTable + QStringLiteral(" Where ") +
                               strKeyField + QStringLiteral("=") + key;
 
-    RecordsetPtr from = StyleOpenRs(source, listSql);
+    RecordsetPtr from = OpenRsOrRaise(source, listSql);
     if (from->Eof()) {
       // Nothing of this key to copy. An export of a key the configuration lacks is a failure;
       // an import leaves the configuration's rows of the key as they are.
@@ -119,10 +114,10 @@ bool GridDispImpExpSingle(int iDirection, qint32 lKey, const QString& strListTab
     }
     // Read the source's detail rows before anything is deleted, so a source that cannot give
     // them leaves the destination untouched.
-    RecordsetPtr rows = StyleOpenRs(source, detailSql);
+    RecordsetPtr rows = OpenRsOrRaise(source, detailSql);
 
     done = StyleInTransaction(dest, [&] {
-      RecordsetPtr to = StyleOpenRs(dest, listSql);
+      RecordsetPtr to = OpenRsOrRaise(dest, listSql);
       if (to->Eof() && !to->AddNew()) RaiseError(AdoError::Failed, to->LastError());
       for (int k = 0; k < from->FieldCount(); ++k) {
         const QString name = from->Fields(k)->Name();
@@ -134,7 +129,7 @@ bool GridDispImpExpSingle(int iDirection, qint32 lKey, const QString& strListTab
       if (!dest.Execute(QStringLiteral("Delete From ") + strDetailTable + QStringLiteral(" Where ") +
                         strKeyField + QStringLiteral("= ") + key))
         RaiseError(AdoError::Failed, dest.LastError());
-      RecordsetPtr target = StyleOpenRs(dest, detailSql);
+      RecordsetPtr target = OpenRsOrRaise(dest, detailSql);
       bool ok;
       if (iDirection == -1) {
         ok = mdlSystem::CopyRsData(rows, target, QString());  // the file keeps the IDs
@@ -214,7 +209,7 @@ void GridDispExpList(int iDirection, const QString& strCondition) {
       if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("the system configuration is not open"));
       wait = std::make_unique<WaitCursor>();
       const bool ok = StyleInTransaction(*gDbSys, [&] {
-        RecordsetPtr list = StyleOpenRs(*file, QStringLiteral("Select * From GridList"));
+        RecordsetPtr list = OpenRsOrRaise(*file, QStringLiteral("Select * From GridList"));
         for (; !list->Eof(); list->MoveNext()) {
           const qint32 type = static_cast<qint32>(vb::Val(list->Value(QStringLiteral("GridType"))));
           if (!StyleCopyPair(1, type, kStyleGridPair, *file)) return false;
@@ -240,7 +235,7 @@ void GridDispExpList(int iDirection, const QString& strCondition) {
     if (!cond.isEmpty())
       sql += cond.left(3) == QStringLiteral("and") ? QStringLiteral(" Where 1=1 ") + cond
                                                    : QStringLiteral(" Where ") + cond;
-    RecordsetPtr list = StyleOpenRs(*gDbSys, sql);
+    RecordsetPtr list = OpenRsOrRaise(*gDbSys, sql);
     const long count = list->RecordCount();
     std::optional<ProgressScope> progress(std::in_place, QStringLiteral("开始导出"), count);
     const bool ok = StyleInTransaction(*file, [&] {

@@ -5,16 +5,13 @@
 
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/Recordset.h"
 #include "system/SysGlobals.h"
 
 namespace mdlSystem::lists_detail {
 
-inline RecordsetPtr OpenOrRaise(DataLink& db, const QString& sql) {
-  RecordsetPtr rs = db.OpenRs(sql);
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  return rs;
-}
+inline RecordsetPtr OpenOrRaise(DataLink& db, const QString& sql) { return OpenRsOrRaise(db, sql); }
 
 // On the current data file (gSys.DB).
 inline RecordsetPtr OpenOrRaise(const QString& sql) {
@@ -22,8 +19,6 @@ inline RecordsetPtr OpenOrRaise(const QString& sql) {
   return OpenOrRaise(*gSys.DB, sql);
 }
 
-inline void ExecOrRaise(DataLink& db, const QString& sql) {
-  if (!db.Execute(sql)) RaiseError(AdoError::Failed, db.LastError());
-}
+inline void ExecOrRaise(DataLink& db, const QString& sql) { ExecuteOrRaise(db, sql); }
 
 }  // namespace mdlSystem::lists_detail

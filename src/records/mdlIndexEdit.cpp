@@ -7,6 +7,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -28,16 +29,6 @@ constexpr int kOperDelete = 4;
 
 void EditWarn(const QString& text) { MsgBox(text, vbExclamation); }
 bool EditAsk(const QString& text) { return MsgBox(text, vbOKCancel | vbQuestion) == vbOK; }
-
-void EditExec(DataLink& db, const QString& sql) {
-  if (!db.Execute(sql)) RaiseError(AdoError::Failed, db.LastError());
-}
-
-RecordsetPtr EditOpen(DataLink& db, const QString& sql) {
-  RecordsetPtr rs = db.OpenRs(sql);
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  return rs;
-}
 
 QString IdText(qint64 id) { return QString::number(id); }
 
@@ -62,10 +53,10 @@ bool EditAskName(QTreeWidget* tv, const QString& code, const QString& name, QStr
 
 // True when another group under the same parent already has the name.
 bool EditSiblingNameTaken(DataLink& db, const QString& table, qint64 id, const QString& name) {
-  RecordsetPtr rs = EditOpen(db, QStringLiteral("Select ParentID From ") + table + QStringLiteral(" Where ID=") + IdText(id));
+  RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select ParentID From ") + table + QStringLiteral(" Where ID=") + IdText(id));
   if (rs->Eof()) return false;
   const qint64 parent = qint64(vb::Val(rs->Value(0)));
-  RecordsetPtr same = EditOpen(db, QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ParentID=") +
+  RecordsetPtr same = OpenRsOrRaise(db, QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ParentID=") +
                                        IdText(parent) + QStringLiteral(" And ID<>") + IdText(id) +
                                        QStringLiteral(" And Name=") + SqlStr(name));
   return !same->Eof();
@@ -91,7 +82,7 @@ void AddGroup(QTreeWidget* tvIndex, DataLink& db, qint32 lngAddType) {
   }
   const QString table = ControlTag(tvIndex);
   const qint64 parentId = NodeID(parent);
-  RecordsetPtr rs = EditOpen(db, QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + IdText(parentId));
+  RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + IdText(parentId));
   if (rs->Eof()) return;
   const QString parentRelKey = vb::CStr(rs->Value(QStringLiteral("RelKey")));
   const QString parentCode = vb::CStr(rs->Value(QStringLiteral("Code")));
@@ -103,7 +94,7 @@ void AddGroup(QTreeWidget* tvIndex, DataLink& db, qint32 lngAddType) {
     EditWarn(QStringLiteral("分组名称不能为空！"));
     return;
   }
-  RecordsetPtr same = EditOpen(db, QStringLiteral("Select * From ") + table + QStringLiteral(" Where Name=") + SqlStr(name));
+  RecordsetPtr same = OpenRsOrRaise(db, QStringLiteral("Select * From ") + table + QStringLiteral(" Where Name=") + SqlStr(name));
   if (!same->Eof()) {
     EditWarn(QStringLiteral("分组[") + name + QStringLiteral("]已经存在，请重新输入！"));
     return;
@@ -112,7 +103,7 @@ void AddGroup(QTreeWidget* tvIndex, DataLink& db, qint32 lngAddType) {
   TransScope t(db);
   t.RaiseIfNotActive(kEditSource);
   const qint32 id = GetNewID(db, table, QStringLiteral("ID"));
-  EditExec(db, QStringLiteral("Insert Into ") + table + QStringLiteral(" (ID, ParentID, Code, Name, RelKey) Values (") +
+  ExecuteOrRaise(db, QStringLiteral("Insert Into ") + table + QStringLiteral(" (ID, ParentID, Code, Name, RelKey) Values (") +
                    IdText(id) + QStringLiteral(", ") + IdText(parentId) + QStringLiteral(", ") + SqlStr(code) +
                    QStringLiteral(", ") + SqlStr(name) + QStringLiteral(", ") +
                    SqlStr(parentRelKey + QLatin1Char(',') + IdText(id)) + QStringLiteral(")"));
@@ -149,7 +140,7 @@ void AddRootIndex(QTreeWidget* tvIndex, DataLink& db) {
     TransScope t(db);
     t.RaiseIfNotActive(kEditSource);
     id = GetNewID(db, table, QStringLiteral("ID"));
-    EditExec(db, QStringLiteral("Insert Into ") + table + QStringLiteral(" (ID, ParentID, Code, Name) Values (") +
+    ExecuteOrRaise(db, QStringLiteral("Insert Into ") + table + QStringLiteral(" (ID, ParentID, Code, Name) Values (") +
                      IdText(id) + QStringLiteral(", 0, '', '所有')"));
     t.CommitOrRaise(kEditSource);
   }
@@ -171,7 +162,7 @@ void SetOrderNo(QTreeWidget* tvIndex, QTreeWidgetItem* ndNode, DataLink& db) {
   int no = first;
   for (QTreeWidgetItem* nd : siblings) {
     if (NodeKey(nd).endsWith(QStringLiteral("\rT"))) continue;
-    EditExec(db, QStringLiteral("Update ") + table + QStringLiteral(" Set OrderNo =") + QString::number(no++) +
+    ExecuteOrRaise(db, QStringLiteral("Update ") + table + QStringLiteral(" Set OrderNo =") + QString::number(no++) +
                      QStringLiteral(" Where ID =") + IdText(NodeID(nd)));
   }
 }
@@ -195,9 +186,9 @@ void IndexDel(QTreeWidget* tvIndex, DataLink& db, const QString& strMemberTable,
   const qint64 id = NodeID(nd);
   TransScope t(db);
   t.RaiseIfNotActive(kEditSource);
-  EditExec(db, QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID =") + IdText(id));
+  ExecuteOrRaise(db, QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID =") + IdText(id));
   if (!strMemberTable.isEmpty())
-    EditExec(db, QStringLiteral("Update ") + strMemberTable + QStringLiteral(" Set GroupID=0 where GroupID=") + IdText(id));
+    ExecuteOrRaise(db, QStringLiteral("Update ") + strMemberTable + QStringLiteral(" Set GroupID=0 where GroupID=") + IdText(id));
   t.CommitOrRaise(kEditSource);
   RemoveNode(nd);
 }
@@ -218,7 +209,7 @@ void IndexHide(QTreeWidget* tvIndex, DataLink& db, const QString& /*strMemberTab
   if (!EditAsk(QStringLiteral("确实要隐藏分组：\r\r") + nd->text(0) +
                QStringLiteral("吗？隐藏后该分组将不再显示，该分组所属的信息仍保留在该分组下！")))
     return;
-  EditExec(db, QStringLiteral("Update  ") + ControlTag(tvIndex) + QStringLiteral(" Set IsHide=") +
+  ExecuteOrRaise(db, QStringLiteral("Update  ") + ControlTag(tvIndex) + QStringLiteral(" Set IsHide=") +
                    QString::number(lngHide) + QStringLiteral(" Where ID =") + IdText(NodeID(nd)));
   if (lngHide == 1) RemoveNode(nd);
 }
@@ -231,14 +222,14 @@ void RenameWrite(DataLink& db, const QString& table, qint64 id, const QString& n
                  const QString& strMemberTable, const QString& oldName) {
   TransScope t(db);
   t.RaiseIfNotActive(kEditSource);
-  EditExec(db, QStringLiteral("Update ") + table + QStringLiteral(" Set Name =") + SqlStr(newName) +
+  ExecuteOrRaise(db, QStringLiteral("Update ") + table + QStringLiteral(" Set Name =") + SqlStr(newName) +
                    QStringLiteral(" Where ID =") + IdText(id));
   if (newCode)
-    EditExec(db, QStringLiteral("Update ") + table + QStringLiteral(" Set Code =") + SqlStr(*newCode) +
+    ExecuteOrRaise(db, QStringLiteral("Update ") + table + QStringLiteral(" Set Code =") + SqlStr(*newCode) +
                      QStringLiteral(" Where ID =") + IdText(id));
   // Only the renamed group's records: another group may carry the same name.
   if (!strMemberTable.isEmpty())
-    EditExec(db, QStringLiteral("Update ") + strMemberTable + QStringLiteral(" Set GroupName =") + SqlStr(newName) +
+    ExecuteOrRaise(db, QStringLiteral("Update ") + strMemberTable + QStringLiteral(" Set GroupName =") + SqlStr(newName) +
                      QStringLiteral(" Where GroupName =") + SqlStr(oldName) + QStringLiteral(" And GroupID =") + IdText(id));
   t.CommitOrRaise(kEditSource);
 }
@@ -259,7 +250,7 @@ void IndexReName(QTreeWidget* tvIndex, DataLink& db, const QString& strMemberTab
     if (!nd || NodeTagNum(nd) == 0) return;
     const QString table = ControlTag(tvIndex);
     const qint64 id = NodeID(nd);
-    RecordsetPtr rs = EditOpen(db, QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + IdText(id));
+    RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + IdText(id));
     if (rs->Eof()) return;
     const QString oldCode = vb::CStr(rs->Value(QStringLiteral("Code")));
     const QString oldName = vb::CStr(rs->Value(QStringLiteral("Name")));

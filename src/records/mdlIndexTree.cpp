@@ -8,6 +8,7 @@
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "grid/GridDispCache.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -37,12 +38,6 @@ bool IndexTakePlaceholder(QTreeWidgetItem* ndParent) {
 
 void IndexAddPlaceholder(QTreeWidget* tv, QTreeWidgetItem* nd) {
   AddNode(tv, nd, GetTempNodeKey(NodeKey(nd)), QString(), 0);
-}
-
-RecordsetPtr IndexOpen(DataLink& db, const QString& sql) {
-  RecordsetPtr rs = db.OpenRs(sql, 2, 4, 3, 300);
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  return rs;
 }
 
 QString IndexRowText(const Recordset& rs, bool& showCode, const QString& codeSep) {
@@ -90,7 +85,7 @@ QString IndexExSql(const QString& table, QTreeWidgetItem* ndParent, qint64 lngPa
 void IndexLoadExLevel(QTreeWidget* tv, DataLink& db, QTreeWidgetItem* ndParent, qint64 lngParentID,
                       bool showCode, const QString& strIDList, bool whole, QSet<qint64>& seen) {
   const QString table = TreeTable(tv);
-  RecordsetPtr rs = IndexOpen(db, IndexExSql(table, ndParent, lngParentID, strIDList));
+  RecordsetPtr rs = OpenRsOrRaise(db, IndexExSql(table, ndParent, lngParentID, strIDList));
   for (; !rs->Eof(); rs->MoveNext()) {
     const qint64 id = qint64(vb::Val(rs->Value(QStringLiteral("ID"))));
     const QString key = QString::number(id) + QLatin1Char('K');
@@ -127,7 +122,7 @@ void LoadIndex(QTreeWidget* tvIndex, DataLink& db, QTreeWidgetItem* ndParent, qi
       else sql += QStringLiteral(" And ") + strWhere;
     }
     sql += QStringLiteral(" Order By OrderNo");
-    RecordsetPtr rs = IndexOpen(db, sql);
+    RecordsetPtr rs = OpenRsOrRaise(db, sql);
     for (; !rs->Eof(); rs->MoveNext()) {
       const qint64 id = qint64(vb::Val(rs->Value(QStringLiteral("ID"))));
       const QString key = QString::number(id) + QLatin1Char('K');
@@ -181,7 +176,7 @@ void LoadIndexChild(QTreeWidget* tvIndex, DataLink& db, const QString& strSource
             QStringLiteral(" =") + QString::number(NodeID(ndParent)) + QStringLiteral("  ");
       sql += lower == QLatin1String("pub_cjb") ? mdlGridEx::BuildGridOrderBy(4, true) : QStringLiteral("  Order By OrderNo");
     }
-    RecordsetPtr rs = IndexOpen(db, sql);
+    RecordsetPtr rs = OpenRsOrRaise(db, sql);
     for (; !rs->Eof(); rs->MoveNext()) {
       QString text = bShowCode ? vb::CStr(rs->Value(QStringLiteral("Code"))) + QLatin1Char('|') +
                                      vb::CStr(rs->Value(QStringLiteral("Name")))

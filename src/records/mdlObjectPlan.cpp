@@ -6,6 +6,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -51,16 +52,6 @@ QString PlanDateText(const QDateTime& d) {
   return d.time() == QTime(0, 0) ? vb::FormatDateYMD(d) : vb::FormatDateTimeYMDHMS(d);
 }
 
-RecordsetPtr PlanOpen(DataLink& db, const QString& sql) {
-  RecordsetPtr rs = db.OpenRs(sql);
-  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
-  return rs;
-}
-
-void PlanExec(DataLink& db, const QString& sql) {
-  if (!db.Execute(sql)) RaiseError(VbErr::AdoFailed, db.LastError());
-}
-
 }  // namespace
 
 bool ExecEquipPlan(FlexGrid* /*grid*/, DataLink* db, qint32 lngGridType, qint32 lngPlanID,
@@ -76,7 +67,7 @@ bool ExecEquipPlan(FlexGrid* /*grid*/, DataLink* db, qint32 lngGridType, qint32 
     t.RaiseIfNotActive(kPlanSource);
 
     RecordsetPtr plan =
-        PlanOpen(*db, QStringLiteral("Select * From ") + planTable + QStringLiteral(" Where ID=") +
+        OpenRsOrRaise(*db, QStringLiteral("Select * From ") + planTable + QStringLiteral(" Where ID=") +
                           QString::number(lngPlanID));
     if (plan->Eof()) RaiseError(VbErr::AdoNoCurrentRecord, QStringLiteral("No plan ") + QString::number(lngPlanID));
     // A column the plan table lacks reads as empty.
@@ -87,17 +78,17 @@ bool ExecEquipPlan(FlexGrid* /*grid*/, DataLink* db, qint32 lngGridType, qint32 
     plan.reset();
 
     const qint32 recordID = mdlIndex::GetNewID(*db, recordTable);
-    PlanExec(*db, QStringLiteral("Insert Into ") + recordTable + QStringLiteral(" (ID, ") +
+    ExecuteOrRaise(*db, QStringLiteral("Insert Into ") + recordTable + QStringLiteral(" (ID, ") +
                       QString::fromLatin1(k->nameCol) + QStringLiteral(", ") + QString::fromLatin1(k->dateCol) +
                       QStringLiteral(", ObjID) Values (") + QString::number(recordID) + QStringLiteral(", ") +
                       SqlStr(planName) + QStringLiteral(", ") + SqlStr(execDate) + QStringLiteral(", ") +
                       QString::number(lngPlanID) + QStringLiteral(")"));
 
-    RecordsetPtr items = PlanOpen(*db, QStringLiteral("Select * From ") + QString::fromLatin1(k->itemView) +
+    RecordsetPtr items = OpenRsOrRaise(*db, QStringLiteral("Select * From ") + QString::fromLatin1(k->itemView) +
                                            QStringLiteral(" Where PID=") + QString::number(lngPlanID));
     qint32 lineID = mdlIndex::GetNewID(*db, lineTable);
     for (; !items->Eof(); items->MoveNext(), ++lineID) {
-      PlanExec(*db, QStringLiteral("insert into ") + lineTable + QStringLiteral("(ID,PID,ObjID,ExecCont) Values(") +
+      ExecuteOrRaise(*db, QStringLiteral("insert into ") + lineTable + QStringLiteral("(ID,PID,ObjID,ExecCont) Values(") +
                         QString::number(lineID) + QLatin1Char(',') + QString::number(recordID) + QLatin1Char(',') +
                         QString::number(static_cast<qint64>(vb::Val(items->Value(QStringLiteral("ObjID"))))) +
                         QLatin1Char(',') + SqlStr(PlanText(items.get(), k->itemText)) + QLatin1Char(')'));
@@ -110,7 +101,7 @@ bool ExecEquipPlan(FlexGrid* /*grid*/, DataLink* db, qint32 lngGridType, qint32 
       set += QStringLiteral(", DateN=") +
              (next.isValid() ? SqlStr(PlanDateText(next.toDateTime())) : QStringLiteral("Null"));
     }
-    PlanExec(*db, QStringLiteral("Update ") + planTable + set + QStringLiteral(" Where ID =") +
+    ExecuteOrRaise(*db, QStringLiteral("Update ") + planTable + set + QStringLiteral(" Where ID =") +
                       QString::number(lngPlanID));
     t.CommitOrRaise(kPlanSource);
     MsgBox(QStringLiteral("执行成功!"), vbInformation);
@@ -198,7 +189,7 @@ void ProcSetParent(qint32 lMode, const QString& strTable, FlexGrid* grid, qint32
         return;
       }
       seen.insert(cur);
-      RecordsetPtr rs = PlanOpen(*db, QStringLiteral("Select ParentID From ") + strTable +
+      RecordsetPtr rs = OpenRsOrRaise(*db, QStringLiteral("Select ParentID From ") + strTable +
                                           QStringLiteral(" Where ID=") + QString::number(cur));
       cur = rs->Eof() ? 0 : static_cast<qint32>(vb::Val(rs->Value(QStringLiteral("ParentID"))));
     }
@@ -207,7 +198,7 @@ void ProcSetParent(qint32 lMode, const QString& strTable, FlexGrid* grid, qint32
       TransScope t(*db);
       t.RaiseIfNotActive(kPlanSource);
       for (const int r : rows)
-        PlanExec(*db, QStringLiteral("Update ") + strTable + QStringLiteral(" Set ParentID=") +
+        ExecuteOrRaise(*db, QStringLiteral("Update ") + strTable + QStringLiteral(" Set ParentID=") +
                           QString::number(parentID) + QStringLiteral("  Where ID=") +
                           QString::number(static_cast<qint32>(vb::Val(grid->TextMatrix(r, idCol)))));
       t.CommitOrRaise(kPlanSource);

@@ -7,6 +7,7 @@
 #include "common/Vb.h"
 #include "lists/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SoftParm.h"
@@ -40,12 +41,7 @@ DataLink& currentDb() {
 }
 
 // A query the loaders cannot do without: a failure becomes the error their trap records.
-RecordsetPtr openOrRaise(const QString& sql) {
-  DataLink& db = currentDb();
-  RecordsetPtr rs = db.OpenRs(sql);
-  if (!rs) RaiseError(-2147467259, db.LastError());
-  return rs;
-}
+RecordsetPtr openOrRaise(const QString& sql) { return OpenRsOrRaise(currentDb(), sql); }
 
 // A query whose failure counts as "no row".
 RecordsetPtr openQuiet(const QString& sql) {

@@ -8,6 +8,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "grid/mdlGridStyle.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/AdoTypes.h"
 #include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
@@ -101,19 +102,13 @@ bool LayoutCopyRows(Recordset* src, Recordset* dst, LayoutCopyMode mode, const Q
   return all;
 }
 
-RecordsetPtr LayoutOpen(DataLink& db, const QString& sql) {
-  RecordsetPtr rs = db.OpenRs(sql);
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  return rs;
-}
-
 // Every layout of one table pair in the module's default configuration file.
 void LayoutImportTable(DataLink& source, const QString& listTable, const QString& detailTable,
                        const QString& keyColumn, const QString& listKey) {
   bool exists = false;
   if (!source.IsExistTableEx(listTable, exists)) RaiseError(AdoError::Failed, source.LastError());
   if (!exists) return;  // the file carries no layouts of this kind
-  RecordsetPtr list = LayoutOpen(source, QStringLiteral("Select * From ") + listTable);
+  RecordsetPtr list = OpenRsOrRaise(source, QStringLiteral("Select * From ") + listTable);
   for (; !list->Eof(); list->MoveNext()) {
     // One layout at a time, each replaced whole; a failure undoes the caller's transaction.
     const qint32 key = static_cast<qint32>(vb::Val(list->Value(listKey)));
