@@ -47,12 +47,6 @@ void ProgressScope::Restart(const QString& caption, qint64 total) {
   }
 }
 
-void ProgressScope::Off(const QString& text) {
-  if (!on_) return;
-  on_ = false;
-  frmMain::SetProgressOff(text);
-}
-
 void ProgressScope::report() {
   if (!on_) return;
   const int pct = Percent();

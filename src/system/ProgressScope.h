@@ -23,8 +23,6 @@ class ProgressScope {
   void SetPos(qint64 pos);
   // A new caption for the next stage; the percent starts again at 0.
   void Restart(const QString& caption, qint64 total);
-  // Turns the display off now, with a text for the status bar; the destructor then does nothing.
-  void Off(const QString& text = QString());
 
   int Percent() const { return PercentOf(pos_, total_); }
   // done/total as a whole percent from 0 to 100, halves rounded up; 0 when total is not positive.

@@ -15,12 +15,6 @@ bool TransScope::Commit() {
   return db_.CommitTrans();
 }
 
-bool TransScope::Rollback() {
-  if (!active_) return false;
-  active_ = false;
-  return db_.RollbackTrans();
-}
-
 void TransScope::RaiseIfNotActive(const QString& source) const {
   if (!active_) RaiseError(kFailed, db_.LastError(), source);
 }

@@ -26,13 +26,11 @@ class TransScope {
   TransScope(const TransScope&) = delete;
   TransScope& operator=(const TransScope&) = delete;
 
-  // True from a successful begin until Commit or Rollback.
+  // True from a successful begin until Commit.
   bool Active() const { return active_; }
   // False when the scope is not active or the commit failed (the link then has rolled the
   // whole transaction back; LastError says why). Nothing is open afterwards either way.
   bool Commit();
-  // Rolls back now; false when nothing was open or the rollback itself failed.
-  bool Rollback();
 
   // For code under an error trap.
   void RaiseIfNotActive(const QString& source = {}) const;
