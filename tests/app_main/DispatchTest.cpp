@@ -327,8 +327,9 @@ TEST_F(MainWindowTest, CommandsOutsideThisBuildAndRecordCommandsAreDisabledUntil
     ADD_FAILURE() << "no toolbar button " << id;
     return false;
   };
-  // Dictionaries, statistics: not in this build.
-  for (int id : {1182, 1077}) EXPECT_FALSE(enabled(id)) << id;
+  // Statistics: not in this build; the dictionaries are.
+  EXPECT_FALSE(enabled(1077));
+  EXPECT_TRUE(enabled(1182));
   // Record commands wait for a record window.
   EXPECT_FALSE(enabled(1134));
   FakeRecordWindow* doc = openRecordWindow();
