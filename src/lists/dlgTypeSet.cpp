@@ -61,7 +61,8 @@ dlgTypeSet::dlgTypeSet(QWidget* parent) : QDialog(parent) {
   wireEvents();
 }
 
-dlgTypeSet::~dlgTypeSet() = default;
+// A window its opener discards without closing it is unloaded all the same.
+dlgTypeSet::~dlgTypeSet() { Form_Unload(); }
 
 // ---- openers -------------------------------------------------------------------------------
 

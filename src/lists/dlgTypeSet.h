@@ -171,6 +171,8 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   bool writeColorCell(int row, int col);
   bool writeFileCell(int row, int col);
   qint32 rowID(int row) const;
+  // True (the user told) when records of a configured form still name the entry.
+  bool refuseEntryInUse(const QString& name);
   // The entry tree
   void deleteTreeNode();
 

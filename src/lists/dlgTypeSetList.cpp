@@ -211,18 +211,42 @@ void dlgTypeSet::ProcType(qint32 lOperType) {
       }
       onListsChanged();
     } else if (lOperType == 4) {
-      // A custodian who still holds assets is not deleted (nor the rows selected with him).
-      if (KeyID(mstrKey) == kCustodianList) {
-        const int colName = grdPage->ColIndex(QStringLiteral("Name"));
-        for (int i = 0; colName > 0 && i < grdPage->SelectedRows(); ++i) {
-          const int r = grdPage->SelectedRow(i);
-          if (r >= grdPage->FixedRows() && ListCustodianHoldsAssets(grdPage->TextMatrix(r, colName))) return;
-        }
+      // An entry still in use is not deleted (nor the rows selected with it): a custodian who
+      // holds assets, an entry records name.
+      const int colName = grdPage->ColIndex(QStringLiteral("Name"));
+      for (int i = 0; colName > 0 && i < grdPage->SelectedRows(); ++i) {
+        const int r = grdPage->SelectedRow(i);
+        if (r < grdPage->FixedRows()) continue;
+        const QString name = grdPage->TextMatrix(r, colName);
+        if (KeyID(mstrKey) == kCustodianList && ListCustodianHoldsAssets(name)) return;
+        if (refuseEntryInUse(name)) return;
       }
       mdlGridEx::GridDelFromDB(grdPage, mDbAdo, mstrTableName, false, false, 0);
       onListsChanged();
     }
   });
+}
+
+bool dlgTypeSet::refuseEntryInUse(const QString& name) {
+  if (name.isEmpty() || mlngInitEx != 0 || !IsDetailTable(mstrTableName) || !IsPlainSqlName(mstrCode) || !gDbSys ||
+      !mDbAdo)
+    return false;
+  // The forms whose field is named after the list keep the entry's name in their tables.
+  RecordsetPtr forms = OpenRsOrRaise(
+      *gDbSys, QStringLiteral("Select L.tblName, L.Caption From DBTblField F Inner Join DBTblList L On F.ObjID = L.ID "
+                              "Where F.Field = ") + SqlStr(mstrCode));
+  for (; !forms->Eof(); forms->MoveNext()) {
+    const QString table = vb::CStr(forms->Value(QStringLiteral("tblName")));
+    if (!IsPlainSqlName(table) || !mDbAdo->IsExistTable(table)) continue;
+    RecordsetPtr used = mDbAdo->OpenRs(QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ") +
+                                       mstrCode + QStringLiteral(" = ") + SqlStr(name));
+    if (!used || used->Eof() || vb::Val(used->Value(0)) < 1) continue;
+    MsgBox(QStringLiteral("【") + name + QStringLiteral("】还在【") + vb::CStr(forms->Value(QStringLiteral("Caption"))) +
+               QStringLiteral("】的记录中使用，不能删除！"),
+           vbExclamation);
+    return true;
+  }
+  return false;
 }
 
 bool dlgTypeSet::IsNotCanDel(FlexGrid* /*grid*/, qint32 lCurTypeID) {

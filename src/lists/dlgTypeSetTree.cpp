@@ -118,6 +118,12 @@ void dlgTypeSet::deleteTreeNode() {
   DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
   if (!db) return;
   // Entries have no member rows to move: no member table is named.
-  ErrorTrap(kTreeSource, QStringLiteral("IndexDel"), [&] { mdlIndex::IndexDel(treeRight, *db, QString(), true, true); });
+  ErrorTrap(kTreeSource, QStringLiteral("IndexDel"), [&] {
+    if (QTreeWidgetItem* nd = treeRight->currentItem()) {
+      const QString text = nd->text(0);
+      if (refuseEntryInUse(text.mid(text.indexOf(QLatin1Char('|')) + 1))) return;
+    }
+    mdlIndex::IndexDel(treeRight, *db, QString(), true, true);
+  });
   onListsChanged();
 }

@@ -7,10 +7,13 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
 #include "grid/mdlGridEx.h"
 #include "lists/mdlCmbList.h"
 #include "lists_dict/DictFixture.h"
 #include "records/mdlIndexNodes.h"
+#include "system/SoftParm.h"
 #include "system/mdlReg.h"
 
 namespace {
@@ -32,6 +35,7 @@ TEST_F(DictTest, MaintenanceOpensOnTheListShownLastOrOnNoneAtAll) {
   EXPECT_EQ(dlg->treeNavigate->currentItem(), mdlIndex::NodeByKey(dlg->treeNavigate, QStringLiteral("1702K")));
 
   // A stored key that is no loaded list selects nothing.
+  dlg.reset();
   mdlReg::SaveSettingValue(QStringLiteral("ObjID"), QStringLiteral("99999K"));
   open(QString(), true);
   EXPECT_EQ(grid().Rows(), grid().FixedRows());
@@ -246,6 +250,109 @@ TEST_F(DictTest, ContextMenusOfferTheirCommands) {
   dlg->WinCmdMsg(8);
   EXPECT_EQ(dlg->ShowCode(), 1);
   dlg->mPopup->close();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DictTest, AFieldButtonPicksAnEntryThroughTheEditorAndOffersNewEntries) {
+  dlgTypeSet::RegisterDictPicker();
+  QWidget host;
+  host.setObjectName(QStringLiteral("frmHost"));
+  ControlItems panel;
+  panel.SetForm(&host);
+  auto* box = new QComboBox(&host);
+  box->setObjectName(QStringLiteral("cmbEducation"));
+  ControlItem* field = panel.Add(box, QString(), QStringLiteral("Education"));
+  ModalDriver modal;
+  // In the editor the user adds an entry, names it and chooses it.
+  modal.answerDialog(QStringLiteral("dlgTypeSet"), [](QDialog* d) {
+    auto* editor = static_cast<dlgTypeSet*>(d);
+    FlexGrid* g = editor->grdPage;
+    g->Select(g->Rows() - 1, g->ColIndex("Name"));
+    editor->tbrTop_ButtonClick(QStringLiteral("Add"));
+    g->EditCell();
+    g->SetEditText(QStringLiteral("博士后"));
+    g->FinishEditing();
+    editor->tbrTop_ButtonClick(QStringLiteral("Select"));
+    return QDialog::Accepted;
+  });
+  mdlDoc::SelTypeDetail(&panel, field);
+  mdlDoc::SetDictPickerFactory({});
+  EXPECT_EQ(field->Text(), "博士后");
+  EXPECT_EQ(field->Tag().toString(), "1702");
+  EXPECT_TRUE(itemsOf(box).contains("博士后"));
+}
+
+}  // namespace
+
+namespace {
+
+// The report template lists: a TypeList row of the configuration file names the tables.
+class DictReportListsTest : public DictTest {
+ protected:
+  void SetUp() override {
+    exec(*gDbSys, "Insert Into TypeList (ID, Code, Name, GridType, TableName, TableGroup) Values "
+                  "(28, 'Rpt', '报表模板', 9028, 'AnlyDftRptFile', 'Pub_TypeList')");
+    exec(*gDbSys, "Insert Into GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, "
+                  "IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) Values "
+                  "(9028, 'ID', 'ID', 'ID', 600, 3, 7, '', -1, 0, 1, 0, 0, '', '', 'tpRead', 0, 0, 0), "
+                  "(9028, 'FileName', '模板', '模板', 2000, 8, 1, '', 0, 0, 2, 0, 0, '', '', 'tpEdit', 0, 0, 0)");
+    exec(*gDbSys, "Insert Into GridList (GridType, TblName, ChineseName, SoftID, FixRows, FrozenCols, WordWrap, "
+                  "RowHeight, FuncList) Values (9028, 'AnlyDftRptFile', '', 0, 1, 0, 0, 300, '')");
+    exec(*gDbSys, "Insert Into Pub_TypeList (ID, Code, Name, GridType) Values (5, 'Month', '月报', 0), "
+                  "(6, 'Year', '年报', 0), (7, 'Other', '其他', 0)");
+    exec(*gDbSys, "Insert Into AnlyDftRptFile (ID, ObjID, OrderNo, FileName) Values (1, 5, 1, '人员月报'), "
+                  "(2, 6, 1, '人员年报')");
+    gSoft.RptStrIndex = QStringLiteral("5,6");
+  }
+  void TearDown() override { gSoft.RptStrIndex.clear(); }
+  void openReports(const QString& key) {
+    dlg = std::make_unique<dlgTypeSet>();
+    dlg->InitEx(28, key);
+    ASSERT_TRUE(dlg->Form_Load());
+  }
+  QStringList files() {
+    QStringList out;
+    for (int r = grid().FixedRows(); r < grid().Rows(); ++r) out << grid().TextMatrix(r, col("FileName"));
+    return out;
+  }
+};
+
+TEST_F(DictReportListsTest, OpensOnTheReportListAndKeepsItsRowsUnderIt) {
+  openReports(QStringLiteral("5K"));
+  EXPECT_EQ(dlg->treeNavigate->topLevelItemCount(), 2) << "the module's report lists only";
+  EXPECT_EQ(dlg->windowTitle(), "报表模板[月报]");
+  EXPECT_EQ(files(), QStringList({"人员月报"}));
+  dlg->ProcType(2);
+  ASSERT_TRUE(type(grid().Row(), "FileName", "季报"));
+  RecordsetPtr rs = gDbSys->OpenRs("Select ObjID From AnlyDftRptFile Where FileName='季报'");
+  ASSERT_TRUE(rs && !rs->Eof());
+  EXPECT_EQ(rs->Value(0).toInt(), 5);
+
+  openReports(QString());
+  EXPECT_EQ(grid().Rows(), grid().FixedRows()) << "no list chosen";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DictTest, AnEntryRecordsStillNameIsNotDeleted) {
+  exec(*gSys.DB, "Insert Into RS_Employee (ID, Code, Name, Education) Values (1, 'E1', '张三', '本科')");
+  open(QStringLiteral("1702K"), false);
+  ModalDriver modal;
+  modal.answer("【本科】还在【员工档案】的记录中使用，不能删除！", vbOK);
+  grid().Select(rowOf("本科"), col("Name"));
+  dlg->tbrTop_ButtonClick(QStringLiteral("Delete"));
+  EXPECT_EQ(value("Select Count(*) From Pub_TypeDetail Where ID=170203"), "1");
+  EXPECT_GT(rowOf("本科"), 0);
+
+  modal.answer(kDeleteQuestion, vbYes, ModalDriver::Contains);
+  grid().Select(rowOf("高中"), col("Name"));
+  dlg->tbrTop_ButtonClick(QStringLiteral("Delete"));
+  EXPECT_EQ(value("Select Count(*) From Pub_TypeDetail Where ID=170206"), "0");
 }
 
 }  // namespace
