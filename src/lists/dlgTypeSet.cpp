@@ -67,7 +67,15 @@ dlgTypeSet::~dlgTypeSet() { Form_Unload(); }
 // ---- openers -------------------------------------------------------------------------------
 
 dlgTypeSet* dlgTypeSet::ShowMaintenance(QWidget* owner) {
+  // One maintenance window: asked again, the open one comes to the front.
+  static QPointer<dlgTypeSet> open;
+  if (open && open->isVisible()) {
+    open->raise();
+    open->activateWindow();
+    return open;
+  }
   auto* dlg = new dlgTypeSet(owner);
+  open = dlg;
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowFlags(dlg->windowFlags() | Qt::Dialog);
   dlg->Init(QString(), gSys.DB.get(), QStringLiteral("Pub_TypeDetail"), true);
@@ -210,21 +218,28 @@ bool dlgTypeSet::Form_Load() {
   ToolButton(QStringLiteral("Select"))->setVisible(mlngHasParent == 1);
   if (mlngReadMode == 1)
     for (const char* key : {"Add", "Edit", "Delete"}) ToolButton(QString::fromLatin1(key))->setVisible(false);
-  // The list pane: its stored width in maintenance, out of the way for one list.
-  if (mbShowNav) {
-    qint32 state = 1;
-    ResumeNext([&] { mdlControl::RegLoadSaveElasticPos(elasticName(), elcMain, mdlControl::kElasticColWidth, 0, state); });
-  } else {
-    elcMain->setSizes({1, qMax(width(), 2)});
-  }
+  // One list needs no list pane.
+  if (!mbShowNav) elcMain->setSizes({1, qMax(width(), 2)});
   return true;
+}
+
+// The list pane gets its stored width once the window has its size.
+void dlgTypeSet::restorePane() {
+  if (mPaneRestored || !mbShowNav) return;
+  mPaneRestored = true;
+  qint32 state = 1;
+  ResumeNext([&] { mdlControl::RegLoadSaveElasticPos(elasticName(), elcMain, mdlControl::kElasticColWidth, 0, state); });
 }
 
 QString dlgTypeSet::elasticName() const { return kTypeSetForm + QStringLiteral("elcMain") + mstrKey; }
 
 void dlgTypeSet::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  if (!mLoaded && !Form_Load()) QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+  if (!mLoaded && !Form_Load()) {
+    QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
+    return;
+  }
+  QMetaObject::invokeMethod(this, [this] { restorePane(); }, Qt::QueuedConnection);
 }
 
 void dlgTypeSet::closeEvent(QCloseEvent* e) {
@@ -239,8 +254,9 @@ void dlgTypeSet::Form_Unload() {
   ResumeNext([&] { mdlReg::SaveSettingValue(QStringLiteral("ObjID"), mstrKey); });
   ResumeNext([&] { mdlReg::SaveSettingValue(kTypeSetForm + QStringLiteral("ShowCode"), mlngShowCode); });
   if (mbShowNav) {
-    ResumeNext([&] { mdlControl::RegSaveElasticPos(elasticName(), elcMain, mdlControl::kElasticColWidth, 0, 1); });
-  } else if (mbColWidthChanged) {
+    if (mPaneRestored)
+      ResumeNext([&] { mdlControl::RegSaveElasticPos(elasticName(), elcMain, mdlControl::kElasticColWidth, 0, 1); });
+  } else {
     ResumeNext([&] { mdlGridEx::SaveGridColWidths(grdPage, mlngGridType); });
   }
   ResumeNext([] { mdlSystem::InitYHType(); });

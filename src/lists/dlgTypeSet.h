@@ -156,6 +156,7 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   // The list (or row) ID of a node key such as "12K".
   static qint32 KeyID(const QString& key);
   void buildUi();
+  void restorePane();
   void wireEvents();
   void setToolbarForTree(bool tree);
   void loadEntries();
@@ -197,4 +198,5 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   bool mLoaded = false;
   bool mUnloaded = false;
   bool mListsChanged = false;
+  bool mPaneRestored = false;
 };

@@ -147,9 +147,17 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
     return false;
   }
   const int dataType = grdPage->ColDataType(col);
-  const bool number = coded || GridIsNumberType(dataType) || adotypes::GetFieldTypeClass(field->Type()) == 1;
+  const int fieldClass = adotypes::GetFieldTypeClass(field->Type());
+  const bool number = coded || GridIsNumberType(dataType) || fieldClass == 1;
   QString sql;
-  if (number) {
+  if (dataType == flexDTBoolean || fieldClass == 3) {
+    // A check box: yes/no columns take -1, number columns 1.
+    const QString t = text.trimmed().toLower();
+    const bool on = t == QLatin1String("true") || t == QLatin1String("-1") || t == QLatin1String("1");
+    const QString v = on ? (fieldClass == 3 ? QStringLiteral("-1") : QStringLiteral("1")) : QStringLiteral("0");
+    sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QStringLiteral(" = ") + v +
+          QStringLiteral(" Where ID=") + QString::number(id) + QLatin1Char(' ');
+  } else if (number) {
     const QString combo = grdPage->ColComboList(col);
     QString value;
     const bool picked = !combo.isEmpty() && combo != QLatin1String("...") && GridComboValue(combo, text, value);

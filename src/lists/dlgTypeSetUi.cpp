@@ -85,6 +85,7 @@ void dlgTypeSet::buildUi() {
   elcMain->addWidget(treeNavigate);
   elcMain->addWidget(right);
   elcMain->setStretchFactor(1, 1);
+  elcMain->setSizes({220, 540});
   layout->addWidget(elcMain, 1);
 }
 

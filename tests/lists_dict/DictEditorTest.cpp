@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QSplitter>
 #include <QComboBox>
 #include <QMenu>
 #include <QTreeWidget>
@@ -353,6 +355,27 @@ TEST_F(DictTest, AnEntryRecordsStillNameIsNotDeleted) {
   grid().Select(rowOf("高中"), col("Name"));
   dlg->tbrTop_ButtonClick(QStringLiteral("Delete"));
   EXPECT_EQ(value("Select Count(*) From Pub_TypeDetail Where ID=170206"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DictTest, TheListPaneKeepsTheWidthLastGivenToThatList) {
+  auto showOn = [&](const char* key) {
+    open(QString::fromLatin1(key), true);
+    dlg->resize(900, 500);
+    dlg->show();
+    QApplication::processEvents();
+  };
+  showOn("1702K");
+  dlg->elcMain->setSizes({310, 580});
+  const int width = dlg->elcMain->sizes().first();
+  dlg->close();
+  showOn("1702K");
+  EXPECT_NEAR(dlg->elcMain->sizes().first(), width, 2);
+  showOn("1703K");
+  EXPECT_NE(dlg->elcMain->sizes().first(), width) << "another list, its own width";
 }
 
 }  // namespace
