@@ -16,8 +16,8 @@ namespace {
 constexpr qint32 kExecGridType = 199;
 // Room left of a cell's text, in twips (two pixels).
 constexpr double kExecTextIndent = 30;
-const QString kPass = QStringLiteral("通过");
-const QString kNoPass = QStringLiteral("不通过");
+const QString kExecPass = QStringLiteral("通过");
+const QString kExecNoPass = QStringLiteral("不通过");
 
 bool ExecIsOperKey(const QString& key) {
   return key == QLatin1String("operpass") || key == QLatin1String("opernopass") || key == QLatin1String("operexec");
@@ -104,7 +104,7 @@ void dlgExec::ClickAt(int row, int col) {
 void dlgExec::cmdOK_Click() {
   mRet = 1;
   mObjRet.Clear();
-  mResutlt = kNoPass;
+  mResutlt = kExecNoPass;
   const QString json = mdlGridEx::GetGridJson(grdPage);
   const int colName = grdPage->ColIndex(QStringLiteral("Name"));
   const int colResult = grdPage->ColIndex(QStringLiteral("Result"));
@@ -112,9 +112,9 @@ void dlgExec::cmdOK_Click() {
   for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r) {
     // An undecided item has not passed.
     const QString result = colResult >= 0 ? grdPage->TextMatrix(r, colResult) : QString();
-    if (result != kPass) names += (colName >= 0 ? grdPage->TextMatrix(r, colName) : QString()) + QLatin1Char(' ');
+    if (result != kExecPass) names += (colName >= 0 ? grdPage->TextMatrix(r, colName) : QString()) + QLatin1Char(' ');
   }
-  mResutlt = names.isEmpty() ? kPass : kNoPass;
+  mResutlt = names.isEmpty() ? kExecPass : kExecNoPass;
   mObjRet.Add(QStringLiteral("Result"), mResutlt);
   mObjRet.Add(QStringLiteral("NoPass"), names);
   mObjRet.Add(QStringLiteral("JsonGrid"), json);

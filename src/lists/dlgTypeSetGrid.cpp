@@ -28,9 +28,9 @@
 
 namespace {
 
-const QString kGridSource = QStringLiteral("dlgTypeSet");
+const QString kTsCellSource = QStringLiteral("dlgTypeSet");
 
-bool GridIsNumberType(int dataType) {
+bool TsCellIsNumberType(int dataType) {
   switch (dataType) {
     case flexDTShort: case flexDTLong: case flexDTSingle: case flexDTDouble: case flexDTCurrency:
     case flexDTDecimal: case flexDTLong8:
@@ -40,12 +40,12 @@ bool GridIsNumberType(int dataType) {
   }
 }
 
-bool GridIsWholeType(int dataType) {
+bool TsCellIsWholeType(int dataType) {
   return dataType == flexDTShort || dataType == flexDTLong || dataType == flexDTLong8;
 }
 
 // ADO types of whole-number columns.
-bool GridIsWholeAdoType(int adoType) {
+bool TsCellIsWholeAdoType(int adoType) {
   switch (adoType) {
     case 2: case 3: case 16: case 17: case 18: case 19: case 20: case 21:
       return true;
@@ -55,7 +55,7 @@ bool GridIsWholeAdoType(int adoType) {
 }
 
 // The stored value of the combo entry the text names ("#v;text" stores v, a plain entry itself).
-bool GridComboValue(const QString& list, const QString& text, QString& value) {
+bool TsCellComboValue(const QString& list, const QString& text, QString& value) {
   for (const QString& entry : list.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
     if (entry.startsWith(QLatin1Char('#'))) {
       const int semi = entry.indexOf(QLatin1Char(';'));
@@ -75,7 +75,7 @@ bool GridComboValue(const QString& list, const QString& text, QString& value) {
 
 // A number typed by the user, in the text SQL takes; false when the text is no number of the
 // kind the column holds. An empty text is 0.
-bool GridNumberText(const QString& typed, bool whole, QString& out) {
+bool TsCellNumberText(const QString& typed, bool whole, QString& out) {
   const QString t = typed.trimmed();
   if (t.isEmpty()) {
     out = QStringLiteral("0");
@@ -103,7 +103,7 @@ qint32 dlgTypeSet::rowID(int row) const {
 }
 
 void dlgTypeSet::grdPage_BeforeEdit(int /*row*/, int col, bool& cancel) {
-  ErrorTrap(kGridSource, QStringLiteral("grdPage_BeforeEdit"), [&] {
+  ErrorTrap(kTsCellSource, QStringLiteral("grdPage_BeforeEdit"), [&] {
     const QString key = grdPage->ColKey(col).toLower();
     // The row's ID addresses every write: it is never edited, nor the system flag.
     if (key == QLatin1String("issys") || key == QLatin1String("id")) cancel = true;
@@ -118,7 +118,7 @@ void dlgTypeSet::grdPage_ValidateEdit(int row, int col, bool& cancel) {
   if (mstrTableName.isEmpty() || text == grdPage->TextMatrix(row, col)) return;
   QString why;
   bool written = false;
-  const bool ran = ErrorTrap(kGridSource, QStringLiteral("grdPage_ValidateEdit"),
+  const bool ran = ErrorTrap(kTsCellSource, QStringLiteral("grdPage_ValidateEdit"),
                              [&] { written = writeCell(row, col, text, why); });
   if (written) return;
   // The cell keeps what the table holds.
@@ -148,7 +148,7 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
   }
   const int dataType = grdPage->ColDataType(col);
   const int fieldClass = adotypes::GetFieldTypeClass(field->Type());
-  const bool number = coded || GridIsNumberType(dataType) || fieldClass == 1;
+  const bool number = coded || TsCellIsNumberType(dataType) || fieldClass == 1;
   QString sql;
   if (dataType == flexDTBoolean || fieldClass == 3) {
     // A check box: yes/no columns take -1, number columns 1.
@@ -160,9 +160,9 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
   } else if (number) {
     const QString combo = grdPage->ColComboList(col);
     QString value;
-    const bool picked = !combo.isEmpty() && combo != QLatin1String("...") && GridComboValue(combo, text, value);
-    const bool whole = GridIsWholeType(dataType) || GridIsWholeAdoType(field->Type());
-    if (!picked && !GridNumberText(picked ? value : text, whole, value)) {
+    const bool picked = !combo.isEmpty() && combo != QLatin1String("...") && TsCellComboValue(combo, text, value);
+    const bool whole = TsCellIsWholeType(dataType) || TsCellIsWholeAdoType(field->Type());
+    if (!picked && !TsCellNumberText(picked ? value : text, whole, value)) {
       why = QStringLiteral("【") + caption + QStringLiteral("】只能输入") +
             (whole ? QStringLiteral("整数") : QStringLiteral("数字")) + QStringLiteral("，【") + text +
             QStringLiteral("】无效，已恢复原来的内容！");
@@ -185,7 +185,7 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
   }
   rs->Close();
   if (!db.Execute(sql, 600)) {
-    LogTrappedError(kGridSource, QStringLiteral("grdPage_ValidateEdit"), sql, AdoError::Failed, db.LastError());
+    LogTrappedError(kTsCellSource, QStringLiteral("grdPage_ValidateEdit"), sql, AdoError::Failed, db.LastError());
     why = QStringLiteral("【") + caption + QStringLiteral("】保存失败，已恢复原来的内容！\r\r") + db.LastError();
     return false;
   }
@@ -197,7 +197,7 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
     const QString sqlS = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set SName = ") + SqlStr(initials) +
                          QStringLiteral(" Where ID=") + QString::number(id) + QLatin1Char(' ');
     if (!db.Execute(sqlS, 600))
-      LogTrappedError(kGridSource, QStringLiteral("grdPage_ValidateEdit"), sqlS, AdoError::Failed, db.LastError());
+      LogTrappedError(kTsCellSource, QStringLiteral("grdPage_ValidateEdit"), sqlS, AdoError::Failed, db.LastError());
   }
   onListsChanged();
   return true;
@@ -209,7 +209,7 @@ void dlgTypeSet::grdPage_AfterUserResize(int /*row*/, int /*col*/) { mbColWidthC
 
 void dlgTypeSet::grdPage_CellButtonClick(int row, int col) {
   if (mstrTableName.isEmpty()) return;
-  ErrorTrap(kGridSource, QStringLiteral("grdPage_CellButtonClick"), [&] {
+  ErrorTrap(kTsCellSource, QStringLiteral("grdPage_CellButtonClick"), [&] {
     const QString key = grdPage->ColKey(col).toLower();
     if (key == QLatin1String("filename")) writeFileCell(row, col);
     else if (key == QLatin1String("forecolor") || key == QLatin1String("backcolor")) writeColorCell(row, col);
@@ -251,7 +251,7 @@ bool dlgTypeSet::writeColorCell(int row, int col) {
           QStringLiteral(" = Null Where ID=") + id + QLatin1Char(' ');
   }
   if (mDbAdo->Execute(sql, 600)) return true;
-  LogTrappedError(kGridSource, QStringLiteral("grdPage_CellButtonClick"), sql, AdoError::Failed, mDbAdo->LastError());
+  LogTrappedError(kTsCellSource, QStringLiteral("grdPage_CellButtonClick"), sql, AdoError::Failed, mDbAdo->LastError());
   grdPage->SetTextMatrix(row, col, oldText);
   grdPage->SetCell(flexcpForeColor, row, col, oldFore);
   grdPage->SetCell(flexcpBackColor, row, col, oldBack);

@@ -27,12 +27,12 @@
 
 namespace {
 
-const QString kListSource = QStringLiteral("dlgTypeSet");
+const QString kTsListSource = QStringLiteral("dlgTypeSet");
 // The list of asset custodians; assets name theirs in EquipMent.BGMan.
-constexpr qint32 kCustodianList = 86;
+constexpr qint32 kTsCustodianList = 86;
 
 // True (the user told) when the custodian still holds assets.
-bool ListCustodianHoldsAssets(const QString& name) {
+bool TsListCustodianHoldsAssets(const QString& name) {
   if (!mdlSystem::IsExistRs(QStringLiteral("EquipMent"), name, QStringLiteral("BGMan"))) return false;
   MsgBox(QStringLiteral("保管员【") + name +
              QStringLiteral("】还有在保管的资产，请先把该保管员名下的资产转移给别人保管，再删除该保管员"),
@@ -70,7 +70,7 @@ void dlgTypeSet::treeNavigate_NodeClick(QTreeWidgetItem* nd) {
       },
       &err);
   if (!ran)
-    LogTrappedError(kListSource, QStringLiteral("treeNavigate_NodeClick"), QStringLiteral("ndParent"), err.number,
+    LogTrappedError(kTsListSource, QStringLiteral("treeNavigate_NodeClick"), QStringLiteral("ndParent"), err.number,
                     err.description);
 }
 
@@ -119,7 +119,7 @@ void dlgTypeSet::applySpecialColumns() {
 
 void dlgTypeSet::treeNavigate_Expand(QTreeWidgetItem* nd) {
   if (!nd || !mDbAdo) return;
-  ErrorTrap(kListSource, QStringLiteral("treeNavigate_Expand"), [&] {
+  ErrorTrap(kTsListSource, QStringLiteral("treeNavigate_Expand"), [&] {
     mdlIndex::LoadIndex(treeNavigate, *mDbAdo, nd, 0, mlngShowCode != 0, QString(), QString());
     if (mbShowCheck)
       for (int i = 0; i < nd->childCount(); ++i)
@@ -188,7 +188,7 @@ void dlgTypeSet::setToolbarForTree(bool tree) {
 // ---- entry operations ----------------------------------------------------------------------
 
 void dlgTypeSet::ProcType(qint32 lOperType) {
-  ErrorTrap(kListSource, QStringLiteral("ProcType"), [&] {
+  ErrorTrap(kTsListSource, QStringLiteral("ProcType"), [&] {
     if (mlngGridShowTree == 1) {
       ProcTypeIndex(lOperType, 0);
       return;
@@ -218,7 +218,7 @@ void dlgTypeSet::ProcType(qint32 lOperType) {
         const int r = grdPage->SelectedRow(i);
         if (r < grdPage->FixedRows()) continue;
         const QString name = grdPage->TextMatrix(r, colName);
-        if (KeyID(mstrKey) == kCustodianList && ListCustodianHoldsAssets(name)) return;
+        if (KeyID(mstrKey) == kTsCustodianList && TsListCustodianHoldsAssets(name)) return;
         if (refuseEntryInUse(name)) return;
       }
       mdlGridEx::GridDelFromDB(grdPage, mDbAdo, mstrTableName, false, false, 0);
@@ -250,11 +250,11 @@ bool dlgTypeSet::refuseEntryInUse(const QString& name) {
 }
 
 bool dlgTypeSet::IsNotCanDel(FlexGrid* /*grid*/, qint32 lCurTypeID) {
-  if (lCurTypeID != kCustodianList) return false;
+  if (lCurTypeID != kTsCustodianList) return false;
   const int row = grdPage->Row();
   if (row < grdPage->FixedRows()) return false;
   const int colName = grdPage->ColIndex(QStringLiteral("Name"));
-  return ListCustodianHoldsAssets(colName > 0 ? grdPage->TextMatrix(row, colName) : QString());
+  return TsListCustodianHoldsAssets(colName > 0 ? grdPage->TextMatrix(row, colName) : QString());
 }
 
 // ---- context menus -------------------------------------------------------------------------
@@ -291,7 +291,7 @@ QList<dlgTypeSet::PopupEntry> dlgTypeSet::PopupEntries(qint32 lMenuType) const {
 }
 
 void dlgTypeSet::ShowPopupMenu(qint32 lMenuType) {
-  ErrorTrap(kListSource, QStringLiteral("ShowPopupMenu"), [&] {
+  ErrorTrap(kTsListSource, QStringLiteral("ShowPopupMenu"), [&] {
     if (mPopup) mPopup->deleteLater();
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("Popup"));

@@ -18,9 +18,9 @@
 
 namespace {
 
-const QString kTreeSource = QStringLiteral("dlgTypeSet");
+const QString kTsTreeSource = QStringLiteral("dlgTypeSet");
 
-std::function<std::unique_ptr<ITreeEntryDialog>()>& TreeEntryFactory() {
+std::function<std::unique_ptr<ITreeEntryDialog>()>& TsTreeEntryFactory() {
   static std::function<std::unique_ptr<ITreeEntryDialog>()> factory;
   return factory;
 }
@@ -28,12 +28,12 @@ std::function<std::unique_ptr<ITreeEntryDialog>()>& TreeEntryFactory() {
 }  // namespace
 
 void dlgTypeSet::SetTreeEntryDialogFactory(std::function<std::unique_ptr<ITreeEntryDialog>()> factory) {
-  TreeEntryFactory() = std::move(factory);
+  TsTreeEntryFactory() = std::move(factory);
 }
 
 void dlgTypeSet::treeRight_Expand(QTreeWidgetItem* nd) {
   if (!nd || !mDbAdo) return;
-  ErrorTrap(kTreeSource, QStringLiteral("treeRight_Expand"),
+  ErrorTrap(kTsTreeSource, QStringLiteral("treeRight_Expand"),
             [&] { mdlIndex::LoadIndex(treeRight, *mDbAdo, nd, 0, false, QString(), QString()); });
 }
 
@@ -45,7 +45,7 @@ void dlgTypeSet::treeRight_DblClick() {
 
 void dlgTypeSet::IndexAddDlg(QTreeWidget* treeIndex, DataLink* db, qint32 lAddType) {
   if (!treeIndex || !db) return;
-  ErrorTrap(kTreeSource, QStringLiteral("IndexAddDlg"), [&] {
+  ErrorTrap(kTsTreeSource, QStringLiteral("IndexAddDlg"), [&] {
     // Adding is an add of the dictionary function, whichever key or menu asked for it.
     if (mdlRights::IsNotValidOperMsg(kMsgID, 2)) return;
     const QString table = ControlTag(treeIndex);
@@ -67,7 +67,7 @@ void dlgTypeSet::IndexAddDlg(QTreeWidget* treeIndex, DataLink* db, qint32 lAddTy
     if (rs->Eof()) return;
     const qint64 parentId = lAddType == 0 ? qint64(vb::Val(vb::CStr(rs->Value(QStringLiteral("ParentID")))))
                                           : qint64(vb::Val(vb::CStr(rs->Value(QStringLiteral("ID")))));
-    auto& factory = TreeEntryFactory();
+    auto& factory = TsTreeEntryFactory();
     std::unique_ptr<ITreeEntryDialog> dlg = factory ? factory() : nullptr;
     if (!dlg) return;
     dlg->InitEx(2, mlngGridType, static_cast<qint32>(parentId), treeIndex, rs, 0);
@@ -106,7 +106,7 @@ void dlgTypeSet::IndexEdit(QTreeWidget* treeIndex, DataLink* db, const QString& 
 }
 
 void dlgTypeSet::ProcTypeIndex(qint32 lOperType, qint32 lAddType) {
-  ErrorTrap(kTreeSource, QStringLiteral("ProcTypeIndex"), [&] {
+  ErrorTrap(kTsTreeSource, QStringLiteral("ProcTypeIndex"), [&] {
     if (mdlRights::IsNotValidOperMsg(kMsgID, lOperType)) return;
     if (lOperType == 2) IndexAddDlg(treeRight, mDbAdo, lAddType);
     // The tree's delete acts on the selected node, not on the hidden grid's rows.
@@ -118,7 +118,7 @@ void dlgTypeSet::deleteTreeNode() {
   DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
   if (!db) return;
   // Entries have no member rows to move: no member table is named.
-  ErrorTrap(kTreeSource, QStringLiteral("IndexDel"), [&] {
+  ErrorTrap(kTsTreeSource, QStringLiteral("IndexDel"), [&] {
     if (QTreeWidgetItem* nd = treeRight->currentItem()) {
       const QString text = nd->text(0);
       if (refuseEntryInUse(text.mid(text.indexOf(QLatin1Char('|')) + 1))) return;
