@@ -54,7 +54,10 @@ bool SaveRequiredFilled(ControlItems* ctrls) {
         break;
     }
     if (!empty) continue;
-    MsgBox(item->Caption + QStringLiteral("不能为空"), vbExclamation);
+    // The layout marks a required field's caption with "*"; the message names the field.
+    QString caption = item->Caption;
+    if (caption.endsWith(QLatin1Char('*'))) caption.chop(1);
+    MsgBox(caption + QStringLiteral("不能为空"), vbExclamation);
     ResumeNext([&] { item->SetFocus(); });
     return false;
   }
