@@ -137,6 +137,38 @@ class InputExTest : public DialogTest {
     return item ? item->Text() : QString();
   }
 
+  // A small configured table T_Item (Code, a ten-character Name, GroupID of T_Group, Qty) with its
+  // layout row `gridType` in the configuration: Code and Name required.
+  void defineItemTable(qint32 gridType, const QString& extra = {}) {
+    exec(*gSys.DB, QStringLiteral("Create Table If Not Exists T_Group (ID INT PRIMARY KEY, ParentID INT, OrderNo INT, "
+                                  "Code VARCHAR(20), Name VARCHAR(50))"));
+    exec(*gSys.DB, QStringLiteral("Create Table If Not Exists T_Item (ID INT PRIMARY KEY, GroupID INT DEFAULT 0, "
+                                  "Code VARCHAR(20), Name VARCHAR(10), Qty INT DEFAULT 0, Note TEXT)"));
+    exec(*gDbSys, QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption, TableGroup, TGField, Rows, Cols, "
+                                 "RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, PreCode, "
+                                 "MsgID, NeedAuth, TableView) Values (%1, %1, 'T_Item', '物品', 'T_Group', '', 3, 2, "
+                                 "330, 2200, 1000, 100, 60, 0, '', 0, 0, '')")
+                              .arg(gridType));
+    const char* fields[][5] = {{"Code", "编码", "0", "1", "1"},
+                               {"Name", "名称", "0", "1", "2"},
+                               {"Qty", "数量", "0", "0", "3"}};
+    for (const auto& f : fields)
+      exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
+                                   "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
+                                   "Values (%1, %2, %2, %3, 2, '%4', '%4', '%5', %6, 1, 1, 0, 0, 0, %7, 0, 0)")
+                                .arg(gridType * 10 + QString::fromLatin1(f[4]).toInt())
+                                .arg(gridType)
+                                .arg(QString::fromLatin1(f[4]))
+                                .arg(QString::fromLatin1(f[0]))
+                                .arg(QString::fromUtf8(f[1]))
+                                .arg(QString::fromLatin1(f[2]))
+                                .arg(QString::fromLatin1(f[3])));
+    if (!extra.isEmpty()) exec(*gDbSys, extra);
+  }
+  qint32 openItem(qint32 operType, qint32 gridType, const Fill& fill) {
+    return openRecord(operType, gridType, QStringLiteral("T_Item"), fill);
+  }
+
   QStringList rows(const QString& sql) { return testdb::Rows(*gSys.DB, sql); }
   QVariant scalar(const QString& sql) { return testdb::Scalar(*gSys.DB, sql); }
 
