@@ -326,6 +326,8 @@ class dlgInputEx : public QDialog,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void InitCommon(qint32 lngOperType, qint32 lngGridType, qint32 lParentID, const RecordsetPtr& rs, qint32 lMsgID);
+
   // ---- building (Ui) ----
   void BuildUi();
   void BuildToolbars();

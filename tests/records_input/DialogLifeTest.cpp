@@ -290,4 +290,23 @@ TEST_F(DialogLifeTest, TheSavedRowIsReadBackWithItsGroupOrFromTheView) {
             (QStringList{QStringLiteral("1|C1|12"), QStringLiteral("2|C2|12")}));
 }
 
+TEST_F(DialogLifeTest, TheFloatingDatePickerWritesOnlyADateTheUserPicks) {
+  openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
+    QApplication::setActiveWindow(d);
+    d->mstrSelField = QStringLiteral("Birthday");
+    // Placed over the field and given its value: the field is not written.
+    d->dtPickMain->show();
+    d->dtPickMain->setDateTime(QDateTime(QDate(1980, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(text(d, "Birthday"), QString());
+    // The user changes the date in the picker.
+    d->dtPickMain->setFocus();
+    d->dtPickMain->setDateTime(QDateTime(QDate(1985, 3, 4), QTime(0, 0)));
+    EXPECT_EQ(text(d, "Birthday"), QStringLiteral("1985-03-04"));
+    // Enter closes it.
+    key(d->dtPickMain, Qt::Key_Return);
+    EXPECT_FALSE(d->dtPickMain->isVisible());
+    d->CancelInput();
+  });
+}
+
 }  // namespace
