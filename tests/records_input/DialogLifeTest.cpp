@@ -164,9 +164,16 @@ TEST_F(DialogLifeTest, TheCloseQuestionSavesOrDropsChangedInput) {
               EXPECT_FALSE(d->isVisible());
             }),
             1);
+  // A Yes whose save is refused keeps the dialog and its input, and the next close asks again.
+  modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbYes);
+  modal.answer(QStringLiteral("编号不能为空"), vbOK);
   modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
   EXPECT_EQ(openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
+              type(d, "Code", QString());
               type(d, "Name", QStringLiteral("李四"));
+              EXPECT_FALSE(d->close());
+              EXPECT_TRUE(d->isVisible());
+              EXPECT_EQ(text(d, "Name"), QStringLiteral("李四"));
               EXPECT_TRUE(d->close());
             }),
             2);
