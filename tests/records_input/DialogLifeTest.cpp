@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include "InputExFixture.h"
+#include "common/Vb.h"
 #include "support/TestRights.h"
 
 namespace {
@@ -295,6 +296,23 @@ TEST_F(DialogLifeTest, TheSavedRowIsReadBackWithItsGroupOrFromTheView) {
   }
   EXPECT_EQ(rows(QStringLiteral("Select ID, Code, Qty From T_Item Order By ID")),
             (QStringList{QStringLiteral("1|C1|12"), QStringLiteral("2|C2|12")}));
+}
+
+TEST_F(DialogLifeTest, UnloadingKeepsTheOptionsAndTheLeftColumnWidth) {
+  {
+    auto d = shown(RecordOperType::Add, 7001, QStringLiteral("RS_Employee"), -1);
+    d->chkAddType->setChecked(true);
+    d->chkCheckCode->setChecked(false);
+    d->CancelInput();
+  }
+  EXPECT_EQ(vb::Val(mdlReg::GetSettingValue(QStringLiteral("AddType7001"), 0)), 1);
+  EXPECT_EQ(vb::Val(mdlReg::GetSettingValue(QStringLiteral("dlgInputExCheckCode7001"), 1)), 0);
+  EXPECT_EQ(testdb::Rows(*gDbSys, QStringLiteral("Select State From RegPostion Where Name='dlgInputExelcTop7001'")),
+            QStringList{QStringLiteral("1")});
+  // The next dialog of the grid type starts with the kept option.
+  auto again = shown(RecordOperType::Add, 7001, QStringLiteral("RS_Employee"), -1);
+  EXPECT_TRUE(again->chkAddType->isChecked());
+  again->CancelInput();
 }
 
 TEST_F(DialogLifeTest, TheFloatingDatePickerWritesOnlyADateTheUserPicks) {
