@@ -297,25 +297,25 @@ void ApplyDateChangeRule(ControlItems* ctrls, const QString& keyIn, qint32 gridT
 
 // ---- rules on Enter ------------------------------------------------------------------------
 
-bool ApplyEnterRule(ControlItems* ctrls, const QString& keyIn, const QDate& today) {
-  if (!ctrls) return false;
+EnterRule ApplyEnterRule(ControlItems* ctrls, const QString& keyIn, const QDate& today) {
+  if (!ctrls) return EnterRule::None;
   const QString key = keyIn.toLower();
   auto num = [ctrls](const char* k) { return FieldNum(ctrls, QString::fromLatin1(k)); };
   auto put = [ctrls](const char* k, double v) {
     SetFieldText(ctrls, QString::fromLatin1(k), NumText(v));
   };
-  if (key == QLatin1String("customercode")) return true;
+  if (key == QLatin1String("customercode")) return EnterRule::Done;
   if (key == QLatin1String("empcode")) {
     ControlItem* item = ctrls->GetItem(key);
     UpdateCtrlByEmpCode(ctrls, item ? item->Text() : QString());
-    return true;
+    return EnterRule::Done;
   }
   if (KeyIn(key, {"amount", "price"})) {
     const double sum = num("amount") * num("price");
     put("sump", sum);
     put("totalprice", sum);
     put("OriginValue", sum);
-    return true;
+    return EnterRule::Done;
   }
   if (KeyIn(key, {"bqamount", "bqprice", "cqprice1", "cqprice2", "cqamount1", "cqamount2", "sykk",
                   "jcf"})) {
@@ -324,18 +324,18 @@ bool ApplyEnterRule(ControlItems* ctrls, const QString& keyIn, const QDate& toda
     put("cqje2", num("cqamount2") * num("cqprice2"));
     if (InputRulesHas(ctrls, QStringLiteral("sumjs")))
       put("sumjs", num("bqsump") + num("cqje1") + num("cqje2") - num("sykk") + num("jcf"));
-    return true;
+    return EnterRule::Done;
   }
   if (KeyIn(key, {"wxdays", "dgdays"})) {
     put("cqdays", num("zddays") - num("dgdays") - num("wxdays"));
-    return true;
+    return EnterRule::Done;
   }
   if (key == QLatin1String("idnumber")) {
     ControlItem* item = ctrls->GetItem(key);
-    ApplyIdCard(ctrls, item ? item->Text() : QString(), today);
-    return true;
+    return ApplyIdCard(ctrls, item ? item->Text() : QString(), today) ? EnterRule::Done
+                                                                      : EnterRule::Refused;
   }
-  return false;
+  return EnterRule::None;
 }
 
 // ---- services --------------------------------------------------------------------------------

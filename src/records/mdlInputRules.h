@@ -98,8 +98,13 @@ void GridCalcField(ControlItems* ctrls, FlexGrid* grid);
 
 // ---- rules on Enter ----------------------------------------------------------------------
 // The Enter rules of products, sums and day counts and of the identity card, by the field key
-// in lower case. False when the key has none of its own (the shared key handler takes it).
-bool ApplyEnterRule(ControlItems* ctrls, const QString& key, const QDate& today);
+// in lower case.
+enum class EnterRule {
+  None,     // the key has no rule of its own: the shared key handler takes it
+  Done,     // the rule ran
+  Refused,  // the field's text was refused (the user was told): the focus stays
+};
+EnterRule ApplyEnterRule(ControlItems* ctrls, const QString& key, const QDate& today);
 
 // ---- services of the formula engine and the shared field handlers ----------------------
 // The form formulas and the click rules shared by every field panel live with the formula

@@ -98,7 +98,7 @@ TEST_F(InputRulesTest, IdCardEnterFillsSexBirthdayAndAge) {
   texts({"idnumber", "sex", "birthday", "Age"});
   ModalDriver modal;
   set("idnumber", QStringLiteral("11010119851203003X"));
-  EXPECT_TRUE(inputrules::ApplyEnterRule(&panel, QStringLiteral("IDNumber"), kToday));
+  EXPECT_EQ(inputrules::ApplyEnterRule(&panel, QStringLiteral("IDNumber"), kToday), inputrules::EnterRule::Done);
   EXPECT_EQ(get("birthday"), QStringLiteral("1985-12-03"));
   EXPECT_EQ(get("sex"), QStringLiteral("男"));
   EXPECT_EQ(get("Age"), QStringLiteral("40"));
@@ -130,7 +130,8 @@ TEST_F(InputRulesTest, FaultyIdCardIsRefusedAndLeavesTheDerivedFields) {
     ModalDriver modal;
     modal.answer(QString::fromUtf8(c.message), vbOK);
     set("idnumber", QString::fromLatin1(c.id));
-    inputrules::ApplyEnterRule(&panel, QStringLiteral("idnumber"), kToday);
+    EXPECT_EQ(inputrules::ApplyEnterRule(&panel, QStringLiteral("idnumber"), kToday),
+              inputrules::EnterRule::Refused);
     ASSERT_EQ(modal.shown().size(), 1u);
     EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
     EXPECT_EQ(get("birthday"), QStringLiteral("1970-01-01"));
@@ -246,7 +247,7 @@ TEST_F(InputRulesTest, EnterRulesMultiplyAndTotal) {
          "cqdays"});
   set("amount", QStringLiteral("3"));
   set("price", QStringLiteral("2.5"));
-  EXPECT_TRUE(inputrules::ApplyEnterRule(&panel, QStringLiteral("Amount"), kToday));
+  EXPECT_EQ(inputrules::ApplyEnterRule(&panel, QStringLiteral("Amount"), kToday), inputrules::EnterRule::Done);
   EXPECT_EQ(get("sump"), QStringLiteral("7.5"));
   EXPECT_EQ(get("totalprice"), QStringLiteral("7.5"));
 
@@ -256,7 +257,7 @@ TEST_F(InputRulesTest, EnterRulesMultiplyAndTotal) {
   set("cqprice1", QStringLiteral("5"));
   set("sykk", QStringLiteral("4"));
   set("jcf", QStringLiteral("1"));
-  EXPECT_TRUE(inputrules::ApplyEnterRule(&panel, QStringLiteral("bqprice"), kToday));
+  EXPECT_EQ(inputrules::ApplyEnterRule(&panel, QStringLiteral("bqprice"), kToday), inputrules::EnterRule::Done);
   EXPECT_EQ(get("bqsump"), QStringLiteral("20"));
   EXPECT_EQ(get("cqje1"), QStringLiteral("15"));
   EXPECT_EQ(get("cqje2"), QStringLiteral("0"));
@@ -265,11 +266,11 @@ TEST_F(InputRulesTest, EnterRulesMultiplyAndTotal) {
   set("zddays", QStringLiteral("22"));
   set("dgdays", QStringLiteral("2"));
   set("wxdays", QStringLiteral("1"));
-  EXPECT_TRUE(inputrules::ApplyEnterRule(&panel, QStringLiteral("wxdays"), kToday));
+  EXPECT_EQ(inputrules::ApplyEnterRule(&panel, QStringLiteral("wxdays"), kToday), inputrules::EnterRule::Done);
   EXPECT_EQ(get("cqdays"), QStringLiteral("19"));
 
-  EXPECT_TRUE(inputrules::ApplyEnterRule(&panel, QStringLiteral("customercode"), kToday));
-  EXPECT_FALSE(inputrules::ApplyEnterRule(&panel, QStringLiteral("remark"), kToday));
+  EXPECT_EQ(inputrules::ApplyEnterRule(&panel, QStringLiteral("customercode"), kToday), inputrules::EnterRule::Done);
+  EXPECT_EQ(inputrules::ApplyEnterRule(&panel, QStringLiteral("remark"), kToday), inputrules::EnterRule::None);
 }
 
 TEST_F(InputRulesTest, CommissionRowsFollowAnUnbrokenRunOfFields) {
