@@ -7,6 +7,7 @@
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
+#include "lists/mdlAutoCalc.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace inputrules {
@@ -124,15 +125,6 @@ QString IdCardFaultText(IdCardFault fault) {
   return {};
 }
 
-int CompletedYears(const QDate& birth, const QDate& today) {
-  if (!birth.isValid() || !today.isValid()) return 0;
-  int years = today.year() - birth.year();
-  if (today.month() < birth.month() ||
-      (today.month() == birth.month() && today.day() < birth.day()))
-    --years;
-  return years;
-}
-
 bool ApplyIdCard(ControlItems* ctrls, const QString& id, const QDate& today) {
   const IdCardInfo info = ParseIdCard(id, today);
   if (info.fault != IdCardFault::None) {
@@ -141,7 +133,7 @@ bool ApplyIdCard(ControlItems* ctrls, const QString& id, const QDate& today) {
   }
   SetFieldText(ctrls, QStringLiteral("sex"), info.male ? QStringLiteral("男") : QStringLiteral("女"));
   SetFieldText(ctrls, QStringLiteral("birthday"), DateText(info.birth));
-  SetFieldText(ctrls, QStringLiteral("Age"), QString::number(CompletedYears(info.birth, today)));
+  SetFieldText(ctrls, QStringLiteral("Age"), QString::number(mdlSystem::CompletedYears(info.birth, today)));
   return true;
 }
 
@@ -330,7 +322,7 @@ EnterRule ApplyEnterRule(ControlItems* ctrls, const QString& keyIn, const QDate&
     put("cqdays", num("zddays") - num("dgdays") - num("wxdays"));
     return EnterRule::Done;
   }
-  if (key == QLatin1String("idnumber")) {
+  if (KeyIn(key, {"idnumber", "idcard"})) {
     ControlItem* item = ctrls->GetItem(key);
     return ApplyIdCard(ctrls, item ? item->Text() : QString(), today) ? EnterRule::Done
                                                                       : EnterRule::Refused;

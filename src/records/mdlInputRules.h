@@ -65,12 +65,9 @@ IdCardInfo ParseIdCard(const QString& id, const QDate& today);
 QChar IdCardCheckDigit(const QString& first17);
 // The message telling the user what is wrong with the number; "" for no fault.
 QString IdCardFaultText(IdCardFault fault);
-// Age in completed years on `today`: a birthday later in the year does not count yet.
-int CompletedYears(const QDate& birth, const QDate& today);
-
-// The Enter rule of an identity-card field: a valid number fills sex, birthday and Age (each
-// when on the form); a faulty one is refused with a warning naming the fault and leaves them
-// as they were. Sex is written before the birthday, so that rules on the birthday (the
+// The Enter rule of an identity-card field (keyed "idnumber", or "IDCard" as on the staff
+// form): a valid number fills sex, birthday and Age in completed years (each when on the
+// form); a faulty one is refused with a warning naming the fault and leaves them as they were. Sex is written before the birthday, so that rules on the birthday (the
 // retirement date) read the sex of this number. True when the number was valid.
 bool ApplyIdCard(ControlItems* ctrls, const QString& id, const QDate& today);
 

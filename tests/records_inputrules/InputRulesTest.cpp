@@ -61,24 +61,6 @@ TEST(IdCardTest, CheckDigitFollowsTheWeightedSum) {
   EXPECT_TRUE(inputrules::IdCardCheckDigit(QStringLiteral("1101051949123100A")).isNull());
 }
 
-TEST(IdCardTest, AgeCountsCompletedYears) {
-  struct {
-    QDate birth, today;
-    int years;
-  } cases[] = {
-      {QDate(1985, 12, 3), QDate(2026, 6, 15), 40},  // birthday later this year: not yet 41
-      {QDate(1985, 6, 15), QDate(2026, 6, 15), 41},  // on the birthday
-      {QDate(1985, 6, 16), QDate(2026, 6, 15), 40},  // the day before it
-      {QDate(2000, 2, 29), QDate(2025, 2, 28), 24},  // leap-day birthday in a common year
-      {QDate(2000, 2, 29), QDate(2025, 3, 1), 25},
-      {QDate(2026, 1, 1), QDate(2026, 6, 15), 0},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE((c.birth.toString(Qt::ISODate) + QLatin1Char(' ') + c.today.toString(Qt::ISODate)).toStdString());
-    EXPECT_EQ(inputrules::CompletedYears(c.birth, c.today), c.years);
-  }
-}
-
 TEST(KeyFilterTest, NumbersTakeDigitsSignsSeparatorsAndEditingKeys) {
   for (int k : {int('0'), int('5'), int('9'), int('.'), int('/'), int(':'), int('-'), 8, 3, 22, 24, 1, 26, 127})
     EXPECT_TRUE(inputrules::NumericKeyPasses(k)) << k;
@@ -108,7 +90,24 @@ TEST_F(InputRulesTest, IdCardEnterFillsSexBirthdayAndAge) {
   EXPECT_EQ(get("birthday"), QStringLiteral("1949-12-31"));
   EXPECT_EQ(get("sex"), QStringLiteral("女"));
   EXPECT_EQ(get("Age"), QStringLiteral("76"));
+
+  // Ages are completed years: the 26th birthday counts on its day, not the day before.
+  set("idnumber", QStringLiteral("320106200006151235"));
+  inputrules::ApplyEnterRule(&panel, QStringLiteral("idnumber"), kToday);
+  EXPECT_EQ(get("Age"), QStringLiteral("26"));
+  set("idnumber", QStringLiteral("320106200006161249"));
+  inputrules::ApplyEnterRule(&panel, QStringLiteral("idnumber"), kToday);
+  EXPECT_EQ(get("Age"), QStringLiteral("25"));
+  EXPECT_EQ(get("sex"), QStringLiteral("女"));
   EXPECT_TRUE(modal.shown().empty());
+}
+
+TEST_F(InputRulesTest, TheStaffFormsIdCardFieldTakesTheSameRule) {
+  texts({"IDCard", "Sex", "Birthday", "Age"});
+  set("IDCard", QStringLiteral("11010119851203003X"));
+  EXPECT_EQ(inputrules::ApplyEnterRule(&panel, QStringLiteral("IDCard"), kToday), inputrules::EnterRule::Done);
+  EXPECT_EQ(get("Birthday"), QStringLiteral("1985-12-03"));
+  EXPECT_EQ(get("Sex"), QStringLiteral("男"));
 }
 
 TEST_F(InputRulesTest, FaultyIdCardIsRefusedAndLeavesTheDerivedFields) {
