@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <functional>
 #include <memory>
 
 #include "fields/ControlItem.h"
@@ -43,7 +44,8 @@ class InputDialogTest : public DialogTest {
 
   // The test form: one field per row; the table has ID, GroupID, Code, Name, BillMan and a
   // text column per field.
-  void layout(std::initializer_list<FieldDef> fields, const QString& tableGroup = QStringLiteral("RS_EmpGroup")) {
+  void layout(std::initializer_list<FieldDef> fields, const QString& tableGroup = QStringLiteral("RS_EmpGroup"),
+              const QString& table = QStringLiteral("T_InputRules"), qint32 gridType = kGridType) {
     QString columns = QStringLiteral("ID INT PRIMARY KEY, GroupID INT DEFAULT 0, BillMan VARCHAR(255)");
     QStringList have = {QStringLiteral("id"), QStringLiteral("groupid"), QStringLiteral("billman")};
     int row = 0;
@@ -54,8 +56,8 @@ class InputDialogTest : public DialogTest {
                                    "Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", "
                                    "DataType, DataFormat) VALUES (%1, %2, %2, %3, 2, '%4', '%4', '%4', %5, 1, 2, "
                                    "%6, 0, 0, %7, %8, 0)")
-                                .arg(799000 + row)
-                                .arg(kGridType)
+                                .arg(gridType * 100 + row)
+                                .arg(gridType)
                                 .arg(row)
                                 .arg(code)
                                 .arg(f.style)
@@ -67,27 +69,31 @@ class InputDialogTest : public DialogTest {
       columns += QStringLiteral(", ") + code + QStringLiteral(" VARCHAR(255)");
     }
     if (!have.contains(QStringLiteral("code"))) columns += QStringLiteral(", Code VARCHAR(255)");
-    exec(*gSys.DB, QStringLiteral("CREATE TABLE T_InputRules (") + columns + QLatin1Char(')'));
+    exec(*gSys.DB, QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + columns + QLatin1Char(')'));
     exec(*gDbSys, QStringLiteral("INSERT INTO DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, "
                                  "TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, "
                                  "SpaceRowHeight, AutoCode, PreCode, MsgID, NeedAuth, TableView, GridTypeG, "
-                                 "HasToolBar, ControlType, OrderNo) VALUES (%1, %1, 0, 17, 'T_InputRules', "
-                                 "'T_InputRules', '规则测试', '%2', 'GroupID', %3, 3, 330, 2200, 1000, 100, 60, 0, "
-                                 "'', %4, 0, 'T_InputRules', 0, 0, 0, 99)")
-                              .arg(kGridType)
+                                 "HasToolBar, ControlType, OrderNo) VALUES (%1, %1, 0, 17, '%5', "
+                                 "'%5', '规则测试', '%2', 'GroupID', %3, 3, 330, 2200, 1000, 100, 60, 0, "
+                                 "'', %4, 0, '%5', 0, 0, 0, 99)")
+                              .arg(gridType)
                               .arg(tableGroup)
                               .arg(row)
-                              .arg(kMsgID));
+                              .arg(kMsgID)
+                              .arg(table));
   }
 
   // Opens the dialog on the record with that ID (none for an add) of the table.
   dlgInputEx& open(qint32 operType, qint32 id = 0, qint32 gridType = kGridType,
-                   const QString& table = QStringLiteral("T_InputRules"), const QString& group = QStringLiteral("RS_EmpGroup")) {
+                   const QString& table = QStringLiteral("T_InputRules"), const QString& group = QStringLiteral("RS_EmpGroup"),
+                   qint32 parentID = 0, Recordset* rsParent = nullptr, const std::function<void(dlgInputEx&)>& before = {}) {
     RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") +
                                       QString::number(id));
     EXPECT_TRUE(rs) << gSys.DB->LastError().toStdString();
     dialog = std::make_unique<dlgInputEx>();
-    dialog->Init(operType, gridType, 0, nullptr, rs, QString(), nullptr, group, gridType == kGridType ? kMsgID : 1192);
+    dialog->Init(operType, gridType, parentID, nullptr, rs, QString(), rsParent, group,
+                 gridType == 7001 ? 1192 : kMsgID);
+    if (before) before(*dialog);
     dialog->show();
     QApplication::processEvents();
     EXPECT_TRUE(dialog->mCtrlItems) << "the form was not built";

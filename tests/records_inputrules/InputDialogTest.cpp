@@ -48,3 +48,141 @@ TEST_F(InputDialogTest, AFaultyIdCardIsRefusedAndKeepsTheFocus) {
   EXPECT_EQ(text(QStringLiteral("Sex")), sexBefore);
   EXPECT_TRUE(id->hasFocus());
 }
+
+// ---- the changed flag ------------------------------------------------------------------------
+
+TEST_F(InputDialogTest, PassingThroughFieldsLeavesTheRecordUnchanged) {
+  layout({{"Code"}, {"Name"}, {"debitmoney", 0, 1}, {"creditmoney", 0, 1}, {"BeginDate", 2}});
+  exec(*gSys.DB, QStringLiteral("INSERT INTO T_InputRules (ID, Code, Name, debitmoney, creditmoney) "
+                                "VALUES (1, 'A001', '甲', '', '25')"));
+  dlgInputEx& d = open(RecordOperType::Edit, 1);
+  ASSERT_FALSE(d.mbChanged);
+  for (const char* key : {"Code", "Name", "debitmoney", "creditmoney", "BeginDate", "Name"})
+    focus(box(QString::fromLatin1(key)));
+  EXPECT_FALSE(d.mbChanged);
+  EXPECT_EQ(text(QStringLiteral("creditmoney")), QStringLiteral("25"));  // an empty debit clears nothing
+  EXPECT_EQ(text(QStringLiteral("BeginDate")), QString());  // the date picker wrote nothing
+
+  typeText(box(QStringLiteral("Name")), QStringLiteral("乙"));
+  EXPECT_TRUE(d.mbChanged);
+}
+
+TEST_F(InputDialogTest, AnAmountOnOneSideClearsTheOther) {
+  layout({{"debitmoney", 0, 1}, {"creditmoney", 0, 1}});
+  dlgInputEx& d = open(RecordOperType::Add);
+  focus(box(QStringLiteral("creditmoney")));
+  typeText(box(QStringLiteral("creditmoney")), QStringLiteral("25"));
+  focus(box(QStringLiteral("debitmoney")));
+  typeText(box(QStringLiteral("debitmoney")), QStringLiteral("10"));
+  focus(box(QStringLiteral("creditmoney")));
+  EXPECT_EQ(text(QStringLiteral("creditmoney")), QString());
+  EXPECT_EQ(text(QStringLiteral("debitmoney")), QStringLiteral("10"));
+  EXPECT_TRUE(d.mbChanged);
+}
+
+// ---- keys ------------------------------------------------------------------------------------
+
+TEST_F(InputDialogTest, NumbersTakeAMinusSignAndTheClipboardKeys) {
+  layout({{"Amount", 0, 1}, {"period"}, {"Remark"}});
+  open(RecordOperType::Add);
+  QLineEdit* amount = box(QStringLiteral("Amount"));
+  focus(amount);
+  typeText(amount, QStringLiteral("-12a .5x"));
+  EXPECT_EQ(amount->text(), QStringLiteral("-12.5"));
+  type(amount, Qt::Key_Backspace, QStringLiteral("\b"));
+  EXPECT_EQ(amount->text(), QStringLiteral("-12."));
+
+  amount->selectAll();
+  type(amount, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("-12."));
+  type(amount, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+  EXPECT_EQ(amount->text(), QString());
+  QGuiApplication::clipboard()->setText(QStringLiteral("3.25"));
+  type(amount, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+  EXPECT_EQ(amount->text(), QStringLiteral("3.25"));
+
+  // Letters still go into text fields.
+  typeText(box(QStringLiteral("Remark")), QStringLiteral("a-b"));
+  EXPECT_EQ(text(QStringLiteral("Remark")), QStringLiteral("a-b"));
+}
+
+TEST_F(InputDialogTest, APeriodHoldsFourCharactersAndCanStillBeCorrected) {
+  layout({{"period"}});
+  open(RecordOperType::Add);
+  QLineEdit* period = box(QStringLiteral("period"));
+  focus(period);
+  typeText(period, QStringLiteral("12345"));
+  EXPECT_EQ(period->text(), QStringLiteral("1234"));
+  type(period, Qt::Key_Backspace, QStringLiteral("\b"));
+  typeText(period, QStringLiteral("9"));
+  EXPECT_EQ(period->text(), QStringLiteral("1239"));
+  period->selectAll();
+  typeText(period, QStringLiteral("7"));
+  EXPECT_EQ(period->text(), QStringLiteral("7"));
+}
+
+TEST_F(InputDialogTest, EnterComputesAndMovesOn) {
+  layout({{"amount", 0, 1}, {"price", 0, 1}, {"sump", 0, 1}, {"totalprice", 0, 1}});
+  dlgInputEx& d = open(RecordOperType::Add);
+  focus(box(QStringLiteral("amount")));
+  typeText(box(QStringLiteral("amount")), QStringLiteral("3"));
+  enter(box(QStringLiteral("amount")));
+  QApplication::processEvents();
+  EXPECT_TRUE(box(QStringLiteral("price"))->hasFocus());
+  typeText(box(QStringLiteral("price")), QStringLiteral("2.5"));
+  enter(box(QStringLiteral("price")));
+  EXPECT_EQ(text(QStringLiteral("sump")), QStringLiteral("7.5"));
+  EXPECT_EQ(text(QStringLiteral("totalprice")), QStringLiteral("7.5"));
+  QApplication::processEvents();
+  EXPECT_TRUE(box(QStringLiteral("sump"))->hasFocus());  // one field on, not two
+  EXPECT_EQ(text(QStringLiteral("price")), QStringLiteral("2.5"));  // Enter typed nothing
+  EXPECT_TRUE(d.isVisible());
+}
+
+// ---- leaving a field ---------------------------------------------------------------------------
+
+TEST_F(InputDialogTest, ProgressOutsideZeroToHundredKeepsTheFocus) {
+  layout({{"perexec", 0, 1}, {"Remark"}});
+  open(RecordOperType::Add);
+  QLineEdit* progress = box(QStringLiteral("perexec"));
+  for (const char* value : {"101", "-1"}) {
+    SCOPED_TRACE(value);
+    focus(progress);
+    progress->setText(QString::fromLatin1(value));
+    modal.answer(QStringLiteral("进度描述在0到100之间，请正确输入！"), vbOK);
+    focus(box(QStringLiteral("Remark")));
+    QApplication::processEvents();
+    EXPECT_TRUE(progress->hasFocus());
+    ASSERT_FALSE(modal.shown().empty());
+    EXPECT_EQ(modal.shown().back().icon, 0);
+  }
+  for (const char* value : {"100", "0"}) {
+    SCOPED_TRACE(value);
+    focus(progress);
+    progress->setText(QString::fromLatin1(value));
+    focus(box(QStringLiteral("Remark")));
+    EXPECT_TRUE(box(QStringLiteral("Remark"))->hasFocus());
+  }
+}
+
+// ---- the floating date picker ------------------------------------------------------------------
+
+TEST_F(InputDialogTest, EnteringADateFieldShowsThePickerWithoutWritingTheField) {
+  layout({{"Remark"}, {"BeginDate", 2}, {"EndDate", 2}});
+  exec(*gSys.DB, QStringLiteral("INSERT INTO T_InputRules (ID, BeginDate, EndDate) VALUES (1, '', '2024-03-05')"));
+  dlgInputEx& d = open(RecordOperType::Edit, 1);
+  ASSERT_EQ(field(QStringLiteral("BeginDate"))->ControlTypeEx, 2);
+  QLineEdit* begin = box(QStringLiteral("BeginDate"));
+  focus(begin);
+  ASSERT_TRUE(d.dtPickMain->isVisible());
+  EXPECT_EQ(d.mstrSelField, QStringLiteral("begindate"));
+  EXPECT_EQ(d.dtPickMain->geometry(), QRect(begin->mapTo(d.dtPickMain->parentWidget(), QPoint()), begin->size()));
+  EXPECT_EQ(d.dtPickMain->date(), QDate::currentDate().addDays(-1));
+  EXPECT_EQ(begin->text(), QString());
+
+  const QString stored = text(QStringLiteral("EndDate"));
+  focus(box(QStringLiteral("EndDate")));
+  EXPECT_EQ(d.dtPickMain->date(), QDate(2024, 3, 5));
+  EXPECT_EQ(text(QStringLiteral("EndDate")), stored);
+  EXPECT_FALSE(d.mbChanged);
+}
