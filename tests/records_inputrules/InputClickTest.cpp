@@ -157,3 +157,69 @@ TEST_F(InputClickTest, OwnerButtonOpensThePickerOfTheRecordsModule) {
   }
   mdlDoc::SetRecordPickerFactory({});
 }
+
+TEST_F(InputClickTest, AGroupFromTheTreeNamesTheFirstAndSecondGroup) {
+  layout({{"groupid", 11}, {"GroupFirst"}, {"GroupSecond"}, {"Department"}});
+  exec(*gSys.DB, QStringLiteral("INSERT INTO RS_EmpGroup (ID, ParentID, OrderNo, Code, Name) VALUES "
+                                "(901, 0, 1, 'T', '全部单位'), (902, 901, 0, 'T1', '总部'), (903, 902, 0, 'T11', '财务科'), "
+                                "(904, 903, 0, 'T111', '出纳组')"));
+  gSys.MergeDeptGroup = 1;
+  dlgInputEx& d = open(RecordOperType::Add);
+  ImageCombo* tree = field(QStringLiteral("groupid"))->cmbTree;
+  ASSERT_NE(tree, nullptr);
+  tree->ClearItems();
+  tree->AddItem(QStringLiteral("901K"), QStringLiteral("全部单位"), 0);
+  tree->AddItem(QStringLiteral("902K"), QStringLiteral("总部"), 1);
+  tree->AddItem(QStringLiteral("903K"), QStringLiteral("财务科"), 2);
+  tree->AddItem(QStringLiteral("904K"), QStringLiteral("出纳组"), 3);
+  const struct {
+    int entry;
+    qint32 group;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {3, 903, "总部", "财务科"}, {2, 902, "总部", ""}, {1, 901, "全部单位", ""}, {4, 904, "", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.entry);
+    tree->SetSelectedIndex(c.entry);
+    EXPECT_EQ(d.mlngGroupID, c.group);
+    EXPECT_EQ(text(QStringLiteral("GroupFirst")), QString::fromUtf8(c.first));
+    EXPECT_EQ(text(QStringLiteral("GroupSecond")), QString::fromUtf8(c.second));
+    EXPECT_EQ(text(QStringLiteral("Department")), tree->ItemText(c.entry));
+  }
+}
+
+TEST_F(InputClickTest, TransfersAndScrappingFollowThePageRows) {
+  layout({{"dbtype", 3}, {"delflag", 3}});
+  dlgInputEx& d = open(RecordOperType::Add);
+  FlexGrid* page = d.grdPage;
+  page->SetCols(2);
+  page->SetColKey(1, QStringLiteral("UseState"));
+  page->SetRows(page->FixedRows() + 1);
+  check("dbtype")->click();
+  EXPECT_TRUE(check("dbtype")->isChecked());  // one piece of equipment may move between departments
+  check("dbtype")->click();
+
+  page->SetRows(page->FixedRows() + 2);
+  modal.answer(QStringLiteral("多台设备不能做部门级之间调拨！"), vbOK);
+  check("dbtype")->click();
+  EXPECT_FALSE(check("dbtype")->isChecked());
+
+  check("delflag")->click();
+  for (int r = page->FixedRows(); r < page->Rows(); ++r) EXPECT_EQ(page->TextMatrix(r, 1), QStringLiteral("已报废"));
+  page->SetTextMatrix(page->FixedRows(), 1, QStringLiteral("在用"));
+  check("delflag")->click();  // clearing the box leaves the rows as they are
+  EXPECT_EQ(page->TextMatrix(page->FixedRows(), 1), QStringLiteral("在用"));
+}
+
+TEST_F(InputClickTest, GoingOutOfStoreSavesAtOnceComingBackNeedsTheConfirmButton) {
+  layout({{"zciotype", 1}}, QString(), QStringLiteral("T_IO"), 6027);
+  dlgInputEx& d = open(RecordOperType::Add, 0, 6027, QStringLiteral("T_IO"), QString());
+  QComboBox* kind = combo("zciotype", {QStringLiteral("出库"), QStringLiteral("入库")});
+  kind->setCurrentIndex(1);
+  EXPECT_FALSE(d.cmdAddLike->isHidden());
+  EXPECT_FALSE(d.TopButton(QStringLiteral("OK"))->isEnabled());
+  kind->setCurrentIndex(0);
+  EXPECT_TRUE(d.cmdAddLike->isHidden());
+  EXPECT_TRUE(d.TopButton(QStringLiteral("OK"))->isEnabled());
+}

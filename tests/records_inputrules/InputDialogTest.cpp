@@ -52,11 +52,14 @@ TEST_F(InputDialogTest, AFaultyIdCardIsRefusedAndKeepsTheFocus) {
 // ---- the changed flag ------------------------------------------------------------------------
 
 TEST_F(InputDialogTest, PassingThroughFieldsLeavesTheRecordUnchanged) {
-  layout({{"Code"}, {"Name"}, {"debitmoney", 0, 1}, {"creditmoney", 0, 1}, {"BeginDate", 2}});
-  exec(*gSys.DB, QStringLiteral("INSERT INTO T_InputRules (ID, Code, Name, debitmoney, creditmoney) "
-                                "VALUES (1, 'A001', '甲', '', '25')"));
+  layout({{"Code"}, {"Name"}, {"debitmoney", 0, 1}, {"creditmoney", 0, 1}, {"BeginDate", 2}, {"useyears", 0, 1},
+          {"usemonths", 0, 1}});
+  exec(*gSys.DB, QStringLiteral("INSERT INTO T_InputRules (ID, Code, Name, debitmoney, creditmoney, useyears, usemonths) "
+                                "VALUES (1, 'A001', '甲', '', '25', '2', '')"));
   dlgInputEx& d = open(RecordOperType::Edit, 1);
   ASSERT_FALSE(d.mbChanged);
+  EXPECT_EQ(text(QStringLiteral("useyears")), QStringLiteral("2"));
+  EXPECT_EQ(text(QStringLiteral("usemonths")), QString());  // loading the record runs no rule
   for (const char* key : {"Code", "Name", "debitmoney", "creditmoney", "BeginDate", "Name"})
     focus(box(QString::fromLatin1(key)));
   EXPECT_FALSE(d.mbChanged);
@@ -185,4 +188,36 @@ TEST_F(InputDialogTest, EnteringADateFieldShowsThePickerWithoutWritingTheField) 
   EXPECT_EQ(d.dtPickMain->date(), QDate(2024, 3, 5));
   EXPECT_EQ(text(QStringLiteral("EndDate")), stored);
   EXPECT_FALSE(d.mbChanged);
+}
+
+TEST_F(InputDialogTest, RunningHoursAddThisRecordToTheOthers) {
+  layout({{"period", 0, 1}, {"LJYZHours", 0, 1}, {"Remark"}}, QString(), QStringLiteral("Equip_YX"));
+  exec(*gSys.DB, QStringLiteral("INSERT INTO Equip_YX (ID, Code, period) VALUES (1, 'a', '10'), (2, 'b', '5')"));
+  exec(*gSys.DB, QStringLiteral("ALTER TABLE Equip_YX ADD ObjID INT"));
+  exec(*gSys.DB, QStringLiteral("UPDATE Equip_YX SET ObjID=7"));
+  // Editing record 2: the hours of the other records and this one's new figure.
+  open(RecordOperType::Edit, 2, kGridType, QStringLiteral("Equip_YX"), QString(), 7);
+  dialog->mlngID = 2;
+  QLineEdit* period = box(QStringLiteral("period"));
+  focus(period);
+  period->setText(QStringLiteral("8"));
+  focus(box(QStringLiteral("Remark")));
+  EXPECT_EQ(text(QStringLiteral("LJYZHours")), QStringLiteral("18"));
+}
+
+TEST_F(InputDialogTest, PaymentPlansOfTheOwnerAreListedOnFirstFocus) {
+  layout({{"SFKName", 1}, {"Remark"}});
+  exec(*gSys.DB, QStringLiteral("CREATE TABLE HT_SFJH (ID INT PRIMARY KEY, ObjID INT, SFKName VARCHAR(50))"));
+  exec(*gSys.DB, QStringLiteral("INSERT INTO HT_SFJH VALUES (1, 5, '首付'), (2, 5, '尾款'), (3, 6, '别的合同')"));
+  exec(*gSys.DB, QStringLiteral("CREATE TABLE HTB_O (ID INT PRIMARY KEY)"));
+  exec(*gSys.DB, QStringLiteral("INSERT INTO HTB_O VALUES (5)"));
+  RecordsetPtr owner = gSys.DB->OpenRs(QStringLiteral("Select * From HTB_O"));
+  open(RecordOperType::Add, 0, kGridType, QStringLiteral("T_InputRules"), QStringLiteral("RS_EmpGroup"), 5, owner.get());
+  QComboBox* plans = field(QStringLiteral("SFKName"))->cmbBox;
+  focus(plans);
+  EXPECT_EQ(itemsOf(plans), (QStringList{"首付", "尾款"}));
+  EXPECT_EQ(plans->itemData(1).toInt(), 2);
+  focus(box(QStringLiteral("Remark")));
+  focus(plans);
+  EXPECT_EQ(plans->count(), 2);  // read once
 }
