@@ -233,3 +233,29 @@ TEST_F(InputChecksTest, ASubContractStaysWithinItsCostBudget) {
   EXPECT_FALSE(subContract(QStringLiteral("材料"), QStringLiteral("201")));
   EXPECT_TRUE(subContract(QStringLiteral("材料"), QStringLiteral("200")));
 }
+
+TEST_F(InputChecksTest, KeyTextsWithQuotesAreLookedUpAsTheyAre) {
+  records(QStringLiteral("ht_group"));
+  exec(*gSys.DB, QStringLiteral("INSERT INTO T_InputRules (ID, Code) VALUES (3, 'O''Neil')"));
+  open(RecordOperType::Add);
+  setText("Code", QStringLiteral("O'Neil"));
+  modal.answer(QStringLiteral("Code[O'Neil]资料已经存在,不能保存，请修改后再保存!"), vbOK);
+  EXPECT_FALSE(save());
+  setText("Code", QStringLiteral("x' Or '1'='1"));
+  EXPECT_TRUE(save());
+  EXPECT_EQ(count(), 4);
+}
+
+TEST_F(InputChecksTest, ADuplicateTestThatCannotRunStopsTheSaveAndSaysSo) {
+  records(QStringLiteral("ht_group"), QStringLiteral("Code|Name|"));
+  exec(*gSys.DB, QStringLiteral("ALTER TABLE T_InputRules RENAME COLUMN Name TO FullName"));
+  open(RecordOperType::Add);
+  setText("Code", QStringLiteral("B001"));
+  setText("Name", QStringLiteral("丙"));
+  modal.answer(QStringLiteral("无法检查资料是否重复，记录没有保存："), vbOK, ModalDriver::Contains);
+  EXPECT_FALSE(save());
+  EXPECT_EQ(count(), 2);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors.back().procedure, QStringLiteral("IsValidCrm"));
+  EXPECT_TRUE(errors.back().context.startsWith(QStringLiteral("strsql=Select * From T_InputRules Where Name =")));
+}

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QGuiApplication>
 #include <QClipboard>
+#include <QMouseEvent>
 
 #include "records_inputrules/InputDialogSupport.h"
 #include "support/InstallDbs.h"
@@ -53,7 +54,7 @@ TEST_F(InputDialogTest, AFaultyIdCardIsRefusedAndKeepsTheFocus) {
 
 TEST_F(InputDialogTest, PassingThroughFieldsLeavesTheRecordUnchanged) {
   layout({{"Code"}, {"Name"}, {"debitmoney", 0, 1}, {"creditmoney", 0, 1}, {"BeginDate", 2}, {"useyears", 0, 1},
-          {"usemonths", 0, 1}});
+          {"usemonths", 0, 1}, {"RZDate", 2, 0, 1}});
   exec(*gSys.DB, QStringLiteral("INSERT INTO T_InputRules (ID, Code, Name, debitmoney, creditmoney, useyears, usemonths) "
                                 "VALUES (1, 'A001', '甲', '', '25', '2', '')"));
   dlgInputEx& d = open(RecordOperType::Edit, 1);
@@ -65,6 +66,13 @@ TEST_F(InputDialogTest, PassingThroughFieldsLeavesTheRecordUnchanged) {
   EXPECT_FALSE(d.mbChanged);
   EXPECT_EQ(text(QStringLiteral("creditmoney")), QStringLiteral("25"));  // an empty debit clears nothing
   EXPECT_EQ(text(QStringLiteral("BeginDate")), QString());  // the date picker wrote nothing
+  // A click into a date picker is no change either.
+  QWidget* picker = field(QStringLiteral("RZDate"))->dtp;
+  ASSERT_NE(picker, nullptr);
+  QMouseEvent release(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  QApplication::sendEvent(picker, &release);
+  EXPECT_FALSE(d.mbChanged);
 
   typeText(box(QStringLiteral("Name")), QStringLiteral("乙"));
   EXPECT_TRUE(d.mbChanged);
