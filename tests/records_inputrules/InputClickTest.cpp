@@ -197,7 +197,7 @@ TEST_F(InputClickTest, TransfersAndScrappingFollowThePageRows) {
   page->SetColKey(1, QStringLiteral("UseState"));
   page->SetRows(page->FixedRows() + 1);
   check("dbtype")->click();
-  EXPECT_TRUE(check("dbtype")->isChecked());  // one piece of equipment may move between departments
+  EXPECT_TRUE(check("dbtype")->isChecked());  // a single machine may move between departments
   check("dbtype")->click();
 
   page->SetRows(page->FixedRows() + 2);
