@@ -322,7 +322,7 @@ class dlgInputEx : public QDialog,
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
-  void reject() override;  // Escape cancels as the Cancel button does
+  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
