@@ -229,3 +229,16 @@ TEST_F(InputDialogTest, PaymentPlansOfTheOwnerAreListedOnFirstFocus) {
   focus(plans);
   EXPECT_EQ(plans->count(), 2);  // read once
 }
+
+TEST_F(InputDialogTest, HalfTypedInputStillCountsAsAChange) {
+  layout({{"BeginDate", 2}, {"EndDate", 2}, {"GCDays", 0, 1}});
+  dlgInputEx& d = open(RecordOperType::Add);
+  ASSERT_FALSE(d.mbChanged);
+  field(QStringLiteral("EndDate"))->SetText(QStringLiteral("2020-0"));  // no date yet: the day count waits
+  EXPECT_TRUE(d.mbChanged);
+  EXPECT_EQ(text(QStringLiteral("GCDays")), QString());
+  field(QStringLiteral("BeginDate"))->SetText(QStringLiteral("2020-01-01"));
+  field(QStringLiteral("EndDate"))->SetText(QStringLiteral("2020-01-31"));
+  EXPECT_EQ(text(QStringLiteral("GCDays")), QStringLiteral("30"));
+  EXPECT_TRUE(errors.empty());  // half-typed input is no fault worth a log line
+}
