@@ -376,7 +376,17 @@ class dlgInputEx : public QDialog,
   void mCtrlItems_Validate(ControlItem* item, FieldCancelArgs& args);
   void mCtrlItems_GotFocus(ControlItem* item);
   void mCtrlItems_KeyUp(ControlItem* item, FieldKeyArgs& args);
-
+  // Click rules by control type; true when the click changed the record.
+  bool ClickComboRule(ControlItem* item, const QString& key);
+  bool ClickCheckRule(ControlItem* item, const QString& key);
+  bool ClickButtonRule(ControlItem* item, const QString& key);
+  bool ClickTreeRule(ControlItem* item, const QString& key);
+  // Enter in a field: its rule, the move to the next field and the form formulas.
+  void EnterRules(ControlItem* item, const QString& key, FieldKeyPressArgs& args);
+  // The floating date picker over a date field shown as text, showing its date.
+  void ShowDatePickerOver(ControlItem* item, const QString& key);
+  // A sub-contract stays within the cost budget of its category.
+  bool IsValidSubContract();
 
   // ---- private: transfer rules, page rows, pickers (inp-fields) ----
   void InitSerialControl(Recordset* rs);
