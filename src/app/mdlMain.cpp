@@ -22,6 +22,7 @@
 #include "common/Paths.h"
 #include "common/Vb.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/dlgInputEx.h"
 #include "records/mdlObjectRecode.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
@@ -225,6 +226,8 @@ int Run(int argc, char* argv[]) {
   // The data-file manager window chooses and opens data files for the data-file connection.
   RegisterWzdFileDialog();
   RegisterReCodeDialog();
+  // The record operations open records in the record input dialog.
+  mdlDoc::RegisterRecordInputDialog();
   SetRawCommandLine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
   Main();
   // The process lives as long as the main window; without one there is nothing to run.
