@@ -394,6 +394,16 @@ class dlgInputEx : public QDialog,
   qint32 mlngScrollValue = 0;
   qint32 mlngEditRow = 0;
   qint32 mlngEditCol = 0;
+  // A picked owner record and the fields it fills.
+  void PickOwner(qint32 lID);
+  // A picked user appended to the user-list cell of the page (mode 1) or the next approvers (2).
+  void AddUserToList(qint32 mode, const QString& code, const QString& name);
+  // The goods line of the page's current row follows its cells.
+  void RefreshPageLine();
+  // Remark boxes of a user without the edit right take nothing from the clipboard or a drop.
+  bool RemarkLocked() const;
+  void GuardRemarkBoxes();
+  void ShowRemarkMenu(QWidget* box, int x, int y);
 
 
   // ---- private: end of shared sections ----

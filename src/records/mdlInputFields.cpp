@@ -26,11 +26,11 @@ namespace mdlInputFields {
 
 namespace {
 
-const QString kSource = QStringLiteral("dlgInputEx");
+const QString kFldSource = QStringLiteral("dlgInputEx");
 
-QString NowText() { return vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime()); }
+QString FldNowText() { return vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime()); }
 
-DataLink* CurrentDb() { return gSys.DB.get(); }
+DataLink* FldCurrentDb() { return gSys.DB.get(); }
 
 }  // namespace
 
@@ -81,7 +81,7 @@ bool SetCol(Recordset* rs, const QString& column, const QVariant& value) {
 
 RecordsetPtr GetRsByID(qint64 id, DataLink* db, const QString& table) {
   if (!IsPlainSqlName(table)) return nullptr;
-  DataLink* link = db ? db : CurrentDb();
+  DataLink* link = db ? db : FldCurrentDb();
   if (!link) return nullptr;
   return link->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") +
                       QString::number(id));
@@ -109,9 +109,9 @@ QString GetTextFromRs(qint32 gridType, Recordset* rs, qint32 /*flag*/) {
 
 double CalcEquipTJ(const QString& kind, qint64 equipID, int /*year*/, int /*month*/,
                    qint64 excludedID) {
-  if (kind.compare(QStringLiteral("ljyzhours"), Qt::CaseInsensitive) != 0 || !CurrentDb())
+  if (kind.compare(QStringLiteral("ljyzhours"), Qt::CaseInsensitive) != 0 || !FldCurrentDb())
     return 0;
-  RecordsetPtr rs = CurrentDb()->OpenRs(
+  RecordsetPtr rs = FldCurrentDb()->OpenRs(
       QStringLiteral("Select Sum(Period) As SumHours From Equip_YX Where  ID<>") +
       QString::number(excludedID) + QStringLiteral(" And ObjID=") + QString::number(equipID));
   return HasRow(rs.get()) ? vb::Val(vb::CStr(rs->Value(0))) : 0;
@@ -154,12 +154,12 @@ void LoadGroupList(ControlItem* item, const GroupListContext& ctx) {
     DataLink* db = (table.compare(QStringLiteral("pub_cjgroup"), Qt::CaseInsensitive) == 0 &&
                     ctx.DbAdo)
                        ? ctx.DbAdo
-                       : CurrentDb();
+                       : FldCurrentDb();
     mdlControl::LoadComboListBySql(item->cmbBox, db, sql, QStringLiteral("Name"));
   } else if (item->ControlType == CtrlImageCombo && item->cmbTree) {
     item->SetTag(table);
     SetControlTag(item->cmbTree, table);
-    if (CurrentDb()) mdlIndex::LoadIndexAllEx(item->cmbTree, *CurrentDb(), 1, 0, condition);
+    if (FldCurrentDb()) mdlIndex::LoadIndexAllEx(item->cmbTree, *FldCurrentDb(), 1, 0, condition);
   }
   item->IsLoadList = true;
 }
@@ -180,13 +180,13 @@ void LoadPwdControl(ControlItems* panel, Recordset* rs) {
 namespace {
 
 // Columns the save gives the current date and time when the form leaves them empty.
-bool IsStampDateColumn(const QString& lower) {
+bool FldIsStampDateColumn(const QString& lower) {
   return lower == QLatin1String("billdate") || lower == QLatin1String("lrdate") ||
          lower == QLatin1String("bookindate") || lower == QLatin1String("jddate");
 }
 
 // The pass over the record's columns: owner, group, hidden ids and dates.
-void SaveColumnPass(Recordset* rs, ControlItems* panel, const SaveRuleContext& ctx) {
+void FldSaveColumnPass(Recordset* rs, ControlItems* panel, const SaveRuleContext& ctx) {
   for (int i = 0; i < rs->FieldCount(); ++i) {
     Field* f = rs->Fields(i);
     if (!f) continue;
@@ -206,14 +206,14 @@ void SaveColumnPass(Recordset* rs, ControlItems* panel, const SaveRuleContext& c
           f->SetValue(vb::Val(sfk->Tag().toString()));
       } else if (adotypes::GetFieldTypeClass(f->Type()) == 2) {
         if (!HasField(panel, name) && vb::CStr(f->Value()).isEmpty())
-          f->SetValue(IsStampDateColumn(lower) ? QVariant(QDateTime::currentDateTime())
+          f->SetValue(FldIsStampDateColumn(lower) ? QVariant(QDateTime::currentDateTime())
                                                : QVariant());
       }
     });
   }
 }
 
-void SaveAfterPass(Recordset* rs, ControlItems* panel, const SaveRuleContext& ctx) {
+void FldSaveAfterPass(Recordset* rs, ControlItems* panel, const SaveRuleContext& ctx) {
   const auto has = [rs](const char* c) { return rs->HasField(QLatin1String(c)); };
   ResumeNext([&] {
     if (!has("SName")) return;
@@ -276,29 +276,29 @@ void SaveAfterPass(Recordset* rs, ControlItems* panel, const SaveRuleContext& ct
 
 void SaveSerialControl(Recordset* rs, ControlItems* panel, const SaveRuleContext& ctx) {
   if (!rs || !panel) return;
-  SaveColumnPass(rs, panel, ctx);
-  SaveAfterPass(rs, panel, ctx);
+  FldSaveColumnPass(rs, panel, ctx);
+  FldSaveAfterPass(rs, panel, ctx);
 }
 
 // ---- new record ----------------------------------------------------------------------------
 
 namespace {
 
-struct TextDefault {
+struct FldTextDefault {
   qint32 gridType;
   const char* field;
   const char* text;
 };
 
 // Kinds of record whose new rows start with fixed texts.
-constexpr TextDefault kTextDefaults[] = {
+constexpr FldTextDefault kFldTextDefaults[] = {
     {4077, "JCState", "进行中"},
     {4108, "ZCIOType", "出库"},
     {4108, "JCState", "进行中"},
     {6107, "Amount", "1"},
 };
 
-void SetFromColumns(ControlItems* panel, Recordset* rs,
+void FldSetFromColumns(ControlItems* panel, Recordset* rs,
                     std::initializer_list<std::pair<const char*, const char*>> fieldsFromCols) {
   for (const auto& [field, column] : fieldsFromCols)
     SetField(panel, QLatin1String(field), ColText(rs, QLatin1String(column)));
@@ -306,20 +306,20 @@ void SetFromColumns(ControlItems* panel, Recordset* rs,
 
 // The defaults by kind of record. Each kind reads only what is there: a missing owner or
 // record row skips that kind's defaults instead of ending the rest.
-bool ApplyKindDefaults(ControlItems* panel, NewRecordContext& ctx) {
-  for (const TextDefault& d : kTextDefaults)
+bool FldApplyKindDefaults(ControlItems* panel, NewRecordContext& ctx) {
+  for (const FldTextDefault& d : kFldTextDefaults)
     if (d.gridType == ctx.GridType) SetField(panel, QLatin1String(d.field), QString::fromUtf8(d.text));
 
   switch (ctx.GridType) {
     case 4162:
       if (HasRow(ctx.AdoRs))
-        SetFromColumns(panel, ctx.AdoRs,
+        FldSetFromColumns(panel, ctx.AdoRs,
                        {{"CQPrice1", "CQPrice1"}, {"CQPrice2", "CQPrice2"}, {"BQPrice", "BQPrice"}});
       break;
     case 5008:
     case 6008:
       if (HasRow(ctx.Parent))
-        SetFromColumns(panel, ctx.Parent,
+        FldSetFromColumns(panel, ctx.Parent,
                        {{"OldDepartMent", "UseDepartMent"}, {"OldEmpMan", "EmpMan"},
                         {"OldBGMan", "BGMan"}, {"OldAddress", "Address"}, {"OldTeam", "UseTeam"}});
       break;
@@ -348,7 +348,7 @@ bool ApplyKindDefaults(ControlItems* panel, NewRecordContext& ctx) {
     }
     case 7002:
       if (HasRow(ctx.Parent)) {
-        SetFromColumns(panel, ctx.Parent,
+        FldSetFromColumns(panel, ctx.Parent,
                        {{"OldDepartMent", "NewDepartMent"}, {"OldHeadShip", "HeadShip"},
                         {"oldGWType", "GWType"}});
         if (ControlItem* old = panel->GetItem(QStringLiteral("OldGroupID")))
@@ -367,7 +367,7 @@ PreLoadResult PreLoadSerialControl(ControlItems* panel, NewRecordContext& ctx) {
   if (!ctx.ObjID) ctx.ObjID = &localObjID;
   bool passedUser = false;
   bool refused = false;
-  ErrorTrap(kSource, QStringLiteral("PreLoadSerialControl"), [&] {
+  ErrorTrap(kFldSource, QStringLiteral("PreLoadSerialControl"), [&] {
     SetField(panel, QStringLiteral("BillMan"), gSys.UserName);
     SetField(panel, QStringLiteral("EmpMan"), gSys.UserName);
     SetField(panel, QStringLiteral("DepartMent"), gSys.DeptName);
@@ -389,12 +389,12 @@ PreLoadResult PreLoadSerialControl(ControlItems* panel, NewRecordContext& ctx) {
     if (ctx.FillNextCodes) ctx.FillNextCodes();
 
     if (ctx.OperType == 2 || ctx.OperType == 8) {
-      if (!ApplyKindDefaults(panel, ctx)) {
+      if (!FldApplyKindDefaults(panel, ctx)) {
         refused = true;
         return;
       }
       SetField(panel, QStringLiteral("AuthMan"), gSys.UserName);
-      SetField(panel, QStringLiteral("AuthDate"), NowText());
+      SetField(panel, QStringLiteral("AuthDate"), FldNowText());
     }
   });
   if (refused) return PreLoadResult::Refused;

@@ -27,22 +27,22 @@ using mdlInputFields::FieldText;
 using mdlInputFields::HasField;
 using mdlInputFields::SetField;
 
-QString Num(double v) { return vb::CStr(v); }
+QString PgNum(double v) { return vb::CStr(v); }
 
 // Writes a cell of the column with that key; nothing when the page has no such column.
-void SetCellByKey(FlexGrid* grid, int row, const QString& key, const QString& text) {
+void PgSetCellByKey(FlexGrid* grid, int row, const QString& key, const QString& text) {
   const int col = grid->ColIndex(key);
   if (col >= 0) grid->SetTextMatrix(row, col, text);
 }
 
-double CellByKey(FlexGrid* grid, int row, const QString& key) {
+double PgCellByKey(FlexGrid* grid, int row, const QString& key) {
   const int col = grid->ColIndex(key);
   return col >= 0 ? grid->ValueMatrix(row, col) : 0;
 }
 
 // Keys whose cells a new equipment row never takes from the picked record: they hold what this
 // movement does to it, not what the record is.
-bool IsOwnRowKey(const QString& key) {
+bool PgIsOwnRowKey(const QString& key) {
   static const QSet<QString> kKeys{
       QStringLiteral("objid"), QStringLiteral("amountex"), QStringLiteral("pdamount"),
       QStringLiteral("amountdiff"), QStringLiteral("amount1"), QStringLiteral("amount2"),
@@ -52,7 +52,7 @@ bool IsOwnRowKey(const QString& key) {
 }
 
 // The movement types the equipment pages stand for.
-QString PageIOType(qint32 gridType) {
+QString PgPageIOType(qint32 gridType) {
   switch (gridType) {
     case 5036: return QStringLiteral("清查盘点");
     case 6027: return QStringLiteral("出库");
@@ -62,15 +62,15 @@ QString PageIOType(qint32 gridType) {
   }
 }
 
-struct Amounts {
+struct PgAmounts {
   double moved = 0;    // M
   double counted = 0;  // P
   double diff = 0;     // D
 };
 
-Amounts EquipAmounts(const PageContext& ctx, Recordset* rs, int row, double amount,
+PgAmounts PgEquipAmounts(const PageContext& ctx, Recordset* rs, int row, double amount,
                      const QString& panelIOType) {
-  Amounts a{amount, 0, amount};
+  PgAmounts a{amount, 0, amount};
   FlexGrid* page = ctx.Page;
   if (ctx.GridType == 5036) {
     a.counted = amount;
@@ -87,8 +87,8 @@ Amounts EquipAmounts(const PageContext& ctx, Recordset* rs, int row, double amou
       a.moved = ColVal(rs, QStringLiteral("AmountOut")) - booked - ColVal(rs, QStringLiteral("AmountCZ"));
     else if (ioType == QStringLiteral("直接领用"))
       a.moved = ColVal(rs, QStringLiteral("AmountDJ")) - booked - ColVal(rs, QStringLiteral("AmountCZ"));
-    SetCellByKey(page, row, QStringLiteral("Amount"), Num(a.moved));
-    SetCellByKey(page, row, QStringLiteral("BillDate"), vb::FormatDateYMD(QDateTime::currentDateTime()));
+    PgSetCellByKey(page, row, QStringLiteral("Amount"), PgNum(a.moved));
+    PgSetCellByKey(page, row, QStringLiteral("BillDate"), vb::FormatDateYMD(QDateTime::currentDateTime()));
   } else {
     a.moved = ColVal(rs, QStringLiteral("Amount"));
     if (panelIOType == QStringLiteral("入库"))
@@ -98,7 +98,7 @@ Amounts EquipAmounts(const PageContext& ctx, Recordset* rs, int row, double amou
     else if (panelIOType == QStringLiteral("出库"))
       a.moved = ColVal(rs, QStringLiteral("AmountKC"));
     if (page->ColIndex(QStringLiteral("Amount")) >= 0)
-      a.moved -= CellByKey(page, row, QStringLiteral("Amount"));
+      a.moved -= PgCellByKey(page, row, QStringLiteral("Amount"));
     // A movement never proposes a negative amount: a row taken over as it is would book
     // stock that is not there.
     a.moved = std::max(0.0, a.moved);
@@ -130,18 +130,18 @@ double GetSumByObjID(DataLink& db, const QString& table, qint64 id, const QStrin
 void CalcEquipAmount(FlexGrid* grid, int row, qint32 gridType) {
   if (!grid || row < grid->FixedRows() || row >= grid->Rows()) return;
   if (gridType == 5036) {
-    const double diff = CellByKey(grid, row, QStringLiteral("PDAmount")) -
-                        CellByKey(grid, row, QStringLiteral("AmountEx"));
-    SetCellByKey(grid, row, QStringLiteral("AmountDiff"), Num(diff));
-    SetCellByKey(grid, row, QStringLiteral("Amount1"), Num(diff > 0 ? diff : 0));
-    SetCellByKey(grid, row, QStringLiteral("Amount2"), Num(diff < 0 ? -diff : 0));
+    const double diff = PgCellByKey(grid, row, QStringLiteral("PDAmount")) -
+                        PgCellByKey(grid, row, QStringLiteral("AmountEx"));
+    PgSetCellByKey(grid, row, QStringLiteral("AmountDiff"), PgNum(diff));
+    PgSetCellByKey(grid, row, QStringLiteral("Amount1"), PgNum(diff > 0 ? diff : 0));
+    PgSetCellByKey(grid, row, QStringLiteral("Amount2"), PgNum(diff < 0 ? -diff : 0));
   } else if (grid->ColIndex(QStringLiteral("Amount")) >= 0) {
-    SetCellByKey(grid, row, QStringLiteral("AmountDiff"),
-                 Num(CellByKey(grid, row, QStringLiteral("Amount")) -
-                     CellByKey(grid, row, QStringLiteral("AmountEx"))));
+    PgSetCellByKey(grid, row, QStringLiteral("AmountDiff"),
+                 PgNum(PgCellByKey(grid, row, QStringLiteral("Amount")) -
+                     PgCellByKey(grid, row, QStringLiteral("AmountEx"))));
   }
-  const QString ioType = PageIOType(gridType);
-  if (!ioType.isEmpty()) SetCellByKey(grid, row, QStringLiteral("ZCIOType"), ioType);
+  const QString ioType = PgPageIOType(gridType);
+  if (!ioType.isEmpty()) PgSetCellByKey(grid, row, QStringLiteral("ZCIOType"), ioType);
 }
 
 void CalcPageTotals(const PageContext& ctx) {
@@ -152,30 +152,30 @@ void CalcPageTotals(const PageContext& ctx) {
   const double sumP1 = sum("SumP1");
   const double sumP2 = sum("SumP2");
 
-  SetField(panel, QStringLiteral("TotalPrice"), Num(sumP));
-  SetField(panel, QStringLiteral("TotalAmount"), Num(sum("Amount")));
-  SetField(panel, QStringLiteral("TotalPricePD"), Num(sum("SumPD")));
-  SetField(panel, QStringLiteral("TotalAmountPD"), Num(sum("PDAmount")));
-  SetField(panel, QStringLiteral("TotalPriceEx"), Num(sum("SumPrice")));
-  SetField(panel, QStringLiteral("TotalAmountEx"), Num(sum("AmountEx")));
-  SetField(panel, QStringLiteral("TotalPriceBJ"), Num(sum("BJMoney")));
+  SetField(panel, QStringLiteral("TotalPrice"), PgNum(sumP));
+  SetField(panel, QStringLiteral("TotalAmount"), PgNum(sum("Amount")));
+  SetField(panel, QStringLiteral("TotalPricePD"), PgNum(sum("SumPD")));
+  SetField(panel, QStringLiteral("TotalAmountPD"), PgNum(sum("PDAmount")));
+  SetField(panel, QStringLiteral("TotalPriceEx"), PgNum(sum("SumPrice")));
+  SetField(panel, QStringLiteral("TotalAmountEx"), PgNum(sum("AmountEx")));
+  SetField(panel, QStringLiteral("TotalPriceBJ"), PgNum(sum("BJMoney")));
 
   for (const char* f : {"TotalPrice1", "TotalPrice2", "TotalPrice11", "TotalPrice12",
                         "TotalPrice21", "TotalPrice22"})
     SetField(panel, QLatin1String(f), QString());
 
   if (!HasField(panel, QStringLiteral("JFFrom"))) {
-    SetField(panel, QStringLiteral("TotalPrice1"), Num(sumP1));
-    SetField(panel, QStringLiteral("TotalPrice2"), Num(sumP2));
+    SetField(panel, QStringLiteral("TotalPrice1"), PgNum(sumP1));
+    SetField(panel, QStringLiteral("TotalPrice2"), PgNum(sumP2));
   } else {
     const QString source = FieldText(panel, QStringLiteral("JFFrom"));
     const bool supply = FieldText(panel, QStringLiteral("LYType")) == QStringLiteral("供应部队");
     if (source == QStringLiteral("上级调拨")) {
-      SetField(panel, QStringLiteral("TotalPrice1"), Num(sumP));
-      SetField(panel, supply ? QStringLiteral("TotalPrice11") : QStringLiteral("TotalPrice12"), Num(sumP));
+      SetField(panel, QStringLiteral("TotalPrice1"), PgNum(sumP));
+      SetField(panel, supply ? QStringLiteral("TotalPrice11") : QStringLiteral("TotalPrice12"), PgNum(sumP));
     } else if (source == QStringLiteral("本级自筹")) {
-      SetField(panel, QStringLiteral("TotalPrice2"), Num(sumP));
-      SetField(panel, supply ? QStringLiteral("TotalPrice21") : QStringLiteral("TotalPrice22"), Num(sumP));
+      SetField(panel, QStringLiteral("TotalPrice2"), PgNum(sumP));
+      SetField(panel, supply ? QStringLiteral("TotalPrice21") : QStringLiteral("TotalPrice22"), PgNum(sumP));
     }
   }
 
@@ -183,14 +183,14 @@ void CalcPageTotals(const PageContext& ctx) {
     double labour = sumP1;
     double material = sumP2;
     for (int r = page->FixedRows(); r < page->Rows(); ++r) {
-      const double v = CellByKey(page, r, QStringLiteral("SumP"));
-      if (CellByKey(page, r, QStringLiteral("MtlType")) == 1) labour += v;
+      const double v = PgCellByKey(page, r, QStringLiteral("SumP"));
+      if (PgCellByKey(page, r, QStringLiteral("MtlType")) == 1) labour += v;
       else material += v;
     }
-    SetField(panel, QStringLiteral("WXRGF"), Num(labour));
-    SetField(panel, QStringLiteral("WXCLF"), Num(material));
-    SetField(panel, QStringLiteral("BYRGF"), Num(labour));
-    SetField(panel, QStringLiteral("BYCLF"), Num(material));
+    SetField(panel, QStringLiteral("WXRGF"), PgNum(labour));
+    SetField(panel, QStringLiteral("WXCLF"), PgNum(material));
+    SetField(panel, QStringLiteral("BYRGF"), PgNum(labour));
+    SetField(panel, QStringLiteral("BYCLF"), PgNum(material));
   }
 }
 
@@ -216,17 +216,17 @@ bool InsertSBFromRs(const PageContext& ctx, Recordset* rs, double& amount) {
   const int row = mdlGridEx::NewGridRow(page, true);
   for (int c = page->FixedCols(); c < page->Cols(); ++c) {
     const QString key = page->ColKey(c);
-    if (key.isEmpty() || IsOwnRowKey(key) || !rs->HasField(key)) continue;
+    if (key.isEmpty() || PgIsOwnRowKey(key) || !rs->HasField(key)) continue;
     page->SetTextMatrix(row, c, ColText(rs, key));
   }
 
-  const Amounts a = EquipAmounts(ctx, rs, row, amount, panelIOType);
-  SetCellByKey(page, row, QStringLiteral("ObjID"), QString::number(id));
-  SetCellByKey(page, row, QStringLiteral("AmountEx"), Num(a.moved));
-  SetCellByKey(page, row, QStringLiteral("PDAmount"), Num(a.counted));
-  SetCellByKey(page, row, QStringLiteral("AmountDiff"), Num(a.diff));
-  SetCellByKey(page, row, QStringLiteral("IOState"), QStringLiteral("完好"));
-  SetCellByKey(page, row, QStringLiteral("OutDepartMent"), ColText(rs, QStringLiteral("NewDepartMent")));
+  const PgAmounts a = PgEquipAmounts(ctx, rs, row, amount, panelIOType);
+  PgSetCellByKey(page, row, QStringLiteral("ObjID"), QString::number(id));
+  PgSetCellByKey(page, row, QStringLiteral("AmountEx"), PgNum(a.moved));
+  PgSetCellByKey(page, row, QStringLiteral("PDAmount"), PgNum(a.counted));
+  PgSetCellByKey(page, row, QStringLiteral("AmountDiff"), PgNum(a.diff));
+  PgSetCellByKey(page, row, QStringLiteral("IOState"), QStringLiteral("完好"));
+  PgSetCellByKey(page, row, QStringLiteral("OutDepartMent"), ColText(rs, QStringLiteral("NewDepartMent")));
   page->SetRowData(row, QString::number(id));
 
   CalcEquipAmount(page, row, ctx.GridType);

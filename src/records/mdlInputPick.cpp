@@ -23,9 +23,9 @@ using mdlInputFields::ColText;
 using mdlInputFields::HasRow;
 using mdlInputFields::SetField;
 
-using FieldColumns = std::initializer_list<std::pair<const char*, const char*>>;
+using PickFieldColumns = std::initializer_list<std::pair<const char*, const char*>>;
 
-void FillFields(ControlItems* panel, Recordset* rs, FieldColumns fieldsFromColumns) {
+void PickFillFields(ControlItems* panel, Recordset* rs, PickFieldColumns fieldsFromColumns) {
   if (!HasRow(rs)) return;
   for (const auto& [field, column] : fieldsFromColumns)
     SetField(panel, QLatin1String(field), ColText(rs, QLatin1String(column)));
@@ -56,7 +56,7 @@ OwnerKind OwnerOf(qint32 gridType, qint32 gridTypeG) {
 }
 
 void FillFromEquipment(ControlItems* panel, Recordset* equip) {
-  FillFields(panel, equip,
+  PickFillFields(panel, equip,
              {{"oldprojname", "ProjName"}, {"olddepartment", "usedepartment"},
               {"oldaddress", "address"}, {"oldbgman", "bgman"}, {"oldteam", "UseTeam"},
               {"PriceED", "PriceED"}, {"YHED", "YHED"}, {"syaddress", "address"},
@@ -65,24 +65,24 @@ void FillFromEquipment(ControlItems* panel, Recordset* equip) {
 
 void FillFromFund(ControlItems* panel, Recordset* fund) {
   // Each borrowing field takes the fund field of the same number.
-  FillFields(panel, fund,
+  PickFillFields(panel, fund,
              {{"JKCust1", "JYCust1"}, {"JKCust2", "JYCust2"}, {"JKCust3", "JYCust3"},
               {"JKVal1", "FWVal1"}, {"JKVal2", "FWVal4"}});
 }
 
 void UpdateCtrlByContract(const QString& table, ControlItems* panel, qint32 id) {
   RecordsetPtr rs = mdlInputFields::GetRsByID(id, nullptr, table);
-  FillFields(panel, rs.get(),
+  PickFillFields(panel, rs.get(),
              {{"htcode", "Code"}, {"projname", "Name"}, {"Custom1", "Custom1"},
               {"Custom2", "Custom2"}, {"Custom3", "Custom3"}});
   if (table.compare(QStringLiteral("HT_SB"), Qt::CaseInsensitive) == 0)
-    FillFields(panel, rs.get(),
+    PickFillFields(panel, rs.get(),
                {{"BQPrice", "BQPrice"}, {"CQPrice1", "CQPrice1"}, {"CQPrice2", "CQPrice2"}});
 }
 
 void UpdateCtrlByXMB(ControlItems* panel, qint32 id) {
   RecordsetPtr rs = mdlInputFields::GetRsByID(id, nullptr, QStringLiteral("HT_XMB"));
-  FillFields(panel, rs.get(),
+  PickFillFields(panel, rs.get(),
              {{"HTCust1", "HTCust1"}, {"HTCust2", "HTCust2"}, {"HTCust3", "HTCust3"},
               {"HTCust4", "HTCust4"}, {"HTCust5", "HTCust5"}, {"XMVal1", "XMVal1"},
               {"XMVal2", "XMVal2"}, {"XMVal3", "XMVal3"}, {"XMVal4", "XMVal4"},
