@@ -138,6 +138,9 @@ class dlgInputEx : public QDialog,
   // A record window in pick mode hands back a picked group or user.
   void SetSelGroup(qint32 lID, const QString& sText, const QString& strTalbe) override;
   QVariant UpdateObjectState(const QString& TableName, qint32 lID, RecordsetPtr& rs);
+  // The page's date editor over a date cell: placed on the cell, set to its date, the cell's
+  // text kept for Esc, shown and focused. The page grid's start-edit handler calls it.
+  void StartPageDateEdit(qint32 row, qint32 col);
 
 
   // ---- the dialog's own procedures and events ----

@@ -4,6 +4,7 @@
 #include <QTextEdit>
 
 #include "common/ErrorTrap.h"
+#include "common/Twips.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "grid/clsMtl.h"
@@ -25,6 +26,25 @@ void dlgInputEx::RefreshPageLine() {
   const int row = grdPage->Row();
   if (clsMtlPtr line = mdlMtl::MtlOfRowData(grdPage->RowData(row)))
     mdlMtl::UpdateGridRowToMtl(grdPage, row, line.get());
+}
+
+void dlgInputEx::StartPageDateEdit(qint32 row, qint32 col) {
+  ResumeNext([&] {
+    const QString text = grdPage->TextMatrix(row, col);
+    const auto px = [&](int setting) { return twips::ToPixels(grdPage->Cell(setting, row, col).toInt()); };
+    const QRect cell(px(flexcpLeft), px(flexcpTop), px(flexcpWidth), px(flexcpHeight));
+    grdPage->Select(row, col);
+    mlngEditRow = row;
+    mlngEditCol = col;
+    SetControlTag(dtPick, text);
+    // Placing the editor is no change of the cell: the date is set while it is still hidden.
+    dtPick->hide();
+    if (vb::IsDate(text)) dtPick->SetValue(vb::CDate(text));
+    dtPick->setGeometry(cell);
+    dtPick->show();
+    dtPick->raise();
+    dtPick->setFocus(Qt::OtherFocusReason);
+  });
 }
 
 void dlgInputEx::dtPick_Change() {
