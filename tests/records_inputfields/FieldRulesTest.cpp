@@ -173,6 +173,32 @@ TEST_F(FieldRulesTest, KindDefaultsThatFindNothingToReadStillLeaveTheApprover) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(FieldRulesTest, ApprovalStepRecordsStartAtTheNextStepOrAreRefusedWhenDone) {
+  exec("Create Table T_Flow (ID INT PRIMARY KEY, ObjID INT, FlowCurNo INT, AuthResult VARCHAR(50))");
+  exec("Create Table OA_FLowDetail (ID INT PRIMARY KEY, ObjID INT, OrderNo INT, Name VARCHAR(50))");
+  exec("Insert Into OA_FLowDetail Values (1, 6085, 1, '部门审核')");
+  exec("Insert Into OA_FLowDetail Values (2, 6085, 2, '经理审核')");
+  exec("Insert Into T_Flow Values (1, 3, 2, '通过')");
+  exec("Insert Into T_Flow Values (2, 4, 1, '通过')");
+  addText({"FlowCurNo", "FlowCurStep", "AuthMan"});
+  qint32 objID = 4;
+  NewRecordContext ctx;
+  ctx.GridType = 6085;
+  ctx.OperType = 2;
+  ctx.TableName = "T_Flow";
+  ctx.ObjID = &objID;
+  EXPECT_EQ(PreLoadSerialControl(panel.get(), ctx), PreLoadResult::Go);
+  EXPECT_EQ(text("FlowCurNo"), "2");
+  EXPECT_EQ(text("FlowCurStep"), "经理审核");
+
+  panel->GetItem("AuthMan")->SetText("");
+  objID = 3;
+  ModalDriver modal;
+  modal.answer("已经审核完毕，无需再审核！", vbOK);
+  EXPECT_EQ(PreLoadSerialControl(panel.get(), ctx), PreLoadResult::Refused);
+  EXPECT_EQ(text("AuthMan"), "");  // nothing further is set
+}
+
 TEST_F(FieldRulesTest, GroupListIsFilledOncePerField) {
   exec("Delete From RS_EmpGroup");
   exec("Insert Into RS_EmpGroup (ID, ParentID, OrderNo, Code, Name) Values (4, 0, 2, '01', 'B')");

@@ -33,13 +33,13 @@ class InputDialogTest : public InputFieldsTest {
   // Opens the dialog for the layout and shows it (which loads the record into the panel).
   std::unique_ptr<dlgInputEx> open(qint32 oper, qint32 layout, const QString& table, qint32 id,
                                    qint32 parentID = 0, const QString& group = {},
-                                   qint32 msgID = 0) {
+                                   qint32 msgID = 0, FlexGrid* caller = nullptr) {
     auto dlg = std::make_unique<dlgInputEx>();
     RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From %1 Where ID=%2 Order By ID")
                                           .arg(table)
                                           .arg(oper == RecordOperType::Add ? -1 : id));
     EXPECT_TRUE(rs) << gSys.DB->LastError().toStdString();
-    dlg->Init(oper, layout, parentID, nullptr, rs, QString(), nullptr, group, msgID);
+    dlg->Init(oper, layout, parentID, caller, rs, QString(), nullptr, group, msgID);
     dlg->show();
     QApplication::processEvents();
     EXPECT_TRUE(dlg->mCtrlItems);
@@ -108,7 +108,12 @@ TEST_F(InputDialogTest, NewStaffRecordStartsWithTheUserAndLandsInTheChosenGroup)
 TEST_F(InputDialogTest, GroupPickedFromTheTreeLandsInTheRecord) {
   layout(9701, "RS_Employee", {{"Code", 0}, {"Name", 0}, {"GroupID", 1}, {"DepartMent", 0}},
          "RS_EmpGroup");
-  auto dlg = open(RecordOperType::Add, 9701, "RS_Employee", 0, 0, "RS_EmpGroup");
+  FlexGrid list;  // the record window's list the saved row goes back into
+  list.SetCols(3);
+  list.SetRows(1);
+  list.SetColKey(1, "Code");
+  list.SetColKey(2, "GroupName");
+  auto dlg = open(RecordOperType::Add, 9701, "RS_Employee", 0, 0, "RS_EmpGroup", 0, &list);
   ControlItem* group = dlg->mCtrlItems->GetItem("GroupID");
   ASSERT_EQ(itemsOf(group->cmbBox), (QStringList{"财务部", "人事部"}));
 
@@ -128,6 +133,45 @@ TEST_F(InputDialogTest, GroupPickedFromTheTreeLandsInTheRecord) {
   RecordsetPtr rs = employee("YG002");
   EXPECT_EQ(mdlInputFields::ColText(rs.get(), "GroupID"), "4");
   EXPECT_EQ(mdlInputFields::ColText(rs.get(), "DepartMent"), "人事部");
+  ASSERT_EQ(list.Rows(), 2);
+  EXPECT_EQ(list.TextMatrix(1, 1), "YG002");
+  EXPECT_EQ(list.TextMatrix(1, 2), "财务部");  // the group's name, not its number
+}
+
+TEST_F(InputDialogTest, LoadedRecordTellsTheDialogItsIdOwnerAuthorAndAuditFlag) {
+  exec("Create Table T_Rec (ID INT PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(50), ObjID INT, "
+       "GroupID INT, BillMan VARCHAR(50), AuthMan VARCHAR(50), CheckFlag INT)");
+  exec("Insert Into T_Rec Values (7, 'R7', '记录', 0, 4, '李四', '王五', 1)");
+  layout(9704, "T_Rec", {{"Code", 0}, {"Name", 0}});
+  auto dlg = open(RecordOperType::Edit, 9704, "T_Rec", 7, 12);  // opened under owner 12
+  EXPECT_EQ(dlg->mlngID, 7);
+  EXPECT_EQ(dlg->mlngObjID, 0);  // the record's own owner, also when it has none
+  EXPECT_EQ(dlg->mlngGroupID, 12);  // kept: the opener gave one
+  EXPECT_EQ(dlg->mstrBillMan, "李四");
+  EXPECT_EQ(dlg->mstrAuthMan, "王五");
+  EXPECT_EQ(dlg->mlngCheckFlag, 1);
+  EXPECT_EQ(field(*dlg, "Name"), "记录");
+}
+
+TEST_F(InputDialogTest, PickedOwnerFillsItsFieldsTheDetailBoxAndTheSavedObjID) {
+  exec("Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (31, 'E31', '孙七', '工程部')");
+  exec("Create Table T_Rec (ID INT PRIMARY KEY, Code VARCHAR(50), ObjID INT, ObjName VARCHAR(50))");
+  layout(9705, "T_Rec", {{"Code", 0}, {"ObjID", 0}, {"ObjName", 0}});
+  auto dlg = open(RecordOperType::Add, 9705, "T_Rec", 0);
+  dlg->mlngGridTypeG = 7001;  // records owned by staff members
+  dlg->mstrPickField = "ObjName";
+  dlg->SetControlText("E31", "孙七", 31);
+  EXPECT_EQ(dlg->mlngObjID, 31);
+  EXPECT_EQ(field(*dlg, "ObjID"), "31");
+  EXPECT_EQ(field(*dlg, "ObjName"), "孙七");
+  EXPECT_EQ(ControlTag(dlg->txtDetail), "31");
+  EXPECT_TRUE(dlg->txtDetail->toPlainText().contains("E31"));
+
+  setField(*dlg, "Code", "R1");
+  ModalDriver modal;
+  ASSERT_TRUE(dlg->ProcSave(false));
+  RecordsetPtr rs = InputFieldsTest::open("Select * From T_Rec Where Code='R1'");
+  EXPECT_EQ(mdlInputFields::ColText(rs.get(), "ObjID"), "31");
 }
 
 TEST_F(InputDialogTest, StoredPasswordIsShownHiddenAndStoredOnceOnCopyAndEdit) {
