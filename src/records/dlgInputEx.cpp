@@ -262,6 +262,21 @@ void dlgInputEx::ConnectPanel() {
   connect(mCtrlItems, &ControlItems::GotFocus, this, [this](ControlItem* item) { mCtrlItems_GotFocus(item); });
   connect(mCtrlItems, &ControlItems::KeyUp, this,
           [this](ControlItem* item, FieldKeyArgs& a) { mCtrlItems_KeyUp(item, a); });
+  for (ControlItem* item : mCtrlItems->Items())
+    if (item && item->picBox) item->picBox->installEventFilter(this);
+}
+
+void dlgInputEx::ChoosePicture(ControlItem* item) {
+  if (!item || !item->picBox || !item->picBox->isEnabled()) return;
+  const QString file = GetOpenFileName(QStringLiteral("选择图片"),
+                                       QStringLiteral("图片文件(*.jpg;*.jpeg;*.png;*.bmp;*.gif)|*.jpg;*.jpeg;*.png;*.bmp;*.gif"));
+  if (file.isEmpty()) return;
+  if (!item->picBox->LoadPicture(file)) {
+    MsgBox(QStringLiteral("无法读取图片文件：") + file, vbExclamation);
+    return;
+  }
+  picFiles_.insert(item->FieldName, file);
+  if (mbElcInit) mbChanged = true;
 }
 
 bool dlgInputEx::eventFilter(QObject* watched, QEvent* event) {
@@ -291,6 +306,13 @@ bool dlgInputEx::eventFilter(QObject* watched, QEvent* event) {
       }
     }
     return QDialog::eventFilter(watched, event);
+  }
+  if (t == QEvent::MouseButtonDblClick && mCtrlItems) {
+    for (ControlItem* item : mCtrlItems->Items())
+      if (item && item->picBox == watched) {
+        ChoosePicture(item);
+        return true;
+      }
   }
   for (int i = 0; i < 3; ++i) {
     if (watched != txtRemarkBoxes[size_t(i)]) continue;

@@ -12,6 +12,7 @@
 // other subsystems (child rows, approval) and the after-save rules are reached through
 // dlgInputExServices.h; until they are installed they do nothing.
 #include <QDialog>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -177,6 +178,8 @@ class dlgInputEx : public QDialog,
   void dtPickMain_Change();
   void dtPickMain_KeyDown(int KeyCode, int Shift);
   void dtPickMain_LostFocus();
+  // A double click on a picture field chooses the photo or picture the record keeps.
+  void ChoosePicture(ControlItem* item);
 
   // The action of a tbrTop / tbrProp button by key (nullptr when none).
   QAction* TopButton(const QString& key) const;
@@ -360,6 +363,7 @@ class dlgInputEx : public QDialog,
   DataLink* RecordDb() const;
 
   QString mstrSaveError;  // why the record could not be written
+  QHash<QString, QString> picFiles_;  // picture field -> chosen file, saved with the record
   bool loaded_ = false;
   bool unloaded_ = false;
   bool layoutDone_ = false;

@@ -32,6 +32,13 @@ namespace {
 
 const QString kSaveSource = QStringLiteral("dlgInputEx");
 
+// The field's name for a message: its caption without the layout's "*" of a required field.
+QString SaveFieldCaption(const ControlItem* item) {
+  QString caption = item->Caption.isEmpty() ? item->FieldName : item->Caption;
+  if (caption.endsWith(QLatin1Char('*'))) caption.chop(1);
+  return caption;
+}
+
 // The empty not-null field first in the panel's order: its caption is shown and it takes the
 // focus. True when every not-null field is filled.
 bool SaveRequiredFilled(ControlItems* ctrls) {
@@ -54,7 +61,7 @@ bool SaveRequiredFilled(ControlItems* ctrls) {
         break;
     }
     if (!empty) continue;
-    MsgBox(item->Caption + QStringLiteral("不能为空"), vbExclamation);
+    MsgBox(SaveFieldCaption(item) + QStringLiteral("不能为空"), vbExclamation);
     ResumeNext([&] { item->SetFocus(); });
     return false;
   }
@@ -155,7 +162,7 @@ QString dlgInputEx::OverlongFieldText() const {
     const QString text = vb::Trim(item->Text());
     if (size <= 0 || text.size() <= size) continue;
     ResumeNext([&] { item->SetFocus(); });
-    return QStringLiteral("【") + (item->Caption.isEmpty() ? item->FieldName : item->Caption) +
+    return QStringLiteral("【") + SaveFieldCaption(item) +
            QStringLiteral("】的内容有") + QString::number(text.size()) + QStringLiteral("个字，超过了最多") +
            QString::number(size) + QStringLiteral("个字的限制，请修改后再保存！");
   }

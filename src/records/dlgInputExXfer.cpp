@@ -86,12 +86,9 @@ bool dlgInputEx::SerialControls(bool bLoad, qint32 lngOperType) {
           return;
         }
         SaveSerialControl(rs.get());
-        if (!mstrFileName.isEmpty()) {
-          // A picture chosen for the record's picture field is kept by its path.
-          for (ControlItem* item : mCtrlItems->Items())
-            if (item && item->ControlType == CtrlPictureBox && rs->HasField(item->FieldName))
-              rs->SetValue(item->FieldName, mstrFileName);
-        }
+        // A picture chosen for a picture field is kept by its path.
+        for (auto it = picFiles_.cbegin(); it != picFiles_.cend(); ++it)
+          if (rs->HasField(it.key())) rs->SetValue(it.key(), it.value());
         if (isNew) {
           if (mCtrlItems->GetItem(QStringLiteral("FilePath")) && rs->HasField(QStringLiteral("RelPath")))
             rs->SetValue(QStringLiteral("RelPath"), GetRelPath());
