@@ -20,9 +20,9 @@
 
 namespace {
 
-class InputDialogTest : public InputFieldsTest {
+class TransferDialogTest : public InputFieldsTest {
  protected:
-  InputDialogTest() {
+  TransferDialogTest() {
     gSys.UserName = "张三";
     gSys.DeptName = "人事部";
     exec("Delete From RS_EmpGroup");
@@ -88,7 +88,7 @@ class InputDialogTest : public InputFieldsTest {
   }
 };
 
-TEST_F(InputDialogTest, NewStaffRecordStartsWithTheUserAndLandsInTheChosenGroup) {
+TEST_F(TransferDialogTest, NewStaffRecordStartsWithTheUserAndLandsInTheChosenGroup) {
   auto dlg = open(RecordOperType::Add, 7001, "RS_Employee", 0, 5, "RS_EmpGroup");
   EXPECT_EQ(field(*dlg, "EmpMan"), "张三");
   EXPECT_EQ(field(*dlg, "DepartMent"), "人事部");
@@ -105,7 +105,7 @@ TEST_F(InputDialogTest, NewStaffRecordStartsWithTheUserAndLandsInTheChosenGroup)
   EXPECT_TRUE(rs->Value("Birthday").isNull());  // an empty date is no date, not today
 }
 
-TEST_F(InputDialogTest, GroupPickedFromTheTreeLandsInTheRecord) {
+TEST_F(TransferDialogTest, GroupPickedFromTheTreeLandsInTheRecord) {
   layout(9701, "RS_Employee", {{"Code", 0}, {"Name", 0}, {"GroupID", 1}, {"DepartMent", 0}},
          "RS_EmpGroup");
   FlexGrid list;  // the record window's list the saved row goes back into
@@ -138,7 +138,7 @@ TEST_F(InputDialogTest, GroupPickedFromTheTreeLandsInTheRecord) {
   EXPECT_EQ(list.TextMatrix(1, 2), "财务部");  // the group's name, not its number
 }
 
-TEST_F(InputDialogTest, LoadedRecordTellsTheDialogItsIdOwnerAuthorAndAuditFlag) {
+TEST_F(TransferDialogTest, LoadedRecordTellsTheDialogItsIdOwnerAuthorAndAuditFlag) {
   exec("Create Table T_Rec (ID INT PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(50), ObjID INT, "
        "GroupID INT, BillMan VARCHAR(50), AuthMan VARCHAR(50), CheckFlag INT)");
   exec("Insert Into T_Rec Values (7, 'R7', '记录', 0, 4, '李四', '王五', 1)");
@@ -153,7 +153,7 @@ TEST_F(InputDialogTest, LoadedRecordTellsTheDialogItsIdOwnerAuthorAndAuditFlag) 
   EXPECT_EQ(field(*dlg, "Name"), "记录");
 }
 
-TEST_F(InputDialogTest, PickedOwnerFillsItsFieldsTheDetailBoxAndTheSavedObjID) {
+TEST_F(TransferDialogTest, PickedOwnerFillsItsFieldsTheDetailBoxAndTheSavedObjID) {
   exec("Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (31, 'E31', '孙七', '工程部')");
   exec("Create Table T_Rec (ID INT PRIMARY KEY, Code VARCHAR(50), ObjID INT, ObjName VARCHAR(50))");
   layout(9705, "T_Rec", {{"Code", 0}, {"ObjID", 0}, {"ObjName", 0}});
@@ -174,7 +174,7 @@ TEST_F(InputDialogTest, PickedOwnerFillsItsFieldsTheDetailBoxAndTheSavedObjID) {
   EXPECT_EQ(mdlInputFields::ColText(rs.get(), "ObjID"), "31");
 }
 
-TEST_F(InputDialogTest, StoredPasswordIsShownHiddenAndStoredOnceOnCopyAndEdit) {
+TEST_F(TransferDialogTest, StoredPasswordIsShownHiddenAndStoredOnceOnCopyAndEdit) {
   layout(9702, "Sys_Users", {{"Code", 0}, {"Name", 0}, {"Pwd", 0}, {"PwdEx", 0}});
   exec("Delete From Sys_Users Where ID>=900");
   exec("Insert Into Sys_Users (ID, Code, Name, Pwd) Values (900, 'U900', '赵六', '" +
@@ -197,7 +197,7 @@ TEST_F(InputDialogTest, StoredPasswordIsShownHiddenAndStoredOnceOnCopyAndEdit) {
         << mdlInputFields::ColText(rs.get(), "Code").toStdString();
 }
 
-TEST_F(InputDialogTest, PickWithoutTargetFieldAddsAPageRowOnceAndTotalsIt) {
+TEST_F(TransferDialogTest, PickWithoutTargetFieldAddsAPageRowOnceAndTotalsIt) {
   exec("Create Table EquipMent (ID INT PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(50), "
        "Amount FLOAT)");
   exec("Insert Into EquipMent Values (1, 'SB001', '发电机', 5)");
@@ -222,7 +222,7 @@ TEST_F(InputDialogTest, PickWithoutTargetFieldAddsAPageRowOnceAndTotalsIt) {
   EXPECT_EQ(field(*dlg, "TotalAmountEx"), "7");
 }
 
-TEST_F(InputDialogTest, ScrollBarMovesThePanelByTheChange) {
+TEST_F(TransferDialogTest, ScrollBarMovesThePanelByTheChange) {
   auto dlg = open(RecordOperType::Add, 7001, "RS_Employee", 0, 5, "RS_EmpGroup");
   QWidget* name = dlg->mCtrlItems->GetItem("Name")->mCtrl;
   const int top = TwipsGeometry(name).top();
@@ -233,7 +233,7 @@ TEST_F(InputDialogTest, ScrollBarMovesThePanelByTheChange) {
   EXPECT_EQ(TwipsGeometry(name).top(), top - 200);
 }
 
-TEST_F(InputDialogTest, PageDateEditorWritesTheCellAndEscPutsItBack) {
+TEST_F(TransferDialogTest, PageDateEditorWritesTheCellAndEscPutsItBack) {
   auto dlg = open(RecordOperType::Add, 7001, "RS_Employee", 0, 5, "RS_EmpGroup");
   dlg->mlngPropType = 1;
   FlexGrid* grid = dlg->grdPage;
@@ -270,7 +270,7 @@ TEST_F(InputDialogTest, PageDateEditorWritesTheCellAndEscPutsItBack) {
   EXPECT_EQ(grid->TextMatrix(1, 1), "2024-07-08");
 }
 
-TEST_F(InputDialogTest, RemarksRefusePastingToAUserWithoutTheEditRight) {
+TEST_F(TransferDialogTest, RemarksRefusePastingToAUserWithoutTheEditRight) {
   QApplication::clipboard()->setText("粘贴的内容");
   const auto remarkOf = [](dlgInputEx& d) { return d.mCtrlItems->GetItem("Remark")->txtBoxMul; };
   const auto send = [](QTextEdit* box, int qtKey, Qt::KeyboardModifiers mods, const QString& text = {}) {
