@@ -97,7 +97,8 @@ void dlgInputEx::GuardRemarkBoxes() {
 
 void dlgInputEx::txtRemark_KeyDown(int Index, int& KeyCode, int Shift) {
   if (!RemarkLocked()) return;
-  const int code = KeyCode > 0xFFFF ? vbkeys::VbKeyCode(KeyCode) : KeyCode;
+  // The key code may come as VB's or as Qt's; the menu key has no VB name to map from.
+  const int code = KeyCode == Qt::Key_Menu ? 93 : KeyCode > 0xFFFF ? vbkeys::VbKeyCode(KeyCode) : KeyCode;
   if ((code == 45 && (Shift & 1)) || (code == 86 && (Shift & 2))) {
     // Shift+Insert, and Ctrl+V where it arrives as a key rather than as a typed character.
     KeyCode = 0;

@@ -289,6 +289,9 @@ TEST_F(TransferDialogTest, RemarksRefusePastingToAUserWithoutTheEditRight) {
   EXPECT_EQ(box->toPlainText(), "a");  // typing is not refused here
   EXPECT_EQ(box->contextMenuPolicy(), Qt::CustomContextMenu);
   EXPECT_FALSE(box->viewport()->acceptDrops());
+  send(box, Qt::Key_Menu, Qt::NoModifier);
+  EXPECT_TRUE(dlg->mnuEdit->isVisible());  // the restricted menu instead of the box's own
+  dlg->mnuEdit->hide();
   {
     ModalDriver modal;
     modal.answer("您没有该操作的权限，请联系管理员授予相应修改的权限！", vbOK);
