@@ -12,6 +12,7 @@ using mdlInputFields::ColVal;
 using mdlInputFields::HasRow;
 
 void dlgInputEx::InitSerialControl(Recordset* rs) {
+  // The remark boxes are the panel's by now; whether they take pastes follows the user's right.
   ResumeNext([&] { GuardRemarkBoxes(); });
   if (!mCtrlItems) return;
   const auto has = [rs](const char* c) { return rs && rs->HasField(QLatin1String(c)); };
@@ -27,7 +28,7 @@ void dlgInputEx::InitSerialControl(Recordset* rs) {
   // The owner's name from the group table; the detail box reads the owner from the main table.
   ResumeNext([&] {
     ControlItem* objName = mCtrlItems->GetItem(QStringLiteral("ObjName"));
-    if (!objName || !hasRow) return;
+    if (!objName || !hasRow || !has("objid")) return;
     mlngObjID = qint32(ColVal(rs, QStringLiteral("ObjID")));
     if (mlngObjID <= 0) return;
     if (RecordsetPtr owner = mdlInputFields::GetRsByID(mlngObjID, nullptr, mstrTableGroup)) {
@@ -51,7 +52,8 @@ void dlgInputEx::InitSerialControl(Recordset* rs) {
     }
     if (mlngShowSelObj == 1 || (mlngObjID > 0 && mlngGridTypeG > 0)) {
       SetControlTag(txtDetail, QString::number(mlngObjID));
-      txtDetail->setPlainText(mdlInputFields::GetTextFromRs(mlngGridTypeG, mrsParent.get(), 0));
+      if (HasRow(mrsParent.get()))
+        txtDetail->setPlainText(mdlInputFields::GetTextFromRs(mlngGridTypeG, mrsParent.get(), 0));
     }
   });
   if (!hasRow) return;
@@ -80,7 +82,7 @@ void dlgInputEx::InitSerialControl(Recordset* rs) {
     if (has("checkflag")) mlngCheckFlag = qint32(ColVal(rs, QStringLiteral("CheckFlag")));
   });
   ResumeNext([&] {
-    if (mlngShowExec == 1) mlngFlagE = qint32(ColVal(rs, QStringLiteral("FlagE")));
+    if (mlngShowExec == 1 && has("flage")) mlngFlagE = qint32(ColVal(rs, QStringLiteral("FlagE")));
   });
 }
 
