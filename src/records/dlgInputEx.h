@@ -325,10 +325,12 @@ class dlgInputEx : public QDialog,
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
-  void reject() override;  // Escape cancels as the Cancel button does
+  void reject() override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void InitCommon(qint32 lngOperType, qint32 lngGridType, qint32 lParentID, const RecordsetPtr& rs, qint32 lMsgID);
+
   // ---- building (Ui) ----
   void BuildUi();
   void BuildToolbars();

@@ -86,6 +86,8 @@ void dlgInputEx::Form_Load() {
     txtDetail->setPlainText(mstrObjDetail);
   });
   ResumeNext([&] { InitDynamicControl(); });
+  // Enter in a field moves on; it must never press a button of the dialog or the panel.
+  for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
   ResumeNext([&] { LoadRptFileList(); });
   ResumeNext([&] {
     mdlSystem::InitToolBarIcons(tbrTop);
@@ -152,8 +154,8 @@ bool dlgInputEx::Form_QueryUnload() {
     activateWindow();
     if (mRet != 1 &&
         MsgBox(QStringLiteral("单据已经改变，是否保存当前单据?"), vbYesNo | vbQuestion) == vbYes) {
-      ProcSave(true);
-      mbChanged = false;
+      // A save that failed keeps the input marked as changed, so the next close asks again.
+      if (ProcSave(true)) mbChanged = false;
       return false;
     }
     mbChanged = false;
@@ -162,13 +164,19 @@ bool dlgInputEx::Form_QueryUnload() {
 }
 
 void dlgInputEx::closeEvent(QCloseEvent* e) {
-  if (Form_QueryUnload())
-    QDialog::closeEvent(e);
-  else
+  if (!Form_QueryUnload()) {
     e->ignore();
+    return;
+  }
+  // Not QDialog's own close, which would run reject() and ask again.
+  e->accept();
+  done(QDialog::Rejected);
 }
 
-void dlgInputEx::reject() { CancelInput(); }
+// Escape closes the dialog as its close box does, with the question about unsaved input.
+void dlgInputEx::reject() {
+  if (Form_QueryUnload()) QDialog::reject();
+}
 
 void dlgInputEx::Form_Unload() {
   unloaded_ = true;

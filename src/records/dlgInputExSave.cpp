@@ -132,11 +132,12 @@ void dlgInputEx::ReplaceTakenCodes(bool& stop) {
       ControlItem* item = mCtrlItems->GetItem(field);
       if (!item) continue;
       const QString taken = item->Text();
-      if (!mdlSystem::IsExistRs(mstrTableName, taken, field)) continue;
+      if (!taken.isEmpty() && !mdlSystem::IsExistRs(mstrTableName, taken, field)) continue;
       const QString fresh = NewCode(field, mstrFormat);
       item->SetText(fresh);
-      MsgBox(QStringLiteral("编码[") + taken + QStringLiteral("]已被其他记录使用，本记录改用新编码[") + fresh +
-                 QStringLiteral("]保存。"),
+      MsgBox(taken.isEmpty() ? QStringLiteral("编码为空，本记录使用新编码[") + fresh + QStringLiteral("]保存。")
+                             : QStringLiteral("编码[") + taken + QStringLiteral("]已被其他记录使用，本记录改用新编码[") +
+                                   fresh + QStringLiteral("]保存。"),
              vbInformation);
     }
   }
