@@ -60,6 +60,18 @@ TEST_F(PickRulesTest, PickedGroupLandsInTextOrComboFields) {
   EXPECT_EQ(combo->cmbBox->currentIndex(), 1);
 }
 
+TEST_F(PickRulesTest, PickedGroupListsItsResponsiblePersons) {
+  exec("Insert Into Sys_Users (ID, Code, Name, GroupID, AuthGrade) Values (801, 'M1', '主管甲', 5, 1)");
+  exec("Insert Into Sys_Users (ID, Code, Name, GroupID, AuthGrade) Values (802, 'M2', '职员乙', 5, 0)");
+  exec("Insert Into Sys_Users (ID, Code, Name, GroupID, AuthGrade) Values (803, 'M3', '主管丙', 6, 2)");
+  ControlItem* bgman = add(1, "BGMan");
+  bgman->cmbBox->addItem("旧的");
+  ReloadBGManList(panel.get(), 5);
+  EXPECT_EQ(itemsOf(bgman->cmbBox), QStringList{"主管甲"});
+  EXPECT_TRUE(bgman->IsLoadList);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PickRulesTest, PickedEmployeeBringsHisDepartmentEvenWithAQuoteInTheName) {
   exec("Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (1, 'E1', 'O''Neil', '工程部')");
   ControlItem* man = add(0, "EmpMan");
