@@ -1,4 +1,5 @@
 #include "records/mdlInputRules.h"
+#include "records/mdlInputFields.h"
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -30,10 +31,7 @@ double StrictNum(const QString& text) {
 QString NumText(double value) { return vb::CStr(value); }
 
 bool SetFieldText(ControlItems* ctrls, const QString& key, const QString& text) {
-  ControlItem* item = ctrls ? ctrls->GetItem(key) : nullptr;
-  if (!item) return false;
-  item->SetText(text);
-  return true;
+  return mdlInputFields::SetField(ctrls, key, text);
 }
 
 void SetFieldTextOrRaise(ControlItems* ctrls, const QString& key, const QString& text) {
