@@ -127,9 +127,10 @@ bool dlgTypeSetEx::Load() {
   }
   ResumeNext([&] { AssignItemColumnLists(); });
   ResumeNext([&] { mdlGridEx::InitGridComboList(grdLeft, mlngGridTypeG, false); });
-  lblMsg->setText(mstrCode.toUpper() == QLatin1String("ZTSZ")
-                      ? SalaryNote()
-                      : QStringLiteral("注意:ID,Code,Name等系统字段不要删除！"));
+  // The note's carriage return is its line break.
+  lblMsg->setText((mstrCode.toUpper() == QLatin1String("ZTSZ") ? SalaryNote()
+                                                               : QStringLiteral("注意:ID,Code,Name等系统字段不要删除！"))
+                      .replace(QLatin1Char('\r'), QLatin1Char('\n')));
   setWindowTitle(mstrName);
   const QString suffix = objectName() + QString::number(mlngGridType);
   ResumeNext([&] { mdlReg::RestoreFormPositionEx(this, suffix, false); });
