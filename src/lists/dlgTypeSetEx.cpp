@@ -331,7 +331,11 @@ void dlgTypeSetEx::tbrGroup_ButtonClick(const QString& key) {
       } else if (k == QLatin1String("groupedit") || k == QLatin1String("edit")) {
         mdlIndex::IndexReName(treeGroup, *Db(), QString());
       } else if (k == QLatin1String("groupdel") || k == QLatin1String("del") || k == QLatin1String("delete")) {
-        mdlIndex::IndexDel(treeGroup, *Db(), mstrTableName, true, true);
+        // Items that name their group by GroupID are moved to no group; items that name it by
+        // ObjID only have no such column, and resetting it would refuse every delete.
+        RecordsetPtr probe = Db()->OpenRs(QStringLiteral("Select * From ") + mstrTableName + QStringLiteral(" Where 1=-1"));
+        const bool grouped = probe && probe->HasField(QStringLiteral("GroupID"));
+        mdlIndex::IndexDel(treeGroup, *Db(), grouped ? mstrTableName : QString(), true, true);
       }
       return;
     }

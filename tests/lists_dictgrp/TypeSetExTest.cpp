@@ -103,6 +103,20 @@ TEST_F(TypeSetExTest, ItemsAreAddedCopiedRenamedAndDeleted) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(TypeSetExTest, AddingAndDeletingAskTheirRights) {
+  auto dlg = open();
+  // Adding (a copy too) and deleting refused, viewing allowed.
+  RefuseOper(1246, 2);
+  mdlRights::UserPermDict()[QStringLiteral("%1K1246").arg(gSys.PermUserID)].PermString[3] = QLatin1Char('X');
+  selectOnly(dlg->ActivePage(), {3});
+  for (const char* key : {"Add", "AddSame", "Delete"}) {
+    ModalDriver modal;
+    modal.answer(mdlRights::DenialText(), vbOK);
+    dlg->tbrTop_ButtonClick(QString::fromLatin1(key));
+  }
+  EXPECT_EQ(items(1).size(), 3);
+}
+
 TEST_F(TypeSetExTest, CellEditsAreWrittenQuotedAndByTheColumnsList) {
   auto dlg = open();
   FlexGrid* page = dlg->ActivePage();

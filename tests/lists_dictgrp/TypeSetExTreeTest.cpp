@@ -80,6 +80,19 @@ TEST_F(TypeSetExTreeTest, TreeChoosesTheGroupAndStatesGuardDeletes) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(TypeSetExTreeTest, AGroupWithoutSubgroupsIsDeletedFromTheTree) {
+  auto dlg = open(9901, 1);
+  QTreeWidgetItem* second = mdlIndex::NodeByKey(dlg->treeGroup, QStringLiteral("2K"));
+  ASSERT_TRUE(second);
+  dlg->treeGroup->setCurrentItem(second);
+  ModalDriver modal;
+  modal.answer(QStringLiteral("确实要删除分组："), vbOK, ModalDriver::Contains);
+  dlg->tbrGroup_ButtonClick(QStringLiteral("Delete"));
+  EXPECT_EQ(rows("Select ID From TS_Group Order By ID"), (QStringList{"1", "3"}));
+  EXPECT_FALSE(mdlIndex::NodeByKey(dlg->treeGroup, QStringLiteral("2K")));
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(TypeSetExTreeTest, ClosingStoresTheCurrentGroup) {
   auto dlg = open(9901, 1);
   dlg->treeGroup_NodeClick(mdlIndex::NodeByKey(dlg->treeGroup, QStringLiteral("2K")));
