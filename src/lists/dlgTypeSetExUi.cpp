@@ -153,8 +153,7 @@ void dlgTypeSetEx::ArrangePanes() {
   elcMain->setOrientation(tree ? Qt::Horizontal : Qt::Vertical);
   groupStack_->setCurrentWidget(tree ? static_cast<QWidget*>(treeGroup) : grdLeft);
   pageStack_->setCurrentIndex(mlngPageIndex);
-  if (tree)
-    elcMain->setSizes({220, 680});
-  else
-    elcMain->setSizes({200, 400});
+  // The items take most of the room until the user's own sizes are restored.
+  elcMain->setStretchFactor(0, 1);
+  elcMain->setStretchFactor(1, tree ? 3 : 2);
 }
