@@ -260,6 +260,25 @@ CREATE TABLE GZ_ZTB (
   OrderNo INT DEFAULT 0
 );
 
+-- The salary columns of an account set (ObjID = GZ_ZTB.ID), kept in the grouped item editor.
+CREATE TABLE GZ_ZTDetail (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(255),
+  OrderNo INT DEFAULT 0,
+  Width INT DEFAULT 1005,
+  Alignment INT DEFAULT 1,
+  Format VARCHAR(50),
+  DataType INT DEFAULT 0,
+  TypeF INT DEFAULT 0,
+  IsUse BOOLEAN DEFAULT -1,
+  ChangeType INT DEFAULT 0,
+  InOutType INT DEFAULT 0
+);
+
+CREATE INDEX IX_GZ_ZTDetail_ObjID ON GZ_ZTDetail (ObjID, OrderNo);
+
 CREATE TABLE GZ_ZTRYB (
   ID INT PRIMARY KEY,
   ZTID INT DEFAULT 0,

@@ -25,6 +25,7 @@
 #include "common/ErrorTrap.h"
 #include "fields/mdlFormUtil.h"
 #include "lists/dlgTypeSet.h"
+#include "lists/dlgTypeSetEx.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
@@ -51,7 +52,7 @@ const QSet<int>& DispatchNotInThisBuild() {
       PersonnelPartners, Statistics,
       ShowReminders,     PartnerTableNav,   GoodsManagement,
       MemberManagement,  StaffManagement,    TechnicianManagement,
-      HandTagManagement, RepairPlan,        OverhaulPlan,       EquipmentInOut,
+      RepairPlan,        OverhaulPlan,       EquipmentInOut,
       EquipmentTest,     RepairManagement,  CustomerManagement, PartnerTableModal,
       TypeListSettings,  PartnerTableLoadAll, EquipmentRepairReport, MyRepairs,
       MaintenancePlan,   InspectionPlan};
@@ -305,6 +306,13 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     case CmdId::OpenDataFile:
       openDataFile();
       return false;
+    case CmdId::HandTagManagement: {
+      // The grouped item editor of list 261 (the salary account sets in this build).
+      dlgTypeSetEx dlg(this);
+      dlg.Init(261, nullptr, 0);
+      ShowModal(&dlg);
+      return true;
+    }
     case CmdId::ContractManagement:
       OpenFile(4);
       return true;

@@ -23,6 +23,7 @@
 #include "common/Vb.h"
 #include "lists/dlgTypeSet.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/dlgInputEx.h"
 #include "records/mdlObjectRecode.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
@@ -228,6 +229,8 @@ int Run(int argc, char* argv[]) {
   // The data-file manager window chooses and opens data files for the data-file connection.
   RegisterWzdFileDialog();
   RegisterReCodeDialog();
+  // The record operations open records in the record input dialog.
+  mdlDoc::RegisterRecordInputDialog();
   SetRawCommandLine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
   Main();
   // The process lives as long as the main window; without one there is nothing to run.

@@ -219,4 +219,22 @@ void SelMtl(QWidget* frm, qint32 lShowMode) {
   d->show();
 }
 
+void SelOwnerObj(QWidget* frm, qint32 lngGridType) {
+  const auto in = [lngGridType](qint32 lo, qint32 hi) { return lngGridType >= lo && lngGridType <= hi; };
+  PickRecords([&](IRecordPicker& p) {
+    if (in(2001, 2998)) {
+      p.Init(2, frm);
+    } else if (in(3001, 3998)) {
+      p.Init(3, frm);
+    } else if (in(4001, 4999) || in(5001, 6999)) {
+      p.InitEx(in(4001, 4999) ? 4247 : 5011, kDefTable, frm);
+      p.SetShowNav(true);
+      p.SetShowProp(false);
+      p.SetHideToolBar(1);
+    } else if (in(7001, 7998)) {
+      p.Init(7, frm);
+    }
+  });
+}
+
 }  // namespace mdlDoc

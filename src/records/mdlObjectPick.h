@@ -101,4 +101,9 @@ void SelGroup(QWidget* frm, qint32 lMsgID, qint32 lID, const QString& groupTable
 // Goods pick: lShowMode 1 modal (discarded afterwards), 0 modeless (lives until closed).
 void SelMtl(QWidget* frm, qint32 lShowMode);
 
+// Owner-record pick for a record of grid type lngGridType (customers 2001-2998, members
+// 3001-3998, projects 4001-4999, equipment 5001-6999, staff 7001-7998); other grid types show
+// the picker without a set-up. The pick goes to frm's SetControlText.
+void SelOwnerObj(QWidget* frm, qint32 lngGridType);
+
 }  // namespace mdlDoc

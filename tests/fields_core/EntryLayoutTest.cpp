@@ -66,7 +66,7 @@ TEST_F(EntryLayoutTest, ShippedPersonnelFormBuildsEveryField) {
       QStringLiteral("SELECT DBTblList.*, DBTblField.* FROM DBTblList INNER JOIN DBTblField ON "
                      "DBTblList.ID = DBTblField.ObjID  Where DBTblField.ObjID=7001 Order By Row,Col"));
   ASSERT_TRUE(rs) << gDbSys->LastError().toStdString();
-  ASSERT_EQ(rs->RecordCount(), 28);
+  ASSERT_EQ(rs->RecordCount(), 29);  // with the department of the group tree (GroupID)
   mdlControl::InitControls(&panel, rs);
   EXPECT_TRUE(errors.empty()) << errors.front().description.toStdString();
   EXPECT_TRUE(rs->Eof());
@@ -109,9 +109,9 @@ TEST_F(EntryLayoutTest, ShippedPersonnelFormBuildsEveryField) {
   EXPECT_FALSE(age->txtBox->isEnabled());
   EXPECT_TRUE(age->txtBox->isReadOnly());
   EXPECT_EQ(BackColor(age->txtBox), SysColorButtonFace());
-  // 28 fields, one of them a remark label-less check box; the "X" and "..." buttons are items too.
-  EXPECT_EQ(panel.Count(), 30);
-  EXPECT_EQ(panel.LabelItems().size(), 27);
+  // 29 fields, one of them a remark label-less check box; the "X" and "..." buttons are items too.
+  EXPECT_EQ(panel.Count(), 31);
+  EXPECT_EQ(panel.LabelItems().size(), 28);
   for (ControlItem* it : panel.Items()) EXPECT_FALSE(it->mCtrl->objectName().isEmpty());
 
   // The lookup lists the form's combos load on first focus are shipped with the data file.

@@ -2,9 +2,11 @@
 -- twips (label column 1000, input column 2200, gaps 100 and 60, rows 330), then one row per
 -- placed field. Col counts half columns (2, 4, 6 = first, second, third column); the photo
 -- spans five rows beside the first two columns.
+-- New staff members are numbered YG0001, YG0002 ... (AutoCode, PreCode, Format), and are filed
+-- under a department of the group tree (GroupID).
 -- "notnull" is quoted (a keyword in both engines) and written as the server stores it.
-INSERT INTO DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, PreCode, MsgID, NeedAuth, TableView, GridTypeG, HasToolBar, ControlType, OrderNo)
-VALUES (7001, 7001, 0, 17, 'RS_Employee', 'RS_Employee', '员工档案', 'RS_EmpGroup', 'GroupID', 15, 3, 330, 2200, 1000, 100, 60, 0, '', 1192, 0, 'RS_Employee', 0, 0, 0, 1);
+INSERT INTO DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, PreCode, Format, MsgID, NeedAuth, TableView, GridTypeG, HasToolBar, ControlType, OrderNo)
+VALUES (7001, 7001, 0, 17, 'RS_Employee', 'RS_Employee', '员工档案', 'RS_EmpGroup', 'GroupID', 15, 3, 330, 2200, 1000, 100, 60, 1, 'YG', '0000', 1192, 0, 'RS_Employee', 0, 0, 0, 1);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (700101, 7001, 7001, 1, 2, 'Code', 'Code', '编号', 0, 1, 1, 0, 0, 0, 1, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (700102, 7001, 7001, 1, 4, 'Name', 'Name', '姓名', 0, 1, 1, 0, 0, 0, 1, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (700103, 7001, 7001, 1, 6, 'ImgUrl', 'ImgUrl', '照片', 5, 5, 1, 0, 0, 0, 0, 0, 0);
@@ -33,3 +35,4 @@ INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (700126, 7001, 7001, 11, 6, 'WorkYears', 'WorkYears', '工龄', 0, 1, 1, 0, 0, 1, 0, 1, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (700127, 7001, 7001, 12, 2, 'MarkF', 'MarkF', '标记', 3, 1, 1, 0, 0, 0, 0, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (700128, 7001, 7001, 13, 2, 'Remark', 'Remark', '备注', 0, 3, 3, 0, 0, 0, 0, 0, 0);
+INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (700129, 7001, 7001, 12, 4, 'GroupID', 'GroupID', '所属部门', 11, 1, 1, 0, 0, 0, 0, 0, 0);

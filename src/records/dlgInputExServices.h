@@ -1,0 +1,112 @@
+#pragma once
+// What the record input dialog asks of the subsystems built around it: its child-row and
+// approval pages, the approval list, and the rules that run after a record is saved. Each
+// default does nothing and lets the save go on; the subsystems install their own through the
+// registration calls below.
+//
+// The writing members run inside the save's transaction: answering false (with a reason in
+// `why`) rolls the whole record back and the dialog says why.
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <memory>
+
+#include "grid/clsMtl.h"
+#include "platform/db/Recordset.h"
+
+class ControlItems;
+class FlexGrid;
+class dlgInputEx;
+
+class IRecordPages {
+ public:
+  virtual ~IRecordPages() = default;
+  // Child rows of the record into the page grid.
+  virtual void LoadProp(dlgInputEx&) {}
+  // Writes the page rows of the saved record.
+  virtual bool SaveProp(dlgInputEx&, QString& why) {
+    Q_UNUSED(why);
+    return true;
+  }
+  virtual void DelProp(dlgInputEx&) {}
+  virtual void AutoEquipPD(dlgInputEx&) {}
+  // Confirms equipment rows going out or coming back; false stops the save.
+  virtual bool ConfirmPropIO(dlgInputEx&) { return true; }
+  // Recomputes the equipment rows the page rows refer to.
+  virtual bool CalcProp(dlgInputEx&, FlexGrid* grdPage, ControlItems* ctrls, QString& why) {
+    Q_UNUSED(grdPage);
+    Q_UNUSED(ctrls);
+    Q_UNUSED(why);
+    return true;
+  }
+  virtual void LoadAuthInfo(dlgInputEx&) {}
+  virtual void LoadAuthStep(dlgInputEx&, FlexGrid* grid) { Q_UNUSED(grid); }
+  virtual void InsertMtl(dlgInputEx&, const clsMtlPtr& mtl, bool bAddRow) {
+    Q_UNUSED(mtl);
+    Q_UNUSED(bAddRow);
+  }
+  virtual RecordsetPtr GetSubRs2(dlgInputEx&, Recordset* rsMain) {
+    Q_UNUSED(rsMain);
+    return nullptr;
+  }
+  virtual bool InsertRelOrderInfo(dlgInputEx&, FlexGrid* grdSrc) {
+    Q_UNUSED(grdSrc);
+    return false;
+  }
+  virtual void InsertSBBarCodeEx(dlgInputEx&, const QString& barCode, double amount) {
+    Q_UNUSED(barCode);
+    Q_UNUSED(amount);
+  }
+  // The first approval flow the user may start for the document type; 0 when none.
+  virtual qint32 GetUserFlowID(const QString& userName, qint32 gridType) {
+    Q_UNUSED(userName);
+    Q_UNUSED(gridType);
+    return 0;
+  }
+  // Creates or updates the approval-list row of a saved record.
+  virtual bool AddEditAuthList(qint32 gridType, const QString& caption, const QString& table,
+                               Recordset* rs, QString& why) {
+    Q_UNUSED(gridType);
+    Q_UNUSED(caption);
+    Q_UNUSED(table);
+    Q_UNUSED(rs);
+    Q_UNUSED(why);
+    return true;
+  }
+  // A toolbar button of the dialog other than OK and Cancel (print, audit, page buttons ...);
+  // true when handled.
+  virtual bool ButtonClick(dlgInputEx&, const QString& toolbar, const QString& key) {
+    Q_UNUSED(toolbar);
+    Q_UNUSED(key);
+    return false;
+  }
+};
+
+// The rules that run after a record is written, inside the save's transaction.
+struct AfterSaveArgs {
+  ControlItems* ctrls = nullptr;
+  QString table;
+  qint32 objID = 0;
+  qint32 id = 0;
+  qint32 gridType = 0;
+  QString tableGroup;
+  FlexGrid* page = nullptr;
+};
+
+class IRecordAfterSave {
+ public:
+  virtual ~IRecordAfterSave() = default;
+  // The after-save rules of the table.
+  virtual bool ProcAfterSave(const AfterSaveArgs& a, QString& why) = 0;
+  // The after-save formulas of the grid type on the saved row; objID may be filled in.
+  virtual bool UpdateGridFunc(const AfterSaveArgs& a, qint32& objID, QString& why) = 0;
+};
+
+namespace mdlDoc {
+// Each dialog gets its own pages object from the factory; none installed: pages do nothing.
+void SetRecordPagesFactory(std::function<std::unique_ptr<IRecordPages>()> factory);
+std::unique_ptr<IRecordPages> NewRecordPages();
+// One after-save service for the whole program; nullptr removes it.
+void SetRecordAfterSave(std::shared_ptr<IRecordAfterSave> service);
+std::shared_ptr<IRecordAfterSave> RecordAfterSave();
+}  // namespace mdlDoc

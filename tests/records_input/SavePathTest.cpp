@@ -1,0 +1,302 @@
+// The save path of the record input dialog: a save stores the whole record and its later steps
+// or nothing, keeps the dialog open with the input after a failure and says why; codes taken by
+// other records; refusals before anything is written.
+#include <QDateTime>
+
+#include "InputExFixture.h"
+#include "common/Vb.h"
+#include "support/TestRights.h"
+
+namespace {
+
+class SavePathTest : public InputExTest {
+ protected:
+  static void required(dlgInputEx* d, const QString& code, const QString& name) {
+    type(d, "Code", code);
+    type(d, "Name", name);
+    pickGroup(d, 2);
+    field(d, "RZDate")->dtp->setDateTime(QDateTime(QDate(2015, 7, 1), QTime(0, 0)));
+  }
+  // The last message box shown, "" when none.
+  QString lastMessage() const {
+    for (auto it = modal.shown().rbegin(); it != modal.shown().rend(); ++it)
+      if (it->kind == ModalKind::MsgBox) return it->text;
+    return {};
+  }
+};
+
+// An after-save service that refuses until told otherwise, and counts its runs.
+class RefusingAfterSave : public IRecordAfterSave {
+ public:
+  bool refuse = true;
+  int runs = 0;
+  bool ProcAfterSave(const AfterSaveArgs& a, QString& why) override {
+    ++runs;
+    lastId = a.id;
+    if (refuse) why = QStringLiteral("相关记录更新失败");
+    return !refuse;
+  }
+  bool UpdateGridFunc(const AfterSaveArgs&, qint32&, QString&) override { return true; }
+  qint32 lastId = 0;
+};
+
+TEST_F(SavePathTest, ARefusedRowLeavesNothingWrittenAndTheInputInPlace) {
+  exec(*gSys.DB, QStringLiteral("Create Trigger T_NoBad Before Insert On RS_Employee When New.Name = '坏名字' "
+                                "Begin Select Raise(Abort, '姓名不允许'); End"));
+  modal.answer(QStringLiteral("姓名不允许"), vbOK, ModalDriver::Contains);
+  const qint32 ret = openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
+    required(d, QStringLiteral("YG0001"), QStringLiteral("坏名字"));
+    type(d, "School", QStringLiteral("北京大学"));
+    ok(d);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("记录没有保存：")));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->mRet, 2);
+    EXPECT_EQ(text(d, "Name"), QStringLiteral("坏名字"));
+    EXPECT_EQ(text(d, "School"), QStringLiteral("北京大学"));
+    EXPECT_TRUE(rows(QStringLiteral("Select ID From RS_Employee")).isEmpty());
+    // Corrected, the same dialog saves the record as the first of the table.
+    type(d, "Name", QStringLiteral("好名字"));
+    ok(d);
+    EXPECT_FALSE(d->isVisible());
+  });
+  EXPECT_EQ(ret, 1);
+  EXPECT_EQ(rows(QStringLiteral("Select ID, Code, Name, School From RS_Employee")),
+            QStringList{QStringLiteral("1|YG0001|好名字|北京大学")});
+  EXPECT_EQ(grid->Rows(), 2);
+}
+
+TEST_F(SavePathTest, AFailedLaterStepTakesTheRecordBackWithIt) {
+  auto after = std::make_shared<RefusingAfterSave>();
+  mdlDoc::SetRecordAfterSave(after);
+  modal.answer(QStringLiteral("记录没有保存：相关记录更新失败"), vbOK);
+  exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (7, 2, 'YG0007', '李四')"));
+  listRow(7, QStringLiteral("YG0007"));
+  const qint32 ret = openStaff(RecordOperType::Edit, [&](dlgInputEx* d) {
+    pickGroup(d, 2);
+    type(d, "Name", QStringLiteral("李四光"));
+    field(d, "RZDate")->dtp->setDateTime(QDateTime(QDate(2015, 7, 1), QTime(0, 0)));
+    ok(d);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(text(d, "Name"), QStringLiteral("李四光"));
+    EXPECT_EQ(scalar(QStringLiteral("Select Name From RS_Employee Where ID=7")).toString(), QStringLiteral("李四"));
+    EXPECT_EQ(grid->TextMatrix(1, grid->ColIndex("Name")), QString());
+    after->refuse = false;
+    ok(d);
+  });
+  EXPECT_EQ(ret, 1);
+  EXPECT_EQ(after->runs, 2);
+  EXPECT_EQ(after->lastId, 7);
+  EXPECT_EQ(scalar(QStringLiteral("Select Name From RS_Employee Where ID=7")).toString(), QStringLiteral("李四光"));
+  EXPECT_EQ(grid->TextMatrix(1, grid->ColIndex("Name")), QStringLiteral("李四光"));
+}
+
+TEST_F(SavePathTest, ARecordDeletedMeanwhileIsNotWrittenAgain) {
+  exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (7, 2, 'YG0007', '李四')"));
+  listRow(7, QStringLiteral("YG0007"));
+  modal.answer(QStringLiteral("记录没有保存：这条记录已被其他用户删除。"), vbOK);
+  const qint32 ret = openStaff(RecordOperType::Edit, [&](dlgInputEx* d) {
+    pickGroup(d, 2);
+    field(d, "RZDate")->dtp->setDateTime(QDateTime(QDate(2015, 7, 1), QTime(0, 0)));
+    exec(*gSys.DB, QStringLiteral("Delete From RS_Employee Where ID=7"));
+    ok(d);
+    EXPECT_TRUE(d->isVisible());
+    d->CancelInput();
+  });
+  EXPECT_EQ(ret, 2);
+  EXPECT_TRUE(rows(QStringLiteral("Select ID From RS_Employee")).isEmpty());
+}
+
+TEST_F(SavePathTest, ACodeTakenMeanwhileIsReplacedAndTheUserIsToldTheNewCode) {
+  modal.answer(QStringLiteral("编码[YG0001]已被其他记录使用，本记录改用新编码[YG0002]保存。"), vbOK);
+  const qint32 ret = openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
+    required(d, QStringLiteral("YG0001"), QStringLiteral("张三"));
+    exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, Code, Name) Values (1, 'YG0001', '别人')"));
+    ok(d);
+  });
+  EXPECT_EQ(ret, 1);
+  EXPECT_EQ(rows(QStringLiteral("Select ID, Code, Name From RS_Employee Order By ID")),
+            (QStringList{QStringLiteral("1|YG0001|别人"), QStringLiteral("2|YG0002|张三")}));
+}
+
+TEST_F(SavePathTest, AnExistingCodeIsAskedAboutOnlyForNewRecords) {
+  defineItemTable(9001);
+  exec(*gSys.DB, QStringLiteral("Insert Into T_Item (ID, Code, Name) Values (1, 'C1', '螺丝')"));
+  // Answering No keeps the dialog open and writes nothing; Yes adds the record anyway.
+  modal.answer(QStringLiteral("编码[C1]已存在，是否继续增加？"), vbNo);
+  modal.answer(QStringLiteral("编码[C1]已存在，是否继续增加？"), vbYes);
+  EXPECT_EQ(openItem(RecordOperType::Add, 9001, [&](dlgInputEx* d) {
+              type(d, "Code", QStringLiteral("C1"));
+              type(d, "Name", QStringLiteral("螺母"));
+              ok(d);
+              EXPECT_TRUE(d->isVisible());
+              EXPECT_EQ(rows(QStringLiteral("Select ID From T_Item")).size(), 1);
+              ok(d);
+            }),
+            1);
+  EXPECT_EQ(rows(QStringLiteral("Select ID, Code, Name From T_Item Order By ID")),
+            (QStringList{QStringLiteral("1|C1|螺丝"), QStringLiteral("2|C1|螺母")}));
+  // An edit keeps its own code without a question.
+  grid->SetRows(1);
+  listRow(1, QStringLiteral("C1"));
+  EXPECT_EQ(openItem(RecordOperType::Edit, 9001, [&](dlgInputEx* d) {
+              type(d, "Name", QStringLiteral("长螺丝"));
+              ok(d);
+            }),
+            1);
+  EXPECT_EQ(scalar(QStringLiteral("Select Name From T_Item Where ID=1")).toString(), QStringLiteral("长螺丝"));
+}
+
+TEST_F(SavePathTest, ATextLongerThanItsColumnIsRefusedNamingTheField) {
+  defineItemTable(9001);
+  modal.answer(QStringLiteral("【名称】的内容有11个字，超过了最多10个字的限制，请修改后再保存！"), vbOK);
+  EXPECT_EQ(openItem(RecordOperType::Add, 9001, [&](dlgInputEx* d) {
+              type(d, "Code", QStringLiteral("C9"));
+              type(d, "Name", QStringLiteral("一二三四五六七八九十一"));
+              ok(d);
+              EXPECT_TRUE(d->isVisible());
+              type(d, "Name", QStringLiteral("一二三四五六七八九十"));
+              ok(d);
+            }),
+            1);
+  EXPECT_EQ(scalar(QStringLiteral("Select Name From T_Item")).toString(), QStringLiteral("一二三四五六七八九十"));
+}
+
+// Saves refused before anything is written: each case's message, the dialog stays open and
+// the table keeps its one row.
+TEST_F(SavePathTest, RefusalsWriteNothing) {
+  struct Case {
+    const char* what;
+    qint32 gridType;
+    qint32 op;
+    std::function<void()> setUp;
+    std::function<void(dlgInputEx*)> input;
+    QString message;
+  };
+  auto codeAndName = [](dlgInputEx* d) {
+    type(d, "Code", QStringLiteral("C1"));
+    type(d, "Name", QStringLiteral("螺丝"));
+  };
+  const std::vector<Case> cases = {
+      {"required field empty", 9001, RecordOperType::Add, {},
+       [](dlgInputEx* d) { type(d, "Code", QStringLiteral("C1")); }, QStringLiteral("名称不能为空")},
+      {"no edit right", 9001, RecordOperType::Edit, [] { RefuseOper(1192, 3); }, codeAndName,
+       mdlRights::DenialText()},
+      {"flow choice", 5101, RecordOperType::Add, {}, codeAndName, QStringLiteral("注意：流程选择不能保存！")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    mdlRights::ResetRights();
+    exec(*gDbSys, QStringLiteral("Delete From DBTblList Where ID In (9001, 5101)"));
+    exec(*gDbSys, QStringLiteral("Delete From DBTblField Where ObjID In (9001, 5101)"));
+    defineItemTable(c.gridType);
+    exec(*gSys.DB, QStringLiteral("Delete From T_Item"));
+    exec(*gSys.DB, QStringLiteral("Insert Into T_Item (ID, Code, Name) Values (1, 'C0', '原有')"));
+    grid->SetRows(1);
+    listRow(1, QStringLiteral("C0"));
+    if (c.setUp) c.setUp();
+    modal.answer(c.message, vbOK);
+    EXPECT_EQ(openItem(c.op, c.gridType, [&](dlgInputEx* d) {
+                c.input(d);
+                ok(d);
+                EXPECT_TRUE(d->isVisible());
+                d->CancelInput();
+              }),
+              2);
+    EXPECT_EQ(rows(QStringLiteral("Select ID, Code, Name From T_Item")), QStringList{QStringLiteral("1|C0|原有")});
+  }
+}
+
+TEST_F(SavePathTest, AViewOnlyDialogAnswersOkWithoutSaving) {
+  exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (7, 2, 'YG0007', '李四')"));
+  listRow(7, QStringLiteral("YG0007"));
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* dd) {
+    auto* d = dynamic_cast<dlgInputEx*>(dd);
+    EXPECT_FALSE(d->TopButton(QStringLiteral("OK"))->isVisible());
+    type(d, "Name", QStringLiteral("改了"));
+    EXPECT_TRUE(d->ProcSave(true));
+    EXPECT_TRUE(d->isVisible());
+    d->CancelInput();
+    return dd->result();
+  });
+  mdlDoc::ObjectAddEditArgs a;
+  a.lngOperType = RecordOperType::Edit;
+  a.lngGridType = 7001;
+  a.strTable = QStringLiteral("RS_Employee");
+  a.grid = grid.get();
+  a.lParentID = -3;
+  EXPECT_EQ(mdlDoc::ObjectAddEdit(a), 2);
+  EXPECT_EQ(scalar(QStringLiteral("Select Name From RS_Employee")).toString(), QStringLiteral("李四"));
+}
+
+TEST_F(SavePathTest, PrintThenOkSavesTheRecordOnce) {
+  const qint32 ret = openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
+    required(d, QStringLiteral("YG0001"), QStringLiteral("张三"));
+    // Printing saves without hiding; OK then only completes.
+    EXPECT_TRUE(d->ProcSave(false));
+    EXPECT_TRUE(d->isVisible());
+    ok(d);
+    EXPECT_FALSE(d->isVisible());
+  });
+  EXPECT_EQ(ret, 1);
+  EXPECT_EQ(rows(QStringLiteral("Select ID From RS_Employee")).size(), 1);
+  EXPECT_EQ(grid->Rows(), 2);
+}
+
+// Pages that let the user start a flow and make the approval-list entry, refusing it first.
+class FlowPages : public IRecordPages {
+ public:
+  explicit FlowPages(std::vector<qint32>& entries) : entries_(entries) {}
+  qint32 GetUserFlowID(const QString&, qint32) override { return 3; }
+  bool AddEditAuthList(qint32, const QString& caption, const QString&, Recordset* rs, QString& why) override {
+    if (entries_.empty() || entries_.back() != -1) {
+      entries_.push_back(-1);
+      why = QStringLiteral("审批列表写入失败");
+      return false;
+    }
+    EXPECT_EQ(caption, QStringLiteral("物品"));
+    entries_.push_back(static_cast<qint32>(vb::Val(rs->Value(QStringLiteral("ID")))));
+    return true;
+  }
+
+ private:
+  std::vector<qint32>& entries_;
+};
+
+TEST_F(SavePathTest, TheApprovalListEntryIsPartOfTheSave) {
+  defineItemTable(9001, QStringLiteral("Update DBTblList Set NeedAuth=1 Where ID=9001"));
+  std::vector<qint32> entries;
+  mdlDoc::SetRecordPagesFactory([&] { return std::make_unique<FlowPages>(entries); });
+  modal.answer(QStringLiteral("记录没有保存：审批列表写入失败"), vbOK);
+  EXPECT_EQ(openItem(RecordOperType::Add, 9001, [&](dlgInputEx* d) {
+              EXPECT_EQ(d->mlngFlowID, 3);
+              type(d, "Code", QStringLiteral("C1"));
+              type(d, "Name", QStringLiteral("螺丝"));
+              ok(d);
+              EXPECT_TRUE(rows(QStringLiteral("Select ID From T_Item")).isEmpty());
+              ok(d);
+            }),
+            1);
+  EXPECT_EQ(entries, (std::vector<qint32>{-1, 1}));
+  EXPECT_EQ(rows(QStringLiteral("Select ID, Code From T_Item")), QStringList{QStringLiteral("1|C1")});
+}
+
+TEST_F(SavePathTest, ARecordNumberedByTheDatabaseKeepsTheKeyItWasGiven) {
+  defineItemTable(9001, QStringLiteral("Update DBTblList Set tblName='T_Auto' Where ID=9001"));
+  exec(*gSys.DB, QStringLiteral("Create Table T_Auto (ID INTEGER PRIMARY KEY AUTOINCREMENT, Code VARCHAR(20), "
+                                "Name VARCHAR(10))"));
+  // The highest key was deleted: the database numbers past it, the table's largest ID does not.
+  exec(*gSys.DB, QStringLiteral("Insert Into T_Auto (Code, Name) Values ('A1', '一'), ('A2', '二')"));
+  exec(*gSys.DB, QStringLiteral("Delete From T_Auto Where ID=2"));
+  EXPECT_EQ(openRecord(RecordOperType::Add, 9001, QStringLiteral("T_Auto"), [&](dlgInputEx* d) {
+              type(d, "Code", QStringLiteral("A3"));
+              type(d, "Name", QStringLiteral("三"));
+              ok(d);
+              EXPECT_EQ(d->mlngID, 3);
+            }),
+            1);
+  EXPECT_EQ(rows(QStringLiteral("Select ID, Code From T_Auto Order By ID")),
+            (QStringList{QStringLiteral("1|A1"), QStringLiteral("3|A3")}));
+  EXPECT_EQ(grid->TextMatrix(grid->Rows() - 1, grid->ColIndex("ID")), QStringLiteral("3"));
+}
+
+}  // namespace
