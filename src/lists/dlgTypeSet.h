@@ -55,7 +55,8 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   static dlgTypeSet* ShowMaintenance(QWidget* owner);
   // Makes this window the dictionary picker of the field buttons.
   static void RegisterDictPicker();
-  // Installed by the record input dialog; an empty factory removes it.
+  // The dialog that adds entries to a tree-shaped list: the record input dialog unless
+  // another is installed (tests); an empty factory goes back to the record input dialog.
   static void SetTreeEntryDialogFactory(std::function<std::unique_ptr<ITreeEntryDialog>()> factory);
 
   // ---- configuration (before the window is shown) ---------------------------------------

@@ -10,6 +10,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/dlgInputEx.h"
 #include "records/mdlIndex.h"
 #include "records/mdlIndexNodes.h"
 #include "rights/mdlRights.h"
@@ -23,6 +24,27 @@ const QString kTsTreeSource = QStringLiteral("dlgTypeSet");
 std::function<std::unique_ptr<ITreeEntryDialog>()>& TsTreeEntryFactory() {
   static std::function<std::unique_ptr<ITreeEntryDialog>()> factory;
   return factory;
+}
+
+// The record input dialog as the entry tree uses it, unless another one is installed.
+class TsTreeEntryInput : public ITreeEntryDialog {
+ public:
+  QDialog* Dialog() override { return &dlg_; }
+  void InitEx(qint32 lngOperType, qint32 lngGridType, qint32 lParentID, QTreeWidget* trvView, RecordsetPtr rs,
+              qint32 lMsgID) override {
+    dlg_.InitEx(lngOperType, lngGridType, lParentID, trvView, std::move(rs), lMsgID);
+  }
+  qint32 Ret() const override { return dlg_.mRet; }
+  Recordset* SavedRecord() override { return dlg_.mAdoRs.get(); }
+
+ private:
+  dlgInputEx dlg_;
+};
+
+std::unique_ptr<ITreeEntryDialog> TsTreeEntryDialog() {
+  auto& factory = TsTreeEntryFactory();
+  if (factory) return factory();
+  return std::make_unique<TsTreeEntryInput>();
 }
 
 }  // namespace
@@ -67,8 +89,7 @@ void dlgTypeSet::IndexAddDlg(QTreeWidget* treeIndex, DataLink* db, qint32 lAddTy
     if (rs->Eof()) return;
     const qint64 parentId = lAddType == 0 ? qint64(vb::Val(vb::CStr(rs->Value(QStringLiteral("ParentID")))))
                                           : qint64(vb::Val(vb::CStr(rs->Value(QStringLiteral("ID")))));
-    auto& factory = TsTreeEntryFactory();
-    std::unique_ptr<ITreeEntryDialog> dlg = factory ? factory() : nullptr;
+    std::unique_ptr<ITreeEntryDialog> dlg = TsTreeEntryDialog();
     if (!dlg) return;
     dlg->InitEx(2, mlngGridType, static_cast<qint32>(parentId), treeIndex, rs, 0);
     QDialog* d = dlg->Dialog();

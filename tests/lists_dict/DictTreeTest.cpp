@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "lists_dict/DictFixture.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "records/dlgInputEx.h"
 #include "records/mdlIndexNodes.h"
 
 namespace {
@@ -192,6 +196,41 @@ TEST_F(DictTreeTest, SwitchingToTreeFormOnAnOlderFileAddsTheColumnsFirst) {
   EXPECT_EQ(dlg->GetGridShowTree(), 1);
   dlg->WinCmdMsg(16);
   EXPECT_EQ(value("Select IsTree From Pub_TypeList Where ID=1702"), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// The record input dialog itself, on the entry layout 12.
+TEST_F(DictTreeTest, TheRecordInputDialogAddsTheEntryUnderItsParent) {
+  dlgTypeSet::SetTreeEntryDialogFactory({});
+  ModalDriver modal;
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
+    auto* input = static_cast<dlgInputEx*>(d);
+    EXPECT_TRUE(input->mCtrlItems);
+    if (!input->mCtrlItems) return QDialog::Rejected;
+    for (auto [name, text] : {std::pair{"Code", "3101"}, std::pair{"Name", "黄浦"}}) {
+      ControlItem* item = input->mCtrlItems->GetItem(QString::fromLatin1(name));
+      EXPECT_TRUE(item && item->txtBox) << name;
+      if (item && item->txtBox) item->txtBox->setText(QString::fromUtf8(text));
+    }
+    input->TopButton(QStringLiteral("OK"))->trigger();
+    return QDialog::Accepted;
+  });
+  open(QStringLiteral("1795K"), false);
+  QTreeWidgetItem* shanghai = node(179502);
+  shanghai->setExpanded(true);
+  tree().setCurrentItem(shanghai);
+  dlg->WinCmdMsg(10);
+  const QString id = value("Select ID From Pub_TypeDetail Where Name='黄浦'");
+  ASSERT_FALSE(id.isEmpty());
+  EXPECT_EQ(value("Select ParentID || '/' || ObjID || '/' || Code From Pub_TypeDetail Where ID=" + id),
+            "179502/1795/3101");
+  QTreeWidgetItem* added = tree().currentItem();
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->parent(), shanghai);
+  EXPECT_EQ(added->text(0), "3101|黄浦");
 }
 
 }  // namespace
