@@ -68,14 +68,14 @@ dlgTypeSet::~dlgTypeSet() { Form_Unload(); }
 
 dlgTypeSet* dlgTypeSet::ShowMaintenance(QWidget* owner) {
   // One maintenance window: asked again, the open one comes to the front.
-  static QPointer<dlgTypeSet> open;
-  if (open && open->isVisible()) {
-    open->raise();
-    open->activateWindow();
-    return open;
+  static QPointer<dlgTypeSet> shown;
+  if (shown && shown->isVisible()) {
+    shown->raise();
+    shown->activateWindow();
+    return shown;
   }
   auto* dlg = new dlgTypeSet(owner);
-  open = dlg;
+  shown = dlg;
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowFlags(dlg->windowFlags() | Qt::Dialog);
   dlg->Init(QString(), gSys.DB.get(), QStringLiteral("Pub_TypeDetail"), true);

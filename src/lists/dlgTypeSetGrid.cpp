@@ -162,7 +162,7 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
     QString value;
     const bool picked = !combo.isEmpty() && combo != QLatin1String("...") && TsCellComboValue(combo, text, value);
     const bool whole = TsCellIsWholeType(dataType) || TsCellIsWholeAdoType(field->Type());
-    if (!picked && !TsCellNumberText(picked ? value : text, whole, value)) {
+    if (!picked && !TsCellNumberText(text, whole, value)) {
       why = QStringLiteral("【") + caption + QStringLiteral("】只能输入") +
             (whole ? QStringLiteral("整数") : QStringLiteral("数字")) + QStringLiteral("，【") + text +
             QStringLiteral("】无效，已恢复原来的内容！");
