@@ -79,21 +79,11 @@ dlgInputEx::~dlgInputEx() {
 void dlgInputEx::Init(qint32 lngOperType, qint32 lngGridType, qint32 lParentID, FlexGrid* Grid,
                       RecordsetPtr rs, const QString& strObjDetail, Recordset* rsParent,
                       const QString& strTableGroup, qint32 lMsgID) {
-  mlngOperType = lngOperType;
-  mlngGridType = lngGridType;
-  mlngObjID = lParentID;
-  mlngGroupID = lParentID;
+  InitCommon(lngOperType, lngGridType, lParentID, rs, lMsgID);
   mstrObjDetail = strObjDetail;
   mrsParent = InputExCopy(rsParent);
   mGrid = Grid;
-  mAdoRs = InputExCopy(rs.get());
-  mRet = 2;
-  mbElcInit = false;
-  mbSaving = false;
-  mbShowNav = true;
   mstrTableGroup = strTableGroup;
-  mlngMsgID = lMsgID;
-  mlngSoftID = gSoftID;
   mlngPropType = 0;
 
   for (const InputExPreset& p : kInputExPresets) {
@@ -167,19 +157,25 @@ void dlgInputEx::SetMtl(const clsMtl& tMtl) {
 
 void dlgInputEx::InitEx(qint32 lngOperType, qint32 lngGridType, qint32 lParentID, QTreeWidget* trvView,
                         RecordsetPtr rs, qint32 lMsgID) {
+  if (!rs) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable not set"), kInputExSource);
+  InitCommon(lngOperType, lngGridType, lParentID, rs, lMsgID);
+  mtrvView = trvView;
+  mbTreeView = true;
+}
+
+// What Init and InitEx both keep and reset before the dialog loads.
+void dlgInputEx::InitCommon(qint32 lngOperType, qint32 lngGridType, qint32 lParentID, const RecordsetPtr& rs,
+                            qint32 lMsgID) {
   mlngOperType = lngOperType;
   mlngGridType = lngGridType;
   mlngObjID = lParentID;
   mlngGroupID = lParentID;
-  mtrvView = trvView;
   mlngMsgID = lMsgID;
-  if (!rs) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable not set"), kInputExSource);
   mAdoRs = InputExCopy(rs.get());
   mRet = 2;
   mbElcInit = false;
   mbSaving = false;
   mbShowNav = true;
-  mbTreeView = true;
   mlngSoftID = gSoftID;
 }
 

@@ -139,6 +139,9 @@ class dlgInputEx : public QDialog,
   // A record window in pick mode hands back a picked group or user.
   void SetSelGroup(qint32 lID, const QString& sText, const QString& strTalbe) override;
   QVariant UpdateObjectState(const QString& TableName, qint32 lID, RecordsetPtr& rs);
+  // The page's date editor over a date cell: placed on the cell, set to its date, the cell's
+  // text kept for Esc, shown and focused. The page grid's start-edit handler calls it.
+  void StartPageDateEdit(qint32 row, qint32 col);
 
 
   // ---- the dialog's own procedures and events ----
@@ -326,6 +329,8 @@ class dlgInputEx : public QDialog,
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void InitCommon(qint32 lngOperType, qint32 lngGridType, qint32 lParentID, const RecordsetPtr& rs, qint32 lMsgID);
+
   // ---- building (Ui) ----
   void BuildUi();
   void BuildToolbars();
@@ -408,6 +413,16 @@ class dlgInputEx : public QDialog,
   qint32 mlngScrollValue = 0;
   qint32 mlngEditRow = 0;
   qint32 mlngEditCol = 0;
+  // A picked owner record and the fields it fills.
+  void PickOwner(qint32 lID);
+  // A picked user appended to the user-list cell of the page (mode 1) or the next approvers (2).
+  void AddUserToList(qint32 mode, const QString& code, const QString& name);
+  // The goods line of the page's current row follows its cells.
+  void RefreshPageLine();
+  // Remark boxes of a user without the edit right take nothing from the clipboard or a drop.
+  bool RemarkLocked() const;
+  void GuardRemarkBoxes();
+  void ShowRemarkMenu(QWidget* box, int x, int y);
 
 
   // ---- private: end of shared sections ----

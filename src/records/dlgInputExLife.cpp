@@ -154,8 +154,8 @@ bool dlgInputEx::Form_QueryUnload() {
     activateWindow();
     if (mRet != 1 &&
         MsgBox(QStringLiteral("单据已经改变，是否保存当前单据?"), vbYesNo | vbQuestion) == vbYes) {
-      ProcSave(true);
-      mbChanged = false;
+      // A save that failed keeps the input marked as changed, so the next close asks again.
+      if (ProcSave(true)) mbChanged = false;
       return false;
     }
     mbChanged = false;

@@ -1,15 +1,27 @@
 // Page totals and page rows of the record input dialog from picked records.
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
 #include "records/dlgInputEx.h"
+#include "records/mdlInputPage.h"
 
-void dlgInputEx::CalcPageTotals() {}
+namespace {
+
+mdlInputPage::PageContext InputPageOf(const dlgInputEx& d) {
+  return mdlInputPage::PageContext{d.grdPage, d.mCtrlItems, d.mlngGridType, d.mlngGridTypeC, d.mstrTableRel};
+}
+
+}  // namespace
+
+void dlgInputEx::CalcPageTotals() { mdlInputPage::CalcPageTotals(InputPageOf(*this)); }
 
 void dlgInputEx::AddPageRowByID(const QString& key, const QString& sText, qint32 lID) {
-  Q_UNUSED(key);
   Q_UNUSED(sText);
-  Q_UNUSED(lID);
+  ResumeNext([&] { mdlInputPage::AddPageRowByID(InputPageOf(*this), key, lID); });
 }
 
 void dlgInputEx::InsertSBFromRs(Recordset* rs, QVariant& amount) {
-  Q_UNUSED(rs);
-  Q_UNUSED(amount);
+  double moved = vb::Val(vb::CStr(amount));
+  ResumeNext([&] {
+    if (mdlInputPage::InsertSBFromRs(InputPageOf(*this), rs, moved)) amount = moved;
+  });
 }

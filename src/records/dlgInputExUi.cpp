@@ -231,6 +231,8 @@ void dlgInputEx::BuildUi() {
   fl->addWidget(VScrollFrame);
   elcTopCols->addWidget(fieldArea);
   elcTopCols->setStretchFactor(1, 1);
+  // The owner's detail takes a narrow column until the user widens it (the width is kept).
+  elcTopCols->setSizes({120, 640});
   elcTop->addWidget(elcTopCols);
   BuildPages();
   elcTop->addWidget(elcProp);

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include "InputExFixture.h"
+#include "common/Vb.h"
 #include "support/TestRights.h"
 
 namespace {
@@ -164,9 +165,16 @@ TEST_F(DialogLifeTest, TheCloseQuestionSavesOrDropsChangedInput) {
               EXPECT_FALSE(d->isVisible());
             }),
             1);
+  // A Yes whose save is refused keeps the dialog and its input, and the next close asks again.
+  modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbYes);
+  modal.answer(QStringLiteral("编号不能为空"), vbOK);
   modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
   EXPECT_EQ(openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
+              type(d, "Code", QString());
               type(d, "Name", QStringLiteral("李四"));
+              EXPECT_FALSE(d->close());
+              EXPECT_TRUE(d->isVisible());
+              EXPECT_EQ(text(d, "Name"), QStringLiteral("李四"));
               EXPECT_TRUE(d->close());
             }),
             2);
@@ -288,6 +296,42 @@ TEST_F(DialogLifeTest, TheSavedRowIsReadBackWithItsGroupOrFromTheView) {
   }
   EXPECT_EQ(rows(QStringLiteral("Select ID, Code, Qty From T_Item Order By ID")),
             (QStringList{QStringLiteral("1|C1|12"), QStringLiteral("2|C2|12")}));
+}
+
+TEST_F(DialogLifeTest, UnloadingKeepsTheOptionsAndTheLeftColumnWidth) {
+  {
+    auto d = shown(RecordOperType::Add, 7001, QStringLiteral("RS_Employee"), -1);
+    d->chkAddType->setChecked(true);
+    d->chkCheckCode->setChecked(false);
+    d->CancelInput();
+  }
+  EXPECT_EQ(vb::Val(mdlReg::GetSettingValue(QStringLiteral("AddType7001"), 0)), 1);
+  EXPECT_EQ(vb::Val(mdlReg::GetSettingValue(QStringLiteral("dlgInputExCheckCode7001"), 1)), 0);
+  EXPECT_EQ(testdb::Rows(*gDbSys, QStringLiteral("Select State From RegPostion Where Name='dlgInputExelcTop7001'")),
+            QStringList{QStringLiteral("1")});
+  // The next dialog of the grid type starts with the kept option.
+  auto again = shown(RecordOperType::Add, 7001, QStringLiteral("RS_Employee"), -1);
+  EXPECT_TRUE(again->chkAddType->isChecked());
+  again->CancelInput();
+}
+
+TEST_F(DialogLifeTest, TheFloatingDatePickerWritesOnlyADateTheUserPicks) {
+  openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
+    QApplication::setActiveWindow(d);
+    d->mstrSelField = QStringLiteral("Birthday");
+    // Placed over the field and given its value: the field is not written.
+    d->dtPickMain->show();
+    d->dtPickMain->setDateTime(QDateTime(QDate(1980, 1, 2), QTime(0, 0)));
+    EXPECT_EQ(text(d, "Birthday"), QString());
+    // The user changes the date in the picker.
+    d->dtPickMain->setFocus();
+    d->dtPickMain->setDateTime(QDateTime(QDate(1985, 3, 4), QTime(0, 0)));
+    EXPECT_EQ(text(d, "Birthday"), QStringLiteral("1985-03-04"));
+    // Enter closes it.
+    key(d->dtPickMain, Qt::Key_Return);
+    EXPECT_FALSE(d->dtPickMain->isVisible());
+    d->CancelInput();
+  });
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// The page grid of the record input dialog as the record sees it: the totals of its rows kept
+// in panel fields, and equipment rows added from a picked or scanned record. The dialog hands
+// its page grid, panel and kinds in a PageContext, so the rules run without the window.
+#include <QString>
+#include <QtGlobal>
+
+class ControlItems;
+class DataLink;
+class FlexGrid;
+class Recordset;
+
+namespace mdlInputPage {
+
+struct PageContext {
+  FlexGrid* Page = nullptr;        // grdPage
+  ControlItems* Panel = nullptr;   // the field panel
+  qint32 GridType = 0;             // the dialog's kind of record
+  qint32 GridTypeC = 0;            // the page's kind of rows
+  QString TableRel;                // where picked page rows are read from
+};
+
+// The sum of the numeric values of a column over all data rows; 0 without such a column.
+double GetGridColSumAll(FlexGrid* grid, const QString& key);
+// "Select Sum(<column>) From <table> Where ObjID=<id>" (and the condition); 0 when none.
+double GetSumByObjID(DataLink& db, const QString& table, qint64 id, const QString& column,
+                     const QString& condition = {});
+// Recomputes one equipment row: the difference between the booked and the moved amount (for
+// the stock-taking page: counted minus booked, with the surplus in Amount1 and the shortage
+// in Amount2) and the movement type the page stands for.
+void CalcEquipAmount(FlexGrid* grid, int row, qint32 gridType);
+
+// Writes the totals of the page rows into the panel's total fields, split by the funding
+// source (JFFrom) and supply kind (LYType) where the form has them.
+void CalcPageTotals(const PageContext& ctx);
+
+// Appends the current row of rs to the page as an equipment row, with the amounts of its kind
+// of page, unless the page already lists its Code or it is scrapped equipment of a demand
+// plan (the user is told). amount: in, what the caller brings (a scanned or counted amount);
+// out, the amount moved. True when a row was added; the page totals are then recomputed.
+bool InsertSBFromRs(const PageContext& ctx, Recordset* rs, double& amount);
+
+// A picked record as a page row: nothing when a row has the same Code, else the row lID of
+// the relation table through InsertSBFromRs; the totals are recomputed in any case.
+void AddPageRowByID(const PageContext& ctx, const QString& key, qint32 lID);
+
+}  // namespace mdlInputPage
