@@ -181,13 +181,17 @@ void ButtonDictPicker(ControlItems* ctrls, ControlItem* button) {
     // Entries added in the picker are offered from now on.
     field->IsLoadList = false;
     mdlSystem::LoadCmbList(ComboOf(field), field->FieldName, true, 0);
-    const int row = grid->Row();
-    const int idCol = grid->ColIndex(QStringLiteral("ID"));
-    const int nameCol = grid->ColIndex(QStringLiteral("Name"));
-    if (row < grid->FixedRows() || idCol < 0) RaiseError(VbErr::BadIndex, QStringLiteral("无效的属性数组索引"));
-    const qint32 id = qint32(vb::Val(grid->TextMatrix(row, idCol)));
-    if (mdlControl::UpdateCtrlCodeByName(ctrls, field->FieldName, id) && nameCol >= 0)
-      field->SetText(grid->TextMatrix(row, nameCol));
+    // A grid without a current row or without the column reads as no entry.
+    auto cell = [grid](const char* key) {
+      const int row = grid->Row();
+      const int col = grid->ColIndex(QLatin1String(key));
+      if (row < grid->FixedRows() || row >= grid->Rows() || col < 0)
+        RaiseError(VbErr::BadIndex, QStringLiteral("无效的属性数组索引"));
+      return grid->TextMatrix(row, col);
+    };
+    qint32 id = 0;
+    Step([&] { id = qint32(vb::Val(cell("ID"))); });
+    if (mdlControl::UpdateCtrlCodeByName(ctrls, field->FieldName, id)) Step([&] { field->SetText(cell("Name")); });
   } else if (field->ControlType == CtrlGrid && field->Grid) {
     ButtonCopyPickedRows(grid, field->Grid);
   }

@@ -2,6 +2,8 @@
 // The shared field handlers every host of a field panel forwards to: the lists of combo
 // boxes loaded on a field's first focus, and the lookups a user runs by pressing Enter in an
 // employee, vendor or equipment-type field (with the total price of a net amount and tax rate).
+// Beside them: the click handler (mdlFieldClick.h), the fill-ins from picked rows
+// (mdlFieldPick.h) and the panel checks (mdlFieldCheck.h).
 #include <QString>
 #include <QtGlobal>
 #include <memory>
