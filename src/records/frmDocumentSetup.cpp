@@ -218,11 +218,13 @@ void frmDocument::InitDisp() {
   if (gSys.ShowDebug == 1) DocSetupStep([&] { mdlSoftParm::InitSoftParm(); });
   // 3.
   DocSetupStep([&] {
-    QString caption = mstrCaption;
-    if (mlngAuthState == 1) caption = mstrCaption + QStringLiteral("[审批]");
-    if (mlngAuthState == 2) caption = mstrCaption + QStringLiteral("[提醒]");
-    if (mlngBrowState >= 1) caption = mstrCaption + QStringLiteral("[查看]");
-    setWindowTitle(caption);
+    // The state's mark becomes part of the caption (the browse mark replaces an approval one).
+    setWindowTitle(mstrCaption);
+    const QString base = mstrCaption;
+    if (mlngAuthState == 1) mstrCaption = base + QStringLiteral("[审批]");
+    if (mlngAuthState == 2) mstrCaption = base + QStringLiteral("[提醒]");
+    if (mlngBrowState >= 1) mstrCaption = base + QStringLiteral("[查看]");
+    setWindowTitle(mstrCaption);
   });
   // 4.
   DocSetupStep([&] {
