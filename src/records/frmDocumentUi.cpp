@@ -352,6 +352,8 @@ void frmDocument::buildControls() {
        {"Design", "设计", "设计输入框形式"}});
   prop->addWidget(tbrPropEx);
   picProp = DocNamed(new QStackedWidget, "picProp");
+  // The panel's sizer decides its height, not the controls of its pages.
+  picProp->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   elcGrid = DocSplitter(Qt::Vertical, "elcGrid");
   grdPropEx = DocGrid(nullptr, "grdPropEx");
   grdProp = DocGrid(nullptr, "grdProp");
