@@ -431,6 +431,10 @@ void frmDocument::connectControls() {
       cmbValue_KeyPress(key);
     });
   }
+  connect(txtPageSize, &QLineEdit::returnPressed, this, [this] {
+    int key = 13;
+    txtPageSize_KeyPress(key);
+  });
   connect(chkSelType, &QCheckBox::stateChanged, this, [this](int) { chkSelType_Click(); });
   connect(chkSqlUnion, &QCheckBox::stateChanged, this, [this](int) { chkSqlUnion_Click(); });
   connect(chkShowSelGroup, &QCheckBox::stateChanged, this, [this](int) { chkShowSelGroup_Click(); });
