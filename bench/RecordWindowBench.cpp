@@ -1,6 +1,7 @@
 // The personnel record window on 1,000,000 generated staff records, through its own loading
 // path (the window's list query, paged recordset and grid), side by side with the same
-// statements run by a bare sqlite3 loop (count, then the page's rows):
+// statements run by a bare sqlite3 loop (count, then the page's rows), and the same on
+// PostgreSQL against a bare libpq loop when a server is given (QX_PG_HOST/QX_PG_PORT/QX_PG_USER):
 //   open    a new window of module 17 shown, and the list of all staff to its first page (the
 //           window's own building is given apart: it has no counterpart in a bare loop)
 //   group   a department clicked in the group tree (the department and its sections)
@@ -12,6 +13,7 @@
 // The data file of the paged-list benchmark is reused (bench-data/, QX_BENCH_ROWS rows,
 // default 1,000,000; generated here when missing); its departments are copied into the
 // personnel module's group table. The configuration is a copy of the shipped one.
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -28,8 +30,10 @@
 #include <vector>
 
 #include "PersonnelGen.h"
+#include "StaffBench.h"
 #include "grid/GridDispCache.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/PgBackend.h"
 #include "platform/db/SqliteBackend.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
@@ -46,38 +50,21 @@ constexpr double kMemoryGoalMb = 150;
 const QString kDeptKey = QStringLiteral("1001K");
 const QString kSearch = QStringLiteral("Name Like '%明%'");
 
-long ResidentKb() {
-  QFile f(QStringLiteral("/proc/self/statm"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> parts = f.readAll().split(' ');
-  return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
+using staffbench::ResidentKb;
+
+double MedianMs(const std::function<void()>& run) { return staffbench::MedianMs(kRepeats, run); }
+
+// ---- the bare loops -------------------------------------------------------------------------
+
+// Reads every row of one statement, touching each value.
+using BareRead = std::function<void(const QByteArray& sql, long* sink)>;
+
+BareRead SqliteReader(sqlite3* db) {
+  return [db](const QByteArray& sql, long* sink) { staffbench::SqliteReadAll(db, sql, sink); };
 }
 
-double MedianMs(const std::function<void()>& run) {
-  std::vector<double> ms;
-  run();  // warm the caches once
-  for (int i = 0; i < kRepeats; ++i) {
-    QElapsedTimer t;
-    t.start();
-    run();
-    ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
-
-// ---- the bare loop ---------------------------------------------------------------------------
-
-void BareReadAll(sqlite3* db, const QByteArray& sql, long* sink) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "bare: %s\n", sqlite3_errmsg(db));
-    return;
-  }
-  while (sqlite3_step(st) == SQLITE_ROW)
-    for (int c = 0; c < sqlite3_column_count(st); ++c)
-      *sink += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-  sqlite3_finalize(st);
+BareRead PgReader(PGconn* conn) {
+  return [conn](const QByteArray& sql, long* sink) { staffbench::PgReadAll(conn, sql, sink); };
 }
 
 long gPageRows = 600;  // the window's default page size, then the paged-list benchmark's
@@ -86,51 +73,32 @@ QByteArray BareList(const QString& where) {
   return QStringLiteral("SELECT * FROM RS_Employee WHERE %1 ORDER BY Code Asc").arg(where).toUtf8();
 }
 
-// The count of the list and one page of it, as a list window needs them.
-void BareCountAndPage(sqlite3* db, const QString& where, long page, long* sink) {
-  // Counted without the order, which a count does not need.
-  BareReadAll(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM RS_Employee WHERE %1) AS c")
-                      .arg(where)
-                      .toUtf8(),
-              sink);
-  BareReadAll(db, BareList(where) + " LIMIT " + QByteArray::number(gPageRows) + " OFFSET " +
-                      QByteArray::number((page - 1) * gPageRows),
-              sink);
+QByteArray BarePage(const QString& where, long page) {
+  return BareList(where) + " LIMIT " + QByteArray::number(gPageRows) + " OFFSET " +
+         QByteArray::number((page - 1) * gPageRows);
+}
+
+// The count of the list (without the order, which a count does not need) and one page of it,
+// as a list window needs them.
+void BareCountAndPage(const BareRead& read, const QString& where, long page, long* sink) {
+  read(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM RS_Employee WHERE %1) AS c").arg(where).toUtf8(),
+       sink);
+  read(BarePage(where, page), sink);
 }
 
 // ---- the data ------------------------------------------------------------------------------
 
+// The generated departments as the personnel module's group tree, under its root.
+const QString kCopyDepartments = QStringLiteral(
+    "Insert Into RS_EmpGroup (ID, ParentID, OrderNo, Code, Name) "
+    "Select ID, Case When ParentID = 0 Then 1 Else ParentID End, OrderNo, Code, Name "
+    "From Sys_UGroup Where ID Not In (Select ID From RS_EmpGroup)");
+
 bool PrepareDataFile(const QString& file, long rows) {
-  if (!QFile::exists(file)) {
-    QElapsedTimer t;
-    t.start();
-    const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), part);
-    QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    qxdb::SqliteBackend backend;
-    qxdb::ConnectParams params;
-    params.source = part;
-    qxgen::PersonnelOptions o;
-    o.rows = rows;
-    QString error;
-    if (!backend.open(params, &error) || !qxgen::GeneratePersonnel(backend, o, &error) ||
-        !qxdb::RunStatement(backend, QStringLiteral("ANALYZE"), {}, &error)) {
-      std::fprintf(stderr, "cannot generate the data file: %s\n", qPrintable(error));
-      return false;
-    }
-    backend.close();
-    QFile::rename(part, file);
-    std::printf("SQLite: %ld records generated in %.1f s\n", rows, t.elapsed() / 1000.0);
-  }
-  // The generated departments as the personnel module's group tree, under its root.
+  if (!staffbench::EnsureStaffFile(file, rows)) return false;
   DataLink db;
   db.DBSource = file;
-  if (!db.Open()) return false;
-  return db.Execute(QStringLiteral(
-      "Insert Into RS_EmpGroup (ID, ParentID, OrderNo, Code, Name) "
-      "Select ID, Case When ParentID = 0 Then 1 Else ParentID End, OrderNo, Code, Name "
-      "From Sys_UGroup Where ID Not In (Select ID From RS_EmpGroup)"));
+  return db.Open() && db.Execute(kCopyDepartments);
 }
 
 // ---- the window ----------------------------------------------------------------------------
@@ -138,6 +106,7 @@ bool PrepareDataFile(const QString& file, long rows) {
 struct Figures {
   double build = 0, open = 0, openBare = 0, group = 0, groupBare = 0, search = 0, searchBare = 0;
   double last = 0, lastBare = 0, growthMb = 0;
+  double pagedOnly = 0;  // the platform's paged recordset of the whole list, without the window
   long lastPage = 0;
 };
 
@@ -184,6 +153,8 @@ void MeasureWindow(Figures* f) {
     std::fprintf(stderr, "window: no department %s in the group tree\n", qPrintable(kDeptKey));
     return;
   }
+  const QString listSql = doc->BuildListSql(QString(), 0);
+  f->pagedOnly = MedianMs([&] { gSys.DB->OpenRsPaged(listSql, gPageRows); });
   f->group = MedianMs([&] { doc->treeGroup_NodeClick(dept); });
   f->search = MedianMs([&] { doc->LoadMainRSToGrid(kSearch, 0); });
   doc->LoadMainRSToGrid(QString(), 0);
@@ -198,37 +169,85 @@ void MeasureWindow(Figures* f) {
     std::fprintf(stderr, "window: the last page is empty\n");
 }
 
-void MeasureBare(const QString& file, const QString& deptWhere, Figures* f) {
-  sqlite3* bare = nullptr;
-  sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+void MeasureBare(const BareRead& read, const QString& deptWhere, Figures* f) {
   long sink = 0;
-  f->openBare = MedianMs([&] { BareCountAndPage(bare, QStringLiteral("1=1"), 1, &sink); });
-  f->groupBare = MedianMs([&] { BareCountAndPage(bare, deptWhere, 1, &sink); });
-  f->searchBare = MedianMs([&] { BareCountAndPage(bare, kSearch, 1, &sink); });
+  const QString all = QStringLiteral("1=1");
+  f->openBare = MedianMs([&] { BareCountAndPage(read, all, 1, &sink); });
+  f->groupBare = MedianMs([&] { BareCountAndPage(read, deptWhere, 1, &sink); });
+  f->searchBare = MedianMs([&] { BareCountAndPage(read, kSearch, 1, &sink); });
   f->lastBare = MedianMs([&] {
-    BareReadAll(bare, BareList(QStringLiteral("1=1")) + " LIMIT " + QByteArray::number(gPageRows), &sink);
-    BareReadAll(bare, BareList(QStringLiteral("1=1")) + " LIMIT " + QByteArray::number(gPageRows) +
-                          " OFFSET " + QByteArray::number((f->lastPage - 1) * gPageRows),
-                &sink);
+    read(BarePage(all, 1), &sink);
+    read(BarePage(all, f->lastPage), &sink);
   });
-  sqlite3_close(bare);
 }
 
-void Print(long rows, const Figures& f) {
+void Print(const char* engine, long rows, const Figures& f);
+
+// Both page sizes on the current data file (gSys.DB) against the bare loop.
+void MeasureEngine(const char* engine, const BareRead& read, const QString& dept, long rows) {
+  for (long pageRows : {600L, 200L}) {
+    gPageRows = pageRows;
+    Figures f;
+    MeasureWindow(&f);
+    MeasureBare(read, dept, &f);
+    Print(engine, rows, f);
+  }
+}
+
+void Print(const char* engine, long rows, const Figures& f) {
   auto line = [](const char* what, double window, double bare) {
     const double ratio = bare > 0 ? window / bare : 0;
     std::printf("  %-44s window %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s\n", what,
                 window, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
   };
-  std::printf("\nSQLite data file, %ld staff records, pages of %ld rows:\n", rows, gPageRows);
+  std::printf("\n%s, %ld staff records, pages of %ld rows:\n", engine, rows, gPageRows);
   std::printf("  %-44s %8.2f ms\n", "window built and set up (no bare counterpart)", f.build);
   line("open: window built, list to its first page", f.open, f.openBare);
   line("open: the list load alone", f.open - f.build, f.openBare);
+  line("  of which the paged recordset (no window)", f.pagedOnly, f.openBare);
   line("department click (6 groups)", f.group, f.groupBare);
   line("name search (Name Like '%明%')", f.search, f.searchBare);
   line("first page, then the last page", f.last, f.lastBare);
   std::printf("  %-44s %.1f MB (goal <= %.0f MB) %s\n", "resident growth, window open", f.growthMb,
               kMemoryGoalMb, f.growthMb <= kMemoryGoalMb ? "OK" : "TOO MUCH");
+}
+
+// The same on a server database made for the run (QX_PG_HOST/QX_PG_PORT/QX_PG_USER given).
+void MeasurePg(long rows, const QString& dept) {
+  const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
+  if (!pg.given()) {
+    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
+    return;
+  }
+  const QString name = QStringLiteral("qx_window_bench_%1").arg(QCoreApplication::applicationPid());
+  QString error;
+  if (!staffbench::MakeStaffServerDb(pg, name, rows, &error)) {
+    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+    return;
+  }
+  auto link = std::make_shared<DataLink>();
+  link->DBType = 1;
+  link->DBSource = pg.source();
+  link->DBName = name;
+  link->DBUser = pg.user;
+  link->DBPwd = pg.password;
+  if (!link->Open() || !link->Execute(kCopyDepartments)) {
+    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(link->LastError()));
+    link.reset();
+    qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &error);
+    return;
+  }
+  PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
+  std::shared_ptr<DataLink> fileLink = gSys.DB;
+  gSys.DB = link;
+  gSys.DBType = 1;
+  MeasureEngine("PostgreSQL over loopback", PgReader(conn), dept, rows);
+  PQfinish(conn);
+  gSys.DB = fileLink;
+  gSys.DBType = 0;
+  link->Close();
+  link.reset();
+  qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &error);
 }
 
 }  // namespace
@@ -267,13 +286,12 @@ int main(int argc, char** argv) {
   gSys.PermUserID = 1;
   gSys.UserName = QStringLiteral("Admin");
 
-  for (long pageRows : {600L, 200L}) {
-    gPageRows = pageRows;
-    Figures f;
-    MeasureWindow(&f);
-    MeasureBare(file, QStringLiteral("GroupID In (1001,1002,1003,1004,1005,1006)"), &f);
-    Print(rows, f);
-  }
+  const QString dept = QStringLiteral("GroupID In (1001,1002,1003,1004,1005,1006)");
+  sqlite3* bare = nullptr;
+  sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+  MeasureEngine("SQLite data file", SqliteReader(bare), dept, rows);
+  sqlite3_close(bare);
+  MeasurePg(rows, dept);
   gSys.DB.reset();
   gDbSys.reset();
   return 0;
