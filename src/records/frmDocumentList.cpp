@@ -275,7 +275,7 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     // 21. The batch-approval check columns are prepared by the approval workflow, which is
     // not part of this build: the columns added by the set-up stay empty.
     // 22.
-    ResumeNext(skip, [&] { grdSum->SetColWidth(1, grdPage->ColWidth(1)); });
+    ResumeNext(skip, [&] { grdSum->SetColWidth(0, grdPage->ColWidth(0)); });
   }, &failure);
   grdPage->SetRedraw(true);
   if (ok) return true;
