@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "records_doc/DocFixture.h"
+#include "support/TestRights.h"
 
 TEST_F(DocTest, ListStatementsForTheCallersConditions) {
   frmDocument* doc = configure();
@@ -175,4 +176,24 @@ TEST_F(DocTest, ServerDatesChangeOnlyDateLiterals) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(frmDocument::ServerDateLiterals(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(DocTest, ProtectedColumnsAreStarredForUsersWithoutTheSecretRight) {
+  exec(QStringLiteral("Update RS_Employee Set IDCard = '110101199001011234', Tel = '5551234'"));
+  struct Case {
+    const char* fields;
+    bool idCardMasked, telMasked;
+  } cases[] = {
+      {"IDCard|Tel|", true, true},
+      {"IDCard|Tel", true, false},  // the piece after the last "|" is no key
+  };
+  RefuseOper(1192, 11);
+  for (const Case& c : cases) {
+    exec(QStringLiteral("Delete From Pub_ParmSet Where Code = 'fieldcrypt7001'"));
+    exec(QStringLiteral("Insert Into Pub_ParmSet (Code, Value) Values ('fieldcrypt7001', '%1')").arg(c.fields));
+    frmDocument* doc = open();
+    ASSERT_TRUE(doc->LoadMainRSToGrid(QStringLiteral("ID = 1"), 0));
+    EXPECT_EQ(column(doc->grdPage, "IDCard").value(0) == "*********", c.idCardMasked) << c.fields;
+    EXPECT_EQ(column(doc->grdPage, "Tel").value(0) == "*********", c.telMasked) << c.fields;
+  }
 }
