@@ -117,6 +117,13 @@ TEST_F(DocTest, GroupNodesNarrowTheListToTheGroupAndItsSubGroups) {
   doc->treeGroup_NodeClick(mdlIndex::NodeByKey(doc->treeGroup, "1K"));
   EXPECT_EQ(doc->mstrNodeIndexs, "");
   EXPECT_EQ(dataRows(doc->grdPage), 25);
+
+  // A caller that asks for the whole list gets it when no group can be selected.
+  frmDocument* all = configure();
+  all->SetLoadAll(1);
+  all->show();
+  EXPECT_EQ(all->mCurGroupIndex, -1);
+  EXPECT_EQ(dataRows(all->grdPage), 25);
 }
 
 TEST_F(DocTest, DataGroupRightsNarrowEveryListOfTheModule) {
