@@ -13,6 +13,7 @@
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/frmDocument.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"

@@ -19,6 +19,7 @@ class QToolButton;
 class QTreeWidget;
 class QVBoxLayout;
 class QHBoxLayout;
+class frmDocument;
 
 // The shortcut bar control: items (ID, caption, client widget), one selected.
 class ShortcutBar : public QWidget {
@@ -75,7 +76,7 @@ class paneDoc : public QWidget {
   explicit paneDoc(QWidget* parent = nullptr);
 
   // A record window; nothing assigns it and the pane does not depend on it.
-  QPointer<QWidget> mfrmDoc;
+  QPointer<frmDocument> mfrmDoc;
 
   void CreateShortcutBar();
   // Accepts a command and does nothing.
