@@ -11,6 +11,11 @@ namespace mdlDocSearch {
 
 namespace {
 
+AdvSearchDialogFactory& DocSearchAdvFactory() {
+  static AdvSearchDialogFactory factory;
+  return factory;
+}
+
 const QString kDocSearchAll = QStringLiteral("所有");
 
 SearchCondition DocSearchFail(const QString& caption, const QString& text, const QString& what) {
@@ -156,10 +161,18 @@ QString FindSameSql(const QString& table, const QString& field, const QString& r
   const QString outer = rightsCond.trimmed().isEmpty()
                             ? QString()
                             : QStringLiteral(" And (") + rightsCond.trimmed() + QLatin1Char(')');
-  return QStringLiteral("SELECT * From ") + table + QStringLiteral(" WHERE (((") + field +
+  // The outer table is named M, as the list's own query names it, so that conditions the list
+  // adds to the statement (" M.GroupID In ...") find their column.
+  return QStringLiteral("SELECT * From ") + table + QStringLiteral(" As M WHERE (((") + field +
          QStringLiteral(") In (SELECT [") + field + QStringLiteral("] FROM [") + table +
          QStringLiteral("] As Tmp") + inner + QStringLiteral(" GROUP BY [") + field +
          QStringLiteral("] HAVING Count(*)>1 )))") + outer + QStringLiteral("  Order By  ") + field;
+}
+
+void SetAdvSearchDialogFactory(AdvSearchDialogFactory factory) { DocSearchAdvFactory() = std::move(factory); }
+
+std::unique_ptr<IAdvSearchDialog> NewAdvSearchDialog() {
+  return DocSearchAdvFactory() ? DocSearchAdvFactory()() : nullptr;
 }
 
 }  // namespace mdlDocSearch

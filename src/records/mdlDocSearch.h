@@ -14,6 +14,11 @@
 // - Column names come from configuration and must be plain SQL names.
 #include <QString>
 #include <QVariant>
+#include <functional>
+#include <memory>
+
+class QDialog;
+class Recordset;
 
 namespace mdlDocSearch {
 
@@ -65,5 +70,22 @@ QString LikePatternBody(const QString& text);
 // and the rows counted, so that duplicates in groups the user may not see are neither listed
 // nor betrayed. Empty when the table or field is no plain name.
 QString FindSameSql(const QString& table, const QString& field, const QString& rightsCond);
+
+// The advanced search dialog as the record window drives it. The dialog installs its factory
+// when it is built into the program; until then the advanced search says it is not available.
+class IAdvSearchDialog {
+ public:
+  virtual ~IAdvSearchDialog() = default;
+  virtual QDialog* Dialog() = 0;
+  // Grid type, rights item, the current record (may be null) and the group table.
+  virtual void Init(qint32 gridType, qint32 msgId, Recordset* rs, const QString& groupTable) = 0;
+  virtual qint32 Ret() const = 0;  // 1 when the user confirmed
+  // The confirmed condition, each part beginning with " and ".
+  virtual QString SqlCont() const = 0;
+};
+using AdvSearchDialogFactory = std::function<std::unique_ptr<IAdvSearchDialog>()>;
+void SetAdvSearchDialogFactory(AdvSearchDialogFactory factory);
+// A new dialog, or null when none is installed.
+std::unique_ptr<IAdvSearchDialog> NewAdvSearchDialog();
 
 }  // namespace mdlDocSearch

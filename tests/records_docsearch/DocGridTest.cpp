@@ -1,0 +1,65 @@
+// In-place edits of the list: only the approval cells of unlocked rows open, and a write-back
+// stores what was typed, quotes included.
+#include <gtest/gtest.h>
+
+#include "DocWindowFixture.h"
+#include "support/ModalDriver.h"
+
+namespace {
+
+class DocGridTest : public DocWindowTest {};
+
+TEST_F(DocGridTest, OnlyApprovalCellsOfUnlockedRowsOpen) {
+  FlexGrid* g = doc->grdPage;
+  g->SetRows(2);
+  g->SetCols(7);
+  const char* keys[] = {"", "ID", "Name", "@AuthPass", "@AuthNoPass", "@AuthNote", "@IsLock"};
+  for (int c = 1; c < 7; ++c) g->SetColKey(c, QString::fromLatin1(keys[c]));
+  struct Case {
+    const char* lock;
+    int col;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"", 3, true},       {"False", 4, true},  {"False", 5, true}, {"True", 3, false},
+      {"True", 5, false},  {"-1", 4, false},    {"", 2, false},     {"False", 1, false},
+  };
+  for (const Case& c : cases) {
+    g->SetTextMatrix(1, 6, QString::fromLatin1(c.lock));
+    bool cancel = false;
+    doc->grdPage_BeforeEdit(1, c.col, cancel);
+    EXPECT_EQ(!cancel, c.opens) << "lock '" << c.lock << "' column " << keys[c.col];
+  }
+}
+
+TEST_F(DocGridTest, WriteBackStoresTheTypedTextQuoted) {
+  showRows({1, 2});
+  const QString typed = QStringLiteral("O'Brien'; Update RS_Employee Set Name='x' --");
+  doc->grdPage->SetTextMatrix(1, 3, typed);
+  doc->grdPage_AfterEdit(1, 3);
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Remark From RS_Employee Where ID=1")).toString(), typed);
+  EXPECT_EQ(testdb::Column(*gSys.DB, QStringLiteral("Select Name From RS_Employee Order By ID")),
+            (QStringList{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")}));
+}
+
+TEST_F(DocGridTest, ApprovalNoteStaysInTheGridForTheBatchApproval) {
+  showRows({1});
+  doc->grdPage->SetCols(5);
+  doc->grdPage->SetColKey(4, QStringLiteral("@AuthNote"));
+  doc->grdPage->SetTextMatrix(1, 4, QStringLiteral("同意"));
+  ModalDriver modal;  // no message: nothing is written and nothing fails
+  doc->grdPage_AfterEdit(1, 4);
+  EXPECT_TRUE(modal.shown().empty());
+  EXPECT_EQ(doc->grdPage->TextMatrix(1, 4), QStringLiteral("同意"));
+}
+
+TEST_F(DocGridTest, AWriteBackTheDatabaseRefusesIsReported) {
+  showRows({1});
+  doc->grdPage->SetColKey(3, QStringLiteral("NoSuchColumn"));
+  doc->grdPage->SetTextMatrix(1, 3, QStringLiteral("x"));
+  ModalDriver modal;
+  modal.answer(QStringLiteral("保存失败："), vbOK, ModalDriver::Contains);
+  doc->grdPage_AfterEdit(1, 3);
+}
+
+}  // namespace
