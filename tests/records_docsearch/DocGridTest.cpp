@@ -2,12 +2,36 @@
 // stores what was typed, quotes included.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <functional>
+
 #include "DocWindowFixture.h"
+#include "records/mdlObjectAddEdit.h"
 #include "support/ModalDriver.h"
 
 namespace {
 
 class DocGridTest : public DocWindowTest {};
+
+// The record dialog as the double click opens it: the operation and record it was given.
+class DocGridRecordDialog : public QDialog, public IRecordDialog {
+ public:
+  explicit DocGridRecordDialog(QStringList& log) : log_(log) { setObjectName(QStringLiteral("dlgInputEx")); }
+  QDialog* Dialog() override { return this; }
+  void SetDbAdo(DataLink*) override {}
+  void Init(qint32 op, qint32, qint32, FlexGrid*, RecordsetPtr rs, const QString&, Recordset*, const QString&,
+            qint32) override {
+    log_ << QStringLiteral("%1:%2").arg(op).arg(rs && !rs->Eof() ? rs->Value(QStringLiteral("ID")).toString() : QString());
+  }
+  void SetNeedAuth(qint32) override {}
+  void SetPID(qint32) override {}
+  void SetRelID(qint32) override {}
+  void SetShowSelObj(qint32) override {}
+  qint32 Ret() const override { return 2; }
+
+ private:
+  QStringList& log_;
+};
 
 TEST_F(DocGridTest, OnlyApprovalCellsOfUnlockedRowsOpen) {
   FlexGrid* g = doc->grdPage;
@@ -60,6 +84,35 @@ TEST_F(DocGridTest, AWriteBackTheDatabaseRefusesIsReported) {
   ModalDriver modal;
   modal.answer(QStringLiteral("保存失败："), vbOK, ModalDriver::Contains);
   doc->grdPage_AfterEdit(1, 3);
+}
+
+TEST_F(DocGridTest, DoubleClickOpensTheRowForEditingOrApproval) {
+  QStringList opened;
+  mdlDoc::SetRecordDialogFactory([&opened] { return std::make_unique<DocGridRecordDialog>(opened); });
+  ModalDriver modal;
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog*) { return int(QDialog::Rejected); }).reusable();
+  modal.allowUnused();
+  struct Case {
+    const char* name;
+    std::function<void(frmDocument&)> state;
+    const char* opened;  // "operation:ID", "" when nothing opens
+  };
+  const Case cases[] = {
+      {"list", [](frmDocument&) {}, "3:2"},
+      {"approval list", [](frmDocument& d) { d.SetAuthState(1); }, "5:2"},
+      {"browsing", [](frmDocument& d) { d.SetBrowState(1); }, ""},
+  };
+  for (const Case& c : cases) {
+    doc = std::make_unique<frmDocument>();
+    doc->Init(17, nullptr);
+    showRows({1, 2});
+    doc->grdPage->SetRow(2);
+    c.state(*doc);
+    opened.clear();
+    doc->grdPage_DblClick();
+    EXPECT_EQ(opened.join(QLatin1Char(',')), QString::fromLatin1(c.opened)) << c.name;
+  }
+  mdlDoc::SetRecordDialogFactory({});
 }
 
 }  // namespace
