@@ -1,6 +1,11 @@
 // Rows dropped on a group move in the database, all of them or none, and only with the rights.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+
 #include "DocWindowFixture.h"
 #include "support/ModalDriver.h"
 #include "support/TestRights.h"
@@ -75,6 +80,38 @@ TEST_F(DocDropTest, AFailingRowLeavesEveryRowWhereItWas) {
   EXPECT_EQ(groupsOf("1,2,3"), QStringLiteral("2,2,2"));
   ASSERT_EQ(modal.shown().size(), 1u);
   EXPECT_TRUE(modal.shown()[0].text.contains(QStringLiteral("row 3 is locked")));
+}
+
+TEST_F(DocDropTest, RowsDraggedOverTheTreeLandOnTheNodeUnderThePointer) {
+  doc->resize(900, 600);
+  doc->show();
+  QApplication::processEvents();
+  groupTree();
+  doc->treeGroup->expandAll();
+  QApplication::processEvents();
+  selectRows({2});
+  doc->grdPage->SetRow(2);
+  doc->grdPage_OLEStartDrag();
+  QMimeData mime;
+  mime.setData(QStringLiteral("application/x-qxrecords-rows"), QByteArray());
+  QWidget* viewport = doc->treeGroup->viewport();
+  const QPoint over = doc->treeGroup->visualItemRect(mdlIndex::NodeByKey(doc->treeGroup, QStringLiteral("15K"))).center();
+  QDragEnterEvent enter(over, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(over, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  EXPECT_TRUE(move.isAccepted());
+  EXPECT_EQ(mdlIndex::NodeKey(mdlIndex::DropHighlight(doc->treeGroup)), QStringLiteral("15K"));
+  QDropEvent drop(QPointF(over), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &drop);
+  EXPECT_EQ(groupsOf("1,2,3"), QStringLiteral("2,15,2"));
+  // The selected group itself takes no drop.
+  const QPoint self = doc->treeGroup->visualItemRect(doc->treeGroup->currentItem()).center();
+  doc->grdPage_OLEStartDrag();
+  QDragMoveEvent moveSelf(self, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &moveSelf);
+  EXPECT_FALSE(moveSelf.isAccepted());
+  EXPECT_EQ(mdlIndex::DropHighlight(doc->treeGroup), nullptr);
 }
 
 }  // namespace
