@@ -18,7 +18,7 @@ using mdlDocSearch::SearchKind;
 const char* const kDocSearchNames[] = {
     "O'Brien",      "say \"hi\"", "100% sure", "a_b",        "axb",          "[x]",   "x",
     "star*",        "what?",      "semi;colon", "dash--dash", "' or 1=1 --", "back\\slash",
-    "张三",         "Plain",      "100 sure"};
+    "张三",         "Plain",      "100 sure",   "#1 #2#"};
 
 QString DocSearchInsertRows() {
   QString sql;
@@ -56,7 +56,7 @@ const DocSearchTextCase kDocSearchTextCases[] = {
     {"'", "1,12"},        {"\"", "2"},        {"%", "3"},        {"_", "4"},         {"a_b", "4"},
     {"[x]", "6"},         {"[", "6"},         {"*", "8"},        {"?", "9"},         {";", "10"},
     {"--", "11,12"},      {"' or 1=1 --", "12"}, {"\\", "13"},   {"张", "14"},       {"plain", "15"},
-    {"100%", "3"},        {"%'--", ""},
+    {"100%", "3"},        {"%'--", ""},       {"#2#", "17"},
 };
 
 void DocSearchCheckTexts(DataLink& db) {
