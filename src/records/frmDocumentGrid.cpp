@@ -199,7 +199,8 @@ void frmDocument::listMouseDown(int button, int shift, bool& cancel) {
   mbDragArmed = false;
   const int r = grdPage->MouseRow();
   if (button != 1 || shift != 0 || r < grdPage->FixedRows() || grdPage->MouseCol() < grdPage->FixedCols()) return;
-  if (!grdPage->IsSelected(r)) return;
+  // The approval cells keep their clicks: they tick and edit.
+  if (!grdPage->IsSelected(r) || grdPage->ColKey(grdPage->MouseCol()).startsWith(QLatin1Char('@'))) return;
   mbDragArmed = true;
   mlngDragRow = r;
   cancel = true;
