@@ -412,6 +412,8 @@ void frmDocument::connectControls() {
 
   connect(treeGroup, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* node, int) { treeGroup_NodeClick(node); });
+  connect(treeGroup, &QTreeWidget::itemExpanded, this,
+          [this](QTreeWidgetItem* node) { treeGroup_Expand(node); });
   connect(treeNavigate, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* node, int) { treeNavigate_NodeClick(node); });
 
