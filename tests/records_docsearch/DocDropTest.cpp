@@ -34,6 +34,8 @@ TEST_F(DocDropTest, SelectedRowsMoveToTheGroupDroppedOn) {
   EXPECT_EQ(mdlIndex::NodeKey(doc->treeGroup->currentItem()), QStringLiteral("12K"));
   EXPECT_EQ(mdlIndex::DropHighlight(doc->treeGroup), nullptr);
   EXPECT_EQ(gDragSource, nullptr);
+  // ... and the list shows that group.
+  EXPECT_EQ(listed(), (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
 }
 
 TEST_F(DocDropTest, NothingMovesWithoutATargetOrFromAnotherSource) {
@@ -65,6 +67,9 @@ TEST_F(DocDropTest, OnlyGroupsTheUserMaySeeTakeRows) {
   selectRows({1});
   dropOn("12K");
   EXPECT_EQ(groupsOf("1"), QStringLiteral("2"));
+  // The drop reloaded the list for the group it was made on: the rows again as before.
+  showRows({1, 2, 3});
+  selectRows({1});
   doc->treeGroup->setCurrentItem(mdlIndex::NodeByKey(doc->treeGroup, QStringLiteral("2K")));
   dropOn("15K");
   EXPECT_EQ(groupsOf("1"), QStringLiteral("15"));

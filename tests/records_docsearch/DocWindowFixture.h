@@ -18,13 +18,18 @@
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
+#include "system/mdlReg.h"
+#include "grid/GridDispCache.h"
 
 class DocWindowTest : public ::testing::Test {
  protected:
   DocWindowTest() {
     ResetSysGlobals();
     ResetSysSettings();
+    mdlReg::ResetRegState();
+    mdlGridEx::ResetGridDispCache();
     mdlRights::ResetRights();
+    testdb::InitProgramRegKeys();
     testdb::OpenInstallDbs(install);
     gSoftID = 17;
     gSys.CfgVer = 7;
@@ -42,6 +47,8 @@ class DocWindowTest : public ::testing::Test {
     doc.reset();
     gDragSource = nullptr;
     mdlRights::ResetRights();
+    mdlGridEx::ResetGridDispCache();
+    mdlReg::ResetRegState();
     ResetSysGlobals();
   }
 
@@ -76,6 +83,16 @@ class DocWindowTest : public ::testing::Test {
       mdlIndex::AddNode(t, root, QStringLiteral("%1K").arg(id), QString::fromUtf8(name), 1);
     t->setCurrentItem(mdlIndex::NodeByKey(t, QStringLiteral("2K")));
     return root;
+  }
+
+  // The list's data rows, as the texts of one column.
+  QStringList listed(const char* key = "ID") {
+    QStringList out;
+    FlexGrid* g = doc->grdPage;
+    const int c = g->ColIndex(QString::fromLatin1(key));
+    if (c < 0) return out;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r) out << g->TextMatrix(r, c);
+    return out;
   }
 
   TempInstall install;
