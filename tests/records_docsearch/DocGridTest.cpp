@@ -8,6 +8,7 @@
 #include "DocWindowFixture.h"
 #include "records/mdlObjectAddEdit.h"
 #include "support/ModalDriver.h"
+#include "support/TestRights.h"
 
 namespace {
 
@@ -92,19 +93,33 @@ TEST_F(DocGridTest, DoubleClickOpensTheRowForEditingOrApproval) {
   ModalDriver modal;
   modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog*) { return int(QDialog::Rejected); }).reusable();
   modal.allowUnused();
+  // Module 55 lists the staff under grid type 5114, which administrators may correct while
+  // browsing; whether one is an administrator is a matter of rights, not of the user's name.
+  testdb::Exec(*gDbSys, QStringLiteral("Insert Into SoftParm (SoftID, Caption, GridType, TableGroup, TableName, "
+                                       "ViewName, ParentKey) Values (55, 'x', 5114, 'RS_EmpGroup', 'RS_Employee', "
+                                       "'RS_Employee', 'GroupID')"));
   struct Case {
     const char* name;
+    qint32 softId;
     std::function<void(frmDocument&)> state;
     const char* opened;  // "operation:ID", "" when nothing opens
   };
   const Case cases[] = {
-      {"list", [](frmDocument&) {}, "3:2"},
-      {"approval list", [](frmDocument& d) { d.SetAuthState(1); }, "5:2"},
-      {"browsing", [](frmDocument& d) { d.SetBrowState(1); }, ""},
+      {"list", 17, [](frmDocument&) {}, "3:2"},
+      {"approval list", 17, [](frmDocument& d) { d.SetAuthState(1); }, "5:2"},
+      {"browsing", 17, [](frmDocument& d) { d.SetBrowState(1); }, ""},
+      {"browsing 5114 as administrator", 55, [](frmDocument& d) { d.SetBrowState(1); }, "3:2"},
+      {"browsing 5114 without administration rights", 55,
+       [](frmDocument& d) {
+         d.SetBrowState(1);
+         RefuseOper(1249, PermOper::View);
+       },
+       ""},
   };
   for (const Case& c : cases) {
+    mdlRights::ResetRights();
     doc = std::make_unique<frmDocument>();
-    doc->Init(17, nullptr);
+    doc->Init(c.softId, nullptr);
     showRows({1, 2});
     doc->grdPage->SetRow(2);
     c.state(*doc);

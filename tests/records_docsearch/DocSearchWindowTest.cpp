@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDialog>
 #include <QTreeWidget>
 
@@ -86,6 +87,14 @@ TEST_F(DocSearchWindowTest, ARefusedValueLeavesTheListAsItWas) {
   EXPECT_EQ(listed(), QStringList{QStringLiteral("1")});
   searchFor(QStringLiteral("41"));
   EXPECT_EQ(listed(), QStringList{QStringLiteral("2")});
+}
+
+TEST_F(DocSearchWindowTest, ADateRangeTakesWholeDays) {
+  chooseField("出生日期");
+  doc->dtpStart[0]->setDate(QDate(1983, 2, 11));
+  doc->dtpEnd[0]->setDate(QDate(1994, 5, 1));
+  doc->QuickSearch();
+  EXPECT_EQ(listed(), (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
 }
 
 TEST_F(DocSearchWindowTest, ANavigationValueFiltersTheList) {
