@@ -378,6 +378,7 @@ class frmDocument : public QWidget,
   void listMouseUp();
   bool mbDragArmed = false;
   bool mbDragging = false;
+  bool mbDragOrigin = false;  // the first move's position is kept in mdblDragX/Y
   int mlngDragRow = -1;
   double mdblDragX = 0;
   double mdblDragY = 0;

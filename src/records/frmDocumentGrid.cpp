@@ -197,6 +197,7 @@ void frmDocument::grdPage_OLEStartDrag() { gDragSource = grdPage; }
 
 void frmDocument::listMouseDown(int button, int shift, bool& cancel) {
   mbDragArmed = false;
+  mbDragOrigin = false;
   const int r = grdPage->MouseRow();
   if (button != 1 || shift != 0 || r < grdPage->FixedRows() || grdPage->MouseCol() < grdPage->FixedCols()) return;
   // The approval cells keep their clicks: they tick and edit.
@@ -213,7 +214,8 @@ void frmDocument::listMouseMove(int button, double x, double y) {
   }
   if (!mbDragging) {
     // Remembered at the first move: the press itself carries no position to the handler.
-    if (mdblDragX == 0 && mdblDragY == 0) {
+    if (!mbDragOrigin) {
+      mbDragOrigin = true;
       mdblDragX = x;
       mdblDragY = y;
       return;
@@ -223,7 +225,7 @@ void frmDocument::listMouseMove(int button, double x, double y) {
   }
   mbDragArmed = false;
   mbDragging = true;
-  mdblDragX = mdblDragY = 0;
+  mbDragOrigin = false;
   grdPage_OLEStartDrag();
   auto* drag = new QDrag(grdPage);
   auto* mime = new QMimeData;
@@ -242,5 +244,5 @@ void frmDocument::listMouseUp() {
     grdPage->Select(mlngDragRow, c);
   }
   mbDragArmed = false;
-  mdblDragX = mdblDragY = 0;
+  mbDragOrigin = false;
 }
