@@ -76,12 +76,14 @@ class DocTreeDropFilter : public QObject {
 
 }  // namespace
 
-QObject* frmDocument::makeDropWiring(frmDocument* w) {
-  return new DocDropWiring(w, [w] { return w->wireGroupDrop(); });
+QObject* frmDocument::makeControlWiring(frmDocument* w) {
+  return new DocDropWiring(w, [w] { return w->wireGroupDrop() && w->wireValueEnter(); });
 }
 
 bool frmDocument::wireGroupDrop() {
   if (!treeGroup || !grdPage) return false;
+  if (treeGroup->property("DropWired").toBool()) return true;
+  treeGroup->setProperty("DropWired", true);
   treeGroup->viewport()->installEventFilter(new DocTreeDropFilter(
       treeGroup, [this](QDragMoveEvent* e) { treeGroup_OLEDragOver(e); },
       [this](QDropEvent* e) { treeGroup_OLEDragDrop(e); }));

@@ -4,10 +4,12 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
+#include <functional>
 
 #include "common/ErrorTrap.h"
 #include "fields/ControlItem.h"
@@ -33,15 +35,42 @@ const QString kDocSearchSource = QStringLiteral("frmDocument");
 
 qint32 DocSearchChecked(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
 
-// The entry of the value list the text names: the current one when its text is the box's, else
-// the entry of that exact text; -1 for a typed text that names none.
-int DocSearchEntryOfText(const QComboBox* cmb, const QString& text) {
+// The chosen entry of the value list: the current one while the box shows its text; -1 once
+// the user has typed over it.
+int DocSearchChosenEntry(const QComboBox* cmb, const QString& text) {
   const int cur = cmb->currentIndex();
-  if (cur >= 0 && cmb->itemText(cur) == text) return cur;
-  return cmb->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  return cur >= 0 && cmb->itemText(cur) == text ? cur : -1;
 }
 
+// Enter in the value list is the search, once: the editable box would otherwise also add the
+// text as an entry and hand the key to its line twice.
+class DocValueEnterFilter : public QObject {
+ public:
+  DocValueEnterFilter(QObject* parent, std::function<void()> enter) : QObject(parent), enter_(std::move(enter)) {}
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return false;
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+    event->accept();
+    enter_();
+    return true;
+  }
+
+ private:
+  std::function<void()> enter_;
+};
+
 }  // namespace
+
+bool frmDocument::wireValueEnter() {
+  QLineEdit* edit = cmbValue ? cmbValue->lineEdit() : nullptr;
+  if (!edit) return false;
+  edit->installEventFilter(new DocValueEnterFilter(edit, [this] {
+    int key = 13;
+    cmbValue_KeyPress(key);
+  }));
+  return true;
+}
 
 void frmDocument::cmbField_Click() {
   if (cmbField->currentIndex() < 0) return;
@@ -106,7 +135,7 @@ bool frmDocument::searchBarCondition(QString* cond) {
           in.kind = gridCol >= 0 ? KindOfDataType(grdPage->ColDataType(gridCol)) : SearchKind::Text;
           if (!cmbValue->isHidden()) {
             in.text = cmbValue->currentText();
-            in.listIndex = DocSearchEntryOfText(cmbValue, in.text);
+            in.listIndex = DocSearchChosenEntry(cmbValue, in.text);
             if (in.listIndex >= 0) in.itemData = cmbValue->itemData(in.listIndex);
           } else {
             in.text = txtValue->text();

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "DocWindowFixture.h"
@@ -87,6 +89,26 @@ TEST_F(DocSearchWindowTest, ARefusedValueLeavesTheListAsItWas) {
   EXPECT_EQ(listed(), QStringList{QStringLiteral("1")});
   searchFor(QStringLiteral("41"));
   EXPECT_EQ(listed(), QStringList{QStringLiteral("2")});
+}
+
+TEST_F(DocSearchWindowTest, EnterTypedInTheValueListSearchesWhatWasTyped) {
+  doc->cmbField->addItem(QStringLiteral("年龄"));
+  chooseField("年龄");
+  for (int round = 0; round < 2; ++round) {
+    doc->cmbValue->lineEdit()->setText(QStringLiteral("41"));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(doc->cmbValue->lineEdit(), &press);
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("2")}) << round;
+  }
+  // The typed values do not become entries of the list.
+  EXPECT_EQ(doc->cmbValue->count(), 1);
+  // One Enter, one search: a refused value is said once.
+  ModalDriver modal;
+  modal.answer(QStringLiteral("年龄：“4x”不是有效的数字，请重新输入！"), vbOK);
+  doc->cmbValue->lineEdit()->setText(QStringLiteral("4x"));
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(doc->cmbValue->lineEdit(), &press);
+  EXPECT_EQ(modal.shown().size(), 1u);
 }
 
 TEST_F(DocSearchWindowTest, ADateRangeTakesWholeDays) {
