@@ -230,6 +230,7 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
   CaughtError failure;
   const SkipErrors skip{VbErr::ItemNotFound, VbErr::BadIndex};
   const bool ok = TryRun([&] {
+    mstrLastCont = strCont;
     sql = BuildListSql(strCont, lTop);
     mstrLastListSql = sql;
     // 12. Date literals on the server.
@@ -283,6 +284,11 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
          vbExclamation);
   mdlFile::WriteErrorLog(this, QStringLiteral("LoadMainRSToGrid"), sql, failure.description);
   return false;
+}
+
+void frmDocument::txtPageSize_KeyPress(int& keyAscii) {
+  if (keyAscii != 13 || !mAdoRsPage) return;
+  LoadMainRSToGrid(mstrLastCont, 0);
 }
 
 bool frmDocument::ShowListPage(qint32 lPage) {

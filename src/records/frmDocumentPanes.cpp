@@ -44,9 +44,12 @@ bool DocPaneOpenWhileBrowsing(int id) {
 }  // namespace
 
 void frmDocument::ArrangePanes() {
-  // 1. The property panel.
+  // 1. The property panel (a module without property pages has nothing to show there).
   ResumeNext([&] {
-    if (mbShowProp)
+    // A collapsed pane is also hidden, so that its controls ask for no room.
+    const bool show = mbShowProp && !mColProp.isEmpty();
+    elcRight[0]->widget(2)->setVisible(show);
+    if (show)
       mdlControl::RegLoadSaveElasticPos(sizerName(QStringLiteral("elcRight")), elcRight[0],
                                         kDocPaneRowHeight, 2, mlngElcState);
     else
@@ -54,6 +57,7 @@ void frmDocument::ArrangePanes() {
   });
   // 2. The navigation column.
   ResumeNext([&] {
+    elcMain->widget(0)->setVisible(mbShowNav);
     if (mbShowNav) {
       qint32 state = 0;
       mdlControl::RegLoadSaveElasticPos(sizerName(QStringLiteral("elcMain")), elcMain,

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
+#include <QPointer>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -310,9 +312,18 @@ void frmDocument::InitDisp() {
   // 22. A child window is placed by its frame.
   DocSetupStep([&] {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+      // Until the user places it, the list window fills the main window.
+      sub->setWindowState(sub->windowState() | Qt::WindowMaximized);
       sub->setObjectName(objectName());
       mdlReg::RestoreFormPositionEx(sub, positionSuffix(), false);
       sub->setObjectName(QString());
+      // The frame is being shown right now: its state is applied once the show is done.
+      if (sub->windowState() & Qt::WindowMaximized) {
+        QPointer<QMdiSubWindow> frame(sub);
+        QTimer::singleShot(0, this, [frame] {
+          if (frame) frame->showMaximized();
+        });
+      }
     } else {
       mdlReg::RestoreFormPositionEx(this, positionSuffix(), false);
     }
