@@ -209,6 +209,9 @@ class frmDocument : public QWidget,
   void treeNavigate_NodeClick(QTreeWidgetItem* node);
   void treeGroup_OLEDragOver(QDragMoveEvent* event);
   void treeGroup_OLEDragDrop(QDropEvent* event);
+  // Enter in the search bar and the find button: searches with the bar's condition, or, when
+  // the bar refuses what was typed (after saying why), leaves the list as it is.
+  void QuickSearch();
 
   // ---- controls (built in frmDocumentUi.cpp) ---------------------------------------------
   // containers
@@ -362,4 +365,27 @@ class frmDocument : public QWidget,
   qint32 mlngSearchMode = 0;
   QString mstrNavCond;      // condition of the navigation node last clicked
   QString mstrSelField;     // the field for which the window last asked a pick
+  // The search bar's condition; false (after the message) when what was typed is refused.
+  bool searchBarCondition(QString* cond);
+  // The record of the list's current row in the table (its ID 0 when there is none).
+  RecordsetPtr currentRecordOf(const QString& table);
+  // Opening the record of the current row for the double click.
+  void openCurrentRecord();
+  // Moving the list's selected rows to a group, in one transaction.
+  void moveSelectedRowsToGroup(FlexGrid* source, QTreeWidgetItem* target);
+  // Drag from the list to the group tree, and Enter in the value list: wired once the controls
+  // exist (the window's first polish or show).
+  static QObject* makeControlWiring(frmDocument* w);
+  bool wireGroupDrop();
+  bool wireValueEnter();
+  void listMouseDown(int button, int shift, bool& cancel);
+  void listMouseMove(int button, double x, double y);
+  void listMouseUp();
+  bool mbDragArmed = false;
+  bool mbDragging = false;
+  bool mbDragOrigin = false;  // the first move's position is kept in mdblDragX/Y
+  int mlngDragRow = -1;
+  double mdblDragX = 0;
+  double mdblDragY = 0;
+  QObject* mControlWiring = makeControlWiring(this);
 };
