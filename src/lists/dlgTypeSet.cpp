@@ -23,6 +23,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/mdlDocNav.h"
 #include "records/mdlIndex.h"
 #include "records/mdlIndexNodes.h"
 #include "rights/dlgPerm.h"
@@ -51,6 +52,21 @@ bool TypeSetAdminAllowed() {
   MsgBox(TypeSetNoRightText(), vbExclamation);
   return false;
 }
+
+// The navigation lists of a record window, ticked in the list tree.
+class TypeSetNavChooser : public INavListChooser {
+ public:
+  QDialog* Dialog() override { return &dlg_; }
+  void Init(const QString& strNavIndex) override {
+    dlg_.Init(QStringLiteral("1K"), gSys.DB.get(), QStringLiteral("Pub_TypeDetail"), true);
+    dlg_.SetParm(true, strNavIndex);
+  }
+  qint32 Ret() const override { return dlg_.ModalResult(); }
+  QString NavIndex() const override { return dlg_.mstrNavIndex; }
+
+ private:
+  dlgTypeSet dlg_;
+};
 
 }  // namespace
 
@@ -87,6 +103,7 @@ dlgTypeSet* dlgTypeSet::ShowMaintenance(QWidget* owner) {
 
 void dlgTypeSet::RegisterDictPicker() {
   mdlDoc::SetDictPickerFactory([] { return std::unique_ptr<IDictPicker>(new dlgTypeSet()); });
+  SetNavListChooserFactory([] { return std::unique_ptr<INavListChooser>(new TypeSetNavChooser()); });
 }
 
 // ---- configuration -------------------------------------------------------------------------
@@ -120,7 +137,7 @@ void dlgTypeSet::InitEx(qint32 lTypeID, const QString& strCu) {
       mlngRptIndex = 1;
       mstrKey = strCu;
     }
-    mdlGridEx::PrepareGrid(grdPage, mlngGridType, true, 0);
+    mdlGridEx::PrepareGrid(grdPage_, mlngGridType, true, 0);
     mModalResult = 2;
   });
 }
@@ -146,10 +163,17 @@ QString dlgTypeSet::CurrentName() const {
     const int bar = text.indexOf(QLatin1Char('|'));
     return bar >= 0 ? text.mid(bar + 1) : text;
   }
-  const int row = grdPage->Row();
-  const int col = grdPage->ColIndex(QStringLiteral("Name"));
-  if (row < grdPage->FixedRows() || col < 0) return {};
-  return grdPage->TextMatrix(row, col);
+  const int row = grdPage_->Row();
+  const int col = grdPage_->ColIndex(QStringLiteral("Name"));
+  if (row < grdPage_->FixedRows() || col < 0) return {};
+  return grdPage_->TextMatrix(row, col);
+}
+
+bool dlgTypeSet::SelectedTreeText(QString* text) const {
+  QTreeWidgetItem* nd = treeRight->currentItem();
+  if (!nd) return false;
+  if (text) *text = nd->text(0);
+  return true;
 }
 
 // ---- load and unload -----------------------------------------------------------------------
@@ -174,7 +198,7 @@ bool dlgTypeSet::Form_Load() {
   }
   if (mlngMsgID > 0)
     ResumeNext([&] {
-      if (mdlRights::IsNotValidOper(mlngMsgID, 3)) grdPage->SetEditable(flexEDNone);
+      if (mdlRights::IsNotValidOper(mlngMsgID, 3)) grdPage_->SetEditable(flexEDNone);
     });
   // 2.-4. Settings, position, images.
   ResumeNext([&] {
@@ -257,7 +281,7 @@ void dlgTypeSet::Form_Unload() {
     if (mPaneRestored)
       ResumeNext([&] { mdlControl::RegSaveElasticPos(elasticName(), elcMain, mdlControl::kElasticColWidth, 0, 1); });
   } else {
-    ResumeNext([&] { mdlGridEx::SaveGridColWidths(grdPage, mlngGridType); });
+    ResumeNext([&] { mdlGridEx::SaveGridColWidths(grdPage_, mlngGridType); });
   }
   ResumeNext([] { mdlSystem::InitYHType(); });
   onListsChanged();
@@ -283,13 +307,13 @@ void dlgTypeSet::tbrTop_ButtonClick(const QString& key) {
     step([&] { tree ? WinCmdMsg(14) : ProcType(4); });
   } else if (key == QLatin1String("First") || key == QLatin1String("Top") || key == QLatin1String("Up")) {
     const qint32 mode = key == QLatin1String("Up") ? 2 : 4;
-    step([&] { tree ? WinCmdMsg(11) : mdlGridEx::ProcGridMove(grdPage, mode, true, mDbAdo, mstrTableName); });
+    step([&] { tree ? WinCmdMsg(11) : mdlGridEx::ProcGridMove(grdPage_, mode, true, mDbAdo, mstrTableName); });
   } else if (key == QLatin1String("Last") || key == QLatin1String("Bottom") || key == QLatin1String("Down")) {
     const qint32 mode = key == QLatin1String("Down") ? 3 : 5;
-    step([&] { tree ? WinCmdMsg(12) : mdlGridEx::ProcGridMove(grdPage, mode, true, mDbAdo, mstrTableName); });
+    step([&] { tree ? WinCmdMsg(12) : mdlGridEx::ProcGridMove(grdPage_, mode, true, mDbAdo, mstrTableName); });
   } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
     if (!tree && !mdlRights::IsNotValidOperMsg(mlngMsgID, 7))
-      step([&] { sysdlgexport::ExportGridCsv(grdPage, windowTitle()); });
+      step([&] { sysdlgexport::ExportGridCsv(grdPage_, windowTitle()); });
   } else if (key == QLatin1String("Left") || key == QLatin1String("Right")) {
     if (tree && mDbAdo)
       step([&] { mdlIndex::IndexMoveTo(treeRight, *mDbAdo, key == QLatin1String("Left") ? 1 : -1); });
@@ -324,7 +348,7 @@ void dlgTypeSet::execCmd(qint32 iMsgID) {
     case 3: ProcType(4); break;
     case 4: {
       dlgGridSet dlg(frmMain::Widget());
-      dlg.Init(grdPage, mlngGridType, 0, nullptr);
+      dlg.Init(grdPage_, mlngGridType, 0, nullptr);
       ShowModal(&dlg);
       break;
     }

@@ -53,7 +53,8 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   // The maintenance window over the main window, modeless; nothing opens when the user is
   // refused it (he has been told).
   static dlgTypeSet* ShowMaintenance(QWidget* owner);
-  // Makes this window the dictionary picker of the field buttons.
+  // Makes this window the dictionary picker of the field buttons and the chooser of a record
+  // window's navigation lists.
   static void RegisterDictPicker();
   // The dialog that adds entries to a tree-shaped list: the record input dialog unless
   // another is installed (tests); an empty factory goes back to the record input dialog.
@@ -64,11 +65,6 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   void InitEx(qint32 lTypeID, const QString& strCu);
   void SetMsgID(qint32 lMsgID) { mlngMsgID = lMsgID; }
   void SetParm(bool bShowCheck, const QString& strNavIndex);
-  void SetReadMode() { mlngReadMode = 1; }
-  void SetGridShowTree(qint32 lGridShowTree) { mlngGridShowTree = lGridShowTree; }
-  qint32 GetGridShowTree() const { return mlngGridShowTree; }
-  // Kept for the callers; the caller reads several chosen rows from the grid itself.
-  void SetMulInsert(qint32 lngIsMulInsert) { mlngMulInsert = lngIsMulInsert; }
   void SetParentInfo(QWidget* frmParent, ControlItem* contItem) override;
 
   // ---- IDictPicker ---------------------------------------------------------------------
@@ -77,6 +73,15 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   // The chosen entry's name: the "Name" cell of the grid's current row, or in tree
   // presentation the selected node's name.
   QString CurrentName() const override;
+  void SetReadMode() override { mlngReadMode = 1; }
+  // Kept for the callers; the caller reads several chosen rows from the grid itself.
+  void SetMulInsert(qint32 lngIsMulInsert) override { mlngMulInsert = lngIsMulInsert; }
+  void SetGridShowTree(qint32 lGridShowTree) override { mlngGridShowTree = lGridShowTree; }
+  qint32 GetGridShowTree() const override { return mlngGridShowTree; }
+  // The text of the selected node of the entry tree; false when none is selected.
+  bool SelectedTreeText(QString* text) const override;
+  // The entry grid.
+  FlexGrid* grdPage() override { return grdPage_; }
 
   // ---- life ----------------------------------------------------------------------------
   // Runs once (also from the first show). False when a right is refused: the window closes.
@@ -129,7 +134,6 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   QSplitter* elcMain = nullptr;
   QTreeWidget* treeNavigate = nullptr;
   QTreeWidget* treeRight = nullptr;
-  FlexGrid* grdPage = nullptr;
   QPointer<QMenu> mPopup;  // the context menu shown last
 
   // ---- public state --------------------------------------------------------------------
@@ -150,6 +154,7 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   void closeEvent(QCloseEvent* e) override;
 
  private:
+  FlexGrid* grdPage_ = nullptr;  // the entry grid (grdPage)
   // Pub_TypeDetail, in any case: the table whose rows carry their list in ObjID.
   static bool IsDetailTable(const QString& table) {
     return table.compare(QLatin1String("pub_typedetail"), Qt::CaseInsensitive) == 0;

@@ -97,25 +97,25 @@ bool TsCellNumberText(const QString& typed, bool whole, QString& out) {
 }  // namespace
 
 qint32 dlgTypeSet::rowID(int row) const {
-  const int col = grdPage->ColIndex(QStringLiteral("ID"));
+  const int col = grdPage_->ColIndex(QStringLiteral("ID"));
   if (col < 0) return 0;
-  return static_cast<qint32>(vb::CLng(vb::Val(grdPage->TextMatrix(row, col))));
+  return static_cast<qint32>(vb::CLng(vb::Val(grdPage_->TextMatrix(row, col))));
 }
 
 void dlgTypeSet::grdPage_BeforeEdit(int /*row*/, int col, bool& cancel) {
   ErrorTrap(kTsCellSource, QStringLiteral("grdPage_BeforeEdit"), [&] {
-    const QString key = grdPage->ColKey(col).toLower();
+    const QString key = grdPage_->ColKey(col).toLower();
     // The row's ID addresses every write: it is never edited, nor the system flag.
     if (key == QLatin1String("issys") || key == QLatin1String("id")) cancel = true;
     if (key == QLatin1String("forecolor") || key == QLatin1String("backcolor"))
-      grdPage->SetColComboList(col, QStringLiteral("..."));
+      grdPage_->SetColComboList(col, QStringLiteral("..."));
     if (mlngReadMode == 1) cancel = true;
   });
 }
 
 void dlgTypeSet::grdPage_ValidateEdit(int row, int col, bool& cancel) {
-  const QString text = grdPage->EditText();
-  if (mstrTableName.isEmpty() || text == grdPage->TextMatrix(row, col)) return;
+  const QString text = grdPage_->EditText();
+  if (mstrTableName.isEmpty() || text == grdPage_->TextMatrix(row, col)) return;
   QString why;
   bool written = false;
   const bool ran = ErrorTrap(kTsCellSource, QStringLiteral("grdPage_ValidateEdit"),
@@ -130,8 +130,8 @@ void dlgTypeSet::grdPage_ValidateEdit(int row, int col, bool& cancel) {
 bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) {
   if (!mDbAdo) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no database"));
   DataLink& db = *mDbAdo;
-  const QString key = grdPage->ColKey(col);
-  const QString caption = grdPage->TextMatrix(grdPage->FixedRows() - 1, col);
+  const QString key = grdPage_->ColKey(col);
+  const QString caption = grdPage_->TextMatrix(grdPage_->FixedRows() - 1, col);
   const qint32 id = rowID(row);
   const bool coded = key == QLatin1String("ChangeType") || key == QLatin1String("InOutType");
   if (!IsPlainSqlName(mstrTableName) || !IsPlainSqlName(key) || id == 0) {
@@ -146,7 +146,7 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
     why = QStringLiteral("表中没有字段【") + key + QStringLiteral("】，修改没有保存，已恢复原来的内容！");
     return false;
   }
-  const int dataType = grdPage->ColDataType(col);
+  const int dataType = grdPage_->ColDataType(col);
   const int fieldClass = adotypes::GetFieldTypeClass(field->Type());
   const bool number = coded || TsCellIsNumberType(dataType) || fieldClass == 1;
   QString sql;
@@ -158,7 +158,7 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
     sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QStringLiteral(" = ") + v +
           QStringLiteral(" Where ID=") + QString::number(id) + QLatin1Char(' ');
   } else if (number) {
-    const QString combo = grdPage->ColComboList(col);
+    const QString combo = grdPage_->ColComboList(col);
     QString value;
     const bool picked = !combo.isEmpty() && combo != QLatin1String("...") && TsCellComboValue(combo, text, value);
     const bool whole = TsCellIsWholeType(dataType) || TsCellIsWholeAdoType(field->Type());
@@ -168,7 +168,7 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
             QStringLiteral("】无效，已恢复原来的内容！");
       return false;
     }
-    if (!picked) grdPage->SetEditText(value);
+    if (!picked) grdPage_->SetEditText(value);
     sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QStringLiteral(" = ") + value;
     sql += coded ? QStringLiteral(" Where ObjID= ") + QString::number(KeyID(mstrKey)) +
                        QStringLiteral(" And ID=") + QString::number(id) + QLatin1Char(' ')
@@ -192,8 +192,8 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
   // The pinyin initials follow the name in the standard entry layout.
   if (key == QLatin1String("Name") && mlngGridType == 12) {
     const QString initials = mdlString::GetPinyinInitials(text);
-    const int colS = grdPage->ColIndex(QStringLiteral("SName"));
-    if (colS >= 0) grdPage->SetTextMatrix(row, colS, initials);
+    const int colS = grdPage_->ColIndex(QStringLiteral("SName"));
+    if (colS >= 0) grdPage_->SetTextMatrix(row, colS, initials);
     const QString sqlS = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set SName = ") + SqlStr(initials) +
                          QStringLiteral(" Where ID=") + QString::number(id) + QLatin1Char(' ');
     if (!db.Execute(sqlS, 600))
@@ -210,7 +210,7 @@ void dlgTypeSet::grdPage_AfterUserResize(int /*row*/, int /*col*/) { mbColWidthC
 void dlgTypeSet::grdPage_CellButtonClick(int row, int col) {
   if (mstrTableName.isEmpty()) return;
   ErrorTrap(kTsCellSource, QStringLiteral("grdPage_CellButtonClick"), [&] {
-    const QString key = grdPage->ColKey(col).toLower();
+    const QString key = grdPage_->ColKey(col).toLower();
     if (key == QLatin1String("filename")) writeFileCell(row, col);
     else if (key == QLatin1String("forecolor") || key == QLatin1String("backcolor")) writeColorCell(row, col);
   });
@@ -218,43 +218,43 @@ void dlgTypeSet::grdPage_CellButtonClick(int row, int col) {
 
 bool dlgTypeSet::writeColorCell(int row, int col) {
   if (!mDbAdo || !IsPlainSqlName(mstrTableName)) return false;
-  const QString oldText = grdPage->TextMatrix(row, col);
-  const QVariant oldFore = grdPage->Cell(flexcpForeColor, row, col);
-  const QVariant oldBack = grdPage->Cell(flexcpBackColor, row, col);
+  const QString oldText = grdPage_->TextMatrix(row, col);
+  const QVariant oldFore = grdPage_->Cell(flexcpForeColor, row, col);
+  const QVariant oldBack = grdPage_->Cell(flexcpBackColor, row, col);
   // The colour chooser paints the first two cells of the row as in a colour grid; here only the
   // colour cell shows the colour.
   QVariant painted[2][2];
   for (int c = 1; c <= 2; ++c) {
-    painted[c - 1][0] = grdPage->Cell(flexcpForeColor, row, c);
-    painted[c - 1][1] = grdPage->Cell(flexcpBackColor, row, c);
+    painted[c - 1][0] = grdPage_->Cell(flexcpForeColor, row, c);
+    painted[c - 1][1] = grdPage_->Cell(flexcpBackColor, row, c);
   }
   qint32 color = 0;
   // A cancelled choice keeps the stored colour.
-  if (!mdlColor::PickGridColor(grdPage, row, col, color)) return false;
+  if (!mdlColor::PickGridColor(grdPage_, row, col, color)) return false;
   for (int c = 1; c <= 2; ++c) {
     if (c == col) continue;
-    grdPage->SetCell(flexcpForeColor, row, c, painted[c - 1][0]);
-    grdPage->SetCell(flexcpBackColor, row, c, painted[c - 1][1]);
+    grdPage_->SetCell(flexcpForeColor, row, c, painted[c - 1][0]);
+    grdPage_->SetCell(flexcpBackColor, row, c, painted[c - 1][1]);
   }
-  if (grdPage->ColKey(col).compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0)
-    grdPage->SetCell(flexcpForeColor, row, col, color);
-  const QString key = grdPage->ColKey(col);
+  if (grdPage_->ColKey(col).compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0)
+    grdPage_->SetCell(flexcpForeColor, row, col, color);
+  const QString key = grdPage_->ColKey(col);
   const QString id = QString::number(rowID(row));
   QString sql;
   if (color != 0) {
-    grdPage->SetTextMatrix(row, col, QString::number(color));
+    grdPage_->SetTextMatrix(row, col, QString::number(color));
     sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QStringLiteral(" = ") +
           QString::number(color) + QStringLiteral(" Where ID=") + id + QLatin1Char(' ');
   } else {
-    grdPage->SetTextMatrix(row, col, QString());
+    grdPage_->SetTextMatrix(row, col, QString());
     sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key +
           QStringLiteral(" = Null Where ID=") + id + QLatin1Char(' ');
   }
   if (mDbAdo->Execute(sql, 600)) return true;
   LogTrappedError(kTsCellSource, QStringLiteral("grdPage_CellButtonClick"), sql, AdoError::Failed, mDbAdo->LastError());
-  grdPage->SetTextMatrix(row, col, oldText);
-  grdPage->SetCell(flexcpForeColor, row, col, oldFore);
-  grdPage->SetCell(flexcpBackColor, row, col, oldBack);
+  grdPage_->SetTextMatrix(row, col, oldText);
+  grdPage_->SetCell(flexcpForeColor, row, col, oldFore);
+  grdPage_->SetCell(flexcpBackColor, row, col, oldBack);
   MsgBox(QStringLiteral("颜色保存失败，已恢复原来的颜色！\r\r") + mDbAdo->LastError(), vbExclamation);
   return false;
 }
@@ -281,8 +281,8 @@ bool dlgTypeSet::writeFileCell(int row, int col) {
     }
     if (!QFile::copy(chosen, target)) RaiseError(VbErr::PathFileAccess, QStringLiteral("无法复制文件：") + chosen);
   }
-  if (!base.isEmpty() && base != grdPage->TextMatrix(row, col)) grdPage->SetTextMatrix(row, col, base);
-  const QString sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + grdPage->ColKey(col) +
+  if (!base.isEmpty() && base != grdPage_->TextMatrix(row, col)) grdPage_->SetTextMatrix(row, col, base);
+  const QString sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + grdPage_->ColKey(col) +
                       QStringLiteral(" = ") + SqlStr(base) + QStringLiteral(" Where ID=") + QString::number(rowID(row)) +
                       QLatin1Char(' ');
   ExecuteOrRaise(*mDbAdo, sql);

@@ -56,11 +56,11 @@ void dlgTypeSet::treeNavigate_NodeClick(QTreeWidgetItem* nd) {
           setWindowTitle(mstrName + QLatin1Char('[') + nd->text(0) + QLatin1Char(']'));
         } else {
           setWindowTitle(nd->text(0));
-          grdPage->SetRows(grdPage->FixedRows());
+          grdPage_->SetRows(grdPage_->FixedRows());
           mlngGridType = mdlIndex::NodeTagNum(nd);
           if (mlngGridType != oldGridType) {
             if (mbColWidthChanged) {
-              mdlGridEx::SaveGridColWidths(grdPage, oldGridType);
+              mdlGridEx::SaveGridColWidths(grdPage_, oldGridType);
               mbColWidthChanged = false;
             }
             LoadTypeInfo(KeyID(mstrKey));
@@ -85,15 +85,15 @@ void dlgTypeSet::loadEntries() {
                                : QStringLiteral("Select * From ") + mstrTableName + QStringLiteral("  Order By OrderNo");
   if (mlngGridShowTree != 0) {
     treeRight->show();
-    grdPage->hide();
+    grdPage_->hide();
     SetControlTag(treeRight, mstrTableName);
     const QString cond =
         IsDetailTable(mstrTableName) ? QStringLiteral("objid=") + QString::number(listId) : QString();
     mdlIndex::LoadIndex(treeRight, *mDbAdo, nullptr, 0, false, QString(), cond);
   } else {
     treeRight->hide();
-    grdPage->show();
-    mdlGridEx::LoadGridBySQL(grdPage, mDbAdo, sql, true, 0, true);
+    grdPage_->show();
+    mdlGridEx::LoadGridBySQL(grdPage_, mDbAdo, sql, true, 0, true);
   }
   applySpecialColumns();
 }
@@ -102,17 +102,17 @@ void dlgTypeSet::applySpecialColumns() {
   static const std::pair<const char*, const char*> lists[] = {
       {"ChangeType", "|#0;借入借出|#1;还入还出"}, {"InOutType", "|#1;入库类|#-1;出库类"}, {"FileName", "..."}};
   for (const auto& [key, list] : lists) {
-    const int c = grdPage->ColIndex(QString::fromLatin1(key));
-    if (c > 0) grdPage->SetColComboList(c, QString::fromUtf8(list));
+    const int c = grdPage_->ColIndex(QString::fromLatin1(key));
+    if (c > 0) grdPage_->SetColComboList(c, QString::fromUtf8(list));
   }
-  mdlGridEx::InitGridComboList(grdPage, mlngGridType, false);
-  const int colBack = grdPage->ColIndex(QStringLiteral("BackColor"));
+  mdlGridEx::InitGridComboList(grdPage_, mlngGridType, false);
+  const int colBack = grdPage_->ColIndex(QStringLiteral("BackColor"));
   if (colBack > 0) {
     // A plain swatch: text and background in the stored colour.
-    for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r) {
-      const int color = static_cast<int>(vb::Val(grdPage->TextMatrix(r, colBack)));
-      grdPage->SetCell(flexcpForeColor, r, colBack, color);
-      grdPage->SetCell(flexcpBackColor, r, colBack, color);
+    for (int r = grdPage_->FixedRows(); r < grdPage_->Rows(); ++r) {
+      const int color = static_cast<int>(vb::Val(grdPage_->TextMatrix(r, colBack)));
+      grdPage_->SetCell(flexcpForeColor, r, colBack, color);
+      grdPage_->SetCell(flexcpBackColor, r, colBack, color);
     }
   }
 }
@@ -137,7 +137,7 @@ void dlgTypeSet::LoadTypeInfo(qint32 lTypeID) {
     mlngGridType = static_cast<qint32>(vb::Val(vb::CStr(rs->Value(QStringLiteral("GridType")))));
   }
   if (mlngGridType == 0) mlngGridType = 12;
-  mdlGridEx::PrepareGrid(grdPage, mlngGridType, true, 0);
+  mdlGridEx::PrepareGrid(grdPage_, mlngGridType, true, 0);
   if (mstrTableName.isEmpty()) mstrTableName = QStringLiteral("Pub_TypeDetail");
   if (mstrTableName.left(3) == QLatin1String("HTB")) mstrTableName = QStringLiteral("HTB");
 }
@@ -197,31 +197,31 @@ void dlgTypeSet::ProcType(qint32 lOperType) {
     if (mstrTableName.isEmpty()) return;
     if (lOperType == 2) {
       const bool keyed = IsDetailTable(mstrTableName) || mlngInitEx != 0;
-      const qint32 added = mdlGridEx::GridAddToDB(grdPage, 6, mDbAdo, mstrTableName,
+      const qint32 added = mdlGridEx::GridAddToDB(grdPage_, 6, mDbAdo, mstrTableName,
                                                   keyed ? QStringLiteral("ObjID") : QString(),
                                                   keyed ? QVariant(KeyID(mstrKey)) : QVariant(), 0);
       if (added > 0) {
         // The table keeps the grid's order, and the new entry waits for its name.
         qint32 first = 0, last = 0;
         QString table = mstrTableName;
-        mdlGridEx::RefreshOrderNo(grdPage, first, last, true, mDbAdo, table);
-        const int colName = grdPage->ColIndex(QStringLiteral("Name"));
-        grdPage->Select(added, colName > 0 ? colName : grdPage->FixedCols());
-        grdPage->ShowCell(added, grdPage->Col());
+        mdlGridEx::RefreshOrderNo(grdPage_, first, last, true, mDbAdo, table);
+        const int colName = grdPage_->ColIndex(QStringLiteral("Name"));
+        grdPage_->Select(added, colName > 0 ? colName : grdPage_->FixedCols());
+        grdPage_->ShowCell(added, grdPage_->Col());
       }
       onListsChanged();
     } else if (lOperType == 4) {
       // An entry still in use is not deleted (nor the rows selected with it): a custodian who
       // holds assets, an entry records name.
-      const int colName = grdPage->ColIndex(QStringLiteral("Name"));
-      for (int i = 0; colName > 0 && i < grdPage->SelectedRows(); ++i) {
-        const int r = grdPage->SelectedRow(i);
-        if (r < grdPage->FixedRows()) continue;
-        const QString name = grdPage->TextMatrix(r, colName);
+      const int colName = grdPage_->ColIndex(QStringLiteral("Name"));
+      for (int i = 0; colName > 0 && i < grdPage_->SelectedRows(); ++i) {
+        const int r = grdPage_->SelectedRow(i);
+        if (r < grdPage_->FixedRows()) continue;
+        const QString name = grdPage_->TextMatrix(r, colName);
         if (KeyID(mstrKey) == kTsCustodianList && TsListCustodianHoldsAssets(name)) return;
         if (refuseEntryInUse(name)) return;
       }
-      mdlGridEx::GridDelFromDB(grdPage, mDbAdo, mstrTableName, false, false, 0);
+      mdlGridEx::GridDelFromDB(grdPage_, mDbAdo, mstrTableName, false, false, 0);
       onListsChanged();
     }
   });
@@ -251,10 +251,10 @@ bool dlgTypeSet::refuseEntryInUse(const QString& name) {
 
 bool dlgTypeSet::IsNotCanDel(FlexGrid* /*grid*/, qint32 lCurTypeID) {
   if (lCurTypeID != kTsCustodianList) return false;
-  const int row = grdPage->Row();
-  if (row < grdPage->FixedRows()) return false;
-  const int colName = grdPage->ColIndex(QStringLiteral("Name"));
-  return TsListCustodianHoldsAssets(colName > 0 ? grdPage->TextMatrix(row, colName) : QString());
+  const int row = grdPage_->Row();
+  if (row < grdPage_->FixedRows()) return false;
+  const int colName = grdPage_->ColIndex(QStringLiteral("Name"));
+  return TsListCustodianHoldsAssets(colName > 0 ? grdPage_->TextMatrix(row, colName) : QString());
 }
 
 // ---- context menus -------------------------------------------------------------------------

@@ -69,18 +69,18 @@ void dlgTypeSet::buildUi() {
   auto* right = new QWidget(elcMain);
   auto* rightLayout = new QVBoxLayout(right);
   rightLayout->setContentsMargins(0, 0, 0, 0);
-  grdPage = new FlexGrid(right);
-  grdPage->setObjectName(QStringLiteral("grdPage"));
-  grdPage->SetEditable(flexEDKbdMouse);
+  grdPage_ = new FlexGrid(right);
+  grdPage_->setObjectName(QStringLiteral("grdPage"));
+  grdPage_->SetEditable(flexEDKbdMouse);
   // Empty until a list is chosen.
-  grdPage->SetRows(1);
-  grdPage->SetFixedRows(1);
+  grdPage_->SetRows(1);
+  grdPage_->SetFixedRows(1);
   treeRight = new QTreeWidget(right);
   treeRight->setObjectName(QStringLiteral("treeRight"));
   treeRight->setHeaderHidden(true);
   treeRight->setContextMenuPolicy(Qt::CustomContextMenu);
   treeRight->hide();
-  rightLayout->addWidget(grdPage);
+  rightLayout->addWidget(grdPage_);
   rightLayout->addWidget(treeRight);
   elcMain->addWidget(treeNavigate);
   elcMain->addWidget(right);
@@ -90,11 +90,11 @@ void dlgTypeSet::buildUi() {
 }
 
 void dlgTypeSet::wireEvents() {
-  connect(grdPage, &FlexGrid::BeforeEdit, this, &dlgTypeSet::grdPage_BeforeEdit, Qt::DirectConnection);
-  connect(grdPage, &FlexGrid::ValidateEdit, this, &dlgTypeSet::grdPage_ValidateEdit, Qt::DirectConnection);
-  connect(grdPage, &FlexGrid::CellButtonClick, this, &dlgTypeSet::grdPage_CellButtonClick);
-  connect(grdPage, &FlexGrid::AfterUserResize, this, &dlgTypeSet::grdPage_AfterUserResize);
-  connect(grdPage, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
+  connect(grdPage_, &FlexGrid::BeforeEdit, this, &dlgTypeSet::grdPage_BeforeEdit, Qt::DirectConnection);
+  connect(grdPage_, &FlexGrid::ValidateEdit, this, &dlgTypeSet::grdPage_ValidateEdit, Qt::DirectConnection);
+  connect(grdPage_, &FlexGrid::CellButtonClick, this, &dlgTypeSet::grdPage_CellButtonClick);
+  connect(grdPage_, &FlexGrid::AfterUserResize, this, &dlgTypeSet::grdPage_AfterUserResize);
+  connect(grdPage_, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(0);
   });
   connect(treeNavigate, &QTreeWidget::itemClicked, this,

@@ -14,6 +14,7 @@
 #include "grid/mdlGridEx.h"
 #include "lists/mdlCmbList.h"
 #include "lists_dict/DictFixture.h"
+#include "records/mdlDocNav.h"
 #include "records/mdlIndexNodes.h"
 #include "system/SoftParm.h"
 #include "system/mdlReg.h"
@@ -271,7 +272,7 @@ TEST_F(DictTest, AFieldButtonPicksAnEntryThroughTheEditorAndOffersNewEntries) {
   // In the editor the user adds an entry, names it and chooses it.
   modal.answerDialog(QStringLiteral("dlgTypeSet"), [](QDialog* d) {
     auto* editor = static_cast<dlgTypeSet*>(d);
-    FlexGrid* g = editor->grdPage;
+    FlexGrid* g = editor->grdPage();
     g->Select(g->Rows() - 1, g->ColIndex("Name"));
     editor->tbrTop_ButtonClick(QStringLiteral("Add"));
     g->EditCell();
@@ -376,6 +377,42 @@ TEST_F(DictTest, TheListPaneKeepsTheWidthLastGivenToThatList) {
   EXPECT_NEAR(dlg->elcMain->sizes().first(), width, 2);
   showOn("1703K");
   EXPECT_NE(dlg->elcMain->sizes().first(), width) << "another list, its own width";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DictTest, ARecordWindowChoosesItsNavigationListsInTheEditor) {
+  dlgTypeSet::RegisterDictPicker();
+  std::unique_ptr<INavListChooser> chooser = NewNavListChooser();
+  SetNavListChooserFactory({});
+  mdlDoc::SetDictPickerFactory({});
+  chooser->Init(QStringLiteral("1701,1704"));
+  ModalDriver modal;
+  modal.answerDialog(QStringLiteral("dlgTypeSet"), [](QDialog* d) {
+    auto* editor = static_cast<dlgTypeSet*>(d);
+    mdlIndex::NodeByKey(editor->treeNavigate, QStringLiteral("1702K"))->setCheckState(0, Qt::Checked);
+    editor->tbrTop_ButtonClick(QStringLiteral("OK"));
+    return QDialog::Accepted;
+  });
+  ShowModal(chooser->Dialog());
+  EXPECT_EQ(chooser->Ret(), 1);
+  EXPECT_EQ(chooser->NavIndex(), "1701,1702,1704");
+}
+
+TEST_F(DictTest, ThePickerInterfaceReachesTheEditorsGridAndTree) {
+  std::unique_ptr<IDictPicker> picker(new dlgTypeSet());
+  picker->Init(QStringLiteral("1702K"), gSys.DB.get(), QStringLiteral("Pub_TypeDetail"), false);
+  picker->SetReadMode();
+  auto* editor = static_cast<dlgTypeSet*>(picker->Dialog());
+  ASSERT_TRUE(editor->Form_Load());
+  ASSERT_EQ(picker->grdPage(), editor->grdPage());
+  EXPECT_EQ(picker->grdPage()->Rows() - picker->grdPage()->FixedRows(), 7);
+  EXPECT_FALSE(editor->ToolButton("Add")->isVisible()) << "read-only through the interface";
+  EXPECT_EQ(picker->GetGridShowTree(), 0);
+  QString text;
+  EXPECT_FALSE(picker->SelectedTreeText(&text));
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ class DictTest : public DialogTest {
     return c.isEmpty() ? QString() : c.first();
   }
 
-  FlexGrid& grid() { return *dlg->grdPage; }
+  FlexGrid& grid() { return *dlg->grdPage(); }
   int col(const QString& key) { return grid().ColIndex(key); }
   // The data row whose Name cell reads name; -1 when none.
   int rowOf(const QString& name) {

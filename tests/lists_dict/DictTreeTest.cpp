@@ -234,3 +234,17 @@ TEST_F(DictTreeTest, TheRecordInputDialogAddsTheEntryUnderItsParent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DictTreeTest, ThePickerHandsBackTheSelectedNodesText) {
+  open(QStringLiteral("1795K"), false);
+  IDictPicker& picker = *dlg;
+  EXPECT_EQ(picker.GetGridShowTree(), 1);
+  tree().setCurrentItem(node(179502));
+  QString text;
+  ASSERT_TRUE(picker.SelectedTreeText(&text));
+  EXPECT_EQ(text, "上海");
+}
+
+}  // namespace
