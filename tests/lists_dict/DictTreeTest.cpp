@@ -248,3 +248,22 @@ TEST_F(DictTreeTest, ThePickerHandsBackTheSelectedNodesText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DictTreeTest, TreeKeysMoveTheSelectedNodeOnePlaceOrOneLevel) {
+  open(QStringLiteral("1795K"), false);
+  tree().setCurrentItem(node(179502));
+  dlg->tbrTop_ButtonClick(QStringLiteral("Top"));
+  EXPECT_EQ(tree().topLevelItem(0)->text(0), "上海");
+  EXPECT_EQ(column("Select Name From Pub_TypeDetail Where ObjID=1795 And ParentID=0 Order By OrderNo"),
+            QStringList({"上海", "北京"}));
+  tree().setCurrentItem(node(179501));
+  dlg->tbrTop_ButtonClick(QStringLiteral("Right"));
+  EXPECT_EQ(entry("ParentID", 179501), "179502") << "the last child of its previous sibling";
+  tree().setCurrentItem(node(179501));
+  dlg->tbrTop_ButtonClick(QStringLiteral("Left"));
+  EXPECT_EQ(entry("ParentID", 179501), "0");
+}
+
+}  // namespace
