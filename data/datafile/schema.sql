@@ -323,3 +323,360 @@ CREATE TABLE GZ_GZDetail (
 );
 
 CREATE INDEX IX_GZ_GZDetail_ObjID ON GZ_GZDetail (ObjID, EmpID);
+
+-- ==== Equipment: the asset register and the tables its after-save rules read and write =====
+-- (EquipMent, repairs, maintenance, issue and lending, transfers with their bill and approval
+-- rows, accidents, fuel, daily running, depreciation, the cost ledger Equip_FY with its
+-- allocations, asset-bill summaries, handovers and the asset bills that name a person).
+-- Amounts and ratios are DOUBLE so that SQLite keeps them as reals: a ratio of two whole
+-- numbers must not become an integer division.
+
+CREATE TABLE EquipMent (
+  ID INT PRIMARY KEY,
+  ParentID INT DEFAULT 0,
+  GroupID INT DEFAULT 0,
+  IsMain INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  BarCode VARCHAR(255),
+  XHType VARCHAR(255),
+  Factory VARCHAR(255),
+  GBCode VARCHAR(255),
+  EquipType VARCHAR(255),
+  EquipAddType VARCHAR(255),
+  AccountType VARCHAR(255),
+  LBSubject VARCHAR(255),
+  CWCode VARCHAR(255),
+  ZCIOType VARCHAR(50),
+  UseState VARCHAR(50),
+  WXState VARCHAR(50),
+  JYZSCode VARCHAR(255),
+  JYState VARCHAR(50),
+  JYResult VARCHAR(255),
+  DBState VARCHAR(50),
+  DelReason VARCHAR(255),
+  UseDepartMent VARCHAR(255),
+  NewDepartMent VARCHAR(255),
+  DepartMent VARCHAR(255),
+  UseTeam VARCHAR(255),
+  Address VARCHAR(255),
+  CKName VARCHAR(255),
+  BGMan VARCHAR(50),
+  EmpMan VARCHAR(50),
+  ProjName VARCHAR(255),
+  BillMan VARCHAR(50),
+  AuthStatus VARCHAR(50),
+  BeginDate DATETIME,
+  BuildDate DATETIME,
+  BuyDate DATETIME,
+  EditDate DATETIME,
+  WXDateN DATETIME,
+  BYDateN DATETIME,
+  JYDateL DATETIME,
+  JYDateN DATETIME,
+  DelDate DATETIME,
+  Amount DOUBLE DEFAULT 0,
+  AmountIn DOUBLE DEFAULT 0,
+  AmountOut DOUBLE DEFAULT 0,
+  AmountInReal DOUBLE DEFAULT 0,
+  AmountOutReal DOUBLE DEFAULT 0,
+  AmountKC DOUBLE DEFAULT 0,
+  AmountBG DOUBLE DEFAULT 0,
+  AmountCZ DOUBLE DEFAULT 0,
+  AmountHB DOUBLE DEFAULT 0,
+  AmountDJ DOUBLE DEFAULT 0,
+  SumP DOUBLE DEFAULT 0,
+  LJYZHours DOUBLE DEFAULT 0,
+  InMoney DOUBLE DEFAULT 0,
+  OutMoney DOUBLE DEFAULT 0,
+  SumZJVal DOUBLE DEFAULT 0,
+  Price DOUBLE DEFAULT 0,
+  OriginValue DOUBLE DEFAULT 0,
+  PriceED DOUBLE DEFAULT 0,
+  YHED DOUBLE DEFAULT 0,
+  UseYears DOUBLE DEFAULT 0,
+  DayRent DOUBLE DEFAULT 0,
+  WXPeriod DOUBLE DEFAULT 0,
+  BYPeriod DOUBLE DEFAULT 0,
+  JYPeriod DOUBLE DEFAULT 0
+);
+
+-- Repairs of an item.
+CREATE TABLE Equip_WX (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  RelID INT DEFAULT 0,
+  BillCode VARCHAR(255),
+  WXType VARCHAR(50),
+  BYType VARCHAR(50),
+  WXState VARCHAR(50),
+  WXDate DATETIME,
+  WXEndDate DATETIME,
+  TotalPrice DOUBLE DEFAULT 0
+);
+
+CREATE INDEX IX_Equip_WX_ObjID ON Equip_WX (ObjID);
+
+-- Maintenance of an item.
+CREATE TABLE Equip_BY (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  BYDate DATETIME,
+  BYDateN DATETIME
+);
+
+CREATE INDEX IX_Equip_BY_ObjID ON Equip_BY (ObjID);
+
+-- Issue and lending of an item.
+CREATE TABLE Equip_IO (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  ZCIOType VARCHAR(50),
+  JCDate DATETIME,
+  SumRent DOUBLE DEFAULT 0
+);
+
+CREATE INDEX IX_Equip_IO_ObjID ON Equip_IO (ObjID);
+
+-- Transfers of an item.
+CREATE TABLE Equip_DBGL (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  DBDate DATETIME,
+  NewDepartment VARCHAR(255),
+  NewAddress VARCHAR(255),
+  NewBGMan VARCHAR(50),
+  NewTeam VARCHAR(255),
+  NewProjName VARCHAR(255)
+);
+
+CREATE INDEX IX_Equip_DBGL_ObjID ON Equip_DBGL (ObjID);
+
+-- Transfer bills, with the approval columns their approval rows keep up to date.
+CREATE TABLE Equip_DBM (
+  ID INT PRIMARY KEY,
+  Code VARCHAR(255),
+  BillDate DATETIME,
+  BillMan VARCHAR(50),
+  AuthResult VARCHAR(50),
+  FlowState VARCHAR(50),
+  FlowCurStep INT DEFAULT 0,
+  FlowCurNo INT DEFAULT 0,
+  AuthDate DATETIME,
+  AuthMan VARCHAR(50),
+  AuthManList VARCHAR(255)
+);
+
+-- Approval rows of a transfer bill.
+CREATE TABLE Equip_DBAUTH (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  FlowCurNo INT DEFAULT 0,
+  FlowCurStep INT DEFAULT 0,
+  FlowState VARCHAR(50),
+  AuthResult VARCHAR(50),
+  AuthManList VARCHAR(255)
+);
+
+CREATE INDEX IX_Equip_DBAUTH_ObjID ON Equip_DBAUTH (ObjID);
+
+-- Accidents.
+CREATE TABLE Equip_SG (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  SGDate DATETIME,
+  TJFY DOUBLE DEFAULT 0,
+  SGSHMoney DOUBLE DEFAULT 0,
+  SGSumFY DOUBLE DEFAULT 0
+);
+
+-- Refuelling.
+CREATE TABLE Equip_RY (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  JYDate DATETIME,
+  SumP DOUBLE DEFAULT 0
+);
+
+-- Running statistics of an item (one row per period).
+CREATE TABLE Equip_Days (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  MonthL DATETIME,
+  MonthN DATETIME,
+  SumP DOUBLE DEFAULT 0,
+  PerCQ DOUBLE DEFAULT 0,
+  CQDays DOUBLE DEFAULT 0,
+  ZDDays DOUBLE DEFAULT 0,
+  PerWH DOUBLE DEFAULT 0,
+  WXDays DOUBLE DEFAULT 0,
+  YHYX DOUBLE DEFAULT 0,
+  Amount DOUBLE DEFAULT 0,
+  LJYZHours DOUBLE DEFAULT 0,
+  YHJC DOUBLE DEFAULT 0,
+  YHED DOUBLE DEFAULT 0,
+  JCRY DOUBLE DEFAULT 0,
+  JCJE DOUBLE DEFAULT 0,
+  Price DOUBLE DEFAULT 0,
+  YZMoney DOUBLE DEFAULT 0,
+  PriceED DOUBLE DEFAULT 0
+);
+
+-- Monthly depreciation.
+CREATE TABLE Equip_ZJDetail (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  ZJDate DATETIME,
+  CurMonthZJVal DOUBLE DEFAULT 0
+);
+
+CREATE INDEX IX_Equip_ZJDetail_ObjID ON Equip_ZJDetail (ObjID);
+
+-- Cost allocations, spread over their Equip_FY rows (PID = allocation).
+CREATE TABLE Equip_FYM (
+  ID INT PRIMARY KEY,
+  Code VARCHAR(255),
+  TJDate DATETIME,
+  RYFY DOUBLE DEFAULT 0,
+  GPSF DOUBLE DEFAULT 0,
+  RGF1 DOUBLE DEFAULT 0,
+  RGF2 DOUBLE DEFAULT 0,
+  WXJJF DOUBLE DEFAULT 0,
+  WXCLF DOUBLE DEFAULT 0,
+  RHYF DOUBLE DEFAULT 0,
+  QGF DOUBLE DEFAULT 0
+);
+
+-- The equipment cost ledger: one row per booked cost. WXID, RYID, SGID, ZJID lead back to the
+-- source row; fuel and daily-use rows both key by RYID, so SrcTable names the source table of
+-- a daily-use row ("EQUIP_DAYS"; empty for everything else).
+CREATE TABLE Equip_FY (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  PID INT DEFAULT 0,
+  TJDate VARCHAR(50),
+  FYLY VARCHAR(50),
+  IOType INT DEFAULT 0,
+  WXID INT DEFAULT 0,
+  RYID INT DEFAULT 0,
+  SGID INT DEFAULT 0,
+  ZJID INT DEFAULT 0,
+  SrcTable VARCHAR(50),
+  WXF DOUBLE DEFAULT 0,
+  RANYOU DOUBLE DEFAULT 0,
+  SGF DOUBLE DEFAULT 0,
+  ZJF DOUBLE DEFAULT 0,
+  RYFY DOUBLE DEFAULT 0,
+  GPSF DOUBLE DEFAULT 0,
+  RGF1 DOUBLE DEFAULT 0,
+  RGF2 DOUBLE DEFAULT 0,
+  WXJJF DOUBLE DEFAULT 0,
+  WXCLF DOUBLE DEFAULT 0,
+  RHYF DOUBLE DEFAULT 0,
+  QGF DOUBLE DEFAULT 0,
+  WXHJXF DOUBLE DEFAULT 0
+);
+
+CREATE INDEX IX_Equip_FY_ObjID ON Equip_FY (ObjID);
+CREATE INDEX IX_Equip_FY_PID ON Equip_FY (PID);
+
+-- Summaries over selected asset bills of one table (tblName, their IDs in ObjIDList).
+CREATE TABLE Equip_LSM (
+  ID INT PRIMARY KEY AUTOINCREMENT,
+  DBID INT DEFAULT 0,
+  BillMan VARCHAR(50),
+  BillDate DATETIME,
+  OrderCaption VARCHAR(255),
+  tblName VARCHAR(64),
+  ObjIDList TEXT,
+  EquipAddType VARCHAR(255),
+  LYType VARCHAR(50),
+  DepartMent VARCHAR(255),
+  OldDepartMent VARCHAR(255),
+  UseDepartMent VARCHAR(255),
+  OldUseDepartMent VARCHAR(255),
+  AccountType VARCHAR(255),
+  LBSubject VARCHAR(255),
+  CWCode VARCHAR(255),
+  TotalPrice DOUBLE DEFAULT 0,
+  TotalAmount DOUBLE DEFAULT 0,
+  TotalPrice1 DOUBLE DEFAULT 0,
+  TotalPrice2 DOUBLE DEFAULT 0,
+  TotalPrice11 DOUBLE DEFAULT 0,
+  TotalPrice12 DOUBLE DEFAULT 0,
+  TotalPrice21 DOUBLE DEFAULT 0,
+  TotalPrice22 DOUBLE DEFAULT 0
+);
+
+-- Handovers of items from one person to another.
+CREATE TABLE Equip_ZCJJ (
+  ID INT PRIMARY KEY,
+  BillDate DATETIME,
+  OldBillMan VARCHAR(50),
+  NewBillMan VARCHAR(50),
+  OldBGMan VARCHAR(50),
+  NewBGMan VARCHAR(50)
+);
+
+-- Asset bills (issue, disposal, change) that name a person in charge; CWFlag marks a bill
+-- taken into a summary.
+CREATE TABLE Equip_ZCIO (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  GroupID INT DEFAULT 0,
+  CWCode VARCHAR(255),
+  DepartMent VARCHAR(255),
+  UseDepartMent VARCHAR(255),
+  LBSubject VARCHAR(255),
+  AccountType VARCHAR(255),
+  EquipAddType VARCHAR(255),
+  EquipType VARCHAR(255),
+  ZCIOType VARCHAR(50),
+  AuthStatus VARCHAR(50),
+  BillMan VARCHAR(50),
+  CWFlag INT DEFAULT 0,
+  AmountEx DOUBLE DEFAULT 0,
+  Price DOUBLE DEFAULT 0,
+  SumP DOUBLE DEFAULT 0
+);
+
+CREATE TABLE Equip_ZCCZ (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  GroupID INT DEFAULT 0,
+  CWCode VARCHAR(255),
+  DepartMent VARCHAR(255),
+  UseDepartMent VARCHAR(255),
+  LBSubject VARCHAR(255),
+  AccountType VARCHAR(255),
+  EquipAddType VARCHAR(255),
+  EquipType VARCHAR(255),
+  ZCIOType VARCHAR(50),
+  AuthStatus VARCHAR(50),
+  BillMan VARCHAR(50),
+  CWFlag INT DEFAULT 0,
+  AmountEx DOUBLE DEFAULT 0,
+  Price DOUBLE DEFAULT 0,
+  SumP DOUBLE DEFAULT 0,
+  BJMoney DOUBLE DEFAULT 0
+);
+
+CREATE TABLE Equip_ZCBG (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  GroupID INT DEFAULT 0,
+  CWCode VARCHAR(255),
+  DepartMent VARCHAR(255),
+  UseDepartMent VARCHAR(255),
+  LBSubject VARCHAR(255),
+  AccountType VARCHAR(255),
+  EquipAddType VARCHAR(255),
+  EquipType VARCHAR(255),
+  ZCIOType VARCHAR(50),
+  AuthStatus VARCHAR(50),
+  BillMan VARCHAR(50),
+  CWFlag INT DEFAULT 0,
+  AmountEx DOUBLE DEFAULT 0,
+  Price DOUBLE DEFAULT 0,
+  SumP DOUBLE DEFAULT 0
+);

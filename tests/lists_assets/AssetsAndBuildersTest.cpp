@@ -25,6 +25,9 @@ QString IsoDay(int daysFromToday) {
 class AssetsTest : public DialogTest {
  protected:
   AssetsTest() {
+    // The shipped asset tables make way for the columns these tests use.
+    exec(*gSys.DB, QStringLiteral("Drop Table If Exists EquipMent"));
+    exec(*gSys.DB, QStringLiteral("Drop Table If Exists Equip_IO"));
     exec(*gSys.DB, QStringLiteral("Create Table EquipMent (ID INT, Code VARCHAR(255), Name VARCHAR(255), "
                                   "BeginDate DATETIME, UseYears DOUBLE, UseState VARCHAR(50), Amount DOUBLE, "
                                   "DayRent DOUBLE, AuthStatus VARCHAR(50), Address VARCHAR(255), CKName VARCHAR(255))"));

@@ -182,6 +182,7 @@ TEST_F(DictTest, CopyingTheSystemListsNeedsBothAdministrationRights) {
 }
 
 TEST_F(DictTest, ACustodianWhoHoldsAssetsIsNotDeleted) {
+  exec(*gSys.DB, "Drop Table If Exists EquipMent");
   exec(*gSys.DB, "Create Table EquipMent (ID INT PRIMARY KEY, Name VARCHAR(50), BGMan VARCHAR(50))");
   exec(*gSys.DB, "Insert Into EquipMent (ID, Name, BGMan) Values (1, '投影仪', 'O''Neil')");
   exec(*gSys.DB, "Insert Into Pub_TypeList (ID, Code, Name, GridType) Values (86, 'BGMan', '保管员', 12)");

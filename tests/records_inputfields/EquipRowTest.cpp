@@ -11,6 +11,7 @@ using mdlInputPage::PageContext;
 class EquipRowTest : public InputFieldsTest {
  protected:
   EquipRowTest() {
+    exec("Drop Table If Exists EquipMent");
     exec("Create Table EquipMent (ID INT PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(50), "
          "UseState VARCHAR(50), Amount FLOAT, AmountDJ FLOAT, AmountCZ FLOAT, AmountOut FLOAT, "
          "AmountIn FLOAT, AmountKC FLOAT, ZCIOType VARCHAR(50), NewDepartMent VARCHAR(50), "

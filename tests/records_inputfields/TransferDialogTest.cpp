@@ -198,6 +198,7 @@ TEST_F(TransferDialogTest, StoredPasswordIsShownHiddenAndStoredOnceOnCopyAndEdit
 }
 
 TEST_F(TransferDialogTest, PickWithoutTargetFieldAddsAPageRowOnceAndTotalsIt) {
+  exec("Drop Table If Exists EquipMent");
   exec("Create Table EquipMent (ID INT PRIMARY KEY, Code VARCHAR(50), Name VARCHAR(50), "
        "Amount FLOAT)");
   exec("Insert Into EquipMent Values (1, 'SB001', '发电机', 5)");

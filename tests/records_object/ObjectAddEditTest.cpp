@@ -189,7 +189,8 @@ class EquipAmountTest : public ::testing::Test {
     testdb::OpenDataDb(install);
     db = gSys.DB.get();
     for (const char* sql :
-         {"Create Table EquipMent (ID INT, AmountIn DOUBLE, AmountOut DOUBLE, AmountInReal DOUBLE, "
+         {"Drop Table If Exists EquipMent",
+          "Create Table EquipMent (ID INT, AmountIn DOUBLE, AmountOut DOUBLE, AmountInReal DOUBLE, "
           "AmountOutReal DOUBLE, AmountKC DOUBLE, AmountBG DOUBLE, AmountCZ DOUBLE, AmountHB DOUBLE, "
           "AmountDJ DOUBLE, Amount DOUBLE, Price DOUBLE, SumP DOUBLE)",
           "Create Table v_Equip_ZCIO (ID INT, ObjID INT, AmountEx DOUBLE, ZCIOType VARCHAR(20), CWCode VARCHAR(20))",

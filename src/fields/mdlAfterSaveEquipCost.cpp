@@ -1,0 +1,150 @@
+// The equipment cost ledger Equip_FY: one cost row per repair, fuel, daily-use, accident and
+// depreciation row, and the equal shares of a cost allocation over its cost rows.
+#include <QStringList>
+
+#include "common/ErrorTrap.h"
+#include "fields/mdlAfterSaveEquip.h"
+#include "fields/mdlAfterSaveEquipSql.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "records/mdlIndex.h"
+
+namespace mdlAfterSaveEquip {
+
+using sql::Runner;
+
+namespace {
+
+// One kind of source row. Fuel and daily-use rows both key their cost row by RYID; the daily-use
+// cost rows carry their source table in SrcTable, so neither kind takes over the other's row
+// with the same number.
+struct CostKind {
+  const char* table;   // upper-cased source table
+  const char* amount;  // source columns: amount, date
+  const char* date;
+  const char* key;     // Equip_FY column holding the source row's ID
+  const char* target;  // Equip_FY column of the amount
+  const char* kind;    // FYLY
+  const char* srcTag;  // SrcTable, or nullptr
+};
+
+constexpr CostKind kCostKinds[] = {
+    {"EQUIP_WX", "TotalPrice", "WXDate", "WXID", "WXF", "维修费", nullptr},
+    {"EQUIP_RY", "SumP", "JYDate", "RYID", "RANYOU", "燃油费", nullptr},
+    {"EQUIP_DAYS", "SumP", "MonthL", "RYID", "RANYOU", "燃油费", "EQUIP_DAYS"},
+    {"EQUIP_SG", "SGSumFY", "SGDate", "SGID", "SGF", "事故费", nullptr},
+    {"EQUIP_ZJDETAIL", "CurMonthZJVal", "ZJDate", "ZJID", "ZJF", "折旧费", nullptr},
+};
+
+const CostKind* CostKindOf(const QString& table) {
+  const QString upper = table.toUpper();
+  for (const CostKind& k : kCostKinds)
+    if (upper == QLatin1String(k.table)) return &k;
+  return nullptr;
+}
+
+bool SharesRYID(const CostKind& k) { return QLatin1String(k.key) == QLatin1String("RYID"); }
+
+// The condition that keeps fuel and daily-use cost rows apart (empty for the other kinds).
+QString CostSrcFilter(const CostKind& k) {
+  if (!SharesRYID(k)) return {};
+  if (k.srcTag) return QStringLiteral(" And SrcTable=") + SqlStr(QLatin1String(k.srcTag));
+  return QStringLiteral(" And Coalesce(SrcTable,'')<>'EQUIP_DAYS'");
+}
+
+// The allocation amounts, each spread as an equal share.
+constexpr const char* kAllocColumns[] = {"WXCLF", "RYFY", "RGF1", "RGF2", "WXJJF", "RHYF", "QGF", "GPSF"};
+
+bool BookSourceRow(DataLink& db, const CostKind& k, const QString& strTable, qint32 lID, QString& why) {
+  Runner r(db, why);
+  const QString id = QString::number(lID);
+  RecordsetPtr src = r.Open(QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where ID =") + id);
+  if (!src) return false;
+  if (!sql::HasRow(src.get())) return true;
+  const double amount = sql::Num(src.get(), QLatin1String(k.amount));
+  const qint64 equip = sql::Whole(src.get(), QStringLiteral("ObjID"));
+  const QString date = sql::Text(src.get(), QLatin1String(k.date));
+
+  const QString key = QLatin1String(k.key);
+  RecordsetPtr cost = r.Open(QStringLiteral("Select * From Equip_FY Where ") + key + QStringLiteral(" =") + id +
+                             CostSrcFilter(k) + QStringLiteral(" Order By ID"));
+  if (!cost) return false;
+  qint64 costID = 0;
+  qint64 formerEquip = 0;
+  if (sql::HasRow(cost.get())) {
+    costID = sql::Whole(cost.get(), QStringLiteral("ID"));
+    formerEquip = sql::Whole(cost.get(), QStringLiteral("ObjID"));
+  } else {
+    CaughtError err;
+    if (!TryRun([&] { costID = mdlIndex::GetNewID(db, QStringLiteral("Equip_FY")); }, &err))
+      return r.Fail(err.description);
+    const QString tag = k.srcTag ? SqlStr(QLatin1String(k.srcTag)) : QStringLiteral("''");
+    if (!r.Exec(QStringLiteral("Insert Into Equip_FY (ID, ") + key + QStringLiteral(", SrcTable) Values (") +
+                QString::number(costID) + QStringLiteral(", ") + id + QStringLiteral(", ") + tag + QLatin1Char(')')))
+      return false;
+  }
+  if (!r.Exec(QStringLiteral("Update Equip_FY Set ObjID=") + QString::number(equip) + QStringLiteral(", TJDate=") +
+              SqlStr(date) + QStringLiteral(", ") + QLatin1String(k.target) + QLatin1Char('=') + sql::NumSql(amount) +
+              QStringLiteral(", FYLY=") + SqlStr(QString::fromUtf8(k.kind)) +
+              QStringLiteral(", IOType=-1 Where ID=") + QString::number(costID)))
+    return false;
+  if (QLatin1String(k.table) != QLatin1String("EQUIP_ZJDETAIL")) return true;
+  // A depreciation row moved to another item leaves the former item's total to recompute too.
+  if (formerEquip > 0 && formerEquip != equip && !UpdateEquipSumZJF(db, qint32(formerEquip), why)) return false;
+  return UpdateEquipSumZJF(db, qint32(equip), why);
+}
+
+bool SpreadAllocation(DataLink& db, qint32 lID, QString& why) {
+  Runner r(db, why);
+  const QString where = QStringLiteral(" Where PID =") + QString::number(lID);
+  double rows = 0;
+  if (!r.Number(QStringLiteral("Select Count(*) From Equip_FY") + where, &rows)) return false;
+  if (rows <= 0) return true;
+  RecordsetPtr fym = r.Open(QStringLiteral("Select * From Equip_FYM Where ID=") + QString::number(lID));
+  if (!fym) return false;
+  if (!sql::HasRow(fym.get())) return true;
+  QStringList sets;
+  for (const char* column : kAllocColumns)
+    sets << QLatin1String(column) + QLatin1Char('=') + sql::NumSql(sql::Num(fym.get(), QLatin1String(column)) / rows);
+  sets << QStringLiteral("FYLY='费用分摊'")
+       << QStringLiteral("TJDate=") + SqlStr(sql::Text(fym.get(), QStringLiteral("TJDate")))
+       << QStringLiteral("IOType=-1");
+  return r.Exec(QStringLiteral("Update Equip_FY Set ") + sets.join(QStringLiteral(", ")) + where);
+}
+
+}  // namespace
+
+bool EquipADDFYMX(DataLink& db, const QString& strTable, qint32 lID, QString& why) {
+  if (strTable.toUpper() == QLatin1String("EQUIP_FYM")) return SpreadAllocation(db, lID, why);
+  const CostKind* k = CostKindOf(strTable);
+  if (!k) return true;
+  if (!IsPlainSqlName(strTable)) return Runner(db, why).Fail(QStringLiteral("表名无效：") + strTable);
+  return BookSourceRow(db, *k, strTable, lID, why);
+}
+
+bool EquipDropOrphanCosts(DataLink& db, const QString& strTable, qint32 equipID, QString& why) {
+  const CostKind* k = CostKindOf(strTable);
+  if (!k || equipID <= 0) return true;
+  if (!IsPlainSqlName(strTable)) return Runner(db, why).Fail(QStringLiteral("表名无效：") + strTable);
+  Runner r(db, why);
+  const QString key = QLatin1String(k->key);
+  if (!r.Exec(QStringLiteral("Delete From Equip_FY Where ObjID=") + QString::number(equipID) + QStringLiteral(" And ") +
+              key + QStringLiteral("<>0") + CostSrcFilter(*k) + QStringLiteral(" And ") + key +
+              QStringLiteral(" Not In (Select ID From ") + strTable + QLatin1Char(')')))
+    return false;
+  if (QLatin1String(k->table) != QLatin1String("EQUIP_ZJDETAIL")) return true;
+  return UpdateEquipSumZJF(db, equipID, why);
+}
+
+bool UpdateEquipSumZJF(DataLink& db, qint32 equipID, QString& why) {
+  Runner r(db, why);
+  double total = 0;
+  if (!r.Number(QStringLiteral("Select Sum(CurMonthZJVal) From Equip_ZJDetail Where ObjID=") + QString::number(equipID),
+                &total))
+    return false;
+  return r.Exec(QStringLiteral("Update EquipMent Set SumZJVal=") + sql::NumSql(total) +
+                QStringLiteral(" Where ID=") + QString::number(equipID));
+}
+
+}  // namespace mdlAfterSaveEquip
