@@ -134,8 +134,15 @@ void GfApplyRelation(DataLink& db, const QString& item, const QString& table, qi
   set = GfResolve(db, TranslateFormula(set, db.DBType), table, hasRow ? rs.get() : nullptr, objID, &issues);
   const QString sql = GfRelationSql(owner, set, objID);
   QString why;
-  if (!GfExecute(db, sql, true, &why))
-    MsgBox(QStringLiteral("公式设置错误，请重新设置或者删除错误的公式！") + sql + why, vbExclamation);
+  // A reference left unresolved never reaches the database: the file database would take a
+  // bracketed unknown name for a text and store it.
+  if (!issues.missing.isEmpty())
+    why = issues.missing;
+  else if (issues.broken)
+    why = QStringLiteral("'[' without ']'");
+  else if (GfExecute(db, sql, true, &why))
+    return;
+  MsgBox(QStringLiteral("公式设置错误，请重新设置或者删除错误的公式！") + sql + why, vbExclamation);
 }
 
 void GfApplyPlain(DataLink& db, const QString& item, const QString& table, qint32 id) {

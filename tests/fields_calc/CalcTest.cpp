@@ -67,8 +67,12 @@ TEST(CalcExprTest, EvaluatesAndRefusesTable) {
     QString why;
     const bool ok = CalcExpr::Eval(QString::fromLatin1(c.text), &v, &why);
     EXPECT_EQ(ok, c.ok) << c.text << " " << why.toStdString();
-    if (ok && c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.text;
-    if (!ok) EXPECT_FALSE(why.isEmpty()) << c.text;
+    if (ok && c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+    }
+    if (!ok) {
+      EXPECT_FALSE(why.isEmpty()) << c.text;
+    }
   }
 }
 
@@ -213,7 +217,9 @@ TEST(CalcFuzzTest, RandomAndMutatedExpressionsNeverCrashOrHang) {
     const double v = calc.Value(text);
     ASSERT_TRUE(std::isfinite(v)) << text.toStdString();
     double raw = 0;
-    if (CalcExpr::Eval(text, &raw)) ASSERT_TRUE(std::isfinite(raw)) << text.toStdString();
+    if (CalcExpr::Eval(text, &raw)) {
+      ASSERT_TRUE(std::isfinite(raw)) << text.toStdString();
+    }
   }
 }
 
