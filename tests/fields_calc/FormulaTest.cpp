@@ -17,6 +17,7 @@
 #include "records/dlgInputExServices.h"
 #include "records/mdlInputRules.h"
 #include "rights/mdlRights.h"
+#include "fields_calc/CalcFormSupport.h"
 #include "support/DialogFixture.h"
 
 namespace {
@@ -116,27 +117,9 @@ class FormulaDialogTest : public DialogTest {
     mdlRights::ResetRights();
     mdlFormula::RegisterFormulas();
     exec(*gSys.DB, QString::fromLatin1(kCalcTable));
-    exec(*gDbSys, QStringLiteral("Insert Into DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, "
-                                 "TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, "
-                                 "SpaceRowHeight, AutoCode, PreCode, MsgID, NeedAuth, TableView, GridTypeG, "
-                                 "HasToolBar, ControlType, OrderNo, FieldListCalc, FuncList) Values (%1, %1, 0, 17, "
-                                 "'T_Calc', 'T_Calc', '计算', 'RS_EmpGroup', 'GroupID', 5, 3, 330, 2200, 1000, 100, "
-                                 "60, 0, '', 0, 0, 'T_Calc', 0, 0, 0, 99, 'Qty,Price', "
-                                 "'Amount=Qty*Price;Tax=Amount*0.1;')")
-                              .arg(kGridType));
-    int row = 0;
-    for (const char* code : {"Code", "Qty", "Price", "Amount", "Tax"}) {
-      ++row;
-      exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, "
-                                   "Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", "
-                                   "DataType, DataFormat) Values (%1, %2, %2, %3, 2, '%4', '%4', '%4', 0, 1, 2, "
-                                   "0, 0, 0, 0, %5, 0)")
-                                .arg(kGridType * 100 + row)
-                                .arg(kGridType)
-                                .arg(row)
-                                .arg(QString::fromLatin1(code))
-                                .arg(row == 1 ? 0 : 1));
-    }
+    DefineCalcForm(kGridType, QStringLiteral("T_Calc"), QStringLiteral("计算"),
+                   {{"Code", false}, {"Qty", true}, {"Price", true}, {"Amount", true}, {"Tax", true}},
+                   QStringLiteral("Qty,Price"), QStringLiteral("Amount=Qty*Price;Tax=Amount*0.1;"));
   }
   ~FormulaDialogTest() override {
     dialog.reset();

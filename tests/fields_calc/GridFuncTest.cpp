@@ -22,6 +22,7 @@
 #include "records/mdlObjectAddEdit.h"
 #include "records/mdlInputRules.h"
 #include "rights/mdlRights.h"
+#include "fields_calc/CalcFormSupport.h"
 #include "support/DialogFixture.h"
 
 namespace {
@@ -221,26 +222,8 @@ class GridFuncDialogTest : public GridFuncTest {
     auto disp = std::make_shared<clsGridDisp>();
     disp->SetFuncList(QStringLiteral("Amount=Qty*Price;UpdateRel(HTB):SumJE=Sum[JE],LastDate='[PayDate]';"));
     GridDispCache.Add(GridDispKey(kGridType), disp);
-    exec(*gDbSys, QStringLiteral("Insert Into DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, "
-                                 "TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, "
-                                 "SpaceRowHeight, AutoCode, PreCode, MsgID, NeedAuth, TableView, GridTypeG, "
-                                 "HasToolBar, ControlType, OrderNo) Values (%1, %1, 0, 17, 'HT_SKB', 'HT_SKB', "
-                                 "'收款', 'RS_EmpGroup', 'GroupID', 6, 3, 330, 2200, 1000, 100, 60, 0, '', 0, 0, "
-                                 "'HT_SKB', 0, 0, 0, 99)")
-                              .arg(kGridType));
-    int row = 0;
-    for (const char* code : {"Code", "ObjID", "Qty", "Price", "JE", "PayDate"}) {
-      ++row;
-      exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, "
-                                   "Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", "
-                                   "DataType, DataFormat) Values (%1, %2, %2, %3, 2, '%4', '%4', '%4', 0, 1, 2, "
-                                   "0, 0, 0, 0, %5, 0)")
-                                .arg(kGridType * 100 + row)
-                                .arg(kGridType)
-                                .arg(row)
-                                .arg(QString::fromLatin1(code))
-                                .arg(row == 1 || row == 6 ? 0 : 1));
-    }
+    DefineCalcForm(kGridType, QStringLiteral("HT_SKB"), QStringLiteral("收款"),
+                   {{"Code", false}, {"ObjID", true}, {"Qty", true}, {"Price", true}, {"JE", true}, {"PayDate", false}});
     grid.SetRows(1);
     grid.SetCols(5);
     const char* keys[] = {"", "ID", "Code", "Qty", "Amount"};
