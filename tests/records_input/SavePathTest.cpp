@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "InputExFixture.h"
+#include "common/Vb.h"
 #include "support/TestRights.h"
 
 namespace {
@@ -239,6 +240,63 @@ TEST_F(SavePathTest, PrintThenOkSavesTheRecordOnce) {
   EXPECT_EQ(ret, 1);
   EXPECT_EQ(rows(QStringLiteral("Select ID From RS_Employee")).size(), 1);
   EXPECT_EQ(grid->Rows(), 2);
+}
+
+// Pages that let the user start a flow and make the approval-list entry, refusing it first.
+class FlowPages : public IRecordPages {
+ public:
+  explicit FlowPages(std::vector<qint32>& entries) : entries_(entries) {}
+  qint32 GetUserFlowID(const QString&, qint32) override { return 3; }
+  bool AddEditAuthList(qint32, const QString& caption, const QString&, Recordset* rs, QString& why) override {
+    if (entries_.empty() || entries_.back() != -1) {
+      entries_.push_back(-1);
+      why = QStringLiteral("审批列表写入失败");
+      return false;
+    }
+    EXPECT_EQ(caption, QStringLiteral("物品"));
+    entries_.push_back(static_cast<qint32>(vb::Val(rs->Value(QStringLiteral("ID")))));
+    return true;
+  }
+
+ private:
+  std::vector<qint32>& entries_;
+};
+
+TEST_F(SavePathTest, TheApprovalListEntryIsPartOfTheSave) {
+  defineItemTable(9001, QStringLiteral("Update DBTblList Set NeedAuth=1 Where ID=9001"));
+  std::vector<qint32> entries;
+  mdlDoc::SetRecordPagesFactory([&] { return std::make_unique<FlowPages>(entries); });
+  modal.answer(QStringLiteral("记录没有保存：审批列表写入失败"), vbOK);
+  EXPECT_EQ(openItem(RecordOperType::Add, 9001, [&](dlgInputEx* d) {
+              EXPECT_EQ(d->mlngFlowID, 3);
+              type(d, "Code", QStringLiteral("C1"));
+              type(d, "Name", QStringLiteral("螺丝"));
+              ok(d);
+              EXPECT_TRUE(rows(QStringLiteral("Select ID From T_Item")).isEmpty());
+              ok(d);
+            }),
+            1);
+  EXPECT_EQ(entries, (std::vector<qint32>{-1, 1}));
+  EXPECT_EQ(rows(QStringLiteral("Select ID, Code From T_Item")), QStringList{QStringLiteral("1|C1")});
+}
+
+TEST_F(SavePathTest, ARecordNumberedByTheDatabaseKeepsTheKeyItWasGiven) {
+  defineItemTable(9001, QStringLiteral("Update DBTblList Set tblName='T_Auto' Where ID=9001"));
+  exec(*gSys.DB, QStringLiteral("Create Table T_Auto (ID INTEGER PRIMARY KEY AUTOINCREMENT, Code VARCHAR(20), "
+                                "Name VARCHAR(10))"));
+  // The highest key was deleted: the database numbers past it, the table's largest ID does not.
+  exec(*gSys.DB, QStringLiteral("Insert Into T_Auto (Code, Name) Values ('A1', '一'), ('A2', '二')"));
+  exec(*gSys.DB, QStringLiteral("Delete From T_Auto Where ID=2"));
+  EXPECT_EQ(openRecord(RecordOperType::Add, 9001, QStringLiteral("T_Auto"), [&](dlgInputEx* d) {
+              type(d, "Code", QStringLiteral("A3"));
+              type(d, "Name", QStringLiteral("三"));
+              ok(d);
+              EXPECT_EQ(d->mlngID, 3);
+            }),
+            1);
+  EXPECT_EQ(rows(QStringLiteral("Select ID, Code From T_Auto Order By ID")),
+            (QStringList{QStringLiteral("1|A1"), QStringLiteral("3|A3")}));
+  EXPECT_EQ(grid->TextMatrix(grid->Rows() - 1, grid->ColIndex("ID")), QStringLiteral("3"));
 }
 
 }  // namespace
