@@ -1,5 +1,6 @@
 #include "fields/mdlFormula.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 #include "common/ErrorTrap.h"
@@ -34,7 +35,11 @@ bool FormulaParseItem(QString text, FormulaItem* out) {
   if (eq < 0) return false;
   out->target = text.left(eq).trimmed().toLower();
   QString expr = text.mid(eq + 1);
-  const int where = expr.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive);
+  // "where" as a word of its own: a field named Somewhere is part of the expression.
+  static const QRegularExpression kWhere(QStringLiteral("(?<![\\w])where(?![\\w])"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::UseUnicodePropertiesOption);
+  const int where = int(expr.indexOf(kWhere));
   if (where >= 0) {
     // Up to the closing apostrophe, which is taken to be the item's last character.
     QString cond = expr.mid(where + 5, expr.size() - (where + 5) - 1);

@@ -15,8 +15,9 @@
 // as 0.333333333333333). A conditioned item applies only while the named field shows exactly
 // the text between the apostrophes (case counts, a blank after "=" is part of the value).
 //
-// An item without "=", a condition without "=" or naming a field the form lacks ends the list
-// there; what was written before stays. An expression that cannot be computed gives 0.
+// "where" counts only as a word of its own. An item without "=", a condition without "=" or
+// naming a field the form lacks ends the list there; what was written before stays. An
+// expression that cannot be computed gives 0.
 #include <QString>
 
 class ControlItems;

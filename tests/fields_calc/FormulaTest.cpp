@@ -81,6 +81,9 @@ TEST_F(FormulaPanelTest, ListsOnAPanelTable) {
       {"amount = 1; tax; note = 2;", "2", "3", "", "1", "-", "-"},
       {"amount = 1 where [paytype]; tax = 2;", "2", "3", "", "-", "-", "-"},
       {"tax = 5; amount = 1 where [nofield]='x'; note = 2;", "2", "3", "", "-", "5", "-"},
+      // "where" inside a name is no condition
+      {"amount = 1 + nowhere; tax = 2;", "2", "3", "", "0", "2", "-"},
+      {"amount = qty*price where[paytype]='x'; tax = 2;", "2", "3", "x", "6", "2", "-"},
   };
   for (const auto& c : cases) {
     set("Qty", QString::fromUtf8(c.qty));
