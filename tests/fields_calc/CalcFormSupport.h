@@ -12,7 +12,8 @@
 
 struct CalcFormField {
   const char* code;
-  bool numeric;  // only number keys go in
+  bool numeric;   // only number keys go in
+  int style = 0;  // 0 text box, 1 drop-down list
 };
 
 // The form of grid type gridType over `table`; FieldListCalc and FuncList as given.
@@ -34,12 +35,13 @@ inline void DefineCalcForm(qint32 gridType, const QString& table, const QString&
     ++row;
     testdb::Exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, "
                                          "Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", "
-                                         "DataType, DataFormat) Values (%1, %2, %2, %3, 2, '%4', '%4', '%4', 0, 1, "
+                                         "DataType, DataFormat) Values (%1, %2, %2, %3, 2, '%4', '%4', '%4', %6, 1, "
                                          "2, 0, 0, 0, 0, %5, 0)")
                               .arg(gridType * 100 + row)
                               .arg(gridType)
                               .arg(row)
                               .arg(QString::fromLatin1(f.code))
-                              .arg(f.numeric ? 1 : 0));
+                              .arg(f.numeric ? 1 : 0)
+                              .arg(f.style));
   }
 }

@@ -121,8 +121,10 @@ class FormulaDialogTest : public DialogTest {
     mdlFormula::RegisterFormulas();
     exec(*gSys.DB, QString::fromLatin1(kCalcTable));
     DefineCalcForm(kGridType, QStringLiteral("T_Calc"), QStringLiteral("计算"),
-                   {{"Code", false}, {"Qty", true}, {"Price", true}, {"Amount", true}, {"Tax", true}},
-                   QStringLiteral("Qty,Price"), QStringLiteral("Amount=Qty*Price;Tax=Amount*0.1;"));
+                   {{"Code", false}, {"Qty", true}, {"Price", true}, {"Amount", true}, {"Tax", true},
+                    {"PayType", false, 1}},
+                   QStringLiteral("Qty,Price,PayType"),
+                   QStringLiteral("Amount=Qty*Price;Amount=Amount*0.9 where [PayType]='转账';Tax=Amount*0.1;"));
   }
   ~FormulaDialogTest() override {
     dialog.reset();
@@ -182,9 +184,20 @@ TEST_F(FormulaDialogTest, TotalsFollowTheTypedFieldsAndAreSaved) {
   EXPECT_EQ(text("Amount"), QStringLiteral("7.5"));
   EXPECT_EQ(text("Tax"), QStringLiteral("0.75"));
 
+  // Choosing a payment type in its drop-down list runs the formulas too.
+  ControlItem* payType = dialog->mCtrlItems->GetItem(QStringLiteral("PayType"));
+  ASSERT_TRUE(payType && payType->cmbBox);
+  payType->cmbBox->clear();
+  payType->cmbBox->addItems({QStringLiteral("现金"), QStringLiteral("转账")});
+  payType->cmbBox->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(text("Amount"), QStringLiteral("6.75"));
+  EXPECT_EQ(text("Tax"), QStringLiteral("0.675"));
+
   ASSERT_TRUE(dialog->ProcSave(false));
-  const QStringList saved = testdb::Rows(*gSys.DB, QStringLiteral("Select Qty, Price, Amount, Tax From T_Calc"));
-  EXPECT_EQ(saved, QStringList{QStringLiteral("3|2.5|7.5|0.75")});
+  const QStringList saved =
+      testdb::Rows(*gSys.DB, QStringLiteral("Select Qty, Price, Amount, Tax, PayType From T_Calc"));
+  EXPECT_EQ(saved, QStringList{QStringLiteral("3|2.5|6.75|0.675|转账")});
 }
 
 }  // namespace
