@@ -11,7 +11,9 @@
 // - A relation item, "UpdateRel(Owner):assignments", updates the owner record of the saved
 //   record: "[col]" stands for the saved record's value of col, "Sum[col]" for the sum of col
 //   over the rows of the saved record's table that belong to the same owner (ObjID). Texts are
-//   inserted with their apostrophes doubled; a text outside apostrophes is quoted.
+//   inserted with their apostrophes doubled; a text outside apostrophes is quoted, Null is
+//   inserted as nothing. A relation item with a reference to a column the record lacks is not
+//   run: the user is told, as for a statement the database refuses.
 //
 // Formula texts may be written for either database dialect of the program: the functions of
 // the other dialect that have a counterpart are rewritten (TranslateFormula).
