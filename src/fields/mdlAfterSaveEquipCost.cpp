@@ -3,16 +3,23 @@
 #include <QStringList>
 
 #include "common/ErrorTrap.h"
+#include "fields/mdlAfterSave.h"
 #include "fields/mdlAfterSaveEquip.h"
 #include "fields/mdlAfterSaveEquipSql.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "records/mdlIndex.h"
+#include "system/SysGlobals.h"
 
-namespace mdlAfterSaveEquip {
+namespace mdlControl {
 
-using sql::Runner;
+using mdlAfterSave::AfterSaveRun;
+using mdlAfterSave::HasRow;
+using mdlAfterSave::Num;
+using mdlAfterSave::RsNum;
+using mdlAfterSave::RsText;
+using mdlAfterSave::equip::RsWhole;
 
 namespace {
 
@@ -56,15 +63,27 @@ QString CostSrcFilter(const CostKind& k) {
 // The allocation amounts, each spread as an equal share.
 constexpr const char* kAllocColumns[] = {"WXCLF", "RYFY", "RGF1", "RGF2", "WXJJF", "RHYF", "QGF", "GPSF"};
 
-bool BookSourceRow(DataLink& db, const CostKind& k, const QString& strTable, qint32 lID, QString& why) {
-  Runner r(db, why);
+// A run of the shared after-save helpers on its own, for callers outside a rule.
+struct CostRun {
+  explicit CostRun(DataLink& db) : run(db, args) {}
+  // The run's result, its reason copied to *why.
+  bool Done(bool ok, QString* why) const {
+    if (ok && !run.Failed()) return true;
+    if (why) *why = run.Why();
+    return false;
+  }
+  AfterSaveArgs args;
+  AfterSaveRun run;
+};
+
+bool BookSourceRow(AfterSaveRun& r, const CostKind& k, const QString& strTable, qint32 lID) {
   const QString id = QString::number(lID);
   RecordsetPtr src = r.Open(QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where ID =") + id);
   if (!src) return false;
-  if (!sql::HasRow(src.get())) return true;
-  const double amount = sql::Num(src.get(), QLatin1String(k.amount));
-  const qint64 equip = sql::Whole(src.get(), QStringLiteral("ObjID"));
-  const QString date = sql::Text(src.get(), QLatin1String(k.date));
+  if (!HasRow(src.get())) return true;
+  const double amount = RsNum(src.get(), QLatin1String(k.amount));
+  const qint64 equip = RsWhole(src.get(), QStringLiteral("ObjID"));
+  const QString date = RsText(src.get(), QLatin1String(k.date));
 
   const QString key = QLatin1String(k.key);
   RecordsetPtr cost = r.Open(QStringLiteral("Select * From Equip_FY Where ") + key + QStringLiteral(" =") + id +
@@ -72,12 +91,12 @@ bool BookSourceRow(DataLink& db, const CostKind& k, const QString& strTable, qin
   if (!cost) return false;
   qint64 costID = 0;
   qint64 formerEquip = 0;
-  if (sql::HasRow(cost.get())) {
-    costID = sql::Whole(cost.get(), QStringLiteral("ID"));
-    formerEquip = sql::Whole(cost.get(), QStringLiteral("ObjID"));
+  if (HasRow(cost.get())) {
+    costID = RsWhole(cost.get(), QStringLiteral("ID"));
+    formerEquip = RsWhole(cost.get(), QStringLiteral("ObjID"));
   } else {
     CaughtError err;
-    if (!TryRun([&] { costID = mdlIndex::GetNewID(db, QStringLiteral("Equip_FY")); }, &err))
+    if (!TryRun([&] { costID = mdlIndex::GetNewID(r.Db(), QStringLiteral("Equip_FY")); }, &err))
       return r.Fail(err.description);
     const QString tag = k.srcTag ? SqlStr(QLatin1String(k.srcTag)) : QStringLiteral("''");
     if (!r.Exec(QStringLiteral("Insert Into Equip_FY (ID, ") + key + QStringLiteral(", SrcTable) Values (") +
@@ -85,66 +104,78 @@ bool BookSourceRow(DataLink& db, const CostKind& k, const QString& strTable, qin
       return false;
   }
   if (!r.Exec(QStringLiteral("Update Equip_FY Set ObjID=") + QString::number(equip) + QStringLiteral(", TJDate=") +
-              SqlStr(date) + QStringLiteral(", ") + QLatin1String(k.target) + QLatin1Char('=') + sql::NumSql(amount) +
+              SqlStr(date) + QStringLiteral(", ") + QLatin1String(k.target) + QLatin1Char('=') + Num(amount) +
               QStringLiteral(", FYLY=") + SqlStr(QString::fromUtf8(k.kind)) +
               QStringLiteral(", IOType=-1 Where ID=") + QString::number(costID)))
     return false;
   if (QLatin1String(k.table) != QLatin1String("EQUIP_ZJDETAIL")) return true;
   // A depreciation row moved to another item leaves the former item's total to recompute too.
-  if (formerEquip > 0 && formerEquip != equip && !UpdateEquipSumZJF(db, qint32(formerEquip), why)) return false;
-  return UpdateEquipSumZJF(db, qint32(equip), why);
+  QString why;
+  if (formerEquip > 0 && formerEquip != equip && !UpdateEquipSumZJF(r.Db(), qint32(formerEquip), &why))
+    return r.Fail(why);
+  return UpdateEquipSumZJF(r.Db(), qint32(equip), &why) || r.Fail(why);
 }
 
-bool SpreadAllocation(DataLink& db, qint32 lID, QString& why) {
-  Runner r(db, why);
+bool SpreadAllocation(AfterSaveRun& r, qint32 lID) {
   const QString where = QStringLiteral(" Where PID =") + QString::number(lID);
-  double rows = 0;
-  if (!r.Number(QStringLiteral("Select Count(*) From Equip_FY") + where, &rows)) return false;
+  RecordsetPtr count = r.Open(QStringLiteral("Select Count(*) As N From Equip_FY") + where);
+  if (!count) return false;
+  const double rows = RsNum(count.get(), QStringLiteral("N"));
   if (rows <= 0) return true;
   RecordsetPtr fym = r.Open(QStringLiteral("Select * From Equip_FYM Where ID=") + QString::number(lID));
   if (!fym) return false;
-  if (!sql::HasRow(fym.get())) return true;
+  if (!HasRow(fym.get())) return true;
   QStringList sets;
   for (const char* column : kAllocColumns)
-    sets << QLatin1String(column) + QLatin1Char('=') + sql::NumSql(sql::Num(fym.get(), QLatin1String(column)) / rows);
+    sets << QLatin1String(column) + QLatin1Char('=') + Num(RsNum(fym.get(), QLatin1String(column)) / rows);
   sets << QStringLiteral("FYLY='费用分摊'")
-       << QStringLiteral("TJDate=") + SqlStr(sql::Text(fym.get(), QStringLiteral("TJDate")))
+       << QStringLiteral("TJDate=") + SqlStr(RsText(fym.get(), QStringLiteral("TJDate")))
        << QStringLiteral("IOType=-1");
   return r.Exec(QStringLiteral("Update Equip_FY Set ") + sets.join(QStringLiteral(", ")) + where);
 }
 
 }  // namespace
 
-bool EquipADDFYMX(DataLink& db, const QString& strTable, qint32 lID, QString& why) {
-  if (strTable.toUpper() == QLatin1String("EQUIP_FYM")) return SpreadAllocation(db, lID, why);
-  const CostKind* k = CostKindOf(strTable);
+bool EquipADDFYMX(DataLink& db, const QString& table, qint32 id, QString* why) {
+  CostRun c(db);
+  if (table.toUpper() == QLatin1String("EQUIP_FYM")) return c.Done(SpreadAllocation(c.run, id), why);
+  const CostKind* k = CostKindOf(table);
   if (!k) return true;
-  if (!IsPlainSqlName(strTable)) return Runner(db, why).Fail(QStringLiteral("表名无效：") + strTable);
-  return BookSourceRow(db, *k, strTable, lID, why);
+  return c.Done(c.run.CheckName(table) && BookSourceRow(c.run, *k, table, id), why);
 }
 
-bool EquipDropOrphanCosts(DataLink& db, const QString& strTable, qint32 equipID, QString& why) {
-  const CostKind* k = CostKindOf(strTable);
+bool EquipADDFYMX(const QString& table, qint32 id, QString* why) {
+  DataLink* db = gSys.DB.get();
+  if (!db) {
+    if (why) *why = QStringLiteral("没有打开数据文件。");
+    return false;
+  }
+  return EquipADDFYMX(*db, table, id, why);
+}
+
+bool EquipDropOrphanCosts(DataLink& db, const QString& table, qint32 equipID, QString* why) {
+  const CostKind* k = CostKindOf(table);
   if (!k || equipID <= 0) return true;
-  if (!IsPlainSqlName(strTable)) return Runner(db, why).Fail(QStringLiteral("表名无效：") + strTable);
-  Runner r(db, why);
+  CostRun c(db);
+  AfterSaveRun& r = c.run;
   const QString key = QLatin1String(k->key);
-  if (!r.Exec(QStringLiteral("Delete From Equip_FY Where ObjID=") + QString::number(equipID) + QStringLiteral(" And ") +
-              key + QStringLiteral("<>0") + CostSrcFilter(*k) + QStringLiteral(" And ") + key +
-              QStringLiteral(" Not In (Select ID From ") + strTable + QLatin1Char(')')))
-    return false;
-  if (QLatin1String(k->table) != QLatin1String("EQUIP_ZJDETAIL")) return true;
-  return UpdateEquipSumZJF(db, equipID, why);
+  bool ok = r.CheckName(table) &&
+            r.Exec(QStringLiteral("Delete From Equip_FY Where ObjID=") + QString::number(equipID) +
+                   QStringLiteral(" And ") + key + QStringLiteral("<>0") + CostSrcFilter(*k) + QStringLiteral(" And ") +
+                   key + QStringLiteral(" Not In (Select ID From ") + table + QLatin1Char(')'));
+  if (ok && QLatin1String(k->table) == QLatin1String("EQUIP_ZJDETAIL")) return UpdateEquipSumZJF(db, equipID, why);
+  return c.Done(ok, why);
 }
 
-bool UpdateEquipSumZJF(DataLink& db, qint32 equipID, QString& why) {
-  Runner r(db, why);
+bool UpdateEquipSumZJF(DataLink& db, qint32 equipID, QString* why) {
+  CostRun c(db);
+  AfterSaveRun& r = c.run;
   double total = 0;
-  if (!r.Number(QStringLiteral("Select Sum(CurMonthZJVal) From Equip_ZJDetail Where ObjID=") + QString::number(equipID),
-                &total))
-    return false;
-  return r.Exec(QStringLiteral("Update EquipMent Set SumZJVal=") + sql::NumSql(total) +
-                QStringLiteral(" Where ID=") + QString::number(equipID));
+  const bool ok =
+      r.SumByObjID(QStringLiteral("Equip_ZJDetail"), equipID, QStringLiteral("CurMonthZJVal"), QString(), &total) &&
+      r.Exec(QStringLiteral("Update EquipMent Set SumZJVal=") + Num(total) + QStringLiteral(" Where ID=") +
+             QString::number(equipID));
+  return c.Done(ok, why);
 }
 
-}  // namespace mdlAfterSaveEquip
+}  // namespace mdlControl

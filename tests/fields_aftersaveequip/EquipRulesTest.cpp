@@ -10,7 +10,7 @@
 
 #include "common/Vb.h"
 #include "fields/ControlItems.h"
-#include "fields/mdlAfterSaveEquip.h"
+#include "fields/mdlAfterSave.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TransScope.h"
@@ -18,8 +18,6 @@
 #include "support/PgFixture.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
-
-using mdlAfterSaveEquip::EquipSaveArgs;
 
 namespace {
 
@@ -69,12 +67,12 @@ class EquipRulesTest : public ::testing::TestWithParam<Engine> {
     return out;
   }
   bool run(const QString& table, qint32 objID, qint32 id, ControlItems* panel, QString* why) {
-    EquipSaveArgs a;
+    AfterSaveArgs a;
     a.ctrls = panel;
     a.table = table;
     a.objID = objID;
     a.id = id;
-    return mdlAfterSaveEquip::ProcEquipAfterSave(db(), a, *why);
+    return mdlAfterSave::ProcAfterSave(db(), a, *why);
   }
 
   std::unique_ptr<TempInstall> install;
@@ -276,6 +274,26 @@ TEST_P(EquipRulesTest, CostRowFollowsItsSourceRow) {
   ASSERT_TRUE(run("Equip_WX", 2, 0, nullptr, &why)) << why.toStdString();
   EXPECT_EQ(rows("Select WXID From Equip_FY"), QStringList{"10"});
   EXPECT_EQ(rows("Select EditDate, WXDateN From EquipMent Where ID=2"), QStringList{"2020-05-06|2020-11-06"});
+}
+
+// A depreciation row moved to another item leaves both items with their own totals; deleting it
+// drops its cost row and its share of the total.
+TEST_P(EquipRulesTest, DepreciationTotalsFollowTheirRows) {
+  exec(kItems);
+  exec({"Insert Into Equip_ZJDetail (ID, ObjID, ZJDate, CurMonthZJVal) Values (70, 1, '2021-01-31 00:00:00', 10)",
+        "Insert Into Equip_ZJDetail (ID, ObjID, ZJDate, CurMonthZJVal) Values (71, 2, '2021-01-31 00:00:00', 4)"});
+  QString why;
+  ASSERT_TRUE(run("Equip_ZJDetail", 1, 70, nullptr, &why)) << why.toStdString();
+  ASSERT_TRUE(run("Equip_ZJDetail", 2, 71, nullptr, &why)) << why.toStdString();
+  exec({"Update Equip_ZJDetail Set ObjID=2 Where ID=70"});
+  ASSERT_TRUE(run("Equip_ZJDetail", 2, 70, nullptr, &why)) << why.toStdString();
+  EXPECT_EQ(rows("Select ID, SumZJVal From EquipMent Order By ID"), (QStringList{"1|0", "2|14"}));
+  EXPECT_EQ(rows("Select ZJID, ObjID, ZJF From Equip_FY Order By ZJID"), (QStringList{"70|2|10", "71|2|4"}));
+
+  exec({"Delete From Equip_ZJDetail Where ID=70"});
+  ASSERT_TRUE(run("Equip_ZJDetail", 2, 0, nullptr, &why)) << why.toStdString();
+  EXPECT_EQ(rows("Select ID, SumZJVal From EquipMent Order By ID"), (QStringList{"1|0", "2|4"}));
+  EXPECT_EQ(rows("Select ZJID From Equip_FY"), QStringList{"71"});
 }
 
 // A rule that fails part-way reports why; the save's transaction then keeps none of its writes.
