@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QComboBox>
+#include <QPointer>
 #include <QSplitter>
 
 #include "common/CmdIds.h"
@@ -236,9 +237,11 @@ bool frmDocument::cmdProps(qint32 cmdId, const QVariant& wParam) {
     case DefaultPhoto: s.SetDftPic(*this); return true;
     case PictureWebMode: gParm.ImgSaveMode = 1; return true;
     case PropPageSettings: {
-      auto* dlg = new dlgPropSet(frmMain::Widget());
-      dlg->Init(this, 112, mlngPropID != 0 ? mlngPropID : mlngSoftID);
-      CmdShowModeless(dlg);
+      // One page-settings window at a time; each showing reads the rows afresh.
+      static QPointer<dlgPropSet> pageSettings;
+      if (!pageSettings) pageSettings = new dlgPropSet(frmMain::Widget());
+      pageSettings->Init(this, 112, mlngPropID != 0 ? mlngPropID : mlngSoftID);
+      CmdShowModeless(pageSettings);
       return true;
     }
     case ShowHideProperties: cmdTogglePropPane(); return true;

@@ -15,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
+#include "records/frmDocumentCmdHooks.h"
 #include "records/frmDocumentCmdPick.h"
 #include "records/frmDocumentCmdRecord.h"
 #include "records/mdlIndex.h"
@@ -177,7 +178,8 @@ void frmDocument::ProcAuthZH(qint32 eOper, FlexGrid* gridPage) {
     }
   }
   if (mstrDefTable == QLatin1String("OrderList")) {
-    ProcOpenOrder(eOper, mlngOrderType, grdPage);
+    // Bills open in the bill window, once it is built in.
+    if (DocServices().OpenOrder) DocServices().OpenOrder(eOper, mlngOrderType, grdPage);
     return;
   }
   mdlDoc::ObjectAddEditArgs a;
