@@ -133,6 +133,7 @@ qint32 frmDocument::cmdCurrentRowID() const {
 
 bool frmDocument::cmdRecords(qint32 cmdId) {
   using namespace CmdId;
+  DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
   switch (cmdId) {
     case Add: ObjectAddDelEx(2, 0); return true;
     case AddSimilar: ObjectAddDelEx(8, 0); return true;
@@ -163,8 +164,8 @@ bool frmDocument::cmdRecords(qint32 cmdId) {
       ResumeNext([&] { LoadNavigate(); });
       ResumeNext([&] { LoadMainRSToGrid(QString(), 0); });
       return true;
-    case SetBookmark: mdlGridEx::GridMarkRow(grdPage, mDbAdo, mstrTableName); return true;
-    case ClearBookmarks: mdlGridEx::GridClearMarks(grdPage, mDbAdo, mstrTableName); return true;
+    case SetBookmark: mdlGridEx::GridMarkRow(grdPage, db, mstrTableName); return true;
+    case ClearBookmarks: mdlGridEx::GridClearMarks(grdPage, db, mstrTableName); return true;
     case PreviousBookmark: mdlGridEx::GridGotoMark(grdPage, 1); return true;
     case NextBookmark: mdlGridEx::GridGotoMark(grdPage, 2); return true;
     default: return false;
@@ -185,16 +186,18 @@ void frmDocument::cmdToggleTreeCollapse() {
 
 bool frmDocument::cmdGroups(qint32 cmdId) {
   using namespace CmdId;
-  if (!mDbAdo && (cmdId == AddGroup || cmdId == AddSubGroup || cmdId == DeleteGroup ||
-                  cmdId == RenameGroup || cmdId == MoveUp || cmdId == MoveDown))
+  // The window's database object, the current data file until the list has been loaded.
+  DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+  if (!db && (cmdId == AddGroup || cmdId == AddSubGroup || cmdId == DeleteGroup ||
+              cmdId == RenameGroup || cmdId == MoveUp || cmdId == MoveDown))
     return true;
   switch (cmdId) {
-    case AddGroup: mdlIndex::IndexAdd(treeGroup, *mDbAdo, 0); return true;
-    case AddSubGroup: mdlIndex::IndexAdd(treeGroup, *mDbAdo, 1); return true;
-    case DeleteGroup: mdlIndex::IndexDel(treeGroup, *mDbAdo, mstrTableName, true, false); return true;
-    case RenameGroup: mdlIndex::IndexReName(treeGroup, *mDbAdo, QString()); return true;
-    case MoveUp: mdlIndex::IndexMove(treeGroup, *mDbAdo, 0); return true;
-    case MoveDown: mdlIndex::IndexMove(treeGroup, *mDbAdo, 1); return true;
+    case AddGroup: mdlIndex::IndexAdd(treeGroup, *db, 0); return true;
+    case AddSubGroup: mdlIndex::IndexAdd(treeGroup, *db, 1); return true;
+    case DeleteGroup: mdlIndex::IndexDel(treeGroup, *db, mstrTableName, true, false); return true;
+    case RenameGroup: mdlIndex::IndexReName(treeGroup, *db, QString()); return true;
+    case MoveUp: mdlIndex::IndexMove(treeGroup, *db, 0); return true;
+    case MoveDown: mdlIndex::IndexMove(treeGroup, *db, 1); return true;
     case ExpandGroups: mdlIndex::ExpandNode(treeGroup); return true;
     case CollapseGroups: mdlIndex::ColapseNode(treeGroup); return true;
     case GroupRights: {
