@@ -88,6 +88,9 @@ frmMainWindow::frmMainWindow(QWidget* parent) : QMainWindow(parent) {
 
 frmMainWindow::~frmMainWindow() {
   if (MainWindow() == this) SetMainWindow(nullptr);
+  // The child windows close while the frame is taken down: their activation must no longer
+  // reach the command bars, which are gone by then.
+  if (mdiClient_) disconnect(mdiClient_, nullptr, this, nullptr);
 }
 
 void frmMainWindow::buildFrame() {

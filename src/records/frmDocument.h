@@ -146,12 +146,20 @@ class frmDocument : public QWidget,
   QString BuildListSql(const QString& strCont, qint32 lTop);
   // Shows page lPage (from 1) of the open list recordset.
   bool ShowListPage(qint32 lPage);
+  // The statement as the server takes it: its date literals ("#2020-01-01#") become quoted
+  // texts; a "#" inside a text value or a name stays.
+  static QString ServerDateLiterals(const QString& sql);
+  // Paging state of the list (pages from 1; 0 pages for an empty list).
+  qint32 PageNo() const { return mlngPageNo; }
+  qint32 PageCount() const { return mlngPageCount; }
   void ArrangePanes();
   void ArrangeLeftPane();
   void CommandBars_Execute(QAction* control);
   void CommandBars_Update(QAction* control);
   // The group tree's click: the group, its descendants, the group's layout, the list.
   void treeGroup_NodeClick(QTreeWidgetItem* node);
+  // Opening a group node loads its sub-groups.
+  void treeGroup_Expand(QTreeWidgetItem* node);
   bool IsLoaded() const { return mbLoaded; }
 
   // ---- record-level handlers -------------------------------------------------------------

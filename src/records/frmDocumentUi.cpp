@@ -352,6 +352,8 @@ void frmDocument::buildControls() {
        {"Design", "设计", "设计输入框形式"}});
   prop->addWidget(tbrPropEx);
   picProp = DocNamed(new QStackedWidget, "picProp");
+  // The panel's sizer decides its height, not the controls of its pages.
+  picProp->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   elcGrid = DocSplitter(Qt::Vertical, "elcGrid");
   grdPropEx = DocGrid(nullptr, "grdPropEx");
   grdProp = DocGrid(nullptr, "grdProp");
@@ -412,6 +414,8 @@ void frmDocument::connectControls() {
 
   connect(treeGroup, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* node, int) { treeGroup_NodeClick(node); });
+  connect(treeGroup, &QTreeWidget::itemExpanded, this,
+          [this](QTreeWidgetItem* node) { treeGroup_Expand(node); });
   connect(treeNavigate, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* node, int) { treeNavigate_NodeClick(node); });
 

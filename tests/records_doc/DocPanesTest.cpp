@@ -1,0 +1,79 @@
+// Pane sizes and the state of the context commands by the window's mode.
+#include <QAction>
+#include <QSplitter>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "records_doc/DocFixture.h"
+
+namespace {
+
+bool DocPanesEnabled(frmDocument* doc, int id) {
+  QAction control;
+  control.setProperty("CmdID", id);
+  doc->CommandBars_Update(&control);
+  return control.isEnabled();
+}
+
+}  // namespace
+
+TEST_F(DocTest, PanesFollowTheWindowsMode) {
+  // Without property pages the panel under the list takes no room.
+  EXPECT_EQ(open()->elcRight[0]->sizes().value(2), 0);
+  execSys(QStringLiteral("Insert Into TabPropM (ID, SoftID, OrderNo, TabCaption, TabVisible, ControlType) "
+                         "Values (1, 17, 1, '简历', 1, 4)"));
+  frmDocument* normal = open();
+  EXPECT_GT(normal->elcMain->sizes().value(0), 0);
+  EXPECT_GT(normal->elcRight[0]->sizes().value(2), 0);
+  ASSERT_EQ(normal->mColProp.size(), 1);
+  EXPECT_EQ(normal->TabPropM->tabText(0), "简历");
+  EXPECT_EQ(normal->elcGridEx->sizes().value(1), 0);  // no totals row
+  EXPECT_TRUE(normal->treeGroup->isVisibleTo(normal));
+  normal->chkShowSum->setChecked(true);
+  EXPECT_GT(normal->elcGridEx->sizes().value(1), 0);
+  // The record commands come from the main window's bars.
+  EXPECT_FALSE(normal->picTop->isVisibleTo(normal));
+
+  // Configured by a definition row: no navigation column.
+  frmDocument byRow;
+  QString table = QStringLiteral("DBTblList");
+  byRow.InitEx(7001, table, nullptr);
+  byRow.SetShowProp(false);
+  byRow.show();
+  EXPECT_EQ(byRow.elcMain->sizes().value(0), 0);
+  EXPECT_EQ(byRow.elcRight[0]->sizes().value(2), 0);
+  EXPECT_FALSE(DocPanesEnabled(&byRow, 1158));
+
+  // Records under approval: the group tree, its toolbar and the combine box are hidden.
+  frmDocument* approval = configure();
+  approval->SetNeedAuth(1);
+  approval->show();
+  EXPECT_FALSE(approval->treeGroup->isVisibleTo(approval));
+  EXPECT_FALSE(approval->tbrGroup->isVisibleTo(approval));
+  EXPECT_FALSE(approval->chkSqlUnion->isVisibleTo(approval));
+}
+
+TEST_F(DocTest, BrowsingLeavesOnlyTheReadingCommands) {
+  frmDocument* doc = configure();
+  doc->SetBrowState(1);
+  doc->show();
+  EXPECT_TRUE(doc->windowTitle().endsWith("[查看]"));
+  for (int id : {1040, 1042, 1158, 1034}) EXPECT_TRUE(DocPanesEnabled(doc, id)) << id;
+  for (int id : {1039, 1041, 1134, 27}) EXPECT_FALSE(DocPanesEnabled(doc, id)) << id;
+  // Editing buttons are hidden, printing and export stay.
+  EXPECT_FALSE(frmDocument::FindButton(doc->tbrTop[1], "Add")->isVisible());
+  EXPECT_TRUE(frmDocument::FindButton(doc->tbrTop[1], "Export")->isVisible());
+  EXPECT_TRUE(frmDocument::FindButton(doc->tbrTop[0], "PrintPreview")->isVisible());
+}
+
+TEST_F(DocTest, TheLeftPaneSizeIsKeptPerApprovalView) {
+  for (int state : {0, 1}) {
+    frmDocument* doc = configure();
+    doc->SetAuthState(state);
+    doc->show();
+    close(doc);
+  }
+  const QStringList names = testdb::Column(*gDbSys, QStringLiteral(
+      "Select Name From RegPostion Where Name Like 'frmDocument7001elcLeft%' Order By Name"));
+  EXPECT_EQ(names, QStringList({"frmDocument7001elcLeft0N0S", "frmDocument7001elcLeft0N1S"}));
+}
