@@ -192,8 +192,11 @@ void frmDocument::tbrGroup_ButtonClick(QAction* button) {
 void frmDocument::tbrPage_ButtonClick(QAction* button) {
   const QString key = TbrKey(button);
   ErrorTrap(kTbrSource, QStringLiteral("tbrPage_ButtonClick"), [&] {
-    if (!mAdoRs) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    if (mAdoRs->RecordCount() < 1) MsgBox(QStringLiteral("无数据库记录"), vbOKOnly);
+    // The current record's recordset, or the list's until a current record has been read: a
+    // freshly loaded list pages without one. Before any list there is nothing to page.
+    Recordset* rs = mAdoRs ? mAdoRs.get() : mAdoRsPage.get();
+    if (!rs) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    if (rs->RecordCount() < 1) MsgBox(QStringLiteral("无数据库记录"), vbOKOnly);
     // Keys with their case: "first" in lower case is no key and reloads the page as it is.
     if (key == QLatin1String("First")) {
       mlngPageNo = 1;

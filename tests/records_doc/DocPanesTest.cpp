@@ -60,10 +60,10 @@ TEST_F(DocTest, BrowsingLeavesOnlyTheReadingCommands) {
   EXPECT_TRUE(doc->windowTitle().endsWith("[查看]"));
   for (int id : {1040, 1042, 1158, 1034}) EXPECT_TRUE(DocPanesEnabled(doc, id)) << id;
   for (int id : {1039, 1041, 1134, 27}) EXPECT_FALSE(DocPanesEnabled(doc, id)) << id;
-  // Editing buttons are hidden, printing and export stay.
+  // Editing buttons are hidden, export stays; printing is offered by the export list only.
   EXPECT_FALSE(frmDocument::FindButton(doc->tbrTop[1], "Add")->isVisible());
   EXPECT_TRUE(frmDocument::FindButton(doc->tbrTop[1], "Export")->isVisible());
-  EXPECT_TRUE(frmDocument::FindButton(doc->tbrTop[0], "PrintPreview")->isVisible());
+  EXPECT_FALSE(frmDocument::FindButton(doc->tbrTop[0], "PrintPreview")->isVisible());
 }
 
 TEST_F(DocTest, TheLeftPaneSizeIsKeptPerApprovalView) {
