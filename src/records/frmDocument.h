@@ -161,6 +161,8 @@ class frmDocument : public QWidget,
   // Opening a group node loads its sub-groups.
   void treeGroup_Expand(QTreeWidgetItem* node);
   bool IsLoaded() const { return mbLoaded; }
+  // A new number in the page-size box (Enter): the list is loaded again in pages of that size.
+  void txtPageSize_KeyPress(int& keyAscii);
 
   // ---- record-level handlers -------------------------------------------------------------
   void ObjectAddDelEx(qint32 lMode, qint32 lChild);
@@ -353,6 +355,7 @@ class frmDocument : public QWidget,
   QString mstrTreeSql;
   QString mstrNavText;
   QString mstrLastListSql;
+  QString mstrLastCont;     // the condition of the last load, for a new page size
 
   void fillListTotals();
   void maskCryptColumns();

@@ -230,6 +230,7 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
   CaughtError failure;
   const SkipErrors skip{VbErr::ItemNotFound, VbErr::BadIndex};
   const bool ok = TryRun([&] {
+    mstrLastCont = strCont;
     sql = BuildListSql(strCont, lTop);
     mstrLastListSql = sql;
     // 12. Date literals on the server.
@@ -274,7 +275,7 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     // 21. The batch-approval check columns are prepared by the approval workflow, which is
     // not part of this build: the columns added by the set-up stay empty.
     // 22.
-    ResumeNext(skip, [&] { grdSum->SetColWidth(1, grdPage->ColWidth(1)); });
+    ResumeNext(skip, [&] { grdSum->SetColWidth(0, grdPage->ColWidth(0)); });
   }, &failure);
   grdPage->SetRedraw(true);
   if (ok) return true;
@@ -283,6 +284,11 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
          vbExclamation);
   mdlFile::WriteErrorLog(this, QStringLiteral("LoadMainRSToGrid"), sql, failure.description);
   return false;
+}
+
+void frmDocument::txtPageSize_KeyPress(int& keyAscii) {
+  if (keyAscii != 13 || !mAdoRsPage) return;
+  LoadMainRSToGrid(mstrLastCont, 0);
 }
 
 bool frmDocument::ShowListPage(qint32 lPage) {

@@ -431,6 +431,10 @@ void frmDocument::connectControls() {
       cmbValue_KeyPress(key);
     });
   }
+  connect(txtPageSize, &QLineEdit::returnPressed, this, [this] {
+    int key = 13;
+    txtPageSize_KeyPress(key);
+  });
   connect(chkSelType, &QCheckBox::stateChanged, this, [this](int) { chkSelType_Click(); });
   connect(chkSqlUnion, &QCheckBox::stateChanged, this, [this](int) { chkSqlUnion_Click(); });
   connect(chkShowSelGroup, &QCheckBox::stateChanged, this, [this](int) { chkShowSelGroup_Click(); });
@@ -448,6 +452,16 @@ void frmDocument::connectControls() {
   connect(grdPage, &FlexGrid::DblClick, this, [this] { grdPage_DblClick(); });
   connect(grdPage, &FlexGrid::KeyDown, this, [this](int& k, int s) { grdPage_KeyDown(k, s); });
   connect(grdPage, &FlexGrid::KeyUp, this, [this](int& k, int s) { grdPage_KeyUp(k, s); });
+
+  // Context menus: the right mouse button over the list, the property grid, the group tree.
+  connect(grdPage, &FlexGrid::MouseUp, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(0);
+  });
+  connect(grdProp, &FlexGrid::MouseUp, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(2);
+  });
+  treeGroup->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(treeGroup, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(1); });
 }
 
 QAction* frmDocument::FindButton(QToolBar* bar, const QString& key) {

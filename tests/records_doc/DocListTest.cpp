@@ -43,6 +43,14 @@ TEST_F(DocTest, ListOpensOnePageAndPagesThroughTheRest) {
   EXPECT_EQ(column(doc->grdPage, "Code"), QStringList({"E021", "E022", "E023", "E024", "E025"}));
   EXPECT_EQ(doc->lblPageInfo->text(), "当前页[3]共[3]页：共[25]条记录");
 
+  // A new page size takes effect on Enter, for the same list.
+  ASSERT_TRUE(doc->LoadMainRSToGrid(QStringLiteral("Age > 30"), 0));
+  doc->txtPageSize->setText(QStringLiteral("12"));
+  int enter = 13;
+  doc->txtPageSize_KeyPress(enter);
+  EXPECT_EQ(dataRows(doc->grdPage), 12);
+  EXPECT_EQ(doc->lblPageInfo->text(), "当前页[1]共[2]页：共[15]条记录");
+
   // Page sizes below ten, or not numbers, give pages of ten.
   for (const char* size : {"5", "abc", ""}) {
     doc->txtPageSize->setText(QString::fromLatin1(size));
