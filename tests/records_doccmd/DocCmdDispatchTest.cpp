@@ -2,6 +2,9 @@
 // the operations the commands hand their work to, and the commands of parts not in the build.
 #include <gtest/gtest.h>
 
+#include <QMap>
+#include <QMenu>
+
 #include "common/CmdIds.h"
 #include "records/frmDocumentCmdTable.h"
 #include "records_doccmd/DocCmdFixture.h"
@@ -190,4 +193,26 @@ TEST_F(DocCmdTest, DetailTextIsTheCurrentRecordReadFromTheTable) {
   EXPECT_TRUE(text.contains(QStringLiteral("编号: A002\r\n姓名: 李四"))) << text.toStdString();
   ASSERT_NE(doc->mAdoRs, nullptr);
   EXPECT_EQ(doc->mAdoRs->Value(QStringLiteral("ID")).toInt(), 2);
+}
+
+TEST_F(DocCmdTest, ContextMenuGreysTheCommandsOfMissingParts) {
+  auto enabledIn = [&](qint32 kind) {
+    doc->ShowPopupMenu(kind);
+    QMap<int, bool> enabled;
+    for (QAction* a : doc->CommandBars->actions())
+      if (!a->isSeparator()) enabled[a->property("CmdID").toInt()] = a->isEnabled();
+    doc->CommandBars->hide();
+    return enabled;
+  };
+  QMap<int, bool> list = enabledIn(0);
+  EXPECT_FALSE(list.value(CmdId::ExportData, true));
+  EXPECT_FALSE(list.value(CmdId::Add, true));  // no record dialog in this build
+  EXPECT_TRUE(list.value(CmdId::Delete));
+  EXPECT_TRUE(list.value(CmdId::SameName));
+  QMap<int, bool> props = enabledIn(2);
+  EXPECT_FALSE(props.value(CmdId::PropAdd, true));
+  EXPECT_FALSE(props.value(CmdId::PropExport, true));
+
+  installExchange();
+  EXPECT_TRUE(enabledIn(0).value(CmdId::ExportData));
 }
