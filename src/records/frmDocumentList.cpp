@@ -337,7 +337,7 @@ void frmDocument::fillListTotals() {
   QList<int> cols;
   const int lastCol = qMin(grdPage->Cols(), grdSum->Cols()) - 1;
   for (int c = grdPage->FixedCols(); c <= lastCol; ++c) {
-    grdSum->SetTextMatrix(0, c, QStringLiteral("0"));
+    grdSum->SetTextMatrix(0, c, QString());
     const int type = grdPage->ColDataType(c);
     const QString key = grdPage->ColKey(c);
     const QString lower = key.toLower();

@@ -9,6 +9,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Twips.h"
 #include "fields/mdlFormUtil.h"
+#include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
 
 namespace {
@@ -67,7 +68,11 @@ void frmDocument::ArrangePanes() {
     }
   });
   // 3, 4. The totals rows.
-  ResumeNext([&] { DocPaneSize(elcGridEx, 1, mlngShowSum == 1 ? kDocPaneTotalsTw : kDocPaneCollapsedTw); });
+  ResumeNext([&] {
+    DocPaneSize(elcGridEx, 1, mlngShowSum == 1 ? kDocPaneTotalsTw : kDocPaneCollapsedTw);
+    // Under the totals the list scrolls sideways with the totals grid's bar.
+    grdPage->SetScrollBars(mlngShowSum == 1 ? flexScrollBarVertical : flexScrollBarBoth);
+  });
   ResumeNext([&] {
     DocPaneSize(elcGrid, 2, mlngShowPropSum == 1 ? kDocPaneTotalsTw : kDocPaneCollapsedTw);
   });

@@ -249,9 +249,11 @@ void frmDocument::InitDisp() {
   DocSetupStep([&] { mdlGridEx::PrepareGrid(grdPage, mlngGridType, true, mlngMsgID); });
   DocSetupStep([&] { mdlGridEx::PrepareGrid(grdSum, mlngGridType, false, mlngMsgID); });
   DocSetupStep([&] {
-    // The totals grid is one row under the list, without a header of its own.
+    // The totals grid is one row under the list, without a header of its own; its scroll bar
+    // moves the list sideways.
     grdSum->SetFixedRows(0);
     grdSum->SetRows(1);
+    grdSum->SetScrollBars(flexScrollBarHorizontal);
   });
   // 9.
   if (mlngAuthBatch == 1) DocSetupStep([&] { mdlGridEx::GridAddAuthCols(grdPage, mlngAuthState); });

@@ -295,6 +295,9 @@ void frmDocument::buildControls() {
   elcGridEx = DocSplitter(Qt::Vertical, "elcGridEx");
   grdPage = DocGrid(nullptr, "grdPage");
   grdSum = DocGrid(nullptr, "grdSum");
+  // Its pane decides its height (one row and a scroll bar).
+  grdSum->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  grdSum->setMinimumHeight(0);
   elcGridEx->addWidget(grdPage);
   elcGridEx->addWidget(grdSum);
   elcGridEx->setStretchFactor(0, 1);
@@ -452,6 +455,14 @@ void frmDocument::connectControls() {
   connect(grdPage, &FlexGrid::DblClick, this, [this] { grdPage_DblClick(); });
   connect(grdPage, &FlexGrid::KeyDown, this, [this](int& k, int s) { grdPage_KeyDown(k, s); });
   connect(grdPage, &FlexGrid::KeyUp, this, [this](int& k, int s) { grdPage_KeyUp(k, s); });
+
+  // With totals shown the list has no horizontal scroll bar: the totals grid's bar moves both.
+  connect(grdSum, &FlexGrid::AfterScroll, this, [this](int, int, int, int newLeftCol) {
+    if (grdPage->LeftCol() != newLeftCol) grdPage->SetLeftCol(newLeftCol);
+  });
+  connect(grdPage, &FlexGrid::AfterScroll, this, [this](int, int, int, int newLeftCol) {
+    if (grdSum->LeftCol() != newLeftCol) grdSum->SetLeftCol(newLeftCol);
+  });
 
   // Context menus: the right mouse button over the list, the property grid, the group tree.
   connect(grdPage, &FlexGrid::MouseUp, this, [this](int button, int, double, double) {

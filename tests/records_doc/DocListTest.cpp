@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "records_doc/DocFixture.h"
+#include "support/TestRights.h"
 
 TEST_F(DocTest, ListStatementsForTheCallersConditions) {
   frmDocument* doc = configure();
@@ -116,6 +117,13 @@ TEST_F(DocTest, GroupNodesNarrowTheListToTheGroupAndItsSubGroups) {
   doc->treeGroup_NodeClick(mdlIndex::NodeByKey(doc->treeGroup, "1K"));
   EXPECT_EQ(doc->mstrNodeIndexs, "");
   EXPECT_EQ(dataRows(doc->grdPage), 25);
+
+  // A caller that asks for the whole list gets it when no group can be selected.
+  frmDocument* all = configure();
+  all->SetLoadAll(1);
+  all->show();
+  EXPECT_EQ(all->mCurGroupIndex, -1);
+  EXPECT_EQ(dataRows(all->grdPage), 25);
 }
 
 TEST_F(DocTest, DataGroupRightsNarrowEveryListOfTheModule) {
@@ -175,4 +183,24 @@ TEST_F(DocTest, ServerDatesChangeOnlyDateLiterals) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(frmDocument::ServerDateLiterals(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST_F(DocTest, ProtectedColumnsAreStarredForUsersWithoutTheSecretRight) {
+  exec(QStringLiteral("Update RS_Employee Set IDCard = '110101199001011234', Tel = '5551234'"));
+  struct Case {
+    const char* fields;
+    bool idCardMasked, telMasked;
+  } cases[] = {
+      {"IDCard|Tel|", true, true},
+      {"IDCard|Tel", true, false},  // the piece after the last "|" is no key
+  };
+  RefuseOper(1192, 11);
+  for (const Case& c : cases) {
+    exec(QStringLiteral("Delete From Pub_ParmSet Where Code = 'fieldcrypt7001'"));
+    exec(QStringLiteral("Insert Into Pub_ParmSet (Code, Value) Values ('fieldcrypt7001', '%1')").arg(c.fields));
+    frmDocument* doc = open();
+    ASSERT_TRUE(doc->LoadMainRSToGrid(QStringLiteral("ID = 1"), 0));
+    EXPECT_EQ(column(doc->grdPage, "IDCard").value(0) == "*********", c.idCardMasked) << c.fields;
+    EXPECT_EQ(column(doc->grdPage, "Tel").value(0) == "*********", c.telMasked) << c.fields;
+  }
 }

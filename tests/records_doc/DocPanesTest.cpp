@@ -77,3 +77,37 @@ TEST_F(DocTest, TheLeftPaneSizeIsKeptPerApprovalView) {
       "Select Name From RegPostion Where Name Like 'frmDocument7001elcLeft%' Order By Name"));
   EXPECT_EQ(names, QStringList({"frmDocument7001elcLeft0N0S", "frmDocument7001elcLeft0N1S"}));
 }
+
+TEST_F(DocTest, DisplayModesLaterOnesWin) {
+  auto visible = [](frmDocument* doc, int bar, const char* key) {
+    QAction* a = frmDocument::FindButton(doc->tbrTop[bar], key);
+    return a && a->isVisible();
+  };
+  struct Case {
+    int authState, batch, browse;
+    const char* captionEnd;
+    bool del, audit, exportButton, print, batchSubmit, first;
+  } cases[] = {
+      {1, 0, 0, "[审批]", false, true, false, false, false, false},
+      {1, 0, 1, "[查看]", false, false, true, true, false, false},
+      {2, 0, 0, "[提醒]", true, true, true, true, false, false},
+      {0, 1, 0, "zazuzuzi", true, false, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    frmDocument* doc = configure();
+    doc->SetAuthState(c.authState);
+    doc->SetAuthAuthBatch(c.batch);
+    doc->SetBrowState(c.browse);
+    doc->show();
+    const QString what = QStringLiteral("%1/%2/%3").arg(c.authState).arg(c.batch).arg(c.browse);
+    EXPECT_TRUE(doc->windowTitle().endsWith(QString::fromUtf8(c.captionEnd))) << qPrintable(what);
+    EXPECT_EQ(visible(doc, 1, "Delete"), c.del) << qPrintable(what);
+    EXPECT_EQ(visible(doc, 1, "Audit"), c.audit) << qPrintable(what);
+    EXPECT_EQ(visible(doc, 1, "Export"), c.exportButton) << qPrintable(what);
+    EXPECT_EQ(visible(doc, 0, "PrintPreview"), c.print) << qPrintable(what);
+    EXPECT_EQ(visible(doc, 0, "BatchSubmit"), c.batchSubmit) << qPrintable(what);
+    EXPECT_EQ(visible(doc, 1, "First"), c.first) << qPrintable(what);
+    // The search field goes with the print button.
+    EXPECT_EQ(doc->cmbField->isVisibleTo(doc), c.print) << qPrintable(what);
+  }
+}
