@@ -104,7 +104,9 @@ TEST_F(DocTest, DisplayModesLaterOnesWin) {
     EXPECT_EQ(visible(doc, 1, "Delete"), c.del) << qPrintable(what);
     EXPECT_EQ(visible(doc, 1, "Audit"), c.audit) << qPrintable(what);
     EXPECT_EQ(visible(doc, 1, "Export"), c.exportButton) << qPrintable(what);
-    EXPECT_EQ(visible(doc, 0, "PrintPreview"), c.print) << qPrintable(what);
+    // The set-up's last step, the default reports, hides the print button outside the export
+    // list whatever the mode.
+    EXPECT_FALSE(visible(doc, 0, "PrintPreview")) << qPrintable(what);
     EXPECT_EQ(visible(doc, 0, "BatchSubmit"), c.batchSubmit) << qPrintable(what);
     EXPECT_EQ(visible(doc, 1, "First"), c.first) << qPrintable(what);
     // The search field goes with the print button.
