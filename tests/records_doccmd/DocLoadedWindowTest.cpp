@@ -2,6 +2,7 @@
 // empty search bar, and the page bar moves through the pages of that list.
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QLabel>
 
 #include "records_doccmd/DocCmdFixture.h"
@@ -43,5 +44,12 @@ TEST_F(DocCmdTest, SearchAndPageButtonsOnALoadedWindow) {
   EXPECT_EQ(rows(), 10);
   modal.answer(QStringLiteral("已经是最前页了"), vbOK);
   w.tbrPage_ButtonClick(button(QStringLiteral("Pre")).get());
+
+  // A date-range entry sets the search dates and searches the list again.
+  const Recordset* before = w.mAdoRsPage.get();
+  w.tbrTop_ButtonMenuClick(0, button(QStringLiteral("monthcur")).get());
+  const QDate today = QDate::currentDate();
+  EXPECT_EQ(w.dtpStart[0]->date(), QDate(today.year(), today.month(), 1));
+  EXPECT_NE(w.mAdoRsPage.get(), before);
   w.close();
 }
