@@ -1,6 +1,7 @@
 // After-save rules: the dispatch by table name and the helpers every rule shares.
 #include "fields/mdlAfterSave.h"
 
+#include <QDateTime>
 #include <cmath>
 
 #include "common/Vb.h"
@@ -120,10 +121,13 @@ double RsNum(Recordset* rs, const QString& column) { return vb::Val(RsText(rs, c
 
 QString RsLiteral(Recordset* rs, const QString& column) {
   const QString text = RsText(rs, column);
-  if (text.isEmpty() && HasRow(rs) && rs->HasField(column)) {
-    const Field* f = rs->Fields(column);
-    if (f && (adotypes::IsDateFieldType(f->Type()) || adotypes::IsNumFieldType(f->Type())))
-      return QStringLiteral("NULL");
+  const Field* f = HasRow(rs) && rs->HasField(column) ? rs->Fields(column) : nullptr;
+  const bool date = f && adotypes::IsDateFieldType(f->Type());
+  if (text.isEmpty() && f && (date || adotypes::IsNumFieldType(f->Type()))) return QStringLiteral("NULL");
+  // Stored dates always carry their time, so that they compare as text with other dates.
+  if (date) {
+    const QDateTime when = vb::CDate(rs->Value(column));
+    if (when.isValid()) return SqlStr(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
   }
   return SqlStr(text);
 }

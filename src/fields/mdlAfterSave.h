@@ -86,8 +86,9 @@ bool HasRow(const Recordset* rs);
 QString RsText(Recordset* rs, const QString& column, bool* found = nullptr);
 // The leading number of a column's text (0 when empty, Null or missing).
 double RsNum(Recordset* rs, const QString& column);
-// A column's value as an SQL literal to copy into another row: the quoted text, or NULL when a
-// date column holds nothing (an empty text is no date on the server).
+// A column's value as an SQL literal to copy into another row: the quoted text (a date as
+// 'yyyy-MM-dd HH:mm:ss'), or NULL when a date or number column holds nothing (an empty text is
+// neither on the server).
 QString RsLiteral(Recordset* rs, const QString& column);
 // A date as the SQL text DataLink reads on both engines ('yyyy-MM-dd').
 QString DateLiteral(const QDate& date);
