@@ -12,6 +12,7 @@
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "system/SysGlobals.h"
 
 namespace mdlAfterSave {
@@ -197,10 +198,20 @@ bool ProcAfterSave(DataLink& db, const AfterSaveArgs& a, QString& why) {
     if (!entry.names.contains(upper)) continue;
     AfterSaveRun run(db, a);
     bool ok = false;
-    try {
-      ok = entry.rule(run);
-    } catch (const std::exception& e) {
-      run.Fail(QString::fromUtf8(e.what()));
+    {
+      // The rule's statements stand or fall together, also for a caller without a transaction
+      // of its own (inside one this is a savepoint, and the caller decides about the rest).
+      TransScope t(db);
+      if (!t.Active()) {
+        run.Fail(db.LastError());
+      } else {
+        try {
+          ok = entry.rule(run);
+        } catch (const std::exception& e) {
+          run.Fail(QString::fromUtf8(e.what()));
+        }
+        if (ok && !run.Failed() && !t.Commit()) run.Fail(db.LastError());
+      }
     }
     if (ok && !run.Failed()) return true;
     why = QStringLiteral("保存后更新相关记录失败（") + upper + QStringLiteral("）：") +

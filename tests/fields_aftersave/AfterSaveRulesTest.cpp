@@ -44,6 +44,26 @@ TEST_F(AfterSaveRulesTest, ARefusedStepFailsTheRunAndRollsBackWithTheSave) {
   EXPECT_TRUE(rows(QStringLiteral("Select ID From Mem_Pay")).isEmpty());
 }
 
+// Called without a transaction of the caller (as after child rows were deleted), a rule that
+// fails half-way takes its own earlier statements back.
+TEST_F(AfterSaveRulesTest, WithoutACallersTransactionAFailedRuleUndoesItsOwnSteps) {
+  exec(*gSys.DB, QStringLiteral("Insert Into Member (ID, Code, TotalJE, TotalXFCZK) Values (1, 'M1', 7, 8)"));
+  exec(*gSys.DB, QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, 100, 10)"));
+  exec(*gSys.DB, QStringLiteral("Create Trigger T_NoCard Before Update Of TotalXFCZK On Member "
+                                "Begin Select Raise(Abort, '储值卡消费不允许修改'); End"));
+  AfterSaveArgs a;
+  a.table = QStringLiteral("mem_pay");
+  a.objID = 1;
+  QString why;
+  EXPECT_FALSE(mdlAfterSave::ProcAfterSave(*gSys.DB, a, why));
+  EXPECT_TRUE(why.contains(QStringLiteral("储值卡消费不允许修改"))) << why.toStdString();
+  EXPECT_EQ(rows(QStringLiteral("Select TotalJE, TotalXFCZK From Member")), QStringList{QStringLiteral("7|8")});
+  // The link is usable afterwards.
+  exec(*gSys.DB, QStringLiteral("Drop Trigger T_NoCard"));
+  EXPECT_TRUE(mdlAfterSave::ProcAfterSave(*gSys.DB, a, why));
+  EXPECT_EQ(rows(QStringLiteral("Select TotalJE, TotalXFCZK From Member")), QStringList{QStringLiteral("100|0")});
+}
+
 // A query that fails outright writes nothing, rather than empty values into the owner.
 TEST_F(AfterSaveRulesTest, AFailedQueryWritesNothing) {
   exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (5, 'E5', '甲', '原部门')"));
@@ -87,24 +107,37 @@ TEST(AfterSaveValuesTest, NumbersGoIntoSqlInPlainForm) {
 }
 
 // Through the record input dialog: a top-up saved for a member brings the member's totals with
-// it; when the member cannot be updated the top-up is not saved either and the user is told.
+// it; when the member cannot be updated the top-up is not saved either and the user is told. A
+// transfer added and then edited for a staff member moves the staff member each time.
 class AfterSaveDialogTest : public InputExTest {
  protected:
   AfterSaveDialogTest() {
     mdlFormula::RegisterFormulas();
+    EnsureOwnedElsewhere(*gSys.DB, false);
+    defineLayout(9301, QStringLiteral("Mem_Pay"), {{"JFValue", "金额"}, {"JF", "积分"}});
+    defineLayout(9302, QStringLiteral("RS_DDGL"), {{"NewDepartment", "新部门"}, {"NewHeadShip", "新职务"}});
+    exec(*gSys.DB, QStringLiteral("Insert Into Member (ID, Code, TotalJE, TotalJF) Values (3, 'M3', 0, 0)"));
+  }
+  // A one-column form of text fields for a table.
+  void defineLayout(qint32 gridType, const QString& table, const std::vector<std::pair<const char*, const char*>>& fields) {
     exec(*gDbSys, QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption, TableGroup, TGField, Rows, "
                                  "Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, "
-                                 "PreCode, MsgID, NeedAuth, TableView) Values (9301, 9301, 'Mem_Pay', '充值', '', '', "
-                                 "2, 2, 330, 2200, 1000, 100, 60, 0, '', 0, 0, '')"));
-    const char* fields[][3] = {{"JFValue", "金额", "1"}, {"JF", "积分", "2"}};
-    for (const auto& f : fields)
+                                 "PreCode, MsgID, NeedAuth, TableView) Values (%1, %1, '%2', '%2', '', '', %3, 2, 330, "
+                                 "2200, 1000, 100, 60, 0, '', 0, 0, '')")
+                              .arg(gridType)
+                              .arg(table)
+                              .arg(fields.size()));
+    int row = 0;
+    for (const auto& [code, title] : fields) {
+      ++row;
       exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
                                    "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, "
-                                   "DataFormat) Values (%1, 9301, 9301, %2, 2, '%3', '%3', '%4', 0, 1, 1, 0, 0, 0, 0, "
-                                   "0, 0)")
-                                .arg(93010 + QString::fromLatin1(f[2]).toInt())
-                                .arg(QString::fromLatin1(f[2]), QString::fromLatin1(f[0]), QString::fromUtf8(f[1])));
-    exec(*gSys.DB, QStringLiteral("Insert Into Member (ID, Code, TotalJE, TotalJF) Values (3, 'M3', 0, 0)"));
+                                   "DataFormat) Values (%1, %2, %2, %3, 2, '%4', '%4', '%5', 0, 1, 1, 0, 0, 0, 0, 0, 0)")
+                                .arg(gridType * 10 + row)
+                                .arg(gridType)
+                                .arg(row)
+                                .arg(QString::fromLatin1(code), QString::fromUtf8(title)));
+    }
   }
   qint32 addTopUp(const Fill& fill) {
     return openRecord(RecordOperType::Add, 9301, QStringLiteral("Mem_Pay"), fill, 3);
@@ -129,6 +162,36 @@ TEST_F(AfterSaveDialogTest, ASavedRowAndItsOwnersTotalsCommitTogetherOrNotAtAll)
   EXPECT_EQ(ret, 1);
   EXPECT_EQ(rows(QStringLiteral("Select ObjID, JFValue, JF From Mem_Pay")), QStringList{QStringLiteral("3|500|50")});
   EXPECT_EQ(rows(QStringLiteral("Select TotalJE, TotalJF From Member Where ID=3")), QStringList{QStringLiteral("500|50")});
+}
+
+TEST_F(AfterSaveDialogTest, AStaffTransferAddedOrEditedMovesTheStaffMember) {
+  exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, NewDepartMent, HeadShip) Values "
+                                "(31, 2, 'E31', '王五', '财务部', '会计')"));
+  EXPECT_EQ(openRecord(
+                RecordOperType::Add, 9302, QStringLiteral("RS_DDGL"),
+                [&](dlgInputEx* d) {
+                  type(d, "NewDepartment", QStringLiteral("人事部"));
+                  type(d, "NewHeadShip", QStringLiteral("主管"));
+                  ok(d);
+                },
+                31),
+            1);
+  EXPECT_EQ(rows(QStringLiteral("Select NewDepartMent, HeadShip From RS_Employee Where ID=31")),
+            QStringList{QStringLiteral("人事部|主管")});
+
+  const QString transfer = scalar(QStringLiteral("Select ID From RS_DDGL Where ObjID=31")).toString();
+  grid->SetRows(1);
+  listRow(transfer.toInt(), QString());
+  EXPECT_EQ(openRecord(
+                RecordOperType::Edit, 9302, QStringLiteral("RS_DDGL"),
+                [&](dlgInputEx* d) {
+                  type(d, "NewHeadShip", QStringLiteral("经理"));
+                  ok(d);
+                },
+                31),
+            1);
+  EXPECT_EQ(rows(QStringLiteral("Select NewDepartMent, HeadShip From RS_Employee Where ID=31")),
+            QStringList{QStringLiteral("人事部|经理")});
 }
 
 }  // namespace

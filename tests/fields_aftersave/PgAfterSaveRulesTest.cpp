@@ -61,6 +61,20 @@ TEST_F(PgAfterSaveRulesTest, ARefusedStepFailsTheRunAndRollsBackWithTheSave) {
   EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select TotalJE, TotalXF, TotalXFCZK From Member")),
             QStringList{QStringLiteral("7|0|8")});
   EXPECT_TRUE(testdb::Rows(db, QStringLiteral("Select ID From JXC_IOCK")).isEmpty());
+
+  // A caller that keeps its own change after a failed rule (and reports the failure) can still
+  // commit it: only the rule's statements are undone.
+  {
+    TransScope t(db);
+    ASSERT_TRUE(t.Active());
+    testdb::Exec(db, QStringLiteral("Insert Into JXC_IOCK (ID, ObjID, InOutType, TotalPrice) Values (2, 1, -1, 60)"));
+    EXPECT_FALSE(mdlAfterSave::ProcAfterSave(db, a, why));
+    testdb::Exec(db, QStringLiteral("Update JXC_IOCK Set Remark='kept' Where ID=2"));
+    EXPECT_TRUE(t.Commit()) << db.LastError().toStdString();
+  }
+  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select TotalJE, TotalXF, TotalXFCZK From Member")),
+            QStringList{QStringLiteral("7|0|8")});
+  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ID, Remark From JXC_IOCK")), QStringList{QStringLiteral("2|kept")});
 }
 
 }  // namespace
