@@ -231,7 +231,7 @@ const RuleCase kRuleCases[] = {
      "EQUIP_DBAUTH", 3, 2, nullptr,
      "Select AuthResult, FlowState, FlowCurStep, FlowCurNo, AuthMan, AuthManList From Equip_DBM",
      {"通过|已审结|2|2|审批人|a,b"}},
-    {"a table without an equipment rule changes nothing",
+    {"a name with a trailing blank matches no rule and changes nothing",
      {"Insert Into Equip_WX (ID, ObjID, WXDate, TotalPrice) Values (10, 1, '2020-03-15 00:00:00', 350)"},
      "EQUIP_WX ", 1, 10, nullptr,
      "Select Count(*) From Equip_FY",
