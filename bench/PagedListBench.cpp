@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "PersonnelGen.h"
+#include "StaffBench.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqliteBackend.h"
 #include "platform/db/PgBackend.h"
@@ -59,26 +60,9 @@ QByteArray BareSql(const QString& where) {
 const QString kAll = QStringLiteral("1=1");
 const QString kSearch = QStringLiteral("Name Like '%明%'");
 
-long ResidentKb() {
-  QFile f(QStringLiteral("/proc/self/statm"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  const QList<QByteArray> parts = f.readAll().split(' ');
-  return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
-}
+using staffbench::ResidentKb;
 
-// The median of a few runs, in milliseconds.
-double MedianMs(const std::function<void()>& run) {
-  std::vector<double> ms;
-  run();  // warm the caches once
-  for (int i = 0; i < kRepeats; ++i) {
-    QElapsedTimer t;
-    t.start();
-    run();
-    ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
-}
+double MedianMs(const std::function<void()>& run) { return staffbench::MedianMs(kRepeats, run); }
 
 void PrepareGrid(FlexGrid& grid) {
   grid.SetRedraw(false);
@@ -151,17 +135,7 @@ void MeasurePaged(DataLink& db, Figures* f) {
 
 // --- the bare loops --------------------------------------------------------------------------
 
-void SqliteReadAll(sqlite3* db, const QByteArray& sql, long* sink) {
-  sqlite3_stmt* st = nullptr;
-  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-    std::fprintf(stderr, "bare: %s\n", sqlite3_errmsg(db));
-    return;
-  }
-  while (sqlite3_step(st) == SQLITE_ROW)
-    for (int c = 0; c < sqlite3_column_count(st); ++c)
-      *sink += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
-  sqlite3_finalize(st);
-}
+using staffbench::SqliteReadAll;
 
 void SqliteBareCountAndPage(sqlite3* db, const QString& where, long page, long* sink) {
   SqliteReadAll(db, BareCountSql(where), sink);
@@ -196,59 +170,25 @@ void MeasureSqlite(const QString& file, long rows) {
   Print("SQLite data file", rows, f);
 }
 
-void PgReadAll(PGconn* conn, const QByteArray& sql, long* sink) {
-  PGresult* r = PQexec(conn, sql.constData());
-  if (PQresultStatus(r) != PGRES_TUPLES_OK) std::fprintf(stderr, "bare: %s", PQresultErrorMessage(r));
-  const int n = PQntuples(r), cols = PQnfields(r);
-  for (int i = 0; i < n; ++i)
-    for (int c = 0; c < cols; ++c) *sink += PQgetlength(r, i, c) + (PQgetvalue(r, i, c)[0] != 0);
-  PQclear(r);
-}
+using staffbench::PgReadAll;
 
 void MeasurePg(long rows) {
-  const QString host = qEnvironmentVariable("QX_PG_HOST"), port = qEnvironmentVariable("QX_PG_PORT"),
-                user = qEnvironmentVariable("QX_PG_USER"),
-                password = qEnvironmentVariable("QX_PG_PASSWORD");
-  if (host.isEmpty() && port.isEmpty()) {
+  const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
+  if (!pg.given()) {
     std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
     return;
   }
-  const QString server = port.isEmpty() ? host : host + QLatin1Char(':') + port;
+  const QString server = pg.source();
+  const QString &user = pg.user, &password = pg.password;
   const QString name = QStringLiteral("qx_paged_bench_%1").arg(QCoreApplication::applicationPid());
   QString error;
-  QElapsedTimer t;
-  t.start();
-  if (!qxgen::MakePgDataDatabase(server, user, password, name,
-                                 QStringLiteral(QX_BENCH_DATA_DIR "/pg/datafile.sql"), &error)) {
+  if (!staffbench::MakeStaffServerDb(pg, name, rows, &error)) {
     std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
     return;
   }
-  {
-    qxdb::PgBackend backend;
-    qxdb::ConnectParams params;
-    params.type = 1;
-    params.source = server;
-    params.name = name;
-    params.user = user;
-    params.password = password;
-    qxgen::PersonnelOptions o;
-    o.rows = rows;
-    if (!backend.open(params, &error) || !qxgen::GeneratePersonnel(backend, o, &error) ||
-        !qxdb::RunStatement(backend, QStringLiteral("VACUUM ANALYZE"), {}, &error)) {
-      std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
-      qxgen::DropPgDatabase(server, user, password, name, &error);
-      return;
-    }
-  }
-  std::printf("\nPostgreSQL: %ld records generated in %.1f s\n", rows, t.elapsed() / 1000.0);
 
   Figures f;
-  const QByteArray conninfo = QStringLiteral("host=%1 %2 user=%3 dbname=%4 %5")
-                                  .arg(host.isEmpty() ? QStringLiteral("localhost") : host,
-                                       port.isEmpty() ? QString() : QStringLiteral("port=") + port,
-                                       user, name,
-                                       password.isEmpty() ? QString() : QStringLiteral("password=") + password)
-                                  .toUtf8();
+  const QByteArray conninfo = pg.conninfo(name);
   PGconn* conn = PQconnectdb(conninfo.constData());
   long sink = 0;
   auto countAndPage = [&](const QString& where) {
@@ -288,28 +228,7 @@ int main(int argc, char** argv) {
                         : qEnvironmentVariable("QX_BENCH_ROWS").toLong();
   QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
   const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/staff-%1.sys").arg(rows);
-  if (!QFile::exists(file)) {
-    QElapsedTimer t;
-    t.start();
-    const QString part = file + QStringLiteral(".part");
-    QFile::remove(part);
-    QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), part);
-    QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-    qxdb::SqliteBackend backend;
-    qxdb::ConnectParams params;
-    params.source = part;
-    qxgen::PersonnelOptions o;
-    o.rows = rows;
-    QString error;
-    if (!backend.open(params, &error) || !qxgen::GeneratePersonnel(backend, o, &error) ||
-        !qxdb::RunStatement(backend, QStringLiteral("ANALYZE"), {}, &error)) {
-      std::fprintf(stderr, "cannot generate the data file: %s\n", qPrintable(error));
-      return 1;
-    }
-    backend.close();
-    QFile::rename(part, file);
-    std::printf("SQLite: %ld records generated in %.1f s\n", rows, t.elapsed() / 1000.0);
-  }
+  if (!staffbench::EnsureStaffFile(file, rows)) return 1;
   MeasureSqlite(file, rows);
   MeasurePg(rows);
   return 0;

@@ -26,6 +26,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/paneDoc.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -47,6 +48,15 @@ bool FrameIsLoadedForm(const QWidget* w) {
   if (type != Qt::Window && type != Qt::Dialog) return false;
   // Qt's own helper windows carry no name; every window of this system does.
   return !w->objectName().isEmpty();
+}
+
+// Docking pane 2 holds the navigation pane, through which the user switches modules.
+void FrameAddNavigationPane(QMainWindow* frame) {
+  auto* pane = new QDockWidget(QStringLiteral("导航"), frame);
+  pane->setObjectName(QStringLiteral("DockPane2"));
+  pane->setProperty("PaneID", 2);
+  pane->setWidget(new paneDoc(pane));
+  frame->addDockWidget(Qt::LeftDockWidgetArea, pane);
 }
 
 }  // namespace
@@ -88,6 +98,9 @@ frmMainWindow::frmMainWindow(QWidget* parent) : QMainWindow(parent) {
 
 frmMainWindow::~frmMainWindow() {
   if (MainWindow() == this) SetMainWindow(nullptr);
+  // The child windows close while the frame is taken down: their activation must no longer
+  // reach the command bars, which are gone by then.
+  if (mdiClient_) disconnect(mdiClient_, nullptr, this, nullptr);
 }
 
 void frmMainWindow::buildFrame() {
@@ -97,6 +110,7 @@ void frmMainWindow::buildFrame() {
   connect(mdiClient_, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(0); });
   connect(mdiClient_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
   setCentralWidget(mdiClient_);
+  FrameAddNavigationPane(this);
   buildStatusBar();
 
   timUpdate = new QTimer(this);

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "records/IRecordWindow.h"
 #include "system/MainLink.h"
 
 class QAction;
@@ -25,19 +26,6 @@ class QStackedWidget;
 class QStatusBar;
 class QTimer;
 class QToolBar;
-
-// What the main window asks of a record window (object name "frmDocument"): its module, its
-// rights item and approval state, and its command handler, to which the main window forwards
-// the commands it does not finish itself.
-class IRecordWindow {
- public:
-  virtual ~IRecordWindow() = default;
-  virtual qint32 SoftID() const = 0;
-  virtual qint32 GetMsgID() = 0;
-  virtual qint32 GetAuthState() = 0;
-  virtual void WinCmdMsg(qint32 iMsgID, const QVariant& wParam = QVariant(),
-                         const QVariant& lParam = QVariant()) = 0;
-};
 
 class frmMainWindow : public QMainWindow, public IMainWindow {
   Q_OBJECT

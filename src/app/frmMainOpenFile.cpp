@@ -25,6 +25,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/frmDocument.h"
 #include "rights/mdlRights.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
@@ -103,9 +104,17 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
   setWindowTitle(AppTitle() + gSys.DBCaption);
   panels_[4]->setText(QStringLiteral("当前用户：") + gSys.UserName);
   // 9 to 11. Modules without a record window go straight on; a module number that is still 0
-  // (no module set at start-up) cannot go on. The record window of the module is opened here
-  // once the record windows are part of the program.
-  if (!OpenFileHasNoRecordWindow(lngSoftID) && lngSoftID == 0) EndProgram(0);
+  // (no module set at start-up) cannot go on. Otherwise the module's record window is opened,
+  // unless one is open already.
+  if (!OpenFileHasNoRecordWindow(lngSoftID)) {
+    if (lngSoftID == 0) EndProgram(0);
+    if (!GetActiveDocEx(lngSoftID, 0, 0)) {
+      auto* doc = new frmDocument;
+      doc->SetSoftID(lngSoftID);
+      doc->Init(lngSoftID, nullptr);
+      AddChildWindow(doc);
+    }
+  }
   // 12.
   ResumeNext([this, firstOpen] { writeLoginRow(firstOpen); });
   if (!timUpdate->isActive()) timUpdate->start();

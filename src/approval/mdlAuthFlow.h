@@ -12,8 +12,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class Recordset;
-
 namespace mdlDoc {
 
 // ---- the words of the flow ---------------------------------------------------------------
@@ -89,13 +87,5 @@ bool CheckFlowReStart(qint32 objID, qint32 DBID);
 bool CheckAuthManPerm(const QString& authManList);
 // The warning CheckAuthManPerm shows for a user.
 QString AuthManRefusedText(const QString& userName);
-
-// ---- checks and list rows the approval step relies on --------------------------------------
-// (The content checks before a submission and before the final approval, and the record's
-// approval-list row; rs is positioned on the record.)
-bool IsValidSubmitData(qint32 DBID, Recordset* rs);
-bool IsValidAuthFields(qint32 DBID, Recordset* rs);
-bool AddEditOAAuth(Recordset* rs, const QString& OrderCaption, qint32 DBID, qint32 FlowID,
-                   const QString& AuthEdManList);
 
 }  // namespace mdlDoc

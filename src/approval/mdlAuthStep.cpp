@@ -4,8 +4,10 @@
 #include <QStringList>
 
 #include "approval/mdlAuthAfter.h"
+#include "approval/mdlAuthCheck.h"
 #include "approval/mdlAuthFlow.h"
 #include "approval/mdlAuthFlowData.h"
+#include "approval/mdlAuthList.h"
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"

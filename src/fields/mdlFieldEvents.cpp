@@ -27,26 +27,25 @@ namespace fieldxfer {
 qint32 gCustomerIsMember = 0;
 
 QString GetStdFieldName(const QString& fieldCode) {
+  // Every code stands in one row. The keys department, projname, gwtype, knowledge and useteam
+  // are no codes of their own: such a code comes back as it was given, case included.
   static const QHash<QString, QString> kStd = [] {
     QHash<QString, QString> m;
     auto put = [&m](std::initializer_list<const char*> codes, const char* key) {
       for (const char* c : codes) m.insert(QString::fromLatin1(c), QString::fromLatin1(key));
     };
-    put({"lrman", "reqman", "bxman", "lyman", "wxman", "pzman"}, "empman");
-    put({"newbgman", "linkman"}, "bgman");
-    put({"newaddress", "sgaddress", "syaddress"}, "address");
+    put({"oldgwtype", "newgwtype"}, "gwtype");
+    put({"jyknowledge"}, "knowledge");
+    put({"empman", "lrman", "reqman", "bxman", "lyman", "wxman", "pzman"}, "empman");
+    put({"bgman", "newbgman", "linkman"}, "bgman");
+    put({"newaddress", "address", "sgaddress", "syaddress"}, "address");
     put({"newteam", "oldteam"}, "useteam");
-    put({"jsdw", "fbvender", "factory", "skcorp", "y_corpname"}, "vender");
+    put({"jsdw", "vender", "fbvender", "factory", "skcorp", "y_corpname"}, "vender");
     put({"wxdepartment", "bydepartment", "jsdepartment", "indepartment", "outdepartment",
          "usedepartment", "fkdepartment", "newdepartment", "olddepartment"},
         "department");
     put({"newprojname", "oldprojname"}, "projname");
-    put({"j_corpname", "kpcorp"}, "customer");
-    put({"oldgwtype", "newgwtype"}, "gwtype");
-    put({"jyknowledge"}, "knowledge");
-    // The standard keys themselves come back in lower case.
-    const QStringList keys = m.values();
-    for (const QString& k : keys) m.insert(k, k);
+    put({"customer", "j_corpname", "kpcorp"}, "customer");
     return m;
   }();
   const auto it = kStd.constFind(fieldCode.toLower());
@@ -156,37 +155,6 @@ bool LoadFocusList(ControlItem* item, QComboBox* cmb, const QString& listKey, qi
   return true;
 }
 
-// The member card type's kinds follow the chosen card: discount cards have none.
-void LoadCardTypeList(ControlItems* ctrls, QComboBox* cmb) {
-  ControlItem* card = ctrls->GetItem(QStringLiteral("memcardtype"));
-  if (!card || !card->cmbBox) return;
-  const QString kind = card->cmbBox->currentText();
-  auto enablePwd = [ctrls](bool on) {
-    for (const char* f : {"pwd", "pwdex"})
-      if (ControlItem* p = ctrls->GetItem(QString::fromLatin1(f))) ResumeNext([&] { p->SetEnabled(on); });
-  };
-  if (kind == QStringLiteral("折扣卡")) {
-    cmb->clear();
-    cmb->setEnabled(false);
-    enablePwd(false);
-    return;
-  }
-  QString sql;
-  if (kind == QStringLiteral("储值卡"))
-    sql = QStringLiteral("Select * From Mem_YHType Where YHType<>3 Order By OrderNo");
-  else if (kind == QStringLiteral("计次卡"))
-    sql = QStringLiteral("Select * From Mem_YHType Where YHType=3 Order By OrderNo");
-  else
-    return;
-  cmb->clear();
-  cmb->setEnabled(true);
-  ResumeNext([&] {
-    QString memoryKey;
-    LoadComboListBySql(cmb, gSys.DB.get(), sql, QStringLiteral("Name"), memoryKey, true);
-  });
-  enablePwd(true);
-}
-
 struct LookupSpec {
   QString table;
   QString firstColumn;  // the column the typed text is matched against first
@@ -254,6 +222,36 @@ void CalcTotalPrice(ControlItems* ctrls) {
 }
 
 }  // namespace fieldevents_detail
+
+void LoadCardTypeList(ControlItems* ctrls, QComboBox* cmb) {
+  ControlItem* card = ctrls->GetItem(QStringLiteral("memcardtype"));
+  if (!card || !card->cmbBox) return;
+  const QString kind = card->cmbBox->currentText();
+  auto enablePwd = [ctrls](bool on) {
+    for (const char* f : {"pwd", "pwdex"})
+      if (ControlItem* p = ctrls->GetItem(QString::fromLatin1(f))) ResumeNext([&] { p->SetEnabled(on); });
+  };
+  if (kind == QStringLiteral("折扣卡")) {
+    cmb->clear();
+    cmb->setEnabled(false);
+    enablePwd(false);
+    return;
+  }
+  QString sql;
+  if (kind == QStringLiteral("储值卡"))
+    sql = QStringLiteral("Select * From Mem_YHType Where YHType<>3 Order By OrderNo");
+  else if (kind == QStringLiteral("计次卡"))
+    sql = QStringLiteral("Select * From Mem_YHType Where YHType=3 Order By OrderNo");
+  else
+    return;
+  cmb->clear();
+  cmb->setEnabled(true);
+  ResumeNext([&] {
+    QString memoryKey;
+    LoadComboListBySql(cmb, gSys.DB.get(), sql, QStringLiteral("Name"), memoryKey, true);
+  });
+  enablePwd(true);
+}
 
 void CtrlItems_GotFocus(ControlItems* ctrls, ControlItem* item, qint32& lParm) {
   using namespace fieldevents_detail;

@@ -2,20 +2,25 @@
 // The shared field handlers every host of a field panel forwards to: the lists of combo
 // boxes loaded on a field's first focus, and the lookups a user runs by pressing Enter in an
 // employee, vendor or equipment-type field (with the total price of a net amount and tax rate).
+// Beside them: the click handler (mdlFieldClick.h), the fill-ins from picked rows
+// (mdlFieldPick.h) and the panel checks (mdlFieldCheck.h).
 #include <QString>
 #include <QtGlobal>
 #include <memory>
 
 class ControlItem;
 class ControlItems;
+class QComboBox;
 class QWidget;
 class Recordset;
 
 namespace fieldxfer {
 
-// The standard lookup key of a field code: variants of a field share one key ("reqman" ->
-// "empman", "j_corpname" -> "customer", "newdepartment" -> "department" ...), in lower case;
-// any other code comes back unchanged.
+// The lookup key of a field code: variants of a field share one key ("reqman" -> "empman",
+// "j_corpname" -> "customer", "newdepartment" -> "department" ...), in lower case whatever the
+// case of the code; a code of no variant (also "Department" itself) comes back as given, so
+// callers that compare with lower-case keys lower-case the result. The one table of the
+// program: layouts, search panels, list fillers, focus, key and click handlers all use it.
 QString GetStdFieldName(const QString& fieldCode);
 
 // 1 while the customer picker serves the member module: customer lists then read "Member".
@@ -41,6 +46,12 @@ void CtrlItems_GotFocus(ControlItems* ctrls, ControlItem* item, qint32& lParm);
 // goes to the fields "SKCode", "SKBankName" and "CusText1". On Enter in
 // "SumNoTax" or "Cess" it sets "TotalPrice". The key code is not changed.
 void CtrlItems_KeyPress(ControlItems* ctrls, ControlItem* item, int& KeyAscii);
+
+// The member discount kinds of the card type chosen in "memcardtype" into cmb (the list of
+// "yhtype"): none and disabled for a discount card ("折扣卡", the passwords "pwd"/"pwdex"
+// disabled too), the non-count kinds for a stored-value card ("储值卡"), the count kinds for a
+// count card ("计次卡"), the remembered entry chosen again; any other card type: nothing.
+void LoadCardTypeList(ControlItems* ctrls, QComboBox* cmb);
 
 // Copies the bank columns of the vendor on the recordset's current row into the panel's bank
 // fields, for the field keys "vender" and "skcorp". Always false.

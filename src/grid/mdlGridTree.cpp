@@ -283,6 +283,11 @@ void LoadGridChild(FlexGrid* grid, DataLink* db, const QString& strTable, const 
 
 QString BuildTreeChildSql(const QString& strSQL, const QString& strParentKey,
                           const QString& strKeyLiteral) {
+  return AddSqlCondition(strSQL, strParentKey + QStringLiteral(" = ") + strKeyLiteral +
+                                     QStringLiteral(" "));
+}
+
+QString AddSqlCondition(const QString& strSQL, const QString& strCond) {
   using namespace sqltok;
   Nodes nodes = Nest(Tokenize(strSQL));
   // A trailing ";" would end the statement before the added condition.
@@ -314,8 +319,8 @@ QString BuildTreeChildSql(const QString& strSQL, const QString& strParentKey,
   }
   const QString tail =
       orderAt >= 0 ? QStringLiteral(" ") + Render(nodes, orderAt, end - 1) : QString();
-  const QString cond = strParentKey + QStringLiteral(" = ") + strKeyLiteral + QStringLiteral(" ");
-  return head + (whereAt >= 0 ? QStringLiteral(" And ") : QStringLiteral(" Where ")) + cond + tail;
+  return head + (whereAt >= 0 ? QStringLiteral(" And ") : QStringLiteral(" Where ")) + strCond +
+         tail;
 }
 
 void LoadGridIndexEx(const QVariant& vCollapsed, const QString& strTable, FlexGrid* grid,

@@ -70,6 +70,10 @@ void LoadGridIndexBySQL(const QString& strTable, FlexGrid* grid, DataLink* db,
 QString BuildTreeChildSql(const QString& strSQL, const QString& strParentKey,
                           const QString& strKeyLiteral);
 
+// strSQL with the condition strCond added to its WHERE clause (or as one), before its ORDER BY,
+// by the same rules; strCond is written as given.
+QString AddSqlCondition(const QString& strSQL, const QString& strCond);
+
 // Collapses (vCollapsed 1) or expands (any other value) every top-level node.
 void GridExpandCollapsedGrid(const QVariant& vCollapsed, FlexGrid* grid);
 

@@ -8,6 +8,8 @@
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
+#include "fields/mdlFieldCheck.h"
+#include "fields/mdlFieldClick.h"
 #include "lists/mdlAutoCalc.h"
 #include "platform/ui/ModalSeam.h"
 
@@ -339,16 +341,20 @@ void CalcFuncList(ControlItems* ctrls, Recordset* rs, const QString& key, const 
   if (Services().CalcFuncList) Services().CalcFuncList(ctrls, rs, key, funcList);
 }
 
+// The shared field handlers answer unless a hook stands in for them.
 void CtrlItemsClick(ControlItems* ctrls, ControlItem* item) {
   if (Services().CtrlItemsClick) Services().CtrlItemsClick(ctrls, item);
+  else mdlControl::CtrlItems_Click(ctrls, item);
 }
 
 void CalcNextDate(ControlItems* ctrls) {
   if (Services().CalcNextDate) Services().CalcNextDate(ctrls);
+  else mdlControl::CalcNextDate(ctrls);
 }
 
 void UpdateCtrlByEmpCode(ControlItems* ctrls, const QString& empCode) {
   if (Services().UpdateCtrlByEmpCode) Services().UpdateCtrlByEmpCode(ctrls, empCode);
+  else mdlControl::UpdateCtrlByEmpCode(ctrls, empCode);
 }
 
 void OpenFileByRs(Recordset* rs, const QString& table) {

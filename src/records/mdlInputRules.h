@@ -105,7 +105,9 @@ EnterRule ApplyEnterRule(ControlItems* ctrls, const QString& key, const QDate& t
 
 // ---- services of the formula engine and the shared field handlers ----------------------
 // The form formulas and the click rules shared by every field panel live with the formula
-// engine. Until it installs itself here, the calls below do nothing.
+// engine. A hook set here stands in for them (tests); CalcFuncList and OpenFileByRs do nothing
+// until their subsystems install themselves, the others run the shared field handlers
+// (fields/mdlFieldClick.h, fields/mdlFieldCheck.h).
 struct FieldServices {
   // Form formulas of the table (FuncList) for the field key; the record as loaded.
   std::function<void(ControlItems*, Recordset*, const QString& key, const QString& funcList)>
@@ -114,7 +116,7 @@ struct FieldServices {
   std::function<void(ControlItems*, ControlItem*)> CtrlItemsClick;
   // DateN from DateL, Period and PeriodUnit.
   std::function<void(ControlItems*)> CalcNextDate;
-  // EmpMan, DepartMent and NewDepartMent from the employee with the code.
+  // EmpMan and DepartMent from the employee with the code.
   std::function<void(ControlItems*, const QString& empCode)> UpdateCtrlByEmpCode;
   // Opens the attachment of the record's current row.
   std::function<void(Recordset*, const QString& table)> OpenFileByRs;

@@ -61,6 +61,9 @@ void SetGoodsPickerFactory(std::function<std::unique_ptr<IGoodsPicker>()> factor
   PickFactory<IGoodsPicker>() = std::move(factory);
 }
 
+std::unique_ptr<IDictPicker> NewDictPicker() { return PickNew<IDictPicker>(); }
+void ShowPicker(QDialog* picker) { PickShowModal(picker, nullptr); }
+
 void SelObj4018(QWidget* frm) {
   PickRecords([&](IRecordPicker& p) {
     p.InitEx(4018, kDefTable, frm);

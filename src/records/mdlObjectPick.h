@@ -14,6 +14,7 @@
 class ControlItem;
 class ControlItems;
 class DataLink;
+class FlexGrid;
 class QDialog;
 class QWidget;
 class Recordset;
@@ -53,6 +54,19 @@ class IDictPicker {
   virtual qint32 ModalResult() const = 0;
   // The text of the "Name" column of the entry grid's current row.
   virtual QString CurrentName() const = 0;
+  // The dictionary picker of lookup buttons also uses these (a window that lacks one keeps
+  // the default: entries not protected, one entry at a time, shown as a grid).
+  virtual void SetReadMode() {}
+  virtual void SetMulInsert(qint32 lMulInsert) { Q_UNUSED(lMulInsert); }
+  virtual void SetGridShowTree(qint32 lShowTree) { Q_UNUSED(lShowTree); }
+  virtual qint32 GetGridShowTree() const { return 0; }
+  // The text of the selected node of the entry tree ("code|name"); false when none is selected.
+  virtual bool SelectedTreeText(QString* text) const {
+    Q_UNUSED(text);
+    return false;
+  }
+  // The entry grid (columns keyed "ID", "Name" ...; current row and selected rows).
+  virtual FlexGrid* grdPage() { return nullptr; }
 };
 
 // The goods window in picker mode: each chosen item goes to the caller's InsertMtl. The window
@@ -71,6 +85,10 @@ namespace mdlDoc {
 void SetRecordPickerFactory(std::function<std::unique_ptr<IRecordPicker>()> factory);
 void SetDictPickerFactory(std::function<std::unique_ptr<IDictPicker>()> factory);
 void SetGoodsPickerFactory(std::function<std::unique_ptr<IGoodsPicker>()> factory);
+// A fresh dictionary window from the installed factory; null when none is installed.
+std::unique_ptr<IDictPicker> NewDictPicker();
+// Shows a chooser modally over the main window, as every picker here is shown.
+void ShowPicker(QDialog* picker);
 
 // Record pickers. The multi-pick flag goes to SetMulInsert unchanged (0: the chooser closes
 // after the first pick). Arguments the callers pass without effect are not taken.

@@ -87,6 +87,9 @@ void MainWindowTest::logIn(const QString& name, const QString& pwd) {
   answerLogin(modal, name, pwd);
   ASSERT_TRUE(main().OpenFile(0));
   ASSERT_EQ(gSys.UserName, name);
+  // The module's record window that the open showed is closed: these tests bring stand-ins.
+  main().UnloadAllFroms();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 FakeRecordWindow* MainWindowTest::openRecordWindow(qint32 softId, qint32 msgId, qint32 authState) {

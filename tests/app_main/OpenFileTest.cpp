@@ -198,3 +198,18 @@ TEST_F(MainWindowTest, SwitchingUserOverAChildWindowReloadsTheRights) {
   EXPECT_TRUE(backup->isVisible());
   delete backup;
 }
+
+TEST_F(MainWindowTest, TheLoginOpensTheModulesRecordWindowOnce) {
+  ModalDriver modal;
+  answerLogin(modal, QStringLiteral("Admin"), QString());
+  ASSERT_TRUE(main().OpenFile(0));
+  QWidget* doc = main().GetActiveDoc();
+  ASSERT_NE(doc, nullptr);
+  auto* window = dynamic_cast<IRecordWindow*>(doc);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->SoftID(), 17);
+  EXPECT_EQ(main().GetActiveDocEx(17, 0, 0), doc);
+  // Opening the module again leaves its window as it is.
+  EXPECT_TRUE(main().OpenFile(17));
+  EXPECT_EQ(main().MdiArea()->subWindowList().size(), 1);
+}

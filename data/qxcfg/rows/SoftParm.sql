@@ -1,4 +1,7 @@
 -- The personnel module (17), this build's module. Its grid definitions are those of the
--- modules 0 (shared) and 17.
-INSERT INTO SoftParm (SoftID, Caption, GridType, ColorObjID, TableGroup, TableName, ViewName, ParentKey, StrGridListIndex)
-VALUES (17, 'zazuzuzi', 7001, 0, 'RS_EmpGroup', 'RS_Employee', 'RS_Employee', 'GroupID', '0,17');
+-- modules 0 (shared) and 17. Its record window lists RS_Employee grouped by the department
+-- tree RS_EmpGroup (column GroupID), in the list layout 7001; the navigation tree offers the
+-- lookup lists education, post, employment state and post kind (Pub_TypeList 1702, 1706, 1707,
+-- 1708), as the layout's own row names them.
+INSERT INTO SoftParm (SoftID, Caption, GridType, ColorObjID, TableGroup, TableName, ViewName, ParentKey, StrGridListIndex, StrNavIndex, TabPropInfo)
+VALUES (17, 'zazuzuzi', 7001, 0, 'RS_EmpGroup', 'RS_Employee', 'RS_Employee', 'GroupID', '0,17', '1702,1706,1707,1708', 'TabPropInfo');

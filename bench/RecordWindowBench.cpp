@@ -1,0 +1,298 @@
+// The personnel record window on 1,000,000 generated staff records, through its own loading
+// path (the window's list query, paged recordset and grid), side by side with the same
+// statements run by a bare sqlite3 loop (count, then the page's rows), and the same on
+// PostgreSQL against a bare libpq loop when a server is given (QX_PG_HOST/QX_PG_PORT/QX_PG_USER):
+//   open    a new window of module 17 shown, and the list of all staff to its first page (the
+//           window's own building is given apart: it has no counterpart in a bare loop)
+//   group   a department clicked in the group tree (the department and its sections)
+//   search  a name search through LoadMainRSToGrid with a condition text
+//   last    going to the last page of the whole list
+//   memory  resident growth while the window is open
+// Goal: each at most 1.5 x the bare loop's, growth at most 150 MB.
+//
+// The data file of the paged-list benchmark is reused (bench-data/, QX_BENCH_ROWS rows,
+// default 1,000,000; generated here when missing); its departments are copied into the
+// personnel module's group table. The configuration is a copy of the shipped one.
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "PersonnelGen.h"
+#include "StaffBench.h"
+#include "grid/GridDispCache.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/PgBackend.h"
+#include "platform/db/SqliteBackend.h"
+#include "platform/ui/FlexGrid.h"
+#include "records/frmDocument.h"
+#include "records/mdlIndexNodes.h"
+#include "system/SysGlobals.h"
+#include "system/mdlReg.h"
+
+namespace {
+
+constexpr int kRepeats = 5;
+constexpr double kGoal = 1.5;
+constexpr double kMemoryGoalMb = 150;
+
+const QString kDeptKey = QStringLiteral("1001K");
+const QString kSearch = QStringLiteral("Name Like '%明%'");
+
+using staffbench::ResidentKb;
+
+double MedianMs(const std::function<void()>& run) { return staffbench::MedianMs(kRepeats, run); }
+
+// ---- the bare loops -------------------------------------------------------------------------
+
+// Reads every row of one statement, touching each value.
+using BareRead = std::function<void(const QByteArray& sql, long* sink)>;
+
+BareRead SqliteReader(sqlite3* db) {
+  return [db](const QByteArray& sql, long* sink) { staffbench::SqliteReadAll(db, sql, sink); };
+}
+
+BareRead PgReader(PGconn* conn) {
+  return [conn](const QByteArray& sql, long* sink) { staffbench::PgReadAll(conn, sql, sink); };
+}
+
+long gPageRows = 600;  // the window's default page size, then the paged-list benchmark's
+
+QByteArray BareList(const QString& where) {
+  return QStringLiteral("SELECT * FROM RS_Employee WHERE %1 ORDER BY Code Asc").arg(where).toUtf8();
+}
+
+QByteArray BarePage(const QString& where, long page) {
+  return BareList(where) + " LIMIT " + QByteArray::number(gPageRows) + " OFFSET " +
+         QByteArray::number((page - 1) * gPageRows);
+}
+
+// The count of the list (without the order, which a count does not need) and one page of it,
+// as a list window needs them.
+void BareCountAndPage(const BareRead& read, const QString& where, long page, long* sink) {
+  read(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM RS_Employee WHERE %1) AS c").arg(where).toUtf8(),
+       sink);
+  read(BarePage(where, page), sink);
+}
+
+// ---- the data ------------------------------------------------------------------------------
+
+// The generated departments as the personnel module's group tree, under its root.
+const QString kCopyDepartments = QStringLiteral(
+    "Insert Into RS_EmpGroup (ID, ParentID, OrderNo, Code, Name) "
+    "Select ID, Case When ParentID = 0 Then 1 Else ParentID End, OrderNo, Code, Name "
+    "From Sys_UGroup Where ID Not In (Select ID From RS_EmpGroup)");
+
+bool PrepareDataFile(const QString& file, long rows) {
+  if (!staffbench::EnsureStaffFile(file, rows)) return false;
+  DataLink db;
+  db.DBSource = file;
+  return db.Open() && db.Execute(kCopyDepartments);
+}
+
+// ---- the window ----------------------------------------------------------------------------
+
+struct Figures {
+  double build = 0, open = 0, openBare = 0, group = 0, groupBare = 0, search = 0, searchBare = 0;
+  double last = 0, lastBare = 0, growthMb = 0;
+  double pagedOnly = 0;  // the platform's paged recordset of the whole list, without the window
+  long lastPage = 0;
+};
+
+// A new window of the personnel module shown (set-up, group tree), its list not loaded yet.
+std::unique_ptr<frmDocument> BuildWindow() {
+  auto doc = std::make_unique<frmDocument>();
+  doc->SetSoftID(17);
+  doc->Init(17, nullptr);
+  doc->resize(1400, 800);
+  doc->show();
+  doc->txtPageSize->setText(QString::number(gPageRows));
+  return doc;
+}
+
+// The median of a few openings; the window of each run is closed outside the timing.
+void MeasureOpen(Figures* f, std::unique_ptr<frmDocument>* kept) {
+  std::vector<double> build, open;
+  for (int i = 0; i <= kRepeats; ++i) {
+    kept->reset();
+    QElapsedTimer t;
+    t.start();
+    std::unique_ptr<frmDocument> doc = BuildWindow();
+    const double built = t.nsecsElapsed() / 1e6;
+    if (!doc->LoadMainRSToGrid(QString(), 0)) std::fprintf(stderr, "window: the list did not load\n");
+    const double loaded = t.nsecsElapsed() / 1e6;
+    if (i > 0) {  // the first run warms the caches
+      build.push_back(built);
+      open.push_back(loaded);
+    }
+    *kept = std::move(doc);
+  }
+  std::sort(build.begin(), build.end());
+  std::sort(open.begin(), open.end());
+  f->build = build[build.size() / 2];
+  f->open = open[open.size() / 2];
+}
+
+void MeasureWindow(Figures* f) {
+  const long before = ResidentKb();
+  std::unique_ptr<frmDocument> doc;
+  MeasureOpen(f, &doc);
+  QTreeWidgetItem* dept = mdlIndex::NodeByKey(doc->treeGroup, kDeptKey);
+  if (!dept) {
+    std::fprintf(stderr, "window: no department %s in the group tree\n", qPrintable(kDeptKey));
+    return;
+  }
+  const QString listSql = doc->BuildListSql(QString(), 0);
+  f->pagedOnly = MedianMs([&] { gSys.DB->OpenRsPaged(listSql, gPageRows); });
+  f->group = MedianMs([&] { doc->treeGroup_NodeClick(dept); });
+  f->search = MedianMs([&] { doc->LoadMainRSToGrid(kSearch, 0); });
+  doc->LoadMainRSToGrid(QString(), 0);
+  f->lastPage = doc->PageCount();
+  f->last = MedianMs([&] {
+    // Away and back, so that each run reaches the last page from the first.
+    doc->ShowListPage(1);
+    doc->ShowListPage(f->lastPage);
+  });
+  f->growthMb = (ResidentKb() - before) / 1024.0;
+  if (doc->grdPage->Rows() <= doc->grdPage->FixedRows())
+    std::fprintf(stderr, "window: the last page is empty\n");
+}
+
+void MeasureBare(const BareRead& read, const QString& deptWhere, Figures* f) {
+  long sink = 0;
+  const QString all = QStringLiteral("1=1");
+  f->openBare = MedianMs([&] { BareCountAndPage(read, all, 1, &sink); });
+  f->groupBare = MedianMs([&] { BareCountAndPage(read, deptWhere, 1, &sink); });
+  f->searchBare = MedianMs([&] { BareCountAndPage(read, kSearch, 1, &sink); });
+  f->lastBare = MedianMs([&] {
+    read(BarePage(all, 1), &sink);
+    read(BarePage(all, f->lastPage), &sink);
+  });
+}
+
+void Print(const char* engine, long rows, const Figures& f);
+
+// Both page sizes on the current data file (gSys.DB) against the bare loop.
+void MeasureEngine(const char* engine, const BareRead& read, const QString& dept, long rows) {
+  for (long pageRows : {600L, 200L}) {
+    gPageRows = pageRows;
+    Figures f;
+    MeasureWindow(&f);
+    MeasureBare(read, dept, &f);
+    Print(engine, rows, f);
+  }
+}
+
+void Print(const char* engine, long rows, const Figures& f) {
+  auto line = [](const char* what, double window, double bare) {
+    const double ratio = bare > 0 ? window / bare : 0;
+    std::printf("  %-44s window %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s\n", what,
+                window, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
+  };
+  std::printf("\n%s, %ld staff records, pages of %ld rows:\n", engine, rows, gPageRows);
+  std::printf("  %-44s %8.2f ms\n", "window built and set up (no bare counterpart)", f.build);
+  line("open: window built, list to its first page", f.open, f.openBare);
+  line("open: the list load alone", f.open - f.build, f.openBare);
+  line("  of which the paged recordset (no window)", f.pagedOnly, f.openBare);
+  line("department click (6 groups)", f.group, f.groupBare);
+  line("name search (Name Like '%明%')", f.search, f.searchBare);
+  line("first page, then the last page", f.last, f.lastBare);
+  std::printf("  %-44s %.1f MB (goal <= %.0f MB) %s\n", "resident growth, window open", f.growthMb,
+              kMemoryGoalMb, f.growthMb <= kMemoryGoalMb ? "OK" : "TOO MUCH");
+}
+
+// The same on a server database made for the run (QX_PG_HOST/QX_PG_PORT/QX_PG_USER given).
+void MeasurePg(long rows, const QString& dept) {
+  const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
+  if (!pg.given()) {
+    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
+    return;
+  }
+  const QString name = QStringLiteral("qx_window_bench_%1").arg(QCoreApplication::applicationPid());
+  QString error;
+  if (!staffbench::MakeStaffServerDb(pg, name, rows, &error)) {
+    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+    return;
+  }
+  auto link = std::make_shared<DataLink>();
+  link->DBType = 1;
+  link->DBSource = pg.source();
+  link->DBName = name;
+  link->DBUser = pg.user;
+  link->DBPwd = pg.password;
+  if (!link->Open() || !link->Execute(kCopyDepartments)) {
+    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(link->LastError()));
+    link.reset();
+    qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &error);
+    return;
+  }
+  PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
+  std::shared_ptr<DataLink> fileLink = gSys.DB;
+  gSys.DB = link;
+  gSys.DBType = 1;
+  MeasureEngine("PostgreSQL over loopback", PgReader(conn), dept, rows);
+  PQfinish(conn);
+  gSys.DB = fileLink;
+  gSys.DBType = 0;
+  link->Close();
+  link.reset();
+  qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &error);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // Options and window places go to a throwaway home, not the user's.
+  QTemporaryDir home;
+  qputenv("HOME", QFile::encodeName(home.path()));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+  QApplication app(argc, argv);
+  const long rows = qEnvironmentVariableIsEmpty("QX_BENCH_ROWS")
+                        ? 1000000
+                        : qEnvironmentVariable("QX_BENCH_ROWS").toLong();
+  QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
+  const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/staff-%1.sys").arg(rows);
+  if (!PrepareDataFile(file, rows)) return 1;
+
+  // The shipped configuration, copied so that the window's sizer rows stay out of it.
+  const QString cfg = home.filePath(QStringLiteral("qxcfg.sys"));
+  QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/qxcfg.sys"), cfg);
+  QFile(cfg).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  gDbSys = std::make_shared<DataLink>();
+  gDbSys->DBSource = cfg;
+  gSys.DB = std::make_shared<DataLink>();
+  gSys.DB->DBSource = file;
+  if (!gDbSys->Open() || !gSys.DB->Open()) {
+    std::fprintf(stderr, "cannot open the databases\n");
+    return 1;
+  }
+  mdlReg::InitRegKeys(QStringLiteral("SOFTWARE\\Tavrix\\qxrecords"), QStringLiteral("Postion"),
+                      QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
+  gSoftID = 17;
+  gSys.CfgVer = 7;
+  gSys.UserID = 1;
+  gSys.PermUserID = 1;
+  gSys.UserName = QStringLiteral("Admin");
+
+  const QString dept = QStringLiteral("GroupID In (1001,1002,1003,1004,1005,1006)");
+  sqlite3* bare = nullptr;
+  sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+  MeasureEngine("SQLite data file", SqliteReader(bare), dept, rows);
+  sqlite3_close(bare);
+  MeasurePg(rows, dept);
+  gSys.DB.reset();
+  gDbSys.reset();
+  return 0;
+}

@@ -1,0 +1,139 @@
+#pragma once
+// What the staff-list benchmarks share: the generated staff data (a SQLite data file kept in
+// the build folder between runs, or a server database made for the run), the server named by
+// the environment, the median of a few timed runs and the resident memory.
+// Includers define QX_BENCH_DATA_DIR (the build's Data folder).
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "PersonnelGen.h"
+#include "platform/db/PgBackend.h"
+#include "platform/db/SqliteBackend.h"
+
+namespace staffbench {
+
+// The bare loops: every row of one statement read, each value touched.
+inline void SqliteReadAll(sqlite3* db, const QByteArray& sql, long* sink) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    std::fprintf(stderr, "bare: %s\n", sqlite3_errmsg(db));
+    return;
+  }
+  while (sqlite3_step(st) == SQLITE_ROW)
+    for (int c = 0; c < sqlite3_column_count(st); ++c)
+      *sink += sqlite3_column_bytes(st, c) + (sqlite3_column_text(st, c) ? 1 : 0);
+  sqlite3_finalize(st);
+}
+
+inline void PgReadAll(PGconn* conn, const QByteArray& sql, long* sink) {
+  PGresult* r = PQexec(conn, sql.constData());
+  if (PQresultStatus(r) != PGRES_TUPLES_OK) std::fprintf(stderr, "bare: %s", PQresultErrorMessage(r));
+  const int n = PQntuples(r), cols = PQnfields(r);
+  for (int i = 0; i < n; ++i)
+    for (int c = 0; c < cols; ++c) *sink += PQgetlength(r, i, c) + (PQgetvalue(r, i, c)[0] != 0);
+  PQclear(r);
+}
+
+inline long ResidentKb() {
+  QFile f(QStringLiteral("/proc/self/statm"));
+  if (!f.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> parts = f.readAll().split(' ');
+  return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
+}
+
+// The median of `repeats` runs after one that warms the caches, in milliseconds.
+inline double MedianMs(int repeats, const std::function<void()>& run) {
+  std::vector<double> ms;
+  run();
+  for (int i = 0; i < repeats; ++i) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// The data file of `rows` generated staff records, made from the shipped template when it is
+// not there yet. False (said on stderr) when it cannot be made.
+inline bool EnsureStaffFile(const QString& file, long rows) {
+  if (QFile::exists(file)) return true;
+  QElapsedTimer t;
+  t.start();
+  const QString part = file + QStringLiteral(".part");
+  QFile::remove(part);
+  QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), part);
+  QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  qxdb::SqliteBackend backend;
+  qxdb::ConnectParams params;
+  params.source = part;
+  qxgen::PersonnelOptions o;
+  o.rows = rows;
+  QString error;
+  if (!backend.open(params, &error) || !qxgen::GeneratePersonnel(backend, o, &error) ||
+      !qxdb::RunStatement(backend, QStringLiteral("ANALYZE"), {}, &error)) {
+    std::fprintf(stderr, "cannot generate the data file: %s\n", qPrintable(error));
+    return false;
+  }
+  backend.close();
+  QFile::rename(part, file);
+  std::printf("SQLite: %ld records generated in %.1f s\n", rows, t.elapsed() / 1000.0);
+  return true;
+}
+
+// The server of QX_PG_HOST, QX_PG_PORT, QX_PG_USER and QX_PG_PASSWORD.
+struct PgServer {
+  QString host, port, user, password;
+  static PgServer FromEnvironment() {
+    return {qEnvironmentVariable("QX_PG_HOST"), qEnvironmentVariable("QX_PG_PORT"),
+            qEnvironmentVariable("QX_PG_USER"), qEnvironmentVariable("QX_PG_PASSWORD")};
+  }
+  bool given() const { return !host.isEmpty() || !port.isEmpty(); }
+  QString source() const { return port.isEmpty() ? host : host + QLatin1Char(':') + port; }
+  QByteArray conninfo(const QString& database) const {
+    return QStringLiteral("host=%1 %2 user=%3 dbname=%4 %5")
+        .arg(host.isEmpty() ? QStringLiteral("localhost") : host,
+             port.isEmpty() ? QString() : QStringLiteral("port=") + port, user, database,
+             password.isEmpty() ? QString() : QStringLiteral("password=") + password)
+        .toUtf8();
+  }
+};
+
+// A server database of `rows` generated staff records, made anew; dropped again when the
+// generation fails. False with *error.
+inline bool MakeStaffServerDb(const PgServer& s, const QString& name, long rows, QString* error) {
+  QElapsedTimer t;
+  t.start();
+  if (!qxgen::MakePgDataDatabase(s.source(), s.user, s.password, name,
+                                 QStringLiteral(QX_BENCH_DATA_DIR "/pg/datafile.sql"), error))
+    return false;
+  qxdb::PgBackend backend;
+  qxdb::ConnectParams params;
+  params.type = 1;
+  params.source = s.source();
+  params.name = name;
+  params.user = s.user;
+  params.password = s.password;
+  qxgen::PersonnelOptions o;
+  o.rows = rows;
+  if (!backend.open(params, error) || !qxgen::GeneratePersonnel(backend, o, error) ||
+      !qxdb::RunStatement(backend, QStringLiteral("VACUUM ANALYZE"), {}, error)) {
+    QString ignored;
+    qxgen::DropPgDatabase(s.source(), s.user, s.password, name, &ignored);
+    return false;
+  }
+  std::printf("\nPostgreSQL: %ld records generated in %.1f s\n", rows, t.elapsed() / 1000.0);
+  return true;
+}
+
+}  // namespace staffbench

@@ -1,0 +1,391 @@
+#pragma once
+// The record window: the list window of one module. The same window serves every module; what
+// it lists, how it groups, which rights item guards it and which property pages it shows come
+// from configuration rows read when a caller configures it (Init by module number from
+// SoftParm, InitEx by a definition row), before it is loaded.
+//
+// Calling order: create; SetSoftID (when configuring by module); Init or InitEx; the setters;
+// then show it (the first show runs Form_Load: the set-up InitDisp and the first list load).
+// Closing it runs Form_Unload, which writes the remembered options back.
+//
+// The window is split into files by concern: configuration (frmDocument.cpp), controls
+// (frmDocumentUi.cpp), set-up and options (frmDocumentSetup.cpp), list query and paging
+// (frmDocumentList.cpp), panes and context commands (frmDocumentPanes.cpp), commands,
+// toolbars, reports and pick mode (frmDocumentCmd/Toolbar/Reports/Pick.cpp), search bar, list
+// grid, navigation and dropping rows (frmDocumentSearch/Grid/Nav/Drop.cpp), and the smaller
+// record-level handlers (frmDocumentEvents.cpp).
+//
+// Control arrays (tbrTop(0..3), txtRemark(0..2), dtpStart(0), elcLeft(0) ...) are kept as
+// arrays here; each control carries the array's name as object name and its index in the
+// property "Index".
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <QtGlobal>
+
+#include "fields/dlgPropSet.h"
+#include "platform/db/Recordset.h"
+#include "records/IRecordWindow.h"
+#include "records/dlgTree.h"
+#include "records/mdlObjectAddEdit.h"
+
+class ControlItems;
+class DataLink;
+class FlexGrid;
+class QAction;
+class QCheckBox;
+class QCloseEvent;
+class QComboBox;
+class QDateEdit;
+class QDragMoveEvent;
+class QDropEvent;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class QShowEvent;
+class QSplitter;
+class QStackedWidget;
+class QTabBar;
+class QTabWidget;
+class QTextEdit;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class clsMtl;
+class clsProp;
+
+class frmDocument : public QWidget,
+                    public IRecordWindow,
+                    public IControlTextReceiver,
+                    public IShowSelObjHolder,
+                    public ITabPropHost {
+  Q_OBJECT
+
+ public:
+  explicit frmDocument(QWidget* parent = nullptr);
+  ~frmDocument() override;
+
+  // ---- public variables ------------------------------------------------------------------
+  qint32 mCurGroupIndex = 0;      // ID of the selected group node, -1 when none
+  QString mstrNodeIndexs;         // comma list of group IDs restricting the list; empty: none
+  qint32 mcurPage = 0;            // read by the navigation pane; nothing writes it
+  qint32 mcurPropPage = 0;        // index of the current property tab
+  qint32 mcurPropType = 0;        // page kind of the current property tab
+  clsProp* mcurProp = nullptr;    // the current property page (one of mColProp)
+  QList<clsProp*> mColProp;       // the module's property pages (owned by the window)
+  qint32 mlngElcState = 0;        // state of the property panel's sizer row
+  RecordsetPtr mAdoRs;            // positioned on the current record of the list
+  RecordsetPtr mAdoRsPage;        // the paged list recordset of the last load
+  QString mstrPropIDList;         // comma list of DBTblList IDs of the property pages
+  QString mstrTableGroup;         // group table of the module; empty without a group tree
+
+  // ---- interface, in its order -----------------------------------------------------------
+  void Init(qint32 lType, QWidget* frmP);
+  // strTable is in-out: an empty name becomes "TypeList".
+  void InitEx(qint32 lType, QString& strTable, QWidget* frmP);
+  void SetCaption(const QString& caption);
+  QVariant InitDBTbl();
+  QString GetTableGroup() const;
+  qint32 GetGridTye() const;
+  QString GetTableName() const;
+  QString GetTablePropList() const;
+  void SetSqlCont(const QString& strCont);
+  void SetGroupList(const QString& strGroupList);
+  void SetAuthState(qint32 lAuthState);
+  void SetAuthStateZH(qint32 lAuthStateZH);
+  void SetAuthAuthBatch(qint32 lAuthBatch);
+  void SetBrowState(qint32 lBrowState);
+  void SetSelState(qint32 lSelState);
+  void SetNeedAuth(qint32 lNeedAuth);
+  void SetHideToolBar(qint32 lHideToolBarTop);
+  void SetHideTreeGroup(qint32 lHideTreeGroup);
+  void SetShowSelObj(qint32 lHideTreeGroup);
+  qint32 GetShowSelObj() override;
+  void SetPropID(qint32 lPropID);
+  void SetShowToolBar(qint32 lShowToolBarTop);
+  void SetMsgID(qint32 lMsgID);
+  qint32 GetMsgID() override;
+  qint32 GetAuthState() override;
+  void SetShowProp(bool bShow);
+  void SetShowNav(bool bShow);
+  void SetShowTree(qint32 bShow);
+  void SetParm(const QString& sCaption);
+  void SetLoadAll(qint32 lLoadAll);
+  void SetMulInsert(qint32 lngIsMulInsert);
+  void WinCmdMsg(qint32 iMsgID, const QVariant& wParam = QVariant(),
+                 const QVariant& lParam = QVariant()) override;
+  void ProcAdvSearch(qint32 lType);
+  void ProcAuthZH(qint32 eOper, FlexGrid* gridPage);
+  QString GetDetailInfo();
+  void SetSoftID(qint32 lSoftID);
+  qint32 SoftID() const override;
+  void GridAuthSel(FlexGrid* grid, const QString& strKey, qint32 lAuthState, qint32 lRow);
+  void PropPropCopy();
+  void UpdateUI();
+  FlexGrid* GetActiveGrid();
+  void grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int shift);
+  void ShowPopupMenu(qint32 lType);
+  void LoadOrderToGridByRow(QObject* order, qint32 lMode);
+  void InsertMtl(clsMtl* mtl);
+  void InitTabProp(qint32 lType = 0);
+  void InitTabPropEx(qint32 lObjID = 0) override;
+  void SetControlText(const QString& key, const QString& text, qint32 id) override;
+
+  // ---- load, list and panes --------------------------------------------------------------
+  // The window's load and unload handlers (run by the first show and by the close).
+  void Form_Load();
+  void Form_Unload();
+  // Builds, opens and shows the list (one page of it); see frmDocumentList.cpp.
+  bool LoadMainRSToGrid(const QString& strCont, qint32 lTop);
+  // The statement LoadMainRSToGrid runs for the condition and row limit (nothing is run).
+  QString BuildListSql(const QString& strCont, qint32 lTop);
+  // Shows page lPage (from 1) of the open list recordset.
+  bool ShowListPage(qint32 lPage);
+  // The statement as the server takes it: its date literals ("#2020-01-01#") become quoted
+  // texts; a "#" inside a text value or a name stays.
+  static QString ServerDateLiterals(const QString& sql);
+  // Paging state of the list (pages from 1; 0 pages for an empty list).
+  qint32 PageNo() const { return mlngPageNo; }
+  qint32 PageCount() const { return mlngPageCount; }
+  void ArrangePanes();
+  void ArrangeLeftPane();
+  void CommandBars_Execute(QAction* control);
+  void CommandBars_Update(QAction* control);
+  // The group tree's click: the group, its descendants, the group's layout, the list.
+  void treeGroup_NodeClick(QTreeWidgetItem* node);
+  // Opening a group node loads its sub-groups.
+  void treeGroup_Expand(QTreeWidgetItem* node);
+  bool IsLoaded() const { return mbLoaded; }
+  // A new number in the page-size box (Enter): the list is loaded again in pages of that size.
+  void txtPageSize_KeyPress(int& keyAscii);
+
+  // ---- record-level handlers -------------------------------------------------------------
+  void ObjectAddDelEx(qint32 lMode, qint32 lChild);
+  void SendEmail(qint32 lMode);
+  void EquipBF();
+  void ProcOpenOrder(qint32 eOper, qint32 lOrderType, FlexGrid* grid);
+
+  // ---- commands, toolbars, default reports, pick mode (doc-cmd) ----
+  void tbrTop_ButtonClick(int index, QAction* button);
+  void tbrTop_ButtonMenuClick(int index, QAction* menu);
+  void tbrGroup_ButtonClick(QAction* button);
+  void tbrPage_ButtonClick(QAction* button);
+  void tbrTab_ButtonClick(QAction* button);
+  void LoadDftRpt();
+  void SetRptGridType(qint32 lMode);
+  void ApplyGroupGridType(qint32 lGroupID);
+  void cmbFile_Click();
+  void ProcSelInsert(qint32 lType);
+  bool CheckMemCardPwd();
+
+  // ---- search bar, list grid, navigation tree, navigation pane, group drop (doc-search) ----
+  void cmbField_Click();
+  QString GetSqlContent();
+  void cmbValue_KeyPress(int& keyAscii);
+  void txtValue_KeyPress(int& keyAscii);
+  void FindSameByField(const QString& strField);
+  void chkSelType_Click();
+  void chkSqlUnion_Click();
+  void chkShowSelGroup_Click();
+  void chkShowSum_Click();
+  void chkShowPropSum_Click();
+  void cmdReadCard_Click();
+  void grdPage_BeforeEdit(int row, int col, bool& cancel);
+  void grdPage_AfterEdit(int row, int col);
+  void grdPage_ComboCloseUp(int row, int col, bool& finishEdit);
+  void grdPage_AfterUserResize(int row, int col);
+  void grdPage_DblClick();
+  void grdPage_KeyDown(int& keyCode, int shift);
+  void grdPage_KeyUp(int& keyCode, int shift);
+  void grdPage_OLEStartDrag();
+  void LoadNavigate();
+  void SetNavIndex();
+  void ProcEquipSplit();
+  void treeNavigate_NodeClick(QTreeWidgetItem* node);
+  void treeGroup_OLEDragOver(QDragMoveEvent* event);
+  void treeGroup_OLEDragDrop(QDropEvent* event);
+  // Enter in the search bar and the find button: searches with the bar's condition, or, when
+  // the bar refuses what was typed (after saying why), leaves the list as it is.
+  void QuickSearch();
+
+  // ---- controls (built in frmDocumentUi.cpp) ---------------------------------------------
+  // containers
+  QWidget* picTop = nullptr;            // the top band (row 0 of the main container)
+  QSplitter* elcMain = nullptr;         // column 0 the left pane, column 1 the working area
+  QTabWidget* TabNav = nullptr;         // the left pane
+  QSplitter* elcLeft[1] = {};           // group toolbar, group tree, navigation
+  QSplitter* elcRight[1] = {};          // search bar, list, property panel
+  QSplitter* elcGridEx = nullptr;       // list grid, totals grid
+  QSplitter* elcGrid = nullptr;         // second property grid, property grid, its totals
+  QSplitter* elcLstPic = nullptr;       // picture toolbar, picture list, picture grid
+  QStackedWidget* picProp = nullptr;    // the property panel's pages
+  QWidget* picPropFields = nullptr;     // host of the detail tab's field panel
+  // grids
+  FlexGrid* grdPage = nullptr;          // the list
+  FlexGrid* grdSum = nullptr;           // totals under the list
+  FlexGrid* grdProp = nullptr;          // rows of the current property tab
+  FlexGrid* grdPropSum = nullptr;       // totals under grdProp
+  FlexGrid* grdPropEx = nullptr;        // second property grid
+  FlexGrid* grdPropPic = nullptr;       // the picture tab's file list
+  QListWidget* lstProp = nullptr;       // the picture tab's list view
+  // trees
+  QTreeWidget* treeGroup = nullptr;
+  QTreeWidget* treeNavigate = nullptr;
+  // toolbars
+  QToolBar* tbrTop[4] = {};
+  QToolBar* tbrGroup = nullptr;
+  QToolBar* tbrPropEx = nullptr;
+  QToolBar* tbrProp = nullptr;
+  QToolBar* tbrTab = nullptr;
+  QToolBar* tbrPage = nullptr;
+  // tabs
+  QTabBar* TabProp = nullptr;
+  QTabBar* TabPropEx = nullptr;
+  QTabBar* TabPropM = nullptr;
+  // search bar
+  QLabel* lblField = nullptr;
+  QComboBox* cmbField = nullptr;
+  QGroupBox* FrameSql[2] = {};
+  QLabel* lblStart[1] = {};
+  QDateEdit* dtpStart[1] = {};
+  QLabel* lblEnd[1] = {};
+  QDateEdit* dtpEnd[1] = {};
+  QLineEdit* txtValue = nullptr;
+  QComboBox* cmbValue = nullptr;
+  QCheckBox* chkSelType = nullptr;
+  QCheckBox* chkSqlUnion = nullptr;
+  QCheckBox* chkShowSelGroup = nullptr;
+  QCheckBox* chkShowSum = nullptr;
+  QCheckBox* chkShowPropSum = nullptr;
+  QPushButton* cmdReadCard = nullptr;
+  QComboBox* cmbFile = nullptr;
+  // paging and remarks
+  QLineEdit* txtPageSize = nullptr;
+  QLabel* lblPageInfo = nullptr;
+  QTextEdit* txtRemark[3] = {};
+  // the window's context menu of the last ShowPopupMenu
+  QPointer<QMenu> CommandBars;
+
+  // The button of a toolbar with the key (case-insensitive); nullptr when none.
+  static QAction* FindButton(QToolBar* bar, const QString& key);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // ---- configuration ---------------------------------------------------------------------
+  qint32 mlngSoftID = 0;
+  QPointer<QWidget> mfrmParent;
+  qint32 mlngGridType = 0;
+  qint32 mlngGridTypeDB = 0;
+  qint32 mlngGridTypeG = 0;
+  QString mstrCaption;
+  QString mstrTableName;
+  QString mstrViewName;
+  QString mstrTabPropTable;
+  QString mstrStrNavIndex;
+  QString mstrParentKey;
+  QString mstrTGField;
+  QString mstrDefTable;
+  qint32 mlngOrderType = 0;
+  qint32 mlngMsgID = 0;
+  QString mstrRptFileName;
+  bool mbShowNav = false;
+  bool mbShowProp = false;
+  QString mstrSqlCont;
+  qint32 mlngHideToolBar = 0;
+  qint32 mlngHideTreeGroup = 0;
+  qint32 mlngShowToolBar = 0;
+  qint32 mlngShowTree = 0;
+  qint32 mlngLoadAll = 0;
+  qint32 mlngPropID = 0;
+  qint32 mlngShowSelObj = 0;
+  qint32 mlngAuthState = 0;
+  qint32 mlngAuthStateZH = 0;
+  qint32 mlngAuthBatch = 0;
+  qint32 mlngBrowState = 0;
+  qint32 mlngSelState = 0;
+  qint32 mlngNeedAuth = 0;
+  qint32 mlngMulInsert = 0;
+  QString mstrGroupList;
+
+  void finishConfig(bool showNav);
+
+  // ---- set-up and remembered options -----------------------------------------------------
+  qint32 mlngShowSum = 0;
+  qint32 mlngShowPropSum = 0;
+  qint32 mlngSqlUnion = 0;
+  qint32 mlngGridCollapsed = 0;
+  qint32 mlngShowSelGroup = 0;
+  qint32 mlngSelType = 1;
+  QString mstrCryptFields;
+  ControlItems* mCtrlItems = nullptr;
+  bool mbSetupDone = false;
+  bool mbUnloaded = false;
+
+  void InitDisp();
+  void buildControls();     // frmDocumentUi.cpp
+  void connectControls();   // frmDocumentUi.cpp
+  void applyDisplayModes();
+  void restoreOptions();
+  void saveOptions();
+  void loadGroupTree();
+  // The name of a per-window option: the window's name, the number and the option word.
+  QString optionName(const QString& word, qint32 number) const;
+  QString positionSuffix() const;
+  QString sizerName(const QString& container) const;
+
+  // ---- list ------------------------------------------------------------------------------
+  DataLink* mDbAdo = nullptr;
+  bool mbLoaded = false;
+  qint32 mlngCurID = -1;
+  qint32 mlngPageSize = 600;
+  qint32 mlngPageNo = 1;
+  qint32 mlngPageCount = 0;
+  QString mstrTreeSql;
+  QString mstrNavText;
+  QString mstrLastListSql;
+  QString mstrLastCont;     // the condition of the last load, for a new page size
+
+  void fillListTotals();
+  void maskCryptColumns();
+  QString listRightsFilter();
+
+  // ---- private: commands, toolbars, reports, pick mode (doc-cmd) ----
+  // Members of the command, toolbar, report and pick-mode files go here.
+  // (keep this line and the one above: they separate the helpers' insertions)
+
+  // ---- private: search bar, list grid, navigation, drop (doc-search) ----
+  qint32 mlngSearchMode = 0;
+  QString mstrNavCond;      // condition of the navigation node last clicked
+  QString mstrSelField;     // the field for which the window last asked a pick
+  // The search bar's condition; false (after the message) when what was typed is refused.
+  bool searchBarCondition(QString* cond);
+  // The record of the list's current row in the table (its ID 0 when there is none).
+  RecordsetPtr currentRecordOf(const QString& table);
+  // Opening the record of the current row for the double click.
+  void openCurrentRecord();
+  // Moving the list's selected rows to a group, in one transaction.
+  void moveSelectedRowsToGroup(FlexGrid* source, QTreeWidgetItem* target);
+  // Drag from the list to the group tree, and Enter in the value list: wired once the controls
+  // exist (the window's first polish or show).
+  static QObject* makeControlWiring(frmDocument* w);
+  bool wireGroupDrop();
+  bool wireValueEnter();
+  void listMouseDown(int button, int shift, bool& cancel);
+  void listMouseMove(int button, double x, double y);
+  void listMouseUp();
+  bool mbDragArmed = false;
+  bool mbDragging = false;
+  bool mbDragOrigin = false;  // the first move's position is kept in mdblDragX/Y
+  int mlngDragRow = -1;
+  double mdblDragX = 0;
+  double mdblDragY = 0;
+  QObject* mControlWiring = makeControlWiring(this);
+};

@@ -1,0 +1,248 @@
+// The record window's list grid: editing rules, write-back, double click, keys, drag start.
+#include <QApplication>
+#include <QDrag>
+#include <QMimeData>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "grid/GridDispCache.h"
+#include "grid/clsGridCol.h"
+#include "grid/clsGridDisp.h"
+#include "grid/mdlGridNav.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "records/frmDocument.h"
+#include "records/mdlIndex.h"
+#include "records/mdlObjectAddEdit.h"
+#include "rights/mdlRights.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+
+namespace {
+
+const QString kDocGridSource = QStringLiteral("frmDocument");
+
+// The batch-approval check columns; with the note column they are the only cells a user edits
+// in the list.
+bool DocGridIsAuthCheck(const QString& key) {
+  return key == QLatin1String("@AuthPass") || key == QLatin1String("@AuthNoPass") ||
+         key == QLatin1String("@AuthSubmit");
+}
+
+// A record's text for the record dialog: one line per column of the grid type, caption, ": "
+// and value (dates as yyyy-MM-dd).
+QString DocGridRecordText(qint32 gridType, Recordset* rs) {
+  const clsGridDispPtr disp = GridDispCache.Item(GridDispKey(gridType));
+  if (!disp || !rs || rs->Eof()) return {};
+  QStringList lines;
+  for (const clsGridColPtr& col : *disp) {
+    if (!col || !rs->HasField(col->key)) continue;
+    const QVariant v = rs->Value(col->key);
+    const QString text = col->DataType == 7 && !v.isNull() ? vb::FormatDateYMD(vb::CDate(v)) : vb::CStr(v);
+    lines << col->Caption + QStringLiteral(": ") + text;
+  }
+  return lines.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace
+
+void frmDocument::grdPage_BeforeEdit(int row, int col, bool& cancel) {
+  cancel = true;
+  ResumeNext([&] {
+    const QString k = grdPage->ColKey(col);
+    if (!DocGridIsAuthCheck(k) && k != QLatin1String("@AuthNote")) return;
+    const int lockCol = grdPage->ColIndex(QStringLiteral("@IsLock"));
+    const QString lock = lockCol >= 0 ? grdPage->TextMatrix(row, lockCol) : QString();
+    if (lock.isEmpty()) {
+      cancel = false;
+      return;
+    }
+    bool ok = false;
+    const bool locked = vb::CBool(lock, &ok);
+    cancel = ok && locked;
+  });
+}
+
+void frmDocument::grdPage_AfterEdit(int row, int col) {
+  ErrorTrap(kDocGridSource, QStringLiteral("grdPage_AfterEdit"), [&] {
+    const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
+    const qint64 id = idCol >= 0 ? qint64(grdPage->ValueMatrix(row, idCol)) : 0;
+    const QString v = grdPage->TextMatrix(row, col);
+    const QString k = grdPage->ColKey(col);
+    if (DocGridIsAuthCheck(k)) {
+      GridAuthSel(grdPage, k, mlngAuthState, row);
+      return;
+    }
+    // Grid-only columns (the approval note and marks) have no table column: the batch approval
+    // reads them from the grid.
+    if (k.startsWith(QLatin1Char('@'))) return;
+    DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+    if (!db || !IsPlainSqlName(mstrTableName) || !IsPlainSqlName(k)) return;
+    const QString sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + k +
+                        QStringLiteral("=") + SqlStr(v) + QStringLiteral(" Where ID =") + QString::number(id);
+    if (!db->Execute(sql, 600)) {
+      MsgBox(QStringLiteral("保存失败：") + db->LastError(), vbExclamation);
+      LogTrappedError(kDocGridSource, QStringLiteral("grdPage_AfterEdit"), QString(), 0, db->LastError());
+    }
+  });
+}
+
+void frmDocument::grdPage_ComboCloseUp(int /*row*/, int /*col*/, bool& finishEdit) { finishEdit = true; }
+
+void frmDocument::grdPage_AfterUserResize(int /*row*/, int col) {
+  if (col < 1) return;
+  ResumeNext([&] {
+    if (col < grdSum->Cols()) grdSum->SetColWidth(col, grdPage->ColWidth(col));
+  });
+}
+
+void frmDocument::grdPage_DblClick() {
+  // Each step on its own: a step that fails is passed over.
+  if (mfrmParent || mlngSelState == 1) {
+    ResumeNext([&] { ProcSelInsert(0); });
+    return;
+  }
+  // Browsing opens nothing; administrators may still correct grid type 5114 from here.
+  if (mbShowNav && mlngBrowState == 1) {
+    bool admin = false;
+    ResumeNext([&] { admin = mlngGridType == 5114 && mdlRights::AdminCheck(); });
+    if (!admin) return;
+  }
+  if (mlngAuthBatch == 1) {
+    const int c = grdPage->MouseCol();
+    if (c < 0) return;
+    const QString k = grdPage->ColKey(c);
+    if (DocGridIsAuthCheck(k) || k == QLatin1String("@IsLock")) return;
+  }
+  openCurrentRecord();
+}
+
+void frmDocument::openCurrentRecord() {
+  const QString t = mstrViewName.isEmpty() ? mstrTableName : mstrViewName;
+  if (mlngMsgID == 0) mlngMsgID = 1133;
+  if (mCurGroupIndex == -1) mCurGroupIndex = 0;
+  const qint32 oper = mlngAuthState == 1 ? RecordOperType::Approve : RecordOperType::Edit;
+  mdlDoc::ObjectAddEditArgs a;
+  a.lngOperType = oper;
+  a.lParentID = mCurGroupIndex;
+  a.grid = grdPage;
+  a.lngGridType = mlngGridType;
+  a.strTable = t;
+  a.TableGroup = mstrTableGroup;
+  a.lMsgID = mlngMsgID;
+  a.db = gSys.DB.get();
+  if (mbShowNav) {
+    if (mstrDefTable == QLatin1String("OrderList")) {
+      ResumeNext([&] { ProcOpenOrder(oper, mlngOrderType, grdPage); });
+      return;
+    }
+    ResumeNext([&] { mdlDoc::ObjectAddEdit(a); });
+    return;
+  }
+  // A window without group tree lists the records of one parent: the dialog shows that parent.
+  ResumeNext([&] {
+    if (!mAdoRs) mAdoRs = currentRecordOf(t);
+  });
+  RecordsetPtr parent;
+  QString parentText;
+  ResumeNext([&] {
+    if (mstrTableGroup.isEmpty() || !mAdoRs || !mdlIndex::IsExistRsField(mAdoRs.get(), QStringLiteral("ObjID")) ||
+        !IsPlainSqlName(mstrTableGroup) || !gSys.DB)
+      return;
+    const qint64 objId = qint64(vb::Val(mAdoRs->Value(QStringLiteral("ObjID"))));
+    parent = gSys.DB->OpenRs(QStringLiteral("Select * From ") + mstrTableGroup + QStringLiteral(" Where ID=") +
+                             QString::number(objId));
+    parentText = DocGridRecordText(mlngGridTypeG, parent.get());
+  });
+  if (mlngAuthStateZH == 1) {
+    ResumeNext([&] { ProcAuthZH(5, grdPage); });
+    return;
+  }
+  if (mlngBrowState == 1) {
+    ResumeNext([&] { ProcAuthZH(1, grdPage); });
+    return;
+  }
+  if (mstrDefTable == QLatin1String("OrderList")) {
+    ResumeNext([&] { ProcOpenOrder(oper, mlngOrderType, grdPage); });
+  } else {
+    a.strObjDetail = parentText;
+    a.rsParent = parent.get();
+    ResumeNext([&] { mdlDoc::ObjectAddEdit(a); });
+  }
+  // An approved record leaves the approval list, or shows its new state.
+  if (mlngAuthState == 1) ResumeNext([&] { LoadMainRSToGrid(QString(), 0); });
+}
+
+void frmDocument::grdPage_KeyDown(int& keyCode, int shift) {
+  // Backspace, or Delete without shift, empties an editable cell.
+  if (keyCode == 8 || (keyCode == 46 && shift == 0)) {
+    ResumeNext([&] {
+      if (grdPage->EditCell()) grdPage->SetEditText(QString());
+    });
+  }
+  grdPage_KeyDownEx(grdPage, keyCode, shift);
+}
+
+void frmDocument::grdPage_KeyUp(int& keyCode, int /*shift*/) {
+  if (keyCode == 13) mdlGridEx::GridKeyEnter(grdPage, gSet.KeyEnter);
+}
+
+void frmDocument::grdPage_OLEStartDrag() { gDragSource = grdPage; }
+
+// ---- dragging rows out of the list ---------------------------------------------------------------
+// A press on a row that is already selected may begin a drag: the grid's own press (which would
+// change the selection) waits until the mouse comes up without having moved.
+
+void frmDocument::listMouseDown(int button, int shift, bool& cancel) {
+  mbDragArmed = false;
+  mbDragOrigin = false;
+  const int r = grdPage->MouseRow();
+  if (button != 1 || shift != 0 || r < grdPage->FixedRows() || grdPage->MouseCol() < grdPage->FixedCols()) return;
+  // The approval cells keep their clicks: they tick and edit.
+  if (!grdPage->IsSelected(r) || grdPage->ColKey(grdPage->MouseCol()).startsWith(QLatin1Char('@'))) return;
+  mbDragArmed = true;
+  mlngDragRow = r;
+  cancel = true;
+}
+
+void frmDocument::listMouseMove(int button, double x, double y) {
+  if (!mbDragArmed || button != 1) {
+    if (button == 0) mbDragArmed = false;
+    return;
+  }
+  if (!mbDragging) {
+    // Remembered at the first move: the press itself carries no position to the handler.
+    if (!mbDragOrigin) {
+      mbDragOrigin = true;
+      mdblDragX = x;
+      mdblDragY = y;
+      return;
+    }
+    const double px = FlexGrid::TwipsToPixels(std::abs(x - mdblDragX) + std::abs(y - mdblDragY));
+    if (px < QApplication::startDragDistance()) return;
+  }
+  mbDragArmed = false;
+  mbDragging = true;
+  mbDragOrigin = false;
+  grdPage_OLEStartDrag();
+  auto* drag = new QDrag(grdPage);
+  auto* mime = new QMimeData;
+  mime->setData(QStringLiteral("application/x-qxrecords-rows"), QByteArray());
+  drag->setMimeData(mime);
+  drag->exec(Qt::MoveAction);
+  mbDragging = false;
+}
+
+void frmDocument::listMouseUp() {
+  if (mbDragArmed && mlngDragRow >= grdPage->FixedRows() && mlngDragRow < grdPage->Rows()) {
+    // A press without a drag: the click the grid did not get.
+    const int c = std::max(grdPage->FixedCols(), grdPage->MouseCol());
+    if (grdPage->SelectionMode() == flexSelectionListBox)
+      for (int i = grdPage->FixedRows(); i < grdPage->Rows(); ++i) grdPage->SetIsSelected(i, i == mlngDragRow);
+    grdPage->Select(mlngDragRow, c);
+  }
+  mbDragArmed = false;
+  mbDragOrigin = false;
+}

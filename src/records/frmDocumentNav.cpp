@@ -1,0 +1,144 @@
+// The record window's navigation tree: lists of values that filter the list.
+#include <QTreeWidget>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "lists/mdlGroupFilter.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
+#include "platform/ui/ModalSeam.h"
+#include "platform/ui/WaitCursor.h"
+#include "records/frmDocument.h"
+#include "records/mdlDocNav.h"
+#include "records/mdlDocSearch.h"
+#include "records/mdlIndex.h"
+#include "records/mdlIndexNodes.h"
+#include "system/SysGlobals.h"
+
+namespace {
+
+const QString kDocNavSource = QStringLiteral("frmDocument");
+
+// Where the values of a navigation list come from: its own entries, or the rows of the table
+// (with its own condition) that the list names.
+QString DocNavValueSql(const QString& tblName) {
+  if (tblName == QLatin1String("HTB Where SBIOType<>1")) {
+    const QString groups = mdlSystem::GetGroupFilterSql(QStringLiteral("HTB"), QStringLiteral("GroupID"), 82, 0, 0);
+    return QStringLiteral("Select * from ") + tblName + (groups.isEmpty() ? QString() : QStringLiteral(" and ") + groups);
+  }
+  if (tblName == QLatin1String("Equip_TypeX"))
+    return QStringLiteral("Select * from ") + tblName + QStringLiteral(" Where Data<>1 order by OrderNo");
+  return QStringLiteral("Select * from ") + tblName;
+}
+
+// The column a navigation list filters: the department lists of assets and staff stand for the
+// department the record is in now.
+QString DocNavColumn(const QString& tag, const QString& table) {
+  if (tag.toLower() != QLatin1String("department")) return tag;
+  const QString t = table.toLower();
+  if (t == QLatin1String("equipment")) return QStringLiteral("UseDepartMent");
+  if (t == QLatin1String("rs_employee")) return QStringLiteral("NewDepartMent");
+  return tag;
+}
+
+}  // namespace
+
+void frmDocument::LoadNavigate() {
+  ErrorTrap(kDocNavSource, QStringLiteral("LoadNavigate"), [&] {
+    if (mstrStrNavIndex.isEmpty()) return;
+    // The setting is shared configuration text: only a list of IDs may enter the query.
+    if (!mdlDocNav::IsIdList(mstrStrNavIndex))
+      RaiseError(VbErr::TypeMismatch, QStringLiteral("导航设置不是编号列表：") + mstrStrNavIndex);
+    DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+    if (!gSys.DB || !db) return;
+    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From Pub_TypeList Where ID In (") + mstrStrNavIndex +
+                                      QStringLiteral(")  Order By ParentID, OrderNo"));
+    if (!rs) return;
+    treeNavigate->clear();
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const QString id = vb::CStr(rs->Value(QStringLiteral("ID")));
+      QTreeWidgetItem* node = mdlIndex::AddNode(treeNavigate, nullptr, id + QLatin1Char('K'),
+                                                vb::CStr(rs->Value(QStringLiteral("Name"))), 1);
+      const QString tbl = vb::CStr(rs->Value(QStringLiteral("tblName"))).trimmed();
+      if (tbl.isEmpty())
+        mdlIndex::LoadIndexChild(treeNavigate, *db, QStringLiteral("Pub_TypeDetail"), QStringLiteral("ObjID"), node,
+                                 false, QStringLiteral("Name"));
+      else
+        mdlIndex::LoadIndexChild(treeNavigate, *db, DocNavValueSql(tbl), QString(), node, false,
+                                 QStringLiteral("Name"));
+      mdlIndex::SetNodeTag(node, vb::CStr(rs->Value(QStringLiteral("Code"))));
+    }
+    mdlIndex::ExpandNode(treeNavigate);
+  });
+}
+
+void frmDocument::SetNavIndex() {
+  ErrorTrap(kDocNavSource, QStringLiteral("LoadNavigate"), [&] {
+    std::unique_ptr<INavListChooser> chooser = NewNavListChooser();
+    chooser->Init(mstrStrNavIndex);
+    ShowModal(chooser->Dialog());
+    if (chooser->Ret() != 1) return;
+    const QString list = chooser->NavIndex();
+    if (!list.isEmpty() && !mdlDocNav::IsIdList(list)) return;
+    if (!gDbSys) return;
+    // The setting is kept only when every row that carries it was written.
+    QString failure;
+    {
+      TransScope t(*gDbSys);
+      if (!t.Active()) {
+        failure = gDbSys->LastError();
+      } else {
+        QStringList sql;
+        if (gSys.CfgVer <= 1)
+          sql << QStringLiteral("Update SoftParm Set StrNavIndex=") + SqlStr(list) + QStringLiteral("  Where SoftID=") +
+                     QString::number(mlngSoftID);
+        else
+          sql << QStringLiteral("Update DBTblList Set StrNavIndex=") + SqlStr(list) +
+                     QStringLiteral("  Where GridType=") + QString::number(mlngGridType);
+        if (mstrDefTable == QLatin1String("OrderList"))
+          sql << QStringLiteral("Update OrderList Set StrNavIndex=") + SqlStr(list) +
+                     QStringLiteral("  Where OrderType=") + QString::number(mlngOrderType);
+        for (const QString& s : sql) {
+          if (!gDbSys->Execute(s, 600)) {
+            failure = gDbSys->LastError();
+            break;
+          }
+        }
+        if (failure.isEmpty() && !t.Commit()) failure = gDbSys->LastError();
+      }
+    }
+    if (!failure.isEmpty()) {
+      LogTrappedError(kDocNavSource, QStringLiteral("LoadNavigate"), QString(), 0, failure);
+      MsgBox(QStringLiteral("导航显示设置保存失败：") + failure, vbExclamation);
+      return;
+    }
+    mstrStrNavIndex = list;
+    LoadNavigate();
+  });
+}
+
+// Splitting an asset is done in the asset records themselves; the command changes no data.
+void frmDocument::ProcEquipSplit() {}
+
+void frmDocument::treeNavigate_NodeClick(QTreeWidgetItem* node) {
+  if (!node) return;
+  ErrorTrap(kDocNavSource, QStringLiteral("treeNavigate_NodeClick"), [&] {
+    const QString key = mdlIndex::NodeKey(node);
+    QString cond = QStringLiteral("1=1");
+    if (key.endsWith(QLatin1Char('C')) && node->parent()) {
+      const QString column = DocNavColumn(mdlIndex::NodeTag(node->parent()).toString(), mstrTableName);
+      // A list without a column of the table cannot filter: it shows nothing rather than all.
+      cond = IsPlainSqlName(column) ? column + QStringLiteral(" =") + SqlStr(node->text(0)) : QStringLiteral("1=0");
+    }
+    if (mlngSqlUnion == 1) {
+      const QString groups = mdlDocSearch::GroupPart(mstrParentKey, mstrNodeIndexs);
+      if (!groups.isEmpty()) cond += QStringLiteral("  And ") + groups.mid(QStringLiteral(" and  ").size());
+    }
+    mstrNavCond = cond;
+    mstrNavText = node->text(0);
+    UpdateUI();
+    WaitCursor wait;
+    LoadMainRSToGrid(cond, 0);
+  });
+}

@@ -1,0 +1,133 @@
+// In-place edits of the list: only the approval cells of unlocked rows open, and a write-back
+// stores what was typed, quotes included.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <functional>
+
+#include "DocWindowFixture.h"
+#include "records/mdlObjectAddEdit.h"
+#include "support/ModalDriver.h"
+#include "support/TestRights.h"
+
+namespace {
+
+class DocGridTest : public DocWindowTest {};
+
+// The record dialog as the double click opens it: the operation and record it was given.
+class DocGridRecordDialog : public QDialog, public IRecordDialog {
+ public:
+  explicit DocGridRecordDialog(QStringList& log) : log_(log) { setObjectName(QStringLiteral("dlgInputEx")); }
+  QDialog* Dialog() override { return this; }
+  void SetDbAdo(DataLink*) override {}
+  void Init(qint32 op, qint32, qint32, FlexGrid*, RecordsetPtr rs, const QString&, Recordset*, const QString&,
+            qint32) override {
+    log_ << QStringLiteral("%1:%2").arg(op).arg(rs && !rs->Eof() ? rs->Value(QStringLiteral("ID")).toString() : QString());
+  }
+  void SetNeedAuth(qint32) override {}
+  void SetPID(qint32) override {}
+  void SetRelID(qint32) override {}
+  void SetShowSelObj(qint32) override {}
+  qint32 Ret() const override { return 2; }
+
+ private:
+  QStringList& log_;
+};
+
+TEST_F(DocGridTest, OnlyApprovalCellsOfUnlockedRowsOpen) {
+  FlexGrid* g = doc->grdPage;
+  g->SetRows(2);
+  g->SetCols(7);
+  const char* keys[] = {"", "ID", "Name", "@AuthPass", "@AuthNoPass", "@AuthNote", "@IsLock"};
+  for (int c = 1; c < 7; ++c) g->SetColKey(c, QString::fromLatin1(keys[c]));
+  struct Case {
+    const char* lock;
+    int col;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"", 3, true},       {"False", 4, true},  {"False", 5, true}, {"True", 3, false},
+      {"True", 5, false},  {"-1", 4, false},    {"", 2, false},     {"False", 1, false},
+  };
+  for (const Case& c : cases) {
+    g->SetTextMatrix(1, 6, QString::fromLatin1(c.lock));
+    bool cancel = false;
+    doc->grdPage_BeforeEdit(1, c.col, cancel);
+    EXPECT_EQ(!cancel, c.opens) << "lock '" << c.lock << "' column " << keys[c.col];
+  }
+}
+
+TEST_F(DocGridTest, WriteBackStoresTheTypedTextQuoted) {
+  showRows({1, 2});
+  const QString typed = QStringLiteral("O'Brien'; Update RS_Employee Set Name='x' --");
+  doc->grdPage->SetTextMatrix(1, 3, typed);
+  doc->grdPage_AfterEdit(1, 3);
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Remark From RS_Employee Where ID=1")).toString(), typed);
+  EXPECT_EQ(testdb::Column(*gSys.DB, QStringLiteral("Select Name From RS_Employee Order By ID")),
+            (QStringList{QStringLiteral("张三"), QStringLiteral("李四"), QStringLiteral("王五")}));
+}
+
+TEST_F(DocGridTest, ApprovalNoteStaysInTheGridForTheBatchApproval) {
+  showRows({1});
+  doc->grdPage->SetCols(5);
+  doc->grdPage->SetColKey(4, QStringLiteral("@AuthNote"));
+  doc->grdPage->SetTextMatrix(1, 4, QStringLiteral("同意"));
+  ModalDriver modal;  // no message: nothing is written and nothing fails
+  doc->grdPage_AfterEdit(1, 4);
+  EXPECT_TRUE(modal.shown().empty());
+  EXPECT_EQ(doc->grdPage->TextMatrix(1, 4), QStringLiteral("同意"));
+}
+
+TEST_F(DocGridTest, AWriteBackTheDatabaseRefusesIsReported) {
+  showRows({1});
+  doc->grdPage->SetColKey(3, QStringLiteral("NoSuchColumn"));
+  doc->grdPage->SetTextMatrix(1, 3, QStringLiteral("x"));
+  ModalDriver modal;
+  modal.answer(QStringLiteral("保存失败："), vbOK, ModalDriver::Contains);
+  doc->grdPage_AfterEdit(1, 3);
+}
+
+TEST_F(DocGridTest, DoubleClickOpensTheRowForEditingOrApproval) {
+  QStringList opened;
+  mdlDoc::SetRecordDialogFactory([&opened] { return std::make_unique<DocGridRecordDialog>(opened); });
+  ModalDriver modal;
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog*) { return int(QDialog::Rejected); }).reusable();
+  modal.allowUnused();
+  // Module 55 lists the staff under grid type 5114, which administrators may correct while
+  // browsing; whether one is an administrator is a matter of rights, not of the user's name.
+  testdb::Exec(*gDbSys, QStringLiteral("Insert Into SoftParm (SoftID, Caption, GridType, TableGroup, TableName, "
+                                       "ViewName, ParentKey) Values (55, 'x', 5114, 'RS_EmpGroup', 'RS_Employee', "
+                                       "'RS_Employee', 'GroupID')"));
+  struct Case {
+    const char* name;
+    qint32 softId;
+    std::function<void(frmDocument&)> state;
+    const char* opened;  // "operation:ID", "" when nothing opens
+  };
+  const Case cases[] = {
+      {"list", 17, [](frmDocument&) {}, "3:2"},
+      {"approval list", 17, [](frmDocument& d) { d.SetAuthState(1); }, "5:2"},
+      {"browsing", 17, [](frmDocument& d) { d.SetBrowState(1); }, ""},
+      {"browsing 5114 as administrator", 55, [](frmDocument& d) { d.SetBrowState(1); }, "3:2"},
+      {"browsing 5114 without administration rights", 55,
+       [](frmDocument& d) {
+         d.SetBrowState(1);
+         RefuseOper(1249, PermOper::View);
+       },
+       ""},
+  };
+  for (const Case& c : cases) {
+    mdlRights::ResetRights();
+    doc = std::make_unique<frmDocument>();
+    doc->Init(c.softId, nullptr);
+    showRows({1, 2});
+    doc->grdPage->SetRow(2);
+    c.state(*doc);
+    opened.clear();
+    doc->grdPage_DblClick();
+    EXPECT_EQ(opened.join(QLatin1Char(',')), QString::fromLatin1(c.opened)) << c.name;
+  }
+  mdlDoc::SetRecordDialogFactory({});
+}
+
+}  // namespace
