@@ -63,6 +63,7 @@ TEST_F(AuthAfterTest, UpdatesByDocumentType) {
   } cases[] = {
       {"asset: registered quantity from its quantity", 5101, "EquipMent", 1, {"1|3|0", "2|0|0", "3|0|1"}, kDetails, kStock},
       {"value change: the asset it names", 5105, "T_Move", 1, {"1|7|30", "2|0|0", "3|0|1"}, kDetails, kStock},
+      {"value change whose record is gone", 5105, "T_Move", 99, kAssets, kDetails, kStock},
       {"attachments: each asset of its rows", 5106, "T_Move", 50, {"1|7|0", "2|0|10", "3|0|10"}, kDetails, kStock},
       {"attachments without rows", 5106, "T_Move", 51, kAssets, kDetails, kStock},
       {"registration: every detail row of the owner", 5301, "T_Move", 9, kAssets,
