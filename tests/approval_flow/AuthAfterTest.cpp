@@ -14,7 +14,15 @@ namespace {
 class AuthAfterTest : public AuthFlowSqliteTest {
  protected:
   AuthAfterTest() {
+    // The tables of the assets, contracts and stock bills, as far as a final approval uses them.
     const char* sql[] = {
+        "CREATE TABLE EquipMent (ID int PRIMARY KEY, Amount double, Price double, SumP double, AmountDJ double)",
+        "CREATE TABLE Equip_MX (ID int PRIMARY KEY, ObjID int, DBState varchar(50), LYType varchar(50), "
+        "CKName varchar(50), Address varchar(50))",
+        "CREATE TABLE Equip_FS (ID int PRIMARY KEY, PID int, ObjID int)",
+        "CREATE TABLE HT_FKB (ID int PRIMARY KEY, ObjID int)",
+        "CREATE TABLE JXC_Order (ID int PRIMARY KEY, CheckFlag int)",
+        "CREATE TABLE JXC_IOCK (ID int PRIMARY KEY, CheckFlag int)",
         "Insert Into EquipMent (ID, Amount, Price, SumP, AmountDJ) Values (1, 3, 10, 0, 7)",
         "Insert Into EquipMent (ID, Amount, Price, SumP, AmountDJ) Values (2, 2, 5, 0, 0)",
         "Insert Into EquipMent (ID, Amount, Price, SumP, AmountDJ) Values (3, 4, 2.5, 1, 0)",
