@@ -54,8 +54,6 @@ bool AuthListHas(const QString& list, const QString& name);
 // The list followed by every item of `more` that is not yet a member, joined by ","; one
 // leading "," removed. Empty items of `more` are not added.
 QString AuthListMerge(const QString& list, const QString& more);
-// True when the list names no user at all (empty, or only commas and blanks).
-bool AuthListIsEmpty(const QString& list);
 
 // ---- flows and steps -----------------------------------------------------------------------
 // The flow a user starts for the document type: the first by StepS of the flows whose
