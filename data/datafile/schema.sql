@@ -324,108 +324,6 @@ CREATE TABLE GZ_GZDetail (
 
 CREATE INDEX IX_GZ_GZDetail_ObjID ON GZ_GZDetail (ObjID, EmpID);
 
--- ==== Approval flows ========================================================================
--- Flows per document type (DBID) and who may start them (UserListPerm: user names, or
--- "[所有人]" for everyone); StepS orders a user's flows. The flow code reads the view.
-CREATE TABLE OA_FlowList (
-  ID INT PRIMARY KEY,
-  DBID INT DEFAULT 0,
-  Name VARCHAR(255),
-  UserListPerm TEXT,
-  StepS INT DEFAULT 0,
-  Remark VARCHAR(255)
-);
-
-CREATE VIEW v_OA_FlowList AS SELECT ID, DBID, Name, UserListPerm, StepS, Remark FROM OA_FlowList;
-
--- The steps of a flow (ObjID = OA_FlowList.ID), numbered from 1; AuthManList names the
--- approvers: user names and the placeholders "[本级领导]" and "[上级领导]".
-CREATE TABLE OA_FlowStep (
-  ID INT PRIMARY KEY,
-  ObjID INT DEFAULT 0,
-  StepNo INT DEFAULT 0,
-  Name VARCHAR(255),
-  AuthManList TEXT
-);
-
-CREATE INDEX IX_OA_FlowStep_ObjID ON OA_FlowStep (ObjID, StepNo);
-
--- One row per approval step taken, numbered by the table in the order taken.
-CREATE TABLE OA_AuthStep (
-  ID INT PRIMARY KEY AUTOINCREMENT,
-  DBID INT DEFAULT 0,
-  FlowID INT DEFAULT 0,
-  ObjID INT DEFAULT 0,
-  StepNo INT DEFAULT 0,
-  StepName VARCHAR(255),
-  AuthTime DATETIME,
-  AuthMan VARCHAR(255),
-  AuthResult VARCHAR(50),
-  AuthNote TEXT,
-  NextAuthMan TEXT,
-  AuthStatus VARCHAR(50)
-);
-
-CREATE INDEX IX_OA_AuthStep_Obj ON OA_AuthStep (ObjID, DBID, FlowID);
-
--- What a final approval updates: assets, their detail rows and attachments, contract
--- payments, stock orders and stock bills (the columns the approval reads and writes).
-CREATE TABLE EquipMent (
-  ID INT PRIMARY KEY,
-  GroupID INT DEFAULT 0,
-  Code VARCHAR(255),
-  Name VARCHAR(255),
-  Amount DOUBLE DEFAULT 0,
-  AmountDJ DOUBLE DEFAULT 0,
-  Price DOUBLE DEFAULT 0,
-  SumP DOUBLE DEFAULT 0
-);
-
-CREATE TABLE Equip_MX (
-  ID INT PRIMARY KEY,
-  ObjID INT DEFAULT 0,
-  DBState VARCHAR(50),
-  LYType VARCHAR(50),
-  CKName VARCHAR(255),
-  Address VARCHAR(255)
-);
-
-CREATE INDEX IX_Equip_MX_ObjID ON Equip_MX (ObjID);
-
-CREATE TABLE Equip_FS (
-  ID INT PRIMARY KEY,
-  PID INT DEFAULT 0,
-  ObjID INT DEFAULT 0
-);
-
-CREATE TABLE HT_FKB (
-  ID INT PRIMARY KEY,
-  ObjID INT DEFAULT 0,
-  FKFBF DOUBLE DEFAULT 0,
-  FKCLF DOUBLE DEFAULT 0,
-  FKMoneySQ DOUBLE DEFAULT 0,
-  FKMoneySJ DOUBLE DEFAULT 0,
-  FlagE INT DEFAULT 0,
-  FKDate DATETIME,
-  ExecMan VARCHAR(255)
-);
-
-CREATE TABLE JXC_Order (
-  ID INT PRIMARY KEY,
-  BillCode VARCHAR(255),
-  CheckFlag INT DEFAULT 0,
-  AuthDate DATETIME,
-  AuthMan VARCHAR(255)
-);
-
-CREATE TABLE JXC_IOCK (
-  ID INT PRIMARY KEY,
-  BillCode VARCHAR(255),
-  CheckFlag INT DEFAULT 0,
-  AuthDate DATETIME,
-  AuthMan VARCHAR(255)
-);
-
 -- Batch approval and approval lists: one summary row per record in a flow (OA_FlowAuthList)
 -- and per record of a layout that needs approval (HT_Auth).
 CREATE TABLE OA_FlowAuthList (
@@ -481,3 +379,47 @@ CREATE TABLE HT_Auth (
 );
 
 CREATE UNIQUE INDEX IX_HT_Auth_Order ON HT_Auth (OrderID, OrderType);
+
+-- ==== Approval flows ========================================================================
+-- Flows per document type (DBID) and who may start them (UserListPerm: user names, or
+-- "[所有人]" for everyone); StepS orders a user's flows. The flow code reads the view.
+CREATE TABLE OA_FlowList (
+  ID INT PRIMARY KEY,
+  DBID INT DEFAULT 0,
+  Name VARCHAR(255),
+  UserListPerm TEXT,
+  StepS INT DEFAULT 0,
+  Remark VARCHAR(255)
+);
+
+CREATE VIEW v_OA_FlowList AS SELECT ID, DBID, Name, UserListPerm, StepS, Remark FROM OA_FlowList;
+
+-- The steps of a flow (ObjID = OA_FlowList.ID), numbered from 1; AuthManList names the
+-- approvers: user names and the placeholders "[本级领导]" and "[上级领导]".
+CREATE TABLE OA_FlowStep (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  StepNo INT DEFAULT 0,
+  Name VARCHAR(255),
+  AuthManList TEXT
+);
+
+CREATE INDEX IX_OA_FlowStep_ObjID ON OA_FlowStep (ObjID, StepNo);
+
+-- One row per approval step taken, numbered by the table in the order taken.
+CREATE TABLE OA_AuthStep (
+  ID INT PRIMARY KEY AUTOINCREMENT,
+  DBID INT DEFAULT 0,
+  FlowID INT DEFAULT 0,
+  ObjID INT DEFAULT 0,
+  StepNo INT DEFAULT 0,
+  StepName VARCHAR(255),
+  AuthTime DATETIME,
+  AuthMan VARCHAR(255),
+  AuthResult VARCHAR(50),
+  AuthNote TEXT,
+  NextAuthMan TEXT,
+  AuthStatus VARCHAR(50)
+);
+
+CREATE INDEX IX_OA_AuthStep_Obj ON OA_AuthStep (ObjID, DBID, FlowID);

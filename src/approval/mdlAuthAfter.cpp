@@ -76,8 +76,9 @@ void AuthAfterRun(qint32 DBID, const QString& table, qint32 id) {
       AuthAfterExecute(db, QStringLiteral("Update   EquipMent  Set AmountDJ=Amount  Where ID=") + idText);
       break;
     case AuthDocType::AssetValueChange: {
-      RecordsetPtr rec = AuthAfterRecord(db, table, id);
-      AuthAfterAssetAmount(db, authflow::Num(*rec, "ObjID"));
+      if (!IsPlainSqlName(table)) RaiseError(AdoError::BadArgument, QStringLiteral("Invalid table name: ") + table);
+      RecordsetPtr rec = AuthAfterOpen(db, QStringLiteral("Select * From ") + table + QStringLiteral(" where ID=") + idText);
+      if (!rec->Eof()) AuthAfterAssetAmount(db, authflow::Num(*rec, "ObjID"));
       break;
     }
     case AuthDocType::AssetAttachments: {

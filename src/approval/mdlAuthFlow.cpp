@@ -36,13 +36,6 @@ QString AuthListMerge(const QString& list, const QString& more) {
   return result;
 }
 
-bool AuthListIsEmpty(const QString& list) {
-  const QStringList items = list.split(QLatin1Char(','));
-  for (const QString& item : items)
-    if (!item.trimmed().isEmpty()) return false;
-  return true;
-}
-
 // ---- flows and steps -----------------------------------------------------------------------
 
 bool FlowOpenToUser(const QString& userListPerm, const QString& userName) {

@@ -12,8 +12,6 @@
 #include <QString>
 #include <QtGlobal>
 
-class Recordset;
-
 namespace mdlDoc {
 
 // ---- the words of the flow ---------------------------------------------------------------
@@ -56,8 +54,6 @@ bool AuthListHas(const QString& list, const QString& name);
 // The list followed by every item of `more` that is not yet a member, joined by ","; one
 // leading "," removed. Empty items of `more` are not added.
 QString AuthListMerge(const QString& list, const QString& more);
-// True when the list names no user at all (empty, or only commas and blanks).
-bool AuthListIsEmpty(const QString& list);
 
 // ---- flows and steps -----------------------------------------------------------------------
 // The flow a user starts for the document type: the first by StepS of the flows whose
@@ -89,13 +85,5 @@ bool CheckFlowReStart(qint32 objID, qint32 DBID);
 bool CheckAuthManPerm(const QString& authManList);
 // The warning CheckAuthManPerm shows for a user.
 QString AuthManRefusedText(const QString& userName);
-
-// ---- checks and list rows the approval step relies on --------------------------------------
-// (The content checks before a submission and before the final approval, and the record's
-// approval-list row; rs is positioned on the record.)
-bool IsValidSubmitData(qint32 DBID, Recordset* rs);
-bool IsValidAuthFields(qint32 DBID, Recordset* rs);
-bool AddEditOAAuth(Recordset* rs, const QString& OrderCaption, qint32 DBID, qint32 FlowID,
-                   const QString& AuthEdManList);
 
 }  // namespace mdlDoc

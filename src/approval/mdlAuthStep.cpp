@@ -4,8 +4,10 @@
 #include <QStringList>
 
 #include "approval/mdlAuthAfter.h"
+#include "approval/mdlAuthCheck.h"
 #include "approval/mdlAuthFlow.h"
 #include "approval/mdlAuthFlowData.h"
+#include "approval/mdlAuthList.h"
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -127,20 +129,79 @@ void AuthStepWriteRecord(Recordset& rs, const AuthStepPlan& p, qint32 flowID, co
 
 enum class AuthStepVerdict { Go, Refused };
 
+// What the plan of a step starts from.
+struct AuthStepBasis {
+  Recordset& rs;  // the record
+  qint32 flowID;
+  qint32 DBID;
+  qint32 lastStep;
+  QString submitter;
+};
+
+AuthStepVerdict AuthStepPlanPass(const AuthStepBasis& b, AuthStepPlan* p) {
+  QString unusedName;
+  p->step += 1;
+  p->stepName = GetFlowStepName(b.flowID, p->step);
+  p->rowStatus = FlowRowStatus::Passed;
+  if (p->step >= b.lastStep) {
+    p->recordStatus = FlowAuthStatus::Completed;
+    p->nextAuthMan.clear();
+    if (!IsValidAuthFields(b.DBID, &b.rs)) return AuthStepVerdict::Refused;
+  } else {
+    p->nextAuthMan = GetFlowStepAuthMan(b.flowID, p->step + 1, b.submitter, unusedName);
+  }
+  p->signer = gSys.UserName;
+  p->note = QStringLiteral("同意");
+  return AuthStepVerdict::Go;
+}
+
+void AuthStepPlanReject(const AuthStepBasis& b, AuthStepPlan* p) {
+  p->stepName = GetFlowStepName(b.flowID, p->step + 1);  // the step that was refused
+  p->signer = gSys.UserName;
+  p->step = 0;
+  p->recordStatus = FlowAuthStatus::Rejected;
+  p->rowStatus = FlowRowStatus::Rejected;
+  p->nextAuthMan = b.submitter + QLatin1Char(',');
+  if (p->note.isEmpty()) p->note = QStringLiteral("不同意");
+}
+
+AuthStepVerdict AuthStepPlanSubmit(const AuthStepBasis& b, AuthStepPlan* p) {
+  if (!IsValidSubmitData(b.DBID, &b.rs)) return AuthStepVerdict::Refused;
+  if (p->step >= 1 && p->step >= b.lastStep) {
+    // The flow was completed: it starts again from its first step. A one-step flow too, so
+    // that its first step names its approvers again.
+    p->restart = true;
+    p->decision = FlowAuthResult::Restart;
+    p->signer.clear();
+    p->step = 0;
+  } else if (p->step > 1) {
+    return AuthStepVerdict::Refused;  // a flow under way is not submitted again
+  } else {
+    p->decision = FlowAuthResult::Pass;
+    p->signer = gSys.UserName;
+    p->note = QStringLiteral("同意");
+    p->rowStatus = FlowRowStatus::Submitted;
+  }
+  QString unusedName;
+  p->stepName = p->step == 0 ? kFlowStartStepName : GetFlowStepName(b.flowID, p->step);
+  p->nextAuthMan = GetFlowStepAuthMan(b.flowID, p->step + 1, b.submitter, unusedName);
+  return AuthStepVerdict::Go;
+}
+
 // Works out the step from the record as read. Refusals with a message put it into *refusal;
 // the content checks show their own.
 AuthStepVerdict AuthStepMakePlan(Recordset& rs, qint32 flowID, qint32 DBID, qint32 objID, qint32 lastStep,
                                  const QString& decision, const QString& note, const QString& extra,
                                  AuthStepPlan* p, QString* refusal) {
-  const QString submitter = authflow::Text(rs, "BillMan");
+  const AuthStepBasis basis{rs, flowID, DBID, lastStep, authflow::Text(rs, "BillMan")};
   const QString recordNext = authflow::Text(rs, "NextAuthMan");
   QString unusedNext;
   p->step = GetCurFlowStep(objID, DBID, flowID, p->stepName, unusedNext);
   p->decision = decision;
   p->note = note;
   p->nextAuthMan = recordNext;
-  QString unusedName;
 
+  AuthStepVerdict verdict = AuthStepVerdict::Go;
   if (decision == FlowAuthResult::Pass || decision == FlowAuthResult::Reject) {
     // A decision belongs to a record that waits for one, and to the users it waits for.
     if (rs.HasField(QStringLiteral("AuthStatus")) && authflow::Text(rs, "AuthStatus") != FlowAuthStatus::Waiting) {
@@ -151,51 +212,17 @@ AuthStepVerdict AuthStepMakePlan(Recordset& rs, qint32 flowID, qint32 DBID, qint
       *refusal = AuthManRefusedText(gSys.UserName);
       return AuthStepVerdict::Refused;
     }
-  }
-
-  if (decision == FlowAuthResult::Pass) {
-    p->step += 1;
-    p->stepName = GetFlowStepName(flowID, p->step);
-    p->rowStatus = FlowRowStatus::Passed;
-    if (p->step >= lastStep) {
-      p->recordStatus = FlowAuthStatus::Completed;
-      p->nextAuthMan.clear();
-      if (!IsValidAuthFields(DBID, &rs)) return AuthStepVerdict::Refused;
-    } else {
-      p->nextAuthMan = GetFlowStepAuthMan(flowID, p->step + 1, submitter, unusedName);
-    }
-    p->signer = gSys.UserName;
-    p->note = QStringLiteral("同意");
-  } else if (decision == FlowAuthResult::Reject) {
-    p->stepName = GetFlowStepName(flowID, p->step + 1);
-    p->signer = gSys.UserName;
-    p->step = 0;
-    p->recordStatus = FlowAuthStatus::Rejected;
-    p->rowStatus = FlowRowStatus::Rejected;
-    p->nextAuthMan = submitter + QLatin1Char(',');
-    if (p->note.isEmpty()) p->note = QStringLiteral("不同意");
+    if (decision == FlowAuthResult::Pass)
+      verdict = AuthStepPlanPass(basis, p);
+    else
+      AuthStepPlanReject(basis, p);
   } else if (decision.isEmpty()) {
-    if (!IsValidSubmitData(DBID, &rs)) return AuthStepVerdict::Refused;
-    if (p->step >= 1 && p->step >= lastStep) {
-      // The flow was completed: it starts again from its first step. A one-step flow too, so
-      // that its first step names its approvers again.
-      p->restart = true;
-      p->decision = FlowAuthResult::Restart;
-      p->signer.clear();
-      p->step = 0;
-    } else if (p->step > 1) {
-      return AuthStepVerdict::Refused;  // a flow under way is not submitted again
-    } else {
-      p->decision = FlowAuthResult::Pass;
-      p->signer = gSys.UserName;
-      p->note = QStringLiteral("同意");
-      p->rowStatus = FlowRowStatus::Submitted;
-    }
-    p->stepName = p->step == 0 ? kFlowStartStepName : GetFlowStepName(flowID, p->step);
-    p->nextAuthMan = GetFlowStepAuthMan(flowID, p->step + 1, submitter, unusedName);
+    verdict = AuthStepPlanSubmit(basis, p);
   }
-  if (p->decision != FlowAuthResult::Reject) p->nextAuthMan = AuthListMerge(p->nextAuthMan, extra) + QLatin1Char(',');
-  return AuthStepVerdict::Go;
+  // Any other decision goes on with the record's own step and approvers.
+  if (verdict == AuthStepVerdict::Go && p->decision != FlowAuthResult::Reject)
+    p->nextAuthMan = AuthListMerge(p->nextAuthMan, extra) + QLatin1Char(',');
+  return verdict;
 }
 
 enum class AuthStepResult { Written, Refused, Failed };

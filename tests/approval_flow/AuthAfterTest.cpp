@@ -14,7 +14,15 @@ namespace {
 class AuthAfterTest : public AuthFlowSqliteTest {
  protected:
   AuthAfterTest() {
+    // The tables of the assets, contracts and stock bills, as far as a final approval uses them.
     const char* sql[] = {
+        "CREATE TABLE EquipMent (ID int PRIMARY KEY, Amount double, Price double, SumP double, AmountDJ double)",
+        "CREATE TABLE Equip_MX (ID int PRIMARY KEY, ObjID int, DBState varchar(50), LYType varchar(50), "
+        "CKName varchar(50), Address varchar(50))",
+        "CREATE TABLE Equip_FS (ID int PRIMARY KEY, PID int, ObjID int)",
+        "CREATE TABLE HT_FKB (ID int PRIMARY KEY, ObjID int)",
+        "CREATE TABLE JXC_Order (ID int PRIMARY KEY, CheckFlag int)",
+        "CREATE TABLE JXC_IOCK (ID int PRIMARY KEY, CheckFlag int)",
         "Insert Into EquipMent (ID, Amount, Price, SumP, AmountDJ) Values (1, 3, 10, 0, 7)",
         "Insert Into EquipMent (ID, Amount, Price, SumP, AmountDJ) Values (2, 2, 5, 0, 0)",
         "Insert Into EquipMent (ID, Amount, Price, SumP, AmountDJ) Values (3, 4, 2.5, 1, 0)",
@@ -63,6 +71,7 @@ TEST_F(AuthAfterTest, UpdatesByDocumentType) {
   } cases[] = {
       {"asset: registered quantity from its quantity", 5101, "EquipMent", 1, {"1|3|0", "2|0|0", "3|0|1"}, kDetails, kStock},
       {"value change: the asset it names", 5105, "T_Move", 1, {"1|7|30", "2|0|0", "3|0|1"}, kDetails, kStock},
+      {"value change whose record is gone", 5105, "T_Move", 99, kAssets, kDetails, kStock},
       {"attachments: each asset of its rows", 5106, "T_Move", 50, {"1|7|0", "2|0|10", "3|0|10"}, kDetails, kStock},
       {"attachments without rows", 5106, "T_Move", 51, kAssets, kDetails, kStock},
       {"registration: every detail row of the owner", 5301, "T_Move", 9, kAssets,

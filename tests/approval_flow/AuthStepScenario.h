@@ -74,6 +74,12 @@ inline void RunThreeStepFlow(DataLink& db, ModalDriver& modal) {
   EXPECT_EQ(testdb::Rows(db, "Select AuthEdManList, FlowID From T_AuthDoc Where ID=1"),
             QStringList{"赵六,王五,李四,张三,孙总,|1"});
   EXPECT_FALSE(DateText(db, "FlowEDate", 1).isEmpty());
+  const QString listRow = QStringLiteral("Select AuthStepNo, AuthStatus, NextAuthMan, AuthEdManList, OrderCaption "
+                                         "From OA_FlowAuthList Where ObjID=1 And DBID=9201 And FlowID=1");
+  EXPECT_EQ(testdb::Rows(db, listRow), QStringList{"3|办理审结|,|赵六,王五,李四,张三,孙总,|测试单据"});
+  // The windows ask before they submit a record whose flow went that far.
+  modal.answer(QStringLiteral("当前单据已经通过流程审核，除非下一流程有不通过才能重新发起申请，所有审核流程重新开始！"), vbOK);
+  EXPECT_FALSE(mdlDoc::CheckFlowReStart(1, kDoc));
 
   // An approved record takes no further decision.
   modal.answer(mdlDoc::AuthNotWaitingText(), vbOK);
@@ -86,6 +92,7 @@ inline void RunThreeStepFlow(DataLink& db, ModalDriver& modal) {
   EXPECT_EQ(History(db, 1), QStringList{"0|发起申请||提交||补充材料|王五,"});
   EXPECT_EQ(RecordState(db, 1), "0|发起申请|等待办理|提交|赵六|王五,");
   EXPECT_TRUE(DateText(db, "FlowEDate", 1).isEmpty());
+  EXPECT_EQ(testdb::Rows(db, listRow), QStringList{"0|等待办理|王五,|,|测试单据"});
 }
 
 // Two approvers of step 1 act on record 2 at once, each on its own connection: `second`

@@ -103,6 +103,8 @@ TEST_F(AuthFlowSqliteTest, FailedUpdateAfterFinalApprovalKeepsNothing) {
   EXPECT_FALSE(SaveAuthInfoOne(QString(), 5, 5303, QStringLiteral("T_Issue"), 1, FlowAuthResult::Pass, QString(), QString()));
   EXPECT_EQ(testdb::Rows(db(), "Select * From T_Issue"), before);
   EXPECT_EQ(testdb::Scalar(db(), "Select Count(*) From OA_AuthStep Where ObjID=1 And DBID=5303").toInt(), 1);
+  EXPECT_EQ(testdb::Rows(db(), "Select AuthStepNo, AuthStatus From OA_FlowAuthList Where ObjID=1 And DBID=5303"),
+            QStringList{"0|等待办理"});
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].procedure, QStringLiteral("SaveAuthInfoOneAfter"));
 }
