@@ -108,9 +108,13 @@ QString BatchRefusal(const QString& table, qint32 record) {
   RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") +
                                     QString::number(record));
   if (!rs || rs->Eof()) return {};
-  if (vb::CStr(rs->Value(QStringLiteral("AuthStatus"))) != FlowAuthStatus::Waiting) return AuthNotWaitingText();
+  // The same rules as the step's own: a waiting record, and a list that names the user (only an
+  // empty list is open to everyone).
+  if (rs->HasField(QStringLiteral("AuthStatus")) &&
+      vb::CStr(rs->Value(QStringLiteral("AuthStatus"))) != FlowAuthStatus::Waiting)
+    return AuthNotWaitingText();
   const QString next = vb::CStr(rs->Value(QStringLiteral("NextAuthMan")));
-  if (!AuthListIsEmpty(next) && !AuthListHas(next, gSys.UserName)) return AuthManRefusedText(gSys.UserName);
+  if (!next.trimmed().isEmpty() && !AuthListHas(next, gSys.UserName)) return AuthManRefusedText(gSys.UserName);
   return {};
 }
 
