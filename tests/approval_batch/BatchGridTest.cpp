@@ -71,3 +71,19 @@ TEST(BatchGridTest, OnlyTheOutlineTablesShowAsATree) {
 }
 
 }  // namespace
+
+#include "records/frmDocumentCmdHooks.h"
+#include "records/frmDocumentCmdTable.h"
+
+namespace {
+
+// The record window's batch key is enabled and runs the batch in every build.
+TEST(BatchGridTest, TheRecordWindowsBatchKeyRunsTheBatch) {
+  EXPECT_TRUE(DocCmd::IsInstalled(DocCmd::NeedsOfToolKey(QStringLiteral("BatchSubmit"))));
+  using Batch = void (*)(qint32, const QString&, FlexGrid*, qint32, const QString&);
+  const Batch* installed = DocServices().SaveAuthInfoAll.target<Batch>();
+  ASSERT_TRUE(installed);
+  EXPECT_EQ(*installed, &mdlDoc::SaveAuthInfoAll);
+}
+
+}  // namespace
