@@ -14,8 +14,12 @@ namespace {
 class AuthAfterTest : public AuthFlowSqliteTest {
  protected:
   AuthAfterTest() {
-    // The tables of the assets, contracts and stock bills, as far as a final approval uses them.
+    // The tables of the assets, contracts and stock bills, as far as a final approval uses them;
+    // the shipped ones are replaced by these narrow forms.
     const char* sql[] = {
+        "DROP TABLE IF EXISTS EquipMent", "DROP TABLE IF EXISTS Equip_MX",
+        "DROP TABLE IF EXISTS Equip_FS",  "DROP TABLE IF EXISTS HT_FKB",
+        "DROP TABLE IF EXISTS JXC_Order", "DROP TABLE IF EXISTS JXC_IOCK",
         "CREATE TABLE EquipMent (ID int PRIMARY KEY, Amount double, Price double, SumP double, AmountDJ double)",
         "CREATE TABLE Equip_MX (ID int PRIMARY KEY, ObjID int, DBState varchar(50), LYType varchar(50), "
         "CKName varchar(50), Address varchar(50))",
