@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include "approval/mdlAuthAfter.h"
 #include "common/Vb.h"
 #include "fields/mdlAfterSave.h"
 #include "fields/mdlAfterSaveEquipSql.h"
@@ -28,19 +29,6 @@ bool EqBookCost(AfterSaveRun& r) {
   const bool ok = r.ID() > 0 ? mdlControl::EquipADDFYMX(r.Db(), r.Table(), r.ID(), &why)
                              : r.ObjID() <= 0 || mdlControl::EquipDropOrphanCosts(r.Db(), r.Table(), r.ObjID(), &why);
   return ok || r.Fail(why);
-}
-
-// The comma list of IDs of a summary row; false when an item is not a whole number.
-bool EqParseIdList(const QString& list, QStringList* ids) {
-  for (const QString& part : list.split(QLatin1Char(','))) {
-    const QString t = part.trimmed();
-    if (t.isEmpty()) continue;
-    bool ok = false;
-    const qlonglong n = t.toLongLong(&ok);
-    if (!ok) return false;
-    ids->append(QString::number(n));
-  }
-  return true;
 }
 
 // The handover statements: table, column, and the handover row's old and new name.
@@ -184,9 +172,11 @@ bool Rule_EQUIP_LSM(AfterSaveRun& r) {
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;
   const QString list = RsText(rs.get(), QStringLiteral("ObjIDList"));
+  QList<qint64> parsed;
+  if (!mdlDoc::ParseIDList(list, &parsed)) return r.Fail(QStringLiteral("汇总单的单据列表不是编号列表：") + list);
+  if (parsed.isEmpty()) return true;
   QStringList ids;
-  if (!EqParseIdList(list, &ids)) return r.Fail(QStringLiteral("汇总单的单据列表不是编号列表：") + list);
-  if (ids.isEmpty()) return true;
+  for (const qint64 id : parsed) ids << QString::number(id);
   const QString table = RsText(rs.get(), QStringLiteral("tblName")).trimmed();
   return r.CheckName(table) &&
          r.Exec(QStringLiteral("Update ") + table + QStringLiteral(" Set CWFlag=") + QString::number(kSummarisedFlag) +
