@@ -1,192 +1,241 @@
-#include "fields/mdlAfterSaveHTTotals.h"
-
+// The summary columns of contracts (HTB), projects (HT_XMB) and project items (HT_GCB),
+// recomputed in full from their detail rows, so any order of saves gives the same totals.
 #include <QStringList>
 
 #include "common/ErrorTrap.h"
-#include "common/Vb.h"
-#include "fields/mdlAfterSaveHTSql.h"
+#include "fields/mdlAfterSave.h"
+#include "fields/mdlAfterSaveHT.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
 #include "system/SysGlobals.h"
 
-namespace mdlControl {
-
-using namespace htsql;
+namespace mdlAfterSave {
 
 namespace {
 
+QString HtTotWhereID(qint32 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
+
 // In-all, this-year and this-month sums of one amount column of a contract's rows.
-struct HtPeriodSums {
+struct HtTotSums {
   double all = 0, year = 0, month = 0;
 };
 
-struct HtPeriod {
-  QString now, yearStart, monthStart;  // date bounds in the link's dialect
+struct HtTotPeriod {
+  QString now, yearStart, monthStart;  // date bounds in the dialect of the data file
 };
 
-// The year starts at midnight of January 1, so that a row dated on the first day (stored
-// with the time 00:00:00) counts in the year as it does in the month.
-HtPeriod HtPeriodOf(const DataLink& db, const QDateTime& now) {
-  const QDate today = now.date();
-  return {DateBound(db, now), DateBound(db, QDateTime(QDate(today.year(), 1, 1), QTime(0, 0))),
-          DateBound(db, QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)))};
+QString HtTotBound(const AfterSaveRun& r, const QDateTime& at) {
+  const QChar quote = r.IsServer() ? QLatin1Char('\'') : QLatin1Char('#');
+  return quote + at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + quote;
 }
 
-HtPeriodSums HtSumsByPeriod(DataLink& db, const HtPeriod& p, const QString& table, qint32 contract,
-                            const QString& amount, const QString& dateCol) {
+// The year starts at midnight of January 1, so that a row dated on the first day (stored with
+// the time 00:00:00) counts in the year as it does in the month.
+HtTotPeriod HtTotPeriodOf(const AfterSaveRun& r, const QDateTime& now) {
+  const QDate today = now.date();
+  return {HtTotBound(r, now), HtTotBound(r, QDateTime(QDate(today.year(), 1, 1), QTime(0, 0))),
+          HtTotBound(r, QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)))};
+}
+
+bool HtTotSumsOf(AfterSaveRun& r, const HtTotPeriod& p, const QString& table, qint32 contract, const QString& amount,
+                 const QString& dateCol, HtTotSums* s) {
   auto since = [&](const QString& start) {
     return dateCol + QStringLiteral(" >=") + start + QStringLiteral(" And ") + dateCol + QStringLiteral(" <") + p.now;
   };
-  HtPeriodSums s;
-  s.year = SumByObjID(db, table, contract, amount, since(p.yearStart));
-  s.month = SumByObjID(db, table, contract, amount, since(p.monthStart));
-  s.all = SumByObjID(db, table, contract, amount);
-  return s;
+  return r.SumByObjID(table, contract, amount, since(p.yearStart), &s->year) &&
+         r.SumByObjID(table, contract, amount, since(p.monthStart), &s->month) &&
+         r.SumByObjID(table, contract, amount, QString(), &s->all);
 }
 
-QString HtWhereID(qint32 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
-
-void HtJdfkProgress(DataLink& db, const HtPeriod& p, qint32 id) {
-  const HtPeriodSums s = HtSumsByPeriod(db, p, QStringLiteral("HT_JDGL"), id, QStringLiteral("CurExec"),
-                                        QStringLiteral("JDDate"));
-  Exec(db, QStringLiteral("Update HTB Set SumExec=") + Num(s.all) + QStringLiteral(",CurMonExec=") + Num(s.month) +
-               QStringLiteral(",CurYearExec=") + Num(s.year) + HtWhereID(id));
+bool HtTotProgress(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
+  HtTotSums s;
+  if (!HtTotSumsOf(r, p, QStringLiteral("HT_JDGL"), id, QStringLiteral("CurExec"), QStringLiteral("JDDate"), &s))
+    return false;
+  return r.Exec(QStringLiteral("Update HTB Set SumExec=") + Num(s.all) + QStringLiteral(",CurMonExec=") + Num(s.month) +
+                QStringLiteral(",CurYearExec=") + Num(s.year) + HtTotWhereID(id));
 }
 
-void HtJdfkReceipts(DataLink& db, const HtPeriod& p, qint32 id, double total, double auth) {
-  const HtPeriodSums s = HtSumsByPeriod(db, p, QStringLiteral("HT_SFB"), id, QStringLiteral("SSMoney"),
-                                        QStringLiteral("SSDate"));
-  double outstanding = 0, percent = 0;
-  if (auth >= 0.1) {
-    outstanding = auth - s.all;
-    percent = s.all * 100 / auth;
-  } else {
-    outstanding = total - s.all;
-    percent = total > 0 ? s.all * 100 / total : 0;
-  }
-  Exec(db, QStringLiteral("Update HTB Set SumYSFMoney=") + Num(s.all) + QStringLiteral(",SumWSFMoney=") +
-               Num(outstanding) + HtWhereID(id));
-  Exec(db, QStringLiteral("Update HTB Set CurMonYSF=") + Num(s.month) + QStringLiteral(",CurYearYSF=") + Num(s.year) +
-               HtWhereID(id));
-  Exec(db, QStringLiteral("Update HTB Set PerYSF=") + Num(percent) + HtWhereID(id));
+bool HtTotReceipts(AfterSaveRun& r, const HtTotPeriod& p, qint32 id, double total, double auth) {
+  HtTotSums s;
+  if (!HtTotSumsOf(r, p, QStringLiteral("HT_SFB"), id, QStringLiteral("SSMoney"), QStringLiteral("SSDate"), &s))
+    return false;
+  // The receipts count against an approved amount from 0.1 up, else against the price.
+  const double base = auth >= 0.1 ? auth : total;
+  const double outstanding = base - s.all;
+  const double percent = base > 0 ? s.all * 100 / base : 0;
+  return r.Exec(QStringLiteral("Update HTB Set SumYSFMoney=") + Num(s.all) + QStringLiteral(",SumWSFMoney=") +
+                Num(outstanding) + HtTotWhereID(id)) &&
+         r.Exec(QStringLiteral("Update HTB Set CurMonYSF=") + Num(s.month) + QStringLiteral(",CurYearYSF=") + Num(s.year) +
+                HtTotWhereID(id)) &&
+         r.Exec(QStringLiteral("Update HTB Set PerYSF=") + Num(percent) + HtTotWhereID(id));
 }
 
-void HtJdfkInvoices(DataLink& db, const HtPeriod& p, qint32 id) {
-  const HtPeriodSums s = HtSumsByPeriod(db, p, InvoiceTable(), id, QStringLiteral("KPMoney"), QStringLiteral("KPDate"));
-  const QString where = HtWhereID(id);
-  Exec(db, QStringLiteral("Update HTB Set SumKPMoney=") + Num(s.all) + where);
+bool HtTotInvoices(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
+  HtTotSums s;
+  if (!HtTotSumsOf(r, p, HtInvoiceTable(), id, QStringLiteral("KPMoney"), QStringLiteral("KPDate"), &s)) return false;
+  const QString where = HtTotWhereID(id);
+  const QString andId = QStringLiteral(" And ID=") + QString::number(id);
   // 100.0: amounts stored as whole numbers would otherwise divide as integers.
-  Exec(db, QStringLiteral("Update HTB Set PerKP=100.0*SumKPMoney/TotalPrice Where TotalPrice>0 And ID=") +
-               QString::number(id));
-  Exec(db, QStringLiteral("Update HTB Set PerKP=100.0*SumKPMoney/AuthMoney Where AuthMoney>0 And ID=") +
-               QString::number(id));
-  Exec(db, QStringLiteral("Update HTB Set SumKPWSFMoney=SumKPMoney-SumYSFMoney") + where);
-  Exec(db, QStringLiteral("Update HTB Set SumWKPMoney=TotalPrice-SumKPMoney") + where);
-  Exec(db, QStringLiteral("Update HTB Set CurMonKP=") + Num(s.month) + where);
-  Exec(db, QStringLiteral("Update HTB Set CurYearKP=") + Num(s.year) + where);
+  return r.Exec(QStringLiteral("Update HTB Set SumKPMoney=") + Num(s.all) + where) &&
+         r.Exec(QStringLiteral("Update HTB Set PerKP=100.0*SumKPMoney/TotalPrice Where TotalPrice>0") + andId) &&
+         r.Exec(QStringLiteral("Update HTB Set PerKP=100.0*SumKPMoney/AuthMoney Where AuthMoney>0") + andId) &&
+         r.Exec(QStringLiteral("Update HTB Set SumKPWSFMoney=SumKPMoney-SumYSFMoney") + where) &&
+         r.Exec(QStringLiteral("Update HTB Set SumWKPMoney=TotalPrice-SumKPMoney") + where) &&
+         r.Exec(QStringLiteral("Update HTB Set CurMonKP=") + Num(s.month) + where) &&
+         r.Exec(QStringLiteral("Update HTB Set CurYearKP=") + Num(s.year) + where);
+}
+
+// The contract's own receipts and payments.
+bool HtTotContractMoney(AfterSaveRun& r, const QString& t, qint32 id, double price) {
+  const QString fkb = QStringLiteral("HT_FKB");
+  double received = 0, execFBF = 0, execCLF = 0, applied = 0, paid = 0;
+  if (!r.SumByObjID(QStringLiteral("HT_SKB"), id, QStringLiteral("SSMoney"), QString(), &received) ||
+      !r.SumByObjID(fkb, id, QStringLiteral("FKFBF"), QStringLiteral("FlagE=1"), &execFBF) ||
+      !r.SumByObjID(fkb, id, QStringLiteral("FKCLF"), QStringLiteral("FlagE=1"), &execCLF) ||
+      !r.SumByObjID(fkb, id, QStringLiteral("FKMoneySQ"), QString(), &applied) ||
+      !r.SumByObjID(fkb, id, QStringLiteral("FKMoneySJ"), QString(), &paid))
+    return false;
+  const QString where = HtTotWhereID(id);
+  const QString upd = QStringLiteral("Update ") + t + QStringLiteral(" Set ");
+  return r.Exec(upd + QStringLiteral("SumYSMoney=") + Num(received) + QStringLiteral(",SumWSMoney=") +
+                Num(price - received) + where) &&
+         r.Exec(upd + QStringLiteral("SumFKMoneySQ=") + Num(applied) + QStringLiteral(",SumFKMoneySJ=") + Num(paid) + where) &&
+         r.Exec(upd + QStringLiteral("SumYFFBF=") + Num(execFBF) + QStringLiteral(",SumYFCLF=") + Num(execCLF) + where) &&
+         r.Exec(upd + QStringLiteral("SumWFFBF=FBF-SumYFFBF,SumWFCLF=CLF-SumYFCLF") + where) &&
+         r.Exec(upd + QStringLiteral("PerYFFBF=100.0*SumYFFBF/FBF") + where + QStringLiteral(" And FBF<>0")) &&
+         r.Exec(upd + QStringLiteral("PerYFCLF=100.0*SumYFCLF/CLF") + where + QStringLiteral(" And CLF<>0"));
+}
+
+// The parent's payments (the executed shares of every payment filed under it), real cost (its
+// children's prices) and profit.
+bool HtTotParentMoney(AfterSaveRun& r, qint32 parent) {
+  const QString p = QString::number(parent);
+  RecordsetPtr ps = r.Open(QStringLiteral("Select Sum(FKFBF*FlagE) As SumFKFBF,Sum(FKCLF*FlagE) As SumFBCLF,"
+                                          "Sum(FKMoneySQ) As SumFKMoneySQ From v_HT_FKB Where HTParentID=") + p);
+  if (!ps) return false;
+  const double applied = RsNum(ps.get(), QStringLiteral("SumFKMoneySQ"));
+  const double paid = RsNum(ps.get(), QStringLiteral("SumFKFBF")) + RsNum(ps.get(), QStringLiteral("SumFBCLF"));
+  const QString where = HtTotWhereID(parent);
+  const QString andId = QStringLiteral(" And ID=") + p;
+  if (!r.Exec(QStringLiteral("Update HTB Set SumFKMoneySQ=") + Num(applied) + QStringLiteral(",SumFKMoneySJ=") + Num(paid) +
+              where) ||
+      !r.Exec(QStringLiteral("Update HTB Set SumYFMoney=") + Num(paid) + where) ||
+      !r.Exec(QStringLiteral("Update HTB Set SumWFMoney=TotalPrice-SumYFMoney") + where) ||
+      !r.Exec(QStringLiteral("Update HTB Set SumWFMoney=AuthMoney-SumYFMoney Where AuthMoney>0") + andId) ||
+      !r.Exec(QStringLiteral("Update HTB Set PerYF=100.0*SumFKMoneySJ/TotalPrice Where TotalPrice>0") + andId) ||
+      !r.Exec(QStringLiteral("Update HTB Set PerYF=100.0*SumFKMoneySJ/AuthMoney Where AuthMoney>0") + andId))
+    return false;
+  RecordsetPtr cs = r.Open(QStringLiteral("Select Sum(TotalPrice) As SumCostReal From HTB Where ParentID=") + p);
+  if (!cs) return false;
+  return r.Exec(QStringLiteral("Update HTB Set SumCostReal=") + Num(RsNum(cs.get(), QStringLiteral("SumCostReal"))) + where) &&
+         r.Exec(QStringLiteral("Update HTB Set LR=TotalPrice-SumCostReal") + where) &&
+         r.Exec(QStringLiteral("Update HTB Set LR=AuthMoney-SumCostReal Where AuthMoney>0") + andId) &&
+         r.Exec(QStringLiteral("Update HTB Set LRL=100.0*LR/TotalPrice Where TotalPrice>0") + andId) &&
+         r.Exec(QStringLiteral("Update HTB Set LRL=100.0*LR/AuthMoney Where AuthMoney>0") + andId);
 }
 
 }  // namespace
 
-QString InvoiceTable() { return gSys.DBVer == 13 ? QStringLiteral("HT_SFB") : QStringLiteral("HT_FPGL"); }
+QString HtInvoiceTable() { return gSys.DBVer == 13 ? QStringLiteral("HT_SFB") : QStringLiteral("HT_FPGL"); }
 
-void UpdateJDFK(const QString& strTable, qint32 lID, const QDateTime& now) {
-  DataLink& db = Db();
-  const QString table = strTable.toUpper();
-  RecordsetPtr rs = Open(db, QStringLiteral("Select XMID, TotalPrice,AuthMoney From HTB Where ID=") + QString::number(lID));
-  if (rs->Eof()) return;  // no such contract (a page delete passes 0): nothing to recompute
-  const double total = ColNum(*rs, QStringLiteral("TotalPrice"));
-  const double auth = ColNum(*rs, QStringLiteral("AuthMoney"));
-  const qint32 project = qRound(ColNum(*rs, QStringLiteral("XMID")));
-  const HtPeriod period = HtPeriodOf(db, now.isValid() ? now : QDateTime::currentDateTime());
+bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, const QDateTime& now) {
+  RecordsetPtr rs = r.Open(QStringLiteral("Select XMID,TotalPrice,AuthMoney From HTB") + HtTotWhereID(contractID));
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;  // no such contract (a page delete passes 0)
+  const double total = RsNum(rs.get(), QStringLiteral("TotalPrice"));
+  const double auth = RsNum(rs.get(), QStringLiteral("AuthMoney"));
+  const qint32 project = qRound(RsNum(rs.get(), QStringLiteral("XMID")));
+  const HtTotPeriod period = HtTotPeriodOf(r, now.isValid() ? now : QDateTime::currentDateTime());
 
-  const bool isContract = table == QStringLiteral("HTB");
-  if (isContract || table == QStringLiteral("HT_JDGL")) HtJdfkProgress(db, period, lID);
-  if (isContract || table == QStringLiteral("HT_SFB")) HtJdfkReceipts(db, period, lID, total, auth);
-  if (isContract || table == QStringLiteral("HT_SFB") || table == QStringLiteral("HT_FPGL"))
-    HtJdfkInvoices(db, period, lID);
-  if (project > 0) UpdateHTXMB(project);
+  const QString upper = table.toUpper();
+  const bool contract = upper == QStringLiteral("HTB");
+  if ((contract || upper == QStringLiteral("HT_JDGL")) && !HtTotProgress(r, period, contractID)) return false;
+  if ((contract || upper == QStringLiteral("HT_SFB")) && !HtTotReceipts(r, period, contractID, total, auth)) return false;
+  if ((contract || upper == QStringLiteral("HT_SFB") || upper == QStringLiteral("HT_FPGL")) &&
+      !HtTotInvoices(r, period, contractID))
+    return false;
+  return project <= 0 || HtUpdateHTXMB(r, project);
 }
 
-void UpdateHTXMB(qint32 lXMID) {
-  DataLink& db = Db();
-  const QString id = QString::number(lXMID);
-  RecordsetPtr rs = Open(db, QStringLiteral("Select Sum(SumExec) As SumExecEx,Sum(SumYSFMoney) As SumYSF,"
-                                            "Sum(CurMonExec) As MonthExec,Sum(CurMonYSF) As MonthYSF,"
-                                            "Sum(CurYearYSF) As YearSJTZ,Sum(CurYearExec) As YearSJExec "
-                                            "From HTB Where XMID=") + id);
-  if (rs->Eof()) return;
+bool HtUpdateHTXMB(AfterSaveRun& r, qint32 projectID) {
+  const QString id = QString::number(projectID);
+  RecordsetPtr rs = r.Open(QStringLiteral("Select Sum(SumExec) As SumExecEx,Sum(SumYSFMoney) As SumYSF,"
+                                          "Sum(CurMonExec) As MonthExec,Sum(CurMonYSF) As MonthYSF,"
+                                          "Sum(CurYearYSF) As YearSJTZ,Sum(CurYearExec) As YearSJExec "
+                                          "From HTB Where XMID=") + id);
+  if (!rs) return false;
   // The project keeps its totals in ten thousands.
-  auto wan = [&](const char* column) { return Num(ColNum(*rs, QString::fromLatin1(column)) / 10000); };
-  Exec(db, QStringLiteral("Update HT_XMB Set SumExec=") + wan("SumExecEx") + QStringLiteral(",MonthExec=") +
-               wan("MonthExec") + QStringLiteral(",MonthYSF=") + wan("MonthYSF") + QStringLiteral(",YearSJExec=") +
-               wan("YearSJExec") + QStringLiteral(",YearSJTZ=") + wan("YearSJTZ") + QStringLiteral(",SumYSF=") +
-               wan("SumYSF") + HtWhereID(lXMID));
-  Exec(db, QStringLiteral("Update HT_XMB Set PerYearExec=100.0*YearSJExec/YearJHExec Where YearJHExec<>0 And ID=") + id);
-  Exec(db, QStringLiteral("Update HT_XMB Set PerYearTZ=100.0*YearSJTZ/YearJHTZ Where YearJHTZ<>0 And ID=") + id);
+  auto wan = [&](const char* column) { return Num(RsNum(rs.get(), QString::fromLatin1(column)) / 10000); };
+  return r.Exec(QStringLiteral("Update HT_XMB Set SumExec=") + wan("SumExecEx") + QStringLiteral(",MonthExec=") +
+                wan("MonthExec") + QStringLiteral(",MonthYSF=") + wan("MonthYSF") + QStringLiteral(",YearSJExec=") +
+                wan("YearSJExec") + QStringLiteral(",YearSJTZ=") + wan("YearSJTZ") + QStringLiteral(",SumYSF=") +
+                wan("SumYSF") + HtTotWhereID(projectID)) &&
+         r.Exec(QStringLiteral("Update HT_XMB Set PerYearExec=100.0*YearSJExec/YearJHExec Where YearJHExec<>0 And ID=") + id) &&
+         r.Exec(QStringLiteral("Update HT_XMB Set PerYearTZ=100.0*YearSJTZ/YearJHTZ Where YearJHTZ<>0 And ID=") + id);
 }
 
-void UpdateHTFKMX(const QString& /*strTable*/, qint32 lObjID, const QString& /*strSubTable*/, qint32 /*lSubID*/) {
-  DataLink& db = Db();
+bool HtUpdateHTFKMX(AfterSaveRun& r, qint32 ownerID) {
   QStringList sums, sets;
-  for (int n = 1; n <= 10; ++n)
-    sums << QStringLiteral("Sum(CusVal%1) As SumCusVal%1").arg(n);
-  RecordsetPtr rs = Open(db, QStringLiteral("Select ") + sums.join(QLatin1Char(',')) +
-                                 QStringLiteral(" From HT_FKMX Where ObjID=") + QString::number(lObjID));
-  if (rs->Eof()) return;
+  for (int n = 1; n <= 10; ++n) sums << QStringLiteral("Sum(CusVal%1) As SumCusVal%1").arg(n);
+  RecordsetPtr rs = r.Open(QStringLiteral("Select ") + sums.join(QLatin1Char(',')) +
+                           QStringLiteral(" From HT_FKMX Where ObjID=") + QString::number(ownerID));
+  if (!rs) return false;
   // A column empty in every detail row (or no detail row left) sums to 0, not to nothing.
   for (int n = 1; n <= 10; ++n)
-    sets << QStringLiteral("CusVal%1=").arg(n) + Num(ColNum(*rs, QStringLiteral("SumCusVal%1").arg(n)));
-  Exec(db, QStringLiteral("Update HT_GCB Set ") + sets.join(QLatin1Char(',')) + HtWhereID(lObjID));
+    sets << QStringLiteral("CusVal%1=").arg(n) + Num(RsNum(rs.get(), QStringLiteral("SumCusVal%1").arg(n)));
+  return r.Exec(QStringLiteral("Update HT_GCB Set ") + sets.join(QLatin1Char(',')) + HtTotWhereID(ownerID));
 }
 
-void UpdateHTLR(const QString& strTable, qint32 lID, const QString& /*strSubTable*/, qint32 /*lSubID*/) {
-  DataLink& db = Db();
-  const QString t = TableName(strTable);
-  RecordsetPtr rs = Open(db, QStringLiteral("Select * From ") + t + HtWhereID(lID));
-  if (rs->Eof()) return;  // no such contract: nothing to recompute
-  const double total = ColNum(*rs, QStringLiteral("TotalPrice"));
-  const double auth = ColNum(*rs, QStringLiteral("AuthMoney"));
-  const qint32 parentID = qRound(ColNum(*rs, QStringLiteral("ParentID")));
-  const qint32 parent = parentID > 0 ? parentID : lID;
+bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID) {
+  if (!r.CheckName(parentTable)) return false;
+  RecordsetPtr rs = r.RsByID(contractID, parentTable);
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;  // no such contract: nothing to recompute
+  const double total = RsNum(rs.get(), QStringLiteral("TotalPrice"));
+  const double auth = RsNum(rs.get(), QStringLiteral("AuthMoney"));
+  const qint32 parentID = qRound(RsNum(rs.get(), QStringLiteral("ParentID")));
+  // A contract at the top of the tree is its own parent.
+  const qint32 parent = parentID > 0 ? parentID : contractID;
+  return HtTotContractMoney(r, parentTable, contractID, auth > 0 ? auth : total) && HtTotParentMoney(r, parent);
+}
 
-  const QString fkb = QStringLiteral("HT_FKB");
-  const double received = SumByObjID(db, QStringLiteral("HT_SKB"), lID, QStringLiteral("SSMoney"));
-  const double execFBF = SumByObjID(db, fkb, lID, QStringLiteral("FKFBF"), QStringLiteral("FlagE=1"));
-  const double execCLF = SumByObjID(db, fkb, lID, QStringLiteral("FKCLF"), QStringLiteral("FlagE=1"));
-  const double applied = SumByObjID(db, fkb, lID, QStringLiteral("FKMoneySQ"));
-  const double paid = SumByObjID(db, fkb, lID, QStringLiteral("FKMoneySJ"));
-  const double price = auth > 0 ? auth : total;
+}  // namespace mdlAfterSave
 
-  const QString where = HtWhereID(lID);
-  const QString upd = QStringLiteral("Update ") + t + QStringLiteral(" Set ");
-  Exec(db, upd + QStringLiteral("SumYSMoney=") + Num(received) + QStringLiteral(",SumWSMoney=") + Num(price - received) + where);
-  Exec(db, upd + QStringLiteral("SumFKMoneySQ=") + Num(applied) + QStringLiteral(",SumFKMoneySJ=") + Num(paid) + where);
-  Exec(db, upd + QStringLiteral("SumYFFBF=") + Num(execFBF) + QStringLiteral(",SumYFCLF=") + Num(execCLF) + where);
-  Exec(db, upd + QStringLiteral("SumWFFBF=FBF-SumYFFBF,SumWFCLF=CLF-SumYFCLF") + where);
-  Exec(db, upd + QStringLiteral("PerYFFBF=100.0*SumYFFBF/FBF") + where + QStringLiteral(" And FBF<>0"));
-  Exec(db, upd + QStringLiteral("PerYFCLF=100.0*SumYFCLF/CLF") + where + QStringLiteral(" And CLF<>0"));
+namespace mdlControl {
 
-  // The parent counts the executed shares of every payment filed under it.
-  RecordsetPtr ps = Open(db, QStringLiteral("Select Sum(FKFBF*FlagE) As SumFKFBF,Sum(FKCLF*FlagE) As SumFBCLF,"
-                                            "Sum(FKMoneySQ) As SumFKMoneySQ From v_HT_FKB Where HTParentID=") +
-                                 QString::number(parent));
-  const double parentApplied = ColNum(*ps, QStringLiteral("SumFKMoneySQ"));
-  const double parentPaid = ColNum(*ps, QStringLiteral("SumFKFBF")) + ColNum(*ps, QStringLiteral("SumFBCLF"));
-  const QString p = QString::number(parent);
-  const QString whereP = HtWhereID(parent);
-  Exec(db, QStringLiteral("Update HTB Set SumFKMoneySQ=") + Num(parentApplied) + QStringLiteral(",SumFKMoneySJ=") +
-               Num(parentPaid) + whereP);
-  Exec(db, QStringLiteral("Update HTB Set SumYFMoney=") + Num(parentPaid) + whereP);
-  Exec(db, QStringLiteral("Update HTB Set SumWFMoney=TotalPrice-SumYFMoney") + whereP);
-  Exec(db, QStringLiteral("Update HTB Set SumWFMoney=AuthMoney-SumYFMoney Where AuthMoney>0 And ID=") + p);
-  Exec(db, QStringLiteral("Update HTB Set PerYF=100.0*SumFKMoneySJ/TotalPrice Where TotalPrice>0 And ID=") + p);
-  Exec(db, QStringLiteral("Update HTB Set PerYF=100.0*SumFKMoneySJ/AuthMoney Where AuthMoney>0 And ID=") + p);
-  const double cost = ScalarNum(db, QStringLiteral("Select Sum(TotalPrice) As SumCostReal From HTB Where ParentID=") + p);
-  Exec(db, QStringLiteral("Update HTB Set SumCostReal=") + Num(cost) + whereP);
-  Exec(db, QStringLiteral("Update HTB Set LR=TotalPrice-SumCostReal") + whereP);
-  Exec(db, QStringLiteral("Update HTB Set LR=AuthMoney-SumCostReal Where AuthMoney>0 And ID=") + p);
-  Exec(db, QStringLiteral("Update HTB Set LRL=100.0*LR/TotalPrice Where TotalPrice>0 And ID=") + p);
-  Exec(db, QStringLiteral("Update HTB Set LRL=100.0*LR/AuthMoney Where AuthMoney>0 And ID=") + p);
+namespace {
+
+// Runs one total procedure on the current data file, as the rules' frame runs a rule.
+template <class F>
+bool HtTotRun(QString* why, F&& body) {
+  if (!gSys.DB) {
+    if (why) *why = QStringLiteral("No data file is open");
+    return false;
+  }
+  const AfterSaveArgs args;
+  mdlAfterSave::AfterSaveRun run(*gSys.DB, args);
+  const bool ok = body(run) && !run.Failed();
+  if (!ok && why) *why = run.Why();
+  return ok;
+}
+
+}  // namespace
+
+bool UpdateJDFK(const QString& table, qint32 contractID, QString* why) {
+  return HtTotRun(why, [&](mdlAfterSave::AfterSaveRun& r) { return mdlAfterSave::HtUpdateJDFK(r, table, contractID); });
+}
+
+bool UpdateHTXMB(qint32 projectID, QString* why) {
+  return HtTotRun(why, [&](mdlAfterSave::AfterSaveRun& r) { return mdlAfterSave::HtUpdateHTXMB(r, projectID); });
+}
+
+bool UpdateHTFKMX(const QString&, qint32 ownerID, const QString&, qint32, QString* why) {
+  return HtTotRun(why, [&](mdlAfterSave::AfterSaveRun& r) { return mdlAfterSave::HtUpdateHTFKMX(r, ownerID); });
+}
+
+bool UpdateHTLR(const QString& parentTable, qint32 contractID, const QString&, qint32, QString* why) {
+  return HtTotRun(why,
+                  [&](mdlAfterSave::AfterSaveRun& r) { return mdlAfterSave::HtUpdateHTLR(r, parentTable, contractID); });
 }
 
 void InstallContractTotalsUpdater() {}

@@ -2,13 +2,8 @@
 // brings up to date, on both engines.
 #include <vector>
 
-#include "common/ErrorTrap.h"
-#include "fields/mdlAfterSaveHTRules.h"
+#include "fields/mdlAfterSave.h"
 #include "fields_aftersaveht/HtFixture.h"
-#include "platform/db/TransScope.h"
-
-using mdlAfterSaveHT::HtSaved;
-using mdlAfterSaveHT::RunContractRule;
 
 namespace {
 
@@ -206,14 +201,13 @@ TEST_P(HtRuleCaseTest, RelatedRowsAfterTheSave) {
                               "HT_SB", "HT_SBJS", "HT_YZB", "HT_FPGL"})
       exec(QStringLiteral("Delete From ") + QLatin1String(table));
     for (const char* sql : c.setup) exec(QString::fromUtf8(sql));
-    HtSaved saved;
+    AfterSaveArgs saved;
     saved.table = QString::fromUtf8(c.table);
     saved.objID = c.objID;
     saved.id = c.id;
-    if (!c.panel.empty()) saved.panel = panel(c.panel);
-    CaughtError err;
-    EXPECT_TRUE(TryRun([&] { EXPECT_TRUE(RunContractRule(saved.table.toUpper(), saved)); }, &err))
-        << err.description.toStdString();
+    if (!c.panel.empty()) saved.ctrls = panel(c.panel);
+    QString why;
+    EXPECT_TRUE(mdlAfterSave::ProcAfterSave(saved, why)) << why.toStdString();
     for (const HtCheck& check : c.checks)
       EXPECT_EQ(rows(QString::fromUtf8(check.query)).join(QLatin1Char(';')), QString::fromUtf8(check.expected))
           << check.query;
