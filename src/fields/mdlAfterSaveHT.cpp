@@ -72,7 +72,11 @@ bool Rule_HT_FJ_YZSP(AfterSaveRun& r) {
     return r.Exec(QStringLiteral("Update HT_YZB Set YZState='正常',ProjName='',DepartMent=''") + where);
   // A request still under way lends nothing yet.
   if (r.PanelText(QStringLiteral("JCState")) != QStringLiteral("已完成")) return true;
-  const QString date = r.PanelText(QStringLiteral("JCDate")).trimmed();
+  // The lending date as the data file stores dates; a date the panel leaves empty is none.
+  const QString typed = r.PanelText(QStringLiteral("JCDate")).trimmed();
+  bool isDate = false;
+  const QDateTime when = vb::CDate(typed, &isDate);
+  const QString date = isDate ? vb::FormatDateTimeYMDHMS(when) : typed;
   return r.Exec(QStringLiteral("Update HT_YZB Set DepartMent=") + SqlStr(r.PanelText(QStringLiteral("DepartMent"))) +
                 QStringLiteral(",JCDate=") + (date.isEmpty() ? QStringLiteral("NULL") : SqlStr(date)) +
                 QStringLiteral(",LYMan=") + SqlStr(r.PanelText(QStringLiteral("LYMan"))) +

@@ -1,6 +1,7 @@
 // After-save rules of a contract's money, supply, settlement, cost and progress rows, and of
 // the equipment settlement rows of an HT_SB sheet.
 #include <QStringList>
+#include <utility>
 
 #include "fields/mdlAfterSave.h"
 #include "fields/mdlAfterSaveHT.h"
@@ -31,6 +32,21 @@ bool HtPayPlanItems(AfterSaveRun& r, qint32 contract) {
       return false;
   }
   return true;
+}
+
+// Closing balances: opening plus the current period, an empty current value counting as 0.
+QString HtPayClosing() {
+  const std::pair<const char*, const char*> pairs[] = {
+      {"QMAmount", "SQAmount+BQAmount"}, {"QMSumP", "SQSumP+BQSumP"},     {"QMAmount1", "SQAmount1+CQAmount1"},
+      {"QMSumP1", "SQSumP1+CQJE1"},      {"QMAmount2", "SQAmount2+CQAmount2"}, {"QMSumP2", "SQSumP2+CQJE2"},
+      {"QMJCF", "SQJCF+JCF"},            {"QMSYKK", "SQSYKK+SYKK"},       {"QMSumJS", "SQSumJS+SumJS"}};
+  QStringList sets;
+  for (const auto& [target, sum] : pairs) {
+    const QStringList parts = QString::fromLatin1(sum).split(QLatin1Char('+'));
+    sets << QString::fromLatin1(target) + QLatin1Char('=') + parts[0] + QStringLiteral("+Coalesce(") + parts[1] +
+                QStringLiteral(",0)");
+  }
+  return sets.join(QLatin1Char(','));
 }
 
 }  // namespace
@@ -142,13 +158,8 @@ bool Rule_HT_SBJS(AfterSaveRun& r) {
   for (const char* col : {"SQAmount", "SQSumP", "SQSumP1", "SQAmount1", "SQSumP2", "SQAmount2", "SQJCF", "SQSYKK", "SQSumJS"})
     sets << QString::fromLatin1(col) + QLatin1Char('=') + Num(RsNum(rs.get(), QString::fromLatin1(col)));
   double total = 0;
-  // Closing balances: opening plus the current period.
   return r.Exec(QStringLiteral("Update HT_SBJS Set ") + sets.join(QLatin1Char(',')) + row) &&
-         r.Exec(QStringLiteral("Update HT_SBJS Set QMAmount=SQAmount+BQAmount,QMSumP=SQSumP+BQSumP,"
-                               "QMAmount1=SQAmount1+CQAmount1,QMSumP1=SQSumP1+CQJE1,"
-                               "QMAmount2=SQAmount2+CQAmount2,QMSumP2=SQSumP2+CQJE2,"
-                               "QMJCF=SQJCF+JCF,QMSYKK=SQSYKK+SYKK,QMSumJS=SQSumJS+SumJS") +
-                row) &&
+         r.Exec(QStringLiteral("Update HT_SBJS Set ") + HtPayClosing() + row) &&
          r.SumByObjID(QStringLiteral("HT_SBJS"), r.ObjID(), QStringLiteral("SumJS"), QString(), &total) &&
          r.Exec(QStringLiteral("Update HT_SB Set TotalPrice=") + Num(total) + HtPayWhereID(r.ObjID()));
 }
