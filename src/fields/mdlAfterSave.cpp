@@ -1,6 +1,7 @@
 // After-save rules: the dispatch by table name and the helpers every rule shares.
 #include "fields/mdlAfterSave.h"
 
+#include <QDateTime>
 #include <cmath>
 
 #include "common/Vb.h"
@@ -11,6 +12,7 @@
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "system/SysGlobals.h"
 
 namespace mdlAfterSave {
@@ -120,10 +122,13 @@ double RsNum(Recordset* rs, const QString& column) { return vb::Val(RsText(rs, c
 
 QString RsLiteral(Recordset* rs, const QString& column) {
   const QString text = RsText(rs, column);
-  if (text.isEmpty() && HasRow(rs) && rs->HasField(column)) {
-    const Field* f = rs->Fields(column);
-    if (f && (adotypes::IsDateFieldType(f->Type()) || adotypes::IsNumFieldType(f->Type())))
-      return QStringLiteral("NULL");
+  const Field* f = HasRow(rs) && rs->HasField(column) ? rs->Fields(column) : nullptr;
+  const bool date = f && adotypes::IsDateFieldType(f->Type());
+  if (text.isEmpty() && f && (date || adotypes::IsNumFieldType(f->Type()))) return QStringLiteral("NULL");
+  // Stored dates always carry their time, so that they compare as text with other dates.
+  if (date) {
+    const QDateTime when = vb::CDate(rs->Value(column));
+    if (when.isValid()) return SqlStr(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
   }
   return SqlStr(text);
 }
@@ -193,10 +198,20 @@ bool ProcAfterSave(DataLink& db, const AfterSaveArgs& a, QString& why) {
     if (!entry.names.contains(upper)) continue;
     AfterSaveRun run(db, a);
     bool ok = false;
-    try {
-      ok = entry.rule(run);
-    } catch (const std::exception& e) {
-      run.Fail(QString::fromUtf8(e.what()));
+    {
+      // The rule's statements stand or fall together, also for a caller without a transaction
+      // of its own (inside one this is a savepoint, and the caller decides about the rest).
+      TransScope t(db);
+      if (!t.Active()) {
+        run.Fail(db.LastError());
+      } else {
+        try {
+          ok = entry.rule(run);
+        } catch (const std::exception& e) {
+          run.Fail(QString::fromUtf8(e.what()));
+        }
+        if (ok && !run.Failed() && !t.Commit()) run.Fail(db.LastError());
+      }
     }
     if (ok && !run.Failed()) return true;
     why = QStringLiteral("保存后更新相关记录失败（") + upper + QStringLiteral("）：") +

@@ -5,9 +5,10 @@
 // transfer ...). The rules are fixed in code; each recomputes from what the database holds
 // now, so an add, an edit, a copy-add and a delete of child rows all end in the same state.
 //
-// The rules run inside the caller's transaction. The first statement that fails ends the run
-// and is reported: the caller rolls its own save back, so a record and its related totals are
-// stored together or not at all. A query that succeeds without rows is no failure; each rule
+// The rules run inside the caller's transaction, each rule's statements in a nested one. The
+// first statement that fails ends the run, undoes the rule's earlier statements and is
+// reported: the record input dialog rolls its save back with it, so a record and its related
+// totals are stored together or not at all. A query that succeeds without rows is no failure; each rule
 // says what it does then.
 //
 // SQL is written once, in the dialect of the data file's DBType as DataLink expects it
@@ -86,8 +87,9 @@ bool HasRow(const Recordset* rs);
 QString RsText(Recordset* rs, const QString& column, bool* found = nullptr);
 // The leading number of a column's text (0 when empty, Null or missing).
 double RsNum(Recordset* rs, const QString& column);
-// A column's value as an SQL literal to copy into another row: the quoted text, or NULL when a
-// date column holds nothing (an empty text is no date on the server).
+// A column's value as an SQL literal to copy into another row: the quoted text (a date as
+// 'yyyy-MM-dd HH:mm:ss'), or NULL when a date or number column holds nothing (an empty text is
+// neither on the server).
 QString RsLiteral(Recordset* rs, const QString& column);
 // A date as the SQL text DataLink reads on both engines ('yyyy-MM-dd').
 QString DateLiteral(const QDate& date);
