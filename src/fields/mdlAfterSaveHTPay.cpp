@@ -121,15 +121,18 @@ bool Rule_HT_JDGL(AfterSaveRun& r) {
                 Num(RsNum(rs, QStringLiteral("CurExec"))) + QStringLiteral(",SumCont=") +
                 Num(RsNum(rs, QStringLiteral("LJCont"))) + where))
       return false;
-    if (state == QStringLiteral("竣工") &&
+    // A report without the date leaves the contract's date as it was.
+    const bool hasEnd = !RsText(rs, QStringLiteral("EDate")).isEmpty();
+    if (state == QStringLiteral("竣工") && hasEnd &&
         !r.Exec(QStringLiteral("Update HTB Set WGDate=") + RsLiteral(rs, QStringLiteral("EDate")) + where))
       return false;
     // The start date and the memo come from the report that started first.
     RecordsetPtr first = HtFirstChild(r, r.Table(), contract, QStringLiteral("SDate"), false);
-    if (!first ||
-        !r.Exec(QStringLiteral("Update HTB Set KGDate=") + RsLiteral(first.get(), QStringLiteral("SDate")) +
-                QStringLiteral(",JDMemo=") + SqlStr(RsText(first.get(), QStringLiteral("JDMemo"))) + where))
-      return false;
+    if (!first) return false;
+    QString sets = QStringLiteral("JDMemo=") + SqlStr(RsText(first.get(), QStringLiteral("JDMemo")));
+    if (!RsText(first.get(), QStringLiteral("SDate")).isEmpty())
+      sets += QStringLiteral(",KGDate=") + RsLiteral(first.get(), QStringLiteral("SDate"));
+    if (!r.Exec(QStringLiteral("Update HTB Set ") + sets + where)) return false;
   }
   // The executed amounts are sums and follow every change, the last delete included.
   return HtUpdateJDFK(r, r.UpperTable(), contract);
