@@ -231,6 +231,7 @@ TEST_F(InputDialogTest, ModeSixteenWithoutOpinionsFailsToTheCaller) {
 
 TEST_F(InputDialogTest, ChoiceModesListTheirRows) {
   addUsers();
+  exec(*gSys.DB, QStringLiteral("Drop Table If Exists Pub_Vender"));
   exec(*gSys.DB, QStringLiteral("Create Table Pub_Vender (ID INT, Code VARCHAR(20), Name VARCHAR(50), OrderNo INT)"));
   exec(*gSys.DB, QStringLiteral("Insert Into Pub_Vender Values (7, 'V1', '甲公司', 2), (8, 'V2', '乙公司', 1)"));
   exec(*gSys.DB, QStringLiteral("Create Table JXC_CK (ID INT, Name VARCHAR(50), OrderNo INT)"));
