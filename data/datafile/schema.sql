@@ -324,6 +324,106 @@ CREATE TABLE GZ_GZDetail (
 
 CREATE INDEX IX_GZ_GZDetail_ObjID ON GZ_GZDetail (ObjID, EmpID);
 
+-- Batch approval and approval lists: one summary row per record in a flow (OA_FlowAuthList)
+-- and per record of a layout that needs approval (HT_Auth).
+CREATE TABLE OA_FlowAuthList (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  DBID INT DEFAULT 0,
+  FlowID INT DEFAULT 0,
+  FlowSDate DATETIME,
+  FlowEDate DATETIME,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  OrderCaption VARCHAR(255),
+  AuthStepName VARCHAR(255),
+  AuthStepNo INT DEFAULT 0,
+  BillMan VARCHAR(255),
+  BillDate DATETIME,
+  AuthTime DATETIME,
+  AuthMan VARCHAR(255),
+  AuthResult VARCHAR(50),
+  AuthStatus VARCHAR(50),
+  NextAuthMan VARCHAR(255),
+  AuthEdManList VARCHAR(255)
+);
+
+CREATE UNIQUE INDEX IX_OA_FlowAuthList_Obj ON OA_FlowAuthList (ObjID, DBID, FlowID);
+
+CREATE TABLE HT_Auth (
+  ID INT PRIMARY KEY,
+  OrderNo INT DEFAULT 0,
+  OrderID INT DEFAULT 0,
+  ObjID DOUBLE DEFAULT 0,
+  DBInputID INT DEFAULT 0,
+  HTCode VARCHAR(255),
+  ProjName VARCHAR(255),
+  Cont TEXT,
+  TableName VARCHAR(255),
+  BillCode VARCHAR(255),
+  FlowCurStep INT DEFAULT 0,
+  FlowState VARCHAR(50),
+  AuthMan VARCHAR(255),
+  BillMan VARCHAR(255),
+  BillDate DATETIME,
+  AuthDate DATETIME,
+  AuthResult VARCHAR(50),
+  AuthMemo VARCHAR(255),
+  FileName VARCHAR(255),
+  RelPath VARCHAR(255),
+  FilePath VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength DOUBLE DEFAULT 0,
+  OrderType INT DEFAULT 0,
+  OrderCaption VARCHAR(255)
+);
+
+CREATE UNIQUE INDEX IX_HT_Auth_Order ON HT_Auth (OrderID, OrderType);
+
+-- ==== Approval flows =================================================================
+-- Flows per document type (DBID) and who may start them (UserListPerm: user names, or
+-- "[所有人]" for everyone); StepS orders a user's flows. The flow code reads the view.
+CREATE TABLE OA_FlowList (
+  ID INT PRIMARY KEY,
+  DBID INT DEFAULT 0,
+  Name VARCHAR(255),
+  UserListPerm TEXT,
+  StepS INT DEFAULT 0,
+  Remark VARCHAR(255)
+);
+
+CREATE VIEW v_OA_FlowList AS SELECT ID, DBID, Name, UserListPerm, StepS, Remark FROM OA_FlowList;
+
+-- The steps of a flow (ObjID = OA_FlowList.ID), numbered from 1; AuthManList names the
+-- approvers: user names and the placeholders "[本级领导]" and "[上级领导]".
+CREATE TABLE OA_FlowStep (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  StepNo INT DEFAULT 0,
+  Name VARCHAR(255),
+  AuthManList TEXT
+);
+
+CREATE INDEX IX_OA_FlowStep_ObjID ON OA_FlowStep (ObjID, StepNo);
+
+-- One row per approval step taken, numbered by the table in the order taken.
+CREATE TABLE OA_AuthStep (
+  ID INT PRIMARY KEY AUTOINCREMENT,
+  DBID INT DEFAULT 0,
+  FlowID INT DEFAULT 0,
+  ObjID INT DEFAULT 0,
+  StepNo INT DEFAULT 0,
+  StepName VARCHAR(255),
+  AuthTime DATETIME,
+  AuthMan VARCHAR(255),
+  AuthResult VARCHAR(50),
+  AuthNote TEXT,
+  NextAuthMan TEXT,
+  AuthStatus VARCHAR(50)
+);
+
+CREATE INDEX IX_OA_AuthStep_Obj ON OA_AuthStep (ObjID, DBID, FlowID);
+=======
 -- ---------------------------------------------------------------------------------------
 -- Contract tables: contracts (HTB) and projects (HT_XMB) with the detail rows whose saves
 -- keep their summary columns up to date (HT_XMB, HT_GCB, HT_FKMX, HT_SFJH, HT_SFB, HT_SKB,

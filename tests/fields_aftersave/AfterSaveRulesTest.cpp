@@ -18,6 +18,17 @@ class AfterSaveRulesTest : public DialogTest {
  protected:
   AfterSaveRulesTest() { EnsureOwnedElsewhere(*gSys.DB, false); }
   QStringList rows(const QString& sql) { return testdb::Rows(*gSys.DB, sql); }
+  // Member 1 whose card spending the database refuses to change; the arguments of a save of
+  // one of its top-ups.
+  AfterSaveArgs memberWithFixedCardSpending(const QString& table) {
+    exec(*gSys.DB, QStringLiteral("Insert Into Member (ID, Code, TotalJE, TotalXFCZK) Values (1, 'M1', 7, 8)"));
+    exec(*gSys.DB, QStringLiteral("Create Trigger T_NoCard Before Update Of TotalXFCZK On Member "
+                                  "Begin Select Raise(Abort, '储值卡消费不允许修改'); End"));
+    AfterSaveArgs a;
+    a.table = table;
+    a.objID = 1;
+    return a;
+  }
 };
 
 TEST_F(AfterSaveRulesTest, EachRuleBringsItsRelatedRowUpToDate) { RunCases(*gSys.DB); }
@@ -25,12 +36,7 @@ TEST_F(AfterSaveRulesTest, EachRuleBringsItsRelatedRowUpToDate) { RunCases(*gSys
 // A step the database refuses ends the run with the database's reason; inside the caller's
 // transaction, rolling back takes every earlier step of the rule back too.
 TEST_F(AfterSaveRulesTest, ARefusedStepFailsTheRunAndRollsBackWithTheSave) {
-  exec(*gSys.DB, QStringLiteral("Insert Into Member (ID, Code, TotalJE, TotalXFCZK) Values (1, 'M1', 7, 8)"));
-  exec(*gSys.DB, QStringLiteral("Create Trigger T_NoCard Before Update Of TotalXFCZK On Member "
-                                "Begin Select Raise(Abort, '储值卡消费不允许修改'); End"));
-  AfterSaveArgs a;
-  a.table = QStringLiteral("MEM_PAY");
-  a.objID = 1;
+  const AfterSaveArgs a = memberWithFixedCardSpending(QStringLiteral("MEM_PAY"));
   QString why;
   {
     TransScope t(gSys.DB.get());
@@ -47,13 +53,8 @@ TEST_F(AfterSaveRulesTest, ARefusedStepFailsTheRunAndRollsBackWithTheSave) {
 // Called without a transaction of the caller (as after child rows were deleted), a rule that
 // fails half-way takes its own earlier statements back.
 TEST_F(AfterSaveRulesTest, WithoutACallersTransactionAFailedRuleUndoesItsOwnSteps) {
-  exec(*gSys.DB, QStringLiteral("Insert Into Member (ID, Code, TotalJE, TotalXFCZK) Values (1, 'M1', 7, 8)"));
+  const AfterSaveArgs a = memberWithFixedCardSpending(QStringLiteral("mem_pay"));
   exec(*gSys.DB, QStringLiteral("Insert Into Mem_Pay (ID, ObjID, JFValue, JF) Values (1, 1, 100, 10)"));
-  exec(*gSys.DB, QStringLiteral("Create Trigger T_NoCard Before Update Of TotalXFCZK On Member "
-                                "Begin Select Raise(Abort, '储值卡消费不允许修改'); End"));
-  AfterSaveArgs a;
-  a.table = QStringLiteral("mem_pay");
-  a.objID = 1;
   QString why;
   EXPECT_FALSE(mdlAfterSave::ProcAfterSave(*gSys.DB, a, why));
   EXPECT_TRUE(why.contains(QStringLiteral("储值卡消费不允许修改"))) << why.toStdString();
