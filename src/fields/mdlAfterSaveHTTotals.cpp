@@ -2,6 +2,7 @@
 // recomputed in full from their detail rows, so any order of saves gives the same totals.
 #include <QStringList>
 
+#include "approval/mdlAuthAfter.h"
 #include "common/ErrorTrap.h"
 #include "fields/mdlAfterSave.h"
 #include "fields/mdlAfterSaveHT.h"
@@ -238,6 +239,14 @@ bool UpdateHTLR(const QString& parentTable, qint32 contractID, const QString&, q
                   [&](mdlAfterSave::AfterSaveRun& r) { return mdlAfterSave::HtUpdateHTLR(r, parentTable, contractID); });
 }
 
-void InstallContractTotalsUpdater() {}
+void InstallContractTotalsUpdater() {
+  mdlDoc::SetContractTotalsUpdater([](const QString& parent, qint32 contract, const QString& table, qint32 id) {
+    QString why;
+    if (UpdateHTLR(parent, contract, table, id, &why)) return true;
+    // The approval says that the totals failed; the log keeps the engine's reason.
+    LogTrappedError(QStringLiteral("mdlControl"), QStringLiteral("UpdateHTLR"), QString(), AdoError::Failed, why);
+    return false;
+  });
+}
 
 }  // namespace mdlControl

@@ -1,4 +1,5 @@
 // Contract totals by period and a failing rule that leaves nothing behind, on both engines.
+#include "approval/mdlAuthAfter.h"
 #include "fields/mdlAfterSave.h"
 #include "fields/mdlAfterSaveHT.h"
 #include "fields_aftersaveht/HtFixture.h"
@@ -77,6 +78,20 @@ TEST_P(HtTotalsTest, ApprovedAmountBelowTheThresholdCountsOnlyWhereAnyPositiveAm
   ASSERT_TRUE(updateJDFK(QStringLiteral("HT_SFB"), 1));
   ASSERT_TRUE(mdlControl::UpdateHTLR(QStringLiteral("HTB"), 1, QString(), 0));
   EXPECT_EQ(row("Select SumWSFMoney, PerYSF, SumWSMoney, LR From HTB"), QStringLiteral("900|10|0.04|0.05"));
+}
+
+// A payment's final approval recomputes the totals of its contract and of the parent, as its
+// execution flag now counts.
+TEST_P(HtTotalsTest, FinalApprovalOfAPaymentRecomputesItsContract) {
+  exec({"Insert Into HTB (ID, ParentID, TotalPrice) Values (1, 0, 10000)",
+        "Insert Into HTB (ID, ParentID, TotalPrice, FBF) Values (2, 1, 4000, 1000)",
+        "Insert Into HT_FKB (ID, ObjID, FKFBF, FKCLF, FKMoneySQ, FKMoneySJ, FlagE) Values (7, 2, 250, 50, 300, 300, 1)"});
+  mdlControl::InstallContractTotalsUpdater();
+  const bool ok = mdlDoc::SaveAuthInfoOneAfter(mdlDoc::AuthDocType::ContractPayment, QStringLiteral("HT_FKB"), 7);
+  mdlDoc::SetContractTotalsUpdater({});
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(row("Select SumFKMoneySJ, SumYFFBF, SumYFCLF, PerYFFBF From HTB Where ID=2"), QStringLiteral("300|250|50|25"));
+  EXPECT_EQ(row("Select SumFKMoneySJ, SumYFMoney, SumWFMoney, PerYF From HTB Where ID=1"), QStringLiteral("300|300|9700|3"));
 }
 
 // The record's transaction around the rule: a step that fails midway (here the payments view
