@@ -113,6 +113,12 @@ TEST_P(HtTotalsTest, FailingRuleLeavesNothingHalfUpdated) {
   EXPECT_TRUE(why.contains(QStringLiteral("HTB"))) << why.toStdString();
   EXPECT_TRUE(why.contains(QStringLiteral("v_HT_FKB"), Qt::CaseInsensitive)) << why.toStdString();
   EXPECT_EQ(row("Select Name, SumJSMoney, SumWJSMoney, SumYSMoney From HTB"), QStringLiteral("|7|7|7"));
+
+  // Called on its own, outside any transaction, the procedure keeps its statements together.
+  why.clear();
+  EXPECT_FALSE(mdlControl::UpdateHTLR(QStringLiteral("HTB"), 1, QString(), 0, &why));
+  EXPECT_TRUE(why.contains(QStringLiteral("v_HT_FKB"), Qt::CaseInsensitive)) << why.toStdString();
+  EXPECT_EQ(row("Select SumYSMoney From HTB"), QStringLiteral("7"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, HtTotalsTest, ::testing::Values(HtDialect::Sqlite, HtDialect::Pg), HtDialectName);
