@@ -423,6 +423,7 @@ CREATE TABLE OA_AuthStep (
 );
 
 CREATE INDEX IX_OA_AuthStep_Obj ON OA_AuthStep (ObjID, DBID, FlowID);
+
 -- ---------------------------------------------------------------------------------------
 -- Contract tables: contracts (HTB) and projects (HT_XMB) with the detail rows whose saves
 -- keep their summary columns up to date (HT_XMB, HT_GCB, HT_FKMX, HT_SFJH, HT_SFB, HT_SKB,

@@ -14,16 +14,18 @@ namespace {
 class AuthAfterTest : public AuthFlowSqliteTest {
  protected:
   AuthAfterTest() {
-    // The tables of the assets, contracts and stock bills, as far as a final approval uses them.
+    // The tables of the assets, contracts and stock bills, as far as a final approval uses them;
+    // the shipped ones are replaced by these narrow forms.
     const char* sql[] = {
+        "DROP TABLE IF EXISTS EquipMent", "DROP TABLE IF EXISTS Equip_MX",
+        "DROP TABLE IF EXISTS Equip_FS",  "DROP TABLE IF EXISTS HT_FKB",
+        "DROP TABLE IF EXISTS JXC_Order", "DROP TABLE IF EXISTS JXC_IOCK",
         "CREATE TABLE EquipMent (ID int PRIMARY KEY, Amount double, Price double, SumP double, AmountDJ double)",
         "CREATE TABLE Equip_MX (ID int PRIMARY KEY, ObjID int, DBState varchar(50), LYType varchar(50), "
         "CKName varchar(50), Address varchar(50))",
         "CREATE TABLE Equip_FS (ID int PRIMARY KEY, PID int, ObjID int)",
-        "DROP TABLE HT_FKB",  // the shipped table, made again as this test needs it
         "CREATE TABLE HT_FKB (ID int PRIMARY KEY, ObjID int)",
         "CREATE TABLE JXC_Order (ID int PRIMARY KEY, CheckFlag int)",
-        "DROP TABLE JXC_IOCK",  // the shipped table, made again as this test needs it
         "CREATE TABLE JXC_IOCK (ID int PRIMARY KEY, CheckFlag int)",
         "Insert Into EquipMent (ID, Amount, Price, SumP, AmountDJ) Values (1, 3, 10, 0, 7)",
         "Insert Into EquipMent (ID, Amount, Price, SumP, AmountDJ) Values (2, 2, 5, 0, 0)",
