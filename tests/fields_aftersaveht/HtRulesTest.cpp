@@ -202,11 +202,13 @@ class HtRuleCaseTest : public HtTest {};
 TEST_P(HtRuleCaseTest, RelatedRowsAfterTheSave) {
   for (const HtCase& c : kHtCases) {
     SCOPED_TRACE(c.name);
+    ASSERT_TRUE(db().BeginTrans());  // one write for the whole fixture
     for (const char* table : {"HTB", "HT_XMB", "HT_YJS", "HT_SFB", "HT_SFJH", "HT_COST", "HT_PRODUCT", "HT_FKB", "HT_SKB",
                               "HT_GCB", "HT_FKMX", "HT_CLGY", "HT_JSGL", "HT_CBF", "HT_JDGL", "HT_FJ_GZZB", "HT_XMJS",
                               "HT_SB", "HT_SBJS", "HT_YZB", "HT_FPGL"})
       exec(QStringLiteral("Delete From ") + QLatin1String(table));
     for (const char* sql : c.setup) exec(QString::fromUtf8(sql));
+    ASSERT_TRUE(db().CommitTrans());
     AfterSaveArgs saved;
     saved.table = QString::fromUtf8(c.table);
     saved.objID = c.objID;
