@@ -178,7 +178,8 @@ CREATE TABLE RS_EmpGroup (
   Code VARCHAR(255),
   Name VARCHAR(255),
   RelKey VARCHAR(255),
-  IsHide INT DEFAULT 0
+  IsHide INT DEFAULT 0,
+  GridType INT DEFAULT 0
 );
 
 CREATE TABLE RS_Employee (
