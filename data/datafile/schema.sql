@@ -738,7 +738,7 @@ CREATE TABLE HT_Auth (
 
 CREATE UNIQUE INDEX IX_HT_Auth_Order ON HT_Auth (OrderID, OrderType);
 
--- ==== Approval flows ========================================================================
+-- ==== Approval flows =================================================================
 -- Flows per document type (DBID) and who may start them (UserListPerm: user names, or
 -- "[所有人]" for everyone); StepS orders a user's flows. The flow code reads the view.
 CREATE TABLE OA_FlowList (
@@ -783,6 +783,518 @@ CREATE TABLE OA_AuthStep (
 CREATE INDEX IX_OA_AuthStep_Obj ON OA_AuthStep (ObjID, DBID, FlowID);
 
 -- ---------------------------------------------------------------------------------------
+-- Contract tables: contracts (HTB) and projects (HT_XMB) with the detail rows whose saves
+-- keep their summary columns up to date (HT_XMB, HT_GCB, HT_FKMX, HT_SFJH, HT_SFB, HT_SKB,
+-- HT_FKB, HT_FPGL, HT_KPGL, HT_COST, HT_PRODUCT, HT_CBF, HT_CLGY, HT_JDGL, HT_FJ_GZZB,
+-- HT_YJS, HT_JSGL, HT_XMJS, HT_SB, HT_SBJS, HT_YZB, HT_FJ_YZSP; views v_HT_FKB, v_HT_SBJS).
+-- Amounts are DOUBLE so that percentages divide as decimals on both engines.
+-- ---------------------------------------------------------------------------------------
+
+-- Contracts, a tree by ParentID (0 at the top), with their summary columns.
+CREATE TABLE HTB (
+  ID INT PRIMARY KEY,
+  ParentID INT DEFAULT 0,
+  HasChild INT DEFAULT 0,
+  GroupID INT DEFAULT 0,
+  XMID INT DEFAULT 0,
+  SBIOType INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  CheckFlag INT DEFAULT 0,
+  FlagE INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  BarCode VARCHAR(255),
+  XMName VARCHAR(255),
+  GCLBCode VARCHAR(255),
+  GCLB VARCHAR(255),
+  GCType VARCHAR(255),
+  CBLB VARCHAR(255),
+  Vender VARCHAR(255),
+  WGState VARCHAR(255),
+  GCState VARCHAR(255),
+  GCJSState VARCHAR(255),
+  GCJSQK VARCHAR(255),
+  GDCode VARCHAR(255),
+  GDFlag VARCHAR(255),
+  GDState VARCHAR(255),
+  ZLList VARCHAR(255),
+  CLGY VARCHAR(255),
+  Custom1 VARCHAR(255),
+  Custom2 VARCHAR(255),
+  Custom3 VARCHAR(255),
+  HTCust1 VARCHAR(255),
+  HTCust2 VARCHAR(255),
+  HTCust3 VARCHAR(255),
+  HTCust4 VARCHAR(255),
+  HTCust5 VARCHAR(255),
+  JDMemo TEXT,
+  BillDate DATETIME,
+  BeginDate DATETIME,
+  EndDate DATETIME,
+  KGDate DATETIME,
+  WGDate DATETIME,
+  BGDate DATETIME,
+  GDDate DATETIME,
+  QJBeginDate DATETIME,
+  QJEndDate DATETIME,
+  AuthDate DATETIME,
+  FKDate DATETIME,
+  ExecMan VARCHAR(255),
+  Price DOUBLE DEFAULT 0,
+  TotalPrice DOUBLE DEFAULT 0,
+  BZRate DOUBLE DEFAULT 0,
+  AuthMoney DOUBLE DEFAULT 0,
+  AuthDiffMoney DOUBLE DEFAULT 0,
+  Amount DOUBLE DEFAULT 0,
+  XMVal1 DOUBLE DEFAULT 0,
+  XMVal2 DOUBLE DEFAULT 0,
+  XMVal3 DOUBLE DEFAULT 0,
+  XMVal4 DOUBLE DEFAULT 0,
+  XMVal5 DOUBLE DEFAULT 0,
+  CusVal1 DOUBLE DEFAULT 0,
+  CusVal2 DOUBLE DEFAULT 0,
+  CurExec DOUBLE DEFAULT 0,
+  PerExec DOUBLE DEFAULT 0,
+  CurCont DOUBLE DEFAULT 0,
+  SumCont DOUBLE DEFAULT 0,
+  SumJSMoney DOUBLE DEFAULT 0,
+  SumWJSMoney DOUBLE DEFAULT 0,
+  SumCost DOUBLE DEFAULT 0,
+  SumCostReal DOUBLE DEFAULT 0,
+  SumCLCB DOUBLE DEFAULT 0,
+  SumRGF DOUBLE DEFAULT 0,
+  SumCLF DOUBLE DEFAULT 0,
+  SumFBF DOUBLE DEFAULT 0,
+  FBF DOUBLE DEFAULT 0,
+  CLF DOUBLE DEFAULT 0,
+  LR DOUBLE DEFAULT 0,
+  LRL DOUBLE DEFAULT 0,
+  SumExec DOUBLE DEFAULT 0,
+  CurMonExec DOUBLE DEFAULT 0,
+  CurYearExec DOUBLE DEFAULT 0,
+  SumYSFMoney DOUBLE DEFAULT 0,
+  SumWSFMoney DOUBLE DEFAULT 0,
+  CurMonYSF DOUBLE DEFAULT 0,
+  CurYearYSF DOUBLE DEFAULT 0,
+  PerYSF DOUBLE DEFAULT 0,
+  SumKPMoney DOUBLE DEFAULT 0,
+  PerKP DOUBLE DEFAULT 0,
+  SumKPWSFMoney DOUBLE DEFAULT 0,
+  SumWKPMoney DOUBLE DEFAULT 0,
+  CurMonKP DOUBLE DEFAULT 0,
+  CurYearKP DOUBLE DEFAULT 0,
+  SumYSMoney DOUBLE DEFAULT 0,
+  SumWSMoney DOUBLE DEFAULT 0,
+  SumFKMoneySQ DOUBLE DEFAULT 0,
+  SumFKMoneySJ DOUBLE DEFAULT 0,
+  SumYFFBF DOUBLE DEFAULT 0,
+  SumYFCLF DOUBLE DEFAULT 0,
+  SumWFFBF DOUBLE DEFAULT 0,
+  SumWFCLF DOUBLE DEFAULT 0,
+  PerYFFBF DOUBLE DEFAULT 0,
+  PerYFCLF DOUBLE DEFAULT 0,
+  SumYFMoney DOUBLE DEFAULT 0,
+  SumWFMoney DOUBLE DEFAULT 0,
+  PerYF DOUBLE DEFAULT 0,
+  BillMan VARCHAR(255),
+  AuthStepName VARCHAR(255),
+  AuthStatus VARCHAR(255),
+  AuthResult VARCHAR(255),
+  AuthNote VARCHAR(255),
+  AuthMan VARCHAR(255),
+  NextAuthMan VARCHAR(255),
+  AuthEdManList VARCHAR(255),
+  FlowID INT DEFAULT 0,
+  AuthStepNo INT DEFAULT 0,
+  AuthTime DATETIME,
+  FlowSDate DATETIME,
+  FlowEDate DATETIME,
+  FlowState VARCHAR(255),
+  FlowCurStep INT DEFAULT 0,
+  FlowCurNo INT DEFAULT 0,
+  AuthManList VARCHAR(255)
+);
+
+CREATE INDEX IX_HTB_XMID ON HTB (XMID);
+CREATE INDEX IX_HTB_ParentID ON HTB (ParentID);
+
+-- Projects; the totals from their contracts are in ten thousands.
+CREATE TABLE HT_XMB (
+  ID INT PRIMARY KEY,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  HTCust1 VARCHAR(255),
+  HTCust2 VARCHAR(255),
+  HTCust3 VARCHAR(255),
+  HTCust4 VARCHAR(255),
+  HTCust5 VARCHAR(255),
+  XMVal1 DOUBLE DEFAULT 0,
+  XMVal2 DOUBLE DEFAULT 0,
+  XMVal3 DOUBLE DEFAULT 0,
+  XMVal4 DOUBLE DEFAULT 0,
+  XMVal5 DOUBLE DEFAULT 0,
+  SumExec DOUBLE DEFAULT 0,
+  MonthExec DOUBLE DEFAULT 0,
+  MonthYSF DOUBLE DEFAULT 0,
+  YearSJExec DOUBLE DEFAULT 0,
+  YearSJTZ DOUBLE DEFAULT 0,
+  SumYSF DOUBLE DEFAULT 0,
+  PerYearExec DOUBLE DEFAULT 0,
+  PerYearTZ DOUBLE DEFAULT 0,
+  YearJHExec DOUBLE DEFAULT 0,
+  YearJHTZ DOUBLE DEFAULT 0,
+  GCJZMJ DOUBLE DEFAULT 0,
+  GCJRMJ DOUBLE DEFAULT 0,
+  GCKGJZMJ DOUBLE DEFAULT 0,
+  GCKGJRMJ DOUBLE DEFAULT 0
+);
+
+-- Project items, with the sums of their payment details.
+CREATE TABLE HT_GCB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  CusVal1 DOUBLE DEFAULT 0,
+  CusVal2 DOUBLE DEFAULT 0,
+  CusVal3 DOUBLE DEFAULT 0,
+  CusVal4 DOUBLE DEFAULT 0,
+  CusVal5 DOUBLE DEFAULT 0,
+  CusVal6 DOUBLE DEFAULT 0,
+  CusVal7 DOUBLE DEFAULT 0,
+  CusVal8 DOUBLE DEFAULT 0,
+  CusVal9 DOUBLE DEFAULT 0,
+  CusVal10 DOUBLE DEFAULT 0
+);
+
+-- Payment details of a project item (ObjID = HT_GCB).
+CREATE TABLE HT_FKMX (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  CusVal1 DOUBLE DEFAULT 0,
+  CusVal2 DOUBLE DEFAULT 0,
+  CusVal3 DOUBLE DEFAULT 0,
+  CusVal4 DOUBLE DEFAULT 0,
+  CusVal5 DOUBLE DEFAULT 0,
+  CusVal6 DOUBLE DEFAULT 0,
+  CusVal7 DOUBLE DEFAULT 0,
+  CusVal8 DOUBLE DEFAULT 0,
+  CusVal9 DOUBLE DEFAULT 0,
+  CusVal10 DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_FKMX_ObjID ON HT_FKMX (ObjID);
+
+-- Receipt plans of a contract.
+CREATE TABLE HT_SFJH (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  HTSFType INT DEFAULT 0,
+  SFKName VARCHAR(255),
+  YSDate DATETIME,
+  YSMoney DOUBLE DEFAULT 0,
+  YiShouMoney DOUBLE DEFAULT 0,
+  WSFMoney DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_SFJH_ObjID ON HT_SFJH (ObjID);
+
+-- Receipts of a contract (and its invoices in data files of structure version 13).
+CREATE TABLE HT_SFB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  SFKName VARCHAR(255),
+  GCJSState VARCHAR(255),
+  SSDate DATETIME,
+  KPDate DATETIME,
+  SSMoney DOUBLE DEFAULT 0,
+  YSMoney DOUBLE DEFAULT 0,
+  KPMoney DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_SFB_ObjID ON HT_SFB (ObjID);
+
+-- Receipt rows of a contract.
+CREATE TABLE HT_SKB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  SSMoney DOUBLE DEFAULT 0,
+  FlagE INT DEFAULT 0,
+  CheckFlag INT DEFAULT 0,
+  FKDate DATETIME,
+  AuthDate DATETIME,
+  ExecMan VARCHAR(255),
+  Code VARCHAR(255),
+  BillMan VARCHAR(255),
+  AuthStepName VARCHAR(255),
+  AuthStatus VARCHAR(255),
+  AuthResult VARCHAR(255),
+  AuthNote VARCHAR(255),
+  AuthMan VARCHAR(255),
+  NextAuthMan VARCHAR(255),
+  AuthEdManList VARCHAR(255),
+  FlowID INT DEFAULT 0,
+  AuthStepNo INT DEFAULT 0,
+  AuthTime DATETIME,
+  FlowSDate DATETIME,
+  FlowEDate DATETIME
+);
+CREATE INDEX IX_HT_SKB_ObjID ON HT_SKB (ObjID);
+
+-- Payment rows of a contract; FlagE 1 once executed.
+CREATE TABLE HT_FKB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  FKFBF DOUBLE DEFAULT 0,
+  FKCLF DOUBLE DEFAULT 0,
+  FKMoneySQ DOUBLE DEFAULT 0,
+  FKMoneySJ DOUBLE DEFAULT 0,
+  FlagE INT DEFAULT 0,
+  CheckFlag INT DEFAULT 0,
+  FKDate DATETIME,
+  AuthDate DATETIME,
+  ExecMan VARCHAR(255),
+  Code VARCHAR(255),
+  BillMan VARCHAR(255),
+  AuthStepName VARCHAR(255),
+  AuthStatus VARCHAR(255),
+  AuthResult VARCHAR(255),
+  AuthNote VARCHAR(255),
+  AuthMan VARCHAR(255),
+  NextAuthMan VARCHAR(255),
+  AuthEdManList VARCHAR(255),
+  FlowID INT DEFAULT 0,
+  AuthStepNo INT DEFAULT 0,
+  AuthTime DATETIME,
+  FlowSDate DATETIME,
+  FlowEDate DATETIME
+);
+CREATE INDEX IX_HT_FKB_ObjID ON HT_FKB (ObjID);
+
+-- Invoices of a contract.
+CREATE TABLE HT_FPGL (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  KPDate DATETIME,
+  KPMoney DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_FPGL_ObjID ON HT_FPGL (ObjID);
+
+-- Invoice details of a contract.
+CREATE TABLE HT_KPGL (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  KPDate DATETIME,
+  KPMoney DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_KPGL_ObjID ON HT_KPGL (ObjID);
+
+-- Cost rows of a contract.
+CREATE TABLE HT_COST (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  CBLB VARCHAR(255),
+  CBDate DATETIME,
+  CBMoney DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_COST_ObjID ON HT_COST (ObjID);
+
+-- Product rows of a contract.
+CREATE TABLE HT_PRODUCT (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  Unit VARCHAR(255),
+  Amount DOUBLE DEFAULT 0,
+  Price DOUBLE DEFAULT 0,
+  SumP DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_PRODUCT_ObjID ON HT_PRODUCT (ObjID);
+
+-- Labour, material and subcontract cost items of a contract.
+CREATE TABLE HT_CBF (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  RGF DOUBLE DEFAULT 0,
+  CLF DOUBLE DEFAULT 0,
+  FBF DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_CBF_ObjID ON HT_CBF (ObjID);
+
+-- Material supply of a contract.
+CREATE TABLE HT_CLGY (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  CLDate DATETIME,
+  CLGY VARCHAR(255),
+  SumP DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_CLGY_ObjID ON HT_CLGY (ObjID);
+
+-- Progress reports of a contract.
+CREATE TABLE HT_JDGL (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  JDDate DATETIME,
+  SDate DATETIME,
+  EDate DATETIME,
+  GCState VARCHAR(255),
+  JDMemo TEXT,
+  CurExec DOUBLE DEFAULT 0,
+  PerExec DOUBLE DEFAULT 0,
+  CurCont DOUBLE DEFAULT 0,
+  LJCont DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_JDGL_ObjID ON HT_JDGL (ObjID);
+
+-- Weekly work reports of a contract (progress rows as HT_JDGL).
+CREATE TABLE HT_FJ_GZZB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  JDDate DATETIME,
+  SDate DATETIME,
+  EDate DATETIME,
+  GCState VARCHAR(255),
+  JDMemo TEXT,
+  CurExec DOUBLE DEFAULT 0,
+  PerExec DOUBLE DEFAULT 0,
+  CurCont DOUBLE DEFAULT 0,
+  LJCont DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_FJ_GZZB_ObjID ON HT_FJ_GZZB (ObjID);
+
+-- Settlement rows of a contract.
+CREATE TABLE HT_YJS (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  JSDate DATETIME,
+  JSMoney DOUBLE DEFAULT 0,
+  GCJSQK VARCHAR(255)
+);
+CREATE INDEX IX_HT_YJS_ObjID ON HT_YJS (ObjID);
+
+-- Settlement records of a contract.
+CREATE TABLE HT_JSGL (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  BookinDate DATETIME,
+  CusVal1 DOUBLE DEFAULT 0,
+  CusVal2 DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_JSGL_ObjID ON HT_JSGL (ObjID);
+
+-- Project settlement approvals of a contract.
+CREATE TABLE HT_XMJS (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  AuthResult VARCHAR(255),
+  AuthStatus VARCHAR(255),
+  AuthMan VARCHAR(255),
+  AuthDate DATETIME
+);
+CREATE INDEX IX_HT_XMJS_ObjID ON HT_XMJS (ObjID);
+
+-- Equipment settlement sheets.
+CREATE TABLE HT_SB (
+  ID INT PRIMARY KEY,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  Custom1 VARCHAR(255),
+  Custom2 VARCHAR(255),
+  Custom3 VARCHAR(255),
+  TotalPrice DOUBLE DEFAULT 0,
+  BQPrice DOUBLE DEFAULT 0,
+  CQPrice1 DOUBLE DEFAULT 0,
+  CQPrice2 DOUBLE DEFAULT 0
+);
+
+-- Equipment settlement rows of a sheet (ObjID = HT_SB), balances carried by ID.
+CREATE TABLE HT_SBJS (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  JSDate DATETIME,
+  BQAmount DOUBLE DEFAULT 0,
+  BQSumP DOUBLE DEFAULT 0,
+  CQAmount1 DOUBLE DEFAULT 0,
+  CQJE1 DOUBLE DEFAULT 0,
+  CQAmount2 DOUBLE DEFAULT 0,
+  CQJE2 DOUBLE DEFAULT 0,
+  JCF DOUBLE DEFAULT 0,
+  SYKK DOUBLE DEFAULT 0,
+  SumJS DOUBLE DEFAULT 0,
+  SQAmount DOUBLE DEFAULT 0,
+  SQSumP DOUBLE DEFAULT 0,
+  SQAmount1 DOUBLE DEFAULT 0,
+  SQSumP1 DOUBLE DEFAULT 0,
+  SQAmount2 DOUBLE DEFAULT 0,
+  SQSumP2 DOUBLE DEFAULT 0,
+  SQJCF DOUBLE DEFAULT 0,
+  SQSYKK DOUBLE DEFAULT 0,
+  SQSumJS DOUBLE DEFAULT 0,
+  QMAmount DOUBLE DEFAULT 0,
+  QMSumP DOUBLE DEFAULT 0,
+  QMAmount1 DOUBLE DEFAULT 0,
+  QMSumP1 DOUBLE DEFAULT 0,
+  QMAmount2 DOUBLE DEFAULT 0,
+  QMSumP2 DOUBLE DEFAULT 0,
+  QMJCF DOUBLE DEFAULT 0,
+  QMSYKK DOUBLE DEFAULT 0,
+  QMSumJS DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_HT_SBJS_ObjID ON HT_SBJS (ObjID);
+
+-- The seal register.
+CREATE TABLE HT_YZB (
+  ID INT PRIMARY KEY,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  YZState VARCHAR(255),
+  DepartMent VARCHAR(255),
+  LYMan VARCHAR(255),
+  ProjName VARCHAR(255),
+  JCDate DATETIME
+);
+
+-- Seal-use requests.
+CREATE TABLE HT_FJ_YZSP (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  ZCIOType VARCHAR(255),
+  YZCode VARCHAR(255),
+  DepartMent VARCHAR(255),
+  JCState VARCHAR(255),
+  LYMan VARCHAR(255),
+  ProjName VARCHAR(255),
+  JCDate DATETIME
+);
+
+-- The equipment settlement rows as the opening balances read them.
+CREATE VIEW v_HT_SBJS AS SELECT ID, ObjID, OrderNo, JSDate, BQAmount, BQSumP, CQAmount1, CQJE1, CQAmount2, CQJE2, JCF, SYKK, SumJS, SQAmount, SQSumP, SQAmount1, SQSumP1, SQAmount2, SQSumP2, SQJCF, SQSYKK, SQSumJS, QMAmount, QMSumP, QMAmount1, QMSumP1, QMAmount2, QMSumP2, QMJCF, QMSYKK, QMSumJS FROM HT_SBJS;
+
+-- Payments with the contract they count under: the parent of their contract, or the contract
+-- itself at the top of the tree.
+CREATE VIEW v_HT_FKB AS SELECT F.ID, F.ObjID, F.OrderNo, F.FKFBF, F.FKCLF, F.FKMoneySQ, F.FKMoneySJ, F.FlagE,
+  F.FKDate, CASE WHEN H.ParentID > 0 THEN H.ParentID ELSE F.ObjID END AS HTParentID
+  FROM HT_FKB F LEFT JOIN HTB H ON H.ID = F.ObjID;
 -- Tables of the after-save rules for members, customers, vendors and contract summaries:
 -- members with their top-ups, stock bills and venue bills (balance, points, consumption and
 -- grade follow them), customers with their stock movements and contact notes, sales-service

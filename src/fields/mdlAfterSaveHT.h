@@ -3,12 +3,30 @@
 // invoices, receipts and payments, progress reports, and the contract total procedures they
 // call. Each rule follows the frame of mdlAfterSave (first failure ends the run and is
 // reported; the caller rolls its save back).
+#include <QDateTime>
 #include <QString>
 #include <QtGlobal>
+
+#include "platform/db/Recordset.h"
 
 namespace mdlAfterSave {
 
 class AfterSaveRun;
+
+// The contract total procedures on a run of the rules (its database, its first failure); the
+// mdlControl procedures below run them on the current data file. A contract or project that
+// does not exist is left alone. `now` ends the periods of UpdateJDFK (empty: the current time).
+bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, const QDateTime& now = {});
+bool HtUpdateHTXMB(AfterSaveRun& r, qint32 projectID);
+bool HtUpdateHTFKMX(AfterSaveRun& r, qint32 ownerID);
+bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID);
+
+// The owner's child row that comes first by a date column: the latest (latest true) or the
+// earliest. Rows without a date sort after the dated ones whatever the engine's habit with
+// Null, and rows of one date by their ID, so both engines pick the same row.
+RecordsetPtr HtFirstChild(AfterSaveRun& r, const QString& table, qint32 owner, const QString& dateColumn, bool latest);
+// The invoice table: HT_SFB in data files of structure version 13, else HT_FPGL.
+QString HtInvoiceTable();
 
 // Contract and project rules.
 bool Rule_HT_XMB(AfterSaveRun& r);
@@ -46,5 +64,8 @@ bool UpdateHTFKMX(const QString& parentTable, qint32 ownerID, const QString& chi
 // Receipts and payments of a contract, then payments, cost and profit of its parent contract.
 bool UpdateHTLR(const QString& parentTable, qint32 contractID, const QString& childTable, qint32 childID,
                 QString* why = nullptr);
+
+// Hands UpdateHTLR to the final approval of contract payments (the program does it at start).
+void InstallContractTotalsUpdater();
 
 }  // namespace mdlControl

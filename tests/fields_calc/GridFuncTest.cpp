@@ -82,8 +82,10 @@ TEST(GridFuncSqlTest, FunctionsOfTheOtherDialectAreRewritten) {
 class GridFuncTest : public DialogTest {
  protected:
   GridFuncTest() {
+    exec(*gSys.DB, QStringLiteral("Drop Table HTB"));  // the shipped table, made again as this test needs it
     exec(*gSys.DB, QStringLiteral("Create Table HTB (ID INT PRIMARY KEY, GroupID INT DEFAULT 0, Code VARCHAR(20), "
                                   "SumJE DOUBLE, Total DOUBLE, LastDate VARCHAR(30), Note VARCHAR(50))"));
+    exec(*gSys.DB, QStringLiteral("Drop Table HT_SKB"));  // the shipped table, made again as this test needs it
     exec(*gSys.DB, QStringLiteral("Create Table HT_SKB (ID INT PRIMARY KEY, GroupID INT DEFAULT 0, ObjID INT, "
                                   "Code VARCHAR(20), JE DOUBLE, Qty INT, Price DOUBLE, Amount DOUBLE, "
                                   "PayDate VARCHAR(20), Name VARCHAR(50), State VARCHAR(10), Flag INT, "

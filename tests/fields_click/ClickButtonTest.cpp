@@ -126,6 +126,7 @@ TEST_F(ClickButtonTest, TreeChoicesWriteTheNameOfTheNode) {
 }
 
 TEST_F(ClickButtonTest, AComboTakesThePickedNameOnlyWhenItsCodeIsAccepted) {
+  exec(QStringLiteral("Drop Table HT_YZB"));  // the shipped table, made again as this test needs it
   exec(QStringLiteral("Create Table HT_YZB (ID INT PRIMARY KEY, Code VARCHAR(20), YZState VARCHAR(20), "
                       "ProjName VARCHAR(50))"));
   exec(QStringLiteral("Insert Into HT_YZB Values (1, 'YZ-1', '正常', ''), (2, 'YZ-2', '损坏', '')"));

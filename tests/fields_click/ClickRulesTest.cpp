@@ -214,6 +214,7 @@ TEST_F(ClickRulesTest, NestedClicksOfARefilledListAreHandled) {
 }
 
 TEST_F(ClickRulesTest, LookedUpRowsFillTheirFields) {
+  exec(QStringLiteral("Drop Table HT_SFJH"));  // the shipped table, made again as this test needs it
   exec(QStringLiteral("Create Table HT_SFJH (ID INT PRIMARY KEY, HTSFType INT, YSMoney DOUBLE, WSFMoney VARCHAR(20), "
                       "YSDate VARCHAR(20), YiShouMoney VARCHAR(20))"));
   exec(QStringLiteral("Insert Into HT_SFJH Values (5, 2, 1200.5, 'abc', '2024-03-01', '300')"));
@@ -264,6 +265,7 @@ TEST_F(ClickRulesTest, LookedUpRowsFillTheirFields) {
 }
 
 TEST_F(ClickRulesTest, ProjectNameFillsTheContractAndPeriodTheNextDate) {
+  exec(QStringLiteral("Drop Table HTB"));  // the shipped table, made again as this test needs it
   exec(QStringLiteral("Create Table HTB (ID INT PRIMARY KEY, Code VARCHAR(20), Name VARCHAR(50), Custom1 VARCHAR(20))"));
   exec(QStringLiteral("Insert Into HTB Values (3, 'HT-003', '大桥工程', '甲方')"));
   add(CtrlTextBox, QStringLiteral("htcode"));

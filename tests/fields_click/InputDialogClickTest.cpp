@@ -41,6 +41,7 @@ TEST_F(FieldClickInDialogTest, ChoicesAndButtonsReachTheSharedRules) {
   layout({{"DeptFirst", 1}, {"DeptSecond", 1}, {"ProjName", 1}, {"htcode"}, {"xmname", 0, 0, 0, 1}});
   exec(*gSys.DB, QStringLiteral("DELETE FROM Sys_UGroup"));
   exec(*gSys.DB, QStringLiteral("INSERT INTO Sys_UGroup (ID, ParentID, Name) VALUES (1, 0, '总部'), (3, 1, '财务处')"));
+  exec(*gSys.DB, QStringLiteral("Drop Table HTB"));  // the shipped table, made again as this test needs it
   exec(*gSys.DB, QStringLiteral("CREATE TABLE HTB (ID INT PRIMARY KEY, Code VARCHAR(20), Name VARCHAR(50))"));
   exec(*gSys.DB, QStringLiteral("INSERT INTO HTB VALUES (3, 'HT-003', '大桥工程')"));
   QStringList log;

@@ -13,16 +13,20 @@ namespace {
 class PickFillTest : public FieldClickTest {
  protected:
   PickFillTest() {
+    exec(QStringLiteral("Drop Table HT_XMB"));  // the shipped table, made again as this test needs it
     exec(QStringLiteral("Create Table HT_XMB (ID INT PRIMARY KEY, Name VARCHAR(50), HTCust1 VARCHAR(20), "
                         "HTCust2 VARCHAR(20), XMVal1 DOUBLE)"));
     exec(QStringLiteral("Insert Into HT_XMB Values (5, '滨江项目', '甲', NULL, 12.5)"));
+    exec(QStringLiteral("Drop Table HTB"));  // the shipped table, made again as this test needs it
     exec(QStringLiteral("Create Table HTB (ID INT PRIMARY KEY, Code VARCHAR(20), Name VARCHAR(50), "
                         "Custom1 VARCHAR(20), BQPrice DOUBLE)"));
     exec(QStringLiteral("Insert Into HTB Values (3, 'HT-003', 'O''Hare工程', 'c1', 9), (4, 'HT-004', '同名', 'c4', 9), "
                         "(6, 'HT-006', '同名', 'c6', 9)"));
+    exec(QStringLiteral("Drop Table HT_SB"));  // the shipped table, made again as this test needs it
     exec(QStringLiteral("Create Table HT_SB (ID INT PRIMARY KEY, Code VARCHAR(20), Name VARCHAR(50), "
                         "BQPrice DOUBLE, CQPrice1 DOUBLE)"));
     exec(QStringLiteral("Insert Into HT_SB Values (8, 'SB-8', '设备合同', 100, 90)"));
+    exec(QStringLiteral("Drop Table HT_YZB"));  // the shipped table, made again as this test needs it
     exec(QStringLiteral("Create Table HT_YZB (ID INT PRIMARY KEY, Code VARCHAR(20), YZState VARCHAR(20), "
                         "ProjName VARCHAR(50))"));
     exec(QStringLiteral("Insert Into HT_YZB Values (1, 'YZ-1', '正常', ''), (2, 'YZ-2', '', ''), "

@@ -224,6 +224,7 @@ TEST_F(DictTest, ARefusedRightOfTheOpenerAddsNothingAndLocksTheCells) {
 }
 
 TEST_F(DictTest, ListsThatKeepTheirOwnTableShowItWhole) {
+  exec(*gSys.DB, "Drop Table HTB");  // the shipped table, made again as this test needs it
   exec(*gSys.DB, "Create Table HTB (ID INT PRIMARY KEY, ObjID INT, OrderNo INT, Code VARCHAR(20), Name VARCHAR(50))");
   exec(*gSys.DB, "Insert Into HTB (ID, ObjID, OrderNo, Name) Values (1, 0, 2, '乙'), (2, 5, 1, '甲')");
   exec(*gSys.DB, "Insert Into Pub_TypeList (ID, Code, Name, tblName, GridType) Values (1790, 'HT', '合同', 'HTB_Main', 0)");

@@ -33,6 +33,7 @@ TEST(InputPickOwner, OwnerTableAndDetailKindFollowTheEffectiveGridType) {
 }
 
 TEST_F(PickRulesTest, OnlyAnIntactUnlentSealCanBePicked) {
+  exec("Drop Table HT_YZB");  // the shipped table, made again as this test needs it
   exec("Create Table HT_YZB (ID INT PRIMARY KEY, Code VARCHAR(50), YZState VARCHAR(50), "
        "ProjName VARCHAR(50))");
   exec("Insert Into HT_YZB Values (1, 'YZ1', '损坏', '')");

@@ -211,6 +211,7 @@ TEST_F(ContractChecksTest, PaymentsReachTheContractAmountAndNoFurther) {
 TEST_F(InputChecksTest, ASubContractStaysWithinItsCostBudget) {
   layout({{"Code"}, {"CBLB"}, {"TotalPrice", 0, 1}, {"ParentID"}}, QStringLiteral("ht_group"), QStringLiteral("HTB"),
          4007);
+  exec(*gSys.DB, QStringLiteral("Drop Table HT_COST"));  // the shipped table, made again as this test needs it
   exec(*gSys.DB, QStringLiteral("CREATE TABLE HT_COST (ID INT PRIMARY KEY, ObjID INT, CBLB VARCHAR(50), CBMoney DOUBLE)"));
   exec(*gSys.DB, QStringLiteral("INSERT INTO HT_COST VALUES (1, 1, '材料', 500)"));
   exec(*gSys.DB, QStringLiteral("INSERT INTO HTB (ID, Code, CBLB, TotalPrice, ParentID) VALUES "

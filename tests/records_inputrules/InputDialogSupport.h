@@ -69,6 +69,8 @@ class InputDialogTest : public DialogTest {
       columns += QStringLiteral(", ") + code + QStringLiteral(" VARCHAR(255)");
     }
     if (!have.contains(QStringLiteral("code"))) columns += QStringLiteral(", Code VARCHAR(255)");
+    // A shipped table of that name is made again with the columns of the form.
+    if (gSys.DB->IsExistTable(table)) exec(*gSys.DB, QStringLiteral("Drop Table ") + table);
     exec(*gSys.DB, QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + columns + QLatin1Char(')'));
     exec(*gDbSys, QStringLiteral("INSERT INTO DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, "
                                  "TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, "

@@ -215,6 +215,7 @@ TEST_F(InputDialogTest, RunningHoursAddThisRecordToTheOthers) {
 
 TEST_F(InputDialogTest, PaymentPlansOfTheOwnerAreListedOnFirstFocus) {
   layout({{"SFKName", 1}, {"Remark"}});
+  exec(*gSys.DB, QStringLiteral("Drop Table HT_SFJH"));  // the shipped table, made again as this test needs it
   exec(*gSys.DB, QStringLiteral("CREATE TABLE HT_SFJH (ID INT PRIMARY KEY, ObjID INT, SFKName VARCHAR(50))"));
   exec(*gSys.DB, QStringLiteral("INSERT INTO HT_SFJH VALUES (1, 5, '首付'), (2, 5, '尾款'), (3, 6, '别的合同')"));
   exec(*gSys.DB, QStringLiteral("CREATE TABLE HTB_O (ID INT PRIMARY KEY)"));

@@ -1,0 +1,262 @@
+// The summary columns of contracts (HTB), projects (HT_XMB) and project items (HT_GCB),
+// recomputed in full from their detail rows, so any order of saves gives the same totals.
+#include <QStringList>
+
+#include "approval/mdlAuthAfter.h"
+#include "common/ErrorTrap.h"
+#include "fields/mdlAfterSave.h"
+#include "fields/mdlAfterSaveHT.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
+#include "system/SysGlobals.h"
+
+namespace mdlAfterSave {
+
+namespace {
+
+QString HtTotWhereID(qint32 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
+
+// In-all, this-year and this-month sums of one amount column of a contract's rows.
+struct HtTotSums {
+  double all = 0, year = 0, month = 0;
+};
+
+struct HtTotPeriod {
+  QString now, yearStart, monthStart;  // date bounds in the dialect of the data file
+};
+
+QString HtTotBound(const AfterSaveRun& r, const QDateTime& at) {
+  const QChar quote = r.IsServer() ? QLatin1Char('\'') : QLatin1Char('#');
+  return quote + at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + quote;
+}
+
+// The year starts at midnight of January 1, so that a row dated on the first day (stored with
+// the time 00:00:00) counts in the year as it does in the month.
+HtTotPeriod HtTotPeriodOf(const AfterSaveRun& r, const QDateTime& now) {
+  const QDate today = now.date();
+  return {HtTotBound(r, now), HtTotBound(r, QDateTime(QDate(today.year(), 1, 1), QTime(0, 0))),
+          HtTotBound(r, QDateTime(QDate(today.year(), today.month(), 1), QTime(0, 0)))};
+}
+
+bool HtTotSumsOf(AfterSaveRun& r, const HtTotPeriod& p, const QString& table, qint32 contract, const QString& amount,
+                 const QString& dateCol, HtTotSums* s) {
+  auto since = [&](const QString& start) {
+    return dateCol + QStringLiteral(" >=") + start + QStringLiteral(" And ") + dateCol + QStringLiteral(" <") + p.now;
+  };
+  return r.SumByObjID(table, contract, amount, since(p.yearStart), &s->year) &&
+         r.SumByObjID(table, contract, amount, since(p.monthStart), &s->month) &&
+         r.SumByObjID(table, contract, amount, QString(), &s->all);
+}
+
+bool HtTotProgress(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
+  HtTotSums s;
+  if (!HtTotSumsOf(r, p, QStringLiteral("HT_JDGL"), id, QStringLiteral("CurExec"), QStringLiteral("JDDate"), &s))
+    return false;
+  return r.Exec(QStringLiteral("Update HTB Set SumExec=") + Num(s.all) + QStringLiteral(",CurMonExec=") + Num(s.month) +
+                QStringLiteral(",CurYearExec=") + Num(s.year) + HtTotWhereID(id));
+}
+
+bool HtTotReceipts(AfterSaveRun& r, const HtTotPeriod& p, qint32 id, double total, double auth) {
+  HtTotSums s;
+  if (!HtTotSumsOf(r, p, QStringLiteral("HT_SFB"), id, QStringLiteral("SSMoney"), QStringLiteral("SSDate"), &s))
+    return false;
+  // The receipts count against an approved amount from 0.1 up, else against the price.
+  const double base = auth >= 0.1 ? auth : total;
+  const double outstanding = base - s.all;
+  const double percent = base > 0 ? s.all * 100 / base : 0;
+  return r.Exec(QStringLiteral("Update HTB Set SumYSFMoney=") + Num(s.all) + QStringLiteral(",SumWSFMoney=") +
+                Num(outstanding) + HtTotWhereID(id)) &&
+         r.Exec(QStringLiteral("Update HTB Set CurMonYSF=") + Num(s.month) + QStringLiteral(",CurYearYSF=") + Num(s.year) +
+                HtTotWhereID(id)) &&
+         r.Exec(QStringLiteral("Update HTB Set PerYSF=") + Num(percent) + HtTotWhereID(id));
+}
+
+bool HtTotInvoices(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
+  HtTotSums s;
+  if (!HtTotSumsOf(r, p, HtInvoiceTable(), id, QStringLiteral("KPMoney"), QStringLiteral("KPDate"), &s)) return false;
+  const QString where = HtTotWhereID(id);
+  const QString andId = QStringLiteral(" And ID=") + QString::number(id);
+  // 100.0: amounts stored as whole numbers would otherwise divide as integers.
+  return r.Exec(QStringLiteral("Update HTB Set SumKPMoney=") + Num(s.all) + where) &&
+         r.Exec(QStringLiteral("Update HTB Set PerKP=100.0*SumKPMoney/TotalPrice Where TotalPrice>0") + andId) &&
+         r.Exec(QStringLiteral("Update HTB Set PerKP=100.0*SumKPMoney/AuthMoney Where AuthMoney>0") + andId) &&
+         r.Exec(QStringLiteral("Update HTB Set SumKPWSFMoney=SumKPMoney-SumYSFMoney") + where) &&
+         r.Exec(QStringLiteral("Update HTB Set SumWKPMoney=TotalPrice-SumKPMoney") + where) &&
+         r.Exec(QStringLiteral("Update HTB Set CurMonKP=") + Num(s.month) + where) &&
+         r.Exec(QStringLiteral("Update HTB Set CurYearKP=") + Num(s.year) + where);
+}
+
+// The contract's own receipts and payments.
+bool HtTotContractMoney(AfterSaveRun& r, const QString& t, qint32 id, double price) {
+  const QString fkb = QStringLiteral("HT_FKB");
+  double received = 0, execFBF = 0, execCLF = 0, applied = 0, paid = 0;
+  if (!r.SumByObjID(QStringLiteral("HT_SKB"), id, QStringLiteral("SSMoney"), QString(), &received) ||
+      !r.SumByObjID(fkb, id, QStringLiteral("FKFBF"), QStringLiteral("FlagE=1"), &execFBF) ||
+      !r.SumByObjID(fkb, id, QStringLiteral("FKCLF"), QStringLiteral("FlagE=1"), &execCLF) ||
+      !r.SumByObjID(fkb, id, QStringLiteral("FKMoneySQ"), QString(), &applied) ||
+      !r.SumByObjID(fkb, id, QStringLiteral("FKMoneySJ"), QString(), &paid))
+    return false;
+  const QString where = HtTotWhereID(id);
+  const QString upd = QStringLiteral("Update ") + t + QStringLiteral(" Set ");
+  return r.Exec(upd + QStringLiteral("SumYSMoney=") + Num(received) + QStringLiteral(",SumWSMoney=") +
+                Num(price - received) + where) &&
+         r.Exec(upd + QStringLiteral("SumFKMoneySQ=") + Num(applied) + QStringLiteral(",SumFKMoneySJ=") + Num(paid) + where) &&
+         r.Exec(upd + QStringLiteral("SumYFFBF=") + Num(execFBF) + QStringLiteral(",SumYFCLF=") + Num(execCLF) + where) &&
+         r.Exec(upd + QStringLiteral("SumWFFBF=FBF-SumYFFBF,SumWFCLF=CLF-SumYFCLF") + where) &&
+         r.Exec(upd + QStringLiteral("PerYFFBF=100.0*SumYFFBF/FBF") + where + QStringLiteral(" And FBF<>0")) &&
+         r.Exec(upd + QStringLiteral("PerYFCLF=100.0*SumYFCLF/CLF") + where + QStringLiteral(" And CLF<>0"));
+}
+
+// The parent's payments (the executed shares of every payment filed under it), real cost (its
+// children's prices) and profit.
+bool HtTotParentMoney(AfterSaveRun& r, qint32 parent) {
+  const QString p = QString::number(parent);
+  RecordsetPtr ps = r.Open(QStringLiteral("Select Sum(FKFBF*FlagE) As SumFKFBF,Sum(FKCLF*FlagE) As SumFBCLF,"
+                                          "Sum(FKMoneySQ) As SumFKMoneySQ From v_HT_FKB Where HTParentID=") + p);
+  if (!ps) return false;
+  const double applied = RsNum(ps.get(), QStringLiteral("SumFKMoneySQ"));
+  const double paid = RsNum(ps.get(), QStringLiteral("SumFKFBF")) + RsNum(ps.get(), QStringLiteral("SumFBCLF"));
+  const QString where = HtTotWhereID(parent);
+  const QString andId = QStringLiteral(" And ID=") + p;
+  if (!r.Exec(QStringLiteral("Update HTB Set SumFKMoneySQ=") + Num(applied) + QStringLiteral(",SumFKMoneySJ=") + Num(paid) +
+              where) ||
+      !r.Exec(QStringLiteral("Update HTB Set SumYFMoney=") + Num(paid) + where) ||
+      !r.Exec(QStringLiteral("Update HTB Set SumWFMoney=TotalPrice-SumYFMoney") + where) ||
+      !r.Exec(QStringLiteral("Update HTB Set SumWFMoney=AuthMoney-SumYFMoney Where AuthMoney>0") + andId) ||
+      !r.Exec(QStringLiteral("Update HTB Set PerYF=100.0*SumFKMoneySJ/TotalPrice Where TotalPrice>0") + andId) ||
+      !r.Exec(QStringLiteral("Update HTB Set PerYF=100.0*SumFKMoneySJ/AuthMoney Where AuthMoney>0") + andId))
+    return false;
+  RecordsetPtr cs = r.Open(QStringLiteral("Select Sum(TotalPrice) As SumCostReal From HTB Where ParentID=") + p);
+  if (!cs) return false;
+  return r.Exec(QStringLiteral("Update HTB Set SumCostReal=") + Num(RsNum(cs.get(), QStringLiteral("SumCostReal"))) + where) &&
+         r.Exec(QStringLiteral("Update HTB Set LR=TotalPrice-SumCostReal") + where) &&
+         r.Exec(QStringLiteral("Update HTB Set LR=AuthMoney-SumCostReal Where AuthMoney>0") + andId) &&
+         r.Exec(QStringLiteral("Update HTB Set LRL=100.0*LR/TotalPrice Where TotalPrice>0") + andId) &&
+         r.Exec(QStringLiteral("Update HTB Set LRL=100.0*LR/AuthMoney Where AuthMoney>0") + andId);
+}
+
+}  // namespace
+
+QString HtInvoiceTable() { return gSys.DBVer == 13 ? QStringLiteral("HT_SFB") : QStringLiteral("HT_FPGL"); }
+
+bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, const QDateTime& now) {
+  RecordsetPtr rs = r.Open(QStringLiteral("Select XMID,TotalPrice,AuthMoney From HTB") + HtTotWhereID(contractID));
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;  // no such contract (a page delete passes 0)
+  const double total = RsNum(rs.get(), QStringLiteral("TotalPrice"));
+  const double auth = RsNum(rs.get(), QStringLiteral("AuthMoney"));
+  const qint32 project = qRound(RsNum(rs.get(), QStringLiteral("XMID")));
+  const HtTotPeriod period = HtTotPeriodOf(r, now.isValid() ? now : QDateTime::currentDateTime());
+
+  const QString upper = table.toUpper();
+  const bool contract = upper == QStringLiteral("HTB");
+  if ((contract || upper == QStringLiteral("HT_JDGL")) && !HtTotProgress(r, period, contractID)) return false;
+  if ((contract || upper == QStringLiteral("HT_SFB")) && !HtTotReceipts(r, period, contractID, total, auth)) return false;
+  if ((contract || upper == QStringLiteral("HT_SFB") || upper == QStringLiteral("HT_FPGL")) &&
+      !HtTotInvoices(r, period, contractID))
+    return false;
+  return project <= 0 || HtUpdateHTXMB(r, project);
+}
+
+bool HtUpdateHTXMB(AfterSaveRun& r, qint32 projectID) {
+  const QString id = QString::number(projectID);
+  RecordsetPtr rs = r.Open(QStringLiteral("Select Sum(SumExec) As SumExecEx,Sum(SumYSFMoney) As SumYSF,"
+                                          "Sum(CurMonExec) As MonthExec,Sum(CurMonYSF) As MonthYSF,"
+                                          "Sum(CurYearYSF) As YearSJTZ,Sum(CurYearExec) As YearSJExec "
+                                          "From HTB Where XMID=") + id);
+  if (!rs) return false;
+  // The project keeps its totals in ten thousands.
+  auto wan = [&](const char* column) { return Num(RsNum(rs.get(), QString::fromLatin1(column)) / 10000); };
+  return r.Exec(QStringLiteral("Update HT_XMB Set SumExec=") + wan("SumExecEx") + QStringLiteral(",MonthExec=") +
+                wan("MonthExec") + QStringLiteral(",MonthYSF=") + wan("MonthYSF") + QStringLiteral(",YearSJExec=") +
+                wan("YearSJExec") + QStringLiteral(",YearSJTZ=") + wan("YearSJTZ") + QStringLiteral(",SumYSF=") +
+                wan("SumYSF") + HtTotWhereID(projectID)) &&
+         r.Exec(QStringLiteral("Update HT_XMB Set PerYearExec=100.0*YearSJExec/YearJHExec Where YearJHExec<>0 And ID=") + id) &&
+         r.Exec(QStringLiteral("Update HT_XMB Set PerYearTZ=100.0*YearSJTZ/YearJHTZ Where YearJHTZ<>0 And ID=") + id);
+}
+
+bool HtUpdateHTFKMX(AfterSaveRun& r, qint32 ownerID) {
+  QStringList sums, sets;
+  for (int n = 1; n <= 10; ++n) sums << QStringLiteral("Sum(CusVal%1) As SumCusVal%1").arg(n);
+  RecordsetPtr rs = r.Open(QStringLiteral("Select ") + sums.join(QLatin1Char(',')) +
+                           QStringLiteral(" From HT_FKMX Where ObjID=") + QString::number(ownerID));
+  if (!rs) return false;
+  // A column empty in every detail row (or no detail row left) sums to 0, not to nothing.
+  for (int n = 1; n <= 10; ++n)
+    sets << QStringLiteral("CusVal%1=").arg(n) + Num(RsNum(rs.get(), QStringLiteral("SumCusVal%1").arg(n)));
+  return r.Exec(QStringLiteral("Update HT_GCB Set ") + sets.join(QLatin1Char(',')) + HtTotWhereID(ownerID));
+}
+
+bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID) {
+  if (!r.CheckName(parentTable)) return false;
+  RecordsetPtr rs = r.RsByID(contractID, parentTable);
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;  // no such contract: nothing to recompute
+  const double total = RsNum(rs.get(), QStringLiteral("TotalPrice"));
+  const double auth = RsNum(rs.get(), QStringLiteral("AuthMoney"));
+  const qint32 parentID = qRound(RsNum(rs.get(), QStringLiteral("ParentID")));
+  // A contract at the top of the tree is its own parent.
+  const qint32 parent = parentID > 0 ? parentID : contractID;
+  return HtTotContractMoney(r, parentTable, contractID, auth > 0 ? auth : total) && HtTotParentMoney(r, parent);
+}
+
+}  // namespace mdlAfterSave
+
+namespace mdlControl {
+
+namespace {
+
+// Runs one total procedure on the current data file, as the rules' frame runs a rule.
+template <class F>
+bool HtTotRun(QString* why, F&& body) {
+  if (!gSys.DB) {
+    if (why) *why = QStringLiteral("No data file is open");
+    return false;
+  }
+  const AfterSaveArgs args;
+  mdlAfterSave::AfterSaveRun run(*gSys.DB, args);
+  // One procedure's statements stand or fall together (a savepoint inside a caller's
+  // transaction).
+  TransScope t(*gSys.DB);
+  if (!t.Active()) {
+    run.Fail(gSys.DB->LastError());
+  } else {
+    if (!body(run)) run.Fail(QStringLiteral("未知错误"));  // the first recorded reason stays
+    if (!run.Failed() && !t.Commit()) run.Fail(gSys.DB->LastError());
+  }
+  const bool ok = !run.Failed();
+  if (!ok && why) *why = run.Why();
+  return ok;
+}
+
+}  // namespace
+
+bool UpdateJDFK(const QString& table, qint32 contractID, QString* why) {
+  return HtTotRun(why, [&](mdlAfterSave::AfterSaveRun& r) { return mdlAfterSave::HtUpdateJDFK(r, table, contractID); });
+}
+
+bool UpdateHTXMB(qint32 projectID, QString* why) {
+  return HtTotRun(why, [&](mdlAfterSave::AfterSaveRun& r) { return mdlAfterSave::HtUpdateHTXMB(r, projectID); });
+}
+
+bool UpdateHTFKMX(const QString&, qint32 ownerID, const QString&, qint32, QString* why) {
+  return HtTotRun(why, [&](mdlAfterSave::AfterSaveRun& r) { return mdlAfterSave::HtUpdateHTFKMX(r, ownerID); });
+}
+
+bool UpdateHTLR(const QString& parentTable, qint32 contractID, const QString&, qint32, QString* why) {
+  return HtTotRun(why,
+                  [&](mdlAfterSave::AfterSaveRun& r) { return mdlAfterSave::HtUpdateHTLR(r, parentTable, contractID); });
+}
+
+void InstallContractTotalsUpdater() {
+  mdlDoc::SetContractTotalsUpdater([](const QString& parent, qint32 contract, const QString& table, qint32 id) {
+    QString why;
+    if (UpdateHTLR(parent, contract, table, id, &why)) return true;
+    // The approval says that the totals failed; the log keeps the engine's reason.
+    LogTrappedError(QStringLiteral("mdlControl"), QStringLiteral("UpdateHTLR"), QString(), AdoError::Failed, why);
+    return false;
+  });
+}
+
+}  // namespace mdlControl
