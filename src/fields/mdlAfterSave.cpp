@@ -56,9 +56,12 @@ RecordsetPtr AfterSaveRun::RsByID(qint32 id, const QString& table) {
 
 RecordsetPtr AfterSaveRun::Latest(const QString& table, qint32 owner, const QString& dateColumn, bool newest) {
   if (!CheckName(table)) return nullptr;
+  // The engines sort Null dates at opposite ends; rows without a date come last either way,
+  // and the ID breaks ties, so both pick the same row.
+  const QString dir = newest ? QStringLiteral(" Desc") : QStringLiteral(" Asc");
   return Open(QStringLiteral("Select Top 1 * From ") + table + QStringLiteral(" Where ObjID=") +
-              QString::number(owner) + QStringLiteral(" Order By ") + dateColumn +
-              (newest ? QStringLiteral(" Desc") : QStringLiteral(" Asc")));
+              QString::number(owner) + QStringLiteral(" Order By Case When ") + dateColumn +
+              QStringLiteral(" Is Null Then 1 Else 0 End, ") + dateColumn + dir + QStringLiteral(", ID") + dir);
 }
 
 namespace {

@@ -53,8 +53,8 @@ class AfterSaveRun {
   bool Exec(const QString& sql);
   // "Select * From <table> Where ID=<id>".
   RecordsetPtr RsByID(qint32 id, const QString& table);
-  // The owner's newest child row by a date column ("Select Top 1 * From <table> Where
-  // ObjID=<owner> Order By <column> Desc"); ascending for the earliest row.
+  // The owner's newest child row by a date column; the earliest when newest is false. Rows
+  // without a date come last and the ID breaks ties, alike on both engines.
   RecordsetPtr Latest(const QString& table, qint32 owner, const QString& dateColumn, bool newest = true);
   // "Select Sum(<expr>) From <table> Where ObjID=<owner> [and <condition>]": 0 when there are no
   // rows or the sum is empty. False (failure recorded) when the query failed.

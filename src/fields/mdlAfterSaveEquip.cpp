@@ -15,7 +15,6 @@
 namespace mdlAfterSave {
 
 using equip::DateSql;
-using equip::LatestChildSql;
 using equip::RsWhole;
 
 namespace {
@@ -74,7 +73,7 @@ bool Rule_EQUIP_DBAUTH(AfterSaveRun& r) {
 // adds the months (clamping to the month's end on both kinds); an item without period or
 // start date keeps its next date rather than get an empty one.
 bool Rule_EQUIP_WX(AfterSaveRun& r) {
-  RecordsetPtr rs = r.Open(LatestChildSql(QStringLiteral("Equip_WX"), QStringLiteral("WXDate"), r.ObjID()));
+  RecordsetPtr rs = r.Latest(QStringLiteral("Equip_WX"), r.ObjID(), QStringLiteral("WXDate"));
   if (!rs) return false;
   const QString last = DateSql(HasRow(rs.get()) ? rs->Value(QStringLiteral("WXDate")) : QVariant());
   if (!last.isEmpty() && !r.Exec(QStringLiteral("Update EquipMent Set EditDate =") + last + EqWhereID(r.ObjID())))
@@ -112,7 +111,7 @@ bool Rule_EQUIP_BY(AfterSaveRun& r) {
                 EqWhereID(r.ID())))
       return false;
   }
-  RecordsetPtr rs = r.Open(LatestChildSql(QStringLiteral("Equip_BY"), QStringLiteral("BYDateN"), r.ObjID()));
+  RecordsetPtr rs = r.Latest(QStringLiteral("Equip_BY"), r.ObjID(), QStringLiteral("BYDateN"));
   if (!rs) return false;
   const QString next = DateSql(HasRow(rs.get()) ? rs->Value(QStringLiteral("BYDateN")) : QVariant());
   return next.isEmpty() || r.Exec(QStringLiteral("Update EquipMent Set BYDateN =") + next + EqWhereID(r.ObjID()));
@@ -121,7 +120,7 @@ bool Rule_EQUIP_BY(AfterSaveRun& r) {
 // The latest issue or lending row decides the item's use state: issued or lent while such a
 // row is the latest, normal after a return.
 bool Rule_EQUIP_IO(AfterSaveRun& r) {
-  RecordsetPtr rs = r.Open(LatestChildSql(QStringLiteral("Equip_IO"), QStringLiteral("JCDate"), r.ObjID()));
+  RecordsetPtr rs = r.Latest(QStringLiteral("Equip_IO"), r.ObjID(), QStringLiteral("JCDate"));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;
   QString state = RsText(rs.get(), QStringLiteral("ZCIOType"));
@@ -131,7 +130,7 @@ bool Rule_EQUIP_IO(AfterSaveRun& r) {
 
 // The latest transfer gives the item its department, keeper, site, team and project.
 bool Rule_EQUIP_DBGL(AfterSaveRun& r) {
-  RecordsetPtr rs = r.Open(LatestChildSql(QStringLiteral("EQUIP_DBGL"), QStringLiteral("DBDate"), r.ObjID()));
+  RecordsetPtr rs = r.Latest(QStringLiteral("EQUIP_DBGL"), r.ObjID(), QStringLiteral("DBDate"));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;
   Recordset* row = rs.get();

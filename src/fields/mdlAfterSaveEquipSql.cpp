@@ -9,12 +9,6 @@
 
 namespace mdlAfterSave::equip {
 
-QString LatestChildSql(const QString& table, const QString& dateColumn, qint64 owner) {
-  return QStringLiteral("Select Top 1 * From ") + table + QStringLiteral(" Where ObjID=") +
-         QString::number(owner) + QStringLiteral(" Order By Case When ") + dateColumn +
-         QStringLiteral(" Is Null Then 1 Else 0 End, ") + dateColumn + QStringLiteral(" Desc, ID Desc");
-}
-
 qint64 RsWhole(Recordset* rs, const QString& column) { return qint64(std::llround(RsNum(rs, column))); }
 
 QString DateSql(const QVariant& value) {

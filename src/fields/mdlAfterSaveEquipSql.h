@@ -10,11 +10,6 @@ class Recordset;
 
 namespace mdlAfterSave::equip {
 
-// The owner's most recent child row by dateColumn. Rows without a date count as oldest and the
-// larger ID wins a tie, so both database kinds pick the same row (the server would put Null
-// dates first in a descending order).
-QString LatestChildSql(const QString& table, const QString& dateColumn, qint64 owner);
-
 // A whole number from the leading number of a column's text, rounded.
 qint64 RsWhole(Recordset* rs, const QString& column);
 

@@ -38,12 +38,7 @@ bool HtCost(AfterSaveRun& r, const QString& table, const QString& amount) {
 }  // namespace
 
 RecordsetPtr HtFirstChild(AfterSaveRun& r, const QString& table, qint32 owner, const QString& dateColumn, bool latest) {
-  if (!r.CheckName(table)) return nullptr;
-  const QString missing = latest ? QStringLiteral("'1900-01-01 00:00:00'") : QStringLiteral("'9999-12-31 00:00:00'");
-  const QString dir = latest ? QStringLiteral(" Desc") : QString();
-  return r.Open(QStringLiteral("Select Top 1 * From ") + table + QStringLiteral(" Where ObjID=") + QString::number(owner) +
-                QStringLiteral(" Order By Coalesce(") + dateColumn + QLatin1Char(',') + missing + QLatin1Char(')') + dir +
-                QStringLiteral(",ID") + dir);
+  return r.Latest(table, owner, dateColumn, latest);
 }
 
 bool Rule_HT_XMB(AfterSaveRun& r) {
