@@ -8,6 +8,7 @@
 #include "PropFixture.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
+#include "support/TestRights.h"
 
 namespace {
 
@@ -86,7 +87,23 @@ TEST_F(PropCommandsTest, ChildRowsAreAddedAndEditedThroughTheDialogUnderTheCurre
   EXPECT_EQ(rows(QStringLiteral("Select Count(*) From RS_KQB")), QStringList{QStringLiteral("4")});
 }
 
+// Notes the after-save rules and the record's grid formulas that the page commands run.
+class PropAfterSaveLog : public IRecordAfterSave {
+ public:
+  bool ProcAfterSave(const AfterSaveArgs& a, QString&) override {
+    calls << QStringLiteral("rules|%1|%2|%3").arg(a.table).arg(a.objID).arg(a.id);
+    return true;
+  }
+  bool UpdateGridFunc(const AfterSaveArgs& a, qint32&, QString&) override {
+    calls << QStringLiteral("formulas|%1|%2|%3").arg(a.table).arg(a.id).arg(a.gridType);
+    return true;
+  }
+  QStringList calls;
+};
+
 TEST_F(PropCommandsTest, DeletingAnArchiveFileAsksAndTakesItsLendingRowsWithIt) {
+  auto log = std::make_shared<PropAfterSaveLog>();
+  mdlDoc::SetRecordAfterSave(log);
   openPage(QStringLiteral("档案文件"));
   ASSERT_EQ(column(doc->grdProp, "Code"), QStringList{"DA01"});
   modal.answer(QStringLiteral("是否删除"), vbNo, ModalDriver::Contains);
@@ -99,10 +116,25 @@ TEST_F(PropCommandsTest, DeletingAnArchiveFileAsksAndTakesItsLendingRowsWithIt) 
   EXPECT_EQ(rows(QStringLiteral("Select ID From RS_DAB")), QStringList{QStringLiteral("2")});
   EXPECT_EQ(rows(QStringLiteral("Select Count(*) From RS_DAIO")), QStringList{QStringLiteral("0")});
   EXPECT_TRUE(column(doc->grdProp, "Code").isEmpty());
+  // The page table's rules run for the owner once the row is gone (not after the refusal),
+  // then the staff record's grid formulas.
+  EXPECT_EQ(log->calls, (QStringList{"rules|RS_DAB|1|0", "formulas|RS_Employee|1|7001"}));
 }
 
 TEST_F(PropCommandsTest, CommandsNeedACurrentRecordAndARightToTheirPage) {
   openPage(QStringLiteral("调动记录"));
+  // The page's rights item is its grid type + 10000: a refused add opens no dialog.
+  RefuseOper(17103, 2);
+  modal.answer(mdlRights::DenialText(), vbOK);
+  doc->ProcProp(2, QVariant());
+  EXPECT_EQ(rows(QStringLiteral("Select Count(*) From RS_DDGL")), QStringList{QStringLiteral("3")});
+  // A page the user may not view is set up but not filled: no rows of the new record, and
+  // none of the one before either.
+  RefuseOper(17103, 1);
+  doc->grdPage->SetRow(2);
+  EXPECT_TRUE(column(doc->grdProp, "NewDepartment").isEmpty());
+  mdlRights::ResetRights();
+
   doc->grdPage->SetRow(0);
   modal.answer(QStringLiteral("没有选择主表内容！"), vbOK);
   doc->ProcProp(2, QVariant());
