@@ -21,6 +21,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
+#include "fields/mdlFormula.h"
 #include "lists/dlgTypeSet.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
@@ -231,6 +232,8 @@ int Run(int argc, char* argv[]) {
   RegisterReCodeDialog();
   // The record operations open records in the record input dialog.
   mdlDoc::RegisterRecordInputDialog();
+  // Form formulas while a record is typed, grid formulas after it is saved.
+  mdlFormula::RegisterFormulas();
   SetRawCommandLine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
   Main();
   // The process lives as long as the main window; without one there is nothing to run.

@@ -13,6 +13,7 @@
 #include "dialogs/mdlShell.h"
 #include "fields/ControlItem.h"
 #include "fields/mdlFormUtil.h"
+#include "grid/GridDispCache.h"
 #include "grid/dlgGridSet.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
