@@ -206,7 +206,6 @@ class frmDocument : public QWidget,
   qint32 mcurPropGroupID = 0;     // attachment group of new attachments
   QString mstrPropClickField;     // the field last clicked in the field page
   // page controls made with the pages (frmDocumentProp.cpp)
-  QSplitter* elcGridCols = nullptr;  // the page grid and the sub-row grid beside it
   QTextEdit* txtDetail = nullptr;    // detail text, first nineteen lines
   QTextEdit* txtDetailEx = nullptr;  // detail text, the rest
   QTextEdit* rtfProp = nullptr;      // the remark page
