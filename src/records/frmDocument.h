@@ -407,6 +407,13 @@ class frmDocument : public QWidget,
   qint32 mlngPropTabShown = -1;     // the page tab the switch handler last saw
   qint32 mlngPropMTabShown = -1;
   QPointer<QWidget> mPropPanelArea;
+  QPointer<QObject> mPropRemarkFilter;  // saves the remark when the box loses the focus
+  // Deletes the group tabs with the window, and stops the remark's saving before its box goes.
+  struct PropGroupOwner {
+    frmDocument* w;
+    ~PropGroupOwner();
+  };
+  PropGroupOwner mPropGroupOwner{this};
   // The page controls and their events, made once, before the first strip is built.
   void ensurePropControls();
   void clearPropPages(QList<clsProp*>& pages);

@@ -145,7 +145,8 @@ void frmDocument::ensurePropControls() {
   rtfProp->setObjectName(QStringLiteral("rtfProp"));
   rtfProp->setAcceptRichText(false);
   picProp->addWidget(rtfProp);
-  rtfProp->installEventFilter(new PropFocusOut(rtfProp, [this] { rtfProp_Validate(); }));
+  mPropRemarkFilter = new PropFocusOut(rtfProp, [this] { rtfProp_Validate(); });
+  rtfProp->installEventFilter(mPropRemarkFilter);
 
   // The field page (kind 0): the panel is laid out on a frame that scrolls.
   auto* area = new QScrollArea;
@@ -261,6 +262,13 @@ QWidget* frmDocument::propPageWidget(qint32 kind) const {
     case 3: return mPropPanelArea;
     default: return nullptr;
   }
+}
+
+frmDocument::PropGroupOwner::~PropGroupOwner() {
+  // The remark box loses its focus while the window's controls go: nothing is saved then.
+  delete w->mPropRemarkFilter.data();
+  qDeleteAll(w->mColPropM);
+  w->mColPropM.clear();
 }
 
 void frmDocument::clearPropPages(QList<clsProp*>& pages) {
