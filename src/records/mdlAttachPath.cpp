@@ -209,8 +209,8 @@ void AttachFileTrash::StageFile(const QString& path) {
 void AttachFileTrash::Commit() {
   for (const Moved& m : moved_)
     if (!QFile::remove(m.aside))
-      mdlFile::WriteErrorLog(kPathSource, QStringLiteral("AttachFileTrash.Commit"), m.aside,
-                             QStringLiteral("无法删除附件文件"));
+      LogTrappedError(kPathSource, QStringLiteral("AttachFileTrash.Commit"), m.aside, VbErr::PathFileAccess,
+                      QStringLiteral("无法删除附件文件"));
   moved_.clear();
 }
 
@@ -218,8 +218,8 @@ void AttachFileTrash::Restore() {
   for (int i = moved_.size() - 1; i >= 0; --i) {
     const Moved& m = moved_[i];
     if (!QFile::rename(m.aside, m.original))
-      mdlFile::WriteErrorLog(kPathSource, QStringLiteral("AttachFileTrash.Restore"), m.aside,
-                             QStringLiteral("无法恢复附件文件：") + m.original);
+      LogTrappedError(kPathSource, QStringLiteral("AttachFileTrash.Restore"), m.aside, VbErr::PathFileAccess,
+                      QStringLiteral("无法恢复附件文件：") + m.original);
   }
   moved_.clear();
 }

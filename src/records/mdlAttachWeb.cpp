@@ -85,12 +85,13 @@ QString webDeleteRow(DataLink& db, const QString& table, qint32 id, const QStrin
     *why = db.LastError();
     QString ignored;
     if (!aside.isEmpty() && !store->Rename(aside, remote, &ignored))
-      mdlFile::WriteErrorLog(kWebSource, QStringLiteral("FtpDelRows"), aside, QStringLiteral("无法恢复服务器文件：") + ignored);
+      LogTrappedError(kWebSource, QStringLiteral("FtpDelRows"), aside, VbErr::AdoFailed,
+                      QStringLiteral("无法恢复服务器文件：") + ignored);
     return {};
   }
   QString error;
   if (!aside.isEmpty() && !store->Remove(aside, &error))
-    mdlFile::WriteErrorLog(kWebSource, QStringLiteral("FtpDelRows"), aside, error);
+    LogTrappedError(kWebSource, QStringLiteral("FtpDelRows"), aside, VbErr::AdoFailed, error);
   return sql;
 }
 

@@ -9,9 +9,9 @@
 #include <QPixmap>
 
 #include "common/ErrorTrap.h"
+#include "common/VbErrors.h"
 #include "platform/db/Recordset.h"
 #include "records/mdlAttach.h"
-#include "system/mdlFile.h"
 
 namespace mdlDraw {
 
@@ -95,8 +95,8 @@ void LoadListViewPic(QListWidget* lst, Recordset* rs) {
   // No painting while the items go in; switched back on whatever happens.
   lst->setUpdatesEnabled(false);
   if (!rs) {
-    mdlFile::WriteErrorLog(kPicSource, QStringLiteral("LoadListViewPic"), {},
-                           QStringLiteral("rs记录为空!"));
+    LogTrappedError(kPicSource, QStringLiteral("LoadListViewPic"), {}, VbErr::ObjectNotSet,
+                    QStringLiteral("rs记录为空!"));
     lst->setUpdatesEnabled(true);
     return;
   }

@@ -14,6 +14,7 @@
 
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/os/Shell.h"
 #include "records/mdlAttach.h"
 #include "records/mdlAttachOpen.h"
