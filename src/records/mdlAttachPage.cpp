@@ -23,7 +23,12 @@ constexpr int kRightButton = 2;
 
 void pageShowMenu(frmDocument* doc, int kind) {
   if (QMenu* old = doc->findChild<QMenu*>(QStringLiteral("mnuAttach"), Qt::FindDirectChildrenOnly))
+  {
+    // The menu shown before goes at the next turn of the event loop; it no longer answers to
+    // the name from now on.
+    old->setObjectName(QString());
     old->deleteLater();
+  }
   QPointer<frmDocument> self(doc);
   QMenu* menu = MakeCmdMenu(doc, AttachMenuEntries(kind), 0, [self](int id) {
     if (self) self->WinCmdMsg(id);
