@@ -70,6 +70,11 @@ void SetAttachPathMapForTests(const PathMap& map);
 // A stored path as a path of this machine: "\" becomes "/", UNC shares and drive letters are
 // mapped by gAttachPathMap(); anything else is kept as it is (separators apart). "" stays "".
 QString MapStoredPath(const QString& stored);
+// The file a stored path names on this machine: MapStoredPath's result when it exists; else,
+// for a Windows path (drive or share) whose place is not reachable here, the file of the same
+// name in the picture folder when there is one (a store moved over from another machine keeps
+// its names); else MapStoredPath's result.
+QString LocateStoredFile(const QString& stored);
 // The picture folder (gSet.DftPathPhoto) as a path of this machine, without a trailing "/".
 QString PictureFolder();
 // Windows' file-name parts, "\" and "/" both separating: "a.b.pdf" gives base "a.b", ext "pdf".

@@ -63,7 +63,7 @@ RecordsetPtr openRowById(const QString& table, qint32 id) {
 }  // namespace
 
 bool OpenAttachPath(const QString& path) {
-  const QString local = MapStoredPath(path);
+  const QString local = LocateStoredFile(path);
   if (local.isEmpty() || !QFileInfo::exists(local)) {
     MsgBox(QStringLiteral("找不到附件文件：") + (local.isEmpty() ? path : local), vbExclamation);
     return false;

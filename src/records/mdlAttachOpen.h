@@ -34,7 +34,8 @@ QString TempFileName(const QString& name);
 // The shared-folder mode (gParm.UseServerShare 1): the folder of a row on this machine, the
 // installation's share joined with rel (created when missing).
 QString SharedFolderPath(const QString& rel);
-// Hands the path to the desktop's opener; a missing file or a refusal is told to the user.
+// Hands the file the path names (LocateStoredFile) to the desktop's opener; a missing file or a
+// refusal is told to the user.
 bool OpenAttachPath(const QString& path);
 
 }  // namespace mdlDraw

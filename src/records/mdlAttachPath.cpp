@@ -127,6 +127,16 @@ QString MapStoredPath(const QString& stored) {
   return p;
 }
 
+QString LocateStoredFile(const QString& stored) {
+  const QString local = MapStoredPath(stored);
+  if (local.isEmpty() || QFileInfo::exists(local)) return local;
+  const QString p = pathSlashes(stored.trimmed());
+  static const QRegularExpression windows(QStringLiteral("^([A-Za-z]:|//)"));
+  if (!windows.match(p).hasMatch()) return local;
+  const QString inStore = PathJoin(PictureFolder(), FileNameOf(p));
+  return QFileInfo(inStore).isFile() ? inStore : local;
+}
+
 QString PictureFolder() { return pathNoTrailing(MapStoredPath(gSet.DftPathPhoto)); }
 
 QString FileNameOf(const QString& path) {

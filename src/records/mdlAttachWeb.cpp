@@ -64,8 +64,8 @@ QString webRemotePath(FlexGrid* grid, int row) {
 }
 
 // Deletes one row and its file on the server, or neither: the file is renamed aside first,
-// put back when the row cannot be deleted, and removed after the delete committed. Without an
-// FTP store only the row goes. The delete statement, or "" when nothing was deleted (*why says
+// put back when the row cannot be deleted, and removed after the delete committed. A file the
+// server no longer has does not hold the row back. Without an FTP store only the row goes. The delete statement, or "" when nothing was deleted (*why says
 // why).
 QString webDeleteRow(DataLink& db, const QString& table, qint32 id, const QString& remote, QString* why) {
   IFtpStore* store = webStore();
@@ -73,7 +73,10 @@ QString webDeleteRow(DataLink& db, const QString& table, qint32 id, const QStrin
   if (store && !remote.isEmpty()) {
     const int slash = remote.lastIndexOf(QLatin1Char('/'));
     aside = remote.left(slash + 1) + QStringLiteral(".qxdel") + QString::number(id);
-    if (!store->Rename(remote, aside, why)) return {};
+    if (!store->Rename(remote, aside, why)) {
+      if (!store->Missing(remote)) return {};
+      aside.clear();
+    }
   }
   const QString sql = QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID =") + QString::number(id);
   bool deleted = false;

@@ -29,6 +29,9 @@ class IFtpStore {
   // *error set when the server refused or could not be reached.
   virtual bool Rename(const QString& from, const QString& to, QString* error) = 0;
   virtual bool Remove(const QString& path, QString* error) = 0;
+  // True only when the server answered that there is no such file (a row whose file is already
+  // gone can still be deleted); false also when the server could not be asked.
+  virtual bool Missing(const QString& path) = 0;
 };
 // Installs the FTP store (null removes it); the caller keeps ownership.
 void SetFtpStore(IFtpStore* store);

@@ -39,7 +39,7 @@ QImage picReadScaled(const QString& path, int width, int height) {
 QImage RenderPicFile(const QString& path, int width, int height) {
   QImage canvas(qMax(width, 1), qMax(height, 1), QImage::Format_ARGB32_Premultiplied);
   canvas.fill(Qt::white);
-  const QImage pic = picReadScaled(MapStoredPath(path), width, height);
+  const QImage pic = picReadScaled(LocateStoredFile(path), width, height);
   if (!pic.isNull()) {
     QPainter p(&canvas);
     p.drawImage(0, 0, pic);
@@ -48,7 +48,7 @@ QImage RenderPicFile(const QString& path, int width, int height) {
 }
 
 bool DrawPicFile(QLabel* box, const QString& path, int width, int height) {
-  const QImage pic = picReadScaled(MapStoredPath(path), width, height);
+  const QImage pic = picReadScaled(LocateStoredFile(path), width, height);
   if (pic.isNull()) return false;
   if (box) box->setPixmap(QPixmap::fromImage(pic));
   return true;

@@ -33,6 +33,7 @@ class FakeFtp : public IFtpStore {
     return true;
   }
   bool Remove(const QString& path, QString*) override { return files.remove(path); }
+  bool Missing(const QString& path) override { return !files.contains(path) && !refuse.contains(path); }
   QSet<QString> files, refuse;
 };
 
@@ -125,20 +126,22 @@ TEST_F(AttachWebTest, ThePageIsWrittenOutsideTheProgramFolderAndShowsFetchedPict
 TEST_F(AttachWebTest, DeletingRowsTakesServerFilesAndKeepsWhatFailed) {
   FakeFtp ftp;
   SetFtpStore(&ftp);
-  for (int id : {4, 7, 9}) insert(id, QStringLiteral("12/doc"), QStringLiteral("f%1").arg(id), QStringLiteral("pdf"));
-  ftp.files = {"12/doc/f4.pdf", "12/doc/f9.pdf"};  // f7 is not on the server: it cannot be moved aside
+  for (int id : {3, 4, 7, 9}) insert(id, QStringLiteral("12/doc"), QStringLiteral("f%1").arg(id), QStringLiteral("pdf"));
+  // f3 is gone from the server already; the server refuses to move f7.
+  ftp.files = {"12/doc/f4.pdf", "12/doc/f7.pdf", "12/doc/f9.pdf"};
+  ftp.refuse = {"12/doc/f7.pdf"};
   mdlGridEx::LoadGridByRs(&grid, rows().get());
   grid.SetRow(1);
-  for (int r : {1, 2, 3}) grid.SetIsSelected(r, true);
+  for (int r : {1, 2, 3, 4}) grid.SetIsSelected(r, true);
   modal.answer(QStringLiteral("是否删除下列行"), vbYes, ModalDriver::Contains);
   modal.answer(QStringLiteral("以下附件未删除"), vbOK, ModalDriver::Contains);
   EXPECT_FALSE(FtpDelFile(&grid, *db, QStringLiteral("T_Web")));
   EXPECT_EQ(testdb::Column(*db, "Select ID From T_Web"), QStringList{"7"});
-  EXPECT_TRUE(ftp.files.isEmpty());
+  EXPECT_EQ(ftp.files, QSet<QString>{"12/doc/f7.pdf"});
   ASSERT_EQ(grid.Rows(), 2);
   EXPECT_EQ(grid.TextMatrix(1, 1), "7");
   EXPECT_EQ(testdb::Rows(*db, "Select BillCode, Action From Sys_Log Where Operation='删除'"),
-            QStringList{"Delete From T_Web Where ID =4|删除,9,4"});
+            QStringList{"Delete From T_Web Where ID =3|删除,9,4,3"});
 }
 
 TEST_F(AttachWebTest, RemoteNamesAndFolders) {
