@@ -198,10 +198,24 @@ TEST_F(AttachStoreTest, MultiSelectionSetsTheGroupAndArchivesAContractOnlyWhenFi
   EXPECT_EQ(testdb::Rows(*db, "Select ID, GDFlag, GDState From HTB Order By ID"),
             (QStringList{"12|1|已归档", "13|0|"}));
 
+  // Through the file dialog: the same rows for the chosen files, in the dialog's order.
+  modal.answerFiles(QStringLiteral("选用图片文件"), {src + "/b c.jpg", src + "/a.jpg"});
+  ListViewAddPic(&lst, *db, QStringLiteral("HT_IMG"), QStringLiteral("ContB"), QStringLiteral("ObjID"), 13, {}, 0, 0);
+  EXPECT_EQ(testdb::Column(*db, "Select FileName From HT_IMG Where ObjID=13 Order By ID"),
+            (QStringList{"b c", "a"}));
+  // Mode 1 chooses nothing.
+  ListViewAddPic(&lst, *db, QStringLiteral("HT_IMG"), QStringLiteral("ContB"), QStringLiteral("ObjID"), 13, {}, 0, 1);
+
   // No owner: the message, and no dialog is opened.
   modal.answer(QStringLiteral("无主项目或者主属性，无法增加图片"), vbOK);
   ListViewAddPic(&lst, *db, QStringLiteral("HT_IMG"), QStringLiteral("ContB"), QStringLiteral("ObjID"), 0, {}, 0, 0);
   EXPECT_EQ(modal.shown().back().kind, ModalKind::MsgBox);
+}
+
+TEST_F(AttachStoreTest, AnIdGivenOutOnceIsNotGivenAgainInTheRun) {
+  const qint32 a = add(makeFile(QStringLiteral("a.pdf"), "a"));
+  testdb::Exec(*db, "Delete From T_FJ");
+  EXPECT_EQ(add(makeFile(QStringLiteral("b.pdf"), "b")), a + 1);
 }
 
 TEST_F(AttachStoreTest, RenameAndDefaultPictureTakeQuotedTexts) {
