@@ -24,6 +24,7 @@
 #include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "fields/mdlFormUtil.h"
+#include "lists/dlgTypeSet.h"
 #include "lists/dlgTypeSetEx.h"
 #include "platform/os/Shell.h"
 #include "platform/ui/FlexGrid.h"
@@ -43,13 +44,13 @@ namespace {
 const QString kDispatchSource = QStringLiteral("frmMain");
 
 // Commands whose window or work belongs to a part of the system this build does not have
-// (dictionaries, statistics, partner and goods
+// (statistics, partner and goods
 // windows, asset records). Their controls are shown disabled.
 const QSet<int>& DispatchNotInThisBuild() {
   using namespace CmdId;
   static const QSet<int> ids = {
       PersonnelPartners, Statistics,
-      ShowReminders,     PartnerTableNav,   GoodsManagement,    SystemSettings,
+      ShowReminders,     PartnerTableNav,   GoodsManagement,
       MemberManagement,  StaffManagement,    TechnicianManagement,
       RepairPlan,        OverhaulPlan,       EquipmentInOut,
       EquipmentTest,     RepairManagement,  CustomerManagement, PartnerTableModal,
@@ -181,8 +182,6 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
   if (DispatchNotInThisBuild().contains(id)) {
     // The refusals these commands ask before their windows still hold.
     switch (id) {
-      case CmdId::SystemSettings:
-        return !mdlRights::IsNotValidOperMsg(1246, 1);
       case CmdId::ClearData:
         return !mdlRights::IsNotValidOperMsg(CmdId::ClearData, 2);
       case CmdId::Statistics: case CmdId::GoodsManagement: case CmdId::MemberManagement:
@@ -199,6 +198,11 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
       ShowModal(&dlg);
       return true;
     }
+    case CmdId::SystemSettings:
+      // The lookup lists, maintained beside the open windows.
+      if (mdlRights::IsNotValidOperMsg(1246, 1)) return false;
+      dlgTypeSet::ShowMaintenance(this);
+      return true;
     case CmdId::CloseWindow:
       if (QMdiSubWindow* sub = mdiClient_->activeSubWindow()) sub->close();
       return false;

@@ -21,6 +21,8 @@
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
+#include "fields/mdlFormula.h"
+#include "lists/dlgTypeSet.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
 #include "records/mdlObjectRecode.h"
@@ -221,6 +223,8 @@ int Run(int argc, char* argv[]) {
   InstallQtTranslations();
   // Every trapped error from here on lands in "Log/ErrorOper.log".
   mdlFile::InstallErrorLogSink();
+  // The field buttons of dictionary lists open the dictionary editor as their picker.
+  dlgTypeSet::RegisterDictPicker();
   // The server connection dialog answers the data-file manager's connection in server mode.
   RegisterLoginDBDialog();
   // The data-file manager window chooses and opens data files for the data-file connection.
@@ -228,6 +232,8 @@ int Run(int argc, char* argv[]) {
   RegisterReCodeDialog();
   // The record operations open records in the record input dialog.
   mdlDoc::RegisterRecordInputDialog();
+  // Form formulas while a record is typed, grid formulas after it is saved.
+  mdlFormula::RegisterFormulas();
   SetRawCommandLine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
   Main();
   // The process lives as long as the main window; without one there is nothing to run.

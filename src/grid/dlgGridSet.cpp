@@ -16,6 +16,7 @@
 #include "grid/GridDispCache.h"
 #include "grid/clsGridDisp.h"
 #include "grid/mdlGridEx.h"
+#include "grid/mdlGridFunc.h"
 #include "grid/mdlGridRows.h"
 #include "grid/mdlGridSetting.h"
 #include "platform/db/DataLink.h"
@@ -531,7 +532,7 @@ bool dlgGridSet::ApplyGridSetting() {
 }
 
 void dlgGridSet::cmdCheck_Click() {
-  mdlGridSetting::CheckGridFunc(mTblName, true, mGridType, txtFuncList->text(), -1);
+  mdlGridFunc::CheckGridFunc(mTblName, -1, mGridType, txtFuncList->text(), 0);
 }
 
 bool dlgGridSet::IsExistField(const QString& sField, Recordset* rs) {

@@ -1,4 +1,6 @@
 // Save-side field rules of the record input dialog.
+#include <QTextEdit>
+
 #include "common/ErrorTrap.h"
 #include "fields/ControlItem.h"
 #include "records/dlgInputEx.h"

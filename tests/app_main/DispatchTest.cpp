@@ -14,6 +14,7 @@
 
 #include "app_main/MainFixture.h"
 #include "common/CmdIds.h"
+#include "lists/dlgTypeSet.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/mdlConnect.h"
@@ -327,8 +328,9 @@ TEST_F(MainWindowTest, CommandsOutsideThisBuildAndRecordCommandsAreDisabledUntil
     ADD_FAILURE() << "no toolbar button " << id;
     return false;
   };
-  // Dictionaries, statistics: not in this build.
-  for (int id : {1182, 1077}) EXPECT_FALSE(enabled(id)) << id;
+  // Statistics: not in this build; the dictionaries are.
+  EXPECT_FALSE(enabled(1077));
+  EXPECT_TRUE(enabled(1182));
   // Record commands wait for a record window.
   EXPECT_FALSE(enabled(1134));
   FakeRecordWindow* doc = openRecordWindow();
@@ -337,6 +339,25 @@ TEST_F(MainWindowTest, CommandsOutsideThisBuildAndRecordCommandsAreDisabledUntil
   delete doc;
   main().UpdateCommandStates();
   EXPECT_FALSE(enabled(1134));
+}
+
+TEST_F(MainWindowTest, TheListCommandOpensTheDictionaryEditorBesideTheWindows) {
+  logIn();
+  auto editors = [] {
+    QList<dlgTypeSet*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<dlgTypeSet*>(w); d && d->isVisible()) out << d;
+    return out;
+  };
+  main().CmdBarsExecute(CmdId::SystemSettings);
+  ASSERT_EQ(editors().size(), 1);
+  dlgTypeSet* editor = editors().first();
+  EXPECT_FALSE(editor->isModal());
+  EXPECT_TRUE(editor->ShowsNav());
+  EXPECT_EQ(editor->TableName(), "Pub_TypeDetail");
+  editor->tbrTop_ButtonClick(QStringLiteral("Exit"));
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(editors().isEmpty());
 }
 
 // ---- edit commands ----------------------------------------------------------------------

@@ -1,0 +1,128 @@
+#include "fields/mdlFormula.h"
+
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "fields/clsCalc.h"
+#include "grid/mdlGridFunc.h"
+#include "platform/db/AdoTypes.h"
+#include "platform/db/Recordset.h"
+#include "records/dlgInputExServices.h"
+#include "records/mdlInputRules.h"
+
+namespace mdlFormula {
+
+namespace {
+
+// One item of the list, read from its text.
+struct FormulaItem {
+  QString target;
+  QString expression;  // blanks removed
+  bool conditioned = false;
+  QString condField;
+  QString condValue;
+};
+
+// False when the item cannot be read: the evaluation of the list ends there.
+bool FormulaParseItem(QString text, FormulaItem* out) {
+  text.remove(QChar(13));
+  text.remove(QChar(10));
+  const int eq = text.indexOf(QLatin1Char('='));
+  if (eq < 0) return false;
+  out->target = text.left(eq).trimmed().toLower();
+  QString expr = text.mid(eq + 1);
+  // "where" as a word of its own: a field named Somewhere is part of the expression.
+  static const QRegularExpression kWhere(QStringLiteral("(?<![\\w])where(?![\\w])"),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::UseUnicodePropertiesOption);
+  const int where = int(expr.indexOf(kWhere));
+  if (where >= 0) {
+    // Up to the closing apostrophe, which is taken to be the item's last character.
+    QString cond = expr.mid(where + 5, expr.size() - (where + 5) - 1);
+    expr = expr.left(where);
+    cond.remove(QLatin1Char('['));
+    cond.remove(QLatin1Char(']'));
+    const int ceq = cond.indexOf(QLatin1Char('='));
+    if (ceq < 0) return false;
+    out->conditioned = true;
+    out->condField = cond.left(ceq).trimmed();
+    // The value keeps the case it was written in: a field showing "Cash" matches 'Cash'.
+    out->condValue = cond.mid(ceq + 1).remove(QLatin1Char('\''));
+  }
+  out->expression = expr.trimmed().toLower().remove(QLatin1Char(' '));
+  return true;
+}
+
+// Every panel field whose column is numeric, valued by the leading number of its text.
+void FormulaLoadParms(ControlItems* ctrls, Recordset* rs, clsCalc& calc) {
+  if (!rs) return;
+  for (qint32 i = 1; i <= ctrls->Count(); ++i) {
+    const ControlItem* item = ctrls->Item(i);
+    if (!item || item->FieldName.isEmpty() || !rs->HasField(item->FieldName)) continue;
+    const Field* f = rs->Fields(item->FieldName);
+    // Integer and decimal columns count too: a quantity held as a whole number must not make
+    // amount = qty * price come out as 0.
+    if (!f || !adotypes::IsNumFieldType(f->Type())) continue;
+    calc.Add(item->FieldName, vb::Val(item->Text()));
+  }
+}
+
+void FormulaRun(ControlItems* ctrls, Recordset* rs, const QString& funcList) {
+  clsCalc calc;
+  FormulaLoadParms(ctrls, rs, calc);
+  const QStringList items = funcList.split(QLatin1Char(';'));
+  for (qsizetype i = 0; i + 1 < items.size(); ++i) {
+    FormulaItem f;
+    if (!FormulaParseItem(items[i], &f)) return;
+    if (f.conditioned) {
+      const ControlItem* condItem = ctrls->GetItem(f.condField);
+      if (!condItem) return;
+      if (condItem->Text() != f.condValue) continue;
+    }
+    const double value = calc.Value(f.expression);
+    calc.Add(f.target, value);
+    if (ControlItem* target = ctrls->GetItem(f.target)) target->SetText(clsCalc::FormatNumber(value));
+  }
+}
+
+bool gFormulaRunning = false;
+
+// The grid formulas of a saved record. The after-save rules of the tables have no code of
+// their own yet; a service that brings them takes this one's place and keeps calling
+// mdlGridFunc::UpdateGridFunc.
+class FormulaAfterSave : public IRecordAfterSave {
+ public:
+  bool ProcAfterSave(const AfterSaveArgs& a, QString& why) override {
+    Q_UNUSED(a);
+    Q_UNUSED(why);
+    return true;
+  }
+  // Grid formulas never stop the save: what fails has been told or logged.
+  bool UpdateGridFunc(const AfterSaveArgs& a, qint32& objID, QString& why) override {
+    Q_UNUSED(why);
+    mdlGridFunc::UpdateGridFunc(a.table, a.id, a.gridType, a.tableGroup, objID);
+    return true;
+  }
+};
+
+}  // namespace
+
+void CalcFuncList(ControlItems* ctrls, Recordset* rs, const QString& fieldName, const QString& funcList) {
+  Q_UNUSED(fieldName);
+  if (!ctrls || funcList.isEmpty() || gFormulaRunning) return;
+  gFormulaRunning = true;
+  // A failure ends the list silently; the fields written before it keep their results.
+  ResumeNext([&] { FormulaRun(ctrls, rs, funcList); });
+  gFormulaRunning = false;
+}
+
+void RegisterFormulas() {
+  inputrules::Services().CalcFuncList = &CalcFuncList;
+  if (!mdlDoc::RecordAfterSave()) mdlDoc::SetRecordAfterSave(std::make_shared<FormulaAfterSave>());
+}
+
+}  // namespace mdlFormula
