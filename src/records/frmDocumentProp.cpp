@@ -25,6 +25,7 @@
 #include <cmath>
 
 #include "common/ErrorTrap.h"
+#include "common/Twips.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"

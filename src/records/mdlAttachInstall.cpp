@@ -1,23 +1,18 @@
 // Hands the attachment entries to the property pages of the record window, which call them
 // where an attachment page lists, adds, renames, deletes or opens its files.
-#include "records/mdlAttachPage.h"
-
-#if __has_include("records/mdlProp.h")
 #include <QLabel>
 
 #include "platform/db/DataLink.h"
 #include "records/mdlAttach.h"
 #include "records/mdlAttachOpen.h"
+#include "records/mdlAttachPage.h"
 #include "records/mdlAttachWeb.h"
 #include "records/mdlPicture.h"
 #include "records/mdlProp.h"
-#define QX_ATTACH_PROP_PAGES 1
-#endif
 
 namespace mdlDraw {
 
 void InstallAttachServices() {
-#ifdef QX_ATTACH_PROP_PAGES
   mdlProp::PropAttachServices& s = mdlProp::PropAttach();
   s.LoadListViewPic = [](QListWidget* lst, Recordset* rs) { LoadListViewPic(lst, rs); };
   s.LoadHttpPic = [](QWidget* browser, FlexGrid* grid, Recordset* rs) { LoadHttpPic(browser, grid, rs); };
@@ -52,7 +47,6 @@ void InstallAttachServices() {
   s.FtpDelFile = [](FlexGrid* grid, DataLink* db, const QString& table) {
     if (db) FtpDelFile(grid, *db, table);
   };
-#endif
 }
 
 }  // namespace mdlDraw

@@ -56,7 +56,6 @@ bool SwitchImgBrowMode(int oldTab, int newTab) {
 }
 
 void ConnectAttachPage(frmDocument* doc) {
-  InstallAttachServices();
   if (!doc || !doc->lstProp || !doc->grdPropPic) return;
   QListWidget* lst = doc->lstProp;
   lst->setContextMenuPolicy(Qt::CustomContextMenu);

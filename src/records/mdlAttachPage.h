@@ -17,12 +17,11 @@ QList<std::pair<int, QString>> AttachMenuEntries(int kind);
 // otherwise gSet.ImgBrowMode takes the new tab and is stored as the option "ImgBrowMode".
 // True when the page must be loaded again at once (the preview tab, 1).
 bool SwitchImgBrowMode(int oldTab, int newTab);
-// Connects lstProp and grdPropPic of the window to the handlers above (and makes sure the
-// property pages have the attachment entries). The window's menu is a child named "mnuAttach"
-// while it is shown.
+// Connects lstProp and grdPropPic of the window to the handlers above. The window's menu is a
+// child named "mnuAttach" while it is shown.
 void ConnectAttachPage(frmDocument* doc);
 // Gives the property pages' attachment entries (mdlProp::PropAttach) the functions of this
-// module; done by ConnectAttachPage, harmless to repeat.
+// module; the program does it once at start-up.
 void InstallAttachServices();
 
 }  // namespace mdlDraw

@@ -5,6 +5,8 @@
 #include "fields/clsProp.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
+#include "records/mdlAttachPage.h"
+#include "records/mdlProp.h"
 #include "records_attach/AttachFixture.h"
 
 using namespace mdlDraw;
@@ -45,6 +47,26 @@ TEST_F(AttachTest, DoubleClickOnAnIconOpensItsAttachment) {
   emit doc.lstProp->itemDoubleClicked(item);
   EXPECT_EQ(opened, QStringList{gSet.DftPathPhoto + QStringLiteral("/a b.pdf")});
   doc.mcurProp = nullptr;
+}
+
+TEST_F(AttachTest, PropertyPagesReachTheAttachmentsThroughTheInstalledEntries) {
+  InstallAttachServices();
+  const mdlProp::PropAttachServices& files = mdlProp::PropAttach();
+  makeTable(QStringLiteral("T_FJ"));
+  testdb::Exec(*db, QStringLiteral("Insert Into T_FJ (ID, ObjID, FileName, FilePath) Values (4, 3, '合同', %1)")
+                        .arg(SqlStr(makeFile(QStringLiteral("合同.pdf"), "x"))));
+  RecordsetPtr rs = db->OpenRs(QStringLiteral("Select * From T_FJ"));
+  files.LoadListViewPic(&lst, rs.get());
+  ASSERT_EQ(lst.count(), 1);
+  EXPECT_EQ(lst.item(0)->text(), "合同");
+  lst.item(0)->setSelected(true);
+  files.ListViewViewPic(&lst, db, QStringLiteral("T_FJ"));
+  EXPECT_EQ(opened, QStringList{src + QStringLiteral("/合同.pdf")});
+  modal.answer(QStringLiteral("确实要删除选定的图片信息？"), vbYes);
+  files.ListViewDelPic(&lst, db, QStringLiteral("T_FJ"));
+  EXPECT_EQ(count("Select Count(*) From T_FJ"), 0);
+  EXPECT_EQ(files.GetFtpFileName("A01", "1980", "Photos", 2), "A01_1980");
+  mdlProp::PropAttach() = {};
 }
 
 }  // namespace
