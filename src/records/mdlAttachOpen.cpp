@@ -54,6 +54,17 @@ void openTrimPhotoSetting() {
     gSet.DftPathPhoto.chop(1);
 }
 
+// Runs the work of an opener: a failure (no body kept in the row, a copy that cannot be
+// written) is logged and told to the user, and nothing is opened.
+template <class F>
+bool openTrapped(const QString& procedure, const QString& context, F&& work) {
+  CaughtError err;
+  if (TryRun(std::forward<F>(work), &err)) return true;
+  LogTrappedError(kOpenSource, procedure, context, err.number, err.description);
+  MsgBox(QStringLiteral("无法打开附件：") + err.description, vbExclamation);
+  return false;
+}
+
 RecordsetPtr openRowById(const QString& table, qint32 id) {
   DataLink* db = gSys.DB.get();
   if (!db || !IsPlainSqlName(table)) return {};
@@ -88,7 +99,7 @@ void ListViewViewPic(QListWidget* lst, DataLink& db, const QString& table) {
     return;
   }
   QString path;
-  const bool ok = ErrorTrap(kOpenSource, QStringLiteral("ListViewViewPic"), [&] {
+  const bool ok = openTrapped(QStringLiteral("ListViewViewPic"), path, [&] {
     const qint32 id = RowIdOfKey(ItemKey(item));
     path = ItemTag(item);
     if (path.isEmpty() && IsPlainSqlName(table)) {
@@ -109,7 +120,7 @@ void ListViewViewPic(QListWidget* lst, DataLink& db, const QString& table) {
       QDir().mkpath(QFileInfo(path).absolutePath());
       if (!QFileInfo::exists(path)) SaveFieldToFile(rs.get(), QStringLiteral("ContB"), path);
     }
-  }, path);
+  });
   if (ok) OpenAttachPath(path);
   openYield();
 }
@@ -176,7 +187,7 @@ void OpenDBFile(DataLink& db, Recordset* rs) {
   if (!rs) return;
   WaitCursor wait;
   QString fp;
-  const bool ok = ErrorTrap(kOpenSource, QStringLiteral("OpenDBFile"), [&] {
+  const bool ok = openTrapped(QStringLiteral("OpenDBFile"), fp, [&] {
     fp = MapStoredPath(openText(*rs, "FilePath"));
     const QString name = openText(*rs, "FileName");
     const QString ext = openText(*rs, "FileExt");

@@ -123,6 +123,15 @@ TEST_F(AttachPgTest, BodiesAreKeptInTheRowAndWrittenBackWhenTheCopyIsGone) {
   EXPECT_EQ(opened, QStringList{local});
   EXPECT_EQ(QFileInfo(local).size(), bytes.size());
 
+  // A row without a body whose copy is gone: said so, nothing opened.
+  ASSERT_TRUE(QFile::remove(gSet.DftPathPhoto + QStringLiteral("/empty.txt")));
+  lst.clearSelection();
+  lst.item(1)->setSelected(true);
+  opened.clear();
+  modal.answer(QStringLiteral("无法打开附件：数据库中没有保存该附件的内容"), vbOK, ModalDriver::Contains);
+  ListViewViewPic(&lst, *gSys.DB, QStringLiteral("T_PgFJ"));
+  EXPECT_TRUE(opened.isEmpty());
+
   modal.answer(QStringLiteral("确实要删除选定的图片信息？"), vbYes);
   lst.clearSelection();
   lst.item(0)->setSelected(true);
