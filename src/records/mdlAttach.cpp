@@ -55,13 +55,22 @@ bool attachSameFile(const QString& a, const QString& b) {
   return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
+// base_n.ext, the base shortened as far as needed for the name to stay within the 255 bytes a
+// file name may have (a source whose own name is that long still gets its numbered copy).
+QString attachNumberedName(QString base, const QString& ext, int n) {
+  const QString tail = QLatin1Char('_') + QString::number(n) + (ext.isEmpty() ? QString() : QLatin1Char('.') + ext);
+  constexpr int kMaxNameBytes = 255;
+  while (!base.isEmpty() && (base + tail).toUtf8().size() > kMaxNameBytes) base.chop(1);
+  return base + tail;
+}
+
 // The first free name for the file in the folder: its own name, else base_1.ext, base_2.ext ...
 QString attachFreeTarget(const QString& folder, const QString& source) {
   const QString base = BaseNameOf(source);
   const QString ext = ExtensionOf(source);
   QString target = mdlFile::JoinPath(folder, FileNameOf(source));
   for (int n = 1; QFileInfo::exists(target); ++n)
-    target = mdlFile::JoinPath(folder, base + QLatin1Char('_') + QString::number(n) + QLatin1Char('.') + ext);
+    target = mdlFile::JoinPath(folder, attachNumberedName(base, ext, n));
   return target;
 }
 

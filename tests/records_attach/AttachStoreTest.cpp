@@ -120,6 +120,36 @@ TEST_F(AttachStoreTest, TakenNamesAreNumberedAndACopyNamedByTwoRowsStaysUntilThe
   EXPECT_EQ(storeFiles(), (QStringList{"photo.jpg", "photo_2.jpg"}));
 }
 
+TEST_F(AttachStoreTest, NumberedNamesStayWithinTheLengthOfAFileName) {
+  const QString base = QString(83, QChar(0x957F)) + QStringLiteral("ab");  // 251 bytes
+  const QString source = makeFile(base + QStringLiteral(".pdf"), "x");
+  ASSERT_GT(add(source), 0);
+  const qint32 second = add(source);
+  ASSERT_GT(second, 0);
+  const QString stored = testdb::Scalar(*db, QStringLiteral("Select FilePath From T_FJ Where ID=%1").arg(second)).toString();
+  EXPECT_EQ(FileNameOf(stored), QString(83, QChar(0x957F)) + QStringLiteral("_1.pdf"));
+  EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select FileName From T_FJ Where ID=%1").arg(second)).toString(), base);
+  // Names without an extension get none.
+  const QString plain = makeFile(QStringLiteral("README"), "r");
+  add(plain);
+  add(plain);
+  EXPECT_TRUE(storeFiles().contains(QStringLiteral("README_1")));
+}
+
+TEST_F(AttachStoreTest, ADeleteTheDatabaseRefusesKeepsTheItemAndItsFile) {
+  const QString stored = gSet.DftPathPhoto + QStringLiteral("/a.pdf");
+  add(makeFile(QStringLiteral("a.pdf"), "a"));
+  testdb::Exec(*db, "Create Trigger T_NoDelete Before Delete On T_FJ Begin Select Raise(Abort, 'locked'); End");
+  lst.item(0)->setSelected(true);
+  modal.answer(kStoreAskDelete, vbYes);
+  modal.answer(QStringLiteral("删除失败，附件及其文件均未删除"), vbOK, ModalDriver::Contains);
+  ListViewDelPic(&lst, *db, QStringLiteral("T_FJ"));
+  EXPECT_EQ(lst.count(), 1);
+  EXPECT_EQ(count("Select Count(*) From T_FJ"), 1);
+  EXPECT_EQ(storeFiles(), QStringList{"a.pdf"});
+  EXPECT_TRUE(QFile::exists(stored));
+}
+
 TEST_F(AttachStoreTest, UnreadableFilesAreRefusedWithAMessageAndNothingIsWritten) {
   const QString cases[] = {src + QStringLiteral("/missing.pdf"), src, QString()};
   for (const QString& path : cases) {
