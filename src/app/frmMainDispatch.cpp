@@ -29,6 +29,9 @@
 #include "platform/os/Shell.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/frmDocument.h"
+#include "records/frmDocumentCmdHooks.h"
+#include "records/frmDocumentCmdTable.h"
 #include "rights/mdlRights.h"
 #include "rights/dlgPerm.h"
 #include "rights/dlgPwd.h"
@@ -44,8 +47,8 @@ namespace {
 const QString kDispatchSource = QStringLiteral("frmMain");
 
 // Commands whose window or work belongs to a part of the system this build does not have
-// (statistics, partner and goods
-// windows, asset records). Their controls are shown disabled.
+// (statistics, partner and goods windows, asset records). Their controls are shown disabled.
+// Statistics is installed by its own part when built in (DocServices).
 const QSet<int>& DispatchNotInThisBuild() {
   using namespace CmdId;
   static const QSet<int> ids = {
@@ -135,8 +138,16 @@ void DispatchGridSelectAll(QWidget* control) {
 }  // namespace
 
 bool frmMainWindow::IsCommandAvailable(int cmdId) const {
+  // The statistics window is installed by its own part of the system when it is built in.
+  if (cmdId == CmdId::Statistics) return DocCmd::IsAvailable(cmdId);
   if (DispatchNotInThisBuild().contains(cmdId)) return false;
-  if (!DispatchOwnActions().contains(cmdId)) return GetActiveDoc() != nullptr;
+  if (!DispatchOwnActions().contains(cmdId)) {
+    // The record window's commands: there must be one, and it must be able to run the command.
+    QWidget* doc = GetActiveDoc();
+    if (!doc) return false;
+    auto* recordWindow = dynamic_cast<frmDocument*>(doc);
+    return !recordWindow || recordWindow->IsCmdAvailable(cmdId);
+  }
   return true;
 }
 
@@ -184,7 +195,10 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     switch (id) {
       case CmdId::ClearData:
         return !mdlRights::IsNotValidOperMsg(CmdId::ClearData, 2);
-      case CmdId::Statistics: case CmdId::GoodsManagement: case CmdId::MemberManagement:
+      case CmdId::Statistics:
+        if (DocServices().ShowReport) DocServices().ShowReport(-1, true);
+        return false;
+      case CmdId::GoodsManagement: case CmdId::MemberManagement:
       case CmdId::StaffManagement: case CmdId::TechnicianManagement:
         return false;
       default:
@@ -254,7 +268,8 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
       sysLog->show();
       sysLog->raise();
       sysLog->activateWindow();
-      return true;
+      // The record window's own log command would open a second viewer.
+      return false;
     }
     case CmdId::CompanyInfo: {
       dlgSysInfo dlg(this);

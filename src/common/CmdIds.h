@@ -123,4 +123,71 @@ inline constexpr int ExitApp = 57665;              // "退出(&E)"
 inline constexpr int StatusBar = 59393;            // "状态条"
 inline constexpr int Search = 65532;               // the record windows' search, key F3
 
+// ---- the record window's own commands (context menus, toolbars, keys) ----------------------
+// The record window acts on these as well as on some of the main window's IDs above (1031,
+// 1035 ... 1042, 1066 ... 1069, 1075 ... 1077, 1092, 1094, 1134 ... 1137, 1142, 1158, 1159,
+// 65532). Its context menu uses 3 for the order numbers, the main window's pop-up for closing.
+inline constexpr int GridSetPropEx = -3;           // "显示隐藏列" of the second property grid
+inline constexpr int BatchEdit = -2;               // "批量修改"
+inline constexpr int DeptFromGroup = -4;           // "自动让部门等于分组"
+inline constexpr int SameNameKey = 0;              // as SameName: the F-key of the duplicates
+inline constexpr int ExportColumn = 2;             // "导出选定字段"
+inline constexpr int OrderNoFromSort = 3;          // "按照当前排序生产新序号"
+inline constexpr int PictureGridColumns = 7;       // "显示隐藏列" of the picture grid
+inline constexpr int SameCodeRows = 9;             // "查找编码相同"
+inline constexpr int SameNameRows = 10;            // "查找名称相同"
+inline constexpr int SameBarCodeRows = 11;         // "查找条形码相同"
+inline constexpr int AddChild = 12;                // "增加子节点", "增加子合同"
+inline constexpr int ViewAttachment = 13;          // "查看附件"
+inline constexpr int CopyPropsToSelected = 14;     // "拷贝属性到选定主表内容"
+inline constexpr int PickGroup = 15;               // "选择该分组"
+inline constexpr int AddEquipInOut = 17;           // an equipment movement record
+inline constexpr int AddEquipTransfer = 18;        // an equipment transfer record
+inline constexpr int AddEquipTransfer2 = 19;       // the same from a second menu
+inline constexpr int PropSortOrder = 20;           // "设置自定义排列顺序"
+inline constexpr int PictureWebMode = 21;          // pictures read from the web server
+inline constexpr int DefaultPrintPhoto = 22;       // "设置为缺省打印照片"
+inline constexpr int DefaultPhoto = 23;            // "设置为缺省照片"
+inline constexpr int PropAddCamera = 24;           // property row added from the document camera
+inline constexpr int SetParent = 25;               // "设置父节点"
+inline constexpr int ClearParent = 26;             // "取消父节点"
+inline constexpr int CollapseTreeList = 27;        // "自动收缩子节点"
+inline constexpr int CopyAddChild = 28;            // "复制增加子节点"
+inline constexpr int GroupRights = 1034;           // "查看权限设置"
+inline constexpr int ExpandGroups = 1039;          // "展开所有"
+inline constexpr int CollapseGroups = 1040;        // "折叠"
+inline constexpr int ExecutePlan = 1044;           // "执行此计划"
+inline constexpr int ExportPropGrid = 1052;        // the property grid exported
+inline constexpr int EmailGroup = 1080;            // "发送Email"
+inline constexpr int NavSettings = 1123;           // "导航显示设置"
+inline constexpr int PropAdd = 1124;               // "增加" on a property tab
+inline constexpr int PropRename = 1125;            // "重命名文件"
+inline constexpr int PropDelete = 1126;            // "删除" on a property tab
+inline constexpr int PropColumns = 1127;           // "显示隐藏列" of the property grid
+inline constexpr int PropExport = 1129;            // "导出" on a property tab
+inline constexpr int OpenAttachment = 1131;        // "查看"
+inline constexpr int DeleteEmptyNames = 1138;      // "删除名称为空的记录"
+inline constexpr int AdvSearch = 1144;             // the advanced search
+inline constexpr int PickInsert = 1145;            // "选择插入"
+inline constexpr int SameName = 1146;              // "名称相同"
+inline constexpr int SameMobile = 1147;            // "手机相同"
+inline constexpr int SameEmail = 1148;             // "邮件相同"
+inline constexpr int EmailSelected = 1149;         // "给选定用户发送Email"
+inline constexpr int PropPageSettings = 1150;      // "属性页显示设置"
+inline constexpr int ScrapAssets = 1151;           // "资产清理"
+inline constexpr int SameCode = 1152;              // "编码相同"
+inline constexpr int SameCorp = 1153;              // "公司相同"
+inline constexpr int ColumnSortOrder = 1155;       // "自定义排列顺序"
+inline constexpr int Refresh = 1216;               // the navigation and the whole list reloaded
+inline constexpr int AutoScrap = 1467;             // "自动报废"
+inline constexpr int AutoDailyRent = 1468;         // "自动计算日租金"
+inline constexpr int AutoCalc = 1515;              // "自动计算"
+inline constexpr int BuildAssetDetails = 1829;     // "自动生成资产明细", "自动生成附属设备"
+inline constexpr int SendNotice = 1901;            // "发送通知信息"
+inline constexpr int GroupLayout = 1903;           // the selected group's layout
+inline constexpr int GroupLayoutWithSub = 1904;    // the layout of the group and its sub-groups
+inline constexpr int CardLoss = 20031;             // "会员卡挂失"
+inline constexpr int CardLossCancel = 20032;       // "取消挂失"
+inline constexpr int CardChange = 20033;           // "会员卡换卡"
+
 }  // namespace CmdId

@@ -15,6 +15,7 @@
 //   dlg.SetParm(1);              // optional: group-tree mode
 //   ShowModal(&dlg);             // or show() for a window beside the main window
 #include <QDialog>
+#include <QMenu>
 #include <QHash>
 #include <QPointer>
 #include <QVariant>
@@ -25,7 +26,6 @@
 class DataLink;
 class FlexGrid;
 class QLabel;
-class QMenu;
 class QSplitter;
 class QStackedWidget;
 class QToolBar;

@@ -206,7 +206,6 @@ class frmDocument : public QWidget,
   qint32 mcurPropGroupID = 0;     // attachment group of new attachments
   QString mstrPropClickField;     // the field last clicked in the field page
   // page controls made with the pages (frmDocumentProp.cpp)
-  QSplitter* elcGridCols = nullptr;  // the page grid and the sub-row grid beside it
   QTextEdit* txtDetail = nullptr;    // detail text, first nineteen lines
   QTextEdit* txtDetailEx = nullptr;  // detail text, the rest
   QTextEdit* rtfProp = nullptr;      // the remark page
@@ -228,6 +227,13 @@ class frmDocument : public QWidget,
   void cmbFile_Click();
   void ProcSelInsert(qint32 lType);
   bool CheckMemCardPwd();
+  // False for a command whose part of the system is not in this build (its menu items and
+  // buttons are shown disabled) and for a record command of a bill list without the bill
+  // window.
+  bool IsCmdAvailable(qint32 cmdId) const;
+  // Enables the main toolbars' buttons and menu entries by what this build can run; the last
+  // step of the set-up (LoadDftRpt).
+  void ApplyCommandStates();
 
   // ---- search bar, list grid, navigation tree, navigation pane, group drop (doc-search) ----
   void cmbField_Click();
@@ -408,6 +414,13 @@ class frmDocument : public QWidget,
   qint32 mlngPropTabShown = -1;     // the page tab the switch handler last saw
   qint32 mlngPropMTabShown = -1;
   QPointer<QWidget> mPropPanelArea;
+  QPointer<QObject> mPropRemarkFilter;  // saves the remark when the box loses the focus
+  // Deletes the group tabs with the window, and stops the remark's saving before its box goes.
+  struct PropGroupOwner {
+    frmDocument* w;
+    ~PropGroupOwner();
+  };
+  PropGroupOwner mPropGroupOwner{this};
   // The page controls and their events, made once, before the first strip is built.
   void ensurePropControls();
   void clearPropPages(QList<clsProp*>& pages);
@@ -423,6 +436,33 @@ class frmDocument : public QWidget,
   // ---- private: commands, toolbars, reports, pick mode (doc-cmd) ----
   // Members of the command, toolbar, report and pick-mode files go here.
   // (keep this line and the one above: they separate the helpers' insertions)
+  // the command handler's rights and its groups of commands (frmDocumentCmd.cpp)
+  bool cmdRightsAllow(qint32 cmdId);
+  bool cmdRecords(qint32 cmdId);
+  bool cmdGroups(qint32 cmdId);
+  bool cmdProps(qint32 cmdId, const QVariant& wParam);
+  bool cmdGridSettings(qint32 cmdId);
+  bool cmdSearchAndExchange(qint32 cmdId);
+  bool cmdModule(qint32 cmdId);
+  void cmdToggleTreeCollapse();
+  void cmdTogglePropPane();
+  void cmdOpenAttachment();
+  void cmdShowGridSet(FlexGrid* grid, qint32 gridType, qint32 showSqlNo, bool modal);
+  void cmdMemberCard(bool loss);
+  QString cmdCaption() const;        // the caption as shown
+  bool cmdHasDataRow() const;        // the list's current row is a data row
+  qint32 cmdCurrentRowID() const;    // ID of the current row (mlngCurID without an ID column)
+  // toolbars (frmDocumentToolbar.cpp)
+  void tbrTopRun(const QString& key);
+  void tbrDesign();
+  bool tbrImportTableAllowed();
+  // default reports (frmDocumentReports.cpp)
+  QString rptMemoryKey() const;
+  QString rptGroupCondition(qint32 lMode) const;
+  // pick mode (frmDocumentPick.cpp)
+  void pickSingle();
+  void pickRowsToCaller();
+  void pickGroup();
 
   // ---- private: search bar, list grid, navigation, drop (doc-search) ----
   qint32 mlngSearchMode = 0;

@@ -116,4 +116,6 @@ void frmDocument::CommandBars_Update(QAction* control) {
   if (id == 1158) control->setEnabled(mbShowProp);
   if ((mlngBrowState == 1 || mlngAuthState == 1) && !DocPaneOpenWhileBrowsing(id))
     control->setEnabled(false);
+  // Commands whose part of the system is not in this build are shown, greyed.
+  if (!IsCmdAvailable(id)) control->setEnabled(false);
 }

@@ -123,15 +123,9 @@ void frmDocument::ensurePropControls() {
   if (mbPropBuilt) return;
   mbPropBuilt = true;
   PropInstallCommands();
-  // The sub-row grid stands beside the page grid; the totals grid stays below both.
-  elcGridCols = new QSplitter(Qt::Horizontal);
-  elcGridCols->setObjectName(QStringLiteral("elcGridCols"));
-  elcGridCols->setChildrenCollapsible(true);
-  elcGrid->insertWidget(0, elcGridCols);
-  elcGridCols->addWidget(grdProp);
-  elcGridCols->addWidget(grdPropEx);
-  elcGridCols->setSizes({1000, 0});
-  elcGrid->setSizes({1000, 0});
+  // The pages' own stack (picProp) shows the page of the kind; the tab bar that stood for it
+  // takes no room.
+  TabProp->hide();
 
   // Detail text (kind 4): two read-only boxes side by side.
   auto* detail = new QSplitter(Qt::Horizontal);
@@ -152,7 +146,8 @@ void frmDocument::ensurePropControls() {
   rtfProp->setObjectName(QStringLiteral("rtfProp"));
   rtfProp->setAcceptRichText(false);
   picProp->addWidget(rtfProp);
-  rtfProp->installEventFilter(new PropFocusOut(rtfProp, [this] { rtfProp_Validate(); }));
+  mPropRemarkFilter = new PropFocusOut(rtfProp, [this] { rtfProp_Validate(); });
+  rtfProp->installEventFilter(mPropRemarkFilter);
 
   // The field page (kind 0): the panel is laid out on a frame that scrolls.
   auto* area = new QScrollArea;
@@ -268,6 +263,13 @@ QWidget* frmDocument::propPageWidget(qint32 kind) const {
     case 3: return mPropPanelArea;
     default: return nullptr;
   }
+}
+
+frmDocument::PropGroupOwner::~PropGroupOwner() {
+  // The remark box loses its focus while the window's controls go: nothing is saved then.
+  delete w->mPropRemarkFilter.data();
+  qDeleteAll(w->mColPropM);
+  w->mColPropM.clear();
 }
 
 void frmDocument::clearPropPages(QList<clsProp*>& pages) {
@@ -406,9 +408,9 @@ void frmDocument::TabPropEx_Switch(qint32 oldTab, qint32 newTab) {
     ResumeNext([&] { mdlGridEx::SaveGridColWidths(grdPropEx, leaving->GridChild); });
     ResumeNext([&] {
       if (leaving->GridChild == 0) return;
-      const QList<int> sizes = elcGridCols->sizes();
-      if (sizes.size() < 2) return;
-      leaving->GridChildWidth = twips::FromPixels(sizes.at(1));
+      const QList<int> sizes = elcGrid->sizes();
+      if (sizes.isEmpty()) return;
+      leaving->GridChildWidth = twips::FromPixels(sizes.at(0));
       // The width belongs to the page's own definition row.
       if (gDbSys && mlngPropID != -1 && IsPlainSqlName(mstrTabPropTable))
         gDbSys->Execute(QStringLiteral("Update ") + mstrTabPropTable + QStringLiteral(" Set GridChildWidth =") +
@@ -661,15 +663,19 @@ void frmDocument::LoadPropDisp(clsProp& prop) {
     mdlGridEx::PrepareGrid(grdPropSum, prop.GridType, false, 0);
     grdPropSum->SetFixedRows(0);
     mdlGridEx::InitGridComboList(grdProp, prop.GridType, false);
-    // 2. The sub-row grid beside it.
+    // 2. The sub-row grid above it.
+    // The sub-row pane is the splitter's first; its size is the page's GridChildWidth.
+    QList<int> panes = elcGrid->sizes();
+    if (panes.size() >= 3) {
+      const int total = qMax(panes.at(0) + panes.at(1), 2);
+      const int child = prop.GridChild != 0 ? qBound(1, twips::ToPixels(prop.GridChildWidth), total - 1) : 0;
+      panes[0] = child;
+      panes[1] = total - child;
+      elcGrid->setSizes(panes);
+    }
     if (prop.GridChild != 0) {
-      const int total = qMax(elcGridCols->width(), 2);
-      const int child = qMin(twips::ToPixels(prop.GridChildWidth), total - 1);
-      elcGridCols->setSizes({total - child, child});
       mdlGridEx::PrepareGrid(grdPropEx, prop.GridChild, true, 0);
       mdlGridEx::InitGridComboList(grdPropEx, prop.GridChild, false);
-    } else {
-      elcGridCols->setSizes({qMax(elcGridCols->width(), 1), 0});
     }
     // 3. and 4. The toolbar row and the attachment display.
     if (prop.HasToolBar) {

@@ -75,6 +75,8 @@ RecordsetPtr AddEditOpen(DataLink* db, const QString& sql, const QString& proced
 
 void SetRecordDialogFactory(RecordDialogFactory factory) { AddEditFactory() = std::move(factory); }
 
+bool HasRecordDialog() { return static_cast<bool>(AddEditFactory()); }
+
 qint32 ObjectAddEdit(const ObjectAddEditArgs& a) {
   qint32 result = 0;
   ErrorTrap(kAddEditSource, QStringLiteral("ObjectAddEdit"), [&] {

@@ -54,6 +54,8 @@ namespace mdlDoc {
 using RecordDialogFactory = std::function<std::unique_ptr<IRecordDialog>()>;
 // Installed by the record input dialog; an empty factory removes it.
 void SetRecordDialogFactory(RecordDialogFactory factory);
+// True once a record input dialog is installed.
+bool HasRecordDialog();
 
 // The fourteen arguments every caller passes, in their order.
 struct ObjectAddEditArgs {

@@ -61,10 +61,10 @@ TEST_F(DocTest, BrowsingLeavesOnlyTheReadingCommands) {
   EXPECT_TRUE(doc->windowTitle().endsWith("[查看]"));
   for (int id : {1040, 1042, 1158, 1034}) EXPECT_TRUE(DocPanesEnabled(doc, id)) << id;
   for (int id : {1039, 1041, 1134, 27}) EXPECT_FALSE(DocPanesEnabled(doc, id)) << id;
-  // Editing buttons are hidden, printing and export stay.
+  // Editing buttons are hidden, export stays; printing is offered by the export list only.
   EXPECT_FALSE(frmDocument::FindButton(doc->tbrTop[1], "Add")->isVisible());
   EXPECT_TRUE(frmDocument::FindButton(doc->tbrTop[1], "Export")->isVisible());
-  EXPECT_TRUE(frmDocument::FindButton(doc->tbrTop[0], "PrintPreview")->isVisible());
+  EXPECT_FALSE(frmDocument::FindButton(doc->tbrTop[0], "PrintPreview")->isVisible());
 }
 
 TEST_F(DocTest, TheLeftPaneSizeIsKeptPerApprovalView) {
@@ -105,7 +105,9 @@ TEST_F(DocTest, DisplayModesLaterOnesWin) {
     EXPECT_EQ(visible(doc, 1, "Delete"), c.del) << qPrintable(what);
     EXPECT_EQ(visible(doc, 1, "Audit"), c.audit) << qPrintable(what);
     EXPECT_EQ(visible(doc, 1, "Export"), c.exportButton) << qPrintable(what);
-    EXPECT_EQ(visible(doc, 0, "PrintPreview"), c.print) << qPrintable(what);
+    // The set-up's last step, the default reports, hides the print button outside the export
+    // list whatever the mode.
+    EXPECT_FALSE(visible(doc, 0, "PrintPreview")) << qPrintable(what);
     EXPECT_EQ(visible(doc, 0, "BatchSubmit"), c.batchSubmit) << qPrintable(what);
     EXPECT_EQ(visible(doc, 1, "First"), c.first) << qPrintable(what);
     // The search field goes with the print button.

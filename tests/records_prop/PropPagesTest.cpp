@@ -193,8 +193,8 @@ TEST_F(PropPagesTest, LeavingARowPageStoresTheSubGridWidthInItsOwnRow) {
   doc->grdPage->SetRow(1);
   doc->resize(1200, 800);
   openPage(QStringLiteral("档案文件"));
-  doc->elcGridCols->setSizes({400, 200});
-  const int shown = doc->elcGridCols->sizes().at(1);
+  doc->elcGrid->setSizes({200, 400, 0});
+  const int shown = doc->elcGrid->sizes().at(0);
   ASSERT_GT(shown, 0);
   openPage(QStringLiteral("调动记录"));
   EXPECT_EQ(testdb::Scalar(*gDbSys, QStringLiteral("Select GridChildWidth From TabPropInfo Where ID=1703")).toInt(),

@@ -1,6 +1,6 @@
 -- The dossier pages under the staff list of the personnel module (17), in OrderNo order: the
 -- staff member's entry form (kind 0, layout 7001), the detail text (4), archive files with
--- their lending movements beside them (5, sub-grid 7102 of RS_DAIO by PID), transfers and
+-- their lending movements in the sub-grid (5, grid 7102 of RS_DAIO by PID), transfers and
 -- attendance (5), attachments and photos (6) and the remark (7). No group tabs (TabPropM).
 INSERT INTO TabPropInfo (ID, ObjID, SoftID, OrderNo, TabData, TabCaption, TabVisible, HasToolBar, GridType, GridChild, GridChildWidth, ControlType, OrderType, TableName, ChildTableName, ViewName) VALUES
 (1701, 0, 17, 1, 0, '基本信息', -1, -1, 7001, 0, 0, 0, 0, 'RS_Employee', '', ''),
