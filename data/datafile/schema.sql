@@ -422,3 +422,71 @@ CREATE TABLE RS_EmpImg (
   ContB BLOB
 );
 CREATE INDEX IX_RS_EmpImg_ObjID ON RS_EmpImg (ObjID);
+
+-- Attachments: the attachment tables of contracts (HT_IMG, HT_IMG2) and of goods pictures
+-- (Pub_CJImg), and the attachment groups (HT_FileGroup) that GroupID points to. ObjID is the
+-- owning record; FilePath the stored copy (long enough for a 255-byte name in a deep folder);
+-- ContB the file's bytes on the server edition.
+CREATE TABLE HT_FileGroup (
+  ID INT PRIMARY KEY,
+  ParentID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Name VARCHAR(255)
+);
+
+CREATE TABLE HT_IMG (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath TEXT,
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength INT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  RelPath TEXT,
+  ContB BLOB
+);
+CREATE INDEX IX_HT_IMG_ObjID ON HT_IMG (ObjID);
+
+CREATE TABLE HT_IMG2 (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath TEXT,
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength INT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  RelPath TEXT,
+  ContB BLOB
+);
+CREATE INDEX IX_HT_IMG2_ObjID ON HT_IMG2 (ObjID);
+
+CREATE TABLE Pub_CJImg (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath TEXT,
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength INT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  RelPath TEXT,
+  ContB BLOB
+);
+CREATE INDEX IX_Pub_CJImg_ObjID ON Pub_CJImg (ObjID);

@@ -54,6 +54,7 @@
 #include "records/mdlObjectInfo.h"
 #include "records/mdlObjectPlan.h"
 #include "records/mdlProp.h"
+#include "records/wndThumbPage.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -159,7 +160,7 @@ void frmDocument::ensurePropControls() {
   TabPropPic->addTab(QStringLiteral("图标"));
   TabPropPic->addTab(QStringLiteral("网页"));
   TabPropPic->addTab(QStringLiteral("表格"));
-  auto* browser = new QTextBrowser;
+  auto* browser = new wndThumbPage;
   browser->setObjectName(QStringLiteral("WebBrowser1"));
   browser->setOpenLinks(false);
   WebBrowser1 = browser;
