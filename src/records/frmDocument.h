@@ -413,6 +413,9 @@ class frmDocument : public QWidget,
   bool mbPropBuilt = false;
   qint32 mlngPropTabShown = -1;     // the page tab the switch handler last saw
   qint32 mlngPropMTabShown = -1;
+  qint32 mlngPicTabShown = -1;      // the display-mode tab last shown
+  // Shows the attachment control of a display-mode tab.
+  void showPicPane(int tab);
   QPointer<QWidget> mPropPanelArea;
   QPointer<QObject> mPropRemarkFilter;  // saves the remark when the box loses the focus
   // Deletes the group tabs with the window, and stops the remark's saving before its box goes.

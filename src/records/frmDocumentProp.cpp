@@ -49,6 +49,7 @@
 #include "records/dlgInputExServices.h"
 #include "records/frmDocument.h"
 #include "records/frmDocumentCmdHooks.h"
+#include "records/mdlAttachPage.h"
 #include "records/mdlObjectAddEdit.h"
 #include "records/mdlObjectDel.h"
 #include "records/mdlObjectInfo.h"
@@ -157,9 +158,9 @@ void frmDocument::ensurePropControls() {
   // Attachments (kind 6): the display-mode strip, the thumbnail page and the record's picture.
   TabPropPic = new QTabBar;
   TabPropPic->setObjectName(QStringLiteral("TabPropPic"));
-  TabPropPic->addTab(QStringLiteral("图标"));
-  TabPropPic->addTab(QStringLiteral("网页"));
-  TabPropPic->addTab(QStringLiteral("表格"));
+  TabPropPic->addTab(QStringLiteral("传统模式"));
+  TabPropPic->addTab(QStringLiteral("预览模式"));
+  TabPropPic->addTab(QStringLiteral("列表模式"));
   auto* browser = new wndThumbPage;
   browser->setObjectName(QStringLiteral("WebBrowser1"));
   browser->setOpenLinks(false);
@@ -211,13 +212,18 @@ void frmDocument::ensurePropControls() {
   }
   connect(tbrProp, &QToolBar::actionTriggered, this, [this](QAction* a) { tbrProp_ButtonClick(a->objectName()); });
   connect(TabPropPic, &QTabBar::currentChanged, this, [this](int index) {
-    // The display-mode strip: the mode is remembered and the page shown again in it.
-    if (index < 0 || !mcurProp || mcurProp->ControlType != mdlProp::kPropFiles) return;
-    if (index == gSet.ImgBrowMode) return;
-    gSet.ImgBrowMode = index;
-    ResumeNext([&] { mdlReg::SaveSettingValue(QStringLiteral("ImgBrowMode"), index); });
-    qint32 page = mcurPropPage;
-    LoadProp(page, mlngCurID, index != 1);
+    // The display-mode strip: the preview is loaded at once, the other modes show their
+    // control and are filled at the page's next load.
+    const int old = mlngPicTabShown;
+    mlngPicTabShown = index;
+    if (index < 0) return;
+    bool reload = false;
+    ResumeNext([&] { reload = mdlDraw::SwitchImgBrowMode(old, index); });
+    showPicPane(index);
+    if (reload) {
+      qint32 page = mcurPropPage;
+      LoadProp(page, mlngCurID, false);
+    }
   });
 
   connect(grdPage, &FlexGrid::AfterRowColChange, this,
@@ -241,6 +247,14 @@ void frmDocument::ensurePropControls() {
   connect(grdPropSum, &FlexGrid::AfterScroll, this, [this](int, int, int, int newLeftCol) {
     if (grdProp->LeftCol() != newLeftCol) ResumeNext([&] { grdProp->SetLeftCol(newLeftCol); });
   });
+}
+
+void frmDocument::showPicPane(int tab) {
+  // The picture-folder mode has the icon list alone.
+  if (gParm.ImgSaveMode == 0) tab = 0;
+  lstProp->setVisible(tab == 0);
+  WebBrowser1->setVisible(tab == 1);
+  grdPropPic->setVisible(tab == 2);
 }
 
 QWidget* frmDocument::propPageWidget(qint32 kind) const {
@@ -675,30 +689,20 @@ void frmDocument::LoadPropDisp(clsProp& prop) {
     // 3. and 4. The toolbar row and the attachment display.
     if (prop.HasToolBar) {
       tbrPropEx->show();
+      const QSignalBlocker block(TabPropPic);
       if (gParm.ImgSaveMode != 0) {
         TabPropPic->setTabVisible(0, false);
         if (gSet.ImgBrowMode == 1) {
-          if (TabPropPic->currentIndex() < 0 || TabPropPic->currentIndex() == 0) {
-            const QSignalBlocker block(TabPropPic);
-            TabPropPic->setCurrentIndex(1);
-          }
-          WebBrowser1->show();
-          grdPropPic->hide();
+          if (TabPropPic->currentIndex() < 0 || TabPropPic->currentIndex() == 0) TabPropPic->setCurrentIndex(1);
         } else {
-          const QSignalBlocker block(TabPropPic);
           TabPropPic->setCurrentIndex(2);
-          WebBrowser1->hide();
-          grdPropPic->show();
         }
-        lstProp->hide();
       } else {
         TabPropPic->setTabVisible(0, true);
-        const QSignalBlocker block(TabPropPic);
         TabPropPic->setCurrentIndex(0);
-        lstProp->show();
-        WebBrowser1->hide();
-        grdPropPic->hide();
       }
+      mlngPicTabShown = TabPropPic->currentIndex();
+      showPicPane(mlngPicTabShown);
     } else if (gSys.RunInfo == 0) {
       tbrPropEx->hide();
     }

@@ -147,6 +147,30 @@ TEST_F(PropPagesTest, AttachmentPageListsTheRecordsFilesThroughThePictureSide) {
   EXPECT_EQ(seen, QStringList{"照片"});
 }
 
+TEST_F(PropPagesTest, DisplayModeStripLoadsThePreviewAtOnceAndRecordsTheOtherModes) {
+  gParm.ImgSaveMode = 1;
+  gSet.ImgBrowMode = 2;
+  int previews = 0;
+  mdlProp::PropAttach().LoadHttpPic = [&](QWidget*, FlexGrid*, Recordset*) { ++previews; };
+  doc->InitTabProp(0);
+  doc->grdPage->SetRow(1);
+  openPage(QStringLiteral("附件资料"));
+  ASSERT_EQ(doc->TabPropPic->currentIndex(), 2);
+  EXPECT_TRUE(doc->grdPropPic->isVisibleTo(doc.get()));
+  previews = 0;
+  doc->TabPropPic->setCurrentIndex(1);
+  EXPECT_EQ(gSet.ImgBrowMode, 1);
+  EXPECT_EQ(previews, 1);
+  EXPECT_TRUE(doc->WebBrowser1->isVisibleTo(doc.get()));
+  EXPECT_FALSE(doc->grdPropPic->isVisibleTo(doc.get()));
+  // Back to the list: the mode is recorded and the grid shown, nothing is loaded now.
+  doc->TabPropPic->setCurrentIndex(2);
+  EXPECT_EQ(gSet.ImgBrowMode, 2);
+  EXPECT_EQ(previews, 1);
+  EXPECT_EQ(mdlReg::GetSettingValue(QStringLiteral("ImgBrowMode"), 0).toInt(), 2);
+  EXPECT_TRUE(doc->grdPropPic->isVisibleTo(doc.get()));
+}
+
 TEST_F(PropPagesTest, ToolbarFollowsTheKindOfThePage) {
   doc->InitTabProp(0);
   doc->grdPage->SetRow(1);
