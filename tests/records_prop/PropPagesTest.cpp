@@ -103,6 +103,18 @@ TEST_F(PropPagesTest, ThePageFollowsTheListsCurrentRowWithoutReloadingTheList) {
   EXPECT_EQ(column(doc->grdProp, "KQType"), QStringList{"加班"});
 }
 
+TEST_F(PropPagesTest, AListLoadedAgainShowsItsCurrentRecordOnThePage) {
+  doc->show();
+  doc->LoadMainRSToGrid(QString(), 0);
+  openPage(QStringLiteral("调动记录"));
+  ASSERT_EQ(doc->grdPage->Row(), 1);
+  EXPECT_EQ(column(doc->grdProp, "NewDepartment"), (QStringList{"财务部", "销售部"}));
+  // The load empties the page first; the current row of the new list fills it again.
+  doc->LoadMainRSToGrid(QString(), 0);
+  EXPECT_EQ(column(doc->grdProp, "NewDepartment"), (QStringList{"财务部", "销售部"}));
+  doc->close();
+}
+
 TEST_F(PropPagesTest, EachKindOfPageShowsTheRecord) {
   doc->InitTabProp(0);
   doc->grdPage->SetRow(1);
