@@ -48,10 +48,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputExServices.h"
 #include "records/frmDocument.h"
-#if __has_include("records/frmDocumentCmdHooks.h")
 #include "records/frmDocumentCmdHooks.h"
-#define PROP_DOC_HOOKS 1
-#endif
 #include "records/mdlObjectAddEdit.h"
 #include "records/mdlObjectDel.h"
 #include "records/mdlObjectInfo.h"
@@ -72,12 +69,10 @@ const QString kPropBuilderSource = QStringLiteral("mdlControl");
 
 // The page commands reach the window through the command handler's entries.
 void PropInstallCommands() {
-#ifdef PROP_DOC_HOOKS
   DocCommandServices& s = DocServices();
   if (!s.ProcProp)
     s.ProcProp = [](frmDocument& doc, qint32 oper, const QVariant& value) { doc.ProcProp(oper, value); };
   if (!s.PropPropCopy) s.PropPropCopy = [](frmDocument& doc) { doc.PropPropCopy(); };
-#endif
 }
 const bool kPropCommandsInstalled = (PropInstallCommands(), true);
 
@@ -797,7 +792,6 @@ void frmDocument::tbrPropEx_ButtonClick(const QString& key) {
       WinCmdMsg(1126);
     } else if (k == QLatin1String("export")) {
       WinCmdMsg(1129);
-#ifdef PROP_DOC_HOOKS
     } else if (k == QLatin1String("design")) {
       if (!mcurProp || !DocServices().LayoutDesigner) return;
       std::unique_ptr<ILayoutDesigner> designer = DocServices().LayoutDesigner();
@@ -810,7 +804,6 @@ void frmDocument::tbrPropEx_ButtonClick(const QString& key) {
       if (!mcurProp || !DocServices().Import) return;
       DocServices().Import(this, mlngCurID, mcurProp->GridType, mstrTableName, mcurProp->TableName, grdPage,
                            mcurProp->TabCaption);
-#endif
     } else if (k == QLatin1String("addgpy")) {
       WinCmdMsg(1124, 1);
     }
@@ -841,9 +834,7 @@ void frmDocument::tbrProp_ButtonClick(const QString& key) {
                           mlngCurID);
     } else if (key == QLatin1String("Preview")) {
       if (gSet.ImgBrowMode == 2) {
-#ifdef PROP_DOC_HOOKS
         if (DocServices().OpenFileByGrid) DocServices().OpenFileByGrid(grdPropPic, QString(), mstrTableName);
-#endif
       } else {
         const QString path = picPhoto->property("Tag").toString();
         if (!path.isEmpty() && !Shell::ShellOpen(path))

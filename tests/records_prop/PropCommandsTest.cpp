@@ -101,6 +101,26 @@ class PropAfterSaveLog : public IRecordAfterSave {
   QStringList calls;
 };
 
+TEST_F(PropCommandsTest, PageToolbarReachesThePageCommandsThroughTheCommandHandler) {
+  openPage(QStringLiteral("调动记录"));
+  answerDialog([&](dlgInputEx* d) {
+    field(d, "DDDate")->SetText(QStringLiteral("2024-07-01"));
+    type(d, "NewDepartment", QStringLiteral("财务部"));
+    ok(d);
+  });
+  button("Add")->trigger();
+  EXPECT_EQ(rows(QStringLiteral("Select ObjID, NewDepartment From RS_DDGL Where ID=4")),
+            QStringList{QStringLiteral("1|财务部")});
+  // A double click on a row edits it.
+  selectPageRow("ID", QStringLiteral("4"));
+  answerDialog([&](dlgInputEx* d) {
+    type(d, "Reason", QStringLiteral("轮岗"));
+    ok(d);
+  });
+  emit doc->grdProp->DblClick();
+  EXPECT_EQ(rows(QStringLiteral("Select Reason From RS_DDGL Where ID=4")), QStringList{QStringLiteral("轮岗")});
+}
+
 TEST_F(PropCommandsTest, DeletingAnArchiveFileAsksAndTakesItsLendingRowsWithIt) {
   auto log = std::make_shared<PropAfterSaveLog>();
   mdlDoc::SetRecordAfterSave(log);
