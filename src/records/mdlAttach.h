@@ -21,7 +21,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class DataLink;
 class Field;
@@ -114,8 +113,8 @@ void SavePicFile(QLabel* box, DataLink& db, const QString& table, const QString&
 // the file cannot be read. Always true otherwise.
 bool WriteFileToField(Field* field, const QString& path);
 
-// True while an add is copying (the window stays responsive meanwhile; a second add waits
-// for its turn by being refused).
+// True while an add is copying. The window keeps painting meanwhile (user input waits), and
+// an add asked for during it is refused.
 bool AddInProgress();
 
 // ---- list commands -----------------------------------------------------------------------

@@ -1,14 +1,19 @@
 // Hands the attachment entries to the property pages of the record window, which call them
-// where an attachment page lists, adds, renames, deletes or opens its files.
+// where an attachment page lists, adds, renames, deletes or opens its files, and to the record
+// window's commands that open an attachment row or make a picture the record's default.
 #include <QLabel>
 
+#include "fields/clsProp.h"
 #include "platform/db/DataLink.h"
+#include "records/frmDocument.h"
+#include "records/frmDocumentCmdHooks.h"
 #include "records/mdlAttach.h"
 #include "records/mdlAttachOpen.h"
 #include "records/mdlAttachPage.h"
 #include "records/mdlAttachWeb.h"
 #include "records/mdlPicture.h"
 #include "records/mdlProp.h"
+#include "system/SysGlobals.h"
 
 namespace mdlDraw {
 
@@ -46,6 +51,17 @@ void InstallAttachServices() {
   };
   s.FtpDelFile = [](FlexGrid* grid, DataLink* db, const QString& table) {
     if (db) FtpDelFile(grid, *db, table);
+  };
+
+  // The record window's commands "查看" (1131) and "设置为缺省照片" (23).
+  DocCommandServices& cmd = DocServices();
+  cmd.OpenFileByGrid = [](FlexGrid* grid, const QString& folder, const QString& table) {
+    OpenFileByGrid(grid, folder, table);
+  };
+  cmd.SetDftPic = [](frmDocument& doc) {
+    if (!gSys.DB || !doc.mcurProp || !doc.mAdoRs || doc.mAdoRs->Eof() || doc.mAdoRs->Bof()) return;
+    const qint32 ownerId = doc.mAdoRs->Value(QStringLiteral("ID")).toInt();
+    SetDftPic(doc.lstProp, *gSys.DB, doc.mcurProp->TableName, ownerId, doc.GetTableName());
   };
 }
 

@@ -20,8 +20,9 @@ bool SwitchImgBrowMode(int oldTab, int newTab);
 // Connects lstProp and grdPropPic of the window to the handlers above. The window's menu is a
 // child named "mnuAttach" while it is shown.
 void ConnectAttachPage(frmDocument* doc);
-// Gives the property pages' attachment entries (mdlProp::PropAttach) the functions of this
-// module; the program does it once at start-up.
+// Gives the property pages' attachment entries (mdlProp::PropAttach) and the record window's
+// attachment commands (DocServices: OpenFileByGrid, SetDftPic) the functions of this module;
+// the program does it once at start-up.
 void InstallAttachServices();
 
 }  // namespace mdlDraw

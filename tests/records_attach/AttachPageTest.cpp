@@ -5,6 +5,7 @@
 #include "fields/clsProp.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
+#include "records/frmDocumentCmdHooks.h"
 #include "records/mdlAttachPage.h"
 #include "records/mdlProp.h"
 #include "records_attach/AttachFixture.h"
@@ -50,6 +51,7 @@ TEST_F(AttachTest, DoubleClickOnAnIconOpensItsAttachment) {
 }
 
 TEST_F(AttachTest, PropertyPagesReachTheAttachmentsThroughTheInstalledEntries) {
+  const DocCommandServices savedCommands = DocServices();
   InstallAttachServices();
   const mdlProp::PropAttachServices& files = mdlProp::PropAttach();
   makeTable(QStringLiteral("T_FJ"));
@@ -66,7 +68,20 @@ TEST_F(AttachTest, PropertyPagesReachTheAttachmentsThroughTheInstalledEntries) {
   files.ListViewDelPic(&lst, db, QStringLiteral("T_FJ"));
   EXPECT_EQ(count("Select Count(*) From T_FJ"), 0);
   EXPECT_EQ(files.GetFtpFileName("A01", "1980", "Photos", 2), "A01_1980");
+
+  // The window's command 1131 opens the row of a grid through the same opener.
+  FlexGrid grid;
+  grid.SetRows(1);
+  grid.SetCols(2);
+  grid.SetColKey(1, QStringLiteral("FilePath"));
+  grid.AddItem(QStringLiteral("\t") + src + QStringLiteral("/合同.pdf"));
+  grid.SetRow(1);
+  opened.clear();
+  DocServices().OpenFileByGrid(&grid, {}, QStringLiteral("T_FJ"));
+  EXPECT_EQ(opened, QStringList{src + QStringLiteral("/合同.pdf")});
+  EXPECT_TRUE(static_cast<bool>(DocServices().SetDftPic));
   mdlProp::PropAttach() = {};
+  DocServices() = savedCommands;
 }
 
 }  // namespace
