@@ -343,6 +343,8 @@ void frmDocument::InitTabPropEx(qint32 lObjID) {
   ensurePropControls();
   clearPropPages(mColProp);
   mcurProp = nullptr;
+  // The pages are new: no page of them is being left when the strip shows the restored one.
+  mcurPropPage = -1;
   const bool idList = mlngPropID == -1;
   QString sql;
   if (idList) {
