@@ -1604,3 +1604,170 @@ CREATE TABLE HT_SBZL (
   Remark VARCHAR(255)
 );
 CREATE INDEX IX_HT_SBZL_ObjID ON HT_SBZL (ObjID);
+
+-- Personnel dossier pages of the staff window (ObjID = RS_Employee.ID): archive files with
+-- their lending movements (RS_DAIO, ObjID and PID = the archive file), transfers, attendance,
+-- and the staff member's attachments and photos (attachment rows, ContB holds a stored body).
+CREATE TABLE RS_DAB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  GroupID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(50),
+  Name VARCHAR(255),
+  DAType VARCHAR(50),
+  Pages INT DEFAULT 0,
+  SaveAddress VARCHAR(255),
+  ZCIOType VARCHAR(50),
+  JYManL VARCHAR(255),
+  JYDate DATETIME,
+  BillDate DATETIME,
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_RS_DAB_ObjID ON RS_DAB (ObjID);
+
+CREATE TABLE RS_DAIO (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  PID INT DEFAULT 0,
+  JCDate DATETIME,
+  ZCIOType VARCHAR(50),
+  EmpMan VARCHAR(255),
+  Reason VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_RS_DAIO_PID ON RS_DAIO (PID);
+
+CREATE TABLE RS_DDGL (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  DDDate DATETIME,
+  OldDepartment VARCHAR(255),
+  NewDepartment VARCHAR(255),
+  OldHeadShip VARCHAR(255),
+  NewHeadShip VARCHAR(255),
+  NewGroupID INT DEFAULT 0,
+  NewGWType VARCHAR(255),
+  Reason VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_RS_DDGL_ObjID ON RS_DDGL (ObjID);
+
+CREATE TABLE RS_KQB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  TXDate DATETIME,
+  KQType VARCHAR(50),
+  JBDays DOUBLE DEFAULT 0,
+  TXDays DOUBLE DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_RS_KQB_ObjID ON RS_KQB (ObjID);
+
+CREATE TABLE RS_EmpFJ (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  GroupID INT DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath VARCHAR(255),
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength INT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  RelPath VARCHAR(255),
+  ContB BLOB
+);
+CREATE INDEX IX_RS_EmpFJ_ObjID ON RS_EmpFJ (ObjID);
+
+CREATE TABLE RS_EmpImg (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  GroupID INT DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath VARCHAR(255),
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength INT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  RelPath VARCHAR(255),
+  ContB BLOB
+);
+CREATE INDEX IX_RS_EmpImg_ObjID ON RS_EmpImg (ObjID);
+
+-- Attachments: the attachment tables of contracts (HT_IMG, HT_IMG2) and of goods pictures
+-- (Pub_CJImg), and the attachment groups (HT_FileGroup) that GroupID points to. ObjID is the
+-- owning record; FilePath the stored copy (long enough for a 255-byte name in a deep folder);
+-- ContB the file's bytes on the server edition.
+CREATE TABLE HT_FileGroup (
+  ID INT PRIMARY KEY,
+  ParentID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Name VARCHAR(255)
+);
+
+CREATE TABLE HT_IMG (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath TEXT,
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength INT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  RelPath TEXT,
+  ContB BLOB
+);
+CREATE INDEX IX_HT_IMG_ObjID ON HT_IMG (ObjID);
+
+CREATE TABLE HT_IMG2 (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath TEXT,
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength INT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  RelPath TEXT,
+  ContB BLOB
+);
+CREATE INDEX IX_HT_IMG2_ObjID ON HT_IMG2 (ObjID);
+
+CREATE TABLE Pub_CJImg (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath TEXT,
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength INT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  RelPath TEXT,
+  ContB BLOB
+);
+CREATE INDEX IX_Pub_CJImg_ObjID ON Pub_CJImg (ObjID);

@@ -26,6 +26,7 @@
 #include "lists/dlgTypeSet.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
+#include "records/mdlAttachPage.h"
 #include "records/mdlObjectRecode.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
@@ -237,6 +238,8 @@ int Run(int argc, char* argv[]) {
   mdlFormula::RegisterFormulas();
   // A payment's final approval recomputes its contract's totals.
   mdlControl::InstallContractTotalsUpdater();
+  // Attachment pages store, show and open their files through the attachment module.
+  mdlDraw::InstallAttachServices();
   SetRawCommandLine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
   Main();
   // The process lives as long as the main window; without one there is nothing to run.

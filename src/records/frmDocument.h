@@ -170,6 +170,51 @@ class frmDocument : public QWidget,
   void EquipBF();
   void ProcOpenOrder(qint32 eOper, qint32 lOrderType, FlexGrid* grid);
 
+  // ---- property pages (prop-pages) ----
+  // The page strips under the list (frmDocumentProp.cpp): group tabs of TabPropM rows and the
+  // pages of the page table (or of the DBTblList rows of mstrPropIDList). Each page shows the
+  // current record by its kind; the current page follows the list's current row.
+  // Loads page lPage of the strip for the record lID (with bDisp its grids and toolbar are set
+  // up first). lID may change: an attachment page of a payment row shows its contract's files.
+  void LoadProp(qint32& lPage, qint32& lID, bool bDisp);
+  void LoadPropDisp(clsProp& prop);
+  // 2 add, 3 edit, 4 delete on the current page; value is the add mode of attachment pages.
+  void ProcProp(qint32 lngOper, const QVariant& value = QVariant());
+  // After a page changed rows: the record's grid formulas, the record read again into mAdoRs
+  // and into the list's current row.
+  void RefreshAfterProp(const QString& strTable);
+  // The current record into the field page's panel (when the window has one).
+  void LoadPropControls();
+  // The field page's panel saved into the current record; true when stored.
+  bool SavePropControls();
+  // The strips' switch handlers (the tab left and the tab chosen).
+  void TabPropEx_Switch(qint32 oldTab, qint32 newTab);
+  void TabPropM_Switch(qint32 oldTab, qint32 newTab);
+  void tbrPropEx_ButtonClick(const QString& key);
+  void tbrPropEx_ButtonMenuClick(const QString& key);
+  void tbrProp_ButtonClick(const QString& key);
+  // The list's current row moved to another row: the current page shows its record.
+  void grdPage_PropRowChange(int oldRow, int newRow);
+  void grdProp_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+  void grdProp_MouseMove(int button, int shift, double x, double y);
+  void grdProp_Click();
+  void grdProp_AfterSelChange(int newRowSel, int newColSel);
+  void grdProp_AfterUserResize(int row, int col);
+  void rtfProp_Validate();
+  QList<clsProp*> mColPropM;      // the group tabs (owned by the window)
+  qint32 mlngHasPropM = 0;        // 1 when the module has group tabs
+  qint32 mcurPropGroupID = 0;     // attachment group of new attachments
+  QString mstrPropClickField;     // the field last clicked in the field page
+  // page controls made with the pages (frmDocumentProp.cpp)
+  QTextEdit* txtDetail = nullptr;    // detail text, first nineteen lines
+  QTextEdit* txtDetailEx = nullptr;  // detail text, the rest
+  QTextEdit* rtfProp = nullptr;      // the remark page
+  QWidget* picPropPanel = nullptr;   // frame of the field page's panel
+  QTabBar* TabPropPic = nullptr;     // attachment display mode: icons, web page, grid
+  QWidget* WebBrowser1 = nullptr;    // the thumbnail page
+  QLabel* picPhoto = nullptr;        // the record's picture
+  QLabel* lblTip = nullptr;          // stock tooltip over grdProp
+
   // ---- commands, toolbars, default reports, pick mode (doc-cmd) ----
   void tbrTop_ButtonClick(int index, QAction* button);
   void tbrTop_ButtonMenuClick(int index, QAction* menu);
@@ -363,6 +408,33 @@ class frmDocument : public QWidget,
   void fillListTotals();
   void maskCryptColumns();
   QString listRightsFilter();
+
+  // ---- private: property pages (prop-pages) ----
+  bool mbPropBuilt = false;
+  qint32 mlngPropTabShown = -1;     // the page tab the switch handler last saw
+  qint32 mlngPropMTabShown = -1;
+  qint32 mlngPicTabShown = -1;      // the display-mode tab last shown
+  // Shows the attachment control of a display-mode tab.
+  void showPicPane(int tab);
+  QPointer<QWidget> mPropPanelArea;
+  QPointer<QObject> mPropRemarkFilter;  // saves the remark when the box loses the focus
+  // Deletes the group tabs with the window, and stops the remark's saving before its box goes.
+  struct PropGroupOwner {
+    frmDocument* w;
+    ~PropGroupOwner();
+  };
+  PropGroupOwner mPropGroupOwner{this};
+  // The page controls and their events, made once, before the first strip is built.
+  void ensurePropControls();
+  void clearPropPages(QList<clsProp*>& pages);
+  // The field page's panel built from the window's entry layout; false when it has none.
+  bool buildPropPanel();
+  // The record lID read from the module's view (or table) into mAdoRs.
+  void readCurrentRecord(qint32 lID, bool fromView);
+  void loadSubRows(int row);
+  void loadAttachPage(const clsProp& prop, qint32& lID);
+  // The page widget of a page kind.
+  QWidget* propPageWidget(qint32 kind) const;
 
   // ---- private: commands, toolbars, reports, pick mode (doc-cmd) ----
   // Members of the command, toolbar, report and pick-mode files go here.

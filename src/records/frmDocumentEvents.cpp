@@ -1,5 +1,5 @@
 // The record window's record-level handlers: the group tree's click, context menus, e-mail,
-// approval selection, bill rows, picks handed back, property pages.
+// approval selection, bill rows, picks handed back.
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
@@ -223,68 +223,4 @@ void frmDocument::SetControlText(const QString& /*key*/, const QString& text, qi
   if (field == QLatin1String("department") && mCtrlItems) {
     if (ControlItem* item = mCtrlItems->GetItem(QStringLiteral("department"))) item->SetText(text);
   }
-}
-void frmDocument::PropPropCopy() {}
-void frmDocument::InsertMtl(clsMtl* /*mtl*/) {}
-// The property pages: one tab per page row, shown under the list.
-namespace {
-
-// Fills the window's pages and the tab strip from the rows of the query; the page remembered
-// under the option is selected.
-void DocEventsLoadPages(QList<clsProp*>& pages, clsProp*& current, QTabBar* tabs,
-                        const QString& sql, bool fromTblList, const QString& option) {
-  current = nullptr;
-  qDeleteAll(pages);
-  pages.clear();
-  while (tabs->count() > 0) tabs->removeTab(0);
-  if (!gDbSys) return;
-  RecordsetPtr rs = gDbSys->OpenRs(sql, 2, 3, 3, 300);
-  if (!rs) RaiseError(VbErr::AdoConnectionFailed, gDbSys->LastError());
-  for (qint32 index = 0; !rs->Eof(); rs->MoveNext(), ++index) {
-    auto* page = new clsProp(fromTblList ? clsProp::FromTblListRow(*rs, index)
-                                         : clsProp::FromPageRow(*rs, index));
-    pages << page;
-    const int tab = tabs->addTab(page->TabCaption);
-    tabs->setTabData(tab, page->TabData);
-    tabs->setTabVisible(tab, page->TabVisible);
-  }
-  const qint32 remembered =
-      vb::CLng(QVariant(vb::Val(mdlReg::GetSettingValue(option, QStringLiteral("0")))));
-  if (remembered >= 0 && remembered < tabs->count()) tabs->setCurrentIndex(remembered);
-  if (!pages.isEmpty()) current = pages.value(qMax(0, tabs->currentIndex()));
-}
-
-}  // namespace
-
-void frmDocument::InitTabProp(qint32 /*lType*/) {
-  DocEventsLoadPages(mColProp, mcurProp, TabPropM,
-                     QStringLiteral("Select * From TabPropM  Where SoftID= ") +
-                         QString::number(mlngSoftID) + QStringLiteral(" Order By  OrderNo"),
-                     false, QStringLiteral("CurTabPropM") + QString::number(mlngSoftID));
-  TabPropM->setVisible(TabPropM->count() > 0);
-  if (mColProp.isEmpty()) InitTabPropEx();
-}
-
-void frmDocument::InitTabPropEx(qint32 lObjID) {
-  const QString sid = QString::number(mlngSoftID);
-  QString sql;
-  bool fromTblList = false;
-  if (mlngSoftID == -1) {
-    // The pages of a definition row: its DBTblList rows, listed by ID (numbers only).
-    static const QRegularExpression kIds(QStringLiteral("^\\s*\\d+(\\s*,\\s*\\d+)*\\s*$"));
-    if (!kIds.match(mstrPropIDList).hasMatch()) return;
-    sql = QStringLiteral("Select * From DBTblList  Where ID IN ( ") + mstrPropIDList +
-          QStringLiteral(") Order By  ID");
-    fromTblList = true;
-  } else if (lObjID < 1) {
-    sql = QStringLiteral("Select * From ") + mstrTabPropTable + QStringLiteral("  Where SoftID= ") + sid +
-          QStringLiteral(" Order By  OrderNo");
-  } else {
-    sql = QStringLiteral("Select * From ") + mstrTabPropTable + QStringLiteral("  Where ObjID=") +
-          QString::number(lObjID) + QStringLiteral(" And  SoftID= ") + sid +
-          QStringLiteral(" Order By  OrderNo");
-  }
-  DocEventsLoadPages(mColProp, mcurProp, TabPropEx, sql, fromTblList,
-                     QStringLiteral("CurTabPropEx") + sid);
-  TabPropEx->setVisible(TabPropEx->count() > 0);
 }

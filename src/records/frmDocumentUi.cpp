@@ -27,6 +27,7 @@
 
 #include "common/ErrorTrap.h"
 #include "fields/clsProp.h"
+#include "records/mdlAttachPage.h"
 #include "common/Twips.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
@@ -123,6 +124,7 @@ frmDocument::frmDocument(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_DeleteOnClose, false);
   buildControls();
   connectControls();
+  mdlDraw::ConnectAttachPage(this);
 }
 
 frmDocument::~frmDocument() {

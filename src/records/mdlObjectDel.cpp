@@ -6,6 +6,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/clsProp.h"
+#include "records/mdlAttach.h"
 #include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -104,7 +105,7 @@ void ObjDelPropChildRowsOrRaise(DataLink& db, const clsProp& prop, qint32 lID) {
 // Every statement of one record; raises on the first failure.
 void ObjDelOneRecordOrRaise(DataLink& db, FlexGrid* grid, int row, qint32 lngGridType,
                             const QString& strTable, bool bDelProp, const QList<clsProp*>* colProp,
-                            const QString& strTableSub) {
+                            const QString& strTableSub, mdlDraw::AttachFileTrash& attachFiles) {
   const qint32 id = ObjDelIdOf(ObjDelCell(grid, row, QStringLiteral("ID")));
   const QString code = ObjDelCell(grid, row, QStringLiteral("Code"));
   const QString name = ObjDelCell(grid, row, QStringLiteral("Name"));
@@ -118,9 +119,13 @@ void ObjDelOneRecordOrRaise(DataLink& db, FlexGrid* grid, int row, qint32 lngGri
       if (!prop) continue;
       ObjDelPropChildRowsOrRaise(db, *prop, id);
       if (prop->TableName.toLower() != strTable.toLower() &&
-          ObjDelTableHas(db, prop->TableName, {QStringLiteral("ObjID")}))
+          ObjDelTableHas(db, prop->TableName, {QStringLiteral("ObjID")})) {
+        // Attachment rows take their stored copies with them (moved aside until the commit).
+        if (prop->ControlType == mdlDraw::kAttachPageKind)
+          attachFiles.StageRows(db, prop->TableName, QStringLiteral("ObjID=") + QString::number(id));
         ObjDelExec(db, QStringLiteral("Delete From ") + prop->TableName + QStringLiteral(" Where ObjID =") +
                            QString::number(id));
+      }
     }
   }
   if (!strTableSub.isEmpty()) {
@@ -156,10 +161,13 @@ void ObjectDel(qint32 lngGridType, qint32 lMsgID, FlexGrid* grid, const QString&
       for (int i = rows.size() - 1; i >= 0; --i) {
         const int row = rows[i];
         failedCode = ObjDelCell(grid, row, QStringLiteral("Code"));
+        mdlDraw::AttachFileTrash attachFiles;
         TransScope trans(db);
         trans.RaiseIfNotActive(kObjDelSource);
-        ObjDelOneRecordOrRaise(*db, grid, row, lngGridType, strTable, bDelProp, colProp, strTableSub);
+        ObjDelOneRecordOrRaise(*db, grid, row, lngGridType, strTable, bDelProp, colProp, strTableSub,
+                               attachFiles);
         trans.CommitOrRaise(kObjDelSource);
+        attachFiles.Commit();
         grid->RemoveItem(row);
       }
       failedCode.clear();

@@ -19,14 +19,15 @@ bool DocPanesEnabled(frmDocument* doc, int id) {
 
 TEST_F(DocTest, PanesFollowTheWindowsMode) {
   // Without property pages the panel under the list takes no room.
+  execSys(QStringLiteral("Delete From TabPropInfo Where SoftID=17"));
   EXPECT_EQ(open()->elcRight[0]->sizes().value(2), 0);
-  execSys(QStringLiteral("Insert Into TabPropM (ID, SoftID, OrderNo, TabCaption, TabVisible, ControlType) "
-                         "Values (1, 17, 1, '简历', 1, 4)"));
+  execSys(QStringLiteral("Insert Into TabPropInfo (ID, ObjID, SoftID, OrderNo, TabCaption, TabVisible, ControlType) "
+                         "Values (1, 0, 17, 1, '简历', 1, 4)"));
   frmDocument* normal = open();
   EXPECT_GT(normal->elcMain->sizes().value(0), 0);
   EXPECT_GT(normal->elcRight[0]->sizes().value(2), 0);
   ASSERT_EQ(normal->mColProp.size(), 1);
-  EXPECT_EQ(normal->TabPropM->tabText(0), "简历");
+  EXPECT_EQ(normal->TabPropEx->tabText(0), "简历");
   EXPECT_EQ(normal->elcGridEx->sizes().value(1), 0);  // no totals row
   EXPECT_TRUE(normal->treeGroup->isVisibleTo(normal));
   normal->chkShowSum->setChecked(true);

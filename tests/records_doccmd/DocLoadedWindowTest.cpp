@@ -23,8 +23,7 @@ TEST_F(DocCmdTest, SearchAndPageButtonsOnALoadedWindow) {
   ASSERT_NE(w.mAdoRsPage, nullptr);
   EXPECT_EQ(w.mAdoRsPage->RecordCount(), 25);
   EXPECT_EQ(w.grdPage->Rows() - w.grdPage->FixedRows(), 10);
-  // No current record has been read yet: the list's pages still turn.
-  ASSERT_EQ(w.mAdoRs, nullptr);
+  // The property page has read the current row's record; the list's pages still turn.
 
   ModalDriver modal;
   auto rows = [&] { return w.grdPage->Rows() - w.grdPage->FixedRows(); };

@@ -1,0 +1,1137 @@
+// The record window's property pages: the group and page strips built from the page rows of
+// the module, the page loader by page kind, the page set-up and its toolbars, the page
+// commands (rows added, edited and deleted through the record input dialog, attachments, the
+// field panel and the remark saved), the copy of child rows to other records, and the events
+// of the page grids, the field panel and the remark box.
+#include <QAction>
+#include <QCursor>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTextBrowser>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "common/ErrorTrap.h"
+#include "common/Twips.h"
+#include "common/Vb.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "fields/clsProp.h"
+#include "fields/mdlFieldClick.h"
+#include "fields/mdlFieldEvents.h"
+#include "fields/mdlFieldLayout.h"
+#include "fields/mdlFieldXfer.h"
+#include "grid/GridDispCache.h"
+#include "grid/clsMtl.h"
+#include "grid/mdlColor.h"
+#include "grid/mdlGridEx.h"
+#include "grid/mdlGridRows.h"
+#include "lists/mdlDict.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
+#include "platform/os/Shell.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "records/dlgInputExServices.h"
+#include "records/frmDocument.h"
+#include "records/frmDocumentCmdHooks.h"
+#include "records/mdlAttachPage.h"
+#include "records/mdlObjectAddEdit.h"
+#include "records/mdlObjectDel.h"
+#include "records/mdlObjectInfo.h"
+#include "records/mdlObjectPlan.h"
+#include "records/mdlProp.h"
+#include "records/wndThumbPage.h"
+#include "rights/mdlRights.h"
+#include "system/MainLink.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/mdlFile.h"
+#include "system/mdlParm.h"
+#include "system/mdlReg.h"
+
+namespace {
+
+const QString kPropBuilderSource = QStringLiteral("mdlControl");
+
+// The page commands reach the window through the command handler's entries.
+void PropInstallCommands() {
+  DocCommandServices& s = DocServices();
+  if (!s.ProcProp)
+    s.ProcProp = [](frmDocument& doc, qint32 oper, const QVariant& value) { doc.ProcProp(oper, value); };
+  if (!s.PropPropCopy) s.PropPropCopy = [](frmDocument& doc) { doc.PropPropCopy(); };
+}
+const bool kPropCommandsInstalled = (PropInstallCommands(), true);
+
+// Runs `lost` when the watched widget loses the focus (a Validate event).
+class PropFocusOut : public QObject {
+ public:
+  PropFocusOut(QObject* parent, std::function<void()> lost) : QObject(parent), lost_(std::move(lost)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut && lost_) lost_();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> lost_;
+};
+
+// The value of a setting as a whole number (0 when it is none).
+qint32 PropSettingIndex(const QString& name) {
+  qint32 value = 0;
+  ResumeNext([&] { value = vb::CLng(QVariant(vb::Val(mdlReg::GetSettingValue(name, 0)))); });
+  return value;
+}
+
+// The record's column as text, "" without the column or a row.
+QString PropRsText(const RecordsetPtr& rs, const QString& column) {
+  if (!rs || rs->Eof() || rs->Bof() || !rs->HasField(column)) return QString();
+  return vb::CStr(rs->Value(column));
+}
+
+bool PropIsRowKind(qint32 kind) { return kind == mdlProp::kPropRows; }
+
+QString PropCell(FlexGrid* grid, int row, const QString& key) {
+  if (!grid || row < 0 || row >= grid->Rows()) return QString();
+  const int col = grid->ColIndex(key);
+  return col < 0 ? QString() : grid->TextMatrix(row, col);
+}
+
+}  // namespace
+
+// ---- the page controls --------------------------------------------------------------------
+
+void frmDocument::ensurePropControls() {
+  if (mbPropBuilt) return;
+  mbPropBuilt = true;
+  PropInstallCommands();
+  // The pages' own stack (picProp) shows the page of the kind; the tab bar that stood for it
+  // takes no room.
+  TabProp->hide();
+
+  // Detail text (kind 4): two read-only boxes side by side.
+  auto* detail = new QSplitter(Qt::Horizontal);
+  detail->setObjectName(QStringLiteral("picPropDetail"));
+  txtDetail = new QTextEdit(detail);
+  txtDetail->setObjectName(QStringLiteral("txtDetail"));
+  txtDetailEx = new QTextEdit(detail);
+  txtDetailEx->setObjectName(QStringLiteral("txtDetailEx"));
+  for (QTextEdit* t : {txtDetail, txtDetailEx}) {
+    t->setReadOnly(true);
+    t->setAcceptRichText(false);
+    detail->addWidget(t);
+  }
+  picProp->addWidget(detail);
+
+  // The remark (kind 7).
+  rtfProp = new QTextEdit;
+  rtfProp->setObjectName(QStringLiteral("rtfProp"));
+  rtfProp->setAcceptRichText(false);
+  picProp->addWidget(rtfProp);
+  mPropRemarkFilter = new PropFocusOut(rtfProp, [this] { rtfProp_Validate(); });
+  rtfProp->installEventFilter(mPropRemarkFilter);
+
+  // The field page (kind 0): the panel is laid out on a frame that scrolls.
+  auto* area = new QScrollArea;
+  area->setObjectName(QStringLiteral("picPropPanelArea"));
+  area->setWidgetResizable(false);
+  picPropPanel = new QWidget;
+  picPropPanel->setObjectName(QStringLiteral("picPropPanel"));
+  area->setWidget(picPropPanel);
+  mPropPanelArea = area;
+  picProp->addWidget(area);
+
+  // Attachments (kind 6): the display-mode strip, the thumbnail page and the record's picture.
+  TabPropPic = new QTabBar;
+  TabPropPic->setObjectName(QStringLiteral("TabPropPic"));
+  TabPropPic->addTab(QStringLiteral("传统模式"));
+  TabPropPic->addTab(QStringLiteral("预览模式"));
+  TabPropPic->addTab(QStringLiteral("列表模式"));
+  auto* browser = new wndThumbPage;
+  browser->setObjectName(QStringLiteral("WebBrowser1"));
+  browser->setOpenLinks(false);
+  WebBrowser1 = browser;
+  picPhoto = new QLabel;
+  picPhoto->setObjectName(QStringLiteral("picPhoto"));
+  picPhoto->hide();
+  elcLstPic->insertWidget(1, TabPropPic);
+  elcLstPic->addWidget(WebBrowser1);
+  elcLstPic->addWidget(picPhoto);
+  WebBrowser1->hide();
+
+  lblTip = new QLabel(grdProp);
+  lblTip->setObjectName(QStringLiteral("lblTip"));
+  lblTip->setFrameShape(QFrame::Box);
+  lblTip->setAutoFillBackground(true);
+  lblTip->hide();
+
+  // The find button offers its browse modes from an arrow beside it.
+  if (QAction* find = FindButton(tbrPropEx, QStringLiteral("Find"))) {
+    if (auto* menu = qobject_cast<QMenu*>(find->property("ButtonMenu").value<QObject*>())) {
+      find->setMenu(menu);
+      if (auto* tb = qobject_cast<QToolButton*>(tbrPropEx->widgetForAction(find)))
+        tb->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+  }
+
+  // ---- events
+  connect(TabPropEx, &QTabBar::currentChanged, this, [this](int index) {
+    const qint32 old = mlngPropTabShown;
+    mlngPropTabShown = index;
+    TabPropEx_Switch(old, index);
+  });
+  connect(TabPropM, &QTabBar::currentChanged, this, [this](int index) {
+    const qint32 old = mlngPropMTabShown;
+    mlngPropMTabShown = index;
+    TabPropM_Switch(old, index);
+  });
+  TabPropEx->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(TabPropEx, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(6); });
+  connect(tbrPropEx, &QToolBar::actionTriggered, this, [this](QAction* a) {
+    // Menu items of a drop-down button come here too: they go to the menu handler alone.
+    if (tbrPropEx->actions().contains(a)) tbrPropEx_ButtonClick(a->objectName());
+  });
+  for (QAction* a : tbrPropEx->actions()) {
+    auto* menu = qobject_cast<QMenu*>(a->property("ButtonMenu").value<QObject*>());
+    if (!menu) continue;
+    connect(menu, &QMenu::triggered, this, [this](QAction* item) { tbrPropEx_ButtonMenuClick(item->objectName()); });
+  }
+  connect(tbrProp, &QToolBar::actionTriggered, this, [this](QAction* a) { tbrProp_ButtonClick(a->objectName()); });
+  connect(TabPropPic, &QTabBar::currentChanged, this, [this](int index) {
+    // The display-mode strip: the preview is loaded at once, the other modes show their
+    // control and are filled at the page's next load.
+    const int old = mlngPicTabShown;
+    mlngPicTabShown = index;
+    if (index < 0) return;
+    bool reload = false;
+    ResumeNext([&] { reload = mdlDraw::SwitchImgBrowMode(old, index); });
+    showPicPane(index);
+    if (reload) {
+      qint32 page = mcurPropPage;
+      LoadProp(page, mlngCurID, false);
+    }
+  });
+
+  connect(grdPage, &FlexGrid::AfterRowColChange, this,
+          [this](int oldRow, int, int newRow, int) { grdPage_PropRowChange(oldRow, newRow); });
+  connect(grdProp, &FlexGrid::AfterRowColChange, this,
+          [this](int oldRow, int oldCol, int newRow, int newCol) {
+            grdProp_AfterRowColChange(oldRow, oldCol, newRow, newCol);
+          });
+  connect(grdProp, &FlexGrid::MouseMove, this,
+          [this](int button, int shift, double x, double y) { grdProp_MouseMove(button, shift, x, y); });
+  connect(grdProp, &FlexGrid::Click, this, [this] { grdProp_Click(); });
+  connect(grdProp, &FlexGrid::AfterSelChange, this,
+          [this](int, int, int newRowSel, int newColSel) { grdProp_AfterSelChange(newRowSel, newColSel); });
+  connect(grdProp, &FlexGrid::AfterUserResize, this, [this](int row, int col) { grdProp_AfterUserResize(row, col); });
+  // The page grid is never edited in place: its rows change through the page commands.
+  connect(grdProp, &FlexGrid::BeforeEdit, this, [](int, int, bool& cancel) { cancel = true; });
+  connect(grdProp, &FlexGrid::DblClick, this, [this] { ProcProp(3, 0); });
+  connect(grdPropEx, &FlexGrid::MouseUp, this, [this](int button, int, double, double) {
+    if (button == 2) ShowPopupMenu(9);
+  });
+  connect(grdPropSum, &FlexGrid::AfterScroll, this, [this](int, int, int, int newLeftCol) {
+    if (grdProp->LeftCol() != newLeftCol) ResumeNext([&] { grdProp->SetLeftCol(newLeftCol); });
+  });
+}
+
+void frmDocument::showPicPane(int tab) {
+  // The picture-folder mode has the icon list alone.
+  if (gParm.ImgSaveMode == 0) tab = 0;
+  lstProp->setVisible(tab == 0);
+  WebBrowser1->setVisible(tab == 1);
+  grdPropPic->setVisible(tab == 2);
+}
+
+QWidget* frmDocument::propPageWidget(qint32 kind) const {
+  // picProp holds the row grids (0), the attachments (1) and, made here, the detail text, the
+  // remark and the field page.
+  switch (kind) {
+    case mdlProp::kPropRows: return elcGrid;
+    case mdlProp::kPropFiles: return elcLstPic;
+    case mdlProp::kPropRemark: return rtfProp;
+    case mdlProp::kPropDetail:
+    case 9: return txtDetail ? txtDetail->parentWidget() : nullptr;
+    case 0:
+    case 1:
+    case 2:
+    case 3: return mPropPanelArea;
+    default: return nullptr;
+  }
+}
+
+frmDocument::PropGroupOwner::~PropGroupOwner() {
+  // The remark box loses its focus while the window's controls go: nothing is saved then.
+  delete w->mPropRemarkFilter.data();
+  qDeleteAll(w->mColPropM);
+  w->mColPropM.clear();
+}
+
+void frmDocument::clearPropPages(QList<clsProp*>& pages) {
+  if (mcurProp && pages.contains(mcurProp)) mcurProp = nullptr;
+  qDeleteAll(pages);
+  pages.clear();
+}
+
+// ---- the strips ---------------------------------------------------------------------------
+
+void frmDocument::InitTabProp(qint32 /*lType*/) {
+  ensurePropControls();
+  if (mlngPropID == 0) mlngPropID = mlngSoftID;
+  if (mlngSoftID == 4213) mlngPropID = 34;
+  mlngHasPropM = 0;
+  bool groups = false;
+  CaughtError err;
+  const bool ran = TryRun(
+      [&] {
+        if (!gDbSys) return;
+        RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From TabPropM  Where SoftID= ") +
+                                             QString::number(mlngPropID) + QStringLiteral(" Order By  OrderNo"),
+                                         2, 3, 3, 300);
+        // A failed query is a module without group tabs.
+        if (!rs || rs->RecordCount() < 1) return;
+        groups = true;
+        mlngHasPropM = 1;
+        clearPropPages(mColPropM);
+        {
+          const QSignalBlocker block(TabPropM);
+          while (TabPropM->count() > 0) TabPropM->removeTab(0);
+          for (qint32 index = 0; !rs->Eof(); rs->MoveNext(), ++index) {
+            auto* group = new clsProp(clsProp::FromPageRow(*rs, index));
+            mColPropM << group;
+            const int tab = TabPropM->addTab(group->TabCaption);
+            TabPropM->setTabData(tab, group->TabData);
+            TabPropM->setTabVisible(tab, group->TabVisible);
+          }
+          TabPropM->setCurrentIndex(0);
+          mlngPropMTabShown = TabPropM->currentIndex();
+        }
+        TabPropM->show();
+        qint32 restored = PropSettingIndex(QStringLiteral("CurTabPropM") + QString::number(mlngSoftID));
+        if (restored < 0 || restored >= TabPropM->count()) restored = 0;
+        if (!TabPropM->isTabVisible(restored)) restored += 1;
+        if (restored >= TabPropM->count()) restored = TabPropM->count() - 1;
+        // The group's pages are built whether or not the strip's tab changes.
+        if (restored == TabPropM->currentIndex())
+          TabPropM_Switch(-1, restored);
+        else
+          TabPropM->setCurrentIndex(restored);
+      },
+      &err);
+  if (!ran) mdlFile::WriteErrorLog(kPropBuilderSource, QStringLiteral("InitTabProp"), QString(), err.description);
+  if (!groups) {
+    ResumeNext([&] { TabPropM->hide(); });
+    InitTabPropEx(0);
+  }
+}
+
+void frmDocument::InitTabPropEx(qint32 lObjID) {
+  ensurePropControls();
+  clearPropPages(mColProp);
+  mcurProp = nullptr;
+  // The pages are new: no page of them is being left when the strip shows the restored one.
+  mcurPropPage = -1;
+  const bool idList = mlngPropID == -1;
+  QString sql;
+  if (idList) {
+    // The pages of a definition row: its DBTblList rows, listed by ID (numbers only).
+    static const QRegularExpression kIds(QStringLiteral("^\\s*\\d+(\\s*,\\s*\\d+)*\\s*$"));
+    if (!kIds.match(mstrPropIDList).hasMatch()) return;
+    sql = QStringLiteral("Select * From DBTblList  Where ID IN ( ") + mstrPropIDList + QStringLiteral(") Order By  ID");
+  } else if (!IsPlainSqlName(mstrTabPropTable)) {
+    mdlFile::WriteErrorLog(kPropBuilderSource, QStringLiteral("InitTabPropEx"), mstrTabPropTable,
+                           QStringLiteral("Invalid table name"));
+    return;
+  } else if (lObjID < 1) {
+    sql = QStringLiteral("Select * From ") + mstrTabPropTable + QStringLiteral("  Where SoftID= ") +
+          QString::number(mlngPropID) + QStringLiteral(" Order By  OrderNo");
+  } else {
+    sql = QStringLiteral("Select * From ") + mstrTabPropTable + QStringLiteral("  Where ObjID=") +
+          QString::number(lObjID) + QStringLiteral(" And  SoftID= ") + QString::number(mlngPropID) +
+          QStringLiteral(" Order By  OrderNo");
+  }
+  qint32 restored = 0;
+  bool built = false;
+  CaughtError err;
+  const bool ran = TryRun(
+      [&] {
+        if (!gDbSys) RaiseError(VbErr::ObjectNotSet, QStringLiteral("系统数据库没有打开"));
+        RecordsetPtr rs = gDbSys->OpenRs(sql, 2, 3, 3, 300);
+        if (!rs) RaiseError(VbErr::AdoFailed, gDbSys->LastError());
+        // No pages: the strip keeps what it showed and no page loads.
+        if (rs->RecordCount() < 1) return;
+        if (idList) tbrTab->hide();
+        const QSignalBlocker block(TabPropEx);
+        while (TabPropEx->count() > 0) TabPropEx->removeTab(0);
+        for (qint32 index = 0; !rs->Eof(); rs->MoveNext(), ++index) {
+          auto* page = new clsProp(idList ? clsProp::FromTblListRow(*rs, index) : clsProp::FromPageRow(*rs, index));
+          mColProp << page;
+          const int tab = TabPropEx->addTab(page->TabCaption);
+          TabPropEx->setTabVisible(tab, page->TabVisible);
+        }
+        restored = PropSettingIndex(QStringLiteral("CurTabPropEx") + QString::number(mlngSoftID));
+        TabPropEx->setCurrentIndex(0);
+        mlngPropTabShown = TabPropEx->currentIndex();
+        if (restored < 0 || restored >= TabPropEx->count()) restored = 0;
+        if (!TabPropEx->isTabVisible(restored)) restored += 1;
+        if (restored >= TabPropEx->count()) restored = TabPropEx->count() - 1;
+        built = true;
+      },
+      &err);
+  if (!ran) {
+    mdlFile::WriteErrorLog(kPropBuilderSource, QStringLiteral("InitTabPropEx"), QString(), err.description);
+    return;
+  }
+  TabPropEx->setVisible(TabPropEx->count() > 0);
+  if (!built) return;
+  if (restored == TabPropEx->currentIndex()) {
+    mcurPropPage = restored;
+    LoadProp(mcurPropPage, mlngCurID, true);
+  } else {
+    TabPropEx->setCurrentIndex(restored);
+  }
+}
+
+void frmDocument::TabPropEx_Switch(qint32 oldTab, qint32 newTab) {
+  if (oldTab == newTab) return;
+  clsProp* leaving = nullptr;
+  bool found = false;
+  if (mcurPropPage >= 0) {
+    if (mcurPropPage < mColProp.size()) leaving = mColProp.at(mcurPropPage);
+    found = leaving != nullptr;
+  }
+  if (leaving && PropIsRowKind(leaving->ControlType) && grdProp->Cols() > 2) {
+    ResumeNext([&] { mdlGridEx::SaveGridColWidths(grdProp, leaving->GridType); });
+    ResumeNext([&] { mdlGridEx::SaveGridColWidths(grdPropEx, leaving->GridChild); });
+    ResumeNext([&] {
+      if (leaving->GridChild == 0) return;
+      const QList<int> sizes = elcGrid->sizes();
+      if (sizes.isEmpty()) return;
+      leaving->GridChildWidth = twips::FromPixels(sizes.at(0));
+      // The width belongs to the page's own definition row.
+      if (gDbSys && mlngPropID != -1 && IsPlainSqlName(mstrTabPropTable))
+        gDbSys->Execute(QStringLiteral("Update ") + mstrTabPropTable + QStringLiteral(" Set GridChildWidth =") +
+                            QString::number(leaving->GridChildWidth) + QStringLiteral(" Where ID=") +
+                            QString::number(leaving->ID),
+                        600);
+    });
+  }
+  if (mcurPropPage < 0 || found) {
+    ResumeNext([&] {
+      if (mlngCurID >= 1) return;
+      const int row = grdPage->Row();
+      if (row >= grdPage->FixedRows() && row < grdPage->Rows()) {
+        const int col = grdPage->ColIndex(QStringLiteral("ID"));
+        if (col >= 0) mlngCurID = vb::CLng(QVariant(grdPage->ValueMatrix(row, col)));
+      }
+    });
+  }
+  mcurPropPage = newTab;
+  if (mcurPropPage >= 0) ResumeNext([&] { LoadProp(mcurPropPage, mlngCurID, true); });
+}
+
+void frmDocument::TabPropM_Switch(qint32 oldTab, qint32 newTab) {
+  if (mlngHasPropM <= 0 || oldTab == newTab || newTab < 0) return;
+  qint32 group = 0;
+  ResumeNext([&] { group = vb::CLng(QVariant(vb::Val(TabPropM->tabData(newTab)))); });
+  if (group > 0) {
+    ResumeNext([&] { InitTabPropEx(group); });
+  } else {
+    ResumeNext([&] {
+      const QSignalBlocker block(TabPropEx);
+      while (TabPropEx->count() > 0) TabPropEx->removeTab(0);
+      mlngPropTabShown = -1;
+    });
+  }
+}
+
+// ---- loading a page -----------------------------------------------------------------------
+
+void frmDocument::readCurrentRecord(qint32 lID, bool fromView) {
+  const QString source = fromView && !mstrViewName.isEmpty() ? mstrViewName : mstrTableName;
+  mAdoRs.reset();
+  if (!gSys.DB || !IsPlainSqlName(source)) return;
+  mAdoRs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + source + QStringLiteral(" Where ID=") +
+                           QString::number(lID));
+  if (!mAdoRs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+}
+
+void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {
+  ensurePropControls();
+  ErrorTrap(this->objectName(), QStringLiteral("LoadProp"), [&] {
+    readCurrentRecord(lID, true);
+    if (lPage < 0 || lPage >= mColProp.size()) return;
+    clsProp* prop = mColProp.at(lPage);
+    if (!prop) return;
+    mcurPropType = prop->TabData;
+    mcurProp = prop;
+    if (bDisp) LoadPropDisp(*prop);
+    // A page the user may not view keeps what it showed.
+    if (mdlRights::IsNotValidOper(mdlRights::GetPropPageMsgID(*prop), 1)) return;
+    switch (prop->ControlType) {
+      case 0:
+        LoadPropControls();
+        break;
+      case mdlProp::kPropDetail:
+        if (prop->ViewName.isEmpty()) {
+          mdlDoc::FillDetailInfo(mAdoRs.get(), 0, mlngGridType, txtDetail, txtDetailEx);
+        } else {
+          if (!mAdoRs || !gSys.DB) return;
+          if (!IsPlainSqlName(prop->TableName))
+            RaiseError(VbErr::AdoBadArgument, QStringLiteral("Invalid table name: ") + prop->TableName);
+          const QString name = PropRsText(mAdoRs, prop->ViewName);
+          RecordsetPtr named = gSys.DB->OpenRs(QStringLiteral("Select * From ") + prop->TableName +
+                                               QStringLiteral("  Where Name=") + SqlStr(name));
+          if (!named) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+          mdlDoc::FillDetailInfo(named.get(), 0, prop->GridType, txtDetail, txtDetailEx);
+        }
+        break;
+      case mdlProp::kPropRows: {
+        grdPropEx->SetRows(grdPropEx->FixedRows());
+        if (lID < 1) {
+          grdProp->SetRows(grdProp->FixedRows());
+          return;
+        }
+        QString fields;
+        if (prop->OrderType == 0) {
+          const QString source = prop->ViewName.isEmpty() ? prop->TableName : prop->ViewName;
+          if (prop->SqlFieldList.isEmpty()) prop->SqlFieldList = mdlSystem::GetTableFieldList(source);
+          if (prop->SqlFieldList.isEmpty()) prop->SqlFieldList = QStringLiteral("*");
+          fields = prop->SqlFieldList;
+        }
+        const QString sql = mdlProp::ChildRowsSql(*prop, lID, PropRsText(mAdoRs, QStringLiteral("Code")),
+                                                  PropRsText(mAdoRs, QStringLiteral("Name")), mlngGridType, fields) +
+                            mdlGridEx::BuildGridOrderBy(prop->GridType, true);
+        mdlGridEx::LoadGridBySQL(grdProp, gSys.DB.get(), sql, true, 0, false);
+        mdlGridEx::AddGridTotalRow(grdProp, grdPropSum);
+        mdlGridEx::GridSetColor(grdProp, prop->GridType);
+        // The first row is current after a load, with its sub-rows beside it.
+        if (grdProp->Rows() > grdProp->FixedRows()) {
+          if (grdProp->Row() < grdProp->FixedRows())
+            grdProp->SetRow(grdProp->FixedRows());
+          else
+            loadSubRows(grdProp->Row());
+        }
+        break;
+      }
+      case mdlProp::kPropFiles:
+        loadAttachPage(*prop, lID);
+        break;
+      case mdlProp::kPropRemark:
+        readCurrentRecord(lID, true);
+        rtfProp->setPlainText(mAdoRs && !mAdoRs->Eof() ? PropRsText(mAdoRs, QStringLiteral("Remark")) : QString());
+        rtfProp->document()->setModified(false);
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+void frmDocument::loadAttachPage(const clsProp& prop, qint32& lID) {
+  // A payment row shows and takes the attachments of its contract.
+  if (mstrTableName.compare(QLatin1String("HT_FKB"), Qt::CaseInsensitive) == 0)
+    lID = vb::CLng(QVariant(vb::Val(mAdoRs ? PropRsText(mAdoRs, QStringLiteral("ObjID")) : QString())));
+  const qint32 orderType = prop.GridType == 0 ? mdlProp::kAttachGridType : prop.GridType;
+  const QString order = mdlGridEx::BuildGridOrderBy(orderType, true);
+  QString sql = mdlProp::AttachRowsSql(prop.TableName, lID, gSet.ImgBrowMode, false) + order;
+  RecordsetPtr rs = gSys.DB->OpenRs(sql);
+  if (!rs) {
+    // Tables whose remark column is MemoF.
+    sql = mdlProp::AttachRowsSql(prop.TableName, lID, gSet.ImgBrowMode, true);
+    rs = gSys.DB->OpenRs(sql);
+    if (!rs) mdlFile::WriteErrorLog(this, QStringLiteral("LoadProp"), sql, gSys.DB->LastError());
+  }
+  const mdlProp::PropAttachServices& files = mdlProp::PropAttach();
+  if (gParm.ImgSaveMode != 0) {
+    if (lID != 0) {
+      if (files.LoadHttpPic) files.LoadHttpPic(WebBrowser1, grdPropPic, rs.get());
+    } else {
+      grdPropPic->SetRows(grdPropPic->FixedRows());
+    }
+    return;
+  }
+  if (files.LoadListViewPic) {
+    files.LoadListViewPic(lstProp, rs.get());
+    return;
+  }
+  // Without the picture side the files are listed by name.
+  lstProp->clear();
+  for (; rs && !rs->Eof(); rs->MoveNext()) {
+    QString text = PropRsText(rs, QStringLiteral("FileName"));
+    const QString ext = PropRsText(rs, QStringLiteral("FileExt"));
+    if (!ext.isEmpty()) text += QLatin1Char('.') + ext;
+    auto* item = new QListWidgetItem(text, lstProp);
+    item->setData(Qt::UserRole, rs->Value(QStringLiteral("ID")));
+  }
+}
+
+void frmDocument::loadSubRows(int row) {
+  ErrorTrap(this->objectName(), QStringLiteral("grdProp_AfterRowColChange"), [&] {
+    if (!mcurProp) return;
+    QString sql;
+    if (mcurProp->OrderType != 0) {
+      // Bill pages show the lines of the current bill (their line tables come with the bills).
+      return;
+    }
+    if (mcurProp->GridChild == 0 || row < grdProp->FixedRows()) return;
+    const QString table = mcurProp->TableSubView.isEmpty() ? mcurProp->ChildTableName : mcurProp->TableSubView;
+    if (!IsPlainSqlName(table)) return;
+    const qint32 pid = vb::CLng(QVariant(vb::Val(PropCell(grdProp, row, QStringLiteral("ID")))));
+    sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where PID=") + QString::number(pid) +
+          QStringLiteral(" ");
+    mdlGridEx::LoadGridBySQL(grdPropEx, mDbAdo ? mDbAdo : gSys.DB.get(), sql, true, 0, false);
+  });
+  unsetCursor();
+}
+
+void frmDocument::LoadPropControls() {
+  if (!mCtrlItems && !buildPropPanel()) return;
+  if (!mAdoRs || mAdoRs->Eof() || mAdoRs->Bof()) {
+    ResumeNext([&] { mCtrlItems->ClearText(); });
+    return;
+  }
+  mdlControl::SerialAdoRs(mCtrlItems, mAdoRs.get(), true);
+}
+
+bool frmDocument::buildPropPanel() {
+  if (mCtrlItems || !gDbSys || !picPropPanel) return mCtrlItems != nullptr;
+  RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("SELECT DBTblList.*, DBTblField.*") +
+                                   QStringLiteral(" FROM DBTblList INNER JOIN DBTblField ON DBTblList.ID = DBTblField.ObjID ") +
+                                   QStringLiteral(" Where DBTblField.ObjID=") + QString::number(mlngGridType) +
+                                   QStringLiteral(" Order By Row,Col"));
+  if (!rs || rs->RecordCount() < 1) return false;
+  rs->MoveFirst();
+  mCtrlItems = new ControlItems(this);
+  mCtrlItems->SetForm(this, picPropPanel);
+  mdlControl::InitControls(mCtrlItems, rs);
+  const QRect all = picPropPanel->childrenRect();
+  picPropPanel->resize(all.right() + 8, all.bottom() + 8);
+  connect(mCtrlItems, &ControlItems::Click, this, [this](ControlItem* item) {
+    if (!item) return;
+    mstrPropClickField = item->FieldName;
+    mdlControl::CtrlItems_Click(mCtrlItems, item);
+  });
+  connect(mCtrlItems, &ControlItems::GotFocus, this, [this](ControlItem* item) {
+    qint32 parm = 0;
+    if (item) mdlControl::CtrlItems_GotFocus(mCtrlItems, item, parm);
+  });
+  connect(mCtrlItems, &ControlItems::Validate, this, [this](ControlItem* item, FieldCancelArgs&) {
+    // The edited value is shown in the list at once; the record is stored by the page's save.
+    if (!item) return;
+    const int col = grdPage->ColIndex(item->FieldName);
+    const int row = grdPage->Row();
+    if (col <= 0 || row < grdPage->FixedRows() || row >= grdPage->Rows()) return;
+    if (item->ControlType == 0 || item->ControlType == 1 || item->ControlType == 2)
+      grdPage->SetTextMatrix(row, col, item->Text());
+  });
+  return true;
+}
+
+bool frmDocument::SavePropControls() {
+  bool saved = false;
+  ErrorTrap(this->objectName(), QStringLiteral("SerialControls"), [&] {
+    if (!mCtrlItems || !gSys.DB || !IsPlainSqlName(mstrTableName) || mlngCurID < 1) return;
+    TransScope trans(gSys.DB.get());
+    trans.RaiseIfNotActive();
+    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + mstrTableName + QStringLiteral(" Where ID=") +
+                                      QString::number(mlngCurID));
+    if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+    if (rs->Eof()) return;
+    // The panel has told the user which field it could not take.
+    if (!mdlControl::SerialAdoRs(mCtrlItems, rs.get(), false)) return;
+    if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError());
+    trans.CommitOrRaise();
+    saved = true;
+  });
+  return saved;
+}
+
+// ---- set-up and toolbars ------------------------------------------------------------------
+
+void frmDocument::LoadPropDisp(clsProp& prop) {
+  ErrorTrap(this->objectName(), QStringLiteral("LoadPropDisp"), [&] {
+    auto button = [this](const char* key) { return FindButton(tbrPropEx, QString::fromLatin1(key)); };
+    auto show = [&](const char* key, bool visible) {
+      if (QAction* a = button(key)) a->setVisible(visible);
+    };
+    // 1. The page grid and its totals.
+    mdlGridEx::PrepareGrid(grdProp, prop.GridType, true, 0);
+    mdlGridEx::PrepareGrid(grdPropSum, prop.GridType, false, 0);
+    grdPropSum->SetFixedRows(0);
+    mdlGridEx::InitGridComboList(grdProp, prop.GridType, false);
+    // 2. The sub-row grid above it.
+    // The sub-row pane is the splitter's first; its size is the page's GridChildWidth.
+    QList<int> panes = elcGrid->sizes();
+    if (panes.size() >= 3) {
+      const int total = qMax(panes.at(0) + panes.at(1), 2);
+      const int child = prop.GridChild != 0 ? qBound(1, twips::ToPixels(prop.GridChildWidth), total - 1) : 0;
+      panes[0] = child;
+      panes[1] = total - child;
+      elcGrid->setSizes(panes);
+    }
+    if (prop.GridChild != 0) {
+      mdlGridEx::PrepareGrid(grdPropEx, prop.GridChild, true, 0);
+      mdlGridEx::InitGridComboList(grdPropEx, prop.GridChild, false);
+    }
+    // 3. and 4. The toolbar row and the attachment display.
+    if (prop.HasToolBar) {
+      tbrPropEx->show();
+      const QSignalBlocker block(TabPropPic);
+      if (gParm.ImgSaveMode != 0) {
+        TabPropPic->setTabVisible(0, false);
+        if (gSet.ImgBrowMode == 1) {
+          if (TabPropPic->currentIndex() < 0 || TabPropPic->currentIndex() == 0) TabPropPic->setCurrentIndex(1);
+        } else {
+          TabPropPic->setCurrentIndex(2);
+        }
+      } else {
+        TabPropPic->setTabVisible(0, true);
+        TabPropPic->setCurrentIndex(0);
+      }
+      mlngPicTabShown = TabPropPic->currentIndex();
+      showPicPane(mlngPicTabShown);
+    } else if (gSys.RunInfo == 0) {
+      tbrPropEx->hide();
+    }
+    // 5. Reset.
+    show("ReName", false);
+    show("AddGPY", false);
+    show("Find", false);
+    if (QAction* edit = button("Edit")) edit->setText(QStringLiteral("修改"));
+    if (QAction* add = button("Add")) {
+      add->setMenu(nullptr);
+      if (auto* tb = qobject_cast<QToolButton*>(tbrPropEx->widgetForAction(add)))
+        tb->setPopupMode(QToolButton::DelayedPopup);
+    }
+    // 6. The buttons of the page kind.
+    switch (prop.ControlType) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+        show("Add", false);
+        show("Edit", true);
+        show("Delete", false);
+        show("Export", false);
+        show("Design", true);
+        tbrPropEx->show();
+        break;
+      case mdlProp::kPropDetail:
+      case 9:
+        tbrPropEx->hide();
+        break;
+      case mdlProp::kPropRows:
+        for (const char* key : {"Add", "Edit", "Delete", "Export", "Design"}) show(key, true);
+        switch (prop.GridType) {
+          case 4002:
+          case 4020: show("Import", true); break;
+          case 3004:
+          case 3034:
+          case 4006: break;
+          default: show("Import", false); break;
+        }
+        chkShowPropSum->show();
+        break;
+      case mdlProp::kPropFiles:
+        show("Add", true);
+        show("Edit", true);
+        show("Delete", true);
+        show("Export", false);
+        show("Design", false);
+        show("Import", false);
+        if (gSet.ImgBrowMode == 0) show("ReName", true);
+        show("Find", true);
+        lstProp->setProperty("Tag", QString::number(prop.ID));
+        chkShowPropSum->hide();
+        break;
+      case mdlProp::kPropRemark:
+        show("Add", false);
+        show("Edit", true);
+        if (QAction* edit = button("Edit")) edit->setText(QStringLiteral("保存修改"));
+        show("Delete", false);
+        show("Export", false);
+        show("Design", false);
+        show("Import", false);
+        tbrPropEx->show();
+        chkShowPropSum->hide();
+        break;
+      default:
+        break;
+    }
+    // 7. The page of the kind.
+    if (QWidget* page = propPageWidget(prop.ControlType)) picProp->setCurrentWidget(page);
+  });
+}
+
+void frmDocument::tbrPropEx_ButtonClick(const QString& key) {
+  ErrorTrap(this->objectName(), QStringLiteral("tbrPropEx_ButtonClick"), [&] {
+    const QString k = key.toLower();
+    const mdlProp::PropAttachServices& files = mdlProp::PropAttach();
+    const QString table = mcurProp ? mcurProp->TableName : QString();
+    if (k == QLatin1String("rename")) {
+      if (files.ListViewReNamePic) files.ListViewReNamePic(lstProp, gSys.DB.get(), table);
+    } else if (k == QLatin1String("find")) {
+      if (gSet.ImgBrowMode == 2)
+        WinCmdMsg(1131);
+      else if (files.ListViewViewPic)
+        files.ListViewViewPic(lstProp, gSys.DB.get(), table);
+    } else if (k == QLatin1String("add")) {
+      WinCmdMsg(1124);
+    } else if (k == QLatin1String("edit")) {
+      WinCmdMsg(1125);
+    } else if (k == QLatin1String("delete")) {
+      WinCmdMsg(1126);
+    } else if (k == QLatin1String("export")) {
+      WinCmdMsg(1129);
+    } else if (k == QLatin1String("design")) {
+      if (!mcurProp || !DocServices().LayoutDesigner) return;
+      std::unique_ptr<ILayoutDesigner> designer = DocServices().LayoutDesigner();
+      if (!designer) return;
+      designer->InitEx(mcurProp->GridType, mlngSoftID, QStringLiteral("DBTblDftRpt"));
+      if (QWidget* owner = frmMain::Widget(); owner && designer->Dialog()->parentWidget() != owner)
+        designer->Dialog()->setParent(owner, designer->Dialog()->windowFlags());
+      ShowModal(designer->Dialog());
+    } else if (k == QLatin1String("import")) {
+      if (!mcurProp || !DocServices().Import) return;
+      DocServices().Import(this, mlngCurID, mcurProp->GridType, mstrTableName, mcurProp->TableName, grdPage,
+                           mcurProp->TabCaption);
+    } else if (k == QLatin1String("addgpy")) {
+      WinCmdMsg(1124, 1);
+    }
+  });
+}
+
+void frmDocument::tbrPropEx_ButtonMenuClick(const QString& key) {
+  ErrorTrap(this->objectName(), QStringLiteral("tbrPropEx_ButtonMenuClick"), [&] {
+    if (key == QLatin1String("FindHttp") || key == QLatin1String("FindGrid")) {
+      gSet.ImgBrowMode = key == QLatin1String("FindHttp") ? 1 : 2;
+      mdlReg::SaveSettingValue(QStringLiteral("ImgBrowMode"), gSet.ImgBrowMode);
+      qint32 page = mcurPropPage;
+      LoadProp(page, mlngCurID, true);
+    } else if (key == QLatin1String("AddGPY")) {
+      WinCmdMsg(1124, 1);
+    }
+  });
+}
+
+void frmDocument::tbrProp_ButtonClick(const QString& key) {
+  ErrorTrap(this->objectName(), QStringLiteral("tbrProp_ButtonClick"), [&] {
+    const int row = grdPage->Row();
+    if (row <= 0 || row >= grdPage->Rows()) return;
+    const mdlProp::PropAttachServices& files = mdlProp::PropAttach();
+    if (key == QLatin1String("Open")) {
+      if (files.SavePicFile)
+        files.SavePicFile(picPhoto, gSys.DB.get(), mstrTableName, QStringLiteral("ContB"), QStringLiteral("ObjID"),
+                          mlngCurID);
+    } else if (key == QLatin1String("Preview")) {
+      if (gSet.ImgBrowMode == 2) {
+        if (DocServices().OpenFileByGrid) DocServices().OpenFileByGrid(grdPropPic, QString(), mstrTableName);
+      } else {
+        const QString path = picPhoto->property("Tag").toString();
+        if (!path.isEmpty() && !Shell::ShellOpen(path))
+          MsgBox(QStringLiteral("无法打开文件：") + path, vbExclamation);
+      }
+    }
+  });
+}
+
+// ---- page commands ------------------------------------------------------------------------
+
+void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
+  if (mcurPropPage < 0 || mcurPropPage >= mColProp.size() || !mColProp.at(mcurPropPage)) return;
+  clsProp* prop = mColProp.at(mcurPropPage);
+  const QString table = prop->TableName;
+  const qint32 msgId = mdlRights::GetPropPageMsgID(*prop);
+  if (lngOper >= 1 && mdlRights::IsNotValidOperMsg(msgId, lngOper)) return;
+  ErrorTrap(this->objectName(), QStringLiteral("ProcProp"), [&] {
+    const int listRow = grdPage->Row();
+    if (listRow < grdPage->FixedRows() || listRow >= grdPage->Rows()) {
+      MsgBox(QStringLiteral("没有选择主表内容！"), vbExclamation);
+      return;
+    }
+    const QString name = PropCell(grdPage, listRow, QStringLiteral("Name"));
+    const QString detail = GetDetailInfo();
+    if (!mAdoRs || mAdoRs->Eof()) readCurrentRecord(mlngCurID, false);
+    switch (prop->ControlType) {
+      case 0:
+      case 1:
+      case 2:
+      case 3:
+        if (SavePropControls()) RefreshAfterProp(table);
+        break;
+      case mdlProp::kPropRows: {
+        if (lngOper == 2 || lngOper == 3) {
+          // Bill pages add and edit in the bill window, which comes with the bills.
+          if (prop->OrderType == 0) {
+            mdlDoc::ObjectAddEditArgs a;
+            a.lngOperType = lngOper;
+            a.lParentID = mlngCurID;
+            a.grid = grdProp;
+            a.lngGridType = prop->GridType;
+            a.strTable = prop->ViewName.isEmpty() ? table : prop->ViewName;
+            a.strObjDetail = detail;
+            a.rsParent = mAdoRs.get();
+            a.lMsgID = msgId;
+            if (mdlDoc::ObjectAddEdit(a) == 1) RefreshAfterProp(table);
+          }
+        } else if (lngOper == 4) {
+          const int before = grdProp->Rows();
+          mdlDoc::ObjectDel(prop->GridType, msgId, grdProp, table, true, nullptr,
+                            prop->OrderType == 0 ? prop->ChildTableName : QString());
+          if (grdProp->Rows() != before) {
+            if (const std::shared_ptr<IRecordAfterSave> after = mdlDoc::RecordAfterSave()) {
+              AfterSaveArgs args;
+              args.table = table;
+              args.objID = mlngCurID;
+              QString why;
+              ResumeNext([&] { after->ProcAfterSave(args, why); });
+            }
+            RefreshAfterProp(table);
+          }
+        }
+        mdlGridEx::AddGridTotalRow(grdProp, grdPropSum);
+        break;
+      }
+      case mdlProp::kPropFiles: {
+        const mdlProp::PropAttachServices& files = mdlProp::PropAttach();
+        QString fileName = name;
+        const bool web = gParm.ImgSaveMode == 1;
+        if (web && files.GetFtpFileName)
+          fileName = files.GetFtpFileName(name, QString(), prop->TabCaption, gParm.ImgPath);
+        if (lngOper == 2) {
+          if (!web) {
+            if (files.ListViewAddPic)
+              files.ListViewAddPic(lstProp, gSys.DB.get(), table, QStringLiteral("ContB"), QStringLiteral("ObjID"),
+                                   mlngCurID, QString(), mcurPropGroupID, vb::CLng(QVariant(vb::Val(value))));
+          } else {
+            if (files.FtpAddFile)
+              files.FtpAddFile(grdPropPic, gSys.DB.get(), table, prop->TabCaption, QStringLiteral("ObjID"), mlngCurID,
+                               fileName);
+            if (TabPropPic->currentIndex() == 1) {
+              qint32 page = mcurPropPage;
+              LoadProp(page, mlngCurID, false);
+            }
+          }
+          RefreshAfterProp(table);
+        } else if (lngOper == 3 || lngOper == 4) {
+          if (!web) {
+            if (lngOper == 3 && files.ListViewReNamePic) files.ListViewReNamePic(lstProp, gSys.DB.get(), prop->TableName);
+            if (lngOper == 4 && files.ListViewDelPic) files.ListViewDelPic(lstProp, gSys.DB.get(), table);
+          } else if (gSet.ImgBrowMode != 2) {
+            MsgBox(QStringLiteral("请切换预览模式为列表模式执行此操作！"), vbExclamation);
+          } else if (lngOper == 3) {
+            if (files.FtpEditFile)
+              files.FtpEditFile(grdPropPic, gSys.DB.get(), table, prop->TabCaption, QStringLiteral("ObjID"), mlngCurID,
+                                fileName);
+          } else if (files.FtpDelFile) {
+            files.FtpDelFile(grdPropPic, gSys.DB.get(), table);
+          }
+        }
+        break;
+      }
+      case mdlProp::kPropRemark:
+        rtfProp_Validate();
+        break;
+      default:
+        break;
+    }
+  });
+}
+
+void frmDocument::RefreshAfterProp(const QString& strTable) {
+  Q_UNUSED(strTable);
+  // Bill pages' totals come with the bills; every page applies the record's grid formulas.
+  ResumeNext([&] {
+    const std::shared_ptr<IRecordAfterSave> after = mdlDoc::RecordAfterSave();
+    if (!after || mlngCurID < 1) return;
+    AfterSaveArgs args;
+    args.table = mstrTableName;
+    args.id = mlngCurID;
+    args.gridType = mlngGridType;
+    args.page = grdPage;
+    qint32 owner = 0;
+    QString why;
+    after->UpdateGridFunc(args, owner, why);
+  });
+  ResumeNext([&] { readCurrentRecord(mlngCurID, false); });
+  ResumeNext([&] {
+    const int row = grdPage->Row();
+    if (!mAdoRs || mAdoRs->Eof() || row < grdPage->FixedRows() || row >= grdPage->Rows()) return;
+    mdlGridEx::RefreshGridRowByRs(grdPage, mAdoRs.get(), row);
+  });
+}
+
+void frmDocument::PropPropCopy() {
+  ErrorTrap(this->objectName(), QStringLiteral("PropPropCopy"), [&] {
+    if (!mcurProp || !gSys.DB) return;
+    QList<qint32> sources;
+    const int idCol = grdProp->ColIndex(QStringLiteral("ID"));
+    for (int i = 0; idCol >= 0 && i < grdProp->SelectedRows(); ++i) {
+      const int row = grdProp->SelectedRow(i);
+      if (row < grdProp->FixedRows()) continue;
+      const qint32 id = vb::CLng(QVariant(grdProp->ValueMatrix(row, idCol)));
+      if (id > 0) sources << id;
+    }
+    QList<qint32> owners;
+    const int listIdCol = grdPage->ColIndex(QStringLiteral("ID"));
+    for (int i = 0; listIdCol >= 0 && i < grdPage->SelectedRows(); ++i) {
+      const int row = grdPage->SelectedRow(i);
+      if (row >= grdPage->FixedRows()) owners << vb::CLng(QVariant(grdPage->ValueMatrix(row, listIdCol)));
+    }
+    // Nothing chosen on either side: nothing to copy and nothing to report.
+    if (sources.isEmpty() || owners.isEmpty()) return;
+    frmMain::SetProgressOn(QStringLiteral("开始拷贝属性内容"));
+    int written = 0;
+    QString why;
+    const int count = owners.size();
+    const bool ok = mdlProp::CopyRowsToOwners(
+        *gSys.DB, mcurProp->TableName, sources, owners, mlngCurID,
+        [count](int i) { frmMain::SetProgressValue(int(std::lround(double(i) * 100.0 / count))); }, &written, &why);
+    frmMain::SetProgressOff(QString());
+    if (ok) {
+      MsgBox(QStringLiteral("拷贝成功!"), vbInformation);
+    } else {
+      mdlFile::WriteErrorLog(this, QStringLiteral("PropPropCopy"), QString(), why);
+      MsgBox(QStringLiteral("拷贝失败，没有拷贝任何内容：") + why, vbExclamation);
+    }
+  });
+}
+
+void frmDocument::InsertMtl(clsMtl* mtl) {
+  if (!mtl) return;
+  ErrorTrap(this->objectName(), QStringLiteral("InsertMtl"), [&] {
+    auto line = std::make_shared<clsMtl>(*mtl);
+    line->SetField(QStringLiteral("OriginPrice"), line->Field(QStringLiteral("SalePrice")));
+    const QString code = line->Field(QStringLiteral("Code"));
+    const int codeCol = grdProp->ColIndex(QStringLiteral("CLCode"));
+    if (codeCol >= 0)
+      for (int r = grdProp->FixedRows(); r < grdProp->Rows(); ++r)
+        if (grdProp->TextMatrix(r, codeCol) == code) return;
+    const qint32 row = mdlGridEx::NewGridRow(grdProp, true);
+    const int listRow = grdPage->Row();
+    if (listRow < 0 || listRow >= grdPage->Rows() || !grdPage->RowData(listRow).isValid()) return;
+    for (int c = 0; c < grdProp->Cols(); ++c) {
+      const QString key = grdProp->ColKey(c);
+      if (!key.isEmpty()) grdProp->SetTextMatrix(row, c, key.compare(QLatin1String("CLCode"), Qt::CaseInsensitive) == 0
+                                                                ? code
+                                                                : line->Field(key));
+    }
+    grdProp->SetRowData(row, QVariant::fromValue(line));
+  });
+}
+
+// ---- events -------------------------------------------------------------------------------
+
+void frmDocument::grdPage_PropRowChange(int oldRow, int newRow) {
+  if (oldRow == newRow || newRow < grdPage->FixedRows() || newRow >= grdPage->Rows()) return;
+  const int col = grdPage->ColIndex(QStringLiteral("ID"));
+  if (col < 0) return;
+  mlngCurID = vb::CLng(QVariant(grdPage->ValueMatrix(newRow, col)));
+  // Only the current page is read again for the new record, never the list.
+  if (mlngCurID > 0) LoadProp(mcurPropPage, mlngCurID, true);
+}
+
+void frmDocument::grdProp_AfterRowColChange(int oldRow, int /*oldCol*/, int newRow, int /*newCol*/) {
+  if (oldRow == newRow) return;
+  if (newRow < 0) {
+    unsetCursor();
+    return;
+  }
+  loadSubRows(newRow);
+}
+
+void frmDocument::grdProp_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*/) {
+  const int row = grdProp->MouseRow();
+  const int col = grdProp->MouseCol();
+  if (row < 0 || col < 0) return;
+  static const QStringList kOperKeys = {QStringLiteral("operpass"), QStringLiteral("opernopass"),
+                                        QStringLiteral("operexec"), QStringLiteral("opergcjd")};
+  bool active = false;
+  ResumeNext([&] {
+    if (row < grdProp->FixedRows() || !kOperKeys.contains(grdProp->ColKey(col).toLower())) return;
+    const QFontMetrics fm(grdProp->font());
+    const int textEnd = grdProp->ColPos(col) + FlexGrid::PixelsToTwips(fm.horizontalAdvance(grdProp->TextMatrix(row, col)));
+    active = x <= textEnd;
+  });
+  if (active) {
+    ResumeNext([&] {
+      if (grdProp->MousePointer() != 54) grdProp->SetMousePointer(54);
+      const QString data = grdProp->Cell(flexcpData, row, col).toString();
+      const int first = data.indexOf(QLatin1Char('#'));
+      const int second = first < 0 ? -1 : data.indexOf(QLatin1Char('#'), first + 1);
+      if (second >= 0) grdProp->setToolTip(data.mid(second + 1));
+    });
+  } else {
+    ResumeNext([&] {
+      if (grdProp->MousePointer() != 0) grdProp->SetMousePointer(0);
+      if (!grdProp->toolTip().isEmpty()) grdProp->setToolTip(QString());
+    });
+  }
+}
+
+void frmDocument::grdProp_Click() {
+  if (grdProp->MousePointer() != 54) return;
+  const int row = grdProp->MouseRow();
+  const int col = grdProp->MouseCol();
+  if (row < grdProp->FixedRows() || col < 0) return;
+  if (grdProp->ColKey(col).compare(QLatin1String("opergcjd"), Qt::CaseInsensitive) == 0) return;
+  if (mlngCurID < 1) return;
+  bool ran = false;
+  ResumeNext([&] { ran = mdlDoc::ExecEquipPlan(grdPage, gSys.DB.get(), mlngGridType, mlngCurID); });
+  if (ran) ResumeNext([&] { LoadProp(mcurPropPage, mlngCurID, true); });
+}
+
+void frmDocument::grdProp_AfterSelChange(int newRowSel, int newColSel) {
+  if (newColSel < 0) return;
+  if (grdProp->ColKey(newColSel).compare(QLatin1String("CLName"), Qt::CaseInsensitive) != 0) {
+    lblTip->hide();
+    return;
+  }
+  // Stock figures of goods come with the goods side; the tip stays as it was.
+  Q_UNUSED(newRowSel);
+}
+
+void frmDocument::grdProp_AfterUserResize(int /*row*/, int col) {
+  if (col < 1) return;
+  ResumeNext([&] {
+    if (col < grdPropSum->Cols()) grdPropSum->SetColWidth(col, grdProp->ColWidth(col));
+  });
+}
+
+void frmDocument::rtfProp_Validate() {
+  if (!rtfProp) return;
+  ErrorTrap(this->objectName(), QStringLiteral("rtfProp_Validate"), [&] {
+    const int row = grdPage->Row();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows() || mlngCurID < 1) return;
+    if (!gSys.DB || !IsPlainSqlName(mstrTableName)) return;
+    // The text is stored through the record, whatever quotes or line breaks it holds.
+    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + mstrTableName + QStringLiteral(" Where ID=") +
+                                      QString::number(mlngCurID));
+    if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+    if (rs->Eof()) return;
+    if (vb::CStr(rs->Value(QStringLiteral("Remark"))) == rtfProp->toPlainText()) return;
+    if (!rs->SetValue(QStringLiteral("Remark"), rtfProp->toPlainText()) || !rs->Update()) {
+      const QString why = rs->LastError();
+      rs->CancelUpdate();
+      MsgBox(QStringLiteral("备注没有保存：") + why, vbExclamation);
+      return;
+    }
+    mAdoRs = rs;
+    rtfProp->document()->setModified(false);
+  });
+}
