@@ -212,6 +212,7 @@ TEST_F(AttachStoreTest, AHundredMegabyteFileIsStoredWithProgressWhileTheWindowKe
 }
 
 TEST_F(AttachStoreTest, MultiSelectionSetsTheGroupAndArchivesAContractOnlyWhenFilesWereAdded) {
+  testdb::Exec(*db, "Drop Table If Exists HTB");
   testdb::Exec(*db, "Create Table HTB (ID INT, GDFlag INT, GDState VARCHAR(20))");
   testdb::Exec(*db, "Insert Into HTB Values (12, 0, ''), (13, 0, '')");
   makeFile(QStringLiteral("a.jpg"), "a");
