@@ -137,6 +137,8 @@ TEST_F(DocHandlersTest, EmailWithoutAnAddressColumnIsLoggedAndOpensNothing) {
 class DocScrapTest : public DocHandlersTest {
  protected:
   DocScrapTest() {
+    exec("Drop Table If Exists EquipMent");
+    exec("Drop Table If Exists Equip_BF");
     exec("Create Table EquipMent (ID INT PRIMARY KEY, Code VARCHAR(20), Price DOUBLE, BuyDate DATETIME, Note TEXT, "
          "Extra TEXT)");
     exec("Create Table Equip_BF (ID INT PRIMARY KEY, Code VARCHAR(20), Price DOUBLE, BuyDate DATETIME, Note TEXT)");
@@ -302,16 +304,17 @@ TEST_F(DocHandlersTest, SavedBillFillsANewPageRowAndRereadsTheListRow) {
   auto rules = std::make_shared<DocEvFakeRules>();
   mdlBillLink::SetBillRules(rules);
   frmDocument* doc = openAll();
+  FlexGrid* grid = doc->grdPage;
+  // A record made current in the list, then changed under it.
+  doc->ObjectAddDel(2);
+  exec("Update RS_Employee Set Name='Renamed' Where ID=26");
+  // The page grid as a bill page lays it out (the record's own page was shown meanwhile).
   FlexGrid* page = doc->grdProp;
   page->SetRows(1);
   page->SetCols(4);
   page->SetColKey(1, "ID");
   page->SetColKey(2, "Code");
   page->SetColKey(3, "Amount");
-  FlexGrid* grid = doc->grdPage;
-  // A record made current in the list, then changed under it.
-  doc->ObjectAddDel(2);
-  exec("Update RS_Employee Set Name='Renamed' Where ID=26");
 
   doc->LoadOrderToGridByRow(OrderRef{QStringLiteral("XS-001"), 21, 2}, 2);
   ASSERT_EQ(page->Rows(), 2);
