@@ -208,7 +208,6 @@ class frmDocument : public QWidget,
   QList<clsProp*> mColPropM;      // the group tabs (owned by the window)
   qint32 mlngHasPropM = 0;        // 1 when the module has group tabs
   qint32 mcurPropGroupID = 0;     // attachment group of new attachments
-  QString mstrPropClickField;     // the field last clicked in the field page
   // page controls made with the pages (frmDocumentProp.cpp)
   QTextEdit* txtDetail = nullptr;    // detail text, first nineteen lines
   QTextEdit* txtDetailEx = nullptr;  // detail text, the rest

@@ -623,7 +623,7 @@ bool frmDocument::buildPropPanel() {
   picPropPanel->resize(all.right() + 8, all.bottom() + 8);
   connect(mCtrlItems, &ControlItems::Click, this, [this](ControlItem* item) {
     if (!item) return;
-    mstrPropClickField = item->FieldName;
+    mstrSelField = item->FieldName;  // a picker answering through SetControlText fills it
     mdlControl::CtrlItems_Click(mCtrlItems, item);
   });
   connect(mCtrlItems, &ControlItems::GotFocus, this, [this](ControlItem* item) {

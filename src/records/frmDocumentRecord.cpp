@@ -129,11 +129,13 @@ void frmDocument::ObjectAddDel(qint32 lMode) {
 bool frmDocument::SerialControls(bool bDirection, qint32& lOperType) {
   bool done = false;
   ErrorTrap(objectName(), QStringLiteral("SerialControls"), [&] {
-    if (!mCtrlItems || !mAdoRs) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有当前记录"));
     if (bDirection) {
-      done = mdlControl::SerialAdoRs(mCtrlItems, mAdoRs, true);
+      // The field page's own loader builds the panel when it is missing.
+      LoadPropControls();
+      done = mCtrlItems != nullptr;
       return;
     }
+    if (!mCtrlItems || !mAdoRs) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有当前记录"));
     DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
     if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
     TransScope trans(*db);
@@ -161,11 +163,7 @@ bool frmDocument::SerialControls(bool bDirection, qint32& lOperType) {
   return done;
 }
 
-void frmDocument::ShowFieldPage() {
-  if (!mCtrlItems) return;
-  qint32 oper = 0;
-  SerialControls(true, oper);
-}
+void frmDocument::ShowFieldPage() { LoadPropControls(); }
 
 // ---- bills ----------------------------------------------------------------------------------
 
