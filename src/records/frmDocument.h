@@ -26,6 +26,7 @@
 #include <QtGlobal>
 
 #include "fields/dlgPropSet.h"
+#include "records/BillLink.h"
 #include "platform/db/Recordset.h"
 #include "records/IRecordWindow.h"
 #include "records/dlgTree.h"
@@ -60,12 +61,14 @@ class clsMtl;
 class clsProp;
 class DTPicker;
 struct CmdMenuItem;
+class IWebView;
 
 class frmDocument : public QWidget,
                     public IRecordWindow,
                     public IControlTextReceiver,
                     public IShowSelObjHolder,
-                    public ITabPropHost {
+                    public ITabPropHost,
+                    public IBillOwner {
   Q_OBJECT
 
  public:
@@ -132,7 +135,7 @@ class frmDocument : public QWidget,
   FlexGrid* GetActiveGrid();
   void grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int shift);
   void ShowPopupMenu(qint32 lType);
-  void LoadOrderToGridByRow(QObject* order, qint32 lMode);
+  void LoadOrderToGridByRow(const OrderRef& order, qint32 lMode) override;
   void InsertMtl(clsMtl* mtl);
   void InitTabProp(qint32 lType = 0);
   void InitTabPropEx(qint32 lObjID = 0) override;
@@ -167,6 +170,30 @@ class frmDocument : public QWidget,
   void SendEmail(qint32 lMode);
   void EquipBF();
   void ProcOpenOrder(qint32 eOper, qint32 lOrderType, FlexGrid* grid);
+
+  // ---- record add/edit, bills, small handlers (ev-rec) ----
+  // Adds an empty record (lMode 2) in the list itself, below the current row: its ID and group
+  // are written at once, the row becomes current and the order numbers are stored. A failure
+  // leaves neither the record nor the row.
+  void ObjectAddDel(qint32 lMode);
+  // The field page: true moves the current record (mAdoRs) into the panel, false the panel
+  // into the record (a new record for lOperType 2) and writes it. True when done.
+  bool SerialControls(bool bDirection, qint32& lOperType);
+  // Fills the field page from the current record when the window has one.
+  void ShowFieldPage();
+  // The bill window for an operation (2 add, 3 edit, 5 approve, 8 copy-add) on a bill of the
+  // kind: an edit or approval opens the bill of the grid's current row.
+  void OpenBillWindow(qint32 eOper, qint32 lOrderType, FlexGrid* grid);
+  // Shows a bill window the caller has prepared: 1 a bill was saved, 2 not, 0 the view right
+  // of lMsgID was refused.
+  qint32 ShowBillDialog(std::unique_ptr<IBillWindow> bill, qint32 lMsgID, FlexGrid* grid);
+  // After a bill of the current record was saved: the partner totals and after-save rules of
+  // bill table strTable ("jxc_iock"), the record's formulas, its list row read again.
+  void RefreshAfterBill(const QString& strTable, const OrderRef& order);
+  // The page-size box changed: the next list query uses the number it begins with.
+  void txtPageSize_Change();
+  // The picture page's browser finished loading a page.
+  void WebBrowser1_DocumentComplete(IWebView* browser);
 
   // ---- commands, toolbars, default reports, pick mode (doc-cmd) ----
   void tbrTop_ButtonClick(int index, QAction* button);
@@ -384,6 +411,9 @@ class frmDocument : public QWidget,
   void fillListTotals();
   void maskCryptColumns();
   QString listRightsFilter();
+
+  // ---- private: record add/edit, bills, small handlers (ev-rec) ----
+  bool mbBrowserReloading = false;  // the browser's next load is the reload it was asked for
 
   // ---- private: commands, toolbars, reports, pick mode (doc-cmd) ----
   // Members of the command, toolbar, report and pick-mode files go here.

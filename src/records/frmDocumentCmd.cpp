@@ -84,7 +84,7 @@ bool frmDocument::IsCmdAvailable(qint32 cmdId) const {
   // A bill list adds and edits its records in the bill window.
   if (DocCmd::NeedsOf(cmdId) == DocCmd::Needs::RecordDialog &&
       mstrDefTable == QLatin1String("OrderList"))
-    return static_cast<bool>(DocServices().OpenOrder);
+    return mdlBillLink::HasBillWindow();
   return true;
 }
 
@@ -366,7 +366,7 @@ bool frmDocument::cmdSearchAndExchange(qint32 cmdId) {
 bool frmDocument::cmdModule(qint32 cmdId) {
   using namespace CmdId;
   switch (cmdId) {
-    case ScrapAssets: DocServices().EquipBF(*this); return true;
+    case ScrapAssets: EquipBF(); return true;
     case AutoScrap: mdlSystem::EquipAutoBF(); return true;
     case AutoDailyRent: mdlSystem::EquipAutoCalcRent(); return true;
     case BuildAssetDetails: mdlSystem::EquipAutoBuildFS(grdPage, 5120); return true;

@@ -1,7 +1,7 @@
 #pragma once
 // The windows and operations a record window hands work to that live in other parts of the
 // system (export and import, statistics, the layout designer, property tabs and attachments,
-// batch approval, the bill window, asset scrapping). Each installs its entry here when it is
+// batch approval). Each installs its entry here when it is
 // built into the program; until then the record window's commands that need it are shown
 // disabled and do nothing when they arrive anyway. Tests install stand-ins.
 #include <QString>
@@ -59,11 +59,6 @@ struct DocCommandServices {
   std::function<void(qint32 authState, const QString& caption, FlexGrid* grid, qint32 gridType,
                      const QString& table)>
       SaveAuthInfoAll;
-  // The bill window on the bill of the grid's current row (3 edit, 5 approve; other operations
-  // an empty bill of the kind).
-  std::function<void(qint32 oper, qint32 orderType, FlexGrid* grid)> OpenOrder;
-  // Scrapping the selected assets (the asset records' own rights check included).
-  std::function<void(frmDocument& doc)> EquipBF;
 };
 
 // The one set of entries of the program.

@@ -49,7 +49,7 @@ Needs NeedsOf(qint32 cmdId) {
   using namespace CmdId;
   switch (cmdId) {
     case Add: case AddSimilar: case Edit: case AddChild: case CopyAddChild: case AddEquipInOut:
-    case AddEquipTransfer: case AddEquipTransfer2: case CardChange: case ExecutePlan:
+    case AddEquipTransfer: case AddEquipTransfer2: case CardChange: case ExecutePlan: case ScrapAssets:
       return Needs::RecordDialog;
     case ExportData: case ExportToExcel: case ExportPropGrid: case PropExport:
       return Needs::Export;
@@ -61,7 +61,6 @@ Needs NeedsOf(qint32 cmdId) {
     case CopyPropsToSelected: return Needs::PropCopy;
     case DefaultPhoto: return Needs::DftPic;
     case ViewAttachment: case OpenAttachment: return Needs::OpenFile;
-    case ScrapAssets: return Needs::EquipBF;
     default: return Needs::Nothing;
   }
 }
@@ -82,7 +81,6 @@ bool IsInstalled(Needs needs) {
     case Needs::DftPic: return static_cast<bool>(s.SetDftPic);
     case Needs::OpenFile: return static_cast<bool>(s.OpenFileByGrid);
     case Needs::Approval: return static_cast<bool>(s.SaveAuthInfoAll);
-    case Needs::EquipBF: return static_cast<bool>(s.EquipBF);
     // The asset lists' project picker is not built; the drop-down searches by the typed name.
     case Needs::ProjectPick: return false;
   }

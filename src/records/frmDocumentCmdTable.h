@@ -53,7 +53,6 @@ enum class Needs {
   DftPic,
   OpenFile,      // attachment files opened from a grid row
   Approval,      // batch approval
-  EquipBF,       // asset scrapping
   ProjectPick,   // the project picker of the asset lists
 };
 

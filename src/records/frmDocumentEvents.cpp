@@ -26,6 +26,8 @@
 #include "records/frmDocument.h"
 #include "records/mdlIndex.h"
 #include "records/mdlIndexNodes.h"
+#include "records/mdlObjectUtil.h"
+#include "fields/mdlFieldEvents.h"
 
 void frmDocument::UpdateUI() {
   if (mlngNeedAuth != 1) return;
@@ -55,54 +57,67 @@ void frmDocument::SendEmail(qint32 lMode) {
                                        mstrNodeIndexs + QStringLiteral(")"));
       if (!rs) RaiseError(VbErr::AdoConnectionFailed, mDbAdo->LastError());
       for (; !rs->Eof(); rs->MoveNext()) mails << vb::CStr(rs->Value(0)).trimmed();
+      mails.removeAll(QString());
     } else {
+      // The selected rows in selection order; empty texts before the first address are left
+      // out, later ones keep their place in the list.
       const int col = grdPage->ColIndex(QStringLiteral("Email"));
-      if (col < 0) return;
-      for (int r = grdPage->FixedRows(); r < grdPage->Rows(); ++r)
-        if (grdPage->IsSelected(r) || r == grdPage->Row()) mails << grdPage->TextMatrix(r, col).trimmed();
+      if (col < 0) RaiseError(VbErr::ItemNotFound, QStringLiteral("Item not found: Email"));
+      for (int i = 0; i < grdPage->SelectedRows(); ++i) {
+        const QString mail = grdPage->TextMatrix(grdPage->SelectedRow(i), col);
+        if (mails.isEmpty() && mail.isEmpty()) continue;
+        mails << mail;
+      }
     }
-    mails.removeAll(QString());
-    if (!mails.isEmpty()) Shell::ShellOpen(QStringLiteral("mailto:") + mails.join(QLatin1Char(';')));
+    if (mails.isEmpty()) {
+      if (lMode == 1) MsgBox(QStringLiteral("在选定的用户中没有Email，请重新选择！"), vbExclamation);
+      return;
+    }
+    Shell::ShellOpen(QStringLiteral("mailto:") + mails.join(QLatin1Char(';')));
   });
 }
 
-// Assets are not part of this build.
-void frmDocument::EquipBF() {}
-
 // Adds (2), copy-adds (8) or edits (3) a record of the window's table after the window's own
-// rights check; with lChild 1 the new record becomes a child of the current row.
+// rights check; with lChild 1 the new record becomes a child of the current row. A bill list
+// opens the bill window instead.
 void frmDocument::ObjectAddDelEx(qint32 lMode, qint32 lChild) {
   ErrorTrap(objectName(), QStringLiteral("ObjectAddDelEx"), [&] {
     const qint32 msgId = mlngMsgID == 0 ? 1133 : mlngMsgID;
     if (mdlRights::IsNotValidOperMsg(msgId, lMode == RecordOperType::Edit ? 3 : 2)) return;
-    // Bill kinds open their bill window, which is not part of this build.
-    if (mlngOrderType != 0) return;
+    if (mCurGroupIndex == -1) mCurGroupIndex = 0;
+    if (mstrDefTable == QLatin1String("OrderList")) {
+      OpenBillWindow(lMode, mlngOrderType, grdPage);
+      return;
+    }
     mdlDoc::ObjectAddEditArgs a;
     a.lngOperType = lMode;
-    a.lParentID = mCurGroupIndex < 0 ? 0 : mCurGroupIndex;
+    a.lParentID = mCurGroupIndex;
     a.grid = grdPage;
     a.lngGridType = mlngGridType;
     a.strTable = mstrTableName;
     a.TableGroup = mstrTableGroup;
-    a.lMsgID = msgId;
-    a.db = mDbAdo;
-    a.lAddChild = lChild;
-    a.lNeedAuth = mlngNeedAuth;
+    a.lMsgID = mlngMsgID;
+    a.lAddChild = lMode == RecordOperType::Edit ? 0 : lChild;
+    // The dialog writes the saved row into the list itself.
     mdlDoc::ObjectAddEdit(a);
   });
 }
 
-// Bills are not part of this build.
-void frmDocument::LoadOrderToGridByRow(QObject* /*order*/, qint32 /*lMode*/) {}
+void frmDocument::ProcOpenOrder(qint32 eOper, qint32 lOrderType, FlexGrid* grid) {
+  OpenBillWindow(eOper, lOrderType, grid);
+}
 
-// Bills are not part of this build: no bill window opens.
-void frmDocument::ProcOpenOrder(qint32 /*eOper*/, qint32 /*lOrderType*/, FlexGrid* /*grid*/) {}
-
-// A value picked for one of the window's fields: a department goes into the field of that name.
+// A value picked for the field whose picker the window opened: a project lists the equipment
+// issued to it; a department goes into the field page's field.
 void frmDocument::SetControlText(const QString& /*key*/, const QString& text, qint32 /*id*/) {
-  const QString field = mstrSelField.toLower();
-  if (field == QLatin1String("department") && mCtrlItems) {
-    if (ControlItem* item = mCtrlItems->GetItem(QStringLiteral("department"))) item->SetText(text);
+  const QString field = fieldxfer::GetStdFieldName(mstrSelField).toLower();
+  if (field == QLatin1String("htcode") || field == QLatin1String("projname")) {
+    QString ids;
+    ResumeNext([&] { ids = mdlDoc::GetProjEquipIDs(text); });
+    // No equipment issued: an empty list, not a malformed query.
+    LoadMainRSToGrid(ids.isEmpty() ? QStringLiteral("1=0") : QStringLiteral("ID In (") + ids + QStringLiteral(" )"), 0);
+  } else if (field == QLatin1String("department") && mCtrlItems) {
+    if (ControlItem* item = mCtrlItems->GetItem(mstrSelField)) ResumeNext([&] { item->SetText(text); });
   }
 }
 void frmDocument::PropPropCopy() {}

@@ -178,8 +178,7 @@ void frmDocument::ProcAuthZH(qint32 eOper, FlexGrid* gridPage) {
     }
   }
   if (mstrDefTable == QLatin1String("OrderList")) {
-    // Bills open in the bill window, once it is built in.
-    if (DocServices().OpenOrder) DocServices().OpenOrder(eOper, mlngOrderType, grdPage);
+    OpenBillWindow(eOper, mlngOrderType, grdPage);
     return;
   }
   mdlDoc::ObjectAddEditArgs a;

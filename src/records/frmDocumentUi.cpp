@@ -438,6 +438,7 @@ void frmDocument::connectControls() {
     int key = 13;
     txtPageSize_KeyPress(key);
   });
+  connect(txtPageSize, &QLineEdit::textChanged, this, [this] { txtPageSize_Change(); });
   connect(chkSelType, &QCheckBox::stateChanged, this, [this](int) { chkSelType_Click(); });
   connect(chkSqlUnion, &QCheckBox::stateChanged, this, [this](int) { chkSqlUnion_Click(); });
   connect(chkShowSelGroup, &QCheckBox::stateChanged, this, [this](int) { chkShowSelGroup_Click(); });
