@@ -171,7 +171,7 @@ void frmDocument::grdPage_StartEdit(int row, int col, bool& cancel) {
 }
 
 void frmDocument::dtPick_Change() {
-  if (mlngPickRow < 0 || !dtPick->isVisible()) return;
+  if (mlngPickRow < 0) return;
   const int row = mlngPickRow;
   const int col = mlngPickCol;
   const QString text = vb::FormatDateYMD(dtPick->dateTime());
