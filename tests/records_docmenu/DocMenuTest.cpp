@@ -8,6 +8,7 @@
 #include "records/dlgInputEx.h"
 #include "records/mdlObjectAddEdit.h"
 #include "records_doc/DocFixture.h"
+#include "support/InstallDbs.h"
 
 namespace {
 
@@ -189,20 +190,22 @@ TEST_F(DocMenuTest, TheOtherMenusByKind) {
 }
 
 TEST_F(DocMenuTest, ChoosingAnEntryRunsItsCommand) {
-  frmDocument* doc = open();
+  // The members list with the staff list's columns.
+  module(3, testdb::Scalar(*gDbSys, QStringLiteral("Select GridType From SoftParm Where SoftID=17")).toInt());
+  frmDocument* doc = open(3);
   doc->treeGroup_NodeClick(mdlIndex::NodeByKey(doc->treeGroup, "1K"));
-  const int before = dataRows(doc->grdPage);
+  exec(QStringLiteral("Update RS_Employee Set Name='Twin' Where ID In (3, 8)"));
   doc->ShowPopupMenu(1);
   ASSERT_TRUE(doc->CommandBars);
-  // 显示隐藏属性 turns the property pane over; the data-check sub-menu runs a search.
-  QAction* sub = nullptr;
+  // 名称相同 of the data-check sub-menu lists the records that share a name.
+  QAction* sameName = nullptr;
   for (QAction* a : doc->CommandBars->actions())
-    if (a->property("CmdID").toInt() == 10) sub = a;
-  ASSERT_NE(sub, nullptr);
-  exec(QStringLiteral("Update RS_Employee Set Name='Twin' Where ID In (3, 8)"));
-  sub->trigger();
+    if (a->menu())
+      for (QAction* s : a->menu()->actions())
+        if (s->property("CmdID").toInt() == 1146) sameName = s;
+  ASSERT_NE(sameName, nullptr);
+  sameName->trigger();
   EXPECT_EQ(column(doc->grdPage, "Name"), QStringList({"Twin", "Twin"}));
-  EXPECT_NE(dataRows(doc->grdPage), before);
 }
 
 }  // namespace
