@@ -17,12 +17,6 @@ namespace {
 
 const QString kDocTreeSource = QStringLiteral("frmDocument");
 
-// The top-level node a node hangs under (itself on the top level).
-QTreeWidgetItem* DocTreeRoot(QTreeWidgetItem* node) {
-  while (node && node->parent()) node = node->parent();
-  return node;
-}
-
 // The group and every group below it, read level by level from the group table: the tree holds
 // only the levels opened so far, and the list of a group shows the records of all its
 // sub-groups whether or not they were opened.
@@ -66,13 +60,14 @@ void frmDocument::treeGroup_NodeClick(QTreeWidgetItem* node) {
   if (ids.isEmpty()) ResumeNext([&] { ids = mdlIndex::GetNodeChildIndexS(node).split(QLatin1Char(',')); });
   mstrNodeIndexs = ids.join(QLatin1Char(','));
   ResumeNext([&] {
-    // The single top node stands for every group: no restriction. Several top-level groups
-    // each restrict the list to themselves.
-    QTreeWidgetItem* root = DocTreeRoot(node);
-    if (node != root) return;
-    const int at = treeGroup->indexOfTopLevelItem(root);
-    QTreeWidgetItem* next = at >= 0 ? treeGroup->topLevelItem(at + 1) : nullptr;
-    if (!next || next->text(0).isEmpty()) mstrNodeIndexs.clear();
+    // The single top node stands for every group: no restriction. Where there are several
+    // top-level groups, each restricts the list to itself.
+    if (node->parent()) return;
+    for (int i = 0; i < treeGroup->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* other = treeGroup->topLevelItem(i);
+      if (other != node && !other->text(0).isEmpty()) return;
+    }
+    mstrNodeIndexs.clear();
   });
   ResumeNext([&] { ApplyGroupGridType(mCurGroupIndex); });
   ResumeNext([&] { LoadMainRSToGrid(QString(), 0); });
