@@ -69,6 +69,10 @@ void frmDocument::grdPage_AfterEdit(int row, int col) {
   ErrorTrap(kDocGridSource, QStringLiteral("grdPage_AfterEdit"), [&] {
     const QString v = grdPage->TextMatrix(row, col);
     const QString k = grdPage->ColKey(col);
+    // The text the cell had, when the grid's check before storing saw this cell.
+    const bool knowOld = row == mlngEditOldRow && col == mlngEditOldCol;
+    const QString old = knowOld ? mstrEditOldText : v;
+    mlngEditOldRow = mlngEditOldCol = -1;
     if (DocGridIsAuthCheck(k)) {
       GridAuthSel(grdPage, k, mlngAuthState, row);
       return;
@@ -76,10 +80,6 @@ void frmDocument::grdPage_AfterEdit(int row, int col) {
     // Grid-only columns (the approval note and marks) have no table column: the batch approval
     // reads them from the grid.
     if (k.startsWith(QLatin1Char('@'))) return;
-    // The text the cell had, when the grid's check before storing saw this cell.
-    const bool knowOld = row == mlngEditOldRow && col == mlngEditOldCol;
-    const QString old = knowOld ? mstrEditOldText : v;
-    mlngEditOldRow = mlngEditOldCol = -1;
     QString literal;
     const QString lower = k.toLower();
     if (lower == QLatin1String("memcardtype") || lower == QLatin1String("yhtype")) {

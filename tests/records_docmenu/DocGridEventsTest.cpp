@@ -98,6 +98,22 @@ TEST_F(DocGridEventsTest, AnEditTheDatabaseRefusesIsPutBackAndReported) {
   EXPECT_EQ(stored("Name", row), QStringLiteral("good"));
 }
 
+TEST_F(DocGridEventsTest, AListColumnStoresTheEntrysNumber) {
+  exec(QStringLiteral("Alter Table RS_Employee Add YHType INT"));
+  grid->SetCols(grid->Cols() + 1);
+  const int c = grid->Cols() - 1;
+  grid->SetColKey(c, QStringLiteral("YHType"));
+  grid->SetColComboList(c, QStringLiteral("#3;次卡|#5;储值卡"));
+  const int row = grid->FixedRows() + 1;
+  EXPECT_TRUE(type(row, "YHType", QStringLiteral("储值卡")));
+  EXPECT_EQ(stored("YHType", row), QStringLiteral("5"));
+  // A text that is no entry is not stored as one.
+  modal.answer(QStringLiteral("不是列表中的选项"), vbOK, ModalDriver::Contains);
+  type(row, "YHType", QStringLiteral("x"));
+  EXPECT_EQ(grid->TextMatrix(row, c), QStringLiteral("5"));
+  EXPECT_EQ(stored("YHType", row), QStringLiteral("5"));
+}
+
 TEST_F(DocGridEventsTest, DateCellsAreEditedWithTheDateEditor) {
   const int birthday = col("Birthday");
   ASSERT_GE(birthday, 0);
