@@ -12,8 +12,9 @@
 // (frmDocumentUi.cpp), set-up and options (frmDocumentSetup.cpp), list query and paging
 // (frmDocumentList.cpp), panes and context commands (frmDocumentPanes.cpp), commands,
 // toolbars, reports and pick mode (frmDocumentCmd/Toolbar/Reports/Pick.cpp), search bar, list
-// grid, navigation and dropping rows (frmDocumentSearch/Grid/Nav/Drop.cpp), and the smaller
-// record-level handlers (frmDocumentEvents.cpp).
+// grid, navigation and dropping rows (frmDocumentSearch/Grid/Nav/Drop.cpp), the smaller
+// record-level handlers (frmDocumentEvents.cpp), and records added in the list, the field page,
+// bills and asset scrapping (frmDocumentRecord.cpp).
 //
 // Control arrays (tbrTop(0..3), txtRemark(0..2), dtpStart(0), elcLeft(0) ...) are kept as
 // arrays here; each control carries the array's name as object name and its index in the

@@ -114,8 +114,9 @@ void frmDocument::SetControlText(const QString& /*key*/, const QString& text, qi
   if (field == QLatin1String("htcode") || field == QLatin1String("projname")) {
     QString ids;
     ResumeNext([&] { ids = mdlDoc::GetProjEquipIDs(text); });
-    // No equipment issued: an empty list, not a malformed query.
-    LoadMainRSToGrid(ids.isEmpty() ? QStringLiteral("1=0") : QStringLiteral("ID In (") + ids + QStringLiteral(" )"), 0);
+    // A project without equipment lists nothing rather than failing on an empty list.
+    if (ids.isEmpty()) ids = QStringLiteral("0");
+    LoadMainRSToGrid(QStringLiteral("ID In (") + ids + QStringLiteral(" )"), 0);
   } else if (field == QLatin1String("department") && mCtrlItems) {
     if (ControlItem* item = mCtrlItems->GetItem(mstrSelField)) ResumeNext([&] { item->SetText(text); });
   }

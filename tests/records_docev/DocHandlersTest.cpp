@@ -7,6 +7,7 @@
 #include "common/CmdIds.h"
 #include "platform/os/Shell.h"
 #include "records/BillLink.h"
+#include "records/IWebView.h"
 #include "records/mdlObjectAddEdit.h"
 #include "records_doc/DocFixture.h"
 #include "support/InstallDbs.h"
@@ -64,6 +65,7 @@ class DocEvFakeBill : public IBillWindow {
 class DocHandlersTest : public DocTest {
  protected:
   ~DocHandlersTest() override {
+    docsOwned.clear();
     Shell::SetLauncherForTests({});
     mdlDoc::SetRecordDialogFactory({});
     mdlBillLink::SetBillWindowFactory({});
@@ -83,6 +85,7 @@ class DocHandlersTest : public DocTest {
     });
   }
   QStringList opened;
+  std::vector<std::unique_ptr<frmDocument>> docsOwned;
 };
 
 TEST_F(DocHandlersTest, EmailToTheSelectedRowsKeepsTheirOrderAndPlaces) {
@@ -236,6 +239,42 @@ TEST_F(DocHandlersTest, BillWindowOpensTheCurrentRowsBillOrANewOne) {
   EXPECT_TRUE(log.isEmpty());
 }
 
+TEST_F(DocHandlersTest, BillListAddsAndEditsInTheBillWindowOnly) {
+  execSys("Insert Into OrderList (ID, OrderType, Caption, GridType, tblName, TableGroup) "
+          "Values (901, 21, '销售单', 7001, 'RS_Employee', 'RS_EmpGroup')");
+  docsOwned.push_back(std::make_unique<frmDocument>());
+  frmDocument* doc = docsOwned.back().get();
+  QString table = QStringLiteral("OrderList");
+  doc->InitEx(901, table, nullptr);
+  doc->show();
+  doc->treeGroup_NodeClick(mdlIndex::NodeByKey(doc->treeGroup, "1K"));
+  FlexGrid* grid = doc->grdPage;
+  ASSERT_GT(dataRows(grid), 2);
+
+  // Without a bill window the record commands are off, and no record dialog opens either.
+  bool recordDialog = false;
+  mdlDoc::SetRecordDialogFactory([&]() -> std::unique_ptr<IRecordDialog> {
+    recordDialog = true;
+    return nullptr;
+  });
+  EXPECT_FALSE(doc->IsCmdAvailable(CmdId::Add));
+  EXPECT_FALSE(doc->IsCmdAvailable(CmdId::Edit));
+  doc->WinCmdMsg(CmdId::Edit);
+  doc->ObjectAddDelEx(RecordOperType::Add, 0);
+  EXPECT_FALSE(recordDialog);
+
+  QStringList log;
+  mdlBillLink::SetBillWindowFactory([&] { return std::make_unique<DocEvFakeBill>(&log); });
+  modal.answerDialog(QStringLiteral("dlgOrder"), [](QDialog*) { return int(QDialog::Rejected); }).reusable();
+  EXPECT_TRUE(doc->IsCmdAvailable(CmdId::Edit));
+  grid->SetRow(grid->FixedRows() + 2);
+  doc->WinCmdMsg(CmdId::Edit);
+  doc->WinCmdMsg(CmdId::Add);
+  EXPECT_EQ(log, QStringList({"bill " + grid->TextMatrix(grid->Row(), grid->ColIndex("Code")) + " 21 3",
+                              "kind 21 modal 1", "needauth 0", "new", "kind 21 modal 1", "needauth 0"}));
+  EXPECT_FALSE(recordDialog);
+}
+
 TEST_F(DocHandlersTest, ShowBillDialogAnswersWhetherTheBillWasSaved) {
   QStringList log;
   modal.answerDialog(QStringLiteral("dlgOrder"), [](QDialog*) { return int(QDialog::Accepted); }).reusable();
@@ -280,6 +319,33 @@ TEST_F(DocHandlersTest, SavedBillFillsANewPageRowAndRereadsTheListRow) {
   EXPECT_EQ(page->TextMatrix(1, 3), QStringLiteral("99.5"));
   EXPECT_EQ(rules->asked, QStringList({"XS-001", "crm XS-001"}));
   EXPECT_EQ(grid->TextMatrix(grid->Row(), grid->ColIndex("Name")), QStringLiteral("Renamed"));
+}
+
+}  // namespace
+
+namespace {
+
+class DocEvFakeView : public IWebView {
+ public:
+  void Refresh2() override { ++reloads; }
+  int reloads = 0;
+};
+
+TEST_F(DocHandlersTest, PicturePageReloadsOncePerLoadedPageAfterTheWindowLoaded) {
+  DocEvFakeView view;
+  frmDocument* early = configure();
+  early->WebBrowser1_DocumentComplete(&view);
+  EXPECT_EQ(view.reloads, 0);  // the window is still loading
+
+  frmDocument* doc = openAll();
+  ASSERT_TRUE(doc->IsLoaded());
+  doc->WebBrowser1_DocumentComplete(&view);
+  EXPECT_EQ(view.reloads, 1);
+  // The reload's own completion does not reload again; the next page does.
+  doc->WebBrowser1_DocumentComplete(&view);
+  EXPECT_EQ(view.reloads, 1);
+  doc->WebBrowser1_DocumentComplete(&view);
+  EXPECT_EQ(view.reloads, 2);
 }
 
 }  // namespace
