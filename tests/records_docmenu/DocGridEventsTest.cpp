@@ -4,6 +4,9 @@
 // opens the list's menu.
 #include <QAction>
 #include <QMenu>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTableView>
 
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
@@ -166,6 +169,37 @@ TEST_F(DocGridEventsTest, APickedDateTheDatabaseRefusesIsPutBack) {
   doc->dtPick->setDate(QDate(2001, 5, 6));
   EXPECT_EQ(grid->TextMatrix(row, birthday), old);
   EXPECT_FALSE(doc->dtPick->isVisible());
+}
+
+TEST_F(DocGridEventsTest, OperationCellTextsAreLinks) {
+  grid->SetCols(grid->Cols() + 1);
+  const int c = grid->Cols() - 1;
+  grid->SetColKey(c, QStringLiteral("operexec"));
+  grid->SetColWidth(c, 4000);
+  grid->SetColHidden(c, false);
+  const int row = grid->FixedRows();
+  grid->SetTextMatrix(row, c, QStringLiteral("执行"));
+  grid->SetCell(flexcpData, row, c, QStringLiteral("12#1#下次保养：2024-05-01"));
+  grid->ShowCell(row, c);
+  QCoreApplication::processEvents();
+  QWidget* area = grid->View()->viewport();
+  const QRect cell = grid->View()->visualRect(grid->View()->model()->index(row, c));
+  ASSERT_TRUE(cell.isValid());
+  auto moveTo = [&](int x) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(x, cell.center().y()), area->mapToGlobal(QPointF(x, cell.center().y())),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(area, &move);
+  };
+  moveTo(cell.left() + 2);
+  EXPECT_EQ(grid->MousePointer(), flexHand);
+  EXPECT_EQ(grid->toolTip(), QStringLiteral("下次保养：2024-05-01"));
+  // Beside the text the cell is no link.
+  moveTo(cell.right() - 2);
+  EXPECT_EQ(grid->MousePointer(), flexDefault);
+  EXPECT_EQ(grid->toolTip(), QString());
+  // Nor is any other column.
+  moveTo(grid->View()->visualRect(grid->View()->model()->index(row, col("Name"))).left() + 2);
+  EXPECT_EQ(grid->MousePointer(), flexDefault);
 }
 
 TEST_F(DocGridEventsTest, InsertAndDownAddRowsWhereTheyShould) {
