@@ -217,11 +217,14 @@ class frmDocument : public QWidget,
   void ApplyCommandStates();
 
   // ---- grid and tree events, context menus (ev-menu) ----
+  // Context menus (frmDocumentMenus.cpp), the list's events and date editor
+  // (frmDocumentGridEvents.cpp), the group and navigation trees' events (frmDocumentTreeEvents.cpp).
   // The entries ShowPopupMenu offers for a menu kind, in order (0 group tree, 1 list, 2 page
   // grid, 4 open/about/exit, 5 pick list, 6 page tabs, 7 attachments, 8 navigation tree, 9 second
   // page grid, 10 picture grid, 11 pick this group; any other kind: none).
   QList<CmdMenuItem> PopupMenuItems(qint32 lType) const;
-  // The group tree's click: the group and its loaded sub-groups restrict the list.
+  // The group tree's click: the list shows the group with all its sub-groups; the single top
+  // node lifts the restriction, the same group again reloads nothing.
   void treeGroup_NodeClick(QTreeWidgetItem* node);
   // Opening a group node loads its sub-groups (the groups the user may see).
   void treeGroup_Expand(QTreeWidgetItem* node);
