@@ -60,6 +60,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class clsMtl;
 class clsProp;
+class DTPicker;
+struct CmdMenuItem;
 class IWebView;
 
 class frmDocument : public QWidget,
@@ -160,10 +162,6 @@ class frmDocument : public QWidget,
   void ArrangeLeftPane();
   void CommandBars_Execute(QAction* control);
   void CommandBars_Update(QAction* control);
-  // The group tree's click: the group, its descendants, the group's layout, the list.
-  void treeGroup_NodeClick(QTreeWidgetItem* node);
-  // Opening a group node loads its sub-groups.
-  void treeGroup_Expand(QTreeWidgetItem* node);
   bool IsLoaded() const { return mbLoaded; }
   // A new number in the page-size box (Enter): the list is loaded again in pages of that size.
   void txtPageSize_KeyPress(int& keyAscii);
@@ -261,6 +259,32 @@ class frmDocument : public QWidget,
   // Enables the main toolbars' buttons and menu entries by what this build can run; the last
   // step of the set-up (LoadDftRpt).
   void ApplyCommandStates();
+
+  // ---- grid and tree events, context menus (ev-menu) ----
+  // Context menus (frmDocumentMenus.cpp), the list's events and date editor
+  // (frmDocumentGridEvents.cpp), the group and navigation trees' events (frmDocumentTreeEvents.cpp).
+  // The entries ShowPopupMenu offers for a menu kind, in order (0 group tree, 1 list, 2 page
+  // grid, 4 open/about/exit, 5 pick list, 6 page tabs, 7 attachments, 8 navigation tree, 9 second
+  // page grid, 10 picture grid, 11 pick this group; any other kind: none).
+  QList<CmdMenuItem> PopupMenuItems(qint32 lType) const;
+  // The group tree's click: the list shows the group with all its sub-groups; the single top
+  // node lifts the restriction, the same group again reloads nothing.
+  void treeGroup_NodeClick(QTreeWidgetItem* node);
+  // Opening a group node loads its sub-groups (the groups the user may see).
+  void treeGroup_Expand(QTreeWidgetItem* node);
+  void treeGroup_MouseDown(int button);
+  void treeNavigate_Expand(QTreeWidgetItem* node);
+  void treeNavigate_MouseDown(int button);
+  void grdPage_Click();
+  void grdPage_MouseMove(int button, int shift, double x, double y);
+  void grdPage_MouseDown(int button, int shift, double x, double y);
+  void grdPage_StartEdit(int row, int col, bool& cancel);
+  void grdPage_ValidateEdit(int row, int col, bool& cancel);
+  void grdPage_BeforeUserResize(int row, int col, bool& cancel);
+  void dtPick_Change();
+  void dtPick_KeyDown(int keyCode, int shift);
+  void dtPick_LostFocus();
+  DTPicker* dtPick = nullptr;  // the date editor laid over a date cell of the list
 
   // ---- search bar, list grid, navigation tree, navigation pane, group drop (doc-search) ----
   void cmbField_Click();
@@ -496,6 +520,24 @@ class frmDocument : public QWidget,
   void pickSingle();
   void pickRowsToCaller();
   void pickGroup();
+
+  // ---- private: grid and tree events, context menus (ev-menu) ----
+  // Wires the list's events, the date editor and the trees' menus (called by connectControls).
+  void connectGridTreeEvents();
+  // Writes one edited cell of the list to its record (by the row's ID); false, with the reason,
+  // when nothing was written. literal is the SQL value (quoted text, number or Null).
+  bool gridWriteCell(int row, int col, const QString& literal, QString* why);
+  // Puts the text the cell had back and says why the edit was not kept.
+  void gridRefuseEdit(int row, int col, const QString& oldText, const QString& why);
+  int mlngEditOldRow = -1;   // the cell whose text was being validated, and that text
+  int mlngEditOldCol = -1;
+  QString mstrEditOldText;
+  int mlngPickRow = -1;      // the cell the date editor edits; -1 while it is hidden
+  int mlngPickCol = -1;
+  QString mstrPickOldText;   // the cell's text before the date editor opened
+  bool mbPickSaved = false;  // a picked date was written since it opened
+  int mlngPickTopRow = 0;    // where the list stood when the editor opened
+  int mlngPickLeftCol = 0;
 
   // ---- private: search bar, list grid, navigation, drop (doc-search) ----
   qint32 mlngSearchMode = 0;

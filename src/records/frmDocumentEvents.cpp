@@ -29,58 +29,6 @@
 #include "records/mdlObjectUtil.h"
 #include "fields/mdlFieldEvents.h"
 
-namespace {
-
-// The group and every group below it, read level by level from the group table (the tree
-// loads its levels only as they are opened).
-QStringList DocEventsGroupAndBelow(DataLink* db, const QString& table, qint64 id) {
-  QStringList all{QString::number(id)};
-  QStringList level = all;
-  static const QRegularExpression kPlainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  if (!db || !kPlainName.match(table).hasMatch()) return all;
-  // A damaged table whose parents loop must not keep the loop going.
-  for (int depth = 0; depth < 64 && !level.isEmpty(); ++depth) {
-    RecordsetPtr rs = db->OpenRs(QStringLiteral("Select ID From ") + table +
-                                 QStringLiteral(" Where ParentID In (") + level.join(QLatin1Char(',')) +
-                                 QStringLiteral(")"));
-    if (!rs) RaiseError(VbErr::AdoConnectionFailed, db->LastError());
-    level.clear();
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const QString child = QString::number(vb::CLng(rs->Value(0)));
-      if (all.contains(child)) continue;
-      all << child;
-      level << child;
-    }
-  }
-  return all;
-}
-
-}  // namespace
-
-void frmDocument::treeGroup_NodeClick(QTreeWidgetItem* node) {
-  if (!node) return;
-  mCurGroupIndex = static_cast<qint32>(mdlIndex::NodeID(node));
-  // The root stands for every group: no group filter.
-  QStringList ids;
-  if (node->parent()) {
-    ResumeNext([&] { ids = DocEventsGroupAndBelow(mDbAdo, mstrTableGroup, mCurGroupIndex); });
-    if (ids.isEmpty()) ids << QString::number(mCurGroupIndex);
-  }
-  mstrNodeIndexs = ids.join(QLatin1Char(','));
-  ApplyGroupGridType(mCurGroupIndex);
-  LoadMainRSToGrid(QString(), 0);
-}
-
-// Opening a group node reads its sub-groups (the groups the user may see).
-void frmDocument::treeGroup_Expand(QTreeWidgetItem* node) {
-  if (!node || !mDbAdo) return;
-  ErrorTrap(objectName(), QStringLiteral("treeGroup_Expand"), [&] {
-    const QString allowed =
-        mdlSystem::GetGroupFilterSql(mstrTableGroup, QStringLiteral("ID"), 0, mlngMsgID, 1);
-    mdlIndex::LoadIndex(treeGroup, *mDbAdo, node, 0, false, QString(), allowed);
-  });
-}
-
 void frmDocument::UpdateUI() {
   if (mlngNeedAuth != 1) return;
   QAction* submit = FindButton(tbrTop[0], QStringLiteral("BatchSubmit"));
@@ -93,49 +41,6 @@ void frmDocument::UpdateUI() {
   } else {
     mdlGridEx::GridHideAuthSubmit(grdPage, true);
   }
-}
-
-// The window's context menus: the list (0), the group tree (1) and the property grid (2).
-// A chosen entry runs through the command-bar execute event.
-void frmDocument::ShowPopupMenu(qint32 lType) {
-  QList<std::pair<int, QString>> entries;
-  int separatorBefore = 0;
-  switch (lType) {
-    case 1:
-      entries = {{1035, QStringLiteral("增加分组")},   {1036, QStringLiteral("增加子分组")},
-                 {1038, QStringLiteral("重命名分组")}, {1037, QStringLiteral("删除分组")},
-                 {1041, QStringLiteral("分组上移")},   {1042, QStringLiteral("分组下移")},
-                 {1034, QStringLiteral("查看权限设置")}};
-      separatorBefore = 1041;
-      break;
-    case 2:
-      entries = {{1124, QStringLiteral("增加")},
-                 {1126, QStringLiteral("删除")},
-                 {1129, QStringLiteral("导出")},
-                 {1150, QStringLiteral("属性页显示设置")},
-                 {1158, QStringLiteral("显示隐藏属性")}};
-      separatorBefore = 1150;
-      break;
-    default:
-      entries = {{1134, QStringLiteral("增加")},         {1135, QStringLiteral("复制增加")},
-                 {1136, QStringLiteral("修改")},         {1137, QStringLiteral("删除")},
-                 {1146, QStringLiteral("名称相同")},     {1152, QStringLiteral("编码相同")},
-                 {1075, QStringLiteral("导出")},         {1142, QStringLiteral("显示隐藏列")},
-                 {1155, QStringLiteral("自定义排列顺序")}, {1158, QStringLiteral("显示隐藏属性")}};
-      separatorBefore = 1146;
-      break;
-  }
-  if (CommandBars) CommandBars->deleteLater();
-  QPointer<frmDocument> self(this);
-  CommandBars = MakeCmdMenu(this, entries, separatorBefore, [self](int id) {
-    if (!self) return;
-    for (QAction* a : self->CommandBars ? self->CommandBars->actions() : QList<QAction*>())
-      if (a->property("CmdID").toInt() == id) return self->CommandBars_Execute(a);
-    self->WinCmdMsg(id);
-  });
-  for (QAction* a : CommandBars->actions())
-    if (!a->isSeparator()) CommandBars_Update(a);
-  CommandBars->popup(QCursor::pos());
 }
 
 // The Email addresses of the selected group's records (0) or of the selected list rows (1),
@@ -197,30 +102,6 @@ void frmDocument::ObjectAddDelEx(qint32 lMode, qint32 lChild) {
     mdlDoc::ObjectAddEdit(a);
   });
 }
-
-// After an approval check cell changed: a change in the first data row goes to every row; pass
-// and refusal exclude each other in a row.
-void frmDocument::GridAuthSel(FlexGrid* grid, const QString& strKey, qint32 /*lAuthState*/,
-                              qint32 lRow) {
-  if (!grid) return;
-  const int col = grid->ColIndex(strKey);
-  if (col < 0) return;
-  const int pass = grid->ColIndex(QStringLiteral("@AuthPass"));
-  const int noPass = grid->ColIndex(QStringLiteral("@AuthNoPass"));
-  const bool all = lRow == grid->FixedRows();
-  const QString value = grid->TextMatrix(lRow, col);
-  const bool checked = vb::CBool(QVariant(value));
-  const int first = all ? grid->FixedRows() : lRow;
-  const int last = all ? grid->Rows() - 1 : lRow;
-  for (int r = first; r <= last; ++r) {
-    if (all) grid->SetTextMatrix(r, col, value);
-    if (!checked) continue;
-    if (col == pass && noPass >= 0) grid->SetTextMatrix(r, noPass, QStringLiteral("0"));
-    if (col == noPass && pass >= 0) grid->SetTextMatrix(r, pass, QStringLiteral("0"));
-  }
-}
-
-void frmDocument::grdPage_KeyDownEx(FlexGrid* /*grid*/, int /*keyCode*/, int /*shift*/) {}
 
 void frmDocument::ProcOpenOrder(qint32 eOper, qint32 lOrderType, FlexGrid* grid) {
   OpenBillWindow(eOper, lOrderType, grid);

@@ -67,10 +67,12 @@ void frmDocument::grdPage_BeforeEdit(int row, int col, bool& cancel) {
 
 void frmDocument::grdPage_AfterEdit(int row, int col) {
   ErrorTrap(kDocGridSource, QStringLiteral("grdPage_AfterEdit"), [&] {
-    const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
-    const qint64 id = idCol >= 0 ? qint64(grdPage->ValueMatrix(row, idCol)) : 0;
     const QString v = grdPage->TextMatrix(row, col);
     const QString k = grdPage->ColKey(col);
+    // The text the cell had, when the grid's check before storing saw this cell.
+    const bool knowOld = row == mlngEditOldRow && col == mlngEditOldCol;
+    const QString old = knowOld ? mstrEditOldText : v;
+    mlngEditOldRow = mlngEditOldCol = -1;
     if (DocGridIsAuthCheck(k)) {
       GridAuthSel(grdPage, k, mlngAuthState, row);
       return;
@@ -78,14 +80,20 @@ void frmDocument::grdPage_AfterEdit(int row, int col) {
     // Grid-only columns (the approval note and marks) have no table column: the batch approval
     // reads them from the grid.
     if (k.startsWith(QLatin1Char('@'))) return;
-    DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
-    if (!db || !IsPlainSqlName(mstrTableName) || !IsPlainSqlName(k)) return;
-    const QString sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + k +
-                        QStringLiteral("=") + SqlStr(v) + QStringLiteral(" Where ID =") + QString::number(id);
-    if (!db->Execute(sql, 600)) {
-      MsgBox(QStringLiteral("保存失败：") + db->LastError(), vbExclamation);
-      LogTrappedError(kDocGridSource, QStringLiteral("grdPage_AfterEdit"), QString(), 0, db->LastError());
+    QString literal;
+    const QString lower = k.toLower();
+    if (lower == QLatin1String("memcardtype") || lower == QLatin1String("yhtype")) {
+      // These lists store the entry's number.
+      if (!vb::IsNumeric(QVariant(v.trimmed()))) {
+        gridRefuseEdit(row, col, old, QStringLiteral("“") + v + QStringLiteral("”不是列表中的选项"));
+        return;
+      }
+      literal = QString::number(vb::Val(v), 'g', 15);
+    } else {
+      literal = SqlStr(v);
     }
+    QString why;
+    if (!gridWriteCell(row, col, literal, &why)) gridRefuseEdit(row, col, old, why);
   });
 }
 

@@ -467,15 +467,12 @@ void frmDocument::connectControls() {
     if (grdSum->LeftCol() != newLeftCol) grdSum->SetLeftCol(newLeftCol);
   });
 
-  // Context menus: the right mouse button over the list, the property grid, the group tree.
-  connect(grdPage, &FlexGrid::MouseUp, this, [this](int button, int, double, double) {
-    if (button == 2) ShowPopupMenu(0);
-  });
+  // Context menus: the right mouse button over the property grid; the list's and the trees'
+  // with their other events.
   connect(grdProp, &FlexGrid::MouseUp, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(2);
   });
-  treeGroup->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(treeGroup, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(1); });
+  connectGridTreeEvents();
 }
 
 QAction* frmDocument::FindButton(QToolBar* bar, const QString& key) {

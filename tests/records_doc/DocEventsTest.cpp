@@ -34,14 +34,14 @@ TEST_F(DocTest, ContextMenusCarryTheirCommandsAndFollowTheBrowseState) {
   frmDocument* doc = configure();
   doc->SetBrowState(1);
   doc->show();
-  doc->ShowPopupMenu(1);
+  doc->ShowPopupMenu(0);
   ASSERT_TRUE(doc->CommandBars);
   QStringList shown;
   for (QAction* a : doc->CommandBars->actions())
     if (!a->isSeparator())
       shown << QStringLiteral("%1 %2 %3").arg(a->property("CmdID").toInt()).arg(a->text()).arg(a->isEnabled() ? "on" : "off");
-  EXPECT_EQ(shown, QStringList({"1035 增加分组 on", "1036 增加子分组 on", "1038 重命名分组 on",
-                                "1037 删除分组 on", "1041 分组上移 off", "1042 分组下移 on",
+  EXPECT_EQ(shown, QStringList({"1035 增加分组 on", "1036 增加子分组 on", "1037 删除分组 on",
+                                "1038 重命名分组 on", "1041 分组上移 off", "1042 分组下移 on",
                                 "1034 查看权限设置 on"}));
   doc->CommandBars->close();
 }

@@ -204,15 +204,15 @@ TEST_F(DocCmdTest, ContextMenuGreysTheCommandsOfMissingParts) {
     doc->CommandBars->hide();
     return enabled;
   };
-  QMap<int, bool> list = enabledIn(0);
-  EXPECT_FALSE(list.value(CmdId::ExportData, true));
+  QMap<int, bool> list = enabledIn(1);
+  EXPECT_FALSE(list.value(CmdId::ExportColumn, true));
   EXPECT_FALSE(list.value(CmdId::Add, true));  // no record dialog in this build
   EXPECT_TRUE(list.value(CmdId::Delete));
-  EXPECT_TRUE(list.value(CmdId::SameName));
+  EXPECT_TRUE(list.value(CmdId::SameNameRows));
   QMap<int, bool> props = enabledIn(2);
   EXPECT_FALSE(props.value(CmdId::PropAdd, true));
   EXPECT_FALSE(props.value(CmdId::PropExport, true));
 
   installExchange();
-  EXPECT_TRUE(enabledIn(0).value(CmdId::ExportData));
+  EXPECT_TRUE(enabledIn(1).value(CmdId::ExportColumn));
 }

@@ -1,0 +1,298 @@
+// The record window's list grid: operation cells as links, the right button, the date editor
+// laid over date cells, the check before an edit is stored, Insert and Down adding rows, and
+// the approval tick columns.
+#include <QApplication>
+#include <QFocusEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QTreeWidget>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "fields/ControlItem.h"
+#include "grid/mdlGridNav.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "records/frmDocument.h"
+#include "records/mdlObjectPlan.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+
+namespace {
+
+const QString kDocGridEvSource = QStringLiteral("frmDocument");
+
+bool DocGridIsOperKey(const QString& key) {
+  return key == QLatin1String("operpass") || key == QLatin1String("opernopass") ||
+         key == QLatin1String("operexec") || key == QLatin1String("opergcjd");
+}
+
+// The date editor's keys and focus, handed to the window as its events.
+class DocPickFilter : public QObject {
+ public:
+  explicit DocPickFilter(frmDocument* w) : QObject(w), w_(w) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Escape) {
+        w_->dtPick_KeyDown(27, 0);
+        return true;
+      }
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        w_->dtPick_KeyDown(13, 0);
+        return true;
+      }
+    } else if (event->type() == QEvent::FocusOut) {
+      // The calendar taking the focus is still the editor at work.
+      if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason) w_->dtPick_LostFocus();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  frmDocument* w_;
+};
+
+}  // namespace
+
+void frmDocument::connectGridTreeEvents() {
+  dtPick = new DTPicker(grdPage);
+  dtPick->setObjectName(QStringLiteral("dtPick"));
+  dtPick->setCalendarPopup(true);
+  dtPick->hide();
+  dtPick->installEventFilter(new DocPickFilter(this));
+  connect(dtPick, &QDateTimeEdit::dateTimeChanged, this, [this] { dtPick_Change(); });
+
+  connect(grdPage, &FlexGrid::Click, this, [this] { grdPage_Click(); });
+  connect(grdPage, &FlexGrid::MouseMove, this,
+          [this](int b, int s, double x, double y) { grdPage_MouseMove(b, s, x, y); });
+  connect(grdPage, &FlexGrid::MouseDown, this,
+          [this](int b, int s, double x, double y) { grdPage_MouseDown(b, s, x, y); });
+  connect(grdPage, &FlexGrid::StartEdit, this, [this](int r, int c, bool& cancel) { grdPage_StartEdit(r, c, cancel); });
+  connect(grdPage, &FlexGrid::ValidateEdit, this,
+          [this](int r, int c, bool& cancel) { grdPage_ValidateEdit(r, c, cancel); });
+  connect(grdPage, &FlexGrid::BeforeUserResize, this,
+          [this](int r, int c, bool& cancel) { grdPage_BeforeUserResize(r, c, cancel); });
+  // The list does not scroll from under an open date editor.
+  connect(grdPage, &FlexGrid::AfterScroll, this, [this](int, int, int, int) {
+    if (mlngPickRow < 0) return;
+    if (grdPage->TopRow() != mlngPickTopRow) grdPage->SetTopRow(mlngPickTopRow);
+    if (grdPage->LeftCol() != mlngPickLeftCol) grdPage->SetLeftCol(mlngPickLeftCol);
+  });
+
+  treeGroup->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(treeGroup, &QWidget::customContextMenuRequested, this, [this] { treeGroup_MouseDown(2); });
+  treeNavigate->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(treeNavigate, &QWidget::customContextMenuRequested, this, [this] { treeNavigate_MouseDown(2); });
+  connect(treeNavigate, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) { treeNavigate_Expand(node); });
+}
+
+
+// ---- operation cells -----------------------------------------------------------------------
+
+void frmDocument::grdPage_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*/) {
+  const int row = grdPage->MouseRow();
+  const int col = grdPage->MouseCol();
+  if (row < 0 || col < 0) return;
+  bool link = false;
+  ResumeNext([&] {
+    if (row < grdPage->FixedRows() || !DocGridIsOperKey(grdPage->ColKey(col))) return;
+    // Only the text itself is the link, not the blank cell beside it.
+    const int textTw = FlexGrid::PixelsToTwips(QFontMetrics(grdPage->font()).horizontalAdvance(grdPage->TextMatrix(row, col)));
+    link = x <= grdPage->ColPos(col) + textTw;
+  });
+  if (link) {
+    if (grdPage->MousePointer() != flexHand) grdPage->SetMousePointer(flexHand);
+    ResumeNext([&] {
+      const QString data = grdPage->Cell(flexcpData, row, col).toString();
+      const int first = data.indexOf(QLatin1Char('#'));
+      const int second = first >= 0 ? data.indexOf(QLatin1Char('#'), first + 1) : -1;
+      if (second >= 0) grdPage->setToolTip(data.mid(second + 1));
+    });
+  } else {
+    if (grdPage->MousePointer() != flexDefault) grdPage->SetMousePointer(flexDefault);
+    if (!grdPage->toolTip().isEmpty()) grdPage->setToolTip(QString());
+  }
+}
+
+void frmDocument::grdPage_Click() {
+  if (grdPage->MousePointer() != flexHand) return;
+  ResumeNext([&] {
+    const int row = grdPage->MouseRow();
+    const int col = grdPage->MouseCol();
+    if (row < grdPage->FixedRows() || col < 0) return;
+    // The cost view opens from the page grid, not from the list.
+    if (grdPage->ColKey(col) == QLatin1String("opergcjd") || mlngCurID < 1) return;
+    mdlDoc::ExecEquipPlan(grdPage, gSys.DB.get(), mlngGridType, mlngCurID);
+  });
+}
+
+void frmDocument::grdPage_MouseDown(int button, int /*shift*/, double /*x*/, double /*y*/) {
+  if (button == 2) {
+    ShowPopupMenu(mfrmParent ? 5 : 1);
+    return;
+  }
+  if (grdPage->MouseCol() != 0) return;
+  ErrorTrap(kDocGridEvSource, QStringLiteral("grdPage_MouseDown"), [&] {
+    mdlGridEx::GridMarkRow(grdPage, mDbAdo ? mDbAdo : gSys.DB.get(), mstrTableName);
+  });
+}
+
+// ---- the date editor -------------------------------------------------------------------------
+
+void frmDocument::grdPage_StartEdit(int row, int col, bool& cancel) {
+  if (grdPage->ColDataType(col) != flexDTDate) return;
+  cancel = true;
+  ResumeNext([&] {
+    const QString text = grdPage->TextMatrix(row, col);
+    const auto px = [&](int setting) { return FlexGrid::TwipsToPixels(grdPage->Cell(setting, row, col).toInt()); };
+    {
+      // Placing the editor over the cell is no change of the cell.
+      const QSignalBlocker quiet(dtPick);
+      dtPick->SetValue(vb::IsDate(QVariant(text)) ? vb::CDate(QVariant(text)) : QDateTime::currentDateTime());
+    }
+    mlngPickRow = row;
+    mlngPickCol = col;
+    mstrPickOldText = text;
+    mbPickSaved = false;
+    mlngPickTopRow = grdPage->TopRow();
+    mlngPickLeftCol = grdPage->LeftCol();
+    dtPick->setGeometry(QRect(px(flexcpLeft), px(flexcpTop), px(flexcpWidth), px(flexcpHeight)));
+    dtPick->show();
+    dtPick->raise();
+    dtPick->setFocus(Qt::OtherFocusReason);
+    // The calendar drops down at once, as F4 would open it.
+    QApplication::postEvent(dtPick, new QKeyEvent(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier));
+  });
+}
+
+void frmDocument::dtPick_Change() {
+  if (mlngPickRow < 0) return;
+  const int row = mlngPickRow;
+  const int col = mlngPickCol;
+  const QString text = vb::FormatDateYMD(dtPick->dateTime());
+  QString why;
+  if (!gridWriteCell(row, col, SqlStr(text), &why)) {
+    dtPick->hide();
+    mlngPickRow = mlngPickCol = -1;
+    gridRefuseEdit(row, col, mstrPickOldText, why);
+    return;
+  }
+  mbPickSaved = true;
+  ResumeNext([&] { grdPage->SetTextMatrix(row, col, text); });
+}
+
+void frmDocument::dtPick_KeyDown(int keyCode, int /*shift*/) {
+  if (keyCode != 27 && keyCode != 13) return;
+  const int row = mlngPickRow;
+  const int col = mlngPickCol;
+  mlngPickRow = mlngPickCol = -1;
+  dtPick->hide();
+  if (keyCode != 27 || row < 0) return;
+  // Esc undoes the pick as it undoes a typed edit: the record gets its old date back too.
+  if (mbPickSaved) {
+    const QString old = mstrPickOldText.trimmed();
+    QString why;
+    if (!gridWriteCell(row, col, old.isEmpty() ? QStringLiteral("Null") : SqlStr(old), &why)) {
+      MsgBox(QStringLiteral("恢复原日期失败：") + why, vbExclamation);
+      return;
+    }
+  }
+  ResumeNext([&] { grdPage->SetTextMatrix(row, col, mstrPickOldText); });
+}
+
+void frmDocument::dtPick_LostFocus() {
+  mlngPickRow = mlngPickCol = -1;
+  dtPick->hide();
+}
+
+void frmDocument::grdPage_BeforeUserResize(int /*row*/, int /*col*/, bool& cancel) {
+  if (mlngPickRow >= 0 && dtPick->isVisible()) cancel = true;
+}
+
+// ---- edits stored ----------------------------------------------------------------------------
+
+void frmDocument::grdPage_ValidateEdit(int row, int col, bool& cancel) {
+  ErrorTrap(kDocGridEvSource, QStringLiteral("grdPage_ValidateEdit"), [&] {
+    // Kept so that an edit the database refuses can be taken back.
+    mlngEditOldRow = row;
+    mlngEditOldCol = col;
+    mstrEditOldText = grdPage->TextMatrix(row, col);
+    const QString key = grdPage->ColKey(col).toLower();
+    if (key == QLatin1String("birthday") || key == QLatin1String("comday")) {
+      if (!vb::IsDate(QVariant(grdPage->EditText().trimmed()))) cancel = true;
+    }
+  });
+}
+
+bool frmDocument::gridWriteCell(int row, int col, const QString& literal, QString* why) {
+  DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+  const QString key = grdPage->ColKey(col);
+  const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
+  const qint64 id = idCol >= 0 ? qint64(vb::Val(grdPage->TextMatrix(row, idCol))) : 0;
+  if (!db) {
+    *why = QStringLiteral("没有打开数据文件");
+    return false;
+  }
+  if (id < 1) {
+    *why = QStringLiteral("此行没有记录编号");
+    return false;
+  }
+  if (!IsPlainSqlName(mstrTableName) || !IsPlainSqlName(key)) {
+    *why = QStringLiteral("列“") + key + QStringLiteral("”不能直接修改");
+    return false;
+  }
+  const QString sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QLatin1Char('=') +
+                      literal + QStringLiteral(" Where ID =") + QString::number(id);
+  if (db->Execute(sql, 600)) return true;
+  *why = db->LastError();
+  LogTrappedError(kDocGridEvSource, QStringLiteral("grdPage_AfterEdit"), QString(), 0, *why);
+  return false;
+}
+
+void frmDocument::gridRefuseEdit(int row, int col, const QString& oldText, const QString& why) {
+  ResumeNext([&] { grdPage->SetTextMatrix(row, col, oldText); });
+  MsgBox(QStringLiteral("保存失败：") + why, vbExclamation);
+}
+
+// ---- keys and approval ticks -----------------------------------------------------------------
+
+void frmDocument::grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int shift) {
+  ErrorTrap(kDocGridEvSource, QStringLiteral("grdPage_KeyDownEx"), [&] {
+    if (!grid) return;
+    if (keyCode == 45) {
+      // Insert, or Ctrl+Insert; Shift or Alt with it mean something else.
+      if (shift == 0 || (shift & 2) != 0) ObjectAddDel(2);
+    } else if (keyCode == 40) {
+      if (grid->Row() == grid->Rows() - 1 && gSet.KeyDownAppend != 0) ObjectAddDel(2);
+    }
+  });
+}
+
+// After an approval check cell changed: a change in the first data row goes to every row; pass
+// and refusal exclude each other in a row.
+void frmDocument::GridAuthSel(FlexGrid* grid, const QString& strKey, qint32 /*lAuthState*/, qint32 lRow) {
+  if (!grid) return;
+  ResumeNext([&] {
+    const int col = grid->ColIndex(strKey);
+    if (col < 0 || lRow < grid->FixedRows() || lRow >= grid->Rows()) return;
+    const int pass = grid->ColIndex(QStringLiteral("@AuthPass"));
+    const int noPass = grid->ColIndex(QStringLiteral("@AuthNoPass"));
+    const bool all = lRow == grid->FixedRows();
+    const QString value = grid->TextMatrix(lRow, col);
+    bool ok = false;
+    const bool checked = vb::CBool(QVariant(value), &ok) && ok;
+    const int first = all ? grid->FixedRows() : lRow;
+    const int last = all ? grid->Rows() - 1 : lRow;
+    for (int r = first; r <= last; ++r) {
+      if (all) grid->SetTextMatrix(r, col, value);
+      if (!checked) continue;
+      if (col == pass && noPass >= 0) grid->SetTextMatrix(r, noPass, QStringLiteral("0"));
+      if (col == noPass && pass >= 0) grid->SetTextMatrix(r, pass, QStringLiteral("0"));
+    }
+  });
+}

@@ -1,0 +1,102 @@
+// The record window's group and navigation trees: their levels are read as they are opened, a
+// click restricts the list, the right button opens the tree's menu.
+#include <QTreeWidget>
+
+#include <QRegularExpression>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "common/VbErrors.h"
+#include "lists/mdlGroupFilter.h"
+#include "platform/db/DataLink.h"
+#include "records/frmDocument.h"
+#include "records/mdlIndex.h"
+#include "records/mdlIndexNodes.h"
+
+namespace {
+
+const QString kDocTreeSource = QStringLiteral("frmDocument");
+
+// The group and every group below it, read level by level from the group table: the tree holds
+// only the levels opened so far, and the list of a group shows the records of all its
+// sub-groups whether or not they were opened.
+QStringList DocTreeGroupAndBelow(DataLink* db, const QString& table, qint64 id) {
+  QStringList all{QString::number(id)};
+  QStringList level = all;
+  static const QRegularExpression kPlainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+  if (!db || !kPlainName.match(table).hasMatch()) return all;
+  // A damaged table whose parents loop must not keep the loop going.
+  for (int depth = 0; depth < 64 && !level.isEmpty(); ++depth) {
+    RecordsetPtr rs = db->OpenRs(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ParentID In (") +
+                                 level.join(QLatin1Char(',')) + QStringLiteral(")"));
+    if (!rs) RaiseError(VbErr::AdoConnectionFailed, db->LastError());
+    level.clear();
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const QString child = QString::number(vb::CLng(rs->Value(0)));
+      if (all.contains(child)) continue;
+      all << child;
+      level << child;
+    }
+  }
+  return all;
+}
+
+}  // namespace
+
+void frmDocument::treeGroup_NodeClick(QTreeWidgetItem* node) {
+  if (!node) return;
+  qint32 id = 0;
+  bool same = false;
+  ResumeNext([&] {
+    id = static_cast<qint32>(mdlIndex::NodeID(node));
+    same = id == mCurGroupIndex;
+  });
+  // The same group again: the list already shows it.
+  if (same) return;
+  mCurGroupIndex = id;
+  QStringList ids;
+  ResumeNext([&] { ids = DocTreeGroupAndBelow(mDbAdo, mstrTableGroup, mCurGroupIndex); });
+  // Without the table, the sub-groups the tree holds.
+  if (ids.isEmpty()) ResumeNext([&] { ids = mdlIndex::GetNodeChildIndexS(node).split(QLatin1Char(',')); });
+  mstrNodeIndexs = ids.join(QLatin1Char(','));
+  ResumeNext([&] {
+    // The single top node stands for every group: no restriction. Where there are several
+    // top-level groups, each restricts the list to itself.
+    if (node->parent()) return;
+    for (int i = 0; i < treeGroup->topLevelItemCount(); ++i) {
+      QTreeWidgetItem* other = treeGroup->topLevelItem(i);
+      if (other != node && !other->text(0).isEmpty()) return;
+    }
+    mstrNodeIndexs.clear();
+  });
+  ResumeNext([&] { ApplyGroupGridType(mCurGroupIndex); });
+  ResumeNext([&] { LoadMainRSToGrid(QString(), 0); });
+}
+
+void frmDocument::treeGroup_Expand(QTreeWidgetItem* node) {
+  if (!node || !mDbAdo) return;
+  ErrorTrap(kDocTreeSource, QStringLiteral("treeGroup_Expand"), [&] {
+    const QString allowed =
+        mdlSystem::GetGroupFilterSql(mstrTableGroup, QStringLiteral("ID"), 0, mlngMsgID, 1);
+    mdlIndex::LoadIndex(treeGroup, *mDbAdo, node, 0, false, QString(), allowed);
+  });
+}
+
+void frmDocument::treeGroup_MouseDown(int button) {
+  if (button == 2) ShowPopupMenu(0);
+}
+
+void frmDocument::treeNavigate_Expand(QTreeWidgetItem* node) {
+  if (!node || !mDbAdo) return;
+  ErrorTrap(kDocTreeSource, QStringLiteral("treeNavigate_Expand"), [&] {
+    const QString key = mdlIndex::NodeKey(node);
+    if (node->childCount() > 0 && mdlIndex::NodeKey(node->child(0)) == mdlIndex::GetTempNodeKey(key))
+      mdlIndex::LoadIndexChild(treeNavigate, *mDbAdo, QStringLiteral("Pub_TypeDetail"), QStringLiteral("ObjID"), node,
+                               false, QStringLiteral("Name"));
+    mdlIndex::LoadIndexEx(treeNavigate, *mDbAdo, node, 0, false);
+  });
+}
+
+void frmDocument::treeNavigate_MouseDown(int button) {
+  if (button == 2) ShowPopupMenu(8);
+}
