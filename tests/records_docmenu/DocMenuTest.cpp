@@ -157,24 +157,25 @@ TEST_F(DocMenuTest, TheOtherMenusByKind) {
     int pageGridType;
     QStringList items;
   };
-  // The page commands wait for the property pages of the build.
-  const QStringList pageGrid = {"1124 增加 off", "1126 删除 off", "1131 查看 off", "-", "1129 导出 off", "-",
+  // The page commands run through the property pages; opening, export and the default picture
+  // wait for services the test installs none of.
+  const QStringList pageGrid = {"1124 增加", "1126 删除", "1131 查看 off", "-", "1129 导出 off", "-",
                                 "1127 显示隐藏列", "-", "20 设置自定义排列顺序"};
   const Case cases[] = {
       {0, 0, {"1035 增加分组", "1036 增加子分组", "1037 删除分组", "1038 重命名分组", "-", "1041 分组上移",
               "1042 分组下移", "-", "1034 查看权限设置"}},
       {2, 0, pageGrid},
-      {2, 6005, pageGrid + QStringList{"14 拷贝属性到选定主表内容 off"}},
+      {2, 6005, pageGrid + QStringList{"14 拷贝属性到选定主表内容"}},
       {2, 6025, pageGrid + QStringList{"-", "1044 执行此计划"}},
       {2, 6021, pageGrid + QStringList{"-", "1044 执行此计划"}},
       {3, 0, {}},
       {4, 0, {"57601 打开", "57664 关于", "57602 退出"}},
       {5, 0, {"1145 选择插入", "1142 显示隐藏列"}},
       {6, 0, {"1150 属性页显示设置"}},
-      {7, 0, {"1125 重命名文件 off", "-", "23 设置为缺省照片 off"}},
+      {7, 0, {"1125 重命名文件", "-", "23 设置为缺省照片 off"}},
       {8, 0, {"1123 导航显示设置"}},
       {9, 0, {"-3 显示隐藏列"}},
-      {10, 0, {"1124 增加 off", "1126 删除 off", "1131 查看 off", "-", "1129 导出 off", "-", "7 显示隐藏列", "-",
+      {10, 0, {"1124 增加", "1126 删除", "1131 查看 off", "-", "1129 导出 off", "-", "7 显示隐藏列", "-",
                "22 设置为缺省打印照片"}},
       {11, 0, {"15 选择该分组"}},
       {12, 0, {}},
