@@ -178,7 +178,8 @@ CREATE TABLE RS_EmpGroup (
   Code VARCHAR(255),
   Name VARCHAR(255),
   RelKey VARCHAR(255),
-  IsHide INT DEFAULT 0
+  IsHide INT DEFAULT 0,
+  GridType INT DEFAULT 0
 );
 
 CREATE TABLE RS_Employee (
@@ -200,7 +201,7 @@ CREATE TABLE RS_Employee (
   RZDate DATETIME,
   Age INT DEFAULT 0,
   WorkYears INT DEFAULT 0,
-  HSTxDays INT DEFAULT 0,
+  HSTxDays DOUBLE DEFAULT 0,
   WorkMonths INT DEFAULT 0,
   AgeMonths INT DEFAULT 0,
   WorkYearMonth VARCHAR(255),
@@ -490,3 +491,414 @@ CREATE TABLE Pub_CJImg (
   ContB BLOB
 );
 CREATE INDEX IX_Pub_CJImg_ObjID ON Pub_CJImg (ObjID);
+
+-- Batch approval and approval lists: one summary row per record in a flow (OA_FlowAuthList)
+-- and per record of a layout that needs approval (HT_Auth).
+CREATE TABLE OA_FlowAuthList (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  DBID INT DEFAULT 0,
+  FlowID INT DEFAULT 0,
+  FlowSDate DATETIME,
+  FlowEDate DATETIME,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  OrderCaption VARCHAR(255),
+  AuthStepName VARCHAR(255),
+  AuthStepNo INT DEFAULT 0,
+  BillMan VARCHAR(255),
+  BillDate DATETIME,
+  AuthTime DATETIME,
+  AuthMan VARCHAR(255),
+  AuthResult VARCHAR(50),
+  AuthStatus VARCHAR(50),
+  NextAuthMan VARCHAR(255),
+  AuthEdManList VARCHAR(255)
+);
+
+CREATE UNIQUE INDEX IX_OA_FlowAuthList_Obj ON OA_FlowAuthList (ObjID, DBID, FlowID);
+
+CREATE TABLE HT_Auth (
+  ID INT PRIMARY KEY,
+  OrderNo INT DEFAULT 0,
+  OrderID INT DEFAULT 0,
+  ObjID DOUBLE DEFAULT 0,
+  DBInputID INT DEFAULT 0,
+  HTCode VARCHAR(255),
+  ProjName VARCHAR(255),
+  Cont TEXT,
+  TableName VARCHAR(255),
+  BillCode VARCHAR(255),
+  FlowCurStep INT DEFAULT 0,
+  FlowState VARCHAR(50),
+  AuthMan VARCHAR(255),
+  BillMan VARCHAR(255),
+  BillDate DATETIME,
+  AuthDate DATETIME,
+  AuthResult VARCHAR(50),
+  AuthMemo VARCHAR(255),
+  FileName VARCHAR(255),
+  RelPath VARCHAR(255),
+  FilePath VARCHAR(255),
+  FileExt VARCHAR(50),
+  FileLength DOUBLE DEFAULT 0,
+  OrderType INT DEFAULT 0,
+  OrderCaption VARCHAR(255)
+);
+
+CREATE UNIQUE INDEX IX_HT_Auth_Order ON HT_Auth (OrderID, OrderType);
+
+-- ==== Approval flows ========================================================================
+-- Flows per document type (DBID) and who may start them (UserListPerm: user names, or
+-- "[所有人]" for everyone); StepS orders a user's flows. The flow code reads the view.
+CREATE TABLE OA_FlowList (
+  ID INT PRIMARY KEY,
+  DBID INT DEFAULT 0,
+  Name VARCHAR(255),
+  UserListPerm TEXT,
+  StepS INT DEFAULT 0,
+  Remark VARCHAR(255)
+);
+
+CREATE VIEW v_OA_FlowList AS SELECT ID, DBID, Name, UserListPerm, StepS, Remark FROM OA_FlowList;
+
+-- The steps of a flow (ObjID = OA_FlowList.ID), numbered from 1; AuthManList names the
+-- approvers: user names and the placeholders "[本级领导]" and "[上级领导]".
+CREATE TABLE OA_FlowStep (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  StepNo INT DEFAULT 0,
+  Name VARCHAR(255),
+  AuthManList TEXT
+);
+
+CREATE INDEX IX_OA_FlowStep_ObjID ON OA_FlowStep (ObjID, StepNo);
+
+-- One row per approval step taken, numbered by the table in the order taken.
+CREATE TABLE OA_AuthStep (
+  ID INT PRIMARY KEY AUTOINCREMENT,
+  DBID INT DEFAULT 0,
+  FlowID INT DEFAULT 0,
+  ObjID INT DEFAULT 0,
+  StepNo INT DEFAULT 0,
+  StepName VARCHAR(255),
+  AuthTime DATETIME,
+  AuthMan VARCHAR(255),
+  AuthResult VARCHAR(50),
+  AuthNote TEXT,
+  NextAuthMan TEXT,
+  AuthStatus VARCHAR(50)
+);
+
+CREATE INDEX IX_OA_AuthStep_Obj ON OA_AuthStep (ObjID, DBID, FlowID);
+
+-- ---------------------------------------------------------------------------------------
+-- Tables of the after-save rules for members, customers, vendors and contract summaries:
+-- members with their top-ups, stock bills and venue bills (balance, points, consumption and
+-- grade follow them), customers with their stock movements and contact notes, sales-service
+-- records with their service rows, vendors with their gradings, and the contract's approval
+-- history, review settings, changes, archiving and document lists.
+-- ---------------------------------------------------------------------------------------
+CREATE TABLE Member (
+  ID INT PRIMARY KEY,
+  GroupID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  UseFlag INT DEFAULT 0,
+  MemCardType INT DEFAULT 0,
+  YHType INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  Pwd VARCHAR(255),
+  MemGrade VARCHAR(255),
+  Sex VARCHAR(50),
+  Phone VARCHAR(255),
+  Mobile VARCHAR(255),
+  HomeAddress VARCHAR(255),
+  IDNumber VARCHAR(255),
+  IDClass VARCHAR(255),
+  Email VARCHAR(255),
+  Birthday DATETIME,
+  ComDay DATETIME,
+  YHAgio DOUBLE DEFAULT 1,
+  YHTypeVal DOUBLE DEFAULT 0,
+  TotalJE DOUBLE DEFAULT 0,
+  TotalJF DOUBLE DEFAULT 0,
+  TotalXF DOUBLE DEFAULT 0,
+  TotalXFCZK DOUBLE DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_Member_Code ON Member (Code);
+
+-- Member grades: a member reaches the first grade, from the top, whose Data its points exceed.
+CREATE TABLE Mem_Grade (
+  ID INT PRIMARY KEY,
+  OrderNo INT DEFAULT 0,
+  Name VARCHAR(255),
+  Data DOUBLE DEFAULT 0,
+  Agio DOUBLE DEFAULT 1
+);
+
+-- Top-ups of a member (ObjID = Member.ID): amount paid in and points.
+CREATE TABLE Mem_Pay (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  JFDate DATETIME,
+  JFValue DOUBLE DEFAULT 0,
+  JF DOUBLE DEFAULT 0,
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_Mem_Pay_ObjID ON Mem_Pay (ObjID);
+
+-- Stock bills; ObjID is the partner (a member for member sales), InOutType 1 in, -1 out.
+CREATE TABLE JXC_IOCK (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  GroupID INT DEFAULT 0,
+  OrderType INT DEFAULT 0,
+  InOutType INT DEFAULT 0,
+  CheckFlag INT DEFAULT 0,
+  BillCode VARCHAR(255),
+  BillDate DATETIME,
+  CustomerCode VARCHAR(255),
+  CustomerName VARCHAR(255),
+  CKName VARCHAR(255),
+  SKMode VARCHAR(255),
+  EmpMan VARCHAR(255),
+  BillMan VARCHAR(255),
+  TotalPrice DOUBLE DEFAULT 0,
+  TotalJF DOUBLE DEFAULT 0,
+  YSFMoney DOUBLE DEFAULT 0,
+  WSFMoney DOUBLE DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_JXC_IOCK_ObjID ON JXC_IOCK (ObjID);
+CREATE INDEX IX_JXC_IOCK_BillCode ON JXC_IOCK (BillCode);
+
+-- Venue payments, tied to a member by its code.
+CREATE TABLE Hotel_SFB (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderType INT DEFAULT 0,
+  BillCode VARCHAR(255),
+  RelBillCode VARCHAR(255),
+  BillDate DATETIME,
+  CustomerCode VARCHAR(255),
+  CustomerName VARCHAR(255),
+  SKMode VARCHAR(255),
+  JSState VARCHAR(255),
+  BillMan VARCHAR(255),
+  TotalPrice DOUBLE DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_Hotel_SFB_CustomerCode ON Hotel_SFB (CustomerCode);
+
+CREATE TABLE Pub_Customer (
+  ID INT PRIMARY KEY,
+  GroupID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  MarkF INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  CorpName VARCHAR(255),
+  CorpAddress VARCHAR(255),
+  LinkMan VARCHAR(255),
+  Phone VARCHAR(255),
+  CorpFax VARCHAR(255),
+  Email VARCHAR(255),
+  Mobile VARCHAR(255),
+  CrmCust1 VARCHAR(255),
+  CrmCust2 VARCHAR(255),
+  BillMan VARCHAR(255),
+  BarCode VARCHAR(255),
+  ImgUrl VARCHAR(255),
+  LastRelDate DATETIME,
+  CrmVal1 DOUBLE DEFAULT 0,
+  CrmVal2 DOUBLE DEFAULT 0,
+  CrmVal3 DOUBLE DEFAULT 0,
+  TotalJE DOUBLE DEFAULT 0,
+  TotalYSFMoney DOUBLE DEFAULT 0,
+  TotalWSFMoney DOUBLE DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_Pub_Customer_Code ON Pub_Customer (Code);
+
+-- Stock movements kept at a customer (ObjID = Pub_Customer.ID); StockIO 1 in, -1 out.
+CREATE TABLE Crm_Stock (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  StockIO INT DEFAULT 0,
+  StockDate DATETIME,
+  Name VARCHAR(255),
+  SVal1 DOUBLE DEFAULT 0,
+  SVal2 DOUBLE DEFAULT 0,
+  SVal3 DOUBLE DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_Crm_Stock_ObjID ON Crm_Stock (ObjID);
+
+-- Contact notes of a customer.
+CREATE TABLE CRM_NOTE (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  RelDate DATETIME,
+  RelMan VARCHAR(255),
+  Cont VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_CRM_NOTE_ObjID ON CRM_NOTE (ObjID);
+
+-- Sold items under service, with the latest service date of each of the two kinds.
+CREATE TABLE Crm_SaleSvc (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  GroupID INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  AZDate DATETIME,
+  BYDate1 DATETIME,
+  BYDate2 DATETIME,
+  BYPeriod1 INT DEFAULT 0,
+  BYPeriod2 INT DEFAULT 0,
+  Remark VARCHAR(255)
+);
+
+CREATE TABLE CRM_SALEBY (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  BYDate1 DATETIME,
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_CRM_SALEBY_ObjID ON CRM_SALEBY (ObjID);
+
+CREATE TABLE CRM_SALEBY2 (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  BYDate2 DATETIME,
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_CRM_SALEBY2_ObjID ON CRM_SALEBY2 (ObjID);
+
+CREATE TABLE Pub_Vender (
+  ID INT PRIMARY KEY,
+  GroupID INT DEFAULT 0,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  LinkMan VARCHAR(255),
+  CorpTel VARCHAR(255),
+  HeadShip VARCHAR(255),
+  CorpFax VARCHAR(255),
+  CorpAddress VARCHAR(255),
+  CorpBankNumber VARCHAR(255),
+  CorpBankName VARCHAR(255),
+  LastGradeDate DATETIME,
+  LastRKDate DATETIME,
+  SumGrade DOUBLE DEFAULT 0,
+  TotalJE DOUBLE DEFAULT 0,
+  TotalYSFMoney DOUBLE DEFAULT 0,
+  TotalWSFMoney DOUBLE DEFAULT 0,
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_Pub_Vender_Code ON Pub_Vender (Code);
+
+-- Gradings of a vendor: scores of up to sixteen criteria.
+CREATE TABLE VEN_GRADE (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  GradeDate DATETIME,
+  Grade0 DOUBLE DEFAULT 0,
+  Grade1 DOUBLE DEFAULT 0,
+  Grade2 DOUBLE DEFAULT 0,
+  Grade3 DOUBLE DEFAULT 0,
+  Grade4 DOUBLE DEFAULT 0,
+  Grade5 DOUBLE DEFAULT 0,
+  Grade6 DOUBLE DEFAULT 0,
+  Grade7 DOUBLE DEFAULT 0,
+  Grade8 DOUBLE DEFAULT 0,
+  Grade9 DOUBLE DEFAULT 0,
+  Grade10 DOUBLE DEFAULT 0,
+  Grade11 DOUBLE DEFAULT 0,
+  Grade12 DOUBLE DEFAULT 0,
+  Grade13 DOUBLE DEFAULT 0,
+  Grade14 DOUBLE DEFAULT 0,
+  Grade15 DOUBLE DEFAULT 0,
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_VEN_GRADE_ObjID ON VEN_GRADE (ObjID);
+
+-- Approval rows of a record (ObjID = the contract).
+CREATE TABLE OA_AUTH (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  FlowCurStep INT DEFAULT 0,
+  AuthDate DATETIME,
+  AuthMan VARCHAR(255),
+  AuthResult VARCHAR(255),
+  FlowState VARCHAR(255),
+  AuthMemo VARCHAR(255)
+);
+CREATE INDEX IX_OA_AUTH_ObjID ON OA_AUTH (ObjID);
+
+-- Review settings of a contract: up to seven reviewers.
+CREATE TABLE HT_SCS (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  EmpMan1 VARCHAR(255),
+  EmpMan2 VARCHAR(255),
+  EmpMan3 VARCHAR(255),
+  EmpMan4 VARCHAR(255),
+  EmpMan5 VARCHAR(255),
+  EmpMan6 VARCHAR(255),
+  EmpMan7 VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_HT_SCS_ObjID ON HT_SCS (ObjID);
+
+-- Changes of a contract.
+CREATE TABLE HT_CBG (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  BGDate DATETIME,
+  BGCont VARCHAR(255),
+  BGMoney DOUBLE DEFAULT 0,
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_HT_CBG_ObjID ON HT_CBG (ObjID);
+
+-- Archiving records of a contract.
+CREATE TABLE HT_GD (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  GDDate DATETIME,
+  GDCode VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_HT_GD_ObjID ON HT_GD (ObjID);
+
+-- Documents of a contract.
+CREATE TABLE HT_ZLZW (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  ZLCode VARCHAR(255),
+  ZLName VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_HT_ZLZW_ObjID ON HT_ZLZW (ObjID);
+
+-- Equipment documents of a contract; saving one changes nothing else.
+CREATE TABLE HT_SBZL (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  ZLCode VARCHAR(255),
+  ZLName VARCHAR(255),
+  Remark VARCHAR(255)
+);
+CREATE INDEX IX_HT_SBZL_ObjID ON HT_SBZL (ObjID);

@@ -8,6 +8,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/clsCalc.h"
+#include "fields/mdlAfterSave.h"
 #include "grid/mdlGridFunc.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Recordset.h"
@@ -91,16 +92,11 @@ void FormulaRun(ControlItems* ctrls, Recordset* rs, const QString& funcList) {
 
 bool gFormulaRunning = false;
 
-// The grid formulas of a saved record. The after-save rules of the tables have no code of
-// their own yet; a service that brings them takes this one's place and keeps calling
-// mdlGridFunc::UpdateGridFunc.
+// The after-save rules of the saved table and the grid formulas of its grid type.
 class FormulaAfterSave : public IRecordAfterSave {
  public:
-  bool ProcAfterSave(const AfterSaveArgs& a, QString& why) override {
-    Q_UNUSED(a);
-    Q_UNUSED(why);
-    return true;
-  }
+  // A failing rule rolls the save back: the reason is in why.
+  bool ProcAfterSave(const AfterSaveArgs& a, QString& why) override { return mdlAfterSave::ProcAfterSave(a, why); }
   // Grid formulas never stop the save: what fails has been told or logged.
   bool UpdateGridFunc(const AfterSaveArgs& a, qint32& objID, QString& why) override {
     Q_UNUSED(why);

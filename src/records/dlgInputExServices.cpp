@@ -1,6 +1,13 @@
 // The installed pages and after-save services of the record input dialog.
 #include "records/dlgInputExServices.h"
 
+#include "approval/mdlAuthList.h"
+
+bool IRecordPages::AddEditAuthList(qint32 gridType, const QString& caption, const QString& table, Recordset* rs,
+                                   QString& why) {
+  return mdlDoc::AddEditAuthList(gridType, caption, table, rs, &why);
+}
+
 namespace mdlDoc {
 
 namespace {

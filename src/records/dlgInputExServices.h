@@ -63,16 +63,9 @@ class IRecordPages {
     Q_UNUSED(gridType);
     return 0;
   }
-  // Creates or updates the approval-list row of a saved record.
+  // Creates or updates the approval-list row (HT_Auth) of a saved record; the default writes it.
   virtual bool AddEditAuthList(qint32 gridType, const QString& caption, const QString& table,
-                               Recordset* rs, QString& why) {
-    Q_UNUSED(gridType);
-    Q_UNUSED(caption);
-    Q_UNUSED(table);
-    Q_UNUSED(rs);
-    Q_UNUSED(why);
-    return true;
-  }
+                               Recordset* rs, QString& why);
   // A toolbar button of the dialog other than OK and Cancel (print, audit, page buttons ...);
   // true when handled.
   virtual bool ButtonClick(dlgInputEx&, const QString& toolbar, const QString& key) {

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "approval/mdlAuthBatch.h"
 #include "common/CmdIds.h"
 #include "records/frmDocumentCmdHooks.h"
 #include "records/mdlObjectAddEdit.h"
@@ -119,6 +120,10 @@ Needs NeedsOfMenuKey(const QString& key) {
 }  // namespace DocCmd
 
 DocCommandServices& DocServices() {
-  static DocCommandServices services;
+  static DocCommandServices services = [] {
+    DocCommandServices s;
+    s.SaveAuthInfoAll = mdlDoc::SaveAuthInfoAll;
+    return s;
+  }();
   return services;
 }

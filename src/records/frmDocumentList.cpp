@@ -9,6 +9,7 @@
 #include <QShortcut>
 #include <QTreeWidget>
 
+#include "approval/mdlAuthBatch.h"
 #include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -272,8 +273,8 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     // 20.
     grdPage->SetRedraw(true);
     ResumeNext(skip, [&] { mdlGridEx::GridSetColor(grdPage, mlngGridType); });
-    // 21. The batch-approval check columns are prepared by the approval workflow, which is
-    // not part of this build: the columns added by the set-up stay empty.
+    // 21. The batch-approval check columns, prepared for the list's state filter.
+    if (mlngAuthBatch == 1) mdlDoc::InitGridAuthCols(mlngAuthState, grdPage, mlngGridType, mstrTableName, mstrNavText);
     // 22.
     ResumeNext(skip, [&] { grdSum->SetColWidth(0, grdPage->ColWidth(0)); });
   }, &failure);

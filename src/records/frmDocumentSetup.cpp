@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "approval/mdlAuthBatch.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
@@ -74,13 +75,6 @@ qint32 DocSetupIndex(const QString& name) {
   return vb::CLng(QVariant(vb::Val(mdlReg::GetSettingValue(name, QStringLiteral("0")))));
 }
 
-// The tables whose lists may be shown as a parent/child outline.
-bool DocSetupIsTreeGridTable(const QString& table) {
-  const QString t = table.toLower();
-  return t == QLatin1String("htb") || t == QLatin1String("equipment") ||
-         t == QLatin1String("equip_lbsubject");
-}
-
 void DocSetupCheck(QCheckBox* box, qint32 value) { box->setChecked(value == 1); }
 
 void DocSetupShow(QToolBar* bar, const char* key, bool visible) {
@@ -127,7 +121,7 @@ void frmDocument::restoreOptions() {
     txtPageSize->setText(QString::number(mlngPageSize));
   });
   DocSetupStep([&] {
-    if (!DocSetupIsTreeGridTable(mstrTableName)) mlngShowTree = 0;
+    if (!mdlDoc::IsTreeGridTable(mstrTableName)) mlngShowTree = 0;
   });
   // Setting a box runs its click handler as a user's click does.
   DocSetupStep([&] { DocSetupCheck(chkShowSum, mlngShowSum); });

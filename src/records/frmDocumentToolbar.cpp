@@ -87,7 +87,9 @@ void frmDocument::tbrTopRun(const QString& key) {
   } else if (key == QLatin1String("design")) {
     tbrDesign();
   } else if (key == QLatin1String("find")) {
-    QString cond = GetSqlContent();
+    // A value the search bar refused has been named to the user; the list stays as it was.
+    QString cond;
+    if (!searchBarCondition(&cond)) return;
     if (cond.isEmpty()) cond = QStringLiteral("1=1");
     LoadMainRSToGrid(cond, 0);
   } else if (key == QLatin1String("advsql")) {

@@ -231,6 +231,7 @@ TEST_F(InputDialogTest, ModeSixteenWithoutOpinionsFailsToTheCaller) {
 
 TEST_F(InputDialogTest, ChoiceModesListTheirRows) {
   addUsers();
+  exec(*gSys.DB, QStringLiteral("Drop Table If Exists Pub_Vender"));
   exec(*gSys.DB, QStringLiteral("Create Table Pub_Vender (ID INT, Code VARCHAR(20), Name VARCHAR(50), OrderNo INT)"));
   exec(*gSys.DB, QStringLiteral("Insert Into Pub_Vender Values (7, 'V1', '甲公司', 2), (8, 'V2', '乙公司', 1)"));
   exec(*gSys.DB, QStringLiteral("Create Table JXC_CK (ID INT, Name VARCHAR(50), OrderNo INT)"));
@@ -281,9 +282,8 @@ TEST_F(InputDialogTest, AMissingDataTableIsLoggedAndLeavesAnEmptyList) {
 }
 
 TEST_F(InputDialogTest, ModeTwentyOneOffersTheFlowsTheUserMayStart) {
-  exec(*gSys.DB, QStringLiteral("Create Table v_OA_FlowList (ID INT, Name VARCHAR(50), DBID INT, "
-                                "UserListPerm VARCHAR(200), StepS INT)"));
-  exec(*gSys.DB, QStringLiteral("Insert Into v_OA_FlowList Values "
+  // The data file lists its flows in v_OA_FlowList, a view over OA_FlowList.
+  exec(*gSys.DB, QStringLiteral("Insert Into OA_FlowList (ID, Name, DBID, UserListPerm, StepS) Values "
                                 "(1, '主管审批', 50, 'Lisa,Wang', 2), (2, '全员流程', 50, '[所有人]', 1), "
                                 "(3, '财务审批', 50, 'Wang', 3), (4, '别的单据', 51, 'Li', 1), "
                                 "(5, '特殊流程', 50, 'O''Li', 4)"));

@@ -163,6 +163,7 @@ TEST_F(ClickRulesTest, StatesSwitchFieldsOnAndOff) {
 }
 
 TEST_F(ClickRulesTest, MemberGradeDiscountAndCardKinds) {
+  exec(QStringLiteral("Drop Table If Exists Mem_Grade"));
   exec(QStringLiteral("Create Table Mem_Grade (ID INT PRIMARY KEY, Name VARCHAR(50), Data DOUBLE, Agio DOUBLE)"));
   exec(QStringLiteral("Insert Into Mem_Grade Values (1, '金卡', 1000, 0.85)"));
   exec(QStringLiteral("Delete From Mem_YHType"));

@@ -139,6 +139,7 @@ TEST_F(CodeListTest, GridWithoutCurrentRowGetsItsFirstDataRow) {
 }
 
 TEST_F(CodeListTest, LookupTableListGivesCodeAndName) {
+  dataExec("Drop Table If Exists member");
   dataExec("Create Table member (ID INT, Code VARCHAR(20), Name VARCHAR(50), Stop INT)");
   dataExec("Insert Into member Values (1, 'K1', 'Kunming', 0)");
   dataExec("Insert Into member Values (2, 'K2', 'kaifeng', 1)");

@@ -172,7 +172,6 @@ class DocFakeDesigner : public ILayoutDesigner {
 
 TEST_F(DocCmdTest, GroupLayoutGoesToTheChosenGroups) {
   exec(*gSys.DB, QStringLiteral("Delete From RS_EmpGroup"));
-  exec(*gSys.DB, QStringLiteral("Alter Table RS_EmpGroup Add GridType INT"));
   for (int id = 1; id <= 4; ++id)
     exec(*gSys.DB, QStringLiteral("Insert Into RS_EmpGroup (ID, ParentID, Name, GridType) Values (%1, 0, 'g%1', 7001)").arg(id));
   auto* node = new QTreeWidgetItem(doc->treeGroup, QStringList{QStringLiteral("人事部")});

@@ -2,6 +2,7 @@
 // their records, refused values leave the list alone, navigation nodes and duplicates filter it.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
@@ -86,6 +87,13 @@ TEST_F(DocSearchWindowTest, ARefusedValueLeavesTheListAsItWas) {
   ModalDriver modal;
   modal.answer(QStringLiteral("年龄：“12abc”不是有效的数字，请重新输入！"), vbOK);
   searchFor(QStringLiteral("12abc"));
+  EXPECT_EQ(listed(), QStringList{QStringLiteral("1")});
+  // The toolbar's find button refuses it the same way.
+  modal.answer(QStringLiteral("年龄：“12abc”不是有效的数字，请重新输入！"), vbOK);
+  QAction find;
+  find.setObjectName(QStringLiteral("Find"));
+  find.setProperty("Key", QStringLiteral("Find"));
+  doc->tbrTop_ButtonClick(2, &find);
   EXPECT_EQ(listed(), QStringList{QStringLiteral("1")});
   searchFor(QStringLiteral("41"));
   EXPECT_EQ(listed(), QStringList{QStringLiteral("2")});

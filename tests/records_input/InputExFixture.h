@@ -64,7 +64,7 @@ class InputExTest : public DialogTest {
 
   // Opens a record of `table` through the record operations, lets fill work the dialog while
   // it is shown, and answers the dialog's mRet.
-  qint32 openRecord(qint32 operType, qint32 gridType, const QString& table, const Fill& fill) {
+  qint32 openRecord(qint32 operType, qint32 gridType, const QString& table, const Fill& fill, qint32 parentID = 0) {
     modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
       auto* dlg = dynamic_cast<dlgInputEx*>(d);
       EXPECT_TRUE(dlg);
@@ -75,6 +75,7 @@ class InputExTest : public DialogTest {
     a.lngOperType = operType;
     a.lngGridType = gridType;
     a.strTable = table;
+    a.lParentID = parentID;
     a.grid = grid.get();
     a.lMsgID = 1192;
     return mdlDoc::ObjectAddEdit(a);

@@ -37,7 +37,7 @@ class ObjectDelTest : public ::testing::Test {
          "AuthStatus VARCHAR(10), AuthResult VARCHAR(10), OrderNo INT)");
     exec("Create Table T_RelA (ID INT, ObjID INT, DBID INT)");
     exec("Create Table T_RelB (ID INT, ObjID INT)");
-    exec("Create Table OA_AuthStep (ID INT, DBID INT, ObjID INT)");
+    exec("Create Table If Not Exists OA_AuthStep (ID INT, DBID INT, ObjID INT)");
     testdb::Exec(*gDbSys, "Delete From SysTblRelD");
     testdb::Exec(*gDbSys, "Insert Into SysTblRelD (TableName, RelKey, RelKey2, TableRel) "
                           "Values ('T_Main', 'ObjID', '', 'T_RelA|T_Missing|T_RelB')");

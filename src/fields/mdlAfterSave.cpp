@@ -1,0 +1,230 @@
+// After-save rules: the dispatch by table name and the helpers every rule shares.
+#include "fields/mdlAfterSave.h"
+
+#include <QDateTime>
+#include <cmath>
+
+#include "common/Vb.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "fields/mdlAfterSaveEquip.h"
+#include "fields/mdlAfterSaveHT.h"
+#include "platform/db/AdoTypes.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
+#include "system/SysGlobals.h"
+
+namespace mdlAfterSave {
+
+// ---- one run ---------------------------------------------------------------------------------
+
+AfterSaveRun::AfterSaveRun(DataLink& db, const AfterSaveArgs& args) : db_(db), args_(args) {}
+
+bool AfterSaveRun::IsServer() const { return db_.DBType == 1; }
+
+bool AfterSaveRun::Fail(const QString& why) {
+  if (!failed_) {
+    failed_ = true;
+    why_ = why;
+  }
+  return false;
+}
+
+RecordsetPtr AfterSaveRun::Open(const QString& sql) {
+  if (failed_) return nullptr;
+  RecordsetPtr rs = db_.OpenRs(sql, 2, 3, 3, 300);
+  if (!rs) Fail(db_.LastError().isEmpty() ? sql : db_.LastError());
+  return rs;
+}
+
+bool AfterSaveRun::Exec(const QString& sql) {
+  if (failed_) return false;
+  if (db_.Execute(sql, 600)) return true;
+  return Fail(db_.LastError().isEmpty() ? sql : db_.LastError());
+}
+
+bool AfterSaveRun::CheckName(const QString& table) {
+  if (IsPlainSqlName(table)) return true;
+  return Fail(QStringLiteral("表名[") + table + QStringLiteral("]不是有效的名称。"));
+}
+
+RecordsetPtr AfterSaveRun::RsByID(qint32 id, const QString& table) {
+  if (!CheckName(table)) return nullptr;
+  return Open(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + QString::number(id));
+}
+
+RecordsetPtr AfterSaveRun::Latest(const QString& table, qint32 owner, const QString& dateColumn, bool newest) {
+  if (!CheckName(table)) return nullptr;
+  return Open(QStringLiteral("Select Top 1 * From ") + table + QStringLiteral(" Where ObjID=") +
+              QString::number(owner) + QStringLiteral(" Order By ") + dateColumn +
+              (newest ? QStringLiteral(" Desc") : QStringLiteral(" Asc")));
+}
+
+namespace {
+
+// The first column of a sum query as a number; an empty sum is 0.
+bool AfterSaveSumOf(AfterSaveRun& r, const QString& sql, double* sum) {
+  *sum = 0;
+  RecordsetPtr rs = r.Open(sql);
+  if (!rs) return false;
+  if (HasRow(rs.get())) *sum = vb::Val(rs->ValueText(0));
+  return true;
+}
+
+}  // namespace
+
+bool AfterSaveRun::SumByObjID(const QString& table, qint32 owner, const QString& expr, const QString& condition,
+                              double* sum) {
+  *sum = 0;
+  if (!CheckName(table)) return false;
+  QString cond = condition.trimmed();
+  if (!cond.isEmpty() && cond.left(3).toLower() != QStringLiteral("and")) cond = QStringLiteral(" and ") + cond;
+  return AfterSaveSumOf(*this,
+                        QStringLiteral("Select Sum(") + expr + QStringLiteral(") From ") + table +
+                            QStringLiteral(" Where ObjID=") + QString::number(owner) + QLatin1Char(' ') + cond,
+                        sum);
+}
+
+bool AfterSaveRun::SumByWhere(const QString& table, const QString& expr, const QString& where, double* sum) {
+  *sum = 0;
+  if (!CheckName(table)) return false;
+  return AfterSaveSumOf(
+      *this, QStringLiteral("Select Sum(") + expr + QStringLiteral(") From ") + table + QStringLiteral(" Where ") + where,
+      sum);
+}
+
+QString AfterSaveRun::PanelText(const QString& field, bool* found) const {
+  const ControlItem* item = args_.ctrls ? args_.ctrls->GetItem(field) : nullptr;
+  if (found) *found = item != nullptr;
+  return item ? item->Text() : QString();
+}
+
+// ---- values into SQL text --------------------------------------------------------------------
+
+bool NumOk(double value) { return std::isfinite(value); }
+
+QString Num(double value) {
+  if (!NumOk(value)) return {};
+  if (value == 0) return QStringLiteral("0");
+  return vb::CStr(QVariant(value));
+}
+
+bool HasRow(const Recordset* rs) { return rs && rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof(); }
+
+QString RsText(Recordset* rs, const QString& column, bool* found) {
+  const bool has = HasRow(rs) && rs->HasField(column);
+  if (found) *found = has;
+  return has ? vb::CStr(rs->Value(column)) : QString();
+}
+
+double RsNum(Recordset* rs, const QString& column) { return vb::Val(RsText(rs, column)); }
+
+QString RsLiteral(Recordset* rs, const QString& column) {
+  const QString text = RsText(rs, column);
+  const Field* f = HasRow(rs) && rs->HasField(column) ? rs->Fields(column) : nullptr;
+  const bool date = f && adotypes::IsDateFieldType(f->Type());
+  if (text.isEmpty() && f && (date || adotypes::IsNumFieldType(f->Type()))) return QStringLiteral("NULL");
+  // Stored dates always carry their time, so that they compare as text with other dates.
+  if (date) {
+    const QDateTime when = vb::CDate(rs->Value(column));
+    if (when.isValid()) return SqlStr(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  }
+  return SqlStr(text);
+}
+
+QString DateLiteral(const QDate& date) { return SqlStr(date.toString(QStringLiteral("yyyy-MM-dd"))); }
+
+QDate AddMonths(const QDate& date, int months) {
+  // QDate clamps a day past the end of the target month to its last day.
+  return date.addMonths(months);
+}
+
+// ---- dispatch --------------------------------------------------------------------------------
+
+const QList<RuleEntry>& Registry() {
+  static const QList<RuleEntry> rules = {
+      {{QStringLiteral("MEM_PAY"), QStringLiteral("JXC_IOCK"), QStringLiteral("HOTEL_SFB")}, &Rule_Member},
+      {{QStringLiteral("HT_XMB")}, &Rule_HT_XMB},
+      {{QStringLiteral("HT_FJ_YZSP")}, &Rule_HT_FJ_YZSP},
+      {{QStringLiteral("HTB")}, &Rule_HTB},
+      {{QStringLiteral("HT_YJS")}, &Rule_HT_YJS},
+      {{QStringLiteral("HT_SFJH")}, &Rule_HT_SFJH},
+      {{QStringLiteral("HT_COST")}, &Rule_HT_COST},
+      {{QStringLiteral("HT_PRODUCT")}, &Rule_HT_PRODUCT},
+      {{QStringLiteral("HT_FPGL")}, &Rule_HT_FPGL},
+      {{QStringLiteral("HT_SFB")}, &Rule_HT_SFB},
+      {{QStringLiteral("HT_SKB"), QStringLiteral("HT_FKB")}, &Rule_HT_SKB_FKB},
+      {{QStringLiteral("HT_FKMX")}, &Rule_HT_FKMX},
+      {{QStringLiteral("HT_CLGY")}, &Rule_HT_CLGY},
+      {{QStringLiteral("HT_JSGL")}, &Rule_HT_JSGL},
+      {{QStringLiteral("HT_CBF")}, &Rule_HT_CBF},
+      {{QStringLiteral("HT_JDGL"), QStringLiteral("HT_FJ_GZZB")}, &Rule_HT_JDGL},
+      {{QStringLiteral("HT_XMJS")}, &Rule_HT_XMJS},
+      {{QStringLiteral("HT_SBJS")}, &Rule_HT_SBJS},
+      {{QStringLiteral("OA_AUTH")}, &Rule_OA_AUTH},
+      {{QStringLiteral("HT_SCS")}, &Rule_HT_SCS},
+      {{QStringLiteral("HT_CBG")}, &Rule_HT_CBG},
+      {{QStringLiteral("HT_GD")}, &Rule_HT_GD},
+      {{QStringLiteral("EQUIP_DBAUTH")}, &Rule_EQUIP_DBAUTH},
+      {{QStringLiteral("HT_ZLZW")}, &Rule_HT_ZLZW},
+      {{QStringLiteral("HT_SBZL")}, &Rule_HT_SBZL},
+      {{QStringLiteral("EQUIP_WX")}, &Rule_EQUIP_WX},
+      {{QStringLiteral("EQUIP_RY")}, &Rule_EQUIP_RY},
+      {{QStringLiteral("EQUIP_SG")}, &Rule_EQUIP_SG},
+      {{QStringLiteral("EQUIP_BY")}, &Rule_EQUIP_BY},
+      {{QStringLiteral("EQUIP_IO")}, &Rule_EQUIP_IO},
+      {{QStringLiteral("EQUIP_DBGL")}, &Rule_EQUIP_DBGL},
+      {{QStringLiteral("EQUIP_DAYS")}, &Rule_EQUIP_DAYS},
+      {{QStringLiteral("EQUIP_FYM")}, &Rule_EQUIP_FYM},
+      {{QStringLiteral("EQUIP_ZJDETAIL")}, &Rule_EQUIP_ZJDETAIL},
+      {{QStringLiteral("RS_DDGL")}, &Rule_RS_DDGL},
+      {{QStringLiteral("RS_KQB")}, &Rule_RS_KQB},
+      {{QStringLiteral("RS_DAIO")}, &Rule_RS_DAIO},
+      {{QStringLiteral("CRM_NOTE")}, &Rule_CRM_NOTE},
+      {{QStringLiteral("CRM_SALEBY")}, &Rule_CRM_SALEBY},
+      {{QStringLiteral("CRM_SALEBY2")}, &Rule_CRM_SALEBY2},
+      {{QStringLiteral("VEN_GRADE")}, &Rule_VEN_GRADE},
+      {{QStringLiteral("EQUIP_LSM")}, &Rule_EQUIP_LSM},
+      {{QStringLiteral("EQUIP_ZCJJ")}, &Rule_EQUIP_ZCJJ},
+      {{QStringLiteral("CRM_STOCK")}, &Rule_CRM_STOCK},
+  };
+  return rules;
+}
+
+bool ProcAfterSave(DataLink& db, const AfterSaveArgs& a, QString& why) {
+  const QString upper = a.table.toUpper();
+  for (const RuleEntry& entry : Registry()) {
+    if (!entry.names.contains(upper)) continue;
+    AfterSaveRun run(db, a);
+    bool ok = false;
+    {
+      // The rule's statements stand or fall together, also for a caller without a transaction
+      // of its own (inside one this is a savepoint, and the caller decides about the rest).
+      TransScope t(db);
+      if (!t.Active()) {
+        run.Fail(db.LastError());
+      } else {
+        try {
+          ok = entry.rule(run);
+        } catch (const std::exception& e) {
+          run.Fail(QString::fromUtf8(e.what()));
+        }
+        if (ok && !run.Failed() && !t.Commit()) run.Fail(db.LastError());
+      }
+    }
+    if (ok && !run.Failed()) return true;
+    why = QStringLiteral("保存后更新相关记录失败（") + upper + QStringLiteral("）：") +
+          (run.Why().isEmpty() ? QStringLiteral("未知错误") : run.Why());
+    return false;
+  }
+  return true;
+}
+
+bool ProcAfterSave(const AfterSaveArgs& a, QString& why) {
+  DataLink* db = gSys.DB.get();
+  if (!db) return true;
+  return ProcAfterSave(*db, a, why);
+}
+
+}  // namespace mdlAfterSave

@@ -1,0 +1,72 @@
+// After-save rules of a contract's approval, review, change, archive and document summaries.
+// Each reads the contract's child rows and writes the summary into the contract (HTB); a
+// contract without such rows keeps the summary it had.
+#include <QStringList>
+
+#include "fields/mdlAfterSave.h"
+#include "platform/db/SqlQuote.h"
+
+namespace mdlAfterSave {
+
+namespace {
+
+QString AuthOwner(const AfterSaveRun& r) { return QStringLiteral(" Where ID=") + QString::number(r.ObjID()); }
+
+}  // namespace
+
+// The approval state of the latest approval row.
+bool Rule_OA_AUTH(AfterSaveRun& r) {
+  RecordsetPtr rs = r.Latest(QStringLiteral("oa_auth"), r.ObjID(), QStringLiteral("AuthDate"));
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;
+  return r.Exec(QStringLiteral("Update HTB Set AuthResult=") + RsLiteral(rs.get(), QStringLiteral("AuthResult")) +
+                QStringLiteral(", FlowState =") + RsLiteral(rs.get(), QStringLiteral("FlowState")) +
+                QStringLiteral(",FlowCurStep =") + RsLiteral(rs.get(), QStringLiteral("FlowCurStep")) + QLatin1Char(' ') +
+                AuthOwner(r));
+}
+
+// The seven reviewers, "|" between them, an empty name as an empty entry.
+bool Rule_HT_SCS(AfterSaveRun& r) {
+  if (!r.CheckName(r.Table())) return false;
+  RecordsetPtr rs = r.Open(QStringLiteral("Select Top 1 * From ") + r.Table() + QStringLiteral(" Where ObjID=") +
+                           QString::number(r.ObjID()) + QLatin1Char(' '));
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;
+  QStringList names;
+  for (int i = 1; i <= 7; ++i) names << RsText(rs.get(), QStringLiteral("EmpMan") + QString::number(i));
+  return r.Exec(QStringLiteral("Update HTB Set AuthManList=") + SqlStr(names.join(QLatin1Char('|'))) + AuthOwner(r));
+}
+
+// The date of the latest change.
+bool Rule_HT_CBG(AfterSaveRun& r) {
+  RecordsetPtr rs = r.Latest(r.Table(), r.ObjID(), QStringLiteral("BGDate"));
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;
+  return r.Exec(QStringLiteral("Update HTB Set BGDate=") + RsLiteral(rs.get(), QStringLiteral("BGDate")) + AuthOwner(r));
+}
+
+// The code and date of the latest archiving.
+bool Rule_HT_GD(AfterSaveRun& r) {
+  RecordsetPtr rs = r.Latest(r.Table(), r.ObjID(), QStringLiteral("GDDate"));
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;
+  return r.Exec(QStringLiteral("Update HTB Set GDCode=") + RsLiteral(rs.get(), QStringLiteral("GDCode")) +
+                QStringLiteral("   ,GDDate=") + RsLiteral(rs.get(), QStringLiteral("GDDate")) + AuthOwner(r));
+}
+
+// The document codes in code order, "," between them.
+bool Rule_HT_ZLZW(AfterSaveRun& r) {
+  if (!r.CheckName(r.Table())) return false;
+  RecordsetPtr rs = r.Open(QStringLiteral("Select * From ") + r.Table() + QStringLiteral(" Where ObjID=") +
+                           QString::number(r.ObjID()) + QStringLiteral(" Order  By ZLCode"));
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;
+  QStringList codes;
+  for (; !rs->Eof(); rs->MoveNext()) codes << RsText(rs.get(), QStringLiteral("ZLCode"));
+  return r.Exec(QStringLiteral("Update HTB Set ZLList=") + SqlStr(codes.join(QLatin1Char(','))) + AuthOwner(r));
+}
+
+// Equipment documents of a contract are kept as they are; nothing depends on them.
+bool Rule_HT_SBZL(AfterSaveRun&) { return true; }
+
+}  // namespace mdlAfterSave

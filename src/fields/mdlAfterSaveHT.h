@@ -1,0 +1,50 @@
+#pragma once
+// After-save rules of the contract module: projects, seals, settlements, receipt plans, costs,
+// invoices, receipts and payments, progress reports, and the contract total procedures they
+// call. Each rule follows the frame of mdlAfterSave (first failure ends the run and is
+// reported; the caller rolls its save back).
+#include <QString>
+#include <QtGlobal>
+
+namespace mdlAfterSave {
+
+class AfterSaveRun;
+
+// Contract and project rules.
+bool Rule_HT_XMB(AfterSaveRun& r);
+bool Rule_HT_FJ_YZSP(AfterSaveRun& r);
+bool Rule_HTB(AfterSaveRun& r);
+bool Rule_HT_YJS(AfterSaveRun& r);
+bool Rule_HT_SFJH(AfterSaveRun& r);
+bool Rule_HT_COST(AfterSaveRun& r);
+bool Rule_HT_PRODUCT(AfterSaveRun& r);
+
+// Contract payment and settlement rules.
+bool Rule_HT_FPGL(AfterSaveRun& r);
+bool Rule_HT_SFB(AfterSaveRun& r);
+bool Rule_HT_SKB_FKB(AfterSaveRun& r);  // HT_SKB, HT_FKB
+bool Rule_HT_FKMX(AfterSaveRun& r);
+bool Rule_HT_CLGY(AfterSaveRun& r);
+bool Rule_HT_JSGL(AfterSaveRun& r);
+bool Rule_HT_CBF(AfterSaveRun& r);
+bool Rule_HT_JDGL(AfterSaveRun& r);  // HT_JDGL, HT_FJ_GZZB
+bool Rule_HT_XMJS(AfterSaveRun& r);
+bool Rule_HT_SBJS(AfterSaveRun& r);
+
+}  // namespace mdlAfterSave
+
+namespace mdlControl {
+
+// Contract progress, receipt and invoice totals, then the contract's project. True when every
+// step succeeded; otherwise false with the reason in *why (when given).
+bool UpdateJDFK(const QString& table, qint32 contractID, QString* why = nullptr);
+// A project's totals and yearly percentages from its contracts.
+bool UpdateHTXMB(qint32 projectID, QString* why = nullptr);
+// The ten free value columns of a project item from its payment details.
+bool UpdateHTFKMX(const QString& parentTable, qint32 ownerID, const QString& childTable, qint32 childID,
+                  QString* why = nullptr);
+// Receipts and payments of a contract, then payments, cost and profit of its parent contract.
+bool UpdateHTLR(const QString& parentTable, qint32 contractID, const QString& childTable, qint32 childID,
+                QString* why = nullptr);
+
+}  // namespace mdlControl

@@ -1,0 +1,82 @@
+// After-save rules of member and customer-stock totals. Every total is recomputed from all
+// rows, so an add, an edit or a delete of any one row ends in the same figures.
+#include "common/Vb.h"
+#include "fields/mdlAfterSave.h"
+#include "platform/db/SqlQuote.h"
+
+namespace mdlAfterSave {
+
+namespace {
+
+// Bills paid from the member's stored-value card.
+const QString kCardPaid = QStringLiteral("储值卡扣除");
+
+// The member's grade: the first grade from the top whose Data lies below the points. The
+// grades are read afresh, so a grade added while the program runs counts at once. No grade
+// below the points leaves the member's grade as it was.
+bool MemberGrade(AfterSaveRun& r, qint32 member, double points) {
+  RecordsetPtr grades = r.Open(QStringLiteral("Select * From Mem_Grade Order By Data Desc "));
+  if (!grades) return false;
+  for (; !grades->Eof(); grades->MoveNext()) {
+    if (RsNum(grades.get(), QStringLiteral("Data")) >= points) continue;
+    return r.Exec(QStringLiteral("Update Member Set YHAgio=") + Num(RsNum(grades.get(), QStringLiteral("Agio"))) +
+                  QStringLiteral(" ,MemGrade=") + SqlStr(RsText(grades.get(), QStringLiteral("Name"))) +
+                  QStringLiteral(" Where ID=") + QString::number(member));
+  }
+  return true;
+}
+
+}  // namespace
+
+// The owner id is taken as the member's ID whichever of the three tables was saved; venue
+// bills count by the member's code.
+bool Rule_Member(AfterSaveRun& r) {
+  const qint32 m = r.ObjID();
+  RecordsetPtr member = r.RsByID(m, QStringLiteral("Member"));
+  if (!member) return false;
+  if (!HasRow(member.get())) return true;
+  const QString code = RsText(member.get(), QStringLiteral("Code"));
+  const QString byCode = QStringLiteral("CustomerCode=") + SqlStr(code);
+  const QString out = QStringLiteral("-1*TotalPrice*InOutType");
+
+  double topUps = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, p1 = 0, p2 = 0, p3 = 0;
+  if (!r.SumByObjID(QStringLiteral("mem_pay"), m, QStringLiteral("JFValue"), {}, &topUps) ||
+      !r.SumByObjID(QStringLiteral("jxc_iock"), m, out, {}, &s1) ||
+      !r.SumByWhere(QStringLiteral("hotel_sfb"), QStringLiteral("TotalPrice"), byCode, &s2) ||
+      !r.SumByObjID(QStringLiteral("jxc_iock"), m, out, QStringLiteral(" And SKMode=") + SqlStr(kCardPaid), &s3) ||
+      !r.SumByWhere(QStringLiteral("hotel_sfb"), QStringLiteral("TotalPrice"),
+                    byCode + QStringLiteral(" And SKMode=") + SqlStr(kCardPaid), &s4) ||
+      !r.SumByObjID(QStringLiteral("mem_pay"), m, QStringLiteral("JF"), {}, &p1) ||
+      !r.SumByObjID(QStringLiteral("jxc_iock"), m, QStringLiteral("-1*TotalJF"), QStringLiteral(" And OrderType=47"),
+                    &p2) ||
+      !r.SumByObjID(QStringLiteral("jxc_iock"), m, QStringLiteral("TotalJF"), QStringLiteral(" And OrderType=46"), &p3))
+    return false;
+  const double spent = s1 + s2;
+  const double card = s3 + s4;
+  const double balance = topUps - card;
+  const double points = p1 + p2 + p3;
+
+  const QString id = QString::number(m);
+  return r.Exec(QStringLiteral("Update Member Set TotalJE =") + Num(balance) + QStringLiteral(" ,TotalJF=") +
+                Num(points) + QStringLiteral(",TotalXF=") + Num(spent) + QStringLiteral(" Where ID=") + id) &&
+         r.Exec(QStringLiteral("Update Member Set TotalXFCZK =") + Num(card) + QStringLiteral("  Where ID=") + id) &&
+         MemberGrade(r, m, points);
+}
+
+// A customer without stock rows holds no stock: its values become 0 rather than keeping the
+// figures of rows that are gone.
+bool Rule_CRM_STOCK(AfterSaveRun& r) {
+  const QString c = QString::number(r.ObjID());
+  RecordsetPtr rs = r.Open(
+      QStringLiteral("Select Sum(StockIO*SVal1) As CrmVal1 ,Sum(StockIO*SVal2) As CrmVal2 ,Sum(StockIO*SVal3) As "
+                     "CrmVal3  From Crm_Stock Where ObjID=") +
+      c);
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;
+  return r.Exec(QStringLiteral("Update Pub_Customer Set CrmVal1=") + Num(RsNum(rs.get(), QStringLiteral("CrmVal1"))) +
+                QStringLiteral(",CrmVal2=") + Num(RsNum(rs.get(), QStringLiteral("CrmVal2"))) +
+                QStringLiteral(",CrmVal3=") + Num(RsNum(rs.get(), QStringLiteral("CrmVal3"))) +
+                QStringLiteral(" Where ID=") + c);
+}
+
+}  // namespace mdlAfterSave
