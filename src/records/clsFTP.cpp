@@ -346,7 +346,12 @@ qint32 clsFTP::PutFile(const QString& LocalFile, const QString& ToHostFile, qint
 
 qint32 clsFTP::GetDirListing(QStringList& FileNames, QVector<qint32>& FileSizes, const QString& SubDir) {
   WaitCursor wait;
-  QString path = mDirectory + SubDir;
+  // The sub-folder is joined with a "/": the cached folder is kept without a trailing one.
+  QString path = mDirectory;
+  if (!SubDir.isEmpty()) {
+    if (!path.isEmpty()) AddRemFtpSlash(path, true);
+    path += SubDir;
+  }
   AddRemFtpSlash(path, true);
   if (!connected()) return ErrNotConnected;
   QByteArray listing;
