@@ -49,7 +49,9 @@ bool FtpAttachStore::ensureConnected(QString* error) {
     *error = kNoServerMsg;
     return false;
   }
-  if (mFtp.IsConnected()) return true;
+  // A change of the parameters (another data file, the settings dialog) means another server.
+  const QString key = server + QChar(1) + gParm.FtpUser + QChar(1) + gParm.FtpPwd;
+  if (key == mServerKey && mFtp.IsConnected()) return true;
   // "host:port" names a server that does not listen on the FTP port.
   QString host = server;
   qint32 port = 0;
@@ -65,7 +67,10 @@ bool FtpAttachStore::ensureConnected(QString* error) {
   mFtp.SetPort(port);
   mFtp.SetUser(gParm.FtpUser);
   mFtp.SetPassword(gParm.FtpPwd);
-  if (mFtp.Connect() == 1) return true;
+  if (mFtp.Connect() == 1) {
+    mServerKey = key;
+    return true;
+  }
   *error = QStringLiteral("无法正确连接FTP服务器，请确认FTP服务器是否开启？") + mFtp.GetLastErrMsg();
   return false;
 }

@@ -36,6 +36,7 @@ class FtpAttachStore : public IFtpStore {
   QString freeName(const QString& folder, const QString& base, const QString& ext, QString* error);
 
   clsFTP mFtp;
+  QString mServerKey;  // the parameters of the open connection
 };
 
 // Makes every folder of a "/" path, from the outermost; true when the whole path exists at the
