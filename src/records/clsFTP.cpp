@@ -178,8 +178,10 @@ void clsFTP::prepare() {
   curl_easy_setopt(h, CURLOPT_USERNAME, mUser.toUtf8().constData());
   curl_easy_setopt(h, CURLOPT_PASSWORD, mPassword.toUtf8().constData());
   if (mPort > 0) curl_easy_setopt(h, CURLOPT_PORT, long(mPort));
-  curl_easy_setopt(h, CURLOPT_FTPPORT, "-");  // active mode, as the servers of this store expect
-  curl_easy_setopt(h, CURLOPT_FTP_USE_EPRT, 0L);
+  // Passive data connections: in active mode the server must reach back into the user's
+  // computer, which firewalls and NAT routers stop, and transfers running side by side were
+  // seen to hang waiting for the server's call.
+  curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 0L);
   curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_NOCWD));
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 20L);
   curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, 60L);
