@@ -22,8 +22,8 @@
 
 namespace {
 
-const QString kConnectedText = QStringLiteral("Cannot change property while connected to FTP server");
-const QString kNoConnectionText = QStringLiteral("无法正确连接FTP服务器");
+const QString kFtpConnectedText = QStringLiteral("Cannot change property while connected to FTP server");
+const QString kFtpNoConnectionText = QStringLiteral("无法正确连接FTP服务器");
 
 CURL* ftpCurl(void* p) { return static_cast<CURL*>(p); }
 
@@ -101,7 +101,7 @@ clsFTP::~clsFTP() {
 
 void clsFTP::refuseWhileConnected(const char* property) const {
   if (connected())
-    RaiseError(ErrConnected, kConnectedText,
+    RaiseError(ErrConnected, kFtpConnectedText,
                QStringLiteral("clsFTP:") + QLatin1String(property) + QStringLiteral(" [Let]"));
 }
 
@@ -128,7 +128,7 @@ QString clsFTP::Directory() {
 }
 
 void clsFTP::SetDirectory(const QString& Folder) {
-  if (!connected()) RaiseError(ErrNotConnected, kNoConnectionText, QStringLiteral("clsFTP:Directory [Let]"));
+  if (!connected()) RaiseError(ErrNotConnected, kFtpNoConnectionText, QStringLiteral("clsFTP:Directory [Let]"));
   ChangeDir(Folder);
 }
 
@@ -138,7 +138,7 @@ bool clsFTP::IsConnected() {
 }
 
 QString clsFTP::GetCurrentDirectory() {
-  if (!connected()) RaiseError(ErrNotConnected, kNoConnectionText, QStringLiteral("clsFTP:ChangeDir"));
+  if (!connected()) RaiseError(ErrNotConnected, kFtpNoConnectionText, QStringLiteral("clsFTP:ChangeDir"));
   QString dir;
   QueryFTPDirectory(dir);
   return dir;
@@ -282,14 +282,14 @@ qint32 clsFTP::Disconnect() {
 }
 
 namespace {
-struct DownloadSink {
+struct FtpDownloadSink {
   QSaveFile* file;
   clsFTP* owner;
   double received = 0;
   double total = 0;
 };
 size_t ftpWriteLocal(char* data, size_t size, size_t n, void* user) {
-  auto* sink = static_cast<DownloadSink*>(user);
+  auto* sink = static_cast<FtpDownloadSink*>(user);
   const qint64 len = qint64(size * n);
   if (sink->file->write(data, len) != len) return 0;
   sink->received += double(len);
@@ -303,7 +303,7 @@ qint32 clsFTP::GetFile(const QString& HostFile, const QString& ToLocalFile, qint
   // when every byte arrived.
   QSaveFile out(ToLocalFile);
   if (!out.open(QIODevice::WriteOnly)) return ErrGet;
-  DownloadSink sink{&out, this};
+  FtpDownloadSink sink{&out, this};
   prepare();
   CURL* h = ftpCurl(mConn);
   curl_easy_setopt(h, CURLOPT_URL, urlFor(resolve(HostFile)).toUtf8().constData());

@@ -26,8 +26,8 @@ namespace mdlDraw {
 namespace {
 
 const QString kFtpSource = QStringLiteral("mdlDraw");
-const QString kNoServerMsg = QStringLiteral("尚未设置FTP附件服务器，网页附件模式下无法增加附件！");
-constexpr int kUploadRetries = 3;
+const QString kFtpNoServerMsg = QStringLiteral("尚未设置FTP附件服务器，网页附件模式下无法增加附件！");
+constexpr int kFtpUploadRetries = 3;
 
 QString ftpJoin(const QString& folder, const QString& name) {
   return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
@@ -46,7 +46,7 @@ bool CreateFtpPath(clsFTP& ftp, const QString& path) {
 bool FtpAttachStore::ensureConnected(QString* error) {
   const QString server = gParm.ServerFTP.trimmed();
   if (server.isEmpty()) {
-    *error = kNoServerMsg;
+    *error = kFtpNoServerMsg;
     return false;
   }
   // A change of the parameters (another data file, the settings dialog) means another server.
@@ -86,7 +86,7 @@ bool FtpAttachStore::upload(const QString& localPath, const QString& folder, con
     }
     if (sent) return true;
     // The server refused the file: most often its folder is missing.
-    if (mFtp.LastDllError != clsFTP::kErrServerReply || attempt >= kUploadRetries) break;
+    if (mFtp.LastDllError != clsFTP::kErrServerReply || attempt >= kFtpUploadRetries) break;
     CreateFtpPath(mFtp, folder);
   }
   *error = QStringLiteral("上传错误：") + mFtp.GetLastErrMsg();
@@ -178,7 +178,7 @@ qint32 FtpAttachStore::StoreFile(DataLink& db, const QString& table, const QStri
 bool FtpAttachStore::AddFiles(FlexGrid* grid, DataLink& db, const QString& table, const QString& caption,
                               const QString& ownerCol, qint32 ownerId, const QString& remoteName) {
   if (gParm.ServerFTP.trimmed().isEmpty()) {
-    MsgBox(kNoServerMsg, vbExclamation);
+    MsgBox(kFtpNoServerMsg, vbExclamation);
     return false;
   }
   if (ownerId <= 0) {
