@@ -9,6 +9,7 @@ PACKAGES=(
   libsqlite3-dev
   libpq-dev postgresql postgresql-client postgresql-contrib
   libcurl4-openssl-dev
+  python3-pyftpdlib
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
 )
