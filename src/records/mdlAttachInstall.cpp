@@ -8,6 +8,7 @@
 #include "records/frmDocument.h"
 #include "records/frmDocumentCmdHooks.h"
 #include "records/mdlAttach.h"
+#include "records/mdlAttachFtp.h"
 #include "records/mdlAttachOpen.h"
 #include "records/mdlAttachPage.h"
 #include "records/mdlAttachWeb.h"
@@ -52,6 +53,8 @@ void InstallAttachServices() {
   s.FtpDelFile = [](FlexGrid* grid, DataLink* db, const QString& table) {
     if (db) FtpDelFile(grid, *db, table);
   };
+  // The web mode's files go to the FTP server of the data file's parameters (ServerFTP).
+  InstallFtpStore();
 
   // The record window's commands "查看" (1131) and "设置为缺省照片" (23).
   DocCommandServices& cmd = DocServices();
