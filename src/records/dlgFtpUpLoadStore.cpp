@@ -15,8 +15,10 @@ StoreFactory& Factory() {
 
 void SetFtpStoreFactory(StoreFactory factory) { Factory() = std::move(factory); }
 
+std::unique_ptr<IMaterialStore> NewClsFtpStore();
+
 std::unique_ptr<IMaterialStore> NewFtpStore() {
-  return Factory() ? Factory()() : nullptr;
+  return Factory() ? Factory()() : NewClsFtpStore();
 }
 
 QString FolderStore::Local(const QString& path) const {

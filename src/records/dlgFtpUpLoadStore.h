@@ -45,10 +45,11 @@ class FolderStore : public IMaterialStore {
   QString root_;
 };
 
-// The FTP store is installed by the FTP layer; until then FTP mode cannot connect.
+// The FTP store: a clsFTP session on the data file's FTP parameters, unless another factory
+// is installed (tests).
 using StoreFactory = std::function<std::unique_ptr<IMaterialStore>()>;
 void SetFtpStoreFactory(StoreFactory factory);
-// A new, unconnected FTP store, or null when none is installed.
+// A new, unconnected FTP store.
 std::unique_ptr<IMaterialStore> NewFtpStore();
 
 // Creates the whole folder path: the path, then every prefix before a "/", then the path

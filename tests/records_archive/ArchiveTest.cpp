@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -249,6 +250,106 @@ TEST_F(ArchiveTest, UploadWhoseRowCannotBeWrittenLeavesNoFileBehind) {
   EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 0);
   EXPECT_TRUE(filesUnder(root + QStringLiteral("/ftp")).isEmpty());
   errors.clear();
+}
+
+TEST_F(ArchiveTest, UnreachableFtpServerImportsNothingAndDeleteAsksFirst) {
+  gParm.ServerFTP = QStringLiteral("127.0.0.1:1");  // nobody listens there
+  const QString src = root + QStringLiteral("/scan");
+  write(src + QStringLiteral("/20230001_x.pdf"), "X");
+  {
+    dlgDAImp dlg;
+    dlg.mCats = {{QStringLiteral("学历学位"), QStringLiteral("T_DA")}};
+    dlg.cmbType->addItem(QStringLiteral("学历学位"), 0);
+    dlg.cmbType->setCurrentIndex(0);
+    dlg.chkUseFTP->setChecked(true);
+    dlg.txtSrcFolder[0]->setText(src);
+    modal.answer(QStringLiteral("无法正确连接FTP服务器，请确认FTP服务器是否开启？"), vbOK, ModalDriver::Contains);
+    dlg.cmdOk_Click();
+  }
+  EXPECT_TRUE(QFile::exists(src + QStringLiteral("/20230001_x.pdf")));
+  EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 0);
+
+  testdb::Exec(*db, QStringLiteral("Insert Into T_DA (ID, ObjID, FilePath, FileName, FileExt) "
+                                   "Values (1, 15, '15/合同', 'a', 'pdf')"));
+  for (int answer : {vbCancel, vbOK}) {
+    dlgFtpUpLoad dlg;
+    dlg.Init(QStringLiteral("T_DA"), QStringLiteral("合同"), QStringLiteral("ObjID"), QString(), 15);
+    dlg.SetEditMode(4, db->OpenRs(QStringLiteral("Select * From T_DA Where ID=1")));
+    modal.answer(QStringLiteral("点击确定将会从数据库中删除记录"), answer, ModalDriver::Contains);
+    if (answer == vbOK)
+      modal.answer(QStringLiteral("FTP服务器上不存在该文件，已经从数据库中成功删除该记录"), vbOK,
+                   ModalDriver::Contains);
+    dlg.cmdOK_Click();
+    EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(),
+              answer == vbOK ? 0 : 1);
+  }
+}
+
+// The same dialogs against the loopback FTP server (scripts/ftptest.sh; QX_FTP_* set).
+class ArchiveFtpTest : public ArchiveTest {
+ protected:
+  void SetUp() override {
+    const QByteArray host = qgetenv("QX_FTP_HOST");
+    if (host.isEmpty()) GTEST_SKIP() << "no test FTP server (QX_FTP_HOST)";
+    gParm.ServerFTP = QString::fromUtf8(host) + QLatin1Char(':') + QString::fromUtf8(qgetenv("QX_FTP_PORT"));
+    gParm.FtpUser = QString::fromUtf8(qgetenv("QX_FTP_USER"));
+    gParm.FtpPwd = QString::fromUtf8(qgetenv("QX_FTP_PWD"));
+    served = QString::fromUtf8(qgetenv("QX_FTP_DIR")) + QStringLiteral("/root");
+  }
+  QString served;
+};
+
+TEST_F(ArchiveFtpTest, ImportUploadsMovesSourceAndRecordsSlashPaths) {
+  const QString src = root + QStringLiteral("/scan");
+  write(src + QStringLiteral("/20230001_ftp.pdf"), "FTP-PDF");
+  write(src + QStringLiteral("/zz_none.pdf"), "X");
+  dlgDAImp dlg;
+  dlg.mCats = {{QStringLiteral("学历学位"), QStringLiteral("T_DA")}};
+  dlg.cmbType->addItem(QStringLiteral("学历学位"), 0);
+  dlg.cmbType->setCurrentIndex(0);
+  dlg.chkUseFTP->setChecked(true);
+  dlg.txtSrcFolder[0]->setText(src);
+  modal.answer(QStringLiteral("导入完毕"), vbOK);
+  dlg.cmdOk_Click();
+  EXPECT_EQ(testdb::Rows(*db, QStringLiteral("Select ObjID, FilePath, FileName, FileExt From T_DA")),
+            QStringList{QStringLiteral("37|37/学历学位|20230001_ftp|pdf")});
+  EXPECT_EQ(read(served + QStringLiteral("/37/学历学位/20230001_ftp.pdf")), "FTP-PDF");
+  EXPECT_EQ(filesUnder(served + QStringLiteral("/37")), QStringList{QStringLiteral("学历学位/20230001_ftp.pdf")});
+  EXPECT_FALSE(QFile::exists(src + QStringLiteral("/20230001_ftp.pdf")));
+  EXPECT_TRUE(QFile::exists(AppInfo::Path() + QStringLiteral("/outPut/") +
+                            QDate::currentDate().toString(QStringLiteral("yyyyMM")) +
+                            QStringLiteral("/20230001_ftp.pdf")));
+  EXPECT_TRUE(QFile::exists(src + QStringLiteral("/zz_none.pdf")));
+}
+
+TEST_F(ArchiveFtpTest, UploadDialogAddsRenamesAndDeletesOnTheServer) {
+  const QString local = write(root + QStringLiteral("/in/证书.jpg"), QByteArray(10000, 'j'));
+  {
+    dlgFtpUpLoad dlg;
+    dlg.Init(QStringLiteral("T_DA"), QStringLiteral("合同"), QStringLiteral("ObjID"), QStringLiteral("合同"), 16);
+    modal.answer(QStringLiteral("已经成功上传并保存到数据库中！"), vbOK);
+    dlg.AddFtpFiles(local);
+    ASSERT_EQ(dlg.mRet, 1);
+  }
+  EXPECT_EQ(read(served + QStringLiteral("/16/合同/证书.jpg")), QByteArray(10000, 'j'));
+  for (int oper : {3, 4}) {
+    dlgFtpUpLoad dlg;
+    dlg.Init(QStringLiteral("T_DA"), QStringLiteral("合同"), QStringLiteral("ObjID"), QString(), 16);
+    dlg.SetEditMode(oper, db->OpenRs(QStringLiteral("Select * From T_DA")));
+    dlg.FormLoad();
+    if (oper == 3) {
+      dlg.txtRemoteFileName->setText(QStringLiteral("新证书"));
+      modal.answer(QStringLiteral("已经成功更新文件并保存到数据库中！"), vbOK);
+    } else {
+      modal.answer(QStringLiteral("删除文件成功！"), vbOK);
+    }
+    dlg.cmdOK_Click();
+    EXPECT_TRUE(dlg.mbSuccess);
+    if (oper == 3)
+      EXPECT_EQ(filesUnder(served + QStringLiteral("/16")), QStringList{QStringLiteral("合同/新证书.jpg")});
+  }
+  EXPECT_TRUE(filesUnder(served + QStringLiteral("/16")).isEmpty());
+  EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 0);
 }
 
 }  // namespace
