@@ -136,7 +136,12 @@ void dlgFtpUpLoad::FormLoad() {
 
 material::IMaterialStore* dlgFtpUpLoad::Store() {
   if (store_) return store_;
-  if (!ftp_) ftp_ = material::NewFtpStore();
+  if (!ftp_) {
+    ftp_ = material::NewFtpStore();
+    ftp_->SetProgress([this](double cur, double total) {
+      if (total > 0) ProgressBar1->setValue(int(cur * 100 / total));
+    });
+  }
   return ftp_.get();
 }
 

@@ -12,7 +12,15 @@ namespace {
 
 class ClsFtpStore : public IMaterialStore {
  public:
+  ClsFtpStore() {
+    QObject::connect(&ftp_, &clsFTP::FileTransferProgress, [this](double cur, double total) {
+      if (progress_) progress_(cur, total);
+    });
+  }
   bool IsConnected() const override { return connected_; }
+  void SetProgress(std::function<void(double, double)> progress) override {
+    progress_ = std::move(progress);
+  }
 
   bool Connect(QString* error) override {
     QString host = gParm.ServerFTP.trimmed();
@@ -75,6 +83,7 @@ class ClsFtpStore : public IMaterialStore {
  private:
   clsFTP ftp_;
   bool connected_ = false;
+  std::function<void(double, double)> progress_;
 };
 
 }  // namespace

@@ -25,6 +25,8 @@ class IMaterialStore {
   virtual bool Rename(const QString& from, const QString& to, QString* error) = 0;
   virtual bool Remove(const QString& path, QString* error) = 0;
   virtual bool Exists(const QString& path) = 0;
+  // Called during an upload with the bytes sent so far and the file's length.
+  virtual void SetProgress(std::function<void(double, double)> progress) { (void)progress; }
 };
 
 // A store in a local folder.

@@ -237,6 +237,32 @@ TEST_F(ArchiveTest, UploadDialogAddsRenamesAndDeletesInFolderMode) {
   EXPECT_TRUE(filesUnder(root + QStringLiteral("/ftp")).isEmpty());
 }
 
+TEST_F(ArchiveTest, UploadOfSeveralFilesCountsTheStoredOnesAndNeverOverwrites) {
+  material::FolderStore store(root + QStringLiteral("/ftp"));
+  QDir().mkpath(root + QStringLiteral("/ftp/15/合同"));
+  write(root + QStringLiteral("/ftp/15/合同/taken.pdf"), "OTHER ROW'S FILE");
+  const QString in = root + QStringLiteral("/in");
+  write(in + QStringLiteral("/a.pdf"), "A");
+  write(in + QStringLiteral("/empty.pdf"), "");
+  write(in + QStringLiteral("/taken.pdf"), "NEW");
+  write(in + QStringLiteral("/b.jpg"), "B");
+  dlgFtpUpLoad dlg;
+  dlg.Init(QStringLiteral("T_DA"), QStringLiteral("合同"), QString(), QStringLiteral("合同"), 15);
+  dlg.SetStore(&store);
+  modal.answer(QStringLiteral("文件长度为0，非法文件！"), vbOK);
+  modal.answer(QStringLiteral("服务器上已存在同名文件"), vbOK, ModalDriver::Contains);
+  modal.answer(QStringLiteral("成功上传[2[个文件"), vbOK);
+  dlg.AddFtpFiles(in + QChar(0) + QStringLiteral("a.pdf") + QChar(0) + QStringLiteral("empty.pdf") +
+                  QChar(0) + QStringLiteral("taken.pdf") + QChar(0) + QStringLiteral("b.jpg"));
+  EXPECT_EQ(dlg.mdicRetRs.size(), 2);
+  EXPECT_EQ(testdb::Column(*db, QStringLiteral("Select FileName || '.' || FileExt From T_DA Order By ID")),
+            (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.jpg")}));
+  EXPECT_EQ(read(root + QStringLiteral("/ftp/15/合同/taken.pdf")), "OTHER ROW'S FILE");
+  EXPECT_EQ(filesUnder(root + QStringLiteral("/ftp")),
+            (QStringList{QStringLiteral("15/合同/a.pdf"), QStringLiteral("15/合同/b.jpg"),
+                         QStringLiteral("15/合同/taken.pdf")}));
+}
+
 TEST_F(ArchiveTest, UploadWhoseRowCannotBeWrittenLeavesNoFileBehind) {
   material::FolderStore store(root + QStringLiteral("/ftp"));
   QDir().mkpath(root + QStringLiteral("/ftp"));
