@@ -1,0 +1,64 @@
+#pragma once
+// Where the material dialogs put files: a folder on this machine (an import run on the server
+// itself, or an installation without FTP) or the FTP server of the attachment store. Paths are
+// relative to the store's root and "/" separated.
+//
+// Put stores a file whole or not at all: the bytes go to a temporary name first and are renamed
+// into place only once complete, so that no row is ever written for a partial file.
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace material {
+
+class IMaterialStore {
+ public:
+  virtual ~IMaterialStore() = default;
+  virtual bool IsConnected() const = 0;
+  // Connects with the data file's FTP parameters (a folder store is always connected).
+  virtual bool Connect(QString* error) = 0;
+  // folderMissing is set when the refusal came from a missing remote folder (the caller then
+  // creates the folder path and tries again).
+  virtual bool Put(const QString& local, const QString& remote, bool* folderMissing,
+                   QString* error) = 0;
+  virtual bool MakeDir(const QString& path) = 0;
+  virtual bool Rename(const QString& from, const QString& to, QString* error) = 0;
+  virtual bool Remove(const QString& path, QString* error) = 0;
+  virtual bool Exists(const QString& path) = 0;
+  // Called during an upload with the bytes sent so far and the file's length.
+  virtual void SetProgress(std::function<void(double, double)> progress) { (void)progress; }
+};
+
+// A store in a local folder.
+class FolderStore : public IMaterialStore {
+ public:
+  explicit FolderStore(QString root) : root_(std::move(root)) {}
+  bool IsConnected() const override { return true; }
+  bool Connect(QString*) override { return true; }
+  bool Put(const QString& local, const QString& remote, bool* folderMissing,
+           QString* error) override;
+  bool MakeDir(const QString& path) override;
+  bool Rename(const QString& from, const QString& to, QString* error) override;
+  bool Remove(const QString& path, QString* error) override;
+  bool Exists(const QString& path) override;
+  QString Local(const QString& path) const;
+
+ private:
+  QString root_;
+};
+
+// The FTP store: a clsFTP session on the data file's FTP parameters, unless another factory
+// is installed (tests).
+using StoreFactory = std::function<std::unique_ptr<IMaterialStore>()>;
+void SetFtpStoreFactory(StoreFactory factory);
+// A new, unconnected FTP store.
+std::unique_ptr<IMaterialStore> NewFtpStore();
+
+// Creates the whole folder path: the path, then every prefix before a "/", then the path
+// again (servers refuse a folder whose parent is missing); the last result.
+bool CreateStorePath(IMaterialStore& store, const QString& path);
+// Put with up to three folder creations after refusals for a missing folder (four attempts).
+bool PutWithRetry(IMaterialStore& store, const QString& local, const QString& remoteFolder,
+                  const QString& remoteFile, QString* error);
+
+}  // namespace material
