@@ -208,7 +208,10 @@ void Print(const char* engine, long rows, const Figures& f);
 
 // Both page sizes on the current data file (gSys.DB) against the bare loop.
 void MeasureEngine(const char* engine, const BareRead& read, const QString& dept, long rows) {
+  // QX_BENCH_PAGES=600 measures that page size alone.
+  const long only = qEnvironmentVariable("QX_BENCH_PAGES").toLong();
   for (long pageRows : {600L, 200L}) {
+    if (only > 0 && pageRows != only) continue;
     gPageRows = pageRows;
     Figures f;
     MeasureWindow(&f);
