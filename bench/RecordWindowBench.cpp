@@ -144,6 +144,29 @@ void MeasureOpen(Figures* f, std::unique_ptr<frmDocument>* kept) {
   f->open = open[open.size() / 2];
 }
 
+// QX_BENCH_PROFILE=open|group|search repeats that one step 50 times on the SQLite file and
+// prints nothing: a run to record under a profiler.
+bool ProfileOnly() {
+  const QString what = qEnvironmentVariable("QX_BENCH_PROFILE");
+  if (what.isEmpty()) return false;
+  std::unique_ptr<frmDocument> doc = BuildWindow();
+  doc->LoadMainRSToGrid(QString(), 0);
+  QTreeWidgetItem* dept = mdlIndex::NodeByKey(doc->treeGroup, kDeptKey);
+  for (int i = 0; i < 50; ++i) {
+    if (what == QLatin1String("open")) {
+      doc = BuildWindow();
+      doc->LoadMainRSToGrid(QString(), 0);
+    } else if (what == QLatin1String("build")) {
+      doc = BuildWindow();
+    } else if (what == QLatin1String("group") && dept) {
+      doc->treeGroup_NodeClick(dept);
+    } else if (what == QLatin1String("search")) {
+      doc->LoadMainRSToGrid(kSearch, 0);
+    }
+  }
+  return true;
+}
+
 void MeasureWindow(Figures* f) {
   const long before = ResidentKb();
   std::unique_ptr<frmDocument> doc;
@@ -185,7 +208,10 @@ void Print(const char* engine, long rows, const Figures& f);
 
 // Both page sizes on the current data file (gSys.DB) against the bare loop.
 void MeasureEngine(const char* engine, const BareRead& read, const QString& dept, long rows) {
+  // QX_BENCH_PAGES=600 measures that page size alone.
+  const long only = qEnvironmentVariable("QX_BENCH_PAGES").toLong();
   for (long pageRows : {600L, 200L}) {
+    if (only > 0 && pageRows != only) continue;
     gPageRows = pageRows;
     Figures f;
     MeasureWindow(&f);
@@ -286,6 +312,7 @@ int main(int argc, char** argv) {
   gSys.PermUserID = 1;
   gSys.UserName = QStringLiteral("Admin");
 
+  if (ProfileOnly()) return 0;
   const QString dept = QStringLiteral("GroupID In (1001,1002,1003,1004,1005,1006)");
   sqlite3* bare = nullptr;
   sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);

@@ -57,8 +57,25 @@ QIcon Icon(const QString& key) {
   const auto& table = ToolbarIconTable();
   const auto it = table.constFind(key.trimmed().toLower());
   if (it == table.constEnd()) return {};
-  const QIcon fallback = QApplication::style() ? QApplication::style()->standardIcon(it->fallback) : QIcon();
-  return QIcon::fromTheme(QString::fromLatin1(it->themeName), fallback);
+  // Every window asks for the same few icons: each is decoded once per style and theme, not
+  // once per window.
+  struct Made {
+    const QStyle* style = nullptr;
+    QString theme;
+    QHash<const ToolbarIconSource*, QIcon> icons;
+  };
+  static Made made;
+  const QStyle* style = QApplication::style();
+  if (made.style != style || made.theme != QIcon::themeName()) {
+    made.icons.clear();
+    made.style = style;
+    made.theme = QIcon::themeName();
+  }
+  const ToolbarIconSource* source = &it.value();
+  auto found = made.icons.constFind(source);
+  if (found != made.icons.constEnd()) return found.value();
+  const QIcon fallback = style ? style->standardIcon(it->fallback) : QIcon();
+  return made.icons.insert(source, QIcon::fromTheme(QString::fromLatin1(it->themeName), fallback)).value();
 }
 
 bool Has(const QString& key) { return ToolbarIconTable().contains(key.trimmed().toLower()); }

@@ -95,6 +95,31 @@ TEST_F(GridTotalsTest, PagingLoadsOnePage) {
   }
 }
 
+// A page of a paged list is read from the window that holds it: nothing after the page is
+// fetched (here the table is gone, so any further fetch would fail and be recorded).
+TEST_F(GridTotalsTest, PageOfAPagedListFetchesNothingBeyondIt) {
+  for (int i = 1; i <= 250; ++i)
+    dataExec(QStringLiteral("Insert Into T_Load (ID, Grp) Values (%1, 'G')").arg(i));
+  for (const int page : {1, 2}) {
+    RecordsetPtr rs = gSys.DB->OpenRsPaged(QStringLiteral("Select * From T_Load Order By ID"), 100);
+    ASSERT_TRUE(rs) << gSys.DB->LastError().toStdString();
+    if (page == 2) ASSERT_TRUE(rs->SetAbsolutePage(2));  // its window read while the table is there
+    dataExec(QStringLiteral("Create Table T_Keep As Select * From T_Load"));
+    dataExec(QStringLiteral("Drop Table T_Load"));
+    FlexGrid g;
+    g.SetCols(2);
+    g.SetFixedRows(1);
+    g.SetColKey(1, "ID");
+    EXPECT_EQ(mdlGridEx::LoadGridByRsSum(&g, rs.get(), false, false, true, 0, page, 100), QVariant(true));
+    ASSERT_EQ(g.Rows() - 1, 100) << page;
+    EXPECT_EQ(g.TextMatrix(1, 1), QString::number(page * 100 - 99));
+    EXPECT_EQ(g.TextMatrix(100, 1), QString::number(page * 100));
+    EXPECT_EQ(rs->LastErrorNumber(), 0) << rs->LastError().toStdString();
+    dataExec(QStringLiteral("Create Table T_Load As Select * From T_Keep"));
+    dataExec(QStringLiteral("Drop Table T_Keep"));
+  }
+}
+
 TEST_F(GridTotalsTest, RatioColumnsRecomputedFromTheTotals) {
   dataExec("Create Table T_Ratio (Name VARCHAR(10), PreAmount FLOAT, IncAmount FLOAT, "
            "PerAmount FLOAT, SumLR FLOAT, SumRealPrice FLOAT, PerSumLR FLOAT)");
