@@ -12,6 +12,7 @@
 #include "fields/ControlItems.h"
 #include "grid/mdlGridAuth.h"
 #include "platform/os/Shell.h"
+#include "platform/ui/ModalSeam.h"
 #include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "rights/mdlRights.h"

@@ -2,6 +2,7 @@
 // to and from the current record, bills opened from the list and the rows a saved bill
 // refreshes, asset scrapping, picked values, the page-size box and the picture page's reload.
 #include <QDialog>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 
 #include "common/ErrorTrap.h"
