@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QMdiArea>
 #include <QTimer>
 
 #include "app_main/MainFixture.h"

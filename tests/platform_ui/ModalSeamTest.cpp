@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 

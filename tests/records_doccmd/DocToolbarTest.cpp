@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QTreeWidget>
 
 #include "records/frmDocumentCmdTable.h"
+#include "common/CmdIds.h"
 #include "records/mdlIndexNodes.h"
 #include "records_doccmd/DocCmdFixture.h"
 #include "system/mdlReg.h"

@@ -16,6 +16,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
 #include "records/mdlObjectAddEdit.h"
+#include "records/mdlInputFields.h"
 #include "support/TestRights.h"
 
 namespace {

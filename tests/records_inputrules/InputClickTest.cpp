@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "records/mdlInputRules.h"
+#include "platform/ui/FlexGrid.h"
 #include "records/mdlObjectPick.h"
 #include "records_inputrules/InputDialogSupport.h"
 #include "support/InstallDbs.h"
