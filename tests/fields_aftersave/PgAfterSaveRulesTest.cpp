@@ -15,12 +15,8 @@ class PgAfterSaveRulesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     QX_REQUIRE_PG_SERVER();
-    pg = std::make_unique<PgScratchDb>(QStringLiteral("qx_aftersave"));
+    pg = std::make_unique<PgScratchDb>(QStringLiteral("qx_aftersave"), PgScratchDb::ShippedDataFile);
     ASSERT_EQ(pg->error(), QString());
-    {
-      PgScratchConn conn(pg->name());
-      ASSERT_EQ(conn.exec(PgReadText(QStringLiteral(QX_BUILD_DATA_DIR "/pg/datafile.sql"))), QString());
-    }
     PgServer::FromEnvironment().pointAt(db, pg->name());
     db.DBType = 1;
     ASSERT_TRUE(db.Open()) << db.LastError().toStdString();

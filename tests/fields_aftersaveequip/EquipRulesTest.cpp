@@ -28,12 +28,8 @@ class EquipRulesTest : public ::testing::TestWithParam<Engine> {
   void SetUp() override {
     if (GetParam() == Engine::Server) {
       QX_REQUIRE_PG_SERVER();
-      pg = std::make_unique<PgScratchDb>(QStringLiteral("qx_equip_rules"));
+      pg = std::make_unique<PgScratchDb>(QStringLiteral("qx_equip_rules"), PgScratchDb::ShippedDataFile);
       ASSERT_EQ(pg->error(), QString());
-      {
-        PgScratchConn conn(pg->name());
-        ASSERT_EQ(conn.exec(PgReadText(QStringLiteral(QX_BUILD_DATA_DIR "/pg/datafile.sql"))), QString());
-      }
       link = std::make_shared<DataLink>();
       PgServer::FromEnvironment().pointAt(*link, pg->name());
       ASSERT_TRUE(link->Open()) << link->LastError().toStdString();

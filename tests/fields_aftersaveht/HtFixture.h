@@ -31,10 +31,8 @@ class HtTest : public ::testing::TestWithParam<HtDialect> {
   void SetUp() override {
     if (GetParam() == HtDialect::Pg) {
       QX_REQUIRE_PG_SERVER();
-      pg_ = std::make_unique<PgScratchDb>(QStringLiteral("qx_ht"));
+      pg_ = std::make_unique<PgScratchDb>(QStringLiteral("qx_ht"), PgScratchDb::ShippedDataFile);
       ASSERT_EQ(pg_->error(), QString());
-      PgScratchConn conn(pg_->name());
-      ASSERT_EQ(conn.exec(PgReadText(QStringLiteral(QX_BUILD_DATA_DIR "/pg/datafile.sql"))), QString());
       gSys.DB = std::make_shared<DataLink>();
       PgServer::FromEnvironment().pointAt(*gSys.DB, pg_->name());
       ASSERT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();

@@ -5,11 +5,10 @@
 
 TEST_F(DocTest, ListOnTheServer) {
   QX_REQUIRE_PG_SERVER();
-  PgScratchDb pg(QStringLiteral("qx_doc_list"));
+  PgScratchDb pg(QStringLiteral("qx_doc_list"), PgScratchDb::ShippedDataFile);
   ASSERT_EQ(pg.error(), QString());
   {
     PgScratchConn conn(pg.name());
-    ASSERT_EQ(conn.exec(PgReadText(QStringLiteral(QX_BUILD_DATA_DIR "/pg/datafile.sql"))), QString());
     // The staff and groups of the file fixture, copied.
     QStringList sql{QStringLiteral("DELETE FROM RS_EmpGroup")};
     for (const QString& row : testdb::Rows(db(), "Select ID, ParentID, Code, Name, OrderNo From RS_EmpGroup")) {

@@ -17,11 +17,10 @@ class DocSearchPgWindowTest : public DocWindowTest {};
 
 TEST_F(DocSearchPgWindowTest, SearchesOnTheServer) {
   QX_REQUIRE_PG_SERVER();
-  PgScratchDb pg(QStringLiteral("qx_doc_search"));
+  PgScratchDb pg(QStringLiteral("qx_doc_search"), PgScratchDb::ShippedDataFile);
   ASSERT_EQ(pg.error(), QString());
   {
     PgScratchConn conn(pg.name());
-    ASSERT_EQ(conn.exec(PgReadText(QStringLiteral(QX_BUILD_DATA_DIR "/pg/datafile.sql"))), QString());
     QStringList sql;
     const char* names[] = {"O'Brien", "100% sure", "a_b", "axb", "[x]", "x", "' or 1=1 --", "back\\slash", "#1 #2#"};
     int id = 0;

@@ -128,6 +128,8 @@ PgScratchDb::PgScratchDb(const QString& prefix, Content content) {
                                       "CREATE DOMAIN yesno AS smallint;"
                                       "CREATE DOMAIN currency AS numeric(19,4);"));
   }
+  if (error_.isEmpty() && content == ShippedDataFile)
+    error_ = PgScratchConn(name_).exec(PgReadText(QStringLiteral(QX_BUILD_DATA_DIR "/pg/datafile.sql")));
 }
 
 PgScratchDb::~PgScratchDb() { PgDropDatabase(name_); }

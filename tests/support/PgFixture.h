@@ -65,6 +65,8 @@ class PgScratchDb {
     // What the server edition's schema scripts put in every database first: the citext
     // extension and the yesno and currency domains.
     ServerTypes,
+    // A server data file as the data-file manager makes one: the shipped data-file script.
+    ShippedDataFile,
   };
   // prefix names it; the name gets the process id and a counter.
   explicit PgScratchDb(const QString& prefix, Content content = Empty);
