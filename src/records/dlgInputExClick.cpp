@@ -17,6 +17,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
+#include "records/mdlAttachOpen.h"
 #include "records/mdlIndex.h"
 #include "records/mdlInputRules.h"
 #include "records/mdlObjectPick.h"
@@ -165,7 +166,9 @@ bool dlgInputEx::ClickButtonRule(ControlItem* item, const QString& key) {
   if (ClickKeyIn(key, {"objid", "objname"})) {
     mdlDoc::SelOwnerObj(this, mlngGridType);
   } else if (key == QLatin1String("filepathopen")) {
-    inputrules::OpenFileByRs(mAdoRs.get(), mstrTableName);
+    // A copy: the opener may read the row afresh, and the dialog keeps the record it edits.
+    RecordsetPtr rs = mAdoRs;
+    mdlDraw::OpenFileByRs(rs, mstrTableName);
   } else if (ClickKeyIn(key, {"authmanlist", "userlistsee", "userlistperm"})) {
     mdlDoc::SelUser(this, 1);
   } else if (ClickKeyIn(key, {"groupid", "oldgroupid"})) {

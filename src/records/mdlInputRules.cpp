@@ -357,10 +357,6 @@ void UpdateCtrlByEmpCode(ControlItems* ctrls, const QString& empCode) {
   else mdlControl::UpdateCtrlByEmpCode(ctrls, empCode);
 }
 
-void OpenFileByRs(Recordset* rs, const QString& table) {
-  if (Services().OpenFileByRs) Services().OpenFileByRs(rs, table);
-}
-
 bool IsFormulaField(const QString& fieldListCalc, const QString& key) {
   if (key.isEmpty()) return false;
   static const QRegularExpression kSeparators(QStringLiteral("[^\\p{L}\\p{N}_]+"));

@@ -105,8 +105,8 @@ EnterRule ApplyEnterRule(ControlItems* ctrls, const QString& key, const QDate& t
 
 // ---- services of the formula engine and the shared field handlers ----------------------
 // The form formulas and the click rules shared by every field panel live with the formula
-// engine. A hook set here stands in for them (tests); CalcFuncList and OpenFileByRs do nothing
-// until their subsystems install themselves, the others run the shared field handlers
+// engine. A hook set here stands in for them (tests); CalcFuncList does nothing until the
+// formula engine installs itself, the others run the shared field handlers
 // (fields/mdlFieldClick.h, fields/mdlFieldCheck.h).
 struct FieldServices {
   // Form formulas of the table (FuncList) for the field key; the record as loaded.
@@ -118,8 +118,6 @@ struct FieldServices {
   std::function<void(ControlItems*)> CalcNextDate;
   // EmpMan and DepartMent from the employee with the code.
   std::function<void(ControlItems*, const QString& empCode)> UpdateCtrlByEmpCode;
-  // Opens the attachment of the record's current row.
-  std::function<void(Recordset*, const QString& table)> OpenFileByRs;
 };
 FieldServices& Services();
 
@@ -127,7 +125,6 @@ void CalcFuncList(ControlItems* ctrls, Recordset* rs, const QString& key, const 
 void CtrlItemsClick(ControlItems* ctrls, ControlItem* item);
 void CalcNextDate(ControlItems* ctrls);
 void UpdateCtrlByEmpCode(ControlItems* ctrls, const QString& empCode);
-void OpenFileByRs(Recordset* rs, const QString& table);
 
 // True when the key is one of the fields that run the form formulas: the list is the table's
 // FieldListCalc, field names in free text with any separator; the key must equal a whole name
