@@ -4,6 +4,7 @@
 
 #include "records/clsFTP.h"
 #include "records/dlgFtpUpLoadStore.h"
+#include "records/mdlAttachFtp.h"
 #include "system/mdlParm.h"
 
 namespace material {
@@ -23,17 +24,9 @@ class ClsFtpStore : public IMaterialStore {
   }
 
   bool Connect(QString* error) override {
-    QString host = gParm.ServerFTP.trimmed();
+    QString host;
     qint32 port = 0;
-    const int colon = host.lastIndexOf(QLatin1Char(':'));
-    if (colon > 0) {
-      bool ok = false;
-      const int p = host.mid(colon + 1).toInt(&ok);
-      if (ok && p > 0 && p < 65536) {
-        port = p;
-        host.truncate(colon);
-      }
-    }
+    mdlDraw::FtpServerAddress(gParm.ServerFTP.trimmed(), &host, &port);
     connected_ = ftp_.Connect(host, port, gParm.FtpUser, gParm.FtpPwd) == 1;
     if (!connected_ && error) *error = ftp_.GetLastErrMsg();
     return connected_;

@@ -43,6 +43,18 @@ bool CreateFtpPath(clsFTP& ftp, const QString& path) {
   return made;
 }
 
+void FtpServerAddress(const QString& server, QString* host, qint32* port) {
+  *host = server;
+  *port = 0;
+  const int colon = server.lastIndexOf(QLatin1Char(':'));
+  if (colon <= 0 || server.count(QLatin1Char(':')) != 1) return;
+  bool ok = false;
+  const qint32 p = server.mid(colon + 1).toInt(&ok);
+  if (!ok) return;
+  *port = p;
+  *host = server.left(colon);
+}
+
 bool FtpAttachStore::ensureConnected(QString* error) {
   const QString server = gParm.ServerFTP.trimmed();
   if (server.isEmpty()) {
@@ -52,16 +64,9 @@ bool FtpAttachStore::ensureConnected(QString* error) {
   // A change of the parameters (another data file, the settings dialog) means another server.
   const QString key = server + QChar(1) + gParm.FtpUser + QChar(1) + gParm.FtpPwd;
   if (key == mServerKey && mFtp.IsConnected()) return true;
-  // "host:port" names a server that does not listen on the FTP port.
-  QString host = server;
+  QString host;
   qint32 port = 0;
-  const int colon = server.lastIndexOf(QLatin1Char(':'));
-  if (colon > 0 && server.count(QLatin1Char(':')) == 1) {
-    bool ok = false;
-    port = server.mid(colon + 1).toInt(&ok);
-    if (ok) host = server.left(colon);
-    else port = 0;
-  }
+  FtpServerAddress(server, &host, &port);
   mFtp.Disconnect();
   mFtp.SetHost(host);
   mFtp.SetPort(port);
