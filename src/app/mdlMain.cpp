@@ -17,6 +17,7 @@
 #include "app/frmSplash.h"
 #include "app/dlgReCode.h"
 #include "app/mdlMainInstance.h"
+#include "approval/dlgInputExPages.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
@@ -234,6 +235,7 @@ int Run(int argc, char* argv[]) {
   RegisterReCodeDialog();
   // The record operations open records in the record input dialog.
   mdlDoc::RegisterRecordInputDialog();
+  mdlDoc::RegisterInputPages();
   // Form formulas while a record is typed, grid formulas after it is saved.
   mdlFormula::RegisterFormulas();
   // A payment's final approval recomputes its contract's totals.

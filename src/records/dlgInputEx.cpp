@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -215,6 +216,22 @@ void dlgInputEx::LoadAuthStep(FlexGrid* Grid) {
   if (mPages) mPages->LoadAuthStep(*this, Grid);
 }
 
+void dlgInputEx::CalcEquipAmount(FlexGrid* grid, int row) {
+  if (mPages) mPages->CalcEquipAmount(*this, grid, row);
+}
+
+void dlgInputEx::SaveAuthInfo() {
+  if (mPages) mPages->SaveAuthInfo(*this);
+}
+
+void dlgInputEx::ProcProp(qint32 operType) {
+  if (mPages) mPages->ProcProp(*this, operType);
+}
+
+void dlgInputEx::tbrTop_ButtonMenuClick(const QString& key) {
+  if (mPages) mPages->ButtonMenuClick(*this, key);
+}
+
 // ---- wiring ---------------------------------------------------------------------------------
 
 void dlgInputEx::ConnectUi() {
@@ -224,6 +241,11 @@ void dlgInputEx::ConnectUi() {
     connect(a, &QAction::triggered, this, [this, a] {
       if (mPages) mPages->ButtonClick(*this, QStringLiteral("tbrProp"), a->objectName());
     });
+  for (QAction* a : tbrTop->actions())
+    if (a->menu())
+      for (QAction* m : a->menu()->actions())
+        connect(m, &QAction::triggered, this, [this, m] { tbrTop_ButtonMenuClick(m->objectName()); });
+  ConnectPageGrids();
   connect(chkCheckCode, &QCheckBox::clicked, this, [this] { chkCheckCode_Click(); });
   connect(cmbAuthResult, qOverload<int>(&QComboBox::activated), this, [this] { cmbAuthResult_Click(); });
   connect(cmbFile, qOverload<int>(&QComboBox::activated), this, [this] { cmbFile_Click(); });
@@ -245,6 +267,51 @@ void dlgInputEx::ConnectUi() {
   dtPickMain->installEventFilter(this);
   dtPick->installEventFilter(this);
   for (QTextEdit* box : txtRemarkBoxes) box->installEventFilter(this);
+}
+
+// The grids' events go to the page service, which owns what they do.
+void dlgInputEx::ConnectPageGrids() {
+  connect(grdPage, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool& cancel) {
+    if (mPages) mPages->PageBeforeEdit(*this, r, c, cancel);
+  });
+  connect(grdPage, &FlexGrid::StartEdit, this, [this](int r, int c, bool& cancel) {
+    if (mPages) mPages->PageStartEdit(*this, r, c, cancel);
+  });
+  connect(grdPage, &FlexGrid::ValidateEdit, this, [this](int r, int c, bool& cancel) {
+    if (mPages) mPages->PageValidateEdit(*this, r, c, cancel);
+  });
+  connect(grdPage, &FlexGrid::BeforeUserResize, this, [this](int r, int c, bool& cancel) {
+    if (mPages) mPages->PageBeforeUserResize(*this, r, c, cancel);
+  });
+  connect(grdPage, &FlexGrid::BeforeMouseDown, this,
+          [this](int button, int shift, double x, double y, bool& cancel) {
+            if (mPages) mPages->PageBeforeMouseDown(*this, button, shift, x, y, cancel);
+          });
+  connect(grdPage, &FlexGrid::MouseDown, this, [this](int button, int shift, double x, double y) {
+    if (mPages) mPages->PageMouseDown(*this, button, shift, x, y);
+  });
+  connect(grdAuth, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool& cancel) {
+    if (mPages) mPages->AuthBeforeEdit(*this, r, c, cancel);
+  });
+  connect(grdAuth, &FlexGrid::CellButtonClick, this, [this](int r, int c) {
+    if (mPages) mPages->AuthCellButtonClick(*this, r, c);
+  });
+  connect(grdAuth, &FlexGrid::MouseDown, this, [this](int button, int shift, double x, double y) {
+    if (mPages) mPages->AuthMouseDown(*this, button, shift, x, y);
+  });
+  for (int i = 0; i < 3; ++i) {
+    FlexGrid* g = GridMainGrids[size_t(i)];
+    connect(g, &FlexGrid::BeforeMouseDown, this,
+            [this, i](int button, int shift, double x, double y, bool& cancel) {
+              if (mPages) mPages->GridMainBeforeMouseDown(*this, i, button, shift, x, y, cancel);
+            });
+    connect(g, &FlexGrid::MouseDown, this, [this, i](int button, int shift, double x, double y) {
+      if (mPages) mPages->GridMainMouseDown(*this, i, button, shift, x, y);
+    });
+  }
+  connect(txtBarCode, &QLineEdit::returnPressed, this, [this] {
+    if (mPages) mPages->InsertBarCode(*this);
+  });
 }
 
 void dlgInputEx::ConnectPanel() {

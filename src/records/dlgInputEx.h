@@ -116,6 +116,12 @@ class dlgInputEx : public QDialog,
   bool InsertRelOrderInfo(FlexGrid* grdSrc);
   void InsertSBBarCodeEx(const QString& sBarCode, double dAmount);
   void LoadAuthStep(FlexGrid* Grid);
+  // Recomputes one asset-movement row of a page grid (the page service).
+  void CalcEquipAmount(FlexGrid* grid, int row);
+  // The approval page's decision (the page service).
+  void SaveAuthInfo();
+  // A record dialog of the page's child table (the page service).
+  void ProcProp(qint32 operType);
 
   // IRecordDialog
   QDialog* Dialog() override { return this; }
@@ -142,6 +148,19 @@ class dlgInputEx : public QDialog,
   // The page's date editor over a date cell: placed on the cell, set to its date, the cell's
   // text kept for Esc, shown and focused. The page grid's start-edit handler calls it.
   void StartPageDateEdit(qint32 row, qint32 col);
+  // The page totals into the panel's total fields.
+  void CalcPageTotals();
+  // One page row from a record of the related table (on stock-taking pages counted `amount`).
+  void InsertSBFromRs(Recordset* rs, QVariant& amount);
+  // The goods line of the page's current row follows its cells.
+  void RefreshPageLine();
+  // A picked user appended to the user-list cell of the page (mode 1) or the next approvers (2).
+  void AddUserToList(qint32 mode, const QString& code, const QString& name);
+  // The page cell the floating date picker edits (-1: none).
+  qint32 mlngEditRow = 0;
+  qint32 mlngEditCol = 0;
+  qint32& mlngDateRow = mlngEditRow;
+  qint32& mlngDateCol = mlngEditCol;
 
 
   // ---- the dialog's own procedures and events ----
@@ -167,6 +186,7 @@ class dlgInputEx : public QDialog,
   void elcTopLayout();
   void CmdBarsExecute(qint32 id);
   void tbrTop_ButtonClick(const QString& key);
+  void tbrTop_ButtonMenuClick(const QString& key);
   void chkCheckCode_Click();
   void cmbAuthResult_Click();
   void cmbFile_Click();
@@ -200,7 +220,10 @@ class dlgInputEx : public QDialog,
   QString mstrTableGroup;
   qint32 mlngMsgID = 0;
   qint32 mlngNeedAuth = 0;
-  qint32 mlngAuthing = 0;
+  qint32 mlngAuthing = 0;  // 1: an approver signs the record's next step
+  qint32& mlngAuthMode = mlngAuthing;
+  qint32 mlngRecordID = 0;   // the record's ID on the approval page; 0 until stored
+  QString mstrAuthResult;    // the record's AuthResult as loaded
   qint32 mlngNoFlowRight = 0;
   qint32 mlngFlowID = 0;
   qint32 mlngPID = 0;
@@ -215,6 +238,8 @@ class dlgInputEx : public QDialog,
   QString mstrCaptionFlag;
   DataLink* mDbAdo = nullptr;
   qint32 mlngAddToState = 0;
+  // The key of the field or page column a picker's answer goes to (lower case for page cells).
+  QString& mstrCurField = mstrPickField;
   // Where a picked user goes: 2 the next-approver list, 1 a user-list cell, 0 the field.
   qint32 mlngSelUserMode = 0;
   qint32& mlngUserListMode = mlngSelUserMode;
@@ -227,7 +252,7 @@ class dlgInputEx : public QDialog,
   qint32 mlngID = 0;  // ID of the record shown
   QString mstrBillMan;
   QString mstrAuthMan;
-  qint32 mlngJYDone = 0;
+  qint32 mlngJYDone = 0;  // the inspection state has changed away from "在检"
   qint32 mlngCheckFlag = 0;
   qint32 mlngFlagE = 0;
   QVariantMap mdicParms;
@@ -336,6 +361,7 @@ class dlgInputEx : public QDialog,
   void BuildToolbars();
   void BuildPages();
   void ConnectUi();
+  void ConnectPageGrids();
 
   // ---- building from the configuration ----
   void InitDynamicControl();
@@ -397,9 +423,7 @@ class dlgInputEx : public QDialog,
   void LoadPwdControl(Recordset* rs);
   void SaveSerialControl(Recordset* rs);
   bool PreLoadSerialControl();
-  void CalcPageTotals();
   void AddPageRowByID(const QString& key, const QString& sText, qint32 lID);
-  void InsertSBFromRs(Recordset* rs, QVariant& amount);
   qint32 RefreshCallerGridRow(qint32 lngOperType, FlexGrid* grid);
   void PrepareNextCodes(qint32 lngOperType);
   void dtPick_Change();
@@ -411,14 +435,8 @@ class dlgInputEx : public QDialog,
   void mnuEditCopy_Click();
   void VScrollFrame_Change();
   qint32 mlngScrollValue = 0;
-  qint32 mlngEditRow = 0;
-  qint32 mlngEditCol = 0;
   // A picked owner record and the fields it fills.
   void PickOwner(qint32 lID);
-  // A picked user appended to the user-list cell of the page (mode 1) or the next approvers (2).
-  void AddUserToList(qint32 mode, const QString& code, const QString& name);
-  // The goods line of the page's current row follows its cells.
-  void RefreshPageLine();
   // Remark boxes of a user without the edit right take nothing from the clipboard or a drop.
   bool RemarkLocked() const;
   void GuardRemarkBoxes();
