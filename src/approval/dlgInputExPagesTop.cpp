@@ -129,8 +129,10 @@ void topAuditLog(dlgInputEx& d, const QString& buttonCaption) {
 
 // Contract payments carry the contract's totals: executing one recomputes its contract.
 void topExecContract(dlgInputEx& d) {
-  if (d.mstrTableName.toLower() == QLatin1String("ht_fkb") && d.mlngObjID > 0)
-    mdlControl::UpdateHTLR(QStringLiteral("HTB"), d.mlngObjID, d.mstrTableName, d.mlngID);
+  if (d.mstrTableName.toLower() != QLatin1String("ht_fkb") || d.mlngObjID <= 0) return;
+  QString why;
+  if (!mdlControl::UpdateHTLR(QStringLiteral("HTB"), d.mlngObjID, d.mstrTableName, d.mlngID, &why))
+    LogTrappedError(kTopSource, QStringLiteral("ProcExec"), QStringLiteral("UpdateHTLR"), AdoError::Failed, why);
 }
 
 // Sets (1) or clears (0) a mark on the stored record. The "already set" test uses the dialog's
@@ -140,6 +142,7 @@ void topProcMark(dlgInputEx& d, const TopMark& m, qint32 flag, void (*after)(dlg
   ErrorTrap(
       kTopSource, m.procedure,
       [&] {
+        if (!gSys.DB) return;
         DataLink& db = *gSys.DB;
         RecordsetPtr rs = db.OpenRs(QStringLiteral("Select ") + m.flagCol + QStringLiteral(" From ") + d.mstrTableName +
                                     QStringLiteral(" Where ID=") + QString::number(d.mlngID));

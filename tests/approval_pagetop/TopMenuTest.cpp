@@ -18,6 +18,10 @@ class TopMenuTest : public PageTopTest {
  protected:
   TopMenuTest() {
     exec(*gDbSys, QStringLiteral("Delete From GridDisp Where GridType=%1").arg(kBillType));
+    exec(*gDbSys, QStringLiteral("Delete From GridList Where GridType=%1").arg(kBillType));
+    exec(*gDbSys, QStringLiteral("Insert Into GridList (GridType, TblName, ChineseName, SoftID, FixRows) "
+                                 "Values (%1, 'T_Bill', '单据', 0, 1)")
+                      .arg(kBillType));
     const char* cols[][2] = {{"Code", "编码"}, {"Name", "名称"}, {"Memo", "备注"}};
     int order = 0;
     for (const auto& c : cols)
@@ -128,6 +132,47 @@ TEST_F(TopMenuTest, CommandsWithoutAnActionDoNothing) {
     d->CancelInput();
   });
   EXPECT_EQ(modal.shown().size(), 1u);  // the input dialog itself
+}
+
+// Print saves the record without closing the dialog (the preview follows a completed save);
+// keys are matched exactly.
+TEST_F(TopMenuTest, PrintSavesTheRecordAndKeepsTheDialogOpen) {
+  const struct {
+    const char* key;
+    const char* name;
+    bool saves;
+  } cases[] = {{"Print", "甲", true}, {"PrintPreview", "乙", true}, {"print", "丙", false}};
+  for (const auto& c : cases)
+    openBill(RecordOperType::Edit, 1, [&](dlgInputEx* d) {
+      type(d, "Name", QString::fromUtf8(c.name));
+      pages(d).tbrTop_ButtonClick(*d, QString::fromLatin1(c.key));
+      EXPECT_EQ(scalar(QStringLiteral("Select Name From T_Bill Where ID=1")).toString(),
+                QString::fromUtf8(c.saves ? c.name : "乙"))
+          << c.key;
+      EXPECT_TRUE(d->isVisible()) << c.key;
+      d->CancelInput();
+    });
+}
+
+// The style file carries the grid type's columns and its entry layout: exported, then
+// imported over later changes, it brings them back.
+TEST_F(TopMenuTest, TheStyleOfTheGridTypeGoesOutAndComesBack) {
+  const QString file = install.file(QStringLiteral("单据.grd"));
+  modal.answerFile(QString(), file);
+  modal.answer(QStringLiteral("成功导出！"), vbOK);
+  modal.answerFile(QString(), file);
+  modal.answer(QStringLiteral("成功导入, 请先退出该窗体，然后重新进入该窗体以使导入样式的生效！"), vbOK);
+  const QString layout = QStringLiteral("Select Caption From DBTblList Where ID=%1").arg(kBillType);
+  const QString column = QStringLiteral("Select Caption From GridDisp Where GridType=%1 And Key='Name'").arg(kBillType);
+  openBill(RecordOperType::Edit, 1, [&](dlgInputEx* d) {
+    menu(d, QStringLiteral("Design"), QStringLiteral("styleexp"));
+    exec(*gDbSys, QStringLiteral("Update DBTblList Set Caption='改过' Where ID=%1").arg(kBillType));
+    exec(*gDbSys, QStringLiteral("Update GridDisp Set Caption='改过' Where GridType=%1").arg(kBillType));
+    menu(d, QStringLiteral("Design"), QStringLiteral("styleimp"));
+    d->CancelInput();
+  });
+  EXPECT_EQ(testdb::Scalar(*gDbSys, layout).toString(), QStringLiteral("单据"));
+  EXPECT_EQ(testdb::Scalar(*gDbSys, column).toString(), QStringLiteral("名称"));
 }
 
 // ---- the layout designer ----------------------------------------------------------------------
