@@ -43,6 +43,9 @@ struct TopMark {
   QString notSupported, notSaved, already, setDone, resetDone;
   QString labelSet, labelUnset;
   QString buttonKey;
+  // The button's captions: the one that sets the mark, the one that clears it.
+  QString (*setWord)();
+  QString (*resetWord)();
   qint32 dlgInputEx::*state;
   QLabel* dlgInputEx::*label;
 };
@@ -61,6 +64,8 @@ const TopMark& topAuditMark() {
                          QStringLiteral("已审核"),
                          QStringLiteral("未审核"),
                          QStringLiteral("Audit"),
+                         [] { return gAuditWord.Audit; },
+                         [] { return gAuditWord.UnAudit; },
                          &dlgInputEx::mlngCheckFlag,
                          &dlgInputEx::lblFlag};
   return m;
@@ -80,18 +85,11 @@ const TopMark& topExecMark() {
                          QStringLiteral("已执行"),
                          QStringLiteral("未执行"),
                          QStringLiteral("Exec"),
+                         [] { return QStringLiteral("执行"); },
+                         [] { return QStringLiteral("反执行"); },
                          &dlgInputEx::mlngFlagE,
                          &dlgInputEx::lblExec};
   return m;
-}
-
-const QString kTopExecWord = QStringLiteral("执行");
-const QString kTopUnExecWord = QStringLiteral("反执行");
-
-// The Audit button's words follow the language; the Exec button's do not.
-QString topSetWord(const TopMark& m) { return m.buttonKey == QLatin1String("Audit") ? gAuditWord.Audit : kTopExecWord; }
-QString topResetWord(const TopMark& m) {
-  return m.buttonKey == QLatin1String("Audit") ? gAuditWord.UnAudit : kTopUnExecWord;
 }
 
 QString topButtonText(dlgInputEx& d, const QString& key) {
@@ -170,7 +168,7 @@ void topProcMark(dlgInputEx& d, const TopMark& m, qint32 flag, void (*after)(dlg
           MsgBox(QStringLiteral("无法完成此操作"), vbExclamation);
         }
         ResumeNext(SkipErrors{VbErr::ItemNotFound}, [&] { after(d, topButtonText(d, m.buttonKey)); });
-        if (QAction* button = d.TopButton(m.buttonKey)) button->setText(state != 0 ? topResetWord(m) : topSetWord(m));
+        if (QAction* button = d.TopButton(m.buttonKey)) button->setText(state != 0 ? m.resetWord() : m.setWord());
         qint32 row = d.mGrid ? d.mGrid->Row() : 0;
         d.SaveData(row);
       },
@@ -263,9 +261,10 @@ bool dlgInputExPages::tbrTop_ButtonClick(dlgInputEx& d, const QString& key) {
     } else if (key == QLatin1String("Design")) {
       topDesign(d);
     } else if (key == QLatin1String("Audit")) {
-      ProcAudit(d, topButtonText(d, key) == gAuditWord.Audit ? 1 : 0);
+      // The caption names the direction: the audit word audits, any other reverses.
+      ProcAudit(d, topButtonText(d, key) == topAuditMark().setWord() ? 1 : 0);
     } else if (key == QLatin1String("Exec")) {
-      ProcExec(d, topButtonText(d, key) == kTopExecWord ? 1 : 0);
+      ProcExec(d, topButtonText(d, key) == topExecMark().setWord() ? 1 : 0);
     } else {
       // "Excel" and "Set" have no action.
       handled = false;
