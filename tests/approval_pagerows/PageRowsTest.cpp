@@ -309,4 +309,42 @@ TEST_F(PageRowsTest, StockTakingWithoutADepartmentFieldKeepsTheRows) {
   });
 }
 
+TEST_F(PageRowsTest, ANewChildRowReachesThePageOnlyWhenItsDialogSaves) {
+  defineBill();
+  threeLineBills();
+  // The line table as a record of its own, with a code field.
+  exec(*gDbSys, QStringLiteral("Insert Into DBTblList (ID, GridType, tblName, Caption, TableGroup, TGField, Rows, Cols, "
+                               "RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, PreCode, MsgID, "
+                               "NeedAuth, TableView) Values (%1, %1, 'T_BillLine', '明细', '', '', 1, 2, 330, 2200, "
+                               "1000, 100, 60, 0, '', 0, 0, '')")
+                    .arg(kLineType));
+  exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
+                               "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
+                               "Values (%1, %2, %2, 1, 2, 'Code', 'Code', '编码', 0, 1, 1, 0, 0, 0, 0, 0, 0)")
+                    .arg(kLineType * 10 + 1)
+                    .arg(kLineType));
+  openBill(RecordOperType::Edit, 5, [&](dlgInputEx* d) {
+    modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* child) {
+      auto* c = dynamic_cast<dlgInputEx*>(child);
+      EXPECT_EQ(c->mstrTableName, QStringLiteral("T_BillLine"));
+      c->CancelInput();
+      return child->result();
+    });
+    d->ProcProp(2);
+    EXPECT_EQ(dataRows(d), 3);
+
+    modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* child) {
+      auto* c = dynamic_cast<dlgInputEx*>(child);
+      type(c, "Code", QStringLiteral("L7"));
+      ok(c);
+      return child->result();
+    });
+    d->ProcProp(2);
+    ASSERT_EQ(dataRows(d), 4);
+    EXPECT_GE(d->grdPage->FindRow(QStringLiteral("L7"), -1, d->grdPage->ColIndex(QStringLiteral("Code"))),
+              d->grdPage->FixedRows());
+    d->CancelInput();
+  });
+}
+
 }  // namespace
