@@ -347,4 +347,23 @@ TEST_F(PageRowsTest, ANewChildRowReachesThePageOnlyWhenItsDialogSaves) {
   });
 }
 
+TEST_F(PageRowsTest, AnAutoNumberedIDIsLeftToTheDatabase) {
+  defineBill();
+  exec(*gSys.DB, QStringLiteral("Drop Table T_BillLine"));
+  exec(*gSys.DB, QStringLiteral("Create Table T_BillLine (ID INTEGER PRIMARY KEY AUTOINCREMENT, PID INT, OrderNo INT, "
+                                "Code VARCHAR(100), Name VARCHAR(100), Amount REAL, Price REAL, SumP REAL, "
+                                "Memo VARCHAR(100))"));
+  storeBill(1, QStringLiteral("B001"), {{{QStringLiteral("Code"), QStringLiteral("L0")}}});
+  threeLineBills();
+  exec(*gSys.DB, QStringLiteral("Delete From T_BillLine Where PID=6"));
+  openBill(RecordOperType::Edit, 5, [&](dlgInputEx* d) {
+    ASSERT_EQ(dataRows(d), 3);
+    ok(d);
+  });
+  // Numbered by the table, which never hands out an ID again (601 was), not as the largest ID
+  // plus one (101 + 1).
+  EXPECT_EQ(ids(5), (QStringList{QStringLiteral("602"), QStringLiteral("603"), QStringLiteral("604")}));
+  EXPECT_EQ(lines(5), (QStringList{QStringLiteral("L1||1|1"), QStringLiteral("L2||2|2"), QStringLiteral("L3||3|3")}));
+}
+
 }  // namespace
