@@ -138,15 +138,18 @@ bool PageRowsWrite(dlgInputEx& d, DataLink& db, qint32 owner, QString& why) {
     }
     CaughtError err;
     const bool written = TryRun([&] {
-      if (!rs->AddNew()) RaiseError(rs->LastErrorNumber(), rs->LastError(), kPageRowsSource);
+      const auto check = [&](bool ok) {
+        if (!ok) RaiseError(rs->LastErrorNumber(), rs->LastError(), kPageRowsSource);
+      };
+      check(rs->AddNew());
       for (const PageRowsColumn& pc : cols) {
         const QVariant v = PageRowsStoredValue(*pc.field, grid->TextMatrix(r, pc.col));
-        if (v.isValid()) pc.field->SetValue(v);
+        if (v.isValid()) check(pc.field->SetValue(v));
       }
-      if (!autoID) rs->SetValue(QStringLiteral("ID"), mdlIndex::GetNewID(db, table));
+      if (!autoID) check(rs->SetValue(QStringLiteral("ID"), mdlIndex::GetNewID(db, table)));
       // Last, so that a grid column of the same name cannot give the row another owner.
-      if (!rs->SetValue(rel, owner)) RaiseError(rs->LastErrorNumber(), rs->LastError(), kPageRowsSource);
-      if (!rs->Update()) RaiseError(rs->LastErrorNumber(), rs->LastError(), kPageRowsSource);
+      check(rs->SetValue(rel, owner));
+      check(rs->Update());
     }, &err);
     if (!written) {
       ResumeNext([&] { rs->CancelUpdate(); });

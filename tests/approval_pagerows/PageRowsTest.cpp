@@ -366,4 +366,26 @@ TEST_F(PageRowsTest, AnAutoNumberedIDIsLeftToTheDatabase) {
   EXPECT_EQ(lines(5), (QStringList{QStringLiteral("L1||1|1"), QStringLiteral("L2||2|2"), QStringLiteral("L3||3|3")}));
 }
 
+TEST_F(PageRowsTest, ADeleteTakesSystemRowsLikeOthersAndOnlyOnYes) {
+  defineBill(0, {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Amount"), QStringLiteral("IsSys")});
+  storeBill(5, QStringLiteral("B005"),
+            {{{QStringLiteral("Code"), QStringLiteral("L1")}, {QStringLiteral("IsSys"), QStringLiteral("1")}},
+             {{QStringLiteral("Code"), QStringLiteral("L2")}, {QStringLiteral("IsSys"), QStringLiteral("1")}}});
+  modal.answer(QStringLiteral("是否删除下列行？删除后数据将不可恢复："), vbNo, ModalDriver::Contains);
+  modal.answer(QStringLiteral("是否删除下列行？删除后数据将不可恢复："), vbYes, ModalDriver::Contains);
+  openBill(RecordOperType::Edit, 5, [&](dlgInputEx* d) {
+    selectRow(d, 1);
+    d->CmdBarsExecute(1126);
+    EXPECT_EQ(dataRows(d), 2);
+    EXPECT_EQ(ids(5).size(), 2);
+    d->CmdBarsExecute(1126);
+    EXPECT_EQ(dataRows(d), 1);
+    EXPECT_EQ(lines(5), QStringList{QStringLiteral("L2|||1")});
+    EXPECT_EQ(cell(d, 1, QStringLiteral("OrderNo")), QStringLiteral("1"));
+    d->CancelInput();
+  });
+  // Deleted at once: cancelling the bill does not bring the row back.
+  EXPECT_EQ(ids(5), QStringList{QStringLiteral("502")});
+}
+
 }  // namespace
