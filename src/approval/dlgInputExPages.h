@@ -30,6 +30,8 @@ class dlgInputExPages final : public IRecordPages {
   // Automatic stock-taking rows and the record dialog of a new child row.
   void AutoEquipPD(dlgInputEx& d) override;
   void ProcProp(dlgInputEx& d, qint32 operType) override;
+  // The rows of an opened record could not be read: a save would replace them unseen.
+  bool mbPropLoadFailed = false;
 
   // ---- equipment recalculation after a save (dlgInputExPagesEquip.cpp) --------------------
   bool CalcProp(dlgInputEx& d, FlexGrid* grdPage, ControlItems* ctrls, QString& why) override;

@@ -115,4 +115,15 @@ class InputPagesTest : public InputExTest {
     d->grdPage->SetTextMatrix(d->grdPage->FixedRows() + dataRow - 1, col, text);
   }
   static int dataRows(dlgInputEx* d) { return d->grdPage->Rows() - d->grdPage->FixedRows(); }
+  // One more text field on the bill's panel, at layout row `row` (3 and up are free; T_Bill
+  // needs the column, see `billExtra`).
+  void addBillField(const QString& field, int row, qint32 billType = kBillType) {
+    exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
+                                 "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
+                                 "Values (%1, %2, %2, %3, 2, '%4', '%4', '%4', 0, 1, 1, 0, 0, 0, 0, 0, 0)")
+                      .arg(billType * 10 + row)
+                      .arg(billType)
+                      .arg(row)
+                      .arg(field));
+  }
 };
