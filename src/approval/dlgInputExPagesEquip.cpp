@@ -144,10 +144,11 @@ void EqRun::Repair() {
   ControlItem* wxState = Required(QStringLiteral("WXState"));
   ControlItem* billCode = Required(QStringLiteral("BillCode"));
   ControlItem* wxEnd = Required(QStringLiteral("WXEndDate"));
+  // Every field is read before anything is written, so a record lacking one changes nothing.
   const QDate start = Date(wxDate);
+  const QDate end = Date(wxEnd);
   CalcTJ(QStringLiteral("WHDays"), owner, start);
   // Year and month both: a repair from January to January of the next year touches two months.
-  const QDate end = Date(wxEnd);
   if (end.month() != start.month() || end.year() != start.year()) CalcTJ(QStringLiteral("WHDays"), owner, end);
   if (d_.mlngRelID != 0) PlanExecuted(QStringLiteral("Equip_WXJH"), wxEnd->Text(), d_.mlngRelID);
   EquipState(wxState->Text(), owner);

@@ -150,19 +150,25 @@ TEST_F(EquipCalcTest, ProgressAndErrors) {
     EXPECT_EQ(progress.steps, (QStringList{QStringLiteral("on:开始计算"), QStringLiteral("33"), QStringLiteral("67"),
                                            QStringLiteral("off:")}));
   }
-  equiptest::ProgressLog progress;
-  Scene s;
-  s.dlg.mlngObjID = 1;
-  s.field(QStringLiteral("WXDate"), QStringLiteral("2026-01-05"));
-  s.field(QStringLiteral("WXState"), QStringLiteral("在修"));
-  s.field(QStringLiteral("BillCode"), QStringLiteral("WX001"));
-  s.run(6003);
-  EXPECT_TRUE(s.calls.isEmpty());
-  EXPECT_EQ(progress.steps, (QStringList{QStringLiteral("on:开始计算"), QStringLiteral("off:")}));
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].source, QStringLiteral("dlgInputEx"));
-  EXPECT_EQ(errors[0].procedure, QStringLiteral("CalcProp"));
-  EXPECT_TRUE(errors[0].description.contains(QStringLiteral("WXEndDate")));
+  // A repair lacking its end date, or with one that is no date, changes nothing.
+  for (const QString& end : {QStringLiteral("-"), QStringLiteral("下个月")}) {
+    SCOPED_TRACE(end.toStdString());
+    errors.clear();
+    equiptest::ProgressLog progress;
+    Scene s;
+    s.dlg.mlngObjID = 1;
+    s.field(QStringLiteral("WXDate"), QStringLiteral("2026-01-05"));
+    s.field(QStringLiteral("WXState"), QStringLiteral("在修"));
+    s.field(QStringLiteral("BillCode"), QStringLiteral("WX001"));
+    if (end != QLatin1String("-")) s.field(QStringLiteral("WXEndDate"), end);
+    s.run(6003);
+    EXPECT_TRUE(s.calls.isEmpty());
+    EXPECT_EQ(progress.steps, (QStringList{QStringLiteral("on:开始计算"), QStringLiteral("off:")}));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].source, QStringLiteral("dlgInputEx"));
+    EXPECT_EQ(errors[0].procedure, QStringLiteral("CalcProp"));
+    EXPECT_TRUE(errors[0].description.contains(QStringLiteral("WXEndDate")));
+  }
 }
 
 }  // namespace
