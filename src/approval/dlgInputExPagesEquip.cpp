@@ -183,7 +183,8 @@ void EqRun::Inspection() {
     const qint32 plan = CellID(row, QStringLiteral("RelID"));
     if (plan != 0) PlanExecuted(QStringLiteral("Equip_JYJH"), jyDate->Text(), plan);
     EquipState(jyState->Text(), equip);
-    Exec(QStringLiteral("Update EquipMent Set JYZSCode=") + SqlStr(Cell(row, QStringLiteral("ZSCode"))) + WhereID(equip));
+    Exec(QStringLiteral("Update EquipMent Set JYZSCode=") + SqlStr(Cell(row, QStringLiteral("ZSCode"))) +
+         WhereID(equip));
     Exec(QStringLiteral("Update EquipMent Set JYState=") + SqlStr(jyState->Text()) + QStringLiteral(",JYResult=") +
          SqlStr(Cell(row, QStringLiteral("JYResult"))) + QStringLiteral(" ") + WhereID(equip));
     if (PageLinks().UpdateEquipMentJYDate) PageLinks().UpdateEquipMentJYDate(equip, plan);
@@ -264,10 +265,9 @@ void EqRun::Running() {
 // disposal list; on request it then leaves the register (the disposal list keeps it).
 void EqRun::Disposal() {
   const bool remove = Number(Required(QStringLiteral("DelFlag"))) == 1;
-  if (remove &&
-      MsgBox(QStringLiteral("以下报废设备将从主设备表中删除，删除后可以在报废查询中查询这些报废的设备,"
-                            "是否从主设备表中移除这些设备？"),
-             vbOKCancel | vbQuestion) != vbOK)
+  if (remove && MsgBox(QStringLiteral("以下报废设备将从主设备表中删除，删除后可以在报废查询中查询这些报废的设备,"
+                                      "是否从主设备表中移除这些设备？"),
+                       vbOKCancel | vbQuestion) != vbOK)
     return;
   const QString now = SqlStr(vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime()));
   for (int row = FirstRow(); row < EndRow(); ++row) {

@@ -97,9 +97,10 @@ PrRecordsets PrWithoutPage(const dlgInputEx& d) {
   if (!r.main) r.main = d.mAdoRs;
   r.detail = d.mAdoRs;
   if (d.mlngNeedAuth == 1)
-    r.detail = PrOpen(QStringLiteral("select * from OA_AuthStep Where (AuthResult='提交' Or AuthResult='通过' ) And   DBID=") +
-                      QString::number(d.mlngGridType) + QStringLiteral(" And FlowID=") + QString::number(PrFlowID(d)) +
-                      QStringLiteral(" and ObjID=") + id + QStringLiteral("  and  stepno<>0 order by ID"));
+    r.detail =
+        PrOpen(QStringLiteral("select * from OA_AuthStep Where (AuthResult='提交' Or AuthResult='通过' ) And   DBID=") +
+               QString::number(d.mlngGridType) + QStringLiteral(" And FlowID=") + QString::number(PrFlowID(d)) +
+               QStringLiteral(" and ObjID=") + id + QStringLiteral("  and  stepno<>0 order by ID"));
   return r;
 }
 

@@ -12,16 +12,17 @@ class EquipCalcSaveTest : public InputPagesTest {
   static constexpr qint32 kDisposalLines = 9674;
 
   void defineDisposal() {
-    defineBill(6,
-               {QStringLiteral("ObjID"), QStringLiteral("Code"), QStringLiteral("UseState"), QStringLiteral("DelReason")},
-               {QStringLiteral("Code"), QStringLiteral("UseState"), QStringLiteral("DelReason")},
-               QStringLiteral(", DelFlag INT DEFAULT 0"), kDisposalType, kDisposalLines);
+    defineBill(
+        6, {QStringLiteral("ObjID"), QStringLiteral("Code"), QStringLiteral("UseState"), QStringLiteral("DelReason")},
+        {QStringLiteral("Code"), QStringLiteral("UseState"), QStringLiteral("DelReason")},
+        QStringLiteral(", DelFlag INT DEFAULT 0"), kDisposalType, kDisposalLines);
     exec(*gDbSys, QStringLiteral("Update DBTblList Set Rows=3 Where GridType=%1").arg(kDisposalType));
-    exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
-                                 "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
-                                 "Values (%1, %2, %2, 3, 2, 'DelFlag', 'DelFlag', '移除', 0, 1, 1, 0, 0, 0, 0, 0, 0)")
-                              .arg(kDisposalType * 10 + 3)
-                              .arg(kDisposalType));
+    exec(*gDbSys,
+         QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
+                        "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
+                        "Values (%1, %2, %2, 3, 2, 'DelFlag', 'DelFlag', '移除', 0, 1, 1, 0, 0, 0, 0, 0, 0)")
+             .arg(kDisposalType * 10 + 3)
+             .arg(kDisposalType));
     equiptest::SeedEquipment(*gSys.DB);
   }
 };

@@ -60,9 +60,14 @@ class Scene {
                                      const QString& date) {
       calls << QStringLiteral("BYMark %1 %2 [%3] [%4] %5").arg(mode).arg(id).arg(bill, kind, date);
     };
-    l.UpdateEquipMentJYDate = [this](qint32 id, qint32 plan) { calls << QStringLiteral("JYDate %1 %2").arg(id).arg(plan); };
+    l.UpdateEquipMentJYDate = [this](qint32 id, qint32 plan) {
+      calls << QStringLiteral("JYDate %1 %2").arg(id).arg(plan);
+    };
     l.UndateJHState = [this](const QString& table, qint32 id, Recordset* rs) {
-      calls << QStringLiteral("Plan %1 %2 %3").arg(table).arg(id).arg(rs == dlg.mAdoRs.get() ? QStringLiteral("record") : QStringLiteral("other"));
+      calls << QStringLiteral("Plan %1 %2 %3")
+                   .arg(table)
+                   .arg(id)
+                   .arg(rs == dlg.mAdoRs.get() ? QStringLiteral("record") : QStringLiteral("other"));
     };
     l.BuildRelOrder = [this](const PageOrderHeader& h, qint32 kind, FlexGrid* g, const QString& date) {
       calls << QStringLiteral("RelOrder %1 %2 %3 %4 %5 %6")
@@ -165,18 +170,30 @@ inline void ExpectTransfers(DataLink& db) {
   struct Case {
     const char* name;
     QString state;
-    QString dept;    // "-": the panel has no NewDepartMent field
-    int group;       // -2: no GroupID field; -1: nothing chosen; else the entry
+    QString dept;          // "-": the panel has no NewDepartMent field
+    int group;             // -2: no GroupID field; -1: nothing chosen; else the entry
     QStringList expected;  // ID|BGMan|UseDepartMent|GroupID|DBState of rows 1 and 3
   };
   const Case cases[] = {
-      {"completed with department and group", QStringLiteral("已完成"), QStringLiteral("五队"), 0,
+      {"completed with department and group",
+       QStringLiteral("已完成"),
+       QStringLiteral("五队"),
+       0,
        {QStringLiteral("1|赵六|五队|1|已完成"), QStringLiteral("3|赵六|五队|1|已完成")}},
-      {"completed, department field empty, nothing chosen", QStringLiteral("已完成"), QString(), -1,
+      {"completed, department field empty, nothing chosen",
+       QStringLiteral("已完成"),
+       QString(),
+       -1,
        {QStringLiteral("1|赵六|一队|2|已完成"), QStringLiteral("3|赵六|三队|4|已完成")}},
-      {"completed without those fields", QStringLiteral("已完成"), QStringLiteral("-"), -2,
+      {"completed without those fields",
+       QStringLiteral("已完成"),
+       QStringLiteral("-"),
+       -2,
        {QStringLiteral("1|赵六|一队|2|已完成"), QStringLiteral("3|赵六|三队|4|已完成")}},
-      {"not yet completed", QStringLiteral("调拨中"), QStringLiteral("五队"), 1,
+      {"not yet completed",
+       QStringLiteral("调拨中"),
+       QStringLiteral("五队"),
+       1,
        {QStringLiteral("1|张三|一队|2|调拨中"), QStringLiteral("3|王五|三队|4|调拨中")}},
   };
   for (const Case& c : cases) {
@@ -207,9 +224,9 @@ inline void ExpectInspectionWrites(DataLink& db) {
   s.row({QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("ZS-01"), QStringLiteral("合格")});
   s.row({QStringLiteral("2"), QStringLiteral("5"), QStringLiteral("ZS'02"), QStringLiteral("限用")});
   s.run(6022);
-  EXPECT_EQ(Equipment(db, QStringLiteral("JYZSCode, JYState, JYResult")),
-            (QStringList{QStringLiteral("1|ZS-01|已检|合格"), QStringLiteral("2|ZS'02|已检|限用"),
-                         QStringLiteral("3|||")}));
+  EXPECT_EQ(
+      Equipment(db, QStringLiteral("JYZSCode, JYState, JYResult")),
+      (QStringList{QStringLiteral("1|ZS-01|已检|合格"), QStringLiteral("2|ZS'02|已检|限用"), QStringLiteral("3|||")}));
   // A row without a plan moves no plan; every row asks its state and its inspection dates.
   EXPECT_EQ(s.calls, (QStringList{QStringLiteral("State 已检 1"), QStringLiteral("JYDate 1 0"),
                                   QStringLiteral("JH Equip_JYJH 2026-03-10 5"), QStringLiteral("State 已检 2"),
@@ -238,8 +255,8 @@ inline void ExpectDisposalMarks(DataLink& db) {
   EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ID, UseState, DelReason From EquipMent Where DelDate>='") + today +
                                  QStringLiteral("' Order By ID")),
             (QStringList{QStringLiteral("1|待报废|老化"), QStringLiteral("2|故障|损坏'严重")}));
-  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ObjID, UseState, DelReason From Equip_BF Where DelDate>='") + today +
-                                 QStringLiteral("' Order By ObjID")),
+  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ObjID, UseState, DelReason From Equip_BF Where DelDate>='") +
+                                 today + QStringLiteral("' Order By ObjID")),
             (QStringList{QStringLiteral("1|待报废|老化"), QStringLiteral("2|故障|损坏'严重")}));
   EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From Sys_Log")).toInt(), 0);
 }
@@ -261,8 +278,9 @@ inline void ExpectDisposalRemoval(DataLink& db, ModalDriver& modal) {
   modal.answer(kDisposalQuestion, vbOK);
   s.run(6074);
   EXPECT_EQ(Equipment(db, QStringLiteral("UseState")), QStringList{QStringLiteral("3|完好")});
-  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ObjID, UseState From Equip_BF Where DelDate Is Not Null Order By ObjID")),
-            (QStringList{QStringLiteral("1|待报废"), QStringLiteral("2|故障")}));
+  EXPECT_EQ(
+      testdb::Rows(db, QStringLiteral("Select ObjID, UseState From Equip_BF Where DelDate Is Not Null Order By ObjID")),
+      (QStringList{QStringLiteral("1|待报废"), QStringLiteral("2|故障")}));
   EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select BillCode, Operation, Action From Sys_Log Order By BillCode")),
             (QStringList{QStringLiteral("E001|报废设备|报废"), QStringLiteral("E002|报废设备|报废")}));
 }

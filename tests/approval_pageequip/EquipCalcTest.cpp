@@ -41,14 +41,26 @@ TEST_F(EquipCalcTest, RepairRecomputesEachMonthItTouches) {
     QStringList expected;
   };
   const Case cases[] = {
-      {"end of January to February", QStringLiteral("2026-01-28"), QStringLiteral("2026-02-03"), 12, true,
+      {"end of January to February",
+       QStringLiteral("2026-01-28"),
+       QStringLiteral("2026-02-03"),
+       12,
+       true,
        {QStringLiteral("TJ WHDays 1 2026-1"), QStringLiteral("TJ WHDays 1 2026-2"),
         QStringLiteral("JH Equip_WXJH 2026-02-03 12"), QStringLiteral("State 在修 1"),
         QStringLiteral("BYMark 0 1 [WX001] [一保] 2026-02-03")}},
-      {"within one month, no plan, no maintenance kind", QStringLiteral("2026-01-05"), QStringLiteral("2026-01-20"), 0,
-       false, {QStringLiteral("TJ WHDays 1 2026-1"), QStringLiteral("State 在修 1"),
-               QStringLiteral("BYMark 0 1 [WX001] [] 2026-01-20")}},
-      {"January to January of the next year", QStringLiteral("2025-01-15"), QStringLiteral("2026-01-10"), 0, true,
+      {"within one month, no plan, no maintenance kind",
+       QStringLiteral("2026-01-05"),
+       QStringLiteral("2026-01-20"),
+       0,
+       false,
+       {QStringLiteral("TJ WHDays 1 2026-1"), QStringLiteral("State 在修 1"),
+        QStringLiteral("BYMark 0 1 [WX001] [] 2026-01-20")}},
+      {"January to January of the next year",
+       QStringLiteral("2025-01-15"),
+       QStringLiteral("2026-01-10"),
+       0,
+       true,
        {QStringLiteral("TJ WHDays 1 2025-1"), QStringLiteral("TJ WHDays 1 2026-1"), QStringLiteral("State 在修 1"),
         QStringLiteral("BYMark 0 1 [WX001] [一保] 2026-01-10")}},
   };
@@ -80,7 +92,10 @@ TEST_F(EquipCalcTest, RepairIssuesSparePartsOnlyForLiveGoodsLinesDoneInHouse) {
     bool issued;
   };
   const Case cases[] = {
-      {"in house, one live line among voided ones", QStringLiteral("0"), {QStringLiteral("-1"), QStringLiteral("0")}, true},
+      {"in house, one live line among voided ones",
+       QStringLiteral("0"),
+       {QStringLiteral("-1"), QStringLiteral("0")},
+       true},
       {"no repair-company field", QStringLiteral("-"), {QStringLiteral("0")}, true},
       {"repaired by a company", QStringLiteral("1"), {QStringLiteral("0")}, false},
       {"no page rows", QStringLiteral("0"), {}, false},
@@ -110,9 +125,13 @@ TEST_F(EquipCalcTest, ServiceRulesPassTheirArguments) {
     QStringList expected;
   };
   const Case cases[] = {
-      {6026, QStringLiteral("SYBeginDate"), QStringLiteral("2026-04-30"),
+      {6026,
+       QStringLiteral("SYBeginDate"),
+       QStringLiteral("2026-04-30"),
        {QStringLiteral("TJ SYDays 11 2026-4"), QStringLiteral("TJ SYDays 12 2026-4")}},
-      {6060, QStringLiteral("DateL"), QStringLiteral("2026-05-02"),
+      {6060,
+       QStringLiteral("DateL"),
+       QStringLiteral("2026-05-02"),
        {QStringLiteral("TJ yzhours 9 2026-5"), QStringLiteral("TJ xclydays 9 2026-5"),
         QStringLiteral("BYMark 1 9 [] [] 2026-05-02")}},
       {6021, QString(), QString(), {QStringLiteral("Plan Equip_WXJH 33 record")}},

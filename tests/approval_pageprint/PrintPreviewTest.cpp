@@ -97,14 +97,13 @@ class PrintPreviewTest : public DialogTest {
     for (const char* sql :
          {"Drop Table If Exists T_Owner", "Drop Table If Exists T_Rec", "Drop Table If Exists T_RecLine",
           "Create Table T_Owner (ID INT PRIMARY KEY, Code VARCHAR(20), Name VARCHAR(50), Tel VARCHAR(20))",
-          "Create Table T_Rec (ID INT PRIMARY KEY, PID INT, Code VARCHAR(20), Name VARCHAR(50), AuthStatus VARCHAR(20), "
-          "FlowID INT, WGState VARCHAR(20))",
+          "Create Table T_Rec (ID INT PRIMARY KEY, PID INT, Code VARCHAR(20), Name VARCHAR(50), "
+          "AuthStatus VARCHAR(20), FlowID INT, WGState VARCHAR(20))",
           "Create Table T_RecLine (ID INT PRIMARY KEY, PID INT, Code VARCHAR(20))",
           "Create View v_RecPrint As Select ID, Name As Code From T_Rec",
           "Insert Into T_Owner Values (1, 'O001', '项目甲', '138')",
           "Insert Into T_Rec Values (5, 1, 'B005', '单据五', '办理审结', 3, '完工')",
-          "Insert Into T_RecLine Values (51, 5, 'L1'), (52, 5, 'L2'), (61, 6, 'X')",
-          "Delete From Sys_Info",
+          "Insert Into T_RecLine Values (51, 5, 'L1'), (52, 5, 'L2'), (61, 6, 'X')", "Delete From Sys_Info",
           "Insert Into Sys_Info (ID, Code, Name, Cont) Values (1, 'CorpName', '公司', '某某公司'), "
           "(2, 'Name', '简称', '公司简称'), (3, 'TEL', '电话', '0571')",
           "Delete From OA_AuthStep",
@@ -117,11 +116,14 @@ class PrintPreviewTest : public DialogTest {
       h->wordMain = RowNames(rs.get());
       h->wordDetail = RowNames(rsSub.get());
     });
-    modal.answerDialog(QStringLiteral("frmPreview"), [h = handed](QDialog* d) {
-      h->shown = true;
-      h->owner = d->parentWidget();
-      return int(QDialog::Accepted);
-    }).reusable();
+    modal
+        .answerDialog(QStringLiteral("frmPreview"),
+                      [h = handed](QDialog* d) {
+                        h->shown = true;
+                        h->owner = d->parentWidget();
+                        return int(QDialog::Accepted);
+                      })
+        .reusable();
   }
   ~PrintPreviewTest() override {
     mdlReport::SetReportWindowFactory({});
@@ -186,7 +188,9 @@ TEST_F(PrintPreviewTest, RefusalsStopThePrint) {
     std::function<QString(PrintPreviewTest&)> message;
   };
   const Case cases[] = {
-      {"no print right", [](PrintPreviewTest&, dlgInputEx&) { RefuseOper(kPrintMsgID, 7); }, {0, 1, 3},
+      {"no print right",
+       [](PrintPreviewTest&, dlgInputEx&) { RefuseOper(kPrintMsgID, 7); },
+       {0, 1, 3},
        [](PrintPreviewTest&) { return mdlRights::DenialText(); }},
       {"stored approval not complete, whatever the label says",
        [](PrintPreviewTest& t, dlgInputEx& d) {
@@ -194,15 +198,18 @@ TEST_F(PrintPreviewTest, RefusalsStopThePrint) {
          d.lblAuthStatus->setText(QStringLiteral("办理审结"));
          t.exec(*gSys.DB, QStringLiteral("Update T_Rec Set AuthStatus='等待办理'"));
        },
-       {0, 1, 3}, [](PrintPreviewTest&) { return QStringLiteral("还未办理审结，不能打印！"); }},
+       {0, 1, 3},
+       [](PrintPreviewTest&) { return QStringLiteral("还未办理审结，不能打印！"); }},
       {"approving a record not stored yet",
        [](PrintPreviewTest&, dlgInputEx& d) {
          d.mlngAuthing = 1;
          d.mlngID = 0;
          d.lblAuthStatus->setText(QStringLiteral("等待办理"));
        },
-       {0}, [](PrintPreviewTest&) { return QStringLiteral("还未办理审结，不能打印！"); }},
-      {"missing template", [](PrintPreviewTest&, dlgInputEx& d) { d.mstrRptFileName = QStringLiteral("无此报表"); },
+       {0},
+       [](PrintPreviewTest&) { return QStringLiteral("还未办理审结，不能打印！"); }},
+      {"missing template",
+       [](PrintPreviewTest&, dlgInputEx& d) { d.mstrRptFileName = QStringLiteral("无此报表"); },
        {0, 1},
        [](PrintPreviewTest& t) {
          return QStringLiteral("报表文件[") + t.path(QStringLiteral("Bill"), QStringLiteral("无此报表")) +
@@ -217,15 +224,17 @@ TEST_F(PrintPreviewTest, RefusalsStopThePrint) {
        },
        {0},
        [](PrintPreviewTest&) {
-         return QStringLiteral("项目信息还有未完善的部分，具体请查看该项目属性页对应项目结算信息,"
-                               "建议先做完该项目的项目审核工作再打印!");
+         return QStringLiteral(
+             "项目信息还有未完善的部分，具体请查看该项目属性页对应项目结算信息,"
+             "建议先做完该项目的项目审核工作再打印!");
        }},
       {"payment already executed",
        [](PrintPreviewTest& t, dlgInputEx& d) {
          d.mlngGridType = 4251;
          t.flagE(d, true);
        },
-       {0, 1, 3}, [](PrintPreviewTest&) { return QStringLiteral("已经执行付款单，不允许再打印，请跟财务确认重新打印问题！"); }},
+       {0, 1, 3},
+       [](PrintPreviewTest&) { return QStringLiteral("已经执行付款单，不允许再打印，请跟财务确认重新打印问题！"); }},
   };
   for (const Case& c : cases) {
     for (qint32 type : c.types) {
@@ -307,9 +316,13 @@ TEST_F(PrintPreviewTest, RecordWithoutPageHandsOwnerOverRecord) {
   const Case cases[] = {
       {"under its owner", [](dlgInputEx&) {}, {QStringLiteral("O001")}, {QStringLiteral("B005")}},
       {"without owner", [](dlgInputEx& d) { d.mrsParent.reset(); }, {QStringLiteral("B005")}, {QStringLiteral("B005")}},
-      {"read through its view", [](dlgInputEx& d) { d.mstrTableView = QStringLiteral("v_RecPrint"); },
-       {QStringLiteral("单据五")}, {QStringLiteral("B005")}},
-      {"needing approval", [](dlgInputEx& d) { d.mlngNeedAuth = 1; }, {QStringLiteral("O001")},
+      {"read through its view",
+       [](dlgInputEx& d) { d.mstrTableView = QStringLiteral("v_RecPrint"); },
+       {QStringLiteral("单据五")},
+       {QStringLiteral("B005")}},
+      {"needing approval",
+       [](dlgInputEx& d) { d.mlngNeedAuth = 1; },
+       {QStringLiteral("O001")},
        {QStringLiteral("1"), QStringLiteral("2")}},
   };
   for (const Case& c : cases) {
@@ -356,8 +369,8 @@ TEST_F(PrintPreviewTest, WordOutputSkipsTheTemplate) {
     d->mstrRptFileName = QStringLiteral("无此报表");
     print(*d, 3);
     EXPECT_EQ(handed->wordMain, QStringList{withPage ? QStringLiteral("B005") : QStringLiteral("O001")});
-    EXPECT_EQ(handed->wordDetail,
-              withPage ? (QStringList{QStringLiteral("L1"), QStringLiteral("L2")}) : QStringList{QStringLiteral("<none>")});
+    EXPECT_EQ(handed->wordDetail, withPage ? (QStringList{QStringLiteral("L1"), QStringLiteral("L2")})
+                                           : QStringList{QStringLiteral("<none>")});
   }
   EXPECT_EQ(handed->words, 2);
   EXPECT_EQ(handed->windows, 0);
