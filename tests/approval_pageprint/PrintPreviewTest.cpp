@@ -40,6 +40,7 @@ struct Handed {
   qint32 viewType = -1;
   QString file, source;
   QStringList main, detail, sub2, sub3;
+  QString mainBarCode;
   qint32 direct = -1;
   QVariantMap parms;
   bool gridGiven = true;
@@ -60,6 +61,8 @@ class StandInPreview : public QDialog, public IReportWindow {
     h_->viewType = type;
     h_->file = file;
     h_->source = source;
+    h_->mainBarCode = rs && rs->HasField(QStringLiteral("BarCode")) ? vb::CStr(rs->Value(QStringLiteral("BarCode")))
+                                                                    : QStringLiteral("<none>");
     h_->main = RowNames(rs.get());
     h_->detail = RowNames(rsSub.get());
   }
@@ -302,6 +305,41 @@ TEST_F(PrintPreviewTest, RecordWithPageHandsItsRowsAndParameters) {
   EXPECT_EQ(handed->viewType, 1);
   EXPECT_EQ(handed->direct, -1);
   EXPECT_EQ(handed->windows, 2);
+  EXPECT_TRUE(errors.empty());
+}
+
+// A repair record prints with the data of its equipment, a contract record with its contract's
+// bar code.
+TEST_F(PrintPreviewTest, JoinedRecordsCarryTheirEquipmentOrContract) {
+  for (const char* sql :
+       {"Delete From EquipMent", "Insert Into EquipMent (ID, Code, BarCode) Values (7, 'E007', 'BC7')",
+        "Insert Into Equip_WX (ID, ObjID, BillCode) Values (5, 7, 'WX5')", "Delete From HTB",
+        "Insert Into HTB (ID, Code, BarCode) Values (1, 'HT01', 'HTBC')",
+        "Create Table T_Pay (ID INT PRIMARY KEY, Code VARCHAR(20), HTCode VARCHAR(20))",
+        "Insert Into T_Pay Values (5, 'P5', 'HT01')"})
+    exec(*gSys.DB, QString::fromUtf8(sql));
+  struct Case {
+    const char* name;
+    QString table;
+    qint32 gridType, gridTypeC;
+    QString code, barCode;
+  };
+  const Case cases[] = {
+      {"repair", QStringLiteral("Equip_WX"), 6003, 6004, QStringLiteral("E007"), QStringLiteral("BC7")},
+      {"contract payment", QStringLiteral("T_Pay"), 4051, 9602, QStringLiteral("P5"), QStringLiteral("HTBC")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto d = dialog(true);
+    d->mstrTableName = c.table;
+    d->mlngGridType = c.gridType;
+    d->mlngGridTypeC = c.gridTypeC;
+    d->mAdoRs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + c.table + QStringLiteral(" Where ID=5"));
+    print(*d, 0);
+    EXPECT_EQ(handed->main, QStringList{c.code});
+    EXPECT_EQ(handed->mainBarCode, c.barCode);
+    EXPECT_EQ(handed->detail, (QStringList{QStringLiteral("L1"), QStringLiteral("L2")}));
+  }
   EXPECT_TRUE(errors.empty());
 }
 
