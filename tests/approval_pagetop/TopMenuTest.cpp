@@ -142,7 +142,9 @@ TEST_F(TopMenuTest, PrintSavesTheRecordAndKeepsTheDialogOpen) {
     const char* name;
     bool saves;
   } cases[] = {{"Print", "甲", true}, {"PrintPreview", "乙", true}, {"print", "丙", false}};
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    // The bill has no report template: a print that follows the save says so.
+    if (c.saves) modal.answer(QStringLiteral("报表文件[Bill/.tab]不存在，请在样式设计中选择相应的报表文件！"), vbOK);
     openBill(RecordOperType::Edit, 1, [&](dlgInputEx* d) {
       type(d, "Name", QString::fromUtf8(c.name));
       pages(d).tbrTop_ButtonClick(*d, QString::fromLatin1(c.key));
@@ -152,6 +154,7 @@ TEST_F(TopMenuTest, PrintSavesTheRecordAndKeepsTheDialogOpen) {
       EXPECT_TRUE(d->isVisible()) << c.key;
       d->CancelInput();
     });
+  }
 }
 
 // The style file carries the grid type's columns and its entry layout: exported, then
