@@ -280,6 +280,10 @@ void dlgInputEx::ConnectPageGrids() {
   connect(grdPage, &FlexGrid::ValidateEdit, this, [this](int r, int c, bool& cancel) {
     if (mPages) mPages->PageValidateEdit(*this, r, c, cancel);
   });
+  // An edited page cell is a change of the record, saved with it and asked about on closing.
+  connect(grdPage, &FlexGrid::AfterEdit, this, [this] {
+    if (mbElcInit) mbChanged = true;
+  });
   connect(grdPage, &FlexGrid::BeforeUserResize, this, [this](int r, int c, bool& cancel) {
     if (mPages) mPages->PageBeforeUserResize(*this, r, c, cancel);
   });

@@ -152,8 +152,8 @@ bool dlgInputEx::Form_QueryUnload() {
   if (mbChanged && !mbCancel) {
     raise();
     activateWindow();
-    if (mRet != 1 &&
-        MsgBox(QStringLiteral("单据已经改变，是否保存当前单据?"), vbYesNo | vbQuestion) == vbYes) {
+    // Input changed after an earlier save in this dialog is asked about as well.
+    if (MsgBox(QStringLiteral("单据已经改变，是否保存当前单据?"), vbYesNo | vbQuestion) == vbYes) {
       // A save that failed keeps the input marked as changed, so the next close asks again.
       if (ProcSave(true)) mbChanged = false;
       return false;

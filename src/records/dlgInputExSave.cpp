@@ -244,8 +244,14 @@ bool dlgInputEx::ProcSave(bool hide) {
   if (mPages && !mPages->ConfirmPropIO(*this)) return false;
   if (!CheckEditRight()) return false;
   if (mbSaving) {
-    SaveCompleted(hide);
-    return true;
+    // Saved before in this dialog (printing saves without closing): nothing new to write
+    // unless the user changed the input since. Then the stored record is updated, never
+    // added a second time.
+    if (!mbChanged) {
+      SaveCompleted(hide);
+      return true;
+    }
+    if (IsNewRecord(mlngOperType)) mlngOperType = RecordOperType::Edit;
   }
   if (mCtrlItems) {
     ControlItem* pwd = mCtrlItems->GetItem(QStringLiteral("Pwd"));

@@ -242,6 +242,29 @@ TEST_F(SavePathTest, PrintThenOkSavesTheRecordOnce) {
   EXPECT_EQ(grid->Rows(), 2);
 }
 
+// Input changed after printing is not lost: OK writes it into the record the print stored,
+// and closing without OK asks about it.
+TEST_F(SavePathTest, InputChangedAfterPrintingIsSavedIntoTheSameRecord) {
+  const qint32 ret = openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
+    required(d, QStringLiteral("YG0001"), QStringLiteral("张三"));
+    EXPECT_TRUE(d->ProcSave(false));
+    type(d, "Name", QStringLiteral("张三丰"));
+    ok(d);
+    EXPECT_FALSE(d->isVisible());
+  });
+  EXPECT_EQ(ret, 1);
+  EXPECT_EQ(rows(QStringLiteral("Select Name From RS_Employee")), QStringList{QStringLiteral("张三丰")});
+  EXPECT_EQ(grid->Rows(), 2);
+
+  modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbYes);
+  openStaff(RecordOperType::Edit, [&](dlgInputEx* d) {
+    EXPECT_TRUE(d->ProcSave(false));
+    type(d, "Name", QStringLiteral("张四"));
+    d->close();
+  });
+  EXPECT_EQ(rows(QStringLiteral("Select Name From RS_Employee")), QStringList{QStringLiteral("张四")});
+}
+
 // Pages that let the user start a flow and make the approval-list entry, refusing it first.
 class FlowPages : public IRecordPages {
  public:
