@@ -30,7 +30,6 @@
 namespace {
 
 const QString kAuthPageSource = QStringLiteral("dlgInputEx");
-constexpr qint32 kAuthPageHistoryGrid = 95;
 constexpr qint32 kAuthPageStepsGrid = 8165;
 // Child rows of this kind may still be printed from the page toolbar of a finished record.
 constexpr qint32 kAuthPagePrintableChildGrid = 6094;

@@ -163,6 +163,24 @@ TEST_F(AuthPageTest, BillWithoutAFlowIsNotShownAsApproved) {
   });
 }
 
+// Tables differ in the approval columns they carry: a missing one is logged and the page is
+// filled all the same.
+TEST_F(AuthPageTest, MissingApprovalColumnIsLoggedAndThePageFilledAllTheSame) {
+  defineApprovalWorld();
+  exec(*gSys.DB, QStringLiteral("Alter Table T_Bill Drop Column NextAuthMan"));
+  step("赵六", QString());
+  QString shown;
+  openAs("赵六", RecordOperType::Edit, 1, [&](dlgInputEx* d) {
+    shown = page(d);
+    d->CancelInput();
+  });
+  EXPECT_EQ(shown, QStringLiteral("step=完善数据/0 approvers=王五, decision=hidden next=hidden submit=提交(off) "
+                                  "ok=保存 prop=on flow=on"));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].procedure, QStringLiteral("LoadAuthInfo"));
+  EXPECT_EQ(errors[0].number, VbErr::ItemNotFound);
+}
+
 TEST_F(AuthPageTest, NewBillSubmittedAtOnceIsStoredAndSubmittedUnderItsNewID) {
   defineApprovalWorld();
   const qint32 id = submitNewBill();
