@@ -276,6 +276,8 @@ void dlgInputEx::InitBarsAndOptions() {
       }
       if (mPages) mPages->LoadAuthInfo(*this);
       mdlSystem::LoadCmbList(cmbAuthResult, QStringLiteral("AuthResult"), true);
+      // The list box selects its first entry when filled; no decision is preset for an approver.
+      cmbAuthResult->setCurrentIndex(-1);
       if (mlngAuthing == 1) tbrProp->setEnabled(false);
       elcRight->setVisible(mlngNeedAuth == 1 && mlngAuthing == 0);
     } else {
