@@ -7,6 +7,7 @@
 #include "platform/ui/FlexGrid.h"
 
 QString clsMtl::Field(const QString& key) const { return fields_.value(key.toLower()); }
+bool clsMtl::HasField(const QString& key) const { return fields_.contains(key.toLower()); }
 
 void clsMtl::SetField(const QString& key, const QString& text) {
   const QString k = key.toLower();
@@ -26,6 +27,13 @@ void clsMtl::SetField(const QString& key, const QString& text) {
     SizeGroupID = whole;
 }
 
+QString clsMtl::Code() const {
+  const QString shown = Field(QStringLiteral("CLCode"));
+  return shown.isEmpty() ? Field(QStringLiteral("Code")) : shown;
+}
+
+std::shared_ptr<clsMtl> clsMtl::Clone() const { return std::make_shared<clsMtl>(*this); }
+
 namespace mdlMtl {
 
 QVariant NewMtlRowData() { return QVariant::fromValue(std::make_shared<clsMtl>()); }
@@ -42,6 +50,22 @@ void UpdateGridRowToMtl(FlexGrid* grid, qint32 row, clsMtl* mtl) {
     const QString key = grid->ColKey(c);
     if (!key.isEmpty()) mtl->SetField(key, grid->TextMatrix(row, c));
   }
+}
+
+void UpdateMtlToGrid(FlexGrid* grid, const clsMtlPtr& mtl, qint32 row, bool bSetRowData) {
+  if (!grid || !mtl || row < grid->FixedRows() || row >= grid->Rows()) return;
+  if (grid->FixedCols() > 0)
+    grid->SetTextMatrix(row, 0, QString::number(row - grid->FixedRows() + 1));
+  for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
+    const QString key = grid->ColKey(c);
+    if (key.isEmpty()) continue;
+    if (key.compare(QLatin1String("CLCode"), Qt::CaseInsensitive) == 0) {
+      grid->SetTextMatrix(row, c, mtl->Code());
+      continue;
+    }
+    if (mtl->HasField(key)) grid->SetTextMatrix(row, c, mtl->Field(key));
+  }
+  if (bSetRowData) grid->SetRowData(row, QVariant::fromValue(mtl));
 }
 
 }  // namespace mdlMtl

@@ -20,9 +20,15 @@ class clsMtl {
 
   // The field of the line named by a column key (without regard to case); "" when unset.
   QString Field(const QString& key) const;
+  bool HasField(const QString& key) const;
   // Sets the field; "ID", "OrderNo" and "SizeGroupID" also set the members of the same name
   // (to the text's leading whole number).
   void SetField(const QString& key, const QString& text);
+  // The goods code: a page shows it in its "CLCode" column, a catalogue line holds it as
+  // "Code"; the page's cell wins, so that a code typed into the row is the line's code.
+  QString Code() const;
+  // An independent copy: changing it leaves this line as it is.
+  std::shared_ptr<clsMtl> Clone() const;
 
  private:
   QHash<QString, QString> fields_;  // keyed by the lower-case column key
@@ -40,5 +46,9 @@ clsMtlPtr MtlOfRowData(const QVariant& rowData);
 // Copies the row's cells into the line's fields, column by column by column key (columns
 // without a key are skipped).
 void UpdateGridRowToMtl(FlexGrid* grid, qint32 row, clsMtl* mtl);
+// Writes the line into the row: the row number into column 0, each field into the column of
+// its key, the goods code into "CLCode" (columns the line has no field for keep their text).
+// With bSetRowData the row keeps the line as its data.
+void UpdateMtlToGrid(FlexGrid* grid, const clsMtlPtr& mtl, qint32 row, bool bSetRowData);
 
 }  // namespace mdlMtl

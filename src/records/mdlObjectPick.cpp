@@ -62,6 +62,7 @@ void SetGoodsPickerFactory(std::function<std::unique_ptr<IGoodsPicker>()> factor
 }
 
 std::unique_ptr<IDictPicker> NewDictPicker() { return PickNew<IDictPicker>(); }
+std::unique_ptr<IGoodsPicker> NewGoodsPicker() { return PickNew<IGoodsPicker>(); }
 void ShowPicker(QDialog* picker) { PickShowModal(picker, nullptr); }
 
 void SelObj4018(QWidget* frm) {

@@ -87,6 +87,8 @@ void SetDictPickerFactory(std::function<std::unique_ptr<IDictPicker>()> factory)
 void SetGoodsPickerFactory(std::function<std::unique_ptr<IGoodsPicker>()> factory);
 // A fresh dictionary window from the installed factory; null when none is installed.
 std::unique_ptr<IDictPicker> NewDictPicker();
+// A fresh goods window from the installed factory; null when none is installed.
+std::unique_ptr<IGoodsPicker> NewGoodsPicker();
 // Shows a chooser modally over the main window, as every picker here is shown.
 void ShowPicker(QDialog* picker);
 
