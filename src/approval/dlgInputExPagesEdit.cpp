@@ -3,12 +3,12 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QMouseEvent>
-#include <QStyle>
-#include <QStyleOptionComboBox>
 #include <QEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTimer>
 #include <cmath>
@@ -137,7 +137,8 @@ DisposalLimit AssetDisposalLimit(DataLink& db, qint32 assetID, qint32 rowID) {
   } else {
     // Only assets taken in or issued directly are disposed of here.
     r.limit = 0;
-    r.message = QStringLiteral("该资产登记方式为[") + zcType + QStringLiteral("]，不能在此处置，本次处置数量不能大于 (0)");
+    r.message =
+        QStringLiteral("该资产登记方式为[") + zcType + QStringLiteral("]，不能在此处置，本次处置数量不能大于 (0)");
   }
   return r;
 }
@@ -183,8 +184,8 @@ class DateEditScrollLock : public QObject {
 
 void LockScrollingUnder(dlgInputEx& d) {
   if (!d.dtPick || !d.dtPick->isVisible()) return;
-  auto* lock = d.dtPick->findChild<DateEditScrollLock*>(QStringLiteral("pageDateScrollLock"),
-                                                        Qt::FindDirectChildrenOnly);
+  auto* lock =
+      d.dtPick->findChild<DateEditScrollLock*>(QStringLiteral("pageDateScrollLock"), Qt::FindDirectChildrenOnly);
   if (!lock) lock = new DateEditScrollLock(d.dtPick, d.grdPage);
   lock->Engage();
 }
@@ -200,8 +201,7 @@ void DropDownCalendar(QDateTimeEdit* picker) {
     opt.editable = true;
     opt.subControls = QStyle::SC_All;
     const QPointF at = p->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, p).center();
-    QMouseEvent press(QEvent::MouseButtonPress, at, p->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, at, p->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(p, &press);
   });
 }
@@ -228,8 +228,8 @@ void dlgInputExPages::PageBeforeEdit(dlgInputEx& d, int row, int col, bool& canc
   ResumeNext([&] {
     const QString key = d.grdPage->ColKey(col);
     if (d.mlngPropType == kPropAssets) {
-      static const QStringList editable{QStringLiteral("PDAmount"), QStringLiteral("AmountEx"),
-                                        QStringLiteral("ISState"),  QStringLiteral("Memo"),
+      static const QStringList editable{QStringLiteral("PDAmount"),  QStringLiteral("AmountEx"),
+                                        QStringLiteral("ISState"),   QStringLiteral("Memo"),
                                         QStringLiteral("DelReason"), QStringLiteral("BJMoney")};
       cancel = !editable.contains(key);
       return;
@@ -270,7 +270,8 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
       if (g->ColIndex(QStringLiteral("Price")) >= 0 && g->ColIndex(QStringLiteral("SumP")) >= 0)
         SetRequiredCell(g, row, QStringLiteral("SumP"), CellNum(g, row, QStringLiteral("Price")) * n);
       if (d.mlngPropType == kPropGoods)
-        if (const clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(row))) mdlMtl::UpdateGridRowToMtl(g, row, line.get());
+        if (const clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(row)))
+          mdlMtl::UpdateGridRowToMtl(g, row, line.get());
     } else if (key == QStringLiteral("AmountEx") || key == QStringLiteral("PDAmount")) {
       g->SetEditText(PlainNum(n));
       const QString refusal = MovementRefusal(kind, g, row, n);
@@ -340,11 +341,20 @@ void dlgInputExPages::CalcEquipAmount(dlgInputEx& d, FlexGrid* grid, int row) {
   ErrorTrap(kEditSource, QStringLiteral("CalcEquipAmount"), [&] {
     QString kind;
     switch (d.mlngGridType) {
-      case 5036: kind = QStringLiteral("清查盘点"); break;
-      case 6027: kind = QStringLiteral("出库"); break;
-      case 6038: kind = QStringLiteral("直接领用"); break;
-      case 6073: kind = QStringLiteral("入库"); break;
-      default: break;
+      case 5036:
+        kind = QStringLiteral("清查盘点");
+        break;
+      case 6027:
+        kind = QStringLiteral("出库");
+        break;
+      case 6038:
+        kind = QStringLiteral("直接领用");
+        break;
+      case 6073:
+        kind = QStringLiteral("入库");
+        break;
+      default:
+        break;
     }
     // The movement's quantity must be a number as a whole: anything else stops the row here.
     bool ok = false;

@@ -25,13 +25,14 @@ class PageEditTest : public InputPagesTest {
     defineBill(propType, cols, text, extra, billType);
     int row = 3;
     for (const QString& f : panel) {
-      exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
-                                   "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
-                                   "Values (%1, %2, %2, %3, 2, '%4', '%4', '%4', 0, 1, 1, 0, 0, 0, 0, 0, 0)")
-                        .arg(billType * 10 + row)
-                        .arg(billType)
-                        .arg(row)
-                        .arg(f));
+      exec(*gDbSys,
+           QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
+                          "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
+                          "Values (%1, %2, %2, %3, 2, '%4', '%4', '%4', 0, 1, 1, 0, 0, 0, 0, 0, 0)")
+               .arg(billType * 10 + row)
+               .arg(billType)
+               .arg(row)
+               .arg(f));
       ++row;
     }
   }
@@ -77,8 +78,11 @@ class PageEditTest : public InputPagesTest {
   // Every message box is answered with OK; the test reads them from messages().
   void okEveryMessage() {
     modal
-        .on(QStringLiteral("any message"), [](const ModalRequest& r) { return r.kind == ModalKind::MsgBox; },
-            [](const ModalRequest&) { return ModalAnswer{vbOK, {}, {}, 0}; })
+        .on(
+            QStringLiteral("any message"), [](const ModalRequest& r) { return r.kind == ModalKind::MsgBox; },
+            [](const ModalRequest&) {
+              return ModalAnswer{vbOK, {}, {}, 0};
+            })
         .reusable();
   }
 
@@ -90,8 +94,7 @@ class PageEditTest : public InputPagesTest {
     return out;
   }
 
-  inline static const QStringList kTextCols{QStringLiteral("Code"),     QStringLiteral("Memo"),
-                                            QStringLiteral("ZSCode"),   QStringLiteral("IOState"),
-                                            QStringLiteral("ISState"),  QStringLiteral("DelReason"),
-                                            QStringLiteral("JYResult"), QStringLiteral("JHDate")};
+  inline static const QStringList kTextCols{
+      QStringLiteral("Code"),    QStringLiteral("Memo"),      QStringLiteral("ZSCode"),   QStringLiteral("IOState"),
+      QStringLiteral("ISState"), QStringLiteral("DelReason"), QStringLiteral("JYResult"), QStringLiteral("JHDate")};
 };

@@ -12,8 +12,8 @@
 
 namespace {
 
-const QStringList kEditCols{"Code",      "Amount",  "Price",  "PDAmount", "AmountEx", "ISState",
-                            "Memo",      "DelReason", "BJMoney", "ZSCode",  "JYCost"};
+const QStringList kEditCols{"Code", "Amount",    "Price",   "PDAmount", "AmountEx", "ISState",
+                            "Memo", "DelReason", "BJMoney", "ZSCode",   "JYCost"};
 
 TEST_F(PageEditTest, WhichCellsOpenByGridTypePageKindAndInspectionState) {
   struct Layout {
@@ -22,28 +22,33 @@ TEST_F(PageEditTest, WhichCellsOpenByGridTypePageKindAndInspectionState) {
   };
   const Layout layouts[] = {
       {6091, 6, kEditCols, {}},
-      {kBillType, 6, {"PDAmount", "AmountEx", "ISState", "Memo", "DelReason", "BJMoney"},
+      {kBillType,
+       6,
+       {"PDAmount", "AmountEx", "ISState", "Memo", "DelReason", "BJMoney"},
        {"Code", "Amount", "Price", "ZSCode", "JYCost"}},
       {kBillType, 0, {"Code", "Amount", "Price", "Memo"}, {"ZSCode", "JYCost"}},
   };
   for (const Layout& l : layouts) {
     SCOPED_TRACE(l.gridType * 10 + l.propType);
     definePage(l.gridType, l.propType, kEditCols);
-    openBill(RecordOperType::Add, 0, [&](dlgInputEx* d) {
-      addLine(d, {});
-      for (const QString& key : l.open) EXPECT_TRUE(editable(d, 1, key)) << key.toStdString();
-      for (const QString& key : l.locked) EXPECT_FALSE(editable(d, 1, key)) << key.toStdString();
-      if (l.propType == 0) {
-        // The inspection columns open once the inspection state has left "在检", and close
-        // when it returns there.
-        d->mlngJYDone = 1;
-        EXPECT_TRUE(editable(d, 1, "ZSCode"));
-        EXPECT_TRUE(editable(d, 1, "JYCost"));
-        d->mlngJYDone = 0;
-        EXPECT_FALSE(editable(d, 1, "ZSCode"));
-      }
-      d->CancelInput();
-    }, l.gridType);
+    openBill(
+        RecordOperType::Add, 0,
+        [&](dlgInputEx* d) {
+          addLine(d, {});
+          for (const QString& key : l.open) EXPECT_TRUE(editable(d, 1, key)) << key.toStdString();
+          for (const QString& key : l.locked) EXPECT_FALSE(editable(d, 1, key)) << key.toStdString();
+          if (l.propType == 0) {
+            // The inspection columns open once the inspection state has left "在检", and close
+            // when it returns there.
+            d->mlngJYDone = 1;
+            EXPECT_TRUE(editable(d, 1, "ZSCode"));
+            EXPECT_TRUE(editable(d, 1, "JYCost"));
+            d->mlngJYDone = 0;
+            EXPECT_FALSE(editable(d, 1, "ZSCode"));
+          }
+          d->CancelInput();
+        },
+        l.gridType);
   }
 }
 
@@ -59,7 +64,11 @@ TEST_F(PageEditTest, MovementQuantitiesAreCheckedAgainstTheRowsStock) {
       {"入库", {{"Amount", "10"}, {"AmountIn", "7"}}, "3", true, ""},
       {"入库", {{"Amount", "10"}, {"AmountIn", "7"}}, "4", false, "已入库7本次入库不能大于 (3)"},
       {"直接领用", {{"Amount", "5"}, {"AmountOut", "5"}}, "0", true, ""},
-      {"直接领用", {{"Amount", "5"}, {"AmountOut", "5"}}, "0.5", false, "资产登记是5已经出库 5,本次直接领用不能大于 (0)"},
+      {"直接领用",
+       {{"Amount", "5"}, {"AmountOut", "5"}},
+       "0.5",
+       false,
+       "资产登记是5已经出库 5,本次直接领用不能大于 (0)"},
       {"出库", {{"AmountKC", "2"}}, "2", true, ""},
       {"出库", {{"AmountKC", "2"}}, " 2.5件", false, "库存只有2本次出库不能大于 (2)"},
       {"出库", {{"AmountKC", "0.3"}}, "0.1", true, ""},
@@ -67,8 +76,8 @@ TEST_F(PageEditTest, MovementQuantitiesAreCheckedAgainstTheRowsStock) {
       {"调拨", {{"Amount", "1"}}, "100", true, ""},
       {"", {}, "abc", true, ""},
   };
-  definePage(kBillType, 6,
-             {"ObjID", "Amount", "AmountIn", "AmountOut", "AmountKC", "AmountEx", "Price", "SumPrice"}, {"ZCIOType"});
+  definePage(kBillType, 6, {"ObjID", "Amount", "AmountIn", "AmountOut", "AmountKC", "AmountEx", "Price", "SumPrice"},
+             {"ZCIOType"});
   okEveryMessage();
   openBill(RecordOperType::Add, 0, [&](dlgInputEx* d) {
     int shown = 0;
@@ -115,8 +124,16 @@ TEST_F(PageEditTest, CommittedNumbersRecomputeTheRowAndThePageTotals) {
     EXPECT_EQ(text(d, "TotalPrice"), "10");
     EXPECT_EQ(text(d, "TotalAmount"), "4");
 
-    EXPECT_TRUE(typeInto(d, row, "BJMoney", "12.50"));
-    EXPECT_EQ(cell(d, row, "BJMoney"), "12.5");
+    // Numbers are written plainly: no exponent, no trailing zeros, 15 significant digits.
+    const char* numbers[][2] = {{"1e20", "100000000000000000000"},
+                                {"0.30000000000000004", "0.3"},
+                                {"-2.50", "-2.5"},
+                                {"0.00001", "0.00001"},
+                                {"12.50", "12.5"}};
+    for (const auto& n : numbers) {
+      EXPECT_TRUE(typeInto(d, row, "BJMoney", n[0]));
+      EXPECT_EQ(cell(d, row, "BJMoney"), n[1]);
+    }
     EXPECT_EQ(text(d, "TotalPriceBJ"), "12.5");
 
     EXPECT_TRUE(typeInto(d, row, "IOState", "在用"));
@@ -153,8 +170,8 @@ TEST_F(PageEditTest, GoodsLinesFollowTheirAmountAndPrice) {
   });
 }
 
-const QStringList kMovementCols{"Amount", "AmountEx", "PDAmount", "Price", "AmountDiff", "Amount1",
-                                "Amount2", "SumP",     "SumP1",    "SumP2", "SumPrice", "SumPD"};
+const QStringList kMovementCols{"Amount",  "AmountEx", "PDAmount", "Price", "AmountDiff", "Amount1",
+                                "Amount2", "SumP",     "SumP1",    "SumP2", "SumPrice",   "SumPD"};
 
 TEST_F(PageEditTest, StockTakingDifferencesComeFromTheCountedQuantity) {
   struct Case {
@@ -167,21 +184,24 @@ TEST_F(PageEditTest, StockTakingDifferencesComeFromTheCountedQuantity) {
       {"10", "0", "0", "0", "30", "0", "0"},
   };
   definePage(5036, 6, kMovementCols);
-  openBill(RecordOperType::Add, 0, [&](dlgInputEx* d) {
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.counted);
-      const int row = addLine(d, {{"Amount", "10"}, {"AmountEx", "10"}, {"Price", "3"}});
-      EXPECT_TRUE(typeInto(d, row, "PDAmount", c.counted));
-      EXPECT_EQ(cell(d, row, "Amount1"), c.in);
-      EXPECT_EQ(cell(d, row, "Amount2"), c.out);
-      EXPECT_EQ(cell(d, row, "AmountDiff"), c.diff);
-      EXPECT_EQ(cell(d, row, "SumPD"), c.sumPD);
-      EXPECT_EQ(cell(d, row, "SumP1"), c.sumP1);
-      EXPECT_EQ(cell(d, row, "SumP2"), c.sumP2);
-      EXPECT_EQ(cell(d, row, "SumPrice"), "30");
-    }
-    d->CancelInput();
-  }, 5036);
+  openBill(
+      RecordOperType::Add, 0,
+      [&](dlgInputEx* d) {
+        for (const Case& c : cases) {
+          SCOPED_TRACE(c.counted);
+          const int row = addLine(d, {{"Amount", "10"}, {"AmountEx", "10"}, {"Price", "3"}});
+          EXPECT_TRUE(typeInto(d, row, "PDAmount", c.counted));
+          EXPECT_EQ(cell(d, row, "Amount1"), c.in);
+          EXPECT_EQ(cell(d, row, "Amount2"), c.out);
+          EXPECT_EQ(cell(d, row, "AmountDiff"), c.diff);
+          EXPECT_EQ(cell(d, row, "SumPD"), c.sumPD);
+          EXPECT_EQ(cell(d, row, "SumP1"), c.sumP1);
+          EXPECT_EQ(cell(d, row, "SumP2"), c.sumP2);
+          EXPECT_EQ(cell(d, row, "SumPrice"), "30");
+        }
+        d->CancelInput();
+      },
+      5036);
 }
 
 TEST_F(PageEditTest, MovementRowsAreRecomputedByTheRecordsKind) {
@@ -238,8 +258,8 @@ TEST_F(PageEditTest, DateCellsAreEditedInTheCalendarPicker) {
       const char* text;
       QDate opensOn;
     };
-    const Case cases[] = {{"", today.addDays(-1)}, {"下周", today.addDays(-1)}, {"1901-01-01", today},
-                          {"2024-03-05", QDate(2024, 3, 5)}};
+    const Case cases[] = {
+        {"", today.addDays(-1)}, {"下周", today.addDays(-1)}, {"1901-01-01", today}, {"2024-03-05", QDate(2024, 3, 5)}};
     FlexGrid* g = d->grdPage;
     for (const Case& c : cases) {
       SCOPED_TRACE(c.text);
