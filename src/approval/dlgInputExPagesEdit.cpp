@@ -115,6 +115,7 @@ DisposalLimit AssetDisposalLimit(DataLink& db, qint32 assetID, qint32 rowID) {
     // The totals without this row are only the measure of the check: the recount stores them,
     // so it runs in a transaction that is rolled back and a refused quantity changes nothing.
     TransScope probe(db);
+    probe.RaiseIfNotActive(kEditSource);
     mdlDoc::CalcEquipSBAmount(assetID, kGridDisposal, rowID, in, out, kc, bg, cz, hb);
   }
   QString zcType;
@@ -220,14 +221,15 @@ void ReopenEditor(FlexGrid* g, int row, int col, const QString& text) {
 
 }  // namespace pageedit_detail
 
-using namespace pageedit_detail;
+// The file's helpers, named in full: sources are compiled together in batches.
+namespace ped = pageedit_detail;
 
 void dlgInputExPages::PageBeforeEdit(dlgInputEx& d, int row, int col, bool& cancel) {
   Q_UNUSED(row);
-  if (!d.grdPage || d.mlngGridType == kGridEveryCellEditable) return;
+  if (!d.grdPage || d.mlngGridType == ped::kGridEveryCellEditable) return;
   ResumeNext([&] {
     const QString key = d.grdPage->ColKey(col);
-    if (d.mlngPropType == kPropAssets) {
+    if (d.mlngPropType == ped::kPropAssets) {
       static const QStringList editable{QStringLiteral("PDAmount"),  QStringLiteral("AmountEx"),
                                         QStringLiteral("ISState"),   QStringLiteral("Memo"),
                                         QStringLiteral("DelReason"), QStringLiteral("BJMoney")};
@@ -246,63 +248,63 @@ void dlgInputExPages::PageStartEdit(dlgInputEx& d, int row, int col, bool& cance
   if (!isDate) return;
   cancel = true;
   d.StartPageDateEdit(row, col);
-  if (d.dtPick && d.dtPick->isVisible()) DropDownCalendar(d.dtPick);
-  LockScrollingUnder(d);
+  if (d.dtPick && d.dtPick->isVisible()) ped::DropDownCalendar(d.dtPick);
+  ped::LockScrollingUnder(d);
 }
 
 void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& cancel) {
   FlexGrid* g = d.grdPage;
   if (!g) return;
-  const QString kind = MovementKind(d);
+  const QString kind = ped::MovementKind(d);
   g->SetRedraw(false);
-  ErrorTrap(kEditSource, QStringLiteral("grdPage_ValidateEdit"), [&] {
+  ErrorTrap(ped::kEditSource, QStringLiteral("grdPage_ValidateEdit"), [&] {
     const QString key = g->ColKey(col);
     // The typed number replaces the typed text, so the row, the totals and what is saved agree.
     const double n = vb::Val(g->EditText());
     const auto takeNumber = [&] {
-      g->SetEditText(PlainNum(n));
-      g->SetTextMatrix(row, col, PlainNum(n));
+      g->SetEditText(ped::PlainNum(n));
+      g->SetTextMatrix(row, col, ped::PlainNum(n));
     };
     if (key == QStringLiteral("IOState")) {
       g->SetTextMatrix(row, col, g->EditText());
     } else if (key == QStringLiteral("Amount")) {
       takeNumber();
       if (g->ColIndex(QStringLiteral("Price")) >= 0 && g->ColIndex(QStringLiteral("SumP")) >= 0)
-        SetRequiredCell(g, row, QStringLiteral("SumP"), CellNum(g, row, QStringLiteral("Price")) * n);
-      if (d.mlngPropType == kPropGoods)
+        ped::SetRequiredCell(g, row, QStringLiteral("SumP"), ped::CellNum(g, row, QStringLiteral("Price")) * n);
+      if (d.mlngPropType == ped::kPropGoods)
         if (const clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(row)))
           mdlMtl::UpdateGridRowToMtl(g, row, line.get());
     } else if (key == QStringLiteral("AmountEx") || key == QStringLiteral("PDAmount")) {
-      g->SetEditText(PlainNum(n));
-      const QString refusal = MovementRefusal(kind, g, row, n);
+      g->SetEditText(ped::PlainNum(n));
+      const QString refusal = ped::MovementRefusal(kind, g, row, n);
       if (!refusal.isEmpty()) {
-        Warn(refusal);
+        ped::Warn(refusal);
         cancel = true;
       }
-      if (d.mlngGridType == kGridDisposal) {
+      if (d.mlngGridType == ped::kGridDisposal) {
         DataLink* db = gSys.DB.get();
         if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件。"));
-        const qint32 assetID = qint32(CellNum(g, row, QStringLiteral("ObjID")));
-        const qint32 rowID = qint32(CellNum(g, row, QStringLiteral("ID")));
-        const DisposalLimit lim = AssetDisposalLimit(*db, assetID, rowID);
+        const qint32 assetID = qint32(ped::CellNum(g, row, QStringLiteral("ObjID")));
+        const qint32 rowID = qint32(ped::CellNum(g, row, QStringLiteral("ID")));
+        const ped::DisposalLimit lim = ped::AssetDisposalLimit(*db, assetID, rowID);
         if (n > lim.limit) {
-          Warn(lim.message);
+          ped::Warn(lim.message);
           cancel = true;
         } else if (!cancel) {
           // The row follows the accepted quantity before it is stored, so that a page lacking
           // one of its money columns stops here with nothing written.
-          SetRequiredCell(g, row, QStringLiteral("Amount"), n);
-          g->SetTextMatrix(row, col, PlainNum(n));
-          SetRequiredCell(g, row, QStringLiteral("SumP"), lim.price * n);
-          SetCellIfAny(g, row, QStringLiteral("SumPrice"), lim.price * n);
+          ped::SetRequiredCell(g, row, QStringLiteral("Amount"), n);
+          g->SetTextMatrix(row, col, ped::PlainNum(n));
+          ped::SetRequiredCell(g, row, QStringLiteral("SumP"), lim.price * n);
+          ped::SetCellIfAny(g, row, QStringLiteral("SumPrice"), lim.price * n);
           // The disposal row holds the quantity at once, and the asset is recounted with it.
-          db->Execute(QStringLiteral("Update ") + d.mstrTableSub + QStringLiteral(" Set AmountEx=") + PlainNum(n) +
+          db->Execute(QStringLiteral("Update ") + d.mstrTableSub + QStringLiteral(" Set AmountEx=") + ped::PlainNum(n) +
                           QStringLiteral("  Where ID=") + QString::number(rowID),
                       600);
-          mdlDoc::CalcEquipSBAmount(assetID, kGridDisposal, 0);
+          mdlDoc::CalcEquipSBAmount(assetID, ped::kGridDisposal, 0);
         }
       } else if (!cancel) {
-        g->SetTextMatrix(row, col, PlainNum(n));
+        g->SetTextMatrix(row, col, ped::PlainNum(n));
         CalcEquipAmount(d, g, row);
       }
     } else if (key == QStringLiteral("BJMoney")) {
@@ -311,7 +313,7 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
     } else if (key == QStringLiteral("Price")) {
       takeNumber();
       CalcEquipAmount(d, g, row);
-      if (d.mlngPropType == kPropGoods) {
+      if (d.mlngPropType == ped::kPropGoods) {
         clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(row));
         if (!line) {
           line = std::make_shared<clsMtl>();
@@ -319,15 +321,15 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
         }
         // The line's amount follows its unit price.
         const double sumP = vb::Val(line->Field(QStringLiteral("Amount"))) * n;
-        line->SetField(QStringLiteral("Price"), PlainNum(n));
-        line->SetField(QStringLiteral("SumP"), PlainNum(sumP));
-        SetCellIfAny(g, row, QStringLiteral("SumP"), sumP);
+        line->SetField(QStringLiteral("Price"), ped::PlainNum(n));
+        line->SetField(QStringLiteral("SumP"), ped::PlainNum(sumP));
+        ped::SetCellIfAny(g, row, QStringLiteral("SumP"), sumP);
       }
     }
   });
   ResumeNext([&] { d.CalcPageTotals(); });
   g->SetRedraw(true);
-  if (cancel) ReopenEditor(g, row, col, g->EditText());
+  if (cancel) ped::ReopenEditor(g, row, col, g->EditText());
 }
 
 void dlgInputExPages::PageBeforeUserResize(dlgInputEx& d, int row, int col, bool& cancel) {
@@ -338,7 +340,7 @@ void dlgInputExPages::PageBeforeUserResize(dlgInputEx& d, int row, int col, bool
 
 void dlgInputExPages::CalcEquipAmount(dlgInputEx& d, FlexGrid* grid, int row) {
   if (!grid) return;
-  ErrorTrap(kEditSource, QStringLiteral("CalcEquipAmount"), [&] {
+  ErrorTrap(ped::kEditSource, QStringLiteral("CalcEquipAmount"), [&] {
     QString kind;
     switch (d.mlngGridType) {
       case 5036:
@@ -361,9 +363,9 @@ void dlgInputExPages::CalcEquipAmount(dlgInputEx& d, FlexGrid* grid, int row) {
     const QString exText = grid->TextMatrix(row, grid->ColIndex(QStringLiteral("AmountEx")));
     const double amountEx = vb::Trim(exText).isEmpty() ? 0 : vb::CDbl(QVariant(exText), &ok);
     if (!ok) RaiseError(VbErr::TypeMismatch, QStringLiteral("类型不匹配: AmountEx=") + exText);
-    const double amount = CellNum(grid, row, QStringLiteral("Amount"));
-    const double price = RequiredCellNum(grid, row, QStringLiteral("Price"));
-    SetCellIfAny(grid, row, QStringLiteral("AmountDiff"), amount - amountEx);
+    const double amount = ped::CellNum(grid, row, QStringLiteral("Amount"));
+    const double price = ped::RequiredCellNum(grid, row, QStringLiteral("Price"));
+    ped::SetCellIfAny(grid, row, QStringLiteral("AmountDiff"), amount - amountEx);
     double in = 0, out = 0, pd = 0;
     if (kind == QStringLiteral("入库")) {
       in = amountEx;
@@ -373,21 +375,21 @@ void dlgInputExPages::CalcEquipAmount(dlgInputEx& d, FlexGrid* grid, int row) {
       in = amountEx;
       out = amountEx;
     } else if (kind == QStringLiteral("清查盘点")) {
-      const double counted = RequiredCellNum(grid, row, QStringLiteral("PDAmount"));
+      const double counted = ped::RequiredCellNum(grid, row, QStringLiteral("PDAmount"));
       const double diff = counted - amountEx;
       if (diff > 0)
         in = diff;
       else
         out = std::fabs(diff);
-      SetCellIfAny(grid, row, QStringLiteral("AmountDiff"), diff);
+      ped::SetCellIfAny(grid, row, QStringLiteral("AmountDiff"), diff);
       pd = price * counted;
     }
-    SetCellIfAny(grid, row, QStringLiteral("Amount1"), in);
-    SetCellIfAny(grid, row, QStringLiteral("Amount2"), out);
-    SetCellIfAny(grid, row, QStringLiteral("SumP1"), price * in);
-    SetCellIfAny(grid, row, QStringLiteral("SumP2"), price * out);
-    SetCellIfAny(grid, row, QStringLiteral("SumP"), price * amount);
-    SetCellIfAny(grid, row, QStringLiteral("SumPrice"), price * amountEx);
-    SetCellIfAny(grid, row, QStringLiteral("SumPD"), pd);
+    ped::SetCellIfAny(grid, row, QStringLiteral("Amount1"), in);
+    ped::SetCellIfAny(grid, row, QStringLiteral("Amount2"), out);
+    ped::SetCellIfAny(grid, row, QStringLiteral("SumP1"), price * in);
+    ped::SetCellIfAny(grid, row, QStringLiteral("SumP2"), price * out);
+    ped::SetCellIfAny(grid, row, QStringLiteral("SumP"), price * amount);
+    ped::SetCellIfAny(grid, row, QStringLiteral("SumPrice"), price * amountEx);
+    ped::SetCellIfAny(grid, row, QStringLiteral("SumPD"), pd);
   });
 }
