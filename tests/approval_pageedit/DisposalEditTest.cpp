@@ -17,8 +17,9 @@ class DisposalEditTest : public PageEditTest {
   // Assets 1 (taken in: 6 issued, 2 disposed of on another bill), 2 (registered as issued) and
   // 3 (issued directly: 8 registered, 1 written off); bill 5 disposes of them on rows 501-503.
   // The disposal rows the recount reads are the page table's rows.
-  void buildWorld(const QStringList& cols = {"ObjID", "Code", "Amount", "AmountEx", "Price", "SumP", "SumPrice"}) {
-    definePage(kDisposal, 6, cols);
+  void buildWorld(const QStringList& cols = {"ObjID", "Code", "Amount", "AmountEx", "Price", "SumP", "SumPrice"},
+                  const QStringList& panel = {}) {
+    definePage(kDisposal, 6, cols, panel);
     for (const char* sql :
          {"Drop Table If Exists v_Equip_ZCIO", "Drop Table If Exists v_Equip_ZCBG", "Drop Table If Exists v_Equip_ZCCZ",
           "Create Table v_Equip_ZCIO (ID INT, ObjID INT, AmountEx REAL, ZCIOType VARCHAR(20), CWCode VARCHAR(20))",
@@ -113,6 +114,27 @@ TEST_F(DisposalEditTest, APageWithoutItsMoneyColumnStoresNothing) {
       kDisposal);
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].procedure, "grdPage_ValidateEdit");
+}
+
+TEST_F(DisposalEditTest, AQuantityTheRecordsMovementRefusesLeavesTheRowAsItWas) {
+  buildWorld({"ObjID", "Amount", "AmountKC", "AmountEx", "Price", "SumP"}, {"ZCIOType"});
+  okEveryMessage();
+  const QStringList before = stored();
+  openBill(
+      RecordOperType::Edit, 5,
+      [&](dlgInputEx* d) {
+        type(d, "ZCIOType", "出库");
+        const int row =
+            addLine(d, {{"ID", "501"}, {"ObjID", "1"}, {"AmountEx", "1"}, {"Amount", "1"}, {"AmountKC", "0"}});
+        // Within what the asset may still have disposed of, but more than the stock issued.
+        EXPECT_FALSE(typeInto(d, row, "AmountEx", "3"));
+        EXPECT_EQ(messages(), QStringList{"48|库存只有0本次出库不能大于 (0)"});
+        EXPECT_EQ(cell(d, row, "Amount"), "1");
+        EXPECT_EQ(cell(d, row, "AmountEx"), "1");
+        EXPECT_EQ(stored(), before);
+        d->CancelInput();
+      },
+      kDisposal);
 }
 
 class DisposalEditPgTest : public DisposalEditTest {
