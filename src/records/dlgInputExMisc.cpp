@@ -39,7 +39,10 @@ void dlgInputEx::StartPageDateEdit(qint32 row, qint32 col) {
     SetControlTag(dtPick, text);
     // Placing the editor is no change of the cell: the date is set while it is still hidden.
     dtPick->hide();
-    if (vb::IsDate(text)) dtPick->SetValue(vb::CDate(text));
+    // A cell without a date opens on the day before today, the empty date on today.
+    QDateTime shown = vb::IsDate(text) ? vb::CDate(text) : QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0));
+    if (shown.date() == DTPicker::EmptyDate()) shown = QDateTime(QDate::currentDate(), QTime(0, 0));
+    dtPick->SetValue(shown);
     dtPick->setGeometry(cell);
     dtPick->show();
     dtPick->raise();
