@@ -154,7 +154,8 @@ class dlgInputEx : public QDialog,
   void InsertSBFromRs(Recordset* rs, QVariant& amount);
   // The goods line of the page's current row follows its cells.
   void RefreshPageLine();
-  // A picked user appended to the user-list cell of the page (mode 1) or the next approvers (2).
+  // A picked user appended to the user-list cell of the page (mode 1), the next approvers (2)
+  // or the approver cell of the approval-step grid (3).
   void AddUserToList(qint32 mode, const QString& code, const QString& name);
   // The page cell the floating date picker edits (-1: none).
   qint32 mlngEditRow = 0;
@@ -240,7 +241,8 @@ class dlgInputEx : public QDialog,
   qint32 mlngAddToState = 0;
   // The key of the field or page column a picker's answer goes to (lower case for page cells).
   QString& mstrCurField = mstrPickField;
-  // Where a picked user goes: 2 the next-approver list, 1 a user-list cell, 0 the field.
+  // Where a picked user goes: 3 the approval-step grid's approver cell, 2 the next-approver
+  // list, 1 a user-list cell, 0 the field.
   qint32 mlngSelUserMode = 0;
   qint32& mlngUserListMode = mlngSelUserMode;
   qint16 mintGridMainIndex = 0;

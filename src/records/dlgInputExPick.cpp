@@ -31,13 +31,24 @@ void dlgInputEx::AddUserToList(qint32 mode, const QString& code, const QString& 
   ErrorTrap(QStringLiteral("dlgInputEx"), QStringLiteral("AddUserToList"), [&] {
     if (mode == 1) {
       const QString key = mstrPickField.toLower();
-      if (key != QLatin1String("userlistsee") && key != QLatin1String("authmanlist")) return;
+      if (!InputPickIsUserList(key)) return;
       const int col = grdPage->ColIndex(key);
       const int row = grdPage->Row();
       if (col < 0 || row < grdPage->FixedRows()) return;
       grdPage->SetTextMatrix(row, col, mdlInputFields::AddNameToList(grdPage->TextMatrix(row, col), name));
     } else if (mode == 2) {
       txtNextAuthManList->setText(mdlInputFields::AddNameToList(txtNextAuthManList->text(), name));
+    } else if (mode == 3) {
+      // The approver cell of the approval-step grid whose button opened the picker: its editor
+      // while it is still open, else the cell.
+      if (grdAuth->IsEditing()) {
+        grdAuth->SetEditText(mdlInputFields::AddNameToList(grdAuth->EditText(), name));
+      } else {
+        const int row = grdAuth->Row();
+        const int col = grdAuth->Col();
+        if (row < grdAuth->FixedRows() || col < 0) return;
+        grdAuth->SetTextMatrix(row, col, mdlInputFields::AddNameToList(grdAuth->TextMatrix(row, col), name));
+      }
     }
   });
 }
