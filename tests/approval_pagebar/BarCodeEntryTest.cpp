@@ -35,7 +35,7 @@ TEST_F(PageBarTest, ScannedEquipmentIsAddedOnceAndThenCounted) {
     }
     d->CancelInput();
   });
-  EXPECT_TRUE(errors.empty());
+  for (const auto& e : errors) ADD_FAILURE() << e.procedure.toStdString() << ": " << e.description.toStdString();
 }
 
 TEST_F(PageBarTest, PastedLinesAreEachCountedAndOddCodesAreHarmless) {

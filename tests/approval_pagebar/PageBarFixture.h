@@ -26,7 +26,8 @@ class PageBarTest : public InputPagesTest {
   void defineStockTaking() {
     defineBill(6,
                {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("BarCode"), QStringLiteral("ObjID"),
-                QStringLiteral("AmountEx"), QStringLiteral("PDAmount"), QStringLiteral("AmountDiff")},
+                QStringLiteral("AmountEx"), QStringLiteral("PDAmount"), QStringLiteral("AmountDiff"),
+                QStringLiteral("Price")},
                {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("BarCode")}, {}, kStockTaking);
     exec(*gSys.DB, QStringLiteral("Delete From EquipMent"));
     exec(*gSys.DB, QStringLiteral("Insert Into EquipMent (ID, Code, Name, BarCode, Amount) Values "

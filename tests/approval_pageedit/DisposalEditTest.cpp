@@ -53,6 +53,8 @@ class DisposalEditTest : public PageEditTest {
     openBill(
         RecordOperType::Edit, 5,
         [&](dlgInputEx* d) {
+          // The stored rows come back with the bill; the rows as typed here replace them.
+          d->grdPage->SetRows(d->grdPage->FixedRows());
           for (int asset : {1, 2, 3})
             addLine(d, {{"ID", QString::number(500 + asset)},
                         {"ObjID", QString::number(asset)},
