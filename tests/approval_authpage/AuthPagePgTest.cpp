@@ -11,27 +11,9 @@ class AuthPagePgTest : public AuthPageTest {
  protected:
   void SetUp() override {
     QX_REQUIRE_PG_SERVER();
-    ASSERT_TRUE(scratch.error().isEmpty()) << scratch.error().toStdString();
-    fileDb_ = gSys.DB;
-    auto link = std::make_shared<DataLink>();
-    PgServer::FromEnvironment().pointAt(*link, scratch.name());
-    ASSERT_TRUE(link->Open()) << link->LastError().toStdString();
-    gSys.DB = link;
-    gSys.DBType = 1;
+    useServer(QStringLiteral("qx_authpage"));
     defineApprovalWorld();
   }
-  void TearDown() override {
-    // The server's database goes with the fixture; the session must end first.
-    if (fileDb_) {
-      gSys.DB = fileDb_;
-      gSys.DBType = 0;
-    }
-  }
-
-  PgScratchDb scratch{QStringLiteral("qx_authpage"), PgScratchDb::ShippedDataFile};
-
- private:
-  std::shared_ptr<DataLink> fileDb_;
 };
 
 TEST_F(AuthPagePgTest, NewBillSubmittedAtOnceIsStoredAndSubmittedUnderItsNewID) {

@@ -143,20 +143,8 @@ class DisposalEditPgTest : public DisposalEditTest {
  protected:
   void SetUp() override {
     QX_REQUIRE_PG_SERVER();
-    pg = std::make_unique<PgScratchDb>(QStringLiteral("qx_pageedit"), PgScratchDb::ShippedDataFile);
-    ASSERT_EQ(pg->error(), QString());
-    auto link = std::make_shared<DataLink>();
-    PgServer::FromEnvironment().pointAt(*link, pg->name());
-    link->DBType = 1;
-    ASSERT_TRUE(link->Open()) << link->LastError().toStdString();
-    gSys.DB = link;
-    gSys.DBType = 1;
+    useServer(QStringLiteral("qx_pageedit"));
   }
-  void TearDown() override {
-    gSys.DB.reset();
-    pg.reset();
-  }
-  std::unique_ptr<PgScratchDb> pg;
 };
 
 TEST_F(DisposalEditPgTest, RefusedQuantitiesChangeNothingAndAcceptedOnesAreStoredAtOnce) { runDisposals(); }

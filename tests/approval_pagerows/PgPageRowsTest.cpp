@@ -12,24 +12,12 @@ class PgPageRowsTest : public InputPagesTest {
  protected:
   void SetUp() override {
     QX_REQUIRE_PG_SERVER();
-    pg = std::make_unique<PgScratchDb>(QStringLiteral("qx_page_rows"), PgScratchDb::ShippedDataFile);
-    ASSERT_EQ(pg->error(), QString());
-    auto link = std::make_shared<DataLink>();
-    PgServer::FromEnvironment().pointAt(*link, pg->name());
-    link->DBType = 1;
-    ASSERT_TRUE(link->Open()) << link->LastError().toStdString();
-    gSys.DB = link;
-    gSys.DBType = 1;
-  }
-  void TearDown() override {
-    if (gSys.DB) gSys.DB->Close();
-    pg.reset();
+    useServer(QStringLiteral("qx_page_rows"));
   }
   QStringList lines(qint32 pid) {
     return rows(QStringLiteral("Select Code, Name, Amount, OrderNo From T_BillLine Where PID=%1 Order By ID").arg(pid));
   }
 
-  std::unique_ptr<PgScratchDb> pg;
 };
 
 TEST_F(PgPageRowsTest, RowsAreSavedWithTheBillAndARefusedRowSavesNothing) {
@@ -40,7 +28,7 @@ TEST_F(PgPageRowsTest, RowsAreSavedWithTheBillAndARefusedRowSavesNothing) {
              {{QStringLiteral("Code"), QStringLiteral("L3")}, {QStringLiteral("Amount"), QStringLiteral("3")}}});
   storeBill(6, QStringLiteral("B006"), {{{QStringLiteral("Code"), QStringLiteral("L9")}}});
   {
-    PgScratchConn conn(pg->name());
+    PgScratchConn conn(serverDatabase());
     ASSERT_EQ(conn.exec(QStringLiteral(
                   "CREATE FUNCTION t_billline_refuse() RETURNS trigger AS $$ BEGIN IF NEW.Code = 'BAD' THEN "
                   "RAISE EXCEPTION '编码不允许'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql;"

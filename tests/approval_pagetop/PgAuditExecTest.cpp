@@ -11,27 +11,8 @@ class PgMarkTest : public PageTopTest, public ::testing::WithParamInterface<cons
  protected:
   void SetUp() override {
     QX_REQUIRE_PG_SERVER();
-    pg = std::make_unique<PgScratchDb>(QStringLiteral("qx_pagetop"), PgScratchDb::ShippedDataFile);
-    ASSERT_EQ(pg->error(), QString());
-    auto link = std::make_shared<DataLink>();
-    PgServer::FromEnvironment().pointAt(*link, pg->name());
-    link->DBType = 1;
-    ASSERT_TRUE(link->Open()) << link->LastError().toStdString();
-    sqliteDb = gSys.DB;
-    gSys.DB = link;
-    gSys.DBType = 1;
+    useServer(QStringLiteral("qx_pagetop"));
   }
-  void TearDown() override {
-    if (sqliteDb) {
-      gSys.DB->Close();
-      gSys.DB = sqliteDb;
-      gSys.DBType = 0;
-    }
-    pg.reset();
-  }
-
-  std::unique_ptr<PgScratchDb> pg;
-  std::shared_ptr<DataLink> sqliteDb;
 };
 
 TEST_P(PgMarkTest, SetsRefusesTwiceAndClears) { SetAndClear(*GetParam()); }

@@ -6,9 +6,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 #include "approval/dlgInputExPages.h"
 #include "grid/GridDispCache.h"
 #include "records_input/InputExFixture.h"
+#include "support/PgFixture.h"
 
 class InputPagesTest : public InputExTest {
  protected:
@@ -16,6 +19,31 @@ class InputPagesTest : public InputExTest {
   static constexpr qint32 kLineType = 9602;
 
   InputPagesTest() { mdlDoc::RegisterInputPages(); }
+  ~InputPagesTest() override {
+    // The server's scratch database goes with the test; its session ends first.
+    if (fileDb_) {
+      gSys.DB->Close();
+      gSys.DB = fileDb_;
+      gSys.DBType = 0;
+    }
+    pg_.reset();
+  }
+
+  // Moves the test to a scratch PostgreSQL database made from the shipped data file. Call it
+  // from SetUp after QX_REQUIRE_PG_SERVER(); the data file comes back when the test ends.
+  void useServer(const QString& prefix) {
+    pg_ = std::make_unique<PgScratchDb>(prefix, PgScratchDb::ShippedDataFile);
+    ASSERT_EQ(pg_->error(), QString());
+    auto link = std::make_shared<DataLink>();
+    PgServer::FromEnvironment().pointAt(*link, pg_->name());
+    link->DBType = 1;
+    ASSERT_TRUE(link->Open()) << link->LastError().toStdString();
+    fileDb_ = gSys.DB;
+    gSys.DB = link;
+    gSys.DBType = 1;
+  }
+  // The scratch database useServer made ("" before).
+  QString serverDatabase() const { return pg_ ? pg_->name() : QString(); }
 
   // Defines the bill table, its line table and their layouts. `propType` is the page kind
   // (1 goods lines, 6 equipment rows); `lineCols` the page grid's column keys after ID, PID and
@@ -126,4 +154,7 @@ class InputPagesTest : public InputExTest {
                       .arg(row)
                       .arg(field));
   }
+ private:
+  std::unique_ptr<PgScratchDb> pg_;
+  std::shared_ptr<DataLink> fileDb_;
 };
