@@ -6,8 +6,10 @@
 
 namespace {
 
-mdlInputPage::PageContext InputPageOf(const dlgInputEx& d) {
-  return mdlInputPage::PageContext{d.grdPage, d.mCtrlItems, d.mlngGridType, d.mlngGridTypeC, d.mstrTableRel};
+mdlInputPage::PageContext InputPageOf(dlgInputEx& d) {
+  mdlInputPage::PageContext ctx{d.grdPage, d.mCtrlItems, d.mlngGridType, d.mlngGridTypeC, d.mstrTableRel, {}};
+  ctx.CalcRow = [&d](FlexGrid* grid, int row) { d.CalcEquipAmount(grid, row); };
+  return ctx;
 }
 
 }  // namespace

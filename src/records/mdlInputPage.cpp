@@ -51,17 +51,6 @@ bool PgIsOwnRowKey(const QString& key) {
   return kKeys.contains(key.toLower());
 }
 
-// The movement types the equipment pages stand for.
-QString PgPageIOType(qint32 gridType) {
-  switch (gridType) {
-    case 5036: return QStringLiteral("清查盘点");
-    case 6027: return QStringLiteral("出库");
-    case 6038: return QStringLiteral("直接领用");
-    case 6073: return QStringLiteral("入库");
-    default: return {};
-  }
-}
-
 struct PgAmounts {
   double moved = 0;    // M
   double counted = 0;  // P
@@ -125,23 +114,6 @@ double GetSumByObjID(DataLink& db, const QString& table, qint64 id, const QStrin
   if (!condition.isEmpty()) sql += QStringLiteral(" and ") + condition;
   RecordsetPtr rs = db.OpenRs(sql);
   return mdlInputFields::HasRow(rs.get()) ? vb::Val(vb::CStr(rs->Value(0))) : 0;
-}
-
-void CalcEquipAmount(FlexGrid* grid, int row, qint32 gridType) {
-  if (!grid || row < grid->FixedRows() || row >= grid->Rows()) return;
-  if (gridType == 5036) {
-    const double diff = PgCellByKey(grid, row, QStringLiteral("PDAmount")) -
-                        PgCellByKey(grid, row, QStringLiteral("AmountEx"));
-    PgSetCellByKey(grid, row, QStringLiteral("AmountDiff"), PgNum(diff));
-    PgSetCellByKey(grid, row, QStringLiteral("Amount1"), PgNum(diff > 0 ? diff : 0));
-    PgSetCellByKey(grid, row, QStringLiteral("Amount2"), PgNum(diff < 0 ? -diff : 0));
-  } else if (grid->ColIndex(QStringLiteral("Amount")) >= 0) {
-    PgSetCellByKey(grid, row, QStringLiteral("AmountDiff"),
-                 PgNum(PgCellByKey(grid, row, QStringLiteral("Amount")) -
-                     PgCellByKey(grid, row, QStringLiteral("AmountEx"))));
-  }
-  const QString ioType = PgPageIOType(gridType);
-  if (!ioType.isEmpty()) PgSetCellByKey(grid, row, QStringLiteral("ZCIOType"), ioType);
 }
 
 void CalcPageTotals(const PageContext& ctx) {
@@ -229,7 +201,7 @@ bool InsertSBFromRs(const PageContext& ctx, Recordset* rs, double& amount) {
   PgSetCellByKey(page, row, QStringLiteral("OutDepartMent"), ColText(rs, QStringLiteral("NewDepartMent")));
   page->SetRowData(row, QString::number(id));
 
-  CalcEquipAmount(page, row, ctx.GridType);
+  if (ctx.CalcRow) ctx.CalcRow(page, row);
   CalcPageTotals(ctx);
   amount = a.moved;
   return true;

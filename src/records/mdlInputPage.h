@@ -4,6 +4,7 @@
 // its page grid, panel and kinds in a PageContext, so the rules run without the window.
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 class ControlItems;
 class DataLink;
@@ -18,6 +19,8 @@ struct PageContext {
   qint32 GridType = 0;             // the dialog's kind of record
   qint32 GridTypeC = 0;            // the page's kind of rows
   QString TableRel;                // where picked page rows are read from
+  // Recomputes one new row's differences and sums (the dialog's page service).
+  std::function<void(FlexGrid*, int)> CalcRow;
 };
 
 // The sum of the numeric values of a column over all data rows; 0 without such a column.
@@ -25,10 +28,6 @@ double GetGridColSumAll(FlexGrid* grid, const QString& key);
 // "Select Sum(<column>) From <table> Where ObjID=<id>" (and the condition); 0 when none.
 double GetSumByObjID(DataLink& db, const QString& table, qint64 id, const QString& column,
                      const QString& condition = {});
-// Recomputes one equipment row: the difference between the booked and the moved amount (for
-// the stock-taking page: counted minus booked, with the surplus in Amount1 and the shortage
-// in Amount2) and the movement type the page stands for.
-void CalcEquipAmount(FlexGrid* grid, int row, qint32 gridType);
 
 // Writes the totals of the page rows into the panel's total fields, split by the funding
 // source (JFFrom) and supply kind (LYType) where the form has them.

@@ -1,4 +1,6 @@
 // Equipment picked or scanned into the page grid.
+#include <vector>
+
 #include "InputFieldsFixture.h"
 
 #include "platform/ui/ModalSeam.h"
@@ -25,7 +27,7 @@ class EquipRowTest : public InputFieldsTest {
     exec("Insert Into Equip_FS Values (3, 2, 9)");
   }
   PageContext ctx(qint32 gridType) {
-    return PageContext{page, panel.get(), gridType, 0, QStringLiteral("EquipMent")};
+    return PageContext{page, panel.get(), gridType, 0, QStringLiteral("EquipMent"), {}};
   }
   RecordsetPtr equip(int id) { return open(QString("Select * From EquipMent Where ID=%1").arg(id)); }
   int dataRows() const { return page->Rows() - page->FixedRows(); }
@@ -75,11 +77,15 @@ TEST_F(EquipRowTest, DemandPlanRefusesScrappedEquipment) {
 TEST_F(EquipRowTest, StockTakingComparesCountedWithBooked) {
   pageColumns({"Code", "AmountEx", "PDAmount", "AmountDiff", "Amount1", "Amount2"});
   double amount = 3;
-  ASSERT_TRUE(mdlInputPage::InsertSBFromRs(ctx(5036), equip(1).get(), amount));
+  // The surplus and shortage of the new row are the page's own recomputation.
+  std::vector<int> recomputed;
+  mdlInputPage::PageContext c = ctx(5036);
+  c.CalcRow = [&](FlexGrid*, int row) { recomputed.push_back(row); };
+  ASSERT_TRUE(mdlInputPage::InsertSBFromRs(c, equip(1).get(), amount));
   EXPECT_EQ(cell(1, "PDAmount"), "3");
   EXPECT_EQ(cell(1, "AmountEx"), "5");
   EXPECT_EQ(cell(1, "AmountDiff"), "-2");
-  EXPECT_EQ(cell(1, "Amount2"), "2");  // shortage
+  EXPECT_EQ(recomputed, std::vector<int>{1});
   EXPECT_EQ(amount, 5);
 }
 

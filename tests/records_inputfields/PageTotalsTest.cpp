@@ -9,7 +9,7 @@ using mdlInputPage::PageContext;
 
 class PageTotalsTest : public InputFieldsTest {
  protected:
-  PageContext ctx() { return PageContext{page, panel.get(), 0, 0, {}}; }
+  PageContext ctx() { return PageContext{page, panel.get(), 0, 0, {}, {}}; }
   void twoRows() {
     pageColumns({"Code", "SumP", "Amount", "SumP1", "SumP2", "AmountEx", "MtlType"});
     addPageRow({"Code", "A1", "SumP", "10.5", "Amount", "2", "SumP1", "1", "SumP2", "3", "AmountEx", "1"});
