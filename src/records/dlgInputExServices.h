@@ -74,85 +74,32 @@ class IRecordPages {
     return false;
   }
   // An entry of a button menu of the main toolbar (print and design menus), by its key.
-  virtual void ButtonMenuClick(dlgInputEx&, const QString& key) { Q_UNUSED(key); }
+  virtual void ButtonMenuClick(dlgInputEx&, const QString& /*key*/) {}
 
   // Events of the page grid (grdPage), the approval-step grid (grdAuth) and the panel's grid
   // fields (GridMain). Mouse positions are in twips from the grid's top-left corner.
-  virtual void PageBeforeEdit(dlgInputEx&, int row, int col, bool& cancel) {
-    Q_UNUSED(row);
-    Q_UNUSED(col);
-    Q_UNUSED(cancel);
-  }
-  virtual void PageStartEdit(dlgInputEx&, int row, int col, bool& cancel) {
-    Q_UNUSED(row);
-    Q_UNUSED(col);
-    Q_UNUSED(cancel);
-  }
-  virtual void PageValidateEdit(dlgInputEx&, int row, int col, bool& cancel) {
-    Q_UNUSED(row);
-    Q_UNUSED(col);
-    Q_UNUSED(cancel);
-  }
-  virtual void PageBeforeUserResize(dlgInputEx&, int row, int col, bool& cancel) {
-    Q_UNUSED(row);
-    Q_UNUSED(col);
-    Q_UNUSED(cancel);
-  }
-  virtual void PageBeforeMouseDown(dlgInputEx&, int button, int shift, double x, double y, bool& cancel) {
-    Q_UNUSED(button);
-    Q_UNUSED(shift);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    Q_UNUSED(cancel);
-  }
-  virtual void PageMouseDown(dlgInputEx&, int button, int shift, double x, double y) {
-    Q_UNUSED(button);
-    Q_UNUSED(shift);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-  }
-  virtual void AuthBeforeEdit(dlgInputEx&, int row, int col, bool& cancel) {
-    Q_UNUSED(row);
-    Q_UNUSED(col);
-    Q_UNUSED(cancel);
-  }
-  virtual void AuthCellButtonClick(dlgInputEx&, int row, int col) {
-    Q_UNUSED(row);
-    Q_UNUSED(col);
-  }
-  virtual void AuthMouseDown(dlgInputEx&, int button, int shift, double x, double y) {
-    Q_UNUSED(button);
-    Q_UNUSED(shift);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-  }
-  virtual void GridMainBeforeMouseDown(dlgInputEx&, int index, int button, int shift, double x, double y,
-                                       bool& cancel) {
-    Q_UNUSED(index);
-    Q_UNUSED(button);
-    Q_UNUSED(shift);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-    Q_UNUSED(cancel);
-  }
-  virtual void GridMainMouseDown(dlgInputEx&, int index, int button, int shift, double x, double y) {
-    Q_UNUSED(index);
-    Q_UNUSED(button);
-    Q_UNUSED(shift);
-    Q_UNUSED(x);
-    Q_UNUSED(y);
-  }
+  virtual void PageBeforeEdit(dlgInputEx&, int /*row*/, int /*col*/, bool& /*cancel*/) {}
+  virtual void PageStartEdit(dlgInputEx&, int /*row*/, int /*col*/, bool& /*cancel*/) {}
+  virtual void PageValidateEdit(dlgInputEx&, int /*row*/, int /*col*/, bool& /*cancel*/) {}
+  virtual void PageBeforeUserResize(dlgInputEx&, int /*row*/, int /*col*/, bool& /*cancel*/) {}
+  virtual void PageBeforeMouseDown(dlgInputEx&, int /*button*/, int /*shift*/, double /*x*/, double /*y*/,
+                                   bool& /*cancel*/) {}
+  virtual void PageMouseDown(dlgInputEx&, int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
+  virtual void AuthBeforeEdit(dlgInputEx&, int /*row*/, int /*col*/, bool& /*cancel*/) {}
+  virtual void AuthCellButtonClick(dlgInputEx&, int /*row*/, int /*col*/) {}
+  virtual void AuthMouseDown(dlgInputEx&, int /*button*/, int /*shift*/, double /*x*/, double /*y*/) {}
+  virtual void GridMainBeforeMouseDown(dlgInputEx&, int /*index*/, int /*button*/, int /*shift*/, double /*x*/,
+                                       double /*y*/, bool& /*cancel*/) {}
+  virtual void GridMainMouseDown(dlgInputEx&, int /*index*/, int /*button*/, int /*shift*/, double /*x*/,
+                                 double /*y*/) {}
   // Enter in the bar-code box.
   virtual void InsertBarCode(dlgInputEx&) {}
   // The decision button of the approval page.
   virtual void SaveAuthInfo(dlgInputEx&) {}
   // Recomputes one asset-movement row of a page grid.
-  virtual void CalcEquipAmount(dlgInputEx&, FlexGrid* grid, int row) {
-    Q_UNUSED(grid);
-    Q_UNUSED(row);
-  }
+  virtual void CalcEquipAmount(dlgInputEx&, FlexGrid* /*grid*/, int /*row*/) {}
   // A record dialog of the page's child table (operation 2: a new row).
-  virtual void ProcProp(dlgInputEx&, qint32 operType) { Q_UNUSED(operType); }
+  virtual void ProcProp(dlgInputEx&, qint32 /*operType*/) {}
 };
 
 // The rules that run after a record is written, inside the save's transaction.
