@@ -40,12 +40,7 @@ class AuthPageTest : public InputPagesTest {
     authtest::SeedFlowWorld(*gSys.DB);
     defineGrid(95, QStringLiteral("OA_AuthStep"), {"StepNo", "StepName", "AuthMan", "AuthResult", "NextAuthMan"});
     defineGrid(8165, QStringLiteral("OA_FlowStep"), {"StepNo", "Name", "AuthManList"});
-    exec(*gSys.DB, QStringLiteral("Delete From Pub_TypeDetail Where ObjID=9901"));
-    exec(*gSys.DB, QStringLiteral("Delete From Pub_TypeList Where ID=9901"));
-    exec(*gSys.DB, QStringLiteral("Insert Into Pub_TypeList (ID, Code, Name, tblName, OrderNo) "
-                                  "Values (9901, 'AuthResult', '审核结果', '', 99)"));
-    exec(*gSys.DB, QStringLiteral("Insert Into Pub_TypeDetail (ID, ObjID, OrderNo, Code, Name) Values "
-                                  "(99011, 9901, 1, '1', '通过'), (99012, 9901, 2, '2', '未通过')"));
+    // The decisions come from the shipped "AuthResult" list (通过, 未通过).
     storeBill(1, QStringLiteral("B001"));
     exec(*gSys.DB, QStringLiteral("Update T_Bill Set BillMan='赵六' Where ID=1"));
   }

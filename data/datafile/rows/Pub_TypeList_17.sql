@@ -52,3 +52,7 @@ INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (17
 INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (170803, 1708, 0, 3, '03', '销售岗');
 INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (170804, 1708, 0, 4, '04', '生产岗');
 INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (170805, 1708, 0, 5, '05', '后勤岗');
+-- The decisions an approver chooses on a record's approval page.
+INSERT INTO Pub_TypeList (ID, Code, Name, tblName, DataField, GridType, OrderNo, ParentID, NotDropDown, IsTree) VALUES (1709, 'AuthResult', '审核结果', '', '', 0, 9, 0, 0, 0);
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (170901, 1709, 0, 1, '01', '通过');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (170902, 1709, 0, 2, '02', '未通过');
