@@ -105,6 +105,20 @@ bool PageRowsWrite(dlgInputEx& d, DataLink& db, qint32 owner, QString& why) {
   const QString& table = d.mstrTableSub;
   const QString& rel = d.mstrRelField;
   const QString where = QStringLiteral(" Where ") + rel + QStringLiteral("=") + QString::number(owner);
+  // A row the page toolbar's child dialog stored on its own has no owner yet; it is written
+  // again under the owner below, so its ownerless copy goes.
+  QStringList stray;
+  if (const int colStored = grid->ColIndex(QStringLiteral("ID")); colStored >= 0)
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+      if (const qint64 id = qint64(vb::Val(grid->TextMatrix(r, colStored))); id > 0) stray << QString::number(id);
+  if (!stray.isEmpty() &&
+      !db.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID In (") +
+                      stray.join(QLatin1Char(',')) + QStringLiteral(") And (") + rel + QStringLiteral(" Is Null Or ") +
+                      rel + QStringLiteral("=0)"),
+                  600)) {
+    why = QStringLiteral("原有的明细行不能删除：") + db.LastError();
+    return false;
+  }
   if (!db.Execute(QStringLiteral("Delete From ") + table + where, 600)) {
     why = QStringLiteral("原有的明细行不能删除：") + db.LastError();
     return false;

@@ -343,8 +343,10 @@ TEST_F(PageRowsTest, ANewChildRowReachesThePageOnlyWhenItsDialogSaves) {
     ASSERT_EQ(dataRows(d), 4);
     EXPECT_GE(d->grdPage->FindRow(QStringLiteral("L7"), -1, d->grdPage->ColIndex(QStringLiteral("Code"))),
               d->grdPage->FixedRows());
-    d->CancelInput();
+    ok(d);
   });
+  // Saved with the bill, the new row is the bill's, once.
+  EXPECT_EQ(rows(QStringLiteral("Select PID From T_BillLine Where Code='L7'")), QStringList{QStringLiteral("5")});
 }
 
 TEST_F(PageRowsTest, AnAutoNumberedIDIsLeftToTheDatabase) {
