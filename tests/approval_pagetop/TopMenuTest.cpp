@@ -8,6 +8,7 @@
 #include "dialogs/dlgInput.h"
 #include "records/frmDocumentCmdHooks.h"
 #include "rights/mdlRights.h"
+#include "support/StandInDesigner.h"
 #include "support/TestRights.h"
 #include "system/MainLink.h"
 #include "system/mdlParm.h"
@@ -180,24 +181,6 @@ TEST_F(TopMenuTest, TheStyleOfTheGridTypeGoesOutAndComesBack) {
 
 // ---- the layout designer ----------------------------------------------------------------------
 
-class StandInDesigner : public ILayoutDesigner {
- public:
-  explicit StandInDesigner(qint32 ret, QStringList* calls) : ret_(ret), calls_(calls) {
-    dlg_.setObjectName(QStringLiteral("StandInDesigner"));
-  }
-  QDialog* Dialog() override { return &dlg_; }
-  void InitEx(qint32 gridType, qint32 softID, const QString& table) override {
-    *calls_ << QStringLiteral("InitEx %1 %2 %3").arg(gridType).arg(softID).arg(table);
-  }
-  void SetGroupType(qint32, qint32, const QString&) override {}
-  qint32 Ret() const override { return ret_; }
-  qint32 GetSelObj() const override { return 0; }
-
- private:
-  QDialog dlg_;
-  qint32 ret_;
-  QStringList* calls_;
-};
 
 // A saved design refills the report list from the grid type's default reports; a cancelled one
 // leaves it alone.
@@ -218,7 +201,7 @@ TEST_F(TopMenuTest, TheDesignerRefreshesTheReportListWhenItSaved) {
     EXPECT_EQ(itemsOf(d->cmbFile), QStringList({QStringLiteral("单据.tab"), QStringLiteral("清单.tab")}));
     d->CancelInput();
   });
-  EXPECT_EQ(calls, QStringList(2, QStringLiteral("InitEx %1 %2 DBTblDftRpt").arg(kBillType).arg(0)));
+  EXPECT_EQ(calls, QStringList(2, QStringLiteral("InitEx|%1|%2|DBTblDftRpt").arg(kBillType).arg(0)));
 }
 
 TEST_F(TopMenuTest, TheDesignerNeedsTheExecuteRight) {

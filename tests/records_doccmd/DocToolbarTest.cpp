@@ -10,6 +10,7 @@
 #include "common/CmdIds.h"
 #include "records/mdlIndexNodes.h"
 #include "records_doccmd/DocCmdFixture.h"
+#include "support/StandInDesigner.h"
 #include "system/mdlReg.h"
 
 using DocCmd::Needs;
@@ -151,24 +152,6 @@ TEST_F(DocCmdTest, DefaultReportsAreListedAndHiddenOutsideTheExportList) {
 namespace {
 
 // The layout designer: answers with a confirmed or cancelled choice and notes its set-up.
-class DocFakeDesigner : public ILayoutDesigner {
- public:
-  DocFakeDesigner(qint32 ret, QStringList* log) : ret_(ret), log_(log) {}
-  QDialog* Dialog() override { return &dlg_; }
-  void InitEx(qint32 gridType, qint32 softId, const QString& table) override {
-    *log_ << QStringLiteral("InitEx|%1|%2|%3").arg(gridType).arg(softId).arg(table);
-  }
-  void SetGroupType(qint32 gridTypeDB, qint32 current, const QString& name) override {
-    *log_ << QStringLiteral("SetGroupType|%1|%2|%3").arg(gridTypeDB).arg(current).arg(name);
-  }
-  qint32 Ret() const override { return ret_; }
-  qint32 GetSelObj() const override { return 7100; }
-
- private:
-  QDialog dlg_;
-  qint32 ret_;
-  QStringList* log_;
-};
 
 }  // namespace
 
@@ -180,9 +163,9 @@ TEST_F(DocCmdTest, GroupLayoutGoesToTheChosenGroups) {
   doc->treeGroup->setCurrentItem(node);
   qint32 ret = 1;
   QStringList log;
-  DocServices().LayoutDesigner = [&] { return std::make_unique<DocFakeDesigner>(ret, &log); };
+  DocServices().LayoutDesigner = [&] { return std::make_unique<StandInDesigner>(ret, &log, 7100); };
   ModalDriver modal;
-  modal.answerDialog(QStringLiteral("QDialog"), [](QDialog*) { return 0; }).reusable();
+  modal.answerDialog(QStringLiteral("StandInDesigner"), [](QDialog*) { return 0; }).reusable();
 
   const struct {
     const char* name;
