@@ -29,18 +29,6 @@ constexpr int kPickRightButton = 2;
 // approval-step grid has the picker open.
 constexpr qint32 kPickUserToAuthCell = 3;
 
-// Opens the user picker with several picks allowed; the dialog's pick callbacks hand each
-// picked user to AddUserToList(mode, ...). The mode goes back to 0 however the picker ends, so
-// that a later pick elsewhere is not taken for a user list.
-void PickUsersInto(dlgInputEx& d, qint32 mode) {
-  struct ModeReset {
-    dlgInputEx& d;
-    ~ModeReset() { d.mlngSelUserMode = 0; }
-  } reset{d};
-  d.mlngSelUserMode = mode;
-  mdlDoc::SelUser(&d, 1);
-}
-
 // One outcome of the check-list dialog into a cell of the row, found by its column key. A
 // missing column is logged and the other outcomes are still written.
 void PickPutOutcome(FlexGrid* grid, int row, const QString& key, const QString* value) {
@@ -99,7 +87,7 @@ void dlgInputExPages::PageBeforeMouseDown(dlgInputEx& d, int button, int shift, 
       }
     } up{grid, row, col};
     if (kind == PickerCell::UserList)
-      PickUsersInto(d, 1);
+      d.SelUsersInto(1);
     else
       PickCheckList(grid, row, col);
   });
@@ -131,7 +119,7 @@ void dlgInputExPages::AuthCellButtonClick(dlgInputEx& d, int row, int col) {
     // The picked approvers join the cell by the rule of the dialog's other user lists. The
     // field key also keeps the pick callbacks from taking a picked user for a page row.
     d.mstrCurField = key;
-    PickUsersInto(d, kPickUserToAuthCell);
+    d.SelUsersInto(kPickUserToAuthCell);
   });
 }
 

@@ -157,6 +157,8 @@ class dlgInputEx : public QDialog,
   // A picked user appended to the user-list cell of the page (mode 1), the next approvers (2)
   // or the approver cell of the approval-step grid (3).
   void AddUserToList(qint32 mode, const QString& code, const QString& name);
+  // The user picker, several picks allowed, each picked user going to AddUserToList(mode).
+  void SelUsersInto(qint32 mode);
   // The page cell the floating date picker edits (-1: none).
   qint32 mlngEditRow = 0;
   qint32 mlngEditCol = 0;

@@ -275,10 +275,17 @@ void dlgInputEx::cmdReadCard_Click() {
   if (mCtrlItems) mCtrlItems->GetItem(QStringLiteral("Code"));
 }
 
-void dlgInputEx::cmdSelAuth_Click() {
-  mlngSelUserMode = 2;
+void dlgInputEx::cmdSelAuth_Click() { SelUsersInto(2); }
+
+void dlgInputEx::SelUsersInto(qint32 mode) {
+  // The mode goes back to 0 however the picker ends, so that a later pick elsewhere is not
+  // taken for a user list.
+  struct ModeReset {
+    qint32& mode;
+    ~ModeReset() { mode = 0; }
+  } reset{mlngSelUserMode};
+  mlngSelUserMode = mode;
   mdlDoc::SelUser(this, 1);
-  mlngSelUserMode = 0;
 }
 
 void dlgInputEx::cmdSelObj_Click() {
