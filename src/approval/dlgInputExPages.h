@@ -35,6 +35,10 @@ class dlgInputExPages final : public IRecordPages {
 
   // ---- equipment recalculation after a save (dlgInputExPagesEquip.cpp) --------------------
   bool CalcProp(dlgInputEx& d, FlexGrid* grdPage, ControlItems* ctrls, QString& why) override;
+  // The disposal question, asked before the record is written so that it never waits inside
+  // the save's transaction.
+  void AskBeforeWrite(dlgInputEx& d) override;
+  qint32 mlngRemoveDisposed = -1;  // its answer for the save under way: 1 remove, 0 keep, -1 none
 
   // ---- page grid editing and stock checks (dlgInputExPagesEdit.cpp) -----------------------
   void PageBeforeEdit(dlgInputEx& d, int row, int col, bool& cancel) override;

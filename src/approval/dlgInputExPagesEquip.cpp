@@ -31,11 +31,23 @@ namespace {
 
 const QString kEqSource = QStringLiteral("dlgInputEx");
 const QString kEqProcedure = QStringLiteral("CalcProp");
+constexpr qint32 kEqDisposalType = 6074;
+
+// Whether disposed equipment is to leave the register.
+bool AskRemoveDisposed() {
+  return MsgBox(QStringLiteral("以下报废设备将从主设备表中删除，删除后可以在报废查询中查询这些报废的设备,"
+                               "是否从主设备表中移除这些设备？"),
+                vbOKCancel | vbQuestion) == vbOK;
+}
+
 
 // One run of the recalculation: the dialog's record, its page grid and its field panel.
 class EqRun {
  public:
-  EqRun(dlgInputEx& d, FlexGrid* grid, ControlItems* ctrls) : d_(d), grid_(grid), ctrls_(ctrls) {}
+  // removeAnswer: the disposal question's answer when the save asked it before writing
+  // (1 remove, 0 keep), -1 when it is to be asked here.
+  EqRun(dlgInputEx& d, FlexGrid* grid, ControlItems* ctrls, qint32 removeAnswer)
+      : d_(d), grid_(grid), ctrls_(ctrls), removeAnswer_(removeAnswer) {}
 
   void Run();
 
@@ -63,10 +75,12 @@ class EqRun {
     return item ? item->Text() : QString();
   }
   // The field's value as a number: check boxes 0/1, other fields the leading number of their text.
+ public:
   static double Number(const ControlItem* item) {
     const QVariant v = item->Value();
     return vb::Val(v.isNull() ? QVariant(item->Text()) : v);
   }
+ private:
   static QDate Date(const ControlItem* item) {
     const QVariant v = item->Value();
     bool ok = false;
@@ -116,6 +130,7 @@ class EqRun {
   dlgInputEx& d_;
   FlexGrid* grid_;
   ControlItems* ctrls_;
+  qint32 removeAnswer_;
 };
 
 void EqRun::Run() {
@@ -131,7 +146,7 @@ void EqRun::Run() {
     case 6053:
     case 6082: Transfer(); break;
     case 6060: Running(); break;
-    case 6074: Disposal(); break;
+    case kEqDisposalType: Disposal(); break;
     default: break;
   }
 }
@@ -265,10 +280,7 @@ void EqRun::Running() {
 // disposal list; on request it then leaves the register (the disposal list keeps it).
 void EqRun::Disposal() {
   const bool remove = Number(Required(QStringLiteral("DelFlag"))) == 1;
-  if (remove && MsgBox(QStringLiteral("以下报废设备将从主设备表中删除，删除后可以在报废查询中查询这些报废的设备,"
-                                      "是否从主设备表中移除这些设备？"),
-                       vbOKCancel | vbQuestion) != vbOK)
-    return;
+  if (remove && (removeAnswer_ >= 0 ? removeAnswer_ == 0 : !AskRemoveDisposed())) return;
   const QString now = SqlStr(vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime()));
   for (int row = FirstRow(); row < EndRow(); ++row) {
     const qint32 equip = CellID(row, QStringLiteral("ObjID"));
@@ -292,10 +304,20 @@ void EqRun::Disposal() {
 
 }  // namespace
 
+void dlgInputExPages::AskBeforeWrite(dlgInputEx& d) {
+  mlngRemoveDisposed = -1;
+  ResumeNext([&] {
+    if (d.mlngGridType != kEqDisposalType || !d.mCtrlItems) return;
+    ControlItem* flag = d.mCtrlItems->GetItem(QStringLiteral("DelFlag"));
+    if (flag && EqRun::Number(flag) == 1) mlngRemoveDisposed = AskRemoveDisposed() ? 1 : 0;
+  });
+}
+
 bool dlgInputExPages::CalcProp(dlgInputEx& d, FlexGrid* grdPage, ControlItems* ctrls, QString& why) {
   Q_UNUSED(why);
   frmMain::SetProgressOn(QStringLiteral("开始计算"));
-  ErrorTrap(kEqSource, kEqProcedure, [&] { EqRun(d, grdPage, ctrls).Run(); });
+  ErrorTrap(kEqSource, kEqProcedure, [&] { EqRun(d, grdPage, ctrls, mlngRemoveDisposed).Run(); });
+  mlngRemoveDisposed = -1;
   frmMain::SetProgressOff(QString());
   // The record and its rows are saved whatever became of the register.
   return true;

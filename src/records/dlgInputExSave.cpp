@@ -279,6 +279,7 @@ bool dlgInputEx::ProcSave(bool hide) {
     return false;
   }
 
+  if (mPages) mPages->AskBeforeWrite(*this);
   QString why;
   bool written = false;
   {

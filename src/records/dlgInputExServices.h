@@ -32,6 +32,9 @@ class IRecordPages {
   virtual void AutoEquipPD(dlgInputEx&) {}
   // Confirms equipment rows going out or coming back; false stops the save.
   virtual bool ConfirmPropIO(dlgInputEx&) { return true; }
+  // Questions the later steps of a save depend on, asked once the checks passed and before the
+  // record is written, so that no question waits inside the save's transaction.
+  virtual void AskBeforeWrite(dlgInputEx&) {}
   // Recomputes the equipment rows the page rows refer to.
   virtual bool CalcProp(dlgInputEx&, FlexGrid* grdPage, ControlItems* ctrls, QString& why) {
     Q_UNUSED(grdPage);

@@ -1,5 +1,5 @@
 // The equipment register follows a disposal record saved through the input dialog: the
-// removal question comes during the save, and the record and the register changes are stored
+// removal question comes before the save writes, and the record and the register changes are stored
 // together.
 #include "approval_pageequip/EquipCalcScene.h"
 #include "support/InputPagesFixture.h"
@@ -29,7 +29,18 @@ class EquipCalcSaveTest : public InputPagesTest {
 
 TEST_F(EquipCalcSaveTest, DisposalSavedThroughTheDialogRemovesTheEquipment) {
   defineDisposal();
-  modal.answer(equiptest::kDisposalQuestion, vbOK);
+  // The question is asked before the save takes the data file's write lock: another
+  // connection can still write while it waits for the user.
+  bool othersCouldWrite = false;
+  modal.on(
+      QStringLiteral("disposal question"), [](const ModalRequest& r) { return r.text == equiptest::kDisposalQuestion; },
+      [&](const ModalRequest&) {
+        std::shared_ptr<DataLink> other = testdb::OpenInstallFile(install, QStringLiteral("qxrecordsData.sys"));
+        othersCouldWrite = other && other->Execute(QStringLiteral("Update Sys_Info Set Cont=Cont"), 1);
+        ModalAnswer ok;
+        ok.result = vbOK;
+        return ok;
+      });
   const qint32 ret = openBill(
       RecordOperType::Add, 0,
       [&](dlgInputEx* d) {
@@ -48,6 +59,7 @@ TEST_F(EquipCalcSaveTest, DisposalSavedThroughTheDialogRemovesTheEquipment) {
       },
       kDisposalType);
   EXPECT_EQ(ret, 1);
+  EXPECT_TRUE(othersCouldWrite);
   EXPECT_EQ(rows(QStringLiteral("Select Code, DelFlag From T_Bill")), QStringList{QStringLiteral("BF01|1")});
   EXPECT_EQ(equiptest::Equipment(*gSys.DB, QStringLiteral("Code")), QStringList{QStringLiteral("3|E003")});
   EXPECT_EQ(rows(QStringLiteral("Select ObjID, UseState, DelReason From Equip_BF Order By ObjID")),
