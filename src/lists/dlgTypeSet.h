@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/db/Recordset.h"
+#include "platform/ui/CmdMenu.h"
 #include "records/mdlObjectPick.h"
 
 class ControlItem;
@@ -106,12 +107,7 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   // 0 the entry grid's menu, 2 the list tree's, 3 the entry tree's; shown at the mouse.
   void ShowPopupMenu(qint32 lMenuType);
   // The entries of that menu: command ID, caption, a separator before it.
-  struct PopupEntry {
-    qint32 id;
-    QString caption;
-    bool lineBefore;
-  };
-  QList<PopupEntry> PopupEntries(qint32 lMenuType) const;
+  QList<CmdMenuItem> PopupEntries(qint32 lMenuType) const;
 
   // ---- entry grid cells ----------------------------------------------------------------
   void grdPage_BeforeEdit(int row, int col, bool& cancel);

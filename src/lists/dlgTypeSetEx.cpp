@@ -23,6 +23,7 @@
 #include "grid/mdlGridTree.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/mdlIndex.h"
@@ -356,24 +357,18 @@ void dlgTypeSetEx::tbrGroup_ButtonClick(const QString& key) {
 void dlgTypeSetEx::ShowPopupMenu(qint32 lMenu) {
   ErrorTrap(Source(), QStringLiteral("ShowPopupMenu"), [&] {
     if (popup_) popup_->deleteLater();
-    auto* menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("CmdBars"));
-    const auto add = [&](qint32 id, const QString& caption, bool separator) {
-      if (separator) menu->addSeparator();
-      QAction* a = menu->addAction(caption);
-      a->setProperty("CmdID", id);
-      connect(a, &QAction::triggered, this, [this, lMenu, id] { CmdBars_Execute(lMenu, id); });
-    };
+    QList<CmdMenuItem> items;
     if (lMenu == 1) {
-      add(11, QStringLiteral("增加"), false);
-      add(12, QStringLiteral("删除"), false);
-      add(14, QStringLiteral("显示隐藏列"), true);
+      items = {{11, QStringLiteral("增加"), false, {}},
+               {12, QStringLiteral("删除"), false, {}},
+               {14, QStringLiteral("显示隐藏列"), true, {}}};
     } else {
-      add(1, QStringLiteral("增加"), false);
-      add(3, QStringLiteral("删除"), false);
-      add(5, QStringLiteral("显示隐藏列"), true);
-      if (mlngGridType == 8003) add(4, QStringLiteral("自动填充数据"), true);
+      items = {{1, QStringLiteral("增加"), false, {}},
+               {3, QStringLiteral("删除"), false, {}},
+               {5, QStringLiteral("显示隐藏列"), true, {}}};
+      if (mlngGridType == 8003) items.append({4, QStringLiteral("自动填充数据"), true, {}});
     }
+    QMenu* menu = MakeCmdMenu(this, items, [this, lMenu](int id) { CmdBars_Execute(lMenu, id); });
     popup_ = menu;
     menu->popup(QCursor::pos());
   });

@@ -259,30 +259,30 @@ bool dlgTypeSet::IsNotCanDel(FlexGrid* /*grid*/, qint32 lCurTypeID) {
 
 // ---- context menus -------------------------------------------------------------------------
 
-QList<dlgTypeSet::PopupEntry> dlgTypeSet::PopupEntries(qint32 lMenuType) const {
-  QList<PopupEntry> out;
+QList<CmdMenuItem> dlgTypeSet::PopupEntries(qint32 lMenuType) const {
+  QList<CmdMenuItem> out;
   switch (lMenuType) {
     case 0:
-      if (mlngHasParent == 1) out.append({7, QStringLiteral("选择"), false});
-      out.append({1, QStringLiteral("增加"), false});
-      out.append({3, QStringLiteral("删除"), false});
-      out.append({4, QStringLiteral("显示隐藏列"), true});
-      if (mstrTableName == QLatin1String("JXC_CK")) out.append({1034, QStringLiteral("用户仓库权限设置"), false});
+      if (mlngHasParent == 1) out.append({7, QStringLiteral("选择"), false, {}});
+      out.append({1, QStringLiteral("增加"), false, {}});
+      out.append({3, QStringLiteral("删除"), false, {}});
+      out.append({4, QStringLiteral("显示隐藏列"), true, {}});
+      if (mstrTableName == QLatin1String("JXC_CK")) out.append({1034, QStringLiteral("用户仓库权限设置"), false, {}});
       break;
     case 2:
-      out.append({8, QStringLiteral("显示编码"), false});
-      out.append({6, QStringLiteral("重命名"), true});
-      out.append({1041, QStringLiteral("上移"), true});
-      out.append({1042, QStringLiteral("下移"), false});
+      out.append({8, QStringLiteral("显示编码"), false, {}});
+      out.append({6, QStringLiteral("重命名"), true, {}});
+      out.append({1041, QStringLiteral("上移"), true, {}});
+      out.append({1042, QStringLiteral("下移"), false, {}});
       break;
     case 3:
-      out.append({9, QStringLiteral("增加同级"), false});
-      out.append({10, QStringLiteral("增加下级"), false});
-      out.append({14, QStringLiteral("删除"), false});
-      out.append({13, QStringLiteral("修改"), false});
-      out.append({11, QStringLiteral("上移"), true});
-      out.append({12, QStringLiteral("下移"), false});
-      out.append({17, QStringLiteral("修复数据"), true});
+      out.append({9, QStringLiteral("增加同级"), false, {}});
+      out.append({10, QStringLiteral("增加下级"), false, {}});
+      out.append({14, QStringLiteral("删除"), false, {}});
+      out.append({13, QStringLiteral("修改"), false, {}});
+      out.append({11, QStringLiteral("上移"), true, {}});
+      out.append({12, QStringLiteral("下移"), false, {}});
+      out.append({17, QStringLiteral("修复数据"), true, {}});
       break;
     default:
       break;
@@ -293,20 +293,14 @@ QList<dlgTypeSet::PopupEntry> dlgTypeSet::PopupEntries(qint32 lMenuType) const {
 void dlgTypeSet::ShowPopupMenu(qint32 lMenuType) {
   ErrorTrap(kTsListSource, QStringLiteral("ShowPopupMenu"), [&] {
     if (mPopup) mPopup->deleteLater();
-    auto* menu = new QMenu(this);
+    QMenu* menu = MakeCmdMenu(this, PopupEntries(lMenuType), [this](int id) { WinCmdMsg(id); });
     menu->setObjectName(QStringLiteral("Popup"));
-    for (const PopupEntry& e : PopupEntries(lMenuType)) {
-      if (e.lineBefore) menu->addSeparator();
-      QAction* a = menu->addAction(e.caption);
-      a->setProperty("CmdID", e.id);
-      // "显示编码" carries its tick while codes are shown.
-      if (e.id == 8) {
+    // "显示编码" carries its tick while codes are shown.
+    for (QAction* a : menu->actions())
+      if (a->property("CmdID").toInt() == 8) {
         a->setCheckable(true);
         a->setChecked(mlngShowCode != 0);
       }
-      const qint32 id = e.id;
-      connect(a, &QAction::triggered, this, [this, id] { WinCmdMsg(id); });
-    }
     mPopup = menu;
     menu->popup(QCursor::pos());
   });

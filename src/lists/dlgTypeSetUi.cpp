@@ -8,23 +8,7 @@
 
 #include "lists/dlgTypeSet.h"
 #include "platform/ui/FlexGrid.h"
-
-namespace {
-
-struct TypeSetButton {
-  const char* key;
-  const char* caption;
-};
-
-// The toolbar in its order.
-const TypeSetButton kTypeSetButtons[] = {
-    {"Add", "增加"},        {"Edit", "修改"},   {"Delete", "删除"},   {"Import", "导入"},
-    {"Export", "导出"},     {"Top", "顶部"},    {"Left", "向左"},     {"Right", "向右"},
-    {"Up", "向上"},         {"Down", "向下"},   {"Bottom", "底部"},   {"Save", "保存"},
-    {"PrintPreview", "打印"}, {"Cancel", "取消"}, {"Set", "设置"},      {"OK", "确定"},
-    {"Select", "选择"},     {"Exit", "退出"}};
-
-}  // namespace
+#include "system/SysToolbar.h"
 
 void dlgTypeSet::buildUi() {
   setObjectName(QStringLiteral("dlgTypeSet"));
@@ -36,14 +20,15 @@ void dlgTypeSet::buildUi() {
   tbrTop = new QToolBar(this);
   tbrTop->setObjectName(QStringLiteral("tbrTop"));
   tbrTop->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  for (const TypeSetButton& b : kTypeSetButtons) {
-    const QString key = QString::fromLatin1(b.key);
-    QAction* a = tbrTop->addAction(QString::fromUtf8(b.caption));
-    a->setObjectName(key);
-    a->setProperty("Key", key);
-    if (key == QLatin1String("Export")) a->setToolTip(QStringLiteral("导出到Excel"));
-    connect(a, &QAction::triggered, this, [this, key] { tbrTop_ButtonClick(key); });
-  }
+  systoolbar::AddButtons(tbrTop,
+                         {{"增加", "Add", nullptr},        {"修改", "Edit", nullptr},   {"删除", "Delete", nullptr},
+                          {"导入", "Import", nullptr},     {"导出", "Export", "导出到Excel"},
+                          {"顶部", "Top", nullptr},        {"向左", "Left", nullptr},   {"向右", "Right", nullptr},
+                          {"向上", "Up", nullptr},         {"向下", "Down", nullptr},   {"底部", "Bottom", nullptr},
+                          {"保存", "Save", nullptr},       {"打印", "PrintPreview", nullptr},
+                          {"取消", "Cancel", nullptr},     {"设置", "Set", nullptr},    {"确定", "OK", nullptr},
+                          {"选择", "Select", nullptr},     {"退出", "Exit", nullptr}},
+                         [this](const QString& key) { tbrTop_ButtonClick(key); });
   // The menu of "Add", offered in tree presentation.
   auto* addMenu = new QMenu(this);
   addMenu->setObjectName(QStringLiteral("mnuAdd"));

@@ -1,5 +1,5 @@
 #pragma once
-// The toolbars of the company-data and operation-log windows: text buttons under their keys.
+// Text toolbars built from a table: one button per entry, under its key.
 #include <QString>
 #include <functional>
 #include <initializer_list>

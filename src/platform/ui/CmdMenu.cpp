@@ -2,19 +2,6 @@
 
 #include <QAction>
 
-QMenu* MakeCmdMenu(QWidget* owner, const QList<std::pair<int, QString>>& entries,
-                   int separatorBefore, const std::function<void(int)>& execute) {
-  auto* menu = new QMenu(owner);
-  menu->setObjectName(QStringLiteral("CmdBars"));
-  for (const auto& [id, caption] : entries) {
-    if (separatorBefore != 0 && id == separatorBefore) menu->addSeparator();
-    QAction* act = menu->addAction(caption);
-    act->setProperty("CmdID", id);
-    QObject::connect(act, &QAction::triggered, menu, [execute, id] { execute(id); });
-  }
-  return menu;
-}
-
 namespace {
 
 void AddCmdMenuItems(QMenu* menu, QMenu* root, const QList<CmdMenuItem>& items,
@@ -44,4 +31,11 @@ QMenu* MakeCmdMenu(QWidget* owner, const QList<CmdMenuItem>& items, const std::f
   menu->setObjectName(QStringLiteral("CmdBars"));
   AddCmdMenuItems(menu, menu, items, execute);
   return menu;
+}
+
+QMenu* MakeCmdMenu(QWidget* owner, const QList<std::pair<int, QString>>& entries,
+                   int separatorBefore, const std::function<void(int)>& execute) {
+  QList<CmdMenuItem> items;
+  for (const auto& [id, caption] : entries) items.append({id, caption, separatorBefore != 0 && id == separatorBefore, {}});
+  return MakeCmdMenu(owner, items, execute);
 }
