@@ -151,16 +151,16 @@ class RecordRows {
 
 // The one row loop: runs `step` on every record from the current one to the end of the
 // recordset, moving on after each; a `step` that returns false ends the loop after moving on,
-// or on its own record when `stayOnLast` (a paged recordset would otherwise fetch the window
-// after a page only to leave it unread).
+// or, on a paged recordset, on its own record (moving on would fetch the window after the page
+// only to leave it unread).
 // The rows queued in `rows` reach the grid also when a step throws: rows read before an error
 // stay in the grid.
 template <class Step>
-void ForEachRecord(Recordset* rs, RecordRows& rows, Step&& step, bool stayOnLast = false) {
+void ForEachRecord(Recordset* rs, RecordRows& rows, Step&& step) {
   try {
     while (!rs->Eof()) {
       const bool more = step();
-      if (!more && stayOnLast) break;
+      if (!more && rs->IsPaged()) break;
       rs->MoveNext();
       if (!more) break;
     }

@@ -615,7 +615,7 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
       }
       ++loaded;
       return !(lPageSize >= 2 && loaded >= lPageSize);
-    }, rs->IsPaged());
+    });
     if (grid->Rows() == fixedRows) return;
     if (bSubTotal) closeGroup(false);
     if (bTotal && grid->Rows() > fixedRows) {

@@ -184,6 +184,7 @@ QString CheckGridFunc(const QString& table, qint32 id, qint32 gridType, const QS
   QString failures;
   DataLink* db = gSys.DB.get();
   QString stopped;  // why the check ended early; nothing is shown then
+  RecordsetPtr first;  // the table's first row, read for the first relation item
   for (const QString& item : GfItems(funcText)) {
     if (!db) {
       stopped = QStringLiteral("No data file is open");
@@ -191,7 +192,7 @@ QString CheckGridFunc(const QString& table, qint32 id, qint32 gridType, const QS
     }
     QString sql;
     if (IsRelationItem(item)) {
-      const RecordsetPtr first = db->OpenRs(QStringLiteral("Select top 1 * From ") + table + QLatin1Char(' '));
+      if (!first) first = db->OpenRs(QStringLiteral("Select top 1 * From ") + table + QLatin1Char(' '));
       QString owner, set;
       if (!GfSplitRelation(item, &owner, &set)) {
         stopped = QStringLiteral("UpdateRel without (table) or ':': ") + item;

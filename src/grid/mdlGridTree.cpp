@@ -427,7 +427,7 @@ void LoadGridIndexEx(const QVariant& vCollapsed, const QString& strTable, FlexGr
       ++counter;
       // A page of one is one record too.
       return !(paged && counter >= lPageSize);
-    }, rs->IsPaged());
+    });
     if (!live) return;
 
     const int codeCol = grid->ColIndex(QStringLiteral("Code"));
