@@ -104,7 +104,6 @@ void dlgExec::ClickAt(int row, int col) {
 void dlgExec::cmdOK_Click() {
   mRet = 1;
   mObjRet.Clear();
-  mResutlt = kExecNoPass;
   const QString json = mdlGridEx::GetGridJson(grdPage);
   const int colName = grdPage->ColIndex(QStringLiteral("Name"));
   const int colResult = grdPage->ColIndex(QStringLiteral("Result"));

@@ -18,8 +18,6 @@ class dlgExec : public QDialog {
 
   void Init(qint32 lType, const QString& strJson);
   void LoadEx(qint32 lType, const QString& strJson);
-  // Kept; the dialog does not use it.
-  void SetGridType(qint32 lGridType) { mGridType = lGridType; }
 
   // The grid's mouse events, by the cell under the mouse and its x in twips.
   void grdPage_MouseMove(int button, int shift, double x, double y);
@@ -45,5 +43,4 @@ class dlgExec : public QDialog {
 
  private:
   qint32 mType = 0;
-  qint32 mGridType = 0;
 };

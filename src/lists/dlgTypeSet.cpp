@@ -73,6 +73,11 @@ class TypeSetNavChooser : public INavListChooser {
 
 qint32 dlgTypeSet::KeyID(const QString& key) { return static_cast<qint32>(vb::Val(key)); }
 
+QString dlgTypeSet::NodeEntryName(const QTreeWidgetItem* nd) {
+  const QString text = nd->text(0);
+  return text.mid(text.indexOf(QLatin1Char('|')) + 1);
+}
+
 dlgTypeSet::dlgTypeSet(QWidget* parent) : QDialog(parent) {
   buildUi();
   wireEvents();
@@ -158,11 +163,7 @@ void dlgTypeSet::SetParentInfo(QWidget* frmParent, ControlItem* contItem) {
 QString dlgTypeSet::CurrentName() const {
   if (mlngGridShowTree != 0) {
     QTreeWidgetItem* nd = treeRight->currentItem();
-    if (!nd) return {};
-    // Nodes added here show "Code|Name"; loaded ones the name alone.
-    const QString text = nd->text(0);
-    const int bar = text.indexOf(QLatin1Char('|'));
-    return bar >= 0 ? text.mid(bar + 1) : text;
+    return nd ? NodeEntryName(nd) : QString();
   }
   const int row = grdPage_->Row();
   const int col = grdPage_->ColIndex(QStringLiteral("Name"));

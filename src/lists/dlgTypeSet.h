@@ -157,6 +157,9 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   }
   // The list (or row) ID of a node key such as "12K".
   static qint32 KeyID(const QString& key);
+  // The entry name of an entry-tree node: nodes added here show "Code|Name", loaded ones the
+  // name alone.
+  static QString NodeEntryName(const QTreeWidgetItem* nd);
   void buildUi();
   void restorePane();
   void wireEvents();
@@ -174,8 +177,14 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   bool writeColorCell(int row, int col);
   bool writeFileCell(int row, int col);
   qint32 rowID(int row) const;
-  // True (the user told) when records of a configured form still name the entry.
-  bool refuseEntryInUse(const QString& name);
+  // "Update <list table> Set <col> = <value> Where ID=<id>"; value is SQL text already.
+  QString rowUpdateSql(const QString& col, const QString& value, qint32 id) const;
+  // The forms whose field is named after the list keep its entries' names in their tables:
+  // each such table that exists, with its form's caption (none for other lists).
+  using EntryUsers = QList<std::pair<QString, QString>>;
+  EntryUsers entryUsers() const;
+  // True (the user told) when records of one of those forms still name the entry.
+  bool refuseEntryInUse(const QString& name, const EntryUsers& users);
   // The entry tree
   void deleteTreeNode();
 

@@ -49,21 +49,6 @@ bool TseReadFields(DataLink* db, const QString& table, QHash<QString, TseField>&
   return true;
 }
 
-bool TseIsNumberCol(int flexType) {
-  switch (flexType) {
-    case flexDTShort: case flexDTLong: case flexDTSingle: case flexDTDouble: case flexDTCurrency:
-    case flexDTDecimal: case flexDTLong8:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool TseIsIntegerField(int adoType) {
-  return adoType == 2 || adoType == 3 || adoType == 16 || adoType == 17 || adoType == 18 || adoType == 19 ||
-         adoType == 20 || adoType == 21;
-}
-
 // The check box edit of our grid gives "True"; a typed 1 counts as well, any other number not.
 bool TseTruth(const QString& text) {
   return text.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || vb::Val(text) == 1;
@@ -80,18 +65,18 @@ enum class TseRule { Group, Item };
 TseValue TseColumnValue(TseRule rule, int flexType, const TseField* field, const QString& caption,
                         const QString& value) {
   const int adoClass = field ? adotypes::GetFieldTypeClass(field->adoType) : 0;
-  if (flexType == flexDTBoolean || (!TseIsNumberCol(flexType) && adoClass == 3)) {
+  if (flexType == flexDTBoolean || (!IsFlexNumberType(flexType) && adoClass == 3)) {
     const bool on = TseTruth(value);
     // The server dialect takes 1 and 0 in yes/no columns; the file database takes True/False.
     if (rule == TseRule::Group && gSys.DBType == 0)
       return {on ? QStringLiteral("True") : QStringLiteral("False"), {}};
     return {on ? QStringLiteral("1") : QStringLiteral("0"), {}};
   }
-  if (TseIsNumberCol(flexType) || adoClass == 1) {
+  if (IsFlexNumberType(flexType) || adoClass == 1) {
     bool ok = false;
     const double d = value.trimmed().toDouble(&ok);
     if (!ok) return {{}, caption + QStringLiteral("必须输入数字")};
-    if (field && TseIsIntegerField(field->adoType)) {
+    if (field && adotypes::IsWholeFieldType(field->adoType)) {
       if (d != double(qint64(d))) return {{}, caption + QStringLiteral("必须输入整数")};
       return {QString::number(qint64(d)), {}};
     }

@@ -30,30 +30,6 @@ namespace {
 
 const QString kTsCellSource = QStringLiteral("dlgTypeSet");
 
-bool TsCellIsNumberType(int dataType) {
-  switch (dataType) {
-    case flexDTShort: case flexDTLong: case flexDTSingle: case flexDTDouble: case flexDTCurrency:
-    case flexDTDecimal: case flexDTLong8:
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool TsCellIsWholeType(int dataType) {
-  return dataType == flexDTShort || dataType == flexDTLong || dataType == flexDTLong8;
-}
-
-// ADO types of whole-number columns.
-bool TsCellIsWholeAdoType(int adoType) {
-  switch (adoType) {
-    case 2: case 3: case 16: case 17: case 18: case 19: case 20: case 21:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The stored value of the combo entry the text names ("#v;text" stores v, a plain entry itself).
 bool TsCellComboValue(const QString& list, const QString& text, QString& value) {
   for (const QString& entry : list.split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
@@ -102,6 +78,11 @@ qint32 dlgTypeSet::rowID(int row) const {
   return static_cast<qint32>(vb::CLng(vb::Val(grdPage_->TextMatrix(row, col))));
 }
 
+QString dlgTypeSet::rowUpdateSql(const QString& col, const QString& value, qint32 id) const {
+  return QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + col + QStringLiteral(" = ") + value +
+         QStringLiteral(" Where ID=") + QString::number(id) + QLatin1Char(' ');
+}
+
 void dlgTypeSet::grdPage_BeforeEdit(int /*row*/, int col, bool& cancel) {
   ErrorTrap(kTsCellSource, QStringLiteral("grdPage_BeforeEdit"), [&] {
     const QString key = grdPage_->ColKey(col).toLower();
@@ -148,20 +129,19 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
   }
   const int dataType = grdPage_->ColDataType(col);
   const int fieldClass = adotypes::GetFieldTypeClass(field->Type());
-  const bool number = coded || TsCellIsNumberType(dataType) || fieldClass == 1;
+  const bool number = coded || IsFlexNumberType(dataType) || fieldClass == 1;
   QString sql;
   if (dataType == flexDTBoolean || fieldClass == 3) {
     // A check box: yes/no columns take -1, number columns 1.
     const QString t = text.trimmed().toLower();
     const bool on = t == QLatin1String("true") || t == QLatin1String("-1") || t == QLatin1String("1");
     const QString v = on ? (fieldClass == 3 ? QStringLiteral("-1") : QStringLiteral("1")) : QStringLiteral("0");
-    sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QStringLiteral(" = ") + v +
-          QStringLiteral(" Where ID=") + QString::number(id) + QLatin1Char(' ');
+    sql = rowUpdateSql(key, v, id);
   } else if (number) {
     const QString combo = grdPage_->ColComboList(col);
     QString value;
     const bool picked = !combo.isEmpty() && combo != QLatin1String("...") && TsCellComboValue(combo, text, value);
-    const bool whole = TsCellIsWholeType(dataType) || TsCellIsWholeAdoType(field->Type());
+    const bool whole = IsFlexWholeType(dataType) || adotypes::IsWholeFieldType(field->Type());
     if (!picked && !TsCellNumberText(text, whole, value)) {
       why = QStringLiteral("【") + caption + QStringLiteral("】只能输入") +
             (whole ? QStringLiteral("整数") : QStringLiteral("数字")) + QStringLiteral("，【") + text +
@@ -169,10 +149,11 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
       return false;
     }
     if (!picked) grdPage_->SetEditText(value);
-    sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QStringLiteral(" = ") + value;
-    sql += coded ? QStringLiteral(" Where ObjID= ") + QString::number(KeyID(mstrKey)) +
-                       QStringLiteral(" And ID=") + QString::number(id) + QLatin1Char(' ')
-                 : QStringLiteral(" Where  ID=") + QString::number(id) + QLatin1Char(' ');
+    // A coded column's row is addressed within its list too.
+    sql = coded ? QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QStringLiteral(" = ") +
+                      value + QStringLiteral(" Where ObjID= ") + QString::number(KeyID(mstrKey)) +
+                      QStringLiteral(" And ID=") + QString::number(id) + QLatin1Char(' ')
+                : rowUpdateSql(key, value, id);
   } else {
     const long size = field->DefinedSize();
     if (size > 0 && text.size() > size) {
@@ -180,8 +161,7 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
             QStringLiteral("个字符，输入的内容过长，已恢复原来的内容！");
       return false;
     }
-    sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QStringLiteral(" = ") +
-          SqlStr(text) + QStringLiteral(" Where ID=") + QString::number(id) + QLatin1Char(' ');
+    sql = rowUpdateSql(key, SqlStr(text), id);
   }
   rs->Close();
   if (!db.Execute(sql, 600)) {
@@ -194,8 +174,7 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
     const QString initials = mdlString::GetPinyinInitials(text);
     const int colS = grdPage_->ColIndex(QStringLiteral("SName"));
     if (colS >= 0) grdPage_->SetTextMatrix(row, colS, initials);
-    const QString sqlS = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set SName = ") + SqlStr(initials) +
-                         QStringLiteral(" Where ID=") + QString::number(id) + QLatin1Char(' ');
+    const QString sqlS = rowUpdateSql(QStringLiteral("SName"), SqlStr(initials), id);
     if (!db.Execute(sqlS, 600))
       LogTrappedError(kTsCellSource, QStringLiteral("grdPage_ValidateEdit"), sqlS, AdoError::Failed, db.LastError());
   }
@@ -239,17 +218,9 @@ bool dlgTypeSet::writeColorCell(int row, int col) {
   if (grdPage_->ColKey(col).compare(QLatin1String("BackColor"), Qt::CaseInsensitive) == 0)
     grdPage_->SetCell(flexcpForeColor, row, col, color);
   const QString key = grdPage_->ColKey(col);
-  const QString id = QString::number(rowID(row));
-  QString sql;
-  if (color != 0) {
-    grdPage_->SetTextMatrix(row, col, QString::number(color));
-    sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QStringLiteral(" = ") +
-          QString::number(color) + QStringLiteral(" Where ID=") + id + QLatin1Char(' ');
-  } else {
-    grdPage_->SetTextMatrix(row, col, QString());
-    sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key +
-          QStringLiteral(" = Null Where ID=") + id + QLatin1Char(' ');
-  }
+  grdPage_->SetTextMatrix(row, col, color != 0 ? QString::number(color) : QString());
+  const QString sql =
+      rowUpdateSql(key, color != 0 ? QString::number(color) : QStringLiteral("Null"), rowID(row));
   if (mDbAdo->Execute(sql, 600)) return true;
   LogTrappedError(kTsCellSource, QStringLiteral("grdPage_CellButtonClick"), sql, AdoError::Failed, mDbAdo->LastError());
   grdPage_->SetTextMatrix(row, col, oldText);
@@ -282,9 +253,7 @@ bool dlgTypeSet::writeFileCell(int row, int col) {
     if (!QFile::copy(chosen, target)) RaiseError(VbErr::PathFileAccess, QStringLiteral("无法复制文件：") + chosen);
   }
   if (!base.isEmpty() && base != grdPage_->TextMatrix(row, col)) grdPage_->SetTextMatrix(row, col, base);
-  const QString sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + grdPage_->ColKey(col) +
-                      QStringLiteral(" = ") + SqlStr(base) + QStringLiteral(" Where ID=") + QString::number(rowID(row)) +
-                      QLatin1Char(' ');
+  const QString sql = rowUpdateSql(grdPage_->ColKey(col), SqlStr(base), rowID(row));
   ExecuteOrRaise(*mDbAdo, sql);
   onListsChanged();
   return true;

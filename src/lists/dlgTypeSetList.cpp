@@ -214,12 +214,13 @@ void dlgTypeSet::ProcType(qint32 lOperType) {
       // An entry still in use is not deleted (nor the rows selected with it): a custodian who
       // holds assets, an entry records name.
       const int colName = grdPage_->ColIndex(QStringLiteral("Name"));
+      const EntryUsers users = colName > 0 ? entryUsers() : EntryUsers();
       for (int i = 0; colName > 0 && i < grdPage_->SelectedRows(); ++i) {
         const int r = grdPage_->SelectedRow(i);
         if (r < grdPage_->FixedRows()) continue;
         const QString name = grdPage_->TextMatrix(r, colName);
         if (KeyID(mstrKey) == kTsCustodianList && TsListCustodianHoldsAssets(name)) return;
-        if (refuseEntryInUse(name)) return;
+        if (refuseEntryInUse(name, users)) return;
       }
       mdlGridEx::GridDelFromDB(grdPage_, mDbAdo, mstrTableName, false, false, 0);
       onListsChanged();
@@ -227,22 +228,28 @@ void dlgTypeSet::ProcType(qint32 lOperType) {
   });
 }
 
-bool dlgTypeSet::refuseEntryInUse(const QString& name) {
-  if (name.isEmpty() || mlngInitEx != 0 || !IsDetailTable(mstrTableName) || !IsPlainSqlName(mstrCode) || !gDbSys ||
-      !mDbAdo)
-    return false;
-  // The forms whose field is named after the list keep the entry's name in their tables.
+dlgTypeSet::EntryUsers dlgTypeSet::entryUsers() const {
+  EntryUsers users;
+  if (mlngInitEx != 0 || !IsDetailTable(mstrTableName) || !IsPlainSqlName(mstrCode) || !gDbSys || !mDbAdo)
+    return users;
   RecordsetPtr forms = OpenRsOrRaise(
       *gDbSys, QStringLiteral("Select L.tblName, L.Caption From DBTblField F Inner Join DBTblList L On F.ObjID = L.ID "
                               "Where F.Field = ") + SqlStr(mstrCode));
   for (; !forms->Eof(); forms->MoveNext()) {
     const QString table = vb::CStr(forms->Value(QStringLiteral("tblName")));
-    if (!IsPlainSqlName(table) || !mDbAdo->IsExistTable(table)) continue;
+    if (IsPlainSqlName(table) && mDbAdo->IsExistTable(table))
+      users.append({table, vb::CStr(forms->Value(QStringLiteral("Caption")))});
+  }
+  return users;
+}
+
+bool dlgTypeSet::refuseEntryInUse(const QString& name, const EntryUsers& users) {
+  if (name.isEmpty()) return false;
+  for (const auto& [table, caption] : users) {
     RecordsetPtr used = mDbAdo->OpenRs(QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ") +
                                        mstrCode + QStringLiteral(" = ") + SqlStr(name));
     if (!used || used->Eof() || vb::Val(used->Value(0)) < 1) continue;
-    MsgBox(QStringLiteral("【") + name + QStringLiteral("】还在【") + vb::CStr(forms->Value(QStringLiteral("Caption"))) +
-               QStringLiteral("】的记录中使用，不能删除！"),
+    MsgBox(QStringLiteral("【") + name + QStringLiteral("】还在【") + caption + QStringLiteral("】的记录中使用，不能删除！"),
            vbExclamation);
     return true;
   }

@@ -140,10 +140,8 @@ void dlgTypeSet::deleteTreeNode() {
   if (!db) return;
   // Entries have no member rows to move: no member table is named.
   ErrorTrap(kTsTreeSource, QStringLiteral("IndexDel"), [&] {
-    if (QTreeWidgetItem* nd = treeRight->currentItem()) {
-      const QString text = nd->text(0);
-      if (refuseEntryInUse(text.mid(text.indexOf(QLatin1Char('|')) + 1))) return;
-    }
+    if (QTreeWidgetItem* nd = treeRight->currentItem())
+      if (refuseEntryInUse(NodeEntryName(nd), entryUsers())) return;
     mdlIndex::IndexDel(treeRight, *db, QString(), true, true);
   });
   onListsChanged();

@@ -10,6 +10,9 @@ inline bool IsNumFieldType(int adoType) {
          adoType == 131;
 }
 
+// The whole-number types among them: 2, 3 and 16-21.
+inline bool IsWholeFieldType(int adoType) { return adoType == 2 || adoType == 3 || (adoType >= 16 && adoType <= 21); }
+
 // The date types: 7, 133, 134 and 135.
 inline bool IsDateFieldType(int adoType) { return adoType == 7 || (adoType >= 133 && adoType <= 135); }
 

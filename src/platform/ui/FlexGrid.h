@@ -70,6 +70,15 @@ enum FlexDataType : int {
   flexDTLong8 = 20,
 };
 
+// The column data types that hold numbers, and those of them that hold whole numbers.
+inline bool IsFlexWholeType(int dataType) {
+  return dataType == flexDTShort || dataType == flexDTLong || dataType == flexDTLong8;
+}
+inline bool IsFlexNumberType(int dataType) {
+  return IsFlexWholeType(dataType) || dataType == flexDTSingle || dataType == flexDTDouble ||
+         dataType == flexDTCurrency || dataType == flexDTDecimal;
+}
+
 // ---- alignments (ColAlignment, FixedAlignment, flexcpAlignment) ------------------------
 enum FlexAlignment : int {
   flexAlignLeftTop = 0,
