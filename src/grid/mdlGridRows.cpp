@@ -517,6 +517,15 @@ bool UpdateOrderByField(FlexGrid* grid, const QString& strTable, const QString& 
   return result;
 }
 
+qint32 GridMoveTypeOfKey(const QString& key, Qt::CaseSensitivity cs) {
+  const auto is = [&](const char* k) { return key.compare(QLatin1String(k), cs) == 0; };
+  if (is("Top") || is("First")) return 4;
+  if (is("Up")) return 2;
+  if (is("Down")) return 3;
+  if (is("Bottom") || is("Last")) return 5;
+  return 0;
+}
+
 void ProcGridMove(FlexGrid* grid, qint32 lMoveType, bool bSave, DataLink* db,
                   const QString& strTable) {
   if (!grid) return;

@@ -73,6 +73,9 @@ bool UpdateOrderByField(FlexGrid* grid, const QString& strTable, const QString& 
 // place and the user is told.
 void ProcGridMove(FlexGrid* grid, qint32 lMoveType, bool bSave, DataLink* db,
                   const QString& strTable);
+// ProcGridMove's move type for a toolbar key: "Top" or "First" 4, "Up" 2, "Down" 3, "Bottom" or
+// "Last" 5; 0 for any other key.
+qint32 GridMoveTypeOfKey(const QString& key, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 
 // Writes each row's index into column 0 and, with bSave, into OrderNo of its record. 0 rows and
 // an empty table name take the defaults, which are written back. Rows without a record ID

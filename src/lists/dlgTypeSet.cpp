@@ -307,12 +307,10 @@ void dlgTypeSet::tbrTop_ButtonClick(const QString& key) {
     step([&] { tree ? WinCmdMsg(13) : ProcType(3); });
   } else if (key == QLatin1String("Delete")) {
     step([&] { tree ? WinCmdMsg(14) : ProcType(4); });
-  } else if (key == QLatin1String("First") || key == QLatin1String("Top") || key == QLatin1String("Up")) {
-    const qint32 mode = key == QLatin1String("Up") ? 2 : 4;
-    step([&] { tree ? WinCmdMsg(11) : mdlGridEx::ProcGridMove(grdPage_, mode, true, mDbAdo, mstrTableName); });
-  } else if (key == QLatin1String("Last") || key == QLatin1String("Bottom") || key == QLatin1String("Down")) {
-    const qint32 mode = key == QLatin1String("Down") ? 3 : 5;
-    step([&] { tree ? WinCmdMsg(12) : mdlGridEx::ProcGridMove(grdPage_, mode, true, mDbAdo, mstrTableName); });
+  } else if (const qint32 mode = mdlGridEx::GridMoveTypeOfKey(key, Qt::CaseSensitive); mode != 0) {
+    // The entry tree moves its node one place, up or down.
+    const qint32 treeCmd = mode == 2 || mode == 4 ? 11 : 12;
+    step([&] { tree ? WinCmdMsg(treeCmd) : mdlGridEx::ProcGridMove(grdPage_, mode, true, mDbAdo, mstrTableName); });
   } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
     if (!tree && !mdlRights::IsNotValidOperMsg(mlngMsgID, 7))
       step([&] { sysdlgexport::ExportGridCsv(grdPage_, windowTitle()); });

@@ -41,17 +41,6 @@ constexpr qint32 kTseMsgID = 1246;
 // Node relation of a row added below the current one.
 constexpr qint32 kTseNextSibling = 6;
 
-// ProcGridMove's modes by toolbar key; 0 when the key is no move. The item toolbars compare
-// their keys exactly, the group toolbar without case.
-qint32 TseMoveMode(const QString& key, Qt::CaseSensitivity cs) {
-  const auto is = [&](const char* k) { return key.compare(QLatin1String(k), cs) == 0; };
-  if (is("Top") || is("First")) return 4;
-  if (is("Up")) return 2;
-  if (is("Down")) return 3;
-  if (is("Bottom") || is("Last")) return 5;
-  return 0;
-}
-
 QWidget* TseOwner(QWidget* fallback) { return frmMain::Widget() ? frmMain::Widget() : fallback; }
 
 }  // namespace
@@ -136,19 +125,19 @@ bool dlgTypeSetEx::Load() {
   const QString suffix = objectName() + QString::number(mlngGridType);
   ResumeNext([&] { mdlReg::RestoreFormPositionEx(this, suffix, false); });
   // The remembered pane sizes: the tree's width, or the item pane's height under the groups.
-  const QString layoutKey = objectName() + QStringLiteral("elcMain") + QString::number(mlngGridType);
   qint32 state = 1;
   ResumeNext([&] {
-    if (tree) {
-      elcBottom->setVisible(false);
-      mdlControl::RegLoadSaveElasticPos(layoutKey + QStringLiteral("W0"), elcMain, mdlControl::kElasticColWidth, 0,
-                                        state);
-    } else {
-      mdlControl::RegLoadSaveElasticPos(layoutKey + QStringLiteral("H1"), elcMain, mdlControl::kElasticRowHeight, 1,
-                                        state);
-    }
+    if (tree) elcBottom->setVisible(false);
+    const PaneSize pane = paneSize();
+    mdlControl::RegLoadSaveElasticPos(pane.key, elcMain, pane.kind, pane.index, state);
   });
   return true;
+}
+
+dlgTypeSetEx::PaneSize dlgTypeSetEx::paneSize() const {
+  const QString key = objectName() + QStringLiteral("elcMain") + QString::number(mlngGridType);
+  if (mlngShowType != 0) return {key + QStringLiteral("W0"), mdlControl::kElasticColWidth, 0};
+  return {key + QStringLiteral("H1"), mdlControl::kElasticRowHeight, 1};
 }
 
 void dlgTypeSetEx::LoadGroupTree() {
@@ -263,7 +252,7 @@ void dlgTypeSetEx::tbrTop_ButtonClick(const QString& key) {
     if (mdlRights::IsNotValidOperMsg(mlngMsgID, PermOper::Delete)) return;
     if (!ItemDeleteCheck(grid)) return;
     ResumeNext([&] { mdlGridEx::GridDelFromDB(grid, Db(), mstrTableName, false, false, 0); });
-  } else if (const qint32 mode = TseMoveMode(key, Qt::CaseSensitive); mode != 0) {
+  } else if (const qint32 mode = mdlGridEx::GridMoveTypeOfKey(key, Qt::CaseSensitive); mode != 0) {
     ResumeNext([&] { mdlGridEx::ProcGridMove(grid, mode, true, Db(), mstrTableName); });
   } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
     if (mdlRights::IsNotValidOperMsg(mlngMsgID, PermOper::Print)) return;
@@ -344,7 +333,7 @@ void dlgTypeSetEx::tbrGroup_ButtonClick(const QString& key) {
       mdlGridEx::GridAddToDB(grdLeft, kTseNextSibling, Db(), mstrTableGroup, QString(), QVariant());
     } else if (k == QLatin1String("delete") || k == QLatin1String("del")) {
       mdlGridEx::GridDelFromDBEx(grdLeft, Db(), mstrTableGroup, mstrTableName);
-    } else if (const qint32 mode = TseMoveMode(k, Qt::CaseInsensitive); mode != 0) {
+    } else if (const qint32 mode = mdlGridEx::GridMoveTypeOfKey(k); mode != 0) {
       mdlGridEx::ProcGridMove(grdLeft, mode, true, Db(), mstrTableGroup);
     } else if (k == QLatin1String("export") || k == QLatin1String("excel")) {
       sysdlgexport::ExportGridCsv(grdLeft, windowTitle());
@@ -413,12 +402,9 @@ void dlgTypeSetEx::Unload() {
   unloaded_ = true;
   ResumeNext([&] { mdlReg::SaveFormPositionEx(this, objectName() + QString::number(mlngGridType)); });
   ResumeNext([&] { mdlReg::SaveSettingValue(QStringLiteral("ObjID"), mlngCurTypeID); });
-  const QString layoutKey = objectName() + QStringLiteral("elcMain") + QString::number(mlngGridType);
   ResumeNext([&] {
-    if (mlngShowType != 0)
-      mdlControl::RegSaveElasticPos(layoutKey + QStringLiteral("W0"), elcMain, mdlControl::kElasticColWidth, 0, 1);
-    else
-      mdlControl::RegSaveElasticPos(layoutKey + QStringLiteral("H1"), elcMain, mdlControl::kElasticRowHeight, 1, 1);
+    const PaneSize pane = paneSize();
+    mdlControl::RegSaveElasticPos(pane.key, elcMain, pane.kind, pane.index, 1);
   });
 }
 

@@ -118,6 +118,14 @@ class dlgTypeSetEx : public QDialog {
   bool ItemDeleteCheck(FlexGrid* grid);
   void ItemAddSame(FlexGrid* grid);
   void Unload();
+  // Where the splitter's size is remembered: the tree's width (group-tree mode) or the item
+  // pane's height (group-grid mode).
+  struct PaneSize {
+    QString key;
+    qint32 kind;
+    qint32 index;
+  };
+  PaneSize paneSize() const;
   DataLink* Db() const { return db_.get(); }
   // dlgTypeSetExEdit.cpp
   void AssignItemColumnLists();
