@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "approval/dlgInputExPages.h"
+#include "approval/mdlInputPagesCells.h"
 #include "approval/mdlAuthFlow.h"
 #include "approval/mdlAuthFlowData.h"
 #include "approval/mdlAuthStep.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-const QString kAuthPageSource = QStringLiteral("dlgInputEx");
+using inputpages::kInputPagesSource;
 constexpr qint32 kAuthPageStepsGrid = 8165;
 // Child rows of this kind may still be printed from the page toolbar of a finished record.
 constexpr qint32 kAuthPagePrintableChildGrid = 6094;
@@ -59,7 +60,7 @@ void AuthPageStep(F&& body) {
     body();
   } catch (const VbError& e) {
     if (!IsErr(e, {VbErr::ItemNotFound, VbErr::BadIndex})) throw;
-    LogTrappedError(kAuthPageSource, QStringLiteral("LoadAuthInfo"), QString(), e.Number,
+    LogTrappedError(kInputPagesSource, QStringLiteral("LoadAuthInfo"), QString(), e.Number,
                     QString::number(e.Number) + e.Description);
   }
 }
@@ -91,7 +92,7 @@ void AuthPageLoadFlows(dlgInputEx& d, const QString& submitter) {
     RecordsetPtr rs = db ? db->OpenRs(QStringLiteral("select  * from v_OA_FlowList  where  DBID=") +
                                       QString::number(d.mlngGridType) + QStringLiteral(" Order By StepS, ID "))
                          : nullptr;
-    if (!rs && db) RaiseError(VbErr::AdoFailed, db->LastError(), kAuthPageSource);
+    if (!rs && db) RaiseError(VbErr::AdoFailed, db->LastError(), kInputPagesSource);
     for (; rs && !rs->Eof(); rs->MoveNext()) {
       if (!mdlDoc::FlowOpenToUser(mdlDoc::authflow::Text(*rs, "UserListPerm"), submitter)) continue;
       cmb->addItem(mdlDoc::authflow::Text(*rs, "Name"), mdlDoc::authflow::Num(*rs, "ID"));
@@ -170,7 +171,7 @@ void AuthPageShowInProgress(dlgInputEx& d, qint32 curStep, qint32 lastStep, cons
 }  // namespace
 
 void dlgInputExPages::LoadAuthInfo(dlgInputEx& d) {
-  ErrorTrap(kAuthPageSource, QStringLiteral("LoadAuthInfo"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("LoadAuthInfo"), [&] {
     const bool approver = d.mlngAuthMode == 1;
     QAction* submit = d.TopButton(QStringLiteral("BatchSubmit"));
     if (!approver) AuthPageCaption(submit, QStringLiteral("提交"));
@@ -230,7 +231,7 @@ void dlgInputExPages::LoadAuthInfo(dlgInputEx& d) {
 }
 
 void dlgInputExPages::LoadAuthStep(dlgInputEx& d, FlexGrid* grid) {
-  ErrorTrap(kAuthPageSource, QStringLiteral("LoadAuthStep"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("LoadAuthStep"), [&] {
     if (d.mlngAuthMode == 0) d.txtNextAuthManList->clear();
     if (!grid) return;
     mdlGridEx::PrepareGrid(grid, kAuthPageStepsGrid, true, 0);
@@ -241,7 +242,7 @@ void dlgInputExPages::LoadAuthStep(dlgInputEx& d, FlexGrid* grid) {
 }
 
 void dlgInputExPages::SaveAuthInfo(dlgInputEx& d) {
-  ErrorTrap(kAuthPageSource, QStringLiteral("SaveAuthInfo"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("SaveAuthInfo"), [&] {
     const bool approver = d.mlngAuthMode == 1;
     if (approver) {
       if (d.cmbAuthResult->currentText().isEmpty()) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "approval/dlgInputExPages.h"
+#include "approval/mdlInputPagesCells.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
@@ -131,7 +132,7 @@ PrRecordsets PrWithPage(dlgInputEx& d, QVariantMap& parms) {
 }  // namespace
 
 void dlgInputExPages::ProcPrintPreview(dlgInputEx& d, qint32 printType, qint32 direct) {
-  ErrorTrap(QStringLiteral("dlgInputEx"), QStringLiteral("ProcPrintPreview"), [&] {
+  ErrorTrap(inputpages::kInputPagesSource, QStringLiteral("ProcPrintPreview"), [&] {
     mdicParms = QVariantMap();
     if (mdlRights::IsNotValidOperMsg(d.mlngMsgID, PermOper::Print)) return;
     if ((d.mlngAuthing != 0 || d.mlngNeedAuth == 1) && PrAuthStatus(d) != QStringLiteral("办理审结")) {
