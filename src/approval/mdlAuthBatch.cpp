@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "approval/mdlAuthFlow.h"
+#include "approval/mdlAuthFlowData.h"
 #include "approval/mdlAuthStep.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -20,7 +21,7 @@ namespace mdlDoc {
 
 namespace {
 
-const QString kBatchSource = QStringLiteral("mdlDoc");
+using authflow::kAuthSource;
 
 // The positions of the columns the batch reads, once per batch.
 struct BatchCols {
@@ -139,12 +140,12 @@ struct BatchTally {
 void SaveAuthInfoAll(qint32 authState, const QString& caption, FlexGrid* grid, qint32 dbid,
                      const QString& table) {
   if (!grid) return;
-  ErrorTrap(kBatchSource, QStringLiteral("SaveAuthInfoAll"), [&] {
+  ErrorTrap(kAuthSource, QStringLiteral("SaveAuthInfoAll"), [&] {
     qint32 chosenFlow = 0;
     if (authState == 0 && !BatchAskFlow(dbid, &chosenFlow)) return;
     const BatchCols cols(*grid);
     if (cols.billMan <= 0)
-      LogTrappedError(kBatchSource, QStringLiteral("SaveAuthInfoAll"), QStringLiteral("缺少BillMan字段"),
+      LogTrappedError(kAuthSource, QStringLiteral("SaveAuthInfoAll"), QStringLiteral("缺少BillMan字段"),
                       AdoError::ItemNotFound, QStringLiteral("缺少BillMan字段"));
     QHash<qint32, QString> tables;
     QString rowCaption = caption;

@@ -2,6 +2,7 @@
 
 #include <QtMath>
 
+#include "approval/mdlAuthAfter.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
@@ -14,12 +15,6 @@ namespace mdlDoc {
 namespace {
 
 const QString kAuthCheckCr = QStringLiteral("\r");
-
-// Document types with checks of their own.
-constexpr qint32 kAuthCheckAssetRecord = 5101;
-constexpr qint32 kAuthCheckAssetChange = 5106;
-constexpr qint32 kAuthCheckStockRegister = 5301;
-constexpr qint32 kAuthCheckStockIssue = 5303;
 
 QString AuthCheckText(Recordset* rs, const QString& column) {
   QString text;
@@ -104,18 +99,18 @@ bool AuthCheckAssetFields(qint32 dbid, Recordset* rs) {
 
 bool IsValidSubmitData(qint32 dbid, Recordset* rs) {
   switch (dbid) {
-    case kAuthCheckAssetRecord: return AuthCheckAssetFigures(rs);
-    case kAuthCheckStockRegister: return AuthCheckStockRegister(rs);
-    case kAuthCheckStockIssue: return AuthCheckStockIssue(rs);
+    case AuthDocType::AssetRecord: return AuthCheckAssetFigures(rs);
+    case AuthDocType::AssetRegistration: return AuthCheckStockRegister(rs);
+    case AuthDocType::AssetIssue: return AuthCheckStockIssue(rs);
     default: return true;
   }
 }
 
 bool IsValidAuthFields(qint32 dbid, Recordset* rs) {
   switch (dbid) {
-    case kAuthCheckAssetRecord:
-    case kAuthCheckAssetChange: return AuthCheckAssetFields(dbid, rs);
-    case kAuthCheckStockIssue:
+    case AuthDocType::AssetRecord:
+    case AuthDocType::AssetAttachments: return AuthCheckAssetFields(dbid, rs);
+    case AuthDocType::AssetIssue:
       if (!AuthCheckText(rs, QStringLiteral("InCK")).isEmpty()) return true;
       MsgBox(QStringLiteral("转入仓库") + kAuthCheckCr + kAuthCheckFinalTail, vbExclamation);
       return false;

@@ -57,9 +57,8 @@ qint32 GetUserFlowID(const QString& userName, qint32 DBID) {
 
 qint32 GetMaxFlowStep(qint32 flowID) {
   DataLink& db = authflow::Db();
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Max(StepNo) From OA_FlowStep  where ObjID=") +
-                              QString::number(flowID) + QStringLiteral(" "));
-  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select Max(StepNo) From OA_FlowStep  where ObjID=") +
+                                          QString::number(flowID) + QStringLiteral(" "));
   if (rs->Eof()) return 0;
   return authflow::Num(rs->Value(0));
 }
@@ -120,9 +119,8 @@ qint32 GetCurFlowStep(qint32 objID, qint32 DBID, qint32 flowID, QString& stepNam
     nextAuthMan = last.nextAuthMan;
     return last.stepNo;
   }
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("select * from OA_FlowStep Where ObjID=") + QString::number(flowID) +
-                              QStringLiteral(" And StepNo=1 "));
-  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("select * from OA_FlowStep Where ObjID=") +
+                                          QString::number(flowID) + QStringLiteral(" And StepNo=1 "));
   if (!rs->Eof()) {
     stepName = authflow::Text(*rs, "Name");
     nextAuthMan = authflow::Text(*rs, "AuthManList");
@@ -151,9 +149,8 @@ QString GetAuthEdManList(qint32 objID, qint32 DBID) {
 
 bool CheckFlowReStart(qint32 objID, qint32 DBID) {
   DataLink& db = authflow::Db();
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From OA_FlowAuthList Where ObjID=") + QString::number(objID) +
-                              QStringLiteral(" And DBID=") + QString::number(DBID));
-  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select * From OA_FlowAuthList Where ObjID=") +
+                                          QString::number(objID) + QStringLiteral(" And DBID=") + QString::number(DBID));
   if (rs->Eof() || authflow::Num(*rs, "AuthStepNo") < 2) return true;
   MsgBox(QStringLiteral("当前单据已经通过流程审核，除非下一流程有不通过才能重新发起申请，所有审核流程重新开始！"),
          vbExclamation);
