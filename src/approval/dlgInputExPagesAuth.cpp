@@ -80,23 +80,40 @@ void AuthPageHide(std::initializer_list<QWidget*> widgets) {
     if (w) w->hide();
 }
 
-// The flows of the document type the submitter may start, in the order the first of them is
-// chosen by default. Whole names are matched, as when that default is chosen.
-void AuthPageLoadFlows(dlgInputEx& d, const QString& submitter) {
+// The flows of the document type the submitter may start (name and ID), in the order the
+// first of them is chosen by default. Whole names are matched, as when that default is chosen.
+struct AuthPageFlows {
+  QList<std::pair<QString, qint32>> open;
+  bool failed = false;  // the list could not be read
+  QString why;
+};
+
+AuthPageFlows AuthPageReadFlows(qint32 gridType, const QString& submitter) {
+  AuthPageFlows flows;
+  DataLink* db = gSys.DB.get();
+  if (!db) return flows;
+  RecordsetPtr rs = db->OpenRs(QStringLiteral("select  * from v_OA_FlowList  where  DBID=") +
+                               QString::number(gridType) + QStringLiteral(" Order By StepS, ID "));
+  if (!rs) {
+    flows.failed = true;
+    flows.why = db->LastError();
+    return flows;
+  }
+  for (; !rs->Eof(); rs->MoveNext())
+    if (mdlDoc::FlowOpenToUser(mdlDoc::authflow::Text(*rs, "UserListPerm"), submitter))
+      flows.open.append({mdlDoc::authflow::Text(*rs, "Name"), mdlDoc::authflow::Num(*rs, "ID")});
+  return flows;
+}
+
+// The flow box holds the flows the submitter may start; the record's own flow is selected.
+void AuthPageLoadFlows(dlgInputEx& d, const AuthPageFlows& flows) {
   QComboBox* cmb = d.cmbFlow;
   {
     // Filling selects nothing by itself: only the record's own flow is selected below.
     const QSignalBlocker quiet(cmb);
     cmb->clear();
-    DataLink* db = gSys.DB.get();
-    RecordsetPtr rs = db ? db->OpenRs(QStringLiteral("select  * from v_OA_FlowList  where  DBID=") +
-                                      QString::number(d.mlngGridType) + QStringLiteral(" Order By StepS, ID "))
-                         : nullptr;
-    if (!rs && db) RaiseError(VbErr::AdoFailed, db->LastError(), kInputPagesSource);
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-      if (!mdlDoc::FlowOpenToUser(mdlDoc::authflow::Text(*rs, "UserListPerm"), submitter)) continue;
-      cmb->addItem(mdlDoc::authflow::Text(*rs, "Name"), mdlDoc::authflow::Num(*rs, "ID"));
-    }
+    if (flows.failed) RaiseError(VbErr::AdoFailed, flows.why, kInputPagesSource);
+    for (const auto& [name, id] : flows.open) cmb->addItem(name, id);
     cmb->setCurrentIndex(-1);
   }
   const int own = cmb->findData(d.mlngFlowID);
@@ -193,7 +210,9 @@ void dlgInputExPages::LoadAuthInfo(dlgInputEx& d) {
       submitter = gSys.UserName;
     }
 
-    if (d.mlngFlowID == 0) d.mlngFlowID = GetUserFlowID(submitter, d.mlngGridType);
+    // Read once: the default flow is the first the submitter may start, and the flow box lists them.
+    const AuthPageFlows flows = AuthPageReadFlows(d.mlngGridType, submitter);
+    if (d.mlngFlowID == 0) d.mlngFlowID = flows.open.isEmpty() ? 0 : flows.open.first().second;
     const qint32 lastStep = mdlDoc::GetMaxFlowStep(d.mlngFlowID);
     d.mstrAuthResult = authResult;
 
@@ -215,7 +234,7 @@ void dlgInputExPages::LoadAuthInfo(dlgInputEx& d) {
                                      QString::number(d.mlngFlowID) + QStringLiteral(" and ObjID=") +
                                      QString::number(d.mlngRecordID) + QStringLiteral(" order by ID"));
       });
-    AuthPageStep([&] { AuthPageLoadFlows(d, submitter); });
+    AuthPageStep([&] { AuthPageLoadFlows(d, flows); });
     LoadAuthStep(d, d.grdAuthStep);
     d.cmbFlow->setEnabled(false);
 

@@ -148,6 +148,8 @@ void SaveAuthInfoAll(qint32 authState, const QString& caption, FlexGrid* grid, q
       LogTrappedError(kAuthSource, QStringLiteral("SaveAuthInfoAll"), QStringLiteral("缺少BillMan字段"),
                       AdoError::ItemNotFound, QStringLiteral("缺少BillMan字段"));
     QHash<qint32, QString> tables;
+    // The flow a submitter starts for a document type, looked up once per pair.
+    QHash<std::pair<QString, qint32>, qint32> userFlows;
     QString rowCaption = caption;
     qint32 docType = dbid;
     BatchTally tally;
@@ -186,7 +188,12 @@ void SaveAuthInfoAll(qint32 authState, const QString& caption, FlexGrid* grid, q
         grid->SetTextMatrix(row, cols.flow, QString::number(chosenFlow));
       } else {
         flow = BatchNumber(*grid, row, cols.flow);
-        if (flow == 0) flow = GetUserFlowID(submitter, docType);
+        if (flow == 0) {
+          const std::pair<QString, qint32> key(submitter, docType);
+          const auto known = userFlows.constFind(key);
+          flow = known != userFlows.constEnd() ? known.value()
+                                               : userFlows.insert(key, GetUserFlowID(submitter, docType)).value();
+        }
       }
       const QString label = BatchRowLabel(*grid, row, record);
       const QString rowTable = cols.dbid > 0 ? BatchTableOf(docType, table, &tables) : table;

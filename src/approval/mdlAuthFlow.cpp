@@ -111,9 +111,8 @@ QString GetFlowStepAuthMan(qint32 flowID, qint32 stepNo, const QString& submitte
   return list;
 }
 
-qint32 GetCurFlowStep(qint32 objID, qint32 DBID, qint32 flowID, QString& stepName, QString& nextAuthMan) {
-  DataLink& db = authflow::Db();
-  const authflow::LastStep last = authflow::ReadLastStep(db, objID, DBID, flowID);
+qint32 authflow::CurFlowStep(DataLink& db, const LastStep& last, qint32 flowID, QString& stepName,
+                             QString& nextAuthMan) {
   if (last.found) {
     stepName = last.stepName;
     nextAuthMan = last.nextAuthMan;
@@ -126,6 +125,11 @@ qint32 GetCurFlowStep(qint32 objID, qint32 DBID, qint32 flowID, QString& stepNam
     nextAuthMan = authflow::Text(*rs, "AuthManList");
   }
   return 0;
+}
+
+qint32 GetCurFlowStep(qint32 objID, qint32 DBID, qint32 flowID, QString& stepName, QString& nextAuthMan) {
+  DataLink& db = authflow::Db();
+  return authflow::CurFlowStep(db, authflow::ReadLastStep(db, objID, DBID, flowID), flowID, stepName, nextAuthMan);
 }
 
 QString GetAuthEdManList(qint32 objID, qint32 DBID) {

@@ -75,4 +75,7 @@ inline LastStep ReadLastStep(DataLink& db, qint32 objID, qint32 DBID, qint32 flo
   return last;
 }
 
+// GetCurFlowStep (mdlAuthFlow.h) from the record's last history row as already read.
+qint32 CurFlowStep(DataLink& db, const LastStep& last, qint32 flowID, QString& stepName, QString& nextAuthMan);
+
 }  // namespace mdlDoc::authflow

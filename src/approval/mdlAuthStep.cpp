@@ -41,11 +41,10 @@ struct AuthStepPlan {
 
 // The record's flow state as far as another step would change it: its approval columns and
 // the ID of its last history row in the flow.
-QString AuthStepState(DataLink& db, const Recordset& rs, qint32 objID, qint32 DBID, qint32 flowID) {
+QString AuthStepState(const Recordset& rs, const authflow::LastStep& last) {
   QStringList parts;
   for (const char* column : {"FlowID", "AuthStepNo", "AuthStatus", "AuthResult", "AuthMan", "AuthTime", "NextAuthMan"})
     parts << authflow::Text(rs, column);
-  const authflow::LastStep last = authflow::ReadLastStep(db, objID, DBID, flowID);
   parts << (last.found ? QString::number(last.id) : QString());
   return parts.join(QChar(0x1f));
 }
@@ -172,15 +171,15 @@ AuthStepVerdict AuthStepPlanSubmit(const AuthStepBasis& b, AuthStepPlan* p) {
   return AuthStepVerdict::Go;
 }
 
-// Works out the step from the record as read. Refusals with a message put it into *refusal;
-// the content checks show their own.
-AuthStepVerdict AuthStepMakePlan(Recordset& rs, qint32 flowID, qint32 DBID, qint32 objID, qint32 lastStep,
-                                 const QString& decision, const QString& note, const QString& extra,
-                                 AuthStepPlan* p, QString* refusal) {
+// Works out the step from the record and its last history row as read. Refusals with a
+// message put it into *refusal; the content checks show their own.
+AuthStepVerdict AuthStepMakePlan(DataLink& db, Recordset& rs, const authflow::LastStep& last, qint32 flowID,
+                                 qint32 DBID, qint32 lastStep, const QString& decision, const QString& note,
+                                 const QString& extra, AuthStepPlan* p, QString* refusal) {
   const AuthStepBasis basis{rs, flowID, DBID, lastStep, authflow::Text(rs, "BillMan")};
   const QString recordNext = authflow::Text(rs, "NextAuthMan");
   QString unusedNext;
-  p->step = GetCurFlowStep(objID, DBID, flowID, p->stepName, unusedNext);
+  p->step = authflow::CurFlowStep(db, last, flowID, p->stepName, unusedNext);
   p->decision = decision;
   p->note = note;
   p->nextAuthMan = recordNext;
@@ -218,10 +217,12 @@ AuthStepResult AuthStepRun(const QString& caption, qint32 flowID, qint32 DBID, c
   const qint32 lastStep = GetMaxFlowStep(flowID);
   RecordsetPtr rs = authflow::OpenRecord(db, table, objID);
   const QDateTime time = authflow::NowToSecond();
-  const QString before = AuthStepState(db, *rs, objID, DBID, flowID);
+  // The last history row is read once for both the state to compare and the plan.
+  const authflow::LastStep last = authflow::ReadLastStep(db, objID, DBID, flowID);
+  const QString before = AuthStepState(*rs, last);
 
   AuthStepPlan plan;
-  if (AuthStepMakePlan(*rs, flowID, DBID, objID, lastStep, decision, note, extra, &plan, refusal) ==
+  if (AuthStepMakePlan(db, *rs, last, flowID, DBID, lastStep, decision, note, extra, &plan, refusal) ==
       AuthStepVerdict::Refused)
     return AuthStepResult::Refused;
 
@@ -233,7 +234,7 @@ AuthStepResult AuthStepRun(const QString& caption, qint32 flowID, qint32 DBID, c
   // plan was made from it.
   ExecuteOrRaise(db, QStringLiteral("Update ") + table + QStringLiteral(" Set ID=ID Where ID=") + QString::number(objID));
   RecordsetPtr record = authflow::OpenRecord(db, table, objID);
-  if (AuthStepState(db, *record, objID, DBID, flowID) != before) {
+  if (AuthStepState(*record, authflow::ReadLastStep(db, objID, DBID, flowID)) != before) {
     *refusal = AuthRecordChangedText();
     return AuthStepResult::Refused;
   }
