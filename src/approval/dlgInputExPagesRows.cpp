@@ -136,6 +136,9 @@ bool PageRowsWrite(dlgInputEx& d, DataLink& db, qint32 owner, QString& why) {
   const bool autoID = idField && idField->IsAutoIncrement();
   const int colID = grid->ColIndex(QStringLiteral("ID"));
   const int colRel = grid->ColIndex(rel);
+  // Each asset is recounted once, after all its rows are written: a recount sees only the
+  // asset's own rows, so one at the end gives what one after each of them would.
+  QList<qint32> assets;
 
   for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
     const QString rowName = PageRowsName(grid, r);
@@ -170,8 +173,9 @@ bool PageRowsWrite(dlgInputEx& d, DataLink& db, qint32 owner, QString& why) {
     // The grid now names the stored row, so that a later delete or save acts on it.
     if (colID >= 0) grid->SetTextMatrix(r, colID, vb::CStr(rs->Value(QStringLiteral("ID"))));
     if (colRel >= 0) grid->SetTextMatrix(r, colRel, QString::number(owner));
-    if (asset > 0) mdlDoc::CalcEquipSBAmount(asset, kRecordEquipAsset);
+    if (asset > 0 && !assets.contains(asset)) assets << asset;
   }
+  for (const qint32 asset : assets) mdlDoc::CalcEquipSBAmount(asset, kRecordEquipAsset);
   return true;
 }
 
