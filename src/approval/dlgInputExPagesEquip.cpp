@@ -69,11 +69,7 @@ class EqRun {
 
   // ---- panel fields ----
   // A field the rule cannot do without; its absence ends the recalculation.
-  ControlItem* Required(const QString& name) const {
-    ControlItem* item = ctrls_ ? ctrls_->GetItem(name) : nullptr;
-    if (!item) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置：") + name);
-    return item;
-  }
+  ControlItem* Required(const QString& name) const { return inputpages::RequiredField(ctrls_, name); }
   QString OptionalText(const QString& name) const { return mdlInputFields::FieldText(ctrls_, name); }
   // The field's value as a number: check boxes 0/1, other fields the leading number of their text.
  public:

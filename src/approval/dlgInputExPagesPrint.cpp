@@ -170,8 +170,7 @@ void dlgInputExPages::ProcPrintPreview(dlgInputEx& d, qint32 printType, qint32 d
 
     RecordsetPtr costRows;
     if (d.mlngGridType == 4251) {
-      ControlItem* flagE = d.mCtrlItems ? d.mCtrlItems->GetItem(QStringLiteral("FlagE")) : nullptr;
-      if (!flagE) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置：FlagE"));
+      ControlItem* flagE = inputpages::RequiredField(d.mCtrlItems, QStringLiteral("FlagE"));
       if (vb::Val(flagE->Value()) == 1) {
         MsgBox(QStringLiteral("已经执行付款单，不允许再打印，请跟财务确认重新打印问题！"), vbExclamation);
         return;

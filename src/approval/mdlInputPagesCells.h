@@ -1,18 +1,28 @@
 #pragma once
 // What the input dialog's page procedures share: the source their errors are logged under,
-// page cells read and written by column key (a column the page lacks reads as empty and is
-// not written), and numbers written as plain decimal text.
+// the panel fields they cannot do without, page cells read and written by column key (a column
+// the page lacks reads as empty and is not written), and numbers written as plain decimal text.
 #include <QString>
 #include <QtGlobal>
 #include <cmath>
 
+#include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "common/VbErrors.h"
+#include "fields/ControlItems.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace inputpages {
 
 // Errors of the page procedures are logged as the dialog's own.
 inline const QString kInputPagesSource = QStringLiteral("dlgInputEx");
+
+// A panel field the procedure cannot do without: its absence raises "object not set".
+inline ControlItem* RequiredField(const ControlItems* ctrls, const QString& name) {
+  ControlItem* item = ctrls ? ctrls->GetItem(name) : nullptr;
+  if (!item) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置：") + name);
+  return item;
+}
 
 // A cell's text by column key; "" when the grid has no such column.
 inline QString PageCell(const FlexGrid* grid, int row, const QString& key) {
