@@ -80,33 +80,8 @@ void AuthPageHide(std::initializer_list<QWidget*> widgets) {
     if (w) w->hide();
 }
 
-// The flows of the document type the submitter may start (name and ID), in the order the
-// first of them is chosen by default. Whole names are matched, as when that default is chosen.
-struct AuthPageFlows {
-  QList<std::pair<QString, qint32>> open;
-  bool failed = false;  // the list could not be read
-  QString why;
-};
-
-AuthPageFlows AuthPageReadFlows(qint32 gridType, const QString& submitter) {
-  AuthPageFlows flows;
-  DataLink* db = gSys.DB.get();
-  if (!db) return flows;
-  RecordsetPtr rs = db->OpenRs(QStringLiteral("select  * from v_OA_FlowList  where  DBID=") +
-                               QString::number(gridType) + QStringLiteral(" Order By StepS, ID "));
-  if (!rs) {
-    flows.failed = true;
-    flows.why = db->LastError();
-    return flows;
-  }
-  for (; !rs->Eof(); rs->MoveNext())
-    if (mdlDoc::FlowOpenToUser(mdlDoc::authflow::Text(*rs, "UserListPerm"), submitter))
-      flows.open.append({mdlDoc::authflow::Text(*rs, "Name"), mdlDoc::authflow::Num(*rs, "ID")});
-  return flows;
-}
-
 // The flow box holds the flows the submitter may start; the record's own flow is selected.
-void AuthPageLoadFlows(dlgInputEx& d, const AuthPageFlows& flows) {
+void AuthPageLoadFlows(dlgInputEx& d, const mdlDoc::authflow::UserFlows& flows) {
   QComboBox* cmb = d.cmbFlow;
   {
     // Filling selects nothing by itself: only the record's own flow is selected below.
@@ -210,8 +185,9 @@ void dlgInputExPages::LoadAuthInfo(dlgInputEx& d) {
       submitter = gSys.UserName;
     }
 
-    // Read once: the default flow is the first the submitter may start, and the flow box lists them.
-    const AuthPageFlows flows = AuthPageReadFlows(d.mlngGridType, submitter);
+    // Read once: the default flow is the first the submitter may start; the flow box lists them.
+    const mdlDoc::authflow::UserFlows flows =
+        mdlDoc::authflow::ReadUserFlows(gSys.DB.get(), d.mlngGridType, submitter);
     if (d.mlngFlowID == 0) d.mlngFlowID = flows.open.isEmpty() ? 0 : flows.open.first().second;
     const qint32 lastStep = mdlDoc::GetMaxFlowStep(d.mlngFlowID);
     d.mstrAuthResult = authResult;

@@ -42,17 +42,26 @@ bool FlowOpenToUser(const QString& userListPerm, const QString& userName) {
   return userListPerm.contains(kFlowEveryone) || AuthListHas(userListPerm, userName);
 }
 
-qint32 GetUserFlowID(const QString& userName, qint32 DBID) {
-  DataLink* db = gSys.DB.get();
-  if (!db) return 0;
+authflow::UserFlows authflow::ReadUserFlows(DataLink* db, qint32 DBID, const QString& userName) {
+  UserFlows flows;
+  if (!db) return flows;
   // The membership test is made here on whole names rather than with LIKE: LIKE would match
   // part of a longer name, and its brackets and wildcards differ between the engines.
   RecordsetPtr rs = db->OpenRs(QStringLiteral("select  * from v_OA_FlowList  where  DBID=") +
                                QString::number(DBID) + QStringLiteral(" Order By StepS, ID "));
-  if (!rs) return 0;
+  if (!rs) {
+    flows.failed = true;
+    flows.why = db->LastError();
+    return flows;
+  }
   for (; !rs->Eof(); rs->MoveNext())
-    if (FlowOpenToUser(authflow::Text(*rs, "UserListPerm"), userName)) return authflow::Num(*rs, "ID");
-  return 0;
+    if (FlowOpenToUser(Text(*rs, "UserListPerm"), userName)) flows.open.append({Text(*rs, "Name"), Num(*rs, "ID")});
+  return flows;
+}
+
+qint32 GetUserFlowID(const QString& userName, qint32 DBID) {
+  const authflow::UserFlows flows = authflow::ReadUserFlows(gSys.DB.get(), DBID, userName);
+  return flows.open.isEmpty() ? 0 : flows.open.first().second;
 }
 
 qint32 GetMaxFlowStep(qint32 flowID) {

@@ -1,10 +1,12 @@
 #pragma once
 // Small readers the approval flow code shares: field values as the flow reads them (Null and
-// a missing column as the empty text or 0), the record a step works on, the time it writes
-// and a record's last history row.
+// a missing column as the empty text or 0), the record a step works on, the time it writes,
+// a record's last history row and the flows a user may start.
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <utility>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -77,5 +79,15 @@ inline LastStep ReadLastStep(DataLink& db, qint32 objID, qint32 DBID, qint32 flo
 
 // GetCurFlowStep (mdlAuthFlow.h) from the record's last history row as already read.
 qint32 CurFlowStep(DataLink& db, const LastStep& last, qint32 flowID, QString& stepName, QString& nextAuthMan);
+
+// The flows of a document type a user may start (name and ID), by StepS: the first is the one
+// GetUserFlowID gives. Empty without a data file; failed (with the engine's message) when the
+// list could not be read.
+struct UserFlows {
+  QList<std::pair<QString, qint32>> open;
+  bool failed = false;
+  QString why;
+};
+UserFlows ReadUserFlows(DataLink* db, qint32 DBID, const QString& userName);
 
 }  // namespace mdlDoc::authflow
