@@ -14,6 +14,7 @@
 #include <QToolBar>
 
 #include "approval/dlgInputExPages.h"
+#include "approval/mdlInputPagesCells.h"
 #include "approval/mdlAuthFlow.h"
 #include "approval/mdlAuthFlowData.h"
 #include "approval/mdlAuthStep.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-const QString kAuthPageSource = QStringLiteral("dlgInputEx");
+using inputpages::kInputPagesSource;
 constexpr qint32 kAuthPageStepsGrid = 8165;
 // Child rows of this kind may still be printed from the page toolbar of a finished record.
 constexpr qint32 kAuthPagePrintableChildGrid = 6094;
@@ -59,7 +60,7 @@ void AuthPageStep(F&& body) {
     body();
   } catch (const VbError& e) {
     if (!IsErr(e, {VbErr::ItemNotFound, VbErr::BadIndex})) throw;
-    LogTrappedError(kAuthPageSource, QStringLiteral("LoadAuthInfo"), QString(), e.Number,
+    LogTrappedError(kInputPagesSource, QStringLiteral("LoadAuthInfo"), QString(), e.Number,
                     QString::number(e.Number) + e.Description);
   }
 }
@@ -79,23 +80,15 @@ void AuthPageHide(std::initializer_list<QWidget*> widgets) {
     if (w) w->hide();
 }
 
-// The flows of the document type the submitter may start, in the order the first of them is
-// chosen by default. Whole names are matched, as when that default is chosen.
-void AuthPageLoadFlows(dlgInputEx& d, const QString& submitter) {
+// The flow box holds the flows the submitter may start; the record's own flow is selected.
+void AuthPageLoadFlows(dlgInputEx& d, const mdlDoc::authflow::UserFlows& flows) {
   QComboBox* cmb = d.cmbFlow;
   {
     // Filling selects nothing by itself: only the record's own flow is selected below.
     const QSignalBlocker quiet(cmb);
     cmb->clear();
-    DataLink* db = gSys.DB.get();
-    RecordsetPtr rs = db ? db->OpenRs(QStringLiteral("select  * from v_OA_FlowList  where  DBID=") +
-                                      QString::number(d.mlngGridType) + QStringLiteral(" Order By StepS, ID "))
-                         : nullptr;
-    if (!rs && db) RaiseError(VbErr::AdoFailed, db->LastError(), kAuthPageSource);
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-      if (!mdlDoc::FlowOpenToUser(mdlDoc::authflow::Text(*rs, "UserListPerm"), submitter)) continue;
-      cmb->addItem(mdlDoc::authflow::Text(*rs, "Name"), mdlDoc::authflow::Num(*rs, "ID"));
-    }
+    if (flows.failed) RaiseError(VbErr::AdoFailed, flows.why, kInputPagesSource);
+    for (const auto& [name, id] : flows.open) cmb->addItem(name, id);
     cmb->setCurrentIndex(-1);
   }
   const int own = cmb->findData(d.mlngFlowID);
@@ -170,7 +163,7 @@ void AuthPageShowInProgress(dlgInputEx& d, qint32 curStep, qint32 lastStep, cons
 }  // namespace
 
 void dlgInputExPages::LoadAuthInfo(dlgInputEx& d) {
-  ErrorTrap(kAuthPageSource, QStringLiteral("LoadAuthInfo"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("LoadAuthInfo"), [&] {
     const bool approver = d.mlngAuthMode == 1;
     QAction* submit = d.TopButton(QStringLiteral("BatchSubmit"));
     if (!approver) AuthPageCaption(submit, QStringLiteral("提交"));
@@ -192,7 +185,10 @@ void dlgInputExPages::LoadAuthInfo(dlgInputEx& d) {
       submitter = gSys.UserName;
     }
 
-    if (d.mlngFlowID == 0) d.mlngFlowID = GetUserFlowID(submitter, d.mlngGridType);
+    // Read once: the default flow is the first the submitter may start; the flow box lists them.
+    const mdlDoc::authflow::UserFlows flows =
+        mdlDoc::authflow::ReadUserFlows(gSys.DB.get(), d.mlngGridType, submitter);
+    if (d.mlngFlowID == 0) d.mlngFlowID = flows.open.isEmpty() ? 0 : flows.open.first().second;
     const qint32 lastStep = mdlDoc::GetMaxFlowStep(d.mlngFlowID);
     d.mstrAuthResult = authResult;
 
@@ -214,7 +210,7 @@ void dlgInputExPages::LoadAuthInfo(dlgInputEx& d) {
                                      QString::number(d.mlngFlowID) + QStringLiteral(" and ObjID=") +
                                      QString::number(d.mlngRecordID) + QStringLiteral(" order by ID"));
       });
-    AuthPageStep([&] { AuthPageLoadFlows(d, submitter); });
+    AuthPageStep([&] { AuthPageLoadFlows(d, flows); });
     LoadAuthStep(d, d.grdAuthStep);
     d.cmbFlow->setEnabled(false);
 
@@ -230,7 +226,7 @@ void dlgInputExPages::LoadAuthInfo(dlgInputEx& d) {
 }
 
 void dlgInputExPages::LoadAuthStep(dlgInputEx& d, FlexGrid* grid) {
-  ErrorTrap(kAuthPageSource, QStringLiteral("LoadAuthStep"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("LoadAuthStep"), [&] {
     if (d.mlngAuthMode == 0) d.txtNextAuthManList->clear();
     if (!grid) return;
     mdlGridEx::PrepareGrid(grid, kAuthPageStepsGrid, true, 0);
@@ -241,7 +237,7 @@ void dlgInputExPages::LoadAuthStep(dlgInputEx& d, FlexGrid* grid) {
 }
 
 void dlgInputExPages::SaveAuthInfo(dlgInputEx& d) {
-  ErrorTrap(kAuthPageSource, QStringLiteral("SaveAuthInfo"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("SaveAuthInfo"), [&] {
     const bool approver = d.mlngAuthMode == 1;
     if (approver) {
       if (d.cmbAuthResult->currentText().isEmpty()) {

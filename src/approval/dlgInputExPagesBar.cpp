@@ -7,11 +7,10 @@
 
 #include "approval/dlgInputExPages.h"
 #include "approval/dlgInputExPagesLinks.h"
+#include "approval/mdlInputPagesCells.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
-#include "fields/ControlItem.h"
-#include "fields/ControlItems.h"
 #include "grid/clsMtl.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
@@ -21,13 +20,14 @@
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
 #include "records/frmDocumentCmdHooks.h"
+#include "records/mdlInputFields.h"
 #include "records/mdlObjectPick.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 
 namespace {
 
-const QString kBarSource = QStringLiteral("dlgInputEx");
+using inputpages::kInputPagesSource;
 
 // The first data row whose cell in the column keyed `key` is exactly `text`; -1 when there is
 // none or the page has no such column. An empty text never matches: a row whose cell is still
@@ -37,12 +37,6 @@ int BarFindRow(FlexGrid* grid, const QString& key, const QString& text) {
   const int col = grid->ColIndex(key);
   if (col < 0) return -1;
   return grid->FindRow(text, -1, col, true, true);
-}
-
-void BarSetCell(FlexGrid* grid, int row, const QString& key, const QString& text) {
-  const int col = grid->ColIndex(key);
-  if (col < 0) RaiseError(VbErr::BadIndex, QStringLiteral("没有列：") + key);
-  grid->SetTextMatrix(row, col, text);
 }
 
 // The goods line a page row keeps; a row without one gets a line made from its cells.
@@ -63,7 +57,7 @@ void RelOrderStep(F&& step) {
     std::forward<F>(step)();
   } catch (const VbError& e) {
     if (!IsErr(e, {VbErr::BadIndex, VbErr::ItemNotFound})) throw;
-    LogTrappedError(kBarSource, QStringLiteral("InsertRelOrderInfo"), QString(), e.Number, e.Description);
+    LogTrappedError(kInputPagesSource, QStringLiteral("InsertRelOrderInfo"), QString(), e.Number, e.Description);
   }
 }
 
@@ -84,8 +78,7 @@ QString BarEquipmentCondition(dlgInputEx& d) {
   if (d.mlngGridType == 5106)
     return QStringLiteral(" ID <>") + QString::number(d.mlngID) + QStringLiteral(" And (IsMain=0 Or IsMain Is Null) ");
   if (d.mlngGridType == 6053) {
-    ControlItem* item = d.mCtrlItems ? d.mCtrlItems->GetItem(QStringLiteral("OldDepartMent")) : nullptr;
-    const QString dept = item ? item->Text() : QString();
+    const QString dept = mdlInputFields::FieldText(d.mCtrlItems, QStringLiteral("OldDepartMent"));
     // The department is typed by the user: it goes into the list's query quoted.
     if (!dept.isEmpty()) return QStringLiteral(" UseDepartMent=") + SqlStr(dept);
   }
@@ -140,7 +133,7 @@ bool dlgInputExPages::tbrProp_ButtonClick(dlgInputEx& d, const QString& key) {
 void dlgInputExPages::InsertMtl(dlgInputEx& d, const clsMtlPtr& mtl, bool bAddRow) {
   FlexGrid* page = d.grdPage;
   if (!page || !mtl) return;
-  ErrorTrap(kBarSource, QStringLiteral("InsertMtl"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("InsertMtl"), [&] {
     clsMtlPtr line = mtl->Clone();
     line->SetField(QStringLiteral("OriginPrice"), line->Field(QStringLiteral("CostPrice")));
     // A goods item stands once in the page; a line without a code is no item yet, so empty
@@ -156,7 +149,7 @@ bool dlgInputExPages::InsertRelOrderInfo(dlgInputEx& d, FlexGrid* grdSrc) {
   FlexGrid* page = d.grdPage;
   if (!page || !grdSrc) return false;
   bool done = false;
-  ErrorTrap(kBarSource, QStringLiteral("InsertRelOrderInfo"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("InsertRelOrderInfo"), [&] {
     const int count = grdSrc->SelectedRows();
     if (count <= 0) return;
     QList<int> picked;
@@ -178,9 +171,10 @@ bool dlgInputExPages::InsertRelOrderInfo(dlgInputEx& d, FlexGrid* grdSrc) {
         if (idCol < 0) RaiseError(VbErr::BadIndex, QStringLiteral("没有列：ID"));
         relID = qint64(vb::Val(grdSrc->TextMatrix(src, idCol)));
       });
-      if (page->ColIndex(QStringLiteral("ID")) > 0) BarSetCell(page, row, QStringLiteral("ID"), QStringLiteral("0"));
-      if (page->ColIndex(QStringLiteral("RelID")) > 0)
-        BarSetCell(page, row, QStringLiteral("RelID"), QString::number(relID));
+      if (const int col = page->ColIndex(QStringLiteral("ID")); col > 0)
+        page->SetTextMatrix(row, col, QStringLiteral("0"));
+      if (const int col = page->ColIndex(QStringLiteral("RelID")); col > 0)
+        page->SetTextMatrix(row, col, QString::number(relID));
     }
     MsgBox(QStringLiteral("成功导入") + QString::number(count) + QStringLiteral("条记录!"), vbInformation);
     done = true;
@@ -220,7 +214,7 @@ void dlgInputExPages::InsertBarCode(dlgInputEx& d) {
 void dlgInputExPages::InsertMtlByCode(dlgInputEx& d) {
   FlexGrid* page = d.grdPage;
   if (!page || !d.txtBarCode) return;
-  ErrorTrap(kBarSource, QStringLiteral("InsertMtlByCode"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("InsertMtlByCode"), [&] {
     const QString code = d.txtBarCode->text();
     // Enter on an empty box has nothing to look for.
     if (code.isEmpty()) return;
@@ -245,7 +239,7 @@ void dlgInputExPages::InsertMtlByCode(dlgInputEx& d) {
 
 void dlgInputExPages::InsertSBByBarCode(dlgInputEx& d) {
   if (!d.txtBarCode) return;
-  ErrorTrap(kBarSource, QStringLiteral("InsertSBByBarCode"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("InsertSBByBarCode"), [&] {
     // Several scanned lines pasted at once arrive with Windows or Unix line ends.
     static const QRegularExpression kLineEnd(QStringLiteral("\\r\\n|\\n|\\r"));
     const QStringList lines = d.txtBarCode->text().split(kLineEnd);
@@ -271,12 +265,9 @@ void dlgInputExPages::InsertSBBarCodeEx(dlgInputEx& d, const QString& barCode, d
   const int row = BarFindRow(page, QStringLiteral("BarCode"), barCode);
   if (row >= page->FixedRows()) {
     // A new count of the row replaces the earlier one.
-    ResumeNext([&] { BarSetCell(page, row, QStringLiteral("PDAmount"), vb::CStr(amount)); });
-    ResumeNext([&] {
-      const int bookCol = page->ColIndex(QStringLiteral("AmountEx"));
-      if (bookCol >= 0) amount -= vb::Val(page->TextMatrix(row, bookCol));
-    });
-    ResumeNext([&] { BarSetCell(page, row, QStringLiteral("AmountDiff"), vb::CStr(amount)); });
+    inputpages::SetPageCell(page, row, QStringLiteral("PDAmount"), vb::CStr(amount));
+    amount -= inputpages::PageCellNum(page, row, QStringLiteral("AmountEx"));
+    inputpages::SetPageCell(page, row, QStringLiteral("AmountDiff"), vb::CStr(amount));
     ResumeNext([&] { d.CalcEquipAmount(page, row); });
     return;
   }

@@ -15,61 +15,34 @@
 #include <memory>
 
 #include "approval/dlgInputExPages.h"
+#include "approval/mdlInputPagesCells.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "fields/ControlItem.h"
-#include "fields/ControlItems.h"
 #include "grid/clsMtl.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
+#include "records/mdlInputFields.h"
 #include "records/mdlObjectInfo.h"
 #include "system/SysGlobals.h"
 
 namespace pageedit_detail {
 
-const QString kEditSource = QStringLiteral("dlgInputEx");
+using inputpages::kInputPagesSource;
+using inputpages::PageCellNum;
+using inputpages::PlainNum;
+using inputpages::SetPageCellNum;
+
 constexpr qint32 kGridEveryCellEditable = 6091;
 constexpr qint32 kGridDisposal = 5106;
 constexpr qint32 kPropGoods = 1;
 constexpr qint32 kPropAssets = 6;
 
-// A number as cells and statements show it: plain decimal notation, up to 15 significant
-// digits, no trailing zeros (3, 2.5, -2, never 1E+20).
-QString PlainNum(double v) {
-  if (!std::isfinite(v) || v == 0) return QStringLiteral("0");
-  // d.dddddddddddddde±x: the 15 significant digits and where the point goes.
-  const QString sci = QString::number(std::fabs(v), 'e', 14);
-  const int ePos = sci.indexOf(QLatin1Char('e'));
-  QString digits = sci.left(1) + sci.mid(2, ePos - 2);
-  const int point = sci.mid(ePos + 1).toInt() + 1;  // digits before the decimal point
-  while (digits.size() > 1 && digits.endsWith(QLatin1Char('0'))) digits.chop(1);
-  QString out;
-  if (point <= 0)
-    out = QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
-  else if (point >= digits.size())
-    out = digits + QString(point - digits.size(), QLatin1Char('0'));
-  else
-    out = digits.left(point) + QLatin1Char('.') + digits.mid(point);
-  return v < 0 ? QLatin1Char('-') + out : out;
-}
-
-// The leading number of a cell of the row; 0 when the grid has no such column.
-double CellNum(const FlexGrid* g, int row, const QString& key) {
-  const int col = g->ColIndex(key);
-  return col < 0 ? 0 : vb::Val(g->TextMatrix(row, col));
-}
-
 // The leading number of a cell the computation needs: a missing column is an error.
 double RequiredCellNum(const FlexGrid* g, int row, const QString& key) {
   return vb::Val(g->TextMatrix(row, g->ColIndex(key)));
-}
-
-void SetCellIfAny(FlexGrid* g, int row, const QString& key, double v) {
-  const int col = g->ColIndex(key);
-  if (col >= 0) g->SetTextMatrix(row, col, PlainNum(v));
 }
 
 void SetRequiredCell(FlexGrid* g, int row, const QString& key, double v) {
@@ -78,18 +51,17 @@ void SetRequiredCell(FlexGrid* g, int row, const QString& key, double v) {
 
 // The record's movement kind: the panel field ZCIOType when the layout has one.
 QString MovementKind(const dlgInputEx& d) {
-  ControlItem* item = d.mCtrlItems ? d.mCtrlItems->GetItem(QStringLiteral("ZCIOType")) : nullptr;
-  return item ? item->Text() : QString();
+  return mdlInputFields::FieldText(d.mCtrlItems, QStringLiteral("ZCIOType"));
 }
 
 void Warn(const QString& text) { MsgBox(text, vbOKOnly | vbExclamation); }
 
 // The quantity limit of a movement row by the record's kind; "" when the quantity is allowed.
 QString MovementRefusal(const QString& kind, const FlexGrid* g, int row, double n) {
-  const double amount = CellNum(g, row, QStringLiteral("Amount"));
-  const double in = CellNum(g, row, QStringLiteral("AmountIn"));
-  const double out = CellNum(g, row, QStringLiteral("AmountOut"));
-  const double kc = CellNum(g, row, QStringLiteral("AmountKC"));
+  const double amount = PageCellNum(g, row, QStringLiteral("Amount"));
+  const double in = PageCellNum(g, row, QStringLiteral("AmountIn"));
+  const double out = PageCellNum(g, row, QStringLiteral("AmountOut"));
+  const double kc = PageCellNum(g, row, QStringLiteral("AmountKC"));
   if (kind == QStringLiteral("入库") && n > amount - in)
     return QStringLiteral("已入库") + PlainNum(in) + QStringLiteral("本次入库不能大于 (") + PlainNum(amount - in) +
            QLatin1Char(')');
@@ -115,7 +87,7 @@ DisposalLimit AssetDisposalLimit(DataLink& db, qint32 assetID, qint32 rowID) {
     // The totals without this row are only the measure of the check: the recount stores them,
     // so it runs in a transaction that is rolled back and a refused quantity changes nothing.
     TransScope probe(db);
-    probe.RaiseIfNotActive(kEditSource);
+    probe.RaiseIfNotActive(kInputPagesSource);
     mdlDoc::CalcEquipSBAmount(assetID, kGridDisposal, rowID, in, out, kc, bg, cz, hb);
   }
   QString zcType;
@@ -257,7 +229,7 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
   if (!g) return;
   const QString kind = ped::MovementKind(d);
   g->SetRedraw(false);
-  ErrorTrap(ped::kEditSource, QStringLiteral("grdPage_ValidateEdit"), [&] {
+  ErrorTrap(ped::kInputPagesSource, QStringLiteral("grdPage_ValidateEdit"), [&] {
     const QString key = g->ColKey(col);
     // The typed number replaces the typed text, so the row, the totals and what is saved agree.
     const double n = vb::Val(g->EditText());
@@ -270,7 +242,7 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
     } else if (key == QStringLiteral("Amount")) {
       takeNumber();
       if (g->ColIndex(QStringLiteral("Price")) >= 0 && g->ColIndex(QStringLiteral("SumP")) >= 0)
-        ped::SetRequiredCell(g, row, QStringLiteral("SumP"), ped::CellNum(g, row, QStringLiteral("Price")) * n);
+        ped::SetRequiredCell(g, row, QStringLiteral("SumP"), ped::PageCellNum(g, row, QStringLiteral("Price")) * n);
       if (d.mlngPropType == ped::kPropGoods)
         if (const clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(row)))
           mdlMtl::UpdateGridRowToMtl(g, row, line.get());
@@ -284,8 +256,8 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
       if (d.mlngGridType == ped::kGridDisposal) {
         DataLink* db = gSys.DB.get();
         if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件。"));
-        const qint32 assetID = qint32(ped::CellNum(g, row, QStringLiteral("ObjID")));
-        const qint32 rowID = qint32(ped::CellNum(g, row, QStringLiteral("ID")));
+        const qint32 assetID = inputpages::PageCellID(g, row, QStringLiteral("ObjID"));
+        const qint32 rowID = inputpages::PageCellID(g, row, QStringLiteral("ID"));
         const ped::DisposalLimit lim = ped::AssetDisposalLimit(*db, assetID, rowID);
         if (n > lim.limit) {
           ped::Warn(lim.message);
@@ -296,7 +268,7 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
           ped::SetRequiredCell(g, row, QStringLiteral("Amount"), n);
           g->SetTextMatrix(row, col, ped::PlainNum(n));
           ped::SetRequiredCell(g, row, QStringLiteral("SumP"), lim.price * n);
-          ped::SetCellIfAny(g, row, QStringLiteral("SumPrice"), lim.price * n);
+          ped::SetPageCellNum(g, row, QStringLiteral("SumPrice"), lim.price * n);
           // The disposal row holds the quantity at once, and the asset is recounted with it.
           db->Execute(QStringLiteral("Update ") + d.mstrTableSub + QStringLiteral(" Set AmountEx=") + ped::PlainNum(n) +
                           QStringLiteral("  Where ID=") + QString::number(rowID),
@@ -323,7 +295,7 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
         const double sumP = vb::Val(line->Field(QStringLiteral("Amount"))) * n;
         line->SetField(QStringLiteral("Price"), ped::PlainNum(n));
         line->SetField(QStringLiteral("SumP"), ped::PlainNum(sumP));
-        ped::SetCellIfAny(g, row, QStringLiteral("SumP"), sumP);
+        ped::SetPageCellNum(g, row, QStringLiteral("SumP"), sumP);
       }
     }
   });
@@ -340,7 +312,7 @@ void dlgInputExPages::PageBeforeUserResize(dlgInputEx& d, int row, int col, bool
 
 void dlgInputExPages::CalcEquipAmount(dlgInputEx& d, FlexGrid* grid, int row) {
   if (!grid) return;
-  ErrorTrap(ped::kEditSource, QStringLiteral("CalcEquipAmount"), [&] {
+  ErrorTrap(ped::kInputPagesSource, QStringLiteral("CalcEquipAmount"), [&] {
     QString kind;
     switch (d.mlngGridType) {
       case 5036:
@@ -363,9 +335,9 @@ void dlgInputExPages::CalcEquipAmount(dlgInputEx& d, FlexGrid* grid, int row) {
     const QString exText = grid->TextMatrix(row, grid->ColIndex(QStringLiteral("AmountEx")));
     const double amountEx = vb::Trim(exText).isEmpty() ? 0 : vb::CDbl(QVariant(exText), &ok);
     if (!ok) RaiseError(VbErr::TypeMismatch, QStringLiteral("类型不匹配: AmountEx=") + exText);
-    const double amount = ped::CellNum(grid, row, QStringLiteral("Amount"));
+    const double amount = ped::PageCellNum(grid, row, QStringLiteral("Amount"));
     const double price = ped::RequiredCellNum(grid, row, QStringLiteral("Price"));
-    ped::SetCellIfAny(grid, row, QStringLiteral("AmountDiff"), amount - amountEx);
+    ped::SetPageCellNum(grid, row, QStringLiteral("AmountDiff"), amount - amountEx);
     double in = 0, out = 0, pd = 0;
     if (kind == QStringLiteral("入库")) {
       in = amountEx;
@@ -381,15 +353,15 @@ void dlgInputExPages::CalcEquipAmount(dlgInputEx& d, FlexGrid* grid, int row) {
         in = diff;
       else
         out = std::fabs(diff);
-      ped::SetCellIfAny(grid, row, QStringLiteral("AmountDiff"), diff);
+      ped::SetPageCellNum(grid, row, QStringLiteral("AmountDiff"), diff);
       pd = price * counted;
     }
-    ped::SetCellIfAny(grid, row, QStringLiteral("Amount1"), in);
-    ped::SetCellIfAny(grid, row, QStringLiteral("Amount2"), out);
-    ped::SetCellIfAny(grid, row, QStringLiteral("SumP1"), price * in);
-    ped::SetCellIfAny(grid, row, QStringLiteral("SumP2"), price * out);
-    ped::SetCellIfAny(grid, row, QStringLiteral("SumP"), price * amount);
-    ped::SetCellIfAny(grid, row, QStringLiteral("SumPrice"), price * amountEx);
-    ped::SetCellIfAny(grid, row, QStringLiteral("SumPD"), pd);
+    ped::SetPageCellNum(grid, row, QStringLiteral("Amount1"), in);
+    ped::SetPageCellNum(grid, row, QStringLiteral("Amount2"), out);
+    ped::SetPageCellNum(grid, row, QStringLiteral("SumP1"), price * in);
+    ped::SetPageCellNum(grid, row, QStringLiteral("SumP2"), price * out);
+    ped::SetPageCellNum(grid, row, QStringLiteral("SumP"), price * amount);
+    ped::SetPageCellNum(grid, row, QStringLiteral("SumPrice"), price * amountEx);
+    ped::SetPageCellNum(grid, row, QStringLiteral("SumPD"), pd);
   });
 }

@@ -12,6 +12,7 @@
 
 #include "approval/dlgInputExPages.h"
 #include "approval/dlgInputExPagesLinks.h"
+#include "approval/mdlInputPagesCells.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
+#include "records/mdlInputFields.h"
 #include "records/mdlObjectInfo.h"
 #include "records/mdlObjectUtil.h"
 #include "system/MainLink.h"
@@ -29,7 +31,9 @@
 
 namespace {
 
-const QString kEqSource = QStringLiteral("dlgInputEx");
+using inputpages::kInputPagesSource;
+using inputpages::PageCell;
+using inputpages::PageCellID;
 const QString kEqProcedure = QStringLiteral("CalcProp");
 constexpr qint32 kEqDisposalType = 6074;
 
@@ -65,15 +69,8 @@ class EqRun {
 
   // ---- panel fields ----
   // A field the rule cannot do without; its absence ends the recalculation.
-  ControlItem* Required(const QString& name) const {
-    ControlItem* item = ctrls_ ? ctrls_->GetItem(name) : nullptr;
-    if (!item) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置：") + name);
-    return item;
-  }
-  QString OptionalText(const QString& name) const {
-    ControlItem* item = ctrls_ ? ctrls_->GetItem(name) : nullptr;
-    return item ? item->Text() : QString();
-  }
+  ControlItem* Required(const QString& name) const { return inputpages::RequiredField(ctrls_, name); }
+  QString OptionalText(const QString& name) const { return mdlInputFields::FieldText(ctrls_, name); }
   // The field's value as a number: check boxes 0/1, other fields the leading number of their text.
  public:
   static double Number(const ControlItem* item) {
@@ -96,11 +93,8 @@ class EqRun {
   int EndRow() const { return grid_ ? grid_->Rows() : 0; }
   bool HasDataRows() const { return EndRow() > FirstRow(); }
   // A cell by column key; a column the grid lacks reads as empty, and the rule goes on.
-  QString Cell(int row, const QString& key) const {
-    const int col = grid_->ColIndex(key);
-    return col < 0 ? QString() : grid_->TextMatrix(row, col);
-  }
-  qint32 CellID(int row, const QString& key) const { return qint32(vb::Val(Cell(row, key))); }
+  QString Cell(int row, const QString& key) const { return PageCell(grid_, row, key); }
+  qint32 CellID(int row, const QString& key) const { return PageCellID(grid_, row, key); }
   void Progress(int row) const {
     if (EndRow() > 0) frmMain::SetProgressValue(qRound(row * 100.0 / EndRow()));
   }
@@ -110,7 +104,7 @@ class EqRun {
   static void Exec(const QString& sql) {
     if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
     if (!gSys.DB->Execute(sql, 600))
-      LogTrappedError(kEqSource, kEqProcedure, sql, VbErr::AdoFailed, gSys.DB->LastError());
+      LogTrappedError(kInputPagesSource, kEqProcedure, sql, VbErr::AdoFailed, gSys.DB->LastError());
   }
   static QString WhereID(qint32 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
   static void CalcTJ(const QString& kind, qint32 equipID, const QDate& month) {
@@ -316,7 +310,7 @@ void dlgInputExPages::AskBeforeWrite(dlgInputEx& d) {
 bool dlgInputExPages::CalcProp(dlgInputEx& d, FlexGrid* grdPage, ControlItems* ctrls, QString& why) {
   Q_UNUSED(why);
   frmMain::SetProgressOn(QStringLiteral("开始计算"));
-  ErrorTrap(kEqSource, kEqProcedure, [&] { EqRun(d, grdPage, ctrls, mlngRemoveDisposed).Run(); });
+  ErrorTrap(kInputPagesSource, kEqProcedure, [&] { EqRun(d, grdPage, ctrls, mlngRemoveDisposed).Run(); });
   mlngRemoveDisposed = -1;
   frmMain::SetProgressOff(QString());
   // The record and its rows are saved whatever became of the register.

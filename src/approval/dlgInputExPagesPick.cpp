@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include "approval/dlgInputExPages.h"
+#include "approval/mdlInputPagesCells.h"
 #include "approval/mdlInputPagesPick.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
@@ -22,7 +23,7 @@ using mdlInputPagesPick::PickerCell;
 
 namespace {
 
-const QString kPickSource = QStringLiteral("dlgInputEx");
+using inputpages::kInputPagesSource;
 constexpr int kPickLeftButton = 1;
 constexpr int kPickRightButton = 2;
 // Where the dialog's pick callbacks put a picked user while the approver cell of the
@@ -34,7 +35,7 @@ constexpr qint32 kPickUserToAuthCell = 3;
 void PickPutOutcome(FlexGrid* grid, int row, const QString& key, const QString* value) {
   const int col = grid->ColIndex(key);
   if (col < 0) {
-    LogTrappedError(kPickSource, QStringLiteral("grdPage_BeforeMouseDown"), key, VbErr::BadIndex,
+    LogTrappedError(kInputPagesSource, QStringLiteral("grdPage_BeforeMouseDown"), key, VbErr::BadIndex,
                     QStringLiteral("Invalid Col value"));
     return;
   }
@@ -61,7 +62,7 @@ void dlgInputExPages::PageBeforeMouseDown(dlgInputEx& d, int button, int shift, 
   Q_UNUSED(y);
   // The grid's own handling of the click goes on: the cell becomes current as usual.
   Q_UNUSED(cancel);
-  ErrorTrap(kPickSource, QStringLiteral("grdPage_BeforeMouseDown"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("grdPage_BeforeMouseDown"), [&] {
     if (button != kPickLeftButton) return;
     FlexGrid* grid = d.grdPage;
     const int row = grid->MouseRow();
@@ -103,7 +104,7 @@ void dlgInputExPages::PageMouseDown(dlgInputEx& d, int button, int shift, double
 void dlgInputExPages::AuthBeforeEdit(dlgInputEx& d, int row, int col, bool& cancel) {
   Q_UNUSED(row);
   Q_UNUSED(cancel);
-  ErrorTrap(kPickSource, QStringLiteral("grdAuth_BeforeEdit"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("grdAuth_BeforeEdit"), [&] {
     const QString key = d.grdAuth->ColKey(col).toLower();
     if (key == QLatin1String("authmanlist") || key == QLatin1String("uselist") || key == QLatin1String("uselistperm"))
       d.grdAuth->SetColComboList(col, QStringLiteral("..."));
@@ -111,7 +112,7 @@ void dlgInputExPages::AuthBeforeEdit(dlgInputEx& d, int row, int col, bool& canc
 }
 
 void dlgInputExPages::AuthCellButtonClick(dlgInputEx& d, int row, int col) {
-  ErrorTrap(kPickSource, QStringLiteral("grdAuth_CellButtonClick"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("grdAuth_CellButtonClick"), [&] {
     FlexGrid* grid = d.grdAuth;
     if (row < grid->FixedRows()) return;
     const QString key = grid->ColKey(col).toLower();
@@ -167,7 +168,7 @@ void dlgInputExPages::GridMainMouseDown(dlgInputEx& d, int index, int button, in
 }
 
 void dlgInputExPages::ShowPopupMenu(dlgInputEx& d, qint32 kind, qint32 index) {
-  ErrorTrap(kPickSource, QStringLiteral("ShowPopupMenu"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("ShowPopupMenu"), [&] {
     QList<std::pair<int, QString>> entries;
     if (kind == 0) {
       entries = {{1124, QStringLiteral("插入")}, {1126, QStringLiteral("删除")}, {3, QStringLiteral("显示隐藏列")}};

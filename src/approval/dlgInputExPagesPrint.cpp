@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "approval/dlgInputExPages.h"
+#include "approval/mdlInputPagesCells.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
@@ -131,7 +132,7 @@ PrRecordsets PrWithPage(dlgInputEx& d, QVariantMap& parms) {
 }  // namespace
 
 void dlgInputExPages::ProcPrintPreview(dlgInputEx& d, qint32 printType, qint32 direct) {
-  ErrorTrap(QStringLiteral("dlgInputEx"), QStringLiteral("ProcPrintPreview"), [&] {
+  ErrorTrap(inputpages::kInputPagesSource, QStringLiteral("ProcPrintPreview"), [&] {
     mdicParms = QVariantMap();
     if (mdlRights::IsNotValidOperMsg(d.mlngMsgID, PermOper::Print)) return;
     if ((d.mlngAuthing != 0 || d.mlngNeedAuth == 1) && PrAuthStatus(d) != QStringLiteral("办理审结")) {
@@ -169,8 +170,7 @@ void dlgInputExPages::ProcPrintPreview(dlgInputEx& d, qint32 printType, qint32 d
 
     RecordsetPtr costRows;
     if (d.mlngGridType == 4251) {
-      ControlItem* flagE = d.mCtrlItems ? d.mCtrlItems->GetItem(QStringLiteral("FlagE")) : nullptr;
-      if (!flagE) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置：FlagE"));
+      ControlItem* flagE = inputpages::RequiredField(d.mCtrlItems, QStringLiteral("FlagE"));
       if (vb::Val(flagE->Value()) == 1) {
         MsgBox(QStringLiteral("已经执行付款单，不允许再打印，请跟财务确认重新打印问题！"), vbExclamation);
         return;

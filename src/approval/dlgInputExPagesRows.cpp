@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "approval/dlgInputExPages.h"
+#include "approval/mdlInputPagesCells.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
@@ -22,13 +23,15 @@
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
 #include "records/mdlIndex.h"
+#include "records/mdlInputFields.h"
 #include "records/mdlObjectAddEdit.h"
 #include "records/mdlObjectInfo.h"
 #include "system/SysGlobals.h"
 
 namespace {
 
-const QString kPageRowsSource = QStringLiteral("dlgInputEx");
+using inputpages::kInputPagesSource;
+using inputpages::PageCell;
 
 // Page kinds whose rows move equipment.
 constexpr qint32 kPageEquipIO = 6028;      // equipment issued and received
@@ -44,17 +47,11 @@ qint32 PageRowsOwnerID(const dlgInputEx& d) {
   return static_cast<qint32>(vb::Val(id));
 }
 
-// A cell's text by column key; "" when the grid has no such column.
-QString PageRowsCell(FlexGrid* grid, int row, const QString& key) {
-  const int col = grid->ColIndex(key);
-  return col < 0 ? QString() : grid->TextMatrix(row, col);
-}
-
 // "第2行[L2 螺丝]": a row as the user sees it, for messages.
 QString PageRowsName(FlexGrid* grid, int row) {
   QString name = QStringLiteral("第") + QString::number(row - grid->FixedRows() + 1) + QStringLiteral("行");
-  const QString code = vb::Trim(PageRowsCell(grid, row, QStringLiteral("Code")));
-  const QString title = vb::Trim(PageRowsCell(grid, row, QStringLiteral("Name")));
+  const QString code = vb::Trim(PageCell(grid, row, QStringLiteral("Code")));
+  const QString title = vb::Trim(PageCell(grid, row, QStringLiteral("Name")));
   const QString label = vb::Trim(code + QLatin1Char(' ') + title);
   if (!label.isEmpty()) name += QLatin1Char('[') + label + QLatin1Char(']');
   return name;
@@ -139,12 +136,15 @@ bool PageRowsWrite(dlgInputEx& d, DataLink& db, qint32 owner, QString& why) {
   const bool autoID = idField && idField->IsAutoIncrement();
   const int colID = grid->ColIndex(QStringLiteral("ID"));
   const int colRel = grid->ColIndex(rel);
+  // Each asset is recounted once, after all its rows are written: a recount sees only the
+  // asset's own rows, so one at the end gives what one after each of them would.
+  QList<qint32> assets;
 
   for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
     const QString rowName = PageRowsName(grid, r);
     qint32 asset = 0;
     if (d.mlngGridType == kRecordEquipAsset) {
-      asset = static_cast<qint32>(vb::Val(PageRowsCell(grid, r, QStringLiteral("ObjID"))));
+      asset = inputpages::PageCellID(grid, r, QStringLiteral("ObjID"));
       if (asset < 1) {
         why = rowName + QStringLiteral("没有选择设备，不能保存。");
         return false;
@@ -153,7 +153,7 @@ bool PageRowsWrite(dlgInputEx& d, DataLink& db, qint32 owner, QString& why) {
     CaughtError err;
     const bool written = TryRun([&] {
       const auto check = [&](bool ok) {
-        if (!ok) RaiseError(rs->LastErrorNumber(), rs->LastError(), kPageRowsSource);
+        if (!ok) RaiseError(rs->LastErrorNumber(), rs->LastError(), kInputPagesSource);
       };
       check(rs->AddNew());
       for (const PageRowsColumn& pc : cols) {
@@ -173,16 +173,16 @@ bool PageRowsWrite(dlgInputEx& d, DataLink& db, qint32 owner, QString& why) {
     // The grid now names the stored row, so that a later delete or save acts on it.
     if (colID >= 0) grid->SetTextMatrix(r, colID, vb::CStr(rs->Value(QStringLiteral("ID"))));
     if (colRel >= 0) grid->SetTextMatrix(r, colRel, QString::number(owner));
-    if (asset > 0) mdlDoc::CalcEquipSBAmount(asset, kRecordEquipAsset);
+    if (asset > 0 && !assets.contains(asset)) assets << asset;
   }
+  for (const qint32 asset : assets) mdlDoc::CalcEquipSBAmount(asset, kRecordEquipAsset);
   return true;
 }
 
 // An issue page going out: refused when equipment already out at another project would go.
 bool PageRowsConfirmIssue(dlgInputEx& d) {
   FlexGrid* grid = d.grdPage;
-  QString project;
-  if (ControlItem* proj = d.mCtrlItems->GetItem(QStringLiteral("ProjName"))) project = proj->Text();
+  const QString project = mdlInputFields::FieldText(d.mCtrlItems, QStringLiteral("ProjName"));
   if (MsgBox(QStringLiteral("是否已经认真检查过出库的设备，单击确定则开始出库，取消后可以继续检查再出库！"),
              vbOKCancel | vbQuestion) != vbOK)
     return false;
@@ -192,7 +192,7 @@ bool PageRowsConfirmIssue(dlgInputEx& d) {
   for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
     const QString addr = grid->TextMatrix(r, colAddr);
     if (addr == base || addr.isEmpty() || addr == project) continue;
-    MsgBox(QStringLiteral("设备[") + PageRowsCell(grid, r, QStringLiteral("Name")) + QStringLiteral("]已经出库到项目[") +
+    MsgBox(QStringLiteral("设备[") + PageCell(grid, r, QStringLiteral("Name")) + QStringLiteral("]已经出库到项目[") +
                addr + QStringLiteral("]！"),
            vbExclamation | vbOKOnly);
     return false;
@@ -222,7 +222,7 @@ void PageRowsShowStoredOrder(dlgInputEx& d, DataLink& db) {
 }  // namespace
 
 void dlgInputExPages::LoadProp(dlgInputEx& d) {
-  ErrorTrap(kPageRowsSource, QStringLiteral("LoadProp"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("LoadProp"), [&] {
     mbPropLoadFailed = false;
     d.mlngID = PageRowsOwnerID(d);
     if (d.mlngID < 1) return;
@@ -236,7 +236,7 @@ void dlgInputExPages::LoadProp(dlgInputEx& d) {
 
 bool dlgInputExPages::ConfirmPropIO(dlgInputEx& d) {
   bool answer = true;
-  ErrorTrap(kPageRowsSource, QStringLiteral("ConfirmPropIO"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("ConfirmPropIO"), [&] {
     FlexGrid* grid = d.grdPage;
     if (d.mlngGridTypeC == kPageEquipIO) {
       if (grid->Rows() <= grid->FixedRows()) {
@@ -264,7 +264,7 @@ bool dlgInputExPages::SaveProp(dlgInputEx& d, QString& why) {
   FlexGrid* grid = d.grdPage;
   const int colID = grid ? grid->ColIndex(QStringLiteral("ID")) : -1;
   const QStringList keptIDs = grid ? PageRowsIDs(grid, colID) : QStringList();
-  const bool ran = ErrorTrap(kPageRowsSource, QStringLiteral("SaveProp"), [&] {
+  const bool ran = ErrorTrap(kInputPagesSource, QStringLiteral("SaveProp"), [&] {
     const qint32 owner = PageRowsOwnerID(d);
     d.mlngID = owner > 0 ? owner : d.mlngID;
     if (owner < 1 || !grid) {
@@ -276,7 +276,7 @@ bool dlgInputExPages::SaveProp(dlgInputEx& d, QString& why) {
       return;
     }
     DataLink* db = gSys.DB.get();
-    if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件。"), kPageRowsSource);
+    if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件。"), kInputPagesSource);
     if (!IsPlainSqlName(d.mstrTableSub) || !IsPlainSqlName(d.mstrRelField)) {
       why = QStringLiteral("明细表[") + d.mstrTableSub + QStringLiteral("]或关联字段[") + d.mstrRelField +
             QStringLiteral("]的名字不能用。");
@@ -290,17 +290,17 @@ bool dlgInputExPages::SaveProp(dlgInputEx& d, QString& why) {
 }
 
 void dlgInputExPages::DelProp(dlgInputEx& d) {
-  ErrorTrap(kPageRowsSource, QStringLiteral("DelProp"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("DelProp"), [&] {
     DataLink* db = gSys.DB.get();
     const int before = d.grdPage->Rows();
     mdlGridEx::GridDelFromDB(d.grdPage, db, d.mstrTableSub, true, false, 0);
     if (db && d.grdPage->Rows() < before) PageRowsShowStoredOrder(d, *db);
   });
-  ErrorTrap(kPageRowsSource, QStringLiteral("DelProp"), [&] { d.CalcPageTotals(); });
+  ErrorTrap(kInputPagesSource, QStringLiteral("DelProp"), [&] { d.CalcPageTotals(); });
 }
 
 void dlgInputExPages::AutoEquipPD(dlgInputEx& d) {
-  ErrorTrap(kPageRowsSource, QStringLiteral("AutoEquipPD"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("AutoEquipPD"), [&] {
     ControlItem* dept = d.mCtrlItems ? d.mCtrlItems->GetItem(QStringLiteral("DepartMent")) : nullptr;
     if (!dept) {
       MsgBox(QStringLiteral("无部门设置字段，无法自动盘点！"), vbOKOnly);
@@ -310,11 +310,11 @@ void dlgInputExPages::AutoEquipPD(dlgInputEx& d) {
                                        "v_EquipMent Where UseDepartment =") +
                         SqlStr(vb::Trim(dept->Text()));
     DataLink* db = gSys.DB.get();
-    if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件。"), kPageRowsSource);
+    if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件。"), kInputPagesSource);
     // Opened first, so that a query that fails leaves the counted rows as they are.
     RecordsetPtr rs = db->OpenRs(sql, 2, 3, 3, 300);
     if (!rs) {
-      LogTrappedError(kPageRowsSource, QStringLiteral("AutoEquipPD"), QStringLiteral("[数据库应该升级]") + sql,
+      LogTrappedError(kInputPagesSource, QStringLiteral("AutoEquipPD"), QStringLiteral("[数据库应该升级]") + sql,
                       AdoError::Failed, db->LastError());
       return;
     }
@@ -329,7 +329,7 @@ void dlgInputExPages::AutoEquipPD(dlgInputEx& d) {
 }
 
 void dlgInputExPages::ProcProp(dlgInputEx& d, qint32 operType) {
-  ErrorTrap(kPageRowsSource, QStringLiteral("ProcProp"), [&] {
+  ErrorTrap(kInputPagesSource, QStringLiteral("ProcProp"), [&] {
     mdlDoc::ObjectAddEditArgs a;
     a.lngOperType = operType;
     a.lParentID = 0;

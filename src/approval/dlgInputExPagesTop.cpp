@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "approval/dlgInputExPages.h"
+#include "approval/mdlInputPagesCells.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
@@ -30,8 +31,9 @@
 
 namespace {
 
+using inputpages::kInputPagesSource;
+
 // Names of this file's helpers carry "top" because unity builds share a translation unit.
-const QString kTopSource = QStringLiteral("dlgInputEx");
 
 // Audit and execution are two bookkeeping marks of a record, worked the same way: a flag
 // column with the date and the user who set it, a dialog state, a label and a toolbar button
@@ -130,7 +132,7 @@ void topExecContract(dlgInputEx& d) {
   if (d.mstrTableName.toLower() != QLatin1String("ht_fkb") || d.mlngObjID <= 0) return;
   QString why;
   if (!mdlControl::UpdateHTLR(QStringLiteral("HTB"), d.mlngObjID, d.mstrTableName, d.mlngID, &why))
-    LogTrappedError(kTopSource, QStringLiteral("ProcExec"), QStringLiteral("UpdateHTLR"), AdoError::Failed, why);
+    LogTrappedError(kInputPagesSource, QStringLiteral("ProcExec"), QStringLiteral("UpdateHTLR"), AdoError::Failed, why);
 }
 
 // Sets (1) or clears (0) a mark on the stored record. The "already set" test uses the dialog's
@@ -138,7 +140,7 @@ void topExecContract(dlgInputEx& d) {
 void topProcMark(dlgInputEx& d, const TopMark& m, qint32 flag, void (*after)(dlgInputEx&, const QString&)) {
   if (mdlRights::IsNotValidOperMsg(d.mlngMsgID, m.oper)) return;
   ErrorTrap(
-      kTopSource, m.procedure,
+      kInputPagesSource, m.procedure,
       [&] {
         if (!gSys.DB) return;
         DataLink& db = *gSys.DB;

@@ -17,28 +17,14 @@ ContractTotalsUpdater& AuthAfterContractUpdater() {
   return updater;
 }
 
-void AuthAfterExecute(DataLink& db, const QString& sql) {
-  if (!db.Execute(sql, 600)) RaiseError(AdoError::Failed, db.LastError());
-}
-
-RecordsetPtr AuthAfterOpen(DataLink& db, const QString& sql) {
-  RecordsetPtr rs = db.OpenRs(sql);
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  return rs;
-}
-
 void AuthAfterAssetAmount(DataLink& db, qint32 asset) {
-  AuthAfterExecute(db, QStringLiteral("Update   EquipMent  Set SumP=Amount*Price Where ID=") + QString::number(asset));
+  ExecuteOrRaise(db, QStringLiteral("Update   EquipMent  Set SumP=Amount*Price Where ID=") + QString::number(asset));
 }
 
 // The approved record's row; raises when it cannot be read any more, before anything moves.
 RecordsetPtr AuthAfterRecord(DataLink& db, const QString& table, qint32 id) {
   if (!IsPlainSqlName(table)) RaiseError(AdoError::BadArgument, QStringLiteral("Invalid table name: ") + table);
-  RecordsetPtr rs = AuthAfterOpen(db, QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + QString::number(id));
-  if (rs->Eof()) RaiseError(AdoError::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record "
-                                                                     "has been deleted. (") + table +
-                                                          QStringLiteral(" ID=") + QString::number(id) + QStringLiteral(")"));
-  return rs;
+  return authflow::OpenRecord(db, table, id);
 }
 
 // The detail rows a movement record names: its owner (ObjID) and its MXList, as the condition
@@ -65,7 +51,7 @@ void AuthAfterMoveDetails(DataLink& db, const Recordset& rec, const QString& whe
     sets << QString::fromLatin1(target) + QLatin1Char('=') + SqlStr(authflow::Text(rec, source));
   }
   if (sets.isEmpty()) return;
-  AuthAfterExecute(db, QStringLiteral("Update   Equip_MX  Set  ") + sets.join(QStringLiteral(" ,")) + where);
+  ExecuteOrRaise(db, QStringLiteral("Update   Equip_MX  Set  ") + sets.join(QStringLiteral(" ,")) + where);
 }
 
 void AuthAfterRun(qint32 DBID, const QString& table, qint32 id) {
@@ -73,21 +59,21 @@ void AuthAfterRun(qint32 DBID, const QString& table, qint32 id) {
   const QString idText = QString::number(id);
   switch (DBID) {
     case AuthDocType::AssetRecord:
-      AuthAfterExecute(db, QStringLiteral("Update   EquipMent  Set AmountDJ=Amount  Where ID=") + idText);
+      ExecuteOrRaise(db, QStringLiteral("Update   EquipMent  Set AmountDJ=Amount  Where ID=") + idText);
       break;
     case AuthDocType::AssetValueChange: {
       if (!IsPlainSqlName(table)) RaiseError(AdoError::BadArgument, QStringLiteral("Invalid table name: ") + table);
-      RecordsetPtr rec = AuthAfterOpen(db, QStringLiteral("Select * From ") + table + QStringLiteral(" where ID=") + idText);
+      RecordsetPtr rec = OpenRsOrRaise(db, QStringLiteral("Select * From ") + table + QStringLiteral(" where ID=") + idText);
       if (!rec->Eof()) AuthAfterAssetAmount(db, authflow::Num(*rec, "ObjID"));
       break;
     }
     case AuthDocType::AssetAttachments: {
-      RecordsetPtr rs = AuthAfterOpen(db, QStringLiteral("Select * From Equip_FS Where PID=") + idText);
+      RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select * From Equip_FS Where PID=") + idText);
       for (; !rs->Eof(); rs->MoveNext()) AuthAfterAssetAmount(db, authflow::Num(*rs, "ObjID"));
       break;
     }
     case AuthDocType::AssetRegistration:
-      AuthAfterExecute(db, QStringLiteral("Update   Equip_MX  Set  DBState='完成' ,LYType='入库'  Where ObjID=") + idText);
+      ExecuteOrRaise(db, QStringLiteral("Update   Equip_MX  Set  DBState='完成' ,LYType='入库'  Where ObjID=") + idText);
       break;
     case AuthDocType::AssetTransfer: {
       RecordsetPtr rec = AuthAfterRecord(db, table, id);
@@ -102,11 +88,11 @@ void AuthAfterRun(qint32 DBID, const QString& table, qint32 id) {
       const QString where = AuthAfterDetailWhere(*rec);
       if (where.isEmpty()) break;
       AuthAfterMoveDetails(db, *rec, where, {{"CKName", "InCK"}, {"Address", "Address"}, {"LYType", "LYType"}});
-      AuthAfterExecute(db, QStringLiteral("Update   Equip_MX  Set  DBState='完成'") + where);
+      ExecuteOrRaise(db, QStringLiteral("Update   Equip_MX  Set  DBState='完成'") + where);
       break;
     }
     case AuthDocType::ContractPayment: {
-      RecordsetPtr rs = AuthAfterOpen(db, QStringLiteral("Select * From HT_FKB Where ID=") + idText);
+      RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select * From HT_FKB Where ID=") + idText);
       const qint32 contract = rs->Eof() ? 0 : authflow::Num(*rs, "ObjID");
       if (const ContractTotalsUpdater& update = AuthAfterContractUpdater();
           update && !update(QStringLiteral("HTB"), contract, QStringLiteral("HT_FKB"), id))
@@ -121,7 +107,7 @@ void AuthAfterRun(qint32 DBID, const QString& table, qint32 id) {
   // case, as everywhere else.
   if (table.compare(QStringLiteral("JXC_Order"), Qt::CaseInsensitive) == 0 ||
       table.compare(QStringLiteral("JXC_IOCK"), Qt::CaseInsensitive) == 0)
-    AuthAfterExecute(db, QStringLiteral("Update   ") + table + QStringLiteral("  Set  CheckFlag=1  Where ID=") + idText +
+    ExecuteOrRaise(db, QStringLiteral("Update   ") + table + QStringLiteral("  Set  CheckFlag=1  Where ID=") + idText +
                              QStringLiteral(" "));
 }
 
@@ -144,7 +130,7 @@ bool ParseIDList(const QString& list, QList<qint64>* ids) {
 void SetContractTotalsUpdater(ContractTotalsUpdater updater) { AuthAfterContractUpdater() = std::move(updater); }
 
 bool SaveAuthInfoOneAfter(qint32 DBID, const QString& TableName, qint32 ID) {
-  return ErrorTrap(QStringLiteral("mdlDoc"), QStringLiteral("SaveAuthInfoOneAfter"),
+  return ErrorTrap(authflow::kAuthSource, QStringLiteral("SaveAuthInfoOneAfter"),
                    [&] { AuthAfterRun(DBID, TableName, ID); });
 }
 

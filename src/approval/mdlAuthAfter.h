@@ -9,7 +9,7 @@
 
 namespace mdlDoc {
 
-// Document types with updates of their own.
+// Document types with content checks (mdlAuthCheck.h) or updates of their own.
 namespace AuthDocType {
 inline constexpr qint32 AssetRecord = 5101;
 inline constexpr qint32 AssetValueChange = 5105;

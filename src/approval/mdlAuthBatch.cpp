@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "approval/mdlAuthFlow.h"
+#include "approval/mdlAuthFlowData.h"
 #include "approval/mdlAuthStep.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -20,7 +21,7 @@ namespace mdlDoc {
 
 namespace {
 
-const QString kBatchSource = QStringLiteral("mdlDoc");
+using authflow::kAuthSource;
 
 // The positions of the columns the batch reads, once per batch.
 struct BatchCols {
@@ -139,14 +140,16 @@ struct BatchTally {
 void SaveAuthInfoAll(qint32 authState, const QString& caption, FlexGrid* grid, qint32 dbid,
                      const QString& table) {
   if (!grid) return;
-  ErrorTrap(kBatchSource, QStringLiteral("SaveAuthInfoAll"), [&] {
+  ErrorTrap(kAuthSource, QStringLiteral("SaveAuthInfoAll"), [&] {
     qint32 chosenFlow = 0;
     if (authState == 0 && !BatchAskFlow(dbid, &chosenFlow)) return;
     const BatchCols cols(*grid);
     if (cols.billMan <= 0)
-      LogTrappedError(kBatchSource, QStringLiteral("SaveAuthInfoAll"), QStringLiteral("缺少BillMan字段"),
+      LogTrappedError(kAuthSource, QStringLiteral("SaveAuthInfoAll"), QStringLiteral("缺少BillMan字段"),
                       AdoError::ItemNotFound, QStringLiteral("缺少BillMan字段"));
     QHash<qint32, QString> tables;
+    // The flow a submitter starts for a document type, looked up once per pair.
+    QHash<std::pair<QString, qint32>, qint32> userFlows;
     QString rowCaption = caption;
     qint32 docType = dbid;
     BatchTally tally;
@@ -185,7 +188,12 @@ void SaveAuthInfoAll(qint32 authState, const QString& caption, FlexGrid* grid, q
         grid->SetTextMatrix(row, cols.flow, QString::number(chosenFlow));
       } else {
         flow = BatchNumber(*grid, row, cols.flow);
-        if (flow == 0) flow = GetUserFlowID(submitter, docType);
+        if (flow == 0) {
+          const std::pair<QString, qint32> key(submitter, docType);
+          const auto known = userFlows.constFind(key);
+          flow = known != userFlows.constEnd() ? known.value()
+                                               : userFlows.insert(key, GetUserFlowID(submitter, docType)).value();
+        }
       }
       const QString label = BatchRowLabel(*grid, row, record);
       const QString rowTable = cols.dbid > 0 ? BatchTableOf(docType, table, &tables) : table;

@@ -1,5 +1,6 @@
 #include "approval/mdlAuthBatch.h"
 
+#include "approval/mdlAuthFlowData.h"
 #include "common/ErrorTrap.h"
 #include "grid/mdlGridAuth.h"
 #include "platform/ui/FlexGrid.h"
@@ -18,7 +19,7 @@ void InitGridAuthCols(qint32 authState, FlexGrid* grid, qint32 gridType, const Q
   Q_UNUSED(gridType);
   Q_UNUSED(table);
   if (!grid) return;
-  ErrorTrap(QStringLiteral("mdlDoc"), QStringLiteral("InitGridAuthCols"), [&] {
+  ErrorTrap(authflow::kAuthSource, QStringLiteral("InitGridAuthCols"), [&] {
     const int first = grid->FixedRows();
     if (authState == 1 || stateFilter == QStringLiteral("未提交/未通过")) {
       const int current = grid->Row();

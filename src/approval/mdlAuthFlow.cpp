@@ -42,24 +42,32 @@ bool FlowOpenToUser(const QString& userListPerm, const QString& userName) {
   return userListPerm.contains(kFlowEveryone) || AuthListHas(userListPerm, userName);
 }
 
-qint32 GetUserFlowID(const QString& userName, qint32 DBID) {
-  DataLink* db = gSys.DB.get();
-  if (!db) return 0;
+authflow::UserFlows authflow::ReadUserFlows(DataLink* db, qint32 DBID, const QString& userName) {
+  UserFlows flows;
+  if (!db) return flows;
   // The membership test is made here on whole names rather than with LIKE: LIKE would match
   // part of a longer name, and its brackets and wildcards differ between the engines.
   RecordsetPtr rs = db->OpenRs(QStringLiteral("select  * from v_OA_FlowList  where  DBID=") +
                                QString::number(DBID) + QStringLiteral(" Order By StepS, ID "));
-  if (!rs) return 0;
+  if (!rs) {
+    flows.failed = true;
+    flows.why = db->LastError();
+    return flows;
+  }
   for (; !rs->Eof(); rs->MoveNext())
-    if (FlowOpenToUser(authflow::Text(*rs, "UserListPerm"), userName)) return authflow::Num(*rs, "ID");
-  return 0;
+    if (FlowOpenToUser(Text(*rs, "UserListPerm"), userName)) flows.open.append({Text(*rs, "Name"), Num(*rs, "ID")});
+  return flows;
+}
+
+qint32 GetUserFlowID(const QString& userName, qint32 DBID) {
+  const authflow::UserFlows flows = authflow::ReadUserFlows(gSys.DB.get(), DBID, userName);
+  return flows.open.isEmpty() ? 0 : flows.open.first().second;
 }
 
 qint32 GetMaxFlowStep(qint32 flowID) {
   DataLink& db = authflow::Db();
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Max(StepNo) From OA_FlowStep  where ObjID=") +
-                              QString::number(flowID) + QStringLiteral(" "));
-  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select Max(StepNo) From OA_FlowStep  where ObjID=") +
+                                          QString::number(flowID) + QStringLiteral(" "));
   if (rs->Eof()) return 0;
   return authflow::Num(rs->Value(0));
 }
@@ -112,22 +120,25 @@ QString GetFlowStepAuthMan(qint32 flowID, qint32 stepNo, const QString& submitte
   return list;
 }
 
-qint32 GetCurFlowStep(qint32 objID, qint32 DBID, qint32 flowID, QString& stepName, QString& nextAuthMan) {
-  DataLink& db = authflow::Db();
-  const authflow::LastStep last = authflow::ReadLastStep(db, objID, DBID, flowID);
+qint32 authflow::CurFlowStep(DataLink& db, const LastStep& last, qint32 flowID, QString& stepName,
+                             QString& nextAuthMan) {
   if (last.found) {
     stepName = last.stepName;
     nextAuthMan = last.nextAuthMan;
     return last.stepNo;
   }
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("select * from OA_FlowStep Where ObjID=") + QString::number(flowID) +
-                              QStringLiteral(" And StepNo=1 "));
-  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("select * from OA_FlowStep Where ObjID=") +
+                                          QString::number(flowID) + QStringLiteral(" And StepNo=1 "));
   if (!rs->Eof()) {
     stepName = authflow::Text(*rs, "Name");
     nextAuthMan = authflow::Text(*rs, "AuthManList");
   }
   return 0;
+}
+
+qint32 GetCurFlowStep(qint32 objID, qint32 DBID, qint32 flowID, QString& stepName, QString& nextAuthMan) {
+  DataLink& db = authflow::Db();
+  return authflow::CurFlowStep(db, authflow::ReadLastStep(db, objID, DBID, flowID), flowID, stepName, nextAuthMan);
 }
 
 QString GetAuthEdManList(qint32 objID, qint32 DBID) {
@@ -151,9 +162,8 @@ QString GetAuthEdManList(qint32 objID, qint32 DBID) {
 
 bool CheckFlowReStart(qint32 objID, qint32 DBID) {
   DataLink& db = authflow::Db();
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From OA_FlowAuthList Where ObjID=") + QString::number(objID) +
-                              QStringLiteral(" And DBID=") + QString::number(DBID));
-  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select * From OA_FlowAuthList Where ObjID=") +
+                                          QString::number(objID) + QStringLiteral(" And DBID=") + QString::number(DBID));
   if (rs->Eof() || authflow::Num(*rs, "AuthStepNo") < 2) return true;
   MsgBox(QStringLiteral("当前单据已经通过流程审核，除非下一流程有不通过才能重新发起申请，所有审核流程重新开始！"),
          vbExclamation);

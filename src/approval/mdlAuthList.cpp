@@ -1,8 +1,8 @@
 #include "approval/mdlAuthList.h"
 
 #include <QDateTime>
-#include <QTime>
 
+#include "approval/mdlAuthFlowData.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
@@ -15,21 +15,15 @@ namespace mdlDoc {
 
 namespace {
 
-const QString kAuthListSource = QStringLiteral("mdlDoc");
-
-// The time of a write as the DATETIME columns hold it: whole seconds.
-QDateTime AuthListNow() {
-  QDateTime now = QDateTime::currentDateTime();
-  now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
-  return now;
-}
+using authflow::kAuthSource;
+using authflow::NowToSecond;
 
 // Writes one column of the list row; a column the list table lacks is passed over, any other
 // refusal ends the procedure.
 void AuthListPut(Recordset& row, const QString& column, const QVariant& value) {
   if (row.SetValue(column, value)) return;
   if (row.LastErrorNumber() == AdoError::ItemNotFound) return;
-  RaiseError(row.LastErrorNumber(), row.LastError(), kAuthListSource);
+  RaiseError(row.LastErrorNumber(), row.LastError(), kAuthSource);
 }
 
 // The record's column as text ("" for Null).
@@ -45,16 +39,16 @@ QVariant AuthListDate(const Recordset& rs, const QString& column) {
 qint32 AuthListRecordID(const Recordset& rs) {
   if (rs.Eof() || rs.Bof())
     RaiseError(AdoError::NoCurrentRecord, QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除"),
-               kAuthListSource);
+               kAuthSource);
   return static_cast<qint32>(vb::Val(rs.Value(QStringLiteral("ID"))));
 }
 
 // The list's row of the record, read for writing; a new row (AddNew) when the query finds none.
 RecordsetPtr AuthListOpenRow(DataLink& db, const QString& sql, bool* added) {
   RecordsetPtr row = db.OpenRs(sql);
-  if (!row) RaiseError(AdoError::Failed, db.LastError(), kAuthListSource);
+  if (!row) RaiseError(AdoError::Failed, db.LastError(), kAuthSource);
   *added = row->RecordCount() < 1;
-  if (*added && !row->AddNew()) RaiseError(row->LastErrorNumber(), row->LastError(), kAuthListSource);
+  if (*added && !row->AddNew()) RaiseError(row->LastErrorNumber(), row->LastError(), kAuthSource);
   return row;
 }
 
@@ -62,9 +56,9 @@ void AuthListSave(DataLink& db, Recordset& row, TransScope& trans) {
   if (!row.Update()) {
     const QString why = row.LastError();
     row.CancelUpdate();
-    RaiseError(AdoError::Failed, why, kAuthListSource);
+    RaiseError(AdoError::Failed, why, kAuthSource);
   }
-  if (!trans.Commit()) RaiseError(TransScope::kFailed, db.LastError(), kAuthListSource);
+  if (!trans.Commit()) RaiseError(TransScope::kFailed, db.LastError(), kAuthSource);
 }
 
 }  // namespace
@@ -72,11 +66,11 @@ void AuthListSave(DataLink& db, Recordset& row, TransScope& trans) {
 bool AddEditOAAuth(Recordset* rs, const QString& orderCaption, qint32 dbid, qint32 flowID,
                    const QString& authEdManList) {
   DataLink* db = gSys.DB.get();
-  return ErrorTrap(kAuthListSource, QStringLiteral("AddEditOAAuth"), [&] {
-    if (!rs || !db) RaiseError(AdoError::ObjectClosed, QStringLiteral("对象已关闭"), kAuthListSource);
+  return ErrorTrap(kAuthSource, QStringLiteral("AddEditOAAuth"), [&] {
+    if (!rs || !db) RaiseError(AdoError::ObjectClosed, QStringLiteral("对象已关闭"), kAuthSource);
     const qint32 objID = AuthListRecordID(*rs);
     TransScope trans(*db);
-    trans.RaiseIfNotActive(kAuthListSource);
+    trans.RaiseIfNotActive(kAuthSource);
     bool added = false;
     RecordsetPtr row = AuthListOpenRow(
         *db,
@@ -84,7 +78,7 @@ bool AddEditOAAuth(Recordset* rs, const QString& orderCaption, qint32 dbid, qint
             QStringLiteral("  And DBID=") + QString::number(dbid) + QStringLiteral("  And FlowID=") +
             QString::number(flowID),
         &added);
-    const QDateTime now = AuthListNow();
+    const QDateTime now = NowToSecond();
     if (added) {
       AuthListPut(*row, QStringLiteral("ID"), mdlIndex::GetNewID(*db, QStringLiteral("OA_FlowAuthList")));
       AuthListPut(*row, QStringLiteral("ObjID"), objID);
@@ -125,10 +119,10 @@ bool AddEditAuthList(qint32 orderType, const QString& orderCaption, const QStrin
   CaughtError err;
   const bool saved = TryRun(
       [&] {
-        if (!rs || !db) RaiseError(AdoError::ObjectClosed, QStringLiteral("对象已关闭"), kAuthListSource);
+        if (!rs || !db) RaiseError(AdoError::ObjectClosed, QStringLiteral("对象已关闭"), kAuthSource);
         const qint32 orderID = AuthListRecordID(*rs);
         TransScope trans(*db);
-        trans.RaiseIfNotActive(kAuthListSource);
+        trans.RaiseIfNotActive(kAuthSource);
         bool added = false;
         RecordsetPtr row = AuthListOpenRow(*db,
                                            QStringLiteral("Select * From HT_Auth Where  OrderID=") +
@@ -152,7 +146,7 @@ bool AddEditAuthList(qint32 orderType, const QString& orderCaption, const QStrin
               column == QLatin1String("fileext")) {
             AuthListPut(*row, f->Name(), text);
           } else if (column == QLatin1String("billdate")) {
-            AuthListPut(*row, QStringLiteral("BillDate"), text.isEmpty() ? QVariant(AuthListNow()) : value);
+            AuthListPut(*row, QStringLiteral("BillDate"), text.isEmpty() ? QVariant(NowToSecond()) : value);
           } else if (column == QLatin1String("id")) {
             AuthListPut(*row, QStringLiteral("OrderID"), orderID);
           } else if (column == QLatin1String("objid") || column == QLatin1String("filelength")) {
@@ -164,7 +158,7 @@ bool AddEditAuthList(qint32 orderType, const QString& orderCaption, const QStrin
       },
       &err);
   if (saved) return true;
-  LogTrappedError(kAuthListSource, QStringLiteral("AddEditAuthList"), column, err.number, err.description);
+  LogTrappedError(kAuthSource, QStringLiteral("AddEditAuthList"), column, err.number, err.description);
   if (why) *why = err.description;
   return false;
 }

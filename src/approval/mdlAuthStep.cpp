@@ -19,7 +19,7 @@ namespace mdlDoc {
 
 namespace {
 
-const QString kAuthStepSource = QStringLiteral("mdlDoc");
+using authflow::kAuthSource;
 
 std::function<void()>& AuthStepHook() {
   static std::function<void()> hook;
@@ -41,28 +41,12 @@ struct AuthStepPlan {
 
 // The record's flow state as far as another step would change it: its approval columns and
 // the ID of its last history row in the flow.
-QString AuthStepState(DataLink& db, const Recordset& rs, qint32 objID, qint32 DBID, qint32 flowID) {
+QString AuthStepState(const Recordset& rs, const authflow::LastStep& last) {
   QStringList parts;
   for (const char* column : {"FlowID", "AuthStepNo", "AuthStatus", "AuthResult", "AuthMan", "AuthTime", "NextAuthMan"})
     parts << authflow::Text(rs, column);
-  const authflow::LastStep last = authflow::ReadLastStep(db, objID, DBID, flowID);
   parts << (last.found ? QString::number(last.id) : QString());
   return parts.join(QChar(0x1f));
-}
-
-RecordsetPtr AuthStepOpenRecord(DataLink& db, const QString& table, qint32 objID) {
-  RecordsetPtr rs =
-      db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + QString::number(objID));
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  if (rs->Eof()) RaiseError(AdoError::NoCurrentRecord, QStringLiteral("Either BOF or EOF is True, or the current record "
-                                                                     "has been deleted. (") + table +
-                                                          QStringLiteral(" ID=") + QString::number(objID) +
-                                                          QStringLiteral(")"));
-  return rs;
-}
-
-void AuthStepExecute(DataLink& db, const QString& sql) {
-  if (!db.Execute(sql, 600)) RaiseError(AdoError::Failed, db.LastError());
 }
 
 QString AuthStepHistoryWhere(qint32 DBID, qint32 flowID, qint32 objID) {
@@ -71,14 +55,14 @@ QString AuthStepHistoryWhere(qint32 DBID, qint32 flowID, qint32 objID) {
 }
 
 void AuthStepDeleteHistory(DataLink& db, qint32 DBID, qint32 flowID, qint32 objID) {
-  AuthStepExecute(db, QStringLiteral("Delete From OA_AuthStep") + AuthStepHistoryWhere(DBID, flowID, objID));
+  ExecuteOrRaise(db, QStringLiteral("Delete From OA_AuthStep") + AuthStepHistoryWhere(DBID, flowID, objID));
 }
 
 // A restarting submission nobody acted on is not kept twice.
 void AuthStepDropIdleRestart(DataLink& db, qint32 DBID, qint32 flowID, qint32 objID) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select top 1 * From OA_AuthStep") + AuthStepHistoryWhere(DBID, flowID, objID) +
-                              QStringLiteral(" Order By AuthTime Desc, ID Desc"));
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select top 1 * From OA_AuthStep") +
+                                          AuthStepHistoryWhere(DBID, flowID, objID) +
+                                          QStringLiteral(" Order By AuthTime Desc, ID Desc"));
   if (rs->Eof()) return;
   if (authflow::Num(*rs, "StepNo") == 0 && authflow::Text(*rs, "AuthResult") == FlowAuthResult::Restart)
     AuthStepDeleteHistory(db, DBID, flowID, objID);
@@ -92,8 +76,7 @@ void AuthStepSet(Recordset& rs, const char* column, const QVariant& value) {
 
 void AuthStepAppendHistory(DataLink& db, const AuthStepPlan& p, qint32 DBID, qint32 flowID, qint32 objID,
                            const QDateTime& time) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From OA_AuthStep Where 1=-1"));
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  RecordsetPtr rs = OpenRsOrRaise(db, QStringLiteral("Select * From OA_AuthStep Where 1=-1"));
   if (!rs->AddNew()) RaiseError(rs->LastErrorNumber(), rs->LastError());
   AuthStepSet(*rs, "DBID", DBID);
   AuthStepSet(*rs, "FlowID", flowID);
@@ -188,15 +171,15 @@ AuthStepVerdict AuthStepPlanSubmit(const AuthStepBasis& b, AuthStepPlan* p) {
   return AuthStepVerdict::Go;
 }
 
-// Works out the step from the record as read. Refusals with a message put it into *refusal;
-// the content checks show their own.
-AuthStepVerdict AuthStepMakePlan(Recordset& rs, qint32 flowID, qint32 DBID, qint32 objID, qint32 lastStep,
-                                 const QString& decision, const QString& note, const QString& extra,
-                                 AuthStepPlan* p, QString* refusal) {
+// Works out the step from the record and its last history row as read. Refusals with a
+// message put it into *refusal; the content checks show their own.
+AuthStepVerdict AuthStepMakePlan(DataLink& db, Recordset& rs, const authflow::LastStep& last, qint32 flowID,
+                                 qint32 DBID, qint32 lastStep, const QString& decision, const QString& note,
+                                 const QString& extra, AuthStepPlan* p, QString* refusal) {
   const AuthStepBasis basis{rs, flowID, DBID, lastStep, authflow::Text(rs, "BillMan")};
   const QString recordNext = authflow::Text(rs, "NextAuthMan");
   QString unusedNext;
-  p->step = GetCurFlowStep(objID, DBID, flowID, p->stepName, unusedNext);
+  p->step = authflow::CurFlowStep(db, last, flowID, p->stepName, unusedNext);
   p->decision = decision;
   p->note = note;
   p->nextAuthMan = recordNext;
@@ -232,25 +215,26 @@ AuthStepResult AuthStepRun(const QString& caption, qint32 flowID, qint32 DBID, c
   DataLink& db = authflow::Db();
   if (!IsPlainSqlName(table)) RaiseError(AdoError::BadArgument, QStringLiteral("Invalid table name: ") + table);
   const qint32 lastStep = GetMaxFlowStep(flowID);
-  RecordsetPtr rs = AuthStepOpenRecord(db, table, objID);
-  QDateTime time = QDateTime::currentDateTime();
-  time.setTime(QTime(time.time().hour(), time.time().minute(), time.time().second()));
-  const QString before = AuthStepState(db, *rs, objID, DBID, flowID);
+  RecordsetPtr rs = authflow::OpenRecord(db, table, objID);
+  const QDateTime time = authflow::NowToSecond();
+  // The last history row is read once for both the state to compare and the plan.
+  const authflow::LastStep last = authflow::ReadLastStep(db, objID, DBID, flowID);
+  const QString before = AuthStepState(*rs, last);
 
   AuthStepPlan plan;
-  if (AuthStepMakePlan(*rs, flowID, DBID, objID, lastStep, decision, note, extra, &plan, refusal) ==
+  if (AuthStepMakePlan(db, *rs, last, flowID, DBID, lastStep, decision, note, extra, &plan, refusal) ==
       AuthStepVerdict::Refused)
     return AuthStepResult::Refused;
 
   if (const std::function<void()> hook = AuthStepHook()) hook();  // a copy: the hook may replace itself
 
   TransScope trans(db);
-  trans.RaiseIfNotActive(kAuthStepSource);
+  trans.RaiseIfNotActive(kAuthSource);
   // Locks the record's row until the step ends, then checks that nobody moved it on since the
   // plan was made from it.
-  AuthStepExecute(db, QStringLiteral("Update ") + table + QStringLiteral(" Set ID=ID Where ID=") + QString::number(objID));
-  RecordsetPtr record = AuthStepOpenRecord(db, table, objID);
-  if (AuthStepState(db, *record, objID, DBID, flowID) != before) {
+  ExecuteOrRaise(db, QStringLiteral("Update ") + table + QStringLiteral(" Set ID=ID Where ID=") + QString::number(objID));
+  RecordsetPtr record = authflow::OpenRecord(db, table, objID);
+  if (AuthStepState(*record, authflow::ReadLastStep(db, objID, DBID, flowID)) != before) {
     *refusal = AuthRecordChangedText();
     return AuthStepResult::Refused;
   }
@@ -265,7 +249,7 @@ AuthStepResult AuthStepRun(const QString& caption, qint32 flowID, qint32 DBID, c
   if (!AddEditOAAuth(record.get(), caption, DBID, flowID, signers)) return AuthStepResult::Failed;
   if (plan.recordStatus == FlowAuthStatus::Completed && !SaveAuthInfoOneAfter(DBID, table, objID))
     return AuthStepResult::Failed;
-  trans.CommitOrRaise(kAuthStepSource);
+  trans.CommitOrRaise(kAuthSource);
   return AuthStepResult::Written;
 }
 
@@ -286,7 +270,7 @@ bool SaveAuthInfoOne(const QString& caption, qint32 flowID, qint32 DBID, const Q
   if (flowID < 1) return false;
   AuthStepResult result = AuthStepResult::Failed;
   QString refusal;
-  ErrorTrap(kAuthStepSource, QStringLiteral("SaveAuthInfoOne"), [&] {
+  ErrorTrap(kAuthSource, QStringLiteral("SaveAuthInfoOne"), [&] {
     result = AuthStepRun(caption, flowID, DBID, table, objID, decision, note, extraAuthMan, &refusal);
   });
   // Shown only now, with the transaction closed: nothing waits on the user's answer.

@@ -161,6 +161,17 @@ TEST_F(BatchApprovalTest, ASubmissionGoesIntoTheChosenFlow) {
   EXPECT_EQ(history(2), 0);
 }
 
+// Rows without a flow go into the first flow their own submitter may start.
+TEST_F(BatchApprovalTest, ARowWithoutAFlowTakesItsSubmittersFlow) {
+  exec(*gSys.DB, "Update T_Stock Set BillMan='王五' Where ID=2");
+  loadGrid(2, QStringLiteral("未提交/未通过"), {1, 2, 3});
+  for (qint32 id : {1, 2, 3}) tick(id, "@AuthSubmit");
+  modal.answer(QStringLiteral("已经提交[3]条记录"), vbOK);
+  mdlDoc::SaveAuthInfoAll(2, QStringLiteral("出库"), grid.get(), 5303, QStringLiteral("T_Stock"));
+  EXPECT_EQ(rows("Select ID, FlowID, AuthStatus From T_Stock Where ID In (1, 2, 3) Order By ID"),
+            (QStringList{"1|3|等待办理", "2|4|等待办理", "3|3|等待办理"}));
+}
+
 TEST_F(BatchApprovalTest, NothingIsWrittenWithoutAFlowOrATick) {
   loadGrid(0, QStringLiteral("未提交/未通过"), {1, 2});
   tick(1, "@AuthSubmit");

@@ -139,6 +139,28 @@ TEST_F(DisposalEditTest, AQuantityTheRecordsMovementRefusesLeavesTheRowAsItWas) 
       kDisposal);
 }
 
+// A saved page recounts every asset its rows name with all of them written: two rows of one
+// asset count together, and an asset the page no longer names keeps its figures.
+TEST_F(DisposalEditTest, SavedRowsRecountEachAssetWithAllItsRows) {
+  buildWorld();
+  okEveryMessage();
+  openBill(
+      RecordOperType::Edit, 5,
+      [&](dlgInputEx* d) {
+        d->grdPage->SetRows(d->grdPage->FixedRows());
+        addLine(d, {{"ObjID", "1"}, {"AmountEx", "1"}});
+        addLine(d, {{"ObjID", "3"}, {"AmountEx", "0"}});
+        addLine(d, {{"ObjID", "1"}, {"AmountEx", "2"}});
+        ok(d);
+        EXPECT_FALSE(d->isVisible());
+      },
+      kDisposal);
+  EXPECT_EQ(rows("Select ObjID, AmountEx From T_BillLine Where PID=5 Order By ID"),
+            (QStringList{"1|1", "3|0", "1|2"}));
+  EXPECT_EQ(rows("Select ID, AmountOut, AmountCZ, AmountHB, Amount, SumP From EquipMent Order By ID"),
+            (QStringList{"1|6|0|5|5|500", "2|0|0|0|5|250", "3|0|1|0|7|70"}));
+}
+
 class DisposalEditPgTest : public DisposalEditTest {
  protected:
   void SetUp() override {
