@@ -11,7 +11,9 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class ControlItem;
 class ControlItems;
@@ -36,6 +38,10 @@ QString ColText(Recordset* rs, const QString& column);
 double ColVal(Recordset* rs, const QString& column);
 // Writes a column when the record has it; false when it does not or the value is refused.
 bool SetCol(Recordset* rs, const QString& column, const QVariant& value);
+// Each listed field takes the text of its column (field, column) of the current row; nothing
+// without a row.
+using FieldColumns = std::initializer_list<std::pair<const char*, const char*>>;
+void SetFieldsFromColumns(ControlItems* panel, Recordset* rs, FieldColumns fieldsFromColumns);
 
 // ---- records of other tables ----------------------------------------------------------------
 // "Select * From <table> Where ID=<id>" on db (gSys.DB when null); null when the table is not

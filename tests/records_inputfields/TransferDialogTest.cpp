@@ -175,6 +175,49 @@ TEST_F(TransferDialogTest, PickedOwnerFillsItsFieldsTheDetailBoxAndTheSavedObjID
   EXPECT_EQ(mdlInputFields::ColText(rs.get(), "ObjID"), "31");
 }
 
+TEST_F(TransferDialogTest, PickedContractOrProjectFillsItsFields) {
+  exec("Drop Table HTB");  // the shipped tables, made again as this test needs them
+  exec("Create Table HTB (ID INT PRIMARY KEY, Code VARCHAR(20), Name VARCHAR(50), Custom1 VARCHAR(20))");
+  exec("Insert Into HTB Values (3, 'HT-003', '滨江合同', 'c1')");
+  exec("Drop Table HT_XMB");
+  exec("Create Table HT_XMB (ID INT PRIMARY KEY, Name VARCHAR(50), HTCust1 VARCHAR(20), XMVal1 DOUBLE)");
+  exec("Insert Into HT_XMB Values (5, '滨江项目', '甲', 12.5)");
+  exec("Create Table T_Rec (ID INT PRIMARY KEY, ObjID INT, ObjName VARCHAR(50), htcode VARCHAR(20), "
+       "projname VARCHAR(50), Custom1 VARCHAR(20), xmname VARCHAR(50), HTCust1 VARCHAR(20), XMVal1 DOUBLE)");
+  layout(9706, "T_Rec",
+         {{"ObjName", 0}, {"htcode", 0}, {"projname", 0}, {"Custom1", 0}, {"xmname", 0}, {"HTCust1", 0},
+          {"XMVal1", 0}});
+  auto dlg = open(RecordOperType::Add, 9706, "T_Rec", 0);
+  const auto contractFields = [&] {
+    return QStringList{field(*dlg, "htcode"), field(*dlg, "projname"), field(*dlg, "Custom1")};
+  };
+
+  // As the owner of a record of the contract range.
+  dlg->mlngGridTypeG = 4002;
+  dlg->mstrPickField = "ObjName";
+  dlg->SetControlText("HT-003", "滨江合同", 3);
+  EXPECT_EQ(contractFields(), (QStringList{"HT-003", "滨江合同", "c1"}));
+  EXPECT_EQ(field(*dlg, "ObjName"), "滨江合同");
+  EXPECT_EQ(dlg->mlngObjID, 3);
+  EXPECT_EQ(ControlTag(dlg->txtDetail), "3");
+
+  // Through the contract's own field; a contract that is not there changes nothing.
+  for (const char* f : {"htcode", "projname", "Custom1"}) setField(*dlg, f, QString());
+  dlg->mlngObjID = 0;
+  dlg->mstrPickField = "htcode";
+  dlg->SetControlText("HT-099", "无此合同", 99);
+  EXPECT_EQ(contractFields(), (QStringList{"", "", ""}));
+  EXPECT_EQ(dlg->mlngObjID, 0);
+  dlg->SetControlText("HT-003", "滨江合同", 3);
+  EXPECT_EQ(contractFields(), (QStringList{"HT-003", "滨江合同", "c1"}));
+  EXPECT_EQ(dlg->mlngObjID, 3);
+
+  dlg->mstrPickField = "xmname";
+  dlg->SetControlText(QString(), "滨江项目", 5);
+  EXPECT_EQ(field(*dlg, "HTCust1"), "甲");
+  EXPECT_EQ(field(*dlg, "XMVal1"), "12.5");
+}
+
 TEST_F(TransferDialogTest, StoredPasswordIsShownHiddenAndStoredOnceOnCopyAndEdit) {
   layout(9702, "Sys_Users", {{"Code", 0}, {"Name", 0}, {"Pwd", 0}, {"PwdEx", 0}});
   exec("Delete From Sys_Users Where ID>=900");
