@@ -175,6 +175,30 @@ TEST_F(TransferDialogTest, PickedOwnerFillsItsFieldsTheDetailBoxAndTheSavedObjID
   EXPECT_EQ(mdlInputFields::ColText(rs.get(), "ObjID"), "31");
 }
 
+TEST_F(TransferDialogTest, EditedRecordNamesItsOwnerAndKeepsTheOwnerRowOfTheMainTable) {
+  exec("Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (31, 'E31', '孙七', '工程部')");
+  exec("Create Table T_Rec (ID INT PRIMARY KEY, Code VARCHAR(50), ObjID INT, ObjName VARCHAR(50))");
+  exec("Insert Into T_Rec Values (7, 'R7', 31, '')");
+  exec("Insert Into T_Rec Values (8, 'R8', 4, '')");
+  layout(9707, "T_Rec", {{"Code", 0}, {"ObjName", 0}}, "RS_Employee");
+  auto dlg = open(RecordOperType::Edit, 9707, "T_Rec", 7);
+  EXPECT_EQ(field(*dlg, "ObjName"), "孙七");
+  EXPECT_EQ(dlg->mlngObjID, 31);
+  EXPECT_EQ(mdlInputFields::ColText(dlg->mrsParent.get(), "Code"), "E31");
+  dlg.reset();
+
+  // A main table of its own: the name still comes from the group table, the owner row from the
+  // main table.
+  const qint32 cfgVer = gSys.CfgVer;
+  gSys.CfgVer = 7;
+  DialogTest::exec(*gDbSys, "Update DBTblList Set TableGroup='RS_EmpGroup', TableMain='RS_Employee' Where ID=9707");
+  exec("Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (4, 'E04', '周八', '财务部')");
+  dlg = open(RecordOperType::Edit, 9707, "T_Rec", 8);
+  gSys.CfgVer = cfgVer;
+  EXPECT_EQ(field(*dlg, "ObjName"), "财务部");
+  EXPECT_EQ(mdlInputFields::ColText(dlg->mrsParent.get(), "Code"), "E04");
+}
+
 TEST_F(TransferDialogTest, PickedContractOrProjectFillsItsFields) {
   exec("Drop Table HTB");  // the shipped tables, made again as this test needs them
   exec("Create Table HTB (ID INT PRIMARY KEY, Code VARCHAR(20), Name VARCHAR(50), Custom1 VARCHAR(20))");
