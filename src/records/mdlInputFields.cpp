@@ -113,14 +113,22 @@ QString GetTextFromRs(qint32 gridType, Recordset* rs, qint32 /*flag*/) {
   return lines.join(QLatin1Char('\n'));
 }
 
+double EquipRunningHours(qint64 equipID, qint64 excludedID) {
+  DataLink* db = FldCurrentDb();
+  if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
+  RecordsetPtr rs = db->OpenRs(QStringLiteral("Select Sum(Period) As SumHours From Equip_YX Where  ID<>") +
+                               QString::number(excludedID) + QStringLiteral(" And  ObjID=") +
+                               QString::number(equipID));
+  if (!rs) RaiseError(VbErr::AdoFailed, db->LastError());
+  return rs->Eof() ? 0.0 : vb::Val(rs->Value(0));
+}
+
 double CalcEquipTJ(const QString& kind, qint64 equipID, int /*year*/, int /*month*/,
                    qint64 excludedID) {
-  if (kind.compare(QStringLiteral("ljyzhours"), Qt::CaseInsensitive) != 0 || !FldCurrentDb())
-    return 0;
-  RecordsetPtr rs = FldCurrentDb()->OpenRs(
-      QStringLiteral("Select Sum(Period) As SumHours From Equip_YX Where  ID<>") +
-      QString::number(excludedID) + QStringLiteral(" And ObjID=") + QString::number(equipID));
-  return HasRow(rs.get()) ? vb::Val(vb::CStr(rs->Value(0))) : 0;
+  if (kind.compare(QStringLiteral("ljyzhours"), Qt::CaseInsensitive) != 0) return 0;
+  double hours = 0;
+  ResumeNext([&] { hours = EquipRunningHours(equipID, excludedID); });
+  return hours;
 }
 
 QString AddNameToList(const QString& list, const QString& name) {

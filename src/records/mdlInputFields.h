@@ -50,8 +50,10 @@ RecordsetPtr GetRsByID(qint64 id, DataLink* db, const QString& table);
 // The current record as one "<caption>：<value>" line per visible column of the grid type
 // whose key is a column of the record (dates as yyyy-MM-dd); "" without a row.
 QString GetTextFromRs(qint32 gridType, Recordset* rs, qint32 flag = 0);
-// The running hours booked for an equipment (kind "ljyzhours": the sum of Equip_YX.Period of
-// its rows, without the row excludedID); 0 for any other kind, no rows or a failed query.
+// The running hours booked for an equipment: the sum of Equip_YX.Period of its rows, without
+// the row excludedID (0 without rows); raises when there is no data file or the query fails.
+double EquipRunningHours(qint64 equipID, qint64 excludedID);
+// The running hours (kind "ljyzhours") as above; 0 for any other kind or a failed query.
 double CalcEquipTJ(const QString& kind, qint64 equipID, int year, int month, qint64 excludedID);
 
 // A comma-separated list of user names with one more name: the name is added unless it is
