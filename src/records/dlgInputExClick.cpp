@@ -12,6 +12,7 @@
 #include "fields/ControlItems.h"
 #include "fields/ControlTypes.h"
 #include "fields/mdlComboFill.h"
+#include "fields/mdlFieldClickUtil.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
@@ -23,17 +24,6 @@
 #include "records/mdlObjectPick.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
-
-namespace {
-
-// The item data of the entry selected in a combo field; raises when none is selected.
-qint32 ClickSelectedData(ControlItem* item) {
-  QComboBox* cmb = item->cmbBox;
-  if (!cmb || cmb->currentIndex() < 0) RaiseError(VbErr::BadIndex, QStringLiteral("无效的属性数组索引"));
-  return cmb->itemData(cmb->currentIndex()).toInt();
-}
-
-}  // namespace
 
 void dlgInputEx::mCtrlItems_Click(ControlItem* item) {
   if (!mbElcInit || !item) return;
@@ -61,7 +51,7 @@ bool dlgInputEx::ClickComboRule(ControlItem* item, const QString& key) {
   if (key == QLatin1String("jystate")) {
     mlngJYDone = item->Text() == QStringLiteral("在检") ? 0 : 1;
   } else if (key == QLatin1String("groupid")) {
-    mlngGroupID = ClickSelectedData(item);
+    mlngGroupID = fieldclick::SelectedData(item);
     if (mlngGridType == 5107 && gSys.UseGroup == 1) {
       ControlItem* staff = inputrules::ItemOrRaise(mCtrlItems, QStringLiteral("BGMan"));
       if (staff->cmbBox) staff->cmbBox->clear();
