@@ -152,7 +152,7 @@ QVariant dlgInputEx::UpdateObjectState(const QString& TableName, qint32 lID, Rec
 qint32 dlgInputEx::RefreshCallerGridRow(qint32 lngOperType, FlexGrid* grid) {
   if (!grid) return 0;
   qint32 row = grid->Row();
-  if (lngOperType == RecordOperType::Add || lngOperType == RecordOperType::CopyAdd) {
+  if (IsNewRecord(lngOperType)) {
     row = mdlGridEx::NewGridRow(grid, true);
     FillNextCodes();
   }
@@ -174,5 +174,5 @@ qint32 dlgInputEx::RefreshCallerGridRow(qint32 lngOperType, FlexGrid* grid) {
 }
 
 void dlgInputEx::PrepareNextCodes(qint32 lngOperType) {
-  if (lngOperType == RecordOperType::Add || lngOperType == RecordOperType::CopyAdd) FillNextCodes();
+  if (IsNewRecord(lngOperType)) FillNextCodes();
 }
