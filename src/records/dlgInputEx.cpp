@@ -24,6 +24,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputExServices.h"
+#include "records/mdlInputFields.h"
 #include "system/SysGlobals.h"
 
 namespace {
@@ -52,8 +53,6 @@ constexpr InputExPreset kInputExPresets[] = {
     {6073, 6, "Equip_IOD", 6028, "v_EquipMent", "BookInDate"},
     {6053, 6, "Equip_DBD", 6028, "v_EquipMent", "BookInDate"},
 };
-
-bool InputExHasRow(const RecordsetPtr& rs) { return rs && rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof(); }
 
 RecordsetPtr InputExCopy(Recordset* rs) {
   if (!rs) return nullptr;
@@ -95,13 +94,13 @@ void dlgInputEx::Init(qint32 lngOperType, qint32 lngGridType, qint32 lParentID, 
              QString::fromLatin1(p.dateCode), 0);
   }
   if ((lngGridType == 6003 || lngGridType == 6028) && lngOperType == RecordOperType::Edit &&
-      InputExHasRow(mAdoRs))
+      mdlInputFields::HasRow(mAdoRs.get()))
     mlngRelID = static_cast<qint32>(vb::Val(mAdoRs->Value(QStringLiteral("RelID"))));
 
   if (lngOperType == RecordOperType::Approve) {
     mlngAuthing = 1;
     // An unreadable status counts as not yet submitted.
-    if (!InputExHasRow(mAdoRs) || !mAdoRs->HasField(QStringLiteral("AuthStatus")) ||
+    if (!mdlInputFields::HasRow(mAdoRs.get()) || !mAdoRs->HasField(QStringLiteral("AuthStatus")) ||
         vb::CStr(mAdoRs->Value(QStringLiteral("AuthStatus"))) == QStringLiteral("未提交/未通过"))
       mlngAuthing = 0;
   }
@@ -129,7 +128,7 @@ void dlgInputEx::SetSub(Recordset* rsSub, const QString& strTalbeSub, qint32 lGr
 
 void dlgInputEx::SetPID(qint32 lParentID) {
   mlngPID = lParentID;
-  if (InputExHasRow(mAdoRs)) mAdoRs->SetValue(QStringLiteral("ParentID"), lParentID);
+  if (mdlInputFields::HasRow(mAdoRs.get())) mAdoRs->SetValue(QStringLiteral("ParentID"), lParentID);
 }
 
 void dlgInputEx::SetRelID(qint32 lngRelID) { mlngRelID = lngRelID; }
@@ -137,7 +136,7 @@ void dlgInputEx::SetRelID(qint32 lngRelID) { mlngRelID = lngRelID; }
 void dlgInputEx::SetObjID(qint32 lngObjID) { mlngObjID = lngObjID; }
 
 QString dlgInputEx::GetRelPath() const {
-  if (!InputExHasRow(mrsParent)) return mstrParentPath;
+  if (!mdlInputFields::HasRow(mrsParent.get())) return mstrParentPath;
   return mstrParentPath + QStringLiteral("\\") + vb::CStr(mrsParent->Value(QStringLiteral("Code")));
 }
 

@@ -398,7 +398,6 @@ class dlgInputEx : public QDialog,
   QHash<QString, QString> picFiles_;  // picture field -> chosen file, saved with the record
   bool loaded_ = false;
   bool unloaded_ = false;
-  bool layoutDone_ = false;
 
   // ---- private: checks and field rules (inp-rules) ----
   bool CheckEditRight();

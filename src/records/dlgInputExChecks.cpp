@@ -13,6 +13,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
+#include "records/mdlInputFields.h"
 #include "records/mdlInputRules.h"
 #include "records/mdlObjectDel.h"
 #include "rights/mdlRights.h"
@@ -21,15 +22,6 @@
 namespace {
 
 const QString kChecksSource = QStringLiteral("dlgInputEx");
-
-QString ChecksFieldText(ControlItems* ctrls, const QString& key) {
-  ControlItem* item = ctrls ? ctrls->GetItem(key) : nullptr;
-  return item ? item->Text() : QString();
-}
-
-bool ChecksHasField(ControlItems* ctrls, const QString& key) {
-  return ctrls && ctrls->GetItem(key);
-}
 
 // Money is compared on cents rounded away from binary noise: 0.1 + 0.2 is not above 0.3.
 bool ChecksMoneyAbove(double value, double limit) { return value - limit > 0.000001; }
@@ -75,9 +67,9 @@ bool dlgInputEx::CheckEditRight() {
   ResumeNext([&] { noAudit = mdlRights::IsNotValidOper(mlngMsgID, PermOper::Audit); });
   const QString user = gSys.UserName;
   if (mlngGridType == 4048) {
-    const QStringList managers = {ChecksFieldText(mCtrlItems, QStringLiteral("PrjManager")),
-                                  ChecksFieldText(mCtrlItems, QStringLiteral("FZMan")),
-                                  ChecksFieldText(mCtrlItems, QStringLiteral("JSMan"))};
+    const QStringList managers = {mdlInputFields::FieldText(mCtrlItems, QStringLiteral("PrjManager")),
+                                  mdlInputFields::FieldText(mCtrlItems, QStringLiteral("FZMan")),
+                                  mdlInputFields::FieldText(mCtrlItems, QStringLiteral("JSMan"))};
     if (mlngOperType == RecordOperType::Edit && noAudit && !managers.contains(user)) {
       MsgBox(QStringLiteral("只有具有项目管理审核权限能够修改项目信息，或者自己建立的项目能够修改自己的项目！ "),
              vbExclamation);
@@ -121,11 +113,11 @@ bool dlgInputEx::CheckSaveRules() {
         }
         const QString table = mstrTableName.toUpper();
         if (table == QLatin1String("HT_SFB")) {
-          if (!ChecksHasField(mCtrlItems, QStringLiteral("SSMoney")) ||
-              !ChecksHasField(mCtrlItems, QStringLiteral("YSMoney")))
+          if (!mdlInputFields::HasField(mCtrlItems, QStringLiteral("SSMoney")) ||
+              !mdlInputFields::HasField(mCtrlItems, QStringLiteral("YSMoney")))
             return;
-          const double received = vb::Val(ChecksFieldText(mCtrlItems, QStringLiteral("SSMoney")));
-          const double planned = vb::Val(ChecksFieldText(mCtrlItems, QStringLiteral("YSMoney")));
+          const double received = vb::Val(mdlInputFields::FieldText(mCtrlItems, QStringLiteral("SSMoney")));
+          const double planned = vb::Val(mdlInputFields::FieldText(mCtrlItems, QStringLiteral("YSMoney")));
           if (planned < received &&
               MsgBox(QStringLiteral("实际收款[") + inputrules::NumText(received) +
                          QStringLiteral("]大于收付款计划金额[") + inputrules::NumText(planned) +
@@ -219,8 +211,8 @@ QVariant dlgInputEx::IsValidHTFK() {
           } else {
             RaiseError(VbErr::ObjectNotSet, QStringLiteral("no contract row"));
           }
-          if (!ChecksHasField(mCtrlItems, column)) return;
-          const double total = vb::Val(ChecksFieldText(mCtrlItems, column)) + others;
+          if (!mdlInputFields::HasField(mCtrlItems, column)) return;
+          const double total = vb::Val(mdlInputFields::FieldText(mCtrlItems, column)) + others;
           if (ChecksMoneyAbove(total, limit)) {
             MsgBox(message.arg(inputrules::NumText(total), inputrules::NumText(limit)), vbExclamation);
             answer = false;
@@ -245,7 +237,7 @@ bool dlgInputEx::IsValidSubContract() {
   if (mAdoRs && !mAdoRs->Eof() && mAdoRs->RecordCount() > 0)
     mlngPID = qint32(vb::Val(mAdoRs->Value(QStringLiteral("ParentID"))));
   if (mlngPID < 1 || !(mlngGridType == 4007 || mlngGridType == 4058 || mlngGridType == 4247)) return true;
-  const QString category = ChecksFieldText(mCtrlItems, QStringLiteral("CBLB"));
+  const QString category = mdlInputFields::FieldText(mCtrlItems, QStringLiteral("CBLB"));
   if (category.isEmpty()) {
     MsgBox(QStringLiteral("出于成本管控需求，子合同必须选择成本类别"), vbExclamation);
     return false;
@@ -262,8 +254,8 @@ bool dlgInputEx::IsValidSubContract() {
     return false;
   }
   const double budget = vb::Val(budgetRow->Value(QStringLiteral("CBMoney")));
-  if (!ChecksHasField(mCtrlItems, QStringLiteral("TotalPrice"))) return true;
-  const double total = vb::Val(ChecksFieldText(mCtrlItems, QStringLiteral("TotalPrice"))) + siblings;
+  if (!mdlInputFields::HasField(mCtrlItems, QStringLiteral("TotalPrice"))) return true;
+  const double total = vb::Val(mdlInputFields::FieldText(mCtrlItems, QStringLiteral("TotalPrice"))) + siblings;
   if (ChecksMoneyAbove(total, budget)) {
     MsgBox(QStringLiteral("主合同费用类别【") + category + QStringLiteral("】成本控制金额为： [") +
                inputrules::NumText(budget) + QStringLiteral("],新增合同后，总额将为 [") +

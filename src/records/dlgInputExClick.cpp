@@ -12,6 +12,7 @@
 #include "fields/ControlItems.h"
 #include "fields/ControlTypes.h"
 #include "fields/mdlComboFill.h"
+#include "fields/mdlFieldClickUtil.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
@@ -23,29 +24,6 @@
 #include "records/mdlObjectPick.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
-
-namespace {
-
-ControlItem* ClickItemOrRaise(ControlItems* ctrls, const QString& key) {
-  ControlItem* item = ctrls ? ctrls->GetItem(key) : nullptr;
-  if (!item) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable not set: ") + key);
-  return item;
-}
-
-bool ClickKeyIn(const QString& key, std::initializer_list<const char*> keys) {
-  for (const char* k : keys)
-    if (key == QLatin1String(k)) return true;
-  return false;
-}
-
-// The item data of the entry selected in a combo field; raises when none is selected.
-qint32 ClickSelectedData(ControlItem* item) {
-  QComboBox* cmb = item->cmbBox;
-  if (!cmb || cmb->currentIndex() < 0) RaiseError(VbErr::BadIndex, QStringLiteral("无效的属性数组索引"));
-  return cmb->itemData(cmb->currentIndex()).toInt();
-}
-
-}  // namespace
 
 void dlgInputEx::mCtrlItems_Click(ControlItem* item) {
   if (!mbElcInit || !item) return;
@@ -73,9 +51,9 @@ bool dlgInputEx::ClickComboRule(ControlItem* item, const QString& key) {
   if (key == QLatin1String("jystate")) {
     mlngJYDone = item->Text() == QStringLiteral("在检") ? 0 : 1;
   } else if (key == QLatin1String("groupid")) {
-    mlngGroupID = ClickSelectedData(item);
+    mlngGroupID = fieldclick::SelectedData(item);
     if (mlngGridType == 5107 && gSys.UseGroup == 1) {
-      ControlItem* staff = ClickItemOrRaise(mCtrlItems, QStringLiteral("BGMan"));
+      ControlItem* staff = inputrules::ItemOrRaise(mCtrlItems, QStringLiteral("BGMan"));
       if (staff->cmbBox) staff->cmbBox->clear();
       mdlControl::LoadComboListBySql(staff->cmbBox, gSys.DB.get(),
                                      QStringLiteral("Select * From v_Sys_users where GroupID=") +
@@ -89,7 +67,7 @@ bool dlgInputEx::ClickComboRule(ControlItem* item, const QString& key) {
       cmdAddLike->setVisible(confirmIn);
       if (QAction* ok = TopButton(QStringLiteral("OK"))) ok->setEnabled(!confirmIn);
     }
-  } else if (ClickKeyIn(key, {"jffrom", "lytype"})) {
+  } else if (inputrules::KeyIn(key, {"jffrom", "lytype"})) {
     CalcPageTotals();
   }
   inputrules::CtrlItemsClick(mCtrlItems, item);
@@ -108,7 +86,7 @@ bool dlgInputEx::ClickCheckRule(ControlItem* item, const QString& key) {
     return true;
   }
   if (key == QLatin1String("dbtype1")) {
-    ControlItem* group = ClickItemOrRaise(mCtrlItems, QStringLiteral("groupid"));
+    ControlItem* group = inputrules::ItemOrRaise(mCtrlItems, QStringLiteral("groupid"));
     if (ticked) {
       group->SetText(QString());
       group->SetEnabled(false);
@@ -121,8 +99,8 @@ bool dlgInputEx::ClickCheckRule(ControlItem* item, const QString& key) {
       item->SetValue(1);
       return false;
     }
-    ControlItem* oldDept = ClickItemOrRaise(mCtrlItems, QStringLiteral("olddepartment"));
-    ClickItemOrRaise(mCtrlItems, QStringLiteral("newdepartment"))->SetText(oldDept->Text());
+    ControlItem* oldDept = inputrules::ItemOrRaise(mCtrlItems, QStringLiteral("olddepartment"));
+    inputrules::ItemOrRaise(mCtrlItems, QStringLiteral("newdepartment"))->SetText(oldDept->Text());
     return true;
   }
   if (key == QLatin1String("delflag")) {
@@ -163,15 +141,15 @@ bool dlgInputEx::ClickButtonRule(ControlItem* item, const QString& key) {
   // Pickers write their choice into the field whose button was pressed.
   mstrSelField = key;
   mstrPickField = key;
-  if (ClickKeyIn(key, {"objid", "objname"})) {
+  if (inputrules::KeyIn(key, {"objid", "objname"})) {
     mdlDoc::SelOwnerObj(this, mlngGridType);
   } else if (key == QLatin1String("filepathopen")) {
     // A copy: the opener may read the row afresh, and the dialog keeps the record it edits.
     RecordsetPtr rs = mAdoRs;
     mdlDraw::OpenFileByRs(rs, mstrTableName);
-  } else if (ClickKeyIn(key, {"authmanlist", "userlistsee", "userlistperm"})) {
+  } else if (inputrules::KeyIn(key, {"authmanlist", "userlistsee", "userlistperm"})) {
     mdlDoc::SelUser(this, 1);
-  } else if (ClickKeyIn(key, {"groupid", "oldgroupid"})) {
+  } else if (inputrules::KeyIn(key, {"groupid", "oldgroupid"})) {
     mdlDoc::SelGroup(this, mlngMsgID, mlngObjID, mstrTableGroup, 0);
   } else if (key == QLatin1String("lbsubject")) {
     mdlDoc::SelUserEx(this);
@@ -200,7 +178,7 @@ bool dlgInputEx::ClickTreeRule(ControlItem* item, const QString& key) {
     }
     if (mCtrlItems->GetItem(QStringLiteral("GroupFirst"))) {
       mCtrlItems->GetItem(QStringLiteral("GroupFirst"))->SetText(first);
-      ClickItemOrRaise(mCtrlItems, QStringLiteral("GroupSecond"))->SetText(second);
+      inputrules::ItemOrRaise(mCtrlItems, QStringLiteral("GroupSecond"))->SetText(second);
     }
     if (gSys.MergeDeptGroup == 1) {
       inputrules::SetFieldText(mCtrlItems, QStringLiteral("Department"), text);

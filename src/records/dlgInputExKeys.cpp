@@ -19,22 +19,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgInputEx.h"
+#include "records/mdlInputFields.h"
 #include "records/mdlInputRules.h"
 #include "system/SysGlobals.h"
 
 namespace {
 
 const QString kKeysSource = QStringLiteral("dlgInputEx");
-
-// The running hours booked on an equipment, without the record excluded.
-double KeysRunningHours(qint32 equipID, qint32 excludedID) {
-  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
-  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select Sum(Period) As SumHours From Equip_YX Where  ID<>") +
-                                    QString::number(excludedID) + QStringLiteral(" And  ObjID=") +
-                                    QString::number(equipID));
-  if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
-  return rs->Eof() ? 0.0 : vb::Val(rs->Value(0));
-}
 
 }  // namespace
 
@@ -103,7 +94,7 @@ void dlgInputEx::mCtrlItems_Validate(ControlItem* item, FieldCancelArgs& args) {
       if (mCtrlItems->GetItem(QStringLiteral("LJYZHours"))) {
         const qint32 excluded = mlngOperType == RecordOperType::Edit ? mlngID : 0;
         inputrules::SetFieldText(mCtrlItems, QStringLiteral("LJYZHours"),
-                                 inputrules::NumText(KeysRunningHours(mlngObjID, excluded) + value));
+                                 inputrules::NumText(mdlInputFields::EquipRunningHours(mlngObjID, excluded) + value));
       }
     }
   });

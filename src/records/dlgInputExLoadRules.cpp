@@ -25,13 +25,16 @@ void dlgInputEx::InitSerialControl(Recordset* rs) {
   for (const char* group : {"groupid", "oldgroupid", "newgroupid"})
     ResumeNext([&] { LoadGroupList(mCtrlItems->GetItem(QLatin1String(group))); });
 
-  // The owner's name from the group table; the detail box reads the owner from the main table.
+  // The owner's name from the group table; the detail box reads the owner from the main table,
+  // which may be the group table again: its row is then read once.
+  RecordsetPtr groupOwner;
   ResumeNext([&] {
     ControlItem* objName = mCtrlItems->GetItem(QStringLiteral("ObjName"));
     if (!objName || !hasRow || !has("objid")) return;
     mlngObjID = qint32(ColVal(rs, QStringLiteral("ObjID")));
     if (mlngObjID <= 0) return;
     if (RecordsetPtr owner = mdlInputFields::GetRsByID(mlngObjID, nullptr, mstrTableGroup)) {
+      groupOwner = owner;
       mrsParent = owner;
       if (HasRow(owner.get())) objName->SetText(mdlInputFields::ColText(owner.get(), QStringLiteral("Name")));
     }
@@ -44,7 +47,8 @@ void dlgInputEx::InitSerialControl(Recordset* rs) {
     if (!has("objid") || !hasRow) return;
     mlngObjID = qint32(ColVal(rs, QStringLiteral("ObjID")));
     if (!mstrTableMain.isEmpty()) {
-      if (RecordsetPtr owner = mdlInputFields::GetRsByID(mlngObjID, nullptr, mstrTableMain)) {
+      const bool sameRow = groupOwner && mstrTableMain.compare(mstrTableGroup, Qt::CaseInsensitive) == 0;
+      if (RecordsetPtr owner = sameRow ? groupOwner : mdlInputFields::GetRsByID(mlngObjID, nullptr, mstrTableMain)) {
         mrsParent = owner;
         if (HasRow(owner.get()) && mlngGridType >= 5101 && mlngGridType <= 5107)
           txtDetail->setPlainText(mdlInputFields::GetTextFromRs(5101, owner.get(), 0));

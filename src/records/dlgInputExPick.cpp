@@ -56,9 +56,10 @@ void dlgInputEx::AddUserToList(qint32 mode, const QString& code, const QString& 
 void dlgInputEx::PickOwner(qint32 lID) {
   mlngObjID = lID;
   const mdlInputPick::OwnerKind kind = mdlInputPick::OwnerOf(mlngGridType, mlngGridTypeG);
-  if (kind.contract) ResumeNext([&] { mdlInputPick::UpdateCtrlByContract(kind.table, mCtrlItems, lID); });
-  if (RecordsetPtr owner = GetRsByID(lID, nullptr, kind.table)) mrsParent = owner;
-  else return;
+  RecordsetPtr owner = GetRsByID(lID, nullptr, kind.table);
+  if (kind.contract) ResumeNext([&] { mdlInputPick::FillFromContract(kind.table, mCtrlItems, owner.get()); });
+  if (!owner) return;
+  mrsParent = owner;
   if (!HasRow(mrsParent.get())) return;
   const QString table = kind.table.toLower();
   if (table == QLatin1String("equipment")) mdlInputPick::FillFromEquipment(mCtrlItems, mrsParent.get());
@@ -93,12 +94,12 @@ void dlgInputEx::SetControlText(const QString& key, const QString& sText, qint32
     } else if (field == QLatin1String("htcode") || field == QLatin1String("projname")) {
       mrsParent = GetRsByID(lID, nullptr, QStringLiteral("HTB"));
       if (!HasRow(mrsParent.get())) return;
-      mdlInputPick::UpdateCtrlByContract(QStringLiteral("HTB"), mCtrlItems, lID);
+      mdlInputPick::FillFromContract(QStringLiteral("HTB"), mCtrlItems, mrsParent.get());
       mlngObjID = lID;
     } else if (field == QLatin1String("xmname")) {
       mrsParent = GetRsByID(lID, nullptr, QStringLiteral("HT_XMB"));
       if (!HasRow(mrsParent.get())) return;
-      mdlInputPick::UpdateCtrlByXMB(mCtrlItems, lID);
+      mdlInputPick::FillFromProject(mCtrlItems, mrsParent.get());
     } else if (field == QLatin1String("zlcode") || field == QLatin1String("zlname")) {
       mrsParent = GetRsByID(lID, nullptr, QStringLiteral("HTB"));
       SetField(mCtrlItems, QStringLiteral("zlcode"), key);
@@ -151,7 +152,7 @@ QVariant dlgInputEx::UpdateObjectState(const QString& TableName, qint32 lID, Rec
 qint32 dlgInputEx::RefreshCallerGridRow(qint32 lngOperType, FlexGrid* grid) {
   if (!grid) return 0;
   qint32 row = grid->Row();
-  if (lngOperType == RecordOperType::Add || lngOperType == RecordOperType::CopyAdd) {
+  if (IsNewRecord(lngOperType)) {
     row = mdlGridEx::NewGridRow(grid, true);
     FillNextCodes();
   }
@@ -173,5 +174,5 @@ qint32 dlgInputEx::RefreshCallerGridRow(qint32 lngOperType, FlexGrid* grid) {
 }
 
 void dlgInputEx::PrepareNextCodes(qint32 lngOperType) {
-  if (lngOperType == RecordOperType::Add || lngOperType == RecordOperType::CopyAdd) FillNextCodes();
+  if (IsNewRecord(lngOperType)) FillNextCodes();
 }

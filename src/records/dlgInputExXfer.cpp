@@ -13,7 +13,10 @@
 #include "records/dlgInputEx.h"
 #include "records/dlgInputExServices.h"
 #include "records/mdlIndex.h"
+#include "records/mdlInputFields.h"
 #include "system/SysGlobals.h"
+
+using mdlInputFields::SetField;
 
 namespace {
 
@@ -22,10 +25,6 @@ const QString kXferSource = QStringLiteral("dlgInputEx");
 // Rounds of a new ID taken by another user before the save gives up; each round tells the
 // user, and another user would have to win every one of them.
 constexpr int kXferIdRounds = 20;
-
-void XferSetText(ControlItems* ctrls, const char* field, const QString& text) {
-  if (ControlItem* item = ctrls->GetItem(QString::fromLatin1(field))) item->SetText(text);
-}
 
 }  // namespace
 
@@ -43,19 +42,16 @@ bool dlgInputEx::SerialControls(bool bLoad, qint32 lngOperType) {
           if (lngOperType == RecordOperType::Add && !PreLoadSerialControl()) return;
           mdlControl::SerialAdoRs(mCtrlItems, mAdoRs.get(), true);
           if (lngOperType == RecordOperType::CopyAdd) {
-            QString today;
             if (mlngGridType == 6020 || mlngGridType == 6080)
-              XferSetText(mCtrlItems, "BarCode",
-                          mdlSystem::GetOrderCode(QStringLiteral("BarCode"), mstrTableName, mstrTableGroup, mlngGroupID,
-                                                  mstrPreCode, mstrFormat, today, mstrDateField));
+              SetField(mCtrlItems, QStringLiteral("BarCode"), NewCode(QStringLiteral("BarCode"), mstrFormat));
             if (mlngGridType == 6080)
-              XferSetText(mCtrlItems, "GBCode",
-                          mdlSystem::GetOrderCode(QStringLiteral("GBCode"), mstrTableName, mstrTableGroup, mlngGroupID,
-                                                  mstrPreCode, mstrFormat, today, mstrDateField));
-            XferSetText(mCtrlItems, "BookInDate", QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+              SetField(mCtrlItems, QStringLiteral("GBCode"), NewCode(QStringLiteral("GBCode"), mstrFormat));
+            SetField(mCtrlItems, QStringLiteral("BookInDate"),
+                     QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
             FillNextCodes();
-            for (const char* f : {"AuthResult", "AuthStatus", "AuthMan", "NextAuthMan"}) XferSetText(mCtrlItems, f, {});
-            XferSetText(mCtrlItems, "AuthStepNo", QStringLiteral("0"));
+            for (const char* f : {"AuthResult", "AuthStatus", "AuthMan", "NextAuthMan"})
+              SetField(mCtrlItems, QLatin1String(f), QString());
+            SetField(mCtrlItems, QStringLiteral("AuthStepNo"), QStringLiteral("0"));
           }
           LoadPwdControl(mAdoRs.get());
           result = true;

@@ -77,6 +77,12 @@ bool SetCol(Recordset* rs, const QString& column, const QVariant& value) {
   return rs->SetValue(column, value);
 }
 
+void SetFieldsFromColumns(ControlItems* panel, Recordset* rs, FieldColumns fieldsFromColumns) {
+  if (!HasRow(rs)) return;
+  for (const auto& [field, column] : fieldsFromColumns)
+    SetField(panel, QLatin1String(field), ColText(rs, QLatin1String(column)));
+}
+
 // ---- records of other tables ----------------------------------------------------------------
 
 RecordsetPtr GetRsByID(qint64 id, DataLink* db, const QString& table) {
@@ -107,14 +113,22 @@ QString GetTextFromRs(qint32 gridType, Recordset* rs, qint32 /*flag*/) {
   return lines.join(QLatin1Char('\n'));
 }
 
+double EquipRunningHours(qint64 equipID, qint64 excludedID) {
+  DataLink* db = FldCurrentDb();
+  if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
+  RecordsetPtr rs = db->OpenRs(QStringLiteral("Select Sum(Period) As SumHours From Equip_YX Where  ID<>") +
+                               QString::number(excludedID) + QStringLiteral(" And  ObjID=") +
+                               QString::number(equipID));
+  if (!rs) RaiseError(VbErr::AdoFailed, db->LastError());
+  return rs->Eof() ? 0.0 : vb::Val(rs->Value(0));
+}
+
 double CalcEquipTJ(const QString& kind, qint64 equipID, int /*year*/, int /*month*/,
                    qint64 excludedID) {
-  if (kind.compare(QStringLiteral("ljyzhours"), Qt::CaseInsensitive) != 0 || !FldCurrentDb())
-    return 0;
-  RecordsetPtr rs = FldCurrentDb()->OpenRs(
-      QStringLiteral("Select Sum(Period) As SumHours From Equip_YX Where  ID<>") +
-      QString::number(excludedID) + QStringLiteral(" And ObjID=") + QString::number(equipID));
-  return HasRow(rs.get()) ? vb::Val(vb::CStr(rs->Value(0))) : 0;
+  if (kind.compare(QStringLiteral("ljyzhours"), Qt::CaseInsensitive) != 0) return 0;
+  double hours = 0;
+  ResumeNext([&] { hours = EquipRunningHours(equipID, excludedID); });
+  return hours;
 }
 
 QString AddNameToList(const QString& list, const QString& name) {
@@ -298,12 +312,6 @@ constexpr FldTextDefault kFldTextDefaults[] = {
     {6107, "Amount", "1"},
 };
 
-void FldSetFromColumns(ControlItems* panel, Recordset* rs,
-                    std::initializer_list<std::pair<const char*, const char*>> fieldsFromCols) {
-  for (const auto& [field, column] : fieldsFromCols)
-    SetField(panel, QLatin1String(field), ColText(rs, QLatin1String(column)));
-}
-
 // The defaults by kind of record. Each kind reads only what is there: a missing owner or
 // record row skips that kind's defaults instead of ending the rest.
 bool FldApplyKindDefaults(ControlItems* panel, NewRecordContext& ctx) {
@@ -312,16 +320,14 @@ bool FldApplyKindDefaults(ControlItems* panel, NewRecordContext& ctx) {
 
   switch (ctx.GridType) {
     case 4162:
-      if (HasRow(ctx.AdoRs))
-        FldSetFromColumns(panel, ctx.AdoRs,
-                       {{"CQPrice1", "CQPrice1"}, {"CQPrice2", "CQPrice2"}, {"BQPrice", "BQPrice"}});
+      SetFieldsFromColumns(panel, ctx.AdoRs,
+                           {{"CQPrice1", "CQPrice1"}, {"CQPrice2", "CQPrice2"}, {"BQPrice", "BQPrice"}});
       break;
     case 5008:
     case 6008:
-      if (HasRow(ctx.Parent))
-        FldSetFromColumns(panel, ctx.Parent,
-                       {{"OldDepartMent", "UseDepartMent"}, {"OldEmpMan", "EmpMan"},
-                        {"OldBGMan", "BGMan"}, {"OldAddress", "Address"}, {"OldTeam", "UseTeam"}});
+      SetFieldsFromColumns(panel, ctx.Parent,
+                           {{"OldDepartMent", "UseDepartMent"}, {"OldEmpMan", "EmpMan"},
+                            {"OldBGMan", "BGMan"}, {"OldAddress", "Address"}, {"OldTeam", "UseTeam"}});
       break;
     case 5101:
     case 5106:
@@ -348,9 +354,9 @@ bool FldApplyKindDefaults(ControlItems* panel, NewRecordContext& ctx) {
     }
     case 7002:
       if (HasRow(ctx.Parent)) {
-        FldSetFromColumns(panel, ctx.Parent,
-                       {{"OldDepartMent", "NewDepartMent"}, {"OldHeadShip", "HeadShip"},
-                        {"oldGWType", "GWType"}});
+        SetFieldsFromColumns(panel, ctx.Parent,
+                             {{"OldDepartMent", "NewDepartMent"}, {"OldHeadShip", "HeadShip"},
+                              {"oldGWType", "GWType"}});
         if (ControlItem* old = panel->GetItem(QStringLiteral("OldGroupID")))
           old->SetSelect(qint32(ColVal(ctx.Parent, QStringLiteral("GroupID"))));
       }

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 class ControlItem;
 class ControlItems;
@@ -36,6 +38,10 @@ QString ColText(Recordset* rs, const QString& column);
 double ColVal(Recordset* rs, const QString& column);
 // Writes a column when the record has it; false when it does not or the value is refused.
 bool SetCol(Recordset* rs, const QString& column, const QVariant& value);
+// Each listed field takes the text of its column (field, column) of the current row; nothing
+// without a row.
+using FieldColumns = std::initializer_list<std::pair<const char*, const char*>>;
+void SetFieldsFromColumns(ControlItems* panel, Recordset* rs, FieldColumns fieldsFromColumns);
 
 // ---- records of other tables ----------------------------------------------------------------
 // "Select * From <table> Where ID=<id>" on db (gSys.DB when null); null when the table is not
@@ -44,8 +50,10 @@ RecordsetPtr GetRsByID(qint64 id, DataLink* db, const QString& table);
 // The current record as one "<caption>：<value>" line per visible column of the grid type
 // whose key is a column of the record (dates as yyyy-MM-dd); "" without a row.
 QString GetTextFromRs(qint32 gridType, Recordset* rs, qint32 flag = 0);
-// The running hours booked for an equipment (kind "ljyzhours": the sum of Equip_YX.Period of
-// its rows, without the row excludedID); 0 for any other kind, no rows or a failed query.
+// The running hours booked for an equipment: the sum of Equip_YX.Period of its rows, without
+// the row excludedID (0 without rows); raises when there is no data file or the query fails.
+double EquipRunningHours(qint64 equipID, qint64 excludedID);
+// The running hours (kind "ljyzhours") as above; 0 for any other kind or a failed query.
 double CalcEquipTJ(const QString& kind, qint64 equipID, int year, int month, qint64 excludedID);
 
 // A comma-separated list of user names with one more name: the name is added unless it is

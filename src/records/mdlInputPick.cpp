@@ -1,8 +1,6 @@
 #include "records/mdlInputPick.h"
 
 #include <QComboBox>
-#include <initializer_list>
-#include <utility>
 
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
@@ -22,14 +20,7 @@ namespace {
 using mdlInputFields::ColText;
 using mdlInputFields::HasRow;
 using mdlInputFields::SetField;
-
-using PickFieldColumns = std::initializer_list<std::pair<const char*, const char*>>;
-
-void PickFillFields(ControlItems* panel, Recordset* rs, PickFieldColumns fieldsFromColumns) {
-  if (!HasRow(rs)) return;
-  for (const auto& [field, column] : fieldsFromColumns)
-    SetField(panel, QLatin1String(field), ColText(rs, QLatin1String(column)));
-}
+using mdlInputFields::SetFieldsFromColumns;
 
 }  // namespace
 
@@ -56,37 +47,35 @@ OwnerKind OwnerOf(qint32 gridType, qint32 gridTypeG) {
 }
 
 void FillFromEquipment(ControlItems* panel, Recordset* equip) {
-  PickFillFields(panel, equip,
-             {{"oldprojname", "ProjName"}, {"olddepartment", "usedepartment"},
-              {"oldaddress", "address"}, {"oldbgman", "bgman"}, {"oldteam", "UseTeam"},
-              {"PriceED", "PriceED"}, {"YHED", "YHED"}, {"syaddress", "address"},
-              {"address", "address"}, {"SGAddress", "address"}});
+  SetFieldsFromColumns(panel, equip,
+                       {{"oldprojname", "ProjName"}, {"olddepartment", "usedepartment"},
+                        {"oldaddress", "address"}, {"oldbgman", "bgman"}, {"oldteam", "UseTeam"},
+                        {"PriceED", "PriceED"}, {"YHED", "YHED"}, {"syaddress", "address"},
+                        {"address", "address"}, {"SGAddress", "address"}});
 }
 
 void FillFromFund(ControlItems* panel, Recordset* fund) {
   // Each borrowing field takes the fund field of the same number.
-  PickFillFields(panel, fund,
-             {{"JKCust1", "JYCust1"}, {"JKCust2", "JYCust2"}, {"JKCust3", "JYCust3"},
-              {"JKVal1", "FWVal1"}, {"JKVal2", "FWVal4"}});
+  SetFieldsFromColumns(panel, fund,
+                       {{"JKCust1", "JYCust1"}, {"JKCust2", "JYCust2"}, {"JKCust3", "JYCust3"},
+                        {"JKVal1", "FWVal1"}, {"JKVal2", "FWVal4"}});
 }
 
-void UpdateCtrlByContract(const QString& table, ControlItems* panel, qint32 id) {
-  RecordsetPtr rs = mdlInputFields::GetRsByID(id, nullptr, table);
-  PickFillFields(panel, rs.get(),
-             {{"htcode", "Code"}, {"projname", "Name"}, {"Custom1", "Custom1"},
-              {"Custom2", "Custom2"}, {"Custom3", "Custom3"}});
+void FillFromContract(const QString& table, ControlItems* panel, Recordset* contract) {
+  SetFieldsFromColumns(panel, contract,
+                       {{"htcode", "Code"}, {"projname", "Name"}, {"Custom1", "Custom1"},
+                        {"Custom2", "Custom2"}, {"Custom3", "Custom3"}});
   if (table.compare(QStringLiteral("HT_SB"), Qt::CaseInsensitive) == 0)
-    PickFillFields(panel, rs.get(),
-               {{"BQPrice", "BQPrice"}, {"CQPrice1", "CQPrice1"}, {"CQPrice2", "CQPrice2"}});
+    SetFieldsFromColumns(panel, contract,
+                         {{"BQPrice", "BQPrice"}, {"CQPrice1", "CQPrice1"}, {"CQPrice2", "CQPrice2"}});
 }
 
-void UpdateCtrlByXMB(ControlItems* panel, qint32 id) {
-  RecordsetPtr rs = mdlInputFields::GetRsByID(id, nullptr, QStringLiteral("HT_XMB"));
-  PickFillFields(panel, rs.get(),
-             {{"HTCust1", "HTCust1"}, {"HTCust2", "HTCust2"}, {"HTCust3", "HTCust3"},
-              {"HTCust4", "HTCust4"}, {"HTCust5", "HTCust5"}, {"XMVal1", "XMVal1"},
-              {"XMVal2", "XMVal2"}, {"XMVal3", "XMVal3"}, {"XMVal4", "XMVal4"},
-              {"XMVal5", "XMVal5"}});
+void FillFromProject(ControlItems* panel, Recordset* project) {
+  SetFieldsFromColumns(panel, project,
+                       {{"HTCust1", "HTCust1"}, {"HTCust2", "HTCust2"}, {"HTCust3", "HTCust3"},
+                        {"HTCust4", "HTCust4"}, {"HTCust5", "HTCust5"}, {"XMVal1", "XMVal1"},
+                        {"XMVal2", "XMVal2"}, {"XMVal3", "XMVal3"}, {"XMVal4", "XMVal4"},
+                        {"XMVal5", "XMVal5"}});
 }
 
 bool SealPickAllowed(Recordset* seal, const QString& code) {

@@ -21,14 +21,15 @@ struct OwnerKind {
 };
 OwnerKind OwnerOf(qint32 gridType, qint32 gridTypeG);
 
+// The fills below take the picked row the caller has read (nothing without a row).
 // The current values of a picked equipment in the fields of a transfer or usage record.
 void FillFromEquipment(ControlItems* panel, Recordset* equip);
 // The borrowing fields from a picked fund row.
 void FillFromFund(ControlItems* panel, Recordset* fund);
-// The contract fields (htcode, projname, Custom1-3; the prices of HT_SB) from row id of table.
-void UpdateCtrlByContract(const QString& table, ControlItems* panel, qint32 id);
-// The project fields (HTCust1-5, XMVal1-5) from row id of HT_XMB.
-void UpdateCtrlByXMB(ControlItems* panel, qint32 id);
+// The contract fields (htcode, projname, Custom1-3; the prices of HT_SB) from a row of table.
+void FillFromContract(const QString& table, ControlItems* panel, Recordset* contract);
+// The project fields (HTCust1-5, XMVal1-5) from a row of HT_XMB.
+void FillFromProject(ControlItems* panel, Recordset* project);
 
 // A seal may be picked when its row exists, its state is "正常" and no project holds it; the
 // user is told why otherwise.

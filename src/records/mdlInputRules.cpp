@@ -36,9 +36,20 @@ bool SetFieldText(ControlItems* ctrls, const QString& key, const QString& text) 
   return mdlInputFields::SetField(ctrls, key, text);
 }
 
+ControlItem* ItemOrRaise(ControlItems* ctrls, const QString& key) {
+  ControlItem* item = ctrls ? ctrls->GetItem(key) : nullptr;
+  if (!item) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable not set: ") + key);
+  return item;
+}
+
 void SetFieldTextOrRaise(ControlItems* ctrls, const QString& key, const QString& text) {
-  if (!SetFieldText(ctrls, key, text))
-    RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable not set: ") + key);
+  ItemOrRaise(ctrls, key)->SetText(text);
+}
+
+bool KeyIn(const QString& key, std::initializer_list<const char*> keys) {
+  for (const char* k : keys)
+    if (key == QLatin1String(k)) return true;
+  return false;
 }
 
 QDate DateOf(const QString& text) {
@@ -205,16 +216,6 @@ void WriteTargetOrRaise(ControlItems* ctrls, const QString& key, const QString& 
   SetFieldTextOrRaise(ctrls, key, text);
 }
 
-bool InputRulesHas(const ControlItems* ctrls, const QString& key) {
-  return ctrls && ctrls->GetItem(key) != nullptr;
-}
-
-bool KeyIn(const QString& key, std::initializer_list<const char*> keys) {
-  for (const char* k : keys)
-    if (key == QLatin1String(k)) return true;
-  return false;
-}
-
 void CommissionRule(ControlItems* ctrls) {
   ControlItem* rateItem = ctrls->GetItem(QStringLiteral("bzrate"));
   const double rate = StrictNum(rateItem ? rateItem->Text() : QString());
@@ -227,7 +228,7 @@ void CommissionRule(ControlItems* ctrls) {
 // Days from `from` to `to` into target, when the form has the target.
 void DayCountRule(ControlItems* ctrls, const QString& target, const QString& from,
                   const QString& to, int extra) {
-  if (!InputRulesHas(ctrls, target)) return;
+  if (!mdlInputFields::HasField(ctrls, target)) return;
   const QDate a = FieldDate(ctrls, from);
   const QDate b = FieldDate(ctrls, to);
   WriteTarget(ctrls, target, QString::number(a.daysTo(b) + extra));
@@ -314,7 +315,7 @@ EnterRule ApplyEnterRule(ControlItems* ctrls, const QString& keyIn, const QDate&
     put("bqsump", num("bqamount") * num("bqprice"));
     put("cqje1", num("cqamount1") * num("cqprice1"));
     put("cqje2", num("cqamount2") * num("cqprice2"));
-    if (InputRulesHas(ctrls, QStringLiteral("sumjs")))
+    if (mdlInputFields::HasField(ctrls, QStringLiteral("sumjs")))
       put("sumjs", num("bqsump") + num("cqje1") + num("cqje2") - num("sykk") + num("jcf"));
     return EnterRule::Done;
   }

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <initializer_list>
 
 class ControlItem;
 class ControlItems;
@@ -33,6 +34,10 @@ QString NumText(double value);
 bool SetFieldText(ControlItems* ctrls, const QString& key, const QString& text);
 // Writes the field's text; raises "object not set" when the panel lacks the field.
 void SetFieldTextOrRaise(ControlItems* ctrls, const QString& key, const QString& text);
+// The panel's field; raises "object not set" when the panel lacks it.
+ControlItem* ItemOrRaise(ControlItems* ctrls, const QString& key);
+// True when key (already lower case) is one of keys.
+bool KeyIn(const QString& key, std::initializer_list<const char*> keys);
 // The field's text as a date; raises type mismatch when it is not one or the field is missing.
 QDate FieldDate(const ControlItems* ctrls, const QString& key);
 // A text as a date; an invalid date when it does not read as one.

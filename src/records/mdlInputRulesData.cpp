@@ -16,15 +16,9 @@ namespace inputrules {
 
 namespace {
 
-ControlItem* InputRulesItemOrRaise(ControlItems* ctrls, const QString& key) {
-  ControlItem* item = ctrls->GetItem(key);
-  if (!item) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable not set: ") + key);
-  return item;
-}
-
 // The plan row chosen in SFKName: its ID is the item data of the selected entry.
 RecordsetPtr ChosenPlanRow(ControlItems* ctrls) {
-  ControlItem* plan = InputRulesItemOrRaise(ctrls, QStringLiteral("SFKName"));
+  ControlItem* plan = ItemOrRaise(ctrls, QStringLiteral("SFKName"));
   QComboBox* cmb = plan->cmbBox;
   if (!cmb || cmb->currentIndex() < 0)
     RaiseError(VbErr::BadIndex, QStringLiteral("no payment plan chosen"));
@@ -43,9 +37,9 @@ RecordsetPtr ChosenPlanRow(ControlItems* ctrls) {
 void ApplyPaymentPlanRule(ControlItems* ctrls) {
   RecordsetPtr rs = ChosenPlanRow(ctrls);
   SetFieldText(ctrls, QStringLiteral("YSMoney"), NumText(vb::Val(rs->Value(QStringLiteral("YSMoney")))));
-  const double planned = StrictNum(InputRulesItemOrRaise(ctrls, QStringLiteral("YSMoney"))->Text());
+  const double planned = StrictNum(ItemOrRaise(ctrls, QStringLiteral("YSMoney"))->Text());
   SetFieldText(ctrls, QStringLiteral("YiShouMoney"), vb::CStr(rs->Value(QStringLiteral("YiShouMoney"))));
-  const double before = StrictNum(InputRulesItemOrRaise(ctrls, QStringLiteral("YiShouMoney"))->Text());
+  const double before = StrictNum(ItemOrRaise(ctrls, QStringLiteral("YiShouMoney"))->Text());
   const double now = FieldNum(ctrls, QStringLiteral("ssmoney"));
   SetFieldTextOrRaise(ctrls, QStringLiteral("WSFMoney"), NumText(planned - before - now));
 }

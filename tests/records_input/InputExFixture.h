@@ -150,21 +150,22 @@ class InputExTest : public DialogTest {
                                  "MsgID, NeedAuth, TableView) Values (%1, %1, 'T_Item', '物品', 'T_Group', '', 3, 2, "
                                  "330, 2200, 1000, 100, 60, 0, '', 0, 0, '')")
                               .arg(gridType));
-    const char* fields[][5] = {{"Code", "编码", "0", "1", "1"},
-                               {"Name", "名称", "0", "1", "2"},
-                               {"Qty", "数量", "0", "0", "3"}};
-    for (const auto& f : fields)
-      exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
-                                   "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
-                                   "Values (%1, %2, %2, %3, 2, '%4', '%4', '%5', %6, 1, 1, 0, 0, 0, %7, 0, 0)")
-                                .arg(gridType * 10 + QString::fromLatin1(f[4]).toInt())
-                                .arg(gridType)
-                                .arg(QString::fromLatin1(f[4]))
-                                .arg(QString::fromLatin1(f[0]))
-                                .arg(QString::fromUtf8(f[1]))
-                                .arg(QString::fromLatin1(f[2]))
-                                .arg(QString::fromLatin1(f[3])));
+    addLayoutField(gridType, 1, QStringLiteral("Code"), QStringLiteral("编码"), true);
+    addLayoutField(gridType, 2, QStringLiteral("Name"), QStringLiteral("名称"), true);
+    addLayoutField(gridType, 3, QStringLiteral("Qty"), QStringLiteral("数量"));
     if (!extra.isEmpty()) exec(*gDbSys, extra);
+  }
+  // One text field of layout `gridType` in its second column at layout row `row` (its ID
+  // gridType * 10 + row).
+  void addLayoutField(qint32 gridType, int row, const QString& field, const QString& title, bool notNull = false) {
+    exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
+                                 "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
+                                 "Values (%1, %2, %2, %3, 2, '%4', '%4', '%5', 0, 1, 1, 0, 0, 0, %6, 0, 0)")
+                      .arg(gridType * 10 + row)
+                      .arg(gridType)
+                      .arg(row)
+                      .arg(field, title)
+                      .arg(notNull ? 1 : 0));
   }
   qint32 openItem(qint32 operType, qint32 gridType, const Fill& fill) {
     return openRecord(operType, gridType, QStringLiteral("T_Item"), fill);

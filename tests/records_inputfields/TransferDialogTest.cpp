@@ -175,6 +175,73 @@ TEST_F(TransferDialogTest, PickedOwnerFillsItsFieldsTheDetailBoxAndTheSavedObjID
   EXPECT_EQ(mdlInputFields::ColText(rs.get(), "ObjID"), "31");
 }
 
+TEST_F(TransferDialogTest, EditedRecordNamesItsOwnerAndKeepsTheOwnerRowOfTheMainTable) {
+  exec("Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (31, 'E31', '孙七', '工程部')");
+  exec("Create Table T_Rec (ID INT PRIMARY KEY, Code VARCHAR(50), ObjID INT, ObjName VARCHAR(50))");
+  exec("Insert Into T_Rec Values (7, 'R7', 31, '')");
+  exec("Insert Into T_Rec Values (8, 'R8', 4, '')");
+  layout(9707, "T_Rec", {{"Code", 0}, {"ObjName", 0}}, "RS_Employee");
+  auto dlg = open(RecordOperType::Edit, 9707, "T_Rec", 7);
+  EXPECT_EQ(field(*dlg, "ObjName"), "孙七");
+  EXPECT_EQ(dlg->mlngObjID, 31);
+  EXPECT_EQ(mdlInputFields::ColText(dlg->mrsParent.get(), "Code"), "E31");
+  dlg.reset();
+
+  // A main table of its own: the name still comes from the group table, the owner row from the
+  // main table.
+  const qint32 cfgVer = gSys.CfgVer;
+  gSys.CfgVer = 7;
+  DialogTest::exec(*gDbSys, "Update DBTblList Set TableGroup='RS_EmpGroup', TableMain='RS_Employee' Where ID=9707");
+  exec("Insert Into RS_Employee (ID, Code, Name, NewDepartMent) Values (4, 'E04', '周八', '财务部')");
+  dlg = open(RecordOperType::Edit, 9707, "T_Rec", 8);
+  gSys.CfgVer = cfgVer;
+  EXPECT_EQ(field(*dlg, "ObjName"), "财务部");
+  EXPECT_EQ(mdlInputFields::ColText(dlg->mrsParent.get(), "Code"), "E04");
+}
+
+TEST_F(TransferDialogTest, PickedContractOrProjectFillsItsFields) {
+  exec("Drop Table HTB");  // the shipped tables, made again as this test needs them
+  exec("Create Table HTB (ID INT PRIMARY KEY, Code VARCHAR(20), Name VARCHAR(50), Custom1 VARCHAR(20))");
+  exec("Insert Into HTB Values (3, 'HT-003', '滨江合同', 'c1')");
+  exec("Drop Table HT_XMB");
+  exec("Create Table HT_XMB (ID INT PRIMARY KEY, Name VARCHAR(50), HTCust1 VARCHAR(20), XMVal1 DOUBLE)");
+  exec("Insert Into HT_XMB Values (5, '滨江项目', '甲', 12.5)");
+  exec("Create Table T_Rec (ID INT PRIMARY KEY, ObjID INT, ObjName VARCHAR(50), htcode VARCHAR(20), "
+       "projname VARCHAR(50), Custom1 VARCHAR(20), xmname VARCHAR(50), HTCust1 VARCHAR(20), XMVal1 DOUBLE)");
+  layout(9706, "T_Rec",
+         {{"ObjName", 0}, {"htcode", 0}, {"projname", 0}, {"Custom1", 0}, {"xmname", 0}, {"HTCust1", 0},
+          {"XMVal1", 0}});
+  auto dlg = open(RecordOperType::Add, 9706, "T_Rec", 0);
+  const auto contractFields = [&] {
+    return QStringList{field(*dlg, "htcode"), field(*dlg, "projname"), field(*dlg, "Custom1")};
+  };
+
+  // As the owner of a record of the contract range.
+  dlg->mlngGridTypeG = 4002;
+  dlg->mstrPickField = "ObjName";
+  dlg->SetControlText("HT-003", "滨江合同", 3);
+  EXPECT_EQ(contractFields(), (QStringList{"HT-003", "滨江合同", "c1"}));
+  EXPECT_EQ(field(*dlg, "ObjName"), "滨江合同");
+  EXPECT_EQ(dlg->mlngObjID, 3);
+  EXPECT_EQ(ControlTag(dlg->txtDetail), "3");
+
+  // Through the contract's own field; a contract that is not there changes nothing.
+  for (const char* f : {"htcode", "projname", "Custom1"}) setField(*dlg, f, QString());
+  dlg->mlngObjID = 0;
+  dlg->mstrPickField = "htcode";
+  dlg->SetControlText("HT-099", "无此合同", 99);
+  EXPECT_EQ(contractFields(), (QStringList{"", "", ""}));
+  EXPECT_EQ(dlg->mlngObjID, 0);
+  dlg->SetControlText("HT-003", "滨江合同", 3);
+  EXPECT_EQ(contractFields(), (QStringList{"HT-003", "滨江合同", "c1"}));
+  EXPECT_EQ(dlg->mlngObjID, 3);
+
+  dlg->mstrPickField = "xmname";
+  dlg->SetControlText(QString(), "滨江项目", 5);
+  EXPECT_EQ(field(*dlg, "HTCust1"), "甲");
+  EXPECT_EQ(field(*dlg, "XMVal1"), "12.5");
+}
+
 TEST_F(TransferDialogTest, StoredPasswordIsShownHiddenAndStoredOnceOnCopyAndEdit) {
   layout(9702, "Sys_Users", {{"Code", 0}, {"Name", 0}, {"Pwd", 0}, {"PwdEx", 0}});
   exec("Delete From Sys_Users Where ID>=900");

@@ -213,6 +213,15 @@ TEST_F(InputDialogTest, RunningHoursAddThisRecordToTheOthers) {
   EXPECT_EQ(text(QStringLiteral("LJYZHours")), QStringLiteral("18"));
 }
 
+TEST_F(InputDialogTest, ANewRecordStartsWithTheHoursBookedSoFar) {
+  layout({{"period", 0, 1}, {"LJYZHours", 0, 1}, {"Remark"}}, QString(), QStringLiteral("Equip_YX"));
+  exec(*gSys.DB, QStringLiteral("INSERT INTO Equip_YX (ID, Code, period) VALUES (1, 'a', '10'), (2, 'b', '5')"));
+  exec(*gSys.DB, QStringLiteral("ALTER TABLE Equip_YX ADD ObjID INT"));
+  exec(*gSys.DB, QStringLiteral("UPDATE Equip_YX SET ObjID=7"));
+  open(RecordOperType::Add, -1, kGridType, QStringLiteral("Equip_YX"), QString(), 7);
+  EXPECT_EQ(text(QStringLiteral("LJYZHours")), QStringLiteral("15"));
+}
+
 TEST_F(InputDialogTest, PaymentPlansOfTheOwnerAreListedOnFirstFocus) {
   layout({{"SFKName", 1}, {"Remark"}});
   exec(*gSys.DB, QStringLiteral("Drop Table HT_SFJH"));  // the shipped table, made again as this test needs it

@@ -84,16 +84,8 @@ class InputPagesTest : public InputExTest {
                       .arg(billType)
                       .arg(lineType)
                       .arg(propType));
-    const char* fields[][3] = {{"Code", "编码", "1"}, {"Name", "名称", "2"}};
-    for (const auto& f : fields)
-      exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
-                                   "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
-                                   "Values (%1, %2, %2, %3, 2, '%4', '%4', '%5', 0, 1, 1, 0, 0, 0, 0, 0, 0)")
-                        .arg(billType * 10 + QString::fromLatin1(f[2]).toInt())
-                        .arg(billType)
-                        .arg(QString::fromLatin1(f[2]))
-                        .arg(QString::fromLatin1(f[0]))
-                        .arg(QString::fromUtf8(f[1])));
+    addLayoutField(billType, 1, QStringLiteral("Code"), QStringLiteral("编码"));
+    addLayoutField(billType, 2, QStringLiteral("Name"), QStringLiteral("名称"));
     QStringList keys{QStringLiteral("ID"), QStringLiteral("PID"), QStringLiteral("OrderNo")};
     keys += lineCols;
     for (int i = 0; i < keys.size(); ++i)
@@ -146,13 +138,7 @@ class InputPagesTest : public InputExTest {
   // One more text field on the bill's panel, at layout row `row` (3 and up are free; T_Bill
   // needs the column, see `billExtra`).
   void addBillField(const QString& field, int row, qint32 billType = kBillType) {
-    exec(*gDbSys, QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, "
-                                 "RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) "
-                                 "Values (%1, %2, %2, %3, 2, '%4', '%4', '%4', 0, 1, 1, 0, 0, 0, 0, 0, 0)")
-                      .arg(billType * 10 + row)
-                      .arg(billType)
-                      .arg(row)
-                      .arg(field));
+    addLayoutField(billType, row, field, field);
   }
  private:
   std::unique_ptr<PgScratchDb> pg_;
