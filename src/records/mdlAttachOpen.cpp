@@ -39,11 +39,6 @@ QString openJoin(const QString& folder, const QString& rel, const QString& name)
   return PathJoin({folder, MapStoredPath(rel), name});
 }
 
-QString openCell(FlexGrid* grid, int row, const char* key) {
-  const int col = grid->ColIndex(QString::fromLatin1(key));
-  return col < 0 ? QString() : grid->TextMatrix(row, col);
-}
-
 QString openText(const Recordset& rs, const char* name) {
   return rs.Value(QString::fromLatin1(name)).toString();
 }
@@ -65,10 +60,15 @@ bool openTrapped(const QString& procedure, const QString& context, F&& work) {
   return false;
 }
 
-RecordsetPtr openRowById(const QString& table, qint32 id) {
-  DataLink* db = gSys.DB.get();
+RecordsetPtr openRowById(DataLink* db, const QString& table, qint32 id) {
   if (!db || !IsPlainSqlName(table)) return {};
   return db->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + QString::number(id));
+}
+
+// Where a row's file lies: in the shared-folder mode the file's name in the shared folder of
+// rel, otherwise its FilePath on this machine.
+QString openRowPath(const QString& rel, const QString& filePath) {
+  return openShareMode() ? PathJoin(SharedFolderPath(rel), FileNameOf(filePath)) : MapStoredPath(filePath);
 }
 
 }  // namespace
@@ -100,17 +100,9 @@ void ListViewViewPic(QListWidget* lst, DataLink& db, const QString& table) {
   }
   QString path;
   const bool ok = openTrapped(QStringLiteral("ListViewViewPic"), path, [&] {
-    const qint32 id = RowIdOfKey(ItemKey(item));
-    path = ItemTag(item);
-    if (path.isEmpty() && IsPlainSqlName(table)) {
-      RecordsetPtr rs = db.OpenRs(QStringLiteral("Select FilePath From ") + table + QStringLiteral(" Where ID=") +
-                                  QString::number(id));
-      if (rs && !rs->Eof()) path = rs->Value(0).toString();
-    }
-    path = MapStoredPath(path);
-    if (db.DBType == 1 && !QFileInfo::exists(path) && IsPlainSqlName(table)) {
-      RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") +
-                                  QString::number(id));
+    path = MapStoredPath(ItemStoredPath(db, table, item));
+    if (db.DBType == 1 && !QFileInfo::exists(path)) {
+      RecordsetPtr rs = openRowById(&db, table, RowIdOfKey(ItemKey(item)));
       if (!rs || rs->Eof()) return;
       path = MapStoredPath(openText(*rs, "FilePath"));
       // A copy recorded outside the picture folder (another machine's drive, a folder that is
@@ -131,33 +123,25 @@ void OpenFileByGrid(FlexGrid* grid, const QString& dftRelPath, const QString& ta
   if (row < grid->FixedRows() || row >= grid->Rows()) return;
   QString path;
   ResumeNext([&] {
-    if (openShareMode()) {
-      QString rel = openCell(grid, row, "RelPath");
-      if (rel.isEmpty()) rel = dftRelPath;
-      path = PathJoin(SharedFolderPath(rel), FileNameOf(openCell(grid, row, "FilePath")));
-    } else {
-      path = MapStoredPath(openCell(grid, row, "FilePath"));
-    }
+    QString rel = GridCell(grid, row, "RelPath");
+    if (rel.isEmpty()) rel = dftRelPath;
+    path = openRowPath(rel, GridCell(grid, row, "FilePath"));
   });
-  if (!path.isEmpty() && QFileInfo::exists(path)) {
-    OpenAttachPath(path);
-    return;
-  }
-  if (gParm.FileSaveToDB != 1) {
+  if ((!path.isEmpty() && QFileInfo::exists(path)) || gParm.FileSaveToDB != 1) {
     OpenAttachPath(path);
     return;
   }
   ResumeNext([&] {
-    const qint32 id = qint32(vb::Val(openCell(grid, row, "ID")));
-    const QString name = openCell(grid, row, "FileName");
-    const QString ext = openCell(grid, row, "FileExt");
+    const qint32 id = qint32(vb::Val(GridCell(grid, row, "ID")));
+    const QString name = GridCell(grid, row, "FileName");
+    const QString ext = GridCell(grid, row, "FileExt");
     openTrimPhotoSetting();
-    const QString local = openJoin(PictureFolder(), openCell(grid, row, "RelPath"), name + QLatin1Char('.') + ext);
+    const QString local = openJoin(PictureFolder(), GridCell(grid, row, "RelPath"), name + QLatin1Char('.') + ext);
     if (QFileInfo::exists(local)) {
       OpenAttachPath(local);
       return;
     }
-    RecordsetPtr rs = openRowById(table, id);
+    RecordsetPtr rs = openRowById(gSys.DB.get(), table, id);
     if (rs && !rs->Eof()) OpenDBFile(*gSys.DB, rs.get());
   });
 }
@@ -165,18 +149,13 @@ void OpenFileByGrid(FlexGrid* grid, const QString& dftRelPath, const QString& ta
 void OpenFileByRs(RecordsetPtr& rs, const QString& table) {
   if (!rs || rs->Eof() || rs->Bof()) return;
   QString path;
-  ResumeNext([&] {
-    if (openShareMode())
-      path = PathJoin(SharedFolderPath(openText(*rs, "RelPath")), FileNameOf(openText(*rs, "FilePath")));
-    else
-      path = MapStoredPath(openText(*rs, "FilePath"));
-  });
+  ResumeNext([&] { path = openRowPath(openText(*rs, "RelPath"), openText(*rs, "FilePath")); });
   if ((!path.isEmpty() && QFileInfo::exists(path)) || gParm.FileSaveToDB != 1) {
     OpenAttachPath(path);
     return;
   }
   ResumeNext([&] {
-    RecordsetPtr fresh = openRowById(table, rs->Value(QStringLiteral("ID")).toInt());
+    RecordsetPtr fresh = openRowById(gSys.DB.get(), table, rs->Value(QStringLiteral("ID")).toInt());
     if (!fresh || fresh->Eof()) return;
     rs = fresh;
     OpenDBFile(*gSys.DB, rs.get());

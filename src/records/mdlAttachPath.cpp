@@ -11,6 +11,7 @@
 #include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
 #include "records/mdlAttach.h"
 #include "records/mdlPicture.h"
 #include "system/SysSetting.h"
@@ -83,6 +84,19 @@ QListWidgetItem* AddListItem(QListWidget* lst, const QString& key, const QString
   item->setData(kItemTagRole, tag);
   item->setToolTip(text);
   return item;
+}
+
+QString ItemStoredPath(DataLink& db, const QString& table, const QListWidgetItem* item) {
+  const QString tag = ItemTag(item);
+  if (!tag.isEmpty() || !IsPlainSqlName(table)) return tag;
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select FilePath From ") + table + QStringLiteral(" Where ID=") +
+                              QString::number(RowIdOfKey(ItemKey(item))));
+  return rs && !rs->Eof() ? rs->Value(0).toString() : tag;
+}
+
+QString GridCell(FlexGrid* grid, int row, const char* key) {
+  const int col = grid->ColIndex(QString::fromLatin1(key));
+  return col < 0 ? QString() : grid->TextMatrix(row, col);
 }
 
 // ---- paths ---------------------------------------------------------------------------------
