@@ -7,7 +7,6 @@
 #include <QRandomGenerator>
 
 #include "common/ErrorTrap.h"
-#include "common/VbErrors.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -15,6 +14,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/dlgFtpUpLoadStore.h"
 #include "records/mdlAttach.h"
 #include "records/mdlIndex.h"
 #include "records/mdlObjectUtil.h"
@@ -27,21 +27,12 @@ namespace {
 
 const QString kFtpSource = QStringLiteral("mdlDraw");
 const QString kFtpNoServerMsg = QStringLiteral("尚未设置FTP附件服务器，网页附件模式下无法增加附件！");
-constexpr int kFtpUploadRetries = 3;
 
 QString ftpJoin(const QString& folder, const QString& name) {
   return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }
 
 }  // namespace
-
-bool CreateFtpPath(clsFTP& ftp, const QString& path) {
-  bool made = false;
-  for (int i = path.indexOf(QLatin1Char('/')); i >= 0; i = path.indexOf(QLatin1Char('/'), i + 1))
-    if (i > 0) ftp.CreateFTPDirectory(path.left(i));
-  made = ftp.CreateFTPDirectory(path);
-  return made;
-}
 
 void FtpServerAddress(const QString& server, QString* host, qint32* port) {
   *host = server;
@@ -81,19 +72,25 @@ bool FtpAttachStore::ensureConnected(QString* error) {
 }
 
 bool FtpAttachStore::upload(const QString& localPath, const QString& folder, const QString& remote, QString* error) {
-  for (int attempt = 0;; ++attempt) {
-    QString local = localPath, target = remote;
-    bool sent = false;
-    CaughtError readError;
-    if (!TryRun([&] { sent = mFtp.FTPUploadFile(local, target); }, &readError)) {
-      *error = QStringLiteral("上传错误：") + readError.description;
-      return false;
-    }
-    if (sent) return true;
-    // The server refused the file: most often its folder is missing.
-    if (mFtp.LastDllError != clsFTP::kErrServerReply || attempt >= kFtpUploadRetries) break;
-    CreateFtpPath(mFtp, folder);
+  bool sent = false;
+  CaughtError readError;
+  const bool ran = TryRun([&] {
+    sent = material::PutCreatingFolder(
+        folder,
+        [&](bool* folderMissing) {
+          QString local = localPath, target = remote;
+          if (mFtp.FTPUploadFile(local, target)) return true;
+          // The server refused the file: most often its folder is missing.
+          *folderMissing = mFtp.LastDllError == clsFTP::kErrServerReply;
+          return false;
+        },
+        [&](const QString& path) { return mFtp.CreateFTPDirectory(path); });
+  }, &readError);
+  if (!ran) {
+    *error = QStringLiteral("上传错误：") + readError.description;
+    return false;
   }
+  if (sent) return true;
   *error = QStringLiteral("上传错误：") + mFtp.GetLastErrMsg();
   return false;
 }
@@ -153,18 +150,10 @@ qint32 FtpAttachStore::StoreFile(DataLink& db, const QString& table, const QStri
     TransScope t(db);
     t.RaiseIfNotActive(kFtpSource);
     const qint32 newId = mdlIndex::GetNewID(db, table);
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
-    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError(), kFtpSource);
-    rs->AddNew();
-    rs->SetValue(QStringLiteral("ID"), newId);
-    rs->SetValue(QStringLiteral("FileName"), name);
-    rs->SetValue(QStringLiteral("FilePath"), folder);
-    rs->SetValue(QStringLiteral("FileExt"), ext);
-    rs->SetValue(QStringLiteral("FileLength"), qint32(qMin<qint64>(info.size(), std::numeric_limits<qint32>::max())));
-    rs->SetValue(QStringLiteral("FileDate"), QDateTime::currentDateTime());
-    rs->SetValue(QStringLiteral("Cont"), category);
-    if (!ownerCol.isEmpty()) rs->SetValue(ownerCol, ownerId);
-    if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError(), kFtpSource);
+    AddAttachRow(db, table, {newId, name, folder, ext, info.size(), ownerCol, ownerId}, [&](Recordset& rs) {
+      rs.SetValue(QStringLiteral("FileDate"), QDateTime::currentDateTime());
+      rs.SetValue(QStringLiteral("Cont"), category);
+    });
     t.CommitOrRaise(kFtpSource);
     id = newId;
   }, &dbError);

@@ -43,10 +43,6 @@ class FtpAttachStore : public IFtpStore {
 // the FTP port (0 when no port is given or the text after the colon is no number).
 void FtpServerAddress(const QString& server, QString* host, qint32* port);
 
-// Makes every folder of a "/" path, from the outermost; true when the whole path exists at the
-// end.
-bool CreateFtpPath(clsFTP& ftp, const QString& path);
-
 // The store the attachment pages use; installed with the attachment services.
 FtpAttachStore& AttachFtpStore();
 void InstallFtpStore();
