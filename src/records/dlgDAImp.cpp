@@ -16,6 +16,7 @@
 
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
+#include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/SqlQuote.h"
@@ -84,10 +85,8 @@ void dlgDAImp::FormLoad() {
                                      QString::number(gSoftID) +
                                      QStringLiteral(" And TabVisible=1 Order By OrderNo"));
     for (; rs && !rs->Eof() && mCats.size() < 11; rs->MoveNext()) {
-      const QVariant cap = rs->Value(QStringLiteral("TabCaption"));
-      const QVariant tbl = rs->Value(QStringLiteral("TableName"));
-      mCats.push_back({cap.isNull() ? QString() : cap.toString(),
-                       tbl.isNull() ? QString() : tbl.toString()});
+      mCats.push_back({vb::CStr(rs->Value(QStringLiteral("TabCaption"))),
+                       vb::CStr(rs->Value(QStringLiteral("TableName")))});
       cmbType->addItem(mCats.back().caption, int(mCats.size() - 1));
     }
   }

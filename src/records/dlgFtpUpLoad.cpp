@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "common/ErrorTrap.h"
+#include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/SqlQuote.h"
@@ -25,10 +26,6 @@
 
 using namespace mdlFile;
 using namespace mdlReg;
-
-namespace {
-QString Txt(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-}  // namespace
 
 dlgFtpUpLoad::dlgFtpUpLoad(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgFtpUpLoad"));
@@ -123,11 +120,11 @@ void dlgFtpUpLoad::FormLoad() {
     cmdBrowFile->hide();
     if (mAdoRs && !mAdoRs->Eof()) {
       mlngID = mAdoRs->Value(QStringLiteral("ID")).toInt();
-      mstrRemotePath = Txt(mAdoRs->Value(QStringLiteral("FilePath")));
-      txtRemoteFileName->setText(Txt(mAdoRs->Value(QStringLiteral("FileName"))));
-      txtNoteF->setText(Txt(mAdoRs->Value(QStringLiteral("NoteF"))));
-      cmbCont->setCurrentText(Txt(mAdoRs->Value(QStringLiteral("Cont"))));
-      mstrFileExt = Txt(mAdoRs->Value(QStringLiteral("FileExt")));
+      mstrRemotePath = vb::CStr(mAdoRs->Value(QStringLiteral("FilePath")));
+      txtRemoteFileName->setText(vb::CStr(mAdoRs->Value(QStringLiteral("FileName"))));
+      txtNoteF->setText(vb::CStr(mAdoRs->Value(QStringLiteral("NoteF"))));
+      cmbCont->setCurrentText(vb::CStr(mAdoRs->Value(QStringLiteral("Cont"))));
+      mstrFileExt = vb::CStr(mAdoRs->Value(QStringLiteral("FileExt")));
     }
   }
   ProgressBar1->hide();
@@ -274,7 +271,7 @@ bool dlgFtpUpLoad::AddFtpFile(const QString& localPath, QString& storedName) {
                    QLatin1Char(',') + SqlStr(mstrRemotePath) + QLatin1Char(',') +
                    SqlStr(mstrFileExt) + QLatin1Char(',') + QString::number(fi.size()) +
                    QLatin1Char(',') +
-                   SqlStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) +
+                   SqlStr(vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime())) +
                    QLatin1Char(',') + SqlStr(cmbCont->currentText()) + QLatin1Char(',') +
                    SqlStr(txtNoteF->text());
     if (!msColKeyParent.isEmpty()) {
@@ -308,7 +305,7 @@ void dlgFtpUpLoad::ModifyFtpFile() {
   ProgressBar1->show();
   DataLink& db = *gSys.DB;
   const QString newName = txtRemoteFileName->text();
-  const QString oldName = mAdoRs ? Txt(mAdoRs->Value(QStringLiteral("FileName"))) : QString();
+  const QString oldName = mAdoRs ? vb::CStr(mAdoRs->Value(QStringLiteral("FileName"))) : QString();
   QString err;
   bool renamed = false;
   if (oldName != newName) {

@@ -32,9 +32,9 @@ QString ftpJoin(const QString& folder, const QString& name) {
   return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }
 
-}  // namespace
-
-void FtpServerAddress(const QString& server, QString* host, qint32* port) {
+// The server parameter as host and port: "host:port" names a server that does not listen on
+// the FTP port (0 when no port is given or the text after the colon is no number).
+void ftpServerAddress(const QString& server, QString* host, qint32* port) {
   *host = server;
   *port = 0;
   const int colon = server.lastIndexOf(QLatin1Char(':'));
@@ -46,6 +46,20 @@ void FtpServerAddress(const QString& server, QString* host, qint32* port) {
   *host = server.left(colon);
 }
 
+}  // namespace
+
+bool ConnectFtpServer(clsFTP& ftp) {
+  QString host;
+  qint32 port = 0;
+  ftpServerAddress(gParm.ServerFTP.trimmed(), &host, &port);
+  ftp.Disconnect();
+  ftp.SetHost(host);
+  ftp.SetPort(port);
+  ftp.SetUser(gParm.FtpUser);
+  ftp.SetPassword(gParm.FtpPwd);
+  return ftp.Connect() == 1;
+}
+
 bool FtpAttachStore::ensureConnected(QString* error) {
   const QString server = gParm.ServerFTP.trimmed();
   if (server.isEmpty()) {
@@ -55,15 +69,7 @@ bool FtpAttachStore::ensureConnected(QString* error) {
   // A change of the parameters (another data file, the settings dialog) means another server.
   const QString key = server + QChar(1) + gParm.FtpUser + QChar(1) + gParm.FtpPwd;
   if (key == mServerKey && mFtp.IsConnected()) return true;
-  QString host;
-  qint32 port = 0;
-  FtpServerAddress(server, &host, &port);
-  mFtp.Disconnect();
-  mFtp.SetHost(host);
-  mFtp.SetPort(port);
-  mFtp.SetUser(gParm.FtpUser);
-  mFtp.SetPassword(gParm.FtpPwd);
-  if (mFtp.Connect() == 1) {
+  if (ConnectFtpServer(mFtp)) {
     mServerKey = key;
     return true;
   }
