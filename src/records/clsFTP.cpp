@@ -483,7 +483,7 @@ bool clsFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
     bool readFailed = false;
   } src{&in, this, double(in.size())};
 
-  const Reply r = send(sRemote, in.size(), false, +[](char* buf, size_t size, size_t n, void* user) -> size_t {
+  const auto readBlock = +[](char* buf, size_t size, size_t n, void* user) -> size_t {
     auto* s = static_cast<Source*>(user);
     const qint64 want = qMin<qint64>(qint64(size * n), kBlockSize);
     const qint64 got = s->file->read(buf, want);
@@ -498,7 +498,8 @@ bool clsFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
       emit s->owner->FileTransferProgress(s->sent, s->total);
     }
     return size_t(got);
-  }, &src);
+  };
+  const Reply r = send(sRemote, in.size(), false, readBlock, &src);
   if (src.readFailed) RaiseError(VbErr::PathFileAccess, QStringLiteral("无法读取文件：") + sLocal, QStringLiteral("clsFTP"));
   if (!r.ok()) {
     // Before any byte went out the server refused the file itself (a missing folder, a name it

@@ -154,6 +154,15 @@ QSet<QString>& gAttachKeys() {
 
 bool AddInProgress() { return addBusy(); }
 
+bool TrapAndTell(const QString& procedure, const QString& context, const QString& lead,
+                 const std::function<void()>& work) {
+  CaughtError err;
+  if (TryRun(work, &err)) return true;
+  LogTrappedError(kDrawSource, procedure, context, err.number, err.description);
+  MsgBox(lead + err.description, vbExclamation);
+  return false;
+}
+
 // ---- adding --------------------------------------------------------------------------------
 
 void ListViewAddPic(QListWidget* lst, DataLink& db, const QString& table, const QString& bodyCol,
@@ -343,19 +352,15 @@ void SavePicFile(QLabel* box, DataLink& db, const QString& table, const QString&
 void ListViewDelPic(QListWidget* lst, DataLink& db, const QString& table) {
   QListWidgetItem* item = SelectedItem(lst);
   if (!item) return;
-  CaughtError err;
   bool deleted = false;
-  const bool ran = TryRun([&] {
-    if (MsgBox(QStringLiteral("确实要删除选定的图片信息？"), vbYesNo | vbQuestion) != vbYes) return;
-    attachCheckTable(table);
-    attachDeleteRowsOrRaise(db, table, QStringLiteral("ID=") + QString::number(RowIdOfKey(ItemKey(item))));
-    deleted = true;
-  }, &err);
-  if (!ran) {
-    LogTrappedError(kDrawSource, QStringLiteral("ListViewDelPic"), table, err.number, err.description);
-    MsgBox(QStringLiteral("删除失败，附件及其文件均未删除：\r") + err.description, vbExclamation);
+  const QString lead = QStringLiteral("删除失败，附件及其文件均未删除：\r");
+  if (!TrapAndTell(QStringLiteral("ListViewDelPic"), table, lead, [&] {
+        if (MsgBox(QStringLiteral("确实要删除选定的图片信息？"), vbYesNo | vbQuestion) != vbYes) return;
+        attachCheckTable(table);
+        attachDeleteRowsOrRaise(db, table, QStringLiteral("ID=") + QString::number(RowIdOfKey(ItemKey(item))));
+        deleted = true;
+      }))
     return;
-  }
   if (deleted) delete item;
   attachYield();
 }

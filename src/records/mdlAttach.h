@@ -136,6 +136,11 @@ void AddAttachRow(DataLink& db, const QString& table, const NewAttachRow& row,
 // the file cannot be read. Always true otherwise.
 bool WriteFileToField(Field* field, const QString& path);
 
+// Runs work; a failure is logged under procedure with the context (read after work ran) and
+// told to the user as lead followed by its description. True when work ran through.
+bool TrapAndTell(const QString& procedure, const QString& context, const QString& lead,
+                 const std::function<void()>& work);
+
 // True while an add is copying. The window keeps painting meanwhile (user input waits), and
 // an add asked for during it is refused.
 bool AddInProgress();

@@ -29,6 +29,8 @@ namespace mdlDraw {
 namespace {
 
 const QString kOpenSource = QStringLiteral("mdlDraw");
+// A failing opener (no body kept in the row, a copy that cannot be written) opens nothing.
+const QString kOpenFailed = QStringLiteral("无法打开附件：");
 
 bool openShareMode() { return vb::Val(gParm.UseServerShare) == 1; }
 
@@ -47,17 +49,6 @@ QString openText(const Recordset& rs, const char* name) {
 void openTrimPhotoSetting() {
   if (gSet.DftPathPhoto.endsWith(QLatin1Char('\\')) || gSet.DftPathPhoto.endsWith(QLatin1Char('/')))
     gSet.DftPathPhoto.chop(1);
-}
-
-// Runs the work of an opener: a failure (no body kept in the row, a copy that cannot be
-// written) is logged and told to the user, and nothing is opened.
-template <class F>
-bool openTrapped(const QString& procedure, const QString& context, F&& work) {
-  CaughtError err;
-  if (TryRun(std::forward<F>(work), &err)) return true;
-  LogTrappedError(kOpenSource, procedure, context, err.number, err.description);
-  MsgBox(QStringLiteral("无法打开附件：") + err.description, vbExclamation);
-  return false;
 }
 
 RecordsetPtr openRowById(DataLink* db, const QString& table, qint32 id) {
@@ -99,7 +90,7 @@ void ListViewViewPic(QListWidget* lst, DataLink& db, const QString& table) {
     return;
   }
   QString path;
-  const bool ok = openTrapped(QStringLiteral("ListViewViewPic"), path, [&] {
+  const bool ok = TrapAndTell(QStringLiteral("ListViewViewPic"), path, kOpenFailed, [&] {
     path = MapStoredPath(ItemStoredPath(db, table, item));
     if (db.DBType == 1 && !QFileInfo::exists(path)) {
       RecordsetPtr rs = openRowById(&db, table, RowIdOfKey(ItemKey(item)));
@@ -166,7 +157,7 @@ void OpenDBFile(DataLink& db, Recordset* rs) {
   if (!rs) return;
   WaitCursor wait;
   QString fp;
-  const bool ok = openTrapped(QStringLiteral("OpenDBFile"), fp, [&] {
+  const bool ok = TrapAndTell(QStringLiteral("OpenDBFile"), fp, kOpenFailed, [&] {
     fp = MapStoredPath(openText(*rs, "FilePath"));
     const QString name = openText(*rs, "FileName");
     const QString ext = openText(*rs, "FileExt");
