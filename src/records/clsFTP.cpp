@@ -195,6 +195,12 @@ void clsFTP::prepare() {
   gFtpLastReply.clear();
 }
 
+void clsFTP::prepareNoBody(const QString& absPath) {
+  prepare();
+  curl_easy_setopt(ftpCurl(mConn), CURLOPT_URL, urlFor(absPath).toUtf8().constData());
+  curl_easy_setopt(ftpCurl(mConn), CURLOPT_NOBODY, 1L);
+}
+
 clsFTP::Reply clsFTP::perform() {
   Reply r;
   mBusy = true;
@@ -217,15 +223,33 @@ clsFTP::Reply clsFTP::command(const QStringList& commands) {
       return r;
     }
   }
-  prepare();
+  prepareNoBody(QStringLiteral("/"));
   curl_slist* list = nullptr;
   for (const QString& c : commands) list = curl_slist_append(list, c.toUtf8().constData());
-  curl_easy_setopt(ftpCurl(mConn), CURLOPT_URL, urlFor(QStringLiteral("/")).toUtf8().constData());
-  curl_easy_setopt(ftpCurl(mConn), CURLOPT_NOBODY, 1L);
   curl_easy_setopt(ftpCurl(mConn), CURLOPT_QUOTE, list);
   r = perform();
   curl_slist_free_all(list);
   return r;
+}
+
+bool clsFTP::commandOk(const QStringList& commands, const QString& context, bool setDllError) {
+  const Reply r = command(commands);
+  if (r.ok()) return true;
+  failFrom(r, context, setDllError);
+  return false;
+}
+
+clsFTP::Reply clsFTP::send(const QString& remote, qint64 size, bool ascii,
+                           size_t (*read)(char*, size_t, size_t, void*), void* data) {
+  prepare();
+  CURL* h = ftpCurl(mConn);
+  curl_easy_setopt(h, CURLOPT_URL, urlFor(resolve(remote)).toUtf8().constData());
+  curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, ascii ? 1L : 0L);
+  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
+  curl_easy_setopt(h, CURLOPT_READFUNCTION, read);
+  curl_easy_setopt(h, CURLOPT_READDATA, data);
+  return perform();
 }
 
 void clsFTP::failFrom(const Reply& r, const QString& context, bool setDllError) {
@@ -249,9 +273,7 @@ qint32 clsFTP::Connect(const QString& Host, qint32 Port, const QString& User, co
   if (mPort < 0 || mPort > 65535) return VbErr::Overflow;
   mConn = curl_easy_init();
   if (!mConn) return ErrConnect;
-  prepare();
-  curl_easy_setopt(ftpCurl(mConn), CURLOPT_URL, urlFor(QStringLiteral("/")).toUtf8().constData());
-  curl_easy_setopt(ftpCurl(mConn), CURLOPT_NOBODY, 1L);
+  prepareNoBody(QStringLiteral("/"));
   const Reply r = perform();
   if (!r.ok()) {
     // The caller shows the reason beside its own message: it must be this failure's.
@@ -282,18 +304,9 @@ qint32 clsFTP::Disconnect() {
 }
 
 namespace {
-struct FtpDownloadSink {
-  QSaveFile* file;
-  clsFTP* owner;
-  double received = 0;
-  double total = 0;
-};
 size_t ftpWriteLocal(char* data, size_t size, size_t n, void* user) {
-  auto* sink = static_cast<FtpDownloadSink*>(user);
   const qint64 len = qint64(size * n);
-  if (sink->file->write(data, len) != len) return 0;
-  sink->received += double(len);
-  return size_t(len);
+  return static_cast<QSaveFile*>(user)->write(data, len) == len ? size_t(len) : 0;
 }
 }  // namespace
 
@@ -303,13 +316,12 @@ qint32 clsFTP::GetFile(const QString& HostFile, const QString& ToLocalFile, qint
   // when every byte arrived.
   QSaveFile out(ToLocalFile);
   if (!out.open(QIODevice::WriteOnly)) return ErrGet;
-  FtpDownloadSink sink{&out, this};
   prepare();
   CURL* h = ftpCurl(mConn);
   curl_easy_setopt(h, CURLOPT_URL, urlFor(resolve(HostFile)).toUtf8().constData());
   curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, (flags & 3) == 1 ? 1L : 0L);
   curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, ftpWriteLocal);
-  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &out);
   const Reply r = perform();
   if (!r.ok()) {
     out.cancelWriting();
@@ -326,19 +338,12 @@ qint32 clsFTP::PutFile(const QString& LocalFile, const QString& ToHostFile, qint
     LastDllError = kErrBadName;
     return ErrPutRename;
   }
-  prepare();
-  CURL* h = ftpCurl(mConn);
-  curl_easy_setopt(h, CURLOPT_URL, urlFor(resolve(ToHostFile)).toUtf8().constData());
-  curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, (flags & 3) == 1 ? 1L : 0L);
-  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(in.size()));
-  curl_easy_setopt(h, CURLOPT_READFUNCTION,
-                   +[](char* buf, size_t size, size_t n, void* user) -> size_t {
-                     const qint64 got = static_cast<QFile*>(user)->read(buf, qint64(size * n));
-                     return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
-                   });
-  curl_easy_setopt(h, CURLOPT_READDATA, &in);
-  const Reply r = perform();
+  const Reply r = send(ToHostFile, in.size(), (flags & 3) == 1,
+                       +[](char* buf, size_t size, size_t n, void* user) -> size_t {
+                         const qint64 got = static_cast<QFile*>(user)->read(buf, qint64(size * n));
+                         return got < 0 ? CURL_READFUNC_ABORT : size_t(got);
+                       },
+                       &in);
   if (!r.ok()) {
     LastDllError = r.dllError();
     return ErrPutRename;
@@ -422,10 +427,8 @@ qint32 clsFTP::ChangeDir(const QString& HostDir) {
   if (!connected()) return ErrNotConnected;
   const QString target = resolve(dir);
   // The folder is entered once to make sure it is there; later paths are resolved against it.
-  prepare();
-  curl_easy_setopt(ftpCurl(mConn), CURLOPT_URL, urlFor(target).toUtf8().constData());
+  prepareNoBody(target);
   curl_easy_setopt(ftpCurl(mConn), CURLOPT_FTP_FILEMETHOD, long(CURLFTPMETHOD_SINGLECWD));
-  curl_easy_setopt(ftpCurl(mConn), CURLOPT_NOBODY, 1L);
   const Reply r = perform();
   if (!r.ok()) return ErrChangeDir;
   mCwd = target;
@@ -480,12 +483,7 @@ bool clsFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
     bool readFailed = false;
   } src{&in, this, double(in.size())};
 
-  prepare();
-  CURL* h = ftpCurl(mConn);
-  curl_easy_setopt(h, CURLOPT_URL, urlFor(resolve(sRemote)).toUtf8().constData());
-  curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, curl_off_t(in.size()));
-  curl_easy_setopt(h, CURLOPT_READFUNCTION, +[](char* buf, size_t size, size_t n, void* user) -> size_t {
+  const auto readBlock = +[](char* buf, size_t size, size_t n, void* user) -> size_t {
     auto* s = static_cast<Source*>(user);
     const qint64 want = qMin<qint64>(qint64(size * n), kBlockSize);
     const qint64 got = s->file->read(buf, want);
@@ -493,18 +491,15 @@ bool clsFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
       s->readFailed = true;
       return CURL_READFUNC_ABORT;
     }
+    s->sent += double(got);
     if (got == kBlockSize) {
       // A full block: paint and timers may run, and the caller hears how far the upload is.
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-      s->sent += double(got);
       emit s->owner->FileTransferProgress(s->sent, s->total);
-    } else {
-      s->sent += double(got);
     }
     return size_t(got);
-  });
-  curl_easy_setopt(h, CURLOPT_READDATA, &src);
-  const Reply r = perform();
+  };
+  const Reply r = send(sRemote, in.size(), false, readBlock, &src);
   if (src.readFailed) RaiseError(VbErr::PathFileAccess, QStringLiteral("无法读取文件：") + sLocal, QStringLiteral("clsFTP"));
   if (!r.ok()) {
     // Before any byte went out the server refused the file itself (a missing folder, a name it
@@ -513,7 +508,7 @@ bool clsFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
     return false;
   }
   curl_off_t uploaded = 0;
-  curl_easy_getinfo(h, CURLINFO_SIZE_UPLOAD_T, &uploaded);
+  curl_easy_getinfo(ftpCurl(mConn), CURLINFO_SIZE_UPLOAD_T, &uploaded);
   if (double(uploaded) != src.total) {
     LastDllError = kErrShortTransfer;
     SetLastErrMsg(LastDllError, QStringLiteral("InternetWriteFile2"));
@@ -524,40 +519,27 @@ bool clsFTP::FTPUploadFile(QString& sLocal, QString& sRemote) {
 }
 
 bool clsFTP::CreateFTPDirectory(const QString& sDirectory) {
-  const Reply r = command({QStringLiteral("MKD ") + resolve(sDirectory)});
-  if (r.ok()) return true;
-  failFrom(r, QStringLiteral("CreateFTPDirectory"), true);
-  return false;
+  return commandOk({QStringLiteral("MKD ") + resolve(sDirectory)}, QStringLiteral("CreateFTPDirectory"), true);
 }
 
 bool clsFTP::RemoveFTPDirectory(const QString& sDirectory) {
-  const Reply r = command({QStringLiteral("RMD ") + resolve(sDirectory)});
-  if (r.ok()) return true;
-  failFrom(r, QStringLiteral("RemoveFTPDirectory"), true);
-  return false;
+  return commandOk({QStringLiteral("RMD ") + resolve(sDirectory)}, QStringLiteral("RemoveFTPDirectory"), true);
 }
 
 bool clsFTP::RenameFTPFile(const QString& sExisting, const QString& sNewName) {
-  const Reply r = command({QStringLiteral("RNFR ") + resolve(sExisting), QStringLiteral("RNTO ") + resolve(sNewName)});
-  if (r.ok()) return true;
-  failFrom(r, QStringLiteral("RenameFTPFile"), false);
-  return false;
+  return commandOk({QStringLiteral("RNFR ") + resolve(sExisting), QStringLiteral("RNTO ") + resolve(sNewName)},
+                   QStringLiteral("RenameFTPFile"), false);
 }
 
 bool clsFTP::DeleteFTPFile(const QString& sRemote) {
-  const Reply r = command({QStringLiteral("DELE ") + resolve(sRemote)});
-  if (r.ok()) return true;
-  failFrom(r, QStringLiteral("DeleteFTPFile"), false);
-  return false;
+  return commandOk({QStringLiteral("DELE ") + resolve(sRemote)}, QStringLiteral("DeleteFTPFile"), false);
 }
 
 bool clsFTP::FTPFileMissing(const QString& sRemote) {
   if (!connected() || mBusy) return false;
   const QString path = resolve(sRemote);
   if (path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n'))) return false;
-  prepare();
-  curl_easy_setopt(ftpCurl(mConn), CURLOPT_URL, urlFor(path).toUtf8().constData());
-  curl_easy_setopt(ftpCurl(mConn), CURLOPT_NOBODY, 1L);
+  prepareNoBody(path);
   return perform().code == CURLE_REMOTE_FILE_NOT_FOUND;
 }
 

@@ -122,8 +122,15 @@ class clsFTP : public QObject {
   QString resolve(const QString& path) const;
   QString urlFor(const QString& absPath) const;
   Reply command(const QStringList& commands);
+  // command, leaving the reason of a failure under the context's name.
+  bool commandOk(const QStringList& commands, const QString& context, bool setDllError);
+  // Sends size bytes that read (curl's read callback over data) gives to the remote path.
+  Reply send(const QString& remote, qint64 size, bool ascii, size_t (*read)(char*, size_t, size_t, void*),
+             void* data);
   Reply perform();
   void prepare();
+  // prepare for a request without a transfer at the absolute path.
+  void prepareNoBody(const QString& absPath);
   qint32 QueryFTPDirectory(QString& dir);
   static qint32 AddRemFtpSlash(QString& PathName, bool IsSlash);
   void SetLastErrMsg(qint32 code, const QString& context, const QString& serverText = {});

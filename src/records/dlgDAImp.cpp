@@ -16,11 +16,13 @@
 
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
+#include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/mdlAttachWeb.h"
 #include "records/mdlIndex.h"
 #include "records/mdlObjectUtil.h"
 #include "system/SysGlobals.h"
@@ -83,10 +85,8 @@ void dlgDAImp::FormLoad() {
                                      QString::number(gSoftID) +
                                      QStringLiteral(" And TabVisible=1 Order By OrderNo"));
     for (; rs && !rs->Eof() && mCats.size() < 11; rs->MoveNext()) {
-      const QVariant cap = rs->Value(QStringLiteral("TabCaption"));
-      const QVariant tbl = rs->Value(QStringLiteral("TableName"));
-      mCats.push_back({cap.isNull() ? QString() : cap.toString(),
-                       tbl.isNull() ? QString() : tbl.toString()});
+      mCats.push_back({vb::CStr(rs->Value(QStringLiteral("TabCaption"))),
+                       vb::CStr(rs->Value(QStringLiteral("TableName")))});
       cmbType->addItem(mCats.back().caption, int(mCats.size() - 1));
     }
   }
@@ -294,7 +294,7 @@ bool dlgDAImp::AddFile2(const QString& filePath) {
     ++refused;
     return false;
   }
-  const QString rel = QString::number(owner) + QLatin1Char('/') + mCats[cat].caption;
+  const QString rel = mdlDraw::JoinFtpPath(QString::number(owner), mCats[cat].caption, 0);
   QString why;
   if (!StoreAndRecord(filePath, owner, mCats[cat], rel, true, &why)) {
     AddMsg(QStringLiteral("导入文件") + filePath + QStringLiteral("失败：") + why);
@@ -325,13 +325,7 @@ bool dlgDAImp::AddFile(const QString& filePath) {
   }
   const qint32 owner = GetEmpIDByNameBirth(parts[0], birth);
   if (owner <= 0) return false;
-  QString rel;
-  switch (gParm.ImgPath) {
-    case 0: rel = mCats[cat].caption; break;
-    case 1: rel = parts[0] + QLatin1Char('/') + mCats[cat].caption; break;
-    case 2: rel = parts[0] + QLatin1Char('_') + birth; break;
-    default: break;
-  }
+  const QString rel = mdlDraw::GetFtpFileName(parts[0], birth, mCats[cat].caption, gParm.ImgPath);
   QString why;
   // The earlier row of the file is replaced only for this person: other people's rows of the
   // same file name stay.

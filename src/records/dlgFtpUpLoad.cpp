@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "common/ErrorTrap.h"
+#include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/SqlQuote.h"
@@ -25,10 +26,6 @@
 
 using namespace mdlFile;
 using namespace mdlReg;
-
-namespace {
-QString Txt(const QVariant& v) { return v.isNull() ? QString() : v.toString(); }
-}  // namespace
 
 dlgFtpUpLoad::dlgFtpUpLoad(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlgFtpUpLoad"));
@@ -123,11 +120,11 @@ void dlgFtpUpLoad::FormLoad() {
     cmdBrowFile->hide();
     if (mAdoRs && !mAdoRs->Eof()) {
       mlngID = mAdoRs->Value(QStringLiteral("ID")).toInt();
-      mstrRemotePath = Txt(mAdoRs->Value(QStringLiteral("FilePath")));
-      txtRemoteFileName->setText(Txt(mAdoRs->Value(QStringLiteral("FileName"))));
-      txtNoteF->setText(Txt(mAdoRs->Value(QStringLiteral("NoteF"))));
-      cmbCont->setCurrentText(Txt(mAdoRs->Value(QStringLiteral("Cont"))));
-      mstrFileExt = Txt(mAdoRs->Value(QStringLiteral("FileExt")));
+      mstrRemotePath = vb::CStr(mAdoRs->Value(QStringLiteral("FilePath")));
+      txtRemoteFileName->setText(vb::CStr(mAdoRs->Value(QStringLiteral("FileName"))));
+      txtNoteF->setText(vb::CStr(mAdoRs->Value(QStringLiteral("NoteF"))));
+      cmbCont->setCurrentText(vb::CStr(mAdoRs->Value(QStringLiteral("Cont"))));
+      mstrFileExt = vb::CStr(mAdoRs->Value(QStringLiteral("FileExt")));
     }
   }
   ProgressBar1->hide();
@@ -161,10 +158,18 @@ void dlgFtpUpLoad::cmdBrowFile_Click() {
   QString shown = sel;
   shown.replace(QChar(0), QLatin1Char(' '));
   lblMsg->setText(shown);
-  txtLoaclFile->setText(shown);
+  ShowLocalFile(shown);
+}
+
+void dlgFtpUpLoad::ShowLocalFile(const QString& path) {
+  txtLoaclFile->setText(path);
   const QFileInfo fi(txtLoaclFile->text());
   txtRemoteFileName->setText(fi.completeBaseName());
   mstrFileExt = fi.suffix();
+}
+
+QString dlgFtpUpLoad::RemoteFile(const QString& name) const {
+  return mstrRemotePath + QLatin1Char('/') + name + QLatin1Char('.') + mstrFileExt;
 }
 
 void dlgFtpUpLoad::cmdOK_Click() {
@@ -192,10 +197,7 @@ void dlgFtpUpLoad::AddFtpFiles(const QString& selection) {
   mdicRetRs.clear();
   QString stored;
   if (parts.size() <= 1) {
-    txtLoaclFile->setText(selection);
-    const QFileInfo fi(selection);
-    txtRemoteFileName->setText(fi.completeBaseName());
-    mstrFileExt = fi.suffix();
+    ShowLocalFile(selection);
     if (!AddFtpFile(txtLoaclFile->text(), stored)) return;
     MsgBox(QStringLiteral("已经成功上传并保存到数据库中！"), vbInformation);
     Finish();
@@ -207,10 +209,7 @@ void dlgFtpUpLoad::AddFtpFiles(const QString& selection) {
   int count = 0;
   for (int i = 1; i < parts.size(); ++i) {
     if (parts[i].isEmpty()) continue;
-    txtLoaclFile->setText(folder + parts[i]);
-    const QFileInfo fi(txtLoaclFile->text());
-    txtRemoteFileName->setText(fi.completeBaseName());
-    mstrFileExt = fi.suffix();
+    ShowLocalFile(folder + parts[i]);
     if (AddFtpFile(txtLoaclFile->text(), stored)) ++count;
     QCoreApplication::processEvents();
   }
@@ -246,8 +245,7 @@ bool dlgFtpUpLoad::AddFtpFile(const QString& localPath, QString& storedName) {
   }
   material::IMaterialStore& store = *Store();
   storedName = txtRemoteFileName->text();
-  const QString remote =
-      mstrRemotePath + QLatin1Char('/') + storedName + QLatin1Char('.') + mstrFileExt;
+  const QString remote = RemoteFile(storedName);
   // Another row's file of the same name would be overwritten and that row left pointing at
   // this file's bytes.
   if (store.Exists(remote)) {
@@ -273,7 +271,7 @@ bool dlgFtpUpLoad::AddFtpFile(const QString& localPath, QString& storedName) {
                    QLatin1Char(',') + SqlStr(mstrRemotePath) + QLatin1Char(',') +
                    SqlStr(mstrFileExt) + QLatin1Char(',') + QString::number(fi.size()) +
                    QLatin1Char(',') +
-                   SqlStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) +
+                   SqlStr(vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime())) +
                    QLatin1Char(',') + SqlStr(cmbCont->currentText()) + QLatin1Char(',') +
                    SqlStr(txtNoteF->text());
     if (!msColKeyParent.isEmpty()) {
@@ -307,10 +305,7 @@ void dlgFtpUpLoad::ModifyFtpFile() {
   ProgressBar1->show();
   DataLink& db = *gSys.DB;
   const QString newName = txtRemoteFileName->text();
-  const QString oldName = mAdoRs ? Txt(mAdoRs->Value(QStringLiteral("FileName"))) : QString();
-  const auto remoteOf = [this](const QString& name) {
-    return mstrRemotePath + QLatin1Char('/') + name + QLatin1Char('.') + mstrFileExt;
-  };
+  const QString oldName = mAdoRs ? vb::CStr(mAdoRs->Value(QStringLiteral("FileName"))) : QString();
   QString err;
   bool renamed = false;
   if (oldName != newName) {
@@ -318,7 +313,7 @@ void dlgFtpUpLoad::ModifyFtpFile() {
       MsgBox(QStringLiteral("连接FTP服务器错误,请确认FTP服务器是否开启！") + err);
       return;
     }
-    if (newName.trimmed().isEmpty() || !Store()->Rename(remoteOf(oldName), remoteOf(newName), &err)) {
+    if (newName.trimmed().isEmpty() || !Store()->Rename(RemoteFile(oldName), RemoteFile(newName), &err)) {
       MsgBox(err.isEmpty() ? QStringLiteral("文件名不能为空！") : err);
       mRet = 2;
       Finish();
@@ -332,7 +327,7 @@ void dlgFtpUpLoad::ModifyFtpFile() {
                       QStringLiteral(" Where ID=") + QString::number(mlngID);
   if (!db.Execute(sql, 600)) {
     // Keep the row and the file under one name.
-    if (renamed) Store()->Rename(remoteOf(newName), remoteOf(oldName), &err);
+    if (renamed) Store()->Rename(RemoteFile(newName), RemoteFile(oldName), &err);
     WriteErrorLog(this, QStringLiteral("ModifyFtpFile"), sql, db.LastError());
     MsgBox(QStringLiteral("修改失败：") + db.LastError());
     mRet = 2;
@@ -356,8 +351,7 @@ void dlgFtpUpLoad::RemoveFtpFile() {
              vbOKCancel | vbQuestion) != vbOK)
     return;
   ProgressBar1->show();
-  const QString remote = mstrRemotePath + QLatin1Char('/') + txtRemoteFileName->text() +
-                         QLatin1Char('.') + mstrFileExt;
+  const QString remote = RemoteFile(txtRemoteFileName->text());
   bool removed = false;
   if (connected) {
     removed = Store()->Remove(remote, &err);

@@ -75,6 +75,10 @@ class dlgFtpUpLoad : public QDialog {
 
  private:
   bool EnsureConnected(QString* error);
+  // Shows path as the local file and proposes its base name and extension for the stored one.
+  void ShowLocalFile(const QString& path);
+  // The stored file of that name in the remote folder.
+  QString RemoteFile(const QString& name) const;
   void Finish();
   material::IMaterialStore* Store();
 

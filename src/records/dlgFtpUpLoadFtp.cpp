@@ -1,11 +1,8 @@
 // The material store on the attachment store's FTP server (data-file parameters ServerFTP,
 // "host" or "host:port", FtpUser and FtpPwd). Remote names are UTF-8.
-#include <QFileInfo>
-
 #include "records/clsFTP.h"
 #include "records/dlgFtpUpLoadStore.h"
 #include "records/mdlAttachFtp.h"
-#include "system/mdlParm.h"
 
 namespace material {
 
@@ -24,10 +21,7 @@ class ClsFtpStore : public IMaterialStore {
   }
 
   bool Connect(QString* error) override {
-    QString host;
-    qint32 port = 0;
-    mdlDraw::FtpServerAddress(gParm.ServerFTP.trimmed(), &host, &port);
-    connected_ = ftp_.Connect(host, port, gParm.FtpUser, gParm.FtpPwd) == 1;
+    connected_ = mdlDraw::ConnectFtpServer(ftp_);
     if (!connected_ && error) *error = ftp_.GetLastErrMsg();
     return connected_;
   }

@@ -83,21 +83,28 @@ bool FolderStore::Remove(const QString& path, QString* error) {
 
 bool FolderStore::Exists(const QString& path) { return QFileInfo::exists(Local(path)); }
 
-bool CreateStorePath(IMaterialStore& store, const QString& path) {
-  store.MakeDir(path);
-  for (int i = path.indexOf(QLatin1Char('/')); i > 0; i = path.indexOf(QLatin1Char('/'), i + 1))
-    store.MakeDir(path.left(i));
-  return store.MakeDir(path);
+bool CreateFolderPath(const QString& path, const MakeDirFn& makeDir) {
+  makeDir(path);
+  for (int i = path.indexOf(QLatin1Char('/')); i >= 0; i = path.indexOf(QLatin1Char('/'), i + 1))
+    if (i > 0) makeDir(path.left(i));
+  return makeDir(path);
+}
+
+bool PutCreatingFolder(const QString& folder, const std::function<bool(bool* folderMissing)>& put,
+                       const MakeDirFn& makeDir) {
+  for (int attempt = 0;; ++attempt) {
+    bool folderMissing = false;
+    if (put(&folderMissing)) return true;
+    if (!folderMissing || attempt >= 3) return false;
+    CreateFolderPath(folder, makeDir);
+  }
 }
 
 bool PutWithRetry(IMaterialStore& store, const QString& local, const QString& remoteFolder,
                   const QString& remoteFile, QString* error) {
-  for (int attempt = 0;; ++attempt) {
-    bool folderMissing = false;
-    if (store.Put(local, remoteFile, &folderMissing, error)) return true;
-    if (!folderMissing || attempt >= 3) return false;
-    CreateStorePath(store, remoteFolder);
-  }
+  return PutCreatingFolder(
+      remoteFolder, [&](bool* folderMissing) { return store.Put(local, remoteFile, folderMissing, error); },
+      [&](const QString& path) { return store.MakeDir(path); });
 }
 
 }  // namespace material

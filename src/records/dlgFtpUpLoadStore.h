@@ -54,10 +54,16 @@ void SetFtpStoreFactory(StoreFactory factory);
 // A new, unconnected FTP store.
 std::unique_ptr<IMaterialStore> NewFtpStore();
 
-// Creates the whole folder path: the path, then every prefix before a "/", then the path
-// again (servers refuse a folder whose parent is missing); the last result.
-bool CreateStorePath(IMaterialStore& store, const QString& path);
-// Put with up to three folder creations after refusals for a missing folder (four attempts).
+// Makes one folder of a store; true when the store took it.
+using MakeDirFn = std::function<bool(const QString& path)>;
+// Creates the whole folder path with makeDir: the path, then every prefix before a "/", then
+// the path again (servers refuse a folder whose parent is missing); the last result.
+bool CreateFolderPath(const QString& path, const MakeDirFn& makeDir);
+// Runs put until it succeeds; after a refusal for a missing folder (put sets *folderMissing)
+// creates the folder path and tries again, at most three times (four attempts in all).
+bool PutCreatingFolder(const QString& folder, const std::function<bool(bool* folderMissing)>& put,
+                       const MakeDirFn& makeDir);
+// PutCreatingFolder with the store's Put and MakeDir.
 bool PutWithRetry(IMaterialStore& store, const QString& local, const QString& remoteFolder,
                   const QString& remoteFile, QString* error);
 

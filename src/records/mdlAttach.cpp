@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <functional>
 #include <limits>
 
 #include "common/ErrorTrap.h"
@@ -74,6 +75,22 @@ QString attachFreeTarget(const QString& folder, const QString& source) {
   return target;
 }
 
+// Hands the open file's bytes to sink block by block, with the progress display on and the
+// window kept painting for large files. False when a read or the sink failed.
+bool attachReadBlocks(QFile& in, const QString& path, const std::function<bool(const char*, qint64)>& sink) {
+  const qint64 total = in.size();
+  const bool large = total >= kProgressFrom;
+  ProgressScope progress(QStringLiteral("正在保存附件 ") + FileNameOf(path), total, large);
+  QByteArray block(int(kCopyBlock), Qt::Uninitialized);
+  for (;;) {
+    const qint64 n = in.read(block.data(), block.size());
+    if (n == 0) return true;
+    if (n < 0 || !sink(block.constData(), n)) return false;
+    progress.Step(n);
+    if (large) attachYield();
+  }
+}
+
 // Copies in blocks with the progress display on for large files. The target must not exist:
 // it is created here, so that no other file is ever overwritten. A partial copy is removed.
 void attachCopyFile(const QString& from, const QString& to) {
@@ -83,20 +100,7 @@ void attachCopyFile(const QString& from, const QString& to) {
   QFile out(to);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
     RaiseError(VbErr::PathFileAccess, QStringLiteral("无法写入文件：") + to, kDrawSource);
-  const qint64 total = in.size();
-  ProgressScope progress(QStringLiteral("正在保存附件 ") + FileNameOf(from), total, total >= kProgressFrom);
-  QByteArray block(int(kCopyBlock), Qt::Uninitialized);
-  bool ok = true;
-  for (;;) {
-    const qint64 n = in.read(block.data(), block.size());
-    if (n == 0) break;
-    if (n < 0 || out.write(block.constData(), n) != n) {
-      ok = false;
-      break;
-    }
-    progress.Step(n);
-    if (total >= kProgressFrom) attachYield();
-  }
+  bool ok = attachReadBlocks(in, from, [&](const char* data, qint64 n) { return out.write(data, n) == n; });
   if (ok) ok = out.flush();
   out.close();
   if (!ok || out.error() != QFileDevice::NoError) {
@@ -120,15 +124,25 @@ bool attachReadable(const QString& path) {
   return QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly);
 }
 
-// Deletes the rows `where` selects and their stored copies, or neither.
-void attachDeleteRowsOrRaise(DataLink& db, const QString& table, const QString& where) {
+// Deletes the rows `where` selects and their stored copies, or neither; `more` runs in the
+// same transaction after the delete.
+void attachDeleteRowsOrRaise(DataLink& db, const QString& table, const QString& where,
+                             const std::function<void()>& more = {}) {
   AttachFileTrash trash;
   TransScope t(db);
   t.RaiseIfNotActive(kDrawSource);
   trash.StageRows(db, table, where);
   attachExecOrRaise(db, QStringLiteral("Delete From ") + table + QStringLiteral(" Where ") + where);
+  if (more) more();
   t.CommitOrRaise(kDrawSource);
   trash.Commit();
+}
+
+// Sets the body column of a new row from the file on the server edition.
+std::function<void(Recordset&)> attachBodyFrom(const DataLink& db, const QString& bodyCol, const QString& path) {
+  return [&db, bodyCol, path](Recordset& rs) {
+    if (db.DBType == 1 && !bodyCol.isEmpty()) WriteFileToField(rs.Fields(bodyCol), path);
+  };
 }
 
 }  // namespace
@@ -139,6 +153,15 @@ QSet<QString>& gAttachKeys() {
 }
 
 bool AddInProgress() { return addBusy(); }
+
+bool TrapAndTell(const QString& procedure, const QString& context, const QString& lead,
+                 const std::function<void()>& work) {
+  CaughtError err;
+  if (TryRun(work, &err)) return true;
+  LogTrappedError(kDrawSource, procedure, context, err.number, err.description);
+  MsgBox(lead + err.description, vbExclamation);
+  return false;
+}
 
 // ---- adding --------------------------------------------------------------------------------
 
@@ -218,23 +241,12 @@ qint32 AddPic(const QString& source, QListWidget* lst, DataLink& db, const QStri
       madeCopy = target;
     }
     const qint64 length = QFileInfo(src).size();
-
     TransScope t(db);
     t.RaiseIfNotActive(kDrawSource);
     qint32 id = mdlIndex::GetNewID(db, table);
     QString key = MakeItemKey(id, ListTag(lst));
     while (gAttachKeys().contains(key)) key = MakeItemKey(++id, ListTag(lst));
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
-    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError(), kDrawSource);
-    rs->AddNew();
-    rs->SetValue(QStringLiteral("ID"), id);
-    rs->SetValue(QStringLiteral("FileName"), base);
-    rs->SetValue(QStringLiteral("FilePath"), target);
-    rs->SetValue(QStringLiteral("FileExt"), ext);
-    rs->SetValue(QStringLiteral("FileLength"), qint32(qMin<qint64>(length, std::numeric_limits<qint32>::max())));
-    if (!ownerCol.isEmpty()) rs->SetValue(ownerCol, ownerId);
-    if (db.DBType == 1 && !bodyCol.isEmpty()) WriteFileToField(rs->Fields(bodyCol), src);
-    if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError(), kDrawSource);
+    AddAttachRow(db, table, {id, base, target, ext, length, ownerCol, ownerId}, attachBodyFrom(db, bodyCol, src));
     t.CommitOrRaise(kDrawSource);
     madeCopy.clear();
     gAttachKeys().insert(key);
@@ -252,6 +264,21 @@ qint32 AddPic(const QString& source, QListWidget* lst, DataLink& db, const QStri
   return result;
 }
 
+void AddAttachRow(DataLink& db, const QString& table, const NewAttachRow& row,
+                  const std::function<void(Recordset&)>& more) {
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError(), kDrawSource);
+  rs->AddNew();
+  rs->SetValue(QStringLiteral("ID"), row.id);
+  rs->SetValue(QStringLiteral("FileName"), row.fileName);
+  rs->SetValue(QStringLiteral("FilePath"), row.filePath);
+  rs->SetValue(QStringLiteral("FileExt"), row.fileExt);
+  rs->SetValue(QStringLiteral("FileLength"), qint32(qMin<qint64>(row.length, std::numeric_limits<qint32>::max())));
+  if (!row.ownerCol.isEmpty()) rs->SetValue(row.ownerCol, row.ownerId);
+  if (more) more(*rs);
+  if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError(), kDrawSource);
+}
+
 bool WriteFileToField(Field* field, const QString& path) {
   if (!field) RaiseError(VbErr::ItemNotFound, QStringLiteral("附件内容列不存在"), kDrawSource);
   QFile in(path);
@@ -263,16 +290,11 @@ bool WriteFileToField(Field* field, const QString& path) {
   // growing value on every block.
   QByteArray bytes;
   bytes.reserve(total);
-  ProgressScope progress(QStringLiteral("正在保存附件 ") + FileNameOf(path), total, total >= kProgressFrom);
-  QByteArray block(int(kCopyBlock), Qt::Uninitialized);
-  for (;;) {
-    const qint64 n = in.read(block.data(), block.size());
-    if (n < 0) RaiseError(VbErr::FileNotFound, QStringLiteral("读取文件失败：") + path, kDrawSource);
-    if (n == 0) break;
-    bytes.append(block.constData(), n);
-    progress.Step(n);
-    if (total >= kProgressFrom) attachYield();
-  }
+  if (!attachReadBlocks(in, path, [&](const char* data, qint64 n) {
+        bytes.append(data, n);
+        return true;
+      }))
+    RaiseError(VbErr::FileNotFound, QStringLiteral("读取文件失败：") + path, kDrawSource);
   if (!field->SetValue(bytes)) RaiseError(VbErr::AdoFailed, QStringLiteral("无法写入附件内容"), kDrawSource);
   return true;
 }
@@ -304,27 +326,14 @@ void SavePicFile(QLabel* box, DataLink& db, const QString& table, const QString&
     const QString target = attachFreeTarget(folder, src);
     attachCopyFile(src, target);
     madeCopy = target;
-    AttachFileTrash trash;
-    TransScope t(db);
-    t.RaiseIfNotActive(kDrawSource);
     const QString where = (ownerCol.isEmpty() ? QStringLiteral("ObjID") : ownerCol) + QLatin1Char('=') +
                           QString::number(ownerId);
-    trash.StageRows(db, table, where);
-    attachExecOrRaise(db, QStringLiteral("Delete From ") + table + QStringLiteral(" Where ") + where);
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
-    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError(), kDrawSource);
-    rs->AddNew();
-    rs->SetValue(QStringLiteral("ID"), mdlIndex::GetNewID(db, table));
-    rs->SetValue(QStringLiteral("FilePath"), target);
-    rs->SetValue(QStringLiteral("FileName"), BaseNameOf(target));
-    rs->SetValue(QStringLiteral("FileExt"), ExtensionOf(src));
-    rs->SetValue(QStringLiteral("FileLength"),
-                 qint32(qMin<qint64>(QFileInfo(src).size(), std::numeric_limits<qint32>::max())));
-    if (!ownerCol.isEmpty()) rs->SetValue(ownerCol, ownerId);
-    if (db.DBType == 1 && !bodyCol.isEmpty()) WriteFileToField(rs->Fields(bodyCol), src);
-    if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError(), kDrawSource);
-    t.CommitOrRaise(kDrawSource);
-    trash.Commit();
+    attachDeleteRowsOrRaise(db, table, where, [&] {
+      AddAttachRow(db, table,
+                   {mdlIndex::GetNewID(db, table), BaseNameOf(target), target, ExtensionOf(src),
+                    QFileInfo(src).size(), ownerCol, ownerId},
+                   attachBodyFrom(db, bodyCol, src));
+    });
     madeCopy.clear();
     if (box) {
       DrawPicFile(box, target, box->width(), box->height());
@@ -343,19 +352,15 @@ void SavePicFile(QLabel* box, DataLink& db, const QString& table, const QString&
 void ListViewDelPic(QListWidget* lst, DataLink& db, const QString& table) {
   QListWidgetItem* item = SelectedItem(lst);
   if (!item) return;
-  CaughtError err;
   bool deleted = false;
-  const bool ran = TryRun([&] {
-    if (MsgBox(QStringLiteral("确实要删除选定的图片信息？"), vbYesNo | vbQuestion) != vbYes) return;
-    attachCheckTable(table);
-    attachDeleteRowsOrRaise(db, table, QStringLiteral("ID=") + QString::number(RowIdOfKey(ItemKey(item))));
-    deleted = true;
-  }, &err);
-  if (!ran) {
-    LogTrappedError(kDrawSource, QStringLiteral("ListViewDelPic"), table, err.number, err.description);
-    MsgBox(QStringLiteral("删除失败，附件及其文件均未删除：\r") + err.description, vbExclamation);
+  const QString lead = QStringLiteral("删除失败，附件及其文件均未删除：\r");
+  if (!TrapAndTell(QStringLiteral("ListViewDelPic"), table, lead, [&] {
+        if (MsgBox(QStringLiteral("确实要删除选定的图片信息？"), vbYesNo | vbQuestion) != vbYes) return;
+        attachCheckTable(table);
+        attachDeleteRowsOrRaise(db, table, QStringLiteral("ID=") + QString::number(RowIdOfKey(ItemKey(item))));
+        deleted = true;
+      }))
     return;
-  }
   if (deleted) delete item;
   attachYield();
 }
@@ -382,12 +387,7 @@ void SetDftPic(QListWidget* lst, DataLink& db, const QString& attachTable, qint3
   ErrorTrap(kDrawSource, QStringLiteral("SetDftPic"), [&] {
     attachCheckTable(attachTable);
     attachCheckTable(ownerTable);
-    QString path = ItemTag(item);
-    if (path.isEmpty()) {
-      RecordsetPtr rs = db.OpenRs(QStringLiteral("Select FilePath From ") + attachTable + QStringLiteral(" Where ID=") +
-                                  QString::number(RowIdOfKey(ItemKey(item))));
-      if (rs && !rs->Eof()) path = rs->Value(0).toString();
-    }
+    const QString path = ItemStoredPath(db, attachTable, item);
     if (!path.isEmpty())
       attachExecOrRaise(db, QStringLiteral("Update  ") + ownerTable + QStringLiteral("  Set ImgUrl =") + SqlStr(path) +
                                 QStringLiteral(" Where ID=") + QString::number(ownerId));

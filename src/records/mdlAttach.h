@@ -21,12 +21,15 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class DataLink;
 class Field;
+class FlexGrid;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class Recordset;
 
 namespace mdlDraw {
 
@@ -46,6 +49,10 @@ QListWidgetItem* SelectedItem(const QListWidget* lst);
 // Adds an item with key, text and Tag, its icon the cached thumbnail under key.
 QListWidgetItem* AddListItem(QListWidget* lst, const QString& key, const QString& text,
                              const QString& tag);
+// The item's stored path: its Tag, else the FilePath of its row in table.
+QString ItemStoredPath(DataLink& db, const QString& table, const QListWidgetItem* item);
+// The grid's text at row in the column keyed key; "" without that column.
+QString GridCell(FlexGrid* grid, int row, const char* key);
 
 // ---- paths -------------------------------------------------------------------------------
 // Where Windows paths of stored rows lie on this machine. shareFolder: the folder holding the
@@ -109,9 +116,30 @@ qint32 AddPic(const QString& source, QListWidget* lst, DataLink& db, const QStri
 void SavePicFile(QLabel* box, DataLink& db, const QString& table, const QString& bodyCol,
                  const QString& ownerCol, qint32 ownerId);
 
+// A new attachment row: ID, FileName, FilePath, FileExt, FileLength (at most what 32 bits hold)
+// and the owner column when one is named.
+struct NewAttachRow {
+  qint32 id = 0;
+  QString fileName;
+  QString filePath;
+  QString fileExt;
+  qint64 length = 0;
+  QString ownerCol;
+  qint32 ownerId = 0;
+};
+// Writes the row into table; `more` sets the table's further columns first. Raises when the
+// row cannot be written.
+void AddAttachRow(DataLink& db, const QString& table, const NewAttachRow& row,
+                  const std::function<void(Recordset&)>& more = {});
+
 // Puts the file's bytes into the field (an empty file leaves the field as it is). Raises when
 // the file cannot be read. Always true otherwise.
 bool WriteFileToField(Field* field, const QString& path);
+
+// Runs work; a failure is logged under procedure with the context (read after work ran) and
+// told to the user as lead followed by its description. True when work ran through.
+bool TrapAndTell(const QString& procedure, const QString& context, const QString& lead,
+                 const std::function<void()>& work);
 
 // True while an add is copying. The window keeps painting meanwhile (user input waits), and
 // an add asked for during it is refused.

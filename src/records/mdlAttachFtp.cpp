@@ -7,7 +7,6 @@
 #include <QRandomGenerator>
 
 #include "common/ErrorTrap.h"
-#include "common/VbErrors.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -15,6 +14,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/dlgFtpUpLoadStore.h"
 #include "records/mdlAttach.h"
 #include "records/mdlIndex.h"
 #include "records/mdlObjectUtil.h"
@@ -27,23 +27,14 @@ namespace {
 
 const QString kFtpSource = QStringLiteral("mdlDraw");
 const QString kFtpNoServerMsg = QStringLiteral("尚未设置FTP附件服务器，网页附件模式下无法增加附件！");
-constexpr int kFtpUploadRetries = 3;
 
 QString ftpJoin(const QString& folder, const QString& name) {
   return folder.isEmpty() ? name : folder + QLatin1Char('/') + name;
 }
 
-}  // namespace
-
-bool CreateFtpPath(clsFTP& ftp, const QString& path) {
-  bool made = false;
-  for (int i = path.indexOf(QLatin1Char('/')); i >= 0; i = path.indexOf(QLatin1Char('/'), i + 1))
-    if (i > 0) ftp.CreateFTPDirectory(path.left(i));
-  made = ftp.CreateFTPDirectory(path);
-  return made;
-}
-
-void FtpServerAddress(const QString& server, QString* host, qint32* port) {
+// The server parameter as host and port: "host:port" names a server that does not listen on
+// the FTP port (0 when no port is given or the text after the colon is no number).
+void ftpServerAddress(const QString& server, QString* host, qint32* port) {
   *host = server;
   *port = 0;
   const int colon = server.lastIndexOf(QLatin1Char(':'));
@@ -55,6 +46,20 @@ void FtpServerAddress(const QString& server, QString* host, qint32* port) {
   *host = server.left(colon);
 }
 
+}  // namespace
+
+bool ConnectFtpServer(clsFTP& ftp) {
+  QString host;
+  qint32 port = 0;
+  ftpServerAddress(gParm.ServerFTP.trimmed(), &host, &port);
+  ftp.Disconnect();
+  ftp.SetHost(host);
+  ftp.SetPort(port);
+  ftp.SetUser(gParm.FtpUser);
+  ftp.SetPassword(gParm.FtpPwd);
+  return ftp.Connect() == 1;
+}
+
 bool FtpAttachStore::ensureConnected(QString* error) {
   const QString server = gParm.ServerFTP.trimmed();
   if (server.isEmpty()) {
@@ -64,15 +69,7 @@ bool FtpAttachStore::ensureConnected(QString* error) {
   // A change of the parameters (another data file, the settings dialog) means another server.
   const QString key = server + QChar(1) + gParm.FtpUser + QChar(1) + gParm.FtpPwd;
   if (key == mServerKey && mFtp.IsConnected()) return true;
-  QString host;
-  qint32 port = 0;
-  FtpServerAddress(server, &host, &port);
-  mFtp.Disconnect();
-  mFtp.SetHost(host);
-  mFtp.SetPort(port);
-  mFtp.SetUser(gParm.FtpUser);
-  mFtp.SetPassword(gParm.FtpPwd);
-  if (mFtp.Connect() == 1) {
+  if (ConnectFtpServer(mFtp)) {
     mServerKey = key;
     return true;
   }
@@ -81,19 +78,25 @@ bool FtpAttachStore::ensureConnected(QString* error) {
 }
 
 bool FtpAttachStore::upload(const QString& localPath, const QString& folder, const QString& remote, QString* error) {
-  for (int attempt = 0;; ++attempt) {
-    QString local = localPath, target = remote;
-    bool sent = false;
-    CaughtError readError;
-    if (!TryRun([&] { sent = mFtp.FTPUploadFile(local, target); }, &readError)) {
-      *error = QStringLiteral("上传错误：") + readError.description;
-      return false;
-    }
-    if (sent) return true;
-    // The server refused the file: most often its folder is missing.
-    if (mFtp.LastDllError != clsFTP::kErrServerReply || attempt >= kFtpUploadRetries) break;
-    CreateFtpPath(mFtp, folder);
+  bool sent = false;
+  CaughtError readError;
+  const bool ran = TryRun([&] {
+    sent = material::PutCreatingFolder(
+        folder,
+        [&](bool* folderMissing) {
+          QString local = localPath, target = remote;
+          if (mFtp.FTPUploadFile(local, target)) return true;
+          // The server refused the file: most often its folder is missing.
+          *folderMissing = mFtp.LastDllError == clsFTP::kErrServerReply;
+          return false;
+        },
+        [&](const QString& path) { return mFtp.CreateFTPDirectory(path); });
+  }, &readError);
+  if (!ran) {
+    *error = QStringLiteral("上传错误：") + readError.description;
+    return false;
   }
+  if (sent) return true;
   *error = QStringLiteral("上传错误：") + mFtp.GetLastErrMsg();
   return false;
 }
@@ -153,18 +156,10 @@ qint32 FtpAttachStore::StoreFile(DataLink& db, const QString& table, const QStri
     TransScope t(db);
     t.RaiseIfNotActive(kFtpSource);
     const qint32 newId = mdlIndex::GetNewID(db, table);
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
-    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError(), kFtpSource);
-    rs->AddNew();
-    rs->SetValue(QStringLiteral("ID"), newId);
-    rs->SetValue(QStringLiteral("FileName"), name);
-    rs->SetValue(QStringLiteral("FilePath"), folder);
-    rs->SetValue(QStringLiteral("FileExt"), ext);
-    rs->SetValue(QStringLiteral("FileLength"), qint32(qMin<qint64>(info.size(), std::numeric_limits<qint32>::max())));
-    rs->SetValue(QStringLiteral("FileDate"), QDateTime::currentDateTime());
-    rs->SetValue(QStringLiteral("Cont"), category);
-    if (!ownerCol.isEmpty()) rs->SetValue(ownerCol, ownerId);
-    if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError(), kFtpSource);
+    AddAttachRow(db, table, {newId, name, folder, ext, info.size(), ownerCol, ownerId}, [&](Recordset& rs) {
+      rs.SetValue(QStringLiteral("FileDate"), QDateTime::currentDateTime());
+      rs.SetValue(QStringLiteral("Cont"), category);
+    });
     t.CommitOrRaise(kFtpSource);
     id = newId;
   }, &dbError);

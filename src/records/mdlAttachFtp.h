@@ -39,13 +39,9 @@ class FtpAttachStore : public IFtpStore {
   QString mServerKey;  // the parameters of the open connection
 };
 
-// The FTP server parameter as host and port: "host:port" names a server that does not listen on
-// the FTP port (0 when no port is given or the text after the colon is no number).
-void FtpServerAddress(const QString& server, QString* host, qint32* port);
-
-// Makes every folder of a "/" path, from the outermost; true when the whole path exists at the
-// end.
-bool CreateFtpPath(clsFTP& ftp, const QString& path);
+// Connects ftp (disconnected first) to the data file's FTP server: ServerFTP as "host" or
+// "host:port", FtpUser and FtpPwd. True when the server answered.
+bool ConnectFtpServer(clsFTP& ftp);
 
 // The store the attachment pages use; installed with the attachment services.
 FtpAttachStore& AttachFtpStore();

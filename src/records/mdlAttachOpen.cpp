@@ -29,6 +29,8 @@ namespace mdlDraw {
 namespace {
 
 const QString kOpenSource = QStringLiteral("mdlDraw");
+// A failing opener (no body kept in the row, a copy that cannot be written) opens nothing.
+const QString kOpenFailed = QStringLiteral("无法打开附件：");
 
 bool openShareMode() { return vb::Val(gParm.UseServerShare) == 1; }
 
@@ -37,11 +39,6 @@ void openYield() { QApplication::processEvents(QEventLoop::ExcludeUserInputEvent
 // "/a/b" for "a", "b"; an empty part adds nothing (no doubled separator).
 QString openJoin(const QString& folder, const QString& rel, const QString& name) {
   return PathJoin({folder, MapStoredPath(rel), name});
-}
-
-QString openCell(FlexGrid* grid, int row, const char* key) {
-  const int col = grid->ColIndex(QString::fromLatin1(key));
-  return col < 0 ? QString() : grid->TextMatrix(row, col);
 }
 
 QString openText(const Recordset& rs, const char* name) {
@@ -54,21 +51,15 @@ void openTrimPhotoSetting() {
     gSet.DftPathPhoto.chop(1);
 }
 
-// Runs the work of an opener: a failure (no body kept in the row, a copy that cannot be
-// written) is logged and told to the user, and nothing is opened.
-template <class F>
-bool openTrapped(const QString& procedure, const QString& context, F&& work) {
-  CaughtError err;
-  if (TryRun(std::forward<F>(work), &err)) return true;
-  LogTrappedError(kOpenSource, procedure, context, err.number, err.description);
-  MsgBox(QStringLiteral("无法打开附件：") + err.description, vbExclamation);
-  return false;
-}
-
-RecordsetPtr openRowById(const QString& table, qint32 id) {
-  DataLink* db = gSys.DB.get();
+RecordsetPtr openRowById(DataLink* db, const QString& table, qint32 id) {
   if (!db || !IsPlainSqlName(table)) return {};
   return db->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + QString::number(id));
+}
+
+// Where a row's file lies: in the shared-folder mode the file's name in the shared folder of
+// rel, otherwise its FilePath on this machine.
+QString openRowPath(const QString& rel, const QString& filePath) {
+  return openShareMode() ? PathJoin(SharedFolderPath(rel), FileNameOf(filePath)) : MapStoredPath(filePath);
 }
 
 }  // namespace
@@ -99,18 +90,10 @@ void ListViewViewPic(QListWidget* lst, DataLink& db, const QString& table) {
     return;
   }
   QString path;
-  const bool ok = openTrapped(QStringLiteral("ListViewViewPic"), path, [&] {
-    const qint32 id = RowIdOfKey(ItemKey(item));
-    path = ItemTag(item);
-    if (path.isEmpty() && IsPlainSqlName(table)) {
-      RecordsetPtr rs = db.OpenRs(QStringLiteral("Select FilePath From ") + table + QStringLiteral(" Where ID=") +
-                                  QString::number(id));
-      if (rs && !rs->Eof()) path = rs->Value(0).toString();
-    }
-    path = MapStoredPath(path);
-    if (db.DBType == 1 && !QFileInfo::exists(path) && IsPlainSqlName(table)) {
-      RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") +
-                                  QString::number(id));
+  const bool ok = TrapAndTell(QStringLiteral("ListViewViewPic"), path, kOpenFailed, [&] {
+    path = MapStoredPath(ItemStoredPath(db, table, item));
+    if (db.DBType == 1 && !QFileInfo::exists(path)) {
+      RecordsetPtr rs = openRowById(&db, table, RowIdOfKey(ItemKey(item)));
       if (!rs || rs->Eof()) return;
       path = MapStoredPath(openText(*rs, "FilePath"));
       // A copy recorded outside the picture folder (another machine's drive, a folder that is
@@ -131,33 +114,25 @@ void OpenFileByGrid(FlexGrid* grid, const QString& dftRelPath, const QString& ta
   if (row < grid->FixedRows() || row >= grid->Rows()) return;
   QString path;
   ResumeNext([&] {
-    if (openShareMode()) {
-      QString rel = openCell(grid, row, "RelPath");
-      if (rel.isEmpty()) rel = dftRelPath;
-      path = PathJoin(SharedFolderPath(rel), FileNameOf(openCell(grid, row, "FilePath")));
-    } else {
-      path = MapStoredPath(openCell(grid, row, "FilePath"));
-    }
+    QString rel = GridCell(grid, row, "RelPath");
+    if (rel.isEmpty()) rel = dftRelPath;
+    path = openRowPath(rel, GridCell(grid, row, "FilePath"));
   });
-  if (!path.isEmpty() && QFileInfo::exists(path)) {
-    OpenAttachPath(path);
-    return;
-  }
-  if (gParm.FileSaveToDB != 1) {
+  if ((!path.isEmpty() && QFileInfo::exists(path)) || gParm.FileSaveToDB != 1) {
     OpenAttachPath(path);
     return;
   }
   ResumeNext([&] {
-    const qint32 id = qint32(vb::Val(openCell(grid, row, "ID")));
-    const QString name = openCell(grid, row, "FileName");
-    const QString ext = openCell(grid, row, "FileExt");
+    const qint32 id = qint32(vb::Val(GridCell(grid, row, "ID")));
+    const QString name = GridCell(grid, row, "FileName");
+    const QString ext = GridCell(grid, row, "FileExt");
     openTrimPhotoSetting();
-    const QString local = openJoin(PictureFolder(), openCell(grid, row, "RelPath"), name + QLatin1Char('.') + ext);
+    const QString local = openJoin(PictureFolder(), GridCell(grid, row, "RelPath"), name + QLatin1Char('.') + ext);
     if (QFileInfo::exists(local)) {
       OpenAttachPath(local);
       return;
     }
-    RecordsetPtr rs = openRowById(table, id);
+    RecordsetPtr rs = openRowById(gSys.DB.get(), table, id);
     if (rs && !rs->Eof()) OpenDBFile(*gSys.DB, rs.get());
   });
 }
@@ -165,18 +140,13 @@ void OpenFileByGrid(FlexGrid* grid, const QString& dftRelPath, const QString& ta
 void OpenFileByRs(RecordsetPtr& rs, const QString& table) {
   if (!rs || rs->Eof() || rs->Bof()) return;
   QString path;
-  ResumeNext([&] {
-    if (openShareMode())
-      path = PathJoin(SharedFolderPath(openText(*rs, "RelPath")), FileNameOf(openText(*rs, "FilePath")));
-    else
-      path = MapStoredPath(openText(*rs, "FilePath"));
-  });
+  ResumeNext([&] { path = openRowPath(openText(*rs, "RelPath"), openText(*rs, "FilePath")); });
   if ((!path.isEmpty() && QFileInfo::exists(path)) || gParm.FileSaveToDB != 1) {
     OpenAttachPath(path);
     return;
   }
   ResumeNext([&] {
-    RecordsetPtr fresh = openRowById(table, rs->Value(QStringLiteral("ID")).toInt());
+    RecordsetPtr fresh = openRowById(gSys.DB.get(), table, rs->Value(QStringLiteral("ID")).toInt());
     if (!fresh || fresh->Eof()) return;
     rs = fresh;
     OpenDBFile(*gSys.DB, rs.get());
@@ -187,7 +157,7 @@ void OpenDBFile(DataLink& db, Recordset* rs) {
   if (!rs) return;
   WaitCursor wait;
   QString fp;
-  const bool ok = openTrapped(QStringLiteral("OpenDBFile"), fp, [&] {
+  const bool ok = TrapAndTell(QStringLiteral("OpenDBFile"), fp, kOpenFailed, [&] {
     fp = MapStoredPath(openText(*rs, "FilePath"));
     const QString name = openText(*rs, "FileName");
     const QString ext = openText(*rs, "FileExt");

@@ -11,6 +11,7 @@
 #include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
 #include "records/mdlAttach.h"
 #include "records/mdlPicture.h"
 #include "system/SysSetting.h"
@@ -83,6 +84,19 @@ QListWidgetItem* AddListItem(QListWidget* lst, const QString& key, const QString
   item->setData(kItemTagRole, tag);
   item->setToolTip(text);
   return item;
+}
+
+QString ItemStoredPath(DataLink& db, const QString& table, const QListWidgetItem* item) {
+  const QString tag = ItemTag(item);
+  if (!tag.isEmpty() || !IsPlainSqlName(table)) return tag;
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select FilePath From ") + table + QStringLiteral(" Where ID=") +
+                              QString::number(RowIdOfKey(ItemKey(item))));
+  return rs && !rs->Eof() ? rs->Value(0).toString() : tag;
+}
+
+QString GridCell(FlexGrid* grid, int row, const char* key) {
+  const int col = grid->ColIndex(QString::fromLatin1(key));
+  return col < 0 ? QString() : grid->TextMatrix(row, col);
 }
 
 // ---- paths ---------------------------------------------------------------------------------
@@ -175,22 +189,25 @@ void AttachFileTrash::StageRows(DataLink& db, const QString& table, const QStrin
   RecordsetPtr rs = db.OpenRs(QStringLiteral("Select ID, FilePath From ") + table + QStringLiteral(" Where ") + where);
   // A table without stored paths has no copies to remove.
   if (!rs) return;
-  QSet<qint32> ids;
+  QStringList ids;
   QStringList paths;
   for (; !rs->Eof(); rs->MoveNext()) {
-    ids.insert(rs->Value(0).toInt());
+    ids << QString::number(rs->Value(0).toInt());
     const QString p = rs->Value(1).toString();
     if (!p.isEmpty() && !paths.contains(p)) paths << p;
   }
-  for (const QString& p : paths) {
-    // A copy another row still names stays where it is.
-    RecordsetPtr others = db.OpenRs(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where FilePath=") +
-                                    SqlStr(p));
-    bool shared = false;
-    for (; others && !others->Eof(); others->MoveNext())
-      if (!ids.contains(others->Value(0).toInt())) shared = true;
-    if (!shared) StageFile(p);
-  }
+  if (paths.isEmpty()) return;
+  // A copy another row still names stays where it is. One query finds them all; the database
+  // compares the paths, so its collation decides as it does for the rows themselves.
+  const QString idList = ids.join(QLatin1Char(','));
+  RecordsetPtr others = db.OpenRs(QStringLiteral("Select a.FilePath From ") + table + QStringLiteral(" a, ") + table +
+                                  QStringLiteral(" b Where a.ID In (") + idList +
+                                  QStringLiteral(") And b.FilePath = a.FilePath And b.ID Not In (") + idList +
+                                  QLatin1Char(')'));
+  QSet<QString> shared;
+  for (; others && !others->Eof(); others->MoveNext()) shared.insert(others->Value(0).toString());
+  for (const QString& p : paths)
+    if (!shared.contains(p)) StageFile(p);
 }
 
 void AttachFileTrash::StageFile(const QString& path) {

@@ -21,10 +21,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WaitCursor.h"
+#include "records/mdlAttach.h"
 #include "records/mdlObjectUtil.h"
 #include "records/wndThumbPage.h"
 #include "system/SysGlobals.h"
-#include "system/mdlFile.h"
 #include "system/mdlParm.h"
 
 namespace mdlDraw {
@@ -49,17 +49,12 @@ WebKind webKindOf(const QString& extLower) {
   return WebKind::Document;
 }
 
-QString webCell(FlexGrid* grid, int row, const char* key) {
-  const int col = grid->ColIndex(QString::fromLatin1(key));
-  return col < 0 ? QString() : grid->TextMatrix(row, col);
-}
-
 QString webRemotePath(FlexGrid* grid, int row) {
-  const QString name = webCell(grid, row, "FileName");
+  const QString name = GridCell(grid, row, "FileName");
   if (name.isEmpty()) return {};
-  QString folder = webCell(grid, row, "FilePath");
+  QString folder = GridCell(grid, row, "FilePath");
   folder.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  const QString file = name + QLatin1Char('.') + webCell(grid, row, "FileExt");
+  const QString file = name + QLatin1Char('.') + GridCell(grid, row, "FileExt");
   return folder.isEmpty() ? file : folder + QLatin1Char('/') + file;
 }
 
@@ -180,18 +175,10 @@ bool FtpAddFile(FlexGrid* grid, DataLink& db, const QString& table, const QStrin
   return false;
 }
 
-bool FtpEditFile(FlexGrid* grid, DataLink& db, const QString& table, const QString&, const QString&,
-                 qint32, const QString&) {
-  if (!grid || grid->Row() < grid->FixedRows()) {
-    MsgBox(QStringLiteral("请选定要修改的行！"), vbExclamation);
-    return false;
-  }
-  // The row is only read: the upload dialog changes attachments of this mode.
-  ErrorTrap(kWebSource, QStringLiteral("FtpEditFile"), [&] {
-    const qint32 id = qint32(vb::Val(webCell(grid, grid->Row(), "ID")));
-    if (IsPlainSqlName(table))
-      db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + QString::number(id));
-  });
+bool FtpEditFile(FlexGrid* grid, DataLink&, const QString&, const QString&, const QString&, qint32,
+                 const QString&) {
+  // The page command changes nothing: the upload dialog changes attachments of this mode.
+  if (!grid || grid->Row() < grid->FixedRows()) MsgBox(QStringLiteral("请选定要修改的行！"), vbExclamation);
   return false;
 }
 
@@ -222,7 +209,7 @@ bool FtpDelRows(FlexGrid* grid, DataLink& db, const QString& table) {
       QString sql;
       qint32 id = 0;
       ResumeNext([&] {
-        id = qint32(vb::Val(webCell(grid, row, "ID")));
+        id = qint32(vb::Val(GridCell(grid, row, "ID")));
         sql = webDeleteRow(db, table, id, webRemotePath(grid, row), &why);
       });
       if (sql.isEmpty()) {

@@ -1,6 +1,5 @@
 // The folder import and the archive search on the server edition (runs when QX_PG_HOST/QX_PG_PORT
 // name a PostgreSQL server; skipped otherwise).
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -9,6 +8,7 @@
 #include "platform/db/SqlQuote.h"
 #include "records/dlgDAFind.h"
 #include "records/dlgDAImp.h"
+#include "records_archive/ArchiveSupport.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/PgFixture.h"
@@ -60,9 +60,7 @@ TEST_F(ArchivePgTest, ImportsAQuotedNameAndFindsItLiterally) {
     f.write("x");
   }
   dlgDAImp imp;
-  imp.mCats = {{QStringLiteral("学历学位"), QStringLiteral("T_PgDA")}};
-  imp.cmbType->addItem(QStringLiteral("学历学位"), 0);
-  imp.cmbType->setCurrentIndex(0);
+  ChooseImportCategory(imp, QStringLiteral("T_PgDA"));
   imp.txtSrcFolder[0]->setText(src);
   imp.txtSrcFolder[1]->setText(dst);
   modal.answer(QStringLiteral("导入完毕"), vbOK);

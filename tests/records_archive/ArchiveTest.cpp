@@ -20,6 +20,7 @@
 #include "records/dlgDAFind.h"
 #include "records/dlgDAImp.h"
 #include "records/dlgFtpUpLoad.h"
+#include "records_archive/ArchiveSupport.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
@@ -93,9 +94,7 @@ TEST_F(ArchiveTest, FolderImportStoresGoodFilesAndNamesEveryRefusedOne) {
   write(src + QStringLiteral("/sub/20230001_diploma.png"), "CLASH");   // same stored name again
 
   dlgDAImp dlg;
-  dlg.mCats = {{QStringLiteral("学历学位"), QStringLiteral("T_DA")}};
-  dlg.cmbType->addItem(QStringLiteral("学历学位"), 0);
-  dlg.cmbType->setCurrentIndex(0);
+  ChooseImportCategory(dlg, QStringLiteral("T_DA"));
   dlg.txtSrcFolder[0]->setText(src);
   dlg.txtSrcFolder[1]->setText(dst);
   modal.answer(QStringLiteral("导入完毕"), vbOK);
@@ -125,8 +124,7 @@ TEST_F(ArchiveTest, FolderImportStoresGoodFilesAndNamesEveryRefusedOne) {
 
 TEST_F(ArchiveTest, FolderImportRefusesMissingInputBeforeDoingAnything) {
   dlgDAImp dlg;
-  dlg.mCats = {{QStringLiteral("学历学位"), QStringLiteral("T_DA")}};
-  dlg.cmbType->addItem(QStringLiteral("学历学位"), 0);
+  ChooseImportCategory(dlg, QStringLiteral("T_DA"));
   struct Case { QString src, dst; int cat; QString message; };
   const Case cases[] = {
       {{}, root, 0, QStringLiteral("导入文件夹不能为空!")},
@@ -284,9 +282,7 @@ TEST_F(ArchiveTest, UnreachableFtpServerImportsNothingAndDeleteAsksFirst) {
   write(src + QStringLiteral("/20230001_x.pdf"), "X");
   {
     dlgDAImp dlg;
-    dlg.mCats = {{QStringLiteral("学历学位"), QStringLiteral("T_DA")}};
-    dlg.cmbType->addItem(QStringLiteral("学历学位"), 0);
-    dlg.cmbType->setCurrentIndex(0);
+    ChooseImportCategory(dlg, QStringLiteral("T_DA"));
     dlg.chkUseFTP->setChecked(true);
     dlg.txtSrcFolder[0]->setText(src);
     modal.answer(QStringLiteral("无法正确连接FTP服务器，请确认FTP服务器是否开启？"), vbOK, ModalDriver::Contains);
@@ -330,9 +326,7 @@ TEST_F(ArchiveFtpTest, ImportUploadsMovesSourceAndRecordsSlashPaths) {
   write(src + QStringLiteral("/20230001_ftp.pdf"), "FTP-PDF");
   write(src + QStringLiteral("/zz_none.pdf"), "X");
   dlgDAImp dlg;
-  dlg.mCats = {{QStringLiteral("学历学位"), QStringLiteral("T_DA")}};
-  dlg.cmbType->addItem(QStringLiteral("学历学位"), 0);
-  dlg.cmbType->setCurrentIndex(0);
+  ChooseImportCategory(dlg, QStringLiteral("T_DA"));
   dlg.chkUseFTP->setChecked(true);
   dlg.txtSrcFolder[0]->setText(src);
   modal.answer(QStringLiteral("导入完毕"), vbOK);

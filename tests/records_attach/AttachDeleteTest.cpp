@@ -46,6 +46,13 @@ TEST_F(AttachDeleteTest, RowsAndStoredCopiesGoTogether) {
   EXPECT_EQ(storeFiles(), (QStringList{"2_photo.jpg", "2_简历.pdf"}));
 }
 
+TEST_F(AttachDeleteTest, ACopyAnotherRecordStillNamesStays) {
+  testdb::Exec(*db, "Update T_FJ Set FilePath=(Select FilePath From T_FJ Where FileName='1_photo') "
+                    "Where FileName='2_photo'");
+  deleteFirstRecord();
+  EXPECT_EQ(storeFiles(), (QStringList{"1_photo.jpg", "2_photo.jpg", "2_简历.pdf"}));
+}
+
 TEST_F(AttachDeleteTest, ADeleteThatFailsKeepsRowsAndStoredCopies) {
   testdb::Exec(*db, "Create Trigger T_Guard Before Delete On T_FJ Begin Select Raise(Abort, 'locked'); End");
   modal.answer(QStringLiteral("删除失败"), vbOK, ModalDriver::Contains);
