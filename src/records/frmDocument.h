@@ -40,6 +40,7 @@ class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
+class QDialog;
 class QDateEdit;
 class QDragMoveEvent;
 class QDropEvent;
@@ -506,6 +507,8 @@ class frmDocument : public QWidget,
   void cmdOpenAttachment();
   void cmdShowGridSet(FlexGrid* grid, qint32 gridType, qint32 showSqlNo, bool modal);
   void cmdMemberCard(bool loss);
+  // A dialog of the window's commands, shown modal over the main window.
+  static int cmdShowModal(QDialog* dialog);
   QString cmdCaption() const;        // the caption as shown
   bool cmdHasDataRow() const;        // the list's current row is a data row
   qint32 cmdCurrentRowID() const;    // ID of the current row (mlngCurID without an ID column)
@@ -527,6 +530,12 @@ class frmDocument : public QWidget,
   // Writes one edited cell of the list to its record (by the row's ID); false, with the reason,
   // when nothing was written. literal is the SQL value (quoted text, number or Null).
   bool gridWriteCell(int row, int col, const QString& literal, QString* why);
+  // An operation cell's text is a link: over it the grid shows the hand and the cell's note (the
+  // data after its second "#"); anyCase matches the operation columns' keys in any case.
+  void trackOperLink(FlexGrid* grid, double x, bool anyCase);
+  // A click on a link (the hand shown) runs the current record's plan, except the cost link;
+  // true when it ran.
+  bool runOperLink(FlexGrid* grid, bool anyCase);
   // Puts the text the cell had back and says why the edit was not kept.
   void gridRefuseEdit(int row, int col, const QString& oldText, const QString& why);
   int mlngEditOldRow = -1;   // the cell whose text was being validated, and that text

@@ -51,16 +51,26 @@ constexpr qint32 kCmdDefaultMsgID = 1133;
 // The picture grid's fixed grid type.
 constexpr qint32 kCmdPictureGridType = 1002;
 
-// A window shown modeless over the main window that deletes itself when closed.
-void CmdShowModeless(QWidget* w) {
+// The command's windows belong to the main window, over which they show.
+void CmdOwnByMain(QWidget* w) {
   if (QWidget* owner = frmMain::Widget(); owner && w->parentWidget() != owner)
     w->setParent(owner, w->windowFlags() | Qt::Dialog);
+}
+
+// A window shown modeless over the main window that deletes itself when closed.
+void CmdShowModeless(QWidget* w) {
+  CmdOwnByMain(w);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->show();
   w->raise();
 }
 
 }  // namespace
+
+int frmDocument::cmdShowModal(QDialog* dialog) {
+  CmdOwnByMain(dialog);
+  return ShowModal(dialog);
+}
 
 // ---- the handler ------------------------------------------------------------------------
 
@@ -203,9 +213,7 @@ bool frmDocument::cmdGroups(qint32 cmdId) {
     case GroupRights: {
       dlgPerm* dlg = dlgPerm::Default();
       dlg->SetGroupSet(mstrTableGroup);
-      if (QWidget* owner = frmMain::Widget(); owner && dlg->parentWidget() != owner)
-        dlg->setParent(owner, dlg->windowFlags());
-      ShowModal(dlg);
+      cmdShowModal(dlg);
       return true;
     }
     default: return false;
