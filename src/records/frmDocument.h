@@ -444,9 +444,16 @@ class frmDocument : public QWidget,
   QString optionName(const QString& word, qint32 number) const;
   QString positionSuffix() const;
   QString sizerName(const QString& container) const;
+  // The left pane's sizer is stored per approval mode of the window.
+  QString leftSizerName() const;
+  // Sizer kinds of the stored pane sizes: a row's height, a column's width.
+  static constexpr qint32 kSizerRowHeight = 4;
+  static constexpr qint32 kSizerColWidth = 5;
 
   // ---- list ------------------------------------------------------------------------------
   DataLink* mDbAdo = nullptr;
+  // The list's data file, the current one until the list has been loaded.
+  DataLink* listDb() const;
   bool mbLoaded = false;
   qint32 mlngCurID = -1;
   qint32 mlngPageSize = 600;
@@ -457,6 +464,9 @@ class frmDocument : public QWidget,
   QString mstrLastListSql;
   QString mstrLastCont;     // the condition of the last load, for a new page size
 
+  // Page mlngPageNo of the list recordset into the grid, as a tree or as rows; true when the
+  // rows were loaded.
+  bool loadPageRows();
   void fillListTotals();
   void maskCryptColumns();
   QString listRightsFilter();

@@ -143,7 +143,7 @@ qint32 frmDocument::cmdCurrentRowID() const {
 
 bool frmDocument::cmdRecords(qint32 cmdId) {
   using namespace CmdId;
-  DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+  DataLink* db = listDb();
   switch (cmdId) {
     case Add: ObjectAddDelEx(2, 0); return true;
     case AddSimilar: ObjectAddDelEx(8, 0); return true;
@@ -196,8 +196,7 @@ void frmDocument::cmdToggleTreeCollapse() {
 
 bool frmDocument::cmdGroups(qint32 cmdId) {
   using namespace CmdId;
-  // The window's database object, the current data file until the list has been loaded.
-  DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+  DataLink* db = listDb();
   if (!db && (cmdId == AddGroup || cmdId == AddSubGroup || cmdId == DeleteGroup ||
               cmdId == RenameGroup || cmdId == MoveUp || cmdId == MoveDown))
     return true;
@@ -283,9 +282,9 @@ void frmDocument::cmdTogglePropPane() {
   mlngElcState = mlngElcState == 1 ? 0 : 1;
   QSplitter* elc = elcRight[0];
   if (!elc) return;
-  const QString name = objectName() + QString::number(mlngGridType) + elc->objectName();
-  ResumeNext([&] { mdlControl::RegSaveElasticPos(name, elc, 4, 2, mlngElcState); });
-  ResumeNext([&] { mdlControl::RegLoadSaveElasticPos(name, elc, 4, 2, mlngElcState); });
+  const QString name = sizerName(elc->objectName());
+  ResumeNext([&] { mdlControl::RegSaveElasticPos(name, elc, kSizerRowHeight, 2, mlngElcState); });
+  ResumeNext([&] { mdlControl::RegLoadSaveElasticPos(name, elc, kSizerRowHeight, 2, mlngElcState); });
 }
 
 // ---- grid settings ----------------------------------------------------------------------

@@ -141,7 +141,7 @@ void frmDocument::moveSelectedRowsToGroup(FlexGrid* source, QTreeWidgetItem* tar
       return;
     }
     if (mstrTGField.isEmpty()) mstrTGField = QStringLiteral("GroupID");
-    DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+    DataLink* db = listDb();
     if (!db || !IsPlainSqlName(mstrTableName) || !IsPlainSqlName(mstrTGField)) return;
     const int idCol = source->ColIndex(QStringLiteral("ID"));
     if (idCol < 0) return;

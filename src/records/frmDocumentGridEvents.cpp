@@ -148,7 +148,7 @@ void frmDocument::grdPage_MouseDown(int button, int /*shift*/, double /*x*/, dou
   }
   if (grdPage->MouseCol() != 0) return;
   ErrorTrap(kDocGridEvSource, QStringLiteral("grdPage_MouseDown"), [&] {
-    mdlGridEx::GridMarkRow(grdPage, mDbAdo ? mDbAdo : gSys.DB.get(), mstrTableName);
+    mdlGridEx::GridMarkRow(grdPage, listDb(), mstrTableName);
   });
 }
 
@@ -240,7 +240,7 @@ void frmDocument::grdPage_ValidateEdit(int row, int col, bool& cancel) {
 }
 
 bool frmDocument::gridWriteCell(int row, int col, const QString& literal, QString* why) {
-  DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+  DataLink* db = listDb();
   const QString key = grdPage->ColKey(col);
   const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
   const qint64 id = idCol >= 0 ? qint64(vb::Val(grdPage->TextMatrix(row, idCol))) : 0;

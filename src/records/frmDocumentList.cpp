@@ -131,6 +131,8 @@ void frmDocument::Form_Load() {
 
 // ---- the list query ----------------------------------------------------------------------
 
+DataLink* frmDocument::listDb() const { return mDbAdo ? mDbAdo : gSys.DB.get(); }
+
 QString frmDocument::listRightsFilter() {
   // Grid type 6082 lists only the user's own bills unless he may audit.
   if (mlngGridType == 6082) return mdlSystem::GetBillManFilter(mlngGridType, mlngMsgID);
@@ -246,15 +248,8 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     if (!rs) RaiseError(VbErr::AdoConnectionFailed, gSys.DB->LastError());
     mAdoRsPage = rs;
     // 15. One page into the grid.
-    if (mlngShowTree == 1) {
-      mstrTreeSql = sql;
-      mdlGridEx::LoadGridIndexEx(mlngGridCollapsed, mstrViewName, grdPage, mDbAdo, mAdoRsPage.get(),
-                                 mstrTreeSql, QStringLiteral("ParentID"), QStringLiteral("ID"),
-                                 mlngPageNo, mlngPageSize);
-    } else {
-      mdlGridEx::LoadGridByRsSum(grdPage, mAdoRsPage.get(), false, false, true, 0, mlngPageNo,
-                                 mlngPageSize);
-    }
+    if (mlngShowTree == 1) mstrTreeSql = sql;
+    loadPageRows();
     // 16.
     ResumeNext(skip, [&] {
       mdlGridEx::ShowPageInfo(mAdoRsPage.get(), mlngPageSize, mlngPageCount, mlngPageNo, lblPageInfo);
@@ -287,6 +282,16 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
   return false;
 }
 
+bool frmDocument::loadPageRows() {
+  if (mlngShowTree == 1) {
+    mdlGridEx::LoadGridIndexEx(mlngGridCollapsed, mstrViewName, grdPage, mDbAdo, mAdoRsPage.get(), mstrTreeSql,
+                               QStringLiteral("ParentID"), QStringLiteral("ID"), mlngPageNo, mlngPageSize);
+    return true;
+  }
+  return mdlGridEx::LoadGridByRsSum(grdPage, mAdoRsPage.get(), false, false, true, 0, mlngPageNo, mlngPageSize)
+      .toBool();
+}
+
 void frmDocument::txtPageSize_KeyPress(int& keyAscii) {
   if (keyAscii != 13 || !mAdoRsPage) return;
   LoadMainRSToGrid(mstrLastCont, 0);
@@ -300,18 +305,8 @@ bool frmDocument::ShowListPage(qint32 lPage) {
   mlngPageNo = lPage;
   mlngCurID = -1;
   grdPage->SetRedraw(false);
-  bool ok = false;
-  if (mlngShowTree == 1) {
-    ok = ResumeNext([&] {
-      mdlGridEx::LoadGridIndexEx(mlngGridCollapsed, mstrViewName, grdPage, mDbAdo, mAdoRsPage.get(),
-                                 mstrTreeSql, QStringLiteral("ParentID"), QStringLiteral("ID"),
-                                 mlngPageNo, mlngPageSize);
-    });
-  } else {
-    ok = mdlGridEx::LoadGridByRsSum(grdPage, mAdoRsPage.get(), false, false, true, 0, mlngPageNo,
-                                    mlngPageSize)
-             .toBool();
-  }
+  // A tree page that fails to load is passed over.
+  const bool ok = mlngShowTree == 1 ? ResumeNext([&] { loadPageRows(); }) : loadPageRows();
   ResumeNext([&] {
     mdlGridEx::ShowPageInfo(mAdoRsPage.get(), mlngPageSize, mlngPageCount, mlngPageNo, lblPageInfo);
   });

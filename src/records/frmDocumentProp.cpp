@@ -600,7 +600,7 @@ void frmDocument::loadSubRows(int row) {
     const qint32 pid = vb::CLng(QVariant(vb::Val(PropCell(grdProp, row, QStringLiteral("ID")))));
     sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where PID=") + QString::number(pid) +
           QStringLiteral(" ");
-    mdlGridEx::LoadGridBySQL(grdPropEx, mDbAdo ? mDbAdo : gSys.DB.get(), sql, true, 0, false);
+    mdlGridEx::LoadGridBySQL(grdPropEx, listDb(), sql, true, 0, false);
   });
   unsetCursor();
 }
