@@ -570,11 +570,10 @@ class frmDocument : public QWidget,
   void openCurrentRecord();
   // Moving the list's selected rows to a group, in one transaction.
   void moveSelectedRowsToGroup(FlexGrid* source, QTreeWidgetItem* target);
-  // Drag from the list to the group tree, and Enter in the value list: wired once the controls
-  // exist (the window's first polish or show).
-  static QObject* makeControlWiring(frmDocument* w);
-  bool wireGroupDrop();
-  bool wireValueEnter();
+  // Drag from the list to the group tree, and Enter in the value list (called by
+  // connectControls).
+  void wireGroupDrop();
+  void wireValueEnter();
   void listMouseDown(int button, int shift, bool& cancel);
   void listMouseMove(int button, double x, double y);
   void listMouseUp();
@@ -584,5 +583,4 @@ class frmDocument : public QWidget,
   int mlngDragRow = -1;
   double mdblDragX = 0;
   double mdblDragY = 0;
-  QObject* mControlWiring = makeControlWiring(this);
 };
