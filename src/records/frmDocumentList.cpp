@@ -76,9 +76,16 @@ bool DocListHasTopLevelOr(const QString& cond) {
   return false;
 }
 
-// On the server the date literals of the conditions ("#2020-01-01#") become quoted texts; a
-// "#" inside a text value or a name is left as it is.
-QString DocListServerDates(const QString& sql) {
+constexpr int kDocListFindField = 65532;
+
+// The statement as the current data file takes it: the server wants its date literals quoted.
+QString DocListForDb(const QString& sql) {
+  return gSys.DB && gSys.DB->DBType == 1 ? frmDocument::ServerDateLiterals(sql) : sql;
+}
+
+}  // namespace
+
+QString frmDocument::ServerDateLiterals(const QString& sql) {
   QVector<sqltok::Token> tokens = sqltok::Tokenize(sql);
   bool changed = false;
   for (sqltok::Token& t : tokens) {
@@ -88,12 +95,6 @@ QString DocListServerDates(const QString& sql) {
   }
   return changed ? sqltok::Join(tokens) : sql;
 }
-
-constexpr int kDocListFindField = 65532;
-
-}  // namespace
-
-QString frmDocument::ServerDateLiterals(const QString& sql) { return DocListServerDates(sql); }
 
 // ---- start of the window ------------------------------------------------------------------
 
@@ -237,7 +238,7 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     sql = BuildListSql(strCont, lTop);
     mstrLastListSql = sql;
     // 12. Date literals on the server.
-    if (gSys.DB && gSys.DB->DBType == 1) sql = DocListServerDates(sql);
+    sql = DocListForDb(sql);
     // 14. Rows per page: at least 10.
     mlngPageSize = vb::CLng(QVariant(vb::Val(txtPageSize->text())));
     if (mlngPageSize < 10) mlngPageSize = 10;
@@ -350,7 +351,7 @@ void frmDocument::fillListTotals() {
   if (first > 0) grdSum->SetTextMatrix(0, first, QStringLiteral("合计："));
   QVariantList sums;
   if (!keys.isEmpty()) {
-    const QString sql = gSys.DB->DBType == 1 ? DocListServerDates(mstrLastListSql) : mstrLastListSql;
+    const QString sql = DocListForDb(mstrLastListSql);
     if (!gSys.DB->SumColumns(sql, keys, &sums))
       RaiseError(VbErr::AdoConnectionFailed, gSys.DB->LastError());
   }
