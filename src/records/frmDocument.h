@@ -40,8 +40,8 @@ class QAction;
 class QCheckBox;
 class QCloseEvent;
 class QComboBox;
-class QDialog;
 class QDateEdit;
+class QDialog;
 class QDragMoveEvent;
 class QDropEvent;
 class QGroupBox;
@@ -546,6 +546,8 @@ class frmDocument : public QWidget,
   // A click on a link (the hand shown) runs the current record's plan, except the cost link;
   // true when it ran.
   bool runOperLink(FlexGrid* grid, bool anyCase);
+  // A column the user resized in a grid gets the same width in the grid's totals below it.
+  static void followColWidth(FlexGrid* grid, FlexGrid* totals, int col);
   // Puts the text the cell had back and says why the edit was not kept.
   void gridRefuseEdit(int row, int col, const QString& oldText, const QString& why);
   int mlngEditOldRow = -1;   // the cell whose text was being validated, and that text

@@ -82,12 +82,14 @@ void frmDocument::grdPage_AfterEdit(int row, int col) {
 
 void frmDocument::grdPage_ComboCloseUp(int /*row*/, int /*col*/, bool& finishEdit) { finishEdit = true; }
 
-void frmDocument::grdPage_AfterUserResize(int /*row*/, int col) {
+void frmDocument::followColWidth(FlexGrid* grid, FlexGrid* totals, int col) {
   if (col < 1) return;
   ResumeNext([&] {
-    if (col < grdSum->Cols()) grdSum->SetColWidth(col, grdPage->ColWidth(col));
+    if (col < totals->Cols()) totals->SetColWidth(col, grid->ColWidth(col));
   });
 }
+
+void frmDocument::grdPage_AfterUserResize(int /*row*/, int col) { followColWidth(grdPage, grdSum, col); }
 
 void frmDocument::grdPage_DblClick() {
   // Each step on its own: a step that fails is passed over.

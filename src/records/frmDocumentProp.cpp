@@ -1078,12 +1078,7 @@ void frmDocument::grdProp_AfterSelChange(int newRowSel, int newColSel) {
   Q_UNUSED(newRowSel);
 }
 
-void frmDocument::grdProp_AfterUserResize(int /*row*/, int col) {
-  if (col < 1) return;
-  ResumeNext([&] {
-    if (col < grdPropSum->Cols()) grdPropSum->SetColWidth(col, grdProp->ColWidth(col));
-  });
-}
+void frmDocument::grdProp_AfterUserResize(int /*row*/, int col) { followColWidth(grdProp, grdPropSum, col); }
 
 void frmDocument::rtfProp_Validate() {
   if (!rtfProp) return;
