@@ -11,30 +11,38 @@
 
 namespace {
 
-// A configuration column as text (Null gives ""); a missing column leaves the member as it
-// was, as a missing row does: the configuration steps skip what they cannot read.
-void DocCfgText(const RecordsetPtr& rs, const char* column, QString& member) {
-  const QString name = QString::fromLatin1(column);
-  if (!rs || !rs->HasField(name)) return;
-  const QVariant v = rs->Value(name);
-  member = v.isNull() ? QString() : v.toString();
-}
+// One configuration column and the member it fills, as text (Null gives "") or as a number (the
+// leading number of the column's text, rounded half to even); a column without a member is
+// not read.
+struct DocCfgField {
+  const char* column;
+  QString* text = nullptr;
+  qint32* number = nullptr;
+};
 
-// A configuration number: the leading number of the column's text, rounded half to even.
-void DocCfgNumber(const RecordsetPtr& rs, const char* column, qint32& member) {
-  const QString name = QString::fromLatin1(column);
-  if (!rs || !rs->HasField(name)) return;
-  const QVariant v = rs->Value(name);
-  member = vb::CLng(QVariant(vb::Val(v.isNull() ? QString() : v.toString())));
-}
-
-// The first row of a configuration query, or nullptr when it failed or found none.
-RecordsetPtr DocCfgRow(const QString& sql) {
-  if (!gDbSys) return nullptr;
-  RecordsetPtr rs = gDbSys->OpenRs(sql, 2, 3, 3, 300);
-  if (!rs || rs->RecordCount() < 1) return nullptr;
-  rs->MoveFirst();
-  return rs;
+// Reads the fields, in order, from the first row of a configuration query. A missing column
+// leaves its member as it was, as a missing row or a failed query leaves them all: the
+// configuration steps skip what they cannot read. True when the row was found.
+bool DocCfgRead(const QString& sql, std::initializer_list<DocCfgField> fields) {
+  bool found = false;
+  ResumeNext([&] {
+    if (!gDbSys) return;
+    RecordsetPtr rs = gDbSys->OpenRs(sql, 2, 3, 3, 300);
+    if (!rs || rs->RecordCount() < 1) return;
+    rs->MoveFirst();
+    found = true;
+    for (const DocCfgField& f : fields) {
+      const QString name = QString::fromLatin1(f.column);
+      if ((!f.text && !f.number) || !rs->HasField(name)) continue;
+      const QVariant v = rs->Value(name);
+      const QString text = v.isNull() ? QString() : v.toString();
+      if (f.text)
+        *f.text = text;
+      else
+        *f.number = vb::CLng(QVariant(vb::Val(text)));
+    }
+  });
+  return found;
 }
 
 }  // namespace
@@ -44,18 +52,14 @@ void frmDocument::Init(qint32 lType, QWidget* frmP) {
   mfrmParent = frmP;
   if (frmP) mlngGridType = lType + 10;
   if (mlngSoftID == 0) return;
-  ResumeNext([&] {
-    RecordsetPtr rs = DocCfgRow(QStringLiteral("select *  From SoftParm where SoftID= ") +
-                                QString::number(mlngSoftID));
-    if (!rs) return;
-    DocCfgText(rs, "Caption", mstrCaption);
-    DocCfgText(rs, "TableGroup", mstrTableGroup);
-    DocCfgText(rs, "TableName", mstrTableName);
-    DocCfgText(rs, "ViewName", mstrViewName);
-    DocCfgText(rs, "ParentKey", mstrParentKey);
-    DocCfgNumber(rs, "GridType", mlngGridType);
-    DocCfgText(rs, "StrNavIndex", mstrStrNavIndex);
-  });
+  DocCfgRead(QStringLiteral("select *  From SoftParm where SoftID= ") + QString::number(mlngSoftID),
+             {{"Caption", &mstrCaption},
+              {"TableGroup", &mstrTableGroup},
+              {"TableName", &mstrTableName},
+              {"ViewName", &mstrViewName},
+              {"ParentKey", &mstrParentKey},
+              {"GridType", nullptr, &mlngGridType},
+              {"StrNavIndex", &mstrStrNavIndex}});
   finishConfig(true);
 }
 
@@ -66,37 +70,36 @@ void frmDocument::InitEx(qint32 lType, QString& strTable, QWidget* frmP) {
   if (mlngSoftID == 0) return;
   if (strTable.isEmpty()) strTable = QStringLiteral("TypeList");
   const QString table = strTable;
-  ResumeNext([&] {
-    // The table name comes from the calling code, never from a user.
-    RecordsetPtr rs = DocCfgRow(QStringLiteral("Select *  From ") + table +
-                                QStringLiteral(" where ID= ") + QString::number(lType));
-    if (!rs) return;
-    DocCfgText(rs, "Name", mstrCaption);
-    DocCfgText(rs, "TableGroup", mstrTableGroup);
-    mstrDefTable = table;
-    if (table == QLatin1String("DBTblList")) {
-      DocCfgText(rs, "Caption", mstrCaption);
-      DocCfgText(rs, "TGField", mstrParentKey);
-      DocCfgText(rs, "tblName", mstrTableName);
-      DocCfgText(rs, "TableView", mstrViewName);
-      DocCfgText(rs, "TGField", mstrTGField);
-    } else if (table == QLatin1String("OrderList")) {
-      DocCfgNumber(rs, "OrderType", mlngOrderType);
-      DocCfgText(rs, "Caption", mstrCaption);
-      DocCfgText(rs, "TGField", mstrParentKey);
-      DocCfgText(rs, "tblName", mstrTableName);
-      DocCfgText(rs, "TableView", mstrViewName);
-      DocCfgText(rs, "TGField", mstrTGField);
-      DocCfgText(rs, "StrNavIndex", mstrStrNavIndex);
-    } else {
-      DocCfgText(rs, "ParentKey", mstrParentKey);
-      DocCfgText(rs, "TableName", mstrTableName);
-      DocCfgText(rs, "ViewName", mstrViewName);
-    }
-    DocCfgNumber(rs, "GridType", mlngGridType);
-    DocCfgNumber(rs, "GridTypeG", mlngGridTypeG);
-    DocCfgText(rs, "PropIDList", mstrPropIDList);
-  });
+  // The table name comes from the calling code, never from a user.
+  const QString sql = QStringLiteral("Select *  From ") + table + QStringLiteral(" where ID= ") + QString::number(lType);
+  // The definition tables name their columns differently; the list and bill definitions share
+  // theirs.
+  const bool tblList = table == QLatin1String("DBTblList");
+  const bool orderList = table == QLatin1String("OrderList");
+  bool found = false;
+  if (tblList || orderList)
+    found = DocCfgRead(sql, {{"Name", &mstrCaption},
+                             {"TableGroup", &mstrTableGroup},
+                             {"OrderType", nullptr, orderList ? &mlngOrderType : nullptr},
+                             {"Caption", &mstrCaption},
+                             {"TGField", &mstrParentKey},
+                             {"tblName", &mstrTableName},
+                             {"TableView", &mstrViewName},
+                             {"TGField", &mstrTGField},
+                             {"StrNavIndex", orderList ? &mstrStrNavIndex : nullptr},
+                             {"GridType", nullptr, &mlngGridType},
+                             {"GridTypeG", nullptr, &mlngGridTypeG},
+                             {"PropIDList", &mstrPropIDList}});
+  else
+    found = DocCfgRead(sql, {{"Name", &mstrCaption},
+                             {"TableGroup", &mstrTableGroup},
+                             {"ParentKey", &mstrParentKey},
+                             {"TableName", &mstrTableName},
+                             {"ViewName", &mstrViewName},
+                             {"GridType", nullptr, &mlngGridType},
+                             {"GridTypeG", nullptr, &mlngGridTypeG},
+                             {"PropIDList", &mstrPropIDList}});
+  if (found) mstrDefTable = table;
   finishConfig(false);
 }
 
@@ -115,16 +118,12 @@ void frmDocument::SetCaption(const QString& caption) { mstrCaption = caption; }
 QVariant frmDocument::InitDBTbl() {
   mlngGridTypeDB = mlngGridType;
   if (gSys.CfgVer < 2) return QVariant();
-  ResumeNext([&] {
-    RecordsetPtr rs = DocCfgRow(QStringLiteral("select *  From DBTblList where GridType= ") +
-                                QString::number(mlngGridType));
-    if (!rs) return;
-    DocCfgText(rs, "StrNavIndex", mstrStrNavIndex);
-    DocCfgNumber(rs, "MsgID", mlngMsgID);
-    DocCfgText(rs, "RptFileName", mstrRptFileName);
-    DocCfgText(rs, "TGField", mstrTGField);
-    DocCfgText(rs, "PropIDList", mstrPropIDList);
-  });
+  DocCfgRead(QStringLiteral("select *  From DBTblList where GridType= ") + QString::number(mlngGridType),
+             {{"StrNavIndex", &mstrStrNavIndex},
+              {"MsgID", nullptr, &mlngMsgID},
+              {"RptFileName", &mstrRptFileName},
+              {"TGField", &mstrTGField},
+              {"PropIDList", &mstrPropIDList}});
   return QVariant();
 }
 

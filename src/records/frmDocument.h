@@ -41,6 +41,7 @@ class QCheckBox;
 class QCloseEvent;
 class QComboBox;
 class QDateEdit;
+class QDialog;
 class QDragMoveEvent;
 class QDropEvent;
 class QGroupBox;
@@ -443,9 +444,16 @@ class frmDocument : public QWidget,
   QString optionName(const QString& word, qint32 number) const;
   QString positionSuffix() const;
   QString sizerName(const QString& container) const;
+  // The left pane's sizer is stored per approval mode of the window.
+  QString leftSizerName() const;
+  // Sizer kinds of the stored pane sizes: a row's height, a column's width.
+  static constexpr qint32 kSizerRowHeight = 4;
+  static constexpr qint32 kSizerColWidth = 5;
 
   // ---- list ------------------------------------------------------------------------------
   DataLink* mDbAdo = nullptr;
+  // The list's data file, the current one until the list has been loaded.
+  DataLink* listDb() const;
   bool mbLoaded = false;
   qint32 mlngCurID = -1;
   qint32 mlngPageSize = 600;
@@ -456,6 +464,9 @@ class frmDocument : public QWidget,
   QString mstrLastListSql;
   QString mstrLastCont;     // the condition of the last load, for a new page size
 
+  // Page mlngPageNo of the list recordset into the grid, as a tree or as rows; true when the
+  // rows were loaded.
+  bool loadPageRows();
   void fillListTotals();
   void maskCryptColumns();
   QString listRightsFilter();
@@ -506,6 +517,8 @@ class frmDocument : public QWidget,
   void cmdOpenAttachment();
   void cmdShowGridSet(FlexGrid* grid, qint32 gridType, qint32 showSqlNo, bool modal);
   void cmdMemberCard(bool loss);
+  // A dialog of the window's commands, shown modal over the main window.
+  static int cmdShowModal(QDialog* dialog);
   QString cmdCaption() const;        // the caption as shown
   bool cmdHasDataRow() const;        // the list's current row is a data row
   qint32 cmdCurrentRowID() const;    // ID of the current row (mlngCurID without an ID column)
@@ -527,6 +540,14 @@ class frmDocument : public QWidget,
   // Writes one edited cell of the list to its record (by the row's ID); false, with the reason,
   // when nothing was written. literal is the SQL value (quoted text, number or Null).
   bool gridWriteCell(int row, int col, const QString& literal, QString* why);
+  // An operation cell's text is a link: over it the grid shows the hand and the cell's note (the
+  // data after its second "#"); anyCase matches the operation columns' keys in any case.
+  void trackOperLink(FlexGrid* grid, double x, bool anyCase);
+  // A click on a link (the hand shown) runs the current record's plan, except the cost link;
+  // true when it ran.
+  bool runOperLink(FlexGrid* grid, bool anyCase);
+  // A column the user resized in a grid gets the same width in the grid's totals below it.
+  static void followColWidth(FlexGrid* grid, FlexGrid* totals, int col);
   // Puts the text the cell had back and says why the edit was not kept.
   void gridRefuseEdit(int row, int col, const QString& oldText, const QString& why);
   int mlngEditOldRow = -1;   // the cell whose text was being validated, and that text
@@ -551,11 +572,10 @@ class frmDocument : public QWidget,
   void openCurrentRecord();
   // Moving the list's selected rows to a group, in one transaction.
   void moveSelectedRowsToGroup(FlexGrid* source, QTreeWidgetItem* target);
-  // Drag from the list to the group tree, and Enter in the value list: wired once the controls
-  // exist (the window's first polish or show).
-  static QObject* makeControlWiring(frmDocument* w);
-  bool wireGroupDrop();
-  bool wireValueEnter();
+  // Drag from the list to the group tree, and Enter in the value list (called by
+  // connectControls).
+  void wireGroupDrop();
+  void wireValueEnter();
   void listMouseDown(int button, int shift, bool& cancel);
   void listMouseMove(int button, double x, double y);
   void listMouseUp();
@@ -565,5 +585,4 @@ class frmDocument : public QWidget,
   int mlngDragRow = -1;
   double mdblDragX = 0;
   double mdblDragY = 0;
-  QObject* mControlWiring = makeControlWiring(this);
 };

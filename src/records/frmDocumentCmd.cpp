@@ -51,16 +51,26 @@ constexpr qint32 kCmdDefaultMsgID = 1133;
 // The picture grid's fixed grid type.
 constexpr qint32 kCmdPictureGridType = 1002;
 
-// A window shown modeless over the main window that deletes itself when closed.
-void CmdShowModeless(QWidget* w) {
+// The command's windows belong to the main window, over which they show.
+void CmdOwnByMain(QWidget* w) {
   if (QWidget* owner = frmMain::Widget(); owner && w->parentWidget() != owner)
     w->setParent(owner, w->windowFlags() | Qt::Dialog);
+}
+
+// A window shown modeless over the main window that deletes itself when closed.
+void CmdShowModeless(QWidget* w) {
+  CmdOwnByMain(w);
   w->setAttribute(Qt::WA_DeleteOnClose);
   w->show();
   w->raise();
 }
 
 }  // namespace
+
+int frmDocument::cmdShowModal(QDialog* dialog) {
+  CmdOwnByMain(dialog);
+  return ShowModal(dialog);
+}
 
 // ---- the handler ------------------------------------------------------------------------
 
@@ -133,7 +143,7 @@ qint32 frmDocument::cmdCurrentRowID() const {
 
 bool frmDocument::cmdRecords(qint32 cmdId) {
   using namespace CmdId;
-  DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+  DataLink* db = listDb();
   switch (cmdId) {
     case Add: ObjectAddDelEx(2, 0); return true;
     case AddSimilar: ObjectAddDelEx(8, 0); return true;
@@ -186,8 +196,7 @@ void frmDocument::cmdToggleTreeCollapse() {
 
 bool frmDocument::cmdGroups(qint32 cmdId) {
   using namespace CmdId;
-  // The window's database object, the current data file until the list has been loaded.
-  DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+  DataLink* db = listDb();
   if (!db && (cmdId == AddGroup || cmdId == AddSubGroup || cmdId == DeleteGroup ||
               cmdId == RenameGroup || cmdId == MoveUp || cmdId == MoveDown))
     return true;
@@ -203,9 +212,7 @@ bool frmDocument::cmdGroups(qint32 cmdId) {
     case GroupRights: {
       dlgPerm* dlg = dlgPerm::Default();
       dlg->SetGroupSet(mstrTableGroup);
-      if (QWidget* owner = frmMain::Widget(); owner && dlg->parentWidget() != owner)
-        dlg->setParent(owner, dlg->windowFlags());
-      ShowModal(dlg);
+      cmdShowModal(dlg);
       return true;
     }
     default: return false;
@@ -275,9 +282,9 @@ void frmDocument::cmdTogglePropPane() {
   mlngElcState = mlngElcState == 1 ? 0 : 1;
   QSplitter* elc = elcRight[0];
   if (!elc) return;
-  const QString name = objectName() + QString::number(mlngGridType) + elc->objectName();
-  ResumeNext([&] { mdlControl::RegSaveElasticPos(name, elc, 4, 2, mlngElcState); });
-  ResumeNext([&] { mdlControl::RegLoadSaveElasticPos(name, elc, 4, 2, mlngElcState); });
+  const QString name = sizerName(elc->objectName());
+  ResumeNext([&] { mdlControl::RegSaveElasticPos(name, elc, kSizerRowHeight, 2, mlngElcState); });
+  ResumeNext([&] { mdlControl::RegLoadSaveElasticPos(name, elc, kSizerRowHeight, 2, mlngElcState); });
 }
 
 // ---- grid settings ----------------------------------------------------------------------

@@ -22,25 +22,6 @@ namespace {
 
 const QString kDocDropSource = QStringLiteral("frmDocument");
 
-// Runs `wire` at the window's first polish or show (when its controls exist), until it says
-// it is done; then goes.
-class DocDropWiring : public QObject {
- public:
-  DocDropWiring(QObject* window, std::function<bool()> wire) : QObject(window), wire_(std::move(wire)) {
-    window->installEventFilter(this);
-  }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if ((event->type() == QEvent::Polish || event->type() == QEvent::Show) && wire_ && wire_()) {
-      watched->removeEventFilter(this);
-      wire_ = nullptr;
-    }
-    return false;
-  }
-
- private:
-  std::function<bool()> wire_;
-};
-
 // Hands the drag events of the group tree's viewport to the window: the tree itself takes only
 // its own items.
 class DocTreeDropFilter : public QObject {
@@ -76,14 +57,7 @@ class DocTreeDropFilter : public QObject {
 
 }  // namespace
 
-QObject* frmDocument::makeControlWiring(frmDocument* w) {
-  return new DocDropWiring(w, [w] { return w->wireGroupDrop() && w->wireValueEnter(); });
-}
-
-bool frmDocument::wireGroupDrop() {
-  if (!treeGroup || !grdPage) return false;
-  if (treeGroup->property("DropWired").toBool()) return true;
-  treeGroup->setProperty("DropWired", true);
+void frmDocument::wireGroupDrop() {
   treeGroup->viewport()->installEventFilter(new DocTreeDropFilter(
       treeGroup, [this](QDragMoveEvent* e) { treeGroup_OLEDragOver(e); },
       [this](QDropEvent* e) { treeGroup_OLEDragDrop(e); }));
@@ -92,7 +66,6 @@ bool frmDocument::wireGroupDrop() {
   connect(grdPage, &FlexGrid::MouseMove, this,
           [this](int button, int, double x, double y) { listMouseMove(button, x, y); });
   connect(grdPage, &FlexGrid::MouseUp, this, [this](int, int, double, double) { listMouseUp(); });
-  return true;
 }
 
 void frmDocument::treeGroup_OLEDragOver(QDragMoveEvent* event) {
@@ -141,7 +114,7 @@ void frmDocument::moveSelectedRowsToGroup(FlexGrid* source, QTreeWidgetItem* tar
       return;
     }
     if (mstrTGField.isEmpty()) mstrTGField = QStringLiteral("GroupID");
-    DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+    DataLink* db = listDb();
     if (!db || !IsPlainSqlName(mstrTableName) || !IsPlainSqlName(mstrTGField)) return;
     const int idCol = source->ColIndex(QStringLiteral("ID"));
     if (idCol < 0) return;

@@ -1,34 +1,22 @@
-// The record window's record-level handlers: the group tree's click, context menus, e-mail,
-// approval selection, bill rows, picks handed back.
+// The record window's smaller record-level handlers: the approval buttons' state, e-mail to the
+// listed records, records added or edited through the record dialog, picks handed back.
 #include <QAction>
-#include <QCursor>
-#include <QMenu>
 #include <QRegularExpression>
-#include <QToolBar>
-#include <QTabBar>
-#include <QTreeWidget>
-
-#include "common/Vb.h"
-#include "fields/ControlItems.h"
-#include "grid/mdlGridAuth.h"
-#include "platform/os/Shell.h"
-#include "platform/ui/ModalSeam.h"
-#include "platform/ui/CmdMenu.h"
-#include "platform/ui/FlexGrid.h"
-#include "rights/mdlRights.h"
-#include "lists/mdlGroupFilter.h"
-#include "common/VbErrors.h"
-#include "platform/db/DataLink.h"
-#include "system/SysGlobals.h"
-#include "system/mdlReg.h"
 
 #include "common/ErrorTrap.h"
-#include "fields/clsProp.h"
-#include "records/frmDocument.h"
-#include "records/mdlIndex.h"
-#include "records/mdlIndexNodes.h"
-#include "records/mdlObjectUtil.h"
+#include "common/Vb.h"
+#include "common/VbErrors.h"
+#include "fields/ControlItems.h"
 #include "fields/mdlFieldEvents.h"
+#include "grid/mdlGridAuth.h"
+#include "platform/db/DataLink.h"
+#include "platform/os/Shell.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "records/frmDocument.h"
+#include "records/mdlObjectUtil.h"
+#include "rights/mdlRights.h"
+#include "system/SysGlobals.h"
 
 void frmDocument::UpdateUI() {
   if (mlngNeedAuth != 1) return;

@@ -5,15 +5,13 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "grid/GridDispCache.h"
-#include "grid/clsGridCol.h"
-#include "grid/clsGridDisp.h"
 #include "grid/mdlGridNav.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
+#include "records/frmDocumentCmdRecord.h"
 #include "records/mdlIndex.h"
 #include "records/mdlObjectAddEdit.h"
 #include "rights/mdlRights.h"
@@ -29,21 +27,6 @@ const QString kDocGridSource = QStringLiteral("frmDocument");
 bool DocGridIsAuthCheck(const QString& key) {
   return key == QLatin1String("@AuthPass") || key == QLatin1String("@AuthNoPass") ||
          key == QLatin1String("@AuthSubmit");
-}
-
-// A record's text for the record dialog: one line per column of the grid type, caption, ": "
-// and value (dates as yyyy-MM-dd).
-QString DocGridRecordText(qint32 gridType, Recordset* rs) {
-  const clsGridDispPtr disp = GridDispCache.Item(GridDispKey(gridType));
-  if (!disp || !rs || rs->Eof()) return {};
-  QStringList lines;
-  for (const clsGridColPtr& col : *disp) {
-    if (!col || !rs->HasField(col->key)) continue;
-    const QVariant v = rs->Value(col->key);
-    const QString text = col->DataType == 7 && !v.isNull() ? vb::FormatDateYMD(vb::CDate(v)) : vb::CStr(v);
-    lines << col->Caption + QStringLiteral(": ") + text;
-  }
-  return lines.join(QStringLiteral("\r\n"));
 }
 
 }  // namespace
@@ -99,12 +82,14 @@ void frmDocument::grdPage_AfterEdit(int row, int col) {
 
 void frmDocument::grdPage_ComboCloseUp(int /*row*/, int /*col*/, bool& finishEdit) { finishEdit = true; }
 
-void frmDocument::grdPage_AfterUserResize(int /*row*/, int col) {
+void frmDocument::followColWidth(FlexGrid* grid, FlexGrid* totals, int col) {
   if (col < 1) return;
   ResumeNext([&] {
-    if (col < grdSum->Cols()) grdSum->SetColWidth(col, grdPage->ColWidth(col));
+    if (col < totals->Cols()) totals->SetColWidth(col, grid->ColWidth(col));
   });
 }
+
+void frmDocument::grdPage_AfterUserResize(int /*row*/, int col) { followColWidth(grdPage, grdSum, col); }
 
 void frmDocument::grdPage_DblClick() {
   // Each step on its own: a step that fails is passed over.
@@ -162,7 +147,7 @@ void frmDocument::openCurrentRecord() {
     const qint64 objId = qint64(vb::Val(mAdoRs->Value(QStringLiteral("ObjID"))));
     parent = gSys.DB->OpenRs(QStringLiteral("Select * From ") + mstrTableGroup + QStringLiteral(" Where ID=") +
                              QString::number(objId));
-    parentText = DocGridRecordText(mlngGridTypeG, parent.get());
+    parentText = DocCmd::GetTextFromRs(mlngGridTypeG, parent.get());
   });
   if (mlngAuthStateZH == 1) {
     ResumeNext([&] { ProcAuthZH(5, grdPage); });

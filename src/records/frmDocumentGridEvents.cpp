@@ -94,42 +94,52 @@ void frmDocument::connectGridTreeEvents() {
 
 // ---- operation cells -----------------------------------------------------------------------
 
-void frmDocument::grdPage_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*/) {
-  const int row = grdPage->MouseRow();
-  const int col = grdPage->MouseCol();
+void frmDocument::trackOperLink(FlexGrid* grid, double x, bool anyCase) {
+  const int row = grid->MouseRow();
+  const int col = grid->MouseCol();
   if (row < 0 || col < 0) return;
   bool link = false;
   ResumeNext([&] {
-    if (row < grdPage->FixedRows() || !DocGridIsOperKey(grdPage->ColKey(col))) return;
+    const QString key = grid->ColKey(col);
+    if (row < grid->FixedRows() || !DocGridIsOperKey(anyCase ? key.toLower() : key)) return;
     // Only the text itself is the link, not the blank cell beside it.
-    const int textTw = FlexGrid::PixelsToTwips(QFontMetrics(grdPage->font()).horizontalAdvance(grdPage->TextMatrix(row, col)));
-    link = x <= grdPage->ColPos(col) + textTw;
+    const int textTw = FlexGrid::PixelsToTwips(QFontMetrics(grid->font()).horizontalAdvance(grid->TextMatrix(row, col)));
+    link = x <= grid->ColPos(col) + textTw;
   });
-  if (link) {
-    if (grdPage->MousePointer() != flexHand) grdPage->SetMousePointer(flexHand);
-    ResumeNext([&] {
-      const QString data = grdPage->Cell(flexcpData, row, col).toString();
+  ResumeNext([&] {
+    if (link) {
+      if (grid->MousePointer() != flexHand) grid->SetMousePointer(flexHand);
+      const QString data = grid->Cell(flexcpData, row, col).toString();
       const int first = data.indexOf(QLatin1Char('#'));
       const int second = first >= 0 ? data.indexOf(QLatin1Char('#'), first + 1) : -1;
-      if (second >= 0) grdPage->setToolTip(data.mid(second + 1));
-    });
-  } else {
-    if (grdPage->MousePointer() != flexDefault) grdPage->SetMousePointer(flexDefault);
-    if (!grdPage->toolTip().isEmpty()) grdPage->setToolTip(QString());
-  }
-}
-
-void frmDocument::grdPage_Click() {
-  if (grdPage->MousePointer() != flexHand) return;
-  ResumeNext([&] {
-    const int row = grdPage->MouseRow();
-    const int col = grdPage->MouseCol();
-    if (row < grdPage->FixedRows() || col < 0) return;
-    // The cost view opens from the page grid, not from the list.
-    if (grdPage->ColKey(col) == QLatin1String("opergcjd") || mlngCurID < 1) return;
-    mdlDoc::ExecEquipPlan(grdPage, gSys.DB.get(), mlngGridType, mlngCurID);
+      if (second >= 0) grid->setToolTip(data.mid(second + 1));
+    } else {
+      if (grid->MousePointer() != flexDefault) grid->SetMousePointer(flexDefault);
+      if (!grid->toolTip().isEmpty()) grid->setToolTip(QString());
+    }
   });
 }
+
+bool frmDocument::runOperLink(FlexGrid* grid, bool anyCase) {
+  if (grid->MousePointer() != flexHand) return false;
+  bool ran = false;
+  ResumeNext([&] {
+    const int row = grid->MouseRow();
+    const int col = grid->MouseCol();
+    if (row < grid->FixedRows() || col < 0) return;
+    const QString key = grid->ColKey(col);
+    if ((anyCase ? key.toLower() : key) == QLatin1String("opergcjd") || mlngCurID < 1) return;
+    ran = mdlDoc::ExecEquipPlan(grdPage, gSys.DB.get(), mlngGridType, mlngCurID);
+  });
+  return ran;
+}
+
+void frmDocument::grdPage_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*/) {
+  trackOperLink(grdPage, x, false);
+}
+
+// The cost view opens from the page grid, not from the list.
+void frmDocument::grdPage_Click() { runOperLink(grdPage, false); }
 
 void frmDocument::grdPage_MouseDown(int button, int /*shift*/, double /*x*/, double /*y*/) {
   if (button == 2) {
@@ -138,7 +148,7 @@ void frmDocument::grdPage_MouseDown(int button, int /*shift*/, double /*x*/, dou
   }
   if (grdPage->MouseCol() != 0) return;
   ErrorTrap(kDocGridEvSource, QStringLiteral("grdPage_MouseDown"), [&] {
-    mdlGridEx::GridMarkRow(grdPage, mDbAdo ? mDbAdo : gSys.DB.get(), mstrTableName);
+    mdlGridEx::GridMarkRow(grdPage, listDb(), mstrTableName);
   });
 }
 
@@ -230,7 +240,7 @@ void frmDocument::grdPage_ValidateEdit(int row, int col, bool& cancel) {
 }
 
 bool frmDocument::gridWriteCell(int row, int col, const QString& literal, QString* why) {
-  DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+  DataLink* db = listDb();
   const QString key = grdPage->ColKey(col);
   const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
   const qint64 id = idCol >= 0 ? qint64(vb::Val(grdPage->TextMatrix(row, idCol))) : 0;

@@ -76,9 +76,16 @@ bool DocListHasTopLevelOr(const QString& cond) {
   return false;
 }
 
-// On the server the date literals of the conditions ("#2020-01-01#") become quoted texts; a
-// "#" inside a text value or a name is left as it is.
-QString DocListServerDates(const QString& sql) {
+constexpr int kDocListFindField = 65532;
+
+// The statement as the current data file takes it: the server wants its date literals quoted.
+QString DocListForDb(const QString& sql) {
+  return gSys.DB && gSys.DB->DBType == 1 ? frmDocument::ServerDateLiterals(sql) : sql;
+}
+
+}  // namespace
+
+QString frmDocument::ServerDateLiterals(const QString& sql) {
   QVector<sqltok::Token> tokens = sqltok::Tokenize(sql);
   bool changed = false;
   for (sqltok::Token& t : tokens) {
@@ -88,12 +95,6 @@ QString DocListServerDates(const QString& sql) {
   }
   return changed ? sqltok::Join(tokens) : sql;
 }
-
-constexpr int kDocListFindField = 65532;
-
-}  // namespace
-
-QString frmDocument::ServerDateLiterals(const QString& sql) { return DocListServerDates(sql); }
 
 // ---- start of the window ------------------------------------------------------------------
 
@@ -130,6 +131,8 @@ void frmDocument::Form_Load() {
 }
 
 // ---- the list query ----------------------------------------------------------------------
+
+DataLink* frmDocument::listDb() const { return mDbAdo ? mDbAdo : gSys.DB.get(); }
 
 QString frmDocument::listRightsFilter() {
   // Grid type 6082 lists only the user's own bills unless he may audit.
@@ -235,7 +238,7 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     sql = BuildListSql(strCont, lTop);
     mstrLastListSql = sql;
     // 12. Date literals on the server.
-    if (gSys.DB && gSys.DB->DBType == 1) sql = DocListServerDates(sql);
+    sql = DocListForDb(sql);
     // 14. Rows per page: at least 10.
     mlngPageSize = vb::CLng(QVariant(vb::Val(txtPageSize->text())));
     if (mlngPageSize < 10) mlngPageSize = 10;
@@ -246,15 +249,8 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     if (!rs) RaiseError(VbErr::AdoConnectionFailed, gSys.DB->LastError());
     mAdoRsPage = rs;
     // 15. One page into the grid.
-    if (mlngShowTree == 1) {
-      mstrTreeSql = sql;
-      mdlGridEx::LoadGridIndexEx(mlngGridCollapsed, mstrViewName, grdPage, mDbAdo, mAdoRsPage.get(),
-                                 mstrTreeSql, QStringLiteral("ParentID"), QStringLiteral("ID"),
-                                 mlngPageNo, mlngPageSize);
-    } else {
-      mdlGridEx::LoadGridByRsSum(grdPage, mAdoRsPage.get(), false, false, true, 0, mlngPageNo,
-                                 mlngPageSize);
-    }
+    if (mlngShowTree == 1) mstrTreeSql = sql;
+    loadPageRows();
     // 16.
     ResumeNext(skip, [&] {
       mdlGridEx::ShowPageInfo(mAdoRsPage.get(), mlngPageSize, mlngPageCount, mlngPageNo, lblPageInfo);
@@ -287,6 +283,16 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
   return false;
 }
 
+bool frmDocument::loadPageRows() {
+  if (mlngShowTree == 1) {
+    mdlGridEx::LoadGridIndexEx(mlngGridCollapsed, mstrViewName, grdPage, mDbAdo, mAdoRsPage.get(), mstrTreeSql,
+                               QStringLiteral("ParentID"), QStringLiteral("ID"), mlngPageNo, mlngPageSize);
+    return true;
+  }
+  return mdlGridEx::LoadGridByRsSum(grdPage, mAdoRsPage.get(), false, false, true, 0, mlngPageNo, mlngPageSize)
+      .toBool();
+}
+
 void frmDocument::txtPageSize_KeyPress(int& keyAscii) {
   if (keyAscii != 13 || !mAdoRsPage) return;
   LoadMainRSToGrid(mstrLastCont, 0);
@@ -300,18 +306,8 @@ bool frmDocument::ShowListPage(qint32 lPage) {
   mlngPageNo = lPage;
   mlngCurID = -1;
   grdPage->SetRedraw(false);
-  bool ok = false;
-  if (mlngShowTree == 1) {
-    ok = ResumeNext([&] {
-      mdlGridEx::LoadGridIndexEx(mlngGridCollapsed, mstrViewName, grdPage, mDbAdo, mAdoRsPage.get(),
-                                 mstrTreeSql, QStringLiteral("ParentID"), QStringLiteral("ID"),
-                                 mlngPageNo, mlngPageSize);
-    });
-  } else {
-    ok = mdlGridEx::LoadGridByRsSum(grdPage, mAdoRsPage.get(), false, false, true, 0, mlngPageNo,
-                                    mlngPageSize)
-             .toBool();
-  }
+  // A tree page that fails to load is passed over.
+  const bool ok = mlngShowTree == 1 ? ResumeNext([&] { loadPageRows(); }) : loadPageRows();
   ResumeNext([&] {
     mdlGridEx::ShowPageInfo(mAdoRsPage.get(), mlngPageSize, mlngPageCount, mlngPageNo, lblPageInfo);
   });
@@ -355,7 +351,7 @@ void frmDocument::fillListTotals() {
   if (first > 0) grdSum->SetTextMatrix(0, first, QStringLiteral("合计："));
   QVariantList sums;
   if (!keys.isEmpty()) {
-    const QString sql = gSys.DB->DBType == 1 ? DocListServerDates(mstrLastListSql) : mstrLastListSql;
+    const QString sql = DocListForDb(mstrLastListSql);
     if (!gSys.DB->SumColumns(sql, keys, &sums))
       RaiseError(VbErr::AdoConnectionFailed, gSys.DB->LastError());
   }

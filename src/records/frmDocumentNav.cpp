@@ -50,7 +50,7 @@ void frmDocument::LoadNavigate() {
     // The setting is shared configuration text: only a list of IDs may enter the query.
     if (!mdlDocNav::IsIdList(mstrStrNavIndex))
       RaiseError(VbErr::TypeMismatch, QStringLiteral("导航设置不是编号列表：") + mstrStrNavIndex);
-    DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+    DataLink* db = listDb();
     if (!gSys.DB || !db) return;
     RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From Pub_TypeList Where ID In (") + mstrStrNavIndex +
                                       QStringLiteral(")  Order By ParentID, OrderNo"));

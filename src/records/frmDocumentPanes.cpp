@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr qint32 kDocPaneRowHeight = 4;
-constexpr qint32 kDocPaneColWidth = 5;
 constexpr qint32 kDocPaneTotalsTw = 550;
 constexpr qint32 kDocPaneCollapsedTw = 1;
 
@@ -52,7 +50,7 @@ void frmDocument::ArrangePanes() {
     elcRight[0]->widget(2)->setVisible(show);
     if (show)
       mdlControl::RegLoadSaveElasticPos(sizerName(QStringLiteral("elcRight")), elcRight[0],
-                                        kDocPaneRowHeight, 2, mlngElcState);
+                                        kSizerRowHeight, 2, mlngElcState);
     else
       DocPaneSize(elcRight[0], 2, kDocPaneCollapsedTw);
   });
@@ -62,7 +60,7 @@ void frmDocument::ArrangePanes() {
     if (mbShowNav) {
       qint32 state = 0;
       mdlControl::RegLoadSaveElasticPos(sizerName(QStringLiteral("elcMain")), elcMain,
-                                        kDocPaneColWidth, 0, state);
+                                        kSizerColWidth, 0, state);
     } else {
       DocPaneSize(elcMain, 0, kDocPaneCollapsedTw);
     }
@@ -94,10 +92,7 @@ void frmDocument::ArrangeLeftPane() {
   } else {
     ResumeNext([&] {
       qint32 state = 0;
-      mdlControl::RegLoadSaveElasticPos(sizerName(QStringLiteral("elcLeft")) +
-                                            QString::number(mlngNeedAuth) + QStringLiteral("N") +
-                                            QString::number(mlngAuthState) + QStringLiteral("S"),
-                                        elcLeft[0], kDocPaneRowHeight, 1, state);
+      mdlControl::RegLoadSaveElasticPos(leftSizerName(), elcLeft[0], kSizerRowHeight, 1, state);
     });
   }
   if (mlngHideTreeGroup == 1) collapse();

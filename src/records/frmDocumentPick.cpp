@@ -21,7 +21,6 @@
 #include "records/mdlIndex.h"
 #include "records/mdlIndexNodes.h"
 #include "records/mdlObjectAddEdit.h"
-#include "system/MainLink.h"
 #include "system/SysGlobals.h"
 
 namespace {
@@ -144,9 +143,7 @@ bool frmDocument::CheckMemCardPwd() {
                          QStringLiteral("注意密码为空则默认是当前登陆操作员的密码");
   dlgInput* dlg = dlgInput::Default();
   dlg->Init(2, prompt);
-  if (QWidget* owner = frmMain::Widget(); owner && dlg->parentWidget() != owner)
-    dlg->setParent(owner, dlg->windowFlags());
-  ShowModal(dlg);
+  cmdShowModal(dlg);
   const bool confirmed = dlg->mRet == 1;
   const QString entry = dlg->txtEdit ? dlg->txtEdit->text() : QString();
   dlg->Unload();

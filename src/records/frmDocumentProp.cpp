@@ -4,9 +4,7 @@
 // field panel and the remark saved), the copy of child rows to other records, and the events
 // of the page grids, the field panel and the remark box.
 #include <QAction>
-#include <QCursor>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -104,6 +102,22 @@ QString PropRsText(const RecordsetPtr& rs, const QString& column) {
 }
 
 bool PropIsRowKind(qint32 kind) { return kind == mdlProp::kPropRows; }
+
+// Empties a strip without its switch handler seeing the tabs go.
+void PropClearTabs(QTabBar* bar) {
+  const QSignalBlocker block(bar);
+  while (bar->count() > 0) bar->removeTab(0);
+}
+
+// The strip's tab remembered under the setting: the first when out of range, the next when the
+// remembered one is hidden, the last when that runs past the end.
+qint32 PropRestoredTab(const QTabBar* bar, const QString& setting) {
+  qint32 restored = PropSettingIndex(setting);
+  if (restored < 0 || restored >= bar->count()) restored = 0;
+  if (!bar->isTabVisible(restored)) restored += 1;
+  if (restored >= bar->count()) restored = bar->count() - 1;
+  return restored;
+}
 
 QString PropCell(FlexGrid* grid, int row, const QString& key) {
   if (!grid || row < 0 || row >= grid->Rows()) return QString();
@@ -307,9 +321,9 @@ void frmDocument::InitTabProp(qint32 /*lType*/) {
         groups = true;
         mlngHasPropM = 1;
         clearPropPages(mColPropM);
+        PropClearTabs(TabPropM);
         {
           const QSignalBlocker block(TabPropM);
-          while (TabPropM->count() > 0) TabPropM->removeTab(0);
           for (qint32 index = 0; !rs->Eof(); rs->MoveNext(), ++index) {
             auto* group = new clsProp(clsProp::FromPageRow(*rs, index));
             mColPropM << group;
@@ -321,10 +335,7 @@ void frmDocument::InitTabProp(qint32 /*lType*/) {
           mlngPropMTabShown = TabPropM->currentIndex();
         }
         TabPropM->show();
-        qint32 restored = PropSettingIndex(QStringLiteral("CurTabPropM") + QString::number(mlngSoftID));
-        if (restored < 0 || restored >= TabPropM->count()) restored = 0;
-        if (!TabPropM->isTabVisible(restored)) restored += 1;
-        if (restored >= TabPropM->count()) restored = TabPropM->count() - 1;
+        const qint32 restored = PropRestoredTab(TabPropM, QStringLiteral("CurTabPropM") + QString::number(mlngSoftID));
         // The group's pages are built whether or not the strip's tab changes.
         if (restored == TabPropM->currentIndex())
           TabPropM_Switch(-1, restored);
@@ -375,20 +386,17 @@ void frmDocument::InitTabPropEx(qint32 lObjID) {
         // No pages: the strip keeps what it showed and no page loads.
         if (rs->RecordCount() < 1) return;
         if (idList) tbrTab->hide();
+        PropClearTabs(TabPropEx);
         const QSignalBlocker block(TabPropEx);
-        while (TabPropEx->count() > 0) TabPropEx->removeTab(0);
         for (qint32 index = 0; !rs->Eof(); rs->MoveNext(), ++index) {
           auto* page = new clsProp(idList ? clsProp::FromTblListRow(*rs, index) : clsProp::FromPageRow(*rs, index));
           mColProp << page;
           const int tab = TabPropEx->addTab(page->TabCaption);
           TabPropEx->setTabVisible(tab, page->TabVisible);
         }
-        restored = PropSettingIndex(QStringLiteral("CurTabPropEx") + QString::number(mlngSoftID));
         TabPropEx->setCurrentIndex(0);
         mlngPropTabShown = TabPropEx->currentIndex();
-        if (restored < 0 || restored >= TabPropEx->count()) restored = 0;
-        if (!TabPropEx->isTabVisible(restored)) restored += 1;
-        if (restored >= TabPropEx->count()) restored = TabPropEx->count() - 1;
+        restored = PropRestoredTab(TabPropEx, QStringLiteral("CurTabPropEx") + QString::number(mlngSoftID));
         built = true;
       },
       &err);
@@ -452,8 +460,7 @@ void frmDocument::TabPropM_Switch(qint32 oldTab, qint32 newTab) {
     ResumeNext([&] { InitTabPropEx(group); });
   } else {
     ResumeNext([&] {
-      const QSignalBlocker block(TabPropEx);
-      while (TabPropEx->count() > 0) TabPropEx->removeTab(0);
+      PropClearTabs(TabPropEx);
       mlngPropTabShown = -1;
     });
   }
@@ -532,7 +539,6 @@ void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {
         loadAttachPage(*prop, lID);
         break;
       case mdlProp::kPropRemark:
-        readCurrentRecord(lID, true);
         rtfProp->setPlainText(mAdoRs && !mAdoRs->Eof() ? PropRsText(mAdoRs, QStringLiteral("Remark")) : QString());
         rtfProp->document()->setModified(false);
         break;
@@ -594,7 +600,7 @@ void frmDocument::loadSubRows(int row) {
     const qint32 pid = vb::CLng(QVariant(vb::Val(PropCell(grdProp, row, QStringLiteral("ID")))));
     sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where PID=") + QString::number(pid) +
           QStringLiteral(" ");
-    mdlGridEx::LoadGridBySQL(grdPropEx, mDbAdo ? mDbAdo : gSys.DB.get(), sql, true, 0, false);
+    mdlGridEx::LoadGridBySQL(grdPropEx, listDb(), sql, true, 0, false);
   });
   unsetCursor();
 }
@@ -803,9 +809,7 @@ void frmDocument::tbrPropEx_ButtonClick(const QString& key) {
       std::unique_ptr<ILayoutDesigner> designer = DocServices().LayoutDesigner();
       if (!designer) return;
       designer->InitEx(mcurProp->GridType, mlngSoftID, QStringLiteral("DBTblDftRpt"));
-      if (QWidget* owner = frmMain::Widget(); owner && designer->Dialog()->parentWidget() != owner)
-        designer->Dialog()->setParent(owner, designer->Dialog()->windowFlags());
-      ShowModal(designer->Dialog());
+      cmdShowModal(designer->Dialog());
     } else if (k == QLatin1String("import")) {
       if (!mcurProp || !DocServices().Import) return;
       DocServices().Import(this, mlngCurID, mcurProp->GridType, mstrTableName, mcurProp->TableName, grdPage,
@@ -1056,44 +1060,12 @@ void frmDocument::grdProp_AfterRowColChange(int oldRow, int /*oldCol*/, int newR
 }
 
 void frmDocument::grdProp_MouseMove(int /*button*/, int /*shift*/, double x, double /*y*/) {
-  const int row = grdProp->MouseRow();
-  const int col = grdProp->MouseCol();
-  if (row < 0 || col < 0) return;
-  static const QStringList kOperKeys = {QStringLiteral("operpass"), QStringLiteral("opernopass"),
-                                        QStringLiteral("operexec"), QStringLiteral("opergcjd")};
-  bool active = false;
-  ResumeNext([&] {
-    if (row < grdProp->FixedRows() || !kOperKeys.contains(grdProp->ColKey(col).toLower())) return;
-    const QFontMetrics fm(grdProp->font());
-    const int textEnd = grdProp->ColPos(col) + FlexGrid::PixelsToTwips(fm.horizontalAdvance(grdProp->TextMatrix(row, col)));
-    active = x <= textEnd;
-  });
-  if (active) {
-    ResumeNext([&] {
-      if (grdProp->MousePointer() != 54) grdProp->SetMousePointer(54);
-      const QString data = grdProp->Cell(flexcpData, row, col).toString();
-      const int first = data.indexOf(QLatin1Char('#'));
-      const int second = first < 0 ? -1 : data.indexOf(QLatin1Char('#'), first + 1);
-      if (second >= 0) grdProp->setToolTip(data.mid(second + 1));
-    });
-  } else {
-    ResumeNext([&] {
-      if (grdProp->MousePointer() != 0) grdProp->SetMousePointer(0);
-      if (!grdProp->toolTip().isEmpty()) grdProp->setToolTip(QString());
-    });
-  }
+  trackOperLink(grdProp, x, true);
 }
 
 void frmDocument::grdProp_Click() {
-  if (grdProp->MousePointer() != 54) return;
-  const int row = grdProp->MouseRow();
-  const int col = grdProp->MouseCol();
-  if (row < grdProp->FixedRows() || col < 0) return;
-  if (grdProp->ColKey(col).compare(QLatin1String("opergcjd"), Qt::CaseInsensitive) == 0) return;
-  if (mlngCurID < 1) return;
-  bool ran = false;
-  ResumeNext([&] { ran = mdlDoc::ExecEquipPlan(grdPage, gSys.DB.get(), mlngGridType, mlngCurID); });
-  if (ran) ResumeNext([&] { LoadProp(mcurPropPage, mlngCurID, true); });
+  // The page shows what the plan changed.
+  if (runOperLink(grdProp, true)) ResumeNext([&] { LoadProp(mcurPropPage, mlngCurID, true); });
 }
 
 void frmDocument::grdProp_AfterSelChange(int newRowSel, int newColSel) {
@@ -1106,12 +1078,7 @@ void frmDocument::grdProp_AfterSelChange(int newRowSel, int newColSel) {
   Q_UNUSED(newRowSel);
 }
 
-void frmDocument::grdProp_AfterUserResize(int /*row*/, int col) {
-  if (col < 1) return;
-  ResumeNext([&] {
-    if (col < grdPropSum->Cols()) grdPropSum->SetColWidth(col, grdProp->ColWidth(col));
-  });
-}
+void frmDocument::grdProp_AfterUserResize(int /*row*/, int col) { followColWidth(grdProp, grdPropSum, col); }
 
 void frmDocument::rtfProp_Validate() {
   if (!rtfProp) return;

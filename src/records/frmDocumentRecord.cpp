@@ -137,7 +137,7 @@ bool frmDocument::SerialControls(bool bDirection, qint32& lOperType) {
       return;
     }
     if (!mCtrlItems || !mAdoRs) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有当前记录"));
-    DataLink* db = mDbAdo ? mDbAdo : gSys.DB.get();
+    DataLink* db = listDb();
     if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
     TransScope trans(*db);
     trans.RaiseIfNotActive();

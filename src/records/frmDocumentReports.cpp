@@ -16,7 +16,6 @@
 #include "records/frmDocument.h"
 #include "records/frmDocumentCmdHooks.h"
 #include "rights/mdlRights.h"
-#include "system/MainLink.h"
 #include "system/SysGlobals.h"
 
 namespace {
@@ -86,10 +85,7 @@ void frmDocument::SetRptGridType(qint32 lMode) {
   step([&] {
     designer->InitEx(mlngGridType, mlngSoftID, QStringLiteral("DBTblDftRpt"));
     designer->SetGroupType(mlngGridTypeDB, currentLayout, groupName);
-    QDialog* dlg = designer->Dialog();
-    if (QWidget* owner = frmMain::Widget(); owner && dlg->parentWidget() != owner)
-      dlg->setParent(owner, dlg->windowFlags() | Qt::Dialog);
-    ShowModal(dlg);
+    cmdShowModal(designer->Dialog());
   });
   if (designer->Ret() != 1) return;
   step([&] {

@@ -62,14 +62,12 @@ class DocValueEnterFilter : public QObject {
 
 }  // namespace
 
-bool frmDocument::wireValueEnter() {
-  QLineEdit* edit = cmbValue ? cmbValue->lineEdit() : nullptr;
-  if (!edit) return false;
+void frmDocument::wireValueEnter() {
+  QLineEdit* edit = cmbValue->lineEdit();
   edit->installEventFilter(new DocValueEnterFilter(edit, [this] {
     int key = 13;
     cmbValue_KeyPress(key);
   }));
-  return true;
 }
 
 void frmDocument::cmbField_Click() {

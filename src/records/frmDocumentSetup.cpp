@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <optional>
 
 #include "approval/mdlAuthBatch.h"
 #include "common/ErrorTrap.h"
@@ -51,8 +52,6 @@
 namespace {
 
 constexpr qint32 kDocSetupDefaultMsgID = 1133;
-constexpr qint32 kDocSetupRowHeight = 4;    // sizer kinds: a row's height
-constexpr qint32 kDocSetupColWidth = 5;     // and a column's width
 
 // One set-up step: an error shows its description and the set-up goes on with the next step.
 template <class F>
@@ -97,18 +96,19 @@ QString frmDocument::sizerName(const QString& container) const {
   return objectName() + QString::number(mlngGridType) + container;
 }
 
-// The module's own value of an option once shared by every record window; until the module
-// has one, the shared value (and then the default) stands for it.
-static QVariant DocSetupModuleDefault(const QString& sharedName, const QVariant& dflt) {
-  return mdlReg::GetSettingValue(sharedName, dflt);
+QString frmDocument::leftSizerName() const {
+  return sizerName(QStringLiteral("elcLeft")) + QString::number(mlngNeedAuth) + QStringLiteral("N") +
+         QString::number(mlngAuthState) + QStringLiteral("S");
 }
 
 void frmDocument::restoreOptions() {
   const QString w = objectName();
+  // The module's own value of an option once shared by every record window; until the module
+  // has one, the shared value (and then the default) stands for it.
   auto moduleOption = [&](const char* word, const QVariant& dflt) {
     const QString shared = w + QString::fromLatin1(word);
     return DocSetupNumber(optionName(QString::fromLatin1(word), mlngSoftID),
-                          DocSetupModuleDefault(shared, dflt));
+                          mdlReg::GetSettingValue(shared, dflt));
   };
   DocSetupStep([&] { mlngShowSum = moduleOption("chkShowSum", 0); });
   DocSetupStep([&] { mlngShowPropSum = moduleOption("chkShowPropSum", 0); });
@@ -141,13 +141,18 @@ void frmDocument::restoreOptions() {
 }
 
 void frmDocument::loadGroupTree() {
+  // The groups the user may see, asked once for the tree and the remembered group.
+  std::optional<QString> allowedGroups;
+  auto allowed = [&] {
+    if (!allowedGroups)
+      allowedGroups = mdlSystem::GetGroupFilterSql(mstrTableGroup, QStringLiteral("ID"), 0, mlngMsgID, 1);
+    return *allowedGroups;
+  };
   DocSetupStep([&] { SetControlTag(treeGroup, mstrTableGroup); });
   if (mlngHideTreeGroup != 1 && !mstrTableGroup.isEmpty()) {
     DocSetupStep([&] {
       if (!mDbAdo) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
-      const QString allowed =
-          mdlSystem::GetGroupFilterSql(mstrTableGroup, QStringLiteral("ID"), 0, mlngMsgID, 1);
-      mdlIndex::LoadIndex(treeGroup, *mDbAdo, nullptr, 0, false, QString(), allowed);
+      mdlIndex::LoadIndex(treeGroup, *mDbAdo, nullptr, 0, false, QString(), allowed());
       mdlIndex::ExpandNode(treeGroup);
     });
     DocSetupStep([&] {
@@ -160,11 +165,8 @@ void frmDocument::loadGroupTree() {
     QTreeWidgetItem* node =
         mdlIndex::IsExistNodeKey(key, treeGroup) ? mdlIndex::NodeByKey(treeGroup, key) : nullptr;
     // A remembered group deeper than the opened levels: its ancestors are opened to reach it.
-    if (!node && mCurGroupIndex > 0 && mDbAdo && treeGroup->topLevelItemCount() > 0) {
-      const QString allowed =
-          mdlSystem::GetGroupFilterSql(mstrTableGroup, QStringLiteral("ID"), 0, mlngMsgID, 1);
-      node = mdlIndex::FindNodeByDB(*mDbAdo, treeGroup, mCurGroupIndex, allowed, 0);
-    }
+    if (!node && mCurGroupIndex > 0 && mDbAdo && treeGroup->topLevelItemCount() > 0)
+      node = mdlIndex::FindNodeByDB(*mDbAdo, treeGroup, mCurGroupIndex, allowed(), 0);
     mCurGroupIndex = -1;
     if (node) {
       treeGroup->setCurrentItem(node);
@@ -392,27 +394,21 @@ void frmDocument::Form_Unload() {
   });
   // 5.
   step([&] {
+    clearPropPages(mColProp);
     mcurProp = nullptr;
-    qDeleteAll(mColProp);
-    mColProp.clear();
   });
   // 6.
   if (mbShowNav)
     step([&] {
-      mdlControl::RegSaveElasticPos(sizerName(QStringLiteral("elcMain")), elcMain, kDocSetupColWidth, 0, 1);
+      mdlControl::RegSaveElasticPos(sizerName(QStringLiteral("elcMain")), elcMain, kSizerColWidth, 0, 1);
     });
   if (mbShowProp)
     step([&] {
       mdlControl::RegSaveElasticPos(sizerName(QStringLiteral("elcRight")), elcRight[0],
-                                    kDocSetupRowHeight, 2, mlngElcState);
+                                    kSizerRowHeight, 2, mlngElcState);
     });
   if (mlngNeedAuth < 1)
-    step([&] {
-      mdlControl::RegSaveElasticPos(sizerName(QStringLiteral("elcLeft")) + QString::number(mlngNeedAuth) +
-                                        QStringLiteral("N") + QString::number(mlngAuthState) +
-                                        QStringLiteral("S"),
-                                    elcLeft[0], kDocSetupRowHeight, 1, 1);
-    });
+    step([&] { mdlControl::RegSaveElasticPos(leftSizerName(), elcLeft[0], kSizerRowHeight, 1, 1); });
   // 7.
   step([&] { saveOptions(); });
   // 8.

@@ -23,7 +23,6 @@
 #include "records/mdlIndex.h"
 #include "records/mdlObjectUtil.h"
 #include "rights/mdlRights.h"
-#include "system/MainLink.h"
 #include "system/SysGlobals.h"
 
 namespace {
@@ -117,10 +116,7 @@ void frmDocument::tbrDesign() {
   std::unique_ptr<ILayoutDesigner> designer = DocServices().LayoutDesigner();
   if (!designer) return;
   designer->InitEx(mlngGridType, mlngSoftID, QStringLiteral("DBTblDftRpt"));
-  QDialog* dlg = designer->Dialog();
-  if (QWidget* owner = frmMain::Widget(); owner && dlg->parentWidget() != owner)
-    dlg->setParent(owner, dlg->windowFlags() | Qt::Dialog);
-  ShowModal(dlg);
+  cmdShowModal(designer->Dialog());
 }
 
 void frmDocument::tbrTop_ButtonMenuClick(int index, QAction* menu) {

@@ -2,13 +2,12 @@
 // click restricts the list, the right button opens the tree's menu.
 #include <QTreeWidget>
 
-#include <QRegularExpression>
-
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
 #include "lists/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
 #include "records/frmDocument.h"
 #include "records/mdlIndex.h"
 #include "records/mdlIndexNodes.h"
@@ -23,8 +22,7 @@ const QString kDocTreeSource = QStringLiteral("frmDocument");
 QStringList DocTreeGroupAndBelow(DataLink* db, const QString& table, qint64 id) {
   QStringList all{QString::number(id)};
   QStringList level = all;
-  static const QRegularExpression kPlainName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-  if (!db || !kPlainName.match(table).hasMatch()) return all;
+  if (!db || !IsPlainSqlName(table)) return all;
   // A damaged table whose parents loop must not keep the loop going.
   for (int depth = 0; depth < 64 && !level.isEmpty(); ++depth) {
     RecordsetPtr rs = db->OpenRs(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ParentID In (") +

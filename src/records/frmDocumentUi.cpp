@@ -430,12 +430,7 @@ void frmDocument::connectControls() {
     int key = 13;
     txtValue_KeyPress(key);
   });
-  if (QLineEdit* edit = cmbValue->lineEdit()) {
-    connect(edit, &QLineEdit::returnPressed, this, [this] {
-      int key = 13;
-      cmbValue_KeyPress(key);
-    });
-  }
+  wireValueEnter();
   connect(txtPageSize, &QLineEdit::returnPressed, this, [this] {
     int key = 13;
     txtPageSize_KeyPress(key);
@@ -473,6 +468,7 @@ void frmDocument::connectControls() {
     if (button == 2) ShowPopupMenu(2);
   });
   connectGridTreeEvents();
+  wireGroupDrop();
 }
 
 QAction* frmDocument::FindButton(QToolBar* bar, const QString& key) {

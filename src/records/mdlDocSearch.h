@@ -62,8 +62,6 @@ QString GroupPart(const QString& parentKey, const QString& nodeIndexs);
 
 // "<field> like '%<text>%' ESCAPE '\'" with the text found literally.
 QString LikeContains(const QString& field, const QString& text);
-// The body of a LIKE pattern matching text literally under ESCAPE '\' (no quotes doubled).
-QString LikePatternBody(const QString& text);
 
 // The duplicate finder: every row of table whose field value occurs more than once, ordered by
 // that field. rightsCond (a condition on the table's columns, may be empty) limits both the rows
