@@ -51,7 +51,7 @@ bool AfterSaveRun::CheckName(const QString& table) {
 
 RecordsetPtr AfterSaveRun::RsByID(qint32 id, const QString& table) {
   if (!CheckName(table)) return nullptr;
-  return Open(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + QString::number(id));
+  return Open(QStringLiteral("Select * From ") + table + WhereID(id));
 }
 
 RecordsetPtr AfterSaveRun::Latest(const QString& table, qint32 owner, const QString& dateColumn, bool newest) {
@@ -136,7 +136,7 @@ QString RsLiteral(Recordset* rs, const QString& column) {
   return SqlStr(text);
 }
 
-QString DateLiteral(const QDate& date) { return SqlStr(date.toString(QStringLiteral("yyyy-MM-dd"))); }
+QString WhereID(qint64 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
 
 QDate AddMonths(const QDate& date, int months) {
   // QDate clamps a day past the end of the target month to its last day.

@@ -91,8 +91,8 @@ double RsNum(Recordset* rs, const QString& column);
 // 'yyyy-MM-dd HH:mm:ss'), or NULL when a date or number column holds nothing (an empty text is
 // neither on the server).
 QString RsLiteral(Recordset* rs, const QString& column);
-// A date as the SQL text DataLink reads on both engines ('yyyy-MM-dd').
-QString DateLiteral(const QDate& date);
+// " Where ID=<id>", the row condition of the rules' updates.
+QString WhereID(qint64 id);
 // A date plus months, a day past the end of the target month becoming its last day
 // (2021-01-31 plus one month is 2021-02-28).
 QDate AddMonths(const QDate& date, int months);

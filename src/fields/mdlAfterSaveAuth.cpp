@@ -8,12 +8,6 @@
 
 namespace mdlAfterSave {
 
-namespace {
-
-QString AuthOwner(const AfterSaveRun& r) { return QStringLiteral(" Where ID=") + QString::number(r.ObjID()); }
-
-}  // namespace
-
 // The approval state of the latest approval row.
 bool Rule_OA_AUTH(AfterSaveRun& r) {
   RecordsetPtr rs = r.Latest(QStringLiteral("oa_auth"), r.ObjID(), QStringLiteral("AuthDate"));
@@ -22,7 +16,7 @@ bool Rule_OA_AUTH(AfterSaveRun& r) {
   return r.Exec(QStringLiteral("Update HTB Set AuthResult=") + RsLiteral(rs.get(), QStringLiteral("AuthResult")) +
                 QStringLiteral(", FlowState =") + RsLiteral(rs.get(), QStringLiteral("FlowState")) +
                 QStringLiteral(",FlowCurStep =") + RsLiteral(rs.get(), QStringLiteral("FlowCurStep")) + QLatin1Char(' ') +
-                AuthOwner(r));
+                WhereID(r.ObjID()));
 }
 
 // The seven reviewers, "|" between them, an empty name as an empty entry.
@@ -34,7 +28,7 @@ bool Rule_HT_SCS(AfterSaveRun& r) {
   if (!HasRow(rs.get())) return true;
   QStringList names;
   for (int i = 1; i <= 7; ++i) names << RsText(rs.get(), QStringLiteral("EmpMan") + QString::number(i));
-  return r.Exec(QStringLiteral("Update HTB Set AuthManList=") + SqlStr(names.join(QLatin1Char('|'))) + AuthOwner(r));
+  return r.Exec(QStringLiteral("Update HTB Set AuthManList=") + SqlStr(names.join(QLatin1Char('|'))) + WhereID(r.ObjID()));
 }
 
 // The date of the latest change.
@@ -42,7 +36,7 @@ bool Rule_HT_CBG(AfterSaveRun& r) {
   RecordsetPtr rs = r.Latest(r.Table(), r.ObjID(), QStringLiteral("BGDate"));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;
-  return r.Exec(QStringLiteral("Update HTB Set BGDate=") + RsLiteral(rs.get(), QStringLiteral("BGDate")) + AuthOwner(r));
+  return r.Exec(QStringLiteral("Update HTB Set BGDate=") + RsLiteral(rs.get(), QStringLiteral("BGDate")) + WhereID(r.ObjID()));
 }
 
 // The code and date of the latest archiving.
@@ -51,7 +45,7 @@ bool Rule_HT_GD(AfterSaveRun& r) {
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;
   return r.Exec(QStringLiteral("Update HTB Set GDCode=") + RsLiteral(rs.get(), QStringLiteral("GDCode")) +
-                QStringLiteral("   ,GDDate=") + RsLiteral(rs.get(), QStringLiteral("GDDate")) + AuthOwner(r));
+                QStringLiteral("   ,GDDate=") + RsLiteral(rs.get(), QStringLiteral("GDDate")) + WhereID(r.ObjID()));
 }
 
 // The document codes in code order, "," between them.
@@ -63,7 +57,7 @@ bool Rule_HT_ZLZW(AfterSaveRun& r) {
   if (!HasRow(rs.get())) return true;
   QStringList codes;
   for (; !rs->Eof(); rs->MoveNext()) codes << RsText(rs.get(), QStringLiteral("ZLCode"));
-  return r.Exec(QStringLiteral("Update HTB Set ZLList=") + SqlStr(codes.join(QLatin1Char(','))) + AuthOwner(r));
+  return r.Exec(QStringLiteral("Update HTB Set ZLList=") + SqlStr(codes.join(QLatin1Char(','))) + WhereID(r.ObjID()));
 }
 
 // Equipment documents of a contract are kept as they are; nothing depends on them.

@@ -78,7 +78,7 @@ struct CostRun {
 
 bool BookSourceRow(AfterSaveRun& r, const CostKind& k, const QString& strTable, qint32 lID) {
   const QString id = QString::number(lID);
-  RecordsetPtr src = r.Open(QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where ID =") + id);
+  RecordsetPtr src = r.RsByID(lID, strTable);
   if (!src) return false;
   if (!HasRow(src.get())) return true;
   const double amount = RsNum(src.get(), QLatin1String(k.amount));
@@ -106,7 +106,7 @@ bool BookSourceRow(AfterSaveRun& r, const CostKind& k, const QString& strTable, 
   if (!r.Exec(QStringLiteral("Update Equip_FY Set ObjID=") + QString::number(equip) + QStringLiteral(", TJDate=") +
               SqlStr(date) + QStringLiteral(", ") + QLatin1String(k.target) + QLatin1Char('=') + Num(amount) +
               QStringLiteral(", FYLY=") + SqlStr(QString::fromUtf8(k.kind)) +
-              QStringLiteral(", IOType=-1 Where ID=") + QString::number(costID)))
+              QStringLiteral(", IOType=-1") + mdlAfterSave::WhereID(costID)))
     return false;
   if (QLatin1String(k.table) != QLatin1String("EQUIP_ZJDETAIL")) return true;
   // A depreciation row moved to another item leaves the former item's total to recompute too.
@@ -122,7 +122,7 @@ bool SpreadAllocation(AfterSaveRun& r, qint32 lID) {
   if (!count) return false;
   const double rows = RsNum(count.get(), QStringLiteral("N"));
   if (rows <= 0) return true;
-  RecordsetPtr fym = r.Open(QStringLiteral("Select * From Equip_FYM Where ID=") + QString::number(lID));
+  RecordsetPtr fym = r.RsByID(lID, QStringLiteral("Equip_FYM"));
   if (!fym) return false;
   if (!HasRow(fym.get())) return true;
   QStringList sets;
@@ -173,8 +173,7 @@ bool UpdateEquipSumZJF(DataLink& db, qint32 equipID, QString* why) {
   double total = 0;
   const bool ok =
       r.SumByObjID(QStringLiteral("Equip_ZJDetail"), equipID, QStringLiteral("CurMonthZJVal"), QString(), &total) &&
-      r.Exec(QStringLiteral("Update EquipMent Set SumZJVal=") + Num(total) + QStringLiteral(" Where ID=") +
-             QString::number(equipID));
+      r.Exec(QStringLiteral("Update EquipMent Set SumZJVal=") + Num(total) + mdlAfterSave::WhereID(equipID));
   return c.Done(ok, why);
 }
 

@@ -7,8 +7,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "platform/db/Recordset.h"
-
 namespace mdlAfterSave {
 
 class AfterSaveRun;
@@ -21,10 +19,6 @@ bool HtUpdateHTXMB(AfterSaveRun& r, qint32 projectID);
 bool HtUpdateHTFKMX(AfterSaveRun& r, qint32 ownerID);
 bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID);
 
-// The owner's child row that comes first by a date column: the latest (latest true) or the
-// earliest. Rows without a date sort after the dated ones whatever the engine's habit with
-// Null, and rows of one date by their ID, so both engines pick the same row.
-RecordsetPtr HtFirstChild(AfterSaveRun& r, const QString& table, qint32 owner, const QString& dateColumn, bool latest);
 // The invoice table: HT_SFB in data files of structure version 13, else HT_FPGL.
 QString HtInvoiceTable();
 

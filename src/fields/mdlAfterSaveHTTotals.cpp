@@ -15,8 +15,6 @@ namespace mdlAfterSave {
 
 namespace {
 
-QString HtTotWhereID(qint32 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
-
 // In-all, this-year and this-month sums of one amount column of a contract's rows.
 struct HtTotSums {
   double all = 0, year = 0, month = 0;
@@ -54,7 +52,7 @@ bool HtTotProgress(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
   if (!HtTotSumsOf(r, p, QStringLiteral("HT_JDGL"), id, QStringLiteral("CurExec"), QStringLiteral("JDDate"), &s))
     return false;
   return r.Exec(QStringLiteral("Update HTB Set SumExec=") + Num(s.all) + QStringLiteral(",CurMonExec=") + Num(s.month) +
-                QStringLiteral(",CurYearExec=") + Num(s.year) + HtTotWhereID(id));
+                QStringLiteral(",CurYearExec=") + Num(s.year) + WhereID(id));
 }
 
 bool HtTotReceipts(AfterSaveRun& r, const HtTotPeriod& p, qint32 id, double total, double auth) {
@@ -66,16 +64,16 @@ bool HtTotReceipts(AfterSaveRun& r, const HtTotPeriod& p, qint32 id, double tota
   const double outstanding = base - s.all;
   const double percent = base > 0 ? s.all * 100 / base : 0;
   return r.Exec(QStringLiteral("Update HTB Set SumYSFMoney=") + Num(s.all) + QStringLiteral(",SumWSFMoney=") +
-                Num(outstanding) + HtTotWhereID(id)) &&
+                Num(outstanding) + WhereID(id)) &&
          r.Exec(QStringLiteral("Update HTB Set CurMonYSF=") + Num(s.month) + QStringLiteral(",CurYearYSF=") + Num(s.year) +
-                HtTotWhereID(id)) &&
-         r.Exec(QStringLiteral("Update HTB Set PerYSF=") + Num(percent) + HtTotWhereID(id));
+                WhereID(id)) &&
+         r.Exec(QStringLiteral("Update HTB Set PerYSF=") + Num(percent) + WhereID(id));
 }
 
 bool HtTotInvoices(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
   HtTotSums s;
   if (!HtTotSumsOf(r, p, HtInvoiceTable(), id, QStringLiteral("KPMoney"), QStringLiteral("KPDate"), &s)) return false;
-  const QString where = HtTotWhereID(id);
+  const QString where = WhereID(id);
   const QString andId = QStringLiteral(" And ID=") + QString::number(id);
   // 100.0: amounts stored as whole numbers would otherwise divide as integers.
   return r.Exec(QStringLiteral("Update HTB Set SumKPMoney=") + Num(s.all) + where) &&
@@ -97,7 +95,7 @@ bool HtTotContractMoney(AfterSaveRun& r, const QString& t, qint32 id, double pri
       !r.SumByObjID(fkb, id, QStringLiteral("FKMoneySQ"), QString(), &applied) ||
       !r.SumByObjID(fkb, id, QStringLiteral("FKMoneySJ"), QString(), &paid))
     return false;
-  const QString where = HtTotWhereID(id);
+  const QString where = WhereID(id);
   const QString upd = QStringLiteral("Update ") + t + QStringLiteral(" Set ");
   return r.Exec(upd + QStringLiteral("SumYSMoney=") + Num(received) + QStringLiteral(",SumWSMoney=") +
                 Num(price - received) + where) &&
@@ -117,7 +115,7 @@ bool HtTotParentMoney(AfterSaveRun& r, qint32 parent) {
   if (!ps) return false;
   const double applied = RsNum(ps.get(), QStringLiteral("SumFKMoneySQ"));
   const double paid = RsNum(ps.get(), QStringLiteral("SumFKFBF")) + RsNum(ps.get(), QStringLiteral("SumFBCLF"));
-  const QString where = HtTotWhereID(parent);
+  const QString where = WhereID(parent);
   const QString andId = QStringLiteral(" And ID=") + p;
   if (!r.Exec(QStringLiteral("Update HTB Set SumFKMoneySQ=") + Num(applied) + QStringLiteral(",SumFKMoneySJ=") + Num(paid) +
               where) ||
@@ -141,7 +139,7 @@ bool HtTotParentMoney(AfterSaveRun& r, qint32 parent) {
 QString HtInvoiceTable() { return gSys.DBVer == 13 ? QStringLiteral("HT_SFB") : QStringLiteral("HT_FPGL"); }
 
 bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, const QDateTime& now) {
-  RecordsetPtr rs = r.Open(QStringLiteral("Select XMID,TotalPrice,AuthMoney From HTB") + HtTotWhereID(contractID));
+  RecordsetPtr rs = r.Open(QStringLiteral("Select XMID,TotalPrice,AuthMoney From HTB") + WhereID(contractID));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;  // no such contract (a page delete passes 0)
   const double total = RsNum(rs.get(), QStringLiteral("TotalPrice"));
@@ -171,7 +169,7 @@ bool HtUpdateHTXMB(AfterSaveRun& r, qint32 projectID) {
   return r.Exec(QStringLiteral("Update HT_XMB Set SumExec=") + wan("SumExecEx") + QStringLiteral(",MonthExec=") +
                 wan("MonthExec") + QStringLiteral(",MonthYSF=") + wan("MonthYSF") + QStringLiteral(",YearSJExec=") +
                 wan("YearSJExec") + QStringLiteral(",YearSJTZ=") + wan("YearSJTZ") + QStringLiteral(",SumYSF=") +
-                wan("SumYSF") + HtTotWhereID(projectID)) &&
+                wan("SumYSF") + WhereID(projectID)) &&
          r.Exec(QStringLiteral("Update HT_XMB Set PerYearExec=100.0*YearSJExec/YearJHExec Where YearJHExec<>0 And ID=") + id) &&
          r.Exec(QStringLiteral("Update HT_XMB Set PerYearTZ=100.0*YearSJTZ/YearJHTZ Where YearJHTZ<>0 And ID=") + id);
 }
@@ -185,7 +183,7 @@ bool HtUpdateHTFKMX(AfterSaveRun& r, qint32 ownerID) {
   // A column empty in every detail row (or no detail row left) sums to 0, not to nothing.
   for (int n = 1; n <= 10; ++n)
     sets << QStringLiteral("CusVal%1=").arg(n) + Num(RsNum(rs.get(), QStringLiteral("SumCusVal%1").arg(n)));
-  return r.Exec(QStringLiteral("Update HT_GCB Set ") + sets.join(QLatin1Char(',')) + HtTotWhereID(ownerID));
+  return r.Exec(QStringLiteral("Update HT_GCB Set ") + sets.join(QLatin1Char(',')) + WhereID(ownerID));
 }
 
 bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID) {

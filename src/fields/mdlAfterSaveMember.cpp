@@ -21,7 +21,7 @@ bool MemberGrade(AfterSaveRun& r, qint32 member, double points) {
     if (RsNum(grades.get(), QStringLiteral("Data")) >= points) continue;
     return r.Exec(QStringLiteral("Update Member Set YHAgio=") + Num(RsNum(grades.get(), QStringLiteral("Agio"))) +
                   QStringLiteral(" ,MemGrade=") + SqlStr(RsText(grades.get(), QStringLiteral("Name"))) +
-                  QStringLiteral(" Where ID=") + QString::number(member));
+                  WhereID(member));
   }
   return true;
 }
@@ -56,10 +56,9 @@ bool Rule_Member(AfterSaveRun& r) {
   const double balance = topUps - card;
   const double points = p1 + p2 + p3;
 
-  const QString id = QString::number(m);
   return r.Exec(QStringLiteral("Update Member Set TotalJE =") + Num(balance) + QStringLiteral(" ,TotalJF=") +
-                Num(points) + QStringLiteral(",TotalXF=") + Num(spent) + QStringLiteral(" Where ID=") + id) &&
-         r.Exec(QStringLiteral("Update Member Set TotalXFCZK =") + Num(card) + QStringLiteral("  Where ID=") + id) &&
+                Num(points) + QStringLiteral(",TotalXF=") + Num(spent) + WhereID(m)) &&
+         r.Exec(QStringLiteral("Update Member Set TotalXFCZK =") + Num(card) + WhereID(m)) &&
          MemberGrade(r, m, points);
 }
 
@@ -76,7 +75,7 @@ bool Rule_CRM_STOCK(AfterSaveRun& r) {
   return r.Exec(QStringLiteral("Update Pub_Customer Set CrmVal1=") + Num(RsNum(rs.get(), QStringLiteral("CrmVal1"))) +
                 QStringLiteral(",CrmVal2=") + Num(RsNum(rs.get(), QStringLiteral("CrmVal2"))) +
                 QStringLiteral(",CrmVal3=") + Num(RsNum(rs.get(), QStringLiteral("CrmVal3"))) +
-                QStringLiteral(" Where ID=") + c);
+                WhereID(r.ObjID()));
 }
 
 }  // namespace mdlAfterSave

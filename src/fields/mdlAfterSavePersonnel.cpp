@@ -11,8 +11,6 @@ namespace mdlAfterSave {
 
 namespace {
 
-QString StaffOwner(const AfterSaveRun& r) { return QStringLiteral(" Where ID=") + QString::number(r.ObjID()); }
-
 // The date of the owner's latest row of a fixed child table, copied into a column of the owner.
 bool StaffCopyLatestDate(AfterSaveRun& r, const QString& child, const QString& dateColumn, const QString& owner,
                          const QString& ownerColumn) {
@@ -20,7 +18,7 @@ bool StaffCopyLatestDate(AfterSaveRun& r, const QString& child, const QString& d
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;
   return r.Exec(QStringLiteral("Update ") + owner + QStringLiteral(" Set ") + ownerColumn + QStringLiteral(" =") +
-                RsLiteral(rs.get(), dateColumn) + StaffOwner(r));
+                RsLiteral(rs.get(), dateColumn) + WhereID(r.ObjID()));
 }
 
 }  // namespace
@@ -34,10 +32,10 @@ bool Rule_RS_DDGL(AfterSaveRun& r) {
   const qint32 group = vb::CLng(QVariant(RsNum(rs.get(), QStringLiteral("NewGroupID"))));
   return r.Exec(QStringLiteral("Update RS_Employee Set NewDepartMent =") +
                 RsLiteral(rs.get(), QStringLiteral("NewDepartment")) + QStringLiteral(" ,HeadShip=") +
-                RsLiteral(rs.get(), QStringLiteral("NewHeadShip")) + StaffOwner(r)) &&
-         r.Exec(QStringLiteral("Update RS_Employee Set GroupID =") + QString::number(group) + StaffOwner(r)) &&
+                RsLiteral(rs.get(), QStringLiteral("NewHeadShip")) + WhereID(r.ObjID())) &&
+         r.Exec(QStringLiteral("Update RS_Employee Set GroupID =") + QString::number(group) + WhereID(r.ObjID())) &&
          r.Exec(QStringLiteral("Update RS_Employee Set GWType =") + RsLiteral(rs.get(), QStringLiteral("NewGWType")) +
-                StaffOwner(r));
+                WhereID(r.ObjID()));
 }
 
 // The balance of compensatory days is that of the current calendar month, whatever month the
@@ -50,7 +48,7 @@ bool Rule_RS_KQB(AfterSaveRun& r) {
                         QStringLiteral(" And Month(TXDate)= ") + QString::number(today.month()),
                     &days))
     return false;
-  return r.Exec(QStringLiteral("Update RS_Employee Set HSTxDays=") + Num(days) + QStringLiteral("  ") + StaffOwner(r));
+  return r.Exec(QStringLiteral("Update RS_Employee Set HSTxDays=") + Num(days) + QStringLiteral("  ") + WhereID(r.ObjID()));
 }
 
 // The archive file shows its latest movement as it is: type, person and date.
@@ -60,7 +58,7 @@ bool Rule_RS_DAIO(AfterSaveRun& r) {
   if (!HasRow(rs.get())) return true;
   return r.Exec(QStringLiteral("Update RS_DAB Set ZCIOType =") + RsLiteral(rs.get(), QStringLiteral("ZCIOType")) +
                 QStringLiteral(", JYManL =") + RsLiteral(rs.get(), QStringLiteral("EmpMan")) +
-                QStringLiteral(" ,JYDate=") + RsLiteral(rs.get(), QStringLiteral("JCDate")) + StaffOwner(r));
+                QStringLiteral(" ,JYDate=") + RsLiteral(rs.get(), QStringLiteral("JCDate")) + WhereID(r.ObjID()));
 }
 
 bool Rule_CRM_NOTE(AfterSaveRun& r) {
@@ -86,7 +84,7 @@ bool Rule_VEN_GRADE(AfterSaveRun& r) {
   double total = 0;
   for (int i = 0; i <= 15; ++i) total += RsNum(rs.get(), QStringLiteral("Grade") + QString::number(i));
   return r.Exec(QStringLiteral("Update Pub_Vender Set SumGrade=") + Num(total) + QStringLiteral(",  LastGradeDate =") +
-                RsLiteral(rs.get(), QStringLiteral("GradeDate")) + StaffOwner(r));
+                RsLiteral(rs.get(), QStringLiteral("GradeDate")) + WhereID(r.ObjID()));
 }
 
 }  // namespace mdlAfterSave
