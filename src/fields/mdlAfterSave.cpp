@@ -64,37 +64,31 @@ RecordsetPtr AfterSaveRun::Latest(const QString& table, qint32 owner, const QStr
               QStringLiteral(" Is Null Then 1 Else 0 End, ") + dateColumn + dir + QStringLiteral(", ID") + dir);
 }
 
-namespace {
-
-// The first column of a sum query as a number; an empty sum is 0.
-bool AfterSaveSumOf(AfterSaveRun& r, const QString& sql, double* sum) {
-  *sum = 0;
-  RecordsetPtr rs = r.Open(sql);
+bool AfterSaveRun::Sums(const QString& table, const QString& where, std::initializer_list<SumInto> sums) {
+  QStringList columns;
+  for (const SumInto& s : sums) {
+    *s.into = 0;
+    columns << QStringLiteral("Sum(") + s.expr + QLatin1Char(')');
+  }
+  if (!CheckName(table)) return false;
+  RecordsetPtr rs = Open(QStringLiteral("Select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" From ") + table +
+                         QStringLiteral(" Where ") + where);
   if (!rs) return false;
-  if (HasRow(rs.get())) *sum = vb::Val(rs->ValueText(0));
+  if (!HasRow(rs.get())) return true;
+  int column = 0;
+  for (const SumInto& s : sums) *s.into = vb::Val(rs->ValueText(column++));
   return true;
 }
 
-}  // namespace
-
 bool AfterSaveRun::SumByObjID(const QString& table, qint32 owner, const QString& expr, const QString& condition,
                               double* sum) {
-  *sum = 0;
-  if (!CheckName(table)) return false;
   QString cond = condition.trimmed();
   if (!cond.isEmpty() && cond.left(3).toLower() != QStringLiteral("and")) cond = QStringLiteral(" and ") + cond;
-  return AfterSaveSumOf(*this,
-                        QStringLiteral("Select Sum(") + expr + QStringLiteral(") From ") + table +
-                            QStringLiteral(" Where ObjID=") + QString::number(owner) + QLatin1Char(' ') + cond,
-                        sum);
+  return Sums(table, QStringLiteral("ObjID=") + QString::number(owner) + QLatin1Char(' ') + cond, {{expr, sum}});
 }
 
 bool AfterSaveRun::SumByWhere(const QString& table, const QString& expr, const QString& where, double* sum) {
-  *sum = 0;
-  if (!CheckName(table)) return false;
-  return AfterSaveSumOf(
-      *this, QStringLiteral("Select Sum(") + expr + QStringLiteral(") From ") + table + QStringLiteral(" Where ") + where,
-      sum);
+  return Sums(table, where, {{expr, sum}});
 }
 
 QString AfterSaveRun::PanelText(const QString& field, bool* found) const {
@@ -104,6 +98,10 @@ QString AfterSaveRun::PanelText(const QString& field, bool* found) const {
 }
 
 // ---- values into SQL text --------------------------------------------------------------------
+
+QString SumIf(const QString& condition, const QString& expr) {
+  return QStringLiteral("Case When ") + condition + QStringLiteral(" Then ") + expr + QStringLiteral(" End");
+}
 
 bool NumOk(double value) { return std::isfinite(value); }
 

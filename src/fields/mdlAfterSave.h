@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <initializer_list>
 
 #include "platform/db/Recordset.h"
 #include "records/dlgInputExServices.h"
@@ -25,6 +26,12 @@
 class DataLink;
 
 namespace mdlAfterSave {
+
+// One sum of a multi-sum query: the expression summed and where its value goes.
+struct SumInto {
+  QString expr;
+  double* into;
+};
 
 // One run of the rules for one saved record, with the helpers the rules share. Every helper
 // that touches the database records the first failure; a rule returns Fail() or the helper's
@@ -61,6 +68,9 @@ class AfterSaveRun {
   bool SumByObjID(const QString& table, qint32 owner, const QString& expr, const QString& condition, double* sum);
   // "Select Sum(<expr>) From <table> Where <where>", likewise.
   bool SumByWhere(const QString& table, const QString& expr, const QString& where, double* sum);
+  // Several sums over the same rows in one query ("Select Sum(<e1>),Sum(<e2>) ... From <table>
+  // Where <where>"), each 0 when empty; SumIf narrows one of them to some of the rows.
+  bool Sums(const QString& table, const QString& where, std::initializer_list<SumInto> sums);
   // Checks a table name that came from the caller before it goes into SQL.
   bool CheckName(const QString& table);
 
@@ -75,6 +85,10 @@ class AfterSaveRun {
 };
 
 // ---- values into SQL text --------------------------------------------------------------------
+
+// An expression that counts only on the rows meeting the condition, for one sum of Sums:
+// "Case When <condition> Then <expr> End" (the other rows give Null, which a sum skips).
+QString SumIf(const QString& condition, const QString& expr);
 
 // A computed number as SQL text: "." as the decimal point, no grouping, "0" for zero. A value
 // that is no finite number (a division by zero) has no text: NumOk tells it apart.

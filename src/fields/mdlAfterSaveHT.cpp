@@ -79,9 +79,9 @@ bool Rule_HTB(AfterSaveRun& r) {
   RecordsetPtr rs = r.RsByID(contract, QStringLiteral("HTB"));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;  // a page delete passes 0: no contract to recompute
-  const double unsettled =
-      HtUnsettled(RsNum(rs.get(), QStringLiteral("TotalPrice")), RsNum(rs.get(), QStringLiteral("AuthMoney")), settled);
-  const qint32 parent = qRound(RsNum(rs.get(), QStringLiteral("ParentID")));
+  // The totals below change none of the columns read here, so the row is read once for all.
+  const HtContract c = HtContractOf(rs.get());
+  const double unsettled = HtUnsettled(c.total, c.auth, settled);
 
   // The settlement state follows the latest settlement row; a contract without one keeps the
   // state it was given.
@@ -92,9 +92,9 @@ bool Rule_HTB(AfterSaveRun& r) {
   if (hasSettlement) sql += QStringLiteral(",GCJSQK=") + SqlStr(state);
   if (!r.Exec(sql + WhereID(contract))) return false;
 
-  if (!HtUpdateHTLR(r, QStringLiteral("HTB"), contract)) return false;
-  if (parent > 0 && !r.Exec(QStringLiteral("Update HTB Set HasChild=1") + WhereID(parent))) return false;
-  return HtUpdateJDFK(r, QStringLiteral("HTB"), contract);
+  if (!HtUpdateHTLR(r, QStringLiteral("HTB"), contract, c)) return false;
+  if (c.parent > 0 && !r.Exec(QStringLiteral("Update HTB Set HasChild=1") + WhereID(c.parent))) return false;
+  return HtUpdateJDFK(r, QStringLiteral("HTB"), contract, c);
 }
 
 bool Rule_HT_YJS(AfterSaveRun& r) {

@@ -40,11 +40,11 @@ HtTotPeriod HtTotPeriodOf(const AfterSaveRun& r, const QDateTime& now) {
 bool HtTotSumsOf(AfterSaveRun& r, const HtTotPeriod& p, const QString& table, qint32 contract, const QString& amount,
                  const QString& dateCol, HtTotSums* s) {
   auto since = [&](const QString& start) {
-    return dateCol + QStringLiteral(" >=") + start + QStringLiteral(" And ") + dateCol + QStringLiteral(" <") + p.now;
+    return SumIf(dateCol + QStringLiteral(" >=") + start + QStringLiteral(" And ") + dateCol + QStringLiteral(" <") + p.now,
+                 amount);
   };
-  return r.SumByObjID(table, contract, amount, since(p.yearStart), &s->year) &&
-         r.SumByObjID(table, contract, amount, since(p.monthStart), &s->month) &&
-         r.SumByObjID(table, contract, amount, QString(), &s->all);
+  return r.Sums(table, QStringLiteral("ObjID=") + QString::number(contract),
+                {{since(p.yearStart), &s->year}, {since(p.monthStart), &s->month}, {amount, &s->all}});
 }
 
 bool HtTotProgress(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
@@ -87,13 +87,14 @@ bool HtTotInvoices(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
 
 // The contract's own receipts and payments.
 bool HtTotContractMoney(AfterSaveRun& r, const QString& t, qint32 id, double price) {
-  const QString fkb = QStringLiteral("HT_FKB");
+  const QString executed = QStringLiteral("FlagE=1");
   double received = 0, execFBF = 0, execCLF = 0, applied = 0, paid = 0;
   if (!r.SumByObjID(QStringLiteral("HT_SKB"), id, QStringLiteral("SSMoney"), QString(), &received) ||
-      !r.SumByObjID(fkb, id, QStringLiteral("FKFBF"), QStringLiteral("FlagE=1"), &execFBF) ||
-      !r.SumByObjID(fkb, id, QStringLiteral("FKCLF"), QStringLiteral("FlagE=1"), &execCLF) ||
-      !r.SumByObjID(fkb, id, QStringLiteral("FKMoneySQ"), QString(), &applied) ||
-      !r.SumByObjID(fkb, id, QStringLiteral("FKMoneySJ"), QString(), &paid))
+      !r.Sums(QStringLiteral("HT_FKB"), QStringLiteral("ObjID=") + QString::number(id),
+              {{SumIf(executed, QStringLiteral("FKFBF")), &execFBF},
+               {SumIf(executed, QStringLiteral("FKCLF")), &execCLF},
+               {QStringLiteral("FKMoneySQ"), &applied},
+               {QStringLiteral("FKMoneySJ"), &paid}}))
     return false;
   const QString where = WhereID(id);
   const QString upd = QStringLiteral("Update ") + t + QStringLiteral(" Set ");
@@ -138,23 +139,33 @@ bool HtTotParentMoney(AfterSaveRun& r, qint32 parent) {
 
 QString HtInvoiceTable() { return gSys.DBVer == 13 ? QStringLiteral("HT_SFB") : QStringLiteral("HT_FPGL"); }
 
+HtContract HtContractOf(Recordset* rs) {
+  HtContract c;
+  c.total = RsNum(rs, QStringLiteral("TotalPrice"));
+  c.auth = RsNum(rs, QStringLiteral("AuthMoney"));
+  c.parent = qRound(RsNum(rs, QStringLiteral("ParentID")));
+  c.project = qRound(RsNum(rs, QStringLiteral("XMID")));
+  return c;
+}
+
 bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, const QDateTime& now) {
   RecordsetPtr rs = r.Open(QStringLiteral("Select XMID,TotalPrice,AuthMoney From HTB") + WhereID(contractID));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;  // no such contract (a page delete passes 0)
-  const double total = RsNum(rs.get(), QStringLiteral("TotalPrice"));
-  const double auth = RsNum(rs.get(), QStringLiteral("AuthMoney"));
-  const qint32 project = qRound(RsNum(rs.get(), QStringLiteral("XMID")));
+  return HtUpdateJDFK(r, table, contractID, HtContractOf(rs.get()), now);
+}
+
+bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, const HtContract& c, const QDateTime& now) {
   const HtTotPeriod period = HtTotPeriodOf(r, now.isValid() ? now : QDateTime::currentDateTime());
 
   const QString upper = table.toUpper();
   const bool contract = upper == QStringLiteral("HTB");
   if ((contract || upper == QStringLiteral("HT_JDGL")) && !HtTotProgress(r, period, contractID)) return false;
-  if ((contract || upper == QStringLiteral("HT_SFB")) && !HtTotReceipts(r, period, contractID, total, auth)) return false;
+  if ((contract || upper == QStringLiteral("HT_SFB")) && !HtTotReceipts(r, period, contractID, c.total, c.auth)) return false;
   if ((contract || upper == QStringLiteral("HT_SFB") || upper == QStringLiteral("HT_FPGL")) &&
       !HtTotInvoices(r, period, contractID))
     return false;
-  return project <= 0 || HtUpdateHTXMB(r, project);
+  return c.project <= 0 || HtUpdateHTXMB(r, c.project);
 }
 
 bool HtUpdateHTXMB(AfterSaveRun& r, qint32 projectID) {
@@ -191,12 +202,14 @@ bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID
   RecordsetPtr rs = r.RsByID(contractID, parentTable);
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;  // no such contract: nothing to recompute
-  const double total = RsNum(rs.get(), QStringLiteral("TotalPrice"));
-  const double auth = RsNum(rs.get(), QStringLiteral("AuthMoney"));
-  const qint32 parentID = qRound(RsNum(rs.get(), QStringLiteral("ParentID")));
+  return HtUpdateHTLR(r, parentTable, contractID, HtContractOf(rs.get()));
+}
+
+bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID, const HtContract& c) {
+  if (!r.CheckName(parentTable)) return false;
   // A contract at the top of the tree is its own parent.
-  const qint32 parent = parentID > 0 ? parentID : contractID;
-  return HtTotContractMoney(r, parentTable, contractID, auth > 0 ? auth : total) && HtTotParentMoney(r, parent);
+  const qint32 parent = c.parent > 0 ? c.parent : contractID;
+  return HtTotContractMoney(r, parentTable, contractID, c.auth > 0 ? c.auth : c.total) && HtTotParentMoney(r, parent);
 }
 
 }  // namespace mdlAfterSave
