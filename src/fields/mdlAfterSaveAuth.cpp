@@ -28,7 +28,8 @@ bool Rule_HT_SCS(AfterSaveRun& r) {
   if (!HasRow(rs.get())) return true;
   QStringList names;
   for (int i = 1; i <= 7; ++i) names << RsText(rs.get(), QStringLiteral("EmpMan") + QString::number(i));
-  return r.Exec(QStringLiteral("Update HTB Set AuthManList=") + SqlStr(names.join(QLatin1Char('|'))) + WhereID(r.ObjID()));
+  return r.Exec(QStringLiteral("Update HTB Set AuthManList=") + SqlStr(names.join(QLatin1Char('|'))) +
+                WhereID(r.ObjID()));
 }
 
 // The date of the latest change.
@@ -36,7 +37,8 @@ bool Rule_HT_CBG(AfterSaveRun& r) {
   RecordsetPtr rs = r.Latest(r.Table(), r.ObjID(), QStringLiteral("BGDate"));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;
-  return r.Exec(QStringLiteral("Update HTB Set BGDate=") + RsLiteral(rs.get(), QStringLiteral("BGDate")) + WhereID(r.ObjID()));
+  return r.Exec(QStringLiteral("Update HTB Set BGDate=") + RsLiteral(rs.get(), QStringLiteral("BGDate")) +
+                WhereID(r.ObjID()));
 }
 
 // The code and date of the latest archiving.

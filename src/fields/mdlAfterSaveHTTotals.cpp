@@ -40,8 +40,9 @@ HtTotPeriod HtTotPeriodOf(const AfterSaveRun& r, const QDateTime& now) {
 bool HtTotSumsOf(AfterSaveRun& r, const HtTotPeriod& p, const QString& table, qint32 contract, const QString& amount,
                  const QString& dateCol, HtTotSums* s) {
   auto since = [&](const QString& start) {
-    return SumIf(dateCol + QStringLiteral(" >=") + start + QStringLiteral(" And ") + dateCol + QStringLiteral(" <") + p.now,
-                 amount);
+    return SumIf(
+        dateCol + QStringLiteral(" >=") + start + QStringLiteral(" And ") + dateCol + QStringLiteral(" <") + p.now,
+        amount);
   };
   return r.Sums(table, QStringLiteral("ObjID=") + QString::number(contract),
                 {{since(p.yearStart), &s->year}, {since(p.monthStart), &s->month}, {amount, &s->all}});
@@ -70,15 +71,23 @@ bool HtTotReceipts(AfterSaveRun& r, const HtTotPeriod& p, qint32 id, double tota
          r.Exec(QStringLiteral("Update HTB Set PerYSF=") + Num(percent) + WhereID(id));
 }
 
+// Sets a contract column from its price, then from its approved amount where it has one; "%1"
+// in the assignment stands for the base. A percentage leaves a contract whose base is 0 alone.
+// 100.0 in a percentage: amounts stored as whole numbers would otherwise divide as integers.
+bool HtTotByBase(AfterSaveRun& r, qint32 id, const QString& assignment, bool percentage) {
+  const QString set = QStringLiteral("Update HTB Set ");
+  const QString andId = QStringLiteral(" And ID=") + QString::number(id);
+  return r.Exec(set + assignment.arg(QStringLiteral("TotalPrice")) +
+                (percentage ? QStringLiteral(" Where TotalPrice>0") + andId : WhereID(id))) &&
+         r.Exec(set + assignment.arg(QStringLiteral("AuthMoney")) + QStringLiteral(" Where AuthMoney>0") + andId);
+}
+
 bool HtTotInvoices(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
   HtTotSums s;
   if (!HtTotSumsOf(r, p, HtInvoiceTable(), id, QStringLiteral("KPMoney"), QStringLiteral("KPDate"), &s)) return false;
   const QString where = WhereID(id);
-  const QString andId = QStringLiteral(" And ID=") + QString::number(id);
-  // 100.0: amounts stored as whole numbers would otherwise divide as integers.
   return r.Exec(QStringLiteral("Update HTB Set SumKPMoney=") + Num(s.all) + where) &&
-         r.Exec(QStringLiteral("Update HTB Set PerKP=100.0*SumKPMoney/TotalPrice Where TotalPrice>0") + andId) &&
-         r.Exec(QStringLiteral("Update HTB Set PerKP=100.0*SumKPMoney/AuthMoney Where AuthMoney>0") + andId) &&
+         HtTotByBase(r, id, QStringLiteral("PerKP=100.0*SumKPMoney/%1"), true) &&
          r.Exec(QStringLiteral("Update HTB Set SumKPWSFMoney=SumKPMoney-SumYSFMoney") + where) &&
          r.Exec(QStringLiteral("Update HTB Set SumWKPMoney=TotalPrice-SumKPMoney") + where) &&
          r.Exec(QStringLiteral("Update HTB Set CurMonKP=") + Num(s.month) + where) &&
@@ -111,28 +120,24 @@ bool HtTotContractMoney(AfterSaveRun& r, const QString& t, qint32 id, double pri
 // children's prices) and profit.
 bool HtTotParentMoney(AfterSaveRun& r, qint32 parent) {
   const QString p = QString::number(parent);
-  RecordsetPtr ps = r.Open(QStringLiteral("Select Sum(FKFBF*FlagE) As SumFKFBF,Sum(FKCLF*FlagE) As SumFBCLF,"
-                                          "Sum(FKMoneySQ) As SumFKMoneySQ From v_HT_FKB Where HTParentID=") + p);
-  if (!ps) return false;
-  const double applied = RsNum(ps.get(), QStringLiteral("SumFKMoneySQ"));
-  const double paid = RsNum(ps.get(), QStringLiteral("SumFKFBF")) + RsNum(ps.get(), QStringLiteral("SumFBCLF"));
+  double fbf = 0, clf = 0, applied = 0, costReal = 0;
+  if (!r.Sums(QStringLiteral("v_HT_FKB"), QStringLiteral("HTParentID=") + p,
+              {{QStringLiteral("FKFBF*FlagE"), &fbf},
+               {QStringLiteral("FKCLF*FlagE"), &clf},
+               {QStringLiteral("FKMoneySQ"), &applied}}))
+    return false;
+  const double paid = fbf + clf;
   const QString where = WhereID(parent);
-  const QString andId = QStringLiteral(" And ID=") + p;
   if (!r.Exec(QStringLiteral("Update HTB Set SumFKMoneySQ=") + Num(applied) + QStringLiteral(",SumFKMoneySJ=") + Num(paid) +
               where) ||
       !r.Exec(QStringLiteral("Update HTB Set SumYFMoney=") + Num(paid) + where) ||
-      !r.Exec(QStringLiteral("Update HTB Set SumWFMoney=TotalPrice-SumYFMoney") + where) ||
-      !r.Exec(QStringLiteral("Update HTB Set SumWFMoney=AuthMoney-SumYFMoney Where AuthMoney>0") + andId) ||
-      !r.Exec(QStringLiteral("Update HTB Set PerYF=100.0*SumFKMoneySJ/TotalPrice Where TotalPrice>0") + andId) ||
-      !r.Exec(QStringLiteral("Update HTB Set PerYF=100.0*SumFKMoneySJ/AuthMoney Where AuthMoney>0") + andId))
+      !HtTotByBase(r, parent, QStringLiteral("SumWFMoney=%1-SumYFMoney"), false) ||
+      !HtTotByBase(r, parent, QStringLiteral("PerYF=100.0*SumFKMoneySJ/%1"), true) ||
+      !r.SumByWhere(QStringLiteral("HTB"), QStringLiteral("TotalPrice"), QStringLiteral("ParentID=") + p, &costReal))
     return false;
-  RecordsetPtr cs = r.Open(QStringLiteral("Select Sum(TotalPrice) As SumCostReal From HTB Where ParentID=") + p);
-  if (!cs) return false;
-  return r.Exec(QStringLiteral("Update HTB Set SumCostReal=") + Num(RsNum(cs.get(), QStringLiteral("SumCostReal"))) + where) &&
-         r.Exec(QStringLiteral("Update HTB Set LR=TotalPrice-SumCostReal") + where) &&
-         r.Exec(QStringLiteral("Update HTB Set LR=AuthMoney-SumCostReal Where AuthMoney>0") + andId) &&
-         r.Exec(QStringLiteral("Update HTB Set LRL=100.0*LR/TotalPrice Where TotalPrice>0") + andId) &&
-         r.Exec(QStringLiteral("Update HTB Set LRL=100.0*LR/AuthMoney Where AuthMoney>0") + andId);
+  return r.Exec(QStringLiteral("Update HTB Set SumCostReal=") + Num(costReal) + where) &&
+         HtTotByBase(r, parent, QStringLiteral("LR=%1-SumCostReal"), false) &&
+         HtTotByBase(r, parent, QStringLiteral("LRL=100.0*LR/%1"), true);
 }
 
 }  // namespace
@@ -161,7 +166,8 @@ bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, cons
   const QString upper = table.toUpper();
   const bool contract = upper == QStringLiteral("HTB");
   if ((contract || upper == QStringLiteral("HT_JDGL")) && !HtTotProgress(r, period, contractID)) return false;
-  if ((contract || upper == QStringLiteral("HT_SFB")) && !HtTotReceipts(r, period, contractID, c.total, c.auth)) return false;
+  if ((contract || upper == QStringLiteral("HT_SFB")) && !HtTotReceipts(r, period, contractID, c.total, c.auth))
+    return false;
   if ((contract || upper == QStringLiteral("HT_SFB") || upper == QStringLiteral("HT_FPGL")) &&
       !HtTotInvoices(r, period, contractID))
     return false;

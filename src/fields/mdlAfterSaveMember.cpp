@@ -43,7 +43,8 @@ bool Rule_Member(AfterSaveRun& r) {
 
   // One query a table, each summing all its figures of the member.
   double topUps = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, p1 = 0, p2 = 0, p3 = 0;
-  if (!r.Sums(QStringLiteral("mem_pay"), byMember, {{QStringLiteral("JFValue"), &topUps}, {QStringLiteral("JF"), &p1}}) ||
+  if (!r.Sums(QStringLiteral("mem_pay"), byMember,
+              {{QStringLiteral("JFValue"), &topUps}, {QStringLiteral("JF"), &p1}}) ||
       !r.Sums(QStringLiteral("jxc_iock"), byMember,
               {{out, &s1},
                {SumIf(cardPaid, out), &s3},

@@ -48,7 +48,7 @@ bool Rule_RS_KQB(AfterSaveRun& r) {
                         QStringLiteral(" And Month(TXDate)= ") + QString::number(today.month()),
                     &days))
     return false;
-  return r.Exec(QStringLiteral("Update RS_Employee Set HSTxDays=") + Num(days) + QStringLiteral("  ") + WhereID(r.ObjID()));
+  return r.Exec(QStringLiteral("Update RS_Employee Set HSTxDays=") + Num(days) + WhereID(r.ObjID()));
 }
 
 // The archive file shows its latest movement as it is: type, person and date.
