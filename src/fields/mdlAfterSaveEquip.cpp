@@ -8,7 +8,6 @@
 #include "common/Vb.h"
 #include "fields/mdlAfterSave.h"
 #include "fields/mdlAfterSaveEquipSql.h"
-#include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "system/SysGlobals.h"
 
@@ -22,10 +21,8 @@ namespace {
 // The cost booking that ends several rules. A delete from a property page (ID 0) instead drops
 // the cost rows whose source row is gone, so the statistics stop counting deleted repairs.
 bool EqBookCost(AfterSaveRun& r) {
-  QString why;
-  const bool ok = r.ID() > 0 ? mdlControl::EquipADDFYMX(r.Db(), r.Table(), r.ID(), &why)
-                             : r.ObjID() <= 0 || mdlControl::EquipDropOrphanCosts(r.Db(), r.Table(), r.ObjID(), &why);
-  return ok || r.Fail(why);
+  return r.ID() > 0 ? mdlControl::EquipBookCost(r, r.Table(), r.ID())
+                    : r.ObjID() <= 0 || mdlControl::EquipDropOrphanCosts(r, r.Table(), r.ObjID());
 }
 
 // The handover statements: table, column, and the handover row's old and new name.

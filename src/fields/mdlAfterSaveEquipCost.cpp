@@ -76,6 +76,13 @@ struct CostRun {
   AfterSaveRun run;
 };
 
+// EquipMent.SumZJVal of the item from its depreciation rows.
+bool SumDepreciation(AfterSaveRun& r, qint32 equipID) {
+  double total = 0;
+  return r.SumByObjID(QStringLiteral("Equip_ZJDetail"), equipID, QStringLiteral("CurMonthZJVal"), QString(), &total) &&
+         r.Exec(QStringLiteral("Update EquipMent Set SumZJVal=") + Num(total) + mdlAfterSave::WhereID(equipID));
+}
+
 bool BookSourceRow(AfterSaveRun& r, const CostKind& k, const QString& strTable, qint32 lID) {
   const QString id = QString::number(lID);
   RecordsetPtr src = r.RsByID(lID, strTable);
@@ -110,10 +117,8 @@ bool BookSourceRow(AfterSaveRun& r, const CostKind& k, const QString& strTable, 
     return false;
   if (QLatin1String(k.table) != QLatin1String("EQUIP_ZJDETAIL")) return true;
   // A depreciation row moved to another item leaves the former item's total to recompute too.
-  QString why;
-  if (formerEquip > 0 && formerEquip != equip && !UpdateEquipSumZJF(r.Db(), qint32(formerEquip), &why))
-    return r.Fail(why);
-  return UpdateEquipSumZJF(r.Db(), qint32(equip), &why) || r.Fail(why);
+  if (formerEquip > 0 && formerEquip != equip && !SumDepreciation(r, qint32(formerEquip))) return false;
+  return SumDepreciation(r, qint32(equip));
 }
 
 bool SpreadAllocation(AfterSaveRun& r, qint32 lID) {
@@ -136,12 +141,27 @@ bool SpreadAllocation(AfterSaveRun& r, qint32 lID) {
 
 }  // namespace
 
-bool EquipADDFYMX(DataLink& db, const QString& table, qint32 id, QString* why) {
-  CostRun c(db);
-  if (table.toUpper() == QLatin1String("EQUIP_FYM")) return c.Done(SpreadAllocation(c.run, id), why);
+bool EquipBookCost(AfterSaveRun& r, const QString& table, qint32 id) {
+  if (table.toUpper() == QLatin1String("EQUIP_FYM")) return SpreadAllocation(r, id);
   const CostKind* k = CostKindOf(table);
   if (!k) return true;
-  return c.Done(c.run.CheckName(table) && BookSourceRow(c.run, *k, table, id), why);
+  return r.CheckName(table) && BookSourceRow(r, *k, table, id);
+}
+
+bool EquipDropOrphanCosts(AfterSaveRun& r, const QString& table, qint32 equipID) {
+  const CostKind* k = CostKindOf(table);
+  if (!k || equipID <= 0) return true;
+  const QString key = QLatin1String(k->key);
+  return r.CheckName(table) &&
+         r.Exec(QStringLiteral("Delete From Equip_FY Where ObjID=") + QString::number(equipID) +
+                QStringLiteral(" And ") + key + QStringLiteral("<>0") + CostSrcFilter(*k) + QStringLiteral(" And ") +
+                key + QStringLiteral(" Not In (Select ID From ") + table + QLatin1Char(')')) &&
+         (QLatin1String(k->table) != QLatin1String("EQUIP_ZJDETAIL") || SumDepreciation(r, equipID));
+}
+
+bool EquipADDFYMX(DataLink& db, const QString& table, qint32 id, QString* why) {
+  CostRun c(db);
+  return c.Done(EquipBookCost(c.run, table, id), why);
 }
 
 bool EquipADDFYMX(const QString& table, qint32 id, QString* why) {
@@ -153,28 +173,9 @@ bool EquipADDFYMX(const QString& table, qint32 id, QString* why) {
   return EquipADDFYMX(*db, table, id, why);
 }
 
-bool EquipDropOrphanCosts(DataLink& db, const QString& table, qint32 equipID, QString* why) {
-  const CostKind* k = CostKindOf(table);
-  if (!k || equipID <= 0) return true;
-  CostRun c(db);
-  AfterSaveRun& r = c.run;
-  const QString key = QLatin1String(k->key);
-  bool ok = r.CheckName(table) &&
-            r.Exec(QStringLiteral("Delete From Equip_FY Where ObjID=") + QString::number(equipID) +
-                   QStringLiteral(" And ") + key + QStringLiteral("<>0") + CostSrcFilter(*k) + QStringLiteral(" And ") +
-                   key + QStringLiteral(" Not In (Select ID From ") + table + QLatin1Char(')'));
-  if (ok && QLatin1String(k->table) == QLatin1String("EQUIP_ZJDETAIL")) return UpdateEquipSumZJF(db, equipID, why);
-  return c.Done(ok, why);
-}
-
 bool UpdateEquipSumZJF(DataLink& db, qint32 equipID, QString* why) {
   CostRun c(db);
-  AfterSaveRun& r = c.run;
-  double total = 0;
-  const bool ok =
-      r.SumByObjID(QStringLiteral("Equip_ZJDetail"), equipID, QStringLiteral("CurMonthZJVal"), QString(), &total) &&
-      r.Exec(QStringLiteral("Update EquipMent Set SumZJVal=") + Num(total) + mdlAfterSave::WhereID(equipID));
-  return c.Done(ok, why);
+  return c.Done(SumDepreciation(c.run, equipID), why);
 }
 
 }  // namespace mdlControl
