@@ -193,30 +193,40 @@ const QList<RuleEntry>& Registry() {
   return rules;
 }
 
+bool RunScoped(DataLink& db, const AfterSaveArgs& a, const std::function<bool(AfterSaveRun&)>& body, QString* why) {
+  AfterSaveRun run(db, a);
+  {
+    TransScope t(db);
+    if (!t.Active()) {
+      run.Fail(db.LastError());
+    } else {
+      if (!body(run)) run.Fail(QStringLiteral("未知错误"));  // the first recorded reason stays
+      if (!run.Failed() && !t.Commit()) run.Fail(db.LastError());
+    }
+  }
+  if (!run.Failed()) return true;
+  if (why) *why = run.Why();
+  return false;
+}
+
 bool ProcAfterSave(DataLink& db, const AfterSaveArgs& a, QString& why) {
   const QString upper = a.table.toUpper();
   for (const RuleEntry& entry : Registry()) {
     if (!entry.names.contains(upper)) continue;
-    AfterSaveRun run(db, a);
-    bool ok = false;
-    {
-      // The rule's statements stand or fall together, also for a caller without a transaction
-      // of its own (inside one this is a savepoint, and the caller decides about the rest).
-      TransScope t(db);
-      if (!t.Active()) {
-        run.Fail(db.LastError());
-      } else {
-        try {
-          ok = entry.rule(run);
-        } catch (const std::exception& e) {
-          run.Fail(QString::fromUtf8(e.what()));
-        }
-        if (ok && !run.Failed() && !t.Commit()) run.Fail(db.LastError());
-      }
-    }
-    if (ok && !run.Failed()) return true;
+    QString reason;
+    const bool ok = RunScoped(
+        db, a,
+        [&entry](AfterSaveRun& run) {
+          try {
+            return entry.rule(run);
+          } catch (const std::exception& e) {
+            return run.Fail(QString::fromUtf8(e.what()));
+          }
+        },
+        &reason);
+    if (ok) return true;
     why = QStringLiteral("保存后更新相关记录失败（") + upper + QStringLiteral("）：") +
-          (run.Why().isEmpty() ? QStringLiteral("未知错误") : run.Why());
+          (reason.isEmpty() ? QStringLiteral("未知错误") : reason);
     return false;
   }
   return true;

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <initializer_list>
 
 #include "platform/db/Recordset.h"
@@ -122,6 +123,12 @@ struct RuleEntry {
 
 // Every rule in the order tables are matched; the first equal name wins.
 const QList<RuleEntry>& Registry();
+
+// Runs body on a run of its own on db. Its statements stand or fall together, also for a caller
+// without a transaction of its own (inside one it is a savepoint, and the caller decides about
+// the rest). False with the first failure's reason in *why (when given) when a step failed; a
+// body that answers false without a reason fails as "未知错误".
+bool RunScoped(DataLink& db, const AfterSaveArgs& a, const std::function<bool(AfterSaveRun&)>& body, QString* why);
 
 // Runs the rule of a.table (upper-cased, otherwise as given: " HTB" matches nothing) on the
 // current data file. True when there is no rule, or the rule ran through; false with the reason

@@ -8,7 +8,6 @@
 #include "fields/mdlAfterSaveHT.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
-#include "platform/db/TransScope.h"
 #include "system/SysGlobals.h"
 
 namespace mdlAfterSave {
@@ -232,19 +231,7 @@ bool HtTotRun(QString* why, F&& body) {
     return false;
   }
   const AfterSaveArgs args;
-  mdlAfterSave::AfterSaveRun run(*gSys.DB, args);
-  // One procedure's statements stand or fall together (a savepoint inside a caller's
-  // transaction).
-  TransScope t(*gSys.DB);
-  if (!t.Active()) {
-    run.Fail(gSys.DB->LastError());
-  } else {
-    if (!body(run)) run.Fail(QStringLiteral("未知错误"));  // the first recorded reason stays
-    if (!run.Failed() && !t.Commit()) run.Fail(gSys.DB->LastError());
-  }
-  const bool ok = !run.Failed();
-  if (!ok && why) *why = run.Why();
-  return ok;
+  return mdlAfterSave::RunScoped(*gSys.DB, args, body, why);
 }
 
 }  // namespace
