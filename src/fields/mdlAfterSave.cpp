@@ -141,6 +141,18 @@ QDate AddMonths(const QDate& date, int months) {
   return date.addMonths(months);
 }
 
+bool CopyLatest(AfterSaveRun& r, const QString& child, const QString& dateColumn, const QString& owner,
+                std::initializer_list<CopyColumn> columns) {
+  RecordsetPtr rs = r.Latest(child, r.ObjID(), dateColumn);
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;
+  QStringList sets;
+  for (const CopyColumn& c : columns)
+    sets << QLatin1String(c.target) + QLatin1Char('=') + RsLiteral(rs.get(), QLatin1String(c.source));
+  return r.Exec(QStringLiteral("Update ") + owner + QStringLiteral(" Set ") + sets.join(QLatin1Char(',')) +
+                WhereID(r.ObjID()));
+}
+
 // ---- dispatch --------------------------------------------------------------------------------
 
 const QList<RuleEntry>& Registry() {

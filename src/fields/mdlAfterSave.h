@@ -112,6 +112,17 @@ QString WhereID(qint64 id);
 // (2021-01-31 plus one month is 2021-02-28).
 QDate AddMonths(const QDate& date, int months);
 
+// One column a rule copies from a child row into its owner: the owner's column, the child's.
+struct CopyColumn {
+  const char* target;
+  const char* source;
+};
+// Copies columns of the owner's (ObjID's) newest child row by a date column, as Latest picks it,
+// into the owner row of the owner table, each value as it is (RsLiteral: an empty date stays
+// Null). An owner without child rows keeps what it has.
+bool CopyLatest(AfterSaveRun& r, const QString& child, const QString& dateColumn, const QString& owner,
+                std::initializer_list<CopyColumn> columns);
+
 // ---- the rules ----------------------------------------------------------------------------
 
 using RuleFunc = bool (*)(AfterSaveRun&);

@@ -10,13 +10,8 @@ namespace mdlAfterSave {
 
 // The approval state of the latest approval row.
 bool Rule_OA_AUTH(AfterSaveRun& r) {
-  RecordsetPtr rs = r.Latest(QStringLiteral("oa_auth"), r.ObjID(), QStringLiteral("AuthDate"));
-  if (!rs) return false;
-  if (!HasRow(rs.get())) return true;
-  return r.Exec(QStringLiteral("Update HTB Set AuthResult=") + RsLiteral(rs.get(), QStringLiteral("AuthResult")) +
-                QStringLiteral(", FlowState =") + RsLiteral(rs.get(), QStringLiteral("FlowState")) +
-                QStringLiteral(",FlowCurStep =") + RsLiteral(rs.get(), QStringLiteral("FlowCurStep")) + QLatin1Char(' ') +
-                WhereID(r.ObjID()));
+  return CopyLatest(r, QStringLiteral("oa_auth"), QStringLiteral("AuthDate"), QStringLiteral("HTB"),
+                    {{"AuthResult", "AuthResult"}, {"FlowState", "FlowState"}, {"FlowCurStep", "FlowCurStep"}});
 }
 
 // The seven reviewers, "|" between them, an empty name as an empty entry.
@@ -34,20 +29,13 @@ bool Rule_HT_SCS(AfterSaveRun& r) {
 
 // The date of the latest change.
 bool Rule_HT_CBG(AfterSaveRun& r) {
-  RecordsetPtr rs = r.Latest(r.Table(), r.ObjID(), QStringLiteral("BGDate"));
-  if (!rs) return false;
-  if (!HasRow(rs.get())) return true;
-  return r.Exec(QStringLiteral("Update HTB Set BGDate=") + RsLiteral(rs.get(), QStringLiteral("BGDate")) +
-                WhereID(r.ObjID()));
+  return CopyLatest(r, r.Table(), QStringLiteral("BGDate"), QStringLiteral("HTB"), {{"BGDate", "BGDate"}});
 }
 
 // The code and date of the latest archiving.
 bool Rule_HT_GD(AfterSaveRun& r) {
-  RecordsetPtr rs = r.Latest(r.Table(), r.ObjID(), QStringLiteral("GDDate"));
-  if (!rs) return false;
-  if (!HasRow(rs.get())) return true;
-  return r.Exec(QStringLiteral("Update HTB Set GDCode=") + RsLiteral(rs.get(), QStringLiteral("GDCode")) +
-                QStringLiteral("   ,GDDate=") + RsLiteral(rs.get(), QStringLiteral("GDDate")) + WhereID(r.ObjID()));
+  return CopyLatest(r, r.Table(), QStringLiteral("GDDate"), QStringLiteral("HTB"),
+                    {{"GDCode", "GDCode"}, {"GDDate", "GDDate"}});
 }
 
 // The document codes in code order, "," between them.
