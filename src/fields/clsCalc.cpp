@@ -74,9 +74,8 @@ QString clsCalc::Prepare(const QString& expression) const {
   for (const clsCalcParm& p : mParms) {
     // An empty name would match between two operators ("5--3") and insert a number there.
     if (p.name.isEmpty()) continue;
-    const QString value = FormatNumber(p.Value);
-    work.replace(cr + p.name + cr, value);
-    work.replace(cr + p.name.toUpper() + cr, value);
+    // The text is upper-cased already, so the upper-cased name finds the name in any case.
+    work.replace(cr + p.name.toUpper() + cr, FormatNumber(p.Value));
   }
   work.remove(cr);
   work.remove(QChar(10));

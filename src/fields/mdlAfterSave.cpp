@@ -51,7 +51,7 @@ bool AfterSaveRun::CheckName(const QString& table) {
 
 RecordsetPtr AfterSaveRun::RsByID(qint32 id, const QString& table) {
   if (!CheckName(table)) return nullptr;
-  return Open(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + QString::number(id));
+  return Open(QStringLiteral("Select * From ") + table + WhereID(id));
 }
 
 RecordsetPtr AfterSaveRun::Latest(const QString& table, qint32 owner, const QString& dateColumn, bool newest) {
@@ -64,37 +64,31 @@ RecordsetPtr AfterSaveRun::Latest(const QString& table, qint32 owner, const QStr
               QStringLiteral(" Is Null Then 1 Else 0 End, ") + dateColumn + dir + QStringLiteral(", ID") + dir);
 }
 
-namespace {
-
-// The first column of a sum query as a number; an empty sum is 0.
-bool AfterSaveSumOf(AfterSaveRun& r, const QString& sql, double* sum) {
-  *sum = 0;
-  RecordsetPtr rs = r.Open(sql);
+bool AfterSaveRun::Sums(const QString& table, const QString& where, std::initializer_list<SumInto> sums) {
+  QStringList columns;
+  for (const SumInto& s : sums) {
+    *s.into = 0;
+    columns << QStringLiteral("Sum(") + s.expr + QLatin1Char(')');
+  }
+  if (!CheckName(table)) return false;
+  RecordsetPtr rs = Open(QStringLiteral("Select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" From ") + table +
+                         QStringLiteral(" Where ") + where);
   if (!rs) return false;
-  if (HasRow(rs.get())) *sum = vb::Val(rs->ValueText(0));
+  if (!HasRow(rs.get())) return true;
+  int column = 0;
+  for (const SumInto& s : sums) *s.into = vb::Val(rs->ValueText(column++));
   return true;
 }
 
-}  // namespace
-
 bool AfterSaveRun::SumByObjID(const QString& table, qint32 owner, const QString& expr, const QString& condition,
                               double* sum) {
-  *sum = 0;
-  if (!CheckName(table)) return false;
   QString cond = condition.trimmed();
   if (!cond.isEmpty() && cond.left(3).toLower() != QStringLiteral("and")) cond = QStringLiteral(" and ") + cond;
-  return AfterSaveSumOf(*this,
-                        QStringLiteral("Select Sum(") + expr + QStringLiteral(") From ") + table +
-                            QStringLiteral(" Where ObjID=") + QString::number(owner) + QLatin1Char(' ') + cond,
-                        sum);
+  return Sums(table, QStringLiteral("ObjID=") + QString::number(owner) + QLatin1Char(' ') + cond, {{expr, sum}});
 }
 
 bool AfterSaveRun::SumByWhere(const QString& table, const QString& expr, const QString& where, double* sum) {
-  *sum = 0;
-  if (!CheckName(table)) return false;
-  return AfterSaveSumOf(
-      *this, QStringLiteral("Select Sum(") + expr + QStringLiteral(") From ") + table + QStringLiteral(" Where ") + where,
-      sum);
+  return Sums(table, where, {{expr, sum}});
 }
 
 QString AfterSaveRun::PanelText(const QString& field, bool* found) const {
@@ -104,6 +98,10 @@ QString AfterSaveRun::PanelText(const QString& field, bool* found) const {
 }
 
 // ---- values into SQL text --------------------------------------------------------------------
+
+QString SumIf(const QString& condition, const QString& expr) {
+  return QStringLiteral("Case When ") + condition + QStringLiteral(" Then ") + expr + QStringLiteral(" End");
+}
 
 bool NumOk(double value) { return std::isfinite(value); }
 
@@ -136,11 +134,23 @@ QString RsLiteral(Recordset* rs, const QString& column) {
   return SqlStr(text);
 }
 
-QString DateLiteral(const QDate& date) { return SqlStr(date.toString(QStringLiteral("yyyy-MM-dd"))); }
+QString WhereID(qint64 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
 
 QDate AddMonths(const QDate& date, int months) {
   // QDate clamps a day past the end of the target month to its last day.
   return date.addMonths(months);
+}
+
+bool CopyLatest(AfterSaveRun& r, const QString& child, const QString& dateColumn, const QString& owner,
+                std::initializer_list<CopyColumn> columns) {
+  RecordsetPtr rs = r.Latest(child, r.ObjID(), dateColumn);
+  if (!rs) return false;
+  if (!HasRow(rs.get())) return true;
+  QStringList sets;
+  for (const CopyColumn& c : columns)
+    sets << QLatin1String(c.target) + QLatin1Char('=') + RsLiteral(rs.get(), QLatin1String(c.source));
+  return r.Exec(QStringLiteral("Update ") + owner + QStringLiteral(" Set ") + sets.join(QLatin1Char(',')) +
+                WhereID(r.ObjID()));
 }
 
 // ---- dispatch --------------------------------------------------------------------------------
@@ -195,30 +205,40 @@ const QList<RuleEntry>& Registry() {
   return rules;
 }
 
+bool RunScoped(DataLink& db, const AfterSaveArgs& a, const std::function<bool(AfterSaveRun&)>& body, QString* why) {
+  AfterSaveRun run(db, a);
+  {
+    TransScope t(db);
+    if (!t.Active()) {
+      run.Fail(db.LastError());
+    } else {
+      if (!body(run)) run.Fail(QStringLiteral("未知错误"));  // the first recorded reason stays
+      if (!run.Failed() && !t.Commit()) run.Fail(db.LastError());
+    }
+  }
+  if (!run.Failed()) return true;
+  if (why) *why = run.Why();
+  return false;
+}
+
 bool ProcAfterSave(DataLink& db, const AfterSaveArgs& a, QString& why) {
   const QString upper = a.table.toUpper();
   for (const RuleEntry& entry : Registry()) {
     if (!entry.names.contains(upper)) continue;
-    AfterSaveRun run(db, a);
-    bool ok = false;
-    {
-      // The rule's statements stand or fall together, also for a caller without a transaction
-      // of its own (inside one this is a savepoint, and the caller decides about the rest).
-      TransScope t(db);
-      if (!t.Active()) {
-        run.Fail(db.LastError());
-      } else {
-        try {
-          ok = entry.rule(run);
-        } catch (const std::exception& e) {
-          run.Fail(QString::fromUtf8(e.what()));
-        }
-        if (ok && !run.Failed() && !t.Commit()) run.Fail(db.LastError());
-      }
-    }
-    if (ok && !run.Failed()) return true;
+    QString reason;
+    const bool ok = RunScoped(
+        db, a,
+        [&entry](AfterSaveRun& run) {
+          try {
+            return entry.rule(run);
+          } catch (const std::exception& e) {
+            return run.Fail(QString::fromUtf8(e.what()));
+          }
+        },
+        &reason);
+    if (ok) return true;
     why = QStringLiteral("保存后更新相关记录失败（") + upper + QStringLiteral("）：") +
-          (run.Why().isEmpty() ? QStringLiteral("未知错误") : run.Why());
+          (reason.isEmpty() ? QStringLiteral("未知错误") : reason);
     return false;
   }
   return true;

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
+#include <initializer_list>
 
 #include "platform/db/Recordset.h"
 #include "records/dlgInputExServices.h"
@@ -25,6 +27,12 @@
 class DataLink;
 
 namespace mdlAfterSave {
+
+// One sum of a multi-sum query: the expression summed and where its value goes.
+struct SumInto {
+  QString expr;
+  double* into;
+};
 
 // One run of the rules for one saved record, with the helpers the rules share. Every helper
 // that touches the database records the first failure; a rule returns Fail() or the helper's
@@ -61,6 +69,9 @@ class AfterSaveRun {
   bool SumByObjID(const QString& table, qint32 owner, const QString& expr, const QString& condition, double* sum);
   // "Select Sum(<expr>) From <table> Where <where>", likewise.
   bool SumByWhere(const QString& table, const QString& expr, const QString& where, double* sum);
+  // Several sums over the same rows in one query ("Select Sum(<e1>),Sum(<e2>) ... From <table>
+  // Where <where>"), each 0 when empty; SumIf narrows one of them to some of the rows.
+  bool Sums(const QString& table, const QString& where, std::initializer_list<SumInto> sums);
   // Checks a table name that came from the caller before it goes into SQL.
   bool CheckName(const QString& table);
 
@@ -75,6 +86,10 @@ class AfterSaveRun {
 };
 
 // ---- values into SQL text --------------------------------------------------------------------
+
+// An expression that counts only on the rows meeting the condition, for one sum of Sums:
+// "Case When <condition> Then <expr> End" (the other rows give Null, which a sum skips).
+QString SumIf(const QString& condition, const QString& expr);
 
 // A computed number as SQL text: "." as the decimal point, no grouping, "0" for zero. A value
 // that is no finite number (a division by zero) has no text: NumOk tells it apart.
@@ -91,11 +106,22 @@ double RsNum(Recordset* rs, const QString& column);
 // 'yyyy-MM-dd HH:mm:ss'), or NULL when a date or number column holds nothing (an empty text is
 // neither on the server).
 QString RsLiteral(Recordset* rs, const QString& column);
-// A date as the SQL text DataLink reads on both engines ('yyyy-MM-dd').
-QString DateLiteral(const QDate& date);
+// " Where ID=<id>", the row condition of the rules' updates.
+QString WhereID(qint64 id);
 // A date plus months, a day past the end of the target month becoming its last day
 // (2021-01-31 plus one month is 2021-02-28).
 QDate AddMonths(const QDate& date, int months);
+
+// One column a rule copies from a child row into its owner: the owner's column, the child's.
+struct CopyColumn {
+  const char* target;
+  const char* source;
+};
+// Copies columns of the owner's (ObjID's) newest child row by a date column, as Latest picks it,
+// into the owner row of the owner table, each value as it is (RsLiteral: an empty date stays
+// Null). An owner without child rows keeps what it has.
+bool CopyLatest(AfterSaveRun& r, const QString& child, const QString& dateColumn, const QString& owner,
+                std::initializer_list<CopyColumn> columns);
 
 // ---- the rules ----------------------------------------------------------------------------
 
@@ -108,6 +134,12 @@ struct RuleEntry {
 
 // Every rule in the order tables are matched; the first equal name wins.
 const QList<RuleEntry>& Registry();
+
+// Runs body on a run of its own on db. Its statements stand or fall together, also for a caller
+// without a transaction of its own (inside one it is a savepoint, and the caller decides about
+// the rest). False with the first failure's reason in *why (when given) when a step failed; a
+// body that answers false without a reason fails as "未知错误".
+bool RunScoped(DataLink& db, const AfterSaveArgs& a, const std::function<bool(AfterSaveRun&)>& body, QString* why);
 
 // Runs the rule of a.table (upper-cased, otherwise as given: " HTB" matches nothing) on the
 // current data file. True when there is no rule, or the rule ran through; false with the reason

@@ -8,21 +8,10 @@
 
 namespace mdlAfterSave {
 
-namespace {
-
-QString AuthOwner(const AfterSaveRun& r) { return QStringLiteral(" Where ID=") + QString::number(r.ObjID()); }
-
-}  // namespace
-
 // The approval state of the latest approval row.
 bool Rule_OA_AUTH(AfterSaveRun& r) {
-  RecordsetPtr rs = r.Latest(QStringLiteral("oa_auth"), r.ObjID(), QStringLiteral("AuthDate"));
-  if (!rs) return false;
-  if (!HasRow(rs.get())) return true;
-  return r.Exec(QStringLiteral("Update HTB Set AuthResult=") + RsLiteral(rs.get(), QStringLiteral("AuthResult")) +
-                QStringLiteral(", FlowState =") + RsLiteral(rs.get(), QStringLiteral("FlowState")) +
-                QStringLiteral(",FlowCurStep =") + RsLiteral(rs.get(), QStringLiteral("FlowCurStep")) + QLatin1Char(' ') +
-                AuthOwner(r));
+  return CopyLatest(r, QStringLiteral("oa_auth"), QStringLiteral("AuthDate"), QStringLiteral("HTB"),
+                    {{"AuthResult", "AuthResult"}, {"FlowState", "FlowState"}, {"FlowCurStep", "FlowCurStep"}});
 }
 
 // The seven reviewers, "|" between them, an empty name as an empty entry.
@@ -34,24 +23,19 @@ bool Rule_HT_SCS(AfterSaveRun& r) {
   if (!HasRow(rs.get())) return true;
   QStringList names;
   for (int i = 1; i <= 7; ++i) names << RsText(rs.get(), QStringLiteral("EmpMan") + QString::number(i));
-  return r.Exec(QStringLiteral("Update HTB Set AuthManList=") + SqlStr(names.join(QLatin1Char('|'))) + AuthOwner(r));
+  return r.Exec(QStringLiteral("Update HTB Set AuthManList=") + SqlStr(names.join(QLatin1Char('|'))) +
+                WhereID(r.ObjID()));
 }
 
 // The date of the latest change.
 bool Rule_HT_CBG(AfterSaveRun& r) {
-  RecordsetPtr rs = r.Latest(r.Table(), r.ObjID(), QStringLiteral("BGDate"));
-  if (!rs) return false;
-  if (!HasRow(rs.get())) return true;
-  return r.Exec(QStringLiteral("Update HTB Set BGDate=") + RsLiteral(rs.get(), QStringLiteral("BGDate")) + AuthOwner(r));
+  return CopyLatest(r, r.Table(), QStringLiteral("BGDate"), QStringLiteral("HTB"), {{"BGDate", "BGDate"}});
 }
 
 // The code and date of the latest archiving.
 bool Rule_HT_GD(AfterSaveRun& r) {
-  RecordsetPtr rs = r.Latest(r.Table(), r.ObjID(), QStringLiteral("GDDate"));
-  if (!rs) return false;
-  if (!HasRow(rs.get())) return true;
-  return r.Exec(QStringLiteral("Update HTB Set GDCode=") + RsLiteral(rs.get(), QStringLiteral("GDCode")) +
-                QStringLiteral("   ,GDDate=") + RsLiteral(rs.get(), QStringLiteral("GDDate")) + AuthOwner(r));
+  return CopyLatest(r, r.Table(), QStringLiteral("GDDate"), QStringLiteral("HTB"),
+                    {{"GDCode", "GDCode"}, {"GDDate", "GDDate"}});
 }
 
 // The document codes in code order, "," between them.
@@ -63,7 +47,7 @@ bool Rule_HT_ZLZW(AfterSaveRun& r) {
   if (!HasRow(rs.get())) return true;
   QStringList codes;
   for (; !rs->Eof(); rs->MoveNext()) codes << RsText(rs.get(), QStringLiteral("ZLCode"));
-  return r.Exec(QStringLiteral("Update HTB Set ZLList=") + SqlStr(codes.join(QLatin1Char(','))) + AuthOwner(r));
+  return r.Exec(QStringLiteral("Update HTB Set ZLList=") + SqlStr(codes.join(QLatin1Char(','))) + WhereID(r.ObjID()));
 }
 
 // Equipment documents of a contract are kept as they are; nothing depends on them.

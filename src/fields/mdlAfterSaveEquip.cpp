@@ -8,7 +8,6 @@
 #include "common/Vb.h"
 #include "fields/mdlAfterSave.h"
 #include "fields/mdlAfterSaveEquipSql.h"
-#include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "system/SysGlobals.h"
 
@@ -19,15 +18,11 @@ using equip::RsWhole;
 
 namespace {
 
-QString EqWhereID(qint64 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
-
 // The cost booking that ends several rules. A delete from a property page (ID 0) instead drops
 // the cost rows whose source row is gone, so the statistics stop counting deleted repairs.
 bool EqBookCost(AfterSaveRun& r) {
-  QString why;
-  const bool ok = r.ID() > 0 ? mdlControl::EquipADDFYMX(r.Db(), r.Table(), r.ID(), &why)
-                             : r.ObjID() <= 0 || mdlControl::EquipDropOrphanCosts(r.Db(), r.Table(), r.ObjID(), &why);
-  return ok || r.Fail(why);
+  return r.ID() > 0 ? mdlControl::EquipBookCost(r, r.Table(), r.ID())
+                    : r.ObjID() <= 0 || mdlControl::EquipDropOrphanCosts(r, r.Table(), r.ObjID());
 }
 
 // The handover statements: table, column, and the handover row's old and new name.
@@ -50,10 +45,7 @@ constexpr EqRename kEqRenames[] = {
 // The latest approval row of a transfer bill gives the bill its approval state; the bill is
 // stamped with the time and the user of this save.
 bool Rule_EQUIP_DBAUTH(AfterSaveRun& r) {
-  if (!r.CheckName(r.Table())) return false;
-  RecordsetPtr rs = r.Open(QStringLiteral("Select Top 1 * From ") + r.Table() + QStringLiteral(" Where ObjID=") +
-                           QString::number(r.ObjID()) +
-                           QStringLiteral(" Order By Case When FlowCurNo Is Null Then 1 Else 0 End, FlowCurNo Desc, ID Desc"));
+  RecordsetPtr rs = r.Latest(r.Table(), r.ObjID(), QStringLiteral("FlowCurNo"));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;
   Recordset* row = rs.get();
@@ -62,10 +54,10 @@ bool Rule_EQUIP_DBAUTH(AfterSaveRun& r) {
                 QStringLiteral(", FlowState =") + SqlStr(RsText(row, QStringLiteral("FlowState"))) +
                 QStringLiteral(",FlowCurStep =") + QString::number(RsWhole(row, QStringLiteral("FlowCurStep"))) +
                 QStringLiteral(" ,FlowCurNo =") + QString::number(RsWhole(row, QStringLiteral("FlowCurNo"))) +
-                EqWhereID(r.ObjID())) &&
+                WhereID(r.ObjID())) &&
          r.Exec(QStringLiteral("Update Equip_DBM Set AuthDate=") + SqlStr(now) + QStringLiteral(", AuthMan=") +
                 SqlStr(gSys.UserName) + QStringLiteral(", AuthManList=") +
-                SqlStr(RsText(row, QStringLiteral("AuthManList"))) + EqWhereID(r.ObjID()));
+                SqlStr(RsText(row, QStringLiteral("AuthManList"))) + WhereID(r.ObjID()));
 }
 
 // The item's last repair date is its latest repair's date; the next repair is due WXPeriod
@@ -76,7 +68,7 @@ bool Rule_EQUIP_WX(AfterSaveRun& r) {
   RecordsetPtr rs = r.Latest(QStringLiteral("Equip_WX"), r.ObjID(), QStringLiteral("WXDate"));
   if (!rs) return false;
   const QString last = DateSql(HasRow(rs.get()) ? rs->Value(QStringLiteral("WXDate")) : QVariant());
-  if (!last.isEmpty() && !r.Exec(QStringLiteral("Update EquipMent Set EditDate =") + last + EqWhereID(r.ObjID())))
+  if (!last.isEmpty() && !r.Exec(QStringLiteral("Update EquipMent Set EditDate =") + last + WhereID(r.ObjID())))
     return false;
   // The server's DateAdd takes the months as a decimal; a period column of reals is cast to one.
   const QString add = r.IsServer() ? QStringLiteral("DateAdd(Month,Cast(WXPeriod As Decimal(18,4)),")
@@ -94,7 +86,7 @@ bool Rule_EQUIP_RY(AfterSaveRun& r) { return EqBookCost(r); }
 
 bool Rule_EQUIP_SG(AfterSaveRun& r) {
   return r.Exec(QStringLiteral("Update Equip_SG Set SGSumFY=Coalesce(TJFY,0)+Coalesce(SGSHMoney,0)") +
-                EqWhereID(r.ID())) &&
+                WhereID(r.ID())) &&
          EqBookCost(r);
 }
 
@@ -108,13 +100,13 @@ bool Rule_EQUIP_BY(AfterSaveRun& r) {
     if (!item) return false;
     const QDate next = AddMonths(shown.date(), int(RsWhole(item.get(), QStringLiteral("BYPeriod"))));
     if (!r.Exec(QStringLiteral("Update Equip_BY Set  BYDateN=") + DateSql(QDateTime(next, QTime(0, 0))) +
-                EqWhereID(r.ID())))
+                WhereID(r.ID())))
       return false;
   }
   RecordsetPtr rs = r.Latest(QStringLiteral("Equip_BY"), r.ObjID(), QStringLiteral("BYDateN"));
   if (!rs) return false;
   const QString next = DateSql(HasRow(rs.get()) ? rs->Value(QStringLiteral("BYDateN")) : QVariant());
-  return next.isEmpty() || r.Exec(QStringLiteral("Update EquipMent Set BYDateN =") + next + EqWhereID(r.ObjID()));
+  return next.isEmpty() || r.Exec(QStringLiteral("Update EquipMent Set BYDateN =") + next + WhereID(r.ObjID()));
 }
 
 // The latest issue or lending row decides the item's use state: issued or lent while such a
@@ -125,7 +117,7 @@ bool Rule_EQUIP_IO(AfterSaveRun& r) {
   if (!HasRow(rs.get())) return true;
   QString state = RsText(rs.get(), QStringLiteral("ZCIOType"));
   if (state != QStringLiteral("出库") && state != QStringLiteral("借出")) state = QStringLiteral("正常");
-  return r.Exec(QStringLiteral("Update EquipMent Set UseState =") + SqlStr(state) + EqWhereID(r.ObjID()));
+  return r.Exec(QStringLiteral("Update EquipMent Set UseState =") + SqlStr(state) + WhereID(r.ObjID()));
 }
 
 // The latest transfer gives the item its department, keeper, site, team and project.
@@ -136,10 +128,10 @@ bool Rule_EQUIP_DBGL(AfterSaveRun& r) {
   Recordset* row = rs.get();
   return r.Exec(QStringLiteral("Update EquipMent Set UseDepartment =") + SqlStr(RsText(row, QStringLiteral("NewDepartment"))) +
                 QStringLiteral(" ,BGMan=") + SqlStr(RsText(row, QStringLiteral("NewBGMan"))) +
-                QStringLiteral(",Address=") + SqlStr(RsText(row, QStringLiteral("NewAddress"))) + EqWhereID(r.ObjID())) &&
+                QStringLiteral(",Address=") + SqlStr(RsText(row, QStringLiteral("NewAddress"))) + WhereID(r.ObjID())) &&
          r.Exec(QStringLiteral("Update EquipMent Set UseTeam =") + SqlStr(RsText(row, QStringLiteral("NewTeam"))) +
                 QStringLiteral(" ,ProjName=") + SqlStr(RsText(row, QStringLiteral("NewProjName"))) +
-                EqWhereID(r.ObjID()));
+                WhereID(r.ObjID()));
 }
 
 // The ratios of a running-statistics row, in this order because YHJC uses the new YHYX and

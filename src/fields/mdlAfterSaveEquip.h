@@ -43,11 +43,14 @@ namespace mdlControl {
 // false with the reason in *why (when given). The first form works on gSys.DB.
 bool EquipADDFYMX(const QString& table, qint32 id, QString* why = nullptr);
 bool EquipADDFYMX(DataLink& db, const QString& table, qint32 id, QString* why = nullptr);
+// The same on a run of the after-save rules (its database, its first failure), for the rules
+// that end in a cost booking.
+bool EquipBookCost(mdlAfterSave::AfterSaveRun& r, const QString& table, qint32 id);
 
 // After source rows were deleted (the rules are then called with ID 0): drops the cost rows of
 // the item whose source row of that table no longer exists, and after depreciation rows
 // recomputes the item's SumZJVal. Nothing for other tables.
-bool EquipDropOrphanCosts(DataLink& db, const QString& table, qint32 equipID, QString* why = nullptr);
+bool EquipDropOrphanCosts(mdlAfterSave::AfterSaveRun& r, const QString& table, qint32 equipID);
 
 // EquipMent.SumZJVal of the item: the sum of CurMonthZJVal of its Equip_ZJDetail rows.
 bool UpdateEquipSumZJF(DataLink& db, qint32 equipID, QString* why = nullptr);

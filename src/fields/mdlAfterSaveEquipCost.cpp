@@ -76,9 +76,16 @@ struct CostRun {
   AfterSaveRun run;
 };
 
+// EquipMent.SumZJVal of the item from its depreciation rows.
+bool SumDepreciation(AfterSaveRun& r, qint32 equipID) {
+  double total = 0;
+  return r.SumByObjID(QStringLiteral("Equip_ZJDetail"), equipID, QStringLiteral("CurMonthZJVal"), QString(), &total) &&
+         r.Exec(QStringLiteral("Update EquipMent Set SumZJVal=") + Num(total) + mdlAfterSave::WhereID(equipID));
+}
+
 bool BookSourceRow(AfterSaveRun& r, const CostKind& k, const QString& strTable, qint32 lID) {
   const QString id = QString::number(lID);
-  RecordsetPtr src = r.Open(QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where ID =") + id);
+  RecordsetPtr src = r.RsByID(lID, strTable);
   if (!src) return false;
   if (!HasRow(src.get())) return true;
   const double amount = RsNum(src.get(), QLatin1String(k.amount));
@@ -106,14 +113,12 @@ bool BookSourceRow(AfterSaveRun& r, const CostKind& k, const QString& strTable, 
   if (!r.Exec(QStringLiteral("Update Equip_FY Set ObjID=") + QString::number(equip) + QStringLiteral(", TJDate=") +
               SqlStr(date) + QStringLiteral(", ") + QLatin1String(k.target) + QLatin1Char('=') + Num(amount) +
               QStringLiteral(", FYLY=") + SqlStr(QString::fromUtf8(k.kind)) +
-              QStringLiteral(", IOType=-1 Where ID=") + QString::number(costID)))
+              QStringLiteral(", IOType=-1") + mdlAfterSave::WhereID(costID)))
     return false;
   if (QLatin1String(k.table) != QLatin1String("EQUIP_ZJDETAIL")) return true;
   // A depreciation row moved to another item leaves the former item's total to recompute too.
-  QString why;
-  if (formerEquip > 0 && formerEquip != equip && !UpdateEquipSumZJF(r.Db(), qint32(formerEquip), &why))
-    return r.Fail(why);
-  return UpdateEquipSumZJF(r.Db(), qint32(equip), &why) || r.Fail(why);
+  if (formerEquip > 0 && formerEquip != equip && !SumDepreciation(r, qint32(formerEquip))) return false;
+  return SumDepreciation(r, qint32(equip));
 }
 
 bool SpreadAllocation(AfterSaveRun& r, qint32 lID) {
@@ -122,7 +127,7 @@ bool SpreadAllocation(AfterSaveRun& r, qint32 lID) {
   if (!count) return false;
   const double rows = RsNum(count.get(), QStringLiteral("N"));
   if (rows <= 0) return true;
-  RecordsetPtr fym = r.Open(QStringLiteral("Select * From Equip_FYM Where ID=") + QString::number(lID));
+  RecordsetPtr fym = r.RsByID(lID, QStringLiteral("Equip_FYM"));
   if (!fym) return false;
   if (!HasRow(fym.get())) return true;
   QStringList sets;
@@ -136,12 +141,27 @@ bool SpreadAllocation(AfterSaveRun& r, qint32 lID) {
 
 }  // namespace
 
-bool EquipADDFYMX(DataLink& db, const QString& table, qint32 id, QString* why) {
-  CostRun c(db);
-  if (table.toUpper() == QLatin1String("EQUIP_FYM")) return c.Done(SpreadAllocation(c.run, id), why);
+bool EquipBookCost(AfterSaveRun& r, const QString& table, qint32 id) {
+  if (table.toUpper() == QLatin1String("EQUIP_FYM")) return SpreadAllocation(r, id);
   const CostKind* k = CostKindOf(table);
   if (!k) return true;
-  return c.Done(c.run.CheckName(table) && BookSourceRow(c.run, *k, table, id), why);
+  return r.CheckName(table) && BookSourceRow(r, *k, table, id);
+}
+
+bool EquipDropOrphanCosts(AfterSaveRun& r, const QString& table, qint32 equipID) {
+  const CostKind* k = CostKindOf(table);
+  if (!k || equipID <= 0) return true;
+  const QString key = QLatin1String(k->key);
+  return r.CheckName(table) &&
+         r.Exec(QStringLiteral("Delete From Equip_FY Where ObjID=") + QString::number(equipID) +
+                QStringLiteral(" And ") + key + QStringLiteral("<>0") + CostSrcFilter(*k) + QStringLiteral(" And ") +
+                key + QStringLiteral(" Not In (Select ID From ") + table + QLatin1Char(')')) &&
+         (QLatin1String(k->table) != QLatin1String("EQUIP_ZJDETAIL") || SumDepreciation(r, equipID));
+}
+
+bool EquipADDFYMX(DataLink& db, const QString& table, qint32 id, QString* why) {
+  CostRun c(db);
+  return c.Done(EquipBookCost(c.run, table, id), why);
 }
 
 bool EquipADDFYMX(const QString& table, qint32 id, QString* why) {
@@ -153,29 +173,9 @@ bool EquipADDFYMX(const QString& table, qint32 id, QString* why) {
   return EquipADDFYMX(*db, table, id, why);
 }
 
-bool EquipDropOrphanCosts(DataLink& db, const QString& table, qint32 equipID, QString* why) {
-  const CostKind* k = CostKindOf(table);
-  if (!k || equipID <= 0) return true;
-  CostRun c(db);
-  AfterSaveRun& r = c.run;
-  const QString key = QLatin1String(k->key);
-  bool ok = r.CheckName(table) &&
-            r.Exec(QStringLiteral("Delete From Equip_FY Where ObjID=") + QString::number(equipID) +
-                   QStringLiteral(" And ") + key + QStringLiteral("<>0") + CostSrcFilter(*k) + QStringLiteral(" And ") +
-                   key + QStringLiteral(" Not In (Select ID From ") + table + QLatin1Char(')'));
-  if (ok && QLatin1String(k->table) == QLatin1String("EQUIP_ZJDETAIL")) return UpdateEquipSumZJF(db, equipID, why);
-  return c.Done(ok, why);
-}
-
 bool UpdateEquipSumZJF(DataLink& db, qint32 equipID, QString* why) {
   CostRun c(db);
-  AfterSaveRun& r = c.run;
-  double total = 0;
-  const bool ok =
-      r.SumByObjID(QStringLiteral("Equip_ZJDetail"), equipID, QStringLiteral("CurMonthZJVal"), QString(), &total) &&
-      r.Exec(QStringLiteral("Update EquipMent Set SumZJVal=") + Num(total) + QStringLiteral(" Where ID=") +
-             QString::number(equipID));
-  return c.Done(ok, why);
+  return c.Done(SumDepreciation(c.run, equipID), why);
 }
 
 }  // namespace mdlControl

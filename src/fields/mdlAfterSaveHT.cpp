@@ -13,11 +13,9 @@ namespace mdlAfterSave {
 
 namespace {
 
-QString HtWhereID(qint32 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
-
 // The settlement state of the contract's latest settlement row; *found false without one.
 bool HtLatestSettlementState(AfterSaveRun& r, const QString& table, qint32 contract, QString* state, bool* found) {
-  RecordsetPtr rs = HtFirstChild(r, table, contract, QStringLiteral("JSDate"), true);
+  RecordsetPtr rs = r.Latest(table, contract, QStringLiteral("JSDate"));
   if (!rs) return false;
   *found = HasRow(rs.get());
   *state = RsText(rs.get(), QStringLiteral("GCJSQK"));
@@ -31,15 +29,11 @@ double HtUnsettled(double total, double auth, double settled) { return (auth < 0
 bool HtCost(AfterSaveRun& r, const QString& table, const QString& amount) {
   double cost = 0;
   return r.SumByObjID(table, r.ObjID(), amount, QString(), &cost) &&
-         r.Exec(QStringLiteral("Update HTB Set SumCost=") + Num(cost) + HtWhereID(r.ObjID())) &&
+         r.Exec(QStringLiteral("Update HTB Set SumCost=") + Num(cost) + WhereID(r.ObjID())) &&
          HtUpdateHTLR(r, QStringLiteral("HTB"), r.ObjID());
 }
 
 }  // namespace
-
-RecordsetPtr HtFirstChild(AfterSaveRun& r, const QString& table, qint32 owner, const QString& dateColumn, bool latest) {
-  return r.Latest(table, owner, dateColumn, latest);
-}
 
 bool Rule_HT_XMB(AfterSaveRun& r) {
   const qint32 project = r.ID();
@@ -85,9 +79,9 @@ bool Rule_HTB(AfterSaveRun& r) {
   RecordsetPtr rs = r.RsByID(contract, QStringLiteral("HTB"));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;  // a page delete passes 0: no contract to recompute
-  const double unsettled =
-      HtUnsettled(RsNum(rs.get(), QStringLiteral("TotalPrice")), RsNum(rs.get(), QStringLiteral("AuthMoney")), settled);
-  const qint32 parent = qRound(RsNum(rs.get(), QStringLiteral("ParentID")));
+  // The totals below change none of the columns read here, so the row is read once for all.
+  const HtContract c = HtContractOf(rs.get());
+  const double unsettled = HtUnsettled(c.total, c.auth, settled);
 
   // The settlement state follows the latest settlement row; a contract without one keeps the
   // state it was given.
@@ -96,11 +90,11 @@ bool Rule_HTB(AfterSaveRun& r) {
   if (!HtLatestSettlementState(r, QStringLiteral("HT_YJS"), contract, &state, &hasSettlement)) return false;
   QString sql = QStringLiteral("Update HTB Set SumJSMoney=") + Num(settled) + QStringLiteral(",SumWJSMoney=") + Num(unsettled);
   if (hasSettlement) sql += QStringLiteral(",GCJSQK=") + SqlStr(state);
-  if (!r.Exec(sql + HtWhereID(contract))) return false;
+  if (!r.Exec(sql + WhereID(contract))) return false;
 
-  if (!HtUpdateHTLR(r, QStringLiteral("HTB"), contract)) return false;
-  if (parent > 0 && !r.Exec(QStringLiteral("Update HTB Set HasChild=1") + HtWhereID(parent))) return false;
-  return HtUpdateJDFK(r, QStringLiteral("HTB"), contract);
+  if (!HtUpdateHTLR(r, QStringLiteral("HTB"), contract, c)) return false;
+  if (c.parent > 0 && !r.Exec(QStringLiteral("Update HTB Set HasChild=1") + WhereID(c.parent))) return false;
+  return HtUpdateJDFK(r, QStringLiteral("HTB"), contract, c);
 }
 
 bool Rule_HT_YJS(AfterSaveRun& r) {
@@ -111,13 +105,13 @@ bool Rule_HT_YJS(AfterSaveRun& r) {
   if (!HtLatestSettlementState(r, r.Table(), contract, &state, &found) ||
       !r.SumByObjID(r.Table(), contract, QStringLiteral("JSMoney"), QString(), &settled))
     return false;
-  RecordsetPtr rs = r.Open(QStringLiteral("Select TotalPrice,AuthMoney From HTB") + HtWhereID(contract));
+  RecordsetPtr rs = r.Open(QStringLiteral("Select TotalPrice,AuthMoney From HTB") + WhereID(contract));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;
   const double unsettled =
       HtUnsettled(RsNum(rs.get(), QStringLiteral("TotalPrice")), RsNum(rs.get(), QStringLiteral("AuthMoney")), settled);
   return r.Exec(QStringLiteral("Update HTB Set SumJSMoney=") + Num(settled) + QStringLiteral(",SumWJSMoney=") +
-                Num(unsettled) + QStringLiteral(",GCJSQK=") + SqlStr(state) + HtWhereID(contract));
+                Num(unsettled) + QStringLiteral(",GCJSQK=") + SqlStr(state) + WhereID(contract));
 }
 
 bool Rule_HT_SFJH(AfterSaveRun& r) {

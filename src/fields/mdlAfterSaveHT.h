@@ -7,11 +7,21 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "platform/db/Recordset.h"
+class Recordset;
 
 namespace mdlAfterSave {
 
 class AfterSaveRun;
+
+// The columns of a contract row (HTB) its totals are computed from.
+struct HtContract {
+  double total = 0;    // TotalPrice
+  double auth = 0;     // AuthMoney
+  qint32 parent = 0;   // ParentID
+  qint32 project = 0;  // XMID
+};
+// The contract columns of the current row (a column the row lacks reads as 0).
+HtContract HtContractOf(Recordset* rs);
 
 // The contract total procedures on a run of the rules (its database, its first failure); the
 // mdlControl procedures below run them on the current data file. A contract or project that
@@ -20,11 +30,12 @@ bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, cons
 bool HtUpdateHTXMB(AfterSaveRun& r, qint32 projectID);
 bool HtUpdateHTFKMX(AfterSaveRun& r, qint32 ownerID);
 bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID);
+// The same on a contract row the caller has read already, so that the rule of a saved contract
+// reads it once for all its totals.
+bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, const HtContract& c,
+                  const QDateTime& now = {});
+bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID, const HtContract& c);
 
-// The owner's child row that comes first by a date column: the latest (latest true) or the
-// earliest. Rows without a date sort after the dated ones whatever the engine's habit with
-// Null, and rows of one date by their ID, so both engines pick the same row.
-RecordsetPtr HtFirstChild(AfterSaveRun& r, const QString& table, qint32 owner, const QString& dateColumn, bool latest);
 // The invoice table: HT_SFB in data files of structure version 13, else HT_FPGL.
 QString HtInvoiceTable();
 

@@ -11,8 +11,6 @@ namespace mdlAfterSave {
 
 namespace {
 
-QString HtPayWhereID(qint32 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
-
 // Each plan item's received and outstanding amounts from the receipts of that item.
 bool HtPayPlanItems(AfterSaveRun& r, qint32 contract) {
   const QString owner = QString::number(contract);
@@ -55,11 +53,11 @@ bool Rule_HT_FPGL(AfterSaveRun& r) { return HtUpdateJDFK(r, r.UpperTable(), r.Ob
 
 bool Rule_HT_SFB(AfterSaveRun& r) {
   const qint32 contract = r.ObjID();
-  RecordsetPtr latest = HtFirstChild(r, r.Table(), contract, QStringLiteral("SSDate"), true);
+  RecordsetPtr latest = r.Latest(r.Table(), contract, QStringLiteral("SSDate"));
   if (!latest) return false;
   if (HasRow(latest.get()) &&
       !r.Exec(QStringLiteral("Update HTB Set GCJSState=") + SqlStr(RsText(latest.get(), QStringLiteral("GCJSState"))) +
-              HtPayWhereID(contract)))
+              WhereID(contract)))
     return false;
   return HtPayPlanItems(r, contract) && HtUpdateJDFK(r, QStringLiteral("HT_SFB"), contract);
 }
@@ -70,26 +68,26 @@ bool Rule_HT_FKMX(AfterSaveRun& r) { return HtUpdateHTFKMX(r, r.ObjID()); }
 
 bool Rule_HT_CLGY(AfterSaveRun& r) {
   const qint32 contract = r.ObjID();
-  RecordsetPtr latest = HtFirstChild(r, r.Table(), contract, QStringLiteral("CLDate"), true);
+  RecordsetPtr latest = r.Latest(r.Table(), contract, QStringLiteral("CLDate"));
   if (!latest) return false;
   // The supplier stays that of the last supply when none is left; the amount is a sum and goes
   // to 0 with the last row.
   if (HasRow(latest.get()) &&
       !r.Exec(QStringLiteral("Update HTB Set CLGY=") + SqlStr(RsText(latest.get(), QStringLiteral("CLGY"))) +
-              HtPayWhereID(contract)))
+              WhereID(contract)))
     return false;
   double sum = 0;
   return r.SumByObjID(r.Table(), contract, QStringLiteral("SumP"), QString(), &sum) &&
-         r.Exec(QStringLiteral("Update HTB Set SumCLCB=") + Num(sum) + HtPayWhereID(contract));
+         r.Exec(QStringLiteral("Update HTB Set SumCLCB=") + Num(sum) + WhereID(contract));
 }
 
 bool Rule_HT_JSGL(AfterSaveRun& r) {
-  RecordsetPtr latest = HtFirstChild(r, r.Table(), r.ObjID(), QStringLiteral("BookinDate"), true);
+  RecordsetPtr latest = r.Latest(r.Table(), r.ObjID(), QStringLiteral("BookinDate"));
   if (!latest) return false;
   if (!HasRow(latest.get())) return true;
   return r.Exec(QStringLiteral("Update HTB Set CusVal1=") + Num(RsNum(latest.get(), QStringLiteral("CusVal1"))) +
                 QStringLiteral(",CusVal2=") + Num(RsNum(latest.get(), QStringLiteral("CusVal2"))) +
-                HtPayWhereID(r.ObjID()));
+                WhereID(r.ObjID()));
 }
 
 bool Rule_HT_CBF(AfterSaveRun& r) {
@@ -102,15 +100,15 @@ bool Rule_HT_CBF(AfterSaveRun& r) {
   const double subcontract = RsNum(rs.get(), QStringLiteral("SumFBF"));
   return r.Exec(QStringLiteral("Update HTB Set SumRGF=") + Num(labour) + QStringLiteral(",SumCLF=") + Num(material) +
                 QStringLiteral(",SumFBF=") + Num(subcontract) + QStringLiteral(",SumCost=") +
-                Num(labour + material + subcontract) + HtPayWhereID(r.ObjID())) &&
+                Num(labour + material + subcontract) + WhereID(r.ObjID())) &&
          HtUpdateHTLR(r, QStringLiteral("HTB"), r.ObjID());
 }
 
 bool Rule_HT_JDGL(AfterSaveRun& r) {
   const qint32 contract = r.ObjID();
-  const QString where = HtPayWhereID(contract);
+  const QString where = WhereID(contract);
   // The state columns follow the latest report and stay as they were when none is left.
-  RecordsetPtr latest = HtFirstChild(r, r.Table(), contract, QStringLiteral("JDDate"), true);
+  RecordsetPtr latest = r.Latest(r.Table(), contract, QStringLiteral("JDDate"));
   if (!latest) return false;
   if (HasRow(latest.get())) {
     Recordset* rs = latest.get();
@@ -127,7 +125,7 @@ bool Rule_HT_JDGL(AfterSaveRun& r) {
         !r.Exec(QStringLiteral("Update HTB Set WGDate=") + RsLiteral(rs, QStringLiteral("EDate")) + where))
       return false;
     // The start date and the memo come from the report that started first.
-    RecordsetPtr first = HtFirstChild(r, r.Table(), contract, QStringLiteral("SDate"), false);
+    RecordsetPtr first = r.Latest(r.Table(), contract, QStringLiteral("SDate"), false);
     if (!first) return false;
     QString sets = QStringLiteral("JDMemo=") + SqlStr(RsText(first.get(), QStringLiteral("JDMemo")));
     if (!RsText(first.get(), QStringLiteral("SDate")).isEmpty())
@@ -144,11 +142,11 @@ bool Rule_HT_XMJS(AfterSaveRun& r) {
   if (!rs) return false;
   // Seven passed approvals finish the project's settlement.
   const QString state = RsNum(rs.get(), QStringLiteral("N")) >= 7 ? QStringLiteral("'完工'") : QStringLiteral("''");
-  return r.Exec(QStringLiteral("Update HTB Set WGState=") + state + HtPayWhereID(r.ObjID()));
+  return r.Exec(QStringLiteral("Update HTB Set WGState=") + state + WhereID(r.ObjID()));
 }
 
 bool Rule_HT_SBJS(AfterSaveRun& r) {
-  const QString row = HtPayWhereID(r.ID());
+  const QString row = WhereID(r.ID());
   // Opening balances: the sums over the sheet's earlier rows.
   RecordsetPtr rs = r.Open(QStringLiteral("Select Sum(BQSumP) As SQSumP,Sum(BQAmount) As SQAmount,"
                                           "Sum(CQJE1) As SQSumP1,Sum(CQAmount1) As SQAmount1,"
@@ -164,7 +162,7 @@ bool Rule_HT_SBJS(AfterSaveRun& r) {
   return r.Exec(QStringLiteral("Update HT_SBJS Set ") + sets.join(QLatin1Char(',')) + row) &&
          r.Exec(QStringLiteral("Update HT_SBJS Set ") + HtPayClosing() + row) &&
          r.SumByObjID(QStringLiteral("HT_SBJS"), r.ObjID(), QStringLiteral("SumJS"), QString(), &total) &&
-         r.Exec(QStringLiteral("Update HT_SB Set TotalPrice=") + Num(total) + HtPayWhereID(r.ObjID()));
+         r.Exec(QStringLiteral("Update HT_SB Set TotalPrice=") + Num(total) + WhereID(r.ObjID()));
 }
 
 }  // namespace mdlAfterSave

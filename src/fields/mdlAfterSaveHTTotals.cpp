@@ -8,14 +8,11 @@
 #include "fields/mdlAfterSaveHT.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
-#include "platform/db/TransScope.h"
 #include "system/SysGlobals.h"
 
 namespace mdlAfterSave {
 
 namespace {
-
-QString HtTotWhereID(qint32 id) { return QStringLiteral(" Where ID=") + QString::number(id); }
 
 // In-all, this-year and this-month sums of one amount column of a contract's rows.
 struct HtTotSums {
@@ -42,11 +39,12 @@ HtTotPeriod HtTotPeriodOf(const AfterSaveRun& r, const QDateTime& now) {
 bool HtTotSumsOf(AfterSaveRun& r, const HtTotPeriod& p, const QString& table, qint32 contract, const QString& amount,
                  const QString& dateCol, HtTotSums* s) {
   auto since = [&](const QString& start) {
-    return dateCol + QStringLiteral(" >=") + start + QStringLiteral(" And ") + dateCol + QStringLiteral(" <") + p.now;
+    return SumIf(
+        dateCol + QStringLiteral(" >=") + start + QStringLiteral(" And ") + dateCol + QStringLiteral(" <") + p.now,
+        amount);
   };
-  return r.SumByObjID(table, contract, amount, since(p.yearStart), &s->year) &&
-         r.SumByObjID(table, contract, amount, since(p.monthStart), &s->month) &&
-         r.SumByObjID(table, contract, amount, QString(), &s->all);
+  return r.Sums(table, QStringLiteral("ObjID=") + QString::number(contract),
+                {{since(p.yearStart), &s->year}, {since(p.monthStart), &s->month}, {amount, &s->all}});
 }
 
 bool HtTotProgress(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
@@ -54,7 +52,7 @@ bool HtTotProgress(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
   if (!HtTotSumsOf(r, p, QStringLiteral("HT_JDGL"), id, QStringLiteral("CurExec"), QStringLiteral("JDDate"), &s))
     return false;
   return r.Exec(QStringLiteral("Update HTB Set SumExec=") + Num(s.all) + QStringLiteral(",CurMonExec=") + Num(s.month) +
-                QStringLiteral(",CurYearExec=") + Num(s.year) + HtTotWhereID(id));
+                QStringLiteral(",CurYearExec=") + Num(s.year) + WhereID(id));
 }
 
 bool HtTotReceipts(AfterSaveRun& r, const HtTotPeriod& p, qint32 id, double total, double auth) {
@@ -66,21 +64,29 @@ bool HtTotReceipts(AfterSaveRun& r, const HtTotPeriod& p, qint32 id, double tota
   const double outstanding = base - s.all;
   const double percent = base > 0 ? s.all * 100 / base : 0;
   return r.Exec(QStringLiteral("Update HTB Set SumYSFMoney=") + Num(s.all) + QStringLiteral(",SumWSFMoney=") +
-                Num(outstanding) + HtTotWhereID(id)) &&
+                Num(outstanding) + WhereID(id)) &&
          r.Exec(QStringLiteral("Update HTB Set CurMonYSF=") + Num(s.month) + QStringLiteral(",CurYearYSF=") + Num(s.year) +
-                HtTotWhereID(id)) &&
-         r.Exec(QStringLiteral("Update HTB Set PerYSF=") + Num(percent) + HtTotWhereID(id));
+                WhereID(id)) &&
+         r.Exec(QStringLiteral("Update HTB Set PerYSF=") + Num(percent) + WhereID(id));
+}
+
+// Sets a contract column from its price, then from its approved amount where it has one; "%1"
+// in the assignment stands for the base. A percentage leaves a contract whose base is 0 alone.
+// 100.0 in a percentage: amounts stored as whole numbers would otherwise divide as integers.
+bool HtTotByBase(AfterSaveRun& r, qint32 id, const QString& assignment, bool percentage) {
+  const QString set = QStringLiteral("Update HTB Set ");
+  const QString andId = QStringLiteral(" And ID=") + QString::number(id);
+  return r.Exec(set + assignment.arg(QStringLiteral("TotalPrice")) +
+                (percentage ? QStringLiteral(" Where TotalPrice>0") + andId : WhereID(id))) &&
+         r.Exec(set + assignment.arg(QStringLiteral("AuthMoney")) + QStringLiteral(" Where AuthMoney>0") + andId);
 }
 
 bool HtTotInvoices(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
   HtTotSums s;
   if (!HtTotSumsOf(r, p, HtInvoiceTable(), id, QStringLiteral("KPMoney"), QStringLiteral("KPDate"), &s)) return false;
-  const QString where = HtTotWhereID(id);
-  const QString andId = QStringLiteral(" And ID=") + QString::number(id);
-  // 100.0: amounts stored as whole numbers would otherwise divide as integers.
+  const QString where = WhereID(id);
   return r.Exec(QStringLiteral("Update HTB Set SumKPMoney=") + Num(s.all) + where) &&
-         r.Exec(QStringLiteral("Update HTB Set PerKP=100.0*SumKPMoney/TotalPrice Where TotalPrice>0") + andId) &&
-         r.Exec(QStringLiteral("Update HTB Set PerKP=100.0*SumKPMoney/AuthMoney Where AuthMoney>0") + andId) &&
+         HtTotByBase(r, id, QStringLiteral("PerKP=100.0*SumKPMoney/%1"), true) &&
          r.Exec(QStringLiteral("Update HTB Set SumKPWSFMoney=SumKPMoney-SumYSFMoney") + where) &&
          r.Exec(QStringLiteral("Update HTB Set SumWKPMoney=TotalPrice-SumKPMoney") + where) &&
          r.Exec(QStringLiteral("Update HTB Set CurMonKP=") + Num(s.month) + where) &&
@@ -89,15 +95,16 @@ bool HtTotInvoices(AfterSaveRun& r, const HtTotPeriod& p, qint32 id) {
 
 // The contract's own receipts and payments.
 bool HtTotContractMoney(AfterSaveRun& r, const QString& t, qint32 id, double price) {
-  const QString fkb = QStringLiteral("HT_FKB");
+  const QString executed = QStringLiteral("FlagE=1");
   double received = 0, execFBF = 0, execCLF = 0, applied = 0, paid = 0;
   if (!r.SumByObjID(QStringLiteral("HT_SKB"), id, QStringLiteral("SSMoney"), QString(), &received) ||
-      !r.SumByObjID(fkb, id, QStringLiteral("FKFBF"), QStringLiteral("FlagE=1"), &execFBF) ||
-      !r.SumByObjID(fkb, id, QStringLiteral("FKCLF"), QStringLiteral("FlagE=1"), &execCLF) ||
-      !r.SumByObjID(fkb, id, QStringLiteral("FKMoneySQ"), QString(), &applied) ||
-      !r.SumByObjID(fkb, id, QStringLiteral("FKMoneySJ"), QString(), &paid))
+      !r.Sums(QStringLiteral("HT_FKB"), QStringLiteral("ObjID=") + QString::number(id),
+              {{SumIf(executed, QStringLiteral("FKFBF")), &execFBF},
+               {SumIf(executed, QStringLiteral("FKCLF")), &execCLF},
+               {QStringLiteral("FKMoneySQ"), &applied},
+               {QStringLiteral("FKMoneySJ"), &paid}}))
     return false;
-  const QString where = HtTotWhereID(id);
+  const QString where = WhereID(id);
   const QString upd = QStringLiteral("Update ") + t + QStringLiteral(" Set ");
   return r.Exec(upd + QStringLiteral("SumYSMoney=") + Num(received) + QStringLiteral(",SumWSMoney=") +
                 Num(price - received) + where) &&
@@ -112,51 +119,58 @@ bool HtTotContractMoney(AfterSaveRun& r, const QString& t, qint32 id, double pri
 // children's prices) and profit.
 bool HtTotParentMoney(AfterSaveRun& r, qint32 parent) {
   const QString p = QString::number(parent);
-  RecordsetPtr ps = r.Open(QStringLiteral("Select Sum(FKFBF*FlagE) As SumFKFBF,Sum(FKCLF*FlagE) As SumFBCLF,"
-                                          "Sum(FKMoneySQ) As SumFKMoneySQ From v_HT_FKB Where HTParentID=") + p);
-  if (!ps) return false;
-  const double applied = RsNum(ps.get(), QStringLiteral("SumFKMoneySQ"));
-  const double paid = RsNum(ps.get(), QStringLiteral("SumFKFBF")) + RsNum(ps.get(), QStringLiteral("SumFBCLF"));
-  const QString where = HtTotWhereID(parent);
-  const QString andId = QStringLiteral(" And ID=") + p;
+  double fbf = 0, clf = 0, applied = 0, costReal = 0;
+  if (!r.Sums(QStringLiteral("v_HT_FKB"), QStringLiteral("HTParentID=") + p,
+              {{QStringLiteral("FKFBF*FlagE"), &fbf},
+               {QStringLiteral("FKCLF*FlagE"), &clf},
+               {QStringLiteral("FKMoneySQ"), &applied}}))
+    return false;
+  const double paid = fbf + clf;
+  const QString where = WhereID(parent);
   if (!r.Exec(QStringLiteral("Update HTB Set SumFKMoneySQ=") + Num(applied) + QStringLiteral(",SumFKMoneySJ=") + Num(paid) +
               where) ||
       !r.Exec(QStringLiteral("Update HTB Set SumYFMoney=") + Num(paid) + where) ||
-      !r.Exec(QStringLiteral("Update HTB Set SumWFMoney=TotalPrice-SumYFMoney") + where) ||
-      !r.Exec(QStringLiteral("Update HTB Set SumWFMoney=AuthMoney-SumYFMoney Where AuthMoney>0") + andId) ||
-      !r.Exec(QStringLiteral("Update HTB Set PerYF=100.0*SumFKMoneySJ/TotalPrice Where TotalPrice>0") + andId) ||
-      !r.Exec(QStringLiteral("Update HTB Set PerYF=100.0*SumFKMoneySJ/AuthMoney Where AuthMoney>0") + andId))
+      !HtTotByBase(r, parent, QStringLiteral("SumWFMoney=%1-SumYFMoney"), false) ||
+      !HtTotByBase(r, parent, QStringLiteral("PerYF=100.0*SumFKMoneySJ/%1"), true) ||
+      !r.SumByWhere(QStringLiteral("HTB"), QStringLiteral("TotalPrice"), QStringLiteral("ParentID=") + p, &costReal))
     return false;
-  RecordsetPtr cs = r.Open(QStringLiteral("Select Sum(TotalPrice) As SumCostReal From HTB Where ParentID=") + p);
-  if (!cs) return false;
-  return r.Exec(QStringLiteral("Update HTB Set SumCostReal=") + Num(RsNum(cs.get(), QStringLiteral("SumCostReal"))) + where) &&
-         r.Exec(QStringLiteral("Update HTB Set LR=TotalPrice-SumCostReal") + where) &&
-         r.Exec(QStringLiteral("Update HTB Set LR=AuthMoney-SumCostReal Where AuthMoney>0") + andId) &&
-         r.Exec(QStringLiteral("Update HTB Set LRL=100.0*LR/TotalPrice Where TotalPrice>0") + andId) &&
-         r.Exec(QStringLiteral("Update HTB Set LRL=100.0*LR/AuthMoney Where AuthMoney>0") + andId);
+  return r.Exec(QStringLiteral("Update HTB Set SumCostReal=") + Num(costReal) + where) &&
+         HtTotByBase(r, parent, QStringLiteral("LR=%1-SumCostReal"), false) &&
+         HtTotByBase(r, parent, QStringLiteral("LRL=100.0*LR/%1"), true);
 }
 
 }  // namespace
 
 QString HtInvoiceTable() { return gSys.DBVer == 13 ? QStringLiteral("HT_SFB") : QStringLiteral("HT_FPGL"); }
 
+HtContract HtContractOf(Recordset* rs) {
+  HtContract c;
+  c.total = RsNum(rs, QStringLiteral("TotalPrice"));
+  c.auth = RsNum(rs, QStringLiteral("AuthMoney"));
+  c.parent = qRound(RsNum(rs, QStringLiteral("ParentID")));
+  c.project = qRound(RsNum(rs, QStringLiteral("XMID")));
+  return c;
+}
+
 bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, const QDateTime& now) {
-  RecordsetPtr rs = r.Open(QStringLiteral("Select XMID,TotalPrice,AuthMoney From HTB") + HtTotWhereID(contractID));
+  RecordsetPtr rs = r.Open(QStringLiteral("Select XMID,TotalPrice,AuthMoney From HTB") + WhereID(contractID));
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;  // no such contract (a page delete passes 0)
-  const double total = RsNum(rs.get(), QStringLiteral("TotalPrice"));
-  const double auth = RsNum(rs.get(), QStringLiteral("AuthMoney"));
-  const qint32 project = qRound(RsNum(rs.get(), QStringLiteral("XMID")));
+  return HtUpdateJDFK(r, table, contractID, HtContractOf(rs.get()), now);
+}
+
+bool HtUpdateJDFK(AfterSaveRun& r, const QString& table, qint32 contractID, const HtContract& c, const QDateTime& now) {
   const HtTotPeriod period = HtTotPeriodOf(r, now.isValid() ? now : QDateTime::currentDateTime());
 
   const QString upper = table.toUpper();
   const bool contract = upper == QStringLiteral("HTB");
   if ((contract || upper == QStringLiteral("HT_JDGL")) && !HtTotProgress(r, period, contractID)) return false;
-  if ((contract || upper == QStringLiteral("HT_SFB")) && !HtTotReceipts(r, period, contractID, total, auth)) return false;
+  if ((contract || upper == QStringLiteral("HT_SFB")) && !HtTotReceipts(r, period, contractID, c.total, c.auth))
+    return false;
   if ((contract || upper == QStringLiteral("HT_SFB") || upper == QStringLiteral("HT_FPGL")) &&
       !HtTotInvoices(r, period, contractID))
     return false;
-  return project <= 0 || HtUpdateHTXMB(r, project);
+  return c.project <= 0 || HtUpdateHTXMB(r, c.project);
 }
 
 bool HtUpdateHTXMB(AfterSaveRun& r, qint32 projectID) {
@@ -171,7 +185,7 @@ bool HtUpdateHTXMB(AfterSaveRun& r, qint32 projectID) {
   return r.Exec(QStringLiteral("Update HT_XMB Set SumExec=") + wan("SumExecEx") + QStringLiteral(",MonthExec=") +
                 wan("MonthExec") + QStringLiteral(",MonthYSF=") + wan("MonthYSF") + QStringLiteral(",YearSJExec=") +
                 wan("YearSJExec") + QStringLiteral(",YearSJTZ=") + wan("YearSJTZ") + QStringLiteral(",SumYSF=") +
-                wan("SumYSF") + HtTotWhereID(projectID)) &&
+                wan("SumYSF") + WhereID(projectID)) &&
          r.Exec(QStringLiteral("Update HT_XMB Set PerYearExec=100.0*YearSJExec/YearJHExec Where YearJHExec<>0 And ID=") + id) &&
          r.Exec(QStringLiteral("Update HT_XMB Set PerYearTZ=100.0*YearSJTZ/YearJHTZ Where YearJHTZ<>0 And ID=") + id);
 }
@@ -185,7 +199,7 @@ bool HtUpdateHTFKMX(AfterSaveRun& r, qint32 ownerID) {
   // A column empty in every detail row (or no detail row left) sums to 0, not to nothing.
   for (int n = 1; n <= 10; ++n)
     sets << QStringLiteral("CusVal%1=").arg(n) + Num(RsNum(rs.get(), QStringLiteral("SumCusVal%1").arg(n)));
-  return r.Exec(QStringLiteral("Update HT_GCB Set ") + sets.join(QLatin1Char(',')) + HtTotWhereID(ownerID));
+  return r.Exec(QStringLiteral("Update HT_GCB Set ") + sets.join(QLatin1Char(',')) + WhereID(ownerID));
 }
 
 bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID) {
@@ -193,12 +207,14 @@ bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID
   RecordsetPtr rs = r.RsByID(contractID, parentTable);
   if (!rs) return false;
   if (!HasRow(rs.get())) return true;  // no such contract: nothing to recompute
-  const double total = RsNum(rs.get(), QStringLiteral("TotalPrice"));
-  const double auth = RsNum(rs.get(), QStringLiteral("AuthMoney"));
-  const qint32 parentID = qRound(RsNum(rs.get(), QStringLiteral("ParentID")));
+  return HtUpdateHTLR(r, parentTable, contractID, HtContractOf(rs.get()));
+}
+
+bool HtUpdateHTLR(AfterSaveRun& r, const QString& parentTable, qint32 contractID, const HtContract& c) {
+  if (!r.CheckName(parentTable)) return false;
   // A contract at the top of the tree is its own parent.
-  const qint32 parent = parentID > 0 ? parentID : contractID;
-  return HtTotContractMoney(r, parentTable, contractID, auth > 0 ? auth : total) && HtTotParentMoney(r, parent);
+  const qint32 parent = c.parent > 0 ? c.parent : contractID;
+  return HtTotContractMoney(r, parentTable, contractID, c.auth > 0 ? c.auth : c.total) && HtTotParentMoney(r, parent);
 }
 
 }  // namespace mdlAfterSave
@@ -215,19 +231,7 @@ bool HtTotRun(QString* why, F&& body) {
     return false;
   }
   const AfterSaveArgs args;
-  mdlAfterSave::AfterSaveRun run(*gSys.DB, args);
-  // One procedure's statements stand or fall together (a savepoint inside a caller's
-  // transaction).
-  TransScope t(*gSys.DB);
-  if (!t.Active()) {
-    run.Fail(gSys.DB->LastError());
-  } else {
-    if (!body(run)) run.Fail(QStringLiteral("未知错误"));  // the first recorded reason stays
-    if (!run.Failed() && !t.Commit()) run.Fail(gSys.DB->LastError());
-  }
-  const bool ok = !run.Failed();
-  if (!ok && why) *why = run.Why();
-  return ok;
+  return mdlAfterSave::RunScoped(*gSys.DB, args, body, why);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ bool MemberGrade(AfterSaveRun& r, qint32 member, double points) {
     if (RsNum(grades.get(), QStringLiteral("Data")) >= points) continue;
     return r.Exec(QStringLiteral("Update Member Set YHAgio=") + Num(RsNum(grades.get(), QStringLiteral("Agio"))) +
                   QStringLiteral(" ,MemGrade=") + SqlStr(RsText(grades.get(), QStringLiteral("Name"))) +
-                  QStringLiteral(" Where ID=") + QString::number(member));
+                  WhereID(member));
   }
   return true;
 }
@@ -37,29 +37,30 @@ bool Rule_Member(AfterSaveRun& r) {
   if (!HasRow(member.get())) return true;
   const QString code = RsText(member.get(), QStringLiteral("Code"));
   const QString byCode = QStringLiteral("CustomerCode=") + SqlStr(code);
+  const QString byMember = QStringLiteral("ObjID=") + QString::number(m);
+  const QString cardPaid = QStringLiteral("SKMode=") + SqlStr(kCardPaid);
   const QString out = QStringLiteral("-1*TotalPrice*InOutType");
 
+  // One query a table, each summing all its figures of the member.
   double topUps = 0, s1 = 0, s2 = 0, s3 = 0, s4 = 0, p1 = 0, p2 = 0, p3 = 0;
-  if (!r.SumByObjID(QStringLiteral("mem_pay"), m, QStringLiteral("JFValue"), {}, &topUps) ||
-      !r.SumByObjID(QStringLiteral("jxc_iock"), m, out, {}, &s1) ||
-      !r.SumByWhere(QStringLiteral("hotel_sfb"), QStringLiteral("TotalPrice"), byCode, &s2) ||
-      !r.SumByObjID(QStringLiteral("jxc_iock"), m, out, QStringLiteral(" And SKMode=") + SqlStr(kCardPaid), &s3) ||
-      !r.SumByWhere(QStringLiteral("hotel_sfb"), QStringLiteral("TotalPrice"),
-                    byCode + QStringLiteral(" And SKMode=") + SqlStr(kCardPaid), &s4) ||
-      !r.SumByObjID(QStringLiteral("mem_pay"), m, QStringLiteral("JF"), {}, &p1) ||
-      !r.SumByObjID(QStringLiteral("jxc_iock"), m, QStringLiteral("-1*TotalJF"), QStringLiteral(" And OrderType=47"),
-                    &p2) ||
-      !r.SumByObjID(QStringLiteral("jxc_iock"), m, QStringLiteral("TotalJF"), QStringLiteral(" And OrderType=46"), &p3))
+  if (!r.Sums(QStringLiteral("mem_pay"), byMember,
+              {{QStringLiteral("JFValue"), &topUps}, {QStringLiteral("JF"), &p1}}) ||
+      !r.Sums(QStringLiteral("jxc_iock"), byMember,
+              {{out, &s1},
+               {SumIf(cardPaid, out), &s3},
+               {SumIf(QStringLiteral("OrderType=47"), QStringLiteral("-1*TotalJF")), &p2},
+               {SumIf(QStringLiteral("OrderType=46"), QStringLiteral("TotalJF")), &p3}}) ||
+      !r.Sums(QStringLiteral("hotel_sfb"), byCode,
+              {{QStringLiteral("TotalPrice"), &s2}, {SumIf(cardPaid, QStringLiteral("TotalPrice")), &s4}}))
     return false;
   const double spent = s1 + s2;
   const double card = s3 + s4;
   const double balance = topUps - card;
   const double points = p1 + p2 + p3;
 
-  const QString id = QString::number(m);
   return r.Exec(QStringLiteral("Update Member Set TotalJE =") + Num(balance) + QStringLiteral(" ,TotalJF=") +
-                Num(points) + QStringLiteral(",TotalXF=") + Num(spent) + QStringLiteral(" Where ID=") + id) &&
-         r.Exec(QStringLiteral("Update Member Set TotalXFCZK =") + Num(card) + QStringLiteral("  Where ID=") + id) &&
+                Num(points) + QStringLiteral(",TotalXF=") + Num(spent) + WhereID(m)) &&
+         r.Exec(QStringLiteral("Update Member Set TotalXFCZK =") + Num(card) + WhereID(m)) &&
          MemberGrade(r, m, points);
 }
 
@@ -76,7 +77,7 @@ bool Rule_CRM_STOCK(AfterSaveRun& r) {
   return r.Exec(QStringLiteral("Update Pub_Customer Set CrmVal1=") + Num(RsNum(rs.get(), QStringLiteral("CrmVal1"))) +
                 QStringLiteral(",CrmVal2=") + Num(RsNum(rs.get(), QStringLiteral("CrmVal2"))) +
                 QStringLiteral(",CrmVal3=") + Num(RsNum(rs.get(), QStringLiteral("CrmVal3"))) +
-                QStringLiteral(" Where ID=") + c);
+                WhereID(r.ObjID()));
 }
 
 }  // namespace mdlAfterSave

@@ -9,22 +9,6 @@
 
 namespace mdlAfterSave {
 
-namespace {
-
-QString StaffOwner(const AfterSaveRun& r) { return QStringLiteral(" Where ID=") + QString::number(r.ObjID()); }
-
-// The date of the owner's latest row of a fixed child table, copied into a column of the owner.
-bool StaffCopyLatestDate(AfterSaveRun& r, const QString& child, const QString& dateColumn, const QString& owner,
-                         const QString& ownerColumn) {
-  RecordsetPtr rs = r.Latest(child, r.ObjID(), dateColumn);
-  if (!rs) return false;
-  if (!HasRow(rs.get())) return true;
-  return r.Exec(QStringLiteral("Update ") + owner + QStringLiteral(" Set ") + ownerColumn + QStringLiteral(" =") +
-                RsLiteral(rs.get(), dateColumn) + StaffOwner(r));
-}
-
-}  // namespace
-
 // Department, position, group and post type of the latest transfer. Each is written on its
 // own, as the transfer form may leave any of them empty.
 bool Rule_RS_DDGL(AfterSaveRun& r) {
@@ -34,10 +18,10 @@ bool Rule_RS_DDGL(AfterSaveRun& r) {
   const qint32 group = vb::CLng(QVariant(RsNum(rs.get(), QStringLiteral("NewGroupID"))));
   return r.Exec(QStringLiteral("Update RS_Employee Set NewDepartMent =") +
                 RsLiteral(rs.get(), QStringLiteral("NewDepartment")) + QStringLiteral(" ,HeadShip=") +
-                RsLiteral(rs.get(), QStringLiteral("NewHeadShip")) + StaffOwner(r)) &&
-         r.Exec(QStringLiteral("Update RS_Employee Set GroupID =") + QString::number(group) + StaffOwner(r)) &&
+                RsLiteral(rs.get(), QStringLiteral("NewHeadShip")) + WhereID(r.ObjID())) &&
+         r.Exec(QStringLiteral("Update RS_Employee Set GroupID =") + QString::number(group) + WhereID(r.ObjID())) &&
          r.Exec(QStringLiteral("Update RS_Employee Set GWType =") + RsLiteral(rs.get(), QStringLiteral("NewGWType")) +
-                StaffOwner(r));
+                WhereID(r.ObjID()));
 }
 
 // The balance of compensatory days is that of the current calendar month, whatever month the
@@ -50,32 +34,29 @@ bool Rule_RS_KQB(AfterSaveRun& r) {
                         QStringLiteral(" And Month(TXDate)= ") + QString::number(today.month()),
                     &days))
     return false;
-  return r.Exec(QStringLiteral("Update RS_Employee Set HSTxDays=") + Num(days) + QStringLiteral("  ") + StaffOwner(r));
+  return r.Exec(QStringLiteral("Update RS_Employee Set HSTxDays=") + Num(days) + WhereID(r.ObjID()));
 }
 
 // The archive file shows its latest movement as it is: type, person and date.
 bool Rule_RS_DAIO(AfterSaveRun& r) {
-  RecordsetPtr rs = r.Latest(r.Table(), r.ObjID(), QStringLiteral("JCDate"));
-  if (!rs) return false;
-  if (!HasRow(rs.get())) return true;
-  return r.Exec(QStringLiteral("Update RS_DAB Set ZCIOType =") + RsLiteral(rs.get(), QStringLiteral("ZCIOType")) +
-                QStringLiteral(", JYManL =") + RsLiteral(rs.get(), QStringLiteral("EmpMan")) +
-                QStringLiteral(" ,JYDate=") + RsLiteral(rs.get(), QStringLiteral("JCDate")) + StaffOwner(r));
+  return CopyLatest(r, r.Table(), QStringLiteral("JCDate"), QStringLiteral("RS_DAB"),
+                    {{"ZCIOType", "ZCIOType"}, {"JYManL", "EmpMan"}, {"JYDate", "JCDate"}});
 }
 
+// The date of the latest contact or service, copied into the customer or the service record.
 bool Rule_CRM_NOTE(AfterSaveRun& r) {
-  return StaffCopyLatestDate(r, QStringLiteral("CRM_NOTE"), QStringLiteral("RelDate"), QStringLiteral("Pub_Customer"),
-                             QStringLiteral("LastRelDate"));
+  return CopyLatest(r, QStringLiteral("CRM_NOTE"), QStringLiteral("RelDate"), QStringLiteral("Pub_Customer"),
+                    {{"LastRelDate", "RelDate"}});
 }
 
 bool Rule_CRM_SALEBY(AfterSaveRun& r) {
-  return StaffCopyLatestDate(r, QStringLiteral("CRM_SALEBY"), QStringLiteral("BYDate1"), QStringLiteral("Crm_SaleSvc"),
-                             QStringLiteral("BYDate1"));
+  return CopyLatest(r, QStringLiteral("CRM_SALEBY"), QStringLiteral("BYDate1"), QStringLiteral("Crm_SaleSvc"),
+                    {{"BYDate1", "BYDate1"}});
 }
 
 bool Rule_CRM_SALEBY2(AfterSaveRun& r) {
-  return StaffCopyLatestDate(r, QStringLiteral("CRM_SALEBY2"), QStringLiteral("BYDate2"), QStringLiteral("Crm_SaleSvc"),
-                             QStringLiteral("BYDate2"));
+  return CopyLatest(r, QStringLiteral("CRM_SALEBY2"), QStringLiteral("BYDate2"), QStringLiteral("Crm_SaleSvc"),
+                    {{"BYDate2", "BYDate2"}});
 }
 
 // The total of the latest grading over the grade columns the table has.
@@ -86,7 +67,7 @@ bool Rule_VEN_GRADE(AfterSaveRun& r) {
   double total = 0;
   for (int i = 0; i <= 15; ++i) total += RsNum(rs.get(), QStringLiteral("Grade") + QString::number(i));
   return r.Exec(QStringLiteral("Update Pub_Vender Set SumGrade=") + Num(total) + QStringLiteral(",  LastGradeDate =") +
-                RsLiteral(rs.get(), QStringLiteral("GradeDate")) + StaffOwner(r));
+                RsLiteral(rs.get(), QStringLiteral("GradeDate")) + WhereID(r.ObjID()));
 }
 
 }  // namespace mdlAfterSave

@@ -95,8 +95,7 @@ bool UpdateCtrlByEmpCode(ControlItems* ctrls, const QString& sCode) {
     if (!fieldclick::HasRow(rs.get())) return;
     fieldclick::Step([&] { fieldclick::SetIfPresent(ctrls, QStringLiteral("EmpMan"), fieldclick::Col(rs.get(), QStringLiteral("Name"))); });
     fieldclick::Step([&] {
-      if (ctrls->GetItem(QStringLiteral("DepartMent")))
-        fieldclick::SetIfPresent(ctrls, QStringLiteral("DepartMent"), fieldclick::Col(rs.get(), QStringLiteral("NewDepartMent")));
+      fieldclick::SetIfPresent(ctrls, QStringLiteral("DepartMent"), fieldclick::Col(rs.get(), QStringLiteral("NewDepartMent")));
     });
     found = true;
   });

@@ -76,7 +76,7 @@ void ClickCorpCity(ControlItems* ctrls, ControlItem*) {
 void ClickDepartment(ControlItems* ctrls, ControlItem* item) {
   RecordsetPtr rs =
       Query(ClickDb(), QStringLiteral("Select * From Pub_TypeDetail Where Name=") + SqlStr(item->Text()));
-  if (HasRow(rs.get()) && ctrls->GetItem(QStringLiteral("deptcode")))
+  if (HasRow(rs.get()))
     Step([&] { SetIfPresent(ctrls, QStringLiteral("deptcode"), Col(rs.get(), QStringLiteral("Code"))); });
   if (gSys.UseGroup != 1) return;
   ControlItem* custodian = Required(ctrls, QStringLiteral("BGMan"));
@@ -193,7 +193,7 @@ void ClickEmpMan(ControlItems* ctrls, ControlItem* item) {
                                          SqlStr(item->Text()));
   if (!HasRow(rs.get())) return;
   Step([&] { SetIfPresent(ctrls, QStringLiteral("custom3"), Col(rs.get(), QStringLiteral("Tel"))); });
-  if (ctrls->GetItem(QStringLiteral("NewDepartMent"))) SetIfPresent(ctrls, QStringLiteral("NewDepartMent"), vb::CStr(rs->Value(0)));
+  SetIfPresent(ctrls, QStringLiteral("NewDepartMent"), vb::CStr(rs->Value(0)));
 }
 
 void ClickProjName(ControlItems* ctrls, ControlItem* item) {

@@ -29,13 +29,15 @@ RecordsetPtr PickRow(const QString& table, const QString& name, qint32 id) {
   return HasRow(rs.get()) ? rs : nullptr;
 }
 
+// The field takes the column's text when the panel has the field and the row the column.
+void PickCopyColumn(ControlItems* ctrls, Recordset* rs, const QString& field, const QString& column) {
+  ControlItem* item = ctrls->GetItem(field);
+  if (item && rs->HasField(column)) item->SetText(vb::CStr(rs->Value(column)));
+}
+
 // Each listed field the panel has takes the column of the same name.
 void PickCopyColumns(ControlItems* ctrls, Recordset* rs, std::initializer_list<const char*> names) {
-  for (const char* n : names) {
-    const QString name = QString::fromLatin1(n);
-    ControlItem* item = ctrls->GetItem(name);
-    if (item && rs->HasField(name)) item->SetText(vb::CStr(rs->Value(name)));
-  }
+  for (const char* n : names) PickCopyColumn(ctrls, rs, QString::fromLatin1(n), QString::fromLatin1(n));
 }
 
 }  // namespace
@@ -61,10 +63,8 @@ void UpdateCtrlByContract(const QString& table, ControlItems* ctrls, const QStri
   Step([&] { id = qint32(vb::Val(Col(rs.get(), QStringLiteral("ID")))); });
   // Inside the record input dialog the picked contract owns the record being entered.
   if (auto* dlg = dynamic_cast<dlgInputEx*>(ctrls->mForm.data())) dlg->SetObjID(id);
-  ControlItem* code = ctrls->GetItem(QStringLiteral("htcode"));
-  if (code && rs->HasField(QStringLiteral("Code"))) code->SetText(vb::CStr(rs->Value(QStringLiteral("Code"))));
-  ControlItem* proj = ctrls->GetItem(QStringLiteral("projname"));
-  if (proj && rs->HasField(QStringLiteral("Name"))) proj->SetText(vb::CStr(rs->Value(QStringLiteral("Name"))));
+  PickCopyColumn(ctrls, rs.get(), QStringLiteral("htcode"), QStringLiteral("Code"));
+  PickCopyColumn(ctrls, rs.get(), QStringLiteral("projname"), QStringLiteral("Name"));
   PickCopyColumns(ctrls, rs.get(), {"Custom1", "Custom2", "Custom3"});
   if (table.compare(QStringLiteral("HT_SB"), Qt::CaseInsensitive) == 0)
     PickCopyColumns(ctrls, rs.get(), {"BQPrice", "CQPrice1", "CQPrice2"});

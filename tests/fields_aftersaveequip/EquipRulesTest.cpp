@@ -5,62 +5,28 @@
 
 #include <QLineEdit>
 #include <QWidget>
-#include <functional>
-#include <memory>
 
-#include "common/Vb.h"
 #include "fields/ControlItems.h"
 #include "fields/mdlAfterSave.h"
-#include "platform/db/DataLink.h"
-#include "platform/db/Recordset.h"
+#include "fields_aftersaveht/HtFixture.h"
 #include "platform/db/TransScope.h"
-#include "support/InstallDbs.h"
-#include "support/PgFixture.h"
-#include "support/TempInstall.h"
-#include "system/SysGlobals.h"
 
 namespace {
 
-enum class Engine { File, Server };
-
-class EquipRulesTest : public ::testing::TestWithParam<Engine> {
+class EquipRulesTest : public HtTest {
  protected:
   void SetUp() override {
-    if (GetParam() == Engine::Server) {
-      QX_REQUIRE_PG_SERVER();
-      pg = std::make_unique<PgScratchDb>(QStringLiteral("qx_equip_rules"), PgScratchDb::ShippedDataFile);
-      ASSERT_EQ(pg->error(), QString());
-      link = std::make_shared<DataLink>();
-      PgServer::FromEnvironment().pointAt(*link, pg->name());
-      ASSERT_TRUE(link->Open()) << link->LastError().toStdString();
-    } else {
-      install = std::make_unique<TempInstall>();
-      link = testdb::OpenInstallFile(*install, QStringLiteral("qxrecordsData.sys"));
-      ASSERT_TRUE(link);
-    }
+    HtTest::SetUp();
     gSys.UserName = QStringLiteral("审批人");
   }
   void TearDown() override {
-    link.reset();
+    HtTest::TearDown();
     gSys.UserName.clear();
   }
 
-  DataLink& db() { return *link; }
+  using HtTest::exec;
   void exec(const QStringList& statements) {
-    for (const QString& s : statements) testdb::Exec(db(), s);
-  }
-  // Rows as "a|b|c" with the values as the program reads them (dates yyyy-MM-dd, numbers as
-  // written into SQL), Null as "".
-  QStringList rows(const QString& sql) {
-    QStringList out;
-    RecordsetPtr rs = db().OpenRs(sql);
-    EXPECT_TRUE(rs) << sql.toStdString() << ": " << db().LastError().toStdString();
-    for (; rs && !rs->Eof(); rs->MoveNext()) {
-      QStringList cells;
-      for (int i = 0; i < rs->FieldCount(); ++i) cells << vb::CStr(rs->Value(i));
-      out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    for (const QString& s : statements) exec(s);
   }
   bool run(const QString& table, qint32 objID, qint32 id, ControlItems* panel, QString* why) {
     AfterSaveArgs a;
@@ -70,10 +36,6 @@ class EquipRulesTest : public ::testing::TestWithParam<Engine> {
     a.id = id;
     return mdlAfterSave::ProcAfterSave(db(), a, *why);
   }
-
-  std::unique_ptr<TempInstall> install;
-  std::unique_ptr<PgScratchDb> pg;
-  std::shared_ptr<DataLink> link;
 };
 
 // Two items: 1 started on a month's last day with monthly periods, 2 with half-year repairs and
@@ -345,9 +307,9 @@ TEST_P(EquipRulesTest, FailingRuleLeavesNothingHalfUpdated) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, EquipRulesTest, ::testing::Values(Engine::File, Engine::Server),
-                         [](const ::testing::TestParamInfo<Engine>& i) {
-                           return i.param == Engine::File ? std::string("SQLite") : std::string("PostgreSQL");
+INSTANTIATE_TEST_SUITE_P(Engines, EquipRulesTest, ::testing::Values(HtDialect::Sqlite, HtDialect::Pg),
+                         [](const ::testing::TestParamInfo<HtDialect>& i) {
+                           return i.param == HtDialect::Sqlite ? std::string("SQLite") : std::string("PostgreSQL");
                          });
 
 }  // namespace

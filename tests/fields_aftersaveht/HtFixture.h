@@ -1,7 +1,7 @@
 #pragma once
-// The contract tables of a data file, on SQLite (the installation's data file) or on a
-// PostgreSQL database made from the server edition's data-file script, as gSys.DB; and a field
-// panel for the rules that read one.
+// The tables of a data file (contracts, equipment ...), on SQLite (the installation's data file)
+// or on a PostgreSQL database made from the server edition's data-file script, as gSys.DB; and a
+// field panel for the rules that read one.
 #include <gtest/gtest.h>
 
 #include <QStringList>
