@@ -111,7 +111,6 @@ QString Num(double value) {
   return vb::CStr(QVariant(value));
 }
 
-bool HasRow(const Recordset* rs) { return rs && rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof(); }
 
 QString RsText(Recordset* rs, const QString& column, bool* found) {
   const bool has = HasRow(rs) && rs->HasField(column);

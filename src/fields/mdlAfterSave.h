@@ -95,8 +95,7 @@ QString SumIf(const QString& condition, const QString& expr);
 // that is no finite number (a division by zero) has no text: NumOk tells it apart.
 QString Num(double value);
 bool NumOk(double value);
-// True when the recordset has a current row.
-bool HasRow(const Recordset* rs);
+using ::HasRow;
 // The text of a column of the current row; empty when the value is Null or the column is
 // missing (found, when given, says which).
 QString RsText(Recordset* rs, const QString& column, bool* found = nullptr);

@@ -37,7 +37,6 @@ RecordsetPtr Query(DataLink* db, const QString& sql) {
   return rs;
 }
 
-bool HasRow(const Recordset* rs) { return rs && rs->RecordCount() > 0 && !rs->Eof() && !rs->Bof(); }
 
 QString Col(Recordset* rs, const QString& column) {
   if (!rs || !rs->HasField(column)) RaiseError(VbErr::ItemNotFound, QStringLiteral("找不到项目: ") + column);

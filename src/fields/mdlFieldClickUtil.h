@@ -6,14 +6,13 @@
 #include <memory>
 
 #include "common/ErrorTrap.h"
+#include "platform/db/Recordset.h"
 
 class ControlItem;
 class ControlItems;
 class DataLink;
 class QComboBox;
 class QWidget;
-class Recordset;
-using RecordsetPtr = std::shared_ptr<Recordset>;
 
 namespace fieldclick {
 
@@ -37,7 +36,7 @@ QComboBox* ComboOf(ControlItem* item);
 // The rows of a query; raises with the engine's message when the query fails (or there is no
 // database).
 RecordsetPtr Query(DataLink* db, const QString& sql);
-bool HasRow(const Recordset* rs);
+using ::HasRow;
 // The column of the current row as text (Null gives ""); raises 3265 when the row lacks it.
 QString Col(Recordset* rs, const QString& column);
 // The number a column's text starts with, written back as text ("0" when there is none).

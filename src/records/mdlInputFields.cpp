@@ -63,7 +63,6 @@ void SelectById(ControlItem* item, qint32 id) {
   }
 }
 
-bool HasRow(const Recordset* rs) { return rs && rs->IsOpen() && !rs->Eof() && !rs->Bof(); }
 
 QString ColText(Recordset* rs, const QString& column) {
   if (!HasRow(rs) || !rs->HasField(column)) return {};

@@ -15,11 +15,11 @@
 #include <memory>
 #include <utility>
 
+#include "platform/db/Recordset.h"
+
 class ControlItem;
 class ControlItems;
 class DataLink;
-class Recordset;
-using RecordsetPtr = std::shared_ptr<Recordset>;
 
 namespace mdlInputFields {
 
@@ -32,7 +32,7 @@ bool HasField(ControlItems* panel, const QString& field);
 // or the node of a tree drop-down with that id. Nothing for other control types.
 void SelectById(ControlItem* item, qint32 id);
 
-bool HasRow(const Recordset* rs);
+using ::HasRow;
 // The column's value of the current row as text; "" for Null, a missing column or no row.
 QString ColText(Recordset* rs, const QString& column);
 double ColVal(Recordset* rs, const QString& column);

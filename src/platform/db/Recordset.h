@@ -226,3 +226,6 @@ class Recordset {
   mutable QString lastError_;
   mutable int lastErrorNumber_ = 0;
 };
+
+// True when rs is open on a current row (neither before the first row nor after the last).
+inline bool HasRow(const Recordset* rs) { return rs && !rs->Eof() && !rs->Bof(); }
