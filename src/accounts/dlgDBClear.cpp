@@ -12,7 +12,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/mdlObjectUtil.h"
+#include "objects/mdlObjectUtil.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/mdlReg.h"

@@ -10,7 +10,7 @@
 #include <QVariantMap>
 #include <QtGlobal>
 
-#include "records/dlgInputExServices.h"
+#include "input/dlgInputExServices.h"
 
 class ControlItems;
 class FlexGrid;

@@ -25,7 +25,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/dlgInputEx.h"
+#include "input/dlgInputEx.h"
 #include "system/SysGlobals.h"
 
 namespace {

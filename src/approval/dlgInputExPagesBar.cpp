@@ -18,10 +18,10 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/dlgInputEx.h"
+#include "input/dlgInputEx.h"
 #include "records/frmDocumentCmdHooks.h"
-#include "records/mdlInputFields.h"
-#include "records/mdlObjectPick.h"
+#include "input/mdlInputFields.h"
+#include "objects/mdlObjectPick.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 

@@ -23,9 +23,9 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/dlgInputEx.h"
-#include "records/mdlInputFields.h"
-#include "records/mdlObjectInfo.h"
+#include "input/dlgInputEx.h"
+#include "input/mdlInputFields.h"
+#include "objects/mdlObjectInfo.h"
 #include "system/SysGlobals.h"
 
 namespace pageedit_detail {

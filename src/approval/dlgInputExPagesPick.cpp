@@ -14,8 +14,8 @@
 #include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/dlgInputEx.h"
-#include "records/mdlObjectPick.h"
+#include "input/dlgInputEx.h"
+#include "objects/mdlObjectPick.h"
 #include "system/MainLink.h"
 
 using mdlInputPagesPick::CellButtonPicture;

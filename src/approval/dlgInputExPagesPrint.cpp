@@ -17,7 +17,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/dlgInputEx.h"
+#include "input/dlgInputEx.h"
 #include "reports/ReportLink.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"

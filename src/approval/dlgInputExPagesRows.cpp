@@ -21,11 +21,11 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/dlgInputEx.h"
-#include "records/mdlIndex.h"
-#include "records/mdlInputFields.h"
-#include "records/mdlObjectAddEdit.h"
-#include "records/mdlObjectInfo.h"
+#include "input/dlgInputEx.h"
+#include "objects/mdlIndex.h"
+#include "input/mdlInputFields.h"
+#include "objects/mdlObjectAddEdit.h"
+#include "objects/mdlObjectInfo.h"
 #include "system/SysGlobals.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/mdlInputFields.h"
+#include "input/mdlInputFields.h"
 #include "system/SysGlobals.h"
 
 namespace mdlDoc {

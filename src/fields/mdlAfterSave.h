@@ -22,7 +22,7 @@
 #include <initializer_list>
 
 #include "platform/db/Recordset.h"
-#include "records/dlgInputExServices.h"
+#include "input/dlgInputExServices.h"
 
 class DataLink;
 

@@ -9,7 +9,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
-#include "records/mdlIndex.h"
+#include "objects/mdlIndex.h"
 #include "system/SysGlobals.h"
 
 namespace mdlControl {

@@ -11,7 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/dlgInputEx.h"
+#include "input/dlgInputEx.h"
 #include "system/SysGlobals.h"
 
 namespace mdlControl {

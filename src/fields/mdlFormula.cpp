@@ -12,8 +12,8 @@
 #include "grid/mdlGridFunc.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Recordset.h"
-#include "records/dlgInputExServices.h"
-#include "records/mdlInputRules.h"
+#include "input/dlgInputExServices.h"
+#include "input/mdlInputRules.h"
 
 namespace mdlFormula {
 

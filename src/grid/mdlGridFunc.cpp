@@ -12,7 +12,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/mdlInputPage.h"
+#include "input/mdlInputPage.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 

@@ -16,7 +16,7 @@
 
 #include "platform/db/Recordset.h"
 #include "platform/ui/CmdMenu.h"
-#include "records/mdlObjectPick.h"
+#include "objects/mdlObjectPick.h"
 
 class ControlItem;
 class DataLink;

@@ -30,8 +30,8 @@
 #include "records/BillLink.h"
 #include "platform/db/Recordset.h"
 #include "records/IRecordWindow.h"
-#include "records/dlgTree.h"
-#include "records/mdlObjectAddEdit.h"
+#include "objects/dlgTree.h"
+#include "objects/mdlObjectAddEdit.h"
 
 class ControlItems;
 class DataLink;

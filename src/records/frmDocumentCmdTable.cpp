@@ -5,7 +5,7 @@
 #include "approval/mdlAuthBatch.h"
 #include "common/CmdIds.h"
 #include "records/frmDocumentCmdHooks.h"
-#include "records/mdlObjectAddEdit.h"
+#include "objects/mdlObjectAddEdit.h"
 #include "rights/mdlRights.h"
 
 namespace DocCmd {

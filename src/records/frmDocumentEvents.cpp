@@ -14,7 +14,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
-#include "records/mdlObjectUtil.h"
+#include "objects/mdlObjectUtil.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 

@@ -16,7 +16,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
-#include "records/mdlObjectPlan.h"
+#include "objects/mdlObjectPlan.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 

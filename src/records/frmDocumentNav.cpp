@@ -12,8 +12,8 @@
 #include "records/frmDocument.h"
 #include "records/mdlDocNav.h"
 #include "records/mdlDocSearch.h"
-#include "records/mdlIndex.h"
-#include "records/mdlIndexNodes.h"
+#include "objects/mdlIndex.h"
+#include "objects/mdlIndexNodes.h"
 #include "system/SysGlobals.h"
 
 namespace {

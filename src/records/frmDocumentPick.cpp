@@ -18,9 +18,9 @@
 #include "records/frmDocumentCmdHooks.h"
 #include "records/frmDocumentCmdPick.h"
 #include "records/frmDocumentCmdRecord.h"
-#include "records/mdlIndex.h"
-#include "records/mdlIndexNodes.h"
-#include "records/mdlObjectAddEdit.h"
+#include "objects/mdlIndex.h"
+#include "objects/mdlIndexNodes.h"
+#include "objects/mdlObjectAddEdit.h"
 #include "system/SysGlobals.h"
 
 namespace {

@@ -20,8 +20,8 @@
 #include "records/frmDocumentCmdHooks.h"
 #include "records/frmDocumentCmdRecord.h"
 #include "records/frmDocumentCmdTable.h"
-#include "records/mdlIndex.h"
-#include "records/mdlObjectUtil.h"
+#include "objects/mdlIndex.h"
+#include "objects/mdlObjectUtil.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 

@@ -9,8 +9,8 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "records/frmDocument.h"
-#include "records/mdlIndex.h"
-#include "records/mdlIndexNodes.h"
+#include "objects/mdlIndex.h"
+#include "objects/mdlIndexNodes.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
-#include "records/mdlAttachOpen.h"
+#include "attach/mdlAttachOpen.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlReg.h"

@@ -138,7 +138,7 @@ TEST_F(ApprovalListTest, ARefusedLayoutRowSaysWhy) {
 
 }  // namespace
 
-#include "records/dlgInputExServices.h"
+#include "input/dlgInputExServices.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
-#include "records/dlgInputEx.h"
+#include "input/dlgInputEx.h"
 #include "support/InstallDbs.h"
 #include "support/PgFixture.h"
 #include "support/TempInstall.h"

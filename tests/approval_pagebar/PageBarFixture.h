@@ -8,7 +8,7 @@
 #include "approval/dlgInputExPagesLinks.h"
 #include "fields_click/ClickFixture.h"
 #include "records/frmDocumentCmdHooks.h"
-#include "records/mdlObjectPick.h"
+#include "objects/mdlObjectPick.h"
 #include "support/InputPagesFixture.h"
 
 class PageBarTest : public InputPagesTest {

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "approval_pageedit/PageEditFixture.h"
-#include "records/mdlObjectInfo.h"
+#include "objects/mdlObjectInfo.h"
 #include "support/PgFixture.h"
 
 namespace {

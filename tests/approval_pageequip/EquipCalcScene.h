@@ -18,7 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
-#include "records/dlgInputEx.h"
+#include "input/dlgInputEx.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "system/MainLink.h"

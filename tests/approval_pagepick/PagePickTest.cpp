@@ -13,7 +13,7 @@
 #include "grid/dlgGridSet.h"
 #include "grid/mdlGridOper.h"
 #include "lists/dlgExec.h"
-#include "records/mdlObjectPick.h"
+#include "objects/mdlObjectPick.h"
 #include "support/InputPagesFixture.h"
 
 namespace {

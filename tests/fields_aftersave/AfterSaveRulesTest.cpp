@@ -8,7 +8,7 @@
 #include "fields/mdlAfterSave.h"
 #include "fields/mdlFormula.h"
 #include "platform/db/TransScope.h"
-#include "records_input/InputExFixture.h"
+#include "input_dialog/InputExFixture.h"
 
 namespace {
 

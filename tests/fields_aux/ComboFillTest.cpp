@@ -8,7 +8,7 @@
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/mdlComboFill.h"
-#include "records/mdlIndex.h"
+#include "objects/mdlIndex.h"
 
 namespace {
 

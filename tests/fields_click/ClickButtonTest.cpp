@@ -6,8 +6,8 @@
 
 #include "common/Vb.h"
 #include "fields_click/ClickFixture.h"
-#include "records/dlgInputEx.h"
-#include "records/dlgTree.h"
+#include "input/dlgInputEx.h"
+#include "objects/dlgTree.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <QDialog>
 #include <QPushButton>
 
-#include "records/mdlInputRules.h"
-#include "records/mdlObjectPick.h"
-#include "records_inputrules/InputDialogSupport.h"
+#include "input/mdlInputRules.h"
+#include "objects/mdlObjectPick.h"
+#include "input_rules/InputDialogSupport.h"
 #include "support/InstallDbs.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "common/Vb.h"
 #include "fields/mdlFieldPick.h"
 #include "fields_click/ClickFixture.h"
-#include "records/dlgInputEx.h"
+#include "input/dlgInputEx.h"
 
 using mdlControl::UpdateCtrlByContract;
 using mdlControl::UpdateCtrlByXMB;

@@ -8,7 +8,7 @@
 
 #include "common/Paths.h"
 #include "lists_dict/DictFixture.h"
-#include "records/mdlIndexNodes.h"
+#include "objects/mdlIndexNodes.h"
 #include "system/SysSetting.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "lists_dict/DictFixture.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
-#include "records/dlgInputEx.h"
-#include "records/mdlIndexNodes.h"
+#include "input/dlgInputEx.h"
+#include "objects/mdlIndexNodes.h"
 
 namespace {
 

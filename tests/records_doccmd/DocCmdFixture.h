@@ -11,7 +11,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
 #include "records/frmDocumentCmdHooks.h"
-#include "records/mdlObjectAddEdit.h"
+#include "objects/mdlObjectAddEdit.h"
 #include "rights/mdlRights.h"
 #include "support/DialogFixture.h"
 #include "support/ModalDriver.h"

@@ -7,8 +7,8 @@
 #include "common/CmdIds.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
-#include "records/dlgInputEx.h"
-#include "records/mdlObjectAddEdit.h"
+#include "input/dlgInputEx.h"
+#include "objects/mdlObjectAddEdit.h"
 #include "records_doc/DocFixture.h"
 #include "support/InstallDbs.h"
 

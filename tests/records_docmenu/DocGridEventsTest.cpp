@@ -9,7 +9,7 @@
 #include <QTableView>
 
 #include "platform/ui/ModalSeam.h"
-#include "records/dlgInputEx.h"
+#include "input/dlgInputEx.h"
 #include "fields/ControlItem.h"
 #include "records_doc/DocFixture.h"
 #include "support/InstallDbs.h"

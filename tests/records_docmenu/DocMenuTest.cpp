@@ -5,8 +5,8 @@
 #include <QMenu>
 
 #include "fields/clsProp.h"
-#include "records/dlgInputEx.h"
-#include "records/mdlObjectAddEdit.h"
+#include "input/dlgInputEx.h"
+#include "objects/mdlObjectAddEdit.h"
 #include "records_doc/DocFixture.h"
 #include "support/InstallDbs.h"
 

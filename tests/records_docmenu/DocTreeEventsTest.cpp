@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "records/mdlIndex.h"
+#include "objects/mdlIndex.h"
 #include "records_doc/DocFixture.h"
 #include "support/InstallDbs.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "DocWindowFixture.h"
-#include "records/mdlObjectAddEdit.h"
+#include "objects/mdlObjectAddEdit.h"
 #include "support/ModalDriver.h"
 #include "support/TestRights.h"
 

@@ -10,7 +10,7 @@
 
 #include "approval/dlgInputExPages.h"
 #include "grid/GridDispCache.h"
-#include "records_input/InputExFixture.h"
+#include "input_dialog/InputExFixture.h"
 #include "support/PgFixture.h"
 
 class InputPagesTest : public InputExTest {

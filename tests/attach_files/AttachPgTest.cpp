@@ -1,0 +1,143 @@
+// Attachments on the server edition (runs when QX_PG_HOST/QX_PG_PORT name a PostgreSQL server;
+// skipped otherwise): the file's bytes kept in the row, a missing stored copy written back from
+// them and opened, and the row deleted with its copy.
+#include <QListWidget>
+#include <QUrl>
+#include <vector>
+
+#include "common/ErrorTrap.h"
+#include "platform/os/Shell.h"
+#include "platform/ui/FlexGrid.h"
+#include "attach/mdlAttach.h"
+#include "attach/mdlAttachOpen.h"
+#include "attach/mdlPicture.h"
+#include "support/InstallDbs.h"
+#include "support/ModalDriver.h"
+#include "support/PgFixture.h"
+#include "support/TempInstall.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/mdlParm.h"
+
+using namespace mdlDraw;
+
+namespace {
+
+class AttachPgTest : public PgTest {
+ protected:
+  void SetUp() override {
+    PgTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    ResetSysGlobals();
+    ResetParmGlobals();
+    ResetSysSettings();
+    gSys.DB = std::make_shared<DataLink>();
+    connect(*gSys.DB);
+    gSys.DBType = 1;
+    gSet.DftPathPhoto = install.root() + QStringLiteral("/Image");
+    SetAttachPathMapForTests({});
+    imgListViewPic().Clear();
+    gAttachKeys().clear();
+    ASSERT_TRUE(PgFixtureExec(QStringLiteral(
+        "DROP TABLE IF EXISTS T_PgFJ; CREATE TABLE T_PgFJ (ID integer PRIMARY KEY, ObjID integer, "
+        "FileName varchar(255), FilePath text, FileExt varchar(50), FileLength integer, GroupID integer, "
+        "RelPath text, ContB bytea);")));
+    Shell::SetLauncherForTests([this](const QString& what, const QStringList&) {
+      opened << QUrl(what).toLocalFile();
+      return true;
+    });
+    lst.setProperty("Tag", QStringLiteral("G"));
+  }
+  void TearDown() override {
+    Shell::SetLauncherForTests({});
+    if (gSys.DB) PgFixtureExec(QStringLiteral("DROP TABLE IF EXISTS T_PgFJ"));
+    ResetSysGlobals();
+    ResetParmGlobals();
+    PgTest::TearDown();
+  }
+  QString makeFile(const QString& name, const QByteArray& bytes) {
+    const QString path = install.root() + QLatin1Char('/') + name;
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+  }
+  QVariant body(qint32 id) {
+    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select ContB From T_PgFJ Where ID=%1").arg(id));
+    return rs && !rs->Eof() ? rs->Value(0) : QVariant();
+  }
+  qint32 add(const QString& path) {
+    return AddPic(path, &lst, *gSys.DB, QStringLiteral("T_PgFJ"), QStringLiteral("ContB"), QStringLiteral("ObjID"), 8,
+                  {});
+  }
+
+  TempInstall install;
+  QListWidget lst;
+  QStringList opened;
+  std::vector<ErrorRecord> errors;
+  ErrorRecorder recorder_{errors};
+  ModalDriver modal;
+};
+
+TEST_F(AttachPgTest, BodiesAreKeptInTheRowAndWrittenBackWhenTheCopyIsGone) {
+  QByteArray bytes;
+  for (int i = 0; i < 10000; ++i) bytes += char(i % 251);
+  const qint32 id = add(makeFile(QStringLiteral("扫描 件's.pdf"), bytes));
+  ASSERT_GT(id, 0) << (errors.empty() ? "" : errors[0].description.toStdString());
+  EXPECT_EQ(body(id).toByteArray(), bytes);
+  const qint32 empty = add(makeFile(QStringLiteral("empty.txt"), {}));
+  ASSERT_GT(empty, 0);
+  EXPECT_TRUE(body(empty).isNull()) << "an empty file leaves the body as it is";
+
+  // The stored copy is gone: opening writes it back from the row, once.
+  const QString stored = gSet.DftPathPhoto + QStringLiteral("/扫描 件's.pdf");
+  ASSERT_TRUE(QFile::remove(stored));
+  lst.item(0)->setSelected(true);
+  ListViewViewPic(&lst, *gSys.DB, QStringLiteral("T_PgFJ"));
+  EXPECT_EQ(opened, QStringList{stored});
+  QFile f(stored);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), bytes);
+  f.close();
+
+  // A copy recorded on another machine's drive comes back into the picture folder.
+  PgFixtureExec(QStringLiteral("UPDATE T_PgFJ SET FilePath='E:\\scans\\old.pdf' WHERE ID=%1").arg(id));
+  lst.item(0)->setData(kItemTagRole, QString());
+  opened.clear();
+  ListViewViewPic(&lst, *gSys.DB, QStringLiteral("T_PgFJ"));
+  EXPECT_EQ(opened, QStringList{gSet.DftPathPhoto + QStringLiteral("/old.pdf")});
+
+  // The grid opener writes its copy under the picture folder and the row's folder.
+  gParm.FileSaveToDB = 1;
+  PgFixtureExec(QStringLiteral("UPDATE T_PgFJ SET RelPath='2020\\A01' WHERE ID=%1").arg(id));
+  FlexGrid grid;
+  grid.SetRows(1);
+  grid.SetCols(6);
+  const char* keys[] = {"", "ID", "FilePath", "FileName", "FileExt", "RelPath"};
+  for (int c = 1; c < 6; ++c) grid.SetColKey(c, QString::fromLatin1(keys[c]));
+  grid.AddItem(QStringLiteral("\t%1\tE:\\scans\\old.pdf\t扫描 件's\tpdf\t2020\\A01").arg(id));
+  grid.SetRow(1);
+  opened.clear();
+  OpenFileByGrid(&grid, {}, QStringLiteral("T_PgFJ"));
+  const QString local = gSet.DftPathPhoto + QStringLiteral("/2020/A01/扫描 件's.pdf");
+  EXPECT_EQ(opened, QStringList{local});
+  EXPECT_EQ(QFileInfo(local).size(), bytes.size());
+
+  // A row without a body whose copy is gone: said so, nothing opened.
+  ASSERT_TRUE(QFile::remove(gSet.DftPathPhoto + QStringLiteral("/empty.txt")));
+  lst.clearSelection();
+  lst.item(1)->setSelected(true);
+  opened.clear();
+  modal.answer(QStringLiteral("无法打开附件：数据库中没有保存该附件的内容"), vbOK, ModalDriver::Contains);
+  ListViewViewPic(&lst, *gSys.DB, QStringLiteral("T_PgFJ"));
+  EXPECT_TRUE(opened.isEmpty());
+
+  modal.answer(QStringLiteral("确实要删除选定的图片信息？"), vbYes);
+  lst.clearSelection();
+  lst.item(0)->setSelected(true);
+  ListViewDelPic(&lst, *gSys.DB, QStringLiteral("T_PgFJ"));
+  EXPECT_TRUE(body(id).isNull());
+  EXPECT_EQ(PgFixtureScalar(QStringLiteral("SELECT count(*) FROM T_PgFJ WHERE ID=%1").arg(id)), "0");
+}
+
+}  // namespace
