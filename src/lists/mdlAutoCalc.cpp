@@ -1,7 +1,6 @@
 #include "lists/mdlAutoCalc.h"
 
 #include <QDateTime>
-#include <vector>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -11,6 +10,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WaitCursor.h"
+#include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
 
@@ -20,6 +20,7 @@ namespace {
 
 const QString kAutoCalcSource = QStringLiteral("mdlSystem");
 const QString kInService = QStringLiteral("在职");
+const QString kAutoCalcCaption = QStringLiteral("正在计算年龄和工龄");
 
 // Runs a batch under the trap: a failure is logged with the statement being run at the time.
 template <class F>
@@ -49,40 +50,61 @@ RecordsetPtr Open(DataLink& db, QString& statement, const QString& sql) {
   return rs;
 }
 
-// An empty date reads as none.
-bool ReadDate(const QVariant& v, QDate& out) {
-  if (v.isNull() || v.toString().trimmed().isEmpty()) return false;
-  bool ok = false;
-  const QDateTime dt = vb::CDate(v, &ok);
-  if (!ok) return false;
-  out = dt.date();
-  return true;
-}
+// The engine's side of CompletedYears and CompletedMonths for a date column, with today
+// written in as numbers, so that a whole table is recalculated by one statement. A column
+// without a date gives Null. The file dialect divides whole numbers with a backslash, the
+// server's with "/".
+class DurationSql {
+ public:
+  DurationSql(const QDate& today, bool server) : today_(today), server_(server) {}
+
+  QString Years(const QString& col) const {
+    // yyyymmdd numbers: up to today, the completed years are the whole ten-thousands between.
+    const QString day = QStringLiteral("(Year(%1)*10000+Month(%1)*100+Day(%1))").arg(col);
+    const QString todayNo = QString::number(today_.year() * 10000 + today_.month() * 100 + today_.day());
+    return QStringLiteral("(CASE WHEN %1<=%2 THEN (%2-%1)%3 ELSE %4-Year(%5) END)")
+        .arg(day, todayNo, Div(10000), QString::number(today_.year()), col);
+  }
+  QString Months(const QString& col) const {
+    return QStringLiteral("((%1-Year(%4))*12+%2-Month(%4)-(CASE WHEN Day(%4)>%3 THEN 1 ELSE 0 END))")
+        .arg(QString::number(today_.year()), QString::number(today_.month()),
+             QString::number(today_.day()), col);
+  }
+  // YearMonthText of a month count, truncating toward zero as C++ does.
+  QString Text(const QString& months) const {
+    if (server_)
+      return QStringLiteral("convert(varchar(20),%1/12)+'年:'+convert(varchar(20),%1 % 12)+'月'").arg(months);
+    return QStringLiteral("CStr(%1\\12) & '年:' & CStr(%1 Mod 12) & '月'").arg(months);
+  }
+
+ private:
+  QString Div(int n) const { return (server_ ? QStringLiteral("/") : QStringLiteral("\\")) + QString::number(n); }
+
+  QDate today_;
+  bool server_;
+};
 
 // The three columns of one duration (age or service).
 struct DurationColumns {
+  const char* since;
   const char* years;
   const char* months;
   const char* text;
   bool textWhenDated;  // service: the text whenever the date is known; age: only for a positive count
 };
 
-// "Col=value" for a count of completed years or months; NULL when the date is missing.
-QString CountSet(const char* column, bool known, qint32 value) {
-  return QString::fromLatin1(column) + QLatin1Char('=') +
-         (known ? QString::number(value) : QStringLiteral("NULL"));
-}
-
-void AppendDurationSets(QStringList& sets, const DurationColumns& c, const QVariant& since,
-                        const QDate& today, bool withMonths) {
-  QDate from;
-  const bool known = ReadDate(since, from);
-  sets << CountSet(c.years, known, known ? CompletedYears(from, today) : 0);
-  if (!withMonths) return;
-  const qint32 months = known ? CompletedMonths(from, today) : 0;
-  sets << CountSet(c.months, known, months);
-  if (c.textWhenDated ? known : months > 0)
-    sets << QString::fromLatin1(c.text) + QLatin1Char('=') + SqlStr(YearMonthText(months));
+QString DurationSets(const DurationSql& sql, const DurationColumns& c, bool withMonths) {
+  const QString since = QString::fromLatin1(c.since);
+  QString sets = QString::fromLatin1(c.years) + QLatin1Char('=') + sql.Years(since);
+  if (!withMonths) return sets;
+  const QString months = sql.Months(since);
+  const QString text = QString::fromLatin1(c.text);
+  const QString textWhen =
+      c.textWhenDated ? months + QStringLiteral(" Is Not Null") : months + QStringLiteral(">0");
+  return sets + QLatin1Char(',') + QString::fromLatin1(c.months) + QLatin1Char('=') + months +
+         QLatin1Char(',') + text + QStringLiteral("=CASE WHEN ") + textWhen +
+         QStringLiteral(" THEN ") + sql.Text(months) + QStringLiteral(" ELSE ") + text +
+         QStringLiteral(" END");
 }
 
 }  // namespace
@@ -106,30 +128,29 @@ QString YearMonthText(qint32 months) {
          QStringLiteral("月");
 }
 
+QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server) {
+  const DurationSql sql(today, server);
+  return {
+      // Years of service change only while the employee is in service.
+      QStringLiteral("Update RS_Employee Set ") +
+          DurationSets(sql, {"RZDate", "WorkYears", "WorkMonths", "WorkYearMonth", true}, withMonths) +
+          QStringLiteral(" Where ZZState=") + SqlStr(kInService),
+      QStringLiteral("Update RS_Employee Set ") +
+          DurationSets(sql, {"Birthday", "Age", "AgeMonths", "AgeYearMonth", false}, withMonths)};
+}
+
 bool RSAutoCalcAge() {
   return AutoCalcTrap(QStringLiteral("RSAutoCalcAge"), [](QString& statement) {
     DataLink& db = CurrentDb();
-    const QDate today = DateRangeNow().date();
-    const bool withMonths = gSys.DBVer > 18;
-    RecordsetPtr rs = Open(db, statement,
-                           QStringLiteral("Select ID,RZDate,Birthday,ZZState From RS_Employee"));
-    std::vector<QString> updates;
-    for (; !rs->Eof(); rs->MoveNext()) {
-      QStringList sets;
-      AppendDurationSets(sets, {"Age", "AgeMonths", "AgeYearMonth", false},
-                         rs->Value(QStringLiteral("Birthday")), today, withMonths);
-      // Years of service change only while the employee is in service.
-      if (rs->Value(QStringLiteral("ZZState")).toString() == kInService)
-        AppendDurationSets(sets, {"WorkYears", "WorkMonths", "WorkYearMonth", true},
-                           rs->Value(QStringLiteral("RZDate")), today, withMonths);
-      updates.push_back(QStringLiteral("Update RS_Employee Set ") + sets.join(QLatin1Char(',')) +
-                        QStringLiteral(" Where ID=") +
-                        QString::number(vb::Val(rs->Value(QStringLiteral("ID")))));
-    }
-    rs->Close();
+    const QStringList updates =
+        RSAutoCalcAgeSql(DateRangeNow().date(), gSys.DBVer > 18, db.DBType != 0);
+    ProgressScope progress(kAutoCalcCaption, updates.size());
     TransScope t(db);
     t.RaiseIfNotActive(kAutoCalcSource);
-    for (const QString& sql : updates) Exec(db, statement, sql);
+    for (const QString& sql : updates) {
+      Exec(db, statement, sql);
+      progress.Step();
+    }
     t.CommitOrRaise(kAutoCalcSource);
   });
 }

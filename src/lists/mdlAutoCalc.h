@@ -5,6 +5,7 @@
 // "yyyy-MM-dd" and only after a run that went through.
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 namespace mdlSystem {
 
@@ -20,9 +21,12 @@ QString YearMonthText(qint32 months);
 // recalculation failed. Errors reading or writing the parameter go to the caller.
 void ProcAutoCalc(const QString& strTableName, bool bForce);
 // Staff ages for everyone and years of service for those in service ("在职"), in completed
-// years (and months from data-file version 19 on), in one transaction. False after a logged
-// failure (nothing written).
+// years (and months from data-file version 19 on): one statement per duration, computed by
+// the engine, in one transaction, under the progress display. False after a logged failure
+// (nothing written).
 bool RSAutoCalcAge();
+// Those statements for `today`, in the file dialect or the server's (`server`).
+QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server);
 // Every let unit back to "未租", then "出租" for the units of letting contracts (htsftype 1)
 // running at this moment. False after a logged failure (nothing written).
 bool HTZWAutoCalc();

@@ -167,6 +167,18 @@ void SetOrderNo(QTreeWidget* tvIndex, QTreeWidgetItem* ndNode, DataLink& db) {
   }
 }
 
+namespace {
+
+// Whether any row of the group table names the group as its parent; raises when it cannot tell.
+bool EditHasSubGroups(DataLink& db, const QString& table, qint64 id) {
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ParentID =") +
+                              IdText(id));
+  if (!rs) RaiseError(AdoError::Failed, db.LastError(), kEditSource);
+  return !rs->Eof() && vb::Val(rs->Value(0)) > 0;
+}
+
+}  // namespace
+
 void IndexDel(QTreeWidget* tvIndex, DataLink& db, const QString& strMemberTable, bool bAllowDelete, bool bAllowRoot) {
   if (!tvIndex || mdlRights::IsNotValidOperMsg(kGroupMsgID, kOperDelete)) return;
   QTreeWidgetItem* nd = tvIndex->currentItem();
@@ -175,21 +187,35 @@ void IndexDel(QTreeWidget* tvIndex, DataLink& db, const QString& strMemberTable,
     EditWarn(QStringLiteral("根目录不能删除！"));
     return;
   }
-  if (NodeTagNum(nd) == 0 || nd->childCount() > 0 || !bAllowDelete) {
-    EditWarn(QStringLiteral("不能删除此目录,请先删除该目录的子目录!\r\r"));
+  const QString refused = QStringLiteral("不能删除此目录,请先删除该目录的子目录!\r\r");
+  const QString table = ControlTag(tvIndex);
+  const qint64 id = NodeID(nd);
+  // The tree may leave sub-groups out (data-group rights, hidden groups): ask the table too.
+  if (NodeTagNum(nd) == 0 || nd->childCount() > 0 || !bAllowDelete || EditHasSubGroups(db, table, id)) {
+    EditWarn(refused);
     return;
   }
   if (!EditAsk(QStringLiteral("确实要删除分组：\r\r") + nd->text(0) +
                QStringLiteral("吗？删除后该分组所属的信息将会转移到所有分组下！")))
     return;
-  const QString table = ControlTag(tvIndex);
-  const qint64 id = NodeID(nd);
-  TransScope t(db);
-  t.RaiseIfNotActive(kEditSource);
-  ExecuteOrRaise(db, QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID =") + IdText(id));
-  if (!strMemberTable.isEmpty())
-    ExecuteOrRaise(db, QStringLiteral("Update ") + strMemberTable + QStringLiteral(" Set GroupID=0 where GroupID=") + IdText(id));
-  t.CommitOrRaise(kEditSource);
+  bool grown = false;
+  {
+    TransScope t(db);
+    t.RaiseIfNotActive(kEditSource);
+    // Again inside the transaction: a sub-group added meanwhile must not lose its parent.
+    grown = EditHasSubGroups(db, table, id);
+    if (!grown) {
+      ExecuteOrRaise(db, QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID =") + IdText(id));
+      if (!strMemberTable.isEmpty())
+        ExecuteOrRaise(db, QStringLiteral("Update ") + strMemberTable + QStringLiteral(" Set GroupID=0 where GroupID=") +
+                               IdText(id));
+      t.CommitOrRaise(kEditSource);
+    }
+  }
+  if (grown) {
+    EditWarn(refused);
+    return;
+  }
   RemoveNode(nd);
 }
 

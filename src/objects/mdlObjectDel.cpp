@@ -102,6 +102,19 @@ void ObjDelPropChildRowsOrRaise(DataLink& db, const clsProp& prop, qint32 lID) {
                        SqlStr(vb::CStr(rs->Value(QStringLiteral("Code")))));
 }
 
+// The child rows of a plain page's rows (keyed by PID, as a page-row delete removes them),
+// before those rows go.
+void ObjDelTabChildRowsOrRaise(DataLink& db, const clsProp& prop, qint32 lID) {
+  const QString child = prop.ChildTableName.trimmed();
+  if (prop.OrderType != 0 || child.isEmpty() || child.compare(prop.TableName, Qt::CaseInsensitive) == 0 ||
+      !ObjDelTableHas(db, child, {QStringLiteral("PID")}) ||
+      !ObjDelTableHas(db, prop.TableName, {QStringLiteral("ID"), QStringLiteral("ObjID")}))
+    return;
+  ObjDelExec(db, QStringLiteral("Delete From ") + child + QStringLiteral(" Where PID In (Select ID From ") +
+                     prop.TableName + QStringLiteral(" Where ObjID =") + QString::number(lID) +
+                     QStringLiteral(")"));
+}
+
 // Every statement of one record; raises on the first failure.
 void ObjDelOneRecordOrRaise(DataLink& db, FlexGrid* grid, int row, qint32 lngGridType,
                             const QString& strTable, bool bDelProp, const QList<clsProp*>* colProp,
@@ -123,6 +136,7 @@ void ObjDelOneRecordOrRaise(DataLink& db, FlexGrid* grid, int row, qint32 lngGri
         // Attachment rows take their stored copies with them (moved aside until the commit).
         if (prop->ControlType == mdlDraw::kAttachPageKind)
           attachFiles.StageRows(db, prop->TableName, QStringLiteral("ObjID=") + QString::number(id));
+        ObjDelTabChildRowsOrRaise(db, *prop, id);
         ObjDelExec(db, QStringLiteral("Delete From ") + prop->TableName + QStringLiteral(" Where ObjID =") +
                            QString::number(id));
       }

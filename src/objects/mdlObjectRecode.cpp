@@ -74,7 +74,7 @@ void ObjectReCode(FlexGrid* grid, const QString& strTable) {
     TryRun([&] {
       if (!IsPlainSqlName(strTable))
         RaiseError(VbErr::AdoBadArgument, QStringLiteral("Invalid table name: ") + strTable, kRecodeSource);
-      const int colId = RecodeColOrRaise(grid, QStringLiteral("ID"));
+      RecodeColOrRaise(grid, QStringLiteral("ID"));  // without one nothing is changed
       const QString field = o.field == 0 ? QStringLiteral("Code") : QStringLiteral("BarCode");
       if (o.exportList) {
         const int codePos = RecodeColOrRaise(grid, QStringLiteral("Code"));
@@ -85,6 +85,8 @@ void ObjectReCode(FlexGrid* grid, const QString& strTable) {
         grid->SetColPosition(oldCol, codePos);
         oldCol = codePos;
       }
+      // Read after the old-code column went in: it moved every column right of Code one on.
+      const int colId = RecodeColOrRaise(grid, QStringLiteral("ID"));
       qint64 number = o.useStartNo ? static_cast<qint64>(std::nearbyint(o.startNo)) : 1;
       const int filterCol = grid->ColIndex(field);
       QList<RecodeChange> changes;

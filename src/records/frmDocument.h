@@ -292,7 +292,9 @@ class frmDocument : public QWidget,
   QString GetSqlContent();
   void cmbValue_KeyPress(int& keyAscii);
   void txtValue_KeyPress(int& keyAscii);
-  void FindSameByField(const QString& strField);
+  // Lists the records whose value in the field occurs more than once among those the user may
+  // see, through the list's paged load; read from `source` (the table when empty).
+  void FindSameByField(const QString& strField, const QString& source = QString());
   void chkSelType_Click();
   void chkSqlUnion_Click();
   void chkShowSelGroup_Click();

@@ -329,7 +329,8 @@ bool frmDocument::cmdGridSettings(qint32 cmdId) {
 bool frmDocument::cmdSearchAndExchange(qint32 cmdId) {
   using namespace CmdId;
   DocCommandServices& s = DocServices();
-  // The duplicate rows are read from the list's view, or from the table when it has none.
+  // The duplicate rows are read from the list's view, or from the table when it has none, and
+  // listed page by page like every list, within the user's data-group rights.
   const QString source = mstrViewName.isEmpty() ? mstrTableName : mstrViewName;
   switch (cmdId) {
     case Search:
@@ -342,9 +343,9 @@ bool frmDocument::cmdSearchAndExchange(qint32 cmdId) {
     case SameMobile: FindSameByField(QStringLiteral("Mobile")); return true;
     case SameEmail: FindSameByField(QStringLiteral("Email")); return true;
     case SameCorp: FindSameByField(QStringLiteral("CorpName")); return true;
-    case SameCodeRows: mdlDoc::FindSameRows(QStringLiteral("Code"), grdPage, source); return true;
-    case SameNameRows: mdlDoc::FindSameRows(QStringLiteral("Name"), grdPage, source); return true;
-    case SameBarCodeRows: mdlDoc::FindSameRows(QStringLiteral("BarCode"), grdPage, source); return true;
+    case SameCodeRows: FindSameByField(QStringLiteral("Code"), source); return true;
+    case SameNameRows: FindSameByField(QStringLiteral("Name"), source); return true;
+    case SameBarCodeRows: FindSameByField(QStringLiteral("BarCode"), source); return true;
     case ExportData: case ExportToExcel: s.Export(this, grdPage, cmdCaption(), nullptr); return true;
     case ExportColumn: s.ExportColumn(this, grdPage, cmdCaption()); return true;
     case ImportData:

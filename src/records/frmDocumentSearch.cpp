@@ -216,7 +216,7 @@ void frmDocument::ProcAdvSearch(qint32 lType) {
   });
 }
 
-void frmDocument::FindSameByField(const QString& strField) {
+void frmDocument::FindSameByField(const QString& strField, const QString& source) {
   ErrorTrap(kDocSearchSource, QString(), [&] {
     WaitCursor wait;
     // The duplicates the user may see: the same data-group rights as every list of the window.
@@ -225,7 +225,8 @@ void frmDocument::FindSameByField(const QString& strField) {
       const QString groupCol = mstrTGField.isEmpty() ? QStringLiteral("GroupID") : mstrTGField;
       rights = mdlSystem::GetGroupFilterSql(mstrTableGroup, groupCol, 0, mlngMsgID, 0);
     }
-    const QString sql = mdlDocSearch::FindSameSql(mstrTableName, strField, rights);
+    const QString sql =
+        mdlDocSearch::FindSameSql(source.isEmpty() ? mstrTableName : source, strField, rights);
     if (sql.isEmpty()) {
       MsgBox(QStringLiteral("字段[") + strField + QStringLiteral("]无法查重！"), vbExclamation);
       return;

@@ -3,9 +3,11 @@
 #include "lists/mdlAutoCalc.h"
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
+#include "support/EngineDb.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
+#include "system/MainLink.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
 
@@ -15,6 +17,29 @@ namespace {
 
 QDateTime gToday;
 QDateTime Today() { return gToday; }
+
+void AddEmployee(int id, const char* birthday, const char* joined, const char* state) {
+  testdb::Exec(*gSys.DB,
+               QStringLiteral("Insert Into RS_Employee (ID,Name,Birthday,RZDate,ZZState,Age,WorkYears,"
+                              "WorkMonths,AgeMonths,WorkYearMonth,AgeYearMonth) Values (%1,'E%1',%2,%3,'%4',"
+                              "-1,-1,-1,-1,'old','old')")
+                   .arg(id)
+                   .arg(birthday ? QStringLiteral("'%1 00:00:00'").arg(birthday) : QStringLiteral("NULL"))
+                   .arg(joined ? QStringLiteral("'%1 00:00:00'").arg(joined) : QStringLiteral("NULL"))
+                   .arg(QString::fromUtf8(state)));
+}
+
+// What the recalculation shows on the main window's progress display.
+class ProgressRecorder : public IMainWindow {
+ public:
+  bool OpenFile(int) override { return false; }
+  void SetProgressOn(const QString& caption) override { shown << QStringLiteral("on ") + caption; }
+  void SetProgressValue(int value) override { shown << QString::number(value); }
+  void SetProgressStep(int) override {}
+  void SetProgressOff(const QString&) override { shown << QStringLiteral("off"); }
+  QWidget* Widget() override { return nullptr; }
+  QStringList shown;
+};
 
 }  // namespace
 
@@ -38,13 +63,7 @@ class AutoCalcTest : public TempInstallTest {
   void exec(const QString& sql) { testdb::Exec(*gSys.DB, sql); }
   QStringList rows(const QString& sql) { return testdb::Rows(*gSys.DB, sql); }
   void addEmployee(int id, const char* birthday, const char* joined, const char* state) {
-    exec(QStringLiteral("Insert Into RS_Employee (ID,Name,Birthday,RZDate,ZZState,Age,WorkYears,"
-                        "WorkMonths,AgeMonths,WorkYearMonth,AgeYearMonth) Values (%1,'E%1',%2,%3,'%4',"
-                        "-1,-1,-1,-1,'old','old')")
-             .arg(id)
-             .arg(birthday ? QStringLiteral("'%1 00:00:00'").arg(birthday) : QStringLiteral("NULL"))
-             .arg(joined ? QStringLiteral("'%1 00:00:00'").arg(joined) : QStringLiteral("NULL"))
-             .arg(QString::fromUtf8(state)));
+    AddEmployee(id, birthday, joined, state);
   }
 };
 
@@ -70,25 +89,63 @@ TEST(CompletedYearsTest, BirthdayBeforeOnAndAfterToday) {
   EXPECT_EQ(YearMonthText(41), "3年:5月");
 }
 
-TEST_F(AutoCalcTest, AgesAndServiceInCompletedYears) {
-  addEmployee(1, "1990-06-14", "2023-12-31", "在职");
-  addEmployee(2, "1990-06-16", "2020-06-15", "在职");
-  addEmployee(3, "1990-06-15", "2000-01-01", "离职");  // service values kept
-  addEmployee(4, "2024-06-15", nullptr, "在职");       // no age months yet: text kept
+// The recalculation is done by the engine, in each dialect: the same counts as
+// CompletedYears/CompletedMonths.
+class AutoCalcEngineTest : public ::testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override {
+    ResetSysGlobals();
+    QX_OPEN_ENGINE_DATA_FILE(file, GetParam(), QStringLiteral("qx_autocalc"));
+    gSys.DBVer = 19;
+    SetDateRangeClock(&Today);
+    gToday = QDateTime(QDate(2024, 6, 15), QTime(9, 0));
+    testdb::Exec(*gSys.DB, QStringLiteral("Delete From RS_Employee"));
+  }
+  void TearDown() override {
+    SetDateRangeClock(nullptr);
+    ResetSysGlobals();
+  }
+  QStringList rows(const QString& sql) { return testdb::Rows(*gSys.DB, sql); }
+
+  EngineDataFile file;
+};
+
+TEST_P(AutoCalcEngineTest, AgesAndServiceInCompletedYears) {
+  AddEmployee(1, "1990-06-14", "2023-12-31", "在职");
+  AddEmployee(2, "1990-06-16", "2020-06-15", "在职");
+  AddEmployee(3, "1990-06-15", "2000-01-01", "离职");  // service values kept
+  AddEmployee(4, "2024-06-15", nullptr, "在职");       // no age months yet: text kept
+  AddEmployee(5, "2025-07-01", "2025-06-01", "在职");  // dates after today count backwards
+  AddEmployee(6, "1984-02-29", "2024-05-16", "在职");
   ASSERT_TRUE(RSAutoCalcAge());
   EXPECT_EQ(rows("Select ID,Age,AgeMonths,AgeYearMonth,WorkYears,WorkMonths,WorkYearMonth "
                  "From RS_Employee Order By ID"),
             (QStringList{"1|34|408|34年:0月|0|5|0年:5月", "2|33|407|33年:11月|4|48|4年:0月",
-                         "3|34|408|34年:0月|-1|-1|old", "4|0|0|old|||old"}));
+                         "3|34|408|34年:0月|-1|-1|old", "4|0|0|old|||old",
+                         "5|-1|-13|old|-1|-12|-1年:0月", "6|40|483|40年:3月|0|0|0年:0月"}));
 }
 
-TEST_F(AutoCalcTest, OlderDataFileGetsYearsOnly) {
+TEST_P(AutoCalcEngineTest, OneStatementPerDurationUnderTheProgressDisplay) {
+  AddEmployee(1, "1990-06-14", "2023-12-31", "在职");
+  ProgressRecorder main;
+  SetMainWindow(&main);
+  const bool ok = RSAutoCalcAge();
+  SetMainWindow(nullptr);
+  ASSERT_TRUE(ok);
+  EXPECT_EQ(main.shown, (QStringList{"on 正在计算年龄和工龄", "50", "100", "off"}));
+  EXPECT_EQ(RSAutoCalcAgeSql(QDate(2024, 6, 15), true, GetParam() == Engine::Server).size(), 2);
+}
+
+TEST_P(AutoCalcEngineTest, OlderDataFileGetsYearsOnly) {
   gSys.DBVer = 18;
-  addEmployee(1, "1990-06-16", "2020-06-15", "在职");
+  AddEmployee(1, "1990-06-16", "2020-06-15", "在职");
   ASSERT_TRUE(RSAutoCalcAge());
   EXPECT_EQ(rows("Select Age,AgeMonths,AgeYearMonth,WorkYears,WorkMonths From RS_Employee"),
             QStringList{"33|-1|old|4|-1"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, AutoCalcEngineTest, ::testing::Values(Engine::File, Engine::Server),
+                         EngineName);
 
 TEST_F(AutoCalcTest, OncePerDayUnlessForcedAndNotStoredWhenFailed) {
   addEmployee(1, "1990-06-14", "2023-12-31", "在职");
@@ -127,7 +184,7 @@ TEST_F(AutoCalcTest, OncePerDayUnlessForcedAndNotStoredWhenFailed) {
   EXPECT_TRUE(modal.shown().empty());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].procedure, "RSAutoCalcAge");
-  EXPECT_TRUE(errors[0].context.startsWith("Select ID,RZDate")) << errors[0].context.toStdString();
+  EXPECT_TRUE(errors[0].context.startsWith("Update RS_Employee")) << errors[0].context.toStdString();
   EXPECT_EQ(GetParmValue("RSAutoCalcAge"), "2024-06-16");
 }
 

@@ -140,6 +140,30 @@ TEST_F(ObjectRecodeTest, ExportShowsOldCodesThenTheColumnGoes) {
   EXPECT_EQ(grid.ColIndex("Code"), 2);
 }
 
+TEST_F(ObjectRecodeTest, ExportWithTheIdRightOfCodeRecodesTheRowsShown) {
+  // Numeric old codes that are also other records' IDs.
+  testdb::Exec(*db, "Delete From T_Rc");
+  testdb::Exec(*db, "Insert Into T_Rc (ID, Code) Values (1, '0003'), (2, '0001'), (3, '0002')");
+  FlexGrid g;
+  g.SetRows(1);
+  g.SetCols(3);
+  g.SetColKey(1, QStringLiteral("Code"));
+  g.SetColKey(2, QStringLiteral("ID"));
+  for (const char* row : {"\t0003\t1", "\t0001\t2", "\t0002\t3"}) g.AddItem(QString::fromLatin1(row));
+  SetExportGridFn([](QWidget*, FlexGrid*) {});
+  ReCodeOptions o;
+  o.exportList = true;
+  SetReCodeDialogFn([o](ReCodeOptions& out) {
+    out = o;
+    return true;
+  });
+  ObjectReCode(&g, "T_Rc");
+  EXPECT_EQ(testdb::Rows(*db, "Select ID, Code From T_Rc Order By ID"),
+            (QStringList{"1|A000001", "2|A000002", "3|A000003"}));
+  EXPECT_EQ(g.ColIndex("ID"), 2);
+  EXPECT_EQ(g.TextMatrix(1, 1), "A000001");
+}
+
 TEST_F(ObjectRecodeTest, FailureChangesNeitherTableNorGrid) {
   testdb::Exec(*db, "Create Trigger T_RcGuard Before Update On T_Rc When new.ID = 17 "
                     "Begin Select Raise(Abort, 'locked'); End");

@@ -127,6 +127,10 @@ inline void ExpectPagedOrderChecks(DataLink& db) {
       {"Select * From p Order By Name, ID", "Select * From p Order By Name, ID"},
       {"Select * From p Order By Name Desc, Code", "Select * From p Order By Name Desc, Code"},
       {"Select ID, Name From p Where Grp = 2 Order By Code;", "Select ID, Name From p Where Grp = 2 Order By Code"},
+      // Ties in the statement's order are broken by the key, or by every column.
+      {"Select * From p Order By Grp", "Select * From p Order By Grp, ID"},
+      {"Select Code, Grp, ID From p Order By Grp Desc", "Select Code, Grp, ID From p Order By Grp Desc, ID"},
+      {"Select Name, Grp From p Order By Grp", "Select Name, Grp From p Order By Grp, Name"},
       // Without an order of their own: by key, or by every column where no key shows.
       {"Select Name, Code, ID From p", "Select Name, Code, ID From p Order By ID"},
       {"Select Name, Grp From p Group By Name, Grp",

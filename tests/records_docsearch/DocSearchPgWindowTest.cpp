@@ -7,6 +7,7 @@
 #include <QDateEdit>
 
 #include "DocWindowFixture.h"
+#include "common/CmdIds.h"
 #include "platform/db/SqlQuote.h"
 #include "support/ModalDriver.h"
 #include "support/PgFixture.h"
@@ -76,6 +77,23 @@ TEST_F(DocSearchPgWindowTest, SearchesOnTheServer) {
   doc->treeNavigate_NodeClick(value);
   EXPECT_EQ(listed().size(), 4);
   EXPECT_TRUE(modal.shown().empty());
+
+  // The duplicate finders: paged, within the user's departments.
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values "
+                                        "(20, 12, 'D1', 'd'), (21, 12, 'D2', 'd'), (22, 2, 'D3', 'd')"));
+  doc->WinCmdMsg(CmdId::SameNameRows);
+  QStringList ids = listed();
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (QStringList{"20", "21", "22"}));
+  ASSERT_TRUE(doc->mAdoRsPage);
+  EXPECT_TRUE(doc->mAdoRsPage->IsPaged());
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (%1, "
+                                        "170017, '|12|')")
+                             .arg(gSys.PermUserID));
+  doc->WinCmdMsg(CmdId::SameNameRows);
+  ids = listed();
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (QStringList{"20", "21"}));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QTreeWidget>
 
 #include "DocWindowFixture.h"
+#include "common/CmdIds.h"
 #include "platform/db/SqlQuote.h"
 #include "records/mdlDocSearch.h"
 #include "support/ModalDriver.h"
@@ -151,6 +152,34 @@ TEST_F(DocSearchWindowTest, DuplicatesAreFoundAmongTheRecordsTheUserMaySee) {
                              .arg(gSys.PermUserID));
   doc->FindSameByField(QStringLiteral("Name"));
   EXPECT_EQ(listed(), (QStringList{QStringLiteral("2"), QStringLiteral("5")}));
+}
+
+TEST_F(DocSearchWindowTest, DuplicateCommandsListPagedWithinTheUsersGroups) {
+  exec("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (4, 15, 'E01', '甲'), (5, 2, 'E02', '乙'), "
+       "(6, 2, 'E06', '乙')");
+  struct Case {
+    qint32 cmd;
+    QStringList all, mine;  // every duplicate, and those of department 2 only
+  } cases[] = {
+      {CmdId::SameCodeRows, {"1", "2", "4", "5"}, {"2", "5"}},
+      {CmdId::SameNameRows, {"5", "6"}, {"5", "6"}},
+  };
+  for (bool restricted : {false, true}) {
+    if (restricted)
+      testdb::Exec(*gSys.DB, QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (%1, "
+                                            "170017, '|2|')")
+                                 .arg(gSys.PermUserID));
+    for (const Case& c : cases) {
+      doc->WinCmdMsg(c.cmd);
+      QStringList ids = listed();
+      std::sort(ids.begin(), ids.end());
+      EXPECT_EQ(ids, restricted ? c.mine : c.all) << c.cmd;
+      // Read a page at a time, as every list is.
+      ASSERT_TRUE(doc->mAdoRsPage) << c.cmd;
+      EXPECT_TRUE(doc->mAdoRsPage->IsPaged()) << c.cmd;
+      EXPECT_EQ(doc->mAdoRsPage->RecordCount(), ids.size()) << c.cmd;
+    }
+  }
 }
 
 // The advanced search dialog as a stand-in: confirms a condition or cancels.

@@ -26,9 +26,9 @@ QString PqStatementBody(const QString& statement, bool* ordered, bool* limited,
   return sqltok::Render(nodes, 0, end - 1);
 }
 
-// "ORDER BY" positions that make a total order of the result: the key columns of every table
-// it shows when it shows each whole key, otherwise every column.
-bool PqStableOrder(Backend& backend, const QString& body, QString* order, QString* error) {
+// The positions that make a total order of the result: the key columns of every table it
+// shows when it shows each whole key, otherwise every column.
+bool PqStableOrder(Backend& backend, const QString& body, QStringList* order, QString* error) {
   std::vector<ColumnMeta> meta;
   RowValues none;
   long rows = 0;
@@ -70,7 +70,7 @@ bool PqStableOrder(Backend& backend, const QString& body, QString* order, QStrin
     positions.clear();
     for (size_t c = 0; c < meta.size(); ++c) positions << QString::number(c + 1);
   }
-  *order = positions.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + positions.join(QLatin1Char(','));
+  *order = positions;
   return true;
 }
 
@@ -137,9 +137,14 @@ bool MakePagedSql(Backend& backend, const QString& statement, QString* pageSql,
   QString body = PqStatementBody(statement, &ordered, &limited, &unordered);
   // A statement that limits its own rows is paged as a whole; its order is its own.
   if (limited) body = QStringLiteral("SELECT * FROM (%1) AS qx_paged").arg(body);
-  QString order;
-  if (!ordered && !limited && !PqStableOrder(backend, body, &order, error)) return false;
-  *pageSql = body + order;
+  // Every order ends with the key: rows that tie on the statement's own order would otherwise
+  // come in any order the server likes, which differs between windows (PostgreSQL), so pages
+  // would skip some rows and repeat others.
+  QStringList order;
+  if (!limited && !PqStableOrder(backend, unordered, &order, error)) return false;
+  *pageSql = body;
+  if (!order.isEmpty())
+    *pageSql += (ordered ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + order.join(QLatin1Char(','));
   // Counted without the order: an ordered subquery is read row by row, an unordered one lets
   // the engine count from its smallest index.
   *countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) AS qx_counted").arg(limited ? body : unordered);

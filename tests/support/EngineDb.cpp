@@ -1,0 +1,23 @@
+#include "support/EngineDb.h"
+
+#include "support/InstallDbs.h"
+#include "system/SysGlobals.h"
+
+std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
+  return info.param == Engine::File ? "SQLite" : "PostgreSQL";
+}
+
+void EngineDataFile::open(Engine engine, const QString& prefix) {
+  if (engine == Engine::Server) {
+    pg_ = std::make_unique<PgScratchDb>(prefix, PgScratchDb::ShippedDataFile);
+    ASSERT_EQ(pg_->error(), QString());
+    gSys.DBType = 1;
+    gSys.DB = std::make_shared<DataLink>();
+    PgServer::FromEnvironment().pointAt(*gSys.DB, pg_->name());
+    ASSERT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
+  } else {
+    install_ = std::make_unique<TempInstall>();
+    testdb::OpenDataDb(*install_);
+    ASSERT_TRUE(gSys.DB);
+  }
+}
