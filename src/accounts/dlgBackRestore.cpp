@@ -189,11 +189,9 @@ void dlgBackRestore::cmdBackup_Click() {
         MsgBox(QStringLiteral("文件[") + target + QStringLiteral("] 已经存在，确实要覆盖吗？"),
                vbYesNo | vbQuestion) != vbYes)
       return;
-    // The data file's connection is closed while the engine copies the file (under its lock);
-    // the rest of the program goes on with the same connection afterwards.
-    dbAdo_->Close();
+    // The engine copies the file online, beside the program's own connection: closing that
+    // one would take the session of every open list with it, whose later pages came back empty.
     const QString error = mdlSystem::BackupDataFile(source, target);
-    dbAdo_->Open();
     if (!error.isEmpty()) {
       LogTrappedError(QStringLiteral("dlgBackRestore"), QStringLiteral("cmdBackup_Click"), target,
                       VbErr::PathFileAccess, error);

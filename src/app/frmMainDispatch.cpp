@@ -193,8 +193,6 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
   if (DispatchNotInThisBuild().contains(id)) {
     // The refusals these commands ask before their windows still hold.
     switch (id) {
-      case CmdId::ClearData:
-        return !mdlRights::IsNotValidOperMsg(CmdId::ClearData, 2);
       case CmdId::Statistics:
         if (DocServices().ShowReport) DocServices().ShowReport(-1, true);
         return false;
@@ -293,7 +291,8 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
       Shell::ShellOpen(gSys.UrlAdv);
       return true;
     case CmdId::ClearData:
-      mdlAccounts::ShowDBClear(this);
+      // Clearing deletes: the item's operation 2 besides the view right the gate asked.
+      if (!mdlRights::IsNotValidOperMsg(CmdId::ClearData, 2)) mdlAccounts::ShowDBClear(this);
       return false;
     case CmdId::BackupData:
       mdlSystem::ShowBackRestore(false, 0);

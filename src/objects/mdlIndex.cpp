@@ -1,5 +1,7 @@
 #include "objects/mdlIndex.h"
 
+#include <optional>
+
 #include <QSet>
 
 #include "common/ErrorTrap.h"
@@ -7,6 +9,7 @@
 #include "fields/ControlItem.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/TransScope.h"
 #include "objects/mdlIndexNodes.h"
 #include "system/SysGlobals.h"
 
@@ -36,14 +39,22 @@ qint64 IndexScalar(DataLink& db, const QString& sql, qint64 none) {
 
 qint32 GetNewID(DataLink& db, const QString& table, const QString& strField) {
   // On the server the max + 1 of two writers would meet: the lock (held to the end of the
-  // caller's transaction) makes the second writer wait until the first row is committed.
-  // Outside a transaction the statement is refused and nothing is locked.
-  if (db.DBType == 1) db.Execute(QStringLiteral("LOCK TABLE ") + table + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"));
+  // caller's transaction) makes the second writer wait until the first row is committed. It
+  // is taken in a level of its own (outside a transaction the server refuses a LOCK), and a
+  // lock that fails (a deadlock, a timeout) fails the caller's save rather than read unlocked.
+  std::optional<TransScope> lockLevel;
+  if (db.DBType == 1) {
+    lockLevel.emplace(db);
+    if (!lockLevel->Active() ||
+        !db.Execute(QStringLiteral("LOCK TABLE ") + table + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")))
+      RaiseError(AdoError::Failed, db.LastError());
+  }
   RecordsetPtr rs = db.OpenRs(QStringLiteral("select max(") + IndexColumn(strField) + QStringLiteral(") from ") + table + QLatin1Char(' '));
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   qint32 maxId = 0;
   if (!rs->Eof()) maxId = vb::CLng(vb::Val(rs->Value(0)));
   rs->Close();
+  if (lockLevel) lockLevel->CommitOrRaise();
   return maxId + 1;
 }
 

@@ -26,10 +26,11 @@ QString InfoNumText(double v) {
   return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
-// The first column of the first row as its leading number; 0 for no row or NULL.
+// The first column of the first row as its leading number; 0 for no row or NULL. A failed
+// read raises an error no step passes over: its 0 would be written as the asset's quantity.
 double InfoSum(DataLink& db, const QString& sql) {
   RecordsetPtr rs = db.OpenRs(sql, 2, 3, 3, 300);
-  if (!rs) RaiseError(VbErr::ItemNotFound, db.LastError(), kInfoSource);
+  if (!rs) RaiseError(AdoError::Failed, db.LastError(), kInfoSource);
   if (rs->Eof()) return 0;
   return vb::Val(vb::CStr(rs->Value(0)));
 }

@@ -29,7 +29,10 @@ namespace {
 const QStringList kUserZhang = {
     "Insert Into Sys_Users (ID, ParentID, Code, Name, Pwd) Values (7, 1, 'ZS', '张三', '')",
     "Insert Into Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) "
-    "Values (111, 1, 11, '1078', '切换用户', 'XXXXXXXXXXXXXXX')"};
+    "Values (111, 1, 11, '1078', '切换用户', 'XXXXXXXXXXXXXXX')",
+    // Clearing data: may open the window (operation 1), may not clear (operation 2).
+    "Insert Into Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) "
+    "Values (112, 1, 12, '1184', '清空数据', 'AXAAAAAAAAAAAAA')"};
 
 }  // namespace
 
@@ -46,6 +49,17 @@ TEST_F(DispatchTest, RefusedViewRightShowsTheDenialAndForwardsNothing) {
   ModalDriver modal;
   modal.answer(denialFor("张三"), vbOK);
   main().CmdBarsExecute(1029);
+  ASSERT_EQ(modal.shown().size(), 1u);
+  EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
+  EXPECT_TRUE(doc->received.isEmpty());
+}
+
+TEST_F(DispatchTest, ClearingDataAsksTheClearRightFirst) {
+  FakeRecordWindow* doc = openRecordWindow();
+  ModalDriver modal;
+  modal.answer(denialFor("张三"), vbOK);
+  main().CmdBarsExecute(CmdId::ClearData);
+  // The denial alone: no clearing window.
   ASSERT_EQ(modal.shown().size(), 1u);
   EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
   EXPECT_TRUE(doc->received.isEmpty());

@@ -45,4 +45,26 @@ TEST_F(NewIdPgTest, TwoConnectionsAddingAtOnceGetDistinctIds) {
   PgFixtureExec(QStringLiteral("Drop Table IdRace"));
 }
 
+TEST_F(NewIdPgTest, ALockThatFailsFailsTheSave) {
+  ASSERT_TRUE(PgFixtureExec(QStringLiteral("Drop Table If Exists IdLock; Create Table IdLock (ID int primary key); "
+                                           "Insert Into IdLock Values (4)")));
+  // Outside a transaction the ID is still given (there is nothing to hold the lock for).
+  EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), 5);
+  {
+    // Another writer holds the table (an uncommitted insert): reading is allowed, locking is not.
+    PgScratchConn other(PgTestDatabase());
+    ASSERT_EQ(other.exec(QStringLiteral("BEGIN")), QString());
+    ASSERT_EQ(other.exec(QStringLiteral("LOCK TABLE IdLock IN ROW EXCLUSIVE MODE")), QString());
+    ASSERT_TRUE(db.Execute(QStringLiteral("SET lock_timeout = '200ms'"))) << db.LastError().toStdString();
+    TransScope t(db);
+    ASSERT_TRUE(t.Active());
+    EXPECT_THROW(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), VbError);
+  }
+  ASSERT_TRUE(db.Execute(QStringLiteral("SET lock_timeout = 0")));
+  TransScope t(db);
+  EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), 5);
+  EXPECT_TRUE(t.Commit());
+  PgFixtureExec(QStringLiteral("Drop Table IdLock"));
+}
+
 }  // namespace

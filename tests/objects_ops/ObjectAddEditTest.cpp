@@ -230,4 +230,24 @@ TEST_F(EquipAmountTest, SumsMovementsAndLeavesTheEditedRowOut) {
   EXPECT_EQ(row(), "12|6|10|4|4|0|5|500");
 }
 
+TEST_F(EquipAmountTest, AFailedReadWritesNoQuantity) {
+  testdb::Exec(*db, "Insert Into v_Equip_ZCIO Values (1, 1, 10, '入库', 'K1')");
+  testdb::Exec(*db, "Insert Into Equip_FS Values (1, 1, 1.5)");
+  CalcEquipSBAmount(1);
+  const QString before = row();
+  ASSERT_EQ(before, "10|0|10|0|10|1.5|3.5|350");
+  // The movements, or the disposals read last: the run ends at the failure and logs it.
+  for (const char* table : {"v_Equip_ZCIO", "Equip_FS"}) {
+    testdb::Exec(*db, QStringLiteral("Alter Table %1 Rename To Gone").arg(QString::fromLatin1(table)));
+    std::vector<ErrorRecord> errors;
+    {
+      ErrorRecorder recorder(errors);
+      CalcEquipSBAmount(1);
+    }
+    EXPECT_EQ(row(), before) << table;
+    EXPECT_EQ(errors.size(), 1u) << table;
+    testdb::Exec(*db, QStringLiteral("Alter Table Gone Rename To %1").arg(QString::fromLatin1(table)));
+  }
+}
+
 }  // namespace

@@ -11,6 +11,8 @@
 #include "objects/mdlObjectAddEdit.h"
 #include "records_doc/DocFixture.h"
 #include "support/InstallDbs.h"
+#include "support/TestRights.h"
+#include "system/SysSetting.h"
 
 namespace {
 
@@ -157,6 +159,45 @@ TEST_F(DocRecordTest, InGridAddThatCannotStoreTheOrderLeavesNothing) {
   EXPECT_EQ(grid->Row(), grid->FixedRows() + 4);
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.back().procedure, QStringLiteral("ObjectAddDel"));
+}
+
+TEST_F(DocRecordTest, InsertAndDownAddOnlyWhereAddingIsAllowed) {
+  gSet.KeyDownAppend = 1;
+  struct Case {
+    const char* name;
+    std::function<void(frmDocument*)> setUp;
+    bool denialShown;
+  } cases[] = {
+      {"add right refused", [](frmDocument*) { RefuseOper(1192, 2); }, true},
+      {"browse window", [](frmDocument* doc) { doc->SetBrowState(1); }, false},
+      {"pick window", [](frmDocument* doc) { doc->SetSelState(1); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mdlRights::ResetRights();
+    frmDocument* doc = openAll();
+    FlexGrid* grid = doc->grdPage;
+    c.setUp(doc);
+    ModalDriver denials;
+    if (c.denialShown) denials.answer(QString(), vbOK, ModalDriver::Contains).reusable();
+    grid->SetRow(grid->FixedRows());
+    doc->grdPage_KeyDownEx(grid, 45, 0);  // Insert
+    grid->SetRow(grid->Rows() - 1);
+    doc->grdPage_KeyDownEx(grid, 40, 0);  // Down on the last row
+    EXPECT_EQ(scalar("Select Count(*) From RS_Employee").toInt(), 25);
+    EXPECT_EQ(dataRows(grid), 25);
+    EXPECT_EQ(denials.shown().size(), c.denialShown ? 2u : 0u);
+  }
+  // With the right, in an ordinary window, both keys add.
+  mdlRights::ResetRights();
+  frmDocument* doc = openAll();
+  FlexGrid* grid = doc->grdPage;
+  grid->SetRow(grid->FixedRows());
+  doc->grdPage_KeyDownEx(grid, 45, 0);
+  grid->SetRow(grid->Rows() - 1);
+  doc->grdPage_KeyDownEx(grid, 40, 0);
+  EXPECT_EQ(scalar("Select Count(*) From RS_Employee").toInt(), 27);
+  gSet.KeyDownAppend = 0;
 }
 
 }  // namespace
