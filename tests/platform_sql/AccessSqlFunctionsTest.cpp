@@ -27,6 +27,9 @@ const FunctionCase kFunctionCases[] = {
      "Hour('2024-05-06 07:08:09'), Minute('2024-05-06 07:08:09'), Second('2024-05-06 07:08:09')",
      "2024|5|6|7|8|9"},
     {"Select Year(Null), Month('garbage'), Day('2024-05-06')", "NULL|NULL|6"},
+    // Impossible dates in the stored form are no dates; other forms are read as dates.
+    {"Select Year('2023-02-29'), Day('2024-02-29 00:00:00'), Hour('2024-05-06 24:00:00'), Month('2024/5/6')",
+     "NULL|29|NULL|5"},
     {"Select Weekday('2024-06-02'), Weekday('2024-06-02', 2)", "1|7"},
     {"Select CDate('2024-5-6'), CDate('2024年5月6日 9:05'), CDate('x')",
      "2024-05-06 00:00:00|2024-05-06 09:05:00|NULL"},

@@ -79,31 +79,41 @@ bool IntOf(Val* v, qint64* out) {
   return true;
 }
 
+// The parts of a date in the stored text form ("yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss"): year,
+// month, day, hour, minute, second. False for any other value or an impossible date.
+bool StoredDateParts(Val* v, int parts[6]) {
+  if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+  const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  const int n = sqlite3_value_bytes(v);
+  auto digits = [&](int at, int len) {
+    int r = 0;
+    for (int i = at; i < at + len; ++i) {
+      if (p[i] < '0' || p[i] > '9') return -1;
+      r = r * 10 + (p[i] - '0');
+    }
+    return r;
+  };
+  if (!((n == 10 || n == 19) && p[4] == '-' && p[7] == '-' &&
+        (n == 10 || (p[10] == ' ' && p[13] == ':' && p[16] == ':'))))
+    return false;
+  parts[0] = digits(0, 4);
+  parts[1] = digits(5, 2);
+  parts[2] = digits(8, 2);
+  parts[3] = n == 19 ? digits(11, 2) : 0;
+  parts[4] = n == 19 ? digits(14, 2) : 0;
+  parts[5] = n == 19 ? digits(17, 2) : 0;
+  return QDate::isValid(parts[0], parts[1], parts[2]) && parts[3] >= 0 && parts[3] < 24 &&
+         parts[4] >= 0 && parts[4] < 60 && parts[5] >= 0 && parts[5] < 60;
+}
+
 // A date from an argument: the stored text form (fast), other date texts, or an OLE number.
 bool DateOf(Val* v, QDateTime* out) {
-  if (sqlite3_value_type(v) == SQLITE_TEXT) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    const int n = sqlite3_value_bytes(v);
-    auto digits = [&](int at, int len) {
-      int r = 0;
-      for (int i = at; i < at + len; ++i) {
-        if (p[i] < '0' || p[i] > '9') return -1;
-        r = r * 10 + (p[i] - '0');
-      }
-      return r;
-    };
-    if ((n == 10 || n == 19) && p[4] == '-' && p[7] == '-' &&
-        (n == 10 || (p[10] == ' ' && p[13] == ':' && p[16] == ':'))) {
-      const int y = digits(0, 4), m = digits(5, 2), d = digits(8, 2);
-      const int hh = n == 19 ? digits(11, 2) : 0, mm = n == 19 ? digits(14, 2) : 0,
-                ss = n == 19 ? digits(17, 2) : 0;
-      if (y >= 0 && m >= 0 && d >= 0 && hh >= 0 && mm >= 0 && ss >= 0) {
-        const QDateTime dt(QDate(y, m, d), QTime(hh, mm, ss));
-        if (dt.isValid()) {
-          *out = dt;
-          return true;
-        }
-      }
+  int parts[6];
+  if (StoredDateParts(v, parts)) {
+    const QDateTime dt(QDate(parts[0], parts[1], parts[2]), QTime(parts[3], parts[4], parts[5]));
+    if (dt.isValid()) {
+      *out = dt;
+      return true;
     }
   }
   if (IsNull(v)) return false;
@@ -185,6 +195,9 @@ void FnDateSerial(Ctx* c, int, Val** a) {
 
 template <int Part>
 void FnDatePart(Ctx* c, int, Val** a) {
+  // The stored form is read as it stands: whole-table statements call this for every row.
+  int parts[6];
+  if (StoredDateParts(a[0], parts)) return sqlite3_result_int(c, parts[Part]);
   QDateTime d;
   if (!DateOf(a[0], &d)) return sqlite3_result_null(c);
   int r = 0;
