@@ -171,11 +171,8 @@ void MeasurePg(long rows) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const long rows = qEnvironmentVariableIsEmpty("QX_BENCH_ROWS")
-                        ? 1000000
-                        : qEnvironmentVariable("QX_BENCH_ROWS").toLong();
-  QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
-  const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/staff-%1.sys").arg(rows);
+  const long rows = staffbench::StaffRows();
+  const QString file = staffbench::CachedStaffFile(rows);
   if (!staffbench::EnsureStaffFile(file, rows)) return 1;
   // The month columns exist from data-file version 19 on, as in the shipped data file.
   gSys.DBVer = 19;

@@ -285,11 +285,8 @@ int main(int argc, char** argv) {
   qputenv("HOME", QFile::encodeName(home.path()));
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
   QApplication app(argc, argv);
-  const long rows = qEnvironmentVariableIsEmpty("QX_BENCH_ROWS")
-                        ? 1000000
-                        : qEnvironmentVariable("QX_BENCH_ROWS").toLong();
-  QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
-  const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/staff-%1.sys").arg(rows);
+  const long rows = staffbench::StaffRows();
+  const QString file = staffbench::CachedStaffFile(rows);
   if (!PrepareDataFile(file, rows)) return 1;
 
   // The shipped configuration, copied so that the window's sizer rows stay out of it.

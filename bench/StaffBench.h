@@ -2,11 +2,13 @@
 // What the staff-list benchmarks share: the generated staff data (a SQLite data file kept in
 // the build folder between runs, or a server database made for the run), the server named by
 // the environment, the median of a few timed runs and the resident memory.
-// Includers define QX_BENCH_DATA_DIR (the build's Data folder).
+// Includers define QX_BENCH_DATA_DIR (the build's Data folder) and QX_BENCH_CACHE_DIR (where
+// the generated data file is kept).
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
@@ -89,6 +91,17 @@ inline bool EnsureStaffFile(const QString& file, long rows) {
   QFile::rename(part, file);
   std::printf("SQLite: %ld records generated in %.1f s\n", rows, t.elapsed() / 1000.0);
   return true;
+}
+
+// The number of staff records of the run: QX_BENCH_ROWS, by default 1,000,000.
+inline long StaffRows() {
+  return qEnvironmentVariableIsEmpty("QX_BENCH_ROWS") ? 1000000 : qEnvironmentVariable("QX_BENCH_ROWS").toLong();
+}
+
+// The path of the kept data file of `rows` staff records (its folder made).
+inline QString CachedStaffFile(long rows) {
+  QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
+  return QStringLiteral(QX_BENCH_CACHE_DIR "/staff-%1.sys").arg(rows);
 }
 
 // The server of QX_PG_HOST, QX_PG_PORT, QX_PG_USER and QX_PG_PASSWORD.
