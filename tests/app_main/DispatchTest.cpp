@@ -31,8 +31,7 @@ const QStringList kUserZhang = {
     "Insert Into Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) "
     "Values (111, 1, 11, '1078', '切换用户', 'XXXXXXXXXXXXXXX')",
     // Clearing data: may open the window (operation 1), may not clear (operation 2).
-    "Insert Into Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) "
-    "Values (112, 1, 12, '1184', '清空数据', 'AXAAAAAAAAAAAAA')"};
+    "Update Sys_Roles Set PermString='AXAAAAAAAAAAAAA' Where Code='1184'"};
 
 }  // namespace
 
