@@ -3,7 +3,9 @@
 // table on both engines, read paged and read whole.
 #include <gtest/gtest.h>
 
+#include <QStringList>
 #include <QVariantList>
+#include <algorithm>
 
 #include "platform/db/DataLink.h"
 
@@ -127,10 +129,6 @@ inline void ExpectPagedOrderChecks(DataLink& db) {
       {"Select * From p Order By Name, ID", "Select * From p Order By Name, ID"},
       {"Select * From p Order By Name Desc, Code", "Select * From p Order By Name Desc, Code"},
       {"Select ID, Name From p Where Grp = 2 Order By Code;", "Select ID, Name From p Where Grp = 2 Order By Code"},
-      // Ties in the statement's order are broken by the key, or by every column.
-      {"Select * From p Order By Grp", "Select * From p Order By Grp, ID"},
-      {"Select Code, Grp, ID From p Order By Grp Desc", "Select Code, Grp, ID From p Order By Grp Desc, ID"},
-      {"Select Name, Grp From p Order By Grp", "Select Name, Grp From p Order By Grp, Name"},
       // Without an order of their own: by key, or by every column where no key shows.
       {"Select Name, Code, ID From p", "Select Name, Code, ID From p Order By ID"},
       {"Select Name, Grp From p Group By Name, Grp",
@@ -141,6 +139,47 @@ inline void ExpectPagedOrderChecks(DataLink& db) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paged);
     ExpectPagesMatchWholeRead(db, c.paged, c.whole);
+  }
+}
+
+// An order with ties: walked page by page (every page size reads other windows), the list
+// holds each row of the whole read once, none skipped or repeated, in the statement's order.
+inline void ExpectTiedOrdersPageEveryRowOnce(DataLink& db) {
+  struct Case {
+    const char* sql;
+    int orderColumn;  // the column the statement orders by
+    bool descending;
+  } cases[] = {
+      {"Select * From p Order By Grp", 5, false},
+      {"Select Code, Grp, ID From p Order By Grp Desc", 1, true},
+      {"Select Name, Grp From p Order By Grp", 1, false},  // no key shown: rows repeat alike
+      {"Select Grp, Name From p Order By Grp Desc, Name", 0, true},
+  };
+  for (const Case& c : cases) {
+    auto whole = db.OpenRs(c.sql);
+    ASSERT_NE(whole, nullptr) << db.LastError().toStdString();
+    QStringList expected;
+    for (; !whole->Eof(); whole->MoveNext()) expected << QVariant(PagedRow(*whole)).toStringList().join(QLatin1Char('|'));
+    std::sort(expected.begin(), expected.end());
+    for (long size : {1L, 7L, 100L}) {
+      const std::string what = std::string(c.sql) + " page size " + std::to_string(size);
+      auto paged = db.OpenRsPaged(c.sql, size);
+      ASSERT_NE(paged, nullptr) << db.LastError().toStdString();
+      QStringList seen;
+      QVariant last;
+      for (long page = 1; page <= paged->PageCount(); ++page) {
+        ASSERT_TRUE(paged->SetAbsolutePage(page)) << what;
+        for (long k = 0; k < size && !paged->Eof(); ++k, paged->MoveNext()) {
+          const QVariant key = paged->Value(c.orderColumn);
+          if (last.isValid())
+            EXPECT_TRUE(c.descending ? key.toInt() <= last.toInt() : key.toInt() >= last.toInt()) << what;
+          last = key;
+          seen << QVariant(PagedRow(*paged)).toStringList().join(QLatin1Char('|'));
+        }
+      }
+      std::sort(seen.begin(), seen.end());
+      EXPECT_EQ(seen, expected) << what;
+    }
   }
 }
 

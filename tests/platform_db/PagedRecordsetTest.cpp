@@ -10,6 +10,8 @@ class PagedTest : public DbTest {
 
 TEST_F(PagedTest, PagesEqualTheWholeReadInEveryOrder) { ExpectPagedOrderChecks(db); }
 
+TEST_F(PagedTest, OrdersWithTiesPageEveryRowOnce) { ExpectTiedOrdersPageEveryRowOnce(db); }
+
 TEST_F(PagedTest, EditsAndDeletesAreWrittenBackByKey) {
   DataLink other;
   other.DBSource = path;

@@ -13,6 +13,8 @@ class PgPagedTest : public PgTest {
 
 TEST_F(PgPagedTest, PagesEqualTheWholeReadInEveryOrder) { ExpectPagedOrderChecks(db); }
 
+TEST_F(PgPagedTest, OrdersWithTiesPageEveryRowOnce) { ExpectTiedOrdersPageEveryRowOnce(db); }
+
 TEST_F(PgPagedTest, EditsAndDeletesAreWrittenBackByKey) {
   DataLink other;
   connect(other);

@@ -44,9 +44,9 @@ class DataLink {
                       int timeout = 300);
   // The same query as a paged recordset, for lists shown page by page: the rows are counted
   // apart and read a window at a time as moves reach them, so an open list costs what its
-  // window costs. The query's ORDER BY is kept and ends with the key of its tables (without one
-  // the rows come in the order of their key), so equal values never shift between fetches.
-  // nullptr when the query cannot be counted or paged.
+  // window costs. The query's ORDER BY is kept (on the server followed by the key of its
+  // tables, so that tied rows never shift between fetches); without one the rows come in the
+  // order of their key. nullptr when the query cannot be counted or paged.
   RecordsetPtr OpenRsPaged(const QString& sql, long pageSize = 10);
   // Totals of whole lists: one aggregate query over the rows of `sql` giving the sum of each
   // named column (Null when the list is empty or the column holds only Nulls). False, with

@@ -105,6 +105,10 @@ class Backend {
   // declared key when the result holds it, by rowIdColumn() otherwise. False: the recordset
   // addresses rows by rowIdColumn() and reads them back by lastInsertRowId().
   virtual bool hasReturning() const { return false; }
+  // True when rows that tie on a statement's ORDER BY come in the same order whatever window
+  // LIMIT and OFFSET take (SQLite: the order of the plan's scan). False where the engine may
+  // order tied rows differently from one window to the next (PostgreSQL's bounded sorts).
+  virtual bool stableTies() const { return true; }
   // The number a yes/no column stores for yes: VB's -1 in data files, 1 (the original
   // server's bit) on the server.
   virtual int trueValue() const { return -1; }

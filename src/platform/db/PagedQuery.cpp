@@ -137,11 +137,12 @@ bool MakePagedSql(Backend& backend, const QString& statement, QString* pageSql,
   QString body = PqStatementBody(statement, &ordered, &limited, &unordered);
   // A statement that limits its own rows is paged as a whole; its order is its own.
   if (limited) body = QStringLiteral("SELECT * FROM (%1) AS qx_paged").arg(body);
-  // Every order ends with the key: rows that tie on the statement's own order would otherwise
-  // come in any order the server likes, which differs between windows (PostgreSQL), so pages
-  // would skip some rows and repeat others.
+  // Where the engine may order tied rows differently in each window, the statement's own
+  // order ends with the key; else pages would skip some rows and repeat others. (SQLite keeps
+  // its plan's order: adding the key there would only cost a sort on far pages.)
   QStringList order;
-  if (!limited && !PqStableOrder(backend, unordered, &order, error)) return false;
+  if (!limited && (!ordered || !backend.stableTies()) && !PqStableOrder(backend, unordered, &order, error))
+    return false;
   *pageSql = body;
   if (!order.isEmpty())
     *pageSql += (ordered ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + order.join(QLatin1Char(','));

@@ -30,10 +30,11 @@ bool HoldsSeveralStatements(const QString& text);
 // The statement without its trailing ";" and blanks.
 QString StatementBody(const QString& statement);
 
-// From one SELECT statement: the query to page (the statement's own ORDER BY kept, then the key
-// of its tables, or every column when the result does not show whole keys, so that the order
-// is total and pages neither skip nor repeat rows) and the statement counting its rows. False
-// with *error when the statement cannot be described (a syntax error, a vanished table).
+// From one SELECT statement: the query to page (the statement's own ORDER BY kept, followed on
+// engines without a stable order of ties by the key of its tables, or every column when the
+// result does not show whole keys, so that pages neither skip nor repeat rows; without an
+// ORDER BY, that key order) and the statement counting its rows. False with *error when the
+// statement cannot be described (a syntax error, a vanished table).
 bool MakePagedSql(Backend& backend, const QString& statement, QString* pageSql,
                   QString* countSql, QString* error);
 

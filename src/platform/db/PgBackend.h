@@ -63,6 +63,7 @@ class PgBackend final : public Backend {
   QString placeholder(int n) const override { return QStringLiteral("$%1").arg(n); }
   QString matchExact(const QString& column, const QString& marker) const override;
   bool hasReturning() const override { return true; }
+  bool stableTies() const override { return false; }
   int trueValue() const override { return 1; }
   QString beginSql(int depth) const override;
   QString commitSql(int depth) const override;
