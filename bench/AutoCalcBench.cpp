@@ -1,14 +1,16 @@
 // The daily age and service recalculation (RSAutoCalcAge) on 1,000,000 generated staff
 // records, side by side with the same UPDATE statements run bare by the engine (sqlite3 with
 // the file dialect's functions registered, in one transaction; libpq for the server), and the
-// resident growth while it runs.
+// resident growth while it runs. Two cases, each side starting from the same data:
+//   all     every record out of date (a data file never recalculated, or a year's jump)
+//   daily   one record in 30 out of date, as after one day (months reached), median of runs
 // Goal: the recalculation at most 2 x the bare statements.
 //
 // The data file of the paged-list benchmark is copied (bench-data/, QX_BENCH_ROWS rows,
 // default 1,000,000; generated there when missing), so that the recalculation writes to a
 // copy. The server figures need QX_PG_HOST/QX_PG_PORT/QX_PG_USER (scripts/pgtest.sh start);
-// the server database is made anew and dropped at the end. Runs of the two sides alternate,
-// so that a table growing with each rewrite slows both alike; the first pair warms up.
+// the server database is made anew and dropped at the end. The records are put out of date
+// before each run, outside the time taken.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -32,45 +34,60 @@
 
 namespace {
 
-constexpr int kRepeats = 3;
+constexpr int kRepeats = 5;
 constexpr double kGoal = 2.0;
 
 struct Figures {
-  double ours = 0, bare = 0;
+  double allOurs = 0, allBare = 0, dailyOurs = 0, dailyBare = 0;
   long growthKb = 0;
 };
 
-// Median of each side over kRepeats alternating runs after one warm-up pair; the resident
-// growth of the recalculation's runs.
-Figures Alternate(const std::function<void()>& bare, const std::function<void()>& ours) {
-  std::vector<double> b, o;
+// Puts every n-th record out of date (n = 1: all of them).
+using Staler = std::function<void(int n)>;
+
+double TimedMs(const std::function<void()>& run) {
+  QElapsedTimer t;
+  t.start();
+  run();
+  return t.nsecsElapsed() / 1e6;
+}
+
+Figures Measure(const Staler& stale, const std::function<void()>& bare, const std::function<void()>& ours) {
   Figures f;
-  for (int i = 0; i <= kRepeats; ++i) {
-    QElapsedTimer t;
-    t.start();
-    bare();
-    const double bareMs = t.nsecsElapsed() / 1e6;
-    const long before = staffbench::ResidentKb();
-    t.restart();
-    ours();
-    const double oursMs = t.nsecsElapsed() / 1e6;
-    f.growthKb = std::max(f.growthKb, staffbench::ResidentKb() - before);
-    if (i == 0) continue;
-    b.push_back(bareMs);
-    o.push_back(oursMs);
+  stale(1);
+  f.allBare = TimedMs(bare);
+  stale(1);
+  const long before = staffbench::ResidentKb();
+  f.allOurs = TimedMs(ours);
+  f.growthKb = staffbench::ResidentKb() - before;
+  std::vector<double> b, o;
+  for (int i = 0; i < kRepeats; ++i) {
+    stale(30);
+    b.push_back(TimedMs(bare));
+    stale(30);
+    o.push_back(TimedMs(ours));
   }
   std::sort(b.begin(), b.end());
   std::sort(o.begin(), o.end());
-  f.bare = b[b.size() / 2];
-  f.ours = o[o.size() / 2];
+  f.dailyBare = b[b.size() / 2];
+  f.dailyOurs = o[o.size() / 2];
   return f;
 }
 
+void PrintCase(const char* label, double ours, double bare) {
+  const double ratio = bare > 0 ? ours / bare : 0;
+  std::printf("  %-6s RSAutoCalcAge %.0f ms, bare statements %.0f ms, ratio %.2f (goal <= %.1f) %s\n", label, ours,
+              bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
+}
+
 void Print(const char* where, long rows, const Figures& f) {
-  const double ratio = f.bare > 0 ? f.ours / f.bare : 0;
-  std::printf("\n%s, %ld records: RSAutoCalcAge %.0f ms, bare statements %.0f ms, ratio %.2f (goal <= %.1f) %s; "
-              "resident growth %.1f MB\n",
-              where, rows, f.ours, f.bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW", f.growthKb / 1024.0);
+  std::printf("\n%s, %ld records (resident growth %.1f MB):\n", where, rows, f.growthKb / 1024.0);
+  PrintCase("all", f.allOurs, f.allBare);
+  PrintCase("daily", f.dailyOurs, f.dailyBare);
+}
+
+QByteArray StaleSql(int n) {
+  return "UPDATE RS_Employee SET AgeMonths = -1, WorkMonths = -1 WHERE ID % " + QByteArray::number(n) + " = 0";
 }
 
 // The recalculation's statements for today, as the engine gets them.
@@ -119,7 +136,10 @@ void MeasureSqlite(const QString& staffFile, long rows) {
     std::fprintf(stderr, "SQLite: %s\n", qPrintable(gSys.DB->LastError()));
     return;
   }
-  const Figures f = Alternate(runBare, [] { Recalculate(); });
+  const Staler stale = [bare](int n) {
+    sqlite3_exec(bare, StaleSql(n).constData(), nullptr, nullptr, nullptr);
+  };
+  const Figures f = Measure(stale, runBare, [] { Recalculate(); });
   gSys.DB.reset();
   sqlite3_close(bare);
   QFile::remove(file);
@@ -158,7 +178,12 @@ void MeasurePg(long rows) {
   gSys.DB->DBUser = pg.user;
   gSys.DB->DBPwd = pg.password;
   if (gSys.DB->Open()) {
-    Print("PostgreSQL over loopback", rows, Alternate(runBare, [] { Recalculate(); }));
+    // Vacuumed after, so that each run meets the table as lean as the one before.
+    const Staler stale = [&](int n) {
+      run(StaleSql(n));
+      run("VACUUM RS_Employee");
+    };
+    Print("PostgreSQL over loopback", rows, Measure(stale, runBare, [] { Recalculate(); }));
   } else {
     std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(gSys.DB->LastError()));
   }

@@ -93,18 +93,41 @@ struct DurationColumns {
   bool textWhenDated;  // service: the text whenever the date is known; age: only for a positive count
 };
 
-QString DurationSets(const DurationSql& sql, const DurationColumns& c, bool withMonths) {
+// One column and the value the statement gives it.
+struct DurationSet {
+  QString column, value;
+  bool text;
+};
+
+QList<DurationSet> DurationSets(const DurationSql& sql, const DurationColumns& c, bool withMonths) {
   const QString since = QString::fromLatin1(c.since);
-  QString sets = QString::fromLatin1(c.years) + QLatin1Char('=') + sql.Years(since);
+  QList<DurationSet> sets{{QString::fromLatin1(c.years), sql.Years(since), false}};
   if (!withMonths) return sets;
   const QString months = sql.Months(since);
   const QString text = QString::fromLatin1(c.text);
   const QString textWhen =
       c.textWhenDated ? months + QStringLiteral(" Is Not Null") : months + QStringLiteral(">0");
-  return sets + QLatin1Char(',') + QString::fromLatin1(c.months) + QLatin1Char('=') + months +
-         QLatin1Char(',') + text + QStringLiteral("=CASE WHEN ") + textWhen +
-         QStringLiteral(" THEN ") + sql.Text(months) + QStringLiteral(" ELSE ") + text +
-         QStringLiteral(" END");
+  sets.append({QString::fromLatin1(c.months), months, false});
+  sets.append({text,
+               QStringLiteral("CASE WHEN ") + textWhen + QStringLiteral(" THEN ") + sql.Text(months) +
+                   QStringLiteral(" ELSE ") + text + QStringLiteral(" END"),
+               true});
+  return sets;
+}
+
+// "Update RS_Employee Set ..." of the columns, limited to the rows in `scope` (may be empty)
+// where one of them changes: on most days few rows reach a new month, and a row rewritten
+// with its own values costs as much as a changed one.
+QString DurationUpdate(const QList<DurationSet>& sets, const QString& scope) {
+  QStringList assign, same;
+  for (const DurationSet& d : sets) {
+    assign << d.column + QLatin1Char('=') + d.value;
+    const QString none = d.text ? QStringLiteral("''") : QStringLiteral("-999999");
+    same << QStringLiteral("Coalesce(%1,%3)=Coalesce(%2,%3)").arg(d.column, d.value, none);
+  }
+  QString where = QStringLiteral("Not (") + same.join(QStringLiteral(" And ")) + QLatin1Char(')');
+  if (!scope.isEmpty()) where = scope + QStringLiteral(" And ") + where;
+  return QStringLiteral("Update RS_Employee Set ") + assign.join(QLatin1Char(',')) + QStringLiteral(" Where ") + where;
 }
 
 }  // namespace
@@ -132,11 +155,10 @@ QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server) {
   const DurationSql sql(today, server);
   return {
       // Years of service change only while the employee is in service.
-      QStringLiteral("Update RS_Employee Set ") +
-          DurationSets(sql, {"RZDate", "WorkYears", "WorkMonths", "WorkYearMonth", true}, withMonths) +
-          QStringLiteral(" Where ZZState=") + SqlStr(kInService),
-      QStringLiteral("Update RS_Employee Set ") +
-          DurationSets(sql, {"Birthday", "Age", "AgeMonths", "AgeYearMonth", false}, withMonths)};
+      DurationUpdate(DurationSets(sql, {"RZDate", "WorkYears", "WorkMonths", "WorkYearMonth", true}, withMonths),
+                     QStringLiteral("ZZState=") + SqlStr(kInService)),
+      DurationUpdate(DurationSets(sql, {"Birthday", "Age", "AgeMonths", "AgeYearMonth", false}, withMonths),
+                     QString())};
 }
 
 bool RSAutoCalcAge() {
