@@ -22,8 +22,8 @@ QString YearMonthText(qint32 months);
 void ProcAutoCalc(const QString& strTableName, bool bForce);
 // Staff ages for everyone and years of service for those in service ("在职"), in completed
 // years (and months from data-file version 19 on): one statement per duration, computed by
-// the engine, in one transaction, under the progress display. False after a logged failure
-// (nothing written).
+// the engine and writing only the records whose values change, in one transaction, under the
+// progress display. False after a logged failure (nothing written).
 bool RSAutoCalcAge();
 // Those statements for `today`, in the file dialect or the server's (`server`).
 QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server);
