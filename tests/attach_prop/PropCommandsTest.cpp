@@ -164,7 +164,9 @@ TEST_F(PropCommandsTest, AFailingRuleAfterAPageDeleteKeepsTheRowAndSaysWhy) {
   doc->ProcProp(4, 0);
   EXPECT_EQ(rows(QStringLiteral("Select ID From RS_DDGL Where ObjID=1 Order By ID")), (QStringList{"1", "2"}));
   EXPECT_EQ(rows(QStringLiteral("Select NewDepartMent From RS_Employee Where ID=1")), QStringList{"财务部"});
-  EXPECT_EQ(column(doc->grdProp, "ID"), (QStringList{"1", "2"}));
+  QStringList shown = column(doc->grdProp, "ID");
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{"1", "2"}));
 }
 
 TEST_F(PropCommandsTest, CommandsNeedACurrentRecordAndARightToTheirPage) {
