@@ -10,8 +10,8 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 

@@ -1,5 +1,5 @@
 #include "objects/dlgTree.h"
-#include "objects_index/IndexFixture.h"
+#include "trees_index/IndexFixture.h"
 
 namespace {
 struct Receiver : QWidget, IControlTextReceiver {

@@ -1,4 +1,4 @@
-#include "system/dlgSysLog.h"
+#include "admin/dlgSysLog.h"
 
 #include <QComboBox>
 #include <QCursor>

@@ -34,7 +34,7 @@
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/clsIniFile.h"
-#include "system/dlgSysSet.h"
+#include "admin/dlgSysSet.h"
 #include "system/mdlLanguage.h"
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"

@@ -10,7 +10,7 @@
 
 #include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
-#include "system/dlgSysLog.h"
+#include "admin/dlgSysLog.h"
 #include "system/SysToolbar.h"
 
 void dlgSysLog::BuildControls() {

@@ -1,4 +1,4 @@
-#include "reports/ReportLink.h"
+#include "system/ReportLink.h"
 
 #include <utility>
 

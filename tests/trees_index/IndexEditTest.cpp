@@ -1,4 +1,4 @@
-#include "objects_index/IndexFixture.h"
+#include "trees_index/IndexFixture.h"
 
 using namespace mdlIndex;
 

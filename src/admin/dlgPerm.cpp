@@ -1,7 +1,7 @@
 // The rights window: loading, trees, context menus, commands and the two toolbars. The grid is
 // in dlgPermGrid.cpp, the user and template operations in dlgPermUsers.cpp, the controls in
 // dlgPermUi.cpp.
-#include "rights/dlgPerm.h"
+#include "admin/dlgPerm.h"
 
 #include "rights/dlgAddUser.h"
 #include "rights/dlgPwd.h"
@@ -20,9 +20,9 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
-#include "rights/dlgPermInternal.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
+#include "admin/dlgPermInternal.h"
 #include "rights/mdlRights.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"

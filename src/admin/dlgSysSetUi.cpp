@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/FlexGrid.h"
-#include "system/dlgSysSet.h"
+#include "admin/dlgSysSet.h"
 
 namespace {
 

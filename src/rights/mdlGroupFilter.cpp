@@ -1,6 +1,6 @@
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 
-#include "lists/ListsDb.h"
+#include "platform/db/DbRaise.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -18,7 +18,11 @@ namespace mdlSystem {
 
 namespace groupfilter_detail {
 
-using lists_detail::OpenOrRaise;
+// On the current data file (gSys.DB); a failed query raises the engine's message.
+inline RecordsetPtr OpenOrRaise(const QString& sql) {
+  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
+  return OpenRsOrRaise(*gSys.DB, sql);
+}
 
 qint32 WholeNumber(const QVariant& v) {
   bool ok = false;

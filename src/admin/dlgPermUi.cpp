@@ -12,10 +12,10 @@
 #include "dialogs/dlgInput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
-#include "rights/dlgPerm.h"
-#include "rights/dlgPermInternal.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
+#include "admin/dlgPerm.h"
+#include "admin/dlgPermInternal.h"
 #include "system/SysGlobals.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "system/dlgSysInfo.h"
+#include "admin/dlgSysInfo.h"
 
 #include <QAction>
 #include <QHideEvent>
@@ -25,7 +25,7 @@
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 #include "system/SysToolbar.h"
-#include "system/dlgSysLog.h"
+#include "admin/dlgSysLog.h"
 #include "system/mdlReg.h"
 
 namespace {

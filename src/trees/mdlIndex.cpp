@@ -1,13 +1,14 @@
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 
 #include <QSet>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/ui/ControlTag.h"
+#include "platform/ui/ImageCombo.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/SysGlobals.h"
 
 namespace mdlIndex {

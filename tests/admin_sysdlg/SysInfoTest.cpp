@@ -5,7 +5,7 @@
 
 #include "SysDlgFixture.h"
 #include "platform/ui/FlexGrid.h"
-#include "system/dlgSysInfo.h"
+#include "admin/dlgSysInfo.h"
 
 namespace {
 

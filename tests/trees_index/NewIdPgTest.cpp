@@ -7,7 +7,7 @@
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/TransScope.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "support/PgFixture.h"
 
 namespace {

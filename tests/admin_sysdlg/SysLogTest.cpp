@@ -12,7 +12,7 @@
 #include "support/OwnerWindow.h"
 #include "support/PgFixture.h"
 #include "system/MainLink.h"
-#include "system/dlgSysLog.h"
+#include "admin/dlgSysLog.h"
 
 namespace {
 

@@ -9,10 +9,9 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
-#include "rights/dlgPerm.h"
-#include "rights/dlgPermInternal.h"
+#include "trees/mdlIndexNodes.h"
+#include "admin/dlgPerm.h"
+#include "admin/dlgPermInternal.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 

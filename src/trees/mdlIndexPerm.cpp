@@ -4,8 +4,8 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 

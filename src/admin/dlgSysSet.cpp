@@ -1,4 +1,4 @@
-#include "system/dlgSysSet.h"
+#include "admin/dlgSysSet.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -12,8 +12,8 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/SysGlobals.h"
 
 namespace mdlIndex {
