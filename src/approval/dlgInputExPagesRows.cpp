@@ -5,8 +5,10 @@
 // The rows live in the page grid while the dialog is open. A save rewrites the owner's rows
 // inside the record's own transaction: a row that cannot be written refuses the whole save,
 // so the record and its rows are stored together or not at all.
+#include <QAction>
 #include <QDateTime>
 #include <QHash>
+#include <QToolBar>
 #include <vector>
 
 #include "approval/dlgInputExPages.h"
