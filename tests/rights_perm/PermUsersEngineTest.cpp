@@ -162,9 +162,10 @@ TEST_P(PermUsersEngineTest, DeletingAPermissionGroupFreesItsMembersAndItsRows) {
   EXPECT_EQ(scalar("Select Count(*) From Sys_Permission Where UserID=6"), QStringLiteral("3"));
   ASSERT_NE(mdlIndex::NodeByKey(dlg.treeUser, QStringLiteral("6K")), nullptr);
 
+  // The toolbar's delete goes the same way.
   grantAdmin(1);
   modal.answer(QStringLiteral("确实要删除用户：\r\n\r\n出纳"), vbOK);
-  dlg.OnCommand(1037);
+  dlg.tbrTop_ButtonClick(QStringLiteral("DelPerm"));
   EXPECT_EQ(scalar("Select Count(*) From Sys_PermGroup Where ID=6"), QStringLiteral("0"));
   EXPECT_EQ(scalar("Select Count(*) From Sys_Permission Where UserID=6"), QStringLiteral("0"));
   EXPECT_EQ(scalar("Select PermID From Sys_Users Where ID=21"), QStringLiteral("0"));
