@@ -7,7 +7,7 @@
 #include "common/CmdIds.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "support/TestRights.h"
 
 namespace {
