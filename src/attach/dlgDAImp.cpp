@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include "common/AppInfo.h"
+#include "common/Paths.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
@@ -29,6 +30,15 @@
 #include "system/mdlFile.h"
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"
+#include "system/SysSetting.h"
+
+namespace {
+// What the import writes goes to the user's work folder: the program folder may be read-only.
+// (The work folder is known once the settings are read at start-up.)
+QString DAImpWorkFile(const QString& relative) {
+  return PathJoin(gSet.DftPathWork.isEmpty() ? AppInfo::Path() : gSet.DftPathWork, relative);
+}
+}  // namespace
 
 using namespace mdlFile;
 using namespace mdlReg;
@@ -185,7 +195,9 @@ void dlgDAImp::cmdOk_Click() {
   mdlDoc::AddLogInfoEx(*gSys.DB, QStringLiteral("智能导入"), QStringLiteral("批量导入"),
                        QStringLiteral("导入"), false);
   MsgBox(QStringLiteral("导入完毕"), vbInformation);
-  QFile log(QDir(AppInfo::Path()).filePath(QStringLiteral("outlog.txt")));
+  const QString logPath = DAImpWorkFile(QStringLiteral("outlog.txt"));
+  QDir().mkpath(QFileInfo(logPath).path());
+  QFile log(logPath);
   if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
     log.write((txtMsg->toPlainText() + QLatin1Char('\n')).toUtf8());
 }
@@ -361,9 +373,9 @@ QString dlgDAImp::GetNewFileName(const QString& baseName, const QString& table, 
 }
 
 void dlgDAImp::MoveFileEx(const QString& filePath) {
-  // The month folders of uploaded sources live under "outPut" in the program folder.
-  const QString month = QDir(AppInfo::Path()).filePath(
-      QStringLiteral("outPut/") + QDate::currentDate().toString(QStringLiteral("yyyyMM")));
+  // The month folders of uploaded sources live under "outPut" in the user's work folder.
+  const QString month =
+      DAImpWorkFile(QStringLiteral("outPut/") + QDate::currentDate().toString(QStringLiteral("yyyyMM")));
   if (!QDir().mkpath(month)) {
     WriteErrorLog(this, QStringLiteral("MoveFileEx"), month, QStringLiteral("无法创建文件夹"));
     return;

@@ -7,7 +7,7 @@
 // Each file is imported whole or not at all: its stored copy and its row are written together,
 // and a file that cannot be stored or recorded leaves neither behind. The log box names every
 // file imported and every file refused with the reason; it ends with a summary and is written
-// to "outlog.txt" in the program folder.
+// to "outlog.txt" in the user's work folder.
 #include <QDialog>
 #include <QSet>
 #include <QVector>

@@ -39,6 +39,8 @@ class ArchiveTest : public ::testing::Test {
     testdb::OpenDataDb(install);
     db = gSys.DB.get();
     root = install.root();
+    // The user's work folder, apart from the program folder, which may be read-only.
+    gSet.DftPathWork = root + QStringLiteral("/work");
     testdb::Exec(*db, QStringLiteral("Drop Table If Exists RS_Employee"));
     testdb::Exec(*db, QStringLiteral("Create Table RS_Employee (ID INT PRIMARY KEY, Code TEXT, "
                                      "GZBankNumber TEXT, Name TEXT, Birthday TEXT)"));
@@ -114,7 +116,8 @@ TEST_F(ArchiveTest, FolderImportStoresGoodFilesAndNamesEveryRefusedOne) {
   EXPECT_TRUE(log.contains(QStringLiteral("20230002_refused.jpg失败：写入数据库失败")));
   EXPECT_TRUE(log.contains(QStringLiteral("20230001_diploma.png失败：与本次已导入的文件重名")));
   EXPECT_TRUE(log.contains(QStringLiteral("成功导入2个文件，未导入3个文件")));
-  EXPECT_EQ(read(AppInfo::Path() + QStringLiteral("/outlog.txt")), (log + QLatin1Char('\n')).toUtf8());
+  EXPECT_EQ(read(gSet.DftPathWork + QStringLiteral("/outlog.txt")), (log + QLatin1Char('\n')).toUtf8());
+  EXPECT_FALSE(QFile::exists(AppInfo::Path() + QStringLiteral("/outlog.txt")));
 
   // A second run replaces the person's row of the same file instead of adding one.
   modal.answer(QStringLiteral("导入完毕"), vbOK);
@@ -336,9 +339,10 @@ TEST_F(ArchiveFtpTest, ImportUploadsMovesSourceAndRecordsSlashPaths) {
   EXPECT_EQ(read(served + QStringLiteral("/37/学历学位/20230001_ftp.pdf")), "FTP-PDF");
   EXPECT_EQ(filesUnder(served + QStringLiteral("/37")), QStringList{QStringLiteral("学历学位/20230001_ftp.pdf")});
   EXPECT_FALSE(QFile::exists(src + QStringLiteral("/20230001_ftp.pdf")));
-  EXPECT_TRUE(QFile::exists(AppInfo::Path() + QStringLiteral("/outPut/") +
+  EXPECT_TRUE(QFile::exists(gSet.DftPathWork + QStringLiteral("/outPut/") +
                             QDate::currentDate().toString(QStringLiteral("yyyyMM")) +
                             QStringLiteral("/20230001_ftp.pdf")));
+  EXPECT_FALSE(QFile::exists(AppInfo::Path() + QStringLiteral("/outPut")));
   EXPECT_TRUE(QFile::exists(src + QStringLiteral("/zz_none.pdf")));
 }
 
