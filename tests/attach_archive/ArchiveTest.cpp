@@ -397,11 +397,7 @@ TEST_F(ArchiveTest, FolderStoreReplacesAFileOnlyOnceTheNewOneIsInAndClearsCutUpl
   write(ftp + QStringLiteral("/f/x.pdf"), "OLD");
   const QString stale = write(ftp + QStringLiteral("/f/.y.pdf.part"), "CUT");
   const QString fresh = write(ftp + QStringLiteral("/f/.z.pdf.part"), "RUNNING");
-  QFile staleFile(stale);
-  ASSERT_TRUE(staleFile.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(staleFile.setFileTime(QDateTime::currentDateTime().addSecs(-2 * material::kStalePartSeconds),
-                                    QFileDevice::FileModificationTime));
-  staleFile.close();
+  ASSERT_TRUE(MakePartStale(stale));
   const QString local = write(root + QStringLiteral("/in/x.pdf"), "NEW");
   QString error;
   ASSERT_TRUE(store.Put(local, QStringLiteral("f/x.pdf"), nullptr, &error)) << error.toStdString();
@@ -427,11 +423,7 @@ TEST_F(ArchiveTest, FolderImportWalksEachFolderOnceThroughLinkLoops) {
   ASSERT_TRUE(QFile::link(src, src + QStringLiteral("/sub/up")));       // back to the top
   ASSERT_TRUE(QFile::link(src + QStringLiteral("/sub"), src + QStringLiteral("/again")));  // the same folder twice
   dlgDAImp dlg;
-  ChooseImportCategory(dlg, QStringLiteral("T_DA"));
-  dlg.txtSrcFolder[0]->setText(src);
-  dlg.txtSrcFolder[1]->setText(dst);
-  modal.answer(QStringLiteral("导入完毕"), vbOK);
-  dlg.cmdOk_Click();
+  RunFolderImport(dlg, QStringLiteral("T_DA"), src, dst, modal);
   EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 1);
   EXPECT_TRUE(dlg.txtMsg->toPlainText().contains(QStringLiteral("成功导入1个文件，未导入0个文件")));
 }
@@ -455,11 +447,7 @@ TEST_F(ArchiveFtpTest, ImportUploadsMovesSourceAndRecordsSlashPaths) {
   write(src + QStringLiteral("/20230001_ftp.pdf"), "FTP-PDF");
   write(src + QStringLiteral("/zz_none.pdf"), "X");
   dlgDAImp dlg;
-  ChooseImportCategory(dlg, QStringLiteral("T_DA"));
-  dlg.chkUseFTP->setChecked(true);
-  dlg.txtSrcFolder[0]->setText(src);
-  modal.answer(QStringLiteral("导入完毕"), vbOK);
-  dlg.cmdOk_Click();
+  RunFolderImport(dlg, QStringLiteral("T_DA"), src, {}, modal);
   EXPECT_EQ(testdb::Rows(*db, QStringLiteral("Select ObjID, FilePath, FileName, FileExt From T_DA")),
             QStringList{QStringLiteral("37|37/学历学位|20230001_ftp|pdf")});
   EXPECT_EQ(read(served + QStringLiteral("/37/学历学位/20230001_ftp.pdf")), "FTP-PDF");
@@ -529,21 +517,12 @@ TEST_F(ArchiveFtpTest, ReimportReplacesTheFileOnlyOnceTheNewOneIsInAndClearsCutU
   const QString src = root + QStringLiteral("/scan");
   const QString folder = served + QStringLiteral("/37/学历学位");
   QDir().mkpath(folder);
-  const QString stale = write(folder + QStringLiteral("/.cut.pdf.part"), "CUT");
-  const QString fresh = write(folder + QStringLiteral("/.running.pdf.part"), "RUNNING");
-  QFile staleFile(stale);
-  ASSERT_TRUE(staleFile.open(QIODevice::ReadWrite));
-  ASSERT_TRUE(staleFile.setFileTime(QDateTime::currentDateTime().addSecs(-2 * material::kStalePartSeconds),
-                                    QFileDevice::FileModificationTime));
-  staleFile.close();
+  ASSERT_TRUE(MakePartStale(write(folder + QStringLiteral("/.cut.pdf.part"), "CUT")));
+  write(folder + QStringLiteral("/.running.pdf.part"), "RUNNING");
   for (const char* bytes : {"FIRST", "SECOND"}) {
     write(src + QStringLiteral("/20230001_ftp.pdf"), bytes);
     dlgDAImp dlg;
-    ChooseImportCategory(dlg, QStringLiteral("T_DA"));
-    dlg.chkUseFTP->setChecked(true);
-    dlg.txtSrcFolder[0]->setText(src);
-    modal.answer(QStringLiteral("导入完毕"), vbOK);
-    dlg.cmdOk_Click();
+    RunFolderImport(dlg, QStringLiteral("T_DA"), src, {}, modal);
     EXPECT_EQ(read(folder + QStringLiteral("/20230001_ftp.pdf")), bytes);
   }
   EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 1);
