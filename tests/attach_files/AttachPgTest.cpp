@@ -187,6 +187,25 @@ TEST_F(AttachPgTest, BodiesLiveOutsideTheRowAndOldRowsStillOpen) {
   EXPECT_EQ(f.readAll(), old);
 }
 
+// The length of a file past 2 GB is kept exactly where the column can hold it, and refused
+// with the reason where it cannot (a column made before lengths grew past 32 bits).
+TEST_F(AttachPgTest, LengthsPastTwoGigabytesAreExactOrRefused) {
+  ASSERT_TRUE(PgFixtureExec(QStringLiteral(
+      "DROP TABLE IF EXISTS T_PgFJBig; CREATE TABLE T_PgFJBig (ID integer PRIMARY KEY, ObjID integer, "
+      "FileName varchar(255), FilePath text, FileExt varchar(50), FileLength bigint, ContB bytea);")));
+  const qint64 length = (3LL << 30) + 1;
+  CaughtError err;
+  EXPECT_TRUE(TryRun([&] { AddAttachRow(*gSys.DB, QStringLiteral("T_PgFJBig"), {1, "a", "/x/a.bin", "bin", length}); },
+                     &err))
+      << err.description.toStdString();
+  EXPECT_EQ(PgFixtureScalar(QStringLiteral("SELECT FileLength FROM T_PgFJBig WHERE ID=1")), QString::number(length));
+  EXPECT_FALSE(TryRun([&] { AddAttachRow(*gSys.DB, QStringLiteral("T_PgFJ"), {1, "a", "/x/a.bin", "bin", length}); },
+                      &err));
+  EXPECT_FALSE(err.description.isEmpty());
+  EXPECT_EQ(PgFixtureScalar(QStringLiteral("SELECT count(*) FROM T_PgFJ")), "0");
+  PgFixtureExec(QStringLiteral("DROP TABLE IF EXISTS T_PgFJBig"));
+}
+
 // A copy that another table or a record's default picture still names outlives this row.
 TEST_F(AttachPgTest, ACopyNamedByAnotherTableOrADefaultPictureStays) {
   ASSERT_TRUE(PgFixtureExec(QStringLiteral(
