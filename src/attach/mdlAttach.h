@@ -13,6 +13,11 @@
 //   back. A copy still named by another row, or lying outside the picture folder, is kept.
 // - Paths read from rows may be Windows paths ("C:\scan\x.pdf", "\\server\share\x.pdf");
 //   MapStoredPath is the one place that turns them into paths of this machine.
+// - A path put together from a row's texts (FileName, RelPath, FilePath) or from typed text
+//   must stay inside its folder (PathInside, JoinInsideOrRaise): nothing is written, created or
+//   opened outside it. Names with "/", "\" or ".." are refused where they are given.
+// - On the server the body column is written and read in blocks (DataLink::WriteBody and
+//   ReadBody), never held whole.
 //
 // The attachment list view is a QListWidget in icon mode: each item's key ("<ID>K<list Tag>")
 // is kept under Qt::UserRole, the path of its stored copy (its Tag) under Qt::UserRole + 1;

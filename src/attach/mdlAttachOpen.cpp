@@ -72,7 +72,7 @@ RecordsetPtr openRowById(DataLink* db, const QString& table, qint32 id) {
 // Where a row's file lies: in the shared-folder mode the file's name in the shared folder of
 // rel, otherwise its FilePath on this machine.
 QString openRowPath(const QString& rel, const QString& filePath) {
-  return openShareMode() ? PathJoin(SharedFolderPath(rel), FileNameOf(filePath)) : MapStoredPath(filePath);
+  return openShareMode() ? JoinInsideOrRaise(SharedFolderPath(rel), {FileNameOf(filePath)}) : MapStoredPath(filePath);
 }
 
 }  // namespace
