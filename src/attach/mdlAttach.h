@@ -97,6 +97,8 @@ QString ExtensionOf(const QString& path);
 // "\\", ".." or a NUL, which would place the file outside its folder. kBadNameMsg says so.
 bool IsSafeFileName(const QString& name);
 extern const QString kBadNameMsg;
+// True when a "/" or "\\" separated path has a ".." part.
+bool HasParentPart(const QString& path);
 // True when a "/" or "\\" separated relative path has a ".." part or starts at a root: such a
 // path, joined to a folder, leaves it.
 bool RelPathClimbs(const QString& rel);

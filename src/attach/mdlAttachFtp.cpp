@@ -201,6 +201,11 @@ bool FtpAttachStore::AddFiles(FlexGrid* grid, DataLink& db, const QString& table
     MsgBox(QStringLiteral("请先选择或保存当前记录！"), vbExclamation);
     return false;
   }
+  // The remote folder is made of record texts: it must not climb out of the owner's folder.
+  if (HasParentPart(remoteName)) {
+    MsgBox(kBadNameMsg + remoteName, vbExclamation);
+    return false;
+  }
   const QString chosen = mdlFile::ShowOpenDialog(QString(), QStringLiteral("picex"), true);
   const QStringList paths = SplitChosenFiles(chosen);
   if (paths.isEmpty()) return false;

@@ -160,12 +160,17 @@ bool IsSafeFileName(const QString& name) {
          !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
 }
 
+bool HasParentPart(const QString& path) {
+  const QStringList parts = pathSlashes(path).split(QLatin1Char('/'));
+  for (const QString& part : parts)
+    if (part.trimmed() == QLatin1String("..")) return true;
+  return false;
+}
+
 bool RelPathClimbs(const QString& rel) {
   const QString p = pathSlashes(rel.trimmed());
   static const QRegularExpression rooted(QStringLiteral("^(/|[A-Za-z]:)"));
-  if (rooted.match(p).hasMatch() || p.contains(QChar(0))) return true;
-  const QStringList parts = p.split(QLatin1Char('/'));
-  return parts.contains(QStringLiteral(".."));
+  return rooted.match(p).hasMatch() || p.contains(QChar(0)) || HasParentPart(p);
 }
 
 namespace {

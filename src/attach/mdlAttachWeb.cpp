@@ -66,8 +66,7 @@ QString webDeleteRow(DataLink& db, const QString& table, qint32 id, const QStrin
   IFtpStore* store = webStore();
   QString aside;
   // A row whose texts climb with ".." names no file of its own: only the row goes.
-  const bool climbs = remote.split(QLatin1Char('/')).contains(QStringLiteral(".."));
-  if (store && !remote.isEmpty() && !climbs) {
+  if (store && !remote.isEmpty() && !HasParentPart(remote)) {
     const int slash = remote.lastIndexOf(QLatin1Char('/'));
     aside = remote.left(slash + 1) + QStringLiteral(".qxdel") + QString::number(id);
     if (!store->Rename(remote, aside, why)) {
