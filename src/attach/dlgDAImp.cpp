@@ -189,6 +189,7 @@ void dlgDAImp::cmdOk_Click() {
   }
   imported = refused = 0;
   done_.clear();
+  visited_.clear();
   ProcImp(src);
   ProgressBar1->hide();
   AddMsg(QStringLiteral("导入完毕：成功导入%1个文件，未导入%2个文件").arg(imported).arg(refused));
@@ -203,6 +204,10 @@ void dlgDAImp::cmdOk_Click() {
 }
 
 void dlgDAImp::ProcImp(const QString& folder) {
+  // A symbolic link back up the tree (or two links to one folder) must not walk it again.
+  const QString resolved = QFileInfo(folder).canonicalFilePath();
+  if (resolved.isEmpty() || visited_.contains(resolved)) return;
+  visited_.insert(resolved);
   const QDir dir(folder);
   for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name)) {
     AddFile2(fi.filePath());

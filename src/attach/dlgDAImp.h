@@ -85,4 +85,5 @@ class dlgDAImp : public QDialog {
   std::unique_ptr<material::IMaterialStore> ftp_;
   std::unique_ptr<material::FolderStore> folder_;
   QSet<QString> done_;  // "owner|table|base name" stored by this run
+  QSet<QString> visited_;  // folders walked by this run, by their resolved path
 };
