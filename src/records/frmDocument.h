@@ -311,6 +311,9 @@ class frmDocument : public QWidget,
   void SetNavIndex();
   void ProcEquipSplit();
   void treeNavigate_NodeClick(QTreeWidgetItem* node);
+  // The records waiting for the current user's decision, in the module's approval list (a
+  // second record window in the approval view, opened once and brought back afterwards).
+  void OpenApprovalList();
   void treeGroup_OLEDragOver(QDragMoveEvent* event);
   void treeGroup_OLEDragDrop(QDropEvent* event);
   // Enter in the search bar and the find button: searches with the bar's condition, or, when
@@ -417,6 +420,7 @@ class frmDocument : public QWidget,
   qint32 mlngSelState = 0;
   qint32 mlngNeedAuth = 0;
   qint32 mlngMulInsert = 0;
+  QPointer<frmDocument> mApprovalList;
   QString mstrGroupList;
 
   void finishConfig(bool showNav);

@@ -20,7 +20,8 @@
 
 void frmDocument::UpdateUI() {
   if (mlngNeedAuth != 1) return;
-  QAction* submit = FindButton(tbrTop[0], QStringLiteral("BatchSubmit"));
+  // Only a list that carries the tick columns can submit in a batch.
+  QAction* submit = mlngAuthBatch == 1 ? FindButton(tbrTop[0], QStringLiteral("BatchSubmit")) : nullptr;
   if (mstrNavText == QStringLiteral("未提交/未通过")) {
     if (submit) submit->setVisible(true);
     mdlGridEx::GridHideAuthSubmit(grdPage, false);
