@@ -15,9 +15,13 @@
 #include <QTreeWidget>
 #include <QUuid>
 
+#include "accounts/dlgInputDB.h"
 #include "app/frmLogin.h"
 #include "app/mdlMain.h"
 #include "common/Twips.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "input/dlgInputEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
@@ -314,6 +318,31 @@ frmDocument* JourneyTest::recordWindow() const {
   for (frmDocument* doc : main->findChildren<frmDocument*>())
     if (doc->isVisible()) return doc;
   return nullptr;
+}
+
+void JourneyTest::makeGroup(const QString& button, const QString& name) {
+  modal.answerDialog(QStringLiteral("dlgInputDB"), [name](QDialog* d) {
+    auto* dlg = static_cast<dlgInputDB*>(d);
+    journey::typeInto(dlg->txtName, name);
+    journey::click(dlg->cmdOK);
+    return d->result();
+  });
+  journey::clickToolButton(recordWindow()->tbrGroup, button);
+}
+
+void JourneyTest::addStaff(const QString& code, const QString& name) {
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [code, name](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    journey::typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, code);
+    journey::typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, name);
+    journey::clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
+    return d->result();
+  });
+  journey::clickToolButton(recordWindow()->tbrTop[1], QStringLiteral("增加"));
+}
+
+QStringList JourneyTest::listedNames() const {
+  return journey::gridColumn(recordWindow()->grdPage, QStringLiteral("姓名"));
 }
 
 QString JourneyTest::dataFile() const { return gSys.DB ? gSys.DB->DBSource : QString(); }

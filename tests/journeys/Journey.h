@@ -114,6 +114,16 @@ class JourneyTest : public ::testing::Test {
   QVariant fileValue(const QString& sql) const { return journey::fileValue(dataFile(), sql); }
   // The page label under the list ("共[n]条记录" ...).
   QString pageLabel() const;
+  // ---- steps several journeys take ----
+  // Makes a group with the group toolbar's button ("同级" or "下级") beside or under the
+  // highlighted group, naming it in the name dialog.
+  void makeGroup(const QString& button, const QString& name);
+  // Adds a staff record with "增加", typing its code and name into the input dialog and
+  // confirming it with the dialog's "确定".
+  void addStaff(const QString& code, const QString& name);
+  // The staff list's names, top to bottom.
+  QStringList listedNames() const;
+
   // The texts of the message boxes and input boxes shown so far, in order.
   QStringList messages() const;
   // What the program wrote to its error log so far.

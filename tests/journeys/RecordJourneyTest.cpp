@@ -1,15 +1,13 @@
 // A department made in the group tree, a staff record added into it through the input dialog,
 // and found in that department's list with its fields in the detail page.
 #include <QLabel>
+#include <QScreen>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include "accounts/dlgInputDB.h"
-#include "fields/ControlItem.h"
-#include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
@@ -18,41 +16,39 @@ using namespace journey;
 
 namespace {
 
-class RecordJourney : public JourneyTest {
- protected:
-  // Makes a department under the highlighted group with the group toolbar's button.
-  void makeDepartment(frmDocument* w, const QString& button, const QString& name) {
-    modal.answerDialog(QStringLiteral("dlgInputDB"), [name](QDialog* d) {
-      auto* dlg = static_cast<dlgInputDB*>(d);
-      typeInto(dlg->txtName, name);
-      click(dlg->cmdOK);
-      return d->result();
-    });
-    clickToolButton(w->tbrGroup, button);
-  }
-};
+class RecordJourney : public JourneyTest {};
+
+// With no place of its own yet, the main window fills the screen's work area: maximised, and
+// in its normal place too, which is what a display without a window manager shows.
+TEST_F(RecordJourney, MainWindowFillsTheScreenAtTheFirstStart) {
+  ASSERT_TRUE(startAndLogin());
+  QWidget* main = mainWindow();
+  const QRect area = main->screen()->availableGeometry();
+  EXPECT_TRUE(main->isMaximized());
+  main->showNormal();
+  settle();
+  EXPECT_EQ(main->frameGeometry().united(area), main->frameGeometry()) << "window " << main->frameGeometry().width()
+      << "x" << main->frameGeometry().height() << ", screen " << area.width() << "x" << area.height();
+}
 
 TEST_F(RecordJourney, DepartmentMadeAndStaffAddedIntoIt) {
   ASSERT_TRUE(startAndLogin());
   frmDocument* w = recordWindow();
 
+  // "同级" before any group is highlighted says why nothing is added.
+  modal.answer(QStringLiteral("请先选择一个分组，再增加同级分组！"), vbOK);
+  clickToolButton(w->tbrGroup, QStringLiteral("同级"));
+  EXPECT_EQ(messages(), QStringList{QStringLiteral("请先选择一个分组，再增加同级分组！")});
+  EXPECT_EQ(fileValue("Select Count(*) From RS_EmpGroup").toInt(), 1);
+
   ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
-  makeDepartment(w, QStringLiteral("下级"), QStringLiteral("财务部"));
+  makeGroup(QStringLiteral("下级"), QStringLiteral("财务部"));
   QTreeWidgetItem* dept = treeItem(w->treeGroup, QStringLiteral("财务部"));
   ASSERT_TRUE(dept);
   EXPECT_EQ(w->treeGroup->currentItem(), dept);
   EXPECT_EQ(fileValue("Select Count(*) From RS_EmpGroup Where Name='财务部'").toInt(), 1);
 
-  modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
-    auto* dlg = static_cast<dlgInputEx*>(d);
-    ControlItem* code = dlg->mCtrlItems->GetItem(QStringLiteral("Code"));
-    ControlItem* name = dlg->mCtrlItems->GetItem(QStringLiteral("Name"));
-    typeInto(code->txtBox, QStringLiteral("YG0001"));
-    typeInto(name->txtBox, QStringLiteral("张三"));
-    clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
-    return d->result();
-  });
-  clickToolButton(w->tbrTop[1], QStringLiteral("增加"));
+  addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
 
   // Filed under the highlighted department, and listed with the label counting it.
   const QString deptId = fileValue("Select ID From RS_EmpGroup Where Name='财务部'").toString();
