@@ -20,6 +20,7 @@
 // arrays here; each control carries the array's name as object name and its index in the
 // property "Index".
 #include <QList>
+#include <functional>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -471,6 +472,13 @@ class frmDocument : public QWidget,
   // Page mlngPageNo of the list recordset into the grid, as a tree or as rows; true when the
   // rows were loaded.
   bool loadPageRows();
+  // After a record was added to or deleted from the list: the list is counted again (its rows
+  // as shown stay), so that the page label, the totals and later pages follow the table.
+  void RecountList();
+  // Adds a group beside (0) or under (1) the highlighted one and shows the new group's list.
+  void addGroup(DataLink& db, qint32 lngAddType);
+  // Runs a command that may add or delete records and recounts the list when its rows changed.
+  void withRecount(const std::function<void()>& command);
   void fillListTotals();
   void maskCryptColumns();
   QString listRightsFilter();
