@@ -274,6 +274,16 @@ QMdiSubWindow* frmMainWindow::AddChildWindow(QWidget* form) {
   return sub;
 }
 
+void frmMainWindow::ShowChildWindow(QWidget* form) {
+  if (!form) return;
+  // A window already among the child windows comes to the front.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+    mdiClient_->setActiveSubWindow(sub);
+    return;
+  }
+  AddChildWindow(form);
+}
+
 QWidget* frmMainWindow::GetActiveDoc() const {
   QWidget* child = ActiveChild();
   return child && child->objectName() == QLatin1String("frmDocument") ? child : nullptr;
