@@ -20,8 +20,7 @@
 
 void frmDocument::UpdateUI() {
   if (mlngNeedAuth != 1) return;
-  // Only a list that carries the tick columns can submit in a batch.
-  QAction* submit = mlngAuthBatch == 1 ? FindButton(tbrTop[0], QStringLiteral("BatchSubmit")) : nullptr;
+  QAction* submit = FindButton(tbrTop[0], QStringLiteral("BatchSubmit"));
   if (mstrNavText == QStringLiteral("未提交/未通过")) {
     if (submit) submit->setVisible(true);
     mdlGridEx::GridHideAuthSubmit(grdPage, false);
