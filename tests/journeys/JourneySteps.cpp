@@ -13,6 +13,8 @@
 #include "common/Vb.h"
 #include "journeys/Journey.h"
 #include "platform/db/DataLink.h"
+#include "rights/dlgAddUser.h"
+#include "rights/dlgPerm.h"
 #include "support/ModalDriver.h"
 
 namespace journey {
@@ -74,6 +76,17 @@ void switchUser(ModalDriver& modal, QWidget* mainWindow, const QString& user, co
     return d->result();
   });
   chooseMenu(mainWindow, QStringLiteral("文件"), QStringLiteral("切换用户"));
+}
+
+void addUser(ModalDriver& modal, dlgPerm* perm, const QString& name) {
+  EXPECT_TRUE(clickTreeItem(perm->treeUser, QStringLiteral("Admin")));
+  modal.answerDialog(QStringLiteral("dlgAddUser"), [name](QDialog* a) {
+    auto* add = static_cast<dlgAddUser*>(a);
+    typeInto(add->txtUserName, name);
+    click(add->cmdOK);
+    return a->result();
+  });
+  clickToolButton(perm->tbrTop, QStringLiteral("增加用户"));
 }
 
 void execFile(const QString& dbPath, const QStringList& sql) {

@@ -7,6 +7,7 @@
 
 class ModalDriver;
 class QWidget;
+class dlgPerm;
 
 namespace journey {
 
@@ -17,6 +18,9 @@ bool chooseMenu(QWidget* mainWindow, const QString& menu, const QString& item);
 // 文件 → 切换用户, answered in the login window with the user's name and password.
 void switchUser(ModalDriver& modal, QWidget* mainWindow, const QString& user,
                 const QString& password = QString());
+
+// In the open rights window: a new user under Admin, named in the add-user dialog.
+void addUser(ModalDriver& modal, dlgPerm* perm, const QString& name);
 
 // Runs statements on a database file through a connection of its own; each must succeed.
 void execFile(const QString& dbPath, const QStringList& sql);

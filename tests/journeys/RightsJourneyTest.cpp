@@ -9,7 +9,6 @@
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
-#include "rights/dlgAddUser.h"
 #include "rights/dlgPerm.h"
 
 using namespace journey;
@@ -40,14 +39,7 @@ TEST_F(RightsJourney, UserWhoMayOnlyViewIsRefusedAnAddAndADelete) {
   // 文件 → 用户设置: a new user under Admin, given the right to view staff records and no other.
   modal.answerDialog(QStringLiteral("dlgPerm"), [this](QDialog* d) {
     auto* perm = static_cast<dlgPerm*>(d);
-    EXPECT_TRUE(clickTreeItem(perm->treeUser, QStringLiteral("Admin")));
-    modal.answerDialog(QStringLiteral("dlgAddUser"), [](QDialog* a) {
-      auto* add = static_cast<dlgAddUser*>(a);
-      typeInto(add->txtUserName, QStringLiteral("小李"));
-      click(add->cmdOK);
-      return a->result();
-    });
-    clickToolButton(perm->tbrTop, QStringLiteral("增加用户"));
+    addUser(modal, perm, QStringLiteral("小李"));
     EXPECT_TRUE(clickTreeItem(perm->treeUser, QStringLiteral("小李")));
     // A new user may do everything by default: all is cleared, then viewing staff ticked.
     clickToolButton(perm->tblSel, QStringLiteral("全清"));
