@@ -4,7 +4,7 @@
 #include "approval/mdlAuthFlow.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
@@ -13,8 +13,8 @@
 #include "records/frmDocument.h"
 #include "records/mdlDocNav.h"
 #include "records/mdlDocSearch.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 
@@ -176,7 +176,7 @@ void frmDocument::OpenApprovalList() {
     // by his whole name, as the flow itself tests it.
     const QString cond = QStringLiteral("AuthStatus=") + SqlStr(mdlDoc::FlowAuthStatus::Waiting) +
                          QStringLiteral(" And ") +
-                         mdlDocSearch::LikeContains(QStringLiteral("(',' || NextAuthMan)"),
+                         LikeContains(QStringLiteral("(',' || NextAuthMan)"),
                                                     QLatin1Char(',') + gSys.UserName + QLatin1Char(','));
     if (mApprovalList) {
       mApprovalList->SetSqlCont(cond);

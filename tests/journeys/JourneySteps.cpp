@@ -14,7 +14,7 @@
 #include "journeys/Journey.h"
 #include "platform/db/DataLink.h"
 #include "rights/dlgAddUser.h"
-#include "rights/dlgPerm.h"
+#include "admin/dlgPerm.h"
 #include "support/ModalDriver.h"
 
 namespace journey {

@@ -9,7 +9,7 @@
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
-#include "rights/dlgPerm.h"
+#include "admin/dlgPerm.h"
 
 using namespace journey;
 

@@ -9,7 +9,7 @@
 #include <QUuid>
 #include <optional>
 
-#include "accounts/dlgInputDB.h"
+#include "system/dlgInputDB.h"
 #include "accounts/dlgWzdFile.h"
 #include "app/mdlMain.h"
 #include "journeys/Journey.h"
@@ -17,7 +17,7 @@
 #include "platform/os/IniProfile.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
-#include "rights/dlgPerm.h"
+#include "admin/dlgPerm.h"
 #include "rights/mdlRights.h"
 #include "support/PgFixture.h"
 #include "system/MainLink.h"
