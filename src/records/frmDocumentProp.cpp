@@ -895,18 +895,20 @@ void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
           }
         } else if (lngOper == 4) {
           const int before = grdProp->Rows();
-          mdlDoc::ObjectDel(prop->GridType, msgId, grdProp, table, true, nullptr,
-                            prop->OrderType == 0 ? prop->ChildTableName : QString());
-          if (grdProp->Rows() != before) {
-            if (const std::shared_ptr<IRecordAfterSave> after = mdlDoc::RecordAfterSave()) {
+          // The page table's after-save rule runs with each deleted row, inside its
+          // transaction: a rule that fails keeps the row, and the user is told why.
+          mdlDoc::AfterRecordDelFn afterEach;
+          if (const std::shared_ptr<IRecordAfterSave> after = mdlDoc::RecordAfterSave()) {
+            afterEach = [after, table, owner = mlngCurID](QString& why) {
               AfterSaveArgs args;
               args.table = table;
-              args.objID = mlngCurID;
-              QString why;
-              ResumeNext([&] { after->ProcAfterSave(args, why); });
-            }
-            RefreshAfterProp(table);
+              args.objID = owner;
+              return after->ProcAfterSave(args, why);
+            };
           }
+          mdlDoc::ObjectDel(prop->GridType, msgId, grdProp, table, true, nullptr,
+                            prop->OrderType == 0 ? prop->ChildTableName : QString(), afterEach);
+          if (grdProp->Rows() != before) RefreshAfterProp(table);
         }
         mdlGridEx::AddGridTotalRow(grdProp, grdPropSum);
         break;
@@ -970,7 +972,7 @@ void frmDocument::RefreshAfterProp(const QString& strTable) {
     args.page = grdPage;
     qint32 owner = 0;
     QString why;
-    after->UpdateGridFunc(args, owner, why);
+    if (!after->UpdateGridFunc(args, owner, why) && !why.isEmpty()) MsgBox(why, vbExclamation);
   });
   ResumeNext([&] { readCurrentRecord(mlngCurID, false); });
   ResumeNext([&] {
