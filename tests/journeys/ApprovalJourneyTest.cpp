@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QTreeWidget>
