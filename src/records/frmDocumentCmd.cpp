@@ -145,16 +145,18 @@ bool frmDocument::cmdRecords(qint32 cmdId) {
   using namespace CmdId;
   DataLink* db = listDb();
   switch (cmdId) {
-    case Add: ObjectAddDelEx(2, 0); return true;
-    case AddSimilar: ObjectAddDelEx(8, 0); return true;
+    case Add: withRecount([&] { ObjectAddDelEx(2, 0); }); return true;
+    case AddSimilar: withRecount([&] { ObjectAddDelEx(8, 0); }); return true;
     case Edit: ObjectAddDelEx(3, 0); return true;
-    case AddChild: ObjectAddDelEx(2, 1); return true;
-    case CopyAddChild: ObjectAddDelEx(8, 1); return true;
+    case AddChild: withRecount([&] { ObjectAddDelEx(2, 1); }); return true;
+    case CopyAddChild: withRecount([&] { ObjectAddDelEx(8, 1); }); return true;
     case Delete:
-      mdlDoc::ObjectDel(mlngGridType, mlngMsgID, grdPage, mstrTableName, true, &mColProp, QString());
+      withRecount([&] {
+        mdlDoc::ObjectDel(mlngGridType, mlngMsgID, grdPage, mstrTableName, true, &mColProp, QString());
+      });
       return true;
     case DeleteEmptyNames:
-      mdlDoc::ObjectDelNull(grdPage, mstrTableName, QStringLiteral("Name"));
+      withRecount([&] { mdlDoc::ObjectDelNull(grdPage, mstrTableName, QStringLiteral("Name")); });
       return true;
     case Renumber: mdlDoc::ObjectReCode(grdPage, mstrTableName); return true;
     case BatchEdit: mdlGridEx::GridBatchEdit(grdPage, mstrTableName, mstrTableGroup); return true;
@@ -201,8 +203,8 @@ bool frmDocument::cmdGroups(qint32 cmdId) {
               cmdId == RenameGroup || cmdId == MoveUp || cmdId == MoveDown))
     return true;
   switch (cmdId) {
-    case AddGroup: mdlIndex::IndexAdd(treeGroup, *db, 0); return true;
-    case AddSubGroup: mdlIndex::IndexAdd(treeGroup, *db, 1); return true;
+    case AddGroup: addGroup(*db, 0); return true;
+    case AddSubGroup: addGroup(*db, 1); return true;
     case DeleteGroup: mdlIndex::IndexDel(treeGroup, *db, mstrTableName, true, false); return true;
     case RenameGroup: mdlIndex::IndexReName(treeGroup, *db, QString()); return true;
     case MoveUp: mdlIndex::IndexMove(treeGroup, *db, 0); return true;

@@ -293,6 +293,23 @@ bool frmDocument::loadPageRows() {
       .toBool();
 }
 
+void frmDocument::RecountList() {
+  if (!mAdoRsPage || !gSys.DB || mlngPageSize < 1) return;
+  ErrorTrap(objectName(), QStringLiteral("RecountList"), [&] {
+    RecordsetPtr rs = gSys.DB->OpenRsPaged(DocListForDb(mstrLastListSql), mlngPageSize);
+    if (!rs) RaiseError(VbErr::AdoConnectionFailed, gSys.DB->LastError());
+    mAdoRsPage = rs;
+    mdlGridEx::ShowPageInfo(mAdoRsPage.get(), mlngPageSize, mlngPageCount, mlngPageNo, lblPageInfo);
+    if (mlngShowSum == 1) fillListTotals();
+  });
+}
+
+void frmDocument::withRecount(const std::function<void()>& command) {
+  const int before = grdPage ? grdPage->Rows() : 0;
+  command();
+  if (grdPage && grdPage->Rows() != before) RecountList();
+}
+
 void frmDocument::txtPageSize_KeyPress(int& keyAscii) {
   if (keyAscii != 13 || !mAdoRsPage) return;
   LoadMainRSToGrid(mstrLastCont, 0);

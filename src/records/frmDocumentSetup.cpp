@@ -290,6 +290,9 @@ void frmDocument::InitDisp() {
   DocSetupStep([&] {
     const qint32 index = DocSetupIndex(QStringLiteral("cmbField") + gt);
     if (index >= 0 && index < cmbField->count()) cmbField->setCurrentIndex(index);
+    // The field the bar shows is the field searched: the bar is set up for it as when the user
+    // picks it.
+    if (cmbField->currentIndex() >= 0) cmbField_Click();
   });
   // 17.
   DocSetupStep([&] {

@@ -73,7 +73,11 @@ void AddGroup(QTreeWidget* tvIndex, DataLink& db, qint32 lngAddType) {
   if (lngAddType == 1) {
     parent = sel ? sel : tvIndex->topLevelItem(0);
   } else {
-    if (!sel) return;
+    // A sibling needs a group to stand beside; say so rather than do nothing.
+    if (!sel) {
+      EditWarn(QStringLiteral("请先选择一个分组，再增加同级分组！"));
+      return;
+    }
     parent = sel->parent();
     if (!parent) {
       EditWarn(QStringLiteral("该节点为根节点，不能增加同级节点！"));
