@@ -11,6 +11,9 @@
 #include <QPushButton>
 #include <QListView>
 #include <QTest>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUuid>
@@ -126,6 +129,18 @@ void typeInto(QWidget* edit, const QString& text, bool enter) {
   settle();
 }
 
+QWidget* focused(QWidget* within) {
+  // A modal that closed leaves no window active on a platform without a window manager; the
+  // user's next key goes to the window in front, which the window system activates.
+  QWidget* window = within ? within->window() : nullptr;
+  if (window && !window->isActiveWindow()) {
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window, 1000);
+  }
+  QWidget* f = QApplication::focusWidget();
+  return f ? f : within;
+}
+
 void pressKey(QWidget* w, int key) {
   QTest::keyClick(w, static_cast<Qt::Key>(key));
   settle();
@@ -225,6 +240,40 @@ void doubleClickGridCell(FlexGrid* grid, int row, int col) {
   if (gridSpotOrFail(spot)) doubleClickAt(spot.widget, spot.pos);
 }
 
+void dragGridRowToTreeItem(FlexGrid* grid, int row, int col, QTreeWidget* tree, const QString& itemText,
+                           const QString& mimeFormat) {
+  QTreeWidgetItem* item = treeItem(tree, itemText);
+  if (!item) {
+    ADD_FAILURE() << "no tree item " << itemText.toStdString();
+    return;
+  }
+  const QPoint drop = treeItemPoint(tree, item);
+  const GridSpot spot = gridCell(grid, row, col);
+  if (!gridSpotOrFail(spot)) return;
+  // The press and the moves start the drag in the window.
+  QTest::mousePress(spot.widget, Qt::LeftButton, Qt::NoModifier, spot.pos);
+  const int step = QApplication::startDragDistance() + 2;
+  for (int i = 1; i <= 3; ++i) QTest::mouseMove(spot.widget, spot.pos + QPoint(i * step, 0));
+  settle();
+  // The offscreen platform ends every drag at once, without a drop; the events a window system
+  // sends the tree as the mouse reaches the item and lets go are sent here.
+  QMimeData mime;
+  mime.setData(mimeFormat, QByteArray());
+  QWidget* viewport = tree->viewport();
+  QDragEnterEvent enter(drop - QPoint(0, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(drop, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  if (move.isAccepted()) {
+    QDropEvent dropped(QPointF(drop), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dropped);
+  } else {
+    ADD_FAILURE() << "the tree refuses the rows over " << itemText.toStdString();
+  }
+  QTest::mouseRelease(spot.widget, Qt::LeftButton, Qt::NoModifier, spot.pos + QPoint(3 * step, 0));
+  settle();
+}
+
 int gridCol(FlexGrid* grid, const QString& caption) {
   if (!grid || grid->FixedRows() < 1) return -1;
   for (int c = 0; c < grid->Cols(); ++c)
@@ -304,7 +353,12 @@ bool JourneyTest::startAndLogin(const QString& user, const QString& password) {
   });
   mdlMain::Start(QStringList());
   journey::settle();
-  return mainWindow() && recordWindow();
+  QWidget* main = mainWindow();
+  if (!main) return false;
+  // The window the user works in is the active one, so that keys reach the widget with the focus.
+  main->activateWindow();
+  if (!QTest::qWaitForWindowActive(main, 2000)) ADD_FAILURE() << "the main window did not become active";
+  return recordWindow() != nullptr;
 }
 
 QWidget* JourneyTest::mainWindow() const {

@@ -62,6 +62,9 @@ void typeKeys(QWidget* target, const QString& text);
 // Clears the edit (or the combo box's edit) by keys, types text, and with enter presses Enter.
 void typeInto(QWidget* edit, const QString& text, bool enter = false);
 void pressKey(QWidget* w, int key);
+// The widget with the keyboard focus in the window of `within` (activated first when no window
+// is active); `within` when none has it.
+QWidget* focused(QWidget* within);
 // Picks the combo box's entry with the text by opening its list and clicking the entry.
 bool pickComboItem(QComboBox* combo, const QString& text);
 
@@ -84,6 +87,10 @@ struct GridSpot {
 GridSpot gridCell(FlexGrid* grid, int row, int col);
 void clickGridCell(FlexGrid* grid, int row, int col);
 void doubleClickGridCell(FlexGrid* grid, int row, int col);
+// Presses on the cell, moves past the drag distance and drops rows of the mime format on the
+// tree's item, as a mouse does.
+void dragGridRowToTreeItem(FlexGrid* grid, int row, int col, QTreeWidget* tree, const QString& itemText,
+                           const QString& mimeFormat);
 // The column whose header (fixed row 0) reads caption; -1 when none.
 int gridCol(FlexGrid* grid, const QString& caption);
 // The scrollable rows' texts in the column with the caption, top to bottom.
