@@ -103,6 +103,28 @@ bool clickToolButton(QToolBar* bar, const QString& keyOrText) {
   return false;
 }
 
+bool clickWindowToolButton(QWidget* window, const QString& keyOrText) {
+  if (!window) {
+    ADD_FAILURE() << "no window for " << keyOrText.toStdString();
+    return false;
+  }
+  for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+    if (!bar->isVisible()) continue;
+    for (QAction* a : bar->actions()) {
+      if (a->objectName().compare(keyOrText, Qt::CaseInsensitive) != 0 &&
+          QString(a->text()).remove(QLatin1Char('&')) != keyOrText)
+        continue;
+      if (!a->isVisible() || !a->isEnabled()) continue;
+      if (QWidget* button = bar->widgetForAction(a)) {
+        click(button);
+        return true;
+      }
+    }
+  }
+  ADD_FAILURE() << window->objectName().toStdString() << " shows no button " << keyOrText.toStdString();
+  return false;
+}
+
 void typeKeys(QWidget* target, const QString& text) {
   for (const QChar ch : text) {
     if (ch.unicode() < 0x80 && ch.isPrint()) {

@@ -59,6 +59,9 @@ void doubleClickAt(QWidget* w, const QPoint& pos);
 bool clickToolButton(QToolBar* bar, const QString& keyOrText);
 // Types the text key by key into the widget with the focus where it is.
 void typeKeys(QWidget* target, const QString& text);
+// Clicks the first visible, enabled button of any toolbar of the window whose key or text is
+// keyOrText; false (and a test failure) when there is none.
+bool clickWindowToolButton(QWidget* window, const QString& keyOrText);
 // Clears the edit (or the combo box's edit) by keys, types text, and with enter presses Enter.
 void typeInto(QWidget* edit, const QString& text, bool enter = false);
 void pressKey(QWidget* w, int key);
