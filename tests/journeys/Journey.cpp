@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -123,6 +125,49 @@ bool clickWindowToolButton(QWidget* window, const QString& keyOrText) {
   }
   ADD_FAILURE() << window->objectName().toStdString() << " shows no button " << keyOrText.toStdString();
   return false;
+}
+
+namespace {
+QString menuText(const QAction* a) {
+  QString t = a->text();
+  const qsizetype accel = t.indexOf(QLatin1String("(&"));
+  if (accel >= 0) t.truncate(accel);
+  return t.remove(QLatin1Char('&'));
+}
+}  // namespace
+
+bool chooseMenu(QWidget* window, const QStringList& path) {
+  auto* bar = window ? window->findChild<QMenuBar*>() : nullptr;
+  if (!bar || path.isEmpty()) {
+    ADD_FAILURE() << "no menu bar";
+    return false;
+  }
+  QAction* title = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->isVisible() && menuText(a) == path.first()) title = a;
+  if (!title || !title->menu()) {
+    ADD_FAILURE() << "no menu " << path.first().toStdString();
+    return false;
+  }
+  clickAt(bar, bar->actionGeometry(title).center());
+  QMenu* menu = title->menu();
+  for (int i = 1; i < path.size(); ++i) {
+    if (!menu->isVisible()) {
+      ADD_FAILURE() << "menu " << path[i - 1].toStdString() << " did not open";
+      return false;
+    }
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->isVisible() && menuText(a) == path[i]) entry = a;
+    if (!entry || !entry->isEnabled()) {
+      ADD_FAILURE() << "no enabled entry " << path[i].toStdString();
+      menu->close();
+      return false;
+    }
+    clickAt(menu, menu->actionGeometry(entry).center());
+    if (entry->menu()) menu = entry->menu();
+  }
+  return true;
 }
 
 void typeKeys(QWidget* target, const QString& text) {
@@ -343,24 +388,34 @@ QVariant fileValue(const QString& dbPath, const QString& sql) {
 
 }  // namespace journey
 
-void JourneyTest::SetUp() {
+namespace {
+void clearSession() {
+  mdlRights::ResetRights();
   ResetSysGlobals();
   ResetSystemStartupState();
   mdlReg::ResetRegState();
-  mdlRights::ResetRights();
+}
+}  // namespace
+
+void JourneyTest::SetUp() {
+  clearSession();
   // Only this test's program may hold the single-copy guard.
-  mdlMain::SetInstanceKeyForTests(QStringLiteral("qxjourney-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+  instanceKey_ = QStringLiteral("qxjourney-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  mdlMain::SetInstanceKeyForTests(instanceKey_);
+}
+
+void JourneyTest::closeProgram() {
+  if (IMainWindow* main = MainWindow()) delete main->Widget();
+  journey::settle();
+  // The guard goes with the program; the next start takes it again.
+  mdlMain::SetInstanceKeyForTests(instanceKey_);
+  mdlMain::SetRawCommandLine(QString());
+  clearSession();
 }
 
 void JourneyTest::TearDown() {
-  if (IMainWindow* main = MainWindow()) delete main->Widget();
-  journey::settle();
+  closeProgram();
   mdlMain::SetInstanceKeyForTests(QString());
-  mdlMain::SetRawCommandLine(QString());
-  mdlRights::ResetRights();
-  ResetSysGlobals();
-  ResetSystemStartupState();
-  mdlReg::ResetRegState();
   const QString log = errorLog();
   if (!log.isEmpty()) ADD_FAILURE() << "the program logged errors:\n" << log.toStdString();
 }

@@ -62,6 +62,9 @@ void typeKeys(QWidget* target, const QString& text);
 // Clicks the first visible, enabled button of any toolbar of the window whose key or text is
 // keyOrText; false (and a test failure) when there is none.
 bool clickWindowToolButton(QWidget* window, const QString& keyOrText);
+// Opens the menu bar's menus along the path by clicking their titles and clicks the last
+// entry; a title matches without its "&" and its "(&F)" accelerator.
+bool chooseMenu(QWidget* window, const QStringList& path);
 // Clears the edit (or the combo box's edit) by keys, types text, and with enter presses Enter.
 void typeInto(QWidget* edit, const QString& text, bool enter = false);
 void pressKey(QWidget* w, int key);
@@ -116,6 +119,9 @@ class JourneyTest : public ::testing::Test {
   // Starts the program as its main does and logs in through the login window as user with
   // password. True when the main window and the record window are up.
   bool startAndLogin(const QString& user = QStringLiteral("Admin"), const QString& password = QString());
+  // Ends the running program as its end does (the windows go, the session's state is
+  // cleared), so that startAndLogin can start it again on the same installation.
+  void closeProgram();
   // The record window the login opened (the active one); nullptr when none.
   frmDocument* recordWindow() const;
   QWidget* mainWindow() const;
@@ -141,4 +147,7 @@ class JourneyTest : public ::testing::Test {
 
   TempInstall install;
   ModalDriver modal;
+
+ private:
+  QString instanceKey_;
 };
