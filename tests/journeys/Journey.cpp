@@ -186,9 +186,12 @@ void typeInto(QWidget* edit, const QString& text, bool enter) {
     ADD_FAILURE() << "typing into no widget";
     return;
   }
+  // The keys go where the window system sends them: to the widget with the focus, which for an
+  // editable combo box is the box itself (its line edit hands the focus on to it).
   QWidget* target = edit;
-  if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit()) target = combo->lineEdit();
-  click(target);
+  while (target->focusProxy()) target = target->focusProxy();
+  auto* combo = qobject_cast<QComboBox*>(edit);
+  click(combo && combo->lineEdit() ? combo->lineEdit() : edit);
   QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(target, Qt::Key_Delete);
   typeKeys(target, text);
