@@ -225,6 +225,10 @@ void MeasureWindow(Figures* f) {
     if (!node) std::fprintf(stderr, "window: no department %lld in the group tree\n", DepartmentOf(i).id);
     doc->treeGroup_NodeClick(node);
   });
+  // The search and the last page are over the whole list, as the bare loop's: the top group
+  // lifts the department's restriction the clicks left.
+  doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
+  if (!doc->mstrNodeIndexs.isEmpty()) std::fprintf(stderr, "window: the list is still restricted to groups\n");
   f->search = MedianMs([&] { doc->LoadMainRSToGrid(kSearch, 0); });
   // The whole list loaded afresh (count and first page, untimed) before each run, so that the
   // last page is read from the database as a user's first move to it reads it.
