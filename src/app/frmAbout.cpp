@@ -8,13 +8,12 @@
 #include <QVBoxLayout>
 
 #include "common/ErrorTrap.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 #include "system/mdlReg.h"
 
-qint32 gMinorVersion = 0;
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));

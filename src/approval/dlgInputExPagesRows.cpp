@@ -22,7 +22,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "input/mdlInputFields.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "objects/mdlObjectInfo.h"

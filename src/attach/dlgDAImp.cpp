@@ -23,7 +23,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
 #include "attach/mdlAttachWeb.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectUtil.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"

@@ -17,7 +17,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectUtil.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"

@@ -18,7 +18,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "attach/mdlPicture.h"
 #include "system/ProgressScope.h"
 #include "system/mdlFile.h"

@@ -16,7 +16,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "attach/dlgFtpUpLoadStore.h"
 #include "attach/mdlAttach.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectUtil.h"
 #include "system/mdlFile.h"
 #include "system/mdlParm.h"

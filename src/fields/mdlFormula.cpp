@@ -12,7 +12,6 @@
 #include "grid/mdlGridFunc.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Recordset.h"
-#include "input/dlgInputExServices.h"
 #include "input/mdlInputRules.h"
 
 namespace mdlFormula {

@@ -19,7 +19,7 @@
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridTree.h"
 #include "lists/mdlAutoCalc.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlTok.h"
 #include "platform/ui/FlexGrid.h"

@@ -3,7 +3,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
@@ -12,8 +12,8 @@
 #include "records/frmDocument.h"
 #include "records/mdlDocNav.h"
 #include "records/mdlDocSearch.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/SysGlobals.h"
 
 namespace {

@@ -46,7 +46,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputExServices.h"
 #include "records/frmDocument.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "records/mdlAttachPage.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "objects/mdlObjectDel.h"

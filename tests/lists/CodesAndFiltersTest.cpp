@@ -1,7 +1,7 @@
 // Code numbering, data-group filters and user checks, days in a month, pinyin initials.
 #include "common/mdlString.h"
 #include "lists/mdlCode.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "lists/mdlPinyin.h"
 #include "platform/db/SqlQuote.h"
 #include "support/DialogFixture.h"

@@ -8,7 +8,7 @@
 
 #include "common/Paths.h"
 #include "lists_dict/DictFixture.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/SysSetting.h"
 
 namespace {

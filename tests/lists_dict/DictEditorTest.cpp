@@ -15,7 +15,7 @@
 #include "lists/mdlCmbList.h"
 #include "lists_dict/DictFixture.h"
 #include "records/mdlDocNav.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/SoftParm.h"
 #include "system/mdlReg.h"
 
