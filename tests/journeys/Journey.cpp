@@ -20,7 +20,7 @@
 #include <QTreeWidget>
 #include <QUuid>
 
-#include "accounts/dlgInputDB.h"
+#include "system/dlgInputDB.h"
 #include "app/frmLogin.h"
 #include "app/mdlMain.h"
 #include "common/Twips.h"
