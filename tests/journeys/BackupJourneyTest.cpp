@@ -10,9 +10,6 @@
 
 #include "accounts/dlgBackRestore.h"
 #include "common/ErrorTrap.h"
-#include "fields/ControlItem.h"
-#include "fields/ControlItems.h"
-#include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
@@ -42,14 +39,7 @@ TEST_F(BackupJourney, RestoredBackupBringsBackTheOldValue) {
   click(backup->cmdClose);
 
   // Changed after the backup.
-  clickGridCell(w->grdPage, 1, gridCol(w->grdPage, QStringLiteral("姓名")));
-  modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
-    auto* dlg = static_cast<dlgInputEx*>(d);
-    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, QStringLiteral("李四"));
-    clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
-    return d->result();
-  });
-  clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
+  renameStaff(1, QStringLiteral("李四"));
   ASSERT_EQ(fileValue("Select Name From RS_Employee Where Code='YG0001'").toString(), QStringLiteral("李四"));
 
   // Restored: the program asks to close the record window first.

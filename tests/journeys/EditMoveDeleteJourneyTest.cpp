@@ -5,9 +5,6 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "fields/ControlItem.h"
-#include "fields/ControlItems.h"
-#include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
@@ -31,15 +28,7 @@ TEST_F(EditMoveDeleteJourney, RecordEditedMovedByDragAndDeleted) {
   const int nameCol = gridCol(w->grdPage, QStringLiteral("姓名"));
 
   // Corrected through "修改".
-  clickGridCell(w->grdPage, 1, nameCol);
-  modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
-    auto* dlg = static_cast<dlgInputEx*>(d);
-    EXPECT_EQ(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox->text(), QStringLiteral("张三"));
-    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, QStringLiteral("张三丰"));
-    clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
-    return d->result();
-  });
-  clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
+  EXPECT_EQ(renameStaff(1, QStringLiteral("张三丰")), QStringLiteral("张三"));
   EXPECT_EQ(listedNames(), QStringList{QStringLiteral("张三丰")});
   EXPECT_EQ(fileValue("Select Name From RS_Employee Where Code='YG0001'").toString(), QStringLiteral("张三丰"));
 

@@ -475,6 +475,21 @@ void JourneyTest::addStaff(const QString& code, const QString& name) {
   journey::clickToolButton(recordWindow()->tbrTop[1], QStringLiteral("增加"));
 }
 
+QString JourneyTest::renameStaff(int row, const QString& name) {
+  frmDocument* w = recordWindow();
+  journey::clickGridCell(w->grdPage, row, journey::gridCol(w->grdPage, QStringLiteral("姓名")));
+  QString shown;
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [name, &shown](QDialog* d) {
+    QLineEdit* box = static_cast<dlgInputEx*>(d)->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox;
+    shown = box->text();
+    journey::typeInto(box, name);
+    journey::clickToolButton(static_cast<dlgInputEx*>(d)->tbrTop, QStringLiteral("OK"));
+    return d->result();
+  });
+  journey::clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
+  return shown;
+}
+
 QStringList JourneyTest::listedNames() const {
   return journey::gridColumn(recordWindow()->grdPage, QStringLiteral("姓名"));
 }

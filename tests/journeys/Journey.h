@@ -137,6 +137,9 @@ class JourneyTest : public ::testing::Test {
   // Adds a staff record with "增加", typing its code and name into the input dialog and
   // confirming it with the dialog's "确定".
   void addStaff(const QString& code, const QString& name);
+  // Chooses the list's row, opens it with "修改", types the new name into the input dialog and
+  // confirms it; gives the name the dialog showed first.
+  QString renameStaff(int row, const QString& name);
   // The staff list's names, top to bottom.
   QStringList listedNames() const;
 
