@@ -426,7 +426,12 @@ void JourneyTest::TearDown() {
 bool JourneyTest::startAndLogin(const QString& user, const QString& password) {
   modal.answerDialog(QStringLiteral("frmLogin"), [&](QDialog* d) {
     auto* login = static_cast<frmLogin*>(d);
-    if (login->cmbUserID->currentText() != user) journey::typeInto(login->cmbUserID, user);
+    if (login->cmbUserID->currentText() != user) {
+      if (login->cmbUserID->isEditable())
+        journey::typeInto(login->cmbUserID, user);
+      else
+        journey::pickComboItem(login->cmbUserID, user);
+    }
     journey::typeInto(login->txtPwd, password);
     journey::click(login->cmdOK);
     return d->result();
