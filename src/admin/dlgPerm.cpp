@@ -271,9 +271,9 @@ void dlgPerm::tbrTop_ButtonClick(const QString& key) {
       ProcUserAdd(treeUser, 0);
     } else if (k == QLatin1String("addperm")) {
       IndexAdd(treeUser, *gSys.DB, 0);
-    } else if (k == QLatin1String("delperm")) {
-      IndexDel(treeUser, *gSys.DB, ControlTag(treeUser), true, false);
-    } else if (k == QLatin1String("deluser")) {
+    } else if (k == QLatin1String("delperm") || k == QLatin1String("deluser")) {
+      // A permission group goes as a user does: with its rights rows, its members freed, and
+      // never the last administrator's rights.
       UserDel(treeUser, *gSys.DB, {}, true);
     } else if (k == QLatin1String("editpwd")) {
       QTreeWidgetItem* node = treeUser->currentItem();

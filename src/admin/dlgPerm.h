@@ -45,6 +45,9 @@ class dlgPerm : public QDialog {
   void Init(const QString& key, DataLink* db);
   void SetGroupSet(const QString& strGroupName);
   void SelectPerm(const QString& sSelType);
+  // Deletes the selected user (or permission group) after asking, in one transaction with its
+  // rights rows (a group's members then own their rights again); refused when it would leave
+  // no administrator. The node goes only once the rows are gone; a failure is told.
   void UserDel(QTreeWidget* tv, DataLink& db, const QString& strRelTblName, bool bAllow);
 
   // The load and unload of VB: Form_Load runs when the window is shown.
@@ -67,6 +70,8 @@ class dlgPerm : public QDialog {
   void LoadUserRptPerm();
   void SavePermission();
   void ProcUserAdd(QTreeWidget* tv, qint32 kind);
+  // The template binding (mode 1) and the rights copy are refused when they would leave no
+  // administrator.
   void ProcPermTemplate(qint32 isTemp, qint32 mode);
   void ProcPermCopyPaste();
   void MarkUserGroups(QTreeWidget* tv);

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the files of the rights window.
 #include <QString>
+#include <functional>
 
 #include "platform/db/Recordset.h"
 
@@ -21,4 +22,10 @@ void ShrinkForGroupSet(dlgPerm* dlg, bool shrink);
 bool IsAdministrator(qint32 userId);
 // The message of the guard that keeps one administrator.
 QString LastAdministratorText();
+// True when some user of Sys_Users is an administrator by the tables.
+bool AnyAdministrator(DataLink& db);
+// Runs `change` (statements that raise on failure) in one transaction and commits it; when the
+// change would leave no administrator where there was one, shows the guard's message, rolls
+// it back and returns false.
+bool CommitKeepingAnAdministrator(DataLink& db, const QString& source, const std::function<void()>& change);
 }  // namespace perm_detail

@@ -47,6 +47,31 @@ QString LastAdministratorText() {
   return QStringLiteral("至少要保留一个可以进入用户权限设置的管理员！");
 }
 
+bool AnyAdministrator(DataLink& db) {
+  RecordsetPtr rs = OpenOrRaise(db, QStringLiteral("Select ID From Sys_Users"));
+  for (; !rs->Eof(); rs->MoveNext())
+    if (IsAdministrator(rs->Value(QStringLiteral("ID")).toInt())) return true;
+  return false;
+}
+
+bool CommitKeepingAnAdministrator(DataLink& db, const QString& source, const std::function<void()>& change) {
+  // Asked before and after the change, in the change's own transaction: whatever the change
+  // touches (rows, bindings, owners), its effect on who may open this window is what the
+  // tables then say.
+  const bool hadOne = AnyAdministrator(db);
+  {
+    TransScope t(db);
+    t.RaiseIfNotActive(source);
+    change();
+    if (!hadOne || AnyAdministrator(db)) {
+      t.CommitOrRaise(source);
+      return true;
+    }
+  }  // rolled back before the message, which holds no lock open
+  MsgBox(LastAdministratorText(), vbExclamation);
+  return false;
+}
+
 }  // namespace perm_detail
 
 void dlgPerm::ReloadAfterOwnerChange() {
@@ -97,11 +122,29 @@ void dlgPerm::UserDel(QTreeWidget* tv, DataLink& db, const QString& strRelTblNam
       vbCancel)
     return;
   const QString table = ControlTag(tv);
-  RemoveNode(node);
-  db.Execute(QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID =") + QString::number(id));
-  if (!strRelTblName.isEmpty())
-    db.Execute(QStringLiteral("Update ") + strRelTblName + QStringLiteral(" set GroupID=1 where GroupID=") +
-               QString::number(id));
+  const QString idText = QString::number(id);
+  CaughtError err;
+  bool deleted = false;
+  TryRun([&] {
+    deleted = perm_detail::CommitKeepingAnAdministrator(db, objectName(), [&] {
+      perm_detail::ExecOrRaise(db, QStringLiteral("Delete From ") + table + QStringLiteral(" Where ID =") + idText);
+      // The rights rows go with their owner, so that nobody given this ID later finds them.
+      perm_detail::ExecOrRaise(db, QStringLiteral("Delete From Sys_Permission Where UserID=") + idText);
+      // The members of a deleted permission group own their rights again, rather than waiting
+      // for the next group that is given this ID.
+      if (table.compare(QLatin1String("Sys_PermGroup"), Qt::CaseInsensitive) == 0)
+        perm_detail::ExecOrRaise(db, QStringLiteral("Update Sys_Users Set PermID=0 Where PermID=") + idText);
+      if (!strRelTblName.isEmpty())
+        perm_detail::ExecOrRaise(db, QStringLiteral("Update ") + strRelTblName +
+                                         QStringLiteral(" set GroupID=1 where GroupID=") + idText);
+    });
+  }, &err);
+  if (err.number != 0) {
+    LogTrappedError(objectName(), QStringLiteral("UserDel"), table, err.number, err.description);
+    MsgBox(QStringLiteral("删除失败：") + err.description, vbExclamation);
+    return;
+  }
+  if (deleted) RemoveNode(node);
 }
 
 bool dlgPerm::TemplateChecks(QTreeWidgetItem*& node) {
@@ -129,8 +172,13 @@ void dlgPerm::ProcPermTemplate(qint32 isTemp, qint32 mode) {
     if (mode == 1) {
       qint32 templateId = 0;
       if (!ChooseTemplateDialog || !ChooseTemplateDialog(templateId)) return;
-      perm_detail::ExecOrRaise(db, QStringLiteral("Update  Sys_Users Set  UserAuthID=") + QString::number(templateId) +
-                                       QStringLiteral(" Where ID=") + QString::number(mCurUserID));
+      // The binding decides the user's rights: it may not take away the last administrator.
+      if (!perm_detail::CommitKeepingAnAdministrator(db, objectName(), [&] {
+            perm_detail::ExecOrRaise(db, QStringLiteral("Update  Sys_Users Set  UserAuthID=") +
+                                             QString::number(templateId) + QStringLiteral(" Where ID=") +
+                                             QString::number(mCurUserID));
+          }))
+        return;
     } else if (!db.Execute(QStringLiteral("Update  Sys_Users Set  IsTemp=") + QString::number(isTemp) +
                            QStringLiteral(" Where ID=") + QString::number(mCurUserID))) {
       db.Execute(QStringLiteral("alter table Sys_Users add UserAuthID int default 0"));
@@ -158,15 +206,17 @@ void dlgPerm::ProcPermCopyPaste() {
     for (; !rs->Eof(); rs->MoveNext())
       rows << qMakePair(perm_detail::TextOf(rs->Value(QStringLiteral("RoleID"))),
                         perm_detail::TextOf(rs->Value(QStringLiteral("PermString"))));
-    // Delete and copy together: a failure half-way must not leave the user without rights.
-    TransScope t(db);
-    t.RaiseIfNotActive(objectName());
-    perm_detail::ExecOrRaise(db, QStringLiteral("Delete From Sys_Permission Where UserID=") + user);
-    for (const auto& [roleId, perm] : rows)
-      perm_detail::ExecOrRaise(db, QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (") +
-                                       user + QStringLiteral(", ") + SqlStr(roleId) + QStringLiteral(", ") +
-                                       SqlStr(perm) + QStringLiteral(")"));
-    t.CommitOrRaise(objectName());
+    // Delete and copy together: a failure half-way must not leave the user without rights, and
+    // a group without the administrator's rights may not strip the last administrator.
+    if (!perm_detail::CommitKeepingAnAdministrator(db, objectName(), [&] {
+          perm_detail::ExecOrRaise(db, QStringLiteral("Delete From Sys_Permission Where UserID=") + user);
+          for (const auto& [roleId, perm] : rows)
+            perm_detail::ExecOrRaise(db,
+                                     QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (") +
+                                         user + QStringLiteral(", ") + SqlStr(roleId) + QStringLiteral(", ") +
+                                         SqlStr(perm) + QStringLiteral(")"));
+        }))
+      return;
     MsgBox(QStringLiteral("已经成功复制了权限！"), vbInformation);
     ReloadAfterOwnerChange();
   });

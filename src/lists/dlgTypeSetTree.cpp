@@ -141,7 +141,7 @@ void dlgTypeSet::deleteTreeNode() {
   // Entries have no member rows to move: no member table is named.
   ErrorTrap(kTsTreeSource, QStringLiteral("IndexDel"), [&] {
     if (QTreeWidgetItem* nd = treeRight->currentItem())
-      if (refuseEntryInUse(NodeEntryName(nd), entryUsers())) return;
+      if (refuseEntryInUse(NodeEntryName(nd), QString::number(mdlIndex::NodeID(nd)), entryUsers())) return;
     mdlIndex::IndexDel(treeRight, *db, QString(), true, true);
   });
   onListsChanged();

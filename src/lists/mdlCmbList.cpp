@@ -328,6 +328,11 @@ void InitSysComboList(DataLink* db) {
   gMinorVersion = 6;
 }
 
+QString DictListCodeOfField(const QString& strField) {
+  const QString code = cmblist_detail::RenamedCode(fieldxfer::GetStdFieldName(strField).toLower());
+  return code.isEmpty() ? strField : code;
+}
+
 QString CmbTag(const QComboBox* cmb) { return cmb ? cmb->property("Tag").toString() : QString(); }
 
 void LoadCmbList(QComboBox* cmbList, const QString& strField, bool bClear, qint32 lngParm) {

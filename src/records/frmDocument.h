@@ -509,6 +509,11 @@ class frmDocument : public QWidget,
   void readCurrentRecord(qint32 lID, bool fromView);
   void loadSubRows(int row);
   void loadAttachPage(const clsProp& prop, qint32& lID);
+  // May the user make a change of operation `oper` through a page (prop may be null)? Asks the
+  // page's rights item, the record's edit right when the change edits the record itself (the
+  // field and remark pages, the default pictures), and the current record's own locks
+  // (approval, owner); a refusal has been shown.
+  bool propChangeAllowed(const clsProp* prop, int oper, bool editsRecord);
   // The page widget of a page kind.
   QWidget* propPageWidget(qint32 kind) const;
 

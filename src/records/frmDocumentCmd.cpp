@@ -245,8 +245,13 @@ bool frmDocument::cmdProps(qint32 cmdId, const QVariant& wParam) {
       return true;
     case OpenAttachment: cmdOpenAttachment(); return true;
     case ViewAttachment: s.OpenFileByGrid(grdPage, QString(), mstrTableName); return true;
-    case DefaultPrintPhoto: mdlDoc::SetImgUrl(mlngCurID, grdPropPic, mstrTableName); return true;
-    case DefaultPhoto: s.SetDftPic(*this); return true;
+    // The default pictures are written into the record itself.
+    case DefaultPrintPhoto:
+      if (propChangeAllowed(mcurProp, PermOper::Edit, true)) mdlDoc::SetImgUrl(mlngCurID, grdPropPic, mstrTableName);
+      return true;
+    case DefaultPhoto:
+      if (propChangeAllowed(mcurProp, PermOper::Edit, true)) s.SetDftPic(*this);
+      return true;
     case PictureWebMode: gParm.ImgSaveMode = 1; return true;
     case PropPageSettings: {
       // One page-settings window at a time; each showing reads the rows afresh.

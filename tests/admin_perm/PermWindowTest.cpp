@@ -10,6 +10,7 @@
 #include "trees/mdlIndexNodes.h"
 #include "admin/dlgPerm.h"
 #include "rights/mdlRights.h"
+#include "admin_perm/PermSeed.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
 #include "system/SoftParm.h"
@@ -18,54 +19,11 @@
 namespace {
 const QString kSaved = QStringLiteral("已经成功保存！");
 
-// The shipped template data file with a small rights tree: folder 1 holding the rights window
-// (1073), the administrator item (1249) and one business item (500, audit not applicable).
-class PermWindowTest : public TempInstallTest {
+// The shipped template data file with the small rights tree of PermSeed.h.
+class PermWindowTest : public ::testing::Test, protected PermData {
  protected:
-  void SetUp() override {
-    ResetSysGlobals();
-    mdlRights::ResetRights();
-    gSoftID = 17;
-    previousSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    const QString path = install.root() + QStringLiteral("/data.sys");
-    QFile::remove(path);
-    ASSERT_TRUE(QFile::copy(install.dataPath() + QStringLiteral("/tmpqx.sys"), path));
-    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
-    db = std::make_shared<DataLink>();
-    db->DBSource = path;
-    ASSERT_TRUE(db->Open()) << db->LastError().toStdString();
-    gSys.DB = db;
-    gSys.DBVer = 19;
-    gSoft.RoleStrIndex = QStringLiteral("1");
-    exec("Delete From Sys_Roles");
-    exec("Delete From Sys_Permission");
-    exec("Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (1, 0, '0', 'root', '', 1)");
-    exec("Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (10, 1, '1073', '用户', 'AAAA', 1)");
-    exec("Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (11, 1, '1249', '管理', 'AAAA', 2)");
-    exec("Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (12, 1, '500', '单据', 'XXXXS', 3)");
-    exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (1, 10, 'AAAA')");
-    exec("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (1, 11, 'AAAA')");
-    gSys.UserID = 1;
-    gSys.UserName = QStringLiteral("Admin");
-    mdlRights::LoadUserPermission(0);
-  }
-  void TearDown() override {
-    SetErrorSink(previousSink_);
-    mdlRights::ResetRights();
-    db.reset();
-    ResetSysGlobals();
-  }
-  void exec(const QString& sql) { ASSERT_TRUE(db->Execute(sql)) << db->LastError().toStdString(); }
-  QString scalar(const QString& sql) {
-    RecordsetPtr rs = db->OpenRs(sql);
-    return rs && !rs->Eof() ? rs->Value(0).toString() : QStringLiteral("<none>");
-  }
-  void select(dlgPerm& dlg, qint32 id) {
-    QTreeWidgetItem* nd = mdlIndex::NodeByKey(dlg.treeUser, QString::number(id) + QLatin1Char('K'));
-    ASSERT_NE(nd, nullptr) << id;
-    dlg.treeUser->setCurrentItem(nd);
-    dlg.treeUser_NodeClick(nd);
-  }
+  void SetUp() override { openData(false); }
+  void TearDown() override { closeData(); }
   int rowOf(dlgPerm& dlg, const QString& msgId) {
     for (int r = 2; r < dlg.grdPage->Rows(); ++r)
       if (dlg.grdPage->TextMatrix(r, 0) == msgId) return r;
@@ -76,12 +34,6 @@ class PermWindowTest : public TempInstallTest {
                                on ? QStringLiteral("True") : QStringLiteral("False"));
   }
 
-  std::shared_ptr<DataLink> db;
-  std::vector<ErrorRecord> errors;
-  ModalDriver modal;
-
- private:
-  ErrorSink previousSink_;
 };
 
 TEST_F(PermWindowTest, RightsSavedForANewUserAreWhatHisLoginGets) {
