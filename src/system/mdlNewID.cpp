@@ -40,7 +40,7 @@ qint32 GetNewID(DataLink& db, const QString& table, const QString& strField) {
   // is taken in a level of its own (outside a transaction the server refuses a LOCK), and a
   // lock that fails (a deadlock, a timeout) fails the caller's save rather than read unlocked.
   std::optional<TransScope> lockLevel;
-  if (db.DBType == 1) {
+  if (db.OnServer()) {
     lockLevel.emplace(db);
     if (!lockLevel->Active() ||
         !db.Execute(QStringLiteral("LOCK TABLE ") + table + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")))

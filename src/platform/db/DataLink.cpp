@@ -70,6 +70,7 @@ void DataLink::Close() {
 }
 
 bool DataLink::IsOpen() const { return session_->connected(); }
+bool DataLink::OnServer() const { return session_->connected() && connected_.type == 1; }
 
 QString DataLink::LastError() const { return session_->lastError; }
 

@@ -36,6 +36,8 @@ class DataLink {
   bool Open();
   void Close();
   bool IsOpen() const;
+  // True when the open connection is to a server (PostgreSQL), whatever DBType says since.
+  bool OnServer() const;
 
   // Runs a query and reads its whole result. nullptr when it fails. When the text translates
   // to several statements, the earlier ones are executed and the last one's rows returned.
