@@ -6,6 +6,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -16,6 +18,8 @@
 #include "platform/os/Shell.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ModalSeam.h"
+#include "system/MainLink.h"
+#include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlBackup.h"
 #include "system/mdlReg.h"
@@ -243,3 +247,42 @@ void dlgBackRestore::cmdRestore_Click() {
     EndProgram(0);
   });
 }
+
+namespace {
+
+// Closes the active record window of the main window (its active child window).
+void BackupCloseActiveChild() {
+  QWidget* main = frmMain::Widget();
+  if (!main) return;
+  if (auto* area = main->findChild<QMdiArea*>()) {
+    if (QMdiSubWindow* child = area->activeSubWindow()) child->close();
+  }
+}
+
+}  // namespace
+
+namespace mdlSystem {
+
+void ShowBackRestore(bool bRestore, int lShowMode) {
+  ResumeNext([&] {
+    auto* dlg = new dlgBackRestore(frmMain::Widget());
+    dlg->Init(gSys.DB, bRestore ? 1 : 0);
+    if (bRestore) {
+      if (MsgBox(QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？"), vbYesNo | vbQuestion) != vbYes) {
+        delete dlg;
+        return;
+      }
+      if (gSys.DB) gSys.DB->Close();
+      BackupCloseActiveChild();
+    }
+    if (lShowMode == 1) {
+      ShowModal(dlg);
+      delete dlg;
+    } else {
+      dlg->setAttribute(Qt::WA_DeleteOnClose);
+      dlg->show();
+    }
+  });
+}
+
+}  // namespace mdlSystem

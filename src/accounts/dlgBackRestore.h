@@ -51,3 +51,10 @@ class dlgBackRestore : public QDialog {
   int lOperType_ = 0;
   bool loaded_ = false;
 };
+
+namespace mdlSystem {
+// Opens the backup window (bRestore false) or the restore window (bRestore true) for gSys.DB,
+// modeless (lShowMode 0) or modal (1) over the main window. A restore first asks
+// "恢复必须关掉当前窗口,是否继续恢复？"; on Yes it closes gSys.DB and the active record window.
+void ShowBackRestore(bool bRestore, int lShowMode);
+}  // namespace mdlSystem

@@ -9,7 +9,7 @@
 #include "app/frmLogin.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "grid/GridDispCache.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"

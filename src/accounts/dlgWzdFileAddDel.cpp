@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include "accounts/dlgInputDB.h"
+#include "system/dlgInputDB.h"
 #include "accounts/dlgWzdFile.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
-#include "common/mdlMachine.h"
+#include "platform/os/mdlMachine.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"
@@ -24,6 +24,7 @@
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
+#include "accounts/dlgBackRestore.h"
 #include "system/mdlBackup.h"
 #include "system/mdlConnect.h"
 #include "system/mdlFile.h"

@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/ErrorTrap.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"

@@ -15,7 +15,7 @@
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "common/Vb.h"
-#include "common/mdlMachine.h"
+#include "platform/os/mdlMachine.h"
 #include "common/mdlString.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"

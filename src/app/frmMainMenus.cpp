@@ -13,7 +13,7 @@
 #include <QToolBar>
 
 #include "app/frmMain.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"

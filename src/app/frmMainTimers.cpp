@@ -4,7 +4,7 @@
 #include <QDateTime>
 
 #include "app/frmMain.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "system/SysGlobals.h"

@@ -16,7 +16,6 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "records/mdlDocSearch.h"
 #include "objects/mdlObjectUtil.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
@@ -92,8 +91,8 @@ QString dlgDAFind::BuildFindCondition(const QString& text) {
   const QStringList words = text.split(QLatin1Char(' '));
   for (int i = words.size() - 1; i >= 0; --i) {
     if (words[i].isEmpty()) continue;
-    cond += QStringLiteral(" Or  ") + mdlDocSearch::LikeContains(QStringLiteral("NoteF"), words[i]) +
-            QStringLiteral("  Or ") + mdlDocSearch::LikeContains(QStringLiteral("FileName"), words[i]) +
+    cond += QStringLiteral(" Or  ") + LikeContains(QStringLiteral("NoteF"), words[i]) +
+            QStringLiteral("  Or ") + LikeContains(QStringLiteral("FileName"), words[i]) +
             QLatin1Char(' ');
   }
   cond = cond.trimmed();

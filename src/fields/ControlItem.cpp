@@ -84,11 +84,6 @@ QRect TwipsGeometry(const QWidget* w) {
 }
 
 // ---- Tag, Locked, type names -------------------------------------------------------------
-QString ControlTag(const QWidget* w) { return w ? w->property("Tag").toString() : QString(); }
-void SetControlTag(QWidget* w, const QString& tag) {
-  if (w) w->setProperty("Tag", tag);
-}
-
 bool ControlLocked(const QWidget* w) {
   if (auto* le = qobject_cast<const QLineEdit*>(w)) return le->isReadOnly();
   if (auto* te = qobject_cast<const QTextEdit*>(w)) return te->isReadOnly();

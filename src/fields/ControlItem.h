@@ -5,6 +5,7 @@
 // Positions and sizes are twips (common/Twips.h). The panel keeps the twips a control was placed
 // at on the control itself (SetTwipsGeometry / TwipsGeometry), so a layout reads back exactly
 // what it computed, whatever rounding the pixel geometry needed.
+#include "platform/ui/ControlTag.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -55,9 +56,6 @@ void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height);
 // The twips w was placed at (its pixel geometry in twips when it never was).
 QRect TwipsGeometry(const QWidget* w);
 
-// VB's Tag of a control, kept as the dynamic property "Tag".
-QString ControlTag(const QWidget* w);
-void SetControlTag(QWidget* w, const QString& tag);
 // VB's Locked: read-only text box, or a combo box that stays enabled but takes no change.
 bool ControlLocked(const QWidget* w);
 void SetControlLocked(QWidget* w, bool locked);

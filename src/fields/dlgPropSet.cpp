@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "grid/dlgGridSet.h"

@@ -9,7 +9,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
-#include "objects/mdlIndex.h"
+#include "system/mdlNewID.h"
 #include "system/SysGlobals.h"
 
 namespace mdlControl {

@@ -21,8 +21,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
-// LikeContains is on its way down to platform/db/SqlQuote.h; until then it is taken from here.
-#include "records/mdlDocSearch.h"
 #include "objects/mdlIndex.h"
 #include "system/SysGlobals.h"
 
@@ -209,7 +207,7 @@ QString ItemCondition(ControlItems& panel, const ControlItem* item, Recordset* r
       if (text.contains(QChar(0)))
         FailItem(item, QString(text).remove(QChar(0)), QStringLiteral("含有空字符(NUL)，不能查询！"), failed);
       // "%", "_" and the backslash are matched as typed, alike on both engines.
-      if (matchMode == 1) return QStringLiteral(" and ") + mdlDocSearch::LikeContains(item->FieldName, text);
+      if (matchMode == 1) return QStringLiteral(" and ") + LikeContains(item->FieldName, text);
       return QStringLiteral(" and ") + item->FieldName + QStringLiteral("='") + SqlEsc(text) +
              QLatin1Char('\'');
     }

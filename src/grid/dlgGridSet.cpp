@@ -10,7 +10,7 @@
 #include <QToolBar>
 #include <cmath>
 
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "grid/GridDispCache.h"

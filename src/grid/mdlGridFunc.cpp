@@ -12,7 +12,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
-#include "input/mdlInputPage.h"
+#include "system/mdlDbUtil.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 
@@ -97,7 +97,7 @@ QString GfResolve(DataLink& db, QString set, const QString& table, Recordset* re
     int from = lb;
     if (isSum) {
       from = lb - 3;
-      value = vb::CStr(QVariant(mdlInputPage::GetSumByObjID(db, table, owner, col)));
+      value = vb::CStr(QVariant(mdlSystem::GetSumByObjID(db, table, owner, col)));
     } else if (!hasRow) {
       issues->broken = true;
       pos = lb + 1;

@@ -17,8 +17,8 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
 #include "objects/mdlObjectInfo.h"
+#include "system/mdlNewID.h"
 #include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
 

@@ -16,7 +16,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WaitCursor.h"
-#include "objects/mdlIndex.h"
+#include "system/mdlNewID.h"
 #include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"

@@ -15,7 +15,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Twips.h"
 #include "common/Vb.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "fields/mdlFormUtil.h"
 #include "grid/GridDispCache.h"
 #include "grid/dlgGridSet.h"

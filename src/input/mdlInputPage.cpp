@@ -106,16 +106,6 @@ double GetGridColSumAll(FlexGrid* grid, const QString& key) {
   return sum;
 }
 
-double GetSumByObjID(DataLink& db, const QString& table, qint64 id, const QString& column,
-                     const QString& condition) {
-  if (!IsPlainSqlName(table) || !IsPlainSqlName(column)) return 0;
-  QString sql = QStringLiteral("Select Sum(") + column + QStringLiteral(") From ") + table +
-                QStringLiteral(" Where ObjID=") + QString::number(id);
-  if (!condition.isEmpty()) sql += QStringLiteral(" and ") + condition;
-  RecordsetPtr rs = db.OpenRs(sql);
-  return mdlInputFields::HasRow(rs.get()) ? vb::Val(vb::CStr(rs->Value(0))) : 0;
-}
-
 void CalcPageTotals(const PageContext& ctx) {
   FlexGrid* page = ctx.Page;
   ControlItems* panel = ctx.Panel;

@@ -10,7 +10,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "fields/ControlItem.h"
 #include "fields/mdlFormUtil.h"
 #include "grid/GridDispCache.h"
@@ -32,7 +32,7 @@
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
-#include "system/dlgSysLog.h"
+#include "grid/mdlGridCsv.h"
 #include "system/mdlReg.h"
 #include "system/mdlSystemLayout.h"
 

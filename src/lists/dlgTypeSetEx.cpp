@@ -14,7 +14,7 @@
 #include "common/Vb.h"
 #include "common/VbErrors.h"
 #include "common/mdlString.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "fields/ControlItem.h"
 #include "fields/mdlFormUtil.h"
 #include "grid/dlgGridSet.h"
@@ -31,7 +31,7 @@
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
-#include "system/dlgSysLog.h"
+#include "grid/mdlGridCsv.h"
 #include "system/mdlFile.h"
 #include "system/mdlReg.h"
 

@@ -11,7 +11,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
+#include "system/mdlNewID.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 

@@ -12,7 +12,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WaitCursor.h"
-#include "objects/mdlIndex.h"
+#include "system/mdlNewID.h"
 #include "system/SysGlobals.h"
 
 namespace mdlSystem {

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/ErrorTrap.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "fields/ControlItem.h"
 #include "fields/mdlFieldEvents.h"
 #include "lists/mdlGroupFilter.h"

@@ -3,10 +3,10 @@
 // tree never shows what the table does not hold.
 #include <QWidget>
 
-#include "accounts/dlgInputDB.h"
+#include "system/dlgInputDB.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "fields/ControlItem.h"
+#include "platform/ui/ControlTag.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"

@@ -4,7 +4,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "fields/ControlItem.h"
+#include "platform/ui/ControlTag.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TransScope.h"

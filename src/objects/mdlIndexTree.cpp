@@ -6,7 +6,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "fields/ControlItem.h"
+#include "platform/ui/ControlTag.h"
 #include "grid/GridDispCache.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/DataLink.h"

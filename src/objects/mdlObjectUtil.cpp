@@ -7,7 +7,7 @@
 #include "common/Vb.h"
 #include "fields/mdlFieldXfer.h"
 #include "grid/mdlGridEx.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"

@@ -26,7 +26,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/mdlComboFill.h"

@@ -56,16 +56,6 @@ bool DocSearchNumber(const QString& text, double* value) {
   return true;
 }
 
-// The body of a LIKE pattern matching text literally under ESCAPE '\' (no quotes doubled).
-QString LikePatternBody(const QString& text) {
-  QString out;
-  out.reserve(text.size() + 8);
-  for (const QChar ch : text) {
-    if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_')) out += QLatin1Char('\\');
-    out += ch;
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -150,11 +140,6 @@ QString GroupPart(const QString& parentKey, const QString& nodeIndexs) {
   for (const QChar ch : nodeIndexs)
     if (!(ch.isDigit() || ch == QLatin1Char(',') || ch == QLatin1Char('-'))) return {};
   return QStringLiteral(" and  ") + parentKey + QStringLiteral(" In (") + nodeIndexs + QLatin1Char(')');
-}
-
-QString LikeContains(const QString& field, const QString& text) {
-  return field + QStringLiteral(" like ") + SqlStr(QLatin1Char('%') + LikePatternBody(text) + QLatin1Char('%')) +
-         QStringLiteral(" ESCAPE '\\'");
 }
 
 QString FindSameSql(const QString& table, const QString& field, const QString& rightsCond) {

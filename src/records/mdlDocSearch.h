@@ -60,8 +60,6 @@ SearchCondition ValueCondition(const ValueInput& in);
 // no groups or no group column. ids is the tree's comma list of group IDs.
 QString GroupPart(const QString& parentKey, const QString& nodeIndexs);
 
-// "<field> like '%<text>%' ESCAPE '\'" with the text found literally.
-QString LikeContains(const QString& field, const QString& text);
 
 // The duplicate finder: every row of table whose field value occurs more than once, ordered by
 // that field. rightsCond (a condition on the table's columns, may be empty) limits both the rows

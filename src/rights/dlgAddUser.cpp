@@ -14,7 +14,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
+#include "system/mdlNewID.h"
 #include "system/SysGlobals.h"
 #include "system/mdlReg.h"
 

@@ -16,7 +16,7 @@
 #include <QTreeWidget>
 
 #include "common/ErrorTrap.h"
-#include "fields/ControlItem.h"
+#include "platform/ui/ControlTag.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"

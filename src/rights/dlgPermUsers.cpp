@@ -3,7 +3,7 @@
 #include <QTreeWidget>
 
 #include "common/ErrorTrap.h"
-#include "fields/ControlItem.h"
+#include "platform/ui/ControlTag.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"

@@ -9,7 +9,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "common/Vb.h"

@@ -41,7 +41,7 @@
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"
 #include "system/mdlSystem.h"
-#include "venue/VenueBilling.h"
+#include "system/VenueBilling.h"
 
 namespace {
 

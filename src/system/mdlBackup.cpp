@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QSaveFile>
 #include <QWidget>
 #include <QtGlobal>
@@ -25,7 +23,6 @@
 #include "platform/ui/ModalSeam.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
-#include "accounts/dlgBackRestore.h"
 
 namespace {
 
@@ -292,15 +289,6 @@ QString BackupPgWorkName(const QString& name, const QString& suffix) {
   return base + suffix;
 }
 
-// Closes the active record window of the main window (its active child window).
-void BackupCloseActiveChild() {
-  QWidget* main = frmMain::Widget();
-  if (!main) return;
-  if (auto* area = main->findChild<QMdiArea*>()) {
-    if (QMdiSubWindow* child = area->activeSubWindow()) child->close();
-  }
-}
-
 }  // namespace
 
 namespace {
@@ -345,28 +333,6 @@ QString DBBackupDatabasePg(const QString& sFile, const QString& sDBName, const D
 }  // namespace
 
 namespace mdlSystem {
-
-void ShowBackRestore(bool bRestore, int lShowMode) {
-  ResumeNext([&] {
-    auto* dlg = new dlgBackRestore(frmMain::Widget());
-    dlg->Init(gSys.DB, bRestore ? 1 : 0);
-    if (bRestore) {
-      if (MsgBox(QStringLiteral("恢复必须关掉当前窗口,是否继续恢复？"), vbYesNo | vbQuestion) != vbYes) {
-        delete dlg;
-        return;
-      }
-      if (gSys.DB) gSys.DB->Close();
-      BackupCloseActiveChild();
-    }
-    if (lShowMode == 1) {
-      ShowModal(dlg);
-      delete dlg;
-    } else {
-      dlg->setAttribute(Qt::WA_DeleteOnClose);
-      dlg->show();
-    }
-  });
-}
 
 QString DBBackupDatabase(const QString& sFile, const QString& sDBName, DataLink& db, bool bNoInit) {
   if (db.DBType == 1) return DBBackupDatabasePg(sFile, sDBName, db);

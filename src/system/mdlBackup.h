@@ -10,10 +10,6 @@ struct SysContext;
 
 namespace mdlSystem {
 
-// Opens the backup window (bRestore false) or the restore window (bRestore true) for gSys.DB,
-// modeless (lShowMode 0) or modal (1) over the main window. A restore first asks
-// "恢复必须关掉当前窗口,是否继续恢复？"; on Yes it closes gSys.DB and the active record window.
-void ShowBackRestore(bool bRestore, int lShowMode);
 
 // Backs the server database sDBName up into sFile, on the server db names (DBType 1): an
 // archive of the server's dump program, written on this machine; a file holds one backup, so

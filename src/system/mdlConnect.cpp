@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <memory>
 
-#include "accounts/dlgInputDB.h"
+#include "system/dlgInputDB.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"

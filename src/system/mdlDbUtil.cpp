@@ -214,4 +214,14 @@ bool SavePicToField(Field* field, const QString& sFile) {
   return ok;
 }
 
+double GetSumByObjID(DataLink& db, const QString& table, qint64 id, const QString& column,
+                     const QString& condition) {
+  if (!IsPlainSqlName(table) || !IsPlainSqlName(column)) return 0;
+  QString sql = QStringLiteral("Select Sum(") + column + QStringLiteral(") From ") + table +
+                QStringLiteral(" Where ObjID=") + QString::number(id);
+  if (!condition.isEmpty()) sql += QStringLiteral(" and ") + condition;
+  RecordsetPtr rs = db.OpenRs(sql);
+  return HasRow(rs.get()) ? vb::Val(vb::CStr(rs->Value(0))) : 0;
+}
+
 }  // namespace mdlSystem

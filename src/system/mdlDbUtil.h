@@ -46,4 +46,8 @@ bool DBAdoDelTable(SysContext& sys, const QString& sTable);
 // when the field received the file.
 bool SavePicToField(Field* field, const QString& sFile);
 
+// "Select Sum(<column>) From <table> Where ObjID=<id>" (and the condition); 0 when none.
+double GetSumByObjID(DataLink& db, const QString& table, qint64 id, const QString& column,
+                     const QString& condition = {});
+
 }  // namespace mdlSystem

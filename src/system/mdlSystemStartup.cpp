@@ -5,7 +5,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
-#include "common/mdlMachine.h"
+#include "platform/os/mdlMachine.h"
 #include "grid/GridDispCache.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"

@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "accounts/dlgInputDB.h"
+#include "system/dlgInputDB.h"
 #include "accounts/dlgWzdFile.h"
 #include "app/frmLogin.h"
 #include "common/ErrorTrap.h"

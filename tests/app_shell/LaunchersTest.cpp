@@ -7,7 +7,7 @@
 #include <QUrl>
 
 #include "AppShellFixture.h"
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 #include "common/AppInfo.h"
 #include "support/ModalDriver.h"
 #include "system/mdlSystem.h"

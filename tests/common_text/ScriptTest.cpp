@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/ErrorTrap.h"
-#include "common/JsonScript.h"
+#include "system/JsonScript.h"
 #include "support/ModalDriver.h"
 
 TEST(JsonScript, ProducesTexts) {

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "accounts/dlgInputDB.h"
+#include "system/dlgInputDB.h"
 #include "common/ErrorTrap.h"
 #include "fields/ControlItem.h"
 #include "platform/db/DataLink.h"

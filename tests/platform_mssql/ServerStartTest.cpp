@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "accounts/dlgInputDB.h"
+#include "system/dlgInputDB.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "support/PgFixture.h"

@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "accounts/dlgInputDB.h"
+#include "system/dlgInputDB.h"
 #include "common/ErrorTrap.h"
 #include "support/ModalDriver.h"
 #include "system_connect/ConnectFixture.h"

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "StartupFixture.h"
-#include "common/mdlMachine.h"
+#include "platform/os/mdlMachine.h"
 #include "platform/db/DataLink.h"
 #include "platform/os/MachineInfo.h"
 #include "system/SoftParm.h"

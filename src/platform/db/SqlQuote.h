@@ -23,3 +23,20 @@ inline bool IsPlainSqlName(const QString& name) {
     if (!(c.isLetterOrNumber() || c == QLatin1Char('_'))) return false;
   return true;
 }
+
+// The body of a LIKE pattern matching text literally under ESCAPE '\' (no quotes doubled).
+inline QString LikePatternBody(const QString& text) {
+  QString out;
+  out.reserve(text.size() + 8);
+  for (const QChar ch : text) {
+    if (ch == QLatin1Char('\\') || ch == QLatin1Char('%') || ch == QLatin1Char('_')) out += QLatin1Char('\\');
+    out += ch;
+  }
+  return out;
+}
+
+// "<field> like '%<text>%' ESCAPE '\'" with the text found literally.
+inline QString LikeContains(const QString& field, const QString& text) {
+  return field + QStringLiteral(" like ") + SqlStr(QLatin1Char('%') + LikePatternBody(text) + QLatin1Char('%')) +
+         QStringLiteral(" ESCAPE '\\'");
+}

@@ -1,4 +1,4 @@
-#include "common/mdlMachine.h"
+#include "platform/os/mdlMachine.h"
 
 #include <arpa/inet.h>
 #include <netdb.h>

@@ -1,4 +1,4 @@
-#include "accounts/dlgInputDB.h"
+#include "system/dlgInputDB.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

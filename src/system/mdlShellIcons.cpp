@@ -1,4 +1,4 @@
-#include "dialogs/mdlShellIcons.h"
+#include "system/mdlShellIcons.h"
 
 #include <QApplication>
 #include <QHash>

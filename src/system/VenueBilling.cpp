@@ -1,4 +1,4 @@
-#include "venue/VenueBilling.h"
+#include "system/VenueBilling.h"
 
 std::array<QString, 11> VenueBillingTexts;
 std::array<qint32, 4> VenueBillingFlags{};

@@ -1,4 +1,4 @@
-#include "common/JsonScript.h"
+#include "system/JsonScript.h"
 
 #include "common/ErrorTrap.h"
 #include "common/Json.h"

@@ -1,5 +1,5 @@
 // Launchers of outside programs and documents, and toolbar dressing.
-#include "dialogs/mdlShell.h"
+#include "system/mdlShell.h"
 
 #include <QAction>
 #include <QApplication>
@@ -8,7 +8,7 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "dialogs/mdlShellIcons.h"
+#include "system/mdlShellIcons.h"
 #include "system/mdlLanguage.h"
 #include "common/AppInfo.h"
 #include "common/CmdIds.h"
