@@ -37,7 +37,7 @@
 #include "platform/db/SqliteBackend.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/SysGlobals.h"
 #include "system/mdlReg.h"
 

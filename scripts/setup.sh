@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache lld
   qt6-base-dev libgl-dev qt6-translations-l10n
   libsqlite3-dev
   libpq-dev postgresql postgresql-client postgresql-contrib

@@ -1675,7 +1675,7 @@ CREATE TABLE RS_EmpFJ (
   FilePath VARCHAR(255),
   FileDate DATETIME,
   FileExt VARCHAR(50),
-  FileLength INT DEFAULT 0,
+  FileLength BIGINT DEFAULT 0,
   Cont VARCHAR(255),
   NoteF VARCHAR(255),
   EmpMan VARCHAR(255),
@@ -1694,7 +1694,7 @@ CREATE TABLE RS_EmpImg (
   FilePath VARCHAR(255),
   FileDate DATETIME,
   FileExt VARCHAR(50),
-  FileLength INT DEFAULT 0,
+  FileLength BIGINT DEFAULT 0,
   Cont VARCHAR(255),
   NoteF VARCHAR(255),
   EmpMan VARCHAR(255),
@@ -1707,7 +1707,8 @@ CREATE INDEX IX_RS_EmpImg_ObjID ON RS_EmpImg (ObjID);
 -- Attachments: the attachment tables of contracts (HT_IMG, HT_IMG2) and of goods pictures
 -- (Pub_CJImg), and the attachment groups (HT_FileGroup) that GroupID points to. ObjID is the
 -- owning record; FilePath the stored copy (long enough for a 255-byte name in a deep folder);
--- ContB the file's bytes on the server edition.
+-- FileLength its exact size, past 2 GB too; ContB the file's bytes on the server edition (a
+-- reference to a large object there).
 CREATE TABLE HT_FileGroup (
   ID INT PRIMARY KEY,
   ParentID INT DEFAULT 0,
@@ -1723,7 +1724,7 @@ CREATE TABLE HT_IMG (
   FilePath TEXT,
   FileDate DATETIME,
   FileExt VARCHAR(50),
-  FileLength INT DEFAULT 0,
+  FileLength BIGINT DEFAULT 0,
   Cont VARCHAR(255),
   NoteF VARCHAR(255),
   EmpMan VARCHAR(255),
@@ -1742,7 +1743,7 @@ CREATE TABLE HT_IMG2 (
   FilePath TEXT,
   FileDate DATETIME,
   FileExt VARCHAR(50),
-  FileLength INT DEFAULT 0,
+  FileLength BIGINT DEFAULT 0,
   Cont VARCHAR(255),
   NoteF VARCHAR(255),
   EmpMan VARCHAR(255),
@@ -1761,7 +1762,7 @@ CREATE TABLE Pub_CJImg (
   FilePath TEXT,
   FileDate DATETIME,
   FileExt VARCHAR(50),
-  FileLength INT DEFAULT 0,
+  FileLength BIGINT DEFAULT 0,
   Cont VARCHAR(255),
   NoteF VARCHAR(255),
   EmpMan VARCHAR(255),

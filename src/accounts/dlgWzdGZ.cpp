@@ -30,7 +30,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"

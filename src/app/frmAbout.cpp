@@ -14,7 +14,6 @@
 #include "system/mdlFile.h"
 #include "system/mdlReg.h"
 
-qint32 gMinorVersion = 0;
 
 frmAbout::frmAbout(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("frmAbout"));

@@ -6,9 +6,6 @@
 class QLabel;
 class QPushButton;
 
-// The data file's minor version number, shown in the about box (6 after a login).
-extern qint32 gMinorVersion;
-
 class frmAbout : public QDialog {
   Q_OBJECT
 

@@ -13,6 +13,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProgressBar>
+#include <QScreen>
 #include <QShortcut>
 #include <QStackedWidget>
 #include <QStatusBar>
@@ -70,8 +71,16 @@ frmMainWindow::frmMainWindow(QWidget* parent) : QMainWindow(parent) {
   ErrorTrap(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), [&] {
     // 1. The stored skin.
     mdlSkin::LoadSkin(this);
-    // 2. Position: maximised at the first start.
-    mdlReg::RestoreFormPosition(this, false, 1000, 1000, 10000, 7000, 2);
+    // 2. Position: maximised at the first start, its normal place covering the screen's work
+    // area, so that it fills the screen also where nothing maximises it (a display without a
+    // window manager) and when it is first restored.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (area.width() > 0 && area.height() > 0)
+      mdlReg::RestoreFormPosition(this, false, twips::FromPixels(area.left()), twips::FromPixels(area.top()),
+                                  twips::FromPixels(area.width()), twips::FromPixels(area.height()), 2);
+    else
+      mdlReg::RestoreFormPosition(this, false, 1000, 1000, 10000, 7000, 2);
     // 3. Command bars, and F3 for the record windows' search.
     buildMenus();
     buildToolBar();
@@ -263,6 +272,16 @@ QMdiSubWindow* frmMainWindow::AddChildWindow(QWidget* form) {
   sub->show();
   mdiClient_->setActiveSubWindow(sub);
   return sub;
+}
+
+void frmMainWindow::ShowChildWindow(QWidget* form) {
+  if (!form) return;
+  // A window already among the child windows comes to the front.
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+    mdiClient_->setActiveSubWindow(sub);
+    return;
+  }
+  AddChildWindow(form);
 }
 
 QWidget* frmMainWindow::GetActiveDoc() const {

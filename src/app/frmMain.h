@@ -56,6 +56,7 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   int GetProgressValue() const;
   bool IsProgressShown() const;
   QWidget* Widget() override { return this; }
+  void ShowChildWindow(QWidget* form) override;
 
   // ---- work and tip panes ---------------------------------------------------------------
   void ShowHideWork(const QString& caption);  // no effect

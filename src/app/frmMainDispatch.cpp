@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
@@ -30,20 +31,38 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "records/frmDocumentCmdTable.h"
 #include "rights/mdlRights.h"
-#include "rights/dlgPerm.h"
+#include "admin/dlgPerm.h"
 #include "rights/dlgPwd.h"
 #include "system/SysGlobals.h"
 #include "accounts/dlgBackRestore.h"
 #include "system/mdlBackup.h"
-#include "system/dlgSysSet.h"
-#include "system/dlgSysInfo.h"
-#include "system/dlgSysLog.h"
+#include "admin/dlgSysSet.h"
+#include "admin/dlgSysInfo.h"
+#include "admin/dlgSysLog.h"
 #include "system/mdlConnect.h"
 
 namespace {
+
+// "用户设置" of the rights window in permission-group mode: the users listed by permission group
+// (definition row 534), in a record window shown modally over the rights window.
+void ShowUserList(QWidget* owner) {
+  QDialog host(owner);
+  host.setObjectName(QStringLiteral("dlgUserList"));
+  auto* layout = new QVBoxLayout(&host);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* doc = new frmDocument(&host);
+  QString table = QStringLiteral("DBTblList");
+  doc->InitEx(534, table, nullptr);
+  doc->SetShowProp(false);
+  doc->SetShowNav(true);
+  layout->addWidget(doc);
+  host.setWindowTitle(QStringLiteral("用户设置"));
+  host.resize(900, 600);
+  ShowModal(&host);
+}
 
 const QString kDispatchSource = QStringLiteral("frmMain");
 
@@ -315,6 +334,8 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
       return false;
     }
     case CmdId::UserSettings:
+      if (!dlgPerm::Default()->UserSetDialog)
+        dlgPerm::Default()->UserSetDialog = [] { ShowUserList(dlgPerm::Default()); };
       mdlPerm::ShowPermWindow(this);
       return false;
     case CmdId::UpgradeDatabase:

@@ -221,7 +221,10 @@ void frmMainWindow::buildMenus() {
                   {CmdId::DeleteGroup, "删除分组", false, nullptr},
                   {CmdId::RenameGroup, "重命名分组", false, nullptr},
                   {CmdId::MoveUp, "分组上移", true, nullptr},
-                  {CmdId::MoveDown, "分组下移", false, nullptr}});
+                  {CmdId::MoveDown, "分组下移", false, nullptr},
+                  // The salary account sets and their columns (list 261 of the grouped item
+                  // editor): configuration of the salary module, kept beside the group commands.
+                  {CmdId::HandTagManagement, "工资帐套设置", true, nullptr}});
 
   QMenu* tools = newSubMenu(bar, CmdId::ToolsMenu, QStringLiteral("工具(&T)"));
   tools->setObjectName(QStringLiteral("mnuTools"));

@@ -219,9 +219,7 @@ void RegisterReCodeDialog() {
   });
 }
 
-int Run(int argc, char* argv[]) {
-  AppInfo::PinLocalTimeZone();
-  QApplication app(argc, argv);
+void Start(const QStringList& arguments) {
   QApplication::setApplicationName(AppInfo::ExeName());
   InstallQtTranslations();
   // Every trapped error from here on lands in "Log/ErrorOper.log".
@@ -242,8 +240,14 @@ int Run(int argc, char* argv[]) {
   mdlControl::InstallContractTotalsUpdater();
   // Attachment pages store, show and open their files through the attachment module.
   mdlDraw::InstallAttachServices();
-  SetRawCommandLine(QApplication::arguments().mid(1).join(QLatin1Char(' ')));
+  SetRawCommandLine(arguments.join(QLatin1Char(' ')));
   Main();
+}
+
+int Run(int argc, char* argv[]) {
+  AppInfo::PinLocalTimeZone();
+  QApplication app(argc, argv);
+  Start(QApplication::arguments().mid(1));
   // The process lives as long as the main window; without one there is nothing to run.
   if (!mainWindowPtr()) return 0;
   return QApplication::exec();

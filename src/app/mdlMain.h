@@ -11,6 +11,11 @@ namespace mdlMain {
 // as long as the main window lives. Returns the process's exit code.
 int Run(int argc, char* argv[]);
 
+// Everything Run does between the application object and the event loop: the application's
+// name and Qt's texts, the services the lower layers reach through their hooks, the command
+// line (the program's arguments) and Main. Needs a QApplication.
+void Start(const QStringList& arguments);
+
 // Qt's own texts (the standard buttons "确定", "取消", "是", "否", the file dialogs, the text
 // boxes' context menus) in Chinese, from Qt's translations installed with the system (or a
 // "translations" folder beside the program). Needs a QApplication; loads once. False when no

@@ -268,8 +268,12 @@ void dlgInputExPages::SaveAuthInfo(dlgInputEx& d) {
     ResumeNext(SkipErrors{VbErr::ItemNotFound}, [&] {
       if (AuthPageHasRow(d.mAdoRs)) d.mlngRecordID = mdlDoc::authflow::Num(AuthPageColumn(*d.mAdoRs, "ID"));
     });
+    // An approver decides on the step the page showed him (the step label's Tag): the step
+    // refuses it when another approver has decided that step since the page was loaded.
+    const QVariant shown = d.lblStepNo->property("Tag");
+    const qint32 shownStep = approver && shown.isValid() ? shown.toInt() : -1;
     mdlDoc::SaveAuthInfoOne(d.mstrCaption, d.mlngFlowID, d.mlngGridType, d.mstrTableName, d.mlngRecordID, decision,
-                            note, nextAuthMan);
+                            note, nextAuthMan, shownStep);
 
     qint32 row = d.mGrid ? d.mGrid->Row() : 0;
     d.SaveData(row);

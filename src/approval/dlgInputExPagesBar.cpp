@@ -19,7 +19,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "input/mdlInputFields.h"
 #include "objects/mdlObjectPick.h"
 #include "system/SysGlobals.h"

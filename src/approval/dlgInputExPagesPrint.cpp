@@ -18,7 +18,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
-#include "reports/ReportLink.h"
+#include "system/ReportLink.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"

@@ -5,8 +5,10 @@
 // The rows live in the page grid while the dialog is open. A save rewrites the owner's rows
 // inside the record's own transaction: a row that cannot be written refuses the whole save,
 // so the record and its rows are stored together or not at all.
+#include <QAction>
 #include <QDateTime>
 #include <QHash>
+#include <QToolBar>
 #include <vector>
 
 #include "approval/dlgInputExPages.h"
@@ -22,10 +24,12 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "input/mdlInputFields.h"
 #include "objects/mdlObjectAddEdit.h"
+#include "objects/mdlObjectDel.h"
 #include "objects/mdlObjectInfo.h"
+#include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 
 namespace {
@@ -289,7 +293,27 @@ bool dlgInputExPages::SaveProp(dlgInputEx& d, QString& why) {
   return saved;
 }
 
+// Page rows are deleted only where the record may change: not in a record shown for reading,
+// not while its approval locks the page (its toolbar, or the toolbar's "删除", is switched off
+// then: submitted, under way or approved), and with the right to change a stored record. The
+// page grid's menu comes here as the toolbar does.
+namespace {
+bool PageRowsDeletable(dlgInputEx& d) {
+  if (d.IsViewOnly()) return false;
+  const QAction* del = d.PropButton(QStringLiteral("Delete"));
+  if (!d.tbrProp->isEnabled() || (del && !del->isEnabled())) {
+    MsgBox(QStringLiteral("该记录已提交审批或已审批通过，不能删除明细！"), vbExclamation);
+    return false;
+  }
+  if (d.mlngOperType == RecordOperType::Add || d.mlngOperType == RecordOperType::CopyAdd || d.mlngID <= 0)
+    return true;
+  if (d.mlngMsgID > 0 && mdlRights::IsNotValidOperMsg(d.mlngMsgID, PermOper::Edit)) return false;
+  return d.mlngNeedAuth != 1 || mdlDoc::IsCanEditDelRs(d.mlngMsgID, d.mlngID, d.mstrTableName);
+}
+}  // namespace
+
 void dlgInputExPages::DelProp(dlgInputEx& d) {
+  if (!PageRowsDeletable(d)) return;
   ErrorTrap(kInputPagesSource, QStringLiteral("DelProp"), [&] {
     DataLink* db = gSys.DB.get();
     const int before = d.grdPage->Rows();

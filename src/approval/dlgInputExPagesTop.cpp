@@ -22,7 +22,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "objects/mdlObjectUtil.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"

@@ -8,7 +8,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TransScope.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "system/SysGlobals.h"
 
 namespace mdlDoc {

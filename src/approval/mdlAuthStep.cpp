@@ -175,7 +175,7 @@ AuthStepVerdict AuthStepPlanSubmit(const AuthStepBasis& b, AuthStepPlan* p) {
 // message put it into *refusal; the content checks show their own.
 AuthStepVerdict AuthStepMakePlan(DataLink& db, Recordset& rs, const authflow::LastStep& last, qint32 flowID,
                                  qint32 DBID, qint32 lastStep, const QString& decision, const QString& note,
-                                 const QString& extra, AuthStepPlan* p, QString* refusal) {
+                                 const QString& extra, qint32 shownStep, AuthStepPlan* p, QString* refusal) {
   const AuthStepBasis basis{rs, flowID, DBID, lastStep, authflow::Text(rs, "BillMan")};
   const QString recordNext = authflow::Text(rs, "NextAuthMan");
   QString unusedNext;
@@ -186,6 +186,12 @@ AuthStepVerdict AuthStepMakePlan(DataLink& db, Recordset& rs, const authflow::La
 
   AuthStepVerdict verdict = AuthStepVerdict::Go;
   if (decision == FlowAuthResult::Pass || decision == FlowAuthResult::Reject) {
+    // A decision is about the step the user was shown; the record has moved on when another
+    // approver decided that step since.
+    if (shownStep >= 0 && shownStep != p->step + 1) {
+      *refusal = AuthRecordChangedText();
+      return AuthStepVerdict::Refused;
+    }
     // A decision belongs to a record that waits for one, and to the users it waits for.
     if (rs.HasField(QStringLiteral("AuthStatus")) && authflow::Text(rs, "AuthStatus") != FlowAuthStatus::Waiting) {
       *refusal = AuthNotWaitingText();
@@ -211,7 +217,8 @@ AuthStepVerdict AuthStepMakePlan(DataLink& db, Recordset& rs, const authflow::La
 enum class AuthStepResult { Written, Refused, Failed };
 
 AuthStepResult AuthStepRun(const QString& caption, qint32 flowID, qint32 DBID, const QString& table, qint32 objID,
-                           const QString& decision, const QString& note, const QString& extra, QString* refusal) {
+                           const QString& decision, const QString& note, const QString& extra, qint32 shownStep,
+                           QString* refusal) {
   DataLink& db = authflow::Db();
   if (!IsPlainSqlName(table)) RaiseError(AdoError::BadArgument, QStringLiteral("Invalid table name: ") + table);
   const qint32 lastStep = GetMaxFlowStep(flowID);
@@ -222,7 +229,7 @@ AuthStepResult AuthStepRun(const QString& caption, qint32 flowID, qint32 DBID, c
   const QString before = AuthStepState(*rs, last);
 
   AuthStepPlan plan;
-  if (AuthStepMakePlan(db, *rs, last, flowID, DBID, lastStep, decision, note, extra, &plan, refusal) ==
+  if (AuthStepMakePlan(db, *rs, last, flowID, DBID, lastStep, decision, note, extra, shownStep, &plan, refusal) ==
       AuthStepVerdict::Refused)
     return AuthStepResult::Refused;
 
@@ -266,12 +273,13 @@ QString AuthRecordChangedText() {
 void SetAuthStepBeforeLockHook(std::function<void()> hook) { AuthStepHook() = std::move(hook); }
 
 bool SaveAuthInfoOne(const QString& caption, qint32 flowID, qint32 DBID, const QString& table, qint32 objID,
-                     const QString& decision, const QString& note, const QString& extraAuthMan) {
+                     const QString& decision, const QString& note, const QString& extraAuthMan,
+                     qint32 shownStep) {
   if (flowID < 1) return false;
   AuthStepResult result = AuthStepResult::Failed;
   QString refusal;
   ErrorTrap(kAuthSource, QStringLiteral("SaveAuthInfoOne"), [&] {
-    result = AuthStepRun(caption, flowID, DBID, table, objID, decision, note, extraAuthMan, &refusal);
+    result = AuthStepRun(caption, flowID, DBID, table, objID, decision, note, extraAuthMan, shownStep, &refusal);
   });
   // Shown only now, with the transaction closed: nothing waits on the user's answer.
   if (result == AuthStepResult::Failed) refusal = AuthStepFailedText();

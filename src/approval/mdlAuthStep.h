@@ -23,12 +23,15 @@ namespace mdlDoc {
 // Besides the content checks of the document type, the step refuses (with a warning):
 //   - a pass or a rejection of a record that is not waiting for a decision;
 //   - a pass or a rejection by a user whom the record's next-approver list does not name;
-//   - any step on a record another user has moved on since the step read it.
+//   - any step on a record another user has moved on since the step read it;
+//   - a pass or a rejection of a step other than shownStep, the step the caller showed the
+//     user (its window was opened before another approver acted); -1: not checked.
 // A submission in the middle of a flow is refused without a message. A step that fails (a
 // database error, a list row or business update that could not be written) keeps nothing and
 // says so with AuthStepFailedText; the error log holds the reason.
 bool SaveAuthInfoOne(const QString& caption, qint32 flowID, qint32 DBID, const QString& table, qint32 objID,
-                     const QString& decision, const QString& note, const QString& extraAuthMan);
+                     const QString& decision, const QString& note, const QString& extraAuthMan,
+                     qint32 shownStep = -1);
 
 // The warnings of the refusals above.
 QString AuthNotWaitingText();

@@ -543,6 +543,18 @@ bool clsFTP::FTPFileMissing(const QString& sRemote) {
   return perform().code == CURLE_REMOTE_FILE_NOT_FOUND;
 }
 
+QDateTime clsFTP::FTPFileTime(const QString& sRemote) {
+  if (!connected() || mBusy) return {};
+  const QString path = resolve(sRemote);
+  if (path.contains(QLatin1Char('\r')) || path.contains(QLatin1Char('\n'))) return {};
+  prepareNoBody(path);
+  curl_easy_setopt(ftpCurl(mConn), CURLOPT_FILETIME, 1L);
+  if (!perform().ok()) return {};
+  curl_off_t when = -1;
+  if (curl_easy_getinfo(ftpCurl(mConn), CURLINFO_FILETIME_T, &when) != CURLE_OK || when < 0) return {};
+  return QDateTime::fromSecsSinceEpoch(qint64(when));
+}
+
 // ---- helpers ----
 
 qint32 clsFTP::AddRemSlash(QString& PathName, bool IsSlash) {

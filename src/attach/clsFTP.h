@@ -21,6 +21,7 @@
 // The class knows nothing of attachments or tables; it shows a busy pointer during a listing
 // and lets pending paint and timer events run between upload blocks.
 #include <QObject>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -102,6 +103,8 @@ class clsFTP : public QObject {
   // True when the server answered that the file is not there (false also when it could not be
   // asked).
   bool FTPFileMissing(const QString& sRemote);
+  // The file's last change as the server reports it (MDTM); invalid when it could not be asked.
+  QDateTime FTPFileTime(const QString& sRemote);
 
   QString GetLastErrMsg() const { return szErrorMessage; }
   // The remote current directory; raises ErrNotConnected without a connection.

@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include "common/AppInfo.h"
+#include "common/Paths.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
@@ -23,12 +24,21 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
 #include "attach/mdlAttachWeb.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectUtil.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"
+#include "system/SysSetting.h"
+
+namespace {
+// What the import writes goes to the user's work folder: the program folder may be read-only.
+// (The work folder is known once the settings are read at start-up.)
+QString DAImpWorkFile(const QString& relative) {
+  return PathJoin(gSet.DftPathWork.isEmpty() ? AppInfo::Path() : gSet.DftPathWork, relative);
+}
+}  // namespace
 
 using namespace mdlFile;
 using namespace mdlReg;
@@ -179,18 +189,25 @@ void dlgDAImp::cmdOk_Click() {
   }
   imported = refused = 0;
   done_.clear();
+  visited_.clear();
   ProcImp(src);
   ProgressBar1->hide();
   AddMsg(QStringLiteral("导入完毕：成功导入%1个文件，未导入%2个文件").arg(imported).arg(refused));
   mdlDoc::AddLogInfoEx(*gSys.DB, QStringLiteral("智能导入"), QStringLiteral("批量导入"),
                        QStringLiteral("导入"), false);
   MsgBox(QStringLiteral("导入完毕"), vbInformation);
-  QFile log(QDir(AppInfo::Path()).filePath(QStringLiteral("outlog.txt")));
+  const QString logPath = DAImpWorkFile(QStringLiteral("outlog.txt"));
+  QDir().mkpath(QFileInfo(logPath).path());
+  QFile log(logPath);
   if (log.open(QIODevice::WriteOnly | QIODevice::Truncate))
     log.write((txtMsg->toPlainText() + QLatin1Char('\n')).toUtf8());
 }
 
 void dlgDAImp::ProcImp(const QString& folder) {
+  // A symbolic link back up the tree (or two links to one folder) must not walk it again.
+  const QString resolved = QFileInfo(folder).canonicalFilePath();
+  if (resolved.isEmpty() || visited_.contains(resolved)) return;
+  visited_.insert(resolved);
   const QDir dir(folder);
   for (const QFileInfo& fi : dir.entryInfoList(QDir::Files, QDir::Name)) {
     AddFile2(fi.filePath());
@@ -361,9 +378,9 @@ QString dlgDAImp::GetNewFileName(const QString& baseName, const QString& table, 
 }
 
 void dlgDAImp::MoveFileEx(const QString& filePath) {
-  // The month folders of uploaded sources live under "outPut" in the program folder.
-  const QString month = QDir(AppInfo::Path()).filePath(
-      QStringLiteral("outPut/") + QDate::currentDate().toString(QStringLiteral("yyyyMM")));
+  // The month folders of uploaded sources live under "outPut" in the user's work folder.
+  const QString month =
+      DAImpWorkFile(QStringLiteral("outPut/") + QDate::currentDate().toString(QStringLiteral("yyyyMM")));
   if (!QDir().mkpath(month)) {
     WriteErrorLog(this, QStringLiteral("MoveFileEx"), month, QStringLiteral("无法创建文件夹"));
     return;

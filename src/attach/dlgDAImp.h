@@ -7,7 +7,7 @@
 // Each file is imported whole or not at all: its stored copy and its row are written together,
 // and a file that cannot be stored or recorded leaves neither behind. The log box names every
 // file imported and every file refused with the reason; it ends with a summary and is written
-// to "outlog.txt" in the program folder.
+// to "outlog.txt" in the user's work folder.
 #include <QDialog>
 #include <QSet>
 #include <QVector>
@@ -85,4 +85,5 @@ class dlgDAImp : public QDialog {
   std::unique_ptr<material::IMaterialStore> ftp_;
   std::unique_ptr<material::FolderStore> folder_;
   QSet<QString> done_;  // "owner|table|base name" stored by this run
+  QSet<QString> visited_;  // folders walked by this run, by their resolved path
 };

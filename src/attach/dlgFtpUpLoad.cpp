@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "attach/mdlAttach.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
@@ -17,7 +18,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectUtil.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
@@ -243,6 +244,11 @@ bool dlgFtpUpLoad::AddFtpFile(const QString& localPath, QString& storedName) {
     MsgBox(QStringLiteral("文件名不能为空！"), vbExclamation);
     return false;
   }
+  // The typed name and the record's folder become parts of a path on the server.
+  if (!mdlDraw::IsSafeFileName(txtRemoteFileName->text()) || mdlDraw::RelPathClimbs(mstrRemotePath)) {
+    MsgBox(mdlDraw::kBadNameMsg + RemoteFile(txtRemoteFileName->text()), vbExclamation);
+    return false;
+  }
   material::IMaterialStore& store = *Store();
   storedName = txtRemoteFileName->text();
   const QString remote = RemoteFile(storedName);
@@ -309,8 +315,18 @@ void dlgFtpUpLoad::ModifyFtpFile() {
   QString err;
   bool renamed = false;
   if (oldName != newName) {
+    if (!mdlDraw::IsSafeFileName(newName) || !mdlDraw::IsSafeFileName(oldName) ||
+        mdlDraw::RelPathClimbs(mstrRemotePath)) {
+      MsgBox(mdlDraw::kBadNameMsg + RemoteFile(newName), vbExclamation);
+      return;
+    }
     if (!EnsureConnected(&err)) {
       MsgBox(QStringLiteral("连接FTP服务器错误,请确认FTP服务器是否开启！") + err);
+      return;
+    }
+    // Renaming onto another file would replace it and leave its row naming these bytes.
+    if (!newName.trimmed().isEmpty() && Store()->Exists(RemoteFile(newName))) {
+      MsgBox(QStringLiteral("服务器上已存在同名文件，请换一个文件名：") + RemoteFile(newName), vbExclamation);
       return;
     }
     if (newName.trimmed().isEmpty() || !Store()->Rename(RemoteFile(oldName), RemoteFile(newName), &err)) {
@@ -351,13 +367,19 @@ void dlgFtpUpLoad::RemoveFtpFile() {
              vbOKCancel | vbQuestion) != vbOK)
     return;
   ProgressBar1->show();
-  const QString remote = RemoteFile(txtRemoteFileName->text());
-  bool removed = false;
-  if (connected) {
-    removed = Store()->Remove(remote, &err);
-    // A file the server still holds after a refused delete keeps its row: deleting the row
+  const QString name = txtRemoteFileName->text();
+  const bool safe = mdlDraw::IsSafeFileName(name) && !mdlDraw::RelPathClimbs(mstrRemotePath);
+  const QString remote = RemoteFile(name);
+  // The file is moved aside first and removed only once the row is gone, so that a refused row
+  // delete leaves the row and its file as they were.
+  const QString aside = mstrRemotePath + QStringLiteral("/.qxdel") + QString::number(mlngID);
+  bool movedAside = false;
+  if (connected && safe) {
+    if (Store()->Exists(aside)) Store()->Remove(aside, &err);
+    movedAside = Store()->Rename(remote, aside, &err);
+    // A file the server still holds after a refused move keeps its row: deleting the row
     // would leave the file with nothing pointing at it.
-    if (!removed && Store()->Exists(remote)) {
+    if (!movedAside && Store()->Exists(remote)) {
       MsgBox(QStringLiteral("无法删除服务器上的文件，记录未删除：") + err, vbExclamation);
       mRet = 2;
       Finish();
@@ -367,6 +389,9 @@ void dlgFtpUpLoad::RemoveFtpFile() {
   const QString sql = QStringLiteral("Delete From ") + mstrTableName + QStringLiteral(" Where ID=") +
                       QString::number(mlngID);
   if (!db.Execute(sql, 600)) {
+    QString ignored;
+    if (movedAside && !Store()->Rename(aside, remote, &ignored))
+      WriteErrorLog(this, QStringLiteral("RemoveFtpFile"), aside, ignored);
     WriteErrorLog(this, QStringLiteral("RemoveFtpFile"), sql, db.LastError());
     MsgBox(QStringLiteral("删除记录失败：") + db.LastError());
     mRet = 2;
@@ -374,6 +399,8 @@ void dlgFtpUpLoad::RemoveFtpFile() {
     return;
   }
   mbSuccess = true;
+  const bool removed = movedAside && Store()->Remove(aside, &err);
+  if (movedAside && !removed) WriteErrorLog(this, QStringLiteral("RemoveFtpFile"), aside, err);
   if (removed) {
     mdlDoc::AddLogInfoEx(db, txtRemoteFileName->text(), QStringLiteral("材料删除"),
                          QStringLiteral("删除"), false);

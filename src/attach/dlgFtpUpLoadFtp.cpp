@@ -30,8 +30,10 @@ class ClsFtpStore : public IMaterialStore {
            QString* error) override {
     if (folderMissing) *folderMissing = false;
     const int slash = remote.lastIndexOf(QLatin1Char('/'));
+    const QString folder = remote.left(qMax(slash, 0));
     const QString part = remote.left(slash + 1) + QLatin1Char('.') + remote.mid(slash + 1) +
                          QStringLiteral(".part");
+    mdlDraw::RemoveStaleFtpParts(ftp_, folder);
     QString l = local, r = part;
     if (!ftp_.FTPUploadFile(l, r)) {
       if (folderMissing) *folderMissing = ftp_.LastDllError == clsFTP::kErrServerReply;
@@ -39,19 +41,36 @@ class ClsFtpStore : public IMaterialStore {
       ftp_.DeleteFTPFile(part);
       return false;
     }
-    // Only a complete upload takes the file's own name.
-    if (!ftp_.FTPFileMissing(remote)) ftp_.DeleteFTPFile(remote);
+    // Only a complete upload takes the file's own name. An old file of that name is moved aside
+    // (not deleted) until the new one is in, and put back when the new one cannot be.
+    QString aside;
+    if (!ftp_.FTPFileMissing(remote)) {
+      aside = remote.left(slash + 1) + QLatin1Char('.') + remote.mid(slash + 1) + QStringLiteral(".qxold");
+      if (!ftp_.FTPFileMissing(aside)) ftp_.DeleteFTPFile(aside);
+      if (!ftp_.RenameFTPFile(remote, aside)) {
+        if (error) *error = ftp_.GetLastErrMsg();
+        ftp_.DeleteFTPFile(part);
+        return false;
+      }
+    }
     if (!ftp_.RenameFTPFile(part, remote)) {
       if (error) *error = ftp_.GetLastErrMsg();
+      if (!aside.isEmpty()) ftp_.RenameFTPFile(aside, remote);
       ftp_.DeleteFTPFile(part);
       return false;
     }
+    if (!aside.isEmpty()) ftp_.DeleteFTPFile(aside);
     return true;
   }
 
   bool MakeDir(const QString& path) override { return ftp_.CreateFTPDirectory(path); }
 
   bool Rename(const QString& from, const QString& to, QString* error) override {
+    // Many servers replace an existing target on RNTO: another row's file would be lost.
+    if (Exists(to)) {
+      if (error) *error = QStringLiteral("服务器上已存在同名文件：") + to;
+      return false;
+    }
     if (ftp_.RenameFTPFile(from, to)) return true;
     if (error) *error = ftp_.GetLastErrMsg();
     return false;

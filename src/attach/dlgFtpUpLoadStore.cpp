@@ -1,8 +1,12 @@
 #include "attach/dlgFtpUpLoadStore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstdio>
+
+#include "attach/mdlAttach.h"
 
 namespace material {
 
@@ -21,23 +25,45 @@ std::unique_ptr<IMaterialStore> NewFtpStore() {
   return Factory() ? Factory()() : NewClsFtpStore();
 }
 
+bool IsPartName(const QString& fileName) {
+  return fileName.startsWith(QLatin1Char('.')) && fileName.endsWith(QLatin1String(".part"));
+}
+
 QString FolderStore::Local(const QString& path) const {
   QString rel = path;
   rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
   while (rel.startsWith(QLatin1Char('/'))) rel.remove(0, 1);
-  return QDir(root_).filePath(rel);
+  if (mdlDraw::RelPathClimbs(rel)) return {};
+  return mdlDraw::PathInside(root_, QDir(root_).filePath(rel));
 }
+
+namespace {
+QString outsideRoot(const QString& path) { return QStringLiteral("路径超出了存放文件夹：") + path; }
+
+// Removes the ".part" files of cut uploads from the folder.
+void removeStaleParts(const QString& folder) {
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-kStalePartSeconds);
+  const QFileInfoList parts = QDir(folder).entryInfoList({QStringLiteral(".*.part")}, QDir::Files | QDir::Hidden);
+  for (const QFileInfo& part : parts)
+    if (IsPartName(part.fileName()) && part.lastModified() < before) QFile::remove(part.absoluteFilePath());
+}
+}  // namespace
 
 bool FolderStore::Put(const QString& local, const QString& remote, bool* folderMissing,
                       QString* error) {
   if (folderMissing) *folderMissing = false;
   const QString dest = Local(remote);
+  if (dest.isEmpty()) {
+    if (error) *error = outsideRoot(remote);
+    return false;
+  }
   const QFileInfo fi(dest);
   if (!fi.dir().exists()) {
     if (folderMissing) *folderMissing = true;
     if (error) *error = QStringLiteral("目标文件夹不存在：") + fi.path();
     return false;
   }
+  removeStaleParts(fi.path());
   const QString part = fi.path() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".part");
   QFile::remove(part);
   if (!QFile::copy(local, part)) {
@@ -50,8 +76,8 @@ bool FolderStore::Put(const QString& local, const QString& remote, bool* folderM
     if (error) *error = QStringLiteral("文件复制不完整：") + local;
     return false;
   }
-  QFile::remove(dest);
-  if (!QFile::rename(part, dest)) {
+  // rename(2) replaces the old file in one step: there is always one of the two under the name.
+  if (::rename(QFile::encodeName(part).constData(), QFile::encodeName(dest).constData()) != 0) {
     QFile::remove(part);
     if (error) *error = QStringLiteral("无法写入文件：") + dest;
     return false;
@@ -61,11 +87,15 @@ bool FolderStore::Put(const QString& local, const QString& remote, bool* folderM
 
 bool FolderStore::MakeDir(const QString& path) {
   const QString dir = Local(path);
-  return QDir(dir).exists() || QDir().mkdir(dir);
+  return !dir.isEmpty() && (QDir(dir).exists() || QDir().mkdir(dir));
 }
 
 bool FolderStore::Rename(const QString& from, const QString& to, QString* error) {
   const QString a = Local(from), b = Local(to);
+  if (a.isEmpty() || b.isEmpty()) {
+    if (error) *error = outsideRoot(a.isEmpty() ? from : to);
+    return false;
+  }
   if (!QFileInfo::exists(a) || QFileInfo::exists(b) || !QFile::rename(a, b)) {
     if (error) *error = QStringLiteral("无法重命名文件：") + from;
     return false;
@@ -74,14 +104,19 @@ bool FolderStore::Rename(const QString& from, const QString& to, QString* error)
 }
 
 bool FolderStore::Remove(const QString& path, QString* error) {
-  if (!QFile::remove(Local(path))) {
+  const QString file = Local(path);
+  if (file.isEmpty() || !QFile::remove(file)) {
     if (error) *error = QStringLiteral("无法删除文件：") + path;
     return false;
   }
   return true;
 }
 
-bool FolderStore::Exists(const QString& path) { return QFileInfo::exists(Local(path)); }
+// A path outside the root counts as taken: nothing is written there.
+bool FolderStore::Exists(const QString& path) {
+  const QString file = Local(path);
+  return file.isEmpty() || QFileInfo::exists(file);
+}
 
 bool CreateFolderPath(const QString& path, const MakeDirFn& makeDir) {
   makeDir(path);

@@ -3,13 +3,21 @@
 // itself, or an installation without FTP) or the FTP server of the attachment store. Paths are
 // relative to the store's root and "/" separated.
 //
-// Put stores a file whole or not at all: the bytes go to a temporary name first and are renamed
-// into place only once complete, so that no row is ever written for a partial file.
+// Put stores a file whole or not at all: the bytes go to a temporary ".part" name first and are
+// renamed into place only once complete, so that no row is ever written for a partial file. A
+// file already under the target name stays until the new one is in. ".part" files that a cut
+// upload left in the folder (untouched for kStalePartSeconds) are removed by the next upload
+// there.
 #include <QString>
 #include <functional>
 #include <memory>
 
 namespace material {
+
+// A ".part" file not written to for this long belongs to no running upload.
+inline constexpr int kStalePartSeconds = 3600;
+// True for the temporary names uploads use (".<name>.part", ".qxup<n>.part").
+bool IsPartName(const QString& fileName);
 
 class IMaterialStore {
  public:
@@ -41,6 +49,7 @@ class FolderStore : public IMaterialStore {
   bool Rename(const QString& from, const QString& to, QString* error) override;
   bool Remove(const QString& path, QString* error) override;
   bool Exists(const QString& path) override;
+  // The path below the root; "" when it would lead out of the root.
   QString Local(const QString& path) const;
 
  private:

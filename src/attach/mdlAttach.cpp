@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <functional>
-#include <limits>
 
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
@@ -18,7 +17,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "attach/mdlPicture.h"
 #include "system/ProgressScope.h"
 #include "system/mdlFile.h"
@@ -113,7 +112,7 @@ void attachCopyFile(const QString& from, const QString& to) {
 // The target folder of an add: the picture folder, or the sub-folder of it (created).
 QString attachTargetFolder(const QString& subFolder) {
   QString folder = PictureFolder();
-  if (!subFolder.isEmpty()) folder = mdlFile::JoinPath(folder, mdlString::RemoveLineBreaks(subFolder));
+  if (!subFolder.isEmpty()) folder = JoinInsideOrRaise(folder, {mdlString::RemoveLineBreaks(subFolder)});
   if (!QDir().mkpath(folder))
     RaiseError(VbErr::PathFileAccess, QStringLiteral("无法创建文件夹：") + folder, kDrawSource);
   return folder;
@@ -138,11 +137,9 @@ void attachDeleteRowsOrRaise(DataLink& db, const QString& table, const QString& 
   trash.Commit();
 }
 
-// Sets the body column of a new row from the file on the server edition.
-std::function<void(Recordset&)> attachBodyFrom(const DataLink& db, const QString& bodyCol, const QString& path) {
-  return [&db, bodyCol, path](Recordset& rs) {
-    if (db.DBType == 1 && !bodyCol.isEmpty()) WriteFileToField(rs.Fields(bodyCol), path);
-  };
+// Sets the body column of a row just written from the file, on the server edition.
+void attachStoreBody(DataLink& db, const QString& table, const QString& bodyCol, qint32 id, const QString& path) {
+  if (db.DBType == 1 && !bodyCol.isEmpty()) WriteFileToBody(db, table, bodyCol, id, path);
 }
 
 }  // namespace
@@ -224,14 +221,19 @@ qint32 AddPic(const QString& source, QListWidget* lst, DataLink& db, const QStri
     MsgBox(QStringLiteral("无法读取文件，附件未增加：\r") + source, vbExclamation);
     return -1;
   }
-  if (addBusy()) return -1;
+  if (addBusy()) {
+    MsgBox(QStringLiteral("另一个附件正在增加，请等它完成后再增加：\r") + source, vbExclamation);
+    return -1;
+  }
   addBusy() = true;
   qint32 result = -1;
   QString madeCopy;  // the copy this call made: removed again unless its row was saved
-  ErrorTrap(kDrawSource, QStringLiteral("AddPic"), [&] {
+  TrapAndTell(QStringLiteral("AddPic"), source, QStringLiteral("附件未增加：") + source + QLatin1Char('\r'), [&] {
     attachCheckTable(table);
     const QString ext = ExtensionOf(src);
     const QString base = BaseNameOf(src);
+    if (!IsSafeFileName(FileNameOf(src)))
+      RaiseError(VbErr::AdoBadArgument, kBadNameMsg + FileNameOf(src), kDrawSource);
     const QString folder = attachTargetFolder(subFolder);
     QString target = mdlFile::JoinPath(folder, FileNameOf(src));
     // A file that already lies in the store under its own name is recorded where it is.
@@ -246,7 +248,8 @@ qint32 AddPic(const QString& source, QListWidget* lst, DataLink& db, const QStri
     qint32 id = mdlIndex::GetNewID(db, table);
     QString key = MakeItemKey(id, ListTag(lst));
     while (gAttachKeys().contains(key)) key = MakeItemKey(++id, ListTag(lst));
-    AddAttachRow(db, table, {id, base, target, ext, length, ownerCol, ownerId}, attachBodyFrom(db, bodyCol, src));
+    AddAttachRow(db, table, {id, base, target, ext, length, ownerCol, ownerId});
+    attachStoreBody(db, table, bodyCol, id, src);
     t.CommitOrRaise(kDrawSource);
     madeCopy.clear();
     gAttachKeys().insert(key);
@@ -258,7 +261,7 @@ qint32 AddPic(const QString& source, QListWidget* lst, DataLink& db, const QStri
       AddListItem(lst, key, base, target);
     }
     attachYield();
-  }, source);
+  });
   if (!madeCopy.isEmpty()) QFile::remove(madeCopy);
   addBusy() = false;
   return result;
@@ -273,30 +276,42 @@ void AddAttachRow(DataLink& db, const QString& table, const NewAttachRow& row,
   rs->SetValue(QStringLiteral("FileName"), row.fileName);
   rs->SetValue(QStringLiteral("FilePath"), row.filePath);
   rs->SetValue(QStringLiteral("FileExt"), row.fileExt);
-  rs->SetValue(QStringLiteral("FileLength"), qint32(qMin<qint64>(row.length, std::numeric_limits<qint32>::max())));
+  rs->SetValue(QStringLiteral("FileLength"), row.length);
   if (!row.ownerCol.isEmpty()) rs->SetValue(row.ownerCol, row.ownerId);
   if (more) more(*rs);
+  // A data file does not hold its texts to their declared length: a path longer than its column
+  // is refused here on both engines rather than stored in one and refused by the other.
+  for (const char* col : {"FileName", "FilePath", "FileExt"}) {
+    Field* f = rs->Fields(QString::fromLatin1(col));
+    if (!f || f->Type() != AdoType::VarWChar || f->DefinedSize() <= 0) continue;
+    const QString text = f->Value().toString();
+    if (text.size() > f->DefinedSize())
+      RaiseError(VbErr::AdoBadArgument,
+                 QString::fromLatin1(col) + QStringLiteral("有") + QString::number(text.size()) +
+                     QStringLiteral("个字，超过了该列最多") + QString::number(f->DefinedSize()) +
+                     QStringLiteral("个字的限制：") + text,
+                 kDrawSource);
+  }
   if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError(), kDrawSource);
 }
 
-bool WriteFileToField(Field* field, const QString& path) {
-  if (!field) RaiseError(VbErr::ItemNotFound, QStringLiteral("附件内容列不存在"), kDrawSource);
+void WriteFileToBody(DataLink& db, const QString& table, const QString& column, qint32 id, const QString& path) {
   QFile in(path);
   if (!in.open(QIODevice::ReadOnly))
     RaiseError(VbErr::FileNotFound, QStringLiteral("无法读取文件：") + path, kDrawSource);
   const qint64 total = in.size();
-  if (total == 0) return true;
-  // Read into one buffer and hand it over once: appending block by block would copy the
-  // growing value on every block.
-  QByteArray bytes;
-  bytes.reserve(total);
-  if (!attachReadBlocks(in, path, [&](const char* data, qint64 n) {
-        bytes.append(data, n);
-        return true;
-      }))
-    RaiseError(VbErr::FileNotFound, QStringLiteral("读取文件失败：") + path, kDrawSource);
-  if (!field->SetValue(bytes)) RaiseError(VbErr::AdoFailed, QStringLiteral("无法写入附件内容"), kDrawSource);
-  return true;
+  if (total == 0) return;
+  const bool large = total >= kProgressFrom;
+  ProgressScope progress(QStringLiteral("正在保存附件 ") + FileNameOf(path), total, large);
+  const bool ok = db.WriteBody(table, column, QStringLiteral("ID"), id, total, [&](char* buffer, qint64 max) {
+    const qint64 n = in.read(buffer, max);
+    if (n > 0) {
+      progress.Step(n);
+      if (large) attachYield();
+    }
+    return n;
+  });
+  if (!ok) RaiseError(VbErr::AdoFailed, QStringLiteral("无法写入附件内容：") + db.LastError(), kDrawSource);
 }
 
 void SavePicFile(QLabel* box, DataLink& db, const QString& table, const QString& bodyCol,
@@ -329,10 +344,10 @@ void SavePicFile(QLabel* box, DataLink& db, const QString& table, const QString&
     const QString where = (ownerCol.isEmpty() ? QStringLiteral("ObjID") : ownerCol) + QLatin1Char('=') +
                           QString::number(ownerId);
     attachDeleteRowsOrRaise(db, table, where, [&] {
+      const qint32 id = mdlIndex::GetNewID(db, table);
       AddAttachRow(db, table,
-                   {mdlIndex::GetNewID(db, table), BaseNameOf(target), target, ExtensionOf(src),
-                    QFileInfo(src).size(), ownerCol, ownerId},
-                   attachBodyFrom(db, bodyCol, src));
+                   {id, BaseNameOf(target), target, ExtensionOf(src), QFileInfo(src).size(), ownerCol, ownerId});
+      attachStoreBody(db, table, bodyCol, id, src);
     });
     madeCopy.clear();
     if (box) {
@@ -371,6 +386,11 @@ void ListViewReNamePic(QListWidget* lst, DataLink& db, const QString& table) {
   ErrorTrap(kDrawSource, QStringLiteral("ListViewReNamePic"), [&] {
     const QString name = InputBox(QStringLiteral("请输入图片名称"), AppTitle(), item->text());
     if (name.isEmpty()) return;
+    // The name becomes part of a path when the file is written out of the row.
+    if (!IsSafeFileName(name)) {
+      MsgBox(kBadNameMsg + name, vbExclamation);
+      return;
+    }
     attachCheckTable(table);
     attachExecOrRaise(db, QStringLiteral("Update  ") + table + QStringLiteral("  Set FileName =") + SqlStr(name) +
                               QStringLiteral(" Where ID=") + QString::number(RowIdOfKey(ItemKey(item))));

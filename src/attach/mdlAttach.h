@@ -13,6 +13,11 @@
 //   back. A copy still named by another row, or lying outside the picture folder, is kept.
 // - Paths read from rows may be Windows paths ("C:\scan\x.pdf", "\\server\share\x.pdf");
 //   MapStoredPath is the one place that turns them into paths of this machine.
+// - A path put together from a row's texts (FileName, RelPath, FilePath) or from typed text
+//   must stay inside its folder (PathInside, JoinInsideOrRaise): nothing is written, created or
+//   opened outside it. Names with "/", "\" or ".." are refused where they are given.
+// - On the server the body column is written and read in blocks (DataLink::WriteBody and
+//   ReadBody), never held whole.
 //
 // The attachment list view is a QListWidget in icon mode: each item's key ("<ID>K<list Tag>")
 // is kept under Qt::UserRole, the path of its stored copy (its Tag) under Qt::UserRole + 1;
@@ -88,6 +93,21 @@ QString FileNameOf(const QString& path);
 QString BaseNameOf(const QString& path);
 QString ExtensionOf(const QString& path);
 
+// A name given to a stored file (typed, or a source file's name): refused when it holds "/",
+// "\\", ".." or a NUL, which would place the file outside its folder. kBadNameMsg says so.
+bool IsSafeFileName(const QString& name);
+extern const QString kBadNameMsg;
+// True when a "/" or "\\" separated path has a ".." part.
+bool HasParentPart(const QString& path);
+// True when a "/" or "\\" separated relative path has a ".." part or starts at a root: such a
+// path, joined to a folder, leaves it.
+bool RelPathClimbs(const QString& rel);
+// The path, absolute and without "." and "..", when it lies inside folder (symbolic links of
+// its existing part resolved); "" when it leaves the folder or is the folder itself.
+QString PathInside(const QString& folder, const QString& path);
+// folder joined with the parts; raises when the result leaves the folder.
+QString JoinInsideOrRaise(const QString& folder, const QStringList& parts);
+
 // ---- adding ------------------------------------------------------------------------------
 // Chosen files: a single full path, or (multi-selection) the folder followed by each file name,
 // separated by NUL characters. Gives the full paths in the order given.
@@ -104,9 +124,10 @@ void ListViewAddPicEx(QListWidget* lst, const QString& chosen, DataLink& db, con
                       const QString& bodyCol, const QString& ownerCol, qint32 ownerId,
                       const QString& subFolder, qint32 groupId);
 // One file: stored copy, row (and body on the server edition) in one transaction, thumbnail
-// and list item. The new row's ID, or -1 when nothing was added (an unreadable file is
-// refused with a message; other failures are logged and leave nothing behind). Large files are
-// copied in blocks with the progress display on and the window kept responsive.
+// and list item. The new row's ID, or -1 when nothing was added: every failure (an unreadable
+// file, a name holding a separator or "..", the copy, the row, the disk) is told to the user and
+// leaves nothing behind, and an add asked for while another runs is refused with a message.
+// Large files are copied in blocks with the progress display on and the window kept responsive.
 qint32 AddPic(const QString& source, QListWidget* lst, DataLink& db, const QString& table,
               const QString& bodyCol, const QString& ownerCol, qint32 ownerId,
               const QString& subFolder);
@@ -116,8 +137,8 @@ qint32 AddPic(const QString& source, QListWidget* lst, DataLink& db, const QStri
 void SavePicFile(QLabel* box, DataLink& db, const QString& table, const QString& bodyCol,
                  const QString& ownerCol, qint32 ownerId);
 
-// A new attachment row: ID, FileName, FilePath, FileExt, FileLength (at most what 32 bits hold)
-// and the owner column when one is named.
+// A new attachment row: ID, FileName, FilePath, FileExt, FileLength (exact, past 2 GB too) and
+// the owner column when one is named.
 struct NewAttachRow {
   qint32 id = 0;
   QString fileName;
@@ -128,13 +149,14 @@ struct NewAttachRow {
   qint32 ownerId = 0;
 };
 // Writes the row into table; `more` sets the table's further columns first. Raises when the
-// row cannot be written.
+// row cannot be written, or when a name or path is longer than its column is declared.
 void AddAttachRow(DataLink& db, const QString& table, const NewAttachRow& row,
                   const std::function<void(Recordset&)>& more = {});
 
-// Puts the file's bytes into the field (an empty file leaves the field as it is). Raises when
-// the file cannot be read. Always true otherwise.
-bool WriteFileToField(Field* field, const QString& path);
+// Puts the file's bytes into the body column of the row with that ID, in blocks with the
+// progress display on for large files (an empty file leaves the column as it is). Raises when
+// the file cannot be read or the body cannot be written.
+void WriteFileToBody(DataLink& db, const QString& table, const QString& column, qint32 id, const QString& path);
 
 // Runs work; a failure is logged under procedure with the context (read after work ran) and
 // told to the user as lead followed by its description. True when work ran through.
@@ -149,7 +171,8 @@ bool AddInProgress();
 // After the question "确实要删除选定的图片信息？": the row and its stored copy, or neither; the
 // item goes only when the row went.
 void ListViewDelPic(QListWidget* lst, DataLink& db, const QString& table);
-// Input box "请输入图片名称"; the item's text changes only when the row was updated.
+// Input box "请输入图片名称"; a name holding a separator or ".." is refused with a message. The
+// item's text changes only when the row was updated.
 void ListViewReNamePic(QListWidget* lst, DataLink& db, const QString& table);
 // The selected attachment's path becomes the owner record's ImgUrl.
 void SetDftPic(QListWidget* lst, DataLink& db, const QString& attachTable, qint32 ownerId,
@@ -170,7 +193,9 @@ class AttachFileTrash {
   AttachFileTrash& operator=(const AttachFileTrash&) = delete;
 
   // The stored copies of the rows of table that `where` selects ("ObjID=5", "ID=7"). A table
-  // without FilePath has none. Raises VbError when a copy cannot be moved aside.
+  // without FilePath has none. A copy that another row still names (in this table or any other
+  // table's FilePath, or a record's ImgUrl) stays. Raises VbError when a copy cannot be moved
+  // aside.
   void StageRows(DataLink& db, const QString& table, const QString& where);
   // One file, when it lies in the picture folder and exists. Raises when it cannot be moved.
   void StageFile(const QString& path);

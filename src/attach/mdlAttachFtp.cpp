@@ -16,7 +16,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "attach/dlgFtpUpLoadStore.h"
 #include "attach/mdlAttach.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectUtil.h"
 #include "system/mdlFile.h"
 #include "system/mdlParm.h"
@@ -47,6 +47,19 @@ void ftpServerAddress(const QString& server, QString* host, qint32* port) {
 }
 
 }  // namespace
+
+void RemoveStaleFtpParts(clsFTP& ftp, const QString& folder) {
+  QStringList names;
+  QVector<qint32> sizes;
+  if (ftp.GetDirListing(names, sizes, folder) != 1) return;
+  const QDateTime before = QDateTime::currentDateTime().addSecs(-material::kStalePartSeconds);
+  for (const QString& name : names) {
+    if (!material::IsPartName(name)) continue;
+    const QString path = ftpJoin(folder, name);
+    const QDateTime when = ftp.FTPFileTime(path);
+    if (when.isValid() && when < before) ftp.DeleteFTPFile(path);
+  }
+}
 
 bool ConnectFtpServer(clsFTP& ftp) {
   QString host;
@@ -136,6 +149,7 @@ qint32 FtpAttachStore::StoreFile(DataLink& db, const QString& table, const QStri
 
   const QString base = info.completeBaseName();
   const QString ext = info.suffix();
+  RemoveStaleFtpParts(mFtp, folder);
   const QString temp = ftpJoin(folder, QStringLiteral(".qxup") + QString::number(QRandomGenerator::global()->generate64(), 36) +
                                            QStringLiteral(".part"));
   if (!upload(localPath, folder, temp, error)) {
@@ -165,7 +179,9 @@ qint32 FtpAttachStore::StoreFile(DataLink& db, const QString& table, const QStri
   }, &dbError);
   if (id <= 0) {
     // No row: the file must not stay behind without one.
-    mFtp.DeleteFTPFile(remote);
+    if (!mFtp.DeleteFTPFile(remote))
+      LogTrappedError(kFtpSource, QStringLiteral("AddFtpFile"), remote, VbErr::AdoFailed,
+                      QStringLiteral("无法删除服务器上没有记录的文件：") + mFtp.GetLastErrMsg());
     LogTrappedError(kFtpSource, QStringLiteral("AddFtpFile"), localPath, dbError.number, dbError.description);
     *error = QStringLiteral("上传错误:AddFtpFile:") + dbError.description + QLatin1Char('[') +
              QString::number(dbError.number) + QLatin1Char(']');
@@ -183,6 +199,11 @@ bool FtpAttachStore::AddFiles(FlexGrid* grid, DataLink& db, const QString& table
   }
   if (ownerId <= 0) {
     MsgBox(QStringLiteral("请先选择或保存当前记录！"), vbExclamation);
+    return false;
+  }
+  // The remote folder is made of record texts: it must not climb out of the owner's folder.
+  if (HasParentPart(remoteName)) {
+    MsgBox(kBadNameMsg + remoteName, vbExclamation);
     return false;
   }
   const QString chosen = mdlFile::ShowOpenDialog(QString(), QStringLiteral("picex"), true);

@@ -39,6 +39,10 @@ class FtpAttachStore : public IFtpStore {
   QString mServerKey;  // the parameters of the open connection
 };
 
+// Removes the ".part" files that cut uploads left in the remote folder (unchanged for
+// material::kStalePartSeconds); a folder that cannot be listed is left alone.
+void RemoveStaleFtpParts(clsFTP& ftp, const QString& folder);
+
 // Connects ftp (disconnected first) to the data file's FTP server: ServerFTP as "host" or
 // "host:port", FtpUser and FtpPwd. True when the server answered.
 bool ConnectFtpServer(clsFTP& ftp);

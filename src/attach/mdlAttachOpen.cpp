@@ -51,15 +51,28 @@ void openTrimPhotoSetting() {
     gSet.DftPathPhoto.chop(1);
 }
 
+const QString kBodyColumn = QStringLiteral("ContB");
+
+// The row without its body column: a body is read in blocks when it is written out, never
+// whole into a recordset.
 RecordsetPtr openRowById(DataLink* db, const QString& table, qint32 id) {
   if (!db || !IsPlainSqlName(table)) return {};
-  return db->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") + QString::number(id));
+  RecordsetPtr shape = db->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+  if (!shape) return {};
+  QStringList columns;
+  for (int i = 0; i < shape->FieldCount(); ++i) {
+    const QString name = shape->Fields(i)->Name();
+    if (name.compare(kBodyColumn, Qt::CaseInsensitive) != 0 && IsPlainSqlName(name)) columns << name;
+  }
+  if (columns.isEmpty()) return {};
+  return db->OpenRs(QStringLiteral("Select ") + columns.join(QLatin1Char(',')) + QStringLiteral(" From ") + table +
+                    QStringLiteral(" Where ID=") + QString::number(id));
 }
 
 // Where a row's file lies: in the shared-folder mode the file's name in the shared folder of
 // rel, otherwise its FilePath on this machine.
 QString openRowPath(const QString& rel, const QString& filePath) {
-  return openShareMode() ? PathJoin(SharedFolderPath(rel), FileNameOf(filePath)) : MapStoredPath(filePath);
+  return openShareMode() ? JoinInsideOrRaise(SharedFolderPath(rel), {FileNameOf(filePath)}) : MapStoredPath(filePath);
 }
 
 }  // namespace
@@ -78,7 +91,10 @@ bool OpenAttachPath(const QString& path) {
 }
 
 QString SharedFolderPath(const QString& rel) {
-  const QString folder = PathJoin(MapStoredPath(gParm.ServerSharePath), MapStoredPath(rel));
+  const QString share = MapStoredPath(gParm.ServerSharePath);
+  const QString mapped = MapStoredPath(rel);
+  // A row's RelPath never leads out of the share (nor makes folders there).
+  const QString folder = mapped.isEmpty() ? share : JoinInsideOrRaise(share, {mapped});
   QDir().mkpath(folder);
   return folder;
 }
@@ -97,11 +113,13 @@ void ListViewViewPic(QListWidget* lst, DataLink& db, const QString& table) {
       if (!rs || rs->Eof()) return;
       path = MapStoredPath(openText(*rs, "FilePath"));
       // A copy recorded outside the picture folder (another machine's drive, a folder that is
-      // gone) is written into the picture folder under its own name.
+      // gone, a path climbing out with "..") is written into the picture folder under its own
+      // name; nothing is ever written outside it.
       const QString store = PictureFolder();
-      if (!path.startsWith(store + QLatin1Char('/'))) path = PathJoin(store, FileNameOf(path));
+      const QString inside = PathInside(store, path);
+      path = inside.isEmpty() ? JoinInsideOrRaise(store, {FileNameOf(path)}) : inside;
       QDir().mkpath(QFileInfo(path).absolutePath());
-      if (!QFileInfo::exists(path)) SaveFieldToFile(rs.get(), QStringLiteral("ContB"), path);
+      if (!QFileInfo::exists(path)) SaveBodyToFile(db, table, kBodyColumn, RowIdOfKey(ItemKey(item)), path);
     }
   });
   if (ok) OpenAttachPath(path);
@@ -127,13 +145,14 @@ void OpenFileByGrid(FlexGrid* grid, const QString& dftRelPath, const QString& ta
     const QString name = GridCell(grid, row, "FileName");
     const QString ext = GridCell(grid, row, "FileExt");
     openTrimPhotoSetting();
-    const QString local = openJoin(PictureFolder(), GridCell(grid, row, "RelPath"), name + QLatin1Char('.') + ext);
-    if (QFileInfo::exists(local)) {
+    const QString local = PathInside(PictureFolder(), openJoin(PictureFolder(), GridCell(grid, row, "RelPath"),
+                                                               name + QLatin1Char('.') + ext));
+    if (!local.isEmpty() && QFileInfo::exists(local)) {
       OpenAttachPath(local);
       return;
     }
     RecordsetPtr rs = openRowById(gSys.DB.get(), table, id);
-    if (rs && !rs->Eof()) OpenDBFile(*gSys.DB, rs.get());
+    if (rs && !rs->Eof()) OpenDBFile(*gSys.DB, rs.get(), table);
   });
 }
 
@@ -149,11 +168,11 @@ void OpenFileByRs(RecordsetPtr& rs, const QString& table) {
     RecordsetPtr fresh = openRowById(gSys.DB.get(), table, rs->Value(QStringLiteral("ID")).toInt());
     if (!fresh || fresh->Eof()) return;
     rs = fresh;
-    OpenDBFile(*gSys.DB, rs.get());
+    OpenDBFile(*gSys.DB, rs.get(), table);
   });
 }
 
-void OpenDBFile(DataLink& db, Recordset* rs) {
+void OpenDBFile(DataLink& db, Recordset* rs, const QString& table) {
   if (!rs) return;
   WaitCursor wait;
   QString fp;
@@ -162,33 +181,41 @@ void OpenDBFile(DataLink& db, Recordset* rs) {
     const QString name = openText(*rs, "FileName");
     const QString ext = openText(*rs, "FileExt");
     openTrimPhotoSetting();
-    const QString folder = PathJoin(PictureFolder(), MapStoredPath(openText(*rs, "RelPath")));
     if (db.DBType == 1 && !QFileInfo::exists(fp)) {
+      // RelPath and FileName are row text: the copy written out must stay in the picture folder.
+      fp = JoinInsideOrRaise(PictureFolder(), {MapStoredPath(openText(*rs, "RelPath")), name + QLatin1Char('.') + ext});
+      const QString folder = QFileInfo(fp).absolutePath();
       if (!QDir().mkpath(folder))
         RaiseError(VbErr::PathFileAccess, QStringLiteral("无法创建文件夹：") + folder, kOpenSource);
-      fp = PathJoin(folder, name + QLatin1Char('.') + ext);
-      if (!QFileInfo::exists(fp)) SaveFieldToFile(rs, QStringLiteral("ContB"), fp);
+      if (!QFileInfo::exists(fp))
+        SaveBodyToFile(db, table, kBodyColumn, rs->Value(QStringLiteral("ID")).toInt(), fp);
     }
   });
   if (ok) OpenAttachPath(fp);
   openYield();
 }
 
-void SaveFieldToFile(Recordset* rs, const QString& column, const QString& path) {
-  if (!rs) RaiseError(VbErr::AdoNoCurrentRecord, QStringLiteral("rs记录为空!"), kOpenSource);
-  const QVariant v = rs->Value(column);
-  if (v.isNull())
-    RaiseError(VbErr::AdoFailed, QStringLiteral("数据库中没有保存该附件的内容：") + path, kOpenSource);
-  const QByteArray bytes = v.toByteArray();
+void SaveBodyToFile(DataLink& db, const QString& table, const QString& column, qint32 id, const QString& path) {
   QFile out(path);
   if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
     RaiseError(VbErr::PathFileAccess, QStringLiteral("无法写入文件：") + path, kOpenSource);
-  const bool ok = out.write(bytes) == bytes.size() && out.flush();
+  bool isNull = false;
+  bool written = true;
+  const bool read = db.ReadBody(table, column, QStringLiteral("ID"), id,
+                                [&](const char* data, qint64 n) {
+                                  written = out.write(data, n) == n;
+                                  if (written) openYield();
+                                  return written;
+                                },
+                                &isNull);
+  const bool ok = read && written && !isNull && out.flush();
   out.close();
-  if (!ok) {
-    QFile::remove(path);
-    RaiseError(VbErr::PathFileAccess, QStringLiteral("写入文件失败：") + path, kOpenSource);
-  }
+  if (ok) return;
+  QFile::remove(path);
+  if (isNull) RaiseError(VbErr::AdoFailed, QStringLiteral("数据库中没有保存该附件的内容：") + path, kOpenSource);
+  RaiseError(VbErr::PathFileAccess,
+             QStringLiteral("写入文件失败：") + path + (read ? QString() : QLatin1Char('\r') + db.LastError()),
+             kOpenSource);
 }
 
 QString TempFileName(const QString& name) {

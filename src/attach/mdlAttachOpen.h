@@ -21,18 +21,20 @@ void ListViewViewPic(QListWidget* lst, DataLink& db, const QString& table);
 void OpenFileByGrid(FlexGrid* grid, const QString& dftRelPath, const QString& table);
 // The same for the recordset's current row; rs may be replaced by the row read afresh.
 void OpenFileByRs(RecordsetPtr& rs, const QString& table);
-// Writes the row's file out of the body column under the picture folder when the stored path
-// is missing (server edition), then opens it.
-void OpenDBFile(DataLink& db, Recordset* rs);
-// Writes the column's bytes of the current row to a new file. Raises when the file exists,
-// when the value is Null or when the file cannot be written.
-void SaveFieldToFile(Recordset* rs, const QString& column, const QString& path);
+// Writes the file of rs's row of table out of the body column under the picture folder when
+// the stored path is missing (server edition), then opens it. The copy written out always lies
+// inside the picture folder, whatever the row's RelPath and FileName say.
+void OpenDBFile(DataLink& db, Recordset* rs, const QString& table);
+// Writes the body column of the row with that ID to a new file, in blocks. Raises when the
+// file exists, when the value is Null or when the file cannot be written (nothing is left).
+void SaveBodyToFile(DataLink& db, const QString& table, const QString& column, qint32 id, const QString& path);
 // A free name for a scratch copy in the Temp folder of the program folder: name, then base1,
 // base2 ... with the same extension. The folder is not created.
 QString TempFileName(const QString& name);
 
 // The shared-folder mode (gParm.UseServerShare 1): the folder of a row on this machine, the
-// installation's share joined with rel (created when missing).
+// installation's share joined with rel (created when missing). Raises when rel leads out of
+// the share.
 QString SharedFolderPath(const QString& rel);
 // Hands the file the path names (LocateStoredFile) to the desktop's opener; a missing file or a
 // refusal is told to the user.

@@ -153,6 +153,65 @@ QString LocateStoredFile(const QString& stored) {
 
 QString PictureFolder() { return pathNoTrailing(MapStoredPath(gSet.DftPathPhoto)); }
 
+const QString kBadNameMsg = QStringLiteral("文件名不能包含“/”、“\\”或“..”：");
+
+bool IsSafeFileName(const QString& name) {
+  return !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+         !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
+}
+
+bool HasParentPart(const QString& path) {
+  const QStringList parts = pathSlashes(path).split(QLatin1Char('/'));
+  for (const QString& part : parts)
+    if (part.trimmed() == QLatin1String("..")) return true;
+  return false;
+}
+
+bool RelPathClimbs(const QString& rel) {
+  const QString p = pathSlashes(rel.trimmed());
+  static const QRegularExpression rooted(QStringLiteral("^(/|[A-Za-z]:)"));
+  return rooted.match(p).hasMatch() || p.contains(QChar(0)) || HasParentPart(p);
+}
+
+namespace {
+// The path with its longest existing leading part resolved through symbolic links.
+QString pathResolved(const QString& absClean) {
+  QString head = absClean, tail;
+  while (!head.isEmpty() && !QFileInfo::exists(head)) {
+    const int slash = head.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return absClean;
+    tail = head.mid(slash) + tail;
+    head = head.left(slash);
+  }
+  const QString canon = QFileInfo(head.isEmpty() ? QStringLiteral("/") : head).canonicalFilePath();
+  return canon.isEmpty() ? absClean : QDir::cleanPath(canon + tail);
+}
+
+bool pathStrictlyUnder(const QString& p, const QString& folder) {
+  const QString f = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+  return p.startsWith(f) && p.size() > f.size();
+}
+}  // namespace
+
+QString PathInside(const QString& folder, const QString& path) {
+  if (folder.isEmpty() || path.isEmpty() || path.contains(QChar(0))) return {};
+  const QString f = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  const QString p = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  if (!pathStrictlyUnder(p, f)) return {};
+  // A link inside the folder may still lead out of it.
+  if (!pathStrictlyUnder(pathResolved(p), pathResolved(f))) return {};
+  return p;
+}
+
+QString JoinInsideOrRaise(const QString& folder, const QStringList& parts) {
+  QString joined = folder;
+  for (const QString& part : parts) joined = PathJoin(joined, pathSlashes(part));
+  const QString inside = PathInside(folder, joined);
+  if (inside.isEmpty())
+    RaiseError(VbErr::PathFileAccess, QStringLiteral("附件路径超出了它的文件夹，已拒绝：") + joined, kPathSource);
+  return inside;
+}
+
 QString FileNameOf(const QString& path) {
   const QString p = pathSlashes(path);
   return p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
@@ -196,6 +255,15 @@ void AttachFileTrash::StageRows(DataLink& db, const QString& table, const QStrin
     const QString p = rs->Value(1).toString();
     if (!p.isEmpty() && !paths.contains(p)) paths << p;
   }
+  // On the server a body may live in a large object outside its row: it goes with the row
+  // (in the delete's transaction, so a rollback keeps it).
+  if (db.DBType == 1 && !ids.isEmpty()) {
+    RecordsetPtr shape = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+    if (shape && shape->HasField(QStringLiteral("ContB")))
+      for (const QString& id : ids)
+        if (!db.DropBody(table, QStringLiteral("ContB"), QStringLiteral("ID"), id.toLongLong()))
+          RaiseError(VbErr::AdoFailed, db.LastError(), kPathSource);
+  }
   if (paths.isEmpty()) return;
   // A copy another row still names stays where it is. One query finds them all; the database
   // compares the paths, so its collation decides as it does for the rows themselves.
@@ -206,7 +274,37 @@ void AttachFileTrash::StageRows(DataLink& db, const QString& table, const QStrin
                                   QLatin1Char(')'));
   QSet<QString> shared;
   for (; others && !others->Eof(); others->MoveNext()) shared.insert(others->Value(0).toString());
+  QStringList left;
   for (const QString& p : paths)
+    if (!shared.contains(p)) left << p;
+  if (left.isEmpty()) return;
+  // The same copy may be named by another attachment table (a file of the picture folder added
+  // to two pages is recorded where it lies) or be a record's default picture (ImgUrl).
+  QStringList quoted;
+  for (const QString& p : left) quoted << SqlStr(p);
+  const QString inList = QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+  for (const QString& column : {QStringLiteral("FilePath"), QStringLiteral("ImgUrl")}) {
+    QStringList tables;
+    if (!db.TablesWithColumn(column, &tables)) {
+      // When the question cannot be asked the copies stay: a file too many beats one lost.
+      LogTrappedError(kPathSource, QStringLiteral("AttachFileTrash.StageRows"), column, VbErr::AdoFailed,
+                      db.LastError());
+      return;
+    }
+    for (const QString& other : tables) {
+      if (!IsPlainSqlName(other) || (column == QLatin1String("FilePath") && other.compare(table, Qt::CaseInsensitive) == 0))
+        continue;
+      RecordsetPtr named = db.OpenRs(QStringLiteral("Select ") + column + QStringLiteral(" From ") + other +
+                                     QStringLiteral(" Where ") + column + QStringLiteral(" In ") + inList);
+      if (!named) {
+        LogTrappedError(kPathSource, QStringLiteral("AttachFileTrash.StageRows"), other, VbErr::AdoFailed,
+                        db.LastError());
+        return;
+      }
+      for (; !named->Eof(); named->MoveNext()) shared.insert(named->Value(0).toString());
+    }
+  }
+  for (const QString& p : left)
     if (!shared.contains(p)) StageFile(p);
 }
 

@@ -65,7 +65,8 @@ QString webRemotePath(FlexGrid* grid, int row) {
 QString webDeleteRow(DataLink& db, const QString& table, qint32 id, const QString& remote, QString* why) {
   IFtpStore* store = webStore();
   QString aside;
-  if (store && !remote.isEmpty()) {
+  // A row whose texts climb with ".." names no file of its own: only the row goes.
+  if (store && !remote.isEmpty() && !HasParentPart(remote)) {
     const int slash = remote.lastIndexOf(QLatin1Char('/'));
     aside = remote.left(slash + 1) + QStringLiteral(".qxdel") + QString::number(id);
     if (!store->Rename(remote, aside, why)) {

@@ -8,7 +8,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 
 namespace mdlProp {
 

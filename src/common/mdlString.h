@@ -12,6 +12,12 @@ QString EncodePwd(const QString& pwd);
 // not a valid scrambled text (a damaged stored password behaves like an empty one).
 QString DecodePwd(const QString& text);
 
+// True when every character of the password survives the GBK bytes the scrambling stores
+// (an emoji, or a character GBK lacks, would be stored as "?"). The password dialogs refuse
+// the others with UnstorablePwdText.
+bool IsStorablePwd(const QString& pwd);
+QString UnstorablePwdText();
+
 // The search key of a Chinese name: one character per input character (UTF-16 unit). GB2312
 // level-1 characters give their pinyin initial by GBK code range (codes from 0xD4D1 up give
 // "Z"), ASCII letters stay as they are, everything else gives "*".

@@ -63,4 +63,10 @@ QString DecodePwd(const QString& text) {
   return plain;
 }
 
+bool IsStorablePwd(const QString& pwd) { return FromGbk(ToGbk(pwd)) == pwd; }
+
+QString UnstorablePwdText() {
+  return QStringLiteral("密码中有不能保存的字符（如表情符号或生僻字），请只用字母、数字、符号和常用汉字！");
+}
+
 }  // namespace mdlString

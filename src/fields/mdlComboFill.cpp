@@ -9,7 +9,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 #include "system/mdlReg.h"

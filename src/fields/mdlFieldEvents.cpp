@@ -13,7 +13,7 @@
 #include "fields/mdlComboFill.h"
 #include "grid/mdlGridPop.h"
 #include "lists/mdlCmbList.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"

@@ -21,7 +21,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "system/SysGlobals.h"
 
 namespace mdlControl {

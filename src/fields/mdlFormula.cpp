@@ -12,7 +12,6 @@
 #include "grid/mdlGridFunc.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/Recordset.h"
-#include "input/dlgInputExServices.h"
 #include "input/mdlInputRules.h"
 
 namespace mdlFormula {
@@ -97,11 +96,16 @@ class FormulaAfterSave : public IRecordAfterSave {
  public:
   // A failing rule rolls the save back: the reason is in why.
   bool ProcAfterSave(const AfterSaveArgs& a, QString& why) override { return mdlAfterSave::ProcAfterSave(a, why); }
-  // Grid formulas never stop the save: what fails has been told or logged.
+  // Runs inside the save's transaction: a refused relation formula (the owner's totals would
+  // go wrong) fails the save, and its message reaches the user through why, once the save has
+  // been rolled back; nothing waits on the user with the transaction open. Refused plain
+  // formulas are logged.
   bool UpdateGridFunc(const AfterSaveArgs& a, qint32& objID, QString& why) override {
-    Q_UNUSED(why);
-    mdlGridFunc::UpdateGridFunc(a.table, a.id, a.gridType, a.tableGroup, objID);
-    return true;
+    QString failures;
+    mdlGridFunc::UpdateGridFunc(a.table, a.id, a.gridType, a.tableGroup, objID, &failures);
+    if (failures.isEmpty()) return true;
+    why = failures;
+    return false;
   }
 };
 

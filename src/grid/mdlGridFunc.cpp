@@ -54,10 +54,11 @@ bool GfExecute(DataLink& db, const QString& sql, bool keep, QString* why) {
 
 // How the value of a record's column goes into the assignments: numbers and dates as plain
 // text, texts with their apostrophes doubled inside a literal and as a quoted literal outside
-// one, Null as nothing.
+// one. Null is Null outside a literal (left out, "[JE]+1" would read "+1" and store 1) and
+// nothing inside one.
 QString GfValueText(Recordset& rs, const QString& col, bool insideLiteral) {
   const QVariant v = rs.Value(col);
-  if (v.isNull()) return {};
+  if (v.isNull()) return insideLiteral ? QString() : QStringLiteral("Null");
   const Field* f = rs.Fields(col);
   const int type = f ? f->Type() : 0;
   if (type == AdoType::Boolean) return vb::CBool(v) ? QStringLiteral("1") : QStringLiteral("0");
@@ -120,7 +121,8 @@ QString GfRelationSql(const QString& owner, const QString& set, qint32 ownerID) 
          QString::number(ownerID);
 }
 
-void GfApplyRelation(DataLink& db, const QString& item, const QString& table, qint32 id, qint32& objID) {
+// Runs a relation item; the message for the user when it was not run or was refused.
+QString GfApplyRelation(DataLink& db, const QString& item, const QString& table, qint32 id, qint32& objID) {
   // The stand-alone file database needs no reconnect here: the statements of this save share
   // its connection and transaction.
   const RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") +
@@ -129,7 +131,7 @@ void GfApplyRelation(DataLink& db, const QString& item, const QString& table, qi
   if (objID == 0 && hasRow && rs->HasField(QStringLiteral("ObjID")))
     objID = vb::CLng(vb::Val(rs->Value(QStringLiteral("ObjID"))));
   QString owner, set;
-  if (!GfSplitRelation(item, &owner, &set)) return;
+  if (!GfSplitRelation(item, &owner, &set)) return {};
   GfRefIssues issues;
   set = GfResolve(db, TranslateFormula(set, db.DBType), table, hasRow ? rs.get() : nullptr, objID, &issues);
   const QString sql = GfRelationSql(owner, set, objID);
@@ -141,8 +143,8 @@ void GfApplyRelation(DataLink& db, const QString& item, const QString& table, qi
   else if (issues.broken)
     why = QStringLiteral("'[' without ']'");
   else if (GfExecute(db, sql, true, &why))
-    return;
-  MsgBox(QStringLiteral("公式设置错误，请重新设置或者删除错误的公式！") + sql + why, vbExclamation);
+    return {};
+  return QStringLiteral("公式设置错误，请重新设置或者删除错误的公式！") + sql + why;
 }
 
 void GfApplyPlain(DataLink& db, const QString& item, const QString& table, qint32 id) {
@@ -153,19 +155,27 @@ void GfApplyPlain(DataLink& db, const QString& item, const QString& table, qint3
 
 }  // namespace
 
-void ApplyFuncList(DataLink& db, const QString& funcList, const QString& table, qint32 id, qint32& objID) {
+void ApplyFuncList(DataLink& db, const QString& funcList, const QString& table, qint32 id, qint32& objID,
+                   QString* failures) {
   for (const QString& item : GfItems(funcList)) {
     // Whatever fails in one item, the next one runs.
     ResumeNext([&] {
-      if (IsRelationItem(item))
-        GfApplyRelation(db, item, table, id, objID);
-      else
+      if (!IsRelationItem(item)) {
         GfApplyPlain(db, item, table, id);
+        return;
+      }
+      const QString failure = GfApplyRelation(db, item, table, id, objID);
+      if (failure.isEmpty()) return;
+      if (failures)
+        *failures += (failures->isEmpty() ? QString() : QStringLiteral("\r")) + failure;
+      else
+        MsgBox(failure, vbExclamation);
     });
   }
 }
 
-void UpdateGridFunc(const QString& table, qint32 id, qint32 gridType, const QString& unused, qint32& objID) {
+void UpdateGridFunc(const QString& table, qint32 id, qint32 gridType, const QString& unused, qint32& objID,
+                    QString* failures) {
   Q_UNUSED(unused);
   const QString key = GridDispKey(gridType);
   if (!GridDispCache.Exists(key)) return;
@@ -174,7 +184,7 @@ void UpdateGridFunc(const QString& table, qint32 id, qint32 gridType, const QStr
   if (!disp || !db) return;
   const QString list = disp->GetFuncList();
   if (list.isEmpty()) return;
-  ApplyFuncList(*db, list, table, id, objID);
+  ApplyFuncList(*db, list, table, id, objID, failures);
 }
 
 QString CheckGridFunc(const QString& table, qint32 id, qint32 gridType, const QString& funcText, qint32 objID,

@@ -12,16 +12,18 @@
 //   record: "[col]" stands for the saved record's value of col, "Sum[col]" for the sum of col
 //   over the rows of the saved record's table that belong to the same owner (ObjID). Texts are
 //   inserted with their apostrophes doubled; a text outside apostrophes is quoted, Null is
-//   inserted as nothing. A relation item with a reference to a column the record lacks is not
+//   inserted as Null (inside apostrophes as nothing). A relation item with a reference to a column the record lacks is not
 //   run: the user is told, as for a statement the database refuses.
 //
 // Formula texts may be written for either database dialect of the program: the functions of
-// the other dialect that have a counterpart are rewritten (TranslateFormula).
+// the other dialect that have a counterpart are rewritten (TranslateFormula). "/" divides as
+// decimals on both engines, and a zero divisor refuses the statement on both.
 //
-// Applying never stops its caller: a refused relation statement is shown to the user with the
+// Applying never stops the list: a refused relation statement is shown to the user with the
 // database's reason, a refused plain statement goes to the error log, and the next item runs.
 // Each statement runs in its own savepoint, so a refused one leaves an enclosing save
-// transaction usable.
+// transaction usable. A caller inside a transaction passes failures: the relation messages are
+// then collected there, for the caller to show once its transaction has ended, and not shown.
 #include <QString>
 #include <QtGlobal>
 
@@ -32,10 +34,12 @@ namespace mdlGridFunc {
 // Applies the formula list of the grid type (from the grid definition cache) to the saved
 // record on gSys.DB. objID: the owner for relation items; 0 means the saved record's ObjID,
 // which is then handed back. A grid type without a cached definition or list does nothing.
-void UpdateGridFunc(const QString& table, qint32 id, qint32 gridType, const QString& unused, qint32& objID);
+void UpdateGridFunc(const QString& table, qint32 id, qint32 gridType, const QString& unused, qint32& objID,
+                    QString* failures = nullptr);
 
 // The same for a given list and link.
-void ApplyFuncList(DataLink& db, const QString& funcList, const QString& table, qint32 id, qint32& objID);
+void ApplyFuncList(DataLink& db, const QString& funcList, const QString& table, qint32 id, qint32& objID,
+                   QString* failures = nullptr);
 
 // Test-runs a formula text against the table: plain items address the record id, relation
 // items the owner objID, references take the table's first row. Every statement is rolled back,
@@ -53,7 +57,9 @@ QString PlainItemSql(const QString& table, const QString& item, qint32 id);
 // Rewrites the functions of the other dialect into the one the link takes: dbType 0 (the
 // stand-alone dialect) gets charindex, substring, datepart and convert in its own words;
 // dbType 1 (the server dialect) gets Nz, UCase, LCase, Mid, InStr, Trim, Now, Date, CStr,
-// CDbl, CLng, CInt, "&" and #date# literals in its own. Anything else passes unchanged.
+// CDbl, CLng, CInt, "&" and #date# literals in its own. The divisor of every "/" is wrapped
+// to divide as decimals and to refuse 0: "(1.0*(x))" on the server, "qx_divisor(x)" on the
+// file engine. Anything else passes unchanged.
 QString TranslateFormula(const QString& text, int dbType);
 
 }  // namespace mdlGridFunc

@@ -124,6 +124,71 @@ void GfTranslate(Nodes& nodes, int dbType) {
   }
 }
 
+// The last node of the operand that starts at k: a literal, a (group), a name (a.b, [x],
+// Sum[x]) with the arguments of a call; -1 when no operand starts there.
+int GfOperandEnd(const Nodes& nodes, int k) {
+  const Node& n = nodes[k];
+  if (n.type != Node::Leaf) return k;
+  switch (n.tok.kind) {
+    case Kind::Number:
+    case Kind::String:
+    case Kind::Date:
+      return k;
+    case Kind::Word:
+    case Kind::Bracket:
+    case Kind::DQuote:
+      break;
+    default:
+      return -1;
+  }
+  int end = k;
+  // "Sum[x]" of a relation item is one operand.
+  if (n.tok.kind == Kind::Word && n.tok.text.compare(QLatin1String("sum"), Qt::CaseInsensitive) == 0 &&
+      end + 1 < nodes.size() && nodes[end + 1].type == Node::Leaf && nodes[end + 1].tok.kind == Kind::Bracket)
+    return end + 1;
+  for (;;) {
+    const int dot = sqltok::NextSig(nodes, end);
+    if (dot < 0 || !nodes[dot].isPunct(QLatin1Char('.'))) break;
+    const int part = sqltok::NextSig(nodes, dot);
+    if (part < 0 || nodes[part].type != Node::Leaf ||
+        (nodes[part].tok.kind != Kind::Word && nodes[part].tok.kind != Kind::Bracket &&
+         nodes[part].tok.kind != Kind::DQuote))
+      break;
+    end = part;
+  }
+  const int call = sqltok::NextSig(nodes, end);
+  if (n.tok.kind == Kind::Word && call >= 0 && nodes[call].type == Node::Group) end = call;
+  return end;
+}
+
+// Every "/" divides as decimals, also two whole numbers, and a zero divisor refuses the
+// statement on both engines (the file engine would divide whole numbers as whole numbers and
+// give Null for a zero divisor, so a formula would store 0 or Null over a value). The divisor
+// (with its signs) is wrapped: the server gets it as a decimal, the file engine through
+// qx_divisor, which raises an error for 0.
+void GfDecimalDivisions(Nodes& nodes, int dbType) {
+  for (int i = 0; i < nodes.size(); ++i) {
+    Node& n = nodes[i];
+    if (n.type == Node::Group) {
+      GfDecimalDivisions(n.kids, dbType);
+      continue;
+    }
+    if (!n.isOp("/")) continue;
+    const int first = sqltok::NextSig(nodes, i);
+    int k = first;
+    while (k >= 0 && (nodes[k].isOp("-") || nodes[k].isOp("+"))) k = sqltok::NextSig(nodes, k);
+    if (k < 0) continue;
+    const int last = GfOperandEnd(nodes, k);
+    if (last < 0) continue;
+    for (int g = k; g <= last; ++g)
+      if (nodes[g].type == Node::Group) GfDecimalDivisions(nodes[g].kids, dbType);
+    const QString divisor = sqltok::Render(nodes, first, last);
+    nodes[first] = Node::MakeText(dbType == 1 ? QStringLiteral("(1.0*(") + divisor + QStringLiteral("))")
+                                              : QStringLiteral("qx_divisor(") + divisor + QLatin1Char(')'));
+    nodes.remove(first + 1, last - first);
+  }
+}
+
 }  // namespace
 
 QString TranslateFormula(const QString& text, int dbType) {
@@ -133,6 +198,7 @@ QString TranslateFormula(const QString& text, int dbType) {
   Nodes nodes = sqltok::Nest(tokens, &balanced);
   if (!balanced) return text;
   GfTranslate(nodes, dbType);
+  GfDecimalDivisions(nodes, dbType);
   return sqltok::Render(nodes);
 }
 

@@ -207,6 +207,8 @@ class dlgInputEx : public QDialog,
   // The action of a tbrTop / tbrProp button by key (nullptr when none).
   QAction* TopButton(const QString& key) const;
   QAction* PropButton(const QString& key) const;
+  // The record is shown for reading only.
+  bool IsViewOnly() const { return mlngObjID == -3; }
 
   // ======================================================================================
   // State shared by the dialog's procedures, its pages and its tests.
@@ -388,7 +390,6 @@ class dlgInputEx : public QDialog,
   // Panel texts longer than their columns: the first such field's message, "" when none fit.
   QString OverlongFieldText() const;
   QString NewCode(const QString& field, const QString& format) const;
-  bool IsViewOnly() const { return mlngObjID == -3; }
   bool IsNewRecord(qint32 oper) const {
     return oper == RecordOperType::Add || oper == RecordOperType::CopyAdd;
   }

@@ -19,7 +19,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
 #include "attach/mdlAttachOpen.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "input/mdlInputRules.h"
 #include "objects/mdlObjectPick.h"
 #include "rights/mdlRights.h"

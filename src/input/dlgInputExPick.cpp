@@ -4,6 +4,7 @@
 
 #include "common/ErrorTrap.h"
 #include "fields/ControlItem.h"
+#include "fields/mdlFieldPick.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
 #include "grid/mdlGridTree.h"
@@ -99,7 +100,8 @@ void dlgInputEx::SetControlText(const QString& key, const QString& sText, qint32
     } else if (field == QLatin1String("xmname")) {
       mrsParent = GetRsByID(lID, nullptr, QStringLiteral("HT_XMB"));
       if (!HasRow(mrsParent.get())) return;
-      mdlInputPick::FillFromProject(mCtrlItems, mrsParent.get());
+      qint32 project = lID;
+      mdlControl::UpdateCtrlByXMB(mCtrlItems, sText, project);
     } else if (field == QLatin1String("zlcode") || field == QLatin1String("zlname")) {
       mrsParent = GetRsByID(lID, nullptr, QStringLiteral("HTB"));
       SetField(mCtrlItems, QStringLiteral("zlcode"), key);

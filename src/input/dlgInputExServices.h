@@ -121,7 +121,9 @@ class IRecordAfterSave {
   virtual ~IRecordAfterSave() = default;
   // The after-save rules of the table.
   virtual bool ProcAfterSave(const AfterSaveArgs& a, QString& why) = 0;
-  // The after-save formulas of the grid type on the saved row; objID may be filled in.
+  // The after-save formulas of the grid type on the saved row; objID may be filled in. False,
+  // with the message in why, when a formula was refused: the caller shows it once no
+  // transaction of its own is open.
   virtual bool UpdateGridFunc(const AfterSaveArgs& a, qint32& objID, QString& why) = 0;
 };
 

@@ -12,7 +12,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
 #include "input/dlgInputExServices.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "input/mdlInputFields.h"
 #include "system/SysGlobals.h"
 

@@ -12,14 +12,14 @@
 #include "fields/ControlItems.h"
 #include "fields/mdlComboFill.h"
 #include "lists/mdlCode.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "lists/mdlServices.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "system/SysGlobals.h"
 
 namespace mdlInputFields {

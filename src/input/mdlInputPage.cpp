@@ -40,11 +40,12 @@ double PgCellByKey(FlexGrid* grid, int row, const QString& key) {
   return col >= 0 ? grid->ValueMatrix(row, col) : 0;
 }
 
-// Keys whose cells a new equipment row never takes from the picked record: they hold what this
-// movement does to it, not what the record is.
+// Keys whose cells a new equipment row never takes from the picked record: the row's own ID
+// (a picked record's ID there would make a delete or an edit of the row act on another
+// record's row; the record is named by ObjID), and what this movement does to it.
 bool PgIsOwnRowKey(const QString& key) {
   static const QSet<QString> kKeys{
-      QStringLiteral("objid"), QStringLiteral("amountex"), QStringLiteral("pdamount"),
+      QStringLiteral("id"), QStringLiteral("objid"), QStringLiteral("amountex"), QStringLiteral("pdamount"),
       QStringLiteral("amountdiff"), QStringLiteral("amount1"), QStringLiteral("amount2"),
       QStringLiteral("sump1"), QStringLiteral("sump2"), QStringLiteral("memo"),
       QStringLiteral("iostate"), QStringLiteral("sumprice")};

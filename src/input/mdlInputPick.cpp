@@ -70,14 +70,6 @@ void FillFromContract(const QString& table, ControlItems* panel, Recordset* cont
                          {{"BQPrice", "BQPrice"}, {"CQPrice1", "CQPrice1"}, {"CQPrice2", "CQPrice2"}});
 }
 
-void FillFromProject(ControlItems* panel, Recordset* project) {
-  SetFieldsFromColumns(panel, project,
-                       {{"HTCust1", "HTCust1"}, {"HTCust2", "HTCust2"}, {"HTCust3", "HTCust3"},
-                        {"HTCust4", "HTCust4"}, {"HTCust5", "HTCust5"}, {"XMVal1", "XMVal1"},
-                        {"XMVal2", "XMVal2"}, {"XMVal3", "XMVal3"}, {"XMVal4", "XMVal4"},
-                        {"XMVal5", "XMVal5"}});
-}
-
 bool SealPickAllowed(Recordset* seal, const QString& code) {
   if (!HasRow(seal)) return false;
   if (ColText(seal, QStringLiteral("YZState")) != QStringLiteral("正常")) {

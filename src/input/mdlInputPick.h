@@ -28,8 +28,6 @@ void FillFromEquipment(ControlItems* panel, Recordset* equip);
 void FillFromFund(ControlItems* panel, Recordset* fund);
 // The contract fields (htcode, projname, Custom1-3; the prices of HT_SB) from a row of table.
 void FillFromContract(const QString& table, ControlItems* panel, Recordset* contract);
-// The project fields (HTCust1-5, XMVal1-5) from a row of HT_XMB.
-void FillFromProject(ControlItems* panel, Recordset* project);
 
 // A seal may be picked when its row exists, its state is "正常" and no project holds it; the
 // user is told why otherwise.

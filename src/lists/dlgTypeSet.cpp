@@ -25,9 +25,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/mdlDocNav.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
-#include "rights/dlgPerm.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
+#include "admin/dlgPerm.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
@@ -186,6 +186,15 @@ bool dlgTypeSet::refuseDictRight(qint32 oper) const {
   return refused;
 }
 
+bool dlgTypeSet::canEditEntries() const {
+  bool refused = true;
+  ResumeNext([&] {
+    refused = mdlRights::IsNotValidOper(kMsgID, PermOper::Edit) ||
+              (mlngMsgID > 0 && mdlRights::IsNotValidOper(mlngMsgID, PermOper::Edit));
+  });
+  return !refused;
+}
+
 bool dlgTypeSet::Form_Load() {
   if (mLoaded) return !mUnloaded;
   mLoaded = true;
@@ -198,10 +207,10 @@ bool dlgTypeSet::Form_Load() {
     close();
     return false;
   }
-  if (mlngMsgID > 0)
-    ResumeNext([&] {
-      if (mdlRights::IsNotValidOper(mlngMsgID, 3)) grdPage_->SetEditable(flexEDNone);
-    });
+  // Without the right to edit, of the dictionary or of the opener's item, cells are not edited.
+  ResumeNext([&] {
+    if (!canEditEntries()) grdPage_->SetEditable(flexEDNone);
+  });
   // 2.-4. Settings, position, images.
   ResumeNext([&] {
     mlngShowCode = static_cast<qint32>(vb::Val(
@@ -310,7 +319,9 @@ void dlgTypeSet::tbrTop_ButtonClick(const QString& key) {
   } else if (const qint32 mode = mdlGridEx::GridMoveTypeOfKey(key, Qt::CaseSensitive); mode != 0) {
     // The entry tree moves its node one place, up or down.
     const qint32 treeCmd = mode == 2 || mode == 4 ? 11 : 12;
-    step([&] { tree ? WinCmdMsg(treeCmd) : mdlGridEx::ProcGridMove(grdPage_, mode, true, mDbAdo, mstrTableName); });
+    // Moving an entry rewrites the list's order: an edit.
+    if (tree || !refuseDictRight(PermOper::Edit))
+      step([&] { tree ? WinCmdMsg(treeCmd) : mdlGridEx::ProcGridMove(grdPage_, mode, true, mDbAdo, mstrTableName); });
   } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
     if (!tree && !mdlRights::IsNotValidOperMsg(mlngMsgID, 7))
       step([&] { sysdlgexport::ExportGridCsv(grdPage_, windowTitle()); });

@@ -169,6 +169,8 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   void confirm();
   void execCmd(qint32 iMsgID);
   bool refuseDictRight(qint32 oper) const;
+  // May the user change entries in the grid (the dictionary's and the opener's edit right)?
+  bool canEditEntries() const;
   bool copySysTypeLists();
   void onListsChanged();
   QString elasticName() const;
@@ -179,12 +181,21 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   qint32 rowID(int row) const;
   // "Update <list table> Set <col> = <value> Where ID=<id>"; value is SQL text already.
   QString rowUpdateSql(const QString& col, const QString& value, qint32 id) const;
-  // The forms whose field is named after the list keep its entries' names in their tables:
-  // each such table that exists, with its form's caption (none for other lists).
-  using EntryUsers = QList<std::pair<QString, QString>>;
+  // The form fields whose combo box shows the list (named after it, or reached under another
+  // name as zzmm shows Visage) keep its entries in their tables: each such table that exists,
+  // with its form's caption, the column, and whether the column is a number column (it keeps
+  // the entry's key, else its name). None for other lists.
+  struct EntryUser {
+    QString table, caption, column;
+    bool numeric = false;
+  };
+  using EntryUsers = QList<EntryUser>;
   EntryUsers entryUsers() const;
-  // True (the user told) when records of one of those forms still name the entry.
-  bool refuseEntryInUse(const QString& name, const EntryUsers& users);
+  // True (the user told) when records of one of those forms still keep the entry, by its name
+  // or, in a number column, by its key; also when that cannot be checked.
+  bool refuseEntryInUse(const QString& name, const QString& key, const EntryUsers& users);
+  // The key number columns keep for the entry of a grid row (the list's DataField, else ID).
+  QString entryKey(int row) const;
   // The entry tree
   void deleteTreeNode();
 

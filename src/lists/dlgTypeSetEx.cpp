@@ -26,8 +26,8 @@
 #include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -79,6 +79,12 @@ void dlgTypeSetEx::Init(qint32 lTypeID, std::shared_ptr<DataLink> db, const QVar
 void dlgTypeSetEx::SetMsgID(qint32 lMsgID) { mlngMsgID = lMsgID; }
 
 void dlgTypeSetEx::SetParm(qint32 lShowType) { mlngShowType = lShowType; }
+
+bool dlgTypeSetEx::mayEditCells() const {
+  bool refused = true;
+  ResumeNext([&] { refused = mdlRights::IsNotValidOper(mlngMsgID, PermOper::Edit); });
+  return !refused;
+}
 
 QString dlgTypeSetEx::SalaryNote() {
   return QStringLiteral("注意:ID,EmpID,CurMonQJDays,CQDays,EmpCode,EmpName,Sum,SJ,YFGZ等字段不能删除") +
@@ -253,6 +259,7 @@ void dlgTypeSetEx::tbrTop_ButtonClick(const QString& key) {
     if (!ItemDeleteCheck(grid)) return;
     ResumeNext([&] { mdlGridEx::GridDelFromDB(grid, Db(), mstrTableName, false, false, 0); });
   } else if (const qint32 mode = mdlGridEx::GridMoveTypeOfKey(key, Qt::CaseSensitive); mode != 0) {
+    if (mdlRights::IsNotValidOperMsg(mlngMsgID, PermOper::Edit)) return;
     ResumeNext([&] { mdlGridEx::ProcGridMove(grid, mode, true, Db(), mstrTableName); });
   } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
     if (mdlRights::IsNotValidOperMsg(mlngMsgID, PermOper::Print)) return;
@@ -305,6 +312,23 @@ bool dlgTypeSetEx::ItemDeleteCheck(FlexGrid* grid) {
 
 // ---- group commands -------------------------------------------------------------------------------
 
+namespace {
+
+// The right a group toolbar key (lower case) needs; 0 for keys that change nothing.
+int TseGroupOper(const QString& k) {
+  if (k == QLatin1String("groupadd") || k == QLatin1String("add") || k == QLatin1String("groupaddchild") ||
+      k == QLatin1String("addchild"))
+    return PermOper::Add;
+  if (k == QLatin1String("groupedit") || k == QLatin1String("edit") || mdlGridEx::GridMoveTypeOfKey(k) != 0)
+    return PermOper::Edit;
+  if (k == QLatin1String("groupdel") || k == QLatin1String("del") || k == QLatin1String("delete"))
+    return PermOper::Delete;
+  if (k == QLatin1String("export") || k == QLatin1String("excel")) return PermOper::Print;
+  return 0;
+}
+
+}  // namespace
+
 void dlgTypeSetEx::tbrGroup_ButtonClick(const QString& key) {
   ErrorTrap(Source(), QStringLiteral("tbrGroup_ButtonClick"), [&] {
     const QString k = key.toLower();
@@ -313,6 +337,9 @@ void dlgTypeSetEx::tbrGroup_ButtonClick(const QString& key) {
       return;
     }
     if (!Db()) return;
+    // Groups are rows of the list like its items: the same rights.
+    const int oper = TseGroupOper(k);
+    if (oper != 0 && mdlRights::IsNotValidOperMsg(mlngMsgID, oper)) return;
     if (mlngShowType != 0) {
       if (k == QLatin1String("groupadd") || k == QLatin1String("add")) {
         mdlIndex::IndexAdd(treeGroup, *Db(), 0);
@@ -365,20 +392,19 @@ void dlgTypeSetEx::ShowPopupMenu(qint32 lMenu) {
 
 void dlgTypeSetEx::CmdBars_Execute(qint32 lMenu, qint32 lCmdID) {
   FlexGrid* grid = lMenu == 1 ? grdLeft : ActivePage();
+  // The menus add and delete as the toolbars do, with the same rights and checks.
   switch (lCmdID) {
     case 11:
-      ResumeNext([&] { mdlGridEx::GridAddToDB(grdLeft, kTseNextSibling, Db(), mstrTableGroup, QString(), QVariant()); });
+      tbrGroup_ButtonClick(QStringLiteral("Add"));
       break;
     case 12:
-      ResumeNext([&] { mdlGridEx::GridDelFromDBEx(grdLeft, Db(), mstrTableGroup, mstrTableName); });
+      tbrGroup_ButtonClick(QStringLiteral("Delete"));
       break;
     case 1:
-      ResumeNext([&] {
-        mdlGridEx::GridAddToDB(grid, kTseNextSibling, Db(), mstrTableName, QStringLiteral("ObjID"), mlngCurTypeID);
-      });
+      tbrTop_ButtonClick(QStringLiteral("Add"));
       break;
     case 3:
-      ResumeNext([&] { mdlGridEx::GridDelFromDB(grid, Db(), mstrTableName, false, false, 0); });
+      tbrTop_ButtonClick(QStringLiteral("Delete"));
       break;
     case 14: case 5:
       ResumeNext([&] {

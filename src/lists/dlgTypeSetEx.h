@@ -117,6 +117,8 @@ class dlgTypeSetEx : public QDialog {
   void treeGroup_Expand(QTreeWidgetItem* node);
   bool ItemDeleteCheck(FlexGrid* grid);
   void ItemAddSame(FlexGrid* grid);
+  // May the user change cells (the edit right of the editor's item)?
+  bool mayEditCells() const;
   void Unload();
   // Where the splitter's size is remembered: the tree's width (group-tree mode) or the item
   // pane's height (group-grid mode).

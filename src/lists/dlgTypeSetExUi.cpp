@@ -117,9 +117,11 @@ void dlgTypeSetEx::BuildControls() {
           [this](int, int, int newRow, int) { grdLeft_AfterRowColChange(newRow); });
   connect(grdLeft, &FlexGrid::AfterCollapse, this,
           [this](int row, int state) { grdLeft_AfterCollapse(row, state); });
-  // The ID addresses the row: it is never edited, in the group grid either.
+  // The ID addresses the row: it is never edited, in the group grid either. Without the edit
+  // right no cell is.
   connect(grdLeft, &FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
-    if (grdLeft->ColKey(col).compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) cancel = true;
+    if (grdLeft->ColKey(col).compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0 || !mayEditCells())
+      cancel = true;
   }, Qt::DirectConnection);
   connect(grdLeft, &FlexGrid::ValidateEdit, this,
           [this](int row, int col, bool& cancel) { grdLeft_ValidateEdit(row, col, cancel); },
@@ -129,8 +131,9 @@ void dlgTypeSetEx::BuildControls() {
   });
   for (FlexGrid* grid : grdPage) {
     connect(grid, &FlexGrid::BeforeEdit, this, [this, grid](int, int col, bool& cancel) {
-      if (!mstrTableName.isEmpty() &&
-          grid->ColKey(col).compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0)
+      if ((!mstrTableName.isEmpty() &&
+           grid->ColKey(col).compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) ||
+          !mayEditCells())
         cancel = true;
     }, Qt::DirectConnection);
     connect(grid, &FlexGrid::ValidateEdit, this,

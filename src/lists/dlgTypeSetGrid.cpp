@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <QTreeWidget>
 
@@ -90,7 +91,7 @@ void dlgTypeSet::grdPage_BeforeEdit(int /*row*/, int col, bool& cancel) {
     if (key == QLatin1String("issys") || key == QLatin1String("id")) cancel = true;
     if (key == QLatin1String("forecolor") || key == QLatin1String("backcolor"))
       grdPage_->SetColComboList(col, QStringLiteral("..."));
-    if (mlngReadMode == 1) cancel = true;
+    if (mlngReadMode == 1 || !canEditEntries()) cancel = true;
   });
 }
 
@@ -187,7 +188,7 @@ void dlgTypeSet::grdPage_AfterUserResize(int /*row*/, int /*col*/) { mbColWidthC
 // ---- cell buttons --------------------------------------------------------------------------
 
 void dlgTypeSet::grdPage_CellButtonClick(int row, int col) {
-  if (mstrTableName.isEmpty()) return;
+  if (mstrTableName.isEmpty() || mlngReadMode == 1 || !canEditEntries()) return;
   ErrorTrap(kTsCellSource, QStringLiteral("grdPage_CellButtonClick"), [&] {
     const QString key = grdPage_->ColKey(col).toLower();
     if (key == QLatin1String("filename")) writeFileCell(row, col);
@@ -242,15 +243,26 @@ bool dlgTypeSet::writeFileCell(int row, int col) {
   const QString base = QFileInfo(chosen).completeBaseName();
   const QString target = PathJoin(folder, base + QStringLiteral(".tab"));
   if (QFileInfo(target).absoluteFilePath() != QFileInfo(chosen).absoluteFilePath()) {
-    if (QFile::exists(target)) {
-      // The user may keep the template that is there.
-      if (MsgBox(QLatin1Char('[') + folder + QStringLiteral("]路径下已经存在文件[") + base +
-                     QStringLiteral("],新的文件将会替换原来的文件"),
-                 vbOKCancel | vbInformation) != vbOK)
-        return false;
-      if (!QFile::remove(target)) RaiseError(VbErr::PermissionDenied, QStringLiteral("无法替换文件：") + target);
+    // The user may keep the template that is there.
+    if (QFile::exists(target) &&
+        MsgBox(QLatin1Char('[') + folder + QStringLiteral("]路径下已经存在文件[") + base +
+                   QStringLiteral("],新的文件将会替换原来的文件"),
+               vbOKCancel | vbInformation) != vbOK)
+      return false;
+    // The new file is copied beside the old one and then takes its name in one step, so a copy
+    // that fails leaves the old template as it was.
+    const QString part = target + QStringLiteral(".qxpart");
+    QFile::remove(part);
+    if (!QFile::copy(chosen, part)) {
+      QFile::remove(part);
+      RaiseError(VbErr::PathFileAccess, QStringLiteral("无法复制文件：") + chosen);
     }
-    if (!QFile::copy(chosen, target)) RaiseError(VbErr::PathFileAccess, QStringLiteral("无法复制文件：") + chosen);
+    std::error_code ec;
+    std::filesystem::rename(QFile::encodeName(part).toStdString(), QFile::encodeName(target).toStdString(), ec);
+    if (ec) {
+      QFile::remove(part);
+      RaiseError(VbErr::PermissionDenied, QStringLiteral("无法替换文件：") + target);
+    }
   }
   if (!base.isEmpty() && base != grdPage_->TextMatrix(row, col)) grdPage_->SetTextMatrix(row, col, base);
   const QString sql = rowUpdateSql(grdPage_->ColKey(col), SqlStr(base), rowID(row));

@@ -13,14 +13,16 @@
 #include "grid/GridDispCache.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
+#include "lists/mdlCmbList.h"
 #include "lists/dlgTypeSet.h"
+#include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/mdlDbUtil.h"
@@ -193,6 +195,8 @@ void dlgTypeSet::ProcType(qint32 lOperType) {
       ProcTypeIndex(lOperType, 0);
       return;
     }
+    // The dictionary's own right first, as the entry tree asks it; then the opener's item.
+    if (refuseDictRight(lOperType)) return;
     if (mlngMsgID > 0 && mdlRights::IsNotValidOperMsg(mlngMsgID, lOperType)) return;
     if (mstrTableName.isEmpty()) return;
     if (lOperType == 2) {
@@ -220,7 +224,7 @@ void dlgTypeSet::ProcType(qint32 lOperType) {
         if (r < grdPage_->FixedRows()) continue;
         const QString name = grdPage_->TextMatrix(r, colName);
         if (KeyID(mstrKey) == kTsCustodianList && TsListCustodianHoldsAssets(name)) return;
-        if (refuseEntryInUse(name, users)) return;
+        if (refuseEntryInUse(name, entryKey(r), users)) return;
       }
       mdlGridEx::GridDelFromDB(grdPage_, mDbAdo, mstrTableName, false, false, 0);
       onListsChanged();
@@ -230,26 +234,57 @@ void dlgTypeSet::ProcType(qint32 lOperType) {
 
 dlgTypeSet::EntryUsers dlgTypeSet::entryUsers() const {
   EntryUsers users;
-  if (mlngInitEx != 0 || !IsDetailTable(mstrTableName) || !IsPlainSqlName(mstrCode) || !gDbSys || !mDbAdo)
-    return users;
+  if (mlngInitEx != 0 || !IsDetailTable(mstrTableName) || mstrCode.isEmpty() || !gDbSys || !mDbAdo) return users;
   RecordsetPtr forms = OpenRsOrRaise(
-      *gDbSys, QStringLiteral("Select L.tblName, L.Caption From DBTblField F Inner Join DBTblList L On F.ObjID = L.ID "
-                              "Where F.Field = ") + SqlStr(mstrCode));
+      *gDbSys, QStringLiteral("Select L.tblName, L.Caption, F.Field From DBTblField F Inner Join DBTblList L "
+                              "On F.ObjID = L.ID"));
   for (; !forms->Eof(); forms->MoveNext()) {
+    const QString column = vb::CStr(forms->Value(QStringLiteral("Field")));
+    if (mdlSystem::DictListCodeOfField(column).compare(mstrCode, Qt::CaseInsensitive) != 0) continue;
     const QString table = vb::CStr(forms->Value(QStringLiteral("tblName")));
-    if (IsPlainSqlName(table) && mDbAdo->IsExistTable(table))
-      users.append({table, vb::CStr(forms->Value(QStringLiteral("Caption")))});
+    if (!IsPlainSqlName(table) || !IsPlainSqlName(column) || !mDbAdo->IsExistTable(table)) continue;
+    RecordsetPtr shape = mDbAdo->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
+    const Field* field = shape ? shape->Fields(column) : nullptr;
+    if (shape && !field) continue;  // the form names a column its table does not have
+    users.append({table, vb::CStr(forms->Value(QStringLiteral("Caption"))), column,
+                  field && adotypes::IsNumFieldType(field->Type())});
   }
   return users;
 }
 
-bool dlgTypeSet::refuseEntryInUse(const QString& name, const EntryUsers& users) {
+QString dlgTypeSet::entryKey(int row) const {
+  QString keyColumn;
+  ResumeNext([&] {
+    RecordsetPtr list = mDbAdo ? mDbAdo->OpenRs(QStringLiteral("Select DataField From Pub_TypeList Where ID=") +
+                                                QString::number(KeyID(mstrKey)))
+                               : nullptr;
+    if (list && !list->Eof()) keyColumn = vb::Trim(vb::CStr(list->Value(0)));
+  });
+  const int col = grdPage_->ColIndex(keyColumn.isEmpty() ? QStringLiteral("ID") : keyColumn);
+  return col >= 0 ? grdPage_->TextMatrix(row, col) : QString::number(rowID(row));
+}
+
+bool dlgTypeSet::refuseEntryInUse(const QString& name, const QString& key, const EntryUsers& users) {
   if (name.isEmpty()) return false;
-  for (const auto& [table, caption] : users) {
-    RecordsetPtr used = mDbAdo->OpenRs(QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ") +
-                                       mstrCode + QStringLiteral(" = ") + SqlStr(name));
-    if (!used || used->Eof() || vb::Val(used->Value(0)) < 1) continue;
-    MsgBox(QStringLiteral("【") + name + QStringLiteral("】还在【") + caption + QStringLiteral("】的记录中使用，不能删除！"),
+  for (const EntryUser& user : users) {
+    // A number column keeps the entry's key; one without a number key cannot name the entry.
+    bool isNumber = false;
+    const double number = key.trimmed().toDouble(&isNumber);
+    if (user.numeric && !isNumber) continue;
+    const QString value = user.numeric ? QString::number(number, 'g', 15) : SqlStr(name);
+    RecordsetPtr used = mDbAdo->OpenRs(QStringLiteral("Select Count(*) From ") + user.table + QStringLiteral(" Where ") +
+                                       user.column + QStringLiteral(" = ") + value);
+    if (!used || used->Eof()) {
+      // Not knowing is not "unused": the entry stays.
+      LogTrappedError(kTsListSource, QStringLiteral("refuseEntryInUse"), user.table, AdoError::Failed,
+                      mDbAdo->LastError());
+      MsgBox(QStringLiteral("无法确认【") + name + QStringLiteral("】是否还在【") + user.caption +
+                 QStringLiteral("】的记录中使用，没有删除！"),
+             vbExclamation);
+      return true;
+    }
+    if (vb::Val(used->Value(0)) < 1) continue;
+    MsgBox(QStringLiteral("【") + name + QStringLiteral("】还在【") + user.caption + QStringLiteral("】的记录中使用，不能删除！"),
            vbExclamation);
     return true;
   }

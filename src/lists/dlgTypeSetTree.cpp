@@ -11,8 +11,8 @@
 #include "platform/db/DbRaise.h"
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -141,7 +141,7 @@ void dlgTypeSet::deleteTreeNode() {
   // Entries have no member rows to move: no member table is named.
   ErrorTrap(kTsTreeSource, QStringLiteral("IndexDel"), [&] {
     if (QTreeWidgetItem* nd = treeRight->currentItem())
-      if (refuseEntryInUse(NodeEntryName(nd), entryUsers())) return;
+      if (refuseEntryInUse(NodeEntryName(nd), QString::number(mdlIndex::NodeID(nd)), entryUsers())) return;
     mdlIndex::IndexDel(treeRight, *db, QString(), true, true);
   });
   onListsChanged();

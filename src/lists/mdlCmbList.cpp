@@ -5,13 +5,12 @@
 #include <QRegularExpression>
 #include <vector>
 
-#include "app/frmAbout.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/mdlComboFill.h"
 #include "fields/mdlFieldEvents.h"
 #include "lists/mdlDict.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
@@ -327,6 +326,11 @@ void InitSysComboList(DataLink* db) {
   }
   InitSysParms();
   gMinorVersion = 6;
+}
+
+QString DictListCodeOfField(const QString& strField) {
+  const QString code = cmblist_detail::RenamedCode(fieldxfer::GetStdFieldName(strField).toLower());
+  return code.isEmpty() ? strField : code;
 }
 
 QString CmbTag(const QComboBox* cmb) { return cmb ? cmb->property("Tag").toString() : QString(); }

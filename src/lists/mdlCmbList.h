@@ -31,6 +31,10 @@ void InitSysComboList(DataLink* db);
 // table). Failures leave the box as far as it got.
 void LoadCmbList(QComboBox* cmbList, const QString& strField, bool bClear, qint32 lngParm = 0);
 
+// The Code of the dictionary list a field's combo box shows when the field has one: the list
+// it is reached under (zzmm shows Visage, tech Tech ...), else the field's own name.
+QString DictListCodeOfField(const QString& strField);
+
 // The combo box's tag as LoadCmbList writes it ("" when none was written).
 QString CmbTag(const QComboBox* cmb);
 

@@ -206,10 +206,8 @@ QString GetOrderCodeWithDept(qint32 lngOrderType, const QString& strPreCode, con
                              QString& strDate) {
   const QString table = OrderTableResolver() ? OrderTableResolver()(lngOrderType) : QString();
   QString prefix = strPreCode;
-  if (prefix.toLower().contains(QLatin1String("[deptcode]"))) {
-    prefix.replace(QLatin1String("[deptcode]"), gSys.DeptCode);
-    prefix.replace(QLatin1String("[DeptCode]"), gSys.DeptCode);
-  }
+  // The placeholder is written in any case; one left in would make the prefix the group's code.
+  prefix.replace(QLatin1String("[deptcode]"), gSys.DeptCode, Qt::CaseInsensitive);
   return GetOrderCode(QStringLiteral("Code"), table, QString(), 0, prefix, strFormat, strDate, QString());
 }
 

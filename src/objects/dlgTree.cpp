@@ -10,11 +10,11 @@
 #include "system/mdlShell.h"
 #include "fields/ControlItem.h"
 #include "fields/mdlFieldEvents.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/mdlReg.h"
 
 dlgTree::dlgTree(QWidget* parent) : QDialog(parent) {

@@ -144,7 +144,8 @@ void ObjDelOneRecordOrRaise(DataLink& db, FlexGrid* grid, int row, qint32 lngGri
 void SetOrderDetailTableFn(OrderDetailTableFn fn) { ObjDelDetailTableFn() = std::move(fn); }
 
 void ObjectDel(qint32 lngGridType, qint32 lMsgID, FlexGrid* grid, const QString& strTable,
-               bool bDelProp, const QList<clsProp*>* colProp, const QString& strTableSub) {
+               bool bDelProp, const QList<clsProp*>* colProp, const QString& strTableSub,
+               const AfterRecordDelFn& afterEach) {
   DataLink* db = gSys.DB.get();
   if (!grid || !db) return;
   if (lMsgID != 0 && mdlRights::IsNotValidOperMsg(lMsgID, PermOper::Delete)) return;
@@ -166,6 +167,7 @@ void ObjectDel(qint32 lngGridType, qint32 lMsgID, FlexGrid* grid, const QString&
         trans.RaiseIfNotActive(kObjDelSource);
         ObjDelOneRecordOrRaise(*db, grid, row, lngGridType, strTable, bDelProp, colProp, strTableSub,
                                attachFiles);
+        if (QString why; afterEach && !afterEach(why)) RaiseError(AdoError::Failed, why, kObjDelSource);
         trans.CommitOrRaise(kObjDelSource);
         attachFiles.Commit();
         grid->RemoveItem(row);

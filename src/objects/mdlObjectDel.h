@@ -18,8 +18,13 @@ class clsProp;
 
 namespace mdlDoc {
 
+// Runs inside each record's transaction once its rows are deleted (an owner's after-save
+// rule): false, with the reason in why, fails that record like any other statement.
+using AfterRecordDelFn = std::function<bool(QString& why)>;
+
 void ObjectDel(qint32 lngGridType, qint32 lMsgID, FlexGrid* grid, const QString& strTable,
-               bool bDelProp, const QList<clsProp*>* colProp, const QString& strTableSub);
+               bool bDelProp, const QList<clsProp*>* colProp, const QString& strTableSub,
+               const AfterRecordDelFn& afterEach = {});
 
 // True when every selected row may be deleted; false with no row selected (no message).
 bool CanModifySelRows(qint32 lMsgID, FlexGrid* grid, const QString& strTable);

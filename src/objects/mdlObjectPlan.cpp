@@ -14,7 +14,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "grid/mdlGridTree.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectPick.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"

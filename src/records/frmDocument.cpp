@@ -121,6 +121,8 @@ QVariant frmDocument::InitDBTbl() {
   DocCfgRead(QStringLiteral("select *  From DBTblList where GridType= ") + QString::number(mlngGridType),
              {{"StrNavIndex", &mstrStrNavIndex},
               {"MsgID", nullptr, &mlngMsgID},
+              // A table whose records go through approval flows is listed by approval state.
+              {"NeedAuth", nullptr, &mlngNeedAuth},
               {"RptFileName", &mstrRptFileName},
               {"TGField", &mstrTGField},
               {"PropIDList", &mstrPropIDList}});

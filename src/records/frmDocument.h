@@ -20,6 +20,7 @@
 // arrays here; each control carries the array's name as object name and its index in the
 // property "Index".
 #include <QList>
+#include <functional>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -311,6 +312,9 @@ class frmDocument : public QWidget,
   void SetNavIndex();
   void ProcEquipSplit();
   void treeNavigate_NodeClick(QTreeWidgetItem* node);
+  // The records waiting for the current user's decision, in the module's approval list (a
+  // second record window in the approval view, opened once and brought back afterwards).
+  void OpenApprovalList();
   void treeGroup_OLEDragOver(QDragMoveEvent* event);
   void treeGroup_OLEDragDrop(QDropEvent* event);
   // Enter in the search bar and the find button: searches with the bar's condition, or, when
@@ -417,6 +421,7 @@ class frmDocument : public QWidget,
   qint32 mlngSelState = 0;
   qint32 mlngNeedAuth = 0;
   qint32 mlngMulInsert = 0;
+  QPointer<frmDocument> mApprovalList;
   QString mstrGroupList;
 
   void finishConfig(bool showNav);
@@ -467,6 +472,13 @@ class frmDocument : public QWidget,
   // Page mlngPageNo of the list recordset into the grid, as a tree or as rows; true when the
   // rows were loaded.
   bool loadPageRows();
+  // After a record was added to or deleted from the list: the list is counted again (its rows
+  // as shown stay), so that the page label, the totals and later pages follow the table.
+  void RecountList();
+  // Adds a group beside (0) or under (1) the highlighted one and shows the new group's list.
+  void addGroup(DataLink& db, qint32 lngAddType);
+  // Runs a command that may add or delete records and recounts the list when its rows changed.
+  void withRecount(const std::function<void()>& command);
   void fillListTotals();
   void maskCryptColumns();
   QString listRightsFilter();
@@ -495,6 +507,11 @@ class frmDocument : public QWidget,
   void readCurrentRecord(qint32 lID, bool fromView);
   void loadSubRows(int row);
   void loadAttachPage(const clsProp& prop, qint32& lID);
+  // May the user make a change of operation `oper` through a page (prop may be null)? Asks the
+  // page's rights item, the record's edit right when the change edits the record itself (the
+  // field and remark pages, the default pictures), and the current record's own locks
+  // (approval, owner); a refusal has been shown.
+  bool propChangeAllowed(const clsProp* prop, int oper, bool editsRecord);
   // The page widget of a page kind.
   QWidget* propPageWidget(qint32 kind) const;
 

@@ -27,20 +27,20 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "records/frmDocumentCmdRecord.h"
 #include "records/frmDocumentCmdTable.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectDel.h"
 #include "objects/mdlObjectPlan.h"
 #include "objects/mdlObjectRecode.h"
 #include "objects/mdlObjectUtil.h"
-#include "rights/dlgPerm.h"
+#include "admin/dlgPerm.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
-#include "system/dlgSysLog.h"
+#include "admin/dlgSysLog.h"
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"
 
@@ -145,16 +145,18 @@ bool frmDocument::cmdRecords(qint32 cmdId) {
   using namespace CmdId;
   DataLink* db = listDb();
   switch (cmdId) {
-    case Add: ObjectAddDelEx(2, 0); return true;
-    case AddSimilar: ObjectAddDelEx(8, 0); return true;
+    case Add: withRecount([&] { ObjectAddDelEx(2, 0); }); return true;
+    case AddSimilar: withRecount([&] { ObjectAddDelEx(8, 0); }); return true;
     case Edit: ObjectAddDelEx(3, 0); return true;
-    case AddChild: ObjectAddDelEx(2, 1); return true;
-    case CopyAddChild: ObjectAddDelEx(8, 1); return true;
+    case AddChild: withRecount([&] { ObjectAddDelEx(2, 1); }); return true;
+    case CopyAddChild: withRecount([&] { ObjectAddDelEx(8, 1); }); return true;
     case Delete:
-      mdlDoc::ObjectDel(mlngGridType, mlngMsgID, grdPage, mstrTableName, true, &mColProp, QString());
+      withRecount([&] {
+        mdlDoc::ObjectDel(mlngGridType, mlngMsgID, grdPage, mstrTableName, true, &mColProp, QString());
+      });
       return true;
     case DeleteEmptyNames:
-      mdlDoc::ObjectDelNull(grdPage, mstrTableName, QStringLiteral("Name"));
+      withRecount([&] { mdlDoc::ObjectDelNull(grdPage, mstrTableName, QStringLiteral("Name")); });
       return true;
     case Renumber: mdlDoc::ObjectReCode(grdPage, mstrTableName); return true;
     case BatchEdit: mdlGridEx::GridBatchEdit(grdPage, mstrTableName, mstrTableGroup); return true;
@@ -201,8 +203,8 @@ bool frmDocument::cmdGroups(qint32 cmdId) {
               cmdId == RenameGroup || cmdId == MoveUp || cmdId == MoveDown))
     return true;
   switch (cmdId) {
-    case AddGroup: mdlIndex::IndexAdd(treeGroup, *db, 0); return true;
-    case AddSubGroup: mdlIndex::IndexAdd(treeGroup, *db, 1); return true;
+    case AddGroup: addGroup(*db, 0); return true;
+    case AddSubGroup: addGroup(*db, 1); return true;
     case DeleteGroup: mdlIndex::IndexDel(treeGroup, *db, mstrTableName, true, false); return true;
     case RenameGroup: mdlIndex::IndexReName(treeGroup, *db, QString()); return true;
     case MoveUp: mdlIndex::IndexMove(treeGroup, *db, 0); return true;
@@ -243,8 +245,13 @@ bool frmDocument::cmdProps(qint32 cmdId, const QVariant& wParam) {
       return true;
     case OpenAttachment: cmdOpenAttachment(); return true;
     case ViewAttachment: s.OpenFileByGrid(grdPage, QString(), mstrTableName); return true;
-    case DefaultPrintPhoto: mdlDoc::SetImgUrl(mlngCurID, grdPropPic, mstrTableName); return true;
-    case DefaultPhoto: s.SetDftPic(*this); return true;
+    // The default pictures are written into the record itself.
+    case DefaultPrintPhoto:
+      if (propChangeAllowed(mcurProp, PermOper::Edit, true)) mdlDoc::SetImgUrl(mlngCurID, grdPropPic, mstrTableName);
+      return true;
+    case DefaultPhoto:
+      if (propChangeAllowed(mcurProp, PermOper::Edit, true)) s.SetDftPic(*this);
+      return true;
     case PictureWebMode: gParm.ImgSaveMode = 1; return true;
     case PropPageSettings: {
       // One page-settings window at a time; each showing reads the rows afresh.

@@ -4,7 +4,7 @@
 
 #include "approval/mdlAuthBatch.h"
 #include "common/CmdIds.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "rights/mdlRights.h"
 

@@ -12,7 +12,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
 #include "records/frmDocumentCmdRecord.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"

@@ -19,7 +19,7 @@
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridTree.h"
 #include "lists/mdlAutoCalc.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlTok.h"
 #include "platform/ui/FlexGrid.h"
@@ -291,6 +291,23 @@ bool frmDocument::loadPageRows() {
   }
   return mdlGridEx::LoadGridByRsSum(grdPage, mAdoRsPage.get(), false, false, true, 0, mlngPageNo, mlngPageSize)
       .toBool();
+}
+
+void frmDocument::RecountList() {
+  if (!mAdoRsPage || !gSys.DB || mlngPageSize < 1) return;
+  ErrorTrap(objectName(), QStringLiteral("RecountList"), [&] {
+    RecordsetPtr rs = gSys.DB->OpenRsPaged(DocListForDb(mstrLastListSql), mlngPageSize);
+    if (!rs) RaiseError(VbErr::AdoConnectionFailed, gSys.DB->LastError());
+    mAdoRsPage = rs;
+    mdlGridEx::ShowPageInfo(mAdoRsPage.get(), mlngPageSize, mlngPageCount, mlngPageNo, lblPageInfo);
+    if (mlngShowSum == 1) fillListTotals();
+  });
+}
+
+void frmDocument::withRecount(const std::function<void()>& command) {
+  const int before = grdPage ? grdPage->Rows() : 0;
+  command();
+  if (grdPage && grdPage->Rows() != before) RecountList();
 }
 
 void frmDocument::txtPageSize_KeyPress(int& keyAscii) {

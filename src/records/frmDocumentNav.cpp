@@ -1,9 +1,10 @@
 // The record window's navigation tree: lists of values that filter the list.
 #include <QTreeWidget>
 
+#include "approval/mdlAuthFlow.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
@@ -12,8 +13,9 @@
 #include "records/frmDocument.h"
 #include "records/mdlDocNav.h"
 #include "records/mdlDocSearch.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
+#include "system/MainLink.h"
 #include "system/SysGlobals.h"
 
 namespace {
@@ -42,21 +44,40 @@ QString DocNavColumn(const QString& tag, const QString& table) {
   return tag;
 }
 
+// The approval states a record of an approval module stands in, offered first in the
+// navigation tree: a list node (no Pub_TypeList row has ID 0) filtering the AuthStatus column.
+const QString kDocNavAuthKey = QStringLiteral("0K");
+
+void DocNavAddApprovalStates(QTreeWidget* tree) {
+  QTreeWidgetItem* list = mdlIndex::AddNode(tree, nullptr, kDocNavAuthKey, QStringLiteral("审批状态"), 1);
+  mdlIndex::SetNodeTag(list, QStringLiteral("AuthStatus"));
+  int n = 0;
+  for (const QString& state : {mdlDoc::FlowAuthStatus::Waiting, mdlDoc::FlowAuthStatus::Rejected,
+                               mdlDoc::FlowAuthStatus::Completed})
+    mdlIndex::AddNode(tree, list, kDocNavAuthKey + QString::number(++n) + QLatin1Char('C'), state, 1, 2);
+}
+
 }  // namespace
 
 void frmDocument::LoadNavigate() {
   ErrorTrap(kDocNavSource, QStringLiteral("LoadNavigate"), [&] {
-    if (mstrStrNavIndex.isEmpty()) return;
+    // The approval list itself is not filtered by state again.
+    const bool approvalStates = mlngNeedAuth == 1 && mlngAuthState != 1;
+    if (mstrStrNavIndex.isEmpty() && !approvalStates) return;
     // The setting is shared configuration text: only a list of IDs may enter the query.
-    if (!mdlDocNav::IsIdList(mstrStrNavIndex))
+    if (!mstrStrNavIndex.isEmpty() && !mdlDocNav::IsIdList(mstrStrNavIndex))
       RaiseError(VbErr::TypeMismatch, QStringLiteral("导航设置不是编号列表：") + mstrStrNavIndex);
     DataLink* db = listDb();
     if (!gSys.DB || !db) return;
-    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From Pub_TypeList Where ID In (") + mstrStrNavIndex +
-                                      QStringLiteral(")  Order By ParentID, OrderNo"));
-    if (!rs) return;
+    RecordsetPtr rs;
+    if (!mstrStrNavIndex.isEmpty()) {
+      rs = gSys.DB->OpenRs(QStringLiteral("Select * From Pub_TypeList Where ID In (") + mstrStrNavIndex +
+                           QStringLiteral(")  Order By ParentID, OrderNo"));
+      if (!rs) return;
+    }
     treeNavigate->clear();
-    for (; !rs->Eof(); rs->MoveNext()) {
+    if (approvalStates) DocNavAddApprovalStates(treeNavigate);
+    for (; rs && !rs->Eof(); rs->MoveNext()) {
       const QString id = vb::CStr(rs->Value(QStringLiteral("ID")));
       QTreeWidgetItem* node = mdlIndex::AddNode(treeNavigate, nullptr, id + QLatin1Char('K'),
                                                 vb::CStr(rs->Value(QStringLiteral("Name"))), 1);
@@ -125,6 +146,12 @@ void frmDocument::treeNavigate_NodeClick(QTreeWidgetItem* node) {
   if (!node) return;
   ErrorTrap(kDocNavSource, QStringLiteral("treeNavigate_NodeClick"), [&] {
     const QString key = mdlIndex::NodeKey(node);
+    // Records waiting for a decision are decided in the approval list, not in this one.
+    if (mlngNeedAuth == 1 && mlngAuthState != 1 && node->parent() &&
+        mdlIndex::NodeKey(node->parent()) == kDocNavAuthKey && node->text(0) == mdlDoc::FlowAuthStatus::Waiting) {
+      OpenApprovalList();
+      return;
+    }
     QString cond = QStringLiteral("1=1");
     if (key.endsWith(QLatin1Char('C')) && node->parent()) {
       const QString column = DocNavColumn(mdlIndex::NodeTag(node->parent()).toString(), mstrTableName);
@@ -140,5 +167,34 @@ void frmDocument::treeNavigate_NodeClick(QTreeWidgetItem* node) {
     UpdateUI();
     WaitCursor wait;
     LoadMainRSToGrid(cond, 0);
+  });
+}
+
+void frmDocument::OpenApprovalList() {
+  ErrorTrap(kDocNavSource, QStringLiteral("OpenApprovalList"), [&] {
+    // The approvers a record waits for are a comma list ending with ","; the user is looked for
+    // by his whole name, as the flow itself tests it.
+    const QString cond = QStringLiteral("AuthStatus=") + SqlStr(mdlDoc::FlowAuthStatus::Waiting) +
+                         QStringLiteral(" And ") +
+                         LikeContains(QStringLiteral("(',' || NextAuthMan)"),
+                                                    QLatin1Char(',') + gSys.UserName + QLatin1Char(','));
+    if (mApprovalList) {
+      mApprovalList->SetSqlCont(cond);
+      mApprovalList->LoadMainRSToGrid(QString(), 0);
+      frmMain::ShowChildWindow(mApprovalList);
+      return;
+    }
+    auto* list = new frmDocument;
+    list->SetSoftID(mlngSoftID);
+    list->Init(mlngSoftID, nullptr);
+    list->SetNeedAuth(1);
+    list->SetAuthState(1);
+    list->SetAuthAuthBatch(1);
+    // Without the group tree the list loads at once, over every group, and is loaded again
+    // after each decision.
+    list->SetShowNav(false);
+    list->SetSqlCont(cond);
+    mApprovalList = list;
+    frmMain::ShowChildWindow(list);
   });
 }

@@ -46,7 +46,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputExServices.h"
 #include "records/frmDocument.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "records/mdlAttachPage.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "objects/mdlObjectDel.h"
@@ -790,6 +790,8 @@ void frmDocument::tbrPropEx_ButtonClick(const QString& key) {
     const mdlProp::PropAttachServices& files = mdlProp::PropAttach();
     const QString table = mcurProp ? mcurProp->TableName : QString();
     if (k == QLatin1String("rename")) {
+      // The rights of the same rename through the page's menu (1125).
+      if (!propChangeAllowed(mcurProp, PermOper::Edit, false)) return;
       if (files.ListViewReNamePic) files.ListViewReNamePic(lstProp, gSys.DB.get(), table);
     } else if (k == QLatin1String("find")) {
       if (gSet.ImgBrowMode == 2)
@@ -856,12 +858,33 @@ void frmDocument::tbrProp_ButtonClick(const QString& key) {
 
 // ---- page commands ------------------------------------------------------------------------
 
+namespace {
+// The page kinds whose commands write: the field panel, child rows, attachments, the remark.
+bool PropKindWrites(qint32 kind) { return (kind >= 0 && kind <= 3) || kind == 5 || kind == 6 || kind == 7; }
+// The field panel and the remark have no rights item of their own: they edit the record.
+bool PropKindEditsRecord(qint32 kind) { return (kind >= 0 && kind <= 3) || kind == 7; }
+}  // namespace
+
+bool frmDocument::propChangeAllowed(const clsProp* prop, int oper, bool editsRecord) {
+  if (prop && mdlRights::IsNotValidOperMsg(mdlRights::GetPropPageMsgID(*prop), oper)) return false;
+  const qint32 recordItem = mlngMsgID == 0 ? 1133 : mlngMsgID;
+  if (editsRecord && mdlRights::IsNotValidOperMsg(recordItem, PermOper::Edit)) return false;
+  // A record under approval, or another user's in only-own mode, keeps its pages too.
+  return mlngCurID < 1 || mdlDoc::IsCanEditDelRs(recordItem, mlngCurID, mstrTableName);
+}
+
 void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
   if (mcurPropPage < 0 || mcurPropPage >= mColProp.size() || !mColProp.at(mcurPropPage)) return;
   clsProp* prop = mColProp.at(mcurPropPage);
   const QString table = prop->TableName;
   const qint32 msgId = mdlRights::GetPropPageMsgID(*prop);
-  if (lngOper >= 1 && mdlRights::IsNotValidOperMsg(msgId, lngOper)) return;
+  if (lngOper >= 1) {
+    if (!PropKindWrites(prop->ControlType)) {
+      if (mdlRights::IsNotValidOperMsg(msgId, lngOper)) return;
+    } else if (!propChangeAllowed(prop, lngOper, PropKindEditsRecord(prop->ControlType))) {
+      return;
+    }
+  }
   ErrorTrap(this->objectName(), QStringLiteral("ProcProp"), [&] {
     const int listRow = grdPage->Row();
     if (listRow < grdPage->FixedRows() || listRow >= grdPage->Rows()) {
@@ -895,18 +918,20 @@ void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
           }
         } else if (lngOper == 4) {
           const int before = grdProp->Rows();
-          mdlDoc::ObjectDel(prop->GridType, msgId, grdProp, table, true, nullptr,
-                            prop->OrderType == 0 ? prop->ChildTableName : QString());
-          if (grdProp->Rows() != before) {
-            if (const std::shared_ptr<IRecordAfterSave> after = mdlDoc::RecordAfterSave()) {
+          // The page table's after-save rule runs with each deleted row, inside its
+          // transaction: a rule that fails keeps the row, and the user is told why.
+          mdlDoc::AfterRecordDelFn afterEach;
+          if (const std::shared_ptr<IRecordAfterSave> after = mdlDoc::RecordAfterSave()) {
+            afterEach = [after, table, owner = mlngCurID](QString& why) {
               AfterSaveArgs args;
               args.table = table;
-              args.objID = mlngCurID;
-              QString why;
-              ResumeNext([&] { after->ProcAfterSave(args, why); });
-            }
-            RefreshAfterProp(table);
+              args.objID = owner;
+              return after->ProcAfterSave(args, why);
+            };
           }
+          mdlDoc::ObjectDel(prop->GridType, msgId, grdProp, table, true, nullptr,
+                            prop->OrderType == 0 ? prop->ChildTableName : QString(), afterEach);
+          if (grdProp->Rows() != before) RefreshAfterProp(table);
         }
         mdlGridEx::AddGridTotalRow(grdProp, grdPropSum);
         break;
@@ -970,7 +995,7 @@ void frmDocument::RefreshAfterProp(const QString& strTable) {
     args.page = grdPage;
     qint32 owner = 0;
     QString why;
-    after->UpdateGridFunc(args, owner, why);
+    if (!after->UpdateGridFunc(args, owner, why) && !why.isEmpty()) MsgBox(why, vbExclamation);
   });
   ResumeNext([&] { readCurrentRecord(mlngCurID, false); });
   ResumeNext([&] {
@@ -999,6 +1024,11 @@ void frmDocument::PropPropCopy() {
     }
     // Nothing chosen on either side: nothing to copy and nothing to report.
     if (sources.isEmpty() || owners.isEmpty()) return;
+    // The copies are new page rows of the other records, each of which must be open to change.
+    if (mdlRights::IsNotValidOperMsg(mdlRights::GetPropPageMsgID(*mcurProp), PermOper::Add)) return;
+    const qint32 recordItem = mlngMsgID == 0 ? 1133 : mlngMsgID;
+    for (qint32 owner : owners)
+      if (owner != mlngCurID && !mdlDoc::IsCanEditDelRs(recordItem, owner, mstrTableName)) return;
     frmMain::SetProgressOn(QStringLiteral("开始拷贝属性内容"));
     int written = 0;
     QString why;
@@ -1091,7 +1121,14 @@ void frmDocument::rtfProp_Validate() {
                                       QString::number(mlngCurID));
     if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     if (rs->Eof()) return;
-    if (vb::CStr(rs->Value(QStringLiteral("Remark"))) == rtfProp->toPlainText()) return;
+    const QString stored = vb::CStr(rs->Value(QStringLiteral("Remark")));
+    if (stored == rtfProp->toPlainText()) return;
+    // Leaving the box saves: a user who may not edit the record gets the stored text back.
+    if (!propChangeAllowed(mcurProp, PermOper::Edit, true)) {
+      rtfProp->setPlainText(stored);
+      rtfProp->document()->setModified(false);
+      return;
+    }
     if (!rs->SetValue(QStringLiteral("Remark"), rtfProp->toPlainText()) || !rs->Update()) {
       const QString why = rs->LastError();
       rs->CancelUpdate();

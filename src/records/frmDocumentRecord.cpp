@@ -24,7 +24,7 @@
 #include "input/dlgInputExServices.h"
 #include "records/frmDocument.h"
 #include "records/frmDocumentCmdRecord.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectInfo.h"
 #include "objects/mdlObjectUtil.h"
 #include "rights/mdlRights.h"

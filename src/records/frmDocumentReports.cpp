@@ -14,7 +14,7 @@
 #include "platform/db/DbRaise.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 

@@ -19,7 +19,7 @@
 #include "grid/clsGridDisp.h"
 #include "lists/mdlCmbList.h"
 #include "lists/mdlDateRange.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"

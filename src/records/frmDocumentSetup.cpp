@@ -35,14 +35,14 @@
 #include "grid/mdlGridAuth.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridOper.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "lists/mdlPinyin.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
-#include "objects/mdlIndex.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
@@ -290,6 +290,9 @@ void frmDocument::InitDisp() {
   DocSetupStep([&] {
     const qint32 index = DocSetupIndex(QStringLiteral("cmbField") + gt);
     if (index >= 0 && index < cmbField->count()) cmbField->setCurrentIndex(index);
+    // The field the bar shows is the field searched: the bar is set up for it as when the user
+    // picks it.
+    if (cmbField->currentIndex() >= 0) cmbField_Click();
   });
   // 17.
   DocSetupStep([&] {

@@ -17,10 +17,10 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "records/frmDocumentCmdRecord.h"
 #include "records/frmDocumentCmdTable.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectUtil.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
@@ -168,15 +168,24 @@ bool frmDocument::tbrImportTableAllowed() {
 
 // ---- group, page and tab toolbars -------------------------------------------------------
 
+void frmDocument::addGroup(DataLink& db, qint32 lngAddType) {
+  QTreeWidgetItem* before = treeGroup->currentItem();
+  mdlIndex::IndexAdd(treeGroup, db, lngAddType);
+  // The new group is the highlighted one: the list and the records added next follow it, as
+  // after a click on it.
+  QTreeWidgetItem* added = treeGroup->currentItem();
+  if (added && added != before) treeGroup_NodeClick(added);
+}
+
 void frmDocument::tbrGroup_ButtonClick(QAction* button) {
   const QString key = TbrKey(button).toLower();
   ErrorTrap(kTbrSource, QStringLiteral("tbrGroup_ButtonClick"), [&] {
     DataLink* db = gSys.DB.get();
     if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     if (key == QLatin1String("groupadd")) {
-      mdlIndex::IndexAdd(treeGroup, *db, 0);
+      addGroup(*db, 0);
     } else if (key == QLatin1String("groupaddchild")) {
-      mdlIndex::IndexAdd(treeGroup, *db, 1);
+      addGroup(*db, 1);
     } else if (key == QLatin1String("groupedit")) {
       mdlIndex::IndexReName(treeGroup, *db, QString());
     } else if (key == QLatin1String("groupdel")) {

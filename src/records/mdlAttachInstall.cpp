@@ -6,7 +6,7 @@
 #include "fields/clsProp.h"
 #include "platform/db/DataLink.h"
 #include "records/frmDocument.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "attach/mdlAttach.h"
 #include "attach/mdlAttachFtp.h"
 #include "attach/mdlAttachOpen.h"

@@ -106,7 +106,14 @@ bool dlgAddUser::InsertUser(const QString& name, const QString& pwd) {
   DataLink& db = *gSys.DB;
   TransScope t(db);
   if (!t.Active()) return false;
-  const qint32 id = mdlIndex::GetNewID(db, QStringLiteral("sys_users"));
+  qint32 id = mdlIndex::GetNewID(db, QStringLiteral("sys_users"));
+  // An ID that still owns rights rows (left by a deleted user) or that other users still borrow
+  // their rights from is never given again: the newcomer would inherit those rights.
+  RecordsetPtr used = db.OpenRs(QStringLiteral("Select (Select max(UserID) From Sys_Permission), "
+                                               "(Select max(UserAuthID) From Sys_Users)"));
+  if (!used) RaiseError(VbErr::AdoFailed, db.LastError());
+  if (!used->Eof())
+    for (int i = 0; i < 2; ++i) id = qMax(id, qint32(vb::Val(used->Value(i))) + 1);
   if (id <= 0) return false;
   const QString sql = QStringLiteral("Insert Into %1 (ID, Name, ParentID, Pwd) Values (%2, %3, %4, %5)")
                           .arg(mstrTableName)
@@ -125,6 +132,11 @@ void dlgAddUser::cmdOK_Click() {
   bool saved = false;
   TryRun([&] {
     if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
+    if (name.isEmpty()) {
+      MsgBox(QStringLiteral("用户名不能为空，请输入用户名！"), vbExclamation);
+      txtUserName->setFocus();
+      return;
+    }
     if (NameExists(name)) {
       MsgBox(QStringLiteral("用户名") + name + QStringLiteral("已经存在，请重新输入！"), vbExclamation);
       txtUserName->setFocus();
@@ -135,6 +147,11 @@ void dlgAddUser::cmdOK_Click() {
     if (txtPwdNew->text() != txtPwdCheck->text()) {
       MsgBox(QStringLiteral("校验密码必须和新密码一致！"), vbInformation, AppTitle());
       txtPwdCheck->setFocus();
+      return;
+    }
+    if (!mdlString::IsStorablePwd(txtPwdNew->text())) {
+      MsgBox(mdlString::UnstorablePwdText(), vbExclamation, AppTitle());
+      txtPwdNew->setFocus();
       return;
     }
     mstrUserName = name;

@@ -1,7 +1,9 @@
 #pragma once
 // Adds one user with a password to Sys_Users (ID, Name, ParentID, Pwd scrambled). A name that
-// exists already, matched without regard to case, is refused; so is a confirmation that differs
-// from the password. An empty password is allowed.
+// exists already, matched without regard to case, is refused; so are an empty name, a
+// confirmation that differs from the password and a password the stored form cannot hold.
+// An empty password is allowed. The new ID is never one that rights rows or template bindings
+// still name.
 //
 //   dlgAddUser dlg;
 //   dlg.Init(parentId);                  // optional: the ParentID of the new row (else 0)

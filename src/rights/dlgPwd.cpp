@@ -95,7 +95,8 @@ void dlgPwd::Form_Load() {
 void dlgPwd::cmdOK_Click() {
   CaughtError err;
   bool changed = false;
-  // A failing statement is passed over silently: the dialog stays open for another try.
+  bool failed = false;
+  QString failure;
   TryRun([&] {
     if (!mDbAdo) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
     RecordsetPtr rs = mDbAdo->OpenRs(QStringLiteral("Select * From Sys_users Where Name =") + SqlStr(mstrUserName));
@@ -115,10 +116,29 @@ void dlgPwd::cmdOK_Click() {
       txtPwdCheck->setFocus();
       return;
     }
+    if (!mdlString::IsStorablePwd(vb::Trim(txtPwdNew->text()))) {
+      MsgBox(mdlString::UnstorablePwdText(), vbExclamation, AppTitle());
+      txtPwdNew->setFocus();
+      return;
+    }
     // No such user: nothing would be written, so nothing is reported as changed.
-    if (!found) return;
+    if (!found) {
+      failed = true;
+      failure = QStringLiteral("用户") + mstrUserName + QStringLiteral("不存在。");
+      return;
+    }
     changed = SavePwd(vb::Trim(txtPwdNew->text()));
+    if (!changed) {
+      failed = true;
+      failure = mDbAdo->LastError();
+    }
   }, &err);
+  if (err.number != 0) {
+    failed = true;
+    failure = err.description;
+  }
+  // The dialog stays open for another try, and says why this one did not count.
+  if (failed) MsgBox(QStringLiteral("修改密码失败：") + failure, vbExclamation, AppTitle());
   if (!changed) return;
   ModalResult = 1;
   accept();

@@ -8,8 +8,9 @@
 //   ShowModal(&dlg);
 //   if (dlg.ModalResult == 1) ...changed...
 //
-// A wrong old password or a confirmation that differs keeps the dialog open with its contents;
-// a change that cannot be written is not reported as done and keeps the dialog open too.
+// A wrong old password, a confirmation that differs or a new password with characters the
+// stored form cannot hold keeps the dialog open with its contents; a change that cannot be
+// written (or an unknown user) is reported as failed and keeps the dialog open too.
 #include <QDialog>
 #include <QString>
 #include <memory>

@@ -5,7 +5,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/SqlQuote.h"

@@ -1,11 +1,17 @@
 #include "system/MainLink.h"
 
+#include <QWidget>
+
 namespace {
 IMainWindow*& registeredMainWindow() {
   static IMainWindow* window = nullptr;
   return window;
 }
 }  // namespace
+
+void IMainWindow::ShowChildWindow(QWidget* form) {
+  if (form) form->show();
+}
 
 void SetMainWindow(IMainWindow* window) { registeredMainWindow() = window; }
 IMainWindow* MainWindow() { return registeredMainWindow(); }
@@ -25,4 +31,10 @@ void SetProgressOff(const QString& text) {
   if (MainWindow()) MainWindow()->SetProgressOff(text);
 }
 QWidget* Widget() { return MainWindow() ? MainWindow()->Widget() : nullptr; }
+void ShowChildWindow(QWidget* form) {
+  if (MainWindow())
+    MainWindow()->ShowChildWindow(form);
+  else if (form)
+    form->show();
+}
 }  // namespace frmMain

@@ -17,6 +17,9 @@ class IMainWindow {
   virtual void SetProgressStep(int step) = 0;
   virtual void SetProgressOff(const QString& text = QString()) = 0;
   virtual QWidget* Widget() = 0;
+  // Shows a window the program opened among the main window's child windows; without a main
+  // window it is shown on its own.
+  virtual void ShowChildWindow(QWidget* form);
 };
 
 // Registers (or with nullptr removes) the main window.
@@ -31,4 +34,5 @@ void SetProgressValue(int value);
 void SetProgressStep(int step);
 void SetProgressOff(const QString& text = QString());
 QWidget* Widget();
+void ShowChildWindow(QWidget* form);
 }  // namespace frmMain

@@ -21,6 +21,8 @@ std::shared_ptr<DataLink> gDbTemp;
 std::shared_ptr<clsIniFile> gSysIni;
 std::shared_ptr<clsIniFile> gSettingIni;
 
+qint32 gMinorVersion = 0;
+
 void ResetSysGlobals() {
   gSys = SysContext{};
   gSoftID = 0;

@@ -75,6 +75,9 @@ extern std::shared_ptr<DataLink> gDbTemp;  // "tmpqx.sys"
 extern std::shared_ptr<clsIniFile> gSysIni;      // on "SysInfo.ini"
 extern std::shared_ptr<clsIniFile> gSettingIni;  // the settings layer's file, "Config.ini"
 
+// The data file's minor version number, shown in the about box (6 after a login).
+extern qint32 gMinorVersion;
+
 // Puts the system's global state back to its process-start state: this header's globals and
 // those of the settings layer, start-up (gSet, gSoft), the data-file parameters (gParm) and the
 // grid-definition cache. Tests start each case from a clean state with it.

@@ -20,7 +20,7 @@
 #include "system/mdlConnect.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
-#include "system/dlgSysLog.h"
+#include "admin/dlgSysLog.h"
 
 namespace {
 

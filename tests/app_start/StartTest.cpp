@@ -10,6 +10,7 @@
 #include <QUuid>
 
 #include "app/frmAbout.h"
+#include "system/SysGlobals.h"
 #include "app/frmLogin.h"
 #include "app/frmSplash.h"
 #include "app/mdlMain.h"

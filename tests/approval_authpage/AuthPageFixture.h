@@ -72,6 +72,33 @@ class AuthPageTest : public InputPagesTest {
                                    QString(), QString());
   }
 
+  // 王五's page shows step 1 of flow 2 (经办); 张三 passes that step while the page is open.
+  // 王五's "通过" on the page is refused with the record-changed warning, and nothing of his
+  // is recorded: the bill waits for step 2 as 张三 left it.
+  void approveOnAStalePage() {
+    using mdlDoc::FlowAuthResult::Pass;
+    ASSERT_TRUE(step("赵六", QString(), authtest::kRaceFlow));
+    const QStringList afterFirst{QStringLiteral("0|发起申请|提交|通过|赵六|同意|王五,张三,"),
+                                 QStringLiteral("1|经办|审结|通过|张三|同意|王五,张三,")};
+    modal.answer(mdlDoc::AuthRecordChangedText(), vbOK);
+    openAs("王五", RecordOperType::Approve, 1, [&](dlgInputEx* d) {
+      EXPECT_EQ(d->lblStepNo->text(), QStringLiteral("经办"));
+      EXPECT_TRUE(step("张三", Pass, authtest::kRaceFlow));
+      gSys.UserName = QStringLiteral("王五");
+      pick(d->cmbAuthResult, QStringLiteral("通过"));
+      d->SaveAuthInfo();
+    });
+    EXPECT_EQ(history(1, authtest::kRaceFlow), afterFirst);
+    EXPECT_EQ(billState(), QStringLiteral("2|1|等待办理|王五,张三,"));
+    // Opened again, his page shows step 2, and his decision is recorded for it.
+    openAs("王五", RecordOperType::Approve, 1, [&](dlgInputEx* d) {
+      EXPECT_EQ(d->lblStepNo->text(), QStringLiteral("复核"));
+      pick(d->cmbAuthResult, QStringLiteral("通过"));
+      d->SaveAuthInfo();
+    });
+    EXPECT_EQ(billState(), QStringLiteral("2|2|办理审结|,"));
+  }
+
   // Opens bill `id` as the user (id 0: a new bill).
   qint32 openAs(const char* user, qint32 operType, qint32 id, const Fill& fill) {
     gSys.UserName = QString::fromUtf8(user);

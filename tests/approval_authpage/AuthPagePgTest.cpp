@@ -21,4 +21,9 @@ TEST_F(AuthPagePgTest, NewBillSubmittedAtOnceIsStoredAndSubmittedUnderItsNewID) 
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(AuthPagePgTest, AnApproversPageOpenedBeforeTheStepWasDecidedIsRefused) {
+  approveOnAStalePage();
+  EXPECT_TRUE(errors.empty());
+}
+
 }  // namespace

@@ -212,6 +212,37 @@ TEST_F(AuthPageTest, ApproverSignsTheStepAndNamesFurtherApprovers) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(AuthPageTest, AnApproversPageOpenedBeforeTheStepWasDecidedIsRefused) {
+  defineApprovalWorld();
+  approveOnAStalePage();
+  EXPECT_TRUE(errors.empty());
+}
+
+// A bill under way or approved keeps its page rows: the page grid's menu deletes none, as its
+// toolbar offers no delete then.
+TEST_F(AuthPageTest, ThePageMenuDeletesNoRowOfALockedBill) {
+  using mdlDoc::FlowAuthResult::Pass;
+  defineApprovalWorld();
+  exec(*gSys.DB, QStringLiteral("Insert Into T_BillLine (ID, PID, OrderNo, Code) Values (101, 1, 1, 'L1')"));
+  const QString lines = QStringLiteral("Select Count(*) From T_BillLine Where PID=1");
+  const QString locked = QStringLiteral("该记录已提交审批或已审批通过，不能删除明细！");
+  ASSERT_TRUE(step("赵六", QString(), authtest::kRaceFlow));
+  for (const char* approver : {"王五", "张三"}) {
+    // Step 1 passed: under way; step 2 passed: approved.
+    SCOPED_TRACE(approver);
+    ASSERT_TRUE(step(approver, Pass, authtest::kRaceFlow));
+    modal.answer(locked, vbOK);
+    openAs("赵六", RecordOperType::Edit, 1, [&](dlgInputEx* d) {
+      ASSERT_EQ(d->grdPage->Rows() - d->grdPage->FixedRows(), 1);
+      d->grdPage->Select(d->grdPage->FixedRows(), 1);
+      d->CmdBarsExecute(1126);
+      EXPECT_EQ(d->grdPage->Rows() - d->grdPage->FixedRows(), 1);
+      d->CancelInput();
+    });
+    EXPECT_EQ(rows(lines), QStringList{"1"});
+  }
+}
+
 struct RefusalCase {
   const char* name;
   const char* user;

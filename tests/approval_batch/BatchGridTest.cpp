@@ -72,7 +72,7 @@ TEST(BatchGridTest, OnlyTheOutlineTablesShowAsATree) {
 
 }  // namespace
 
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "records/frmDocumentCmdTable.h"
 
 namespace {

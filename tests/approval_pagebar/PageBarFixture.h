@@ -7,7 +7,7 @@
 
 #include "approval/dlgInputExPagesLinks.h"
 #include "fields_click/ClickFixture.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "objects/mdlObjectPick.h"
 #include "support/InputPagesFixture.h"
 

@@ -15,7 +15,7 @@
 #include "platform/db/DataLink.h"
 #include "input/dlgInputEx.h"
 #include "input/dlgInputExServices.h"
-#include "reports/ReportLink.h"
+#include "system/ReportLink.h"
 #include "support/DialogFixture.h"
 #include "support/TestRights.h"
 #include "system/SysSetting.h"

@@ -6,7 +6,7 @@
 #include "PageTopFixture.h"
 #include "common/Vb.h"
 #include "dialogs/dlgInput.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "rights/mdlRights.h"
 #include "support/StandInDesigner.h"
 #include "support/TestRights.h"

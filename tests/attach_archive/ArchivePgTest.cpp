@@ -60,11 +60,7 @@ TEST_F(ArchivePgTest, ImportsAQuotedNameAndFindsItLiterally) {
     f.write("x");
   }
   dlgDAImp imp;
-  ChooseImportCategory(imp, QStringLiteral("T_PgDA"));
-  imp.txtSrcFolder[0]->setText(src);
-  imp.txtSrcFolder[1]->setText(dst);
-  modal.answer(QStringLiteral("导入完毕"), vbOK);
-  imp.cmdOk_Click();
+  RunFolderImport(imp, QStringLiteral("T_PgDA"), src, dst, modal);
   EXPECT_EQ(PgFixtureScalar(QStringLiteral("SELECT count(*) FROM T_PgDA WHERE ObjID=37")), QStringLiteral("2"));
 
   for (const QString& text : {QStringLiteral("O'Brien"), QStringLiteral("100%")})

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -20,6 +21,8 @@
 #include "attach/dlgDAFind.h"
 #include "attach/dlgDAImp.h"
 #include "attach/dlgFtpUpLoad.h"
+#include "attach/dlgFtpUpLoadStore.h"
+#include "attach/mdlAttach.h"
 #include "attach_archive/ArchiveSupport.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
@@ -39,6 +42,8 @@ class ArchiveTest : public ::testing::Test {
     testdb::OpenDataDb(install);
     db = gSys.DB.get();
     root = install.root();
+    // The user's work folder, apart from the program folder, which may be read-only.
+    gSet.DftPathWork = root + QStringLiteral("/work");
     testdb::Exec(*db, QStringLiteral("Drop Table If Exists RS_Employee"));
     testdb::Exec(*db, QStringLiteral("Create Table RS_Employee (ID INT PRIMARY KEY, Code TEXT, "
                                      "GZBankNumber TEXT, Name TEXT, Birthday TEXT)"));
@@ -114,7 +119,8 @@ TEST_F(ArchiveTest, FolderImportStoresGoodFilesAndNamesEveryRefusedOne) {
   EXPECT_TRUE(log.contains(QStringLiteral("20230002_refused.jpg失败：写入数据库失败")));
   EXPECT_TRUE(log.contains(QStringLiteral("20230001_diploma.png失败：与本次已导入的文件重名")));
   EXPECT_TRUE(log.contains(QStringLiteral("成功导入2个文件，未导入3个文件")));
-  EXPECT_EQ(read(AppInfo::Path() + QStringLiteral("/outlog.txt")), (log + QLatin1Char('\n')).toUtf8());
+  EXPECT_EQ(read(gSet.DftPathWork + QStringLiteral("/outlog.txt")), (log + QLatin1Char('\n')).toUtf8());
+  EXPECT_FALSE(QFile::exists(AppInfo::Path() + QStringLiteral("/outlog.txt")));
 
   // A second run replaces the person's row of the same file instead of adding one.
   modal.answer(QStringLiteral("导入完毕"), vbOK);
@@ -307,6 +313,124 @@ TEST_F(ArchiveTest, UnreachableFtpServerImportsNothingAndDeleteAsksFirst) {
   }
 }
 
+// Renames and deletes through the upload dialog, against the given store (null: the FTP server
+// of the data file's parameters).
+class MaterialRows {
+ public:
+  MaterialRows(DataLink& db, material::IMaterialStore* store) : db_(db), store_(store) {}
+  // Opens the dialog on row id in mode 3 (rename to name) or 4 (delete).
+  void run(qint32 id, qint32 oper, const QString& name = {}) {
+    dlgFtpUpLoad dlg;
+    dlg.Init(QStringLiteral("T_DA"), QStringLiteral("合同"), QStringLiteral("ObjID"), QString(), 15);
+    dlg.SetEditMode(oper, db_.OpenRs(QStringLiteral("Select * From T_DA Where ID=%1").arg(id)));
+    if (store_) dlg.SetStore(store_);
+    dlg.FormLoad();
+    if (oper == 3) dlg.txtRemoteFileName->setText(name);
+    dlg.cmdOK_Click();
+  }
+
+ private:
+  DataLink& db_;
+  material::IMaterialStore* store_;
+};
+
+// Two rows, a.pdf and b.pdf, in 15/合同 of the store under folder.
+void MakeTwoMaterialRows(DataLink& db, const QString& folder) {
+  QDir().mkpath(folder + QStringLiteral("/15/合同"));
+  for (const char* name : {"a", "b"}) {
+    QFile f(folder + QStringLiteral("/15/合同/") + QLatin1String(name) + QStringLiteral(".pdf"));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("BYTES OF ") + name);
+  }
+  testdb::Exec(db, QStringLiteral("Insert Into T_DA (ID, ObjID, FilePath, FileName, FileExt) Values "
+                                  "(1, 15, '15/合同', 'a', 'pdf'), (2, 15, '15/合同', 'b', 'pdf')"));
+}
+
+TEST_F(ArchiveTest, UploadDialogKeepsTypedNamesInsideTheStoreAndRowsWithTheirFiles) {
+  const QString ftp = root + QStringLiteral("/store/ftp");
+  material::FolderStore store(ftp);
+  MakeTwoMaterialRows(*db, ftp);
+  MaterialRows rows(*db, &store);
+  const QStringList before = filesUnder(root);
+
+  // Names that would move the file out of its folder, or onto another row's file.
+  for (const QString& name : {QStringLiteral("../../../renamed_out"), QStringLiteral("x/y"), QStringLiteral("x\\y")}) {
+    SCOPED_TRACE(name.toStdString());
+    modal.answer(mdlDraw::kBadNameMsg, vbOK, ModalDriver::Contains);
+    rows.run(1, 3, name);
+  }
+  modal.answer(QStringLiteral("服务器上已存在同名文件，请换一个文件名"), vbOK, ModalDriver::Contains);
+  rows.run(1, 3, QStringLiteral("b"));
+  EXPECT_EQ(testdb::Column(*db, QStringLiteral("Select FileName From T_DA Order By ID")),
+            (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+  EXPECT_EQ(filesUnder(root), before);
+  EXPECT_EQ(read(ftp + QStringLiteral("/15/合同/b.pdf")), "BYTES OF b");
+
+  // A record folder that climbs out is refused at add.
+  {
+    const QString local = write(root + QStringLiteral("/in/new.pdf"), "NEW");
+    dlgFtpUpLoad dlg;
+    dlg.Init(QStringLiteral("T_DA"), QStringLiteral("合同"), QStringLiteral("ObjID"), QStringLiteral("../../.."), 15);
+    dlg.SetStore(&store);
+    modal.answer(mdlDraw::kBadNameMsg, vbOK, ModalDriver::Contains);
+    dlg.AddFtpFiles(local);
+    EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 2);
+    QStringList expected = before + QStringList{QStringLiteral("in/new.pdf")};
+    expected.sort();
+    EXPECT_EQ(filesUnder(root), expected);
+  }
+
+  // A row that cannot be deleted keeps its file; once it can, both go.
+  testdb::Exec(*db, QStringLiteral("Create Trigger T_DA_Keep Before Delete On T_DA Begin "
+                                   "Select Raise(Abort, 'kept by a rule'); End"));
+  modal.answer(QStringLiteral("删除记录失败："), vbOK, ModalDriver::Contains);
+  rows.run(1, 4);
+  EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 2);
+  EXPECT_EQ(read(ftp + QStringLiteral("/15/合同/a.pdf")), "BYTES OF a");
+  testdb::Exec(*db, QStringLiteral("Drop Trigger T_DA_Keep"));
+  modal.answer(QStringLiteral("删除文件成功！"), vbOK);
+  rows.run(1, 4);
+  EXPECT_EQ(filesUnder(ftp), QStringList{QStringLiteral("15/合同/b.pdf")});
+  errors.clear();
+}
+
+TEST_F(ArchiveTest, FolderStoreReplacesAFileOnlyOnceTheNewOneIsInAndClearsCutUploads) {
+  const QString ftp = root + QStringLiteral("/ftp");
+  material::FolderStore store(ftp);
+  write(ftp + QStringLiteral("/f/x.pdf"), "OLD");
+  const QString stale = write(ftp + QStringLiteral("/f/.y.pdf.part"), "CUT");
+  const QString fresh = write(ftp + QStringLiteral("/f/.z.pdf.part"), "RUNNING");
+  ASSERT_TRUE(MakePartStale(stale));
+  const QString local = write(root + QStringLiteral("/in/x.pdf"), "NEW");
+  QString error;
+  ASSERT_TRUE(store.Put(local, QStringLiteral("f/x.pdf"), nullptr, &error)) << error.toStdString();
+  EXPECT_EQ(read(ftp + QStringLiteral("/f/x.pdf")), "NEW");
+  EXPECT_FALSE(QFile::exists(stale)) << "a part nobody writes any more is cleared";
+  EXPECT_TRUE(QFile::exists(fresh)) << "a part still being written is another upload's";
+
+  // Paths leading out of the root are refused by every operation.
+  for (const QString& out : {QStringLiteral("../out.pdf"), QStringLiteral("f/../../out.pdf")}) {
+    SCOPED_TRACE(out.toStdString());
+    EXPECT_FALSE(store.Put(local, out, nullptr, &error));
+    EXPECT_FALSE(store.Rename(QStringLiteral("f/x.pdf"), out, &error));
+    EXPECT_FALSE(store.Remove(out, &error));
+    EXPECT_TRUE(store.Exists(out)) << "counted as taken: nothing is written there";
+  }
+  EXPECT_FALSE(QFile::exists(root + QStringLiteral("/out.pdf")));
+}
+
+TEST_F(ArchiveTest, FolderImportWalksEachFolderOnceThroughLinkLoops) {
+  const QString src = root + QStringLiteral("/scan"), dst = root + QStringLiteral("/store");
+  QDir().mkpath(dst);
+  write(src + QStringLiteral("/sub/20230001_diploma.pdf"), "PDF-1");
+  ASSERT_TRUE(QFile::link(src, src + QStringLiteral("/sub/up")));       // back to the top
+  ASSERT_TRUE(QFile::link(src + QStringLiteral("/sub"), src + QStringLiteral("/again")));  // the same folder twice
+  dlgDAImp dlg;
+  RunFolderImport(dlg, QStringLiteral("T_DA"), src, dst, modal);
+  EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 1);
+  EXPECT_TRUE(dlg.txtMsg->toPlainText().contains(QStringLiteral("成功导入1个文件，未导入0个文件")));
+}
+
 // The same dialogs against the loopback FTP server (scripts/ftptest.sh; QX_FTP_* set).
 class ArchiveFtpTest : public ArchiveTest {
  protected:
@@ -326,19 +450,16 @@ TEST_F(ArchiveFtpTest, ImportUploadsMovesSourceAndRecordsSlashPaths) {
   write(src + QStringLiteral("/20230001_ftp.pdf"), "FTP-PDF");
   write(src + QStringLiteral("/zz_none.pdf"), "X");
   dlgDAImp dlg;
-  ChooseImportCategory(dlg, QStringLiteral("T_DA"));
-  dlg.chkUseFTP->setChecked(true);
-  dlg.txtSrcFolder[0]->setText(src);
-  modal.answer(QStringLiteral("导入完毕"), vbOK);
-  dlg.cmdOk_Click();
+  RunFolderImport(dlg, QStringLiteral("T_DA"), src, {}, modal);
   EXPECT_EQ(testdb::Rows(*db, QStringLiteral("Select ObjID, FilePath, FileName, FileExt From T_DA")),
             QStringList{QStringLiteral("37|37/学历学位|20230001_ftp|pdf")});
   EXPECT_EQ(read(served + QStringLiteral("/37/学历学位/20230001_ftp.pdf")), "FTP-PDF");
   EXPECT_EQ(filesUnder(served + QStringLiteral("/37")), QStringList{QStringLiteral("学历学位/20230001_ftp.pdf")});
   EXPECT_FALSE(QFile::exists(src + QStringLiteral("/20230001_ftp.pdf")));
-  EXPECT_TRUE(QFile::exists(AppInfo::Path() + QStringLiteral("/outPut/") +
+  EXPECT_TRUE(QFile::exists(gSet.DftPathWork + QStringLiteral("/outPut/") +
                             QDate::currentDate().toString(QStringLiteral("yyyyMM")) +
                             QStringLiteral("/20230001_ftp.pdf")));
+  EXPECT_FALSE(QFile::exists(AppInfo::Path() + QStringLiteral("/outPut")));
   EXPECT_TRUE(QFile::exists(src + QStringLiteral("/zz_none.pdf")));
 }
 
@@ -370,6 +491,48 @@ TEST_F(ArchiveFtpTest, UploadDialogAddsRenamesAndDeletesOnTheServer) {
   }
   EXPECT_TRUE(filesUnder(served + QStringLiteral("/16")).isEmpty());
   EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 0);
+}
+
+TEST_F(ArchiveFtpTest, UploadDialogRefusesATakenRenameAndKeepsARowThatCannotGo) {
+  MakeTwoMaterialRows(*db, served);
+  MaterialRows rows(*db, nullptr);
+  // The server itself would replace b.pdf on a rename.
+  modal.answer(QStringLiteral("服务器上已存在同名文件，请换一个文件名"), vbOK, ModalDriver::Contains);
+  rows.run(1, 3, QStringLiteral("b"));
+  EXPECT_EQ(read(served + QStringLiteral("/15/合同/a.pdf")), "BYTES OF a");
+  EXPECT_EQ(read(served + QStringLiteral("/15/合同/b.pdf")), "BYTES OF b");
+  modal.answer(mdlDraw::kBadNameMsg, vbOK, ModalDriver::Contains);
+  rows.run(1, 3, QStringLiteral("../../../out"));
+  EXPECT_EQ(filesUnder(served + QStringLiteral("/15")),
+            (QStringList{QStringLiteral("合同/a.pdf"), QStringLiteral("合同/b.pdf")}));
+
+  testdb::Exec(*db, QStringLiteral("Create Trigger T_DA_Keep Before Delete On T_DA Begin "
+                                   "Select Raise(Abort, 'kept by a rule'); End"));
+  modal.answer(QStringLiteral("删除记录失败："), vbOK, ModalDriver::Contains);
+  rows.run(2, 4);
+  EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 2);
+  EXPECT_EQ(filesUnder(served + QStringLiteral("/15")),
+            (QStringList{QStringLiteral("合同/a.pdf"), QStringLiteral("合同/b.pdf")}));
+  errors.clear();
+  QDir(served + QStringLiteral("/15")).removeRecursively();
+}
+
+TEST_F(ArchiveFtpTest, ReimportReplacesTheFileOnlyOnceTheNewOneIsInAndClearsCutUploads) {
+  const QString src = root + QStringLiteral("/scan");
+  const QString folder = served + QStringLiteral("/37/学历学位");
+  QDir().mkpath(folder);
+  ASSERT_TRUE(MakePartStale(write(folder + QStringLiteral("/.cut.pdf.part"), "CUT")));
+  write(folder + QStringLiteral("/.running.pdf.part"), "RUNNING");
+  for (const char* bytes : {"FIRST", "SECOND"}) {
+    write(src + QStringLiteral("/20230001_ftp.pdf"), bytes);
+    dlgDAImp dlg;
+    RunFolderImport(dlg, QStringLiteral("T_DA"), src, {}, modal);
+    EXPECT_EQ(read(folder + QStringLiteral("/20230001_ftp.pdf")), bytes);
+  }
+  EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 1);
+  EXPECT_EQ(filesUnder(folder), (QStringList{QStringLiteral(".running.pdf.part"), QStringLiteral("20230001_ftp.pdf")}))
+      << "the old file was moved aside and removed, the cut upload cleared, the running one kept";
+  QDir(served + QStringLiteral("/37")).removeRecursively();  // the server's folder is shared by the tests
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include "fields/clsProp.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "records/mdlAttachPage.h"
 #include "attach/mdlProp.h"
 #include "attach_files/AttachFixture.h"

@@ -164,6 +164,7 @@ TEST_F(AttachStoreTest, UnreadableFilesAreRefusedWithAMessageAndNothingIsWritten
 
 TEST_F(AttachStoreTest, ARowThatCannotBeSavedTakesItsCopyBack) {
   makeTable(QStringLiteral("T_FJBad"), QStringLiteral(", Must INT NOT NULL"));
+  modal.answer(QStringLiteral("NOT NULL constraint failed"), vbOK, ModalDriver::Contains);
   EXPECT_EQ(add(makeFile(QStringLiteral("a.pdf"), "abc"), QStringLiteral("T_FJBad")), -1);
   EXPECT_EQ(count("Select Count(*) From T_FJBad"), 0);
   EXPECT_TRUE(storeFiles().isEmpty());
@@ -176,6 +177,7 @@ TEST_F(AttachStoreTest, ACopyThatBreaksOffLeavesNoPartialFileAndNoRow) {
   const QString source = makeFile(QStringLiteral("big.bin"), QByteArray(3 * 1024 * 1024, 'z'));
   {
     FileSizeLimit limit(1024 * 1024);
+    modal.answer(QStringLiteral("附件未增加：") + source, vbOK, ModalDriver::Contains);
     EXPECT_EQ(add(source), -1);
   }
   EXPECT_TRUE(storeFiles().isEmpty());

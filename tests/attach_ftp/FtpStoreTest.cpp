@@ -1,12 +1,16 @@
 // The FTP store of the web attachment mode against a loopback server: a file and its row arrive
 // together or not at all, taken names are never overwritten, and the attachment page adds and
 // deletes through the installed store.
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
+#include "attach/dlgFtpUpLoadStore.h"
+#include "attach/mdlAttach.h"
 #include "attach/mdlAttachFtp.h"
 #include "records/mdlAttachPage.h"
 #include "attach/mdlAttachWeb.h"
@@ -134,6 +138,21 @@ TEST_F(FtpStoreTest, AttachmentPageAddsAndDeletesThroughTheStore) {
   const char* keys[] = {"", "ID", "FilePath", "FileName", "FileExt"};
   for (int c = 1; c < 5; ++c) grid.SetColKey(c, QString::fromLatin1(keys[c]));
 
+  // A record folder that climbs is refused before anything is chosen or sent.
+  modal.answer(mdlDraw::kBadNameMsg + QStringLiteral("../../x"), vbOK);
+  EXPECT_FALSE(FtpAddFile(&grid, *db, "T_FtpFJ", QStringLiteral("合同"), "ObjID", 21, QStringLiteral("../../x")));
+  // An upload cut off long ago left its part file: the next upload there clears it.
+  QDir().mkpath(dir.local(QStringLiteral("合同")));
+  const QString cut = dir.local(QStringLiteral("合同/.qxupcut.part"));
+  {
+    QFile f(cut);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("CUT");
+    ASSERT_TRUE(f.flush());  // a write flushed later would date the file anew
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-2 * material::kStalePartSeconds),
+                              QFileDevice::FileModificationTime));
+  }
+
   const QString a = localFile(QStringLiteral("合同 一.pdf"), Bytes(4096, 5));
   const QString b = localFile("photo.png", Bytes(12345, 6));
   modal.answerFiles(QString(), {a, b});
@@ -143,6 +162,7 @@ TEST_F(FtpStoreTest, AttachmentPageAddsAndDeletesThroughTheStore) {
   ASSERT_EQ(grid.Rows(), 3);
   EXPECT_EQ(ReadAll(dir.local(QStringLiteral("合同/合同 一.pdf"))), Bytes(4096, 5));
   EXPECT_EQ(ReadAll(dir.local(QStringLiteral("合同/photo.png"))), Bytes(12345, 6));
+  EXPECT_FALSE(QFile::exists(cut));
 
   grid.SetRow(1);
   for (int r : {1, 2}) grid.SetIsSelected(r, true);
@@ -151,6 +171,24 @@ TEST_F(FtpStoreTest, AttachmentPageAddsAndDeletesThroughTheStore) {
   EXPECT_TRUE(rows().isEmpty());
   EXPECT_EQ(grid.Rows(), 1);
   EXPECT_TRUE(filesIn(dir.local(QStringLiteral("合同"))).isEmpty());
+
+  // A row whose folder climbs into another owner's folder goes alone: that owner's file stays.
+  Scratch other(QStringLiteral("22"));
+  QDir().mkpath(other.local());
+  {
+    QFile f(other.local(QStringLiteral("theirs.pdf")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("THEIRS");
+  }
+  testdb::Exec(*db, QStringLiteral("Insert Into T_FtpFJ (ID, ObjID, FilePath, FileName, FileExt) "
+                                   "Values (77, 21, '21/../22', 'theirs', 'pdf')"));
+  grid.AddItem(QStringLiteral("\t77\t21/../22\ttheirs\tpdf"));
+  grid.SetRow(1);
+  grid.SetIsSelected(1, true);
+  modal.answer(QStringLiteral("是否删除下列行"), vbYes, ModalDriver::Contains);
+  FtpDelFile(&grid, *db, "T_FtpFJ");
+  EXPECT_TRUE(rows().isEmpty());
+  EXPECT_EQ(ReadAll(other.local(QStringLiteral("theirs.pdf"))), QByteArray("THEIRS"));
 
   // Without a server in the parameters the page says so and adds nothing.
   gParm.ServerFTP.clear();

@@ -141,6 +141,34 @@ TEST_F(PropCommandsTest, DeletingAnArchiveFileAsksAndTakesItsLendingRowsWithIt) 
   EXPECT_EQ(log->calls, (QStringList{"rules|RS_DAB|1|0", "formulas|RS_Employee|1|7001"}));
 }
 
+// The page table's rule fails after a transfer row is deleted: the row stays (on the page
+// too), the employee keeps its department, and the user is told why.
+TEST_F(PropCommandsTest, AFailingRuleAfterAPageDeleteKeepsTheRowAndSaysWhy) {
+  class RefusingRule : public IRecordAfterSave {
+   public:
+    bool ProcAfterSave(const AfterSaveArgs& a, QString& why) override {
+      EXPECT_EQ(a.objID, 1);
+      gSys.DB->Execute(QStringLiteral("Update RS_Employee Set NewDepartMent='销售部' Where ID=1"));
+      why = QStringLiteral("保存后更新相关记录失败（RS_DDGL）：不行");
+      return false;
+    }
+    bool UpdateGridFunc(const AfterSaveArgs&, qint32&, QString&) override { return true; }
+  };
+  mdlDoc::SetRecordAfterSave(std::make_shared<RefusingRule>());
+  exec(*gSys.DB, QStringLiteral("Update RS_Employee Set NewDepartMent='财务部' Where ID=1"));
+  openPage(QStringLiteral("调动记录"));
+  selectPageRow("ID", QStringLiteral("2"));
+  doc->grdProp->SetIsSelected(doc->grdProp->Row(), true);
+  modal.answer(QStringLiteral("是否删除"), vbYes, ModalDriver::Contains);
+  modal.answer(QStringLiteral("删除失败，该记录及其相关数据均未删除：\r保存后更新相关记录失败（RS_DDGL）：不行"), vbOK);
+  doc->ProcProp(4, 0);
+  EXPECT_EQ(rows(QStringLiteral("Select ID From RS_DDGL Where ObjID=1 Order By ID")), (QStringList{"1", "2"}));
+  EXPECT_EQ(rows(QStringLiteral("Select NewDepartMent From RS_Employee Where ID=1")), QStringList{"财务部"});
+  QStringList shown = column(doc->grdProp, "ID");
+  shown.sort();
+  EXPECT_EQ(shown, (QStringList{"1", "2"}));
+}
+
 TEST_F(PropCommandsTest, CommandsNeedACurrentRecordAndARightToTheirPage) {
   openPage(QStringLiteral("调动记录"));
   // The page's rights item is its grid type + 10000: a refused add opens no dialog.

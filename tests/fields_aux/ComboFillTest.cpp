@@ -8,7 +8,7 @@
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/mdlComboFill.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 
 namespace {
 

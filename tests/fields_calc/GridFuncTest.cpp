@@ -73,6 +73,14 @@ TEST(GridFuncSqlTest, FunctionsOfTheOtherDialectAreRewritten) {
        "Note=convert(varchar(255),Qty), X=convert(float,Note), Y=convert(int,X)"},
       {1, "Note='Nz(a) & b'", "Note='Nz(a) & b'"},
       {1, "Note='open", "Note='open"},  // what cannot be read passes as written
+      // every divisor divides as decimals and refuses 0: its operand with signs, names, calls
+      {0, "A=Qty/3", "A=Qty/qx_divisor(3)"},
+      {1, "A=Qty/3", "A=Qty/(1.0*(3))"},
+      {0, "A=x / -T.b*2", "A=x / qx_divisor(-T.b)*2"},
+      {0, "A=x/Nz(y/2, 1)", "A=x/qx_divisor(Nz(y/qx_divisor(2), 1))"},
+      {1, "A=(x+1)/(y-1)", "A=(x+1)/(1.0*((y-1)))"},
+      {0, "S=Sum[JE]/[Qty]", "S=Sum[JE]/qx_divisor([Qty])"},
+      {0, "N='a/b'", "N='a/b'"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(mdlGridFunc::TranslateFormula(QString::fromUtf8(c.from), c.dbType), QString::fromUtf8(c.to)) << c.from;
@@ -156,6 +164,30 @@ TEST_F(GridFuncTest, ARefusedItemLeavesTheEnclosingSaveUsable) {
     ASSERT_TRUE(save.Commit()) << gSys.DB->LastError().toStdString();
   }
   EXPECT_EQ(rows(QStringLiteral("Select Code, Amount From HT_SKB Where ID=7")), QStringList{"S7b|3"});
+}
+
+// Whole numbers divide as decimals, as on the server; a zero divisor refuses the statement (it
+// is logged, the value stays) instead of storing Null; a Null reference stays in the text.
+TEST_F(GridFuncTest, DivisionsAndNullReferencesGiveTheServersResults) {
+  exec(*gSys.DB, QStringLiteral("Update HT_SKB Set Amount=5"));
+  const struct {
+    const char* list;
+    const char* query;
+    const char* result;
+  } cases[] = {
+      {"Amount=Qty/0;", "Select Amount From HT_SKB Where ID=8", "5"},
+      {"Amount=Qty/3;", "Select Round(Amount, 4) From HT_SKB Where ID=8", "0.3333"},
+      {"Amount=Qty/Qty/4;", "Select Amount From HT_SKB Where ID=8", "0.25"},
+      {"Amount=(Qty+2)/-(Qty*2);", "Select Amount From HT_SKB Where ID=8", "-1.5"},
+      {"UpdateRel(HTB):Total=[Qty]/3;", "Select Round(Total, 4) From HTB Where ID=3", "0.3333"},
+      {"UpdateRel(HTB):SumJE=[State]+1;", "Select Coalesce(SumJE, -1) From HTB Where ID=3", "-1"},
+  };
+  for (const auto& c : cases) {
+    apply(QString::fromUtf8(c.list), 8);
+    EXPECT_EQ(rows(QString::fromUtf8(c.query)), QStringList{QString::fromUtf8(c.result)}) << c.list;
+  }
+  EXPECT_TRUE(errorLog().contains(QStringLiteral("division by zero"))) << errorLog().toStdString();
+  EXPECT_TRUE(modal.shown().empty());
 }
 
 TEST_F(GridFuncTest, ServerDialectFunctionsRunOnTheFileDatabase) {
@@ -269,6 +301,36 @@ TEST_F(GridFuncDialogTest, ASavedReceiptShowsItsAmountAndUpdatesItsContract) {
   EXPECT_EQ(grid.TextMatrix(1, grid.ColIndex(QStringLiteral("Code"))), QStringLiteral("S10"));
   EXPECT_EQ(grid.TextMatrix(1, grid.ColIndex(QStringLiteral("Amount"))), QStringLiteral("10"));
   EXPECT_EQ(rows(QStringLiteral("Select SumJE, LastDate From HTB Where ID=3")), QStringList{"180|2026-12-12"});
+}
+
+// A refused relation formula fails the save: the save is rolled back first, then the user is
+// told why, so no lock is held while the message waits; the dialog stays open.
+TEST_F(GridFuncDialogTest, ARefusedRelationFormulaIsToldAfterTheSaveWasRolledBack) {
+  GridDispCache.Item(GridDispKey(kGridType))
+      ->SetFuncList(QStringLiteral("Amount=Qty*Price;UpdateRel(HTB):Nope=[JE];"));
+  modal.answer(QStringLiteral("记录没有保存：公式设置错误，请重新设置或者删除错误的公式！Update HTB  Set Nope=30"),
+               vbOK, ModalDriver::Contains);
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
+    auto* dlg = dynamic_cast<dlgInputEx*>(d);
+    EXPECT_TRUE(dlg);
+    if (!dlg) return int(QDialog::Rejected);
+    for (const auto& [field, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"Code", "S10"}, {"ObjID", "3"}, {"Qty", "4"}, {"JE", "30"}}) {
+      ControlItem* item = dlg->mCtrlItems->GetItem(QString::fromLatin1(field));
+      if (item && item->txtBox) item->txtBox->setText(QString::fromLatin1(text));
+    }
+    dlg->TopButton(QStringLiteral("OK"))->trigger();
+    EXPECT_TRUE(dlg->isVisible());
+    return int(QDialog::Rejected);
+  });
+  mdlDoc::ObjectAddEditArgs a;
+  a.lngOperType = RecordOperType::Add;
+  a.lngGridType = kGridType;
+  a.strTable = QStringLiteral("HT_SKB");
+  a.grid = &grid;
+  mdlDoc::ObjectAddEdit(a);
+  EXPECT_EQ(rows(QStringLiteral("Select Count(*) From HT_SKB Where Code='S10'")), QStringList{"0"});
+  EXPECT_EQ(modal.shown().size(), 2u);
 }
 
 }  // namespace

@@ -63,6 +63,28 @@ TEST_F(PgGridFuncTest, StandAloneDialectFormulasRunOnTheServer) {
   EXPECT_TRUE(modal.shown().empty());
 }
 
+TEST_F(PgGridFuncTest, DivisionsAndNullReferencesGiveTheSameResultsAsOnTheFile) {
+  ASSERT_TRUE(PgFixtureExec(QStringLiteral("UPDATE GF_Pay SET Amount=5")));
+  const struct {
+    const char* list;
+    const char* query;
+    const char* result;
+  } cases[] = {
+      {"Amount=Qty/0;", "SELECT Amount FROM GF_Pay WHERE ID=8", "5"},
+      {"Amount=Qty/3;", "SELECT Round(Amount::numeric, 4) FROM GF_Pay WHERE ID=8", "0.3333"},
+      {"Amount=Qty/Qty/4;", "SELECT Amount FROM GF_Pay WHERE ID=8", "0.25"},
+      {"Amount=(Qty+2)/-(Qty*2);", "SELECT Amount FROM GF_Pay WHERE ID=8", "-1.5"},
+      {"UpdateRel(GF_Own):SumJE=[Qty]/3;", "SELECT Round(SumJE::numeric, 4) FROM GF_Own WHERE ID=3", "0.3333"},
+      {"UpdateRel(GF_Own):SumJE=[State]+1;", "SELECT Coalesce(SumJE, -1) FROM GF_Own WHERE ID=3", "-1"},
+  };
+  for (const auto& c : cases) {
+    qint32 owner = 0;
+    mdlGridFunc::ApplyFuncList(db, QString::fromUtf8(c.list), QStringLiteral("GF_Pay"), 8, owner);
+    EXPECT_EQ(row(QString::fromUtf8(c.query)), QString::fromUtf8(c.result)) << c.list;
+  }
+  EXPECT_TRUE(modal.shown().empty());
+}
+
 TEST_F(PgGridFuncTest, ARefusedItemInsideASaveLeavesItAbleToCommit) {
   modal.answer(QStringLiteral("公式设置错误，请重新设置或者删除错误的公式！"), vbOK, ModalDriver::Contains);
   {

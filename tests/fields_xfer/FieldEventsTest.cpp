@@ -7,7 +7,7 @@
 #include "XferFixture.h"
 #include "dialogs/popBillCode.h"
 #include "fields/mdlFieldEvents.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "platform/ui/FlexGrid.h"
 
 using mdlControl::CtrlItems_GotFocus;

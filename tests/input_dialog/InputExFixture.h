@@ -20,7 +20,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "input/dlgInputEx.h"
 #include "input/dlgInputExServices.h"
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "rights/mdlRights.h"
 #include "support/DialogFixture.h"

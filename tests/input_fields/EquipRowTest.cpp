@@ -34,12 +34,15 @@ class EquipRowTest : public InputFieldsTest {
 };
 
 TEST_F(EquipRowTest, PickedRowCopiesItsColumnsButNotTheMovementOnes) {
-  pageColumns({"Code", "Name", "ObjID", "AmountEx", "PDAmount", "AmountDiff", "IOState",
+  pageColumns({"ID", "Code", "Name", "ObjID", "AmountEx", "PDAmount", "AmountDiff", "IOState",
                "OutDepartMent", "Memo"});
   addText({"TotalAmountEx"});
   double amount = 0;
   ASSERT_TRUE(mdlInputPage::InsertSBFromRs(ctx(6027), equip(1).get(), amount));
   ASSERT_EQ(dataRows(), 1);
+  // The row is new: the equipment's ID is its ObjID, never its own ID, which would make a
+  // delete or an edit of the row act on another record's row of that ID.
+  EXPECT_EQ(cell(1, "ID"), "");
   EXPECT_EQ(cell(1, "Code"), "SB001");
   EXPECT_EQ(cell(1, "Name"), "发电机");
   EXPECT_EQ(cell(1, "Memo"), "");  // never taken from the picked record

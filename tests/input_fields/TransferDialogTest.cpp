@@ -11,6 +11,7 @@
 #include <QTextEdit>
 
 #include "InputFieldsFixture.h"
+#include "common/Vb.h"
 #include "common/mdlString.h"
 #include "fields/ControlItem.h"
 #include "platform/ui/ModalSeam.h"
@@ -236,8 +237,11 @@ TEST_F(TransferDialogTest, PickedContractOrProjectFillsItsFields) {
   EXPECT_EQ(contractFields(), (QStringList{"HT-003", "滨江合同", "c1"}));
   EXPECT_EQ(dlg->mlngObjID, 3);
 
+  // A project: its name and ID into xmname, its columns into their fields.
   dlg->mstrPickField = "xmname";
   dlg->SetControlText(QString(), "滨江项目", 5);
+  EXPECT_EQ(field(*dlg, "xmname"), "滨江项目");
+  EXPECT_EQ(vb::CStr(dlg->mCtrlItems->GetItem(QStringLiteral("xmname"))->Tag()), "5");
   EXPECT_EQ(field(*dlg, "HTCust1"), "甲");
   EXPECT_EQ(field(*dlg, "XMVal1"), "12.5");
 }

@@ -1,7 +1,7 @@
 // Code numbering, data-group filters and user checks, days in a month, pinyin initials.
 #include "common/mdlString.h"
 #include "lists/mdlCode.h"
-#include "lists/mdlGroupFilter.h"
+#include "rights/mdlGroupFilter.h"
 #include "lists/mdlPinyin.h"
 #include "platform/db/SqlQuote.h"
 #include "support/DialogFixture.h"
@@ -69,9 +69,12 @@ TEST_F(CodesTest, DatesAreCompletedAndBillPrefixesTakeTheDepartment) {
 
   gSys.DeptCode = QStringLiteral("D01");
   OrderTableResolver() = [](qint32) { return QStringLiteral("T_Codes"); };
-  for (const QString& prefix : {QStringLiteral("[deptcode]-"), QStringLiteral("[DeptCode]-")}) {
+  // The placeholder in any case.
+  for (const QString& prefix : {QStringLiteral("[deptcode]-"), QStringLiteral("[DeptCode]-"),
+                                QStringLiteral("[DEPTCODE]-"), QStringLiteral("[deptCODE]-")}) {
     QString d = QStringLiteral("2020-12-17");
-    EXPECT_EQ(GetOrderCodeWithDept(1, prefix, QStringLiteral("yyyymmdd"), d), QStringLiteral("D01-20201217001"));
+    EXPECT_EQ(GetOrderCodeWithDept(1, prefix, QStringLiteral("yyyymmdd"), d), QStringLiteral("D01-20201217001"))
+        << prefix.toStdString();
   }
   OrderTableResolver() = nullptr;
 

@@ -8,7 +8,7 @@
 
 #include "common/Paths.h"
 #include "lists_dict/DictFixture.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/SysSetting.h"
 
 namespace {
@@ -190,9 +190,24 @@ TEST_F(DictSpecialColumnsTest, ATemplateIsCopiedUnderTheListAndAnExistingOneRepl
     modal.answer("路径下已经存在文件[月报],新的文件将会替换原来的文件", vbCancel, ModalDriver::Contains);
     dlg->grdPage_CellButtonClick(row, col("FileName"));
   }
-  QFile kept(target);
-  ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-  EXPECT_EQ(kept.readAll(), "old");
+  auto content = [&] {
+    QFile f(target);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+  };
+  EXPECT_EQ(content(), "old");
+
+  // Accepted, a replacement whose copy fails keeps the template that was there; one that
+  // copies replaces it.
+  const QString folder = install.file("broken/月报.tab");
+  ASSERT_TRUE(QDir().mkpath(folder));  // a folder cannot be copied
+  for (const QString& chosen : {folder, source}) {
+    ModalDriver modal;
+    modal.answerFile(QString(), chosen);
+    modal.answer("路径下已经存在文件[月报],新的文件将会替换原来的文件", vbOK, ModalDriver::Contains);
+    dlg->grdPage_CellButtonClick(row, col("FileName"));
+    EXPECT_EQ(content(), chosen == folder ? "old" : "new");
+  }
+  EXPECT_FALSE(QFile::exists(target + ".qxpart"));
 }
 
 }  // namespace

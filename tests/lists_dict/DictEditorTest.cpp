@@ -15,7 +15,7 @@
 #include "lists/mdlCmbList.h"
 #include "lists_dict/DictFixture.h"
 #include "records/mdlDocNav.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 #include "system/SoftParm.h"
 #include "system/mdlReg.h"
 
@@ -358,6 +358,34 @@ TEST_F(DictTest, AnEntryRecordsStillNameIsNotDeleted) {
   grid().Select(rowOf("高中"), col("Name"));
   dlg->tbrTop_ButtonClick(QStringLiteral("Delete"));
   EXPECT_EQ(value("Select Count(*) From Pub_TypeDetail Where ID=170206"), "0");
+}
+
+TEST_F(DictTest, AnEntryKeptUnderAnotherListNameOrByItsIDIsNotDeleted) {
+  prepareEntriesInUse(*gSys.DB);
+  open(QStringLiteral("1790K"), false);
+  deleteEntriesInUse();
+}
+
+// A user who may view the dictionary but not add, edit or delete in it changes nothing
+// through the grid: not by the toolbar, the menu, the order buttons or a cell.
+TEST_F(DictTest, TheDictionaryRightsGuardEveryWriteOfTheGrid) {
+  RefuseOpers(dlgTypeSet::kMsgID, {PermOper::Add, PermOper::Edit, PermOper::Delete});
+  open(QStringLiteral("1702K"), false);
+  const QString entries = "Select Name From Pub_TypeDetail Where ObjID=1702 Order By OrderNo";
+  const QStringList before = column(entries);
+  EXPECT_EQ(grid().Editable(), flexEDNone);
+  ModalDriver modal;
+  modal.answer(mdlRights::DenialText(), vbOK).reusable();
+  grid().Select(rowOf("本科"), col("Name"));
+  dlg->tbrTop_ButtonClick(QStringLiteral("Add"));
+  dlg->WinCmdMsg(1);
+  dlg->tbrTop_ButtonClick(QStringLiteral("Delete"));
+  dlg->WinCmdMsg(3);
+  dlg->tbrTop_ButtonClick(QStringLiteral("Bottom"));
+  grid().SetEditable(flexEDKbdMouse);  // even an editable grid takes no cell edit
+  EXPECT_FALSE(type(rowOf("大专"), "Name", "专科") && names().contains("专科"));
+  EXPECT_EQ(column(entries), before);
+  EXPECT_EQ(modal.shown().size(), 5u);
 }
 
 }  // namespace

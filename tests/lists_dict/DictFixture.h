@@ -10,6 +10,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "rights/mdlRights.h"
 #include "support/DialogFixture.h"
+#include "support/ModalDriver.h"
 #include "support/TestRights.h"
 
 class DictTest : public DialogTest {
@@ -65,6 +66,34 @@ class DictTest : public DialogTest {
     grid().SetEditText(text);
     grid().FinishEditing();
     return true;
+  }
+
+  // Entries records still keep, on either engine: a list that form fields reach under another
+  // name (zzmm shows Visage) and a number column that keeps the entry's ID. The form is defined
+  // in the configuration file, list 1790 and its records in data.
+  static void prepareEntriesInUse(DataLink& data) {
+    exec(*gDbSys, "Insert Into DBTblList (ID, GridType, tblName, Caption) Values (9901, 9901, 'T_Party', '党员档案')");
+    exec(*gDbSys, "Insert Into DBTblField (ID, ObjID, Field) Values (990101, 9901, 'ZZMM'), (990102, 9901, 'Visage')");
+    exec(data, "Insert Into Pub_TypeList (ID, Code, Name) Values (1790, 'Visage', '政治面貌')");
+    exec(data, "Insert Into Pub_TypeDetail (ID, ObjID, OrderNo, Code, Name) Values "
+               "(179001, 1790, 1, '01', '党员'), (179002, 1790, 2, '02', '群众'), (179003, 1790, 3, '03', '无党派')");
+    exec(data, "Create Table T_Party (ID int primary key, ZZMM varchar(20), Visage int)");
+    exec(data, "Insert Into T_Party (ID, ZZMM, Visage) Values (1, '党员', 0), (2, '', 179002)");
+  }
+  // With list 1790 open: the entry named by a record and the one kept by its ID stay, the
+  // free one goes.
+  void deleteEntriesInUse() {
+    ModalDriver modal;
+    modal.answer("【党员】还在【党员档案】的记录中使用，不能删除！", vbOK);
+    modal.answer("【群众】还在【党员档案】的记录中使用，不能删除！", vbOK);
+    modal.answer("是否删除下列行？", vbYes, ModalDriver::Contains);
+    for (const char* name : {"党员", "群众", "无党派"}) {
+      grid().Select(rowOf(QString::fromUtf8(name)), col(QStringLiteral("Name")));
+      dlg->tbrTop_ButtonClick(QStringLiteral("Delete"));
+    }
+    EXPECT_EQ(column("Select Name From Pub_TypeDetail Where ObjID=1790 Order By OrderNo"),
+              QStringList({"党员", "群众"}));
+    EXPECT_EQ(modal.shown().size(), 3u);
   }
 
   std::unique_ptr<dlgTypeSet> dlg;

@@ -62,4 +62,10 @@ TEST_F(DictPgTest, EntriesAreKeptOnTheServer) {
             QStringList({"1本科", "2博士", "3O'Neil's"}));
 }
 
+TEST_F(DictPgTest, AnEntryKeptUnderAnotherListNameOrByItsIDIsNotDeleted) {
+  prepareEntriesInUse(*gSys.DB);
+  open(QStringLiteral("1790K"), false);
+  deleteEntriesInUse();
+}
+
 }  // namespace

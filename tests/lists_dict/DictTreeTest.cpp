@@ -11,7 +11,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "input/dlgInputEx.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 
 namespace {
 

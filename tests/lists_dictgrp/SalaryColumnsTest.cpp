@@ -52,7 +52,7 @@ TEST_F(TypeSetExTest, AFailingRebuildLeavesTheOldColumns) {
   EXPECT_EQ(errors[0].procedure, QStringLiteral("AutoFillGrid"));
 }
 
-TEST_F(TypeSetExTest, ProtectedColumnsStopTheToolbarDeleteButNotTheMenus) {
+TEST_F(TypeSetExTest, ProtectedColumnsStopTheToolbarAndTheMenuDelete) {
   auto dlg = open();
   FlexGrid* page = dlg->ActivePage();
   exec(*gSys.DB, "Update GZ_ZTDetail Set Code='EMPMAN' Where ID=1");
@@ -66,8 +66,8 @@ TEST_F(TypeSetExTest, ProtectedColumnsStopTheToolbarDeleteButNotTheMenus) {
   }
   EXPECT_EQ(items(1).size(), 3);
 
-  // The item menu offers the rebuild only for the salary columns' grid type and deletes
-  // without the check.
+  // The item menu offers the rebuild only for the salary columns' grid type, and its delete
+  // checks as the toolbar's does.
   dlg->ShowPopupMenu(0);
   ASSERT_TRUE(dlg->PopupMenu());
   QStringList captions;
@@ -77,7 +77,8 @@ TEST_F(TypeSetExTest, ProtectedColumnsStopTheToolbarDeleteButNotTheMenus) {
   dlg->PopupMenu()->hide();
   selectOnly(page, {1});
   ModalDriver modal;
-  modal.answer(QStringLiteral("是否删除下列行？"), vbYes, ModalDriver::Contains);
+  modal.answer(QStringLiteral("字段[EMPMAN]姓名不能删除！\r如果不想显示，可以取消显示钩钩!"), vbOK);
   dlg->CmdBars_Execute(0, 3);
-  EXPECT_EQ(items(1), (QStringList{"JBGZ|基本工资", "A01|补贴01"}));
+  EXPECT_EQ(items(1), (QStringList{"EMPMAN|姓名", "JBGZ|基本工资", "A01|补贴01"}));
+  EXPECT_EQ(modal.shown().size(), 1u);
 }

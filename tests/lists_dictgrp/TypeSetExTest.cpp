@@ -117,6 +117,32 @@ TEST_F(TypeSetExTest, AddingAndDeletingAskTheirRights) {
   EXPECT_EQ(items(1).size(), 3);
 }
 
+// Without the add, edit and delete rights nothing of the groups or items changes, whether by
+// the toolbars, the menus, the order buttons or a cell.
+TEST_F(TypeSetExTest, EveryWriteOfGroupsAndItemsAsksItsRight) {
+  auto dlg = open();
+  RefuseOpers(1246, {PermOper::Add, PermOper::Edit, PermOper::Delete});
+  const QString groupRows = QStringLiteral("Select ID, Name, OrderNo From GZ_ZTB Order By ID");
+  const QString itemRows = QStringLiteral("Select ID, ObjID, Code, Name, OrderNo From GZ_ZTDetail Order By ID");
+  const QStringList groupsBefore = rows(groupRows);
+  const QStringList itemsBefore = rows(itemRows);
+  FlexGrid* groups = dlg->grdLeft;
+  FlexGrid* page = dlg->ActivePage();
+  selectOnly(groups, {1});
+  selectOnly(page, {2});
+  ModalDriver modal;
+  modal.answer(mdlRights::DenialText(), vbOK).reusable();
+  for (const char* key : {"Add", "Delete", "Down"}) dlg->tbrGroup_ButtonClick(QString::fromLatin1(key));
+  dlg->tbrTop_ButtonClick(QStringLiteral("Down"));
+  for (const auto& [menu, cmd] : std::initializer_list<std::pair<int, int>>{{1, 11}, {1, 12}, {0, 1}, {0, 3}})
+    dlg->CmdBars_Execute(menu, cmd);
+  EXPECT_FALSE(edit(groups, 1, "Name", QStringLiteral("改名")));
+  EXPECT_FALSE(edit(page, 2, "Name", QStringLiteral("改名")));
+  EXPECT_EQ(rows(groupRows), groupsBefore);
+  EXPECT_EQ(rows(itemRows), itemsBefore);
+  EXPECT_EQ(modal.shown().size(), 8u);
+}
+
 TEST_F(TypeSetExTest, CellEditsAreWrittenQuotedAndByTheColumnsList) {
   auto dlg = open();
   FlexGrid* page = dlg->ActivePage();

@@ -4,7 +4,7 @@
 
 #include "lists_dictgrp/TypeSetExFixture.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "objects/mdlObjectDel.h"
+#include "objects_ops/ObjectDelRuleCase.h"
 #include "rights/mdlRights.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
@@ -198,5 +199,11 @@ TEST_F(ObjectDelTest, DelNullAsksThenDeletesEmptyRowsAndRenumbers) {
   ObjectDelNull(&grid, "T_Main", "Title");
   EXPECT_EQ(count("Select Count(*) From T_Main Where OrderNo=9"), 2);
 }
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectDelTest, AFailingRuleOfTheRecordKeepsItAndSaysWhy) { objdelcase::DeleteWithAFailingRule(modal); }
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 #include "rights/mdlRights.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"

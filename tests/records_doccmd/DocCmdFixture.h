@@ -10,7 +10,7 @@
 
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "rights/mdlRights.h"
 #include "support/DialogFixture.h"

@@ -14,7 +14,7 @@
 #include "dialogs/dlgInput.h"
 #include "fields/ControlItem.h"
 #include "records/frmDocumentCmdPick.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 #include "records_doccmd/DocCmdFixture.h"
 
 namespace {

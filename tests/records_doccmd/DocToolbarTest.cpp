@@ -8,7 +8,7 @@
 
 #include "records/frmDocumentCmdTable.h"
 #include "common/CmdIds.h"
-#include "objects/mdlIndexNodes.h"
+#include "trees/mdlIndexNodes.h"
 #include "records_doccmd/DocCmdFixture.h"
 #include "support/StandInDesigner.h"
 #include "system/mdlReg.h"

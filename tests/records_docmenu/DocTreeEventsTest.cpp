@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "objects/mdlIndex.h"
+#include "trees/mdlIndex.h"
 #include "records_doc/DocFixture.h"
 #include "support/InstallDbs.h"
 

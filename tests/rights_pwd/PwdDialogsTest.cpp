@@ -121,8 +121,46 @@ TEST_F(PwdDialogsTest, ANameWithAQuoteIsFoundAndOnlyThatUserChanges) {
 
 TEST_F(PwdDialogsTest, AnUnknownUserIsNotReportedAsChanged) {
   ModalDriver modal;
+  modal.answer(QStringLiteral("修改密码失败：用户nobody不存在。"), vbOK);
   EXPECT_EQ(changePwd(modal, QStringLiteral("nobody"), 1, "", "a", "a"), 0);
-  EXPECT_TRUE(modal.shown().size() == 1u);  // the dialog only
+  EXPECT_EQ(modal.shown().size(), 2u);  // the dialog and the failure
+}
+
+TEST_F(PwdDialogsTest, AFailedUpdateSaysSoAndKeepsTheOldPassword) {
+  addUser(50, QStringLiteral("王五"), QStringLiteral("old1"));
+  exec(*gSys.DB, QStringLiteral("Create Trigger NoPwdChange Before Update Of Pwd On Sys_Users "
+                                "Begin Select Raise(Abort, 'passwords are locked'); End"));
+  ModalDriver modal;
+  modal.answer(QStringLiteral("修改密码失败："), vbOK, ModalDriver::Contains);
+  EXPECT_EQ(changePwd(modal, QStringLiteral("王五"), 1, "", "new1", "new1"), 0);
+  ASSERT_EQ(modal.shown().size(), 2u);
+  EXPECT_TRUE(modal.shown().back().text.contains(QStringLiteral("passwords are locked")));
+  EXPECT_EQ(plainPwd(QStringLiteral("王五")), QStringLiteral("old1"));
+}
+
+TEST_F(PwdDialogsTest, APasswordTheStoredFormCannotHoldIsRefusedWhenSet) {
+  // The stored form is made of GBK bytes: these would come back with "?" in them.
+  const QString refused[] = {QStringLiteral("ab😀"), QStringLiteral("한국"), QStringLiteral("naïve")};
+  for (const QString& pwd : refused) {
+    SCOPED_TRACE(pwd.toStdString());
+    exec(*gSys.DB, QStringLiteral("Delete From Sys_Users Where ID=50"));
+    addUser(50, QStringLiteral("王五"), QStringLiteral("old1"));
+    ModalDriver modal;
+    modal.answer(mdlString::UnstorablePwdText(), vbOK);
+    EXPECT_EQ(changePwd(modal, QStringLiteral("王五"), 1, "", pwd, pwd), 0);
+    EXPECT_EQ(plainPwd(QStringLiteral("王五")), QStringLiteral("old1"));
+
+    modal.answer(mdlString::UnstorablePwdText(), vbOK);
+    dlgAddUser dlg;
+    EXPECT_EQ(runAddUser(modal, dlg, QStringLiteral("新人"), pwd, pwd), 2);
+    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select Count(*) From Sys_Users Where Name='新人'"));
+    EXPECT_EQ(rs->Value(0).toInt(), 0);
+  }
+  // Chinese text and the euro sign are GBK: stored and given back as typed.
+  ModalDriver modal;
+  modal.answer(kSuccess, vbOK);
+  EXPECT_EQ(changePwd(modal, QStringLiteral("王五"), 1, "", QStringLiteral("密码€1"), QStringLiteral("密码€1")), 1);
+  EXPECT_EQ(plainPwd(QStringLiteral("王五")), QStringLiteral("密码€1"));
 }
 
 TEST_F(PwdDialogsTest, AddUserStoresTheScrambledPasswordUnderTheParentWithANewID) {
@@ -155,6 +193,7 @@ TEST_F(PwdDialogsTest, AddUserRefusesAnExistingNameAndADifferingConfirmation) {
       {"same name with blanks", " Admin ", "", "", "用户名Admin已经存在，请重新输入！"},
       {"same name in another case", "ADMIN", "", "", "用户名ADMIN已经存在，请重新输入！"},
       {"confirmation differs", "新人", "a", "b", kMismatch},
+      {"empty name", "   ", "", "", "用户名不能为空，请输入用户名！"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "records/frmDocumentCmdHooks.h"
+#include "system/frmDocumentCmdHooks.h"
 
 class StandInDesigner : public ILayoutDesigner {
  public:

@@ -1,6 +1,7 @@
 #pragma once
 // Rights of the logged-in user as tests set them.
 #include <QString>
+#include <initializer_list>
 
 #include "rights/clsPerm.h"
 #include "rights/mdlRights.h"
@@ -14,4 +15,16 @@ inline void RefuseOper(int msgId, int oper) {
   p.PermString = QStringLiteral("AAAAAAAAAAA");
   p.PermString[oper - 1] = QLatin1Char('X');
   mdlRights::UserPermDict().insert(QStringLiteral("%1K%2").arg(gSys.PermUserID).arg(msgId), p);
+}
+
+// The same for several operations of one item at once.
+inline void RefuseOpers(int msgId, std::initializer_list<int> opers) {
+  for (int oper : opers) {
+    const QString key = QStringLiteral("%1K%2").arg(gSys.PermUserID).arg(msgId);
+    if (!mdlRights::UserPermDict().contains(key)) {
+      RefuseOper(msgId, oper);
+      continue;
+    }
+    mdlRights::UserPermDict()[key].PermString[oper - 1] = QLatin1Char('X');
+  }
 }

@@ -16,3 +16,7 @@ INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1
 INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 301, 0, 1, 'AAAAAAAXAAAXXXX');
 INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 302, 0, 1, 'AAAAAAAXAAAXXXX');
 INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 303, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 304, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 305, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 306, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 307, 0, 1, 'AAAAAAAXAAAXXXX');

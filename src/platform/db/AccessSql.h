@@ -6,7 +6,9 @@
 // has no function or keyword of that name (IIf, Nz, DateDiff, Year, CStr, Mid ...), under
 // qx_ names where it has (qx_date, qx_now, qx_time, qx_left, qx_right, qx_trim, qx_round,
 // qx_format, qx_instr, qx_replace, qx_abs, qx_isnull), and qx_cat / qx_add for Access's "&"
-// and its "+" on texts. A connection that runs translated statements must register them.
+// and its "+" on texts; qx_divisor(x) is x as a real number and an error for 0 (a divisor
+// that must divide as decimals and never give Null for 0). A connection that runs translated
+// statements must register them.
 #include <QString>
 #include <QStringList>
 

@@ -378,6 +378,16 @@ void FnAbs(Ctx* c, int, Val** a) {
   sqlite3_result_double(c, std::fabs(d));
 }
 
+// A divisor as a real number, so that whole numbers divide as decimals; 0 is an error, as on
+// the server, where the file engine would give Null.
+void FnDivisor(Ctx* c, int, Val** a) {
+  if (IsNull(a[0])) return sqlite3_result_null(c);
+  double d;
+  if (!NumberOf(a[0], &d)) return sqlite3_result_error(c, kTypeMismatch, -1);
+  if (d == 0) return sqlite3_result_error(c, "division by zero", -1);
+  sqlite3_result_double(c, d);
+}
+
 // VB's Round: half to even ("banker's rounding").
 void FnRound(Ctx* c, int n, Val** a) {
   double d;
@@ -513,6 +523,7 @@ const Entry kFunctions[] = {
     {"Int", 1, 1, true, Guarded<FnIntFix<true>>},
     {"Fix", 1, 1, true, Guarded<FnIntFix<false>>},
     {"qx_abs", 1, 1, true, Guarded<FnAbs>},
+    {"qx_divisor", 1, 1, true, Guarded<FnDivisor>},
     {"qx_round", 1, 2, true, Guarded<FnRound>},
     {"Sgn", 1, 1, true, Guarded<FnSgn>},
     {"qx_cat", -1, -1, true, Guarded<FnCat>},

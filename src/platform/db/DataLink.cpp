@@ -6,6 +6,7 @@
 
 #include "platform/db/PgBackend.h"
 #include "platform/db/SqliteBackend.h"
+#include "platform/db/SqlQuote.h"
 
 namespace {
 
@@ -338,6 +339,51 @@ bool DataLink::IsExistTableEx(const QString& name, bool& exists) {
   if (!session_->backend->objectExists(name, QStringLiteral("table"), &exists, &error))
     return fail(error);
   return true;
+}
+
+bool DataLink::TablesWithColumn(const QString& column, QStringList* tables) {
+  tables->clear();
+  if (!begin()) return false;
+  QString error;
+  if (!session_->backend->tablesWithColumn(column, tables, &error)) return fail(error);
+  return true;
+}
+
+namespace {
+bool bodyNamesPlain(const QString& table, const QString& column, const QString& keyColumn) {
+  return IsPlainSqlName(table) && IsPlainSqlName(column) && IsPlainSqlName(keyColumn);
+}
+const QString kBodyBadName = QStringLiteral("invalid table or column name for a body");
+}  // namespace
+
+bool DataLink::WriteBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                         qint64 length, const qxdb::BlockSource& source) {
+  if (!beginWork()) return false;
+  if (!bodyNamesPlain(table, column, keyColumn)) return fail(kBodyBadName);
+  QString error;
+  if (session_->backend->writeBody(table, column, keyColumn, key, length, source, &error)) return true;
+  session_->noteFailure(error);
+  return fail(error);
+}
+
+bool DataLink::ReadBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                        const qxdb::BlockSink& sink, bool* isNull) {
+  *isNull = false;
+  if (!beginWork()) return false;
+  if (!bodyNamesPlain(table, column, keyColumn)) return fail(kBodyBadName);
+  QString error;
+  if (session_->backend->readBody(table, column, keyColumn, key, sink, isNull, &error)) return true;
+  session_->noteFailure(error);
+  return fail(error);
+}
+
+bool DataLink::DropBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key) {
+  if (!beginWork()) return false;
+  if (!bodyNamesPlain(table, column, keyColumn)) return fail(kBodyBadName);
+  QString error;
+  if (session_->backend->dropBody(table, column, keyColumn, key, &error)) return true;
+  session_->noteFailure(error);
+  return fail(error);
 }
 
 bool DataLink::IsExistTable(const QString& name) {

@@ -65,6 +65,23 @@ class DataLink {
   bool IsExistDB(const QString& name);
   // True when the question could be asked; `exists` tells the answer.
   bool IsExistTableEx(const QString& name, bool& exists);
+  // The tables having a column of that name (without case). False, with LastError, when the
+  // question could not be asked.
+  bool TablesWithColumn(const QString& column, QStringList* tables);
+
+  // Bodies of binary columns moved in blocks, so that a file of any size is never held whole
+  // in memory: the column of the row whose keyColumn holds key. WriteBody stores `length`
+  // bytes taken from source (SQLite: incremental blob I/O, within the engine's limit for one
+  // value; PostgreSQL: a large object the value refers to). ReadBody hands the bytes to sink,
+  // block by block, whichever form the value has (bytes kept in the row are read a block at a
+  // time too); a Null value sets *isNull and gives no bytes. DropBody frees what a value keeps
+  // outside its row (call it in the transaction that deletes the row). False, with LastError,
+  // on failure.
+  bool WriteBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                 qint64 length, const qxdb::BlockSource& source);
+  bool ReadBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                const qxdb::BlockSink& sink, bool* isNull);
+  bool DropBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key);
 
   // Transactions nest: the outer BeginTrans starts one (taking the write lock at once), inner
   // ones are savepoints. A failed commit rolls the whole transaction back and says so.

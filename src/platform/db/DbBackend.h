@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -62,6 +63,13 @@ class Statement {
   virtual QString errorMessage() const = 0;
 };
 
+// Bodies moved in blocks. A source fills the buffer with up to `max` bytes and gives how many
+// (-1 on failure); a sink takes a block and gives false to stop.
+using BlockSource = std::function<qint64(char* buffer, qint64 max)>;
+using BlockSink = std::function<bool(const char* data, qint64 size)>;
+// The size of the blocks bodies move in.
+inline constexpr qint64 kBodyBlock = 1 << 20;
+
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -88,6 +96,8 @@ class Backend {
   virtual bool objectExists(const QString& name, const QString& kind, bool* exists,
                             QString* error) = 0;
   virtual bool databaseExists(const QString& name, bool* exists, QString* error) = 0;
+  // The base tables having a column of that name (compared without case), in any order.
+  virtual bool tablesWithColumn(const QString& column, QStringList* out, QString* error) = 0;
   virtual bool tableInfo(const QString& schema, const QString& table, TableMeta* out,
                          QString* error) = 0;
 
@@ -108,6 +118,16 @@ class Backend {
   // The number a yes/no column stores for yes: VB's -1 in data files, 1 (the original
   // server's bit) on the server.
   virtual int trueValue() const { return -1; }
+
+  // The binary column of the row whose keyColumn holds key, in blocks (names already checked
+  // as plain). writeBody sets it to `length` bytes from source; readBody hands its bytes to
+  // sink (*isNull for a Null value); dropBody frees what the value holds outside the row.
+  virtual bool writeBody(const QString& table, const QString& column, const QString& keyColumn,
+                         qint64 key, qint64 length, const BlockSource& source, QString* error) = 0;
+  virtual bool readBody(const QString& table, const QString& column, const QString& keyColumn,
+                        qint64 key, const BlockSink& sink, bool* isNull, QString* error) = 0;
+  virtual bool dropBody(const QString& table, const QString& column, const QString& keyColumn,
+                        qint64 key, QString* error) = 0;
 
   // Transaction statements; depth 1 is the outer transaction, deeper levels are savepoints.
   virtual QString beginSql(int depth) const = 0;

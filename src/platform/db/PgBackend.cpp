@@ -1171,6 +1171,152 @@ bool PgBackend::objectExists(const QString& name, const QString& kind, bool* exi
   return true;
 }
 
+bool PgBackend::tablesWithColumn(const QString& column, QStringList* out, QString* error) {
+  out->clear();
+  PGresult* r = catalog(
+      "SELECT DISTINCT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+      "ON n.oid = c.relnamespace JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+      "WHERE c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
+      "AND lower(a.attname) = lower($1) AND (n.nspname = ANY (pg_catalog.current_schemas(false)) "
+      "OR n.oid = pg_my_temp_schema())",
+      {PgBareName(column).toUtf8()}, error);
+  if (!r) return false;
+  for (int i = 0; i < PQntuples(r); ++i) out->append(QString::fromUtf8(PQgetvalue(r, i, 0)));
+  PQclear(r);
+  return true;
+}
+
+// --- bodies in blocks --------------------------------------------------------------------------
+//
+// A body written here lives in a large object; the row's bytea value then holds only a short
+// reference to it: kPgBodyRef followed by the object's number in decimal. Values written
+// before (the bytes themselves) are read in blocks as they are.
+
+namespace {
+
+const QByteArray kPgBodyRef = QByteArray("\0qxlo:", 6);
+constexpr int kPgBodyRefMax = 32;
+
+// The large object a value refers to; 0 when the value holds its bytes itself.
+qint64 pgBodyRefOid(const QByteArray& value) {
+  if (!value.startsWith(kPgBodyRef) || value.size() > kPgBodyRefMax) return 0;
+  bool ok = false;
+  const qint64 oid = value.mid(kPgBodyRef.size()).toLongLong(&ok);
+  return ok ? oid : 0;
+}
+
+// Runs one statement and gives its first row's values (none for a statement without rows).
+bool pgRunRow(Backend& backend, const QString& sql, const QVariantList& params, RowValues* row, QString* error) {
+  auto st = PrepareBound(backend, sql, params, error);
+  if (!st) return false;
+  StepResult r = st->step();
+  if (r == StepResult::Error) {
+    *error = st->errorMessage();
+    return false;
+  }
+  if (r == StepResult::Row && row) st->appendRow(*row);
+  while (r == StepResult::Row) r = st->step();
+  if (r == StepResult::Error) {
+    *error = st->errorMessage();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool PgBackend::writeBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                          qint64 length, const BlockSource& source, QString* error) {
+  // The value the row held before (a reference) is replaced: its object goes with it.
+  if (!dropBody(table, column, keyColumn, key, error)) return false;
+  RowValues row;
+  if (!pgRunRow(*this, QStringLiteral("SELECT lo_create(0)"), {}, &row, error)) return false;
+  const qint64 oid = row.value(0).toLongLong();
+  if (oid <= 0) {
+    *error = QStringLiteral("the server made no large object");
+    return false;
+  }
+  QByteArray block(int(kBodyBlock), Qt::Uninitialized);
+  for (qint64 at = 0; at < length;) {
+    const qint64 n = source(block.data(), qMin<qint64>(kBodyBlock, length - at));
+    if (n <= 0) {
+      *error = QStringLiteral("读取文件失败");
+      return false;
+    }
+    if (!pgRunRow(*this, QStringLiteral("SELECT lo_put($1::oid, $2::int8, $3::bytea)"),
+                  {oid, at, QByteArray::fromRawData(block.constData(), int(n))}, nullptr, error))
+      return false;
+    at += n;
+  }
+  const QByteArray ref = kPgBodyRef + QByteArray::number(oid);
+  return pgRunRow(*this,
+                  QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + column + QStringLiteral(" = $1 WHERE ") +
+                      keyColumn + QStringLiteral(" = $2"),
+                  {ref, key}, nullptr, error);
+}
+
+bool PgBackend::readBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                         const BlockSink& sink, bool* isNull, QString* error) {
+  *isNull = false;
+  RowValues row;
+  // The length, and the value itself only when it is short enough to be a reference.
+  if (!pgRunRow(*this,
+                QStringLiteral("SELECT octet_length(") + column + QStringLiteral("), CASE WHEN octet_length(") + column +
+                    QStringLiteral(") <= %1 THEN ").arg(kPgBodyRefMax) + column + QStringLiteral(" END FROM ") + table +
+                    QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = $1"),
+                {key}, &row, error))
+    return false;
+  if (row.isEmpty()) {
+    *error = QStringLiteral("no row %1=%2 in %3").arg(keyColumn).arg(key).arg(table);
+    return false;
+  }
+  if (row.value(0).isNull()) {
+    *isNull = true;
+    return true;
+  }
+  const qint64 oid = pgBodyRefOid(row.value(1).toByteArray());
+  const qint64 total = oid ? -1 : row.value(0).toLongLong();
+  for (qint64 at = 0; total < 0 || at < total;) {
+    RowValues part;
+    const bool ok = oid ? pgRunRow(*this, QStringLiteral("SELECT lo_get($1::oid, $2::int8, $3::int4)"),
+                                   {oid, at, qint32(kBodyBlock)}, &part, error)
+                        : pgRunRow(*this,
+                                   QStringLiteral("SELECT substring(") + column +
+                                       QStringLiteral(" from $2::int4 for $3::int4) FROM ") + table +
+                                       QStringLiteral(" WHERE ") + keyColumn + QStringLiteral(" = $1"),
+                                   {key, qint32(at + 1), qint32(kBodyBlock)}, &part, error);
+    if (!ok) return false;
+    const QByteArray bytes = part.value(0).toByteArray();
+    if (bytes.isEmpty()) break;
+    if (!sink(bytes.constData(), bytes.size())) {
+      *error = QStringLiteral("写入文件失败");
+      return false;
+    }
+    at += bytes.size();
+  }
+  return true;
+}
+
+bool PgBackend::dropBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                         QString* error) {
+  RowValues row;
+  if (!pgRunRow(*this,
+                QStringLiteral("SELECT CASE WHEN octet_length(") + column + QStringLiteral(") <= %1 THEN ").arg(kPgBodyRefMax) +
+                    column + QStringLiteral(" END FROM ") + table + QStringLiteral(" WHERE ") + keyColumn +
+                    QStringLiteral(" = $1"),
+                {key}, &row, error))
+    return false;
+  const qint64 oid = pgBodyRefOid(row.value(0).toByteArray());
+  if (!oid) return true;
+  // An object already gone (removed by hand) is no reason to keep the row.
+  RowValues gone;
+  if (!pgRunRow(*this, QStringLiteral("SELECT count(*) FROM pg_catalog.pg_largeobject_metadata WHERE oid = $1::oid"),
+                {oid}, &gone, error))
+    return false;
+  if (gone.value(0).toLongLong() == 0) return true;
+  return pgRunRow(*this, QStringLiteral("SELECT lo_unlink($1::oid)"), {oid}, nullptr, error);
+}
+
 bool PgBackend::databaseExists(const QString& name, bool* exists, QString* error) {
   *exists = false;
   const QString bare = PgBareName(name);

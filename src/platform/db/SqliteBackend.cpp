@@ -379,6 +379,190 @@ bool SqliteBackend::objectExists(const QString& name, const QString& kind, bool*
   return true;
 }
 
+bool SqliteBackend::tablesWithColumn(const QString& column, QStringList* out, QString* error) {
+  out->clear();
+  QString rest;
+  auto st = prepare(QStringLiteral("SELECT m.name FROM sqlite_master m WHERE m.type='table' AND EXISTS "
+                                   "(SELECT 1 FROM pragma_table_info(m.name) p WHERE p.name=? COLLATE NOCASE)"),
+                    &rest, error);
+  if (!st) return false;
+  st->bind(1, SqliteBareName(column));
+  for (;;) {
+    const StepResult r = st->step();
+    if (r == StepResult::Done) return true;
+    if (r == StepResult::Error) {
+      *error = st->errorMessage();
+      return false;
+    }
+    RowValues row;
+    st->appendRow(row);
+    out->append(row.value(0).toString());
+  }
+}
+
+namespace {
+
+// One statement run on the raw handle; finalized when it goes.
+struct SqliteOneShot {
+  sqlite3_stmt* st = nullptr;
+  ~SqliteOneShot() { sqlite3_finalize(st); }
+};
+
+QString sqliteErr(sqlite3* db) { return QString::fromUtf8(sqlite3_errmsg(db)); }
+
+// The rowid of the row whose key column holds key; 0 with *error when there is none.
+bool sqliteRowIdOf(sqlite3* db, const QString& table, const QString& keyColumn, qint64 key, sqlite3_int64* rowid,
+                   QString* error) {
+  SqliteOneShot q;
+  const QByteArray sql = ("SELECT rowid FROM \"" + table + "\" WHERE \"" + keyColumn + "\"=?").toUtf8();
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &q.st, nullptr) != SQLITE_OK) {
+    *error = sqliteErr(db);
+    return false;
+  }
+  sqlite3_bind_int64(q.st, 1, key);
+  const int rc = sqlite3_step(q.st);
+  if (rc == SQLITE_ROW) {
+    *rowid = sqlite3_column_int64(q.st, 0);
+    return true;
+  }
+  *error = rc == SQLITE_DONE ? QStringLiteral("no row %1=%2 in %3").arg(keyColumn).arg(key).arg(table) : sqliteErr(db);
+  return false;
+}
+
+}  // namespace
+
+bool SqliteBackend::writeBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                              qint64 length, const BlockSource& source, QString* error) {
+  if (!db_) {
+    *error = QStringLiteral("the database is not open");
+    return false;
+  }
+  const qint64 limit = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
+  if (length < 0 || length > limit) {
+    *error = QStringLiteral("文件有%1字节，超过了数据文件中一个内容最多%2字节的限制").arg(length).arg(limit);
+    return false;
+  }
+  {
+    // The value's room is made first, then filled a block at a time.
+    SqliteOneShot u;
+    const QByteArray sql =
+        ("UPDATE \"" + table + "\" SET \"" + column + "\"=zeroblob(?) WHERE \"" + keyColumn + "\"=?").toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &u.st, nullptr) != SQLITE_OK) {
+      *error = sqliteErr(db_);
+      return false;
+    }
+    sqlite3_bind_int64(u.st, 1, length);
+    sqlite3_bind_int64(u.st, 2, key);
+    if (sqlite3_step(u.st) != SQLITE_DONE) {
+      *error = sqliteErr(db_);
+      return false;
+    }
+  }
+  sqlite3_int64 rowid = 0;
+  if (!sqliteRowIdOf(db_, table, keyColumn, key, &rowid, error)) return false;
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 1, &blob) !=
+      SQLITE_OK) {
+    *error = sqliteErr(db_);
+    sqlite3_blob_close(blob);
+    return false;
+  }
+  QByteArray block(int(kBodyBlock), Qt::Uninitialized);
+  bool ok = true;
+  for (qint64 at = 0; ok && at < length;) {
+    const qint64 n = source(block.data(), qMin<qint64>(kBodyBlock, length - at));
+    if (n <= 0) {
+      *error = QStringLiteral("读取文件失败");
+      ok = false;
+    } else if (sqlite3_blob_write(blob, block.constData(), int(n), int(at)) != SQLITE_OK) {
+      *error = sqliteErr(db_);
+      ok = false;
+    } else {
+      at += n;
+    }
+  }
+  if (sqlite3_blob_close(blob) != SQLITE_OK && ok) {
+    *error = sqliteErr(db_);
+    ok = false;
+  }
+  return ok;
+}
+
+bool SqliteBackend::readBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                             const BlockSink& sink, bool* isNull, QString* error) {
+  *isNull = false;
+  if (!db_) {
+    *error = QStringLiteral("the database is not open");
+    return false;
+  }
+  sqlite3_int64 rowid = 0;
+  int type = SQLITE_NULL;
+  {
+    SqliteOneShot q;
+    const QByteArray sql = ("SELECT rowid, typeof(\"" + column + "\") FROM \"" + table + "\" WHERE \"" + keyColumn +
+                            "\"=?")
+                               .toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &q.st, nullptr) != SQLITE_OK) {
+      *error = sqliteErr(db_);
+      return false;
+    }
+    sqlite3_bind_int64(q.st, 1, key);
+    const int rc = sqlite3_step(q.st);
+    if (rc != SQLITE_ROW) {
+      *error = rc == SQLITE_DONE ? QStringLiteral("no row %1=%2 in %3").arg(keyColumn).arg(key).arg(table)
+                                 : sqliteErr(db_);
+      return false;
+    }
+    rowid = sqlite3_column_int64(q.st, 0);
+    const QByteArray t(reinterpret_cast<const char*>(sqlite3_column_text(q.st, 1)));
+    type = t == "null" ? SQLITE_NULL : t == "blob" ? SQLITE_BLOB : SQLITE_TEXT;
+  }
+  if (type == SQLITE_NULL) {
+    *isNull = true;
+    return true;
+  }
+  if (type != SQLITE_BLOB) {
+    // A value stored as text (older rows) is read whole: such values are small.
+    SqliteOneShot q;
+    const QByteArray sql =
+        ("SELECT CAST(\"" + column + "\" AS BLOB) FROM \"" + table + "\" WHERE rowid=?").toUtf8();
+    if (sqlite3_prepare_v2(db_, sql.constData(), -1, &q.st, nullptr) != SQLITE_OK ||
+        (sqlite3_bind_int64(q.st, 1, rowid), sqlite3_step(q.st)) != SQLITE_ROW) {
+      *error = sqliteErr(db_);
+      return false;
+    }
+    const int n = sqlite3_column_bytes(q.st, 0);
+    return n == 0 || sink(static_cast<const char*>(sqlite3_column_blob(q.st, 0)), n);
+  }
+  sqlite3_blob* blob = nullptr;
+  if (sqlite3_blob_open(db_, "main", table.toUtf8().constData(), column.toUtf8().constData(), rowid, 0, &blob) !=
+      SQLITE_OK) {
+    *error = sqliteErr(db_);
+    sqlite3_blob_close(blob);
+    return false;
+  }
+  const qint64 total = sqlite3_blob_bytes(blob);
+  QByteArray block(int(kBodyBlock), Qt::Uninitialized);
+  bool ok = true;
+  for (qint64 at = 0; ok && at < total;) {
+    const int n = int(qMin<qint64>(kBodyBlock, total - at));
+    if (sqlite3_blob_read(blob, block.data(), n, int(at)) != SQLITE_OK) {
+      *error = sqliteErr(db_);
+      ok = false;
+    } else if (!sink(block.constData(), n)) {
+      *error = QStringLiteral("写入文件失败");
+      ok = false;
+    } else {
+      at += n;
+    }
+  }
+  sqlite3_blob_close(blob);
+  return ok;
+}
+
+// Nothing of a data file's value lies outside its row.
+bool SqliteBackend::dropBody(const QString&, const QString&, const QString&, qint64, QString*) { return true; }
+
 // A file database holds one database: the name asked for must be the open file's, by its
 // base name ("qxdata"), file name ("qxdata.sys") or full path.
 bool SqliteBackend::databaseExists(const QString& name, bool* exists, QString* error) {

@@ -34,6 +34,13 @@ class SqliteBackend final : public Backend {
   bool objectExists(const QString& name, const QString& kind, bool* exists,
                     QString* error) override;
   bool databaseExists(const QString& name, bool* exists, QString* error) override;
+  bool tablesWithColumn(const QString& column, QStringList* out, QString* error) override;
+  bool writeBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                 qint64 length, const BlockSource& source, QString* error) override;
+  bool readBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                const BlockSink& sink, bool* isNull, QString* error) override;
+  bool dropBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
+                QString* error) override;
   bool tableInfo(const QString& schema, const QString& table, TableMeta* out,
                  QString* error) override;
 

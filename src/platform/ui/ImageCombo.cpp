@@ -1,0 +1,91 @@
+#include "platform/ui/ImageCombo.h"
+
+#include <QAbstractItemModel>
+#include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+namespace {
+constexpr int kImageComboKeyRole = Qt::UserRole + 1;
+constexpr int kImageComboIndentRole = Qt::UserRole + 2;
+
+// Indents each entry of the drop-down by its depth.
+class ImageComboIndentDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem opt(option);
+    const int indent = index.data(kImageComboIndentRole).toInt();
+    opt.rect.adjust(indent * 12, 0, 0, 0);
+    QStyledItemDelegate::paint(painter, opt, index);
+  }
+};
+}  // namespace
+
+ImageCombo::ImageCombo(QWidget* parent) : QComboBox(parent) {
+  setEditable(true);
+  setInsertPolicy(QComboBox::NoInsert);
+  setCompleter(nullptr);
+  setItemDelegate(new ImageComboIndentDelegate(this));
+  connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
+    inserting_ = true;
+    keepIndex_ = currentIndex();
+    keepText_ = currentText();
+  });
+  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
+    if (!inserting_) return;
+    inserting_ = false;
+    if (keepIndex_ < 0 && currentIndex() >= 0) {
+      const QSignalBlocker block(this);
+      setCurrentIndex(-1);
+      setEditText(keepText_);
+    }
+  });
+}
+
+int ImageCombo::AddItem(const QString& key, const QString& text, int indentation) {
+  addItem(text);
+  const int i = count() - 1;
+  setItemData(i, key, kImageComboKeyRole);
+  setItemData(i, indentation, kImageComboIndentRole);
+  return i + 1;
+}
+
+QString ImageCombo::ItemKey(int index1) const {
+  if (index1 < 1 || index1 > count()) return {};
+  return itemData(index1 - 1, kImageComboKeyRole).toString();
+}
+
+QString ImageCombo::ItemText(int index1) const {
+  if (index1 < 1 || index1 > count()) return {};
+  return itemText(index1 - 1);
+}
+
+int ImageCombo::ItemIndentation(int index1) const {
+  if (index1 < 1 || index1 > count()) return 0;
+  return itemData(index1 - 1, kImageComboIndentRole).toInt();
+}
+
+int ImageCombo::FindKey(const QString& key) const {
+  for (int i = 1; i <= count(); ++i)
+    if (ItemKey(i).compare(key, Qt::CaseInsensitive) == 0) return i;
+  return 0;
+}
+
+int ImageCombo::SelectedIndex() const { return currentIndex() + 1; }
+
+void ImageCombo::SetSelectedIndex(int index1) {
+  if (index1 >= 1 && index1 <= count()) {
+    setCurrentIndex(index1 - 1);
+  } else {
+    const QString keep = currentText();
+    setCurrentIndex(-1);
+    setEditText(keep);
+  }
+}
+
+void ImageCombo::ClearItems() {
+  const QString keep = currentText();
+  clear();
+  setEditText(keep);
+}

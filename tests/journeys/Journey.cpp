@@ -1,0 +1,366 @@
+#include "journeys/Journey.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QListView>
+#include <QTest>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QUuid>
+
+#include "system/dlgInputDB.h"
+#include "app/frmLogin.h"
+#include "app/mdlMain.h"
+#include "common/Twips.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "input/dlgInputEx.h"
+#include "platform/db/DataLink.h"
+#include "platform/ui/FlexGrid.h"
+#include "records/frmDocument.h"
+#include "rights/mdlRights.h"
+#include "system/MainLink.h"
+#include "system/SysGlobals.h"
+#include "system/mdlReg.h"
+#include "system/mdlSystem.h"
+
+namespace journey {
+
+QWidget* findByName(QWidget* root, const QString& name) {
+  if (!root) return nullptr;
+  if (root->objectName() == name) return root;
+  return root->findChild<QWidget*>(name);
+}
+
+QWidget* topLevel(const QString& name) {
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    if (!w->isVisible()) continue;
+    if (w->objectName() == name || QString::fromLatin1(w->metaObject()->className()) == name) return w;
+  }
+  return nullptr;
+}
+
+QAbstractButton* buttonByText(QWidget* root, const QString& text) {
+  if (!root) return nullptr;
+  for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+    if (QString(b->text()).remove(QLatin1Char('&')) == text) return b;
+  }
+  return nullptr;
+}
+
+void settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+void click(QWidget* w) {
+  if (!w) {
+    ADD_FAILURE() << "click on no widget";
+    return;
+  }
+  clickAt(w, w->rect().center());
+}
+
+void clickAt(QWidget* w, const QPoint& pos) {
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, pos);
+  settle();
+}
+
+void doubleClickAt(QWidget* w, const QPoint& pos) {
+  // A user's double click: press and release, then the second press as a double click.
+  QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, pos);
+  QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, pos);
+  settle();
+}
+
+bool clickToolButton(QToolBar* bar, const QString& keyOrText) {
+  if (!bar) {
+    ADD_FAILURE() << "no toolbar for " << keyOrText.toStdString();
+    return false;
+  }
+  for (QAction* a : bar->actions()) {
+    if (a->objectName().compare(keyOrText, Qt::CaseInsensitive) != 0 &&
+        QString(a->text()).remove(QLatin1Char('&')) != keyOrText)
+      continue;
+    QWidget* button = bar->widgetForAction(a);
+    if (!button || !a->isVisible() || !a->isEnabled()) continue;
+    click(button);
+    return true;
+  }
+  QStringList there;
+  for (QAction* a : bar->actions()) there << a->objectName() + QLatin1Char('/') + a->text();
+  ADD_FAILURE() << bar->objectName().toStdString() << " has no visible, enabled button "
+                << keyOrText.toStdString() << " (it has: " << there.join(QStringLiteral(", ")).toStdString() << ")";
+  return false;
+}
+
+void typeKeys(QWidget* target, const QString& text) {
+  for (const QChar ch : text) {
+    if (ch.unicode() < 0x80 && ch.isPrint()) {
+      QTest::keyClick(target, ch.toLatin1());
+    } else {
+      // A character no key of the keyboard gives, as an input method hands it over.
+      QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+  }
+}
+
+void typeInto(QWidget* edit, const QString& text, bool enter) {
+  if (!edit) {
+    ADD_FAILURE() << "typing into no widget";
+    return;
+  }
+  QWidget* target = edit;
+  if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit()) target = combo->lineEdit();
+  click(target);
+  QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClick(target, Qt::Key_Delete);
+  typeKeys(target, text);
+  if (enter) QTest::keyClick(target, Qt::Key_Return);
+  settle();
+}
+
+void pressKey(QWidget* w, int key) {
+  QTest::keyClick(w, static_cast<Qt::Key>(key));
+  settle();
+}
+
+bool pickComboItem(QComboBox* combo, const QString& text) {
+  if (!combo) {
+    ADD_FAILURE() << "no combo box for " << text.toStdString();
+    return false;
+  }
+  const int index = combo->findText(text);
+  if (index < 0) {
+    ADD_FAILURE() << combo->objectName().toStdString() << " has no entry " << text.toStdString();
+    return false;
+  }
+  combo->showPopup();
+  settle();
+  QAbstractItemView* list = combo->view();
+  const QModelIndex item = list->model()->index(index, combo->modelColumn(), list->rootIndex());
+  list->scrollTo(item);
+  const QPoint pos = list->visualRect(item).center();
+  // A click on an entry of the open list picks it and closes the list.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
+  settle();
+  if (combo->view()->isVisible()) combo->hidePopup();
+  settle();
+  return combo->currentIndex() == index;
+}
+
+QTreeWidgetItem* treeItem(QTreeWidget* tree, const QString& text) {
+  if (!tree) return nullptr;
+  const QList<QTreeWidgetItem*> found =
+      tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive, 0);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
+QPoint treeItemPoint(QTreeWidget* tree, QTreeWidgetItem* item) {
+  tree->scrollToItem(item);
+  settle();
+  return tree->visualItemRect(item).center();
+}
+
+bool clickTreeItem(QTreeWidget* tree, const QString& text) {
+  QTreeWidgetItem* item = treeItem(tree, text);
+  if (!item) {
+    ADD_FAILURE() << "no tree item " << text.toStdString();
+    return false;
+  }
+  clickAt(tree->viewport(), treeItemPoint(tree, item));
+  return true;
+}
+
+bool expandTreeItem(QTreeWidget* tree, const QString& text) {
+  QTreeWidgetItem* item = treeItem(tree, text);
+  if (!item) {
+    ADD_FAILURE() << "no tree item " << text.toStdString();
+    return false;
+  }
+  if (item->isExpanded()) return true;
+  // The expander sits left of the item's text, one indentation step wide.
+  const QRect r = tree->visualItemRect(item);
+  const QPoint pos = treeItemPoint(tree, item);
+  clickAt(tree->viewport(), QPoint(r.left() - tree->indentation() / 2, pos.y()));
+  if (!item->isExpanded()) doubleClickAt(tree->viewport(), pos);
+  return item->isExpanded();
+}
+
+GridSpot gridCell(FlexGrid* grid, int row, int col) {
+  GridSpot spot;
+  if (!grid) return spot;
+  grid->ShowCell(row, col);
+  settle();
+  const int x = twips::ToPixels(grid->ColPos(col)) + twips::ToPixels(grid->ColWidth(col)) / 2;
+  const int y = twips::ToPixels(grid->RowPos(row)) + twips::ToPixels(grid->RowHeight(row)) / 2;
+  const QPoint inGrid(x, y);
+  QWidget* under = grid->childAt(inGrid);
+  if (!under) under = grid;
+  spot.widget = under;
+  spot.pos = under->mapFrom(grid, inGrid);
+  return spot;
+}
+
+namespace {
+bool gridSpotOrFail(const GridSpot& spot) {
+  if (!spot.widget) ADD_FAILURE() << "no grid";
+  return spot.widget != nullptr;
+}
+}  // namespace
+
+void clickGridCell(FlexGrid* grid, int row, int col) {
+  const GridSpot spot = gridCell(grid, row, col);
+  if (gridSpotOrFail(spot)) clickAt(spot.widget, spot.pos);
+}
+
+void doubleClickGridCell(FlexGrid* grid, int row, int col) {
+  const GridSpot spot = gridCell(grid, row, col);
+  if (gridSpotOrFail(spot)) doubleClickAt(spot.widget, spot.pos);
+}
+
+int gridCol(FlexGrid* grid, const QString& caption) {
+  if (!grid || grid->FixedRows() < 1) return -1;
+  for (int c = 0; c < grid->Cols(); ++c)
+    if (grid->TextMatrix(0, c) == caption) return c;
+  return -1;
+}
+
+QStringList gridColumn(FlexGrid* grid, const QString& caption) {
+  QStringList texts;
+  const int col = gridCol(grid, caption);
+  if (col < 0) {
+    ADD_FAILURE() << "no column " << caption.toStdString();
+    return texts;
+  }
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) texts << grid->TextMatrix(r, col);
+  return texts;
+}
+
+int gridRow(FlexGrid* grid, const QString& caption, const QString& text) {
+  const int col = gridCol(grid, caption);
+  if (col < 0) return -1;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+    if (grid->TextMatrix(r, col) == text) return r;
+  return -1;
+}
+
+QVariant fileValue(const QString& dbPath, const QString& sql) {
+  DataLink link;
+  link.DBSource = dbPath;
+  if (!link.Open()) {
+    ADD_FAILURE() << "cannot open " << dbPath.toStdString() << ": " << link.LastError().toStdString();
+    return QVariant();
+  }
+  RecordsetPtr rs = link.OpenRs(sql);
+  if (!rs) {
+    ADD_FAILURE() << link.LastError().toStdString();
+    return QVariant();
+  }
+  QVariant value;
+  if (!rs->Eof()) value = rs->Value(0);
+  rs->Close();
+  link.Close();
+  return value;
+}
+
+}  // namespace journey
+
+void JourneyTest::SetUp() {
+  ResetSysGlobals();
+  ResetSystemStartupState();
+  mdlReg::ResetRegState();
+  mdlRights::ResetRights();
+  // Only this test's program may hold the single-copy guard.
+  mdlMain::SetInstanceKeyForTests(QStringLiteral("qxjourney-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+}
+
+void JourneyTest::TearDown() {
+  if (IMainWindow* main = MainWindow()) delete main->Widget();
+  journey::settle();
+  mdlMain::SetInstanceKeyForTests(QString());
+  mdlMain::SetRawCommandLine(QString());
+  mdlRights::ResetRights();
+  ResetSysGlobals();
+  ResetSystemStartupState();
+  mdlReg::ResetRegState();
+  const QString log = errorLog();
+  if (!log.isEmpty()) ADD_FAILURE() << "the program logged errors:\n" << log.toStdString();
+}
+
+bool JourneyTest::startAndLogin(const QString& user, const QString& password) {
+  modal.answerDialog(QStringLiteral("frmLogin"), [&](QDialog* d) {
+    auto* login = static_cast<frmLogin*>(d);
+    if (login->cmbUserID->currentText() != user) journey::typeInto(login->cmbUserID, user);
+    journey::typeInto(login->txtPwd, password);
+    journey::click(login->cmdOK);
+    return d->result();
+  });
+  mdlMain::Start(QStringList());
+  journey::settle();
+  return mainWindow() && recordWindow();
+}
+
+QWidget* JourneyTest::mainWindow() const {
+  IMainWindow* main = MainWindow();
+  return main ? main->Widget() : nullptr;
+}
+
+frmDocument* JourneyTest::recordWindow() const {
+  QWidget* main = mainWindow();
+  if (!main) return nullptr;
+  for (frmDocument* doc : main->findChildren<frmDocument*>())
+    if (doc->isVisible()) return doc;
+  return nullptr;
+}
+
+void JourneyTest::makeGroup(const QString& button, const QString& name) {
+  modal.answerDialog(QStringLiteral("dlgInputDB"), [name](QDialog* d) {
+    auto* dlg = static_cast<dlgInputDB*>(d);
+    journey::typeInto(dlg->txtName, name);
+    journey::click(dlg->cmdOK);
+    return d->result();
+  });
+  journey::clickToolButton(recordWindow()->tbrGroup, button);
+}
+
+void JourneyTest::addStaff(const QString& code, const QString& name) {
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [code, name](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    journey::typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, code);
+    journey::typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, name);
+    journey::clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
+    return d->result();
+  });
+  journey::clickToolButton(recordWindow()->tbrTop[1], QStringLiteral("增加"));
+}
+
+QStringList JourneyTest::listedNames() const {
+  return journey::gridColumn(recordWindow()->grdPage, QStringLiteral("姓名"));
+}
+
+QString JourneyTest::dataFile() const { return gSys.DB ? gSys.DB->DBSource : QString(); }
+
+QString JourneyTest::pageLabel() const {
+  frmDocument* doc = recordWindow();
+  return doc && doc->lblPageInfo ? doc->lblPageInfo->text() : QString();
+}
+
+QStringList JourneyTest::messages() const {
+  QStringList texts;
+  for (const ModalRequest& r : modal.shown())
+    if (r.kind == ModalKind::MsgBox || r.kind == ModalKind::InputBox) texts << r.text;
+  return texts;
+}
+
+QString JourneyTest::errorLog() const {
+  QFile f(install.file(QStringLiteral("Log/ErrorOper.log")));
+  if (!f.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(f.readAll());
+}

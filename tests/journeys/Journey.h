@@ -1,0 +1,134 @@
+#pragma once
+// The real program on a temporary installation, driven as a user drives it: started as the
+// program starts (mdlMain::Start), logged in through the login window, and worked only with
+// mouse clicks and key presses on the real widgets. Modal windows come through the modal
+// seam; where the window is one of ours its own buttons and boxes are clicked and typed.
+//
+//   class MyJourney : public JourneyTest {};
+//   TEST_F(MyJourney, ...) {
+//     ASSERT_TRUE(startAndLogin());
+//     frmDocument* w = recordWindow();
+//     clickTreeItem(w->treeGroup, "所有");
+//     clickToolButton(w->tbrGroup, "下级");
+//     ...
+//   }
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include "support/ModalDriver.h"
+#include "support/TempInstall.h"
+
+class DataLink;
+class FlexGrid;
+class QAbstractButton;
+class QAction;
+class QComboBox;
+class QDialog;
+class QToolBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+class frmDocument;
+
+namespace journey {
+
+// ---- finding widgets --------------------------------------------------------------------
+// The first descendant of root (root included) with the object name and type; nullptr when none.
+QWidget* findByName(QWidget* root, const QString& name);
+template <class T>
+T* find(QWidget* root, const QString& name) {
+  return qobject_cast<T*>(findByName(root, name));
+}
+// The visible top-level window (or dialog) with the object name or class name; nullptr when none.
+QWidget* topLevel(const QString& name);
+// The push button (or tool button) of root whose text, without "&", is text.
+QAbstractButton* buttonByText(QWidget* root, const QString& text);
+
+// ---- input ------------------------------------------------------------------------------
+// Lets queued events (layouts, deferred calls) run.
+void settle();
+// A left click in the middle of the widget (or at pos), then the events it queued.
+void click(QWidget* w);
+void clickAt(QWidget* w, const QPoint& pos);
+void doubleClickAt(QWidget* w, const QPoint& pos);
+// Clicks the toolbar's button whose key (object name) or text is keyOrText. Fails the test and
+// returns false when the bar has no such visible, enabled button.
+bool clickToolButton(QToolBar* bar, const QString& keyOrText);
+// Types the text key by key into the widget with the focus where it is.
+void typeKeys(QWidget* target, const QString& text);
+// Clears the edit (or the combo box's edit) by keys, types text, and with enter presses Enter.
+void typeInto(QWidget* edit, const QString& text, bool enter = false);
+void pressKey(QWidget* w, int key);
+// Picks the combo box's entry with the text by opening its list and clicking the entry.
+bool pickComboItem(QComboBox* combo, const QString& text);
+
+// ---- trees ------------------------------------------------------------------------------
+// The item with the text, searched through the loaded items; nullptr when none.
+QTreeWidgetItem* treeItem(QTreeWidget* tree, const QString& text);
+// Clicks the item (scrolled into view first); false (and a test failure) when there is none.
+bool clickTreeItem(QTreeWidget* tree, const QString& text);
+// Opens the item by its expander, as a user does, so its children load.
+bool expandTreeItem(QTreeWidget* tree, const QString& text);
+// The point in the tree's viewport at the middle of the item (scrolled into view first).
+QPoint treeItemPoint(QTreeWidget* tree, QTreeWidgetItem* item);
+
+// ---- grids ------------------------------------------------------------------------------
+// The widget under the cell and the point in it (scrolled into view first).
+struct GridSpot {
+  QWidget* widget = nullptr;
+  QPoint pos;
+};
+GridSpot gridCell(FlexGrid* grid, int row, int col);
+void clickGridCell(FlexGrid* grid, int row, int col);
+void doubleClickGridCell(FlexGrid* grid, int row, int col);
+// The column whose header (fixed row 0) reads caption; -1 when none.
+int gridCol(FlexGrid* grid, const QString& caption);
+// The scrollable rows' texts in the column with the caption, top to bottom.
+QStringList gridColumn(FlexGrid* grid, const QString& caption);
+// The first scrollable row whose column with the caption reads text; -1 when none.
+int gridRow(FlexGrid* grid, const QString& caption, const QString& text);
+
+// ---- the data file ----------------------------------------------------------------------
+// Reads a value through a connection of its own, so that it is what the file holds, not what a
+// window keeps. Null when no row.
+QVariant fileValue(const QString& dbPath, const QString& sql);
+
+}  // namespace journey
+
+class JourneyTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts the program as its main does and logs in through the login window as user with
+  // password. True when the main window and the record window are up.
+  bool startAndLogin(const QString& user = QStringLiteral("Admin"), const QString& password = QString());
+  // The record window the login opened (the active one); nullptr when none.
+  frmDocument* recordWindow() const;
+  QWidget* mainWindow() const;
+  // The data file the program has open.
+  QString dataFile() const;
+  QVariant fileValue(const QString& sql) const { return journey::fileValue(dataFile(), sql); }
+  // The page label under the list ("共[n]条记录" ...).
+  QString pageLabel() const;
+  // ---- steps several journeys take ----
+  // Makes a group with the group toolbar's button ("同级" or "下级") beside or under the
+  // highlighted group, naming it in the name dialog.
+  void makeGroup(const QString& button, const QString& name);
+  // Adds a staff record with "增加", typing its code and name into the input dialog and
+  // confirming it with the dialog's "确定".
+  void addStaff(const QString& code, const QString& name);
+  // The staff list's names, top to bottom.
+  QStringList listedNames() const;
+
+  // The texts of the message boxes and input boxes shown so far, in order.
+  QStringList messages() const;
+  // What the program wrote to its error log so far.
+  QString errorLog() const;
+
+  TempInstall install;
+  ModalDriver modal;
+};
