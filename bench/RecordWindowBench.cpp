@@ -4,9 +4,11 @@
 // PostgreSQL against a bare libpq loop when a server is given (QX_PG_HOST/QX_PG_PORT/QX_PG_USER):
 //   open    a new window of module 17 shown, and the list of all staff to its first page (the
 //           window's own building is given apart: it has no counterpart in a bare loop)
-//   group   a department clicked in the group tree (the department and its sections)
+//   group   a department clicked in the group tree (the department and its sections), another
+//           department each run, so that no run repeats the click before it
 //   search  a name search through LoadMainRSToGrid with a condition text
-//   last    going to the last page of the whole list
+//   last    going to the last page of a list just loaded: the page comes from the database,
+//           not from the rows an earlier run left in memory
 //   memory  resident growth while the window is open
 // Goal: each at most 1.5 x the bare loop's, growth at most 150 MB.
 //
@@ -47,12 +49,54 @@ constexpr int kRepeats = 5;
 constexpr double kGoal = 1.5;
 constexpr double kMemoryGoalMb = 150;
 
-const QString kDeptKey = QStringLiteral("1001K");
 const QString kSearch = QStringLiteral("Name Like '%明%'");
 
 using staffbench::ResidentKb;
 
 double MedianMs(const std::function<void()>& run) { return staffbench::MedianMs(kRepeats, run); }
+
+// The median of kRepeats runs after one warming run; run i gets its number (0 the warming run)
+// and setup(i), untimed, comes before it.
+double MedianMsOf(const std::function<void(int)>& setup, const std::function<void(int)>& run) {
+  std::vector<double> ms;
+  for (int i = 0; i <= kRepeats; ++i) {
+    if (setup) setup(i);
+    QElapsedTimer t;
+    t.start();
+    run(i);
+    if (i > 0) ms.push_back(t.nsecsElapsed() / 1e6);
+  }
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() / 2];
+}
+
+// The departments under the root of the group tree, each with the IDs of its sections: run i
+// clicks department i modulo their number.
+struct Department {
+  qint64 id = 0;
+  QStringList ids;  // the department and its sections
+};
+std::vector<Department> gDepartments;
+
+bool LoadDepartments(DataLink& db) {
+  gDepartments.clear();
+  RecordsetPtr top = db.OpenRs(QStringLiteral("Select ID From RS_EmpGroup Where ParentID = 1 Order By ID"));
+  for (; top && !top->Eof(); top->MoveNext()) {
+    Department d;
+    d.id = top->Value(0).toLongLong();
+    d.ids << QString::number(d.id);
+    RecordsetPtr sub = db.OpenRs(QStringLiteral("Select ID From RS_EmpGroup Where ParentID = %1").arg(d.id));
+    for (; sub && !sub->Eof(); sub->MoveNext()) d.ids << sub->Value(0).toString();
+    gDepartments.push_back(d);
+  }
+  return gDepartments.size() > 1;
+}
+
+const Department& DepartmentOf(int run) { return gDepartments[size_t(run) % gDepartments.size()]; }
+
+QString DepartmentWhere(int run) {
+  return QStringLiteral("GroupID In (%1)").arg(DepartmentOf(run).ids.join(QLatin1Char(',')));
+}
 
 // ---- the bare loops -------------------------------------------------------------------------
 
@@ -151,15 +195,16 @@ bool ProfileOnly() {
   if (what.isEmpty()) return false;
   std::unique_ptr<frmDocument> doc = BuildWindow();
   doc->LoadMainRSToGrid(QString(), 0);
-  QTreeWidgetItem* dept = mdlIndex::NodeByKey(doc->treeGroup, kDeptKey);
   for (int i = 0; i < 50; ++i) {
     if (what == QLatin1String("open")) {
       doc = BuildWindow();
       doc->LoadMainRSToGrid(QString(), 0);
     } else if (what == QLatin1String("build")) {
       doc = BuildWindow();
-    } else if (what == QLatin1String("group") && dept) {
-      doc->treeGroup_NodeClick(dept);
+    } else if (what == QLatin1String("group")) {
+      // Another department each time: the one shown again would return at once.
+      doc->treeGroup_NodeClick(
+          mdlIndex::NodeByKey(doc->treeGroup, QString::number(DepartmentOf(i).id) + QLatin1Char('K')));
     } else if (what == QLatin1String("search")) {
       doc->LoadMainRSToGrid(kSearch, 0);
     }
@@ -171,43 +216,45 @@ void MeasureWindow(Figures* f) {
   const long before = ResidentKb();
   std::unique_ptr<frmDocument> doc;
   MeasureOpen(f, &doc);
-  QTreeWidgetItem* dept = mdlIndex::NodeByKey(doc->treeGroup, kDeptKey);
-  if (!dept) {
-    std::fprintf(stderr, "window: no department %s in the group tree\n", qPrintable(kDeptKey));
-    return;
-  }
   const QString listSql = doc->BuildListSql(QString(), 0);
   f->pagedOnly = MedianMs([&] { gSys.DB->OpenRsPaged(listSql, gPageRows); });
-  f->group = MedianMs([&] { doc->treeGroup_NodeClick(dept); });
-  f->search = MedianMs([&] { doc->LoadMainRSToGrid(kSearch, 0); });
-  doc->LoadMainRSToGrid(QString(), 0);
-  f->lastPage = doc->PageCount();
-  f->last = MedianMs([&] {
-    // Away and back, so that each run reaches the last page from the first.
-    doc->ShowListPage(1);
-    doc->ShowListPage(f->lastPage);
+  // Each run clicks another department than the run before it: a click on the department shown
+  // returns at once and would measure nothing.
+  f->group = MedianMsOf(nullptr, [&](int i) {
+    QTreeWidgetItem* node = mdlIndex::NodeByKey(doc->treeGroup, QString::number(DepartmentOf(i).id) + QLatin1Char('K'));
+    if (!node) std::fprintf(stderr, "window: no department %lld in the group tree\n", DepartmentOf(i).id);
+    doc->treeGroup_NodeClick(node);
   });
+  // The search and the last page are over the whole list, as the bare loop's: the top group
+  // lifts the department's restriction the clicks left.
+  doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
+  if (!doc->mstrNodeIndexs.isEmpty()) std::fprintf(stderr, "window: the list is still restricted to groups\n");
+  f->search = MedianMs([&] { doc->LoadMainRSToGrid(kSearch, 0); });
+  // The whole list loaded afresh (count and first page, untimed) before each run, so that the
+  // last page is read from the database as a user's first move to it reads it.
+  f->last = MedianMsOf([&](int) {
+    doc->LoadMainRSToGrid(QString(), 0);
+    f->lastPage = doc->PageCount();
+  }, [&](int) { doc->ShowListPage(f->lastPage); });
   f->growthMb = (ResidentKb() - before) / 1024.0;
   if (doc->grdPage->Rows() <= doc->grdPage->FixedRows())
     std::fprintf(stderr, "window: the last page is empty\n");
 }
 
-void MeasureBare(const BareRead& read, const QString& deptWhere, Figures* f) {
+void MeasureBare(const BareRead& read, Figures* f) {
   long sink = 0;
   const QString all = QStringLiteral("1=1");
   f->openBare = MedianMs([&] { BareCountAndPage(read, all, 1, &sink); });
-  f->groupBare = MedianMs([&] { BareCountAndPage(read, deptWhere, 1, &sink); });
+  f->groupBare = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, &sink); });
   f->searchBare = MedianMs([&] { BareCountAndPage(read, kSearch, 1, &sink); });
-  f->lastBare = MedianMs([&] {
-    read(BarePage(all, 1), &sink);
-    read(BarePage(all, f->lastPage), &sink);
-  });
+  // The count of the fresh list is the load's, not the move's.
+  f->lastBare = MedianMsOf(nullptr, [&](int) { read(BarePage(all, f->lastPage), &sink); });
 }
 
 void Print(const char* engine, long rows, const Figures& f);
 
 // Both page sizes on the current data file (gSys.DB) against the bare loop.
-void MeasureEngine(const char* engine, const BareRead& read, const QString& dept, long rows) {
+void MeasureEngine(const char* engine, const BareRead& read, long rows) {
   // QX_BENCH_PAGES=600 measures that page size alone.
   const long only = qEnvironmentVariable("QX_BENCH_PAGES").toLong();
   for (long pageRows : {600L, 200L}) {
@@ -215,7 +262,7 @@ void MeasureEngine(const char* engine, const BareRead& read, const QString& dept
     gPageRows = pageRows;
     Figures f;
     MeasureWindow(&f);
-    MeasureBare(read, dept, &f);
+    MeasureBare(read, &f);
     Print(engine, rows, f);
   }
 }
@@ -231,15 +278,15 @@ void Print(const char* engine, long rows, const Figures& f) {
   line("open: window built, list to its first page", f.open, f.openBare);
   line("open: the list load alone", f.open - f.build, f.openBare);
   line("  of which the paged recordset (no window)", f.pagedOnly, f.openBare);
-  line("department click (6 groups)", f.group, f.groupBare);
+  line("department click (a department, its sections)", f.group, f.groupBare);
   line("name search (Name Like '%明%')", f.search, f.searchBare);
-  line("first page, then the last page", f.last, f.lastBare);
+  line("last page of a list just loaded", f.last, f.lastBare);
   std::printf("  %-44s %.1f MB (goal <= %.0f MB) %s\n", "resident growth, window open", f.growthMb,
               kMemoryGoalMb, f.growthMb <= kMemoryGoalMb ? "OK" : "TOO MUCH");
 }
 
 // The same on a server database made for the run (QX_PG_HOST/QX_PG_PORT/QX_PG_USER given).
-void MeasurePg(long rows, const QString& dept) {
+void MeasurePg(long rows) {
   const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
   if (!pg.given()) {
     std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
@@ -267,7 +314,7 @@ void MeasurePg(long rows, const QString& dept) {
   std::shared_ptr<DataLink> fileLink = gSys.DB;
   gSys.DB = link;
   gSys.DBType = 1;
-  MeasureEngine("PostgreSQL over loopback", PgReader(conn), dept, rows);
+  MeasureEngine("PostgreSQL over loopback", PgReader(conn), rows);
   PQfinish(conn);
   gSys.DB = fileLink;
   gSys.DBType = 0;
@@ -312,13 +359,16 @@ int main(int argc, char** argv) {
   gSys.PermUserID = 1;
   gSys.UserName = QStringLiteral("Admin");
 
+  if (!LoadDepartments(*gSys.DB)) {
+    std::fprintf(stderr, "fewer than two departments under the root\n");
+    return 1;
+  }
   if (ProfileOnly()) return 0;
-  const QString dept = QStringLiteral("GroupID In (1001,1002,1003,1004,1005,1006)");
   sqlite3* bare = nullptr;
   sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
-  MeasureEngine("SQLite data file", SqliteReader(bare), dept, rows);
+  MeasureEngine("SQLite data file", SqliteReader(bare), rows);
   sqlite3_close(bare);
-  MeasurePg(rows, dept);
+  MeasurePg(rows);
   gSys.DB.reset();
   gDbSys.reset();
   return 0;

@@ -22,6 +22,7 @@
 #include <QList>
 #include <functional>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -475,6 +476,11 @@ class frmDocument : public QWidget,
   // After a record was added to or deleted from the list: the list is counted again (its rows
   // as shown stay), so that the page label, the totals and later pages follow the table.
   void RecountList();
+  // True when a user may edit the list's column with the key in place: a column of the table
+  // (not the key), outside browsing and picking, with the edit right.
+  bool listColumnEditable(const QString& key);
+  QString mstrEditableTable;       // the table whose columns mEditableCols holds
+  QSet<QString> mEditableCols;     // its column names in lower case
   // Adds a group beside (0) or under (1) the highlighted one and shows the new group's list.
   void addGroup(DataLink& db, qint32 lngAddType);
   // Runs a command that may add or delete records and recounts the list when its rows changed.

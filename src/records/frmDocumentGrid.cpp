@@ -35,17 +35,40 @@ void frmDocument::grdPage_BeforeEdit(int row, int col, bool& cancel) {
   cancel = true;
   ResumeNext([&] {
     const QString k = grdPage->ColKey(col);
-    if (!DocGridIsAuthCheck(k) && k != QLatin1String("@AuthNote")) return;
-    const int lockCol = grdPage->ColIndex(QStringLiteral("@IsLock"));
-    const QString lock = lockCol >= 0 ? grdPage->TextMatrix(row, lockCol) : QString();
-    if (lock.isEmpty()) {
-      cancel = false;
+    if (DocGridIsAuthCheck(k) || k == QLatin1String("@AuthNote")) {
+      const int lockCol = grdPage->ColIndex(QStringLiteral("@IsLock"));
+      const QString lock = lockCol >= 0 ? grdPage->TextMatrix(row, lockCol) : QString();
+      if (lock.isEmpty()) {
+        cancel = false;
+        return;
+      }
+      bool ok = false;
+      const bool locked = vb::CBool(lock, &ok);
+      cancel = ok && locked;
       return;
     }
-    bool ok = false;
-    const bool locked = vb::CBool(lock, &ok);
-    cancel = ok && locked;
+    cancel = !listColumnEditable(k);
   });
+}
+
+bool frmDocument::listColumnEditable(const QString& key) {
+  // Grid-only columns, the record's key and columns the list shows but the table does not hold
+  // (a view's joined or computed columns) have nothing to write to.
+  if (key.isEmpty() || key.startsWith(QLatin1Char('@')) || key.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
+    return false;
+  // Browsing and picking show records; editing them in the list needs the edit right.
+  if (mlngBrowState == 1 || mlngSelState == 1) return false;
+  if (mdlRights::IsNotValidOper(mlngMsgID == 0 ? 1133 : mlngMsgID, 3)) return false;
+  if (mstrEditableTable != mstrTableName) {
+    mstrEditableTable = mstrTableName;
+    mEditableCols.clear();
+    DataLink* db = listDb();
+    RecordsetPtr rs = db && IsPlainSqlName(mstrTableName)
+                          ? db->OpenRs(QStringLiteral("Select * From ") + mstrTableName + QStringLiteral(" Where 1=0"))
+                          : nullptr;
+    for (int i = 0; rs && i < rs->FieldCount(); ++i) mEditableCols.insert(rs->Fields(i)->Name().toLower());
+  }
+  return mEditableCols.contains(key.toLower());
 }
 
 void frmDocument::grdPage_AfterEdit(int row, int col) {

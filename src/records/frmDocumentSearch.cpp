@@ -63,11 +63,15 @@ class DocValueEnterFilter : public QObject {
 }  // namespace
 
 void frmDocument::wireValueEnter() {
-  QLineEdit* edit = cmbValue->lineEdit();
-  edit->installEventFilter(new DocValueEnterFilter(edit, [this] {
+  const auto enter = [this] {
     int key = 13;
     cmbValue_KeyPress(key);
-  }));
+  };
+  // The window system hands the keys to the box itself (its line edit passes the focus on to
+  // it), and the box hands them to the line without asking its filters: both are watched.
+  QLineEdit* edit = cmbValue->lineEdit();
+  edit->installEventFilter(new DocValueEnterFilter(edit, enter));
+  cmbValue->installEventFilter(new DocValueEnterFilter(cmbValue, enter));
 }
 
 void frmDocument::cmbField_Click() {

@@ -346,6 +346,16 @@ void frmDocument::InitDisp() {
   });
   // 28.
   DocSetupStep([&] { LoadDftRpt(); });
+  // The pages under the list start at two fifths of the list's column, room for a page's first
+  // fields; a size the user left there replaces it.
+  DocSetupStep([&] {
+    QList<int> sizes = elcRight[0]->sizes();
+    if (sizes.size() < 3) return;
+    const int shared = sizes[1] + sizes[2];
+    sizes[2] = shared * 2 / 5;
+    sizes[1] = shared - sizes[2];
+    elcRight[0]->setSizes(sizes);
+  });
   ArrangePanes();
   ArrangeLeftPane();
 }

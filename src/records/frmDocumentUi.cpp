@@ -296,6 +296,8 @@ void frmDocument::buildControls() {
   list->setSpacing(0);
   elcGridEx = DocSplitter(Qt::Vertical, "elcGridEx");
   grdPage = DocGrid(nullptr, "grdPage");
+  // Cells are edited in place by keyboard and mouse; grdPage_BeforeEdit decides which.
+  grdPage->SetEditable(flexEDKbdMouse);
   grdSum = DocGrid(nullptr, "grdSum");
   // Its pane decides its height (one row and a scroll bar).
   grdSum->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);

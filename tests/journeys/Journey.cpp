@@ -11,6 +11,11 @@
 #include <QPushButton>
 #include <QListView>
 #include <QTest>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUuid>
@@ -100,6 +105,71 @@ bool clickToolButton(QToolBar* bar, const QString& keyOrText) {
   return false;
 }
 
+bool clickWindowToolButton(QWidget* window, const QString& keyOrText) {
+  if (!window) {
+    ADD_FAILURE() << "no window for " << keyOrText.toStdString();
+    return false;
+  }
+  for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+    if (!bar->isVisible()) continue;
+    for (QAction* a : bar->actions()) {
+      if (a->objectName().compare(keyOrText, Qt::CaseInsensitive) != 0 &&
+          QString(a->text()).remove(QLatin1Char('&')) != keyOrText)
+        continue;
+      if (!a->isVisible() || !a->isEnabled()) continue;
+      if (QWidget* button = bar->widgetForAction(a)) {
+        click(button);
+        return true;
+      }
+    }
+  }
+  ADD_FAILURE() << window->objectName().toStdString() << " shows no button " << keyOrText.toStdString();
+  return false;
+}
+
+namespace {
+QString menuText(const QAction* a) {
+  QString t = a->text();
+  const qsizetype accel = t.indexOf(QLatin1String("(&"));
+  if (accel >= 0) t.truncate(accel);
+  return t.remove(QLatin1Char('&'));
+}
+}  // namespace
+
+bool chooseMenu(QWidget* window, const QStringList& path) {
+  auto* bar = window ? window->findChild<QMenuBar*>() : nullptr;
+  if (!bar || path.isEmpty()) {
+    ADD_FAILURE() << "no menu bar";
+    return false;
+  }
+  QAction* title = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->isVisible() && menuText(a) == path.first()) title = a;
+  if (!title || !title->menu()) {
+    ADD_FAILURE() << "no menu " << path.first().toStdString();
+    return false;
+  }
+  clickAt(bar, bar->actionGeometry(title).center());
+  QMenu* menu = title->menu();
+  for (int i = 1; i < path.size(); ++i) {
+    if (!menu->isVisible()) {
+      ADD_FAILURE() << "menu " << path[i - 1].toStdString() << " did not open";
+      return false;
+    }
+    QAction* entry = nullptr;
+    for (QAction* a : menu->actions())
+      if (a->isVisible() && menuText(a) == path[i]) entry = a;
+    if (!entry || !entry->isEnabled()) {
+      ADD_FAILURE() << "no enabled entry " << path[i].toStdString();
+      menu->close();
+      return false;
+    }
+    clickAt(menu, menu->actionGeometry(entry).center());
+    if (entry->menu()) menu = entry->menu();
+  }
+  return true;
+}
+
 void typeKeys(QWidget* target, const QString& text) {
   for (const QChar ch : text) {
     if (ch.unicode() < 0x80 && ch.isPrint()) {
@@ -116,14 +186,29 @@ void typeInto(QWidget* edit, const QString& text, bool enter) {
     ADD_FAILURE() << "typing into no widget";
     return;
   }
+  // The keys go where the window system sends them: to the widget with the focus, which for an
+  // editable combo box is the box itself (its line edit hands the focus on to it).
   QWidget* target = edit;
-  if (auto* combo = qobject_cast<QComboBox*>(edit); combo && combo->lineEdit()) target = combo->lineEdit();
-  click(target);
+  while (target->focusProxy()) target = target->focusProxy();
+  auto* combo = qobject_cast<QComboBox*>(edit);
+  click(combo && combo->lineEdit() ? combo->lineEdit() : edit);
   QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClick(target, Qt::Key_Delete);
   typeKeys(target, text);
   if (enter) QTest::keyClick(target, Qt::Key_Return);
   settle();
+}
+
+QWidget* focused(QWidget* within) {
+  // A modal that closed leaves no window active on a platform without a window manager; the
+  // user's next key goes to the window in front, which the window system activates.
+  QWidget* window = within ? within->window() : nullptr;
+  if (window && !window->isActiveWindow()) {
+    window->activateWindow();
+    QTest::qWaitForWindowActive(window, 1000);
+  }
+  QWidget* f = QApplication::focusWidget();
+  return f ? f : within;
 }
 
 void pressKey(QWidget* w, int key) {
@@ -225,6 +310,40 @@ void doubleClickGridCell(FlexGrid* grid, int row, int col) {
   if (gridSpotOrFail(spot)) doubleClickAt(spot.widget, spot.pos);
 }
 
+void dragGridRowToTreeItem(FlexGrid* grid, int row, int col, QTreeWidget* tree, const QString& itemText,
+                           const QString& mimeFormat) {
+  QTreeWidgetItem* item = treeItem(tree, itemText);
+  if (!item) {
+    ADD_FAILURE() << "no tree item " << itemText.toStdString();
+    return;
+  }
+  const QPoint drop = treeItemPoint(tree, item);
+  const GridSpot spot = gridCell(grid, row, col);
+  if (!gridSpotOrFail(spot)) return;
+  // The press and the moves start the drag in the window.
+  QTest::mousePress(spot.widget, Qt::LeftButton, Qt::NoModifier, spot.pos);
+  const int step = QApplication::startDragDistance() + 2;
+  for (int i = 1; i <= 3; ++i) QTest::mouseMove(spot.widget, spot.pos + QPoint(i * step, 0));
+  settle();
+  // The offscreen platform ends every drag at once, without a drop; the events a window system
+  // sends the tree as the mouse reaches the item and lets go are sent here.
+  QMimeData mime;
+  mime.setData(mimeFormat, QByteArray());
+  QWidget* viewport = tree->viewport();
+  QDragEnterEvent enter(drop - QPoint(0, 2), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &enter);
+  QDragMoveEvent move(drop, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &move);
+  if (move.isAccepted()) {
+    QDropEvent dropped(QPointF(drop), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &dropped);
+  } else {
+    ADD_FAILURE() << "the tree refuses the rows over " << itemText.toStdString();
+  }
+  QTest::mouseRelease(spot.widget, Qt::LeftButton, Qt::NoModifier, spot.pos + QPoint(3 * step, 0));
+  settle();
+}
+
 int gridCol(FlexGrid* grid, const QString& caption) {
   if (!grid || grid->FixedRows() < 1) return -1;
   for (int c = 0; c < grid->Cols(); ++c)
@@ -272,24 +391,34 @@ QVariant fileValue(const QString& dbPath, const QString& sql) {
 
 }  // namespace journey
 
-void JourneyTest::SetUp() {
+namespace {
+void clearSession() {
+  mdlRights::ResetRights();
   ResetSysGlobals();
   ResetSystemStartupState();
   mdlReg::ResetRegState();
-  mdlRights::ResetRights();
+}
+}  // namespace
+
+void JourneyTest::SetUp() {
+  clearSession();
   // Only this test's program may hold the single-copy guard.
-  mdlMain::SetInstanceKeyForTests(QStringLiteral("qxjourney-") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+  instanceKey_ = QStringLiteral("qxjourney-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  mdlMain::SetInstanceKeyForTests(instanceKey_);
+}
+
+void JourneyTest::closeProgram() {
+  if (IMainWindow* main = MainWindow()) delete main->Widget();
+  journey::settle();
+  // The guard goes with the program; the next start takes it again.
+  mdlMain::SetInstanceKeyForTests(instanceKey_);
+  mdlMain::SetRawCommandLine(QString());
+  clearSession();
 }
 
 void JourneyTest::TearDown() {
-  if (IMainWindow* main = MainWindow()) delete main->Widget();
-  journey::settle();
+  closeProgram();
   mdlMain::SetInstanceKeyForTests(QString());
-  mdlMain::SetRawCommandLine(QString());
-  mdlRights::ResetRights();
-  ResetSysGlobals();
-  ResetSystemStartupState();
-  mdlReg::ResetRegState();
   const QString log = errorLog();
   if (!log.isEmpty()) ADD_FAILURE() << "the program logged errors:\n" << log.toStdString();
 }
@@ -297,14 +426,24 @@ void JourneyTest::TearDown() {
 bool JourneyTest::startAndLogin(const QString& user, const QString& password) {
   modal.answerDialog(QStringLiteral("frmLogin"), [&](QDialog* d) {
     auto* login = static_cast<frmLogin*>(d);
-    if (login->cmbUserID->currentText() != user) journey::typeInto(login->cmbUserID, user);
+    if (login->cmbUserID->currentText() != user) {
+      if (login->cmbUserID->isEditable())
+        journey::typeInto(login->cmbUserID, user);
+      else
+        journey::pickComboItem(login->cmbUserID, user);
+    }
     journey::typeInto(login->txtPwd, password);
     journey::click(login->cmdOK);
     return d->result();
   });
   mdlMain::Start(QStringList());
   journey::settle();
-  return mainWindow() && recordWindow();
+  QWidget* main = mainWindow();
+  if (!main) return false;
+  // The window the user works in is the active one, so that keys reach the widget with the focus.
+  main->activateWindow();
+  if (!QTest::qWaitForWindowActive(main, 2000)) ADD_FAILURE() << "the main window did not become active";
+  return recordWindow() != nullptr;
 }
 
 QWidget* JourneyTest::mainWindow() const {
@@ -339,6 +478,21 @@ void JourneyTest::addStaff(const QString& code, const QString& name) {
     return d->result();
   });
   journey::clickToolButton(recordWindow()->tbrTop[1], QStringLiteral("增加"));
+}
+
+QString JourneyTest::renameStaff(int row, const QString& name) {
+  frmDocument* w = recordWindow();
+  journey::clickGridCell(w->grdPage, row, journey::gridCol(w->grdPage, QStringLiteral("姓名")));
+  QString shown;
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [name, &shown](QDialog* d) {
+    QLineEdit* box = static_cast<dlgInputEx*>(d)->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox;
+    shown = box->text();
+    journey::typeInto(box, name);
+    journey::clickToolButton(static_cast<dlgInputEx*>(d)->tbrTop, QStringLiteral("OK"));
+    return d->result();
+  });
+  journey::clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
+  return shown;
 }
 
 QStringList JourneyTest::listedNames() const {

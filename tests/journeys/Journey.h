@@ -59,9 +59,18 @@ void doubleClickAt(QWidget* w, const QPoint& pos);
 bool clickToolButton(QToolBar* bar, const QString& keyOrText);
 // Types the text key by key into the widget with the focus where it is.
 void typeKeys(QWidget* target, const QString& text);
+// Clicks the first visible, enabled button of any toolbar of the window whose key or text is
+// keyOrText; false (and a test failure) when there is none.
+bool clickWindowToolButton(QWidget* window, const QString& keyOrText);
+// Opens the menu bar's menus along the path by clicking their titles and clicks the last
+// entry; a title matches without its "&" and its "(&F)" accelerator.
+bool chooseMenu(QWidget* window, const QStringList& path);
 // Clears the edit (or the combo box's edit) by keys, types text, and with enter presses Enter.
 void typeInto(QWidget* edit, const QString& text, bool enter = false);
 void pressKey(QWidget* w, int key);
+// The widget with the keyboard focus in the window of `within` (activated first when no window
+// is active); `within` when none has it.
+QWidget* focused(QWidget* within);
 // Picks the combo box's entry with the text by opening its list and clicking the entry.
 bool pickComboItem(QComboBox* combo, const QString& text);
 
@@ -84,6 +93,10 @@ struct GridSpot {
 GridSpot gridCell(FlexGrid* grid, int row, int col);
 void clickGridCell(FlexGrid* grid, int row, int col);
 void doubleClickGridCell(FlexGrid* grid, int row, int col);
+// Presses on the cell, moves past the drag distance and drops rows of the mime format on the
+// tree's item, as a mouse does.
+void dragGridRowToTreeItem(FlexGrid* grid, int row, int col, QTreeWidget* tree, const QString& itemText,
+                           const QString& mimeFormat);
 // The column whose header (fixed row 0) reads caption; -1 when none.
 int gridCol(FlexGrid* grid, const QString& caption);
 // The scrollable rows' texts in the column with the caption, top to bottom.
@@ -106,6 +119,9 @@ class JourneyTest : public ::testing::Test {
   // Starts the program as its main does and logs in through the login window as user with
   // password. True when the main window and the record window are up.
   bool startAndLogin(const QString& user = QStringLiteral("Admin"), const QString& password = QString());
+  // Ends the running program as its end does (the windows go, the session's state is
+  // cleared), so that startAndLogin can start it again on the same installation.
+  void closeProgram();
   // The record window the login opened (the active one); nullptr when none.
   frmDocument* recordWindow() const;
   QWidget* mainWindow() const;
@@ -121,6 +137,9 @@ class JourneyTest : public ::testing::Test {
   // Adds a staff record with "增加", typing its code and name into the input dialog and
   // confirming it with the dialog's "确定".
   void addStaff(const QString& code, const QString& name);
+  // Chooses the list's row, opens it with "修改", types the new name into the input dialog and
+  // confirms it; gives the name the dialog showed first.
+  QString renameStaff(int row, const QString& name);
   // The staff list's names, top to bottom.
   QStringList listedNames() const;
 
@@ -131,4 +150,7 @@ class JourneyTest : public ::testing::Test {
 
   TempInstall install;
   ModalDriver modal;
+
+ private:
+  QString instanceKey_;
 };

@@ -70,6 +70,9 @@ TEST_F(RecordJourney, DepartmentMadeAndStaffAddedIntoIt) {
   ASSERT_TRUE(code && name);
   EXPECT_EQ(code->text(), QStringLiteral("YG0001"));
   EXPECT_EQ(name->text(), QStringLiteral("张三"));
+  // Shown whole, not cut to a line by the list above them.
+  for (QLineEdit* field : {code, name})
+    EXPECT_EQ(field->visibleRegion().boundingRect().size(), field->size()) << field->objectName().toStdString();
 }
 
 }  // namespace

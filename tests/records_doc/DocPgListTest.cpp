@@ -1,5 +1,6 @@
 // The record window's list on the server edition: the same statements on a PostgreSQL data
 // database, with the server's date literals.
+#include "common/CmdIds.h"
 #include "records_doc/DocFixture.h"
 #include "support/PgFixture.h"
 
@@ -54,4 +55,18 @@ TEST_F(DocTest, ListOnTheServer) {
   ASSERT_TRUE(doc->ShowListPage(3));
   EXPECT_EQ(dataRows(doc->grdPage), 5);
   EXPECT_TRUE(modal.shown().empty());
+
+  // A record deleted with the window's command: the list is counted again on the server.
+  ASSERT_TRUE(doc->LoadMainRSToGrid(QString(), 0));
+  doc->grdPage->SetRow(2);
+  modal.answer(QStringLiteral("是否删除下列行"), vbYes, ModalDriver::Contains);
+  doc->WinCmdMsg(CmdId::Delete);
+  EXPECT_EQ(dataRows(doc->grdPage), 9);
+  EXPECT_EQ(doc->lblPageInfo->text(), QStringLiteral("当前页[1]共[3]页：共[24]条记录"));
+  // The table's columns edit in place, its key does not.
+  bool cancel = false;
+  doc->grdPage_BeforeEdit(1, doc->grdPage->ColIndex(QStringLiteral("Name")), cancel);
+  EXPECT_FALSE(cancel);
+  doc->grdPage_BeforeEdit(1, doc->grdPage->ColIndex(QStringLiteral("ID")), cancel);
+  EXPECT_TRUE(cancel);
 }

@@ -23,9 +23,6 @@ class DocGridEventsTest : public DocTest {
     doc = open();
     doc->treeGroup_NodeClick(mdlIndex::NodeByKey(doc->treeGroup, "1K"));
     grid = doc->grdPage;
-    // The list's columns are read-only unless the window lets one be edited; these tests edit
-    // them as such a column is edited.
-    QObject::connect(grid, &FlexGrid::BeforeEdit, grid, [](int, int, bool& cancel) { cancel = false; });
   }
 
   int col(const char* key) { return grid->ColIndex(QString::fromLatin1(key)); }

@@ -34,20 +34,23 @@ class DocGridRecordDialog : public QDialog, public IRecordDialog {
   QStringList& log_;
 };
 
-TEST_F(DocGridTest, OnlyApprovalCellsOfUnlockedRowsOpen) {
+// Approval cells open in unlocked rows; other cells open when they show a column of the table
+// other than its key, and not while the window only browses.
+TEST_F(DocGridTest, WhichCellsOpenAnEditor) {
   FlexGrid* g = doc->grdPage;
   g->SetRows(2);
-  g->SetCols(7);
-  const char* keys[] = {"", "ID", "Name", "@AuthPass", "@AuthNoPass", "@AuthNote", "@IsLock"};
-  for (int c = 1; c < 7; ++c) g->SetColKey(c, QString::fromLatin1(keys[c]));
+  g->SetCols(8);
+  const char* keys[] = {"", "ID", "Name", "@AuthPass", "@AuthNoPass", "@AuthNote", "@IsLock", "NoSuchColumn"};
+  for (int c = 1; c < 8; ++c) g->SetColKey(c, QString::fromLatin1(keys[c]));
   struct Case {
     const char* lock;
     int col;
     bool opens;
   };
   const Case cases[] = {
-      {"", 3, true},       {"False", 4, true},  {"False", 5, true}, {"True", 3, false},
-      {"True", 5, false},  {"-1", 4, false},    {"", 2, false},     {"False", 1, false},
+      {"", 3, true},      {"False", 4, true}, {"False", 5, true}, {"True", 3, false}, {"True", 5, false},
+      {"-1", 4, false},   {"", 2, true},      {"True", 2, true},  {"False", 1, false}, {"", 6, false},
+      {"", 7, false},
   };
   for (const Case& c : cases) {
     g->SetTextMatrix(1, 6, QString::fromLatin1(c.lock));
@@ -55,6 +58,10 @@ TEST_F(DocGridTest, OnlyApprovalCellsOfUnlockedRowsOpen) {
     doc->grdPage_BeforeEdit(1, c.col, cancel);
     EXPECT_EQ(!cancel, c.opens) << "lock '" << c.lock << "' column " << keys[c.col];
   }
+  doc->SetBrowState(1);
+  bool cancel = false;
+  doc->grdPage_BeforeEdit(1, 2, cancel);
+  EXPECT_TRUE(cancel) << "browsing";
 }
 
 TEST_F(DocGridTest, WriteBackStoresTheTypedTextQuoted) {
