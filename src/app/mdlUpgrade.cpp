@@ -10,16 +10,26 @@
 namespace {
 
 // One structure change: the probe runs on a file that already has it and fails on one that
-// does not; the statements make it. Both are written so that SQLite and PostgreSQL take them.
+// does not; the statements make it. They are written so that SQLite and PostgreSQL take them,
+// except where a step gives the server statements of its own.
 struct UpgradeStep {
   const char* probe;
   const char* statements[2];
+  const char* serverStatements[2] = {nullptr, nullptr};
 };
 
-// The user-group flag of the login list (an older file lists only users).
 const UpgradeStep kUpgradeSteps[] = {
+    // The user-group flag of the login list (an older file lists only users).
     {"Select IsGroup From Sys_Users Where 1=0",
      {"alter table Sys_Users add IsGroup int Default(0)", "Update Sys_Users Set IsGroup=0"}},
+    // The holds of generated codes (files made before them hand out duplicate codes).
+    {"Select ID From Sys_CodeReserve Where 1=0",
+     {"Create Table Sys_CodeReserve (ID INTEGER PRIMARY KEY AUTOINCREMENT, TableName VARCHAR(64) NOT NULL,"
+      " FieldName VARCHAR(64) NOT NULL, Code VARCHAR(255) NOT NULL, ReserveTime DATETIME DEFAULT CURRENT_TIMESTAMP)",
+      "Create Unique Index IX_Sys_CodeReserve_Code On Sys_CodeReserve (TableName, FieldName, Code)"},
+     {"Create Table Sys_CodeReserve (ID serial PRIMARY KEY, TableName VARCHAR(64) NOT NULL,"
+      " FieldName VARCHAR(64) NOT NULL, Code VARCHAR(255) NOT NULL, ReserveTime TIMESTAMP DEFAULT CURRENT_TIMESTAMP)",
+      "Create Unique Index IX_Sys_CodeReserve_Code On Sys_CodeReserve (TableName, FieldName, Code)"}},
 };
 
 bool UpgradeHasStep(DataLink& db, const UpgradeStep& step) {
@@ -36,7 +46,8 @@ bool UpgradeApply(DataLink& db, int& applied, QString& failure) {
   }
   for (const UpgradeStep& step : kUpgradeSteps) {
     if (UpgradeHasStep(db, step)) continue;
-    for (const char* sql : step.statements) {
+    const bool server = db.DBType == 1 && step.serverStatements[0];
+    for (const char* sql : server ? step.serverStatements : step.statements) {
       if (!sql) continue;
       if (!db.Execute(QString::fromUtf8(sql), 600)) {
         failure = db.LastError();

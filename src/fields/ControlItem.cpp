@@ -411,6 +411,11 @@ bool ControlItem::eventFilter(QObject* watched, QEvent* event) {
   if (!parent_) return false;
   QWidget* const ctrl = mCtrl;
   if (!ctrl) return false;
+  // A control being destroyed still passes on its children's events (a combo's line edit goes
+  // last). By then it is no longer of its own class, and its typed pointers must not be used:
+  // isNull() asks without casting.
+  if ((!cmbBox.isNull() || !cmbTree.isNull()) && !qobject_cast<QComboBox*>(ctrl)) return false;
+  if (!dtp.isNull() && !qobject_cast<QDateTimeEdit*>(ctrl)) return false;
   const bool isCombo = cmbBox || cmbTree;
   // A locked combo box stays enabled but takes no change from the mouse or the keyboard.
   if (cmbBox && ControlLocked(cmbBox)) {

@@ -158,9 +158,11 @@ QString ItemCondition(ControlItems& panel, const ControlItem* item, Recordset* r
       const bool upper = IsBound(item, QStringLiteral("end"));
       const bool lower = !upper && IsBound(item, QStringLiteral("start"));
       if ((!upper && !lower) || vb::Trim(text).isEmpty()) return {};
-      // The number the text begins with ("12abc" gives 12, a text without one 0).
-      const double v = vb::Val(text);
-      if (!std::isfinite(v))
+      // The whole text is the number, as the search bar reads one: "abc", "12abc" or "２５"
+      // bound nothing and are refused rather than read as 0 or 12.
+      bool ok = false;
+      const double v = vb::CDbl(vb::Trim(text), &ok);
+      if (!ok || !std::isfinite(v))
         FailItem(item, text, QStringLiteral("不是有效的数字，请重新输入！"), failed);
       return QStringLiteral(" and ") + ColumnOf(item) +
              (upper ? QStringLiteral("<=") : QStringLiteral(">=")) + SearchNumberLiteral(v);
@@ -201,9 +203,11 @@ QString ItemCondition(ControlItems& panel, const ControlItem* item, Recordset* r
         return QStringLiteral(" and ") + item->FieldName + QLatin1Char('=') +
                QString::number(EntryData(cmb, idx));
       }
-      if (matchMode == 1)
-        return QStringLiteral(" and ") + item->FieldName + QStringLiteral(" like '%") +
-               SqlEsc(text) + QStringLiteral("%'");
+      // A NUL ends the statement's text on either engine.
+      if (text.contains(QChar(0)))
+        FailItem(item, QString(text).remove(QChar(0)), QStringLiteral("含有空字符(NUL)，不能查询！"), failed);
+      // "%", "_" and the backslash are matched as typed, alike on both engines.
+      if (matchMode == 1) return QStringLiteral(" and ") + LikeContains(item->FieldName, text);
       return QStringLiteral(" and ") + item->FieldName + QStringLiteral("='") + SqlEsc(text) +
              QLatin1Char('\'');
     }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 #include "common/ErrorTrap.h"
@@ -121,16 +122,38 @@ void LoadListOnce(ControlItem* item) {
              rs->LastError().isEmpty() ? QStringLiteral("类型不匹配") : rs->LastError(), field);
 }
 
+// The number a typed text stands for: VB's numeric texts, with commas only as thousands
+// separators ("1,234.50" is 1234.5; "2,5" is no number). An empty text is 0.
+bool NumberFromText(const QString& text, double* out) {
+  const QString t = vb::Trim(text);
+  if (t.isEmpty()) {
+    *out = 0;
+    return true;
+  }
+  if (t.contains(QLatin1Char(','))) {
+    static const QRegularExpression grouped(QStringLiteral(R"(^[-+]?\d{1,3}(,\d{3})+([.eEdD].*)?$)"));
+    if (!grouped.match(t).hasMatch()) return false;
+  }
+  bool ok = false;
+  *out = vb::CDbl(t, &ok);
+  return ok;
+}
+
 // Writes the field value into the column by the column's type class. A missing column is
-// passed over.
-void WriteColumn(Recordset* rs, const QString& field, QString value) {
+// passed over. A text the column's class cannot hold as typed (no number, no real date, a NUL
+// character a server text would be cut at) sets why and writes nothing.
+void WriteColumn(Recordset* rs, const QString& field, QString value, QString* why) {
   Field* f = rs->Fields(field);
   if (!f) return;
   QVariant v;
   switch (GetFieldTypeClass(f->Type())) {
     case 1: {
-      // The number the text begins with; whole-number columns round as VB assigns them.
-      const double d = vb::Val(value);
+      // Whole-number columns round as VB assigns them.
+      double d = 0;
+      if (!NumberFromText(value, &d)) {
+        *why = QStringLiteral("不是有效的数字，请重新输入！");
+        return;
+      }
       const int t = f->Type();
       if (t == 20 || t == 21) {
         if (!(d > -9.2e18 && d < 9.2e18)) RaiseError(VbErr::Overflow, QStringLiteral("溢出"), field);
@@ -149,6 +172,10 @@ void WriteColumn(Recordset* rs, const QString& field, QString value) {
       const QString t = vb::Trim(value);
       bool ok = false;
       const QDateTime dt = t.isEmpty() ? QDateTime() : vb::CDate(t, &ok);
+      if (!t.isEmpty() && !(ok && vb::IsDate(t))) {
+        *why = QStringLiteral("不是有效的日期，请重新输入！");
+        return;
+      }
       // The empty date of field panels is saved as no date.
       if (ok && !(dt.date() == DTPicker::EmptyDate() && dt.time() == QTime(0, 0))) v = dt;
       break;
@@ -157,6 +184,10 @@ void WriteColumn(Recordset* rs, const QString& field, QString value) {
       v = fieldxfer::StrToBool(value);
       break;
     default:
+      if (value.contains(QChar(0))) {
+        *why = QStringLiteral("含有不能保存的空字符(NUL)，请删除后再保存！");
+        return;
+      }
       v = value;
       break;
   }
@@ -216,7 +247,8 @@ int EntryOfComboText(const QComboBox* cmb, const QString& text) {
 
 QString RefusalText(const ControlItem* item, const QString& text, const QString& why) {
   const QString name = item->Caption.isEmpty() ? item->FieldName : item->Caption;
-  return name + QStringLiteral("：“") + text + QStringLiteral("”") + why;
+  // A NUL would end the message box's text.
+  return name + QStringLiteral("：“") + QString(text).remove(QChar(0)) + QStringLiteral("”") + why;
 }
 
 // The value a combo saves. A text that stands for no number the column could hold is refused
@@ -266,7 +298,8 @@ SaveKind SaveCodeCombo(Recordset* rs, ControlItem* item, QString* value, QString
       return SaveKind::Write;
     }
     const QString typed = vb::Trim(text);
-    if (typed.isEmpty() || vb::IsNumeric(typed)) {
+    double unused = 0;
+    if (NumberFromText(typed, &unused)) {
       *value = typed;
       return SaveKind::Write;
     }
@@ -432,7 +465,9 @@ void SaveField(Recordset* rs, ControlItem* item, QString& value, QString* refusa
     default:
       return;
   }
-  WriteColumn(rs, field, value);
+  QString why;
+  WriteColumn(rs, field, value, &why);
+  if (!why.isEmpty()) *refusal = RefusalText(item, value, why);
 }
 
 }  // namespace fieldxfer_detail

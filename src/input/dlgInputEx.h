@@ -383,7 +383,8 @@ class dlgInputEx : public QDialog,
   // ---- saving ----
   bool SaveChecks();
   void ReplaceTakenCodes(bool& stop);
-  bool WriteRecord(QString& why);
+  bool ClaimCodes(DataLink* db, QStringList& notices, QString& why);
+  bool WriteRecord(QString& why, QStringList& notices);
   bool WriteLaterSteps(QString& why);
   void SaveCompleted(bool hide);
   // Panel texts longer than their columns: the first such field's message, "" when none fit.
@@ -396,6 +397,10 @@ class dlgInputEx : public QDialog,
   DataLink* RecordDb() const;
 
   QString mstrSaveError;  // why the record could not be written
+  // Codes the numbering handed to this dialog (field, code): on the server each is held for
+  // the dialog until it closes, then let go so that an unused one is handed out again.
+  mutable QList<QPair<QString, QString>> heldCodes_;
+  void ReleaseHeldCodes();
   QHash<QString, QString> picFiles_;  // picture field -> chosen file, saved with the record
   bool loaded_ = false;
   bool unloaded_ = false;

@@ -197,6 +197,7 @@ void dlgInputEx::Form_Unload() {
       if (mlngGridTypeC > 0) mdlGridEx::SaveGridColWidths(grdPage, mlngGridTypeC);
     });
   mdicParms.clear();
+  ReleaseHeldCodes();
 }
 
 void dlgInputEx::CancelInput() {

@@ -154,10 +154,10 @@ QVariant dlgInputEx::UpdateObjectState(const QString& TableName, qint32 lID, Rec
 qint32 dlgInputEx::RefreshCallerGridRow(qint32 lngOperType, FlexGrid* grid) {
   if (!grid) return 0;
   qint32 row = grid->Row();
-  if (IsNewRecord(lngOperType)) {
-    row = mdlGridEx::NewGridRow(grid, true);
-    FillNextCodes();
-  }
+  // The panel keeps the saved record's codes: a later save of this dialog (print, then OK)
+  // updates that record and must not give it the next record's code. The save's completion
+  // fills the next codes when the dialog stays open for another record.
+  if (IsNewRecord(lngOperType)) row = mdlGridEx::NewGridRow(grid, true);
   mdlGridEx::RefreshGridRowByRs(grid, mAdoRs.get(), row);
   ResumeNext([&] {
     const int col = grid->ColIndex(QStringLiteral("GroupName"));

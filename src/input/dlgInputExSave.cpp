@@ -15,8 +15,10 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlTypes.h"
+#include "fields/mdlFieldCheck.h"
 #include "lists/mdlCode.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
@@ -39,33 +41,27 @@ QString SaveFieldCaption(const ControlItem* item) {
   return caption;
 }
 
-// The empty not-null field first in the panel's order: its caption is shown and it takes the
-// focus. True when every not-null field is filled.
+// The required fields: the panel's own check, which passes over what the user cannot edit
+// (a field a rule disabled or hid), then a required date picker that shows no date, which that
+// check counts as filled. True when every required field the user can fill is filled.
 bool SaveRequiredFilled(ControlItems* ctrls) {
   if (!ctrls) return true;
+  if (!mdlControl::IsValidData(ctrls)) return false;
   for (ControlItem* item : ctrls->Items()) {
-    if (!item || item->NotNull == 0) continue;
-    bool empty = false;
-    switch (item->ControlType) {
-      case CtrlDTPicker:
-        empty = item->dtp && item->dtp->IsEmptyDate();
-        break;
-      case CtrlCheckBox:
-      case CtrlCommandButton:
-      case CtrlLabel:
-      case CtrlPictureBox:
-      case CtrlGrid:
-        break;
-      default:
-        empty = vb::Trim(item->Text()).isEmpty();
-        break;
-    }
-    if (!empty) continue;
+    if (!item || item->NotNull != 1 || item->ControlType != CtrlDTPicker) continue;
+    if (!item->dtp || !item->dtp->IsEmptyDate() || !item->Enabled()) continue;
     MsgBox(SaveFieldCaption(item) + QStringLiteral("不能为空"), vbExclamation);
     ResumeNext([&] { item->SetFocus(); });
     return false;
   }
   return true;
+}
+
+// What the user is told when a new record's code was replaced.
+QString SaveCodeNotice(const QString& taken, const QString& fresh) {
+  return taken.isEmpty() ? QStringLiteral("编码为空，本记录使用新编码[") + fresh + QStringLiteral("]保存。")
+                         : QStringLiteral("编码[") + taken + QStringLiteral("]已被其他记录使用，本记录改用新编码[") +
+                               fresh + QStringLiteral("]保存。");
 }
 
 // Tables whose grid formulas run after a save, and the one that passes its group and owner.
@@ -82,8 +78,16 @@ DataLink* dlgInputEx::RecordDb() const { return gSys.DB.get(); }
 
 QString dlgInputEx::NewCode(const QString& field, const QString& format) const {
   QString today;
-  return mdlSystem::GetOrderCode(field, mstrTableName, mstrTableGroup, mlngGroupID, mstrPreCode, format, today,
-                                 mstrDateField);
+  const QString code = mdlSystem::GetOrderCode(field, mstrTableName, mstrTableGroup, mlngGroupID, mstrPreCode,
+                                               format, today, mstrDateField);
+  if (!code.isEmpty()) heldCodes_.append({field, code});
+  return code;
+}
+
+void dlgInputEx::ReleaseHeldCodes() {
+  for (const auto& [field, code] : std::as_const(heldCodes_))
+    mdlSystem::ReleaseOrderCode(field, mstrTableName, code);
+  heldCodes_.clear();
 }
 
 QString dlgInputEx::SetAutoCode() {
@@ -108,8 +112,10 @@ QString dlgInputEx::SetAutoCode() {
 
 // Steps 3 to 12 of a save: every refusal leaves the database untouched and has said why.
 bool dlgInputEx::SaveChecks() {
-  if (mlngGridType == 5101) {
-    // A flow choice is not a record: refuse rather than warn and store it anyway.
+  // Grid type 5101 is the asset record, which its save rule completes (AmountDJ from Amount);
+  // a form of that type over a table without that column is a flow choice, which is no
+  // record: refuse it rather than warn and store it anyway.
+  if (mlngGridType == 5101 && !(mAdoRs && mAdoRs->HasField(QStringLiteral("AmountDJ")))) {
     MsgBox(QStringLiteral("注意：流程选择不能保存！"), vbExclamation);
     return false;
   }
@@ -123,24 +129,18 @@ bool dlgInputEx::SaveChecks() {
 }
 
 // Step 13: a new record's codes. A code another record holds is replaced by a new one, and
-// the user is told the code the record gets.
+// the user is told the code the record gets. A code that cannot be generated stops the save.
 void dlgInputEx::ReplaceTakenCodes(bool& stop) {
   stop = false;
   if (!IsNewRecord(mlngOperType) || !mCtrlItems) return;
-  if (mbAutoCode) {
-    for (const QString& field : {QStringLiteral("Code"), QStringLiteral("BillCode")}) {
-      ControlItem* item = mCtrlItems->GetItem(field);
-      if (!item) continue;
-      const QString taken = item->Text();
-      if (!taken.isEmpty() && !mdlSystem::IsExistRs(mstrTableName, taken, field)) continue;
-      const QString fresh = NewCode(field, mstrFormat);
-      item->SetText(fresh);
-      MsgBox(taken.isEmpty() ? QStringLiteral("编码为空，本记录使用新编码[") + fresh + QStringLiteral("]保存。")
-                             : QStringLiteral("编码[") + taken + QStringLiteral("]已被其他记录使用，本记录改用新编码[") +
-                                   fresh + QStringLiteral("]保存。"),
-             vbInformation);
-    }
+  QStringList notices;
+  QString why;
+  if (!ClaimCodes(nullptr, notices, why)) {
+    MsgBox(why, vbExclamation);
+    stop = true;
+    return;
   }
+  for (const QString& notice : std::as_const(notices)) MsgBox(notice, vbInformation);
   if (mlngCheckCode == 1) {
     if (ControlItem* code = mCtrlItems->GetItem(QStringLiteral("Code"))) {
       const QString text = code->Text();
@@ -149,6 +149,34 @@ void dlgInputEx::ReplaceTakenCodes(bool& stop) {
         stop = true;
     }
   }
+}
+
+// The generated codes of a new record that are empty or stored by another record get new
+// ones; notices say what the user is to be told. With db, this runs inside the save's
+// transaction: on the server the record's table is locked first (as its new ID locks it), so
+// a second writer waits and then sees the first one's row; on a stand-alone file the
+// transaction holds the file. False (why says why) when no code could be generated.
+bool dlgInputEx::ClaimCodes(DataLink* db, QStringList& notices, QString& why) {
+  if (!mbAutoCode || !IsNewRecord(mlngOperType) || !mCtrlItems) return true;
+  if (db && db->DBType == 1 && IsPlainSqlName(mstrTableName) &&
+      !db->Execute(QStringLiteral("LOCK TABLE ") + mstrTableName + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"))) {
+    why = db->LastError();
+    return false;
+  }
+  for (const QString& field : {QStringLiteral("Code"), QStringLiteral("BillCode")}) {
+    ControlItem* item = mCtrlItems->GetItem(field);
+    if (!item) continue;
+    const QString taken = item->Text();
+    if (!taken.isEmpty() && !mdlSystem::IsExistRs(mstrTableName, taken, field)) continue;
+    const QString fresh = NewCode(field, mstrFormat);
+    if (fresh.isEmpty()) {
+      why = QStringLiteral("没有能生成【") + SaveFieldCaption(item) + QStringLiteral("】的新编码，记录没有保存！");
+      return false;
+    }
+    item->SetText(fresh);
+    notices << SaveCodeNotice(taken, fresh);
+  }
+  return true;
 }
 
 QString dlgInputEx::OverlongFieldText() const {
@@ -207,7 +235,7 @@ bool dlgInputEx::WriteLaterSteps(QString& why) {
 
 // Steps 15 to 20 in one transaction. On failure nothing is stored and the dialog's record
 // and ID are what they were before, so the user can correct the input and save again.
-bool dlgInputEx::WriteRecord(QString& why) {
+bool dlgInputEx::WriteRecord(QString& why, QStringList& notices) {
   DataLink* db = RecordDb();
   if (!db) {
     why = QStringLiteral("没有打开数据文件。");
@@ -223,7 +251,7 @@ bool dlgInputEx::WriteRecord(QString& why) {
       why = db->LastError();
       return false;
     }
-    ok = SerialControls(false, mlngOperType) && WriteLaterSteps(why);
+    ok = ClaimCodes(db, notices, why) && SerialControls(false, mlngOperType) && WriteLaterSteps(why);
     if (ok && !t.Commit()) {
       why = db->LastError();
       ok = false;
@@ -281,17 +309,20 @@ bool dlgInputEx::ProcSave(bool hide) {
 
   if (mPages) mPages->AskBeforeWrite(*this);
   QString why;
+  QStringList notices;
   bool written = false;
   {
     WaitCursor wait;
     mstrSaveError.clear();
-    written = WriteRecord(why);
+    written = WriteRecord(why, notices);
   }
   if (!written) {
     MsgBox(QStringLiteral("记录没有保存：") + (why.isEmpty() ? QStringLiteral("数据库拒绝了这条记录。") : why),
            vbExclamation);
     return false;
   }
+  // Codes another writer stored while this record was checked, told once the record is in.
+  for (const QString& notice : std::as_const(notices)) MsgBox(notice, vbInformation);
   // Only a stored record reaches the caller's grid.
   qint32 row = 0;
   if (!mbTreeView) row = RefreshCallerGridRow(mlngOperType, mGrid);

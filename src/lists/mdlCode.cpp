@@ -185,6 +185,18 @@ QString GetOrderCode(const QString& strField, const QString& strTable, const QSt
   return result;
 }
 
+void ReleaseOrderCode(const QString& strField, const QString& strTable, const QString& strCode) {
+  using namespace code_detail;
+  ErrorTrap(kCodeSource, QStringLiteral("ReleaseOrderCode"), [&] {
+    DataLink* db = gSys.DB.get();
+    if (!db || db->DBType != 1 || strCode.isEmpty() || !db->IsExistTable(kReserveTable)) return;
+    if (!db->Execute(QStringLiteral("Delete From ") + kReserveTable + QStringLiteral(" Where TableName=") +
+                     SqlStr(strTable) + QStringLiteral(" And FieldName=") + SqlStr(strField) +
+                     QStringLiteral(" And Code=") + SqlStr(strCode)))
+      RaiseError(AdoError::Failed, db->LastError());
+  }, strCode);
+}
+
 std::function<QString(qint32)>& OrderTableResolver() {
   static std::function<QString(qint32)> resolver;
   return resolver;

@@ -16,6 +16,10 @@ QString GetOrderCode(const QString& strField, const QString& strTable, const QSt
                      qint32 lngGroupID, const QString& strPreCode, const QString& strFormat,
                      QString& strDate, const QString& strDateField = {});
 
+// Lets go of the server's hold on a code GetOrderCode handed out and that was not used, so
+// that it is handed out again. Nothing happens on a stand-alone file, which holds no codes.
+void ReleaseOrderCode(const QString& strField, const QString& strTable, const QString& strCode);
+
 // The header table of a bill kind; set by the bill module (nothing set: no table, no code).
 std::function<QString(qint32)>& OrderTableResolver();
 

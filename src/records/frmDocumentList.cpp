@@ -276,10 +276,10 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
   }, &failure);
   grdPage->SetRedraw(true);
   if (ok) return true;
-  MsgBox(QStringLiteral("查询错误，可能是设置自定义排列顺序有错误，长文本字段不能设置为排序字段") + sql +
-             failure.description,
-         vbExclamation);
+  // The statement (which may be as long as the user's search text) and the engine's words
+  // go to the log; the user is told that the list could not be read.
   mdlFile::WriteErrorLog(this, QStringLiteral("LoadMainRSToGrid"), sql, failure.description);
+  MsgBox(QStringLiteral("查询错误，列表的记录没有能读出，原因已写入错误日志。"), vbExclamation);
   return false;
 }
 

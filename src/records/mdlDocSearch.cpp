@@ -125,6 +125,9 @@ SearchCondition ValueCondition(const ValueInput& in) {
       return c;
     }
     case SearchKind::Text:
+      // A NUL ends the statement's text on either engine.
+      if (in.text.contains(QChar(0)))
+        return DocSearchFail(name, QString(in.text).remove(QChar(0)), QStringLiteral("含有空字符(NUL)，不能查询！"));
       c.sql = LikeContains(in.field, in.text);
       return c;
   }

@@ -1,13 +1,16 @@
 #include "system/mdlBackup.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QWidget>
 #include <QtGlobal>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sqlite3.h>
 
 #include "common/ErrorTrap.h"
@@ -133,14 +136,42 @@ QString BackupReplaceFile(const QString& from, const QString& to) {
   return {};
 }
 
+const QString kBackupPartSuffix = QStringLiteral(".qxpart");
+
+// A backup holds the lock of its part file while it writes it. The lock counts as held only
+// while its process runs, so a part file whose backup was cut off (the program killed) is
+// found stale, whatever its age.
+std::unique_ptr<QLockFile> BackupLockPart(const QString& part) {
+  auto lock = std::make_unique<QLockFile>(part + QStringLiteral(".lock"));
+  lock->setStaleLockTime(0);
+  if (!lock->tryLock(0)) return nullptr;
+  return lock;
+}
+
+void BackupRemovePart(const QString& part) {
+  QFile::remove(part);
+  QFile::remove(part + QStringLiteral("-journal"));
+}
+
+// Part files that cut-off backups left in the folder: backups are named by the time, so no
+// later backup would ever reuse (and so remove) them.
+void BackupRemoveStaleParts(const QString& folder) {
+  const QFileInfoList parts =
+      QDir(folder).entryInfoList({QStringLiteral("*") + kBackupPartSuffix}, QDir::Files | QDir::Hidden);
+  for (const QFileInfo& fi : parts) {
+    const std::unique_ptr<QLockFile> lock = BackupLockPart(fi.filePath());
+    if (lock) BackupRemovePart(fi.filePath());
+  }
+}
+
 // The engine's online copy of the data file `from` into a new file beside `to`, checked and
 // then renamed onto `to`.
 QString BackupCopyDataFile(const QString& from, const QString& to) {
-  const QString part = to + QStringLiteral(".qxpart");
-  auto removePart = [&] {
-    QFile::remove(part);
-    QFile::remove(part + QStringLiteral("-journal"));
-  };
+  const QString part = to + kBackupPartSuffix;
+  BackupRemoveStaleParts(QFileInfo(to).absolutePath());
+  const std::unique_ptr<QLockFile> partLock = BackupLockPart(part);
+  if (!partLock) return QStringLiteral("%1: another backup is writing this file").arg(to);
+  auto removePart = [&] { BackupRemovePart(part); };
   removePart();
   QString error;
   {

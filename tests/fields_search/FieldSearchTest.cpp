@@ -429,7 +429,7 @@ TEST_F(SearchSqlTest, FilledPanelGivesItsConditionsInBothDialects) {
 
   const QString expected =
       QStringLiteral(" and Birthday>=#1980-01-01# and Birthday<=#1989-12-31# and Age<=40"
-                     " and GroupID In (3,7,9) and Name like '%Li%'");
+                     " and GroupID In (3,7,9) and Name like '%Li%' ESCAPE '\\'");
   EXPECT_EQ(conditions(rs.get(), 1), expected);
   // The same text for the server: its callers turn the "#" into quotes.
   EXPECT_EQ(conditionsFor(1, rs.get(), 1), expected);
@@ -467,8 +467,8 @@ TEST_F(SearchSqlTest, TableOfPanelsAndTheirConditions) {
       {"leaf group", "", "", "9K", "", 0, " and GroupID In (9)", {3}},
       {"group with sub-group", "", "", "5K", "", 0, " and GroupID In (5,11)", {4}},
       {"quote in a name, whole", "", "", "", "O'Brien", 0, " and Name='O''Brien'", {4}},
-      {"quote in a name, part", "", "", "", "'B", 1, " and Name like '%''B%'", {4}},
-      {"chinese text", "", "", "", "张", 1, " and Name like '%张%'", {}},
+      {"quote in a name, part", "", "", "", "'B", 1, " and Name like '%''B%' ESCAPE '\\'", {4}},
+      {"chinese text", "", "", "", "张", 1, " and Name like '%张%' ESCAPE '\\'", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -495,22 +495,62 @@ TEST_F(SearchSqlTest, PanelWithoutDateFieldsAndNothingChosenGivesNoCondition) {
 
 // ---- mended faults ---------------------------------------------------------------------------
 
-TEST_F(SearchSqlTest, NumberBoundTakesTheNumberItsTextBeginsWith) {
+// A number bound is the whole text, as the search bar reads one: anything else is refused
+// instead of widening the search to ">=0".
+TEST_F(SearchSqlTest, NumberBoundIsTheWholeTextOrRefused) {
   buildPersonnel();
   RecordsetPtr rs = employeeColumns();
   const struct {
     const char* typed;
-    const char* condition;
-  } cases[] = {{"12abc", " and Age>=12"}, {"1 or 1=1", " and Age>=1"}, {"40)", " and Age>=40"},
-               {"1,000", " and Age>=1"},  {"abc", " and Age>=0"},     {" 2.50 ", " and Age>=2.5"}};
+    const char* condition;  // "" for refused
+  } cases[] = {{" 2.50 ", " and Age>=2.5"}, {"1,000", " and Age>=1000"}, {"-3", " and Age>=-3"},
+               {"12abc", ""}, {"1 or 1=1", ""}, {"40)", ""}, {"abc", ""}, {"２５", ""},
+               {"1e309", ""}, {"NaN", ""}, {"0x19", ""}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     item("Agestart")->SetText(QString::fromUtf8(c.typed));
     SearchSqlResult r = BuildSearchSql(panel, rs.get(), 1);
+    if (!*c.condition) {
+      EXPECT_FALSE(r.ok) << r.sql.toStdString();
+      EXPECT_EQ(r.field, QStringLiteral("Agestart"));
+      EXPECT_EQ(r.message, QStringLiteral("年龄从：“") + QString::fromUtf8(c.typed) +
+                               QStringLiteral("”不是有效的数字，请重新输入！"));
+      continue;
+    }
     ASSERT_TRUE(r.ok) << r.message.toStdString();
     EXPECT_TRUE(r.sql.endsWith(QString::fromUtf8(c.condition))) << r.sql.toStdString();
-    EXPECT_TRUE(idsWhere(r.sql).size() <= 5u);  // runs as it stands
   }
+}
+
+// Texts searched by part: "%", "_" and the backslash match only themselves, on both engines
+// (the server's test runs the same cases); a NUL is refused.
+struct WildcardCase {
+  const char* typed;
+  std::vector<int> ids;
+};
+const WildcardCase kWildcardCases[] = {
+    {"%", {6}}, {"_", {7}}, {"\\", {8}}, {"c\\", {8}}, {"\\%", {}}, {"a_", {7}}, {"Li", {1, 2, 5}}};
+const char* const kWildcardRows =
+    "Insert Into RS_Employee (ID, GroupID, Code, Name, Birthday, Age) Values "
+    "(6, 3, 'E06', 'a%b', '1985-06-01 00:00:00', 30), (7, 3, 'E07', 'a_b', '1985-06-01 00:00:00', 30), "
+    "(8, 3, 'E08', 'c\\d', '1985-06-01 00:00:00', 30)";
+
+TEST_F(SearchSqlTest, WildcardsAndBackslashInAPartTextMatchThemselves) {
+  buildPersonnel();
+  exec(gSys.DB.get(), QString::fromUtf8(kWildcardRows));
+  RecordsetPtr rs = employeeColumns();
+  for (const WildcardCase& c : kWildcardCases) {
+    SCOPED_TRACE(c.typed);
+    item("Name")->SetText(QString::fromUtf8(c.typed));
+    SearchSqlResult r = BuildSearchSql(panel, rs.get(), 1);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(idsWhere(r.sql), c.ids) << r.sql.toStdString();
+  }
+  item("Name")->SetText(QStringLiteral("Li") + QChar(0));
+  SearchSqlResult r = BuildSearchSql(panel, rs.get(), 1);
+  EXPECT_FALSE(r.ok);
+  EXPECT_EQ(r.field, QStringLiteral("Name"));
+  EXPECT_EQ(r.message, QStringLiteral("姓名：“Li”含有空字符(NUL)，不能查询！"));
 }
 
 TEST_F(SearchSqlTest, DateTextThatIsNoDateFailsAndAnEmptyOneSetsNoBound) {
@@ -561,7 +601,7 @@ TEST_F(SearchSqlTest, FlagsDoNotCarryOverToTheNextItem) {
   item("Birthday")->SetText(QStringLiteral("本月"));
   EXPECT_EQ(conditions(nullptr, 1),
             QStringLiteral(" and Birthday>=#1900-01-01# and Birthday<=#") + Tomorrow() +
-                QStringLiteral("# and GroupID In (7) and Name like '%li%'"));
+                QStringLiteral("# and GroupID In (7) and Name like '%li%' ESCAPE '\\'"));
 }
 
 TEST_F(SearchSqlTest, ColumnMissingFromTheRecordsetIsLoggedTwiceAndSearchedAsText) {
@@ -661,13 +701,28 @@ TEST_F(SearchSqlPgTest, ConditionsRunOnTheServer) {
   auto onServer = [](QString sql) { return sql.replace(QLatin1Char('#'), QLatin1Char('\'')); };
   const QString sql = conditionsFor(1, cols.get(), 1);
   EXPECT_EQ(sql, QStringLiteral(" and Birthday>=#1980-01-01# and Birthday<=#1989-12-31# and Age<=40"
-                                " and GroupID In (3,7,9) and Name like '%LI%'"));
+                                " and GroupID In (3,7,9) and Name like '%LI%' ESCAPE '\\'"));
   EXPECT_EQ(pgIdsWhere(onServer(sql)), (std::vector<int>{1}));
   item("Name")->SetText(QStringLiteral("o'brien"));
   selectGroup("5K");
   setRange(QDate(1900, 1, 1), QDate::currentDate().addDays(1));
   item("Ageend")->SetText(QString());
   EXPECT_EQ(pgIdsWhere(onServer(conditionsFor(1, cols.get(), 0))), (std::vector<int>{4}));
+}
+
+TEST_F(SearchSqlPgTest, WildcardsAndBackslashInAPartTextMatchThemselves) {
+  buildPersonnel();
+  exec(&pg_, QString::fromUtf8(kWildcardRows));
+  RecordsetPtr cols = pg_.OpenRs(QStringLiteral("Select * From RS_Employee Where 1=0"));
+  ASSERT_TRUE(cols) << pg_.LastError().toStdString();
+  for (const WildcardCase& c : kWildcardCases) {
+    SCOPED_TRACE(c.typed);
+    item("Name")->SetText(QString::fromUtf8(c.typed));
+    SearchSqlResult r = BuildSearchSql(panel, cols.get(), 1);
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    // The caller's query turns each "#" into a quote on the server.
+    EXPECT_EQ(pgIdsWhere(QString(r.sql).replace(QLatin1Char('#'), QLatin1Char('\''))), c.ids) << r.sql.toStdString();
+  }
 }
 
 }  // namespace

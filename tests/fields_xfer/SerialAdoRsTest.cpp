@@ -122,8 +122,8 @@ TEST_F(SerialAdoRsTest, SaveWritesByColumnTypeClass) {
   buildPanel();
   insertRecord();
   code->SetText(QStringLiteral("  E002  "));
-  amount->SetText(QStringLiteral("7.25元"));  // the leading number
-  qty->SetText(QStringLiteral("abc"));          // no number: 0
+  amount->SetText(QStringLiteral("1,207.25"));  // thousands separated
+  qty->SetText(QString());                      // empty: 0
   birthday->dtp->SetValue(QDateTime(QDate(1985, 12, 31), QTime(0, 0)));
   rzdate->dtp->SetValue(QDateTime(QDate(2021, 3, 4), QTime(17, 5, 9)));
   SetVbCheckValue(isOk->chkBox, 0);
@@ -143,7 +143,7 @@ TEST_F(SerialAdoRsTest, SaveWritesByColumnTypeClass) {
 
   RecordsetPtr back = record();
   EXPECT_EQ(back->Value("Code").toString(), QStringLiteral("E002"));
-  EXPECT_DOUBLE_EQ(back->Value("Amount").toDouble(), 7.25);
+  EXPECT_DOUBLE_EQ(back->Value("Amount").toDouble(), 1207.25);
   EXPECT_EQ(back->Value("Qty").toInt(), 0);
   EXPECT_EQ(back->Value("Birthday").toDateTime(), QDateTime(QDate(1985, 12, 31), QTime(0, 0)));
   EXPECT_EQ(back->Value("RZDate").toDateTime(), QDateTime(QDate(2021, 3, 4), QTime(17, 5, 9)));
@@ -201,8 +201,8 @@ TEST_F(SerialAdoRsTest, EmptyDatesBothWays) {
   EXPECT_TRUE(back->Value("Birthday").isNull());
   EXPECT_TRUE(back->Value("RZDate").isNull());
 
-  // The empty date typed into a date text box, and a text that is no date, are no date either.
-  for (const char* text : {"1901-01-01", "1901-01-01 00:00:00", "不是日期", ""}) {
+  // The empty date typed into a date text box is no date either.
+  for (const char* text : {"1901-01-01", "1901-01-01 00:00:00", ""}) {
     exec(QStringLiteral("Update T_Xfer Set RZDate='2001-01-01 00:00:00' Where ID=1"));
     rzText->SetText(QString::fromUtf8(text));
     rs = record();
@@ -210,6 +210,11 @@ TEST_F(SerialAdoRsTest, EmptyDatesBothWays) {
     ASSERT_TRUE(rs->Update());
     EXPECT_TRUE(record()->Value("RZDate").isNull()) << text;
   }
+  // A text that is no date is refused, naming the field, rather than stored as no date.
+  ModalDriver modal;
+  modal.answer(QStringLiteral("RZDate：“不是日期”不是有效的日期，请重新输入！"), vbOK);
+  rzText->SetText(QStringLiteral("不是日期"));
+  EXPECT_FALSE(SerialAdoRs(panel.get(), record(), false));
 }
 
 TEST_F(SerialAdoRsTest, EmptyTextsByColumnClass) {

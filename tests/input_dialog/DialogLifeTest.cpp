@@ -167,7 +167,7 @@ TEST_F(DialogLifeTest, TheCloseQuestionSavesOrDropsChangedInput) {
             1);
   // A Yes whose save is refused keeps the dialog and its input, and the next close asks again.
   modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbYes);
-  modal.answer(QStringLiteral("编号不能为空"), vbOK);
+  modal.answer(QStringLiteral("编号*不能为空"), vbOK);
   modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
   EXPECT_EQ(openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
               type(d, "Code", QString());

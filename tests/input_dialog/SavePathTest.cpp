@@ -178,7 +178,7 @@ TEST_F(SavePathTest, RefusalsWriteNothing) {
   };
   const std::vector<Case> cases = {
       {"required field empty", 9001, RecordOperType::Add, {},
-       [](dlgInputEx* d) { type(d, "Code", QStringLiteral("C1")); }, QStringLiteral("名称不能为空")},
+       [](dlgInputEx* d) { type(d, "Code", QStringLiteral("C1")); }, QStringLiteral("名称*不能为空")},
       {"no edit right", 9001, RecordOperType::Edit, [] { RefuseOper(1192, 3); }, codeAndName,
        mdlRights::DenialText()},
       {"flow choice", 5101, RecordOperType::Add, {}, codeAndName, QStringLiteral("注意：流程选择不能保存！")},
@@ -253,8 +253,10 @@ TEST_F(SavePathTest, InputChangedAfterPrintingIsSavedIntoTheSameRecord) {
     EXPECT_FALSE(d->isVisible());
   });
   EXPECT_EQ(ret, 1);
-  EXPECT_EQ(rows(QStringLiteral("Select Name From RS_Employee")), QStringList{QStringLiteral("张三丰")});
+  // The record keeps the code it was printed with, in the table and in the list.
+  EXPECT_EQ(rows(QStringLiteral("Select Code, Name From RS_Employee")), QStringList{QStringLiteral("YG0001|张三丰")});
   EXPECT_EQ(grid->Rows(), 2);
+  EXPECT_EQ(grid->TextMatrix(1, grid->ColIndex("Code")), QStringLiteral("YG0001"));
 
   modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbYes);
   openStaff(RecordOperType::Edit, [&](dlgInputEx* d) {
@@ -320,6 +322,140 @@ TEST_F(SavePathTest, ARecordNumberedByTheDatabaseKeepsTheKeyItWasGiven) {
   EXPECT_EQ(rows(QStringLiteral("Select ID, Code From T_Auto Order By ID")),
             (QStringList{QStringLiteral("1|A1"), QStringLiteral("3|A3")}));
   EXPECT_EQ(grid->TextMatrix(grid->Rows() - 1, grid->ColIndex("ID")), QStringLiteral("3"));
+}
+
+// Number and date texts are stored as typed or refused naming the field; a refusal writes
+// nothing and keeps the dialog open.
+TEST_F(SavePathTest, NumberAndDateTextsAreStoredAsTypedOrRefusedNamingTheField) {
+  defineItemTable(9001);
+  exec(*gSys.DB, QStringLiteral("Alter Table T_Item Add Column Price DOUBLE"));
+  exec(*gSys.DB, QStringLiteral("Alter Table T_Item Add Column Made DATETIME"));
+  addLayoutField(9001, 4, QStringLiteral("Price"), QStringLiteral("单价"));
+  addLayoutField(9001, 5, QStringLiteral("Made"), QStringLiteral("生产日期"));
+  struct Case {
+    const char* field;
+    QString typed;
+    const char* stored;  // Qty|Price|Made as read back; "" when refused
+    const char* why;     // the end of the refusal
+  };
+  const QString nul = QStringLiteral("x") + QChar(0) + QStringLiteral("y");
+  const std::vector<Case> cases = {
+      {"Price", QStringLiteral("1,234.50"), "0|1234.5|", ""},
+      {"Qty", QStringLiteral(" -12 "), "-12|0|", ""},
+      {"Made", QStringLiteral("1985-02-28"), "0|0|1985-02-28T00:00:00.000", ""},
+      {"Qty", QStringLiteral("12abc"), "", "不是有效的数字，请重新输入！"},
+      {"Qty", QStringLiteral("abc"), "", "不是有效的数字，请重新输入！"},
+      {"Qty", QStringLiteral("７"), "", "不是有效的数字，请重新输入！"},
+      {"Price", QStringLiteral("2,5"), "", "不是有效的数字，请重新输入！"},
+      {"Price", QStringLiteral("1e309"), "", "不是有效的数字，请重新输入！"},
+      {"Made", QStringLiteral("1985-02-30"), "", "不是有效的日期，请重新输入！"},
+      {"Made", QStringLiteral("19850228"), "", "不是有效的日期，请重新输入！"},
+      {"Note", nul, "", "含有不能保存的空字符(NUL)，请删除后再保存！"},
+  };
+  addLayoutField(9001, 6, QStringLiteral("Note"), QStringLiteral("备注"));
+  const QMap<QString, QString> captions = {{"Qty", "数量"}, {"Price", "单价"}, {"Made", "生产日期"}, {"Note", "备注"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.toStdString());
+    exec(*gSys.DB, QStringLiteral("Delete From T_Item"));
+    const bool refused = !*c.stored;
+    const QString shown = QString(c.typed).remove(QChar(0));
+    if (refused) {
+      modal.answer(captions.value(c.field) + QStringLiteral("：“") + shown + QStringLiteral("”") + QString::fromUtf8(c.why),
+                   vbOK);
+      modal.answer(QStringLiteral("记录没有保存：有字段的内容不能保存。"), vbOK);
+    }
+    openItem(RecordOperType::Add, 9001, [&](dlgInputEx* d) {
+      type(d, "Code", QStringLiteral("C1"));
+      type(d, "Name", QStringLiteral("螺丝"));
+      type(d, c.field, c.typed);
+      ok(d);
+      EXPECT_EQ(d->isVisible(), refused);
+      if (refused) d->CancelInput();
+    });
+    EXPECT_EQ(rows(QStringLiteral("Select Qty, Price, Made From T_Item")),
+              refused ? QStringList() : QStringList{QString::fromUtf8(c.stored)});
+  }
+}
+
+// A required field the user cannot edit (a rule disabled or hid it) does not block the save; a
+// required field he can edit still does.
+TEST_F(SavePathTest, ARequiredFieldTheUserCannotEditDoesNotBlockTheSave) {
+  defineItemTable(9001);
+  modal.answer(QStringLiteral("名称*不能为空"), vbOK);
+  EXPECT_EQ(openItem(RecordOperType::Add, 9001, [&](dlgInputEx* d) {
+              type(d, "Code", QStringLiteral("C1"));
+              ok(d);
+              EXPECT_TRUE(d->isVisible());
+              field(d, "Name")->SetEnabled(false);
+              field(d, "Name")->SetVisible(false);
+              ok(d);
+              EXPECT_FALSE(d->isVisible());
+            }),
+            1);
+  EXPECT_EQ(rows(QStringLiteral("Select Code, Name From T_Item")), QStringList{QStringLiteral("C1|")});
+}
+
+// Grid type 5101 over the asset table (the one its save rule completes) saves; the flow-choice
+// refusal stays for a form of that type over any other table (RefusalsWriteNothing).
+TEST_F(SavePathTest, TheAssetFormSavesItsRecord) {
+  defineItemTable(5101);
+  exec(*gSys.DB, QStringLiteral("Alter Table T_Item Add Column Amount DOUBLE"));
+  exec(*gSys.DB, QStringLiteral("Alter Table T_Item Add Column AmountDJ DOUBLE"));
+  addLayoutField(5101, 4, QStringLiteral("Amount"), QStringLiteral("数量"));
+  EXPECT_EQ(openItem(RecordOperType::Add, 5101, [&](dlgInputEx* d) {
+              type(d, "Code", QStringLiteral("ZC1"));
+              type(d, "Name", QStringLiteral("电脑"));
+              type(d, "Amount", QStringLiteral("3"));
+              ok(d);
+            }),
+            1);
+  EXPECT_EQ(rows(QStringLiteral("Select Code, Amount, AmountDJ From T_Item")), QStringList{QStringLiteral("ZC1|3|3")});
+}
+
+// A generated code that cannot be made stops the save with a message instead of storing an
+// empty code.
+TEST_F(SavePathTest, ACodeThatCannotBeGeneratedStopsTheSave) {
+  defineItemTable(9001, QStringLiteral("Update DBTblList Set AutoCode=1, PreCode='C', Format='000' Where ID=9001"));
+  exec(*gDbSys, QStringLiteral("Update DBTblField Set \"notnull\"=0 Where ID=90011"));
+  // The counter after this code is past what a code can count to.
+  exec(*gSys.DB, QStringLiteral("Insert Into T_Item (ID, Code, Name) Values (1, 'C9999999999', '旧')"));
+  modal.answer(QStringLiteral("没有能生成【编码】的新编码，记录没有保存！"), vbOK);
+  EXPECT_EQ(openItem(RecordOperType::Add, 9001, [&](dlgInputEx* d) {
+              EXPECT_EQ(text(d, "Code"), QString());
+              type(d, "Name", QStringLiteral("螺丝"));
+              ok(d);
+              EXPECT_TRUE(d->isVisible());
+              d->CancelInput();
+            }),
+            2);
+  EXPECT_EQ(rows(QStringLiteral("Select Code From T_Item")), QStringList{QStringLiteral("C9999999999")});
+}
+
+// A generated code another writer stores between the checks and the write is found inside the
+// save's transaction and replaced there; the user is told once the record is in.
+TEST_F(SavePathTest, ACodeStoredByAnotherWriterDuringTheSaveIsReplacedInsideIt) {
+  defineItemTable(9001, QStringLiteral("Update DBTblList Set AutoCode=1, PreCode='C', Format='000' Where ID=9001"));
+  exec(*gSys.DB, QStringLiteral("Insert Into T_Item (ID, Code, Name) Values (1, 'C001', '旧')"));
+  // The checks replace the taken C001 by C002; while the user reads that, C002 is stored.
+  modal.on(QStringLiteral("C002 told"),
+           [](const ModalRequest& r) { return r.text == QStringLiteral("编码[C001]已被其他记录使用，本记录改用新编码[C002]保存。"); },
+           [&](const ModalRequest&) {
+             exec(*gSys.DB, QStringLiteral("Insert Into T_Item (ID, Code, Name) Values (50, 'C002', '别人')"));
+             ModalAnswer a;
+             a.result = vbOK;
+             return a;
+           });
+  // The code check (on by default) sees C002 taken too; the user adds the record all the same.
+  modal.answer(QStringLiteral("编码[C002]已存在，是否继续增加？"), vbYes);
+  modal.answer(QStringLiteral("编码[C002]已被其他记录使用，本记录改用新编码[C003]保存。"), vbOK);
+  EXPECT_EQ(openItem(RecordOperType::Add, 9001, [&](dlgInputEx* d) {
+              type(d, "Code", QStringLiteral("C001"));
+              type(d, "Name", QStringLiteral("螺丝"));
+              ok(d);
+            }),
+            1);
+  EXPECT_EQ(rows(QStringLiteral("Select Code, Name From T_Item Order By Code")),
+            (QStringList{QStringLiteral("C001|旧"), QStringLiteral("C002|别人"), QStringLiteral("C003|螺丝")}));
 }
 
 }  // namespace

@@ -82,13 +82,13 @@ TEST_F(DocTest, ConditionsThatFindNothingOrUseCapitalsOrBlanksLoadWithoutError) 
   EXPECT_TRUE(modal.shown().empty());
 }
 
-TEST_F(DocTest, AFailingStatementIsToldWithItsTextAndLogged) {
+// The user is told the list could not be read; the statement goes to the log only.
+TEST_F(DocTest, AFailingStatementIsToldAndItsTextLogged) {
   frmDocument* doc = open();
-  modal.answer(QStringLiteral("查询错误，可能是设置自定义排列顺序有错误，长文本字段不能设置为排序字段"), vbOK,
-               ModalDriver::Contains);
+  modal.answer(QStringLiteral("查询错误，列表的记录没有能读出，原因已写入错误日志。"), vbOK);
   EXPECT_FALSE(doc->LoadMainRSToGrid(QStringLiteral("NoSuchColumn = 1"), 0));
   ASSERT_EQ(modal.shown().size(), 1u);
-  EXPECT_TRUE(modal.shown()[0].text.contains("Select  * From RS_Employee Where NoSuchColumn = 1"));
+  EXPECT_FALSE(modal.shown()[0].text.contains("NoSuchColumn"));
   QFile log(install.file(QStringLiteral("Log/ErrorOper.log")));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
   EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("LoadMainRSToGrid(Select  * From RS_Employee"));

@@ -188,6 +188,12 @@ TEST(DocSearchRefusalTest, BadNumbersDatesAndCodesNameTheField) {
     EXPECT_TRUE(cond.sql.isEmpty());
     EXPECT_TRUE(cond.message.startsWith(QStringLiteral("字段甲：“") + QString::fromUtf8(c.text))) << cond.message.toStdString();
   }
+  // A NUL would end the statement's text on either engine: refused, and not shown.
+  const auto nul = mdlDocSearch::ValueCondition(
+      {QStringLiteral("Name"), QStringLiteral("姓名"), SearchKind::Text, QStringLiteral("a") + QChar(0) + QStringLiteral("b"), -1, {}});
+  EXPECT_FALSE(nul.ok);
+  EXPECT_TRUE(nul.sql.isEmpty());
+  EXPECT_EQ(nul.message, QStringLiteral("姓名：“ab”含有空字符(NUL)，不能查询！"));
   for (const char* bad : {"2020-13-45", "abc", ""}) {
     const auto range = mdlDocSearch::DateRangeCondition(QStringLiteral("Birthday"), QStringLiteral("出生日期"),
                                                         QString::fromLatin1(bad), QStringLiteral("2020-01-01"), 0);

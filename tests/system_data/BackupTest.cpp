@@ -1,5 +1,9 @@
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -304,4 +308,36 @@ TEST_F(BackupTest, ABackupThatDoesNotFitOnTheDiskFailsWithTheRealCause) {
   EXPECT_FALSE(result.contains("canceled")) << result.toStdString();
   EXPECT_TRUE(result.contains("full.bak")) << result.toStdString();
   EXPECT_TRUE(QDir(install.appPath()).entryList({"full.bak*"}, QDir::Files).isEmpty());
+}
+
+// Part files of backups that were cut off are removed by the next backup into the folder;
+// one whose backup still runs (its lock held by a live process) is left alone.
+TEST_F(BackupTest, ABackupRemovesPartFilesThatCutOffBackupsLeft) {
+  gSys.DB->Close();
+  const QString folder = install.file("cut");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString orphan = folder + "/X.sys20200101000000.bak.qxpart";
+  const QString killed = folder + "/X.sys20200102000000.bak.qxpart";
+  const QString running = folder + "/X.sys20200103000000.bak.qxpart";
+  for (const QString& f : {orphan, killed, running}) ASSERT_TRUE(writeAll(f, QByteArray(4096, 'p')));
+  ASSERT_TRUE(writeAll(orphan + "-journal", QByteArray(512, 'j')));
+
+  // The lock a killed backup left: it names a process that has ended.
+  QProcess gone;
+  gone.start("true", {});
+  ASSERT_TRUE(gone.waitForFinished());
+  const qint64 deadPid = gone.processId() ? gone.processId() : 999999;
+  ASSERT_TRUE(writeAll(killed + ".lock", QByteArray::number(deadPid) + "\nqxrecords\n" +
+                                             QSysInfo::machineHostName().toUtf8() + "\n"));
+  QLockFile live(running + ".lock");
+  ASSERT_TRUE(live.tryLock(0));
+
+  const QString backup = folder + "/" + BackupFileName(dataFile);
+  EXPECT_EQ(BackupDataFile(dataFile, backup), "");
+  QStringList left = QDir(folder).entryList(QDir::Files);
+  left.sort();
+  QStringList expected = {QFileInfo(backup).fileName(), QFileInfo(running).fileName(),
+                          QFileInfo(running).fileName() + ".lock"};
+  expected.sort();
+  EXPECT_EQ(left, expected);
 }
