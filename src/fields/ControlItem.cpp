@@ -147,20 +147,7 @@ FieldComboBox::FieldComboBox(QWidget* parent) : QComboBox(parent) {
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);  // typed text stays as typed (lookups on Enter read it)
   // Adding the first entry makes it current in Qt; a field keeps what it showed.
-  connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
-    inserting_ = true;
-    keepIndex_ = currentIndex();
-    keepText_ = currentText();
-  });
-  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
-    if (!inserting_) return;
-    inserting_ = false;
-    if (keepIndex_ < 0 && currentIndex() >= 0) {
-      const QSignalBlocker block(this);
-      setCurrentIndex(-1);
-      setEditText(keepText_);
-    }
-  });
+  KeepShownTextOnInsert(this);
 }
 
 void FieldComboBox::AddItem(const QString& text, qint32 itemData) { addItem(text, itemData); }

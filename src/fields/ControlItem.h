@@ -80,11 +80,6 @@ class FieldComboBox : public QComboBox {
   void AddItem(const QString& text, qint32 itemData = 0);
   qint32 ItemData(int index) const;
   void SetItemData(int index, qint32 value);
-
- private:
-  int keepIndex_ = -1;
-  QString keepText_;
-  bool inserting_ = false;
 };
 
 // Date picker ("DTPicker"): shows nothing for the empty date 1901-01-01.

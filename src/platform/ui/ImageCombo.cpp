@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <memory>
 
 namespace {
 constexpr int kImageComboKeyRole = Qt::UserRole + 1;
@@ -27,20 +28,7 @@ ImageCombo::ImageCombo(QWidget* parent) : QComboBox(parent) {
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);
   setItemDelegate(new ImageComboIndentDelegate(this));
-  connect(model(), &QAbstractItemModel::rowsAboutToBeInserted, this, [this] {
-    inserting_ = true;
-    keepIndex_ = currentIndex();
-    keepText_ = currentText();
-  });
-  connect(model(), &QAbstractItemModel::rowsInserted, this, [this] {
-    if (!inserting_) return;
-    inserting_ = false;
-    if (keepIndex_ < 0 && currentIndex() >= 0) {
-      const QSignalBlocker block(this);
-      setCurrentIndex(-1);
-      setEditText(keepText_);
-    }
-  });
+  KeepShownTextOnInsert(this);
 }
 
 int ImageCombo::AddItem(const QString& key, const QString& text, int indentation) {
@@ -88,4 +76,27 @@ void ImageCombo::ClearItems() {
   const QString keep = currentText();
   clear();
   setEditText(keep);
+}
+
+void KeepShownTextOnInsert(QComboBox* cmb) {
+  struct Kept {
+    bool inserting = false;
+    int index = -1;
+    QString text;
+  };
+  auto kept = std::make_shared<Kept>();
+  QObject::connect(cmb->model(), &QAbstractItemModel::rowsAboutToBeInserted, cmb, [cmb, kept] {
+    kept->inserting = true;
+    kept->index = cmb->currentIndex();
+    kept->text = cmb->currentText();
+  });
+  QObject::connect(cmb->model(), &QAbstractItemModel::rowsInserted, cmb, [cmb, kept] {
+    if (!kept->inserting) return;
+    kept->inserting = false;
+    if (kept->index < 0 && cmb->currentIndex() >= 0) {
+      const QSignalBlocker block(cmb);
+      cmb->setCurrentIndex(-1);
+      cmb->setEditText(kept->text);
+    }
+  });
 }

@@ -2,6 +2,10 @@
 #include <QComboBox>
 #include <QString>
 
+// Qt makes the first entry added to an empty selection current; a field or tree combo keeps
+// showing what it showed (the typed text, or nothing) until the user picks an entry.
+void KeepShownTextOnInsert(QComboBox* cmb);
+
 // Image combo used as a tree drop-down: entries with a key ("12K"), a text and a depth;
 // indices of the entries are 1-based as the control's ComboItems collection.
 class ImageCombo : public QComboBox {
@@ -19,9 +23,4 @@ class ImageCombo : public QComboBox {
   int SelectedIndex() const;
   void SetSelectedIndex(int index1);  // 0 clears the selection, the text stays
   void ClearItems();
-
- private:
-  bool inserting_ = false;
-  int keepIndex_ = -1;
-  QString keepText_;
 };
