@@ -25,7 +25,7 @@
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 #include "system/SysToolbar.h"
-#include "admin/dlgSysLog.h"
+#include "grid/mdlGridCsv.h"
 #include "system/mdlReg.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #include "admin/dlgSysLog.h"
 
+#include "grid/mdlGridCsv.h"
+
 #include <QComboBox>
 #include <QCursor>
 #include <QDateTimeEdit>

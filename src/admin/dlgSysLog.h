@@ -9,8 +9,6 @@
 #include <QString>
 #include <QtGlobal>
 
-#include "grid/mdlGridCsv.h"
-
 class FlexGrid;
 class QComboBox;
 class QDateTimeEdit;

@@ -1,5 +1,7 @@
 #include "input/mdlInputPage.h"
 
+#include "system/mdlDbUtil.h"
+
 #include <QDate>
 #include <QSet>
 #include <algorithm>
@@ -70,7 +72,7 @@ PgAmounts PgEquipAmounts(const PageContext& ctx, Recordset* rs, int row, double 
     const QString ioType = ColText(rs, QStringLiteral("ZCIOType"));
     DataLink* db = gSys.DB.get();
     const double booked =
-        db ? GetSumByObjID(*db, QStringLiteral("Equip_FS"), qint64(ColVal(rs, QStringLiteral("ID"))),
+        db ? mdlSystem::GetSumByObjID(*db, QStringLiteral("Equip_FS"), qint64(ColVal(rs, QStringLiteral("ID"))),
                            QStringLiteral("AmountEx"))
            : 0;
     if (ioType == QStringLiteral("入库"))

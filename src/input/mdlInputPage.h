@@ -2,7 +2,6 @@
 // The page grid of the record input dialog as the record sees it: the totals of its rows kept
 // in panel fields, and equipment rows added from a picked or scanned record. The dialog hands
 // its page grid, panel and kinds in a PageContext, so the rules run without the window.
-#include "system/mdlDbUtil.h"
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -26,8 +25,6 @@ struct PageContext {
 
 // The sum of the numeric values of a column over all data rows; 0 without such a column.
 double GetGridColSumAll(FlexGrid* grid, const QString& key);
-// The column's sum over the rows of one owner (see mdlDbUtil.h).
-using mdlSystem::GetSumByObjID;
 
 // Writes the totals of the page rows into the panel's total fields, split by the funding
 // source (JFFrom) and supply kind (LYType) where the form has them.

@@ -7,17 +7,14 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/Recordset.h"
-#include "system/SysGlobals.h"
+#include "system/SysDbRaise.h"
 
 namespace mdlSystem::lists_detail {
 
 inline RecordsetPtr OpenOrRaise(DataLink& db, const QString& sql) { return OpenRsOrRaise(db, sql); }
 
 // On the current data file (gSys.DB).
-inline RecordsetPtr OpenOrRaise(const QString& sql) {
-  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
-  return OpenOrRaise(*gSys.DB, sql);
-}
+inline RecordsetPtr OpenOrRaise(const QString& sql) { return OpenCurrentOrRaise(sql); }
 
 inline void ExecOrRaise(DataLink& db, const QString& sql) { ExecuteOrRaise(db, sql); }
 

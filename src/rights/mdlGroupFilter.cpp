@@ -1,6 +1,6 @@
 #include "rights/mdlGroupFilter.h"
 
-#include "platform/db/DbRaise.h"
+#include "system/SysDbRaise.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -18,12 +18,6 @@ namespace mdlSystem {
 
 namespace groupfilter_detail {
 
-// On the current data file (gSys.DB); a failed query raises the engine's message.
-inline RecordsetPtr OpenOrRaise(const QString& sql) {
-  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
-  return OpenRsOrRaise(*gSys.DB, sql);
-}
-
 qint32 WholeNumber(const QVariant& v) {
   bool ok = false;
   const qint32 n = vb::CLng(vb::Val(vb::CStr(v)), &ok);
@@ -36,12 +30,12 @@ QStringList ParentIds(const QString& table, qint32 id) {
   QSet<qint32> seen{id};
   qint32 current = id;
   for (;;) {
-    RecordsetPtr rs = OpenOrRaise(QStringLiteral("Select ParentID From ") + table +
+    RecordsetPtr rs = OpenCurrentOrRaise(QStringLiteral("Select ParentID From ") + table +
                                   QStringLiteral(" Where ID=") + QString::number(current));
     if (rs->Eof()) break;
     const qint32 parent = WholeNumber(rs->Value(0));
     if (parent == 0 || seen.contains(parent)) break;
-    RecordsetPtr exists = OpenOrRaise(QStringLiteral("Select ID From ") + table +
+    RecordsetPtr exists = OpenCurrentOrRaise(QStringLiteral("Select ID From ") + table +
                                       QStringLiteral(" Where ID=") + QString::number(parent));
     if (exists->Eof()) break;
     ids << QString::number(parent);
@@ -73,7 +67,7 @@ QString GetGroupFilterSql(const QString& strTableName, const QString& strFieldNa
   const QString table = strTableName.toLower();
   if ((table == QLatin1String("sys_ugroup") || table == QLatin1String("v_equipmentex")) &&
       mdlRights::IsNotValidOper(1811, 5) && IsPlainSqlName(strTableName)) {
-    RecordsetPtr rs = OpenOrRaise(QStringLiteral("select * from ") + strTableName +
+    RecordsetPtr rs = OpenCurrentOrRaise(QStringLiteral("select * from ") + strTableName +
                                   QStringLiteral(" Where Name =") + SqlStr(gSys.DeptName));
     if (!rs->Eof() && r.isEmpty()) {
       const qint32 id = WholeNumber(rs->Value(QStringLiteral("ID")));
@@ -96,7 +90,7 @@ QString GetUserCKList() {
   const QString r = GetGroupFilterSql(QStringLiteral("JXC_CK"), QStringLiteral("ID"), 0, 0, 0);
   QStringList names;
   if (!r.isEmpty()) {
-    RecordsetPtr rs = groupfilter_detail::OpenOrRaise(QStringLiteral("Select * From JXC_CK where ") + r +
+    RecordsetPtr rs = OpenCurrentOrRaise(QStringLiteral("Select * From JXC_CK where ") + r +
                                                       QStringLiteral("  Order By OrderNo"));
     for (; !rs->Eof(); rs->MoveNext()) names << SqlStr(vb::CStr(rs->Value(QStringLiteral("Name"))));
   }
@@ -106,7 +100,7 @@ QString GetUserCKList() {
 
 bool CheckUserPwd(const QString& strName, const QString& strPwd, qint32 lngMsgID, qint32 lngOper,
                   bool& blnOperOK) {
-  RecordsetPtr rs = groupfilter_detail::OpenOrRaise(
+  RecordsetPtr rs = OpenCurrentOrRaise(
       QStringLiteral("Select * From Sys_Users Where Name =") + SqlStr(strName) + QStringLiteral(" "));
   const QString warning =
       QStringLiteral("用户") + strName + QStringLiteral("不存在或者密码错误！请重新输入");
