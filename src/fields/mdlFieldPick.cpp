@@ -47,11 +47,16 @@ void UpdateCtrlByXMB(ControlItems* ctrls, const QString& name, qint32& id) {
   RecordsetPtr rs = PickRow(QStringLiteral("HT_XMB"), name, id);
   if (!rs) return;
   Step([&] { id = qint32(vb::Val(Col(rs.get(), QStringLiteral("ID")))); });
+  FillCtrlsFromXMB(ctrls, rs.get());
+}
+
+void FillCtrlsFromXMB(ControlItems* ctrls, Recordset* project) {
+  if (!ctrls || !HasRow(project)) return;
   if (ControlItem* xm = ctrls->GetItem(QStringLiteral("xmname"))) {
-    Step([&] { xm->SetText(Col(rs.get(), QStringLiteral("Name"))); });
-    Step([&] { xm->SetTag(Col(rs.get(), QStringLiteral("ID"))); });
+    Step([&] { xm->SetText(Col(project, QStringLiteral("Name"))); });
+    Step([&] { xm->SetTag(Col(project, QStringLiteral("ID"))); });
   }
-  PickCopyColumns(ctrls, rs.get(),
+  PickCopyColumns(ctrls, project,
                   {"HTCust1", "HTCust2", "HTCust3", "HTCust4", "HTCust5", "XMVal1", "XMVal2", "XMVal3", "XMVal4",
                    "XMVal5"});
 }

@@ -6,6 +6,7 @@
 #include <QtGlobal>
 
 class ControlItems;
+class Recordset;
 
 namespace mdlControl {
 
@@ -13,6 +14,8 @@ namespace mdlControl {
 // XMVal1-5. An id of 1 or more selects the row by ID, else by name; on success id becomes the
 // row's ID. No row (or a failing query): nothing changes.
 void UpdateCtrlByXMB(ControlItems* ctrls, const QString& name, qint32& id);
+// The same fields from a row of HT_XMB the caller has read already.
+void FillCtrlsFromXMB(ControlItems* ctrls, Recordset* project);
 
 // The contract fields from a row of a contract table (HTB, HT_SB ...): htcode (Code),
 // projname (Name), Custom1-3, and for HT_SB (any case) the prices BQPrice, CQPrice1, CQPrice2.

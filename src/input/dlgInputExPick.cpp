@@ -99,9 +99,7 @@ void dlgInputEx::SetControlText(const QString& key, const QString& sText, qint32
       mlngObjID = lID;
     } else if (field == QLatin1String("xmname")) {
       mrsParent = GetRsByID(lID, nullptr, QStringLiteral("HT_XMB"));
-      if (!HasRow(mrsParent.get())) return;
-      qint32 project = lID;
-      mdlControl::UpdateCtrlByXMB(mCtrlItems, sText, project);
+      mdlControl::FillCtrlsFromXMB(mCtrlItems, mrsParent.get());
     } else if (field == QLatin1String("zlcode") || field == QLatin1String("zlname")) {
       mrsParent = GetRsByID(lID, nullptr, QStringLiteral("HTB"));
       SetField(mCtrlItems, QStringLiteral("zlcode"), key);

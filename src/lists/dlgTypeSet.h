@@ -194,8 +194,9 @@ class dlgTypeSet : public QDialog, public IDictPicker {
   // True (the user told) when records of one of those forms still keep the entry, by its name
   // or, in a number column, by its key; also when that cannot be checked.
   bool refuseEntryInUse(const QString& name, const QString& key, const EntryUsers& users);
-  // The key number columns keep for the entry of a grid row (the list's DataField, else ID).
-  QString entryKey(int row) const;
+  // The grid column of the key number columns keep for an entry (the list's DataField, else
+  // ID); -1 when the grid has no such column (the row's ID serves then).
+  int entryKeyCol() const;
   // The entry tree
   void deleteTreeNode();
 

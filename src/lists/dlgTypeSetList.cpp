@@ -219,12 +219,16 @@ void dlgTypeSet::ProcType(qint32 lOperType) {
       // holds assets, an entry records name.
       const int colName = grdPage_->ColIndex(QStringLiteral("Name"));
       const EntryUsers users = colName > 0 ? entryUsers() : EntryUsers();
+      // The list's key column is read once for all the selected rows, and only when records
+      // could keep the entries.
+      const int colKey = users.isEmpty() ? -1 : entryKeyCol();
       for (int i = 0; colName > 0 && i < grdPage_->SelectedRows(); ++i) {
         const int r = grdPage_->SelectedRow(i);
         if (r < grdPage_->FixedRows()) continue;
         const QString name = grdPage_->TextMatrix(r, colName);
         if (KeyID(mstrKey) == kTsCustodianList && TsListCustodianHoldsAssets(name)) return;
-        if (refuseEntryInUse(name, entryKey(r), users)) return;
+        const QString key = colKey >= 0 ? grdPage_->TextMatrix(r, colKey) : QString::number(rowID(r));
+        if (refuseEntryInUse(name, key, users)) return;
       }
       mdlGridEx::GridDelFromDB(grdPage_, mDbAdo, mstrTableName, false, false, 0);
       onListsChanged();
@@ -252,7 +256,7 @@ dlgTypeSet::EntryUsers dlgTypeSet::entryUsers() const {
   return users;
 }
 
-QString dlgTypeSet::entryKey(int row) const {
+int dlgTypeSet::entryKeyCol() const {
   QString keyColumn;
   ResumeNext([&] {
     RecordsetPtr list = mDbAdo ? mDbAdo->OpenRs(QStringLiteral("Select DataField From Pub_TypeList Where ID=") +
@@ -260,16 +264,15 @@ QString dlgTypeSet::entryKey(int row) const {
                                : nullptr;
     if (list && !list->Eof()) keyColumn = vb::Trim(vb::CStr(list->Value(0)));
   });
-  const int col = grdPage_->ColIndex(keyColumn.isEmpty() ? QStringLiteral("ID") : keyColumn);
-  return col >= 0 ? grdPage_->TextMatrix(row, col) : QString::number(rowID(row));
+  return grdPage_->ColIndex(keyColumn.isEmpty() ? QStringLiteral("ID") : keyColumn);
 }
 
 bool dlgTypeSet::refuseEntryInUse(const QString& name, const QString& key, const EntryUsers& users) {
   if (name.isEmpty()) return false;
+  // A number column keeps the entry's key; one without a number key cannot name the entry.
+  bool isNumber = false;
+  const double number = key.trimmed().toDouble(&isNumber);
   for (const EntryUser& user : users) {
-    // A number column keeps the entry's key; one without a number key cannot name the entry.
-    bool isNumber = false;
-    const double number = key.trimmed().toDouble(&isNumber);
     if (user.numeric && !isNumber) continue;
     const QString value = user.numeric ? QString::number(number, 'g', 15) : SqlStr(name);
     RecordsetPtr used = mDbAdo->OpenRs(QStringLiteral("Select Count(*) From ") + user.table + QStringLiteral(" Where ") +
