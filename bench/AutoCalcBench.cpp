@@ -172,11 +172,7 @@ void MeasurePg(long rows) {
   };
   gSys.DBType = 1;
   gSys.DB = std::make_shared<DataLink>();
-  gSys.DB->DBType = 1;
-  gSys.DB->DBSource = pg.source();
-  gSys.DB->DBName = name;
-  gSys.DB->DBUser = pg.user;
-  gSys.DB->DBPwd = pg.password;
+  pg.pointAt(*gSys.DB, name);
   if (gSys.DB->Open()) {
     // Vacuumed after, so that each run meets the table as lean as the one before.
     const Staler stale = [&](int n) {

@@ -206,11 +206,7 @@ void MeasurePg(long rows) {
   PQfinish(conn);
   {
     DataLink db;
-    db.DBType = 1;
-    db.DBSource = server;
-    db.DBName = name;
-    db.DBUser = user;
-    db.DBPwd = password;
+    pg.pointAt(db, name);
     if (db.Open()) MeasurePaged(db, &f);
     else std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(db.LastError()));
   }

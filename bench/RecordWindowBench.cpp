@@ -299,11 +299,7 @@ void MeasurePg(long rows) {
     return;
   }
   auto link = std::make_shared<DataLink>();
-  link->DBType = 1;
-  link->DBSource = pg.source();
-  link->DBName = name;
-  link->DBUser = pg.user;
-  link->DBPwd = pg.password;
+  pg.pointAt(*link, name);
   if (!link->Open() || !link->Execute(kCopyDepartments)) {
     std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(link->LastError()));
     link.reset();

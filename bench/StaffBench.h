@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "PersonnelGen.h"
+#include "platform/db/DataLink.h"
 #include "platform/db/PgBackend.h"
 #include "platform/db/SqliteBackend.h"
 
@@ -113,6 +114,14 @@ struct PgServer {
   }
   bool given() const { return !host.isEmpty() || !port.isEmpty(); }
   QString source() const { return port.isEmpty() ? host : host + QLatin1Char(':') + port; }
+  // Sets the link to the database on this server (before Open).
+  void pointAt(DataLink& link, const QString& database) const {
+    link.DBType = 1;
+    link.DBSource = source();
+    link.DBName = database;
+    link.DBUser = user;
+    link.DBPwd = password;
+  }
   QByteArray conninfo(const QString& database) const {
     return QStringLiteral("host=%1 %2 user=%3 dbname=%4 %5")
         .arg(host.isEmpty() ? QStringLiteral("localhost") : host,
