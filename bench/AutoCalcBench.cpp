@@ -147,17 +147,9 @@ void MeasureSqlite(const QString& staffFile, long rows) {
 }
 
 void MeasurePg(long rows) {
-  const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
-  if (!pg.given()) {
-    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
-    return;
-  }
-  const QString name = QStringLiteral("qx_autocalc_bench_%1").arg(QCoreApplication::applicationPid());
-  QString error;
-  if (!staffbench::MakeStaffServerDb(pg, name, rows, &error)) {
-    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
-    return;
-  }
+  staffbench::PgServer pg;
+  QString name;
+  if (!staffbench::MakeStaffServerDbFromEnvironment("qx_autocalc_bench_", rows, &pg, &name)) return;
   PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
   const QList<QByteArray> statements = BareStatements(true);
   auto run = [conn](const QByteArray& sql) {
@@ -185,7 +177,7 @@ void MeasurePg(long rows) {
   }
   gSys.DB.reset();
   PQfinish(conn);
-  qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &error);
+  staffbench::DropStaffServerDb(pg, name);
 }
 
 }  // namespace

@@ -131,6 +131,12 @@ struct PgServer {
   }
 };
 
+// Drops the staff database again (a failure is of no consequence to the figures).
+inline void DropStaffServerDb(const PgServer& pg, const QString& name) {
+  QString ignored;
+  qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &ignored);
+}
+
 // A server database of `rows` generated staff records, made anew; dropped again when the
 // generation fails. False with *error.
 inline bool MakeStaffServerDb(const PgServer& s, const QString& name, long rows, QString* error) {
@@ -150,12 +156,27 @@ inline bool MakeStaffServerDb(const PgServer& s, const QString& name, long rows,
   o.rows = rows;
   if (!backend.open(params, error) || !qxgen::GeneratePersonnel(backend, o, error) ||
       !qxdb::RunStatement(backend, QStringLiteral("VACUUM ANALYZE"), {}, error)) {
-    QString ignored;
-    qxgen::DropPgDatabase(s.source(), s.user, s.password, name, &ignored);
+    DropStaffServerDb(s, name);
     return false;
   }
   std::printf("\nPostgreSQL: %ld records generated in %.1f s\n", rows, t.elapsed() / 1000.0);
   return true;
+}
+
+// The server the environment names, with a new database of `rows` staff records called
+// `prefix` and the process id. False, said on the output, when no server is given or the
+// database cannot be made.
+inline bool MakeStaffServerDbFromEnvironment(const char* prefix, long rows, PgServer* pg, QString* name) {
+  *pg = PgServer::FromEnvironment();
+  if (!pg->given()) {
+    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
+    return false;
+  }
+  *name = QString::fromLatin1(prefix) + QString::number(QCoreApplication::applicationPid());
+  QString error;
+  if (MakeStaffServerDb(*pg, *name, rows, &error)) return true;
+  std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+  return false;
 }
 
 }  // namespace staffbench
