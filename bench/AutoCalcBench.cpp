@@ -147,17 +147,9 @@ void MeasureSqlite(const QString& staffFile, long rows) {
 }
 
 void MeasurePg(long rows) {
-  const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
-  if (!pg.given()) {
-    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
-    return;
-  }
-  const QString name = QStringLiteral("qx_autocalc_bench_%1").arg(QCoreApplication::applicationPid());
-  QString error;
-  if (!staffbench::MakeStaffServerDb(pg, name, rows, &error)) {
-    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
-    return;
-  }
+  staffbench::PgServer pg;
+  QString name;
+  if (!staffbench::MakeStaffServerDbFromEnvironment("qx_autocalc_bench_", rows, &pg, &name)) return;
   PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
   const QList<QByteArray> statements = BareStatements(true);
   auto run = [conn](const QByteArray& sql) {
@@ -172,11 +164,7 @@ void MeasurePg(long rows) {
   };
   gSys.DBType = 1;
   gSys.DB = std::make_shared<DataLink>();
-  gSys.DB->DBType = 1;
-  gSys.DB->DBSource = pg.source();
-  gSys.DB->DBName = name;
-  gSys.DB->DBUser = pg.user;
-  gSys.DB->DBPwd = pg.password;
+  pg.pointAt(*gSys.DB, name);
   if (gSys.DB->Open()) {
     // Vacuumed after, so that each run meets the table as lean as the one before.
     const Staler stale = [&](int n) {
@@ -189,7 +177,7 @@ void MeasurePg(long rows) {
   }
   gSys.DB.reset();
   PQfinish(conn);
-  qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &error);
+  staffbench::DropStaffServerDb(pg, name);
 }
 
 }  // namespace

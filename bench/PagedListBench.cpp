@@ -173,19 +173,9 @@ void MeasureSqlite(const QString& file, long rows) {
 using staffbench::PgReadAll;
 
 void MeasurePg(long rows) {
-  const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
-  if (!pg.given()) {
-    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
-    return;
-  }
-  const QString server = pg.source();
-  const QString &user = pg.user, &password = pg.password;
-  const QString name = QStringLiteral("qx_paged_bench_%1").arg(QCoreApplication::applicationPid());
-  QString error;
-  if (!staffbench::MakeStaffServerDb(pg, name, rows, &error)) {
-    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
-    return;
-  }
+  staffbench::PgServer pg;
+  QString name;
+  if (!staffbench::MakeStaffServerDbFromEnvironment("qx_paged_bench_", rows, &pg, &name)) return;
 
   Figures f;
   const QByteArray conninfo = pg.conninfo(name);
@@ -206,16 +196,12 @@ void MeasurePg(long rows) {
   PQfinish(conn);
   {
     DataLink db;
-    db.DBType = 1;
-    db.DBSource = server;
-    db.DBName = name;
-    db.DBUser = user;
-    db.DBPwd = password;
+    pg.pointAt(db, name);
     if (db.Open()) MeasurePaged(db, &f);
     else std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(db.LastError()));
   }
   Print("PostgreSQL over loopback", rows, f);
-  qxgen::DropPgDatabase(server, user, password, name, &error);
+  staffbench::DropStaffServerDb(pg, name);
 }
 
 }  // namespace

@@ -287,27 +287,15 @@ void Print(const char* engine, long rows, const Figures& f) {
 
 // The same on a server database made for the run (QX_PG_HOST/QX_PG_PORT/QX_PG_USER given).
 void MeasurePg(long rows) {
-  const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
-  if (!pg.given()) {
-    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
-    return;
-  }
-  const QString name = QStringLiteral("qx_window_bench_%1").arg(QCoreApplication::applicationPid());
-  QString error;
-  if (!staffbench::MakeStaffServerDb(pg, name, rows, &error)) {
-    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
-    return;
-  }
+  staffbench::PgServer pg;
+  QString name;
+  if (!staffbench::MakeStaffServerDbFromEnvironment("qx_window_bench_", rows, &pg, &name)) return;
   auto link = std::make_shared<DataLink>();
-  link->DBType = 1;
-  link->DBSource = pg.source();
-  link->DBName = name;
-  link->DBUser = pg.user;
-  link->DBPwd = pg.password;
+  pg.pointAt(*link, name);
   if (!link->Open() || !link->Execute(kCopyDepartments)) {
     std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(link->LastError()));
     link.reset();
-    qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &error);
+    staffbench::DropStaffServerDb(pg, name);
     return;
   }
   PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
@@ -320,7 +308,7 @@ void MeasurePg(long rows) {
   gSys.DBType = 0;
   link->Close();
   link.reset();
-  qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &error);
+  staffbench::DropStaffServerDb(pg, name);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "PersonnelGen.h"
+#include "platform/db/DataLink.h"
 #include "platform/db/PgBackend.h"
 #include "platform/db/SqliteBackend.h"
 
@@ -113,6 +114,14 @@ struct PgServer {
   }
   bool given() const { return !host.isEmpty() || !port.isEmpty(); }
   QString source() const { return port.isEmpty() ? host : host + QLatin1Char(':') + port; }
+  // Sets the link to the database on this server (before Open).
+  void pointAt(DataLink& link, const QString& database) const {
+    link.DBType = 1;
+    link.DBSource = source();
+    link.DBName = database;
+    link.DBUser = user;
+    link.DBPwd = password;
+  }
   QByteArray conninfo(const QString& database) const {
     return QStringLiteral("host=%1 %2 user=%3 dbname=%4 %5")
         .arg(host.isEmpty() ? QStringLiteral("localhost") : host,
@@ -121,6 +130,12 @@ struct PgServer {
         .toUtf8();
   }
 };
+
+// Drops the staff database again (a failure is of no consequence to the figures).
+inline void DropStaffServerDb(const PgServer& pg, const QString& name) {
+  QString ignored;
+  qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &ignored);
+}
 
 // A server database of `rows` generated staff records, made anew; dropped again when the
 // generation fails. False with *error.
@@ -141,12 +156,27 @@ inline bool MakeStaffServerDb(const PgServer& s, const QString& name, long rows,
   o.rows = rows;
   if (!backend.open(params, error) || !qxgen::GeneratePersonnel(backend, o, error) ||
       !qxdb::RunStatement(backend, QStringLiteral("VACUUM ANALYZE"), {}, error)) {
-    QString ignored;
-    qxgen::DropPgDatabase(s.source(), s.user, s.password, name, &ignored);
+    DropStaffServerDb(s, name);
     return false;
   }
   std::printf("\nPostgreSQL: %ld records generated in %.1f s\n", rows, t.elapsed() / 1000.0);
   return true;
+}
+
+// The server the environment names, with a new database of `rows` staff records called
+// `prefix` and the process id. False, said on the output, when no server is given or the
+// database cannot be made.
+inline bool MakeStaffServerDbFromEnvironment(const char* prefix, long rows, PgServer* pg, QString* name) {
+  *pg = PgServer::FromEnvironment();
+  if (!pg->given()) {
+    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
+    return false;
+  }
+  *name = QString::fromLatin1(prefix) + QString::number(QCoreApplication::applicationPid());
+  QString error;
+  if (MakeStaffServerDb(*pg, *name, rows, &error)) return true;
+  std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+  return false;
 }
 
 }  // namespace staffbench

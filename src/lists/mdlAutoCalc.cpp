@@ -6,6 +6,7 @@
 #include "common/Vb.h"
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
@@ -40,14 +41,12 @@ DataLink& CurrentDb() {
 
 void Exec(DataLink& db, QString& statement, const QString& sql) {
   statement = sql;
-  if (!db.Execute(sql)) RaiseError(AdoError::Failed, db.LastError());
+  ExecuteOrRaise(db, sql);
 }
 
 RecordsetPtr Open(DataLink& db, QString& statement, const QString& sql) {
   statement = sql;
-  RecordsetPtr rs = db.OpenRs(sql);
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  return rs;
+  return OpenRsOrRaise(db, sql);
 }
 
 // The engine's side of CompletedYears and CompletedMonths for a date column, with today

@@ -9,6 +9,7 @@
 #include "grid/clsGridDisp.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/DbRaise.h"
 #include "platform/db/Recordset.h"
 #include "system/SysGlobals.h"
 
@@ -29,8 +30,7 @@ QString InfoNumText(double v) {
 // The first column of the first row as its leading number; 0 for no row or NULL. A failed
 // read raises an error no step passes over: its 0 would be written as the asset's quantity.
 double InfoSum(DataLink& db, const QString& sql) {
-  RecordsetPtr rs = db.OpenRs(sql, 2, 3, 3, 300);
-  if (!rs) RaiseError(AdoError::Failed, db.LastError(), kInfoSource);
+  RecordsetPtr rs = OpenRsOrRaise(db, sql);
   if (rs->Eof()) return 0;
   return vb::Val(vb::CStr(rs->Value(0)));
 }

@@ -175,9 +175,8 @@ namespace {
 
 // Whether any row of the group table names the group as its parent; raises when it cannot tell.
 bool EditHasSubGroups(DataLink& db, const QString& table, qint64 id) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ParentID =") +
-                              IdText(id));
-  if (!rs) RaiseError(AdoError::Failed, db.LastError(), kEditSource);
+  RecordsetPtr rs =
+      OpenRsOrRaise(db, QStringLiteral("Select Count(*) From ") + table + QStringLiteral(" Where ParentID =") + IdText(id));
   return !rs->Eof() && vb::Val(rs->Value(0)) > 0;
 }
 
