@@ -13,6 +13,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlDbUtil.h"
 #include "system/mdlFile.h"
+#include "system/mdlNewID.h"
 
 namespace mdlSystem {
 
@@ -78,7 +79,7 @@ QString WalkToFreeCode(DataLink& db, const QString& table, const QString& field,
   if (hold) {
     trans = std::make_unique<TransScope>(db);
     trans->RaiseIfNotActive(kCodeSource);
-    if (!db.Execute(QStringLiteral("LOCK TABLE ") + kReserveTable + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")))
+    if (!mdlIndex::LockTableForWriters(db, kReserveTable))
       RaiseError(AdoError::Failed, db.LastError());
     const QString cutoff =
         QDateTime::currentDateTime().addDays(-kReserveDays).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
