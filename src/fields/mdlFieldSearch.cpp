@@ -159,10 +159,11 @@ QString ItemCondition(ControlItems& panel, const ControlItem* item, Recordset* r
       const bool lower = !upper && IsBound(item, QStringLiteral("start"));
       if ((!upper && !lower) || vb::Trim(text).isEmpty()) return {};
       // The whole text is the number, as the search bar reads one: "abc", "12abc" or "２５"
-      // bound nothing and are refused rather than read as 0 or 12.
+      // bound nothing and are refused rather than read as 0 or 12. CDbl passes over the blanks
+      // around it and takes no infinite number.
       bool ok = false;
-      const double v = vb::CDbl(vb::Trim(text), &ok);
-      if (!ok || !std::isfinite(v))
+      const double v = vb::CDbl(text, &ok);
+      if (!ok)
         FailItem(item, text, QStringLiteral("不是有效的数字，请重新输入！"), failed);
       return QStringLiteral(" and ") + ColumnOf(item) +
              (upper ? QStringLiteral("<=") : QStringLiteral(">=")) + SearchNumberLiteral(v);

@@ -29,6 +29,7 @@
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/mdlDbUtil.h"
+#include "system/mdlNewID.h"
 
 namespace {
 
@@ -158,8 +159,7 @@ void dlgInputEx::ReplaceTakenCodes(bool& stop) {
 // transaction holds the file. False (why says why) when no code could be generated.
 bool dlgInputEx::ClaimCodes(DataLink* db, QStringList& notices, QString& why) {
   if (!mbAutoCode || !IsNewRecord(mlngOperType) || !mCtrlItems) return true;
-  if (db && db->DBType == 1 && IsPlainSqlName(mstrTableName) &&
-      !db->Execute(QStringLiteral("LOCK TABLE ") + mstrTableName + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"))) {
+  if (db && db->DBType == 1 && IsPlainSqlName(mstrTableName) && !mdlIndex::LockTableForWriters(*db, mstrTableName)) {
     why = db->LastError();
     return false;
   }

@@ -13,6 +13,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlDbUtil.h"
 #include "system/mdlFile.h"
+#include "system/mdlNewID.h"
 
 namespace mdlSystem {
 
@@ -59,11 +60,18 @@ QString GroupCode(const QString& table, qint32 id) {
 const QString kReserveTable = QStringLiteral("Sys_CodeReserve");
 constexpr int kReserveDays = 2;
 
+// Only the server holds codes, and only once its file has the table of holds.
+bool HoldsCodes(DataLink& db) { return db.DBType == 1 && db.IsExistTable(kReserveTable); }
+
+// " From Sys_CodeReserve Where ..." naming the hold of one code.
+QString ReserveOfCode(const QString& table, const QString& field, const QString& code) {
+  return QStringLiteral(" From ") + kReserveTable + QStringLiteral(" Where TableName=") + SqlStr(table) +
+         QStringLiteral(" And FieldName=") + SqlStr(field) + QStringLiteral(" And Code=") + SqlStr(code);
+}
+
 // True when candidate is free in the table and not held for another user.
 bool IsCodeReserved(DataLink& db, const QString& table, const QString& field, const QString& candidate) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select ID From ") + kReserveTable + QStringLiteral(" Where TableName=") +
-                              SqlStr(table) + QStringLiteral(" And FieldName=") + SqlStr(field) +
-                              QStringLiteral(" And Code=") + SqlStr(candidate));
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select ID") + ReserveOfCode(table, field, candidate));
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   return !rs->Eof();
 }
@@ -73,12 +81,12 @@ bool IsCodeReserved(DataLink& db, const QString& table, const QString& field, co
 // second user waits and then steps over the code the first one got.
 QString WalkToFreeCode(DataLink& db, const QString& table, const QString& field, const QString& stem,
                        const QString& pattern, double n) {
-  const bool hold = db.DBType == 1 && db.IsExistTable(kReserveTable);
+  const bool hold = HoldsCodes(db);
   std::unique_ptr<TransScope> trans;
   if (hold) {
     trans = std::make_unique<TransScope>(db);
     trans->RaiseIfNotActive(kCodeSource);
-    if (!db.Execute(QStringLiteral("LOCK TABLE ") + kReserveTable + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")))
+    if (!mdlIndex::LockTableForWriters(db, kReserveTable))
       RaiseError(AdoError::Failed, db.LastError());
     const QString cutoff =
         QDateTime::currentDateTime().addDays(-kReserveDays).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -189,10 +197,8 @@ void ReleaseOrderCode(const QString& strField, const QString& strTable, const QS
   using namespace code_detail;
   ErrorTrap(kCodeSource, QStringLiteral("ReleaseOrderCode"), [&] {
     DataLink* db = gSys.DB.get();
-    if (!db || db->DBType != 1 || strCode.isEmpty() || !db->IsExistTable(kReserveTable)) return;
-    if (!db->Execute(QStringLiteral("Delete From ") + kReserveTable + QStringLiteral(" Where TableName=") +
-                     SqlStr(strTable) + QStringLiteral(" And FieldName=") + SqlStr(strField) +
-                     QStringLiteral(" And Code=") + SqlStr(strCode)))
+    if (!db || strCode.isEmpty() || !HoldsCodes(*db)) return;
+    if (!db->Execute(QStringLiteral("Delete") + ReserveOfCode(strTable, strField, strCode)))
       RaiseError(AdoError::Failed, db->LastError());
   }, strCode);
 }

@@ -171,8 +171,7 @@ QString BackupCopyDataFile(const QString& from, const QString& to) {
   BackupRemoveStaleParts(QFileInfo(to).absolutePath());
   const std::unique_ptr<QLockFile> partLock = BackupLockPart(part);
   if (!partLock) return QStringLiteral("%1: another backup is writing this file").arg(to);
-  auto removePart = [&] { BackupRemovePart(part); };
-  removePart();
+  BackupRemovePart(part);
   QString error;
   {
     // Read and write, so that a journal left by a cut-off transaction can be rolled back.
@@ -212,7 +211,7 @@ QString BackupCopyDataFile(const QString& from, const QString& to) {
       !QFile::remove(to + QStringLiteral("-journal")))
     error = QStringLiteral("%1-journal: the file cannot be removed").arg(to);
   if (error.isEmpty()) error = BackupReplaceFile(part, to);
-  if (!error.isEmpty()) removePart();
+  if (!error.isEmpty()) BackupRemovePart(part);
   return error;
 }
 

@@ -34,6 +34,10 @@ qint64 IndexScalar(DataLink& db, const QString& sql, qint64 none) {
 
 }  // namespace
 
+bool LockTableForWriters(DataLink& db, const QString& table) {
+  return db.Execute(QStringLiteral("LOCK TABLE ") + table + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"));
+}
+
 qint32 GetNewID(DataLink& db, const QString& table, const QString& strField) {
   // On the server the max + 1 of two writers would meet: the lock (held to the end of the
   // caller's transaction) makes the second writer wait until the first row is committed. It
@@ -42,8 +46,7 @@ qint32 GetNewID(DataLink& db, const QString& table, const QString& strField) {
   std::optional<TransScope> lockLevel;
   if (db.OnServer()) {
     lockLevel.emplace(db);
-    if (!lockLevel->Active() ||
-        !db.Execute(QStringLiteral("LOCK TABLE ") + table + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE")))
+    if (!lockLevel->Active() || !LockTableForWriters(db, table))
       RaiseError(AdoError::Failed, db.LastError());
   }
   RecordsetPtr rs = db.OpenRs(QStringLiteral("select max(") + IndexColumn(strField) + QStringLiteral(") from ") + table + QLatin1Char(' '));

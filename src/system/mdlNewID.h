@@ -15,6 +15,10 @@ namespace mdlIndex {
 // that no other writer takes the same ID. A query that fails raises VbError with the engine's
 // message (a table that cannot be read must not hand out ID 1 again).
 qint32 GetNewID(DataLink& db, const QString& table, const QString& strField = {});
+// The server's lock of a table that GetNewID takes: other writers of the table wait until the
+// current transaction ends, while readers go on. Only inside a transaction; false (the
+// engine's message in LastError) when the server refused it.
+bool LockTableForWriters(DataLink& db, const QString& table);
 // The largest / smallest value of the column, 0 when there is none or it cannot be read.
 qint32 GetMaxID(DataLink& db, const QString& table, const QString& strField = {});
 qint32 GetMinID(DataLink& db, const QString& table, const QString& strField = {});
