@@ -58,16 +58,7 @@ double MedianMs(const std::function<void()>& run) { return staffbench::MedianMs(
 // The median of kRepeats runs after one warming run; run i gets its number (0 the warming run)
 // and setup(i), untimed, comes before it.
 double MedianMsOf(const std::function<void(int)>& setup, const std::function<void(int)>& run) {
-  std::vector<double> ms;
-  for (int i = 0; i <= kRepeats; ++i) {
-    if (setup) setup(i);
-    QElapsedTimer t;
-    t.start();
-    run(i);
-    if (i > 0) ms.push_back(t.nsecsElapsed() / 1e6);
-  }
-  std::sort(ms.begin(), ms.end());
-  return ms[ms.size() / 2];
+  return staffbench::MedianMs(kRepeats, setup, run);
 }
 
 // The departments under the root of the group tree, each with the IDs of its sections: run i

@@ -53,18 +53,23 @@ inline long ResidentKb() {
   return parts.size() > 1 ? parts[1].toLong() * 4 : 0;
 }
 
-// The median of `repeats` runs after one that warms the caches, in milliseconds.
-inline double MedianMs(int repeats, const std::function<void()>& run) {
+// The median of `repeats` runs after one that warms the caches, in milliseconds. Run i gets its
+// number (0 the warming run); setup(i), when given, comes before it untimed.
+inline double MedianMs(int repeats, const std::function<void(int)>& setup, const std::function<void(int)>& run) {
   std::vector<double> ms;
-  run();
-  for (int i = 0; i < repeats; ++i) {
+  for (int i = 0; i <= repeats; ++i) {
+    if (setup) setup(i);
     QElapsedTimer t;
     t.start();
-    run();
-    ms.push_back(t.nsecsElapsed() / 1e6);
+    run(i);
+    if (i > 0) ms.push_back(t.nsecsElapsed() / 1e6);
   }
   std::sort(ms.begin(), ms.end());
   return ms[ms.size() / 2];
+}
+
+inline double MedianMs(int repeats, const std::function<void()>& run) {
+  return MedianMs(repeats, nullptr, [&run](int) { run(); });
 }
 
 // The data file of `rows` generated staff records, made from the shipped template when it is

@@ -406,6 +406,9 @@ class frmDocument : public QWidget,
   QString mstrDefTable;
   qint32 mlngOrderType = 0;
   qint32 mlngMsgID = 0;
+  // The rights item the window's records are checked against: its own, or the general record
+  // item 1133 when the window has none.
+  qint32 recordRightsItem() const { return mlngMsgID == 0 ? 1133 : mlngMsgID; }
   QString mstrRptFileName;
   bool mbShowNav = false;
   bool mbShowProp = false;

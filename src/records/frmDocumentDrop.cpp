@@ -103,7 +103,7 @@ void frmDocument::treeGroup_OLEDragDrop(QDropEvent* event) {
 void frmDocument::moveSelectedRowsToGroup(FlexGrid* source, QTreeWidgetItem* target) {
   ErrorTrap(kDocDropSource, QStringLiteral("treeGroup_OLEDragDrop"), [&] {
     // Moving a record to another group edits it.
-    if (mdlRights::IsNotValidOperMsg(mlngMsgID == 0 ? 1133 : mlngMsgID, PermOper::Edit)) return;
+    if (mdlRights::IsNotValidOperMsg(recordRightsItem(), PermOper::Edit)) return;
     const qint64 groupId = mdlIndex::NodeID(target);
     const QString allowed = mdlRights::GetPermGroupIDList(mdlRights::GetGroupPermMsgID(mstrTableGroup), 0);
     if (!allowed.isEmpty() && allowed.compare(QLatin1String("all"), Qt::CaseInsensitive) != 0 &&

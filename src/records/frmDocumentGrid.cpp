@@ -58,7 +58,7 @@ bool frmDocument::listColumnEditable(const QString& key) {
     return false;
   // Browsing and picking show records; editing them in the list needs the edit right.
   if (mlngBrowState == 1 || mlngSelState == 1) return false;
-  if (mdlRights::IsNotValidOper(mlngMsgID == 0 ? 1133 : mlngMsgID, 3)) return false;
+  if (mdlRights::IsNotValidOper(recordRightsItem(), 3)) return false;
   if (mstrEditableTable != mstrTableName) {
     mstrEditableTable = mstrTableName;
     mEditableCols.clear();

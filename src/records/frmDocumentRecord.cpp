@@ -77,7 +77,7 @@ void frmDocument::ObjectAddDel(qint32 lMode) {
   // Adding in the list is adding a record: never in a window that only shows or picks records
   // (its add keys are hidden), and only with the right the add command asks.
   if (mlngBrowState >= 1 || mfrmParent || mlngSelState == 1) return;
-  if (mdlRights::IsNotValidOperMsg(mlngMsgID == 0 ? 1133 : mlngMsgID, 2)) return;
+  if (mdlRights::IsNotValidOperMsg(recordRightsItem(), 2)) return;
   DataLink* db = gSys.DB.get();
   const int oldRow = grdPage->Row();
   const qint32 oldCurID = mlngCurID;

@@ -81,7 +81,7 @@ class ApprovalJourney : public JourneyTest {
 
   // Brings the window to the front from the 窗口 menu's list of open windows.
   void activate(frmDocument* doc) {
-    chooseMenu(mainWindow(), QStringLiteral("窗口"), QStringLiteral("1 ") + doc->windowTitle());
+    chooseMenu(mainWindow(), {QStringLiteral("窗口"), QStringLiteral("1 ") + doc->windowTitle()});
     EXPECT_EQ(activeDoc(), doc);
   }
 

@@ -35,6 +35,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlReg.h"
 #include "system/mdlSystem.h"
+#include "support/InstallDbs.h"
 
 namespace journey {
 
@@ -84,15 +85,21 @@ void doubleClickAt(QWidget* w, const QPoint& pos) {
   settle();
 }
 
+namespace {
+// A toolbar action answers to its key (object name, any case) or its text without "&".
+bool actionIs(const QAction* a, const QString& keyOrText) {
+  return a->objectName().compare(keyOrText, Qt::CaseInsensitive) == 0 ||
+         QString(a->text()).remove(QLatin1Char('&')) == keyOrText;
+}
+}  // namespace
+
 bool clickToolButton(QToolBar* bar, const QString& keyOrText) {
   if (!bar) {
     ADD_FAILURE() << "no toolbar for " << keyOrText.toStdString();
     return false;
   }
   for (QAction* a : bar->actions()) {
-    if (a->objectName().compare(keyOrText, Qt::CaseInsensitive) != 0 &&
-        QString(a->text()).remove(QLatin1Char('&')) != keyOrText)
-      continue;
+    if (!actionIs(a, keyOrText)) continue;
     QWidget* button = bar->widgetForAction(a);
     if (!button || !a->isVisible() || !a->isEnabled()) continue;
     click(button);
@@ -113,10 +120,7 @@ bool clickWindowToolButton(QWidget* window, const QString& keyOrText) {
   for (QToolBar* bar : window->findChildren<QToolBar*>()) {
     if (!bar->isVisible()) continue;
     for (QAction* a : bar->actions()) {
-      if (a->objectName().compare(keyOrText, Qt::CaseInsensitive) != 0 &&
-          QString(a->text()).remove(QLatin1Char('&')) != keyOrText)
-        continue;
-      if (!a->isVisible() || !a->isEnabled()) continue;
+      if (!actionIs(a, keyOrText) || !a->isVisible() || !a->isEnabled()) continue;
       if (QWidget* button = bar->widgetForAction(a)) {
         click(button);
         return true;
@@ -128,11 +132,18 @@ bool clickWindowToolButton(QWidget* window, const QString& keyOrText) {
 }
 
 namespace {
+// A menu caption as read: without its "(&F)" tail and the access-key mark.
 QString menuText(const QAction* a) {
   QString t = a->text();
   const qsizetype accel = t.indexOf(QLatin1String("(&"));
   if (accel >= 0) t.truncate(accel);
   return t.remove(QLatin1Char('&'));
+}
+
+QAction* menuEntry(const QList<QAction*>& actions, const QString& text) {
+  for (QAction* a : actions)
+    if (a->isVisible() && menuText(a) == text) return a;
+  return nullptr;
 }
 }  // namespace
 
@@ -142,10 +153,8 @@ bool chooseMenu(QWidget* window, const QStringList& path) {
     ADD_FAILURE() << "no menu bar";
     return false;
   }
-  QAction* title = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->isVisible() && menuText(a) == path.first()) title = a;
-  if (!title || !title->menu()) {
+  QAction* title = menuEntry(bar->actions(), path.first());
+  if (!title || !title->menu() || !title->isEnabled()) {
     ADD_FAILURE() << "no menu " << path.first().toStdString();
     return false;
   }
@@ -156,12 +165,14 @@ bool chooseMenu(QWidget* window, const QStringList& path) {
       ADD_FAILURE() << "menu " << path[i - 1].toStdString() << " did not open";
       return false;
     }
-    QAction* entry = nullptr;
-    for (QAction* a : menu->actions())
-      if (a->isVisible() && menuText(a) == path[i]) entry = a;
+    QAction* entry = menuEntry(menu->actions(), path[i]);
     if (!entry || !entry->isEnabled()) {
-      ADD_FAILURE() << "no enabled entry " << path[i].toStdString();
+      QStringList there;
+      for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator()) there << menuText(a) + (a->isEnabled() ? "" : " (off)");
       menu->close();
+      ADD_FAILURE() << path[i - 1].toStdString() << " has no usable entry " << path[i].toStdString()
+                    << " (it has: " << there.join(QStringLiteral(", ")).toStdString() << ")";
       return false;
     }
     clickAt(menu, menu->actionGeometry(entry).center());
@@ -370,23 +381,46 @@ int gridRow(FlexGrid* grid, const QString& caption, const QString& text) {
   return -1;
 }
 
+namespace {
+// A connection of its own on the file; nullptr (and a test failure) when it does not open.
+std::shared_ptr<DataLink> openFile(const QString& dbPath) {
+  auto link = std::make_shared<DataLink>();
+  link->DBSource = dbPath;
+  if (link->Open()) return link;
+  ADD_FAILURE() << "cannot open " << dbPath.toStdString() << ": " << link->LastError().toStdString();
+  return nullptr;
+}
+}  // namespace
+
 QVariant fileValue(const QString& dbPath, const QString& sql) {
-  DataLink link;
-  link.DBSource = dbPath;
-  if (!link.Open()) {
-    ADD_FAILURE() << "cannot open " << dbPath.toStdString() << ": " << link.LastError().toStdString();
-    return QVariant();
-  }
-  RecordsetPtr rs = link.OpenRs(sql);
-  if (!rs) {
-    ADD_FAILURE() << link.LastError().toStdString();
-    return QVariant();
-  }
-  QVariant value;
-  if (!rs->Eof()) value = rs->Value(0);
-  rs->Close();
-  link.Close();
-  return value;
+  const std::shared_ptr<DataLink> link = openFile(dbPath);
+  return link ? testdb::Scalar(*link, sql) : QVariant();
+}
+
+void execFile(const QString& dbPath, const QStringList& sql) {
+  const std::shared_ptr<DataLink> link = openFile(dbPath);
+  if (!link) return;
+  for (const QString& s : sql) testdb::Exec(*link, s);
+}
+
+QStringList fileRows(const QString& dbPath, const QString& sql) {
+  const std::shared_ptr<DataLink> link = openFile(dbPath);
+  return link ? testdb::Rows(*link, sql) : QStringList();
+}
+
+void answerLogin(ModalDriver& modal, const QString& user, const QString& password) {
+  modal.answerDialog(QStringLiteral("frmLogin"), [user, password](QDialog* d) {
+    auto* login = static_cast<frmLogin*>(d);
+    if (login->cmbUserID->currentText() != user) {
+      if (login->cmbUserID->isEditable())
+        typeInto(login->cmbUserID, user);
+      else
+        pickComboItem(login->cmbUserID, user);
+    }
+    typeInto(login->txtPwd, password);
+    click(login->cmdOK);
+    return d->result();
+  });
 }
 
 }  // namespace journey
@@ -424,18 +458,7 @@ void JourneyTest::TearDown() {
 }
 
 bool JourneyTest::startAndLogin(const QString& user, const QString& password) {
-  modal.answerDialog(QStringLiteral("frmLogin"), [&](QDialog* d) {
-    auto* login = static_cast<frmLogin*>(d);
-    if (login->cmbUserID->currentText() != user) {
-      if (login->cmbUserID->isEditable())
-        journey::typeInto(login->cmbUserID, user);
-      else
-        journey::pickComboItem(login->cmbUserID, user);
-    }
-    journey::typeInto(login->txtPwd, password);
-    journey::click(login->cmdOK);
-    return d->result();
-  });
+  journey::answerLogin(modal, user, password);
   mdlMain::Start(QStringList());
   journey::settle();
   QWidget* main = mainWindow();

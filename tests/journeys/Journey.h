@@ -108,6 +108,15 @@ int gridRow(FlexGrid* grid, const QString& caption, const QString& text);
 // Reads a value through a connection of its own, so that it is what the file holds, not what a
 // window keeps. Null when no row.
 QVariant fileValue(const QString& dbPath, const QString& sql);
+// Runs statements on the file through a connection of its own; each must succeed.
+void execFile(const QString& dbPath, const QStringList& sql);
+// The rows of a query on the file, columns joined by "|", rows in order.
+QStringList fileRows(const QString& dbPath, const QString& sql);
+
+// ---- the login window -------------------------------------------------------------------
+// Answers the next login window as the user: the name typed (or picked from the list when the
+// box takes no typing), the password typed, "确定" clicked.
+void answerLogin(ModalDriver& modal, const QString& user, const QString& password = QString());
 
 }  // namespace journey
 

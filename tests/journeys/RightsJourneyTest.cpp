@@ -55,7 +55,7 @@ TEST_F(RightsJourney, UserWhoMayOnlyViewIsRefusedAnAddAndADelete) {
     clickToolButton(perm->tblSel, QStringLiteral("退出"));
     return d->result();
   });
-  ASSERT_TRUE(chooseMenu(mainWindow(), QStringLiteral("文件"), QStringLiteral("用户设置")));
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("文件"), QStringLiteral("用户设置")}));
   EXPECT_EQ(fileValue("Select P.PermString From Sys_Permission P Inner Join Sys_Users U On U.ID=P.UserID "
                       "Inner Join Sys_Roles R On R.ID=P.RoleID Where U.Name='小李' And R.Code='1192'")
                 .toString()
@@ -104,7 +104,7 @@ TEST_F(RightsJourney, UserSetListsTheUsersOfAPermissionGroup) {
     clickToolButton(perm->tblSel, QStringLiteral("退出"));
     return d->result();
   });
-  ASSERT_TRUE(chooseMenu(mainWindow(), QStringLiteral("文件"), QStringLiteral("用户设置")));
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("文件"), QStringLiteral("用户设置")}));
   QStringList listed;
   modal.answerDialog(QStringLiteral("dlgPerm"), [this, &listed](QDialog* d) {
     auto* perm = static_cast<dlgPerm*>(d);
@@ -119,7 +119,7 @@ TEST_F(RightsJourney, UserSetListsTheUsersOfAPermissionGroup) {
     clickToolButton(perm->tblSel, QStringLiteral("退出"));
     return d->result();
   });
-  ASSERT_TRUE(chooseMenu(mainWindow(), QStringLiteral("文件"), QStringLiteral("用户设置")));
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("文件"), QStringLiteral("用户设置")}));
   EXPECT_EQ(listed, QStringList{QStringLiteral("小李")});
 }
 

@@ -25,7 +25,7 @@ TEST_F(SalarySetsJourney, AccountSetAddedFromTheOperationsMenu) {
     clickToolButton(dlg->tbrGroup, QStringLiteral("退出"));
     return d->result();
   });
-  ASSERT_TRUE(chooseMenu(mainWindow(), QStringLiteral("操作"), QStringLiteral("工资帐套设置")));
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("工资帐套设置")}));
   EXPECT_EQ(title, QStringLiteral("工资帐套设置"));
   EXPECT_EQ(rows, 1);
   EXPECT_EQ(fileValue("Select Count(*) From GZ_ZTB").toInt(), 1);

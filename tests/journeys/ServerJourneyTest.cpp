@@ -116,7 +116,7 @@ TEST_F(ServerJourney, FirstStartCreatesTheDatabasesAndASecondComputerSeesTheReco
     clickToolButton(perm->tblSel, QStringLiteral("退出"));
     return d->result();
   });
-  ASSERT_TRUE(chooseMenu(mainWindow(), QStringLiteral("文件"), QStringLiteral("用户设置")));
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("文件"), QStringLiteral("用户设置")}));
 
   PgScratchConn dataFile(dataFileDb);
   ASSERT_TRUE(dataFile.ok()) << dataFile.error().toStdString();
