@@ -515,6 +515,9 @@ class frmDocument : public QWidget,
   void readCurrentRecord(qint32 lID, bool fromView);
   void loadSubRows(int row);
   void loadAttachPage(const clsProp& prop, qint32& lID);
+  // The rights item a record's own changes are asked of: the window's, or 1133 for a window
+  // without one (the window's item, and what GetMsgID tells the main window, stay as configured).
+  qint32 recordMsgId() const { return mlngMsgID == 0 ? 1133 : mlngMsgID; }
   // May the user make a change of operation `oper` through a page (prop may be null)? Asks the
   // page's rights item, the record's edit right when the change edits the record itself (the
   // field and remark pages, the default pictures), and the current record's own locks

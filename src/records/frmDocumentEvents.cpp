@@ -71,7 +71,7 @@ void frmDocument::SendEmail(qint32 lMode) {
 // opens the bill window instead.
 void frmDocument::ObjectAddDelEx(qint32 lMode, qint32 lChild) {
   ErrorTrap(objectName(), QStringLiteral("ObjectAddDelEx"), [&] {
-    const qint32 msgId = mlngMsgID == 0 ? 1133 : mlngMsgID;
+    const qint32 msgId = recordMsgId();
     if (mdlRights::IsNotValidOperMsg(msgId, lMode == RecordOperType::Edit ? 3 : 2)) return;
     if (mCurGroupIndex == -1) mCurGroupIndex = 0;
     if (mstrDefTable == QLatin1String("OrderList")) {

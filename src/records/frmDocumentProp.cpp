@@ -867,7 +867,7 @@ bool PropKindEditsRecord(qint32 kind) { return (kind >= 0 && kind <= 3) || kind 
 
 bool frmDocument::propChangeAllowed(const clsProp* prop, int oper, bool editsRecord) {
   if (prop && mdlRights::IsNotValidOperMsg(mdlRights::GetPropPageMsgID(*prop), oper)) return false;
-  const qint32 recordItem = mlngMsgID == 0 ? 1133 : mlngMsgID;
+  const qint32 recordItem = recordMsgId();
   if (editsRecord && mdlRights::IsNotValidOperMsg(recordItem, PermOper::Edit)) return false;
   // A record under approval, or another user's in only-own mode, keeps its pages too.
   return mlngCurID < 1 || mdlDoc::IsCanEditDelRs(recordItem, mlngCurID, mstrTableName);
@@ -1026,7 +1026,7 @@ void frmDocument::PropPropCopy() {
     if (sources.isEmpty() || owners.isEmpty()) return;
     // The copies are new page rows of the other records, each of which must be open to change.
     if (mdlRights::IsNotValidOperMsg(mdlRights::GetPropPageMsgID(*mcurProp), PermOper::Add)) return;
-    const qint32 recordItem = mlngMsgID == 0 ? 1133 : mlngMsgID;
+    const qint32 recordItem = recordMsgId();
     for (qint32 owner : owners)
       if (owner != mlngCurID && !mdlDoc::IsCanEditDelRs(recordItem, owner, mstrTableName)) return;
     frmMain::SetProgressOn(QStringLiteral("开始拷贝属性内容"));
