@@ -104,10 +104,7 @@ bool frmDocument::cmdRightsAllow(qint32 cmdId) {
     case DocCmd::Gate::None:
       return true;
     case DocCmd::Gate::ExecuteOwnText: {
-      // 1133 stands in for a window without an item for this check only: the window's own
-      // item (and what GetMsgID tells the main window) stays as configured.
-      const qint32 item = mlngMsgID != 0 ? mlngMsgID : kCmdDefaultMsgID;
-      if (!mdlRights::IsNotValidOper(item, rule.oper)) return true;
+      if (!mdlRights::IsNotValidOper(recordRightsItem(), rule.oper)) return true;
       MsgBox(DocCmd::ExecuteRefusalText(cmdId, gSys.UserName, cmdCaption()), vbExclamation);
       return false;
     }

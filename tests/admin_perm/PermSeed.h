@@ -16,7 +16,7 @@
 #include "admin/dlgPerm.h"
 #include "rights/mdlRights.h"
 #include "support/ModalDriver.h"
-#include "support/PgFixture.h"
+#include "support/EngineDb.h"
 #include "support/TempInstall.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
@@ -43,31 +43,27 @@ inline void SelectPermUser(dlgPerm& dlg, qint32 id) {
   dlg.treeUser_NodeClick(nd);
 }
 
-// Opens the data (server: a scratch database, skipped without a server) and logs Admin in;
-// the test class calls openData from SetUp and closeData from TearDown.
+// Opens the data (server: a data file of the shipped script, skipped without a server) and
+// logs Admin in; the test class calls openData from SetUp and closeData from TearDown.
 class PermData {
  protected:
-  void openData(bool server) {
+  void openData(Engine engine) {
     ResetSysGlobals();
     mdlRights::ResetRights();
     gSoftID = 17;
     previousSink_ = SetErrorSink([this](const ErrorRecord& r) { errors.push_back(r); });
-    db = std::make_shared<DataLink>();
-    if (server) {
-      QX_REQUIRE_PG_SERVER();
-      pg = std::make_unique<PgScratchDb>(QStringLiteral("qx_perm"), PgScratchDb::ShippedDataFile);
-      ASSERT_EQ(pg->error(), QString());
-      PgServer::FromEnvironment().pointAt(*db, pg->name());
-      db->DBType = 1;
-      gSys.DBType = 1;
+    if (engine == Engine::Server) {
+      QX_OPEN_ENGINE_DATA_FILE(serverFile_, engine, QStringLiteral("qx_perm"));
+      db = gSys.DB;
     } else {
       const QString path = install.root() + QStringLiteral("/data.sys");
       QFile::remove(path);
       ASSERT_TRUE(QFile::copy(install.dataPath() + QStringLiteral("/tmpqx.sys"), path));
       QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::WriteOwner);
+      db = std::make_shared<DataLink>();
       db->DBSource = path;
+      ASSERT_TRUE(db->Open()) << db->LastError().toStdString();
     }
-    ASSERT_TRUE(db->Open()) << db->LastError().toStdString();
     gSys.DB = db;
     gSys.DBVer = 19;
     gSoft.RoleStrIndex = QStringLiteral("1");
@@ -91,7 +87,7 @@ class PermData {
   void select(dlgPerm& dlg, qint32 id) { SelectPermUser(dlg, id); }
 
   TempInstall install;
-  std::unique_ptr<PgScratchDb> pg;
+  EngineDataFile serverFile_;
   std::shared_ptr<DataLink> db;
   std::vector<ErrorRecord> errors;
   ModalDriver modal;

@@ -26,14 +26,12 @@
 
 namespace {
 
-enum class Engine { File, Server };
-
 const QString kLastAdmin = QStringLiteral("至少要保留一个可以进入用户权限设置的管理员！");
 
 // The small rights tree of PermSeed.h.
 class PermUsersEngineTest : public ::testing::TestWithParam<Engine>, protected PermData {
  protected:
-  void SetUp() override { openData(GetParam() == Engine::Server); }
+  void SetUp() override { openData(GetParam()); }
   void TearDown() override { closeData(); }
   void grantAdmin(qint32 owner) {
     exec(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (%1, 10, 'AAAA')").arg(owner));
@@ -172,9 +170,6 @@ TEST_P(PermUsersEngineTest, DeletingAPermissionGroupFreesItsMembersAndItsRows) {
   EXPECT_TRUE(errors.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, PermUsersEngineTest, ::testing::Values(Engine::File, Engine::Server),
-                         [](const ::testing::TestParamInfo<Engine>& i) {
-                           return i.param == Engine::File ? std::string("SQLite") : std::string("PostgreSQL");
-                         });
+INSTANTIATE_TEST_SUITE_P(Engines, PermUsersEngineTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace

@@ -22,7 +22,7 @@ const QString kSaved = QStringLiteral("已经成功保存！");
 // The shipped template data file with the small rights tree of PermSeed.h.
 class PermWindowTest : public ::testing::Test, protected PermData {
  protected:
-  void SetUp() override { openData(false); }
+  void SetUp() override { openData(Engine::File); }
   void TearDown() override { closeData(); }
   int rowOf(dlgPerm& dlg, const QString& msgId) {
     for (int r = 2; r < dlg.grdPage->Rows(); ++r)

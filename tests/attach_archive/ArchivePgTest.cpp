@@ -24,12 +24,8 @@ class ArchivePgTest : public PgTest {
   void SetUp() override {
     PgTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ResetSysGlobals();
-    ResetParmGlobals();
-    ResetSysSettings();
-    gSys.DB = std::make_shared<DataLink>();
-    connect(*gSys.DB);
-    gSys.DBType = 1;
+    resetProgramState();
+    connectProgramDb();
     ASSERT_TRUE(PgFixtureExec(QStringLiteral(
         "DROP TABLE IF EXISTS T_PgDA; DROP TABLE IF EXISTS RS_Employee; "
         "CREATE TABLE RS_Employee (ID integer PRIMARY KEY, Code varchar(20), GZBankNumber varchar(20)); "

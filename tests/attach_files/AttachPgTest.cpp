@@ -30,12 +30,8 @@ class AttachPgTest : public PgTest {
   void SetUp() override {
     PgTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ResetSysGlobals();
-    ResetParmGlobals();
-    ResetSysSettings();
-    gSys.DB = std::make_shared<DataLink>();
-    connect(*gSys.DB);
-    gSys.DBType = 1;
+    resetProgramState();
+    connectProgramDb();
     gSet.DftPathPhoto = install.root() + QStringLiteral("/Image");
     SetAttachPathMapForTests({});
     imgListViewPic().Clear();

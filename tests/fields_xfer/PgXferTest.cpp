@@ -41,9 +41,7 @@ class PgXferTest : public PgTest {
         "Education integer);"
         "INSERT INTO T_Xfer VALUES (1, 'E001', 12.5, 3, '1990-05-06', '2020-01-02 08:30:00', -1, "
         "1, 7, 8, '[{\"Item\":\"笔\"}]', '女', 4)")));
-    gSys.DB = std::make_shared<DataLink>();
-    connect(*gSys.DB);
-    gSys.DBType = 1;
+    connectProgramDb();
 
     host = std::make_unique<QWidget>();
     panel = std::make_unique<ControlItems>();

@@ -27,9 +27,7 @@ class PgInputExTest : public PgTest {
   void SetUp() override {
     PgTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    ResetSysGlobals();
-    ResetParmGlobals();
-    ResetSysSettings();
+    resetProgramState();
     mdlRights::ResetRights();
     mdlReg::ResetRegState();
     testdb::InitProgramRegKeys();
@@ -54,9 +52,7 @@ class PgInputExTest : public PgTest {
                                            "'%2', 0, 1, 1)")
                                 .arg(++row)
                                 .arg(QString::fromLatin1(f)));
-    gSys.DB = std::make_shared<DataLink>();
-    connect(*gSys.DB);
-    gSys.DBType = 1;
+    connectProgramDb();
     mdlDoc::RegisterRecordInputDialog();
     grid = std::make_unique<FlexGrid>();
     grid->SetRows(1);

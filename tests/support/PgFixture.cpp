@@ -10,6 +10,9 @@
 
 #include "platform/db/SqlQuote.h"
 #include "platform/db/SqlTok.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/mdlParm.h"
 
 PgServer PgServer::FromEnvironment() {
   PgServer s;
@@ -217,4 +220,16 @@ void PgTest::SetUp() {
 void PgTest::connect(DataLink& link, const QString& database) {
   server.pointAt(link, database.isNull() ? PgTestDatabase() : database);
   ASSERT_TRUE(link.Open()) << link.LastError().toStdString();
+}
+
+void PgTest::resetProgramState() {
+  ResetSysGlobals();
+  ResetParmGlobals();
+  ResetSysSettings();
+}
+
+void PgTest::connectProgramDb() {
+  gSys.DB = std::make_shared<DataLink>();
+  connect(*gSys.DB);
+  gSys.DBType = 1;
 }

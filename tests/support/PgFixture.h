@@ -106,6 +106,11 @@ class PgTest : public ::testing::Test {
   void SetUp() override;
   // Points a DataLink at the run's database (or another one) and opens it.
   void connect(DataLink& link, const QString& database = QString());
+  // The program's globals, parameters and settings as at its start.
+  void resetProgramState();
+  // gSys.DB: a new link to the run's database, opened, with the program on the server edition
+  // (gSys.DBType 1), as a server login leaves them.
+  void connectProgramDb();
 
   PgServer server;
   DataLink db;  // connected by SetUp

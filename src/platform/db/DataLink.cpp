@@ -350,41 +350,36 @@ bool DataLink::TablesWithColumn(const QString& column, QStringList* tables) {
   return true;
 }
 
-namespace {
-bool bodyNamesPlain(const QString& table, const QString& column, const QString& keyColumn) {
-  return IsPlainSqlName(table) && IsPlainSqlName(column) && IsPlainSqlName(keyColumn);
+bool DataLink::bodyWork(const QString& table, const QString& column, const QString& keyColumn,
+                        const std::function<bool(qxdb::Backend&, QString*)>& call) {
+  if (!beginWork()) return false;
+  if (!IsPlainSqlName(table) || !IsPlainSqlName(column) || !IsPlainSqlName(keyColumn))
+    return fail(QStringLiteral("invalid table or column name for a body"));
+  QString error;
+  if (call(*session_->backend, &error)) return true;
+  session_->noteFailure(error);
+  return fail(error);
 }
-const QString kBodyBadName = QStringLiteral("invalid table or column name for a body");
-}  // namespace
 
 bool DataLink::WriteBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
                          qint64 length, const qxdb::BlockSource& source) {
-  if (!beginWork()) return false;
-  if (!bodyNamesPlain(table, column, keyColumn)) return fail(kBodyBadName);
-  QString error;
-  if (session_->backend->writeBody(table, column, keyColumn, key, length, source, &error)) return true;
-  session_->noteFailure(error);
-  return fail(error);
+  return bodyWork(table, column, keyColumn, [&](qxdb::Backend& backend, QString* error) {
+    return backend.writeBody(table, column, keyColumn, key, length, source, error);
+  });
 }
 
 bool DataLink::ReadBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key,
                         const qxdb::BlockSink& sink, bool* isNull) {
   *isNull = false;
-  if (!beginWork()) return false;
-  if (!bodyNamesPlain(table, column, keyColumn)) return fail(kBodyBadName);
-  QString error;
-  if (session_->backend->readBody(table, column, keyColumn, key, sink, isNull, &error)) return true;
-  session_->noteFailure(error);
-  return fail(error);
+  return bodyWork(table, column, keyColumn, [&](qxdb::Backend& backend, QString* error) {
+    return backend.readBody(table, column, keyColumn, key, sink, isNull, error);
+  });
 }
 
 bool DataLink::DropBody(const QString& table, const QString& column, const QString& keyColumn, qint64 key) {
-  if (!beginWork()) return false;
-  if (!bodyNamesPlain(table, column, keyColumn)) return fail(kBodyBadName);
-  QString error;
-  if (session_->backend->dropBody(table, column, keyColumn, key, &error)) return true;
-  session_->noteFailure(error);
-  return fail(error);
+  return bodyWork(table, column, keyColumn, [&](qxdb::Backend& backend, QString* error) {
+    return backend.dropBody(table, column, keyColumn, key, error);
+  });
 }
 
 bool DataLink::IsExistTable(const QString& name) {

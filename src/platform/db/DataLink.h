@@ -8,6 +8,7 @@
 // "no such table: X [Select * From X]". Every call that can fail clears LastError first, so
 // after a successful call it is empty.
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "platform/db/DbBackend.h"
@@ -109,6 +110,10 @@ class DataLink {
   bool failUntranslated(const QString& refusal, const QString& sql);
   // Translates a query, runs every statement but the last and gives the last one's text.
   bool translateForRows(const QString& sql, QString* lastText);
+  // A body operation on the backend: the names checked as plain first, a failure noted on the
+  // session (as a failed statement is) and kept as LastError.
+  bool bodyWork(const QString& table, const QString& column, const QString& keyColumn,
+                const std::function<bool(qxdb::Backend&, QString*)>& call);
 
   std::shared_ptr<qxdb::Session> session_;
   qxdb::ConnectParams connected_;
