@@ -519,20 +519,21 @@ TEST_F(ArchiveFtpTest, UploadDialogRefusesATakenRenameAndKeepsARowThatCannotGo) 
 
 TEST_F(ArchiveFtpTest, ReimportReplacesTheFileOnlyOnceTheNewOneIsInAndClearsCutUploads) {
   const QString src = root + QStringLiteral("/scan");
-  const QString folder = served + QStringLiteral("/37/学历学位");
+  // Employee 38's folder: the first import test, which may run at the same time, uses 37's.
+  const QString folder = served + QStringLiteral("/38/学历学位");
   QDir().mkpath(folder);
   ASSERT_TRUE(MakePartStale(write(folder + QStringLiteral("/.cut.pdf.part"), "CUT")));
   write(folder + QStringLiteral("/.running.pdf.part"), "RUNNING");
   for (const char* bytes : {"FIRST", "SECOND"}) {
-    write(src + QStringLiteral("/20230001_ftp.pdf"), bytes);
+    write(src + QStringLiteral("/20230002_ftp.pdf"), bytes);
     dlgDAImp dlg;
     RunFolderImport(dlg, QStringLiteral("T_DA"), src, {}, modal);
-    EXPECT_EQ(read(folder + QStringLiteral("/20230001_ftp.pdf")), bytes);
+    EXPECT_EQ(read(folder + QStringLiteral("/20230002_ftp.pdf")), bytes);
   }
   EXPECT_EQ(testdb::Scalar(*db, QStringLiteral("Select Count(*) From T_DA")).toInt(), 1);
-  EXPECT_EQ(filesUnder(folder), (QStringList{QStringLiteral(".running.pdf.part"), QStringLiteral("20230001_ftp.pdf")}))
+  EXPECT_EQ(filesUnder(folder), (QStringList{QStringLiteral(".running.pdf.part"), QStringLiteral("20230002_ftp.pdf")}))
       << "the old file was moved aside and removed, the cut upload cleared, the running one kept";
-  QDir(served + QStringLiteral("/37")).removeRecursively();  // the server's folder is shared by the tests
+  QDir(served + QStringLiteral("/38")).removeRecursively();  // the server's folder is shared by the tests
 }
 
 }  // namespace
