@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the fonts need; skips what is present.
+# Installs the Debian packages the build and the fonts need; skips what is present.
+# `setup.sh --tests` also installs what only the tests and benchmarks use (the decoders and
+# converters that read our output as its real readers do), so a user's first start stays small.
 # Works as root without prompts (uses sudo when not root and sudo is there).
 set -euo pipefail
 
@@ -12,7 +14,11 @@ PACKAGES=(
   python3-pyftpdlib
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
+  libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev mdbtools-dev
 )
+if [ "${1:-}" = "--tests" ]; then
+  PACKAGES+=(zbar-tools libqrencode-dev poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

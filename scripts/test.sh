@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
-bash scripts/setup.sh
+bash scripts/setup.sh --tests
 bash scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
 
