@@ -1,0 +1,64 @@
+#pragma once
+// Reading the workbooks users bring: ".xlsx" (the zip of XML parts), ".xls" (values only) and
+// ".csv" (UTF-8, with or without a byte-order mark, or the Chinese code pages GBK/GB18030).
+// The result is plain: the sheets in their order, each a name and rows of cell values. Numbers
+// come as doubles, cells formatted as dates as QDate (QDateTime when they carry a time), text
+// as QString, truth values as bool, empty cells as a null QVariant. CellText gives each value
+// as a user sees it in the sheet. Nothing throws: false with *error.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace qxfiles {
+
+struct SheetData {
+  QString name;
+  // Rows from the sheet's first row; each row as long as its last filled cell.
+  QList<QVariantList> rows;
+  // Page margins in points, in the order header, footer, top, bottom, left, right; empty
+  // when the file does not say (.xls, .csv, a sheet without margins).
+  QList<double> margins;
+  int ColumnCount() const;
+  // The cell at a 0-based row and column; null outside the filled part.
+  QVariant Cell(int row, int col) const;
+};
+
+struct WorkbookData {
+  QList<SheetData> sheets;
+  QStringList SheetNames() const;
+};
+
+// By the file's content (a zip is .xlsx, an OLE compound file .xls), else by its extension
+// (".csv" and ".txt" as comma-separated text). A missing file, an unknown kind or a damaged
+// file gives false with *error.
+bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error);
+bool ReadXlsx(const QString& path, WorkbookData* book, QString* error);
+bool ReadXls(const QString& path, WorkbookData* book, QString* error);
+// One sheet named after the file's base name.
+bool ReadCsv(const QString& path, WorkbookData* book, QString* error);
+
+// Comma-separated text to rows of texts: quoted fields may hold commas, quotes ("" for one)
+// and line breaks; rows end with CRLF or LF.
+QList<QStringList> ParseCsvText(const QString& text);
+// Bytes of a text file to text: a UTF-8 byte-order mark or valid UTF-8 is UTF-8, anything
+// else is read as GB18030 (which holds GBK).
+QString DecodeTextBytes(const QByteArray& bytes);
+
+// A value as the sheet shows it: whole numbers without ".0", other numbers with up to 15
+// significant digits, dates "yyyy-MM-dd", date-times "yyyy-MM-dd HH:mm:ss", truth values
+// "TRUE"/"FALSE", empty cells "".
+QString CellText(const QVariant& value);
+// A sheet's rows as texts (CellText of every cell).
+QList<QStringList> SheetTexts(const SheetData& sheet);
+
+// Spreadsheet date serials (days since 1899-12-30, fractions are the time of day).
+QVariant DateFromSerial(double serial);
+double SerialFromDate(const QDateTime& when);
+
+// Column letters of a 1-based column number (1 A, 26 Z, 27 AA); "" for numbers below 1.
+QString ColumnLetters(int col);
+// The 1-based column number of letters ("AA" 27); 0 when they are no column.
+int ColumnNumber(const QString& letters);
+
+}  // namespace qxfiles

@@ -1,0 +1,263 @@
+#include "platform/files/WorkbookWriter.h"
+
+#include <xlsxwriter.h>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/files/WorkbookReader.h"
+
+namespace qxfiles {
+
+QString WriteFailureText(const QString& path, const QString& reason) {
+  return QStringLiteral("文件“%1”无法写入：%2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+QString TempPathBeside(const QString& target, QString* error) {
+  const QFileInfo info(target);
+  const QString folder = info.absolutePath();
+  if (!QFileInfo(folder).isDir()) {
+    if (error) *error = WriteFailureText(target, QStringLiteral("文件夹不存在"));
+    return QString();
+  }
+  QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+  temp.setAutoRemove(false);
+  if (!temp.open()) {
+    if (error) *error = WriteFailureText(target, temp.errorString());
+    return QString();
+  }
+  const QString path = temp.fileName();
+  temp.close();
+  return path;
+}
+
+bool ReplaceWithTemp(const QString& temp, const QString& target, QString* error) {
+  if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0) return true;
+  const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+  QFile::remove(temp);
+  if (error) *error = WriteFailureText(target, reason);
+  return false;
+}
+
+QString CsvField(const QString& text, bool guardFormula) {
+  QString out = text;
+  if (guardFormula && !out.isEmpty()) {
+    const QChar first = out.front();
+    if (first == u'=' || first == u'+' || first == u'-' || first == u'@') out.prepend(u'\'');
+  }
+  if (out.contains(u',') || out.contains(u'"') || out.contains(u'\n') || out.contains(u'\r')) {
+    out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    out = QLatin1Char('"') + out + QLatin1Char('"');
+  }
+  return out;
+}
+
+QString CsvValue(const QVariant& value) {
+  switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::Bool:
+      return CellText(value);  // a negative number stays a number
+    default:
+      return CsvField(value.toString());
+  }
+}
+
+namespace {
+
+class WbwCsvWriter final : public SheetWriter {
+ public:
+  bool Open(const QString& path) override {
+    file_.setFileName(path);
+    if (!file_.open(QIODevice::WriteOnly)) {
+      error_ = WriteFailureText(path, file_.errorString());
+      return false;
+    }
+    buffer_.reserve(1 << 16);
+    buffer_.append("\xEF\xBB\xBF");
+    return true;
+  }
+  bool WriteRow(const QVariantList& cells) override {
+    QString line;
+    for (int i = 0; i < cells.size(); ++i) {
+      if (i) line += u',';
+      line += CsvValue(cells[i]);
+    }
+    line += QStringLiteral("\r\n");
+    buffer_.append(line.toUtf8());
+    ++rows_;
+    return buffer_.size() < (1 << 16) || flush();
+  }
+  bool Commit() override {
+    if (!flush()) return false;
+    if (!file_.commit()) {
+      error_ = WriteFailureText(file_.fileName(), file_.errorString());
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  bool flush() {
+    if (buffer_.isEmpty()) return true;
+    if (file_.write(buffer_) != buffer_.size()) {
+      error_ = WriteFailureText(file_.fileName(), file_.errorString());
+      file_.cancelWriting();
+      return false;
+    }
+    buffer_.clear();
+    return true;
+  }
+  QSaveFile file_;
+  QByteArray buffer_;
+};
+
+lxw_datetime WbwDateTime(const QDateTime& dt) {
+  lxw_datetime out{};
+  out.year = dt.date().year();
+  out.month = dt.date().month();
+  out.day = dt.date().day();
+  out.hour = dt.time().hour();
+  out.min = dt.time().minute();
+  out.sec = dt.time().second() + dt.time().msec() / 1000.0;
+  return out;
+}
+
+class WbwXlsxWriter final : public SheetWriter {
+ public:
+  WbwXlsxWriter(const QString& sheetName, int headerRows) : sheetName_(sheetName), headerRows_(headerRows) {}
+  ~WbwXlsxWriter() override {
+    if (book_) lxw_workbook_free(book_);  // dropped unfinished: nothing is written
+    if (!temp_.isEmpty()) QFile::remove(temp_);
+  }
+  bool Open(const QString& path) override {
+    target_ = path;
+    temp_ = TempPathBeside(path, &error_);
+    if (temp_.isEmpty()) return false;
+    tempBytes_ = QFile::encodeName(temp_);
+    tmpDir_ = QFile::encodeName(QFileInfo(temp_).absolutePath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tmpDir_.data();
+    options.use_zip64 = LXW_TRUE;
+    book_ = workbook_new_opt(tempBytes_.constData(), &options);
+    if (!book_) {
+      error_ = WriteFailureText(path, QStringLiteral("无法创建工作簿"));
+      return false;
+    }
+    dateFmt_ = workbook_add_format(book_);
+    format_set_num_format(dateFmt_, "yyyy-mm-dd");
+    dateTimeFmt_ = workbook_add_format(book_);
+    format_set_num_format(dateTimeFmt_, "yyyy-mm-dd hh:mm:ss");
+    return newSheet();
+  }
+  bool WriteRow(const QVariantList& cells) override {
+    if (row_ >= LXW_ROW_MAX) {
+      if (!newSheet()) return false;
+      for (const QVariantList& h : header_) writeCells(h);
+    }
+    if (header_.size() < headerRows_) header_ << cells;
+    writeCells(cells);
+    ++rows_;
+    return true;
+  }
+  bool Commit() override {
+    const lxw_error err = workbook_close(book_);
+    book_ = nullptr;
+    if (err != LXW_NO_ERROR) {
+      error_ = WriteFailureText(target_, QString::fromUtf8(lxw_strerror(err)) + QStringLiteral("（") +
+                                             QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("）"));
+      return false;
+    }
+    const QString temp = temp_;
+    temp_.clear();
+    return ReplaceWithTemp(temp, target_, &error_);
+  }
+
+ private:
+  bool newSheet() {
+    ++sheetNo_;
+    QString name = sheetName_.left(31);
+    if (name.isEmpty()) name = QStringLiteral("Sheet1");
+    if (sheetNo_ > 1) name = name.left(26) + QStringLiteral("(%1)").arg(sheetNo_);
+    // Sheet names may not hold these characters.
+    for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'}) name.replace(bad, u'_');
+    const QByteArray utf8 = name.toUtf8();
+    sheet_ = workbook_add_worksheet(book_, utf8.constData());
+    if (!sheet_) {
+      error_ = WriteFailureText(target_, QStringLiteral("无法添加工作表"));
+      return false;
+    }
+    row_ = 0;
+    return true;
+  }
+  void writeCells(const QVariantList& cells) {
+    for (int c = 0; c < cells.size() && c < LXW_COL_MAX; ++c) {
+      const QVariant& v = cells[c];
+      const lxw_col_t col = lxw_col_t(c);
+      switch (v.typeId()) {
+        case QMetaType::UnknownType: break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+          worksheet_write_number(sheet_, row_, col, v.toDouble(), nullptr);
+          break;
+        case QMetaType::Bool: worksheet_write_boolean(sheet_, row_, col, v.toBool(), nullptr); break;
+        case QMetaType::QDate: {
+          lxw_datetime dt = WbwDateTime(QDateTime(v.toDate(), QTime(0, 0)));
+          worksheet_write_datetime(sheet_, row_, col, &dt, dateFmt_);
+          break;
+        }
+        case QMetaType::QDateTime: {
+          const QDateTime when = v.toDateTime();
+          lxw_datetime dt = WbwDateTime(when);
+          worksheet_write_datetime(sheet_, row_, col, &dt,
+                                   when.time().msecsSinceStartOfDay() == 0 ? dateFmt_ : dateTimeFmt_);
+          break;
+        }
+        default: {
+          const QByteArray text = v.toString().toUtf8();
+          if (!text.isEmpty()) worksheet_write_string(sheet_, row_, col, text.constData(), nullptr);
+        }
+      }
+    }
+    ++row_;
+  }
+
+  QString sheetName_;
+  int headerRows_ = 1;
+  QList<QVariantList> header_;
+  QString target_, temp_;
+  QByteArray tempBytes_, tmpDir_;
+  lxw_workbook* book_ = nullptr;
+  lxw_worksheet* sheet_ = nullptr;
+  lxw_format* dateFmt_ = nullptr;
+  lxw_format* dateTimeFmt_ = nullptr;
+  lxw_row_t row_ = 0;
+  int sheetNo_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<SheetWriter> NewSheetWriter(SheetFileKind kind, const QString& sheetName, int headerRows) {
+  if (kind == SheetFileKind::Csv) return std::make_unique<WbwCsvWriter>();
+  return std::make_unique<WbwXlsxWriter>(sheetName, headerRows);
+}
+
+}  // namespace qxfiles

@@ -1,0 +1,58 @@
+#pragma once
+// Writing a table of values to a file users open in a spreadsheet: ".xlsx" (libxlsxwriter; in
+// constant-memory mode every row goes to disk as it is written, so a million rows cost what
+// one costs) or ".csv" (UTF-8 with a byte-order mark, so that Excel on a Chinese desktop reads
+// it right). A file is written under a temporary name beside the target and renamed over the
+// target only when it is complete: a failure (a folder that cannot be written, a full disk)
+// leaves no half-written file under the user's name, and an existing file stays as it was.
+//
+// Values: numbers as numbers, QDate/QDateTime as dates (a date format in .xlsx, the text
+// "yyyy-MM-dd[ HH:mm:ss]" in .csv), bool as a truth value, everything else as text; text is
+// never a formula (in .csv a text starting with "=", "+", "-" or "@" gets a leading "'").
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace qxfiles {
+
+enum class SheetFileKind { Xlsx, Csv };
+
+class SheetWriter {
+ public:
+  virtual ~SheetWriter() = default;
+  // Starts the file; false with LastError when the temporary file cannot be made.
+  virtual bool Open(const QString& path) = 0;
+  // One row after the other, from the first; a header row is just the first row.
+  virtual bool WriteRow(const QVariantList& cells) = 0;
+  // Finishes the file and puts it under the target name; false with LastError (the target
+  // then is unchanged). A writer dropped without Commit removes its temporary file.
+  virtual bool Commit() = 0;
+  QString LastError() const { return error_; }
+  qint64 RowsWritten() const { return rows_; }
+
+ protected:
+  QString error_;
+  qint64 rows_ = 0;
+};
+
+// sheetName: the sheet of an .xlsx (ignored for .csv). headerRows: rows repeated at the top of
+// the next sheet when an .xlsx sheet is full (1,048,576 rows).
+std::unique_ptr<SheetWriter> NewSheetWriter(SheetFileKind kind, const QString& sheetName = QStringLiteral("Sheet1"),
+                                            int headerRows = 1);
+
+// One CSV field: quoted when it holds a comma, a quote or a line break; a text that a
+// spreadsheet would run as a formula gets a leading "'".
+QString CsvField(const QString& text, bool guardFormula = true);
+// A value as CSV writes it (see above).
+QString CsvValue(const QVariant& value);
+
+// A temporary path beside `target` for writing it (the file is created, empty); "" with
+// *error when the folder cannot be written.
+QString TempPathBeside(const QString& target, QString* error);
+// Moves a finished temporary file over the target (replacing it in one step); false with
+// *error, the temporary file removed.
+bool ReplaceWithTemp(const QString& temp, const QString& target, QString* error);
+// The text of a write failure: the path and the system's reason.
+QString WriteFailureText(const QString& path, const QString& reason);
+
+}  // namespace qxfiles
