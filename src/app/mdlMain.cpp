@@ -17,6 +17,7 @@
 #include "app/frmSplash.h"
 #include "app/dlgReCode.h"
 #include "app/mdlMainInstance.h"
+#include "exchange/mdlIO.h"
 #include "approval/dlgInputExPages.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
@@ -240,6 +241,8 @@ void Start(const QStringList& arguments) {
   mdlControl::InstallContractTotalsUpdater();
   // Attachment pages store, show and open their files through the attachment module.
   mdlDraw::InstallAttachServices();
+  // The list windows export to workbooks and exchange files and import exchange files.
+  mdlIO::InstallExchangeServices();
   SetRawCommandLine(arguments.join(QLatin1Char(' ')));
   Main();
 }

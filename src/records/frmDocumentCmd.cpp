@@ -350,7 +350,8 @@ bool frmDocument::cmdSearchAndExchange(qint32 cmdId) {
     case SameCodeRows: FindSameByField(QStringLiteral("Code"), source); return true;
     case SameNameRows: FindSameByField(QStringLiteral("Name"), source); return true;
     case SameBarCodeRows: FindSameByField(QStringLiteral("BarCode"), source); return true;
-    case ExportData: case ExportToExcel: s.Export(this, grdPage, cmdCaption(), nullptr); return true;
+    // The whole list, every page of it: the export reads the list's own paged recordset.
+    case ExportData: case ExportToExcel: s.Export(this, grdPage, cmdCaption(), mAdoRsPage.get()); return true;
     case ExportColumn: s.ExportColumn(this, grdPage, cmdCaption()); return true;
     case ImportData:
       s.Import(this, mCurGroupIndex, mlngGridType, mstrTableGroup, mstrTableName, grdPage, cmdCaption());

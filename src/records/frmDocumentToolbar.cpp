@@ -72,7 +72,7 @@ void frmDocument::tbrTopRun(const QString& key) {
     WinCmdMsg(CmdId::DeleteEmptyNames);
   } else if (key == QLatin1String("excel") || key == QLatin1String("export")) {
     if (!TbrPrintAllowed(mlngMsgID)) return;
-    DocServices().Export(this, grdPage, cmdCaption(), nullptr);
+    DocServices().Export(this, grdPage, cmdCaption(), mAdoRsPage.get());
   } else if (key == QLatin1String("import")) {
     WinCmdMsg(CmdId::ImportData);
   } else if (moves.contains(key)) {
@@ -132,7 +132,7 @@ void frmDocument::tbrTop_ButtonMenuClick(int index, QAction* menu) {
     } else if (key == QLatin1String("export")) {
       // The menu entry asks the print right as the export buttons do.
       if (!TbrPrintAllowed(mlngMsgID)) return;
-      step([&] { DocServices().Export(this, grdPage, cmdCaption(), nullptr); });
+      step([&] { DocServices().Export(this, grdPage, cmdCaption(), mAdoRsPage.get()); });
     } else if (key == QLatin1String("exportrpt") || key == QLatin1String("printset")) {
       return;
     } else if (key == QLatin1String("advsql")) {

@@ -34,7 +34,8 @@ class ILayoutDesigner {
 // The entries a record window calls. An empty entry means the part behind it is not in this
 // build.
 struct DocCommandServices {
-  // Export of a grid (ProcExport) and of one of its columns (ProcExportColumn).
+  // Export of a grid (ProcExport) and of one of its columns (ProcExportColumn). rs: the list's
+  // paged recordset when the grid shows a list (every record of it is written), else null.
   std::function<void(QWidget* window, FlexGrid* grid, const QString& caption, Recordset* rs)>
       Export;
   std::function<void(QWidget* window, FlexGrid* grid, const QString& caption)> ExportColumn;

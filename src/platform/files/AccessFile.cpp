@@ -1,0 +1,119 @@
+#include "platform/files/AccessFile.h"
+
+#include <mdbtools.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <vector>
+
+namespace qxfiles {
+
+int TableRows::ColumnIndex(const QString& name) const {
+  for (int i = 0; i < columns.size(); ++i)
+    if (columns[i].compare(name, Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+bool IsAccessFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(32);
+  return head.size() >= 19 && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 16) == "Standard ACE DB");
+}
+
+namespace {
+
+struct AfMdb {
+  MdbHandle* mdb = nullptr;
+  ~AfMdb() {
+    if (mdb) mdb_close(mdb);
+  }
+};
+
+bool AfOpen(const QString& path, AfMdb* h, QString* error) {
+  if (!IsAccessFile(path)) {
+    if (error) *error = QStringLiteral("不是有效的mdb文件：%1").arg(path);
+    return false;
+  }
+  const QByteArray local = QFile::encodeName(path);
+  h->mdb = mdb_open(local.constData(), MDB_NOFLAGS);
+  if (!h->mdb) {
+    if (error) *error = QStringLiteral("不是有效的mdb文件：%1").arg(path);
+    return false;
+  }
+  mdb_set_date_fmt(h->mdb, "%Y-%m-%d %H:%M:%S");
+  if (!mdb_read_catalog(h->mdb, MDB_TABLE)) {
+    if (error) *error = QStringLiteral("mdb文件的目录无法读取：%1").arg(path);
+    return false;
+  }
+  return true;
+}
+
+QVariant AfValue(int type, const char* text, int len) {
+  if (len <= 0 && type != MDB_TEXT && type != MDB_MEMO) return {};
+  const QString s = QString::fromUtf8(text, len);
+  switch (type) {
+    case MDB_BOOL: return s.trimmed() == QLatin1String("1") || s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    case MDB_BYTE:
+    case MDB_INT:
+    case MDB_LONGINT: return s.trimmed().toLongLong();
+    case MDB_MONEY:
+    case MDB_FLOAT:
+    case MDB_DOUBLE:
+    case MDB_NUMERIC: return s.trimmed().toDouble();
+    case MDB_DATETIME: {
+      const QDateTime dt = QDateTime::fromString(s.trimmed(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      return dt.isValid() ? QVariant(dt) : QVariant();
+    }
+    case MDB_BINARY:
+    case MDB_OLE: return {};
+    default: return s;
+  }
+}
+
+}  // namespace
+
+bool ReadAccessTableNames(const QString& path, QStringList* names, QString* error) {
+  AfMdb h;
+  if (!AfOpen(path, &h, error)) return false;
+  names->clear();
+  for (unsigned int i = 0; i < h.mdb->num_catalog; ++i) {
+    auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(h.mdb->catalog, i));
+    if (entry->object_type == MDB_TABLE && !mdb_is_system_table(entry)) *names << QString::fromUtf8(entry->object_name);
+  }
+  return true;
+}
+
+bool ReadAccessTable(const QString& path, const QString& table, TableRows* out, bool* found, QString* error) {
+  AfMdb h;
+  *found = false;
+  out->columns.clear();
+  out->rows.clear();
+  if (!AfOpen(path, &h, error)) return false;
+  QByteArray name = table.toUtf8();
+  MdbTableDef* def = mdb_read_table_by_name(h.mdb, name.data(), MDB_TABLE);
+  if (!def) return true;
+  *found = true;
+  mdb_read_columns(def);
+  mdb_rewind_table(def);
+  const int cols = int(def->num_cols);
+  std::vector<std::vector<char>> buffers(size_t(cols), std::vector<char>(MDB_BIND_SIZE + 1));
+  std::vector<int> lengths(size_t(cols), 0);
+  std::vector<int> types(size_t(cols), 0);
+  for (int c = 0; c < cols; ++c) {
+    auto* col = static_cast<MdbColumn*>(g_ptr_array_index(def->columns, c));
+    out->columns << QString::fromUtf8(col->name);
+    types[size_t(c)] = col->col_type;
+    mdb_bind_column(def, c + 1, buffers[size_t(c)].data(), &lengths[size_t(c)]);
+  }
+  while (mdb_fetch_row(def)) {
+    QVariantList row;
+    row.reserve(cols);
+    for (int c = 0; c < cols; ++c) row << AfValue(types[size_t(c)], buffers[size_t(c)].data(), lengths[size_t(c)]);
+    out->rows << row;
+  }
+  mdb_free_tabledef(def);
+  return true;
+}
+
+}  // namespace qxfiles

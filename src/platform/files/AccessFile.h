@@ -1,0 +1,26 @@
+#pragma once
+// Access ".mdb" files made elsewhere, read through mdbtools: the tables' names and one table's
+// rows. Values come as the other readers give them: numbers as qint64 or double, date-times as
+// QDateTime, truth values as bool, text as QString, binary columns left Null. Nothing throws:
+// false with *error.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace qxfiles {
+
+struct TableRows {
+  QStringList columns;
+  QList<QVariantList> rows;
+  int ColumnIndex(const QString& name) const;  // without regard to case; -1 when missing
+};
+
+// True when the file begins as an Access (Jet or ACE) database does.
+bool IsAccessFile(const QString& path);
+bool ReadAccessTableNames(const QString& path, QStringList* names, QString* error);
+// False with *error when the file cannot be read; a table the file lacks gives true with
+// *found false.
+bool ReadAccessTable(const QString& path, const QString& table, TableRows* out, bool* found, QString* error);
+
+}  // namespace qxfiles
