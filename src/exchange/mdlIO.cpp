@@ -11,6 +11,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "dialogs/dlgInput.h"
+#include "grid/mdlGridCsv.h"
 #include "exchange/dlgExport.h"
 #include "platform/db/Recordset.h"
 #include "platform/files/clsExcel.h"
@@ -61,32 +62,8 @@ void IoReportFailure(const QString& procedure, const QString& error) {
 
 namespace mdlIO {
 
-QList<int> ExportColumns(FlexGrid* grid) {
-  QList<int> cols;
-  if (!grid) return cols;
-  for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
-    if (!grid->ColHidden(c)) cols << c;
-  return cols;
-}
-
-QVariant GridCellValue(FlexGrid* grid, int row, int col) {
-  const QString text = grid->TextMatrix(row, col);
-  if (text.isEmpty()) return {};
-  const int type = grid->ColDataType(col);
-  if (IsFlexNumberType(type)) {
-    QString plain = text;
-    plain.remove(u',');
-    bool ok = false;
-    const double d = plain.trimmed().toDouble(&ok);
-    if (ok) return d;
-  } else if (type == flexDTDate) {
-    for (const char* pattern : {"yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd", "yyyy/M/d H:mm:ss", "yyyy/M/d", "yyyy-M-d"}) {
-      const QDateTime dt = QDateTime::fromString(text.trimmed(), QString::fromLatin1(pattern));
-      if (dt.isValid()) return dt.time().msecsSinceStartOfDay() == 0 ? QVariant(dt.date()) : QVariant(dt);
-    }
-  }
-  return text;
-}
+using sysdlgexport::ExportColumns;
+using sysdlgexport::GridCellValue;
 
 bool WriteGridFile(FlexGrid* grid, Recordset* rs, const QString& path, qxfiles::SheetFileKind kind,
                    const QString& sheetName, QString* error) {

@@ -15,11 +15,8 @@ class Recordset;
 
 namespace mdlIO {
 
-// The columns an export writes: the grid's visible columns after the fixed ones.
-QList<int> ExportColumns(FlexGrid* grid);
-// A grid cell as a value: numbers in number columns as numbers, dates in date columns as
-// dates, everything else as its text (an empty cell is Null).
-QVariant GridCellValue(FlexGrid* grid, int row, int col);
+// The columns and cell values an export writes: sysdlgexport::ExportColumns and GridCellValue
+// (grid/mdlGridCsv.h).
 
 // Writes the header row (the grid's caption row) and the rows: with rs, every record of rs
 // from its first to its last (all pages of a paged list), each column filled from the field

@@ -8,6 +8,7 @@
 #include "exchange/mdlIO.h"
 #include "objects/mdlObjectUtil.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/files/AccessFile.h"
 #include "platform/ui/ModalSeam.h"
@@ -27,11 +28,6 @@ QStringList IotList(const QString& list) {
   for (const QString& s : list.split(u'|'))
     if (!s.trimmed().isEmpty()) out << s.trimmed();
   return out;
-}
-
-bool IotPlainName(const QString& name) {
-  return !name.isEmpty() && !name.contains(u']') && !name.contains(u'[') && !name.contains(u';') &&
-         !name.contains(u'\'') && !name.contains(u'"');
 }
 
 void IotProblem(mdlIO::CopyReport* report, const QString& text) {
@@ -134,7 +130,7 @@ bool IotEnsureTable(DataLink& source, DataLink& target, const QString& table, QS
   QStringList defs;
   for (int i = 0; i < rs->FieldCount(); ++i) {
     const QString name = rs->Fields(i)->Name();
-    if (!IotPlainName(name)) continue;
+    if (!IsPlainSqlName(name)) continue;
     defs << QStringLiteral("[%1] %2").arg(name, IotColumnType(rs->Fields(i)->Type()));
   }
   if (!target.Execute(QStringLiteral("CREATE TABLE [%1] (%2)").arg(table, defs.join(QStringLiteral(", "))))) {
@@ -177,7 +173,7 @@ bool IotCopyOne(int mode, const IotReader& read, DataLink* sourceLink, DataLink&
                 mdlIO::CopyReport* report, const QString& linkColumn, qint64 linkShift, bool shiftParent,
                 qint64* ownShift) {
   if (ownShift) *ownShift = 0;
-  if (!IotPlainName(table)) {
+  if (!IsPlainSqlName(table)) {
     IotProblem(report, QStringLiteral("表名无效：%1").arg(table));
     return false;
   }
