@@ -1,6 +1,6 @@
 #include "platform/files/WorkbookWriter.h"
 
-#include <xlsxwriter.h>
+#include "platform/files/XlsxLib.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -140,11 +140,15 @@ class WbwXlsxWriter final : public SheetWriter {
  public:
   WbwXlsxWriter(const QString& sheetName, int headerRows) : sheetName_(sheetName), headerRows_(headerRows) {}
   ~WbwXlsxWriter() override {
-    if (book_) lxw_workbook_free(book_);  // dropped unfinished: nothing is written
+    if (book_) X->lxw_workbook_free(book_);  // dropped unfinished: nothing is written
     if (!temp_.isEmpty()) QFile::remove(temp_);
   }
   bool Open(const QString& path) override {
     target_ = path;
+    if (!X) {
+      error_ = WriteFailureText(path, XlsxLib::Error());
+      return false;
+    }
     temp_ = TempPathBeside(path, &error_);
     if (temp_.isEmpty()) return false;
     tempBytes_ = QFile::encodeName(temp_);
@@ -153,15 +157,15 @@ class WbwXlsxWriter final : public SheetWriter {
     options.constant_memory = LXW_TRUE;
     options.tmpdir = tmpDir_.data();
     options.use_zip64 = LXW_TRUE;
-    book_ = workbook_new_opt(tempBytes_.constData(), &options);
+    book_ = X->workbook_new_opt(tempBytes_.constData(), &options);
     if (!book_) {
       error_ = WriteFailureText(path, QStringLiteral("无法创建工作簿"));
       return false;
     }
-    dateFmt_ = workbook_add_format(book_);
-    format_set_num_format(dateFmt_, "yyyy-mm-dd");
-    dateTimeFmt_ = workbook_add_format(book_);
-    format_set_num_format(dateTimeFmt_, "yyyy-mm-dd hh:mm:ss");
+    dateFmt_ = X->workbook_add_format(book_);
+    X->format_set_num_format(dateFmt_, "yyyy-mm-dd");
+    dateTimeFmt_ = X->workbook_add_format(book_);
+    X->format_set_num_format(dateTimeFmt_, "yyyy-mm-dd hh:mm:ss");
     return newSheet();
   }
   bool WriteRow(const QVariantList& cells) override {
@@ -175,10 +179,10 @@ class WbwXlsxWriter final : public SheetWriter {
     return true;
   }
   bool Commit() override {
-    const lxw_error err = workbook_close(book_);
+    const lxw_error err = X->workbook_close(book_);
     book_ = nullptr;
     if (err != LXW_NO_ERROR) {
-      error_ = WriteFailureText(target_, QString::fromUtf8(lxw_strerror(err)) + QStringLiteral("（") +
+      error_ = WriteFailureText(target_, QString::fromUtf8(X->lxw_strerror(err)) + QStringLiteral("（") +
                                              QString::fromLocal8Bit(std::strerror(errno)) + QStringLiteral("）"));
       return false;
     }
@@ -196,7 +200,7 @@ class WbwXlsxWriter final : public SheetWriter {
     // Sheet names may not hold these characters.
     for (QChar bad : {u'[', u']', u':', u'*', u'?', u'/', u'\\'}) name.replace(bad, u'_');
     const QByteArray utf8 = name.toUtf8();
-    sheet_ = workbook_add_worksheet(book_, utf8.constData());
+    sheet_ = X->workbook_add_worksheet(book_, utf8.constData());
     if (!sheet_) {
       error_ = WriteFailureText(target_, QStringLiteral("无法添加工作表"));
       return false;
@@ -216,30 +220,31 @@ class WbwXlsxWriter final : public SheetWriter {
         case QMetaType::LongLong:
         case QMetaType::UInt:
         case QMetaType::ULongLong:
-          worksheet_write_number(sheet_, row_, col, v.toDouble(), nullptr);
+          X->worksheet_write_number(sheet_, row_, col, v.toDouble(), nullptr);
           break;
-        case QMetaType::Bool: worksheet_write_boolean(sheet_, row_, col, v.toBool(), nullptr); break;
+        case QMetaType::Bool: X->worksheet_write_boolean(sheet_, row_, col, v.toBool(), nullptr); break;
         case QMetaType::QDate: {
           lxw_datetime dt = WbwDateTime(QDateTime(v.toDate(), QTime(0, 0)));
-          worksheet_write_datetime(sheet_, row_, col, &dt, dateFmt_);
+          X->worksheet_write_datetime(sheet_, row_, col, &dt, dateFmt_);
           break;
         }
         case QMetaType::QDateTime: {
           const QDateTime when = v.toDateTime();
           lxw_datetime dt = WbwDateTime(when);
-          worksheet_write_datetime(sheet_, row_, col, &dt,
+          X->worksheet_write_datetime(sheet_, row_, col, &dt,
                                    when.time().msecsSinceStartOfDay() == 0 ? dateFmt_ : dateTimeFmt_);
           break;
         }
         default: {
           const QByteArray text = v.toString().toUtf8();
-          if (!text.isEmpty()) worksheet_write_string(sheet_, row_, col, text.constData(), nullptr);
+          if (!text.isEmpty()) X->worksheet_write_string(sheet_, row_, col, text.constData(), nullptr);
         }
       }
     }
     ++row_;
   }
 
+  const XlsxLib* X = XlsxLib::Get();
   QString sheetName_;
   int headerRows_ = 1;
   QList<QVariantList> header_;

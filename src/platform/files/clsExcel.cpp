@@ -1,6 +1,6 @@
 #include "platform/files/clsExcel.h"
 
-#include <xlsxwriter.h>
+#include "platform/files/XlsxLib.h"
 
 #include <QFileInfo>
 #include <QMetaObject>
@@ -154,59 +154,61 @@ namespace {
 
 class XlFormatCache {
  public:
-  explicit XlFormatCache(lxw_workbook* book) : book_(book) {}
+  XlFormatCache(const XlsxLib* x, lxw_workbook* book) : X(x), book_(book) {}
   lxw_format* get(const ExcelCellFormat& f, int numKind) {
     for (const auto& [key, kind, fmt] : cache_)
       if (key == f && kind == numKind) return fmt;
-    lxw_format* fmt = workbook_add_format(book_);
+    lxw_format* fmt = X->workbook_add_format(book_);
     switch (f.hAlign) {
-      case -4131: format_set_align(fmt, LXW_ALIGN_LEFT); break;
-      case -4108: format_set_align(fmt, LXW_ALIGN_CENTER); break;
-      case -4152: format_set_align(fmt, LXW_ALIGN_RIGHT); break;
-      case -4130: format_set_align(fmt, LXW_ALIGN_JUSTIFY); break;
+      case -4131: X->format_set_align(fmt, LXW_ALIGN_LEFT); break;
+      case -4108: X->format_set_align(fmt, LXW_ALIGN_CENTER); break;
+      case -4152: X->format_set_align(fmt, LXW_ALIGN_RIGHT); break;
+      case -4130: X->format_set_align(fmt, LXW_ALIGN_JUSTIFY); break;
       default: break;
     }
-    if (f.vAlign == -4108) format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER);
-    if (f.wrap) format_set_text_wrap(fmt);
+    if (f.vAlign == -4108) X->format_set_align(fmt, LXW_ALIGN_VERTICAL_CENTER);
+    if (f.wrap) X->format_set_text_wrap(fmt);
     if (f.fillIndex >= 1 && f.fillIndex <= 56) {
-      format_set_pattern(fmt, LXW_PATTERN_SOLID);
-      format_set_bg_color(fmt, XlPalette(f.fillIndex));
+      X->format_set_pattern(fmt, LXW_PATTERN_SOLID);
+      X->format_set_bg_color(fmt, XlPalette(f.fillIndex));
     }
-    if (f.fontIndex >= 1 && f.fontIndex <= 56) format_set_font_color(fmt, XlPalette(f.fontIndex));
-    if (numKind == 1) format_set_num_format(fmt, "yyyy-mm-dd");
-    if (numKind == 2) format_set_num_format(fmt, "yyyy-mm-dd hh:mm:ss");
+    if (f.fontIndex >= 1 && f.fontIndex <= 56) X->format_set_font_color(fmt, XlPalette(f.fontIndex));
+    if (numKind == 1) X->format_set_num_format(fmt, "yyyy-mm-dd");
+    if (numKind == 2) X->format_set_num_format(fmt, "yyyy-mm-dd hh:mm:ss");
     cache_.push_back({f, numKind, fmt});
     return fmt;
   }
 
  private:
+  const XlsxLib* X;
   lxw_workbook* book_;
   std::vector<std::tuple<ExcelCellFormat, int, lxw_format*>> cache_;
 };
 
 void XlWriteCell(lxw_worksheet* ws, int r, int c, const QVariant& v, XlFormatCache& formats,
                  const ExcelCellFormat& f) {
+  const XlsxLib* X = XlsxLib::Get();
   const lxw_row_t row = lxw_row_t(r - 1);
   const lxw_col_t col = lxw_col_t(c - 1);
   switch (v.typeId()) {
-    case QMetaType::UnknownType: worksheet_write_blank(ws, row, col, formats.get(f, 0)); break;
+    case QMetaType::UnknownType: X->worksheet_write_blank(ws, row, col, formats.get(f, 0)); break;
     case QMetaType::Double:
     case QMetaType::Float:
     case QMetaType::Int:
     case QMetaType::LongLong:
-      worksheet_write_number(ws, row, col, v.toDouble(), formats.get(f, 0));
+      X->worksheet_write_number(ws, row, col, v.toDouble(), formats.get(f, 0));
       break;
-    case QMetaType::Bool: worksheet_write_boolean(ws, row, col, v.toBool(), formats.get(f, 0)); break;
+    case QMetaType::Bool: X->worksheet_write_boolean(ws, row, col, v.toBool(), formats.get(f, 0)); break;
     case QMetaType::QDate:
-      worksheet_write_number(ws, row, col, qxfiles::SerialFromDate(QDateTime(v.toDate(), QTime(0, 0))),
+      X->worksheet_write_number(ws, row, col, qxfiles::SerialFromDate(QDateTime(v.toDate(), QTime(0, 0))),
                              formats.get(f, 1));
       break;
     case QMetaType::QDateTime:
-      worksheet_write_number(ws, row, col, qxfiles::SerialFromDate(v.toDateTime()), formats.get(f, 2));
+      X->worksheet_write_number(ws, row, col, qxfiles::SerialFromDate(v.toDateTime()), formats.get(f, 2));
       break;
     default: {
       const QByteArray text = v.toString().toUtf8();
-      worksheet_write_string(ws, row, col, text.constData(), formats.get(f, 0));
+      X->worksheet_write_string(ws, row, col, text.constData(), formats.get(f, 0));
     }
   }
 }
@@ -219,28 +221,30 @@ bool clsExcel::CloseExcel(bool bSaveBooks) {
   bool ok = true;
   if (bSaveBooks && book_->dirty) {
     const QString target = SavePath();
-    const QString temp = qxfiles::TempPathBeside(target, &error_);
+    const XlsxLib* X = XlsxLib::Get();
+    const QString temp = X ? qxfiles::TempPathBeside(target, &error_) : QString();
+    if (!X) error_ = qxfiles::WriteFailureText(target, XlsxLib::Error());
     ok = !temp.isEmpty();
     if (ok) {
       const QByteArray tempName = QFile::encodeName(temp);
-      lxw_workbook* wb = workbook_new(tempName.constData());
-      XlFormatCache formats(wb);
+      lxw_workbook* wb = X->workbook_new(tempName.constData());
+      XlFormatCache formats(X, wb);
       QList<QByteArray> sheetNames;
       for (const ExcelSheet& s : book_->sheets) {
         sheetNames << s.name.toUtf8();
-        lxw_worksheet* ws = workbook_add_worksheet(wb, sheetNames.last().constData());
-        if (!ws) ws = workbook_add_worksheet(wb, nullptr);
+        lxw_worksheet* ws = X->workbook_add_worksheet(wb, sheetNames.last().constData());
+        if (!ws) ws = X->workbook_add_worksheet(wb, nullptr);
         for (auto it = s.colWidths.cbegin(); it != s.colWidths.cend(); ++it)
-          worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
+          X->worksheet_set_column(ws, lxw_col_t(it.key() - 1), lxw_col_t(it.key() - 1), it.value(), nullptr);
         QSet<int> rows(s.hiddenRows);
         for (auto it = s.rowHeights.cbegin(); it != s.rowHeights.cend(); ++it) rows.insert(it.key());
         for (int r : rows) {
           lxw_row_col_options opt{};
           opt.hidden = s.hiddenRows.contains(r);
-          worksheet_set_row_opt(ws, lxw_row_t(r - 1), s.rowHeights.value(r, LXW_DEF_ROW_HEIGHT), nullptr, &opt);
+          X->worksheet_set_row_opt(ws, lxw_row_t(r - 1), s.rowHeights.value(r, LXW_DEF_ROW_HEIGHT), nullptr, &opt);
         }
         for (const QRect& m : s.merges)
-          worksheet_merge_range(ws, lxw_row_t(m.top() - 1), lxw_col_t(m.left() - 1), lxw_row_t(m.bottom() - 1),
+          X->worksheet_merge_range(ws, lxw_row_t(m.top() - 1), lxw_col_t(m.left() - 1), lxw_row_t(m.bottom() - 1),
                                 lxw_col_t(m.right() - 1), "", formats.get(s.formats.value({m.top(), m.left()}), 0));
         QSet<QPair<int, int>> written;
         for (auto it = s.cells.cbegin(); it != s.cells.cend(); ++it) {
@@ -249,16 +253,16 @@ bool clsExcel::CloseExcel(bool bSaveBooks) {
         }
         for (auto it = s.formats.cbegin(); it != s.formats.cend(); ++it)
           if (!written.contains(it.key()) && !(it.value() == ExcelCellFormat()))
-            worksheet_write_blank(ws, lxw_row_t(it.key().first - 1), lxw_col_t(it.key().second - 1),
+            X->worksheet_write_blank(ws, lxw_row_t(it.key().first - 1), lxw_col_t(it.key().second - 1),
                                   formats.get(it.value(), 0));
-        worksheet_set_margins(ws, s.margins[4] / 72.0, s.margins[5] / 72.0, s.margins[2] / 72.0, s.margins[3] / 72.0);
+        X->worksheet_set_margins(ws, s.margins[4] / 72.0, s.margins[5] / 72.0, s.margins[2] / 72.0, s.margins[3] / 72.0);
         if (!s.rowBreaks.isEmpty()) {
           QList<int> b = s.rowBreaks.values();
           std::sort(b.begin(), b.end());
           std::vector<lxw_row_t> breaks;
           for (int r : b) breaks.push_back(lxw_row_t(r - 1));
           breaks.push_back(0);
-          worksheet_set_h_pagebreaks(ws, breaks.data());
+          X->worksheet_set_h_pagebreaks(ws, breaks.data());
         }
         if (!s.colBreaks.isEmpty()) {
           QList<int> b = s.colBreaks.values();
@@ -266,7 +270,7 @@ bool clsExcel::CloseExcel(bool bSaveBooks) {
           std::vector<lxw_col_t> breaks;
           for (int c : b) breaks.push_back(lxw_col_t(c - 1));
           breaks.push_back(0);
-          worksheet_set_v_pagebreaks(ws, breaks.data());
+          X->worksheet_set_v_pagebreaks(ws, breaks.data());
         }
       }
       for (auto it = book_->names.cbegin(); it != book_->names.cend(); ++it) {
@@ -283,11 +287,11 @@ bool clsExcel::CloseExcel(bool bSaveBooks) {
                     .arg(qxfiles::ColumnLetters(r.right()))
                     .arg(r.bottom());
         const QByteArray formula = (QStringLiteral("='") + s->name + QStringLiteral("'!") + ref).toUtf8();
-        workbook_define_name(wb, it.key().toUtf8().constData(), formula.constData());
+        X->workbook_define_name(wb, it.key().toUtf8().constData(), formula.constData());
       }
-      const lxw_error err = workbook_close(wb);
+      const lxw_error err = X->workbook_close(wb);
       if (err != LXW_NO_ERROR) {
-        error_ = qxfiles::WriteFailureText(target, QString::fromUtf8(lxw_strerror(err)));
+        error_ = qxfiles::WriteFailureText(target, QString::fromUtf8(X->lxw_strerror(err)));
         QFile::remove(temp);
         ok = false;
       } else {

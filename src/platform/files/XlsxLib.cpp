@@ -1,0 +1,38 @@
+#include "platform/files/XlsxLib.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+QString& XlsxLibError() {
+  static QString error;
+  return error;
+}
+
+const XlsxLib* XlsxLibLoad() {
+  void* handle = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+  if (!handle) handle = dlopen("libxlsxwriter.so", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+  if (!handle) {
+    XlsxLibError() = QStringLiteral("找不到 libxlsxwriter：%1").arg(QString::fromLocal8Bit(dlerror()));
+    return nullptr;
+  }
+  static XlsxLib lib;
+#define QX_XLSX_LOAD(name)                                                                    \
+  lib.name = reinterpret_cast<decltype(lib.name)>(dlsym(handle, #name));                     \
+  if (!lib.name) {                                                                            \
+    XlsxLibError() = QStringLiteral("libxlsxwriter 缺少函数 %1").arg(QLatin1String(#name));   \
+    return nullptr;                                                                           \
+  }
+  QX_XLSX_FUNCTIONS(QX_XLSX_LOAD)
+#undef QX_XLSX_LOAD
+  return &lib;
+}
+
+}  // namespace
+
+const XlsxLib* XlsxLib::Get() {
+  static const XlsxLib* lib = XlsxLibLoad();
+  return lib;
+}
+
+QString XlsxLib::Error() { return XlsxLibError(); }

@@ -1,0 +1,225 @@
+// Workbooks and CSV files written and read back: by our readers and by LibreOffice, with the
+// values a user sees (numbers as numbers, dates as dates), and what a failed write leaves.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include "platform/files/XlsxLib.h"
+
+#include "common/Gbk.h"
+#include "platform/files/WorkbookReader.h"
+#include "platform/files/WorkbookWriter.h"
+#include "support/FileSizeLimit.h"
+#include "support/OfficeConvert.h"
+
+using namespace qxfiles;
+
+namespace {
+
+// One row of every kind of value, and the texts a user sees for it.
+const QVariantList kWbfHeader = {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("工资"),
+                                 QStringLiteral("入职"), QStringLiteral("打卡"), QStringLiteral("备注")};
+QList<QVariantList> WbfRows() {
+  return {
+      {QStringLiteral("YG0001"), QStringLiteral("张三"), 4500.0, QDate(2024, 3, 5),
+       QDateTime(QDate(2024, 3, 5), QTime(8, 30, 0)), QStringLiteral("=1+2")},
+      {QStringLiteral("YG0002"), QStringLiteral("李四, \"小李\""), -12.25, QDate(1999, 12, 31), QVariant(),
+       QStringLiteral("两行\n文字")},
+      {QStringLiteral("007"), QString(), 3, QDate(2000, 2, 29), QVariant(), QStringLiteral("@home")},
+  };
+}
+const QList<QStringList> kWbfSeen = {
+    {"编号", "姓名", "工资", "入职", "打卡", "备注"},
+    {"YG0001", "张三", "4500", "2024-03-05", "2024-03-05 08:30:00", "=1+2"},
+    {"YG0002", "李四, \"小李\"", "-12.25", "1999-12-31", "", "两行\n文字"},
+    {"007", "", "3", "2000-02-29", "", "@home"},
+};
+
+QString WbfWrite(SheetFileKind kind, const QString& path) {
+  auto w = NewSheetWriter(kind, QStringLiteral("人员"));
+  EXPECT_TRUE(w->Open(path)) << w->LastError().toStdString();
+  w->WriteRow(kWbfHeader);
+  for (const QVariantList& r : WbfRows()) w->WriteRow(r);
+  EXPECT_TRUE(w->Commit()) << w->LastError().toStdString();
+  return path;
+}
+
+// Rows padded to one width, so that a reader that leaves out trailing empty cells compares.
+QList<QStringList> WbfPadded(QList<QStringList> rows, int width) {
+  for (QStringList& r : rows)
+    while (r.size() < width) r << QString();
+  return rows;
+}
+
+QList<QStringList> WbfSeenStrings() {
+  QList<QStringList> out;
+  for (const QStringList& r : kWbfSeen) {
+    QStringList row;
+    for (const QString& s : r) row << s;
+    out << row;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(WorkbookFiles, XlsxReadsBackAsWrittenByOurReaderAndByLibreOffice) {
+  QTemporaryDir dir;
+  const QString path = WbfWrite(SheetFileKind::Xlsx, dir.filePath(QStringLiteral("人员 名单.xlsx")));
+  WorkbookData book;
+  QString error;
+  ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
+  ASSERT_EQ(book.SheetNames(), QStringList{QStringLiteral("人员")});
+  const SheetData& sheet = book.sheets[0];
+  EXPECT_EQ(WbfPadded(SheetTexts(sheet), 6), WbfSeenStrings());
+  // The values keep their kinds: a number, a date, a date with its time.
+  EXPECT_EQ(sheet.Cell(1, 2).typeId(), QMetaType::Double);
+  EXPECT_EQ(sheet.Cell(1, 3), QVariant(QDate(2024, 3, 5)));
+  EXPECT_EQ(sheet.Cell(1, 4), QVariant(QDateTime(QDate(2024, 3, 5), QTime(8, 30))));
+  // No temporary file stays beside it.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+  QX_REQUIRE_OFFICE();
+  const QList<QStringList> seen = office::SheetAsOfficeSees(path, dir.path());
+  EXPECT_EQ(WbfPadded(seen, 6), WbfSeenStrings());
+}
+
+TEST(WorkbookFiles, CsvIsUtf8WithBomQuotedAndNeverAFormula) {
+  QTemporaryDir dir;
+  const QString path = WbfWrite(SheetFileKind::Csv, dir.filePath(QStringLiteral("人员.csv")));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QByteArray bytes = f.readAll();
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  const QString text = QString::fromUtf8(bytes.mid(3));
+  // Text that a spreadsheet would run is kept as text; a negative number stays a number.
+  EXPECT_TRUE(text.contains(QStringLiteral("\"'=1+2\"") ) || text.contains(QStringLiteral(",'=1+2\r\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral(",-12.25,")));
+  EXPECT_TRUE(text.contains(QStringLiteral(",'@home\r\n")));
+
+  WorkbookData book;
+  QString error;
+  ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
+  QList<QStringList> expected = WbfSeenStrings();
+  expected[1][5] = QStringLiteral("'=1+2");
+  expected[3][5] = QStringLiteral("'@home");
+  EXPECT_EQ(WbfPadded(SheetTexts(book.sheets[0]), 6), expected);
+}
+
+TEST(WorkbookFiles, CsvOfTheChineseCodePageIsRead) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("gbk.csv"));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(ToGbk(QStringLiteral("编号,姓名\r\nYG1,\"王,五\"\r\nYG2,赵六\r\n")));
+  f.close();
+  WorkbookData book;
+  QString error;
+  ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
+  const QList<QStringList> expected = {{"编号", "姓名"}, {"YG1", "王,五"}, {"YG2", "赵六"}};
+  EXPECT_EQ(SheetTexts(book.sheets[0]), expected);
+}
+
+TEST(WorkbookFiles, DamagedOrMissingFilesAreRefused) {
+  QTemporaryDir dir;
+  const QString good = WbfWrite(SheetFileKind::Xlsx, dir.filePath(QStringLiteral("good.xlsx")));
+  QFile g(good);
+  ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+  const QByteArray bytes = g.readAll();
+  g.close();
+  const struct {
+    const char* name;
+    QByteArray content;
+  } cases[] = {
+      {"truncated.xlsx", bytes.left(bytes.size() / 2)},
+      {"zipheader.xlsx", QByteArray("PK\x03\x04") + QByteArray(200, 'x')},
+      {"ole.xls", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')},
+      {"text.xlsx", QByteArray("not a workbook")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.content);
+    f.close();
+    WorkbookData book;
+    QString error;
+    EXPECT_FALSE(ReadWorkbook(path, &book, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(book.sheets.isEmpty());
+  }
+  WorkbookData book;
+  QString error;
+  EXPECT_FALSE(ReadWorkbook(dir.filePath(QStringLiteral("missing.xlsx")), &book, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("missing.xlsx")));
+}
+
+TEST(WorkbookFiles, XlsWithSeveralSheetsIsRead) {
+  QX_REQUIRE_OFFICE();
+  QTemporaryDir dir;
+  // The fixture: an .xlsx of three sheets, turned into .xls by LibreOffice.
+  const XlsxLib* X = XlsxLib::Get();
+  ASSERT_TRUE(X) << XlsxLib::Error().toStdString();
+  const QByteArray src = QFile::encodeName(dir.filePath(QStringLiteral("sheets.xlsx")));
+  lxw_workbook* wb = X->workbook_new(src.constData());
+  lxw_format* date = X->workbook_add_format(wb);
+  X->format_set_num_format(date, "yyyy-mm-dd");
+  lxw_worksheet* a = X->workbook_add_worksheet(wb, "人员");
+  X->worksheet_write_string(a, 0, 0, "姓名", nullptr);
+  X->worksheet_write_string(a, 0, 1, "年龄", nullptr);
+  X->worksheet_write_string(a, 1, 0, "张三", nullptr);
+  X->worksheet_write_number(a, 1, 1, 30, nullptr);
+  lxw_worksheet* b = X->workbook_add_worksheet(wb, "工资");
+  X->worksheet_write_number(b, 0, 0, 1234.5, nullptr);
+  lxw_datetime dt = {2024, 3, 5, 0, 0, 0};
+  X->worksheet_write_datetime(b, 0, 1, &dt, date);
+  X->workbook_add_worksheet(wb, "空表");
+  ASSERT_EQ(X->workbook_close(wb), LXW_NO_ERROR);
+  QString error;
+  const QString xls = office::Convert(QFile::decodeName(src), dir.path(), QStringLiteral("xls"), &error);
+  ASSERT_FALSE(xls.isEmpty()) << error.toStdString();
+
+  WorkbookData book;
+  ASSERT_TRUE(ReadWorkbook(xls, &book, &error)) << error.toStdString();
+  EXPECT_EQ(book.SheetNames(), (QStringList{"人员", "工资", "空表"}));
+  EXPECT_EQ(SheetTexts(book.sheets[0]), (QList<QStringList>{{"姓名", "年龄"}, {"张三", "30"}}));
+  EXPECT_EQ(SheetTexts(book.sheets[1]), (QList<QStringList>{{"1234.5", "2024-03-05"}}));
+  EXPECT_TRUE(book.sheets[2].rows.isEmpty());
+}
+
+TEST(WorkbookFiles, AFailedWriteLeavesTheTargetAsItWas) {
+  QTemporaryDir dir;
+  const QString target = dir.filePath(QStringLiteral("名单.xlsx"));
+  QFile old(target);
+  ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+  old.write("the user's old file");
+  old.close();
+  for (const SheetFileKind kind : {SheetFileKind::Xlsx, SheetFileKind::Csv}) {
+    SCOPED_TRACE(kind == SheetFileKind::Xlsx ? "xlsx" : "csv");
+    const QString path = kind == SheetFileKind::Xlsx ? target : dir.filePath(QStringLiteral("名单.csv"));
+    if (kind == SheetFileKind::Csv) QFile::copy(target, path);
+    {
+      FileSizeLimit full(4096);
+      ASSERT_TRUE(full.Active());
+      auto w = NewSheetWriter(kind);
+      bool ok = w->Open(path);
+      for (int i = 0; ok && i < 20000; ++i)
+        ok = w->WriteRow({QStringLiteral("第%1行的一段较长的文字").arg(i), double(i), QDate(2024, 1, 1)});
+      if (ok) ok = w->Commit();
+      EXPECT_FALSE(ok);
+      EXPECT_TRUE(w->LastError().contains(QStringLiteral("无法写入"))) << w->LastError().toStdString();
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("the user's old file"));
+  }
+  // Nothing but the two old files remains: no temporary files.
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+
+  // A folder that is not there: refused at once, nothing made.
+  auto w = NewSheetWriter(SheetFileKind::Xlsx);
+  EXPECT_FALSE(w->Open(dir.filePath(QStringLiteral("nofolder/x.xlsx"))));
+  EXPECT_TRUE(w->LastError().contains(QStringLiteral("文件夹不存在")));
+}
