@@ -287,7 +287,7 @@ bool clsExcel::CloseExcel(bool bSaveBooks) {
                     .arg(qxfiles::ColumnLetters(r.right()))
                     .arg(r.bottom());
         const QByteArray formula = (QStringLiteral("='") + s->name + QStringLiteral("'!") + ref).toUtf8();
-        X->workbook_define_name(wb, it.key().toUtf8().constData(), formula.constData());
+        X->workbook_define_name(wb, book_->nameSpelling.value(it.key(), it.key()).toUtf8().constData(), formula.constData());
       }
       const lxw_error err = X->workbook_close(wb);
       if (err != LXW_NO_ERROR) {
@@ -488,6 +488,7 @@ void clsExcel::WriteCellName(const QVariant& pValue, qint16 SheetNumber, const Q
       ++it;
   }
   book_->names.insert(name.toLower(), {SheetNumber - 1, r});
+  book_->nameSpelling.insert(name.toLower(), name);
   touch();
 }
 
@@ -506,7 +507,8 @@ QVariant clsExcel::GetCellName(qint16 SheetNumber, const QString& Column, qint32
   if (!sheet(SheetNumber) || !XlParseAddress(Column + QString::number(Row), &r)) return QString();
   for (auto it = book_->names.cbegin(); it != book_->names.cend(); ++it) {
     if (it->first != SheetNumber - 1 || it->second != r) continue;
-    return it.key().startsWith(QLatin1String("name")) ? it.key().mid(4) : it.key();
+    const QString name = book_->nameSpelling.value(it.key(), it.key());
+    return it.key().startsWith(QLatin1String("name")) ? name.mid(4) : name;
   }
   return QString();
 }
@@ -521,6 +523,7 @@ void clsExcel::WriteToHead(const QVariant& pValue, qint16 SheetNumber, const QSt
   const QString name = pValue.toString();
   if (!sheet(SheetNumber) || name.isEmpty() || !XlParseAddress(Column + QLatin1Char(':') + Column, &r)) return;
   book_->names.insert(name.toLower(), {SheetNumber - 1, r});
+  book_->nameSpelling.insert(name.toLower(), name);
   touch();
 }
 

@@ -64,6 +64,7 @@ struct ExcelBook {
   QList<ExcelSheet> sheets;
   // Workbook names: the name (compared without case) to its sheet index and range.
   QMap<QString, QPair<int, QRect>> names;
+  QMap<QString, QString> nameSpelling;  // the lower-case key to the name as written
   bool dirty = false;
 };
 
