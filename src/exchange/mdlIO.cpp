@@ -28,7 +28,7 @@ namespace {
 
 const QString kIoSource = QStringLiteral("mdlIO");
 const QString kIoMasked = QStringLiteral("*********");
-constexpr long kIoExportWindowRows = 10000;
+constexpr long kIoExportWindowRows = 20000;
 
 const QString kIoAskOpenFile = QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！");
 const QString kIoAskOpenFolder = QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！");

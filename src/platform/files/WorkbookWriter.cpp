@@ -91,13 +91,11 @@ class WbwCsvWriter final : public SheetWriter {
     return true;
   }
   bool WriteRow(const QVariantList& cells) override {
-    QString line;
     for (int i = 0; i < cells.size(); ++i) {
-      if (i) line += u',';
-      line += CsvValue(cells[i]);
+      if (i) buffer_.append(',');
+      appendValue(cells[i]);
     }
-    line += QStringLiteral("\r\n");
-    buffer_.append(line.toUtf8());
+    buffer_.append("\r\n", 2);
     ++rows_;
     return buffer_.size() < (1 << 16) || flush();
   }
@@ -121,6 +119,64 @@ class WbwCsvWriter final : public SheetWriter {
     buffer_.clear();
     return true;
   }
+  // The bytes of one value, as CsvValue gives it, without a text in between: a list of a
+  // million records is written at the speed of its reading.
+  void appendValue(const QVariant& v) {
+    char digits[32];
+    switch (v.typeId()) {
+      case QMetaType::UnknownType: return;
+      case QMetaType::Int:
+      case QMetaType::LongLong:
+      case QMetaType::UInt:
+      case QMetaType::ULongLong: buffer_.append(QByteArray::number(v.toLongLong())); return;
+      case QMetaType::QDate: {
+        const QDate d = v.toDate();
+        buffer_.append(digits, std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", d.year(), d.month(), d.day()));
+        return;
+      }
+      case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        const QDate d = dt.date();
+        const QTime t = dt.time();
+        if (t.msecsSinceStartOfDay() == 0)
+          buffer_.append(digits, std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", d.year(), d.month(), d.day()));
+        else
+          buffer_.append(digits, std::snprintf(digits, sizeof digits, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
+                                               d.month(), d.day(), t.hour(), t.minute(), t.second()));
+        return;
+      }
+      case QMetaType::QString: {
+        const QByteArray text = v.toString().toUtf8();
+        if (text.isEmpty()) return;
+        const char first = text.front();
+        const bool guard = first == '=' || first == '+' || first == '-' || first == '@';
+        bool quote = false;
+        for (char ch : text)
+          if (ch == ',' || ch == '"' || ch == '\n' || ch == '\r') {
+            quote = true;
+            break;
+          }
+        if (!quote && !guard) {
+          buffer_.append(text);
+          return;
+        }
+        if (quote) buffer_.append('"');
+        if (guard) buffer_.append('\'');
+        if (quote) {
+          for (char ch : text) {
+            if (ch == '"') buffer_.append('"');
+            buffer_.append(ch);
+          }
+          buffer_.append('"');
+        } else {
+          buffer_.append(text);
+        }
+        return;
+      }
+      default: buffer_.append(CsvValue(v).toUtf8());
+    }
+  }
+
   QSaveFile file_;
   QByteArray buffer_;
 };
