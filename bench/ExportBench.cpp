@@ -215,6 +215,9 @@ int main(int argc, char** argv) {
   };
   bool met = true;
   for (const auto& c : cases) {
+    // QX_EXPORT_ONLY=csv or xlsx: one kind only (for profiling).
+    if (!qEnvironmentVariableIsEmpty("QX_EXPORT_ONLY") && qEnvironmentVariable("QX_EXPORT_ONLY") != QLatin1String(c.name))
+      continue;
     const QString ours = QDir(outDir).filePath(QStringLiteral("ours.") + QLatin1String(c.name));
     const QString theirs = QDir(outDir).filePath(QStringLiteral("bare.") + QLatin1String(c.name));
     long growth = 0;
