@@ -45,6 +45,7 @@ dlgExport::dlgExport(QWidget* parent) : QDialog(parent) {
   lblType->setObjectName(QStringLiteral("lblType"));
   lstType = new QListWidget(this);
   lstType->setObjectName(QStringLiteral("lstType"));
+  lstType->setMaximumHeight(lstType->fontMetrics().height() * 5);
   Label4 = new QLabel(QStringLiteral("描述："), this);
   Label4->setObjectName(QStringLiteral("Label4"));
   lblNote = new QPlainTextEdit(this);

@@ -217,8 +217,14 @@ bool IotCopyTables(int mode, const IotReader& read, DataLink* sourceLink, DataLi
   bool ok = IotCopyOne(mode, read, sourceLink, target, table, report,
                        isGroupTable ? QString() : QStringLiteral("GroupID"), groupShift, isGroupTable, &shift);
   if (tableShift) *tableShift = shift;
-  for (const QString& d : IotList(details))
+  // Tabs that show the main record itself (details, remarks) name the main table among the
+  // detail tables; its rows are copied once, and every detail table once.
+  QStringList seen{table.toLower()};
+  for (const QString& d : IotList(details)) {
+    if (seen.contains(d.toLower())) continue;
+    seen << d.toLower();
     ok = IotCopyOne(mode, read, sourceLink, target, d, report, QStringLiteral("ObjID"), shift, false, nullptr) && ok;
+  }
   return ok;
 }
 

@@ -262,7 +262,8 @@ void frmDocument::buildControls() {
   values->addWidget(cmbValue);
   tbrTop[2] = DocToolBar(picSearch, "tbrTop",
       {{"Find", "查询", nullptr, false, true, {{"AdvSql", "高级查询"}}},
-       {"AdvSql", "高级", "高级查询", false, false,
+       // Its arrow offers the import of an exchange file's tables.
+       {"AdvSql", "高级", "高级查询", false, true,
         {{"ImpGroup", "导入主表信息"}, {"ImpTable", "导入数据"}}},
        {"FindProjIO", "历史工程", nullptr}},
       2);

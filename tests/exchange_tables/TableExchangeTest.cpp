@@ -69,8 +69,10 @@ TEST_P(TableExchangeTest, ImportShiftsKeysAndGroupsFollow) {
   mdlIO::CopyReport report;
   QString error;
   ASSERT_TRUE(mdlIO::ImportTablesFrom(exchange, *gSys.DB, QStringLiteral("RS_EmpGroup"), QStringLiteral("RS_Employee"),
-                                      QStringLiteral("RS_DDGL|RS_KQB"), &report, &error))
+                                      QStringLiteral("RS_Employee|RS_DDGL|rs_employee|RS_KQB|RS_DDGL"), &report,
+                                      &error))
       << error.toStdString();
+  // Each table once, though tabs name the main table and a detail table twice.
   EXPECT_EQ(report.rows, 8);
   EXPECT_EQ(report.failed, 0);
 

@@ -3,8 +3,13 @@
 // screen.
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolBar>
 #include <QPushButton>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -76,6 +81,64 @@ TEST_F(ExportJourney, TheWholeListGoesToAWorkbook) {
   // The window still shows its first page.
   EXPECT_EQ(listedNames().size(), 10);
   EXPECT_EQ(errorLog(), QString());
+}
+
+// A record window's tables to an exchange file ("导出到 Access文件") and back again through the
+// arrow of "高级" ▸ "导入数据": the records come in a second time under new numbers, each with
+// its transfer row.
+TEST_F(ExportJourney, TablesTravelThroughAnExchangeFile) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  execFile(dataFile(), {QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (1, 1, 'YG1', '张三')"),
+                        QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (2, 1, 'YG2', '李四')"),
+                        QStringLiteral("Insert Into RS_DDGL (ID, ObjID, Reason) Values (1, 2, '调往财务部')")});
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  ASSERT_EQ(listedNames().size(), 2);
+
+  const QString folder = QDir(install.root()).filePath(QStringLiteral("交换"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  modal.answerFolder(QString(), folder);
+  modal.answerDialog(QStringLiteral("dlgExport"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgExport*>(d);
+    click(dlg->cmbBrowFilePath);
+    QListWidgetItem* access = dlg->lstType->item(1);
+    clickAt(dlg->lstType->viewport(), dlg->lstType->visualItemRect(access).center());
+    EXPECT_EQ(dlg->lblNote->toPlainText(), QStringLiteral("导出为 Access 文件格式"));
+    typeInto(dlg->txtFileName, QStringLiteral("人员交换"));
+    click(dlg->cmdOK);
+    return dlg->result();
+  });
+  modal.answer(QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！"), vbNo);
+  ASSERT_TRUE(clickWindowToolButton(mainWindow(), QStringLiteral("导出")));
+  const QString exchange = QDir(folder).filePath(QStringLiteral("人员交换.mdb"));
+  ASSERT_TRUE(QFileInfo::exists(exchange));
+  EXPECT_EQ(fileRows(exchange, QStringLiteral("Select ID, Name From RS_Employee Order By ID")),
+            (QStringList{"1|张三", "2|李四"}));
+
+  // Back in through the arrow of "高级": the menu the arrow opens is answered by a click on its
+  // entry once it shows.
+  modal.answerFile(QString(), exchange);
+  modal.answer(QStringLiteral("导入完成"), vbOK, ModalDriver::Contains);
+  QToolBar* bar = w->tbrTop[2];
+  QAction* adv = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->objectName() == QLatin1String("AdvSql")) adv = a;
+  ASSERT_TRUE(adv && adv->menu());
+  QWidget* button = bar->widgetForAction(adv);
+  QTimer::singleShot(200, [&] {
+    QMenu* menu = adv->menu();
+    for (QAction* item : menu->actions())
+      if (item->text() == QStringLiteral("导入数据")) clickAt(menu, menu->actionGeometry(item).center());
+  });
+  clickAt(button, QPoint(button->width() - 4, button->height() / 2));
+  settle();
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select ID, Name From RS_Employee Order By ID")),
+            (QStringList{"1|张三", "2|李四", "3|张三", "4|李四"}));
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select e.ID, d.Reason From RS_DDGL d Inner Join RS_Employee e "
+                                                "On d.ObjID=e.ID Order By d.ID")),
+            (QStringList{"2|调往财务部", "4|调往财务部"}));
+  ASSERT_FALSE(messages().isEmpty());
+  EXPECT_TRUE(messages().last().contains(QStringLiteral("共复制 3 条记录"))) << messages().last().toStdString();
 }
 
 }  // namespace
