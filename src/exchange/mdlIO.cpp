@@ -28,7 +28,6 @@ namespace {
 
 const QString kIoSource = QStringLiteral("mdlIO");
 const QString kIoMasked = QStringLiteral("*********");
-constexpr long kIoExportWindowRows = 20000;
 
 const QString kIoAskOpenFile = QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！");
 const QString kIoAskOpenFolder = QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！");
@@ -102,34 +101,28 @@ bool WriteGridFile(FlexGrid* grid, Recordset* rs, const QString& path, qxfiles::
         if (rs->Fields(i) && rs->Fields(i)->Name().compare(key, Qt::CaseInsensitive) == 0) f = i;
       fieldOf << f;
     }
-    const long savedPos = rs->AbsolutePosition();
-    const long savedPageSize = rs->PageSize();
-    // Wide windows: the list's own paged query, read in few fetches.
-    if (rs->IsPaged() && savedPageSize < kIoExportWindowRows) rs->SetPageSize(kIoExportWindowRows);
     ProgressScope progress(QStringLiteral("正在导出数据"), rs->RecordCount());
     QElapsedTimer sinceEvents;
     sinceEvents.start();
     QVariantList row;
-    if (rs->RecordCount() > 0 && rs->MoveFirst()) {
-      while (ok && !rs->Eof()) {
-        row.clear();
-        for (int i = 0; i < cols.size(); ++i)
-          row << (masked[i] ? QVariant(kIoMasked) : fieldOf[i] >= 0 ? IoFieldValue(rs->Value(fieldOf[i])) : QVariant());
-        ok = writer->WriteRow(row);
-        progress.Step();
-        if (!rs->MoveNext()) break;
-        if (sinceEvents.elapsed() > 200 && QThread::currentThread() == qApp->thread()) {
-          QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-          sinceEvents.restart();
-        }
+    // One pass over the list's own query; the window keeps its page and current row.
+    const bool read = rs->ForEachRow([&](const QVariantList& values) {
+      row.clear();
+      for (int i = 0; i < cols.size(); ++i)
+        row << (masked[i] ? QVariant(kIoMasked)
+                          : fieldOf[i] >= 0 && fieldOf[i] < values.size() ? IoFieldValue(values[fieldOf[i]]) : QVariant());
+      ok = writer->WriteRow(row);
+      progress.Step();
+      if (sinceEvents.elapsed() > 200 && QThread::currentThread() == qApp->thread()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        sinceEvents.restart();
       }
-      if (!rs->LastError().isEmpty() && !rs->Eof()) {
-        ok = false;
-        *error = rs->LastError();
-      }
+      return ok;
+    });
+    if (!read) {
+      ok = false;
+      *error = rs->LastError();
     }
-    rs->SetPageSize(savedPageSize);
-    if (savedPos > 0) rs->SetAbsolutePosition(savedPos);
   } else {
     ProgressScope progress(QStringLiteral("正在导出数据"), grid->Rows() - grid->FixedRows());
     QVariantList row;

@@ -7,6 +7,7 @@
 #include "common/Vb.h"
 #include "platform/db/DbBackend.h"
 #include "platform/db/PagedQuery.h"
+#include "platform/db/SqliteBackend.h"
 
 struct Recordset::Column {
   QString name;
@@ -816,6 +817,52 @@ bool Recordset::CancelUpdate() {
   dirty_.clear();
   if (added) return setPosition(std::clamp(posBeforeAdd_, -1L, rows_));
   return true;
+}
+
+bool Recordset::ForEachRow(const std::function<bool(const QVariantList& values)>& row) {
+  clearError();
+  if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  const int cols = FieldCount();
+  QVariantList out;
+  out.reserve(cols);
+  std::shared_ptr<qxdb::Session> keep;
+  qxdb::Session* s = pager_ ? liveSession(&keep) : nullptr;
+  if (pager_ && !s) return false;
+  // SQLite steps through a result without holding it; libpq would hold all of it.
+  if (pager_ && dynamic_cast<qxdb::SqliteBackend*>(s->backend.get())) {
+    QString error;
+    if (!s->refuseInFailedTrans(&error)) return fail(AdoError::Failed, error);
+    auto st = qxdb::PrepareBound(*s->backend, pager_->pageSql, {}, &error);
+    if (!st) return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, pager_->pageSql));
+    qxdb::RowValues raw;
+    raw.reserve(cols);
+    qxdb::StepResult r = st->step();
+    while (r == qxdb::StepResult::Row) {
+      raw.clear();
+      st->appendRow(raw);
+      out.clear();
+      for (int c = 0; c < cols && c < raw.size(); ++c) out << RsOutValue(raw[c], (*cols_)[c].type);
+      if (!row(out)) return true;
+      r = st->step();
+    }
+    if (r == qxdb::StepResult::Error)
+      return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(st->errorMessage(), pager_->pageSql));
+    return true;
+  }
+  // Row by row through the cursor (windows on a server), put back where it was.
+  const long saved = pos_;
+  bool ok = true;
+  for (long p = 0; p < rows_; ++p) {
+    if (!setPosition(p)) {
+      ok = false;
+      break;
+    }
+    out.clear();
+    for (int c = 0; c < cols; ++c) out << valueOut(c);
+    if (!row(out)) break;
+  }
+  setPosition(saved);
+  return ok;
 }
 
 qxdb::Session* Recordset::liveSession(std::shared_ptr<qxdb::Session>* keep) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -145,6 +146,13 @@ class Recordset {
   bool IsOpen() const { return open_; }
   // True for a recordset opened by DataLink::OpenRsPaged.
   bool IsPaged() const { return pager_ != nullptr; }
+  // Every row from the first to the last, in the recordset's order, handed to `row` with its
+  // values as Value gives them (by field position); `row` returns false to stop. The cursor
+  // does not move. A paged recordset on a file database runs its ordered query once and steps
+  // through it, so a whole list (an export) costs one pass instead of a window fetch for every
+  // few thousand rows; on a server it reads window by window. False with LastError when a
+  // fetch fails.
+  bool ForEachRow(const std::function<bool(const QVariantList& values)>& row);
   QString LastError() const { return lastError_; }
   int LastErrorNumber() const { return lastErrorNumber_; }
 
