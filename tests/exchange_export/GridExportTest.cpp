@@ -232,6 +232,15 @@ TEST(ColumnExport, ValuesFillOddColumnsAndBreakByGridRowIndex) {
   EXPECT_EQ(texts(mdlIO::ColumnLayout(&grid, 1, 3)), (QList<QStringList>{{"v2", "", "v3"}, {"v4", "", "v5", "", "v6"}}));
 }
 
+// The converted workbook expected beside the source: only the file's own extension changes,
+// not a ".xls" in a folder name.
+TEST(ConvertExcel, OnlyTheFilesOwnExtensionIsReplaced) {
+  EXPECT_EQ(mdlIO::ConvertedFileName(QStringLiteral("/data/旧.xls/清单.xls"), QStringLiteral("xlsx")),
+            QStringLiteral("/data/旧.xls/清单.xlsx"));
+  EXPECT_EQ(mdlIO::ConvertedFileName(QStringLiteral("/data/a.xlsx/b.xlsx"), QStringLiteral("xls")),
+            QStringLiteral("/data/a.xlsx/b.xls"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GridExportTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace
