@@ -18,6 +18,7 @@
 #include <functional>
 
 #include "StaffBench.h"
+#include "common/AppInfo.h"
 #include "exchange/mdlIO.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
@@ -156,6 +157,7 @@ void BareCsv(sqlite3* db, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppInfo::PinLocalTimeZone();  // as the program does
   QApplication app(argc, argv);
   const long rows = staffbench::StaffRows();
   const QString file = staffbench::CachedStaffFile(rows);
