@@ -22,6 +22,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
+#include "design/mdlDesignInstall.h"
 #include "fields/mdlAfterSaveHT.h"
 #include "fields/mdlFormula.h"
 #include "lists/dlgTypeSet.h"
@@ -240,6 +241,8 @@ void Start(const QStringList& arguments) {
   mdlControl::InstallContractTotalsUpdater();
   // Attachment pages store, show and open their files through the attachment module.
   mdlDraw::InstallAttachServices();
+  // The record window and the input dialog open the layout designer and the advanced search.
+  mdlDesign::InstallDesignWindows();
   SetRawCommandLine(arguments.join(QLatin1Char(' ')));
   Main();
 }
