@@ -105,6 +105,7 @@ void dlgDBStyle::grdField_ValidateEdit(int row, int col, bool& cancel) {
         }
       }
       grdField->SetCell(flexcpData, row, col, QVariant());
+      LoadFieldProps(0);
       return;
     }
     const int index = grdField->ComboIndex();
