@@ -133,6 +133,9 @@ void dlgAdvSql::Form_Load() {
   connect(mCtrlItems, &ControlItems::GotFocus, this, [this](ControlItem* item) { mCtrlItems_GotFocus(item); });
   connect(mCtrlItems, &ControlItems::Click, this, [this](ControlItem* item) { mCtrlItems_Click(item); });
   mdlControl::InitDynamicControlSql(mCtrlItems, this, FrameParent, mlngGridType, 0);
+  for (ControlItem* item : mCtrlItems->Items()) {
+    if (item && item->dtp) initialDates_.insert(item->key, item->dtp->dateTime());
+  }
   QRect area;
   for (QWidget* w : FrameParent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
     if (w != dtPickMain) area |= w->geometry();
@@ -154,7 +157,15 @@ void dlgAdvSql::Form_Unload() {
 void dlgAdvSql::tbrTop_ButtonClick(const QString& key) {
   if (key == QLatin1String("OK")) {
     if (!mCtrlItems) return;
-    const mdlControl::SearchSqlResult r = mdlControl::GetSearchSql(*mCtrlItems, mAdoRs, mlngSelType);
+    // A date pair left as the panel set it, under the period "所有", asks for no date at all:
+    // records whose date is empty are found too.
+    const auto untouchedDates = [this](const ControlItem& item) {
+      if (!item.dtp || !initialDates_.contains(item.key) || item.dtp->dateTime() != initialDates_.value(item.key))
+        return false;
+      const ControlItem* period = mCtrlItems->GetItem(item.Tag().toString());
+      return period && period->cmbBox && (period->Text() == QStringLiteral("所有") || period->Text().isEmpty());
+    };
+    const mdlControl::SearchSqlResult r = mdlControl::GetSearchSql(*mCtrlItems, mAdoRs, mlngSelType, untouchedDates);
     // A field that cannot be read has been named to the user; the dialog stays for the fix.
     if (!r.ok) return;
     mstrSqlCont = r.sql;
@@ -240,7 +251,7 @@ bool dlgAdvSql::IsValidData() {
 }
 
 void dlgAdvSql::DateComboSelect(const QString& sText, QDateEdit* dtpStart, QDateEdit* dtpEnd) {
-  if (sText != QLatin1String("所有") || !dtpStart || !dtpEnd) return;
+  if (sText != QStringLiteral("所有") || !dtpStart || !dtpEnd) return;
   dtpStart->setDate(QDate(1900, 1, 1));
   dtpEnd->setDateTime(QDateTime::currentDateTime().addDays(1));
 }

@@ -3,7 +3,9 @@
 // columns (GridDisp.SQLFlag = 1); OK hands its condition back to the list window that opened
 // it, each part beginning with " and ", every typed value quoted. "模糊查询" matches texts that
 // contain what was typed instead of the whole text, and is remembered for all grid types.
+#include <QDateTime>
 #include <QDialog>
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
@@ -68,4 +70,6 @@ class dlgAdvSql : public QDialog {
   bool loaded_ = false;
   bool unloaded_ = false;
   qint32 mlngSelType = 0;
+  // The dates the panel's date pairs started with, by item key.
+  QMap<QString, QDateTime> initialDates_;
 };

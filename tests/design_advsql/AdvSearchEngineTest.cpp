@@ -66,6 +66,8 @@ class AdvSearchEngineTest : public ::testing::TestWithParam<Engine> {
                  .arg(++id)
                  .arg(p.group)
                  .arg(SqlStr(QString::fromUtf8(p.name)), SqlStr(QString::fromUtf8(p.sex)));
+    // A record whose dates were never given is found as well while the date ranges stay "所有".
+    sql << QStringLiteral("Update RS_Employee Set Birthday=Null, RZDate=Null Where ID=9");
     for (const QString& s : sql) testdb::Exec(*gSys.DB, s);
     doc = std::make_unique<frmDocument>();
     doc->Init(17, nullptr);
