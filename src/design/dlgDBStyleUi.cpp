@@ -77,10 +77,16 @@ void dlgDBStyle::BuildUi() {
     grdPropEx->SetColKey(c, QLatin1String(sheetCols[c]));
     grdPropEx->SetTextMatrix(0, c, QString::fromUtf8(sheetHeads[c]));
   }
-  grdPropEx->SetColWidth(3, 2400);
+  // Codes, names and values read from the left, numbers as well, within the pane's width.
+  for (int c = 1; c < 4; ++c) grdPropEx->SetColAlignment(c, flexAlignLeftCenter);
+  grdPropEx->SetColWidth(0, 150);
+  grdPropEx->SetColWidth(1, 1100);
+  grdPropEx->SetColWidth(2, 1100);
+  grdPropEx->SetColWidth(3, 2000);
+  grdPropEx->SetExtendLastCol(true);
   fieldsTab->addWidget(grdField);
   fieldsTab->addWidget(grdPropEx);
-  fieldsTab->setSizes({640, 320});
+  fieldsTab->setSizes({620, 340});
   TabPropEx->addTab(fieldsTab, QStringLiteral("字段信息"));
 
   // 缺省报表: the report files under their toolbar.
