@@ -34,14 +34,15 @@ void dlgDBStyle::LoadLayoutRaster(qint32 lngObjID) {
     grdField->SetCols(1 + cols);
     grdField->SetRows(1 + std::max(l.rows, l.maxRow));
     NumberRasterRows(1);
+    grdField->SetColWidth(0, 450);
     for (int j = 2; j <= cols; j += 2) {
       const QString k = QString::number(j / 2);
       grdField->SetTextMatrix(0, j - 1, QStringLiteral("标题") + k);
       grdField->SetTextMatrix(0, j, QStringLiteral("内容") + k);
       grdField->SetColKey(j - 1, QStringLiteral("Title") + k);
       grdField->SetColKey(j, QStringLiteral("Field") + k);
-      grdField->SetColWidth(j - 1, 1200);
-      grdField->SetColWidth(j, 1600);
+      grdField->SetColWidth(j - 1, 1000);
+      grdField->SetColWidth(j, 1400);
     }
     if (cols % 2 == 1) grdField->SetColKey(cols, QString());
     for (const mdlDesign::RasterField& f : l.fields) {

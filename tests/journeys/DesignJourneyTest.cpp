@@ -50,7 +50,8 @@ TEST_F(DesignJourney, MovesAFieldInTheDesignerAndFindsItMovedInTheForm) {
     clickToolButton(designer->tbrToolBar, QStringLiteral("确定"));
     return d->result();
   });
-  ASSERT_TRUE(clickToolButton(w->tbrTop[1], QStringLiteral("设计")));
+  // The "设计" of the record's entry-form page under the list.
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("设计")));
   EXPECT_EQ(messages(), QStringList());
 
   // 增加: the form shows the phone number beside the group, in the third column, and saves.
