@@ -446,10 +446,14 @@ void frmReport::loadTree() {
       mdlIndex::AddNode(treeGroup, nd, mdlIndex::GetTempNodeKey(key), QString(), 1);
   }
   // Two passes open the first levels.
+  // Expanding a node replaces its placeholder, so nodes are found again by their keys.
   for (int pass = 0; pass < 2; ++pass) {
-    const QList<QTreeWidgetItem*> nodes = mdlIndex::AllNodes(treeGroup);
-    for (QTreeWidgetItem* nd : nodes)
-      if (nd->childCount() > 0) nd->setExpanded(true);
+    QStringList keys;
+    for (QTreeWidgetItem* nd : mdlIndex::AllNodes(treeGroup))
+      if (!mdlIndex::NodeKey(nd).contains(QLatin1Char('\r'))) keys << mdlIndex::NodeKey(nd);
+    for (const QString& key : keys)
+      if (QTreeWidgetItem* nd = mdlIndex::NodeByKey(treeGroup, key))
+        if (nd->childCount() > 0) nd->setExpanded(true);
   }
 }
 

@@ -174,25 +174,22 @@ Parts SplitStatement(const QString& sql) {
 
 QString Splice(const QString& sql, const QString& c, const QString& orderBy) {
   const Parts p = SplitStatement(sql);
-  QString w = p.where;
   const QString cond = c.trimmed();
   const bool leadingAnd = cond.left(3).compare(QLatin1String("and"), Qt::CaseInsensitive) == 0 &&
                           (cond.size() == 3 || cond.at(3).isSpace() || cond.at(3) == QLatin1Char('('));
+  QString w = p.where.trimmed();
   if (!cond.isEmpty()) {
-    if (!w.isEmpty()) {
-      if (!w.endsWith(QLatin1Char(' '))) w += QLatin1Char(' ');
-      w += leadingAnd ? cond : QStringLiteral("And ") + cond;
-      w += QLatin1Char(' ');
-    } else {
-      w = leadingAnd ? QStringLiteral(" Where 1=1 ") + cond : QStringLiteral(" Where  ") + cond;
-    }
+    if (!w.isEmpty())
+      w += leadingAnd ? QLatin1Char(' ') + cond : QStringLiteral(" And ") + cond;
+    else
+      w = leadingAnd ? QStringLiteral("Where 1=1 ") + cond : QStringLiteral("Where  ") + cond;
   }
-  QString base = p.base;
-  if (!cond.isEmpty() && !p.where.isEmpty() && !base.endsWith(QLatin1Char(' '))) base += QLatin1Char(' ');
-  const QString order = orderBy.isEmpty() ? p.orderBy : QLatin1Char(' ') + orderBy.trimmed();
-  QString group = p.groupBy;
-  if (!group.isEmpty() && !w.isEmpty() && !w.endsWith(QLatin1Char(' '))) group.prepend(QLatin1Char(' '));
-  return base + w + group + order;
+  QString out = p.base;
+  while (out.endsWith(QLatin1Char(' '))) out.chop(1);
+  const QString order = orderBy.isEmpty() ? p.orderBy : orderBy;
+  for (const QString& part : {w, p.groupBy.trimmed(), order.trimmed()})
+    if (!part.isEmpty()) out += QLatin1Char(' ') + part;
+  return out;
 }
 
 QString MergedDeptView(const QString& sql) {
