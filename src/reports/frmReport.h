@@ -8,9 +8,11 @@
 #include <QWidget>
 
 #include "platform/db/Recordset.h"
+#include "objects/dlgTree.h"
 #include "reports/mdlAnlySql.h"
 
 class ChartView;
+class ControlItem;
 class ControlItems;
 class FlexGrid;
 class QAction;
@@ -28,7 +30,7 @@ class QToolBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class frmReport : public QWidget {
+class frmReport : public QWidget, public IControlTextReceiver {
   Q_OBJECT
 
  public:
@@ -70,6 +72,12 @@ class frmReport : public QWidget {
   void treeGroup_NodeClick(QTreeWidgetItem* node);
   void treeGroup_Expand(QTreeWidgetItem* node);
 
+  // ---- the field-condition panel -----------------------------------------------------------
+  void mCtrlItems_Click(ControlItem* item);
+  void mCtrlItems_GotFocus(ControlItem* item);
+  // A picker's choice for the field whose button was clicked last.
+  void SetControlText(const QString& sCode, const QString& sText, qint32 lID) override;
+
   // ---- state (names of the window's design) ------------------------------------------------
   qint32 mlngAnlyType = -1;
   qint32 mlngGridType = 0;
@@ -97,6 +105,7 @@ class frmReport : public QWidget {
   bool mbCondReady = false;
   QString mstrCurField;
   QString mstrRptGroup;
+  QString mstrGroupTable;
   bool mbSqlEdited = false;
 
   // The result of the last run: paged in the database; the statement it came from.
@@ -138,6 +147,7 @@ class frmReport : public QWidget {
 
  private:
   void buildUi();
+  void connectPanel();
   QWidget* buildConditionLayouts();
   QWidget* buildOptions();
   QWidget* buildResult();

@@ -153,6 +153,7 @@ void frmReport::InitAnlyInfo(qint32 lAnlyType, bool bSwitchLayout) {
     }
     mCtrlItems = new ControlItems(this);
     mdlControl::InitDynamicControlSql(mCtrlItems, this, panelHost, mlngGridType, 2);
+    connectPanel();
     panelHost->adjustSize();
     mbCondReady = true;
     // The previous entry's result does not belong to this one.

@@ -262,4 +262,20 @@ TEST_P(StatsWindowTest, HidingCheckedEntriesWithoutTheBoxesChangesNothing) {
   EXPECT_EQ(mdlIndex::NodeByKey(window->treeGroup, QStringLiteral("7103K")), nullptr);
 }
 
+
+TEST_P(StatsWindowTest, APickedNameWithAnApostropheFillsItsDepartment) {
+  exec("Update RS_Employee Set Name = 'O''Neil', NewDepartMent = '技术部' Where ID = 3");
+  run(7101);
+  ControlItems* panel = window->mCtrlItems;
+  for (const char* field : {"EmpMan", "DepartMent", "NewDepartMent"}) {
+    QWidget* box = panel->AddTextBox(QString::fromLatin1(field), QString(), 0, 0, 1000, 300);
+    panel->Add(box, QString(), QString::fromLatin1(field));
+  }
+  window->mstrCurField = QStringLiteral("EmpMan");
+  window->SetControlText(QString(), QStringLiteral("O'Neil"), 3);
+  EXPECT_EQ(panel->GetItem(QStringLiteral("EmpMan"))->Text(), QStringLiteral("O'Neil"));
+  EXPECT_EQ(panel->GetItem(QStringLiteral("DepartMent"))->Text(), QStringLiteral("技术部"));
+  EXPECT_EQ(panel->GetItem(QStringLiteral("NewDepartMent"))->Text(), QStringLiteral("技术部"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StatsWindowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
