@@ -285,8 +285,15 @@ void frmReport::LoadRsToGrid(qint32 lAnlyType) {
     if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
     mlngPageSize = vb::CLng(QVariant(vb::Val(txtPageSize->text())));
     if (mlngPageSize < 1) RaiseError(VbErr::AdoBadArgument, QStringLiteral("每页记录数必须大于0"));
-    // The result is counted in the database and read a page at a time, whatever its size.
-    RecordsetPtr rs = gSys.DB->OpenRsPaged(sql, mlngPageSize);
+    // A result that fits on one page (head counts, most lists) is read at once; a longer one
+    // is counted in the database and read a page at a time, whatever its size.
+    RecordsetPtr rs;
+    const QString firstPage = mdlAnlySql::WithTop(sql, mlngPageSize + 1);
+    if (!firstPage.isEmpty()) {
+      rs = gSys.DB->OpenRs(firstPage);
+      if (rs && rs->RecordCount() > mlngPageSize) rs.reset();
+    }
+    if (!rs) rs = gSys.DB->OpenRsPaged(sql, mlngPageSize);
     if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     mAdoRsResult = rs;
     mstrResultSql = sql;
@@ -338,7 +345,15 @@ void frmReport::addTotalRow() {
   if (first > 0) grdPage->SetTextMatrix(tot, first, QStringLiteral("合计："));
   if (keys.isEmpty()) return;
   QVariantList sums;
-  if (!gSys.DB->SumColumns(mstrResultSql, keys, &sums)) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+  if (mAdoRsResult->IsPaged()) {
+    if (!gSys.DB->SumColumns(mstrResultSql, keys, &sums)) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+  } else {
+    // The whole result is at hand.
+    QVector<double> totals(keys.size(), 0.0);
+    for (mAdoRsResult->MoveFirst(); !mAdoRsResult->Eof(); mAdoRsResult->MoveNext())
+      for (int i = 0; i < keys.size(); ++i) totals[i] += vb::Val(mAdoRsResult->Value(keys[i]));
+    for (double t : totals) sums << t;
+  }
   for (int i = 0; i < cols.size() && i < sums.size(); ++i)
     if (cols[i] != first) grdPage->SetTextMatrix(tot, cols[i], vb::CStr(QVariant(vb::Val(sums[i]))));
 }

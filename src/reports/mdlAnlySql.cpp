@@ -192,6 +192,20 @@ QString Splice(const QString& sql, const QString& c, const QString& orderBy) {
   return out;
 }
 
+QString WithTop(const QString& sql, qint32 n) {
+  const Nodes nodes = sqltok::Nest(sqltok::Tokenize(sql));
+  const int first = sqltok::SkipBlank(nodes, 0);
+  if (first >= nodes.size() || !nodes[first].isWord("select")) return QString();
+  int at = first;
+  const int next = sqltok::NextSig(nodes, first);
+  if (next >= 0 && (nodes[next].isWord("distinct") || nodes[next].isWord("top"))) {
+    if (nodes[next].isWord("top")) return QString();  // it has its own limit
+    at = next;
+  }
+  return sqltok::Render(nodes, 0, at) + QStringLiteral(" Top ") + QString::number(n) +
+         sqltok::Render(nodes, at + 1, nodes.size() - 1);
+}
+
 QString MergedDeptView(const QString& sql) {
   QVector<sqltok::Token> tokens = sqltok::Tokenize(sql);
   bool changed = false;

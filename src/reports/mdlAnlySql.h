@@ -56,6 +56,10 @@ Parts SplitStatement(const QString& sql);
 // "and") and, when orderBy is not empty, replaces the statement's order part by it.
 QString Splice(const QString& sql, const QString& c, const QString& orderBy);
 
+// The statement limited to its first n rows ("Top n" after its own SELECT [DISTINCT]), or the
+// empty text when it does not begin with SELECT.
+QString WithTop(const QString& sql, qint32 n);
+
 // The personnel view with merged department groups in place of the plain one (whole names
 // only).
 QString MergedDeptView(const QString& sql);

@@ -54,6 +54,13 @@ TEST(AnlySpliceTest, ServerFormTouchesDatesAndDateCallsOnly) {
             QStringLiteral("select * from v_rs_employeeex, v_rs_employeeex where 'v_rs_employee'=x"));
 }
 
+TEST(AnlySpliceTest, FirstRowsOfAStatement) {
+  EXPECT_EQ(WithTop(QStringLiteral("Select A From T"), 5), QStringLiteral("Select Top 5 A From T"));
+  EXPECT_EQ(WithTop(QStringLiteral(" select distinct A From T"), 5), QStringLiteral(" select distinct Top 5 A From T"));
+  EXPECT_EQ(WithTop(QStringLiteral("Select Top 3 A From T"), 5), QString());
+  EXPECT_EQ(WithTop(QStringLiteral("Update T Set A=1"), 5), QString());
+}
+
 TEST(AnlyDateConditionTest, DueDatesBadYearsAndMissingPeriods) {
   DateInput in;
   in.sqlConType = 2;

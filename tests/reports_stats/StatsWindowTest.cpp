@@ -278,4 +278,15 @@ TEST_P(StatsWindowTest, APickedNameWithAnApostropheFillsItsDepartment) {
   EXPECT_EQ(panel->GetItem(QStringLiteral("NewDepartMent"))->Text(), QStringLiteral("技术部"));
 }
 
+TEST_P(StatsWindowTest, APagedResultsTotalIsTheWholeResults) {
+  run(7101);
+  window->txtPageSize->setText(QStringLiteral("2"));
+  window->LoadRsToGrid(7101);
+  ASSERT_TRUE(window->mAdoRsResult->IsPaged());
+  EXPECT_EQ(window->lblPageInfo->text(), QStringLiteral("当前页[1]共[2]页：共[3]条记录"));
+  EXPECT_EQ(shown(), (QStringList{QStringLiteral("行政部|1"), QStringLiteral("财务部|2"), QStringLiteral("合计：|5")}));
+  // The chart still shows every department, not the page's.
+  EXPECT_EQ(window->msChartRpt->PointCount(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, StatsWindowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
