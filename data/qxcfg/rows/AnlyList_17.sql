@@ -3,12 +3,13 @@
 -- condition (DateCode, SqlConType), the panel conditions and the data-group filter, and turns
 -- them into the server's dialect by their tokens. Entry 5119 opens on the current month and
 -- entry 5313 is always shown page by page. Counts (Name, SumCount) draw a chart: ChartType 1
--- a pie, 3 a line over the months.
+-- a pie, 3 a line over the months. Age bands read the stored age (Age), which the daily
+-- recalculation keeps, as the staff list shows it.
 INSERT INTO AnlyList (ID, ParentID, OrderNo, SoftID, Code, Name, GridType, BuildType, SqlConType, IsTip, TipDays, ShowXJ, ShowZJ, RsCount, tblType, ShowPhoto, IsHide, ChartType, DateCode, RptFileName, GroupCode, TblName, SqlQuery) VALUES
 (7100, 0, 1, 17, '7100', '人事统计', 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', '', 'RS_Employee', ''),
 (7101, 7100, 1, 17, '7101', '按部门统计人数', 7601, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0, 1, '', '', '', 'RS_Employee', 'Select DepartMent As Name, Count(*) As SumCount From RS_Employee Group By DepartMent Order By DepartMent'),
 (7102, 7100, 2, 17, '7102', '按学历统计人数', 7602, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0, 1, '', '', '', 'RS_Employee', 'Select Education As Name, Count(*) As SumCount From RS_Employee Group By Education Order By Education'),
-(7103, 7100, 3, 17, '7103', '按年龄段统计人数', 7603, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0, 1, '', '', '', 'RS_Employee', 'Select IIf(Birthday Is Null,''未填'',IIf(Year(Date())-Year(Birthday)<30,''30岁以下'',IIf(Year(Date())-Year(Birthday)<40,''30-39岁'',IIf(Year(Date())-Year(Birthday)<50,''40-49岁'',''50岁及以上'')))) As Name, Count(*) As SumCount From RS_Employee Group By IIf(Birthday Is Null,''未填'',IIf(Year(Date())-Year(Birthday)<30,''30岁以下'',IIf(Year(Date())-Year(Birthday)<40,''30-39岁'',IIf(Year(Date())-Year(Birthday)<50,''40-49岁'',''50岁及以上'')))) Order By Max(Birthday) Desc'),
+(7103, 7100, 3, 17, '7103', '按年龄段统计人数', 7603, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0, 1, '', '', '', 'RS_Employee', 'Select IIf(Birthday Is Null,''未填'',IIf(Age<30,''30岁以下'',IIf(Age<40,''30-39岁'',IIf(Age<50,''40-49岁'',''50岁及以上'')))) As Name, Count(*) As SumCount From RS_Employee Group By IIf(Birthday Is Null,''未填'',IIf(Age<30,''30岁以下'',IIf(Age<40,''30-39岁'',IIf(Age<50,''40-49岁'',''50岁及以上'')))) Order By Max(Birthday) Desc'),
 (7104, 7100, 4, 17, '7104', '按职务统计人数', 7604, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0, 1, '', '', '', 'RS_Employee', 'Select HeadShip As Name, Count(*) As SumCount From RS_Employee Group By HeadShip Order By HeadShip'),
 (5119, 7100, 5, 17, '5119', '期间入职员工', 7605, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'RZDate', '', '', 'RS_Employee', 'Select Code, Name, DepartMent, HeadShip, RZDate From RS_Employee Order By RZDate, Code'),
 (7105, 7100, 6, 17, '7105', '期间离职员工', 7606, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'LZDate', '', '', 'RS_Employee', 'Select Code, Name, DepartMent, HeadShip, LZDate From RS_Employee Order By LZDate, Code'),
