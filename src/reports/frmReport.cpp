@@ -28,6 +28,7 @@
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
@@ -205,7 +206,8 @@ QWidget* frmReport::buildConditionLayouts() {
       year->setMaximumWidth(70);
       spin = Named(new QSpinBox(frame), QStringLiteral("UpDownYear"), k);
       spin->setRange(1900, 9999);
-      spin->setMaximumWidth(22);
+      spin->setFixedWidth(18);
+      spin->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
       connect(spin, &QSpinBox::valueChanged, this, [year](int v) { year->setText(QString::number(v)); });
       h->addWidget(new QLabel(QStringLiteral("年份："), frame));
       h->addWidget(year);
@@ -303,6 +305,8 @@ QWidget* frmReport::buildResult() {
   auto* v = new QVBoxLayout(listPage);
   v->setContentsMargins(0, 0, 0, 0);
   grdPage = Named(new FlexGrid(listPage), QStringLiteral("grdPage"));
+  grdPage->SetCols(1);
+  grdPage->SetRows(1);
   grdPage->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grdPage, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(0); });
   v->addWidget(grdPage, 1);
@@ -346,7 +350,7 @@ void frmReport::showEvent(QShowEvent* event) {
 
 void frmReport::Form_Load() {
   if (mbLoaded) return;
-  ErrorTrap(QStringLiteral("frmReport"), QStringLiteral("Form_Load"), [&] {
+  const bool loaded = ErrorTrap(QStringLiteral("frmReport"), QStringLiteral("Form_Load"), [&] {
     setWindowTitle(mstrCaption);
     mstrDayTimeStart = mdlReg::GetSettingValue(QStringLiteral("DayTimeStart"), QStringLiteral("00:00:00")).toString();
     chkShowRemind->setVisible(mlngRemindFlag == 1);
@@ -388,6 +392,8 @@ void frmReport::Form_Load() {
     mdlReg::RestoreFormPositionEx(this, objectName() + QString::number(mlngRemindFlag), true);
   });
   mbLoaded = true;
+  // A window that stopped halfway says so rather than looking complete.
+  if (!loaded) MsgBox(QStringLiteral("统计窗口没有能完全打开，原因已写入错误日志。"), vbExclamation);
 }
 
 void frmReport::applyPresets() {

@@ -45,7 +45,7 @@ bool frmReport::layoutHasPickers(qint32 k) const {
 // ---- the entry -------------------------------------------------------------------------------
 
 void frmReport::InitAnlyInfo(qint32 lAnlyType, bool bSwitchLayout) {
-  ErrorTrap(QStringLiteral("frmReport"), QStringLiteral("InitAnlyInfo"), [&] {
+  const bool loaded = ErrorTrap(QStringLiteral("frmReport"), QStringLiteral("InitAnlyInfo"), [&] {
     for (QCheckBox* b : {chkUnitHB, chkShowZero, chkQMShowZero, chkShowUnExec, chkShowSizeColor,
                          chkShowPiHao, chkNotShowDel, chkHideBF})
       b->setVisible(false);
@@ -159,6 +159,10 @@ void frmReport::InitAnlyInfo(qint32 lAnlyType, bool bSwitchLayout) {
     // The previous entry's result does not belong to this one.
     clearResult();
   });
+  if (!loaded) {
+    clearResult();
+    MsgBox(QStringLiteral("统计项目没有能完全读出，原因已写入错误日志。"), vbExclamation);
+  }
 }
 
 // ---- conditions ------------------------------------------------------------------------------
