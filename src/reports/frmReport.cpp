@@ -23,6 +23,7 @@
 #include "common/Vb.h"
 #include "fields/ControlItems.h"
 #include "grid/GridDispCache.h"
+#include "lists/mdlDateRange.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ChartView.h"
@@ -397,7 +398,7 @@ void frmReport::Form_Load() {
 }
 
 void frmReport::applyPresets() {
-  const QDate t = QDate::currentDate();
+  const QDate t = mdlSystem::DateRangeNow().date();
   const QTime s = QTime::fromString(mstrDayTimeStart, QStringLiteral("HH:mm:ss"));
   const QDateTime shiftEnd = QDateTime(t.addDays(1), s.isValid() ? s : QTime(0, 0)).addSecs(-1);
   auto at = [&](const QDate& d) { return QDateTime(d, s.isValid() ? s : QTime(0, 0)); };

@@ -17,6 +17,7 @@
 #include "grid/GridDispCache.h"
 #include "grid/mdlGridEx.h"
 #include "lists/dlgTypeSet.h"
+#include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/FlexGrid.h"
@@ -97,7 +98,7 @@ void frmReport::InitAnlyInfo(qint32 lAnlyType, bool bSwitchLayout) {
     }
     if (id == 5026 || id == 5029 || id == 5035 || id == 5074) chkHideBF->setVisible(true);
     if (id == 5119 && layoutHasPickers(mlngSqlConType)) {
-      const QDate t = QDate::currentDate();
+      const QDate t = mdlSystem::DateRangeNow().date();
       const QTime s = QTime::fromString(mstrDayTimeStart, QStringLiteral("HH:mm:ss"));
       dtpStart[mlngSqlConType]->setDateTime(QDateTime(QDate(t.year(), t.month(), 1), s));
       dtpEnd[mlngSqlConType]->setDateTime(QDateTime(t.addDays(1), s));
@@ -138,8 +139,8 @@ void frmReport::InitAnlyInfo(qint32 lAnlyType, bool bSwitchLayout) {
       tabRpt->tabBar()->setVisible(false);
     }
     if (mlngIsTip == 1 && layoutHasPickers(mlngSqlConType)) {
-      dtpStart[mlngSqlConType]->setDate(QDate::currentDate());
-      dtpEnd[mlngSqlConType]->setDate(QDate::currentDate());
+      dtpStart[mlngSqlConType]->setDate(mdlSystem::DateRangeNow().date());
+      dtpEnd[mlngSqlConType]->setDate(mdlSystem::DateRangeNow().date());
     }
     mdlGridEx::PrepareGrid(grdPage, mlngGridType, true, 0);
     mdlGridEx::InitGridComboList(grdPage, QVariant(), false);
@@ -176,7 +177,7 @@ mdlAnlySql::DateInput frmReport::dateInput() const {
   in.tipDays = mlngTipDays;
   in.dayTimeStart = mstrDayTimeStart;
   in.dbType = gSys.DB ? gSys.DB->DBType : gSys.DBType;
-  in.today = QDate::currentDate();
+  in.today = mdlSystem::DateRangeNow().date();
   if (k >= 0 && k < frameSql.size()) {
     if (dtpStart[k]) {
       in.start = dtpStart[k]->dateTime();
@@ -497,28 +498,10 @@ void frmReport::setTipDays() {
 }
 
 void frmReport::applyDatePreset(const QString& key) {
-  const QString k = key.toLower();
-  const QDate t = QDate::currentDate();
-  QTime s = QTime::fromString(mstrDayTimeStart, QStringLiteral("HH:mm:ss"));
-  if (!s.isValid()) s = QTime(0, 0);
-  auto at = [&](const QDate& d) { return QDateTime(d, s); };
-  const QDate monday = t.addDays(1 - t.dayOfWeek());
-  QDateTime start, end;
-  if (k == QLatin1String("daycur")) { start = at(t); end = at(t.addDays(1)); }
-  else if (k == QLatin1String("daypre")) { start = at(t.addDays(-1)); end = at(t); }
-  else if (k == QLatin1String("dayprepre")) { start = at(t.addDays(-2)); end = at(t.addDays(-1)); }
-  else if (k == QLatin1String("daythree")) { start = at(t.addDays(-2)); end = at(t.addDays(1)); }
-  else if (k == QLatin1String("week")) { start = at(t.addDays(-6)); end = at(t.addDays(1)); }
-  else if (k == QLatin1String("lastweek")) { start = monday.addDays(-7).startOfDay(); end = monday.startOfDay(); }
-  else if (k == QLatin1String("thisweek")) { start = monday.startOfDay(); end = at(t.addDays(1)); }
-  else if (k == QLatin1String("monthcur")) { start = at(QDate(t.year(), t.month(), 1)); end = at(t.addDays(1)); }
-  else if (k == QLatin1String("monthone")) { start = at(QDate(t.year(), t.month(), 1).addMonths(-1)); end = at(QDate(t.year(), t.month(), 1)); }
-  else if (k == QLatin1String("halfyear")) { start = at(QDate(t.year(), 1, 1)); end = at(QDate(t.year(), 7, 1)); }
-  else if (k == QLatin1String("halfyearnext")) { start = at(QDate(t.year(), 7, 1)); end = at(QDate(t.year() + 1, 1, 1)); }
-  else if (k == QLatin1String("year")) { start = at(QDate(t.year(), 1, 1)); end = at(t.addDays(1)); }
-  else if (k == QLatin1String("alldate")) { start = at(QDate(2000, 1, 1)); end = at(t.addDays(1)); }
-  else return;
-  end = end.addSecs(-1);
+  // The same periods as the record windows' report menu: ends one second before the bound.
+  const mdlSystem::DatePeriod period = mdlSystem::ReportMenuPeriod(key, mdlSystem::DateRangeNow(), mstrDayTimeStart);
+  const QDateTime start = QDateTime::fromString(period.from, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  const QDateTime end = QDateTime::fromString(period.end, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   if (layoutHasPickers(mlngSqlConType)) {
     dtpStart[mlngSqlConType]->setDateTime(start);
     dtpEnd[mlngSqlConType]->setDateTime(end);

@@ -21,6 +21,12 @@
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/ReportLink.h"
+#include "lists/mdlDateRange.h"
+#include <QDialog>
+#include <QDir>
+#include <QFile>
 #include "trees/mdlIndexNodes.h"
 
 namespace {
@@ -35,6 +41,44 @@ QStringList GridRows(FlexGrid* g) {
   }
   return rows;
 }
+
+QDateTime gStatsNow;
+QDateTime StatsNow() { return gStatsNow; }
+
+// What the statistics window hands to the report window.
+struct StatsHanded {
+  int windows = 0;
+  QString file, title;
+  QVariantMap parms;
+  QString beginDate, billMan;
+  long resultRows = -1;
+};
+
+class StatsStandInPreview : public QDialog, public IReportWindow {
+ public:
+  explicit StatsStandInPreview(std::shared_ptr<StatsHanded> h) : h_(std::move(h)) {
+    setObjectName(QStringLiteral("frmPreview"));
+    ++h_->windows;
+  }
+  QDialog* Dialog() override { return this; }
+  void Init(qint32, const QString& file, const QString&, RecordsetPtr header, RecordsetPtr result) override {
+    h_->file = file;
+    if (header) {
+      h_->beginDate = header->Value(QStringLiteral("BeginDate")).toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+      h_->billMan = header->Value(QStringLiteral("BillMan")).toString();
+    }
+    h_->resultRows = result ? result->RecordCount() : -1;
+  }
+  void SetDirectToPrint(qint32) override {}
+  void SetDataRSSub(RecordsetPtr, RecordsetPtr) override {}
+  void SetParms(const QVariantMap& parms, const QString& title, FlexGrid*) override {
+    h_->parms = parms;
+    h_->title = title;
+  }
+
+ private:
+  std::shared_ptr<StatsHanded> h_;
+};
 
 }  // namespace
 
@@ -287,6 +331,82 @@ TEST_P(StatsWindowTest, APagedResultsTotalIsTheWholeResults) {
   EXPECT_EQ(shown(), (QStringList{QStringLiteral("行政部|1"), QStringLiteral("财务部|2"), QStringLiteral("合计：|5")}));
   // The chart still shows every department, not the page's.
   EXPECT_EQ(window->msChartRpt->PointCount(), 3);
+}
+
+TEST_P(StatsWindowTest, DatePresetsFillThePickersAndRunTheEntry) {
+  mdlSystem::SetDateRangeClock(&StatsNow);
+  window->mstrDayTimeStart = QStringLiteral("08:00:00");
+  run(5119);
+  struct Case {
+    QDateTime now;
+    const char *key, *start, *end;
+  } cases[] = {
+      {QDateTime(QDate(2020, 12, 17), QTime(10, 0)), "DayCur", "2020-12-17 08:00:00", "2020-12-18 07:59:59"},
+      {QDateTime(QDate(2020, 12, 16), QTime(10, 0)), "lastweek", "2020-12-07 00:00:00", "2020-12-13 23:59:59"},
+      {QDateTime(QDate(2021, 1, 10), QTime(10, 0)), "MonthOne", "2020-12-01 08:00:00", "2021-01-01 07:59:59"},
+      {QDateTime(QDate(2020, 5, 1), QTime(10, 0)), "halfyearnext", "2020-07-01 08:00:00", "2021-01-01 07:59:59"},
+      {QDateTime(QDate(2020, 2, 15), QTime(10, 0)), "MonthCur", "2020-02-01 08:00:00", "2020-02-16 07:59:59"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    gStatsNow = c.now;
+    window->mAdoRsResult.reset();
+    window->tbrTop_ButtonMenuClick(QString::fromLatin1(c.key));
+    EXPECT_EQ(window->dtpStart[0]->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QString::fromLatin1(c.start));
+    EXPECT_EQ(window->dtpEnd[0]->dateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), QString::fromLatin1(c.end));
+    EXPECT_TRUE(window->mAdoRsResult);
+  }
+  // The last preset, February up to the 16th: one joined (on the 3rd).
+  EXPECT_EQ(shown().size(), 1);
+  // A folder selected: the preset warns and runs nothing.
+  window->treeGroup->setCurrentItem(mdlIndex::NodeByKey(window->treeGroup, QStringLiteral("7100K")));
+  ModalDriver modal;
+  modal.answer(QStringLiteral("请选择 要查询的报表！"), vbOK);
+  window->mAdoRsResult.reset();
+  window->tbrTop_ButtonMenuClick(QStringLiteral("DayCur"));
+  EXPECT_FALSE(window->mAdoRsResult);
+  mdlSystem::SetDateRangeClock(nullptr);
+}
+
+TEST_P(StatsWindowTest, PrintingHandsTheResultAndItsParametersToTheReportWindow) {
+  gSet.DftPathRpt = install.file(QStringLiteral("Report"));
+  testdb::Exec(*gSys.DB, QStringLiteral("Delete From Sys_Info"));
+  // Two codes equal but for case: the first one read is kept, the print goes on.
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into Sys_Info (ID, Code, Name, Cont) Values (1, 'CorpName', '公司', '某某公司'), "
+                                        "(2, 'TEL', '电话', '0571'), (3, 'tel', '电话', '0572')"));
+  run(5119);
+  setRange(0, "2020-02-01 00:00:00", "2020-02-29 23:59:59");
+  window->LoadRsToGrid(5119);
+  ModalDriver modal;
+  const QString path = gSet.DftPathRpt + QStringLiteral("/人事统计/默认报表.tab");
+  modal.answer(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请选择相应的报表文件！"), vbOK);
+  window->ProcPrintPreview(0);
+  ASSERT_TRUE(QDir().mkpath(gSet.DftPathRpt + QStringLiteral("/人事统计")));
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{}");
+  f.close();
+  // Without a report window in the build the user is told so.
+  mdlReport::SetReportWindowFactory({});
+  modal.answer(QStringLiteral("本版本没有报表窗口，统计结果不能打印。"), vbOK);
+  window->ProcPrintPreview(0);
+
+  auto handed = std::make_shared<StatsHanded>();
+  mdlReport::SetReportWindowFactory([handed] { return std::make_unique<StatsStandInPreview>(handed); });
+  modal.answerDialog(QStringLiteral("frmPreview"), [](QDialog*) { return 0; });
+  window->ProcPrintPreview(0);
+  mdlReport::SetReportWindowFactory({});
+  EXPECT_EQ(handed->windows, 1);
+  EXPECT_EQ(handed->file, path);
+  EXPECT_EQ(handed->title, QStringLiteral("期间入职员工"));
+  EXPECT_EQ(handed->resultRows, 2);
+  EXPECT_EQ(handed->beginDate, QStringLiteral("2020-02-01 00:00:00"));
+  EXPECT_EQ(handed->billMan, QStringLiteral("Admin"));
+  EXPECT_EQ(handed->parms.value(QStringLiteral("begindate")).toString(), QStringLiteral("2020-02-01 00:00:00"));
+  EXPECT_EQ(handed->parms.value(QStringLiteral("billman")).toString(), QStringLiteral("Admin"));
+  EXPECT_EQ(handed->parms.value(QStringLiteral("l_corpname")).toString(), QStringLiteral("某某公司"));
+  EXPECT_EQ(handed->parms.value(QStringLiteral("l_tel")).toString(), QStringLiteral("0571"));
+  modal.expectAllUsed();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StatsWindowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
