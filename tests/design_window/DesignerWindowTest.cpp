@@ -126,6 +126,24 @@ TEST_F(DesignerWindowTest, OpensOnTheLayoutAndStoresRasterEditsAtOnce) {
   EXPECT_EQ(testdb::Scalar(*gDbSys, QStringLiteral("Select RowCount From DBTblField Where Code='Tel' And ObjID=7001")).toInt(), 1);
 }
 
+TEST_F(DesignerWindowTest, TheRasterShowsEveryStoredFieldAndEveryRowAskedFor) {
+  struct Case {
+    int rows, cols;   // the layout's Rows and Cols
+    int gridRows, gridCols;
+  };
+  // Fields stand on rows 1 to 13 and in the third pair (Col 6).
+  for (const Case& c : {Case{20, 6, 21, 7}, Case{5, 6, 14, 7}, Case{15, 4, 16, 7}, Case{15, 3, 16, 7}}) {
+    SCOPED_TRACE(QStringLiteral("Rows %1 Cols %2").arg(c.rows).arg(c.cols).toStdString());
+    exec(*gDbSys, QStringLiteral("Update DBTblList Set Rows=%1, Cols=%2 Where ID=7001").arg(c.rows).arg(c.cols));
+    design([&](dlgDBStyle* d) {
+      EXPECT_EQ(d->grdField->Rows(), c.gridRows);
+      EXPECT_EQ(d->grdField->Cols(), c.gridCols);
+      EXPECT_EQ(d->grdField->TextMatrix(1, 6), QStringLiteral("ImgUrl"));
+      d->tbrToolBar_ButtonClick(QStringLiteral("Close"));
+    });
+  }
+}
+
 TEST_F(DesignerWindowTest, OkStaysOpenWhileAFieldStandsTwice) {
   modal.answer(QStringLiteral("设计出现重复字段,请根据提示信息修改"), vbOK, ModalDriver::Contains);
   bool stillOpen = false;
