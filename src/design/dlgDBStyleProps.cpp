@@ -85,6 +85,8 @@ void dlgDBStyle::grdPage_BeforeEdit(int, int col, bool& cancel) {
 
 void dlgDBStyle::grdPage_ValidateEdit(int row, int col, bool& cancel) {
   ErrorTrap(objectName(), QStringLiteral("grdPage_ValidateEdit"), [&] {
+    // A cell left as it was stores nothing (AutoCode shows "True", which is no number to store).
+    if (grdPage->EditText() == grdPage->TextMatrix(row, col)) return;
     const qint32 id = grdPage->RowData(row).toInt();
     const mdlDesign::StoreResult r =
         mdlDesign::UpdateLayoutSetting(*gDbSys, Tables(), id, grdPage->ColKey(col), grdPage->EditText());

@@ -283,6 +283,10 @@ TEST_F(DesignerWindowTest, ARefusedSettingKeepsTheStoredValueInTheList) {
     EXPECT_EQ(g->TextMatrix(row, rows), QStringLiteral("15"));
     edit(g, row, rows, QStringLiteral("16"));
     EXPECT_EQ(g->TextMatrix(row, rows), QStringLiteral("16"));
+    // Opening and leaving a cell unchanged asks nothing, also where the cell shows "True".
+    const int autoCode = g->ColIndex(QStringLiteral("AutoCode"));
+    edit(g, row, autoCode, g->TextMatrix(row, autoCode));
+    EXPECT_EQ(g->TextMatrix(row, autoCode), QStringLiteral("True"));
     // The raster offers the new row at once after a reload of the layout.
     d->LoadLayoutRaster(7001);
     EXPECT_EQ(d->grdField->Rows(), 17);
