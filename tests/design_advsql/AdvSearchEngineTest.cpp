@@ -166,6 +166,14 @@ TEST_P(AdvSearchEngineTest, TheSearchStaysInsideTheChosenGroupAndPagesLikeTheLis
   EXPECT_TRUE(doc->lblPageInfo->text().contains(QStringLiteral("共[2]条记录"))) << doc->lblPageInfo->text().toStdString();
 }
 
+TEST_P(AdvSearchEngineTest, TheSearchKeepsToTheGroupsTheUserMaySee) {
+  // The user's data rights on the staff groups: headquarters only.
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (%1, 170017, '|2|')")
+                             .arg(gSys.PermUserID));
+  EXPECT_EQ(search({{"Sex", QStringLiteral("男")}}, false).join(QLatin1Char(',')), QStringLiteral("1,4,6,7"));
+  EXPECT_EQ(search({{"Name", QStringLiteral("张")}}, true).join(QLatin1Char(',')), QStringLiteral("1,2"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, AdvSearchEngineTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace
