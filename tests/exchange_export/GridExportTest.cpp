@@ -121,8 +121,10 @@ TEST_P(GridExportTest, AGridAloneWritesItsRowsAndMaskedColumnsStayMasked) {
   EXPECT_EQ(book.sheets[0].Cell(2, 3), QVariant(QDate(1990, 1, 2)));
 }
 
-TEST_P(GridExportTest, TheWizardAndTheExportTellTheUserWhatWentWrong) {
-  if (GetParam() == Engine::Server) GTEST_SKIP() << "no SQL here";
+// The wizard's own checks run no SQL of their own: on the file engine only.
+class ExportWizardTest : public GridExportTest {};
+
+TEST_P(ExportWizardTest, TheWizardAndTheExportTellTheUserWhatWentWrong) {
   const QString dir = work.root();
   gSet.DftPathOutput = dir;
   QStringList opened;
@@ -162,8 +164,7 @@ TEST_P(GridExportTest, TheWizardAndTheExportTellTheUserWhatWentWrong) {
   EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(spaced).toString()});
 }
 
-TEST_P(GridExportTest, TheWizardProposesChecksAndAsks) {
-  if (GetParam() == Engine::Server) GTEST_SKIP() << "no SQL here";
+TEST_P(ExportWizardTest, TheWizardProposesChecksAndAsks) {
   const QString dir = work.root();
   gSet.DftPathOutput = dir;
   mdlReg::SaveSettingValue(QStringLiteral("ExportType"), 5);  // beyond the list: Excel
@@ -242,5 +243,6 @@ TEST(ConvertExcel, OnlyTheFilesOwnExtensionIsReplaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GridExportTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
+INSTANTIATE_TEST_SUITE_P(File, ExportWizardTest, ::testing::Values(Engine::File), EngineName);
 
 }  // namespace
