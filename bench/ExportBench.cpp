@@ -14,8 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 #include "StaffBench.h"
 #include "common/AppInfo.h"
@@ -40,27 +43,25 @@ QByteArray ExportSql() {
   return QStringLiteral("SELECT %1 FROM RS_Employee ORDER BY ID").arg(QLatin1String(kExportColumns)).toUtf8();
 }
 
-long PeakKb() {
-  QFile f(QStringLiteral("/proc/self/status"));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
-  return 0;
-}
-
-void ResetPeak() {
-  QFile f(QStringLiteral("/proc/self/clear_refs"));
-  if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
+// The run's peak resident memory above where it started, sampled every 20 ms beside it.
 double TimedMs(const std::function<void()>& run, long* peakGrowthKb = nullptr) {
   const long before = staffbench::ResidentKb();
-  ResetPeak();
+  std::atomic<bool> running{true};
+  std::atomic<long> peak{before};
+  std::thread sampler([&] {
+    while (running) {
+      const long now = staffbench::ResidentKb();
+      if (now > peak) peak = now;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
   QElapsedTimer t;
   t.start();
   run();
   const double ms = t.nsecsElapsed() / 1e6;
-  if (peakGrowthKb) *peakGrowthKb = PeakKb() - before;
+  running = false;
+  sampler.join();
+  if (peakGrowthKb) *peakGrowthKb = peak - before;
   return ms;
 }
 
