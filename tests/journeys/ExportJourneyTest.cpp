@@ -14,6 +14,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <QTest>
+
+#include "dialogs/dlgInput.h"
 #include "exchange/dlgExport.h"
 #include "journeys/Journey.h"
 #include "platform/files/WorkbookReader.h"
@@ -139,6 +142,59 @@ TEST_F(ExportJourney, TablesTravelThroughAnExchangeFile) {
             (QStringList{"2|调往财务部", "4|调往财务部"}));
   ASSERT_FALSE(messages().isEmpty());
   EXPECT_TRUE(messages().last().contains(QStringLiteral("共复制 3 条记录"))) << messages().last().toStdString();
+}
+
+// One column laid out two values to a sheet row: the list's context menu, "导出选定字段", the
+// field and the count chosen in the input dialog, the file named in the export wizard.
+TEST_F(ExportJourney, OneColumnLaidOutSeveralToARow) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  QStringList inserts;
+  for (int i = 1; i <= 5; ++i)
+    inserts << QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (%1, 1, 'YG%1', '员工%1')").arg(i);
+  execFile(dataFile(), inserts);
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  const QStringList names = listedNames();
+  ASSERT_EQ(names.size(), 5);
+
+  const QString folder = QDir(install.root()).filePath(QStringLiteral("单列"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  modal.answerDialog(QStringLiteral("dlgInput"), [&](QDialog* d) {
+    auto* input = static_cast<dlgInput*>(d);
+    EXPECT_TRUE(pickComboItem(input->cmbField, QStringLiteral("Name|姓名")));
+    typeInto(input->txtEdit, QStringLiteral("2"));
+    click(input->cmdOK);
+    return input->result();
+  });
+  modal.answerFolder(QString(), folder);
+  modal.answerDialog(QStringLiteral("dlgExport"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgExport*>(d);
+    click(dlg->cmbBrowFilePath);
+    typeInto(dlg->txtFileName, QStringLiteral("姓名单"));
+    click(dlg->cmdOK);
+    return dlg->result();
+  });
+  modal.answer(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), vbNo);
+
+  const GridSpot spot = gridCell(w->grdPage, w->grdPage->FixedRows(), gridCol(w->grdPage, QStringLiteral("姓名")));
+  QTest::mousePress(spot.widget, Qt::RightButton, {}, spot.pos);
+  QTest::mouseRelease(spot.widget, Qt::RightButton, {}, spot.pos);
+  settle();
+  QMenu* menu = w->CommandBars;
+  ASSERT_TRUE(menu && menu->isVisible());
+  QAction* entry = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == QStringLiteral("导出选定字段")) entry = a;
+  ASSERT_TRUE(entry);
+  clickAt(menu, menu->actionGeometry(entry).center());
+  settle();
+
+  qxfiles::WorkbookData book;
+  QString error;
+  ASSERT_TRUE(qxfiles::ReadWorkbook(QDir(folder).filePath(QStringLiteral("姓名单.xlsx")), &book, &error))
+      << error.toStdString();
+  const QList<QStringList> expected = {{names[0], "", names[1]}, {names[2], "", names[3]}, {names[4]}};
+  EXPECT_EQ(qxfiles::SheetTexts(book.sheets[0]), expected);
 }
 
 }  // namespace
