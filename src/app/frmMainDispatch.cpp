@@ -30,6 +30,7 @@
 #include "platform/os/Shell.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "system/frmDocumentCmdHooks.h"
 #include "records/frmDocumentCmdTable.h"
@@ -66,6 +67,17 @@ void ShowUserList(QWidget* owner) {
 
 const QString kDispatchSource = QStringLiteral("frmMain");
 
+// The partner list a menu item names: customers, members or vendors, under the item's caption,
+// guarded by the item's rights.
+void DispatchOpenPartners(const QString& caption) {
+  qint32 module = 2;
+  if (caption == QStringLiteral("会员管理")) module = 3;
+  if (caption == QStringLiteral("乙方单位") || caption == QStringLiteral("供应商管理") ||
+      caption == QStringLiteral("建设单位"))
+    module = 1;
+  dlgCustomer::OpenModule(module, caption, CmdId::MemberManagement, false);
+}
+
 // Commands whose window or work belongs to a part of the system this build does not have
 // (statistics, partner and goods windows, asset records). Their controls are shown disabled.
 // Statistics is installed by its own part when built in (DocServices).
@@ -74,9 +86,9 @@ const QSet<int>& DispatchNotInThisBuild() {
   static const QSet<int> ids = {
       PersonnelPartners, Statistics,
       ShowReminders,     PartnerTableNav,   GoodsManagement,
-      MemberManagement,  StaffManagement,    TechnicianManagement,
+      StaffManagement,   TechnicianManagement,
       RepairPlan,        OverhaulPlan,       EquipmentInOut,
-      EquipmentTest,     RepairManagement,  CustomerManagement, PartnerTableModal,
+      EquipmentTest,     RepairManagement,  PartnerTableModal,
       TypeListSettings,  PartnerTableLoadAll, EquipmentRepairReport, MyRepairs,
       MaintenancePlan,   InspectionPlan};
   return ids;
@@ -216,7 +228,7 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
       case CmdId::Statistics:
         if (DocServices().ShowReport) DocServices().ShowReport(-1, true);
         return false;
-      case CmdId::GoodsManagement: case CmdId::MemberManagement:
+      case CmdId::GoodsManagement:
       case CmdId::StaffManagement: case CmdId::TechnicianManagement:
         return false;
       default:
@@ -352,6 +364,15 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     case CmdId::ContractManagement:
       OpenFile(4);
       return true;
+    case CmdId::CustomerManagement: {
+      // A new partner window each time; the contracting-party caption names it.
+      const QString caption = control ? control->text() : QString();
+      dlgCustomer::OpenModule(2, caption == QStringLiteral("签约单位") ? caption : QString());
+      return true;
+    }
+    case CmdId::MemberManagement:
+      DispatchOpenPartners(control ? control->text() : QString());
+      return false;
     case CmdId::ContainerChart:
       OpenFile(79);
       return true;

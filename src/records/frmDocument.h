@@ -133,6 +133,9 @@ class frmDocument : public QWidget,
   QString GetDetailInfo();
   void SetSoftID(qint32 lSoftID);
   qint32 SoftID() const override;
+  // False when the last Init or InitEx found no definition row (the user has been told); such
+  // a window is not opened.
+  bool IsDefined() const { return mbDefined; }
   void GridAuthSel(FlexGrid* grid, const QString& strKey, qint32 lAuthState, qint32 lRow);
   void PropPropCopy();
   void UpdateUI();
@@ -430,7 +433,12 @@ class frmDocument : public QWidget,
   QPointer<frmDocument> mApprovalList;
   QString mstrGroupList;
 
+  bool mbDefined = true;  // false after an Init/InitEx whose definition row is missing
+
   void finishConfig(bool showNav);
+  void clearDefinition();
+  // A missing definition row: the window says so and lists nothing.
+  void refuseDefinition(const QString& message);
 
   // ---- set-up and remembered options -----------------------------------------------------
   qint32 mlngShowSum = 0;
@@ -561,6 +569,8 @@ class frmDocument : public QWidget,
   void pickSingle();
   void pickRowsToCaller();
   void pickGroup();
+  // The dialog the window is shown in (the partner window's), nullptr when it is not in one.
+  QDialog* hostDialog() const;
 
   // ---- private: grid and tree events, context menus (ev-menu) ----
   // Wires the list's events, the date editor and the trees' menus (called by connectControls).
