@@ -571,6 +571,8 @@ class frmDocument : public QWidget,
   void pickGroup();
   // The dialog the window is shown in (the partner window's), nullptr when it is not in one.
   QDialog* hostDialog() const;
+  // Closes the window, or the dialog it is shown in.
+  void closeWindow();
 
   // ---- private: grid and tree events, context menus (ev-menu) ----
   // Wires the list's events, the date editor and the trees' menus (called by connectControls).

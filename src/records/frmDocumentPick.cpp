@@ -79,13 +79,15 @@ void frmDocument::ProcSelInsert(qint32 lType) {
   } else {
     pickRowsToCaller();
   }
-  if (mlngMulInsert == 0) {
-    // A chooser hosted in a dialog (the partner window) closes that dialog.
-    if (QDialog* dlg = hostDialog())
-      dlg->close();
-    else
-      close();
-  }
+  if (mlngMulInsert == 0) closeWindow();
+}
+
+void frmDocument::closeWindow() {
+  // A window hosted in a dialog (the partner window) closes that dialog.
+  if (QDialog* dlg = hostDialog())
+    dlg->close();
+  else
+    close();
 }
 
 QDialog* frmDocument::hostDialog() const {

@@ -2,6 +2,7 @@
 // the refusal of a missing definition row.
 #include <QDialog>
 #include <QPushButton>
+#include <QToolBar>
 
 #include "common/CmdIds.h"
 #include "fields/ControlItem.h"
@@ -143,3 +144,15 @@ TEST_P(PartnerPickTest, AMissingDefinitionRowIsRefusedAndForgetsThePreviousTable
 }
 
 INSTANTIATE_TEST_SUITE_P(File, PartnerPickTest, ::testing::Values(Engine::File), EngineName);
+
+TEST_P(PartnerPickTest, ExitClosesTheWholeWindow) {
+  frmDocument* doc = open();
+  ASSERT_TRUE(window->isVisible());
+  QAction* exit = nullptr;
+  for (QToolBar* bar : doc->tbrTop)
+    if (!exit) exit = frmDocument::FindButton(bar, QStringLiteral("Exit"));
+  ASSERT_NE(exit, nullptr);
+  exit->trigger();
+  QApplication::processEvents();
+  EXPECT_FALSE(window->isVisible());
+}
