@@ -1,6 +1,7 @@
 -- The entry forms of customers (2001, numbered KH0001 ...), members (3010, HY0001 ...) and
 -- contracts (4001, HT0001 ...), filed under a group of their group table. The contract's
--- customer field has a lookup button that picks the customer in the partner window.
+-- customer field has a lookup button that picks the customer in the partner window; its dates
+-- stand in the right column, where their clear buttons have room.
 INSERT INTO DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, PreCode, Format, MsgID, NeedAuth, TableView, GridTypeG, HasToolBar, ControlType, OrderNo, StrNavIndex) VALUES
 (2001, 2001, 0, 2, 'Pub_Customer', 'Pub_Customer', '客户资料', 'Pub_CusGroup', 'GroupID', 6, 2, 330, 2200, 1000, 100, 60, 1, 'KH', '0000', 1213, 0, 'Pub_Customer', 0, 0, 0, 1, ''),
 (3010, 3010, 0, 3, 'Member', 'Member', '会员资料', 'Mem_Group', 'GroupID', 5, 2, 330, 2200, 1000, 100, 60, 1, 'HY', '0000', 1189, 0, 'Member', 0, 0, 0, 1, ''),
@@ -25,6 +26,6 @@ INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style
 (400101, 4001, 4001, 1, 2, 'Code', 'Code', '合同编号', 0, 1, 1, 0, 0, 0, 1, 0, 0),
 (400102, 4001, 4001, 1, 4, 'Name', 'Name', '合同名称', 0, 1, 1, 0, 0, 0, 1, 0, 0),
 (400103, 4001, 4001, 2, 2, 'Customer', 'Customer', '客户', 0, 1, 3, 1, 0, 0, 0, 0, 0),
-(400104, 4001, 4001, 3, 2, 'BeginDate', 'BeginDate', '开始日期', 2, 1, 1, 0, 0, 0, 0, 0, 0),
-(400105, 4001, 4001, 3, 4, 'EndDate', 'EndDate', '结束日期', 2, 1, 1, 0, 0, 0, 0, 0, 0),
-(400106, 4001, 4001, 4, 2, 'TotalPrice', 'TotalPrice', '合同金额', 0, 1, 1, 0, 0, 0, 0, 1, 0);
+(400104, 4001, 4001, 3, 4, 'BeginDate', 'BeginDate', '开始日期', 2, 1, 1, 0, 0, 0, 0, 0, 0),
+(400105, 4001, 4001, 4, 4, 'EndDate', 'EndDate', '结束日期', 2, 1, 1, 0, 0, 0, 0, 0, 0),
+(400106, 4001, 4001, 3, 2, 'TotalPrice', 'TotalPrice', '合同金额', 0, 1, 1, 0, 0, 0, 0, 1, 0);
