@@ -2,6 +2,8 @@
 // the refusal of a missing definition row.
 #include <QDialog>
 #include <QPushButton>
+#include <QLineEdit>
+#include <QTabBar>
 #include <QToolBar>
 
 #include "common/CmdIds.h"
@@ -155,4 +157,19 @@ TEST_P(PartnerPickTest, ExitClosesTheWholeWindow) {
   exit->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(window->isVisible());
+}
+
+TEST_P(PartnerPickTest, PagesUnderTheListShowTheCurrentCustomer) {
+  addCustomer(1, 2, QStringLiteral("华东贸易"));
+  addCustomer(2, 2, QStringLiteral("东方物流"));
+  frmDocument* doc = open();
+  ASSERT_EQ(doc->mColProp.size(), 3);
+  EXPECT_EQ(doc->TabPropEx->tabText(0), QStringLiteral("基本信息"));
+  const int row = doc->grdPage->FixedRows() + listed().indexOf(QStringLiteral("2"));
+  ASSERT_GE(row, doc->grdPage->FixedRows());
+  doc->grdPage->SetRow(row);
+  QApplication::processEvents();
+  auto* name = doc->picPropPanel ? doc->picPropPanel->findChild<QLineEdit*>(QStringLiteral("picPropPanelName")) : nullptr;
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(name->text(), QStringLiteral("东方物流"));
 }
