@@ -203,6 +203,8 @@ class frmDocument : public QWidget,
   void tbrProp_ButtonClick(const QString& key);
   // The list's current row moved to another row: the current page shows its record.
   void grdPage_PropRowChange(int oldRow, int newRow);
+  // The current page shows the record of the list's row (a data row with an ID).
+  void showRowInPages(int row);
   void grdProp_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
   void grdProp_MouseMove(int button, int shift, double x, double y);
   void grdProp_Click();

@@ -83,12 +83,24 @@ TEST_F(PartnerJourney, CustomerAddedFoundAndPickedIntoAContract) {
       return d->result();
     });
     ASSERT_TRUE(clickToolButton(w->tbrTop[1], QStringLiteral("增加")));
+    // The customer just added is the current row, its form under the list.
+    auto* shown = find<QLineEdit>(w->picPropPanel, QStringLiteral("picPropPanelName"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), name);
   }
   EXPECT_EQ(fileValue("Select Code From Pub_Customer Where Name='华东贸易公司'").toString(), QStringLiteral("KH0001"));
   EXPECT_EQ(fileValue("Select G.Name From Pub_Customer C, Pub_CusGroup G Where G.ID=C.GroupID And C.Name='东方物流'")
                 .toString(),
             QStringLiteral("华东"));
   EXPECT_EQ(gridColumn(w->grdPage, QStringLiteral("客户名称")).size(), 2);
+  // The chosen customer's form under the list.
+  for (const QString& name : {QStringLiteral("华东贸易公司"), QStringLiteral("东方物流")}) {
+    clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("客户名称"), name),
+                  gridCol(w->grdPage, QStringLiteral("客户名称")));
+    auto* shown = find<QLineEdit>(w->picPropPanel, QStringLiteral("picPropPanelName"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), name);
+  }
 
   // Found by a part of its name.
   search(w, QStringLiteral("客户名称"), QStringLiteral("贸易"));
