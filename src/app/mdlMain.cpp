@@ -35,6 +35,7 @@
 #include "system/mdlConnect.h"
 #include "system/mdlFile.h"
 #include "system/mdlSystem.h"
+#include "reports/frmReport.h"
 
 namespace mdlMain {
 
@@ -244,6 +245,8 @@ void Start(const QStringList& arguments) {
   mdlControl::InstallContractTotalsUpdater();
   // Attachment pages store, show and open their files through the attachment module.
   mdlDraw::InstallAttachServices();
+  // The statistics window opens from the main window's and the record windows' commands.
+  mdlRpt::InstallStatistics();
   SetRawCommandLine(arguments.join(QLatin1Char(' ')));
   Main();
 }
