@@ -1,6 +1,6 @@
 // Customers kept in their own window: 客户管理 opened from the navigation pane, a customer
 // added and found again by the search bar, then picked into a new contract's customer field
-// through the field's lookup button.
+// through the field's lookup button; a user who may only view customers is refused an add.
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -11,7 +11,9 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "input/dlgInputEx.h"
+#include "admin/dlgPerm.h"
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
@@ -144,6 +146,38 @@ TEST_F(PartnerJourney, CustomerAddedFoundAndPickedIntoAContract) {
   EXPECT_EQ(fileValue("Select Customer From HTB Where Name='仓储合同'").toString(), QStringLiteral("东方物流"));
   EXPECT_EQ(gridColumn(contracts->grdPage, QStringLiteral("客户")), QStringList{QStringLiteral("东方物流")});
   EXPECT_EQ(errorLog(), QString());
+}
+
+TEST_F(PartnerJourney, UserWhoMayOnlyViewCustomersIsRefusedAnAdd) {
+  ASSERT_TRUE(startAndLogin());
+  // 文件 → 用户设置: a new user who may view customers and do nothing else.
+  modal.answerDialog(QStringLiteral("dlgPerm"), [this](QDialog* d) {
+    auto* perm = static_cast<dlgPerm*>(d);
+    addUser(modal, perm, QStringLiteral("小王"));
+    EXPECT_TRUE(clickTreeItem(perm->treeUser, QStringLiteral("小王")));
+    clickToolButton(perm->tblSel, QStringLiteral("全清"));
+    int row = -1;
+    for (int r = perm->grdPage->FixedRows(); r < perm->grdPage->Rows(); ++r)
+      if (perm->grdPage->TextMatrix(r, 0) == QLatin1String("1213")) row = r;
+    EXPECT_GT(row, 0) << "客户管理 is an item of the rights tree";
+    if (row > 0) clickGridCell(perm->grdPage, row, perm->grdPage->ColIndex(QStringLiteral("R1")));
+    modal.answer(QStringLiteral("已经成功保存！"), vbOK);
+    clickToolButton(perm->tblSel, QStringLiteral("保存"));
+    clickToolButton(perm->tblSel, QStringLiteral("退出"));
+    return d->result();
+  });
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("文件"), QStringLiteral("用户设置")}));
+  switchUser(modal, mainWindow(), QStringLiteral("小王"));
+
+  ASSERT_TRUE(openModule(QStringLiteral("客户管理")));
+  auto* partners = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  ASSERT_TRUE(partners);
+  const QString denial = QStringLiteral("用户小王没有对该操作的权限，请联系管理员为您开通权限！\r\r") +
+                         QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
+  modal.answer(denial, vbOK);
+  ASSERT_TRUE(clickToolButton(partners->Doc()->tbrTop[1], QStringLiteral("增加")));
+  EXPECT_EQ(messages().value(messages().size() - 1), denial);
+  EXPECT_EQ(fileValue("Select Count(*) From Pub_Customer").toInt(), 0);
 }
 
 }  // namespace
