@@ -152,18 +152,8 @@ TEST_F(PartnerJourney, UserWhoMayOnlyViewCustomersIsRefusedAnAdd) {
   ASSERT_TRUE(startAndLogin());
   // 文件 → 用户设置: a new user who may view customers and do nothing else.
   modal.answerDialog(QStringLiteral("dlgPerm"), [this](QDialog* d) {
-    auto* perm = static_cast<dlgPerm*>(d);
-    addUser(modal, perm, QStringLiteral("小王"));
-    EXPECT_TRUE(clickTreeItem(perm->treeUser, QStringLiteral("小王")));
-    clickToolButton(perm->tblSel, QStringLiteral("全清"));
-    int row = -1;
-    for (int r = perm->grdPage->FixedRows(); r < perm->grdPage->Rows(); ++r)
-      if (perm->grdPage->TextMatrix(r, 0) == QLatin1String("1213")) row = r;
-    EXPECT_GT(row, 0) << "客户管理 is an item of the rights tree";
-    if (row > 0) clickGridCell(perm->grdPage, row, perm->grdPage->ColIndex(QStringLiteral("R1")));
-    modal.answer(QStringLiteral("已经成功保存！"), vbOK);
-    clickToolButton(perm->tblSel, QStringLiteral("保存"));
-    clickToolButton(perm->tblSel, QStringLiteral("退出"));
+    EXPECT_GT(addViewOnlyUser(modal, static_cast<dlgPerm*>(d), QStringLiteral("小王"), QStringLiteral("1213")), 0)
+        << "客户管理 is an item of the rights tree";
     return d->result();
   });
   ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("文件"), QStringLiteral("用户设置")}));
