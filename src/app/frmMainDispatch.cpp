@@ -14,7 +14,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
@@ -48,21 +47,14 @@
 namespace {
 
 // "用户设置" of the rights window in permission-group mode: the users listed by permission group
-// (definition row 534), in a record window shown modally over the rights window.
+// (definition row 534, captioned "用户设置"), in a partner window shown modally over the rights
+// window.
 void ShowUserList(QWidget* owner) {
-  QDialog host(owner);
-  host.setObjectName(QStringLiteral("dlgUserList"));
-  auto* layout = new QVBoxLayout(&host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* doc = new frmDocument(&host);
-  QString table = QStringLiteral("DBTblList");
-  doc->InitEx(534, table, nullptr);
-  doc->SetShowProp(false);
-  doc->SetShowNav(true);
-  layout->addWidget(doc);
-  host.setWindowTitle(QStringLiteral("用户设置"));
-  host.resize(900, 600);
-  ShowModal(&host);
+  dlgCustomer list(owner);
+  list.InitEx(534, QStringLiteral("DBTblList"), nullptr);
+  list.SetShowProp(false);
+  list.SetShowNav(true);
+  ShowModal(&list);
 }
 
 const QString kDispatchSource = QStringLiteral("frmMain");

@@ -90,7 +90,7 @@ TEST_F(RightsJourney, UserSetListsTheUsersOfAPermissionGroup) {
   QStringList listed;
   modal.answerDialog(QStringLiteral("dlgPerm"), [this, &listed](QDialog* d) {
     auto* perm = static_cast<dlgPerm*>(d);
-    modal.answerDialog(QStringLiteral("dlgUserList"), [&listed](QDialog* u) {
+    modal.answerDialog(QStringLiteral("dlgCustomer"), [&listed](QDialog* u) {
       EXPECT_EQ(u->windowTitle(), QStringLiteral("用户设置"));
       auto* users = u->findChild<frmDocument*>();
       EXPECT_TRUE(users && clickTreeItem(users->treeGroup, QStringLiteral("录入员")));
