@@ -22,6 +22,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
+#include "design/mdlDesignInstall.h"
 #include "fields/mdlAfterSaveHT.h"
 #include "fields/mdlFormula.h"
 #include "lists/dlgTypeSet.h"
@@ -247,6 +248,8 @@ void Start(const QStringList& arguments) {
   mdlDraw::InstallAttachServices();
   // The statistics window opens from the main window's and the record windows' commands.
   mdlRpt::InstallStatistics();
+  // The record window and the input dialog open the layout designer and the advanced search.
+  mdlDesign::InstallDesignWindows();
   SetRawCommandLine(arguments.join(QLatin1Char(' ')));
   Main();
 }
