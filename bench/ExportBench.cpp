@@ -4,6 +4,7 @@
 //   xlsx  libxlsxwriter in constant-memory mode, values as sqlite3 gives them    goal <= 1.3 x
 //   csv   the same CSV text (UTF-8 with BOM, quoted, formula-guarded) by stdio    goal <= 1.5 x
 //   memory  resident growth (peak) of each of our exports                         goal <= 200 MB
+// Each side runs QX_EXPORT_REPEATS times (default 3), alternating; the medians are compared.
 // The data file is the one PagedListBench generates (bench-data/, QX_BENCH_ROWS rows).
 #include <sqlite3.h>
 
@@ -17,8 +18,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <algorithm>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "StaffBench.h"
 #include "common/AppInfo.h"
@@ -223,15 +226,27 @@ int main(int argc, char** argv) {
       continue;
     const QString ours = QDir(outDir).filePath(QStringLiteral("ours.") + QLatin1String(c.name));
     const QString theirs = QDir(outDir).filePath(QStringLiteral("bare.") + QLatin1String(c.name));
+    // Runs alternate, bare and ours, and each side's median counts: the machine's other work
+    // then weighs on both alike.
+    const int repeats = qMax(1, qEnvironmentVariableIntValue("QX_EXPORT_REPEATS") ? qEnvironmentVariableIntValue("QX_EXPORT_REPEATS") : 3);
+    std::vector<double> bareRuns, ourRuns;
     long growth = 0;
     QString error;
-    const double bareMs = TimedMs([&] { c.bareRun(theirs); });
-    const double oursMs = TimedMs(
-        [&] {
-          if (!mdlIO::WriteGridFile(&grid, rs.get(), ours, c.kind, QStringLiteral("Sheet1"), &error))
-            std::fprintf(stderr, "export: %s\n", qPrintable(error));
-        },
-        &growth);
+    for (int i = 0; i < repeats; ++i) {
+      bareRuns.push_back(TimedMs([&] { c.bareRun(theirs); }));
+      long g = 0;
+      ourRuns.push_back(TimedMs(
+          [&] {
+            if (!mdlIO::WriteGridFile(&grid, rs.get(), ours, c.kind, QStringLiteral("Sheet1"), &error))
+              std::fprintf(stderr, "export: %s\n", qPrintable(error));
+          },
+          &g));
+      growth = qMax(growth, g);
+    }
+    std::sort(bareRuns.begin(), bareRuns.end());
+    std::sort(ourRuns.begin(), ourRuns.end());
+    const double bareMs = bareRuns[bareRuns.size() / 2];
+    const double oursMs = ourRuns[ourRuns.size() / 2];
     const double ratio = oursMs / bareMs;
     const bool ok = ratio <= c.goal && growth <= 200 * 1024;
     met = met && ok;

@@ -181,7 +181,6 @@ void ProcExport(QWidget* frm, FlexGrid* grid, const QString& strCaption, Records
 }
 
 void ProcExportExcel(QWidget* frm, FlexGrid* grid) {
-  Q_UNUSED(frm);
   ErrorTrap(kIoSource, QStringLiteral("ProcExportExcel"), [&] {
     const QString title = frm ? frm->windowTitle() : QString();
     QString path = GetSaveFileName(QString(), QStringLiteral("Excel 文件(*.xlsx)|*.xlsx"), gSet.DftPathOutput,

@@ -117,8 +117,6 @@ bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out) {
 // The text of an element and its <t> descendants (rich text runs), the reader left on its end.
 QString WbrElementText(QXmlStreamReader& xml) {
   QString text;
-  const QStringView outer = xml.name();
-  const QString outerName = outer.toString();
   int depth = 1;
   while (depth > 0 && !xml.atEnd()) {
     xml.readNext();
@@ -135,7 +133,6 @@ QString WbrElementText(QXmlStreamReader& xml) {
       --depth;
     }
   }
-  Q_UNUSED(outerName);
   return text;
 }
 
