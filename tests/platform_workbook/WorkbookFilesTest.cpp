@@ -26,14 +26,14 @@ QList<QVariantList> WbfRows() {
        QDateTime(QDate(2024, 3, 5), QTime(8, 30, 0)), QStringLiteral("=1+2")},
       {QStringLiteral("YG0002"), QStringLiteral("李四, \"小李\""), -12.25, QDate(1999, 12, 31), QVariant(),
        QStringLiteral("两行\n文字")},
-      {QStringLiteral("007"), QString(), 3, QDate(2000, 2, 29), QVariant(), QStringLiteral("@home")},
+      {QStringLiteral("007"), QString(), 3, QDate(2000, 2, 29), QVariant(), QStringLiteral("@home😀")},
   };
 }
 const QList<QStringList> kWbfSeen = {
     {"编号", "姓名", "工资", "入职", "打卡", "备注"},
     {"YG0001", "张三", "4500", "2024-03-05", "2024-03-05 08:30:00", "=1+2"},
     {"YG0002", "李四, \"小李\"", "-12.25", "1999-12-31", "", "两行\n文字"},
-    {"007", "", "3", "2000-02-29", "", "@home"},
+    {"007", "", "3", "2000-02-29", "", "@home😀"},
 };
 
 QString WbfWrite(SheetFileKind kind, const QString& path) {
@@ -96,14 +96,14 @@ TEST(WorkbookFiles, CsvIsUtf8WithBomQuotedAndNeverAFormula) {
   // Text that a spreadsheet would run is kept as text; a negative number stays a number.
   EXPECT_TRUE(text.contains(QStringLiteral("\"'=1+2\"") ) || text.contains(QStringLiteral(",'=1+2\r\n")));
   EXPECT_TRUE(text.contains(QStringLiteral(",-12.25,")));
-  EXPECT_TRUE(text.contains(QStringLiteral(",'@home\r\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral(",'@home😀\r\n")));
 
   WorkbookData book;
   QString error;
   ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
   QList<QStringList> expected = WbfSeenStrings();
   expected[1][5] = QStringLiteral("'=1+2");
-  expected[3][5] = QStringLiteral("'@home");
+  expected[3][5] = QStringLiteral("'@home😀");
   EXPECT_EQ(WbfPadded(SheetTexts(book.sheets[0]), 6), expected);
 }
 

@@ -145,36 +145,56 @@ class WbwCsvWriter final : public SheetWriter {
                                                d.month(), d.day(), t.hour(), t.minute(), t.second()));
         return;
       }
-      case QMetaType::QString: {
-        const QByteArray text = v.toString().toUtf8();
-        if (text.isEmpty()) return;
-        const char first = text.front();
-        const bool guard = first == '=' || first == '+' || first == '-' || first == '@';
-        bool quote = false;
-        for (char ch : text)
-          if (ch == ',' || ch == '"' || ch == '\n' || ch == '\r') {
-            quote = true;
-            break;
-          }
-        if (!quote && !guard) {
-          buffer_.append(text);
-          return;
-        }
-        if (quote) buffer_.append('"');
-        if (guard) buffer_.append('\'');
-        if (quote) {
-          for (char ch : text) {
-            if (ch == '"') buffer_.append('"');
-            buffer_.append(ch);
-          }
-          buffer_.append('"');
-        } else {
-          buffer_.append(text);
-        }
-        return;
-      }
+      case QMetaType::QString: appendText(v.toString()); return;
       default: buffer_.append(CsvValue(v).toUtf8());
     }
+  }
+
+  // A text, quoted and guarded as CsvField does it, encoded straight into the buffer.
+  void appendText(const QString& text) {
+    if (text.isEmpty()) return;
+    const char16_t first = text.front().unicode();
+    const bool guard = first == u'=' || first == u'+' || first == u'-' || first == u'@';
+    bool quote = false;
+    for (const QChar ch : text) {
+      const char16_t u = ch.unicode();
+      if (u == u',' || u == u'"' || u == u'\n' || u == u'\r') {
+        quote = true;
+        break;
+      }
+    }
+    const qsizetype start = buffer_.size();
+    buffer_.resize(start + text.size() * 6 + 3);  // room for the worst case
+    char* out = buffer_.data() + start;
+    if (quote) *out++ = '"';
+    if (guard) *out++ = '\'';
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t* end = p + text.size();
+    while (p < end) {
+      char32_t c = *p++;
+      if (c < 0x80) {
+        if (quote && c == u'"') *out++ = '"';
+        *out++ = char(c);
+        continue;
+      }
+      if (c >= 0xD800 && c < 0xDC00 && p < end && *p >= 0xDC00 && *p < 0xE000)
+        c = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
+      else if (c >= 0xD800 && c < 0xE000)
+        c = 0xFFFD;  // a lone surrogate
+      if (c < 0x800) {
+        *out++ = char(0xC0 | (c >> 6));
+      } else if (c < 0x10000) {
+        *out++ = char(0xE0 | (c >> 12));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+      } else {
+        *out++ = char(0xF0 | (c >> 18));
+        *out++ = char(0x80 | ((c >> 12) & 0x3F));
+        *out++ = char(0x80 | ((c >> 6) & 0x3F));
+      }
+      *out++ = char(0x80 | (c & 0x3F));
+    }
+    if (quote) *out++ = '"';
+    buffer_.truncate(out - buffer_.data());
   }
 
   QSaveFile file_;
