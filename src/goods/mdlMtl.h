@@ -6,6 +6,8 @@
 // Every text from a user, a grid or a record enters SQL through the quoting helper; table and
 // column names handed in by callers must be plain names.
 #include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -57,6 +59,11 @@ QString GetMtlKCInfoText(clsMtl& mtl, bool refresh);
 // kinds 41, 44 and 51; others change nothing). False, with the error logged, when a statement
 // failed; the stored row is then as it was.
 bool ReCalcCKKC(const QString& ckName, clsMtl& mtl, qint32 billKind);
+// The same for many lines at once (the lines of a bill, or every goods item of a recount), each
+// with its warehouse: the figures come from one grouped sum and the stored rows are rewritten by
+// set statements, in one transaction. Lines whose warehouse and code were already named count
+// once; stored rows of the named warehouses and codes are all brought up to date.
+bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind);
 void UpdateCKKC(FlexGrid* grid, const QString& ckName, clsMtl& mtl, qint32 row, const QString& billCode);
 void UpdateCKKCAll(FlexGrid* grid, const QString& ckName);
 inline void UpdatePHByMtl(FlexGrid*, const QString&, clsMtl*, qint32, qint32, const QString&) {}

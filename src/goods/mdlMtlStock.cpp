@@ -3,7 +3,9 @@
 //
 // The stored stock (JXC_CKCJB.Amount) is never adjusted by a line's quantity: every recount sums
 // all movements of the goods in the warehouse again and overwrites the stored figure.
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QPair>
 
 #include "common/ErrorTrap.h"
@@ -177,6 +179,87 @@ bool ReCalcCKKC(const QString& ckNameIn, clsMtl& mtl, qint32 billKind) {
                       QLatin1Char(',') + amount + QStringLiteral(",'1',") + mtlmath::NumText(up) + QLatin1Char(',') +
                       mtlmath::NumText(down) + QLatin1Char(')')))
         RaiseError(VbErr::AdoFailed, db.LastError());
+    }
+    t.CommitOrRaise(kStockSource);
+  });
+}
+
+namespace {
+
+QString stockInList(const QStringList& values) {
+  QStringList quoted;
+  quoted.reserve(values.size());
+  for (const QString& v : values) quoted << SqlStr(v);
+  return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QString stockKey(const QString& ck, const QString& code) { return ck + QChar(0x1F) + code; }
+
+}  // namespace
+
+bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
+  if (billKind != 41 && billKind != 44 && billKind != 51) return true;
+  QStringList warehouses, codes;
+  QHash<QString, QList<clsMtl*>> byPair;
+  QList<QPair<QString, QString>> pairs;  // in the order of the lines
+  for (const auto& [ck, line] : lines) {
+    if (!line) continue;
+    const QString name = vb::Trim(ck);
+    if (!warehouses.contains(name)) warehouses << name;
+    if (!codes.contains(line->Code)) codes << line->Code;
+    QList<clsMtl*>& same = byPair[stockKey(name, line->Code)];
+    if (same.isEmpty()) pairs << qMakePair(name, line->Code);
+    same << line;
+  }
+  if (byPair.isEmpty()) return true;
+  DataLink& db = *gSys.DB;
+  return ErrorTrap(kStockSource, QStringLiteral("ReCalcCKKC"), [&] {
+    TransScope t(db);
+    t.RaiseIfNotActive(kStockSource);
+    const QString filter = QStringLiteral(" CKName In ") + stockInList(warehouses) + QStringLiteral(" And CLCode In ") +
+                           stockInList(codes);
+    // Duplicated stored rows are rare: each such pair goes the single way, which keeps limits.
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select CKName, CLCode From JXC_CKCJB Where") + filter +
+                                QStringLiteral(" Group By CKName, CLCode Having Count(*) > 1"));
+    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+    for (; !rs->Eof(); rs->MoveNext()) {
+      clsMtl probe;
+      probe.Code = vb::CStr(rs->Value(1));
+      if (!ReCalcCKKC(vb::CStr(rs->Value(0)), probe, billKind)) RaiseError(VbErr::AdoFailed, QStringLiteral("ReCalcCKKC"));
+    }
+    // Every stored row of the named warehouses and codes takes the sum of its movements.
+    if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) "
+                                   "From v_cjkc V Where V.CKName = JXC_CKCJB.CKName And V.CLCode = JXC_CKCJB.CLCode), 0) "
+                                   "Where") + filter))
+      RaiseError(VbErr::AdoFailed, db.LastError());
+    // The figures, for the lines and for the pairs that have no stored row yet.
+    rs = db.OpenRs(QStringLiteral("Select CKName, CLCode, Sum(Amount*IOType) As SumAmount From v_cjkc Where") + filter +
+                   QStringLiteral(" Group By CKName, CLCode"));
+    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+    QHash<QString, double> stock;
+    for (; !rs->Eof(); rs->MoveNext())
+      stock.insert(stockKey(vb::CStr(rs->Value(0)), vb::CStr(rs->Value(1))), vb::Val(rs->Value(2)));
+    rs = db.OpenRs(QStringLiteral("Select CKName, CLCode From JXC_CKCJB Where") + filter);
+    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+    QSet<QString> storedPairs;
+    for (; !rs->Eof(); rs->MoveNext()) storedPairs.insert(stockKey(vb::CStr(rs->Value(0)), vb::CStr(rs->Value(1))));
+    QList<QPair<QString, QString>> missing;
+    for (const auto& pair : pairs) {
+      const QString key = stockKey(pair.first, pair.second);
+      for (clsMtl* line : byPair.value(key)) line->CurCkSumAmount = stock.value(key);
+      if (!storedPairs.contains(key)) missing << pair;
+    }
+    if (!missing.isEmpty()) {
+      qint32 id = mdlIndex::GetNewID(db, QStringLiteral("JXC_CKCJB"));
+      RecordsetPtr add = db.OpenRs(QStringLiteral("Select ID, CKName, CLCode, Amount, GG From JXC_CKCJB Where 1=2"));
+      if (!add) RaiseError(VbErr::AdoFailed, db.LastError());
+      for (const auto& [ck, code] : missing) {
+        if (!add->AddNew() || !add->SetValue(QStringLiteral("ID"), id++) || !add->SetValue(QStringLiteral("CKName"), ck) ||
+            !add->SetValue(QStringLiteral("CLCode"), code) ||
+            !add->SetValue(QStringLiteral("Amount"), stock.value(stockKey(ck, code))) ||
+            !add->SetValue(QStringLiteral("GG"), QStringLiteral("1")) || !add->Update())
+          RaiseError(VbErr::AdoFailed, add->LastError());
+      }
     }
     t.CommitOrRaise(kStockSource);
   });

@@ -5,6 +5,7 @@
 #include "goods/mdlMtl.h"
 #include "grid/clsMtl.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "support/EngineDb.h"
@@ -52,7 +53,7 @@ class GoodsEngineTest : public ::testing::TestWithParam<Engine> {
                                   "Price, CJPrice, EditFlag) Values (%1, %2, 'B%2', '%3', '%4', '个', %5, %6, %7, %8, %9)")
                        .arg(id * 100 + ++n)
                        .arg(id)
-                       .arg(QString::fromUtf8(ck), QString::fromUtf8(code))
+                       .arg(QString::fromUtf8(ck), SqlEsc(QString::fromUtf8(code)))
                        .arg(amount)
                        .arg(dir)
                        .arg(1.0 + id / 100.0)
@@ -89,6 +90,34 @@ TEST_P(GoodsEngineTest, RecountGivesTheStockOfTheKnownHistory) {
   EXPECT_EQ(other.CurCkSumAmount, 0);
   EXPECT_EQ(testdb::Column(*gSys.DB, QStringLiteral("Select Amount From JXC_CKCJB")),
             (QStringList{QStringLiteral("1"), QStringLiteral("1")}));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_P(GoodsEngineTest, RecountOfManyLinesAtOnceGivesTheSameStock) {
+  bill(1, 41, "2024-01-01", "", {{"主仓", "A01", 100, 1}, {"分仓", "A01", 20, 1}, {"主仓", "B'02", 7, 1}});
+  bill(2, 44, "2024-01-02", "", {{"主仓", "A01", 30.5, -1}, {"主仓", "A01", 0.25, -1}});
+  bill(3, 51, "2024-01-03", "", {{"主仓", "A01", 5, 1}, {"分仓", "A01", 20, -1}});
+  bill(4, 44, "2024-01-04", "", {{"主仓", "A01", 1000, -1}}, -1);
+  exec("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, UpAmount, DownAmount) Values "
+       "(1, '主仓', 'A01', 9, 0, 0), (2, '主仓', 'A01', 9, 500, 10), (7, '分仓', 'B''02', 3, 0, 0)");
+  clsMtl a, a2, b, p;
+  a.Code = a2.Code = QStringLiteral("A01");
+  b.Code = QStringLiteral("B'02");
+  p.Code = QStringLiteral("P");  // no movement anywhere: a stored row of 0
+  EXPECT_TRUE(mdlMtl::ReCalcCKKC({{QStringLiteral("主仓"), &a}, {QStringLiteral("分仓"), &a2},
+                                  {QStringLiteral("主仓"), &b}, {QStringLiteral("主仓"), &p}},
+                                 44));
+  EXPECT_EQ(a.CurCkSumAmount, 74.25);
+  EXPECT_EQ(a2.CurCkSumAmount, 0);
+  EXPECT_EQ(b.CurCkSumAmount, 7);
+  EXPECT_EQ(rows("Select CKName, CLCode, Amount, UpAmount, DownAmount, GG From JXC_CKCJB Order By ID"),
+            (QStringList{QStringLiteral("分仓|B'02|0|0|0|1"), QStringLiteral("主仓|A01|74.25|500|10|1"),
+                         QStringLiteral("分仓|A01|0|0|0|1"), QStringLiteral("主仓|B'02|7|0|0|1"),
+                         QStringLiteral("主仓|P|0|0|0|1")}));
+  // Each stored figure is the sum of its movements.
+  EXPECT_EQ(rows("Select S.CKName, S.CLCode From JXC_CKCJB S Where S.Amount <> Coalesce((Select Sum(V.Amount*V.IOType) "
+                 "From v_cjkc V Where V.CKName = S.CKName And V.CLCode = S.CLCode), 0)"),
+            QStringList());
   EXPECT_TRUE(errors.empty());
 }
 
