@@ -193,20 +193,28 @@ QString stockInList(const QStringList& values) {
   return QLatin1Char('(') + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
-QString stockKey(const QString& ck, const QString& code) { return ck + QChar(0x1F) + code; }
+// Names and codes compare without case in the data file, and so in these keys.
+QString stockKey(const QString& ck, const QString& code) { return (ck + QChar(0x1F) + code).toLower(); }
 
 }  // namespace
 
 bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
   if (billKind != 41 && billKind != 44 && billKind != 51) return true;
   QStringList warehouses, codes;
+  QSet<QString> seenWarehouses, seenCodes;
   QHash<QString, QList<clsMtl*>> byPair;
   QList<QPair<QString, QString>> pairs;  // in the order of the lines
   for (const auto& [ck, line] : lines) {
     if (!line) continue;
     const QString name = vb::Trim(ck);
-    if (!warehouses.contains(name)) warehouses << name;
-    if (!codes.contains(line->Code)) codes << line->Code;
+    if (!seenWarehouses.contains(name.toLower())) {
+      seenWarehouses.insert(name.toLower());
+      warehouses << name;
+    }
+    if (!seenCodes.contains(line->Code.toLower())) {
+      seenCodes.insert(line->Code.toLower());
+      codes << line->Code;
+    }
     QList<clsMtl*>& same = byPair[stockKey(name, line->Code)];
     if (same.isEmpty()) pairs << qMakePair(name, line->Code);
     same << line;
@@ -218,48 +226,43 @@ bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
     t.RaiseIfNotActive(kStockSource);
     const QString filter = QStringLiteral(" CKName In ") + stockInList(warehouses) + QStringLiteral(" And CLCode In ") +
                            stockInList(codes);
-    // Duplicated stored rows are rare: each such pair goes the single way, which keeps limits.
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select CKName, CLCode From JXC_CKCJB Where") + filter +
-                                QStringLiteral(" Group By CKName, CLCode Having Count(*) > 1"));
-    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
-    for (; !rs->Eof(); rs->MoveNext()) {
-      clsMtl probe;
-      probe.Code = vb::CStr(rs->Value(1));
-      if (!ReCalcCKKC(vb::CStr(rs->Value(0)), probe, billKind)) RaiseError(VbErr::AdoFailed, QStringLiteral("ReCalcCKKC"));
-    }
     // Every stored row of the named warehouses and codes takes the sum of its movements.
     if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) "
                                    "From v_cjkc V Where V.CKName = JXC_CKCJB.CKName And V.CLCode = JXC_CKCJB.CLCode), 0) "
                                    "Where") + filter))
       RaiseError(VbErr::AdoFailed, db.LastError());
-    // The figures, for the lines and for the pairs that have no stored row yet.
-    rs = db.OpenRs(QStringLiteral("Select CKName, CLCode, Sum(Amount*IOType) As SumAmount From v_cjkc Where") + filter +
-                   QStringLiteral(" Group By CKName, CLCode"));
+    // The lines learn their figures from the rows just written; the rows also tell which pairs
+    // have no stored row yet and which have more than one.
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select CKName, CLCode, Amount From JXC_CKCJB Where") + filter);
     if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
-    QHash<QString, double> stock;
-    for (; !rs->Eof(); rs->MoveNext())
-      stock.insert(stockKey(vb::CStr(rs->Value(0)), vb::CStr(rs->Value(1))), vb::Val(rs->Value(2)));
-    rs = db.OpenRs(QStringLiteral("Select CKName, CLCode From JXC_CKCJB Where") + filter);
-    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
-    QSet<QString> storedPairs;
-    for (; !rs->Eof(); rs->MoveNext()) storedPairs.insert(stockKey(vb::CStr(rs->Value(0)), vb::CStr(rs->Value(1))));
-    QList<QPair<QString, QString>> missing;
+    QSet<QString> stored;
+    QHash<QString, QPair<QString, QString>> duplicated;  // key -> warehouse and code as stored
+    stored.reserve(int(rs->RecordCount()));
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const QString key = stockKey(rs->Value(0).toString(), rs->Value(1).toString());
+      if (stored.contains(key)) duplicated.insert(key, qMakePair(rs->Value(0).toString(), rs->Value(1).toString()));
+      stored.insert(key);
+      const auto found = byPair.constFind(key);
+      if (found == byPair.cend()) continue;
+      for (clsMtl* line : *found) line->CurCkSumAmount = rs->Value(2).toDouble();
+    }
+    rs.reset();
+    // Rare cases go the single way: duplicated rows are merged into one that keeps their limits,
+    // and a missing row is added with its figure.
     for (const auto& pair : pairs) {
       const QString key = stockKey(pair.first, pair.second);
-      for (clsMtl* line : byPair.value(key)) line->CurCkSumAmount = stock.value(key);
-      if (!storedPairs.contains(key)) missing << pair;
+      if (stored.contains(key) && !duplicated.contains(key)) continue;
+      clsMtl probe;
+      probe.Code = pair.second;
+      if (!ReCalcCKKC(pair.first, probe, billKind)) RaiseError(VbErr::AdoFailed, QStringLiteral("ReCalcCKKC"));
+      for (clsMtl* line : byPair.value(key)) line->CurCkSumAmount = probe.CurCkSumAmount;
+      duplicated.remove(key);
     }
-    if (!missing.isEmpty()) {
-      qint32 id = mdlIndex::GetNewID(db, QStringLiteral("JXC_CKCJB"));
-      RecordsetPtr add = db.OpenRs(QStringLiteral("Select ID, CKName, CLCode, Amount, GG From JXC_CKCJB Where 1=2"));
-      if (!add) RaiseError(VbErr::AdoFailed, db.LastError());
-      for (const auto& [ck, code] : missing) {
-        if (!add->AddNew() || !add->SetValue(QStringLiteral("ID"), id++) || !add->SetValue(QStringLiteral("CKName"), ck) ||
-            !add->SetValue(QStringLiteral("CLCode"), code) ||
-            !add->SetValue(QStringLiteral("Amount"), stock.value(stockKey(ck, code))) ||
-            !add->SetValue(QStringLiteral("GG"), QStringLiteral("1")) || !add->Update())
-          RaiseError(VbErr::AdoFailed, add->LastError());
-      }
+    // Duplicates of pairs no line named.
+    for (const auto& [ck, code] : std::as_const(duplicated)) {
+      clsMtl probe;
+      probe.Code = code;
+      if (!ReCalcCKKC(ck, probe, billKind)) RaiseError(VbErr::AdoFailed, QStringLiteral("ReCalcCKKC"));
     }
     t.CommitOrRaise(kStockSource);
   });
