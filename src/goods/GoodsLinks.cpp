@@ -2,6 +2,10 @@
 
 #include "approval/dlgInputExPagesLinks.h"
 #include "goods/mdlMtl.h"
+#include "grid/popParms.h"
+#include "system/SysGlobals.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
 
 namespace mdlMtl {
 
@@ -11,6 +15,12 @@ void RegisterGoodsLookups() {
     clsMtlPtr line = GetMtlFromDBByCode(value, priceKind, customer, column);
     return line->Code.isEmpty() ? nullptr : line;
   };
+  // The pop-up editor's goods browser: its groups and its goods list.
+  PopParmsGoods().LoadGroups = [](QTreeWidget* tree, QTreeWidgetItem* parent) {
+    if (gSys.DB) mdlIndex::LoadIndex(tree, *gSys.DB, parent, parent ? mdlIndex::NodeID(parent) : 0);
+  };
+  PopParmsGoods().GroupID = [](QTreeWidgetItem* node) { return mdlIndex::NodeID(node); };
+  PopParmsGoods().LoadGoods = [](FlexGrid* grid, const QString& sql) { return LoadMtlRsToGrid(grid, gSys.DB.get(), sql); };
 }
 
 }  // namespace mdlMtl

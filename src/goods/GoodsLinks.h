@@ -4,7 +4,7 @@
 namespace mdlMtl {
 
 // The record input dialog's goods pages look goods up by bar code or code through
-// GetMtlFromDBByCode.
+// GetMtlFromDBByCode; the pop-up editor's goods browser loads its groups and goods here.
 void RegisterGoodsLookups();
 
 }  // namespace mdlMtl
