@@ -35,6 +35,10 @@ QList<QPair<QString, QString>>& ckInfoDict() {
   return dict;
 }
 
+// A stored figure written into SQL: every digit of the double, so that it equals the sum the
+// engine computes from the movements.
+QString stockNum(double v) { return QString::number(v, 'g', 17); }
+
 QString stockWhere(const QString& ckName, const QString& code) {
   return QStringLiteral(" Where CKName =") + SqlStr(ckName) + QStringLiteral(" And CLCode =") + SqlStr(code);
 }
@@ -143,6 +147,32 @@ QString GetMtlKCInfoText(clsMtl& mtl, bool refresh) {
   return mtl.CKAmountInfo;
 }
 
+namespace {
+
+// The stored figure of one batch of the goods in the warehouse: the sum of that batch's
+// movements, in one row (duplicates merged). Raises on a failing statement.
+void recountBatch(DataLink& db, const QString& ckName, const QString& code, const QString& piHao) {
+  const QString where = stockWhere(ckName, code) + QStringLiteral(" And PiHao =") + SqlStr(piHao);
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Sum(Amount*IOType) as SumAmount From v_cjkc") + where);
+  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  const QString amount = stockNum(rs->RecordCount() > 0 ? vb::Val(rs->Value(0)) : 0.0);
+  rs = db.OpenRs(QStringLiteral("Select ID From JXC_CKCJBPH") + where);
+  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  bool ok = true;
+  if (rs->RecordCount() == 1) {
+    ok = db.Execute(QStringLiteral("Update JXC_CKCJBPH Set Amount = ") + amount + where);
+  } else {
+    if (rs->RecordCount() > 1) ok = db.Execute(QStringLiteral("Delete From JXC_CKCJBPH") + where);
+    const qint32 id = mdlIndex::GetNewID(db, QStringLiteral("JXC_CKCJBPH"));
+    ok = ok && db.Execute(QStringLiteral("Insert Into JXC_CKCJBPH (ID, CKName, CLCode, PiHao, Amount) Values (") +
+                          QString::number(id) + QLatin1Char(',') + SqlStr(ckName) + QLatin1Char(',') + SqlStr(code) +
+                          QLatin1Char(',') + SqlStr(piHao) + QLatin1Char(',') + amount + QLatin1Char(')'));
+  }
+  if (!ok) RaiseError(VbErr::AdoFailed, db.LastError());
+}
+
+}  // namespace
+
 bool ReCalcCKKC(const QString& ckNameIn, clsMtl& mtl, qint32 billKind) {
   const QString ckName = vb::Trim(ckNameIn);
   if (billKind != 41 && billKind != 44 && billKind != 51) return true;
@@ -160,7 +190,7 @@ bool ReCalcCKKC(const QString& ckNameIn, clsMtl& mtl, qint32 billKind) {
     const QString where = stockWhere(ckName, mtl.Code);
     rs = db.OpenRs(QStringLiteral("Select ID, UpAmount, DownAmount From JXC_CKCJB") + where);
     if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
-    const QString amount = mtlmath::NumText(stock);
+    const QString amount = stockNum(stock);
     if (rs->RecordCount() == 1) {
       if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount =  ") + amount + where))
         RaiseError(VbErr::AdoFailed, db.LastError());
@@ -176,10 +206,12 @@ bool ReCalcCKKC(const QString& ckNameIn, clsMtl& mtl, qint32 billKind) {
       const qint32 id = mdlIndex::GetNewID(db, QStringLiteral("JXC_CKCJB"));
       if (!db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, GG, UpAmount, DownAmount) Values (") +
                       QString::number(id) + QLatin1Char(',') + SqlStr(ckName) + QLatin1Char(',') + SqlStr(mtl.Code) +
-                      QLatin1Char(',') + amount + QStringLiteral(",'1',") + mtlmath::NumText(up) + QLatin1Char(',') +
-                      mtlmath::NumText(down) + QLatin1Char(')')))
+                      QLatin1Char(',') + amount + QStringLiteral(",'1',") + stockNum(up) + QLatin1Char(',') +
+                      stockNum(down) + QLatin1Char(')')))
         RaiseError(VbErr::AdoFailed, db.LastError());
     }
+    // A line of a batch keeps the batch's stored figure right as well.
+    if (!vb::Trim(mtl.PiHao).isEmpty()) recountBatch(db, ckName, mtl.Code, mtl.PiHao);
     t.CommitOrRaise(kStockSource);
   });
 }
@@ -258,6 +290,15 @@ bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
       for (clsMtl* line : byPair.value(key)) line->CurCkSumAmount = probe.CurCkSumAmount;
       duplicated.remove(key);
     }
+    // The batches the lines carry.
+    QSet<QString> batches;
+    for (const auto& [ck, line] : lines) {
+      if (!line || vb::Trim(line->PiHao).isEmpty()) continue;
+      const QString name = vb::Trim(ck);
+      if (batches.contains(stockKey(name, line->Code) + QChar(0x1F) + line->PiHao.toLower())) continue;
+      batches.insert(stockKey(name, line->Code) + QChar(0x1F) + line->PiHao.toLower());
+      recountBatch(db, name, line->Code, line->PiHao);
+    }
     // Duplicates of pairs no line named.
     for (const auto& [ck, code] : std::as_const(duplicated)) {
       clsMtl probe;
@@ -277,7 +318,7 @@ void UpdateCKKC(FlexGrid* grid, const QString& ckName, clsMtl& mtl, qint32 row, 
     if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     if (rs->RecordCount() < 1) return;
     const double stock = vb::Val(rs->Value(QStringLiteral("SumAmount")));
-    if (!gSys.DB->Execute(QStringLiteral("Update JXC_CKCJB  Set Amount =") + mtlmath::NumText(stock) +
+    if (!gSys.DB->Execute(QStringLiteral("Update JXC_CKCJB  Set Amount =") + stockNum(stock) +
                           stockWhere(ckName, mtl.Code) + QLatin1Char(' ')))
       RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     auto col = [&](const char* key) {

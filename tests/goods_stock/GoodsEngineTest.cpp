@@ -72,13 +72,27 @@ TEST_P(GoodsEngineTest, RecountGivesTheStockOfTheKnownHistory) {
   bill(2, 44, "2024-01-02", "", {{"主仓", "A01", 30.5, -1}, {"主仓", "A01", 0.25, -1}});
   bill(3, 51, "2024-01-03", "", {{"主仓", "A01", 5, 1}, {"分仓", "A01", 20, -1}});
   bill(4, 44, "2024-01-04", "", {{"主仓", "A01", 1000, -1}}, -1);  // voided: no movement
-  // Two stored rows for one item; only the second carries the limits.
+  bill(5, 41, "2024-01-05", "", {{"分仓", "B'02", 0.1, 1}, {"分仓", "B'02", 0.2, 1}});
+  exec("Update JXC_IOCKCJB Set PiHao = 'P1' Where ID In (101, 201)");
+  // Two stored rows for one item; only the second carries the limits. A stale batch row twice.
   exec("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, UpAmount, DownAmount) Values "
        "(1, '主仓', 'A01', 9, 0, 0), (2, '主仓', 'A01', 9, 500, 10)");
+  exec("Insert Into JXC_CKCJBPH (ID, CKName, CLCode, PiHao, Amount) Values (1, '主仓', 'A01', 'P1', 3), "
+       "(2, '主仓', 'A01', 'P1', 4)");
   clsMtl line;
   line.Code = QStringLiteral("A01");
+  line.PiHao = QStringLiteral("P1");
   EXPECT_TRUE(mdlMtl::ReCalcCKKC(QStringLiteral(" 主仓 "), line, 44));
   EXPECT_EQ(line.CurCkSumAmount, 74.25);
+  EXPECT_EQ(rows("Select CKName, CLCode, PiHao, Amount From JXC_CKCJBPH"), QStringList{QStringLiteral("主仓|A01|P1|69.5")});
+  line.PiHao.clear();
+  clsMtl tenths;
+  tenths.Code = QStringLiteral("B'02");
+  EXPECT_TRUE(mdlMtl::ReCalcCKKC(QStringLiteral("分仓"), tenths, 41));
+  EXPECT_EQ(rows("Select Count(*) From JXC_CKCJB S Where S.Amount <> (Select Sum(V.Amount*V.IOType) From v_cjkc V "
+                 "Where V.CKName = S.CKName And V.CLCode = S.CLCode)"),
+            QStringList{QStringLiteral("0")});
+  exec("Delete From JXC_CKCJB Where CLCode = 'B''02'");
   EXPECT_TRUE(mdlMtl::ReCalcCKKC(QStringLiteral("分仓"), line, 41));
   EXPECT_EQ(rows("Select CKName, Amount, UpAmount, DownAmount, GG From JXC_CKCJB Order By ID"),
             (QStringList{QStringLiteral("主仓|74.25|500|10|1"), QStringLiteral("分仓|0|0|0|1")}));
