@@ -235,20 +235,27 @@ bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
   QStringList warehouses, codes;
   QSet<QString> seenWarehouses, seenCodes;
   QHash<QString, QList<clsMtl*>> byPair;
-  QList<QPair<QString, QString>> pairs;  // in the order of the lines
+  struct StockPair {
+    QString ck, code, key;
+  };
+  std::vector<StockPair> pairs;  // in the order of the lines
+  byPair.reserve(lines.size());
+  seenCodes.reserve(lines.size());
   for (const auto& [ck, line] : lines) {
     if (!line) continue;
     const QString name = vb::Trim(ck);
-    if (!seenWarehouses.contains(name.toLower())) {
-      seenWarehouses.insert(name.toLower());
+    const QString lowerName = name.toLower(), lowerCode = line->Code.toLower();
+    if (!seenWarehouses.contains(lowerName)) {
+      seenWarehouses.insert(lowerName);
       warehouses << name;
     }
-    if (!seenCodes.contains(line->Code.toLower())) {
-      seenCodes.insert(line->Code.toLower());
+    if (!seenCodes.contains(lowerCode)) {
+      seenCodes.insert(lowerCode);
       codes << line->Code;
     }
-    QList<clsMtl*>& same = byPair[stockKey(name, line->Code)];
-    if (same.isEmpty()) pairs << qMakePair(name, line->Code);
+    const QString key = lowerName + QChar(0x1F) + lowerCode;
+    QList<clsMtl*>& same = byPair[key];
+    if (same.isEmpty()) pairs.push_back({name, line->Code, key});
     same << line;
   }
   if (byPair.isEmpty()) return true;
@@ -281,19 +288,19 @@ bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
     rs.reset();
     // Rare cases go the single way: duplicated rows are merged into one that keeps their limits,
     // and a missing row is added with its figure.
-    for (const auto& pair : pairs) {
-      const QString key = stockKey(pair.first, pair.second);
+    for (const StockPair& pair : pairs) {
+      const QString& key = pair.key;
       if (stored.contains(key) && !duplicated.contains(key)) continue;
       clsMtl probe;
-      probe.Code = pair.second;
-      if (!ReCalcCKKC(pair.first, probe, billKind)) RaiseError(VbErr::AdoFailed, QStringLiteral("ReCalcCKKC"));
+      probe.Code = pair.code;
+      if (!ReCalcCKKC(pair.ck, probe, billKind)) RaiseError(VbErr::AdoFailed, QStringLiteral("ReCalcCKKC"));
       for (clsMtl* line : byPair.value(key)) line->CurCkSumAmount = probe.CurCkSumAmount;
       duplicated.remove(key);
     }
     // The batches the lines carry.
     QSet<QString> batches;
     for (const auto& [ck, line] : lines) {
-      if (!line || vb::Trim(line->PiHao).isEmpty()) continue;
+      if (!line || line->PiHao.isEmpty() || vb::Trim(line->PiHao).isEmpty()) continue;
       const QString name = vb::Trim(ck);
       if (batches.contains(stockKey(name, line->Code) + QChar(0x1F) + line->PiHao.toLower())) continue;
       batches.insert(stockKey(name, line->Code) + QChar(0x1F) + line->PiHao.toLower());
