@@ -171,6 +171,46 @@ TEST_P(GoodsEngineTest, StockOutIsRefusedBelowZeroAndWarnsAtItsLimits) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_P(GoodsEngineTest, StockTextsAndStockTakingQuantities) {
+  exec("Insert Into JXC_CK (ID, Code, Name, OrderNo) Values (1, '01', '主仓', 2), (2, '02', '分仓', 1)");
+  exec("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '主仓', 'A01', 12.5), (2, '分仓', 'A01', 0), "
+       "(3, '外仓', 'A01', 9)");
+  clsMtl line;
+  line.Code = QStringLiteral("A01");
+  line.name = QStringLiteral("螺丝");
+  mdlMtl::InitCKInfo();
+  EXPECT_EQ(mdlMtl::CKInfoNames(), (QStringList{QStringLiteral("分仓"), QStringLiteral("主仓")}));
+  // Warehouses outside the list and empty stock rows are left out.
+  EXPECT_EQ(mdlMtl::GetMtlKCInfoText(line, true), QStringLiteral("A01|螺丝\r\n仓库:主仓|当前库存：12.5\r\n"));
+  exec("Update JXC_CKCJB Set Amount = 3 Where ID = 1");
+  EXPECT_EQ(mdlMtl::GetMtlKCInfoText(line, false), QStringLiteral("A01|螺丝\r\n仓库:主仓|当前库存：12.5\r\n"));
+
+  // Stock taking: the book quantity, the counted one (the book's when none) and the difference.
+  bill(1, 41, "2024-01-01", "", {{"主仓", "A01", 10, 1}});
+  bill(2, 56, "2024-01-02", "", {{"主仓", "A01", 4, 1}});
+  FlexGrid grid;
+  grid.SetCols(4);
+  grid.SetFixedCols(1);
+  grid.SetFixedRows(1);
+  grid.SetRows(3);
+  grid.SetColKey(1, QStringLiteral("QMAmount"));
+  grid.SetColKey(2, QStringLiteral("PDAmount"));
+  grid.SetColKey(3, QStringLiteral("Amount"));
+  auto counted = std::make_shared<clsMtl>();
+  counted->Code = QStringLiteral("A01");
+  counted->PDAmount = 8;
+  auto uncounted = std::make_shared<clsMtl>();
+  uncounted->Code = QStringLiteral("A01");
+  grid.SetRowData(1, QVariant::fromValue(counted));
+  grid.SetRowData(2, QVariant::fromValue(uncounted));
+  mdlMtl::UpdateCKKCAll(&grid, QStringLiteral("主仓"));
+  EXPECT_EQ(grid.RowTexts(1).mid(1), (QStringList{QStringLiteral("14"), QStringLiteral("8"), QStringLiteral("-6")}));
+  EXPECT_EQ(grid.RowTexts(2).mid(1), (QStringList{QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("0")}));
+  EXPECT_EQ(counted->Amount(), -6);
+  EXPECT_EQ(rows("Select Amount From JXC_CKCJB Where ID = 1"), QStringList{QStringLiteral("14")});
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_P(GoodsEngineTest, LookupsFindGoodsAndTheCustomersLastPrice) {
   EXPECT_TRUE(mdlMtl::IsExistMtlCode(QStringLiteral("A01")));
   EXPECT_TRUE(mdlMtl::IsExistMtlCode(QStringLiteral("B'02")));
