@@ -219,7 +219,9 @@ CREATE TABLE RS_Employee (
   Address VARCHAR(255),
   ImgUrl VARCHAR(255),
   Remark TEXT,
-  MarkF INT DEFAULT 0
+  MarkF INT DEFAULT 0,
+  LZDate DATETIME,
+  HTEndDate DATETIME
 );
 -- What staff lists filter and order by: the group, code, name and the dates searched on.
 CREATE INDEX IX_RS_Employee_GroupID ON RS_Employee (GroupID, ID);
@@ -227,6 +229,16 @@ CREATE INDEX IX_RS_Employee_Code ON RS_Employee (Code);
 CREATE INDEX IX_RS_Employee_Name ON RS_Employee (Name);
 CREATE INDEX IX_RS_Employee_Birthday ON RS_Employee (Birthday);
 CREATE INDEX IX_RS_Employee_RZDate ON RS_Employee (RZDate);
+
+-- The header row a printed statistics result carries (one row, in memory only).
+CREATE TABLE Anly_SqlContent (
+  ID INT PRIMARY KEY AUTOINCREMENT,
+  BeginDate DATETIME,
+  EndDate DATETIME,
+  BillMan VARCHAR(255),
+  TotalAmount DOUBLE,
+  TotalPrice DOUBLE
+);
 
 -- Goods groups (the category tree of the goods), with the kitchen printer of each group.
 CREATE TABLE Pub_CJGroup (

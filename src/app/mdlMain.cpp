@@ -23,6 +23,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
+#include "design/mdlDesignInstall.h"
 #include "fields/mdlAfterSaveHT.h"
 #include "fields/mdlFormula.h"
 #include "lists/dlgTypeSet.h"
@@ -35,6 +36,7 @@
 #include "system/mdlConnect.h"
 #include "system/mdlFile.h"
 #include "system/mdlSystem.h"
+#include "reports/frmReport.h"
 
 namespace mdlMain {
 
@@ -243,6 +245,10 @@ void Start(const QStringList& arguments) {
   mdlControl::InstallContractTotalsUpdater();
   // Attachment pages store, show and open their files through the attachment module.
   mdlDraw::InstallAttachServices();
+  // The statistics window opens from the main window's and the record windows' commands.
+  mdlRpt::InstallStatistics();
+  // The record window and the input dialog open the layout designer and the advanced search.
+  mdlDesign::InstallDesignWindows();
   SetRawCommandLine(arguments.join(QLatin1Char(' ')));
   Main();
 }

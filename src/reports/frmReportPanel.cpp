@@ -1,0 +1,123 @@
+// The statistics window's field-condition panel: clicks, first focus of its lists, and the
+// values pickers hand back.
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "fields/mdlFieldClick.h"
+#include "fields/mdlFieldEvents.h"
+#include "fields/mdlFieldSearch.h"
+#include "lists/mdlCmbList.h"
+#include "lists/mdlDateRange.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "reports/frmReport.h"
+#include "system/SysGlobals.h"
+
+void frmReport::connectPanel() {
+  connect(mCtrlItems, &ControlItems::Click, this, [this](ControlItem* item) { mCtrlItems_Click(item); });
+  connect(mCtrlItems, &ControlItems::GotFocus, this, [this](ControlItem* item) { mCtrlItems_GotFocus(item); });
+}
+
+void frmReport::mCtrlItems_Click(ControlItem* item) {
+  ErrorTrap(QStringLiteral("frmReport"), QStringLiteral("mCtrlItems_Click"), [&] {
+    if (!item) return;
+    mstrCurField = item->FieldName;
+    if (!mbCondReady) return;
+    const QString tag = vb::CStr(item->Tag());
+    if (item->cmbBox && !tag.isEmpty()) {
+      if (mCtrlItems->GetItem(tag + QStringLiteral("start")))
+        mdlSystem::SetDateRange(mCtrlItems, item->cmbBox, tag + QStringLiteral("start"), tag + QStringLiteral("end"));
+      return;
+    }
+    if (item->cmbBox || item->cmdButton) mdlControl::CtrlItems_Click(mCtrlItems, item);
+  });
+}
+
+void frmReport::mCtrlItems_GotFocus(ControlItem* item) {
+  if (!item || !item->cmbBox || item->cmbBox->property("Loaded").toBool()) return;
+  QComboBox* cmb = item->cmbBox;
+  const QString code = item->FieldName.toLower();
+  // A list that cannot be read stays as it is; the user may still type a value.
+  ResumeNext([&] {
+    if (code == QLatin1String("corpcity")) return;
+    if (code == QLatin1String("corpcountry") || code == QLatin1String("corpprovince")) {
+      qint32 parm = 0;
+      mdlControl::CtrlItems_GotFocus(mCtrlItems, item, parm);
+      return;
+    }
+    const QString text = cmb->currentText();
+    cmb->clear();
+    if (code == QLatin1String("groupid")) {
+      mstrGroupTable = mdlControl::GetGroupTableName(mlngGridType);
+      if (!mstrGroupTable.isEmpty() && IsPlainSqlName(mstrGroupTable) && gSys.DB) {
+        RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + mstrGroupTable + QStringLiteral("  Order By OrderNo"));
+        if (rs)
+          for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext())
+            cmb->addItem(vb::CStr(rs->Value(QStringLiteral("Name"))), rs->Value(QStringLiteral("ID")));
+      }
+    } else if (!vb::CStr(item->Tag()).isEmpty() && mCtrlItems->GetItem(vb::CStr(item->Tag()) + QStringLiteral("start"))) {
+      mdlSystem::FillDateRangeCombo(cmb);
+    } else {
+      cmb->addItem(QStringLiteral("所有"));
+      mdlSystem::LoadCmbList(cmb, fieldxfer::GetStdFieldName(item->FieldName), false);
+    }
+    cmb->setEditText(text);
+  });
+  cmb->setProperty("Loaded", true);
+}
+
+void frmReport::SetControlText(const QString& sCode, const QString& sText, qint32 lID) {
+  if (!mCtrlItems) return;
+  const QString field = mstrCurField.toLower();
+  auto set = [&](const QString& name, const QString& text) {
+    ResumeNext([&] {
+      if (ControlItem* it = mCtrlItems->GetItem(name)) it->SetText(text);
+    });
+  };
+  ControlItem* clicked = mCtrlItems->GetItem(mstrCurField);
+  if (field == QLatin1String("objid") || field == QLatin1String("objname") || field == QLatin1String("htcode") ||
+      field == QLatin1String("projname") || field == QLatin1String("xmname")) {
+    return;  // the contract fields belong to the contract module
+  }
+  if (field == QLatin1String("zlcode") || field == QLatin1String("zlname")) {
+    set(QStringLiteral("zlcode"), sCode);
+    set(QStringLiteral("zlname"), sText);
+  } else if (field == QLatin1String("yzcode") || field == QLatin1String("yzname")) {
+    set(QStringLiteral("yzcode"), sCode);
+    set(QStringLiteral("yzname"), sText);
+  } else if (field == QLatin1String("authmanlist") || field == QLatin1String("userlistsee") ||
+             field == QLatin1String("userlistperm")) {
+    if (clicked && !clicked->Text().contains(sText))
+      clicked->SetText(clicked->Text().isEmpty() ? sText : clicked->Text() + QLatin1Char(',') + sText);
+  } else if (field == QLatin1String("groupid") || field == QLatin1String("usedepartment")) {
+    ResumeNext([&] {
+      if (!clicked) return;
+      if (clicked->cmbBox) {
+        clicked->cmbBox->setEditText(sText);
+        const int i = clicked->cmbBox->findData(lID);
+        if (i >= 0) clicked->cmbBox->setCurrentIndex(i);
+      } else {
+        clicked->SetText(sText);
+        if (clicked->mCtrl) clicked->mCtrl->setProperty("Tag", lID);
+      }
+    });
+  } else if (field == QLatin1String("empman")) {
+    if (clicked) clicked->SetText(sText);
+    // The name is a value: quoted, so a name with an apostrophe finds its row.
+    ResumeNext([&] {
+      if (!gSys.DB) return;
+      RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select NewDepartMent, Tel,MobileTel From RS_Employee Where Name=") +
+                                        SqlStr(sText));
+      if (!rs || rs->Eof()) return;
+      const QString dept = vb::CStr(rs->Value(QStringLiteral("NewDepartMent")));
+      set(QStringLiteral("DepartMent"), dept);
+      set(QStringLiteral("NewDepartMent"), dept);
+    });
+  } else if (clicked) {
+    clicked->SetText(sText);
+  }
+}
