@@ -13,6 +13,7 @@
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
+#include "system/MainLink.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
 
@@ -109,6 +110,66 @@ TEST_F(PriceFileTest, ImportTakesPricesByCodeAndUnit) {
   // Every row is recalculated, matched or not.
   EXPECT_EQ(grid.TextMatrix(1, 4), QStringLiteral("10"));
   EXPECT_EQ(grid.TextMatrix(2, 4), QStringLiteral("14"));
+  EXPECT_TRUE(errors.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// What a grid load shows on the main window's progress display.
+class GoodsProgressRecorder : public IMainWindow {
+ public:
+  bool OpenFile(int) override { return false; }
+  void SetProgressOn(const QString& caption) override { shown << QStringLiteral("on ") + caption; }
+  void SetProgressValue(int value) override { shown << QString::number(value); }
+  void SetProgressStep(int) override {}
+  void SetProgressOff(const QString&) override { shown << QStringLiteral("off"); }
+  QWidget* Widget() override { return nullptr; }
+  QStringList shown;
+};
+
+class GoodsLoadTest : public TempInstallTest {
+ protected:
+  void SetUp() override {
+    ResetSysGlobals();
+    testdb::OpenDataDb(install);
+    SetMainWindow(&main);
+  }
+  void TearDown() override {
+    SetMainWindow(nullptr);
+    ResetSysGlobals();
+  }
+  GoodsProgressRecorder main;
+  std::vector<ErrorRecord> errors;
+  ErrorRecorder recorder{errors};
+};
+
+TEST_F(GoodsLoadTest, AQueryFillsTheGridWithOneSavedLinePerRecord) {
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, SalePrice) Values (1, 'A01', '螺丝', 1.2), "
+                                        "(2, 'A02', '螺母', 0.8), (3, 'A03', '垫片', 0.1)"));
+  FlexGrid grid;
+  grid.SetCols(3);
+  grid.SetFixedCols(1);
+  grid.SetFixedRows(1);
+  grid.SetRows(5);  // rows of an earlier load go first
+  grid.SetColKey(1, QStringLiteral("Code"));
+  grid.SetColKey(2, QStringLiteral("SalePrice"));
+  ASSERT_TRUE(mdlMtl::LoadMtlRsToGrid(&grid, gSys.DB.get(), QStringLiteral("Select * From Pub_CJB Order By Code")));
+  ASSERT_EQ(grid.Rows(), 4);
+  EXPECT_EQ(grid.RowTexts(3), (QStringList{QStringLiteral("3"), QStringLiteral("A03"), QStringLiteral("0.1")}));
+  EXPECT_EQ(grid.Row(), 1);
+  for (int r = 1; r < 4; ++r) {
+    const clsMtlPtr line = mdlMtl::MtlOfRowData(grid.RowData(r));
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->IsSaved);
+  }
+  EXPECT_NE(mdlMtl::MtlOfRowData(grid.RowData(1)), mdlMtl::MtlOfRowData(grid.RowData(2)));
+  EXPECT_EQ(main.shown, (QStringList{QStringLiteral("on 正在加载分部分项数据到网格"), QStringLiteral("0"), QStringLiteral("33"),
+                                     QStringLiteral("67"), QStringLiteral("100"), QStringLiteral("off")}));
+
+  EXPECT_FALSE(mdlMtl::LoadMtlRsToGrid(&grid, gSys.DB.get(), QStringLiteral("Select * From Pub_CJB Where 1=2")));
+  EXPECT_EQ(grid.Rows(), 1);
   EXPECT_TRUE(errors.empty());
 }
 
