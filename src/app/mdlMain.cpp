@@ -27,6 +27,7 @@
 #include "fields/mdlAfterSaveHT.h"
 #include "fields/mdlFormula.h"
 #include "lists/dlgTypeSet.h"
+#include "records/dlgCustomer.h"
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
 #include "records/mdlAttachPage.h"
@@ -229,6 +230,9 @@ void Start(const QStringList& arguments) {
   mdlFile::InstallErrorLogSink();
   // The field buttons of dictionary lists open the dictionary editor as their picker.
   dlgTypeSet::RegisterDictPicker();
+  // Lookup buttons and the record operations pick partners, staff and contracts in the
+  // partner window.
+  dlgCustomer::RegisterRecordPicker();
   // The server connection dialog answers the data-file manager's connection in server mode.
   RegisterLoginDBDialog();
   // The data-file manager window chooses and opens data files for the data-file connection.
