@@ -18,6 +18,7 @@
 #include "app/dlgReCode.h"
 #include "app/mdlMainInstance.h"
 #include "exchange/mdlIO.h"
+#include "goods/GoodsLinks.h"
 #include "approval/dlgInputExPages.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
@@ -241,6 +242,8 @@ void Start(const QStringList& arguments) {
   // The record operations open records in the record input dialog.
   mdlDoc::RegisterRecordInputDialog();
   mdlDoc::RegisterInputPages();
+  // The goods pages look their goods up in the goods module.
+  mdlMtl::RegisterGoodsLookups();
   // Form formulas while a record is typed, grid formulas after it is saved.
   mdlFormula::RegisterFormulas();
   // A payment's final approval recomputes its contract's totals.
