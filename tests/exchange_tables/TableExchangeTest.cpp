@@ -11,8 +11,10 @@
 #include "platform/db/DataLink.h"
 #include "support/EngineDb.h"
 #include "support/InstallDbs.h"
+#include "support/ModalDriver.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
+#include "system/SysSetting.h"
 
 namespace {
 
@@ -135,6 +137,32 @@ TEST_P(TableExchangeTest, ExportCopiesTheTablesWithTheirKeysAndReadsBack) {
       << error.toStdString();
   EXPECT_EQ(rows("Select ID, Name From RS_Employee Where ID>3 Order By ID"), (QStringList{"4|甲", "5|乙", "6|丙"}));
   EXPECT_EQ(rows("Select ObjID From RS_DDGL Order By ID"), (QStringList{"1", "4"}));
+}
+
+// The question says what happens (rows added under new numbers, nothing deleted); Cancel
+// imports nothing and writes no log row; OK imports, logs and reports.
+TEST_P(TableExchangeTest, TheImportAsksAndLogsOnlyWhatItDoes) {
+  gSet.AutoLog = 1;
+  const QString log = QStringLiteral("Select Count(*) From Sys_Log Where BillCode='ProcImportTable'");
+  {
+    ModalDriver modal;
+    modal.answerFile(QString(), exchange);
+    modal.answer(QStringLiteral("现有数据不会删除"), vbCancel, ModalDriver::Contains);
+    mdlIO::ProcImportTable(QStringLiteral("RS_EmpGroup"), QStringLiteral("RS_Employee"), QStringLiteral("RS_DDGL"));
+    ASSERT_FALSE(modal.shown().empty());
+    EXPECT_FALSE(modal.shown().back().text.contains(QStringLiteral("删除现有")));
+  }
+  EXPECT_EQ(rows("Select Count(*) From RS_Employee"), QStringList{"3"});
+  EXPECT_EQ(testdb::Rows(*gSys.DB, log), QStringList{"0"});
+  {
+    ModalDriver modal;
+    modal.answerFile(QString(), exchange);
+    modal.answer(QStringLiteral("现有数据不会删除"), vbOK, ModalDriver::Contains);
+    modal.answer(QStringLiteral("导入完成：共复制 7 条记录"), vbOK);
+    mdlIO::ProcImportTable(QStringLiteral("RS_EmpGroup"), QStringLiteral("RS_Employee"), QStringLiteral("RS_DDGL"));
+  }
+  EXPECT_EQ(rows("Select Count(*) From RS_Employee"), QStringList{"5"});
+  EXPECT_EQ(testdb::Rows(*gSys.DB, log), QStringList{"1"});
 }
 
 TEST_P(TableExchangeTest, AFileThatIsNoExchangeFileIsRefused) {
