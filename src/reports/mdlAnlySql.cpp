@@ -2,7 +2,11 @@
 
 #include <QStringList>
 
+#include "common/ErrorTrap.h"
+#include "grid/mdlGridEx.h"
+#include "platform/db/DataLink.h"
 #include "platform/db/SqlTok.h"
+#include "system/SysGlobals.h"
 #include "rights/mdlGroupFilter.h"
 
 namespace mdlAnlySql {
@@ -249,6 +253,23 @@ QString GetDataGroupCondition(const QString& tableName) {
                                       QStringLiteral("rs_employee"),  QStringLiteral("pub_cjb")};
   if (!grouped.contains(tableName.trimmed().toLower())) return QString();
   return mdlSystem::GetGroupFilterSql(tableName, QStringLiteral("GroupID"), 0, 0, 0);
+}
+
+Built CompleteStatement(const QString& t, const QString& c, qint32 gridType) {
+  Built out;
+  const Parts parts = SplitStatement(t);
+  QString cond = c;
+  QString group;
+  CaughtError failure;
+  if (!TryRun([&] { group = GetDataGroupCondition(parts.mainTable); }, &failure)) {
+    out.ok = false;
+    out.message = QStringLiteral("读取数据分组权限失败：") + failure.description;
+    return out;
+  }
+  if (!group.isEmpty()) cond += QStringLiteral(" And ") + group;
+  const QString order = mdlGridEx::BuildGridOrderBy(gridType, false);
+  out.sql = ForEngine(Splice(t, cond, order), gSys.DB ? gSys.DB->DBType : gSys.DBType);
+  return out;
 }
 
 }  // namespace mdlAnlySql

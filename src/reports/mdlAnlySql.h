@@ -73,6 +73,11 @@ QString ForEngine(const QString& sql, qint32 dbType);
 // user's group rights, "" for any other table or when every group is allowed. Errors raise.
 QString GetDataGroupCondition(const QString& tableName);
 
+// The stored statement t completed for the current data file: the condition c, the user's
+// data-group condition of its main table, the grid's sort order, the engine's dialect. A
+// data-group condition that cannot be read fails the whole statement.
+Built CompleteStatement(const QString& t, const QString& c, qint32 gridType);
+
 // Fixed date forms, which both engines accept.
 QString DateText(const QDateTime& d);
 QString DateOnlyText(const QDate& d);
