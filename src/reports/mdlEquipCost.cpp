@@ -79,7 +79,7 @@ bool AnlySBTJ(RecordsetPtr& rs, FlexGrid* grid, const QString& sStart, const QSt
     sum(QStringLiteral("InMoney"), QStringLiteral("YZMoney"), QStringLiteral("Equip_Days"), QStringLiteral("MonthN"));
     sum(QStringLiteral("OutMoney"), QStringLiteral("ZJF+GPSF+RYFY+RANYOU+WXF+RHYF+WXHJXF+WXCLF"), QStringLiteral("Equip_FY"),
         QStringLiteral("TJDate"));
-    result = Open(QStringLiteral("Select * , InMoney-OutMoney As YKMoney,(InMoney-OutMoney)/InMoney As PerYK From  EquipMent Where InMoney>0"));
+    result = Open(QStringLiteral("Select * , InMoney-OutMoney As YKMoney,(InMoney-OutMoney)/InMoney As PerYK From  EquipMent Where InMoney>0 Order By Code, ID"));
   });
   frmMain::SetProgressOff();
   if (!ran) return false;
@@ -181,16 +181,17 @@ bool AnlyEquipIO(RecordsetPtr& rs, FlexGrid* grid, const QString& sStart, const 
     const QString a = DayStart(DateText(sStart, "起始日期")), b = DayEnd(DateText(sEnd, "终止日期"));
     const bool fixed = sKind == QStringLiteral("固定资产");
     const QString view = fixed ? QStringLiteral("v_Equip_ZCOper") : QStringLiteral("v_Equip_ZCIOEx");
+    const QString dt = Db().DBType == 1 ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
     const QString work = TempWorkTable(
         QStringLiteral("Anly_EquipIO"),
-        QStringLiteral("ID INT, NameX VARCHAR(255), Vender VARCHAR(255), EmpMan VARCHAR(50), BuyDate DATETIME, "
-                       "Department VARCHAR(255), UseDepartMent VARCHAR(255), SumMary VARCHAR(255), BillDate DATETIME, "
+        QStringLiteral("ID INT, NameX VARCHAR(255), Vender VARCHAR(255), EmpMan VARCHAR(50), BuyDate %1, "
+                       "Department VARCHAR(255), UseDepartMent VARCHAR(255), SumMary VARCHAR(255), BillDate %1, "
                        "SJSubject VARCHAR(255), LBSubject VARCHAR(255), EquipType VARCHAR(255), LYType VARCHAR(50), "
                        "ZCIOType VARCHAR(50), Code VARCHAR(255), Name VARCHAR(255), BarCode VARCHAR(255), XHType VARCHAR(255), "
                        "BGMan VARCHAR(50), Unit VARCHAR(50), Price DOUBLE PRECISION, SumP DOUBLE PRECISION, "
                        "AccountType VARCHAR(255), GroupID INT, AmountEx DOUBLE PRECISION, Amount1 DOUBLE PRECISION, "
                        "SumP1 DOUBLE PRECISION, Amount2 DOUBLE PRECISION, SumP2 DOUBLE PRECISION, MemoF VARCHAR(255), "
-                       "Amount3 DOUBLE PRECISION, SumP3 DOUBLE PRECISION"));
+                       "Amount3 DOUBLE PRECISION, SumP3 DOUBLE PRECISION").arg(dt));
     const QString c = QStringLiteral("Vender,EmpMan,BuyDate,Department,UseDepartMent,SumMary,BillDate,SJSubject,LBSubject,EquipType,"
                                      "LYType,ZCIOType,Code,Name,BarCode,XHType,BGMan,Unit,Price,SumP,AccountType,GroupID,AmountEx,"
                                      "Amount1,SumP1,Amount2,SumP2");
