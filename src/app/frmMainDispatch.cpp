@@ -14,7 +14,6 @@
 #include <QStatusBar>
 #include <QTextEdit>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 #include "app/frmAbout.h"
 #include "app/frmMain.h"
@@ -31,6 +30,7 @@
 #include "platform/os/Shell.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "system/frmDocumentCmdHooks.h"
 #include "records/frmDocumentCmdTable.h"
@@ -48,24 +48,28 @@
 namespace {
 
 // "用户设置" of the rights window in permission-group mode: the users listed by permission group
-// (definition row 534), in a record window shown modally over the rights window.
+// (definition row 534, captioned "用户设置"), in a partner window shown modally over the rights
+// window.
 void ShowUserList(QWidget* owner) {
-  QDialog host(owner);
-  host.setObjectName(QStringLiteral("dlgUserList"));
-  auto* layout = new QVBoxLayout(&host);
-  layout->setContentsMargins(0, 0, 0, 0);
-  auto* doc = new frmDocument(&host);
-  QString table = QStringLiteral("DBTblList");
-  doc->InitEx(534, table, nullptr);
-  doc->SetShowProp(false);
-  doc->SetShowNav(true);
-  layout->addWidget(doc);
-  host.setWindowTitle(QStringLiteral("用户设置"));
-  host.resize(900, 600);
-  ShowModal(&host);
+  dlgCustomer list(owner);
+  list.InitEx(534, QStringLiteral("DBTblList"), nullptr);
+  list.SetShowProp(false);
+  list.SetShowNav(true);
+  ShowModal(&list);
 }
 
 const QString kDispatchSource = QStringLiteral("frmMain");
+
+// The partner list a menu item names: customers, members or vendors, under the item's caption,
+// guarded by the item's rights.
+void DispatchOpenPartners(const QString& caption) {
+  qint32 module = 2;
+  if (caption == QStringLiteral("会员管理")) module = 3;
+  if (caption == QStringLiteral("乙方单位") || caption == QStringLiteral("供应商管理") ||
+      caption == QStringLiteral("建设单位"))
+    module = 1;
+  dlgCustomer::OpenModule(module, caption, CmdId::MemberManagement, false);
+}
 
 // Commands whose window or work belongs to a part of the system this build does not have
 // (statistics, partner and goods windows, asset records). Their controls are shown disabled.
@@ -75,9 +79,9 @@ const QSet<int>& DispatchNotInThisBuild() {
   static const QSet<int> ids = {
       PersonnelPartners, Statistics,
       ShowReminders,     PartnerTableNav,   GoodsManagement,
-      MemberManagement,  StaffManagement,    TechnicianManagement,
+      StaffManagement,   TechnicianManagement,
       RepairPlan,        OverhaulPlan,       EquipmentInOut,
-      EquipmentTest,     RepairManagement,  CustomerManagement, PartnerTableModal,
+      EquipmentTest,     RepairManagement,  PartnerTableModal,
       TypeListSettings,  PartnerTableLoadAll, EquipmentRepairReport, MyRepairs,
       MaintenancePlan,   InspectionPlan};
   return ids;
@@ -227,7 +231,7 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
         if (RemindServices().OpenPlans)
           RemindServices().OpenPlans(id == CmdId::RepairPlan ? QStringLiteral("Equip_WXJH") : QStringLiteral("Equip_JYJH"));
         return false;
-      case CmdId::GoodsManagement: case CmdId::MemberManagement:
+      case CmdId::GoodsManagement:
       case CmdId::StaffManagement: case CmdId::TechnicianManagement:
         return false;
       default:
@@ -363,6 +367,15 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     case CmdId::ContractManagement:
       OpenFile(4);
       return true;
+    case CmdId::CustomerManagement: {
+      // A new partner window each time; the contracting-party caption names it.
+      const QString caption = control ? control->text() : QString();
+      dlgCustomer::OpenModule(2, caption == QStringLiteral("签约单位") ? caption : QString());
+      return true;
+    }
+    case CmdId::MemberManagement:
+      DispatchOpenPartners(control ? control->text() : QString());
+      return false;
     case CmdId::ContainerChart:
       OpenFile(79);
       return true;

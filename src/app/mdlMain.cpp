@@ -22,9 +22,11 @@
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
+#include "design/mdlDesignInstall.h"
 #include "fields/mdlAfterSaveHT.h"
 #include "fields/mdlFormula.h"
 #include "lists/dlgTypeSet.h"
+#include "records/dlgCustomer.h"
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
 #include "records/mdlAttachPage.h"
@@ -227,6 +229,9 @@ void Start(const QStringList& arguments) {
   mdlFile::InstallErrorLogSink();
   // The field buttons of dictionary lists open the dictionary editor as their picker.
   dlgTypeSet::RegisterDictPicker();
+  // Lookup buttons and the record operations pick partners, staff and contracts in the
+  // partner window.
+  dlgCustomer::RegisterRecordPicker();
   // The server connection dialog answers the data-file manager's connection in server mode.
   RegisterLoginDBDialog();
   // The data-file manager window chooses and opens data files for the data-file connection.
@@ -243,6 +248,8 @@ void Start(const QStringList& arguments) {
   mdlDraw::InstallAttachServices();
   // The statistics window opens from the main window's and the record windows' commands.
   mdlRpt::InstallStatistics();
+  // The record window and the input dialog open the layout designer and the advanced search.
+  mdlDesign::InstallDesignWindows();
   SetRawCommandLine(arguments.join(QLatin1Char(' ')));
   Main();
 }

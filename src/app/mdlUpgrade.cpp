@@ -16,6 +16,8 @@ struct UpgradeStep {
   const char* probe;
   const char* statements[2];
   const char* serverStatements[2] = {nullptr, nullptr};
+  // A change to a table: a file without the table (this probe fails) has nothing to change.
+  const char* needs = nullptr;
 };
 
 const UpgradeStep kUpgradeSteps[] = {
@@ -30,6 +32,24 @@ const UpgradeStep kUpgradeSteps[] = {
      {"Create Table Sys_CodeReserve (ID serial PRIMARY KEY, TableName VARCHAR(64) NOT NULL,"
       " FieldName VARCHAR(64) NOT NULL, Code VARCHAR(255) NOT NULL, ReserveTime TIMESTAMP DEFAULT CURRENT_TIMESTAMP)",
       "Create Unique Index IX_Sys_CodeReserve_Code On Sys_CodeReserve (TableName, FieldName, Code)"}},
+    // The group trees of customers, members and contracts, each with its root, and the
+    // contract's customer.
+    {"Select ID From Pub_CusGroup Where 1=0",
+     {"Create Table Pub_CusGroup (ID INT PRIMARY KEY, ParentID INT DEFAULT 0, OrderNo INT DEFAULT 0, Code VARCHAR(255),"
+      " Name VARCHAR(255), RelKey VARCHAR(255), IsHide INT DEFAULT 0, GridType INT DEFAULT 0)",
+      "Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) Values (1, 0, 1, '', '所有', '', 0)"}},
+    {"Select ID From Mem_Group Where 1=0",
+     {"Create Table Mem_Group (ID INT PRIMARY KEY, ParentID INT DEFAULT 0, OrderNo INT DEFAULT 0, Code VARCHAR(255),"
+      " Name VARCHAR(255), RelKey VARCHAR(255), IsHide INT DEFAULT 0, GridType INT DEFAULT 0)",
+      "Insert Into Mem_Group (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) Values (1, 0, 1, '', '所有', '', 0)"}},
+    {"Select ID From HT_Group Where 1=0",
+     {"Create Table HT_Group (ID INT PRIMARY KEY, ParentID INT DEFAULT 0, OrderNo INT DEFAULT 0, Code VARCHAR(255),"
+      " Name VARCHAR(255), RelKey VARCHAR(255), IsHide INT DEFAULT 0, GridType INT DEFAULT 0)",
+      "Insert Into HT_Group (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) Values (1, 0, 1, '', '所有', '', 0)"}},
+    {"Select Customer From HTB Where 1=0",
+     {"alter table HTB add Customer VARCHAR(255)", nullptr},
+     {nullptr, nullptr},
+     "Select ID From HTB Where 1=0"},
 };
 
 bool UpgradeHasStep(DataLink& db, const UpgradeStep& step) {
@@ -46,6 +66,7 @@ bool UpgradeApply(DataLink& db, int& applied, QString& failure) {
   }
   for (const UpgradeStep& step : kUpgradeSteps) {
     if (UpgradeHasStep(db, step)) continue;
+    if (step.needs && !db.OpenRs(QString::fromUtf8(step.needs), 2, 3, 3, 300)) continue;
     const bool server = db.DBType == 1 && step.serverStatements[0];
     for (const char* sql : server ? step.serverStatements : step.statements) {
       if (!sql) continue;

@@ -453,7 +453,7 @@ QString SearchDateLiteral(const QDate& date) {
 
 QString SearchNumberLiteral(double value) { return vb::CStr(value); }
 
-SearchSqlResult BuildSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode) {
+SearchSqlResult BuildSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode, const SearchSkip& skip) {
   using namespace fieldsearch_detail;
   SearchSqlResult result;
   QString sql;
@@ -462,7 +462,7 @@ SearchSqlResult BuildSearchSql(ControlItems& panel, Recordset* rs, qint32 matchM
   const bool ran = TryRun(
       [&] {
         for (ControlItem* item : panel.Items())
-          if (item && item->mCtrl && item->IsMul == 0)
+          if (item && item->mCtrl && item->IsMul == 0 && !(skip && skip(*item)))
             sql += ItemCondition(panel, item, rs, matchMode, &failed);
       },
       &err);
@@ -477,8 +477,8 @@ SearchSqlResult BuildSearchSql(ControlItems& panel, Recordset* rs, qint32 matchM
   return result;
 }
 
-SearchSqlResult GetSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode) {
-  SearchSqlResult result = BuildSearchSql(panel, rs, matchMode);
+SearchSqlResult GetSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode, const SearchSkip& skip) {
+  SearchSqlResult result = BuildSearchSql(panel, rs, matchMode, skip);
   if (!result.ok) {
     MsgBox(result.message, vbExclamation);
     if (!result.field.isEmpty())

@@ -11,7 +11,9 @@
 // Positions and sizes are twips.
 #include <QDate>
 #include <QString>
+#include <functional>
 
+class ControlItem;
 class ControlItems;
 class QWidget;
 class Recordset;
@@ -52,9 +54,11 @@ struct [[nodiscard]] SearchSqlResult {
 // the number the typed text begins with. Typed texts are quoted; a date field that holds no
 // date and a combo on a number column that names none of its entries fail with a message
 // naming the field.
-SearchSqlResult BuildSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode);
+// skip, when given, leaves out the items it answers true for.
+using SearchSkip = std::function<bool(const ControlItem&)>;
+SearchSqlResult BuildSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode, const SearchSkip& skip = {});
 // As BuildSearchSql, and on failure shows its message (and puts the focus on the field).
-SearchSqlResult GetSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode);
+SearchSqlResult GetSearchSql(ControlItems& panel, Recordset* rs, qint32 matchMode, const SearchSkip& skip = {});
 
 // ---- the literal forms the conditions use ---------------------------------------------------
 // "#yyyy-MM-dd#" whatever the database kind: callers that run the text on the server turn each

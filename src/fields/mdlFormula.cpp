@@ -1,12 +1,14 @@
 #include "fields/mdlFormula.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <QStringList>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
+#include "fields/CalcExpr.h"
 #include "fields/clsCalc.h"
 #include "fields/mdlAfterSave.h"
 #include "grid/mdlGridFunc.h"
@@ -118,6 +120,37 @@ void CalcFuncList(ControlItems* ctrls, Recordset* rs, const QString& fieldName, 
   // A failure ends the list silently; the fields written before it keep their results.
   ResumeNext([&] { FormulaRun(ctrls, rs, funcList); });
   gFormulaRunning = false;
+}
+
+QString CheckFuncList(const QString& funcList, const QStringList& fieldNames) {
+  // Every field stands for a number of its own, so that a check does not divide by a
+  // difference of two fields that happen to hold the same value.
+  clsCalc calc;
+  for (qsizetype i = 0; i < fieldNames.size(); ++i) calc.Add(fieldNames[i], std::sqrt(2.0 + double(i)));
+  const QStringList items = funcList.split(QLatin1Char(';'));
+  const auto fault = [](qsizetype n, const QString& item, const QString& why) {
+    return QStringLiteral("第") + QString::number(n + 1) + QStringLiteral("个公式[") + item.trimmed() +
+           QStringLiteral("]") + why;
+  };
+  for (qsizetype i = 0; i < items.size(); ++i) {
+    if (items[i].trimmed().isEmpty()) continue;
+    // The evaluator never reads the text after the last ";".
+    if (i + 1 == items.size()) return fault(i, items[i], QStringLiteral("没有以;结束"));
+    FormulaItem f;
+    if (!FormulaParseItem(items[i], &f)) return fault(i, items[i], QStringLiteral("缺少="));
+    if (f.target.isEmpty()) return fault(i, items[i], QStringLiteral("缺少计算字段"));
+    if (f.conditioned && !fieldNames.contains(f.condField, Qt::CaseInsensitive))
+      return fault(i, items[i], QStringLiteral("的条件字段[") + f.condField + QStringLiteral("]不存在"));
+    double value = 0;
+    QString why;
+    // A one-letter operand is read as its field (the calculator gives such a text 0).
+    const QString prepared = calc.Exist(f.expression) ? clsCalc::FormatNumber(calc.Item(f.expression).Value)
+                                                      : calc.Prepare(f.expression);
+    if (f.expression.isEmpty() || !CalcExpr::Eval(prepared, &value, &why))
+      return fault(i, items[i], QStringLiteral("无法计算，请检查字段名和运算符"));
+    calc.Add(f.target, value);
+  }
+  return QString();
 }
 
 void RegisterFormulas() {

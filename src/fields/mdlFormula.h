@@ -19,6 +19,7 @@
 // naming a field the form lacks ends the list there; what was written before stays. An
 // expression that cannot be computed gives 0.
 #include <QString>
+#include <QStringList>
 
 class ControlItems;
 class Recordset;
@@ -30,6 +31,12 @@ namespace mdlFormula {
 // field that triggered the call) does not change the result. A call made while the list is
 // being evaluated (a written field raising its own events) returns at once.
 void CalcFuncList(ControlItems* ctrls, Recordset* rs, const QString& fieldName, const QString& funcList);
+
+// Checks a formula list before it is stored: each item must read as the evaluator reads it,
+// name only fields of fieldNames (or targets of earlier items) and compute with the
+// expression calculator; a condition must name a field of the list. "" when every item
+// passes, else the first fault for the user, naming the item by its number and text.
+QString CheckFuncList(const QString& funcList, const QStringList& fieldNames);
 
 // Installs the form formulas and the grid formulas of saved records into the record input
 // dialog's service hooks. Called once at start-up.

@@ -7,6 +7,7 @@
 #include "common/Vb.h"
 #include "fields/clsProp.h"
 #include "platform/db/DataLink.h"
+#include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 
 namespace {
@@ -52,14 +53,18 @@ void frmDocument::Init(qint32 lType, QWidget* frmP) {
   mfrmParent = frmP;
   if (frmP) mlngGridType = lType + 10;
   if (mlngSoftID == 0) return;
-  DocCfgRead(QStringLiteral("select *  From SoftParm where SoftID= ") + QString::number(mlngSoftID),
-             {{"Caption", &mstrCaption},
-              {"TableGroup", &mstrTableGroup},
-              {"TableName", &mstrTableName},
-              {"ViewName", &mstrViewName},
-              {"ParentKey", &mstrParentKey},
-              {"GridType", nullptr, &mlngGridType},
-              {"StrNavIndex", &mstrStrNavIndex}});
+  clearDefinition();
+  const bool found =
+      DocCfgRead(QStringLiteral("select *  From SoftParm where SoftID= ") + QString::number(mlngSoftID),
+                 {{"Caption", &mstrCaption},
+                  {"TableGroup", &mstrTableGroup},
+                  {"TableName", &mstrTableName},
+                  {"ViewName", &mstrViewName},
+                  {"ParentKey", &mstrParentKey},
+                  {"GridType", nullptr, &mlngGridType},
+                  {"StrNavIndex", &mstrStrNavIndex}});
+  if (!found)
+    refuseDefinition(QStringLiteral("模块") + QString::number(lType) + QStringLiteral("没有定义，无法打开！"));
   finishConfig(true);
 }
 
@@ -69,7 +74,11 @@ void frmDocument::InitEx(qint32 lType, QString& strTable, QWidget* frmP) {
   if (frmP) mlngGridType = lType + 10;
   if (mlngSoftID == 0) return;
   if (strTable.isEmpty()) strTable = QStringLiteral("TypeList");
-  const QString table = strTable;
+  clearDefinition();
+  // Callers spell the definition tables in any case; the columns read follow the table.
+  QString table = strTable;
+  for (const char* known : {"DBTblList", "OrderList", "TypeList"})
+    if (table.compare(QLatin1String(known), Qt::CaseInsensitive) == 0) table = QString::fromLatin1(known);
   // The table name comes from the calling code, never from a user.
   const QString sql = QStringLiteral("Select *  From ") + table + QStringLiteral(" where ID= ") + QString::number(lType);
   // The definition tables name their columns differently; the list and bill definitions share
@@ -99,8 +108,35 @@ void frmDocument::InitEx(qint32 lType, QString& strTable, QWidget* frmP) {
                              {"GridType", nullptr, &mlngGridType},
                              {"GridTypeG", nullptr, &mlngGridTypeG},
                              {"PropIDList", &mstrPropIDList}});
-  if (found) mstrDefTable = table;
+  if (found)
+    mstrDefTable = table;
+  else
+    refuseDefinition(table + QStringLiteral("中没有编号为") + QString::number(lType) +
+                     QStringLiteral("的定义，无法打开！"));
   finishConfig(false);
+}
+
+// A new configuration starts from nothing: what a missing row cannot fill stays empty instead
+// of showing the table of the window's previous use.
+void frmDocument::clearDefinition() {
+  mbDefined = true;
+  mstrCaption.clear();
+  mstrTableGroup.clear();
+  mstrTableName.clear();
+  mstrViewName.clear();
+  mstrParentKey.clear();
+  mstrTGField.clear();
+  mstrStrNavIndex.clear();
+  mstrPropIDList.clear();
+  mstrDefTable.clear();
+  mlngGridTypeG = 0;
+  mlngOrderType = 0;
+}
+
+void frmDocument::refuseDefinition(const QString& message) {
+  mbDefined = false;
+  mlngGridType = 0;
+  MsgBox(message, vbExclamation);
 }
 
 // What both configurations set whatever their row held, then the grid type's DBTblList row.
@@ -110,7 +146,7 @@ void frmDocument::finishConfig(bool showNav) {
   mbShowProp = true;
   mstrSqlCont.clear();
   mlngHideToolBar = 0;
-  InitDBTbl();
+  if (mbDefined) InitDBTbl();
 }
 
 void frmDocument::SetCaption(const QString& caption) { mstrCaption = caption; }

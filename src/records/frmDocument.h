@@ -133,6 +133,9 @@ class frmDocument : public QWidget,
   QString GetDetailInfo();
   void SetSoftID(qint32 lSoftID);
   qint32 SoftID() const override;
+  // False when the last Init or InitEx found no definition row (the user has been told); such
+  // a window is not opened.
+  bool IsDefined() const { return mbDefined; }
   void GridAuthSel(FlexGrid* grid, const QString& strKey, qint32 lAuthState, qint32 lRow);
   void PropPropCopy();
   void UpdateUI();
@@ -200,6 +203,8 @@ class frmDocument : public QWidget,
   void tbrProp_ButtonClick(const QString& key);
   // The list's current row moved to another row: the current page shows its record.
   void grdPage_PropRowChange(int oldRow, int newRow);
+  // The current page shows the record of the list's row (a data row with an ID).
+  void showRowInPages(int row);
   void grdProp_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
   void grdProp_MouseMove(int button, int shift, double x, double y);
   void grdProp_Click();
@@ -430,7 +435,12 @@ class frmDocument : public QWidget,
   QPointer<frmDocument> mApprovalList;
   QString mstrGroupList;
 
+  bool mbDefined = true;  // false after an Init/InitEx whose definition row is missing
+
   void finishConfig(bool showNav);
+  void clearDefinition();
+  // A missing definition row: the window says so and lists nothing.
+  void refuseDefinition(const QString& message);
 
   // ---- set-up and remembered options -----------------------------------------------------
   qint32 mlngShowSum = 0;
@@ -561,6 +571,10 @@ class frmDocument : public QWidget,
   void pickSingle();
   void pickRowsToCaller();
   void pickGroup();
+  // The dialog the window is shown in (the partner window's), nullptr when it is not in one.
+  QDialog* hostDialog() const;
+  // Closes the window, or the dialog it is shown in.
+  void closeWindow();
 
   // ---- private: grid and tree events, context menus (ev-menu) ----
   // Wires the list's events, the date editor and the trees' menus (called by connectControls).

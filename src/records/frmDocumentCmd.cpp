@@ -404,6 +404,8 @@ bool frmDocument::cmdModule(qint32 cmdId) {
       a.strTable = mstrTableName;
       a.strObjDetail = GetDetailInfo();
       a.TableGroup = mstrTableGroup;
+      // Changing a member's card edits the member: the window's edit right decides.
+      a.lMsgID = recordRightsItem();
       mdlDoc::ObjectAddEdit(a);
       return true;
     }

@@ -89,6 +89,9 @@ void frmDocument::ObjectAddDelEx(qint32 lMode, qint32 lChild) {
     a.lAddChild = lMode == RecordOperType::Edit ? 0 : lChild;
     // The dialog writes the saved row into the list itself.
     mdlDoc::ObjectAddEdit(a);
+    // It makes a new row current before the row holds the record: the pages under the list
+    // show the record the dialog left current, as saved.
+    ResumeNext([&] { showRowInPages(grdPage->Row()); });
   });
 }
 

@@ -79,7 +79,20 @@ void frmDocument::ProcSelInsert(qint32 lType) {
   } else {
     pickRowsToCaller();
   }
-  if (mlngMulInsert == 0) close();
+  if (mlngMulInsert == 0) closeWindow();
+}
+
+void frmDocument::closeWindow() {
+  // A window hosted in a dialog (the partner window) closes that dialog.
+  if (QDialog* dlg = hostDialog())
+    dlg->close();
+  else
+    close();
+}
+
+QDialog* frmDocument::hostDialog() const {
+  auto* dlg = qobject_cast<QDialog*>(window());
+  return dlg && dlg != static_cast<const QWidget*>(this) ? dlg : nullptr;
 }
 
 // Single pick: the record of the current row into mAdoRs, read from the table; the window
@@ -91,7 +104,7 @@ void frmDocument::pickSingle() {
   }
   ResumeNext([&] { mAdoRs = DocCmd::GetRsByID(cmdCurrentRowID(), nullptr, mstrTableName); });
   // A chooser shown inside a dialog ends that dialog's modal loop by hiding it.
-  if (auto* dlg = qobject_cast<QDialog*>(window()); dlg && dlg != static_cast<QWidget*>(this))
+  if (QDialog* dlg = hostDialog())
     dlg->hide();
   else
     hide();

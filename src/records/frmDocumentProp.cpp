@@ -1072,11 +1072,16 @@ void frmDocument::InsertMtl(clsMtl* mtl) {
 // ---- events -------------------------------------------------------------------------------
 
 void frmDocument::grdPage_PropRowChange(int oldRow, int newRow) {
-  if (oldRow == newRow || newRow < grdPage->FixedRows() || newRow >= grdPage->Rows()) return;
+  if (oldRow == newRow) return;
+  showRowInPages(newRow);
+}
+
+void frmDocument::showRowInPages(int row) {
+  if (row < grdPage->FixedRows() || row >= grdPage->Rows()) return;
   const int col = grdPage->ColIndex(QStringLiteral("ID"));
   if (col < 0) return;
-  mlngCurID = vb::CLng(QVariant(grdPage->ValueMatrix(newRow, col)));
-  // Only the current page is read again for the new record, never the list.
+  mlngCurID = vb::CLng(QVariant(grdPage->ValueMatrix(row, col)));
+  // Only the current page is read again for the record, never the list.
   if (mlngCurID > 0) LoadProp(mcurPropPage, mlngCurID, true);
 }
 

@@ -212,7 +212,8 @@ void frmDocument::ProcAdvSearch(qint32 lType) {
       dlg->Init(mlngGridType, mlngMsgID, mAdoRs.get(), mstrTableGroup);
       ShowModal(dlg->Dialog());
       if (dlg->Ret() != 1) return;
-      cond = dlg->SqlCont();
+      // The search stays inside the groups chosen in the tree, as the list it replaces did.
+      cond = dlg->SqlCont() + mdlDocSearch::GroupPart(mstrParentKey, mstrNodeIndexs);
     }
     WaitCursor wait;
     QApplication::processEvents();

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -326,13 +327,19 @@ void frmDocument::InitDisp() {
         });
       }
     } else {
-      mdlReg::RestoreFormPositionEx(this, positionSuffix(), false);
+      // A window of its own (the partner window) places its dialog.
+      QDialog* host = hostDialog();
+      mdlReg::RestoreFormPositionEx(host ? static_cast<QWidget*>(host) : this, positionSuffix(), false);
     }
   });
   // 23.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-  // 24. The record commands reach a child window through the main window's bars.
-  DocSetupStep([&] { picTop->setVisible(mlngShowToolBar == 1 && mlngHideToolBar != 1); });
+  // 24. The record commands reach a child window through the main window's bars; a window of
+  // its own (the partner window) has only its own toolbars.
+  DocSetupStep([&] {
+    const bool ownBars = hostDialog() != nullptr || mlngShowToolBar == 1;
+    picTop->setVisible(ownBars && mlngHideToolBar != 1);
+  });
   // 25.
   DocSetupStep([&] { applyDisplayModes(); });
   // 26.
@@ -398,7 +405,8 @@ void frmDocument::Form_Unload() {
       mdlReg::SaveFormPositionEx(sub, positionSuffix());
       sub->setObjectName(QString());
     } else {
-      mdlReg::SaveFormPositionEx(this, positionSuffix());
+      QDialog* host = hostDialog();
+      mdlReg::SaveFormPositionEx(host ? static_cast<QWidget*>(host) : this, positionSuffix());
     }
   });
   // 3.

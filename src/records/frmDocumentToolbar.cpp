@@ -94,7 +94,7 @@ void frmDocument::tbrTopRun(const QString& key) {
   } else if (key == QLatin1String("advsql")) {
     ProcAdvSearch(0);
   } else if (key == QLatin1String("exit")) {
-    close();
+    closeWindow();
   } else if (key == QLatin1String("advsqlfind")) {
     ProcAdvSearch(1);
   } else if (key == QLatin1String("batchsubmit")) {

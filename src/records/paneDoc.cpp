@@ -13,6 +13,7 @@
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
@@ -27,6 +28,9 @@ struct PaneDocModule {
 };
 const PaneDocModule kPaneDocModules[] = {{2, "客户管理"}, {3, "会员管理"}, {4, "合同管理"}, {5, "资产管理"},
                                          {6, "设备管理"}, {7, "人事管理"}, {8, "工资管理"}};
+
+// The modules whose records are partners of the others (customers, members).
+bool PaneDocIsPartnerModule(int id) { return id == 2 || id == 3; }
 
 constexpr int kPaneDocMoreLines = 300;
 constexpr int kPaneDocFewerLines = 301;
@@ -189,6 +193,12 @@ void paneDoc::wndShortcutBar_SelectedChanged(int itemId) {
       [&] {
         if (!PaneDocModuleConfigured(itemId)) {
           MsgBox(QStringLiteral("模块【") + caption + QStringLiteral("】尚未配置，无法打开！"), vbExclamation);
+          return;
+        }
+        // Customers and members are listed in a partner window of their own beside the
+        // running module's record window.
+        if (PaneDocIsPartnerModule(itemId)) {
+          dlgCustomer::OpenModule(itemId, caption);
           return;
         }
         gSoftID = itemId;

@@ -26,21 +26,39 @@ void UpgradeTwice(DataLink& db, ModalDriver& modal) {
   EXPECT_TRUE(mdlUpgrade::UpgradeDataFile(&db, true));
 }
 
-TEST(UpgradeTest, AnOlderDataFileGetsTheCodeHolds) {
+// An older stand-alone file: its users with their group flag and nothing later.
+class UpgradeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    db.DBSource = dir.filePath(QStringLiteral("old.sys"));
+    QFile file(db.DBSource);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));  // an empty file is an empty database
+    file.close();
+    ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
+    testdb::Exec(db, QStringLiteral("Create Table Sys_Users (ID INT PRIMARY KEY, Name VARCHAR(50), IsGroup INT)"));
+  }
   QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
   DataLink db;
-  db.DBSource = dir.filePath(QStringLiteral("old.sys"));
-  QFile file(db.DBSource);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));  // an empty file is an empty database
-  file.close();
-  ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
-  testdb::Exec(db, QStringLiteral("Create Table Sys_Users (ID INT PRIMARY KEY, Name VARCHAR(50), IsGroup INT)"));
   ModalDriver modal;
+};
+
+TEST_F(UpgradeTest, AnOlderDataFileGetsTheCodeHolds) {
   UpgradeTwice(db, modal);
   // The holds take a row as the numbering writes one.
   testdb::Exec(db, QStringLiteral("Insert Into Sys_CodeReserve (TableName, FieldName, Code) Values ('T', 'Code', 'A1')"));
   EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ID, Code From Sys_CodeReserve")), QStringList{QStringLiteral("1|A1")});
+}
+
+TEST_F(UpgradeTest, AnOlderDataFileGetsThePartnerGroupsAndTheContractsCustomer) {
+  testdb::Exec(db, QStringLiteral("Create Table HTB (ID INT PRIMARY KEY, Name VARCHAR(255))"));
+  testdb::Exec(db, QStringLiteral("Insert Into HTB (ID, Name) Values (1, 'h1')"));
+  UpgradeTwice(db, modal);
+  for (const char* table : {"Pub_CusGroup", "Mem_Group", "HT_Group"})
+    EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ID, ParentID, Name From %1").arg(QLatin1String(table))),
+              QStringList{QStringLiteral("1|0|所有")})
+        << table;
+  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ID, Name, Customer From HTB")), QStringList{QStringLiteral("1|h1|")});
 }
 
 class UpgradePgTest : public PgTest {
@@ -63,7 +81,9 @@ TEST_F(UpgradePgTest, AnOlderServerFileGetsTheCodeHolds) {
   EXPECT_EQ(mdlSystem::GetOrderCode("Code", "UpgCode", "", 0, "U", "000", date), QStringLiteral("U001"));
   EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select Code From Sys_CodeReserve")), QStringLiteral("U001"));
   gSys.DB.reset();
-  PgFixtureExec(QStringLiteral("DROP TABLE Sys_CodeReserve; DROP TABLE UpgCode; DROP TABLE Sys_Users"));
+  PgFixtureExec(QStringLiteral("DROP TABLE Sys_CodeReserve; DROP TABLE UpgCode; DROP TABLE Sys_Users;"
+                               "DROP TABLE IF EXISTS Pub_CusGroup; DROP TABLE IF EXISTS Mem_Group;"
+                               "DROP TABLE IF EXISTS HT_Group"));
 }
 
 }  // namespace

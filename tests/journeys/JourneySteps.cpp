@@ -5,6 +5,7 @@
 #include "journeys/Journey.h"
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
+#include "platform/ui/FlexGrid.h"
 #include "support/ModalDriver.h"
 
 namespace journey {
@@ -23,6 +24,21 @@ void addUser(ModalDriver& modal, dlgPerm* perm, const QString& name) {
     return a->result();
   });
   clickToolButton(perm->tbrTop, QStringLiteral("增加用户"));
+}
+
+int addViewOnlyUser(ModalDriver& modal, dlgPerm* perm, const QString& name, const QString& msgId) {
+  addUser(modal, perm, name);
+  EXPECT_TRUE(clickTreeItem(perm->treeUser, name));
+  // A new user may do everything by default: all is cleared, then the view ticked.
+  clickToolButton(perm->tblSel, QStringLiteral("全清"));
+  int row = -1;
+  for (int r = perm->grdPage->FixedRows(); r < perm->grdPage->Rows(); ++r)
+    if (perm->grdPage->TextMatrix(r, 0) == msgId) row = r;
+  if (row > 0) clickGridCell(perm->grdPage, row, perm->grdPage->ColIndex(QStringLiteral("R1")));
+  modal.answer(QStringLiteral("已经成功保存！"), vbOK);
+  clickToolButton(perm->tblSel, QStringLiteral("保存"));
+  clickToolButton(perm->tblSel, QStringLiteral("退出"));
+  return row;
 }
 
 }  // namespace journey

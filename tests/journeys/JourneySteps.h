@@ -17,4 +17,9 @@ void switchUser(ModalDriver& modal, QWidget* mainWindow, const QString& user,
 // In the open rights window: a new user under Admin, named in the add-user dialog.
 void addUser(ModalDriver& modal, dlgPerm* perm, const QString& name);
 
+// In the open rights window: a new user who may only view the records of the rights item (all
+// cleared, then the item's view ticked), saved, and the window left. The item's row in the
+// rights grid (-1 when the grid has none).
+int addViewOnlyUser(ModalDriver& modal, dlgPerm* perm, const QString& name, const QString& msgId);
+
 }  // namespace journey

@@ -20,13 +20,6 @@ namespace {
 
 class RightsJourney : public JourneyTest {
  protected:
-  // The rights grid's row of a rights item (its number stands in the first column).
-  static int itemRow(FlexGrid* grid, const QString& msgId) {
-    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-      if (grid->TextMatrix(r, 0) == msgId) return r;
-    return -1;
-  }
-
   QString denial(const QString& user) const {
     return QStringLiteral("用户") + user + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r") +
            QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
@@ -41,18 +34,7 @@ TEST_F(RightsJourney, UserWhoMayOnlyViewIsRefusedAnAddAndADelete) {
 
   // 文件 → 用户设置: a new user under Admin, given the right to view staff records and no other.
   modal.answerDialog(QStringLiteral("dlgPerm"), [this](QDialog* d) {
-    auto* perm = static_cast<dlgPerm*>(d);
-    addUser(modal, perm, QStringLiteral("小李"));
-    EXPECT_TRUE(clickTreeItem(perm->treeUser, QStringLiteral("小李")));
-    // A new user may do everything by default: all is cleared, then viewing staff ticked.
-    clickToolButton(perm->tblSel, QStringLiteral("全清"));
-    const int row = itemRow(perm->grdPage, QStringLiteral("1192"));
-
-    EXPECT_GT(row, 0);
-    if (row > 0) clickGridCell(perm->grdPage, row, perm->grdPage->ColIndex(QStringLiteral("R1")));
-    modal.answer(QStringLiteral("已经成功保存！"), vbOK);
-    clickToolButton(perm->tblSel, QStringLiteral("保存"));
-    clickToolButton(perm->tblSel, QStringLiteral("退出"));
+    EXPECT_GT(addViewOnlyUser(modal, static_cast<dlgPerm*>(d), QStringLiteral("小李"), QStringLiteral("1192")), 0);
     return d->result();
   });
   ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("文件"), QStringLiteral("用户设置")}));
@@ -108,7 +90,7 @@ TEST_F(RightsJourney, UserSetListsTheUsersOfAPermissionGroup) {
   QStringList listed;
   modal.answerDialog(QStringLiteral("dlgPerm"), [this, &listed](QDialog* d) {
     auto* perm = static_cast<dlgPerm*>(d);
-    modal.answerDialog(QStringLiteral("dlgUserList"), [&listed](QDialog* u) {
+    modal.answerDialog(QStringLiteral("dlgCustomer"), [&listed](QDialog* u) {
       EXPECT_EQ(u->windowTitle(), QStringLiteral("用户设置"));
       auto* users = u->findChild<frmDocument*>();
       EXPECT_TRUE(users && clickTreeItem(users->treeGroup, QStringLiteral("录入员")));

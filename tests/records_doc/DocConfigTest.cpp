@@ -72,12 +72,11 @@ TEST_F(DocTest, DefinitionRowsByTableName) {
   QString dbTblList = QStringLiteral("DBTblList");
   layout.InitEx(7001, dbTblList, nullptr);
   EXPECT_EQ(layout.GetTableName(), "RS_Employee");
-  // The comparison of the table name is exact: written otherwise it is read as another table,
-  // whose columns the layout row does not have.
+  // The table name in another case is the same table, read with its own columns.
   frmDocument lower;
   QString lowerName = QStringLiteral("dbtbllist");
   lower.InitEx(7001, lowerName, nullptr);
-  EXPECT_EQ(lower.GetTableName(), "");
+  EXPECT_EQ(lower.GetTableName(), "RS_Employee");
 }
 
 TEST_F(DocTest, TablesOfThePropertyPagesKeepEmptyEntriesAfterTheFirstName) {

@@ -27,6 +27,7 @@ TEST_F(DocTest, OptionsAndTheGroupAreRestoredWhenTheModuleOpensAgain) {
 }
 
 TEST_F(DocTest, TwoModulesKeepTheirOwnOptions) {
+  execSys(QStringLiteral("Delete From SoftParm Where SoftID=3"));
   execSys(QStringLiteral("Insert Into SoftParm (SoftID, Caption, GridType, TableGroup, TableName, ViewName, ParentKey) "
                          "Values (3, '会员', 7001, 'RS_EmpGroup', 'RS_Employee', 'RS_Employee', 'GroupID')"));
   // A value stored under the window's name alone, as earlier versions stored it, stands for

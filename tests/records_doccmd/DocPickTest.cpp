@@ -195,6 +195,7 @@ class DocCardTest : public DocCmdTest {
   DocCardTest() {
     exec(*gSys.DB, QStringLiteral("Create Table T_Member (ID INT PRIMARY KEY, Code VARCHAR(20), "
                                   "Name VARCHAR(20), pwd VARCHAR(20), UseFlag VARCHAR(10))"));
+    exec(*gDbSys, QStringLiteral("Delete From SoftParm Where SoftID=3"));
     exec(*gDbSys, QStringLiteral("Insert Into SoftParm (SoftID, Caption, GridType, TableName, ViewName) "
                                  "Values (3, '会员', 3001, 'T_Member', 'T_Member')"));
     gSys.UserPwd = QStringLiteral("op1");

@@ -31,7 +31,7 @@ class PaneDocTest : public TempInstallTest {
  protected:
   void SetUp() override {
     testdb::OpenSysDb(install);
-    // Module 7 configured besides the build's own 17; module 3 is not.
+    // Module 7 configured besides the build's own 17; module 5 is not.
     testdb::Exec(*gDbSys, QStringLiteral("Insert Into SoftParm (SoftID, Caption, GridType, TableName) "
                                          "Values (7, '人事', 7001, 'RS_Employee')"));
     oldSoftId = gSoftID;
@@ -71,10 +71,10 @@ TEST_F(PaneDocTest, PickingAModuleMakesItCurrentAndOpensIt) {
 
 TEST_F(PaneDocTest, AModuleWithoutConfigurationIsRefusedAndTheRunningOneStays) {
   ModalDriver modal;
-  modal.answer(QStringLiteral("模块【会员管理】尚未配置，无法打开！"), vbOK);
+  modal.answer(QStringLiteral("模块【资产管理】尚未配置，无法打开！"), vbOK);
   paneDoc pane;
   gSoftID = 17;
-  pane.wndShortcutBar->ClickItem(3);
+  pane.wndShortcutBar->ClickItem(5);
   EXPECT_EQ(gSoftID, 17);
   EXPECT_TRUE(main.opened.isEmpty());
 }

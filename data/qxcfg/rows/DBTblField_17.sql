@@ -1,12 +1,13 @@
 -- The personnel entry form (layout 7001 of RS_Employee, grid type 7001): raster metrics in
--- twips (label column 1000, input column 2200, gaps 100 and 60, rows 330), then one row per
+-- twips (label column 1000, input column 2200, gaps 100 and 60, rows 330; Cols 6: three
+-- label and input pairs), then one row per
 -- placed field. Col counts half columns (2, 4, 6 = first, second, third column); the photo
 -- spans five rows beside the first two columns.
 -- New staff members are numbered YG0001, YG0002 ... (AutoCode, PreCode, Format), and are filed
 -- under a department of the group tree (GroupID).
 -- "notnull" is quoted (a keyword in both engines) and written as the server stores it.
 INSERT INTO DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, PreCode, Format, MsgID, NeedAuth, TableView, GridTypeG, HasToolBar, ControlType, OrderNo, StrNavIndex)
-VALUES (7001, 7001, 0, 17, 'RS_Employee', 'RS_Employee', '员工档案', 'RS_EmpGroup', 'GroupID', 15, 3, 330, 2200, 1000, 100, 60, 1, 'YG', '0000', 1192, 0, 'RS_Employee', 0, 0, 0, 1, '1702,1706,1707,1708');
+VALUES (7001, 7001, 0, 17, 'RS_Employee', 'RS_Employee', '员工档案', 'RS_EmpGroup', 'GroupID', 15, 6, 330, 2200, 1000, 100, 60, 1, 'YG', '0000', 1192, 0, 'RS_Employee', 0, 0, 0, 1, '1702,1706,1707,1708');
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (700101, 7001, 7001, 1, 2, 'Code', 'Code', '编号', 0, 1, 1, 0, 0, 0, 1, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (700102, 7001, 7001, 1, 4, 'Name', 'Name', '姓名', 0, 1, 1, 0, 0, 0, 1, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (700103, 7001, 7001, 1, 6, 'ImgUrl', 'ImgUrl', '照片', 5, 5, 1, 0, 0, 0, 0, 0, 0);

@@ -24,7 +24,7 @@ INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, 
 -- Layout 12: the entry form of a dictionary entry (Pub_TypeDetail), used when an entry is
 -- added to a tree-shaped list: code, name and remark on one column.
 INSERT INTO DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, PreCode, Format, MsgID, NeedAuth, TableView, GridTypeG, HasToolBar, ControlType, OrderNo)
-VALUES (12, 12, 0, 0, 'Pub_TypeDetail', 'Pub_TypeDetail', '类别明细', '', '', 3, 1, 330, 2600, 1000, 100, 60, 0, '', '', 0, 0, 'Pub_TypeDetail', 0, 0, 0, 0);
+VALUES (12, 12, 0, 0, 'Pub_TypeDetail', 'Pub_TypeDetail', '类别明细', '', '', 3, 2, 330, 2600, 1000, 100, 60, 0, '', '', 0, 0, 'Pub_TypeDetail', 0, 0, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (1201, 12, 12, 1, 2, 'Code', 'Code', '编码', 0, 1, 1, 0, 0, 0, 0, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (1202, 12, 12, 2, 2, 'Name', 'Name', '名称', 0, 1, 1, 0, 0, 0, 1, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (1203, 12, 12, 3, 2, 'Remark', 'Remark', '备注', 0, 1, 1, 0, 0, 0, 0, 0, 0);
