@@ -754,26 +754,6 @@ CREATE TABLE Equip_YX (
 
 CREATE INDEX IX_Equip_YX_ObjID ON Equip_YX (ObjID);
 
--- Inspection records and their lines: one item per line, RelID the plan it executes.
-CREATE TABLE Equip_JYJLM (
-  ID INT PRIMARY KEY,
-  BillCode VARCHAR(255),
-  JYDate DATETIME,
-  JYState VARCHAR(50),
-  JYResult VARCHAR(255),
-  JYZSCode VARCHAR(255)
-);
-
-CREATE TABLE Equip_JYJLD (
-  ID INT PRIMARY KEY,
-  PID INT DEFAULT 0,
-  ObjID INT DEFAULT 0,
-  RelID INT DEFAULT 0
-);
-
-CREATE VIEW v_Equip_JYJLD AS SELECT D.ID, D.PID, D.ObjID, D.RelID, M.JYDate
-  FROM Equip_JYJLD D INNER JOIN Equip_JYJLM M ON M.ID = D.PID;
-
 -- Usage records of an item.
 CREATE TABLE Equip_SYD (
   ID INT PRIMARY KEY,
@@ -781,11 +761,6 @@ CREATE TABLE Equip_SYD (
   SYBeginDate DATETIME,
   SYEndDate DATETIME
 );
-
-CREATE VIEW v_Equip_SYD AS SELECT ID, ObjID, SYBeginDate, SYEndDate FROM Equip_SYD;
-
--- Stock movements of an item: issues ("出库") and returns ("入库").
-CREATE VIEW v_Equip_IOD AS SELECT ID, ObjID, JCDate AS BillDate, ZCIOType FROM Equip_IO;
 
 -- Usage statistics of an item per month (Equip_TJD), quarter (Equip_TJS: the quarter's total
 -- and its months 1 to 3) and year (Equip_TJY: the year's total and its quarters 1 to 4).
@@ -900,36 +875,6 @@ CREATE TABLE Equip_TJY (
 );
 
 CREATE UNIQUE INDEX IX_Equip_TJY_Obj ON Equip_TJY (ObjID, TJYear);
-
--- Stock materials issued to a department.
-CREATE TABLE Equip_FS (
-  ID INT PRIMARY KEY,
-  ObjID INT DEFAULT 0,
-  CWCode VARCHAR(255),
-  EquipAddType VARCHAR(255),
-  LYType VARCHAR(50),
-  DepartMent VARCHAR(255),
-  UseDepartMent VARCHAR(255),
-  AccountType VARCHAR(255),
-  LBSubject VARCHAR(255),
-  AmountEx DOUBLE DEFAULT 0,
-  Price DOUBLE DEFAULT 0
-);
-
--- The asset bills as their summaries read them.
-CREATE VIEW v_EquipMentEx AS SELECT * FROM EquipMent;
-CREATE VIEW v_Equip_ZCIO AS SELECT * FROM Equip_ZCIO;
-CREATE VIEW v_Equip_ZCCZ AS SELECT * FROM Equip_ZCCZ;
-CREATE VIEW v_Equip_ZCBG AS SELECT * FROM Equip_ZCBG;
-
--- Asset movements with their item, as the registers of fixed assets (v_Equip_ZCOper) and of
--- stock materials (v_Equip_ZCIOEx) read them.
-CREATE VIEW v_Equip_ZCIOEx AS SELECT Z.ID, M.Vender, M.EmpMan, M.BuyDate, Z.DepartMent AS Department,
-  Z.UseDepartMent, Z.SumMary, Z.BillDate, M.SJSubject, Z.LBSubject, Z.EquipType, Z.LYType, Z.ZCIOType,
-  M.Code, M.Name, M.BarCode, M.XHType, M.BGMan, M.Unit, Z.Price, Z.SumP, Z.AccountType, Z.GroupID,
-  Z.AmountEx, Z.Amount1, Z.SumP1, Z.Amount2, Z.SumP2, Z.AuthStatus
-  FROM Equip_ZCIO Z INNER JOIN EquipMent M ON M.ID = Z.ObjID;
-CREATE VIEW v_Equip_ZCOper AS SELECT * FROM v_Equip_ZCIOEx;
 
 -- Batch approval and approval lists: one summary row per record in a flow (OA_FlowAuthList)
 -- and per record of a layout that needs approval (HT_Auth).

@@ -286,9 +286,11 @@ bool UndateJHState(const QString& sTable, qint32 lID) {
 
 double GetRunHoursSinceExec(const QString& sTable, qint32 lObjID) {
   const bool repair = sTable.trimmed().compare(QLatin1String("equip_wxjh"), Qt::CaseInsensitive) == 0;
-  const QString source = repair ? QStringLiteral("Equip_WX") : QStringLiteral("v_Equip_JYJLD");
+  // Inspections: the lines of the inspection records, dated by their record.
+  const QString source = repair ? QStringLiteral("Equip_WX")
+                                : QStringLiteral("(Select D.ObjID, M.JYDate From Equip_JYJLD D Inner Join Equip_JYJLM M On M.ID = D.PID) J");
   const QString column = repair ? QStringLiteral("WXDate") : QStringLiteral("JYDate");
-  RecordsetPtr rs = Open(QStringLiteral("Select Top 1 * From ") + source + QStringLiteral(" Where ObjID=") +
+  RecordsetPtr rs = Open(QStringLiteral("Select Top 1 ") + column + QStringLiteral(" From ") + source + QStringLiteral(" Where ObjID=") +
                          QString::number(lObjID) + QStringLiteral(" Order by ") + column + QStringLiteral(" desc "));
   QDateTime last(QDate(1900, 1, 1), QTime(0, 0));
   if (!rs->Eof()) {
@@ -304,8 +306,8 @@ double GetRunHoursSinceExec(const QString& sTable, qint32 lObjID) {
 // ---- usage statistics ------------------------------------------------------------------------
 
 QString GetSBIOState(qint32 lObjID, const QDate& d) {
-  RecordsetPtr rs = Open(QStringLiteral("Select Top 1 * From v_Equip_IOD Where ObjID=") + QString::number(lObjID) +
-                         QStringLiteral(" And BillDate<=") + DayEnd(d) + QStringLiteral(" Order By BillDate Desc, ID Desc"));
+  RecordsetPtr rs = Open(QStringLiteral("Select Top 1 ZCIOType From Equip_IO Where ObjID=") + QString::number(lObjID) +
+                         QStringLiteral(" And JCDate<=") + DayEnd(d) + QStringLiteral(" Order By JCDate Desc, ID Desc"));
   if (rs->Eof()) return QStringLiteral("入库");
   return TextOf(Col(rs, QStringLiteral("ZCIOType")));
 }
@@ -355,8 +357,10 @@ double CalcEquipTJ(const QString& sField, qint32 lObjID, qint32 lYear, qint32 lM
       // Days in good order cannot be fewer than none.
       value = qMax(0.0, double(BaseWHDays(s)) - days);
     } else if (m == QLatin1String("ckdays")) {
-      RecordsetPtr rs = Open(QStringLiteral("Select * From v_Equip_IOD Where ObjID=") + obj + QStringLiteral(" And BillDate>=") +
-                             DayStart(s) + QStringLiteral(" And BillDate<= ") + DayEnd(e) + QStringLiteral(" Order By BillDate, ID"));
+      // The stock movements of the month: issues and returns.
+      RecordsetPtr rs = Open(QStringLiteral("Select ZCIOType, JCDate As BillDate From Equip_IO Where ObjID=") + obj +
+                             QStringLiteral(" And JCDate>=") + DayStart(s) + QStringLiteral(" And JCDate<= ") + DayEnd(e) +
+                             QStringLiteral(" Order By JCDate, ID"));
       QDate open = s;
       // The state the month begins with: the last movement before it.
       QString state = GetSBIOState(lObjID, s.addDays(-1));
@@ -375,7 +379,7 @@ double CalcEquipTJ(const QString& sField, qint32 lObjID, qint32 lYear, qint32 lM
       const double cap = ParmNumber("ZDDays", 22);
       value = days > cap && ParmNumber("UseZRDaysLY", 0) == 0 ? cap : days;
     } else if (m == QLatin1String("sydays")) {
-      RecordsetPtr rs = Open(QStringLiteral("Select * From v_Equip_SYD Where ObjID=") + obj + QStringLiteral(" And SYEndDate >=") +
+      RecordsetPtr rs = Open(QStringLiteral("Select * From Equip_SYD Where ObjID=") + obj + QStringLiteral(" And SYEndDate >=") +
                              DayStart(s) + QStringLiteral(" And SYBeginDate<= ") + DayEnd(e) + QStringLiteral(" Order By SYBeginDate"));
       QList<QPair<QDate, QDate>> spans;
       for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {

@@ -113,7 +113,11 @@ QString SummarizeAssetBills(qint32 lGridType, const QString& sSource, const QStr
     const Kind* kind = nullptr;
     for (const Kind& k : kinds)
       if (sBillTable.trimmed().compare(QLatin1String(k.table), Qt::CaseInsensitive) == 0) kind = &k;
-    if (!kind || sSource.trimmed().compare(QLatin1String(kind->source), Qt::CaseInsensitive) != 0)
+    // The bills are summed from their own table: the views named by the callers list the
+    // bill tables' rows as they are.
+    const QString src = sSource.trimmed();
+    if (!kind || (src.compare(QLatin1String(kind->source), Qt::CaseInsensitive) != 0 &&
+                  src.compare(QLatin1String(kind->table), Qt::CaseInsensitive) != 0))
       RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("没有这样的资产单据：") + sBillTable + QLatin1Char('/') + sSource, Source());
     const QString table = QLatin1String(kind->table);
     const bool change = table == QLatin1String("Equip_ZCBG");
@@ -129,7 +133,7 @@ QString SummarizeAssetBills(qint32 lGridType, const QString& sSource, const QStr
     }
     const QString g = change ? QStringLiteral("EquipAddType,LYType, OldDepartMent,OldUseDepartMent, DepartMent,UseDepartMent,AccountType,LBSubject")
                              : QStringLiteral("EquipAddType,LYType, DepartMent,UseDepartMent,AccountType,LBSubject");
-    RecordsetPtr rs = Open(QStringLiteral("Select ") + g + QLatin1String(kind->sums) + QLatin1String(kind->source) +
+    RecordsetPtr rs = Open(QStringLiteral("Select ") + g + QLatin1String(kind->sums) + QLatin1String(kind->table) +
                            QStringLiteral(" Where ID In (") + ids + QStringLiteral(") Group By ") + g);
     // Nothing summed: no summary row.
     if (rs->Eof()) return;
@@ -180,7 +184,12 @@ bool AnlyEquipIO(RecordsetPtr& rs, FlexGrid* grid, const QString& sStart, const 
   const bool ran = RunProc(QStringLiteral("AnlyEquipIO"), QStringLiteral("资产登记"), [&] {
     const QString a = DayStart(DateText(sStart, "起始日期")), b = DayEnd(DateText(sEnd, "终止日期"));
     const bool fixed = sKind == QStringLiteral("固定资产");
-    const QString view = fixed ? QStringLiteral("v_Equip_ZCOper") : QStringLiteral("v_Equip_ZCIOEx");
+    // The movements with their item: one source for both kinds, told apart by EquipType.
+    const QString view = QStringLiteral(
+        "(Select Z.ID, M.Vender, M.EmpMan, M.BuyDate, Z.DepartMent As Department, Z.UseDepartMent, Z.SumMary, Z.BillDate, "
+        "M.SJSubject, Z.LBSubject, Z.EquipType, Z.LYType, Z.ZCIOType, M.Code, M.Name, M.BarCode, M.XHType, M.BGMan, M.Unit, "
+        "Z.Price, Z.SumP, Z.AccountType, Z.GroupID, Z.AmountEx, Z.Amount1, Z.SumP1, Z.Amount2, Z.SumP2, Z.AuthStatus "
+        "From Equip_ZCIO Z Inner Join EquipMent M On M.ID = Z.ObjID) V");
     const QString dt = Db().DBType == 1 ? QStringLiteral("TIMESTAMP") : QStringLiteral("DATETIME");
     const QString work = TempWorkTable(
         QStringLiteral("Anly_EquipIO"),
