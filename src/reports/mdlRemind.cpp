@@ -92,8 +92,9 @@ int HasDueRows(const Entry& e) {
     LogTrappedError(kSource, QStringLiteral("MarkTipEntries"), e.sql, 0, b.message);
     return -1;
   }
-  // One row answers the question; a statement with its own limit is run as it is.
-  const QString top = mdlAnlySql::WithTop(b.sql, 1);
+  // One row answers the question, in any order; a statement with its own limit is run as it is.
+  const mdlAnlySql::Parts parts = mdlAnlySql::SplitStatement(b.sql);
+  const QString top = mdlAnlySql::WithTop(parts.base + QLatin1Char(' ') + parts.where + parts.groupBy, 1);
   RecordsetPtr rs = top.isEmpty() ? nullptr : gSys.DB->OpenRs(top);
   if (!rs) rs = gSys.DB->OpenRs(b.sql);
   if (!rs) {
