@@ -57,15 +57,14 @@ QByteArray BareStatement(const Entry& e) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const long rows = staffbench::StaffRows();
-  const QString file = staffbench::CachedStaffFile(rows);
-  if (!staffbench::EnsureStaffFile(file, rows)) return 1;
-  gDbSys = std::make_shared<DataLink>();
-  gDbSys->DBSource = QStringLiteral(QX_BENCH_DATA_DIR "/qxcfg.sys");
+  long rows = 0;
+  const QString file = staffbench::PreparedStaffFile(&rows);
+  gDbSys = staffbench::OpenShippedConfig();
+  if (file.isEmpty() || !gDbSys) return 1;
   gSys.DB = std::make_shared<DataLink>();
   gSys.DB->DBSource = file;
-  if (!gDbSys->Open() || !gSys.DB->Open()) {
-    std::fprintf(stderr, "%s %s\n", qPrintable(gDbSys->LastError()), qPrintable(gSys.DB->LastError()));
+  if (!gSys.DB->Open()) {
+    std::fprintf(stderr, "%s\n", qPrintable(gSys.DB->LastError()));
     return 1;
   }
   gSoftID = 17;
