@@ -39,8 +39,10 @@ struct Built {
 Built DateCondition(const DateInput& in, qint32* quarterChosen = nullptr);
 
 // The anniversary condition: rows whose anniversary of X (same month and day; 29 February
-// falls on 28 February in other years) lies 0 to N days ahead, this year or next.
-QString AnniversaryCondition(const QString& x, qint32 n, qint32 dbType);
+// falls on 28 February in other years) lies 0 to N days ahead, this year or next. The days
+// count from `today`, the user's local date, on both engines; without it from the database's
+// own date.
+QString AnniversaryCondition(const QString& x, qint32 n, qint32 dbType, const QDate& today = QDate());
 
 // The parts a stored statement is cut into at its own level.
 struct Parts {

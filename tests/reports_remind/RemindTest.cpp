@@ -120,6 +120,25 @@ TEST_P(RemindTest, MarksFollowDateConditionsAndBelongToTheirDataFile) {
   EXPECT_EQ(markedTexts(), (QStringList{QStringLiteral("7200K"), QStringLiteral("7201K"), QStringLiteral("7202K")}));
 }
 
+// Anniversaries count from the user's own date, on both engines, over the year end.
+TEST_P(RemindTest, BirthdaysCountFromTheUsersDateAcrossTheYearEnd) {
+  gRemindNow = QDateTime(QDate(2030, 12, 29), QTime(22, 0));
+  mdlSystem::SetDateRangeClock(&RemindNow);
+  testdb::Exec(*gDbSys, QStringLiteral("Update AnlyList Set TipDays=5 Where ID=7201"));
+  exec(QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, Birthday) Values (1, 5, 'C1', 'E1', '1990-01-02 00:00:00')"));
+  struct Case {
+    QDate birthday;
+    bool due;
+  } cases[] = {{QDate(1990, 1, 2), true}, {QDate(1990, 1, 3), true}, {QDate(1990, 1, 4), false}, {QDate(1990, 12, 28), false}};
+  for (const Case& c : cases) {
+    exec(QStringLiteral("Update RS_Employee Set Birthday=%1 Where ID=1").arg(Day(c.birthday)));
+    QStringList failed;
+    mdlRpt::MarkTipEntries(7200, QString(), &failed);
+    EXPECT_TRUE(failed.isEmpty());
+    EXPECT_EQ(mdlRpt::TipMarkDict().contains(QStringLiteral("7201K")), c.due) << c.birthday.toString().toStdString();
+  }
+}
+
 TEST_P(RemindTest, AnEntryThatCannotRunIsNamedAndUnmarked) {
   testdb::Exec(*gDbSys, QStringLiteral("Insert Into AnlyList (ID, ParentID, OrderNo, SoftID, Name, GridType, BuildType, SqlConType, IsTip, "
                                        "TipDays, IsHide, SqlQuery) Values (7291, 7200, 9, 17, '坏提醒', 0, 0, -1, 1, 0, 1, "
