@@ -221,7 +221,8 @@ CREATE TABLE RS_Employee (
   Remark TEXT,
   MarkF INT DEFAULT 0,
   LZDate DATETIME,
-  HTEndDate DATETIME
+  HTEndDate DATETIME,
+  SYEndDate DATETIME
 );
 -- What staff lists filter and order by: the group, code, name and the dates searched on.
 CREATE INDEX IX_RS_Employee_GroupID ON RS_Employee (GroupID, ID);
@@ -357,8 +358,12 @@ CREATE TABLE EquipMent (
   GBCode VARCHAR(255),
   EquipType VARCHAR(255),
   EquipAddType VARCHAR(255),
+  LYType VARCHAR(50),
   AccountType VARCHAR(255),
   LBSubject VARCHAR(255),
+  SJSubject VARCHAR(255),
+  Vender VARCHAR(255),
+  Unit VARCHAR(50),
   CWCode VARCHAR(255),
   ZCIOType VARCHAR(50),
   UseState VARCHAR(50),
@@ -411,7 +416,7 @@ CREATE TABLE EquipMent (
   DayRent DOUBLE DEFAULT 0,
   WXPeriod DOUBLE DEFAULT 0,
   BYPeriod DOUBLE DEFAULT 0,
-  JYPeriod DOUBLE DEFAULT 0
+  JYPeriod VARCHAR(50)
 );
 
 -- Repairs of an item.
@@ -643,6 +648,13 @@ CREATE TABLE Equip_ZCIO (
   LBSubject VARCHAR(255),
   AccountType VARCHAR(255),
   EquipAddType VARCHAR(255),
+  LYType VARCHAR(50),
+  BillDate DATETIME,
+  SumMary VARCHAR(255),
+  Amount1 DOUBLE DEFAULT 0,
+  SumP1 DOUBLE DEFAULT 0,
+  Amount2 DOUBLE DEFAULT 0,
+  SumP2 DOUBLE DEFAULT 0,
   EquipType VARCHAR(255),
   ZCIOType VARCHAR(50),
   AuthStatus VARCHAR(50),
@@ -663,6 +675,7 @@ CREATE TABLE Equip_ZCCZ (
   LBSubject VARCHAR(255),
   AccountType VARCHAR(255),
   EquipAddType VARCHAR(255),
+  LYType VARCHAR(50),
   EquipType VARCHAR(255),
   ZCIOType VARCHAR(50),
   AuthStatus VARCHAR(50),
@@ -684,6 +697,9 @@ CREATE TABLE Equip_ZCBG (
   LBSubject VARCHAR(255),
   AccountType VARCHAR(255),
   EquipAddType VARCHAR(255),
+  LYType VARCHAR(50),
+  OldDepartMent VARCHAR(255),
+  OldUseDepartMent VARCHAR(255),
   EquipType VARCHAR(255),
   ZCIOType VARCHAR(50),
   AuthStatus VARCHAR(50),
@@ -693,6 +709,172 @@ CREATE TABLE Equip_ZCBG (
   Price DOUBLE DEFAULT 0,
   SumP DOUBLE DEFAULT 0
 );
+
+-- Maintenance (Equip_WXJH) and inspection (Equip_JYJH) plans of an item. JHType: 0 fixed-time
+-- cycle, 1 running-time cycle, 2 one-off. JHState: 0 ended, 1 running-time plan not due,
+-- 2 overdue, 3 due today, 4 tomorrow, 5 within 30 days, 6 later, 7 running hours exceeded.
+CREATE TABLE Equip_WXJH (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  JHType INT DEFAULT 0,
+  JHState INT DEFAULT 1,
+  Period DOUBLE DEFAULT 0,
+  PeriodUnit VARCHAR(50),
+  DateL DATETIME,
+  DateN DATETIME
+);
+
+CREATE TABLE Equip_JYJH (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  JHType INT DEFAULT 0,
+  JHState INT DEFAULT 1,
+  Period DOUBLE DEFAULT 0,
+  PeriodUnit VARCHAR(50),
+  DateL DATETIME,
+  DateN DATETIME
+);
+
+-- Running records: hours run (Period) from DateL to DateN, and the bill codes of the first-
+-- and second-level maintenance done on the record's day.
+CREATE TABLE Equip_YX (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  DateL DATETIME,
+  DateN DATETIME,
+  Period DOUBLE DEFAULT 0,
+  LJYZHours DOUBLE DEFAULT 0,
+  BY1 VARCHAR(255),
+  BY2 VARCHAR(255)
+);
+
+CREATE INDEX IX_Equip_YX_ObjID ON Equip_YX (ObjID);
+
+-- Usage records of an item.
+CREATE TABLE Equip_SYD (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  SYBeginDate DATETIME,
+  SYEndDate DATETIME
+);
+
+-- Usage statistics of an item per month (Equip_TJD), quarter (Equip_TJS: the quarter's total
+-- and its months 1 to 3) and year (Equip_TJY: the year's total and its quarters 1 to 4).
+CREATE TABLE Equip_TJD (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  TJYear INT DEFAULT 0,
+  TJMonth INT DEFAULT 0,
+  TJSeason INT DEFAULT 0,
+  TJDate DATETIME,
+  ZDDays DOUBLE DEFAULT 0,
+  WHDays DOUBLE DEFAULT 0,
+  CKDays DOUBLE DEFAULT 0,
+  SYDays DOUBLE DEFAULT 0,
+  LYDays DOUBLE DEFAULT 0,
+  XCGZDays DOUBLE DEFAULT 0,
+  XCWHDays DOUBLE DEFAULT 0,
+  YZHours DOUBLE DEFAULT 0,
+  XCLYDays DOUBLE DEFAULT 0
+);
+
+CREATE UNIQUE INDEX IX_Equip_TJD_Obj ON Equip_TJD (ObjID, TJYear, TJMonth);
+
+CREATE TABLE Equip_TJS (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  TJYear INT DEFAULT 0,
+  TJSeason INT DEFAULT 0,
+  TJDate DATETIME,
+  ZDDays DOUBLE DEFAULT 0,
+  WHDays DOUBLE DEFAULT 0,
+  WHDays1 DOUBLE DEFAULT 0,
+  WHDays2 DOUBLE DEFAULT 0,
+  WHDays3 DOUBLE DEFAULT 0,
+  CKDays DOUBLE DEFAULT 0,
+  CKDays1 DOUBLE DEFAULT 0,
+  CKDays2 DOUBLE DEFAULT 0,
+  CKDays3 DOUBLE DEFAULT 0,
+  SYDays DOUBLE DEFAULT 0,
+  SYDays1 DOUBLE DEFAULT 0,
+  SYDays2 DOUBLE DEFAULT 0,
+  SYDays3 DOUBLE DEFAULT 0,
+  LYDays DOUBLE DEFAULT 0,
+  LYDays1 DOUBLE DEFAULT 0,
+  LYDays2 DOUBLE DEFAULT 0,
+  LYDays3 DOUBLE DEFAULT 0,
+  XCGZDays DOUBLE DEFAULT 0,
+  XCGZDays1 DOUBLE DEFAULT 0,
+  XCGZDays2 DOUBLE DEFAULT 0,
+  XCGZDays3 DOUBLE DEFAULT 0,
+  XCWHDays DOUBLE DEFAULT 0,
+  XCWHDays1 DOUBLE DEFAULT 0,
+  XCWHDays2 DOUBLE DEFAULT 0,
+  XCWHDays3 DOUBLE DEFAULT 0,
+  YZHours DOUBLE DEFAULT 0,
+  YZHours1 DOUBLE DEFAULT 0,
+  YZHours2 DOUBLE DEFAULT 0,
+  YZHours3 DOUBLE DEFAULT 0,
+  XCLYDays DOUBLE DEFAULT 0,
+  XCLYDays1 DOUBLE DEFAULT 0,
+  XCLYDays2 DOUBLE DEFAULT 0,
+  XCLYDays3 DOUBLE DEFAULT 0
+);
+
+CREATE UNIQUE INDEX IX_Equip_TJS_Obj ON Equip_TJS (ObjID, TJYear, TJSeason);
+
+CREATE TABLE Equip_TJY (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  TJYear INT DEFAULT 0,
+  ZDDays DOUBLE DEFAULT 0,
+  WHDays DOUBLE DEFAULT 0,
+  WHDays1 DOUBLE DEFAULT 0,
+  WHDays2 DOUBLE DEFAULT 0,
+  WHDays3 DOUBLE DEFAULT 0,
+  WHDays4 DOUBLE DEFAULT 0,
+  CKDays DOUBLE DEFAULT 0,
+  CKDays1 DOUBLE DEFAULT 0,
+  CKDays2 DOUBLE DEFAULT 0,
+  CKDays3 DOUBLE DEFAULT 0,
+  CKDays4 DOUBLE DEFAULT 0,
+  SYDays DOUBLE DEFAULT 0,
+  SYDays1 DOUBLE DEFAULT 0,
+  SYDays2 DOUBLE DEFAULT 0,
+  SYDays3 DOUBLE DEFAULT 0,
+  SYDays4 DOUBLE DEFAULT 0,
+  LYDays DOUBLE DEFAULT 0,
+  LYDays1 DOUBLE DEFAULT 0,
+  LYDays2 DOUBLE DEFAULT 0,
+  LYDays3 DOUBLE DEFAULT 0,
+  LYDays4 DOUBLE DEFAULT 0,
+  XCGZDays DOUBLE DEFAULT 0,
+  XCGZDays1 DOUBLE DEFAULT 0,
+  XCGZDays2 DOUBLE DEFAULT 0,
+  XCGZDays3 DOUBLE DEFAULT 0,
+  XCGZDays4 DOUBLE DEFAULT 0,
+  XCWHDays DOUBLE DEFAULT 0,
+  XCWHDays1 DOUBLE DEFAULT 0,
+  XCWHDays2 DOUBLE DEFAULT 0,
+  XCWHDays3 DOUBLE DEFAULT 0,
+  XCWHDays4 DOUBLE DEFAULT 0,
+  YZHours DOUBLE DEFAULT 0,
+  YZHours1 DOUBLE DEFAULT 0,
+  YZHours2 DOUBLE DEFAULT 0,
+  YZHours3 DOUBLE DEFAULT 0,
+  YZHours4 DOUBLE DEFAULT 0,
+  XCLYDays DOUBLE DEFAULT 0,
+  XCLYDays1 DOUBLE DEFAULT 0,
+  XCLYDays2 DOUBLE DEFAULT 0,
+  XCLYDays3 DOUBLE DEFAULT 0,
+  XCLYDays4 DOUBLE DEFAULT 0
+);
+
+CREATE UNIQUE INDEX IX_Equip_TJY_Obj ON Equip_TJY (ObjID, TJYear);
 
 -- Batch approval and approval lists: one summary row per record in a flow (OA_FlowAuthList)
 -- and per record of a layout that needs approval (HT_Auth).
