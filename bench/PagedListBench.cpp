@@ -209,9 +209,9 @@ void MeasurePg(long rows) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const long rows = staffbench::StaffRows();
-  const QString file = staffbench::CachedStaffFile(rows);
-  if (!staffbench::EnsureStaffFile(file, rows)) return 1;
+  long rows = 0;
+  const QString file = staffbench::PreparedStaffFile(&rows);
+  if (file.isEmpty()) return 1;
   MeasureSqlite(file, rows);
   MeasurePg(rows);
   return 0;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "PersonnelGen.h"
@@ -173,6 +174,24 @@ inline long StaffRows() {
 inline QString CachedStaffFile(long rows) {
   QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
   return QStringLiteral(QX_BENCH_CACHE_DIR "/staff-%1.sys").arg(rows);
+}
+
+// The kept data file of the run's staff records (QX_BENCH_ROWS), generated when missing; empty
+// when it could not be made. *rows receives the number of records.
+inline QString PreparedStaffFile(long* rows) {
+  *rows = StaffRows();
+  const QString file = CachedStaffFile(*rows);
+  return EnsureStaffFile(file, *rows) ? file : QString();
+}
+
+// The shipped configuration database of the build, open; nullptr (the reason printed) when it
+// cannot be opened.
+inline std::shared_ptr<DataLink> OpenShippedConfig() {
+  auto link = std::make_shared<DataLink>();
+  link->DBSource = QStringLiteral(QX_BENCH_DATA_DIR "/qxcfg.sys");
+  if (link->Open()) return link;
+  std::fprintf(stderr, "qxcfg.sys: %s\n", qPrintable(link->LastError()));
+  return nullptr;
 }
 
 // The server of QX_PG_HOST, QX_PG_PORT, QX_PG_USER and QX_PG_PASSWORD.

@@ -124,15 +124,10 @@ void MeasurePg(long rows) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  const long rows = staffbench::StaffRows();
-  const QString file = staffbench::CachedStaffFile(rows);
-  if (!staffbench::EnsureStaffFile(file, rows)) return 1;
-  gDbSys = std::make_shared<DataLink>();
-  gDbSys->DBSource = QStringLiteral(QX_BENCH_DATA_DIR "/qxcfg.sys");
-  if (!gDbSys->Open()) {
-    std::fprintf(stderr, "qxcfg.sys: %s\n", qPrintable(gDbSys->LastError()));
-    return 1;
-  }
+  long rows = 0;
+  const QString file = staffbench::PreparedStaffFile(&rows);
+  gDbSys = staffbench::OpenShippedConfig();
+  if (file.isEmpty() || !gDbSys) return 1;
   AllowReports();
   MeasureSqlite(file, rows);
   MeasurePg(rows);

@@ -221,7 +221,8 @@ CREATE TABLE RS_Employee (
   Remark TEXT,
   MarkF INT DEFAULT 0,
   LZDate DATETIME,
-  HTEndDate DATETIME
+  HTEndDate DATETIME,
+  SYEndDate DATETIME
 );
 -- What staff lists filter and order by: the group, code, name and the dates searched on.
 CREATE INDEX IX_RS_Employee_GroupID ON RS_Employee (GroupID, ID);
@@ -357,8 +358,12 @@ CREATE TABLE EquipMent (
   GBCode VARCHAR(255),
   EquipType VARCHAR(255),
   EquipAddType VARCHAR(255),
+  LYType VARCHAR(50),
   AccountType VARCHAR(255),
   LBSubject VARCHAR(255),
+  SJSubject VARCHAR(255),
+  Vender VARCHAR(255),
+  Unit VARCHAR(50),
   CWCode VARCHAR(255),
   ZCIOType VARCHAR(50),
   UseState VARCHAR(50),
@@ -411,7 +416,7 @@ CREATE TABLE EquipMent (
   DayRent DOUBLE DEFAULT 0,
   WXPeriod DOUBLE DEFAULT 0,
   BYPeriod DOUBLE DEFAULT 0,
-  JYPeriod DOUBLE DEFAULT 0
+  JYPeriod VARCHAR(50)
 );
 
 -- Repairs of an item.
@@ -643,6 +648,13 @@ CREATE TABLE Equip_ZCIO (
   LBSubject VARCHAR(255),
   AccountType VARCHAR(255),
   EquipAddType VARCHAR(255),
+  LYType VARCHAR(50),
+  BillDate DATETIME,
+  SumMary VARCHAR(255),
+  Amount1 DOUBLE DEFAULT 0,
+  SumP1 DOUBLE DEFAULT 0,
+  Amount2 DOUBLE DEFAULT 0,
+  SumP2 DOUBLE DEFAULT 0,
   EquipType VARCHAR(255),
   ZCIOType VARCHAR(50),
   AuthStatus VARCHAR(50),
@@ -663,6 +675,7 @@ CREATE TABLE Equip_ZCCZ (
   LBSubject VARCHAR(255),
   AccountType VARCHAR(255),
   EquipAddType VARCHAR(255),
+  LYType VARCHAR(50),
   EquipType VARCHAR(255),
   ZCIOType VARCHAR(50),
   AuthStatus VARCHAR(50),
@@ -684,6 +697,9 @@ CREATE TABLE Equip_ZCBG (
   LBSubject VARCHAR(255),
   AccountType VARCHAR(255),
   EquipAddType VARCHAR(255),
+  LYType VARCHAR(50),
+  OldDepartMent VARCHAR(255),
+  OldUseDepartMent VARCHAR(255),
   EquipType VARCHAR(255),
   ZCIOType VARCHAR(50),
   AuthStatus VARCHAR(50),
@@ -693,6 +709,172 @@ CREATE TABLE Equip_ZCBG (
   Price DOUBLE DEFAULT 0,
   SumP DOUBLE DEFAULT 0
 );
+
+-- Maintenance (Equip_WXJH) and inspection (Equip_JYJH) plans of an item. JHType: 0 fixed-time
+-- cycle, 1 running-time cycle, 2 one-off. JHState: 0 ended, 1 running-time plan not due,
+-- 2 overdue, 3 due today, 4 tomorrow, 5 within 30 days, 6 later, 7 running hours exceeded.
+CREATE TABLE Equip_WXJH (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  JHType INT DEFAULT 0,
+  JHState INT DEFAULT 1,
+  Period DOUBLE DEFAULT 0,
+  PeriodUnit VARCHAR(50),
+  DateL DATETIME,
+  DateN DATETIME
+);
+
+CREATE TABLE Equip_JYJH (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  JHType INT DEFAULT 0,
+  JHState INT DEFAULT 1,
+  Period DOUBLE DEFAULT 0,
+  PeriodUnit VARCHAR(50),
+  DateL DATETIME,
+  DateN DATETIME
+);
+
+-- Running records: hours run (Period) from DateL to DateN, and the bill codes of the first-
+-- and second-level maintenance done on the record's day.
+CREATE TABLE Equip_YX (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  DateL DATETIME,
+  DateN DATETIME,
+  Period DOUBLE DEFAULT 0,
+  LJYZHours DOUBLE DEFAULT 0,
+  BY1 VARCHAR(255),
+  BY2 VARCHAR(255)
+);
+
+CREATE INDEX IX_Equip_YX_ObjID ON Equip_YX (ObjID);
+
+-- Usage records of an item.
+CREATE TABLE Equip_SYD (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  SYBeginDate DATETIME,
+  SYEndDate DATETIME
+);
+
+-- Usage statistics of an item per month (Equip_TJD), quarter (Equip_TJS: the quarter's total
+-- and its months 1 to 3) and year (Equip_TJY: the year's total and its quarters 1 to 4).
+CREATE TABLE Equip_TJD (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  TJYear INT DEFAULT 0,
+  TJMonth INT DEFAULT 0,
+  TJSeason INT DEFAULT 0,
+  TJDate DATETIME,
+  ZDDays DOUBLE DEFAULT 0,
+  WHDays DOUBLE DEFAULT 0,
+  CKDays DOUBLE DEFAULT 0,
+  SYDays DOUBLE DEFAULT 0,
+  LYDays DOUBLE DEFAULT 0,
+  XCGZDays DOUBLE DEFAULT 0,
+  XCWHDays DOUBLE DEFAULT 0,
+  YZHours DOUBLE DEFAULT 0,
+  XCLYDays DOUBLE DEFAULT 0
+);
+
+CREATE UNIQUE INDEX IX_Equip_TJD_Obj ON Equip_TJD (ObjID, TJYear, TJMonth);
+
+CREATE TABLE Equip_TJS (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  TJYear INT DEFAULT 0,
+  TJSeason INT DEFAULT 0,
+  TJDate DATETIME,
+  ZDDays DOUBLE DEFAULT 0,
+  WHDays DOUBLE DEFAULT 0,
+  WHDays1 DOUBLE DEFAULT 0,
+  WHDays2 DOUBLE DEFAULT 0,
+  WHDays3 DOUBLE DEFAULT 0,
+  CKDays DOUBLE DEFAULT 0,
+  CKDays1 DOUBLE DEFAULT 0,
+  CKDays2 DOUBLE DEFAULT 0,
+  CKDays3 DOUBLE DEFAULT 0,
+  SYDays DOUBLE DEFAULT 0,
+  SYDays1 DOUBLE DEFAULT 0,
+  SYDays2 DOUBLE DEFAULT 0,
+  SYDays3 DOUBLE DEFAULT 0,
+  LYDays DOUBLE DEFAULT 0,
+  LYDays1 DOUBLE DEFAULT 0,
+  LYDays2 DOUBLE DEFAULT 0,
+  LYDays3 DOUBLE DEFAULT 0,
+  XCGZDays DOUBLE DEFAULT 0,
+  XCGZDays1 DOUBLE DEFAULT 0,
+  XCGZDays2 DOUBLE DEFAULT 0,
+  XCGZDays3 DOUBLE DEFAULT 0,
+  XCWHDays DOUBLE DEFAULT 0,
+  XCWHDays1 DOUBLE DEFAULT 0,
+  XCWHDays2 DOUBLE DEFAULT 0,
+  XCWHDays3 DOUBLE DEFAULT 0,
+  YZHours DOUBLE DEFAULT 0,
+  YZHours1 DOUBLE DEFAULT 0,
+  YZHours2 DOUBLE DEFAULT 0,
+  YZHours3 DOUBLE DEFAULT 0,
+  XCLYDays DOUBLE DEFAULT 0,
+  XCLYDays1 DOUBLE DEFAULT 0,
+  XCLYDays2 DOUBLE DEFAULT 0,
+  XCLYDays3 DOUBLE DEFAULT 0
+);
+
+CREATE UNIQUE INDEX IX_Equip_TJS_Obj ON Equip_TJS (ObjID, TJYear, TJSeason);
+
+CREATE TABLE Equip_TJY (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  TJYear INT DEFAULT 0,
+  ZDDays DOUBLE DEFAULT 0,
+  WHDays DOUBLE DEFAULT 0,
+  WHDays1 DOUBLE DEFAULT 0,
+  WHDays2 DOUBLE DEFAULT 0,
+  WHDays3 DOUBLE DEFAULT 0,
+  WHDays4 DOUBLE DEFAULT 0,
+  CKDays DOUBLE DEFAULT 0,
+  CKDays1 DOUBLE DEFAULT 0,
+  CKDays2 DOUBLE DEFAULT 0,
+  CKDays3 DOUBLE DEFAULT 0,
+  CKDays4 DOUBLE DEFAULT 0,
+  SYDays DOUBLE DEFAULT 0,
+  SYDays1 DOUBLE DEFAULT 0,
+  SYDays2 DOUBLE DEFAULT 0,
+  SYDays3 DOUBLE DEFAULT 0,
+  SYDays4 DOUBLE DEFAULT 0,
+  LYDays DOUBLE DEFAULT 0,
+  LYDays1 DOUBLE DEFAULT 0,
+  LYDays2 DOUBLE DEFAULT 0,
+  LYDays3 DOUBLE DEFAULT 0,
+  LYDays4 DOUBLE DEFAULT 0,
+  XCGZDays DOUBLE DEFAULT 0,
+  XCGZDays1 DOUBLE DEFAULT 0,
+  XCGZDays2 DOUBLE DEFAULT 0,
+  XCGZDays3 DOUBLE DEFAULT 0,
+  XCGZDays4 DOUBLE DEFAULT 0,
+  XCWHDays DOUBLE DEFAULT 0,
+  XCWHDays1 DOUBLE DEFAULT 0,
+  XCWHDays2 DOUBLE DEFAULT 0,
+  XCWHDays3 DOUBLE DEFAULT 0,
+  XCWHDays4 DOUBLE DEFAULT 0,
+  YZHours DOUBLE DEFAULT 0,
+  YZHours1 DOUBLE DEFAULT 0,
+  YZHours2 DOUBLE DEFAULT 0,
+  YZHours3 DOUBLE DEFAULT 0,
+  YZHours4 DOUBLE DEFAULT 0,
+  XCLYDays DOUBLE DEFAULT 0,
+  XCLYDays1 DOUBLE DEFAULT 0,
+  XCLYDays2 DOUBLE DEFAULT 0,
+  XCLYDays3 DOUBLE DEFAULT 0,
+  XCLYDays4 DOUBLE DEFAULT 0
+);
+
+CREATE UNIQUE INDEX IX_Equip_TJY_Obj ON Equip_TJY (ObjID, TJYear);
 
 -- Batch approval and approval lists: one summary row per record in a flow (OA_FlowAuthList)
 -- and per record of a layout that needs approval (HT_Auth).
@@ -1379,6 +1561,7 @@ CREATE TABLE JXC_IOCK (
   BillDate DATETIME,
   CustomerCode VARCHAR(255),
   CustomerName VARCHAR(255),
+  Customer VARCHAR(255),
   CKName VARCHAR(255),
   SKMode VARCHAR(255),
   EmpMan VARCHAR(255),
@@ -1790,3 +1973,276 @@ CREATE TABLE Pub_CJImg (
   ContB BLOB
 );
 CREATE INDEX IX_Pub_CJImg_ObjID ON Pub_CJImg (ObjID);
+
+-- Goods: the master data of each goods item (a goods-line row keyed by Code; no CLCode, which
+-- would win over Code when a row is read into a line).
+CREATE TABLE Pub_CJB (
+  ID INT PRIMARY KEY,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  OrderNo INT DEFAULT 0,
+  ObjID INT DEFAULT 0,
+  YSFY DOUBLE DEFAULT 0,
+  CheckFlag INT DEFAULT 0,
+  AuthMan VARCHAR(255),
+  AuthDate DATETIME,
+  BillMan VARCHAR(255),
+  BillDate DATETIME,
+  RowLevel INT DEFAULT 0,
+  ParentID INT DEFAULT 0,
+  IOType INT DEFAULT 0,
+  ParentCode VARCHAR(255),
+  MtlType INT DEFAULT 0,
+  BarCode VARCHAR(255),
+  Color VARCHAR(255),
+  SizeEx VARCHAR(255),
+  PinPai VARCHAR(255),
+  PiHao VARCHAR(255),
+  FCode VARCHAR(255),
+  SNPre VARCHAR(255),
+  SNLen DOUBLE DEFAULT 0,
+  PosCode VARCHAR(255),
+  MoneyType VARCHAR(255),
+  SName VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  BillCode VARCHAR(255),
+  RelBillCode VARCHAR(255),
+  RelBillDate DATETIME,
+  RelOrderType INT DEFAULT 0,
+  ProductArea VARCHAR(255),
+  Provide VARCHAR(255),
+  XHType VARCHAR(255),
+  Unit VARCHAR(255),
+  CodeEx VARCHAR(255),
+  FZUnit VARCHAR(255),
+  UAmount1 DOUBLE DEFAULT 0,
+  UBAmount DOUBLE DEFAULT 0,
+  UAmount2 DOUBLE DEFAULT 0,
+  UPrice1 DOUBLE DEFAULT 0,
+  Amount DOUBLE DEFAULT 0,
+  AmountExec DOUBLE DEFAULT 0,
+  PDAmount DOUBLE DEFAULT 0,
+  UpAmount DOUBLE DEFAULT 0,
+  DownAmount DOUBLE DEFAULT 0,
+  CJPrice DOUBLE DEFAULT 0,
+  OriginPrice DOUBLE DEFAULT 0,
+  BuyPrice DOUBLE DEFAULT 0,
+  CostPrice DOUBLE DEFAULT 0,
+  SalePrice DOUBLE DEFAULT 0,
+  Price DOUBLE DEFAULT 0,
+  Price1 DOUBLE DEFAULT 0,
+  Price2 DOUBLE DEFAULT 0,
+  Agio DOUBLE DEFAULT 0,
+  Cess DOUBLE DEFAULT 0,
+  SumCess DOUBLE DEFAULT 0,
+  DefaultCK VARCHAR(255),
+  AgioFlag INT DEFAULT 0,
+  TDFlag INT DEFAULT 0,
+  EmpMan VARCHAR(255),
+  IsRoom INT DEFAULT 0,
+  RateType INT DEFAULT 0,
+  Remark VARCHAR(255),
+  Memos VARCHAR(255),
+  UseDate INT DEFAULT 0,
+  ExpDate DATETIME,
+  XFDate DATETIME,
+  CKName VARCHAR(255),
+  JF DOUBLE DEFAULT 0,
+  CusVal1 DOUBLE DEFAULT 0,
+  CusVal2 DOUBLE DEFAULT 0,
+  CusVal3 DOUBLE DEFAULT 0,
+  CusText1 VARCHAR(255),
+  CusText2 VARCHAR(255),
+  CusText3 VARCHAR(255),
+  CusText4 VARCHAR(255),
+  CusText5 VARCHAR(255),
+  XQDate DATETIME,
+  SJJHDate DATETIME,
+  StopJS INT DEFAULT 0,
+  HourJF INT DEFAULT 0,
+  ColorID INT DEFAULT 0,
+  SizeGroupID INT DEFAULT 0,
+  ColorGroupID INT DEFAULT 0,
+  JS DOUBLE DEFAULT 0,
+  PrintFlag INT DEFAULT 0,
+  EditFlag INT DEFAULT 0,
+  SumP DOUBLE DEFAULT 0,
+  SumPEx DOUBLE DEFAULT 0,
+  SumJF DOUBLE DEFAULT 0,
+  GG VARCHAR(255),
+  BookInDate DATETIME,
+  IsZZCX INT DEFAULT 0
+);
+CREATE INDEX IX_Pub_CJB_Code ON Pub_CJB (Code);
+CREATE INDEX IX_Pub_CJB_BarCode ON Pub_CJB (BarCode);
+
+-- Goods lines of stock bills: one movement each, Amount in base units, IOType +1 in, -1 out;
+-- ObjID is the bill (JXC_IOCK.ID).
+CREATE TABLE JXC_IOCKCJB (
+  ID INT PRIMARY KEY,
+  CLCode VARCHAR(255),
+  CLName VARCHAR(255),
+  OrderNo INT DEFAULT 0,
+  ObjID INT DEFAULT 0,
+  YSFY DOUBLE DEFAULT 0,
+  CheckFlag INT DEFAULT 0,
+  AuthMan VARCHAR(255),
+  AuthDate DATETIME,
+  BillMan VARCHAR(255),
+  BillDate DATETIME,
+  RowLevel INT DEFAULT 0,
+  ParentID INT DEFAULT 0,
+  IOType INT DEFAULT 0,
+  ParentCode VARCHAR(255),
+  MtlType INT DEFAULT 0,
+  BarCode VARCHAR(255),
+  Color VARCHAR(255),
+  SizeEx VARCHAR(255),
+  PinPai VARCHAR(255),
+  PiHao VARCHAR(255),
+  FCode VARCHAR(255),
+  SNPre VARCHAR(255),
+  SNLen DOUBLE DEFAULT 0,
+  PosCode VARCHAR(255),
+  MoneyType VARCHAR(255),
+  SName VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  BillCode VARCHAR(255),
+  RelBillCode VARCHAR(255),
+  RelBillDate DATETIME,
+  RelOrderType INT DEFAULT 0,
+  ProductArea VARCHAR(255),
+  Provide VARCHAR(255),
+  XHType VARCHAR(255),
+  Unit VARCHAR(255),
+  CodeEx VARCHAR(255),
+  FZUnit VARCHAR(255),
+  UAmount1 DOUBLE DEFAULT 0,
+  UBAmount DOUBLE DEFAULT 0,
+  UAmount2 DOUBLE DEFAULT 0,
+  UPrice1 DOUBLE DEFAULT 0,
+  Amount DOUBLE DEFAULT 0,
+  AmountExec DOUBLE DEFAULT 0,
+  PDAmount DOUBLE DEFAULT 0,
+  UpAmount DOUBLE DEFAULT 0,
+  DownAmount DOUBLE DEFAULT 0,
+  CJPrice DOUBLE DEFAULT 0,
+  OriginPrice DOUBLE DEFAULT 0,
+  BuyPrice DOUBLE DEFAULT 0,
+  CostPrice DOUBLE DEFAULT 0,
+  SalePrice DOUBLE DEFAULT 0,
+  Price DOUBLE DEFAULT 0,
+  Price1 DOUBLE DEFAULT 0,
+  Price2 DOUBLE DEFAULT 0,
+  Agio DOUBLE DEFAULT 0,
+  Cess DOUBLE DEFAULT 0,
+  SumCess DOUBLE DEFAULT 0,
+  DefaultCK VARCHAR(255),
+  AgioFlag INT DEFAULT 0,
+  TDFlag INT DEFAULT 0,
+  EmpMan VARCHAR(255),
+  IsRoom INT DEFAULT 0,
+  RateType INT DEFAULT 0,
+  Remark VARCHAR(255),
+  Memos VARCHAR(255),
+  UseDate INT DEFAULT 0,
+  ExpDate DATETIME,
+  XFDate DATETIME,
+  CKName VARCHAR(255),
+  JF DOUBLE DEFAULT 0,
+  CusVal1 DOUBLE DEFAULT 0,
+  CusVal2 DOUBLE DEFAULT 0,
+  CusVal3 DOUBLE DEFAULT 0,
+  CusText1 VARCHAR(255),
+  CusText2 VARCHAR(255),
+  CusText3 VARCHAR(255),
+  CusText4 VARCHAR(255),
+  CusText5 VARCHAR(255),
+  XQDate DATETIME,
+  SJJHDate DATETIME,
+  StopJS INT DEFAULT 0,
+  HourJF INT DEFAULT 0,
+  ColorID INT DEFAULT 0,
+  SizeGroupID INT DEFAULT 0,
+  ColorGroupID INT DEFAULT 0,
+  JS DOUBLE DEFAULT 0,
+  PrintFlag INT DEFAULT 0,
+  EditFlag INT DEFAULT 0,
+  SumP DOUBLE DEFAULT 0,
+  SumPEx DOUBLE DEFAULT 0,
+  SumJF DOUBLE DEFAULT 0,
+  IsZZCX INT DEFAULT 0
+);
+CREATE INDEX IX_JXC_IOCKCJB_Stock ON JXC_IOCKCJB (CKName, CLCode);
+CREATE INDEX IX_JXC_IOCKCJB_ObjID ON JXC_IOCKCJB (ObjID);
+CREATE INDEX IX_JXC_IOCKCJB_BillCode ON JXC_IOCKCJB (BillCode);
+
+-- Warehouses; everywhere else a warehouse is named by its Name.
+CREATE TABLE JXC_CK (
+  ID INT PRIMARY KEY,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255)
+);
+
+-- Stored stock: one row per warehouse and goods code, recounted from the movements; UpAmount and
+-- DownAmount are the stock limits of the goods in that warehouse (0 = none).
+CREATE TABLE JXC_CKCJB (
+  ID INT PRIMARY KEY,
+  CKName VARCHAR(255),
+  CLCode VARCHAR(255),
+  Amount DOUBLE DEFAULT 0,
+  UpAmount DOUBLE DEFAULT 0,
+  DownAmount DOUBLE DEFAULT 0,
+  GG VARCHAR(255),
+  BeginDate DATETIME,
+  BuildDate DATETIME,
+  EndDate DATETIME
+);
+CREATE INDEX IX_JXC_CKCJB_Stock ON JXC_CKCJB (CKName, CLCode);
+
+-- Stored stock per warehouse, goods code and batch number.
+CREATE TABLE JXC_CKCJBPH (
+  ID INT PRIMARY KEY,
+  CKName VARCHAR(255),
+  CLCode VARCHAR(255),
+  PiHao VARCHAR(255),
+  Amount DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_JXC_CKCJBPH_Stock ON JXC_CKCJBPH (CKName, CLCode);
+
+-- Anti-counterfeit codes scanned into the goods lines of stock bills.
+CREATE TABLE JXC_IOCKCJBAnti (
+  ID INT PRIMARY KEY,
+  BillCode VARCHAR(255),
+  CLCode VARCHAR(255),
+  BarCode VARCHAR(255),
+  AntiCode VARCHAR(255),
+  Amount DOUBLE DEFAULT 0
+);
+CREATE INDEX IX_JXC_IOCKCJBAnti_AntiCode ON JXC_IOCKCJBAnti (AntiCode);
+
+-- Bills of materials: the components (Code) of a goods item (ParentCode), Amount per unit of the
+-- parent, in OrderNo order.
+CREATE TABLE SC_BOM (
+  ID INT PRIMARY KEY,
+  ParentCode VARCHAR(255),
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  Unit VARCHAR(255),
+  Amount DOUBLE DEFAULT 0,
+  Remark VARCHAR(255),
+  CusText1 VARCHAR(255),
+  CusText2 VARCHAR(255),
+  OrderNo INT DEFAULT 0
+);
+CREATE INDEX IX_SC_BOM_ParentCode ON SC_BOM (ParentCode);
+
+-- Goods with the name of their group.
+CREATE VIEW v_PubCJB AS SELECT C.*, G.Name AS GroupName FROM Pub_CJB C LEFT JOIN Pub_CJGroup G ON G.ID = C.GroupID;
+
+-- Stock movements: the goods lines of stock bills that are not voided.
+CREATE VIEW v_cjkc AS SELECT L.ID, L.ObjID, L.BillCode, L.CKName, L.CLCode, L.CLName, L.Unit, L.PiHao, L.BarCode, L.Amount, L.IOType FROM JXC_IOCKCJB L WHERE L.EditFlag > -1;
+
+-- Stock movements with the data of their bills.
+CREATE VIEW v_cjio AS SELECT H.OrderType, H.Customer, H.BillDate, L.ID, L.ObjID, L.BillCode, L.CKName, L.CLCode, L.CLName, L.Unit, L.PiHao, L.BarCode, L.Amount, L.IOType, L.Price, L.CJPrice, L.SumP, L.RelBillCode FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.ID = L.ObjID WHERE L.EditFlag > -1;

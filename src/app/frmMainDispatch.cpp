@@ -20,6 +20,7 @@
 #include "app/frmOption.h"
 #include "app/mdlUpgrade.h"
 #include "accounts/dlgDBClear.h"
+#include "system/RemindLink.h"
 #include "system/mdlShell.h"
 #include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
@@ -164,6 +165,8 @@ void DispatchGridSelectAll(QWidget* control) {
 bool frmMainWindow::IsCommandAvailable(int cmdId) const {
   // The statistics window is installed by its own part of the system when it is built in.
   if (cmdId == CmdId::Statistics) return DocCmd::IsAvailable(cmdId);
+  if (cmdId == CmdId::ShowReminders) return bool(RemindServices().OpenRemindWindow);
+  if (cmdId == CmdId::RepairPlan || cmdId == CmdId::OverhaulPlan) return bool(RemindServices().OpenPlans);
   if (DispatchNotInThisBuild().contains(cmdId)) return false;
   if (!DispatchOwnActions().contains(cmdId)) {
     // The record window's commands: there must be one, and it must be able to run the command.
@@ -219,6 +222,14 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     switch (id) {
       case CmdId::Statistics:
         if (DocServices().ShowReport) DocServices().ShowReport(-1, true);
+        return false;
+      case CmdId::ShowReminders:
+        if (RemindServices().OpenRemindWindow) RemindServices().OpenRemindWindow();
+        return false;
+      case CmdId::RepairPlan:
+      case CmdId::OverhaulPlan:
+        if (RemindServices().OpenPlans)
+          RemindServices().OpenPlans(id == CmdId::RepairPlan ? QStringLiteral("Equip_WXJH") : QStringLiteral("Equip_JYJH"));
         return false;
       case CmdId::GoodsManagement:
       case CmdId::StaffManagement: case CmdId::TechnicianManagement:

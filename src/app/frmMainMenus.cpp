@@ -236,6 +236,7 @@ void frmMainWindow::buildMenus() {
                    {CmdId::PerpetualCalendar, "万年历", false, nullptr},
                    {CmdId::IpAddressLookup, "IP地址查询", false, nullptr},
                    {CmdId::CompanyInfo, "公司信息", false, nullptr},
+                   {CmdId::ShowReminders, "提醒显示", true, nullptr},
                    {CmdId::SystemOptions, "系统选项", false, nullptr}});
 
   QMenu* window = newSubMenu(bar, CmdId::MenuOnly, QStringLiteral("窗口(&W)"));

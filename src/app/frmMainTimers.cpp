@@ -7,6 +7,7 @@
 #include "system/mdlShell.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "system/RemindLink.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlLogin.h"
@@ -28,7 +29,8 @@ bool frmMainWindow::IsRemindTick(int n) {
 void frmMainWindow::timUpdate_Timer() {
   ++updateTicks_;
   const int n = updateTicks_;
-  // The reminder view belongs to the statistics window; IsRemindTick(n) says when it is due.
+  if (IsRemindTick(n) && RemindServices().ShowRemind)
+    ErrorTrap(QStringLiteral("frmMain"), QStringLiteral("timUpdate_Timer"), [] { RemindServices().ShowRemind(); });
   if (n != kWebPageTick) return;
   ResumeNext([] {
     const QVariant shown = mdlReg::GetSettingValue(QStringLiteral("ShowDate"),

@@ -17,6 +17,7 @@
 #include "app/frmSplash.h"
 #include "app/dlgReCode.h"
 #include "app/mdlMainInstance.h"
+#include "goods/GoodsLinks.h"
 #include "approval/dlgInputExPages.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
@@ -240,6 +241,8 @@ void Start(const QStringList& arguments) {
   // The record operations open records in the record input dialog.
   mdlDoc::RegisterRecordInputDialog();
   mdlDoc::RegisterInputPages();
+  // The goods pages look their goods up in the goods module.
+  mdlMtl::RegisterGoodsLookups();
   // Form formulas while a record is typed, grid formulas after it is saved.
   mdlFormula::RegisterFormulas();
   // A payment's final approval recomputes its contract's totals.

@@ -43,7 +43,7 @@ int BarFindRow(FlexGrid* grid, const QString& key, const QString& text) {
 clsMtlPtr BarRowLine(FlexGrid* grid, int row) {
   if (clsMtlPtr line = mdlMtl::MtlOfRowData(grid->RowData(row))) return line;
   auto line = std::make_shared<clsMtl>();
-  mdlMtl::UpdateGridRowToMtl(grid, row, line.get());
+  mdlMtl::UpdateGridRowToFields(grid, row, line.get());
   return line;
 }
 
@@ -138,10 +138,10 @@ void dlgInputExPages::InsertMtl(dlgInputEx& d, const clsMtlPtr& mtl, bool bAddRo
     line->SetField(QStringLiteral("OriginPrice"), line->Field(QStringLiteral("CostPrice")));
     // A goods item stands once in the page; a line without a code is no item yet, so empty
     // lines may be added as often as the user asks.
-    if (BarFindRow(page, QStringLiteral("CLCode"), line->Code()) >= page->FixedRows()) return;
+    if (BarFindRow(page, QStringLiteral("CLCode"), line->FieldCode()) >= page->FixedRows()) return;
     const qint32 row = mdlGridEx::NewGridRow(page, bAddRow);
     if (BarAmount(*line) == 0) line->SetField(QStringLiteral("Amount"), QStringLiteral("1"));
-    mdlMtl::UpdateMtlToGrid(page, line, row, true);
+    mdlMtl::UpdateFieldsToGrid(page, line, row, true);
   });
 }
 
@@ -222,14 +222,14 @@ void dlgInputExPages::InsertMtlByCode(dlgInputEx& d) {
     if (row >= page->FixedRows()) {
       clsMtlPtr line = BarRowLine(page, row);
       line->SetField(QStringLiteral("Amount"), vb::CStr(BarAmount(*line) + 1));
-      mdlMtl::UpdateMtlToGrid(page, line, row, true);
+      mdlMtl::UpdateFieldsToGrid(page, line, row, true);
     } else {
       const auto& lookup = PageLinks().GetMtlFromDBByCode;
       if (!lookup) return;
       clsMtlPtr line = lookup(code, 2, QString(), QStringLiteral("BarCode"));
-      if (!line || line->Code().isEmpty()) line = lookup(code, 2, QString(), QStringLiteral("Code"));
+      if (!line || line->FieldCode().isEmpty()) line = lookup(code, 2, QString(), QStringLiteral("Code"));
       // Found nowhere: the box keeps the code so that the user can correct it.
-      if (!line || line->Code().isEmpty()) return;
+      if (!line || line->FieldCode().isEmpty()) return;
       line->SetField(QStringLiteral("Amount"), QStringLiteral("1"));
       InsertMtl(d, line, true);
     }

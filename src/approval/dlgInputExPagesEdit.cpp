@@ -245,7 +245,7 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
         ped::SetRequiredCell(g, row, QStringLiteral("SumP"), ped::PageCellNum(g, row, QStringLiteral("Price")) * n);
       if (d.mlngPropType == ped::kPropGoods)
         if (const clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(row)))
-          mdlMtl::UpdateGridRowToMtl(g, row, line.get());
+          mdlMtl::UpdateGridRowToFields(g, row, line.get());
     } else if (key == QStringLiteral("AmountEx") || key == QStringLiteral("PDAmount")) {
       g->SetEditText(ped::PlainNum(n));
       const QString refusal = ped::MovementRefusal(kind, g, row, n);
@@ -289,7 +289,7 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
         clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(row));
         if (!line) {
           line = std::make_shared<clsMtl>();
-          mdlMtl::UpdateGridRowToMtl(g, row, line.get());
+          mdlMtl::UpdateGridRowToFields(g, row, line.get());
         }
         // The line's amount follows its unit price.
         const double sumP = vb::Val(line->Field(QStringLiteral("Amount"))) * n;

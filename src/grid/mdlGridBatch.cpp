@@ -217,7 +217,7 @@ void GridBatchEditMtl(FlexGrid* grid, qint32 lGridType) {
       if (row < grid->FixedRows()) continue;
       grid->SetTextMatrix(row, col, value);
       if (clsMtlPtr mtl = mdlMtl::MtlOfRowData(grid->RowData(row)))
-        mdlMtl::UpdateGridRowToMtl(grid, row, mtl.get());
+        mdlMtl::UpdateGridRowToFields(grid, row, mtl.get());
     }
   });
   ResumeNext([&] { dlg->Unload(); });

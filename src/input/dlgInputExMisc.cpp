@@ -25,7 +25,7 @@ constexpr int kRemarkEditOper = 3;  // the edit operation of the dialog's rights
 void dlgInputEx::RefreshPageLine() {
   const int row = grdPage->Row();
   if (clsMtlPtr line = mdlMtl::MtlOfRowData(grdPage->RowData(row)))
-    mdlMtl::UpdateGridRowToMtl(grdPage, row, line.get());
+    mdlMtl::UpdateGridRowToFields(grdPage, row, line.get());
 }
 
 void dlgInputEx::StartPageDateEdit(qint32 row, qint32 col) {

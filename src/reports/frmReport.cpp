@@ -1,4 +1,5 @@
 #include "reports/frmReport.h"
+#include "reports/mdlRemind.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -381,6 +382,14 @@ void frmReport::Form_Load() {
     treeGroup->parentWidget()->setVisible(mbShowNav);
     txtSql->setVisible(mlngShowDebug == 1);
     loadTree();
+    // The reminder window marks the entries with due rows; the plan window shows the marks
+    // its command has just found.
+    QStringList unmarked;
+    if (mlngRemindFlag == 1) mdlRpt::MarkTipEntries(0, mstrRptIndex, &unmarked);
+    if (mlngRemindFlag == 1 || mlngClickSql == 1) mdlRpt::ShowTipMarks(treeGroup);
+    if (!unmarked.isEmpty())
+      MsgBox(QStringLiteral("以下提醒项目没有能查询，原因已写入错误日志：\n") + unmarked.join(QLatin1Char('\n')),
+             vbExclamation);
     mdlGridEx::PrepareGrid(grdPage, mlngGridType, true, 0);
     InitAnlyInfo(mlngAnlyType, true);
     if (mlngAnlyType > 0) {
@@ -577,8 +586,21 @@ void ShowRemind() {
 
 void OpenRemindWindow(const QString&) { OpenRemind(); }
 
+void ShowPlanReport(qint32 lAnlyType) {
+  ErrorTrap(QStringLiteral("mdlRpt"), QStringLiteral("ShowPlanReport"), [&] {
+    if (!SharedWindow()) SharedWindow() = new frmReport(OwnerWidget());
+    frmReport* w = SharedWindow();
+    w->Init(lAnlyType, QStringLiteral("AnlyList"), QStringLiteral("38"), true);
+    w->SetClickSql();
+    w->show();
+    w->raise();
+    w->activateWindow();
+  });
+}
+
 void InstallStatistics() {
   DocServices().ShowReport = [](qint32 lAnlyType, bool bShowNav) { ShowReport(lAnlyType, bShowNav); };
+  InstallReminders();
 }
 
 }  // namespace mdlRpt

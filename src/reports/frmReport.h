@@ -157,6 +157,10 @@ class frmReport : public QWidget, public IControlTextReceiver {
   void saveSettings();
   void clearResult();
   void loadResultPage();
+  // The entry's built-in analysis by its grid type; false when there is none or it failed.
+  bool runBuiltInAnalysis();
+  // Pop-up commands 18 and 19: the year and month of the condition layout.
+  void runMonthCommand(int id);
   void addTotalRow();
   void showPageBar(bool show);
   void writePageInfo();
@@ -178,6 +182,9 @@ void ShowReport(qint32 lAnlyType, bool bShowNav);
 // The reminder window, when the module's reminder option is on / always.
 void ShowRemind();
 void OpenRemindWindow(const QString& unused);
+// The shared window on a plan statistics entry (6032 maintenance, 6036 inspection) below the
+// plan root 38, running entries on click and showing the reminder marks.
+void ShowPlanReport(qint32 lAnlyType);
 // The shared window, or null while none is open.
 frmReport* SharedReportWindow();
 // Lets the main window and the record windows open the statistics window.

@@ -1,6 +1,8 @@
 // The statistics window's printing through the report window, the chart print, and the pop-up
 // menus of the tree and the result grid.
+#include <QComboBox>
 #include <QCursor>
+#include <QLineEdit>
 #include <QDateTimeEdit>
 #include <QDir>
 #include <QFileInfo>
@@ -20,6 +22,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "reports/frmReport.h"
+#include "reports/mdlEquip.h"
+#include "reports/mdlEquipCost.h"
 #include "system/ReportLink.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -134,6 +138,8 @@ QMenu* frmReport::BuildPopupMenu(qint32 kind) {
   };
   if (kind == 0) {
     add(1, QStringLiteral("显示隐藏列"), true);
+    if (mlngAnlyType == 519) add(19, QStringLiteral("初始化未上线用户次数"));
+    if (mlngAnlyType == 6065) add(18, QStringLiteral("重新计算完好利用天数"));
     add(12, QStringLiteral("导出网格样式"), true);
     add(11, QStringLiteral("导入网格样式"));
     add(1155, QStringLiteral("自定义排列顺序"));
@@ -172,6 +178,8 @@ void frmReport::CmdBars_Execute(int id) {
         break;
       }
       case 7: hideCheckedEntries(); break;
+      case 18:
+      case 19: runMonthCommand(id); break;
       case 8: toggleHiddenEntries(); break;
       case 11: mdlGridEx::GridDispImpExp(1, grdPage, mlngGridType, 0, 0); break;
       case 12: mdlGridEx::GridDispImpExp(-1, grdPage, mlngGridType, 0, 0); break;
@@ -184,6 +192,21 @@ void frmReport::CmdBars_Execute(int id) {
       default: break;
     }
   });
+}
+
+void frmReport::runMonthCommand(int id) {
+  const int k = mlngSqlConType;
+  const QLineEdit* year = k >= 0 && k < txtYear.size() ? txtYear[k] : nullptr;
+  const QComboBox* period = k >= 0 && k < cmbPeriod.size() ? cmbPeriod[k] : nullptr;
+  bool ok = false;
+  const int y = year ? year->text().trimmed().toInt(&ok) : 0;
+  const int m = period && period->currentIndex() >= 0 ? period->currentData().toInt() : 0;
+  if (!ok || m < 1 || m > 12) {
+    MsgBox(QStringLiteral("请先输入年份并选择月份！"), vbExclamation);
+    return;
+  }
+  const bool ran = id == 18 ? mdlRpt::CalcEquipTJAll(y, m, QString()) : mdlRpt::InitUserOper(y, m);
+  if (ran) LoadRsToGrid(mlngAnlyType);
 }
 
 void frmReport::toggleHiddenEntries() {

@@ -24,6 +24,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/frmReport.h"
+#include "reports/mdlEquipCost.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -220,26 +221,11 @@ mdlAnlySql::Built frmReport::BuildDateCondition() {
 }
 
 mdlAnlySql::Built frmReport::BuildAnlySql() {
-  mdlAnlySql::Built out;
   QString t = mstrSqlQuery;
   if (mlngGridType > 7001 && mlngGridType < 8000 && gSys.MergeDeptGroup == 1) t = mdlAnlySql::MergedDeptView(t);
-  const mdlAnlySql::Parts parts = mdlAnlySql::SplitStatement(t);
-  mdlAnlySql::Built c = BuildDateCondition();
+  const mdlAnlySql::Built c = BuildDateCondition();
   if (!c.ok) return c;
-  QString cond = c.sql;
-  // The user's data-group rights: a filter that cannot be read stops the run.
-  QString group;
-  CaughtError failure;
-  if (!TryRun([&] { group = mdlAnlySql::GetDataGroupCondition(parts.mainTable); }, &failure)) {
-    out.ok = false;
-    out.message = QStringLiteral("读取数据分组权限失败：") + failure.description;
-    return out;
-  }
-  if (!group.isEmpty()) cond += QStringLiteral(" And ") + group;
-  const QString order = mdlGridEx::BuildGridOrderBy(mlngGridType, false);
-  out.sql = mdlAnlySql::Splice(t, cond, order);
-  out.sql = mdlAnlySql::ForEngine(out.sql, gSys.DB ? gSys.DB->DBType : gSys.DBType);
-  return out;
+  return mdlAnlySql::CompleteStatement(t, c.sql, mlngGridType);
 }
 
 // ---- running ---------------------------------------------------------------------------------
@@ -270,9 +256,9 @@ void frmReport::LoadRsToGrid(qint32 lAnlyType) {
   CaughtError failure;
   const bool ran = TryRun([&] {
     if (mlngBuildType == 1) {
-      // The built-in analyses belong to the goods, contract, hotel and equipment modules, which
-      // this build does not hold: the result is empty rather than the previous entry's rows.
-      clearResult();
+      // The built-in analyses of the equipment module; those of the goods, contract and hotel
+      // modules are not in this build: the result is empty rather than the previous entry's rows.
+      if (!runBuiltInAnalysis()) clearResult();
       return;
     }
     if (mstrSqlQuery.trimmed().isEmpty()) {
@@ -315,6 +301,33 @@ void frmReport::LoadRsToGrid(qint32 lAnlyType) {
   if (!sql.isEmpty()) mdlFile::WriteErrorLog(this, QStringLiteral("LoadRsToGrid"), QStringLiteral("SQL=") + sql);
   clearResult();
   MsgBox(failure.description, vbExclamation);
+}
+
+bool frmReport::runBuiltInAnalysis() {
+  const bool asset = mlngGridType == 5117 || mlngGridType == 6097;
+  if (mlngGridType != 6122 && !asset) return false;
+  if (!layoutHasPickers(mlngSqlConType)) {
+    MsgBox(QStringLiteral("该统计项目没有日期条件，不能统计！"), vbExclamation);
+    return false;
+  }
+  const mdlAnlySql::Built cond = GetUnExecCondition();
+  if (!cond.ok) {
+    MsgBox(cond.message, vbExclamation);
+    return false;
+  }
+  const QString start = mdlAnlySql::DateText(dtpStart[mlngSqlConType]->dateTime());
+  const QString end = mdlAnlySql::DateText(dtpEnd[mlngSqlConType]->dateTime());
+  clearResult();
+  const bool ran = asset ? mdlRpt::AnlyEquipIO(mAdoRsResult, grdPage, start, end,
+                                               mlngGridType == 5117 ? QStringLiteral("固定资产") : QStringLiteral("库存物资"),
+                                               cond.sql, mlngShowXJ != 0, mlngShowZJ != 0)
+                         : mdlRpt::AnlySBTJ(mAdoRsResult, grdPage, start, end, cond.sql);
+  if (!ran) return false;
+  const long count = mAdoRsResult ? mAdoRsResult->RecordCount() : 0;
+  mlngPageCount = count > 0 ? 1 : 0;
+  mlngCurPage = mlngPageCount;
+  writePageInfo();
+  return true;
 }
 
 void frmReport::loadResultPage() {

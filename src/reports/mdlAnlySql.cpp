@@ -2,7 +2,11 @@
 
 #include <QStringList>
 
+#include "common/ErrorTrap.h"
+#include "grid/mdlGridEx.h"
+#include "platform/db/DataLink.h"
 #include "platform/db/SqlTok.h"
+#include "system/SysGlobals.h"
 #include "rights/mdlGroupFilter.h"
 
 namespace mdlAnlySql {
@@ -56,18 +60,19 @@ int FindTop(const Nodes& nodes, int i, const char* w, const char* w2 = nullptr) 
 QString DateText(const QDateTime& d) { return d.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 QString DateOnlyText(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-QString AnniversaryCondition(const QString& x, qint32 n, qint32 dbType) {
+QString AnniversaryCondition(const QString& x, qint32 n, qint32 dbType, const QDate& today) {
   // The anniversary is X moved by whole years, so that 29 February falls on 28 February in a
   // year without it (both engines' year arithmetic does so), instead of a date text naming a
   // day that does not exist.
   const QString days = QString::number(n);
+  const QString t = !today.isValid() ? (dbType == 0 ? QStringLiteral("Date()") : QStringLiteral("getdate()"))
+                    : dbType == 0    ? QLatin1Char('#') + DateText(today.startOfDay()) + QLatin1Char('#')
+                                     : QLatin1Char('\'') + DateText(today.startOfDay()) + QLatin1Char('\'');
   auto one = [&](const QString& yearsAhead) {
     const QString diff =
         dbType == 0
-            ? QStringLiteral("DateDiff('d',Date(),DateAdd('yyyy',Year(Date())%1-Year(%2),%2))")
-                  .arg(yearsAhead, x)
-            : QStringLiteral("datediff(d,getdate(),dateadd(yy,year(getdate())%1-year(%2),%2))")
-                  .arg(yearsAhead, x);
+            ? QStringLiteral("DateDiff('d',%3,DateAdd('yyyy',Year(%3)%1-Year(%2),%2))").arg(yearsAhead, x, t)
+            : QStringLiteral("datediff(d,%3,dateadd(yy,year(%3)%1-year(%2),%2))").arg(yearsAhead, x, t);
     return QStringLiteral("( ") + diff + QStringLiteral("<=") + days + QStringLiteral(" and ") +
            diff + QStringLiteral(">=0 )");
   };
@@ -85,7 +90,7 @@ Built DateCondition(const DateInput& in, qint32* quarterChosen) {
       const QString lx = x.trimmed().toLower();
       if (lx.isEmpty()) return Ok(QString());
       if (lx == QLatin1String("birthday") || lx == QLatin1String("comday"))
-        return Ok(AnniversaryCondition(x, n, in.dbType));
+        return Ok(AnniversaryCondition(x, n, in.dbType, in.today));
       if (!in.start.isValid() || !in.end.isValid())
         return Fail(QStringLiteral("查询条件的日期无效，请重新选择！"));
       // A picker without a time counts from the shift start, the end bound as well.
@@ -249,6 +254,23 @@ QString GetDataGroupCondition(const QString& tableName) {
                                       QStringLiteral("rs_employee"),  QStringLiteral("pub_cjb")};
   if (!grouped.contains(tableName.trimmed().toLower())) return QString();
   return mdlSystem::GetGroupFilterSql(tableName, QStringLiteral("GroupID"), 0, 0, 0);
+}
+
+Built CompleteStatement(const QString& t, const QString& c, qint32 gridType) {
+  Built out;
+  const Parts parts = SplitStatement(t);
+  QString cond = c;
+  QString group;
+  CaughtError failure;
+  if (!TryRun([&] { group = GetDataGroupCondition(parts.mainTable); }, &failure)) {
+    out.ok = false;
+    out.message = QStringLiteral("读取数据分组权限失败：") + failure.description;
+    return out;
+  }
+  if (!group.isEmpty()) cond += QStringLiteral(" And ") + group;
+  const QString order = mdlGridEx::BuildGridOrderBy(gridType, false);
+  out.sql = ForEngine(Splice(t, cond, order), gSys.DB ? gSys.DB->DBType : gSys.DBType);
+  return out;
 }
 
 }  // namespace mdlAnlySql

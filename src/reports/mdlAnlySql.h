@@ -39,8 +39,10 @@ struct Built {
 Built DateCondition(const DateInput& in, qint32* quarterChosen = nullptr);
 
 // The anniversary condition: rows whose anniversary of X (same month and day; 29 February
-// falls on 28 February in other years) lies 0 to N days ahead, this year or next.
-QString AnniversaryCondition(const QString& x, qint32 n, qint32 dbType);
+// falls on 28 February in other years) lies 0 to N days ahead, this year or next. The days
+// count from `today`, the user's local date, on both engines; without it from the database's
+// own date.
+QString AnniversaryCondition(const QString& x, qint32 n, qint32 dbType, const QDate& today = QDate());
 
 // The parts a stored statement is cut into at its own level.
 struct Parts {
@@ -72,6 +74,11 @@ QString ForEngine(const QString& sql, qint32 dbType);
 // The data-group condition of a main table: "GroupID In (...)" for the tables that carry the
 // user's group rights, "" for any other table or when every group is allowed. Errors raise.
 QString GetDataGroupCondition(const QString& tableName);
+
+// The stored statement t completed for the current data file: the condition c, the user's
+// data-group condition of its main table, the grid's sort order, the engine's dialect. A
+// data-group condition that cannot be read fails the whole statement.
+Built CompleteStatement(const QString& t, const QString& c, qint32 gridType);
 
 // Fixed date forms, which both engines accept.
 QString DateText(const QDateTime& d);

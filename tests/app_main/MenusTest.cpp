@@ -49,7 +49,8 @@ TEST_F(MenusTest, LoadReplacesTheDesignedToolbarAndAdjustsTheMenus) {
                          "1077 统计报表", "|1159 重新编码", "57664 关于"}));
   QMenu* tools = main().FindControl(1025)->menu();
   EXPECT_EQ(Describe(tools), (QStringList{"1026 计算器", "|1185 记事本", "1030 万年历-",
-                                          "1191 单位资料", "1029 系统选项", "1651 计算工具"}));
+                                          "1191 单位资料", "|1156 提醒显示", "1029 系统选项",
+                                          "1651 计算工具"}));
   QStringList oper = Describe(main().FindControl(1079)->menu());
   EXPECT_EQ(oper.mid(oper.size() - 2), (QStringList{"1092 生成拼音码", "1031 系统日志"}));
   EXPECT_EQ(main().FindControl(1028), nullptr);

@@ -14,7 +14,7 @@ class PageBarGoods : public QDialog, public IGoodsPicker {
   QDialog* Dialog() override { return this; }
   void Init(qint32 lType, QWidget* caller, void* line) override {
     seen_ = QString::number(lType) + QLatin1Char(':') +
-            (line ? static_cast<clsMtl*>(line)->Code() : QStringLiteral("<none>"));
+            (line ? static_cast<clsMtl*>(line)->FieldCode() : QStringLiteral("<none>"));
     caller_ = dynamic_cast<dlgInputEx*>(caller);
   }
   void SetEditTextBox() override { seen_ += QStringLiteral(" +textbox"); }
@@ -59,7 +59,7 @@ TEST_F(PageBarTest, GoodsLineStandsOnceWithItsQuantityAndPrice) {
     for (int r = first; r < d->grdPage->Rows(); ++r) {
       const clsMtlPtr line = mdlMtl::MtlOfRowData(d->grdPage->RowData(r));
       ASSERT_TRUE(line);
-      if (line->Code().isEmpty()) {
+      if (line->FieldCode().isEmpty()) {
         ++empty;
         EXPECT_EQ(line->Field(QStringLiteral("EditFlag")), QStringLiteral("1"));
         EXPECT_EQ(d->grdPage->TextMatrix(r, d->grdPage->ColIndex(QStringLiteral("Amount"))), QStringLiteral("1"));

@@ -234,8 +234,7 @@ TEST_F(InputDialogTest, ChoiceModesListTheirRows) {
   exec(*gSys.DB, QStringLiteral("Drop Table If Exists Pub_Vender"));
   exec(*gSys.DB, QStringLiteral("Create Table Pub_Vender (ID INT, Code VARCHAR(20), Name VARCHAR(50), OrderNo INT)"));
   exec(*gSys.DB, QStringLiteral("Insert Into Pub_Vender Values (7, 'V1', '甲公司', 2), (8, 'V2', '乙公司', 1)"));
-  exec(*gSys.DB, QStringLiteral("Create Table JXC_CK (ID INT, Name VARCHAR(50), OrderNo INT)"));
-  exec(*gSys.DB, QStringLiteral("Insert Into JXC_CK Values (1, '主仓', 1), (2, '分仓', 2)"));
+  exec(*gSys.DB, QStringLiteral("Insert Into JXC_CK (ID, Name, OrderNo) Values (1, '主仓', 1), (2, '分仓', 2)"));
 
   struct Case {
     int mode;
@@ -274,6 +273,7 @@ TEST_F(InputDialogTest, ChoiceModesListTheirRows) {
 }
 
 TEST_F(InputDialogTest, AMissingDataTableIsLoggedAndLeavesAnEmptyList) {
+  exec(*gSys.DB, QStringLiteral("Drop Table JXC_CK"));
   dlgInput d;
   EXPECT_NO_THROW(d.Init(23, QString()));
   EXPECT_EQ(d.cmbEdit->count(), 0);

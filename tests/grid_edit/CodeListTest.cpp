@@ -12,12 +12,10 @@ namespace {
 class CodeListTest : public GridEditTest {
  protected:
   CodeListTest() {
-    dataExec(
-        QStringLiteral("Create Table Pub_CJB (ID INT, Code VARCHAR(20), Name VARCHAR(50), "
-                       "SName VARCHAR(20), CostPrice DOUBLE)"));
-    dataExec(QStringLiteral("Insert Into Pub_CJB Values (1, 'ABC01', '苹果', 'PG', 3.5)"));
-    dataExec(QStringLiteral("Insert Into Pub_CJB Values (2, 'XY02', 'Pear''s', 'LI', 2)"));
-    dataExec(QStringLiteral("Insert Into Pub_CJB Values (3, 'ZZ03', '香蕉', 'XJ', 1)"));
+    // The shipped data file holds the goods table.
+    dataExec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, SName, CostPrice) Values (1, 'ABC01', '苹果', 'PG', 3.5)"));
+    dataExec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, SName, CostPrice) Values (2, 'XY02', 'Pear''s', 'LI', 2)"));
+    dataExec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, SName, CostPrice) Values (3, 'ZZ03', '香蕉', 'XJ', 1)"));
     addList(4);
     addCol(4, {.key = "Code", .caption = "编码", .orderNo = 1});
     addCol(4, {.key = "Name", .caption = "名称", .orderNo = 2});
@@ -180,23 +178,23 @@ TEST_F(CodeListTest, ValueEditorHandsBackTheTakenValue) {
   grid.SetRow(2);
   modal.answerDialog("popParms", [](QDialog* d) {
     auto* pop = static_cast<popParms*>(d);
-    EXPECT_EQ(pop->lblTitle->text(), "数量");
-    EXPECT_EQ(pop->txtValue->text(), "3");
-    pop->txtValue->setText("5");
+    EXPECT_EQ(pop->lblTil->text(), "数量");
+    EXPECT_EQ(pop->txtParm->text(), "3");
+    pop->txtParm->setText("5");
     pop->accept();
     return int(QDialog::Accepted);
   });
   QString value = "3";
-  EXPECT_TRUE(mdlGridEx::ShowPopEditor(&grid, "Amount", "数量", value, 1));
+  EXPECT_TRUE(mdlGridEx::ShowPopEditor(&grid, "Amount", "数量", value, 0));
   EXPECT_EQ(value, "5");
   EXPECT_EQ(grid.Col(), grid.ColIndex("Amount"));
 
   modal.answerDialog("popParms", [](QDialog* d) {
-    static_cast<popParms*>(d)->txtValue->setText("9");
+    static_cast<popParms*>(d)->txtParm->setText("9");
     d->reject();
     return int(QDialog::Rejected);
   });
-  EXPECT_FALSE(mdlGridEx::ShowPopEditor(&grid, "Amount", "数量", value, 1));
+  EXPECT_FALSE(mdlGridEx::ShowPopEditor(&grid, "Amount", "数量", value, 0));
   EXPECT_EQ(value, "5");
 
   // A key the grid lacks is an error of the caller: logged, nothing shown.

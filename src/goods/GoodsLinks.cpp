@@ -1,0 +1,26 @@
+#include "goods/GoodsLinks.h"
+
+#include "approval/dlgInputExPagesLinks.h"
+#include "goods/mdlMtl.h"
+#include "grid/popParms.h"
+#include "system/SysGlobals.h"
+#include "trees/mdlIndex.h"
+#include "trees/mdlIndexNodes.h"
+
+namespace mdlMtl {
+
+void RegisterGoodsLookups() {
+  PageLinks().GetMtlFromDBByCode = [](const QString& value, qint32 priceKind, const QString& customer,
+                                      const QString& column) -> clsMtlPtr {
+    clsMtlPtr line = GetMtlFromDBByCode(value, priceKind, customer, column);
+    return line->Code.isEmpty() ? nullptr : line;
+  };
+  // The pop-up editor's goods browser: its groups and its goods list.
+  PopParmsGoods().LoadGroups = [](QTreeWidget* tree, QTreeWidgetItem* parent) {
+    if (gSys.DB) mdlIndex::LoadIndex(tree, *gSys.DB, parent, parent ? mdlIndex::NodeID(parent) : 0);
+  };
+  PopParmsGoods().GroupID = [](QTreeWidgetItem* node) { return mdlIndex::NodeID(node); };
+  PopParmsGoods().LoadGoods = [](FlexGrid* grid, const QString& sql) { return LoadMtlRsToGrid(grid, gSys.DB.get(), sql); };
+}
+
+}  // namespace mdlMtl

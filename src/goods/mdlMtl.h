@@ -1,0 +1,97 @@
+#pragma once
+// The goods module: goods lines between grid rows and line objects, the row recalculation after
+// an edit, goods lookups, warehouse stock and stock checks, goods master writes, bills of
+// materials and price-list files. The line itself is clsMtl (grid/clsMtl.h).
+//
+// Every text from a user, a grid or a record enters SQL through the quoting helper; table and
+// column names handed in by callers must be plain names.
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include "grid/clsMtl.h"
+
+class DataLink;
+class FlexGrid;
+
+namespace mdlMtl {
+
+// ---- grid rows ----
+// Writes the line into the row by column key, binds it as the row data, marks the row's state
+// by back colours and, with bRecalc, recalculates the derived columns. False when no line is
+// given, the row is not a row of the grid, or an error ended the writing.
+bool UpdateMtlToGrid(FlexGrid* grid, const clsMtlPtr& mtl, qint32 row, bool bRecalc);
+// Reads the row into the line (45 keys; OrderNo becomes the row index).
+void UpdateGridRowToMtl(FlexGrid* grid, qint32 row, clsMtl* mtl);
+// Reads the basic columns only; the grid must carry Code, Name, Amount, XHType, Unit and
+// ProductArea.
+void UpdateGridRowToMtlEx(FlexGrid* grid, qint32 row, clsMtl* mtl);
+// Empties the grid and fills it from the query, one new saved line per record.
+bool LoadMtlRsToGrid(FlexGrid* grid, DataLink* db, const QString& sql);
+// Writes the line's quantity, auxiliary units, prices and sums into the row's cells.
+void UpdateTailGridByRow(FlexGrid* grid, qint32 row);
+
+// ---- lookups (gSys.DB) ----
+bool IsExistMtlCode(const QString& code);
+qint32 GetMtlAgioFlag(const QString& code);
+// A new line from v_PubCJB by the column's value, priced for the business type; its Code is
+// empty when nothing was found.
+clsMtlPtr GetMtlFromDBByCode(const QString& value, qint32 businessType, const QString& customer,
+                             const QString& column);
+void GetLastMtlPrice(const QString& customer, clsMtl& mtl);
+clsMtlPtr GetMtlByBarCode(const QString& barCode, const QString& table);
+clsMtlPtr GetMtlByField(const QString& value, const QString& table, const QString& column);
+QString GetMtlCodeByAntiCode(const QString& antiCode, QString& barCode, clsMtlPtr& mtl);
+double GetSumAmountByBarCode(const QString& barCode, const QString& table, qint32 ioType);
+double GetSumAmountByBarCodeEx(const QString& barCode, const QString& table);
+
+// ---- stock (gSys.DB) ----
+bool IsValidMtlEx(const QString& ckName, clsMtl& mtl, qint32 direction);
+void InitCKInfo();
+// The warehouse names of the list, in their order.
+QStringList CKInfoNames();
+QString GetCKAmountInfo(clsMtl& mtl, bool refresh, qint32 kind = 0);
+QString GetMtlKCInfoText(clsMtl& mtl, bool refresh);
+// Recounts the stored stock of the line's goods in the warehouse from all movements (bill
+// kinds 41, 44 and 51; others change nothing). False, with the error logged, when a statement
+// failed; the stored row is then as it was.
+bool ReCalcCKKC(const QString& ckName, clsMtl& mtl, qint32 billKind);
+// The same for many lines at once (the lines of a bill, or every goods item of a recount), each
+// with its warehouse: the figures come from one grouped sum and the stored rows are rewritten by
+// set statements, in one transaction. Lines whose warehouse and code were already named count
+// once; stored rows of the named warehouses and codes are all brought up to date.
+bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind);
+void UpdateCKKC(FlexGrid* grid, const QString& ckName, clsMtl& mtl, qint32 row, const QString& billCode);
+void UpdateCKKCAll(FlexGrid* grid, const QString& ckName);
+inline void UpdatePHByMtl(FlexGrid*, const QString&, clsMtl*, qint32, qint32, const QString&) {}
+inline void UpdateMtlGridJS(FlexGrid*, qint32) {}
+
+// ---- goods master writes (gSys.DB) ----
+// Adds the goods item under the line's code or rewrites the first row with that code (its ID
+// is kept). False when a column was refused or the write failed; nothing is then committed.
+bool AddEditMtl(clsMtl& mtl, qint32 lngOperType);
+// The same through fifteen master-data columns into any table. Columns the table lacks are
+// named in the error log; a table without "Code" or without most of the fifteen is refused
+// (false, nothing written).
+bool AddEditRsMtl(clsMtl& mtl, qint32 lngOperType, const QString& strTable);
+
+// ---- bills of materials (gSys.DB) ----
+bool IsValidBOM(FlexGrid* grid, const QString& parentCode);
+bool IsValidBOMCode(const QString& code, const QString& parent, const QString& chain, QString& found);
+void ProcBacthEdit(FlexGrid* grid);
+void ProcBacthEditEx(FlexGrid* grid, const clsMtl& mtl, bool unused = false);
+
+// ---- price-list file ----
+// Mode 1 imports prices from a file the user opens; any other mode exports the grid's lines
+// into a file the user names (written under a temporary name and renamed when complete).
+void LoadProp(FlexGrid* grid, qint32 mode);
+// The same with the file given (the dialogs' part done by the caller).
+bool ExportPriceFile(FlexGrid* grid, const QString& path);
+bool ImportPriceFile(FlexGrid* grid, const QString& path);
+// The template of price-list files, "Data/qxMtl.mtl" of the data base folder.
+QString PriceFileTemplatePath();
+
+}  // namespace mdlMtl

@@ -1,0 +1,245 @@
+// The goods-line row: one mapping between a line and a row of any table or view holding goods
+// lines, by column name without regard to case.
+#include <QDateTime>
+#include <QHash>
+#include <cmath>
+#include <limits>
+
+#include "common/Vb.h"
+#include "grid/clsMtl.h"
+#include "platform/db/AdoTypes.h"
+#include "platform/db/Recordset.h"
+#include "system/mdlFile.h"
+
+namespace {
+
+enum class MtlCol { Whole, Decimal, Text, Setter, Derived };
+
+struct MtlColumn {
+  const char* name;  // lower case
+  MtlCol kind;
+  // Loading: the column's text into the line; null for columns only written.
+  void (*load)(clsMtl&, const QString&);
+  // Storing: the value for the column; null for columns only read.
+  QVariant (*store)(clsMtl&);
+};
+
+QString mtlNowText() { return vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime()); }
+
+// Whole members: out of the 32-bit range is a failure of that column.
+struct MtlRange {};
+qint32 mtlWholeOf(const QString& text) {
+  const double v = vb::Val(text);
+  const double r = std::nearbyint(v);
+  if (!std::isfinite(r) || r < double(std::numeric_limits<qint32>::min()) ||
+      r > double(std::numeric_limits<qint32>::max()))
+    throw MtlRange{};
+  return static_cast<qint32>(r);
+}
+
+#define MTL_WHOLE(col, m)                                                             \
+  {col, MtlCol::Whole, [](clsMtl& l, const QString& t) { l.m = mtlWholeOf(t); }, \
+   [](clsMtl& l) { return QVariant(l.m); }}
+#define MTL_DEC(col, m)                                                                  \
+  {col, MtlCol::Decimal, [](clsMtl& l, const QString& t) { l.m = vb::Val(t); }, \
+   [](clsMtl& l) { return QVariant(l.m); }}
+#define MTL_TEXT(col, m)                                                          \
+  {col, MtlCol::Text, [](clsMtl& l, const QString& t) { l.m = t; }, \
+   [](clsMtl& l) { return QVariant(l.m); }}
+#define MTL_SETTER(col, get, set)                                                             \
+  {col, MtlCol::Setter, [](clsMtl& l, const QString& t) { l.set(vb::Val(t)); }, \
+   [](clsMtl& l) { return QVariant(l.get()); }}
+#define MTL_DERIVED(col, get) {col, MtlCol::Derived, nullptr, [](clsMtl& l) { return QVariant(l.get()); }}
+
+QVariant mtlNullIfEmpty(const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); }
+
+const MtlColumn kMtlColumns[] = {
+    MTL_WHOLE("orderno", OrderNo),
+    MTL_WHOLE("id", ID),
+    {"amountout", MtlCol::Decimal, [](clsMtl& l, const QString& t) { l.AmountOut = vb::Val(t); }, nullptr},
+    MTL_WHOLE("objid", ObjID),
+    MTL_DEC("ysfy", YSFY),
+    MTL_WHOLE("checkflag", CheckFlag),
+    MTL_TEXT("authman", AuthMan),
+    {"authdate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.AuthDate = t; },
+     [](clsMtl& l) { return mtlNullIfEmpty(l.AuthDate); }},
+    MTL_TEXT("billman", BillMan),
+    {"billdate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.BillDate = t; },
+     [](clsMtl& l) { return mtlNullIfEmpty(l.BillDate); }},
+    MTL_WHOLE("rowlevel", RowLevel),
+    MTL_WHOLE("parentid", ParentID),
+    MTL_WHOLE("iotype", IOType),
+    MTL_TEXT("code", Code),  // applied only while no "clcode" column was met (see Serial)
+    MTL_TEXT("parentcode", ParentCode),
+    MTL_WHOLE("mtltype", MtlType),
+    MTL_TEXT("barcode", BarCode),
+    MTL_TEXT("color", Color),
+    MTL_TEXT("sizeex", SizeEx),
+    MTL_TEXT("pinpai", PinPai),
+    MTL_TEXT("pihao", PiHao),
+    MTL_TEXT("fcode", FCode),
+    MTL_TEXT("snpre", SNPre),
+    {"snlen", MtlCol::Text, [](clsMtl& l, const QString& t) { l.SNLen = t; },
+     [](clsMtl& l) { return QVariant(vb::Val(l.SNLen)); }},
+    MTL_TEXT("poscode", PosCode),
+    MTL_TEXT("moneytype", MoneyType),
+    MTL_TEXT("sname", sName),
+    MTL_TEXT("name", name),
+    MTL_WHOLE("groupid", GroupID),
+    MTL_TEXT("groupname", GroupName),
+    MTL_TEXT("clcode", Code),
+    MTL_TEXT("clname", name),
+    MTL_TEXT("billcode", BillCode),
+    MTL_TEXT("relbillcode", RelBillCode),
+    {"relbilldate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.RelBillDate = t; },
+     [](clsMtl& l) { return QVariant(vb::IsDate(l.RelBillDate) ? l.RelBillDate : mtlNowText()); }},
+    MTL_WHOLE("relordertype", RelOrderType),
+    MTL_TEXT("productarea", ProductArea),
+    MTL_TEXT("provide", Provide),
+    MTL_TEXT("xhtype", XHType),
+    MTL_TEXT("unit", Unit),
+    MTL_TEXT("codeex", CodeEx),
+    MTL_SETTER("amount", Amount, SetAmount),
+    MTL_DEC("amountexec", AmountExec),
+    MTL_DEC("pdamount", PDAmount),
+    MTL_DEC("upamount", UpAmount),
+    MTL_DEC("downamount", DownAmount),
+    MTL_SETTER("cjprice", CJPrice, SetCJPrice),
+    MTL_SETTER("originprice", OriginPrice, SetOriginPrice),
+    MTL_DEC("buyprice", BuyPrice),
+    MTL_DEC("costprice", CostPrice),
+    MTL_DEC("saleprice", SalePrice),
+    MTL_DERIVED("price", Price),
+    MTL_DEC("price1", Price1),
+    MTL_DEC("price2", Price2),
+    MTL_SETTER("agio", Agio, SetAgio),
+    MTL_DEC("cess", Cess),
+    MTL_DERIVED("sumcess", SumCess),
+    MTL_TEXT("defaultck", DefaultCK),
+    MTL_WHOLE("agioflag", AgioFlag),
+    MTL_WHOLE("tdflag", TDFlag),
+    MTL_TEXT("empman", EmpMan),
+    MTL_WHOLE("isroom", IsRoom),
+    MTL_WHOLE("ratetype", RateType),
+    MTL_TEXT("remark", Remark),
+    MTL_TEXT("memos", Memos),
+    MTL_WHOLE("usedate", UseDate),
+    {"expdate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.ExpDate = t; },
+     [](clsMtl& l) { return vb::IsDate(l.ExpDate) ? QVariant(l.ExpDate) : QVariant(); }},
+    {"xfdate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.XFDate = t; },
+     [](clsMtl& l) {
+       if (!vb::IsDate(l.XFDate)) l.XFDate = mtlNowText();
+       return QVariant(l.XFDate);
+     }},
+    MTL_TEXT("ckname", CKName),
+    MTL_DEC("jf", JF),
+    MTL_DEC("cusval1", CusVal1),
+    MTL_DEC("cusval2", CusVal2),
+    MTL_DEC("cusval3", CusVal3),
+    MTL_TEXT("custext1", CusText1),
+    MTL_TEXT("custext2", CusText2),
+    MTL_TEXT("custext3", CusText3),
+    MTL_TEXT("custext4", CusText4),
+    MTL_TEXT("custext5", CusText5),
+    {"xqdate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.XQDate = t; },
+     [](clsMtl& l) {
+       return QVariant(l.XQDate.isEmpty() ? vb::FormatDateYMD(QDateTime::currentDateTime()) : l.XQDate);
+     }},
+    {"sjjhdate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.SJJHDate = t; },
+     [](clsMtl& l) { return QVariant(l.SJJHDate.isEmpty() ? QStringLiteral("1901-01-01") : l.SJJHDate); }},
+    MTL_WHOLE("stopjs", StopJS),
+    MTL_WHOLE("hourjf", HourJF),
+    MTL_WHOLE("colorid", ColorID),
+    MTL_WHOLE("sizegroupid", SizeGroupID),
+    MTL_WHOLE("colorgroupid", ColorGroupID),
+    MTL_DEC("js", JS),
+    {"fzunit", MtlCol::Setter, [](clsMtl& l, const QString& t) { l.SetFZUnit(t); },
+     [](clsMtl& l) { return QVariant(l.FZUnit()); }},
+    MTL_SETTER("uamount1", UAmount1, SetUAmount1),
+    MTL_SETTER("uamount2", UAmount2, SetUAmount2),
+    MTL_SETTER("ubamount", UBAmount, SetUBAmount),
+    MTL_SETTER("uprice1", UPrice1, SetUPrice1),
+    MTL_WHOLE("printflag", PrintFlag),
+    MTL_WHOLE("editflag", EditFlag),
+    MTL_DERIVED("sump", SumP),
+    MTL_DERIVED("sumpex", SumPEx),
+    MTL_DERIVED("sumjf", SumJF),
+};
+
+#undef MTL_WHOLE
+#undef MTL_DEC
+#undef MTL_TEXT
+#undef MTL_SETTER
+#undef MTL_DERIVED
+
+const QHash<QString, const MtlColumn*>& mtlColumnIndex() {
+  static const QHash<QString, const MtlColumn*> index = [] {
+    QHash<QString, const MtlColumn*> h;
+    for (const MtlColumn& c : kMtlColumns) h.insert(QString::fromLatin1(c.name), &c);
+    return h;
+  }();
+  return index;
+}
+
+bool mtlIsTextType(int adoType) { return adotypes::GetFieldTypeClass(adoType) == 0 && adoType != 205 && adoType != 128; }
+
+}  // namespace
+
+QString mdlMtl::ColumnRefusal(Field* f, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return {};
+  const int type = f->Type();
+  if (v.typeId() == QMetaType::QString) {
+    const QString s = v.toString();
+    const long size = f->DefinedSize();
+    if (mtlIsTextType(type) && size > 0 && s.size() > size)
+      return QStringLiteral("text of %1 characters for a column of %2").arg(s.size()).arg(size);
+    if (adotypes::IsDateFieldType(type) && !vb::IsDate(s)) return QStringLiteral("'%1' is not a date").arg(s);
+  }
+  return {};
+}
+
+bool clsMtl::Serial(bool bLoad, Recordset* rs) {
+  mSerialErrors.clear();
+  if (!rs) return false;
+  const auto& index = mtlColumnIndex();
+  auto fail = [&](const QString& column, const QString& description) {
+    mSerialErrors << column;
+    mdlMtl::LogMtlError(QStringLiteral("clsMtl."), QStringLiteral("Serial"), QStringLiteral("sFiled=") + column,
+                  QStringLiteral("可能是数据库字段长度不够") + description);
+  };
+  bool hasClCode = false;
+  const int n = rs->FieldCount();
+  for (int i = 0; i < n; ++i) {
+    ::Field* f = rs->Fields(i);
+    if (!f) continue;
+    const QString colName = f->Name();
+    const QString lower = colName.toLower();
+    if (bLoad) {
+      const QVariant raw = f->Value();
+      const QString text = raw.isNull() ? QString() : vb::CStr(raw);
+      fields_.insert(lower, text);
+      const MtlColumn* c = index.value(lower);
+      if (!c || !c->load) continue;
+      if (lower == QLatin1String("clcode")) hasClCode = true;
+      if (lower == QLatin1String("code") && hasClCode) continue;
+      try {
+        c->load(*this, text);
+      } catch (const MtlRange&) {
+        fail(colName, QStringLiteral("数值超出整数范围: ") + text);
+      }
+    } else {
+      const MtlColumn* c = index.value(lower);
+      if (!c || !c->store) continue;
+      const QVariant v = c->store(*this);
+      const QString refusal = mdlMtl::ColumnRefusal(f, v);
+      if (!refusal.isEmpty()) {
+        fail(colName, refusal);
+        continue;
+      }
+      if (!f->SetValue(v)) fail(colName, rs->LastError());
+    }
+  }
+  // A row with "clcode" keeps that code whichever column came first.
+  if (bLoad && hasClCode) Code = fields_.value(QStringLiteral("clcode"));
+  return mSerialErrors.isEmpty();
+}

@@ -1,0 +1,6 @@
+#include "system/RemindLink.h"
+
+RemindCommandServices& RemindServices() {
+  static RemindCommandServices services;
+  return services;
+}
