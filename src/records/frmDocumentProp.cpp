@@ -1137,55 +1137,54 @@ void frmDocument::InsertMtl(clsMtl* mtl) {
   if (!prop || !PropIsRowKind(prop->ControlType) || prop->OrderType != 0 || !IsPlainSqlName(prop->TableName)) return;
   if (!propChangeAllowed(prop, PermOper::Add, false)) return;
   clsMtlPtr line = mtl->Clone();
-  line->SetField(QStringLiteral("OriginPrice"), line->Field(QStringLiteral("SalePrice")));
-  const QString code = line->Code();
+  line->SetOriginPrice(line->SalePrice);
+  const QString code = line->Code.isEmpty() ? line->FieldCode() : line->Code;
   const int codeCol = grdProp->ColIndex(QStringLiteral("CLCode"));
   if (codeCol >= 0)
     for (int r = grdProp->FixedRows(); r < grdProp->Rows(); ++r)
       if (grdProp->TextMatrix(r, codeCol) == code) return;
-  qint32 id = 0;
+  RecordsetPtr stored;
   CaughtError err;
-  const bool stored = TryRun(
+  const bool ok = TryRun(
       [&] {
         DataLink* db = gSys.DB.get();
         if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
         TransScope trans(*db);
         trans.RaiseIfNotActive();
-        // The record's row of the same goods is updated, any other goods gets a new row.
+        // The record's row of the same goods is rewritten, any other goods gets a new row.
         RecordsetPtr rs = db->OpenRs(QStringLiteral("Select * From ") + prop->TableName + QStringLiteral(" Where ObjID=") +
                                      QString::number(mlngCurID) + QStringLiteral(" And CLCode=") + SqlStr(code));
         if (!rs) RaiseError(VbErr::AdoFailed, db->LastError());
+        if (!rs->HasField(QStringLiteral("CLCode")))
+          RaiseError(VbErr::ItemNotFound, prop->TableName + QStringLiteral("没有商品编码列 CLCode"));
         if (rs->Eof()) {
-          id = mdlIndex::GetNewID(*db, prop->TableName);
+          line->ID = mdlIndex::GetNewID(*db, prop->TableName);
           if (!rs->AddNew()) RaiseError(VbErr::AdoFailed, rs->LastError());
-          rs->SetValue(QStringLiteral("ID"), id);
-          rs->SetValue(QStringLiteral("ObjID"), mlngCurID);
         } else {
-          id = vb::CLng(rs->Value(QStringLiteral("ID")));
+          line->ID = vb::CLng(rs->Value(QStringLiteral("ID")));
         }
-        for (int c = 0; c < rs->FieldCount(); ++c) {
-          const QString column = rs->Fields(c)->Name();
-          const QString lower = column.toLower();
-          if (lower == QLatin1String("id") || lower == QLatin1String("objid") || !line->HasField(column)) continue;
-          const QString text = line->Field(column);
-          if (!rs->SetValue(column, text.isEmpty() ? QVariant() : QVariant(text)))
-            RaiseError(VbErr::AdoFailed, rs->LastError());
-        }
-        rs->SetValue(QStringLiteral("CLCode"), code);
+        line->ObjID = mlngCurID;
+        line->Code = code;
+        if (!line->Serial(false, rs.get()))
+          RaiseError(VbErr::AdoFailed, QStringLiteral("列不能保存：") + line->SerialErrors().join(QStringLiteral("，")));
+        rs->SetValue(QStringLiteral("ID"), line->ID);
+        rs->SetValue(QStringLiteral("ObjID"), mlngCurID);
         if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError());
         trans.CommitOrRaise();
+        stored = db->OpenRs(QStringLiteral("Select * From ") + prop->TableName + QStringLiteral(" Where ID=") +
+                            QString::number(line->ID));
       },
       &err);
-  if (!stored) {
+  if (!ok) {
     mdlFile::WriteErrorLog(this, QStringLiteral("InsertMtl"), QString(), err.description);
     MsgBox(QStringLiteral("商品没有保存：") + err.description, vbExclamation);
     return;
   }
-  // Only a stored line gets its row.
+  // Only a stored line gets its row, showing what was stored.
   ResumeNext([&] {
-    line->SetField(QStringLiteral("ID"), QString::number(id));
+    if (stored && !stored->Eof()) line->Serial(true, stored.get());
     const qint32 row = mdlGridEx::NewGridRow(grdProp, true);
-    mdlMtl::UpdateMtlToGrid(grdProp, line, row, true);
+    mdlMtl::UpdateFieldsToGrid(grdProp, line, row, true);
     mdlGridEx::AddGridTotalRow(grdProp, grdPropSum);
   });
 }

@@ -109,9 +109,9 @@ TEST_P(PartnerPagesTest, PickedGoodsAreStoredForTheCurrentCustomerBeforeTheirRow
   addPage({204, QStringLiteral("商品"), 5, QStringLiteral("T_CusGoods"), kGoodsGrid});
   addPage({205, QStringLiteral("考勤"), 5, QStringLiteral("RS_KQB"), 7104});
   clsMtl line;
-  line.SetField(QStringLiteral("Code"), QStringLiteral("G1"));
-  line.SetField(QStringLiteral("CLName"), QStringLiteral("螺丝"));
-  line.SetField(QStringLiteral("Amount"), QStringLiteral("3"));
+  line.Code = QStringLiteral("G1");
+  line.name = QStringLiteral("螺丝");
+  line.SetAmount(3);
   frmDocument* doc = open();
   openPage(doc, QStringLiteral("商品"));
 
