@@ -7,6 +7,8 @@
 #include <QToolBar>
 
 #include "common/CmdIds.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
 #include "grid/clsMtl.h"
 #include "platform/ui/ModalSeam.h"
 #include "records_partner2/PartnerPagesFixture.h"
@@ -250,6 +252,42 @@ TEST_P(PartnerPagesTest, ContactRecordsAreCorrectedInTheirCellsOrKeepWhatTheTabl
   RefuseOper(mdlRights::GetPropPageMsgID(*doc->mcurProp), 3);
   EXPECT_FALSE(type("Content", QStringLiteral("x")));
   EXPECT_EQ(stored(), QStringLiteral("2024-03-05|O'Brien 来访"));
+}
+
+TEST_P(PartnerPagesTest, APickedProjectListsItsEquipmentAndAPickedDepartmentFillsTheField) {
+  // Two more fields on the customers' form: a project and a department.
+  sys(QStringLiteral("Insert Into DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, "
+                     "ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) Values "
+                     "(200190, 2001, 2001, 9, 2, 'ProjName', 'ProjName', '项目', 0, 1, 1, 0, 0, 0, 0, 0, 0), "
+                     "(200191, 2001, 2001, 9, 4, 'UseDepartment', 'UseDepartment', '部门', 0, 1, 1, 0, 0, 0, 0, 0, 0)"));
+  exec(QStringLiteral("CREATE TABLE v_Equip_IODOut (ID INT PRIMARY KEY, ObjID INT, ProjName VARCHAR(50))"));
+  exec(QStringLiteral("Insert Into v_Equip_IODOut (ID, ObjID, ProjName) Values (1, 1, '一号工地'), (2, 3, '一号工地'), "
+                      "(3, 2, 'O''Neil 工地')"));
+  frmDocument* doc = open();
+  ASSERT_TRUE(choose(doc, 1));
+  openPage(doc, QStringLiteral("基本信息"));
+  auto* panel = doc->findChild<ControlItems*>();
+  ASSERT_TRUE(panel);
+  const struct {
+    const char* field;  // the field clicked before the pick ("" none)
+    QString picked;
+    QStringList listed;  // the list's IDs after the pick
+    QString fieldText;   // the clicked field's text after the pick
+  } cases[] = {
+      {"ProjName", QStringLiteral("一号工地"), {"1", "3"}, QString()},
+      {"ProjName", QStringLiteral("O'Neil 工地"), {"2"}, QString()},
+      {"ProjName", QStringLiteral("没有设备的项目"), {}, QString()},
+      {"UseDepartment", QStringLiteral("财务部"), {}, QStringLiteral("财务部")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picked.toStdString());
+    ControlItem* item = panel->GetItem(QString::fromLatin1(c.field));
+    ASSERT_TRUE(item);
+    emit panel->Click(item);
+    doc->SetControlText(QString(), c.picked, 0);
+    EXPECT_EQ(sortedIds(), c.listed);
+    if (!c.fieldText.isEmpty()) EXPECT_EQ(item->Text(), c.fieldText);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(File, PartnerPagesFileTest, ::testing::Values(Engine::File), EngineName);
