@@ -42,36 +42,19 @@ const QString kSearch = QStringLiteral("Name Like '%77%'");
 
 // The template with `rows` customers spread over the regions.
 bool EnsureCustomerFile(const QString& file, long rows) {
-  if (QFile::exists(file)) return true;
-  QElapsedTimer t;
-  t.start();
-  const QString part = file + QStringLiteral(".part");
-  QFile::remove(part);
-  QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), part);
-  QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-  DataLink db;
-  db.DBSource = part;
-  bool ok = db.Open();
-  for (int g = 2; ok && g < 2 + kRegions; ++g)
-    ok = db.Execute(QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Code, Name) Values "
-                                   "(%1, 1, %1, 'R%1', '区域%1')")
-                        .arg(g));
-  ok = ok && db.Execute(QStringLiteral(
-                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                 "INSERT INTO Pub_Customer (ID, GroupID, Code, Name, CorpName, LinkMan, Mobile, TotalJE) "
-                 "SELECT i, 2 + i % %2, printf('KH%07d', i), '客户' || i, '公司' || (i % 5000), "
-                 "'联系人' || (i % 300), '139' || printf('%08d', i), i % 1000 FROM n")
-                            .arg(rows)
-                            .arg(kRegions));
-  ok = ok && db.Execute(QStringLiteral("ANALYZE"));
-  if (!ok) {
-    std::fprintf(stderr, "cannot generate the customers: %s\n", qPrintable(db.LastError()));
-    return false;
-  }
-  db.Close();
-  QFile::rename(part, file);
-  std::printf("SQLite: %ld customers generated in %.1f s\n", rows, t.elapsed() / 1000.0);
-  return true;
+  QStringList sql;
+  for (int g = 2; g < 2 + kRegions; ++g)
+    sql << QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Code, Name) Values "
+                          "(%1, 1, %1, 'R%1', '区域%1')")
+               .arg(g);
+  sql << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                        "INSERT INTO Pub_Customer (ID, GroupID, Code, Name, CorpName, LinkMan, Mobile, TotalJE) "
+                        "SELECT i, 2 + i % %2, printf('KH%07d', i), '客户' || i, '公司' || (i % 5000), "
+                        "'联系人' || (i % 300), '139' || printf('%08d', i), i % 1000 FROM n")
+             .arg(rows)
+             .arg(kRegions)
+      << QStringLiteral("ANALYZE");
+  return staffbench::GenerateSqliteFile(file, sql, "the customers");
 }
 
 QByteArray BareList(const QString& where) {
@@ -131,37 +114,18 @@ void Print(long rows, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
-  qputenv("HOME", QFile::encodeName(home.path()));
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+  staffbench::UseThrowawayHome(home.path());
   QApplication app(argc, argv);
   const long rows = staffbench::StaffRows();
   QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
   const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/customers-%1.sys").arg(rows);
   if (!EnsureCustomerFile(file, rows)) return 1;
 
-  const QString cfg = home.filePath(QStringLiteral("qxcfg.sys"));
-  QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/qxcfg.sys"), cfg);
-  QFile(cfg).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-  gDbSys = std::make_shared<DataLink>();
-  gDbSys->DBSource = cfg;
-  gSys.DB = std::make_shared<DataLink>();
-  gSys.DB->DBSource = file;
-  if (!gDbSys->Open() || !gSys.DB->Open()) {
-    std::fprintf(stderr, "cannot open the databases\n");
-    return 1;
-  }
-  mdlReg::InitRegKeys(QStringLiteral("SOFTWARE\\Tavrix\\qxrecords"), QStringLiteral("Postion"),
-                      QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
+  if (!staffbench::OpenSession(home.path(), file)) return 1;
   mdlReg::SaveSettingValue(QStringLiteral("dlgCustomer2PageSize"), int(kPageRows));
   // No remembered region: the window opens on the whole list.
   mdlReg::SaveSettingValue(QStringLiteral("dlgCustomerCurGroupIndex2001"), -1);
-  gSoftID = 17;
-  gSys.CfgVer = 7;
-  gSys.UserID = 1;
-  gSys.PermUserID = 1;
-  gSys.UserName = QStringLiteral("Admin");
 
   sqlite3* bare = nullptr;
   sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);

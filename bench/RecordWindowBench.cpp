@@ -305,35 +305,15 @@ void MeasurePg(long rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // Options and window places go to a throwaway home, not the user's.
   QTemporaryDir home;
-  qputenv("HOME", QFile::encodeName(home.path()));
-  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+  staffbench::UseThrowawayHome(home.path());
   QApplication app(argc, argv);
   const long rows = staffbench::StaffRows();
   const QString file = staffbench::CachedStaffFile(rows);
   if (!PrepareDataFile(file, rows)) return 1;
 
   // The shipped configuration, copied so that the window's sizer rows stay out of it.
-  const QString cfg = home.filePath(QStringLiteral("qxcfg.sys"));
-  QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/qxcfg.sys"), cfg);
-  QFile(cfg).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-  gDbSys = std::make_shared<DataLink>();
-  gDbSys->DBSource = cfg;
-  gSys.DB = std::make_shared<DataLink>();
-  gSys.DB->DBSource = file;
-  if (!gDbSys->Open() || !gSys.DB->Open()) {
-    std::fprintf(stderr, "cannot open the databases\n");
-    return 1;
-  }
-  mdlReg::InitRegKeys(QStringLiteral("SOFTWARE\\Tavrix\\qxrecords"), QStringLiteral("Postion"),
-                      QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
-  gSoftID = 17;
-  gSys.CfgVer = 7;
-  gSys.UserID = 1;
-  gSys.PermUserID = 1;
-  gSys.UserName = QStringLiteral("Admin");
+  if (!staffbench::OpenSession(home.path(), file)) return 1;
 
   if (!LoadDepartments(*gSys.DB)) {
     std::fprintf(stderr, "fewer than two departments under the root\n");

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -22,6 +23,8 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/PgBackend.h"
 #include "platform/db/SqliteBackend.h"
+#include "system/SysGlobals.h"
+#include "system/mdlReg.h"
 
 namespace staffbench {
 
@@ -73,16 +76,78 @@ inline double MedianMs(int repeats, const std::function<void()>& run) {
   return MedianMs(repeats, nullptr, [&run](int) { run(); });
 }
 
+// A writable copy of the shipped template beside `file` (its name and ".part"), to be filled and
+// then renamed to `file`; the copy's path.
+inline QString CopyTemplate(const QString& file) {
+  const QString part = file + QStringLiteral(".part");
+  QFile::remove(part);
+  QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), part);
+  QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  return part;
+}
+
+// A data file made from the shipped template by the statements, when it is not there yet; `what`
+// names it in the line that tells how long it took. False (said on stderr) when it cannot be
+// made.
+inline bool GenerateSqliteFile(const QString& file, const QStringList& statements, const char* what) {
+  if (QFile::exists(file)) return true;
+  QElapsedTimer t;
+  t.start();
+  const QString part = CopyTemplate(file);
+  DataLink db;
+  db.DBSource = part;
+  bool ok = db.Open();
+  for (const QString& sql : statements) ok = ok && db.Execute(sql);
+  if (!ok) {
+    std::fprintf(stderr, "cannot generate %s: %s\n", what, qPrintable(db.LastError()));
+    return false;
+  }
+  db.Close();
+  QFile::rename(part, file);
+  std::printf("SQLite: %s generated in %.1f s\n", what, t.elapsed() / 1000.0);
+  return true;
+}
+
+// Options and window places of the run go to a throwaway home, not the user's, and windows to
+// the offscreen platform unless another is asked for. Call before the application is made.
+inline void UseThrowawayHome(const QString& home) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qputenv("HOME", QFile::encodeName(home));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home));
+}
+
+// The shipped configuration copied into `home` (so that the windows' sizer rows stay out of
+// it), it and the data file opened as gDbSys and gSys.DB, the settings keys of the program and
+// Admin logged in to module 17. False (said on stderr) when a database does not open.
+inline bool OpenSession(const QString& home, const QString& dataFile) {
+  const QString cfg = QDir(home).filePath(QStringLiteral("qxcfg.sys"));
+  QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/qxcfg.sys"), cfg);
+  QFile(cfg).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  gDbSys = std::make_shared<DataLink>();
+  gDbSys->DBSource = cfg;
+  gSys.DB = std::make_shared<DataLink>();
+  gSys.DB->DBSource = dataFile;
+  if (!gDbSys->Open() || !gSys.DB->Open()) {
+    std::fprintf(stderr, "cannot open the databases\n");
+    return false;
+  }
+  mdlReg::InitRegKeys(QStringLiteral("SOFTWARE\\Tavrix\\qxrecords"), QStringLiteral("Postion"),
+                      QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
+  gSoftID = 17;
+  gSys.CfgVer = 7;
+  gSys.UserID = 1;
+  gSys.PermUserID = 1;
+  gSys.UserName = QStringLiteral("Admin");
+  return true;
+}
+
 // The data file of `rows` generated staff records, made from the shipped template when it is
 // not there yet. False (said on stderr) when it cannot be made.
 inline bool EnsureStaffFile(const QString& file, long rows) {
   if (QFile::exists(file)) return true;
   QElapsedTimer t;
   t.start();
-  const QString part = file + QStringLiteral(".part");
-  QFile::remove(part);
-  QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), part);
-  QFile(part).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  const QString part = CopyTemplate(file);
   qxdb::SqliteBackend backend;
   qxdb::ConnectParams params;
   params.source = part;

@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 #include <QtGlobal>
@@ -210,6 +211,9 @@ class frmDocument : public QWidget,
   void grdProp_Click();
   void grdProp_AfterSelChange(int newRowSel, int newColSel);
   void grdProp_AfterUserResize(int row, int col);
+  // A cell of a contact-record page (CRM_RelInfo) written at once; a refused or failed write
+  // keeps the old value and, when failed, says why.
+  void grdProp_ValidateEdit(int row, int col, bool& cancel);
   void rtfProp_Validate();
   QList<clsProp*> mColPropM;      // the group tabs (owned by the window)
   qint32 mlngHasPropM = 0;        // 1 when the module has group tabs
@@ -527,12 +531,27 @@ class frmDocument : public QWidget,
   // The record lID read from the module's view (or table) into mAdoRs.
   void readCurrentRecord(qint32 lID, bool fromView);
   void loadSubRows(int row);
-  void loadAttachPage(const clsProp& prop, qint32& lID);
+  void loadAttachPage(const clsProp& prop, qint32 recordID);
+  // The owner of the attachments a page shows and takes for the record (a payment row's are its
+  // contract's).
+  qint32 attachOwnerID(qint32 recordID) const;
   // May the user make a change of operation `oper` through a page (prop may be null)? Asks the
   // page's rights item, the record's edit right when the change edits the record itself (the
   // field and remark pages, the default pictures), and the current record's own locks
   // (approval, owner); a refusal has been shown.
   bool propChangeAllowed(const clsProp* prop, int oper, bool editsRecord);
+  // After rows of the current record changed: its grid formulas, the record read again from
+  // the table into mAdoRs and into the list's current row. Each step runs; what failed is
+  // added to failures.
+  // May the user edit the page grid's column in place (contact-record pages only)?
+  bool propCellEditable(int col);
+  void refreshCurrentRecord(QStringList& failures);
+  // A bill page while the build has no bill window: it lists bills and changes none.
+  bool propBillPageWaiting(const clsProp* prop) const;
+  // Add (2) or edit (3) a bill of a bill page in the bill window.
+  void procPropBill(const clsProp& prop, qint32 lngOper);
+  // Tells the user (and the error log) which steps of a refresh failed; nothing when none did.
+  void reportRefreshFailures(const QStringList& failures);
   // The page widget of a page kind.
   QWidget* propPageWidget(qint32 kind) const;
 

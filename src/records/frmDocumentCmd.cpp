@@ -95,6 +95,8 @@ bool frmDocument::IsCmdAvailable(qint32 cmdId) const {
   if (DocCmd::NeedsOf(cmdId) == DocCmd::Needs::RecordDialog &&
       mstrDefTable == QLatin1String("OrderList"))
     return mdlBillLink::HasBillWindow();
+  // So does a bill page for its row commands.
+  if ((cmdId == 1124 || cmdId == 1125 || cmdId == 1126 || cmdId == 24) && propBillPageWaiting(mcurProp)) return false;
   return true;
 }
 

@@ -54,8 +54,10 @@
 #include "objects/mdlObjectPlan.h"
 #include "attach/mdlProp.h"
 #include "attach/wndThumbPage.h"
+#include "rights/mdlGroupFilter.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
+#include "trees/mdlIndex.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlFile.h"
@@ -102,6 +104,13 @@ QString PropRsText(const RecordsetPtr& rs, const QString& column) {
 }
 
 bool PropIsRowKind(qint32 kind) { return kind == mdlProp::kPropRows; }
+
+// Pages of contact records (CRM_RelInfo), by the page's TabData.
+bool PropIsContactPage(qint32 tabData) { return tabData == 9 || tabData == 10 || tabData == 11; }
+bool PropIsContactDate(const QString& lowerKey) {
+  return lowerKey == QLatin1String("relbegintime") || lowerKey == QLatin1String("nextreldate") ||
+         lowerKey == QLatin1String("bookindate");
+}
 
 // Empties a strip without its switch handler seeing the tabs go.
 void PropClearTabs(QTabBar* bar) {
@@ -252,8 +261,13 @@ void frmDocument::ensurePropControls() {
   connect(grdProp, &FlexGrid::AfterSelChange, this,
           [this](int, int, int newRowSel, int newColSel) { grdProp_AfterSelChange(newRowSel, newColSel); });
   connect(grdProp, &FlexGrid::AfterUserResize, this, [this](int row, int col) { grdProp_AfterUserResize(row, col); });
-  // The page grid is never edited in place: its rows change through the page commands.
-  connect(grdProp, &FlexGrid::BeforeEdit, this, [](int, int, bool& cancel) { cancel = true; });
+  // The page grid is edited in place only on contact-record pages; other pages change their
+  // rows through the page commands.
+  connect(grdProp, &FlexGrid::BeforeEdit, this, [this](int, int col, bool& cancel) {
+    cancel = !propCellEditable(col);
+  });
+  connect(grdProp, &FlexGrid::ValidateEdit, this,
+          [this](int row, int col, bool& cancel) { grdProp_ValidateEdit(row, col, cancel); });
   connect(grdProp, &FlexGrid::DblClick, this, [this] { ProcProp(3, 0); });
   connect(grdPropEx, &FlexGrid::MouseUp, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(9);
@@ -548,10 +562,15 @@ void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {
   });
 }
 
-void frmDocument::loadAttachPage(const clsProp& prop, qint32& lID) {
-  // A payment row shows and takes the attachments of its contract.
-  if (mstrTableName.compare(QLatin1String("HT_FKB"), Qt::CaseInsensitive) == 0)
-    lID = vb::CLng(QVariant(vb::Val(mAdoRs ? PropRsText(mAdoRs, QStringLiteral("ObjID")) : QString())));
+qint32 frmDocument::attachOwnerID(qint32 recordID) const {
+  // A payment row shows and takes the attachments of its contract; the window's current record
+  // stays the payment, so that its other pages and its list row keep to it.
+  if (mstrTableName.compare(QLatin1String("HT_FKB"), Qt::CaseInsensitive) != 0) return recordID;
+  return vb::CLng(QVariant(vb::Val(mAdoRs ? PropRsText(mAdoRs, QStringLiteral("ObjID")) : QString())));
+}
+
+void frmDocument::loadAttachPage(const clsProp& prop, qint32 recordID) {
+  const qint32 lID = attachOwnerID(recordID);
   const qint32 orderType = prop.GridType == 0 ? mdlProp::kAttachGridType : prop.GridType;
   const QString order = mdlGridEx::BuildGridOrderBy(orderType, true);
   QString sql = mdlProp::AttachRowsSql(prop.TableName, lID, gSet.ImgBrowMode, false) + order;
@@ -680,6 +699,9 @@ void frmDocument::LoadPropDisp(clsProp& prop) {
     mdlGridEx::PrepareGrid(grdPropSum, prop.GridType, false, 0);
     grdPropSum->SetFixedRows(0);
     mdlGridEx::InitGridComboList(grdProp, prop.GridType, false);
+    // Contact records are corrected in their cells, from the keyboard; a double click still
+    // opens the row in its dialog.
+    grdProp->SetEditable(PropIsContactPage(prop.TabData) ? flexEDKbd : flexEDNone);
     // 2. The sub-row grid above it.
     // The sub-row pane is the splitter's first; its size is the page's GridChildWidth.
     QList<int> panes = elcGrid->sizes();
@@ -715,6 +737,8 @@ void frmDocument::LoadPropDisp(clsProp& prop) {
       tbrPropEx->hide();
     }
     // 5. Reset.
+    for (const char* key : {"Add", "Edit", "Delete"})
+      if (QAction* a = button(key)) a->setEnabled(true);
     show("ReName", false);
     show("AddGPY", false);
     show("Find", false);
@@ -752,6 +776,13 @@ void frmDocument::LoadPropDisp(clsProp& prop) {
           default: show("Import", false); break;
         }
         chkShowPropSum->show();
+        // Until the bill window is part of the build, a bill page only lists its bills.
+        for (const char* key : {"Add", "Edit", "Delete"})
+          if (QAction* a = button(key)) {
+            const bool waiting = propBillPageWaiting(&prop);
+            a->setEnabled(!waiting);
+            a->setToolTip(waiting ? QStringLiteral("本系统没有单据窗口") : QString());
+          }
         break;
       case mdlProp::kPropFiles:
         show("Add", true);
@@ -902,20 +933,21 @@ void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
         if (SavePropControls()) RefreshAfterProp(table);
         break;
       case mdlProp::kPropRows: {
-        if (lngOper == 2 || lngOper == 3) {
-          // Bill pages add and edit in the bill window, which comes with the bills.
-          if (prop->OrderType == 0) {
-            mdlDoc::ObjectAddEditArgs a;
-            a.lngOperType = lngOper;
-            a.lParentID = mlngCurID;
-            a.grid = grdProp;
-            a.lngGridType = prop->GridType;
-            a.strTable = prop->ViewName.isEmpty() ? table : prop->ViewName;
-            a.strObjDetail = detail;
-            a.rsParent = mAdoRs.get();
-            a.lMsgID = msgId;
-            if (mdlDoc::ObjectAddEdit(a) == 1) RefreshAfterProp(table);
-          }
+        if (propBillPageWaiting(prop) && (lngOper == 2 || lngOper == 3 || lngOper == 4)) {
+          MsgBox(QStringLiteral("本系统没有单据窗口，不能在此增加、修改或删除单据！"), vbExclamation);
+        } else if (prop->OrderType != 0 && (lngOper == 2 || lngOper == 3)) {
+          procPropBill(*prop, lngOper);
+        } else if (lngOper == 2 || lngOper == 3) {
+          mdlDoc::ObjectAddEditArgs a;
+          a.lngOperType = lngOper;
+          a.lParentID = mlngCurID;
+          a.grid = grdProp;
+          a.lngGridType = prop->GridType;
+          a.strTable = prop->ViewName.isEmpty() ? table : prop->ViewName;
+          a.strObjDetail = detail;
+          a.rsParent = mAdoRs.get();
+          a.lMsgID = msgId;
+          if (mdlDoc::ObjectAddEdit(a) == 1) RefreshAfterProp(table);
         } else if (lngOper == 4) {
           const int before = grdProp->Rows();
           // The page table's after-save rule runs with each deleted row, inside its
@@ -938,6 +970,7 @@ void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
       }
       case mdlProp::kPropFiles: {
         const mdlProp::PropAttachServices& files = mdlProp::PropAttach();
+        const qint32 owner = attachOwnerID(mlngCurID);
         QString fileName = name;
         const bool web = gParm.ImgSaveMode == 1;
         if (web && files.GetFtpFileName)
@@ -946,10 +979,10 @@ void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
           if (!web) {
             if (files.ListViewAddPic)
               files.ListViewAddPic(lstProp, gSys.DB.get(), table, QStringLiteral("ContB"), QStringLiteral("ObjID"),
-                                   mlngCurID, QString(), mcurPropGroupID, vb::CLng(QVariant(vb::Val(value))));
+                                   owner, QString(), mcurPropGroupID, vb::CLng(QVariant(vb::Val(value))));
           } else {
             if (files.FtpAddFile)
-              files.FtpAddFile(grdPropPic, gSys.DB.get(), table, prop->TabCaption, QStringLiteral("ObjID"), mlngCurID,
+              files.FtpAddFile(grdPropPic, gSys.DB.get(), table, prop->TabCaption, QStringLiteral("ObjID"), owner,
                                fileName);
             if (TabPropPic->currentIndex() == 1) {
               qint32 page = mcurPropPage;
@@ -965,7 +998,7 @@ void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
             MsgBox(QStringLiteral("请切换预览模式为列表模式执行此操作！"), vbExclamation);
           } else if (lngOper == 3) {
             if (files.FtpEditFile)
-              files.FtpEditFile(grdPropPic, gSys.DB.get(), table, prop->TabCaption, QStringLiteral("ObjID"), mlngCurID,
+              files.FtpEditFile(grdPropPic, gSys.DB.get(), table, prop->TabCaption, QStringLiteral("ObjID"), owner,
                                 fileName);
           } else if (files.FtpDelFile) {
             files.FtpDelFile(grdPropPic, gSys.DB.get(), table);
@@ -982,10 +1015,45 @@ void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
   });
 }
 
+bool frmDocument::propBillPageWaiting(const clsProp* prop) const {
+  return prop && PropIsRowKind(prop->ControlType) && prop->OrderType != 0 && !mdlBillLink::HasBillWindow();
+}
+
+void frmDocument::procPropBill(const clsProp& prop, qint32 lngOper) {
+  const qint32 rightsItem = mdlSystem::GetOrderTypeMsgID(prop.OrderType);
+  OrderRef order;
+  order.OrderType = prop.OrderType;
+  order.OperType = lngOper;
+  const int row = grdProp->Row();
+  const bool pageRow = row >= grdProp->FixedRows() && row < grdProp->Rows();
+  // A page of sales, returns and exchanges (48) adds the kind of the row it stands on.
+  if (prop.OrderType == 48 && row > 0 && pageRow)
+    order.OrderType = vb::CLng(QVariant(vb::Val(PropCell(grdProp, row, QStringLiteral("OrderType")))));
+  if (lngOper == 3) {
+    if (!pageRow) return;
+    order.Code = PropCell(grdProp, row, QStringLiteral("Code"));
+    if (order.OrderType == 3651) order.OrderType = 51;
+  }
+  std::unique_ptr<IBillWindow> bill = mdlBillLink::NewBillWindow();
+  if (!bill) return;
+  bill->Init(lngOper == 3 ? &order : nullptr, order.OrderType, 1, mlngCurID, QString());
+  if (ShowBillDialog(std::move(bill), rightsItem, grdProp) == 1) RefreshAfterBill(prop.TableName, order);
+}
+
 void frmDocument::RefreshAfterProp(const QString& strTable) {
   Q_UNUSED(strTable);
-  // Bill pages' totals come with the bills; every page applies the record's grid formulas.
-  ResumeNext([&] {
+  QStringList failures;
+  refreshCurrentRecord(failures);
+  reportRefreshFailures(failures);
+}
+
+void frmDocument::refreshCurrentRecord(QStringList& failures) {
+  // Each step runs whatever the one before did; what failed is collected for the user.
+  auto step = [&failures](const QString& what, auto&& body) {
+    CaughtError err;
+    if (!TryRun(body, &err)) failures << what + QStringLiteral("：") + err.description;
+  };
+  step(QStringLiteral("计算公式"), [&] {
     const std::shared_ptr<IRecordAfterSave> after = mdlDoc::RecordAfterSave();
     if (!after || mlngCurID < 1) return;
     AfterSaveArgs args;
@@ -995,14 +1063,22 @@ void frmDocument::RefreshAfterProp(const QString& strTable) {
     args.page = grdPage;
     qint32 owner = 0;
     QString why;
-    if (!after->UpdateGridFunc(args, owner, why) && !why.isEmpty()) MsgBox(why, vbExclamation);
+    if (!after->UpdateGridFunc(args, owner, why) && !why.isEmpty()) RaiseError(VbErr::AdoFailed, why);
   });
-  ResumeNext([&] { readCurrentRecord(mlngCurID, false); });
-  ResumeNext([&] {
+  // The table, never the view: what was just written is read back.
+  step(QStringLiteral("读取当前记录"), [&] { readCurrentRecord(mlngCurID, false); });
+  step(QStringLiteral("刷新列表行"), [&] {
     const int row = grdPage->Row();
     if (!mAdoRs || mAdoRs->Eof() || row < grdPage->FixedRows() || row >= grdPage->Rows()) return;
     mdlGridEx::RefreshGridRowByRs(grdPage, mAdoRs.get(), row);
   });
+}
+
+void frmDocument::reportRefreshFailures(const QStringList& failures) {
+  if (failures.isEmpty()) return;
+  const QString text = failures.join(QStringLiteral("\r\n"));
+  mdlFile::WriteErrorLog(this, QStringLiteral("RefreshMainRow"), QString(), text);
+  MsgBox(QStringLiteral("修改已保存，但当前记录没有刷新：\r\n") + text, vbExclamation);
 }
 
 void frmDocument::PropPropCopy() {
@@ -1037,8 +1113,11 @@ void frmDocument::PropPropCopy() {
         *gSys.DB, mcurProp->TableName, sources, owners, mlngCurID,
         [count](int i) { frmMain::SetProgressValue(int(std::lround(double(i) * 100.0 / count))); }, &written, &why);
     frmMain::SetProgressOff(QString());
-    if (ok) {
+    if (ok && written > 0) {
       MsgBox(QStringLiteral("拷贝成功!"), vbInformation);
+    } else if (ok) {
+      // Only the current record was chosen in the list: there was no other record to copy to.
+      MsgBox(QStringLiteral("没有拷贝任何内容：请在列表中选定要拷贝到的其他记录！"), vbExclamation);
     } else {
       mdlFile::WriteErrorLog(this, QStringLiteral("PropPropCopy"), QString(), why);
       MsgBox(QStringLiteral("拷贝失败，没有拷贝任何内容：") + why, vbExclamation);
@@ -1048,24 +1127,65 @@ void frmDocument::PropPropCopy() {
 
 void frmDocument::InsertMtl(clsMtl* mtl) {
   if (!mtl) return;
-  ErrorTrap(this->objectName(), QStringLiteral("InsertMtl"), [&] {
-    auto line = std::make_shared<clsMtl>(*mtl);
-    line->SetField(QStringLiteral("OriginPrice"), line->Field(QStringLiteral("SalePrice")));
-    const QString code = line->Field(QStringLiteral("Code"));
-    const int codeCol = grdProp->ColIndex(QStringLiteral("CLCode"));
-    if (codeCol >= 0)
-      for (int r = grdProp->FixedRows(); r < grdProp->Rows(); ++r)
-        if (grdProp->TextMatrix(r, codeCol) == code) return;
+  // A picked goods line is a new row of the current record's page: without a record to own
+  // it, or on a page that holds no rows, nothing is stored and the page keeps its rows.
+  if (!cmdHasDataRow() || mlngCurID < 1) {
+    MsgBox(QStringLiteral("没有选择主表内容！"), vbExclamation);
+    return;
+  }
+  clsProp* prop = mcurProp;
+  if (!prop || !PropIsRowKind(prop->ControlType) || prop->OrderType != 0 || !IsPlainSqlName(prop->TableName)) return;
+  if (!propChangeAllowed(prop, PermOper::Add, false)) return;
+  clsMtlPtr line = mtl->Clone();
+  line->SetOriginPrice(line->SalePrice);
+  const QString code = line->Code.isEmpty() ? line->FieldCode() : line->Code;
+  const int codeCol = grdProp->ColIndex(QStringLiteral("CLCode"));
+  if (codeCol >= 0)
+    for (int r = grdProp->FixedRows(); r < grdProp->Rows(); ++r)
+      if (grdProp->TextMatrix(r, codeCol) == code) return;
+  RecordsetPtr stored;
+  CaughtError err;
+  const bool ok = TryRun(
+      [&] {
+        DataLink* db = gSys.DB.get();
+        if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
+        TransScope trans(*db);
+        trans.RaiseIfNotActive();
+        // The record's row of the same goods is rewritten, any other goods gets a new row.
+        RecordsetPtr rs = db->OpenRs(QStringLiteral("Select * From ") + prop->TableName + QStringLiteral(" Where ObjID=") +
+                                     QString::number(mlngCurID) + QStringLiteral(" And CLCode=") + SqlStr(code));
+        if (!rs) RaiseError(VbErr::AdoFailed, db->LastError());
+        if (!rs->HasField(QStringLiteral("CLCode")))
+          RaiseError(VbErr::ItemNotFound, prop->TableName + QStringLiteral("没有商品编码列 CLCode"));
+        if (rs->Eof()) {
+          line->ID = mdlIndex::GetNewID(*db, prop->TableName);
+          if (!rs->AddNew()) RaiseError(VbErr::AdoFailed, rs->LastError());
+        } else {
+          line->ID = vb::CLng(rs->Value(QStringLiteral("ID")));
+        }
+        line->ObjID = mlngCurID;
+        line->Code = code;
+        if (!line->Serial(false, rs.get()))
+          RaiseError(VbErr::AdoFailed, QStringLiteral("列不能保存：") + line->SerialErrors().join(QStringLiteral("，")));
+        rs->SetValue(QStringLiteral("ID"), line->ID);
+        rs->SetValue(QStringLiteral("ObjID"), mlngCurID);
+        if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError());
+        trans.CommitOrRaise();
+        stored = db->OpenRs(QStringLiteral("Select * From ") + prop->TableName + QStringLiteral(" Where ID=") +
+                            QString::number(line->ID));
+      },
+      &err);
+  if (!ok) {
+    mdlFile::WriteErrorLog(this, QStringLiteral("InsertMtl"), QString(), err.description);
+    MsgBox(QStringLiteral("商品没有保存：") + err.description, vbExclamation);
+    return;
+  }
+  // Only a stored line gets its row, showing what was stored.
+  ResumeNext([&] {
+    if (stored && !stored->Eof()) line->Serial(true, stored.get());
     const qint32 row = mdlGridEx::NewGridRow(grdProp, true);
-    const int listRow = grdPage->Row();
-    if (listRow < 0 || listRow >= grdPage->Rows() || !grdPage->RowData(listRow).isValid()) return;
-    for (int c = 0; c < grdProp->Cols(); ++c) {
-      const QString key = grdProp->ColKey(c);
-      if (!key.isEmpty()) grdProp->SetTextMatrix(row, c, key.compare(QLatin1String("CLCode"), Qt::CaseInsensitive) == 0
-                                                                ? code
-                                                                : line->Field(key));
-    }
-    grdProp->SetRowData(row, QVariant::fromValue(line));
+    mdlMtl::UpdateFieldsToGrid(grdProp, line, row, true);
+    mdlGridEx::AddGridTotalRow(grdProp, grdPropSum);
   });
 }
 
@@ -1111,6 +1231,50 @@ void frmDocument::grdProp_AfterSelChange(int newRowSel, int newColSel) {
   }
   // Stock figures of goods come with the goods side; the tip stays as it was.
   Q_UNUSED(newRowSel);
+}
+
+bool frmDocument::propCellEditable(int col) {
+  if (!mcurProp || !PropIsContactPage(mcurPropType) || col < 0 || col >= grdProp->Cols()) return false;
+  const QString key = grdProp->ColKey(col);
+  if (!IsPlainSqlName(key) || key.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0 ||
+      key.compare(QLatin1String("ObjID"), Qt::CaseInsensitive) == 0)
+    return false;
+  // Browsing and picking show records; editing a contact needs the page's edit right.
+  if (mlngBrowState == 1 || mlngSelState == 1 || mlngAuthState == 1) return false;
+  return !mdlRights::IsNotValidOper(mdlRights::GetPropPageMsgID(*mcurProp), PermOper::Edit);
+}
+
+void frmDocument::grdProp_ValidateEdit(int row, int col, bool& cancel) {
+  if (!mcurProp || !PropIsContactPage(mcurPropType)) return;
+  const QString key = grdProp->ColKey(col);
+  const QString text = grdProp->EditText().trimmed();
+  QString literal = text.isEmpty() ? QStringLiteral("Null") : SqlStr(text);
+  if (PropIsContactDate(key.toLower())) {
+    // Not a date: the cell keeps its value.
+    if (!text.isEmpty() && !vb::IsDate(QVariant(text))) {
+      cancel = true;
+      return;
+    }
+    if (!text.isEmpty()) literal = SqlStr(vb::FormatDateYMD(vb::CDate(QVariant(text))));
+  }
+  QString why;
+  const qint32 id = vb::CLng(QVariant(vb::Val(PropCell(grdProp, row, QStringLiteral("ID")))));
+  DataLink* db = gSys.DB.get();
+  if (!propCellEditable(col)) {
+    why = QStringLiteral("没有修改权限");
+  } else if (!db || id < 1) {
+    why = QStringLiteral("此行没有记录编号");
+  } else if (!db->Execute(QStringLiteral("Update CRM_RelInfo Set ") + key + QLatin1Char('=') + literal +
+                              QStringLiteral(" Where ID =") + QString::number(id),
+                          600)) {
+    why = db->LastError();
+    mdlFile::WriteErrorLog(this, QStringLiteral("grdProp_ValidateEdit"), QString(), why);
+  } else {
+    return;
+  }
+  // The cell keeps what the table keeps.
+  cancel = true;
+  MsgBox(QStringLiteral("保存失败：") + why, vbExclamation);
 }
 
 void frmDocument::grdProp_AfterUserResize(int /*row*/, int col) { followColWidth(grdProp, grdPropSum, col); }

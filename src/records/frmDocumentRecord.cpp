@@ -215,30 +215,31 @@ void frmDocument::LoadOrderToGridByRow(const OrderRef& order, qint32 lMode) {
 }
 
 void frmDocument::RefreshAfterBill(const QString& strTable, const OrderRef& order) {
-  DataLink* db = gSys.DB.get();
+  QStringList failures;
   if (strTable.toLower() == QLatin1String("jxc_iock")) {
-    ResumeNext([&] {
-      if (std::shared_ptr<IBillRules> rules = mdlBillLink::BillRules()) rules->UpdateCrmInfoByOrder(order);
-    });
-    ResumeNext([&] {
-      std::shared_ptr<IRecordAfterSave> after = mdlDoc::RecordAfterSave();
-      if (!after) return;
-      AfterSaveArgs a;
-      a.table = strTable;
-      a.objID = mlngCurID;
-      QString why;
-      after->ProcAfterSave(a, why);
-    });
+    CaughtError err;
+    if (!TryRun(
+            [&] {
+              if (std::shared_ptr<IBillRules> rules = mdlBillLink::BillRules()) rules->UpdateCrmInfoByOrder(order);
+            },
+            &err))
+      failures << QStringLiteral("往来单位合计：") + err.description;
+    err = {};
+    if (!TryRun(
+            [&] {
+              std::shared_ptr<IRecordAfterSave> after = mdlDoc::RecordAfterSave();
+              if (!after) return;
+              AfterSaveArgs a;
+              a.table = strTable;
+              a.objID = mlngCurID;
+              QString why;
+              if (!after->ProcAfterSave(a, why)) RaiseError(VbErr::AdoFailed, why);
+            },
+            &err))
+      failures << QStringLiteral("保存后处理：") + err.description;
   }
-  ResumeNext([&] {
-    qint32 owner = 0;
-    mdlGridFunc::UpdateGridFunc(mstrTableName, mlngCurID, mlngGridType, QString(), owner);
-  });
-  ResumeNext([&] { mAdoRs = DocCmd::GetRsByID(mlngCurID, db, mstrTableName); });
-  ResumeNext([&] {
-    if (mAdoRs && grdPage->Row() >= grdPage->FixedRows())
-      mdlGridEx::RefreshGridRowByRs(grdPage, mAdoRs.get(), grdPage->Row());
-  });
+  refreshCurrentRecord(failures);
+  reportRefreshFailures(failures);
 }
 
 // ---- asset scrapping ------------------------------------------------------------------------

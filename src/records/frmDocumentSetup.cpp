@@ -375,6 +375,9 @@ void frmDocument::saveOptions() {
     ResumeNext([&] { mdlReg::SaveSettingValue(name, value); });
   };
   auto checked = [](const QCheckBox* box) { return box->isChecked() ? 1 : 0; };
+  // The group tab is kept beside the page tab, so that the page comes back in its own group.
+  if (mlngHasPropM > 0)
+    save(QStringLiteral("CurTabPropM") + sid, TabPropM->currentIndex() < 0 ? 0 : TabPropM->currentIndex());
   save(QStringLiteral("CurTabPropEx") + sid, TabPropEx->currentIndex() < 0 ? 0 : TabPropEx->currentIndex());
   save(QStringLiteral("cmbField") + gt, cmbField->currentIndex());
   save(w + QStringLiteral("CurGroupIndex") + gt, mCurGroupIndex);
