@@ -7,6 +7,7 @@
 #include "journeys/Journey.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/FlexGrid.h"
+#include "records/frmDocument.h"
 #include "reports/frmReport.h"
 
 using namespace journey;
