@@ -20,7 +20,11 @@ QString SotPageText(const QString& pdf, int page) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
                                         QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
   p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
+  // The PDF maps a glyph back to the first code point the font gives it, and the CJK fonts
+  // share glyphs between ideographs and radicals (工 and ⼯, 页 and ⻚): read them as the
+  // ideographs.
+  QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+  return text.replace(QChar(0x2EDA), QChar(0x9875));
 }
 
 int SotPageCount(const QString& pdf) {

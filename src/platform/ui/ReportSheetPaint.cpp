@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <climits>
 
 #include "platform/ui/ReportSheet.h"
 #include "platform/ui/ReportSheetImpl.h"
@@ -147,6 +148,9 @@ struct RspPaintCache {
     f.setBold(s.bold);
     f.setItalic(s.italic);
     f.setUnderline(s.underline);
+    // Shaped runs (a code like "YG0001") reach the PDF as glyphs it cannot map back to their
+    // characters, so a reader's search and copy lose them; report texts need no shaping.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return fonts.insert(index, f).value();
   }
 
