@@ -29,9 +29,19 @@ ReportSheetView::ReportSheetView(ReportSheet* sheet, QWidget* parent)
   editor_->setObjectName(QStringLiteral("txtSheetCell"));
   editor_->hide();
   editor_->installEventFilter(this);
+  // A fill or a loop over many cells changes the sheet many times in a row: the view catches up
+  // once, when the loop is done.
   connect(sheet_, &ReportSheet::Changed, this, [this] {
-    UpdateScrollBars();
-    viewport()->update();
+    if (refreshPending_) return;
+    refreshPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          refreshPending_ = false;
+          UpdateScrollBars();
+          viewport()->update();
+        },
+        Qt::QueuedConnection);
   });
   connect(sheet_, &ReportSheet::CurrentCellChanged, viewport(), qOverload<>(&QWidget::update));
   UpdateScrollBars();

@@ -49,6 +49,7 @@ class ReportSheetView : public QAbstractScrollArea {
   QLineEdit* editor_ = nullptr;
   int editRow_ = 0, editCol_ = 0;
   int anchorRow_ = 1, anchorCol_ = 1;
+  bool refreshPending_ = false;
   static constexpr int kHeaderHeight = 20;
   static constexpr int kGutterWidth = 40;
 };
