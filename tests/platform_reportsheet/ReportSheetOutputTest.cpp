@@ -125,4 +125,27 @@ TEST_F(SheetOutputTest, PagesDrawTheirCellsBordersAndPictures) {
   EXPECT_EQ(page.pixelColor(150, 75), QColor(Qt::white));
 }
 
+TEST_F(SheetOutputTest, ALongTextRunsOverEmptyNeighboursOnly) {
+  // Row 1: a long text beside an empty cell; row 2: the same beside a cell holding a blank.
+  sheet.SetRowCount(2);
+  sheet.SetColumnCount(2);
+  sheet.SetColumnWidth(1, 2, 60);
+  for (int r = 1; r <= 2; ++r) sheet.SetCellText(r, 1, QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+  sheet.SetCellText(2, 2, QStringLiteral(" "));
+  QImage page(120, 48, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter p(&page);
+  sheet.SetDesignMode(false);
+  sheet.PaintCells(&p, 1, 1, 2, 2, QPointF(0, 0));
+  p.end();
+  auto inked = [&](int y0) {
+    for (int x = 64; x < 120; ++x)
+      for (int y = y0; y < y0 + 24; ++y)
+        if (qGray(page.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(0));
+  EXPECT_FALSE(inked(24));
+}
+
 }  // namespace
