@@ -11,6 +11,41 @@ using namespace rsheet;
 
 namespace {
 
+// A span a..b of rows or columns after first..last of them were removed: the part that stays,
+// moved up; false when nothing of it stays.
+bool rsheetClipSpan(int& a, int& b, int first, int last) {
+  const int n = last - first + 1;
+  if (b < first) return true;
+  if (a > last) {
+    a -= n;
+    b -= n;
+    return true;
+  }
+  const int na = a < first ? a : first;
+  const int nb = b > last ? b - n : first - 1;
+  if (nb < na) return false;
+  a = na;
+  b = nb;
+  return true;
+}
+
+// Keeps the merges and range pictures whose rows (or columns) survive a removal, clipped.
+template <typename Clip>
+void rsheetClipBlocks(Content& c, Clip clip) {
+  std::vector<rsheet::Merge> merges;
+  for (rsheet::Merge m : c.merges)
+    if (clip(m) && (m.r1 != m.r2 || m.c1 != m.c2)) merges.push_back(m);
+  c.merges = std::move(merges);
+  std::vector<RangePicture> pictures;
+  for (RangePicture p : c.pictures) {
+    rsheet::Merge block{p.r1, p.c1, p.r2, p.c2};
+    if (!clip(block)) continue;
+    p.r1 = block.r1, p.c1 = block.c1, p.r2 = block.r2, p.c2 = block.c2;
+    pictures.push_back(p);
+  }
+  c.pictures = std::move(pictures);
+}
+
 // Moves every formula's references, the merges and the range pictures for inserted or removed
 // rows.
 void rsheetShiftRows(Content& c, const RowShift& shift) {
@@ -31,28 +66,7 @@ void rsheetShiftRows(Content& c, const RowShift& shift) {
   }
   // Removal of rows after+1 .. after-count.
   const int first = shift.after + 1, last = shift.after - shift.count;
-  auto clip = [&](int& r1, int& r2) {
-    if (r2 < first) return true;
-    if (r1 > last) {
-      r1 += shift.count;
-      r2 += shift.count;
-      return true;
-    }
-    const int n1 = r1 < first ? r1 : first;
-    const int n2 = r2 > last ? r2 + shift.count : first - 1;
-    if (n2 < n1) return false;
-    r1 = n1;
-    r2 = n2;
-    return true;
-  };
-  std::vector<rsheet::Merge> merges;
-  for (rsheet::Merge m : c.merges)
-    if (clip(m.r1, m.r2) && (m.r1 != m.r2 || m.c1 != m.c2)) merges.push_back(m);
-  c.merges = std::move(merges);
-  std::vector<RangePicture> pictures;
-  for (RangePicture p : c.pictures)
-    if (clip(p.r1, p.r2)) pictures.push_back(p);
-  c.pictures = std::move(pictures);
+  rsheetClipBlocks(c, [&](rsheet::Merge& m) { return rsheetClipSpan(m.r1, m.r2, first, last); });
 }
 
 }  // namespace
@@ -169,31 +183,9 @@ void ReportSheet::DeleteColumns(int col1, int col2) {
   col1 = std::max(col1, 1);
   col2 = std::min(col2, c.ColCount());
   if (col1 > col2) return;
-  const int n = col2 - col1 + 1;
   c.colWidths.erase(c.colWidths.begin() + (col1 - 1), c.colWidths.begin() + col2);
   for (Row& row : c.rows) row.cells.erase(row.cells.begin() + (col1 - 1), row.cells.begin() + col2);
-  auto clip = [&](int& a, int& b) {
-    if (b < col1) return true;
-    if (a > col2) {
-      a -= n;
-      b -= n;
-      return true;
-    }
-    const int na = a < col1 ? a : col1;
-    const int nb = b > col2 ? b - n : col1 - 1;
-    if (nb < na) return false;
-    a = na;
-    b = nb;
-    return true;
-  };
-  std::vector<rsheet::Merge> merges;
-  for (rsheet::Merge m : c.merges)
-    if (clip(m.c1, m.c2) && (m.r1 != m.r2 || m.c1 != m.c2)) merges.push_back(m);
-  c.merges = std::move(merges);
-  std::vector<RangePicture> pictures;
-  for (RangePicture p : c.pictures)
-    if (clip(p.c1, p.c2)) pictures.push_back(p);
-  c.pictures = std::move(pictures);
+  rsheetClipBlocks(c, [&](rsheet::Merge& m) { return rsheetClipSpan(m.c1, m.c2, col1, col2); });
   d->modified = true;
   emit Changed();
 }
