@@ -177,6 +177,9 @@ void frmPreview::OpenRptFile(const QString& sFileName, qint32 lOpentype, bool bR
         if (lOpentype == 0 && mlngDirectToPrint != 0) {
           if (!ExcelRpt->Print()) {
             MsgBox(QStringLiteral("没有可用的打印机，报表未能打印！"), vbExclamation);
+            // The window stays, showing what could not be printed.
+            mlngDirectToPrint = 0;
+            RefreshPreview();
             return;
           }
           mbGoesUnseen = true;
