@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTimer>
 
+#include "platform/files/WorkbookReader.h"
 #include "platform/os/Shell.h"
 #include "system/ReportLink.h"
 #include "reports_preview/PreviewFixture.h"
@@ -110,7 +111,14 @@ TEST_F(PreviewLifeTest, ExportWritesTheWorkbookWithoutShowingTheWindow) {
   auto w = open(staffList(), nullptr, rs(QStringLiteral("Select * From T_Staff Order By ID")), {},
                 [&](frmPreview& p) { p.SetExportExcel(1, out); });
   EXPECT_FALSE(w->isVisible());
-  EXPECT_TRUE(QFileInfo(out).size() > 0);
+  qxfiles::WorkbookData book;
+  QString error;
+  ASSERT_TRUE(qxfiles::ReadWorkbook(out, &book, &error)) << error.toStdString();
+  const QList<QStringList> rows = qxfiles::SheetTexts(book.sheets.value(0));
+  ASSERT_GE(rows.size(), 5);
+  EXPECT_EQ(rows[2].mid(0, 2), (QStringList{"YG01", "张三"}));
+  EXPECT_EQ(rows[3].mid(0, 2), (QStringList{"YG02", "李四"}));
+  EXPECT_EQ(rows[4].value(0), QStringLiteral("制表"));
   EXPECT_EQ(opened.size(), 1);
   EXPECT_TRUE(opened.value(0).contains(QStringLiteral("名单.xlsx"))) << opened.value(0).toStdString();
   Shell::SetLauncherForTests({});
