@@ -1,11 +1,13 @@
 // The report window's life cycle: which files it opens and how it says so when it cannot, that
 // it never writes the template it opened, the export that runs without showing the window, the
 // design view of the unfilled template, and its registration with the callers.
+#include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QPrinterInfo>
 #include <QTabBar>
 #include <QTimer>
+#include <QToolBar>
 
 #include "platform/files/WorkbookReader.h"
 #include "platform/os/Shell.h"
@@ -154,6 +156,33 @@ TEST_F(PreviewLifeTest, DirectPrintWithoutAPrinterSaysSoAndStays) {
                 [](frmPreview& p) { p.SetDirectToPrint(1); });
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->Sheet()->CellText(3, 1), QStringLiteral("YG01"));
+  // The print button says the same and points to the PDF.
+  modal.answer(QStringLiteral("没有可用的打印机，报表未能打印！可以导出PDF文件后再打印。"), vbOK);
+  w->tbPreview->findChild<QAction*>(QStringLiteral("Print"))->trigger();
+}
+
+// Leaving the design tab after a cell was chosen and the template changed asks whether to save:
+// No puts the template back as opened; Yes writes it to the template file.
+TEST_F(PreviewLifeTest, LeavingAChangedDesignAsksToSave) {
+  const QString path = staffList();
+  auto w = open(path, nullptr, rs(QStringLiteral("Select * From T_Staff Order By ID")));
+  const struct {
+    int answer;
+    const char* kept;
+  } cases[] = {{vbNo, "编号"}, {vbYes, "工号"}};
+  for (const auto& c : cases) {
+    w->tabRpt->setCurrentIndex(1);
+    w->Sheet()->SetCurrentCell(2, 1);
+    w->Sheet()->SetCellText(2, 1, QStringLiteral("工号"));
+    modal.answer(QStringLiteral("报表已经修改,是否保存更改?"), c.answer);
+    w->tabRpt->setCurrentIndex(0);
+    EXPECT_EQ(w->Sheet()->CellText(2, 1), QString::fromUtf8(c.kept));
+    EXPECT_EQ(w->Sheet()->CellText(3, 1), QStringLiteral("YG01"));
+    ReportSheet onDisk;
+    ASSERT_TRUE(onDisk.OpenTemplate(path));
+    EXPECT_EQ(onDisk.CellText(2, 1), QString::fromUtf8(c.kept));
+  }
+  modal.expectAllUsed();
 }
 
 // The main/detail box shows the report kind when the template opens, without asking; a click
