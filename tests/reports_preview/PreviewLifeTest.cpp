@@ -128,6 +128,36 @@ TEST_F(PreviewLifeTest, ExportWritesTheWorkbookWithoutShowingTheWindow) {
   EXPECT_EQ(w->result(), int(QDialog::Accepted));
 }
 
+// The extension chooses the loader, in any case: a template, a workbook (values only), and
+// nothing at all for any other file.
+TEST_F(PreviewLifeTest, TheExtensionChoosesTheLoader) {
+  const QString tabFile = staffList();
+  const QString upperTab = gSet.DftPathRpt + QStringLiteral("/名单大写.TAB");
+  ASSERT_TRUE(QFile::copy(tabFile, upperTab));
+  const QString book = gSet.DftPathRpt + QStringLiteral("/名单.XLSX");
+  {
+    ReportSheet s;
+    s.SetRowCount(2);
+    s.SetColumnCount(2);
+    s.SetCellText(1, 1, QStringLiteral("来自工作簿"));
+    s.SetCellText(2, 2, QStringLiteral("B2"));
+    ASSERT_TRUE(s.ExportWorkbook(book)) << s.LastError().toStdString();
+  }
+  const QString text = gSet.DftPathRpt + QStringLiteral("/名单.txt");
+  ASSERT_TRUE(QFile::copy(tabFile, text));
+  const struct {
+    QString file;
+    const char* a1;
+    const char* a3;
+  } cases[] = {{upperTab, "", "YG01"}, {book, "来自工作簿", ""}, {text, "", ""}};
+  for (const auto& c : cases) {
+    auto w = open(c.file, nullptr, rs(QStringLiteral("Select * From T_Staff Order By ID")));
+    EXPECT_EQ(w->Sheet()->CellText(1, 1), QString::fromUtf8(c.a1)) << c.file.toStdString();
+    EXPECT_EQ(w->Sheet()->CellText(3, 1), QString::fromUtf8(c.a3)) << c.file.toStdString();
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
 // Shown modally as the program shows it (exec): an export never shows the window and still
 // ends the modal loop by itself once the question is answered.
 TEST_F(PreviewLifeTest, AnExportShownModallyEndsItsOwnLoop) {
