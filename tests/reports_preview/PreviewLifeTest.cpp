@@ -128,6 +128,18 @@ TEST_F(PreviewLifeTest, ExportWritesTheWorkbookWithoutShowingTheWindow) {
   EXPECT_EQ(w->result(), int(QDialog::Accepted));
 }
 
+// An export that cannot write its file says so, naming the file, instead of going silently.
+TEST_F(PreviewLifeTest, AFailedExportIsNamed) {
+  const QString out = install.file(QStringLiteral("没有的文件夹/名单.xlsx"));
+  modal.on(QStringLiteral("export failed"),
+           [&](const ModalRequest& r) { return r.kind == ModalKind::MsgBox && r.text.startsWith(QStringLiteral("导出文件") + out + QStringLiteral("失败！")); },
+           [](const ModalRequest&) { return ModalAnswer{vbOK, {}, {}, 0}; });
+  auto w = open(staffList(), nullptr, rs(QStringLiteral("Select * From T_Staff")), {},
+                [&](frmPreview& p) { p.SetExportExcel(1, out); });
+  EXPECT_FALSE(QFileInfo::exists(out));
+  modal.expectAllUsed();
+}
+
 // The extension chooses the loader, in any case: a template, a workbook (values only), and
 // nothing at all for any other file.
 TEST_F(PreviewLifeTest, TheExtensionChoosesTheLoader) {
