@@ -9,6 +9,7 @@
 
 #include "common/Gbk.h"
 #include "platform/files/CodePicture.h"
+#include "platform/files/QrEncoder.h"
 #include "reports/dlgQRCode.h"
 #include "support/DialogFixture.h"
 #include "support/ZbarDecode.h"
@@ -70,6 +71,26 @@ TEST_F(QRCodeDialogTest, QrPictureFollowsTheListsAndScans) {
     EXPECT_EQ(c.encoding == 0 ? FromGbk(got) : QString::fromUtf8(got), c.text);
   }
   EXPECT_TRUE(modal.shown().empty());
+}
+
+TEST_F(QRCodeDialogTest, ListsReachTheEncoderAsVersionLevelAndMask) {
+  // "Automatic", "H - 30%" and the mask entry "3" (list index 4): level H and mask 3 stand in the
+  // symbol's format word, read here from the picture round the top-left finder.
+  type(QStringLiteral("MASK3"));
+  dlg.cmb1[1]->setCurrentIndex(3);
+  dlg.cmb1[2]->setCurrentIndex(4);
+  dlg.cmdQRCode->click();
+  const QImage pic = dlg.QrPicture();
+  ASSERT_EQ(pic.width(), 21 + 8) << "automatic: the smallest version";
+  auto dark = [&](int r, int c) { return qGray(pic.pixel(4 + c, 4 + r)) < 128 ? 1 : 0; };
+  int word = 0;
+  for (int c = 0; c <= 5; ++c) word = word << 1 | dark(8, c);
+  word = word << 1 | dark(8, 7);
+  word = word << 1 | dark(8, 8);
+  word = word << 1 | dark(7, 8);
+  for (int r = 5; r >= 0; --r) word = word << 1 | dark(r, 8);
+  const int data = 0b10 << 3 | 3;  // level H, mask 3
+  EXPECT_EQ(word, (data << 10 | clsQRCode::BchRemainder(data, 0x537, 1 << 10, 10)) ^ 0x5412);
 }
 
 TEST_F(QRCodeDialogTest, QrRefusalsSayWhyAndShowNoPicture) {
