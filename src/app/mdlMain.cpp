@@ -32,6 +32,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
 #include "records/mdlAttachPage.h"
+#include "reports/mdlWordOut.h"
 #include "objects/mdlObjectRecode.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
@@ -254,6 +255,8 @@ void Start(const QStringList& arguments) {
   mdlIO::InstallExchangeServices();
   // The statistics window opens from the main window's and the record windows' commands.
   mdlRpt::InstallStatistics();
+  // The input dialog's and the bill window's "打印Word" fill a Word template of the record.
+  mdlRpt::InstallWordOutput();
   // The record window and the input dialog open the layout designer and the advanced search.
   mdlDesign::InstallDesignWindows();
   SetRawCommandLine(arguments.join(QLatin1Char(' ')));
