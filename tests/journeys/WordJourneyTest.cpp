@@ -3,10 +3,7 @@
 // output folder.
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
-#include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QUrl>
 
 #include "input/dlgInputEx.h"
@@ -28,24 +25,6 @@ class WordJourney : public JourneyTest {
     JourneyTest::TearDown();
   }
 };
-
-// Opens the drop-down of the toolbar button by its arrow and clicks the entry once the menu
-// shows, as a user does.
-void ChooseFromButtonMenu(QToolBar* bar, const QString& buttonKey, const QString& entry) {
-  QAction* button = nullptr;
-  for (QAction* a : bar->actions())
-    if (a->objectName() == buttonKey) button = a;
-  ASSERT_TRUE(button && button->menu());
-  QAction* item = nullptr;
-  for (QAction* a : button->menu()->actions())
-    if (a->text() == entry) item = a;
-  ASSERT_TRUE(item) << entry.toStdString();
-  ASSERT_TRUE(item->isVisible()) << entry.toStdString() << " is hidden";
-  QWidget* widget = bar->widgetForAction(button);
-  QTimer::singleShot(200, [menu = button->menu(), item] { clickAt(menu, menu->actionGeometry(item).center()); });
-  clickAt(widget, QPoint(widget->width() - 4, widget->height() / 2));
-  settle();
-}
 
 }  // namespace
 
@@ -78,7 +57,7 @@ TEST_F(WordJourney, PrintWordFillsTheStaffFormForTheRecord) {
   modal.answer(QStringLiteral("是否现在打开文档的文件夹？"), vbYes, ModalDriver::Contains);
   modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
     auto* dlg = static_cast<dlgInputEx*>(d);
-    ChooseFromButtonMenu(dlg->tbrTop, QStringLiteral("Print"), QStringLiteral("打印Word"));
+    chooseFromButtonMenu(dlg->tbrTop, QStringLiteral("Print"), QStringLiteral("打印Word"));
     clickToolButton(dlg->tbrTop, QStringLiteral("Cancel"));
     return d->result();
   });
