@@ -32,12 +32,14 @@
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
 #include "records/mdlAttachPage.h"
+#include "reports/mdlWordOut.h"
 #include "objects/mdlObjectRecode.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
 #include "system/mdlConnect.h"
 #include "system/mdlFile.h"
 #include "system/mdlSystem.h"
+#include "reports/frmPreview.h"
 #include "reports/frmReport.h"
 
 namespace mdlMain {
@@ -254,6 +256,10 @@ void Start(const QStringList& arguments) {
   mdlIO::InstallExchangeServices();
   // The statistics window opens from the main window's and the record windows' commands.
   mdlRpt::InstallStatistics();
+  // Records, statistics and lists print through the report window.
+  mdlRpt::InstallReportWindow();
+  // The input dialog's and the bill window's "打印Word" fill a Word template of the record.
+  mdlRpt::InstallWordOutput();
   // The record window and the input dialog open the layout designer and the advanced search.
   mdlDesign::InstallDesignWindows();
   SetRawCommandLine(arguments.join(QLatin1Char(' ')));
