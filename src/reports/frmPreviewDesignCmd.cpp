@@ -17,6 +17,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
+#include "reports/dlgQRCode.h"
 #include "reports/frmPreviewDesign.h"
 #include "system/SysSetting.h"
 #include "system/mdlFile.h"
@@ -170,6 +171,7 @@ void frmPreview::tbToolBarEx_ButtonMenuClick(const QString& key) {
         else if (key == u"PAGE")
           s->SetFormula(sel.r1, sel.c1, QStringLiteral("=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\""));
         else if (key == u"Now") s->SetFormula(sel.r1, sel.c1, QStringLiteral("=Now()"));
+        else if (key == u"seecode") dlgQRCode::ShowCodeGenerator(this);
       },
       QString::number(tabRpt ? tabRpt->currentIndex() : 0));
   Q_UNUSED(ok);

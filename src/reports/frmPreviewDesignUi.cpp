@@ -68,6 +68,7 @@ const PduEntry kPduNormal[] = {
     {"设置多个子表", "SetSubRptList"},
     {"设置二维码", "setqrcode"},
     {"设置条形码", "barcode"},
+    {"条码样式查看", "seecode"},
 };
 
 const PduEntry kPduFunc[] = {
