@@ -1,0 +1,82 @@
+// A bar-code picture made as a user makes one: a staff record opened, "报表设置" under the input
+// dialog's "打印", the designer's "常规操作" menu entry "条码样式查看", a code typed into the code
+// generator, drawn as Code 128 and saved; the saved file is what a scanner reads back.
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "input/dlgInputEx.h"
+#include "journeys/Journey.h"
+#include "platform/ui/FlexGrid.h"
+#include "records/frmDocument.h"
+#include "reports/frmPreview.h"
+#include "support/ZbarDecode.h"
+
+using namespace journey;
+
+namespace {
+
+class QrCodeJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    // The shipped templates, as the installation carries them.
+    ASSERT_TRUE(TempInstall::copyTree(QStringLiteral(QX_BUILD_DATA_DIR "/../Report"), install.file(QStringLiteral("Report"))));
+  }
+};
+
+}  // namespace
+
+TEST_F(QrCodeJourney, BarCodeMadeInTheCodeGeneratorScans) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  addStaff(QStringLiteral("YG0017"), QStringLiteral("王五"));
+  clickGridCell(w->grdPage, 0, gridCol(w->grdPage, QStringLiteral("姓名")));
+
+  const QString code = QStringLiteral("EQ-2024-0017");
+  bool generatorShown = false;
+  modal.answerDialog(QStringLiteral("dlgQRCode"), [&](QDialog* d) {
+    generatorShown = true;
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("二维码生成"));
+    auto* text = find<QLineEdit>(d, QStringLiteral("Text1"));
+    // A name that would leave the picture folder is refused with a message.
+    typeInto(text, QStringLiteral("../X"));
+    modal.answer(QString::fromUtf8("“../X”不能作为文件名：含有字符“/”。"), vbOK);
+    click(buttonByText(d, QStringLiteral("保存图片")));
+    typeInto(text, code);
+    click(buttonByText(d, QStringLiteral("生成Code128")));
+    click(buttonByText(d, QStringLiteral("保存图片")));
+    click(buttonByText(d, QStringLiteral("取消(C)")));
+    return d->result();
+  });
+  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
+    auto* rpt = qobject_cast<frmPreview*>(d);
+    if (!rpt) return int(QDialog::Rejected);
+    EXPECT_EQ(rpt->windowTitle(), QStringLiteral("报表设计"));
+    chooseFromButtonMenu(rpt->tbToolBarEx, QStringLiteral("Normal"), QStringLiteral("条码样式查看"));
+    clickAt(rpt->tabRpt, rpt->tabRpt->tabRect(0).center());
+    clickToolButton(rpt->tbPreview, QStringLiteral("关闭"));
+    return rpt->result();
+  });
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    chooseFromButtonMenu(dlg->tbrTop, QStringLiteral("Print"), QStringLiteral("报表设置"));
+    clickToolButton(dlg->tbrTop, QStringLiteral("取消"));
+    return d->result();
+  });
+  clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
+
+  ASSERT_TRUE(generatorShown);
+  EXPECT_EQ(QDir(install.file(QStringLiteral("Image"))).entryList(QDir::Files), QStringList{code + QStringLiteral(".jpg")});
+  EXPECT_FALSE(QFile::exists(install.file(QStringLiteral("X.jpg"))));
+  QFile saved(install.file(QStringLiteral("Image/") + code + QStringLiteral(".jpg")));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(saved.read(3) == QByteArray("\xFF\xD8\xFF")) << "a .jpg file holds JPEG";
+  QX_REQUIRE_ZBAR();
+  EXPECT_EQ(zbar::DecodeFile(saved.fileName(), QStringLiteral("code128")), code.toLatin1());
+  EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
+}
