@@ -250,6 +250,11 @@ void frmPreview::designSyncButtons() {
   for (const auto& st : states)
     if (QAction* a = designButton(tbToolBar, QString::fromLatin1(st.key))) a->setChecked(st.on);
   if (QAction* a = designButton(tbRptEx, QStringLiteral("SetRowLabel"))) a->setChecked(s->FixedHeaderRows() > 0);
+  // The font boxes show the current cell's font; a size without an entry leaves the box as it is.
+  const QString name = s->SelFontName();
+  if (!name.isEmpty()) cmbFontName->setCurrentText(name);
+  const int size = cmbFontSize->findData(qRound(s->SelFontSize() * 4));
+  if (size >= 0) cmbFontSize->setCurrentIndex(size);
 }
 
 void frmPreview::designModeShown(qint32 lOpentype) {

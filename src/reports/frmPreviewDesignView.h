@@ -30,6 +30,8 @@ class frmPreviewDesignView : public QTableView {
   void scheduleRefresh();
   void onCurrentChanged(const QModelIndex& current);
   void onSelectionChanged();
+  // Selects in the view what the sheet has as its current cell and selection.
+  void showSheetSelection();
 
   ReportSheet* sheet_ = nullptr;
   std::unique_ptr<PdvModel> model_;
