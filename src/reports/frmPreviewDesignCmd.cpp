@@ -184,7 +184,11 @@ void frmPreview::designOpen() {
   const bool ok = QFileInfo(file).suffix().compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0
                       ? ExcelRpt->OpenTemplate(file)
                       : ExcelRpt->OpenWorkbook(file, 0);
-  if (!ok) RaiseError(10002, QStringLiteral("打开报表文件出错!") + ExcelRpt->LastError());
+  if (!ok) {
+    // The sheet keeps what it held; the user reads which file failed and why.
+    MsgBox(QStringLiteral("打开报表文件出错!") + QLatin1Char('\n') + ExcelRpt->LastError(), vbCritical);
+    return;
+  }
   mstrFileName = file;
   ExcelRpt->TakeSnapshot(mvRptBuf);
 }

@@ -451,3 +451,68 @@ TEST_F(DesignTest, TheDesignAreaEditsTheSheet) {
   v->Refresh();
   EXPECT_EQ(v->model()->headerData(27, Qt::Horizontal).toString(), QStringLiteral("AB"));
 }
+
+TEST_F(DesignTest, StyleAndLayoutCommandsActOnTheSelection) {
+  auto w = design(payList());
+  ReportSheet* s = w->Sheet();
+  QAction* bold = nullptr;
+  for (QAction* a : w->tbToolBar->actions())
+    if (a->objectName() == QLatin1String("Bold")) bold = a;
+  ASSERT_TRUE(bold);
+  selectRange(*w, 2, 1, 2, 2);
+  w->tbToolBar_ButtonClick(QStringLiteral("Bold"));
+  EXPECT_TRUE(s->CellBold(2, 1) && s->CellBold(2, 2));
+  EXPECT_TRUE(bold->isChecked());
+  w->tbToolBar_ButtonClick(QStringLiteral("Horz Center"));
+  EXPECT_EQ(s->CellHAlign(2, 2), 2);
+  // The thick outer frame of the selection, in the chosen line style.
+  w->cmbLineStyle->setCurrentIndex(2);
+  w->tbToolBar_ButtonMenuClick(QStringLiteral("DrawLine"), 1);
+  EXPECT_EQ(s->BorderStyle(2, 1, 0), 2);
+  EXPECT_EQ(s->BorderStyle(2, 2, 3), 2);
+  w->tbToolBar_ButtonMenuClick(QStringLiteral("ClearCellBorder"), 0);
+  EXPECT_EQ(s->BorderStyle(2, 1, 0), -1);
+
+  w->tbRptEx_ButtonClick(QStringLiteral("cell combination"));
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  EXPECT_TRUE(s->MergedRange(2, 2, &r1, &c1, &r2, &c2));
+  w->tbRptEx_ButtonClick(QStringLiteral("cell uncombination"));
+  EXPECT_FALSE(s->MergedRange(2, 2, &r1, &c1, &r2, &c2));
+  select(*w, 4, 1);
+  w->tbRptEx_ButtonClick(QStringLiteral("insert row"));
+  EXPECT_EQ(s->RowCount(), 6);
+  EXPECT_EQ(s->CellRawText(5, 1), QStringLiteral("合计"));
+  select(*w, 4, 1);
+  w->tbRptEx_ButtonClick(QStringLiteral("DeleteRow"));
+  EXPECT_EQ(s->RowCount(), 5);
+  EXPECT_EQ(s->CellRawText(4, 1), QStringLiteral("合计"));
+}
+
+TEST_F(DesignTest, OpenShowsAnotherTemplateInTheDesigner) {
+  const QString pay = payList();
+  ReportSheet other;
+  other.SetRowCount(2);
+  other.SetColumnCount(2);
+  other.SetCellText(1, 1, QStringLiteral("考勤表"));
+  const QString otherPath = gSet.DftPathRpt + QStringLiteral("/考勤表.tab");
+  ASSERT_TRUE(other.SaveTemplate(otherPath));
+  auto w = design(pay);
+  modal.answerFile(QString(), otherPath);
+  w->tbToolBar_ButtonClick(QStringLiteral("Open"));
+  EXPECT_EQ(w->FileName(), otherPath);
+  // Preview and back: design shows the opened template, not the first one.
+  w->tabRpt->setCurrentIndex(0);
+  w->tabRpt->setCurrentIndex(1);
+  EXPECT_EQ(w->Sheet()->CellRawText(1, 1), QStringLiteral("考勤表"));
+  // A file that is no template is named, and the designer keeps what it shows.
+  const QString broken = gSet.DftPathRpt + QStringLiteral("/坏.tab");
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{\"format\": \"qxsheet\", \"rows\": ");
+  f.close();
+  modal.answerFile(QString(), broken);
+  modal.answer(QStringLiteral("打开报表文件出错!"), vbOK, ModalDriver::Contains);
+  w->tbToolBar_ButtonClick(QStringLiteral("Open"));
+  EXPECT_EQ(w->FileName(), otherPath);
+  EXPECT_EQ(w->Sheet()->CellRawText(1, 1), QStringLiteral("考勤表"));
+}
