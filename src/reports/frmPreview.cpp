@@ -203,6 +203,7 @@ void frmPreview::Timer1_Timer() {
 }
 
 void frmPreview::done(int r) {
+  designAskBeforeClose();
   Form_Unload();
   QDialog::done(r);
 }

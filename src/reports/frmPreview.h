@@ -196,6 +196,8 @@ class frmPreview : public QDialog, public IReportWindow {
   void buildDesignControls();
   // Shows the design controls for view type 1 and hides them for 0.
   void designModeShown(qint32 lOpentype);
+  // Closing the window with design changes not saved asks whether to save them.
+  void designAskBeforeClose();
   void designCurrentCellChanged(int row, int col);
   // The style buttons pressed as the current cell's style is.
   void designSyncButtons();

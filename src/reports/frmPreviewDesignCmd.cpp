@@ -208,6 +208,15 @@ void frmPreview::designSave() {
   MsgBox(QStringLiteral("保存文件【") + mstrFileName + QStringLiteral("】成功！"), vbInformation);
 }
 
+void frmPreview::designAskBeforeClose() {
+  // Leaving the design tab asks before changes are lost; closing the window loses them as
+  // surely, so it asks the same.
+  ResumeNext([&] {
+    if (mlngViewType != 1 || !mbDesignTouched || mstrFileName.isEmpty() || !ExcelRpt->IsModified()) return;
+    if (MsgBox(QStringLiteral("报表已经修改,是否保存更改?"), vbYesNo | vbQuestion) == vbYes) designSave();
+  });
+}
+
 void frmPreview::designSaveAs() {
   const QString proposed = gSet.DftPathRpt + QLatin1Char('/') + QFileInfo(mstrFileName).completeBaseName();
   const QString file = mdlFile::ShowSaveDialog(proposed, QStringLiteral("tab"));

@@ -516,3 +516,19 @@ TEST_F(DesignTest, OpenShowsAnotherTemplateInTheDesigner) {
   EXPECT_EQ(w->FileName(), otherPath);
   EXPECT_EQ(w->Sheet()->CellRawText(1, 1), QStringLiteral("考勤表"));
 }
+
+// Closing the designer with changes not saved asks, as leaving the design tab does.
+TEST_F(DesignTest, ClosingTheDesignerWithChangesAsksWhetherToSave) {
+  const QString path = payList();
+  auto w = design(path);
+  select(*w, 2, 1);
+  ASSERT_TRUE(edit(w->grdPropEx, 4, QStringLiteral("名字")));
+  modal.answer(QStringLiteral("报表已经修改,是否保存更改?"), vbYes);
+  modal.answer(QStringLiteral("保存文件【") + path + QStringLiteral("】成功！"), vbOK);
+  static_cast<QDialog*>(w.get())->done(QDialog::Rejected);
+  EXPECT_EQ(reopen(path)->CellRawText(2, 1), QStringLiteral("名字"));
+  // Saved and closed again: nothing to ask.
+  auto again = design(path);
+  static_cast<QDialog*>(again.get())->done(QDialog::Rejected);
+  EXPECT_EQ(modal.shown().size(), 2u);
+}
