@@ -4,11 +4,14 @@
 // opened again, filling as it was designed.
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QToolBar>
 #include <functional>
 #include <memory>
 
+#include "dialogs/dlgInput.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
@@ -531,4 +534,27 @@ TEST_F(DesignTest, ClosingTheDesignerWithChangesAsksWhetherToSave) {
   auto again = design(path);
   static_cast<QDialog*>(again.get())->done(QDialog::Rejected);
   EXPECT_EQ(modal.shown().size(), 2u);
+}
+
+// The hidden string's "..." opens the text dialog with the string; OK writes the typed text.
+TEST_F(DesignTest, TheHiddenStringIsEditedInTheTextDialog) {
+  auto w = design(payList());
+  ReportSheet* s = w->Sheet();
+  s->SetUserString(3, 1, 3, 1, QStringLiteral("subrs2"));
+  select(*w, 3, 1);
+  QString shown;
+  modal.answerDialog(QStringLiteral("dlgInput"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgInput*>(d);
+    shown = dlg->txtEditMul->toPlainText();
+    dlg->txtEditMul->setPlainText(QStringLiteral("l_corpname|l_tel"));
+    dlg->cmdOK->click();
+    return d->result();
+  });
+  FlexGrid* g = w->grdPropEx;
+  g->Select(8, 2);
+  ASSERT_TRUE(g->EditCell());
+  g->PressCellButton();
+  EXPECT_EQ(shown, QStringLiteral("subrs2"));
+  EXPECT_EQ(s->UserString(3, 1), QStringLiteral("l_corpname|l_tel"));
+  EXPECT_EQ(g->EditText(), QStringLiteral("l_corpname|l_tel"));
 }
