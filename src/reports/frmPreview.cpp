@@ -203,7 +203,7 @@ void frmPreview::Timer1_Timer() {
 }
 
 void frmPreview::done(int r) {
-  designAskBeforeClose();
+  designAskToSave();
   Form_Unload();
   QDialog::done(r);
 }

@@ -197,8 +197,9 @@ class frmPreview : public QDialog, public IReportWindow {
   void buildDesignControls();
   // Shows the design controls for view type 1 and hides them for 0.
   void designModeShown(qint32 lOpentype);
-  // Closing the window with design changes not saved asks whether to save them.
-  void designAskBeforeClose();
+  // Design changes not saved: asks whether to save them before they are lost (closing the
+  // window, opening another template).
+  void designAskToSave();
   void designCurrentCellChanged(int row, int col);
   // The style buttons pressed as the current cell's style is.
   void designSyncButtons();

@@ -181,6 +181,7 @@ void frmPreview::designOpen() {
   QString key = QStringLiteral("tab");
   const QString file = mdlFile::ShowOpenDialog(QString(), key, false, gSet.DftPathRpt);
   if (file.isEmpty()) return;
+  designAskToSave();
   const bool ok = QFileInfo(file).suffix().compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0
                       ? ExcelRpt->OpenTemplate(file)
                       : ExcelRpt->OpenWorkbook(file, 0);
@@ -191,6 +192,7 @@ void frmPreview::designOpen() {
   }
   mstrFileName = file;
   ExcelRpt->TakeSnapshot(mvRptBuf);
+  mbDesignTouched = false;
 }
 
 void frmPreview::designSave() {
@@ -208,9 +210,9 @@ void frmPreview::designSave() {
   MsgBox(QStringLiteral("保存文件【") + mstrFileName + QStringLiteral("】成功！"), vbInformation);
 }
 
-void frmPreview::designAskBeforeClose() {
-  // Leaving the design tab asks before changes are lost; closing the window loses them as
-  // surely, so it asks the same.
+void frmPreview::designAskToSave() {
+  // Leaving the design tab asks before changes are lost; closing the window or opening another
+  // template loses them as surely, so they ask the same.
   ResumeNext([&] {
     if (mlngViewType != 1 || !mbDesignTouched || mstrFileName.isEmpty() || !ExcelRpt->IsModified()) return;
     if (MsgBox(QStringLiteral("报表已经修改,是否保存更改?"), vbYesNo | vbQuestion) == vbYes) designSave();

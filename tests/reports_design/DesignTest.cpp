@@ -500,9 +500,14 @@ TEST_F(DesignTest, OpenShowsAnotherTemplateInTheDesigner) {
   const QString otherPath = gSet.DftPathRpt + QStringLiteral("/考勤表.tab");
   ASSERT_TRUE(other.SaveTemplate(otherPath));
   auto w = design(pay);
+  // A change not saved is asked about before the other template replaces it.
+  select(*w, 2, 1);
+  ASSERT_TRUE(edit(w->grdPropEx, 4, QStringLiteral("名字")));
   modal.answerFile(QString(), otherPath);
+  modal.answer(QStringLiteral("报表已经修改,是否保存更改?"), vbNo);
   w->tbToolBar_ButtonClick(QStringLiteral("Open"));
   EXPECT_EQ(w->FileName(), otherPath);
+  EXPECT_EQ(reopen(pay)->CellRawText(2, 1), QStringLiteral("姓名"));
   // Preview and back: design shows the opened template, not the first one.
   w->tabRpt->setCurrentIndex(0);
   w->tabRpt->setCurrentIndex(1);
