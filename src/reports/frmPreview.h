@@ -71,6 +71,9 @@ class frmPreview : public QDialog, public IReportWindow {
   void Timer1_Timer();
   // Unloads the window (Form_Unload) and closes it with the result.
   void done(int r) override;
+  // Shown modally: the load runs first, and a load that printed or exported the report ends
+  // the window at once instead of running a loop for a window nobody sees.
+  int exec() override;
   void Form_Unload();
 
   // ---- filling ---------------------------------------------------------------------------

@@ -3,8 +3,11 @@
 // design view of the unfilled template, and its registration with the callers.
 #include <QCheckBox>
 #include <QDateTime>
+#include <QPrinterInfo>
 #include <QTabBar>
+#include <QTimer>
 
+#include "platform/files/WorkbookReader.h"
 #include "platform/os/Shell.h"
 #include "system/ReportLink.h"
 #include "reports_preview/PreviewFixture.h"
@@ -108,12 +111,49 @@ TEST_F(PreviewLifeTest, ExportWritesTheWorkbookWithoutShowingTheWindow) {
   auto w = open(staffList(), nullptr, rs(QStringLiteral("Select * From T_Staff Order By ID")), {},
                 [&](frmPreview& p) { p.SetExportExcel(1, out); });
   EXPECT_FALSE(w->isVisible());
-  EXPECT_TRUE(QFileInfo(out).size() > 0);
+  qxfiles::WorkbookData book;
+  QString error;
+  ASSERT_TRUE(qxfiles::ReadWorkbook(out, &book, &error)) << error.toStdString();
+  const QList<QStringList> rows = qxfiles::SheetTexts(book.sheets.value(0));
+  ASSERT_GE(rows.size(), 5);
+  EXPECT_EQ(rows[2].mid(0, 2), (QStringList{"YG01", "张三"}));
+  EXPECT_EQ(rows[3].mid(0, 2), (QStringList{"YG02", "李四"}));
+  EXPECT_EQ(rows[4].value(0), QStringLiteral("制表"));
   EXPECT_EQ(opened.size(), 1);
   EXPECT_TRUE(opened.value(0).contains(QStringLiteral("名单.xlsx"))) << opened.value(0).toStdString();
   Shell::SetLauncherForTests({});
   QCoreApplication::processEvents();
   EXPECT_EQ(w->result(), int(QDialog::Accepted));
+}
+
+// Shown modally as the program shows it (exec): an export never shows the window and still
+// ends the modal loop by itself once the question is answered.
+TEST_F(PreviewLifeTest, AnExportShownModallyEndsItsOwnLoop) {
+  const QString out = install.file(QStringLiteral("名单.xlsx"));
+  modal.answer(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), vbNo);
+  frmPreview w;
+  w.Init(0, staffList(), QString(), nullptr, rs(QStringLiteral("Select * From T_Staff")));
+  w.SetExportExcel(1, out);
+  w.SetParms({}, QString(), nullptr);
+  bool rescued = false;
+  QTimer::singleShot(5000, &w, [&] {
+    rescued = true;
+    w.reject();
+  });
+  EXPECT_EQ(w.exec(), int(QDialog::Accepted));
+  EXPECT_FALSE(rescued);
+  EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+// A direct print on a computer without a printer says so and leaves the report on the screen,
+// instead of vanishing as if it had printed.
+TEST_F(PreviewLifeTest, DirectPrintWithoutAPrinterSaysSoAndStays) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this computer has a printer";
+  modal.answer(QStringLiteral("没有可用的打印机，报表未能打印！"), vbOK);
+  auto w = open(staffList(), nullptr, rs(QStringLiteral("Select * From T_Staff Order By ID")), {},
+                [](frmPreview& p) { p.SetDirectToPrint(1); });
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->Sheet()->CellText(3, 1), QStringLiteral("YG01"));
 }
 
 // The main/detail box shows the report kind when the template opens, without asking; a click
