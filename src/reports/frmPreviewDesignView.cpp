@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -135,6 +136,12 @@ void frmPreviewDesignView::SetSheet(ReportSheet* sheet) {
 }
 
 void frmPreviewDesignView::scheduleRefresh() {
+  // A filled report of many thousand rows is not laid out for a design area nobody sees; it
+  // catches up when shown.
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
   if (refreshPending_) return;
   refreshPending_ = true;
   QTimer::singleShot(0, this, [this] {
@@ -142,8 +149,14 @@ void frmPreviewDesignView::scheduleRefresh() {
   });
 }
 
+void frmPreviewDesignView::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  if (stale_) Refresh();
+}
+
 void frmPreviewDesignView::Refresh() {
   refreshPending_ = false;
+  stale_ = false;
   syncing_ = true;
   const int rows = sheet_ ? sheet_->RowCount() : 0;
   const int cols = sheet_ ? sheet_->ColumnCount() : 0;
