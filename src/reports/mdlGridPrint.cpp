@@ -136,7 +136,7 @@ bool ImportGridToSheet(ReportSheet& sheet, FlexGrid* grid, QVariantMap& parms, c
   return false;
 }
 
-QString PictureFile() { return JoinPath(AppInfo::Path(), QStringLiteral("tm!!!~~~~p.jpg")); }
+QString PictureFile() { return mdlFile::JoinPath(AppInfo::Path(), QStringLiteral("tm!!!~~~~p.jpg")); }
 
 bool LayPicture(ReportSheet& sheet, const QImage& picture) {
   const QString file = PictureFile();
