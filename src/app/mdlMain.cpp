@@ -38,6 +38,7 @@
 #include "system/mdlConnect.h"
 #include "system/mdlFile.h"
 #include "system/mdlSystem.h"
+#include "reports/frmPreview.h"
 #include "reports/frmReport.h"
 
 namespace mdlMain {
@@ -254,6 +255,8 @@ void Start(const QStringList& arguments) {
   mdlIO::InstallExchangeServices();
   // The statistics window opens from the main window's and the record windows' commands.
   mdlRpt::InstallStatistics();
+  // Records, statistics and lists print through the report window.
+  mdlRpt::InstallReportWindow();
   // The record window and the input dialog open the layout designer and the advanced search.
   mdlDesign::InstallDesignWindows();
   SetRawCommandLine(arguments.join(QLatin1Char(' ')));

@@ -1,0 +1,81 @@
+// A staff card printed as a user prints it: a record chosen in the staff list, opened, "打印" in
+// the input dialog, the card previewed in the report window and exported to a PDF file.
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QToolBar>
+
+#include "input/dlgInputEx.h"
+#include "journeys/Journey.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ReportSheet.h"
+#include "records/frmDocument.h"
+#include "reports/frmPreview.h"
+
+using namespace journey;
+
+namespace {
+
+class ReportJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    // The shipped templates, as the installation carries them.
+    ASSERT_TRUE(TempInstall::copyTree(QStringLiteral(QX_BUILD_DATA_DIR "/../Report"), install.file(QStringLiteral("Report"))));
+  }
+
+  static QString pdfText(const QString& pdf) {
+    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (tool.isEmpty()) return QString();
+    QProcess p;
+    p.start(tool, {pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+};
+
+TEST_F(ReportJourney, StaffCardPreviewedAndExportedToPdf) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
+  addStaff(QStringLiteral("YG0002"), QStringLiteral("李四"));
+  const int row = gridRow(w->grdPage, QStringLiteral("姓名"), QStringLiteral("李四"));
+  ASSERT_GE(row, 0);
+  clickGridCell(w->grdPage, row, gridCol(w->grdPage, QStringLiteral("姓名")));
+
+  const QString pdf = install.file(QStringLiteral("李四.pdf"));
+  QStringList shown;
+  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
+    auto* preview = qobject_cast<frmPreview*>(d);
+    EXPECT_TRUE(preview && preview->isVisible());
+    if (!preview) return int(QDialog::Rejected);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("报表预览"));
+    const ReportSheet* sheet = preview->Sheet();
+    shown << sheet->CellText(1, 1) << sheet->CellText(2, 1) << sheet->CellText(3, 2) << sheet->CellText(3, 4);
+    modal.answerFile(QString(), pdf);
+    clickToolButton(preview->tbPreview, QStringLiteral("导出PDF"));
+    clickToolButton(preview->tbPreview, QStringLiteral("关闭"));
+    return preview->result();
+  });
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    EXPECT_EQ(dlg->cmbFile->currentText(), QStringLiteral("员工档案卡"));
+    clickToolButton(dlg->tbrTop, QStringLiteral("打印"));
+    clickToolButton(dlg->tbrTop, QStringLiteral("取消"));
+    return d->result();
+  });
+  clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
+
+  EXPECT_EQ(shown, (QStringList{"示范公司", "员工档案卡", "YG0002", "李四"}));
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  const QString text = pdfText(pdf);
+  if (text.isNull() && qgetenv("CI") != "true") GTEST_SKIP() << "pdftotext is not installed";
+  EXPECT_TRUE(text.contains(QStringLiteral("李四"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("员工档案卡")));
+  EXPECT_FALSE(text.contains(QStringLiteral("张三")));
+  EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
+}
+
+}  // namespace
