@@ -1,6 +1,6 @@
 #pragma once
 // The outside readers these tests check output with: pdftotext for PDF text, pdftoppm for a
-// page picture, zbarimg for code symbols. A test skips with a message when one is missing
+// page picture (zbarimg: support/ZbarDecode.h). A test skips with a message when one is missing
 // (outside CI, where the test set-up installs them).
 #include <gtest/gtest.h>
 
@@ -34,14 +34,6 @@ inline QString RunTool(const QString& name, const QStringList& args, int* exitCo
 // The text of a PDF, pages in order, as pdftotext lays it out.
 inline QString PdfText(const QString& pdf) {
   return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-}
-
-// The data of the symbols zbarimg reads in a picture, one entry a symbol.
-inline QStringList Decode(const QString& picture) {
-  const QString out = RunTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"), picture});
-  QStringList symbols;
-  for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) symbols << line;
-  return symbols;
 }
 
 }  // namespace extras
