@@ -19,7 +19,11 @@
   X(worksheet_write_number) X(worksheet_write_string) X(worksheet_write_boolean)              \
   X(worksheet_write_datetime) X(worksheet_write_blank) X(worksheet_set_column)                \
   X(worksheet_set_row_opt) X(worksheet_merge_range) X(worksheet_set_margins)                  \
-  X(worksheet_set_h_pagebreaks) X(worksheet_set_v_pagebreaks)
+  X(worksheet_set_h_pagebreaks) X(worksheet_set_v_pagebreaks)                               \
+  X(format_set_font_name) X(format_set_font_size) X(format_set_italic) X(format_set_underline) \
+  X(format_set_top) X(format_set_bottom) X(format_set_left) X(format_set_right)               \
+  X(format_set_top_color) X(format_set_bottom_color) X(format_set_left_color)                 \
+  X(format_set_right_color) X(worksheet_set_landscape) X(worksheet_set_paper)
 
 struct XlsxLib {
 #define QX_XLSX_POINTER(name) decltype(&::name) name = nullptr;

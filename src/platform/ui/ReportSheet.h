@@ -20,13 +20,14 @@
 //     "page": {"paper": "A4", "landscape": false, "margins": [header, footer, top, bottom,
 //              left, right] in points},
 //     "merges": [[r1, c1, r2, c2]],
-//     "cells": [ {"r": 1, "c": 1, "text": "...", "userValue": 1, "userString": "...",
-//                 "field": "Name", "picture": "file", "pictureMode": 2,
+//     "cells": [ {"r": 1, "c": 1, "text": "..." or "formula": "=Sum(C5:C9)", "userValue": 1,
+//                 "userString": "...", "field": "Name", "picture": "file", "pictureMode": 2,
+//                 "image": "<PNG in base64: the picture itself, so a template travels whole>",
 //                 "font": "Noto Sans CJK SC", "size": 10.5, "bold": true, "italic": true,
 //                 "underline": true, "wrap": true, "hAlign": 2, "vAlign": 2,
 //                 "numFormat": [kind, decimals], "color": "#rrggbb", "back": "#rrggbb",
 //                 "borders": {"top": [style, "#rrggbb"], "left": .., "bottom": .., "right": ..}}],
-//     "pictures": [ {"file": "...", "r1": 2, "c1": 2, "r2": 2, "c2": 2} ] }
+//     "pictures": [ {"file": "...", "image": "<base64 PNG>", "r1": 2, "c1": 2, "r2": 2, "c2": 2} ] }
 // Every key but "format", "rows" and "cols" may be left out. Opening a template reads it only:
 // the file is never written back. A file that is not such a document (truncated, damaged, some
 // other format) is refused whole; the sheet keeps what it held.
@@ -202,6 +203,9 @@ class ReportSheet : public QObject {
   // The pages as they print on the page set-up's paper.
   int PageCount();
   QList<SheetPage> Pages();
+  // The text a cell shows on page `page` (from 1): page formulas (Page, MaxPage, the page
+  // subtotal) as that page prints them.
+  QString PageCellText(int page, int row, int col);
   // Draws page `page` (from 1) into `target` (device pixels of the painter), scaled to fit it.
   void PaintPage(QPainter* painter, int page, const QRectF& target);
   // Draws the whole sheet without pagination (a design view's picture), cells from row1/col1
@@ -389,7 +393,10 @@ class ReportSheet : public QObject {
   // Cells, sizes or settings changed; views repaint.
   void Changed();
 
- private:
+  // The inside, shared by the sheet's own files (ReportSheetImpl.h); not for callers.
   struct Impl;
+
+ private:
+  void InsertRowsLike(int row, int count, int likeRow1, int likeRow2, bool copyTexts, bool growEnd);
   std::unique_ptr<Impl> d;
 };
