@@ -62,7 +62,7 @@ void GpCopy(ReportSheet& sheet, FlexGrid& grid, QVariantMap& parms, const QStrin
   for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
     if (!grid.ColHidden(c)) columns << c;
   const int cols = int(columns.size());
-  if (sheet.ColumnCount() < cols || cols > 0) sheet.SetColumnCount(std::max(cols, 1));
+  if (cols > 0) sheet.SetColumnCount(cols);
   for (int i = 0; i < cols; ++i)
     sheet.SetColumnWidth(i + 1, i + 1, twips::ToPixels(grid.ColWidth(columns[i])), 1);
 

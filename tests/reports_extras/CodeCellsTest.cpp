@@ -159,7 +159,7 @@ TEST_F(CodeCellsTest, CellsThatNeedNoRecordDrawWithoutRecords) {
 TEST_F(CodeCellsTest, FilledReportPdfShowsCodesAReaderDecodes) {
   QX_REQUIRE_ZBAR();
   QX_REQUIRE_TOOL("pdftoppm");
-  qr(2, 2, QString(), QStringLiteral("[Name]/[Code]"));
+  qr(2, 1, QString(), QStringLiteral("[Name]/[Code]"));
   bar(5, 2, QStringLiteral("20240615"));
   sheet.SetColumnWidth(2, 2, 300);
   sheet.SetRowHeight(5, 5, 120);

@@ -393,6 +393,7 @@ class ReportSheet : public QObject {
   // Cells, sizes or settings changed; views repaint.
   void Changed();
 
+ public:
   // The inside, shared by the sheet's own files (ReportSheetImpl.h); not for callers.
   struct Impl;
 
