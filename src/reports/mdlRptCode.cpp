@@ -1,9 +1,9 @@
 #include "reports/mdlRptCode.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QImage>
 
+#include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
@@ -118,7 +118,9 @@ void RcBarCell(ReportSheet& ctl, int row, int col) {
 }  // namespace
 
 QString CodePictureFolder() {
-  return mdlFile::JoinPath(mdlFile::JoinPath(gSet.DftPathWork, QStringLiteral("Image")), QStringLiteral("BarQRCode"));
+  // Before the options are read the work folder is not known: the program folder stands in.
+  const QString work = gSet.DftPathWork.isEmpty() ? AppInfo::Path() : gSet.DftPathWork;
+  return mdlFile::JoinPath(mdlFile::JoinPath(work, QStringLiteral("Image")), QStringLiteral("BarQRCode"));
 }
 
 QString SafePictureName(const QString& text) {
@@ -137,7 +139,7 @@ QString SafePictureName(const QString& text) {
 
 void CalcRptQRCode(ReportSheet& ctl, Recordset* rs) {
   ErrorTrap(kRcSource, kRcProc, [&] {
-    QDir().mkpath(CodePictureFolder());
+    // The picture folder is made when the first picture is written.
     RcRecords records(rs);
     for (int row = 1; row <= ctl.RowCount(); ++row) {
       for (int col = 1; col <= ctl.ColumnCount(); ++col) {
