@@ -183,6 +183,9 @@ void frmPreview::OpenRptFile(const QString& sFileName, qint32 lOpentype, bool bR
           if (ExcelRpt->PrinterName().isEmpty()) ExcelRpt->SetPrinterName(clsPrint::Instance().CurrentPrinterName());
           if (!ExcelRpt->Print()) {
             MsgBox(QStringLiteral("没有可用的打印机，报表未能打印！"), vbExclamation);
+            // The window stays, showing what could not be printed.
+            mlngDirectToPrint = 0;
+            RefreshPreview();
             return;
           }
           mbGoesUnseen = true;

@@ -68,6 +68,8 @@ class frmPreview : public QDialog, public IReportWindow {
   // lOpentype -1 takes the current tab.
   void OpenRptFile(const QString& sFileName, qint32 lOpentype, bool bReOpenFile = false);
   void Timer1_Timer();
+  // Unloads the window (Form_Unload) and closes it with the result.
+  void done(int r) override;
   void Form_Unload();
 
   // ---- filling ---------------------------------------------------------------------------
@@ -137,7 +139,6 @@ class frmPreview : public QDialog, public IReportWindow {
 
  protected:
   void setVisible(bool visible) override;
-  void done(int r) override;
 
  private:
   void buildControls();

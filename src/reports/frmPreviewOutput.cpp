@@ -34,7 +34,8 @@ QString PvDefaultName(const QString& templateFile, const QString& ext) {
 }  // namespace
 
 void frmPreview::RefreshPreview() {
-  if (!prvRpt) return;
+  // A window that goes unseen (an export, a direct print) draws no preview pages.
+  if (!prvRpt || runsHidden()) return;
   mPrinter->setPageLayout(PvPageLayout(*ExcelRpt));
   prvRpt->updatePreview();
 }

@@ -2,8 +2,6 @@
 // the input dialog, the card previewed in the report window and exported to a PDF file.
 #include <QComboBox>
 #include <QDir>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QToolBar>
 
 #include "input/dlgInputEx.h"
@@ -12,6 +10,7 @@
 #include "platform/ui/ReportSheet.h"
 #include "records/frmDocument.h"
 #include "reports/frmPreview.h"
+#include "support/PdfText.h"
 
 using namespace journey;
 
@@ -23,15 +22,6 @@ class ReportJourney : public JourneyTest {
     JourneyTest::SetUp();
     // The shipped templates, as the installation carries them.
     ASSERT_TRUE(TempInstall::copyTree(QStringLiteral(QX_BUILD_DATA_DIR "/../Report"), install.file(QStringLiteral("Report"))));
-  }
-
-  static QString pdfText(const QString& pdf) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) return QString();
-    QProcess p;
-    p.start(tool, {pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
   }
 };
 
@@ -70,8 +60,8 @@ TEST_F(ReportJourney, StaffCardPreviewedAndExportedToPdf) {
 
   EXPECT_EQ(shown, (QStringList{"示范公司", "员工档案卡", "YG0002", "李四"}));
   ASSERT_TRUE(QFileInfo::exists(pdf));
-  const QString text = pdfText(pdf);
-  if (text.isNull() && qgetenv("CI") != "true") GTEST_SKIP() << "pdftotext is not installed";
+  if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";
+  const QString text = pdftext::Read(pdf);
   EXPECT_TRUE(text.contains(QStringLiteral("李四"))) << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("员工档案卡")));
   EXPECT_FALSE(text.contains(QStringLiteral("张三")));

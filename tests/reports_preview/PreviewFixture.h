@@ -5,14 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
 #include <functional>
 #include <memory>
 
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
 #include "support/DialogFixture.h"
+#include "support/PdfText.h"
 #include "system/SysSetting.h"
 
 class PreviewTest : public DialogTest {
@@ -54,23 +53,6 @@ class PreviewTest : public DialogTest {
     QStringList texts;
     for (int r = row1; r <= row2; ++r) texts << s->CellText(r, col);
     return texts;
-  }
-
-  // The text of a PDF's pages (all when page is 0) as pdftotext reads it; a null text when
-  // pdftotext is not installed (tests skip then, except on CI).
-  static QString pdfText(const QString& pdf, int page = 0) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) return QString();
-    QStringList args;
-    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
-    args << pdf << QStringLiteral("-");
-    QProcess p;
-    p.start(tool, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-  }
-  static bool havePdfTools() {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() || qgetenv("CI") == "true";
   }
 
   ModalDriver modal;

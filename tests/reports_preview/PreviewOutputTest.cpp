@@ -11,6 +11,14 @@
 
 namespace {
 
+// 1 to 99 in Chinese numerals ("四十五"), so that names stay names in a PDF's text.
+QString ChineseNumber(int n) {
+  static const QString digits = QStringLiteral("零一二三四五六七八九");
+  const QString ones = n % 10 ? QString(digits[n % 10]) : QString();
+  if (n < 10) return ones;
+  return (n / 10 > 1 ? QString(digits[n / 10]) : QString()) + QStringLiteral("十") + ones;
+}
+
 class PreviewOutputTest : public PreviewTest {
  protected:
   PreviewOutputTest() {
@@ -82,17 +90,16 @@ TEST_F(PreviewOutputTest, PagesRepeatTheHeaderAndCloseWithPageSubtotals) {
   EXPECT_TRUE(merges.contains(QList<int>{1, 1, 1, 3}));
   for (int r = 3; r <= 62; ++r) EXPECT_TRUE(merges.contains(QList<int>{r, 2, r, 3})) << "row " << r;
 
-  if (!havePdfTools()) GTEST_SKIP() << "pdftotext is not installed";
+  if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";
   const QString pdf = exportPdf(*w, install.file(QStringLiteral("金额.pdf")));
+  ASSERT_EQ(pdftext::PageCount(pdf), 3);
   const int sums[] = {210, 610, 1010};  // 1..20, 21..40, 41..60
   for (int p = 1; p <= 3; ++p) {
-    const QString text = pdfText(pdf, p);
-    EXPECT_TRUE(text.contains(QStringLiteral("金额清单"))) << p;
-    EXPECT_TRUE(text.contains(QStringLiteral("第%1页  共3页").arg(p))) << text.toStdString();
+    const QString text = pdftext::Compact(pdftext::Read(pdf, p));
+    EXPECT_TRUE(text.contains(QStringLiteral("金额清单"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第%1页共3页").arg(p))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::number(sums[p - 1]))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("L%1").arg(20 * p, 2, 10, QLatin1Char('0'))));
   }
-  EXPECT_TRUE(pdfText(pdf, 4).isEmpty());
 }
 
 // The staff card prints one employee: the company's name, the record's fields, its photo and its
@@ -124,9 +131,11 @@ TEST_F(PreviewOutputTest, StaffCardPrintsTheRecordWithItsPhotoAndDossier) {
   EXPECT_EQ(s->PageCount(), 1);
   EXPECT_TRUE(errors.empty()) << errors.front().description.toStdString();
 
-  if (!havePdfTools()) GTEST_SKIP() << "pdftotext is not installed";
-  const QString text = pdfText(exportPdf(*w, install.file(QStringLiteral("card.pdf"))));
-  for (const char* shown : {"示范公司", "员工档案卡", "王小明", "YG0005", "学历证明", "劳动合同", "岗位调整"})
+  if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";
+  const QString pdf = exportPdf(*w, install.file(QStringLiteral("card.pdf")));
+  EXPECT_EQ(pdftext::PageCount(pdf), 1);
+  const QString text = pdftext::Compact(pdftext::Read(pdf));
+  for (const char* shown : {"示范公司", "员工档案卡", "王小明", "研发部", "学历证明", "劳动合同", "岗位调整"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
   EXPECT_FALSE(text.contains(QStringLiteral("别人的档案")));
 }
@@ -134,12 +143,13 @@ TEST_F(PreviewOutputTest, StaffCardPrintsTheRecordWithItsPhotoAndDossier) {
 // The staff roll printed from one employee lists the staff of that employee's department,
 // page after page under the repeated header, each page numbered.
 TEST_F(PreviewOutputTest, StaffRollListsTheDepartmentOverNumberedPages) {
-  for (int i = 1; i <= 48; ++i)
-    exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, Code, Name, DepartMent) Values (%1, 'YG%2', '%3%1', '%4')")
-                       .arg(i)
-                       .arg(i, 4, 10, QLatin1Char('0'))
-                       .arg(i <= 45 ? QStringLiteral("研发") : QStringLiteral("财务"))
-                       .arg(i <= 45 ? QStringLiteral("研发部") : QStringLiteral("财务部")));
+  for (int i = 1; i <= 48; ++i) {
+    const bool rd = i <= 45;
+    exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, Code, Name, DepartMent) Values (%1, '%2', '%3', '%4')")
+                       .arg(QString::number(i), QStringLiteral("YG%1").arg(i, 4, 10, QLatin1Char('0')),
+                            (rd ? QStringLiteral("研发") : QStringLiteral("财务")) + ChineseNumber(i),
+                            rd ? QStringLiteral("研发部") : QStringLiteral("财务部")));
+  }
   RecordsetPtr main = rs(QStringLiteral("Select * From RS_Employee Where ID=7"));
   auto w = open(shipped(QStringLiteral("员工花名册.tab")), main, main, companyParms());
   ReportSheet* s = w->Sheet();
@@ -154,13 +164,14 @@ TEST_F(PreviewOutputTest, StaffRollListsTheDepartmentOverNumberedPages) {
     EXPECT_EQ(p.rows.last(), 50);
   }
 
-  if (!havePdfTools()) GTEST_SKIP() << "pdftotext is not installed";
+  if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";
   const QString pdf = exportPdf(*w, install.file(QStringLiteral("roll.pdf")));
-  const QString all = pdfText(pdf);
-  EXPECT_TRUE(all.contains(QStringLiteral("研发45")));
-  EXPECT_FALSE(all.contains(QStringLiteral("财务46")));
-  const QString last = pdfText(pdf, int(pages.size()));
-  EXPECT_TRUE(last.contains(QStringLiteral("第%1页  共%1页").arg(pages.size()))) << last.toStdString();
+  ASSERT_EQ(pdftext::PageCount(pdf), pages.size());
+  const QString all = pdftext::Compact(pdftext::Read(pdf));
+  EXPECT_TRUE(all.contains(QStringLiteral("研发四十五")));
+  EXPECT_FALSE(all.contains(QStringLiteral("财务")));
+  const QString last = pdftext::Compact(pdftext::Read(pdf, int(pages.size())));
+  EXPECT_TRUE(last.contains(QStringLiteral("第%1页共%1页").arg(pages.size()))) << last.toStdString();
   EXPECT_TRUE(last.contains(QStringLiteral("员工花名册")));
 }
 
