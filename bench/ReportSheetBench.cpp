@@ -82,6 +82,7 @@ void BarePdf(Recordset& rs, const QString& out) {
   QFont body, title;
   body.setFamilies({QStringLiteral("Noto Sans CJK SC")});
   body.setPixelSize(14);
+  body.setStyleStrategy(QFont::PreferNoShaping);  // as the sheet draws
   title = body;
   title.setPixelSize(21);
   title.setBold(true);

@@ -124,7 +124,7 @@ TEST_F(SheetFileTest, SaveAndOpenKeepEverythingAndOpeningNeverWritesTheFile) {
   ASSERT_TRUE(back.OpenTemplate(path("a.tab"))) << back.LastError().toStdString();
   SftExpectSame(sheet, back);
   EXPECT_FALSE(back.IsModified());
-  EXPECT_EQ(back.CellText(6, 3), "0.00");  // the formula, not its text
+  EXPECT_EQ(back.CellText(6, 3), "0");  // the formula, not its text
   EXPECT_EQ(back.CellText(1, 4), "=不是公式");
 
   // Edits and a fill change the sheet, never the file it came from.

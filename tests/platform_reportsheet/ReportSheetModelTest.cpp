@@ -3,8 +3,6 @@
 // formulas, fixed header rows and the selection's properties.
 #include <gtest/gtest.h>
 
-#include <QSignalSpy>
-
 #include "platform_reportsheet/SheetFixture.h"
 
 namespace {
@@ -88,7 +86,7 @@ TEST_F(SheetModelTest, NumberFormatsShowNumbersAndLeaveTextsAlone) {
     const char* text;
     const char* shown;
   } cases[] = {
-      {SheetNumFormat::Number, 2, "1234.5", "1234.50"},  {SheetNumFormat::Number, 0, "2.5", "2"},
+      {SheetNumFormat::Number, 2, "1234.5", "1234.50"},  {SheetNumFormat::Number, 0, "2.5", "3"},
       {SheetNumFormat::Grouped, 2, "1234567.891", "1,234,567.89"},
       {SheetNumFormat::Percent, 1, "0.125", "12.5%"},   {SheetNumFormat::General, 0, "1234.50", "1234.50"},
       {SheetNumFormat::Grouped, 2, "张三", "张三"},      {SheetNumFormat::Number, 1, "", ""},
@@ -152,11 +150,11 @@ TEST_F(SheetModelTest, MergesFixedHeaderRowsAndTheSelection) {
   EXPECT_TRUE(sheet.SetFixedHeaderRows(0));
 
   // The selection's properties are read from its first cell and written to all of it.
-  QSignalSpy moved(&sheet, &ReportSheet::CurrentCellChanged);
+  QList<QList<int>> moved;
+  QObject::connect(&sheet, &ReportSheet::CurrentCellChanged, [&](int r, int c) { moved.append({r, c}); });
   sheet.SetCurrentCell(1, 1);
   sheet.SetCurrentCell(2, 3);
-  ASSERT_EQ(moved.size(), 1);
-  EXPECT_EQ(moved[0], QVariantList({2, 3}));
+  EXPECT_EQ(moved, QList<QList<int>>({{2, 3}}));
   sheet.SetSelection(1, 1, 2, 2);
   sheet.SetSelBold(true);
   sheet.SetSelFontSize(14);

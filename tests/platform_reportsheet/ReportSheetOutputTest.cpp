@@ -20,7 +20,11 @@ QString SotPageText(const QString& pdf, int page) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
                                         QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
   p.waitForFinished(30000);
-  return QString::fromUtf8(p.readAllStandardOutput());
+  // The PDF maps a glyph back to the first code point the font gives it, and the CJK fonts
+  // share glyphs between ideographs and radicals (工 and ⼯, 页 and ⻚): read them as the
+  // ideographs.
+  QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+  return text.replace(QChar(0x2EDA), QChar(0x9875));
 }
 
 int SotPageCount(const QString& pdf) {
@@ -119,6 +123,29 @@ TEST_F(SheetOutputTest, PagesDrawTheirCellsBordersAndPictures) {
   EXPECT_EQ(page.pixelColor(50, 75), QColor(Qt::green));
   EXPECT_EQ(page.pixelColor(150, 50), QColor(Qt::blue));      // top line of (2,2)
   EXPECT_EQ(page.pixelColor(150, 75), QColor(Qt::white));
+}
+
+TEST_F(SheetOutputTest, ALongTextRunsOverEmptyNeighboursOnly) {
+  // Row 1: a long text beside an empty cell; row 2: the same beside a cell holding a blank.
+  sheet.SetRowCount(2);
+  sheet.SetColumnCount(2);
+  sheet.SetColumnWidth(1, 2, 60);
+  for (int r = 1; r <= 2; ++r) sheet.SetCellText(r, 1, QStringLiteral("WWWWWWWWWWWWWWWWWWWW"));
+  sheet.SetCellText(2, 2, QStringLiteral(" "));
+  QImage page(120, 48, QImage::Format_RGB32);
+  page.fill(Qt::white);
+  QPainter p(&page);
+  sheet.SetDesignMode(false);
+  sheet.PaintCells(&p, 1, 1, 2, 2, QPointF(0, 0));
+  p.end();
+  auto inked = [&](int y0) {
+    for (int x = 64; x < 120; ++x)
+      for (int y = y0; y < y0 + 24; ++y)
+        if (qGray(page.pixel(x, y)) < 128) return true;
+    return false;
+  };
+  EXPECT_TRUE(inked(0));
+  EXPECT_FALSE(inked(24));
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(SheetPagesTest, BreaksKeepBandCopiesAndBodyMergesWhole) {
   // Three rows per record and three rows per page: a break after the third row of the page
   // would split nothing; with four rows per page it would split the second record.
   open(R"j({"format": "qxsheet", "rows": 3, "cols": 1, "rowsPerPage": 4, "cells": [
-    {"r": 1, "c": 1, "field": "Code"}, {"r": 2, "c": 1, "field": "Name"}, {"r": 3, "c": 1, "text": "-"}]})j");
+    {"r": 1, "c": 1, "field": "Code"}, {"r": 2, "c": 1, "field": "Name"}, {"r": 3, "c": 1, "field": "Dept"}]})j");
   sheet.Bind(staff(3));
   sheet.Fill();
   QList<SheetPage> pages = sheet.Pages();

@@ -37,7 +37,8 @@ class SheetTest : public ::testing::Test {
         "Create Table IF NOT EXISTS Staff (ID INT, Code VARCHAR(20), Name VARCHAR(50), "
         "Dept VARCHAR(20), Salary FLOAT)")));
     EXPECT_TRUE(db.Execute(QStringLiteral("Delete From Staff")));
-    EXPECT_TRUE(db.Execute(QStringLiteral(
+    if (n > 0)
+      EXPECT_TRUE(db.Execute(QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
         "INSERT INTO Staff SELECT i, printf('YG%04d', i), '员工' || i, "
         "CASE WHEN i % 2 = 1 THEN '部门A' ELSE '部门B' END, 1000 + i FROM n").arg(n)))

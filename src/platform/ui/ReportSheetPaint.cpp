@@ -11,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <climits>
 
 #include "platform/ui/ReportSheet.h"
 #include "platform/ui/ReportSheetImpl.h"
@@ -147,6 +148,9 @@ struct RspPaintCache {
     f.setBold(s.bold);
     f.setItalic(s.italic);
     f.setUnderline(s.underline);
+    // Shaped runs (a code like "YG0001") reach the PDF as glyphs it cannot map back to their
+    // characters, so a reader's search and copy lose them; report texts need no shaping.
+    f.setStyleStrategy(QFont::PreferNoShaping);
     return fonts.insert(index, f).value();
   }
 
@@ -206,7 +210,15 @@ struct RspPainter {
           for (int col = m.c1; col <= m.c2; ++col) covered.insert(qint64(r) << 20 | col, &m);
     });
 
-    std::vector<std::pair<QRectF, const rsheet::Merge*>> drawn;
+    // Every cell or merge to draw, once: backgrounds first, then contents, so that a text running
+    // over its empty neighbours is not painted over by their backgrounds.
+    struct Item {
+      int r, col;
+      QRectF rect;
+      bool content;
+      bool merged;
+    };
+    std::vector<Item> items;
     for (int r : rows) {
       const double top = rowY.value(r), h = c.rows[size_t(r - 1)].height;
       for (int col = c1; col <= c2; ++col) {
@@ -221,13 +233,30 @@ struct RspPainter {
           if (r != firstRow || col != std::max(m->c1, c1)) continue;
           bool headHere = false;
           const QRectF rect = mergeRect(*m, &headHere);
-          Cell(m->r1, m->c1, rect, headHere);
-          drawn.push_back({rect, m});
+          items.push_back({m->r1, m->c1, rect, headHere, true});
           continue;
         }
         const auto [l, rr] = colRect(col, col);
-        Cell(r, col, QRectF(l, top, rr - l, h), true);
+        items.push_back({r, col, QRectF(l, top, rr - l, h), true, false});
       }
+    }
+    for (const Item& it : items) {
+      const QRgb back = c.styles[c.rows[size_t(it.r - 1)].cells[size_t(it.col - 1)].style].back;
+      if (back != 0) p.fillRect(it.rect, QColor::fromRgba(back));
+    }
+    auto empty = [&](int r, int col) {
+      const rsheet::Cell& cell = c.rows[size_t(r - 1)].cells[size_t(col - 1)];
+      return cell.text.isEmpty() && !(cell.extra && !cell.extra->image.isNull()) &&
+             !covered.contains(qint64(r) << 20 | col);
+    };
+    for (const Item& it : items) {
+      if (!it.content) continue;
+      double left = 0, right = 0;
+      if (!it.merged) {
+        for (int col = it.col + 1; col <= c2 && empty(it.r, col); ++col) right += c.colWidths[size_t(col - 1)];
+        for (int col = it.col - 1; col >= c1 && empty(it.r, col); --col) left += c.colWidths[size_t(col - 1)];
+      }
+      DrawContent(it.r, it.col, it.rect, left, right);
     }
     for (const RangePicture& pic : c.pictures) {
       bool headHere = false;
@@ -270,11 +299,12 @@ struct RspPainter {
     }
   }
 
-  void Cell(int r, int col, const QRectF& rect, bool withContent) {
+  // A cell's picture and text. An unwrapped text may run over the empty cells beside it (`left`
+  // and `right` wide), as in a spreadsheet: rightwards when it is aligned left, leftwards when
+  // right, both ways when centred.
+  void DrawContent(int r, int col, const QRectF& rect, double left, double right) {
     const rsheet::Cell& cell = d.c.rows[size_t(r - 1)].cells[size_t(col - 1)];
     const Style& s = d.c.styles[cell.style];
-    if (s.back != 0) p.fillRect(rect, QColor::fromRgba(s.back));
-    if (!withContent) return;
     if (cell.extra && !cell.extra->image.isNull()) {
       const QImage& image = cell.extra->image;
       if (cell.extra->pictureMode == 1) {
@@ -302,10 +332,20 @@ struct RspPainter {
       case 3: flags |= Qt::AlignBottom; break;
       default: flags |= Qt::AlignVCenter; break;
     }
-    if (s.wrap) flags |= Qt::TextWordWrap;
+    QRectF box = rect;
+    if (s.wrap) {
+      flags |= Qt::TextWordWrap;
+    } else if (flags & Qt::AlignLeft) {
+      box.setRight(rect.right() + right);
+    } else if (flags & Qt::AlignRight) {
+      box.setLeft(rect.left() - left);
+    } else {
+      const double both = std::min(left, right);
+      box.adjust(-both, 0, both, 0);
+    }
     p.setFont(cache.Font(d.c, cell.style));
     p.setPen(QColor::fromRgba(s.color));
-    p.drawText(rect.adjusted(2, 1, -2, -1), flags, text);
+    p.drawText(box.adjusted(2, 1, -2, -1), flags, text);
   }
 };
 
