@@ -32,6 +32,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
 #include "records/mdlAttachPage.h"
+#include "reports/mdlWordOut.h"
 #include "objects/mdlObjectRecode.h"
 #include "system/MainLink.h"
 #include "system/SoftParm.h"
@@ -257,6 +258,8 @@ void Start(const QStringList& arguments) {
   mdlRpt::InstallStatistics();
   // Records, statistics and lists print through the report window.
   mdlRpt::InstallReportWindow();
+  // The input dialog's and the bill window's "打印Word" fill a Word template of the record.
+  mdlRpt::InstallWordOutput();
   // The record window and the input dialog open the layout designer and the advanced search.
   mdlDesign::InstallDesignWindows();
   SetRawCommandLine(arguments.join(QLatin1Char(' ')));

@@ -27,6 +27,7 @@
 #include "input/dlgInputExServices.h"
 #include "rights/mdlRights.h"
 #include "system/SoftParm.h"
+#include "system/ReportLink.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"
@@ -266,7 +267,7 @@ void dlgInputEx::InitBarsAndOptions() {
       lblExec->hide();
     }
     if (width() < twips::ToPixels(8658)) resize(twips::ToPixels(9200), height());
-    if (QAction* word = TopButton(QStringLiteral("PrintWord"))) word->setVisible(false);
+    if (QAction* word = TopButton(QStringLiteral("PrintWord"))) word->setVisible(mdlReport::HasPrintWord());
 
     if (mlngAuthing > 0 || mlngNeedAuth == 1) {
       mdlGridEx::PrepareGrid(grdAuth, 95, true, 0);

@@ -34,6 +34,7 @@ frmPreview::frmPreview(QWidget* owner) : QDialog(owner) {
   ExcelRpt = new ReportSheet(this);
   ExcelRpt->setObjectName(QStringLiteral("ExcelRpt"));
   buildControls();
+  buildDesignControls();
 }
 
 frmPreview::~frmPreview() {

@@ -28,6 +28,7 @@
 class FlexGrid;
 class QAction;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QPrintPreviewWidget;
 class QPrinter;
@@ -36,6 +37,7 @@ class QTabBar;
 class QTimer;
 class QToolBar;
 class ReportSheet;
+class frmPreviewDesignView;
 
 class frmPreview : public QDialog, public IReportWindow {
   Q_OBJECT
@@ -182,6 +184,57 @@ class frmPreview : public QDialog, public IReportWindow {
   bool mbFillFailed = false;
   // Sub-table fields already reported missing during one fill: each is named once.
   QStringList mMissingSubFields;
+
+  // ==== design mode (frmPreviewDesign*.cpp) ===============================================
+ public:
+  // Fills both property grids for the cell (whole numbers passed as variants).
+  void LoadPropField(const QVariant& vRow, const QVariant& vCol);
+  void grdProp_BeforeEdit(int row, int col, bool& cancel);
+  void grdPropEx_BeforeEdit(int row, int col, bool& cancel);
+  void grdProp_ValidateEdit(int row, int col, bool& cancel);
+  void grdPropEx_ValidateEdit(int row, int col, bool& cancel);
+  void grdPropEx_CellButtonClick(int row, int col);
+  void tbToolBar_ButtonClick(const QString& key);
+  // A border entry: the button's key and the kind of lines (SheetBorder).
+  void tbToolBar_ButtonMenuClick(const QString& buttonKey, int kind);
+  void tbRptEx_ButtonClick(const QString& key);
+  void tbToolBarEx_ButtonMenuClick(const QString& key);
+  bool DesignTouched() const { return mbDesignTouched; }
+
+  QToolBar* tbToolBar = nullptr;
+  QToolBar* tbRptEx = nullptr;
+  QToolBar* tbToolBarEx = nullptr;
+  QComboBox* cmbFontName = nullptr;
+  QComboBox* cmbFontSize = nullptr;
+  QComboBox* cmbLineStyle = nullptr;
+  FlexGrid* grdProp = nullptr;
+  FlexGrid* grdPropEx = nullptr;
+  frmPreviewDesignView* grdDesign = nullptr;
+
+ private:
+  void buildDesignControls();
+  // Shows the design controls for view type 1 and hides them for 0.
+  void designModeShown(qint32 lOpentype);
+  void designCurrentCellChanged(int row, int col);
+  // The style buttons pressed as the current cell's style is.
+  void designSyncButtons();
+  QAction* designButton(QToolBar* bar, const QString& key) const;
+  void designOpen();
+  void designSave();
+  void designSaveAs();
+  void designPrintPreview();
+  void designPageSetup();
+  void designPrinterSetup();
+  void designPageSetting(const char* key, const char* title, const char* explanation);
+  void designCellRole(qint32 value, const char* question, const char* done);
+  void designSubRptList();
+  void designPageSubtotal(int r1, int c1, int r2);
+  void designFixedRows();
+  void designDataField();
+  void designUserString();
+  void designColor(bool back);
+  void designPicture(bool inCell);
+  // ==== end of design mode ================================================================
 };
 
 namespace mdlRpt {

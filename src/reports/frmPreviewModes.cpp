@@ -30,6 +30,7 @@ void frmPreview::AdjustRptChange(qint32 lOpentype) {
 
 void frmPreview::LoadPropDisp(qint32 lOpentype) {
   if (lOpentype == 1) ResumeNext([&] { InitSys_Info(); });
+  ResumeNext([&] { designModeShown(lOpentype); });
 }
 
 void frmPreview::InitSys_Info() {

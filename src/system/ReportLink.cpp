@@ -23,6 +23,8 @@ std::unique_ptr<IReportWindow> NewReportWindow() { return RlFactory() ? RlFactor
 
 void SetPrintWord(PrintWordFn printWord) { RlPrintWord() = std::move(printWord); }
 
+bool HasPrintWord() { return bool(RlPrintWord()); }
+
 bool PrintWord(RecordsetPtr rs, RecordsetPtr rsSub) {
   if (!RlPrintWord()) return false;
   RlPrintWord()(std::move(rs), std::move(rsSub));

@@ -44,6 +44,8 @@ void SetReportWindowFactory(ReportWindowFactory factory);
 std::unique_ptr<IReportWindow> NewReportWindow();
 
 void SetPrintWord(PrintWordFn printWord);
+// True when a Word output is installed: the windows show their "打印Word" command only then.
+bool HasPrintWord();
 // True when a Word output is installed (and was called).
 bool PrintWord(RecordsetPtr rs, RecordsetPtr rsSub);
 

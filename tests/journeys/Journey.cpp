@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QUuid>
@@ -178,6 +179,26 @@ bool chooseMenu(QWidget* window, const QStringList& path) {
     clickAt(menu, menu->actionGeometry(entry).center());
     if (entry->menu()) menu = entry->menu();
   }
+  return true;
+}
+
+bool chooseFromButtonMenu(QToolBar* bar, const QString& buttonKey, const QString& entryText) {
+  QAction* button = nullptr;
+  for (QAction* a : bar ? bar->actions() : QList<QAction*>())
+    if (a->objectName() == buttonKey) button = a;
+  QAction* entry = nullptr;
+  if (button && button->menu())
+    for (QAction* a : button->menu()->actions())
+      if (a->text() == entryText && a->isVisible() && a->isEnabled()) entry = a;
+  QWidget* widget = button ? bar->widgetForAction(button) : nullptr;
+  if (!entry || !widget) {
+    ADD_FAILURE() << buttonKey.toStdString() << " has no usable entry " << entryText.toStdString();
+    return false;
+  }
+  // The menu runs its own event loop once it shows: the entry is clicked from inside it.
+  QTimer::singleShot(200, [menu = button->menu(), entry] { clickAt(menu, menu->actionGeometry(entry).center()); });
+  clickAt(widget, QPoint(widget->width() - 4, widget->height() / 2));
+  settle();
   return true;
 }
 

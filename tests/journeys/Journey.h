@@ -65,6 +65,10 @@ bool clickWindowToolButton(QWidget* window, const QString& keyOrText);
 // Opens the menu bar's menus along the path by clicking their titles and clicks the last
 // entry; a title matches without its "&" and its "(&F)" accelerator.
 bool chooseMenu(QWidget* window, const QStringList& path);
+// Opens the drop-down of the toolbar button with the key (object name) by its arrow and clicks
+// the entry with the text once the menu shows; false (and a test failure) when the button has
+// no such visible entry.
+bool chooseFromButtonMenu(QToolBar* bar, const QString& buttonKey, const QString& entryText);
 // Clears the edit (or the combo box's edit) by keys, types text, and with enter presses Enter.
 void typeInto(QWidget* edit, const QString& text, bool enter = false);
 void pressKey(QWidget* w, int key);

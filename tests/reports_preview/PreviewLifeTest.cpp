@@ -53,7 +53,7 @@ TEST_F(PreviewLifeTest, TheTemplateFileIsOnlyRead) {
     w->tabRpt->setCurrentIndex(0);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("报表预览"));
     EXPECT_EQ(w->Sheet()->CellText(4, 1), QStringLiteral("YG02"));
-    w->done(QDialog::Accepted);
+    static_cast<QDialog*>(w.get())->done(QDialog::Accepted);
   }
   EXPECT_EQ(bytesOf(path), before);
   EXPECT_EQ(QFileInfo(path).lastModified(), stamp);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 #include "common/Gbk.h"
 #include "platform/files/CodePicture.h"

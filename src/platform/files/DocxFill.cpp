@@ -1,0 +1,594 @@
+#include "platform/files/DocxFill.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QList>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamAttributes>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipfileinfo.h>
+#include <quazip/quazipnewinfo.h>
+#include <functional>
+#include <vector>
+
+#include "common/Gbk.h"
+#include "platform/files/WorkbookReader.h"
+
+namespace qxfiles {
+
+// ---- a light XML tree --------------------------------------------------------------------
+// Qt's DOM drops text nodes made only of blanks, and Word keeps meaningful blanks in exactly
+// such nodes (<w:t xml:space="preserve"> </w:t>), so the parts are held in a tree of ours that
+// keeps every character, names as written (prefixes included) and attributes in their order.
+namespace {
+
+struct DxNode {
+  enum class Kind { Document, Element, Text, Comment, Pi };
+  Kind kind = Kind::Element;
+  QString name;  // element: qualified name; processing instruction: target
+  QXmlStreamAttributes attrs;
+  QString text;  // text, comment, processing instruction data
+  bool cdata = false;
+  DxNode* parent = nullptr;
+  std::vector<std::unique_ptr<DxNode>> kids;
+
+  bool is(QLatin1String qname) const { return kind == Kind::Element && name == qname; }
+  DxNode* add(std::unique_ptr<DxNode> kid, qsizetype at = -1) {
+    kid->parent = this;
+    DxNode* raw = kid.get();
+    if (at < 0 || at >= qsizetype(kids.size())) kids.push_back(std::move(kid));
+    else kids.insert(kids.begin() + at, std::move(kid));
+    return raw;
+  }
+  qsizetype indexOf(const DxNode* kid) const {
+    for (size_t i = 0; i < kids.size(); ++i)
+      if (kids[i].get() == kid) return qsizetype(i);
+    return -1;
+  }
+};
+
+std::unique_ptr<DxNode> DxElement(const QString& name) {
+  auto n = std::make_unique<DxNode>();
+  n->name = name;
+  return n;
+}
+
+std::unique_ptr<DxNode> DxClone(const DxNode& from) {
+  auto n = std::make_unique<DxNode>();
+  n->kind = from.kind;
+  n->name = from.name;
+  n->attrs = from.attrs;
+  n->text = from.text;
+  n->cdata = from.cdata;
+  for (const auto& k : from.kids) n->add(DxClone(*k));
+  return n;
+}
+
+struct DxPart {
+  QString name;
+  bool standalone = false;
+  bool hasDeclaration = false;
+  std::unique_ptr<DxNode> root;
+};
+
+bool DxParse(const QByteArray& bytes, DxPart* part, QString* error) {
+  QXmlStreamReader xml(bytes);
+  // Names stay as written ("w:p"); declarations come as plain attributes and are written back.
+  xml.setNamespaceProcessing(false);
+  part->root = std::make_unique<DxNode>();
+  part->root->kind = DxNode::Kind::Document;
+  DxNode* cur = part->root.get();
+  while (!xml.atEnd()) {
+    switch (xml.readNext()) {
+      case QXmlStreamReader::StartDocument:
+        part->hasDeclaration = !xml.documentVersion().isEmpty();
+        part->standalone = xml.isStandaloneDocument();
+        break;
+      case QXmlStreamReader::StartElement: {
+        auto n = DxElement(xml.qualifiedName().toString());
+        n->attrs = xml.attributes();
+        cur = cur->add(std::move(n));
+        break;
+      }
+      case QXmlStreamReader::EndElement:
+        if (cur->parent) cur = cur->parent;
+        break;
+      case QXmlStreamReader::Characters: {
+        auto n = std::make_unique<DxNode>();
+        n->kind = DxNode::Kind::Text;
+        n->text = xml.text().toString();
+        n->cdata = xml.isCDATA();
+        cur->add(std::move(n));
+        break;
+      }
+      case QXmlStreamReader::Comment: {
+        auto n = std::make_unique<DxNode>();
+        n->kind = DxNode::Kind::Comment;
+        n->text = xml.text().toString();
+        cur->add(std::move(n));
+        break;
+      }
+      case QXmlStreamReader::ProcessingInstruction: {
+        auto n = std::make_unique<DxNode>();
+        n->kind = DxNode::Kind::Pi;
+        n->name = xml.processingInstructionTarget().toString();
+        n->text = xml.processingInstructionData().toString();
+        cur->add(std::move(n));
+        break;
+      }
+      default: break;
+    }
+  }
+  if (xml.hasError()) {
+    *error = part->name + QStringLiteral(": ") + xml.errorString();
+    return false;
+  }
+  return true;
+}
+
+void DxWriteNode(QXmlStreamWriter& w, const DxNode& n) {
+  switch (n.kind) {
+    case DxNode::Kind::Document:
+      for (const auto& k : n.kids) DxWriteNode(w, *k);
+      break;
+    case DxNode::Kind::Element:
+      w.writeStartElement(n.name);
+      for (const QXmlStreamAttribute& a : n.attrs) w.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+      for (const auto& k : n.kids) DxWriteNode(w, *k);
+      w.writeEndElement();
+      break;
+    case DxNode::Kind::Text:
+      if (n.cdata) w.writeCDATA(n.text);
+      else w.writeCharacters(n.text);
+      break;
+    case DxNode::Kind::Comment: w.writeComment(n.text); break;
+    case DxNode::Kind::Pi: w.writeProcessingInstruction(n.name, n.text); break;
+  }
+}
+
+QByteArray DxWrite(const DxPart& part) {
+  QByteArray out;
+  QXmlStreamWriter w(&out);
+  w.setAutoFormatting(false);
+  if (part.hasDeclaration) {
+    if (part.standalone) w.writeStartDocument(QStringLiteral("1.0"), true);
+    else w.writeStartDocument(QStringLiteral("1.0"));
+  }
+  DxWriteNode(w, *part.root);
+  w.writeEndDocument();
+  return out;
+}
+
+// Elements below n (n included) in document order whose name is qname; the walk does not go
+// below a match when `stopAtMatch`.
+void DxFindAll(DxNode* n, QLatin1String qname, std::vector<DxNode*>& out, bool stopAtMatch = false) {
+  if (n->is(qname)) {
+    out.push_back(n);
+    if (stopAtMatch) return;
+  }
+  for (const auto& k : n->kids) DxFindAll(k.get(), qname, out, stopAtMatch);
+}
+
+DxNode* DxFirst(DxNode* n, QLatin1String qname) {
+  if (n->is(qname)) return n;
+  for (const auto& k : n->kids)
+    if (DxNode* f = DxFirst(k.get(), qname)) return f;
+  return nullptr;
+}
+
+std::vector<DxNode*> DxChildren(DxNode* n, QLatin1String qname) {
+  std::vector<DxNode*> out;
+  for (const auto& k : n->kids)
+    if (k->is(qname)) out.push_back(k.get());
+  return out;
+}
+
+// The characters of a <w:t>.
+QString DxTextOf(const DxNode* t) {
+  QString s;
+  for (const auto& k : t->kids)
+    if (k->kind == DxNode::Kind::Text) s += k->text;
+  return s;
+}
+
+// Sets the characters of a <w:t>, keeping leading and trailing blanks.
+void DxSetText(DxNode* t, const QString& text) {
+  t->kids.clear();
+  if (!text.isEmpty()) {
+    auto n = std::make_unique<DxNode>();
+    n->kind = DxNode::Kind::Text;
+    n->text = text;
+    t->add(std::move(n));
+  }
+  if (!t->attrs.hasAttribute(QStringLiteral("xml:space")))
+    t->attrs.append(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+}
+
+// The visible text below n: every <w:t> in order.
+QString DxAllText(DxNode* n) {
+  std::vector<DxNode*> ts;
+  DxFindAll(n, QLatin1String("w:t"), ts);
+  QString s;
+  for (DxNode* t : ts) s += DxTextOf(t);
+  return s;
+}
+
+// The paragraph a <w:t> belongs to: its nearest <w:p>. A text box's paragraphs sit inside a
+// run of an outer paragraph; they are paragraphs of their own.
+DxNode* DxParagraphOf(DxNode* t) {
+  for (DxNode* p = t->parent; p; p = p->parent)
+    if (p->is(QLatin1String("w:p"))) return p;
+  return nullptr;
+}
+
+// Replaces the placeholder in the runs of one paragraph; see the header for why it works on
+// the paragraph's whole text.
+int DxReplaceInRuns(const std::vector<DxNode*>& ts, const QString& placeholder, const QString& value) {
+  int count = 0;
+  qsizetype from = 0;
+  for (;;) {
+    QString joined;
+    std::vector<qsizetype> starts;
+    starts.reserve(ts.size());
+    for (DxNode* t : ts) {
+      starts.push_back(joined.size());
+      joined += DxTextOf(t);
+    }
+    const qsizetype at = joined.indexOf(placeholder, from, Qt::CaseInsensitive);
+    if (at < 0) break;
+    const qsizetype end = at + placeholder.size();
+    size_t first = 0, last = 0;
+    for (size_t i = 0; i < ts.size(); ++i) {
+      const qsizetype len = (i + 1 < ts.size() ? starts[i + 1] : joined.size()) - starts[i];
+      if (len == 0) continue;
+      if (starts[i] <= at && at < starts[i] + len) first = i;
+      if (starts[i] < end && end <= starts[i] + len) last = i;
+    }
+    const QString firstText = DxTextOf(ts[first]);
+    if (first == last) {
+      DxSetText(ts[first], firstText.left(at - starts[first]) + value + firstText.mid(end - starts[first]));
+    } else {
+      DxSetText(ts[first], firstText.left(at - starts[first]) + value);
+      for (size_t i = first + 1; i < last; ++i) DxSetText(ts[i], QString());
+      DxSetText(ts[last], DxTextOf(ts[last]).mid(end - starts[last]));
+    }
+    // The search goes on after the inserted value, never into it.
+    from = at + value.size();
+    ++count;
+  }
+  return count;
+}
+
+int DxReplaceInPart(DxNode* root, const QString& placeholder, const QString& value) {
+  std::vector<DxNode*> ts;
+  DxFindAll(root, QLatin1String("w:t"), ts);
+  QHash<DxNode*, size_t> groupOf;
+  std::vector<std::vector<DxNode*>> groups;
+  for (DxNode* t : ts) {
+    DxNode* p = DxParagraphOf(t);
+    auto it = groupOf.find(p);
+    if (it == groupOf.end()) {
+      it = groupOf.insert(p, groups.size());
+      groups.emplace_back();
+    }
+    groups[*it].push_back(t);
+  }
+  int count = 0;
+  for (const auto& g : groups) count += DxReplaceInRuns(g, placeholder, value);
+  return count;
+}
+
+struct DxEntry {
+  QString name;
+  QByteArray bytes;
+  QDateTime when;
+  int part = -1;  // index into the parsed parts, -1 when kept as read
+};
+
+bool DxWriteFileAtomically(const QString& path, const std::function<bool(const QString& tmp, QString*)>& write,
+                           QString* error) {
+  const QString tmp = path + QStringLiteral(".~") + QString::number(QDateTime::currentMSecsSinceEpoch());
+  if (!write(tmp, error)) {
+    QFile::remove(tmp);
+    return false;
+  }
+  if (QFileInfo::exists(path) && !QFile::remove(path)) {
+    QFile::remove(tmp);
+    *error = QStringLiteral("cannot replace ") + path;
+    return false;
+  }
+  if (!QFile::rename(tmp, path)) {
+    QFile::remove(tmp);
+    *error = QStringLiteral("cannot write ") + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+struct DocxData {
+  std::vector<DxEntry> entries;
+  std::vector<DxPart> parts;  // the main document, its headers and footers
+  int main = -1;              // the main document's index in parts
+  DxNode* body() const { return main < 0 ? nullptr : parts[size_t(main)].root.get(); }
+  DxNode* table() const { return body() ? DxFirst(body(), QLatin1String("w:tbl")) : nullptr; }
+  std::vector<DxNode*> rows() const {
+    DxNode* t = table();
+    return t ? DxChildren(t, QLatin1String("w:tr")) : std::vector<DxNode*>{};
+  }
+  DxNode* cell(int row, int col) const {
+    const std::vector<DxNode*> r = rows();
+    if (row < 1 || row > int(r.size())) return nullptr;
+    const std::vector<DxNode*> cells = DxChildren(r[row - 1], QLatin1String("w:tc"));
+    if (col < 1 || col > int(cells.size())) return nullptr;
+    return cells[col - 1];
+  }
+};
+
+DocxDocument::DocxDocument() : d_(std::make_unique<DocxData>()) {}
+DocxDocument::~DocxDocument() = default;
+
+bool DocxDocument::Load(const QString& path, QString* error) {
+  d_ = std::make_unique<DocxData>();
+  QuaZip zip(path);
+  if (!zip.open(QuaZip::mdUnzip)) {
+    *error = QStringLiteral("not a Word document (.docx): ") + path;
+    return false;
+  }
+  static const QRegularExpression kHeaderFooter(QStringLiteral("^word/(header|footer)[0-9]*\\.xml$"),
+                                                QRegularExpression::CaseInsensitiveOption);
+  for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+    QuaZipFileInfo64 info;
+    if (!zip.getCurrentFileInfo(&info)) break;
+    QuaZipFile file(&zip);
+    if (!file.open(QIODevice::ReadOnly)) {
+      *error = QStringLiteral("cannot read ") + info.name + QStringLiteral(" in ") + path;
+      d_ = std::make_unique<DocxData>();
+      return false;
+    }
+    DxEntry e{info.name, file.readAll(), info.dateTime, -1};
+    file.close();
+    const bool isMain = info.name.compare(QLatin1String("word/document.xml"), Qt::CaseInsensitive) == 0;
+    if (isMain || kHeaderFooter.match(info.name).hasMatch()) {
+      DxPart part;
+      part.name = info.name;
+      if (!DxParse(e.bytes, &part, error)) {
+        d_ = std::make_unique<DocxData>();
+        return false;
+      }
+      e.part = int(d_->parts.size());
+      if (isMain) d_->main = e.part;
+      d_->parts.push_back(std::move(part));
+    }
+    d_->entries.push_back(std::move(e));
+  }
+  zip.close();
+  if (d_->main < 0) {
+    *error = QStringLiteral("not a Word document (no word/document.xml): ") + path;
+    d_ = std::make_unique<DocxData>();
+    return false;
+  }
+  return true;
+}
+
+bool DocxDocument::Save(const QString& path, QString* error) const {
+  return DxWriteFileAtomically(
+      path,
+      [this](const QString& tmp, QString* err) {
+        QuaZip zip(tmp);
+        if (!zip.open(QuaZip::mdCreate)) {
+          *err = QStringLiteral("cannot create ") + tmp;
+          return false;
+        }
+        for (const DxEntry& e : d_->entries) {
+          QuaZipFile file(&zip);
+          QuaZipNewInfo info(e.name);
+          if (e.when.isValid()) info.dateTime = e.when;
+          constexpr int kDeflated = 8;
+          if (!file.open(QIODevice::WriteOnly, info, nullptr, 0, kDeflated, 6)) {
+            *err = QStringLiteral("cannot write ") + e.name;
+            return false;
+          }
+          const QByteArray bytes = e.part >= 0 ? DxWrite(d_->parts[size_t(e.part)]) : e.bytes;
+          const bool ok = file.write(bytes) == bytes.size();
+          file.close();
+          if (!ok || file.getZipError() != ZIP_OK) {
+            *err = QStringLiteral("cannot write ") + e.name;
+            return false;
+          }
+        }
+        zip.close();
+        if (zip.getZipError() != ZIP_OK) {
+          *err = QStringLiteral("cannot finish ") + tmp;
+          return false;
+        }
+        return true;
+      },
+      error);
+}
+
+int DocxDocument::ReplaceAll(const QString& placeholder, const QString& value) {
+  if (placeholder.isEmpty()) return 0;
+  int count = 0;
+  for (DxPart& p : d_->parts) count += DxReplaceInPart(p.root.get(), placeholder, value);
+  return count;
+}
+
+bool DocxDocument::HasTable() const { return d_->table() != nullptr; }
+
+int DocxDocument::RowCount() const { return int(d_->rows().size()); }
+
+int DocxDocument::ColumnCount() const {
+  DxNode* t = d_->table();
+  if (!t) return 0;
+  for (DxNode* grid : DxChildren(t, QLatin1String("w:tblGrid"))) {
+    const int n = int(DxChildren(grid, QLatin1String("w:gridCol")).size());
+    if (n > 0) return n;
+  }
+  int most = 0;
+  for (DxNode* r : d_->rows()) most = qMax(most, int(DxChildren(r, QLatin1String("w:tc")).size()));
+  return most;
+}
+
+QString DocxDocument::CellText(int row, int col) const {
+  DxNode* c = d_->cell(row, col);
+  if (!c) return QString();
+  QString s = DxAllText(c);
+  s.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')).remove(QChar(7));
+  return s.trimmed();
+}
+
+bool DocxDocument::SetCellText(int row, int col, const QString& text) {
+  DxNode* c = d_->cell(row, col);
+  if (!c) return false;
+  // The look of the new text: the first run's properties.
+  std::unique_ptr<DxNode> runProps;
+  if (DxNode* r = DxFirst(c, QLatin1String("w:r")))
+    for (const auto& k : r->kids)
+      if (k->is(QLatin1String("w:rPr"))) runProps = DxClone(*k);
+  std::vector<DxNode*> paras = DxChildren(c, QLatin1String("w:p"));
+  DxNode* p = paras.empty() ? c->add(DxElement(QStringLiteral("w:p"))) : paras[0];
+  // The cell keeps its properties and one paragraph; the paragraph keeps its properties.
+  for (size_t i = c->kids.size(); i-- > 0;) {
+    DxNode* k = c->kids[i].get();
+    if (k != p && !k->is(QLatin1String("w:tcPr"))) c->kids.erase(c->kids.begin() + qsizetype(i));
+  }
+  for (size_t i = p->kids.size(); i-- > 0;)
+    if (!p->kids[i]->is(QLatin1String("w:pPr"))) p->kids.erase(p->kids.begin() + qsizetype(i));
+  DxNode* run = p->add(DxElement(QStringLiteral("w:r")));
+  if (runProps) run->add(std::move(runProps));
+  DxSetText(run->add(DxElement(QStringLiteral("w:t"))), text);
+  return true;
+}
+
+bool DocxDocument::InsertRowCopies(int after, int like, int count) {
+  DxNode* t = d_->table();
+  const std::vector<DxNode*> r = d_->rows();
+  if (!t || like < 1 || like > int(r.size()) || after < 0 || after > int(r.size())) return false;
+  qsizetype at = after == 0 ? t->indexOf(r[0]) : t->indexOf(r[size_t(after - 1)]) + 1;
+  for (int i = 0; i < count; ++i) t->add(DxClone(*r[size_t(like - 1)]), at++);
+  return true;
+}
+
+namespace {
+
+void DxBodyLines(DxNode* n, QStringList& lines) {
+  if (n->is(QLatin1String("w:p"))) {
+    lines << DxAllText(n);
+    return;
+  }
+  if (n->is(QLatin1String("w:tbl"))) {
+    for (DxNode* row : DxChildren(n, QLatin1String("w:tr"))) {
+      QStringList cells;
+      for (DxNode* c : DxChildren(row, QLatin1String("w:tc"))) cells << DxAllText(c);
+      lines << cells.join(QLatin1Char('\t'));
+    }
+    return;
+  }
+  for (const auto& k : n->kids) DxBodyLines(k.get(), lines);
+}
+
+}  // namespace
+
+QString DocxDocument::BodyText() const {
+  QStringList lines;
+  if (DxNode* b = d_->body()) DxBodyLines(b, lines);
+  return lines.join(QLatin1Char('\n'));
+}
+
+// ---- text templates --------------------------------------------------------------------
+
+int ReplaceAllText(QString& text, const QString& placeholder, const QString& value) {
+  if (placeholder.isEmpty()) return 0;
+  int count = 0;
+  qsizetype from = 0;
+  for (;;) {
+    const qsizetype at = text.indexOf(placeholder, from, Qt::CaseInsensitive);
+    if (at < 0) break;
+    text.replace(at, placeholder.size(), value);
+    from = at + value.size();
+    ++count;
+  }
+  return count;
+}
+
+QString RtfEscape(const QString& text) {
+  QString out;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (c == u'\\' || c == u'{' || c == u'}') {
+      out += u'\\';
+      out += c;
+    } else if (c == u'\n') {
+      out += QStringLiteral("\\line ");
+    } else if (c == u'\r') {
+      if (i + 1 >= text.size() || text[i + 1] != u'\n') out += QStringLiteral("\\line ");
+    } else if (c.unicode() < 128) {
+      out += c;
+    } else {
+      // RTF's \u takes a signed 16-bit number; "?" is what a reader without Unicode shows.
+      out += QStringLiteral("\\u") + QString::number(qint16(c.unicode())) + u'?';
+    }
+  }
+  return out;
+}
+
+bool LoadTextTemplate(const QString& path, bool rtf, TextTemplate* out, QString* error) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("cannot read ") + path;
+    return false;
+  }
+  const QByteArray bytes = f.readAll();
+  if (rtf) {
+    // RTF is 7-bit text; any 8-bit bytes of its code page pass through unchanged.
+    out->text = QString::fromLatin1(bytes);
+    out->encoding = TextTemplate::Encoding::Latin1;
+    return true;
+  }
+  if (bytes.startsWith("\xEF\xBB\xBF")) {
+    out->text = QString::fromUtf8(bytes.mid(3));
+    out->encoding = TextTemplate::Encoding::Utf8Bom;
+    return true;
+  }
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString asUtf8 = utf8.decode(bytes);
+  if (!utf8.hasError()) {
+    out->text = asUtf8;
+    out->encoding = TextTemplate::Encoding::Utf8;
+    return true;
+  }
+  out->text = DecodeTextBytes(bytes);
+  out->encoding = TextTemplate::Encoding::Gb18030;
+  return true;
+}
+
+bool SaveTextTemplate(const QString& path, const TextTemplate& tpl, QString* error) {
+  QByteArray bytes;
+  switch (tpl.encoding) {
+    case TextTemplate::Encoding::Utf8: bytes = tpl.text.toUtf8(); break;
+    case TextTemplate::Encoding::Utf8Bom: bytes = "\xEF\xBB\xBF" + tpl.text.toUtf8(); break;
+    case TextTemplate::Encoding::Gb18030: bytes = ToGbk(tpl.text); break;
+    case TextTemplate::Encoding::Latin1: bytes = tpl.text.toLatin1(); break;
+  }
+  return DxWriteFileAtomically(
+      path,
+      [&bytes](const QString& tmp, QString* err) {
+        QFile f(tmp);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
+          *err = QStringLiteral("cannot write ") + tmp;
+          return false;
+        }
+        return true;
+      },
+      error);
+}
+
+}  // namespace qxfiles

@@ -1,0 +1,74 @@
+// The staff card's template changed in the designer as a user changes it: a record opened from
+// the staff list, "报表设置" under the input dialog's "打印", a cell of the template clicked and
+// typed over, "保存", and the preview tab showing the change, which the template file keeps.
+#include <QDir>
+#include <QTabBar>
+#include <QToolBar>
+
+#include "input/dlgInputEx.h"
+#include "journeys/Journey.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ReportSheet.h"
+#include "records/frmDocument.h"
+#include "reports/frmPreview.h"
+#include "reports/frmPreviewDesignView.h"
+#include "system/SysSetting.h"
+
+using namespace journey;
+
+namespace {
+
+class ReportDesignJourney : public JourneyTest {
+ protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    // The shipped templates, as the installation carries them.
+    ASSERT_TRUE(TempInstall::copyTree(QStringLiteral(QX_BUILD_DATA_DIR "/../Report"), install.file(QStringLiteral("Report"))));
+  }
+};
+
+}  // namespace
+
+TEST_F(ReportDesignJourney, StaffCardTitleChangedAndSavedInTheDesigner) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
+  clickGridCell(w->grdPage, 0, gridCol(w->grdPage, QStringLiteral("姓名")));
+
+  QString templ;
+  QString caption, previewed;
+  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
+    auto* rpt = qobject_cast<frmPreview*>(d);
+    if (!rpt) return int(QDialog::Rejected);
+    caption = rpt->windowTitle();
+    templ = rpt->FileName();
+    // The title cell of the card, clicked and typed over.
+    frmPreviewDesignView* cells = rpt->grdDesign;
+    clickAt(cells->viewport(), cells->CellRect(2, 1).center());
+    EXPECT_EQ(rpt->grdPropEx->TextMatrix(1, 2), QStringLiteral("2"));
+    doubleClickAt(cells->viewport(), cells->CellRect(2, 1).center());
+    typeInto(focused(cells), QStringLiteral("员工档案卡片"), true);
+    modal.answer(QStringLiteral("保存文件【") + templ + QStringLiteral("】成功！"), vbOK);
+    clickToolButton(rpt->tbToolBar, QStringLiteral("保存"));
+    // Saved: the preview tab shows the card filled from the new template without asking.
+    clickAt(rpt->tabRpt, rpt->tabRpt->tabRect(0).center());
+    previewed = rpt->Sheet()->CellText(2, 1);
+    clickToolButton(rpt->tbPreview, QStringLiteral("关闭"));
+    return rpt->result();
+  });
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    chooseFromButtonMenu(dlg->tbrTop, QStringLiteral("Print"), QStringLiteral("报表设置"));
+    clickToolButton(dlg->tbrTop, QStringLiteral("取消"));
+    return d->result();
+  });
+  clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
+
+  EXPECT_EQ(caption, QStringLiteral("报表设计"));
+  EXPECT_EQ(previewed, QStringLiteral("员工档案卡片"));
+  ASSERT_FALSE(templ.isEmpty());
+  ReportSheet saved;
+  ASSERT_TRUE(saved.OpenTemplate(templ)) << saved.LastError().toStdString();
+  EXPECT_EQ(saved.CellRawText(2, 1), QStringLiteral("员工档案卡片"));
+}
