@@ -143,6 +143,9 @@ void CalcRptQRCode(ReportSheet& ctl, Recordset* rs) {
     RcRecords records(rs);
     for (int row = 1; row <= ctl.RowCount(); ++row) {
       for (int col = 1; col <= ctl.ColumnCount(); ++col) {
+        // The report's settings cells keep numbers of their own there (a minimum of 5 or 6 rows
+        // per page, a header row): they are never code cells.
+        if (row <= 2 && col <= 2) continue;
         const qint32 role = ctl.UserValue(row, col);
         if (role == kQrCodeCell)
           RcQrCell(ctl, row, col, records);

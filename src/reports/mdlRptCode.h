@@ -9,6 +9,9 @@
 // are visited (row by row); a numeric cell text with a user string picks the record of that
 // ID instead. A bar-code cell encodes its text as Code 128.
 //
+// The template's settings cells ((1,1), (1,2), (2,1), (2,2)) are never code cells: their user
+// values are the report's settings.
+//
 // File names come from cell texts and records: they are cleaned so that every picture stays
 // inside the picture folder. A cell whose code cannot be drawn keeps its text.
 #include <QString>

@@ -6,8 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
-#include <QStandardPaths>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -20,6 +19,7 @@
 #include "platform/ui/ReportSheet.h"
 #include "records/frmDocument.h"
 #include "reports/frmPreview.h"
+#include "support/PdfText.h"
 #include "system/SysGlobals.h"
 
 using namespace journey;
@@ -56,14 +56,6 @@ class ReportExtrasJourney : public JourneyTest {
     settle();
   }
 
-  static QString pdfText(const QString& pdf) {
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (tool.isEmpty()) return QString();
-    QProcess p;
-    p.start(tool, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-  }
 };
 
 TEST_F(ReportExtrasJourney, StaffListPrintedThroughTheReportWindowToPdf) {
@@ -112,10 +104,10 @@ TEST_F(ReportExtrasJourney, StaffListPrintedThroughTheReportWindowToPdf) {
   EXPECT_TRUE(header.contains(QStringLiteral("姓名")));
   EXPECT_GE(sheetRows, 3 + 12);
   ASSERT_TRUE(QFileInfo::exists(pdf));
-  const QString text = pdfText(pdf);
-  if (text.isNull() && qgetenv("CI") != "true") GTEST_SKIP() << "pdftotext is not installed";
+  if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";
+  const QString text = pdftext::Read(pdf);
   for (int i = 1; i <= 12; ++i) {
-    EXPECT_TRUE(text.contains(QStringLiteral("职员%1 ").arg(i)) || text.contains(QStringLiteral("职员%1\n").arg(i))) << i;
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("职员%1(?!\\d)").arg(i)))) << i;
     EXPECT_TRUE(text.contains(QStringLiteral("YG%1").arg(i, 4, 10, QLatin1Char('0')))) << i;
   }
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();

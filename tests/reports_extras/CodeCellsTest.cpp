@@ -37,23 +37,30 @@ class CodeCellsTest : public ::testing::Test {
     testdb::Exec(db, QStringLiteral("Insert Into Staff Values (20, 'C-3', '王五')"));
     rs = db.OpenRs(QStringLiteral("Select * From Staff Order By ID"));
     ASSERT_TRUE(rs);
-    sheet.SetRowCount(6);
+    sheet.SetRowCount(8);
     sheet.SetColumnCount(3);
     for (int c = 1; c <= 3; ++c) sheet.SetColumnWidth(c, c, 160);
-    for (int r = 1; r <= 6; ++r) sheet.SetRowHeight(r, r, 160);
+    for (int r = 1; r <= 8; ++r) sheet.SetRowHeight(r, r, 160);
   }
   void TearDown() override { gSet.DftPathWork = oldWork; }
 
+  // Code cells go from row 3 on: the cells of rows 1 and 2, columns 1 and 2 hold the report's
+  // settings. Rows here count from that row.
+  static constexpr int kRow0 = 2;
   void qr(int row, int col, const QString& text, const QString& userString) {
+    row += kRow0;
     sheet.SetUserValue(row, col, row, col, mdlRpt::kQrCodeCell);
     sheet.SetCellText(row, col, text);
     sheet.SetUserString(row, col, row, col, userString);
   }
   void bar(int row, int col, const QString& text) {
+    row += kRow0;
     sheet.SetUserValue(row, col, row, col, mdlRpt::kBarCodeCell);
     sheet.SetCellText(row, col, text);
   }
   QString folder() const { return mdlRpt::CodePictureFolder(); }
+  QString picOf(int row, int col) const { return sheet.CellPicture(row + kRow0, col); }
+  QString textOf(int row, int col) const { return sheet.CellText(row + kRow0, col); }
 
   QTemporaryDir dir;
   QString oldWork;
@@ -88,9 +95,9 @@ TEST_F(CodeCellsTest, CellsBecomePicturesOfTheirRecordsValues) {
   };
   for (const Expect& e : expected) {
     SCOPED_TRACE(e.file);
-    const QString picture = sheet.CellPicture(e.row, e.col);
+    const QString picture = picOf(e.row, e.col);
     EXPECT_EQ(QFileInfo(picture).fileName(), QString::fromUtf8(e.file));
-    EXPECT_EQ(sheet.CellText(e.row, e.col), QString());
+    EXPECT_EQ(textOf(e.row, e.col), QString());
   }
   // The pictures as written (17.jpg was written twice; the later one holds the name).
   for (const Expect& e : {expected[0], expected[2], expected[3], expected[4], expected[5]})
@@ -109,7 +116,7 @@ TEST_F(CodeCellsTest, NamesFromCellTextsStayInsideThePictureFolder) {
   mdlRpt::CalcRptQRCode(sheet, rs.get());
   const QString base = QDir(folder()).canonicalPath();
   for (const auto& cell : {std::pair{1, 1}, std::pair{1, 2}, std::pair{2, 1}, std::pair{2, 2}}) {
-    const QString picture = sheet.CellPicture(cell.first, cell.second);
+    const QString picture = picOf(cell.first, cell.second);
     ASSERT_FALSE(picture.isEmpty()) << cell.first << "," << cell.second;
     EXPECT_EQ(QFileInfo(picture).canonicalPath(), base) << picture.toStdString();
   }
@@ -130,7 +137,7 @@ TEST(CodeCellNameTest, SafeNamesTable) {
       {QString(), QStringLiteral("_")},
       {QStringLiteral("x\ty?"), QStringLiteral("x_y_")},
   };
-  for (const Case& c : cases) EXPECT_EQ(mdlRpt::SafePictureName(c.text), c.name) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(mdlRpt::SafePictureName(c.text), c.name) << c.text.toStdString();
   const QString longName = mdlRpt::SafePictureName(QString(300, QChar('q')));
   EXPECT_LE(longName.size(), 80);
   EXPECT_NE(longName, mdlRpt::SafePictureName(QString(301, QChar('q'))));
@@ -142,8 +149,8 @@ TEST_F(CodeCellsTest, MissingRecordEndsThePassAndLaterCellsKeepTheirTexts) {
   mdlRpt::CalcRptQRCode(sheet, rs.get());
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].procedure, QStringLiteral("CalcRptQRCode"));
-  EXPECT_EQ(sheet.CellText(2, 1), QStringLiteral("777"));
-  EXPECT_TRUE(sheet.CellPicture(2, 1).isEmpty());
+  EXPECT_EQ(textOf(2, 1), QStringLiteral("777"));
+  EXPECT_TRUE(picOf(2, 1).isEmpty());
 }
 
 TEST_F(CodeCellsTest, CellsThatNeedNoRecordDrawWithoutRecords) {
@@ -152,8 +159,8 @@ TEST_F(CodeCellsTest, CellsThatNeedNoRecordDrawWithoutRecords) {
   bar(2, 1, QStringLiteral("555"));
   mdlRpt::CalcRptQRCode(sheet, none.get());
   EXPECT_TRUE(errors.empty());
-  for (int c = 1; c <= 3; ++c) EXPECT_FALSE(sheet.CellPicture(1, c).isEmpty()) << c;
-  EXPECT_FALSE(sheet.CellPicture(2, 1).isEmpty());
+  for (int c = 1; c <= 3; ++c) EXPECT_FALSE(picOf(1, c).isEmpty()) << c;
+  EXPECT_FALSE(picOf(2, 1).isEmpty());
 }
 
 TEST_F(CodeCellsTest, FilledReportPdfShowsCodesAReaderDecodes) {
@@ -162,7 +169,7 @@ TEST_F(CodeCellsTest, FilledReportPdfShowsCodesAReaderDecodes) {
   qr(2, 1, QString(), QStringLiteral("[Name]/[Code]"));
   bar(5, 2, QStringLiteral("20240615"));
   sheet.SetColumnWidth(2, 2, 300);
-  sheet.SetRowHeight(5, 5, 120);
+  sheet.SetRowHeight(5 + kRow0, 5 + kRow0, 120);
   mdlRpt::CalcRptQRCode(sheet, rs.get());
   const QString pdf = dir.filePath(QStringLiteral("codes.pdf"));
   ASSERT_TRUE(sheet.ExportPdf(pdf)) << sheet.LastError().toStdString();
@@ -174,4 +181,16 @@ TEST_F(CodeCellsTest, FilledReportPdfShowsCodesAReaderDecodes) {
   const QString page = dir.filePath(pages[0]);
   EXPECT_EQ(QString::fromUtf8(zbar::DecodeFile(page, QStringLiteral("qrcode"))), QStringLiteral("张三/A001"));
   EXPECT_EQ(QString::fromUtf8(zbar::DecodeFile(page, QStringLiteral("code128"))), QStringLiteral("20240615"));
+}
+
+TEST_F(CodeCellsTest, SettingsCellsAreNeverCodeCells) {
+  // A minimum of 5 rows per page and a grid header in row 6 look like code roles.
+  sheet.SetUserValue(1, 2, 1, 2, 5);
+  sheet.SetUserValue(2, 1, 2, 1, 6);
+  sheet.SetCellText(2, 1, QStringLiteral("6"));
+  mdlRpt::CalcRptQRCode(sheet, rs.get());
+  EXPECT_TRUE(errors.empty());
+  EXPECT_TRUE(sheet.CellPicture(1, 2).isEmpty());
+  EXPECT_EQ(sheet.CellText(2, 1), QStringLiteral("6"));
+  EXPECT_FALSE(rs->Eof());
 }

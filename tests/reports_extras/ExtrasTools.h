@@ -1,6 +1,6 @@
 #pragma once
-// The outside readers these tests check output with: pdftotext for PDF text, pdftoppm for a
-// page picture (zbarimg: support/ZbarDecode.h). A test skips with a message when one is missing
+// The outside programs these tests check output with: pdftoppm for a page picture (PDF text:
+// support/PdfText.h; zbarimg: support/ZbarDecode.h). A test skips with a message when one is missing
 // (outside CI, where the test set-up installs them).
 #include <gtest/gtest.h>
 
@@ -29,11 +29,6 @@ inline QString RunTool(const QString& name, const QStringList& args, int* exitCo
   if (!proc.waitForFinished(60000)) return QString();
   if (exitCode) *exitCode = proc.exitCode();
   return QString::fromUtf8(proc.readAllStandardOutput());
-}
-
-// The text of a PDF, pages in order, as pdftotext lays it out.
-inline QString PdfText(const QString& pdf) {
-  return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
 }
 
 }  // namespace extras

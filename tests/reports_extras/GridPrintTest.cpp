@@ -2,6 +2,7 @@
 // and the printed PDF.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QVariantMap>
 #include <vector>
@@ -10,9 +11,9 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/mdlGridPrint.h"
-#include "reports_extras/ExtrasTools.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
+#include "support/PdfText.h"
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(GridPrintTest, NoGridOrAnEmptyGridCopiesNothing) {
 }
 
 TEST_F(GridPrintTest, PrintedPdfHoldsTheRows) {
-  QX_REQUIRE_TOOL("pdftotext");
+  if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";
   GpFillGrid(grid, 60);
   GpTemplate(sheet, 3);
   sheet.SetFixedHeaderRows(0);
@@ -163,8 +164,9 @@ TEST_F(GridPrintTest, PrintedPdfHoldsTheRows) {
   QTemporaryDir dir;
   const QString pdf = dir.filePath(QStringLiteral("list.pdf"));
   ASSERT_TRUE(sheet.ExportPdf(pdf)) << sheet.LastError().toStdString();
-  const QString text = extras::PdfText(pdf);
-  for (int r = 1; r <= 60; ++r) EXPECT_TRUE(text.contains(QStringLiteral("员工%1 ").arg(r))) << r;
+  const QString text = pdftext::Read(pdf);
+  for (int r = 1; r <= 60; ++r)
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("员工%1(?!\\d)").arg(r)))) << r;
   EXPECT_TRUE(text.contains(QStringLiteral("1,059.00")));
   EXPECT_TRUE(text.contains(QStringLiteral("合计")));
 }

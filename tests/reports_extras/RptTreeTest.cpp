@@ -100,6 +100,7 @@ TEST_F(RptTreeTableTest, TableBuildNestsRowsByParentInOrder) {
   RecordsetPtr top = db.OpenRs(QStringLiteral("Select * From RptList Where ParentID=0 Order By OrderNo"));
   ASSERT_TRUE(top);
   clsRpt tree;
+  tree.FileName = QStringLiteral("Report");
   tree.InitEx(&db, top.get());
 
   EXPECT_EQ(RtNames(tree), (QStringList{"list.tab", "人事"}));
@@ -115,7 +116,7 @@ TEST_F(RptTreeTableTest, TableBuildNestsRowsByParentInOrder) {
   // Two levels down.
   clsRpt* deep = tree.FindItem(QStringLiteral("20K"));
   ASSERT_NE(deep, nullptr);
-  EXPECT_EQ(deep->GetFileName(), QStringLiteral("人事/sub/deep.tab"));
+  EXPECT_EQ(deep->GetFileName(), QStringLiteral("Report/人事/sub/deep.tab"));
 }
 
 TEST_F(RptTreeTableTest, TableBuildEndsOnRowsThatListThemselvesBelow) {
@@ -173,10 +174,14 @@ TEST(RptTreeTest, RemovalsAndMissingItemsRaise) {
   clsRpt* folder = node.Add(RtEntry("2", "F", true));
   folder->Add(RtEntry("3", "x.tab"));
   node.Add(RtEntry("4", "x.tab"));
-  // The folder is met first and searched; the search stops at its match.
+  // The folder met on the way is searched, then the node's own entry goes and the search stops.
+  node.Add(RtEntry("5", "y.tab"));
+  clsRpt* second = node.Add(RtEntry("6", "G", true));
+  second->Add(RtEntry("7", "x.tab"));
   node.RemoveByFileName(QStringLiteral("x.tab"));
   EXPECT_EQ(folder->Count(), 0);
-  EXPECT_TRUE(node.IsExist(QStringLiteral("x.tab")));
+  EXPECT_FALSE(node.IsExist(QStringLiteral("x.tab")));
+  EXPECT_EQ(second->Count(), 1);
   node.Remove(QStringLiteral("1"));
   EXPECT_FALSE(node.IsExistEx(QStringLiteral("1")));
   CaughtError err;
