@@ -14,6 +14,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
+#include "reports/mdlSheetAids.h"
 #include "reports/frmPreviewDesignView.h"
 
 namespace {
@@ -140,11 +141,8 @@ void frmPreview::buildDesignControls() {
                           QStringLiteral("虚线"), QStringLiteral("点划线"), QStringLiteral("点点划线")});
   cmbLineStyle->setCurrentIndex(0);
   // The font boxes act on the selection when the user picks an entry.
-  connect(cmbFontName, &QComboBox::activated, this, [this] { ExcelRpt->SetSelFontName(cmbFontName->currentText()); });
-  connect(cmbFontSize, &QComboBox::activated, this, [this] {
-    const double quarter = cmbFontSize->currentData().toDouble();
-    if (quarter > 0) ExcelRpt->SetSelFontSize(quarter / 4.0);
-  });
+  connect(cmbFontName, &QComboBox::activated, this, [this] { mdlSheetAids::ApplyFontName(*ExcelRpt, cmbFontName); });
+  connect(cmbFontSize, &QComboBox::activated, this, [this] { mdlSheetAids::ApplyFontSize(*ExcelRpt, cmbFontSize); });
   fontRow->addWidget(cmbFontName, 2);
   fontRow->addWidget(cmbFontSize, 1);
   fontRow->addWidget(cmbLineStyle, 1);
@@ -238,6 +236,8 @@ void frmPreview::designCurrentCellChanged(int row, int col) {
   mbDesignTouched = true;
   LoadPropField(row, col);
   designSyncButtons();
+  // Alignment buttons, the font boxes and the wrap entry of the pop-up menu follow the cell.
+  mdlSheetAids::SyncToCell(*ExcelRpt, row, col, {tbToolBar, tbRptEx}, cmbFontName, cmbFontSize);
 }
 
 void frmPreview::designSyncButtons() {
