@@ -236,25 +236,13 @@ void frmPreview::designCurrentCellChanged(int row, int col) {
   mbDesignTouched = true;
   LoadPropField(row, col);
   designSyncButtons();
-  // Alignment buttons, the font boxes and the wrap entry of the pop-up menu follow the cell.
-  mdlSheetAids::SyncToCell(*ExcelRpt, row, col, {tbToolBar, tbRptEx}, cmbFontName, cmbFontSize);
 }
 
 void frmPreview::designSyncButtons() {
-  ReportSheet* s = ExcelRpt;
-  const struct {
-    const char* key;
-    bool on;
-  } states[] = {{"Bold", s->SelBold()}, {"Italic", s->SelItalic()}, {"Underline", s->SelUnderline()},
-                {"AutoWrap", s->SelAutoWrap()}};
-  for (const auto& st : states)
-    if (QAction* a = designButton(tbToolBar, QString::fromLatin1(st.key))) a->setChecked(st.on);
-  if (QAction* a = designButton(tbRptEx, QStringLiteral("SetRowLabel"))) a->setChecked(s->FixedHeaderRows() > 0);
-  // The font boxes show the current cell's font; a size without an entry leaves the box as it is.
-  const QString name = s->SelFontName();
-  if (!name.isEmpty()) cmbFontName->setCurrentText(name);
-  const int size = cmbFontSize->findData(qRound(s->SelFontSize() * 4));
-  if (size >= 0) cmbFontSize->setCurrentIndex(size);
+  // Style and alignment buttons, "SetRowLabel", the font boxes and the wrap entry of the pop-up
+  // menu follow the current cell.
+  mdlSheetAids::SyncToCell(*ExcelRpt, ExcelRpt->CurrentRow(), ExcelRpt->CurrentCol(), {tbToolBar, tbRptEx},
+                           cmbFontName, cmbFontSize);
 }
 
 void frmPreview::designModeShown(qint32 lOpentype) {
