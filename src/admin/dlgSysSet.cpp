@@ -29,6 +29,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/os/Printers.h"
+#include "platform/os/clsPrint.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "rights/mdlRights.h"
@@ -470,8 +471,9 @@ void dlgSysSet::FillFilePaths() {
 
 void dlgSysSet::FillPrintPage() {
   chkPrintByType->setChecked(gSet.PrintByType != 0);
-  Printers::LoadCmbPrint(cmbPrint[0]);
-  Printers::LoadCmbPrint(cmbPrint[1]);
+  clsPrint::Instance().LoadCmbPrint(cmbPrint[0]);
+  clsPrint::Instance().LoadCmbPrint(cmbPrint[1]);
+  lblNoPrinter->setVisible(!clsPrint::Instance().HasPrinters());
   cmbPrint[0]->setCurrentText(gSet.PrinterDftNamePre);
   cmbPrint[1]->setCurrentText(gSet.PrinterDftNameAfter);
   chkPrintAfter->setChecked(gSet.PrintAfter != 0);

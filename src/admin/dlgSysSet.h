@@ -158,6 +158,7 @@ class dlgSysSet : public QDialog {
   // ---- "打印"
   QCheckBox* chkPrintAfter = nullptr;
   QList<QComboBox*> cmbPrint;  // 0 front desk, 1 kitchen
+  QLabel* lblNoPrinter = nullptr;  // the print system lists no printer
   QGroupBox* framePrintType = nullptr;
   QCheckBox* chkPrintByType = nullptr;
   FlexGrid* grdPrint = nullptr;

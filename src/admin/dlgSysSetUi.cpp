@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "platform/os/clsPrint.h"
 #include "platform/ui/FlexGrid.h"
 #include "admin/dlgSysSet.h"
 
@@ -419,6 +420,11 @@ QWidget* dlgSysSet::BuildPagePrint() {
   print->addWidget(cmbPrint[0], 0, 1);
   print->addWidget(chkPrintAfter, 1, 0);
   print->addWidget(cmbPrint[1], 1, 1);
+  // Shown when the print system lists no printer: the boxes stay empty then.
+  lblNoPrinter = SysSetNamed(new QLabel(clsPrint::NoPrinterText()), "lblNoPrinter");
+  lblNoPrinter->setWordWrap(true);
+  lblNoPrinter->setVisible(false);
+  print->addWidget(lblNoPrinter, 2, 0, 1, 2);
   box->addWidget(fraPrint);
 
   framePrintType = SysSetNamed(new QGroupBox, "framePrintType");

@@ -153,6 +153,7 @@ inline constexpr int SetParent = 25;               // "设置父节点"
 inline constexpr int ClearParent = 26;             // "取消父节点"
 inline constexpr int CollapseTreeList = 27;        // "自动收缩子节点"
 inline constexpr int CopyAddChild = 28;            // "复制增加子节点"
+inline constexpr int PrintList = 29;               // "打印列表": the list through the report window
 inline constexpr int GroupRights = 1034;           // "查看权限设置"
 inline constexpr int ExpandGroups = 1039;          // "展开所有"
 inline constexpr int CollapseGroups = 1040;        // "折叠"

@@ -583,6 +583,8 @@ class frmDocument : public QWidget,
   void tbrTopRun(const QString& key);
   void tbrDesign();
   bool tbrImportTableAllowed();
+  // Prints the list as it stands through the report window's list template.
+  void tbrPrintList();
   // default reports (frmDocumentReports.cpp)
   QString rptMemoryKey() const;
   QString rptGroupCondition(qint32 lMode) const;

@@ -355,6 +355,7 @@ bool frmDocument::cmdSearchAndExchange(qint32 cmdId) {
     // The whole list, every page of it: the export reads the list's own paged recordset.
     case ExportData: case ExportToExcel: s.Export(this, grdPage, cmdCaption(), mAdoRsPage.get()); return true;
     case ExportColumn: s.ExportColumn(this, grdPage, cmdCaption()); return true;
+    case PrintList: tbrPrintList(); return true;
     case ImportData:
       s.Import(this, mCurGroupIndex, mlngGridType, mstrTableGroup, mstrTableName, grdPage, cmdCaption());
       return true;

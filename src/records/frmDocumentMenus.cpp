@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QMenu>
 
+#include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "fields/clsProp.h"
 #include "platform/ui/CmdMenu.h"
@@ -95,7 +96,7 @@ QList<CmdMenuItem> frmDocument::PopupMenuItems(qint32 lType) const {
     case 1: {
       Items items = ListBlockItems(mlngSoftID, treeMode);
       if (gSoftID != 38) items << Cmd(1092, "生成拼音码");
-      items << Cmd(2, "导出选定字段") << Cmd(3, "按照当前排序生产新序号") << Cmd(9, "查找编码相同", true)
+      items << Cmd(2, "导出选定字段") << Cmd(CmdId::PrintList, "打印列表") << Cmd(3, "按照当前排序生产新序号") << Cmd(9, "查找编码相同", true)
             << Cmd(11, "查找条形码相同") << Cmd(10, "查找名称相同");
       const QString lower = mstrTableName.toLower();
       if (lower == QLatin1String("rs_employee") || lower == QLatin1String("ht_zwb"))

@@ -133,6 +133,8 @@ void frmDocument::tbrTop_ButtonMenuClick(int index, QAction* menu) {
       // The menu entry asks the print right as the export buttons do.
       if (!TbrPrintAllowed(mlngMsgID)) return;
       step([&] { DocServices().Export(this, grdPage, cmdCaption(), mAdoRsPage.get()); });
+    } else if (key == QLatin1String("printlist")) {
+      tbrPrintList();
     } else if (key == QLatin1String("exportrpt") || key == QLatin1String("printset")) {
       return;
     } else if (key == QLatin1String("advsql")) {

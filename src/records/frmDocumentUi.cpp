@@ -168,7 +168,7 @@ void frmDocument::buildControls() {
        {nullptr, nullptr, nullptr, false, false, {}, "impSep"},
        {"Import", "导入", nullptr},
        {"Export", "导出", "导出到Excel", false, false,
-        {{"Export", "导出所有"}, {"ExportField", "导出选定字段"}}},
+        {{"Export", "导出所有"}, {"ExportField", "导出选定字段"}, {"PrintList", "打印列表"}}},
        {"Cancel", "取消", nullptr, true},
        {"Audit", "审核", nullptr, true},
        {"UnAudit", "反审", nullptr, true},

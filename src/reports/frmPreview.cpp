@@ -1,6 +1,7 @@
 // The report window's set-up by its callers and its life cycle: loading, opening a template and
 // carrying out the caller's choice (preview, design, direct print, export), unloading.
 #include "reports/frmPreview.h"
+#include "platform/os/clsPrint.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -55,6 +56,7 @@ void frmPreview::Init(qint32 lPriViewType, const QString& sFileName, const QStri
   mbDesignTouched = false;
   mlngDirectToPrint = 0;
   mlngExportExcel = 0;
+  mbPrintPicture = false;
 }
 
 void frmPreview::SetExportExcel(qint32 lngExportExcel, const QString& strExcelFile) {
@@ -107,6 +109,7 @@ void frmPreview::Form_Load() {
   mbUnloaded = false;
   ResumeNext([&] { Timer1->stop(); });
   ResumeNext([&] { mdlReg::RestoreFormPosition(this, false); });
+  ResumeNext([&] { AddSheetPopupItems(); });
   ResumeNext([&] { OpenRptFile(mstrFileName, mlngViewType, false); });
   mlngLoaded = 1;
   ResumeNext([&] { LoadPropDisp(mlngViewType); });
@@ -159,6 +162,8 @@ void frmPreview::OpenRptFile(const QString& sFileName, qint32 lOpentype, bool bR
         // The template file is only read: the opened sheet is never written back to it.
         ExcelRpt->TakeSnapshot(mvRptBuf);
         PrintPreviewEx(false, lOpentype);
+        // A report whose data could not be laid in is neither written nor printed.
+        if (mbFillFailed) return;
         if (mlngExportExcel == 1) {
           mbGoesUnseen = true;
           if (ExcelRpt->ExportWorkbook(mstrExcelFile)) {
@@ -178,6 +183,7 @@ void frmPreview::OpenRptFile(const QString& sFileName, qint32 lOpentype, bool bR
           return;
         }
         if (lOpentype == 0 && mlngDirectToPrint != 0) {
+          if (ExcelRpt->PrinterName().isEmpty()) ExcelRpt->SetPrinterName(clsPrint::Instance().CurrentPrinterName());
           if (!ExcelRpt->Print()) {
             MsgBox(QStringLiteral("没有可用的打印机，报表未能打印！"), vbExclamation);
             // The window stays, showing what could not be printed.
@@ -211,6 +217,7 @@ int frmPreview::exec() {
 }
 
 void frmPreview::done(int r) {
+  designAskToSave();
   Form_Unload();
   QDialog::done(r);
 }

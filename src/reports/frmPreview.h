@@ -15,6 +15,7 @@
 //   a cell's user string (one key, or keys joined by "|") or its text naming a parameter key
 //   user value 1005: dynamic picture (the filled text is a picture path); 5/6 code cells
 #include <QDialog>
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -106,6 +107,20 @@ class frmPreview : public QDialog, public IReportWindow {
   void InitSys_Info();
   void tabRpt_Switch(int fromTab, int toTab);
 
+  // ---- grid and picture printing, formatting aids (frmPreviewGrid.cpp) --------------------
+  // The grid handed over by SetParms copied into the sheet (report kind 1000); false after a
+  // failure, which has been logged and shown: the report is then not printed.
+  bool ImportGridToSheet();
+  static QString MergeText(const QString& sText);
+  // A picture (a chart) printed through the template instead of data; the sizes are not used.
+  void SetPrintPicture(const QImage& picChart, qint32 lWidth = 0, qint32 lHeight = 0);
+  void PrintPicture(bool PreviewMode, qint32 lOpentype, const QImage& picChart);
+  // The sheet's pop-up entries, added when the window loads.
+  void AddSheetPopupItems();
+  // True when the last fill failed: nothing is printed or exported from it.
+  bool FillFailed() const { return mbFillFailed; }
+  // ---- end of grid and picture printing ---------------------------------------------------
+
   // ---- read by callers and tests ---------------------------------------------------------
   ReportSheet* Sheet() const { return ExcelRpt; }
   QString FileName() const { return mstrFileName; }
@@ -170,6 +185,9 @@ class frmPreview : public QDialog, public IReportWindow {
   bool mbSettingCheck = false;
   QVariantMap mdicSysInfo;
   QString mstrSysInfoList;
+  // Grid and picture printing: the picture to print, and a fill that failed.
+  QImage mPicChart;
+  bool mbFillFailed = false;
   // Sub-table fields already reported missing during one fill: each is named once.
   QStringList mMissingSubFields;
 
@@ -203,6 +221,9 @@ class frmPreview : public QDialog, public IReportWindow {
   void buildDesignControls();
   // Shows the design controls for view type 1 and hides them for 0.
   void designModeShown(qint32 lOpentype);
+  // Design changes not saved: asks whether to save them before they are lost (closing the
+  // window, opening another template).
+  void designAskToSave();
   void designCurrentCellChanged(int row, int col);
   // The style buttons pressed as the current cell's style is.
   void designSyncButtons();

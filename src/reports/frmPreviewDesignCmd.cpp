@@ -183,12 +183,18 @@ void frmPreview::designOpen() {
   QString key = QStringLiteral("tab");
   const QString file = mdlFile::ShowOpenDialog(QString(), key, false, gSet.DftPathRpt);
   if (file.isEmpty()) return;
+  designAskToSave();
   const bool ok = QFileInfo(file).suffix().compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0
                       ? ExcelRpt->OpenTemplate(file)
                       : ExcelRpt->OpenWorkbook(file, 0);
-  if (!ok) RaiseError(10002, QStringLiteral("打开报表文件出错!") + ExcelRpt->LastError());
+  if (!ok) {
+    // The sheet keeps what it held; the user reads which file failed and why.
+    MsgBox(QStringLiteral("打开报表文件出错!") + QLatin1Char('\n') + ExcelRpt->LastError(), vbCritical);
+    return;
+  }
   mstrFileName = file;
   ExcelRpt->TakeSnapshot(mvRptBuf);
+  mbDesignTouched = false;
 }
 
 void frmPreview::designSave() {
@@ -204,6 +210,15 @@ void frmPreview::designSave() {
   }
   ExcelRpt->TakeSnapshot(mvRptBuf);
   MsgBox(QStringLiteral("保存文件【") + mstrFileName + QStringLiteral("】成功！"), vbInformation);
+}
+
+void frmPreview::designAskToSave() {
+  // Leaving the design tab asks before changes are lost; closing the window or opening another
+  // template loses them as surely, so they ask the same.
+  ResumeNext([&] {
+    if (mlngViewType != 1 || !mbDesignTouched || mstrFileName.isEmpty() || !ExcelRpt->IsModified()) return;
+    if (MsgBox(QStringLiteral("报表已经修改,是否保存更改?"), vbYesNo | vbQuestion) == vbYes) designSave();
+  });
 }
 
 void frmPreview::designSaveAs() {

@@ -14,6 +14,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
+#include "reports/mdlSheetAids.h"
 #include "reports/frmPreviewDesignView.h"
 
 namespace {
@@ -141,11 +142,8 @@ void frmPreview::buildDesignControls() {
                           QStringLiteral("虚线"), QStringLiteral("点划线"), QStringLiteral("点点划线")});
   cmbLineStyle->setCurrentIndex(0);
   // The font boxes act on the selection when the user picks an entry.
-  connect(cmbFontName, &QComboBox::activated, this, [this] { ExcelRpt->SetSelFontName(cmbFontName->currentText()); });
-  connect(cmbFontSize, &QComboBox::activated, this, [this] {
-    const double quarter = cmbFontSize->currentData().toDouble();
-    if (quarter > 0) ExcelRpt->SetSelFontSize(quarter / 4.0);
-  });
+  connect(cmbFontName, &QComboBox::activated, this, [this] { mdlSheetAids::ApplyFontName(*ExcelRpt, cmbFontName); });
+  connect(cmbFontSize, &QComboBox::activated, this, [this] { mdlSheetAids::ApplyFontSize(*ExcelRpt, cmbFontSize); });
   fontRow->addWidget(cmbFontName, 2);
   fontRow->addWidget(cmbFontSize, 1);
   fontRow->addWidget(cmbLineStyle, 1);
@@ -242,15 +240,10 @@ void frmPreview::designCurrentCellChanged(int row, int col) {
 }
 
 void frmPreview::designSyncButtons() {
-  ReportSheet* s = ExcelRpt;
-  const struct {
-    const char* key;
-    bool on;
-  } states[] = {{"Bold", s->SelBold()}, {"Italic", s->SelItalic()}, {"Underline", s->SelUnderline()},
-                {"AutoWrap", s->SelAutoWrap()}};
-  for (const auto& st : states)
-    if (QAction* a = designButton(tbToolBar, QString::fromLatin1(st.key))) a->setChecked(st.on);
-  if (QAction* a = designButton(tbRptEx, QStringLiteral("SetRowLabel"))) a->setChecked(s->FixedHeaderRows() > 0);
+  // Style and alignment buttons, "SetRowLabel", the font boxes and the wrap entry of the pop-up
+  // menu follow the current cell.
+  mdlSheetAids::SyncToCell(*ExcelRpt, ExcelRpt->CurrentRow(), ExcelRpt->CurrentCol(), {tbToolBar, tbRptEx},
+                           cmbFontName, cmbFontSize);
 }
 
 void frmPreview::designModeShown(qint32 lOpentype) {

@@ -11,6 +11,7 @@
 #include "platform/ui/ReportSheet.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/frmPreview.h"
+#include "reports/mdlRptCode.h"
 #include "system/ProgressScope.h"
 #include "system/mdlParm.h"
 
@@ -39,8 +40,16 @@ void frmPreview::PrintPreviewEx(bool PreviewMode, qint32 lOpentype, bool IsAfter
       return;
     }
     if (lOpentype != 0) return;
+    mbFillFailed = false;
+    if (mbPrintPicture) {
+      PrintPicture(PreviewMode, lOpentype, mPicChart);
+      return;
+    }
     mMissingSubFields.clear();
-    if (!BuildRptData()) return;
+    if (!BuildRptData()) {
+      mbFillFailed = true;
+      return;
+    }
     ErrorTrap(kFillSource, QStringLiteral("CalcRptUserValue"), [&] { mdlRpt::CalcRptUserValue(*ExcelRpt, mdicParms); });
     BuildSubRptList();
     BuildSubRptOtherList();
@@ -61,15 +70,18 @@ void frmPreview::PrintPreviewEx(bool PreviewMode, qint32 lOpentype, bool IsAfter
 }
 
 bool frmPreview::BuildRptData() {
-  return ErrorTrap(kFillSource, QStringLiteral("BuildRptData"), [&] {
+  bool copied = true;
+  const bool ran = ErrorTrap(kFillSource, QStringLiteral("BuildRptData"), [&] {
     const qint32 kind = ExcelRpt->UserValue(1, 1);
     if (kind == kKindNoData1 || kind == kKindNoData3) return;
     if (kind == kKindGridPrint) {
-      // The grid copy of a grid print is laid in by the grid-printing step.
+      // A failed copy has been told to the user; the report is not filled further.
+      copied = ImportGridToSheet();
       return;
     }
     BindRecordsets();
   });
+  return ran && copied;
 }
 
 void frmPreview::BindRecordsets() {
@@ -97,7 +109,7 @@ void frmPreview::FillCodeCells() {
       ExcelRpt->SetCellText(r, c, QString());
     }
   }
-  // The code pictures (bar-code and QR cells) follow here.
+  mdlRpt::CalcRptQRCode(*ExcelRpt, mrsSub.get());
 }
 
 namespace mdlRpt {

@@ -9,6 +9,7 @@
 
 #include "common/ErrorTrap.h"
 #include "platform/os/Shell.h"
+#include "platform/os/clsPrint.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
@@ -49,9 +50,11 @@ void frmPreview::paintPreview(QPrinter* printer) {
 void frmPreview::PrintReport() {
   ErrorTrap(kOutSource, QStringLiteral("PrintReport"), [&] {
     QPrinter printer(QPrinter::HighResolution);
-    if (!ExcelRpt->PrinterName().isEmpty()) printer.setPrinterName(ExcelRpt->PrinterName());
-    if (printer.printerName().isEmpty()) {
-      MsgBox(QStringLiteral("没有可用的打印机，报表未能打印！可以导出PDF文件后再打印。"), vbExclamation);
+    // The program's printer (never the user's system-wide choice changed), or the sheet's own.
+    const bool hasPrinter = clsPrint::Instance().ApplyTo(&printer);
+    if (hasPrinter && !ExcelRpt->PrinterName().isEmpty()) printer.setPrinterName(ExcelRpt->PrinterName());
+    if (!hasPrinter) {
+      MsgBox(clsPrint::NoPrinterText(), vbExclamation);
       return;
     }
     printer.setDocName(windowTitle());

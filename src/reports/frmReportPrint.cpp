@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
-#include <QPrinterInfo>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -24,6 +23,7 @@
 #include "reports/frmReport.h"
 #include "reports/mdlEquip.h"
 #include "reports/mdlEquipCost.h"
+#include "platform/os/clsPrint.h"
 #include "system/ReportLink.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -109,11 +109,12 @@ void frmReport::ProcPrintPreview(qint32 lPriViewType) {
 
 void frmReport::ProcPrintChart() {
   ErrorTrap(QStringLiteral("frmReport"), QStringLiteral("ProcPrintChart"), [&] {
-    if (QPrinterInfo::defaultPrinter().isNull()) {
+    if (!clsPrint::Instance().HasPrinters()) {
       MsgBox(QStringLiteral("没有可用的打印机，图表不能打印。"), vbExclamation);
       return;
     }
     QPrinter printer(QPrinter::HighResolution);
+    clsPrint::Instance().ApplyTo(&printer);
     printer.setDocName(mstrAnlyName);
     QPainter p(&printer);
     msChartRpt->Render(p, printer.pageLayout().paintRectPixels(printer.resolution()).translated(
