@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "common/ErrorTrap.h"
+#include "grid/GridDispCache.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlTok.h"
