@@ -201,11 +201,8 @@ void frmGoods::FormLoad() {
     if (mstrPermGroupList == QStringLiteral("all")) mstrPermGroupList.clear();
   });
   ResumeNext([&] { loadTreeTop(); });
-  // 16, 17.
+  // 16, 17 (the expansion is part of loading the tree).
   mlngCurTab = TabProp->currentIndex();
-  ResumeNext([&] {
-    if (mdlIndex::AllNodes(treeGroup).size() <= 24) treeGroup->expandAll();
-  });
   // 18, 19. Search bar.
   ResumeNext([&] {
     cmbField->blockSignals(true);
@@ -290,4 +287,6 @@ void frmGoods::loadTreeTop() {
   if (!mDB) return;
   treeGroup->setProperty("Tag", mstrTableGroup);
   mdlIndex::LoadIndex(treeGroup, *mDB, nullptr, 0, mbShowCode != 0, mstrPermGroupList, QString());
+  // A small tree is shown whole.
+  if (mdlIndex::AllNodes(treeGroup).size() <= 24) treeGroup->expandAll();
 }

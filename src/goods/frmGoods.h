@@ -198,11 +198,6 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   QLineEdit* txtAuthDate = nullptr;
   QComboBox* cmbFile = nullptr;
 
- protected:
-  void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
   // ---- events ----
   void cmbField_Click();
   void txtValue_KeyPress(int keyAscii);
@@ -217,6 +212,11 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   // After an edit was saved: the item's new code and descriptions carried into the bills of
   // materials, bill lines and stock rows that name its old code, in one transaction.
   bool CarryEdit(const QString& oldCode, const clsMtl& line, bool usedInBills);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void buildUi();

@@ -112,7 +112,10 @@ void frmGoods::recordAdd(qint32 mode) {
   a.TableGroup = mstrTableGroup;
   a.lMsgID = 0;
   a.db = mDB;
-  mdlDoc::ObjectAddEdit(a);
+  if (mdlDoc::ObjectAddEdit(a) != 1 || !hasListRow()) return;
+  // The saved row is the current one: its tabs and pictures belong to it from now on.
+  mcMtl = rowMtl(grdPage, grdPage->Row(), true);
+  LoadProp(mlngCurTab, mcMtl);
 }
 
 void frmGoods::ProcEditMtl() {
@@ -144,6 +147,7 @@ void frmGoods::ProcEditMtl() {
         clsMtlPtr line = rowMtl(grdPage, grdPage->Row(), true);
         mdlMtl::UpdateGridRowToMtl(grdPage, grdPage->Row(), line.get());
         mcMtl = line;
+        LoadProp(mlngCurTab, mcMtl);
         if (!CarryEdit(oldCode, *line, used))
           MsgBox(QStringLiteral("商品资料已经保存，但没有能带到物料清单、单据和库存中，原因已写入错误日志。"), vbExclamation);
       },

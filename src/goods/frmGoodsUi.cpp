@@ -73,6 +73,7 @@ void frmGoods::buildUi() {
   // Left: the group toolbar over the group tree.
   auto* left = new QWidget(elcMain);
   left->setObjectName(QStringLiteral("elcLeft"));
+  left->setMinimumWidth(160);
   auto* leftLay = new QVBoxLayout(left);
   leftLay->setContentsMargins(0, 0, 0, 0);
   tbrGroup = GoodsUiBar(left, QStringLiteral("tbrGroup"));

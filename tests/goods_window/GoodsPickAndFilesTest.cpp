@@ -53,6 +53,7 @@ TEST_P(GoodsWindowTest, APickerHandsTheChosenLinesToItsCaller) {
 
   // "插入商品" hands every selected row in selection order and renumbers the caller's lines.
   caller.calls.clear();
+  for (int r = g->FixedRows(); r < g->Rows(); ++r) g->SetIsSelected(r, false);
   for (int r = g->FixedRows(); r < g->Rows(); ++r) g->SetIsSelected(r, true);
   w->ExecPopupCmd(1);
   EXPECT_EQ(caller.calls, (QStringList{"InsertMtl A01", "InsertMtl B02"}));

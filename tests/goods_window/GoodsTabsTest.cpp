@@ -32,6 +32,7 @@ TEST_P(GoodsWindowTest, ABillOfMaterialsIsSavedWholeOrNotAtAll) {
   ASSERT_EQ(listed(bom), QStringList{"A01"});
 
   // A typed code that names no goods item is refused; one that does fills the row.
+  bom->SetRow(bom->FixedRows());
   w->ProcAddDelBOM(bom, 2);
   const int added = bom->Row();
   modal.answer(QStringLiteral("编码【ZZ】 不存在！请重新输入!"), vbOK);
@@ -47,9 +48,8 @@ TEST_P(GoodsWindowTest, ABillOfMaterialsIsSavedWholeOrNotAtAll) {
   modal.answer(QStringLiteral("编码【】 不存在！请重新输入!"), vbOK);
   w->tbrProp_ButtonClick(QStringLiteral("Save"));
   EXPECT_EQ(rows("Select Code From SC_BOM Where ParentCode='C03'"), QStringList{"A01"});
-  bom->SetRow(bom->Rows() - 1);
-  bom->SetIsSelected(bom->Rows() - 1, true);
-  bom->RemoveItem(bom->Rows() - 1);
+  ASSERT_EQ(bom->Row(), bom->Rows() - 1);
+  bom->RemoveItem(bom->Row());
 
   modal.answer(QStringLiteral("已经成功保存！"), vbOK);
   w->tbrProp_ButtonClick(QStringLiteral("Save"));
@@ -100,7 +100,12 @@ TEST_P(GoodsWindowTest, PriceAndLimitCellsAreWrittenAsNumbersToTheRowEdited) {
   bool cancel = false;
   w->grdProp_BeforeEdit(0, main, dateCol, cancel);
   EXPECT_TRUE(cancel) << "the date picker edits date cells";
-  w->findChildren<QDateEdit*>(QStringLiteral("dtPick")).first()->setDate(QDate(2027, 3, 1));
+  QDateEdit* picker = nullptr;
+  for (QDateEdit* d : w->findChildren<QDateEdit*>(QStringLiteral("dtPick")))
+    if (d->property("Index").toInt() == 0) picker = d;
+  ASSERT_TRUE(picker);
+  EXPECT_TRUE(picker->isVisibleTo(w));
+  picker->setDate(QDate(2027, 3, 1));
   EXPECT_EQ(rows("Select ID From JXC_CKCJB Where EndDate Is Not Null"), QStringList{"1"});
   EXPECT_EQ(stock->TextMatrix(main, dateCol), QStringLiteral("2027-03-01"));
 }
@@ -121,7 +126,9 @@ TEST_P(GoodsWindowTest, WarehouseRowsAreAddedOnceAndTheRefreshRecounts) {
   for (const QString& ck : picks)
     modal.answerDialog(QStringLiteral("dlgInput"), [ck](QDialog* d) {
       auto* dlg = static_cast<dlgInput*>(d);
-      dlg->cmbEdit->setEditText(ck);
+      const int at = dlg->cmbEdit->findText(ck);
+      if (at >= 0) dlg->cmbEdit->setCurrentIndex(at);
+      if (dlg->cmbEdit->isEditable()) dlg->cmbEdit->setEditText(ck);
       dlg->cmdOK->click();
       return d->result();
     });

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
@@ -22,7 +23,15 @@ using namespace journey;
 
 namespace {
 
-class GoodsJourney : public JourneyTest {};
+class GoodsJourney : public JourneyTest {
+ protected:
+  // The group tree shows codes before the names ("01|五金"): the node whose name is `name`.
+  static QString groupText(QTreeWidget* tree, const QString& name) {
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+      if ((*it)->text(0).section(QLatin1Char('|'), -1) == name) return (*it)->text(0);
+    return name;
+  }
+};
 
 TEST_F(GoodsJourney, GoodsItemWithPriceAddedIntoANewGroupAndFoundAgain) {
   ASSERT_TRUE(startAndLogin());
@@ -32,7 +41,7 @@ TEST_F(GoodsJourney, GoodsItemWithPriceAddedIntoANewGroupAndFoundAgain) {
   EXPECT_EQ(w->windowTitle(), QStringLiteral("商品管理(注意 自动编码Code不能相同)"));
 
   // A group 五金 under the top group.
-  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, groupText(w->treeGroup, QStringLiteral("所有"))));
   modal.answerDialog(QStringLiteral("dlgInputDB"), [](QDialog* d) {
     auto* dlg = static_cast<dlgInputDB*>(d);
     typeInto(dlg->txtName, QStringLiteral("五金"));
@@ -40,7 +49,7 @@ TEST_F(GoodsJourney, GoodsItemWithPriceAddedIntoANewGroupAndFoundAgain) {
     return d->result();
   });
   ASSERT_TRUE(clickToolButton(w->tbrGroup, QStringLiteral("下级")));
-  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("五金")));
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, groupText(w->treeGroup, QStringLiteral("五金"))));
 
   // A goods item with its sale price, added through the entry form.
   modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
@@ -71,7 +80,7 @@ TEST_F(GoodsJourney, GoodsItemWithPriceAddedIntoANewGroupAndFoundAgain) {
   EXPECT_EQ(fileValue("Select Count(*) From Pub_CJImg I, Pub_CJB C Where I.ObjID=C.ID And C.Code='LS-01'").toInt(), 1);
 
   // Found again from the top group by a part of its name.
-  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, groupText(w->treeGroup, QStringLiteral("所有"))));
   ASSERT_TRUE(pickComboItem(w->cmbField, QStringLiteral("名称")));
   typeInto(w->txtValue, QStringLiteral("螺丝"), true);
   EXPECT_EQ(gridColumn(w->grdPage, QStringLiteral("编码")), QStringList{QStringLiteral("LS-01")});

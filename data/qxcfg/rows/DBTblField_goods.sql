@@ -1,7 +1,7 @@
 -- The goods entry form (layout 4 of Pub_CJB, the goods list's grid type): a new goods item is
 -- filed under the chosen goods group (GroupID); code and name must be given.
 INSERT INTO DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, PreCode, Format, MsgID, NeedAuth, TableView, GridTypeG, HasToolBar, ControlType, OrderNo)
-VALUES (4, 4, 0, 0, 'Pub_CJB', 'Pub_CJB', '商品资料', 'Pub_CJGroup', 'GroupID', 4, 4, 330, 2200, 1000, 100, 60, 0, '', '', 1175, 0, 'Pub_CJB', 0, 0, 0, 1);
+VALUES (4, 4, 0, 0, 'Pub_CJB', 'Pub_CJB', '商品资料', 'Pub_CJGroup', 'GroupID', 5, 4, 330, 2200, 1000, 100, 60, 0, '', '', 1175, 0, 'Pub_CJB', 0, 0, 0, 1);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (401, 4, 4, 1, 2, 'Code', 'Code', '编码', 0, 1, 1, 0, 0, 0, 1, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (402, 4, 4, 1, 4, 'Name', 'Name', '名称', 0, 1, 1, 0, 0, 0, 1, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (403, 4, 4, 2, 2, 'XHType', 'XHType', '规格型号', 0, 1, 1, 0, 0, 0, 0, 0, 0);
@@ -10,3 +10,4 @@ INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (406, 4, 4, 3, 4, 'CostPrice', 'CostPrice', '成本价', 0, 1, 1, 0, 0, 0, 0, 1, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (407, 4, 4, 4, 2, 'BarCode', 'BarCode', '条码', 0, 1, 1, 0, 0, 0, 0, 0, 0);
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (408, 4, 4, 4, 4, 'Remark', 'Remark', '备注', 0, 1, 1, 0, 0, 0, 0, 0, 0);
+INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES (409, 4, 4, 5, 2, 'GroupID', 'GroupID', '商品分组', 11, 1, 1, 0, 0, 0, 0, 0, 0);
