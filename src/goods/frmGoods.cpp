@@ -3,7 +3,6 @@
 #include "goods/frmGoods.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFrame>
@@ -129,10 +128,11 @@ void frmGoods::showEvent(QShowEvent* event) {
   FormLoad();
 }
 
-void frmGoods::closeEvent(QCloseEvent* event) {
+void frmGoods::done(int r) {
+  // Every way out (close box, Esc, "退出") unloads the window once.
   if (mLoaded) FormUnload();
   mLoaded = false;
-  QDialog::closeEvent(event);
+  QDialog::done(r);
 }
 
 void frmGoods::FormLoad() {
@@ -287,6 +287,13 @@ void frmGoods::loadTreeTop() {
   if (!mDB) return;
   treeGroup->setProperty("Tag", mstrTableGroup);
   mdlIndex::LoadIndex(treeGroup, *mDB, nullptr, 0, mbShowCode != 0, mstrPermGroupList, QString());
+  trimEmptyCodes();
   // A small tree is shown whole.
   if (mdlIndex::AllNodes(treeGroup).size() <= 24) treeGroup->expandAll();
+}
+
+void frmGoods::trimEmptyCodes() {
+  // A group without a code shows its name alone, not behind an empty code and its separator.
+  for (QTreeWidgetItem* nd : mdlIndex::AllNodes(treeGroup))
+    if (nd->text(0).startsWith(QLatin1Char('|'))) nd->setText(0, nd->text(0).mid(1));
 }

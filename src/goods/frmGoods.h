@@ -125,6 +125,8 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   // ---- tree ----
   void treeGroup_NodeClick(QTreeWidgetItem* node);
   void treeGroup_Expand(QTreeWidgetItem* node);
+  // The data format of goods rows dragged from the list.
+  static QString RowsMimeFormat();
   // Moves the goods of the given list rows into the group of the node.
   void DropRowsOnGroup(const QList<qint32>& rows, QTreeWidgetItem* node);
 
@@ -215,7 +217,7 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
+  void done(int r) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -223,6 +225,9 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   void buildTopBars(QWidget* host);
   void buildPropTabs(QWidget* host);
   void connectEvents();
+  void connectDrag();
+  // The group tree's side of a drag of list rows; true when the event was one.
+  bool treeDragEvent(QEvent* event);
   void FormLoad();
   void FormUnload();
   void setAuditPanel(const clsMtl& mtl);
@@ -236,7 +241,11 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   QString templatePath(const QString& name) const;
   bool printStart();
   void loadTreeTop();
+  void trimEmptyCodes();
   bool loadListPage();
   QDateEdit* dtPick[3] = {nullptr, nullptr, nullptr};
   QString mLastListSql;
+  bool mDragArmed = false;
+  double mDragX = 0;
+  double mDragY = 0;
 };

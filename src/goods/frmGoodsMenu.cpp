@@ -217,6 +217,7 @@ void frmGoods::tbrGroup_ButtonClick(const QString& button) {
 void frmGoods::treeGroup_Expand(QTreeWidgetItem* node) {
   if (!node || !mDB) return;
   mdlIndex::LoadIndex(treeGroup, *mDB, node, 0, mbShowCode != 0, mstrPermGroupList, QString());
+  trimEmptyCodes();
 }
 
 void frmGoods::treeGroup_NodeClick(QTreeWidgetItem* node) {
@@ -296,9 +297,11 @@ void frmGoods::connectEvents() {
   }
   connect(lstProp, &QListWidget::itemDoubleClicked, this, [this] { lstProp_DblClick(); });
   connect(cmbFile, qOverload<int>(&QComboBox::activated), this, [this](int) { mstrRptFile = cmbFile->currentText(); });
+  connectDrag();
 }
 
 bool frmGoods::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == treeGroup->viewport() && treeDragEvent(event)) return true;
   if (watched == txtValue && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {

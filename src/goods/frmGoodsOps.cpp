@@ -322,6 +322,11 @@ bool frmGoods::UpdateMtlIO(FlexGrid* grid, const QString& field) {
            vbExclamation);
     return false;
   }
+  // Bill lines live in the data file: a browsed library file has none to carry goods into.
+  if (mLibDB) {
+    MsgBox(QStringLiteral("当前打开的是商品库文件，没有可同步的单据！"), vbExclamation);
+    return false;
+  }
   const bool unit = field == QLatin1String("Unit");
   if (unit) {
     if (MsgBox(QStringLiteral("执行此同步操作将会把当前选定的商品出入库记录中的单位同步为同一种类型的单位，如果有的商品涉及多单位出库，切勿执行此操作！\r"

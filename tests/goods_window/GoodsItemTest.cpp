@@ -2,6 +2,7 @@
 // that keep goods bills still name, audits that change the shown state only once stored,
 // carrying names and units into bill lines, the default price, and a drop onto a group.
 #include <QLabel>
+#include <QTabWidget>
 #include <QTreeWidget>
 
 #include "goods_window/GoodsWindowFixture.h"
@@ -131,4 +132,29 @@ TEST_P(GoodsWindowTest, ADropMovesGoodsWithRealIDsOnly) {
   EXPECT_EQ(rows("Select ID, GroupID From Pub_CJB Order By ID"), (QStringList{"1|3", "2|2", "3|3"}));
   EXPECT_EQ(w->mCurGroupIndex, 3);
   EXPECT_EQ(listed(), (QStringList{"A01", "C03"}));
+}
+
+TEST_P(GoodsWindowTest, TheDefaultPriceIsAskedForAndNeedsTheEditRight) {
+  exec("Insert Into Pub_CJPrice (ID, Code, CostPrice, SalePrice, OrderNo) Values (7, 'A01', 0.7, 1.5, 1)");
+  frmGoods* w = open();
+  w->TabProp->setCurrentIndex(1);
+  chooseGroup(2);
+  FlexGrid* price = w->grdProp[1];
+  price->SetRow(price->FixedRows());
+  const QString question = QStringLiteral("确定把当前价格设置为该商品的缺省成本价和销售价吗？");
+  modal.answer(question, vbCancel);
+  w->ExecPopupCmd(1125);
+  EXPECT_EQ(rows("Select CostPrice, SalePrice From Pub_CJB Where ID=1"), QStringList{"0.5|1.2"});
+  modal.answer(question, vbOK);
+  w->ExecPopupCmd(1125);
+  EXPECT_EQ(rows("Select CostPrice, SalePrice From Pub_CJB Where ID=1"), QStringList{"0.7|1.5"});
+  EXPECT_EQ(listed("SalePrice").first(), QStringLiteral("1.5"));
+
+  RefuseOper(frmGoods::kGoodsMsgID, 3);
+  exec("Update Pub_CJPrice Set SalePrice=9 Where ID=7");
+  w->LoadProp(1, w->mcMtl);
+  price->SetRow(price->FixedRows());
+  modal.answer(mdlRights::DenialText(), vbOK);
+  w->ExecPopupCmd(1125);
+  EXPECT_EQ(rows("Select SalePrice From Pub_CJB Where ID=1"), QStringList{"1.5"});
 }

@@ -1,6 +1,6 @@
 // Goods kept in the goods window: 商品管理 opened from the 操作 menu, a goods group made, a goods
-// item with its price added into it, a picture added to it, and the item found again by the
-// search bar.
+// item with its price added into it, a picture added to it, the item dragged into another
+// group, and found again by the search bar.
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -78,6 +78,23 @@ TEST_F(GoodsJourney, GoodsItemWithPriceAddedIntoANewGroupAndFoundAgain) {
   ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("增加")));
   EXPECT_EQ(w->lstProp->count(), 1);
   EXPECT_EQ(fileValue("Select Count(*) From Pub_CJImg I, Pub_CJB C Where I.ObjID=C.ID And C.Code='LS-01'").toInt(), 1);
+
+  // A second group, 电料, and the item dragged into it from the list of 五金.
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, groupText(w->treeGroup, QStringLiteral("所有"))));
+  modal.answerDialog(QStringLiteral("dlgInputDB"), [](QDialog* d) {
+    auto* dlg = static_cast<dlgInputDB*>(d);
+    typeInto(dlg->txtName, QStringLiteral("电料"));
+    click(dlg->cmdOK);
+    return d->result();
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrGroup, QStringLiteral("下级")));
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, groupText(w->treeGroup, QStringLiteral("五金"))));
+  dragGridRowToTreeItem(w->grdPage, gridRow(w->grdPage, QStringLiteral("名称"), QStringLiteral("不锈钢螺丝")),
+                        gridCol(w->grdPage, QStringLiteral("名称")), w->treeGroup,
+                        groupText(w->treeGroup, QStringLiteral("电料")), frmGoods::RowsMimeFormat());
+  EXPECT_EQ(fileValue("Select G.Name From Pub_CJB C, Pub_CJGroup G Where G.ID=C.GroupID And C.Code='LS-01'").toString(),
+            QStringLiteral("电料"));
+  EXPECT_EQ(gridColumn(w->grdPage, QStringLiteral("名称")), QStringList{QStringLiteral("不锈钢螺丝")});
 
   // Found again from the top group by a part of its name.
   ASSERT_TRUE(clickTreeItem(w->treeGroup, groupText(w->treeGroup, QStringLiteral("所有"))));
