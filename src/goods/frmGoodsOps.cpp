@@ -69,6 +69,12 @@ void frmGoods::tbrTop_ButtonClick(const QString& button) {
       ExecPopupCmd(1061);
     } else if (key == QLatin1String("delete")) {
       ProcDelMtlInfo();
+    } else if (key == QLatin1String("import")) {
+      // Goods and their groups from an exchange file, into the data file.
+      if (refusedMsg(2) || mLibDB) return;
+      mdlIO::ProcImportTable(mstrTableGroup, mstrTableName, QString());
+      loadTreeTop();
+      mCurGroupIndex = -1;
     } else if (key == QLatin1String("export")) {
       mdlIO::ProcExportExcel(this, grdPage);
     } else if (key == QLatin1String("top") || key == QLatin1String("up") || key == QLatin1String("down") ||
