@@ -1,0 +1,161 @@
+// The import window around the rows: its refusals before an import, matching by caption
+// without case, the options it keeps and the one it never keeps, and the summary whose list
+// the user saves through the save dialog.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include "exchange/dlgImpData.h"
+#include "platform/db/DataLink.h"
+#include "platform/files/WorkbookWriter.h"
+#include "platform/ui/FlexGrid.h"
+#include "support/EngineDb.h"
+#include "support/InstallDbs.h"
+#include "support/ModalDriver.h"
+#include "system/SysGlobals.h"
+#include "system/mdlReg.h"
+
+namespace {
+
+class ImportWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetSysGlobals();
+    QX_OPEN_ENGINE_DATA_FILE(file, Engine::File, QStringLiteral("qx_impwin"));
+    testdb::OpenSysDb(*file.install());
+    testdb::InitProgramRegKeys();
+    testdb::Exec(*gSys.DB, QStringLiteral("Delete From RS_Employee"));
+  }
+  void TearDown() override { ResetSysGlobals(); }
+
+  QString writeBook(const QList<QVariantList>& rows) {
+    const QString path = QDir(file.install()->root()).filePath(QStringLiteral("staff.xlsx"));
+    auto w = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx);
+    EXPECT_TRUE(w->Open(path));
+    for (const QVariantList& r : rows) w->WriteRow(r);
+    EXPECT_TRUE(w->Commit());
+    return path;
+  }
+  // The window set up as the staff list's "导入" sets it up, shown, with the file read.
+  void open(dlgImpData& dlg, const QString& path) {
+    dlg.Init(nullptr, 0, 7001, QStringLiteral("RS_EmpGroup"), QStringLiteral("RS_Employee"), nullptr,
+             QStringLiteral("员工档案"), 0);
+    dlg.show();
+    dlg.txtFile->setText(path);
+    dlg.OpenSource(0);
+  }
+
+  EngineDataFile file;
+};
+
+TEST_F(ImportWindowTest, RefusalsBeforeAnImport) {
+  ModalDriver modal;
+  dlgImpData dlg;
+  dlg.Init(nullptr, 0, 7001, QStringLiteral("RS_EmpGroup"), QStringLiteral("RS_Employee"), nullptr, QString(), 0);
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("导入记录"));
+  modal.answer(QStringLiteral("无数据内容可导入！      "), vbOK);
+  dlg.CheckImportReady();
+
+  // Titles only: nothing to import with every row chosen.
+  open(dlg, writeBook({{QStringLiteral("编号"), QStringLiteral("备注栏")}}));
+  modal.answer(QStringLiteral("无数据内容可导入！      "), vbOK);
+  dlg.CheckImportReady();
+
+  // Rows, but "选定行" with only the match row selected, then no column matched.
+  open(dlg, writeBook({{QStringLiteral("其他"), QStringLiteral("备注栏")}, {QStringLiteral("x"), QStringLiteral("y")}}));
+  dlg.optRang[1]->setChecked(true);
+  dlg.grdTbl->SetIsSelected(1, true);
+  modal.answer(QStringLiteral("请选定数据内容，再导入！      "), vbOK);
+  dlg.CheckImportReady();
+  dlg.optRang[0]->setChecked(true);
+  modal.answer(QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！      "), vbOK);
+  dlg.CheckImportReady();
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee")).toInt(), 0);
+  dlg.hide();
+}
+
+// Titles match captions without case ("编号" is the caption of Code; "code" and "NAME" are no
+// captions here, so they stay unmatched); a caption picked in the match row matches its
+// column, and the header row is what counts at import time.
+TEST_F(ImportWindowTest, MatchingByCaption) {
+  ModalDriver modal;
+  testdb::Exec(*gDbSys, QStringLiteral("Update GridDisp Set Caption='Tel No' Where GridType=7001 And Key='Tel'"));
+  dlgImpData dlg;
+  open(dlg, writeBook({{QStringLiteral("编号"), QStringLiteral("TEL NO"), QStringLiteral("名字")},
+                       {QStringLiteral("A1"), QStringLiteral("123"), QStringLiteral("张三")}}));
+  EXPECT_EQ(dlg.grdTbl->ColKey(1), QStringLiteral("Code"));
+  EXPECT_EQ(dlg.grdTbl->ColKey(2), QStringLiteral("Tel"));
+  EXPECT_EQ(dlg.grdTbl->TextMatrix(0, 2), QStringLiteral("Tel No"));
+  EXPECT_EQ(dlg.grdTbl->ColKey(3), QString());
+
+  // The match row's drop-down offers "无" and the captions; picking 姓名 matches the column.
+  bool cancel = false;
+  emit dlg.grdTbl->BeforeEdit(1, 3, cancel);
+  EXPECT_TRUE(dlg.grdTbl->ColComboList(3).startsWith(QStringLiteral("无||ID|编号|姓名|")));
+  dlg.grdTbl->Select(1, 3);
+  ASSERT_TRUE(dlg.grdTbl->EditCell());
+  dlg.grdTbl->SetEditText(QStringLiteral("姓名"));
+  dlg.grdTbl->FinishEditing();
+  EXPECT_EQ(dlg.grdTbl->TextMatrix(0, 3), QStringLiteral("姓名"));
+  EXPECT_EQ(dlg.grdTbl->ColKey(3), QStringLiteral("Name"));
+
+  modal.answer(QStringLiteral("已成功导入1记录！"), vbNo, ModalDriver::Contains);
+  dlg.CheckImportReady();
+  EXPECT_EQ(testdb::Rows(*gSys.DB, QStringLiteral("Select Code, Tel, Name From RS_Employee")),
+            QStringList{QStringLiteral("A1|123|张三")});
+  dlg.hide();
+}
+
+// The options come back as they were closed, except merging by code, which starts unticked
+// every time; the summary's list is saved where the user says.
+TEST_F(ImportWindowTest, OptionsAndTheSavedList) {
+  ModalDriver modal;
+  const QString path = writeBook({{QStringLiteral("编号"), QStringLiteral("出生日期")},
+                                  {QStringLiteral("A1"), QStringLiteral("1990-01-02")},
+                                  {QStringLiteral("A2"), QStringLiteral("不详")}});
+  {
+    auto* dlg = new dlgImpData;
+    open(*dlg, path);
+    dlg->chkCheckName->setChecked(true);
+    dlg->chkImpCol->setChecked(true);
+    dlg->optRang[1]->setChecked(true);
+    dlg->close();
+    delete dlg;
+  }
+  EXPECT_EQ(mdlReg::GetSettingValue(QStringLiteral("dlgImpDatachkCheckName"), 0).toInt(), 1);
+  EXPECT_EQ(mdlReg::GetSettingValue(QStringLiteral("ImportDataRang"), 0).toInt(), 1);
+
+  dlgImpData dlg;
+  open(dlg, path);
+  EXPECT_TRUE(dlg.chkCheckName->isChecked());
+  EXPECT_FALSE(dlg.chkImpCol->isChecked());
+  EXPECT_TRUE(dlg.optRang[1]->isChecked());
+  dlg.optRang[0]->setChecked(true);
+
+  const QString list = QDir(file.install()->root()).filePath(QStringLiteral("清单.csv"));
+  modal.on(QStringLiteral("summary"),
+           [](const ModalRequest& q) { return q.kind == ModalKind::MsgBox && q.text.startsWith(QStringLiteral("已成功导入1记录！")); },
+           [](const ModalRequest& q) {
+             EXPECT_EQ(q.icon, vbExclamation);
+             EXPECT_TRUE(q.text.contains(QStringLiteral("行号：2 被拒绝 【出生日期】不是日期：不详")));
+             ModalAnswer a;
+             a.result = vbYes;
+             return a;
+           });
+  modal.answerFile(QStringLiteral("保存导入清单"), list);
+  dlg.CheckImportReady();
+  QFile saved(list);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  const QByteArray bytes = saved.readAll();
+  EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(QString::fromUtf8(bytes.mid(3)),
+            QStringLiteral("行号,结果,ID,原因\r\n1,已导入,1,\r\n2,被拒绝,,【出生日期】不是日期：不详\r\n"));
+  dlg.hide();
+}
+
+}  // namespace
