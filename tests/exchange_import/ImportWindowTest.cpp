@@ -158,4 +158,32 @@ TEST_F(ImportWindowTest, OptionsAndTheSavedList) {
   dlg.hide();
 }
 
+// While rows go in, a second "导入" and closing the window are refused: the question asked in
+// the middle of the run tries both.
+TEST_F(ImportWindowTest, ARunningImportCannotStartTwiceNorClose) {
+  ModalDriver modal;
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, Code, Name) Values (1, 'A0', '张三')"));
+  auto* dlg = new dlgImpData;
+  open(*dlg, writeBook({{QStringLiteral("编号"), QStringLiteral("姓名")},
+                        {QStringLiteral("A1"), QStringLiteral("张三")},
+                        {QStringLiteral("A2"), QStringLiteral("李四")}}));
+  dlg->chkCheckName->setChecked(true);
+  modal.on(QStringLiteral("question"),
+           [](const ModalRequest& q) { return q.text == QStringLiteral("已经存在记录[张三]是否继续导入！"); },
+           [&](const ModalRequest&) {
+             EXPECT_TRUE(dlg->Importing());
+             dlg->CheckImportReady();
+             EXPECT_FALSE(dlg->close());
+             ModalAnswer a;
+             a.result = vbYes;
+             return a;
+           });
+  modal.answer(QStringLiteral("已成功导入2记录！"), vbNo, ModalDriver::Contains);
+  dlg->CheckImportReady();
+  EXPECT_FALSE(dlg->Importing());
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee")).toInt(), 3);
+  EXPECT_TRUE(dlg->close());
+  delete dlg;
+}
+
 }  // namespace

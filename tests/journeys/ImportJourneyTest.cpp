@@ -1,6 +1,7 @@
 // A new office's staff list brought as a workbook: a department made, "导入" on the toolbar,
 // the file chosen in the import window, the columns matched by their titles, the rows imported
 // and the summary read; then the department lists the staff and a search finds one of them.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -49,7 +50,13 @@ TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
   const QString deptId = fileValue("Select ID From RS_EmpGroup Where Name='新办公室'").toString();
   const QString book = writeStaffBook();
 
-  ASSERT_TRUE(clickWindowToolButton(mainWindow(), QStringLiteral("导入")));
+  // "导入" of the main window's own toolbar (a property page has a button of that name too).
+  QToolBar* mainBar = nullptr;
+  for (QToolBar* bar : mainWindow()->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QAction* a : bar->actions())
+      if (a->text() == QStringLiteral("导入") && bar->isVisible()) mainBar = bar;
+  ASSERT_TRUE(mainBar);
+  ASSERT_TRUE(clickToolButton(mainBar, QStringLiteral("导入")));
   auto* dlg = qobject_cast<dlgImpData*>(topLevel(QStringLiteral("dlgImpData")));
   ASSERT_TRUE(dlg);
   EXPECT_TRUE(dlg->windowTitle().startsWith(QStringLiteral("导入记录"))) << dlg->windowTitle().toStdString();
@@ -93,7 +100,8 @@ TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
   ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("新办公室")));
   EXPECT_TRUE(pageLabel().endsWith(QStringLiteral("共[1000]条记录"))) << pageLabel().toStdString();
   ASSERT_TRUE(pickComboItem(w->cmbField, QStringLiteral("姓名")));
-  typeInto(w->txtValue, QStringLiteral("O'Brien500"), true);
+  QWidget* box = w->cmbValue->isVisible() ? static_cast<QWidget*>(w->cmbValue) : w->txtValue;
+  typeInto(box, QStringLiteral("O'Brien500"), true);
   EXPECT_EQ(listedNames(), QStringList{QStringLiteral("O'Brien500")});
   EXPECT_EQ(errorLog(), QString());
 }
