@@ -64,7 +64,7 @@ class dlgImpData : public QDialog {
   const mdlImp::ImpReport& LastReport() const { return mLastReport; }
 
   // Rows per transaction (tests use small batches).
-  int mBatchRows = 500;
+  int mBatchRows = 5000;
 
   // ---- controls ----
   QToolBar* tbrTop = nullptr;

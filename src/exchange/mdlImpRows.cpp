@@ -414,8 +414,16 @@ bool ConvertCell(const QString& text, int typeClass, bool whole, bool dftDate, Q
         *value = dftDate ? QVariant(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"))) : QVariant();
         return true;
       }
+      // The common form first ("yyyy-MM-dd", as workbooks' date cells read): no parser needed.
+      if (text.size() == 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
+        const QDate d(text.left(4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+        if (d.isValid() && d.year() >= 1753) {
+          *value = QString(text + QStringLiteral(" 00:00:00"));
+          return true;
+        }
+      }
       bool ok = false;
-      const QDateTime dt = vb::IsDate(QVariant(text)) ? vb::CDate(QVariant(text), &ok) : QDateTime();
+      const QDateTime dt = vb::CDate(QVariant(text), &ok);
       if (!ok || !dt.isValid() || dt.date().year() < 1753) {
         *why = QStringLiteral("不是日期：%1").arg(text);
         return false;
