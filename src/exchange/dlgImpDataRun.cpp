@@ -17,6 +17,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/frmDocument.h"
 #include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -152,7 +153,14 @@ void dlgImpData::FinishImport(const QString& procedure) {
   const mdlImp::ImpReport& r = mLastReport;
   if (r.refusedWhole || r.rows.isEmpty()) return;
   if (r.stopped) mdlFile::WriteErrorLog(kImpRunWindow, procedure, QString(), r.stopReason);
-  ShowNewRows();
+  // Detail rows belong on the record's page, not in the list of records: the record window
+  // reloads the record it shows.
+  if (mlImpType == 2) {
+    if (auto* doc = dynamic_cast<frmDocument*>(mfrmP); doc && r.imported > 0)
+      ResumeNext([&] { doc->RefreshAfterProp(mTable); });
+  } else {
+    ShowNewRows();
+  }
   OfferList();
 }
 

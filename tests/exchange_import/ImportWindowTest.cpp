@@ -186,4 +186,27 @@ TEST_F(ImportWindowTest, ARunningImportCannotStartTwiceNorClose) {
   delete dlg;
 }
 
+// A property page's "导入": the rows become detail rows of the open record, matched by the
+// page's captions, and the list of records is left as it was.
+TEST_F(ImportWindowTest, DetailRowsGoUnderTheOpenRecord) {
+  ModalDriver modal;
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, Code, Name) Values (7, 'A7', '张三')"));
+  testdb::Exec(*gSys.DB, QStringLiteral("Delete From RS_DDGL"));
+  FlexGrid list;
+  list.SetRows(1);
+  dlgImpData dlg;
+  dlg.Init(nullptr, 7, 7103, QStringLiteral("RS_Employee"), QStringLiteral("RS_DDGL"), &list, QStringLiteral("调动记录"), 2);
+  dlg.show();
+  dlg.txtFile->setText(writeBook({{QStringLiteral("调动日期"), QStringLiteral("新部门")},
+                                  {QStringLiteral("2024-03-01"), QStringLiteral("财务部")},
+                                  {QStringLiteral("2024-04-01"), QStringLiteral("销售部")}}));
+  dlg.OpenSource(0);
+  modal.answer(QStringLiteral("已成功导入2记录！"), vbNo, ModalDriver::Contains);
+  dlg.CheckImportReady();
+  EXPECT_EQ(testdb::Rows(*gSys.DB, QStringLiteral("Select ObjID, NewDepartment From RS_DDGL Order By ID")),
+            (QStringList{"7|财务部", "7|销售部"}));
+  EXPECT_EQ(list.Rows(), 1);
+  dlg.hide();
+}
+
 }  // namespace
