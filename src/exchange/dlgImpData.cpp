@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "rights/mdlGroupFilter.h"
 #include "system/MainLink.h"
+#include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlFile.h"
@@ -238,7 +240,11 @@ void dlgImpData::cmbSheet_Click() {
 bool dlgImpData::FillTable(int sheet) {
   SetImportEnabled(false);
   QString error;
-  const bool ok = mdlImp::FillPreview(grdTbl, txtFile->text().trimmed(), DbType(), sheet, &error);
+  // The windows repaint while a large sheet is read; the user's clicks wait.
+  ProgressScope progress(QStringLiteral("正在读取数据"), 0);
+  const auto step = [](int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+  const bool ok =
+      mdlImp::FillPreview(grdTbl, txtFile->text().trimmed(), DbType(), sheet, &error, mdlImp::kMaxSourceRows, step);
   if (!ok) {
     MsgBox(error, vbExclamation);
     return false;

@@ -13,6 +13,7 @@
 #include "exchange/dlgImpData.h"
 #include "fields/mdlAfterSaveHT.h"
 #include "grid/mdlGridEx.h"
+#include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
@@ -170,16 +171,20 @@ void dlgImpData::ShowNewRows() {
   constexpr qint64 kImpMostShown = 5000;
   if (!mGrid || mLastReport.newIds.isEmpty() || mLastReport.imported > kImpMostShown || !IsPlainSqlName(mTable)) return;
   // Only the records this import wrote, by their IDs: never rows other users added meanwhile.
+  const bool atRow = chkImpRowPos->isChecked() && mGrid->Row() >= mGrid->FixedRows();
   for (const auto& [first, last] : mLastReport.newIds) {
     RecordsetPtr rs = db()->OpenRs(QStringLiteral("Select * From %1 Where ID>=%2 And ID<=%3 Order By ID")
                                        .arg(mTable)
                                        .arg(first)
                                        .arg(last));
     if (!rs) continue;
-    ResumeNext([&] {
-      mdlGridEx::LoadGridByRs(mGrid, rs.get(), false, 0, false,
-                              chkImpRowPos->isChecked() && mGrid->Row() > 0 ? mGrid->Row() : 0);
-    });
+    ResumeNext([&] { mdlGridEx::LoadGridByRs(mGrid, rs.get(), false, 0, false, atRow ? mGrid->Row() : 0); });
+  }
+  // Inserted at the current row: every row's place becomes its record's order.
+  if (atRow) {
+    qint32 start = 0, end = 0;
+    QString table = mTable;
+    ResumeNext([&] { mdlGridEx::RefreshOrderNo(mGrid, start, end, true, db(), table); });
   }
 }
 

@@ -191,7 +191,8 @@ bool ListSheets(const QString& path, int kind, QStringList* names, QString* erro
   return true;
 }
 
-bool FillPreview(FlexGrid* grid, const QString& path, int kind, int sheet, QString* error, int maxRows) {
+bool FillPreview(FlexGrid* grid, const QString& path, int kind, int sheet, QString* error, int maxRows,
+                 const std::function<void(int rows)>& step) {
   grid->SetRedraw(false);
   ResetPreview(grid);
   ImpSrcPreviewBuilder builder(maxRows);
@@ -212,7 +213,12 @@ bool FillPreview(FlexGrid* grid, const QString& path, int kind, int sheet, QStri
     QStringList names;
     QString why;
     ok = qxfiles::ReadSheetRows(
-        path, sheet, &names, [&](int row, QStringList&& cells) { return builder.Add(row, std::move(cells)); }, &why);
+        path, sheet, &names,
+        [&](int row, QStringList&& cells) {
+          if (step && row % 2000 == 0) step(row);
+          return builder.Add(row, std::move(cells));
+        },
+        &why);
     *error = builder.TooMany() ? ImpSrcTooMany(maxRows) : why;
   }
   if (ok && !builder.HaveTitles()) {

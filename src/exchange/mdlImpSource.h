@@ -11,6 +11,7 @@
 // same row a spreadsheet shows (one less than the sheet's own row number).
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class FlexGrid;
 
@@ -32,8 +33,10 @@ bool ListSheets(const QString& path, int kind, QStringList* names, QString* erro
 // Reads one sheet (by its 0-based index among ListSheets) or table into the preview grid in the
 // layout above. False with *error, the grid then emptied to its two rows: a missing or damaged
 // file, a sheet without a title row, a source of more than maxRows rows.
+// `step`, when given, hears the number of rows read now and then (every 2,000 rows), so that
+// a window can repaint while a large sheet is read.
 bool FillPreview(FlexGrid* grid, const QString& path, int kind, int sheet, QString* error,
-                 int maxRows = kMaxSourceRows);
+                 int maxRows = kMaxSourceRows, const std::function<void(int rows)>& step = {});
 
 // The preview's shape without rows: two rows (titles, match row), the number column.
 void ResetPreview(FlexGrid* grid);
