@@ -209,4 +209,24 @@ TEST_F(ImportWindowTest, DetailRowsGoUnderTheOpenRecord) {
   dlg.hide();
 }
 
+// A window hidden with "取消" and opened again for another table lists that table's groups,
+// so no group of the first table is written into the second.
+TEST_F(ImportWindowTest, AReusedWindowListsTheNewTablesGroups) {
+  testdb::Exec(*gSys.DB, QStringLiteral("Delete From RS_EmpGroup"));
+  testdb::Exec(*gSys.DB, QStringLiteral("Delete From Mem_Group"));
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into RS_EmpGroup (ID, ParentID, Name, OrderNo) Values (5, 0, '财务部', 1)"));
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into Mem_Group (ID, ParentID, Name, OrderNo) Values (8, 0, '金卡会员', 1)"));
+  dlgImpData dlg;
+  dlg.Init(nullptr, 5, 7001, QStringLiteral("RS_EmpGroup"), QStringLiteral("RS_Employee"), nullptr, QString(), 0);
+  dlg.show();
+  EXPECT_EQ(dlg.cmbGroup->currentText(), QStringLiteral("财务部"));
+  dlg.tbrTop_ButtonClick(QStringLiteral("Cancel"));
+  EXPECT_FALSE(dlg.isVisible());
+  dlg.Init(nullptr, 8, 7001, QStringLiteral("Mem_Group"), QStringLiteral("Member"), nullptr, QString(), 0);
+  dlg.show();
+  ASSERT_EQ(dlg.cmbGroup->count(), 1);
+  EXPECT_EQ(dlg.cmbGroup->currentText(), QStringLiteral("金卡会员"));
+  dlg.hide();
+}
+
 }  // namespace
