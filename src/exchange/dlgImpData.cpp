@@ -261,7 +261,9 @@ void dlgImpData::AutoMatchColumns(int) {
     // Captions compare without case; the column then shows the caption as stored, which is
     // what the import command looks for.
     for (const auto& [key, item] : mDicCol) {
-      if (item.name.compare(text, Qt::CaseInsensitive) != 0) continue;
+      QString flat = item.name;
+      flat.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+      if (item.name.compare(text, Qt::CaseInsensitive) != 0 && flat.compare(text, Qt::CaseInsensitive) != 0) continue;
       grdTbl->SetTextMatrix(0, c, item.name);
       grdTbl->SetTextMatrix(1, c, item.name);
       grdTbl->SetColKey(c, item.key);
@@ -278,7 +280,16 @@ void dlgImpData::grdTbl_ValidateEdit(int row, int col, bool&) {
   if (row != 1) return;
   const QString text = grdTbl->EditText();
   grdTbl->SetTextMatrix(0, col, text);
-  grdTbl->SetColKey(col, mdlSystem::GetCalcParmKeyByName(mDicCol, text));
+  grdTbl->SetColKey(col, TargetKey(text));
+}
+
+QString dlgImpData::TargetKey(const QString& caption) const {
+  // The drop-down shows captions without their line breaks; the stored caption may have one.
+  const auto flat = [](QString t) { return t.remove(QLatin1Char('\r')).remove(QLatin1Char('\n')); };
+  if (caption.isEmpty()) return QString();
+  for (const auto& [key, item] : mDicCol)
+    if (item.name == caption || flat(item.name) == caption) return item.key;
+  return QString();
 }
 
 void dlgImpData::tbrTop_ButtonClick(const QString& key) {

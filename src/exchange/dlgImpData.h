@@ -57,6 +57,8 @@ class dlgImpData : public QDialog {
   void tbrTop_ButtonClick(const QString& key);
   void CheckImportReady();
   void ApplyMatchKeys();
+  // The key of the target column with that caption (as stored or as the drop-down shows it).
+  QString TargetKey(const QString& caption) const;
   void ProcInsDataEx();
   void ProcImpProp();
   bool Importing() const { return mbInseting; }

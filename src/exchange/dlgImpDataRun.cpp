@@ -10,6 +10,7 @@
 #include <QToolBar>
 
 #include "common/ErrorTrap.h"
+#include "common/Vb.h"
 #include "exchange/dlgImpData.h"
 #include "fields/mdlAfterSaveHT.h"
 #include "grid/mdlGridEx.h"
@@ -109,7 +110,7 @@ void dlgImpData::CheckImportReady() {
 
 void dlgImpData::ApplyMatchKeys() {
   for (int c = grdTbl->FixedCols(); c < grdTbl->Cols(); ++c)
-    grdTbl->SetColKey(c, mdlSystem::GetCalcParmKeyByName(mDicCol, grdTbl->TextMatrix(0, c)));
+    grdTbl->SetColKey(c, TargetKey(grdTbl->TextMatrix(0, c)));
 }
 
 void dlgImpData::RunImport(const std::function<mdlImp::ImpReport(const mdlImp::ImpOptions&, const mdlImp::ImpHooks&)>& insert) {
@@ -169,7 +170,7 @@ void dlgImpData::ShowNewRows() {
   // A list grid shows a page of records: a large import is left to the list's next load
   // rather than piled into the page.
   constexpr qint64 kImpMostShown = 5000;
-  if (!mGrid || mLastReport.newIds.isEmpty() || mLastReport.imported > kImpMostShown || !IsPlainSqlName(mTable)) return;
+  if (!mGrid || mLastReport.imported > kImpMostShown || !IsPlainSqlName(mTable)) return;
   // Only the records this import wrote, by their IDs: never rows other users added meanwhile.
   const bool atRow = chkImpRowPos->isChecked() && mGrid->Row() >= mGrid->FixedRows();
   for (const auto& [first, last] : mLastReport.newIds) {
@@ -179,6 +180,17 @@ void dlgImpData::ShowNewRows() {
                                        .arg(last));
     if (!rs) continue;
     ResumeNext([&] { mdlGridEx::LoadGridByRs(mGrid, rs.get(), false, 0, false, atRow ? mGrid->Row() : 0); });
+  }
+  // Records merged into that the list shows: their rows take the new values.
+  const int idCol = mGrid->ColIndex(QStringLiteral("ID"));
+  for (const mdlImp::RowResult& r : mLastReport.rows) {
+    if (r.outcome != mdlImp::RowOutcome::Merged || idCol < 0) continue;
+    const int row = mGrid->FindRow(QString::number(r.id), mGrid->FixedRows(), idCol);
+    if (row < 0) continue;
+    RecordsetPtr rs = db()->OpenRs(QStringLiteral("Select * From %1 Where ID=%2").arg(mTable).arg(r.id));
+    if (!rs || rs->Eof()) continue;
+    for (int c = mGrid->FixedCols(); c < mGrid->Cols(); ++c)
+      if (rs->HasField(mGrid->ColKey(c))) mGrid->SetTextMatrix(row, c, vb::CStr(rs->Value(mGrid->ColKey(c))));
   }
   // Inserted at the current row: every row's place becomes its record's order.
   if (atRow) {

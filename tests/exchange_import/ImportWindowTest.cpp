@@ -229,4 +229,38 @@ TEST_F(ImportWindowTest, AReusedWindowListsTheNewTablesGroups) {
   dlg.hide();
 }
 
+// Merging by code: the list's row of the merged record shows the new values at once; a caption
+// stored with a line break is matched by the text the drop-down shows.
+TEST_F(ImportWindowTest, MergedRecordsShowTheirNewValuesInTheList) {
+  ModalDriver modal;
+  testdb::Exec(*gDbSys, QStringLiteral("Update GridDisp Set Caption='手机' || char(13) || char(10) || '号码' "
+                                       "Where GridType=7001 And Key='MobileTel'"));
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, Code, Name) Values (7, 'A7', '张三')"));
+  FlexGrid list;
+  list.SetCols(3);
+  list.SetRows(2);
+  list.SetColKey(1, QStringLiteral("ID"));
+  list.SetColKey(2, QStringLiteral("Name"));
+  list.SetRowTexts(1, {QString(), QStringLiteral("7"), QStringLiteral("张三")});
+  dlgImpData dlg;
+  dlg.Init(nullptr, 0, 7001, QStringLiteral("RS_EmpGroup"), QStringLiteral("RS_Employee"), &list, QString(), 0);
+  dlg.show();
+  dlg.txtFile->setText(writeBook({{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("手机号码")},
+                                  {QStringLiteral("a7"), QStringLiteral("张三丰"), QStringLiteral("13900000000")}}));
+  dlg.OpenSource(0);
+  dlg.grdTbl->Select(1, 3);
+  ASSERT_TRUE(dlg.grdTbl->EditCell());
+  dlg.grdTbl->SetEditText(QStringLiteral("手机号码"));
+  dlg.grdTbl->FinishEditing();
+  EXPECT_EQ(dlg.grdTbl->ColKey(3), QStringLiteral("MobileTel"));
+  dlg.chkImpCol->setChecked(true);
+  modal.answer(QStringLiteral("已成功导入0记录！"), vbNo, ModalDriver::Contains);
+  dlg.CheckImportReady();
+  EXPECT_EQ(dlg.LastReport().merged, 1);
+  EXPECT_EQ(list.TextMatrix(1, 2), QStringLiteral("张三丰"));
+  EXPECT_EQ(testdb::Rows(*gSys.DB, QStringLiteral("Select ID, Code, Name, MobileTel From RS_Employee")),
+            QStringList{QStringLiteral("7|a7|张三丰|13900000000")});
+  dlg.hide();
+}
+
 }  // namespace
