@@ -17,6 +17,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/mdlFormUtil.h"
+#include "goods/mdlMtl.h"
 #include "grid/GridDispCache.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
