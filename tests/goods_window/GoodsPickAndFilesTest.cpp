@@ -174,6 +174,7 @@ TEST_P(GoodsWindowTest, PrintsRefuseWithoutASelectionOrATemplate) {
     w->rowsSeen = &seen;
     return std::unique_ptr<IReportWindow>(std::move(w));
   });
+  exec("Delete From Sys_Info Where ID = 1 Or Code = 'CorpName'");
   exec("Insert Into Sys_Info (ID, Code, Cont) Values (1, 'CorpName', '某公司')");
   gSet.DftPathRpt = install.root() + QStringLiteral("/Report");
   frmGoods* w = open();
