@@ -177,7 +177,9 @@ void frmPreview::OpenRptFile(const QString& sFileName, qint32 lOpentype, bool bR
                    vbExclamation);
           }
           // The window was never shown: it goes once the question is answered.
-          QTimer::singleShot(0, this, [this] { done(QDialog::Accepted); });
+          QTimer::singleShot(0, this, [this] {
+            if (!mbUnloaded) done(QDialog::Accepted);
+          });
           return;
         }
         if (lOpentype == 0 && mlngDirectToPrint != 0) {
@@ -200,15 +202,22 @@ void frmPreview::OpenRptFile(const QString& sFileName, qint32 lOpentype, bool bR
 void frmPreview::Timer1_Timer() {
   if (mlngDirectToPrint == 1 && mlngLoaded == 1 && mlngViewType == 0) {
     Timer1->stop();
-    done(QDialog::Accepted);
-  } else if (mlngDirectToPrint != 0 && mbGoesUnseen) {
-    // A print flag other than 1 printed and hid the window; nothing unloads it but this.
-    Timer1->stop();
-    done(QDialog::Accepted);
+    if (!mbUnloaded) done(QDialog::Accepted);
   }
 }
 
+int frmPreview::exec() {
+  if (mlngLoaded == 0 && !mbLoading) Form_Load();
+  if (mbGoesUnseen) {
+    Timer1->stop();
+    if (!mbUnloaded) done(QDialog::Accepted);
+    return result();
+  }
+  return QDialog::exec();
+}
+
 void frmPreview::done(int r) {
+  designAskToSave();
   Form_Unload();
   QDialog::done(r);
 }

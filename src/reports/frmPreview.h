@@ -72,6 +72,9 @@ class frmPreview : public QDialog, public IReportWindow {
   void Timer1_Timer();
   // Unloads the window (Form_Unload) and closes it with the result.
   void done(int r) override;
+  // Shown modally: the load runs first, and a load that printed or exported the report ends
+  // the window at once instead of running a loop for a window nobody sees.
+  int exec() override;
   void Form_Unload();
 
   // ---- filling ---------------------------------------------------------------------------
@@ -124,6 +127,11 @@ class frmPreview : public QDialog, public IReportWindow {
   qint32 ViewType() const { return mlngViewType; }
   bool IsLoadedFlag() const { return mlngLoaded == 1; }
   const QVariantMap& Parms() const { return mdicParms; }
+  // The company variables for the designer (InitSys_Info): "l_" + code -> name, and the list
+  // "无|name|...".
+  const QVariantMap& SysInfoLabels() const { return mdicSysInfo; }
+  const QString& SysInfoList() const { return mstrSysInfoList; }
+  bool DesignTouched() const { return mbDesignTouched; }
 
   // The template snapshot taken right after a template is opened (the unfilled template).
   QVariant mvRptBuf;
@@ -164,7 +172,6 @@ class frmPreview : public QDialog, public IReportWindow {
   QPointer<FlexGrid> mGrid;
   qint32 mlngExportExcel = 0;
   QString mstrExcelFile;
-  bool mbPrintPicture = false;
   qint32 mlngDirectToPrint = 0;
   qint32 mlngLoaded = 0;
   bool mbLoading = false;
@@ -176,7 +183,6 @@ class frmPreview : public QDialog, public IReportWindow {
   bool mbSwitchingTab = false;
   std::unique_ptr<QPrinter> mPrinter;  // the preview's page device
   bool mbSettingCheck = false;
-  // Company variables for the designer: "l_" + code -> name, and the list "无|name|...".
   QVariantMap mdicSysInfo;
   QString mstrSysInfoList;
   // Grid and picture printing: the picture to print, and a fill that failed.
@@ -215,6 +221,9 @@ class frmPreview : public QDialog, public IReportWindow {
   void buildDesignControls();
   // Shows the design controls for view type 1 and hides them for 0.
   void designModeShown(qint32 lOpentype);
+  // Design changes not saved: asks whether to save them before they are lost (closing the
+  // window, opening another template).
+  void designAskToSave();
   void designCurrentCellChanged(int row, int col);
   // The style buttons pressed as the current cell's style is.
   void designSyncButtons();

@@ -17,6 +17,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
+#include "reports/dlgQRCode.h"
 #include "reports/frmPreviewDesign.h"
 #include "system/SysSetting.h"
 #include "system/mdlFile.h"
@@ -170,6 +171,7 @@ void frmPreview::tbToolBarEx_ButtonMenuClick(const QString& key) {
         else if (key == u"PAGE")
           s->SetFormula(sel.r1, sel.c1, QStringLiteral("=\"第\"&Page()&\"页  共\"& MaxPage()&\"页\""));
         else if (key == u"Now") s->SetFormula(sel.r1, sel.c1, QStringLiteral("=Now()"));
+        else if (key == u"seecode") dlgQRCode::ShowCodeGenerator(this);
       },
       QString::number(tabRpt ? tabRpt->currentIndex() : 0));
   Q_UNUSED(ok);
@@ -181,12 +183,18 @@ void frmPreview::designOpen() {
   QString key = QStringLiteral("tab");
   const QString file = mdlFile::ShowOpenDialog(QString(), key, false, gSet.DftPathRpt);
   if (file.isEmpty()) return;
+  designAskToSave();
   const bool ok = QFileInfo(file).suffix().compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0
                       ? ExcelRpt->OpenTemplate(file)
                       : ExcelRpt->OpenWorkbook(file, 0);
-  if (!ok) RaiseError(10002, QStringLiteral("打开报表文件出错!") + ExcelRpt->LastError());
+  if (!ok) {
+    // The sheet keeps what it held; the user reads which file failed and why.
+    MsgBox(QStringLiteral("打开报表文件出错!") + QLatin1Char('\n') + ExcelRpt->LastError(), vbCritical);
+    return;
+  }
   mstrFileName = file;
   ExcelRpt->TakeSnapshot(mvRptBuf);
+  mbDesignTouched = false;
 }
 
 void frmPreview::designSave() {
@@ -202,6 +210,15 @@ void frmPreview::designSave() {
   }
   ExcelRpt->TakeSnapshot(mvRptBuf);
   MsgBox(QStringLiteral("保存文件【") + mstrFileName + QStringLiteral("】成功！"), vbInformation);
+}
+
+void frmPreview::designAskToSave() {
+  // Leaving the design tab asks before changes are lost; closing the window or opening another
+  // template loses them as surely, so they ask the same.
+  ResumeNext([&] {
+    if (mlngViewType != 1 || !mbDesignTouched || mstrFileName.isEmpty() || !ExcelRpt->IsModified()) return;
+    if (MsgBox(QStringLiteral("报表已经修改,是否保存更改?"), vbYesNo | vbQuestion) == vbYes) designSave();
+  });
 }
 
 void frmPreview::designSaveAs() {

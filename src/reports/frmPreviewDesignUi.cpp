@@ -69,6 +69,7 @@ const PduEntry kPduNormal[] = {
     {"设置多个子表", "SetSubRptList"},
     {"设置二维码", "setqrcode"},
     {"设置条形码", "barcode"},
+    {"条码样式查看", "seecode"},
 };
 
 const PduEntry kPduFunc[] = {
@@ -236,20 +237,13 @@ void frmPreview::designCurrentCellChanged(int row, int col) {
   mbDesignTouched = true;
   LoadPropField(row, col);
   designSyncButtons();
-  // Alignment buttons, the font boxes and the wrap entry of the pop-up menu follow the cell.
-  mdlSheetAids::SyncToCell(*ExcelRpt, row, col, {tbToolBar, tbRptEx}, cmbFontName, cmbFontSize);
 }
 
 void frmPreview::designSyncButtons() {
-  ReportSheet* s = ExcelRpt;
-  const struct {
-    const char* key;
-    bool on;
-  } states[] = {{"Bold", s->SelBold()}, {"Italic", s->SelItalic()}, {"Underline", s->SelUnderline()},
-                {"AutoWrap", s->SelAutoWrap()}};
-  for (const auto& st : states)
-    if (QAction* a = designButton(tbToolBar, QString::fromLatin1(st.key))) a->setChecked(st.on);
-  if (QAction* a = designButton(tbRptEx, QStringLiteral("SetRowLabel"))) a->setChecked(s->FixedHeaderRows() > 0);
+  // Style and alignment buttons, "SetRowLabel", the font boxes and the wrap entry of the pop-up
+  // menu follow the current cell.
+  mdlSheetAids::SyncToCell(*ExcelRpt, ExcelRpt->CurrentRow(), ExcelRpt->CurrentCol(), {tbToolBar, tbRptEx},
+                           cmbFontName, cmbFontSize);
 }
 
 void frmPreview::designModeShown(qint32 lOpentype) {

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QShowEvent>
 #include <QTimer>
 #include <algorithm>
 
@@ -27,7 +28,13 @@ class PdvModel : public QAbstractTableModel {
     if (!sheet || !index.isValid()) return {};
     const int r = index.row() + 1, c = index.column() + 1;
     switch (role) {
-      case Qt::DisplayRole:
+      case Qt::DisplayRole: {
+        // A cell that prints a field and says nothing itself shows the field it prints.
+        const QString text = sheet->CellRawText(r, c);
+        if (!text.isEmpty()) return text;
+        const QString field = sheet->DataField(r, c);
+        return field.isEmpty() ? QString() : QLatin1Char('<') + field + QLatin1Char('>');
+      }
       case Qt::EditRole: return sheet->CellRawText(r, c);
       case Qt::FontRole: {
         QFont f;
@@ -59,6 +66,7 @@ class PdvModel : public QAbstractTableModel {
         return back.isValid() ? QVariant(QBrush(back)) : QVariant();
       }
       case Qt::ForegroundRole: {
+        if (sheet->CellRawText(r, c).isEmpty() && !sheet->DataField(r, c).isEmpty()) return QBrush(Qt::darkGray);
         const QColor fore = sheet->TextColor(r, c);
         return fore.isValid() ? QVariant(QBrush(fore)) : QVariant();
       }
@@ -117,11 +125,23 @@ void frmPreviewDesignView::SetSheet(ReportSheet* sheet) {
   sheet_ = sheet;
   model_->sheet = sheet;
   shownRows_ = shownCols_ = -1;
-  if (sheet_) connect(sheet_, &ReportSheet::Changed, this, [this] { scheduleRefresh(); });
+  if (sheet_) {
+    connect(sheet_, &ReportSheet::Changed, this, [this] { scheduleRefresh(); });
+    // A current cell set by a command or by the window is shown as the user's own choice.
+    connect(sheet_, &ReportSheet::CurrentCellChanged, this, [this] {
+      if (!syncing_) showSheetSelection();
+    });
+  }
   Refresh();
 }
 
 void frmPreviewDesignView::scheduleRefresh() {
+  // A filled report of many thousand rows is not laid out for a design area nobody sees; it
+  // catches up when shown.
+  if (!isVisible()) {
+    stale_ = true;
+    return;
+  }
   if (refreshPending_) return;
   refreshPending_ = true;
   QTimer::singleShot(0, this, [this] {
@@ -129,8 +149,14 @@ void frmPreviewDesignView::scheduleRefresh() {
   });
 }
 
+void frmPreviewDesignView::showEvent(QShowEvent* event) {
+  QTableView::showEvent(event);
+  if (stale_) Refresh();
+}
+
 void frmPreviewDesignView::Refresh() {
   refreshPending_ = false;
+  stale_ = false;
   syncing_ = true;
   const int rows = sheet_ ? sheet_->RowCount() : 0;
   const int cols = sheet_ ? sheet_->ColumnCount() : 0;
@@ -147,16 +173,23 @@ void frmPreviewDesignView::Refresh() {
       if (m.size() == 4) setSpan(m[0] - 1, m[1] - 1, m[2] - m[0] + 1, m[3] - m[1] + 1);
     for (int c = 1; c <= cols; ++c) setColumnWidth(c - 1, sheet_->ColumnWidth(c));
     for (int r = 1; r <= rows; ++r) setRowHeight(r - 1, sheet_->RowHeight(r));
-    // The sheet's current cell and selection are shown as the view's.
-    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    sheet_->Selection(&r1, &c1, &r2, &c2);
-    const int cr = sheet_->CurrentRow(), cc = sheet_->CurrentCol();
-    if (cr >= 1 && cc >= 1 && cr <= rows && cc <= cols) {
-      selectionModel()->setCurrentIndex(model_->index(cr - 1, cc - 1), QItemSelectionModel::NoUpdate);
-      if (r1 >= 1 && c1 >= 1 && r2 <= rows && c2 <= cols && r2 >= r1 && c2 >= c1)
-        selectionModel()->select(QItemSelection(model_->index(r1 - 1, c1 - 1), model_->index(r2 - 1, c2 - 1)),
-                                 QItemSelectionModel::ClearAndSelect);
-    }
+  }
+  syncing_ = false;
+  showSheetSelection();
+}
+
+void frmPreviewDesignView::showSheetSelection() {
+  if (!sheet_) return;
+  syncing_ = true;
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  sheet_->Selection(&r1, &c1, &r2, &c2);
+  const int rows = model_->rowCount(), cols = model_->columnCount();
+  const int cr = sheet_->CurrentRow(), cc = sheet_->CurrentCol();
+  if (cr >= 1 && cc >= 1 && cr <= rows && cc <= cols) {
+    selectionModel()->setCurrentIndex(model_->index(cr - 1, cc - 1), QItemSelectionModel::NoUpdate);
+    if (r1 < 1 || c1 < 1 || r2 > rows || c2 > cols || r2 < r1 || c2 < c1) r1 = r2 = cr, c1 = c2 = cc;
+    selectionModel()->select(QItemSelection(model_->index(r1 - 1, c1 - 1), model_->index(r2 - 1, c2 - 1)),
+                             QItemSelectionModel::ClearAndSelect);
   }
   syncing_ = false;
 }

@@ -26,14 +26,20 @@ class frmPreviewDesignView : public QTableView {
   // The rectangle of a cell (from 1) in the viewport, scrolled into view first.
   QRect CellRect(int row, int col);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void scheduleRefresh();
   void onCurrentChanged(const QModelIndex& current);
   void onSelectionChanged();
+  // Selects in the view what the sheet has as its current cell and selection.
+  void showSheetSelection();
 
   ReportSheet* sheet_ = nullptr;
   std::unique_ptr<PdvModel> model_;
   bool refreshPending_ = false;
+  bool stale_ = false;  // the sheet changed while the view was hidden
   bool syncing_ = false;
   int shownRows_ = -1;
   int shownCols_ = -1;

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
 
 namespace {
@@ -79,6 +80,12 @@ void frmPreview::buildControls() {
     const int from = mlngTabShown;
     mlngTabShown = to;
     if (!mbSwitchingTab) tabRpt_Switch(from, to);
+  });
+
+  // A cell chosen while the design tab is shown counts as touching the design: leaving the tab
+  // then asks whether to save.
+  connect(ExcelRpt, &ReportSheet::CurrentCellChanged, this, [this](int, int) {
+    if (tabRpt->currentIndex() == 1) mbDesignTouched = true;
   });
 
   Timer1 = new QTimer(this);

@@ -1,6 +1,8 @@
 // The staff card's template changed in the designer as a user changes it: a record opened from
 // the staff list, "报表设置" under the input dialog's "打印", a cell of the template clicked and
-// typed over, "保存", and the preview tab showing the change, which the template file keeps.
+// typed over, another made a QR cell in the property grid, "保存", and the preview tab showing
+// the change, which the template file keeps.
+#include <QComboBox>
 #include <QDir>
 #include <QTabBar>
 #include <QToolBar>
@@ -49,6 +51,15 @@ TEST_F(ReportDesignJourney, StaffCardTitleChangedAndSavedInTheDesigner) {
     EXPECT_EQ(rpt->grdPropEx->TextMatrix(1, 2), QStringLiteral("2"));
     doubleClickAt(cells->viewport(), cells->CellRect(2, 1).center());
     typeInto(focused(cells), QStringLiteral("员工档案卡片"), true);
+    // The code cell beside 编号 becomes a QR cell through the cell property grid's drop-down.
+    clickAt(cells->viewport(), cells->CellRect(3, 2).center());
+    FlexGrid* props = rpt->grdPropEx;
+    clickGridCell(props, 6, 2);
+    pressKey(focused(props), Qt::Key_F2);
+    auto* roles = qobject_cast<QComboBox*>(focused(props));
+    EXPECT_TRUE(roles) << "no drop-down in the role row";
+    if (roles) pickComboItem(roles, QStringLiteral("二维码"));
+    pressKey(focused(props), Qt::Key_Return);
     modal.answer(QStringLiteral("保存文件【") + templ + QStringLiteral("】成功！"), vbOK);
     clickToolButton(rpt->tbToolBar, QStringLiteral("保存"));
     // Saved: the preview tab shows the card filled from the new template without asking.
@@ -71,4 +82,5 @@ TEST_F(ReportDesignJourney, StaffCardTitleChangedAndSavedInTheDesigner) {
   ReportSheet saved;
   ASSERT_TRUE(saved.OpenTemplate(templ)) << saved.LastError().toStdString();
   EXPECT_EQ(saved.CellRawText(2, 1), QStringLiteral("员工档案卡片"));
+  EXPECT_EQ(saved.UserValue(3, 2), 6);
 }

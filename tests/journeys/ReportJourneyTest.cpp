@@ -68,4 +68,41 @@ TEST_F(ReportJourney, StaffCardPreviewedAndExportedToPdf) {
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
 
+// The staff roll chosen in the input dialog's report list lists the department of the record
+// printed, and nobody else.
+TEST_F(ReportJourney, StaffRollOfTheRecordsDepartment) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
+  addStaff(QStringLiteral("YG0002"), QStringLiteral("李四"));
+  addStaff(QStringLiteral("YG0003"), QStringLiteral("王五"));
+  execFile(dataFile(), {QStringLiteral("Update RS_Employee Set DepartMent='研发部' Where Code In ('YG0001', 'YG0003')"),
+                        QStringLiteral("Update RS_Employee Set DepartMent='财务部' Where Code='YG0002'")});
+  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("姓名"), QStringLiteral("王五")),
+                gridCol(w->grdPage, QStringLiteral("姓名")));
+
+  QStringList listed;
+  QString footer;
+  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
+    auto* preview = qobject_cast<frmPreview*>(d);
+    if (!preview) return int(QDialog::Rejected);
+    const ReportSheet* sheet = preview->Sheet();
+    for (int r = 5; r < sheet->RowCount(); ++r) listed << sheet->CellText(r, 2);
+    footer = sheet->CellText(sheet->RowCount(), 1);
+    clickToolButton(preview->tbPreview, QStringLiteral("关闭"));
+    return preview->result();
+  });
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    EXPECT_TRUE(pickComboItem(dlg->cmbFile, QStringLiteral("员工花名册")));
+    clickToolButton(dlg->tbrTop, QStringLiteral("打印"));
+    clickToolButton(dlg->tbrTop, QStringLiteral("取消"));
+    return d->result();
+  });
+  clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
+  EXPECT_EQ(listed, (QStringList{"张三", "王五"}));
+  EXPECT_EQ(footer, QStringLiteral("第1页  共1页"));
+}
+
 }  // namespace

@@ -96,7 +96,9 @@ TEST(Code128Test, RefusesWhatItCannotWrite) {
     EXPECT_FALSE(Code128::Encode(c.text, widths, &error)) << c.text.toStdString();
     EXPECT_TRUE(widths.isEmpty());
     EXPECT_FALSE(error.isEmpty());
-    if (!c.named.isEmpty()) EXPECT_TRUE(error.contains(c.named)) << error.toStdString();
+    if (!c.named.isEmpty()) {
+      EXPECT_TRUE(error.contains(c.named)) << error.toStdString();
+    }
     // No partial symbol that a scanner could read as something else.
     EXPECT_TRUE(Code128::DrawCode128(6, c.text, true, nullptr).isNull());
   }
@@ -193,6 +195,9 @@ TEST(CodePictureTest, PictureFileStaysInItsFolder) {
   ASSERT_TRUE(CodePicture::PictureFile(folder, QString::fromUtf8("..设备 01"), QStringLiteral(".jpg"), path, &error));
   EXPECT_EQ(path, folder + QString::fromUtf8("/..设备 01.jpg"));
   EXPECT_TRUE(QDir(folder).exists()) << "the folder is made when missing";
+  // What Linux file names hold is accepted: codes often carry ":" or "*".
+  ASSERT_TRUE(CodePicture::PictureFile(folder, QStringLiteral("SN:42*A|B"), QStringLiteral(".png"), path, &error));
+  EXPECT_EQ(path, folder + QStringLiteral("/SN:42*A|B.png"));
 }
 
 TEST(CodePictureTest, SavedContentMatchesTheExtension) {

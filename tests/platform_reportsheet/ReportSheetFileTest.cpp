@@ -155,6 +155,7 @@ TEST_F(SheetFileTest, ADamagedFileIsRefusedWholeWithItsNameAndNothingWritten) {
       {"another JSON", R"j({"rows": 2, "cols": 2})j"},
       {"a newer version", R"j({"format": "qxsheet", "version": 9, "rows": 2, "cols": 2})j"},
       {"negative size", R"j({"format": "qxsheet", "rows": -1, "cols": 2})j"},
+      {"too many cells", R"j({"format": "qxsheet", "rows": 1000000, "cols": 16000})j"},
       {"cell outside", R"j({"format": "qxsheet", "rows": 2, "cols": 2, "cells": [{"r": 3, "c": 1, "text": "x"}]})j"},
       {"merge outside", R"j({"format": "qxsheet", "rows": 2, "cols": 2, "merges": [[1, 1, 1, 9]]})j"},
       {"cells not a list", R"j({"format": "qxsheet", "rows": 2, "cols": 2, "cells": 5})j"},

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include "platform/files/XlsxLib.h"
 
 #include "common/Gbk.h"
@@ -222,4 +223,27 @@ TEST(WorkbookFiles, AFailedWriteLeavesTheTargetAsItWas) {
   auto w = NewSheetWriter(SheetFileKind::Xlsx);
   EXPECT_FALSE(w->Open(dir.filePath(QStringLiteral("nofolder/x.xlsx"))));
   EXPECT_TRUE(w->LastError().contains(QStringLiteral("文件夹不存在")));
+}
+
+// A finished export is readable by whoever may read a new file of the folder, and a file it
+// replaces keeps its own mode; the temporary file's owner-only mode never reaches the target.
+TEST(WorkbookFiles, TheWrittenFileHasTheModeOfAnOrdinaryFile) {
+  QTemporaryDir dir;
+  const mode_t mask = ::umask(022);
+  for (const SheetFileKind kind : {SheetFileKind::Xlsx, SheetFileKind::Csv}) {
+    SCOPED_TRACE(kind == SheetFileKind::Xlsx ? "xlsx" : "csv");
+    const QString suffix = kind == SheetFileKind::Xlsx ? QStringLiteral(".xlsx") : QStringLiteral(".csv");
+    const QString fresh = WbfWrite(kind, dir.filePath(QStringLiteral("新") + suffix));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+    const QString kept = dir.filePath(QStringLiteral("旧") + suffix);
+    WbfWrite(kind, kept);
+    ASSERT_EQ(::chmod(QFile::encodeName(kept).constData(), 0640), 0);
+    WbfWrite(kind, kept);
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+  }
+  ::umask(mask);
 }

@@ -1,10 +1,15 @@
 // The report window's life cycle: which files it opens and how it says so when it cannot, that
 // it never writes the template it opened, the export that runs without showing the window, the
 // design view of the unfilled template, and its registration with the callers.
+#include <QAction>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QPrinterInfo>
 #include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
 
+#include "platform/files/WorkbookReader.h"
 #include "platform/os/Shell.h"
 #include "system/ReportLink.h"
 #include "reports_preview/PreviewFixture.h"
@@ -108,12 +113,118 @@ TEST_F(PreviewLifeTest, ExportWritesTheWorkbookWithoutShowingTheWindow) {
   auto w = open(staffList(), nullptr, rs(QStringLiteral("Select * From T_Staff Order By ID")), {},
                 [&](frmPreview& p) { p.SetExportExcel(1, out); });
   EXPECT_FALSE(w->isVisible());
-  EXPECT_TRUE(QFileInfo(out).size() > 0);
+  qxfiles::WorkbookData book;
+  QString error;
+  ASSERT_TRUE(qxfiles::ReadWorkbook(out, &book, &error)) << error.toStdString();
+  const QList<QStringList> rows = qxfiles::SheetTexts(book.sheets.value(0));
+  ASSERT_GE(rows.size(), 5);
+  EXPECT_EQ(rows[2].mid(0, 2), (QStringList{"YG01", "张三"}));
+  EXPECT_EQ(rows[3].mid(0, 2), (QStringList{"YG02", "李四"}));
+  EXPECT_EQ(rows[4].value(0), QStringLiteral("制表"));
   EXPECT_EQ(opened.size(), 1);
   EXPECT_TRUE(opened.value(0).contains(QStringLiteral("名单.xlsx"))) << opened.value(0).toStdString();
   Shell::SetLauncherForTests({});
   QCoreApplication::processEvents();
   EXPECT_EQ(w->result(), int(QDialog::Accepted));
+}
+
+// An export that cannot write its file says so, naming the file, instead of going silently.
+TEST_F(PreviewLifeTest, AFailedExportIsNamed) {
+  const QString out = install.file(QStringLiteral("没有的文件夹/名单.xlsx"));
+  modal.on(QStringLiteral("export failed"),
+           [&](const ModalRequest& r) { return r.kind == ModalKind::MsgBox && r.text.startsWith(QStringLiteral("导出文件") + out + QStringLiteral("失败！")); },
+           [](const ModalRequest&) { return ModalAnswer{vbOK, {}, {}, 0}; });
+  auto w = open(staffList(), nullptr, rs(QStringLiteral("Select * From T_Staff")), {},
+                [&](frmPreview& p) { p.SetExportExcel(1, out); });
+  EXPECT_FALSE(QFileInfo::exists(out));
+  modal.expectAllUsed();
+}
+
+// The extension chooses the loader, in any case: a template, a workbook (values only), and
+// nothing at all for any other file.
+TEST_F(PreviewLifeTest, TheExtensionChoosesTheLoader) {
+  const QString tabFile = staffList();
+  const QString upperTab = gSet.DftPathRpt + QStringLiteral("/名单大写.TAB");
+  ASSERT_TRUE(QFile::copy(tabFile, upperTab));
+  const QString book = gSet.DftPathRpt + QStringLiteral("/名单.XLSX");
+  {
+    ReportSheet s;
+    s.SetRowCount(2);
+    s.SetColumnCount(2);
+    s.SetCellText(1, 1, QStringLiteral("来自工作簿"));
+    s.SetCellText(2, 2, QStringLiteral("B2"));
+    ASSERT_TRUE(s.ExportWorkbook(book)) << s.LastError().toStdString();
+  }
+  const QString text = gSet.DftPathRpt + QStringLiteral("/名单.txt");
+  ASSERT_TRUE(QFile::copy(tabFile, text));
+  const struct {
+    QString file;
+    const char* a1;
+    const char* a3;
+  } cases[] = {{upperTab, "", "YG01"}, {book, "来自工作簿", ""}, {text, "", ""}};
+  for (const auto& c : cases) {
+    auto w = open(c.file, nullptr, rs(QStringLiteral("Select * From T_Staff Order By ID")));
+    EXPECT_EQ(w->Sheet()->CellText(1, 1), QString::fromUtf8(c.a1)) << c.file.toStdString();
+    EXPECT_EQ(w->Sheet()->CellText(3, 1), QString::fromUtf8(c.a3)) << c.file.toStdString();
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
+// Shown modally as the program shows it (exec): an export never shows the window and still
+// ends the modal loop by itself once the question is answered.
+TEST_F(PreviewLifeTest, AnExportShownModallyEndsItsOwnLoop) {
+  const QString out = install.file(QStringLiteral("名单.xlsx"));
+  modal.answer(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), vbNo);
+  frmPreview w;
+  w.Init(0, staffList(), QString(), nullptr, rs(QStringLiteral("Select * From T_Staff")));
+  w.SetExportExcel(1, out);
+  w.SetParms({}, QString(), nullptr);
+  bool rescued = false;
+  QTimer::singleShot(5000, &w, [&] {
+    rescued = true;
+    w.reject();
+  });
+  EXPECT_EQ(w.exec(), int(QDialog::Accepted));
+  EXPECT_FALSE(rescued);
+  EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+// A direct print on a computer without a printer says so and leaves the report on the screen,
+// instead of vanishing as if it had printed.
+TEST_F(PreviewLifeTest, DirectPrintWithoutAPrinterSaysSoAndStays) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this computer has a printer";
+  modal.answer(QStringLiteral("没有可用的打印机，报表未能打印！"), vbOK);
+  auto w = open(staffList(), nullptr, rs(QStringLiteral("Select * From T_Staff Order By ID")), {},
+                [](frmPreview& p) { p.SetDirectToPrint(1); });
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->Sheet()->CellText(3, 1), QStringLiteral("YG01"));
+  // The print button says the same and points to the PDF.
+  modal.answer(QStringLiteral("没有可用的打印机，报表未能打印！可以导出PDF文件后再打印。"), vbOK);
+  w->tbPreview->findChild<QAction*>(QStringLiteral("Print"))->trigger();
+}
+
+// Leaving the design tab after a cell was chosen and the template changed asks whether to save:
+// No puts the template back as opened; Yes writes it to the template file.
+TEST_F(PreviewLifeTest, LeavingAChangedDesignAsksToSave) {
+  const QString path = staffList();
+  auto w = open(path, nullptr, rs(QStringLiteral("Select * From T_Staff Order By ID")));
+  const struct {
+    int answer;
+    const char* kept;
+  } cases[] = {{vbNo, "编号"}, {vbYes, "工号"}};
+  for (const auto& c : cases) {
+    w->tabRpt->setCurrentIndex(1);
+    w->Sheet()->SetCurrentCell(2, 1);
+    w->Sheet()->SetCellText(2, 1, QStringLiteral("工号"));
+    modal.answer(QStringLiteral("报表已经修改,是否保存更改?"), c.answer);
+    w->tabRpt->setCurrentIndex(0);
+    EXPECT_EQ(w->Sheet()->CellText(2, 1), QString::fromUtf8(c.kept));
+    EXPECT_EQ(w->Sheet()->CellText(3, 1), QStringLiteral("YG01"));
+    ReportSheet onDisk;
+    ASSERT_TRUE(onDisk.OpenTemplate(path));
+    EXPECT_EQ(onDisk.CellText(2, 1), QString::fromUtf8(c.kept));
+  }
+  modal.expectAllUsed();
 }
 
 // The main/detail box shows the report kind when the template opens, without asking; a click

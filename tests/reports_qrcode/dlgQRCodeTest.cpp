@@ -66,7 +66,9 @@ TEST_F(QRCodeDialogTest, QrPictureFollowsTheListsAndScans) {
     dlg.cmdQRCode->click();
     const QImage pic = dlg.QrPicture();
     ASSERT_FALSE(pic.isNull());
-    if (c.version > 0) EXPECT_EQ(pic.width(), 4 * c.version + 17 + 8);
+    if (c.version > 0) {
+      EXPECT_EQ(pic.width(), 4 * c.version + 17 + 8);
+    }
     const QByteArray got = zbar::Decode(pic.scaled(pic.size() * 4), QStringLiteral("qrcode"));
     EXPECT_EQ(c.encoding == 0 ? FromGbk(got) : QString::fromUtf8(got), c.text);
   }
@@ -141,8 +143,9 @@ TEST_F(QRCodeDialogTest, SaveWritesAJpegInsideTheImageFolder) {
   QFile f(install.file(QStringLiteral("Image/EQ-0042.jpg")));
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.read(3) == QByteArray("\xFF\xD8\xFF")) << "JPEG content for a .jpg name";
-  if (zbar::Available())
+  if (zbar::Available()) {
     EXPECT_EQ(zbar::DecodeFile(f.fileName(), QStringLiteral("code128")), QByteArray("EQ-0042"));
+  }
 
   // Names that would leave the folder, or hold a separator, are refused; nothing is written.
   for (const QString& name : {QStringLiteral("../../X"), QStringLiteral(".."), QStringLiteral("A/B")}) {

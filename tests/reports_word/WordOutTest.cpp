@@ -298,6 +298,26 @@ TEST_P(WordPrintTest, AnUnreadableTemplateIsReportedAndLogged) {
   EXPECT_FALSE(QFileInfo::exists(output(QStringLiteral("YG0007_坏.docx"))));
 }
 
+// Without LibreOffice a ".doc" template cannot be read: the user is told so and nothing is
+// written.
+TEST_P(WordPrintTest, ADocTemplateWithoutLibreOfficeIsRefused) {
+  const QString templ = path(QStringLiteral("旧表.doc"));
+  QFile f(templ);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xD0\xCF\x11\xE0 an old Word file");
+  f.close();
+  const QByteArray oldPath = qgetenv("PATH");
+  qputenv("PATH", QFile::encodeName(path(QStringLiteral("no-programs-here"))));
+  modal.answerFile(QString(), templ);
+  modal.answer(QStringLiteral("没有安装LibreOffice，不能使用Word 97-2003格式(.doc)的模版，请把模版另存为.docx格式后再选用！"),
+               vbOK);
+  mdlRpt::PrintWord(staff(7), nullptr);
+  qputenv("PATH", oldPath);
+  EXPECT_EQ(modal.shown().back().icon, vbExclamation);
+  EXPECT_FALSE(QFileInfo::exists(output(QStringLiteral("YG0007_旧表.docx"))));
+  EXPECT_EQ(progress.events.value(1), QStringLiteral("off"));
+}
+
 // LibreOffice reads the filled form and sees the values; a ".doc" template is converted by it
 // before it is filled.
 TEST_P(WordPrintTest, LibreOfficeReadsTheFilledFormAndConvertsDocTemplates) {

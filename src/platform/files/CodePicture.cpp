@@ -80,8 +80,8 @@ bool PictureFile(const QString& folder, const QString& name, const QString& exte
   const QString file = name + extension;
   if (name.trimmed().isEmpty()) return fail(QObject::tr("图片文件名为空。"));
   for (QChar ch : name)
-    if (ch == u'/' || ch == u'\\' || ch.unicode() < 0x20 || ch == u':' || ch == u'*' ||
-        ch == u'?' || ch == u'"' || ch == u'<' || ch == u'>' || ch == u'|')
+    // "\\" counts as a separator too: names carried over from the Windows program use it.
+    if (ch == u'/' || ch == u'\\' || ch.unicode() < 0x20 || ch.unicode() == 0x7F)
       return fail(QObject::tr("“%1”不能作为文件名：含有字符“%2”。").arg(name, ch));
   if (name == u"." || name == u"..")
     return fail(QObject::tr("“%1”不能作为文件名。").arg(name));

@@ -31,7 +31,7 @@ QImage BarImage(const QVector<int>& widths, int moduleSize, int barHeight, int q
 
 // The file name of a code picture: folder / (name + extension), the folder created when
 // missing. False, with a message for the user, when the name is empty, holds a path separator
-// or a character a file name cannot hold, is too long, or would lead outside the folder.
+// ("/" or "\") or a control character, is too long, or would lead outside the folder.
 bool PictureFile(const QString& folder, const QString& name, const QString& extension,
                  QString& path, QString* error);
 

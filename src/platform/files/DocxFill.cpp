@@ -1,223 +1,23 @@
 #include "platform/files/DocxFill.h"
 
 #include <QDateTime>
-#include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QList>
 #include <QRegularExpression>
-#include <QStringDecoder>
-#include <QXmlStreamAttributes>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
+#include <QStringList>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
 #include <quazip/quazipnewinfo.h>
-#include <functional>
 #include <vector>
 
-#include "common/Gbk.h"
-#include "platform/files/WorkbookReader.h"
+#include "platform/files/DocxXml.h"
 
 namespace qxfiles {
 
-// ---- a light XML tree --------------------------------------------------------------------
-// Qt's DOM drops text nodes made only of blanks, and Word keeps meaningful blanks in exactly
-// such nodes (<w:t xml:space="preserve"> </w:t>), so the parts are held in a tree of ours that
-// keeps every character, names as written (prefixes included) and attributes in their order.
+using namespace docxml;
+
 namespace {
-
-struct DxNode {
-  enum class Kind { Document, Element, Text, Comment, Pi };
-  Kind kind = Kind::Element;
-  QString name;  // element: qualified name; processing instruction: target
-  QXmlStreamAttributes attrs;
-  QString text;  // text, comment, processing instruction data
-  bool cdata = false;
-  DxNode* parent = nullptr;
-  std::vector<std::unique_ptr<DxNode>> kids;
-
-  bool is(QLatin1String qname) const { return kind == Kind::Element && name == qname; }
-  DxNode* add(std::unique_ptr<DxNode> kid, qsizetype at = -1) {
-    kid->parent = this;
-    DxNode* raw = kid.get();
-    if (at < 0 || at >= qsizetype(kids.size())) kids.push_back(std::move(kid));
-    else kids.insert(kids.begin() + at, std::move(kid));
-    return raw;
-  }
-  qsizetype indexOf(const DxNode* kid) const {
-    for (size_t i = 0; i < kids.size(); ++i)
-      if (kids[i].get() == kid) return qsizetype(i);
-    return -1;
-  }
-};
-
-std::unique_ptr<DxNode> DxElement(const QString& name) {
-  auto n = std::make_unique<DxNode>();
-  n->name = name;
-  return n;
-}
-
-std::unique_ptr<DxNode> DxClone(const DxNode& from) {
-  auto n = std::make_unique<DxNode>();
-  n->kind = from.kind;
-  n->name = from.name;
-  n->attrs = from.attrs;
-  n->text = from.text;
-  n->cdata = from.cdata;
-  for (const auto& k : from.kids) n->add(DxClone(*k));
-  return n;
-}
-
-struct DxPart {
-  QString name;
-  bool standalone = false;
-  bool hasDeclaration = false;
-  std::unique_ptr<DxNode> root;
-};
-
-bool DxParse(const QByteArray& bytes, DxPart* part, QString* error) {
-  QXmlStreamReader xml(bytes);
-  // Names stay as written ("w:p"); declarations come as plain attributes and are written back.
-  xml.setNamespaceProcessing(false);
-  part->root = std::make_unique<DxNode>();
-  part->root->kind = DxNode::Kind::Document;
-  DxNode* cur = part->root.get();
-  while (!xml.atEnd()) {
-    switch (xml.readNext()) {
-      case QXmlStreamReader::StartDocument:
-        part->hasDeclaration = !xml.documentVersion().isEmpty();
-        part->standalone = xml.isStandaloneDocument();
-        break;
-      case QXmlStreamReader::StartElement: {
-        auto n = DxElement(xml.qualifiedName().toString());
-        n->attrs = xml.attributes();
-        cur = cur->add(std::move(n));
-        break;
-      }
-      case QXmlStreamReader::EndElement:
-        if (cur->parent) cur = cur->parent;
-        break;
-      case QXmlStreamReader::Characters: {
-        auto n = std::make_unique<DxNode>();
-        n->kind = DxNode::Kind::Text;
-        n->text = xml.text().toString();
-        n->cdata = xml.isCDATA();
-        cur->add(std::move(n));
-        break;
-      }
-      case QXmlStreamReader::Comment: {
-        auto n = std::make_unique<DxNode>();
-        n->kind = DxNode::Kind::Comment;
-        n->text = xml.text().toString();
-        cur->add(std::move(n));
-        break;
-      }
-      case QXmlStreamReader::ProcessingInstruction: {
-        auto n = std::make_unique<DxNode>();
-        n->kind = DxNode::Kind::Pi;
-        n->name = xml.processingInstructionTarget().toString();
-        n->text = xml.processingInstructionData().toString();
-        cur->add(std::move(n));
-        break;
-      }
-      default: break;
-    }
-  }
-  if (xml.hasError()) {
-    *error = part->name + QStringLiteral(": ") + xml.errorString();
-    return false;
-  }
-  return true;
-}
-
-void DxWriteNode(QXmlStreamWriter& w, const DxNode& n) {
-  switch (n.kind) {
-    case DxNode::Kind::Document:
-      for (const auto& k : n.kids) DxWriteNode(w, *k);
-      break;
-    case DxNode::Kind::Element:
-      w.writeStartElement(n.name);
-      for (const QXmlStreamAttribute& a : n.attrs) w.writeAttribute(a.qualifiedName().toString(), a.value().toString());
-      for (const auto& k : n.kids) DxWriteNode(w, *k);
-      w.writeEndElement();
-      break;
-    case DxNode::Kind::Text:
-      if (n.cdata) w.writeCDATA(n.text);
-      else w.writeCharacters(n.text);
-      break;
-    case DxNode::Kind::Comment: w.writeComment(n.text); break;
-    case DxNode::Kind::Pi: w.writeProcessingInstruction(n.name, n.text); break;
-  }
-}
-
-QByteArray DxWrite(const DxPart& part) {
-  QByteArray out;
-  QXmlStreamWriter w(&out);
-  w.setAutoFormatting(false);
-  if (part.hasDeclaration) {
-    if (part.standalone) w.writeStartDocument(QStringLiteral("1.0"), true);
-    else w.writeStartDocument(QStringLiteral("1.0"));
-  }
-  DxWriteNode(w, *part.root);
-  w.writeEndDocument();
-  return out;
-}
-
-// Elements below n (n included) in document order whose name is qname; the walk does not go
-// below a match when `stopAtMatch`.
-void DxFindAll(DxNode* n, QLatin1String qname, std::vector<DxNode*>& out, bool stopAtMatch = false) {
-  if (n->is(qname)) {
-    out.push_back(n);
-    if (stopAtMatch) return;
-  }
-  for (const auto& k : n->kids) DxFindAll(k.get(), qname, out, stopAtMatch);
-}
-
-DxNode* DxFirst(DxNode* n, QLatin1String qname) {
-  if (n->is(qname)) return n;
-  for (const auto& k : n->kids)
-    if (DxNode* f = DxFirst(k.get(), qname)) return f;
-  return nullptr;
-}
-
-std::vector<DxNode*> DxChildren(DxNode* n, QLatin1String qname) {
-  std::vector<DxNode*> out;
-  for (const auto& k : n->kids)
-    if (k->is(qname)) out.push_back(k.get());
-  return out;
-}
-
-// The characters of a <w:t>.
-QString DxTextOf(const DxNode* t) {
-  QString s;
-  for (const auto& k : t->kids)
-    if (k->kind == DxNode::Kind::Text) s += k->text;
-  return s;
-}
-
-// Sets the characters of a <w:t>, keeping leading and trailing blanks.
-void DxSetText(DxNode* t, const QString& text) {
-  t->kids.clear();
-  if (!text.isEmpty()) {
-    auto n = std::make_unique<DxNode>();
-    n->kind = DxNode::Kind::Text;
-    n->text = text;
-    t->add(std::move(n));
-  }
-  if (!t->attrs.hasAttribute(QStringLiteral("xml:space")))
-    t->attrs.append(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-}
-
-// The visible text below n: every <w:t> in order.
-QString DxAllText(DxNode* n) {
-  std::vector<DxNode*> ts;
-  DxFindAll(n, QLatin1String("w:t"), ts);
-  QString s;
-  for (DxNode* t : ts) s += DxTextOf(t);
-  return s;
-}
 
 // The paragraph a <w:t> belongs to: its nearest <w:p>. A text box's paragraphs sit inside a
 // run of an outer paragraph; they are paragraphs of their own.
@@ -290,26 +90,6 @@ struct DxEntry {
   QDateTime when;
   int part = -1;  // index into the parsed parts, -1 when kept as read
 };
-
-bool DxWriteFileAtomically(const QString& path, const std::function<bool(const QString& tmp, QString*)>& write,
-                           QString* error) {
-  const QString tmp = path + QStringLiteral(".~") + QString::number(QDateTime::currentMSecsSinceEpoch());
-  if (!write(tmp, error)) {
-    QFile::remove(tmp);
-    return false;
-  }
-  if (QFileInfo::exists(path) && !QFile::remove(path)) {
-    QFile::remove(tmp);
-    *error = QStringLiteral("cannot replace ") + path;
-    return false;
-  }
-  if (!QFile::rename(tmp, path)) {
-    QFile::remove(tmp);
-    *error = QStringLiteral("cannot write ") + path;
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -501,94 +281,6 @@ QString DocxDocument::BodyText() const {
   QStringList lines;
   if (DxNode* b = d_->body()) DxBodyLines(b, lines);
   return lines.join(QLatin1Char('\n'));
-}
-
-// ---- text templates --------------------------------------------------------------------
-
-int ReplaceAllText(QString& text, const QString& placeholder, const QString& value) {
-  if (placeholder.isEmpty()) return 0;
-  int count = 0;
-  qsizetype from = 0;
-  for (;;) {
-    const qsizetype at = text.indexOf(placeholder, from, Qt::CaseInsensitive);
-    if (at < 0) break;
-    text.replace(at, placeholder.size(), value);
-    from = at + value.size();
-    ++count;
-  }
-  return count;
-}
-
-QString RtfEscape(const QString& text) {
-  QString out;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c == u'\\' || c == u'{' || c == u'}') {
-      out += u'\\';
-      out += c;
-    } else if (c == u'\n') {
-      out += QStringLiteral("\\line ");
-    } else if (c == u'\r') {
-      if (i + 1 >= text.size() || text[i + 1] != u'\n') out += QStringLiteral("\\line ");
-    } else if (c.unicode() < 128) {
-      out += c;
-    } else {
-      // RTF's \u takes a signed 16-bit number; "?" is what a reader without Unicode shows.
-      out += QStringLiteral("\\u") + QString::number(qint16(c.unicode())) + u'?';
-    }
-  }
-  return out;
-}
-
-bool LoadTextTemplate(const QString& path, bool rtf, TextTemplate* out, QString* error) {
-  QFile f(path);
-  if (!f.open(QIODevice::ReadOnly)) {
-    *error = QStringLiteral("cannot read ") + path;
-    return false;
-  }
-  const QByteArray bytes = f.readAll();
-  if (rtf) {
-    // RTF is 7-bit text; any 8-bit bytes of its code page pass through unchanged.
-    out->text = QString::fromLatin1(bytes);
-    out->encoding = TextTemplate::Encoding::Latin1;
-    return true;
-  }
-  if (bytes.startsWith("\xEF\xBB\xBF")) {
-    out->text = QString::fromUtf8(bytes.mid(3));
-    out->encoding = TextTemplate::Encoding::Utf8Bom;
-    return true;
-  }
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString asUtf8 = utf8.decode(bytes);
-  if (!utf8.hasError()) {
-    out->text = asUtf8;
-    out->encoding = TextTemplate::Encoding::Utf8;
-    return true;
-  }
-  out->text = DecodeTextBytes(bytes);
-  out->encoding = TextTemplate::Encoding::Gb18030;
-  return true;
-}
-
-bool SaveTextTemplate(const QString& path, const TextTemplate& tpl, QString* error) {
-  QByteArray bytes;
-  switch (tpl.encoding) {
-    case TextTemplate::Encoding::Utf8: bytes = tpl.text.toUtf8(); break;
-    case TextTemplate::Encoding::Utf8Bom: bytes = "\xEF\xBB\xBF" + tpl.text.toUtf8(); break;
-    case TextTemplate::Encoding::Gb18030: bytes = ToGbk(tpl.text); break;
-    case TextTemplate::Encoding::Latin1: bytes = tpl.text.toLatin1(); break;
-  }
-  return DxWriteFileAtomically(
-      path,
-      [&bytes](const QString& tmp, QString* err) {
-        QFile f(tmp);
-        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush()) {
-          *err = QStringLiteral("cannot write ") + tmp;
-          return false;
-        }
-        return true;
-      },
-      error);
 }
 
 }  // namespace qxfiles

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 
 #include "platform/files/WorkbookReader.h"
 
@@ -38,7 +39,24 @@ QString TempPathBeside(const QString& target, QString* error) {
   return path;
 }
 
+// A temporary file is made readable by its owner only; the finished file gets the mode of the
+// file it replaces, or that of any new file (0666 less the umask), so that others sharing the
+// folder can open the export.
+void GiveTargetMode(const QString& temp, const QString& target) {
+  struct stat st {};
+  mode_t mode;
+  if (::stat(QFile::encodeName(target).constData(), &st) == 0) {
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  ::chmod(QFile::encodeName(temp).constData(), mode);
+}
+
 bool ReplaceWithTemp(const QString& temp, const QString& target, QString* error) {
+  GiveTargetMode(temp, target);
   if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(target).constData()) == 0) return true;
   const QString reason = QString::fromLocal8Bit(std::strerror(errno));
   QFile::remove(temp);

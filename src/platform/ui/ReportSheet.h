@@ -62,6 +62,10 @@
 //   fill. A formula joins texts with "&", computes with + - * / and parentheses, and reads
 //   cells by address ("C5").
 //
+// Drawing: a sheet wider than the paper's printable width is scaled down to it (and more rows
+// then fit a page); a text that is not wrapped runs over the empty cells beside it, as in a
+// spreadsheet; grid lines are not printed, only borders.
+//
 // Cell pictures: mode 1 draws the picture at its own size, centred in the cell (clipped);
 // mode 2 stretches it over the cell (over the merge the cell heads). Range pictures lie over a
 // block of cells, scaled to it keeping their proportions.

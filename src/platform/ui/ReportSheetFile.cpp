@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kRstMaxRows = 1 << 20;
 constexpr int kRstMaxCols = 16384;
+constexpr qint64 kRstMaxCells = 4'000'000;
 const char* const kRstSides[4] = {"top", "left", "bottom", "right"};
 
 QString rstColorText(QRgb rgb) { return QColor::fromRgba(rgb).name(QColor::HexRgb); }
@@ -125,6 +126,9 @@ class RstReader {
     const int rows = doc.value("rows").toInt(-1), cols = doc.value("cols").toInt(-1);
     if (rows < 0 || cols < 0 || rows > kRstMaxRows || cols > kRstMaxCols)
       return Fail(QStringLiteral("行数或列数无效"));
+    // A template is a page's worth of cells; sizes beyond this come from a damaged file and
+    // would only exhaust the memory.
+    if (qint64(rows) * cols > kRstMaxCells) return Fail(QStringLiteral("表格过大"));
     c_.colWidths.assign(size_t(cols), kDefaultColWidth);
     Row blank;
     blank.cells.resize(size_t(cols));
@@ -319,6 +323,10 @@ bool ReportSheet::OpenWorkbook(const QString& file, int /*mode*/) {
   Content fresh;
   const int rows = std::min<int>(sheet.rows.size(), kRstMaxRows);
   const int cols = std::min(sheet.ColumnCount(), kRstMaxCols);
+  if (qint64(rows) * cols > kRstMaxCells) {
+    d->lastError = QStringLiteral("报表文件%1无法打开：表格过大").arg(file);
+    return false;
+  }
   fresh.colWidths.assign(size_t(cols), kDefaultColWidth);
   Row blank;
   blank.cells.resize(size_t(cols));

@@ -1,211 +1,14 @@
-// The report window in design mode: the property grids and what they write, the designer's
-// commands (cell roles, fixed header rows, page settings, formulas, the sub-table list), saving,
-// the save question when leaving the design tab, and a template designed here, saved and
-// opened again, filling as it was designed.
-#include <QDir>
-#include <QFile>
-#include <QTabBar>
-#include <QToolBar>
-#include <functional>
-#include <memory>
-
-#include "platform/ui/FlexGrid.h"
-#include "platform/ui/ReportSheet.h"
-#include "reports/frmPreview.h"
-#include "reports/frmPreviewDesignView.h"
-#include "support/DialogFixture.h"
-#include "system/SysSetting.h"
+// The designer's commands: cell roles, fixed header rows, page settings, formulas, the
+// sub-table list, styles, borders, merges and rows; opening and saving templates, the save
+// question when changes would be lost, and a template designed here, saved and opened again,
+// filling as it was designed.
+#include "reports_design/DesignFixture.h"
 
 namespace {
-
-class DesignTest : public DialogTest {
- protected:
-  DesignTest() {
-    gSet.DftPathRpt = install.file(QStringLiteral("Report"));
-    exec(*gSys.DB, QStringLiteral("Create Table T_Pay (ID INT PRIMARY KEY, Name VARCHAR(50), Amount DOUBLE)"));
-    exec(*gSys.DB, QStringLiteral("Insert Into T_Pay Values (1, '张三', 100), (2, '李四', 250.5)"));
-  }
-
-  // A list template: title, a header row, the band in row 3, a totals row; 6 columns so that
-  // there is room to the right.
-  QString payList() {
-    ReportSheet s;
-    s.SetRowCount(5);
-    s.SetColumnCount(6);
-    s.SetCellText(1, 1, QStringLiteral("工资表"));
-    s.SetCellText(2, 1, QStringLiteral("姓名"));
-    s.SetCellText(2, 2, QStringLiteral("金额"));
-    s.SetDataField(3, 1, QStringLiteral("Name"));
-    s.SetDataField(3, 2, QStringLiteral("Amount"));
-    s.SetCellText(4, 1, QStringLiteral("合计"));
-    s.SetCellText(5, 1, QStringLiteral("制表"));
-    QDir().mkpath(gSet.DftPathRpt);
-    const QString path = gSet.DftPathRpt + QStringLiteral("/工资表.tab");
-    EXPECT_TRUE(s.SaveTemplate(path)) << s.LastError().toStdString();
-    return path;
-  }
-  RecordsetPtr pay() { return gSys.DB->OpenRs(QStringLiteral("Select * From T_Pay Order By ID")); }
-
-  // The window opened for design, as the input dialog's "报表设置" opens it.
-  std::unique_ptr<frmPreview> design(const QString& path) {
-    auto w = std::make_unique<frmPreview>();
-    w->Init(1, path, QString(), pay(), pay());
-    w->SetParms({}, QString(), nullptr);
-    w->show();
-    return w;
-  }
-  std::unique_ptr<frmPreview> preview(const QString& path) {
-    auto w = std::make_unique<frmPreview>();
-    w->Init(0, path, QString(), pay(), pay());
-    w->SetParms({}, QString(), nullptr);
-    w->show();
-    return w;
-  }
-
-  // Makes (row, col) the current cell as a click in the design area does.
-  static void select(frmPreview& w, int row, int col) { w.Sheet()->SetCurrentCell(row, col); }
-  static void selectRange(frmPreview& w, int r1, int c1, int r2, int c2) {
-    w.Sheet()->SetCurrentCell(r1, c1);
-    w.Sheet()->SetSelection(r1, c1, r2, c2);
-  }
-  // Types text into a property grid's value cell and commits it as the grid's editor does; false
-  // when the grid refused the edit.
-  static bool edit(FlexGrid* g, int row, const QString& text) {
-    g->Select(row, 2);
-    if (!g->EditCell()) return false;
-    g->SetEditText(text);
-    return g->FinishEditing();
-  }
-  static QString value(FlexGrid* g, int row) { return g->TextMatrix(row, 2); }
-
-  static std::unique_ptr<ReportSheet> reopen(const QString& path) {
-    auto s = std::make_unique<ReportSheet>();
-    EXPECT_TRUE(s->OpenTemplate(path)) << s->LastError().toStdString();
-    return s;
-  }
-
-  ModalDriver modal;
-};
-
+class DesignCommandTest : public DesignTest {};
 }  // namespace
 
-TEST_F(DesignTest, TheCellGridShowsTheCellAndWritesItsRoles) {
-  auto w = design(payList());
-  ASSERT_EQ(w->tabRpt->currentIndex(), 1);
-  ReportSheet* s = w->Sheet();
-  s->SetUserValue(3, 2, 3, 2, 1005);
-  select(*w, 3, 2);
-  FlexGrid* g = w->grdPropEx;
-  EXPECT_EQ(value(g, 1), QStringLiteral("3"));
-  EXPECT_EQ(value(g, 2), QStringLiteral("2"));
-  EXPECT_EQ(value(g, 3), QStringLiteral("Amount"));
-  EXPECT_EQ(value(g, 5), QStringLiteral("是"));
-  EXPECT_EQ(value(g, 6), QStringLiteral("动态图片"));
-
-  // Rows 1 to 3 are not for editing.
-  EXPECT_FALSE(edit(g, 1, QStringLiteral("9")));
-  // "二维码" in row 6 makes a QR cell: row 5 then reads "否".
-  ASSERT_TRUE(edit(g, 6, QStringLiteral("二维码")));
-  EXPECT_EQ(s->UserValue(3, 2), 6);
-  select(*w, 1, 1);
-  select(*w, 3, 2);
-  EXPECT_EQ(value(g, 5), QStringLiteral("否"));
-  EXPECT_EQ(value(g, 6), QStringLiteral("二维码"));
-
-  struct Case {
-    int row;
-    QString text;
-    qint32 userValue;
-  } cases[] = {
-      {6, QStringLiteral("无"), 0},       {7, QStringLiteral("1005"), 1005}, {5, QStringLiteral("否"), 0},
-      {5, QStringLiteral("是"), 1005},    {6, QStringLiteral("一维码"), 5},  {6, QStringLiteral("随便"), 0},
-  };
-  for (const Case& c : cases) {
-    ASSERT_TRUE(edit(g, c.row, c.text)) << c.text.toStdString();
-    EXPECT_EQ(s->UserValue(3, 2), c.userValue) << c.row << " " << c.text.toStdString();
-  }
-  // A whole number only in row 7: anything else is refused with a message, the value kept.
-  modal.answer(QStringLiteral("请输入一个整数！"), vbOK);
-  EXPECT_FALSE(edit(g, 7, QStringLiteral("12abc")));
-  EXPECT_EQ(s->UserValue(3, 2), 0);
-
-  // The value row writes texts and formulas; "@公式" writes nothing.
-  ASSERT_TRUE(edit(g, 4, QStringLiteral("=Sum(B3:B3)")));
-  EXPECT_EQ(s->Formula(3, 2), QStringLiteral("=Sum(B3:B3)"));
-  ASSERT_TRUE(edit(g, 4, QStringLiteral("@公式")));
-  EXPECT_EQ(s->Formula(3, 2), QStringLiteral("=Sum(B3:B3)"));
-  ASSERT_TRUE(edit(g, 4, QStringLiteral("Sum")));
-  EXPECT_EQ(s->CellRawText(3, 2), QStringLiteral("Sum"));
-}
-
-TEST_F(DesignTest, CompanyVariablesAreChosenByNameAndKeptByKey) {
-  exec(*gSys.DB, QStringLiteral("Delete From Sys_Info"));
-  exec(*gSys.DB, QStringLiteral("Insert Into Sys_Info (Code, Name, Cont) Values ('CorpName', '公司名称', '示范公司')"));
-  exec(*gSys.DB, QStringLiteral("Insert Into Sys_Info (Code, Name, Cont) Values ('Tel', '公司电话', '123')"));
-  auto w = design(payList());
-  ReportSheet* s = w->Sheet();
-  select(*w, 1, 3);
-  FlexGrid* g = w->grdPropEx;
-  g->Select(9, 2);
-  ASSERT_TRUE(g->EditCell());
-  QStringList entries;
-  for (int i = 0; i < g->ComboCount(); ++i) entries << g->ComboItem(i);
-  EXPECT_EQ(entries, (QStringList{"无", "公司名称", "公司电话"}));
-  g->SetEditText(QStringLiteral("公司名称"));
-  ASSERT_TRUE(g->FinishEditing());
-  EXPECT_EQ(s->UserString(1, 3), QStringLiteral("l_corpname"));
-  select(*w, 1, 1);
-  select(*w, 1, 3);
-  EXPECT_EQ(value(g, 8), QStringLiteral("l_corpname"));
-  EXPECT_EQ(value(g, 9), QStringLiteral("公司名称"));
-  // A key that differs in letter case is no company variable; "无" empties the string.
-  s->SetUserString(1, 3, 1, 3, QStringLiteral("L_CorpName"));
-  select(*w, 1, 1);
-  select(*w, 1, 3);
-  EXPECT_EQ(value(g, 9), QString());
-  ASSERT_TRUE(edit(g, 9, QStringLiteral("无")));
-  EXPECT_EQ(s->UserString(1, 3), QString());
-}
-
-TEST_F(DesignTest, TheReportGridWritesTheSheetsSettings) {
-  auto w = design(payList());
-  ReportSheet* s = w->Sheet();
-  select(*w, 2, 1);
-  FlexGrid* g = w->grdProp;
-  EXPECT_EQ(value(g, 1), QStringLiteral("5"));
-  EXPECT_EQ(value(g, 2), QStringLiteral("6"));
-  EXPECT_FALSE(edit(g, 1, QStringLiteral("9")));
-
-  ASSERT_TRUE(edit(g, 3, QStringLiteral("是")));
-  EXPECT_EQ(s->UserValue(1, 1), 1);
-  ASSERT_TRUE(edit(g, 3, QStringLiteral("否")));
-  EXPECT_EQ(s->UserValue(1, 1), 0);
-  // A special kind in the same cell stays when "否" is chosen: it is no main/detail report.
-  ASSERT_TRUE(edit(g, 10, QStringLiteral(" 1000 ")));
-  EXPECT_EQ(s->UserValue(1, 1), 1000);
-  EXPECT_EQ(value(g, 10), QStringLiteral("1000"));
-  ASSERT_TRUE(edit(g, 3, QStringLiteral("否")));
-  EXPECT_EQ(s->UserValue(1, 1), 1000);
-
-  ASSERT_TRUE(edit(g, 5, QStringLiteral("20行")));
-  EXPECT_EQ(s->RowsPerPage(), 20);
-  ASSERT_TRUE(edit(g, 7, QStringLiteral("2")));
-  EXPECT_EQ(s->FooterRows(), 2);
-  ASSERT_TRUE(edit(g, 8, QStringLiteral("abc")));
-  EXPECT_EQ(s->PreFooterRows(), 0);
-  ASSERT_TRUE(edit(g, 6, QStringLiteral("10")));
-  EXPECT_EQ(s->UserValue(1, 2), 10);
-  ASSERT_TRUE(edit(g, 9, QStringLiteral("2,7010|15,7012")));
-  EXPECT_EQ(s->UserString(2, 2), QStringLiteral("2,7010|15,7012"));
-  ASSERT_TRUE(edit(g, 4, QStringLiteral("2")));
-  EXPECT_EQ(s->FixedHeaderRows(), 2);
-  // Counts of rows beyond 16 bits are refused, the setting kept.
-  modal.answer(QStringLiteral("行数必须是0到32767之间的整数！"), vbOK);
-  EXPECT_FALSE(edit(g, 5, QStringLiteral("40000")));
-  EXPECT_EQ(s->RowsPerPage(), 20);
-}
-
-TEST_F(DesignTest, CellRoleCommandsWorkOnTheSelection) {
+TEST_F(DesignCommandTest, CellRoleCommandsWorkOnTheSelection) {
   auto w = design(payList());
   ReportSheet* s = w->Sheet();
   selectRange(*w, 3, 1, 3, 2);
@@ -229,7 +32,7 @@ TEST_F(DesignTest, CellRoleCommandsWorkOnTheSelection) {
   EXPECT_EQ(s->UserValue(3, 2), 0);
 }
 
-TEST_F(DesignTest, FormulasGoWhereTheyBelong) {
+TEST_F(DesignCommandTest, FormulasGoWhereTheyBelong) {
   auto w = design(payList());
   ReportSheet* s = w->Sheet();
   // The vertical sum of the selected rows goes under them.
@@ -268,7 +71,7 @@ TEST_F(DesignTest, FormulasGoWhereTheyBelong) {
   EXPECT_EQ(s->Formula(4, 4), QStringLiteral("=FieldPageCount(\"@SumP\",0)"));
 }
 
-TEST_F(DesignTest, PageSettingsAskAndCheckTheirNumbers) {
+TEST_F(DesignCommandTest, PageSettingsAskAndCheckTheirNumbers) {
   auto w = design(payList());
   ReportSheet* s = w->Sheet();
   struct Case {
@@ -311,7 +114,7 @@ TEST_F(DesignTest, PageSettingsAskAndCheckTheirNumbers) {
   EXPECT_EQ(modal.shown()[0].title, QStringLiteral("设置每页打印的行数"));
 }
 
-TEST_F(DesignTest, FixedHeaderRowsToggle) {
+TEST_F(DesignCommandTest, FixedHeaderRowsToggle) {
   auto w = design(payList());
   ReportSheet* s = w->Sheet();
   select(*w, 2, 1);
@@ -336,7 +139,7 @@ TEST_F(DesignTest, FixedHeaderRowsToggle) {
 
 // Designed through the designer's own commands, saved, opened again: the file holds the design
 // and fills as the design says.
-TEST_F(DesignTest, ADesignedTemplateIsSavedAndFillsTheSameWhenReopened) {
+TEST_F(DesignCommandTest, ADesignedTemplateIsSavedAndFillsTheSameWhenReopened) {
   const QString path = payList();
   {
     auto w = design(path);
@@ -369,7 +172,7 @@ TEST_F(DesignTest, ADesignedTemplateIsSavedAndFillsTheSameWhenReopened) {
   EXPECT_EQ(s->CellText(6, 1), QStringLiteral("制表"));
 }
 
-TEST_F(DesignTest, SaveAsNamesTheNewFileAndKeepsTheWindowsTemplate) {
+TEST_F(DesignCommandTest, SaveAsNamesTheNewFileAndKeepsTheWindowsTemplate) {
   const QString path = payList();
   auto w = design(path);
   select(*w, 1, 1);
@@ -387,7 +190,7 @@ TEST_F(DesignTest, SaveAsNamesTheNewFileAndKeepsTheWindowsTemplate) {
 
 // The print preview of design mode fills the report, and the designer then holds the unfilled
 // template again: Save stores the design, never the data.
-TEST_F(DesignTest, ADesignPreviewIsNeverSavedAsTheTemplate) {
+TEST_F(DesignCommandTest, ADesignPreviewIsNeverSavedAsTheTemplate) {
   const QString path = payList();
   auto w = design(path);
   int previewRows = 0;
@@ -407,7 +210,7 @@ TEST_F(DesignTest, ADesignPreviewIsNeverSavedAsTheTemplate) {
   EXPECT_EQ(saved->CellRawText(3, 1), QString());
 }
 
-TEST_F(DesignTest, LeavingTheDesignTabAsksWhetherToSave) {
+TEST_F(DesignCommandTest, LeavingTheDesignTabAsksWhetherToSave) {
   const QString path = payList();
   auto w = design(path);
   ReportSheet* s = w->Sheet();
@@ -432,22 +235,88 @@ TEST_F(DesignTest, LeavingTheDesignTabAsksWhetherToSave) {
   EXPECT_EQ(reopen(path)->CellRawText(1, 1), QStringLiteral("改过"));
 }
 
-TEST_F(DesignTest, TheDesignAreaEditsTheSheet) {
+TEST_F(DesignCommandTest, StyleAndLayoutCommandsActOnTheSelection) {
   auto w = design(payList());
-  frmPreviewDesignView* v = w->grdDesign;
-  ASSERT_TRUE(v);
-  v->Refresh();
-  EXPECT_EQ(v->model()->rowCount(), 5);
-  const QModelIndex b3 = v->model()->index(2, 1);
-  v->setCurrentIndex(b3);
-  EXPECT_EQ(w->Sheet()->CurrentRow(), 3);
-  EXPECT_EQ(w->Sheet()->CurrentCol(), 2);
-  EXPECT_EQ(w->grdPropEx->TextMatrix(3, 2), QStringLiteral("Amount"));
-  ASSERT_TRUE(v->model()->setData(b3, QStringLiteral("=1+2")));
-  EXPECT_EQ(w->Sheet()->Formula(3, 2), QStringLiteral("=1+2"));
-  ASSERT_TRUE(v->model()->setData(b3, QStringLiteral("文字")));
-  EXPECT_EQ(w->Sheet()->CellRawText(3, 2), QStringLiteral("文字"));
-  w->Sheet()->SetColumnCount(30);
-  v->Refresh();
-  EXPECT_EQ(v->model()->headerData(27, Qt::Horizontal).toString(), QStringLiteral("AB"));
+  ReportSheet* s = w->Sheet();
+  QAction* bold = nullptr;
+  for (QAction* a : w->tbToolBar->actions())
+    if (a->objectName() == QLatin1String("Bold")) bold = a;
+  ASSERT_TRUE(bold);
+  selectRange(*w, 2, 1, 2, 2);
+  w->tbToolBar_ButtonClick(QStringLiteral("Bold"));
+  EXPECT_TRUE(s->CellBold(2, 1) && s->CellBold(2, 2));
+  EXPECT_TRUE(bold->isChecked());
+  w->tbToolBar_ButtonClick(QStringLiteral("Horz Center"));
+  EXPECT_EQ(s->CellHAlign(2, 2), 2);
+  // The thick outer frame of the selection, in the chosen line style.
+  w->cmbLineStyle->setCurrentIndex(2);
+  w->tbToolBar_ButtonMenuClick(QStringLiteral("DrawLine"), 1);
+  EXPECT_EQ(s->BorderStyle(2, 1, 0), 2);
+  EXPECT_EQ(s->BorderStyle(2, 2, 3), 2);
+  w->tbToolBar_ButtonMenuClick(QStringLiteral("ClearCellBorder"), 0);
+  EXPECT_EQ(s->BorderStyle(2, 1, 0), -1);
+
+  w->tbRptEx_ButtonClick(QStringLiteral("cell combination"));
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  EXPECT_TRUE(s->MergedRange(2, 2, &r1, &c1, &r2, &c2));
+  w->tbRptEx_ButtonClick(QStringLiteral("cell uncombination"));
+  EXPECT_FALSE(s->MergedRange(2, 2, &r1, &c1, &r2, &c2));
+  select(*w, 4, 1);
+  w->tbRptEx_ButtonClick(QStringLiteral("insert row"));
+  EXPECT_EQ(s->RowCount(), 6);
+  EXPECT_EQ(s->CellRawText(5, 1), QStringLiteral("合计"));
+  select(*w, 4, 1);
+  w->tbRptEx_ButtonClick(QStringLiteral("DeleteRow"));
+  EXPECT_EQ(s->RowCount(), 5);
+  EXPECT_EQ(s->CellRawText(4, 1), QStringLiteral("合计"));
+}
+
+TEST_F(DesignCommandTest, OpenShowsAnotherTemplateInTheDesigner) {
+  const QString pay = payList();
+  ReportSheet other;
+  other.SetRowCount(2);
+  other.SetColumnCount(2);
+  other.SetCellText(1, 1, QStringLiteral("考勤表"));
+  const QString otherPath = gSet.DftPathRpt + QStringLiteral("/考勤表.tab");
+  ASSERT_TRUE(other.SaveTemplate(otherPath));
+  auto w = design(pay);
+  // A change not saved is asked about before the other template replaces it.
+  select(*w, 2, 1);
+  ASSERT_TRUE(edit(w->grdPropEx, 4, QStringLiteral("名字")));
+  modal.answerFile(QString(), otherPath);
+  modal.answer(QStringLiteral("报表已经修改,是否保存更改?"), vbNo);
+  w->tbToolBar_ButtonClick(QStringLiteral("Open"));
+  EXPECT_EQ(w->FileName(), otherPath);
+  EXPECT_EQ(reopen(pay)->CellRawText(2, 1), QStringLiteral("姓名"));
+  // Preview and back: design shows the opened template, not the first one.
+  w->tabRpt->setCurrentIndex(0);
+  w->tabRpt->setCurrentIndex(1);
+  EXPECT_EQ(w->Sheet()->CellRawText(1, 1), QStringLiteral("考勤表"));
+  // A file that is no template is named, and the designer keeps what it shows.
+  const QString broken = gSet.DftPathRpt + QStringLiteral("/坏.tab");
+  QFile f(broken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("{\"format\": \"qxsheet\", \"rows\": ");
+  f.close();
+  modal.answerFile(QString(), broken);
+  modal.answer(QStringLiteral("打开报表文件出错!"), vbOK, ModalDriver::Contains);
+  w->tbToolBar_ButtonClick(QStringLiteral("Open"));
+  EXPECT_EQ(w->FileName(), otherPath);
+  EXPECT_EQ(w->Sheet()->CellRawText(1, 1), QStringLiteral("考勤表"));
+}
+
+// Closing the designer with changes not saved asks, as leaving the design tab does.
+TEST_F(DesignCommandTest, ClosingTheDesignerWithChangesAsksWhetherToSave) {
+  const QString path = payList();
+  auto w = design(path);
+  select(*w, 2, 1);
+  ASSERT_TRUE(edit(w->grdPropEx, 4, QStringLiteral("名字")));
+  modal.answer(QStringLiteral("报表已经修改,是否保存更改?"), vbYes);
+  modal.answer(QStringLiteral("保存文件【") + path + QStringLiteral("】成功！"), vbOK);
+  static_cast<QDialog*>(w.get())->done(QDialog::Rejected);
+  EXPECT_EQ(reopen(path)->CellRawText(2, 1), QStringLiteral("名字"));
+  // Saved and closed again: nothing to ask.
+  auto again = design(path);
+  static_cast<QDialog*>(again.get())->done(QDialog::Rejected);
+  EXPECT_EQ(modal.shown().size(), 2u);
 }
