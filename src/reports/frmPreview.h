@@ -127,11 +127,6 @@ class frmPreview : public QDialog, public IReportWindow {
   qint32 ViewType() const { return mlngViewType; }
   bool IsLoadedFlag() const { return mlngLoaded == 1; }
   const QVariantMap& Parms() const { return mdicParms; }
-  // The company variables for the designer (InitSys_Info): "l_" + code -> name, and the list
-  // "无|name|...".
-  const QVariantMap& SysInfoLabels() const { return mdicSysInfo; }
-  const QString& SysInfoList() const { return mstrSysInfoList; }
-  bool DesignTouched() const { return mbDesignTouched; }
 
   // The template snapshot taken right after a template is opened (the unfilled template).
   QVariant mvRptBuf;
@@ -172,6 +167,7 @@ class frmPreview : public QDialog, public IReportWindow {
   QPointer<FlexGrid> mGrid;
   qint32 mlngExportExcel = 0;
   QString mstrExcelFile;
+  bool mbPrintPicture = false;
   qint32 mlngDirectToPrint = 0;
   qint32 mlngLoaded = 0;
   bool mbLoading = false;
@@ -183,6 +179,7 @@ class frmPreview : public QDialog, public IReportWindow {
   bool mbSwitchingTab = false;
   std::unique_ptr<QPrinter> mPrinter;  // the preview's page device
   bool mbSettingCheck = false;
+  // Company variables for the designer: "l_" + code -> name, and the list "无|name|...".
   QVariantMap mdicSysInfo;
   QString mstrSysInfoList;
   // Grid and picture printing: the picture to print, and a fill that failed.
