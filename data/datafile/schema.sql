@@ -244,17 +244,6 @@ CREATE TABLE Anly_SqlContent (
   TotalPrice DOUBLE
 );
 
--- Goods groups (the category tree of the goods), with the kitchen printer of each group.
-CREATE TABLE Pub_CJGroup (
-  ID INT PRIMARY KEY,
-  ParentID INT DEFAULT 0,
-  OrderNo INT DEFAULT 0,
-  Code VARCHAR(255),
-  Name VARCHAR(255),
-  RelKey VARCHAR(255),
-  IsHide INT DEFAULT 0,
-  DftPrint VARCHAR(255)
-);
 
 -- Codes the numbering has handed out on the server and whose rows may not be saved yet: a
 -- held code is stepped over, so two users asking at once get different codes. Holds older
@@ -1977,107 +1966,6 @@ CREATE TABLE Pub_CJImg (
 );
 CREATE INDEX IX_Pub_CJImg_ObjID ON Pub_CJImg (ObjID);
 
--- Goods: the master data of each goods item (a goods-line row keyed by Code; no CLCode, which
--- would win over Code when a row is read into a line).
-CREATE TABLE Pub_CJB (
-  ID INT PRIMARY KEY,
-  Code VARCHAR(255),
-  Name VARCHAR(255),
-  OrderNo INT DEFAULT 0,
-  ObjID INT DEFAULT 0,
-  YSFY DOUBLE DEFAULT 0,
-  CheckFlag INT DEFAULT 0,
-  AuthMan VARCHAR(255),
-  AuthDate DATETIME,
-  BillMan VARCHAR(255),
-  BillDate DATETIME,
-  RowLevel INT DEFAULT 0,
-  ParentID INT DEFAULT 0,
-  IOType INT DEFAULT 0,
-  ParentCode VARCHAR(255),
-  MtlType INT DEFAULT 0,
-  BarCode VARCHAR(255),
-  Color VARCHAR(255),
-  SizeEx VARCHAR(255),
-  PinPai VARCHAR(255),
-  PiHao VARCHAR(255),
-  FCode VARCHAR(255),
-  SNPre VARCHAR(255),
-  SNLen DOUBLE DEFAULT 0,
-  PosCode VARCHAR(255),
-  MoneyType VARCHAR(255),
-  SName VARCHAR(255),
-  GroupID INT DEFAULT 0,
-  BillCode VARCHAR(255),
-  RelBillCode VARCHAR(255),
-  RelBillDate DATETIME,
-  RelOrderType INT DEFAULT 0,
-  ProductArea VARCHAR(255),
-  Provide VARCHAR(255),
-  XHType VARCHAR(255),
-  Unit VARCHAR(255),
-  CodeEx VARCHAR(255),
-  FZUnit VARCHAR(255),
-  UAmount1 DOUBLE DEFAULT 0,
-  UBAmount DOUBLE DEFAULT 0,
-  UAmount2 DOUBLE DEFAULT 0,
-  UPrice1 DOUBLE DEFAULT 0,
-  Amount DOUBLE DEFAULT 0,
-  AmountExec DOUBLE DEFAULT 0,
-  PDAmount DOUBLE DEFAULT 0,
-  UpAmount DOUBLE DEFAULT 0,
-  DownAmount DOUBLE DEFAULT 0,
-  CJPrice DOUBLE DEFAULT 0,
-  OriginPrice DOUBLE DEFAULT 0,
-  BuyPrice DOUBLE DEFAULT 0,
-  CostPrice DOUBLE DEFAULT 0,
-  SalePrice DOUBLE DEFAULT 0,
-  Price DOUBLE DEFAULT 0,
-  Price1 DOUBLE DEFAULT 0,
-  Price2 DOUBLE DEFAULT 0,
-  Agio DOUBLE DEFAULT 0,
-  Cess DOUBLE DEFAULT 0,
-  SumCess DOUBLE DEFAULT 0,
-  DefaultCK VARCHAR(255),
-  AgioFlag INT DEFAULT 0,
-  TDFlag INT DEFAULT 0,
-  EmpMan VARCHAR(255),
-  IsRoom INT DEFAULT 0,
-  RateType INT DEFAULT 0,
-  Remark VARCHAR(255),
-  Memos VARCHAR(255),
-  UseDate INT DEFAULT 0,
-  ExpDate DATETIME,
-  XFDate DATETIME,
-  CKName VARCHAR(255),
-  JF DOUBLE DEFAULT 0,
-  CusVal1 DOUBLE DEFAULT 0,
-  CusVal2 DOUBLE DEFAULT 0,
-  CusVal3 DOUBLE DEFAULT 0,
-  CusText1 VARCHAR(255),
-  CusText2 VARCHAR(255),
-  CusText3 VARCHAR(255),
-  CusText4 VARCHAR(255),
-  CusText5 VARCHAR(255),
-  XQDate DATETIME,
-  SJJHDate DATETIME,
-  StopJS INT DEFAULT 0,
-  HourJF INT DEFAULT 0,
-  ColorID INT DEFAULT 0,
-  SizeGroupID INT DEFAULT 0,
-  ColorGroupID INT DEFAULT 0,
-  JS DOUBLE DEFAULT 0,
-  PrintFlag INT DEFAULT 0,
-  EditFlag INT DEFAULT 0,
-  SumP DOUBLE DEFAULT 0,
-  SumPEx DOUBLE DEFAULT 0,
-  SumJF DOUBLE DEFAULT 0,
-  GG VARCHAR(255),
-  BookInDate DATETIME,
-  IsZZCX INT DEFAULT 0
-);
-CREATE INDEX IX_Pub_CJB_Code ON Pub_CJB (Code);
-CREATE INDEX IX_Pub_CJB_BarCode ON Pub_CJB (BarCode);
 
 -- Goods lines of stock bills: one movement each, Amount in base units, IOType +1 in, -1 out;
 -- ObjID is the bill (JXC_IOCK.ID).
@@ -2225,21 +2113,6 @@ CREATE TABLE JXC_IOCKCJBAnti (
 );
 CREATE INDEX IX_JXC_IOCKCJBAnti_AntiCode ON JXC_IOCKCJBAnti (AntiCode);
 
--- Bills of materials: the components (Code) of a goods item (ParentCode), Amount per unit of the
--- parent, in OrderNo order.
-CREATE TABLE SC_BOM (
-  ID INT PRIMARY KEY,
-  ParentCode VARCHAR(255),
-  Code VARCHAR(255),
-  Name VARCHAR(255),
-  Unit VARCHAR(255),
-  Amount DOUBLE DEFAULT 0,
-  Remark VARCHAR(255),
-  CusText1 VARCHAR(255),
-  CusText2 VARCHAR(255),
-  OrderNo INT DEFAULT 0
-);
-CREATE INDEX IX_SC_BOM_ParentCode ON SC_BOM (ParentCode);
 
 -- Goods with the name of their group.
 CREATE VIEW v_PubCJB AS SELECT C.*, G.Name AS GroupName FROM Pub_CJB C LEFT JOIN Pub_CJGroup G ON G.ID = C.GroupID;

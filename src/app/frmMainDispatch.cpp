@@ -25,6 +25,7 @@
 #include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "fields/mdlFormUtil.h"
+#include "goods/frmGoods.h"
 #include "lists/dlgTypeSet.h"
 #include "lists/dlgTypeSetEx.h"
 #include "platform/os/Shell.h"
@@ -78,7 +79,7 @@ const QSet<int>& DispatchNotInThisBuild() {
   using namespace CmdId;
   static const QSet<int> ids = {
       PersonnelPartners, Statistics,
-      ShowReminders,     PartnerTableNav,   GoodsManagement,
+      ShowReminders,     PartnerTableNav,
       StaffManagement,   TechnicianManagement,
       RepairPlan,        OverhaulPlan,       EquipmentInOut,
       EquipmentTest,     RepairManagement,  PartnerTableModal,
@@ -231,7 +232,6 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
         if (RemindServices().OpenPlans)
           RemindServices().OpenPlans(id == CmdId::RepairPlan ? QStringLiteral("Equip_WXJH") : QStringLiteral("Equip_JYJH"));
         return false;
-      case CmdId::GoodsManagement:
       case CmdId::StaffManagement: case CmdId::TechnicianManagement:
         return false;
       default:
@@ -366,6 +366,10 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     }
     case CmdId::ContractManagement:
       OpenFile(4);
+      return true;
+    case CmdId::GoodsManagement:
+      // The goods window, modeless beside the record windows.
+      frmGoods::OpenMaster();
       return true;
     case CmdId::CustomerManagement: {
       // A new partner window each time; the contracting-party caption names it.

@@ -224,7 +224,9 @@ void frmMainWindow::buildMenus() {
                   {CmdId::MoveDown, "分组下移", false, nullptr},
                   // The salary account sets and their columns (list 261 of the grouped item
                   // editor): configuration of the salary module, kept beside the group commands.
-                  {CmdId::HandTagManagement, "工资帐套设置", true, nullptr}});
+                  {CmdId::HandTagManagement, "工资帐套设置", true, nullptr},
+                  // The goods master data (goods, groups, prices, bills of materials).
+                  {CmdId::GoodsManagement, "商品管理", true, nullptr}});
 
   QMenu* tools = newSubMenu(bar, CmdId::ToolsMenu, QStringLiteral("工具(&T)"));
   tools->setObjectName(QStringLiteral("mnuTools"));

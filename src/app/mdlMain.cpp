@@ -19,6 +19,7 @@
 #include "app/mdlMainInstance.h"
 #include "exchange/mdlIO.h"
 #include "goods/GoodsLinks.h"
+#include "goods/frmGoods.h"
 #include "approval/dlgInputExPages.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
@@ -246,6 +247,8 @@ void Start(const QStringList& arguments) {
   mdlDoc::RegisterInputPages();
   // The goods pages look their goods up in the goods module.
   mdlMtl::RegisterGoodsLookups();
+  // Goods fields, goods pages and bills pick their goods in the goods window.
+  frmGoods::RegisterGoodsPicker();
   // Form formulas while a record is typed, grid formulas after it is saved.
   mdlFormula::RegisterFormulas();
   // A payment's final approval recomputes its contract's totals.

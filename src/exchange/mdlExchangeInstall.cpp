@@ -1,5 +1,6 @@
 // The export and import entries of the list windows, handed to the record window's services at
 // start-up.
+#include "exchange/dlgImpData.h"
 #include "exchange/mdlIO.h"
 #include "system/frmDocumentCmdHooks.h"
 
@@ -12,6 +13,14 @@ void InstallExchangeServices() {
   };
   s.ExportColumn = [](QWidget* window, FlexGrid* grid, const QString& caption) {
     ProcExportColumn(window, grid, caption);
+  };
+  s.Import = [](QWidget* window, qint32 groupId, qint32 gridType, const QString& groupTable, const QString& table,
+                FlexGrid* grid, const QString& caption) {
+    ProcImport(window, groupId, gridType, groupTable, table, grid, caption);
+  };
+  s.ImportProp = [](QWidget* window, qint32 ownerId, qint32 gridType, const QString& ownerTable, const QString& table,
+                    FlexGrid* grid, const QString& caption) {
+    ProcImportProp(window, ownerId, gridType, ownerTable, table, grid, caption);
   };
   s.ImportTable = [](const QString& groupTable, const QString& table, const QString& propTables) {
     ProcImportTable(groupTable, table, propTables);

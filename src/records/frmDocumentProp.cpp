@@ -844,8 +844,8 @@ void frmDocument::tbrPropEx_ButtonClick(const QString& key) {
       designer->InitEx(mcurProp->GridType, mlngSoftID, QStringLiteral("DBTblDftRpt"));
       cmdShowModal(designer->Dialog());
     } else if (k == QLatin1String("import")) {
-      if (!mcurProp || !DocServices().Import) return;
-      DocServices().Import(this, mlngCurID, mcurProp->GridType, mstrTableName, mcurProp->TableName, grdPage,
+      if (!mcurProp || !DocServices().ImportProp) return;
+      DocServices().ImportProp(this, mlngCurID, mcurProp->GridType, mstrTableName, mcurProp->TableName, grdPage,
                            mcurProp->TabCaption);
     } else if (k == QLatin1String("addgpy")) {
       WinCmdMsg(1124, 1);

@@ -45,6 +45,10 @@ struct DocCommandServices {
       Import;
   std::function<void(const QString& groupTable, const QString& table, const QString& propTables)>
       ImportTable;
+  // The import dialog for the rows of a property page's table under the record ownerId.
+  std::function<void(QWidget* window, qint32 ownerId, qint32 gridType, const QString& ownerTable,
+                     const QString& table, FlexGrid* grid, const QString& caption)>
+      ImportProp;
   // The statistics window (lAnlyType -1: no entry chosen).
   std::function<void(qint32 lAnlyType, bool bShowNav)> ShowReport;
   // A fresh layout designer.

@@ -138,6 +138,8 @@ class SysSetTest : public ::testing::Test {
   }
   // The goods groups of the venue modules.
   void addGroups() {
+    // The shipped root row makes way for the venue's own groups.
+    exec("Delete From Pub_CJGroup");
     exec("Insert Into Pub_CJGroup (ID, OrderNo, Code, Name, DftPrint) Values (1, 1, '01', '热菜', '')");
     exec("Insert Into Pub_CJGroup (ID, OrderNo, Code, Name, DftPrint) Values (2, 2, '02', '酒水', 'Bar')");
   }

@@ -117,6 +117,8 @@ TEST_F(PopParmsTest, EscapeAndTheToolbarDecideTheAnswer) {
 }
 
 TEST_F(PopParmsTest, GoodsBrowserListsAGroupsGoodsAndTheirStock) {
+  // The shipped root row makes way for this test's own.
+  exec("Delete From Pub_CJGroup");
   exec("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name) Values (1, 0, 1, '00', '所有'), "
        "(2, 1, 1, '01', '五金'), (3, 1, 2, '02', '电料')");
   exec("Insert Into Pub_CJB (ID, Code, Name, GroupID, Unit, SalePrice) Values (1, 'A01', '螺丝', 2, '个', 1.2), "

@@ -187,7 +187,7 @@ TEST_F(ServerStartTest, BackupAndRestoreReplaceTheDatabaseOnlyWhenTheyWork) {
   EXPECT_EQ(DBRestoreDatabase(script, dataName_, QString(), 1, false), "数据库已经存在!");
 
   auto db = connect(dataName_);
-  ASSERT_TRUE(db->Execute(QStringLiteral("Insert Into Sys_Info (ID, Code, Name) Values (1, 'k', N'备份前')")));
+  ASSERT_TRUE(db->Execute(QStringLiteral("Insert Into Sys_Info (ID, Code, Name) Values (1001, 'k', N'备份前')")));
   const QString file = install.root() + QStringLiteral("/备份 it's.bak");
   EXPECT_EQ(DBBackupDatabase(file, dataName_, *db, false), QString());
   QFile archive(file);
@@ -196,7 +196,7 @@ TEST_F(ServerStartTest, BackupAndRestoreReplaceTheDatabaseOnlyWhenTheyWork) {
   archive.close();
   EXPECT_FALSE(QFile::exists(file + QStringLiteral(".part")));
 
-  ASSERT_TRUE(db->Execute(QStringLiteral("Update Sys_Info Set Name = N'备份后'")));
+  ASSERT_TRUE(db->Execute(QStringLiteral("Update Sys_Info Set Name = N'备份后' Where ID = 1001")));
   // A file that is no backup: refused, and the database stays as it was.
   const QString garbage = install.root() + QStringLiteral("/garbage.bak");
   {
@@ -205,21 +205,21 @@ TEST_F(ServerStartTest, BackupAndRestoreReplaceTheDatabaseOnlyWhenTheyWork) {
     f.write("PGDMP this is not an archive");
   }
   EXPECT_NE(DBRestoreDatabase(garbage, dataName_, QString(), 1, true), QString());
-  EXPECT_EQ(scalar(*db, QStringLiteral("Select Name From Sys_Info")), "备份后");
+  EXPECT_EQ(scalar(*db, QStringLiteral("Select Name From Sys_Info Where ID = 1001")), "备份后");
   EXPECT_FALSE(PgDatabaseExists(dataName_ + QStringLiteral("_qxrestore")));
   EXPECT_NE(DBRestoreDatabase(install.root() + QStringLiteral("/missing.bak"), dataName_, QString(), 1, true),
             QString());
 
   // The restore ends the other sessions of the database (db is one) and replaces it.
   EXPECT_EQ(DBRestoreDatabase(file, dataName_, QString(), 1, true), QString());
-  EXPECT_TRUE(scalar(*db, QStringLiteral("Select Name From Sys_Info")).startsWith(QLatin1String("<error")));
+  EXPECT_TRUE(scalar(*db, QStringLiteral("Select Name From Sys_Info Where ID = 1001")).startsWith(QLatin1String("<error")));
   auto again = connect(dataName_);
-  EXPECT_EQ(scalar(*again, QStringLiteral("Select Name From Sys_Info")), "备份前");
+  EXPECT_EQ(scalar(*again, QStringLiteral("Select Name From Sys_Info Where ID = 1001")), "备份前");
 
   // The same backup under another name.
   EXPECT_EQ(DBRestoreDatabase(file, dataName_ + QStringLiteral("_copy"), QString(), 1, false), QString());
   auto copy = connect(dataName_ + QStringLiteral("_copy"));
-  EXPECT_EQ(scalar(*copy, QStringLiteral("Select Name From Sys_Info")), "备份前");
+  EXPECT_EQ(scalar(*copy, QStringLiteral("Select Name From Sys_Info Where ID = 1001")), "备份前");
 }
 
 }  // namespace

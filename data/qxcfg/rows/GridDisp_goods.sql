@@ -3,11 +3,11 @@
 INSERT INTO GridList (GridType, TblName, ChineseName, SoftID, FixRows, FrozenCols, WordWrap, RowHeight)
 VALUES (4, 'Pub_CJB', '商品列表', 0, 1, 0, 0, 300);
 INSERT INTO GridDisp (GridType, Key, Caption, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag)
-VALUES (4, 'Code', '编码', 1200, 8, 1, '', 0, -1, 1, 0, 0);
+VALUES (4, 'Code', '编码', 1200, 8, 1, '', 0, -1, 1, 0, 1);
 INSERT INTO GridDisp (GridType, Key, Caption, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag)
-VALUES (4, 'Name', '名称', 1800, 8, 1, '', 0, -1, 2, 0, 0);
+VALUES (4, 'Name', '名称', 1800, 8, 1, '', 0, -1, 2, 0, 1);
 INSERT INTO GridDisp (GridType, Key, Caption, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag)
-VALUES (4, 'XHType', '规格型号', 1200, 8, 1, '', 0, -1, 3, 0, 0);
+VALUES (4, 'XHType', '规格型号', 1200, 8, 1, '', 0, -1, 3, 0, 1);
 INSERT INTO GridDisp (GridType, Key, Caption, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag)
 VALUES (4, 'Unit', '单位', 600, 8, 1, '', 0, -1, 4, 0, 0);
 INSERT INTO GridDisp (GridType, Key, Caption, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag)
@@ -15,7 +15,7 @@ VALUES (4, 'SalePrice', '售价', 900, 5, 7, '', 0, -1, 5, 0, 0);
 INSERT INTO GridDisp (GridType, Key, Caption, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag)
 VALUES (4, 'CostPrice', '成本价', 900, 5, 7, '', 0, -1, 6, 0, 0);
 INSERT INTO GridDisp (GridType, Key, Caption, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag)
-VALUES (4, 'BarCode', '条码', 1300, 8, 1, '', 0, -1, 7, 0, 0);
+VALUES (4, 'BarCode', '条码', 1300, 8, 1, '', 0, -1, 7, 0, 1);
 
 INSERT INTO GridList (GridType, TblName, ChineseName, SoftID, FixRows, FrozenCols, WordWrap, RowHeight)
 VALUES (21, 'JXC_CKCJB', '库存信息', 0, 1, 0, 0, 300);

@@ -157,6 +157,25 @@ bool DataLink::Execute(const QString& sql, int) {
   return true;
 }
 
+bool DataLink::ExecuteBound(const QString& sql, const QVariantList& params) {
+  if (!beginWork()) return false;
+  qxdb::Backend& b = *session_->backend;
+  QString text;
+  text.reserve(sql.size() + 16);
+  int n = 0;
+  bool quoted = false;
+  for (const QChar ch : sql) {
+    if (ch == QLatin1Char('\'')) quoted = !quoted;
+    if (ch == QLatin1Char('?') && !quoted) text += b.placeholder(++n);
+    else text += ch;
+  }
+  if (n != params.size())
+    return fail(QStringLiteral("%1 values for %2 parameters [%3]").arg(params.size()).arg(n).arg(sql));
+  QString error;
+  if (!qxdb::RunStatement(*session_, text, params, &error)) return failStatement(error, sql, text);
+  return true;
+}
+
 bool DataLink::translateForRows(const QString& sql, QString* lastText) {
   if (!beginWork()) return false;
   QString refusal;

@@ -57,6 +57,11 @@ class DataLink {
   bool SumColumns(const QString& sql, const QStringList& columns, QVariantList* sums);
   // Runs the statement(s); true on success. Stops at the first failing statement.
   bool Execute(const QString& sql, int timeout = 600);
+  // One statement with values bound to its parameters: each "?" outside quotes is the next
+  // value (a null QVariant binds NULL). The text is not translated, so write SQL that both
+  // engines take; values never become SQL text. The engine keeps the statement prepared, so a
+  // loop over many rows of one shape pays the parse once.
+  bool ExecuteBound(const QString& sql, const QVariantList& params);
   // Deletes every row of the table.
   bool ExecuteEx(const QString& tableName, int timeout = 600);
 

@@ -10,6 +10,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 #include <cmath>
+#include <functional>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 
@@ -104,8 +105,20 @@ QList<QStringList> SheetTexts(const SheetData& sheet) {
 
 namespace {
 
+// What a workbook may inflate to, all parts together: a few kilobytes of zip can claim
+// gigabytes, and a reader that believes them runs the machine out of memory.
+constexpr qint64 kWbrMaxInflated = qint64(1) << 30;
+
+// The inflated size of the current part as the zip states it (minizip never inflates more).
+qint64 WbrPartSize(QuaZip& zip) {
+  QuaZipFileInfo64 info;
+  return zip.getCurrentFileInfo(&info) ? qint64(info.uncompressedSize) : -1;
+}
+
 bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out) {
   if (!zip.setCurrentFile(name, QuaZip::csInsensitive)) return false;
+  const qint64 size = WbrPartSize(zip);
+  if (size < 0 || size > kWbrMaxInflated) return false;
   QuaZipFile file(&zip);
   if (!file.open(QIODevice::ReadOnly)) return false;
   *out = file.readAll();
@@ -196,36 +209,49 @@ int WbrRefRow(QStringView ref) {
   return ok ? r - 1 : -1;
 }
 
-bool WbrReadSheet(const QByteArray& part, const QStringList& strings, const QList<bool>& dateStyles,
-                  SheetData* sheet, QString* error) {
-  QXmlStreamReader xml(part);
+// A sheet's largest row number (the format's limit); a row past it is a damaged file, and a
+// reader that took it would make room for every row before it.
+constexpr int kWbrMaxRows = 1048576;
+constexpr int kWbrMaxCols = 16384;
+
+// Streams the cells of a sheet part to `cell` (0-based row and column) and its page margins to
+// *margins. False with *error for a damaged part or a cell outside the sheet's limits.
+bool WbrStreamSheet(QXmlStreamReader& xml, const QStringList& strings, const QList<bool>& dateStyles,
+                    QList<double>* margins, const std::function<bool(int, int, QVariant&&)>& cell,
+                    QString* error) {
   int rowIndex = -1;
+  int nextCol = 0;
   while (!xml.atEnd()) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
     if (xml.name() == QLatin1String("pageMargins")) {
       const QXmlStreamAttributes at = xml.attributes();
-      sheet->margins.clear();
+      margins->clear();
       for (const char* key : {"header", "footer", "top", "bottom", "left", "right"})
-        sheet->margins << at.value(QLatin1String(key)).toDouble() * 72.0;
+        *margins << at.value(QLatin1String(key)).toDouble() * 72.0;
       continue;
     }
     if (xml.name() == QLatin1String("row")) {
       const int r = xml.attributes().value(QLatin1String("r")).toInt();
       rowIndex = r > 0 ? r - 1 : rowIndex + 1;
+      nextCol = 0;
+      if (rowIndex >= kWbrMaxRows) break;
       continue;
     }
     if (xml.name() != QLatin1String("c")) continue;
     const QXmlStreamAttributes at = xml.attributes();
-    const QString ref = at.value(QLatin1String("r")).toString();
-    const QString type = at.value(QLatin1String("t")).toString();
+    const QStringView ref = at.value(QLatin1String("r"));
+    const QStringView type = at.value(QLatin1String("t"));
     const int style = at.value(QLatin1String("s")).toInt();
     int col = ref.isEmpty() ? -1 : WbrRefColumn(ref);
-    if (!ref.isEmpty() && WbrRefRow(ref) >= 0) rowIndex = WbrRefRow(ref);
+    if (!ref.isEmpty() && WbrRefRow(ref) >= 0) {
+      if (WbrRefRow(ref) != rowIndex) nextCol = 0;
+      rowIndex = WbrRefRow(ref);
+    }
     if (rowIndex < 0) rowIndex = 0;
-    while (sheet->rows.size() <= rowIndex) sheet->rows << QVariantList();
-    QVariantList& row = sheet->rows[rowIndex];
-    if (col < 0) col = int(row.size());
+    if (col < 0) col = nextCol;
+    nextCol = col + 1;
+    if (rowIndex >= kWbrMaxRows || col >= kWbrMaxCols) break;
     QString raw;
     bool hasValue = false;
     while (!xml.atEnd()) {
@@ -261,8 +287,11 @@ bool WbrReadSheet(const QByteArray& part, const QStringList& strings, const QLis
       else if (style >= 0 && style < dateStyles.size() && dateStyles[style]) value = DateFromSerial(d);
       else value = d;
     }
-    while (row.size() <= col) row << QVariant();
-    row[col] = value;
+    if (!cell(rowIndex, col, std::move(value))) return true;
+  }
+  if (rowIndex >= kWbrMaxRows || nextCol > kWbrMaxCols) {
+    *error = QStringLiteral("工作表已损坏：行号或列号超出工作表的范围（最多 %1 行、%2 列）").arg(kWbrMaxRows).arg(kWbrMaxCols);
+    return false;
   }
   if (xml.hasError()) {
     *error = QStringLiteral("工作表已损坏：%1").arg(xml.errorString());
@@ -271,21 +300,54 @@ bool WbrReadSheet(const QByteArray& part, const QStringList& strings, const QLis
   return true;
 }
 
+bool WbrReadSheet(const QByteArray& part, const QStringList& strings, const QList<bool>& dateStyles,
+                  SheetData* sheet, QString* error) {
+  QXmlStreamReader xml(part);
+  return WbrStreamSheet(xml, strings, dateStyles, &sheet->margins,
+                        [&](int r, int c, QVariant&& value) {
+                          while (sheet->rows.size() <= r) sheet->rows << QVariantList();
+                          QVariantList& row = sheet->rows[r];
+                          while (row.size() <= c) row << QVariant();
+                          row[c] = std::move(value);
+                          return true;
+                        },
+                        error);
+}
+
 }  // namespace
 
-bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
-  QString dummy;
-  if (!error) error = &dummy;
-  book->sheets.clear();
-  QuaZip zip(path);
+namespace {
+
+// What every sheet of a workbook needs: its shared texts, which styles show dates, and its
+// sheets' names and parts, in the workbook's order.
+struct WbrBook {
+  QStringList strings;
+  QList<bool> dateStyles;
+  QList<QPair<QString, QString>> sheets;  // name, part path in the zip
+};
+
+QString WbrNotXlsx(const QString& path) { return QStringLiteral("不是有效的 Excel 文件（.xlsx）：%1").arg(path); }
+
+// False with *error for a file that is no workbook, a damaged one, or one that would inflate
+// past the limit.
+bool WbrOpenBook(QuaZip& zip, const QString& path, WbrBook* b, QString* error) {
   if (!zip.open(QuaZip::mdUnzip)) {
-    *error = QStringLiteral("不是有效的 Excel 文件（.xlsx）：%1").arg(path);
+    *error = WbrNotXlsx(path);
     return false;
+  }
+  qint64 inflated = 0;
+  for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+    const qint64 size = WbrPartSize(zip);
+    inflated += qMax<qint64>(size, 0);
+    if (size < 0 || inflated > kWbrMaxInflated) {
+      *error = QStringLiteral("文件解压后超过 1 GB，不是正常的 Excel 文件，不能读取：%1").arg(path);
+      return false;
+    }
   }
   QByteArray workbook, rels, sharedStrings, styles;
   if (!WbrReadPart(zip, QStringLiteral("xl/workbook.xml"), &workbook) ||
       !WbrReadPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), &rels)) {
-    *error = QStringLiteral("不是有效的 Excel 文件（.xlsx）：%1").arg(path);
+    *error = WbrNotXlsx(path);
     return false;
   }
   WbrReadPart(zip, QStringLiteral("xl/sharedStrings.xml"), &sharedStrings);
@@ -301,48 +363,62 @@ bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
                        xml.attributes().value(QLatin1String("Target")).toString());
     }
   }
-  QStringList strings;
   {
     QXmlStreamReader xml(sharedStrings);
     while (!xml.atEnd()) {
       xml.readNext();
-      if (xml.isStartElement() && xml.name() == QLatin1String("si")) strings << WbrElementText(xml);
+      if (xml.isStartElement() && xml.name() == QLatin1String("si")) b->strings << WbrElementText(xml);
     }
     if (xml.hasError() && !sharedStrings.isEmpty()) {
-      *error = QStringLiteral("不是有效的 Excel 文件（.xlsx）：%1").arg(path);
+      *error = WbrNotXlsx(path);
       return false;
     }
   }
-  const QList<bool> dateStyles = WbrDateStyles(styles);
+  b->dateStyles = WbrDateStyles(styles);
 
   QXmlStreamReader xml(workbook);
-  QList<QPair<QString, QString>> sheets;
   while (!xml.atEnd()) {
     xml.readNext();
     if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
       QString rid;
       for (const QXmlStreamAttribute& a : xml.attributes())
         if (a.name() == QLatin1String("id")) rid = a.value().toString();
-      sheets << qMakePair(xml.attributes().value(QLatin1String("name")).toString(), targets.value(rid));
+      QString part = targets.value(rid);
+      if (part.startsWith(QLatin1Char('/'))) part = part.mid(1);
+      else part = QStringLiteral("xl/") + part;
+      b->sheets << qMakePair(xml.attributes().value(QLatin1String("name")).toString(), part);
     }
   }
-  if (xml.hasError() || sheets.isEmpty()) {
-    *error = QStringLiteral("不是有效的 Excel 文件（.xlsx）：%1").arg(path);
+  if (xml.hasError() || b->sheets.isEmpty()) {
+    *error = WbrNotXlsx(path);
     return false;
   }
-  for (const auto& [name, target] : sheets) {
-    QString part = target;
-    if (part.startsWith(QLatin1Char('/'))) part = part.mid(1);
-    else part = QStringLiteral("xl/") + part;
+  return true;
+}
+
+QString WbrMissingSheet(const QString& name, const QString& path) {
+  return QStringLiteral("不是有效的 Excel 文件（.xlsx），缺少工作表“%1”：%2").arg(name, path);
+}
+
+}  // namespace
+
+bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
+  QString dummy;
+  if (!error) error = &dummy;
+  book->sheets.clear();
+  QuaZip zip(path);
+  WbrBook b;
+  if (!WbrOpenBook(zip, path, &b, error)) return false;
+  for (const auto& [name, part] : b.sheets) {
     QByteArray bytes;
     if (!WbrReadPart(zip, part, &bytes)) {
-      *error = QStringLiteral("不是有效的 Excel 文件（.xlsx），缺少工作表“%1”：%2").arg(name, path);
+      *error = WbrMissingSheet(name, path);
       book->sheets.clear();
       return false;
     }
     SheetData sheet;
     sheet.name = name;
-    if (!WbrReadSheet(bytes, strings, dateStyles, &sheet, error)) {
+    if (!WbrReadSheet(bytes, b.strings, b.dateStyles, &sheet, error)) {
       book->sheets.clear();
       return false;
     }
@@ -350,6 +426,68 @@ bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
   }
   return true;
 }
+
+namespace {
+
+// One sheet of an .xlsx streamed from the zip: the part is never held whole, and each row is
+// handed on as texts as soon as its cells are read.
+bool WbrSheetRows(const QString& path, int index, QStringList* names, const SheetRowSink& sink, QString* error) {
+  QuaZip zip(path);
+  WbrBook b;
+  if (!WbrOpenBook(zip, path, &b, error)) return false;
+  for (const auto& sheet : b.sheets) *names << sheet.first;
+  if (index < 0 || index >= b.sheets.size()) {
+    *error = QStringLiteral("工作表不存在：第 %1 个").arg(index + 1);
+    return false;
+  }
+  const auto& [name, part] = b.sheets[index];
+  if (!zip.setCurrentFile(part, QuaZip::csInsensitive)) {
+    *error = WbrMissingSheet(name, path);
+    return false;
+  }
+  QuaZipFile file(&zip);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = WbrMissingSheet(name, path);
+    return false;
+  }
+  QXmlStreamReader xml(&file);
+  QList<double> margins;
+  int current = -1;
+  QStringList cells;
+  bool stopped = false;
+  const auto flush = [&] {
+    if (current >= 0 && !cells.isEmpty() && !stopped && !sink(current, std::move(cells))) stopped = true;
+    cells = QStringList();
+  };
+  const bool ok = WbrStreamSheet(xml, b.strings, b.dateStyles, &margins,
+                                 [&](int r, int c, QVariant&& value) {
+                                   if (r != current) {
+                                     flush();
+                                     if (stopped) return false;
+                                     current = r;
+                                   }
+                                   while (cells.size() < c) cells << QString();
+                                   if (cells.size() == c) cells << CellText(value);
+                                   else cells[c] = CellText(value);
+                                   return true;
+                                 },
+                                 error);
+  if (ok) flush();
+  const bool zipOk = file.getZipError() == UNZ_OK;
+  file.close();
+  if (!ok) return false;
+  if (!zipOk || file.getZipError() != UNZ_OK) {
+    *error = QStringLiteral("文件已损坏，无法读完工作表“%1”：%2").arg(name, path);
+    return false;
+  }
+  if (stopped) {
+    *error = QString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 // ---- .xls ---------------------------------------------------------------------------------
 
@@ -449,9 +587,16 @@ QString DecodeTextBytes(const QByteArray& bytes) {
 
 QList<QStringList> ParseCsvText(const QString& text) {
   QList<QStringList> rows;
+  ParseCsvChecked(text, &rows, nullptr);
+  return rows;
+}
+
+bool ParseCsvChecked(const QString& text, QList<QStringList>* rows, int* openLine) {
+  rows->clear();
   QStringList row;
   QString field;
   bool quoted = false, fieldStarted = false;
+  int line = 1, quoteLine = 0;
   const qsizetype n = text.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar ch = text[i];
@@ -464,12 +609,14 @@ QList<QStringList> ParseCsvText(const QString& text) {
           quoted = false;
         }
       } else {
+        if (ch == u'\n') ++line;
         field += ch;
       }
       continue;
     }
     if (ch == u'"' && field.isEmpty()) {
       quoted = true;
+      quoteLine = line;
       fieldStarted = true;
     } else if (ch == u',') {
       row << field;
@@ -477,8 +624,9 @@ QList<QStringList> ParseCsvText(const QString& text) {
       fieldStarted = true;
     } else if (ch == u'\r' || ch == u'\n') {
       if (ch == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+      ++line;
       row << field;
-      rows << row;
+      *rows << row;
       row.clear();
       field.clear();
       fieldStarted = false;
@@ -489,9 +637,10 @@ QList<QStringList> ParseCsvText(const QString& text) {
   }
   if (fieldStarted || !field.isEmpty() || !row.isEmpty()) {
     row << field;
-    rows << row;
+    *rows << row;
   }
-  return rows;
+  if (openLine) *openLine = quoted ? quoteLine : 0;
+  return !quoted;
 }
 
 bool ReadCsv(const QString& path, WorkbookData* book, QString* error) {
@@ -532,6 +681,73 @@ bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error) {
   if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) return ReadCsv(path, book, error);
   *error = QStringLiteral("不是有效的 Excel 文件：%1").arg(path);
   return false;
+}
+
+bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, const SheetRowSink& sink,
+                   QString* error) {
+  QString dummy;
+  if (!error) error = &dummy;
+  QStringList names;
+  if (!sheetNames) sheetNames = &names;
+  sheetNames->clear();
+  QFile file(path);
+  if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    *error = QStringLiteral("文件不存在或无法读取：%1").arg(path);
+    return false;
+  }
+  const QByteArray head = file.read(8);
+  file.close();
+  if (head.startsWith("PK\x03\x04")) return WbrSheetRows(path, sheet, sheetNames, sink, error);
+  WorkbookData book;
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+    if (!ReadXls(path, &book, error)) return false;
+  } else if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) {
+    if (!file.open(QIODevice::ReadOnly)) {
+      *error = QStringLiteral("无法打开文件：%1（%2）").arg(path, file.errorString());
+      return false;
+    }
+    QList<QStringList> rows;
+    int openLine = 0;
+    if (!ParseCsvChecked(DecodeTextBytes(file.readAll()), &rows, &openLine)) {
+      *error = QStringLiteral("CSV 文件第 %1 行的引号没有结束，文件不完整或格式有误：%2").arg(openLine).arg(path);
+      return false;
+    }
+    *sheetNames << QFileInfo(path).completeBaseName();
+    if (sheet != 0) {
+      *error = QStringLiteral("工作表不存在：第 %1 个").arg(sheet + 1);
+      return false;
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+      bool blank = true;
+      for (const QString& t : rows[r]) blank = blank && t.isEmpty();
+      if (blank) continue;
+      if (!sink(r, std::move(rows[r]))) {
+        *error = QString();
+        return false;
+      }
+    }
+    return true;
+  } else {
+    *error = QStringLiteral("不是有效的 Excel 文件：%1").arg(path);
+    return false;
+  }
+  *sheetNames = book.SheetNames();
+  if (sheet < 0 || sheet >= book.sheets.size()) {
+    *error = QStringLiteral("工作表不存在：第 %1 个").arg(sheet + 1);
+    return false;
+  }
+  const SheetData& data = book.sheets[sheet];
+  for (int r = 0; r < data.rows.size(); ++r) {
+    if (data.rows[r].isEmpty()) continue;
+    QStringList texts;
+    for (const QVariant& v : data.rows[r]) texts << CellText(v);
+    if (!sink(r, std::move(texts))) {
+      *error = QString();
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace qxfiles

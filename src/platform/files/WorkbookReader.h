@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace qxfiles {
 
@@ -41,6 +42,9 @@ bool ReadCsv(const QString& path, WorkbookData* book, QString* error);
 // Comma-separated text to rows of texts: quoted fields may hold commas, quotes ("" for one)
 // and line breaks; rows end with CRLF or LF.
 QList<QStringList> ParseCsvText(const QString& text);
+// The same, telling whether the text ended inside a quoted field (a stray quote): then false,
+// with the line where that quote opened in *openLine; the rows read up to there are kept.
+bool ParseCsvChecked(const QString& text, QList<QStringList>* rows, int* openLine);
 // Bytes of a text file to text: a UTF-8 byte-order mark or valid UTF-8 is UTF-8, anything
 // else is read as GB18030 (which holds GBK).
 QString DecodeTextBytes(const QByteArray& bytes);
@@ -51,6 +55,17 @@ QString DecodeTextBytes(const QByteArray& bytes);
 QString CellText(const QVariant& value);
 // A sheet's rows as texts (CellText of every cell).
 QList<QStringList> SheetTexts(const SheetData& sheet);
+
+// One sheet (0-based) of a workbook or CSV file, row by row, for readers that keep only texts
+// (imports): each row that has a filled cell is handed to `sink` with its 0-based row number
+// and its cells as CellText gives them; empty rows are left out. An .xlsx sheet is streamed
+// from the file, so its size costs only what the sink keeps. *sheetNames receives the names of
+// the workbook's sheets. False with *error for a missing or damaged file (a truncated zip, a
+// workbook that would inflate past 1 GB, a row past the sheet's 1,048,576, a CSV with a quote
+// that never closes), a missing sheet, and with an empty *error when the sink returned false.
+using SheetRowSink = std::function<bool(int row, QStringList&& cells)>;
+bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, const SheetRowSink& sink,
+                   QString* error);
 
 // Spreadsheet date serials (days since 1899-12-30, fractions are the time of day).
 QVariant DateFromSerial(double serial);

@@ -1,0 +1,216 @@
+// The import command of the import window: the checks before it, the run with its progress,
+// the summary after it.
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QToolBar>
+
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "exchange/dlgImpData.h"
+#include "fields/mdlAfterSaveHT.h"
+#include "grid/mdlGridEx.h"
+#include "grid/mdlGridRows.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "records/frmDocument.h"
+#include "system/ProgressScope.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/mdlFile.h"
+
+namespace {
+
+const QString kImpRunWindow = QStringLiteral("dlgImpData");
+const QString kImpNoData = QStringLiteral("无数据内容可导入！      ");
+const QString kImpNoSelection = QStringLiteral("请选定数据内容，再导入！      ");
+const QString kImpNoMatch = QStringLiteral("请至少选定一列匹配，在第一行中下拉选择，再导入！      ");
+const QString kImpAskSave = QStringLiteral("是否保存导入清单？");
+
+// Marks the window busy for one run: the import command, its toolbar and closing wait.
+class ImpBusy {
+ public:
+  ImpBusy(bool& flag, QToolBar* bar) : flag_(flag), bar_(bar) {
+    flag_ = true;
+    bar_->setEnabled(false);
+  }
+  ~ImpBusy() {
+    flag_ = false;
+    bar_->setEnabled(true);
+  }
+
+ private:
+  bool& flag_;
+  QToolBar* bar_;
+};
+
+}  // namespace
+
+mdlImp::ImpOptions dlgImpData::Options() const {
+  mdlImp::ImpOptions o;
+  o.allRows = optRang[0]->isChecked();
+  o.autoGroup = chkAutoGroup->isChecked();
+  o.checkCode = chkCheck->isChecked();
+  o.checkName = chkCheckName->isChecked();
+  o.dftDate = chkDftDate->isChecked();
+  o.mergeByCode = chkImpCol->isChecked();
+  o.batchRows = mBatchRows;
+  return o;
+}
+
+mdlImp::ImpHooks dlgImpData::Hooks(ProgressScope* progress) {
+  mdlImp::ImpHooks h;
+  h.ask = [](const QString& prompt) { return MsgBox(prompt, vbYesNo | vbQuestion) == vbYes; };
+  h.tell = [](const QString& text, int icon) { MsgBox(text, icon); };
+  // The windows repaint while the rows go in; the user's clicks wait for the end.
+  auto timer = std::make_shared<QElapsedTimer>();
+  timer->start();
+  h.step = [progress, timer](qint64 handled) {
+    progress->SetPos(handled);
+    if (timer->elapsed() >= 100) {
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      timer->restart();
+    }
+  };
+  return h;
+}
+
+void dlgImpData::CheckImportReady() {
+  if (mbInseting) return;
+  if (grdTbl->Cols() <= 1) {
+    MsgBox(kImpNoData, vbExclamation);
+    return;
+  }
+  if (optRang[1]->isChecked()) {
+    grdTbl->SetIsSelected(1, false);
+    if (mdlImp::ImportRows(grdTbl, false).isEmpty()) {
+      MsgBox(kImpNoSelection, vbExclamation);
+      return;
+    }
+  } else if (grdTbl->Rows() <= 2) {
+    MsgBox(kImpNoData, vbExclamation);
+    return;
+  }
+  ApplyMatchKeys();
+  bool matched = false;
+  for (int c = grdTbl->FixedCols(); c < grdTbl->Cols() && !matched; ++c) matched = !grdTbl->ColKey(c).isEmpty();
+  if (!matched) {
+    MsgBox(kImpNoMatch, vbExclamation);
+    return;
+  }
+  if (mlImpType == 2) ProcImpProp();
+  else ProcInsDataEx();
+}
+
+void dlgImpData::ApplyMatchKeys() {
+  for (int c = grdTbl->FixedCols(); c < grdTbl->Cols(); ++c)
+    grdTbl->SetColKey(c, TargetKey(grdTbl->TextMatrix(0, c)));
+}
+
+void dlgImpData::RunImport(const std::function<mdlImp::ImpReport(const mdlImp::ImpOptions&, const mdlImp::ImpHooks&)>& insert) {
+  ImpBusy busy(mbInseting, tbrTop);
+  const mdlImp::ImpOptions options = Options();
+  ProgressScope progress(QStringLiteral("正在导入数据！"), mdlImp::ImportRows(grdTbl, options.allRows).size());
+  mLastReport = insert(options, Hooks(&progress));
+}
+
+void dlgImpData::ProcInsDataEx() {
+  if (mbInseting || !db()) return;
+  mdlImp::RecordTarget target;
+  target.db = db();
+  target.table = mTable;
+  target.groupTable = mTableGroup;
+  target.groupValue = mlngGroupValue;
+  RunImport([&](const mdlImp::ImpOptions& o, const mdlImp::ImpHooks& h) {
+    return mdlImp::InsertRecords(grdTbl, target, o, h);
+  });
+  FinishImport(QStringLiteral("ProcInsDataEx"));
+}
+
+void dlgImpData::ProcImpProp() {
+  if (mbInseting || !db()) return;
+  mdlImp::DetailTarget target;
+  target.db = db();
+  target.table = mTable;
+  target.ownerTable = mTableGroup;
+  target.parentID = mlngParentID;
+  target.groupValue = mlngGroupValue;
+  QList<qint32> owners;
+  RunImport([&](const mdlImp::ImpOptions& o, const mdlImp::ImpHooks& h) {
+    return mdlImp::InsertDetails(grdTbl, target, o, h, &owners);
+  });
+  // The contracts' totals follow their new receipts and payments, once per contract.
+  if (mTable == QLatin1String("HT_SFB") || mTable == QLatin1String("HT_KPGL"))
+    for (qint32 owner : owners) ResumeNext([&] { mdlControl::UpdateJDFK(QStringLiteral("HTB"), owner); });
+  FinishImport(QStringLiteral("ProcImpProp"));
+}
+
+void dlgImpData::FinishImport(const QString& procedure) {
+  const mdlImp::ImpReport& r = mLastReport;
+  if (r.refusedWhole || r.rows.isEmpty()) return;
+  if (r.stopped) mdlFile::WriteErrorLog(kImpRunWindow, procedure, QString(), r.stopReason);
+  // Detail rows belong on the record's page, not in the list of records: the record window
+  // reloads the record it shows.
+  if (mlImpType == 2) {
+    if (auto* doc = dynamic_cast<frmDocument*>(mfrmP); doc && r.imported > 0)
+      ResumeNext([&] { doc->RefreshAfterProp(mTable); });
+  } else {
+    ShowNewRows();
+  }
+  OfferList();
+}
+
+void dlgImpData::ShowNewRows() {
+  // A list grid shows a page of records: a large import is left to the list's next load
+  // rather than piled into the page.
+  constexpr qint64 kImpMostShown = 5000;
+  if (!mGrid || mLastReport.imported > kImpMostShown || !IsPlainSqlName(mTable)) return;
+  // Only the records this import wrote, by their IDs: never rows other users added meanwhile.
+  const bool atRow = chkImpRowPos->isChecked() && mGrid->Row() >= mGrid->FixedRows();
+  for (const auto& [first, last] : mLastReport.newIds) {
+    RecordsetPtr rs = db()->OpenRs(QStringLiteral("Select * From %1 Where ID>=%2 And ID<=%3 Order By ID")
+                                       .arg(mTable)
+                                       .arg(first)
+                                       .arg(last));
+    if (!rs) continue;
+    ResumeNext([&] { mdlGridEx::LoadGridByRs(mGrid, rs.get(), false, 0, false, atRow ? mGrid->Row() : 0); });
+  }
+  // Records merged into that the list shows: their rows take the new values.
+  const int idCol = mGrid->ColIndex(QStringLiteral("ID"));
+  for (const mdlImp::RowResult& r : mLastReport.rows) {
+    if (r.outcome != mdlImp::RowOutcome::Merged || idCol < 0) continue;
+    const int row = mGrid->FindRow(QString::number(r.id), mGrid->FixedRows(), idCol);
+    if (row < 0) continue;
+    RecordsetPtr rs = db()->OpenRs(QStringLiteral("Select * From %1 Where ID=%2").arg(mTable).arg(r.id));
+    if (!rs || rs->Eof()) continue;
+    for (int c = mGrid->FixedCols(); c < mGrid->Cols(); ++c)
+      if (rs->HasField(mGrid->ColKey(c))) mGrid->SetTextMatrix(row, c, vb::CStr(rs->Value(mGrid->ColKey(c))));
+  }
+  // Inserted at the current row: every row's place becomes its record's order.
+  if (atRow) {
+    qint32 start = 0, end = 0;
+    QString table = mTable;
+    ResumeNext([&] { mdlGridEx::RefreshOrderNo(mGrid, start, end, true, db(), table); });
+  }
+}
+
+void dlgImpData::OfferList() {
+  const mdlImp::ImpReport& r = mLastReport;
+  const bool clean = !r.stopped && r.skipped == 0 && r.refused == 0;
+  const int icon = clean ? vbInformation : vbExclamation;
+  if (MsgBox(r.Summary() + QStringLiteral("\r\r") + kImpAskSave, vbYesNo | icon | vbDefaultButton2) != vbYes) return;
+  const QString path = GetSaveFileName(QStringLiteral("保存导入清单"), QStringLiteral("CSV 文件(*.csv)|*.csv"),
+                                       gSet.DftPathOutput, QStringLiteral("导入清单.csv"), 1, QStringLiteral("csv"));
+  if (path.isEmpty()) return;
+  QSaveFile file(path);
+  QByteArray bytes("\xEF\xBB\xBF");
+  bytes += r.ListCsv().toUtf8();
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    MsgBox(QStringLiteral("导入清单保存失败：") + path + QStringLiteral("\r") + file.errorString(), vbExclamation);
+}

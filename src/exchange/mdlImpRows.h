@@ -1,0 +1,111 @@
+#pragma once
+// Writing the chosen rows of the import preview into a table: new records of a record table
+// (or, in merge mode, updates of the records with the same code), or new rows of a detail
+// table under their owners. Rows go in batches, each batch one transaction whose new IDs are
+// taken inside it; a batch that meets a row the database refuses is rolled back and written
+// again without that row, so every row is either saved or named with its reason. An error
+// that is not about one row (the link lost, a commit refused) stops the import: the batches
+// committed before it stay, and the report says which rows did not go in.
+//
+// Cell texts reach the database only as bound values. Conversions by the column's type:
+// numbers read as the leading number with thousands separators ("1,234" is 1234), an empty
+// cell Null; dates must read as a date ("yyyy-M-d", "yyyy/M/d", "yyyy年M月d日", optionally with
+// a time), anything else refuses the row, an empty cell is Null (today with the date option);
+// truth values by StrToBool; other text as it stands.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class DataLink;
+class FlexGrid;
+
+namespace mdlImp {
+
+// The options of the import window that the insertions read.
+struct ImpOptions {
+  bool allRows = true;      // optRang 0: every source row; else the selected rows
+  bool autoGroup = false;   // chkAutoGroup: each record's group by its GroupName column
+  bool checkCode = false;   // chkCheck: ask before a code the table holds already
+  bool checkName = false;   // chkCheckName: ask before a name the table holds already
+  bool dftDate = false;     // chkDftDate: an empty date cell gives today
+  bool mergeByCode = false; // chkImpCol: a row whose code exists updates that record
+  int batchRows = 5000;     // rows per transaction (each commit waits for the disk)
+};
+
+enum class RowOutcome { Imported, Merged, Skipped, Refused, NotRun };
+
+struct RowResult {
+  int number = 0;  // the row's number in the source (column 0 of the preview)
+  RowOutcome outcome = RowOutcome::NotRun;
+  qint32 id = 0;   // the record written (new or merged)
+  QString reason;  // why a row was skipped, refused or not run
+};
+
+// What one import did with every row.
+struct ImpReport {
+  QList<RowResult> rows;  // in the order the rows were handled
+  qint64 imported = 0, merged = 0, skipped = 0, refused = 0, notRun = 0;
+  bool stopped = false;   // an error ended the import early
+  QString stopReason;
+  int stopRow = 0;        // the source row where it stopped
+  QList<QPair<qint32, qint32>> newIds;  // the new records' IDs, as ranges first..last
+  // A message ended the import before any row (a missing column ...): shown, nothing written.
+  bool refusedWhole = false;
+
+  // The closing message: counts, the reason of the stop, and the first rows not imported.
+  QString Summary() const;
+  // Every row and what became of it, as CSV text (header "行号,结果,ID,原因").
+  QString ListCsv() const;
+  static QString OutcomeText(RowOutcome outcome);
+};
+
+// Asks Yes/No through the modal seam; tests and the window pass MsgBox.
+using ImpAsk = std::function<bool(const QString& prompt)>;
+// Shows one message (warning) that ends the import before it starts.
+using ImpTell = std::function<void(const QString& text, int icon)>;
+// Called after every handled row with the rows handled so far.
+using ImpStep = std::function<void(qint64 handled)>;
+
+struct ImpHooks {
+  ImpAsk ask;
+  ImpTell tell;
+  ImpStep step;
+};
+
+// The rows of the preview the import takes: every row from 2 on, or the selected rows without
+// the match row; in the grid's order.
+QList<int> ImportRows(FlexGrid* grdTbl, bool allRows);
+
+// The record table (mode 0). groupValue: the chosen group (ObjID, GroupID); groupTable: the
+// group table whose names the GroupName column gives with autoGroup.
+struct RecordTarget {
+  DataLink* db = nullptr;
+  QString table;
+  QString groupTable;
+  qint32 groupValue = 0;
+};
+ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpOptions& options,
+                        const ImpHooks& hooks);
+
+// The detail table (mode 2): each row's owner is the ownerTable record whose Code is in the
+// column keyed ObjCode; without such a column every row belongs to parentID. An owner code
+// that finds no record (or an empty one) refuses the row.
+struct DetailTarget {
+  DataLink* db = nullptr;
+  QString table;
+  QString ownerTable;
+  qint32 parentID = 0;
+  qint32 groupValue = 0;
+};
+ImpReport InsertDetails(FlexGrid* grdTbl, const DetailTarget& target, const ImpOptions& options,
+                        const ImpHooks& hooks, QList<qint32>* owners = nullptr);
+
+// Conversions of one cell by the column's type class (0 text, 1 number, 2 date, 3 truth value).
+// False with *why when the text cannot be that type. whole: an integer column (rounded).
+bool ConvertCell(const QString& text, int typeClass, bool whole, bool dftDate, QVariant* value, QString* why);
+// "1,234.5" to "1234.5": commas between digit groups dropped; other texts unchanged.
+QString DropThousands(const QString& text);
+
+}  // namespace mdlImp

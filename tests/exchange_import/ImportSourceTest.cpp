@@ -1,0 +1,222 @@
+// Import sources read into the preview: one small file per kind users bring (an .xlsx made by
+// our writer, an .xls converted from it, CSV in UTF-8 with and without a byte-order mark and in
+// GBK, an exchange .mdb), and the damaged files that must end in a message, never a crash or a
+// half-filled preview.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+
+#include "common/Gbk.h"
+#include "exchange/mdlImpSource.h"
+#include "platform/db/DataLink.h"
+#include "platform/files/WorkbookWriter.h"
+#include "platform/ui/FlexGrid.h"
+#include "support/OfficeConvert.h"
+
+namespace {
+
+const QList<QVariantList> kImpSrcSheet = {
+    {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("出生日期"), QStringLiteral("工龄"), QStringLiteral("住址")},
+    {QStringLiteral("YG001"), QStringLiteral("张三"), QDate(1990, 5, 17), 12.0, QStringLiteral("北京市海淀区, 3号楼")},
+    {QStringLiteral("YG002"), QStringLiteral("O'Brien"), QDate(1985, 1, 2), 3.5, QStringLiteral("  上海  ")},
+};
+
+// The preview's texts: rows 0 to the last, columns 0 to the last.
+QList<QStringList> ImpSrcGrid(FlexGrid& g) {
+  QList<QStringList> out;
+  for (int r = 0; r < g.Rows(); ++r) {
+    QStringList row;
+    for (int c = 0; c < g.Cols(); ++c) row << g.TextMatrix(r, c);
+    out << row;
+  }
+  return out;
+}
+
+class ImportSourceTest : public ::testing::Test {
+ protected:
+  QString path(const QString& name) const { return QDir(dir.path()).filePath(name); }
+  QString writeXlsx(const QString& name, const QList<QVariantList>& rows) {
+    auto w = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx, QStringLiteral("员工"));
+    const QString p = path(name);
+    EXPECT_TRUE(w->Open(p));
+    for (const QVariantList& r : rows) w->WriteRow(r);
+    EXPECT_TRUE(w->Commit()) << w->LastError().toStdString();
+    return p;
+  }
+  QString writeBytes(const QString& name, const QByteArray& bytes) {
+    QFile f(path(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  }
+  // A workbook whose only sheet is the given sheet XML (rows inside <sheetData>).
+  QString writeRawXlsx(const QString& name, const QByteArray& sheetData) {
+    const QString p = path(name);
+    QuaZip zip(p);
+    EXPECT_TRUE(zip.open(QuaZip::mdCreate));
+    const auto put = [&](const char* part, const QByteArray& bytes) {
+      QuaZipFile f(&zip);
+      EXPECT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(part))));
+      f.write(bytes);
+      f.close();
+    };
+    put("xl/workbook.xml",
+        "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    put("xl/_rels/workbook.xml.rels",
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    put("xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>");
+    zip.close();
+    return p;
+  }
+
+  QTemporaryDir dir;
+  FlexGrid grid;
+};
+
+// Every kind gives the same preview: titles in rows 0 and 1, numbered rows, trimmed texts,
+// dates as dates and whole numbers without ".0".
+TEST_F(ImportSourceTest, EveryKindFillsTheSameLayout) {
+  const QList<QStringList> expected = {
+      {"", "编号", "姓名", "出生日期", "工龄", "住址"},
+      {"", "编号", "姓名", "出生日期", "工龄", "住址"},
+      {"1", "YG001", "张三", "1990-05-17", "12", "北京市海淀区, 3号楼"},
+      {"2", "YG002", "O'Brien", "1985-01-02", "3.5", "上海"},
+  };
+  const QString csvText = QStringLiteral(
+      "编号,姓名,出生日期,工龄,住址\r\nYG001,张三,1990-05-17,12,\"北京市海淀区, 3号楼\"\r\n\r\nYG002,O'Brien,1985-01-02,3.5,  上海  \r\n");
+  // The exchange file: a data file of ours under an .mdb name.
+  const QString mdb = path(QStringLiteral("交换.mdb"));
+  {
+    DataLink db;
+    db.DBSource = mdb;
+    QFile(mdb).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
+    ASSERT_TRUE(db.Execute(QStringLiteral("Create Table Staff (编号 VARCHAR(20), 姓名 VARCHAR(20), 出生日期 VARCHAR(20), "
+                                          "工龄 DOUBLE, 住址 VARCHAR(50))")));
+    ASSERT_TRUE(db.Execute(QStringLiteral("Insert Into Staff Values ('YG001', '张三', '1990-05-17', 12, "
+                                          "'北京市海淀区, 3号楼'), ('YG002', 'O''Brien', '1985-01-02', 3.5, '  上海  ')")));
+  }
+  struct Case {
+    const char* name;
+    QString file;
+    int kind;
+    const char* second = "2";  // the second row's number: a CSV's empty line keeps its number
+  };
+  std::vector<Case> cases = {
+      {"xlsx", writeXlsx(QStringLiteral("员工.xlsx"), kImpSrcSheet), mdlImp::kSourceExcel},
+      {"csv utf-8 with bom", writeBytes(QStringLiteral("bom.csv"), "\xEF\xBB\xBF" + csvText.toUtf8()), mdlImp::kSourceCsv, "3"},
+      {"csv utf-8", writeBytes(QStringLiteral("plain.csv"), csvText.toUtf8()), mdlImp::kSourceCsv, "3"},
+      {"csv gbk", writeBytes(QStringLiteral("gbk.csv"), ToGbk(csvText)), mdlImp::kSourceCsv, "3"},
+      {"exchange mdb", mdb, mdlImp::kSourceAccess},
+  };
+  if (office::Available()) {
+    QString error;
+    const QString xls = office::Convert(cases[0].file, dir.path(), QStringLiteral("xls"), &error);
+    EXPECT_FALSE(xls.isEmpty()) << error.toStdString();
+    if (!xls.isEmpty()) cases.push_back({"xls", xls, mdlImp::kSourceExcel});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList sheets;
+    QString error;
+    ASSERT_TRUE(mdlImp::ListSheets(c.file, c.kind, &sheets, &error)) << error.toStdString();
+    ASSERT_EQ(sheets.size(), 1);
+    ASSERT_TRUE(mdlImp::FillPreview(&grid, c.file, c.kind, 0, &error)) << error.toStdString();
+    QList<QStringList> want = expected;
+    want[3][0] = QString::fromLatin1(c.second);
+    EXPECT_EQ(ImpSrcGrid(grid), want);
+    EXPECT_EQ(grid.FixedRows(), 1);
+    EXPECT_EQ(grid.FixedCols(), 1);
+  }
+}
+
+// A quoted CSV field may hold a line break; the row keeps its number in the file.
+TEST_F(ImportSourceTest, CsvQuotedLineBreakStaysInItsField) {
+  const QString f = writeBytes(QStringLiteral("a.csv"), "Code,Remark\n1,\"two\nlines\"\n2,x\n");
+  QString error;
+  ASSERT_TRUE(mdlImp::FillPreview(&grid, f, mdlImp::kSourceCsv, 0, &error));
+  ASSERT_EQ(grid.Rows(), 4);
+  EXPECT_EQ(grid.TextMatrix(2, 2), QStringLiteral("two\nlines"));
+  EXPECT_EQ(grid.RowTexts(3), (QStringList{"2", "2", "x"}));
+}
+
+// Damaged and hostile files end in a message and an empty preview.
+TEST_F(ImportSourceTest, DamagedFilesGiveAMessageAndAnEmptyPreview) {
+  const QString good = writeXlsx(QStringLiteral("good.xlsx"), kImpSrcSheet);
+  QFile in(good);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray bytes = in.readAll();
+  // A zip whose sheet claims to inflate to 2 GB: the stated sizes are patched, the data is not.
+  QByteArray bomb = bytes;
+  for (const QByteArray& sig : {QByteArray("PK\x03\x04", 4), QByteArray("PK\x01\x02", 4)}) {
+    for (qsizetype at = bomb.indexOf(sig); at >= 0; at = bomb.indexOf(sig, at + 4)) {
+      const int sizeAt = int(at) + (sig[2] == 3 ? 22 : 24);
+      bomb[sizeAt] = 0;
+      bomb[sizeAt + 1] = 0;
+      bomb[sizeAt + 2] = 0;
+      bomb[sizeAt + 3] = char(0x80);
+    }
+  }
+  struct Case {
+    const char* name;
+    QString file;
+    int kind;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"truncated xlsx", writeBytes(QStringLiteral("cut.xlsx"), bytes.left(bytes.size() / 2)), mdlImp::kSourceExcel,
+       "不是有效的 Excel 文件"},
+      {"zip inflating past 1 GB", writeBytes(QStringLiteral("bomb.xlsx"), bomb), mdlImp::kSourceExcel, "解压后超过 1 GB"},
+      {"csv with a stray quote", writeBytes(QStringLiteral("q.csv"), "Code,Name\n1,\"Zhang\n2,Li\n"), mdlImp::kSourceCsv,
+       "CSV 文件第 2 行的引号没有结束"},
+      {"row past the sheet's last", writeRawXlsx(QStringLiteral("far.xlsx"), "<row r=\"1\"><c t=\"inlineStr\"><is><t>A</t></is></c></row>"
+                                                                         "<row r=\"1048577\"><c t=\"inlineStr\"><is><t>x</t></is></c></row>"),
+       mdlImp::kSourceExcel, "超出工作表的范围"},
+      {"not an access file", writeBytes(QStringLiteral("bad.mdb"), "hello"), mdlImp::kSourceAccess,
+       "请使用MS ACCESS 97数据库格式"},
+      {"empty sheet", writeBytes(QStringLiteral("empty.csv"), "\n\n"), mdlImp::kSourceCsv, "工作表是空的"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grid.SetRows(5);
+    grid.SetCols(4);
+    QString error;
+    EXPECT_FALSE(mdlImp::FillPreview(&grid, c.file, c.kind, 0, &error));
+    EXPECT_TRUE(error.contains(QString::fromUtf8(c.message))) << error.toStdString();
+    EXPECT_EQ(grid.Rows(), 2);
+    EXPECT_EQ(grid.Cols(), 1);
+    // Listing the sheets says the same.
+    QStringList sheets;
+    QString listed;
+    if (!mdlImp::ListSheets(c.file, c.kind, &sheets, &listed)) {
+      EXPECT_EQ(listed, error);
+    }
+  }
+}
+
+// The sheet's last row may be filled: a sparse sheet reaching row 1,048,576 reads in a moment.
+// A source with more rows than one import takes is refused whole, with a message.
+TEST_F(ImportSourceTest, RowLimits) {
+  const QString far = writeRawXlsx(QStringLiteral("last.xlsx"),
+                                   "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Code</t></is></c></row>"
+                                   "<row r=\"1048576\"><c r=\"A1048576\"><v>7</v></c></row>");
+  QString error;
+  ASSERT_TRUE(mdlImp::FillPreview(&grid, far, mdlImp::kSourceExcel, 0, &error)) << error.toStdString();
+  ASSERT_EQ(grid.Rows(), 3);
+  EXPECT_EQ(grid.RowTexts(2), (QStringList{"1048575", "7"}));
+
+  QList<QVariantList> rows = {{QStringLiteral("Code")}};
+  for (int i = 1; i <= 11; ++i) rows << QVariantList{QStringLiteral("C%1").arg(i)};
+  const QString many = writeXlsx(QStringLiteral("many.xlsx"), rows);
+  EXPECT_TRUE(mdlImp::FillPreview(&grid, many, mdlImp::kSourceExcel, 0, &error, 11));
+  EXPECT_FALSE(mdlImp::FillPreview(&grid, many, mdlImp::kSourceExcel, 0, &error, 10));
+  EXPECT_EQ(error, QStringLiteral("数据超过 10 行，一次不能导入这么多行，请把文件分成几个较小的文件再导入！"));
+  EXPECT_EQ(grid.Rows(), 2);
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+// Goods item operations on both engines: a code change carried into the related rows, deletes
+// that keep goods bills still name, audits that change the shown state only once stored,
+// carrying names and units into bill lines, the default price, and a drop onto a group.
+#include <QLabel>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include "goods_window/GoodsWindowFixture.h"
+#include "platform/ui/ModalSeam.h"
+#include "support/TestRights.h"
+
+namespace {
+
+// A stock bill (head and one line) of the goods code; audited bills count as finished.
+void AddBill(DataLink& db, int id, const char* code, int audited) {
+  testdb::Exec(db, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, BillCode, CheckFlag) Values (%1, 41, 'R%1', %2)")
+                       .arg(id)
+                       .arg(audited));
+  testdb::Exec(db, QStringLiteral("Insert Into JXC_IOCKCJB (ID, ObjID, BillCode, CKName, CLCode, CLName, Unit, Amount, "
+                                  "IOType, EditFlag) Values (%1, %1, 'R%1', '总仓', '%2', '旧名', '只', 5, 1, 0)")
+                       .arg(id)
+                       .arg(QLatin1String(code)));
+}
+
+}  // namespace
+
+TEST_P(GoodsWindowTest, ACodeChangeMovesOpenBillsStockAndTheBillOfMaterials) {
+  AddBill(*gSys.DB, 1, "A01", 1);  // finished
+  AddBill(*gSys.DB, 2, "A01", 0);  // open
+  exec("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, UpAmount) Values (1, '总仓', 'A01', 5, 9), (2, '总仓', 'N01', 1, 0)");
+  exec("Insert Into SC_BOM (ID, ParentCode, Code, Name, Amount, OrderNo) Values (1, 'C03', 'A01', '螺丝', 2, 1), "
+       "(2, 'A01', 'B02', '螺母', 1, 1)");
+  gSet.AutoLog = 1;
+  frmGoods* w = open();
+  clsMtl line;
+  line.Code = QStringLiteral("N01");
+  line.name = QStringLiteral("新螺丝");
+  line.XHType = QStringLiteral("M3");
+  line.Unit = QStringLiteral("个");
+  ASSERT_TRUE(w->CarryEdit(QStringLiteral("A01"), line, true));
+
+  // Both bills take the new name; only the open one the new code.
+  EXPECT_EQ(rows("Select ID, CLCode, CLName, XHType From JXC_IOCKCJB Order By ID"),
+            (QStringList{"1|A01|新螺丝|M3", "2|N01|新螺丝|M3"}));
+  // The stock row moves to the new code (a stale row of the new code goes first).
+  EXPECT_EQ(rows("Select ID, CLCode, Amount, UpAmount From JXC_CKCJB Order By ID"), QStringList{"1|N01|5|9"});
+  // Components named by the old code, and the item's own bill of materials, follow.
+  EXPECT_EQ(rows("Select ID, ParentCode, Code, Name From SC_BOM Order By ID"), (QStringList{"1|C03|N01|新螺丝", "2|N01|B02|螺母"}));
+  EXPECT_EQ(rows("Select BillCode From Sys_Log Where Action Like '变更为%'"), QStringList{"A01"});
+
+  // The same edit without a code change keeps the stock rows and writes no log.
+  line.name = QStringLiteral("螺丝钉");
+  ASSERT_TRUE(w->CarryEdit(QStringLiteral("N01"), line, true));
+  EXPECT_EQ(rows("Select CLCode From JXC_CKCJB"), QStringList{"N01"});
+  EXPECT_EQ(rows("Select Count(*) From Sys_Log Where Action Like '变更为%'"), QStringList{"1"});
+}
+
+TEST_P(GoodsWindowTest, DeleteKeepsGoodsThatBillsNameAndRemovesRowsOnlyWhenDeleted) {
+  AddBill(*gSys.DB, 1, "B02", 0);
+  exec("Insert Into Pub_CJImg (ID, ObjID, FileName) Values (1, 1, 'a.png'), (2, 2, 'b.png')");
+  frmGoods* w = open();
+  chooseGroup(2);
+  FlexGrid* g = w->grdPage;
+  for (int r = g->FixedRows(); r < g->Rows(); ++r) g->SetIsSelected(r, true);
+  modal.answer(QStringLiteral("删除"), vbYes, ModalDriver::Contains);
+  modal.answer(QStringLiteral("下列商品已经在单据中使用，不能删除：\rB02"), vbOK);
+  w->ProcDelMtlInfo();
+  EXPECT_EQ(listed(), QStringList{"B02"});
+  EXPECT_EQ(rows("Select Code From Pub_CJB Order By ID"), (QStringList{"B02", "C03"}));
+  EXPECT_EQ(rows("Select ObjID From Pub_CJImg"), QStringList{"2"});
+}
+
+TEST_P(GoodsWindowTest, AnAuditShowsItsStateOnlyOnceStored) {
+  frmGoods* w = open();
+  chooseGroup(2);
+  selectCode(QStringLiteral("A01"));
+  ASSERT_TRUE(w->mcMtl);
+  modal.answer(QStringLiteral("单据审核成功！"), vbOK);
+  w->ProcAudit(1);
+  EXPECT_EQ(rows("Select CheckFlag, AuthMan From Pub_CJB Where ID=1"), QStringList{"1|tom"});
+  EXPECT_EQ(w->lblFlag->text(), QStringLiteral("已审核"));
+
+  // The goods row is gone meanwhile: the unaudit cannot be stored and nothing changes.
+  exec("Delete From Pub_CJB Where ID=1");
+  modal.answer(QStringLiteral("无法完成此操作"), vbOK);
+  w->ProcAudit(0);
+  EXPECT_EQ(w->mcMtl->CheckFlag, 1);
+  EXPECT_EQ(w->mcMtl->AuthMan, QStringLiteral("tom"));
+  EXPECT_EQ(w->lblFlag->text(), QStringLiteral("已审核"));
+
+  // Unaudit by another user when audit and unaudit must be one person.
+  gParm.AuditSame = 1;
+  gSys.UserName = QStringLiteral("ann");
+  modal.answer(QStringLiteral("系统设置了单据审核和反审核必须是同一个人！该单据被[tom]审核，请联系[tom反审]"), vbOK);
+  w->ProcAudit(0);
+  EXPECT_EQ(w->mcMtl->CheckFlag, 1);
+}
+
+TEST_P(GoodsWindowTest, BillLinesTakeNamesAndUnitsOnlyAfterTheQuestionsAndTheRight) {
+  AddBill(*gSys.DB, 1, "A01", 1);
+  exec("Update Pub_CJB Set Name='螺丝钉', Unit='盒' Where Code='A01'");
+  frmGoods* w = open();
+  chooseGroup(2);
+  selectCode(QStringLiteral("A01"));
+
+  modal.answer(QStringLiteral("执行此同步操作将会把当前选定的商品出入库记录中的名称"), vbCancel, ModalDriver::Contains);
+  w->UpdateMtlIO(w->grdPage, QString());
+  EXPECT_EQ(rows("Select CLName From JXC_IOCKCJB"), QStringList{"旧名"});
+
+  modal.answer(QStringLiteral("执行此同步操作将会把当前选定的商品出入库记录中的单位"), vbOK, ModalDriver::Contains);
+  modal.answer(QStringLiteral("因为执行此操作将是不可逆转的操作"), vbOK, ModalDriver::Contains);
+  modal.answer(QStringLiteral("同步完成!"), vbOK);
+  w->UpdateMtlIO(w->grdPage, QStringLiteral("Unit"));
+  EXPECT_EQ(rows("Select CLName, Unit From JXC_IOCKCJB"), QStringList{"旧名|盒"});
+
+  RefuseOper(frmGoods::kGoodsMsgID, 6);
+  modal.answer(QStringLiteral("需要有商品资料执行权限才能执行此操作"), vbOK, ModalDriver::Contains);
+  w->UpdateMtlIO(w->grdPage, QString());
+  EXPECT_EQ(rows("Select CLName From JXC_IOCKCJB"), QStringList{"旧名"});
+}
+
+TEST_P(GoodsWindowTest, ADropMovesGoodsWithRealIDsOnly) {
+  frmGoods* w = open();
+  chooseGroup(2);
+  FlexGrid* g = w->grdPage;
+  // A row that holds no goods line and no numeric ID names nothing.
+  const int bad = g->Rows();
+  g->SetRows(bad + 1);
+  g->SetTextMatrix(bad, g->ColIndex(QStringLiteral("ID")), QStringLiteral("x"));
+  g->SetTextMatrix(bad, g->ColIndex(QStringLiteral("Code")), QStringLiteral("??"));
+  w->DropRowsOnGroup({g->FixedRows(), bad}, mdlIndex::NodeByKey(w->treeGroup, QStringLiteral("3K")));
+  EXPECT_EQ(rows("Select ID, GroupID From Pub_CJB Order By ID"), (QStringList{"1|3", "2|2", "3|3"}));
+  EXPECT_EQ(w->mCurGroupIndex, 3);
+  EXPECT_EQ(listed(), (QStringList{"A01", "C03"}));
+}
+
+TEST_P(GoodsWindowTest, TheDefaultPriceIsAskedForAndNeedsTheEditRight) {
+  exec("Insert Into Pub_CJPrice (ID, Code, CostPrice, SalePrice, OrderNo) Values (7, 'A01', 0.7, 1.5, 1)");
+  frmGoods* w = open();
+  w->TabProp->setCurrentIndex(1);
+  chooseGroup(2);
+  FlexGrid* price = w->grdProp[1];
+  price->SetRow(price->FixedRows());
+  const QString question = QStringLiteral("确定把当前价格设置为该商品的缺省成本价和销售价吗？");
+  modal.answer(question, vbCancel);
+  w->ExecPopupCmd(1125);
+  EXPECT_EQ(rows("Select CostPrice, SalePrice From Pub_CJB Where ID=1"), QStringList{"0.5|1.2"});
+  modal.answer(question, vbOK);
+  w->ExecPopupCmd(1125);
+  EXPECT_EQ(rows("Select CostPrice, SalePrice From Pub_CJB Where ID=1"), QStringList{"0.7|1.5"});
+  EXPECT_EQ(listed("SalePrice").first(), QStringLiteral("1.5"));
+
+  RefuseOper(frmGoods::kGoodsMsgID, 3);
+  exec("Update Pub_CJPrice Set SalePrice=9 Where ID=7");
+  w->LoadProp(1, w->mcMtl);
+  price->SetRow(price->FixedRows());
+  modal.answer(mdlRights::DenialText(), vbOK);
+  w->ExecPopupCmd(1125);
+  EXPECT_EQ(rows("Select SalePrice From Pub_CJB Where ID=1"), QStringList{"1.5"});
+}

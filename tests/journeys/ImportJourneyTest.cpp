@@ -1,0 +1,109 @@
+// A new office's staff list brought as a workbook: a department made, "导入" on the toolbar,
+// the file chosen in the import window, the columns matched by their titles, the rows imported
+// and the summary read; then the department lists the staff and a search finds one of them.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include "exchange/dlgImpData.h"
+#include "journeys/Journey.h"
+#include "platform/files/WorkbookReader.h"
+#include "platform/files/WorkbookWriter.h"
+#include "platform/ui/FlexGrid.h"
+#include "records/frmDocument.h"
+
+using namespace journey;
+
+namespace {
+
+class ImportJourney : public JourneyTest {
+ protected:
+  // 1,000 staff rows under the list's own captions; names carry an apostrophe now and then.
+  QString writeStaffBook() {
+    const QString path = QDir(install.root()).filePath(QStringLiteral("新办公室 员工.xlsx"));
+    auto w = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx, QStringLiteral("员工"));
+    EXPECT_TRUE(w->Open(path));
+    w->WriteRow({QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("性别"), QStringLiteral("出生日期"),
+                 QStringLiteral("电话"), QStringLiteral("住址")});
+    for (int i = 1; i <= 1000; ++i)
+      w->WriteRow({QStringLiteral("XB%1").arg(i, 4, 10, QLatin1Char('0')),
+                   i % 100 == 0 ? QStringLiteral("O'Brien%1").arg(i) : QStringLiteral("员工%1").arg(i),
+                   i % 2 ? QStringLiteral("男") : QStringLiteral("女"), QDate(1980, 1, 1).addDays(i * 7),
+                   QStringLiteral("1390000%1").arg(i, 4, 10, QLatin1Char('0')),
+                   QStringLiteral("北京市朝阳区, %1号").arg(i)});
+    EXPECT_TRUE(w->Commit());
+    return path;
+  }
+};
+
+TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  makeGroup(QStringLiteral("下级"), QStringLiteral("新办公室"));
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("新办公室")));
+  const QString deptId = fileValue("Select ID From RS_EmpGroup Where Name='新办公室'").toString();
+  const QString book = writeStaffBook();
+
+  // "导入" of the main window's own toolbar (a property page has a button of that name too).
+  QToolBar* mainBar = nullptr;
+  for (QToolBar* bar : mainWindow()->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+    for (QAction* a : bar->actions())
+      if (a->text() == QStringLiteral("导入") && bar->isVisible()) mainBar = bar;
+  ASSERT_TRUE(mainBar);
+  ASSERT_TRUE(clickToolButton(mainBar, QStringLiteral("导入")));
+  auto* dlg = qobject_cast<dlgImpData*>(topLevel(QStringLiteral("dlgImpData")));
+  ASSERT_TRUE(dlg);
+  EXPECT_TRUE(dlg->windowTitle().startsWith(QStringLiteral("导入记录"))) << dlg->windowTitle().toStdString();
+  EXPECT_EQ(dlg->cmbGroup->currentText(), QStringLiteral("新办公室"));
+
+  // The file through the browse button; the first sheet fills the preview and the titles
+  // match the list's captions.
+  modal.answerFile(QString(), book);
+  click(dlg->cmdBrow);
+  EXPECT_EQ(dlg->txtFile->text(), book);
+  EXPECT_EQ(dlg->cmbSheet->currentText(), QStringLiteral("员工"));
+  ASSERT_EQ(dlg->grdTbl->Rows(), 1002);
+  QStringList keys;
+  for (int c = 1; c < dlg->grdTbl->Cols(); ++c) keys << dlg->grdTbl->ColKey(c);
+  EXPECT_EQ(keys, (QStringList{"Code", "Name", "Sex", "Birthday", "Tel", "Address"}));
+
+  // The user takes the phone column out of the match: "无" in its match cell.
+  const int telCol = 5;
+  clickGridCell(dlg->grdTbl, 1, telCol);
+  dlg->grdTbl->EditCell();
+  dlg->grdTbl->SetEditText(QStringLiteral("无"));
+  dlg->grdTbl->FinishEditing();
+  EXPECT_EQ(dlg->grdTbl->TextMatrix(0, telCol), QStringLiteral("无"));
+
+  modal.answer(QStringLiteral("已成功导入1000记录！"), vbNo, ModalDriver::Contains);
+  ASSERT_TRUE(clickToolButton(dlg->tbrTop, QStringLiteral("导入")));
+  EXPECT_FALSE(dlg->Importing());
+  EXPECT_EQ(dlg->LastReport().imported, 1000);
+  EXPECT_EQ(fileValue("Select Count(*) From RS_Employee Where GroupID=" + deptId).toInt(), 1000);
+  EXPECT_EQ(fileValue("Select Name From RS_Employee Where Code='XB0300'").toString(), QStringLiteral("O'Brien300"));
+  EXPECT_EQ(fileValue("Select Address From RS_Employee Where Code='XB0007'").toString(),
+            QStringLiteral("北京市朝阳区, 7号"));
+  EXPECT_TRUE(fileValue("Select Tel From RS_Employee Where Code='XB0007'").isNull());
+  EXPECT_EQ(fileValue("Select Count(Distinct ID) From RS_Employee").toInt(), 1000);
+
+  ASSERT_TRUE(clickToolButton(dlg->tbrTop, QStringLiteral("退出")));
+  settle();
+
+  // The department lists them; a search by name finds the one with the apostrophe.
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("新办公室")));
+  EXPECT_TRUE(pageLabel().endsWith(QStringLiteral("共[1000]条记录"))) << pageLabel().toStdString();
+  ASSERT_TRUE(pickComboItem(w->cmbField, QStringLiteral("姓名")));
+  QWidget* box = w->cmbValue->isVisible() ? static_cast<QWidget*>(w->cmbValue) : w->txtValue;
+  typeInto(box, QStringLiteral("O'Brien500"), true);
+  EXPECT_EQ(listedNames(), QStringList{QStringLiteral("O'Brien500")});
+  EXPECT_EQ(errorLog(), QString());
+}
+
+}  // namespace
