@@ -18,6 +18,7 @@
 #include "common/Vb.h"
 #include "fields/mdlFormUtil.h"
 #include "grid/GridDispCache.h"
+#include "goods/mdlMtl.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
