@@ -1,9 +1,11 @@
 // Goods kept in the goods window: 商品管理 opened from the 操作 menu, a goods group made, a goods
 // item with its price added into it, a picture added to it, the item dragged into another
-// group, and found again by the search bar.
+// group, found again by the search bar, and its label printed and exported to PDF.
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,11 @@
 #include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ReportSheet.h"
+#include "reports/frmPreview.h"
+#include "reports_extras/ExtrasTools.h"
+#include "support/PdfText.h"
+#include "support/ZbarDecode.h"
 #include "system/dlgInputDB.h"
 
 using namespace journey;
@@ -25,6 +32,11 @@ namespace {
 
 class GoodsJourney : public JourneyTest {
  protected:
+  void SetUp() override {
+    JourneyTest::SetUp();
+    // The shipped templates, the goods labels among them, as the installation carries them.
+    ASSERT_TRUE(TempInstall::copyTree(QStringLiteral(QX_BUILD_DATA_DIR "/../Report"), install.file(QStringLiteral("Report"))));
+  }
   // The group tree shows codes before the names ("01|五金"): the node whose name is `name`.
   static QString groupText(QTreeWidget* tree, const QString& name) {
     for (QTreeWidgetItemIterator it(tree); *it; ++it)
@@ -102,6 +114,40 @@ TEST_F(GoodsJourney, GoodsItemWithPriceAddedIntoANewGroupAndFoundAgain) {
   typeInto(w->txtValue, QStringLiteral("螺丝"), true);
   EXPECT_EQ(gridColumn(w->grdPage, QStringLiteral("编码")), QStringList{QStringLiteral("LS-01")});
   EXPECT_EQ(w->lblPageInfo->text(), QStringLiteral("当前页[1]共[1]页：共[1]条记录"));
+
+  // Its label: the row chosen, 打印, and the label exported from the report window to PDF.
+  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("名称"), QStringLiteral("不锈钢螺丝")),
+                gridCol(w->grdPage, QStringLiteral("名称")));
+  const QString pdf = install.file(QStringLiteral("label.pdf"));
+  QStringList shown;
+  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
+    auto* preview = qobject_cast<frmPreview*>(d);
+    EXPECT_TRUE(preview && preview->isVisible());
+    if (!preview) return int(QDialog::Rejected);
+    const ReportSheet* sheet = preview->Sheet();
+    for (int r = 1; r <= sheet->RowCount(); ++r)
+      for (int c = 1; c <= sheet->ColumnCount(); ++c)
+        if (!sheet->CellText(r, c).isEmpty()) shown << sheet->CellText(r, c);
+    modal.answerFile(QString(), pdf);
+    clickToolButton(preview->tbPreview, QStringLiteral("导出PDF"));
+    clickToolButton(preview->tbPreview, QStringLiteral("关闭"));
+    return preview->result();
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrTop0, QStringLiteral("打印")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("不锈钢螺丝"))) << shown.join(QLatin1Char(',')).toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("12.50")));
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  if (zbar::Available() && !extras::Tool(QStringLiteral("pdftoppm")).isEmpty()) {
+    extras::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("200"), QStringLiteral("-png"),
+                                                 QStringLiteral("-singlefile"), pdf, install.file(QStringLiteral("label"))});
+    const QString png = install.file(QStringLiteral("label.png"));
+    EXPECT_EQ(zbar::DecodeFile(png, QStringLiteral("code128")).trimmed(), QByteArray("LS-01"));
+    EXPECT_EQ(zbar::DecodeFile(png, QStringLiteral("qrcode")).trimmed(), QByteArray("LS-01"));
+  } else if (qgetenv("CI") == "true") {
+    ADD_FAILURE() << "zbarimg or pdftoppm is missing on CI";
+  }
+  EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
+
   typeInto(w->txtValue, QStringLiteral("%"), true);
   EXPECT_TRUE(gridColumn(w->grdPage, QStringLiteral("编码")).isEmpty());
   w->close();
