@@ -128,17 +128,15 @@ TEST_P(GoodsLabelTest, SelectedGoodsPrintAsLabelsWhoseCodesScan) {
   }
 }
 
-// Labels enough for several pages: a page break never cuts a label, so every code on every page
-// still scans, each once.
+// Labels enough for several pages: a page break never cuts a label, and codes as goods are
+// coded (short, a 13-digit article number, a long one of 20 characters) fit their cells, so
+// every code on every page still scans, each once.
 TEST_P(GoodsLabelTest, LabelsOverSeveralPagesAreNeverCut) {
   QX_REQUIRE_ZBAR();
   QX_REQUIRE_TOOL("pdftoppm");
-  QStringList codes;
-  for (int i = 0; i < 14; ++i) {
-    const QString code = QStringLiteral("P%1").arg(100 + i);
-    addGoods(10 + i, 3, code.toUtf8().constData(), "电缆", 1, 9.9);
-    codes << code;
-  }
+  QStringList codes{QStringLiteral("6901234567892"), QStringLiteral("GD-2026-000123-XL-BK")};
+  for (int i = 0; i < 12; ++i) codes << QStringLiteral("P%1").arg(100 + i);
+  for (int i = 0; i < codes.size(); ++i) addGoods(10 + i, 3, codes[i].toUtf8().constData(), "电缆", 1, 9.9);
   codes << QStringLiteral("C03");
   std::sort(codes.begin(), codes.end());
   open();
