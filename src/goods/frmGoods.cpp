@@ -19,6 +19,7 @@
 #include "fields/mdlFormUtil.h"
 #include "goods/mdlMtl.h"
 #include "grid/GridDispCache.h"
+#include "goods/mdlMtl.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"

@@ -1,11 +1,13 @@
 // The report window's grid print (report kind 1000), its picture print and the sheet's
 // pop-up entries.
 #include <QImage>
+#include <QMenu>
 
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
+#include "reports/frmPreviewDesignView.h"
 #include "reports/mdlGridPrint.h"
 #include "reports/mdlSheetAids.h"
 
@@ -34,4 +36,14 @@ void frmPreview::PrintPicture(bool PreviewMode, qint32 lOpentype, const QImage& 
   ExcelRpt->Redraw();
 }
 
-void frmPreview::AddSheetPopupItems() { mdlSheetAids::AddPopupItems(*ExcelRpt); }
+void frmPreview::AddSheetPopupItems() {
+  if (ExcelRpt->PopupItems().isEmpty()) mdlSheetAids::AddPopupItems(*ExcelRpt);
+  // The design view shows the entries on a right click.
+  if (!grdDesign || grdDesign->contextMenuPolicy() == Qt::CustomContextMenu) return;
+  grdDesign->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(grdDesign, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    QMenu* menu = mdlSheetAids::BuildPopupMenu(*ExcelRpt, grdDesign);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(grdDesign->viewport()->mapToGlobal(pos));
+  });
+}

@@ -100,6 +100,11 @@ QString frmPreview::ExportExcel() {
 }
 
 void frmPreview::tbPreview_ButtonClick(const QString& key) {
+  // A report whose data could not be laid in leaves the window neither printed nor written.
+  if (mbFillFailed && key != QLatin1String("Exit")) {
+    MsgBox(QStringLiteral("报表数据没有填入，不能打印或导出。"), vbExclamation);
+    return;
+  }
   if (key == QLatin1String("Print")) {
     PrintReport();
   } else if (key == QLatin1String("ExportPdf")) {

@@ -52,6 +52,19 @@ void GpMakeDataRows(ReportSheet& sheet, int d, int n, int cols) {
   for (int i = 0; i < n; ++i) sheet.InsertCellRow(d, 1, d, std::max(1, cols - 1), true);
 }
 
+// The sheet takes the grid's column count; a title or footer merged across the template's
+// whole width stays across the whole width.
+void GpSetColumns(ReportSheet& sheet, int cols) {
+  const int oldCols = sheet.ColumnCount();
+  QList<QList<int>> spanning;
+  if (oldCols > 1)
+    for (const QList<int>& m : sheet.Merges())
+      if (m.size() == 4 && m[1] == 1 && m[3] == oldCols && m[0] == m[2]) spanning << m;
+  sheet.SetColumnCount(cols);
+  if (cols > 1)
+    for (const QList<int>& m : spanning) sheet.Merge(m[0], m[2], 1, cols);
+}
+
 void GpCopy(ReportSheet& sheet, FlexGrid& grid, QVariantMap& parms, const QString& title) {
   ProgressScope progress(QStringLiteral("开始从网格导入数据"), grid.Rows());
   if (grid.Rows() <= 0) return;
@@ -62,7 +75,7 @@ void GpCopy(ReportSheet& sheet, FlexGrid& grid, QVariantMap& parms, const QStrin
   for (int c = grid.FixedCols(); c < grid.Cols(); ++c)
     if (!grid.ColHidden(c)) columns << c;
   const int cols = int(columns.size());
-  if (cols > 0) sheet.SetColumnCount(cols);
+  if (cols > 0) GpSetColumns(sheet, cols);
   for (int i = 0; i < cols; ++i)
     sheet.SetColumnWidth(i + 1, i + 1, twips::ToPixels(grid.ColWidth(columns[i])), 1);
 

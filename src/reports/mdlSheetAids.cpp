@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFont>
+#include <QFontDialog>
+#include <QMenu>
 #include <QSignalBlocker>
 #include <QToolBar>
 #include <cmath>
@@ -9,6 +12,7 @@
 #include "common/ErrorTrap.h"
 #include "common/SysQuery.h"
 #include "common/Vb.h"
+#include "platform/ui/ModalSeam.h"
 #include "platform/ui/ReportSheet.h"
 
 namespace mdlSheetAids {
@@ -50,6 +54,84 @@ void AddPopupItems(ReportSheet& sheet) {
   sheet.AddPopupItem(QStringLiteral("设置用户自定义字符串"), QStringLiteral("ChinaExcel.OnSetCellUserStringValue"),
                      kSaCommand);
   sheet.AddPopupItem(AutoWrapCaption(), kSaWrapCommand, kSaCheck, sheet.SelAutoWrap());
+}
+
+QMenu* BuildPopupMenu(ReportSheet& sheet, QWidget* parent) {
+  auto* menu = new QMenu(parent);
+  menu->setObjectName(QStringLiteral("mnuSheetPopup"));
+  for (const SheetPopupItem& item : sheet.PopupItems()) {
+    if (item.type == kSaSeparator) {
+      if (!menu->isEmpty()) menu->addSeparator();
+      continue;
+    }
+    QAction* a = menu->addAction(item.caption);
+    a->setData(item.command);
+    if (item.type == kSaCheck) {
+      a->setCheckable(true);
+      a->setChecked(item.tick);
+    }
+    const QString command = item.command;
+    QObject::connect(a, &QAction::triggered, menu, [&sheet, command] { RunPopupCommand(sheet, command); });
+  }
+  return menu;
+}
+
+bool RunPopupCommand(ReportSheet& sheet, const QString& command) {
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+  sheet.Selection(&r1, &c1, &r2, &c2);
+  if (command == kSaWrapCommand) {
+    sheet.SetSelAutoWrap(!sheet.SelAutoWrap());
+    sheet.RemovePopupItem(AutoWrapCaption());
+    sheet.AddPopupItem(AutoWrapCaption(), kSaWrapCommand, kSaCheck, sheet.SelAutoWrap());
+    return true;
+  }
+  if (command == QLatin1String("ChinaExcel.OnChooseFont")) {
+    QFont font(sheet.SelFontName());
+    if (sheet.SelFontSize() > 0) font.setPointSizeF(sheet.SelFontSize());
+    font.setBold(sheet.SelBold());
+    font.setItalic(sheet.SelItalic());
+    font.setUnderline(sheet.SelUnderline());
+    QFontDialog dialog(font);
+    dialog.setObjectName(QStringLiteral("dlgFont"));
+    if (ShowModal(&dialog) != QDialog::Accepted) return false;
+    const QFont chosen = dialog.selectedFont();
+    sheet.SetSelFontName(chosen.family());
+    if (chosen.pointSizeF() > 0) sheet.SetSelFontSize(chosen.pointSizeF());
+    sheet.SetSelBold(chosen.bold());
+    sheet.SetSelItalic(chosen.italic());
+    sheet.SetSelUnderline(chosen.underline());
+    return true;
+  }
+  // A typed whole number; a message for anything else, nothing for a cancelled box.
+  auto askWhole = [](const QString& prompt, qint32 current, qint32* value) {
+    const QString typed = InputBox(prompt, QString(), QString::number(current)).trimmed();
+    if (typed.isEmpty()) return false;
+    bool ok = false;
+    *value = typed.toInt(&ok);
+    if (!ok) MsgBox(QStringLiteral("请输入一个整数！"), vbExclamation);
+    return ok;
+  };
+  if (command == QLatin1String("ChinaExcel.OnSetCellShowStyle")) {
+    int kind = 0, decimals = 0;
+    sheet.NumberFormat(r1, c1, &kind, &decimals);
+    qint32 places = 0;
+    if (!askWhole(QStringLiteral("小数位数"), decimals, &places) || places < 0 || places > 10) return false;
+    sheet.SetNumberFormat(r1, c1, r2, c2, SheetNumFormat::Number, places);
+    return true;
+  }
+  if (command == QLatin1String("ChinaExcel.OnSetCellUserValue")) {
+    qint32 value = 0;
+    if (!askWhole(QStringLiteral("设置用户自定义数值"), sheet.UserValue(r1, c1), &value)) return false;
+    sheet.SetUserValue(r1, c1, r2, c2, value);
+    return true;
+  }
+  if (command == QLatin1String("ChinaExcel.OnSetCellUserStringValue")) {
+    const QString typed = InputBox(QStringLiteral("设置用户自定义字符串"), QString(), sheet.UserString(r1, c1));
+    if (typed.isEmpty()) return false;
+    sheet.SetUserString(r1, c1, r2, c2, typed);
+    return true;
+  }
+  return false;
 }
 
 void LoadFontBoxes(QComboBox* cmbFontName, QComboBox* cmbFontSize) {

@@ -6,6 +6,8 @@
 #include <QString>
 
 class QComboBox;
+class QMenu;
+class QWidget;
 class QToolBar;
 class ReportSheet;
 
@@ -16,6 +18,15 @@ QString AutoWrapCaption();
 
 // The sheet's pop-up entries, in the order the window shows them.
 void AddPopupItems(ReportSheet& sheet);
+
+// The sheet's pop-up menu over a view: its entries (separators, the wrap entry ticked) as a
+// menu whose entries carry out their commands on the selection.
+QMenu* BuildPopupMenu(ReportSheet& sheet, QWidget* parent);
+// Carries out one pop-up command: the wrap toggle, the cell's font, the number of decimals
+// shown, the user value and the user string of the selection (asked through the modal seam).
+// The data wizard and the date format have nothing to do here. False for an unknown command or
+// a cancelled or refused answer.
+bool RunPopupCommand(ReportSheet& sheet, const QString& command);
 
 // Fills the boxes: the screen's font families, and the type sizes (item data quarter points).
 void LoadFontBoxes(QComboBox* cmbFontName, QComboBox* cmbFontSize);

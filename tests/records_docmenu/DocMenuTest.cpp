@@ -51,7 +51,7 @@ class DocMenuTest : public DocTest {
   static QStringList commonTail(bool pinyin = true) {
     QStringList out;
     if (pinyin) out << "1092 生成拼音码";
-    out << "2 导出选定字段 off" << "3 按照当前排序生产新序号" << "-" << "9 查找编码相同" << "11 查找条形码相同"
+    out << "2 导出选定字段 off" << "29 打印列表" << "3 按照当前排序生产新序号" << "-" << "9 查找编码相同" << "11 查找条形码相同"
         << "10 查找名称相同" << "-" << "1515 自动计算" << "-" << "-2 批量修改" << "-" << "-4 自动让部门等于分组";
     return out;
   }
@@ -97,7 +97,7 @@ TEST_F(DocMenuTest, ListMenuOfEachModuleKind) {
       {"assets", 5, 38, 0, assets, commonTail(false)},
       {"assets, rental build", 36, 89, 0, assets + QStringList{"-", "1468 自动计算日租金"}, commonTail()},
       // A window configured without a module (by a definition row) has no table of its own.
-      {"no module", 0, 17, 0, {}, commonTail().mid(0, 7) << "-" << "-2 批量修改"},
+      {"no module", 0, 17, 0, {}, commonTail().mid(0, 8) << "-" << "-2 批量修改"},
   };
   for (const Case& c : cases) {
     gSoftID = c.runningBuild;

@@ -168,6 +168,9 @@ TEST_F(CodeCellsTest, FilledReportPdfShowsCodesAReaderDecodes) {
   QX_REQUIRE_TOOL("pdftoppm");
   qr(2, 1, QString(), QStringLiteral("[Name]/[Code]"));
   bar(5, 2, QStringLiteral("20240615"));
+  // One page: low rows but the two code rows.
+  sheet.SetRowHeight(1, 8, 24);
+  sheet.SetRowHeight(2 + kRow0, 2 + kRow0, 160);
   sheet.SetColumnWidth(2, 2, 300);
   sheet.SetRowHeight(5 + kRow0, 5 + kRow0, 120);
   mdlRpt::CalcRptQRCode(sheet, rs.get());

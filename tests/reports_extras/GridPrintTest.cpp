@@ -50,7 +50,9 @@ void GpFillGrid(FlexGrid& g, int dataRows) {
 // right under where the header goes (rows 3 and 4).
 void GpTemplate(ReportSheet& s, int firstHeaderRow) {
   s.SetRowCount(6);
-  s.SetColumnCount(4);
+  s.SetColumnCount(6);
+  s.Merge(1, 1, 1, 6);
+  s.Merge(6, 6, 1, 6);
   s.SetUserValue(1, 1, 1, 1, 1000);
   s.SetUserValue(2, 1, 2, 1, firstHeaderRow);
   s.SetCellText(1, 2, QStringLiteral("rpttitle"));
@@ -92,6 +94,9 @@ TEST_F(GridPrintTest, CopiesVisibleColumnsHeadersAndRowsUnderTheHeader) {
   EXPECT_EQ(sheet.CellText(14, 1), QStringLiteral("员工10"));
   EXPECT_EQ(sheet.CellText(15, 1), QStringLiteral("合计"));
   EXPECT_EQ(sheet.CellText(16, 1), QStringLiteral("制表人"));
+  // The title and the footer that spanned the template still span the table.
+  EXPECT_TRUE(GpHasMerge(sheet, 1, 1, 1, 4));
+  EXPECT_TRUE(GpHasMerge(sheet, 16, 1, 16, 4));
   // Merged captions: "姓名" down two rows, "工资" across two columns.
   EXPECT_TRUE(GpHasMerge(sheet, 3, 1, 4, 1));
   EXPECT_TRUE(GpHasMerge(sheet, 3, 2, 3, 3));

@@ -4,10 +4,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QMenu>
+#include <memory>
 #include <QToolBar>
 
 #include "platform/ui/ReportSheet.h"
 #include "reports/mdlSheetAids.h"
+#include "support/ModalDriver.h"
 
 namespace {
 
@@ -77,4 +80,41 @@ TEST(SheetAidsTest, FontSizeFromTheListInQuarterPointsOrAsTyped) {
   size.setEditText(QStringLiteral("11.5"));
   mdlSheetAids::ApplyFontSize(sheet, &size);
   EXPECT_DOUBLE_EQ(sheet.CellFontSize(1, 1), 11.5);
+}
+
+TEST(SheetAidsTest, PopupCommandsActOnTheSelection) {
+  ModalDriver modal;
+  ReportSheet sheet;
+  sheet.SetRowCount(3);
+  sheet.SetColumnCount(3);
+  sheet.SetSelection(2, 1, 2, 3);
+  mdlSheetAids::AddPopupItems(sheet);
+  QWidget owner;
+  std::unique_ptr<QMenu> menu(mdlSheetAids::BuildPopupMenu(sheet, &owner));
+  QStringList entries;
+  for (QAction* a : menu->actions()) entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+  EXPECT_EQ(entries, (QStringList{"设置取数向导", "-", "设置单元字体", "设置单元时间格式", "设置单元数字显示格式", "-",
+                                  "设置用户自定义数值", "设置用户自定义字符串", "设置文字自动换行"}));
+
+  // The wrap entry toggles the selection and its tick follows.
+  menu->actions().last()->trigger();
+  EXPECT_TRUE(sheet.CellAutoWrap(2, 3));
+  EXPECT_TRUE(sheet.PopupItems().last().tick);
+
+  modal.answerInput(QStringLiteral("设置用户自定义数值"), QStringLiteral("6"));
+  EXPECT_TRUE(mdlSheetAids::RunPopupCommand(sheet, QStringLiteral("ChinaExcel.OnSetCellUserValue")));
+  EXPECT_EQ(sheet.UserValue(2, 3), 6);
+  modal.answerInput(QStringLiteral("设置用户自定义数值"), QStringLiteral("六"));
+  modal.answer(QStringLiteral("请输入一个整数！"), vbOK);
+  EXPECT_FALSE(mdlSheetAids::RunPopupCommand(sheet, QStringLiteral("ChinaExcel.OnSetCellUserValue")));
+  EXPECT_EQ(sheet.UserValue(2, 1), 6);
+  modal.answerInput(QStringLiteral("设置用户自定义字符串"), QStringLiteral("[Code]"));
+  EXPECT_TRUE(mdlSheetAids::RunPopupCommand(sheet, QStringLiteral("ChinaExcel.OnSetCellUserStringValue")));
+  EXPECT_EQ(sheet.UserString(2, 2), QStringLiteral("[Code]"));
+  modal.answerInput(QStringLiteral("小数位数"), QStringLiteral("2"));
+  EXPECT_TRUE(mdlSheetAids::RunPopupCommand(sheet, QStringLiteral("ChinaExcel.OnSetCellShowStyle")));
+  int kind = 0, decimals = 0;
+  sheet.NumberFormat(2, 2, &kind, &decimals);
+  EXPECT_EQ(decimals, 2);
+  EXPECT_FALSE(mdlSheetAids::RunPopupCommand(sheet, QStringLiteral("ChinaExcel..OnStatWizard")));
 }

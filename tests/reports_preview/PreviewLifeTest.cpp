@@ -11,6 +11,7 @@
 
 #include "platform/files/WorkbookReader.h"
 #include "platform/os/Shell.h"
+#include "platform/os/clsPrint.h"
 #include "system/ReportLink.h"
 #include "reports_preview/PreviewFixture.h"
 
@@ -198,8 +199,8 @@ TEST_F(PreviewLifeTest, DirectPrintWithoutAPrinterSaysSoAndStays) {
                 [](frmPreview& p) { p.SetDirectToPrint(1); });
   EXPECT_TRUE(w->isVisible());
   EXPECT_EQ(w->Sheet()->CellText(3, 1), QStringLiteral("YG01"));
-  // The print button says the same and points to the PDF.
-  modal.answer(QStringLiteral("没有可用的打印机，报表未能打印！可以导出PDF文件后再打印。"), vbOK);
+  // The print button says there is no printer and points to the PDF.
+  modal.answer(clsPrint::NoPrinterText(), vbOK);
   w->tbPreview->findChild<QAction*>(QStringLiteral("Print"))->trigger();
 }
 

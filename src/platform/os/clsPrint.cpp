@@ -20,7 +20,9 @@ clsPrint& clsPrint::Instance() {
 }
 
 clsPrint::~clsPrint() {
-  if (!mRemembered.isEmpty()) SetPrinterAsDefault(mRemembered);
+  // The remembered printer is the default again. The choice lives in this object only, so
+  // nothing needs asking of the print system (which may be gone at the program's end).
+  if (!mRemembered.isEmpty()) mCurrent = mRemembered;
 }
 
 void clsPrint::SetSource(Source source) { PrintSource() = std::move(source); }
