@@ -153,6 +153,7 @@ class frmPreview : public QDialog, public IReportWindow {
   // After a direct print or an export the window goes without having been seen.
   bool runsHidden() const;
   void reportSubFieldMissing(const QString& name);
+  void writeSubRows(qint32 lRowStart, const QStringList& fields, Recordset& rs, bool keepMarks);
 
   QString mstrFileName;
   QString mstrDBSource;

@@ -48,6 +48,29 @@ void frmPreview::reportSubFieldMissing(const QString& name) {
          vbExclamation);
 }
 
+// Record k of rs goes to row lRowStart + k, under rows inserted like the template row; with no
+// record the template row keeps its texts. keepMarks: "0" and "%" name no field (the second and
+// third detail lists).
+void frmPreview::writeSubRows(qint32 lRowStart, const QStringList& fields, Recordset& rs, bool keepMarks) {
+  const long n = rs.RecordCount();
+  if (n < 1) return;
+  if (n > 1) ExcelRpt->InsertRows(lRowStart, int(n - 1), lRowStart, lRowStart);
+  const QList<int> at = SubFieldIndexes(rs, fields);
+  long k = 0;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++k) {
+    for (int c = 1; c <= fields.size(); ++c) {
+      const QString& name = fields.at(c - 1);
+      if (name.isEmpty()) continue;
+      if (keepMarks && (name == QLatin1String("0") || name == QLatin1String("%"))) continue;
+      if (at.at(c - 1) < 0) {
+        reportSubFieldMissing(name);
+        continue;
+      }
+      ExcelRpt->SetCellText(lRowStart + int(k), c, rs.ValueText(at.at(c - 1)));
+    }
+  }
+}
+
 void frmPreview::BuildSubRptList() {
   const QString list = ExcelRpt->UserString(2, 2);
   if (list.isEmpty()) return;
@@ -104,22 +127,7 @@ void frmPreview::BuildSubRpt(qint32 lRowStart, qint32 lGridType) {
             QStringLiteral("Select * From ") + table + QStringLiteral(" Where ObjID= ") + QString::number(key);
         RecordsetPtr rs = gSys.DB->OpenRs(sql);
         if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
-        const long n = rs->RecordCount();
-        if (n < 1) return;
-        if (n > 1) ExcelRpt->InsertRows(lRowStart, int(n - 1), lRowStart, lRowStart);
-        const QList<int> at = SubFieldIndexes(*rs, fields);
-        long k = 0;
-        for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext(), ++k) {
-          for (int c = 1; c <= fields.size(); ++c) {
-            const QString& name = fields.at(c - 1);
-            if (name.isEmpty()) continue;
-            if (at.at(c - 1) < 0) {
-              reportSubFieldMissing(name);
-              continue;
-            }
-            ExcelRpt->SetCellText(lRowStart + int(k), c, rs->ValueText(at.at(c - 1)));
-          }
-        }
+        writeSubRows(lRowStart, fields, *rs, false);
       },
       QString::number(lGridType));
 }
@@ -143,21 +151,6 @@ void frmPreview::BuildSubRptOther(qint32 lRowStart, RecordsetPtr rs) {
   ErrorTrap(kSubSource, QStringLiteral("BuildSubRpt"), [&] {
     if (!rs) return;
     const QStringList fields = SubRowFields(*ExcelRpt, lRowStart);
-    const long n = rs->RecordCount();
-    if (n < 1) return;
-    if (n > 1) ExcelRpt->InsertRows(lRowStart, int(n - 1), lRowStart, lRowStart);
-    const QList<int> at = SubFieldIndexes(*rs, fields);
-    long k = 0;
-    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext(), ++k) {
-      for (int c = 1; c <= fields.size(); ++c) {
-        const QString& name = fields.at(c - 1);
-        if (name.isEmpty() || name == QLatin1String("0") || name == QLatin1String("%")) continue;
-        if (at.at(c - 1) < 0) {
-          reportSubFieldMissing(name);
-          continue;
-        }
-        ExcelRpt->SetCellText(lRowStart + int(k), c, rs->ValueText(at.at(c - 1)));
-      }
-    }
+    writeSubRows(lRowStart, fields, *rs, true);
   });
 }

@@ -462,6 +462,10 @@ void JourneyTest::SetUp() {
   mdlMain::SetInstanceKeyForTests(instanceKey_);
 }
 
+bool JourneyTest::installShippedReports() {
+  return TempInstall::copyTree(QStringLiteral(QX_BUILD_DATA_DIR "/../Report"), install.file(QStringLiteral("Report")));
+}
+
 void JourneyTest::closeProgram() {
   if (IMainWindow* main = MainWindow()) delete main->Widget();
   journey::settle();

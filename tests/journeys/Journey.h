@@ -143,6 +143,9 @@ class JourneyTest : public ::testing::Test {
   QVariant fileValue(const QString& sql) const { return journey::fileValue(dataFile(), sql); }
   // The page label under the list ("共[n]条记录" ...).
   QString pageLabel() const;
+  // Copies the report templates the build ships (bin/Report) into the installation, as the
+  // real installation carries them. True when they were copied.
+  bool installShippedReports();
   // ---- steps several journeys take ----
   // Makes a group with the group toolbar's button ("同级" or "下级") beside or under the
   // highlighted group, naming it in the name dialog.

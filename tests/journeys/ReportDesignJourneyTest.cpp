@@ -24,8 +24,7 @@ class ReportDesignJourney : public JourneyTest {
  protected:
   void SetUp() override {
     JourneyTest::SetUp();
-    // The shipped templates, as the installation carries them.
-    ASSERT_TRUE(TempInstall::copyTree(QStringLiteral(QX_BUILD_DATA_DIR "/../Report"), install.file(QStringLiteral("Report"))));
+    ASSERT_TRUE(installShippedReports());
   }
 };
 

@@ -30,7 +30,7 @@ class ReportExtrasJourney : public JourneyTest {
  protected:
   void SetUp() override {
     JourneyTest::SetUp();
-    ASSERT_TRUE(TempInstall::copyTree(QStringLiteral(QX_BUILD_DATA_DIR "/../Report"), install.file(QStringLiteral("Report"))));
+    ASSERT_TRUE(installShippedReports());
   }
   void TearDown() override {
     clsPrint::SetSource({});

@@ -8,6 +8,8 @@
 #include "platform/ui/ChartView.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
+#include "platform/ui/ReportSheet.h"
+#include "reports/frmPreview.h"
 #include "reports/frmReport.h"
 
 using namespace journey;
@@ -64,4 +66,41 @@ TEST_F(StatisticsJourney, StaffByDepartmentShowsRowsAndAChart) {
   EXPECT_TRUE(StatsRows(stats->grdPage).isEmpty());
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("退出")));
   EXPECT_EQ(topLevel(QStringLiteral("frmReport")), nullptr);
+}
+
+// "打印" on a statistics result shows it in the report window through the entry group's default
+// report, a copy of the list grid with its header and total row.
+TEST_F(StatisticsJourney, AResultPrintsThroughTheReportWindow) {
+  ASSERT_TRUE(installShippedReports());
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
+  addStaff(QStringLiteral("YG0002"), QStringLiteral("李四"));
+
+  ASSERT_TRUE(clickWindowToolButton(mainWindow(), QStringLiteral("统计报表")));
+  auto* stats = qobject_cast<frmReport*>(topLevel(QStringLiteral("frmReport")));
+  ASSERT_NE(stats, nullptr);
+  ASSERT_TRUE(clickTreeItem(stats->treeGroup, QStringLiteral("按部门统计人数")));
+  ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
+  ASSERT_EQ(StatsRows(stats->grdPage).size(), 2);
+
+  QStringList sheetTexts;
+  bool shown = false;
+  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
+    auto* preview = qobject_cast<frmPreview*>(d);
+    if (!preview) return int(QDialog::Rejected);
+    shown = preview->isVisible();
+    const ReportSheet* sheet = preview->Sheet();
+    for (int r = 1; r <= sheet->RowCount(); ++r)
+      for (int c = 1; c <= sheet->ColumnCount(); ++c)
+        if (!sheet->CellText(r, c).isEmpty()) sheetTexts << sheet->CellText(r, c);
+    clickToolButton(preview->tbPreview, QStringLiteral("关闭"));
+    return preview->result();
+  });
+  ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("打印")));
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(sheetTexts.contains(QStringLiteral("合计："))) << sheetTexts.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(sheetTexts.contains(QStringLiteral("2"))) << sheetTexts.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
