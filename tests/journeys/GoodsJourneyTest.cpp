@@ -34,8 +34,8 @@ class GoodsJourney : public JourneyTest {
  protected:
   void SetUp() override {
     JourneyTest::SetUp();
-    // The shipped templates, the goods labels among them, as the installation carries them.
-    ASSERT_TRUE(TempInstall::copyTree(QStringLiteral(QX_BUILD_DATA_DIR "/../Report"), install.file(QStringLiteral("Report"))));
+    // The shipped templates, the goods labels among them.
+    ASSERT_TRUE(installShippedReports());
   }
   // The group tree shows codes before the names ("01|五金"): the node whose name is `name`.
   static QString groupText(QTreeWidget* tree, const QString& name) {
