@@ -182,14 +182,9 @@ bool frmGoods::printStart() {
   mdicParms.clear();
   if (refusedMsg(7)) return false;
   if (!gSys.DB) return false;
-  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From Sys_Info "), 2, 3, 3, 300);
-  if (!rs) RaiseError(AdoError::Failed, gSys.DB->LastError());
-  while (!rs->Eof()) {
-    const QString key = QStringLiteral("l_") + rs->Value(QStringLiteral("Code")).toString().toLower();
-    // A repeated code keeps its first value.
-    if (!mdicParms.contains(key)) mdicParms.insert(key, vb::CStr(rs->Value(QStringLiteral("Cont"))));
-    rs->MoveNext();
-  }
+  QVariantMap company;
+  if (!mdlReport::AddCompanyParms(company)) RaiseError(AdoError::Failed, gSys.DB->LastError());
+  for (auto it = company.cbegin(); it != company.cend(); ++it) mdicParms.insert(it.key(), it.value().toString());
   mstrParentPath = QStringLiteral("仓库管理");
   return true;
 }

@@ -35,12 +35,7 @@ void frmDocument::tbrPrintList() {
   if (!preview) return;
   // The company variables, for templates that print the company's name.
   QVariantMap parms;
-  if (gSys.DB) {
-    if (RecordsetPtr info = gSys.DB->OpenRs(QStringLiteral("Select * From Sys_Info ")))
-      for (; !info->Eof(); info->MoveNext())
-        parms.insert(QStringLiteral("l_") + vb::CStr(info->Value(QStringLiteral("Code"))).toLower(),
-                     vb::CStr(info->Value(QStringLiteral("Cont"))));
-  }
+  mdlReport::AddCompanyParms(parms);
   preview->Init(0, path, gSys.DB ? gSys.DB->ConnectString() : QString(), nullptr, nullptr);
   preview->SetParms(parms, cmdCaption(), grdPage);
   if (QDialog* dlg = preview->Dialog()) ShowModal(dlg);

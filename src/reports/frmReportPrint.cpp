@@ -72,15 +72,8 @@ void frmReport::ProcPrintPreview(qint32 lPriViewType) {
     parms.insert(QStringLiteral("begindate"), start);
     parms.insert(QStringLiteral("enddate"), end);
     parms.insert(QStringLiteral("billman"), gSys.UserName);
-    if (gSys.DB) {
-      RecordsetPtr info = gSys.DB->OpenRs(QStringLiteral("Select * From Sys_Info "));
-      // A code that differs only in case from one read before is passed over, not fatal.
-      if (info)
-        for (info->MoveFirst(); !info->Eof(); info->MoveNext()) {
-          const QString key = QStringLiteral("l_") + vb::CStr(info->Value(QStringLiteral("Code"))).toLower();
-          if (!parms.contains(key)) parms.insert(key, vb::CStr(info->Value(QStringLiteral("Cont"))));
-        }
-    }
+    // A code that differs only in case from one read before is passed over, not fatal.
+    mdlReport::AddCompanyParms(parms);
     const QString path = GetRptFileName();
     if (!QFileInfo::exists(path)) {
       MsgBox(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请选择相应的报表文件！"), vbExclamation);

@@ -8,6 +8,7 @@
 #include "fields/mdlComboFill.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "system/ReportLink.h"
 #include "system/SysGlobals.h"
 #include "system/mdlReg.h"
 
@@ -53,13 +54,7 @@ void SetBillParmBuilder(BillParmBuilder builder) { BpBuilder() = std::move(build
 QVariantMap BuildBillParms(const BillRef& bill, const QString& lineTable) {
   if (BpBuilder()) return BpBuilder()(bill, lineTable);
   QVariantMap parms;
-  if (!gSys.DB) return parms;
-  RecordsetPtr info = gSys.DB->OpenRs(QStringLiteral("Select * From Sys_Info "));
-  if (!info) return parms;
-  for (; !info->Eof(); info->MoveNext()) {
-    const QString key = QStringLiteral("l_") + vb::CStr(info->Value(QStringLiteral("Code"))).toLower();
-    parms.insert(key, vb::CStr(info->Value(QStringLiteral("Cont"))));
-  }
+  mdlReport::AddCompanyParms(parms);
   return parms;
 }
 

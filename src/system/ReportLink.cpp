@@ -2,6 +2,10 @@
 
 #include <utility>
 
+#include "common/Vb.h"
+#include "platform/db/DataLink.h"
+#include "system/SysGlobals.h"
+
 namespace mdlReport {
 namespace {
 
@@ -16,6 +20,17 @@ PrintWordFn& RlPrintWord() {
 }
 
 }  // namespace
+
+bool AddCompanyParms(QVariantMap& parms) {
+  if (!gSys.DB) return false;
+  RecordsetPtr info = gSys.DB->OpenRs(QStringLiteral("Select * From Sys_Info "));
+  if (!info) return false;
+  for (; !info->Eof(); info->MoveNext()) {
+    const QString key = QStringLiteral("l_") + vb::CStr(info->Value(QStringLiteral("Code"))).toLower();
+    if (!parms.contains(key)) parms.insert(key, vb::CStr(info->Value(QStringLiteral("Cont"))));
+  }
+  return true;
+}
 
 void SetReportWindowFactory(ReportWindowFactory factory) { RlFactory() = std::move(factory); }
 

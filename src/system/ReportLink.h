@@ -43,6 +43,12 @@ void SetReportWindowFactory(ReportWindowFactory factory);
 // A new report window; null when none is installed.
 std::unique_ptr<IReportWindow> NewReportWindow();
 
+// The company variables of the open data file (Sys_Info) added to parms as report templates name
+// them: "l_" + the code in lower case -> its content. A key parms already holds (a code repeated
+// in another case, or a parameter of the caller's) keeps its value. False when the table cannot
+// be read or no data file is open; parms is then left as it was.
+bool AddCompanyParms(QVariantMap& parms);
+
 void SetPrintWord(PrintWordFn printWord);
 // True when a Word output is installed: the windows show their "打印Word" command only then.
 bool HasPrintWord();
