@@ -124,12 +124,7 @@ void frmPreview::OpenRptFile(const QString& sFileName, qint32 lOpentype, bool bR
       [&] {
         if (lOpentype == -1) lOpentype = tabRpt->currentIndex();
         AdjustRptChange(lOpentype);
-        if (ExcelRpt->IsModified() && !mstrFileName.isEmpty() && mbDesignTouched && lOpentype == 1) {
-          if (MsgBox(QStringLiteral("报表已经修改,是否保存更改?"), vbYesNo | vbQuestion) == vbYes) {
-            ExcelRpt->SaveTemplate(mstrFileName);
-            mbDesignTouched = false;
-          }
-        }
+        if (lOpentype == 1 && !designAskToSave()) return;
         if (sFileName.isEmpty()) return;
         if (!QFileInfo(sFileName).isFile()) {
           MsgBox(QStringLiteral("报表文件") + sFileName + QStringLiteral("不存在!") + kCr +
@@ -165,21 +160,29 @@ void frmPreview::OpenRptFile(const QString& sFileName, qint32 lOpentype, bool bR
         // A report whose data could not be laid in is neither written nor printed.
         if (mbFillFailed) return;
         if (mlngExportExcel == 1) {
-          mbGoesUnseen = true;
+          bool unload = false;
           if (ExcelRpt->ExportWorkbook(mstrExcelFile)) {
             if (MsgBox(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), vbYesNo | vbQuestion) ==
                 vbYes) {
               Shell::ShellOpen(mstrExcelFile);
               mbDesignTouched = false;
+              unload = true;
             }
           } else {
             MsgBox(QStringLiteral("导出文件") + mstrExcelFile + QStringLiteral("失败！") + kCr + ExcelRpt->LastError(),
                    vbExclamation);
           }
-          // The window was never shown: it goes once the question is answered.
-          QTimer::singleShot(0, this, [this] {
-            if (!mbUnloaded) done(QDialog::Accepted);
-          });
+          if (unload) {
+            // The window was never shown: it goes once the question is answered.
+            mbGoesUnseen = true;
+            QTimer::singleShot(0, this, [this] {
+              if (!mbUnloaded) done(QDialog::Accepted);
+            });
+            return;
+          }
+          // 否, or a file that could not be written: the window stays with the filled report.
+          mlngExportExcel = 0;
+          RefreshPreview();
           return;
         }
         if (lOpentype == 0 && mlngDirectToPrint != 0) {
@@ -217,7 +220,8 @@ int frmPreview::exec() {
 }
 
 void frmPreview::done(int r) {
-  designAskToSave();
+  // A save that failed or was cancelled keeps the window and its edits.
+  if (!designAskToSave()) return;
   Form_Unload();
   QDialog::done(r);
 }

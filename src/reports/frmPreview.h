@@ -221,14 +221,14 @@ class frmPreview : public QDialog, public IReportWindow {
   void designModeShown(qint32 lOpentype);
   // Design changes not saved: asks whether to save them before they are lost (closing the
   // window, opening another template).
-  void designAskToSave();
+  bool designAskToSave();
   void designCurrentCellChanged(int row, int col);
   // The style buttons pressed as the current cell's style is.
   void designSyncButtons();
   QAction* designButton(QToolBar* bar, const QString& key) const;
   void designOpen();
-  void designSave();
-  void designSaveAs();
+  bool designSave();
+  bool designSaveAs();
   void designPrintPreview();
   void designPageSetup();
   void designPrinterSetup();

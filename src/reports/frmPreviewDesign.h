@@ -40,8 +40,10 @@ constexpr qint32 kRoleAutoImg = 1005;
 
 // A whole number (blanks around it allowed) within [low, high]; false for anything else.
 bool WholeNumber(const QString& text, qint64 low, qint64 high, qint64* out);
+// The least records per page, as the designer takes it.
+extern const QString kMinRowsMessage;
 // A count of rows as the sheet keeps it (16 bits): the text's leading number ("12abc" 12,
-// "abc" 0), refused below 0, above 32767 or with a fraction.
-bool RowCountAnswer(const QString& text, qint64* out);
+// "abc" 0), refused below 0, above `high` or with a fraction.
+bool RowCountAnswer(const QString& text, qint64* out, qint64 high = 32767);
 
 }  // namespace frmpreviewdesign

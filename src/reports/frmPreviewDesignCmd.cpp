@@ -183,7 +183,7 @@ void frmPreview::designOpen() {
   QString key = QStringLiteral("tab");
   const QString file = mdlFile::ShowOpenDialog(QString(), key, false, gSet.DftPathRpt);
   if (file.isEmpty()) return;
-  designAskToSave();
+  if (!designAskToSave()) return;
   const bool ok = QFileInfo(file).suffix().compare(QLatin1String("tab"), Qt::CaseInsensitive) == 0
                       ? ExcelRpt->OpenTemplate(file)
                       : ExcelRpt->OpenWorkbook(file, 0);
@@ -197,7 +197,7 @@ void frmPreview::designOpen() {
   mbDesignTouched = false;
 }
 
-void frmPreview::designSave() {
+bool frmPreview::designSave() {
   // A sheet with no template file of its own (a new one, or a workbook opened as a template)
   // is saved under a name the user gives: a template is never written over a workbook.
   const QString base = QFileInfo(mstrFileName).fileName();
@@ -206,30 +206,35 @@ void frmPreview::designSave() {
     return designSaveAs();
   if (!ExcelRpt->SaveTemplate(mstrFileName)) {
     MsgBox(ExcelRpt->LastError(), vbCritical);
-    return;
+    return false;
   }
   ExcelRpt->TakeSnapshot(mvRptBuf);
   MsgBox(QStringLiteral("保存文件【") + mstrFileName + QStringLiteral("】成功！"), vbInformation);
+  return true;
 }
 
-void frmPreview::designAskToSave() {
+bool frmPreview::designAskToSave() {
   // Leaving the design tab asks before changes are lost; closing the window or opening another
   // template loses them as surely, so they ask the same.
+  bool kept = true;
   ResumeNext([&] {
     if (mlngViewType != 1 || !mbDesignTouched || mstrFileName.isEmpty() || !ExcelRpt->IsModified()) return;
-    if (MsgBox(QStringLiteral("报表已经修改,是否保存更改?"), vbYesNo | vbQuestion) == vbYes) designSave();
+    if (MsgBox(QStringLiteral("报表已经修改,是否保存更改?"), vbYesNo | vbQuestion) == vbYes) kept = designSave();
   });
+  return kept;
 }
 
-void frmPreview::designSaveAs() {
+bool frmPreview::designSaveAs() {
   const QString proposed = gSet.DftPathRpt + QLatin1Char('/') + QFileInfo(mstrFileName).completeBaseName();
   const QString file = mdlFile::ShowSaveDialog(proposed, QStringLiteral("tab"));
-  if (file.isEmpty()) return;
+  if (file.isEmpty()) return false;
   if (!ExcelRpt->SaveTemplate(file)) {
     MsgBox(ExcelRpt->LastError(), vbCritical);
-    return;
+    return false;
   }
+  ExcelRpt->TakeSnapshot(mvRptBuf);
   MsgBox(QStringLiteral("另存为文件【") + file + QStringLiteral("】成功！"), vbInformation);
+  return true;
 }
 
 void frmPreview::designPageSetting(const char* key, const char* title, const char* explanation) {
@@ -245,8 +250,8 @@ void frmPreview::designPageSetting(const char* key, const char* title, const cha
   if (answer.isEmpty()) return;
   qint64 n = 0;
   const bool rows = k != u"SetMinRows";
-  if (!pd::WholeNumber(answer, 0, rows ? 32767 : std::numeric_limits<qint32>::max(), &n)) {
-    MsgBox(kPdcNotANumber, vbExclamation);
+  if (!pd::WholeNumber(answer, 0, rows ? 32767 : ReportSheet::kMaxMinRows, &n)) {
+    MsgBox(rows ? kPdcNotANumber : pd::kMinRowsMessage, vbExclamation);
     return;
   }
   if (k == u"SetOnePrintPageDetailZoneRows") s->SetRowsPerPage(qint16(n));

@@ -23,11 +23,14 @@ bool WholeNumber(const QString& text, qint64 low, qint64 high, qint64* out) {
   return true;
 }
 
-bool RowCountAnswer(const QString& text, qint64* out) {
+const QString kMinRowsMessage =
+    QStringLiteral("每页最少打印记录数必须是0到%1之间的整数，设置没有改变！").arg(ReportSheet::kMaxMinRows);
+
+bool RowCountAnswer(const QString& text, qint64* out, qint64 high) {
   // The leading number, as the property grid reads it ("12abc" is 12, "abc" 0); rows are
   // counted in 16 bits and never below 0.
   const double v = vb::Val(text);
-  if (v < 0 || v > 32767 || v != std::floor(v)) return false;
+  if (v < 0 || v > high || v != std::floor(v)) return false;
   *out = qint64(v);
   return true;
 }
@@ -59,7 +62,14 @@ void frmPreview::grdProp_ValidateEdit(int row, int col, bool& cancel) {
         else if (s->UserValue(1, 1) == 1) s->SetUserValue(1, 1, 1, 1, 0);
         break;
       case pd::kPdpFixedRows: s->SetFixedHeaderRows(int(vb::Val(text))); break;
-      case pd::kPdpMinRows: s->SetUserValue(1, 2, 1, 2, qint32(vb::Val(text))); break;
+      case pd::kPdpMinRows:
+        if (!pd::RowCountAnswer(text, &n, ReportSheet::kMaxMinRows)) {
+          MsgBox(pd::kMinRowsMessage, vbExclamation);
+          cancel = true;
+          return;
+        }
+        s->SetUserValue(1, 2, 1, 2, qint32(n));
+        break;
       case pd::kPdpRowsPerPage:
       case pd::kPdpFooter:
       case pd::kPdpPreFooter:

@@ -52,8 +52,12 @@ void frmPreview::tabRpt_Switch(int fromTab, int toTab) {
     if (fromTab == toTab || mstrFileName.isEmpty()) return;
     if (fromTab == 1 && mbDesignTouched && ExcelRpt->IsModified()) {
       if (MsgBox(QStringLiteral("报表已经修改,是否保存更改?"), vbYesNo | vbQuestion) == vbYes) {
-        ExcelRpt->SaveTemplate(mstrFileName);
-        ExcelRpt->TakeSnapshot(mvRptBuf);
+        // Saved as 保存 saves; a save that failed or was cancelled keeps the design tab and its
+        // edits, which the preview's fill would otherwise replace.
+        if (!designSave()) {
+          AdjustRptChange(fromTab);
+          return;
+        }
         mbDesignTouched = false;
       } else if (mvRptBuf.isValid()) {
         ExcelRpt->RestoreSnapshot(mvRptBuf);

@@ -81,6 +81,7 @@ TEST_F(DesignCommandTest, PageSettingsAskAndCheckTheirNumbers) {
     std::function<qint64()> read;
     qint64 expected;
     bool refused = false;
+    QString refusal = QStringLiteral("输入的不是有效的数字，设置没有改变！");
   } cases[] = {
       {"SetOnePrintPageDetailZoneRows", QStringLiteral("说明：打印时每页显示的行数"), QStringLiteral("30"),
        [s] { return qint64(s->RowsPerPage()); }, 30},
@@ -96,10 +97,14 @@ TEST_F(DesignCommandTest, PageSettingsAskAndCheckTheirNumbers) {
        true},
       {"SetOnePrintPageDetailZoneRows", QStringLiteral("说明：打印时"), QStringLiteral("70000"),
        [s] { return qint64(s->RowsPerPage()); }, 30, true},
+      // Each record short of the least is an empty copy of the band: the count is bounded.
+      {"SetMinRows", QStringLiteral("说明：设置了每页最少打印的记录数之后"), QStringLiteral("2147483647"),
+       [s] { return qint64(s->UserValue(1, 2)); }, 12, true,
+       QStringLiteral("每页最少打印记录数必须是0到32767之间的整数，设置没有改变！")},
   };
   for (const Case& c : cases) {
     modal.answerInput(c.prompt, c.answer, ModalDriver::Contains);
-    if (c.refused) modal.answer(QStringLiteral("输入的不是有效的数字，设置没有改变！"), vbOK);
+    if (c.refused) modal.answer(c.refusal, vbOK);
     w->tbToolBarEx_ButtonMenuClick(QLatin1String(c.key));
     EXPECT_EQ(c.read(), c.expected) << c.key << " " << c.answer.toStdString();
   }
@@ -231,7 +236,61 @@ TEST_F(DesignCommandTest, LeavingTheDesignTabAsksWhetherToSave) {
   select(*w, 1, 1);
   ASSERT_TRUE(edit(w->grdPropEx, 4, QStringLiteral("改过")));
   modal.answer(question, vbYes);
+  modal.answer(QStringLiteral("保存文件【") + path + QStringLiteral("】成功！"), vbOK);
   w->tabRpt->setCurrentIndex(0);
+  EXPECT_EQ(reopen(path)->CellRawText(1, 1), QStringLiteral("改过"));
+}
+
+// 是 on leaving the design tab saves as 保存 does: a workbook opened as the template is never
+// written over (a template name is asked for), and a save that fails is said, keeping the
+// design tab, its edits and the question at close.
+TEST_F(DesignCommandTest, LeavingTheDesignTabSavesWithTheChecksOfSave) {
+  const QString question = QStringLiteral("报表已经修改,是否保存更改?");
+  QDir().mkpath(gSet.DftPathRpt);
+  const QString book = gSet.DftPathRpt + QStringLiteral("/工资表.xlsx");
+  {
+    ReportSheet s;
+    s.SetRowCount(2);
+    s.SetColumnCount(2);
+    s.SetCellText(1, 1, QStringLiteral("工资表"));
+    ASSERT_TRUE(s.ExportWorkbook(book)) << s.LastError().toStdString();
+  }
+  auto bytes = [](const QString& file) {
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray bookBytes = bytes(book);
+  {
+    auto w = design(book);
+    select(*w, 1, 1);
+    ASSERT_TRUE(edit(w->grdPropEx, 4, QStringLiteral("薪资表")));
+    const QString copy = gSet.DftPathRpt + QStringLiteral("/薪资表.tab");
+    modal.answer(question, vbYes);
+    modal.answerFile(QString(), copy);
+    modal.answer(QStringLiteral("另存为文件【") + copy + QStringLiteral("】成功！"), vbOK);
+    w->tabRpt->setCurrentIndex(0);
+    EXPECT_EQ(w->tabRpt->currentIndex(), 0);
+    EXPECT_EQ(bytes(book), bookBytes);
+    EXPECT_EQ(reopen(copy)->CellRawText(1, 1), QStringLiteral("薪资表"));
+  }
+
+  const QString path = payList();
+  auto w = design(path);
+  select(*w, 1, 1);
+  ASSERT_TRUE(edit(w->grdPropEx, 4, QStringLiteral("改过")));
+  ASSERT_TRUE(QDir(gSet.DftPathRpt).removeRecursively());
+  modal.answer(question, vbYes);
+  modal.answer(QStringLiteral("无法写入"), vbOK, ModalDriver::Contains);
+  w->tabRpt->setCurrentIndex(0);
+  EXPECT_EQ(w->tabRpt->currentIndex(), 1);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("报表设计"));
+  EXPECT_EQ(w->Sheet()->CellRawText(1, 1), QStringLiteral("改过"));
+  EXPECT_TRUE(w->DesignTouched());
+  // Closing asks again; with the folder back, the edits are saved.
+  ASSERT_TRUE(QDir().mkpath(gSet.DftPathRpt));
+  modal.answer(question, vbYes);
+  modal.answer(QStringLiteral("保存文件【") + path + QStringLiteral("】成功！"), vbOK);
+  static_cast<QDialog*>(w.get())->done(QDialog::Rejected);
   EXPECT_EQ(reopen(path)->CellRawText(1, 1), QStringLiteral("改过"));
 }
 

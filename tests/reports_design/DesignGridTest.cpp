@@ -120,6 +120,10 @@ TEST_F(DesignGridTest, TheReportGridWritesTheSheetsSettings) {
   modal.answer(QStringLiteral("行数必须是0到32767之间的整数！"), vbOK);
   EXPECT_FALSE(edit(g, 5, QStringLiteral("40000")));
   EXPECT_EQ(s->RowsPerPage(), 20);
+  // The least records per page pad the report with that many rows: bounded as well.
+  modal.answer(QStringLiteral("每页最少打印记录数必须是0到32767之间的整数，设置没有改变！"), vbOK);
+  EXPECT_FALSE(edit(g, 6, QStringLiteral("2147483647")));
+  EXPECT_EQ(s->UserValue(1, 2), 10);
 }
 
 TEST_F(DesignGridTest, TheDesignAreaEditsTheSheet) {

@@ -138,6 +138,9 @@ TEST_F(PreviewLifeTest, AFailedExportIsNamed) {
   auto w = open(staffList(), nullptr, rs(QStringLiteral("Select * From T_Staff")), {},
                 [&](frmPreview& p) { p.SetExportExcel(1, out); });
   EXPECT_FALSE(QFileInfo::exists(out));
+  // The window stays with the filled report.
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->Sheet()->CellText(3, 1), QStringLiteral("YG01"));
   modal.expectAllUsed();
 }
 
@@ -172,10 +175,11 @@ TEST_F(PreviewLifeTest, TheExtensionChoosesTheLoader) {
 }
 
 // Shown modally as the program shows it (exec): an export never shows the window and still
-// ends the modal loop by itself once the question is answered.
+// ends the modal loop by itself once 是 is answered.
 TEST_F(PreviewLifeTest, AnExportShownModallyEndsItsOwnLoop) {
   const QString out = install.file(QStringLiteral("名单.xlsx"));
-  modal.answer(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), vbNo);
+  Shell::SetLauncherForTests([](const QString&, const QStringList&) { return true; });
+  modal.answer(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), vbYes);
   frmPreview w;
   w.Init(0, staffList(), QString(), nullptr, rs(QStringLiteral("Select * From T_Staff")));
   w.SetExportExcel(1, out);
@@ -187,6 +191,29 @@ TEST_F(PreviewLifeTest, AnExportShownModallyEndsItsOwnLoop) {
   });
   EXPECT_EQ(w.exec(), int(QDialog::Accepted));
   EXPECT_FALSE(rescued);
+  EXPECT_TRUE(QFileInfo::exists(out));
+  Shell::SetLauncherForTests({});
+}
+
+// 否 after an export keeps the window: it shows the filled report until the user closes it.
+TEST_F(PreviewLifeTest, AnsweringNoAfterAnExportKeepsTheFilledReport) {
+  const QString out = install.file(QStringLiteral("名单.xlsx"));
+  modal.answer(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), vbNo);
+  frmPreview w;
+  w.Init(0, staffList(), QString(), nullptr, rs(QStringLiteral("Select * From T_Staff Order By ID")));
+  w.SetExportExcel(1, out);
+  w.SetParms({}, QString(), nullptr);
+  bool shown = false;
+  QStringList filled;
+  QTimer::singleShot(0, &w, [&] {
+    shown = w.isVisible();
+    filled = column(w.Sheet(), 1, 3, 4);
+    w.reject();
+  });
+  EXPECT_EQ(w.exec(), int(QDialog::Rejected));
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(filled, (QStringList{"YG01", "YG02"}));
+  EXPECT_EQ(w.windowTitle(), QStringLiteral("报表预览"));
   EXPECT_TRUE(QFileInfo::exists(out));
 }
 
@@ -218,6 +245,7 @@ TEST_F(PreviewLifeTest, LeavingAChangedDesignAsksToSave) {
     w->Sheet()->SetCurrentCell(2, 1);
     w->Sheet()->SetCellText(2, 1, QStringLiteral("工号"));
     modal.answer(QStringLiteral("报表已经修改,是否保存更改?"), c.answer);
+    if (c.answer == vbYes) modal.answer(QStringLiteral("保存文件【") + path + QStringLiteral("】成功！"), vbOK);
     w->tabRpt->setCurrentIndex(0);
     EXPECT_EQ(w->Sheet()->CellText(2, 1), QString::fromUtf8(c.kept));
     EXPECT_EQ(w->Sheet()->CellText(3, 1), QStringLiteral("YG01"));
