@@ -159,6 +159,8 @@ TEST_F(SheetFileTest, ADamagedFileIsRefusedWholeWithItsNameAndNothingWritten) {
       {"cell outside", R"j({"format": "qxsheet", "rows": 2, "cols": 2, "cells": [{"r": 3, "c": 1, "text": "x"}]})j"},
       {"merge outside", R"j({"format": "qxsheet", "rows": 2, "cols": 2, "merges": [[1, 1, 1, 9]]})j"},
       {"cells not a list", R"j({"format": "qxsheet", "rows": 2, "cols": 2, "cells": 5})j"},
+      {"a formula nested 10,000 deep", R"j({"format": "qxsheet", "rows": 2, "cols": 2, "cells": [{"r": 1, "c": 1, "formula": "=)j" +
+                                           QByteArray(10000, '(') + "1" + QByteArray(10000, ')') + "\"}]}"},
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.what);

@@ -3,6 +3,8 @@
 // formulas, fixed header rows and the selection's properties.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform_reportsheet/SheetFixture.h"
 
 namespace {
@@ -76,6 +78,51 @@ TEST_F(SheetModelTest, FormulasEvaluate) {
   }
   sheet.SetFormula(6, 2, QString());
   EXPECT_EQ(sheet.CellRawText(6, 2), "");
+}
+
+// References are followed as far as they lead: a running total thousands of rows long, cells
+// that each sum the next three (every cell evaluated once, not once per path), and nesting
+// bounded instead of running the stack out. Only a cell that leads back to itself is "#REF!".
+TEST_F(SheetModelTest, ReferenceChainsOfAnyLengthEvaluateAndOnlyCyclesAreRefused) {
+  const int n = 5000;
+  sheet.SetRowCount(n);
+  sheet.SetColumnCount(3);
+  for (int r = 1; r <= n; ++r) {
+    sheet.SetCellText(r, 1, QStringLiteral("1"));
+    sheet.SetFormula(r, 2, r == 1 ? QStringLiteral("=A1") : QStringLiteral("=B%1+A%2").arg(r - 1).arg(r));
+  }
+  EXPECT_EQ(sheet.CellText(34, 2), "34");
+  EXPECT_EQ(sheet.CellText(n, 2), QString::number(n));
+
+  const int fan = 40;
+  std::vector<double> expected(fan + 4, 0);
+  for (int r = fan; r >= 1; --r) {
+    sheet.SetFormula(r, 3, QStringLiteral("=Sum(C%1:C%2)+1").arg(r + 1).arg(r + 3));
+    expected[size_t(r)] = expected[size_t(r + 1)] + expected[size_t(r + 2)] + expected[size_t(r + 3)] + 1;
+  }
+  bool number = false;
+  EXPECT_DOUBLE_EQ(sheet.CellText(1, 3).toDouble(&number), expected[1]) << sheet.CellText(1, 3).toStdString();
+  EXPECT_TRUE(number);
+
+  // The chain's first cell refers to its last: every cell of the cycle is "#REF!".
+  sheet.SetFormula(1, 1, QStringLiteral("=B%1").arg(n));
+  EXPECT_EQ(sheet.CellText(1, 1), "#REF!");
+  EXPECT_EQ(sheet.CellText(n, 2), "#REF!");
+  EXPECT_EQ(sheet.CellText(2, 1), "1");
+
+  const struct {
+    QString formula;
+    const char* shown;
+  } nesting[] = {
+      {QStringLiteral("=") + QString(20, u'(') + QStringLiteral("2") + QString(20, u')') + QStringLiteral("*3"), "6"},
+      {QStringLiteral("=--5"), "5"},
+      {QStringLiteral("=") + QString(10000, u'(') + QStringLiteral("1") + QString(10000, u')'), "#VALUE!"},
+      {QStringLiteral("=") + QString(300000, u'-') + QStringLiteral("1"), "#VALUE!"},
+  };
+  for (const auto& k : nesting) {
+    sheet.SetFormula(1, 3, k.formula);
+    EXPECT_EQ(sheet.CellText(1, 3), QString::fromUtf8(k.shown)) << k.formula.left(30).toStdString();
+  }
 }
 
 TEST_F(SheetModelTest, NumberFormatsShowNumbersAndLeaveTextsAlone) {

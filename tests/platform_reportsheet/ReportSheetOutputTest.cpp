@@ -5,7 +5,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <functional>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <sys/stat.h>
 
 #include "platform/files/WorkbookReader.h"
 #include "platform_reportsheet/SheetFixture.h"
@@ -25,6 +30,26 @@ QString SotPageText(const QString& pdf, int page) {
   // ideographs.
   QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
   return text.replace(QChar(0x2EDA), QChar(0x9875));
+}
+
+// A picture file of one colour.
+bool SotSolidPicture(const QString& file, int side, Qt::GlobalColor color) {
+  QImage image(side, side, QImage::Format_RGB32);
+  image.fill(color);
+  return image.save(file);
+}
+
+// A sheet of rows x cols cells, each width x height pixels.
+void SotCells(ReportSheet& sheet, int rows, int cols, int width, int height) {
+  sheet.SetRowCount(rows);
+  sheet.SetColumnCount(cols);
+  sheet.SetColumnWidth(1, cols, width);
+  sheet.SetRowHeight(1, rows, height);
+}
+
+mode_t SotMode(const QString& file) {
+  struct stat st {};
+  return ::stat(QFile::encodeName(file).constData(), &st) == 0 ? st.st_mode & 0777 : 0;
 }
 
 int SotPageCount(const QString& pdf) {
@@ -97,16 +122,92 @@ TEST_F(SheetOutputTest, WorkbookExportKeepsTextsNumbersAndCodes) {
   EXPECT_EQ(s.Cell(3, 2), QVariant(2003.0));                 // a sum is its value
 }
 
+// An export replaces an earlier file in one rename: the earlier file's mode stays (a private
+// file stays private), nothing is left beside it, and a new file gets the usual mode.
+TEST_F(SheetOutputTest, ExportsReplaceAnEarlierFileKeepingItsMode) {
+  sheet.SetRowCount(1);
+  sheet.SetColumnCount(1);
+  sheet.SetCellText(1, 1, QStringLiteral("工资"));
+  const mode_t mask = ::umask(022);
+  const struct {
+    const char* name;
+    std::function<bool(const QString&)> write;
+    QByteArray magic;
+  } kinds[] = {
+      {"私有.xlsx", [&](const QString& f) { return sheet.ExportWorkbook(f); }, "PK"},
+      {"私有.pdf", [&](const QString& f) { return sheet.ExportPdf(f); }, "%PDF"},
+  };
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.name);
+    const QString file = path(QString::fromUtf8(k.name));
+    QFile old(file);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0600), 0);
+    ASSERT_TRUE(k.write(file)) << sheet.LastError().toStdString();
+    QFile now(file);
+    ASSERT_TRUE(now.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(now.readAll().startsWith(k.magic));
+    EXPECT_EQ(SotMode(file), 0600);
+    const QString fresh = path(QStringLiteral("新") + QString::fromUtf8(k.name));
+    ASSERT_TRUE(k.write(fresh)) << sheet.LastError().toStdString();
+    EXPECT_EQ(SotMode(fresh), 0644);
+  }
+  ::umask(mask);
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QRegularExpression("^\\.")).isEmpty());
+}
+
+// Pictures go into the workbook where the sheet draws them: a cell's picture over its cell, a
+// code picture over its merge, a range picture over its range.
+TEST_F(SheetOutputTest, WorkbookExportCarriesThePictures) {
+  ASSERT_TRUE(SotSolidPicture(path("red.png"), 10, Qt::red));
+  ASSERT_TRUE(SotSolidPicture(path("code.png"), 21, Qt::black));
+  SotCells(sheet, 4, 4, 100, 50);
+  ASSERT_TRUE(sheet.SetCellPicture(1, 1, path("red.png"), 2));
+  sheet.SetSelection(2, 2, 3, 3);
+  sheet.MergeSelection(true);
+  ASSERT_TRUE(sheet.SetCellPicture(2, 2, path("code.png"), 1));
+  ASSERT_TRUE(sheet.SetRangePicture(true, path("red.png"), 4, 1, 4, 4));
+  const QString file = path(QStringLiteral("照片.xlsx"));
+  ASSERT_TRUE(sheet.ExportWorkbook(file)) << sheet.LastError().toStdString();
+
+  QuaZip zip(file);
+  ASSERT_TRUE(zip.open(QuaZip::mdUnzip));
+  QStringList media;
+  QString drawing;
+  for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
+    const QString name = zip.getCurrentFileName();
+    if (name.startsWith(QStringLiteral("xl/media/"))) media << name;
+    if (name == QStringLiteral("xl/drawings/drawing1.xml")) {
+      QuaZipFile f(&zip);
+      ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+      drawing = QString::fromUtf8(f.readAll());
+    }
+  }
+  // One picture file for the two red pictures, one for the code.
+  EXPECT_EQ(media.size(), 2) << media.join(u' ').toStdString();
+  // Each picture by the cell of its top-left corner (zero-based) and its size in pixels: the
+  // photo stretched over A1; the code at its own size, centred in B2:C3 (so starting in B2);
+  // the range picture fitted into A4:D4 at 50 x 50, centred (so starting in B4).
+  QStringList placed;
+  static const QRegularExpression anchor(QStringLiteral(
+      "<xdr:from><xdr:col>(\\d+)</xdr:col>.*?<xdr:row>(\\d+)</xdr:row>.*?<a:ext cx=\"(\\d+)\" cy=\"(\\d+)\"/>"));
+  for (auto it = anchor.globalMatch(drawing); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    placed << QStringLiteral("%1,%2 %3x%4")
+                  .arg(m.captured(2), m.captured(1))
+                  .arg(qRound(m.captured(3).toDouble() / 9525))
+                  .arg(qRound(m.captured(4).toDouble() / 9525));
+  }
+  EXPECT_EQ(placed, (QStringList{"0,0 100x50", "1,1 21x21", "3,1 50x50"})) << drawing.toStdString();
+}
+
 TEST_F(SheetOutputTest, PagesDrawTheirCellsBordersAndPictures) {
   // A picture cell and a bordered cell drawn on an image: the picture's colour and the border
   // line show where the cells lie.
-  QImage red(10, 10, QImage::Format_RGB32);
-  red.fill(Qt::red);
-  ASSERT_TRUE(red.save(path("red.png")));
-  sheet.SetRowCount(2);
-  sheet.SetColumnCount(2);
-  sheet.SetColumnWidth(1, 2, 100);
-  sheet.SetRowHeight(1, 2, 50);
+  ASSERT_TRUE(SotSolidPicture(path("red.png"), 10, Qt::red));
+  SotCells(sheet, 2, 2, 100, 50);
   ASSERT_TRUE(sheet.SetCellPicture(1, 1, path("red.png"), 2));
   EXPECT_FALSE(sheet.SetCellPicture(1, 2, path("missing.png"), 2));
   sheet.SetBorders(2, 2, 2, 2, SheetLine::Thick, Qt::blue, SheetBorder::Outer);

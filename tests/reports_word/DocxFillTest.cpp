@@ -5,10 +5,13 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <sys/resource.h>
 
 #include "common/Gbk.h"
 #include "platform/files/DocxFill.h"
 #include "reports_word/WordDocs.h"
+#include "support/ChildTest.h"
 
 using qxfiles::DocxDocument;
 using namespace worddocs;
@@ -136,6 +139,75 @@ TEST_F(DocxFillTest, WhatIsNotAWordDocumentIsRefused) {
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(doc.HasTable());
   }
+}
+
+// Elements nested deeper than any document are refused at once, naming the file, instead of
+// running the stack out when the tree is written, searched or freed; a deep but sane nesting
+// is filled and saved.
+TEST_F(DocxFillTest, ATemplateNestedTooDeepIsRefusedByName) {
+  auto nested = [](int levels) {
+    return QString(QStringLiteral("<w:sdt>")).repeated(levels) + Para({QStringLiteral("[Code]")}) +
+           QString(QStringLiteral("</w:sdt>")).repeated(levels);
+  };
+  for (const int levels : {100000, 1000000}) {
+    SCOPED_TRACE(levels);
+    const QString file = path(QStringLiteral("深.docx"));
+    ASSERT_TRUE(WriteZip(file, {qMakePair(QStringLiteral("word/document.xml"), Document(nested(levels)))}));
+    DocxDocument doc;
+    QString error;
+    EXPECT_FALSE(doc.Load(file, &error));
+    EXPECT_TRUE(error.contains(file) && error.contains(QStringLiteral("嵌套"))) << error.toStdString();
+  }
+  DocxDocument doc;
+  load(doc, nested(400));
+  EXPECT_EQ(doc.ReplaceAll(QStringLiteral("[Code]"), QStringLiteral("YG0001")), 1);
+  reload(doc);
+  EXPECT_EQ(doc.BodyText(), QStringLiteral("YG0001"));
+}
+
+// The child: loads the template named in QX_TEST_DOCX within a 1 GB address space and says
+// what became of it.
+TEST(DocxChild, DISABLED_LoadsWithinOneGigabyte) {
+  const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+  ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
+  DocxDocument doc;
+  QString error;
+  const bool read = doc.Load(qEnvironmentVariable("QX_TEST_DOCX"), &error);
+  std::printf("%s %s\n", read ? "read" : "refused", error.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+// A template of 800 KB that inflates to 800 MB: refused with a message naming it, within a
+// 1 GB address space.
+TEST_F(DocxFillTest, ATemplateInflatingPastTheCapIsRefusedWithinOneGigabyte) {
+  const QString file = path(QStringLiteral("炸弹.docx"));
+  {
+    QuaZip zip(file);
+    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+    QuaZipFile doc(&zip);
+    ASSERT_TRUE(doc.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("word/document.xml"))));
+    doc.write(Document(Para({QStringLiteral("[Code]")})));
+    doc.close();
+    QuaZipFile media(&zip);
+    ASSERT_TRUE(media.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("word/media/image1.png")), nullptr, 0,
+                           8, 9));
+    const QByteArray zeros(1 << 20, '\0');
+    for (int i = 0; i < 800; ++i) ASSERT_EQ(media.write(zeros), zeros.size());
+    media.close();
+    zip.close();
+  }
+  EXPECT_LT(QFileInfo(file).size(), 1 << 20);
+  auto child = StartChildTest(QStringLiteral("DocxChild.DISABLED_LoadsWithinOneGigabyte"), [&] {
+    QProcessEnvironment env;
+    env.insert(QStringLiteral("QX_TEST_DOCX"), file);
+    return env;
+  }());
+  ASSERT_TRUE(child->waitForFinished(120000));
+  const QString said = QString::fromUtf8(child->readAll());
+  EXPECT_EQ(child->exitStatus(), QProcess::NormalExit) << said.toStdString();
+  EXPECT_EQ(child->exitCode(), 0) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("refused")) && said.contains(file) && said.contains(QStringLiteral("超过")))
+      << said.toStdString();
 }
 
 TEST(TextTemplateTest, PlaceholdersInTextAndRtf) {

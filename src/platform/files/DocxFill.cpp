@@ -5,6 +5,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipfileinfo.h>
@@ -112,6 +113,24 @@ struct DocxData {
   }
 };
 
+namespace {
+
+// Reads an open entry whole into *out; false when it holds more than cap bytes.
+bool DxReadCapped(QuaZipFile& file, qint64 cap, QByteArray* out) {
+  constexpr qint64 kChunk = 1 << 20;
+  for (;;) {
+    const QByteArray chunk = file.read(kChunk);
+    if (chunk.isEmpty()) return true;
+    if (out->size() + chunk.size() > cap) {
+      out->clear();
+      return false;
+    }
+    out->append(chunk);
+  }
+}
+
+}  // namespace
+
 DocxDocument::DocxDocument() : d_(std::make_unique<DocxData>()) {}
 DocxDocument::~DocxDocument() = default;
 
@@ -124,6 +143,7 @@ bool DocxDocument::Load(const QString& path, QString* error) {
   }
   static const QRegularExpression kHeaderFooter(QStringLiteral("^word/(header|footer)[0-9]*\\.xml$"),
                                                 QRegularExpression::CaseInsensitiveOption);
+  qint64 inflated = 0;
   for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
     QuaZipFileInfo64 info;
     if (!zip.getCurrentFileInfo(&info)) break;
@@ -133,13 +153,25 @@ bool DocxDocument::Load(const QString& path, QString* error) {
       d_ = std::make_unique<DocxData>();
       return false;
     }
-    DxEntry e{info.name, file.readAll(), info.dateTime, -1};
-    file.close();
     const bool isMain = info.name.compare(QLatin1String("word/document.xml"), Qt::CaseInsensitive) == 0;
-    if (isMain || kHeaderFooter.match(info.name).hasMatch()) {
+    const bool isXml = isMain || kHeaderFooter.match(info.name).hasMatch();
+    // Every entry is held inflated, and a parsed part takes many times its bytes: a small
+    // crafted package could inflate past the memory there is. The sizes the zip states are
+    // not trusted; the read stops at the cap.
+    const qint64 cap = std::min(isXml ? kDocxMaxXmlPart : kDocxMaxInflated, kDocxMaxInflated - inflated);
+    DxEntry e{info.name, QByteArray(), info.dateTime, -1};
+    if (!DxReadCapped(file, cap, &e.bytes)) {
+      *error = QStringLiteral("Word 模板%1无法读取：%2解压后超过%3 MB").arg(path, info.name).arg(cap >> 20);
+      d_ = std::make_unique<DocxData>();
+      return false;
+    }
+    inflated += e.bytes.size();
+    file.close();
+    if (isXml) {
       DxPart part;
       part.name = info.name;
       if (!DxParse(e.bytes, &part, error)) {
+        *error = QStringLiteral("Word 模板%1无法读取：%2").arg(path, *error);
         d_ = std::make_unique<DocxData>();
         return false;
       }

@@ -19,6 +19,11 @@ namespace qxfiles {
 
 struct DocxData;
 
+// A package's entries are held inflated: a template inflating past these is refused.
+constexpr qint64 kDocxMaxInflated = qint64(256) << 20;
+// A parsed part takes many times its bytes.
+constexpr qint64 kDocxMaxXmlPart = qint64(32) << 20;
+
 class DocxDocument {
  public:
   DocxDocument();
@@ -26,8 +31,8 @@ class DocxDocument {
   DocxDocument(const DocxDocument&) = delete;
   DocxDocument& operator=(const DocxDocument&) = delete;
 
-  // Reads the file; false with *error when it is not a Word document (no word/document.xml or
-  // XML that does not parse).
+  // Reads the file; false with *error (naming the file) when it is not a Word document (no
+  // word/document.xml, XML that does not parse or nests too deep) or inflates past the caps.
   bool Load(const QString& path, QString* error);
   // Writes the document to path through a temporary file beside it, replacing an existing one.
   bool Save(const QString& path, QString* error) const;

@@ -6,6 +6,8 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include "platform/files/WorkbookWriter.h"
+
 namespace qxfiles::docxml {
 
 DxNode* DxNode::add(std::unique_ptr<DxNode> kid, qsizetype at) {
@@ -46,6 +48,7 @@ bool DxParse(const QByteArray& bytes, DxPart* part, QString* error) {
   part->root = std::make_unique<DxNode>();
   part->root->kind = DxNode::Kind::Document;
   DxNode* cur = part->root.get();
+  int depth = 0;
   while (!xml.atEnd()) {
     switch (xml.readNext()) {
       case QXmlStreamReader::StartDocument:
@@ -53,12 +56,20 @@ bool DxParse(const QByteArray& bytes, DxPart* part, QString* error) {
         part->standalone = xml.isStandaloneDocument();
         break;
       case QXmlStreamReader::StartElement: {
+        // The tree is walked recursively (written, searched, copied, freed): a crafted part
+        // nested deeper than any document would exhaust the stack.
+        if (++depth > kDxMaxDepth) {
+          *error = QStringLiteral("%1：元素嵌套超过%2层").arg(part->name).arg(kDxMaxDepth);
+          part->root.reset();
+          return false;
+        }
         auto n = DxElement(xml.qualifiedName().toString());
         n->attrs = xml.attributes();
         cur = cur->add(std::move(n));
         break;
       }
       case QXmlStreamReader::EndElement:
+        --depth;
         if (cur->parent) cur = cur->parent;
         break;
       case QXmlStreamReader::Characters: {
@@ -183,19 +194,14 @@ QString DxAllText(DxNode* n) {
 
 bool DxWriteFileAtomically(const QString& path, const std::function<bool(const QString& tmp, QString*)>& write,
                            QString* error) {
-  const QString tmp = path + QStringLiteral(".~") + QString::number(QDateTime::currentMSecsSinceEpoch());
-  if (!write(tmp, error)) {
-    QFile::remove(tmp);
+  TempBeside tmp(path);
+  if (!tmp.Ok()) {
+    *error = tmp.Error();
     return false;
   }
-  if (QFileInfo::exists(path) && !QFile::remove(path)) {
-    QFile::remove(tmp);
-    *error = QStringLiteral("cannot replace ") + path;
-    return false;
-  }
-  if (!QFile::rename(tmp, path)) {
-    QFile::remove(tmp);
-    *error = QStringLiteral("cannot write ") + path;
+  if (!write(tmp.Path(), error)) return false;
+  if (!tmp.Replace()) {
+    *error = tmp.Error();
     return false;
   }
   return true;

@@ -40,7 +40,10 @@ struct DxPart {
 
 std::unique_ptr<DxNode> DxElement(const QString& name);
 std::unique_ptr<DxNode> DxClone(const DxNode& from);
-// False with *error (naming the part) when the bytes are not well-formed XML.
+// Elements nested deeper than this are refused: no document comes near it.
+constexpr int kDxMaxDepth = 512;
+// False with *error (naming the part) when the bytes are not well-formed XML or nest deeper
+// than kDxMaxDepth.
 bool DxParse(const QByteArray& bytes, DxPart* part, QString* error);
 QByteArray DxWrite(const DxPart& part);
 

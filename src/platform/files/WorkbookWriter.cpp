@@ -2,15 +2,22 @@
 
 #include "platform/files/XlsxLib.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
+#include <csignal>
 #include <cstring>
+#include <limits>
+#include <utility>
 #include <sys/stat.h>
 
 #include "platform/files/WorkbookReader.h"
@@ -21,6 +28,39 @@ QString WriteFailureText(const QString& path, const QString& reason) {
   return QStringLiteral("文件“%1”无法写入：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+namespace {
+
+// A temporary file's name carries its maker: ".<target>~qxpart-<host>-<pid>-XXXXXX". A process
+// killed while writing leaves it behind; the next write into the folder removes it once that
+// process is gone. A file made on another host, or by a process still running, is left alone.
+const QString kWbwTempMark = QStringLiteral("~qxpart-");
+
+QString WbwHostTag() {
+  static const QString tag = QString::fromLatin1(
+      QCryptographicHash::hash(QSysInfo::machineHostName().toUtf8(), QCryptographicHash::Sha1).toHex().left(8));
+  return tag;
+}
+
+bool WbwProcessGone(qint64 pid) {
+  if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return false;
+  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+void WbwSweepLeftovers(const QString& folder) {
+  static const QRegularExpression name(QStringLiteral("^\\..*~qxpart-([0-9a-f]{8})-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+  const QDir dir(folder);
+  const QStringList entries =
+      dir.entryList({QStringLiteral(".*") + kWbwTempMark + QStringLiteral("*")}, QDir::Files | QDir::Hidden | QDir::System);
+  for (const QString& entry : entries) {
+    const QRegularExpressionMatch m = name.match(entry);
+    if (!m.hasMatch() || m.captured(1) != WbwHostTag()) continue;
+    const qint64 pid = m.captured(2).toLongLong();
+    if (pid != QCoreApplication::applicationPid() && WbwProcessGone(pid)) QFile::remove(dir.filePath(entry));
+  }
+}
+
+}  // namespace
+
 QString TempPathBeside(const QString& target, QString* error) {
   const QFileInfo info(target);
   const QString folder = info.absolutePath();
@@ -28,7 +68,10 @@ QString TempPathBeside(const QString& target, QString* error) {
     if (error) *error = WriteFailureText(target, QStringLiteral("文件夹不存在"));
     return QString();
   }
-  QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".") + info.fileName() + QStringLiteral(".XXXXXX")));
+  WbwSweepLeftovers(folder);
+  QTemporaryFile temp(QDir(folder).filePath(QStringLiteral(".") + info.fileName() + kWbwTempMark + WbwHostTag() +
+                                            QLatin1Char('-') + QString::number(QCoreApplication::applicationPid()) +
+                                            QStringLiteral("-XXXXXX")));
   temp.setAutoRemove(false);
   if (!temp.open()) {
     if (error) *error = WriteFailureText(target, temp.errorString());
@@ -62,6 +105,15 @@ bool ReplaceWithTemp(const QString& temp, const QString& target, QString* error)
   QFile::remove(temp);
   if (error) *error = WriteFailureText(target, reason);
   return false;
+}
+
+TempBeside::~TempBeside() {
+  if (!path_.isEmpty()) QFile::remove(path_);
+}
+
+bool TempBeside::Replace() {
+  const QString temp = std::exchange(path_, QString());
+  return !temp.isEmpty() && ReplaceWithTemp(temp, target_, &error_);
 }
 
 QString CsvField(const QString& text, bool guardFormula) {

@@ -52,6 +52,27 @@ QString TempPathBeside(const QString& target, QString* error);
 // Moves a finished temporary file over the target (replacing it in one step); false with
 // *error, the temporary file removed.
 bool ReplaceWithTemp(const QString& temp, const QString& target, QString* error);
+// A file written under a temporary name beside its target, then put in the target's place in one
+// rename that keeps the mode of the file it replaces. Dropped before Replace, it removes the
+// temporary file; a process killed before that leaves it, and a later write into the folder
+// removes it once that process has gone.
+class TempBeside {
+ public:
+  explicit TempBeside(const QString& target) : target_(target), path_(TempPathBeside(target, &error_)) {}
+  ~TempBeside();
+  TempBeside(const TempBeside&) = delete;
+  TempBeside& operator=(const TempBeside&) = delete;
+  // False (with Error) when the temporary file could not be made.
+  bool Ok() const { return !path_.isEmpty(); }
+  const QString& Path() const { return path_; }
+  const QString& Error() const { return error_; }
+  // The finished file over the target; false with Error (the target then is unchanged).
+  bool Replace();
+
+ private:
+  QString target_, error_, path_;
+};
+
 // The text of a write failure: the path and the system's reason.
 QString WriteFailureText(const QString& path, const QString& reason);
 

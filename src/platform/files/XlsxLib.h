@@ -23,7 +23,8 @@
   X(format_set_font_name) X(format_set_font_size) X(format_set_italic) X(format_set_underline) \
   X(format_set_top) X(format_set_bottom) X(format_set_left) X(format_set_right)               \
   X(format_set_top_color) X(format_set_bottom_color) X(format_set_left_color)                 \
-  X(format_set_right_color) X(worksheet_set_landscape) X(worksheet_set_paper)
+  X(format_set_right_color) X(worksheet_set_landscape) X(worksheet_set_paper)                 \
+  X(worksheet_insert_image_buffer_opt)
 
 struct XlsxLib {
 #define QX_XLSX_POINTER(name) decltype(&::name) name = nullptr;

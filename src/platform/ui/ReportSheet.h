@@ -187,6 +187,8 @@ class ReportSheet : public QObject {
   // A main record and its detail rows.
   void BindMainDetail(RecordsetPtr main, RecordsetPtr detail);
   // Pads the detail to a multiple of n records with empty band copies; 0 or less for none.
+  // n is kept within 0..kMaxMinRows: each padded copy is rows of the sheet.
+  static constexpr int kMaxMinRows = 32767;
   void SetMinRows(int n);
   int MinRows() const;
   // Lays the bound data out (see above). Without bound data nothing moves; Now() takes its

@@ -1,12 +1,15 @@
 // ReportSheet: the filled sheet as an .xlsx workbook, through libxlsxwriter loaded at run time.
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
+#include <algorithm>
+#include <deque>
 #include <vector>
 
+#include "platform/files/WorkbookWriter.h"
 #include "platform/files/XlsxLib.h"
 #include "platform/ui/ReportSheet.h"
 #include "platform/ui/ReportSheetImpl.h"
@@ -83,6 +86,38 @@ lxw_format* rsxFormat(const XlsxLib& x, lxw_workbook* wb, const Style& s) {
   return f;
 }
 
+// How a picture fills its box, as the sheet draws it.
+enum class RsxFit { Stretch, NaturalSize, KeepAspect };
+
+// A picture over a box of the sheet (w x h pixels from the top left of cell row, col):
+// stretched over the box; at its own size when it fits (else scaled down); or scaled to the box
+// keeping its proportions. Centred unless stretched. The PNG bytes are kept in `keep`
+// until the workbook is closed.
+bool rsxInsertPicture(const XlsxLib& x, lxw_worksheet* ws, int row, int col, const QImage& image, double w, double h,
+                      RsxFit fit, std::deque<QByteArray>& keep) {
+  if (image.isNull() || w <= 0 || h <= 0) return true;
+  QImage im = image;
+  // 96 dots per inch: the workbook's pixels are the sheet's.
+  im.setDotsPerMeterX(3780);
+  im.setDotsPerMeterY(3780);
+  QByteArray& png = keep.emplace_back();
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!im.save(&buffer, "PNG")) return false;
+  lxw_image_options o{};
+  double sx = w / im.width(), sy = h / im.height();
+  if (fit == RsxFit::NaturalSize) sx = sy = std::min({sx, sy, 1.0});
+  if (fit == RsxFit::KeepAspect) sx = sy = std::min(sx, sy);
+  o.x_scale = sx;
+  o.y_scale = sy;
+  o.x_offset = int32_t(std::max(0.0, (w - im.width() * sx) / 2));
+  o.y_offset = int32_t(std::max(0.0, (h - im.height() * sy) / 2));
+  o.description = const_cast<char*>("");
+  return x.worksheet_insert_image_buffer_opt(ws, lxw_row_t(row - 1), lxw_col_t(col - 1),
+                                             reinterpret_cast<const unsigned char*>(png.constData()), size_t(png.size()),
+                                             &o) == LXW_NO_ERROR;
+}
+
 }  // namespace
 
 bool ReportSheet::ExportWorkbook(const QString& file) {
@@ -91,16 +126,13 @@ bool ReportSheet::ExportWorkbook(const QString& file) {
     d->lastError = XlsxLib::Error();
     return false;
   }
-  const QFileInfo info(file);
-  QTemporaryFile tmp(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-  if (!tmp.open()) {
-    d->lastError = QStringLiteral("文件%1无法写入：%2").arg(file, tmp.errorString());
+  qxfiles::TempBeside tmp(file);
+  if (!tmp.Ok()) {
+    d->lastError = tmp.Error();
     return false;
   }
-  tmp.close();
-
   const Content& c = d->c;
-  lxw_workbook* wb = x->workbook_new(tmp.fileName().toUtf8().constData());
+  lxw_workbook* wb = x->workbook_new(QFile::encodeName(tmp.Path()).constData());
   if (!wb) {
     d->lastError = QStringLiteral("文件%1无法写入").arg(file);
     return false;
@@ -145,6 +177,7 @@ bool ReportSheet::ExportWorkbook(const QString& file) {
     else
       x->worksheet_write_string(ws, lxw_row_t(r - 1), lxw_col_t(col - 1), d->Shown(r, col, nullptr).toUtf8().constData(), f);
   };
+  const Impl::PassScope pass(*d, nullptr);
   for (int r = 1; r <= c.RowCount(); ++r) {
     const Row& row = c.rows[size_t(r - 1)];
     if (row.height != kDefaultRowHeight)
@@ -163,17 +196,47 @@ bool ReportSheet::ExportWorkbook(const QString& file) {
       write(r, col, f);
     }
   }
+  // Pictures: a cell's (a photo, a bar or QR code) over its cell or merge, a range picture
+  // fitted into its range.
+  auto width = [&](int c1, int c2) {
+    double w = 0;
+    for (int col = c1; col <= c2; ++col) w += c.colWidths[size_t(col - 1)];
+    return w;
+  };
+  auto height = [&](int r1, int r2) {
+    double h = 0;
+    for (int r = r1; r <= r2; ++r) h += c.rows[size_t(r - 1)].height;
+    return h;
+  };
+  std::deque<QByteArray> pngs;
+  bool picturesOk = true;
+  for (int r = 1; r <= c.RowCount(); ++r)
+    for (int col = 1; col <= c.ColCount(); ++col) {
+      const Cell& cell = c.rows[size_t(r - 1)].cells[size_t(col - 1)];
+      if (!cell.extra || cell.extra->image.isNull() || covered.contains(qint64(r) << 20 | col)) continue;
+      const rsheet::Merge* m = mergeHeads.value(qint64(r) << 20 | col, nullptr);
+      const double w = m ? width(m->c1, m->c2) : width(col, col), h = m ? height(m->r1, m->r2) : height(r, r);
+      picturesOk &= rsxInsertPicture(*x, ws, r, col, cell.extra->image, w, h,
+                                   cell.extra->pictureMode == 1 ? RsxFit::NaturalSize : RsxFit::Stretch, pngs);
+    }
+  for (const RangePicture& pic : c.pictures) {
+    if (pic.r2 > c.RowCount() || pic.c2 > c.ColCount()) continue;
+    picturesOk &= rsxInsertPicture(*x, ws, pic.r1, pic.c1, pic.image, width(pic.c1, pic.c2), height(pic.r1, pic.r2),
+                                   RsxFit::KeepAspect, pngs);
+  }
+  if (!picturesOk) {
+    x->lxw_workbook_free(wb);
+    d->lastError = QStringLiteral("文件%1无法写入：图片无法写入").arg(file);
+    return false;
+  }
   const lxw_error err = x->workbook_close(wb);
   if (err != LXW_NO_ERROR) {
     d->lastError = QStringLiteral("文件%1无法写入：%2").arg(file, QString::fromUtf8(x->lxw_strerror(err)));
     return false;
   }
-  QFile::remove(file);
-  if (!QFile::rename(tmp.fileName(), file)) {
-    d->lastError = QStringLiteral("文件%1无法写入").arg(file);
+  if (!tmp.Replace()) {
+    d->lastError = tmp.Error();
     return false;
   }
-  tmp.setAutoRemove(false);
-  QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   return true;
 }

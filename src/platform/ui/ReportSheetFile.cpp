@@ -203,6 +203,8 @@ class RstReader {
     if (o.contains("formula")) {
       cell.text = o.value("formula").toString();
       cell.formula = !cell.text.isEmpty();
+      if (cell.formula && FormulaNesting(cell.text) > kMaxFormulaNesting)
+        return Fail(QStringLiteral("第%1行第%2列的公式嵌套超过%3层").arg(r).arg(col).arg(kMaxFormulaNesting));
     } else {
       cell.text = o.value("text").toString();
     }

@@ -66,7 +66,7 @@ void ReportSheet::BindMainDetail(RecordsetPtr main, RecordsetPtr detail) {
   d->bound = true;
 }
 
-void ReportSheet::SetMinRows(int n) { d->minRows = std::max(n, 0); }
+void ReportSheet::SetMinRows(int n) { d->minRows = std::clamp(n, 0, kMaxMinRows); }
 int ReportSheet::MinRows() const { return d->minRows; }
 
 void ReportSheet::Fill() {

@@ -193,6 +193,27 @@ bool ReadNumber(const QString& text, double* v) {
   return true;
 }
 
+int FormulaNesting(const QString& formula) {
+  int deepest = 1, parens = 0, signs = 0;
+  bool inText = false;
+  for (const QChar ch : formula) {
+    if (inText) {
+      if (ch == u'"') inText = false;  // a doubled quote leaves and enters again
+      continue;
+    }
+    if (ch.isSpace()) continue;
+    if (ch == u'-' || ch == u'+') {
+      deepest = std::max(deepest, 1 + parens + ++signs);
+      continue;
+    }
+    signs = 0;
+    if (ch == u'"') inText = true;
+    else if (ch == u'(') deepest = std::max(deepest, 1 + ++parens);
+    else if (ch == u')' && parens > 0) --parens;
+  }
+  return deepest;
+}
+
 }  // namespace rsheet
 
 // ---- evaluation --------------------------------------------------------------------------------
@@ -224,6 +245,12 @@ struct RsfValue {
   }
 };
 
+// A formula cell's result within the current pass, evaluated at most once; `depth` counts the
+// cells above it in this descent. Past kRsfChainStep the cell is left for the pass to evaluate
+// first (see FormulaResult) and this descent is abandoned.
+constexpr int kRsfChainStep = 32;
+QString rsfResolve(const ReportSheet::Impl& d, int r, int col, const ReportSheet::Impl::PageContext* page, int depth);
+
 // A recursive-descent evaluator over the formula's text:
 //   concat := sum ("&" sum)* ; sum := term (("+"|"-") term)* ; term := unary (("*"|"/") unary)*
 //   unary := "-" unary | primary ; primary := number | "text" | ref | name "(" args ")" | "(" concat ")"
@@ -235,6 +262,7 @@ class RsfParser {
 
   RsfValue Run() {
     RsfValue v = Concat();
+    if (tooDeep_) return RsfValue::Err(QStringLiteral("#VALUE!"));
     Blanks();
     if (v.error.isEmpty() && i_ < s_.size()) return RsfValue::Err(QStringLiteral("#NAME?"));
     return v;
@@ -295,6 +323,18 @@ class RsfParser {
   }
 
   RsfValue Unary() {
+    // Every "(" and every sign descends through here: the descent is bounded, not the stack.
+    if (nest_ >= kMaxFormulaNesting) {
+      tooDeep_ = true;
+      return RsfValue::Err(QStringLiteral("#VALUE!"));
+    }
+    ++nest_;
+    RsfValue v = UnaryLevel();
+    --nest_;
+    return v;
+  }
+
+  RsfValue UnaryLevel() {
     if (Eat(u'-')) {
       const RsfValue v = Unary();
       double a;
@@ -375,10 +415,8 @@ class RsfParser {
 
   RsfValue CellValue(int col, int row) {
     if (!sheet_.Valid(row, col)) return RsfValue::Str(QString());
-    if (depth_ > 32) return RsfValue::Err(QStringLiteral("#REF!"));
     const Cell& cell = *sheet_.At(row, col);
-    const QString text = cell.formula ? sheet_.Evaluate(cell.text, row, col, page_, depth_ + 1)
-                                      : cell.text;
+    const QString text = cell.formula ? rsfResolve(sheet_, row, col, page_, depth_ + 1) : cell.text;
     double n;
     if (ReadNumber(text, &n)) return RsfValue::Num(n);
     if (text.startsWith(u'#')) return RsfValue::Err(text);
@@ -475,21 +513,90 @@ class RsfParser {
   int row_, col_;
   const ReportSheet::Impl::PageContext* page_;
   int depth_;
+  int nest_ = 0;
+  bool tooDeep_ = false;
   bool pageOne_ = false;
   ReportSheet::Impl::PageContext one_;
 };
 
 }  // namespace
 
-QString ReportSheet::Impl::Evaluate(const QString& formula, int r, int col, const PageContext* page,
-                                    int depth) const {
-  const QString body = formula.startsWith(u'=') ? formula.mid(1) : formula;
-  RsfParser parser(*this, body, r, col, page, depth);
-  return parser.Run().Text();
+namespace {
+
+qint64 rsfKey(int r, int col) { return qint64(r) << 32 | quint32(col); }
+
+bool rsfSamePage(const ReportSheet::Impl::EvalPass& p, const ReportSheet::Impl::PageContext* page) {
+  if (!page) return !p.hasPage;
+  return p.hasPage && p.page.page == page->page && p.page.maxPage == page->maxPage &&
+         p.page.bodyFirst == page->bodyFirst && p.page.bodyLast == page->bodyLast;
+}
+
+QString rsfResolve(const ReportSheet::Impl& d, int r, int col, const ReportSheet::Impl::PageContext* page, int depth) {
+  ReportSheet::Impl::EvalPass& p = *d.pass;
+  const QString abandoned = QStringLiteral("#REF!");
+  if (p.deferred >= 0) return abandoned;
+  const qint64 key = rsfKey(r, col);
+  if (auto it = p.done.constFind(key); it != p.done.constEnd()) return it.value();
+  if (p.busy.contains(key)) return QStringLiteral("#REF!");  // a cycle
+  if (depth > kRsfChainStep) {
+    p.deferred = key;
+    return abandoned;
+  }
+  p.busy.insert(key);
+  const QString& text = d.At(r, col)->text;
+  const QString body = text.startsWith(u'=') ? text.mid(1) : text;  // the parser keeps a reference
+  RsfParser parser(d, body, r, col, page, depth);
+  const QString result = parser.Run().Text();
+  p.busy.remove(key);
+  if (p.deferred < 0) p.done.insert(key, result);
+  return result;
+}
+
+}  // namespace
+
+ReportSheet::Impl::PassScope::PassScope(const Impl& d, const PageContext* page) : d_(d), outer_(d.pass) {
+  if (outer_ && rsfSamePage(*outer_, page)) return;
+  own_ = std::make_unique<EvalPass>();
+  if (page) {
+    own_->hasPage = true;
+    own_->page = *page;
+  }
+  d_.pass = own_.get();
+}
+
+ReportSheet::Impl::PassScope::~PassScope() {
+  if (own_) d_.pass = outer_;
+}
+
+QString ReportSheet::Impl::FormulaResult(int r, int col, const PageContext* page) const {
+  const PassScope scope(*this, page);
+  EvalPass& p = *pass;
+  const qint64 key = rsfKey(r, col);
+  // A descent that ran too deep names the cell it stopped at; that cell is evaluated first,
+  // then the descent is tried again, now ending where the earlier results begin. The cells
+  // waiting here stay busy, so a cycle through them is still found.
+  std::vector<std::pair<int, int>> waiting{{r, col}};
+  while (!waiting.empty()) {
+    const auto [wr, wc] = waiting.back();
+    const qint64 k = rsfKey(wr, wc);
+    p.busy.remove(k);
+    p.deferred = -1;
+    rsfResolve(*this, wr, wc, page, 0);
+    if (p.deferred >= 0) {
+      const qint64 next = p.deferred;
+      p.deferred = -1;
+      p.busy.insert(k);
+      p.busy.insert(next);
+      waiting.emplace_back(int(next >> 32), int(next & 0xffffffff));
+      continue;
+    }
+    waiting.pop_back();
+  }
+  return p.done.value(key);
 }
 
 QString ReportSheet::Impl::ShownRaw(const Cell& cell, int r, int col, const PageContext* page) const {
-  return cell.formula ? Evaluate(cell.text, r, col, page, 0) : cell.text;
+  return cell.formula ? FormulaResult(r, col, page) : cell.text;
 }
 
 QString ReportSheet::Impl::Shown(int r, int col, const PageContext* page) const {

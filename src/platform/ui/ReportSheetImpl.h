@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -178,7 +179,36 @@ struct ReportSheet::Impl {
   // The value a cell shows (formula evaluated, number format applied).
   QString Shown(int r, int col, const PageContext* page) const;
   QString ShownRaw(const rsheet::Cell& cell, int r, int col, const PageContext* page) const;
-  QString Evaluate(const QString& formula, int r, int col, const PageContext* page, int depth) const;
+
+  // The results of one pass over the sheet (a page painted, a workbook written) for one page
+  // context: each formula cell is evaluated once, however many formulas refer to it, and a
+  // cell that refers back to itself, directly or through others, is a cycle ("#REF!"). A
+  // chain of references (a running total down a thousand rows) is evaluated a bounded number
+  // of cells deep at a time, from its far end, so that no chain runs the stack out.
+  struct EvalPass {
+    bool hasPage = false;
+    PageContext page;
+    QHash<qint64, QString> done;  // cell key -> result
+    QSet<qint64> busy;            // cells being evaluated: meeting one again is a cycle
+    qint64 deferred = -1;         // a cell left for later because the chain ran too deep
+  };
+  // While it lives, formulas evaluated for `page` share one pass (an outer one for the same page
+  // is kept).
+  class PassScope {
+   public:
+    PassScope(const Impl& d, const PageContext* page);
+    ~PassScope();
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+
+   private:
+    const Impl& d_;
+    EvalPass* outer_;
+    std::unique_ptr<EvalPass> own_;
+  };
+  mutable EvalPass* pass = nullptr;
+  // A formula cell's result within the current pass.
+  QString FormulaResult(int r, int col, const PageContext* page) const;
 
   // ---- pagination (ReportSheetPaint.cpp) ----
   QList<SheetPage> Paginate() const;
@@ -209,5 +239,10 @@ QString FormatNumber(double v, int kind, int decimals);
 QString GeneralNumber(double v);
 // A text that reads wholly as a number.
 bool ReadNumber(const QString& text, double* v);
+// How deep a formula nests: one level for the formula, one per open "(" and one per sign in a
+// run of "-" or "+". The evaluator descends once per level; past kMaxFormulaNesting a formula
+// evaluates to "#VALUE!" and a template holding one is refused.
+constexpr int kMaxFormulaNesting = 64;
+int FormulaNesting(const QString& formula);
 
 }  // namespace rsheet

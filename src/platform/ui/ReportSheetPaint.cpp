@@ -9,10 +9,10 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <climits>
 
+#include "platform/files/WorkbookWriter.h"
 #include "platform/ui/ReportSheet.h"
 #include "platform/ui/ReportSheetImpl.h"
 
@@ -376,6 +376,7 @@ void rspPaintPage(const ReportSheet::Impl& d, RspPaintCache& cache, QPainter* pa
   const double toTarget = std::min(target.width() / paper.width(), target.height() / paper.height());
   const double fit = d.FitScale();
   ReportSheet::Impl::PageContext pc{page, int(pages.size()), sp.firstBodyRow, sp.lastBodyRow};
+  const ReportSheet::Impl::PassScope pass(d, &pc);
   painter->save();
   painter->translate(target.topLeft());
   painter->scale(toTarget, toTarget);
@@ -403,6 +404,7 @@ void ReportSheet::PaintCells(QPainter* painter, int row1, int col1, int row2, in
   for (int r = row1; r <= row2; ++r) rows << r;
   painter->save();
   painter->translate(origin);
+  const Impl::PassScope pass(*d, nullptr);
   RspPainter rp{*d, cache, *painter, nullptr, d->designMode};
   rp.Rows(rows, col1, col2);
   painter->restore();
@@ -450,28 +452,23 @@ bool ReportSheet::Print() {
 bool ReportSheet::ExportPdf(const QString& file) {
   // Written beside the target under a temporary name, then renamed: a failed run leaves any
   // earlier file as it was.
-  const QFileInfo info(file);
-  QTemporaryFile tmp(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-  if (!tmp.open()) {
-    d->lastError = QStringLiteral("文件%1无法写入：%2").arg(file, tmp.errorString());
+  qxfiles::TempBeside tmp(file);
+  if (!tmp.Ok()) {
+    d->lastError = tmp.Error();
     return false;
   }
-  tmp.close();
   bool ok = false;
   {
-    QPdfWriter writer(tmp.fileName());
+    QPdfWriter writer(tmp.Path());
     writer.setResolution(600);
     writer.setCreator(QStringLiteral("qxrecords"));
-    writer.setTitle(info.completeBaseName());
+    writer.setTitle(QFileInfo(file).completeBaseName());
     ok = Print(&writer);
   }
   if (!ok) return false;
-  QFile::remove(file);
-  if (!QFile::rename(tmp.fileName(), file)) {
-    d->lastError = QStringLiteral("文件%1无法写入").arg(file);
+  if (!tmp.Replace()) {
+    d->lastError = tmp.Error();
     return false;
   }
-  tmp.setAutoRemove(false);
-  QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   return true;
 }
