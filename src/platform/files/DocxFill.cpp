@@ -158,10 +158,12 @@ bool DocxDocument::Load(const QString& path, QString* error) {
     // Every entry is held inflated, and a parsed part takes many times its bytes: a small
     // crafted package could inflate past the memory there is. The sizes the zip states are
     // not trusted; the read stops at the cap.
-    const qint64 cap = std::min(isXml ? kDocxMaxXmlPart : kDocxMaxInflated, kDocxMaxInflated - inflated);
+    const qint64 own = isXml ? kDocxMaxXmlPart : kDocxMaxInflated;
+    const bool byTotal = kDocxMaxInflated - inflated < own;
     DxEntry e{info.name, QByteArray(), info.dateTime, -1};
-    if (!DxReadCapped(file, cap, &e.bytes)) {
-      *error = QStringLiteral("Word 模板%1无法读取：%2解压后超过%3 MB").arg(path, info.name).arg(cap >> 20);
+    if (!DxReadCapped(file, byTotal ? kDocxMaxInflated - inflated : own, &e.bytes)) {
+      *error = byTotal ? QStringLiteral("Word 模板%1无法读取：解压后超过%2 MB").arg(path).arg(kDocxMaxInflated >> 20)
+                       : QStringLiteral("Word 模板%1无法读取：%2解压后超过%3 MB").arg(path, info.name).arg(own >> 20);
       d_ = std::make_unique<DocxData>();
       return false;
     }
