@@ -4,8 +4,10 @@
 // the change, which the template file keeps.
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QToolBar>
+#include <functional>
 
 #include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
@@ -26,22 +28,43 @@ class ReportDesignJourney : public JourneyTest {
     JourneyTest::SetUp();
     ASSERT_TRUE(installShippedReports());
   }
+
+  // A staff record added and selected in the record window.
+  frmDocument* staffRecord() {
+    EXPECT_TRUE(startAndLogin());
+    frmDocument* w = recordWindow();
+    EXPECT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+    addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
+    clickGridCell(w->grdPage, 0, gridCol(w->grdPage, QStringLiteral("姓名")));
+    return w;
+  }
+
+  // The record opened with 修改 and the designer opened from 打印 > 报表设置, where `design`
+  // works and closes it.
+  void designFrom(frmDocument* w, const std::function<void(frmPreview*)>& design) {
+    modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
+      auto* rpt = qobject_cast<frmPreview*>(d);
+      if (!rpt) return int(QDialog::Rejected);
+      design(rpt);
+      return rpt->result();
+    });
+    modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+      auto* dlg = static_cast<dlgInputEx*>(d);
+      chooseFromButtonMenu(dlg->tbrTop, QStringLiteral("Print"), QStringLiteral("报表设置"));
+      clickToolButton(dlg->tbrTop, QStringLiteral("取消"));
+      return d->result();
+    });
+    clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
+  }
 };
 
 }  // namespace
 
 TEST_F(ReportDesignJourney, StaffCardTitleChangedAndSavedInTheDesigner) {
-  ASSERT_TRUE(startAndLogin());
-  frmDocument* w = recordWindow();
-  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
-  addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
-  clickGridCell(w->grdPage, 0, gridCol(w->grdPage, QStringLiteral("姓名")));
-
+  frmDocument* w = staffRecord();
   QString templ;
   QString caption, previewed;
-  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
-    auto* rpt = qobject_cast<frmPreview*>(d);
-    if (!rpt) return int(QDialog::Rejected);
+  designFrom(w, [&](frmPreview* rpt) {
     caption = rpt->windowTitle();
     templ = rpt->FileName();
     // The title cell of the card, clicked and typed over.
@@ -65,15 +88,7 @@ TEST_F(ReportDesignJourney, StaffCardTitleChangedAndSavedInTheDesigner) {
     clickAt(rpt->tabRpt, rpt->tabRpt->tabRect(0).center());
     previewed = rpt->Sheet()->CellText(2, 1);
     clickToolButton(rpt->tbPreview, QStringLiteral("关闭"));
-    return rpt->result();
   });
-  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
-    auto* dlg = static_cast<dlgInputEx*>(d);
-    chooseFromButtonMenu(dlg->tbrTop, QStringLiteral("Print"), QStringLiteral("报表设置"));
-    clickToolButton(dlg->tbrTop, QStringLiteral("取消"));
-    return d->result();
-  });
-  clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
 
   EXPECT_EQ(caption, QStringLiteral("报表设计"));
   EXPECT_EQ(previewed, QStringLiteral("员工档案卡片"));
@@ -82,4 +97,42 @@ TEST_F(ReportDesignJourney, StaffCardTitleChangedAndSavedInTheDesigner) {
   ASSERT_TRUE(saved.OpenTemplate(templ)) << saved.LastError().toStdString();
   EXPECT_EQ(saved.CellRawText(2, 1), QStringLiteral("员工档案卡片"));
   EXPECT_EQ(saved.UserValue(3, 2), 6);
+}
+
+// 是 on leaving the design tab saves as 保存 does: when the template's folder cannot be written
+// the user reads why and stays in the designer with the change, which a later 是 saves.
+TEST_F(ReportDesignJourney, AFailedSaveOnLeavingTheDesignTabKeepsTheChange) {
+  frmDocument* w = staffRecord();
+  const QString question = QStringLiteral("报表已经修改,是否保存更改?");
+  QString templ, stayedIn, kept, previewed;
+  designFrom(w, [&](frmPreview* rpt) {
+    templ = rpt->FileName();
+    frmPreviewDesignView* cells = rpt->grdDesign;
+    clickAt(cells->viewport(), cells->CellRect(2, 1).center());
+    doubleClickAt(cells->viewport(), cells->CellRect(2, 1).center());
+    typeInto(focused(cells), QStringLiteral("员工档案卡片"), true);
+
+    const QString folder = QFileInfo(templ).absolutePath();
+    EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+    modal.answer(question, vbYes);
+    modal.answer(QStringLiteral("无法写入"), vbOK, ModalDriver::Contains);
+    clickAt(rpt->tabRpt, rpt->tabRpt->tabRect(0).center());
+    stayedIn = rpt->windowTitle();
+    kept = rpt->Sheet()->CellRawText(2, 1);
+
+    EXPECT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+    modal.answer(question, vbYes);
+    modal.answer(QStringLiteral("保存文件【") + templ + QStringLiteral("】成功！"), vbOK);
+    clickAt(rpt->tabRpt, rpt->tabRpt->tabRect(0).center());
+    previewed = rpt->Sheet()->CellText(2, 1);
+    clickToolButton(rpt->tbPreview, QStringLiteral("关闭"));
+  });
+
+  EXPECT_EQ(stayedIn, QStringLiteral("报表设计"));
+  EXPECT_EQ(kept, QStringLiteral("员工档案卡片"));
+  EXPECT_EQ(previewed, QStringLiteral("员工档案卡片"));
+  ASSERT_FALSE(templ.isEmpty());
+  ReportSheet saved;
+  ASSERT_TRUE(saved.OpenTemplate(templ)) << saved.LastError().toStdString();
+  EXPECT_EQ(saved.CellRawText(2, 1), QStringLiteral("员工档案卡片"));
 }
