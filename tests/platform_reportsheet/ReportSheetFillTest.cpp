@@ -3,6 +3,8 @@
 // recordset left as it was.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform_reportsheet/SheetFixture.h"
 
 namespace {
@@ -36,7 +38,9 @@ TEST_F(SheetFillTest, PaddingFillsToAMultipleOfTheMinimumRowsWithoutTouchingTheR
   struct Case {
     int records, minRows, copies;
   };
-  const Case cases[] = {{12, 5, 15}, {10, 5, 10}, {3, 0, 3}, {1, 1, 1}, {4, 10, 10}, {0, 5, 0}};
+  // A minimum past the bound (a mistyped number kept in a template) pads to the bound only.
+  const Case cases[] = {{12, 5, 15}, {10, 5, 10}, {3, 0, 3}, {1, 1, 1}, {4, 10, 10}, {0, 5, 0},
+                        {1, std::numeric_limits<int>::max(), ReportSheet::kMaxMinRows}};
   for (const Case& k : cases) {
     SCOPED_TRACE(QStringLiteral("%1 records, minimum %2").arg(k.records).arg(k.minRows).toStdString());
     open(kStaffListTab);

@@ -2,6 +2,8 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "common/Vb.h"
 #include "platform/ui/ReportSheet.h"
