@@ -374,7 +374,7 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     case CmdId::CustomerManagement: {
       // A new partner window each time; the contracting-party caption names it.
       const QString caption = control ? control->text() : QString();
-      dlgCustomer::OpenModule(2, caption == QStringLiteral("签约单位") ? caption : QString());
+      dlgCustomer::OpenModule(2, caption == QStringLiteral("签约单位") ? caption : QString(), 0, true, false);
       return true;
     }
     case CmdId::MemberManagement:

@@ -42,6 +42,7 @@
 #include "system/mdlSystem.h"
 #include "reports/frmPreview.h"
 #include "reports/frmReport.h"
+#include "reports/mdlEquip.h"
 
 namespace mdlMain {
 
@@ -257,6 +258,8 @@ void Start(const QStringList& arguments) {
   mdlDraw::InstallAttachServices();
   // The list windows export to workbooks and exchange files and import exchange files.
   mdlIO::InstallExchangeServices();
+  // Saved equipment records keep the register, its plans and its statistics up to date.
+  mdlRpt::InstallEquipLinks();
   // The statistics window opens from the main window's and the record windows' commands.
   mdlRpt::InstallStatistics();
   // Records, statistics and lists print through the report window.

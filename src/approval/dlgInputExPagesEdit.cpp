@@ -74,6 +74,36 @@ QString MovementRefusal(const QString& kind, const FlexGrid* g, int row, double 
   return {};
 }
 
+// Holds the asset's row until the transaction ends, so that two users disposing of one asset
+// check and store one after the other. The stand-alone file's transaction already holds the
+// whole file.
+void HoldAsset(DataLink& db, qint32 assetID) {
+  if (!db.OnServer()) return;
+  if (!db.OpenRs(QStringLiteral("Select ID From EquipMent Where ID=") + QString::number(assetID) +
+                 QStringLiteral(" For Update")))
+    RaiseError(VbErr::AdoFailed, db.LastError());
+}
+
+// Some cells of a grid row, put back as they were unless released.
+class RowCells {
+ public:
+  RowCells(FlexGrid* g, int row, const QStringList& keys, int col) : g_(g), row_(row) {
+    for (const QString& k : keys)
+      if (const int c = g->ColIndex(k); c >= 0) cells_.append({c, g->TextMatrix(row, c)});
+    if (col >= 0) cells_.append({col, g->TextMatrix(row, col)});
+  }
+  ~RowCells() {
+    if (!g_) return;
+    for (const auto& [c, text] : cells_) g_->SetTextMatrix(row_, c, text);
+  }
+  void release() { g_ = nullptr; }
+
+ private:
+  FlexGrid* g_;
+  int row_;
+  QList<QPair<int, QString>> cells_;
+};
+
 // What an asset may still have disposed of and the message when a quantity exceeds it.
 struct DisposalLimit {
   double limit = 0;
@@ -258,22 +288,36 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
         if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件。"));
         const qint32 assetID = inputpages::PageCellID(g, row, QStringLiteral("ObjID"));
         const qint32 rowID = inputpages::PageCellID(g, row, QStringLiteral("ID"));
-        const ped::DisposalLimit lim = ped::AssetDisposalLimit(*db, assetID, rowID);
+        // Check and store in one transaction that holds the asset: another user's disposal of
+        // the same asset waits until this one is stored or refused, and then counts it.
+        ped::DisposalLimit lim;
+        {
+          TransScope trans(*db);
+          trans.RaiseIfNotActive(kInputPagesSource);
+          ped::HoldAsset(*db, assetID);
+          lim = ped::AssetDisposalLimit(*db, assetID, rowID);
+          if (n <= lim.limit && !cancel) {
+            // The row follows the accepted quantity before it is stored, so that a page lacking
+            // one of its money columns stops here with nothing written; a write that fails puts
+            // the row back as it was.
+            ped::RowCells kept(g, row, {QStringLiteral("Amount"), QStringLiteral("SumP"), QStringLiteral("SumPrice")}, col);
+            ped::SetRequiredCell(g, row, QStringLiteral("Amount"), n);
+            g->SetTextMatrix(row, col, ped::PlainNum(n));
+            ped::SetRequiredCell(g, row, QStringLiteral("SumP"), lim.price * n);
+            ped::SetPageCellNum(g, row, QStringLiteral("SumPrice"), lim.price * n);
+            // The disposal row holds the quantity at once, and the asset is recounted with it.
+            if (!db->Execute(QStringLiteral("Update ") + d.mstrTableSub + QStringLiteral(" Set AmountEx=") +
+                                 ped::PlainNum(n) + QStringLiteral("  Where ID=") + QString::number(rowID),
+                             600))
+              RaiseError(VbErr::AdoFailed, db->LastError());
+            mdlDoc::CalcEquipSBAmount(assetID, ped::kGridDisposal, 0);
+            trans.CommitOrRaise(kInputPagesSource);
+            kept.release();
+          }
+        }
         if (n > lim.limit) {
           ped::Warn(lim.message);
           cancel = true;
-        } else if (!cancel) {
-          // The row follows the accepted quantity before it is stored, so that a page lacking
-          // one of its money columns stops here with nothing written.
-          ped::SetRequiredCell(g, row, QStringLiteral("Amount"), n);
-          g->SetTextMatrix(row, col, ped::PlainNum(n));
-          ped::SetRequiredCell(g, row, QStringLiteral("SumP"), lim.price * n);
-          ped::SetPageCellNum(g, row, QStringLiteral("SumPrice"), lim.price * n);
-          // The disposal row holds the quantity at once, and the asset is recounted with it.
-          db->Execute(QStringLiteral("Update ") + d.mstrTableSub + QStringLiteral(" Set AmountEx=") + ped::PlainNum(n) +
-                          QStringLiteral("  Where ID=") + QString::number(rowID),
-                      600);
-          mdlDoc::CalcEquipSBAmount(assetID, ped::kGridDisposal, 0);
         }
       } else if (!cancel) {
         g->SetTextMatrix(row, col, ped::PlainNum(n));

@@ -12,6 +12,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
+#include "reports/frmReport.h"
 #include "system/MainLink.h"
 
 namespace {
@@ -49,6 +50,19 @@ class RecordWindowReceiver : public IGoodsReceiver {
   frmDocument* w_;
 };
 
+// The statistics window: a picked goods line fills its goods conditions.
+class ReportReceiver : public IGoodsReceiver {
+ public:
+  explicit ReportReceiver(frmReport* w) : w_(w) {}
+  void SetMtl(const clsMtlPtr& mtl) override {
+    if (mtl) w_->SetMtl(*mtl);
+  }
+  QString ReceiverName() const override { return QStringLiteral("frmReport"); }
+
+ private:
+  frmReport* w_;
+};
+
 }  // namespace
 
 void IGoodsReceiver::SetMtl(const clsMtlPtr&) { PickMissing("SetMtl"); }
@@ -62,6 +76,7 @@ std::shared_ptr<IGoodsReceiver> GoodsReceiverFor(QWidget* caller) {
   if (auto* own = dynamic_cast<IGoodsReceiver*>(caller)) return std::shared_ptr<IGoodsReceiver>(own, [](IGoodsReceiver*) {});
   if (auto* d = qobject_cast<dlgInputEx*>(caller)) return std::make_shared<InputDialogReceiver>(d);
   if (auto* w = qobject_cast<frmDocument*>(caller)) return std::make_shared<RecordWindowReceiver>(w);
+  if (auto* r = qobject_cast<frmReport*>(caller)) return std::make_shared<ReportReceiver>(r);
   if (auto* p = qobject_cast<dlgCustomer*>(caller))
     if (p->Doc()) return std::make_shared<RecordWindowReceiver>(p->Doc());
   return {};

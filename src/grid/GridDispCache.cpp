@@ -33,19 +33,6 @@ namespace {
 
 const QString kGridExSource = QStringLiteral("mdlGridEx");
 
-// The module list of StrGridListIndex ("0,17") as it goes into "In (...)": only the entries
-// that are numbers, so the configuration text cannot change the statement.
-QString GridListModulesForSql(const QString& strIndex) {
-  QStringList numbers;
-  for (const QString& piece : strIndex.split(QLatin1Char(','))) {
-    const QString t = piece.trimmed();
-    bool ok = false;
-    const qint32 n = vb::IsNumeric(t) ? vb::CLng(t, &ok) : 0;
-    if (ok) numbers << QString::number(n);
-  }
-  return numbers.join(QLatin1Char(','));
-}
-
 // The grid type's sorted columns, without a table prefix: "Code Desc,Name," (each item
 // followed by ","), or "" when none is sorted or the query fails.
 QString ReadGridSortList(qint32 lGridType) {
@@ -82,6 +69,17 @@ QString PrefixGridSortList(const QString& list, const QString& prefix) {
 }  // namespace
 
 namespace mdlGridEx {
+
+QString GridListModulesForSql(const QString& strIndex) {
+  QStringList numbers;
+  for (const QString& piece : strIndex.split(QLatin1Char(','))) {
+    const QString t = piece.trimmed();
+    bool ok = false;
+    const qint32 n = vb::IsNumeric(t) ? vb::CLng(t, &ok) : 0;
+    if (ok) numbers << QString::number(n);
+  }
+  return numbers.join(QLatin1Char(','));
+}
 
 void InitGridDispFromDB() {
   const QString proc = QStringLiteral("InitGridDispFromDB");

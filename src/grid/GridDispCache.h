@@ -59,4 +59,8 @@ QString BuildGridOrderBy(qint32 lGridType, bool bDftByID, const QString& strPref
 // Empties the cache (tests start from a clean process state with it).
 void ResetGridDispCache();
 
+// The module list of StrGridListIndex ("0,17") as it goes into "In (...)": only the entries
+// that are numbers, so the configuration text cannot change the statement.
+QString GridListModulesForSql(const QString& strIndex);
+
 }  // namespace mdlGridEx

@@ -84,14 +84,15 @@ bool clsMtl::CalcFJAmount() {
     mtlRefuse(QStringLiteral("商品[%1]的辅助单位换算系数取整后为0，无法拆分为辅助单位数量！").arg(Code));
     return false;
   }
+  // In 64 bits: the smallest whole number divided by a factor of -1 overflows 32.
   double rest = whole;
   if (mdUXS2 != 0) {
-    const qint32 r2 = whole % w2;
+    const qint64 r2 = qint64(whole) % w2;
     mdUAmount2 = (mAmount - r2) / mdUXS2;
     rest = r2;
   }
   if (mdUXS1 != 0) {
-    const qint32 r1 = static_cast<qint32>(rest) % w1;
+    const qint64 r1 = static_cast<qint64>(rest) % w1;
     mdUAmount1 = (rest - r1) / mdUXS1;
     mdUBAmount = r1;
   } else {

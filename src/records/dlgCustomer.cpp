@@ -67,7 +67,20 @@ void dlgCustomer::RegisterRecordPicker() {
   mdlDoc::SetRecordPickerFactory([] { return std::unique_ptr<IRecordPicker>(new dlgCustomer()); });
 }
 
-dlgCustomer* dlgCustomer::OpenModule(qint32 softId, const QString& caption, qint32 msgId, bool showProp) {
+dlgCustomer* dlgCustomer::OpenModule(qint32 softId, const QString& caption, qint32 msgId, bool showProp,
+                                     bool shared) {
+  // The shared window: the same module comes forward again; another module takes its place.
+  static QPointer<dlgCustomer> sharedWindow;
+  if (shared && sharedWindow) {
+    if (sharedWindow->Doc()->SoftID() == softId) {
+      if (!caption.isEmpty()) sharedWindow->SetParm(caption);
+      sharedWindow->showNormal();
+      sharedWindow->raise();
+      sharedWindow->activateWindow();
+      return sharedWindow;
+    }
+    sharedWindow->close();
+  }
   auto* dlg = new dlgCustomer(frmMain::Widget());
   dlg->setAttribute(Qt::WA_DeleteOnClose);
   dlg->setWindowFlags(dlg->windowFlags() | Qt::Window);
@@ -81,5 +94,6 @@ dlgCustomer* dlgCustomer::OpenModule(qint32 softId, const QString& caption, qint
   dlg->SetShowProp(showProp);
   dlg->setModal(false);
   dlg->show();
+  if (shared) sharedWindow = dlg;
   return dlg;
 }

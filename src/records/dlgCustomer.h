@@ -46,12 +46,14 @@ class dlgCustomer : public QDialog, public IRecordPicker {
 
   // Installs the window as the record picker of the record operations (at start-up).
   static void RegisterRecordPicker();
-  // A new partner window for the module, shown modeless over the main window, deleted when
+  // A partner window for the module, shown modeless over the main window, deleted when
   // closed; with a caption the window takes it, with a rights item other than 0 that item is
   // its default (a rights item of the module's definition row wins). nullptr when the module
-  // is not configured (the user has been told).
+  // is not configured (the user has been told). A shared opening brings the one shared window
+  // forward when it lists the module already, and replaces it otherwise; an unshared one
+  // (command 1213) always opens a new window.
   static dlgCustomer* OpenModule(qint32 softId, const QString& caption = QString(), qint32 msgId = 0,
-                                 bool showProp = true);
+                                 bool showProp = true, bool shared = true);
 
  public:
   int exec() override;

@@ -528,6 +528,7 @@ class frmDocument : public QWidget,
   void clearPropPages(QList<clsProp*>& pages);
   // The field page's panel built from the window's entry layout; false when it has none.
   bool buildPropPanel();
+  void rebuildPropPanel();
   // The record lID read from the module's view (or table) into mAdoRs.
   void readCurrentRecord(qint32 lID, bool fromView);
   void loadSubRows(int row);
@@ -583,6 +584,7 @@ class frmDocument : public QWidget,
   void tbrTopRun(const QString& key);
   void tbrDesign();
   bool tbrImportTableAllowed();
+  bool tbrExportAllowed();
   // Prints the list as it stands through the report window's list template.
   void tbrPrintList();
   // default reports (frmDocumentReports.cpp)

@@ -14,6 +14,7 @@
 #include "records/frmDocumentCmdRecord.h"
 #include "trees/mdlIndex.h"
 #include "objects/mdlObjectAddEdit.h"
+#include "objects/mdlObjectDel.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -48,6 +49,13 @@ void frmDocument::grdPage_BeforeEdit(int row, int col, bool& cancel) {
       return;
     }
     cancel = !listColumnEditable(k);
+    // The record's own lock (under approval, or another user's in only-own mode) holds for its
+    // list cells as it does for its pages.
+    if (!cancel) {
+      const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
+      const qint32 id = idCol >= 0 ? vb::CLng(grdPage->TextMatrix(row, idCol)) : 0;
+      cancel = id > 0 && !mdlDoc::IsCanEditDelRs(recordRightsItem(), id, mstrTableName);
+    }
   });
 }
 

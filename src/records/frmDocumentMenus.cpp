@@ -102,7 +102,7 @@ QList<CmdMenuItem> frmDocument::PopupMenuItems(qint32 lType) const {
       if (lower == QLatin1String("rs_employee") || lower == QLatin1String("ht_zwb"))
         items << Cmd(1515, "自动计算", true);
       items << Cmd(-2, "批量修改", true);
-      if (grdPage && grdPage->ColIndex(QStringLiteral("FilePath")) >= 0) items << Cmd(13, "查看附件", true);
+      if (grdPage && grdPage->ColIndex(QStringLiteral("FilePath")) > 0) items << Cmd(13, "查看附件", true);
       if (mlngGridType == 5101 && gSoftID == 95)
         items << Cmd(1829, "自动生成附属设备", true);
       else if (mlngGridType == 5121 && mlngShowTree == 1)

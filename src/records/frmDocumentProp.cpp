@@ -667,6 +667,14 @@ bool frmDocument::buildPropPanel() {
   return true;
 }
 
+void frmDocument::rebuildPropPanel() {
+  if (!mCtrlItems) return;
+  mCtrlItems->Clear();
+  delete mCtrlItems;
+  mCtrlItems = nullptr;
+  LoadPropControls();
+}
+
 bool frmDocument::SavePropControls() {
   bool saved = false;
   ErrorTrap(this->objectName(), QStringLiteral("SerialControls"), [&] {
@@ -843,6 +851,8 @@ void frmDocument::tbrPropEx_ButtonClick(const QString& key) {
       if (!designer) return;
       designer->InitEx(mcurProp->GridType, mlngSoftID, QStringLiteral("DBTblDftRpt"));
       cmdShowModal(designer->Dialog());
+      // The record's own form shows the layout just designed, not the one it was built with.
+      if (mcurProp && mcurProp->GridType == mlngGridType) rebuildPropPanel();
     } else if (k == QLatin1String("import")) {
       if (!mcurProp || !DocServices().ImportProp) return;
       DocServices().ImportProp(this, mlngCurID, mcurProp->GridType, mstrTableName, mcurProp->TableName, grdPage,

@@ -71,7 +71,7 @@ void frmDocument::tbrTopRun(const QString& key) {
   } else if (key == QLatin1String("delnull")) {
     WinCmdMsg(CmdId::DeleteEmptyNames);
   } else if (key == QLatin1String("excel") || key == QLatin1String("export")) {
-    if (!TbrPrintAllowed(mlngMsgID)) return;
+    if (!tbrExportAllowed()) return;
     DocServices().Export(this, grdPage, cmdCaption(), mAdoRsPage.get());
   } else if (key == QLatin1String("import")) {
     WinCmdMsg(CmdId::ImportData);
@@ -155,6 +155,21 @@ void frmDocument::tbrTop_ButtonMenuClick(int index, QAction* menu) {
       step([&] { LoadMainRSToGrid(GetSqlContent(), 0); });
     }
   });
+}
+
+// The export buttons: the print right of the window's item; the partner window's whole list
+// further needs the operator-management rights.
+bool frmDocument::tbrExportAllowed() {
+  if (!TbrPrintAllowed(mlngMsgID)) return false;
+  if (objectName() != QLatin1String("dlgCustomer")) return true;
+  if (!mdlRights::IsNotValidOper(mlngMsgID, 7) && !mdlRights::IsNotValidOper(1073, 7) &&
+      !mdlRights::IsNotValidOper(1249, 1))
+    return true;
+  MsgBox(QStringLiteral("用户") + gSys.UserName + QStringLiteral("需要有操作员管理权限,才能导出数据！") +
+             QStringLiteral("\r\r") +
+             QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！"),
+         vbExclamation);
+  return false;
 }
 
 // Importing whole tables: the print right of the window's item, then the administrator test.

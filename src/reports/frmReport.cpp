@@ -311,6 +311,7 @@ QWidget* frmReport::buildResult() {
   grdPage->SetRows(1);
   grdPage->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grdPage, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(0); });
+  connect(grdPage, &FlexGrid::BeforeEdit, this, [this](int r, int c, bool& cancel) { grdPage_BeforeEdit(r, c, cancel); });
   v->addWidget(grdPage, 1);
   pageBar = new QWidget(listPage);
   auto* h = new QHBoxLayout(pageBar);

@@ -14,6 +14,8 @@
 class ChartView;
 class ControlItem;
 class ControlItems;
+class clsMtl;
+struct FieldKeyPressArgs;
 class FlexGrid;
 class QAction;
 class QCheckBox;
@@ -69,12 +71,17 @@ class frmReport : public QWidget, public IControlTextReceiver {
   QMenu* BuildPopupMenu(qint32 kind);
   void ShowPopupMenu(qint32 kind);
   void CmdBars_Execute(int id);
+  void executePlan(const QString& planTable);
   void treeGroup_NodeClick(QTreeWidgetItem* node);
   void treeGroup_Expand(QTreeWidgetItem* node);
 
   // ---- the field-condition panel -----------------------------------------------------------
   void mCtrlItems_Click(ControlItem* item);
   void mCtrlItems_GotFocus(ControlItem* item);
+  void mCtrlItems_KeyPress(ControlItem* item, FieldKeyPressArgs& args);
+  // The goods picker's choice (through the goods module's receiver for this window).
+  void SetMtl(clsMtl& line);
+  void grdPage_BeforeEdit(int row, int col, bool& cancel);
   // A picker's choice for the field whose button was clicked last.
   void SetControlText(const QString& sCode, const QString& sText, qint32 lID) override;
 

@@ -1,6 +1,9 @@
 // The statistics window's field-condition panel: clicks, first focus of its lists, and the
 // values pickers hand back.
+#include <QApplication>
 #include <QComboBox>
+#include <QPointer>
+#include <QTimer>
 #include <QLineEdit>
 
 #include "common/ErrorTrap.h"
@@ -10,6 +13,8 @@
 #include "fields/mdlFieldClick.h"
 #include "fields/mdlFieldEvents.h"
 #include "fields/mdlFieldSearch.h"
+#include "grid/clsMtl.h"
+#include "platform/ui/FlexGrid.h"
 #include "lists/mdlCmbList.h"
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
@@ -20,6 +25,58 @@
 void frmReport::connectPanel() {
   connect(mCtrlItems, &ControlItems::Click, this, [this](ControlItem* item) { mCtrlItems_Click(item); });
   connect(mCtrlItems, &ControlItems::GotFocus, this, [this](ControlItem* item) { mCtrlItems_GotFocus(item); });
+  connect(mCtrlItems, &ControlItems::KeyPress, this,
+          [this](ControlItem* item, FieldKeyPressArgs& a) { mCtrlItems_KeyPress(item, a); });
+}
+
+// Enter in a condition looks its code up as every field panel does, then moves on to the next
+// condition.
+void frmReport::mCtrlItems_KeyPress(ControlItem* item, FieldKeyPressArgs& args) {
+  if (!item || !mbLoaded || args.KeyAscii != 13) return;
+  if (item->ControlType != CtrlTextBox && item->ControlType != CtrlComboBox && item->ControlType != CtrlDTPicker)
+    return;
+  QWidget* const before = QApplication::focusWidget();
+  ResumeNext([&] { mdlControl::CtrlItems_KeyPress(mCtrlItems, item, args.KeyAscii); });
+  args.KeyAscii = 0;
+  if (QApplication::focusWidget() != before) return;
+  QPointer<QWidget> from = item->txtBox ? static_cast<QWidget*>(item->txtBox.data()) : item->mCtrl.data();
+  QTimer::singleShot(0, this, [from] {
+    if (from) fieldxfer::SendTab(from);
+  });
+}
+
+// A goods line chosen in the goods picker fills the goods conditions.
+void frmReport::SetMtl(clsMtl& line) {
+  if (!mCtrlItems) return;
+  auto put = [&](const char* field, const QString& text) {
+    ResumeNext([&] {
+      if (ControlItem* item = mCtrlItems->GetItem(QString::fromLatin1(field))) item->SetText(text);
+    });
+  };
+  if (mCtrlItems->GetItem(QStringLiteral("CLCode"))) {
+    put("CLCode", line.Code);
+  } else {
+    put("Custom10", line.Code);
+    if (line.Amount() == 0) line.SetAmount(1);
+    put("Custom9", line.Field(QStringLiteral("Amount")));
+    put("Custom8", line.Field(QStringLiteral("Name")));
+  }
+  put("CLName", line.Field(QStringLiteral("Name")));
+  put("Unit", line.Unit);
+  put("XHType", line.XHType);
+  put("JGAmount", line.Field(QStringLiteral("Amount")));
+  put("Amount", line.Field(QStringLiteral("Amount")));
+  line.SetAmount(1);
+}
+
+// Result cells open only to be read and copied, in the code and name columns; nothing an
+// editor holds is stored.
+void frmReport::grdPage_BeforeEdit(int row, int col, bool& cancel) {
+  Q_UNUSED(row);
+  static const QStringList readable = {QStringLiteral("Code"),  QStringLiteral("BillCode"), QStringLiteral("Name"),
+                                       QStringLiteral("CLCode"), QStringLiteral("CLName"),  QStringLiteral("BY1"),
+                                       QStringLiteral("BY2")};
+  cancel = !readable.contains(grdPage->ColKey(col), Qt::CaseInsensitive);
 }
 
 void frmReport::mCtrlItems_Click(ControlItem* item) {

@@ -14,8 +14,11 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "attach/mdlAttachOpen.h"
+#include "grid/GridDispCache.h"
 #include "grid/dlgGridSet.h"
 #include "grid/mdlGridStyle.h"
+#include "objects/mdlObjectAddEdit.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/FlexGrid.h"
@@ -25,6 +28,7 @@
 #include "reports/mdlEquipCost.h"
 #include "platform/os/clsPrint.h"
 #include "system/ReportLink.h"
+#include "system/SoftParm.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlFile.h"
@@ -133,10 +137,14 @@ QMenu* frmReport::BuildPopupMenu(qint32 kind) {
   if (kind == 0) {
     add(1, QStringLiteral("显示隐藏列"), true);
     if (mlngAnlyType == 519) add(19, QStringLiteral("初始化未上线用户次数"));
+    if (mlngAnlyType >= 6041 && mlngAnlyType <= 6045) add(15, QStringLiteral("执行维修计划"));
+    if (mlngAnlyType >= 6051 && mlngAnlyType <= 6055) add(16, QStringLiteral("执行检验计划"));
     if (mlngAnlyType == 6065) add(18, QStringLiteral("重新计算完好利用天数"));
     add(12, QStringLiteral("导出网格样式"), true);
     add(11, QStringLiteral("导入网格样式"));
     add(1155, QStringLiteral("自定义排列顺序"));
+    // Column 0 holds the row numbers: a "FilePath" key there is no file column.
+    if (grdPage->ColIndex(QStringLiteral("FilePath")) >= 1) add(17, QStringLiteral("查看文件"));
   } else {
     if (mlngShowDebug == 1) {
       add(1035, QStringLiteral("增加分组"));
@@ -148,6 +156,8 @@ QMenu* frmReport::BuildPopupMenu(qint32 kind) {
     add(1042, QStringLiteral("下移"));
     add(8, QStringLiteral("显示所有报表"), true);
     add(7, QStringLiteral("隐藏选中报表"));
+    add(13, QStringLiteral("导出所有网格样式"), true);
+    add(14, QStringLiteral("导入所有网格样式"));
   }
   return menu;
 }
@@ -177,6 +187,15 @@ void frmReport::CmdBars_Execute(int id) {
       case 8: toggleHiddenEntries(); break;
       case 11: mdlGridEx::GridDispImpExp(1, grdPage, mlngGridType, 0, 0); break;
       case 12: mdlGridEx::GridDispImpExp(-1, grdPage, mlngGridType, 0, 0); break;
+      case 13:
+      case 14:
+        mdlGridEx::GridDispExpList(id == 13 ? -1 : 1, QStringLiteral("SoftID In (") +
+                                                          mdlGridEx::GridListModulesForSql(gSoft.StrGridListIndex) +
+                                                          QStringLiteral(")"));
+        break;
+      case 15:
+      case 16: executePlan(id == 15 ? QStringLiteral("Equip_WXJH") : QStringLiteral("Equip_JYJH")); break;
+      case 17: mdlDraw::OpenFileByGrid(grdPage, QString(), mstrTblName); break;
       case 1035: mdlIndex::IndexAdd(treeGroup, *gDbSys, 0); break;
       case 1036: mdlIndex::IndexAdd(treeGroup, *gDbSys, 1); break;
       case 1037: mdlIndex::IndexDel(treeGroup, *gDbSys, mstrTableName, true, false); break;
@@ -186,6 +205,18 @@ void frmReport::CmdBars_Execute(int id) {
       default: break;
     }
   });
+}
+
+// A new repair or inspection record for the equipment of the current row, executing its plan.
+void frmReport::executePlan(const QString& planTable) {
+  const int row = grdPage->Row();
+  if (row < grdPage->FixedRows() || row >= grdPage->Rows()) {
+    MsgBox(QStringLiteral("请选定要执行的计划"), vbExclamation);
+    return;
+  }
+  const int objCol = grdPage->ColIndex(QStringLiteral("ObjID"));
+  const qint32 equip = objCol >= 0 ? vb::CLng(QVariant(vb::Val(grdPage->TextMatrix(row, objCol)))) : 0;
+  mdlDoc::ObjectAddExec(grdPage, planTable, equip, QString());
 }
 
 void frmReport::runMonthCommand(int id) {

@@ -19,6 +19,7 @@
 #include "lists/dlgTypeSet.h"
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/TransScope.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
@@ -277,7 +278,10 @@ void frmReport::LoadRsToGrid(qint32 lAnlyType) {
     mlngPageSize = vb::CLng(QVariant(vb::Val(txtPageSize->text())));
     if (mlngPageSize < 1) RaiseError(VbErr::AdoBadArgument, QStringLiteral("每页记录数必须大于0"));
     // A result that fits on one page (head counts, most lists) is read at once; a longer one
-    // is counted in the database and read a page at a time, whatever its size.
+    // is counted in the database and read a page at a time, whatever its size. Its count, its
+    // first page, its total and its chart are read from one state of the data, also while
+    // others write.
+    TransScope snapshot(*gSys.DB, TransScope::Snapshot{});
     RecordsetPtr rs;
     const QString firstPage = mdlAnlySql::WithTop(sql, mlngPageSize + 1);
     if (!firstPage.isEmpty()) {
@@ -294,6 +298,7 @@ void frmReport::LoadRsToGrid(qint32 lAnlyType) {
     showPageBar(mlngPaged == 1 || mlngPageCount > 1);
     loadResultPage();
     if (vb::Val(mstrChartType) > 0) LoadCharToGrid(msChartRpt, mAdoRsResult.get());
+    snapshot.Commit();
   }, &failure);
   if (ran) return;
   mdlFile::WriteErrorLog(this, QStringLiteral("LoadRsToGrid"), QStringLiteral("lAnlyType=") + QString::number(lAnlyType),

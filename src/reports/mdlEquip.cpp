@@ -4,6 +4,7 @@
 #include <QPair>
 #include <algorithm>
 
+#include "approval/dlgInputExPagesLinks.h"
 #include "lists/mdlDateRange.h"
 #include "reports/mdlEquipDb.h"
 #include "reports/mdlRemind.h"
@@ -427,6 +428,25 @@ bool CalcEquipTJAll(qint32 lYear, qint32 lMonth, const QString&) {
   });
   frmMain::SetProgressOff();
   return ran;
+}
+
+void InstallEquipLinks() {
+  InputPageLinks& l = PageLinks();
+  l.UpdateEquipMentState = [](const QString& state, qint32 equipID) { UpdateEquipMentState(state, equipID); };
+  l.UpdatJHAllByID = [](const QString& table, const QString& date, qint32 planID) {
+    UpdatJHAllByID(table, date, planID);
+  };
+  l.UpdateEquipMentBYMark = [](qint32 mode, qint32 equipID, const QString& billCode, const QString& byType,
+                               const QString& date) {
+    QString kind = byType;
+    UpdateEquipMentBYMark(mode, equipID, billCode, kind, date);
+  };
+  l.UpdateEquipMentJYDate = [](qint32 equipID, qint32 planID) { UpdateEquipMentJYDate(equipID, planID); };
+  // The plan row was written by the save; its state is read back from the data file.
+  l.UndateJHState = [](const QString& table, qint32 id, Recordset*) { UndateJHState(table, id); };
+  l.CalcEquipTJ = [](const QString& kind, qint32 equipID, int year, int month) {
+    return CalcEquipTJ(kind, equipID, year, month, 0);
+  };
 }
 
 }  // namespace mdlRpt

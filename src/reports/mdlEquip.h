@@ -40,4 +40,8 @@ QString GetSBIOState(qint32 lObjID, const QDate& d);
 // The quarter of a month, 0 for a month outside 1 to 12.
 qint32 GetSeasonOfMonth(qint32 month);
 
+// Gives the input pages these procedures, so that saving a repair, inspection, plan, usage or
+// running record keeps the register and its statistics up to date (at start-up).
+void InstallEquipLinks();
+
 }  // namespace mdlRpt

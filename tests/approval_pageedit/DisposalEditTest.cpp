@@ -2,10 +2,14 @@
 // disposed of; a refused quantity changes nothing in the database, an accepted one is stored on
 // the row at once and the asset is recounted with it. On the stand-alone file and, when a
 // server is given, on PostgreSQL.
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "approval_pageedit/PageEditFixture.h"
 #include "objects/mdlObjectInfo.h"
+#include "support/InstallDbs.h"
 #include "support/PgFixture.h"
 
 namespace {
@@ -97,9 +101,54 @@ class DisposalEditTest : public PageEditTest {
         kDisposal);
     EXPECT_EQ(rows("Select AmountEx From T_BillLine Where ID=501"), QStringList{"4"});
   }
+
+  // A second user's connection to the same data.
+  std::shared_ptr<DataLink> secondLink() {
+    if (serverDatabase().isEmpty()) return testdb::OpenInstallFile(install, QStringLiteral("qxrecordsData.sys"));
+    auto link = std::make_shared<DataLink>();
+    PgServer::FromEnvironment().pointAt(*link, serverDatabase());
+    link->DBType = 1;
+    EXPECT_TRUE(link->Open()) << link->LastError().toStdString();
+    return link;
+  }
+
+  // Another user raises bill 6's disposal of asset 1 from 2 to 4 while this user types 4 on
+  // bill 5: once the other's quantity is stored only 2 are left, and this user is refused.
+  void runRace() {
+    buildWorld();
+    okEveryMessage();
+    std::shared_ptr<DataLink> other = secondLink();
+    ASSERT_TRUE(other);
+    openBill(
+        RecordOperType::Edit, 5,
+        [&](dlgInputEx* d) {
+          d->grdPage->SetRows(d->grdPage->FixedRows());
+          addLine(d, {{"ID", "501"}, {"ObjID", "1"}, {"AmountEx", "1"}, {"Amount", "1"}});
+          std::atomic<bool> holding = false;
+          std::thread otherUser([&] {
+            // The other user's disposal takes the same hold on the asset as the page does.
+            if (!other->BeginTrans()) return;
+            if (other->OnServer()) other->OpenRs(QStringLiteral("Select ID From EquipMent Where ID=1 For Update"));
+            other->Execute(QStringLiteral("Update T_BillLine Set AmountEx=4 Where ID=601"));
+            holding = true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            other->CommitTrans();
+          });
+          while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          EXPECT_FALSE(typeInto(d, 1, "AmountEx", "4"));
+          otherUser.join();
+          EXPECT_EQ(messages(), QStringList{"48|该资产出库[6]已处置[0]已验收[4]本次处置数量不能大于 (2)"});
+          d->grdPage->FinishEditing(true);
+          d->CancelInput();
+        },
+        kDisposal);
+    EXPECT_EQ(rows("Select ID, AmountEx From T_BillLine Where ObjID=1 Order By ID"), (QStringList{"501|1", "601|4"}));
+  }
 };
 
 TEST_F(DisposalEditTest, RefusedQuantitiesChangeNothingAndAcceptedOnesAreStoredAtOnce) { runDisposals(); }
+
+TEST_F(DisposalEditTest, TwoUsersNeverDisposeOfMoreThanTheAssetHas) { runRace(); }
 
 TEST_F(DisposalEditTest, APageWithoutItsMoneyColumnStoresNothing) {
   buildWorld({"ObjID", "Amount", "AmountEx"});
@@ -170,5 +219,7 @@ class DisposalEditPgTest : public DisposalEditTest {
 };
 
 TEST_F(DisposalEditPgTest, RefusedQuantitiesChangeNothingAndAcceptedOnesAreStoredAtOnce) { runDisposals(); }
+
+TEST_F(DisposalEditPgTest, TwoUsersNeverDisposeOfMoreThanTheAssetHas) { runRace(); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the statements the rules write themselves, the equipment services they call with their
 // arguments, the spare-parts issue bill of a repair, the progress display and the errors.
 #include "approval_pageequip/EquipCalcScene.h"
+#include "reports/mdlEquip.h"
 #include "support/DialogFixture.h"
 
 namespace {
@@ -78,6 +79,26 @@ TEST_F(EquipCalcTest, RepairRecomputesEachMonthItTouches) {
     EXPECT_EQ(s.calls, c.expected);
   }
   EXPECT_EQ(equiptest::Equipment(*gSys.DB, QStringLiteral("WXState")).first(), QStringLiteral("1|在修"));
+  EXPECT_TRUE(errors.empty());
+}
+
+// The procedures the program installs at start-up, not stand-ins: a saved repair puts the
+// equipment under repair and stores the month's repair days.
+TEST_F(EquipCalcTest, StartUpInstallsTheRegisterProceduresOfTheSaves) {
+  equiptest::SeedEquipment(*gSys.DB);
+  testdb::Exec(*gSys.DB, QStringLiteral("Delete From Equip_TJD"));
+  Scene s;
+  PageLinks() = InputPageLinks{};
+  mdlRpt::InstallEquipLinks();
+  s.dlg.mlngObjID = 1;
+  s.field(QStringLiteral("WXDate"), QStringLiteral("2026-01-05"));
+  s.field(QStringLiteral("WXState"), QStringLiteral("在修"));
+  s.field(QStringLiteral("BillCode"), QStringLiteral("WX001"));
+  s.field(QStringLiteral("WXEndDate"), QStringLiteral("2026-01-20"));
+  s.run(6003);
+  EXPECT_TRUE(s.calls.isEmpty()) << "the stand-ins were replaced";
+  EXPECT_EQ(equiptest::Equipment(*gSys.DB, QStringLiteral("UseState")).first(), QStringLiteral("1|正在维修或检验"));
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From Equip_TJD Where ObjID=1")).toInt(), 1);
   EXPECT_TRUE(errors.empty());
 }
 

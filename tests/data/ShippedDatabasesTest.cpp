@@ -216,6 +216,16 @@ TEST(ShippedDatabases, ConfigurationRowsOfAFreshInstall) {
   EXPECT_EQ(cfg.prepareError("Select * From GridList Where SoftID In (" + index + ") Order By GridType"), "");
 }
 
+// A layout's Cols counts label and field columns alike, so every field it places stands within
+// them; "自动填充" would otherwise rebuild the form with fewer columns than it shows.
+TEST(ShippedDatabases, LayoutsDeclareTheColumnsTheirFieldsUse) {
+  Db cfg(DataFile("qxcfg.sys"));
+  ASSERT_TRUE(cfg.ok());
+  EXPECT_EQ(cfg.scalar("select group_concat(ID) from (select l.ID from DBTblList l join DBTblField f on "
+                       "f.ObjID=l.ID group by l.ID, l.Cols having max(f.Col) > l.Cols)"),
+            "<null>");
+}
+
 TEST(ShippedDatabases, ManagerListsTheDefaultDataFile) {
   Db mng(DataFile("dbmng.sys"));
   ASSERT_TRUE(mng.ok());

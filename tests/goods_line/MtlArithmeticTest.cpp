@@ -220,6 +220,15 @@ TEST_F(MtlArithmeticTest, ArithmeticThatCannotBeDoneIsRefusedAndChangesNothing) 
   EXPECT_FALSE(big.CalcFJAmount());
   EXPECT_EQ(big.UAmount1(), 0);
 
+  // The smallest whole quantity split by a factor of -1 divides without overflow.
+  for (const char* fz : {"x=-1", "x=2=-1"}) {
+    clsMtl least;
+    least.SetFZUnit(QString::fromLatin1(fz));
+    least.SetAmount(-2147483648.0);
+    EXPECT_TRUE(least.CalcFJAmount()) << fz;
+    EXPECT_EQ(least.UBAmount(), 0) << fz;
+  }
+
   // A tax rate of -100 leaves no price before tax.
   modal.answer(QStringLiteral("税率为-100%"), vbOK, ModalDriver::Contains).reusable();
   clsMtl taxed;

@@ -65,6 +65,13 @@ TEST_F(PartnerJourney, CustomerAddedFoundAndPickedIntoAContract) {
   EXPECT_EQ(partners->windowTitle(), QStringLiteral("客户管理"));
   frmDocument* w = partners->Doc();
   EXPECT_TRUE(recordWindow()) << "the running module's window stays";
+  // Chosen again in the navigation pane, 客户管理 brings the same window forward.
+  ASSERT_TRUE(openModule(QStringLiteral("客户管理")));
+  int partnerWindows = 0;
+  for (QWidget* t : QApplication::topLevelWidgets())
+    if (t->objectName() == QStringLiteral("dlgCustomer") && t->isVisible()) ++partnerWindows;
+  EXPECT_EQ(partnerWindows, 1);
+  EXPECT_EQ(topLevel(QStringLiteral("dlgCustomer")), partners);
 
   // A region under the top group, and two customers filed under it.
   ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));

@@ -93,6 +93,43 @@ TEST_F(DocCmdTest, ToolbarButtonsAskTheRightsTheirCommandsAsk) {
                                 QStringLiteral("ImportTable||RS_Employee")}));
 }
 
+TEST_F(DocCmdTest, PartnerWindowExportButtonsNeedOperatorManagement) {
+  installExchange();
+  const QString refusal = QStringLiteral("用户tom需要有操作员管理权限,才能导出数据！\r\r您也可以 单击 【文件】再选择【用户设置】或者"
+                                         "【操作员管理】进行操作授权！");
+  auto click = [this](const char* key) { doc->tbrTop_ButtonClick(1, button(QString::fromLatin1(key)).get()); };
+  // The record window exports with the print right alone.
+  RefuseOper(1073, 7);
+  click("Export");
+  EXPECT_EQ(calls.size(), 1);
+  calls.clear();
+
+  doc->setObjectName(QStringLiteral("dlgCustomer"));
+  const struct {
+    qint32 item;
+    int oper;
+  } refused[] = {{1073, 7}, {1249, 1}, {1192, 7}};
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.item);
+    mdlRights::ResetRights();
+    RefuseOper(r.item, r.oper);
+    ModalDriver modal;
+    modal.answer(r.item == 1192 ? mdlRights::DenialText() : refusal, vbOK).reusable();
+    for (const char* key : {"Export", "Excel"}) click(key);
+    EXPECT_EQ(modal.shown().size(), 2u);
+    EXPECT_TRUE(calls.isEmpty());
+  }
+  // 导出所有 in the button's menu keeps its own check: the print right only.
+  mdlRights::ResetRights();
+  RefuseOper(1073, 7);
+  doc->tbrTop_ButtonMenuClick(1, button(QStringLiteral("Export")).get());
+  EXPECT_EQ(calls.size(), 1);
+  calls.clear();
+  mdlRights::ResetRights();
+  click("Export");
+  EXPECT_EQ(calls.size(), 1);
+}
+
 TEST_F(DocCmdTest, PageBarSaysWhereTheListEnds) {
   // No current-record recordset yet: the click ends in the error log, nothing is shown.
   errors.clear();

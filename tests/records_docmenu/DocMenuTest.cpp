@@ -148,6 +148,12 @@ TEST_F(DocMenuTest, ListMenuEntriesThatDependOnTheWindow) {
     // 自动计算 belongs to the staff and the contract-detail tables only.
     EXPECT_EQ(shown.contains("1515 自动计算"), QString::fromLatin1(c.table) == "RS_Employee") << c.name;
   }
+  // The first column holds the row numbers: a FilePath key there is no attachment column.
+  gSoftID = 17;
+  module(7, 9001, "RS_Employee");
+  frmDocument* doc = configure(7);
+  doc->grdPage->SetColKey(0, "FilePath");
+  EXPECT_FALSE(menu(doc, 1).contains("13 查看附件 off"));
 }
 
 TEST_F(DocMenuTest, TheOtherMenusByKind) {

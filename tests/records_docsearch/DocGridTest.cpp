@@ -64,6 +64,45 @@ TEST_F(DocGridTest, WhichCellsOpenAnEditor) {
   EXPECT_TRUE(cancel) << "browsing";
 }
 
+// A list cell is the record: another user's record in only-own mode, or one under approval,
+// stays shut for a user without the audit right, as its pages do.
+TEST_F(DocGridTest, ListCellsKeepTheRecordsLock) {
+  showRows({1, 2, 3});
+  // The owner and approval columns, where this data file's staff table lacks them.
+  gSys.DB->Execute(QStringLiteral("Alter Table RS_Employee Add BillMan VARCHAR(50)"));
+  gSys.DB->Execute(QStringLiteral("Alter Table RS_Employee Add AuthStatus INT"));
+  gSys.DB->Execute(QStringLiteral("Alter Table RS_Employee Add AuthResult VARCHAR(50)"));
+  testdb::Exec(*gSys.DB, QStringLiteral("Update RS_Employee Set BillMan='other', AuthResult='' Where ID=1"));
+  testdb::Exec(*gSys.DB, QStringLiteral("Update RS_Employee Set BillMan='', AuthResult='通过' Where ID=2"));
+  testdb::Exec(*gSys.DB, QStringLiteral("Update RS_Employee Set BillMan='', AuthResult='' Where ID=3"));
+  const int onlyOwn = gSys.OnlyOperMe;
+  gSys.OnlyOperMe = 1;
+  for (int item : {1133, 1192}) RefuseOper(item, PermOper::Audit);
+  const struct {
+    int row;
+    bool opens;
+    const char* message;
+  } cases[] = {
+      {1, false, "该单据由[other]制作"},
+      {2, false, "已提交审核，不能修改或删除"},
+      {3, true, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    ModalDriver modal;
+    if (c.message) modal.answer(QString::fromUtf8(c.message), vbOK, ModalDriver::Contains);
+    bool cancel = false;
+    doc->grdPage_BeforeEdit(c.row, 2, cancel);
+    EXPECT_EQ(!cancel, c.opens);
+  }
+  // With the audit right every record opens.
+  mdlRights::ResetRights();
+  bool cancel = true;
+  doc->grdPage_BeforeEdit(1, 2, cancel);
+  EXPECT_FALSE(cancel);
+  gSys.OnlyOperMe = onlyOwn;
+}
+
 TEST_F(DocGridTest, WriteBackStoresTheTypedTextQuoted) {
   showRows({1, 2});
   const QString typed = QStringLiteral("O'Brien'; Update RS_Employee Set Name='x' --");

@@ -1,6 +1,7 @@
 // The partner window as the record picker of the record input dialog, its rights refusals and
 // the refusal of a missing definition row.
 #include <QDialog>
+#include <QPointer>
 #include <QPushButton>
 #include <QLineEdit>
 #include <QTabBar>
@@ -13,6 +14,8 @@
 #include "objects/mdlObjectAddEdit.h"
 #include "objects/mdlObjectPick.h"
 #include "records_partner/PartnerFixture.h"
+#include "support/ModalDriver.h"
+#include "support/StandInDesigner.h"
 #include "support/TestRights.h"
 
 class PartnerPickTest : public PartnerTest {
@@ -157,6 +160,54 @@ TEST_P(PartnerPickTest, ExitClosesTheWholeWindow) {
   exit->trigger();
   QApplication::processEvents();
   EXPECT_FALSE(window->isVisible());
+}
+
+// 设计 on the form page: once the designer closes, the form under the list shows the new layout
+// with the current customer, not the layout the window was opened with.
+// The navigation pane and 1189 share one partner window; 1213 opens a new one each time.
+TEST_P(PartnerPickTest, SharedOpeningsReuseOneWindow) {
+  QPointer<dlgCustomer> first = dlgCustomer::OpenModule(2);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(dlgCustomer::OpenModule(2, QStringLiteral("客户管理")), first.data());
+  // Another module takes the shared window's place.
+  QPointer<dlgCustomer> members = dlgCustomer::OpenModule(3);
+  ASSERT_TRUE(members);
+  QApplication::processEvents();
+  EXPECT_TRUE(!first || !first->isVisible());
+  QPointer<dlgCustomer> a = dlgCustomer::OpenModule(2, QString(), 0, true, false);
+  QPointer<dlgCustomer> b = dlgCustomer::OpenModule(2, QString(), 0, true, false);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a.data(), b.data());
+  EXPECT_NE(a.data(), members.data());
+  for (dlgCustomer* w : {members.data(), a.data(), b.data()})
+    if (w) w->close();
+  QApplication::processEvents();
+}
+
+TEST_P(PartnerPickTest, TheFormPageShowsTheLayoutJustDesigned) {
+  addCustomer(1, 2, QStringLiteral("华东贸易"));
+  frmDocument* doc = open();
+  doc->grdPage->SetRow(doc->grdPage->FixedRows());
+  QApplication::processEvents();
+  ASSERT_FALSE(doc->mColProp.isEmpty());
+  doc->mcurProp = doc->mColProp.first();
+  auto nameEdit = [doc] {
+    return doc->picPropPanel ? doc->picPropPanel->findChild<QLineEdit*>(QStringLiteral("picPropPanelName")) : nullptr;
+  };
+  ASSERT_NE(nameEdit(), nullptr);
+  const int top = nameEdit()->y();
+  QStringList log;
+  DocServices().LayoutDesigner = [&] { return std::make_unique<StandInDesigner>(1, &log); };
+  ModalDriver modal;
+  modal.answerDialog(QStringLiteral("StandInDesigner"), [](QDialog*) {
+    testdb::Exec(*gDbSys, QStringLiteral("Update DBTblField Set Row=5 Where ObjID=2001 And Code='Name'"));
+    return 0;
+  });
+  doc->tbrPropEx_ButtonClick(QStringLiteral("design"));
+  DocServices().LayoutDesigner = nullptr;
+  ASSERT_NE(nameEdit(), nullptr);
+  EXPECT_GT(nameEdit()->y(), top);
+  EXPECT_EQ(nameEdit()->text(), QStringLiteral("华东贸易"));
 }
 
 TEST_P(PartnerPickTest, PagesUnderTheListShowTheCurrentCustomer) {

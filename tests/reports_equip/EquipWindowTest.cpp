@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QDateTimeEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "objects/mdlObjectAddEdit.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "reports/frmReport.h"
@@ -105,6 +107,71 @@ TEST_P(EquipWindowTest, MonthCommandsSitOnTheirEntriesAndRunForTheChosenMonth) {
   rs = gSys.DB->OpenRs(QStringLiteral("Select Count(*) From Sys_Log"));
   ASSERT_TRUE(rs);
   EXPECT_EQ(rs->Value(0).toInt(), 0);
+}
+
+namespace {
+
+// The record dialog as a plan execution opens it: operation, layout, equipment and plan row.
+class PlanRecordDialog : public QDialog, public IRecordDialog {
+ public:
+  explicit PlanRecordDialog(QStringList& log) : log_(log) { setObjectName(QStringLiteral("dlgInputEx")); }
+  QDialog* Dialog() override { return this; }
+  void SetDbAdo(DataLink*) override {}
+  void Init(qint32 op, qint32 gridType, qint32 parent, FlexGrid*, RecordsetPtr, const QString&, Recordset*,
+            const QString&, qint32) override {
+    log_ << QStringLiteral("%1|%2|%3").arg(op).arg(gridType).arg(parent);
+  }
+  void SetNeedAuth(qint32) override {}
+  void SetPID(qint32) override {}
+  void SetRelID(qint32 id) override { log_ << QStringLiteral("plan %1").arg(id); }
+  void SetShowSelObj(qint32) override {}
+  qint32 Ret() const override { return 2; }
+
+ private:
+  QStringList& log_;
+};
+
+}  // namespace
+
+// The plan entries execute the plan of the chosen row in a new repair or inspection record.
+TEST_P(EquipWindowTest, PlanEntriesExecuteTheChosenRowsPlan) {
+  // Two entries of the plan lists, made from a shipped one.
+  for (int id : {6041, 6051})
+    for (const QString& sql : {QStringLiteral("Drop Table If Exists PlanEntry"),
+                               QStringLiteral("Create Temp Table PlanEntry As Select * From AnlyList Where ID=6065"),
+                               QStringLiteral("Update PlanEntry Set ID=%1").arg(id),
+                               QStringLiteral("Insert Into AnlyList Select * From PlanEntry")})
+      testdb::Exec(*gDbSys, sql);
+  mdlRights::UserPermDict()[QStringLiteral("1K100017")].PermString += QStringLiteral("6041|6051|");
+  pick(6041);
+  EXPECT_TRUE(popup().contains(QStringLiteral("执行维修计划")));
+  EXPECT_FALSE(popup().contains(QStringLiteral("执行检验计划")));
+  FlexGrid* g = window->grdPage;
+  g->SetRows(g->FixedRows());
+  ModalDriver modal;
+  modal.answer(QStringLiteral("请选定要执行的计划"), vbOK);
+  window->CmdBars_Execute(15);
+
+  QStringList opened;
+  mdlDoc::SetRecordDialogFactory([&opened] { return std::make_unique<PlanRecordDialog>(opened); });
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog*) { return int(QDialog::Rejected); }).reusable();
+  // One plan row: its ID and its equipment.
+  auto planRow = [g](const char* row) {
+    g->SetRows(g->FixedRows());
+    g->SetCols(3);
+    g->SetColKey(1, QStringLiteral("ID"));
+    g->SetColKey(2, QStringLiteral("ObjID"));
+    g->AddItem(QString::fromLatin1(row));
+    g->SetRow(g->FixedRows());
+  };
+  planRow("\t12\t7");
+  window->CmdBars_Execute(15);
+  pick(6051);
+  EXPECT_TRUE(popup().contains(QStringLiteral("执行检验计划")));
+  planRow("\t13\t8");
+  window->CmdBars_Execute(16);
+  mdlDoc::SetRecordDialogFactory({});
+  EXPECT_EQ(opened, (QStringList{"2|6003|7", "plan 12", "2|6022|8", "plan 13"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EquipWindowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

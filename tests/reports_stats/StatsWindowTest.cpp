@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QCheckBox>
@@ -331,6 +334,41 @@ TEST_P(StatsWindowTest, APagedResultsTotalIsTheWholeResults) {
   EXPECT_EQ(shown(), (QStringList{QStringLiteral("行政部|1"), QStringLiteral("财务部|2"), QStringLiteral("合计：|5")}));
   // The chart still shows every department, not the page's.
   EXPECT_EQ(window->msChartRpt->PointCount(), 3);
+}
+
+// With paging on, the total under the rows and the chart are one reading of the data, also
+// while another user keeps adding staff.
+TEST_P(StatsWindowTest, ThePagedTotalAndTheChartAgreeWhileOthersWrite) {
+  run(7101);
+  window->txtPageSize->setText(QStringLiteral("2"));
+  std::shared_ptr<DataLink> other = file.secondLink();
+  ASSERT_TRUE(other);
+  std::atomic<bool> stop = false;
+  // The other user adds a record every few milliseconds.
+  std::thread writer([&] {
+    for (int id = 100; !stop && id < 100000; ++id) {
+      other->Execute(QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, DepartMent, ZZState) Values "
+                                    "(%1, 6, 'W%1', 'W%1', '%2', '在职')")
+                         .arg(id)
+                         .arg(id % 2 ? QStringLiteral("财务部") : QStringLiteral("行政部")));
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    }
+  });
+  int mismatches = 0, runs = 0;
+  for (int run = 0; run < 40; ++run) {
+    window->LoadRsToGrid(7101);
+    const QStringList rows = shown();
+    if (!window->mAdoRsResult || rows.isEmpty()) continue;
+    ++runs;
+    const double total = rows.last().section(QLatin1Char('|'), -1).toDouble();
+    double charted = 0;
+    for (int i = 0; i < window->msChartRpt->PointCount(); ++i) charted += window->msChartRpt->PointValue(i);
+    if (total != charted) ++mismatches;
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(runs, 40);
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST_P(StatsWindowTest, DatePresetsFillThePickersAndRunTheEntry) {

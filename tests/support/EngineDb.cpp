@@ -1,5 +1,6 @@
 #include "support/EngineDb.h"
 
+#include "platform/db/DataLink.h"
 #include "support/InstallDbs.h"
 #include "system/SysGlobals.h"
 
@@ -20,4 +21,12 @@ void EngineDataFile::open(Engine engine, const QString& prefix) {
     testdb::OpenDataDb(*install_);
     ASSERT_TRUE(gSys.DB);
   }
+}
+
+std::shared_ptr<DataLink> EngineDataFile::secondLink() const {
+  if (!pg_) return install_ ? testdb::OpenInstallFile(*install_, QStringLiteral("qxrecordsData.sys")) : nullptr;
+  auto link = std::make_shared<DataLink>();
+  link->DBType = 1;
+  PgServer::FromEnvironment().pointAt(*link, pg_->name());
+  return link->Open() ? link : nullptr;
 }

@@ -12,6 +12,8 @@
 #include "support/PgFixture.h"
 #include "support/TempInstall.h"
 
+class DataLink;
+
 enum class Engine { File, Server };
 
 std::string EngineName(const ::testing::TestParamInfo<Engine>& info);
@@ -23,6 +25,8 @@ class EngineDataFile {
   // test. Call from SetUp through QX_OPEN_ENGINE_DATA_FILE, which also skips without a server.
   void open(Engine engine, const QString& prefix);
   bool server() const { return pg_ != nullptr; }
+  // Another connection to the same data, as a second user's program has.
+  std::shared_ptr<DataLink> secondLink() const;
   const TempInstall* install() const { return install_.get(); }
 
  private:

@@ -423,10 +423,18 @@ bool DataLink::IsExistDB(const QString& name) {
   return exists;
 }
 
-bool DataLink::BeginTrans() {
+bool DataLink::BeginTrans() { return beginLevel(false); }
+
+bool DataLink::BeginSnapshot() { return beginLevel(true); }
+
+bool DataLink::beginLevel(bool snapshot) {
   if (!beginWork()) return false;
   const int depth = session_->transDepth + 1;
-  const QString sql = session_->backend->beginSql(depth);
+  QString sql = session_->backend->beginSql(depth);
+  // Every statement of a snapshot reads the data as it stood at its first one. It writes
+  // nothing, so the stand-alone file is not locked for writing: its read lock is enough.
+  if (snapshot && depth == 1)
+    sql = OnServer() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ") : QStringLiteral("BEGIN DEFERRED");
   QString error;
   if (!qxdb::RunStatement(*session_->backend, sql, {}, &error))
     return failStatement(error, sql, sql);

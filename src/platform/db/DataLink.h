@@ -99,6 +99,9 @@ class DataLink {
   // failed: Execute, OpenRs, BeginTrans and recordset writes are refused, each CommitTrans is
   // refused and RollbackTrans succeeds, until every level is closed; then the link works again.
   bool BeginTrans();
+  // A transaction whose statements all read one state of the data, whatever others write
+  // meanwhile (a savepoint when one is open already). Closed by CommitTrans or RollbackTrans.
+  bool BeginSnapshot();
   bool CommitTrans();
   bool RollbackTrans();
 
@@ -106,6 +109,7 @@ class DataLink {
 
  private:
   bool begin();  // clears LastError; false (with LastError) when not connected
+  bool beginLevel(bool snapshot);
   bool beginWork();  // begin(), and false while the open transaction has failed
   void dropFailedLevel();
   bool fail(const QString& message);

@@ -5,6 +5,8 @@
 
 TransScope::TransScope(DataLink& db) : db_(db), active_(db.BeginTrans()) {}
 
+TransScope::TransScope(DataLink& db, Snapshot) : db_(db), active_(db.BeginSnapshot()) {}
+
 TransScope::~TransScope() {
   if (active_) db_.RollbackTrans();
 }

@@ -22,6 +22,9 @@ class TransScope {
 
   explicit TransScope(DataLink& db);
   explicit TransScope(DataLink* db) : TransScope(*db) {}
+  // A scope over one state of the data (DataLink::BeginSnapshot), for reads that must agree.
+  struct Snapshot {};
+  TransScope(DataLink& db, Snapshot);
   ~TransScope();
   TransScope(const TransScope&) = delete;
   TransScope& operator=(const TransScope&) = delete;
