@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/mdlUpgrade.h"
-#include "app_upgrade/UpgradeFixture.h"
+#include "support/UpgradeFixture.h"
 #include "platform/db/DataLink.h"
 #include "support/PgFixture.h"
 

@@ -12,7 +12,7 @@
 #include <QThread>
 
 #include "app/mdlUpgrade.h"
-#include "app_upgrade/UpgradeFixture.h"
+#include "support/UpgradeFixture.h"
 #include "platform/db/DataLink.h"
 #include "support/InstallDbs.h"
 

@@ -1,4 +1,4 @@
-#include "app_upgrade/UpgradeFixture.h"
+#include "support/UpgradeFixture.h"
 
 #include <sqlite3.h>
 
