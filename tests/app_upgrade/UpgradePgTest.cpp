@@ -45,7 +45,7 @@ TEST_P(UpgradeServerTest, AnEarlierBuildsServerFileGetsTheShippedStructureAndKee
   }
   EXPECT_EQ(conn.rows(QStringLiteral("Select ID, ParentID, Name From Pub_CusGroup")), QStringLiteral("1,0,所有"));
   EXPECT_EQ(conn.rows(QStringLiteral("Select Name From Sys_Roles Where ID=5")), QStringLiteral("商品资料"));
-  EXPECT_EQ(conn.rows(QStringLiteral("Select Max(RelNo) From Sys_SchemaRel")), QStringLiteral("1"));
+  EXPECT_EQ(conn.rows(QStringLiteral("Select Max(RelNo) From Sys_SchemaRel")), QString::number(ShippedRelease()));
   EXPECT_EQ(conn.rows(QStringLiteral("Select Count(*) From v_RS_DeptRoll Where ObjID=1")), QStringLiteral("2"));
 
   EXPECT_EQ(mdlUpgrade::Compare(db, DbKind::DataFile, shipped).state, State::Current);

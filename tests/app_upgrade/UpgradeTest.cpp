@@ -86,7 +86,7 @@ TEST_P(UpgradeDataFileTest, GetsTheShippedStructureAndKeepsEveryRow) {
             (QStringList{QStringLiteral("1985-03-07 00:00:00"), QStringLiteral("1990-11-20 00:00:00")}));
   // The structure version the record code tests is the file's own; the release is this build's.
   EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Max(DBVer) From Sys_DBInfo")).toInt(), 19);
-  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Max(RelNo) From Sys_SchemaRel")).toInt(), 1);
+  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Max(RelNo) From Sys_SchemaRel")).toInt(), ShippedRelease());
   // New tables come with their shipped rows; the file's own department tree is not touched.
   for (const char* table : {"Pub_CusGroup", "Mem_Group", "HT_Group", "Pub_CJGroup"})
     EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ID, ParentID, Name From %1").arg(QLatin1String(table))),

@@ -77,4 +77,21 @@ TEST_F(UpgradeJourney, AnEarlierBuildsDataFileIsOfferedToTheAdministratorOnly) {
   EXPECT_TRUE(messages().contains(QString::fromUtf8(kUpgJourneyQuestion)));
 }
 
+// A data file of a later build than this program is not opened: no record window, and the file
+// is left as it is.
+TEST_F(UpgradeJourney, ADataFileOfALaterBuildIsNotOpened) {
+  ASSERT_TRUE(startAndLogin());
+  const QString file = dataFile();
+  closeProgram();
+  const int release = journey::fileValue(file, "Select RelNo From Sys_SchemaRel").toInt();
+  ASSERT_GT(release, 0);
+  ASSERT_EQ(upgradetest::ExecOnFile(file, QStringLiteral("Update Sys_SchemaRel Set RelNo=RelNo+1")), QString());
+  const QString newer = QStringLiteral("数据库的版本比本程序新，请使用新版本的程序打开！");
+  modal.answer(newer, vbOK);
+  EXPECT_FALSE(startAndLogin());
+  EXPECT_TRUE(messages().contains(newer));
+  EXPECT_EQ(recordWindow(), nullptr);
+  EXPECT_EQ(journey::fileValue(file, "Select RelNo From Sys_SchemaRel").toInt(), release + 1);
+}
+
 }  // namespace

@@ -38,6 +38,21 @@ QString MakeOldFile(const QString& path, const QString& build, const QString& na
   return error;
 }
 
+int ShippedRelease() {
+  sqlite3* db = nullptr;
+  int release = -1;
+  if (sqlite3_open_v2(ShippedFile(QStringLiteral("tmpqx.sys")).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "Select Max(RelNo) From Sys_SchemaRel", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      release = sqlite3_column_int(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return release;
+}
+
 QString ShippedFile(const QString& name) { return QStringLiteral(QX_BUILD_DATA_DIR "/") + name; }
 
 }  // namespace upgradetest

@@ -20,6 +20,8 @@ QString FixtureText(const QString& build, const QString& file);
 QString MakeOldFile(const QString& path, const QString& build, const QString& name, bool withUserRows);
 // Runs SQL text on a file straight through SQLite; empty on success, else the message.
 QString ExecOnFile(const QString& path, const QString& sql);
+// The schema release this build's data files carry.
+int ShippedRelease();
 // A file of the build folder's Data (the shipped databases of this build).
 QString ShippedFile(const QString& name);
 
