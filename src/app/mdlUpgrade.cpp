@@ -301,14 +301,15 @@ class Upgrader {
     for (int i = 0; i < rs->FieldCount(); ++i) fileCols << rs->Fields(i)->Name();
     QHash<QString, QVariantList> fileRows;
     rs->ForEachRow([&](const QVariantList& v) {
-      fileRows.insert(KeyText(keys, fileCols, v), v);
+      // Text columns compare without case in both engines, and so do keys.
+      fileRows.insert(KeyText(keys, fileCols, v).toLower(), v);
       return true;
     });
     const QString database = QString::fromLatin1(DatabaseName(kind_));
     int added = 0, updated = 0;
     for (const QVariantList& row : shipped.rows) {
       const QString key = KeyText(keys, shipped.columns, row);
-      const auto it = fileRows.constFind(key);
+      const auto it = fileRows.constFind(key.toLower());
       if (it == fileRows.constEnd()) {
         QStringList cols, marks;
         QVariantList values;
@@ -323,14 +324,14 @@ class Upgrader {
                      QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
                  values))
           return Fail(table);
-        fileRows.insert(key, row);
+        fileRows.insert(key.toLower(), row);
         ++added;
         continue;
       }
       QSet<QString> done;
       for (const EarlierValue& e : EarlierValues()) {
         if (database != QLatin1String(e.database) || table.compare(QLatin1String(e.table), Qt::CaseInsensitive) != 0 ||
-            key != QString::fromUtf8(e.key))
+            key.compare(QString::fromUtf8(e.key), Qt::CaseInsensitive) != 0)
           continue;
         const QString column = QString::fromLatin1(e.column);
         if (done.contains(column.toLower())) continue;
@@ -348,11 +349,11 @@ class Upgrader {
         bool earlier = false;
         for (const EarlierValue& o : EarlierValues())
           if (database == QLatin1String(o.database) && table.compare(QLatin1String(o.table), Qt::CaseInsensitive) == 0 &&
-              key == QString::fromUtf8(o.key) && column.compare(QLatin1String(o.column), Qt::CaseInsensitive) == 0 &&
+              key.compare(QString::fromUtf8(o.key), Qt::CaseInsensitive) == 0 && column.compare(QLatin1String(o.column), Qt::CaseInsensitive) == 0 &&
               SameValue(have, QString::fromUtf8(o.value)))
             earlier = true;
         done.insert(column.toLower());
-        const QString where = KeyWhere(keys, shipped.columns, row);
+        const QString where = KeyWhere(keys);
         if (!earlier) {
           r_.kept << QStringLiteral("%1 [%2] %3").arg(table, key, column);
           continue;
@@ -370,7 +371,7 @@ class Upgrader {
     return true;
   }
 
-  QString KeyWhere(const QStringList& keys, const QStringList&, const QVariantList&) const {
+  QString KeyWhere(const QStringList& keys) const {
     QStringList parts;
     for (const QString& k : keys) parts << Q(k) + QStringLiteral("=?");
     return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
@@ -549,9 +550,6 @@ bool UpgradeDataFile(DataLink* db, bool bShowResult) {
     failures << KindCaption(l.kind) + QStringLiteral("：") + why;
     LogTrappedError(QStringLiteral("mdlUpgrade"), QStringLiteral("UpgradeDataFile"), l.db->DBSource, 0, why);
   }
-  if (!kept.isEmpty())
-    LogTrappedError(QStringLiteral("mdlUpgrade"), QStringLiteral("UpgradeDataFile"), db->DBSource, 0,
-                    QStringLiteral("kept: ") + kept.join(QStringLiteral("; ")));
   if (!bShowResult) return ok;
   if (!ok) {
     MsgBox((newer ? QStringLiteral("数据库的版本比本程序新，请使用新版本的程序！")
