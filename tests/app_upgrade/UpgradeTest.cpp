@@ -15,6 +15,8 @@
 #include "support/UpgradeFixture.h"
 #include "platform/db/DataLink.h"
 #include "support/InstallDbs.h"
+#include "support/ModalDriver.h"
+#include "system/SysGlobals.h"
 
 using namespace upgradetest;
 using mdlUpgrade::DbKind;
@@ -154,6 +156,36 @@ TEST_P(UpgradeConfigTest, ShippedRowsReachTheFileAndTheUsersChangesStay) {
 
 INSTANTIATE_TEST_SUITE_P(EarlierBuilds, UpgradeConfigTest, ::testing::ValuesIn(Builds()),
                          [](const auto& info) { return info.param.toStdString(); });
+
+class UpgradeCommandTest : public TempInstallTest {
+ protected:
+  ~UpgradeCommandTest() override { ResetSysGlobals(); }
+};
+
+// The command's step upgrades the data file and the configuration file of the installation
+// together, and its message lists the configuration rows the user changed.
+TEST_F(UpgradeCommandTest, UpgradesTheDataFileAndTheConfigurationAndListsWhatItKept) {
+  const QString config = install.dataPath() + QStringLiteral("/qxcfg.sys");
+  ASSERT_EQ(MakeOldFile(config, QStringLiteral("middle"), QStringLiteral("qxcfg"), false), QString());
+  ASSERT_EQ(ExecOnFile(config, QStringLiteral("Update DBTblList Set Cols=5 Where ID=7001")), QString());
+  ASSERT_EQ(MakeOldFile(install.dataPath() + QStringLiteral("/qxrecordsData.sys"), QStringLiteral("middle"),
+                        QStringLiteral("datafile"), true),
+            QString());
+  testdb::OpenInstallDbs(install);
+  QStringList differences;
+  ASSERT_EQ(mdlUpgrade::CompareAtLogin(&differences), State::Older);
+  EXPECT_TRUE(differences.contains(QStringLiteral("数据文件：表 Pub_CJB")));
+  EXPECT_TRUE(differences.contains(QStringLiteral("系统配置文件：行 SoftParm [SoftID=17] RoleStrIndex")));
+
+  ModalDriver modal;
+  const QString told = QStringLiteral("数据库升级成功！\r\n\r\n以下设置已被修改过，保留了修改后的值：\r\n"
+                                      "系统配置文件：DBTblList [ID=7001] Cols");
+  modal.answer(told, vbOK);
+  EXPECT_TRUE(mdlUpgrade::UpgradeDataFile(gSys.DB.get(), true));
+  ASSERT_EQ(modal.shown().size(), 1u);
+  EXPECT_EQ(modal.shown()[0].text, told);
+  EXPECT_EQ(mdlUpgrade::CompareAtLogin(), State::Current);
+}
 
 class UpgradeSafetyTest : public ::testing::Test {
  protected:
