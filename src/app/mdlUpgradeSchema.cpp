@@ -338,9 +338,32 @@ Shipped LoadShipped(const QString& source) {
   return s;
 }
 
+namespace {
+
+// Every table's columns in one query (a login on a distant server should not pay a round trip
+// per table); false when the engine refuses it.
+bool ReadAllColumns(DataLink& db, FileSchema& f) {
+  RecordsetPtr rs = db.OpenRs(
+      db.DBType == 1
+          ? QStringLiteral("Select c.table_name, c.column_name From information_schema.columns c Inner Join "
+                           "information_schema.tables t On t.table_schema=c.table_schema And t.table_name=c.table_name "
+                           "Where c.table_schema=current_schema() And t.table_type='BASE TABLE'")
+          : QStringLiteral("Select m.name, p.name From sqlite_master m, pragma_table_info(m.name) p Where m.type='table'"));
+  if (!rs) return false;
+  rs->ForEachRow([&](const QVariantList& v) {
+    f.columns[v.value(0).toString().toLower()] << v.value(1).toString().toLower();
+    return true;
+  });
+  return true;
+}
+
+}  // namespace
+
 FileSchema ReadFileSchema(DataLink& db, const Shipped& shipped) {
   FileSchema f;
-  for (const ShippedTable& t : shipped.tables) {
+  const bool all = ReadAllColumns(db, f);
+  if (!all) f.columns.clear();
+  for (const ShippedTable& t : all ? QList<ShippedTable>() : shipped.tables) {
     bool exists = false;
     if (!db.IsExistTableEx(t.name, exists)) {
       f.error = db.LastError();
