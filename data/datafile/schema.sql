@@ -8,6 +8,12 @@ CREATE TABLE Sys_DBInfo (
   DBVer INT
 );
 
+-- The schema release the file was made or last upgraded for (DBVer stays the structure
+-- version the record code tests); a file of a later release is refused by an earlier program.
+CREATE TABLE Sys_SchemaRel (
+  RelNo INT
+);
+
 -- Per-data-file parameters, one row per Code. Value holds texts (paths, passwords, field
 -- lists), so it is a long text. No key: ID is a plain number and several rows may share it.
 CREATE TABLE Pub_ParmSet (

@@ -12,6 +12,11 @@ CREATE TABLE SysVer (
   ValueF INT
 );
 
+-- The schema release the file was made or last upgraded for.
+CREATE TABLE Sys_SchemaRel (
+  RelNo INT
+);
+
 -- ValueF 1 once the module's layout tables have been copied in.
 CREATE TABLE SysInfo (
   ValueF INT

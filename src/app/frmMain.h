@@ -166,6 +166,7 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   bool connectStandAlone();
   bool askLogin(bool endWhenCancelled);
   void loadLoginCaches();
+  bool checkStructureAtLogin();
   void writeDataSourcePanels();
   // One row of the operation log (Sys_Log) of the current data file, written when force is on
   // or the operation-log option (gSet.AutoLog) is on. True when a row was written.

@@ -12,6 +12,7 @@
 #include "app/frmAbout.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
+#include "app/mdlUpgrade.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
@@ -97,6 +98,7 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
   }
   // 4. What the login needs.
   loadLoginCaches();
+  if (!checkStructureAtLogin()) return false;
   // 5.
   loggedIn_ = true;
   // 6 to 8. Status bar and caption.
@@ -156,6 +158,28 @@ bool frmMainWindow::askLogin(bool endWhenCancelled) {
   gSys.UserName = dlg.mstrUserName;
   gSys.UserPwd = dlg.mstrUserPwd;
   gSys.UserID = vb::CLng(QVariant(vb::Val(dlg.mlngLoginID)));
+  return true;
+}
+
+// A data file (or configuration file) made by an earlier build is offered the upgrade before
+// any window opens: an administrator is asked as command 1193 asks, with its backup; any other
+// user is told that the structure is old and goes on with the file as it is. A file of a later
+// build than this program is not opened.
+bool frmMainWindow::checkStructureAtLogin() {
+  const mdlUpgrade::State state = mdlUpgrade::CompareAtLogin();
+  if (state == mdlUpgrade::State::Newer) {
+    MsgBox(QStringLiteral("数据库的版本比本程序新，请使用新版本的程序打开！"), vbExclamation);
+    if (gSys.DB) gSys.DB->Close();
+    loggedIn_ = false;
+    return false;
+  }
+  if (state != mdlUpgrade::State::Older) return true;
+  if (!mdlRights::AdminCheck()) {
+    MsgBox(QStringLiteral("检测到数据库结构过旧，可能需要升级,请联系开发商升级数据库！"), vbExclamation);
+    return true;
+  }
+  // What the login read from the older file is read again from the upgraded one.
+  if (upgradeDatabase()) loadLoginCaches();
   return true;
 }
 

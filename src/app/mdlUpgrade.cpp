@@ -1,114 +1,571 @@
 #include "app/mdlUpgrade.h"
 
-#include <QString>
+#include <QFileInfo>
+#include <cmath>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 
+#include "app/mdlUpgradeSchema.h"
+#include "app/mdlUpgradeShipped.h"
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
+#include "system/SysGlobals.h"
+
+using namespace upgrade_detail;
 
 namespace {
 
-// One structure change: the probe runs on a file that already has it and fails on one that
-// does not; the statements make it. They are written so that SQLite and PostgreSQL take them,
-// except where a step gives the server statements of its own.
-struct UpgradeStep {
-  const char* probe;
-  const char* statements[2];
-  const char* serverStatements[2] = {nullptr, nullptr};
-  // A change to a table: a file without the table (this probe fails) has nothing to change.
-  const char* needs = nullptr;
-};
-
-const UpgradeStep kUpgradeSteps[] = {
-    // The user-group flag of the login list (an older file lists only users).
-    {"Select IsGroup From Sys_Users Where 1=0",
-     {"alter table Sys_Users add IsGroup int Default(0)", "Update Sys_Users Set IsGroup=0"}},
-    // The holds of generated codes (files made before them hand out duplicate codes).
-    {"Select ID From Sys_CodeReserve Where 1=0",
-     {"Create Table Sys_CodeReserve (ID INTEGER PRIMARY KEY AUTOINCREMENT, TableName VARCHAR(64) NOT NULL,"
-      " FieldName VARCHAR(64) NOT NULL, Code VARCHAR(255) NOT NULL, ReserveTime DATETIME DEFAULT CURRENT_TIMESTAMP)",
-      "Create Unique Index IX_Sys_CodeReserve_Code On Sys_CodeReserve (TableName, FieldName, Code)"},
-     {"Create Table Sys_CodeReserve (ID serial PRIMARY KEY, TableName VARCHAR(64) NOT NULL,"
-      " FieldName VARCHAR(64) NOT NULL, Code VARCHAR(255) NOT NULL, ReserveTime TIMESTAMP DEFAULT CURRENT_TIMESTAMP)",
-      "Create Unique Index IX_Sys_CodeReserve_Code On Sys_CodeReserve (TableName, FieldName, Code)"}},
-    // The group trees of customers, members and contracts, each with its root, and the
-    // contract's customer.
-    {"Select ID From Pub_CusGroup Where 1=0",
-     {"Create Table Pub_CusGroup (ID INT PRIMARY KEY, ParentID INT DEFAULT 0, OrderNo INT DEFAULT 0, Code VARCHAR(255),"
-      " Name VARCHAR(255), RelKey VARCHAR(255), IsHide INT DEFAULT 0, GridType INT DEFAULT 0)",
-      "Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) Values (1, 0, 1, '', '所有', '', 0)"}},
-    {"Select ID From Mem_Group Where 1=0",
-     {"Create Table Mem_Group (ID INT PRIMARY KEY, ParentID INT DEFAULT 0, OrderNo INT DEFAULT 0, Code VARCHAR(255),"
-      " Name VARCHAR(255), RelKey VARCHAR(255), IsHide INT DEFAULT 0, GridType INT DEFAULT 0)",
-      "Insert Into Mem_Group (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) Values (1, 0, 1, '', '所有', '', 0)"}},
-    {"Select ID From HT_Group Where 1=0",
-     {"Create Table HT_Group (ID INT PRIMARY KEY, ParentID INT DEFAULT 0, OrderNo INT DEFAULT 0, Code VARCHAR(255),"
-      " Name VARCHAR(255), RelKey VARCHAR(255), IsHide INT DEFAULT 0, GridType INT DEFAULT 0)",
-      "Insert Into HT_Group (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) Values (1, 0, 1, '', '所有', '', 0)"}},
-    {"Select Customer From HTB Where 1=0",
-     {"alter table HTB add Customer VARCHAR(255)", nullptr},
-     {nullptr, nullptr},
-     "Select ID From HTB Where 1=0"},
-};
-
-bool UpgradeHasStep(DataLink& db, const UpgradeStep& step) {
-  RecordsetPtr rs = db.OpenRs(QString::fromUtf8(step.probe), 2, 3, 3, 300);
-  return rs != nullptr;
+std::function<void(const QString&)>& StepHook() {
+  static std::function<void(const QString&)> hook;
+  return hook;
 }
 
-// Runs the missing steps; the failing statement's error is left in db.LastError().
-bool UpgradeApply(DataLink& db, int& applied, QString& failure) {
-  TransScope t(db);
-  if (!t.Active()) {
-    failure = db.LastError();
+void ReachStep(const QString& step) {
+  if (StepHook()) StepHook()(step);
+}
+
+const char* DatabaseName(mdlUpgrade::DbKind kind) {
+  switch (kind) {
+    case mdlUpgrade::DbKind::DataFile: return "datafile";
+    case mdlUpgrade::DbKind::Config: return "qxcfg";
+    case mdlUpgrade::DbKind::Manager: return "dbmng";
+  }
+  return "";
+}
+
+QString KindCaption(mdlUpgrade::DbKind kind) {
+  switch (kind) {
+    case mdlUpgrade::DbKind::DataFile: return QStringLiteral("数据文件");
+    case mdlUpgrade::DbKind::Config: return QStringLiteral("系统配置文件");
+    case mdlUpgrade::DbKind::Manager: return QStringLiteral("帐套管理文件");
+  }
+  return QString();
+}
+
+// The file is the shipped template itself (a run from the build folder can open it): it is
+// what the others are compared with, so it is current by definition.
+bool IsTheShippedFile(const DataLink& db, const QString& shipped) {
+  return db.DBType == 0 && QFileInfo(db.DBSource).canonicalFilePath() == QFileInfo(shipped).canonicalFilePath();
+}
+
+// The schema release the file carries; 0 when it has none (files of the first builds).
+int FileRelease(DataLink& db) {
+  bool exists = false;
+  if (!db.IsExistTableEx(QStringLiteral("Sys_SchemaRel"), exists) || !exists) return 0;
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Max(RelNo) From Sys_SchemaRel"));
+  return rs && !rs->Eof() ? rs->Value(0).toInt() : 0;
+}
+
+bool IsNumber(const QVariant& v, double* d) {
+  if (v.isNull()) return false;
+  bool ok = false;
+  *d = v.toString().trimmed().toDouble(&ok);
+  return ok;
+}
+
+// Yes/no columns read as booleans; a text or number says yes when it is not 0.
+bool Truth(const QVariant& v) {
+  double d = 0;
+  if (v.typeId() == QMetaType::Bool) return v.toBool();
+  return IsNumber(v, &d) ? d != 0 : v.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+}
+
+bool SameValue(const QVariant& a, const QVariant& b) {
+  if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() || (a.toString().isEmpty() && b.toString().isEmpty());
+  if (a.typeId() == QMetaType::Bool || b.typeId() == QMetaType::Bool) return Truth(a) == Truth(b);
+  double x = 0, y = 0;
+  if (IsNumber(a, &x) && IsNumber(b, &y)) return x == y;
+  return a.toString() == b.toString();
+}
+
+// "Col=value;Col=value" of the key columns of a row.
+QString KeyText(const QStringList& keys, const QStringList& columns, const QVariantList& row) {
+  QStringList parts;
+  for (const QString& k : keys) {
+    int i = -1;
+    for (int c = 0; c < columns.size(); ++c)
+      if (columns[c].compare(k, Qt::CaseInsensitive) == 0) i = c;
+    const QVariant v = i < 0 ? QVariant() : row.value(i);
+    // A number read as a double (the server's numeric columns) is written as the integer it is.
+    const bool real = v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float;
+    const QString text = real && v.toDouble() == std::floor(v.toDouble()) ? QString::number(qint64(v.toDouble()))
+                                                                          : v.toString();
+    parts << k + QLatin1Char('=') + text;
+  }
+  return parts.join(QLatin1Char(';'));
+}
+
+class Upgrader {
+ public:
+  Upgrader(DataLink& db, mdlUpgrade::DbKind kind, const Shipped& shipped, mdlUpgrade::Result& r)
+      : db_(db), kind_(kind), shipped_(shipped), r_(r) {}
+
+  bool Run() {
+    TransScope t(db_);
+    if (!t.Active()) return Fail();
+    ReachStep(QStringLiteral("begin"));
+    if (!Prelude() || !Tables() || !Views() || !Indexes() || !Dates() || !Rows() || !Release()) return false;
+    ReachStep(QStringLiteral("commit"));
+    if (!t.Commit()) return Fail();
+    return true;
+  }
+
+ private:
+  bool Fail(const QString& context = QString()) {
+    r_.failure = db_.LastError();
+    if (!context.isEmpty()) r_.failure = context + QStringLiteral(": ") + r_.failure;
     return false;
   }
-  for (const UpgradeStep& step : kUpgradeSteps) {
-    if (UpgradeHasStep(db, step)) continue;
-    if (step.needs && !db.OpenRs(QString::fromUtf8(step.needs), 2, 3, 3, 300)) continue;
-    const bool server = db.DBType == 1 && step.serverStatements[0];
-    for (const char* sql : server ? step.serverStatements : step.statements) {
-      if (!sql) continue;
-      if (!db.Execute(QString::fromUtf8(sql), 600)) {
-        failure = db.LastError();
-        return false;
+
+  bool Raw(const QString& sql, const QVariantList& params = {}) { return db_.ExecuteBound(sql, params); }
+
+  QString Q(const QString& name) const { return QuoteName(db_, name); }
+
+  // The server's functions and types come first: tables and views use them. The script's
+  // statements are written to run again over an existing database.
+  bool Prelude() {
+    for (const QString& st : shipped_.prelude)
+      if (!Raw(st)) return Fail(QStringLiteral("函数"));
+    return true;
+  }
+
+  bool Tables() {
+    file_ = ReadFileSchema(db_, shipped_);
+    if (!file_.error.isEmpty()) {
+      r_.failure = file_.error;
+      return false;
+    }
+    for (const ShippedTable& t : shipped_.tables) {
+      const auto it = file_.columns.constFind(t.name.toLower());
+      if (it == file_.columns.constEnd()) {
+        if (!Raw(t.sql)) return Fail(QStringLiteral("表 ") + t.name);
+        // The table's triggers before its rows, so that they see the rows' keys.
+        for (const ShippedObject& tr : shipped_.triggers) {
+          if (tr.table.compare(t.name, Qt::CaseInsensitive) != 0) continue;
+          if (!Raw(tr.sql)) return Fail(QStringLiteral("触发器 ") + tr.name);
+          file_.triggers << tr.name.toLower();
+        }
+        if (!CopyShippedRows(t)) return false;
+        r_.steps << QStringLiteral("新表 ") + t.name;
+        created_.insert(t.name.toLower());
+        ReachStep(QStringLiteral("table ") + t.name);
+        continue;
+      }
+      for (int i = 0; i < t.columns.size(); ++i) {
+        if (it->contains(t.columns[i].toLower())) continue;
+        const QString sql = QStringLiteral("ALTER TABLE ") + Q(t.name) + QStringLiteral(" ADD COLUMN ") +
+                            Q(t.columns[i]) + QLatin1Char(' ') + AddableDefinition(t.columnDefs[i]);
+        if (!Raw(sql)) return Fail(QStringLiteral("列 ") + t.name + QLatin1Char('.') + t.columns[i]);
+        r_.steps << QStringLiteral("新列 ") + t.name + QLatin1Char('.') + t.columns[i];
       }
     }
-    ++applied;
+    return true;
   }
-  if (!t.Commit()) {
-    failure = db.LastError();
-    return false;
+
+  // A column definition as ALTER TABLE takes it: no key, and where SQLite refuses them, no
+  // NOT NULL without a default and no default that is not a constant (the rows already there
+  // hold Null instead).
+  QString AddableDefinition(QString def) const {
+    static const QRegularExpression key(QStringLiteral("\\bPRIMARY\\s+KEY\\b|\\bAUTOINCREMENT\\b|\\bUNIQUE\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    def.remove(key);
+    if (db_.DBType == 0) {
+      static const QRegularExpression nonConstant(QStringLiteral("\\bDEFAULT\\s+(CURRENT_TIMESTAMP|CURRENT_DATE|CURRENT_TIME|\\(.*\\))"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+      def.remove(nonConstant);
+      static const QRegularExpression notNull(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
+      if (!def.contains(QStringLiteral("DEFAULT"), Qt::CaseInsensitive)) def.remove(notNull);
+    }
+    return def.simplified();
   }
-  return true;
+
+  // A new table takes the rows the program ships in it (the roots of group trees and the like).
+  bool CopyShippedRows(const ShippedTable& t) {
+    if (shipped_.engine == 1) {
+      for (const QString& st : shipped_.inserts.value(t.name.toLower()))
+        if (!Raw(st)) return Fail(QStringLiteral("表 ") + t.name);
+      return true;
+    }
+    ShippedRows rows;
+    QString error;
+    if (!shipped_.rowsOf(t.name, db_, &rows, &error)) {
+      r_.failure = error;
+      return false;
+    }
+    if (rows.rows.isEmpty()) return true;
+    QStringList cols, marks;
+    for (const QString& c : rows.columns) {
+      cols << Q(c);
+      marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO ") + Q(t.name) + QStringLiteral(" (") + cols.join(QLatin1Char(',')) +
+                        QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+    for (const QVariantList& row : rows.rows)
+      if (!Raw(sql, row)) return Fail(QStringLiteral("表 ") + t.name);
+    return true;
+  }
+
+  // Views hold no rows: a shipped view is made anew from the shipped statement. On the server a
+  // view fixes its columns when it is made, so every shipped view is made anew there.
+  bool Views() {
+    const bool server = db_.DBType == 1;
+    QList<const ShippedObject*> renew;
+    for (const ShippedObject& v : shipped_.views) {
+      const auto it = file_.views.constFind(v.name.toLower());
+      if (server || it == file_.views.constEnd() || it->simplified() != v.sql.simplified()) renew << &v;
+    }
+    for (auto it = renew.crbegin(); it != renew.crend(); ++it)
+      if (file_.views.contains((*it)->name.toLower()) &&
+          !Raw(QStringLiteral("DROP VIEW IF EXISTS ") + Q((*it)->name)))
+        return Fail(QStringLiteral("视图 ") + (*it)->name);
+    for (const ShippedObject* v : renew) {
+      if (!Raw(v->sql)) return Fail(QStringLiteral("视图 ") + v->name);
+      if (!server || !file_.views.contains(v->name.toLower())) r_.steps << QStringLiteral("视图 ") + v->name;
+    }
+    return true;
+  }
+
+  bool Indexes() {
+    for (const ShippedObject& i : shipped_.indexes) {
+      if (file_.indexes.contains(i.name.toLower())) continue;
+      if (!Raw(i.sql)) return Fail(QStringLiteral("索引 ") + i.name);
+      r_.steps << QStringLiteral("索引 ") + i.name;
+    }
+    // The server's triggers that keep generated keys ahead of keys written by hand.
+    for (const ShippedObject& t : shipped_.triggers) {
+      if (file_.triggers.contains(t.name.toLower())) continue;
+      if (!Raw(t.sql)) return Fail(QStringLiteral("触发器 ") + t.name);
+      r_.steps << QStringLiteral("触发器 ") + t.name;
+    }
+    return true;
+  }
+
+  // Earlier builds wrote some dates as "yyyy-MM-dd"; the program reads and compares dates in
+  // the full form "yyyy-MM-dd HH:mm:ss", so the short ones get midnight. The server keeps
+  // dates as timestamps and has nothing to mend.
+  bool Dates() {
+    if (db_.DBType == 1) return true;
+    static const QRegularExpression dateType(QStringLiteral("^DATETIME\\b"), QRegularExpression::CaseInsensitiveOption);
+    const QString shortForm = QStringLiteral("[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]");
+    int mended = 0;
+    for (const ShippedTable& t : shipped_.tables) {
+      if (created_.contains(t.name.toLower())) continue;
+      for (int i = 0; i < t.columns.size(); ++i) {
+        if (!dateType.match(t.columnDefs[i]).hasMatch()) continue;
+        const QString col = Q(t.columns[i]);
+        const QString where = QStringLiteral(" WHERE typeof(") + col + QStringLiteral(")='text' AND ") + col +
+                              QStringLiteral(" GLOB '") + shortForm + QLatin1Char('\'');
+        RecordsetPtr rs = db_.OpenRs(QStringLiteral("Select Count(*) From ") + Q(t.name) + where);
+        if (!rs) return Fail(QStringLiteral("日期 ") + t.name);
+        const int n = rs->Value(0).toInt();
+        if (n == 0) continue;
+        if (!Raw(QStringLiteral("UPDATE ") + Q(t.name) + QStringLiteral(" SET ") + col + QStringLiteral("=") + col +
+                 QStringLiteral(" || ' 00:00:00'") + where))
+          return Fail(QStringLiteral("日期 ") + t.name);
+        mended += n;
+      }
+    }
+    if (mended > 0) r_.steps << QStringLiteral("日期补全为完整格式：%1 个").arg(mended);
+    ReachStep(QStringLiteral("dates"));
+    return true;
+  }
+
+  // The shipped rows of the keyed tables: a missing one is added; one still holding a value an
+  // earlier release shipped takes the value shipped now; one the user changed is kept.
+  bool Rows() {
+    const QString database = QString::fromLatin1(DatabaseName(kind_));
+    for (const KeyedTable& k : KeyedTables()) {
+      const QString table = QString::fromLatin1(k.table);
+      if (database != QLatin1String(k.database) || !shipped_.table(table) || created_.contains(table.toLower()))
+        continue;
+      if (!SyncTable(table, QString::fromLatin1(k.keys).split(QLatin1Char(';')), QString::fromLatin1(k.omit)))
+        return false;
+    }
+    return true;
+  }
+
+  bool SyncTable(const QString& table, const QStringList& keys, const QString& omit) {
+    ShippedRows shipped;
+    QString error;
+    if (!shipped_.rowsOf(table, db_, &shipped, &error)) {
+      r_.failure = error;
+      return false;
+    }
+    RecordsetPtr rs = db_.OpenRs(QStringLiteral("Select * From ") + Q(table));
+    if (!rs) return Fail(table);
+    QStringList fileCols;
+    for (int i = 0; i < rs->FieldCount(); ++i) fileCols << rs->Fields(i)->Name();
+    QHash<QString, QVariantList> fileRows;
+    rs->ForEachRow([&](const QVariantList& v) {
+      // Text columns compare without case in both engines, and so do keys.
+      fileRows.insert(KeyText(keys, fileCols, v).toLower(), v);
+      return true;
+    });
+    const QString database = QString::fromLatin1(DatabaseName(kind_));
+    int added = 0, updated = 0;
+    for (const QVariantList& row : shipped.rows) {
+      const QString key = KeyText(keys, shipped.columns, row);
+      const auto it = fileRows.constFind(key.toLower());
+      if (it == fileRows.constEnd()) {
+        QStringList cols, marks;
+        QVariantList values;
+        for (int c = 0; c < shipped.columns.size(); ++c) {
+          if (shipped.columns[c].compare(omit, Qt::CaseInsensitive) == 0) continue;
+          if (!fileCols.contains(shipped.columns[c], Qt::CaseInsensitive)) continue;
+          cols << Q(shipped.columns[c]);
+          marks << QStringLiteral("?");
+          values << row.value(c);
+        }
+        if (!Raw(QStringLiteral("INSERT INTO ") + Q(table) + QStringLiteral(" (") + cols.join(QLatin1Char(',')) +
+                     QStringLiteral(") VALUES (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                 values))
+          return Fail(table);
+        fileRows.insert(key.toLower(), row);
+        ++added;
+        continue;
+      }
+      QSet<QString> done;
+      for (const EarlierValue& e : EarlierValues()) {
+        if (database != QLatin1String(e.database) || table.compare(QLatin1String(e.table), Qt::CaseInsensitive) != 0 ||
+            key.compare(QString::fromUtf8(e.key), Qt::CaseInsensitive) != 0)
+          continue;
+        const QString column = QString::fromLatin1(e.column);
+        if (done.contains(column.toLower())) continue;
+        const int sc = shipped.indexOf(column);
+        int fc = -1;
+        for (int c = 0; c < fileCols.size(); ++c)
+          if (fileCols[c].compare(column, Qt::CaseInsensitive) == 0) fc = c;
+        if (sc < 0 || fc < 0) continue;
+        const QVariant now = row.value(sc);
+        const QVariant have = it->value(fc);
+        if (SameValue(have, now)) {
+          done.insert(column.toLower());
+          continue;
+        }
+        bool earlier = false;
+        for (const EarlierValue& o : EarlierValues())
+          if (database == QLatin1String(o.database) && table.compare(QLatin1String(o.table), Qt::CaseInsensitive) == 0 &&
+              key.compare(QString::fromUtf8(o.key), Qt::CaseInsensitive) == 0 && column.compare(QLatin1String(o.column), Qt::CaseInsensitive) == 0 &&
+              SameValue(have, QString::fromUtf8(o.value)))
+            earlier = true;
+        done.insert(column.toLower());
+        const QString where = KeyWhere(keys);
+        if (!earlier) {
+          r_.kept << QStringLiteral("%1 [%2] %3").arg(table, key, column);
+          continue;
+        }
+        QVariantList params{now};
+        params << KeyValues(keys, shipped.columns, row);
+        if (!Raw(QStringLiteral("UPDATE ") + Q(table) + QStringLiteral(" SET ") + Q(column) + QStringLiteral("=?") + where,
+                 params))
+          return Fail(table);
+        ++updated;
+      }
+    }
+    if (added > 0) r_.steps << QStringLiteral("%1：新增 %2 行").arg(table).arg(added);
+    if (updated > 0) r_.steps << QStringLiteral("%1：更新 %2 处").arg(table).arg(updated);
+    return true;
+  }
+
+  QString KeyWhere(const QStringList& keys) const {
+    QStringList parts;
+    for (const QString& k : keys) parts << Q(k) + QStringLiteral("=?");
+    return QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+  }
+
+  QVariantList KeyValues(const QStringList& keys, const QStringList& columns, const QVariantList& row) const {
+    QVariantList out;
+    for (const QString& k : keys)
+      for (int c = 0; c < columns.size(); ++c)
+        if (columns[c].compare(k, Qt::CaseInsensitive) == 0) out << row.value(c);
+    return out;
+  }
+
+  // The file now carries the shipped release, so that it is not offered the upgrade again and
+  // an earlier program refuses it.
+  bool Release() {
+    if (shipped_.release <= 0 || !shipped_.table(QStringLiteral("Sys_SchemaRel"))) return true;
+    if (!Raw(QStringLiteral("DELETE FROM ") + Q(QStringLiteral("Sys_SchemaRel"))) ||
+        !Raw(QStringLiteral("INSERT INTO ") + Q(QStringLiteral("Sys_SchemaRel")) + QStringLiteral(" (") +
+                 Q(QStringLiteral("RelNo")) + QStringLiteral(") VALUES (?)"),
+             {shipped_.release}))
+      return Fail(QStringLiteral("Sys_SchemaRel"));
+    return true;
+  }
+
+  DataLink& db_;
+  mdlUpgrade::DbKind kind_;
+  const Shipped& shipped_;
+  mdlUpgrade::Result& r_;
+  FileSchema file_;
+  QSet<QString> created_;
+};
+
+// Shipped rows that still hold an earlier shipped value while a new one is shipped: the file
+// is older even when its structure is complete. Read only in file databases.
+QStringList PendingValues(DataLink& db, mdlUpgrade::DbKind kind, const Shipped& shipped) {
+  QStringList out;
+  if (shipped.engine != 0) return out;
+  const QString database = QString::fromLatin1(DatabaseName(kind));
+  for (const EarlierValue& e : EarlierValues()) {
+    if (database != QLatin1String(e.database) || !shipped.table(QLatin1String(e.table))) continue;
+    QStringList conds;
+    for (const QString& part : QString::fromUtf8(e.key).split(QLatin1Char(';'))) {
+      const int eq = part.indexOf(QLatin1Char('='));
+      conds << QuoteName(db, part.left(eq)) + QStringLiteral("=") + SqlStr(part.mid(eq + 1));
+    }
+    const QString sql = QStringLiteral("Select ") + QuoteName(db, QLatin1String(e.column)) + QStringLiteral(" From ") +
+                        QuoteName(db, QLatin1String(e.table)) + QStringLiteral(" Where ") +
+                        conds.join(QStringLiteral(" And "));
+    RecordsetPtr have = db.OpenRs(sql);
+    RecordsetPtr now = shipped.link->OpenRs(sql);
+    if (!have || have->Eof() || !now || now->Eof()) continue;
+    if (SameValue(have->Value(0), QString::fromUtf8(e.value)) && !SameValue(have->Value(0), now->Value(0)))
+      out << QStringLiteral("行 %1 [%2] %3").arg(QLatin1String(e.table), QString::fromUtf8(e.key),
+                                                 QLatin1String(e.column));
+  }
+  out.removeDuplicates();
+  return out;
 }
 
 }  // namespace
 
 namespace mdlUpgrade {
 
+void SetStepHook(std::function<void(const QString&)> hook) { StepHook() = std::move(hook); }
+
+QString ShippedSource(DbKind kind, int dbType) {
+  switch (kind) {
+    case DbKind::DataFile:
+      return SysDataFile(dbType == 1 ? QStringLiteral("pg/datafile.sql") : QStringLiteral("tmpqx.sys"));
+    case DbKind::Config:
+      return SysDataFile(QStringLiteral("qxcfg.ship"));
+    case DbKind::Manager:
+      return SysDataFile(dbType == 1 ? QStringLiteral("pg/dbmng.sql") : QStringLiteral("dbmng.sys"));
+  }
+  return QString();
+}
+
+Result Compare(DataLink& db, DbKind kind, const QString& shippedSource) {
+  Result r;
+  const QString source = shippedSource.isEmpty() ? ShippedSource(kind, db.DBType) : shippedSource;
+  if (IsTheShippedFile(db, source)) {
+    r.state = State::Current;
+    return r;
+  }
+  const Shipped shipped = LoadShipped(source);
+  if (!shipped.error.isEmpty()) {
+    r.failure = shipped.error;
+    return r;
+  }
+  const int release = FileRelease(db);
+  if (shipped.release > 0 && release > shipped.release) {
+    r.state = State::Newer;
+    return r;
+  }
+  const FileSchema file = ReadFileSchema(db, shipped);
+  if (!file.error.isEmpty()) {
+    r.failure = file.error;
+    return r;
+  }
+  r.differences = Differences(shipped, file) + PendingValues(db, kind, shipped);
+  if (release < shipped.release) r.differences << QStringLiteral("版本 %1 → %2").arg(release).arg(shipped.release);
+  r.state = r.differences.isEmpty() ? State::Current : State::Older;
+  return r;
+}
+
+bool Upgrade(DataLink& db, DbKind kind, Result* result, const QString& shippedSource) {
+  Result& r = *result;
+  r = Compare(db, kind, shippedSource);
+  if (r.state != State::Older) return r.state == State::Current;
+  const QString source = shippedSource.isEmpty() ? ShippedSource(kind, db.DBType) : shippedSource;
+  const Shipped shipped = LoadShipped(source);
+  Upgrader up(db, kind, shipped, r);
+  if (!up.Run()) {
+    r.steps.clear();
+    r.kept.clear();
+    if (r.failure.isEmpty()) r.failure = db.LastError();
+    return false;
+  }
+  r.state = State::Current;
+  return true;
+}
+
+namespace {
+
+struct LoginDb {
+  DataLink* db;
+  DbKind kind;
+};
+
+QList<LoginDb> LoginDbs(DataLink* dataFile) {
+  QList<LoginDb> out;
+  if (dataFile && dataFile->IsOpen()) out << LoginDb{dataFile, DbKind::DataFile};
+  if (gDbSys && gDbSys->IsOpen()) out << LoginDb{gDbSys.get(), DbKind::Config};
+  if (gSys.DBMng && gSys.DBMng->IsOpen()) out << LoginDb{gSys.DBMng.get(), DbKind::Manager};
+  return out;
+}
+
+}  // namespace
+
+State CompareAtLogin(QStringList* differences) {
+  State state = State::Current;
+  for (const LoginDb& l : LoginDbs(gSys.DB.get())) {
+    const Result r = Compare(*l.db, l.kind);
+    if (r.state == State::Unknown)
+      LogTrappedError(QStringLiteral("mdlUpgrade"), QStringLiteral("CompareAtLogin"), l.db->DBSource, 0, r.failure);
+    if (r.state == State::Newer) return State::Newer;
+    if (r.state == State::Older) {
+      state = State::Older;
+      if (differences)
+        for (const QString& d : r.differences) *differences << KindCaption(l.kind) + QStringLiteral("：") + d;
+    }
+  }
+  return state;
+}
+
 bool UpgradeDataFile(DataLink* db, bool bShowResult) {
   if (!db || !db->IsOpen()) {
     if (bShowResult) MsgBox(QStringLiteral("没有打开的数据库，无法升级！"), vbExclamation);
     return false;
   }
-  int applied = 0;
-  QString failure;
-  const bool ok = UpgradeApply(*db, applied, failure);
+  bool ok = true, changed = false, newer = false;
+  QStringList kept, failures;
+  for (const LoginDb& l : LoginDbs(db)) {
+    Result r;
+    if (Upgrade(*l.db, l.kind, &r)) {
+      changed = changed || !r.steps.isEmpty() || !r.differences.isEmpty();
+      for (const QString& k : r.kept) kept << KindCaption(l.kind) + QStringLiteral("：") + k;
+      continue;
+    }
+    // A configuration or manager file whose shipped structure is not installed is left alone.
+    if (r.state == State::Unknown && l.kind != DbKind::DataFile) continue;
+    if (r.state == State::Newer) newer = true;
+    ok = false;
+    const QString why = r.state == State::Newer ? QStringLiteral("比本程序的版本新") : r.failure;
+    failures << KindCaption(l.kind) + QStringLiteral("：") + why;
+    LogTrappedError(QStringLiteral("mdlUpgrade"), QStringLiteral("UpgradeDataFile"), l.db->DBSource, 0, why);
+  }
+  if (!bShowResult) return ok;
   if (!ok) {
-    LogTrappedError(QStringLiteral("mdlUpgrade"), QStringLiteral("UpgradeDataFile"), QString(), 0,
-                    failure);
-    if (bShowResult)
-      MsgBox(QStringLiteral("数据库升级失败，数据库没有改变！") + QStringLiteral("\r\n") + failure,
-             vbExclamation);
+    MsgBox((newer ? QStringLiteral("数据库的版本比本程序新，请使用新版本的程序！")
+                  : QStringLiteral("数据库升级失败，数据库没有改变！")) +
+               QStringLiteral("\r\n") + failures.join(QStringLiteral("\r\n")),
+           vbExclamation);
     return false;
   }
-  if (bShowResult) {
-    MsgBox(applied > 0 ? QStringLiteral("数据库升级成功！")
-                       : QStringLiteral("数据库已经是最新版本，无需升级！"),
-           vbInformation);
+  if (!changed) {
+    MsgBox(QStringLiteral("数据库已经是最新版本，无需升级！"), vbInformation);
+    return true;
   }
+  QString text = QStringLiteral("数据库升级成功！");
+  if (!kept.isEmpty())
+    text += QStringLiteral("\r\n\r\n以下设置已被修改过，保留了修改后的值：\r\n") + kept.join(QStringLiteral("\r\n"));
+  MsgBox(text, vbInformation);
   return true;
 }
 

@@ -14,6 +14,7 @@
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"

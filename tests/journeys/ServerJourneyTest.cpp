@@ -20,6 +20,7 @@
 #include "admin/dlgPerm.h"
 #include "rights/mdlRights.h"
 #include "support/PgFixture.h"
+#include "support/UpgradeFixture.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 #include "system/mdlReg.h"
@@ -51,6 +52,39 @@ class ServerJourney : public JourneyTest {
     IniProfile::WriteString(ini, "SysInfo", "ShowDebug", "0");
   }
 
+  // The answers of a first start on the empty server: the project database and a first
+  // account set created and chosen; the account sets the window listed go to *setsOut.
+  void answerFirstStart(QStringList* setsOut) {
+    // The empty server: the project database is offered, named and created ...
+    modal.answer(QStringLiteral("已经连接上远程PostgreSQL服务器，但是未创建项目库,单击确定创建项目库!"), vbOK);
+    modal.answerDialog(QStringLiteral("dlgInputDB"), [this](QDialog* d) {
+      auto* dlg = static_cast<dlgInputDB*>(d);
+      EXPECT_EQ(dlg->windowTitle(), QStringLiteral("创建项目库"));
+      typeInto(dlg->txtCode, projectDb);
+      typeInto(dlg->txtName, QStringLiteral("档案室"));
+      click(dlg->cmdOK);
+      return d->result();
+    });
+    modal.answer(QStringLiteral("已经成功创建项目库！"), vbOK);
+    // ... then a first account set, in the account-set window, which the user opens.
+    modal.answer(QStringLiteral("系统检测到您还未创建帐套数据！单击确定将自动创建一个新的帐套！"), vbOK);
+    modal.answerDialog(QStringLiteral("dlgInputDB"), [this](QDialog* d) {
+      auto* dlg = static_cast<dlgInputDB*>(d);
+      typeInto(dlg->txtCode, dataFileDb);
+      typeInto(dlg->txtName, QStringLiteral("人事档案"));
+      click(dlg->cmdOK);
+      return d->result();
+    });
+    modal.answer(QStringLiteral("帐套") + dataFileDb + QStringLiteral("增加成功"), vbOK);
+    modal.answerDialog(QStringLiteral("dlgWzdFile"), [setsOut](QDialog* d) {
+      auto* wzd = static_cast<dlgWzdFile*>(d);
+      *setsOut = gridColumn(wzd->grdPage, QStringLiteral("帐套名称"));
+      clickGridCell(wzd->grdPage, wzd->grdPage->FixedRows(), gridCol(wzd->grdPage, QStringLiteral("帐套名称")));
+      clickToolButton(wzd->tbrTop, QStringLiteral("确定"));
+      return d->result();
+    });
+  }
+
   // Ends the running program as closing it would, leaving the server as it is.
   void endProgram() {
     if (IMainWindow* main = MainWindow()) delete main->Widget();
@@ -73,35 +107,8 @@ TEST_F(ServerJourney, FirstStartCreatesTheDatabasesAndASecondComputerSeesTheReco
   QX_REQUIRE_PG_SERVER();
   pointAtServer(install);
 
-  // The empty server: the project database is offered, named and created ...
-  modal.answer(QStringLiteral("已经连接上远程PostgreSQL服务器，但是未创建项目库,单击确定创建项目库!"), vbOK);
-  modal.answerDialog(QStringLiteral("dlgInputDB"), [this](QDialog* d) {
-    auto* dlg = static_cast<dlgInputDB*>(d);
-    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("创建项目库"));
-    typeInto(dlg->txtCode, projectDb);
-    typeInto(dlg->txtName, QStringLiteral("档案室"));
-    click(dlg->cmdOK);
-    return d->result();
-  });
-  modal.answer(QStringLiteral("已经成功创建项目库！"), vbOK);
-  // ... then a first account set, in the account-set window, which the user opens.
-  modal.answer(QStringLiteral("系统检测到您还未创建帐套数据！单击确定将自动创建一个新的帐套！"), vbOK);
-  modal.answerDialog(QStringLiteral("dlgInputDB"), [this](QDialog* d) {
-    auto* dlg = static_cast<dlgInputDB*>(d);
-    typeInto(dlg->txtCode, dataFileDb);
-    typeInto(dlg->txtName, QStringLiteral("人事档案"));
-    click(dlg->cmdOK);
-    return d->result();
-  });
-  modal.answer(QStringLiteral("帐套") + dataFileDb + QStringLiteral("增加成功"), vbOK);
   QStringList sets;
-  modal.answerDialog(QStringLiteral("dlgWzdFile"), [&sets](QDialog* d) {
-    auto* wzd = static_cast<dlgWzdFile*>(d);
-    sets = gridColumn(wzd->grdPage, QStringLiteral("帐套名称"));
-    clickGridCell(wzd->grdPage, wzd->grdPage->FixedRows(), gridCol(wzd->grdPage, QStringLiteral("帐套名称")));
-    clickToolButton(wzd->tbrTop, QStringLiteral("确定"));
-    return d->result();
-  });
+  answerFirstStart(&sets);
   ASSERT_TRUE(startAndLogin());
   EXPECT_EQ(sets, QStringList{QStringLiteral("人事档案")});
   EXPECT_EQ(gSys.DBName, dataFileDb);
@@ -142,6 +149,48 @@ TEST_F(ServerJourney, FirstStartCreatesTheDatabasesAndASecondComputerSeesTheReco
   endProgram();
   QFile log(second->file(QStringLiteral("Log/ErrorOper.log")));
   EXPECT_FALSE(log.exists()) << (log.open(QIODevice::ReadOnly) ? log.readAll().toStdString() : std::string());
+}
+
+// An account set made by an earlier build on the server, with a user's records, attachments and
+// approval rows: the administrator's login upgrades it, and the record window works on it.
+TEST_F(ServerJourney, AnEarlierBuildsAccountSetIsUpgradedAtTheLogin) {
+  QX_REQUIRE_PG_SERVER();
+  pointAtServer(install);
+  QStringList sets;
+  answerFirstStart(&sets);
+  ASSERT_TRUE(startAndLogin());
+  endProgram();
+  {
+    PgScratchConn admin(QStringLiteral("postgres"));
+    ASSERT_EQ(admin.exec(QStringLiteral("Drop Database %1 With (Force)").arg(dataFileDb)), QString());
+    ASSERT_EQ(admin.exec(QStringLiteral("Create Database %1").arg(dataFileDb)), QString());
+    PgScratchConn old(dataFileDb);
+    ASSERT_EQ(old.exec(upgradetest::FixtureText(QStringLiteral("middle"), QStringLiteral("datafile.pg.sql"))), QString());
+    ASSERT_EQ(old.exec(upgradetest::FixtureText(QStringLiteral("middle"), QStringLiteral("userrows.sql"))), QString());
+  }
+
+  modal.answerDialog(QStringLiteral("dlgWzdFile"), [](QDialog* d) {
+    auto* wzd = static_cast<dlgWzdFile*>(d);
+    clickGridCell(wzd->grdPage, wzd->grdPage->FixedRows(), gridCol(wzd->grdPage, QStringLiteral("帐套名称")));
+    clickToolButton(wzd->tbrTop, QStringLiteral("确定"));
+    return d->result();
+  });
+  const QString question = QStringLiteral("数据库升级可能会导致意外的失败，建议您在升级之前做好数据库备份！\r\r"
+                                          "单击是备份数据库后再升级，单击否则直接升级数据库，取消则退出升级！");
+  modal.answer(question, vbNo);
+  modal.answer(QStringLiteral("数据库升级成功！"), vbOK);
+  ASSERT_TRUE(startAndLogin());
+  EXPECT_TRUE(messages().contains(question));
+
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("财务部")));
+  EXPECT_EQ(listedNames(), (QStringList{QStringLiteral("张三"), QStringLiteral("李四")}));
+  addStaff(QStringLiteral("YG0004"), QStringLiteral("赵六"));
+  PgScratchConn dataFile(dataFileDb);
+  EXPECT_EQ(dataFile.rows(QStringLiteral("Select Name From RS_Employee Where GroupID=2 Order By Code")),
+            QStringLiteral("张三|李四|赵六"));
+  EXPECT_EQ(dataFile.rows(QStringLiteral("Select FileName From RS_EmpFJ")), QStringLiteral("合同.pdf"));
+  EXPECT_EQ(dataFile.rows(QStringLiteral("Select AuthResult From OA_AUTH")), QStringLiteral("同意"));
 }
 
 }  // namespace
