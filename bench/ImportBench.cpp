@@ -168,7 +168,7 @@ void BM_BareLoop(benchmark::State& state) {
 }
 
 // The preview of a CSV file of one title row and one data row of 1,000,000 columns (a 7 MB
-// line): the reader, the grid and the colouring of the match row. Goal: within 10 s (it took
+// line): the reader, the grid and the colouring of the match row. Goal: within 20 s (it took
 // over 300 s while each coloured cell searched the row's settings from the start).
 void BM_WideCsvPreview(benchmark::State& state) {
   const QString path = QDir(ImpBenchDir().path()).filePath(QStringLiteral("wide.csv"));
