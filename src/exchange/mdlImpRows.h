@@ -35,7 +35,7 @@ struct ImpOptions {
   bool checkName = false;   // chkCheckName: ask before a name the table holds already
   bool dftDate = false;     // chkDftDate: an empty date cell gives today
   bool mergeByCode = false; // chkImpCol: a row whose code exists updates that record
-  int batchRows = 5000;     // rows per transaction (each commit waits for the disk)
+  int batchRows = 5000;     // rows per batch (a savepoint within the import's transaction)
 };
 
 enum class RowOutcome { Imported, Merged, Skipped, Refused, NotRun };
