@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QStandardPaths>
@@ -20,6 +21,8 @@
 
 #include "BenchSupport.h"
 #include "exchange/dlgImpData.h"
+#include "exchange/mdlImpSource.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/db/DataLink.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/files/WorkbookWriter.h"
@@ -164,6 +167,30 @@ void BM_BareLoop(benchmark::State& state) {
   }
 }
 
+// The preview of a CSV file of one title row and one data row of 1,000,000 columns (a 7 MB
+// line): the reader, the grid and the colouring of the match row. Goal: within 20 s (it took
+// over 300 s while each coloured cell searched the row's settings from the start).
+void BM_WideCsvPreview(benchmark::State& state) {
+  const QString path = QDir(ImpBenchDir().path()).filePath(QStringLiteral("wide.csv"));
+  if (!QFileInfo::exists(path)) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    QByteArray titles, values;
+    for (int c = 0; c < 1000000; ++c) {
+      if (c) titles += ',', values += ',';
+      titles += 'T' + QByteArray::number(c);
+      values += QByteArray::number(c % 10);
+    }
+    f.write(titles + "\r\n" + values + "\r\n");
+  }
+  for (auto _ : state) {
+    auto grid = std::make_unique<FlexGrid>();
+    QString error;
+    if (!mdlImp::FillPreview(grid.get(), path, mdlImp::kSourceCsv, 0, &error)) state.SkipWithError(qPrintable(error));
+    benchmark::DoNotOptimize(grid->Cols());
+  }
+}
+
 void BM_OfficeConvert(benchmark::State& state) {
   const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
   if (soffice.isEmpty()) {
@@ -202,6 +229,7 @@ int main(int argc, char** argv) {
   });
   benchmark::RegisterBenchmark("import_window", BM_ImportWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
   benchmark::RegisterBenchmark("bare_loop", BM_BareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
+  benchmark::RegisterBenchmark("wide_csv_preview", BM_WideCsvPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchmark::RegisterBenchmark("office_convert", BM_OfficeConvert)->Unit(benchmark::kMillisecond)->Iterations(1);
   benchdata::RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

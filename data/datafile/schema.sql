@@ -236,9 +236,9 @@ CREATE INDEX IX_RS_Employee_Code ON RS_Employee (Code);
 CREATE INDEX IX_RS_Employee_Name ON RS_Employee (Name);
 CREATE INDEX IX_RS_Employee_Birthday ON RS_Employee (Birthday);
 CREATE INDEX IX_RS_Employee_RZDate ON RS_Employee (RZDate);
--- The staff of each employee's department, keyed by that employee (ObjID): the staff roll
--- printed from one record lists the record's department through it.
-CREATE VIEW v_RS_DeptRoll AS SELECT B.*, A.ID AS ObjID FROM RS_Employee A INNER JOIN RS_Employee B ON B.DepartMent = A.DepartMent ORDER BY B.Code, B.ID;
+-- The staff of each employee's department (the group both are filed under), keyed by that
+-- employee (ObjID): the staff roll printed from one record lists the record's department.
+CREATE VIEW v_RS_DeptRoll AS SELECT B.*, A.ID AS ObjID FROM RS_Employee A INNER JOIN RS_Employee B ON B.GroupID = A.GroupID ORDER BY B.Code, B.ID;
 
 -- The header row a printed statistics result carries (one row, in memory only).
 CREATE TABLE Anly_SqlContent (

@@ -6,8 +6,8 @@
 //
 // The user picks the kind and the file, a sheet or table, corrects the column matches in the
 // match row of the preview (row 1: a drop-down of the target's captions) and presses "导入".
-// The rows then go in through mdlImp (batches, one transaction each); at the end a summary
-// says what became of every row and offers to save that list. While an import runs, the
+// The rows then go in through mdlImp (one transaction for the whole import); at the end a
+// summary says what became of every row and offers to save that list. While an import runs, the
 // import command and closing the window are refused.
 #include <QDialog>
 #include <QList>
@@ -65,7 +65,7 @@ class dlgImpData : public QDialog {
   // What the last import did (empty before the first).
   const mdlImp::ImpReport& LastReport() const { return mLastReport; }
 
-  // Rows per transaction (tests use small batches).
+  // Rows per batch within the import's transaction (tests use small batches).
   int mBatchRows = 5000;
 
   // ---- controls ----

@@ -161,7 +161,15 @@ void dlgImpData::FinishImport(const QString& procedure) {
     if (auto* doc = dynamic_cast<frmDocument*>(mfrmP); doc && r.imported > 0)
       ResumeNext([&] { doc->RefreshAfterProp(mTable); });
   } else {
-    ShowNewRows();
+    // The record window reads its list again, so that its page label, the new rows' group
+    // names and the detail pane follow the import; other grids get the new rows added. Rows
+    // placed at the current row are added first: their order follows their place.
+    auto* doc = dynamic_cast<frmDocument*>(mfrmP);
+    if (!doc || chkImpRowPos->isChecked()) ShowNewRows();
+    if (doc && (r.imported > 0 || r.merged > 0)) {
+      const qint32 first = r.newIds.isEmpty() ? 0 : r.newIds.first().first;
+      ResumeNext([&] { doc->RefreshAfterImport(first); });
+    }
   }
   OfferList();
 }

@@ -6,10 +6,13 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "fields/mdlFieldXfer.h"
+#include "lists/mdlAutoCalc.h"
 #include "objects/mdlObjectInfo.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
@@ -32,8 +35,8 @@ struct ImpRowsSource {
   QString field;       // the column's name as the table gives it
   QVariant constant;   // Const
   int col = -1;        // Cell, GroupOfCell: the preview column
-  int typeClass = 0;   // Cell
-  bool whole = false;  // Cell: an integer column
+  int adoType = 0;     // Cell: the column's type
+  long size = 0;       // Cell: the most characters a text column takes (0: no limit)
   bool raw = false;    // Cell: Name and Code are written as typed, not trimmed
 };
 
@@ -44,12 +47,17 @@ struct ImpRowsPrepared {
   qint32 updateId = 0;
   qint32 owner = 0;
   QVariantList values;
+  // Merge mode: the row's key and its values for an update, in case the table holds the key
+  // once the import's transaction reads it.
+  QString mergeKey;
+  QVariantList updateValues;
 };
 
 // The table's columns: names as the database gives them and their ADO types.
 struct ImpRowsTable {
   QStringList names;
   QList<int> types;
+  QList<long> sizes;  // declared lengths of text columns
   int Find(const QString& name) const {
     for (int i = 0; i < names.size(); ++i)
       if (names[i].compare(name, Qt::CaseInsensitive) == 0) return i;
@@ -70,14 +78,27 @@ bool ImpRowsReadTable(DataLink& db, const QString& table, ImpRowsTable* out, QSt
   for (int i = 0; i < rs->FieldCount(); ++i) {
     out->names << rs->Fields(i)->Name();
     out->types << rs->Fields(i)->Type();
+    out->sizes << long(rs->Fields(i)->DefinedSize());
   }
   return true;
 }
 
-// The engine's message without the statement it quotes.
+// The engine's message without the statement it quotes and without the detail lines, which
+// repeat the row's values (an ID card number, a phone) into the summary and the saved list.
 QString ImpRowsShort(const QString& message) {
-  const int at = int(message.indexOf(QStringLiteral(" [")));
-  return at > 0 ? message.left(at) : message;
+  QString m = message;
+  for (const QString& cut : {QStringLiteral(" ["), QStringLiteral("\n"), QStringLiteral("DETAIL:")}) {
+    const int at = int(m.indexOf(cut));
+    if (at > 0) m = m.left(at);
+  }
+  // The server's detail follows its message in brackets ("... (Key (idcard)=(110) already
+  // exists.)").
+  m = m.trimmed();
+  if (m.endsWith(QLatin1Char(')'))) {
+    const int at = int(m.indexOf(QStringLiteral(" (")));
+    if (at > 0) m = m.left(at);
+  }
+  return m.trimmed();
 }
 
 // A refusal of one row's values (a key or constraint, a value the column cannot take), as
@@ -116,7 +137,16 @@ class ImpRowsRun {
     return t.isEmpty() ? grid_->ColKey(col) : t;
   }
 
-  void Add(const ImpRowsPrepared& row) { batch_.push_back(row); }
+  void Add(ImpRowsPrepared&& row) { batch_.push_back(std::move(row)); }
+  // Ends the import without saving anything (see Stop).
+  bool Fail(const QString& why) { return Stop({}, 0, why); }
+  // Prepared rows never handed to a batch because the import stopped.
+  void NotRunFrom(const std::vector<ImpRowsPrepared>& ready, size_t from) {
+    for (size_t i = from; i < ready.size(); ++i)
+      Note(ready[i].number, RowOutcome::NotRun, 0, QStringLiteral("导入中断，未保存"));
+  }
+  // The record a merge key was first written as by this import; 0 when none.
+  qint32 InsertedId(const QString& mergeKey) const { return inserted_.value(mergeKey, 0); }
   void Skip(int number, const QString& reason) { Note(number, RowOutcome::Skipped, 0, reason); }
   void Refuse(int number, const QString& reason) { Note(number, RowOutcome::Refused, 0, reason); }
   bool Stopped() const { return report_.stopped; }
@@ -124,6 +154,28 @@ class ImpRowsRun {
     if (hooks_.step) hooks_.step(handled);
   }
   size_t Pending() const { return batch_.size(); }
+
+  // The import's one transaction: every row goes in with it or none does, so that a kill or a
+  // lost link half way leaves the table as it was and running the import again adds nothing
+  // twice. The batches inside it are savepoints, so a row the database refuses costs only its
+  // batch's redo. lockTable: the table is locked for writers at once (on the server; a file's
+  // transaction holds the write lock from its start), so that two imports merging by code
+  // look their codes up one after the other.
+  bool Open(bool lockTable) {
+    whole_.emplace(db_);
+    if (!whole_->Active()) return Stop({}, 0, ImpRowsShort(db_.LastError()));
+    if (lockTable && db_.OnServer() && !mdlIndex::LockTableForWriters(db_, table_))
+      return Stop({}, 0, ImpRowsShort(db_.LastError()));
+    return true;
+  }
+  // Commits the import; false (everything undone) when the commit fails.
+  bool Close() {
+    if (!whole_) return !report_.stopped;
+    const bool ok = whole_->Commit();
+    whole_.reset();
+    if (!ok) return Stop({}, 0, QStringLiteral("提交失败：") + ImpRowsShort(db_.LastError()));
+    return true;
+  }
 
   // Writes the collected rows; false when the import stopped.
   bool Flush(const QString& insertSql, int idSlot, int orderNoSlot, const QString& updateSql) {
@@ -174,6 +226,9 @@ class ImpRowsRun {
         for (size_t i = start; i < end; ++i) {
           const RowOutcome o = b[i].update ? RowOutcome::Merged : RowOutcome::Imported;
           Note(b[i].number, o, ids[i - start], QString());
+          written_ << ids[i - start];
+          if (o == RowOutcome::Imported && !b[i].mergeKey.isEmpty() && !inserted_.contains(b[i].mergeKey))
+            inserted_.insert(b[i].mergeKey, ids[i - start]);
           if (o == RowOutcome::Imported) NoteNewId(ids[i - start]);
           if (o == RowOutcome::Imported && b[i].owner) owners_ << b[i].owner;
         }
@@ -204,12 +259,6 @@ class ImpRowsRun {
     return true;
   }
 
-  // Rows never reached because the import stopped, from the source rows left.
-  void NotRun(const QList<int>& rows, int from) {
-    for (int i = from; i < rows.size(); ++i)
-      Note(Number(rows[i]), RowOutcome::NotRun, 0, QStringLiteral("导入已中断，未导入"));
-  }
-
   // The table's columns and the rows to import; false (the user told when the table cannot
   // be read) when there is nothing to do.
   bool Begin(ImpRowsTable* tbl, QList<int>* rows) {
@@ -231,6 +280,7 @@ class ImpRowsRun {
     return report_;
   }
   const QList<qint32>& Owners() const { return owners_; }
+  const QList<qint32>& Written() const { return written_; }
 
  private:
   void Note(int number, RowOutcome outcome, qint32 id, const QString& reason) {
@@ -253,14 +303,30 @@ class ImpRowsRun {
     if (!ranges.isEmpty() && ranges.last().second + 1 == id) ranges.last().second = id;
     else ranges << qMakePair(id, id);
   }
-  // Rows from `from` on were not saved (the transaction that held them is rolled back);
-  // atRow is the row that met the error (0: the first of them).
+  // The import ends without saving anything: its transaction is rolled back, and the rows
+  // written in it so far are reported as not imported with the rows from `from` on. atRow is
+  // the row that met the error (0: the first of them).
   bool Stop(const std::vector<ImpRowsPrepared>& b, size_t from, const QString& why, int atRow = 0) {
+    whole_.reset();
     report_.stopped = true;
     report_.stopReason = why;
     report_.stopRow = atRow ? atRow : from < b.size() ? b[from].number : 0;
-    for (size_t i = from; i < b.size(); ++i)
-      Note(b[i].number, RowOutcome::NotRun, 0, QStringLiteral("导入中断，本批未保存"));
+    const QString undone = QStringLiteral("导入中断，未保存");
+    for (RowResult& r : report_.rows) {
+      if (r.outcome != RowOutcome::Imported && r.outcome != RowOutcome::Merged) continue;
+      r.outcome = RowOutcome::NotRun;
+      r.id = 0;
+      r.reason = undone;
+      ++report_.notRun;
+    }
+    report_.imported = report_.merged = 0;
+    report_.newIds.clear();
+    owners_.clear();
+    written_.clear();
+    inserted_.clear();
+    for (size_t i = from; i < b.size(); ++i) Note(b[i].number, RowOutcome::NotRun, 0, undone);
+    for (const ImpRowsPrepared& p : batch_) Note(p.number, RowOutcome::NotRun, 0, undone);
+    batch_.clear();
     return false;
   }
 
@@ -272,18 +338,23 @@ class ImpRowsRun {
   std::vector<ImpRowsPrepared> batch_;
   ImpReport report_;
   QList<qint32> owners_;
+  QList<qint32> written_;  // every record written (new or merged), for the follow-up statements
+  QHash<QString, qint32> inserted_;  // merge key -> the record this import added for it
+  std::optional<TransScope> whole_;
 };
 
 // Evaluates one Cell source; false with *why when the text is not of the column's type.
 bool ImpRowsCellValue(const ImpRowsRun& run, int row, const ImpRowsSource& s, bool dftDate, QVariant* value,
                       QString* why) {
   const QString text = run.Cell(row, s.col);
+  QString reason;
   if (s.raw) {
     *value = text;
+    if (mdlImp::CheckText(text, s.size, &reason)) return true;
+  } else if (mdlImp::ConvertCell(text.trimmed(), s.adoType, dftDate, value, &reason) &&
+             (adotypes::GetFieldTypeClass(s.adoType) != 0 || mdlImp::CheckText(value->toString(), s.size, &reason))) {
     return true;
   }
-  QString reason;
-  if (mdlImp::ConvertCell(text.trimmed(), s.typeClass, s.whole, dftDate, value, &reason)) return true;
   *why = QStringLiteral("【%1】%2").arg(run.Caption(s.col), reason);
   return false;
 }
@@ -322,6 +393,26 @@ bool ImpRowsIndex(DataLink& db, const QString& table, const QStringList& fields,
   return true;
 }
 
+// Conditions selecting the records of `ids` as ranges of consecutive IDs ("ID Between 8 And
+// 517 Or ID=600"), a few hundred ranges to a statement.
+QStringList ImpRowsIdScopes(QList<qint32> ids) {
+  std::sort(ids.begin(), ids.end());
+  QStringList scopes, ranges;
+  for (int i = 0; i < ids.size();) {
+    int j = i;
+    while (j + 1 < ids.size() && ids[j + 1] <= ids[j] + 1) ++j;
+    ranges << (ids[i] == ids[j] ? QStringLiteral("ID=%1").arg(ids[i])
+                                : QStringLiteral("ID Between %1 And %2").arg(ids[i]).arg(ids[j]));
+    if (ranges.size() == 300) {
+      scopes << ranges.join(QStringLiteral(" Or "));
+      ranges.clear();
+    }
+    i = j + 1;
+  }
+  if (!ranges.isEmpty()) scopes << ranges.join(QStringLiteral(" Or "));
+  return scopes;
+}
+
 void ImpRowsTell(const mdlImp::ImpHooks& hooks, const QString& text, int icon) {
   if (hooks.tell) hooks.tell(text, icon);
 }
@@ -343,9 +434,9 @@ QList<ImpRowsSource> ImpRowsMatched(const ImpRowsRun& run, FlexGrid* grid, const
     s.kind = ImpRowsSource::Cell;
     s.field = tbl.names[f];
     s.col = c;
-    s.typeClass = adotypes::GetFieldTypeClass(tbl.types[f]);
-    s.whole = adotypes::IsWholeFieldType(tbl.types[f]);
-    s.raw = s.typeClass == 0 && (s.field.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0 ||
+    s.adoType = tbl.types[f];
+    s.size = tbl.sizes.value(f);
+    s.raw = adotypes::GetFieldTypeClass(s.adoType) == 0 && (s.field.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0 ||
                                  s.field.compare(QStringLiteral("Code"), Qt::CaseInsensitive) == 0);
     out << s;
   }
@@ -397,16 +488,53 @@ QString DropThousands(const QString& text) {
   return head + text.mid(m.capturedEnd(0));
 }
 
-bool ConvertCell(const QString& text, int typeClass, bool whole, bool dftDate, QVariant* value, QString* why) {
-  switch (typeClass) {
+bool CheckText(const QString& text, long size, QString* why) {
+  if (text.contains(QChar(0))) {
+    *why = QStringLiteral("含有不能保存的空字符(NUL)");
+    return false;
+  }
+  if (size > 0 && text.size() > size) {
+    *why = QStringLiteral("的内容有%1个字，超过了最多%2个字的限制").arg(text.size()).arg(size);
+    return false;
+  }
+  return true;
+}
+
+bool ConvertCell(const QString& text, int adoType, bool dftDate, QVariant* value, QString* why) {
+  switch (adotypes::GetFieldTypeClass(adoType)) {
     case 1: {
       if (text.isEmpty()) {
         *value = QVariant();
         return true;
       }
-      const double d = vb::Val(DropThousands(text));
-      if (whole) *value = qint64(std::llround(d));
-      else *value = d;
+      // As the input dialog reads a typed number: the whole text or nothing.
+      double d = 0;
+      if (!fieldxfer::NumberFromText(text, &d) || !std::isfinite(d)) {
+        *why = QStringLiteral("不是数字：%1").arg(text);
+        return false;
+      }
+      if (!adotypes::IsWholeFieldType(adoType)) {
+        *value = d;
+        return true;
+      }
+      if (d != std::trunc(d)) {
+        *why = QStringLiteral("不是整数：%1").arg(text);
+        return false;
+      }
+      // The range of the column's own type, the same on both engines.
+      double low = -2147483648.0, high = 2147483647.0;
+      if (adoType == 2) low = -32768.0, high = 32767.0;
+      else if (adoType == 16) low = -128.0, high = 127.0;
+      else if (adoType == 17) low = 0.0, high = 255.0;
+      else if (adoType == 18) low = 0.0, high = 65535.0;
+      else if (adoType == 19) low = 0.0, high = 4294967295.0;
+      else if (adoType == 20) low = -9.2e18, high = 9.2e18;
+      else if (adoType == 21) low = 0.0, high = 1.8e19;
+      if (d < low || d > high) {
+        *why = QStringLiteral("超出范围：%1").arg(text);
+        return false;
+      }
+      *value = qint64(d);
       return true;
     }
     case 2: {
@@ -468,8 +596,9 @@ QString ImpReport::OutcomeText(RowOutcome outcome) {
 QString ImpReport::Summary() const {
   QString text;
   if (stopped) {
-    text = QStringLiteral("导入在第%1行中断：%2\r已保存%3条记录").arg(stopRow).arg(stopReason).arg(imported + merged);
-    text += QStringLiteral("，其余%1行没有导入。").arg(notRun);
+    text = stopRow > 0 ? QStringLiteral("导入在第%1行中断：%2").arg(stopRow).arg(stopReason)
+                       : QStringLiteral("导入中断：%1").arg(stopReason);
+    text += QStringLiteral("\r导入已全部撤销，没有保存任何记录。");
   } else {
     text = QStringLiteral("已成功导入") + QString::number(imported) + QStringLiteral("记录！");
   }
@@ -557,13 +686,7 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
         if (!groups.contains(g->ValueText(1))) groups.insert(g->ValueText(1), qint32(g->Value(0).toLongLong()));
     }
   }
-  // What the table holds already, for merging and for the questions.
-  QHash<QString, qint32> byKey;
-  if (!mergeFields.isEmpty() && !ImpRowsIndex(db, target.table, mergeFields, &byKey, &error)) {
-    ImpRowsTell(hooks, QStringLiteral("发生错误：") + ImpRowsShort(error), vbInformation);
-    report.refusedWhole = true;
-    return report;
-  }
+  // What the table holds already, for the questions.
   ImpRowsCheck nameCheck, codeCheck;
   nameCheck.col = colName;
   nameCheck.what = QStringLiteral("名称");
@@ -622,62 +745,83 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
     return true;
   };
 
-  qint64 handled = 0;
+  // First the questions and the checks of every row: nothing is written, and no lock is held
+  // while the user answers.
+  std::vector<ImpRowsPrepared> ready;
   for (int i = 0; i < rows.size(); ++i) {
     const int row = rows[i];
-    const int number = run.Number(row);
     ImpRowsPrepared p;
-    p.number = number;
-    QString mergeKey;
+    p.number = run.Number(row);
     if (!mergeFields.isEmpty()) {
       QStringList parts;
-      for (const QString& f : mergeFields) parts << ImpRowsLower(run.Cell(row, run.ColOf(f)).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
-      mergeKey = parts.join(QChar(0x1f));
-      if (byKey.contains(mergeKey)) {
-        p.update = true;
-        p.updateId = byKey.value(mergeKey);
-      }
+      for (const QString& f : mergeFields)
+        parts << ImpRowsLower(run.Cell(row, run.ColOf(f)).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
+      p.mergeKey = parts.join(QChar(0x1f));
     }
+    if (nameCheck.Declined(run, hooks, row, p.number, true) || codeCheck.Declined(run, hooks, row, p.number, true))
+      continue;
     QString why;
-    // The questions, asked before anything of the batch is written.
-    const bool skip = nameCheck.Declined(run, hooks, row, number, true) || codeCheck.Declined(run, hooks, row, number, true);
-    if (!skip) {
-      if (p.update ? evaluate(row, upd, &p.values, &why) : evaluate(row, ins, &p.values, &why)) {
-        if (!p.update && !mergeKey.isEmpty()) byKey.insert(mergeKey, -1);  // merged into once written
-        nameCheck.Note(run, row);
-        codeCheck.Note(run, row);
-        if (p.update && p.updateId < 0) {
-          // The same code twice in the file: the second row waits for the first one's ID.
-          if (!run.Flush(insertSql, 0, -1, updateSql)) {
-            run.NotRun(rows, i);
-            return run.Finish();
-          }
-          RecordsetPtr again = db.OpenRs(QStringLiteral("Select ID From ") + target.table + QStringLiteral(" Where ") +
-                                         (stock ? QStringLiteral("CLCode=%1 And CKName=%2")
-                                                      .arg(SqlStr(run.Cell(row, run.ColOf(QStringLiteral("CLCode")))),
-                                                           SqlStr(run.Cell(row, run.ColOf(QStringLiteral("CKName")))))
-                                                : QStringLiteral("Code=") + SqlStr(run.Cell(row, colCode).trimmed())) +
-                                         QStringLiteral(" Order By ID"));
-          if (again && !again->Eof()) {
-            p.updateId = qint32(again->Value(0).toLongLong());
-            byKey.insert(mergeKey, p.updateId);
-          } else {
-            p.update = false;
-            evaluate(row, ins, &p.values, &why);
-          }
+    if (!evaluate(row, ins, &p.values, &why) || (!p.mergeKey.isEmpty() && !evaluate(row, upd, &p.updateValues, &why))) {
+      run.Refuse(p.number, why);
+      continue;
+    }
+    nameCheck.Note(run, row);
+    codeCheck.Note(run, row);
+    ready.push_back(std::move(p));
+  }
+  if (ready.empty()) return run.Finish();
+
+  // Then the writes, in one transaction. Merging reads the codes inside it, under the lock, so
+  // that a code another import has just written is merged into rather than added twice.
+  if (!run.Open(!mergeFields.isEmpty())) {
+    run.NotRunFrom(ready, 0);
+    return run.Finish();
+  }
+  QHash<QString, qint32> byKey;
+  if (!mergeFields.isEmpty() && !ImpRowsIndex(db, target.table, mergeFields, &byKey, &error)) {
+    run.Fail(ImpRowsShort(error));
+    run.NotRunFrom(ready, 0);
+    return run.Finish();
+  }
+  for (size_t i = 0; i < ready.size(); ++i) {
+    ImpRowsPrepared& p = ready[i];
+    if (!p.mergeKey.isEmpty()) {
+      qint32 id = byKey.value(p.mergeKey, 0);
+      if (id < 0) {
+        // The same code twice in the file: the second row waits for the first one's ID.
+        if (!run.Flush(insertSql, 0, -1, updateSql)) {
+          run.NotRunFrom(ready, i);
+          return run.Finish();
         }
-        run.Add(p);
+        id = run.InsertedId(p.mergeKey);
+        byKey.insert(p.mergeKey, id);
+      }
+      if (id > 0) {
+        p.update = true;
+        p.updateId = id;
+        p.values = std::move(p.updateValues);
       } else {
-        run.Refuse(number, why);
+        byKey.insert(p.mergeKey, -1);  // merged into once written
       }
     }
-    run.Step(++handled);
+    run.Add(std::move(p));
+    run.Step(qint64(i) + 1);
     if (int(run.Pending()) >= options.batchRows && !run.Flush(insertSql, 0, -1, updateSql)) {
-      run.NotRun(rows, i + 1);
+      run.NotRunFrom(ready, i + 1);
       return run.Finish();
     }
   }
-  run.Flush(insertSql, 0, -1, updateSql);
+  if (!run.Flush(insertSql, 0, -1, updateSql)) return run.Finish();
+  // Staff ages and years of service as the daily recalculation gives them, for these records.
+  if (target.table.compare(QStringLiteral("RS_Employee"), Qt::CaseInsensitive) == 0) {
+    QString why;
+    for (const QString& scope : ImpRowsIdScopes(run.Written())) {
+      if (mdlSystem::RSAutoCalcAgeOf(db, scope, &why)) continue;
+      run.Fail(QStringLiteral("计算年龄和工龄失败：") + ImpRowsShort(why));
+      return run.Finish();
+    }
+  }
+  run.Close();
   return run.Finish();
 }
 
@@ -745,11 +889,11 @@ ImpReport InsertDetails(FlexGrid* grdTbl, const DetailTarget& target, const ImpO
   ins << matched;
   const QString insertSql = ImpRowsInsertSql(target.table, ins);
 
-  qint64 handled = 0;
+  // The questions and the checks of every row first, then the writes in one transaction.
+  std::vector<ImpRowsPrepared> ready;
   for (int i = 0; i < rows.size(); ++i) {
     const int row = rows[i];
     const int number = run.Number(row);
-    run.Step(++handled);
     qint32 owner = target.parentID;
     if (colOwnerCode >= 0) {
       const QString code = run.Cell(row, colOwnerCode).trimmed();
@@ -794,13 +938,16 @@ ImpReport InsertDetails(FlexGrid* grdTbl, const DetailTarget& target, const ImpO
     }
     nameCheck.Note(run, row);
     codeCheck.Note(run, row);
-    run.Add(p);
-    if (int(run.Pending()) >= options.batchRows && !run.Flush(insertSql, 0, orderNoSlot, QString())) {
-      run.NotRun(rows, i + 1);
-      break;
-    }
+    ready.push_back(std::move(p));
   }
-  if (!run.Stopped()) run.Flush(insertSql, 0, orderNoSlot, QString());
+  if (!ready.empty() && !run.Open(false)) run.NotRunFrom(ready, 0);
+  for (size_t i = 0; i < ready.size() && !run.Stopped(); ++i) {
+    run.Add(std::move(ready[i]));
+    run.Step(qint64(i) + 1);
+    if (int(run.Pending()) >= options.batchRows && !run.Flush(insertSql, 0, orderNoSlot, QString()))
+      run.NotRunFrom(ready, i + 1);
+  }
+  if (!run.Stopped() && run.Flush(insertSql, 0, orderNoSlot, QString())) run.Close();
   if (owners) {
     owners->clear();
     for (qint32 o : run.Owners())

@@ -1,17 +1,21 @@
 #pragma once
 // Writing the chosen rows of the import preview into a table: new records of a record table
 // (or, in merge mode, updates of the records with the same code), or new rows of a detail
-// table under their owners. Rows go in batches, each batch one transaction whose new IDs are
-// taken inside it; a batch that meets a row the database refuses is rolled back and written
+// table under their owners. The questions are asked and the cells checked first; then the
+// import is one transaction, all or nothing, whose new IDs are taken inside it, and in merge
+// mode the codes are looked up inside it under the table's write lock. Rows go in batches,
+// each a savepoint: a batch that meets a row the database refuses is rolled back and written
 // again without that row, so every row is either saved or named with its reason. An error
-// that is not about one row (the link lost, a commit refused) stops the import: the batches
-// committed before it stay, and the report says which rows did not go in.
+// that is not about one row (the link lost, a commit refused) stops the import and nothing of
+// it is saved; the report says so. Staff records get their ages in the same transaction.
 //
 // Cell texts reach the database only as bound values. Conversions by the column's type:
-// numbers read as the leading number with thousands separators ("1,234" is 1234), an empty
-// cell Null; dates must read as a date ("yyyy-M-d", "yyyy/M/d", "yyyy年M月d日", optionally with
-// a time), anything else refuses the row, an empty cell is Null (today with the date option);
-// truth values by StrToBool; other text as it stands.
+// numbers as the input dialog reads them ("1,234" is 1234; a text that is not a number as a
+// whole, or a fraction for a whole-number column, refuses the row), an empty cell Null; dates
+// must read as a date ("yyyy-M-d", "yyyy/M/d", "yyyy年M月d日", optionally with a time), anything
+// else refuses the row, an empty cell is Null (today with the date option); truth values by
+// StrToBool; other text as it stands, refused when longer than its column or holding a NUL.
+// A refused row is named with the field, never stored altered.
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -31,7 +35,7 @@ struct ImpOptions {
   bool checkName = false;   // chkCheckName: ask before a name the table holds already
   bool dftDate = false;     // chkDftDate: an empty date cell gives today
   bool mergeByCode = false; // chkImpCol: a row whose code exists updates that record
-  int batchRows = 5000;     // rows per transaction (each commit waits for the disk)
+  int batchRows = 5000;     // rows per batch (a savepoint within the import's transaction)
 };
 
 enum class RowOutcome { Imported, Merged, Skipped, Refused, NotRun };
@@ -102,9 +106,15 @@ struct DetailTarget {
 ImpReport InsertDetails(FlexGrid* grdTbl, const DetailTarget& target, const ImpOptions& options,
                         const ImpHooks& hooks, QList<qint32>* owners = nullptr);
 
-// Conversions of one cell by the column's type class (0 text, 1 number, 2 date, 3 truth value).
-// False with *why when the text cannot be that type. whole: an integer column (rounded).
-bool ConvertCell(const QString& text, int typeClass, bool whole, bool dftDate, QVariant* value, QString* why);
+// Conversions of one cell by the column's ADO type: a number must be the whole text as the
+// input dialog takes it ("1,234" is 1234; "12abc", "NaN" or "７" are none), a whole-number
+// column takes no fraction and nothing beyond its type's range; dates as above. False with
+// *why (naming the text) when the cell cannot be stored as it reads.
+bool ConvertCell(const QString& text, int adoType, bool dftDate, QVariant* value, QString* why);
+// A text for a text column: no NUL character (the server would cut the text there) and no
+// more characters than the column's declared size (0: no limit). False with *why, which never
+// repeats the text.
+bool CheckText(const QString& text, long size, QString* why);
 // "1,234.5" to "1234.5": commas between digit groups dropped; other texts unchanged.
 QString DropThousands(const QString& text);
 

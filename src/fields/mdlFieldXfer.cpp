@@ -1,6 +1,7 @@
 #include "fields/mdlFieldXfer.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
@@ -49,6 +50,21 @@ QString DatePickerText(const ControlItem* item) {
   if (v.date() == DTPicker::EmptyDate()) return QStringLiteral("1901-01-01");
   if (v.time() == QTime(0, 0)) return vb::FormatDateYMD(v);
   return vb::FormatDateTimeYMDHMS(v);
+}
+
+bool NumberFromText(const QString& text, double* out) {
+  const QString t = vb::Trim(text);
+  if (t.isEmpty()) {
+    *out = 0;
+    return true;
+  }
+  if (t.contains(QLatin1Char(','))) {
+    static const QRegularExpression grouped(QStringLiteral(R"(^[-+]?\d{1,3}(,\d{3})+([.eEdD].*)?$)"));
+    if (!grouped.match(t).hasMatch()) return false;
+  }
+  bool ok = false;
+  *out = vb::CDbl(t, &ok);
+  return ok;
 }
 
 }  // namespace fieldxfer
@@ -122,23 +138,6 @@ void LoadListOnce(ControlItem* item) {
              rs->LastError().isEmpty() ? QStringLiteral("类型不匹配") : rs->LastError(), field);
 }
 
-// The number a typed text stands for: VB's numeric texts, with commas only as thousands
-// separators ("1,234.50" is 1234.5; "2,5" is no number). An empty text is 0.
-bool NumberFromText(const QString& text, double* out) {
-  const QString t = vb::Trim(text);
-  if (t.isEmpty()) {
-    *out = 0;
-    return true;
-  }
-  if (t.contains(QLatin1Char(','))) {
-    static const QRegularExpression grouped(QStringLiteral(R"(^[-+]?\d{1,3}(,\d{3})+([.eEdD].*)?$)"));
-    if (!grouped.match(t).hasMatch()) return false;
-  }
-  bool ok = false;
-  *out = vb::CDbl(t, &ok);
-  return ok;
-}
-
 // Writes the field value into the column by the column's type class. A missing column is
 // passed over. A text the column's class cannot hold as typed (no number, no real date, a NUL
 // character a server text would be cut at) sets why and writes nothing.
@@ -148,13 +147,17 @@ void WriteColumn(Recordset* rs, const QString& field, QString value, QString* wh
   QVariant v;
   switch (GetFieldTypeClass(f->Type())) {
     case 1: {
-      // Whole-number columns round as VB assigns them.
       double d = 0;
-      if (!NumberFromText(value, &d)) {
+      if (!fieldxfer::NumberFromText(value, &d)) {
         *why = QStringLiteral("不是有效的数字，请重新输入！");
         return;
       }
       const int t = f->Type();
+      // A fraction is no whole number: refused rather than rounded behind the user's back.
+      if (adotypes::IsWholeFieldType(t) && d != std::trunc(d)) {
+        *why = QStringLiteral("不是整数，请重新输入！");
+        return;
+      }
       if (t == 20 || t == 21) {
         if (!(d > -9.2e18 && d < 9.2e18)) RaiseError(VbErr::Overflow, QStringLiteral("溢出"), field);
         v = qlonglong(qRound64(d));
@@ -299,7 +302,7 @@ SaveKind SaveCodeCombo(Recordset* rs, ControlItem* item, QString* value, QString
     }
     const QString typed = vb::Trim(text);
     double unused = 0;
-    if (NumberFromText(typed, &unused)) {
+    if (fieldxfer::NumberFromText(typed, &unused)) {
       *value = typed;
       return SaveKind::Write;
     }

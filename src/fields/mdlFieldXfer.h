@@ -22,6 +22,11 @@ bool StrToBool(const QString& text);
 // The recordset has a field of that name (without regard to case); false without a recordset.
 bool IsExistRsField(const Recordset* rs, const QString& name);
 
+// The number a typed text stands for: VB's numeric texts, with commas only as thousands
+// separators ("1,234.50" is 1234.5; "2,5" is no number). An empty text is 0. False for a text
+// that is no number as a whole ("12abc", "NaN", a full-width digit, "1e309").
+bool NumberFromText(const QString& text, double* out);
+
 // ---- pictures -----------------------------------------------------------------------------
 // The web address of a stored file: the data-file parameter ServerHTTP without a trailing "/"
 // ("http://" put in front when it does not begin with "http"), "/" and the relative path.

@@ -16,6 +16,7 @@
 #include "common/Vb.h"
 #include "fields/ControlTypes.h"
 #include "fields/mdlFieldCheck.h"
+#include "lists/mdlAutoCalc.h"
 #include "lists/mdlCode.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -230,6 +231,11 @@ bool dlgInputEx::WriteLaterSteps(QString& why) {
     }
   }
   if (mPages && !mPages->CalcProp(*this, grdPage, mCtrlItems, why)) return false;
+  // A staff record's age and years of service follow its dates at once, not only after the
+  // next day's recalculation.
+  if (mstrTableName.compare(QLatin1String("RS_Employee"), Qt::CaseInsensitive) == 0 && mlngID > 0 &&
+      !mdlSystem::RSAutoCalcAgeOf(*RecordDb(), QStringLiteral("ID=") + QString::number(mlngID), &why))
+    return false;
   return true;
 }
 

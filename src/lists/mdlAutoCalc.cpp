@@ -150,14 +150,26 @@ QString YearMonthText(qint32 months) {
          QStringLiteral("月");
 }
 
-QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server) {
+QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server, const QString& scope) {
   const DurationSql sql(today, server);
+  const QString limit = scope.isEmpty() ? QString() : QLatin1Char('(') + scope + QLatin1Char(')');
+  QString inService = QStringLiteral("ZZState=") + SqlStr(kInService);
+  if (!limit.isEmpty()) inService = limit + QStringLiteral(" And ") + inService;
   return {
       // Years of service change only while the employee is in service.
       DurationUpdate(DurationSets(sql, {"RZDate", "WorkYears", "WorkMonths", "WorkYearMonth", true}, withMonths),
-                     QStringLiteral("ZZState=") + SqlStr(kInService)),
+                     inService),
       DurationUpdate(DurationSets(sql, {"Birthday", "Age", "AgeMonths", "AgeYearMonth", false}, withMonths),
-                     QString())};
+                     limit)};
+}
+
+bool RSAutoCalcAgeOf(DataLink& db, const QString& scope, QString* why) {
+  for (const QString& sql : RSAutoCalcAgeSql(DateRangeNow().date(), gSys.DBVer > 18, db.DBType != 0, scope)) {
+    if (db.Execute(sql)) continue;
+    *why = db.LastError();
+    return false;
+  }
+  return true;
 }
 
 bool RSAutoCalcAge() {

@@ -192,6 +192,9 @@ class frmDocument : public QWidget,
   // After a page changed rows: the record's grid formulas, the record read again into mAdoRs
   // and into the list's current row.
   void RefreshAfterProp(const QString& strTable);
+  // After an import into the list's table: the list read again (its count, the group names of
+  // the new rows) and the first imported record made current, with its pages.
+  void RefreshAfterImport(qint32 firstNewId);
   // The current record into the field page's panel (when the window has one).
   void LoadPropControls();
   // The field page's panel saved into the current record; true when stored.
@@ -495,6 +498,9 @@ class frmDocument : public QWidget,
   // After a record was added to or deleted from the list: the list is counted again (its rows
   // as shown stay), so that the page label, the totals and later pages follow the table.
   void RecountList();
+  // ", (sub-query) As GroupName" for a list read from its own table filed under groups; empty
+  // otherwise.
+  QString listGroupNameColumn(const QString& source) const;
   // True when a user may edit the list's column with the key in place: a column of the table
   // (not the key), outside browsing and picking, with the edit right.
   bool listColumnEditable(const QString& key);

@@ -21,6 +21,7 @@
 #include "lists/mdlAutoCalc.h"
 #include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/db/SqlTok.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
@@ -153,6 +154,17 @@ QString frmDocument::listRightsFilter() {
   return mdlSystem::GetGroupFilterSql(mstrTableGroup, QStringLiteral("M.") + column, 0, mlngMsgID, 0);
 }
 
+// A list read straight from its table still names each record's group as GroupName (the
+// staff list's 部门), by a sub-query rather than a join, so that the conditions of the search
+// and of the tree keep naming the table's own columns unqualified.
+QString frmDocument::listGroupNameColumn(const QString& source) const {
+  if (mstrTableGroup.isEmpty() || !IsPlainSqlName(mstrTableGroup) || !IsPlainSqlName(source) ||
+      source.compare(mstrTableName, Qt::CaseInsensitive) != 0 ||
+      mstrParentKey.compare(QLatin1String("GroupID"), Qt::CaseInsensitive) != 0)
+    return QString();
+  return QStringLiteral(", (Select %1.Name From %1 Where %1.ID=%2.GroupID) As GroupName").arg(mstrTableGroup, source);
+}
+
 QString frmDocument::BuildListSql(const QString& strCont, qint32 lTop) {
   const QString source = mstrViewName.isEmpty() ? mstrTableName : mstrViewName;
   const QString limit = lTop > 0 ? QStringLiteral("Top ") + QString::number(lTop) : QString();
@@ -173,7 +185,8 @@ QString frmDocument::BuildListSql(const QString& strCont, qint32 lTop) {
       head = QStringLiteral("Select G.Code As GroupCode,G.Name As GroupName, M.* From ") + join +
              QStringLiteral(" As M On G.ID=M.") + mstrTGField + QStringLiteral(" ");
   } else {
-    head = QStringLiteral("Select ") + limit + QStringLiteral(" *") + QStringLiteral(" From ") + source;
+    head = QStringLiteral("Select ") + limit + QStringLiteral(" *") + listGroupNameColumn(source) +
+           QStringLiteral(" From ") + source;
   }
 
   // The condition of the caller, or the selected groups, or all. A condition of blanks alone
@@ -301,6 +314,20 @@ void frmDocument::RecountList() {
     mAdoRsPage = rs;
     mdlGridEx::ShowPageInfo(mAdoRsPage.get(), mlngPageSize, mlngPageCount, mlngPageNo, lblPageInfo);
     if (mlngShowSum == 1) fillListTotals();
+  });
+}
+
+void frmDocument::RefreshAfterImport(qint32 firstNewId) {
+  if (mAdoRsPage) LoadMainRSToGrid(mstrLastCont, 0);
+  ErrorTrap(objectName(), QStringLiteral("RefreshAfterImport"), [&] {
+    const int col = grdPage->ColIndex(QStringLiteral("ID"));
+    int row = firstNewId > 0 && col >= 0 ? grdPage->FindRow(QString::number(firstNewId), grdPage->FixedRows(), col) : -1;
+    if (row < 0) row = grdPage->Row();
+    if (row < grdPage->FixedRows() || row >= grdPage->Rows()) return;
+    // The detail pane shows the current row's record, whether or not the row moves.
+    if (grdPage->Row() != row) grdPage->SetRow(row);
+    else showRowInPages(row);
+    grdPage->ShowCell(row, grdPage->Col() >= 0 ? grdPage->Col() : grdPage->FixedCols());
   });
 }
 

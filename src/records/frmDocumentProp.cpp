@@ -855,6 +855,13 @@ void frmDocument::tbrPropEx_ButtonClick(const QString& key) {
       if (mcurProp && mcurProp->GridType == mlngGridType) rebuildPropPanel();
     } else if (k == QLatin1String("import")) {
       if (!mcurProp || !DocServices().ImportProp) return;
+      // A page over the list's own table holds the record itself, not rows under it: records
+      // are imported from the list.
+      if (mcurProp->TableName.compare(mstrTableName, Qt::CaseInsensitive) == 0) {
+        MsgBox(QStringLiteral("本页是记录本身的信息，不能导入明细行；请在列表的【导入】中导入记录！"), vbExclamation);
+        return;
+      }
+      if (!propChangeAllowed(mcurProp, PermOper::Add, false)) return;
       DocServices().ImportProp(this, mlngCurID, mcurProp->GridType, mstrTableName, mcurProp->TableName, grdPage,
                            mcurProp->TabCaption);
     } else if (k == QLatin1String("addgpy")) {

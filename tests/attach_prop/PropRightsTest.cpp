@@ -174,4 +174,42 @@ TEST_F(PropRightsTest, CopyingToARecordUnderApprovalCopiesNothing) {
   EXPECT_EQ(rows(QStringLiteral("Select Count(*) From RS_DDGL")), QStringList{"3"});
 }
 
+// "导入" on a page adds rows under the record: the page's add right and the record's locks
+// come first, and the record's own page (whose table is the list's) imports nothing.
+TEST_F(PropRightsTest, ImportOnAPageAsksItsAddRightAndNeverFilesRowsUnderTheRecordsOwnPage) {
+  DocCommandServices& s = DocServices();
+  const auto previous = s.ImportProp;
+  QStringList imported;
+  s.ImportProp = [&](QWidget*, qint32 owner, qint32, const QString&, const QString& table, FlexGrid*, const QString&) {
+    imported << QStringLiteral("%1:%2").arg(table).arg(owner);
+  };
+  openPage(QStringLiteral("基本信息"));
+  modal.answer(QStringLiteral("本页是记录本身的信息，不能导入明细行；请在列表的【导入】中导入记录！"), vbOK);
+  doc->tbrPropEx_ButtonClick(QStringLiteral("Import"));
+  EXPECT_EQ(imported, QStringList());
+
+  openPage(QStringLiteral("调动记录"));
+  RefuseOper(17103, 2);
+  modal.answer(mdlRights::DenialText(), vbOK);
+  doc->tbrPropEx_ButtonClick(QStringLiteral("Import"));
+  EXPECT_EQ(imported, QStringList());
+
+  mdlRights::ResetRights();
+  exec(*gSys.DB, QStringLiteral("Alter Table RS_Employee Add AuthStatus VARCHAR(20)"));
+  exec(*gSys.DB, QStringLiteral("Alter Table RS_Employee Add AuthResult VARCHAR(20)"));
+  exec(*gSys.DB, QStringLiteral("Update RS_Employee Set AuthStatus='审核中', AuthResult='通过' Where ID=1"));
+  RefuseOper(doc->GetMsgID(), 5);
+  modal.answer(QStringLiteral("张三已提交审核，不能修改或删除！"), vbOK, ModalDriver::Contains);
+  doc->tbrPropEx_ButtonClick(QStringLiteral("Import"));
+  EXPECT_EQ(imported, QStringList());
+
+  // Another record, not under approval: its transfers are imported under it.
+  doc->grdPage->SetRow(2);
+  openPage(QStringLiteral("调动记录"));
+  doc->tbrPropEx_ButtonClick(QStringLiteral("Import"));
+  EXPECT_EQ(imported, QStringList{QStringLiteral("RS_DDGL:2")});
+  EXPECT_EQ(messages().size(), 3);
+  s.ImportProp = previous;
+}
+
 }  // namespace

@@ -1,10 +1,16 @@
 // Rows of the import preview written into the staff table and into a detail table, on both
-// engines: conversions, merging by code, the questions, rows the database refuses, an import
-// stopped half-way, and owners found by code.
+// engines: conversions and value checks, merging by code (also two imports at once), the
+// questions, rows the database refuses, an import stopped or killed half-way, and owners
+// found by code.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <QFile>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "exchange/mdlImpRows.h"
 #include "platform/db/DataLink.h"
@@ -56,6 +62,51 @@ class ImportRowsTest : public ::testing::TestWithParam<Engine> {
     t.groupValue = 3;
     return mdlImp::InsertRecords(&grid, t, options, hooks);
   }
+  mdlImp::ImpReport importStaffOn(DataLink& db, const ImpOptions& options, const mdlImp::ImpHooks& hooks) {
+    mdlImp::RecordTarget t;
+    t.db = &db;
+    t.table = QStringLiteral("RS_Employee");
+    t.groupTable = QStringLiteral("RS_EmpGroup");
+    t.groupValue = 3;
+    return mdlImp::InsertRecords(&grid, t, options, hooks);
+  }
+  // Runs body in a forked process on a link of its own to the same data; returns once the
+  // body has written a byte to the pipe it is given (or the process ended), -1 on failure.
+  // WaitForOther gives the process's exit code, or minus the signal that ended it.
+  int InOtherProcess(const std::function<int(DataLink&, int)>& body) {
+    int fds[2];
+    if (pipe(fds) != 0) return -1;
+    other_ = fork();
+    if (other_ < 0) return -1;
+    if (other_ == 0) {
+      close(fds[0]);
+      DataLink own;
+      own.DBType = gSys.DB->DBType;
+      own.DBSource = gSys.DB->DBSource;
+      own.DBName = gSys.DB->DBName;
+      own.DBUser = gSys.DB->DBUser;
+      own.DBPwd = gSys.DB->DBPwd;
+      // No destructors: the parent's link and windows are the parent's.
+      _exit(own.Open() ? body(own, fds[1]) : 5);
+    }
+    close(fds[1]);
+    char c = 0;
+    const bool signalled = read(fds[0], &c, 1) == 1;
+    close(fds[0]);
+    return signalled ? 0 : -1;
+  }
+  static void Signal(int fd) {
+    const char c = 'x';
+    [[maybe_unused]] const auto n = write(fd, &c, 1);
+  }
+  int WaitForOther() {
+    int status = 0;
+    if (waitpid(other_, &status, 0) != other_) return -100;
+    other_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? -WTERMSIG(status) : -101;
+  }
+  pid_t other_ = 0;
+
   QStringList staff(const QString& columns) {
     return testdb::Rows(*gSys.DB, QStringLiteral("Select ") + columns + QStringLiteral(" From RS_Employee Order By ID"));
   }
@@ -65,31 +116,77 @@ class ImportRowsTest : public ::testing::TestWithParam<Engine> {
   FlexGrid grid;
 };
 
-// Cells become values by the column's type; a date that is no date refuses its row, named.
-TEST_P(ImportRowsTest, CellsAreConvertedByTheColumnType) {
-  ImpRowsPreview(grid, {"Code", "Name", "Age", "HSTxDays", "Birthday", "Address"},
-                 {{"YG101", "O'Neil 张", "1,234", "12.5 天", "1990-5-17", "  北京  "},
-                  {"YG102", "李四", "", "", "", ""},
-                  {"YG103", "王五", "30", "1", "1990-02-30", "x"},
-                  {"YG104", "赵六", "abc", "2,000.5", "2001年3月4日 8:05", "y"}});
+// Whole years from `from` to today, counted by hand: a birthday counts on its day.
+int YearsTo(const QDate& from) {
+  const QDate today = QDate::currentDate();
+  return today.year() - from.year() - (QDate(today.year(), from.month(), from.day()) > today ? 1 : 0);
+}
+
+// Every cell is stored as it reads or its row is refused, naming the field: nothing altered
+// (a number cut from "12abc", a fraction rounded for a whole-number column, a text cut at a
+// NUL or past its column's length), the same on both engines, and no refusal repeats a text
+// that was too long. The ages and years of service of the rows written are computed at once;
+// other records keep theirs.
+TEST_P(ImportRowsTest, EveryCellIsStoredAsItReadsOrItsRowIsRefusedNamingTheField) {
+  const QStringList keys{"Code", "Name", "MarkF", "HSTxDays", "Birthday", "RZDate", "ZZState", "Address"};
+  const QString nul = QStringLiteral("x") + QChar(0) + QStringLiteral("y");
+  struct Case {
+    QString field, text;
+    QString why;  // empty: stored
+  };
+  const QList<Case> cases = {
+      {"MarkF", "1,234", ""},
+      {"MarkF", "7.0", ""},
+      {"HSTxDays", "2,000.5", ""},
+      {"MarkF", "12abc", "【MarkF】不是数字：12abc"},
+      {"HSTxDays", "abc", "【HSTxDays】不是数字：abc"},
+      {"MarkF", QStringLiteral("７"), QStringLiteral("【MarkF】不是数字：７")},
+      {"HSTxDays", "NaN", "【HSTxDays】不是数字：NaN"},
+      {"HSTxDays", "1e309", "【HSTxDays】不是数字：1e309"},
+      {"MarkF", QStringLiteral("三十"), QStringLiteral("【MarkF】不是数字：三十")},
+      {"MarkF", "7.5", "【MarkF】不是整数：7.5"},
+      {"MarkF", "12.5", "【MarkF】不是整数：12.5"},
+      {"MarkF", "3000000000", "【MarkF】超出范围：3000000000"},
+      {"Birthday", "1990-02-30", "【Birthday】不是日期：1990-02-30"},
+      {"Address", nul, "【Address】含有不能保存的空字符(NUL)"},
+      {"Name", QStringLiteral("a") + QChar(0), "【Name】含有不能保存的空字符(NUL)"},
+      {"Address", QString(300, QChar(0x8DEF)), "【Address】的内容有300个字，超过了最多255个字的限制"},
+      {"Address", QString(255, QChar(0x8DEF)), ""},
+  };
+  QList<QStringList> rows;
+  for (int i = 0; i < cases.size(); ++i) {
+    QStringList row{QStringLiteral("V%1").arg(i + 1), QStringLiteral("员工%1").arg(i + 1), "", "", "", "", "", ""};
+    row[int(keys.indexOf(cases[i].field))] = cases[i].text;
+    rows << row;
+  }
+  // A row of every kind at once, with the dates the figures come from.
+  rows << QStringList{"YG101", "O'Neil 张", "", "", "1990-5-17", "2015-06-01", QStringLiteral("在职"), "  北京  "};
+  ImpRowsPreview(grid, keys, rows);
   const ImpReport r = importStaff();
-  EXPECT_EQ(r.imported, 3);
-  EXPECT_EQ(r.refused, 1);
-  ASSERT_EQ(r.rows.size(), 4);
-  EXPECT_EQ(r.rows[2].number, 3);
-  EXPECT_EQ(r.rows[2].outcome, RowOutcome::Refused);
-  EXPECT_EQ(r.rows[2].reason, QStringLiteral("【Birthday】不是日期：1990-02-30"));
-  // IDs follow the largest one, ObjID and GroupID are the chosen group.
-  EXPECT_EQ(staff(QStringLiteral("ID, GroupID, Code, Name, Age, HSTxDays, Address")),
-            (QStringList{"7|2|YG007|老员工|50|0|", "8|3|YG101|O'Neil 张|1234|12.5|北京", "9|3|YG102|李四|||",
-                         "10|3|YG104|赵六|0|2000.5|y"}));
-  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select Birthday From RS_Employee Order By ID"));
-  ASSERT_TRUE(rs);
-  QList<QDateTime> birthdays;
-  for (; !rs->Eof(); rs->MoveNext()) birthdays << rs->Value(0).toDateTime();
-  EXPECT_EQ(birthdays, (QList<QDateTime>{QDateTime(), QDateTime(QDate(1990, 5, 17), QTime(0, 0)), QDateTime(),
-                                         QDateTime(QDate(2001, 3, 4), QTime(8, 5))}));
-  EXPECT_EQ(r.newIds, (QList<QPair<qint32, qint32>>{{8, 10}}));
+  ASSERT_EQ(r.rows.size(), cases.size() + 1);
+  int stored = 1;
+  for (int i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].text.toStdString());
+    const mdlImp::RowResult& row = r.rows[i];
+    EXPECT_EQ(row.number, i + 1);
+    EXPECT_EQ(row.outcome, cases[i].why.isEmpty() ? RowOutcome::Imported : RowOutcome::Refused);
+    EXPECT_EQ(row.reason, cases[i].why);
+    stored += cases[i].why.isEmpty() ? 1 : 0;
+  }
+  EXPECT_EQ(r.imported, stored);
+  EXPECT_EQ(r.refused, cases.size() + 1 - stored);
+  EXPECT_FALSE(r.Summary().contains(QString(20, QChar(0x8DEF))));
+  EXPECT_EQ(staff(QStringLiteral("Code, MarkF, HSTxDays, Length(Address)")),
+            (QStringList{"YG007|0|0|", "V1|1234||0", "V2|7||0", "V3||2000.5|0", "V17|||255", "YG101|||2"}));
+  // The figures: from the dates for the rows written, the stored ones for the record before.
+  const QString today = QString::number(YearsTo(QDate(1990, 5, 17)));
+  EXPECT_EQ(staff(QStringLiteral("Code, GroupID, Name, Address, Age, WorkYears")),
+            (QStringList{"YG007|2|老员工||50|0", "V1|3|员工1|||0", "V2|3|员工2|||0", "V3|3|员工3|||0",
+                         "V17|3|员工17|" + QString(255, QChar(0x8DEF)) + "||0",
+                         "YG101|3|O'Neil 张|北京|" + today + "|" + QString::number(YearsTo(QDate(2015, 6, 1)))}));
+  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select Birthday From RS_Employee Where Code='YG101'"));
+  ASSERT_TRUE(rs && !rs->Eof());
+  EXPECT_EQ(rs->Value(0).toDateTime(), QDateTime(QDate(1990, 5, 17), QTime(0, 0)));
 }
 
 // Merge mode updates the record with the same code in place (case does not matter), new codes
@@ -150,11 +247,16 @@ TEST_P(ImportRowsTest, ARefusedDuplicateIsCountedAsRefused) {
   EXPECT_EQ(refused, (QStringList{"2", "4"}));
   EXPECT_FALSE(r.Summary().contains(QStringLiteral("后缀")));
   EXPECT_TRUE(r.Summary().contains(QStringLiteral("新增3条，合并0条，跳过0条，拒绝2条")));
+  // The engine's words name the index, never the refused row's values.
+  for (const auto& row : r.rows) {
+    EXPECT_FALSE(row.reason.contains(QStringLiteral("110")) || row.reason.contains(QStringLiteral("120")))
+        << row.reason.toStdString();
+  }
 }
 
-// An error that is not about one row stops the import: the batches committed before it stay,
-// the batch it broke is rolled back whole, and the summary names the row and the rest.
-TEST_P(ImportRowsTest, AnImportStoppedHalfWayKeepsTheCommittedBatchesAndSaysSo) {
+// An error that is not about one row stops the import, and the import is all or nothing: the
+// batches written before it are undone with it, so that running it again adds nothing twice.
+TEST_P(ImportRowsTest, AnImportStoppedHalfWaySavesNothingAndSaysSo) {
   if (server()) {
     PgScratchConn conn(gSys.DB->DBName);
     ASSERT_EQ(conn.exec(QStringLiteral("CREATE FUNCTION imp_fail() RETURNS trigger AS $$ BEGIN "
@@ -182,13 +284,20 @@ TEST_P(ImportRowsTest, AnImportStoppedHalfWayKeepsTheCommittedBatchesAndSaysSo) 
   const ImpReport r = importStaff(o);
   EXPECT_TRUE(r.stopped);
   EXPECT_EQ(r.stopRow, 25);
-  EXPECT_EQ(r.imported, 20);
-  EXPECT_EQ(r.notRun, 20);
-  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee")).toInt(), 21);
+  EXPECT_EQ(r.imported, 0);
+  EXPECT_EQ(r.notRun, 40);
+  EXPECT_TRUE(r.newIds.isEmpty());
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee")).toInt(), 1);
   EXPECT_TRUE(r.Summary().startsWith(QStringLiteral("导入在第25行中断：")));
   EXPECT_TRUE(r.Summary().contains(QStringLiteral("disk failure")));
-  EXPECT_TRUE(r.Summary().contains(QStringLiteral("已保存20条记录，其余20行没有导入。")));
+  EXPECT_TRUE(r.Summary().contains(QStringLiteral("导入已全部撤销，没有保存任何记录。")));
   EXPECT_EQ(r.rows.size(), 40);
+  for (const auto& row : r.rows) EXPECT_EQ(row.outcome, RowOutcome::NotRun) << row.number;
+  // The link is usable afterwards: the same rows without the failing one go in whole.
+  rows.removeAt(24);
+  ImpRowsPreview(grid, {"Code", "Name"}, rows);
+  EXPECT_EQ(importStaff(o).imported, 39);
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(Distinct Code) From RS_Employee")).toInt(), 40);
 }
 
 // Groups come from the GroupName column with the option; without that column nothing is
@@ -245,38 +354,101 @@ TEST_P(ImportRowsTest, DetailRowsFindTheirOwnerByCode) {
   EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select ObjID From RS_DDGL Where NewDepartment='总部'")).toInt(), 7);
 }
 
+// Two imports of one sheet merging by code at once, in two processes with their own links:
+// the one that comes second merges into the records the first wrote, as if it had run after
+// it, instead of adding every code again.
+TEST_P(ImportRowsTest, TwoMergeImportsOfOneSheetAtOnceRunAsOneAfterTheOther) {
+  QList<QStringList> rows;
+  for (int i = 1; i <= 200; ++i) rows << QStringList{QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("员工%1").arg(i)};
+  ImpRowsPreview(grid, {"Code", "Name"}, rows);
+  ImpOptions o;
+  o.mergeByCode = true;
+  o.batchRows = 50;
+  // The other process holds its import open a moment once it writes, so that this one starts
+  // while the other's rows are not committed yet.
+  const int code = InOtherProcess([&](DataLink& own, int signal) {
+    mdlImp::ImpHooks h;
+    h.step = [&](qint64 handled) {
+      if (handled != 1) return;
+      Signal(signal);
+      QThread::msleep(700);
+    };
+    return importStaffOn(own, o, h).merged == 0 ? 0 : 3;
+  });
+  ASSERT_GE(code, 0);
+  const ImpReport mine = importStaff(o);
+  EXPECT_EQ(WaitForOther(), 0);
+  EXPECT_FALSE(mine.stopped);
+  EXPECT_EQ(mine.merged, 200);
+  EXPECT_EQ(mine.imported, 0);
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee")).toInt(), 201);
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(Distinct Code) From RS_Employee")).toInt(), 201);
+}
+
+// An import killed half way (kill -9 of its process, batches already written) leaves the table
+// as it was, and the same import run again adds each row once.
+TEST_P(ImportRowsTest, AnImportKilledHalfWayLeavesNothingAndRunsAgainOnce) {
+  QList<QStringList> rows;
+  for (int i = 1; i <= 300; ++i) rows << QStringList{QStringLiteral("K%1").arg(i), QStringLiteral("员工%1").arg(i)};
+  ImpRowsPreview(grid, {"Code", "Name"}, rows);
+  ImpOptions o;
+  o.batchRows = 50;
+  const int code = InOtherProcess([&](DataLink& own, int signal) {
+    mdlImp::ImpHooks h;
+    h.step = [&](qint64 handled) {
+      if (handled == 180) {
+        Signal(signal);
+        raise(SIGKILL);
+      }
+    };
+    importStaffOn(own, o, h);
+    return 4;  // never reached
+  });
+  ASSERT_GE(code, 0);
+  EXPECT_EQ(WaitForOther(), -SIGKILL);
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee")).toInt(), 1);
+  const ImpReport again = importStaff(o);
+  EXPECT_EQ(again.imported, 300);
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee")).toInt(), 301);
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(Distinct Code) From RS_Employee")).toInt(), 301);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ImportRowsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
-// The conversions on their own, as a table.
+// The conversions on their own, as a table (ADO types: 3 whole number, 2 small whole number,
+// 5 double, 7 date, 11 truth value, 202 text).
 TEST(ImportConvertTest, Cells) {
   struct Case {
     const char* text;
-    int typeClass;
-    bool whole;
+    int adoType;
     bool ok;
     QVariant value;
   };
   const Case cases[] = {
-      {"1,234", 1, false, true, 1234.0},
-      {"-1,234,567.25", 1, false, true, -1234567.25},
-      {"12kg", 1, false, true, 12.0},
-      {"12,34", 1, false, true, 12.0},  // not a thousands group: the number ends at the comma
-      {"2.5", 1, true, true, qint64(3)},
-      {"", 1, false, true, QVariant()},
-      {"2024-2-29", 2, false, true, QStringLiteral("2024-02-29 00:00:00")},
-      {"2024/03/01 13:45", 2, false, true, QStringLiteral("2024-03-01 13:45:00")},
-      {"2023-02-29", 2, false, false, QVariant()},
-      {"45000", 2, false, false, QVariant()},
-      {"", 2, false, true, QVariant()},
-      {"True", 3, false, true, true},
-      {"", 3, false, true, false},
-      {" as is ", 0, false, true, QStringLiteral(" as is ")},
+      {"1,234", 5, true, 1234.0},
+      {"-1,234,567.25", 5, true, -1234567.25},
+      {" 12 ", 3, true, qint64(12)},
+      {"1e3", 3, true, qint64(1000)},
+      {"12kg", 5, false, QVariant()},
+      {"12,34", 5, false, QVariant()},
+      {"2.5", 3, false, QVariant()},
+      {"40000", 2, false, QVariant()},
+      {"-32768", 2, true, qint64(-32768)},
+      {"", 5, true, QVariant()},
+      {"2024-2-29", 7, true, QStringLiteral("2024-02-29 00:00:00")},
+      {"2024/03/01 13:45", 7, true, QStringLiteral("2024-03-01 13:45:00")},
+      {"2023-02-29", 7, false, QVariant()},
+      {"45000", 7, false, QVariant()},
+      {"", 7, true, QVariant()},
+      {"True", 11, true, true},
+      {"", 11, true, false},
+      {" as is ", 202, true, QStringLiteral(" as is ")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     QVariant v;
     QString why;
-    EXPECT_EQ(mdlImp::ConvertCell(QString::fromUtf8(c.text), c.typeClass, c.whole, false, &v, &why), c.ok);
+    EXPECT_EQ(mdlImp::ConvertCell(QString::fromUtf8(c.text), c.adoType, false, &v, &why), c.ok);
     if (c.ok) EXPECT_EQ(v, c.value);
     else EXPECT_FALSE(why.isEmpty());
   }

@@ -76,7 +76,7 @@ TEST_F(PersonnelGridTest, PreparedGridHasTheShippedColumns) {
       {"ID", "ID", 600, true},           {"Code", "编号", 1200, false},
       {"Name", "姓名", 1000, false},       {"Sex", "性别", 600, false},
       {"Birthday", "出生日期", 1200, false}, {"Age", "年龄", 600, false},
-      {"DepartMent", "部门", 1400, false},  {"HeadShip", "职务", 1200, false},
+      {"GroupName", "部门", 1400, false},   {"HeadShip", "职务", 1200, false},
       {"RZDate", "入职日期", 1200, false},   {"WorkYears", "工龄", 600, false},
       {"Tel", "电话", 1300, false},         {"MobileTel", "手机", 1300, false},
       {"IDCard", "身份证号", 2200, false},   {"Education", "学历", 800, false},
@@ -106,15 +106,18 @@ TEST_F(PersonnelGridTest, EveryColumnIsAnEmployeeFieldAndLoads) {
   ASSERT_TRUE(fields) << gSys.DB->LastError().toStdString();
   FlexGrid g;
   mdlGridEx::PrepareGrid(&g, 7001, true, 0);
+  // 部门 is the name of the group the record is filed under, which the list reads with it.
   for (int c = 1; c < g.Cols(); ++c)
-    EXPECT_TRUE(fields->HasField(g.ColKey(c))) << g.ColKey(c).toStdString();
+    EXPECT_TRUE(fields->HasField(g.ColKey(c)) || g.ColKey(c) == QLatin1String("GroupName")) << g.ColKey(c).toStdString();
 
   ASSERT_TRUE(gSys.DB->Execute(
-      "Insert Into RS_Employee (ID, Code, Name, Sex, Birthday, DepartMent, RZDate, Age) Values "
-      "(90001, 'E90001', '张三', '男', '1990-05-01 00:00:00', '行政部', "
+      "Insert Into RS_Employee (ID, GroupID, Code, Name, Sex, Birthday, RZDate, Age) Values "
+      "(90001, 901, 'E90001', '张三', '男', '1990-05-01 00:00:00', "
       "'2015-03-02 08:30:00', 35)"));
+  ASSERT_TRUE(gSys.DB->Execute("Insert Into RS_EmpGroup (ID, ParentID, Code, Name) Values (901, 0, '901', '行政部')"));
   mdlGridEx::LoadGridBySQL(&g, gSys.DB.get(),
-                           "Select * From RS_Employee Where ID=90001" +
+                           "Select *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) "
+                           "As GroupName From RS_Employee Where ID=90001" +
                                mdlGridEx::BuildGridOrderBy(7001, true, QString()));
   ASSERT_EQ(g.Rows(), 2);
   EXPECT_EQ(g.TextMatrix(1, g.ColIndex("Code")), "E90001");
@@ -122,6 +125,7 @@ TEST_F(PersonnelGridTest, EveryColumnIsAnEmployeeFieldAndLoads) {
   EXPECT_EQ(g.TextMatrix(1, g.ColIndex("Birthday")), "1990-05-01");
   EXPECT_EQ(g.TextMatrix(1, g.ColIndex("RZDate")), "2015-03-02 08:30:00");
   EXPECT_EQ(g.TextMatrix(1, g.ColIndex("Age")), "35");
+  EXPECT_EQ(g.TextMatrix(1, g.ColIndex("GroupName")), "行政部");
   EXPECT_TRUE(errors.empty());
 }
 
@@ -131,8 +135,7 @@ TEST_F(PersonnelGridTest, SearchFieldsAndSortOrder) {
   ASSERT_TRUE(rs);
   QStringList keys;
   for (; !rs->Eof(); rs->MoveNext()) keys << rs->Value("Key").toString();
-  EXPECT_EQ(keys, QStringList({"Code", "Name", "Sex", "Birthday", "DepartMent", "HeadShip",
-                               "RZDate", "Education", "ZZState"}));
+  EXPECT_EQ(keys, QStringList({"Code", "Name", "Sex", "Birthday", "HeadShip", "RZDate", "Education", "ZZState"}));
   FlexGrid g;
   mdlGridEx::PrepareGrid(&g, 7001, true, 0);
   EXPECT_EQ(mdlGridEx::BuildGridOrderBy(7001, true, QString()), " Order By Code Asc");

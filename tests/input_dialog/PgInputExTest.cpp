@@ -147,6 +147,7 @@ TEST_F(PgInputExTest, NumberDateAndNulTextsAreStoredAsTypedOrRefused) {
       {"Qty", QStringLiteral("1,234"), QStringLiteral("1234,<null>,"), ""},
       {"Made", QStringLiteral("1985-02-28"), QStringLiteral("0,1985-02-28 00:00:00,"), ""},
       {"Qty", QStringLiteral("12abc"), {}, "不是有效的数字，请重新输入！"},
+      {"Qty", QStringLiteral("7.5"), {}, "不是整数，请重新输入！"},
       {"Made", QStringLiteral("1985-02-30"), {}, "不是有效的日期，请重新输入！"},
       {"Note", QStringLiteral("x") + QChar(0) + QStringLiteral("y"), {}, "含有不能保存的空字符(NUL)，请删除后再保存！"},
   };

@@ -346,6 +346,8 @@ TEST_F(SavePathTest, NumberAndDateTextsAreStoredAsTypedOrRefusedNamingTheField) 
       {"Qty", QStringLiteral("12abc"), "", "不是有效的数字，请重新输入！"},
       {"Qty", QStringLiteral("abc"), "", "不是有效的数字，请重新输入！"},
       {"Qty", QStringLiteral("７"), "", "不是有效的数字，请重新输入！"},
+      {"Qty", QStringLiteral("7.5"), "", "不是整数，请重新输入！"},
+      {"Qty", QStringLiteral("7.0"), "7|0|", ""},
       {"Price", QStringLiteral("2,5"), "", "不是有效的数字，请重新输入！"},
       {"Price", QStringLiteral("1e309"), "", "不是有效的数字，请重新输入！"},
       {"Made", QStringLiteral("1985-02-30"), "", "不是有效的日期，请重新输入！"},

@@ -76,8 +76,11 @@ TEST_F(ReportJourney, StaffRollOfTheRecordsDepartment) {
   addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
   addStaff(QStringLiteral("YG0002"), QStringLiteral("李四"));
   addStaff(QStringLiteral("YG0003"), QStringLiteral("王五"));
-  execFile(dataFile(), {QStringLiteral("Update RS_Employee Set DepartMent='研发部' Where Code In ('YG0001', 'YG0003')"),
-                        QStringLiteral("Update RS_Employee Set DepartMent='财务部' Where Code='YG0002'")});
+  // Departments are the groups the staff are filed under.
+  execFile(dataFile(), {QStringLiteral("Insert Into RS_EmpGroup (ID, ParentID, OrderNo, Code, Name) Values "
+                                       "(901, 0, 1, '901', '研发部'), (902, 0, 2, '902', '财务部')"),
+                        QStringLiteral("Update RS_Employee Set GroupID=901 Where Code In ('YG0001', 'YG0003')"),
+                        QStringLiteral("Update RS_Employee Set GroupID=902 Where Code='YG0002'")});
   clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("姓名"), QStringLiteral("王五")),
                 gridCol(w->grdPage, QStringLiteral("姓名")));
 

@@ -22,7 +22,7 @@ TEST_F(DocTest, ConfiguredFromTheShippedRowOfThePersonnelModule) {
   // The module's view is listed; its group column narrows the list to the selected groups.
   doc->mstrNodeIndexs = QStringLiteral("3,7,9");
   EXPECT_EQ(doc->BuildListSql(QString(), 0),
-            "Select  * From RS_Employee Where GroupID In (3,7,9) Order By Code Asc");
+            "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where GroupID In (3,7,9) Order By Code Asc");
 }
 
 TEST_F(DocTest, ConfigurationReplacesWhatSettersStoredBeforeIt) {
@@ -32,13 +32,13 @@ TEST_F(DocTest, ConfigurationReplacesWhatSettersStoredBeforeIt) {
   doc->SetSqlCont(QStringLiteral("Age > 30"));
   doc->Init(17, nullptr);
   EXPECT_EQ(doc->GetMsgID(), 1192);
-  EXPECT_EQ(doc->BuildListSql(QString(), 50), "Select Top 50 * From RS_Employee Where 1=1 Order By ID desc");
+  EXPECT_EQ(doc->BuildListSql(QString(), 50), "Select Top 50 *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where 1=1 Order By ID desc");
   // Set after the configuration, they stay.
   doc->SetMsgID(55);
   doc->SetSqlCont(QStringLiteral("Age > 30"));
   EXPECT_EQ(doc->GetMsgID(), 55);
   EXPECT_EQ(doc->BuildListSql(QString(), 50),
-            "Select Top 50 * From RS_Employee Where 1=1 and Age > 30 Order By ID desc");
+            "Select Top 50 *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where 1=1 and Age > 30 Order By ID desc");
 }
 
 TEST_F(DocTest, ModuleZeroAndOldConfigurationFilesReadNoRow) {

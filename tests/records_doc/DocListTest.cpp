@@ -12,14 +12,14 @@ TEST_F(DocTest, ListStatementsForTheCallersConditions) {
     const char* sqlCont;
     const char* expected;
   } cases[] = {
-      {"", "", "Select  * From RS_Employee Where 1=1 Order By Code Asc"},
-      {"   ", "", "Select  * From RS_Employee Where 1=1 Order By Code Asc"},
-      {"and Name like '%a%'", "", "Select  * From RS_Employee Where  1=1 and Name like '%a%' Order By Code Asc"},
-      {"AND Name like '%a%'", "", "Select  * From RS_Employee Where  1=1 AND Name like '%a%' Order By Code Asc"},
-      {"", "Sex='男'", "Select  * From RS_Employee Where 1=1 and Sex='男' Order By Code Asc"},
+      {"", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where 1=1 Order By Code Asc"},
+      {"   ", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where 1=1 Order By Code Asc"},
+      {"and Name like '%a%'", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where  1=1 and Name like '%a%' Order By Code Asc"},
+      {"AND Name like '%a%'", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where  1=1 AND Name like '%a%' Order By Code Asc"},
+      {"", "Sex='男'", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where 1=1 and Sex='男' Order By Code Asc"},
       // An Or of the caller must not loosen the further conditions.
       {"Age > 40 or Age < 22", "Sex='男'",
-       "Select  * From RS_Employee Where (Age > 40 or Age < 22) and Sex='男' Order By Code Asc"},
+       "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where (Age > 40 or Age < 22) and Sex='男' Order By Code Asc"},
       // A whole statement keeps its own order; further conditions go before it.
       {"select * from RS_Employee where Age>30 order by Age", "Sex='男'",
        "select * from RS_Employee where Age>30  And (Sex='男')  order by Age"},
@@ -91,7 +91,7 @@ TEST_F(DocTest, AFailingStatementIsToldAndItsTextLogged) {
   EXPECT_FALSE(modal.shown()[0].text.contains("NoSuchColumn"));
   QFile log(install.file(QStringLiteral("Log/ErrorOper.log")));
   ASSERT_TRUE(log.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("LoadMainRSToGrid(Select  * From RS_Employee"));
+  EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("LoadMainRSToGrid(Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee"));
   EXPECT_EQ(dataRows(doc->grdPage), 0);
 }
 

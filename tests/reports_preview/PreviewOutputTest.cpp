@@ -145,10 +145,11 @@ TEST_F(PreviewOutputTest, StaffCardPrintsTheRecordWithItsPhotoAndDossier) {
 TEST_F(PreviewOutputTest, StaffRollListsTheDepartmentOverNumberedPages) {
   for (int i = 1; i <= 48; ++i) {
     const bool rd = i <= 45;
-    exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, Code, Name, DepartMent) Values (%1, '%2', '%3', '%4')")
+    // The department's staff are those filed under the same group.
+    exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, DepartMent) Values (%1, %5, '%2', '%3', '%4')")
                        .arg(QString::number(i), QStringLiteral("YG%1").arg(i, 4, 10, QLatin1Char('0')),
                             (rd ? QStringLiteral("研发") : QStringLiteral("财务")) + ChineseNumber(i),
-                            rd ? QStringLiteral("研发部") : QStringLiteral("财务部")));
+                            rd ? QStringLiteral("研发部") : QStringLiteral("财务部"), rd ? QStringLiteral("1") : QStringLiteral("2")));
   }
   RecordsetPtr main = rs(QStringLiteral("Select * From RS_Employee Where ID=7"));
   auto w = open(shipped(QStringLiteral("员工花名册.tab")), main, main, companyParms());

@@ -101,6 +101,10 @@ class StatsWindowTest : public ::testing::TestWithParam<Engine> {
     rpt.PermString = QStringLiteral("|7101|7102|7103|7104|5119|7105|7106|7107|7108|7109|5313|");
     mdlRights::UserPermDict().insert(QStringLiteral("1K100017"), rpt);
     exec("Delete From RS_Employee");
+    // The departments are the groups the staff are filed under.
+    exec("Delete From RS_EmpGroup");
+    exec("Insert Into RS_EmpGroup (ID, ParentID, OrderNo, Code, Name) Values (5, 0, 3, '05', '销售部'), "
+         "(6, 0, 2, '06', '财务部'), (7, 0, 1, '07', '行政部')");
     const QDate today = QDate::currentDate();
     const QString soon = today.addDays(2).toString(QStringLiteral("MM-dd"));
     // ID, group, department, education, post, birthday, joined, left, contract end
@@ -114,7 +118,7 @@ class StatsWindowTest : public ::testing::TestWithParam<Engine> {
         {2, 5, "销售部", "大专", "职员", QStringLiteral("1999-") + soon, "2020-02-20", "2020-11-30", nullptr},
         {3, 6, "财务部", "本科", "职员", QStringLiteral("1992-07-07"), "2020-02-03", nullptr, "2021-06-30"},
         {4, 6, "财务部", "硕士", "经理", QStringLiteral("1970-10-10"), "2019-05-05", "2020-02-10", nullptr},
-        {5, 6, "行政部", "本科", "职员", QString(), "2020-08-08", nullptr, nullptr},
+        {5, 7, "行政部", "本科", "职员", QString(), "2020-08-08", nullptr, nullptr},
     };
     auto date = [](const QString& d) { return d.isEmpty() ? QStringLiteral("Null") : QStringLiteral("'%1 00:00:00'").arg(d); };
     for (const Row& r : rows)

@@ -4,10 +4,11 @@
 -- them into the server's dialect by their tokens. Entry 5119 opens on the current month and
 -- entry 5313 is always shown page by page. Counts (Name, SumCount) draw a chart: ChartType 1
 -- a pie, 3 a line over the months. Age bands read the stored age (Age), which the daily
--- recalculation keeps, as the staff list shows it.
+-- recalculation keeps (and a save or an import sets for its records), as the staff list shows
+-- it. Departments are the groups the staff are filed under (GroupID), in the tree's order.
 INSERT INTO AnlyList (ID, ParentID, OrderNo, SoftID, Code, Name, GridType, BuildType, SqlConType, IsTip, TipDays, ShowXJ, ShowZJ, RsCount, tblType, ShowPhoto, IsHide, ChartType, DateCode, RptFileName, GroupCode, TblName, SqlQuery) VALUES
 (7100, 0, 1, 17, '7100', '人事统计', 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', '', 'RS_Employee', ''),
-(7101, 7100, 1, 17, '7101', '按部门统计人数', 7601, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0, 1, '', '', '', 'RS_Employee', 'Select DepartMent As Name, Count(*) As SumCount From RS_Employee Group By DepartMent Order By DepartMent'),
+(7101, 7100, 1, 17, '7101', '按部门统计人数', 7601, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0, 1, '', '', '', 'RS_Employee', 'Select G.Name As Name, Count(*) As SumCount From RS_Employee Left Join RS_EmpGroup G On G.ID = RS_Employee.GroupID Group By G.ID, G.Name, G.OrderNo Order By G.OrderNo, G.ID'),
 (7102, 7100, 2, 17, '7102', '按学历统计人数', 7602, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0, 1, '', '', '', 'RS_Employee', 'Select Education As Name, Count(*) As SumCount From RS_Employee Group By Education Order By Education'),
 (7103, 7100, 3, 17, '7103', '按年龄段统计人数', 7603, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0, 1, '', '', '', 'RS_Employee', 'Select IIf(Birthday Is Null,''未填'',IIf(Age<30,''30岁以下'',IIf(Age<40,''30-39岁'',IIf(Age<50,''40-49岁'',''50岁及以上'')))) As Name, Count(*) As SumCount From RS_Employee Group By IIf(Birthday Is Null,''未填'',IIf(Age<30,''30岁以下'',IIf(Age<40,''30-39岁'',IIf(Age<50,''40-49岁'',''50岁及以上'')))) Order By Max(Birthday) Desc'),
 (7104, 7100, 4, 17, '7104', '按职务统计人数', 7604, 0, -1, 0, 0, 0, 1, 0, 0, 0, 0, 1, '', '', '', 'RS_Employee', 'Select HeadShip As Name, Count(*) As SumCount From RS_Employee Group By HeadShip Order By HeadShip'),

@@ -1,5 +1,6 @@
 -- The personnel module's employee list (grid type 7001, the list of RS_Employee). SQLFlag 1
--- marks the columns the list's search panel offers; SqlNo orders the list by code.
+-- marks the columns the list's search panel offers; SqlNo orders the list by code. 部门 is the
+-- name of the group a record is filed under (the list joins the group table as GroupName).
 INSERT INTO GridList (GridType, TblName, ChineseName, SoftID, FixRows, FrozenCols, WordWrap, RowHeight, FuncList)
 VALUES (7001, 'RS_Employee', '员工档案', 17, 1, 2, 0, 300, '');
 
@@ -10,7 +11,7 @@ INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, 
 (7001, 'Sex', '性别', '性别', 600, 8, 4, '', 0, 0, 4, 0, 1, '', '', 'tpDropDown', 0, 0, 0),
 (7001, 'Birthday', '出生日期', '出生日期', 1200, 7, 4, '', 0, 0, 5, 0, 1, '', '', 'tpDate', 0, 0, 0),
 (7001, 'Age', '年龄', '年龄', 600, 5, 7, '', 0, 0, 6, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(7001, 'DepartMent', '部门', '部门', 1400, 8, 1, '', 0, 0, 7, 0, 1, '', '', 'tpDropDown', 0, 0, 0),
+(7001, 'GroupName', '部门', '部门', 1400, 8, 1, '', 0, 0, 7, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (7001, 'HeadShip', '职务', '职务', 1200, 8, 1, '', 0, 0, 8, 0, 1, '', '', 'tpDropDown', 0, 0, 0),
 (7001, 'RZDate', '入职日期', '入职日期', 1200, 7, 4, '', 0, 0, 9, 0, 1, '', '', 'tpDate', 0, 0, 0),
 (7001, 'WorkYears', '工龄', '工龄', 600, 5, 7, '', 0, 0, 10, 0, 0, '', '', 'tpRead', 0, 0, 0),

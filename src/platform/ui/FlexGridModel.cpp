@@ -3,32 +3,42 @@
 #include <algorithm>
 #include <climits>
 #include <iterator>
+#include <utility>
 
 #include "common/Vb.h"
 #include "platform/ui/FlexGrid.h"
 
 // ---- rows ------------------------------------------------------------------------------------
 
+// A row's cell settings are kept in slot order, so that one is found by halving: a row of a
+// million coloured cells (the import preview's match row) is set up in n log n, not n².
+namespace {
+template <class V>
+auto FlexAttrAt(V& attrs, int slot) {
+  return std::lower_bound(attrs.begin(), attrs.end(), slot,
+                          [](const FlexCellAttr& a, int s) { return a.slot < s; });
+}
+}  // namespace
+
 FlexCellAttr* FlexRowRec::attr(int slot) {
   if (!attrs) return nullptr;
-  for (auto& a : *attrs)
-    if (a.slot == slot) return &a;
-  return nullptr;
+  const auto it = FlexAttrAt(*attrs, slot);
+  return it != attrs->end() && it->slot == slot ? &*it : nullptr;
 }
 
 const FlexCellAttr* FlexRowRec::attr(int slot) const {
   if (!attrs) return nullptr;
-  for (const auto& a : *attrs)
-    if (a.slot == slot) return &a;
-  return nullptr;
+  const auto it = FlexAttrAt(std::as_const(*attrs), slot);
+  return it != attrs->end() && it->slot == slot ? &*it : nullptr;
 }
 
 FlexCellAttr& FlexRowRec::attrFor(int slot) {
-  if (FlexCellAttr* a = attr(slot)) return *a;
   if (!attrs) attrs = std::make_unique<std::vector<FlexCellAttr>>();
-  attrs->push_back(FlexCellAttr{});
-  attrs->back().slot = slot;
-  return attrs->back();
+  auto it = FlexAttrAt(*attrs, slot);
+  if (it != attrs->end() && it->slot == slot) return *it;
+  it = attrs->insert(it, FlexCellAttr{});
+  it->slot = slot;
+  return *it;
 }
 
 void FlexRowRec::dropAttr(int slot) {
