@@ -59,4 +59,9 @@ QString BuildGridOrderBy(qint32 lGridType, bool bDftByID, const QString& strPref
 // Empties the cache (tests start from a clean process state with it).
 void ResetGridDispCache();
 
+// Hands the cache's load and reset and the layout copy (mdlGridStyle.h) to system start-up,
+// reset and the default-layout import (system/GridDispLink.h); the program does it once at
+// start-up.
+void InstallGridDispLink();
+
 }  // namespace mdlGridEx

@@ -11,6 +11,7 @@
 #include "fields/mdlFieldEvents.h"
 #include "fields/mdlFieldSearch.h"
 #include "lists/mdlCmbList.h"
+#include "fields/mdlFieldDateRange.h"
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"

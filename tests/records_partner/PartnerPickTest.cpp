@@ -11,7 +11,7 @@
 #include "fields/ControlItems.h"
 #include "input/dlgInputEx.h"
 #include "objects/mdlObjectAddEdit.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "records_partner/PartnerFixture.h"
 #include "support/TestRights.h"
 
