@@ -6,7 +6,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/frmLogin.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "system/mdlShell.h"
@@ -240,15 +239,7 @@ void dlgWzdFile::ProcOpenFile() {
                   err.description);
 }
 
-bool dlgWzdFile::LoginToCurrentFile() {
-  frmLogin login(frmMain::Widget());
-  ShowModal(&login);
-  if (login.Modal != 1) return false;
-  gSys.UserName = login.mstrUserName;
-  gSys.UserPwd = login.mstrUserPwd;
-  gSys.UserID = static_cast<qint32>(vb::Val(login.mlngLoginID));
-  return true;
-}
+bool dlgWzdFile::LoginToCurrentFile() { return ShowLoginDialog(); }
 
 void dlgWzdFile::grdPage_AfterEdit(int row, int col) {
   if (grdPage->ColKey(col).compare(QStringLiteral("IsDft"), Qt::CaseInsensitive) != 0) return;

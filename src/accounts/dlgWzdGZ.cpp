@@ -17,7 +17,7 @@
 #include "common/Vb.h"
 #include "common/VbErrors.h"
 #include "dialogs/dlgInputDate.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "grid/GridDispCache.h"
 #include "grid/dlgGridSet.h"
 #include "grid/mdlGridEx.h"

@@ -1,4 +1,5 @@
 #include "app/mdlMain.h"
+#include "app/mdlLayerLinks.h"
 
 #include "accounts/dlgWzdFile.h"
 #include "app/frmLoginDB.h"
@@ -26,9 +27,9 @@
 #include "common/Paths.h"
 #include "common/Vb.h"
 #include "design/mdlDesignInstall.h"
-#include "fields/mdlAfterSaveHT.h"
-#include "fields/mdlFormula.h"
-#include "lists/dlgTypeSet.h"
+#include "rules/mdlAfterSaveHT.h"
+#include "rules/mdlFormula.h"
+#include "dictionaries/dlgTypeSet.h"
 #include "records/dlgCustomer.h"
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
@@ -233,6 +234,8 @@ void Start(const QStringList& arguments) {
   InstallQtTranslations();
   // Every trapped error from here on lands in "Log/ErrorOper.log".
   mdlFile::InstallErrorLogSink();
+  // The lower layers' links to the modules above them.
+  InstallLayerLinks();
   // The field buttons of dictionary lists open the dictionary editor as their picker.
   dlgTypeSet::RegisterDictPicker();
   // Lookup buttons and the record operations pick partners, staff and contracts in the

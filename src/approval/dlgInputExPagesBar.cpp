@@ -21,7 +21,7 @@
 #include "input/dlgInputEx.h"
 #include "system/frmDocumentCmdHooks.h"
 #include "input/mdlInputFields.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 

@@ -10,12 +10,12 @@
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "grid/mdlGridRows.h"
-#include "lists/dlgExec.h"
+#include "approval/dlgExec.h"
 #include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "system/MainLink.h"
 
 using mdlInputPagesPick::CellButtonPicture;

@@ -13,8 +13,8 @@
 #include "common/Vb.h"
 #include "common/VbErrors.h"
 #include "dialogs/dlgInput.h"
-#include "fields/mdlAfterSaveHT.h"
-#include "fields/mdlComboFill.h"
+#include "approval/mdlAuthAfter.h"
+#include "lists/mdlComboFill.h"
 #include "grid/mdlGridStyle.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -130,8 +130,10 @@ void topAuditLog(dlgInputEx& d, const QString& buttonCaption) {
 // Contract payments carry the contract's totals: executing one recomputes its contract.
 void topExecContract(dlgInputEx& d) {
   if (d.mstrTableName.toLower() != QLatin1String("ht_fkb") || d.mlngObjID <= 0) return;
+  const mdlDoc::ContractExecUpdater& update = mdlDoc::ContractExecUpdaterFn();
+  if (!update) return;
   QString why;
-  if (!mdlControl::UpdateHTLR(QStringLiteral("HTB"), d.mlngObjID, d.mstrTableName, d.mlngID, &why))
+  if (!update(QStringLiteral("HTB"), d.mlngObjID, d.mstrTableName, d.mlngID, &why))
     LogTrappedError(kInputPagesSource, QStringLiteral("ProcExec"), QStringLiteral("UpdateHTLR"), AdoError::Failed, why);
 }
 

@@ -17,6 +17,11 @@ ContractTotalsUpdater& AuthAfterContractUpdater() {
   return updater;
 }
 
+ContractExecUpdater& AuthAfterExecUpdater() {
+  static ContractExecUpdater updater;
+  return updater;
+}
+
 void AuthAfterAssetAmount(DataLink& db, qint32 asset) {
   ExecuteOrRaise(db, QStringLiteral("Update   EquipMent  Set SumP=Amount*Price Where ID=") + QString::number(asset));
 }
@@ -128,6 +133,9 @@ bool ParseIDList(const QString& list, QList<qint64>* ids) {
 }
 
 void SetContractTotalsUpdater(ContractTotalsUpdater updater) { AuthAfterContractUpdater() = std::move(updater); }
+
+void SetContractExecUpdater(ContractExecUpdater updater) { AuthAfterExecUpdater() = std::move(updater); }
+const ContractExecUpdater& ContractExecUpdaterFn() { return AuthAfterExecUpdater(); }
 
 bool SaveAuthInfoOneAfter(qint32 DBID, const QString& TableName, qint32 ID) {
   return ErrorTrap(authflow::kAuthSource, QStringLiteral("SaveAuthInfoOneAfter"),

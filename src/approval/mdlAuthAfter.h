@@ -29,6 +29,14 @@ bool SaveAuthInfoOneAfter(qint32 DBID, const QString& TableName, qint32 ID);
 using ContractTotalsUpdater = std::function<bool(const QString&, qint32, const QString&, qint32)>;
 void SetContractTotalsUpdater(ContractTotalsUpdater updater);
 
+// The contract totals an executed payment (the input dialog's 执行 on HT_FKB) recomputes, with
+// the engine's reason in *why on failure. The contract rules install it at start-up; without
+// one nothing is recomputed.
+using ContractExecUpdater = std::function<bool(const QString& parentTable, qint32 contractID,
+                                               const QString& childTable, qint32 childID, QString* why)>;
+void SetContractExecUpdater(ContractExecUpdater updater);
+const ContractExecUpdater& ContractExecUpdaterFn();
+
 // The IDs of a comma list of detail rows ("12,15", ",12,15"): empty items are passed over;
 // false when an item is not a whole number.
 bool ParseIDList(const QString& list, QList<qint64>* ids);

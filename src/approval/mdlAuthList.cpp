@@ -5,6 +5,7 @@
 #include "approval/mdlAuthFlowData.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "input/dlgInputExServices.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/TransScope.h"
@@ -161,6 +162,12 @@ bool AddEditAuthList(qint32 orderType, const QString& orderCaption, const QStrin
   LogTrappedError(kAuthSource, QStringLiteral("AddEditAuthList"), column, err.number, err.description);
   if (why) *why = err.description;
   return false;
+}
+
+void InstallAuthListWriter() {
+  SetAuthListWriter([](qint32 gridType, const QString& caption, const QString& table, Recordset* rs, QString* why) {
+    return AddEditAuthList(gridType, caption, table, rs, why);
+  });
 }
 
 }  // namespace mdlDoc

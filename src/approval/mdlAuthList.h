@@ -28,4 +28,8 @@ bool AddEditOAAuth(Recordset* rs, const QString& orderCaption, qint32 dbid, qint
 bool AddEditAuthList(qint32 orderType, const QString& orderCaption, const QString& tableName,
                      Recordset* rs, QString* why = nullptr);
 
+// Hands AddEditAuthList to the record input dialog (input/dlgInputExServices.h), which sits
+// below the approval module; the program does it once at start-up.
+void InstallAuthListWriter();
+
 }  // namespace mdlDoc

@@ -217,4 +217,8 @@ class AttachFileTrash {
 // stages copies for.
 inline constexpr int kAttachPageKind = 6;
 
+// Hands the record delete (objects/mdlObjectDel.h) an AttachFileTrash for the attachment pages
+// of every record it removes; the program does it once at start-up.
+void InstallRecordFileTrash();
+
 }  // namespace mdlDraw

@@ -14,6 +14,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "attach/mdlAttach.h"
 #include "attach/mdlPicture.h"
+#include "objects/mdlObjectDel.h"
 #include "system/SysSetting.h"
 #include "system/mdlFile.h"
 #include "system/mdlParm.h"
@@ -347,6 +348,26 @@ void AttachFileTrash::Restore() {
                       QStringLiteral("无法恢复附件文件：") + m.original);
   }
   moved_.clear();
+}
+
+namespace {
+
+// The record delete's view of the trash: only attachment pages stage their copies.
+class RecordFileTrash : public mdlDoc::IRecordFileTrash {
+ public:
+  void StagePage(DataLink& db, int controlType, const QString& table, const QString& where) override {
+    if (controlType == kAttachPageKind) trash_.StageRows(db, table, where);
+  }
+  void Commit() override { trash_.Commit(); }
+
+ private:
+  AttachFileTrash trash_;
+};
+
+}  // namespace
+
+void InstallRecordFileTrash() {
+  mdlDoc::SetRecordFileTrashFactory([] { return std::make_unique<RecordFileTrash>(); });
 }
 
 }  // namespace mdlDraw

@@ -10,7 +10,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "design/dlgDBStyle.h"
-#include "fields/mdlFormula.h"
+#include "rules/mdlFormula.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"

@@ -17,7 +17,6 @@
 #include "common/Vb.h"
 #include "common/VbErrors.h"
 #include "dialogs/dlgInputLists.h"
-#include "lists/mdlCmbList.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/SqlQuote.h"
@@ -296,7 +295,7 @@ const dlgInput::ModeRow* dlgInput::FindModeRow(qint32 mode) {
        [](dlgInput& d, const QVariant& msg, const QString&) { d.mlngGridType = WholeNumber(msg); }},
       {4, "请选择计费方法", "请选择计费方法", L::ComboOnly, false,
        [](dlgInput& d, const QVariant&, const QString&) {
-         mdlSystem::LoadCmbList(d.cmbEdit, QStringLiteral("ratetype"), true, 0);
+         inputlists::LoadCmbList(d.cmbEdit, QStringLiteral("ratetype"), true, 0);
        }},
       {5, "请输入数量", "请选择消费数量", L::TextOnly, false,
        [](dlgInput& d, const QVariant&, const QString& text) { d.txtEdit->setText(text); }},
@@ -338,7 +337,7 @@ const dlgInput::ModeRow* dlgInput::FindModeRow(qint32 mode) {
        }},
       {18, "请选择领料人", "请选择领料人", L::ComboOnly, false,
        [](dlgInput& d, const QVariant&, const QString&) {
-         mdlSystem::LoadCmbList(d.cmbEdit, QStringLiteral("empman"), true, 0);
+         inputlists::LoadCmbList(d.cmbEdit, QStringLiteral("empman"), true, 0);
        }},
       {19, "设置保密字段",
        "管理员将不受此保密字段限制，一般操作员只能查看自己录入资料的详细信息，"
@@ -453,7 +452,7 @@ void dlgInput::LoadFontChoice(const QVariant& msg) {
 // Mode 16: the stored opinions, the caller's text chosen when it is one of them (the last one
 // of that text).
 void dlgInput::LoadReviewOpinions(const QString& text) {
-  mdlSystem::LoadCmbList(cmbEdit, QStringLiteral("AuthCont"), true, 0);
+  inputlists::LoadCmbList(cmbEdit, QStringLiteral("AuthCont"), true, 0);
   if (cmbEdit->count() == 0)
     RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("Invalid property value"));
   cmbEdit->setCurrentIndex(0);
@@ -512,7 +511,7 @@ void dlgInput::cmbField_Click() {
     const qsizetype bar = key.indexOf(QLatin1Char('|'));
     if (bar >= 0) key = key.left(bar);
   });
-  ResumeNext([&] { mdlSystem::LoadCmbList(cmbEdit, key, true, 0); });
+  ResumeNext([&] { inputlists::LoadCmbList(cmbEdit, key, true, 0); });
   if (key == QLatin1String("GroupID")) {
     ResumeNext([&] { cmbEdit->clear(); });
     // The group table comes from the caller's configuration; only a plain name goes into SQL.

@@ -12,7 +12,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "exchange/dlgImpData.h"
-#include "fields/mdlAfterSaveHT.h"
+#include "rules/mdlAfterSaveHT.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"

@@ -9,7 +9,7 @@
 #include <QGridLayout>
 
 #include "common/ErrorTrap.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "grid/dlgGridSet.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"

@@ -8,7 +8,7 @@
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "fields/mdlFieldCheck.h"
 #include "fields/mdlFieldClickUtil.h"
 #include "fields/mdlFieldEvents.h"

@@ -12,6 +12,7 @@
 // (381) or a column a row lacks (3265) skips the step that needed it; any other failure (a
 // required target the layout lacks, a failing query) ends the click with one error-log record
 // (source "mdlControl", procedure "CtrlItems_Click", the lookup key as context).
+#include <QString>
 #include <QtGlobal>
 
 class ControlItem;
@@ -23,6 +24,17 @@ class IFieldPanelMsgID {
  public:
   virtual ~IFieldPanelMsgID() = default;
   virtual qint32 GetMsgID() const = 0;
+};
+
+// The record input dialog as the field handlers reach it: a picked contract becomes the owner
+// of the record being entered, and an upload field keeps its file with the record in the
+// record's attachment folder.
+class IFieldRecordHost : public IFieldPanelMsgID {
+ public:
+  virtual void SetObjID(qint32 lngObjID) = 0;
+  virtual QString GetRelPath() const = 0;
+  // The file chosen for an upload field, saved with the record.
+  virtual QString& UploadFileName() = 0;
 };
 
 namespace mdlControl {

@@ -19,8 +19,7 @@
 #include "lists/mdlCmbList.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "input/dlgInputEx.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 #include "system/mdlParm.h"
@@ -45,7 +44,6 @@ QString ButtonNodeName(const QString& text) {
 }
 
 qint32 ButtonHostMsgID(QWidget* host) {
-  if (auto* dlg = dynamic_cast<dlgInputEx*>(host)) return dlg->GetMsgID();
   if (auto* h = dynamic_cast<IFieldPanelMsgID*>(host)) return h->GetMsgID();
   RaiseError(kNoSuchMember, QStringLiteral("对象不支持该属性或方法: GetMsgID"));
 }
@@ -56,9 +54,9 @@ void ButtonUpload(ControlItems* ctrls, ControlItem* button) {
   const QString path = mdlFile::ShowOpenDialog(QString(), QStringLiteral("doc"));
   QWidget* frame = ctrls->FrameParent();
   QWidget* window = frame ? frame->window() : Host(ctrls);
-  auto* dlg = dynamic_cast<dlgInputEx*>(window);
+  auto* dlg = dynamic_cast<IFieldRecordHost*>(window);
   const QString relPath = dlg ? dlg->GetRelPath() : QString();
-  if (dlg) dlg->mstrFileName = path;
+  if (dlg) dlg->UploadFileName() = path;
   if (path.isEmpty()) return;
 
   ControlItem* field = ctrls->GetItem(button->FieldName);
@@ -71,7 +69,7 @@ void ButtonUpload(ControlItems* ctrls, ControlItem* button) {
     ResumeNext([&] { folder = mdlFile::MakeFilePath(gParm.ServerSharePath, rel); });
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
       // The record must not name a file that never reached the shared folder.
-      if (dlg) dlg->mstrFileName.clear();
+      if (dlg) dlg->UploadFileName().clear();
       MsgBox(QStringLiteral("创建文件失败，请确定服务器是否开放了文件上传权限，正确设置服务器共享问题！"), vbOKOnly);
       return;
     }
@@ -79,7 +77,7 @@ void ButtonUpload(ControlItems* ctrls, ControlItem* button) {
     if (QFileInfo(target).absoluteFilePath() != file.absoluteFilePath()) {
       if (QFileInfo::exists(target)) QFile::remove(target);
       if (!QFile::copy(path, target)) {
-        if (dlg) dlg->mstrFileName.clear();
+        if (dlg) dlg->UploadFileName().clear();
         RaiseError(VbErr::PathFileAccess, QStringLiteral("路径/文件访问错误: ") + target);
       }
     }

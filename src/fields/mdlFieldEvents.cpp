@@ -10,7 +10,7 @@
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "grid/mdlGridPop.h"
 #include "lists/mdlCmbList.h"
 #include "rights/mdlGroupFilter.h"
@@ -21,36 +21,9 @@
 #include "platform/ui/ModalSeam.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
+#include "trees/mdlIndex.h"
 
 namespace fieldxfer {
-
-qint32 gCustomerIsMember = 0;
-
-QString GetStdFieldName(const QString& fieldCode) {
-  // Every code stands in one row. The keys department, projname, gwtype, knowledge and useteam
-  // are no codes of their own: such a code comes back as it was given, case included.
-  static const QHash<QString, QString> kStd = [] {
-    QHash<QString, QString> m;
-    auto put = [&m](std::initializer_list<const char*> codes, const char* key) {
-      for (const char* c : codes) m.insert(QString::fromLatin1(c), QString::fromLatin1(key));
-    };
-    put({"oldgwtype", "newgwtype"}, "gwtype");
-    put({"jyknowledge"}, "knowledge");
-    put({"empman", "lrman", "reqman", "bxman", "lyman", "wxman", "pzman"}, "empman");
-    put({"bgman", "newbgman", "linkman"}, "bgman");
-    put({"newaddress", "address", "sgaddress", "syaddress"}, "address");
-    put({"newteam", "oldteam"}, "useteam");
-    put({"jsdw", "vender", "fbvender", "factory", "skcorp", "y_corpname"}, "vender");
-    put({"wxdepartment", "bydepartment", "jsdepartment", "indepartment", "outdepartment",
-         "usedepartment", "fkdepartment", "newdepartment", "olddepartment"},
-        "department");
-    put({"newprojname", "oldprojname"}, "projname");
-    put({"customer", "j_corpname", "kpcorp"}, "customer");
-    return m;
-  }();
-  const auto it = kStd.constFind(fieldCode.toLower());
-  return it == kStd.constEnd() ? fieldCode : it.value();
-}
 
 void SendTab(QWidget* w) {
   if (!w) return;
@@ -70,6 +43,16 @@ void SendTab(QWidget* w) {
 }  // namespace fieldxfer
 
 namespace mdlControl {
+
+void LoadCmbTreeList(ControlItem* item) {
+  if (!item || item->IsLoadList || item->ControlType != CtrlImageCombo || !item->cmbTree) return;
+  if (fieldxfer::GetStdFieldName(item->FieldName.toLower()) != QLatin1String("department")) return;
+  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
+  const QString table = QStringLiteral("sys_ugroup");
+  SetControlTag(item->cmbTree, table);
+  mdlIndex::LoadIndexAllEx(item->cmbTree, *gSys.DB, 1, 0);
+  item->IsLoadList = true;
+}
 
 namespace fieldevents_detail {
 

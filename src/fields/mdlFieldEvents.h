@@ -8,6 +8,9 @@
 #include <QtGlobal>
 #include <memory>
 
+// fieldxfer::GetStdFieldName, the lookup key of a field code, lives with the lookup lists.
+#include "lists/mdlCmbList.h"
+
 class ControlItem;
 class ControlItems;
 class QComboBox;
@@ -16,15 +19,6 @@ class Recordset;
 
 namespace fieldxfer {
 
-// The lookup key of a field code: variants of a field share one key ("reqman" -> "empman",
-// "j_corpname" -> "customer", "newdepartment" -> "department" ...), in lower case whatever the
-// case of the code; a code of no variant (also "Department" itself) comes back as given, so
-// callers that compare with lower-case keys lower-case the result. The one table of the
-// program: layouts, search panels, list fillers, focus, key and click handlers all use it.
-QString GetStdFieldName(const QString& fieldCode);
-
-// 1 while the customer picker serves the member module: customer lists then read "Member".
-extern qint32 gCustomerIsMember;
 
 // Moves the focus from w to the next control in the tab order, as the Tab key would.
 void SendTab(QWidget* w);
@@ -32,6 +26,13 @@ void SendTab(QWidget* w);
 }  // namespace fieldxfer
 
 namespace mdlControl {
+
+// Fills a tree drop-down field of a panel once: for a department field (any code whose
+// standard key is "department") the group tree of sys_ugroup from the current data file,
+// keyed "<ID>K", shown by Name and indented by depth; then the item's list counts as loaded.
+// Any other field, an item that is not a tree drop-down, or one already loaded: nothing.
+// Errors go to the caller.
+void LoadCmbTreeList(ControlItem* item);
 
 // GotFocus of a field: fills a combo box's list once (by the field's standard key) and gives
 // it back the text it showed; a tree drop-down gets its tree; the member card type ("yhtype")

@@ -11,7 +11,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
-#include "input/dlgInputEx.h"
+#include "fields/mdlFieldClick.h"
 #include "system/SysGlobals.h"
 
 namespace mdlControl {
@@ -67,7 +67,7 @@ void UpdateCtrlByContract(const QString& table, ControlItems* ctrls, const QStri
   if (!rs) return;
   Step([&] { id = qint32(vb::Val(Col(rs.get(), QStringLiteral("ID")))); });
   // Inside the record input dialog the picked contract owns the record being entered.
-  if (auto* dlg = dynamic_cast<dlgInputEx*>(ctrls->mForm.data())) dlg->SetObjID(id);
+  if (auto* dlg = dynamic_cast<IFieldRecordHost*>(ctrls->mForm.data())) dlg->SetObjID(id);
   PickCopyColumn(ctrls, rs.get(), QStringLiteral("htcode"), QStringLiteral("Code"));
   PickCopyColumn(ctrls, rs.get(), QStringLiteral("projname"), QStringLiteral("Name"));
   PickCopyColumns(ctrls, rs.get(), {"Custom1", "Custom2", "Custom3"});

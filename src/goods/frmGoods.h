@@ -20,7 +20,7 @@
 
 #include "goods/IGoodsReceiver.h"
 #include "grid/clsMtl.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "platform/db/Recordset.h"
 
 class DataLink;

@@ -9,7 +9,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "goods/frmGoods.h"
 #include "goods/mdlMtl.h"
 #include "platform/db/DataLink.h"

@@ -16,7 +16,7 @@
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
 #include "grid/mdlGridSetting.h"
-#include "lists/dlgTypeSet.h"
+#include "dictionaries/dlgTypeSet.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "objects/mdlObjectRecode.h"
 #include "objects/mdlObjectUtil.h"

@@ -12,6 +12,8 @@
 #include "platform/ui/FlexGrid.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
+#include "grid/mdlGridStyle.h"
+#include "system/GridDispLink.h"
 
 GridDispDictionary GridDispCache;
 
@@ -187,5 +189,14 @@ QString BuildGridOrderBy(qint32 lGridType, bool bDftByID, const QString& strPref
 }
 
 void ResetGridDispCache() { GridDispCache.RemoveAll(); }
+
+void InstallGridDispLink() {
+  mdlSystem::SetGridDispLink({[] { InitGridDispFromDB(); }, [] { ResetGridDispCache(); },
+                              [](int iDirection, qint32 lKey, const QString& strListTable,
+                                 const QString& strDetailTable, const QString& strKeyField, DataLink& other) {
+                                return GridDispImpExpSingle(iDirection, lKey, strListTable, strDetailTable,
+                                                            strKeyField, other);
+                              }});
+}
 
 }  // namespace mdlGridEx

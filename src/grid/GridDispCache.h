@@ -63,4 +63,9 @@ void ResetGridDispCache();
 // that are numbers, so the configuration text cannot change the statement.
 QString GridListModulesForSql(const QString& strIndex);
 
+// Hands the cache's load and reset and the layout copy (mdlGridStyle.h) to system start-up,
+// reset and the default-layout import (system/GridDispLink.h); the program does it once at
+// start-up.
+void InstallGridDispLink();
+
 }  // namespace mdlGridEx

@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QHash>
 #include <QPainter>
 #include <QPixmap>
 #include <optional>
@@ -17,7 +18,6 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
-#include "objects/mdlObjectInfo.h"
 #include "system/mdlNewID.h"
 #include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
@@ -394,7 +394,19 @@ void RowsDeleteConfirmed(FlexGrid* grid, DataLink* db, const QString& strTable, 
   RefreshOrderNo(grid, start, end, hasOrderNo, db, table);
 }
 
+QHash<qint32, RowDeletedFn>& RowsDeletedFns() {
+  static QHash<qint32, RowDeletedFn> fns;
+  return fns;
+}
+
 }  // namespace gridrows_detail
+
+void SetRowDeletedFn(qint32 lGridType, RowDeletedFn fn) {
+  if (fn)
+    RowsDeletedFns().insert(lGridType, std::move(fn));
+  else
+    RowsDeletedFns().remove(lGridType);
+}
 
 void GridDelFromDB(FlexGrid* grid, DataLink* db, const QString& strTable, bool bDelSys,
                    bool bRefreshTotal, qint32 lGridType) {
@@ -404,12 +416,9 @@ void GridDelFromDB(FlexGrid* grid, DataLink* db, const QString& strTable, bool b
                         const qint32 id = vb::CLng(vb::Val(grid->TextMatrix(row, colId)));
                         RowsExecOrRaise(db, QStringLiteral("Delete From ") + RowsTableName(strTable) +
                                             QStringLiteral(" Where ID =") + QString::number(id));
-                        // A removed asset movement changes its asset's quantities; recomputed
-                        // inside the same transaction.
-                        if (lGridType == 5106) {
-                          const int colObj = grid->ColIndex(QStringLiteral("ObjID"));
-                          if (colObj >= 0)
-                            mdlDoc::CalcEquipSBAmount(vb::CLng(vb::Val(grid->TextMatrix(row, colObj))));
+                        if (lGridType != 0) {
+                          const auto after = RowsDeletedFns().constFind(lGridType);
+                          if (after != RowsDeletedFns().constEnd() && *after) (*after)(grid, row);
                         }
                       },
                       bRefreshTotal);

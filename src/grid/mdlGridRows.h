@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 #include "platform/db/Recordset.h"
 
@@ -43,6 +44,12 @@ bool GridDelSelRows(FlexGrid* grid, const QString& strTitle = {}, qint32 lCol = 
 // stay deleted and nothing is renumbered.
 void GridDelFromDB(FlexGrid* grid, DataLink* db, const QString& strTable, bool bDelSys = false,
                    bool bRefreshTotal = false, qint32 lGridType = 0);
+
+// What deleting a record of one grid type brings with it, run by GridDelFromDB inside the
+// record's transaction with the row still in the grid (an asset movement recomputes its
+// asset's quantities); installed by the modules that own the records. Raising fails the delete.
+using RowDeletedFn = std::function<void(FlexGrid* grid, int row)>;
+void SetRowDeletedFn(qint32 lGridType, RowDeletedFn fn);
 
 // As GridDelFromDB, also deleting the child table's rows whose ObjID is the record's ID; the
 // record and its children go in one transaction.

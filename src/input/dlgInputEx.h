@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "fields/ControlItems.h"
+#include "fields/mdlFieldClick.h"
 #include "grid/clsMtl.h"
 #include "platform/db/Recordset.h"
 #include "objects/dlgTree.h"
@@ -55,6 +56,7 @@ class ISelGroupReceiver {
 class dlgInputEx : public QDialog,
                    public IRecordDialog,
                    public IFieldPanelHost,
+                   public IFieldRecordHost,
                    public IControlTextReceiver,
                    public ISelGroupReceiver {
   Q_OBJECT
@@ -93,11 +95,12 @@ class dlgInputEx : public QDialog,
               const QString& strDateCode, qint32 lngShowNav);
   void SetPID(qint32 lParentID) override;
   void SetRelID(qint32 lngRelID) override;
-  void SetObjID(qint32 lngObjID);
-  qint32 GetMsgID() const { return mlngMsgID; }
+  void SetObjID(qint32 lngObjID) override;
+  qint32 GetMsgID() const override { return mlngMsgID; }
   // The record's attachment folder: mstrParentPath, "\" and the owner row's Code; the folder
   // alone without an owner row.
-  QString GetRelPath() const;
+  QString GetRelPath() const override;
+  QString& UploadFileName() override { return mstrFileName; }
   // A goods item picked in the goods window into the panel's goods fields.
   void SetMtl(const clsMtl& tMtl);
   void InitEx(qint32 lngOperType, qint32 lngGridType, qint32 lParentID, QTreeWidget* trvView, RecordsetPtr rs,

@@ -15,7 +15,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Twips.h"
 #include "common/Vb.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "fields/mdlFieldLayout.h"
 #include "fields/mdlFieldXfer.h"
 #include "grid/mdlGridEx.h"

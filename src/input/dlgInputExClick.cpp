@@ -11,7 +11,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/ControlTypes.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "fields/mdlFieldClickUtil.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -21,7 +21,7 @@
 #include "attach/mdlAttachOpen.h"
 #include "trees/mdlIndex.h"
 #include "input/mdlInputRules.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 

@@ -13,7 +13,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/ControlTypes.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "fields/mdlFieldEvents.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"

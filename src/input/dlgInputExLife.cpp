@@ -24,7 +24,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "input/dlgInputEx.h"
 #include "input/dlgInputExServices.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "system/MainLink.h"
 #include "system/mdlReg.h"
 

@@ -1,16 +1,14 @@
 // The installed pages and after-save services of the record input dialog.
 #include "input/dlgInputExServices.h"
 
-#include "approval/mdlAuthList.h"
-
-bool IRecordPages::AddEditAuthList(qint32 gridType, const QString& caption, const QString& table, Recordset* rs,
-                                   QString& why) {
-  return mdlDoc::AddEditAuthList(gridType, caption, table, rs, &why);
-}
-
 namespace mdlDoc {
 
 namespace {
+
+AuthListWriter& InputExAuthListWriter() {
+  static AuthListWriter writer;
+  return writer;
+}
 
 std::function<std::unique_ptr<IRecordPages>()>& InputExPagesFactory() {
   static std::function<std::unique_ptr<IRecordPages>()> factory;
@@ -38,4 +36,12 @@ void SetRecordAfterSave(std::shared_ptr<IRecordAfterSave> service) { InputExAfte
 
 std::shared_ptr<IRecordAfterSave> RecordAfterSave() { return InputExAfterSave(); }
 
+void SetAuthListWriter(AuthListWriter writer) { InputExAuthListWriter() = std::move(writer); }
+
 }  // namespace mdlDoc
+
+bool IRecordPages::AddEditAuthList(qint32 gridType, const QString& caption, const QString& table, Recordset* rs,
+                                   QString& why) {
+  const mdlDoc::AuthListWriter& writer = mdlDoc::InputExAuthListWriter();
+  return writer ? writer(gridType, caption, table, rs, &why) : true;
+}

@@ -134,4 +134,10 @@ std::unique_ptr<IRecordPages> NewRecordPages();
 // One after-save service for the whole program; nullptr removes it.
 void SetRecordAfterSave(std::shared_ptr<IRecordAfterSave> service);
 std::shared_ptr<IRecordAfterSave> RecordAfterSave();
+// The writer of a saved record's approval-list row behind IRecordPages::AddEditAuthList
+// (mdlDoc::AddEditAuthList of the approval module, which installs it at start-up). Without one
+// no row is written and the save goes on.
+using AuthListWriter = std::function<bool(qint32 gridType, const QString& caption, const QString& table,
+                                          Recordset* rs, QString* why)>;
+void SetAuthListWriter(AuthListWriter writer);
 }  // namespace mdlDoc

@@ -10,7 +10,7 @@
 #include "common/mdlString.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "lists/mdlCode.h"
 #include "rights/mdlGroupFilter.h"
 #include "lists/mdlServices.h"

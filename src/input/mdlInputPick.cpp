@@ -5,7 +5,7 @@
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"

@@ -2,13 +2,14 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QHash>
 #include <QRegularExpression>
 #include <vector>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "fields/mdlComboFill.h"
-#include "fields/mdlFieldEvents.h"
+#include "dialogs/dlgInputLists.h"
+#include "lists/mdlComboFill.h"
 #include "lists/mdlDict.h"
 #include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
@@ -428,4 +429,43 @@ qint32 GetFieldTypeListID(const QString& strField) {
   return newId;
 }
 
+void InstallInputDialogLists() {
+  inputlists::SetListLoaders(
+      [](QComboBox* cmb, const QString& field, bool clear, qint32 parm) { LoadCmbList(cmb, field, clear, parm); },
+      [](QComboBox* cmb, DataLink* db, const QString& sql, const QString& textColumn, const QString& memoryKey,
+         bool restore) { mdlControl::LoadComboListBySql(cmb, db, sql, textColumn, memoryKey, restore); });
+}
+
 }  // namespace mdlSystem
+
+namespace fieldxfer {
+
+qint32 gCustomerIsMember = 0;
+
+QString GetStdFieldName(const QString& fieldCode) {
+  // Every code stands in one row. The keys department, projname, gwtype, knowledge and useteam
+  // are no codes of their own: such a code comes back as it was given, case included.
+  static const QHash<QString, QString> kStd = [] {
+    QHash<QString, QString> m;
+    auto put = [&m](std::initializer_list<const char*> codes, const char* key) {
+      for (const char* c : codes) m.insert(QString::fromLatin1(c), QString::fromLatin1(key));
+    };
+    put({"oldgwtype", "newgwtype"}, "gwtype");
+    put({"jyknowledge"}, "knowledge");
+    put({"empman", "lrman", "reqman", "bxman", "lyman", "wxman", "pzman"}, "empman");
+    put({"bgman", "newbgman", "linkman"}, "bgman");
+    put({"newaddress", "address", "sgaddress", "syaddress"}, "address");
+    put({"newteam", "oldteam"}, "useteam");
+    put({"jsdw", "vender", "fbvender", "factory", "skcorp", "y_corpname"}, "vender");
+    put({"wxdepartment", "bydepartment", "jsdepartment", "indepartment", "outdepartment",
+         "usedepartment", "fkdepartment", "newdepartment", "olddepartment"},
+        "department");
+    put({"newprojname", "oldprojname"}, "projname");
+    put({"customer", "j_corpname", "kpcorp"}, "customer");
+    return m;
+  }();
+  const auto it = kStd.constFind(fieldCode.toLower());
+  return it == kStd.constEnd() ? fieldCode : it.value();
+}
+
+}  // namespace fieldxfer

@@ -38,9 +38,27 @@ QString DictListCodeOfField(const QString& strField);
 // The combo box's tag as LoadCmbList writes it ("" when none was written).
 QString CmbTag(const QComboBox* cmb);
 
+// Hands LoadCmbList and the query filler (lists/mdlComboFill.h) to the general input dialog
+// (dialogs/dlgInputLists.h), which sits below the lists.
+void InstallInputDialogLists();
+
 // The Pub_TypeList ID of the field's dictionary list. A missing list is created, with the
 // user's consent, under an ID below every existing one; 0 when there is none and none was made.
 // Errors of the query or insert are raised to the caller.
 qint32 GetFieldTypeListID(const QString& strField);
 
 }  // namespace mdlSystem
+
+namespace fieldxfer {
+
+// The lookup key of a field code: variants of a field share one key ("reqman" -> "empman",
+// "j_corpname" -> "customer", "newdepartment" -> "department" ...), in lower case whatever the
+// case of the code; a code of no variant (also "Department" itself) comes back as given, so
+// callers that compare with lower-case keys lower-case the result. The one table of the
+// program: layouts, search panels, list fillers, focus, key and click handlers all use it.
+QString GetStdFieldName(const QString& fieldCode);
+
+// 1 while the customer picker serves the member module: customer lists then read "Member".
+extern qint32 gCustomerIsMember;
+
+}  // namespace fieldxfer

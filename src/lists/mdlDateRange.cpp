@@ -9,7 +9,6 @@
 #include <QVariant>
 
 #include "common/ErrorTrap.h"
-#include "fields/ControlItems.h"
 #include "system/mdlReg.h"
 
 namespace mdlSystem {
@@ -124,19 +123,6 @@ void FillDateRangeCombo(QComboBox* cmb) {
   cmb->addItem(QStringLiteral("本年至今"), 1);
   cmb->addItem(QStringLiteral("本月至今"), 2);
   cmb->addItem(QStringLiteral("自定义"));
-}
-
-void SetDateRange(ControlItems* panel, QComboBox* cmb, const QString& startField,
-                  const QString& endField) {
-  if (!cmb) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量未设置"));
-  const DatePeriod p = DateRangePeriod(cmb->currentText(), DateRangeNow());
-  if (!panel) return;
-  auto item = [panel](const QString& name) {
-    ControlItem* it = panel->Item(name);
-    return it ? it : panel->GetItem(name);
-  };
-  if (ControlItem* it = item(startField)) it->SetText(p.from);
-  if (ControlItem* it = item(endField)) it->SetText(p.end);
 }
 
 void InitReportDateMenu(QToolButton* button, qint32 kind) {

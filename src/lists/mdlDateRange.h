@@ -6,7 +6,6 @@
 #include <QDateTime>
 #include <QString>
 
-class ControlItems;
 class QAction;
 class QComboBox;
 class QDateTimeEdit;
@@ -40,11 +39,6 @@ DatePeriod ReportMenuPeriod(const QString& key, const QDateTime& now, const QStr
 
 // Appends "所有", "本年至今", "本月至今", "自定义" (item data 0, 1, 2, none); does not clear.
 void FillDateRangeCombo(QComboBox* cmb);
-// The combo's text as a range name into the panel's two fields (found by key, else by field
-// name). Raises to the caller when the name is unknown; nothing is written then.
-void SetDateRange(ControlItems* panel, QComboBox* cmb, const QString& startField,
-                  const QString& endField);
-
 // Builds the date menu (kind 0/1, once per button: its "Tag" property holds 1) or the plan
 // menu (kind 2, rebuilt each time, Tag 2); any other kind makes the button plain.
 void InitReportDateMenu(QToolButton* button, qint32 kind);

@@ -6,7 +6,6 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/clsProp.h"
-#include "attach/mdlAttach.h"
 #include "grid/mdlGridRows.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -27,6 +26,11 @@ const QString kObjDelSource = QStringLiteral("mdlDoc");
 OrderDetailTableFn& ObjDelDetailTableFn() {
   static OrderDetailTableFn fn;
   return fn;
+}
+
+RecordFileTrashFactory& ObjDelTrashFactory() {
+  static RecordFileTrashFactory factory;
+  return factory;
 }
 
 qint32 ObjDelIdOf(const QString& text) { return static_cast<qint32>(vb::Val(text)); }
@@ -118,7 +122,7 @@ void ObjDelTabChildRowsOrRaise(DataLink& db, const clsProp& prop, qint32 lID) {
 // Every statement of one record; raises on the first failure.
 void ObjDelOneRecordOrRaise(DataLink& db, FlexGrid* grid, int row, qint32 lngGridType,
                             const QString& strTable, bool bDelProp, const QList<clsProp*>* colProp,
-                            const QString& strTableSub, mdlDraw::AttachFileTrash& attachFiles) {
+                            const QString& strTableSub, IRecordFileTrash* attachFiles) {
   const qint32 id = ObjDelIdOf(ObjDelCell(grid, row, QStringLiteral("ID")));
   const QString code = ObjDelCell(grid, row, QStringLiteral("Code"));
   const QString name = ObjDelCell(grid, row, QStringLiteral("Name"));
@@ -134,8 +138,8 @@ void ObjDelOneRecordOrRaise(DataLink& db, FlexGrid* grid, int row, qint32 lngGri
       if (prop->TableName.toLower() != strTable.toLower() &&
           ObjDelTableHas(db, prop->TableName, {QStringLiteral("ObjID")})) {
         // Attachment rows take their stored copies with them (moved aside until the commit).
-        if (prop->ControlType == mdlDraw::kAttachPageKind)
-          attachFiles.StageRows(db, prop->TableName, QStringLiteral("ObjID=") + QString::number(id));
+        if (attachFiles)
+          attachFiles->StagePage(db, prop->ControlType, prop->TableName, QStringLiteral("ObjID=") + QString::number(id));
         ObjDelTabChildRowsOrRaise(db, *prop, id);
         ObjDelExec(db, QStringLiteral("Delete From ") + prop->TableName + QStringLiteral(" Where ObjID =") +
                            QString::number(id));
@@ -157,6 +161,8 @@ void ObjDelOneRecordOrRaise(DataLink& db, FlexGrid* grid, int row, qint32 lngGri
 
 void SetOrderDetailTableFn(OrderDetailTableFn fn) { ObjDelDetailTableFn() = std::move(fn); }
 
+void SetRecordFileTrashFactory(RecordFileTrashFactory factory) { ObjDelTrashFactory() = std::move(factory); }
+
 void ObjectDel(qint32 lngGridType, qint32 lMsgID, FlexGrid* grid, const QString& strTable,
                bool bDelProp, const QList<clsProp*>* colProp, const QString& strTableSub,
                const AfterRecordDelFn& afterEach) {
@@ -176,14 +182,15 @@ void ObjectDel(qint32 lngGridType, qint32 lMsgID, FlexGrid* grid, const QString&
       for (int i = rows.size() - 1; i >= 0; --i) {
         const int row = rows[i];
         failedCode = ObjDelCell(grid, row, QStringLiteral("Code"));
-        mdlDraw::AttachFileTrash attachFiles;
+        std::unique_ptr<IRecordFileTrash> attachFiles =
+            ObjDelTrashFactory() ? ObjDelTrashFactory()() : nullptr;
         TransScope trans(db);
         trans.RaiseIfNotActive(kObjDelSource);
         ObjDelOneRecordOrRaise(*db, grid, row, lngGridType, strTable, bDelProp, colProp, strTableSub,
-                               attachFiles);
+                               attachFiles.get());
         if (QString why; afterEach && !afterEach(why)) RaiseError(AdoError::Failed, why, kObjDelSource);
         trans.CommitOrRaise(kObjDelSource);
-        attachFiles.Commit();
+        if (attachFiles) attachFiles->Commit();
         grid->RemoveItem(row);
       }
       failedCode.clear();

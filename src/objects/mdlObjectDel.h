@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class DataLink;
 class FlexGrid;
@@ -48,5 +49,19 @@ void ObjectDelNull(FlexGrid* grid, const QString& strTable, const QString& strKe
 // The line table of a bill kind; installed by the bill layer ("" for none: no lines deleted).
 using OrderDetailTableFn = std::function<QString(qint32 orderType)>;
 void SetOrderDetailTableFn(OrderDetailTableFn fn);
+
+// The stored copies of the attachment rows a record delete removes: each page's rows are staged
+// (moved aside) before they go, the copies removed after the commit and put back when the
+// trash is dropped uncommitted. The attachment module installs it; without one no copies are
+// touched.
+class IRecordFileTrash {
+ public:
+  virtual ~IRecordFileTrash() = default;
+  // The rows of table that `where` selects, when controlType is an attachment page's.
+  virtual void StagePage(DataLink& db, int controlType, const QString& table, const QString& where) = 0;
+  virtual void Commit() = 0;
+};
+using RecordFileTrashFactory = std::function<std::unique_ptr<IRecordFileTrash>()>;
+void SetRecordFileTrashFactory(RecordFileTrashFactory factory);
 
 }  // namespace mdlDoc

@@ -7,10 +7,12 @@
 #include "fields/mdlFieldXfer.h"
 #include "grid/GridDispCache.h"
 #include "grid/clsGridDisp.h"
+#include "grid/mdlGridRows.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/FlexGrid.h"
 #include "system/SysGlobals.h"
 
 namespace mdlDoc {
@@ -120,6 +122,13 @@ void CalcEquipSBAmount(qint32 lObjID, qint32 lngGridType, qint32 lExceptID, doub
 void CalcEquipSBAmount(qint32 lObjID, qint32 lngGridType, qint32 lExceptID) {
   double a = 0, b = 0, c = 0, d = 0, e = 0, f = 0;
   CalcEquipSBAmount(lObjID, lngGridType, lExceptID, a, b, c, d, e, f);
+}
+
+void InstallAssetMovementRecount() {
+  mdlGridEx::SetRowDeletedFn(5106, [](FlexGrid* grid, int row) {
+    const int colObj = grid->ColIndex(QStringLiteral("ObjID"));
+    if (colObj >= 0) CalcEquipSBAmount(vb::CLng(vb::Val(grid->TextMatrix(row, colObj))));
+  });
 }
 
 }  // namespace mdlDoc

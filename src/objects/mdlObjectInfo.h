@@ -30,4 +30,8 @@ void CalcEquipSBAmount(qint32 lObjID, qint32 lngGridType, qint32 lExceptID, doub
 // The same without the values.
 void CalcEquipSBAmount(qint32 lObjID, qint32 lngGridType = 0, qint32 lExceptID = 0);
 
+// A deleted asset movement (grid type 5106) recomputes its asset's quantities inside the
+// delete's transaction (mdlGridEx::SetRowDeletedFn); the program does it once at start-up.
+void InstallAssetMovementRecount();
+
 }  // namespace mdlDoc

@@ -1,4 +1,4 @@
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -15,7 +15,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "grid/mdlGridTree.h"
 #include "trees/mdlIndex.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 

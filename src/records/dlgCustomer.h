@@ -15,7 +15,7 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 
 class frmDocument;
 

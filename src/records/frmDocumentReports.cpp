@@ -8,7 +8,7 @@
 #include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "lists/mdlServices.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/DbRaise.h"

@@ -30,7 +30,7 @@
 #include "system/mdlShell.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "fields/mdlFormUtil.h"
 #include "grid/GridDispCache.h"
 #include "grid/mdlGridAuth.h"

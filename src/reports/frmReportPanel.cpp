@@ -16,6 +16,7 @@
 #include "grid/clsMtl.h"
 #include "platform/ui/FlexGrid.h"
 #include "lists/mdlCmbList.h"
+#include "fields/mdlFieldDateRange.h"
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"

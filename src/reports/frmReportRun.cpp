@@ -16,7 +16,7 @@
 #include "fields/mdlFieldSearch.h"
 #include "grid/GridDispCache.h"
 #include "grid/mdlGridEx.h"
-#include "lists/dlgTypeSet.h"
+#include "dictionaries/dlgTypeSet.h"
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/TransScope.h"

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "common/Vb.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "system/ReportLink.h"

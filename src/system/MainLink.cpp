@@ -7,7 +7,14 @@ IMainWindow*& registeredMainWindow() {
   static IMainWindow* window = nullptr;
   return window;
 }
+LoginDialogFn& registeredLoginDialog() {
+  static LoginDialogFn fn;
+  return fn;
+}
 }  // namespace
+
+void SetLoginDialog(LoginDialogFn fn) { registeredLoginDialog() = std::move(fn); }
+bool ShowLoginDialog() { return registeredLoginDialog() && registeredLoginDialog()(); }
 
 void IMainWindow::ShowChildWindow(QWidget* form) {
   if (form) form->show();

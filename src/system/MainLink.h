@@ -3,6 +3,7 @@
 // the owner of pop-ups). The main window registers itself here when it exists; before that
 // (and in tests that build no main window) the progress calls do nothing and OpenFile fails.
 #include <QString>
+#include <functional>
 
 class QWidget;
 
@@ -21,6 +22,13 @@ class IMainWindow {
   // window it is shown on its own.
   virtual void ShowChildWindow(QWidget* form);
 };
+
+// The login window over the current data file (gSys.DB): true when a user was accepted, who
+// is then the current user (gSys.UserName, UserPwd, UserID). The program installs its login
+// window; without one nobody is accepted.
+using LoginDialogFn = std::function<bool()>;
+void SetLoginDialog(LoginDialogFn fn);
+bool ShowLoginDialog();
 
 // Registers (or with nullptr removes) the main window.
 void SetMainWindow(IMainWindow* window);

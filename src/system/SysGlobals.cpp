@@ -5,7 +5,7 @@
 #include "common/AppInfo.h"
 #include "common/Paths.h"
 #include "platform/db/DataLink.h"
-#include "grid/GridDispCache.h"
+#include "system/GridDispLink.h"
 #include "system/clsIniFile.h"
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"
@@ -36,7 +36,7 @@ void ResetSysGlobals() {
   ResetSystemStartupState();
   ResetParmGlobals();
   mdlReg::ResetRegState();
-  mdlGridEx::ResetGridDispCache();
+  if (mdlSystem::GridDisp().reset) mdlSystem::GridDisp().reset();
 }
 
 QString SysDataFile(const QString& fileName) {

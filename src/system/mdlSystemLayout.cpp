@@ -7,13 +7,13 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "grid/mdlGridStyle.h"
 #include "platform/db/DbRaise.h"
 #include "platform/db/AdoTypes.h"
 #include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/WaitCursor.h"
+#include "system/GridDispLink.h"
 #include "system/ProgressScope.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
@@ -112,7 +112,8 @@ void LayoutImportTable(DataLink& source, const QString& listTable, const QString
   for (; !list->Eof(); list->MoveNext()) {
     // One layout at a time, each replaced whole; a failure undoes the caller's transaction.
     const qint32 key = static_cast<qint32>(vb::Val(list->Value(listKey)));
-    if (!mdlGridEx::GridDispImpExpSingle(1, key, listTable, detailTable, keyColumn, source))
+    const auto& copy = mdlSystem::GridDisp().copy;
+    if (!copy || !copy(1, key, listTable, detailTable, keyColumn, source))
       RaiseError(AdoError::Failed,
                  QStringLiteral("layout %1 of %2 could not be copied").arg(key).arg(listTable));
   }

@@ -6,7 +6,7 @@
 #include "common/Paths.h"
 #include "common/Vb.h"
 #include "platform/os/mdlMachine.h"
-#include "grid/GridDispCache.h"
+#include "system/GridDispLink.h"
 #include "system/SoftParm.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -35,7 +35,7 @@ void InitSysInfo() {
     // 9-11. The module's row, its layout tables and the grid definitions.
     mdlSoftParm::InitSoftParm();
     DBSysInit();
-    mdlGridEx::InitGridDispFromDB();
+    if (GridDisp().load) GridDisp().load();
     // 12-15. Who and where this run is, and when it started.
     gSys.ComputerIP = mdlMachine::GetHostIP(QString());
     gSys.ComputerName = mdlMachine::GetLocalComputerName();

@@ -14,7 +14,7 @@
 
 #include "app_main/MainFixture.h"
 #include "common/CmdIds.h"
-#include "lists/dlgTypeSet.h"
+#include "dictionaries/dlgTypeSet.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/mdlConnect.h"

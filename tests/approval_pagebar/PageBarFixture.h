@@ -8,7 +8,7 @@
 #include "approval/dlgInputExPagesLinks.h"
 #include "fields_click/ClickFixture.h"
 #include "system/frmDocumentCmdHooks.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "support/InputPagesFixture.h"
 
 class PageBarTest : public InputPagesTest {

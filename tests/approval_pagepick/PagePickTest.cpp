@@ -12,8 +12,8 @@
 #include "fields_click/ClickFixture.h"
 #include "grid/dlgGridSet.h"
 #include "grid/mdlGridOper.h"
-#include "lists/dlgExec.h"
-#include "objects/mdlObjectPick.h"
+#include "approval/dlgExec.h"
+#include "system/mdlObjectPick.h"
 #include "support/InputPagesFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "design/mdlLayoutStore.h"
-#include "fields/mdlFormula.h"
+#include "rules/mdlFormula.h"
 #include "support/DialogFixture.h"
 
 using namespace mdlDesign;

@@ -7,7 +7,8 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
-#include "fields/mdlComboFill.h"
+#include "lists/mdlComboFill.h"
+#include "fields/mdlFieldEvents.h"
 #include "trees/mdlIndex.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "rights/mdlRights.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"

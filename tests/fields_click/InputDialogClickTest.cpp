@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "input/mdlInputRules.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "input_rules/InputDialogSupport.h"
 #include "support/InstallDbs.h"
 

@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "FuzzInput.h"
-#include "fields/CalcExpr.h"
-#include "fields/clsCalc.h"
+#include "rules/CalcExpr.h"
+#include "rules/clsCalc.h"
 #include "grid/mdlGridFunc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

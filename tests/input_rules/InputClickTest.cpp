@@ -6,7 +6,7 @@
 
 #include "input/mdlInputRules.h"
 #include "platform/ui/FlexGrid.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "input_rules/InputDialogSupport.h"
 #include "support/InstallDbs.h"
 

@@ -9,7 +9,7 @@
 #include "fields/ControlItems.h"
 #include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
-#include "lists/dlgTypeSet.h"
+#include "dictionaries/dlgTypeSet.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
 

@@ -4,7 +4,7 @@
 
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
-#include "lists/dlgTypeSetEx.h"
+#include "dictionaries/dlgTypeSetEx.h"
 #include "platform/ui/FlexGrid.h"
 
 using namespace journey;

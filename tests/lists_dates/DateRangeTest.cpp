@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "fields/ControlItems.h"
+#include "fields/mdlFieldDateRange.h"
 #include "lists/mdlDateRange.h"
 #include "support/InstallDbs.h"
 #include "support/TempInstall.h"

@@ -13,7 +13,7 @@
 #include "fields/ControlItems.h"
 #include "fields/mdlFieldEvents.h"
 #include "platform/db/DataLink.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"

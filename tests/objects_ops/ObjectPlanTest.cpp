@@ -9,7 +9,7 @@
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "objects/mdlObjectPlan.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"

@@ -12,7 +12,7 @@
 #include "fields/ControlItems.h"
 #include "input/dlgInputEx.h"
 #include "objects/mdlObjectAddEdit.h"
-#include "objects/mdlObjectPick.h"
+#include "system/mdlObjectPick.h"
 #include "records_partner/PartnerFixture.h"
 #include "support/ModalDriver.h"
 #include "support/StandInDesigner.h"

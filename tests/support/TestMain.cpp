@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "app/mdlLayerLinks.h"
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
 #include "support/ModalDriver.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   SetModalHandler(FailUnansweredModal);
   // VB's End must not end the test program: it throws ProgramEnd for the test to see.
   SetEndProgramThrows(true);
+  // The lower layers reach the modules above them as in the program.
+  mdlMain::InstallLayerLinks();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,35 @@
+#include "app/mdlLayerLinks.h"
+
+#include "app/frmLogin.h"
+#include "approval/mdlAuthList.h"
+#include "attach/mdlAttach.h"
+#include "common/Vb.h"
+#include "grid/GridDispCache.h"
+#include "lists/mdlCmbList.h"
+#include "objects/mdlObjectInfo.h"
+#include "platform/ui/ModalSeam.h"
+#include "rules/mdlAfterSaveHT.h"
+#include "system/MainLink.h"
+#include "system/SysGlobals.h"
+
+namespace mdlMain {
+
+void InstallLayerLinks() {
+  mdlSystem::InstallInputDialogLists();
+  mdlGridEx::InstallGridDispLink();
+  mdlDoc::InstallAuthListWriter();
+  mdlDraw::InstallRecordFileTrash();
+  mdlDoc::InstallAssetMovementRecount();
+  mdlControl::InstallContractExecUpdater();
+  SetLoginDialog([] {
+    frmLogin login(frmMain::Widget());
+    ShowModal(&login);
+    if (login.Modal != 1) return false;
+    gSys.UserName = login.mstrUserName;
+    gSys.UserPwd = login.mstrUserPwd;
+    gSys.UserID = static_cast<qint32>(vb::Val(login.mlngLoginID));
+    return true;
+  });
+}
+
+}  // namespace mdlMain
