@@ -87,7 +87,10 @@ void frmDocument::ArrangeLeftPane() {
     chkSqlUnion->hide();
     tbrGroup->hide();
   };
-  if (mlngNeedAuth == 1) {
+  // The approval list has no group tree: it lists every group's records waiting for the user.
+  // A module window whose records need approval keeps its group tree, where its groups are
+  // made and chosen, with the approval states beside it in the navigation tree.
+  if (mlngNeedAuth == 1 && mlngAuthState == 1) {
     collapse();
   } else {
     ResumeNext([&] {

@@ -431,7 +431,7 @@ void frmDocument::Form_Unload() {
       mdlControl::RegSaveElasticPos(sizerName(QStringLiteral("elcRight")), elcRight[0],
                                     kSizerRowHeight, 2, mlngElcState);
     });
-  if (mlngNeedAuth < 1)
+  if (!(mlngNeedAuth == 1 && mlngAuthState == 1))
     step([&] { mdlControl::RegSaveElasticPos(leftSizerName(), elcLeft[0], kSizerRowHeight, 1, 1); });
   // 7.
   step([&] { saveOptions(); });

@@ -48,20 +48,27 @@ void frmPreview::reportSubFieldMissing(const QString& name) {
          vbExclamation);
 }
 
-// Record k of rs goes to row lRowStart + k, under rows inserted like the template row; with no
-// record the template row keeps its texts. keepMarks: "0" and "%" name no field (the second and
-// third detail lists).
+// Record k of rs goes to row lRowStart + k, under rows inserted like the template row. With no
+// record the template row prints blank: its field names are emptied and its format stays, so an
+// empty list reads as an empty table rather than as a row of field names. keepMarks: "0" and "%"
+// name no field (the second and third detail lists).
 void frmPreview::writeSubRows(qint32 lRowStart, const QStringList& fields, Recordset& rs, bool keepMarks) {
+  const auto namesField = [keepMarks](const QString& name) {
+    return !name.isEmpty() && !(keepMarks && (name == QLatin1String("0") || name == QLatin1String("%")));
+  };
   const long n = rs.RecordCount();
-  if (n < 1) return;
+  if (n < 1) {
+    for (int c = 1; c <= fields.size(); ++c)
+      if (namesField(fields.at(c - 1))) ExcelRpt->SetCellText(lRowStart, c, QString());
+    return;
+  }
   if (n > 1) ExcelRpt->InsertRows(lRowStart, int(n - 1), lRowStart, lRowStart);
   const QList<int> at = SubFieldIndexes(rs, fields);
   long k = 0;
   for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++k) {
     for (int c = 1; c <= fields.size(); ++c) {
       const QString& name = fields.at(c - 1);
-      if (name.isEmpty()) continue;
-      if (keepMarks && (name == QLatin1String("0") || name == QLatin1String("%"))) continue;
+      if (!namesField(name)) continue;
       if (at.at(c - 1) < 0) {
         reportSubFieldMissing(name);
         continue;

@@ -27,6 +27,9 @@ class BatchApprovalTest : public AuthBatchTest {
          "FlowID INT DEFAULT 0, AuthStepNo INT DEFAULT 0, AuthStepName VARCHAR(50), AuthStatus VARCHAR(50), "
          "AuthResult VARCHAR(50), AuthNote VARCHAR(50), AuthMan VARCHAR(50), AuthTime DATETIME, "
          "NextAuthMan VARCHAR(255), AuthEdManList VARCHAR(255), FlowSDate DATETIME, FlowEDate DATETIME)");
+    // These flows replace the one the data file ships.
+    exec(*gSys.DB, "Delete From OA_FlowStep");
+    exec(*gSys.DB, "Delete From OA_FlowList");
     exec(*gSys.DB,
          "Insert Into OA_FlowList (ID, DBID, Name, UserListPerm, StepS) Values "
          "(3, 5303, '出库审批', '李四,张三', 1), (4, 5303, '出库会签', '[所有人]', 2)");

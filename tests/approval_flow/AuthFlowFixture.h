@@ -40,6 +40,9 @@ inline QString RecordTableDdl(const QString& table, const QString& dateType, boo
 
 inline void SeedFlowWorld(DataLink& db) {
   const QStringList sql = {
+      // The flows below replace the one the data file ships.
+      "Delete From OA_FlowStep",
+      "Delete From OA_FlowList",
       "Insert Into Sys_UGroup (ID, ParentID, Name) Values (1, 0, '总部')",
       "Insert Into Sys_UGroup (ID, ParentID, Name) Values (2, 1, '财务部')",
       "Insert Into Sys_UGroup (ID, ParentID, Name) Values (3, 1, '工程部')",

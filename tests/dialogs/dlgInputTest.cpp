@@ -282,7 +282,9 @@ TEST_F(InputDialogTest, AMissingDataTableIsLoggedAndLeavesAnEmptyList) {
 }
 
 TEST_F(InputDialogTest, ModeTwentyOneOffersTheFlowsTheUserMayStart) {
-  // The data file lists its flows in v_OA_FlowList, a view over OA_FlowList.
+  // The data file lists its flows in v_OA_FlowList, a view over OA_FlowList; these replace
+  // the one it ships.
+  exec(*gSys.DB, QStringLiteral("Delete From OA_FlowList"));
   exec(*gSys.DB, QStringLiteral("Insert Into OA_FlowList (ID, Name, DBID, UserListPerm, StepS) Values "
                                 "(1, '主管审批', 50, 'Lisa,Wang', 2), (2, '全员流程', 50, '[所有人]', 1), "
                                 "(3, '财务审批', 50, 'Wang', 3), (4, '别的单据', 51, 'Li', 1), "

@@ -1,10 +1,12 @@
-// A staff record run through a two-step approval flow: submitted by its clerk, passed by the
-// first approver in his approval list, rejected by the second in hers, and its history read
-// back on the record's approval page.
+// A contract run through the approval flow the program ships: submitted by the administrator,
+// passed at the first step and rejected at the second in his approval list (等待办理), and its
+// history read back on the record's approval page. Nothing is set up by SQL: contracts need
+// approval, and their flow is 合同审批 (初审, 终审, both signed by Admin).
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QLineEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -12,7 +14,6 @@
 #include "fields/ControlItems.h"
 #include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
-#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
 
@@ -22,31 +23,16 @@ namespace {
 
 class ApprovalJourney : public JourneyTest {
  protected:
-  // No window of the program defines flows or turns approval on for a table: the staff layout
-  // is made to need approval in the configuration, and the data file gets the staff table's
-  // approval columns, the flow "人事审批" (初审 by 王审, 终审 by 李审, open to every user)
-  // and the two approvers, who may view staff records and approve them.
-  void defineFlow() {
-    execFile(dataFile(),
-             {"Alter Table RS_Employee Add BillMan VARCHAR(50)", "Alter Table RS_Employee Add FlowID INT DEFAULT 0",
-              "Alter Table RS_Employee Add AuthStepNo INT DEFAULT 0",
-              "Alter Table RS_Employee Add AuthStepName VARCHAR(50)",
-              "Alter Table RS_Employee Add AuthStatus VARCHAR(50)",
-              "Alter Table RS_Employee Add AuthResult VARCHAR(50)",
-              "Alter Table RS_Employee Add AuthNote VARCHAR(255)", "Alter Table RS_Employee Add AuthMan VARCHAR(50)",
-              "Alter Table RS_Employee Add AuthTime DATETIME",
-              "Alter Table RS_Employee Add NextAuthMan VARCHAR(255)",
-              "Alter Table RS_Employee Add AuthEdManList VARCHAR(255)",
-              "Alter Table RS_Employee Add FlowSDate DATETIME", "Alter Table RS_Employee Add FlowEDate DATETIME",
-              "Insert Into OA_FlowList (ID, DBID, Name, UserListPerm, StepS) Values (1, 7001, '人事审批', '[所有人]', 1)",
-              "Insert Into OA_FlowStep (ID, ObjID, StepNo, Name, AuthManList) Values (1, 1, 1, '初审', '王审')",
-              "Insert Into OA_FlowStep (ID, ObjID, StepNo, Name, AuthManList) Values (2, 1, 2, '终审', '李审')",
-              "Insert Into Sys_Users (ID, ParentID, OrderNo, Code, Name, Pwd) Values (2, 0, 2, 'wang', '王审', '')",
-              "Insert Into Sys_Users (ID, ParentID, OrderNo, Code, Name, Pwd) Values (3, 0, 3, 'li', '李审', '')",
-              "Insert Into Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) "
-              "Select 2, ID, 0, 2, 'AXXXAXXXXXXXXXX' From Sys_Roles Where Code='1192'",
-              "Insert Into Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) "
-              "Select 3, ID, 0, 3, 'AXXXAXXXXXXXXXX' From Sys_Roles Where Code='1192'"});
+  // 合同管理 from the navigation pane's module bar; its record window.
+  frmDocument* openContracts() {
+    QWidget* pane = findByName(mainWindow(), QStringLiteral("paneDoc"));
+    QAbstractButton* line = pane ? buttonByText(pane, QStringLiteral("合同管理")) : nullptr;
+    EXPECT_TRUE(line);
+    if (!line) return nullptr;
+    click(line);
+    frmDocument* doc = activeDoc();
+    EXPECT_TRUE(doc && doc->windowTitle() == QStringLiteral("合同管理"));
+    return doc;
   }
 
   // The record window in front.
@@ -56,16 +42,16 @@ class ApprovalJourney : public JourneyTest {
     return sub ? qobject_cast<frmDocument*>(sub->widget()) : nullptr;
   }
 
-  // The approval list the user reaches from the navigation state "等待办理" of the staff window.
-  frmDocument* openApprovalList(frmDocument* staff) {
-    EXPECT_TRUE(clickTreeItem(staff->treeNavigate, QStringLiteral("等待办理")));
+  // The approval list the user reaches from the navigation state "等待办理" of the window.
+  frmDocument* openApprovalList(frmDocument* contracts) {
+    EXPECT_TRUE(clickTreeItem(contracts->treeNavigate, QStringLiteral("等待办理")));
     frmDocument* list = activeDoc();
     EXPECT_TRUE(list && list->windowTitle().endsWith(QStringLiteral("[审批]")))
         << (list ? list->windowTitle().toStdString() : std::string("no window"));
     return list;
   }
 
-  // Opens the listed record with a double click and signs its step with the decision.
+  // Opens the listed contract with a double click and signs its step with the decision.
   void decide(frmDocument* list, const QString& decision) {
     modal.answerDialog(QStringLiteral("dlgInputEx"), [decision](QDialog* d) {
       auto* dlg = static_cast<dlgInputEx*>(d);
@@ -74,80 +60,85 @@ class ApprovalJourney : public JourneyTest {
       clickToolButton(dlg->tbrTop, QStringLiteral("BatchSubmit"));
       return d->result();
     });
-    const int row = gridRow(list->grdPage, QStringLiteral("姓名"), QStringLiteral("赵新"));
+    const int row = gridRow(list->grdPage, QStringLiteral("合同名称"), QStringLiteral("仓储合同"));
     ASSERT_GT(row, 0);
-    doubleClickGridCell(list->grdPage, row, gridCol(list->grdPage, QStringLiteral("姓名")));
+    doubleClickGridCell(list->grdPage, row, gridCol(list->grdPage, QStringLiteral("合同名称")));
   }
 
-  // Brings the window to the front from the 窗口 menu's list of open windows.
+  // Brings the window to the front from the 窗口 menu's list of open windows (numbered in the
+  // order they opened).
   void activate(frmDocument* doc) {
-    chooseMenu(mainWindow(), {QStringLiteral("窗口"), QStringLiteral("1 ") + doc->windowTitle()});
+    auto* area = mainWindow()->findChild<QMdiArea*>();
+    ASSERT_TRUE(area);
+    int number = 0;
+    const QList<QMdiSubWindow*> subs = area->subWindowList();
+    for (int i = 0; i < subs.size(); ++i)
+      if (subs.at(i)->widget() == doc) number = i + 1;
+    ASSERT_GT(number, 0);
+    chooseMenu(mainWindow(), {QStringLiteral("窗口"), QString::number(number) + QLatin1Char(' ') + doc->windowTitle()});
     EXPECT_EQ(activeDoc(), doc);
   }
 
-  // The names an approval list offers; its first row is the blank one whose ticks apply to
+  // The contracts an approval list offers; its first row is the blank one whose ticks apply to
   // every row.
   QStringList listed(frmDocument* list) {
-    QStringList names = gridColumn(list->grdPage, QStringLiteral("姓名"));
+    QStringList names = gridColumn(list->grdPage, QStringLiteral("合同名称"));
     EXPECT_FALSE(names.isEmpty());
     if (!names.isEmpty()) EXPECT_EQ(names.takeFirst(), QString());
     return names;
   }
 
   QString recordState() const {
-    return fileValue("Select AuthStatus || '|' || AuthStepNo || '|' || Coalesce(NextAuthMan, '') From RS_Employee "
-                     "Where Code='YG0001'")
+    return fileValue("Select AuthStatus || '|' || AuthStepNo || '|' || Coalesce(NextAuthMan, '') From HTB "
+                     "Where Name='仓储合同'")
         .toString();
   }
 };
 
 TEST_F(ApprovalJourney, SubmittedPassedAndRejectedWithEveryStepInItsHistory) {
-  execFile(install.file(QStringLiteral("Data/qxcfg.sys")), {"Update DBTblList Set NeedAuth=1 Where GridType=7001"});
   ASSERT_TRUE(startAndLogin());
-  defineFlow();
-  frmDocument* staff = recordWindow();
+  frmDocument* contracts = openContracts();
+  ASSERT_TRUE(contracts);
+  // The approval states stand in the navigation tree, the contract groups beside them.
+  for (const QString& state : {QStringLiteral("审批状态"), QStringLiteral("未提交/未通过"), QStringLiteral("等待办理"),
+                               QStringLiteral("办理审结")})
+    EXPECT_TRUE(treeItem(contracts->treeNavigate, state)) << state.toStdString();
+  ASSERT_TRUE(clickTreeItem(contracts->treeGroup, QStringLiteral("所有")));
 
-  // The clerk adds the record and submits it on its approval page into the flow offered.
+  // The administrator adds the contract and submits it on its approval page into the shipped
+  // flow.
   modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
     auto* dlg = static_cast<dlgInputEx*>(d);
-    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox.data(), QStringLiteral("YG0001"));
-    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox.data(), QStringLiteral("赵新"));
-    // The department tree is not shown beside an approval list: the record's department is
-    // chosen in the dialog.
-    ControlItem* group = dlg->mCtrlItems->GetItem(QStringLiteral("GroupID"));
-    click(group->cmbTree);
-    EXPECT_TRUE(pickComboItem(group->cmbTree, QStringLiteral("所有")));
-    EXPECT_EQ(dlg->cmbFlow->currentText(), QStringLiteral("人事审批"));
+    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox.data(), QStringLiteral("仓储合同"));
+    EXPECT_EQ(dlg->cmbFlow->currentText(), QStringLiteral("合同审批"));
     clickToolButton(dlg->tbrTop, QStringLiteral("BatchSubmit"));
     return d->result();
   });
-  clickToolButton(staff->tbrTop[1], QStringLiteral("增加"));
-  EXPECT_EQ(recordState(), QStringLiteral("等待办理|0|王审,"));
+  clickToolButton(contracts->tbrTop[1], QStringLiteral("增加"));
+  EXPECT_EQ(recordState(), QStringLiteral("等待办理|0|Admin,"));
 
-  // The first approver finds it in his approval list and passes it; it leaves his list.
-  switchUser(modal, mainWindow(), QStringLiteral("王审"));
-  frmDocument* list = openApprovalList(staff);
+  // He finds it in his approval list and passes the first step; it waits for him again, at the
+  // second step.
+  frmDocument* list = openApprovalList(contracts);
   ASSERT_TRUE(list);
-  ASSERT_EQ(listed(list), QStringList{QStringLiteral("赵新")});
+  ASSERT_EQ(listed(list), QStringList{QStringLiteral("仓储合同")});
   decide(list, QStringLiteral("通过"));
-  EXPECT_EQ(recordState(), QStringLiteral("等待办理|1|李审,"));
-  EXPECT_EQ(listed(list), QStringList{});
+  EXPECT_EQ(recordState(), QStringLiteral("等待办理|1|Admin,"));
+  ASSERT_EQ(listed(list), QStringList{QStringLiteral("仓储合同")});
 
-  // The second approver's list holds it; she rejects it.
-  switchUser(modal, mainWindow(), QStringLiteral("李审"));
-  activate(staff);
-  list = openApprovalList(staff);
+  // Through 等待办理 again, he rejects it at the second step; it leaves his approval list.
+  activate(contracts);
+  list = openApprovalList(contracts);
   ASSERT_TRUE(list);
-  ASSERT_EQ(listed(list), QStringList{QStringLiteral("赵新")});
   decide(list, QStringLiteral("未通过"));
   EXPECT_EQ(recordState(), QStringLiteral("未提交/未通过|0|Admin,"));
+  EXPECT_EQ(listed(list), QStringList{});
 
-  // It went back to its clerk. He finds it listed as sent back, and its approval page shows
-  // every step taken.
-  switchUser(modal, mainWindow(), QStringLiteral("Admin"));
-  activate(staff);
-  ASSERT_TRUE(clickTreeItem(staff->treeNavigate, QStringLiteral("未提交/未通过")));
-  ASSERT_EQ(gridColumn(staff->grdPage, QStringLiteral("姓名")), QStringList{QStringLiteral("赵新")});
+  // It went back to its submitter. He finds it listed as sent back, and its approval page
+  // shows every step taken.
+  activate(contracts);
+  ASSERT_TRUE(clickTreeItem(contracts->treeNavigate, QStringLiteral("未提交/未通过")));
+  ASSERT_EQ(gridColumn(contracts->grdPage, QStringLiteral("合同名称")), QStringList{QStringLiteral("仓储合同")});
   QStringList history;
   modal.answerDialog(QStringLiteral("dlgInputEx"), [&history](QDialog* d) {
     auto* dlg = static_cast<dlgInputEx*>(d);
@@ -157,15 +148,18 @@ TEST_F(ApprovalJourney, SubmittedPassedAndRejectedWithEveryStepInItsHistory) {
       history << dlg->grdAuth->TextMatrix(r, dlg->grdAuth->ColIndex(QStringLiteral("StepName"))) + "|" +
                      dlg->grdAuth->TextMatrix(r, dlg->grdAuth->ColIndex(QStringLiteral("AuthMan"))) + "|" +
                      dlg->grdAuth->TextMatrix(r, dlg->grdAuth->ColIndex(QStringLiteral("AuthResult")));
-    return int(QDialog::Rejected);
+    clickToolButton(dlg->tbrTop, QStringLiteral("取消"));
+    return d->result();
   });
-  doubleClickGridCell(staff->grdPage, staff->grdPage->FixedRows(), gridCol(staff->grdPage, QStringLiteral("姓名")));
-  const QStringList steps = {QStringLiteral("发起申请|Admin|通过"), QStringLiteral("初审|王审|通过"),
-                             QStringLiteral("终审|李审|未通过")};
+  doubleClickGridCell(contracts->grdPage, contracts->grdPage->FixedRows(),
+                      gridCol(contracts->grdPage, QStringLiteral("合同名称")));
+  const QStringList steps = {QStringLiteral("发起申请|Admin|通过"), QStringLiteral("初审|Admin|通过"),
+                             QStringLiteral("终审|Admin|未通过")};
   EXPECT_EQ(history, steps);
   EXPECT_EQ(fileRows(dataFile(), "Select StepName, AuthMan, AuthResult From OA_AuthStep Order By ID")
                 .replaceInStrings(QStringLiteral(","), QStringLiteral("|")),
             steps);
+  EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
 
 }  // namespace

@@ -24,12 +24,23 @@ class ReportJourney : public JourneyTest {
   }
 };
 
+// The record has no archive files and no transfers: the card's two lists print blank, and the
+// PDF reads back as a user searches it (员工, 入职日期), with the record's values and no field
+// names.
 TEST_F(ReportJourney, StaffCardPreviewedAndExportedToPdf) {
   ASSERT_TRUE(startAndLogin());
   frmDocument* w = recordWindow();
   ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
   addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
-  addStaff(QStringLiteral("YG0002"), QStringLiteral("李四"));
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, QStringLiteral("YG0002"));
+    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, QStringLiteral("李四"));
+    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("MobileTel"))->txtBox, QStringLiteral("13700001111"));
+    clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
+    return d->result();
+  });
+  clickToolButton(w->tbrTop[1], QStringLiteral("增加"));
   const int row = gridRow(w->grdPage, QStringLiteral("姓名"), QStringLiteral("李四"));
   ASSERT_GE(row, 0);
   clickGridCell(w->grdPage, row, gridCol(w->grdPage, QStringLiteral("姓名")));
@@ -61,9 +72,11 @@ TEST_F(ReportJourney, StaffCardPreviewedAndExportedToPdf) {
   ASSERT_TRUE(QFileInfo::exists(pdf));
   if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";
   const QString text = pdftext::Read(pdf);
-  EXPECT_TRUE(text.contains(QStringLiteral("李四"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("员工档案卡")));
-  EXPECT_FALSE(text.contains(QStringLiteral("张三")));
+  // The card's own words too: 工, 日, 生, 入, 手 and 身 share their glyphs with radicals.
+  for (const char* found : {"员工档案卡", "李四", "YG0002", "13700001111", "出生日期", "入职日期", "手机", "身份证号"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(found))) << found << " in " << text.toStdString();
+  for (const char* absent : {"张三", "DAType", "SaveAddress", "DDDate", "OldDepartment", "NewDepartment"})
+    EXPECT_FALSE(text.contains(QString::fromUtf8(absent))) << absent << " in " << text.toStdString();
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
 

@@ -25,11 +25,7 @@ QString SotPageText(const QString& pdf, int page) {
   p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), QString::number(page),
                                         QStringLiteral("-l"), QString::number(page), pdf, QStringLiteral("-")});
   p.waitForFinished(30000);
-  // The PDF maps a glyph back to the first code point the font gives it, and the CJK fonts
-  // share glyphs between ideographs and radicals (工 and ⼯, 页 and ⻚): read them as the
-  // ideographs.
-  QString text = QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-  return text.replace(QChar(0x2EDA), QChar(0x9875));
+  return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // A picture file of one colour.
@@ -98,6 +94,24 @@ TEST_F(SheetOutputTest, PdfHoldsEveryPageWithItsRecordsSubtotalAndPageNumber) {
   const QString bad = path(QStringLiteral("no/such/folder/x.pdf"));
   EXPECT_FALSE(sheet.ExportPdf(bad));
   EXPECT_TRUE(sheet.LastError().contains(bad));
+}
+
+// A reader searching the PDF finds the characters drawn: the CJK fonts share glyphs between
+// these ideographs or full-width forms and radicals or other signs that come first in Unicode
+// (工 and ⼯ U+2F2F, 户 and ⼾ U+2F3E, ～ and 〜 U+301C), in the regular and the bold face.
+TEST_F(SheetOutputTest, PdfTextIsTheTextDrawnWhereGlyphsAreShared) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "poppler-utils (pdftotext) are not installed";
+  open(R"j({"format": "qxsheet", "rows": 2, "cols": 1, "colWidths": {"1": 600}, "cells": [
+      {"r": 1, "c": 1, "text": "员工 女 日 生 文 门 入 手 示 身 页 户口 金 艹 ～ ／ 一二三 YG0001"},
+      {"r": 2, "c": 1, "text": "员工档案卡 第1页", "bold": true}]})j");
+  const QString pdf = path(QStringLiteral("card.pdf"));
+  ASSERT_TRUE(sheet.ExportPdf(pdf)) << sheet.LastError().toStdString();
+  const QString text = SotPageText(pdf, 1);
+  EXPECT_TRUE(text.contains(QStringLiteral("员工 女 日 生 文 门 入 手 示 身 页 户口 金 艹 ～ ／ 一二三 YG0001")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("员工档案卡 第1页"))) << text.toStdString();
+  EXPECT_EQ(SotPageCount(pdf), 1);
 }
 
 TEST_F(SheetOutputTest, WorkbookExportKeepsTextsNumbersAndCodes) {

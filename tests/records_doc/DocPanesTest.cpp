@@ -45,9 +45,16 @@ TEST_F(DocTest, PanesFollowTheWindowsMode) {
   EXPECT_EQ(byRow.elcRight[0]->sizes().value(2), 0);
   EXPECT_FALSE(DocPanesEnabled(&byRow, 1158));
 
-  // Records under approval: the group tree, its toolbar and the combine box are hidden.
+  // Records under approval keep their group tree (the departments are made and chosen there);
+  // the approval list hides the group tree, its toolbar and the combine box.
+  frmDocument* needsApproval = configure();
+  needsApproval->SetNeedAuth(1);
+  needsApproval->show();
+  EXPECT_TRUE(needsApproval->treeGroup->isVisibleTo(needsApproval));
+  EXPECT_TRUE(needsApproval->tbrGroup->isVisibleTo(needsApproval));
   frmDocument* approval = configure();
   approval->SetNeedAuth(1);
+  approval->SetAuthState(1);
   approval->show();
   EXPECT_FALSE(approval->treeGroup->isVisibleTo(approval));
   EXPECT_FALSE(approval->tbrGroup->isVisibleTo(approval));

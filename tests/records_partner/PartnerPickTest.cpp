@@ -27,6 +27,9 @@ class PartnerPickTest : public PartnerTest {
   }
   // A new contract in its entry form, as the contracts' window opens it.
   std::unique_ptr<dlgInputEx> newContract() {
+    // Contracts need approval; this form is built without its approval pages, so it is asked
+    // for the plain contract form.
+    testdb::Exec(*gDbSys, QStringLiteral("Update DBTblList Set NeedAuth=0 Where GridType=4001"));
     RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From HTB Where ID=0"));
     EXPECT_TRUE(rs) << gSys.DB->LastError().toStdString();
     auto dlg = std::make_unique<dlgInputEx>();

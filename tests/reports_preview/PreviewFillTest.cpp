@@ -125,26 +125,33 @@ TEST_F(PreviewFillTest, ChildRowListsAreBuiltUnderTheirTemplateRows) {
   EXPECT_TRUE(errors.empty());
 }
 
-// One child row fills the template row without inserting; none leaves the field names.
-TEST_F(PreviewFillTest, OneChildRowInsertsNothingAndNoneKeepsTheFieldNames) {
+// One child row fills the template row without inserting; none prints the template row blank,
+// its format kept (a card of a record without child rows must not print the field names).
+TEST_F(PreviewFillTest, OneChildRowInsertsNothingAndNonePrintsTheRowBlank) {
   const QString path = tab(QStringLiteral("子表"), 6, 2, [](ReportSheet& s) {
     s.SetUserString(2, 2, 2, 2, QStringLiteral("4,9901"));
     s.SetCellText(4, 1, QStringLiteral("Code"));
     s.SetCellText(4, 2, QStringLiteral("Name"));
+    s.SetBold(4, 1, 4, 2, true);
+    s.SetBorders(4, 1, 4, 2, 1, Qt::black, 0);
     s.SetCellText(6, 1, QStringLiteral("末行"));
   });
   const struct {
     int owner;
     const char* code;
     const char* name;
-  } cases[] = {{2, "A9", "乙"}, {3, "Code", "Name"}};
+  } cases[] = {{2, "A9", "乙"}, {3, "", ""}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "owner " << c.owner);
     RecordsetPtr main = rs(QStringLiteral("Select * From T_Staff Where ID=%1").arg(c.owner));
     auto w = open(path, main, main);
-    EXPECT_EQ(w->Sheet()->RowCount(), 6);
-    EXPECT_EQ(w->Sheet()->CellText(4, 1), QString::fromUtf8(c.code));
-    EXPECT_EQ(w->Sheet()->CellText(4, 2), QString::fromUtf8(c.name));
-    EXPECT_EQ(w->Sheet()->CellText(6, 1), QStringLiteral("末行"));
+    const ReportSheet* s = w->Sheet();
+    EXPECT_EQ(s->RowCount(), 6);
+    EXPECT_EQ(s->CellText(4, 1), QString::fromUtf8(c.code));
+    EXPECT_EQ(s->CellText(4, 2), QString::fromUtf8(c.name));
+    EXPECT_TRUE(s->CellBold(4, 2));
+    EXPECT_EQ(s->BorderStyle(4, 2, 0), 1);
+    EXPECT_EQ(s->CellText(6, 1), QStringLiteral("末行"));
   }
 }
 
@@ -196,6 +203,31 @@ TEST_F(PreviewFillTest, SecondAndThirdDetailListsAreBothBuilt) {
   // The marks are gone from the filled sheet.
   EXPECT_EQ(s->UserString(4, 1), QString());
   EXPECT_EQ(s->UserString(10, 1), QString());
+}
+
+// An empty second or third detail list prints its template row blank: the field names go, a
+// "0" or "%" cell stays as it would beside records, and no row is inserted or removed.
+TEST_F(PreviewFillTest, EmptyDetailListsPrintTheirRowsBlank) {
+  const QString path = tab(QStringLiteral("明细"), 8, 3, [](ReportSheet& s) {
+    s.SetUserString(3, 1, 3, 1, QStringLiteral("subrs2"));
+    s.SetCellText(3, 1, QStringLiteral("Code"));
+    s.SetCellText(3, 2, QStringLiteral("Name"));
+    s.SetCellText(3, 3, QStringLiteral("%"));
+    s.SetUserString(6, 1, 6, 1, QStringLiteral("subrs3"));
+    s.SetCellText(6, 1, QStringLiteral("Code"));
+    s.SetCellText(6, 2, QStringLiteral("0"));
+    s.SetCellText(8, 1, QStringLiteral("末行"));
+  });
+  RecordsetPtr main = rs(QStringLiteral("Select * From T_Staff Where ID=1"));
+  auto w = open(path, main, main, {}, [&](frmPreview& p) {
+    p.SetDataRSSub(rs(QStringLiteral("Select * From T_ChildA Where ObjID=99")),
+                   rs(QStringLiteral("Select * From T_Staff Where ID=99")));
+  });
+  const ReportSheet* s = w->Sheet();
+  EXPECT_EQ(s->RowCount(), 8);
+  EXPECT_EQ((QStringList{s->CellText(3, 1), s->CellText(3, 2), s->CellText(3, 3)}), (QStringList{"", "", "%"}));
+  EXPECT_EQ((QStringList{s->CellText(6, 1), s->CellText(6, 2)}), (QStringList{"", "0"}));
+  EXPECT_EQ(s->CellText(8, 1), QStringLiteral("末行"));
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 #pragma once
-// The text of a PDF as a reader copies it out (pdftotext), for tests that check what a written
-// PDF says. Fonts that share one glyph between a CJK character and its radical make the PDF's
-// text map give the radical ("金" reads as U+2FA6, "页" as U+2EDA); those are folded back to the
-// characters, so that tests compare with the texts the program drew.
+// The text of a PDF as a reader copies it out (pdftotext), unchanged, for tests that check what
+// a written PDF says to a user's search and copy.
 #include <QString>
 
 namespace pdftext {

@@ -1,11 +1,13 @@
 -- The entry forms of customers (2001, numbered KH0001 ...), members (3010, HY0001 ...) and
 -- contracts (4001, HT0001 ...), filed under a group of their group table. The contract's
 -- customer field has a lookup button that picks the customer in the partner window; its dates
--- stand in the right column, where their clear buttons have room.
+-- stand in the right column, where their clear buttons have room. Contracts need approval
+-- (NeedAuth 1): HTB carries the approval columns, and the data file ships their flow
+-- (OA_FlowList, OA_FlowStep).
 INSERT INTO DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, PreCode, Format, MsgID, NeedAuth, TableView, GridTypeG, HasToolBar, ControlType, OrderNo, StrNavIndex) VALUES
 (2001, 2001, 0, 2, 'Pub_Customer', 'Pub_Customer', '客户资料', 'Pub_CusGroup', 'GroupID', 6, 4, 330, 2200, 1000, 100, 60, 1, 'KH', '0000', 1213, 0, 'Pub_Customer', 0, 0, 0, 1, ''),
 (3010, 3010, 0, 3, 'Member', 'Member', '会员资料', 'Mem_Group', 'GroupID', 5, 4, 330, 2200, 1000, 100, 60, 1, 'HY', '0000', 1189, 0, 'Member', 0, 0, 0, 1, ''),
-(4001, 4001, 0, 4, 'HTB', 'HTB', '合同', 'HT_Group', 'GroupID', 5, 4, 330, 2200, 1000, 100, 60, 1, 'HT', '0000', 1212, 0, 'HTB', 0, 0, 0, 1, '');
+(4001, 4001, 0, 4, 'HTB', 'HTB', '合同', 'HT_Group', 'GroupID', 5, 4, 330, 2200, 1000, 100, 60, 1, 'HT', '0000', 1212, 1, 'HTB', 0, 0, 0, 1, '');
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES
 (200101, 2001, 2001, 1, 2, 'Code', 'Code', '编号', 0, 1, 1, 0, 0, 0, 1, 0, 0),
 (200102, 2001, 2001, 1, 4, 'Name', 'Name', '客户名称', 0, 1, 1, 0, 0, 0, 1, 0, 0),

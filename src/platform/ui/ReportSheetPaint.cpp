@@ -13,6 +13,7 @@
 #include <climits>
 
 #include "platform/files/WorkbookWriter.h"
+#include "platform/ui/PdfTextMap.h"
 #include "platform/ui/ReportSheet.h"
 #include "platform/ui/ReportSheetImpl.h"
 
@@ -449,6 +450,30 @@ bool ReportSheet::Print() {
   return Print(&printer);
 }
 
+namespace {
+
+// The written PDF gives back the characters drawn: glyphs its fonts share between an ideograph
+// and a radical are renamed to the ideograph (see PdfTextMap.h), in an update appended to the
+// file.
+bool rspMendPdfText(const Content& c, const QString& pdf) {
+  RspPaintCache cache(c);
+  QList<QFont> fonts;
+  for (size_t i = 0; i < c.styles.size(); ++i) fonts << cache.Font(c, quint16(i));
+  const pdftextmap::SharedGlyphs shared(fonts);
+  QFile f(pdf);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray written = f.readAll();
+  f.close();
+  const QByteArray mended =
+      pdftextmap::RenamePdf(written, [&shared](char32_t mapped) { return shared.Printed(mapped); });
+  if (mended.size() == written.size()) return true;
+  if (!f.open(QIODevice::Append)) return false;
+  const QByteArray update = mended.mid(written.size());
+  return f.write(update) == update.size() && f.flush();
+}
+
+}  // namespace
+
 bool ReportSheet::ExportPdf(const QString& file) {
   // Written beside the target under a temporary name, then renamed: a failed run leaves any
   // earlier file as it was.
@@ -466,6 +491,10 @@ bool ReportSheet::ExportPdf(const QString& file) {
     ok = Print(&writer);
   }
   if (!ok) return false;
+  if (!rspMendPdfText(d->c, tmp.Path())) {
+    d->lastError = QStringLiteral("文件%1无法写入").arg(file);
+    return false;
+  }
   if (!tmp.Replace()) {
     d->lastError = tmp.Error();
     return false;
