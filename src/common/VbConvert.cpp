@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/Decimal.h"
 #include "common/Vb.h"
 #include "common/VbInternal.h"
 
@@ -332,15 +333,12 @@ double CDbl(const QVariant& v, bool* ok) {
 }
 
 namespace {
-// Round half to even and check the range, as CLng/CInt do.
+// Round half to even on the decimal value and check the range, as CLng/CInt do.
 bool vbRoundToRange(const QVariant& v, double lo, double hi, double* out) {
   bool good = false;
   const double d = CDbl(v, &good);
   if (!good) return false;
-  const double r = std::nearbyint(d);
-  if (!(r >= lo && r <= hi)) return false;
-  *out = r;
-  return true;
+  return Decimal::Whole(d, lo, hi, out);
 }
 }  // namespace
 

@@ -67,8 +67,12 @@ frmGoods* frmGoods::Shared() {
 void frmGoods::OpenMaster() {
   if (mdlRights::IsNotValidOperMsg(kGoodsMsgID, 1)) return;
   frmGoods* w = Shared();
-  w->Init(0, nullptr, clsMtlPtr());
-  w->SetMsgID(kGoodsMsgID);
+  // A shown window is only brought forward: it keeps the file it shows (a library file the
+  // user opened), so that its list and its writes stay on one database.
+  if (!w->mLoaded) {
+    w->Init(0, nullptr, clsMtlPtr());
+    w->SetMsgID(kGoodsMsgID);
+  }
   w->setModal(false);
   w->show();
   w->raise();

@@ -14,6 +14,7 @@
 // that was given none (a picker) checks against the goods item 1175, so that a picker never
 // lets a user do what the master-data window refuses him.
 #include <QDialog>
+#include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
@@ -208,6 +209,9 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   void grdProp_BeforeEdit(int index, int row, int col, bool& cancel);
   void grdProp_ValidateEdit(int index, int row, int col, bool& cancel);
   void grdProp_BeforeMouseDown(int index, int button, double x, double y, bool& cancel);
+  // The component chooser's button, raised and pressed.
+  QPixmap imgBtnUp;
+  QPixmap imgBtnDn;
   void lstProp_DblClick();
   void startDateEdit(int index, int row, int col);
   void dtPick_Change(int index);
@@ -243,6 +247,8 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   void loadTreeTop();
   void trimEmptyCodes();
   bool loadListPage();
+  // The pop-up goods chooser of a bill-of-materials row's Code cell.
+  void chooseComponent(FlexGrid* g, int row, int col);
   QDateEdit* dtPick[3] = {nullptr, nullptr, nullptr};
   QString mLastListSql;
   bool mDragArmed = false;

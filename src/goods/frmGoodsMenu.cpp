@@ -65,7 +65,11 @@ void frmGoods::ShowPopupMenu(qint32 kind) {
   ErrorTrap(QStringLiteral("frmGoods"), QStringLiteral("ShowPopupMenu"), [&] {
     QList<CmdMenuItem> items;
     for (const PopupItem& p : PopupItems(kind)) items.append({p.cmd, p.caption, p.beginGroup, {}});
-    menu = MakeCmdMenu(this, items, [this](int cmd) { ExecPopupCmd(cmd); });
+    // The command runs once the menu has handled its click: a command that lets events run
+    // (a question, a progress display) would otherwise delete the closed menu under its handler.
+    menu = MakeCmdMenu(this, items, [this](int cmd) {
+      QMetaObject::invokeMethod(this, [this, cmd] { ExecPopupCmd(cmd); }, Qt::QueuedConnection);
+    });
     menu->setObjectName(QStringLiteral("Popup"));
     for (QAction* a : menu->actions()) {
       const int id = a->property("CmdID").toInt();
@@ -104,7 +108,7 @@ void frmGoods::ExecPopupCmd(qint32 cmd) {
       case 1062: ProcDelMtlInfo(); return;
       case -2:
         if (refusedMsg(3)) return;
-        mdlGridEx::GridBatchEdit(grdPage, mstrTableName, mstrTableGroup);
+        mdlGridEx::GridBatchEdit(grdPage, mstrTableName, mstrTableGroup, mDB);
         return;
       case 8:
         if (mdlRights::IsNotValidOper(1245, 5)) {
@@ -167,7 +171,7 @@ void frmGoods::ExecPopupCmd(qint32 cmd) {
       case 1155: showGridSet(grdPage, mlngGridType, 1, true); return;
       case 1092:
         if (refusedMsg(3)) return;
-        mdlSystem::BuildPinyinCodes(grdPage, mstrTableName);
+        mdlSystem::BuildPinyinCodes(grdPage, mstrTableName, mDB);
         return;
       case 9: FindSameByField(QStringLiteral("Code"), grdPage, mstrViewName); return;
       case 10: FindSameByField(QStringLiteral("Name"), grdPage, mstrViewName); return;
@@ -177,7 +181,7 @@ void frmGoods::ExecPopupCmd(qint32 cmd) {
       case 14: mbShowCode = mbShowCode == 1 ? 0 : 1; return;
       case 15: mbExpandAll = mbExpandAll == 1 ? 0 : 1; return;
       case 17:
-        if (mdlGridEx::UpdateOrderByField(bomGrid, QStringLiteral("SC_BOM"), QStringLiteral("Code")))
+        if (mDB && mdlGridEx::UpdateOrderByField(bomGrid, QStringLiteral("SC_BOM"), QStringLiteral("Code"), mDB))
           LoadProp(mlngCurTab, mcMtl);
         return;
       case 18: {

@@ -5,7 +5,10 @@
 #include <QLineEdit>
 #include <QToolBar>
 #include <QTreeWidget>
+#include <functional>
+#include <memory>
 
+#include "attach/mdlAttach.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "design/dlgAdvSql.h"
@@ -17,6 +20,7 @@
 #include "grid/mdlGridRows.h"
 #include "grid/mdlGridSetting.h"
 #include "dictionaries/dlgTypeSet.h"
+#include "input/dlgInputExServices.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "objects/mdlObjectRecode.h"
 #include "objects/mdlObjectUtil.h"
@@ -57,6 +61,100 @@ void OpsExec(DataLink& db, const QString& sql) {
   if (!db.Execute(sql, 600)) RaiseError(AdoError::Failed, db.LastError());
 }
 
+// What a carry asks of the database before it writes: whether there are order lines, and the
+// conditions that keep the lines of finished bills as they are.
+struct OpsCarryProbe {
+  bool orders = false;
+  QString openIo;
+  QString openOrders;
+};
+
+OpsCarryProbe OpsProbeCarry(DataLink& db) {
+  OpsCarryProbe p;
+  p.orders = db.IsExistTable(QStringLiteral("JXC_OrderCJB"));
+  p.openIo = OpsOpenLines(db, QStringLiteral("v_cjio"), QStringLiteral("JXC_IOCK"));
+  if (p.orders) p.openOrders = OpsOpenLines(db, QStringLiteral("v_cjdd"), QStringLiteral("JXC_Order"));
+  return p;
+}
+
+// The item's new code and descriptions into the bills of materials, the open bills' lines and
+// the stock rows that name its old code; raises on the first statement that fails. Runs inside
+// the caller's transaction.
+void OpsCarryRows(DataLink& db, const OpsCarryProbe& p, const QString& oldCode, const clsMtl& line, bool used,
+                  QString* lastSql) {
+  const QString code = line.Code;
+  auto run = [&](const QString& sql) {
+    *lastSql = sql;
+    OpsExec(db, sql);
+  };
+  run(goodssql::BomDescriptionSql(oldCode, code, line.name, line.XHType, line.CodeEx, line.Unit, line.BarCode));
+  if (used) {
+    run(goodssql::BillLineDescriptionSql(QStringLiteral("JXC_IOCKCJB"), oldCode, line.name, line.XHType, line.CodeEx,
+                                         line.PinPai, line.Color));
+    if (p.orders)
+      run(goodssql::BillLineDescriptionSql(QStringLiteral("JXC_OrderCJB"), oldCode, line.name, line.XHType, line.CodeEx,
+                                           line.PinPai, line.Color));
+  }
+  if (code == oldCode) return;
+  // The item's own bill of materials keeps its parent.
+  run(QStringLiteral("Update SC_BOM Set ParentCode=") + SqlStr(code) + QStringLiteral(" Where ParentCode=") + SqlStr(oldCode));
+  if (used) {
+    if (p.orders)
+      run(QStringLiteral("Update JXC_OrderCJB Set CLCode=") + SqlStr(code) + QStringLiteral(" Where CLCode=") +
+          SqlStr(oldCode) + p.openOrders);
+    run(QStringLiteral(" Update JXC_IOCKCJB SET CLCode=") + SqlStr(code) + QStringLiteral("  Where CLCode=") +
+        SqlStr(oldCode) + p.openIo);
+  }
+  // The stock rows move to the new code rather than being dropped. No goods item holds the new
+  // code (the edit refuses one that another item has), so rows left under it belong to none.
+  run(QStringLiteral("delete From  JXC_CKCJB Where CLCode=") + SqlStr(code));
+  run(QStringLiteral("Update JXC_CKCJB Set CLCode=") + SqlStr(code) + QStringLiteral(" Where CLCode=") + SqlStr(oldCode));
+  mdlDoc::AddLogInfoEx(db, oldCode, QStringLiteral("商品资料"), QStringLiteral("变更为 ") + code, false);
+}
+
+// The refusal of a code another goods item of the table holds; empty when the code is free.
+QString OpsTakenCodeText(DataLink& db, const QString& table, const QString& code, qint64 id) {
+  if (code.isEmpty()) return {};
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where Code=") + SqlStr(code) +
+                              QStringLiteral(" And ID<>") + QString::number(id));
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  if (rs->Eof()) return {};
+  return QStringLiteral("编码") + code + QStringLiteral("已经存在，请重新输入!");
+}
+
+// Adds a step to the record dialog's after-save rules while a goods edit is open: the step
+// runs inside the dialog's save transaction, after the program's own rules, and a refusal
+// keeps the record unsaved with the dialog open. The rules in force before come back after.
+class OpsEditStep : public IRecordAfterSave {
+ public:
+  using Step = std::function<bool(const AfterSaveArgs&, QString&)>;
+  explicit OpsEditStep(Step step) : inner_(mdlDoc::RecordAfterSave()), step_(std::move(step)) {}
+  bool ProcAfterSave(const AfterSaveArgs& a, QString& why) override {
+    if (inner_ && !inner_->ProcAfterSave(a, why)) return false;
+    return step_(a, why);
+  }
+  bool UpdateGridFunc(const AfterSaveArgs& a, qint32& objID, QString& why) override {
+    return !inner_ || inner_->UpdateGridFunc(a, objID, why);
+  }
+  const std::shared_ptr<IRecordAfterSave>& inner() const { return inner_; }
+
+ private:
+  std::shared_ptr<IRecordAfterSave> inner_;
+  Step step_;
+};
+
+struct OpsEditStepScope {
+  explicit OpsEditStepScope(OpsEditStep::Step step) {
+    auto added = std::make_shared<OpsEditStep>(std::move(step));
+    before = added->inner();
+    mdlDoc::SetRecordAfterSave(added);
+  }
+  ~OpsEditStepScope() { mdlDoc::SetRecordAfterSave(before); }
+  OpsEditStepScope(const OpsEditStepScope&) = delete;
+  OpsEditStepScope& operator=(const OpsEditStepScope&) = delete;
+  std::shared_ptr<IRecordAfterSave> before;
+};
+
 }  // namespace
 
 void frmGoods::tbrTop_ButtonClick(const QString& button) {
@@ -88,7 +186,7 @@ void frmGoods::tbrTop_ButtonClick(const QString& button) {
       dlgTypeSet::ShowMaintenance(this);
     } else if (key == QLatin1String("recode")) {
       if (refusedMsg(6)) return;
-      mdlDoc::ObjectReCode(grdPage, mstrTableName);
+      mdlDoc::ObjectReCode(grdPage, mstrTableName, mDB);
     } else if (key == QLatin1String("find")) {
       QString w = GetSqlContent();
       LoadMainRSToGrid(w);
@@ -132,7 +230,9 @@ void frmGoods::ProcEditMtl() {
         if (refusedMsg(3)) return;
         if (!hasListRow() || !mDB) return;
         const int row = grdPage->Row();
-        const QString oldCode = grdPage->TextMatrix(row, grdPage->ColIndex(QStringLiteral("Code")));
+        QString oldCode = grdPage->TextMatrix(row, grdPage->ColIndex(QStringLiteral("Code")));
+        const clsMtlPtr before = rowMtl(grdPage, row, true);
+        const qint64 editedId = before ? before->ID : 0;
         const bool used = OpsCodeUsedIn(*mDB, QStringLiteral("JXC_IOCKCJB"), oldCode) ||
                           OpsCodeUsedIn(*mDB, QStringLiteral("JXC_OrderCJB"), oldCode);
         if (used && mdlRights::IsNotValidOper(rightsItem(), 5)) {
@@ -141,6 +241,40 @@ void frmGoods::ProcEditMtl() {
           return;
         }
         if (mCurGroupIndex == -1) mCurGroupIndex = 0;
+        const OpsCarryProbe probe = OpsProbeCarry(*mDB);
+        // The edited item's code is checked and carried into its related rows inside the
+        // dialog's save: the item and its carry are stored together or not at all.
+        OpsEditStepScope step([&](const AfterSaveArgs& s, QString& why) {
+          if (s.table.compare(mstrTableName, Qt::CaseInsensitive) != 0 || s.id != editedId) return true;
+          QString refusal;
+          QString code;
+          CaughtError err;
+          const bool ran = TryRun(
+              [&] {
+                RecordsetPtr rs = mDB->OpenRs(QStringLiteral("Select * From ") + mstrTableName + QStringLiteral(" Where ID=") +
+                                              QString::number(s.id));
+                if (!rs) RaiseError(AdoError::Failed, mDB->LastError());
+                if (rs->Eof()) return;
+                clsMtl saved;
+                if (!saved.Serial(true, rs.get())) RaiseError(AdoError::Failed, saved.SerialErrors().join(QLatin1Char(',')));
+                code = saved.Code;
+                refusal = OpsTakenCodeText(*mDB, mstrTableName, code, s.id);
+                if (refusal.isEmpty()) OpsCarryRows(*mDB, probe, oldCode, saved, used, &lastSql);
+              },
+              &err);
+          if (!refusal.isEmpty()) {
+            why = refusal;
+            return false;
+          }
+          if (!ran) {
+            LogTrappedError(kOpsSource, QStringLiteral("ProcEditMtl"), lastSql, err.number, err.description);
+            why = QStringLiteral("没有能带到物料清单、单据和库存中：") + err.description;
+            return false;
+          }
+          // A second save from the same dialog carries from the code stored now.
+          if (!code.isEmpty()) oldCode = code;
+          return true;
+        });
         mdlDoc::ObjectAddEditArgs a;
         a.lngOperType = RecordOperType::Edit;
         a.lParentID = qint32(mCurGroupIndex);
@@ -154,55 +288,22 @@ void frmGoods::ProcEditMtl() {
         mdlMtl::UpdateGridRowToMtl(grdPage, grdPage->Row(), line.get());
         mcMtl = line;
         LoadProp(mlngCurTab, mcMtl);
-        if (!CarryEdit(oldCode, *line, used))
-          MsgBox(QStringLiteral("商品资料已经保存，但没有能带到物料清单、单据和库存中，原因已写入错误日志。"), vbExclamation);
       },
       lastSql);
 }
 
-bool frmGoods::CarryEdit(const QString& oldCode, const clsMtl& l, bool used) {
-  const clsMtl* line = &l;
+bool frmGoods::CarryEdit(const QString& oldCode, const clsMtl& line, bool used) {
   QString lastSql;
   return ErrorTrap(
       kOpsSource, QStringLiteral("ProcEditMtl"),
       [&] {
         if (!mDB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
-        const QString code = line->Code;
-        const bool orders = mDB->IsExistTable(QStringLiteral("JXC_OrderCJB"));
         // Asked before the transaction: a failing probe would spoil a server transaction.
-        const QString openIo = OpsOpenLines(*mDB, QStringLiteral("v_cjio"), QStringLiteral("JXC_IOCK"));
-        const QString openOrders = orders ? OpsOpenLines(*mDB, QStringLiteral("v_cjdd"), QStringLiteral("JXC_Order")) : QString();
+        const OpsCarryProbe probe = OpsProbeCarry(*mDB);
         // The related rows follow the item in one transaction: all of it or none.
         TransScope t(*mDB);
         t.RaiseIfNotActive(kOpsSource);
-        auto run = [&](const QString& sql) {
-          lastSql = sql;
-          OpsExec(*mDB, sql);
-        };
-        run(goodssql::BomDescriptionSql(oldCode, code, line->name, line->XHType, line->CodeEx, line->Unit, line->BarCode));
-        if (used) {
-          run(goodssql::BillLineDescriptionSql(QStringLiteral("JXC_IOCKCJB"), oldCode, line->name, line->XHType, line->CodeEx,
-                                               line->PinPai, line->Color));
-          if (orders)
-            run(goodssql::BillLineDescriptionSql(QStringLiteral("JXC_OrderCJB"), oldCode, line->name, line->XHType,
-                                                 line->CodeEx, line->PinPai, line->Color));
-        }
-        if (code != oldCode) {
-          // The item's own bill of materials keeps its parent.
-          run(QStringLiteral("Update SC_BOM Set ParentCode=") + SqlStr(code) + QStringLiteral(" Where ParentCode=") +
-              SqlStr(oldCode));
-          if (used) {
-            if (orders)
-              run(QStringLiteral("Update JXC_OrderCJB Set CLCode=") + SqlStr(code) + QStringLiteral(" Where CLCode=") +
-                  SqlStr(oldCode) + openOrders);
-            run(QStringLiteral(" Update JXC_IOCKCJB SET CLCode=") + SqlStr(code) + QStringLiteral("  Where CLCode=") +
-                SqlStr(oldCode) + openIo);
-          }
-          // The stock rows move to the new code rather than being dropped.
-          run(QStringLiteral("delete From  JXC_CKCJB Where CLCode=") + SqlStr(code));
-          run(QStringLiteral("Update JXC_CKCJB Set CLCode=") + SqlStr(code) + QStringLiteral(" Where CLCode=") + SqlStr(oldCode));
-          mdlDoc::AddLogInfoEx(*mDB, oldCode, QStringLiteral("商品资料"), QStringLiteral("变更为 ") + code, false);
-        }
+        OpsCarryRows(*mDB, probe, oldCode, line, used, &lastSql);
         t.CommitOrRaise(kOpsSource);
       },
       lastSql);
@@ -252,29 +353,50 @@ void frmGoods::ProcDelMtlInfo() {
     const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
     const int codeCol = grdPage->ColIndex(QStringLiteral("Code"));
     QStringList refused;
-    QList<qint32> removed;
-    for (int i = rows.size() - 1; i >= 0; --i) {
-      const int row = rows[i];
-      clsMtlPtr line = rowMtl(grdPage, row, false);
-      const qint64 id = line && line->ID > 0 ? line->ID : (idCol > 0 ? qint64(vb::Val(grdPage->TextMatrix(row, idCol))) : 0);
-      const QString code = codeCol > 0 ? grdPage->TextMatrix(row, codeCol) : QString();
-      // A row without an ID names no goods row.
-      if (id <= 0) continue;
-      // Goods that bills still name stay.
-      if (OpsCodeUsedIn(*mDB, QStringLiteral("JXC_IOCKCJB"), code) || OpsCodeUsedIn(*mDB, QStringLiteral("JXC_OrderCJB"), code)) {
-        refused << code;
-        continue;
-      }
-      TransScope t(*mDB);
-      t.RaiseIfNotActive(kOpsSource);
-      OpsExec(*mDB, QStringLiteral("Delete From ") + mstrTableName + QStringLiteral(" Where ID =") + QString::number(id));
-      OpsExec(*mDB, QStringLiteral("Delete From Pub_CJImg Where ObjID =") + QString::number(id));
-      t.CommitOrRaise(kOpsSource);
-      removed << row;
-    }
-    std::sort(removed.begin(), removed.end(), std::greater<qint32>());
-    for (qint32 row : removed) grdPage->RemoveItem(row);
+    QString failedCode;
+    QString lastSql;
+    CaughtError err;
+    // Each goods item is deleted in its own transaction and leaves the list once it is gone,
+    // so a failure part way leaves the list showing what is stored.
+    TryRun(
+        [&] {
+          for (int i = rows.size() - 1; i >= 0; --i) {
+            const int row = rows[i];
+            clsMtlPtr line = rowMtl(grdPage, row, false);
+            const qint64 id =
+                line && line->ID > 0 ? line->ID : (idCol > 0 ? qint64(vb::Val(grdPage->TextMatrix(row, idCol))) : 0);
+            const QString code = codeCol > 0 ? grdPage->TextMatrix(row, codeCol) : QString();
+            // A row without an ID names no goods row.
+            if (id <= 0) continue;
+            failedCode = code;
+            // Goods that bills still name stay.
+            if (OpsCodeUsedIn(*mDB, QStringLiteral("JXC_IOCKCJB"), code) ||
+                OpsCodeUsedIn(*mDB, QStringLiteral("JXC_OrderCJB"), code)) {
+              refused << code;
+              continue;
+            }
+            // The pictures' stored copies (and their bodies kept outside the rows) go with them.
+            mdlDraw::AttachFileTrash pictures;
+            TransScope t(*mDB);
+            t.RaiseIfNotActive(kOpsSource);
+            lastSql = QStringLiteral("Delete From ") + mstrTableName + QStringLiteral(" Where ID =") + QString::number(id);
+            OpsExec(*mDB, lastSql);
+            pictures.StageRows(*mDB, QStringLiteral("Pub_CJImg"), QStringLiteral("ObjID=") + QString::number(id));
+            lastSql = QStringLiteral("Delete From Pub_CJImg Where ObjID =") + QString::number(id);
+            OpsExec(*mDB, lastSql);
+            t.CommitOrRaise(kOpsSource);
+            pictures.Commit();
+            grdPage->RemoveItem(row);
+          }
+          failedCode.clear();
+        },
+        &err);
     mdlGridEx::NumberGridRows(grdPage);
+    if (err.number != 0) {
+      LogTrappedError(kOpsSource, QStringLiteral("ProcDelMtlInfo"), lastSql, err.number, err.description);
+      MsgBox(QStringLiteral("删除失败，该商品及其图片均未删除：") + failedCode + QStringLiteral("\r") + err.description,
+             vbExclamation);
+    }
     if (!refused.isEmpty())
       MsgBox(QStringLiteral("下列商品已经在单据中使用，不能删除：\r") + refused.join(QStringLiteral("，")), vbExclamation);
   });

@@ -14,6 +14,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "dialogs/dlgInput.h"
+#include "exchange/mdlIO.h"
 #include "goods/frmGoods.h"
 #include "goods/mdlMtl.h"
 #include "grid/mdlGridEx.h"
@@ -33,6 +34,10 @@
 namespace {
 
 const QString kPropSource = QStringLiteral("frmGoods");
+// The component chooser's button: drawn right-centred in the Code cell, pressed within this
+// many twips of the cell's right edge.
+constexpr int kChooserPictureAlign = 7;
+constexpr double kChooserButtonTwips = 300;
 
 // The number a cell's text starts with, as plain decimal text ("12.50" gives "12.5").
 QString PropNumberText(const QVariant& v) { return vb::CStr(QVariant(vb::Val(v.toString()))); }
@@ -273,38 +278,48 @@ void frmGoods::grdProp_BeforeMouseDown(int index, int button, double x, double y
   ErrorTrap(kPropSource, QStringLiteral("Grid_BeforeMouseDown"), [&] {
     clsMtlPtr line = rowMtl(g, row, true);
     if (line->IsSaved) return;
-    // The chooser's button is the right end of the cell.
+    // The chooser's button shows at the right end of the cell; a press elsewhere leaves it
+    // there, so the user sees where to press.
+    g->SetCell(flexcpPictureAlignment, row, col, kChooserPictureAlign);
+    g->SetCell(flexcpPicture, row, col, imgBtnUp);
+    g->update();
     const double right = g->ColPos(col) + g->ColWidth(col);
-    if (right - x > 300) return;
+    if (right - x > kChooserButtonTwips) return;
     cancel = true;
-    g->SetRow(row);
-    g->SetCol(col);
-    QString value;
-    if (!mdlGridEx::ShowPopEditor(g, QStringLiteral("Code"), QStringLiteral("请选择商品"), value, 2)) return;
-    if (value.isEmpty()) {
-      mdlMtl::UpdateMtlToGrid(g, std::make_shared<clsMtl>(), row, true);
-      return;
-    }
-    if (value == QLatin1String("Find")) {
-      ProcSelMtl(g);
-      return;
-    }
-    clsMtlPtr fetched = mdlMtl::GetMtlFromDBByCode(value, 0, QString(), QStringLiteral("Code"));
-    const int c = g->ColIndex(QStringLiteral("Code"));
-    if (g->FindRow(value, g->FixedRows(), c, false) >= g->FixedRows()) {
-      MsgBox(QStringLiteral("编码【") + value + QStringLiteral("】 已经存在！请重新选择!"), vbExclamation);
-      return;
-    }
-    if (mcMtl && mcMtl->Code.compare(value, Qt::CaseInsensitive) == 0) {
-      MsgBox(QStringLiteral("编码【") + value + QStringLiteral("】 跟主编码相同，请重新选择!"), vbExclamation);
-      return;
-    }
-    if (!fetched || fetched->Code.isEmpty()) return;
-    fetched->SetAmount(1);
-    fetched->IsSaved = false;
-    mdlMtl::UpdateMtlToGrid(g, fetched, row, true);
-    g->SetRow(row);
+    g->SetCell(flexcpPicture, row, col, imgBtnDn);
+    chooseComponent(g, row, col);
+    g->SetCell(flexcpPicture, row, col, QVariant());
   });
+}
+
+void frmGoods::chooseComponent(FlexGrid* g, int row, int col) {
+  g->SetRow(row);
+  g->SetCol(col);
+  QString value;
+  if (!mdlGridEx::ShowPopEditor(g, QStringLiteral("Code"), QStringLiteral("请选择商品"), value, 2)) return;
+  if (value.isEmpty()) {
+    mdlMtl::UpdateMtlToGrid(g, std::make_shared<clsMtl>(), row, true);
+    return;
+  }
+  if (value == QLatin1String("Find")) {
+    ProcSelMtl(g);
+    return;
+  }
+  clsMtlPtr fetched = mdlMtl::GetMtlFromDBByCode(value, 0, QString(), QStringLiteral("Code"));
+  const int c = g->ColIndex(QStringLiteral("Code"));
+  if (g->FindRow(value, g->FixedRows(), c, false) >= g->FixedRows()) {
+    MsgBox(QStringLiteral("编码【") + value + QStringLiteral("】 已经存在！请重新选择!"), vbExclamation);
+    return;
+  }
+  if (mcMtl && mcMtl->Code.compare(value, Qt::CaseInsensitive) == 0) {
+    MsgBox(QStringLiteral("编码【") + value + QStringLiteral("】 跟主编码相同，请重新选择!"), vbExclamation);
+    return;
+  }
+  if (!fetched || fetched->Code.isEmpty()) return;
+  fetched->SetAmount(1);
+  fetched->IsSaved = false;
+  mdlMtl::UpdateMtlToGrid(g, fetched, row, true);
+  g->SetRow(row);
 }
 
 void frmGoods::tbrProp_ButtonClick(const QString& key) {
@@ -339,6 +354,8 @@ void frmGoods::tbrProp_ButtonClick(const QString& key) {
       mdlGridEx::GridGotoPosLocal(cur, QStringLiteral("bottom"));
     } else if (key == QLatin1String("PrintPreview")) {
       ProcPrintPreview(0, 0);
+    } else if (key == QLatin1String("Export") || key == QLatin1String("Excel")) {
+      mdlIO::ProcExport(this, cur, TabProp->tabText(TabProp->currentIndex()), nullptr);
     } else if (key == QLatin1String("Audit")) {
       if (!mcMtl) return;
       ProcAudit(mcMtl->CheckFlag == 1 ? 0 : 1);
@@ -396,7 +413,13 @@ bool frmGoods::SaveBOM(FlexGrid* grid, const clsMtlPtr& cMtl) {
       if (!UpdateMtl(*owner)) RaiseError(AdoError::Failed, QStringLiteral("UpdateMtl"));
     }
     t.CommitOrRaise(kPropSource);
-    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) rowMtl(grid, r, true)->IsSaved = true;
+    // The rows carry their new IDs: the context menu's delete and reorder find them by these.
+    const int idCol = grid->ColIndex(QStringLiteral("ID"));
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+      clsMtlPtr line = rowMtl(grid, r, true);
+      line->IsSaved = true;
+      if (idCol > 0) grid->SetTextMatrix(r, idCol, QString::number(line->ID));
+    }
     if (first) {
       txtBillMan->setText(owner->BillMan);
       txtBillDate->setText(owner->BillDate);

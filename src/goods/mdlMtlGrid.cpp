@@ -3,10 +3,10 @@
 #include <QDateTime>
 #include <functional>
 
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "goods/mdlMtl.h"
-#include "grid/MtlMath.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/ProgressScope.h"
@@ -28,7 +28,7 @@ struct MtlWriteKey {
 };
 
 QString mtlW(qint32 v) { return QString::number(v); }
-QString mtlD(double v) { return mtlmath::NumText(v); }
+QString mtlD(double v) { return Decimal::NumText(v); }
 
 #define W(k, expr) {k, [](clsMtl& l) { return expr; }}
 // The writer's keys in the order it tests them.
@@ -274,9 +274,9 @@ void UpdateTailGridByRow(FlexGrid* grid, qint32 row) {
           QString text;
           switch (k.form) {
             case 1: text = v.toString(); break;
-            case -1: text = mtlmath::RoundedText(v.toDouble(), 4); break;
-            case -2: text = mtlmath::RoundedText(v.toDouble(), gParm.MoneyLen); break;
-            default: text = mtlmath::NumText(v.toDouble()); break;
+            case -1: text = Decimal::RoundedText(v.toDouble(), 4); break;
+            case -2: text = Decimal::RoundedText(v.toDouble(), gParm.MoneyLen); break;
+            default: text = Decimal::NumText(v.toDouble()); break;
           }
           grid->SetTextMatrix(row, c, text);
         }

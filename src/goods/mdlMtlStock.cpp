@@ -8,11 +8,11 @@
 #include <QSet>
 #include <QPair>
 
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "goods/mdlMtl.h"
 #include "goods/mdlMtlDb.h"
-#include "grid/MtlMath.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
@@ -74,8 +74,8 @@ bool IsValidMtlEx(const QString& ckName, clsMtl& mtl, qint32 direction) {
         if (!exempt && newStock < 0) {
           const QString cr = QStringLiteral("\r");
           MsgBox(QStringLiteral("  商品[") + mtl.Code + QStringLiteral("  ") + mtl.name + QStringLiteral("]在仓库 [") +
-                     ckName + QStringLiteral("]中当前库存为 [ ") + mtlmath::NumText(others) +
-                     QStringLiteral("],将出现负库存") + mtlmath::NumText(newStock) + QStringLiteral("小于零!") + cr + cr +
+                     ckName + QStringLiteral("]中当前库存为 [ ") + Decimal::NumText(others) +
+                     QStringLiteral("],将出现负库存") + Decimal::NumText(newStock) + QStringLiteral("小于零!") + cr + cr +
                      QStringLiteral(" 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！") +
                      cr + cr +
                      QStringLiteral("您可以在【系统维护】-【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！"),
@@ -131,7 +131,7 @@ QString GetCKAmountInfo(clsMtl& mtl, bool refresh, qint32 kind) {
       if (amount == 0) continue;
       text += QStringLiteral("仓库:") + vb::CStr(rs->Value(QStringLiteral("CKName")));
       if (batch) text += QStringLiteral("|批号:") + vb::CStr(rs->Value(QStringLiteral("PiHao")));
-      text += QStringLiteral("|当前库存：") + mtlmath::NumText(amount) + eol;
+      text += QStringLiteral("|当前库存：") + Decimal::NumText(amount) + eol;
     }
   });
   if (!ok) return {};
@@ -334,12 +334,12 @@ void UpdateCKKC(FlexGrid* grid, const QString& ckName, clsMtl& mtl, qint32 row, 
     };
     if (const int c = col("QMAmount"); c > 0) {
       mtl.QMAmount = stock;
-      grid->SetTextMatrix(row, c, mtlmath::NumText(stock));
+      grid->SetTextMatrix(row, c, Decimal::NumText(stock));
     }
     if (mtl.PDAmount == 0) mtl.PDAmount = stock;
-    if (const int c = col("PDAmount"); c > 0) grid->SetTextMatrix(row, c, mtlmath::NumText(mtl.PDAmount));
+    if (const int c = col("PDAmount"); c > 0) grid->SetTextMatrix(row, c, Decimal::NumText(mtl.PDAmount));
     mtl.SetAmount(mtl.PDAmount - mtl.QMAmount);
-    if (const int c = col("Amount"); c > 0) grid->SetTextMatrix(row, c, mtlmath::NumText(mtl.Amount()));
+    if (const int c = col("Amount"); c > 0) grid->SetTextMatrix(row, c, Decimal::NumText(mtl.Amount()));
   });
 }
 

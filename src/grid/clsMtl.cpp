@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "grid/MtlMath.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/mdlParm.h"
@@ -18,9 +18,8 @@ constexpr double kMtlWholeMax = double(std::numeric_limits<qint32>::max());
 
 // whole(x): to the nearest whole number, a half to the even neighbour; false outside 32 bits.
 bool mtlWhole(double v, qint32* out) {
-  if (!std::isfinite(v)) return false;
-  const double r = std::nearbyint(v);  // the default rounding mode sends a half to even
-  if (r < kMtlWholeMin || r > kMtlWholeMax) return false;
+  double r = 0;
+  if (!Decimal::Whole(v, kMtlWholeMin, kMtlWholeMax, &r)) return false;
   *out = static_cast<qint32>(r);
   return true;
 }
@@ -111,12 +110,12 @@ QString clsMtl::GetWarnMsg(const QString& sCkName) {
   if (UpAmount != 0 && CurCkSumAmount > UpAmount) {
     KCFlag = 1;
     return QStringLiteral("商品[") + Code + QStringLiteral("]在仓库 [") + sCkName + QStringLiteral("]中上限是") +
-           mtlmath::NumText(UpAmount) + QStringLiteral("新库存将超过") + mtlmath::NumText(CurCkSumAmount - UpAmount);
+           Decimal::NumText(UpAmount) + QStringLiteral("新库存将超过") + Decimal::NumText(CurCkSumAmount - UpAmount);
   }
   if (DownAmount != 0 && CurCkSumAmount < DownAmount) {
     KCFlag = -1;
     return QStringLiteral("商品[") + Code + QStringLiteral("]在仓库 [") + sCkName + QStringLiteral("]中下限是") +
-           mtlmath::NumText(DownAmount) + QStringLiteral("新库存量") + mtlmath::NumText(CurCkSumAmount);
+           Decimal::NumText(DownAmount) + QStringLiteral("新库存量") + Decimal::NumText(CurCkSumAmount);
   }
   // Within the limits the flag says so, rather than keeping the state of an earlier check.
   KCFlag = 0;
@@ -178,7 +177,7 @@ bool clsMtl::UpdatePrice(double dVal) {
 
 double clsMtl::SumP() {
   if (mAgio == 0) return 0;
-  return mtlmath::RoundHalfUp(mAmount * Price(), gParm.MoneyLen);
+  return Decimal::Round(mAmount * Price(), gParm.MoneyLen);
 }
 
 bool clsMtl::UpdateSumP(double dSum) {
@@ -191,7 +190,7 @@ bool clsMtl::UpdateSumP(double dSum) {
 
 QString clsMtl::GetCellText() const {
   return Code + QStringLiteral("\r\n") + name + QStringLiteral("\r\n") + QStringLiteral("价格:") +
-         mtlmath::NumText(SalePrice);
+         Decimal::NumText(SalePrice);
 }
 
 // ---- copies -------------------------------------------------------------------------------

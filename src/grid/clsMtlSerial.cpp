@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/Decimal.h"
 #include "common/Vb.h"
 #include "grid/clsMtl.h"
 #include "platform/db/AdoTypes.h"
@@ -29,10 +30,9 @@ QString mtlNowText() { return vb::FormatDateTimeYMDHMS(QDateTime::currentDateTim
 // Whole members: out of the 32-bit range is a failure of that column.
 struct MtlRange {};
 qint32 mtlWholeOf(const QString& text) {
-  const double v = vb::Val(text);
-  const double r = std::nearbyint(v);
-  if (!std::isfinite(r) || r < double(std::numeric_limits<qint32>::min()) ||
-      r > double(std::numeric_limits<qint32>::max()))
+  double r = 0;
+  if (!Decimal::Whole(vb::Val(text), double(std::numeric_limits<qint32>::min()),
+                      double(std::numeric_limits<qint32>::max()), &r))
     throw MtlRange{};
   return static_cast<qint32>(r);
 }

@@ -132,8 +132,9 @@ bool RowRecordId(FlexGrid* grid, int row, int colId, qint64* id) {
 
 namespace mdlGridEx {
 
-void GridBatchEdit(FlexGrid* grid, const QString& strTable, const QString& strGroupTable) {
+void GridBatchEdit(FlexGrid* grid, const QString& strTable, const QString& strGroupTable, DataLink* db) {
   if (!grid) return;
+  if (!db) db = gSys.DB.get();
   namespace d = gridbatch_detail;
   dlgInput* dlg = dlgInput::Default();
   ErrorTrap(d::kBatchSource, QStringLiteral("GridBatchEdit"), [&] {
@@ -151,12 +152,12 @@ void GridBatchEdit(FlexGrid* grid, const QString& strTable, const QString& strGr
           VbErr::InvalidProcedureCall,
           QStringLiteral("not a plain table or field name: ") + strTable + QLatin1Char('.') + field,
           d::kBatchSource);
-    if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"), d::kBatchSource);
+    if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"), d::kBatchSource);
     const QString typesSql = QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where 1=-1");
-    RecordsetPtr rs = gSys.DB->OpenRs(typesSql);
+    RecordsetPtr rs = db->OpenRs(typesSql);
     if (!rs) {
       // Without the field types no value can be written safely: nothing is changed.
-      const QString why = gSys.DB->LastError();
+      const QString why = db->LastError();
       LogTrappedError(d::kBatchSource, QStringLiteral("GridBatchEdit"), typesSql, AdoError::Failed, why);
       MsgBox(QStringLiteral("无法读取表[") + strTable + QStringLiteral("]的字段类型，没有修改任何数据！") +
                  QStringLiteral("\r\n") + why,
@@ -187,11 +188,11 @@ void GridBatchEdit(FlexGrid* grid, const QString& strTable, const QString& strGr
                           QString::number(id);
       const QString old = grid->TextMatrix(row, col);
       grid->SetTextMatrix(row, col, display);
-      if (!gSys.DB->Execute(sql)) {
+      if (!db->Execute(sql)) {
         // The grid must not show as saved what the table did not take.
         grid->SetTextMatrix(row, col, old);
         LogTrappedError(d::kBatchSource, QStringLiteral("GridBatchEdit"), sql, AdoError::Failed,
-                        gSys.DB->LastError());
+                        db->LastError());
         ++failed;
       }
     }

@@ -492,9 +492,9 @@ void RefreshGridRowByRs(FlexGrid* grid, Recordset* rs, qint32 lRow) {
   });
 }
 
-bool UpdateOrderByField(FlexGrid* grid, const QString& strTable, const QString& strField) {
-  if (!grid || grid->Rows() <= grid->FixedRows() || !gSys.DB) return false;
-  DataLink* db = gSys.DB.get();
+bool UpdateOrderByField(FlexGrid* grid, const QString& strTable, const QString& strField, DataLink* db) {
+  if (!db) db = gSys.DB.get();
+  if (!grid || grid->Rows() <= grid->FixedRows() || !db) return false;
   bool result = false;
   ErrorTrap(kRowsSource, QStringLiteral("UpdateOrderByField"), [&] {
     const int colId = grid->ColIndex(QStringLiteral("ID"));

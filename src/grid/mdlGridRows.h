@@ -72,8 +72,8 @@ void SetGridRowMark(FlexGrid* grid, qint32 lRow, qint32 lFlag);
 void RefreshGridRowByRs(FlexGrid* grid, Recordset* rs, qint32 lRow);
 
 // Sets OrderNo 1, 2, 3 ... on the records listed in the grid's ID column, in the order of the
-// field. True only when all were renumbered (in one transaction on gSys.DB).
-bool UpdateOrderByField(FlexGrid* grid, const QString& strTable, const QString& strField);
+// field. True only when all were renumbered (in one transaction on db; none: gSys.DB).
+bool UpdateOrderByField(FlexGrid* grid, const QString& strTable, const QString& strField, DataLink* db = nullptr);
 
 // Moves the current row's node: 2 up, 3 down, 4 top, 5 bottom; renumbers the rows that moved
 // (with bSave also their OrderNo). When the new order cannot be stored the node goes back to its

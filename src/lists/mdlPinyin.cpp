@@ -17,11 +17,11 @@
 
 namespace mdlSystem {
 
-int BuildPinyinCodes(FlexGrid* grdList, const QString& strTable) {
+int BuildPinyinCodes(FlexGrid* grdList, const QString& strTable, DataLink* db) {
   if (!grdList) return 0;
   const int last = grdList->Rows() - 1;
   if (last <= 0) return 0;
-  DataLink* db = gSys.DB.get();
+  if (!db) db = gSys.DB.get();
   const bool tableOk = IsPlainSqlName(strTable);
   const int colId = grdList->ColIndex(QStringLiteral("ID"));
   const int colName = grdList->ColIndex(QStringLiteral("Name"));

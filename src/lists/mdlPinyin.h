@@ -3,6 +3,7 @@
 // buttons of record windows.
 #include <QtGlobal>
 
+class DataLink;
 class FlexGrid;
 class QAction;
 class QString;
@@ -13,7 +14,8 @@ namespace mdlSystem {
 // Stores the pinyin initials of each listed row's Name in column SName of strTable (by the
 // row's ID) and shows them in the grid's "SName" column when it has one. Reports success only
 // when every row was stored; otherwise names how many rows failed. Returns the failed count.
-int BuildPinyinCodes(FlexGrid* grdList, const QString& strTable);
+// The rows are written to db (none: gSys.DB), the database the grid's rows come from.
+int BuildPinyinCodes(FlexGrid* grdList, const QString& strTable, DataLink* db = nullptr);
 
 // 28 to 31; 0 for a month outside 1 to 12.
 int DaysInMonth(int lngYear, int lngMonth);

@@ -62,8 +62,8 @@ struct RecodeChange {
 void SetReCodeDialogFn(ReCodeDialogFn fn) { RecodeDialogFn() = std::move(fn); }
 void SetExportGridFn(ExportGridFn fn) { RecodeExportFn() = std::move(fn); }
 
-void ObjectReCode(FlexGrid* grid, const QString& strTable) {
-  DataLink* db = gSys.DB.get();
+void ObjectReCode(FlexGrid* grid, const QString& strTable, DataLink* db) {
+  if (!db) db = gSys.DB.get();
   if (!grid || !db || !RecodeDialogFn()) return;
   ReCodeOptions o;
   if (!RecodeDialogFn()(o)) return;

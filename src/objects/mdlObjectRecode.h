@@ -7,6 +7,7 @@
 #include <QString>
 #include <functional>
 
+class DataLink;
 class FlexGrid;
 class QWidget;
 
@@ -34,6 +35,7 @@ void SetReCodeDialogFn(ReCodeDialogFn fn);
 using ExportGridFn = std::function<void(QWidget* window, FlexGrid* grid)>;
 void SetExportGridFn(ExportGridFn fn);
 
-void ObjectReCode(FlexGrid* grid, const QString& strTable);
+// The rows are written to db (none: gSys.DB), the database the grid's rows come from.
+void ObjectReCode(FlexGrid* grid, const QString& strTable, DataLink* db = nullptr);
 
 }  // namespace mdlDoc

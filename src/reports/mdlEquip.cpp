@@ -116,8 +116,8 @@ void CalcEquipTJSeasonYear(qint32 obj, qint32 year, qint32 month, double value, 
   RecordsetPtr qsum = Open(QStringLiteral("Select Sum(ZDDays) as SumZDDays,Sum(WHDays) as SumWHDays, Sum(") + f +
                            QStringLiteral(") As SumDays From Equip_TJD Where ObjID=") + o + QStringLiteral(" And TJYear=") + y +
                            QStringLiteral(" And TJSeason=") + qs);
-  const double qZD = RoundHalfUp(NumOf(Col(qsum, QStringLiteral("SumZDDays"))));
-  const double qWH = RoundHalfUp(NumOf(Col(qsum, QStringLiteral("SumWHDays"))));
+  const double qZD = WholeDays(NumOf(Col(qsum, QStringLiteral("SumZDDays"))));
+  const double qWH = WholeDays(NumOf(Col(qsum, QStringLiteral("SumWHDays"))));
   const double qDays = NumOf(Col(qsum, QStringLiteral("SumDays")));
   const QString qWhere = QStringLiteral(" Where ObjID=") + o + QStringLiteral(" And TJYear=") + y + QStringLiteral(" And TJSeason=") + qs;
   if (Open(QStringLiteral("Select ID From Equip_TJS") + qWhere)->Eof()) {
@@ -138,12 +138,12 @@ void CalcEquipTJSeasonYear(qint32 obj, qint32 year, qint32 month, double value, 
     Exec(QStringLiteral("Insert Into Equip_TJY (ID, TJYear, ObjID) Values (") +
          QString::number(mdlIndex::GetNewID(Db(), QStringLiteral("Equip_TJY"))) + QLatin1Char(',') + y + QLatin1Char(',') + o +
          QLatin1Char(')'));
-  // Year totals are whole numbers, halves rounded up; the quarter columns keep fractions.
+  // Year totals are whole numbers, a half to the even neighbour; the quarter columns keep fractions.
   Exec(QStringLiteral("Update Equip_TJY Set ") + f + QStringLiteral(" =") +
-       Number(RoundHalfUp(NumOf(Col(ysum, QStringLiteral("SumDays"))))) + QStringLiteral(", ") + f + qs +
+       Number(WholeDays(NumOf(Col(ysum, QStringLiteral("SumDays"))))) + QStringLiteral(", ") + f + qs +
        QStringLiteral(" =") + Number(qDays) + yWhere);
-  Exec(QStringLiteral("Update Equip_TJY Set ZDDays =") + Number(RoundHalfUp(NumOf(Col(ysum, QStringLiteral("SumZDDays"))))) +
-       QStringLiteral(",WHDays =") + Number(RoundHalfUp(NumOf(Col(ysum, QStringLiteral("SumWHDays"))))) + yWhere);
+  Exec(QStringLiteral("Update Equip_TJY Set ZDDays =") + Number(WholeDays(NumOf(Col(ysum, QStringLiteral("SumZDDays"))))) +
+       QStringLiteral(",WHDays =") + Number(WholeDays(NumOf(Col(ysum, QStringLiteral("SumWHDays"))))) + yWhere);
 }
 
 double MonthValue(qint32 obj, qint32 year, qint32 month, const QString& column) {
@@ -423,7 +423,7 @@ bool CalcEquipTJAll(qint32 lYear, qint32 lMonth, const QString&) {
       AddMonthRow(obj, lYear, lMonth);
       CalcEquipTJSeasonYear(obj, lYear, lMonth, BaseWHDays(QDate(lYear, lMonth, 1)), QStringLiteral("WHDays"));
       UpdateEquipTJDerived(obj, lYear, lMonth, QStringLiteral("WHDays"), 0);
-      frmMain::SetProgressValue(int(RoundHalfUp(double(++i) * 100.0 / double(qMax(n, 1L)))));
+      frmMain::SetProgressValue(int(Decimal::Round(double(++i) * 100.0 / double(qMax(n, 1L)), 0)));
     }
   });
   frmMain::SetProgressOff();

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <cmath>
 
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
@@ -58,8 +59,8 @@ inline QString DayStart(const QDate& d) { return DateLit(d.startOfDay()); }
 inline QString DayEnd(const QDate& d) { return DateLit(QDateTime(d, QTime(23, 59, 59))); }
 inline QString Number(double v) { return QString::number(v, 'g', 15); }
 
-// Halves away from zero, as money and day totals are rounded.
-inline double RoundHalfUp(double x) { return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5); }
+// A whole number of days, a half to the even neighbour, as every rounded total is.
+inline double WholeDays(double x) { return Decimal::Round(x, 0); }
 
 // Runs body in one transaction under the procedure's error trap: a failure rolls the run
 // back, is logged with the procedure's name and is shown to the user. True when it ran.

@@ -99,6 +99,10 @@ TEST(Vb, IntegerConversionsRoundHalfToEven) {
       {QVariant(-2.5), true, -2},
       {QVariant(2.51), true, 3},
       {QStringLiteral("12.5"), true, 12},
+      // The decimal value decides, not the double's last bit: both are halves.
+      {QVariant(2.5000000000000004), true, 2},
+      {QVariant(3.4999999999999996), true, 4},
+      {QVariant(-2.5), true, -2},
       {QStringLiteral(" 1,234 "), true, 1234},
       {QStringLiteral("&H10"), true, 16},
       {QVariant(true), true, -1},

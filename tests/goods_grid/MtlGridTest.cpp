@@ -159,6 +159,15 @@ TEST_F(MtlGridTest, RecalculationWritesDerivedColumnsInTheirForms) {
   EXPECT_EQ(cell(1, "ExpDate"), QString());
   EXPECT_TRUE(line->IsNeedCalcUnit);
 
+  // Halves go to the even neighbour: the price at 4 places, the money at MoneyLen.
+  auto halves = std::make_shared<clsMtl>();
+  halves->SetAmount(100);
+  halves->SetCJPrice(0.00125);
+  ASSERT_TRUE(mdlMtl::UpdateMtlToGrid(&grid, halves, 1, true));
+  EXPECT_EQ(cell(1, "Price"), QStringLiteral("0.0012"));
+  EXPECT_EQ(cell(1, "SumPrice"), QStringLiteral("0.12"));
+  EXPECT_EQ(cell(1, "SumP"), QStringLiteral("0.12"));
+
   // A row without a line changes nothing and leaves one record with its index.
   grid.SetRows(3);
   grid.SetTextMatrix(2, 1, QStringLiteral("x"));

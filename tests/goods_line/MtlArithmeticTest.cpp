@@ -1,7 +1,7 @@
 // The goods line's price chain, auxiliary units, sums and refusals, without a database.
 #include <gtest/gtest.h>
 
-#include "grid/MtlMath.h"
+#include "common/Decimal.h"
 #include "grid/clsMtl.h"
 #include "platform/ui/ModalSeam.h"
 #include "support/ModalDriver.h"
@@ -20,34 +20,41 @@ class MtlArithmeticTest : public ::testing::Test {
   ModalDriver modal;
 };
 
-TEST(MtlMathTest, RoundsTheDecimalValueHalfAwayFromZero) {
+TEST(DecimalTest, RoundsTheDecimalValueHalfToEven) {
   struct Case {
     double value;
     int places;
     double rounded;
   } cases[] = {
-      {1.005, 2, 1.01},      // the double lies below 1.005; the decimal value is the half
-      {3 * 0.335, 2, 1.01},  // 1.0050000000000001 as a double
-      {2.675, 2, 2.68},
-      {2.5, 0, 3},
+      {0.125, 2, 0.12},
+      {0.375, 2, 0.38},
+      {2.5, 0, 2},
       {3.5, 0, 4},
-      {-2.5, 0, -3},
-      {-1.005, 2, -1.01},
+      {-2.5, 0, -2},
+      {-3.5, 0, -4},
+      {-0.125, 2, -0.12},
+      {1.005, 2, 1.0},       // the double lies below 1.005; the decimal value is the half
+      {1.015, 2, 1.02},      // and this one above 1.015
+      {3 * 0.335, 2, 1.0},   // 1.0050000000000001 as a double
+      {2.675, 2, 2.68},
+      {4.445, 2, 4.44},
+      {1234567.125, 2, 1234567.12},
+      {0.005, 2, 0},
+      {0.0051, 2, 0.01},
       {0.1 + 0.2, 2, 0.3},
-      {1234567.125, 2, 1234567.13},
-      {0.004, 2, 0},
-      {0.005, 2, 0.01},
+      {1.23455, 4, 1.2346},
+      {1.23465, 4, 1.2346},
       {12.3456, 4, 12.3456},
-      {1.23456, 4, 1.2346},
       {0, 2, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);
-    EXPECT_EQ(mtlmath::RoundHalfUp(c.value, c.places), c.rounded);
+    EXPECT_EQ(Decimal::Round(c.value, c.places), c.rounded);
   }
-  EXPECT_EQ(mtlmath::ToMinorUnits(1.005, 2), 101);
-  EXPECT_EQ(mtlmath::RoundedText(2.50, 2), QStringLiteral("2.5"));
-  EXPECT_EQ(mtlmath::NumText(0.1 + 0.2), QStringLiteral("0.3"));
+  EXPECT_EQ(Decimal::MinorUnits(1.005, 2), 100);
+  EXPECT_EQ(Decimal::MinorUnits(-37.875, 2), -3788);
+  EXPECT_EQ(Decimal::RoundedText(2.50, 2), QStringLiteral("2.5"));
+  EXPECT_EQ(Decimal::NumText(0.1 + 0.2), QStringLiteral("0.3"));
 }
 
 TEST_F(MtlArithmeticTest, ANewLineHasItsDefaults) {
@@ -133,18 +140,22 @@ TEST_F(MtlArithmeticTest, LineAmountFromAnEnteredSumIncludesTheExtraAmountOnce) 
   EXPECT_EQ(none.CJPrice(), 3);
 }
 
-TEST_F(MtlArithmeticTest, SumsAreRoundedHalfUpToMoneyPlaces) {
+TEST_F(MtlArithmeticTest, SumsAreRoundedHalfToEvenAtMoneyPlaces) {
   struct Case {
     int moneyLen;
     double cjPrice, cess, amount;
     double sumP;
   } cases[] = {
-      {0, 2.5, 0, 1, 3},
+      {0, 2.5, 0, 1, 2},
       {0, 3.5, 0, 1, 4},
-      {2, 0.335, 0, 3, 1.01},
+      {2, 0.125, 0, 1, 0.12},
+      {2, 0.335, 0, 3, 1.0},     // 1.005
       {2, 1.15, 13, 3, 3.9},     // 3.8985
-      {2, 0.05, 0, 0.1, 0.01},   // 0.005
-      {2, -1.005, 0, 1, -1.01},  // a credit rounds like its debit
+      {2, 0.05, 0, 0.1, 0},      // 0.005
+      {2, 0.15, 0, 0.1, 0.02},   // 0.015
+      {2, -1.005, 0, 1, -1.0},   // a credit rounds like its debit
+      {2, 2.5, 0, -1, -2.5},     // nothing to cut
+      {0, -2.5, 0, 1, -2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cjPrice);

@@ -1,9 +1,9 @@
 // Goods lines stored into rows and read back, on the stand-alone file and on the server.
 #include <gtest/gtest.h>
 
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "grid/MtlMath.h"
 #include "grid/clsMtl.h"
 #include "platform/db/DataLink.h"
 #include "support/EngineDb.h"
@@ -61,13 +61,14 @@ TEST_P(MtlRowEngineTest, LineAmountsAreTheSameCentsOnBothEngines) {
     double uAmount2, uAmount1, ubAmount;  // an auxiliary entry (fzUnit set) gives the quantity
     qint64 cents;
   } cases[] = {
-      {"plain", 0.335, 1, 0, 3, 0, "", 0, 0, 0, 101},
+      {"plain", 0.335, 1, 0, 3, 0, "", 0, 0, 0, 100},  // 1.005: a half, to the even cent
       {"discount", 19.99, 0.85, 0, 7, 0, "", 0, 0, 0, 11894},        // 118.9405
       {"tax out", 1.15, 1, 13, 3, 0, "", 0, 0, 0, 390},              // 3.8985
       {"tax and extra amount", 100, 1, 13, 2, 10, "", 0, 0, 0, 23600},
       {"tax and discount", 12.5, 0.95, 6, 11, 0, "", 0, 0, 0, 13846},  // 138.45875
       {"auxiliary units", 0.125, 1, 0, 0, 0, "箱=12=144", 2, 1, 3, 3788},  // 303 x 0.125 = 37.875
-      {"credit", 1.005, 1, 0, -1, 0, "", 0, 0, 0, -101},
+      {"credit", 1.005, 1, 0, -1, 0, "", 0, 0, 0, -100},
+      {"odd cent half", 0.125, 1, 0, 3, 0, "", 0, 0, 0, 38},  // 0.375
   };
   qint64 total = 0;
   int id = 0;
@@ -87,18 +88,18 @@ TEST_P(MtlRowEngineTest, LineAmountsAreTheSameCentsOnBothEngines) {
       line.SetUBAmount(c.ubAmount);
       line.SetUAmount2(c.uAmount2);
     }
-    EXPECT_EQ(mtlmath::ToMinorUnits(line.SumP(), 2), c.cents);
+    EXPECT_EQ(Decimal::MinorUnits(line.SumP(), 2), c.cents);
     ASSERT_TRUE(store(line, QStringLiteral("JXC_IOCKCJB")));
     const QString row = QStringLiteral("Select * From JXC_IOCKCJB Where ID=%1").arg(id);
-    EXPECT_EQ(mtlmath::ToMinorUnits(testdb::Scalar(*gSys.DB, QStringLiteral("Select SumP From JXC_IOCKCJB Where ID=%1").arg(id)).toDouble(), 2),
+    EXPECT_EQ(Decimal::MinorUnits(testdb::Scalar(*gSys.DB, QStringLiteral("Select SumP From JXC_IOCKCJB Where ID=%1").arg(id)).toDouble(), 2),
               c.cents);
     clsMtl back = load(row);
-    EXPECT_EQ(mtlmath::ToMinorUnits(back.SumP(), 2), c.cents);
+    EXPECT_EQ(Decimal::MinorUnits(back.SumP(), 2), c.cents);
     EXPECT_EQ(back.Amount(), line.Amount());
     total += c.cents;
   }
   const double sum = testdb::Scalar(*gSys.DB, QStringLiteral("Select Sum(SumP) From JXC_IOCKCJB")).toDouble();
-  EXPECT_EQ(mtlmath::ToMinorUnits(sum, 2), total);
+  EXPECT_EQ(Decimal::MinorUnits(sum, 2), total);
 }
 
 // Every column of the mapping, spelled in any case, stored and loaded back.

@@ -1,12 +1,15 @@
 // Goods item operations on both engines: a code change carried into the related rows, deletes
 // that keep goods bills still name, audits that change the shown state only once stored,
 // carrying names and units into bill lines, the default price, and a drop onto a group.
+#include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTreeWidget>
 
 #include "goods_window/GoodsWindowFixture.h"
 #include "platform/ui/ModalSeam.h"
+#include "support/PgFixture.h"
 #include "support/TestRights.h"
 
 namespace {
@@ -157,4 +160,58 @@ TEST_P(GoodsWindowTest, TheDefaultPriceIsAskedForAndNeedsTheEditRight) {
   modal.answer(mdlRights::DenialText(), vbOK);
   w->ExecPopupCmd(1125);
   EXPECT_EQ(rows("Select SalePrice From Pub_CJB Where ID=1"), QStringList{"1.5"});
+}
+
+// A deleted item's pictures go with it: the stored copy, and on the server the large object
+// that kept its bytes.
+TEST_P(GoodsWindowTest, DeletedGoodsTakeTheirPicturesStoredCopiesAlong) {
+  const bool server = GetParam() == Engine::Server;
+  gSet.DftPathPhoto = install.root() + QStringLiteral("/Image");
+  auto largeObjects = [&] { return rows("Select Count(*) From pg_largeobject_metadata"); };
+  const QStringList before = server ? largeObjects() : QStringList();
+  frmGoods* w = open();
+  chooseGroup(2);
+  selectCode(QStringLiteral("A01"));
+  w->grdPage_AfterRowColChange(-1, w->grdPage->Row());
+  const QString pic = install.root() + QStringLiteral("/screw.png");
+  QImage img(8, 8, QImage::Format_RGB32);
+  img.fill(Qt::gray);
+  ASSERT_TRUE(img.save(pic));
+  modal.answerFiles(QString(), {pic});
+  w->tbrPropEx_ButtonClick(QStringLiteral("Add"));
+  const QStringList stored = rows("Select FilePath From Pub_CJImg Where ObjID=1");
+  ASSERT_EQ(stored.size(), 1);
+  ASSERT_TRUE(QFileInfo::exists(stored[0])) << stored[0].toStdString();
+  if (server) EXPECT_NE(largeObjects(), before);
+
+  modal.answer(QStringLiteral("删除"), vbYes, ModalDriver::Contains);
+  w->ProcDelMtlInfo();
+  EXPECT_EQ(rows("Select Count(*) From Pub_CJImg"), QStringList{"0"});
+  EXPECT_FALSE(QFileInfo::exists(stored[0]));
+  if (server) EXPECT_EQ(largeObjects(), before);
+  EXPECT_EQ(listed(), QStringList{"B02"});
+}
+
+// A delete that fails part way: the goods deleted before stay deleted and leave the list, the
+// one refused stays listed, and the user is told which.
+TEST_P(GoodsWindowTest, ADeleteThatFailsPartWayListsWhatIsStoredAndSaysSo) {
+  if (GetParam() == Engine::Server) {
+    PgScratchConn conn(gSys.DB->DBName);
+    ASSERT_EQ(conn.exec(QStringLiteral(
+                  "CREATE FUNCTION qx_keep_one() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                  "IF OLD.ID = 1 THEN RAISE EXCEPTION 'kept'; END IF; RETURN OLD; END $$;"
+                  "CREATE TRIGGER qx_keep_one BEFORE DELETE ON Pub_CJB FOR EACH ROW EXECUTE FUNCTION qx_keep_one();")),
+              QString());
+  } else {
+    exec("CREATE TRIGGER qx_keep_one BEFORE DELETE ON Pub_CJB WHEN OLD.ID = 1 BEGIN SELECT RAISE(ABORT, 'kept'); END");
+  }
+  frmGoods* w = open();
+  chooseGroup(2);
+  FlexGrid* g = w->grdPage;
+  for (int r = g->FixedRows(); r < g->Rows(); ++r) g->SetIsSelected(r, true);
+  modal.answer(QStringLiteral("删除"), vbYes, ModalDriver::Contains);
+  modal.answer(QStringLiteral("删除失败，该商品及其图片均未删除：A01"), vbOK, ModalDriver::Contains);
+  w->ProcDelMtlInfo();
+  EXPECT_EQ(rows("Select Code From Pub_CJB Order By ID"), (QStringList{"A01", "C03"}));
+  EXPECT_EQ(listed(), QStringList{"A01"});
 }

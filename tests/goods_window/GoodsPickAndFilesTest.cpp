@@ -2,10 +2,14 @@
 // file (export, browse, import) and the printouts' refusals, on both engines.
 #include <QDir>
 #include <QFile>
+#include <QPointer>
+#include <QTabWidget>
 #include <QTreeWidget>
 
+#include "dialogs/dlgInput.h"
 #include "goods/mdlMtl.h"
 #include "goods_window/GoodsWindowFixture.h"
+#include "objects/mdlObjectRecode.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/ReportLink.h"
 
@@ -197,4 +201,88 @@ TEST_P(GoodsWindowTest, PrintsRefuseWithoutASelectionOrATemplate) {
   EXPECT_EQ(seen, 2);
   EXPECT_EQ(w->mdicParms.value(QStringLiteral("l_corpname")), QStringLiteral("某公司"));
   mdlReport::SetReportWindowFactory({});
+}
+
+// With a library file open, the list's commands and a second 商品管理 write the file: the data
+// file's rows with the same IDs stay as they were.
+TEST_P(GoodsWindowTest, WithALibraryOpenTheListCommandsWriteTheLibrary) {
+  exec("Insert Into SC_BOM (ID, ParentCode, Code, Name, Amount, OrderNo) Values (1, 'C03', 'A01', '螺丝', 2, 5), "
+       "(2, 'C03', 'B02', '螺母', 1, 6)");
+  const QString path = install.root() + QStringLiteral("/goods.mtl");
+  frmGoods::OpenMaster();
+  QPointer<frmGoods> w = frmGoods::Shared();
+  ASSERT_TRUE(w && w->isVisible());
+  modal.answer(QStringLiteral("保存成功!"), vbOK);
+  w->ProcSaveDBFile(path);
+  DataLink file;
+  file.DBSource = path;
+  ASSERT_TRUE(file.Open());
+  testdb::Exec(file, QStringLiteral("Update SC_BOM Set OrderNo=2 Where ID=1"));
+  testdb::Exec(file, QStringLiteral("Update SC_BOM Set OrderNo=1 Where ID=2"));
+  auto fileRows = [&](const char* sql) { return testdb::Rows(file, QString::fromUtf8(sql)); };
+  w->ProcOpenDBFile(path);
+  auto choose = [&](qint64 group) {
+    QTreeWidgetItem* node = mdlIndex::NodeByKey(w->treeGroup, QString::number(group) + QLatin1Char('K'));
+    EXPECT_TRUE(node);
+    if (!node) return;
+    w->treeGroup->setCurrentItem(node);
+    w->treeGroup_NodeClick(node);
+  };
+  choose(2);
+  FlexGrid* g = w->grdPage;
+  for (int r = g->FixedRows(); r < g->Rows(); ++r) g->SetIsSelected(r, true);
+
+  // 生成拼音码
+  modal.answer(QStringLiteral("拼音码生成成功！"), vbOK);
+  w->ExecPopupCmd(1092);
+  EXPECT_EQ(fileRows("Select Count(*) From Pub_CJB Where SName<>''"), QStringList{"2"});
+  EXPECT_EQ(rows("Select Count(*) From Pub_CJB Where SName<>''"), QStringList{"0"});
+
+  // 批量修改: the name of both selected goods
+  modal.answerDialog(QStringLiteral("dlgInput"), [](QDialog* d) {
+    auto* dlg = static_cast<dlgInput*>(d);
+    for (int i = 0; i < dlg->cmbField->count(); ++i)
+      if (dlg->cmbField->itemText(i).startsWith(QStringLiteral("Name|"))) dlg->cmbField->setCurrentIndex(i);
+    dlg->cmbEdit->setEditable(true);
+    dlg->cmbEdit->setEditText(QStringLiteral("库存件"));
+    dlg->cmdOK->click();
+    return int(QDialog::Accepted);
+  });
+  w->ExecPopupCmd(-2);
+  EXPECT_EQ(fileRows("Select Name From Pub_CJB Where GroupID=2 Order By ID"), (QStringList{"库存件", "库存件"}));
+  EXPECT_EQ(rows("Select Name From Pub_CJB Where GroupID=2 Order By ID"), (QStringList{"螺丝", "螺母"}));
+
+  // 重编
+  mdlDoc::SetReCodeDialogFn([](mdlDoc::ReCodeOptions& o) {
+    o.prefix = QStringLiteral("K");
+    o.codeLen = 3;
+    o.range = 1;
+    return true;
+  });
+  w->tbrTop_ButtonClick(QStringLiteral("ReCode"));
+  mdlDoc::SetReCodeDialogFn({});
+  EXPECT_EQ(fileRows("Select Code From Pub_CJB Where GroupID=2 Order By ID"), (QStringList{"K001", "K002"}));
+  EXPECT_EQ(rows("Select Code From Pub_CJB Order By ID"), (QStringList{"A01", "B02", "C03"}));
+
+  // 按编码重新排序 on the bill-of-materials tab of C03
+  choose(3);
+  w->grdPage->SetRow(w->grdPage->FixedRows());
+  w->grdPage_AfterRowColChange(-1, w->grdPage->FixedRows());
+  w->TabProp->setCurrentIndex(2);
+  ASSERT_EQ(w->grdProp[2]->Rows() - w->grdProp[2]->FixedRows(), 2);
+  w->ExecPopupCmd(17);
+  EXPECT_EQ(fileRows("Select Code, OrderNo From SC_BOM Order By ID"), (QStringList{"A01|1", "B02|2"}));
+  EXPECT_EQ(rows("Select Code, OrderNo From SC_BOM Order By ID"), (QStringList{"A01|5", "B02|6"}));
+
+  // 商品管理 chosen again keeps the library: a drag then moves the library's goods.
+  frmGoods::OpenMaster();
+  ASSERT_EQ(frmGoods::Shared(), w.data());
+  choose(2);
+  QTreeWidgetItem* electric = mdlIndex::NodeByKey(w->treeGroup, QStringLiteral("3K"));
+  ASSERT_TRUE(electric);
+  w->DropRowsOnGroup({w->grdPage->FixedRows()}, electric);
+  EXPECT_EQ(fileRows("Select GroupID From Pub_CJB Where ID=1"), QStringList{"3"});
+  EXPECT_EQ(rows("Select GroupID From Pub_CJB Where ID=1"), QStringList{"2"});
+  w->close();
+  delete w.data();
 }

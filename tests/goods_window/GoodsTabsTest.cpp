@@ -153,3 +153,50 @@ TEST_P(GoodsWindowTest, WarehouseRowsAreAddedOnceAndTheRefreshRecounts) {
                                        QStringLiteral(" And CLCode='A01'")),
             QStringList{"0"});
 }
+
+// The bill-of-materials tab's menu finds its stored rows by their IDs: 按编码重新排序 and 删除
+// change SC_BOM, also for rows just saved; 导出 opens the export dialog.
+TEST_P(GoodsWindowTest, TheBillOfMaterialsMenuReordersDeletesAndExportsStoredRows) {
+  exec("Insert Into SC_BOM (ID, ParentCode, Code, Name, Amount, OrderNo) Values (1, 'C03', 'B02', '螺母', 1, 1), "
+       "(2, 'C03', 'A01', '螺丝', 4, 2)");
+  frmGoods* w = open();
+  w->TabProp->setCurrentIndex(2);
+  chooseGroup(3);
+  FlexGrid* bom = w->grdProp[2];
+  ASSERT_EQ(listed(bom), (QStringList{"B02", "A01"}));
+
+  w->ExecPopupCmd(17);
+  EXPECT_EQ(rows("Select Code, OrderNo From SC_BOM Order By OrderNo"), (QStringList{"A01|1", "B02|2"}));
+  EXPECT_EQ(listed(bom), (QStringList{"A01", "B02"}));
+
+  auto selectComponent = [&](const QString& code) {
+    const int r = bom->FindRow(code, bom->FixedRows(), bom->ColIndex(QStringLiteral("Code")), false);
+    ASSERT_GE(r, bom->FixedRows());
+    bom->SetRow(r);
+    for (int i = bom->FixedRows(); i < bom->Rows(); ++i) bom->SetIsSelected(i, i == r);
+  };
+  selectComponent(QStringLiteral("B02"));
+  modal.answer(QStringLiteral("删除"), vbYes, ModalDriver::Contains);
+  w->ExecPopupCmd(1126);
+  EXPECT_EQ(rows("Select Code From SC_BOM"), QStringList{"A01"});
+  EXPECT_EQ(listed(bom), QStringList{"A01"});
+
+  // A component added and saved gets new IDs; the menu's delete finds it by them.
+  w->ProcAddDelBOM(bom, 2);
+  ASSERT_TRUE(EditGridCell(bom, bom->Rows() - 1, "Code", QStringLiteral("B02")));
+  modal.answer(QStringLiteral("已经成功保存！"), vbOK);
+  w->tbrProp_ButtonClick(QStringLiteral("Save"));
+  ASSERT_EQ(rows("Select Count(*) From SC_BOM"), QStringList{"2"});
+  selectComponent(QStringLiteral("B02"));
+  modal.answer(QStringLiteral("删除"), vbYes, ModalDriver::Contains);
+  w->ExecPopupCmd(1126);
+  EXPECT_EQ(rows("Select Code From SC_BOM"), QStringList{"A01"});
+
+  bool exportShown = false;
+  modal.answerDialog(QStringLiteral("dlgExport"), [&](QDialog*) {
+    exportShown = true;
+    return int(QDialog::Rejected);
+  });
+  w->tbrProp_ButtonClick(QStringLiteral("Export"));
+  EXPECT_TRUE(exportShown);
+}

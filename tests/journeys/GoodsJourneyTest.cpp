@@ -1,6 +1,7 @@
 // Goods kept in the goods window: 商品管理 opened from the 操作 menu, a goods group made, a goods
 // item with its price added into it, a picture added to it, the item dragged into another
-// group, found again by the search bar, and its label printed and exported to PDF.
+// group, found again by the search bar, and its label printed and exported to PDF. A code another
+// item holds refused in the entry form; a component deleted from the bill-of-materials tab.
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
@@ -9,6 +10,10 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QTest>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -24,6 +29,7 @@
 #include "reports_extras/ExtrasTools.h"
 #include "support/PdfText.h"
 #include "support/ZbarDecode.h"
+#include "system/SoftParm.h"
 #include "system/dlgInputDB.h"
 
 using namespace journey;
@@ -153,4 +159,81 @@ TEST_F(GoodsJourney, GoodsItemWithPriceAddedIntoANewGroupAndFoundAgain) {
   w->close();
 }
 
+TEST_F(GoodsJourney, ACodeAnotherItemHoldsIsRefusedAndAComponentIsDeletedFromTheMenu) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name) Values (2, 1, 1, '01', '五金')"),
+                        QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit) Values (1, 2, 'A01', '螺丝', '个'), "
+                                       "(2, 2, 'B02', '螺母', '个'), (3, 2, 'C03', '螺栓套件', '套')"),
+                        QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '总仓', 'B02', 40)"),
+                        QStringLiteral("Insert Into SC_BOM (ID, ParentCode, Code, Name, Amount, OrderNo) Values "
+                                       "(1, 'C03', 'A01', '螺丝', 2, 1), (2, 'C03', 'B02', '螺母', 1, 2)")});
+  // This build hides the bill-of-materials tab (a brand switch set at start-up); a build that
+  // shows it is what the tab's part of this journey stands for.
+  gHideBOM = 0;
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("商品管理")}));
+  auto* w = qobject_cast<frmGoods*>(topLevel(QStringLiteral("frmGoods")));
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, groupText(w->treeGroup, QStringLiteral("五金"))));
+  const int nameCol = gridCol(w->grdPage, QStringLiteral("名称"));
+
+  // 螺丝 given the code of 螺母: the form says so and stays open; nothing is stored.
+  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("名称"), QStringLiteral("螺丝")), nameCol);
+  bool stayedOpen = false;
+  modal.answer(QStringLiteral("记录没有保存：编码B02已经存在，请重新输入!"), vbOK);
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    QLineEdit* code = dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox;
+    code->selectAll();
+    typeInto(code, QStringLiteral("B02"));
+    clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
+    stayedOpen = d->isVisible();
+    clickToolButton(dlg->tbrTop, QStringLiteral("Cancel"));
+    return d->result();
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrTop0, QStringLiteral("修改")));
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_TRUE(messages().contains(QStringLiteral("记录没有保存：编码B02已经存在，请重新输入!")));
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select Code From Pub_CJB Order By ID")),
+            (QStringList{QStringLiteral("A01"), QStringLiteral("B02"), QStringLiteral("C03")}));
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select CLCode, Amount From JXC_CKCJB")), QStringList{QStringLiteral("B02|40")});
+  EXPECT_EQ(gridColumn(w->grdPage, QStringLiteral("编码")),
+            (QStringList{QStringLiteral("A01"), QStringLiteral("B02"), QStringLiteral("C03")}));
+
+  // 螺栓套件's bill of materials: 螺母 deleted from the tab's context menu.
+  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("名称"), QStringLiteral("螺栓套件")), nameCol);
+  QTabBar* tabs = w->TabProp->tabBar();
+  clickAt(tabs, tabs->tabRect(2).center());
+  FlexGrid* bom = w->grdProp[2];
+  ASSERT_EQ(gridColumn(bom, QStringLiteral("物料名称")), (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺母")}));
+  const int bomName = gridCol(bom, QStringLiteral("物料名称"));
+  const GridSpot nut = gridCell(bom, gridRow(bom, QStringLiteral("物料名称"), QStringLiteral("螺母")), bomName);
+  ASSERT_TRUE(nut.widget);
+  QTest::mouseClick(nut.widget, Qt::LeftButton, Qt::NoModifier, nut.pos);
+  QTest::mouseClick(nut.widget, Qt::RightButton, Qt::NoModifier, nut.pos);
+  settle();
+  QMenu* menu = nullptr;
+  for (QMenu* m : w->findChildren<QMenu*>(QStringLiteral("Popup")))
+    if (m->isVisible()) menu = m;
+  ASSERT_TRUE(menu);
+  QAction* del = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == QStringLiteral("删除")) del = a;
+  ASSERT_TRUE(del);
+  modal.answer(QStringLiteral("删除"), vbYes, ModalDriver::Contains);
+  clickAt(menu, menu->actionGeometry(del).center());
+  EXPECT_EQ(gridColumn(bom, QStringLiteral("物料名称")), QStringList{QStringLiteral("螺丝")});
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select Code From SC_BOM Where ParentCode='C03'")),
+            QStringList{QStringLiteral("A01")});
+
+  // A new component row shows the chooser's button at the right of its code cell once pressed.
+  ASSERT_TRUE(clickToolButton(w->tbrProp[0], QStringLiteral("Add")));
+  const int added = bom->Rows() - 1;
+  const int codeCol = bom->ColIndex(QStringLiteral("Code"));
+  clickGridCell(bom, added, codeCol);
+  EXPECT_TRUE(bom->Cell(flexcpPicture, added, codeCol).isValid());
+  EXPECT_EQ(bom->Cell(flexcpPictureAlignment, added, codeCol).toInt(), 7);
+  EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
+}
+
 }  // namespace
+

@@ -71,6 +71,8 @@ const FunctionCase kFunctionCases[] = {
     {"Select Abs(-2.5), Abs(-7), Sgn(-3), Sgn(0)", "2.5|7|-1|0"},
     {"Select Round(2.5), Round(3.5), Round(-2.5), Round(0.125, 2), Round(0.375, 2), Round(7)",
      "2|4|-2|0.12|0.38|7"},
+    // Rounded on the decimal value: 2.675 and 1.015 are halves, though their doubles lie below.
+    {"Select Round(2.675, 2), Round(1.015, 2), Round(-1.015, 2)", "2.68|1.02|-1.02"},
 
     // The operators routed to functions.
     {"Select Null & Null, Null & 'a', 1.5 & 'x', 2.0 & ''", "NULL|a|1.5x|2"},

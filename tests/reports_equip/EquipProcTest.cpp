@@ -159,8 +159,8 @@ TEST_P(EquipProcTest, UsageRollsUpIntoMonthsQuartersAndYears) {
   EXPECT_DOUBLE_EQ(num(QStringLiteral("Select WHDays") + q1), 32);
   EXPECT_DOUBLE_EQ(num(QStringLiteral("Select LYDays1") + q1), 26);  // 11 out + 15 in use
   EXPECT_DOUBLE_EQ(num(QStringLiteral("Select YZHours") + q1), 2.5);
-  // The year total is whole, halves up; its quarter column keeps the fraction.
-  EXPECT_DOUBLE_EQ(num(QStringLiteral("Select YZHours From Equip_TJY Where ObjID=1 And TJYear=2021")), 3);
+  // The year total is whole, a half to the even neighbour; its quarter column keeps the fraction.
+  EXPECT_DOUBLE_EQ(num(QStringLiteral("Select YZHours From Equip_TJY Where ObjID=1 And TJYear=2021")), 2);
   EXPECT_DOUBLE_EQ(num(QStringLiteral("Select YZHours1 From Equip_TJY Where ObjID=1 And TJYear=2021")), 2.5);
   EXPECT_DOUBLE_EQ(mdlRpt::CalcEquipTJ(QStringLiteral("LJYZHours"), 1, 2021, 2, 1), 0);
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "common/Decimal.h"
 #include "common/Vb.h"
 #include "platform/db/AccessSql.h"
 
@@ -75,7 +76,7 @@ bool NumberOf(Val* v, double* out) {
 bool IntOf(Val* v, qint64* out) {
   double d;
   if (!NumberOf(v, &d) || !std::isfinite(d) || std::fabs(d) > 9.0e18) return false;
-  *out = qint64(std::nearbyint(d));  // VB rounds half to even when it needs a whole number
+  *out = qint64(Decimal::Round(d, 0));  // VB rounds half to even when it needs a whole number
   return true;
 }
 
@@ -401,7 +402,7 @@ void FnDivisor(Ctx* c, int, Val** a) {
   sqlite3_result_double(c, d);
 }
 
-// VB's Round: half to even ("banker's rounding").
+// VB's Round: half to even ("banker's rounding"), on the decimal value the double stands for.
 void FnRound(Ctx* c, int n, Val** a) {
   double d;
   if (!NumberOf(a[0], &d)) return sqlite3_result_null(c);
@@ -409,12 +410,7 @@ void FnRound(Ctx* c, int n, Val** a) {
   if (n > 1 && !IsNull(a[1]) && !IntOf(a[1], &places)) return sqlite3_result_error(c, kTypeMismatch, -1);
   if (places < 0 || places > 22) return sqlite3_result_error(c, kInvalidCall, -1);
   if (sqlite3_value_type(a[0]) == SQLITE_INTEGER) return sqlite3_result_value(c, a[0]);
-  const int mode = std::fegetround();
-  std::fesetround(FE_TONEAREST);
-  const double scale = std::pow(10.0, double(places));
-  const double scaled = d * scale;
-  double r = std::isfinite(scaled) ? std::nearbyint(scaled) / scale : d;
-  std::fesetround(mode);
+  const double r = Decimal::Round(d, int(places));
   if (places == 0)
     SetNumber(c, r);
   else

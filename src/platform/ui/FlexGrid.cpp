@@ -342,6 +342,8 @@ QVariant FlexGrid::Cell(int setting, int row1, int col1, int row2, int col2) con
       return fixed ? FixedAlignment(col1) : m.col(col1).align;
     case flexcpPicture:
       return a && (a->has & FlexCellAttr::HasPicture) ? a->picture : QVariant();
+    case flexcpPictureAlignment:
+      return a && (a->has & FlexCellAttr::HasPictureAlign) ? a->pictureAlign : 0;
     case flexcpChecked:
       if (fixed || m.col(col1).dataType != flexDTBoolean) return 0;
       return m.isChecked(row1, col1) ? 1 : 2;
@@ -406,6 +408,13 @@ void FlexGrid::SetCell(int setting, int row1, int col1, int row2, int col2, cons
       });
       break;
     }
+    case flexcpPictureAlignment:
+      each([&](int r, int c) {
+        FlexCellAttr& at = m.attrFor(r, c);
+        at.pictureAlign = value.toInt();
+        at.has |= FlexCellAttr::HasPictureAlign;
+      });
+      break;
     case flexcpPicture: {
       const bool clear = !value.isValid() || value.isNull();
       each([&](int r, int c) {

@@ -40,6 +40,7 @@ enum FlexCellSetting : int {
   flexcpText = 0,           // the cell's text (a range gives tab/CR separated texts)
   flexcpAlignment = 2,      // alignment code as ColAlignment; unset = the column's
   flexcpPicture = 3,        // QPixmap / QIcon / QImage; an empty variant clears it
+  flexcpPictureAlignment = 4,  // flexPicAlign*: 0-2 at the left (unset), 6-8 at the right edge
   flexcpChecked = 5,        // 1 checked, 2 unchecked, 0 no check box (read-only: from text)
   flexcpBackColor = 6,      // Windows colour; unset reads as BackColor (BackColorFixed)
   flexcpForeColor = 7,      // Windows colour; unset reads as ForeColor (ForeColorFixed)

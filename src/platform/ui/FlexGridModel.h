@@ -25,12 +25,14 @@ struct FlexCellAttr {
     HasAlign = 16,
     HasPicture = 32,
     HasData = 64,
+    HasPictureAlign = 128,
   };
   int slot = 0;
   quint16 has = 0;
   int back = 0;
   int fore = 0;
   int align = 0;
+  int pictureAlign = 0;
   bool bold = false;
   bool underline = false;
   QVariant picture;

@@ -295,7 +295,13 @@ void FlexGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
   // picture
   if (a && (a->has & FlexCellAttr::HasPicture)) {
     const QPixmap pix = fgvd::PixmapOf(a->picture, std::max(1, std::min(rect.height() - 2, 16)));
-    if (!pix.isNull()) {
+    const bool right = (a->has & FlexCellAttr::HasPictureAlign) && a->pictureAlign >= 6 && a->pictureAlign <= 8;
+    if (!pix.isNull() && right) {
+      // A button at the cell's right edge (a chooser): the text keeps the room left of it.
+      const QPoint at(content.right() - pix.width() + 1, rect.top() + (rect.height() - pix.height()) / 2);
+      painter->drawPixmap(at, pix);
+      content.setRight(content.right() - pix.width() - 2);
+    } else if (!pix.isNull()) {
       const QPoint at(content.left(), rect.top() + (rect.height() - pix.height()) / 2);
       painter->drawPixmap(at, pix);
       content.setLeft(content.left() + pix.width() + 2);
