@@ -2,8 +2,11 @@
 // disposed of; a refused quantity changes nothing in the database, an accepted one is stored on
 // the row at once and the asset is recounted with it. On the stand-alone file and, when a
 // server is given, on PostgreSQL.
+#include <sqlite3.h>
+
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -221,5 +224,270 @@ class DisposalEditPgTest : public DisposalEditTest {
 TEST_F(DisposalEditPgTest, RefusedQuantitiesChangeNothingAndAcceptedOnesAreStoredAtOnce) { runDisposals(); }
 
 TEST_F(DisposalEditPgTest, TwoUsersNeverDisposeOfMoreThanTheAssetHas) { runRace(); }
+
+}  // namespace
+
+// SQLite's own file system under a default of the test's that reports when a connection gives
+// up its lock on a main database file after writing, on the thread that gave it up: the moment
+// a user's transaction (or the check's transaction before it) has ended, when another user may
+// take the file.
+namespace {
+
+struct DisposalWatchedFile {
+  sqlite3_file base;
+  sqlite3_file* real;
+  bool mainDb;
+  int level;
+  bool wrote;
+};
+
+sqlite3_vfs* gDisposalRealVfs = nullptr;
+sqlite3_vfs gDisposalVfs;
+sqlite3_io_methods gDisposalMethods;
+// Run once, when a connection of the armed thread ends its write and holds no lock any more.
+std::function<void()> gDisposalOnRelease;
+std::thread::id gDisposalArmedThread;
+
+sqlite3_file* DisposalReal(sqlite3_file* f) { return reinterpret_cast<DisposalWatchedFile*>(f)->real; }
+
+int DisposalUnlock(sqlite3_file* f, int level) {
+  auto* w = reinterpret_cast<DisposalWatchedFile*>(f);
+  const int rc = w->real->pMethods->xUnlock(w->real, level);
+  w->level = level;
+  if (rc == SQLITE_OK && level == SQLITE_LOCK_NONE && w->mainDb && w->wrote) {
+    w->wrote = false;
+    if (gDisposalOnRelease && std::this_thread::get_id() == gDisposalArmedThread) {
+      const std::function<void()> run = std::move(gDisposalOnRelease);
+      gDisposalOnRelease = nullptr;
+      run();
+    }
+  }
+  return rc;
+}
+
+int DisposalLock(sqlite3_file* f, int level) {
+  auto* w = reinterpret_cast<DisposalWatchedFile*>(f);
+  const int rc = w->real->pMethods->xLock(w->real, level);
+  if (rc == SQLITE_OK) {
+    w->level = level;
+    if (level >= SQLITE_LOCK_RESERVED) w->wrote = true;
+  }
+  return rc;
+}
+
+int DisposalOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+  auto* w = reinterpret_cast<DisposalWatchedFile*>(f);
+  w->real = reinterpret_cast<sqlite3_file*>(reinterpret_cast<char*>(f) + sizeof(DisposalWatchedFile));
+  w->mainDb = (flags & SQLITE_OPEN_MAIN_DB) != 0;
+  w->level = SQLITE_LOCK_NONE;
+  w->wrote = false;
+  const int rc = gDisposalRealVfs->xOpen(gDisposalRealVfs, name, w->real, flags, outFlags);
+  f->pMethods = w->real->pMethods ? &gDisposalMethods : nullptr;
+  return rc;
+}
+
+// Installs the watching file system as the default for connections opened from now on.
+void DisposalWatchFiles() {
+  if (gDisposalRealVfs) return;
+  gDisposalRealVfs = sqlite3_vfs_find(nullptr);
+  gDisposalVfs = *gDisposalRealVfs;
+  // Version 2: the real system's calls that take the file system itself get the real one.
+  gDisposalVfs.iVersion = 2;
+  gDisposalVfs.zName = "qxdisposalwatch";
+  gDisposalVfs.szOsFile = int(sizeof(DisposalWatchedFile)) + gDisposalRealVfs->szOsFile;
+  gDisposalVfs.xOpen = DisposalOpen;
+  gDisposalVfs.xDelete = [](sqlite3_vfs*, const char* n, int sync) {
+    return gDisposalRealVfs->xDelete(gDisposalRealVfs, n, sync);
+  };
+  gDisposalVfs.xAccess = [](sqlite3_vfs*, const char* n, int flags, int* out) {
+    return gDisposalRealVfs->xAccess(gDisposalRealVfs, n, flags, out);
+  };
+  gDisposalVfs.xFullPathname = [](sqlite3_vfs*, const char* n, int size, char* out) {
+    return gDisposalRealVfs->xFullPathname(gDisposalRealVfs, n, size, out);
+  };
+  gDisposalVfs.xDlOpen = [](sqlite3_vfs*, const char* n) { return gDisposalRealVfs->xDlOpen(gDisposalRealVfs, n); };
+  gDisposalVfs.xDlError = [](sqlite3_vfs*, int n, char* out) { gDisposalRealVfs->xDlError(gDisposalRealVfs, n, out); };
+  gDisposalVfs.xDlSym = [](sqlite3_vfs*, void* h, const char* s) { return gDisposalRealVfs->xDlSym(gDisposalRealVfs, h, s); };
+  gDisposalVfs.xDlClose = [](sqlite3_vfs*, void* h) { gDisposalRealVfs->xDlClose(gDisposalRealVfs, h); };
+  gDisposalVfs.xRandomness = [](sqlite3_vfs*, int n, char* out) {
+    return gDisposalRealVfs->xRandomness(gDisposalRealVfs, n, out);
+  };
+  gDisposalVfs.xSleep = [](sqlite3_vfs*, int us) { return gDisposalRealVfs->xSleep(gDisposalRealVfs, us); };
+  gDisposalVfs.xCurrentTime = [](sqlite3_vfs*, double* t) { return gDisposalRealVfs->xCurrentTime(gDisposalRealVfs, t); };
+  gDisposalVfs.xGetLastError = [](sqlite3_vfs*, int n, char* out) {
+    return gDisposalRealVfs->xGetLastError(gDisposalRealVfs, n, out);
+  };
+  gDisposalVfs.xCurrentTimeInt64 = [](sqlite3_vfs*, sqlite3_int64* t) {
+    return gDisposalRealVfs->xCurrentTimeInt64(gDisposalRealVfs, t);
+  };
+  // Version 1 of the file calls: no shared memory (the data files keep the rollback journal)
+  // and no memory mapping.
+  gDisposalMethods = {};
+  gDisposalMethods.iVersion = 1;
+  gDisposalMethods.xClose = [](sqlite3_file* f) { return DisposalReal(f)->pMethods->xClose(DisposalReal(f)); };
+  gDisposalMethods.xRead = [](sqlite3_file* f, void* p, int n, sqlite3_int64 o) {
+    return DisposalReal(f)->pMethods->xRead(DisposalReal(f), p, n, o);
+  };
+  gDisposalMethods.xWrite = [](sqlite3_file* f, const void* p, int n, sqlite3_int64 o) {
+    return DisposalReal(f)->pMethods->xWrite(DisposalReal(f), p, n, o);
+  };
+  gDisposalMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+    return DisposalReal(f)->pMethods->xTruncate(DisposalReal(f), n);
+  };
+  gDisposalMethods.xSync = [](sqlite3_file* f, int flags) { return DisposalReal(f)->pMethods->xSync(DisposalReal(f), flags); };
+  gDisposalMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+    return DisposalReal(f)->pMethods->xFileSize(DisposalReal(f), n);
+  };
+  gDisposalMethods.xLock = DisposalLock;
+  gDisposalMethods.xUnlock = DisposalUnlock;
+  gDisposalMethods.xCheckReservedLock = [](sqlite3_file* f, int* out) {
+    return DisposalReal(f)->pMethods->xCheckReservedLock(DisposalReal(f), out);
+  };
+  gDisposalMethods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+    return DisposalReal(f)->pMethods->xFileControl(DisposalReal(f), op, arg);
+  };
+  gDisposalMethods.xSectorSize = [](sqlite3_file* f) { return DisposalReal(f)->pMethods->xSectorSize(DisposalReal(f)); };
+  gDisposalMethods.xDeviceCharacteristics = [](sqlite3_file* f) {
+    return DisposalReal(f)->pMethods->xDeviceCharacteristics(DisposalReal(f));
+  };
+  sqlite3_vfs_register(&gDisposalVfs, 1);
+}
+
+void DisposalUnwatchFiles() {
+  if (!gDisposalRealVfs) return;
+  sqlite3_vfs_register(gDisposalRealVfs, 1);
+  sqlite3_vfs_unregister(&gDisposalVfs);
+  gDisposalRealVfs = nullptr;
+}
+
+// Polls until the condition holds; false after half a minute without it.
+bool DisposalEventually(const std::function<bool()>& cond) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!cond()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// The other user's page raising bill 6's disposal of asset 1 to 4, as the page does it: the
+// asset held, what it may still have disposed of counted with everything stored, and the
+// quantity stored only within that. True when stored.
+bool DisposalOtherUserRaises(DataLink& link) {
+  if (!link.BeginTrans()) return false;
+  if (link.OnServer()) link.OpenRs(QStringLiteral("Select ID From EquipMent Where ID=1 For Update"));
+  RecordsetPtr rs =
+      link.OpenRs(QStringLiteral("Select Sum(AmountEx) As Done From T_BillLine Where ObjID=1 And ID<>601"));
+  const double others = rs && !rs->Eof() ? vb::Val(vb::CStr(rs->Value(0))) : 0;
+  // Asset 1: 6 issued, none written off.
+  if (4 > 6 - others) {
+    link.RollbackTrans();
+    return false;
+  }
+  link.Execute(QStringLiteral("Update T_BillLine Set AmountEx=4 Where ID=601"));
+  return link.CommitTrans();
+}
+
+// The disposal race where the other user's quantity is stored after this user's check and
+// before this user's store: it has to wait for the store, and then it is refused.
+class DisposalRaceTest : public DisposalEditTest {
+ protected:
+  void TearDown() override {
+    gDisposalOnRelease = nullptr;
+    if (swappedDb_) {
+      gSys.DB->Close();
+      gSys.DB = swappedDb_;
+    }
+    DisposalUnwatchFiles();
+    DisposalEditTest::TearDown();
+  }
+
+  // The data file reopened under the watching file system.
+  void watchDataFile() {
+    DisposalWatchFiles();
+    swappedDb_ = gSys.DB;
+    gSys.DB = testdb::OpenInstallFile(install, QStringLiteral("qxrecordsData.sys"));
+    ASSERT_TRUE(gSys.DB);
+  }
+
+  static qint32 backendPid(DataLink& link) {
+    RecordsetPtr rs = link.OpenRs(QStringLiteral("Select pg_backend_pid() As P"));
+    return rs && !rs->Eof() ? vb::CLng(vb::CStr(rs->Value(0))) : 0;
+  }
+
+  void runCheckThenOtherThenStore() {
+    const bool server = !serverDatabase().isEmpty();
+    if (!server) watchDataFile();
+    buildWorld();
+    okEveryMessage();
+    std::shared_ptr<DataLink> other = secondLink();
+    ASSERT_TRUE(other);
+    std::atomic<bool> otherDone = false, otherStored = false;
+    auto otherUser = [&] {
+      otherStored = DisposalOtherUserRaises(*other);
+      otherDone = true;
+    };
+    openBill(
+        RecordOperType::Edit, 5,
+        [&](dlgInputEx* d) {
+          d->grdPage->SetRows(d->grdPage->FixedRows());
+          addLine(d, {{"ID", "501"}, {"ObjID", "1"}, {"AmountEx", "1"}, {"Amount", "1"}});
+          bool accepted = false;
+          if (!server) {
+            // On the file the other user comes in the moment this user's connection first gives
+            // the file up after writing: right after the check where the store is not part of its
+            // transaction.
+            gDisposalArmedThread = std::this_thread::get_id();
+            gDisposalOnRelease = otherUser;
+            accepted = typeInto(d, 1, "AmountEx", "4");
+          } else {
+            // On the server a third session holds this user's row, so that his store waits
+            // there, after the check; the other user comes in while it waits, and the row is let
+            // go once the other has stored or waits himself.
+            std::shared_ptr<DataLink> rowHolder = secondLink(), watch = secondLink();
+            const qint32 firstPid = backendPid(*gSys.DB), otherPid = backendPid(*other);
+            ASSERT_TRUE(rowHolder->BeginTrans());
+            ASSERT_TRUE(rowHolder->OpenRs(QStringLiteral("Select ID From T_BillLine Where ID=501 For Update")));
+            auto waits = [&](qint32 pid) {
+              RecordsetPtr rs = watch->OpenRs(QStringLiteral("Select Count(*) As N From pg_locks Where pid=") +
+                                              QString::number(pid) + QStringLiteral(" And Not granted"));
+              return rs && !rs->Eof() && vb::CLng(vb::CStr(rs->Value(0))) > 0;
+            };
+            std::thread conductor([&] {
+              EXPECT_TRUE(DisposalEventually([&] { return waits(firstPid); })) << "this user's store waits on its row";
+              std::thread otherThread(otherUser);
+              EXPECT_TRUE(DisposalEventually([&] { return otherDone || waits(otherPid); }));
+              rowHolder->RollbackTrans();
+              otherThread.join();
+            });
+            accepted = typeInto(d, 1, "AmountEx", "4");
+            conductor.join();
+          }
+          // This user checked first and is taken; the other, counting this user's 4, is refused.
+          EXPECT_TRUE(accepted);
+          EXPECT_EQ(messages(), QStringList());
+          EXPECT_TRUE(otherDone);
+          EXPECT_FALSE(otherStored);
+          d->CancelInput();
+        },
+        kDisposal);
+    EXPECT_EQ(rows("Select ID, AmountEx From T_BillLine Where ObjID=1 Order By ID"), (QStringList{"501|4", "601|2"}));
+    EXPECT_EQ(rows("Select AmountOut, AmountHB From EquipMent Where ID=1"), QStringList{"6|6"});
+  }
+
+  std::shared_ptr<DataLink> swappedDb_;
+};
+
+TEST_F(DisposalRaceTest, AnotherUsersDisposalBetweenCheckAndStoreIsCounted) { runCheckThenOtherThenStore(); }
+
+class DisposalRacePgTest : public DisposalRaceTest {
+ protected:
+  void SetUp() override {
+    QX_REQUIRE_PG_SERVER();
+    useServer(QStringLiteral("qx_pageedit"));
+  }
+};
+
+TEST_F(DisposalRacePgTest, AnotherUsersDisposalBetweenCheckAndStoreIsCounted) { runCheckThenOtherThenStore(); }
 
 }  // namespace

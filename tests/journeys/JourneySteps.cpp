@@ -27,14 +27,20 @@ void addUser(ModalDriver& modal, dlgPerm* perm, const QString& name) {
 }
 
 int addViewOnlyUser(ModalDriver& modal, dlgPerm* perm, const QString& name, const QString& msgId) {
+  return addUserWithRights(modal, perm, name, msgId, {QStringLiteral("R1")});
+}
+
+int addUserWithRights(ModalDriver& modal, dlgPerm* perm, const QString& name, const QString& msgId,
+                      const QStringList& rights) {
   addUser(modal, perm, name);
   EXPECT_TRUE(clickTreeItem(perm->treeUser, name));
-  // A new user may do everything by default: all is cleared, then the view ticked.
+  // A new user may do everything by default: all is cleared, then the rights ticked.
   clickToolButton(perm->tblSel, QStringLiteral("全清"));
   int row = -1;
   for (int r = perm->grdPage->FixedRows(); r < perm->grdPage->Rows(); ++r)
     if (perm->grdPage->TextMatrix(r, 0) == msgId) row = r;
-  if (row > 0) clickGridCell(perm->grdPage, row, perm->grdPage->ColIndex(QStringLiteral("R1")));
+  if (row > 0)
+    for (const QString& right : rights) clickGridCell(perm->grdPage, row, perm->grdPage->ColIndex(right));
   modal.answer(QStringLiteral("已经成功保存！"), vbOK);
   clickToolButton(perm->tblSel, QStringLiteral("保存"));
   clickToolButton(perm->tblSel, QStringLiteral("退出"));

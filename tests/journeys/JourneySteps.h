@@ -22,4 +22,9 @@ void addUser(ModalDriver& modal, dlgPerm* perm, const QString& name);
 // rights grid (-1 when the grid has none).
 int addViewOnlyUser(ModalDriver& modal, dlgPerm* perm, const QString& name, const QString& msgId);
 
+// As addViewOnlyUser, with the rights of the item's columns (keys "R1" view, "R2" add, "R3"
+// edit ...) ticked.
+int addUserWithRights(ModalDriver& modal, dlgPerm* perm, const QString& name, const QString& msgId,
+                      const QStringList& rights);
+
 }  // namespace journey

@@ -1,6 +1,7 @@
 // Customers kept in their own window: 客户管理 opened from the navigation pane, a customer
 // added and found again by the search bar, then picked into a new contract's customer field
-// through the field's lookup button; a user who may only view customers is refused an add.
+// through the field's lookup button; a user who may only view customers is refused an add; with
+// only own records open to change, another user's customer stays shut in the list's cells.
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -47,6 +48,21 @@ class PartnerJourney : public JourneyTest {
       if (doc->isVisible() && doc->SoftID() == softId) return doc;
     return nullptr;
   }
+  // Adds a customer with "增加", its name and contact typed into the input dialog; the customer
+  // just added is the current row, its form under the list.
+  void addCustomer(frmDocument* w, const QString& name) {
+    modal.answerDialog(QStringLiteral("dlgInputEx"), [name](QDialog* d) {
+      auto* dlg = static_cast<dlgInputEx*>(d);
+      typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, name);
+      typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("LinkMan"))->txtBox, QStringLiteral("王经理"));
+      clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
+      return d->result();
+    });
+    ASSERT_TRUE(clickToolButton(w->tbrTop[1], QStringLiteral("增加")));
+    auto* shown = find<QLineEdit>(w->picPropPanel, QStringLiteral("picPropPanelName"));
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), name);
+  }
   static QPushButton* lookupButton(dlgInputEx* dlg, const QString& field) {
     for (ControlItem* item : dlg->mCtrlItems->Items())
       if (item->ControlType == CtrlCommandButton && item->FieldName.compare(field, Qt::CaseInsensitive) == 0)
@@ -83,20 +99,7 @@ TEST_F(PartnerJourney, CustomerAddedFoundAndPickedIntoAContract) {
   });
   ASSERT_TRUE(clickToolButton(w->tbrGroup, QStringLiteral("下级")));
   ASSERT_TRUE(treeItem(w->treeGroup, QStringLiteral("华东")));
-  for (const QString& name : {QStringLiteral("华东贸易公司"), QStringLiteral("东方物流")}) {
-    modal.answerDialog(QStringLiteral("dlgInputEx"), [name](QDialog* d) {
-      auto* dlg = static_cast<dlgInputEx*>(d);
-      typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, name);
-      typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("LinkMan"))->txtBox, QStringLiteral("王经理"));
-      clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
-      return d->result();
-    });
-    ASSERT_TRUE(clickToolButton(w->tbrTop[1], QStringLiteral("增加")));
-    // The customer just added is the current row, its form under the list.
-    auto* shown = find<QLineEdit>(w->picPropPanel, QStringLiteral("picPropPanelName"));
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text(), name);
-  }
+  for (const QString& name : {QStringLiteral("华东贸易公司"), QStringLiteral("东方物流")}) addCustomer(w, name);
   EXPECT_EQ(fileValue("Select Code From Pub_Customer Where Name='华东贸易公司'").toString(), QStringLiteral("KH0001"));
   EXPECT_EQ(fileValue("Select G.Name From Pub_Customer C, Pub_CusGroup G Where G.ID=C.GroupID And C.Name='东方物流'")
                 .toString(),
@@ -175,6 +178,74 @@ TEST_F(PartnerJourney, UserWhoMayOnlyViewCustomersIsRefusedAnAdd) {
   ASSERT_TRUE(clickToolButton(partners->Doc()->tbrTop[1], QStringLiteral("增加")));
   EXPECT_EQ(messages().value(messages().size() - 1), denial);
   EXPECT_EQ(fileValue("Select Count(*) From Pub_Customer").toInt(), 0);
+}
+
+// With "无审核权限仅能修改删除自己的单据" on, a user without the audit right cannot rename another
+// user's customer in the list's own cell: the cell stays shut with the owner's name and the data
+// file keeps the old name. His own customer he renames there.
+TEST_F(PartnerJourney, OnlyOwnCustomersAreRenamedInTheList) {
+  ASSERT_TRUE(startAndLogin());
+  ASSERT_TRUE(openModule(QStringLiteral("客户管理")));
+  auto* partners = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  ASSERT_TRUE(partners);
+  ASSERT_TRUE(clickTreeItem(partners->Doc()->treeGroup, QStringLiteral("所有")));
+  addCustomer(partners->Doc(), QStringLiteral("华东贸易公司"));
+  EXPECT_EQ(fileValue("Select BillMan From Pub_Customer Where Name='华东贸易公司'").toString(), QStringLiteral("Admin"));
+  partners->close();
+  settle();
+
+  // 文件 → 用户设置: 小王 may view, add and change customers, but not approve them.
+  modal.answerDialog(QStringLiteral("dlgPerm"), [this](QDialog* d) {
+    EXPECT_GT(addUserWithRights(modal, static_cast<dlgPerm*>(d), QStringLiteral("小王"), QStringLiteral("1213"),
+                                {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}),
+              0);
+    return d->result();
+  });
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("文件"), QStringLiteral("用户设置")}));
+  // The option is a parameter row of the data file, as the options window stores it (the
+  // window's tree leads to no page that shows its box); the program reads it when it starts.
+  execFile(dataFile(), {"Delete From Pub_ParmSet Where Code='OnlyOperMe'",
+                        "Insert Into Pub_ParmSet (ParentID, ID, Code, Value) Values (0, 0, 'OnlyOperMe', '1')"});
+  closeProgram();
+  ASSERT_TRUE(startAndLogin(QStringLiteral("小王")));
+
+  ASSERT_TRUE(openModule(QStringLiteral("客户管理")));
+  partners = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  ASSERT_TRUE(partners);
+  frmDocument* w = partners->Doc();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  addCustomer(w, QStringLiteral("东方物流"));
+  EXPECT_EQ(fileValue("Select BillMan From Pub_Customer Where Name='东方物流'").toString(), QStringLiteral("小王"));
+  const int nameCol = gridCol(w->grdPage, QStringLiteral("客户名称"));
+  ASSERT_GT(nameCol, 0);
+
+  // Admin's customer: neither F2 nor a typed letter opens its cell, and Enter stores nothing.
+  const QString locked = QStringLiteral("该单据由[Admin]制作，只有具有审核权限能够修改其他人的信息，无审核权限只能修改自己的信息！");
+  const int shown = int(messages().size());
+  int row = gridRow(w->grdPage, QStringLiteral("客户名称"), QStringLiteral("华东贸易公司"));
+  ASSERT_GT(row, 0);
+  clickGridCell(w->grdPage, row, nameCol);
+  modal.answer(locked, vbOK);
+  pressKey(focused(w->grdPage), Qt::Key_F2);
+  modal.answer(locked, vbOK);
+  typeKeys(focused(w->grdPage), QStringLiteral("X"));
+  pressKey(focused(w->grdPage), Qt::Key_Return);
+  EXPECT_EQ(messages().mid(shown), (QStringList{locked, locked}));
+  EXPECT_EQ(w->grdPage->TextMatrix(row, nameCol), QStringLiteral("华东贸易公司"));
+  EXPECT_EQ(fileValue("Select Name From Pub_Customer Where BillMan='Admin'").toString(), QStringLiteral("华东贸易公司"));
+
+  // His own customer: F2, the new name, Enter.
+  row = gridRow(w->grdPage, QStringLiteral("客户名称"), QStringLiteral("东方物流"));
+  ASSERT_GT(row, 0);
+  clickGridCell(w->grdPage, row, nameCol);
+  pressKey(focused(w->grdPage), Qt::Key_F2);
+  QWidget* editor = focused(w->grdPage);
+  ASSERT_TRUE(editor) << "no cell editor opened";
+  typeInto(editor, QStringLiteral("东方物流集团"), true);
+  EXPECT_EQ(w->grdPage->TextMatrix(row, nameCol), QStringLiteral("东方物流集团"));
+  EXPECT_EQ(fileValue("Select Name From Pub_Customer Where BillMan='小王'").toString(), QStringLiteral("东方物流集团"));
+  EXPECT_EQ(messages().mid(shown), (QStringList{locked, locked}));
+  EXPECT_EQ(errorLog(), QString());
 }
 
 }  // namespace
