@@ -16,6 +16,8 @@ const QList<KeyedTable> kKeyedTables = {
     {"datafile", "Mem_Group", "ID", ""},
     {"datafile", "HT_Group", "ID", ""},
     {"datafile", "Pub_CJGroup", "ID", ""},
+    {"datafile", "OA_FlowList", "ID", ""},
+    {"datafile", "OA_FlowStep", "ID", ""},
     {"qxcfg", "SoftParm", "SoftID", ""},
     {"qxcfg", "GridList", "GridType", ""},
     {"qxcfg", "GridDisp", "GridType;Key", "ID"},
@@ -52,6 +54,13 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "SoftParm", "SoftID=17", "RoleStrIndex", ""},
     {"qxcfg", "SoftParm", "SoftID=17", "StrNavIndex", ""},
     {"qxcfg", "SoftParm", "SoftID=17", "TabPropInfo", ""},
+    // The build of commit c8c254a.
+    {"qxcfg", "DBTblList", "ID=2001", "Cols", "2"},
+    {"qxcfg", "DBTblList", "ID=3010", "Cols", "2"},
+    {"qxcfg", "DBTblList", "ID=4001", "Cols", "2"},
+    {"qxcfg", "DBTblList", "ID=4001", "NeedAuth", "0"},
+    {"qxcfg", "AnlyList", "ID=7101", "SqlQuery",
+     "Select DepartMent As Name, Count(*) As SumCount From RS_Employee Group By DepartMent Order By DepartMent"},
 };
 
 }  // namespace
