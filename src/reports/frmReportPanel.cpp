@@ -2,6 +2,7 @@
 // values pickers hand back.
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
