@@ -58,6 +58,18 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 cmake --build "$BUILD_DIR" --parallel "$JOBS"
 
+# Every source file of the program compiles on its own: without the precompiled header and the
+# unity batches, which hide a missing include. The program's library only, without optimisation
+# or debug information (QX_SANITIZE_NO_STANDALONE=1 leaves it out).
+if [ "${QX_SANITIZE_NO_STANDALONE:-0}" != 1 ]; then
+  SA_DIR="${BUILD_DIR}-standalone"
+  if [ ! -f "$SA_DIR/build.ninja" ]; then
+    cmake -S . -B "$SA_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O0 -g0" \
+      -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DQX_UNITY=OFF -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF
+  fi
+  cmake --build "$SA_DIR" --target qxcore --parallel "$JOBS"
+fi
+
 PG_DIR=""
 cleanup() { [ -n "$PG_DIR" ] && bash "$ROOT/scripts/pgtest.sh" stop "$PG_DIR" >/dev/null 2>&1 || true; }
 trap cleanup EXIT
