@@ -257,49 +257,60 @@ TEST(WorkbookLimits, CellsNoSheetCanHoldAreRefusedNotMoved) {
 
 #if !defined(__SANITIZE_ADDRESS__)
 // An address-space limit means nothing under AddressSanitizer, which reserves terabytes.
-TEST(WorkbookLimits, HostileWorkbooksAreReadOrRefusedWithinOneGigabyte) {
-  QTemporaryDir dir;
-  // 150 MB of short shared texts (a file of well under a megabyte), and 950 MB of them.
-  QByteArray rows;
-  for (int r = 1; r <= 1000; ++r)
-    rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\" t=\"s\"><v>" +
-            QByteArray::number(r) + "</v></c></row>";
-  const QString texts = dir.filePath(QStringLiteral("texts.xlsx"));
-  WtlBook(texts, rows, {}, 150);
-  const QString moreTexts = dir.filePath(QStringLiteral("more-texts.xlsx"));
-  WtlBook(moreTexts, rows, {}, 950);
-  // 5,000 rows with a cell in column A and one in column XFD.
-  QByteArray wide;
-  for (int r = 1; r <= 5000; ++r)
-    wide += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
-            QByteArray::number(r) + "</v></c><c r=\"XFD" + QByteArray::number(r) + "\"><v>9</v></c></row>";
-  const QString far = dir.filePath(QStringLiteral("xfd.xlsx"));
-  WtlBook(far, wide);
+namespace {
 
-  // The import keeps every row it is given (as its preview does), the whole-book reader
-  // everything: each file is read, or refused with a message.
-  const auto readOrRefused = [](const QString& path, int rows, int width) {
+// The import keeps every row it is given (as its preview does), the whole-book reader
+// everything: in a child that may grow by 1 GB, the file is read, its last row as the sheet
+// has it, or refused with a message naming why.
+bool WtlReadOrRefused(const QString& path, int rows, const QStringList& last, const QString& refusal) {
+  return WtlInLimitedChild(qint64(1) << 30, [&] {
     const WtlRead r = WtlReadRows(path);
-    const bool imported = r.ok ? r.rows.size() == rows && r.rows.value(rows - 1).size() == width : !r.error.isEmpty();
+    const bool imported = r.ok ? refusal.isEmpty() && r.rows.size() == rows && r.rows.value(rows - 1) == last
+                               : !refusal.isEmpty() && r.error.contains(refusal);
     WorkbookData book;
     QString error;
     const bool whole = ReadWorkbook(path, &book, &error) || !error.isEmpty();
     return imported && whole;
-  };
-  EXPECT_TRUE(WtlInLimitedChild(qint64(1) << 30, [&] { return readOrRefused(texts, 1000, 1); }));
-  EXPECT_TRUE(WtlInLimitedChild(qint64(1) << 30, [&] { return readOrRefused(moreTexts, 1000, 1); }));
-  EXPECT_TRUE(WtlInLimitedChild(qint64(1) << 30, [&] { return readOrRefused(far, 5000, 2); }));
+  });
+}
 
-  // What was read is right: the texts by their index, and the far column next to the first.
-  const WtlRead r = WtlReadRows(far);
-  ASSERT_TRUE(r.ok) << r.error.toStdString();
-  EXPECT_EQ(r.rows.value(4999), (QStringList{"5000", "9"}));
-  const WtlRead t = WtlReadRows(texts);
-  ASSERT_TRUE(t.ok) << t.error.toStdString();
-  EXPECT_EQ(t.rows.value(999), QStringList{"ab"});
-  const WtlRead m = WtlReadRows(moreTexts);
-  EXPECT_FALSE(m.ok);
-  EXPECT_TRUE(m.error.contains(QStringLiteral("文件太大"))) << m.error.toStdString();
+// 1,000 rows, each a shared text.
+QByteArray WtlTextRows() {
+  QByteArray rows;
+  for (int r = 1; r <= 1000; ++r)
+    rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\" t=\"s\"><v>" +
+            QByteArray::number(r) + "</v></c></row>";
+  return rows;
+}
+
+}  // namespace
+
+TEST(WorkbookLimits, ManyShortSharedTextsAreReadWithinOneGigabyte) {
+  // 150 MB of short texts in a file of well under a megabyte.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("texts.xlsx"));
+  WtlBook(path, WtlTextRows(), {}, 150);
+  EXPECT_TRUE(WtlReadOrRefused(path, 1000, {"ab"}, {}));
+}
+
+TEST(WorkbookLimits, SharedTextsPastTheCapAreRefusedWithAMessage) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("more-texts.xlsx"));
+  WtlBook(path, WtlTextRows(), {}, 950);
+  EXPECT_TRUE(WtlReadOrRefused(path, 1000, {}, QStringLiteral("文件太大")));
+}
+
+TEST(WorkbookLimits, CellsOutInColumnXfdCostWhatTheyHold) {
+  // 5,000 rows with a cell in column A and one in column XFD: the far column comes next to the
+  // first, the empty columns between are left out.
+  QTemporaryDir dir;
+  QByteArray wide;
+  for (int r = 1; r <= 5000; ++r)
+    wide += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+            QByteArray::number(r) + "</v></c><c r=\"XFD" + QByteArray::number(r) + "\"><v>9</v></c></row>";
+  const QString path = dir.filePath(QStringLiteral("xfd.xlsx"));
+  WtlBook(path, wide);
+  EXPECT_TRUE(WtlReadOrRefused(path, 5000, {"5000", "9"}, {}));
 }
 #endif
 
