@@ -332,3 +332,31 @@ TEST(WorkbookLimits, XlsFormulaCellsShowTheirResults) {
     EXPECT_EQ(r.rows.value(1), seen);
   }
 }
+
+TEST(WorkbookLimits, ADamagedSheetStreamEndsInAMessage) {
+  // Bytes of the sheet's compressed data overwritten: inflating it fails part way, and the
+  // readers, which read the part as a stream, must stop there instead of waiting for more.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("damaged.xlsx"));
+  QByteArray rows;
+  for (int r = 1; r <= 2000; ++r)
+    rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+            QByteArray::number(r * 7919 % 10007) + "</v></c></row>";
+  WtlBook(path, rows);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  const qsizetype sheet = bytes.indexOf("xl/worksheets/sheet1.xml");
+  ASSERT_GT(sheet, 0);
+  for (qsizetype i = sheet + 200; i < sheet + 260; ++i) bytes[i] = char(0xA5);
+  f.seek(0);
+  f.write(bytes);
+  f.close();
+  WorkbookData book;
+  QString error;
+  EXPECT_FALSE(ReadWorkbook(path, &book, &error));
+  EXPECT_FALSE(error.isEmpty());
+  const WtlRead r = WtlReadRows(path);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.isEmpty());
+}

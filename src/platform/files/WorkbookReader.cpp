@@ -145,7 +145,7 @@ bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out, qint64 cap =
 QString WbrElementText(QXmlStreamReader& xml) {
   QString text;
   int depth = 1;
-  while (depth > 0 && !xml.atEnd()) {
+  while (depth > 0 && !xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (xml.isStartElement()) {
       ++depth;
@@ -191,7 +191,7 @@ QList<bool> WbrDateStyles(const QByteArray& styles) {
   QList<bool> isDate;
   QXmlStreamReader xml(styles);
   bool inXfs = false;
-  while (!xml.atEnd()) {
+  while (!xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (xml.isStartElement()) {
       if (xml.name() == QLatin1String("numFmt")) {
@@ -271,7 +271,7 @@ bool WbrStreamSheet(QXmlStreamReader& xml, const WbrBook& book, QList<double>* m
                     const std::function<bool(int, int, QVariant&&)>& cell, QString* error) {
   int rowIndex = -1;
   int nextCol = 0;
-  while (!xml.atEnd()) {
+  while (!xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
     if (xml.name() == QLatin1String("pageMargins")) {
@@ -304,7 +304,7 @@ bool WbrStreamSheet(QXmlStreamReader& xml, const WbrBook& book, QList<double>* m
     if (rowIndex >= kWbrMaxRows || col >= kWbrMaxCols) break;
     QString raw;
     bool hasValue = false;
-    while (!xml.atEnd()) {
+    while (!xml.atEnd() && !xml.hasError()) {
       xml.readNext();
       if (xml.isEndElement() && xml.name() == QLatin1String("c")) break;
       if (!xml.isStartElement()) continue;
@@ -355,7 +355,7 @@ QString WbrNotXlsx(const QString& path) { return QStringLiteral("不是有效的
 // Whether a workbook counts its dates from 1904 (<workbookPr date1904="1"/>).
 bool WbrDate1904(const QByteArray& workbook) {
   QXmlStreamReader xml(workbook);
-  while (!xml.atEnd()) {
+  while (!xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (xml.isStartElement() && xml.name() == QLatin1String("workbookPr")) {
       const QStringView v = xml.attributes().value(QLatin1String("date1904"));
@@ -382,7 +382,7 @@ bool WbrReadStrings(QuaZip& zip, const QString& path, WbrStrings* strings, QStri
     return false;
   }
   QXmlStreamReader xml(&file);
-  while (!xml.atEnd()) {
+  while (!xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (xml.isStartElement() && xml.name() == QLatin1String("si")) strings->Add(WbrElementText(xml));
   }
@@ -424,7 +424,7 @@ bool WbrOpenBook(QuaZip& zip, const QString& path, WbrBook* b, QString* error) {
   QHash<QString, QString> targets;
   {
     QXmlStreamReader xml(rels);
-    while (!xml.atEnd()) {
+    while (!xml.atEnd() && !xml.hasError()) {
       xml.readNext();
       if (xml.isStartElement() && xml.name() == QLatin1String("Relationship"))
         targets.insert(xml.attributes().value(QLatin1String("Id")).toString(),
@@ -434,7 +434,7 @@ bool WbrOpenBook(QuaZip& zip, const QString& path, WbrBook* b, QString* error) {
   b->dateStyles = WbrDateStyles(styles);
 
   QXmlStreamReader xml(workbook);
-  while (!xml.atEnd()) {
+  while (!xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
       QString rid;
