@@ -1,5 +1,6 @@
 #include "exchange/mdlIO.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
