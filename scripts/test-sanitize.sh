@@ -6,7 +6,7 @@
 #
 #   scripts/test-sanitize.sh [seconds per fuzz driver, default 60]
 #
-# Environment: BUILD_DIR (default build-asan), JOBS (parallel jobs, default 4),
+# Environment: BUILD_DIR (default build-asan), JOBS (parallel jobs, default 3),
 # QX_SANITIZE_TESTS (a ctest -R pattern to run only some tests), QX_SANITIZE_NO_PG=1 (no
 # throwaway PostgreSQL server for the server-edition tests).
 set -euo pipefail
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 ROOT="$PWD"
 FUZZ_SECONDS="${1:-60}"
 BUILD_DIR="${BUILD_DIR:-build-asan}"
-JOBS="${JOBS:-4}"
+JOBS="${JOBS:-3}"
 
 bash scripts/setup.sh
 
@@ -40,7 +40,9 @@ else
 fi
 
 # Line tables only (-g1) and no precompiled headers keep the folder small: with full debug
-# information and a header cache per test program it takes several gigabytes.
+# information and a header cache per test program it takes several gigabytes. Without the
+# precompiled header and without unity batches every source file is compiled on its own, so a
+# file that leans on another file's includes fails here.
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE= \
     -DCMAKE_C_COMPILER="$CC" -DCMAKE_CXX_COMPILER="$CXX" \
@@ -55,6 +57,18 @@ export LSAN_OPTIONS="suppressions=$ROOT/tests/sanitize/lsan.supp:print_suppressi
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 cmake --build "$BUILD_DIR" --parallel "$JOBS"
+
+# Every source file of the program compiles on its own: without the precompiled header and the
+# unity batches, which hide a missing include. The program's library only, without optimisation
+# or debug information (QX_SANITIZE_NO_STANDALONE=1 leaves it out).
+if [ "${QX_SANITIZE_NO_STANDALONE:-0}" != 1 ]; then
+  SA_DIR="${BUILD_DIR}-standalone"
+  if [ ! -f "$SA_DIR/build.ninja" ]; then
+    cmake -S . -B "$SA_DIR" -G Ninja -DCMAKE_BUILD_TYPE= -DCMAKE_CXX_FLAGS="-O0 -g0" \
+      -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DQX_UNITY=OFF -DQX_BUILD_TESTS=OFF -DQX_BUILD_BENCH=OFF
+  fi
+  cmake --build "$SA_DIR" --target qxcore --parallel "$JOBS"
+fi
 
 PG_DIR=""
 cleanup() { [ -n "$PG_DIR" ] && bash "$ROOT/scripts/pgtest.sh" stop "$PG_DIR" >/dev/null 2>&1 || true; }

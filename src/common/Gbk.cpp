@@ -68,10 +68,18 @@ QByteArray ToGbk(const QString& text) {
   return cv.convert(text.toUtf8(), QByteArrayLiteral("?"), gbkUtf8Length);
 }
 
-QString FromGbk(const QByteArray& bytes) {
-  GbkIconv cv("UTF-8", "GBK");
+namespace {
+
+QString gbkDecode(const char* code, const QByteArray& bytes) {
+  GbkIconv cv("UTF-8", code);
   // A bad lead byte goes alone; its follower may start the next character.
   const QByteArray utf8 = cv.convert(bytes, QByteArrayLiteral("\xEF\xBF\xBD"),
                                      [](const char*, size_t) { return size_t(1); });
   return QString::fromUtf8(utf8);
 }
+
+}  // namespace
+
+QString FromGbk(const QByteArray& bytes) { return gbkDecode("GBK", bytes); }
+
+QString FromGb18030(const QByteArray& bytes) { return gbkDecode("GB18030", bytes); }

@@ -249,6 +249,7 @@ bool dlgImpData::FillTable(int sheet) {
     MsgBox(error, vbExclamation);
     return false;
   }
+  if (!error.isEmpty()) MsgBox(error, vbInformation);
   SetImportEnabled(true);
   return true;
 }

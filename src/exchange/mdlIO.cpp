@@ -1,10 +1,12 @@
 #include "exchange/mdlIO.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QThread>
 #include <cmath>
 

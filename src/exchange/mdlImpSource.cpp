@@ -181,14 +181,8 @@ bool ListSheets(const QString& path, int kind, QStringList* names, QString* erro
     }
     return true;
   }
-  // Only the names are wanted: a sink that stops at once.
-  QString why;
-  const bool read = qxfiles::ReadSheetRows(path, 0, names, [](int, QStringList&&) { return false; }, &why);
-  if (!read && !why.isEmpty()) {
-    *error = why;
-    return false;
-  }
-  return true;
+  // Only the names are wanted: sheet -1 reads no rows.
+  return qxfiles::ReadSheetRows(path, -1, names, [](int, QStringList&&) { return false; }, error);
 }
 
 bool FillPreview(FlexGrid* grid, const QString& path, int kind, int sheet, QString* error, int maxRows,
@@ -211,15 +205,15 @@ bool FillPreview(FlexGrid* grid, const QString& path, int kind, int sheet, QStri
     if (builder.TooMany()) *error = ImpSrcTooMany(maxRows);
   } else {
     QStringList names;
-    QString why;
+    QString why, notice;
     ok = qxfiles::ReadSheetRows(
         path, sheet, &names,
         [&](int row, QStringList&& cells) {
           if (step && row % 2000 == 0) step(row);
           return builder.Add(row, std::move(cells));
         },
-        &why);
-    *error = builder.TooMany() ? ImpSrcTooMany(maxRows) : why;
+        &why, &notice);
+    *error = builder.TooMany() ? ImpSrcTooMany(maxRows) : ok ? notice : why;
   }
   if (ok && !builder.HaveTitles()) {
     *error = QStringLiteral("工作表是空的，没有可导入的内容");

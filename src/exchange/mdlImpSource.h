@@ -32,7 +32,9 @@ bool ListSheets(const QString& path, int kind, QStringList* names, QString* erro
 
 // Reads one sheet (by its 0-based index among ListSheets) or table into the preview grid in the
 // layout above. False with *error, the grid then emptied to its two rows: a missing or damaged
-// file, a sheet without a title row, a source of more than maxRows rows.
+// file, a sheet without a title row, a source of more than maxRows rows. True with a
+// non-empty *error when the user should know how the file was read (a CSV file whose lines
+// are not all UTF-8: the lines and how they were decoded).
 // `step`, when given, hears the number of rows read now and then (every 2,000 rows), so that
 // a window can repaint while a large sheet is read.
 bool FillPreview(FlexGrid* grid, const QString& path, int kind, int sheet, QString* error,

@@ -46,6 +46,7 @@ dlgQRCode::dlgQRCode(QWidget* parent) : QDialog(parent) {
   connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
   connect(cmdOK, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
   connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+  connect(cmb1[3], &QComboBox::activated, this, [this](int index) { cmbEncoding_Click(index); });
   mLoaded = true;
 }
 
@@ -190,6 +191,15 @@ void dlgQRCode::Text1_Change() {
 }
 
 void dlgQRCode::cmdCode39_Click() { makeBC(); }
+
+void dlgQRCode::cmbEncoding_Click(int index) {
+  // The symbol is right (GBK bytes with their ECI designator), but scanners ignore the
+  // designator and read the bytes as another code page: the user hears it when choosing.
+  if (cmb1[3]->itemText(index) != QLatin1String("ANSI")) return;
+  MsgBox(QStringLiteral("ANSI（GBK）编码的中文二维码，手机等多数扫码软件会读成别的文字。"
+                        "除非读码的程序只认 GBK，请选用 UTF-8。"),
+         vbExclamation);
+}
 
 void dlgQRCode::cmdCode128_Click() {
   if (!MakeBar128()) MsgBox(mError, vbExclamation);

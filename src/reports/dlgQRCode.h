@@ -87,6 +87,8 @@ class dlgQRCode : public QDialog {
   void BuildControls();
   void FillLists();
   void Text1_Change();
+  // The user picked an encoding from the list: "ANSI" gets a warning.
+  void cmbEncoding_Click(int index);
   void cmdCode39_Click();
   void cmdCode128_Click();
   void cmdQRCode_Click();

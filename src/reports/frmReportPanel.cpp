@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"

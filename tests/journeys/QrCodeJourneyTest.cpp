@@ -1,6 +1,7 @@
 // A bar-code picture made as a user makes one: a staff record opened, "报表设置" under the input
 // dialog's "打印", the designer's "常规操作" menu entry "条码样式查看", a code typed into the code
 // generator, drawn as Code 128 and saved; the saved file is what a scanner reads back.
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,15 @@ TEST_F(QrCodeJourney, BarCodeMadeInTheCodeGeneratorScans) {
     typeInto(text, QStringLiteral("../X"));
     modal.answer(QString::fromUtf8("“../X”不能作为文件名：含有字符“/”。"), vbOK);
     click(buttonByText(d, QStringLiteral("保存图片")));
+    // Choosing the ANSI encoding warns that scanners read its Chinese text as something else.
+    QComboBox* encoding = nullptr;
+    for (QComboBox* list : d->findChildren<QComboBox*>(QStringLiteral("cmb1")))
+      if (list->property("Index").toInt() == 3) encoding = list;
+    modal.answer(QStringLiteral("ANSI（GBK）编码的中文二维码，手机等多数扫码软件会读成别的文字。"
+                                "除非读码的程序只认 GBK，请选用 UTF-8。"),
+                 vbOK);
+    EXPECT_TRUE(pickComboItem(encoding, QStringLiteral("ANSI")));
+    EXPECT_TRUE(pickComboItem(encoding, QStringLiteral("UTF-8")));
     typeInto(text, code);
     click(buttonByText(d, QStringLiteral("生成Code128")));
     click(buttonByText(d, QStringLiteral("保存图片")));

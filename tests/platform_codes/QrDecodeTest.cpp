@@ -49,11 +49,16 @@ TEST(QrDecodeTest, TextComesBackAsTyped) {
     QString error;
     ASSERT_TRUE(QrEncoder::Encode(c.text, c.encoding, c.level, 0, m, &error)) << error.toStdString();
     bool found = false;
-    const QByteArray got = zbar::Decode(CodePicture::QrImage(m, 3, 4), QStringLiteral("qrcode"), &found);
-    ASSERT_TRUE(found);
-    // zbar hands out the bytes as the symbol holds them: UTF-8, or GBK for ANSI.
-    const QString text = c.encoding == QLatin1String("ANSI") ? FromGbk(got) : QString::fromUtf8(got);
-    EXPECT_EQ(text, c.text);
+    const QImage picture = CodePicture::QrImage(m, 3, 4);
+    if (c.encoding == QLatin1String("ANSI")) {
+      // Readers take GBK byte segments for another code page whatever the designator says (the
+      // code dialog warns of it): only the bytes are checked here.
+      EXPECT_EQ(FromGbk(zbar::Decode(picture, QStringLiteral("qrcode"), &found)), c.text);
+    } else {
+      // As a scanner reads it, with its own character set handling.
+      EXPECT_EQ(zbar::DecodeText(picture, QStringLiteral("qrcode"), &found), c.text);
+    }
+    EXPECT_TRUE(found);
   }
 }
 

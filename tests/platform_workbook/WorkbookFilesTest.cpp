@@ -99,13 +99,11 @@ TEST(WorkbookFiles, CsvIsUtf8WithBomQuotedAndNeverAFormula) {
   EXPECT_TRUE(text.contains(QStringLiteral(",-12.25,")));
   EXPECT_TRUE(text.contains(QStringLiteral(",'@home😀\r\n")));
 
+  // Our reader takes off exactly what the export put on: the texts come back as written.
   WorkbookData book;
   QString error;
   ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
-  QList<QStringList> expected = WbfSeenStrings();
-  expected[1][5] = QStringLiteral("'=1+2");
-  expected[3][5] = QStringLiteral("'@home😀");
-  EXPECT_EQ(WbfPadded(SheetTexts(book.sheets[0]), 6), expected);
+  EXPECT_EQ(WbfPadded(SheetTexts(book.sheets[0]), 6), WbfSeenStrings());
 }
 
 TEST(WorkbookFiles, CsvOfTheChineseCodePageIsRead) {

@@ -69,10 +69,26 @@ TEST_F(QRCodeDialogTest, QrPictureFollowsTheListsAndScans) {
     if (c.version > 0) {
       EXPECT_EQ(pic.width(), 4 * c.version + 17 + 8);
     }
-    const QByteArray got = zbar::Decode(pic.scaled(pic.size() * 4), QStringLiteral("qrcode"));
-    EXPECT_EQ(c.encoding == 0 ? FromGbk(got) : QString::fromUtf8(got), c.text);
+    // UTF-8 as a scanner reads it; ANSI symbols hold GBK bytes, which scanners misread (the
+    // list warns when a user picks it), so only their bytes are checked.
+    if (c.encoding == 0)
+      EXPECT_EQ(FromGbk(zbar::Decode(pic.scaled(pic.size() * 4), QStringLiteral("qrcode"))), c.text);
+    else
+      EXPECT_EQ(zbar::DecodeText(pic.scaled(pic.size() * 4), QStringLiteral("qrcode")), c.text);
   }
   EXPECT_TRUE(modal.shown().empty());
+}
+
+TEST_F(QRCodeDialogTest, PickingAnsiWarnsThatScannersMisreadIt) {
+  modal.answer(QStringLiteral("ANSI（GBK）编码的中文二维码"), vbOK, ModalDriver::Contains);
+  dlg.cmb1[3]->setCurrentIndex(0);
+  emit dlg.cmb1[3]->activated(0);  // as the list reports a user's choice
+  ASSERT_EQ(modal.shown().size(), 1u);
+  EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
+  EXPECT_TRUE(modal.shown()[0].text.contains(QStringLiteral("UTF-8")));
+  dlg.cmb1[3]->setCurrentIndex(1);
+  emit dlg.cmb1[3]->activated(1);
+  EXPECT_EQ(modal.shown().size(), 1u) << "UTF-8 needs no warning";
 }
 
 TEST_F(QRCodeDialogTest, ListsReachTheEncoderAsVersionLevelAndMask) {

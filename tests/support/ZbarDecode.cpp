@@ -9,11 +9,14 @@ namespace zbar {
 
 bool Available() { return !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty(); }
 
-QByteArray DecodeFile(const QString& path, const QString& symbology, bool* found) {
+namespace {
+
+QByteArray ZbarRun(const QString& path, const QString& symbology, bool* found, bool binary) {
   if (found) *found = false;
   // -Sbinary keeps the bytes as the symbol holds them: without it zbar guesses a character
   // set for byte segments, and it reads GBK as Big5.
-  QStringList args{QStringLiteral("--quiet"), QStringLiteral("--raw"), QStringLiteral("-Sbinary")};
+  QStringList args{QStringLiteral("--quiet"), QStringLiteral("--raw")};
+  if (binary) args << QStringLiteral("-Sbinary");
   if (!symbology.isEmpty())
     args << QStringLiteral("-Sdisable") << QStringLiteral("-S%1.enable").arg(symbology);
   args << path;
@@ -27,14 +30,30 @@ QByteArray DecodeFile(const QString& path, const QString& symbology, bool* found
   return out;
 }
 
-QByteArray Decode(const QImage& image, const QString& symbology, bool* found) {
+QByteArray ZbarPicture(const QImage& image, const QString& symbology, bool* found, bool binary) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("code.png"));
   if (!image.save(file, "PNG")) {
     if (found) *found = false;
     return {};
   }
-  return DecodeFile(file, symbology, found);
+  return ZbarRun(file, symbology, found, binary);
+}
+
+}  // namespace
+
+QByteArray DecodeFile(const QString& path, const QString& symbology, bool* found) {
+  return ZbarRun(path, symbology, found, true);
+}
+
+QByteArray Decode(const QImage& image, const QString& symbology, bool* found) {
+  return ZbarPicture(image, symbology, found, true);
+}
+
+QString DecodeText(const QImage& image, const QString& symbology, bool* found) {
+  QByteArray out = ZbarPicture(image, symbology, found, false);
+  if (out.endsWith('\n')) out.chop(1);  // plain output ends the symbol with a line break
+  return QString::fromUtf8(out);
 }
 
 }  // namespace zbar

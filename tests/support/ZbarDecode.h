@@ -20,6 +20,10 @@ QByteArray DecodeFile(const QString& path, const QString& symbology = {}, bool* 
 // The same for a picture, written to a PNG file in a temporary folder first.
 QByteArray Decode(const QImage& image, const QString& symbology = {}, bool* found = nullptr);
 
+// The text of the symbol as plain zbarimg gives it (as a phone's scanner reads it): zbar
+// decides the character set of byte segments itself.
+QString DecodeText(const QImage& image, const QString& symbology = {}, bool* found = nullptr);
+
 }  // namespace zbar
 
 #define QX_REQUIRE_ZBAR()                                                          \

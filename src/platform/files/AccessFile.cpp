@@ -41,6 +41,14 @@ bool AfOpen(const QString& path, AfMdb* h, QString* error) {
     if (error) *error = QStringLiteral("不是有效的mdb文件：%1").arg(path);
     return false;
   }
+  // Access 97 (Jet 3) stores text in a code page, named in the file's header; the library
+  // decodes by it (936 is GBK). A file whose header names none would be read as CP1252: the
+  // Access 97 files this program is given come from Chinese Windows, so GBK is taken then.
+  if (IS_JET3(h->mdb) && h->mdb->f->code_page == 0 && !qEnvironmentVariableIsSet("MDB_JET3_CHARSET")) {
+    h->mdb->f->code_page = 936;
+    mdb_iconv_close(h->mdb);
+    mdb_iconv_init(h->mdb);
+  }
   mdb_set_date_fmt(h->mdb, "%Y-%m-%d %H:%M:%S");
   if (!mdb_read_catalog(h->mdb, MDB_TABLE)) {
     if (error) *error = QStringLiteral("mdb文件的目录无法读取：%1").arg(path);

@@ -95,9 +95,80 @@ struct QrBitWriter {
 
 }  // namespace
 
+namespace {
+
+// GF(256) with the polynomial 0x11D, as tables of bytes, and the generator polynomial of each
+// count of check codewords (1 to 30) with the roots a^0 .. a^(n-1): the Reed-Solomon check
+// codewords of a block as the remainder of a shift register.
+struct QrGf {
+  std::uint8_t exp[512];
+  std::uint8_t log[256];
+  std::uint8_t gen[31][31];  // gen[n][0..n-1]: the coefficients below x^n, highest first
+
+  QrGf() {
+    int x = 1;
+    for (int i = 0; i < 255; ++i) {
+      exp[i] = std::uint8_t(x);
+      log[x] = std::uint8_t(i);
+      x <<= 1;
+      if (x & 0x100) x ^= 0x11D;
+    }
+    for (int i = 255; i < 512; ++i) exp[i] = exp[i - 255];
+    log[0] = 0;
+    for (int n = 1; n <= 30; ++n) {
+      // (x - a^0)(x - a^1)...(x - a^(n-1)), coefficients lowest first while building.
+      std::uint8_t poly[31] = {1};
+      int degree = 0;
+      for (int r = 0; r < n; ++r) {
+        std::uint8_t next[31] = {};
+        for (int k = 0; k <= degree; ++k) {
+          next[k + 1] ^= poly[k];
+          next[k] ^= mul(poly[k], exp[r]);
+        }
+        ++degree;
+        std::copy(next, next + 31, poly);
+      }
+      for (int k = 0; k < n; ++k) gen[n][k] = poly[n - 1 - k];
+    }
+  }
+  std::uint8_t mul(int a, int b) const { return a == 0 || b == 0 ? 0 : exp[log[a] + log[b]]; }
+
+  // The check codewords of a block, first one first.
+  void checks(const std::uint8_t* data, int length, int n, std::uint8_t* out) const {
+    std::fill(out, out + n, std::uint8_t(0));
+    const std::uint8_t* g = gen[n];
+    for (int i = 0; i < length; ++i) {
+      const std::uint8_t factor = std::uint8_t(data[i] ^ out[0]);
+      std::copy(out + 1, out + n, out);
+      out[n - 1] = 0;
+      if (factor == 0) continue;
+      const int lf = log[factor];
+      for (int k = 0; k < n; ++k)
+        if (g[k]) out[k] ^= exp[lf + log[g[k]]];
+    }
+  }
+};
+
+const QrGf& qrGf() {
+  static const QrGf gf;
+  return gf;
+}
+
+// Inverts the modules of a layer where the mask's condition holds, one loop per mask.
+template <class Cond>
+void qrMaskWith(std::uint8_t* layer, int size, Cond cond) {
+  for (int r = 0; r < size; ++r) {
+    std::uint8_t* row = layer + std::size_t(r) * std::size_t(size);
+    for (int c = 0; c < size; ++c)
+      if (cond(r, c)) row[c] ^= 1;
+  }
+}
+
+}  // namespace
+
 // ---- tables and sizes -----------------------------------------------------------------------
 
-clsQRCode::clsQRCode() { mField.Init(256, 285, 2); }
+clsQRCode::clsQRCode() = default;
 
 int clsQRCode::RawDataModules(int v) {
   int result = (16 * v + 128) * v + 64;
@@ -170,33 +241,21 @@ bool clsQRCode::IsKanjiPair(std::uint8_t lead, std::uint8_t trail) {
 
 // ---- the data bit stream --------------------------------------------------------------------
 
-int clsQRCode::EncodeData(std::uint8_t* bits, const std::uint8_t* data, int length, int version,
-                          bool countOnly) const {
+int clsQRCode::planStream(const std::uint8_t* data, int length, int version) const {
   const int header = qrEciBits(mEci);
-  if (length <= 0) {
-    if (!countOnly) {
-      QrBitWriter w{bits};
-      if (mEci >= 0) w.put(0b0111, 4), w.put(mEci, header - 4);
-      w.put(0, 4);
-    }
-    return header + 4;
-  }
+  if (length <= 0) return header + 4;
   const int cls = qrClass(version);
 
   // Cheapest stream up to each position ending in each mode, with the mode before it and the
   // length of the segment so far (kanji characters counted once).
-  struct Cell {
-    int prev;
-    int cost;
-    int count;
-  };
-  std::vector<Cell> cells(std::size_t(length) * 4);
-  auto cell = [&](int t, int m) -> Cell& { return cells[std::size_t(t) * 4 + std::size_t(m)]; };
+  if (mPlan.size() < std::size_t(length) * 4) mPlan.resize(std::size_t(length) * 4);
+  PlanCell* cells = mPlan.data();
+  auto cell = [&](int t, int m) -> PlanCell& { return cells[std::size_t(t) * 4 + std::size_t(m)]; };
 
   for (int t = 0; t < length; ++t) {
     const int cc = CharClass(data[t]);
     for (int m = 0; m < 4; ++m) {
-      Cell& here = cell(t, m);
+      PlanCell& here = cell(t, m);
       bool admissible = m == qrByte || (m == qrNumeric && cc == 1) || (m == qrAlnum && cc != 0) ||
                         (m == qrKanji && mKanji && t >= 1 && IsKanjiPair(data[t - 1], data[t]));
       if (!admissible) {
@@ -208,9 +267,9 @@ int clsQRCode::EncodeData(std::uint8_t* bits, const std::uint8_t* data, int leng
         here = {-1, qrStartCost(cls, m), 1};
         continue;
       }
-      Cell best{-1, qrInadmissible, 0};
+      PlanCell best{-1, qrInadmissible, 0};
       for (int pm = 0; pm < 4; ++pm) {
-        const Cell& before = cell(p, pm);
+        const PlanCell& before = cell(p, pm);
         if (before.cost >= qrInadmissible) continue;
         const bool goOn = pm == m && before.count < qrLimit(cls, m);
         const int cost =
@@ -224,22 +283,11 @@ int clsQRCode::EncodeData(std::uint8_t* bits, const std::uint8_t* data, int leng
   int mode = 0;
   for (int m = 1; m < 4; ++m)
     if (cell(length - 1, m).cost < cell(length - 1, mode).cost) mode = m;
-  const int total = header + cell(length - 1, mode).cost + 4;
-  if (countOnly) return total;
+  mPlanLast = mode;
+  return header + cell(length - 1, mode).cost + 4;
+}
 
-  std::vector<std::uint8_t> modes(static_cast<std::size_t>(length));
-  for (int t = length - 1; t >= 0;) {
-    const int prev = cell(t, mode).prev;
-    modes[std::size_t(t)] = std::uint8_t(mode);
-    if (mode == qrKanji) {
-      modes[std::size_t(t - 1)] = qrKanji;
-      t -= 2;
-    } else {
-      t -= 1;
-    }
-    mode = prev;
-  }
-
+int clsQRCode::writeStream(std::uint8_t* bits, const std::uint8_t* data, int length, int version) const {
   QrBitWriter w{bits};
   if (mEci >= 0) {
     w.put(0b0111, 4);
@@ -247,11 +295,30 @@ int clsQRCode::EncodeData(std::uint8_t* bits, const std::uint8_t* data, int leng
     else if (mEci < 16384) w.put(0b10 << 14 | mEci, 16);
     else w.put(0b110 << 21 | mEci, 24);
   }
+  if (length <= 0) {
+    w.put(0, 4);
+    return w.pos;
+  }
+  const int cls = qrClass(version);
+  if (mModes.size() < std::size_t(length)) mModes.resize(std::size_t(length));
+  std::uint8_t* modes = mModes.data();
+  for (int t = length - 1, mode = mPlanLast; t >= 0;) {
+    const int prev = mPlan[std::size_t(t) * 4 + std::size_t(mode)].prev;
+    modes[t] = std::uint8_t(mode);
+    if (mode == qrKanji) {
+      modes[t - 1] = qrKanji;
+      t -= 2;
+    } else {
+      t -= 1;
+    }
+    mode = prev;
+  }
+
   for (int start = 0; start < length;) {
-    const int m = modes[std::size_t(start)];
+    const int m = modes[start];
     const int limit = m == qrKanji ? 2 * qrLimit(cls, m) : qrLimit(cls, m);
     int end = start;
-    while (end < length && modes[std::size_t(end)] == m && end - start < limit) ++end;
+    while (end < length && modes[end] == m && end - start < limit) ++end;
     const int n = end - start;
     const std::uint8_t* d = data + start;
     w.put(qrIndicator[m], 4);
@@ -291,6 +358,13 @@ int clsQRCode::EncodeData(std::uint8_t* bits, const std::uint8_t* data, int leng
   return w.pos;
 }
 
+int clsQRCode::EncodeData(std::uint8_t* bits, const std::uint8_t* data, int length, int version,
+                          bool countOnly) const {
+  const int total = planStream(data, length, version);
+  if (countOnly) return total;
+  return writeStream(bits, data, length, version);
+}
+
 // ---- the symbol -----------------------------------------------------------------------------
 
 int clsQRCode::chooseVersion(const std::uint8_t* data, int length, int level) const {
@@ -314,22 +388,15 @@ int clsQRCode::BchRemainder(int value, int polynomial, int top, int steps) {
 
 int clsQRCode::ApplyMask(std::uint8_t* layer, int size, int mask) {
   if (mask < 0 || mask > 7) mask = 0;
-  for (int r = 0; r < size; ++r) {
-    std::uint8_t* row = layer + std::size_t(r) * std::size_t(size);
-    for (int c = 0; c < size; ++c) {
-      bool invert = false;
-      switch (mask) {
-        case 0: invert = (r + c) % 2 == 0; break;
-        case 1: invert = r % 2 == 0; break;
-        case 2: invert = c % 3 == 0; break;
-        case 3: invert = (r + c) % 3 == 0; break;
-        case 4: invert = (r / 2 + c / 3) % 2 == 0; break;
-        case 5: invert = (r * c) % 2 + (r * c) % 3 == 0; break;
-        case 6: invert = ((r * c) % 2 + (r * c) % 3) % 2 == 0; break;
-        default: invert = ((r + c) % 2 + (r * c) % 3) % 2 == 0; break;
-      }
-      if (invert) row[c] ^= 1;
-    }
+  switch (mask) {
+    case 0: qrMaskWith(layer, size, [](int r, int c) { return (r + c) % 2 == 0; }); break;
+    case 1: qrMaskWith(layer, size, [](int r, int) { return r % 2 == 0; }); break;
+    case 2: qrMaskWith(layer, size, [](int, int c) { return c % 3 == 0; }); break;
+    case 3: qrMaskWith(layer, size, [](int r, int c) { return (r + c) % 3 == 0; }); break;
+    case 4: qrMaskWith(layer, size, [](int r, int c) { return (r / 2 + c / 3) % 2 == 0; }); break;
+    case 5: qrMaskWith(layer, size, [](int r, int c) { return (r * c) % 2 + (r * c) % 3 == 0; }); break;
+    case 6: qrMaskWith(layer, size, [](int r, int c) { return ((r * c) % 2 + (r * c) % 3) % 2 == 0; }); break;
+    default: qrMaskWith(layer, size, [](int r, int c) { return ((r + c) % 2 + (r * c) % 3) % 2 == 0; }); break;
   }
   return mask;
 }
@@ -383,7 +450,9 @@ void clsQRCode::DrawFunctionPatterns(std::uint8_t* layer, int version) {
 
 bool clsQRCode::EncodeToMatrix(const QByteArray& bytes, int version, int level, int mask,
                                QrMatrix& out) {
-  out = QrMatrix();
+  out.size = 0;
+  out.version = out.level = out.mask = 0;
+  out.modules.clear();
   if (version < 0) return false;
   if (level < 1 || level > 4) level = 2;
   if (mask < 0 || mask > 7) mask = 0;
@@ -394,26 +463,28 @@ bool clsQRCode::EncodeToMatrix(const QByteArray& bytes, int version, int level, 
   if (version == 0) return false;
   const int dataWords = DataCodewords(version, level);
   // Measured first, so that a long input for a fixed version is refused before it is written.
-  const int needed = EncodeData(nullptr, data, length, version, true);
+  const int needed = planStream(data, length, version);
   if (dataWords * 8 < needed - 4) return false;
 
-  // Data bit stream, completed to exactly the data codewords.
-  std::vector<std::uint8_t> bits(std::size_t(std::max(needed, dataWords * 8)));
-  int b = EncodeData(bits.data(), data, length, version, false);
+  // Data bit stream, completed to exactly the data codewords. The buffers are the coder's and
+  // kept from one symbol to the next: a report of many codes allocates them once.
+  mBits.assign(std::size_t(std::max(needed, dataWords * 8)), 0);
+  int b = writeStream(mBits.data(), data, length, version);
   const int capacity = dataWords * 8;
   if (b < capacity) {
-    while (b % 8 != 0) bits[std::size_t(b++)] = 0;
+    while (b % 8 != 0) mBits[std::size_t(b++)] = 0;
     for (int pad = 0; b < capacity; pad ^= 1) {
-      QrBitWriter w{bits.data(), b};
+      QrBitWriter w{mBits.data(), b};
       w.put(pad == 0 ? 0xEC : 0x11, 8);
       b = w.pos;
     }
   }
-  std::vector<int> words(static_cast<std::size_t>(dataWords));
+  mWords.resize(std::size_t(dataWords));
   for (int i = 0; i < dataWords; ++i) {
     int v = 0;
-    for (int k = 0; k < 8; ++k) v = v << 1 | bits[std::size_t(i * 8 + k)];
-    words[std::size_t(i)] = v;
+    const std::uint8_t* bit = mBits.data() + std::size_t(i) * 8;
+    for (int k = 0; k < 8; ++k) v = v << 1 | bit[k];
+    mWords[std::size_t(i)] = std::uint8_t(v);
   }
 
   // Reed-Solomon blocks: the short ones first, each one codeword shorter.
@@ -421,41 +492,36 @@ bool clsQRCode::EncodeToMatrix(const QByteArray& bytes, int version, int level, 
   const int checks = CheckCount(version, level);
   const int longLen = (dataWords + blocks - 1) / blocks;
   const int shortBlocks = dataWords % blocks > 0 ? blocks - dataWords % blocks : 0;
-  mEncoder.Init(longLen, checks, &mField, 0, 0);
-  std::vector<int> checkWords(std::size_t(blocks * checks));
-  std::vector<int> blockStart(static_cast<std::size_t>(blocks));
-  int buffer[clsReedSolomon::kMaxBlock];
+  mCheckWords.resize(std::size_t(blocks * checks));
+  mBlockStart.resize(std::size_t(blocks));
+  const QrGf& gf = qrGf();
   for (int k = 0, at = 0; k < blocks; ++k) {
     const int len = k < shortBlocks ? longLen - 1 : longLen;
-    blockStart[std::size_t(k)] = at;
-    std::fill(buffer, buffer + longLen + checks, 0);
-    // A short block is encoded as a long one whose first codeword is 0.
-    int top = checks + longLen - 1 - (longLen - len);
-    for (int i = 0; i < len; ++i) buffer[top - i] = words[std::size_t(at + i)];
-    mEncoder.Encode(buffer);
-    for (int m = 0; m < checks; ++m)
-      checkWords[std::size_t(k * checks + m)] = buffer[checks - 1 - m];
+    mBlockStart[std::size_t(k)] = at;
+    gf.checks(mWords.data() + at, len, checks, mCheckWords.data() + std::size_t(k * checks));
     at += len;
   }
 
-  // Interleaving.
+  // Interleaving, one byte per bit.
   const int raw = RawCodewords(version);
-  std::vector<std::uint8_t> stream(std::size_t(raw) * 8);
-  QrBitWriter cw{stream.data()};
+  mStream.resize(std::size_t(raw) * 8);
+  QrBitWriter cw{mStream.data()};
   for (int i = 0; i < longLen; ++i)
     for (int k = 0; k < blocks; ++k) {
       const int len = k < shortBlocks ? longLen - 1 : longLen;
-      if (i < len) cw.put(words[std::size_t(blockStart[std::size_t(k)] + i)], 8);
+      if (i < len) cw.put(mWords[std::size_t(mBlockStart[std::size_t(k)] + i)], 8);
     }
   for (int m = 0; m < checks; ++m)
-    for (int k = 0; k < blocks; ++k) cw.put(checkWords[std::size_t(k * checks + m)], 8);
+    for (int k = 0; k < blocks; ++k) cw.put(mCheckWords[std::size_t(k * checks + m)], 8);
 
   // Function patterns, then the codeword bits in the two-column zigzag.
   const int n = SymbolSize(version);
   const int w = n + 3;
-  std::vector<std::uint8_t> fn(std::size_t(w) * std::size_t(w));
-  std::vector<std::uint8_t> dataLayer(std::size_t(n) * std::size_t(n));
-  DrawFunctionPatterns(fn.data(), version);
+  mFn.assign(std::size_t(w) * std::size_t(w), 0);
+  mLayer.assign(std::size_t(n) * std::size_t(n), 0);
+  std::uint8_t* fn = mFn.data();
+  std::uint8_t* dataLayer = mLayer.data();
+  DrawFunctionPatterns(fn, version);
   int next = 0;
   const int total = cw.pos;
   bool upward = true;
@@ -465,19 +531,22 @@ bool clsQRCode::EncodeToMatrix(const QByteArray& bytes, int version, int level, 
       const int r = upward ? n - 1 - step : step;
       for (int c = right; c >= right - 1; --c) {
         if (fn[std::size_t(r) * std::size_t(w) + std::size_t(c)] != 0) continue;
-        if (next < total) dataLayer[std::size_t(r) * std::size_t(n) + std::size_t(c)] = stream[std::size_t(next++)];
+        if (next < total) dataLayer[std::size_t(r) * std::size_t(n) + std::size_t(c)] = mStream[std::size_t(next++)];
       }
     }
     upward = !upward;
   }
 
-  mask = ApplyMask(dataLayer.data(), n, mask);
+  mask = ApplyMask(dataLayer, n, mask);
+  out.modules.resize(std::size_t(n) * std::size_t(n));
+  std::uint8_t* modules = out.modules.data();
   for (int r = 0; r < n; ++r)
     for (int c = 0; c < n; ++c) {
-      std::uint8_t& m = fn[std::size_t(r) * std::size_t(w) + std::size_t(c)];
-      m = (m != 0 ? m : dataLayer[std::size_t(r) * std::size_t(n) + std::size_t(c)]) & 1;
+      const std::uint8_t f = fn[std::size_t(r) * std::size_t(w) + std::size_t(c)];
+      modules[std::size_t(r) * std::size_t(n) + std::size_t(c)] =
+          (f != 0 ? f : dataLayer[std::size_t(r) * std::size_t(n) + std::size_t(c)]) & 1;
     }
-  auto put = [&](int r, int c, int bit) { fn[std::size_t(r) * std::size_t(w) + std::size_t(c)] = std::uint8_t(bit & 1); };
+  auto put = [&](int r, int c, int bit) { modules[std::size_t(r) * std::size_t(n) + std::size_t(c)] = std::uint8_t(bit & 1); };
 
   if (version >= 7) {
     const int word = version << 12 | BchRemainder(version, 0x1F25, 1 << 12, 12);
@@ -503,9 +572,6 @@ bool clsQRCode::EncodeToMatrix(const QByteArray& bytes, int version, int level, 
   out.level = level;
   out.mask = mask;
   out.size = n;
-  out.modules.resize(std::size_t(n) * std::size_t(n));
-  for (int r = 0; r < n; ++r)
-    std::copy_n(fn.begin() + std::ptrdiff_t(r) * w, n, out.modules.begin() + std::ptrdiff_t(r) * n);
   return true;
 }
 

@@ -88,12 +88,26 @@ class clsQRCode {
   static void DrawFunctionPatterns(std::uint8_t* layer, int version);
 
  private:
+  // The cheapest split into segments (kept for writeStream), and the stream's length in bits.
+  int planStream(const std::uint8_t* data, int length, int version) const;
+  // Writes the stream of the last plan; its length in bits.
+  int writeStream(std::uint8_t* bits, const std::uint8_t* data, int length, int version) const;
   int chooseVersion(const std::uint8_t* data, int length, int level) const;
 
-  clsFiniteField mField;
-  clsReedSolomon mEncoder;
+  struct PlanCell {
+    int prev;
+    int cost;
+    int count;
+  };
+
   bool mKanji = false;
   int mEci = -1;
+  // Work space kept from one symbol to the next.
+  mutable std::vector<PlanCell> mPlan;
+  mutable std::vector<std::uint8_t> mModes;
+  mutable int mPlanLast = 0;
+  std::vector<std::uint8_t> mBits, mWords, mCheckWords, mStream, mFn, mLayer;
+  std::vector<int> mBlockStart;
 };
 
 // The calls the rest of the program makes. level: 0 L, 1 M, 2 Q, 3 H. minVersion: 0 for the

@@ -1,7 +1,6 @@
 #include "platform/files/WorkbookReader.h"
 
 #include <freexl.h>
-#include <iconv.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +12,9 @@
 #include <functional>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+
+#include "common/Gbk.h"
+#include "platform/files/XlsFormulas.h"
 
 namespace qxfiles {
 
@@ -56,6 +58,9 @@ int ColumnNumber(const QString& letters) {
 
 QVariant DateFromSerial(double serial) {
   static const QDate epoch(1899, 12, 30);
+  // Spreadsheets show dates from serial 0 to 9999-12-31; anything else (a damaged or crafted
+  // cell, NaN, 1e300) stays the number it is.
+  if (!(serial >= 0 && serial < 2958466)) return serial;
   const double days = std::floor(serial);
   const QDate date = epoch.addDays(qint64(days));
   const qint64 ms = qint64(std::llround((serial - days) * 86400000.0));
@@ -115,10 +120,19 @@ qint64 WbrPartSize(QuaZip& zip) {
   return zip.getCurrentFileInfo(&info) ? qint64(info.uncompressedSize) : -1;
 }
 
-bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out) {
+// The parts read whole (the workbook, its relations, the styles) are small in any real file.
+constexpr qint64 kWbrMaxSmallPart = qint64(64) << 20;
+// The shared texts are kept for the whole read: past this a workbook is refused, since its
+// texts alone would take the memory of the machine.
+constexpr qint64 kWbrMaxSharedStrings = qint64(256) << 20;
+// The whole-book reader keeps every cell slot of its sheets (a row is as long as its last
+// filled cell): past this many a workbook is refused.
+constexpr qint64 kWbrMaxBookCells = 8000000;
+
+bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out, qint64 cap = kWbrMaxSmallPart) {
   if (!zip.setCurrentFile(name, QuaZip::csInsensitive)) return false;
   const qint64 size = WbrPartSize(zip);
-  if (size < 0 || size > kWbrMaxInflated) return false;
+  if (size < 0 || size > cap) return false;
   QuaZipFile file(&zip);
   if (!file.open(QIODevice::ReadOnly)) return false;
   *out = file.readAll();
@@ -131,7 +145,7 @@ bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out) {
 QString WbrElementText(QXmlStreamReader& xml) {
   QString text;
   int depth = 1;
-  while (depth > 0 && !xml.atEnd()) {
+  while (depth > 0 && !xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (xml.isStartElement()) {
       ++depth;
@@ -149,9 +163,9 @@ QString WbrElementText(QXmlStreamReader& xml) {
   return text;
 }
 
-// Number formats that show a date: the built-in ones and custom codes with date or time
-// letters outside quotes and brackets.
-bool WbrIsDateFormat(int id, const QString& code) {
+}  // namespace
+
+bool IsDateNumberFormat(int id, const QString& code) {
   if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
     return true;
   if (code.isEmpty()) return false;
@@ -170,12 +184,14 @@ bool WbrIsDateFormat(int id, const QString& code) {
   return false;
 }
 
+namespace {
+
 QList<bool> WbrDateStyles(const QByteArray& styles) {
   QHash<int, QString> codes;
   QList<bool> isDate;
   QXmlStreamReader xml(styles);
   bool inXfs = false;
-  while (!xml.atEnd()) {
+  while (!xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (xml.isStartElement()) {
       if (xml.name() == QLatin1String("numFmt")) {
@@ -185,7 +201,7 @@ QList<bool> WbrDateStyles(const QByteArray& styles) {
         inXfs = true;
       } else if (inXfs && xml.name() == QLatin1String("xf")) {
         const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
-        isDate << WbrIsDateFormat(id, codes.value(id));
+        isDate << IsDateNumberFormat(id, codes.value(id));
       }
     } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
       inXfs = false;
@@ -197,7 +213,12 @@ QList<bool> WbrDateStyles(const QByteArray& styles) {
 // "B12" to a 0-based column (row part ignored); -1 when there are no letters.
 int WbrRefColumn(QStringView ref) {
   int n = 0, i = 0;
-  for (; i < ref.size() && ref[i].isLetter(); ++i) n = n * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+  // Three letters reach past the last column (XFD); a longer run is no column of a sheet and
+  // gives one past the limit, so that the cell is refused.
+  for (; i < ref.size() && ref[i].isLetter(); ++i) {
+    if (i == 3) return 16384;
+    n = n * 26 + (ref[i].toUpper().unicode() - u'A' + 1);
+  }
   return i == 0 ? -1 : n - 1;
 }
 
@@ -214,14 +235,43 @@ int WbrRefRow(QStringView ref) {
 constexpr int kWbrMaxRows = 1048576;
 constexpr int kWbrMaxCols = 16384;
 
+// The shared texts of a workbook in one UTF-8 block with the end of each: a workbook of many
+// short texts costs about what its texts are, not an object per text.
+class WbrStrings {
+ public:
+  void Reserve(qint64 bytes) { chars_.reserve(qsizetype(bytes)); }
+  void Add(const QString& text) {
+    chars_ += text.toUtf8();
+    ends_.push_back(chars_.size());
+  }
+  int Size() const { return int(ends_.size()); }
+  QString At(int i) const {
+    if (i < 0 || i >= Size()) return QString();
+    const qsizetype from = i == 0 ? 0 : ends_[size_t(i - 1)];
+    return QString::fromUtf8(chars_.constData() + from, ends_[size_t(i)] - from);
+  }
+
+ private:
+  QByteArray chars_;
+  std::vector<qsizetype> ends_;
+};
+
+// What every sheet of a workbook needs: its shared texts, which styles show dates, its date
+// system, and its sheets' names and parts, in the workbook's order.
+struct WbrBook {
+  WbrStrings strings;
+  QList<bool> dateStyles;
+  bool date1904 = false;  // serials count from 1904-01-01 (older Mac workbooks)
+  QList<QPair<QString, QString>> sheets;  // name, part path in the zip
+};
+
 // Streams the cells of a sheet part to `cell` (0-based row and column) and its page margins to
 // *margins. False with *error for a damaged part or a cell outside the sheet's limits.
-bool WbrStreamSheet(QXmlStreamReader& xml, const QStringList& strings, const QList<bool>& dateStyles,
-                    QList<double>* margins, const std::function<bool(int, int, QVariant&&)>& cell,
-                    QString* error) {
+bool WbrStreamSheet(QXmlStreamReader& xml, const WbrBook& book, QList<double>* margins,
+                    const std::function<bool(int, int, QVariant&&)>& cell, QString* error) {
   int rowIndex = -1;
   int nextCol = 0;
-  while (!xml.atEnd()) {
+  while (!xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (!xml.isStartElement()) continue;
     if (xml.name() == QLatin1String("pageMargins")) {
@@ -254,7 +304,7 @@ bool WbrStreamSheet(QXmlStreamReader& xml, const QStringList& strings, const QLi
     if (rowIndex >= kWbrMaxRows || col >= kWbrMaxCols) break;
     QString raw;
     bool hasValue = false;
-    while (!xml.atEnd()) {
+    while (!xml.atEnd() && !xml.hasError()) {
       xml.readNext();
       if (xml.isEndElement() && xml.name() == QLatin1String("c")) break;
       if (!xml.isStartElement()) continue;
@@ -271,8 +321,7 @@ bool WbrStreamSheet(QXmlStreamReader& xml, const QStringList& strings, const QLi
     if (!hasValue) continue;
     QVariant value;
     if (type == QLatin1String("s")) {
-      const int i = raw.toInt();
-      value = i >= 0 && i < strings.size() ? strings[i] : QString();
+      value = book.strings.At(raw.toInt());
     } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr") || type == QLatin1String("e")) {
       value = raw;
     } else if (type == QLatin1String("b")) {
@@ -284,7 +333,8 @@ bool WbrStreamSheet(QXmlStreamReader& xml, const QStringList& strings, const QLi
       bool ok = false;
       const double d = raw.toDouble(&ok);
       if (!ok) value = raw;
-      else if (style >= 0 && style < dateStyles.size() && dateStyles[style]) value = DateFromSerial(d);
+      else if (style >= 0 && style < book.dateStyles.size() && book.dateStyles[style])
+        value = DateFromSerial(book.date1904 ? d + 1462 : d);  // 1904-01-01 is serial 1462 of 1900
       else value = d;
     }
     if (!cell(rowIndex, col, std::move(value))) return true;
@@ -300,33 +350,50 @@ bool WbrStreamSheet(QXmlStreamReader& xml, const QStringList& strings, const QLi
   return true;
 }
 
-bool WbrReadSheet(const QByteArray& part, const QStringList& strings, const QList<bool>& dateStyles,
-                  SheetData* sheet, QString* error) {
-  QXmlStreamReader xml(part);
-  return WbrStreamSheet(xml, strings, dateStyles, &sheet->margins,
-                        [&](int r, int c, QVariant&& value) {
-                          while (sheet->rows.size() <= r) sheet->rows << QVariantList();
-                          QVariantList& row = sheet->rows[r];
-                          while (row.size() <= c) row << QVariant();
-                          row[c] = std::move(value);
-                          return true;
-                        },
-                        error);
+QString WbrNotXlsx(const QString& path) { return QStringLiteral("不是有效的 Excel 文件（.xlsx）：%1").arg(path); }
+
+// Whether a workbook counts its dates from 1904 (<workbookPr date1904="1"/>).
+bool WbrDate1904(const QByteArray& workbook) {
+  QXmlStreamReader xml(workbook);
+  while (!xml.atEnd() && !xml.hasError()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("workbookPr")) {
+      const QStringView v = xml.attributes().value(QLatin1String("date1904"));
+      return v == QLatin1String("1") || v.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    }
+    if (xml.isStartElement() && xml.name() == QLatin1String("sheets")) break;
+  }
+  return false;
 }
 
-}  // namespace
-
-namespace {
-
-// What every sheet of a workbook needs: its shared texts, which styles show dates, and its
-// sheets' names and parts, in the workbook's order.
-struct WbrBook {
-  QStringList strings;
-  QList<bool> dateStyles;
-  QList<QPair<QString, QString>> sheets;  // name, part path in the zip
-};
-
-QString WbrNotXlsx(const QString& path) { return QStringLiteral("不是有效的 Excel 文件（.xlsx）：%1").arg(path); }
+// The shared texts, streamed from their part. False with *error when the part is damaged or
+// past the cap.
+bool WbrReadStrings(QuaZip& zip, const QString& path, WbrStrings* strings, QString* error) {
+  if (!zip.setCurrentFile(QStringLiteral("xl/sharedStrings.xml"), QuaZip::csInsensitive)) return true;
+  const qint64 size = WbrPartSize(zip);
+  if (size < 0 || size > kWbrMaxSharedStrings) {
+    *error = QStringLiteral("工作簿中的文字超过 %1 MB，文件太大，不能读取：%2").arg(kWbrMaxSharedStrings >> 20).arg(path);
+    return false;
+  }
+  strings->Reserve(size);
+  QuaZipFile file(&zip);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = WbrNotXlsx(path);
+    return false;
+  }
+  QXmlStreamReader xml(&file);
+  while (!xml.atEnd() && !xml.hasError()) {
+    xml.readNext();
+    if (xml.isStartElement() && xml.name() == QLatin1String("si")) strings->Add(WbrElementText(xml));
+  }
+  const bool ok = !xml.hasError() && file.getZipError() == UNZ_OK;
+  file.close();
+  if (!ok || file.getZipError() != UNZ_OK) {
+    *error = WbrNotXlsx(path);
+    return false;
+  }
+  return true;
+}
 
 // False with *error for a file that is no workbook, a damaged one, or one that would inflate
 // past the limit.
@@ -344,40 +411,30 @@ bool WbrOpenBook(QuaZip& zip, const QString& path, WbrBook* b, QString* error) {
       return false;
     }
   }
-  QByteArray workbook, rels, sharedStrings, styles;
+  QByteArray workbook, rels, styles;
   if (!WbrReadPart(zip, QStringLiteral("xl/workbook.xml"), &workbook) ||
       !WbrReadPart(zip, QStringLiteral("xl/_rels/workbook.xml.rels"), &rels)) {
     *error = WbrNotXlsx(path);
     return false;
   }
-  WbrReadPart(zip, QStringLiteral("xl/sharedStrings.xml"), &sharedStrings);
+  if (!WbrReadStrings(zip, path, &b->strings, error)) return false;
   WbrReadPart(zip, QStringLiteral("xl/styles.xml"), &styles);
+  b->date1904 = WbrDate1904(workbook);
 
   QHash<QString, QString> targets;
   {
     QXmlStreamReader xml(rels);
-    while (!xml.atEnd()) {
+    while (!xml.atEnd() && !xml.hasError()) {
       xml.readNext();
       if (xml.isStartElement() && xml.name() == QLatin1String("Relationship"))
         targets.insert(xml.attributes().value(QLatin1String("Id")).toString(),
                        xml.attributes().value(QLatin1String("Target")).toString());
     }
   }
-  {
-    QXmlStreamReader xml(sharedStrings);
-    while (!xml.atEnd()) {
-      xml.readNext();
-      if (xml.isStartElement() && xml.name() == QLatin1String("si")) b->strings << WbrElementText(xml);
-    }
-    if (xml.hasError() && !sharedStrings.isEmpty()) {
-      *error = WbrNotXlsx(path);
-      return false;
-    }
-  }
   b->dateStyles = WbrDateStyles(styles);
 
   QXmlStreamReader xml(workbook);
-  while (!xml.atEnd()) {
+  while (!xml.atEnd() && !xml.hasError()) {
     xml.readNext();
     if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
       QString rid;
@@ -400,46 +457,10 @@ QString WbrMissingSheet(const QString& name, const QString& path) {
   return QStringLiteral("不是有效的 Excel 文件（.xlsx），缺少工作表“%1”：%2").arg(name, path);
 }
 
-}  // namespace
-
-bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
-  QString dummy;
-  if (!error) error = &dummy;
-  book->sheets.clear();
-  QuaZip zip(path);
-  WbrBook b;
-  if (!WbrOpenBook(zip, path, &b, error)) return false;
-  for (const auto& [name, part] : b.sheets) {
-    QByteArray bytes;
-    if (!WbrReadPart(zip, part, &bytes)) {
-      *error = WbrMissingSheet(name, path);
-      book->sheets.clear();
-      return false;
-    }
-    SheetData sheet;
-    sheet.name = name;
-    if (!WbrReadSheet(bytes, b.strings, b.dateStyles, &sheet, error)) {
-      book->sheets.clear();
-      return false;
-    }
-    book->sheets << sheet;
-  }
-  return true;
-}
-
-namespace {
-
-// One sheet of an .xlsx streamed from the zip: the part is never held whole, and each row is
-// handed on as texts as soon as its cells are read.
-bool WbrSheetRows(const QString& path, int index, QStringList* names, const SheetRowSink& sink, QString* error) {
-  QuaZip zip(path);
-  WbrBook b;
-  if (!WbrOpenBook(zip, path, &b, error)) return false;
-  for (const auto& sheet : b.sheets) *names << sheet.first;
-  if (index < 0 || index >= b.sheets.size()) {
-    *error = QStringLiteral("工作表不存在：第 %1 个").arg(index + 1);
-    return false;
-  }
+// Streams one sheet part of an open workbook from the zip (the part is never held whole).
+// False with *error for a missing or damaged part.
+bool WbrStreamPart(QuaZip& zip, const QString& path, const WbrBook& b, int index, QList<double>* margins,
+                   const std::function<bool(int, int, QVariant&&)>& cell, QString* error) {
   const auto& [name, part] = b.sheets[index];
   if (!zip.setCurrentFile(part, QuaZip::csInsensitive)) {
     *error = WbrMissingSheet(name, path);
@@ -451,28 +472,7 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
     return false;
   }
   QXmlStreamReader xml(&file);
-  QList<double> margins;
-  int current = -1;
-  QStringList cells;
-  bool stopped = false;
-  const auto flush = [&] {
-    if (current >= 0 && !cells.isEmpty() && !stopped && !sink(current, std::move(cells))) stopped = true;
-    cells = QStringList();
-  };
-  const bool ok = WbrStreamSheet(xml, b.strings, b.dateStyles, &margins,
-                                 [&](int r, int c, QVariant&& value) {
-                                   if (r != current) {
-                                     flush();
-                                     if (stopped) return false;
-                                     current = r;
-                                   }
-                                   while (cells.size() < c) cells << QString();
-                                   if (cells.size() == c) cells << CellText(value);
-                                   else cells[c] = CellText(value);
-                                   return true;
-                                 },
-                                 error);
-  if (ok) flush();
+  const bool ok = WbrStreamSheet(xml, b, margins, cell, error);
   const bool zipOk = file.getZipError() == UNZ_OK;
   file.close();
   if (!ok) return false;
@@ -480,6 +480,111 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
     *error = QStringLiteral("文件已损坏，无法读完工作表“%1”：%2").arg(name, path);
     return false;
   }
+  return true;
+}
+
+}  // namespace
+
+bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
+  QString dummy;
+  if (!error) error = &dummy;
+  book->sheets.clear();
+  QuaZip zip(path);
+  WbrBook b;
+  if (!WbrOpenBook(zip, path, &b, error)) return false;
+  qint64 cellSlots = 0;
+  for (int i = 0; i < b.sheets.size(); ++i) {
+    SheetData sheet;
+    sheet.name = b.sheets[i].first;
+    bool tooBig = false;
+    const bool ok = WbrStreamPart(zip, path, b, i, &sheet.margins,
+                                  [&](int r, int c, QVariant&& value) {
+                                    // Every row up to this one and every cell before it in its
+                                    // row take a slot: counted before they are made.
+                                    qint64 grow = qMax<qint64>(0, r + 1 - sheet.rows.size());
+                                    if (r < sheet.rows.size()) grow += qMax<qint64>(0, c + 1 - sheet.rows[r].size());
+                                    else grow += c + 1;
+                                    cellSlots += grow;
+                                    if (cellSlots > kWbrMaxBookCells) {
+                                      tooBig = true;
+                                      return false;
+                                    }
+                                    while (sheet.rows.size() <= r) sheet.rows << QVariantList();
+                                    QVariantList& row = sheet.rows[r];
+                                    while (row.size() <= c) row << QVariant();
+                                    row[c] = std::move(value);
+                                    return true;
+                                  },
+                                  error);
+    if (!ok || tooBig) {
+      if (tooBig)
+        *error = QStringLiteral("工作簿太大：单元格（连同其间的空单元格）超过 %1 个，不能读取：%2")
+                     .arg(kWbrMaxBookCells)
+                     .arg(path);
+      book->sheets.clear();
+      return false;
+    }
+    book->sheets << sheet;
+  }
+  return true;
+}
+
+namespace {
+
+// One sheet of an .xlsx streamed from the zip, each row handed on as texts as soon as its
+// cells are read. A first pass finds the columns that hold anything: when they are few among
+// many (cells far out to the right, column XFD), the empty columns are left out of every row,
+// so that a row costs what it holds rather than its width.
+bool WbrSheetRows(const QString& path, int index, QStringList* names, const SheetRowSink& sink, QString* error) {
+  QuaZip zip(path);
+  WbrBook b;
+  if (!WbrOpenBook(zip, path, &b, error)) return false;
+  for (const auto& sheet : b.sheets) *names << sheet.first;
+  if (index < 0 || index >= b.sheets.size()) {
+    *error = QStringLiteral("工作表不存在：第 %1 个").arg(index + 1);
+    return false;
+  }
+  QList<double> margins;
+  std::vector<bool> used(size_t(kWbrMaxCols), false);
+  int width = 0, count = 0;
+  if (!WbrStreamPart(zip, path, b, index, &margins,
+                     [&](int, int c, QVariant&&) {
+                       if (!used[size_t(c)]) used[size_t(c)] = true, ++count;
+                       width = qMax(width, c + 1);
+                       return true;
+                     },
+                     error))
+    return false;
+  // Column positions stay as the sheet has them unless the gaps would cost far more than the
+  // cells: then each column moves to its place among the columns in use.
+  std::vector<int> place;
+  if (width > 2 * count + 64) {
+    place.resize(size_t(width));
+    for (int c = 0, n = 0; c < width; ++c) place[size_t(c)] = used[size_t(c)] ? n++ : n;
+  }
+  int current = -1;
+  QStringList cells;
+  bool stopped = false;
+  const auto flush = [&] {
+    if (current >= 0 && !cells.isEmpty() && !stopped && !sink(current, std::move(cells))) stopped = true;
+    cells = QStringList();
+  };
+  const bool ok = WbrStreamPart(zip, path, b, index, &margins,
+                                [&](int r, int c, QVariant&& value) {
+                                  if (r != current) {
+                                    flush();
+                                    if (stopped) return false;
+                                    current = r;
+                                  }
+                                  if (!place.empty()) c = c < int(place.size()) ? place[size_t(c)] : int(place.size());
+                                  while (cells.size() < c) cells << QString();
+                                  if (cells.size() == c) cells << CellText(value);
+                                  else cells[c] = CellText(value);
+                                  return true;
+                                },
+                                error);
+  if (!ok) return false;
+  flush();
   if (stopped) {
     *error = QString();
     return false;
@@ -550,39 +655,170 @@ bool ReadXls(const QString& path, WorkbookData* book, QString* error) {
     book->sheets << sheet;
   }
   freexl_close(handle);
+  // The library gives formula cells empty: their results come from the file's records.
+  QHash<QString, XlsFormulaCells> formulas;
+  ReadXlsFormulaValues(path, &formulas);
+  for (SheetData& sheet : book->sheets) {
+    const XlsFormulaCells cells = formulas.value(sheet.name);
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+      const int r = int(it.key() >> 16), c = int(it.key() & 0xFFFF);
+      if (r >= kWbrMaxRows || c >= kWbrMaxCols || sheet.Cell(r, c).isValid()) continue;
+      while (sheet.rows.size() <= r) sheet.rows << QVariantList();
+      QVariantList& row = sheet.rows[r];
+      while (row.size() <= c) row << QVariant();
+      row[c] = it.value();
+    }
+  }
   return true;
 }
 
 // ---- .csv ---------------------------------------------------------------------------------
 
-QString DecodeTextBytes(const QByteArray& bytes) {
-  if (bytes.startsWith("\xEF\xBB\xBF")) return QString::fromUtf8(bytes.mid(3));
-  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-  const QString asUtf8 = utf8.decode(bytes);
-  if (!utf8.hasError()) return asUtf8;
-  iconv_t cd = iconv_open("UTF-8", "GB18030");
-  if (cd == iconv_t(-1)) return asUtf8;
-  QByteArray out(bytes.size() * 2 + 4, '\0');
-  char* in = const_cast<char*>(bytes.constData());
-  size_t inLeft = size_t(bytes.size());
-  char* op = out.data();
-  size_t outLeft = size_t(out.size());
-  while (inLeft > 0) {
-    if (iconv(cd, &in, &inLeft, &op, &outLeft) == size_t(-1)) {
-      if (errno == E2BIG) break;  // cannot happen with twice the room
-      // A byte that is no GB18030: shown as the replacement character, then go on.
-      ++in;
-      --inLeft;
-      if (outLeft >= 3) {
-        memcpy(op, "\xEF\xBF\xBD", 3);
-        op += 3;
-        outLeft -= 3;
-      }
+namespace {
+
+// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or values past
+// U+10FFFF); *multi tells whether they hold anything beyond ASCII.
+bool WbrIsUtf8(const uchar* p, qsizetype n, bool* multi) {
+  *multi = false;
+  qsizetype i = 0;
+  while (i < n) {
+    const uchar c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    *multi = true;
+    int len;
+    char32_t cp;
+    if (c >= 0xC2 && c <= 0xDF) len = 2, cp = c & 0x1F;
+    else if (c >= 0xE0 && c <= 0xEF) len = 3, cp = c & 0x0F;
+    else if (c >= 0xF0 && c <= 0xF4) len = 4, cp = c & 0x07;
+    else return false;
+    if (i + len > n) return false;
+    for (int k = 1; k < len; ++k) {
+      if ((p[i + k] & 0xC0) != 0x80) return false;
+      cp = cp << 6 | (p[i + k] & 0x3F);
+    }
+    if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp < 0xE000))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
+      return false;
+    i += len;
+  }
+  return true;
+}
+
+// "第 3、7 行", the first ten named and the rest counted.
+QString WbrLineNames(const QList<int>& lines) {
+  QStringList shown;
+  for (int i = 0; i < lines.size() && i < 10; ++i) shown << QString::number(lines[i]);
+  QString text = QStringLiteral("第 %1 行").arg(shown.join(QStringLiteral("、")));
+  if (lines.size() > 10) text += QStringLiteral("等 %1 行").arg(lines.size());
+  return text;
+}
+
+// The 1-based lines of a decoded text that hold the replacement character.
+QList<int> WbrReplacedLines(const QString& text) {
+  QList<int> lines;
+  int line = 1;
+  for (const QChar ch : text) {
+    if (ch == u'\n') ++line;
+    else if (ch == QChar::ReplacementCharacter && (lines.isEmpty() || lines.last() != line)) lines << line;
+  }
+  return lines;
+}
+
+QString WbrReplacedNotice(const QList<int>& lines) {
+  return lines.isEmpty() ? QString()
+                         : QStringLiteral("%1有无法识别的字节，已显示为“\uFFFD”，请核对这些行的文字。").arg(WbrLineNames(lines));
+}
+
+QString WbrDecodeUtf16(const QByteArray& body, QStringDecoder::Encoding encoding, QString* notice) {
+  QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+  QString text = decoder.decode(body);
+  if (body.size() % 2 != 0) text += QChar::ReplacementCharacter;  // an odd byte at the end
+  if (notice) *notice = WbrReplacedNotice(WbrReplacedLines(text));
+  return text;
+}
+
+}  // namespace
+
+QString DecodeTextBytes(const QByteArray& bytes, QString* notice) {
+  if (notice) notice->clear();
+  if (bytes.startsWith("\xFF\xFE")) return WbrDecodeUtf16(bytes.mid(2), QStringDecoder::Utf16LE, notice);
+  if (bytes.startsWith("\xFE\xFF")) return WbrDecodeUtf16(bytes.mid(2), QStringDecoder::Utf16BE, notice);
+  const bool bom = bytes.startsWith("\xEF\xBB\xBF");
+  const QByteArray body = bom ? bytes.mid(3) : bytes;
+  const auto* data = reinterpret_cast<const uchar*>(body.constData());
+  bool multi = false;
+  if (WbrIsUtf8(data, body.size(), &multi)) return QString::fromUtf8(body);
+
+  // Line by line: a file that has UTF-8 text (or says it is UTF-8) stays UTF-8, and only the
+  // lines that are not (a GBK line pasted in) are read otherwise.
+  struct Line {
+    qsizetype from, to;
+    bool utf8;
+  };
+  QList<Line> lines;
+  bool utf8Text = bom;
+  for (qsizetype from = 0; from < body.size();) {
+    qsizetype to = body.indexOf('\n', from);
+    to = to < 0 ? body.size() : to + 1;
+    bool lineMulti = false;
+    const bool ok = WbrIsUtf8(data + from, to - from, &lineMulti);
+    utf8Text = utf8Text || (ok && lineMulti);
+    lines << Line{from, to, ok};
+    from = to;
+  }
+  if (!utf8Text) {
+    const QString text = FromGb18030(body);
+    if (notice) *notice = WbrReplacedNotice(WbrReplacedLines(text));
+    return text;
+  }
+  QString text;
+  text.reserve(body.size());
+  QList<int> asGb, replaced;
+  for (int i = 0; i < lines.size(); ++i) {
+    const QByteArray piece = body.mid(lines[i].from, lines[i].to - lines[i].from);
+    if (lines[i].utf8) {
+      text += QString::fromUtf8(piece);
+      continue;
+    }
+    const QString gb = FromGb18030(piece);
+    if (!gb.contains(QChar::ReplacementCharacter)) {
+      text += gb;
+      asGb << i + 1;
+    } else {
+      text += QString::fromUtf8(piece);  // each byte that is no UTF-8 shows as U+FFFD
+      replaced << i + 1;
     }
   }
-  iconv_close(cd);
-  out.truncate(int(op - out.data()));
-  return QString::fromUtf8(out);
+  if (notice) {
+    QStringList parts;
+    if (!asGb.isEmpty())
+      parts << QStringLiteral("文件不全是 UTF-8 编码：%1按 GBK（GB18030）编码读取，请核对这些行的文字。").arg(WbrLineNames(asGb));
+    if (!replaced.isEmpty()) parts << WbrReplacedNotice(replaced);
+    *notice = parts.join(u'\n');
+  }
+  return text;
+}
+
+bool IsCsvDigitText(const QString& text) {
+  if (text.size() < 2 || (text.front() != u'0' && text.size() <= 15)) return false;
+  for (const QChar ch : text)
+    if (ch < u'0' || ch > u'9') return false;
+  return true;
+}
+
+QString CsvFieldText(const QString& field) {
+  if (field.size() >= 2 && field.front() == u'\'') {
+    const QChar next = field[1];
+    if (next == u'=' || next == u'+' || next == u'-' || next == u'@' || next == u'\'') return field.mid(1);
+    return field;
+  }
+  if (field.size() >= 4 && field.startsWith(QLatin1String("=\"")) && field.back() == u'"') {
+    const QString inner = field.mid(2, field.size() - 3);
+    if (IsCsvDigitText(inner)) return inner;
+  }
+  return field;
 }
 
 QList<QStringList> ParseCsvText(const QString& text) {
@@ -657,7 +893,7 @@ bool ReadCsv(const QString& path, WorkbookData* book, QString* error) {
   for (const QStringList& texts : ParseCsvText(DecodeTextBytes(file.readAll()))) {
     QVariantList row;
     row.reserve(texts.size());
-    for (const QString& t : texts) row << (t.isEmpty() ? QVariant() : QVariant(t));
+    for (const QString& t : texts) row << (t.isEmpty() ? QVariant() : QVariant(CsvFieldText(t)));
     sheet.rows << row;
   }
   book->sheets << sheet;
@@ -684,9 +920,10 @@ bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error) {
 }
 
 bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, const SheetRowSink& sink,
-                   QString* error) {
+                   QString* error, QString* notice) {
   QString dummy;
   if (!error) error = &dummy;
+  if (notice) notice->clear();
   QStringList names;
   if (!sheetNames) sheetNames = &names;
   sheetNames->clear();
@@ -697,7 +934,14 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
   }
   const QByteArray head = file.read(8);
   file.close();
-  if (head.startsWith("PK\x03\x04")) return WbrSheetRows(path, sheet, sheetNames, sink, error);
+  if (head.startsWith("PK\x03\x04")) {
+    if (sheet >= 0) return WbrSheetRows(path, sheet, sheetNames, sink, error);
+    QuaZip zip(path);
+    WbrBook b;
+    if (!WbrOpenBook(zip, path, &b, error)) return false;
+    for (const auto& s : b.sheets) *sheetNames << s.first;
+    return true;
+  }
   WorkbookData book;
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
@@ -709,11 +953,12 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
     }
     QList<QStringList> rows;
     int openLine = 0;
-    if (!ParseCsvChecked(DecodeTextBytes(file.readAll()), &rows, &openLine)) {
+    if (!ParseCsvChecked(DecodeTextBytes(file.readAll(), notice), &rows, &openLine)) {
       *error = QStringLiteral("CSV 文件第 %1 行的引号没有结束，文件不完整或格式有误：%2").arg(openLine).arg(path);
       return false;
     }
     *sheetNames << QFileInfo(path).completeBaseName();
+    if (sheet < 0) return true;
     if (sheet != 0) {
       *error = QStringLiteral("工作表不存在：第 %1 个").arg(sheet + 1);
       return false;
@@ -722,6 +967,7 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
       bool blank = true;
       for (const QString& t : rows[r]) blank = blank && t.isEmpty();
       if (blank) continue;
+      for (QString& t : rows[r]) t = CsvFieldText(t);
       if (!sink(r, std::move(rows[r]))) {
         *error = QString();
         return false;
@@ -733,7 +979,8 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
     return false;
   }
   *sheetNames = book.SheetNames();
-  if (sheet < 0 || sheet >= book.sheets.size()) {
+  if (sheet < 0) return true;
+  if (sheet >= book.sheets.size()) {
     *error = QStringLiteral("工作表不存在：第 %1 个").arg(sheet + 1);
     return false;
   }

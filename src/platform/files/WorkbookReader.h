@@ -1,6 +1,7 @@
 #pragma once
 // Reading the workbooks users bring: ".xlsx" (the zip of XML parts), ".xls" (values only) and
-// ".csv" (UTF-8, with or without a byte-order mark, or the Chinese code pages GBK/GB18030).
+// ".csv" (UTF-8 or UTF-16 with a byte-order mark, UTF-8 without one, or the Chinese code pages
+// GBK/GB18030).
 // The result is plain: the sheets in their order, each a name and rows of cell values. Numbers
 // come as doubles, cells formatted as dates as QDate (QDateTime when they carry a time), text
 // as QString, truth values as bool, empty cells as a null QVariant. CellText gives each value
@@ -45,9 +46,21 @@ QList<QStringList> ParseCsvText(const QString& text);
 // The same, telling whether the text ended inside a quoted field (a stray quote): then false,
 // with the line where that quote opened in *openLine; the rows read up to there are kept.
 bool ParseCsvChecked(const QString& text, QList<QStringList>* rows, int* openLine);
-// Bytes of a text file to text: a UTF-8 byte-order mark or valid UTF-8 is UTF-8, anything
-// else is read as GB18030 (which holds GBK).
-QString DecodeTextBytes(const QByteArray& bytes);
+// Bytes of a text file to text. A byte-order mark decides first (UTF-8, UTF-16LE, UTF-16BE).
+// Without one, valid UTF-8 is UTF-8; a file that has UTF-8 text but some lines that are not
+// stays UTF-8 and reads those lines as GB18030 (a GBK line pasted in); a file with no UTF-8
+// text at all is GB18030 (which holds GBK). Bytes no encoding fits become U+FFFD: none is
+// dropped. *notice, when given, receives a message for the user naming the lines read as
+// GB18030 and those with unreadable bytes, or "" when the whole file read cleanly.
+QString DecodeTextBytes(const QByteArray& bytes, QString* notice = nullptr);
+
+// A text of digits that a spreadsheet would turn into a number and so change: a leading 0
+// ("0001") or more than 15 digits (an ID card number).
+bool IsCsvDigitText(const QString& text);
+// A CSV field back to the text our CSV export wrote (see CsvField): the "'" put before a text
+// that starts with "=", "+", "-", "@" or "'" comes off, and ="0001" gives the digit text 0001.
+// Any other field is returned as it is. The CSV readers here apply it to every field.
+QString CsvFieldText(const QString& field);
 
 // A value as the sheet shows it: whole numbers without ".0", other numbers with up to 15
 // significant digits, dates "yyyy-MM-dd", date-times "yyyy-MM-dd HH:mm:ss", truth values
@@ -58,16 +71,26 @@ QList<QStringList> SheetTexts(const SheetData& sheet);
 
 // One sheet (0-based) of a workbook or CSV file, row by row, for readers that keep only texts
 // (imports): each row that has a filled cell is handed to `sink` with its 0-based row number
-// and its cells as CellText gives them; empty rows are left out. An .xlsx sheet is streamed
+// and its cells as CellText gives them; empty rows are left out. Cells keep their column
+// positions, except in an .xlsx sheet whose few filled columns lie far apart (cells out in
+// column XFD): there the columns that are empty in every row are left out. An .xlsx sheet is streamed
 // from the file, so its size costs only what the sink keeps. *sheetNames receives the names of
 // the workbook's sheets. False with *error for a missing or damaged file (a truncated zip, a
 // workbook that would inflate past 1 GB, a row past the sheet's 1,048,576, a CSV with a quote
 // that never closes), a missing sheet, and with an empty *error when the sink returned false.
+// A sheet below 0 only lists the names (the sink hears nothing).
+// *notice, when given, receives what the user should know about a file that was read (a CSV
+// file whose lines are not all UTF-8, see DecodeTextBytes), else "".
 using SheetRowSink = std::function<bool(int row, QStringList&& cells)>;
 bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, const SheetRowSink& sink,
-                   QString* error);
+                   QString* error, QString* notice = nullptr);
 
-// Spreadsheet date serials (days since 1899-12-30, fractions are the time of day).
+// Whether a number format shows a date: the built-in ones and custom codes with date or time
+// letters outside quotes and brackets.
+bool IsDateNumberFormat(int id, const QString& code);
+
+// Spreadsheet date serials (days since 1899-12-30, fractions are the time of day); a serial
+// that is no date (negative, past 9999-12-31, not finite) stays the number.
 QVariant DateFromSerial(double serial);
 double SerialFromDate(const QDateTime& when);
 

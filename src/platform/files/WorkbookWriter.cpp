@@ -116,12 +116,22 @@ bool TempBeside::Replace() {
   return !temp.isEmpty() && ReplaceWithTemp(temp, target_, &error_);
 }
 
+namespace {
+
+// A text a spreadsheet would run as a formula, and one that starts with the guard itself (so
+// that taking the guard off on reading gives back exactly the text written).
+bool WbwNeedsGuard(const QString& text) {
+  if (text.isEmpty()) return false;
+  const QChar first = text.front();
+  return first == u'=' || first == u'+' || first == u'-' || first == u'@' || first == u'\'';
+}
+
+}  // namespace
+
 QString CsvField(const QString& text, bool guardFormula) {
   QString out = text;
-  if (guardFormula && !out.isEmpty()) {
-    const QChar first = out.front();
-    if (first == u'=' || first == u'+' || first == u'-' || first == u'@') out.prepend(u'\'');
-  }
+  if (guardFormula && IsCsvDigitText(out)) out = QStringLiteral("=\"") + out + QLatin1Char('"');
+  else if (guardFormula && WbwNeedsGuard(out)) out.prepend(u'\'');
   if (out.contains(u',') || out.contains(u'"') || out.contains(u'\n') || out.contains(u'\r')) {
     out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     out = QLatin1Char('"') + out + QLatin1Char('"');
@@ -223,8 +233,11 @@ class WbwCsvWriter final : public SheetWriter {
   // A text, quoted and guarded as CsvField does it, encoded straight into the buffer.
   void appendText(const QString& text) {
     if (text.isEmpty()) return;
-    const char16_t first = text.front().unicode();
-    const bool guard = first == u'=' || first == u'+' || first == u'-' || first == u'@';
+    if (text.front() < u'A' && IsCsvDigitText(text)) {
+      buffer_.append(CsvField(text).toLatin1());
+      return;
+    }
+    const bool guard = WbwNeedsGuard(text);
     bool quote = false;
     for (const QChar ch : text) {
       const char16_t u = ch.unicode();

@@ -1,0 +1,362 @@
+// What the readers make of text files in several encodings, of our own CSV export, of crafted
+// workbooks (the 1904 date system, references past the last column) and of workbooks built to
+// exhaust memory, read in a child process under an address-space limit.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "common/Gbk.h"
+#include "platform/files/WorkbookReader.h"
+#include "platform/files/WorkbookWriter.h"
+#include "support/OfficeConvert.h"
+
+using namespace qxfiles;
+
+namespace {
+
+// Every row of a file as the import reads it, with the reader's notice.
+struct WtlRead {
+  bool ok = false;
+  QList<QStringList> rows;
+  QString error, notice;
+};
+
+WtlRead WtlReadRows(const QString& path) {
+  WtlRead r;
+  QStringList names;
+  r.ok = ReadSheetRows(
+      path, 0, &names,
+      [&](int, QStringList&& cells) {
+        r.rows << cells;
+        return true;
+      },
+      &r.error, &r.notice);
+  return r;
+}
+
+QString WtlWriteBytes(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
+  const QString path = dir.filePath(name);
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+  return path;
+}
+
+QByteArray WtlUtf16(const QString& text, bool littleEndian) {
+  QByteArray out = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+  for (const QChar ch : text) {
+    const char lo = char(ch.unicode() & 0xFF), hi = char(ch.unicode() >> 8);
+    out.append(littleEndian ? lo : hi);
+    out.append(littleEndian ? hi : lo);
+  }
+  return out;
+}
+
+// A workbook of the parts given (name, content), stored with deflate; with stringsMb, a part
+// of that many megabytes of short shared texts ("ab" each) is added, written piece by piece.
+void WtlZip(const QString& path, const QList<QPair<QString, QByteArray>>& parts, int stringsMb = 0) {
+  QuaZip zip(path);
+  ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+  for (const auto& [name, bytes] : parts) {
+    QuaZipFile f(&zip);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(name), nullptr, 0, Z_DEFLATED, 1));
+    f.write(bytes);
+    f.close();
+  }
+  if (stringsMb > 0) {
+    QuaZipFile f(&zip);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("xl/sharedStrings.xml")), nullptr, 0,
+                       Z_DEFLATED, 1));
+    f.write("<sst>");
+    QByteArray chunk;
+    while (chunk.size() < (1 << 20)) chunk += "<si><t>ab</t></si>";
+    for (qint64 written = 0; written < qint64(stringsMb) << 20; written += chunk.size()) f.write(chunk);
+    f.write("</sst>");
+    f.close();
+  }
+  zip.close();
+}
+
+// The parts of a one-sheet workbook around the sheet's XML (its <sheetData> content), with a
+// date style (index 1) and stringsMb megabytes of shared texts.
+void WtlBook(const QString& path, const QByteArray& sheetData, const QByteArray& workbookPr = {},
+             int stringsMb = 0) {
+  QList<QPair<QString, QByteArray>> parts = {
+      {"xl/workbook.xml",
+       "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">" +
+           workbookPr + "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+      {"xl/_rels/workbook.xml.rels",
+       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+       "<Relationship Id=\"rId1\" Type=\"worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+      {"xl/styles.xml",
+       "<styleSheet><cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
+      {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"},
+  };
+  WtlZip(path, parts, stringsMb);
+}
+
+// Runs `body` in a forked child whose address space may grow by at most `bytes` beyond what
+// the process maps now; true when the child returned true (a crash, an exception or running
+// out of memory is false).
+bool WtlInLimitedChild(qint64 bytes, const std::function<bool()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    qint64 mapped = 0;
+    if (statm.open(QIODevice::ReadOnly)) mapped = statm.readAll().split(' ').value(0).toLongLong() * getpagesize();
+    rlimit limit{rlim_t(mapped + bytes), rlim_t(mapped + bytes)};
+    setrlimit(RLIMIT_AS, &limit);
+    bool ok = false;
+    try {
+      ok = body();
+    } catch (...) {
+      ok = false;
+    }
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace
+
+TEST(WorkbookText, EncodingsAreDecidedByTheMarkThenLineByLineAndNoByteIsDropped) {
+  QTemporaryDir dir;
+  const QString utf8Rows = QStringLiteral("编码,姓名\n");
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QList<QStringList> rows;
+    QString noticeHas;  // "" for no notice
+  } cases[] = {
+      // One GBK line in a UTF-8 file: the UTF-8 lines stay as they are, the line is read as
+      // GBK and named.
+      {"mixed.csv", (utf8Rows + QStringLiteral("A1,张三\n")).toUtf8() + ToGbk(QStringLiteral("A2,李四\n")) +
+                        QStringLiteral("A3,王五\n").toUtf8(),
+       {{"编码", "姓名"}, {"A1", "张三"}, {"A2", "李四"}, {"A3", "王五"}},
+       QStringLiteral("第 3 行按 GBK")},
+      {"utf16le.csv", WtlUtf16(utf8Rows + QStringLiteral("A1,张三\r\n"), true), {{"编码", "姓名"}, {"A1", "张三"}}, {}},
+      {"utf16be.csv", WtlUtf16(utf8Rows + QStringLiteral("A1,张三\r\n"), false), {{"编码", "姓名"}, {"A1", "张三"}}, {}},
+      // A run of bytes no encoding reads, then rows: the rows are all there, the bytes shown
+      // as replacement characters and their line named.
+      {"junk.csv", QByteArray(3000, '\xFF') + "\n" + ToGbk(QStringLiteral("A1,张三\nA2,李四\n")),
+       {{QString(3000, QChar::ReplacementCharacter)}, {"A1", "张三"}, {"A2", "李四"}},
+       QStringLiteral("第 1 行有无法识别的字节")},
+      {"junk-utf8.csv", (utf8Rows + QStringLiteral("A1,张三\n")).toUtf8() + "A2,\xFF\xFE\x80\n",
+       {{"编码", "姓名"}, {"A1", "张三"}, {"A2", QString(3, QChar::ReplacementCharacter)}},
+       QStringLiteral("第 3 行有无法识别的字节")},
+      // A file with no UTF-8 text is the Chinese code page, without a word.
+      {"gbk.csv", ToGbk(utf8Rows + QStringLiteral("A1,张三\n")), {{"编码", "姓名"}, {"A1", "张三"}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const WtlRead r = WtlReadRows(WtlWriteBytes(dir, QString::fromLatin1(c.name), c.bytes));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.rows, c.rows);
+    if (c.noticeHas.isEmpty()) EXPECT_EQ(r.notice, QString());
+    else EXPECT_TRUE(r.notice.contains(c.noticeHas)) << r.notice.toStdString();
+  }
+}
+
+TEST(WorkbookText, OurCsvExportReadsBackExactly) {
+  QTemporaryDir dir;
+  const QStringList texts = {QStringLiteral("+86 138 0000 0000"), QStringLiteral("-3"), QStringLiteral("=1+2"),
+                             QStringLiteral("@home"), QStringLiteral("'quoted"), QStringLiteral("''"),
+                             QStringLiteral("0001"), QStringLiteral("110101199001051234"), QStringLiteral("0"),
+                             QStringLiteral("123"), QStringLiteral("=\"0001\""), QStringLiteral("a,\"b\"")};
+  const QString path = dir.filePath(QStringLiteral("round.csv"));
+  auto w = NewSheetWriter(SheetFileKind::Csv);
+  ASSERT_TRUE(w->Open(path));
+  for (const QString& t : texts) w->WriteRow({t});
+  ASSERT_TRUE(w->Commit()) << w->LastError().toStdString();
+  const WtlRead r = WtlReadRows(path);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  QStringList back;
+  for (const QStringList& row : r.rows) back << row.value(0);
+  EXPECT_EQ(back, texts);
+}
+
+TEST(WorkbookText, DigitTextsOfACsvExportStayWholeInLibreOffice) {
+  QX_REQUIRE_OFFICE();
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("ids.csv"));
+  auto w = NewSheetWriter(SheetFileKind::Csv);
+  ASSERT_TRUE(w->Open(path));
+  w->WriteRow({QStringLiteral("身份证号"), QStringLiteral("编号"), QStringLiteral("电话")});
+  w->WriteRow({QStringLiteral("110101199001051234"), QStringLiteral("0001"), QStringLiteral("+86 138")});
+  ASSERT_TRUE(w->Commit());
+  // The CSV opened with LibreOffice's default options, as a user's spreadsheet opens it, and
+  // saved again as CSV: what its cells show.
+  const QString outDir = dir.filePath(QStringLiteral("out"));
+  QDir().mkpath(outDir);
+  QString error;
+  const QString seen = office::Convert(path, outDir, QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1"), &error);
+  ASSERT_FALSE(seen.isEmpty()) << error.toStdString();
+  QFile f(seen);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<QStringList> rows = ParseCsvText(DecodeTextBytes(f.readAll()));
+  ASSERT_GE(rows.size(), 2);
+  EXPECT_EQ(rows[1].value(0), QStringLiteral("110101199001051234"));
+  EXPECT_EQ(rows[1].value(1), QStringLiteral("0001"));
+}
+
+TEST(WorkbookLimits, DatesFollowTheWorkbooksDateSystem) {
+  QTemporaryDir dir;
+  const QByteArray cells = "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c><c r=\"B1\" s=\"1\"><v>37200</v></c></row>";
+  struct Case {
+    const char* name;
+    QByteArray workbookPr;
+    QStringList texts;
+  } cases[] = {
+      {"1900.xlsx", {}, {"1899-12-30", "2001-11-05"}},
+      {"1904.xlsx", "<workbookPr date1904=\"1\"/>", {"1904-01-01", "2005-11-06"}},
+      {"1904-true.xlsx", "<workbookPr date1904=\"true\"/>", {"1904-01-01", "2005-11-06"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    WtlBook(path, cells, c.workbookPr);
+    WorkbookData book;
+    QString error;
+    ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
+    EXPECT_EQ(SheetTexts(book.sheets[0]).value(0), c.texts);
+    const WtlRead r = WtlReadRows(path);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.rows.value(0), c.texts);
+  }
+}
+
+TEST(WorkbookLimits, CellsNoSheetCanHoldAreRefusedNotMoved) {
+  QTemporaryDir dir;
+  // A reference of 12 letters is no column: before, its number overflowed and the cell landed
+  // in some other column. Serials that are no date stay numbers.
+  const QString path = dir.filePath(QStringLiteral("far.xlsx"));
+  WtlBook(path, "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"AAAAAAAAAAAA1\"><v>2</v></c></row>");
+  WorkbookData book;
+  QString error;
+  EXPECT_FALSE(ReadWorkbook(path, &book, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("超出工作表的范围"))) << error.toStdString();
+  EXPECT_FALSE(WtlReadRows(path).ok);
+
+  const QString odd = dir.filePath(QStringLiteral("odd.xlsx"));
+  WtlBook(odd, "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1e300</v></c><c r=\"B1\" s=\"1\"><v>-5</v></c></row>");
+  ASSERT_TRUE(ReadWorkbook(odd, &book, &error)) << error.toStdString();
+  EXPECT_EQ(SheetTexts(book.sheets[0]).value(0), (QStringList{"1e+300", "-5"}));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// An address-space limit means nothing under AddressSanitizer, which reserves terabytes.
+namespace {
+
+// The import keeps every row it is given (as its preview does), the whole-book reader
+// everything: in a child that may grow by 1 GB, the file is read, its last row as the sheet
+// has it, or refused with a message naming why.
+bool WtlReadOrRefused(const QString& path, int rows, const QStringList& last, const QString& refusal) {
+  return WtlInLimitedChild(qint64(1) << 30, [&] {
+    const WtlRead r = WtlReadRows(path);
+    const bool imported = r.ok ? refusal.isEmpty() && r.rows.size() == rows && r.rows.value(rows - 1) == last
+                               : !refusal.isEmpty() && r.error.contains(refusal);
+    WorkbookData book;
+    QString error;
+    const bool whole = ReadWorkbook(path, &book, &error) || !error.isEmpty();
+    return imported && whole;
+  });
+}
+
+// 1,000 rows, each a shared text.
+QByteArray WtlTextRows() {
+  QByteArray rows;
+  for (int r = 1; r <= 1000; ++r)
+    rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\" t=\"s\"><v>" +
+            QByteArray::number(r) + "</v></c></row>";
+  return rows;
+}
+
+}  // namespace
+
+TEST(WorkbookLimits, ManyShortSharedTextsAreReadWithinOneGigabyte) {
+  // 150 MB of short texts in a file of well under a megabyte.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("texts.xlsx"));
+  WtlBook(path, WtlTextRows(), {}, 150);
+  EXPECT_TRUE(WtlReadOrRefused(path, 1000, {"ab"}, {}));
+}
+
+TEST(WorkbookLimits, SharedTextsPastTheCapAreRefusedWithAMessage) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("more-texts.xlsx"));
+  WtlBook(path, WtlTextRows(), {}, 950);
+  EXPECT_TRUE(WtlReadOrRefused(path, 1000, {}, QStringLiteral("文件太大")));
+}
+
+TEST(WorkbookLimits, CellsOutInColumnXfdCostWhatTheyHold) {
+  // 5,000 rows with a cell in column A and one in column XFD: the far column comes next to the
+  // first, the empty columns between are left out.
+  QTemporaryDir dir;
+  QByteArray wide;
+  for (int r = 1; r <= 5000; ++r)
+    wide += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+            QByteArray::number(r) + "</v></c><c r=\"XFD" + QByteArray::number(r) + "\"><v>9</v></c></row>";
+  const QString path = dir.filePath(QStringLiteral("xfd.xlsx"));
+  WtlBook(path, wide);
+  EXPECT_TRUE(WtlReadOrRefused(path, 5000, {"5000", "9"}, {}));
+}
+#endif
+
+TEST(WorkbookLimits, XlsFormulaCellsShowTheirResults) {
+  // Written by LibreOffice from a workbook of formulas: a number, a text, a truth value, a
+  // date, an error; the second file counts its dates from 1904.
+  for (const char* name : {"formula.xls", "formula1904.xls"}) {
+    SCOPED_TRACE(name);
+    const QString path = QStringLiteral(QX_TEST_SOURCE_DIR "/platform_workbook/fixtures/") + QString::fromLatin1(name);
+    WorkbookData book;
+    QString error;
+    ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
+    ASSERT_EQ(book.sheets.size(), 1);
+    EXPECT_EQ(book.sheets[0].name, QStringLiteral("人员"));
+    const QStringList seen = {"张三", "26", "YG07", "TRUE", "2005-11-10", "#DIV/0!", "2005-11-10"};
+    EXPECT_EQ(SheetTexts(book.sheets[0]).value(1), seen);
+    const WtlRead r = WtlReadRows(path);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(r.rows.value(1), seen);
+  }
+}
+
+TEST(WorkbookLimits, ADamagedSheetStreamEndsInAMessage) {
+  // Bytes of the sheet's compressed data overwritten: inflating it fails part way, and the
+  // readers, which read the part as a stream, must stop there instead of waiting for more.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("damaged.xlsx"));
+  QByteArray rows;
+  for (int r = 1; r <= 2000; ++r)
+    rows += "<row r=\"" + QByteArray::number(r) + "\"><c r=\"A" + QByteArray::number(r) + "\"><v>" +
+            QByteArray::number(r * 7919 % 10007) + "</v></c></row>";
+  WtlBook(path, rows);
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+  QByteArray bytes = f.readAll();
+  const qsizetype sheet = bytes.indexOf("xl/worksheets/sheet1.xml");
+  ASSERT_GT(sheet, 0);
+  for (qsizetype i = sheet + 200; i < sheet + 260; ++i) bytes[i] = char(0xA5);
+  f.seek(0);
+  f.write(bytes);
+  f.close();
+  WorkbookData book;
+  QString error;
+  EXPECT_FALSE(ReadWorkbook(path, &book, &error));
+  EXPECT_FALSE(error.isEmpty());
+  const WtlRead r = WtlReadRows(path);
+  EXPECT_FALSE(r.ok);
+  EXPECT_FALSE(r.error.isEmpty());
+}
