@@ -243,6 +243,7 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   void loadTreeTop();
   void trimEmptyCodes();
   bool loadListPage();
+  void recountList();
   QDateEdit* dtPick[3] = {nullptr, nullptr, nullptr};
   QString mLastListSql;
   bool mDragArmed = false;

@@ -119,6 +119,7 @@ void frmGoods::recordAdd(qint32 mode) {
   a.lMsgID = 0;
   a.db = mDB;
   if (mdlDoc::ObjectAddEdit(a) != 1 || !hasListRow()) return;
+  recountList();
   // The saved row is the current one: its tabs and pictures belong to it from now on.
   mcMtl = rowMtl(grdPage, grdPage->Row(), true);
   LoadProp(mlngCurTab, mcMtl);
@@ -275,6 +276,7 @@ void frmGoods::ProcDelMtlInfo() {
     std::sort(removed.begin(), removed.end(), std::greater<qint32>());
     for (qint32 row : removed) grdPage->RemoveItem(row);
     mdlGridEx::NumberGridRows(grdPage);
+    if (!removed.isEmpty()) recountList();
     if (!refused.isEmpty())
       MsgBox(QStringLiteral("下列商品已经在单据中使用，不能删除：\r") + refused.join(QStringLiteral("，")), vbExclamation);
   });
