@@ -34,7 +34,7 @@ struct WzdColumn {
 
 // The window's own list layout, used when the grid definition "wzdFile" is missing.
 const WzdColumn kWzdColumns[] = {
-    {"IsDft", "设置缺省", 1050, true},        {"DBName", "帐套代号", 900, false},
+    {"IsDft", "设置缺省", 1050, true},        {"DBName", "帐套代号", 1500, false},
     {"ChineseName", "帐套名称", 1485, false}, {"DBSource", "帐套位置", 2355, false},
     {"CreateTime", "创建时间", 2040, false},
 };

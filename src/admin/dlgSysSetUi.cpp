@@ -361,7 +361,7 @@ QWidget* dlgSysSet::BuildPageVersion() {
   auto* version = new QHBoxLayout(fraVersion);
   // The stand-alone edition under the caption users know it by (its data files are SQLite);
   // the network edition names the server it works on.
-  optVersion << SysSetNamed(new QRadioButton(QStringLiteral("单机版(Access)")), "optVersion", 0);
+  optVersion << SysSetNamed(new QRadioButton(QStringLiteral("单机版(SQLite)")), "optVersion", 0);
   optVersion << SysSetNamed(new QRadioButton(QStringLiteral("网络版(PostgreSQL)")), "optVersion", 1);
   version->addWidget(optVersion[0]);
   version->addWidget(optVersion[1]);

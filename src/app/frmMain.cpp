@@ -116,7 +116,13 @@ void frmMainWindow::buildFrame() {
   mdiClient_ = new QMdiArea(this);
   mdiClient_->setObjectName(QStringLiteral("mdiClient"));
   mdiClient_->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(mdiClient_, &QWidget::customContextMenuRequested, this, [this] { ShowPopupMenu(0); });
+  connect(mdiClient_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    // Only the empty area around the child windows: a right click inside a window is that
+    // window's own, with a menu of its own.
+    QWidget* under = mdiClient_->childAt(pos);
+    if (under && under != mdiClient_->viewport()) return;
+    ShowPopupMenu(0);
+  });
   connect(mdiClient_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
   setCentralWidget(mdiClient_);
   FrameAddNavigationPane(this);

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 #include <sys/vfs.h>
@@ -32,6 +33,7 @@
 #include "dictionaries/dlgTypeSet.h"
 #include "records/dlgCustomer.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/ScreenFit.h"
 #include "input/dlgInputEx.h"
 #include "records/mdlAttachPage.h"
 #include "reports/mdlWordOut.h"
@@ -121,9 +123,43 @@ QString GetCommandLineArg(const QString& rawCommandLine) {
 
 QString GetCommandLineArg() { return GetCommandLineArg(rawCommandLine()); }
 
+namespace {
+
+// Texts of Qt's file dialogs that the system's "qtbase" translation does not carry (the file
+// icon provider's type column).
+class QtTextsFallback : public QTranslator {
+ public:
+  using QTranslator::QTranslator;
+  bool isEmpty() const override { return false; }
+  QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                    int n) const override {
+    Q_UNUSED(disambiguation);
+    Q_UNUSED(n);
+    if (qstrcmp(context, "QAbstractFileIconProvider") != 0 || !sourceText) return QString();
+    static const struct {
+      const char* source;
+      const char* text;
+    } texts[] = {{"Folder", "文件夹"}, {"File", "文件"}, {"%1 File", "%1 文件"}, {"Drive", "驱动器"},
+                 {"Shortcut", "快捷方式"}, {"Alias", "别名"}, {"Unknown", "未知"}};
+    for (const auto& t : texts)
+      if (qstrcmp(sourceText, t.source) == 0) return QString::fromUtf8(t.text);
+    return QString();
+  }
+};
+
+}  // namespace
+
 bool InstallQtTranslations() {
   static QTranslator* installed = nullptr;
   if (installed) return true;
+  // Month and day names of the calendars, and dates in Qt's own views, as a Chinese user reads
+  // them.
+  QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+  static QTranslator* fallback = nullptr;
+  if (!fallback) {
+    fallback = new QtTextsFallback(qApp);
+    QCoreApplication::installTranslator(fallback);
+  }
   auto* translator = new QTranslator(qApp);
   // Qt's widgets take their texts from "qtbase"; a copy beside the program wins, so that a
   // portable installation does not depend on the system's.
@@ -232,6 +268,8 @@ void RegisterReCodeDialog() {
 void Start(const QStringList& arguments) {
   QApplication::setApplicationName(AppInfo::ExeName());
   InstallQtTranslations();
+  // No window opens larger than the screen or partly off it.
+  InstallScreenFit();
   // Every trapped error from here on lands in "Log/ErrorOper.log".
   mdlFile::InstallErrorLogSink();
   // The lower layers' links to the modules above them.

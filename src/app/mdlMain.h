@@ -19,7 +19,8 @@ void Start(const QStringList& arguments);
 // Qt's own texts (the standard buttons "确定", "取消", "是", "否", the file dialogs, the text
 // boxes' context menus) in Chinese, from Qt's translations installed with the system (or a
 // "translations" folder beside the program). Needs a QApplication; loads once. False when no
-// translation was found: those texts then stay in English.
+// translation was found: those texts then stay in English. Also sets the Chinese locale as the
+// default, for the calendars' month and day names and the dates of file dialogs.
 bool InstallQtTranslations();
 
 // Hands the recode dialog (dlgReCode) to the record operations, which sit below the shell.

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStyledItemDelegate>
 #include <QTextEdit>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "common/Vb.h"
 #include "fields/ControlItems.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
 #include "platform/ui/VbKeys.h"
 
 // ---- colours -----------------------------------------------------------------------------
@@ -170,6 +172,203 @@ DTPicker::DTPicker(QWidget* parent) : QDateTimeEdit(parent) {
   setMaximumDateTime(QDateTime(QDate(9998, 12, 31), QTime(23, 59, 59)));
   SetFormatCode(0);
   setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+  HookCalendar();
+}
+
+void DTPicker::HookCalendar() {
+  QCalendarWidget* cal = calendarWidget();
+  if (!cal) return;
+  cal->window()->installEventFilter(this);
+  cal->installEventFilter(this);
+  for (QWidget* w : cal->findChildren<QWidget*>()) w->installEventFilter(this);
+}
+
+void DTPicker::SetFieldCaption(const QString& caption) {
+  QString c = caption;
+  c.remove(QLatin1Char('*'));
+  while (c.endsWith(QLatin1Char(':')) || c.endsWith(QChar(0xFF1A))) c.chop(1);
+  fieldCaption_ = c.trimmed();
+}
+
+// Focus going to a pop-up or to another window is no leaving: the typing goes on on return.
+bool DTPicker::LeavesPicker(const QFocusEvent* e) {
+  return e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+}
+
+void DTPicker::ShowCalendar() {
+  QCalendarWidget* cal = calendarWidget();
+  if (!cal) return;
+  QWidget* popup = cal->window();
+  {
+    // Showing the date is no pick.
+    const QSignalBlocker quiet(cal);
+    cal->setSelectedDate(date());
+  }
+  const QPoint below = mapToGlobal(QPoint(0, height()));
+  popup->adjustSize();
+  popup->move(below);
+  popup->show();
+  cal->setFocus(Qt::PopupFocusReason);
+}
+
+bool DTPicker::IsTypingKey(const QKeyEvent* e) const {
+  if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+  const QString t = e->text();
+  return !t.isEmpty() && t.at(0).isPrint() && !t.at(0).isSpace();
+}
+
+QDateTime DTPicker::ParseTyped(const QString& text, const QDateTime& shown, bool withTime) {
+  static const QRegularExpression yearOnly(QStringLiteral("^(\\d{4})$"));
+  static const QRegularExpression digits(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})$"));
+  static const QRegularExpression separated(QStringLiteral(
+      "^(\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})(?:[ T]+(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?)?$"));
+  const QString t = text.trimmed();
+  QDate d;
+  QTime time(0, 0);
+  if (const auto m = yearOnly.match(t); m.hasMatch()) {
+    // A year typed over the date shown: the month and day stay.
+    if (!shown.isValid() || shown.date() == EmptyDate()) return {};
+    d = QDate(m.captured(1).toInt(), shown.date().month(), shown.date().day());
+    time = shown.time();
+  } else if (const auto m = digits.match(t); m.hasMatch()) {
+    d = QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+  } else if (const auto m = separated.match(t); m.hasMatch()) {
+    d = QDate(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+    if (!m.captured(5).isEmpty()) {
+      if (!withTime) return {};
+      time = QTime(m.captured(5).toInt(), m.captured(6).toInt(), m.captured(7).toInt());
+    }
+  }
+  if (!d.isValid() || !time.isValid()) return {};
+  return QDateTime(d, time);
+}
+
+void DTPicker::StartTyping(QKeyEvent* first) {
+  if (!typer_) {
+    typer_ = new QLineEdit(this);
+    typer_->setObjectName(QStringLiteral("typer"));
+    typer_->setFrame(false);
+    // The picker keeps the focus and hands the typed keys over, as it does to its own text.
+    typer_->setFocusProxy(this);
+  }
+  // The typed date takes the place of the calendar.
+  if (QCalendarWidget* cal = calendarWidget(); cal && cal->window()->isVisible()) cal->window()->hide();
+  typing_ = true;
+  // Its own filter goes in front of the hosts' ones: Enter and leaving end the typing before
+  // a host hides the picker for them.
+  installEventFilter(this);
+  typer_->setGeometry(lineEdit()->geometry());
+  typer_->clear();
+  typer_->show();
+  typer_->raise();
+  QCoreApplication::sendEvent(typer_, first);
+}
+
+QDateTime DTPicker::Value() const {
+  if (typing_) const_cast<DTPicker*>(this)->FinishTyping();
+  return dateTime();
+}
+
+void DTPicker::FinishTyping() {
+  if (!typing_ || refusing_) return;
+  const QString text = typer_->text().trimmed();
+  const QDateTime dt = ParseTyped(text, dateTime(), displayFormat().contains(QLatin1Char('H')));
+  typing_ = false;
+  typer_->hide();
+  if (dt.isValid() && dt >= minimumDateTime() && dt <= maximumDateTime()) {
+    if (dt != dateTime()) setDateTime(dt);
+    emit DateTyped();
+    return;
+  }
+  // No date: the picker keeps what it showed, and the user hears why.
+  if (text.isEmpty()) return;
+  refusing_ = true;
+  const QString field = fieldCaption_.isEmpty() ? QStringLiteral("日期") : fieldCaption_;
+  MsgBox(field + QStringLiteral("：“") + text + QStringLiteral("”不是日期，请按 1990-07-25 的样式输入。"),
+         vbExclamation);
+  refusing_ = false;
+}
+
+void DTPicker::DropTyping() {
+  if (!typing_) return;
+  typing_ = false;
+  typer_->hide();
+}
+
+void DTPicker::keyPressEvent(QKeyEvent* e) {
+  if (typing_) {
+    switch (e->key()) {
+      case Qt::Key_Return: case Qt::Key_Enter: FinishTyping(); return;
+      case Qt::Key_Escape: DropTyping(); return;
+      default: QCoreApplication::sendEvent(typer_, e); return;
+    }
+  }
+  if (IsTypingKey(e)) {
+    StartTyping(e);
+    return;
+  }
+  if (e->key() == Qt::Key_F4 && e->modifiers() == Qt::NoModifier && !isReadOnly()) {
+    ShowCalendar();
+    return;
+  }
+  QDateTimeEdit::keyPressEvent(e);
+}
+
+void DTPicker::focusOutEvent(QFocusEvent* e) {
+  if (LeavesPicker(e)) FinishTyping();
+  QDateTimeEdit::focusOutEvent(e);
+}
+
+void DTPicker::hideEvent(QHideEvent* e) {
+  // Hidden by its window closing: a date typed counts, a half-typed text is dropped without a
+  // word (the window is going away).
+  if (typing_) {
+    const QDateTime dt = ParseTyped(typer_->text(), dateTime(), displayFormat().contains(QLatin1Char('H')));
+    DropTyping();
+    if (dt.isValid() && dt >= minimumDateTime() && dt <= maximumDateTime()) {
+      if (dt != dateTime()) setDateTime(dt);
+      emit DateTyped();
+    }
+  }
+  QDateTimeEdit::hideEvent(e);
+}
+
+void DTPicker::resizeEvent(QResizeEvent* e) {
+  QDateTimeEdit::resizeEvent(e);
+  if (typer_) typer_->setGeometry(lineEdit()->geometry());
+}
+
+bool DTPicker::eventFilter(QObject* watched, QEvent* e) {
+  const QEvent::Type t = e->type();
+  if (watched == this) {
+    // In front of the hosts' filters: the typing ends before they act on the key or the leave.
+    if (typing_ && t == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(e)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) FinishTyping();
+      else if (key == Qt::Key_Escape) DropTyping();
+    } else if (typing_ && t == QEvent::FocusOut && LeavesPicker(static_cast<QFocusEvent*>(e))) {
+      FinishTyping();
+    }
+    return QDateTimeEdit::eventFilter(watched, e);
+  }
+  QCalendarWidget* cal = calendarWidget();
+  if (cal && watched == cal->window() && t == QEvent::Show && IsEmptyDate()) {
+    // The empty date opens on today's month; the value stays empty until a day is picked.
+    const QDate today = QDate::currentDate();
+    cal->setCurrentPage(today.year(), today.month());
+  } else if (t == QEvent::KeyPress && !isReadOnly()) {
+    auto* ke = static_cast<QKeyEvent*>(e);
+    if (IsTypingKey(ke)) {
+      // A key typed into the open calendar is the start of a typed date: the calendar goes,
+      // the picker has the keys.
+      cal->window()->hide();
+      window()->activateWindow();
+      if (!hasFocus()) setFocus(Qt::PopupFocusReason);
+      StartTyping(ke);
+      return true;
+    }
+  }
+  return QDateTimeEdit::eventFilter(watched, e);
 }
 
 void DTPicker::SetFormatCode(int code) {

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -83,22 +84,67 @@ class FieldComboBox : public QComboBox {
 };
 
 // Date picker ("DTPicker"): shows nothing for the empty date 1901-01-01.
+//
+// Typing is free text, whatever section the cursor is in and whether the calendar is open: the
+// first printable key starts a typed date (the calendar closes and takes no key). Enter, leaving
+// the picker or reading its value ends the typing and takes the date typed: "1990-07-25",
+// "1990/7/25", "1990.7.25", "19900725" (each optionally with a time for the date-and-time
+// format), or a year alone, which replaces the year of the date shown. A text that is no date
+// is refused with a message naming the field (SetFieldCaption), and the picker keeps the date
+// it had. Escape drops the typing.
 class DTPicker : public QDateTimeEdit {
   Q_OBJECT
  public:
   explicit DTPicker(QWidget* parent = nullptr);
   static QDate EmptyDate() { return QDate(1901, 1, 1); }
-  QDateTime Value() const { return dateTime(); }
+  // The date shown; a date being typed is taken (or refused) first.
+  QDateTime Value() const;
   // A date, a date and time, or a text in ISO form; anything else raises error 13.
   void SetValue(const QVariant& v);
   bool IsEmptyDate() const { return date() == EmptyDate(); }
   // Format code 1: "yyyy-MM-dd HH:mm:ss"; any other: "yyyy-MM-dd".
   void SetFormatCode(int code);
+  // The field's caption the refusal of a typed text names (without a required field's "*" and
+  // a trailing colon).
+  void SetFieldCaption(const QString& caption);
+  QString FieldCaption() const { return fieldCaption_; }
+  // Drops the calendar down (F4): on the date shown, on today's month for the empty date.
+  void ShowCalendar();
+  // True while a typed text is being entered.
+  bool IsTyping() const { return typing_; }
+  // Ends a typing as Enter does: the typed date is taken, or refused with the message. Hosts
+  // call it before they read a value the user may still be typing (a save from a toolbar
+  // button, which takes no focus).
+  void FinishTyping();
+  // The date a typed text stands for, with `shown` the date the picker showed before (for a
+  // year alone) and withTime whether a time may follow; invalid when the text is no date.
+  static QDateTime ParseTyped(const QString& text, const QDateTime& shown, bool withTime);
+
+ signals:
+  // A typed date was taken (also when the picker is hidden or loses the focus meanwhile).
+  void DateTyped();
 
  protected:
   QString textFromDateTime(const QDateTime& dt) const override;
   QDateTime dateTimeFromText(const QString& text) const override;
   QValidator::State validate(QString& input, int& pos) const override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  void HookCalendar();
+  static bool LeavesPicker(const QFocusEvent* e);
+  void StartTyping(QKeyEvent* first);
+  void DropTyping();      // Escape: the typed text dropped
+  bool IsTypingKey(const QKeyEvent* e) const;
+
+  QString fieldCaption_;
+  QLineEdit* typer_ = nullptr;  // the typed text, laid over the picker's own text
+  bool typing_ = false;
+  bool refusing_ = false;
 };
 
 // Check box with VB's states: 0 cleared, 1 ticked, 2 grey. A click ticks or clears it.

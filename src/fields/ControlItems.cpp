@@ -139,6 +139,7 @@ ControlItem* ControlItems::Add(QWidget* ctrl, const QString& sKey, const QString
   item->Caption = sCaption;
   item->CmbStyle = lCmbStyle;
   item->ControlTypeEx = lControlTypeEx;
+  if (item->dtp) item->dtp->SetFieldCaption(sCaption);
   if (indexOfKey(item->key) >= 0) {
     const QString k = item->key;
     releaseItem(item, false);

@@ -249,6 +249,7 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   bool loadListPage();
   // The pop-up goods chooser of a bill-of-materials row's Code cell.
   void chooseComponent(FlexGrid* g, int row, int col);
+  void recountList();
   QDateEdit* dtPick[3] = {nullptr, nullptr, nullptr};
   QString mLastListSql;
   bool mDragArmed = false;

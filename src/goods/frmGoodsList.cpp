@@ -97,6 +97,21 @@ bool frmGoods::loadListPage() {
   return true;
 }
 
+void frmGoods::recountList() {
+  if (mLastListSql.isEmpty() || !mDB) return;
+  // The list's query counted again: rows added or deleted in the window are in the label
+  // without the page being read again.
+  ErrorTrap(QStringLiteral("frmGoods"), QStringLiteral("recountList"), [&] {
+    RecordsetPtr rs = mDB->OpenRsPaged(mLastListSql, kPageSize);
+    if (!rs) RaiseError(AdoError::Failed, mDB->LastError());
+    mAdoRsPage = rs;
+    const long count = rs->RecordCount();
+    mlngPageCount = count <= 0 ? 0 : qint32((count + kPageSize - 1) / kPageSize);
+    lblPageInfo->setText(mdlGridEx::PageInfoText(mlngPageNo, mlngPageCount, count));
+    cmdNextPage->setEnabled(mlngPageNo < mlngPageCount);
+  });
+}
+
 void frmGoods::ShowListPage(qint32 page) {
   if (!mAdoRsPage || page < 1 || page > mlngPageCount) return;
   mlngPageNo = page;

@@ -217,6 +217,7 @@ void frmGoods::recordAdd(qint32 mode) {
   a.lMsgID = 0;
   a.db = mDB;
   if (mdlDoc::ObjectAddEdit(a) != 1 || !hasListRow()) return;
+  recountList();
   // The saved row is the current one: its tabs and pictures belong to it from now on.
   mcMtl = rowMtl(grdPage, grdPage->Row(), true);
   LoadProp(mlngCurTab, mcMtl);
@@ -356,6 +357,7 @@ void frmGoods::ProcDelMtlInfo() {
     QString failedCode;
     QString lastSql;
     CaughtError err;
+    int removedCount = 0;
     // Each goods item is deleted in its own transaction and leaves the list once it is gone,
     // so a failure part way leaves the list showing what is stored.
     TryRun(
@@ -387,6 +389,7 @@ void frmGoods::ProcDelMtlInfo() {
             t.CommitOrRaise(kOpsSource);
             pictures.Commit();
             grdPage->RemoveItem(row);
+            ++removedCount;
           }
           failedCode.clear();
         },
@@ -397,6 +400,7 @@ void frmGoods::ProcDelMtlInfo() {
       MsgBox(QStringLiteral("删除失败，该商品及其图片均未删除：") + failedCode + QStringLiteral("\r") + err.description,
              vbExclamation);
     }
+    if (removedCount > 0) recountList();
     if (!refused.isEmpty())
       MsgBox(QStringLiteral("下列商品已经在单据中使用，不能删除：\r") + refused.join(QStringLiteral("，")), vbExclamation);
   });

@@ -258,6 +258,8 @@ void dlgInputEx::ConnectUi() {
     const bool calendarOpen = dtPickMain->calendarWidget() && dtPickMain->calendarWidget()->isVisible();
     if (dtPickMain->isVisible() && (dtPickMain->hasFocus() || calendarOpen)) dtPickMain_Change();
   });
+  // A typed date reaches the field also when the typing ends by leaving the picker.
+  connect(dtPickMain, &DTPicker::DateTyped, this, [this] { dtPickMain_Change(); });
   connect(dtPick, &QDateTimeEdit::dateTimeChanged, this, [this] {
     if (dtPick->isVisible()) dtPick_Change();
   });

@@ -143,6 +143,7 @@ void dlgInputEx::ShowDatePickerOver(ControlItem* item, const QString& key) {
     dtPickMain->setDateTime(ok ? shown : QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0)));
   }
   SetControlTag(dtPickMain, text);
+  dtPickMain->SetFieldCaption(item->Caption);
   dtPickMain->show();
   // The field is still taking the focus: the picker takes it once that is over, and F4 then
   // opens its calendar.

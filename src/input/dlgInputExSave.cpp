@@ -272,6 +272,9 @@ bool dlgInputEx::WriteRecord(QString& why, QStringList& notices) {
 }
 
 bool dlgInputEx::ProcSave(bool hide) {
+  // A date still being typed over a field is the field's before anything is checked (the save
+  // button takes no focus from the picker).
+  if (dtPickMain) dtPickMain->FinishTyping();
   if (!SaveChecks()) return false;
   if (IsViewOnly()) return true;
   if (!SaveRequiredFilled(mCtrlItems)) return false;

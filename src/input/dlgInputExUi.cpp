@@ -236,6 +236,9 @@ void dlgInputEx::BuildUi() {
   elcTop->addWidget(elcTopCols);
   BuildPages();
   elcTop->addWidget(elcProp);
+  // Hidden until the layout asks for pages or approval: shown while the window is placed at
+  // its saved size, its minimum height would be added to the window's, which then kept it.
+  elcProp->hide();
   elcTop->setStretchFactor(0, 1);
   main->addWidget(elcTop, 1);
 

@@ -165,6 +165,7 @@ void frmDocument::grdPage_StartEdit(int row, int col, bool& cancel) {
       const QSignalBlocker quiet(dtPick);
       dtPick->SetValue(vb::IsDate(QVariant(text)) ? vb::CDate(QVariant(text)) : QDateTime::currentDateTime());
     }
+    dtPick->SetFieldCaption(grdPage->TextMatrix(0, col));
     mlngPickRow = row;
     mlngPickCol = col;
     mstrPickOldText = text;
@@ -184,9 +185,11 @@ void frmDocument::dtPick_Change() {
   if (mlngPickRow < 0) return;
   const int row = mlngPickRow;
   const int col = mlngPickCol;
+  // Stored as the input dialog stores dates, with the time; the list shows the date.
+  const QString stored = vb::FormatDateTimeYMDHMS(dtPick->dateTime());
   const QString text = vb::FormatDateYMD(dtPick->dateTime());
   QString why;
-  if (!gridWriteCell(row, col, SqlStr(text), &why)) {
+  if (!gridWriteCell(row, col, SqlStr(stored), &why)) {
     dtPick->hide();
     mlngPickRow = mlngPickCol = -1;
     gridRefuseEdit(row, col, mstrPickOldText, why);

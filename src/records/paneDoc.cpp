@@ -52,11 +52,14 @@ ShortcutBar::ShortcutBar(QWidget* parent) : QWidget(parent) {
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(1);
+  // The items' client areas are empty trees: kept, but taking no room from the lines.
   clients_ = new QStackedWidget(this);
-  outer->addWidget(clients_, 1);
+  clients_->hide();
+  outer->addWidget(clients_);
   lines_ = new QVBoxLayout;
   lines_->setSpacing(1);
   outer->addLayout(lines_);
+  outer->addStretch(1);
   strip_ = new QHBoxLayout;
   strip_->setSpacing(1);
   strip_->addStretch(1);
@@ -161,6 +164,8 @@ paneDoc::paneDoc(QWidget* parent) : QWidget(parent) {
     treeNavigate[i]->setObjectName(QStringLiteral("treeNavigate"));
     treeNavigate[i]->setProperty("Index", i);
     treeNavigate[i]->setHeaderHidden(true);
+    // Nothing fills the trees: none takes room, also those no item holds.
+    treeNavigate[i]->hide();
   }
   wndShortcutBar->onSelectedChanged = [this](int id) { wndShortcutBar_SelectedChanged(id); };
   wndShortcutBar->onExpandButton = [this](bool& handled) { wndShortcutBar_ExpandButtonDown(handled); };
@@ -179,6 +184,10 @@ void paneDoc::CreateShortcutBar() {
 }
 
 void paneDoc::WinCmdMsg(qint32 /*iMsgID*/, const QVariant& /*wParam*/, const QVariant& /*lParam*/) {}
+
+QSize paneDoc::sizeHint() const { return wndShortcutBar->sizeHint(); }
+
+QSize paneDoc::minimumSizeHint() const { return wndShortcutBar->minimumSizeHint(); }
 
 void paneDoc::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);

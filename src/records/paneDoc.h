@@ -3,9 +3,9 @@
 // business module. Picking an item makes that module the running one and opens (or brings to
 // the front) its record window through the main window.
 //
-// The shortcut bar shows the first "expanded lines" items as full lines over the client area
-// of the selected item; the items that do not fit are reached through the chevron button's
-// menu. Marking the initial item opens nothing: modules open when the user picks one.
+// The shortcut bar shows the first "expanded lines" items as full lines; the items that do not
+// fit are reached through the chevron button's menu. The items' client areas (trees that
+// nothing fills) take no room. Marking the initial item opens nothing: modules open when the user picks one.
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -91,6 +91,10 @@ class paneDoc : public QWidget {
   // The bar's events.
   void wndShortcutBar_SelectedChanged(int itemId);
   void wndShortcutBar_ExpandButtonDown(bool& handled);
+
+ // The bar's own size: the pane opens wide enough to read the item lines.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;

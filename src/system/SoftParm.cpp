@@ -48,10 +48,12 @@ void InitBrand() {
   gBrandName = QStringLiteral("启序软件");
   gBrandFolder = QStringLiteral("启序软件");
   gBrandCorp = gBrandName;
-  gSoft.Caption = QStringLiteral("zazuzuzi");
+  gSoft.Caption = QStringLiteral("人事档案管理系统");
   gSoftID = 17;
   SetAppTitle(gBrandShort + gSoft.Caption);
 }
+
+QString FormerAppTitle() { return gBrandShort + QStringLiteral("zazuzuzi"); }
 
 void InitSoftParm() {
   if (gSoftID == 0) return;

@@ -31,6 +31,10 @@ namespace mdlSoftParm {
 // thing at start-up.
 void InitBrand();
 
+// The application title of earlier builds, whose default work folder an existing user's data
+// file is in.
+QString FormerAppTitle();
+
 // Reads the SoftParm row of gSoftID from gDbSys into gSoft. Nothing happens for module 0.
 // Ends the program (after one error-log line) when gDbSys is unset, the query fails or the row
 // is missing. A missing column or an unreadable value keeps the member's previous value.

@@ -8,6 +8,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/os/Registry.h"
+#include "platform/ui/ScreenFit.h"
 #include "system/mdlFont.h"
 #include "system/mdlLanguage.h"
 #include "system/mdlReg.h"
@@ -74,6 +75,8 @@ void applyPlace(QWidget* frm, const FormPlace& p, bool bKeepPlace) {
   if (frm->windowState() != others) frm->setWindowState(others);
   if (!bKeepPlace) frm->move(toPixels(p.left), toPixels(p.top));
   frm->resize(toPixels(p.width), toPixels(p.height));
+  // A place saved on a larger screen (or a window that grew there) is brought inside this one.
+  FitIntoScreen(frm);
   // A window never reopens minimised.
   const qint32 state = p.state == 1 ? 0 : p.state;
   frm->setWindowState(state == 2 ? (others | Qt::WindowMaximized) : others);

@@ -93,7 +93,12 @@ void LoadSysSetting(int /*nFlag*/) {
   ResumeNext([&] { MakeOneFolderLevel(brandFolder); });
   // 4, 5. The work folder and its "Data".
   ResumeNext([&] {
-    ReadTextOption(QStringLiteral("DftPathWork"), PathJoin(brandFolder, AppTitle()), gSet.DftPathWork);
+    // The work folder is named after the title. A user of a build with the former title keeps
+    // the folder that holds the data file rather than starting on a new, empty one.
+    QString work = PathJoin(brandFolder, AppTitle());
+    const QString former = PathJoin(brandFolder, mdlSoftParm::FormerAppTitle());
+    if (!FolderExists(work) && FolderExists(former)) work = former;
+    ReadTextOption(QStringLiteral("DftPathWork"), work, gSet.DftPathWork);
     MakeOneFolderLevel(gSet.DftPathWork);
   });
   ResumeNext([&] { MakeOneFolderLevel(PathJoin(gSet.DftPathWork, QStringLiteral("Data"))); });

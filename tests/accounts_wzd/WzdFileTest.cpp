@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 
 #include "accounts_wzd/WzdFileFixture.h"
 #include "platform/ui/ModalSeam.h"
@@ -25,6 +26,10 @@ TEST_F(WzdFileTest, EmptyListOffersCreationAndTheNewFileOpensAndLogsIn) {
   EXPECT_FALSE(QFileInfo::exists(workFile("qxrecords1") + ".qxnew"));
   const int row = rowOf(w, "qxrecords1");
   ASSERT_GT(row, 0);
+  // The code is shown whole, not cut by its column.
+  const int codeCol = w.grdPage->ColIndex(QStringLiteral("DBName"));
+  EXPECT_LE(QFontMetrics(w.grdPage->font()).horizontalAdvance(w.grdPage->TextMatrix(row, codeCol)),
+            FlexGrid::TwipsToPixels(w.grdPage->ColWidth(codeCol)) - 4);
   w.grdPage->SetRow(row);
 
   // A cancelled login keeps the window open with nothing chosen.

@@ -229,7 +229,7 @@ TEST_F(SysSetTest, ControlEvents) {
   EXPECT_TRUE(dlg->chkAutoCKTip[1]->isChecked());
   // The edition buttons, under the captions the installation's users know them by, show and
   // hide the connection.
-  EXPECT_EQ(dlg->optVersion[0]->text(), "单机版(Access)");
+  EXPECT_EQ(dlg->optVersion[0]->text(), "单机版(SQLite)");
   EXPECT_EQ(dlg->optVersion[1]->text(), "网络版(PostgreSQL)");
   dlg->optVersion[1]->click();
   EXPECT_FALSE(dlg->frameConnect->isHidden());

@@ -2,10 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCalendarWidget>
+#include <QDateTime>
+#include <QDir>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRegularExpression>
 #include <memory>
 
@@ -53,4 +60,20 @@ TEST(QtTexts, StandardButtonsAndContextMenusReadInChinese) {
   EXPECT_TRUE(texts.contains(QStringLiteral("复制"))) << texts.join(QLatin1Char('|')).toStdString();
   for (const QString& t : texts)
     EXPECT_FALSE(t.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << t.toStdString();
+}
+
+// The calendar a date picker drops down, and the columns of a file dialog, read in Chinese.
+TEST(QtTexts, CalendarAndFileDialogColumnsReadInChinese) {
+  ASSERT_TRUE(mdlMain::InstallQtTranslations());
+  QCalendarWidget calendar;
+  calendar.setCurrentPage(2026, 1);
+  auto* month = calendar.findChild<QToolButton*>(QStringLiteral("qt_calendar_monthbutton"));
+  ASSERT_TRUE(month);
+  EXPECT_EQ(month->text(), QStringLiteral("一月"));
+
+  QFileIconProvider icons;
+  EXPECT_EQ(icons.type(QFileInfo(QDir::tempPath())), QStringLiteral("文件夹"));
+  // A file's date as a file dialog shows it: no English month.
+  const QString shown = QLocale().toString(QDateTime(QDate(2026, 12, 13), QTime(9, 5)), QLocale::ShortFormat);
+  EXPECT_FALSE(shown.contains(QRegularExpression(QStringLiteral("[A-Za-z]")))) << shown.toStdString();
 }

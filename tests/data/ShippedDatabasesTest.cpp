@@ -196,7 +196,7 @@ TEST(ShippedDatabases, DeclaredTypesSurvive) {
 
 TEST(ShippedDatabases, TextComparesWithoutCase) {
   Db cfg(DataFile("qxcfg.sys"));
-  EXPECT_EQ(cfg.scalar("select count(*) from SoftParm where Caption = 'ZAZUZUZI'"), "1");
+  EXPECT_EQ(cfg.scalar("select count(*) from SoftParm where SoftID = 17 And TableName = 'RS_EMPLOYEE'"), "1");
   Db mng(DataFile("dbmng.sys"));
   EXPECT_EQ(mng.scalar("select count(*) from DBList where DBName = 'QXRECORDSDATA'"), "1");
   Db data(DataFile("tmpqx.sys"));
@@ -211,7 +211,7 @@ TEST(ShippedDatabases, ConfigurationRowsOfAFreshInstall) {
   EXPECT_EQ(cfg.scalar("select max(DBSysVer) from DBInfo"), "2");  // patches act on 0 and 1
   EXPECT_GE(std::stoi(cfg.scalar("select max(ValueF) from SysVer")), 7);
   EXPECT_EQ(cfg.scalar("select ValueF from SysInfo"), "1");
-  EXPECT_EQ(cfg.scalar("select Caption from SoftParm where SoftID=17"), "zazuzuzi");
+  EXPECT_EQ(cfg.scalar("select Caption from SoftParm where SoftID=17"), "人事档案管理系统");
   const std::string index = cfg.scalar("select StrGridListIndex from SoftParm where SoftID=17");
   EXPECT_EQ(cfg.prepareError("Select * From GridList Where SoftID In (" + index + ") Order By GridType"), "");
 }

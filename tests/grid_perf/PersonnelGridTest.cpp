@@ -78,7 +78,7 @@ TEST_F(PersonnelGridTest, PreparedGridHasTheShippedColumns) {
       {"Birthday", "出生日期", 1200, false}, {"Age", "年龄", 600, false},
       {"GroupName", "部门", 1400, false},   {"HeadShip", "职务", 1200, false},
       {"RZDate", "入职日期", 1200, false},   {"WorkYears", "工龄", 600, false},
-      {"Tel", "电话", 1300, false},         {"MobileTel", "手机", 1300, false},
+      {"Tel", "电话", 1800, false},         {"MobileTel", "手机", 1300, false},
       {"IDCard", "身份证号", 2200, false},   {"Education", "学历", 800, false},
       {"ZZState", "在职状态", 900, false},   {"Nation", "民族", 800, false},
       {"NativePlace", "籍贯", 1200, false},  {"Politics", "政治面貌", 1000, false},

@@ -6,6 +6,7 @@
 #include <QTreeWidget>
 
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
 
@@ -51,11 +52,9 @@ TEST_F(EditMoveDeleteJourney, RecordEditedMovedByDragAndDeleted) {
   clickGridCell(w->grdPage, 1, dateCol);
   pressKey(focused(w->grdPage), Qt::Key_F2);
   ASSERT_TRUE(w->dtPick->isVisible()) << "no date editor over the cell";
-  // The date typed over the editor's date, section by section, and Enter.
-  QWidget* picker = focused(w->dtPick);
-  pressKey(picker, Qt::Key_Home);
-  typeKeys(picker, picked.toString(QStringLiteral("yyyy-MM-dd")));
-  pressKey(picker, Qt::Key_Return);
+  // The date typed where the keys go (the editor's calendar is open), and Enter.
+  typeAtFocus(picked.toString(QStringLiteral("yyyy-MM-dd")));
+  pressAtFocus(Qt::Key_Return);
   EXPECT_FALSE(w->dtPick->isVisible());
   EXPECT_EQ(w->grdPage->TextMatrix(1, dateCol).left(10), picked.toString(Qt::ISODate));
   EXPECT_EQ(fileValue("Select RZDate From RS_Employee Where Code='YG0001'").toString().left(10), picked.toString(Qt::ISODate));

@@ -23,6 +23,7 @@
 #include "goods/frmGoods.h"
 #include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
@@ -72,6 +73,7 @@ TEST_F(GoodsJourney, GoodsItemWithPriceAddedIntoANewGroupAndFoundAgain) {
   // A goods item with its sale price, added through the entry form.
   modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
     auto* dlg = static_cast<dlgInputEx*>(d);
+    expectInsideScreen(dlg);
     typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, QStringLiteral("LS-01"));
     typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, QStringLiteral("不锈钢螺丝"));
     typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Unit"))->txtBox, QStringLiteral("盒"));
@@ -84,6 +86,7 @@ TEST_F(GoodsJourney, GoodsItemWithPriceAddedIntoANewGroupAndFoundAgain) {
   EXPECT_EQ(fileValue("Select G.Name From Pub_CJB C, Pub_CJGroup G Where G.ID=C.GroupID And C.Code='LS-01'").toString(),
             QStringLiteral("五金"));
   EXPECT_EQ(gridColumn(w->grdPage, QStringLiteral("名称")), QStringList{QStringLiteral("不锈钢螺丝")});
+  EXPECT_EQ(w->lblPageInfo->text(), QStringLiteral("当前页[1]共[1]页：共[1]条记录"));
 
   // A picture of the item, chosen in the file dialog.
   clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("名称"), QStringLiteral("不锈钢螺丝")),

@@ -1,4 +1,5 @@
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -520,6 +521,7 @@ void JourneyTest::makeGroup(const QString& button, const QString& name) {
 void JourneyTest::addStaff(const QString& code, const QString& name) {
   modal.answerDialog(QStringLiteral("dlgInputEx"), [code, name](QDialog* d) {
     auto* dlg = static_cast<dlgInputEx*>(d);
+    journey::expectInsideScreen(dlg);
     journey::typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, code);
     journey::typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, name);
     journey::clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
@@ -533,6 +535,7 @@ QString JourneyTest::renameStaff(int row, const QString& name) {
   journey::clickGridCell(w->grdPage, row, journey::gridCol(w->grdPage, QStringLiteral("姓名")));
   QString shown;
   modal.answerDialog(QStringLiteral("dlgInputEx"), [name, &shown](QDialog* d) {
+    journey::expectInsideScreen(d);
     QLineEdit* box = static_cast<dlgInputEx*>(d)->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox;
     shown = box->text();
     journey::typeInto(box, name);

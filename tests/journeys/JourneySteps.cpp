@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+
 #include "journeys/Journey.h"
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
@@ -45,6 +50,39 @@ int addUserWithRights(ModalDriver& modal, dlgPerm* perm, const QString& name, co
   clickToolButton(perm->tblSel, QStringLiteral("保存"));
   clickToolButton(perm->tblSel, QStringLiteral("退出"));
   return row;
+}
+
+void typeAtFocus(const QString& text) {
+  for (const QChar ch : text) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), ch.toLatin1());
+    settle();
+  }
+}
+
+void pressAtFocus(int key) {
+  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(key));
+  settle();
+}
+
+void expectInsideScreen(QWidget* window) {
+  ASSERT_TRUE(window);
+  QWidget* top = window->window();
+  settle();
+  const QScreen* screen = top->screen();
+  ASSERT_TRUE(screen);
+  const QRect area = screen->availableGeometry();
+  const QRect frame = top->frameGeometry();
+  EXPECT_TRUE(area.contains(frame)) << top->objectName().toStdString() << " at " << frame.x() << "," << frame.y()
+                                    << " " << frame.width() << "x" << frame.height() << " on a screen area of "
+                                    << area.width() << "x" << area.height();
+}
+
+bool cellShownWhole(FlexGrid* grid, int row, int col) {
+  const GridSpot spot = gridCell(grid, row, col);
+  if (!spot.widget) return false;
+  // The grid paints a cell's text 2 pixels in from either edge.
+  const int room = FlexGrid::TwipsToPixels(grid->ColWidth(col)) - 4;
+  return QFontMetrics(spot.widget->font()).horizontalAdvance(grid->TextMatrix(row, col)) <= room;
 }
 
 }  // namespace journey

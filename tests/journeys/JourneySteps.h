@@ -1,9 +1,11 @@
 #pragma once
-// Steps of the approval, rights and server journeys: the user switched through the login
-// window and a user added in the rights window.
+// Steps several journeys share: the user switched through the login window, a user added in
+// the rights window, keys typed where the keyboard focus is, and the check that a window
+// lies on the screen.
 #include <QString>
 #include <QStringList>
 
+class FlexGrid;
 class ModalDriver;
 class QWidget;
 class dlgPerm;
@@ -26,5 +28,17 @@ int addViewOnlyUser(ModalDriver& modal, dlgPerm* perm, const QString& name, cons
 // edit ...) ticked.
 int addUserWithRights(ModalDriver& modal, dlgPerm* perm, const QString& name, const QString& msgId,
                       const QStringList& rights);
+
+// Types the text key by key wherever the keyboard focus is at each key (an open calendar or
+// list first), as a keyboard does.
+void typeAtFocus(const QString& text);
+void pressAtFocus(int key);
+
+// Fails the test when the window (its frame) does not lie inside the available area of its
+// screen: a window larger than the screen, or placed partly off it, hides what it shows.
+void expectInsideScreen(QWidget* window);
+
+// True when the grid cell's text is shown whole in its column, not cut to "…".
+bool cellShownWhole(FlexGrid* grid, int row, int col);
 
 }  // namespace journey

@@ -5,6 +5,7 @@
 #include <QTreeWidget>
 
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
@@ -43,6 +44,7 @@ TEST_F(StatisticsJourney, StaffByDepartmentShowsRowsAndAChart) {
   ASSERT_TRUE(clickWindowToolButton(mainWindow(), QStringLiteral("统计报表")));
   auto* stats = qobject_cast<frmReport*>(topLevel(QStringLiteral("frmReport")));
   ASSERT_NE(stats, nullptr);
+  expectInsideScreen(stats);
   EXPECT_EQ(stats->windowTitle(), QStringLiteral("报表统计"));
   ASSERT_TRUE(clickTreeItem(stats->treeGroup, QStringLiteral("按部门统计人数")));
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));

@@ -99,7 +99,7 @@ TEST_F(DocTest, DisplayModesLaterOnesWin) {
       {1, 0, 0, "[审批]", false, true, false, false, false, false},
       {1, 0, 1, "[查看]", false, false, true, true, false, false},
       {2, 0, 0, "[提醒]", true, true, true, true, false, false},
-      {0, 1, 0, "zazuzuzi", true, false, true, true, true, false},
+      {0, 1, 0, "人事档案管理系统", true, false, true, true, true, false},
   };
   for (const Case& c : cases) {
     frmDocument* doc = configure();

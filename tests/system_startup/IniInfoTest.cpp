@@ -52,7 +52,7 @@ TEST_F(StartupTest, MissingSysInfoIsReportedRecreatedAndEveryKeyTakesItsDefault)
   ASSERT_TRUE(gDbSys);
   EXPECT_EQ(gDbSys->DBSource, install.root() + "/Data/qxcfg.sys");
   EXPECT_TRUE(gDbSys->IsOpen());
-  EXPECT_EQ(gSoft.Caption, "zazuzuzi");
+  EXPECT_EQ(gSoft.Caption, "人事档案管理系统");
 }
 
 TEST_F(StartupTest, EmptyEmailCountsAsMissing) {
@@ -110,7 +110,7 @@ TEST_F(StartupTest, NonNumericDBTypeIsLoggedOnceAndTheStartStillCompletes) {
   // The rest of the start ran: no half-initialised system behind the main window.
   ASSERT_TRUE(gDbSys);
   EXPECT_TRUE(gDbSys->IsOpen());
-  EXPECT_EQ(gSoft.Caption, "zazuzuzi");
+  EXPECT_EQ(gSoft.Caption, "人事档案管理系统");
   EXPECT_FALSE(gSys.StartTime.isEmpty());
 
   // Read again later (after the connection dialog saved), a bad value keeps the mode in use.

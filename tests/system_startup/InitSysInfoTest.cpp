@@ -20,7 +20,7 @@
 namespace {
 
 QString WorkFolder(const TempInstall& install) {
-  return install.homePath() + QStringLiteral("/启序软件/启序zazuzuzi");
+  return install.homePath() + QStringLiteral("/启序软件/启序人事档案管理系统");
 }
 
 }  // namespace
@@ -62,9 +62,9 @@ TEST_F(StartupTest, NormalStartFillsTheContextOpensTheSystemFilesAndMakesTheFold
   EXPECT_FALSE(gDbTemp);  // opened only when a login needs it
   EXPECT_EQ(gSys.CfgSysVer, 2);
   EXPECT_EQ(gSys.CfgVer, 7);
-  EXPECT_EQ(gSoft.Caption, "zazuzuzi");
+  EXPECT_EQ(gSoft.Caption, "人事档案管理系统");
   EXPECT_EQ(gSoft.StrGridListIndex, "0,17");
-  EXPECT_EQ(AppTitle(), "启序zazuzuzi");
+  EXPECT_EQ(AppTitle(), "启序人事档案管理系统");
   EXPECT_EQ(mdlReg::gSettingKey, "SOFTWARE\\Tavrix\\qxrecords\\Setting");
   EXPECT_EQ(mdlReg::gUseSettingIni, 1);
   EXPECT_EQ(mdlReg::gUsePostionDB, 1);
@@ -153,6 +153,26 @@ TEST_F(StartupTest, SecondStartReadsTheSameFilesBackUnchanged) {
   EXPECT_EQ(gSet.ExternExe, firstSet.ExternExe);
 }
 
+// A user of a build with the former title keeps the folder holding the data file; once the new
+// title's folder exists, it is the one.
+TEST_F(StartupTest, WorkFolderOfTheFormerTitleIsKeptUntilTheNewOneExists) {
+  const QString brand = install.homePath() + QStringLiteral("/启序软件");
+  const QString former = brand + QStringLiteral("/启序zazuzuzi");
+  ASSERT_TRUE(QDir().mkpath(former + "/Data"));
+  QFile data(former + "/qxrecordsData.sys");
+  ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+  data.close();
+  Start();
+  EXPECT_EQ(gSet.DftPathWork, former);
+  EXPECT_EQ(gSet.DftPathBackup, former + "/Backup");
+  EXPECT_FALSE(QFileInfo::exists(WorkFolder(install)));
+
+  ResetAll();
+  ASSERT_TRUE(QDir().mkpath(WorkFolder(install)));
+  Start();
+  EXPECT_EQ(gSet.DftPathWork, WorkFolder(install));
+}
+
 TEST_F(StartupTest, MissingConfigurationFileEndsTheProgramWithItsPath) {
   const QString cfg = install.dataPath() + "/qxcfg.sys";
   ASSERT_TRUE(QFile::remove(cfg));
@@ -161,6 +181,6 @@ TEST_F(StartupTest, MissingConfigurationFileEndsTheProgramWithItsPath) {
   EXPECT_THROW(Start(), ProgramEnd);  // the start-up's trap passes the end through
   ASSERT_EQ(modal.shown().size(), 1u);
   EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
-  EXPECT_EQ(modal.shown()[0].title, "启序zazuzuzi");
+  EXPECT_EQ(modal.shown()[0].title, "启序人事档案管理系统");
   EXPECT_TRUE(gSys.StartTime.isEmpty());
 }

@@ -25,8 +25,8 @@ void OpenConfiguration(const TempInstall& install) {
 TEST_F(StartupTest, InitBrandSetsTheModuleAndTheTitle) {
   mdlSoftParm::InitBrand();
   EXPECT_EQ(gSoftID, 17);
-  EXPECT_EQ(gSoft.Caption, "zazuzuzi");
-  EXPECT_EQ(gBrandShort + gSoft.Caption, "启序zazuzuzi");
+  EXPECT_EQ(gSoft.Caption, "人事档案管理系统");
+  EXPECT_EQ(gBrandShort + gSoft.Caption, "启序人事档案管理系统");
   EXPECT_EQ(gBrandCorp, "启序软件");
   EXPECT_EQ(gBrandFolder, "启序软件");
   EXPECT_EQ(gHideBOM, 1);
@@ -43,7 +43,7 @@ TEST_F(StartupTest, SoftParmRowValuesAreConvertedAndGatedByTheContentVersion) {
   } cases[] = {
       {"Caption=Null, ColorObjID='12abc', DBIDIndex='d1', CheckList='c1'", 7, "", 12, "d1"},
       {"Caption='人事', ColorObjID='2.5', DBIDIndex='d1'", 7, "人事", 2, "d1"},
-      {"ColorObjID=Null, DBIDIndex='d1'", 2, "zazuzuzi", 0, ""},
+      {"ColorObjID=Null, DBIDIndex='d1'", 2, "人事档案管理系统", 0, ""},
   };
   const QString cfg = install.dataPath() + "/qxcfg.sys";
   const QString pristine = install.root() + "/qxcfg.pristine";

@@ -5,4 +5,4 @@
 -- 1708), as the layout's own row names them. Its rights tree is the data file's four folders
 -- (Sys_Roles 1 系统管理, 2 基础资料, 3 人事档案, 4 往来单位): the rights window lists their items.
 INSERT INTO SoftParm (SoftID, Caption, GridType, ColorObjID, TableGroup, TableName, ViewName, ParentKey, StrGridListIndex, StrNavIndex, TabPropInfo, RoleStrIndex)
-VALUES (17, 'zazuzuzi', 7001, 0, 'RS_EmpGroup', 'RS_Employee', 'RS_Employee', 'GroupID', '0,17', '1702,1706,1707,1708', 'TabPropInfo', '1,2,3,4');
+VALUES (17, '人事档案管理系统', 7001, 0, 'RS_EmpGroup', 'RS_Employee', 'RS_Employee', 'GroupID', '0,17', '1702,1706,1707,1708', 'TabPropInfo', '1,2,3,4');
