@@ -1,5 +1,6 @@
 #include "common/ErrorTrap.h"
 
+#include <QDebug>
 #include <QtGlobal>
 
 #include <cstdlib>

@@ -31,6 +31,7 @@
 #include "system/mdlFile.h"
 #include "system/mdlReg.h"
 #include "system/mdlShell.h"
+#include "platform/db/SqlQuote.h"
 
 namespace {
 

@@ -21,6 +21,7 @@
 #include "system/SysSetting.h"
 #include "system/frmDocumentCmdHooks.h"
 #include "system/mdlFile.h"
+#include "platform/db/SqlQuote.h"
 
 namespace {
 
