@@ -59,6 +59,8 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "DBTblList", "ID=3010", "Cols", "2"},
     {"qxcfg", "DBTblList", "ID=4001", "Cols", "2"},
     {"qxcfg", "DBTblList", "ID=4001", "NeedAuth", "0"},
+    {"qxcfg", "SoftParm", "SoftID=17", "Caption", "zazuzuzi"},
+    {"qxcfg", "GridDisp", "GridType=7001;Key=Tel", "Width", "1300"},
     {"qxcfg", "AnlyList", "ID=7101", "SqlQuery",
      "Select DepartMent As Name, Count(*) As SumCount From RS_Employee Group By DepartMent Order By DepartMent"},
 };
