@@ -55,19 +55,20 @@ void frmReport::SetMtl(clsMtl& line) {
       if (ControlItem* item = mCtrlItems->GetItem(QString::fromLatin1(field))) item->SetText(text);
     });
   };
+  auto amount = [&] { return vb::CStr(QVariant(line.Amount())); };
   if (mCtrlItems->GetItem(QStringLiteral("CLCode"))) {
     put("CLCode", line.Code);
   } else {
     put("Custom10", line.Code);
     if (line.Amount() == 0) line.SetAmount(1);
-    put("Custom9", line.Field(QStringLiteral("Amount")));
-    put("Custom8", line.Field(QStringLiteral("Name")));
+    put("Custom9", amount());
+    put("Custom8", line.name);
   }
-  put("CLName", line.Field(QStringLiteral("Name")));
+  put("CLName", line.name);
   put("Unit", line.Unit);
   put("XHType", line.XHType);
-  put("JGAmount", line.Field(QStringLiteral("Amount")));
-  put("Amount", line.Field(QStringLiteral("Amount")));
+  put("JGAmount", amount());
+  put("Amount", amount());
   line.SetAmount(1);
 }
 

@@ -8,6 +8,7 @@
 
 #include "common/CmdIds.h"
 #include "fields/ControlItem.h"
+#include "fields/clsProp.h"
 #include "fields/ControlItems.h"
 #include "grid/clsMtl.h"
 #include "platform/ui/ModalSeam.h"

@@ -10,9 +10,11 @@
 #include <QLabel>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "fields/ControlItems.h"
+#include "grid/clsMtl.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/FlexGrid.h"
@@ -373,6 +375,79 @@ TEST_P(StatsWindowTest, ThePagedTotalAndTheChartAgreeWhileOthersWrite) {
   writer.join();
   EXPECT_EQ(runs, 40);
   EXPECT_EQ(mismatches, 0);
+}
+
+// The result grid opens only its code and name cells, to be read and copied.
+TEST_P(StatsWindowTest, OnlyCodeAndNameCellsOfTheResultOpen) {
+  FlexGrid* g = window->grdPage;
+  g->SetRows(2);
+  g->SetCols(2);
+  const struct {
+    const char* key;
+    bool opens;
+  } cases[] = {{"Code", true},   {"BillCode", true}, {"name", true},      {"CLCode", true}, {"CLName", true},
+               {"BY1", true},    {"BY2", true},      {"SumCount", false}, {"Amount", false}, {"", false}};
+  for (const auto& c : cases) {
+    g->SetColKey(1, QString::fromLatin1(c.key));
+    bool cancel = !c.opens;
+    window->grdPage_BeforeEdit(1, 1, cancel);
+    EXPECT_EQ(!cancel, c.opens) << c.key;
+  }
+}
+
+// A goods line picked into the conditions: the goods code when the panel asks one, else the
+// custom fields, with a quantity of at least 1; the line is left at quantity 1.
+TEST_P(StatsWindowTest, APickedGoodsLineFillsTheGoodsConditions) {
+  run(7101);
+  ControlItems* panel = window->mCtrlItems;
+  ASSERT_TRUE(panel);
+  for (const char* field : {"Custom10", "Custom9", "Custom8", "CLName", "Unit"}) {
+    QWidget* box = panel->AddTextBox(QString::fromLatin1(field), QString(), 0, 0, 1000, 300);
+    panel->Add(box, QString(), QString::fromLatin1(field));
+  }
+  clsMtl line;
+  line.Code = QStringLiteral("A01");
+  line.name = QStringLiteral("螺栓");
+  line.Unit = QStringLiteral("个");
+  window->SetMtl(line);
+  auto text = [panel](const char* f) { return panel->GetItem(QString::fromLatin1(f))->Text(); };
+  EXPECT_EQ(text("Custom10"), QStringLiteral("A01"));
+  EXPECT_EQ(text("Custom9"), QStringLiteral("1"));
+  EXPECT_EQ(text("Custom8"), QStringLiteral("螺栓"));
+  EXPECT_EQ(text("CLName"), QStringLiteral("螺栓"));
+  EXPECT_EQ(text("Unit"), QStringLiteral("个"));
+  EXPECT_EQ(line.Amount(), 1);
+
+  QWidget* box = panel->AddTextBox(QStringLiteral("CLCode"), QString(), 0, 0, 1000, 300);
+  panel->Add(box, QString(), QStringLiteral("CLCode"));
+  line.Code = QStringLiteral("B02");
+  line.SetAmount(5);
+  window->SetMtl(line);
+  EXPECT_EQ(text("CLCode"), QStringLiteral("B02"));
+  EXPECT_EQ(text("Custom10"), QStringLiteral("A01"));
+  EXPECT_EQ(line.Amount(), 1);
+}
+
+// The tree's menu moves every grid style of the module; the grid's offers the attached file
+// only for a file column that is not the row numbers'.
+TEST_P(StatsWindowTest, MenusOfferTheGridStylesAndTheFileColumn) {
+  auto texts = [this](int kind) {
+    QStringList out;
+    QMenu* menu = window->BuildPopupMenu(kind);
+    for (QAction* a : menu->actions())
+      if (!a->isSeparator()) out << a->text();
+    delete menu;
+    return out;
+  };
+  EXPECT_EQ(texts(1).mid(texts(1).size() - 2),
+            (QStringList{QStringLiteral("导出所有网格样式"), QStringLiteral("导入所有网格样式")}));
+  FlexGrid* g = window->grdPage;
+  g->SetCols(3);
+  g->SetColKey(0, QStringLiteral("FilePath"));
+  EXPECT_FALSE(texts(0).contains(QStringLiteral("查看文件")));
+  g->SetColKey(0, QString());
+  g->SetColKey(2, QStringLiteral("FilePath"));
+  EXPECT_EQ(texts(0).last(), QStringLiteral("查看文件"));
 }
 
 TEST_P(StatsWindowTest, DatePresetsFillThePickersAndRunTheEntry) {
