@@ -77,6 +77,17 @@ void expectInsideScreen(QWidget* window) {
                                     << area.width() << "x" << area.height();
 }
 
+QStringList shownRows(FlexGrid* grid) {
+  QStringList rows;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+    QStringList cells;
+    for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
+      if (!grid->ColHidden(c)) cells << grid->TextMatrix(r, c);
+    rows << cells.join(QLatin1Char('|'));
+  }
+  return rows;
+}
+
 bool cellShownWhole(FlexGrid* grid, int row, int col) {
   const GridSpot spot = gridCell(grid, row, col);
   if (!spot.widget) return false;

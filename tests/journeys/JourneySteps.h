@@ -41,4 +41,7 @@ void expectInsideScreen(QWidget* window);
 // True when the grid cell's text is shown whole in its column, not cut to "…".
 bool cellShownWhole(FlexGrid* grid, int row, int col);
 
+// The grid's rows as a user reads them: the texts of the visible columns, "|"-joined.
+QStringList shownRows(FlexGrid* grid);
+
 }  // namespace journey

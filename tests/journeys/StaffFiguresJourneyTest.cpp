@@ -71,15 +71,7 @@ class StaffFiguresJourney : public JourneyTest {
   QStringList statRows(frmReport* stats, const QString& entry) {
     EXPECT_TRUE(clickTreeItem(stats->treeGroup, entry));
     EXPECT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
-    QStringList rows;
-    FlexGrid* g = stats->grdPage;
-    for (int r = g->FixedRows(); r < g->Rows(); ++r) {
-      QStringList cells;
-      for (int c = g->FixedCols(); c < g->Cols(); ++c)
-        if (!g->ColHidden(c)) cells << g->TextMatrix(r, c);
-      rows << cells.join(QLatin1Char('|'));
-    }
-    return rows;
+    return journey::shownRows(stats->grdPage);
   }
 };
 

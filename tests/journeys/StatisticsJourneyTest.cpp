@@ -19,17 +19,6 @@ namespace {
 
 class StatisticsJourney : public JourneyTest {};
 
-QStringList StatsRows(FlexGrid* g) {
-  QStringList rows;
-  for (int r = g->FixedRows(); r < g->Rows(); ++r) {
-    QStringList cells;
-    for (int c = g->FixedCols(); c < g->Cols(); ++c)
-      if (!g->ColHidden(c)) cells << g->TextMatrix(r, c);
-    rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
-
 }  // namespace
 
 TEST_F(StatisticsJourney, StaffByDepartmentShowsRowsAndAChart) {
@@ -48,7 +37,7 @@ TEST_F(StatisticsJourney, StaffByDepartmentShowsRowsAndAChart) {
   EXPECT_EQ(stats->windowTitle(), QStringLiteral("报表统计"));
   ASSERT_TRUE(clickTreeItem(stats->treeGroup, QStringLiteral("按部门统计人数")));
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
-  const QStringList rows = StatsRows(stats->grdPage);
+  const QStringList rows = journey::shownRows(stats->grdPage);
   ASSERT_EQ(rows.size(), 2) << rows.join(QLatin1Char(' ')).toStdString();
   EXPECT_TRUE(rows.first().endsWith(QStringLiteral("|3")));
   EXPECT_EQ(rows.last(), QStringLiteral("合计：|3"));
@@ -65,7 +54,7 @@ TEST_F(StatisticsJourney, StaffByDepartmentShowsRowsAndAChart) {
   typeInto(stats->txtYear[5], QStringLiteral("abc"));
   modal.answer(QStringLiteral("年份[abc]不是有效的年份，请重新输入！"), vbOK);
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
-  EXPECT_TRUE(StatsRows(stats->grdPage).isEmpty());
+  EXPECT_TRUE(journey::shownRows(stats->grdPage).isEmpty());
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("退出")));
   EXPECT_EQ(topLevel(QStringLiteral("frmReport")), nullptr);
 }
@@ -85,7 +74,7 @@ TEST_F(StatisticsJourney, AResultPrintsThroughTheReportWindow) {
   ASSERT_NE(stats, nullptr);
   ASSERT_TRUE(clickTreeItem(stats->treeGroup, QStringLiteral("按部门统计人数")));
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
-  ASSERT_EQ(StatsRows(stats->grdPage).size(), 2);
+  ASSERT_EQ(journey::shownRows(stats->grdPage).size(), 2);
 
   QStringList sheetTexts;
   bool shown = false;
