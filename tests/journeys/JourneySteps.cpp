@@ -10,6 +10,9 @@
 #include "journeys/Journey.h"
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
+#include "input/dlgInputEx.h"
+#include "records/frmDocument.h"
+#include "reports/frmPreview.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/ModalDriver.h"
 
@@ -75,6 +78,22 @@ void expectInsideScreen(QWidget* window) {
   EXPECT_TRUE(area.contains(frame)) << top->objectName().toStdString() << " at " << frame.x() << "," << frame.y()
                                     << " " << frame.width() << "x" << frame.height() << " on a screen area of "
                                     << area.width() << "x" << area.height();
+}
+
+void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<void(frmPreview*)>& design) {
+  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
+    auto* rpt = qobject_cast<frmPreview*>(d);
+    if (!rpt) return int(QDialog::Rejected);
+    design(rpt);
+    return rpt->result();
+  });
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    chooseFromButtonMenu(dlg->tbrTop, QStringLiteral("Print"), QStringLiteral("报表设置"));
+    clickToolButton(dlg->tbrTop, QStringLiteral("取消"));
+    return d->result();
+  });
+  clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
 }
 
 QStringList shownRows(FlexGrid* grid) {

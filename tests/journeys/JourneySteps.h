@@ -4,11 +4,14 @@
 // lies on the screen.
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class FlexGrid;
 class ModalDriver;
 class QWidget;
 class dlgPerm;
+class frmDocument;
+class frmPreview;
 
 namespace journey {
 
@@ -40,6 +43,10 @@ void expectInsideScreen(QWidget* window);
 
 // True when the grid cell's text is shown whole in its column, not cut to "…".
 bool cellShownWhole(FlexGrid* grid, int row, int col);
+
+// The list's current record opened with 修改 and the report designer opened from its
+// 打印 > 报表设置, where `design` works and closes it.
+void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<void(frmPreview*)>& design);
 
 // The grid's rows as a user reads them: the texts of the visible columns, "|"-joined.
 QStringList shownRows(FlexGrid* grid);

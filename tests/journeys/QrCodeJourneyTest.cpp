@@ -11,6 +11,7 @@
 
 #include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
 #include "reports/frmPreview.h"
@@ -62,22 +63,12 @@ TEST_F(QrCodeJourney, BarCodeMadeInTheCodeGeneratorScans) {
     click(buttonByText(d, QStringLiteral("取消(C)")));
     return d->result();
   });
-  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
-    auto* rpt = qobject_cast<frmPreview*>(d);
-    if (!rpt) return int(QDialog::Rejected);
+  journey::designReportFrom(modal, w, [&](frmPreview* rpt) {
     EXPECT_EQ(rpt->windowTitle(), QStringLiteral("报表设计"));
     chooseFromButtonMenu(rpt->tbToolBarEx, QStringLiteral("Normal"), QStringLiteral("条码样式查看"));
     clickAt(rpt->tabRpt, rpt->tabRpt->tabRect(0).center());
     clickToolButton(rpt->tbPreview, QStringLiteral("关闭"));
-    return rpt->result();
   });
-  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
-    auto* dlg = static_cast<dlgInputEx*>(d);
-    chooseFromButtonMenu(dlg->tbrTop, QStringLiteral("Print"), QStringLiteral("报表设置"));
-    clickToolButton(dlg->tbrTop, QStringLiteral("取消"));
-    return d->result();
-  });
-  clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
 
   ASSERT_TRUE(generatorShown);
   EXPECT_EQ(QDir(install.file(QStringLiteral("Image"))).entryList(QDir::Files), QStringList{code + QStringLiteral(".jpg")});

@@ -11,6 +11,7 @@
 
 #include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ReportSheet.h"
 #include "records/frmDocument.h"
@@ -39,22 +40,8 @@ class ReportDesignJourney : public JourneyTest {
     return w;
   }
 
-  // The record opened with 修改 and the designer opened from 打印 > 报表设置, where `design`
-  // works and closes it.
   void designFrom(frmDocument* w, const std::function<void(frmPreview*)>& design) {
-    modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
-      auto* rpt = qobject_cast<frmPreview*>(d);
-      if (!rpt) return int(QDialog::Rejected);
-      design(rpt);
-      return rpt->result();
-    });
-    modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
-      auto* dlg = static_cast<dlgInputEx*>(d);
-      chooseFromButtonMenu(dlg->tbrTop, QStringLiteral("Print"), QStringLiteral("报表设置"));
-      clickToolButton(dlg->tbrTop, QStringLiteral("取消"));
-      return d->result();
-    });
-    clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
+    journey::designReportFrom(modal, w, design);
   }
 };
 
