@@ -3,6 +3,7 @@
 // ID, warehouse rows added and deleted, and the stock recounted by the refresh.
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "dialogs/dlgInput.h"
