@@ -6,6 +6,7 @@
 #include "bills/mdlJxcLookup.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
+#include "lists/mdlCode.h"
 #include "platform/db/DataLink.h"
 #include "support/EngineDb.h"
 #include "support/InstallDbs.h"
@@ -192,6 +193,17 @@ TEST_P(BillTablesTest, ABillIsFoundByItsKindAndCodeAndAFailureIsNoAnswer) {
   EXPECT_EQ(errors[0].procedure, "IsExistOrder");
   EXPECT_EQ(errors[0].context, "S1");
   EXPECT_EQ(errors[2].procedure, "GetOrderInfo");
+}
+
+// New bill codes continue the codes of the kind's own header table.
+TEST_P(BillTablesTest, BillCodesAreNumberedInTheKindsTable) {
+  mdlJxc::InstallOrderTables();
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code) Values (1, 41, 'CGSH20240305001')");
+  exec("Insert Into JXC_Order (ID, OrderType, Code) Values (1, 1, 'CGSH20240305007')");
+  QString date = "2024-03-05";
+  EXPECT_EQ(mdlSystem::GetOrderCodeWithDept(31, "CGSH", "yyyymmdd", date), "CGSH20240305002");
+  EXPECT_EQ(mdlSystem::GetOrderCodeWithDept(1, "CGSH", "yyyymmdd", date), "CGSH20240305008");
+  mdlSystem::OrderTableResolver() = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillTablesTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
