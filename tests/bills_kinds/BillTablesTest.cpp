@@ -168,6 +168,11 @@ TEST_P(BillTablesTest, ABillIsFoundByItsKindAndCodeAndAFailureIsNoAnswer) {
   EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "S1")), Stored::Yes);
   EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "s1")), Stored::Yes);
   EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "")), Stored::No);
+  // A very long code no bill has; a code with a NUL, which no statement takes, is no answer
+  // (and never taken for the stored code it begins like).
+  EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, QString(10000, 'x'))), Stored::No);
+  EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, QStringLiteral("S1") + QChar(0) + QStringLiteral("2"))), Stored::Failed);
+  errors.clear();
   // Kinds 20 and 60 have no table: no statement, no bill.
   for (qint32 kind : {20, 60}) {
     EXPECT_EQ(mdlJxc::IsExistOrder(bill(kind, "S1")), Stored::No);
