@@ -41,7 +41,7 @@ class GoodsEngineTest : public ::testing::TestWithParam<Engine> {
   // One stock bill of kind `kind` with one line per (warehouse, code, amount, direction).
   void bill(int id, int kind, const char* date, const char* customer,
             std::initializer_list<std::tuple<const char*, const char*, double, int>> lines, int editFlag = 0) {
-    testdb::Exec(*gSys.DB, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, BillCode, BillDate, Customer) Values "
+    testdb::Exec(*gSys.DB, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, BillDate, Customer) Values "
                                           "(%1, %2, 'B%1', '%3 00:00:00', '%4')")
                                .arg(id)
                                .arg(kind)
@@ -244,7 +244,7 @@ TEST_P(GoodsEngineTest, LookupsFindGoodsAndTheCustomersLastPrice) {
   bill(3, 41, "2024-05-01", "李", {{"主仓", "A01", 1, -1}});
   bill(4, 31, "2024-06-01", "王", {{"主仓", "A01", 1, 1}});
   exec("Update JXC_IOCKCJB Set ID = 1, Price = 2.26, CJPrice = 2 Where ObjID = 2");
-  exec("Insert Into JXC_IOCK (ID, OrderType, BillCode, BillDate, Customer) Values (9, 41, 'B9', '2024-09-01 00:00:00', '王')");
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code, BillDate, Customer) Values (9, 41, 'B9', '2024-09-01 00:00:00', '王')");
   exec("Insert Into JXC_IOCKCJB (ID, ObjID, BillCode, CKName, CLCode, Unit, Amount, IOType, Price, CJPrice) Values "
        "(901, 9, 'B9', '主仓', 'A01', '箱', 1, -1, 50, 45)");
   clsMtlPtr last = mdlMtl::GetMtlFromDBByCode(QStringLiteral("A01"), 2, QStringLiteral("王"), QStringLiteral("Code"));
