@@ -43,8 +43,8 @@ bool UpdateRelOrderByFee(const QString& relCode, qint32 orderType, qint32 relOrd
 // The full recomputation of source bill relCode (kind relOrderType) by the referencing kind
 // orderType: executed quantities, returned money, requisitioned / used / scrap quantities of
 // processing bills, issued quantity of production plans, and after returns (THAutoCalcDD 1) the
-// orders behind the returned bill. order is the referencing bill's header; kinds 4702 and 4704
-// need it, the others may pass nullptr.
+// orders behind the returned bill. order is the referencing bill's header; kind 4702 needs it
+// (its source code), the others may pass nullptr.
 bool UpdateRelOrderExec(const QString& relCode, qint32 orderType, qint32 relOrderType,
                         const clsOrder* order, const RelNotify& notify = {});
 
