@@ -84,6 +84,13 @@ TEST_P(RelOrderTest, ExecutedQuantityAndReferenceStateOfAnOrder) {
   ASSERT_TRUE(UpdateRelOrderFlag("XX4", 4, 41, notify));
   EXPECT_EQ(executed("JXC_OrderCJB", "XX4", "G1"), 7);
   EXPECT_EQ(flagF("JXC_Order", "XX4"), 5);
+
+  // A code of quotes and length is a code like any other: it names no bill here.
+  const QString odd = QStringLiteral("PO1' Or '1'='1") + QString(10000, QLatin1Char('x'));
+  ASSERT_TRUE(UpdateRelOrderFlag(odd, 1, 31, notify));
+  ASSERT_TRUE(UpdateRelOrderByMtl(rk1, RoLine("G1", odd, 1), notify));
+  EXPECT_EQ(flagF("JXC_Order", "PO1"), 1);
+  EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G1"), 10);
   EXPECT_TRUE(told.isEmpty());
   EXPECT_TRUE(errors.empty());
 }
@@ -159,14 +166,12 @@ TEST_P(RelOrderTest, ADatabaseFailureIsToldAndRollsTheOperationBack) {
   header("JXC_IOCK", 21, 41, "CK1");
   exec("Insert Into JXC_SFDetail (ID, BillCode, RelBillCode, RelOrderType, BCSFMoney) Values (1, 'SK1', 'CK1', 41, 30)");
   exec("Alter Table JXC_IOCK Rename Column YSFMoney To YSFMoneyOld");
-  SetEndProgramThrows(true);
   {
     TransScope t(*gSys.DB);
     ASSERT_TRUE(t.Active());
     ASSERT_TRUE(UpdateRelOrderByMtl(order(31, "RK1"), RoLine("G1", "PO1", 1), notify));
     EXPECT_FALSE(UpdateRelOrderByFee("CK1", 81, 41, QString(), notify));
-  }  // the operation rolls back
-  SetEndProgramThrows(false);
+  }  // the operation rolls back (an ended program would throw ProgramEnd here)
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].startsWith(QStringLiteral("源单[CK1]没有更新：系统检测到您使用的是旧版本数据库"))) << told[0].toStdString();
   ASSERT_EQ(errors.size(), 1u);
