@@ -3,33 +3,14 @@
 // code is saved once, and the partner figures follow the bills.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "bills/clsOrder.h"
-#include "bills/mdlJxcOrder.h"
-#include "common/ErrorTrap.h"
-#include "platform/db/DataLink.h"
-#include "platform/db/TransScope.h"
-#include "support/EngineDb.h"
-#include "support/InstallDbs.h"
-#include "system/SysGlobals.h"
+#include "bills_order/BillOpFixture.h"
 
 namespace {
 
-class HeaderSaveTest : public ::testing::TestWithParam<Engine> {
+class HeaderSaveTest : public BillOpTest {
  protected:
-  void SetUp() override {
-    ResetSysGlobals();
-    QX_OPEN_ENGINE_DATA_FILE(file, GetParam(), QStringLiteral("qx_order_hdr"));
-    gSys.DBVer = 19;
-  }
-  void TearDown() override { ResetSysGlobals(); }
-  DataLink& db() { return *gSys.DB; }
-  void exec(const QString& sql) { testdb::Exec(db(), sql); }
-  QStringList rows(const QString& sql) { return testdb::Rows(db(), sql); }
-  mdlJxc::OrderNotify notify() {
-    return [this](const QString& m) { messages << m; };
-  }
+  void SetUp() override { openDataFile(QStringLiteral("qx_order_hdr")); }
 
   static clsOrder bill(qint32 kind, const QString& code) {
     clsOrder o;
@@ -41,20 +22,6 @@ class HeaderSaveTest : public ::testing::TestWithParam<Engine> {
     o.TotalPrice = 100;
     return o;
   }
-  // Runs op inside a transaction as the bill window does: committed when op answers true,
-  // rolled back otherwise.
-  template <class Op>
-  bool inTrans(Op op) {
-    TransScope t(db());
-    if (!t.Active()) return false;
-    if (!op()) return false;
-    return t.Commit();
-  }
-
-  EngineDataFile file;
-  QStringList messages;
-  std::vector<ErrorRecord> errors;
-  ErrorRecorder recorder{errors};
 };
 
 TEST_P(HeaderSaveTest, AddTakesANewIDAndEditRewritesTheBillOfItsKind) {
