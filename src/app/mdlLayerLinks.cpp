@@ -4,6 +4,7 @@
 #include "approval/mdlAuthList.h"
 #include "attach/mdlAttach.h"
 #include "bills/BillRules.h"
+#include "bills/mdlJxcPrint.h"
 #include "common/Vb.h"
 #include "grid/GridDispCache.h"
 #include "lists/mdlCmbList.h"
@@ -23,6 +24,7 @@ void InstallLayerLinks() {
   mdlDoc::InstallAssetMovementRecount();
   mdlControl::InstallContractExecUpdater();
   mdlJxc::InstallBillRules();
+  mdlJxc::InstallBillPrint();
   SetLoginDialog([] {
     frmLogin login(frmMain::Widget());
     ShowModal(&login);
