@@ -100,9 +100,9 @@ LinesInsert linesPrepareInsert(DataLink& db, const QString& table) {
   return ins;
 }
 
-// The values of the line for the insert; false (after a message) when one cannot be stored.
-bool linesValues(LinesInsert& ins, int no, clsMtl& line, QVariantList* values) {
-  values->clear();
+// Refuses (with a message) a text of the line holding a NUL character, which no engine stores
+// as typed.
+bool linesCheckNul(LinesInsert& ins, int no, clsMtl& line) {
   for (int i : ins.fields) {
     Field* f = ins.shape->Fields(i);
     QVariant v;
@@ -111,6 +111,17 @@ bool linesValues(LinesInsert& ins, int no, clsMtl& line, QVariantList* values) {
       mdlMtl::MtlNotify(linesLineName(no, line) + QStringLiteral("的[%1]中含有无法保存的字符（NUL），请修改后再保存！").arg(f->Name()));
       return false;
     }
+  }
+  return true;
+}
+
+// The values of the line for the insert; false (after a message) when one cannot be stored.
+bool linesValues(LinesInsert& ins, int no, clsMtl& line, QVariantList* values) {
+  values->clear();
+  for (int i : ins.fields) {
+    Field* f = ins.shape->Fields(i);
+    QVariant v;
+    line.StoreValue(f->Name(), &v);
     const QString refusal = mdlMtl::ColumnRefusal(f, v);
     if (!refusal.isEmpty()) {
       mdlMtl::MtlNotify(linesLineName(no, line) + QStringLiteral("的[%1]无法保存（%2），请修改后再保存！").arg(f->Name(), refusal));
@@ -183,8 +194,9 @@ bool SaveMtlLines(DataLink& db, clsOrder& cOrder, const QList<clsMtlPtr>& all, q
     if (lines.empty()) return;
 
     // Input that cannot be stored is refused before anything is written.
+    LinesInsert ins = linesPrepareInsert(db, table);
     for (const clsMtlPtr& line : lines)
-      if (!linesCheckQuantity(kind, line->OrderNo, *line)) {
+      if (!linesCheckNul(ins, line->OrderNo, *line) || !linesCheckQuantity(kind, line->OrderNo, *line)) {
         refused = true;
         return;
       }
@@ -224,7 +236,6 @@ bool SaveMtlLines(DataLink& db, clsOrder& cOrder, const QList<clsMtlPtr>& all, q
       }
       if (!mdlMtl::LockStock(db, stockLines)) RaiseError(VbErr::AdoFailed, QStringLiteral("the stock could not be locked"));
     }
-    LinesInsert ins = linesPrepareInsert(db, table);
     std::vector<QVariantList> rows(lines.size());
     qint32 nextId = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
