@@ -72,15 +72,18 @@ QList<clsMtl*> stockRaw(const QList<clsMtlPtr>& lines) {
 
 }  // namespace
 
-bool Save(DataLink& db, clsOrder& bill, const QList<clsMtlPtr>& lines) {
+bool Save(DataLink& db, clsOrder& bill, const QList<clsMtlPtr>& lines, int headerId) {
   TransScope t(db);
-  if (!t.Active()) return false;
+  return t.Active() && SaveIn(db, bill, lines, headerId) && t.Commit();
+}
+
+bool SaveIn(DataLink& db, clsOrder& bill, const QList<clsMtlPtr>& lines, int headerId) {
   RecordsetPtr rs = db.OpenRs(QStringLiteral("Select ID From JXC_IOCK Where Code = ") + SqlStr(bill.Code));
   if (!rs) return false;
   if (rs->Eof()) {
     RecordsetPtr max = db.OpenRs(QStringLiteral("Select Max(ID) From JXC_IOCK"));
     if (!max) return false;
-    const int id = max->Eof() ? 1 : max->Value(0).toInt() + 1;
+    const int id = headerId > 0 ? headerId : max->Eof() ? 1 : max->Value(0).toInt() + 1;
     if (!db.ExecuteBound(QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, InCK, OutCK, ZZCXType, "
                                         "FlagE, BillDate) Values (?, ?, ?, ?, ?, ?, ?, 0, '2024-05-01 00:00:00')"),
                          {id, bill.Code, bill.OrderType(), bill.InOutType, bill.InCK, bill.OutCK, bill.ZZCXType}))
@@ -106,8 +109,7 @@ bool Save(DataLink& db, clsOrder& bill, const QList<clsMtlPtr>& lines) {
     ok = mdlJxc::SaveMtlLines(db, bill, lines, dir, ck, newId);
   }
   // The warehouses and goods the old lines moved are recounted too.
-  ok = ok && mdlJxc::UpdateStockByLines(db, old, stockRaw(oldLines));
-  return ok && t.Commit();
+  return ok && mdlJxc::UpdateStockByLines(db, old, stockRaw(oldLines));
 }
 
 namespace {

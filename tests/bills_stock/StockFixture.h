@@ -29,7 +29,9 @@ clsOrder Bill(qint32 kind, const QString& code, const QString& inCK, const QStri
 // Saves the bill with these lines on the link, in one transaction: header row added or kept,
 // the old lines deleted and their stock posted, the new ones written (kind 57 twice: out of
 // OutCK, into InCK). False, rolled back, when a step refused or failed.
-bool Save(DataLink& db, clsOrder& bill, const QList<clsMtlPtr>& lines);
+bool Save(DataLink& db, clsOrder& bill, const QList<clsMtlPtr>& lines, int headerId = 0);
+// The same inside the caller's transaction; headerId > 0 is the new header's ID.
+bool SaveIn(DataLink& db, clsOrder& bill, const QList<clsMtlPtr>& lines, int headerId = 0);
 // Voids or deletes the bill and posts the stock of its lines, in one transaction.
 bool Void(DataLink& db, const QString& code);
 bool Delete(DataLink& db, const QString& code);
