@@ -11,10 +11,12 @@
 #include "bills/clsFee.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcLookup.h"
+#include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcTables.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "grid/MtlNotifier.h"
 #include "grid/clsMtl.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -257,16 +259,16 @@ void RelExecOf(const QString& c, qint32 t, qint32 r, const clsOrder* order) {
   }
 }
 
-// Runs one procedure's work under the error trap: a failure is logged, told to the user and
-// answered with false, so that the caller rolls its operation back.
+// Runs one procedure's work under the error trap: a failure is logged, told to the user (through
+// the caller's notify, else the notifier the bill save installed) and answered with false, so
+// that the caller rolls its operation back.
 template <class F>
 bool RelRun(const char* procedure, const char* context, const QString& code, const RelNotify& notify, F&& body) {
   CaughtError err;
   if (TryRun(std::forward<F>(body), &err)) return true;
-  LogTrappedError(QStringLiteral("mdlJXC"), QString::fromLatin1(procedure), QString::fromLatin1(context), err.number,
-                  err.description);
-  if (notify) notify(QStringLiteral("源单[") + code + QStringLiteral("]没有更新：") + err.description);
-  return false;
+  return ReportRuleFailure(notify ? notify : RelNotify(mdlMtl::MtlNotify), QString::fromLatin1(procedure),
+                           QString::fromLatin1(context), err.description,
+                           QStringLiteral("源单[") + code + QStringLiteral("]没有更新：") + err.description);
 }
 
 }  // namespace

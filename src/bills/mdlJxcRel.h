@@ -7,7 +7,8 @@
 //
 // These run inside the caller's transaction and never begin or commit one. Each answers false
 // after a database failure: the reason goes to the error log and, for the user, a message to
-// `notify`; the caller then rolls its operation back.
+// `notify` (when none is given, to the notifier of grid/MtlNotifier.h); the caller then rolls
+// its operation back.
 #include <QString>
 #include <QtGlobal>
 #include <functional>
