@@ -6,9 +6,6 @@
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "lists/mdlCode.h"
-#include "platform/db/DataLink.h"
-#include "platform/db/SqlQuote.h"
-#include "system/SysGlobals.h"
 
 namespace mdlJxc {
 
@@ -18,15 +15,10 @@ namespace {
 RecordsetPtr billRulesLoad(const OrderRef& bill, clsOrder& o) {
   o.SetOrderType(bill.OrderType);
   o.Code = bill.Code;
-  // TODO(kinds): mdlJxc::GetOrderInfo replaces this once it is in mdlJxc.
-  const QString table = GetOrderTable(bill.OrderType);
-  if (table.isEmpty() || !gSys.DB) return nullptr;
-  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" where OrderType =") +
-                                    QString::number(bill.OrderType) + QStringLiteral(" And Code =") + SqlStr(bill.Code));
-  if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError(), QStringLiteral("mdlJXC"));
-  if (!HasRow(rs.get())) return nullptr;
-  o.Serial(true, rs.get());
-  return rs;
+  RecordsetPtr rs;
+  if (mdlJxc::GetOrderInfo(o, bill.OrderType, rs) == Stored::Failed)
+    RaiseError(VbErr::AdoFailed, QStringLiteral("单据[%1]读取失败").arg(bill.Code), QStringLiteral("mdlJXC"));
+  return rs && HasRow(rs.get()) ? rs : nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "bills/clsFee.h"
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcRel.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -76,28 +77,6 @@ QString feeCellInto(const FlexGrid& grid, int r, int c, Field* f) {
   return {};
 }
 
-// The caption and code prefix of a bill kind from its OrderList row; both stay empty without one.
-// TODO(kinds): InitOrderInfo replaces this once it is in mdlJxc.
-void feeKindInfo(qint32 kind, QString* caption, QString* preCode) {
-  if (!gDbSys) return;
-  RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select Caption, PreCode From OrderList Where ID =") + QString::number(kind));
-  if (!HasRow(rs.get())) return;
-  *caption = vb::CStr(rs->Value(0));
-  *preCode = vb::CStr(rs->Value(1));
-}
-
-// SEAM(related): calls UpdateRelOrderByFee (bills/mdlJxcRel.h) once that is merged; until
-// then the settled bill's money is not brought up to date here.
-bool feeSettleRelated(const QString& relCode, qint32 orderType, qint32 relOrderType, const QString& remark,
-                      const OrderNotify& notify) {
-  Q_UNUSED(relCode);
-  Q_UNUSED(orderType);
-  Q_UNUSED(relOrderType);
-  Q_UNUSED(remark);
-  Q_UNUSED(notify);
-  return true;
-}
-
 bool feeSetIf(Recordset& rs, const char* column, const QVariant& v) {
   Field* f = rs.Fields(QString::fromLatin1(column));
   return !f || f->SetValue(v);
@@ -144,7 +123,7 @@ bool feeRewriteGrid(const QString& billCode, const FlexGrid& grid, qint32 orderT
       return feeDbFail(notify, proc, billCode, e);
     }
     if (fee && !fee->RelBillCode.isEmpty() &&
-        !feeSettleRelated(fee->RelBillCode, orderType, fee->RelOrderType, fee->Remark, notify))
+        !UpdateRelOrderByFee(fee->RelBillCode, orderType, fee->RelOrderType, fee->Remark, notify))
       return false;
   }
   return true;
@@ -221,8 +200,10 @@ bool BuildAdvanceOrder(const clsOrder& order, const QString& dateText, const Ord
   adv->RealSFMoney = order.RealSFMoney;
   adv->SetOrderType(advKind);
   adv->RelBillCode = order.Code;
-  QString caption, preCode;
-  feeKindInfo(advKind, &caption, &preCode);
+  qint32 childGridType = 0, softID = 0, inOutType = 0, relGridType = 0;
+  QString caption, preCode, format, parentPath, rptFileName;
+  InitOrderInfo(advKind, childGridType, caption, softID, inOutType, preCode, format, relGridType, parentPath,
+                rptFileName);
   if (purchase) {
     adv->OrderCaption = caption;
     adv->FKType = 1;

@@ -40,6 +40,8 @@ class FeeLinesTest : public BillOpTest {
         fee->FeeType = QStringLiteral("类%1").arg(r);
         fee->FeeName = QStringLiteral("名%1").arg(r);
         fee->RelOrderType = 42;
+        // The fee grid's editor keeps the row's object in step with its cells.
+        if (const int c = keys.indexOf("RelBillCode"); c >= 0) fee->RelBillCode = cells[r][c];
         grid.SetRowData(r + 1, QVariant::fromValue(fee));
       }
     }
@@ -49,9 +51,11 @@ class FeeLinesTest : public BillOpTest {
 };
 
 TEST_P(FeeLinesTest, FeeLinesAreRewrittenFromTheGridWithTypedNumbersAndTheirObjects) {
-  exec("Insert Into JXC_SFDetail (ID, BillCode, BCSFMoney) Values (4, 'SK-1', 1), (5, 'SK-1', 2), (6, 'SK-2', 3)");
+  exec("Insert Into JXC_SFDetail (ID, BillCode, BCSFMoney, RelBillCode) Values (4, 'SK-1', 1, 'CK-1'), "
+       "(5, 'SK-1', 2, ''), (6, 'SK-2', 3, 'CK-1')");
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code, TotalPrice, YSFMoney) Values (1, 42, 'CK-1', 5000, 4)");
   fillGrid({"BCSFMoney", "RelBillDate", "Remark", "NoSuchColumn", "RelBillCode"},
-           {{"1,234.50", "2024-02-03", "首付", "x", ""}, {"  12.5", "", "", "y", ""}}, true);
+           {{"1,234.50", "2024-02-03", "首付", "x", "CK-1"}, {"  12.5", "", "", "y", ""}}, true);
   ASSERT_TRUE(inTrans([&] { return mdlJxc::SaveFee("SK-1", grid, 81, "JXC_SFDetail", notify()); }))
       << messages.join("|").toStdString();
   EXPECT_EQ(rows("Select ID, BillCode, BCSFMoney, Remark, FeeType, FeeName, RelOrderType From JXC_SFDetail "
@@ -60,6 +64,8 @@ TEST_P(FeeLinesTest, FeeLinesAreRewrittenFromTheGridWithTypedNumbersAndTheirObje
   EXPECT_EQ(testdb::Scalar(db(), "Select RelBillDate From JXC_SFDetail Where ID=7").toDateTime().date(), QDate(2024, 2, 3));
   EXPECT_TRUE(testdb::Scalar(db(), "Select RelBillDate From JXC_SFDetail Where ID=8").isNull());
   EXPECT_EQ(rows("Select ID From JXC_SFDetail Where BillCode='SK-2'"), QStringList{"6"});
+  // The delivery the first line settles: every live fee line on it, this bill's included.
+  EXPECT_EQ(rows("Select YSFMoney From JXC_IOCK Where Code='CK-1'"), QStringList{"1237.5"});
 
   // No rows after the header: the bill's lines are gone and none written.
   grid.SetRows(1);
