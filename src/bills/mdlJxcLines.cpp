@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcRel.h"
 #include "bills/mdlJxcStock.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
@@ -26,13 +27,12 @@ const QString kLinesSource = QStringLiteral("mdlJXC");
 // A quantity beyond this is no quantity anyone stocks: a typing slip or a broken import.
 constexpr double kLinesMaxQuantity = 1e12;
 
-// SEAM(related): the executed quantities and the completion flag of one source bill
-// (UpdateRelOrderExec, then UpdateRelOrderFlag of mdlJxcRel.h), until their implementation is
-// merged; nothing is updated meanwhile.
+// The executed quantities and the completion flag of one source bill (the source-bill rules run
+// on the current data file).
 bool linesUpdateSourceBill(const clsOrder& cOrder, const clsMtl& line) {
-  Q_UNUSED(cOrder);
-  Q_UNUSED(line);
-  return true;
+  const RelNotify notify = [](const QString& text) { mdlMtl::MtlNotify(text); };
+  return UpdateRelOrderExec(line.RelBillCode, cOrder.OrderType(), line.RelOrderType, &cOrder, notify) &&
+         UpdateRelOrderFlag(line.RelBillCode, line.RelOrderType, cOrder.OrderType(), notify);
 }
 
 // A code or name as a message shows it: long texts cut.

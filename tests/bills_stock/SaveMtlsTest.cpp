@@ -116,6 +116,30 @@ TEST_P(StockBillTest, LinesTakeTheirIdsDirectionAndCostAsTheKindSays) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_P(StockBillTest, EachSourceBillIsBroughtUpToDateOnceFromTheSavedLines) {
+  // Two purchase orders; the receipt takes part of each, in two lines from the first.
+  exec(QStringLiteral("Insert Into JXC_Order (ID, Code, OrderType, FlagE, FlagF) Values (1, 'PO1', 1, 0, 0), (2, 'PO2', 1, 0, 0)"));
+  exec(QStringLiteral("Insert Into JXC_OrderCJB (ID, BillCode, CLCode, Amount, AmountExec) Values "
+                      "(1, 'PO1', 'G1', 10, 0), (2, 'PO1', 'G2', 5, 0), (3, 'PO2', 'G3', 2, 0)"));
+  auto from = [](const char* code, double amount, const char* source) {
+    clsMtlPtr l = Line(QString::fromLatin1(code), amount);
+    l->RelBillCode = QString::fromLatin1(source);
+    l->RelOrderType = 1;
+    return l;
+  };
+  clsOrder bill = Bill(31, QStringLiteral("RK1"), QStringLiteral("甲仓"), QString(), 1);
+  mdlMtl::MtlMessages messages;
+  ASSERT_TRUE(stocktest::Save(*gSys.DB, bill, {from("G1", 4, "PO1"), from("G2", 5, "PO1"), from("G3", 2, "PO2")}))
+      << messages.Joined().toStdString();
+  EXPECT_EQ(rows("Select BillCode, CLCode, AmountExec From JXC_OrderCJB Order By ID"),
+            (QStringList{QStringLiteral("PO1|G1|4"), QStringLiteral("PO1|G2|5"), QStringLiteral("PO2|G3|2")}));
+  EXPECT_EQ(rows("Select Code, FlagF From JXC_Order Order By ID"),
+            (QStringList{QStringLiteral("PO1|0"), QStringLiteral("PO2|1")}));
+  // The stored lines themselves execute nothing.
+  EXPECT_EQ(rows("Select Sum(AmountExec) From JXC_IOCKCJB"), QStringList{QStringLiteral("0")});
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_P(StockBillTest, CostIsTheWeightedAverageOfTheMovementsAndOldLinesKeepTheirs) {
   gParm.AllowZeroKC = 1;
   auto save = [&](qint32 kind, const char* code, qint32 inOut, QList<clsMtlPtr> lines) {

@@ -1,6 +1,7 @@
 #include "bills_stock/StockFixture.h"
 
 #include "bills/mdlJxcLines.h"
+#include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcStock.h"
 #include "lists/mdlDict.h"
 #include "platform/db/DataLink.h"
@@ -117,9 +118,12 @@ namespace {
 bool stockEnd(DataLink& db, const QString& code, bool remove) {
   TransScope t(db);
   if (!t.Active()) return false;
-  const clsOrder old = stockStoredBill(db, code);
+  clsOrder old = stockStoredBill(db, code);
   const QList<clsMtlPtr> oldLines = stockStoredLines(db, code);
+  // The bill rules' delete and void work on the current data file; another client's link
+  // deletes and voids as they do.
   const bool ok =
+      &db == gSys.DB.get() ? (remove ? mdlJxc::DelOrder(old) : mdlJxc::VoidOrder(old)) :
       remove ? db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {code}) &&
                    db.ExecuteBound(QStringLiteral("Delete From JXC_IOCK Where Code = ?"), {code})
              : db.ExecuteBound(QStringLiteral("Update JXC_IOCK Set FlagE = -1 Where Code = ?"), {code}) &&
