@@ -164,7 +164,8 @@ TEST_P(BillMoneyTest, BillsKeepTheirCentsThroughSaveAndReload) {
 
   FlexGrid feeGrid, voucherGrid;
   // Typed amounts as a user types them, one with thousands; the fee lines settle the delivery.
-  fillGrid(feeGrid, {"BCSFMoney", "Remark"}, {{"20.005", "首付"}, {"1,015.445", "尾款"}}, [](int) {
+  fillGrid(feeGrid, {"RelBillCode", "BCSFMoney", "Remark"}, {{"CK-M", "20.005", "首付"}, {"CK-M", "1,015.445", "尾款"}},
+           [](int) {
     auto fee = std::make_shared<clsFee>();
     fee->RelBillCode = "CK-M";
     fee->RelOrderType = 41;
