@@ -273,6 +273,23 @@ TEST_P(RelOrderTest, ADeletedBillsLinesRestateTheirSourcesAndAFailingRowFailsThe
   EXPECT_EQ(errors[0].procedure, "UpdateRelOrderInfo");
 }
 
+TEST_P(RelOrderTest, AWriterOnItsOwnLinkUpdatesTheSourceInItsOwnTransaction) {
+  purchaseFixture();
+  std::shared_ptr<DataLink> other = file.secondLink();
+  ASSERT_TRUE(other);
+  {
+    TransScope t(*other);
+    ASSERT_TRUE(t.Active());
+    ASSERT_TRUE(UpdateRelOrderExec(other.get(), "PO1", 31, 1, nullptr, notify));
+    ASSERT_TRUE(UpdateRelOrderFlag(other.get(), "PO1", 1, 31, notify));
+    EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G1"), 0);  // not committed yet
+    ASSERT_TRUE(t.Commit());
+  }
+  EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G1"), 6);
+  EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G2"), 5);
+  EXPECT_TRUE(told.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RelOrderTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace
