@@ -108,12 +108,8 @@ void InstallBillPrint() {
     clsOrder order;
     order.SetOrderType(bill.OrderType);
     order.Code = bill.Code;
-    const QString header = GetOrderTable(bill.OrderType);
-    if (gSys.DB && IsPlainSqlName(header))
-      if (RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + header + QStringLiteral(" Where Code=") +
-                                            SqlStr(bill.Code));
-          HasRow(rs.get()))
-        order.Serial(true, rs.get());
+    RecordsetPtr rs;
+    GetOrderInfo(order, bill.OrderType, rs);
     QVariantMap parms;
     BuildRptParm(parms, order, bill.OrderType, lineTable);
     return parms;
