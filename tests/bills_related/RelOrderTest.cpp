@@ -229,6 +229,15 @@ TEST_P(RelOrderTest, RequisitionsAndProcessingBillsFeedTheirSources) {
   line("JXC_IOCKCJB", 53, {"LL2", "C2", 9, -1, "JG1", 4702, -1});
   ASSERT_TRUE(UpdateRelOrderExec("JG1", 51, 4702, nullptr, notify));
   EXPECT_EQ(rows("Select CLCode, LYAmount From SC_JGDetail Order By CLCode"), (QStringList{"C1|7.5", "C2|0"}));
+
+  // A requisition from a kind-6 order executes its lines; from other kinds it changes nothing.
+  header("JXC_Order", 6, 6, "SL6");
+  line("JXC_OrderCJB", 6, {"SL6", "C1", 10, 1, {}, 0, 0, 9});
+  line("JXC_IOCKCJB", 54, {"LL2", "C1", 4, -1, "SL6", 6});
+  ASSERT_TRUE(UpdateRelOrderExec("SL6", 51, 3, nullptr, notify));
+  EXPECT_EQ(num("Select AmountExec From JXC_OrderCJB Where ID=6"), 9);
+  ASSERT_TRUE(UpdateRelOrderExec("SL6", 51, 6, nullptr, notify));
+  EXPECT_EQ(num("Select AmountExec From JXC_OrderCJB Where ID=6"), 4);
   EXPECT_TRUE(told.isEmpty());
 }
 
