@@ -10,8 +10,11 @@
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
+class ControlItem;
+class ControlItems;
 class Recordset;
 class clsOrder;
 
@@ -21,6 +24,8 @@ class clsOrderExt {
  public:
   virtual ~clsOrderExt() = default;
   virtual void SerialRsField(bool bLoad, Recordset* rs, int index) = 0;
+  // A field of the header panel no member takes.
+  virtual void SerialCtrlItem(bool /*bLoad*/, ControlItem* /*item*/) {}
 };
 
 class clsOrder {
@@ -147,6 +152,17 @@ class clsOrder {
   // member as it was and are no failure.
   bool Serial(bool bLoad, Recordset* rs);
   const QStringList& SerialErrors() const { return mSerialErrors; }
+
+  // The header panel: LoadControls shows the members in the fields named like them (filling
+  // the type lists on the way); SaveControls reads the fields back, looks up the codes of the
+  // chosen partner and employee, derives the discount ratio, and refuses a missing required
+  // choice with a message to `notify` (focus on the field) and false. Fields are taken in panel
+  // order; labels, buttons and up-down fields are passed over; a step a field cannot take
+  // (a text box where a list is needed, a text that is no number for a strict value) is
+  // skipped.
+  bool SerilaControl(bool bLoad, ControlItems* items, const std::function<void(const QString&)>& notify = {});
+  bool LoadControls(ControlItems* items);
+  bool SaveControls(ControlItems* items, const std::function<void(const QString&)>& notify = {});
 
   // An independent copy of the members a new bill takes from this one: no states, no
   // payments, no approval data, no source bill.
