@@ -4,8 +4,9 @@
 // a header table (Serial) and a copy (Clone).
 //
 // Serial matches columns by lower-case name in the row's column order, so where two columns
-// feed one member ("reamrk"/"remark", "agio"/"yhagio") the later one wins, and "yhmoney" acts on
-// the totals as they stand when its column is reached.
+// feed one member ("reamrk"/"remark", "agio"/"yhagio") the later one wins. "yhmoney" acts on the
+// totals as they stand when its column is reached; a row that stores its net amount
+// ("totalprice") keeps it, the discount only rebuilding a gross of 0.
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
