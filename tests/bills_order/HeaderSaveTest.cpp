@@ -5,6 +5,8 @@
 
 #include "bills/clsOrder.h"
 #include "bills_order/BillOpFixture.h"
+#include "common/Decimal.h"
+#include "platform/db/Recordset.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ TEST_P(HeaderSaveTest, ACodeIsSavedOnceAndBadInputIsRefusedWithNothingWritten) {
       {"NUL in code", 31, QString("A") + QChar(0) + "B", "", "无效字符"},
       {"kind without a table", 20, "K-1", "", "没有单据表"},
       {"text longer than its column", 31, "L-1", QString(10000, 'r'), "Custom1"},
+      {"code longer than its column", 31, QString(10000, 'c'), "", "Code"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -197,6 +200,30 @@ TEST_P(HeaderSaveTest, PartnerTotalsRestateTheirLiveBills) {
   EXPECT_FALSE(inTrans([&] { return mdlJxc::UpdateCrmInfoByOrder(v, notify()); }));
   EXPECT_EQ(rows("Select TotalJE From Pub_Vender"), QStringList{"5800"});
   EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_P(HeaderSaveTest, MoneyComesBackToTheCentAfterSaveAndReload) {
+  const double cases[][3] = {{0.1 + 0.2, 0.3, 0}, {1234567.89, 1234567.8, 0.005}, {10.125, 10, 0.125}, {-0.01, 0, 1e-9}};
+  int n = 0;
+  for (const auto& c : cases) {
+    clsOrder o = bill(41, QStringLiteral("M-%1").arg(++n));
+    o.TotalSumHK = c[0];
+    o.TotalPrice = c[1];
+    o.YUSFK = c[2];
+    o.Agio = 0.95;
+    ASSERT_TRUE(inTrans([&] { return mdlJxc::AddOrder(o, notify()); }));
+    clsOrder back;
+    back.SetOrderType(41);
+    RecordsetPtr rs = db().OpenRs(QStringLiteral("Select * From JXC_IOCK Where Code='M-%1'").arg(n));
+    ASSERT_TRUE(HasRow(rs.get()));
+    ASSERT_TRUE(back.Serial(true, rs.get()));
+    EXPECT_EQ(Decimal::NumText(back.TotalSumHK), Decimal::NumText(o.TotalSumHK)) << n;
+    EXPECT_EQ(Decimal::NumText(back.TotalPrice), Decimal::NumText(o.TotalPrice)) << n;
+    EXPECT_EQ(Decimal::NumText(back.YUSFK), Decimal::NumText(o.YUSFK)) << n;
+    EXPECT_EQ(back.Agio, 0.95) << n;
+    EXPECT_EQ(back.YHMoney(), o.YHMoney()) << n;
+    EXPECT_EQ(Decimal::NumText(back.WSFMoney()), Decimal::NumText(o.WSFMoney())) << n;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HeaderSaveTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
