@@ -104,6 +104,16 @@ TEST_P(StockBillTest, LinesTakeTheirIdsDirectionAndCostAsTheKindSays) {
   EXPECT_EQ(rows("Select ID, CLCode, IOType, CKName From JXC_OrderCJB Order By ID"),
             (QStringList{QStringLiteral("7|G1|-1|乙仓"), QStringLiteral("30|G2|0|")}));
   EXPECT_EQ(rows("Select Count(*) From JXC_CKCJB"), QStringList{QStringLiteral("0")});
+  // Rows of cells without an ID are new lines: each draws its own ID.
+  LinesGrid cellsOnly(2);
+  cellsOnly.cells(1, QString(), QStringLiteral("G3"), QStringLiteral("垫片"), QStringLiteral("1"));
+  cellsOnly.cells(2, QString(), QStringLiteral("G4"), QStringLiteral("弹簧"), QStringLiteral("2"));
+  exec(QStringLiteral("Insert Into JXC_Order (ID, Code, OrderType, FlagE) Values (2, 'O2', 2, 0)"));
+  clsOrder order2 = Bill(2, QStringLiteral("O2"), QString(), QString(), 1);
+  newId = 0;
+  ASSERT_TRUE(saveGrid(order2, cellsOnly, 1, QString(), newId));
+  EXPECT_EQ(rows("Select ID, CLCode From JXC_OrderCJB Where BillCode = 'O2' Order By ID"),
+            (QStringList{QStringLiteral("31|G3"), QStringLiteral("32|G4")}));
   // Kind 42 keeps the lines' cost; ID flag 1 gives every line a new ID.
   clsOrder back = Bill(42, QStringLiteral("B1"), QStringLiteral("甲仓"), QString(), 1);
   LinesGrid g2(1);
