@@ -104,6 +104,16 @@ TEST_P(StockBillTest, LinesTakeTheirIdsDirectionAndCostAsTheKindSays) {
   EXPECT_EQ(rows("Select ID, CLCode, IOType, CKName From JXC_OrderCJB Order By ID"),
             (QStringList{QStringLiteral("7|G1|-1|乙仓"), QStringLiteral("30|G2|0|")}));
   EXPECT_EQ(rows("Select Count(*) From JXC_CKCJB"), QStringList{QStringLiteral("0")});
+  // Rows of cells without an ID are new lines: each draws its own ID.
+  LinesGrid cellsOnly(2);
+  cellsOnly.cells(1, QString(), QStringLiteral("G3"), QStringLiteral("垫片"), QStringLiteral("1"));
+  cellsOnly.cells(2, QString(), QStringLiteral("G4"), QStringLiteral("弹簧"), QStringLiteral("2"));
+  exec(QStringLiteral("Insert Into JXC_Order (ID, Code, OrderType, FlagE) Values (2, 'O2', 2, 0)"));
+  clsOrder order2 = Bill(2, QStringLiteral("O2"), QString(), QString(), 1);
+  newId = 0;
+  ASSERT_TRUE(saveGrid(order2, cellsOnly, 1, QString(), newId));
+  EXPECT_EQ(rows("Select ID, CLCode From JXC_OrderCJB Where BillCode = 'O2' Order By ID"),
+            (QStringList{QStringLiteral("31|G3"), QStringLiteral("32|G4")}));
   // Kind 42 keeps the lines' cost; ID flag 1 gives every line a new ID.
   clsOrder back = Bill(42, QStringLiteral("B1"), QStringLiteral("甲仓"), QString(), 1);
   LinesGrid g2(1);
@@ -138,6 +148,32 @@ TEST_P(StockBillTest, EachSourceBillIsBroughtUpToDateOnceFromTheSavedLines) {
   // The stored lines themselves execute nothing.
   EXPECT_EQ(rows("Select Sum(AmountExec) From JXC_IOCKCJB"), QStringList{QStringLiteral("0")});
   EXPECT_TRUE(errors.empty());
+}
+
+TEST(StockWarehousesTest, EachKindPostsItsWarehousesAndTheLinesOwn) {
+  struct Case {
+    qint32 kind;
+    qint32 zzcx;
+    const char* lineCK;
+    QStringList expect;
+  };
+  const QString in = QStringLiteral("入库"), out = QStringLiteral("出库");
+  const std::vector<Case> cases = {
+      {31, 0, "入库", {in}},       {33, 0, "出库", {out}},       {36, 0, "入库", {in}},
+      {41, 0, "出库", {out}},      {42, 0, "入库", {in}},        {56, 0, "入库", {in}},
+      {57, 0, "出库", {in, out}},  {58, 0, "入库", {in}},        {58, 1, "入库", {out, in}},
+      {55, 0, "", {in, out}},      {59, 0, "别库", {in, out, QStringLiteral("别库")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const clsOrder bill = Bill(c.kind, QStringLiteral("X"), in, out, 1, c.zzcx);
+    clsMtl line;
+    line.CKName = QString::fromUtf8(c.lineCK);
+    EXPECT_EQ(mdlJxc::StockWarehouses(bill, line), c.expect);
+  }
+  // A kind the table names keeps an empty warehouse: its recount is of the warehouse "".
+  const clsOrder noOut = Bill(41, QStringLiteral("X"), in, QString(), -1);
+  EXPECT_EQ(mdlJxc::StockWarehouses(noOut, clsMtl()), QStringList{QString()});
 }
 
 TEST_P(StockBillTest, CostIsTheWeightedAverageOfTheMovementsAndOldLinesKeepTheirs) {
