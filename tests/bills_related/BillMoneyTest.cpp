@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QList>
+#include <tuple>
 #include <memory>
 
 #include "bills/clsFee.h"
 #include "bills/mdlJxcFee.h"
 #include "bills/mdlJxcLines.h"
 #include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcTables.h"
 #include "bills_related/BillsRelatedFixture.h"
 #include "common/Decimal.h"
 #include "common/Vb.h"
@@ -151,6 +153,7 @@ TEST_P(BillMoneyTest, BillsKeepTheirCentsThroughSaveAndReload) {
   receipt.InCK = "总仓";
   receipt.Vender = "甲供";
   receipt.BillDate = "2024-05-01";
+  receipt.TotalSumHK = 55;  // the gross before the header's discount
   clsOrder delivery = order(41, "CK-M");
   delivery.InOutType = -1;
   delivery.OutCK = "总仓";
@@ -192,6 +195,14 @@ TEST_P(BillMoneyTest, BillsKeepTheirCentsThroughSaveAndReload) {
   expectReloaded("CK-M", kDelivery);
   EXPECT_EQ(Decimal::NumText(num("Select TotalPrice From JXC_IOCK Where Code='RK-M'")), "51.18");
   EXPECT_EQ(Decimal::NumText(num("Select TotalPrice From JXC_IOCK Where Code='CK-M'")), "35.45");
+  // Headers reloaded as the bill window loads them.
+  for (auto [kind, code, total] : {std::tuple{31, "RK-M", 5118}, std::tuple{41, "CK-M", 3545}, std::tuple{81, "SK-M", 103545}}) {
+    clsOrder again = order(kind, code);
+    RecordsetPtr rs;
+    ASSERT_EQ(mdlJxc::GetOrderInfo(again, kind, rs), mdlJxc::Stored::Yes) << code;
+    EXPECT_EQ(cents(again.TotalPrice), total) << code;
+    if (kind == 31) EXPECT_EQ(Decimal::NumText(again.YHMoney()), "3.82");
+  }
 
   // Fee lines keep the typed figures unrounded; the delivery's settled money is their sum.
   EXPECT_EQ(rows("Select BCSFMoney From JXC_SFDetail Where BillCode='SK-M' Order By ID"),
