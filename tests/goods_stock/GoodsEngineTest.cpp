@@ -207,7 +207,8 @@ TEST_P(GoodsEngineTest, StockTextsAndStockTakingQuantities) {
   EXPECT_EQ(grid.RowTexts(1).mid(1), (QStringList{QStringLiteral("14"), QStringLiteral("8"), QStringLiteral("-6")}));
   EXPECT_EQ(grid.RowTexts(2).mid(1), (QStringList{QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("0")}));
   EXPECT_EQ(counted->Amount(), -6);
-  EXPECT_EQ(rows("Select Amount From JXC_CKCJB Where ID = 1"), QStringList{QStringLiteral("14")});
+  // The stored stock is the recount's: the book quantity is not written into it.
+  EXPECT_EQ(rows("Select Amount From JXC_CKCJB Where ID = 1"), QStringList{QStringLiteral("3")});
   EXPECT_TRUE(errors.empty());
 }
 
