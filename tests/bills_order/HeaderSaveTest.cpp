@@ -6,6 +6,7 @@
 #include "bills/clsOrder.h"
 #include "bills_order/BillOpFixture.h"
 #include "common/Decimal.h"
+#include "grid/MtlNotifier.h"
 #include "platform/db/Recordset.h"
 
 namespace {
@@ -78,6 +79,12 @@ TEST_P(HeaderSaveTest, ACodeIsSavedOnceAndBadInputIsRefusedWithNothingWritten) {
     EXPECT_TRUE(messages[0].contains(c.says)) << messages[0].toStdString();
   }
   EXPECT_EQ(rows("Select ID, OrderType, Code From JXC_IOCK"), QStringList{"1|41|X-1"});
+  // Without a message function the text goes to the notifier the bill save collects with.
+  mdlMtl::MtlMessages collected;
+  clsOrder dup = bill(31, "X-1");
+  EXPECT_FALSE(inTrans([&] { return mdlJxc::AddOrder(dup); }));
+  ASSERT_EQ(collected.Texts().size(), 1);
+  EXPECT_TRUE(collected.Texts()[0].contains("已经存在"));
 }
 
 TEST_P(HeaderSaveTest, ASecondClientSavingTheSameCodeIsRefused) {
