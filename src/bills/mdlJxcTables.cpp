@@ -3,6 +3,7 @@
 #include "bills/clsOrder.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "lists/mdlCode.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "reports/mdlBillPrint.h"
@@ -40,6 +41,8 @@ Stored TablesAsk(const QString& proc, const QString& context, const QString& sql
 QString GetOrderTable(qint32 orderType) { return mdlRpt::GetOrderTable(orderType); }
 
 QString GetOrderDetailTable(qint32 orderType) { return mdlRpt::GetOrderDetailTable(orderType); }
+
+void InstallOrderTables() { mdlSystem::OrderTableResolver() = GetOrderTable; }
 
 QString InitOrderInfo(qint32 ID, qint32& ChildGridType, QString& Caption, qint32& SoftID, qint32& InOutType,
                       QString& PreCode, QString& Format, qint32& RelGridType, QString& ParentPath,

@@ -17,6 +17,10 @@ QString GetOrderTable(qint32 orderType);
 // The line table of a bill kind; empty for 20, 60 and 4701 (production plans have no lines).
 QString GetOrderDetailTable(qint32 orderType);
 
+// Gives the bill numbering (GetOrderCodeWithDept) the header table of each kind: called once
+// when the bill rules are installed.
+void InstallOrderTables();
+
 // The OrderList row of the kind (ID) from the configuration database (gDbSys), column by
 // column into the out-values in this order: ChildGridType, Caption, SoftID, InOutType,
 // RelGridType (the number a text begins with), PreCode, RptFileName, ParentPath, Format. A

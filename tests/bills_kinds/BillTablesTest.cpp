@@ -6,6 +6,7 @@
 #include "bills/mdlJxcLookup.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
+#include "lists/mdlCode.h"
 #include "platform/db/DataLink.h"
 #include "support/EngineDb.h"
 #include "support/InstallDbs.h"
@@ -167,6 +168,11 @@ TEST_P(BillTablesTest, ABillIsFoundByItsKindAndCodeAndAFailureIsNoAnswer) {
   EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "S1")), Stored::Yes);
   EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "s1")), Stored::Yes);
   EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "")), Stored::No);
+  // A very long code no bill has; a code with a NUL, which no statement takes, is no answer
+  // (and never taken for the stored code it begins like).
+  EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, QString(10000, 'x'))), Stored::No);
+  EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, QStringLiteral("S1") + QChar(0) + QStringLiteral("2"))), Stored::Failed);
+  errors.clear();
   // Kinds 20 and 60 have no table: no statement, no bill.
   for (qint32 kind : {20, 60}) {
     EXPECT_EQ(mdlJxc::IsExistOrder(bill(kind, "S1")), Stored::No);
@@ -192,6 +198,17 @@ TEST_P(BillTablesTest, ABillIsFoundByItsKindAndCodeAndAFailureIsNoAnswer) {
   EXPECT_EQ(errors[0].procedure, "IsExistOrder");
   EXPECT_EQ(errors[0].context, "S1");
   EXPECT_EQ(errors[2].procedure, "GetOrderInfo");
+}
+
+// New bill codes continue the codes of the kind's own header table.
+TEST_P(BillTablesTest, BillCodesAreNumberedInTheKindsTable) {
+  mdlJxc::InstallOrderTables();
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code) Values (1, 41, 'CGSH20240305001')");
+  exec("Insert Into JXC_Order (ID, OrderType, Code) Values (1, 1, 'CGSH20240305007')");
+  QString date = "2024-03-05";
+  EXPECT_EQ(mdlSystem::GetOrderCodeWithDept(31, "CGSH", "yyyymmdd", date), "CGSH20240305002");
+  EXPECT_EQ(mdlSystem::GetOrderCodeWithDept(1, "CGSH", "yyyymmdd", date), "CGSH20240305008");
+  mdlSystem::OrderTableResolver() = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillTablesTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
