@@ -150,6 +150,32 @@ TEST_P(StockBillTest, EachSourceBillIsBroughtUpToDateOnceFromTheSavedLines) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST(StockWarehousesTest, EachKindPostsItsWarehousesAndTheLinesOwn) {
+  struct Case {
+    qint32 kind;
+    qint32 zzcx;
+    const char* lineCK;
+    QStringList expect;
+  };
+  const QString in = QStringLiteral("入库"), out = QStringLiteral("出库");
+  const std::vector<Case> cases = {
+      {31, 0, "入库", {in}},       {33, 0, "出库", {out}},       {36, 0, "入库", {in}},
+      {41, 0, "出库", {out}},      {42, 0, "入库", {in}},        {56, 0, "入库", {in}},
+      {57, 0, "出库", {in, out}},  {58, 0, "入库", {in}},        {58, 1, "入库", {out, in}},
+      {55, 0, "", {in, out}},      {59, 0, "别库", {in, out, QStringLiteral("别库")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const clsOrder bill = Bill(c.kind, QStringLiteral("X"), in, out, 1, c.zzcx);
+    clsMtl line;
+    line.CKName = QString::fromUtf8(c.lineCK);
+    EXPECT_EQ(mdlJxc::StockWarehouses(bill, line), c.expect);
+  }
+  // A kind the table names keeps an empty warehouse: its recount is of the warehouse "".
+  const clsOrder noOut = Bill(41, QStringLiteral("X"), in, QString(), -1);
+  EXPECT_EQ(mdlJxc::StockWarehouses(noOut, clsMtl()), QStringList{QString()});
+}
+
 TEST_P(StockBillTest, CostIsTheWeightedAverageOfTheMovementsAndOldLinesKeepTheirs) {
   gParm.AllowZeroKC = 1;
   auto save = [&](qint32 kind, const char* code, qint32 inOut, QList<clsMtlPtr> lines) {

@@ -168,6 +168,17 @@ TEST_P(GoodsEngineTest, StockOutIsRefusedBelowZeroAndWarnsAtItsLimits) {
   gParm.AllowZeroKC = 1;
   clsMtl allowed = out(12);
   EXPECT_TRUE(mdlMtl::IsValidMtlEx(QStringLiteral("主仓"), allowed, -1));
+  // Under a notifier (a bill being saved) the texts are collected: no box is shown.
+  gParm.AllowZeroKC = 0;
+  const qsizetype boxes = modal.shown().size();
+  {
+    mdlMtl::MtlMessages messages;
+    clsMtl refused = out(11);
+    EXPECT_FALSE(mdlMtl::IsValidMtlEx(QStringLiteral("主仓"), refused, -1));
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("将出现负库存-1小于零!")));
+  }
+  EXPECT_EQ(modal.shown().size(), boxes);
   EXPECT_TRUE(errors.empty());
 }
 
