@@ -2,9 +2,11 @@
 // movement views, and the sums the bill rules read.
 #include <gtest/gtest.h>
 
+#include "bills/clsOrder.h"
 #include "bills/mdlJxcLookup.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
+#include "lists/mdlCode.h"
 #include "platform/db/DataLink.h"
 #include "support/EngineDb.h"
 #include "support/InstallDbs.h"
@@ -20,10 +22,18 @@ class BillTablesTest : public ::testing::TestWithParam<Engine> {
   }
   void TearDown() override { ResetSysGlobals(); }
   DataLink& db() { return *gSys.DB; }
+  static clsOrder bill(qint32 kind, const QString& code) {
+    clsOrder o;
+    o.SetOrderType(kind);
+    o.Code = code;
+    return o;
+  }
   void exec(const QString& sql) { testdb::Exec(db(), sql); }
   QStringList rows(const QString& sql) { return testdb::Rows(db(), sql); }
 
   EngineDataFile file;
+  std::vector<ErrorRecord> errors;
+  ErrorRecorder recorder{errors};
 };
 
 TEST(BillKindTables, EachKindHasItsHeaderAndLineTable) {
@@ -132,6 +142,68 @@ TEST_P(BillTablesTest, SumsOverNoRowsAreZeroAndFailuresAreReported) {
   // Without ok, the failure reaches the caller's trap.
   EXPECT_FALSE(ResumeNext([&] { mdlJxc::GetSumByWhere(db(), "SC_JGD", "NoSuchColumn", "1=1"); }));
   EXPECT_EQ(rows("Select Count(*) From SC_JGD"), QStringList{"2"});
+}
+
+// A bill is its kind and its code: another kind's bill of the same code in the same table is
+// not it, though it holds the code; a failed question is reported, never taken for "no".
+TEST_P(BillTablesTest, ABillIsFoundByItsKindAndCodeAndAFailureIsNoAnswer) {
+  using mdlJxc::Stored;
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code, Customer, TotalSumHK, TotalPrice, YHMoney, FlagE) Values "
+       "(1, 31, 'R''1', '甲', 100, 90, 10, 0), (2, 41, 'S1', '乙', 0, 50, 0, 0)");
+  clsOrder r = bill(31, "R'1");
+  RecordsetPtr rs;
+  EXPECT_EQ(mdlJxc::GetOrderInfo(r, 31, rs), Stored::Yes);
+  ASSERT_TRUE(rs);
+  EXPECT_EQ(r.ID, 1);
+  EXPECT_EQ(r.Customer, "甲");
+  EXPECT_EQ(r.TotalPrice, 90.0);
+  EXPECT_EQ(r.YHMoney(), 10.0);
+  // S1 is a bill of kind 41, not of 31.
+  clsOrder s = bill(31, "S1");
+  EXPECT_EQ(mdlJxc::GetOrderInfo(s, 31, rs), Stored::No);
+  ASSERT_TRUE(rs);
+  EXPECT_TRUE(rs->Eof());
+  EXPECT_TRUE(s.Customer.isEmpty());
+  EXPECT_EQ(mdlJxc::IsExistOrder(bill(31, "S1")), Stored::No);
+  EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "S1")), Stored::Yes);
+  EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "s1")), Stored::Yes);
+  EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "")), Stored::No);
+  // Kinds 20 and 60 have no table: no statement, no bill.
+  for (qint32 kind : {20, 60}) {
+    EXPECT_EQ(mdlJxc::IsExistOrder(bill(kind, "S1")), Stored::No);
+    EXPECT_EQ(mdlJxc::GetOrderInfo(s, kind, rs), Stored::No);
+    EXPECT_FALSE(rs);
+    EXPECT_EQ(mdlJxc::IsCodeTaken(kind, "S1"), Stored::No);
+  }
+  // The code is taken in the table whatever the kind, but not by the bill's own row.
+  EXPECT_EQ(mdlJxc::IsCodeTaken(31, "S1"), Stored::Yes);
+  EXPECT_EQ(mdlJxc::IsCodeTaken(41, "S1", 2), Stored::No);
+  EXPECT_EQ(mdlJxc::IsCodeTaken(31, "R2"), Stored::No);
+  EXPECT_EQ(mdlJxc::IsCodeTaken(1, "S1"), Stored::No);
+  EXPECT_TRUE(errors.empty());
+
+  // The table cannot be read: every question fails and says so.
+  exec("Drop View v_cjio");
+  exec("Drop View v_cjkc");
+  exec("Drop Table JXC_IOCK");
+  EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "S1")), Stored::Failed);
+  EXPECT_EQ(mdlJxc::IsCodeTaken(41, "S1"), Stored::Failed);
+  EXPECT_EQ(mdlJxc::GetOrderInfo(s, 41, rs), Stored::Failed);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_EQ(errors[0].procedure, "IsExistOrder");
+  EXPECT_EQ(errors[0].context, "S1");
+  EXPECT_EQ(errors[2].procedure, "GetOrderInfo");
+}
+
+// New bill codes continue the codes of the kind's own header table.
+TEST_P(BillTablesTest, BillCodesAreNumberedInTheKindsTable) {
+  mdlJxc::InstallOrderTables();
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code) Values (1, 41, 'CGSH20240305001')");
+  exec("Insert Into JXC_Order (ID, OrderType, Code) Values (1, 1, 'CGSH20240305007')");
+  QString date = "2024-03-05";
+  EXPECT_EQ(mdlSystem::GetOrderCodeWithDept(31, "CGSH", "yyyymmdd", date), "CGSH20240305002");
+  EXPECT_EQ(mdlSystem::GetOrderCodeWithDept(1, "CGSH", "yyyymmdd", date), "CGSH20240305008");
+  mdlSystem::OrderTableResolver() = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillTablesTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

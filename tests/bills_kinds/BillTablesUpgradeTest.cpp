@@ -2,6 +2,7 @@
 // columns of JXC_IOCK, one bill per code and the movement views that join lines by code.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/mdlUpgrade.h"
@@ -70,6 +71,31 @@ TEST_P(BillTablesUpgradeTest, AnEarlierServerDataFileGetsTheBillTablesAndViews) 
   ASSERT_TRUE(mdlUpgrade::Upgrade(db, DbKind::DataFile, &r, shipped)) << r.failure.toStdString();
   ExpectBillStructure(db);
   EXPECT_EQ(mdlUpgrade::Compare(db, DbKind::DataFile, shipped).state, State::Current);
+}
+
+// A configuration of the build before the bill kinds (this one without them, at the release
+// before) gets them, and the user's own kind row stays as the user made it.
+TEST(BillKindsUpgradeTest, AnEarlierConfigurationGetsTheBillKinds) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("qxcfg.sys"));
+  ASSERT_TRUE(QFile::copy(ShippedFile(QStringLiteral("qxcfg.ship")), path));
+  QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+  ASSERT_EQ(ExecOnFile(path, QStringLiteral("Delete From OrderList; Update Sys_SchemaRel Set RelNo = RelNo - 1; "
+                                            "Insert Into OrderList (ID, OrderType, Caption, PreCode) "
+                                            "Values (31, 31, '我的入库单', 'RK')")),
+            QString());
+  DataLink db;
+  db.DBSource = path;
+  ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
+  const QString shipped = ShippedFile(QStringLiteral("qxcfg.ship"));
+  ASSERT_EQ(mdlUpgrade::Compare(db, DbKind::Config, shipped).state, State::Older);
+  mdlUpgrade::Result r;
+  ASSERT_TRUE(mdlUpgrade::Upgrade(db, DbKind::Config, &r, shipped)) << r.failure.toStdString();
+  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select Caption, PreCode From OrderList Where ID In (31, 41) Order By ID")),
+            (QStringList{QStringLiteral("我的入库单|RK"), QStringLiteral("销售出库单|XSCK")}));
+  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From OrderList")).toInt(),
+            testdb::Scalar(db, QStringLiteral("Select Count(*) From OrderList Where ID = OrderType")).toInt());
+  EXPECT_EQ(mdlUpgrade::Compare(db, DbKind::Config, shipped).state, State::Current);
 }
 
 INSTANTIATE_TEST_SUITE_P(EarlierBuilds, BillTablesUpgradeTest, ::testing::ValuesIn(Builds()),
