@@ -3,6 +3,7 @@
 #include "app/frmLogin.h"
 #include "approval/mdlAuthList.h"
 #include "attach/mdlAttach.h"
+#include "bills/BillRules.h"
 #include "bills/mdlJxcPrint.h"
 #include "common/Vb.h"
 #include "grid/GridDispCache.h"
@@ -22,6 +23,7 @@ void InstallLayerLinks() {
   mdlDraw::InstallRecordFileTrash();
   mdlDoc::InstallAssetMovementRecount();
   mdlControl::InstallContractExecUpdater();
+  mdlJxc::InstallBillRules();
   mdlJxc::InstallBillPrint();
   SetLoginDialog([] {
     frmLogin login(frmMain::Widget());

@@ -239,6 +239,14 @@ bool clsOrder::Serial(bool bLoad, Recordset* rs) {
     }
     if (bLoad) {
       const QString text = rs->ValueText(i);
+      if (colName.compare(QLatin1String("yhmoney"), Qt::CaseInsensitive) == 0 &&
+          rs->HasField(QStringLiteral("totalprice"))) {
+        // The row stores its net amount: the discount rebuilds a missing gross, but never
+        // recomputes the net from a discount rounded to cents (10.125 - 0.12 is not 10).
+        mYHMoney = vb::Val(text);
+        if (TotalSumHK == 0) TotalSumHK = TotalPrice + mYHMoney;
+        continue;
+      }
       try {
         c->load(*this, text);
       } catch (const OrderRange&) {

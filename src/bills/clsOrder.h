@@ -4,14 +4,18 @@
 // a header table (Serial) and a copy (Clone).
 //
 // Serial matches columns by lower-case name in the row's column order, so where two columns
-// feed one member ("reamrk"/"remark", "agio"/"yhagio") the later one wins, and "yhmoney" acts on
-// the totals as they stand when its column is reached.
+// feed one member ("reamrk"/"remark", "agio"/"yhagio") the later one wins. "yhmoney" acts on the
+// totals as they stand when its column is reached; a row that stores its net amount
+// ("totalprice") keeps it, the discount only rebuilding a gross of 0.
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
+class ControlItem;
+class ControlItems;
 class Recordset;
 class clsOrder;
 
@@ -21,6 +25,8 @@ class clsOrderExt {
  public:
   virtual ~clsOrderExt() = default;
   virtual void SerialRsField(bool bLoad, Recordset* rs, int index) = 0;
+  // A field of the header panel no member takes.
+  virtual void SerialCtrlItem(bool /*bLoad*/, ControlItem* /*item*/) {}
 };
 
 class clsOrder {
@@ -147,6 +153,17 @@ class clsOrder {
   // member as it was and are no failure.
   bool Serial(bool bLoad, Recordset* rs);
   const QStringList& SerialErrors() const { return mSerialErrors; }
+
+  // The header panel: LoadControls shows the members in the fields named like them (filling
+  // the type lists on the way); SaveControls reads the fields back, looks up the codes of the
+  // chosen partner and employee, derives the discount ratio, and refuses a missing required
+  // choice with a message to `notify` (focus on the field) and false. Fields are taken in panel
+  // order; labels, buttons and up-down fields are passed over; a step a field cannot take
+  // (a text box where a list is needed, a text that is no number for a strict value) is
+  // skipped.
+  bool SerilaControl(bool bLoad, ControlItems* items, const std::function<void(const QString&)>& notify = {});
+  bool LoadControls(ControlItems* items);
+  bool SaveControls(ControlItems* items, const std::function<void(const QString&)>& notify = {});
 
   // An independent copy of the members a new bill takes from this one: no states, no
   // payments, no approval data, no source bill.

@@ -2,11 +2,11 @@
 #include "bills/mdlJxcOrder.h"
 
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcLookup.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
-#include "objects/mdlObjectUtil.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -85,9 +85,7 @@ bool isDuplicateKey(const QString& error) {
          error.contains(QLatin1String("duplicate"), Qt::CaseInsensitive);
 }
 
-void orderLog(DataLink& db, const clsOrder& o, const QString& action) {
-  mdlDoc::AddLogInfoEx(db, o.Code, o.OrderCaption, action, false);
-}
+void orderLog(const clsOrder& o, const QString& action) { AddLogInfo(o, action); }
 
 }  // namespace
 
@@ -120,10 +118,9 @@ bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notif
     } catch (const VbError& e) {
       return orderFail(notify, proc, cOrder.Code, e.Description, QStringLiteral("数据库操作失败：") + e.Description);
     }
-    RecordsetPtr used = db.OpenRs(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where Code=") +
-                                  SqlStr(cOrder.Code));
-    if (!used) return orderDbFail(notify, proc, cOrder);
-    if (HasRow(used.get()))
+    const Stored taken = IsCodeTaken(cOrder.OrderType(), cOrder.Code);
+    if (taken == Stored::Failed) return orderDbFail(notify, proc, cOrder);
+    if (taken == Stored::Yes)
       return orderFail(notify, proc, cOrder.Code, QStringLiteral("bill code in use"), duplicateMessage(cOrder));
     rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=2"));
     if (!rs || !rs->AddNew() || !rs->SetValue(QStringLiteral("ID"), newID)) return orderDbFail(notify, proc, cOrder);
@@ -149,7 +146,7 @@ bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notif
   }
   cOrder.ID = qint32(vb::Val(rs->Value(QStringLiteral("ID"))));
   if (!UpdateVenderCus(cOrder, notify)) return false;
-  orderLog(db, cOrder, adding ? QStringLiteral("增加操作") : QStringLiteral("修改操作"));
+  orderLog(cOrder, adding ? QStringLiteral("增加操作") : QStringLiteral("修改操作"));
   return true;
 }
 
@@ -244,14 +241,14 @@ bool orderLinesAndHeader(clsOrder& o, const QString& proc, const OrderNotify& no
 
 bool DelOrder(clsOrder& cOrder, const OrderNotify& notify) {
   if (!orderLinesAndHeader(cOrder, QStringLiteral("DelOrder"), notify, false)) return false;
-  orderLog(*gSys.DB, cOrder, QStringLiteral("删除操作"));
+  orderLog(cOrder, QStringLiteral("删除操作"));
   return true;
 }
 
 bool VoidOrder(clsOrder& cOrder, const OrderNotify& notify) {
   if (!orderLinesAndHeader(cOrder, QStringLiteral("VoidOrder"), notify, true)) return false;
   cOrder.FlagE = -1;
-  orderLog(*gSys.DB, cOrder, QStringLiteral("作废操作"));
+  orderLog(cOrder, QStringLiteral("作废操作"));
   return true;
 }
 

@@ -3,33 +3,16 @@
 // code is saved once, and the partner figures follow the bills.
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "bills/clsOrder.h"
-#include "bills/mdlJxcOrder.h"
-#include "common/ErrorTrap.h"
-#include "platform/db/DataLink.h"
-#include "platform/db/TransScope.h"
-#include "support/EngineDb.h"
-#include "support/InstallDbs.h"
-#include "system/SysGlobals.h"
+#include "bills_order/BillOpFixture.h"
+#include "common/Decimal.h"
+#include "platform/db/Recordset.h"
 
 namespace {
 
-class HeaderSaveTest : public ::testing::TestWithParam<Engine> {
+class HeaderSaveTest : public BillOpTest {
  protected:
-  void SetUp() override {
-    ResetSysGlobals();
-    QX_OPEN_ENGINE_DATA_FILE(file, GetParam(), QStringLiteral("qx_order_hdr"));
-    gSys.DBVer = 19;
-  }
-  void TearDown() override { ResetSysGlobals(); }
-  DataLink& db() { return *gSys.DB; }
-  void exec(const QString& sql) { testdb::Exec(db(), sql); }
-  QStringList rows(const QString& sql) { return testdb::Rows(db(), sql); }
-  mdlJxc::OrderNotify notify() {
-    return [this](const QString& m) { messages << m; };
-  }
+  void SetUp() override { openDataFile(QStringLiteral("qx_order_hdr")); }
 
   static clsOrder bill(qint32 kind, const QString& code) {
     clsOrder o;
@@ -41,20 +24,6 @@ class HeaderSaveTest : public ::testing::TestWithParam<Engine> {
     o.TotalPrice = 100;
     return o;
   }
-  // Runs op inside a transaction as the bill window does: committed when op answers true,
-  // rolled back otherwise.
-  template <class Op>
-  bool inTrans(Op op) {
-    TransScope t(db());
-    if (!t.Active()) return false;
-    if (!op()) return false;
-    return t.Commit();
-  }
-
-  EngineDataFile file;
-  QStringList messages;
-  std::vector<ErrorRecord> errors;
-  ErrorRecorder recorder{errors};
 };
 
 TEST_P(HeaderSaveTest, AddTakesANewIDAndEditRewritesTheBillOfItsKind) {
@@ -97,6 +66,7 @@ TEST_P(HeaderSaveTest, ACodeIsSavedOnceAndBadInputIsRefusedWithNothingWritten) {
       {"NUL in code", 31, QString("A") + QChar(0) + "B", "", "无效字符"},
       {"kind without a table", 20, "K-1", "", "没有单据表"},
       {"text longer than its column", 31, "L-1", QString(10000, 'r'), "Custom1"},
+      {"code longer than its column", 31, QString(10000, 'c'), "", "Code"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,6 +200,30 @@ TEST_P(HeaderSaveTest, PartnerTotalsRestateTheirLiveBills) {
   EXPECT_FALSE(inTrans([&] { return mdlJxc::UpdateCrmInfoByOrder(v, notify()); }));
   EXPECT_EQ(rows("Select TotalJE From Pub_Vender"), QStringList{"5800"});
   EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_P(HeaderSaveTest, MoneyComesBackToTheCentAfterSaveAndReload) {
+  const double cases[][3] = {{0.1 + 0.2, 0.3, 0}, {1234567.89, 1234567.8, 0.005}, {10.125, 10, 0.125}, {-0.01, 0, 1e-9}};
+  int n = 0;
+  for (const auto& c : cases) {
+    clsOrder o = bill(41, QStringLiteral("M-%1").arg(++n));
+    o.TotalSumHK = c[0];
+    o.TotalPrice = c[1];
+    o.YUSFK = c[2];
+    o.Agio = 0.95;
+    ASSERT_TRUE(inTrans([&] { return mdlJxc::AddOrder(o, notify()); }));
+    clsOrder back;
+    back.SetOrderType(41);
+    RecordsetPtr rs = db().OpenRs(QStringLiteral("Select * From JXC_IOCK Where Code='M-%1'").arg(n));
+    ASSERT_TRUE(HasRow(rs.get()));
+    ASSERT_TRUE(back.Serial(true, rs.get()));
+    EXPECT_EQ(Decimal::NumText(back.TotalSumHK), Decimal::NumText(o.TotalSumHK)) << n;
+    EXPECT_EQ(Decimal::NumText(back.TotalPrice), Decimal::NumText(o.TotalPrice)) << n;
+    EXPECT_EQ(Decimal::NumText(back.YUSFK), Decimal::NumText(o.YUSFK)) << n;
+    EXPECT_EQ(back.Agio, 0.95) << n;
+    EXPECT_EQ(back.YHMoney(), o.YHMoney()) << n;
+    EXPECT_EQ(Decimal::NumText(back.WSFMoney()), Decimal::NumText(o.WSFMoney())) << n;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HeaderSaveTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
