@@ -11,10 +11,12 @@
 #include "bills/clsFee.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcLookup.h"
+#include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcTables.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "grid/MtlNotifier.h"
 #include "grid/clsMtl.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -31,26 +33,19 @@ namespace {
 const char kRelOldDb[] =
     "系统检测到您使用的是旧版本数据库，请重启软件后做升级数据库操作，或者联系软件开发商升级为最新数据库版本！";
 
-DataLink& RelDb() {
-  if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
-  return *gSys.DB;
-}
-
-void RelExec(const QString& sql) {
-  DataLink& db = RelDb();
+void RelExec(DataLink& db, const QString& sql) {
   if (!db.Execute(sql)) RaiseError(AdoError::Failed, db.LastError());
 }
 
-RecordsetPtr RelOpen(const QString& sql) {
-  DataLink& db = RelDb();
+RecordsetPtr RelOpen(DataLink& db, const QString& sql) {
   RecordsetPtr rs = db.OpenRs(sql);
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   return rs;
 }
 
 // "Select Sum(expr) From table Where cond": 0 for no row or a Null sum; a failure raises.
-double RelSum(const QString& table, const QString& expr, const QString& cond) {
-  return GetSumByWhere(RelDb(), table, expr, cond);
+double RelSum(DataLink& db, const QString& table, const QString& expr, const QString& cond) {
+  return GetSumByWhere(db, table, expr, cond);
 }
 
 // Lines of voided bills carry EditFlag -1 from structure version 11 on; they never count.
@@ -68,10 +63,10 @@ QString RelLineCond(const QString& codeColumn, const QString& code, const QStrin
 bool RelKeepsFigures(qint32 relOrderType) { return relOrderType == 4 || relOrderType == 7; }
 
 // The distinct goods codes of a line table's rows under cond, in their first order.
-QStringList RelGoodsOf(const QString& table, const QString& cond) {
+QStringList RelGoodsOf(DataLink& db, const QString& table, const QString& cond) {
   QStringList goods;
   QSet<QString> seen;
-  RecordsetPtr rs = RelOpen(QStringLiteral("Select CLCode From ") + table + QStringLiteral(" Where ") + cond);
+  RecordsetPtr rs = RelOpen(db, QStringLiteral("Select CLCode From ") + table + QStringLiteral(" Where ") + cond);
   for (; !rs->Eof(); rs->MoveNext()) {
     const QString g = vb::CStr(rs->Value(0));
     if (!seen.contains(g)) {
@@ -82,39 +77,38 @@ QStringList RelGoodsOf(const QString& table, const QString& cond) {
   return goods;
 }
 
-void RelByMtl(qint32 orderType, const clsMtl& line) {
+void RelByMtl(DataLink& db, qint32 orderType, const clsMtl& line) {
   const qint32 r = line.RelOrderType;
   if (r == 0 || line.RelBillCode.isEmpty()) return;
   const QString own = GetOrderDetailTable(orderType);
   const QString src = GetOrderDetailTable(r);
   if (own.isEmpty() || src.isEmpty() || RelKeepsFigures(r)) return;
   const double executed =
-      std::fabs(RelSum(own, QStringLiteral("Amount*IOType"),
+      std::fabs(RelSum(db, own, QStringLiteral("Amount*IOType"),
                        RelLineCond(QStringLiteral("RelBillCode"), line.RelBillCode, line.Code) + RelLive()));
-  RelExec(QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec = ") + RelNum(executed) +
+  RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec = ") + RelNum(executed) +
           QStringLiteral("  Where ") + RelLineCond(QStringLiteral("BillCode"), line.RelBillCode, line.Code));
 }
 
-void RelFlag(const QString& relCode, qint32 relOrderType) {
+void RelFlag(DataLink& db, const QString& relCode, qint32 relOrderType) {
   if (relCode.isEmpty() || RelKeepsFigures(relOrderType)) return;
   const QString header = GetOrderTable(relOrderType);
   if (header.compare(QStringLiteral("JXC_Order"), Qt::CaseInsensitive) != 0 &&
       header.compare(QStringLiteral("JXC_IOCK"), Qt::CaseInsensitive) != 0)
     return;
-  RecordsetPtr open = RelOpen(QStringLiteral("Select ID From ") + GetOrderDetailTable(relOrderType) +
+  RecordsetPtr open = RelOpen(db, QStringLiteral("Select ID From ") + GetOrderDetailTable(relOrderType) +
                               QStringLiteral(" Where Amount-AmountExec>0 And BillCode =") + SqlStr(relCode));
-  RelExec(QStringLiteral("Update ") + header + QStringLiteral(" Set FlagF=") +
+  RelExec(db, QStringLiteral("Update ") + header + QStringLiteral(" Set FlagF=") +
           (HasRow(open.get()) ? QStringLiteral("0") : QStringLiteral("1")) + QStringLiteral(" Where Code =") +
           SqlStr(relCode));
 }
 
-void RelByFee(const QString& relCode, qint32 orderType, qint32 relOrderType, const QString& remark) {
+void RelByFee(DataLink& db, const QString& relCode, qint32 orderType, qint32 relOrderType, const QString& remark) {
   const QString own = GetOrderDetailTable(orderType);
   if (relCode.isEmpty() || own.isEmpty()) return;
   const double settled =
-      RelSum(own, QStringLiteral("BCSFMoney"), QStringLiteral("RelBillCode = ") + SqlStr(relCode) + RelLive());
+      RelSum(db, own, QStringLiteral("BCSFMoney"), QStringLiteral("RelBillCode = ") + SqlStr(relCode) + RelLive());
   if (GetOrderTable(relOrderType).compare(QStringLiteral("JXC_IOCK"), Qt::CaseInsensitive) == 0) {
-    DataLink& db = RelDb();
     if (!db.Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney =") + RelNum(settled) +
                     QStringLiteral(" Where Code = ") + SqlStr(relCode)))
       RaiseError(AdoError::Failed, QString::fromUtf8(kRelOldDb) + QStringLiteral("（") + db.LastError() +
@@ -124,28 +118,28 @@ void RelByFee(const QString& relCode, qint32 orderType, qint32 relOrderType, con
   const QString src = GetOrderDetailTable(relOrderType);
   if (orderType != 81 || gSet.AutoCalcCMtlAmount == 0 || remark.isEmpty() || src.isEmpty()) return;
   for (const QString column : {QStringLiteral("Remark"), QStringLiteral("Memos")})
-    RelExec(QStringLiteral("Update ") + src + QStringLiteral(" Set ") + column + QStringLiteral("=") +
+    RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set ") + column + QStringLiteral("=") +
             SqlStr(remark) + QStringLiteral(" Where BillCode=") + SqlStr(relCode));
 }
 
-void RelExecOf(const QString& relCode, qint32 orderType, qint32 relOrderType, const clsOrder* order);
+void RelExecOf(DataLink& db, const QString& relCode, qint32 orderType, qint32 relOrderType, const clsOrder* order);
 
 // A return (33, 42): the money returned against the source, the quantity returned against
 // each source line and, with THAutoCalcDD 1, the orders behind the source lines.
-void RelReturns(const QString& c, qint32 t, qint32 r, const clsOrder* order) {
+void RelReturns(DataLink& db, const QString& c, qint32 t, qint32 r, const clsOrder* order) {
   const QString own = GetOrderDetailTable(t);
   const QString srcHeader = GetOrderTable(r);
   const QString src = GetOrderDetailTable(r);
   if (own.isEmpty() || srcHeader.isEmpty() || src.isEmpty()) return;
-  const double returned = RelSum(QStringLiteral("v_cjIO"), QStringLiteral("SumP"),
+  const double returned = RelSum(db, QStringLiteral("v_cjIO"), QStringLiteral("SumP"),
                                  QStringLiteral("RelBillCode=") + SqlStr(c) + QStringLiteral(" And OrderType =") +
                                      QString::number(t));
-  RelExec(QStringLiteral("Update ") + srcHeader + QStringLiteral(" Set YTMoney=") + RelNum(returned) +
+  RelExec(db, QStringLiteral("Update ") + srcHeader + QStringLiteral(" Set YTMoney=") + RelNum(returned) +
           QStringLiteral(" Where Code=") + SqlStr(c));
   // The orders behind the source lines, first line of each order first.
   QList<std::pair<QString, qint32>> orders;
   QSet<QString> seen;
-  RecordsetPtr rs = RelOpen(QStringLiteral("Select CLCode, RelBillCode, RelOrderType From ") + src +
+  RecordsetPtr rs = RelOpen(db, QStringLiteral("Select CLCode, RelBillCode, RelOrderType From ") + src +
                             QStringLiteral(" Where BillCode=") + SqlStr(c) + RelLive());
   for (; !rs->Eof(); rs->MoveNext()) {
     const QString goods = vb::CStr(rs->Value(0));
@@ -155,23 +149,23 @@ void RelReturns(const QString& c, qint32 t, qint32 r, const clsOrder* order) {
       orders.append({orderCode, qint32(vb::Val(rs->Value(2)))});
     }
     const double back =
-        RelSum(own, QStringLiteral("Amount"), RelLineCond(QStringLiteral("RelBillCode"), c, goods) + RelLive());
-    RelExec(QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec=") + RelNum(back) +
+        RelSum(db, own, QStringLiteral("Amount"), RelLineCond(QStringLiteral("RelBillCode"), c, goods) + RelLive());
+    RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec=") + RelNum(back) +
             QStringLiteral(" Where ") + RelLineCond(QStringLiteral("BillCode"), c, goods));
   }
   if (gParm.THAutoCalcDD != 1) return;
   for (const auto& [orderCode, orderKind] : orders) {
-    RelExecOf(orderCode, r, orderKind, order);
-    RelFlag(orderCode, orderKind);
+    RelExecOf(db, orderCode, r, orderKind, order);
+    RelFlag(db, orderCode, orderKind);
   }
 }
 
 // A material requisition from a processing bill: the quantity requisitioned per line.
-void RelRequisitions(const QString& c) {
-  for (const QString& goods : RelGoodsOf(QStringLiteral("SC_JGDetail"), QStringLiteral("BillCode=") + SqlStr(c))) {
-    const double taken = RelSum(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("Amount"),
+void RelRequisitions(DataLink& db, const QString& c) {
+  for (const QString& goods : RelGoodsOf(db, QStringLiteral("SC_JGDetail"), QStringLiteral("BillCode=") + SqlStr(c))) {
+    const double taken = RelSum(db, QStringLiteral("JXC_IOCKCJB"), QStringLiteral("Amount"),
                                 RelLineCond(QStringLiteral("RelBillCode"), c, goods) + RelLive());
-    RelExec(QStringLiteral("Update SC_JGDetail Set  LYAmount=") + RelNum(taken) + QStringLiteral(" Where ") +
+    RelExec(db, QStringLiteral("Update SC_JGDetail Set  LYAmount=") + RelNum(taken) + QStringLiteral(" Where ") +
             RelLineCond(QStringLiteral("BillCode"), c, goods));
   }
 }
@@ -179,18 +173,18 @@ void RelRequisitions(const QString& c) {
 // The executed quantity of each source line: what the referencing lines took, less what came
 // back against them. An order line (kind 1) also gets its delivery date: today while something
 // is delivered, none when nothing is.
-void RelNetExecuted(const QString& c, qint32 t, qint32 r) {
+void RelNetExecuted(DataLink& db, const QString& c, qint32 t, qint32 r) {
   const QString own = GetOrderDetailTable(t);
   const QString src = GetOrderDetailTable(r);
   if (own.isEmpty() || src.isEmpty() || RelKeepsFigures(r)) return;
   const QString today = SqlStr(vb::FormatDateYMD(QDateTime::currentDateTime()));
-  for (const QString& goods : RelGoodsOf(src, QStringLiteral("BillCode=") + SqlStr(c))) {
-    const double executed = RelSum(own, QStringLiteral("Amount-AmountExec"),
+  for (const QString& goods : RelGoodsOf(db, src, QStringLiteral("BillCode=") + SqlStr(c))) {
+    const double executed = RelSum(db, own, QStringLiteral("Amount-AmountExec"),
                                    RelLineCond(QStringLiteral("RelBillCode"), c, goods) + RelLive());
     const QString where = QStringLiteral(" Where ") + RelLineCond(QStringLiteral("BillCode"), c, goods);
-    RelExec(QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec=") + RelNum(executed) + where);
+    RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec=") + RelNum(executed) + where);
     if (r == 1)
-      RelExec(QStringLiteral("Update ") + src + QStringLiteral(" Set SJJHDate=") +
+      RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set SJJHDate=") +
               (executed != 0 ? today : QStringLiteral("Null")) + where);
   }
 }
@@ -199,18 +193,18 @@ void RelNetExecuted(const QString& c, qint32 t, qint32 r) {
 // the processing bill are the sums over all its live acceptance lines, and each component line
 // of it gets the sum over the accepted goods that use it (the bill of materials' quantity per
 // unit times accepted plus scrap, and times scrap; 0 when no accepted goods use it).
-void RelAcceptance(const QString& c) {
+void RelAcceptance(DataLink& db, const QString& c) {
   const QString ofC = QStringLiteral("RelBillCode=") + SqlStr(c) + RelLive();
-  const double accepted = RelSum(QStringLiteral("SC_YSDetail"), QStringLiteral("YSAmount"), ofC);
-  const double scrap = RelSum(QStringLiteral("SC_YSDetail"), QStringLiteral("FPAmount"), ofC);
-  RelExec(QStringLiteral("Update SC_JGD Set SYAmount=") + RelNum(accepted) + QStringLiteral(" ,FPAmount=") +
+  const double accepted = RelSum(db, QStringLiteral("SC_YSDetail"), QStringLiteral("YSAmount"), ofC);
+  const double scrap = RelSum(db, QStringLiteral("SC_YSDetail"), QStringLiteral("FPAmount"), ofC);
+  RelExec(db, QStringLiteral("Update SC_JGD Set SYAmount=") + RelNum(accepted) + QStringLiteral(" ,FPAmount=") +
           RelNum(scrap) + QStringLiteral(" Where Code=") + SqlStr(c));
   QHash<QString, std::pair<double, double>> components;  // code -> (used, scrap)
-  for (const QString& g : RelGoodsOf(QStringLiteral("SC_YSDetail"), ofC)) {
+  for (const QString& g : RelGoodsOf(db, QStringLiteral("SC_YSDetail"), ofC)) {
     const QString cond = ofC + QStringLiteral(" And CLCode=") + SqlStr(g);
-    const double gAccepted = RelSum(QStringLiteral("SC_YSDetail"), QStringLiteral("YSAmount"), cond);
-    const double gScrap = RelSum(QStringLiteral("SC_YSDetail"), QStringLiteral("FPAmount"), cond);
-    RecordsetPtr bom = RelOpen(QStringLiteral(" SELECT B.Amount As BomAmount, C.Code As Code ") +
+    const double gAccepted = RelSum(db, QStringLiteral("SC_YSDetail"), QStringLiteral("YSAmount"), cond);
+    const double gScrap = RelSum(db, QStringLiteral("SC_YSDetail"), QStringLiteral("FPAmount"), cond);
+    RecordsetPtr bom = RelOpen(db, QStringLiteral(" SELECT B.Amount As BomAmount, C.Code As Code ") +
                                QStringLiteral(" FROM SC_BOM AS B INNER JOIN Pub_CJB AS C ON B.Code = C.Code ") +
                                QStringLiteral(" Where B.ParentCode=") + SqlStr(g));
     for (; !bom->Eof(); bom->MoveNext()) {
@@ -220,81 +214,103 @@ void RelAcceptance(const QString& c) {
       sums.second += per * gScrap;
     }
   }
-  for (const QString& code : RelGoodsOf(QStringLiteral("SC_JGDetail"), QStringLiteral("BillCode=") + SqlStr(c))) {
+  for (const QString& code : RelGoodsOf(db, QStringLiteral("SC_JGDetail"), QStringLiteral("BillCode=") + SqlStr(c))) {
     const auto sums = components.value(code);
-    RelExec(QStringLiteral("Update SC_JGDetail Set SYAmount=") + RelNum(sums.first) + QStringLiteral(",FPAmount=") +
+    RelExec(db, QStringLiteral("Update SC_JGDetail Set SYAmount=") + RelNum(sums.first) + QStringLiteral(",FPAmount=") +
             RelNum(sums.second) + QStringLiteral("  Where BillCode=") + SqlStr(c) + QStringLiteral(" And CLCode=") +
             SqlStr(code));
   }
 }
 
-void RelExecOf(const QString& c, qint32 t, qint32 r, const clsOrder* order) {
+void RelExecOf(DataLink& db, const QString& c, qint32 t, qint32 r, const clsOrder* order) {
   if (c.isEmpty()) return;
   switch (t) {
     case 33:
     case 42:
-      RelReturns(c, t, r, order);
+      RelReturns(db, c, t, r, order);
       return;
     case 51:
-      if (r == 4702) RelRequisitions(c);
-      else if (r == 6) RelNetExecuted(c, t, r);
+      if (r == 4702) RelRequisitions(db, c);
+      else if (r == 6) RelNetExecuted(db, c, t, r);
       return;
     case 4701:
     case 4703:
       return;
     case 4702:
       if (order && !order->RelBillCode.isEmpty())
-        RelExec(QStringLiteral("Update SC_JHD Set YXDAmount=") +
-                RelNum(RelSum(QStringLiteral("SC_JGD"), QStringLiteral("JGAmount"),
+        RelExec(db, QStringLiteral("Update SC_JHD Set YXDAmount=") +
+                RelNum(RelSum(db, QStringLiteral("SC_JGD"), QStringLiteral("JGAmount"),
                               QStringLiteral("RelBillCode=") + SqlStr(c) + QStringLiteral(" And FlagE>-1"))) +
                 QStringLiteral(" Where Code=") + SqlStr(c));
       return;
     case 4704:
-      RelAcceptance(c);
+      RelAcceptance(db, c);
       return;
     default:
-      RelNetExecuted(c, t, r);
+      RelNetExecuted(db, c, t, r);
   }
 }
 
-// Runs one procedure's work under the error trap: a failure is logged, told to the user and
-// answered with false, so that the caller rolls its operation back.
+// Runs one procedure's work on the link under the error trap: a failure is logged, told to the
+// user (through the caller's notify, else the notifier the bill save installed) and answered
+// with false, so that the caller rolls its operation back.
 template <class F>
-bool RelRun(const char* procedure, const char* context, const QString& code, const RelNotify& notify, F&& body) {
+bool RelRun(DataLink* link, const char* procedure, const char* context, const QString& code, const RelNotify& notify,
+            F&& body) {
   CaughtError err;
-  if (TryRun(std::forward<F>(body), &err)) return true;
-  LogTrappedError(QStringLiteral("mdlJXC"), QString::fromLatin1(procedure), QString::fromLatin1(context), err.number,
-                  err.description);
-  if (notify) notify(QStringLiteral("源单[") + code + QStringLiteral("]没有更新：") + err.description);
-  return false;
+  if (TryRun(
+          [&] {
+            if (!link) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
+            body(*link);
+          },
+          &err))
+    return true;
+  return ReportRuleFailure(notify ? notify : RelNotify(mdlMtl::MtlNotify), QString::fromLatin1(procedure),
+                           QString::fromLatin1(context), err.description,
+                           QStringLiteral("源单[") + code + QStringLiteral("]没有更新：") + err.description);
 }
 
 }  // namespace
 
 bool UpdateRelOrderByMtl(const clsOrder& order, const clsMtl& line, const RelNotify& notify) {
-  return RelRun("UpdateRelOrderByMtl", "cMtl", line.RelBillCode, notify,
-                [&] { RelByMtl(order.OrderType(), line); });
+  return RelRun(gSys.DB.get(), "UpdateRelOrderByMtl", "cMtl", line.RelBillCode, notify,
+                [&](DataLink& db) { RelByMtl(db, order.OrderType(), line); });
 }
 
-bool UpdateRelOrderFlag(const QString& relCode, qint32 relOrderType, qint32, const RelNotify& notify) {
-  return RelRun("UpdateRelOrderFlag", "cMtl", relCode, notify, [&] { RelFlag(relCode, relOrderType); });
+bool UpdateRelOrderFlag(const QString& relCode, qint32 relOrderType, qint32 orderType, const RelNotify& notify) {
+  return UpdateRelOrderFlag(gSys.DB.get(), relCode, relOrderType, orderType, notify);
+}
+
+bool UpdateRelOrderFlag(DataLink* db, const QString& relCode, qint32 relOrderType, qint32, const RelNotify& notify) {
+  return RelRun(db, "UpdateRelOrderFlag", "cMtl", relCode, notify,
+                [&](DataLink& link) { RelFlag(link, relCode, relOrderType); });
 }
 
 bool UpdateRelOrderByFee(const QString& relCode, qint32 orderType, qint32 relOrderType, const QString& remark,
                          const RelNotify& notify) {
-  return RelRun("UpdateRelOrderByFee", "cOrder", relCode, notify,
-                [&] { RelByFee(relCode, orderType, relOrderType, remark); });
+  return UpdateRelOrderByFee(gSys.DB.get(), relCode, orderType, relOrderType, remark, notify);
+}
+
+bool UpdateRelOrderByFee(DataLink* db, const QString& relCode, qint32 orderType, qint32 relOrderType,
+                         const QString& remark, const RelNotify& notify) {
+  return RelRun(db, "UpdateRelOrderByFee", "cOrder", relCode, notify,
+                [&](DataLink& link) { RelByFee(link, relCode, orderType, relOrderType, remark); });
 }
 
 bool UpdateRelOrderExec(const QString& relCode, qint32 orderType, qint32 relOrderType, const clsOrder* order,
                         const RelNotify& notify) {
-  return RelRun("UpdateRelOrderExec", "cMtl", relCode, notify,
-                [&] { RelExecOf(relCode, orderType, relOrderType, order); });
+  return UpdateRelOrderExec(gSys.DB.get(), relCode, orderType, relOrderType, order, notify);
+}
+
+bool UpdateRelOrderExec(DataLink* db, const QString& relCode, qint32 orderType, qint32 relOrderType,
+                        const clsOrder* order, const RelNotify& notify) {
+  return RelRun(db, "UpdateRelOrderExec", "cMtl", relCode, notify,
+                [&](DataLink& link) { RelExecOf(link, relCode, orderType, relOrderType, order); });
 }
 
 bool UpdateRelOrderInfo(const clsOrder& order, const FlexGrid& grid, const RelNotify& notify) {
   QString code;  // the source being updated when a row fails
-  return RelRun("UpdateRelOrderInfo", "cMtl", code, notify, [&] {
+  return RelRun(gSys.DB.get(), "UpdateRelOrderInfo", "cMtl", code, notify, [&](DataLink& db) {
     for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
       const qint32 t = order.OrderType();
       const QVariant data = grid.RowData(row);
@@ -306,8 +322,8 @@ bool UpdateRelOrderInfo(const clsOrder& order, const FlexGrid& grid, const RelNo
         case 51:
           if (const clsMtlPtr line = mdlMtl::MtlOfRowData(data); line && !line->RelBillCode.isEmpty()) {
             code = line->RelBillCode;
-            RelByMtl(t, *line);
-            RelFlag(line->RelBillCode, line->RelOrderType);
+            RelByMtl(db, t, *line);
+            RelFlag(db, line->RelBillCode, line->RelOrderType);
           }
           break;
         case 71:
@@ -315,7 +331,7 @@ bool UpdateRelOrderInfo(const clsOrder& order, const FlexGrid& grid, const RelNo
           if (data.canConvert<clsFeePtr>())
             if (const clsFeePtr fee = data.value<clsFeePtr>(); fee && !fee->RelBillCode.isEmpty()) {
               code = fee->RelBillCode;
-              RelByFee(fee->RelBillCode, t, fee->RelOrderType, QString());
+              RelByFee(db, fee->RelBillCode, t, fee->RelOrderType, QString());
             }
           break;
         default:

@@ -7,11 +7,13 @@
 //
 // These run inside the caller's transaction and never begin or commit one. Each answers false
 // after a database failure: the reason goes to the error log and, for the user, a message to
-// `notify`; the caller then rolls its operation back.
+// `notify` (when none is given, to the notifier of grid/MtlNotifier.h); the caller then rolls
+// its operation back.
 #include <QString>
 #include <QtGlobal>
 #include <functional>
 
+class DataLink;
 class FlexGrid;
 class clsMtl;
 class clsOrder;
@@ -33,11 +35,16 @@ bool UpdateRelOrderByMtl(const clsOrder& order, const clsMtl& line, const RelNot
 // every line is executed. orderType (the referencing kind) is not used.
 bool UpdateRelOrderFlag(const QString& relCode, qint32 relOrderType, qint32 orderType,
                         const RelNotify& notify = {});
+// The same on another link than the current data file's (a writer given its own link).
+bool UpdateRelOrderFlag(DataLink* db, const QString& relCode, qint32 relOrderType, qint32 orderType,
+                        const RelNotify& notify = {});
 
 // The money received or paid against a source stock bill, from the live fee lines of the
 // referencing kind that settle it; a receipt (kind 81) with AutoCalcCMtlAmount on also copies
 // a non-empty remark into the source's lines.
 bool UpdateRelOrderByFee(const QString& relCode, qint32 orderType, qint32 relOrderType,
+                         const QString& remark, const RelNotify& notify = {});
+bool UpdateRelOrderByFee(DataLink* db, const QString& relCode, qint32 orderType, qint32 relOrderType,
                          const QString& remark, const RelNotify& notify = {});
 
 // The full recomputation of source bill relCode (kind relOrderType) by the referencing kind
@@ -46,6 +53,8 @@ bool UpdateRelOrderByFee(const QString& relCode, qint32 orderType, qint32 relOrd
 // orders behind the returned bill. order is the referencing bill's header; kind 4702 needs it
 // (its source code), the others may pass nullptr.
 bool UpdateRelOrderExec(const QString& relCode, qint32 orderType, qint32 relOrderType,
+                        const clsOrder* order, const RelNotify& notify = {});
+bool UpdateRelOrderExec(DataLink* db, const QString& relCode, qint32 orderType, qint32 relOrderType,
                         const clsOrder* order, const RelNotify& notify = {});
 
 }  // namespace mdlJxc

@@ -84,6 +84,13 @@ TEST_P(RelOrderTest, ExecutedQuantityAndReferenceStateOfAnOrder) {
   ASSERT_TRUE(UpdateRelOrderFlag("XX4", 4, 41, notify));
   EXPECT_EQ(executed("JXC_OrderCJB", "XX4", "G1"), 7);
   EXPECT_EQ(flagF("JXC_Order", "XX4"), 5);
+
+  // A code of quotes and length is a code like any other: it names no bill here.
+  const QString odd = QStringLiteral("PO1' Or '1'='1") + QString(10000, QLatin1Char('x'));
+  ASSERT_TRUE(UpdateRelOrderFlag(odd, 1, 31, notify));
+  ASSERT_TRUE(UpdateRelOrderByMtl(rk1, RoLine("G1", odd, 1), notify));
+  EXPECT_EQ(flagF("JXC_Order", "PO1"), 1);
+  EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G1"), 10);
   EXPECT_TRUE(told.isEmpty());
   EXPECT_TRUE(errors.empty());
 }
@@ -159,14 +166,12 @@ TEST_P(RelOrderTest, ADatabaseFailureIsToldAndRollsTheOperationBack) {
   header("JXC_IOCK", 21, 41, "CK1");
   exec("Insert Into JXC_SFDetail (ID, BillCode, RelBillCode, RelOrderType, BCSFMoney) Values (1, 'SK1', 'CK1', 41, 30)");
   exec("Alter Table JXC_IOCK Rename Column YSFMoney To YSFMoneyOld");
-  SetEndProgramThrows(true);
   {
     TransScope t(*gSys.DB);
     ASSERT_TRUE(t.Active());
     ASSERT_TRUE(UpdateRelOrderByMtl(order(31, "RK1"), RoLine("G1", "PO1", 1), notify));
     EXPECT_FALSE(UpdateRelOrderByFee("CK1", 81, 41, QString(), notify));
-  }  // the operation rolls back
-  SetEndProgramThrows(false);
+  }  // the operation rolls back (an ended program would throw ProgramEnd here)
   ASSERT_EQ(told.size(), 1);
   EXPECT_TRUE(told[0].startsWith(QStringLiteral("源单[CK1]没有更新：系统检测到您使用的是旧版本数据库"))) << told[0].toStdString();
   ASSERT_EQ(errors.size(), 1u);
@@ -224,6 +229,15 @@ TEST_P(RelOrderTest, RequisitionsAndProcessingBillsFeedTheirSources) {
   line("JXC_IOCKCJB", 53, {"LL2", "C2", 9, -1, "JG1", 4702, -1});
   ASSERT_TRUE(UpdateRelOrderExec("JG1", 51, 4702, nullptr, notify));
   EXPECT_EQ(rows("Select CLCode, LYAmount From SC_JGDetail Order By CLCode"), (QStringList{"C1|7.5", "C2|0"}));
+
+  // A requisition from a kind-6 order executes its lines; from other kinds it changes nothing.
+  header("JXC_Order", 6, 6, "SL6");
+  line("JXC_OrderCJB", 6, {"SL6", "C1", 10, 1, {}, 0, 0, 9});
+  line("JXC_IOCKCJB", 54, {"LL2", "C1", 4, -1, "SL6", 6});
+  ASSERT_TRUE(UpdateRelOrderExec("SL6", 51, 3, nullptr, notify));
+  EXPECT_EQ(num("Select AmountExec From JXC_OrderCJB Where ID=6"), 9);
+  ASSERT_TRUE(UpdateRelOrderExec("SL6", 51, 6, nullptr, notify));
+  EXPECT_EQ(num("Select AmountExec From JXC_OrderCJB Where ID=6"), 4);
   EXPECT_TRUE(told.isEmpty());
 }
 
@@ -266,6 +280,23 @@ TEST_P(RelOrderTest, ADeletedBillsLinesRestateTheirSourcesAndAFailingRowFailsThe
   EXPECT_TRUE(told[0].startsWith(QStringLiteral("源单[RK2]没有更新："))) << told[0].toStdString();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].procedure, "UpdateRelOrderInfo");
+}
+
+TEST_P(RelOrderTest, AWriterOnItsOwnLinkUpdatesTheSourceInItsOwnTransaction) {
+  purchaseFixture();
+  std::shared_ptr<DataLink> other = file.secondLink();
+  ASSERT_TRUE(other);
+  {
+    TransScope t(*other);
+    ASSERT_TRUE(t.Active());
+    ASSERT_TRUE(UpdateRelOrderExec(other.get(), "PO1", 31, 1, nullptr, notify));
+    ASSERT_TRUE(UpdateRelOrderFlag(other.get(), "PO1", 1, 31, notify));
+    EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G1"), 0);  // not committed yet
+    ASSERT_TRUE(t.Commit());
+  }
+  EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G1"), 6);
+  EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G2"), 5);
+  EXPECT_TRUE(told.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RelOrderTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
