@@ -176,6 +176,35 @@ TEST(StockWarehousesTest, EachKindPostsItsWarehousesAndTheLinesOwn) {
   EXPECT_EQ(mdlJxc::StockWarehouses(noOut, clsMtl()), QStringList{QString()});
 }
 
+TEST_P(StockBillTest, AVoidedBillsGridPostsItsLinesAndARowWithoutALineFails) {
+  clsOrder in = Bill(31, QStringLiteral("R1"), QStringLiteral("甲仓"), QString(), 1);
+  clsOrder out = Bill(41, QStringLiteral("S1"), QString(), QStringLiteral("甲仓"), -1);
+  ASSERT_TRUE(stocktest::Save(*gSys.DB, in, {Line(QStringLiteral("G1"), 10), Line(QStringLiteral("G2"), 5)}));
+  const QList<clsMtlPtr> sold = {Line(QStringLiteral("G1"), 4), Line(QStringLiteral("G2"), 1)};
+  ASSERT_TRUE(stocktest::Save(*gSys.DB, out, sold));
+  EXPECT_EQ(stock(QStringLiteral("甲仓"), QStringLiteral("G1")), QStringLiteral("6"));
+  // The window voids the sale and posts the lines of its grid.
+  exec(QStringLiteral("Update JXC_IOCK Set FlagE = -1 Where Code = 'S1'"));
+  LinesGrid g(2);
+  g.set(1, sold[0]);
+  g.set(2, sold[1]);
+  {
+    TransScope t(*gSys.DB);
+    ASSERT_TRUE(mdlJxc::UpdateStockByLines(out, &g.grid));
+    ASSERT_TRUE(t.Commit());
+  }
+  EXPECT_EQ(stock(QStringLiteral("甲仓"), QStringLiteral("G1")), QStringLiteral("10"));
+  EXPECT_EQ(stock(QStringLiteral("甲仓"), QStringLiteral("G2")), QStringLiteral("5"));
+  EXPECT_TRUE(errors.empty());
+  g.grid.SetRows(4);  // a row that holds no line
+  {
+    TransScope t(*gSys.DB);
+    EXPECT_FALSE(mdlJxc::UpdateStockByLines(out, &g.grid));
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].procedure, "UpdateStockByLines");
+}
+
 TEST_P(StockBillTest, CostIsTheWeightedAverageOfTheMovementsAndOldLinesKeepTheirs) {
   gParm.AllowZeroKC = 1;
   auto save = [&](qint32 kind, const char* code, qint32 inOut, QList<clsMtlPtr> lines) {
