@@ -235,6 +235,31 @@ TEST_P(StockBillTest, CostIsTheWeightedAverageOfTheMovementsAndOldLinesKeepTheir
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_P(StockBillTest, AFailureBetweenTheCostUpdatesLeavesNeitherTheGoodsNorTheLines) {
+  // The lines' cost update fails after the goods' one went through.
+  if (GetParam() == Engine::File) {
+    exec(QStringLiteral("Create Trigger no_line_cost Before Update Of CostPrice On JXC_IOCKCJB "
+                        "Begin Select Raise(Abort, 'no line cost'); End"));
+  } else {
+    // Server SQL as it stands: the statements bypass the dialect translation.
+    ASSERT_TRUE(gSys.DB->ExecuteBound(QStringLiteral("Create Function no_line_cost() Returns trigger Language plpgsql As "
+                                                     "$$ Begin Raise Exception 'no line cost'; End $$"),
+                                      {}));
+    ASSERT_TRUE(gSys.DB->ExecuteBound(QStringLiteral("Create Trigger no_line_cost Before Update Of CostPrice On JXC_IOCKCJB "
+                                                     "For Each Row Execute Function no_line_cost()"),
+                                      {}));
+  }
+  clsOrder bill = Bill(31, QStringLiteral("R1"), QStringLiteral("甲仓"), QString(), 1);
+  mdlMtl::MtlMessages messages;
+  EXPECT_FALSE(stocktest::Save(*gSys.DB, bill, {Line(QStringLiteral("G1"), 10, 2)}));
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("保存商品明细失败，原因已写入错误日志。")});
+  EXPECT_EQ(rows("Select CostPrice From Pub_CJB Where Code = 'G1'"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(rows("Select Count(*) From JXC_IOCKCJB"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(rows("Select Count(*) From JXC_CKCJB"), QStringList{QStringLiteral("0")});
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0].procedure, "CalcMtlCostPrice");
+}
+
 TEST_P(StockBillTest, StockTakenBelowZeroIsRefusedForTheWholeBillAndNothingStays) {
   clsOrder in = Bill(31, QStringLiteral("R1"), QStringLiteral("甲仓"), QString(), 1);
   ASSERT_TRUE(stocktest::Save(*gSys.DB, in, {Line(QStringLiteral("G1"), 10)}));
