@@ -257,7 +257,6 @@ TEST_P(AssetPrintTest, RightsAndTheToolbarLink) {
   modal.answerDialog(QStringLiteral("frmPreview"), [](QDialog*) { return QDialog::Accepted; });
   PageLinks().PrintPreviewGrid(5101, &grid, 0, template_, 0);
   EXPECT_EQ(calls.size(), 1u);
-  PageLinks().PrintPreviewGrid = nullptr;
 }
 
 // A template that does not exist is named after the checks and the flow code were done.

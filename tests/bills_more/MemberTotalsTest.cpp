@@ -8,7 +8,6 @@
 #include "BillsMoreFixture.h"
 #include "bills/mdlJxcMember.h"
 #include "exchange/dlgImpData.h"
-#include "exchange/mdlImpLinks.h"
 #include "grid/GridDispCache.h"
 #include "platform/files/WorkbookWriter.h"
 #include "support/ModalDriver.h"
@@ -36,10 +35,6 @@ class MemberTotalsTest : public BillsMoreTest {
              "(2, 'M001', 60, '现金'), (3, 'M002', 40, '储值卡扣除')",
          })
       exec(QString::fromUtf8(sql));
-  }
-  void TearDown() override {
-    mdlImp::SetMemberTotalsHook({});
-    BillsMoreTest::TearDown();
   }
 
   // "TotalJE|TotalJF|TotalXF|TotalXFCZK|MemGrade|YHAgio"
