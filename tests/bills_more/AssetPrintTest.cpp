@@ -238,6 +238,20 @@ TEST_P(AssetPrintTest, SelectionSizesAndDesign) {
   }
 }
 
+// An export asks for its file once the report is set up; without a file the window is not shown.
+TEST_P(AssetPrintTest, AnExportWithoutAFileShowsNothing) {
+  card(1, QStringLiteral("办理审结"), QStringLiteral("一科"));
+  ModalDriver modal;
+  modal.answer(kConfirm, vbOK).reusable();
+  modal.answerFile(QString(), QString());
+  EXPECT_FALSE(print(5101, mdlJxc::AssetPrint::Excel));
+  modal.answerFile(QString(), dir.filePath(QStringLiteral("卡片.xls")));
+  modal.answerDialog(QStringLiteral("frmPreview"), [](QDialog*) { return QDialog::Accepted; });
+  EXPECT_TRUE(print(5101, mdlJxc::AssetPrint::Excel));
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].viewType, 0);
+}
+
 // The rights refusal comes before any question; the toolbar's print reaches the print once the
 // bill rules are installed.
 TEST_P(AssetPrintTest, RightsAndTheToolbarLink) {
