@@ -50,6 +50,11 @@ TEST_P(CodeRowsTest, RoundTripReplacesTheBillsRowsOnly) {
   ASSERT_TRUE(mdlJxc::LoadDetail(&shown, bill));
   EXPECT_EQ(shown.Rows(), 1);
   EXPECT_EQ(Stored("CGSH-2"), QStringList{"CGSH-2|G9||Z9|3"});
+  // Null values show empty and the rows after them still load (a Null once ended the load, and
+  // the next save then dropped the rows not shown).
+  exec("Insert Into JXC_IOCKCJBAnti (ID, BillCode, CLCode, AntiCode, Amount) Values (9, 'CGSH-2', 'G8', Null, Null)");
+  ASSERT_TRUE(mdlJxc::LoadDetail(&shown, order(31, QStringLiteral("CGSH-2"))));
+  EXPECT_EQ(gridRows(shown), (QStringList{"CGSH-2|G9||Z9|3", "CGSH-2|G8|||"}));
   EXPECT_TRUE(told.Texts().isEmpty());
 }
 
