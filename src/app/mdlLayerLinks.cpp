@@ -4,6 +4,8 @@
 #include "approval/mdlAuthList.h"
 #include "attach/mdlAttach.h"
 #include "bills/BillRules.h"
+#include "bills/mdlJxcAsset.h"
+#include "bills/mdlJxcMember.h"
 #include "bills/mdlJxcPrint.h"
 #include "common/Vb.h"
 #include "grid/GridDispCache.h"
@@ -25,6 +27,8 @@ void InstallLayerLinks() {
   mdlControl::InstallContractExecUpdater();
   mdlJxc::InstallBillRules();
   mdlJxc::InstallBillPrint();
+  mdlJxc::InstallMemberTotals();
+  mdlJxc::InstallAssetPrint();
   SetLoginDialog([] {
     frmLogin login(frmMain::Widget());
     ShowModal(&login);

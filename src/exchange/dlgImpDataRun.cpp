@@ -12,6 +12,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "exchange/dlgImpData.h"
+#include "exchange/mdlImpLinks.h"
 #include "rules/mdlAfterSaveHT.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
@@ -148,6 +149,11 @@ void dlgImpData::ProcImpProp() {
   // The contracts' totals follow their new receipts and payments, once per contract.
   if (mTable == QLatin1String("HT_SFB") || mTable == QLatin1String("HT_KPGL"))
     for (qint32 owner : owners) ResumeNext([&] { mdlControl::UpdateJDFK(QStringLiteral("HTB"), owner); });
+  // A member's balance, points and grade follow his imported payments and consumption bills,
+  // once per member; a member whose totals fail keeps the ones he had (and the user is told).
+  if (mTable.compare(QLatin1String("Mem_Pay"), Qt::CaseInsensitive) == 0 ||
+      mTable.compare(QLatin1String("JXC_IOCK"), Qt::CaseInsensitive) == 0)
+    for (qint32 owner : owners) ResumeNext([&] { mdlImp::UpdateMemberTotals(owner); });
   FinishImport(QStringLiteral("ProcImpProp"));
 }
 
