@@ -71,19 +71,35 @@ if [ "${QX_SANITIZE_NO_STANDALONE:-0}" != 1 ]; then
 fi
 
 PG_DIR=""
-cleanup() { [ -n "$PG_DIR" ] && bash "$ROOT/scripts/pgtest.sh" stop "$PG_DIR" >/dev/null 2>&1 || true; }
+FTP_DIR=""
+cleanup() {
+  [ -n "$PG_DIR" ] && bash "$ROOT/scripts/pgtest.sh" stop "$PG_DIR" >/dev/null 2>&1
+  [ -n "$FTP_DIR" ] && bash "$ROOT/scripts/ftptest.sh" stop "$FTP_DIR" >/dev/null 2>&1
+  return 0
+}
 trap cleanup EXIT
 if [ "${QX_SANITIZE_NO_PG:-0}" != 1 ]; then
   eval "$(bash scripts/pgtest.sh start)"
   PG_DIR="${QX_PG_DIR:-}"
 fi
+# The FTP store's tests, as in scripts/test.sh; without a server they are skipped.
+if ftp_env="$(bash scripts/ftptest.sh start)"; then
+  eval "$ftp_env"
+  FTP_DIR="${QX_FTP_DIR:-}"
+fi
 
 BUILD_ABS="$(cd "$BUILD_DIR" && pwd)"
 status=0
-(
-  cd "$BUILD_DIR"
-  QT_QPA_PLATFORM=offscreen ctest -j"$JOBS" --output-on-failure ${QX_SANITIZE_TESTS:+-R "$QX_SANITIZE_TESTS"}
-) || status=1
+run_ctest() { (cd "$BUILD_DIR" && QT_QPA_PLATFORM=offscreen ctest -j"$JOBS" --output-on-failure "$@") || status=1; }
+if [ -n "${QX_SANITIZE_TESTS:-}" ]; then
+  ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" run_ctest -R "$QX_SANITIZE_TESTS"
+else
+  run_ctest -E Journey
+  # The journeys click through Qt's event propagation, which leaks event data it copies. Qt is
+  # built without frame pointers, so only the slow unwinder sees far enough up the stack for
+  # the suppression to name it.
+  ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0" run_ctest -R Journey
+fi
 
 for driver in "$BUILD_ABS"/fuzz/fuzz_*; do
   [ -x "$driver" ] || continue

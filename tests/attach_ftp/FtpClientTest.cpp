@@ -208,7 +208,9 @@ TEST_F(FtpClientTest, ALostServerIsReportedAndAReconnectWorks) {
     port = server.Port();
     ASSERT_EQ(ConnectTo(other, port), 1) << other.GetLastErrMsg().toStdString();
     bool killed = false;
-    QObject::connect(&other, &clsFTP::FileTransferProgress, [&](double, double) {
+    // Disconnected at the end of the block: the upload below reports progress too, after
+    // `killed` and the server are gone.
+    const QMetaObject::Connection kill = QObject::connect(&other, &clsFTP::FileTransferProgress, [&](double, double) {
       if (!killed) server.Kill();
       killed = true;
     });
@@ -217,6 +219,7 @@ TEST_F(FtpClientTest, ALostServerIsReportedAndAReconnectWorks) {
     EXPECT_NE(other.LastDllError, clsFTP::kErrServerReply);
     EXPECT_FALSE(other.GetLastErrMsg().isEmpty());
     EXPECT_FALSE(other.IsConnected());
+    QObject::disconnect(kill);
   }
   // The same object connects again once a server answers and the upload goes through.
   other.Disconnect();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include "common/Gbk.h"
 #include "platform/files/DocxFill.h"
@@ -166,10 +167,14 @@ TEST_F(DocxFillTest, ATemplateNestedTooDeepIsRefusedByName) {
   EXPECT_EQ(doc.BodyText(), QStringLiteral("YG0001"));
 }
 
-// The child: loads the template named in QX_TEST_DOCX within a 1 GB address space and says
-// what became of it.
+// The child: loads the template named in QX_TEST_DOCX with 1 GB of address space beyond what
+// it maps already (under the address sanitizer that includes its shadow) and says what became
+// of it.
 TEST(DocxChild, DISABLED_LoadsWithinOneGigabyte) {
-  const rlimit limit{rlim_t(1) << 30, rlim_t(1) << 30};
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  ASSERT_TRUE(statm.open(QIODevice::ReadOnly));
+  const rlim_t mapped = rlim_t(statm.readAll().split(' ').value(0).toLongLong()) * rlim_t(getpagesize());
+  const rlimit limit{mapped + (rlim_t(1) << 30), mapped + (rlim_t(1) << 30)};
   ASSERT_EQ(setrlimit(RLIMIT_AS, &limit), 0);
   DocxDocument doc;
   QString error;

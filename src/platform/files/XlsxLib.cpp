@@ -10,8 +10,15 @@ QString& XlsxLibError() {
 }
 
 const XlsxLib* XlsxLibLoad() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The address sanitizer refuses RTLD_DEEPBIND; a namespace of its own gives the library the
+  // same scope (its minizip, not QuaZip's).
+  void* handle = dlmopen(LM_ID_NEWLM, "libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+  if (!handle) handle = dlmopen(LM_ID_NEWLM, "libxlsxwriter.so", RTLD_NOW | RTLD_LOCAL);
+#else
   void* handle = dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
   if (!handle) handle = dlopen("libxlsxwriter.so", RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND);
+#endif
   if (!handle) {
     XlsxLibError() = QStringLiteral("找不到 libxlsxwriter：%1").arg(QString::fromLocal8Bit(dlerror()));
     return nullptr;
