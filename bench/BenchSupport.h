@@ -3,6 +3,7 @@
 // rows: ID, 4 INTEGER, 5 DOUBLE, 5 VARCHAR(50), 5 DATETIME columns) and a reporter that keeps
 // each benchmark's time so that main can print the ratio of two.
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QFile>
@@ -48,6 +49,26 @@ bool MakeBenchFile(const QString& path) {
   sqlite3_free(msg);
   sqlite3_close(db);
   return rc == SQLITE_OK;
+}
+
+// A libpq connection with the parameters given (empty ones left out).
+inline PGconn* PgConnect(const QString& host, const QString& port, const QString& user, const QString& password,
+                         const QString& database) {
+  const QByteArray h = host.toUtf8(), p = port.toUtf8(), u = user.toUtf8(), w = password.toUtf8(), d = database.toUtf8();
+  std::vector<const char*> k, v;
+  auto add = [&](const char* key, const QByteArray& value) {
+    if (value.isEmpty()) return;
+    k.push_back(key);
+    v.push_back(value.constData());
+  };
+  add("host", h);
+  add("port", p);
+  add("user", u);
+  add("password", w);
+  add("dbname", d);
+  k.push_back(nullptr);
+  v.push_back(nullptr);
+  return PQconnectdbParams(k.data(), v.data(), 0);
 }
 
 // Remembers each benchmark's time per iteration so that main can print the ratio.

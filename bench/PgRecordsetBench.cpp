@@ -28,23 +28,7 @@ constexpr int kPgBenchCols = 20;
 QString gPgBenchHost, gPgBenchPort, gPgBenchUser, gPgBenchPassword, gPgBenchDb;
 
 PGconn* PgBenchConnect(const QString& database) {
-  const QByteArray host = gPgBenchHost.toUtf8(), port = gPgBenchPort.toUtf8(),
-                   user = gPgBenchUser.toUtf8(), pwd = gPgBenchPassword.toUtf8(),
-                   db = database.toUtf8();
-  std::vector<const char*> k, v;
-  auto add = [&](const char* key, const QByteArray& value) {
-    if (value.isEmpty()) return;
-    k.push_back(key);
-    v.push_back(value.constData());
-  };
-  add("host", host);
-  add("port", port);
-  add("user", user);
-  add("password", pwd);
-  add("dbname", db);
-  k.push_back(nullptr);
-  v.push_back(nullptr);
-  return PQconnectdbParams(k.data(), v.data(), 0);
+  return benchdata::PgConnect(gPgBenchHost, gPgBenchPort, gPgBenchUser, gPgBenchPassword, database);
 }
 
 bool PgBenchExec(const QString& database, const char* sql) {

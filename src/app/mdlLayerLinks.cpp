@@ -3,6 +3,8 @@
 #include "app/frmLogin.h"
 #include "approval/mdlAuthList.h"
 #include "attach/mdlAttach.h"
+#include "bills/BillRules.h"
+#include "bills/mdlJxcPrint.h"
 #include "common/Vb.h"
 #include "grid/GridDispCache.h"
 #include "lists/mdlCmbList.h"
@@ -21,6 +23,8 @@ void InstallLayerLinks() {
   mdlDraw::InstallRecordFileTrash();
   mdlDoc::InstallAssetMovementRecount();
   mdlControl::InstallContractExecUpdater();
+  mdlJxc::InstallBillRules();
+  mdlJxc::InstallBillPrint();
   SetLoginDialog([] {
     frmLogin login(frmMain::Widget());
     ShowModal(&login);

@@ -293,7 +293,7 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
         ped::DisposalLimit lim;
         {
           TransScope trans(*db);
-          trans.RaiseIfNotActive(kInputPagesSource);
+          trans.RaiseIfNotActive(inputpages::kInputPagesSource);
           ped::HoldAsset(*db, assetID);
           lim = ped::AssetDisposalLimit(*db, assetID, rowID);
           if (n <= lim.limit && !cancel) {
@@ -311,7 +311,7 @@ void dlgInputExPages::PageValidateEdit(dlgInputEx& d, int row, int col, bool& ca
                              600))
               RaiseError(VbErr::AdoFailed, db->LastError());
             mdlDoc::CalcEquipSBAmount(assetID, ped::kGridDisposal, 0);
-            trans.CommitOrRaise(kInputPagesSource);
+            trans.CommitOrRaise(inputpages::kInputPagesSource);
             kept.release();
           }
         }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "grid/MtlNotifier.h"
 #include "grid/clsMtl.h"
 
 class DataLink;
@@ -49,7 +50,12 @@ double GetSumAmountByBarCode(const QString& barCode, const QString& table, qint3
 double GetSumAmountByBarCodeEx(const QString& barCode, const QString& table);
 
 // ---- stock (gSys.DB) ----
+// The stock check of one line before a bill is saved: the negative-stock refusal and the limit
+// warning go to the notifier (grid/MtlNotifier.h).
 bool IsValidMtlEx(const QString& ckName, clsMtl& mtl, qint32 direction);
+// The text that refuses a line which would leave the warehouse with newStock < 0 after the
+// other bills' stock others.
+QString NegativeStockText(const clsMtl& mtl, const QString& ckName, double others, double newStock);
 void InitCKInfo();
 // The warehouse names of the list, in their order.
 QStringList CKInfoNames();
@@ -64,6 +70,35 @@ bool ReCalcCKKC(const QString& ckName, clsMtl& mtl, qint32 billKind);
 // set statements, in one transaction. Lines whose warehouse and code were already named count
 // once; stored rows of the named warehouses and codes are all brought up to date.
 bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind);
+
+// ---- stock of a bill being saved: inside the caller's transaction, on the link given ----
+// The stock of each warehouse and goods item of the lines (and of their batches) recounted from
+// all movements, whatever the bill kind; the lines learn the figure (CurCkSumAmount) and the
+// item's limits there. False, with the error logged, when a statement failed.
+bool RecountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines);
+// Keeps other clients from moving the stock of the lines' warehouses and goods until the
+// caller's transaction ends; every writer of movements takes it before it recounts, so the
+// last recount sees every movement and a stock check sees the stock it protects. On the server
+// the stored rows are locked (FOR UPDATE) in the order of warehouse, code and batch, together
+// with a lock of the transaction per warehouse and code that stands for a row not stored yet;
+// a file database's transaction holds the whole file from its begin. False when a lock could
+// not be taken (logged).
+bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines);
+// The largest ID of the table plus 1, for a row inserted in the caller's transaction. On the
+// server a lock of the transaction named for the table (not a lock of the table, which would
+// also stop other clients' updates) makes a second client wait until the first committed its
+// rows. Take it after LockStock: lines' tables first, then JXC_CKCJB, then JXC_CKCJBPH. Raises
+// (for the caller's error trap) when the database fails.
+qint32 NewRowId(DataLink& db, const QString& table);
+// The stock check of a whole bill after its lines were written and the stock recounted, under
+// LockStock: the lines of one goods item in one warehouse count together (IOType x Amount). A
+// warehouse and item from which the bill takes stock is refused when its stored stock is below
+// zero (unless AllowZeroKC or a service item: MtlType 1, 2, 6) and warned about at its limits;
+// the texts go to the notifier. False when refused or the stock could not be read (logged).
+bool IsValidBillStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines);
+
+// The book quantity of a stock-taking line into the line and the row (the stored stock is not
+// written).
 void UpdateCKKC(FlexGrid* grid, const QString& ckName, clsMtl& mtl, qint32 row, const QString& billCode);
 void UpdateCKKCAll(FlexGrid* grid, const QString& ckName);
 inline void UpdatePHByMtl(FlexGrid*, const QString&, clsMtl*, qint32, qint32, const QString&) {}

@@ -87,8 +87,7 @@ bool IsValidBOM(FlexGrid* grid, const QString& parentCode) {
   });
   if (!ran) return false;
   if (found.isEmpty()) return true;
-  MsgBox(QStringLiteral("该物料清单存在循环引用问题！") + found.replace(QLatin1Char(','), QStringLiteral("->")),
-         vbOKOnly | vbExclamation);
+  MtlNotify(QStringLiteral("该物料清单存在循环引用问题！") + found.replace(QLatin1Char(','), QStringLiteral("->")));
   return false;
 }
 

@@ -92,7 +92,7 @@ bool ExportPriceFile(FlexGrid* grid, const QString& path) {
     QFile::remove(part);
     return false;
   }
-  MsgBox(QStringLiteral("已经成功导出！"), vbOKOnly | vbExclamation);
+  MtlNotify(QStringLiteral("已经成功导出！"));
   return true;
 }
 
@@ -126,7 +126,7 @@ bool ImportPriceFile(FlexGrid* grid, const QString& path) {
         }
       },
       path);
-  if (ok) MsgBox(QStringLiteral("已经成功导入！"), vbOKOnly | vbExclamation);
+  if (ok) MtlNotify(QStringLiteral("已经成功导入！"));
   return ok;
 }
 

@@ -4,6 +4,8 @@
 // The stored stock (JXC_CKCJB.Amount) is never adjusted by a line's quantity: every recount sums
 // all movements of the goods in the warehouse again and overwrites the stored figure.
 #include <QHash>
+#include <array>
+#include <QMap>
 #include <QList>
 #include <QSet>
 #include <QPair>
@@ -17,7 +19,6 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 #include "system/mdlNewID.h"
@@ -44,6 +45,15 @@ QString stockWhere(const QString& ckName, const QString& code) {
 }
 
 }  // namespace
+
+QString NegativeStockText(const clsMtl& mtl, const QString& ckName, double others, double newStock) {
+  const QString cr = QStringLiteral("\r");
+  return QStringLiteral("  商品[") + mtl.Code + QStringLiteral("  ") + mtl.name + QStringLiteral("]在仓库 [") + ckName +
+         QStringLiteral("]中当前库存为 [ ") + Decimal::NumText(others) + QStringLiteral("],将出现负库存") +
+         Decimal::NumText(newStock) + QStringLiteral("小于零!") + cr + cr +
+         QStringLiteral(" 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！") + cr +
+         cr + QStringLiteral("您可以在【系统维护】-【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！");
+}
 
 bool IsValidMtlEx(const QString& ckName, clsMtl& mtl, qint32 direction) {
   if (direction == 1) return true;
@@ -72,17 +82,10 @@ bool IsValidMtlEx(const QString& ckName, clsMtl& mtl, qint32 direction) {
         const QString warning = mtl.GetWarnMsg(ckName);
         const bool exempt = mtl.MtlType == 1 || mtl.MtlType == 2 || mtl.MtlType == 6 || gParm.AllowZeroKC != 0;
         if (!exempt && newStock < 0) {
-          const QString cr = QStringLiteral("\r");
-          MsgBox(QStringLiteral("  商品[") + mtl.Code + QStringLiteral("  ") + mtl.name + QStringLiteral("]在仓库 [") +
-                     ckName + QStringLiteral("]中当前库存为 [ ") + Decimal::NumText(others) +
-                     QStringLiteral("],将出现负库存") + Decimal::NumText(newStock) + QStringLiteral("小于零!") + cr + cr +
-                     QStringLiteral(" 因为您在系统选项中设置了不允许零库存出库,整张单据将无法保存，请您先增加该商品库存再做出库操作！") +
-                     cr + cr +
-                     QStringLiteral("您可以在【系统维护】-【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！"),
-                 vbOKOnly | vbExclamation);
+          MtlNotify(NegativeStockText(mtl, ckName, others, newStock));
           return;
         }
-        if (!warning.isEmpty()) MsgBox(warning, vbOKOnly | vbExclamation);
+        if (!warning.isEmpty()) MtlNotify(warning);
         valid = true;
       },
       sql);
@@ -149,6 +152,32 @@ QString GetMtlKCInfoText(clsMtl& mtl, bool refresh) {
 
 namespace {
 
+// A new ID for a stored stock row, inside the caller's transaction. On the server two clients
+// would meet at the same largest ID: a lock of the transaction named for the table makes the
+// second wait until the first has committed its rows. It is no lock of the table itself, which
+// would also stop the clients updating other goods' rows and so wait for each other in a circle.
+// A transaction takes these after its stock locks, the stock rows' before the batch rows'.
+qint32 newStockId(DataLink& db, const QString& table) {
+  if (table.compare(QStringLiteral("JXC_CKCJBPH"), Qt::CaseInsensitive) == 0 && db.OnServer())
+    NewRowId(db, QStringLiteral("JXC_CKCJB"));  // the order of the two locks
+  return NewRowId(db, table);
+}
+
+}  // namespace
+
+qint32 NewRowId(DataLink& db, const QString& table) {
+  if (db.OnServer()) {
+    if (!db.ExecuteBound(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"),
+                         {QStringLiteral("qx.newid.") + table.toLower()}))
+      RaiseError(VbErr::AdoFailed, db.LastError());
+  }
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Max(ID) From ") + table);
+  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  return (rs->Eof() ? 0 : vb::CLng(vb::Val(rs->Value(0)))) + 1;
+}
+
+namespace {
+
 // The stored figure of one batch of the goods in the warehouse: the sum of that batch's
 // movements, in one row (duplicates merged). Raises on a failing statement.
 void recountBatch(DataLink& db, const QString& ckName, const QString& code, const QString& piHao) {
@@ -163,7 +192,7 @@ void recountBatch(DataLink& db, const QString& ckName, const QString& code, cons
     ok = db.Execute(QStringLiteral("Update JXC_CKCJBPH Set Amount = ") + amount + where);
   } else {
     if (rs->RecordCount() > 1) ok = db.Execute(QStringLiteral("Delete From JXC_CKCJBPH") + where);
-    const qint32 id = mdlIndex::GetNewID(db, QStringLiteral("JXC_CKCJBPH"));
+    const qint32 id = newStockId(db, QStringLiteral("JXC_CKCJBPH"));
     ok = ok && db.Execute(QStringLiteral("Insert Into JXC_CKCJBPH (ID, CKName, CLCode, PiHao, Amount) Values (") +
                           QString::number(id) + QLatin1Char(',') + SqlStr(ckName) + QLatin1Char(',') + SqlStr(code) +
                           QLatin1Char(',') + SqlStr(piHao) + QLatin1Char(',') + amount + QLatin1Char(')'));
@@ -173,50 +202,46 @@ void recountBatch(DataLink& db, const QString& ckName, const QString& code, cons
 
 }  // namespace
 
-bool ReCalcCKKC(const QString& ckNameIn, clsMtl& mtl, qint32 billKind) {
-  const QString ckName = vb::Trim(ckNameIn);
-  if (billKind != 41 && billKind != 44 && billKind != 51) return true;
-  DataLink& db = *gSys.DB;
-  return ErrorTrap(kStockSource, QStringLiteral("ReCalcCKKC"), [&] {
-    // The sum, the check for the stored row and its rewrite form one unit, so that a failure
-    // leaves the stored row as it was and the new ID is taken where the row is inserted.
-    TransScope t(db);
-    t.RaiseIfNotActive(kStockSource);
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Sum(Amount*IOType) as SumAmount From v_cjkc Where CkName=") +
-                                SqlStr(ckName) + QStringLiteral(" And CLCode=") + SqlStr(mtl.Code) + QLatin1Char(' '));
-    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
-    const double stock = rs->RecordCount() > 0 ? vb::Val(rs->Value(QStringLiteral("SumAmount"))) : 0.0;
-    mtl.CurCkSumAmount = stock;
-    const QString where = stockWhere(ckName, mtl.Code);
-    rs = db.OpenRs(QStringLiteral("Select ID, UpAmount, DownAmount From JXC_CKCJB") + where);
-    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
-    const QString amount = stockNum(stock);
-    if (rs->RecordCount() == 1) {
-      if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount =  ") + amount + where))
-        RaiseError(VbErr::AdoFailed, db.LastError());
-    } else {
-      // Duplicates are replaced by one row; the limits one of them carried stay with it.
-      double up = 0, down = 0;
-      for (; !rs->Eof(); rs->MoveNext()) {
-        if (up == 0) up = vb::Val(rs->Value(QStringLiteral("UpAmount")));
-        if (down == 0) down = vb::Val(rs->Value(QStringLiteral("DownAmount")));
-      }
-      if (rs->RecordCount() > 1 && !db.Execute(QStringLiteral("Delete From  JXC_CKCJB ") + where))
-        RaiseError(VbErr::AdoFailed, db.LastError());
-      const qint32 id = mdlIndex::GetNewID(db, QStringLiteral("JXC_CKCJB"));
-      if (!db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, GG, UpAmount, DownAmount) Values (") +
-                      QString::number(id) + QLatin1Char(',') + SqlStr(ckName) + QLatin1Char(',') + SqlStr(mtl.Code) +
-                      QLatin1Char(',') + amount + QStringLiteral(",'1',") + stockNum(up) + QLatin1Char(',') +
-                      stockNum(down) + QLatin1Char(')')))
-        RaiseError(VbErr::AdoFailed, db.LastError());
-    }
-    // A line of a batch keeps the batch's stored figure right as well.
-    if (!vb::Trim(mtl.PiHao).isEmpty()) recountBatch(db, ckName, mtl.Code, mtl.PiHao);
-    t.CommitOrRaise(kStockSource);
-  });
-}
-
 namespace {
+
+bool recountKind(qint32 billKind) { return billKind == 41 || billKind == 44 || billKind == 51; }
+
+// The stored figure of the goods in the warehouse from all its movements, in one row: duplicates
+// are replaced by one row that keeps the limits one of them carried; a missing row is added.
+// The line learns the figure and the limits. Raises on a failing statement.
+void recountOne(DataLink& db, const QString& ckName, clsMtl& mtl) {
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Sum(Amount*IOType) as SumAmount From v_cjkc Where CkName=") +
+                              SqlStr(ckName) + QStringLiteral(" And CLCode=") + SqlStr(mtl.Code) + QLatin1Char(' '));
+  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  const double stock = rs->RecordCount() > 0 ? vb::Val(rs->Value(QStringLiteral("SumAmount"))) : 0.0;
+  mtl.CurCkSumAmount = stock;
+  const QString where = stockWhere(ckName, mtl.Code);
+  rs = db.OpenRs(QStringLiteral("Select ID, UpAmount, DownAmount From JXC_CKCJB") + where);
+  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+  const QString amount = stockNum(stock);
+  double up = 0, down = 0;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    if (up == 0) up = vb::Val(rs->Value(QStringLiteral("UpAmount")));
+    if (down == 0) down = vb::Val(rs->Value(QStringLiteral("DownAmount")));
+  }
+  mtl.UpAmount = up;
+  mtl.DownAmount = down;
+  if (rs->RecordCount() == 1) {
+    if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount =  ") + amount + where))
+      RaiseError(VbErr::AdoFailed, db.LastError());
+  } else {
+    if (rs->RecordCount() > 1 && !db.Execute(QStringLiteral("Delete From  JXC_CKCJB ") + where))
+      RaiseError(VbErr::AdoFailed, db.LastError());
+    const qint32 id = newStockId(db, QStringLiteral("JXC_CKCJB"));
+    if (!db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, GG, UpAmount, DownAmount) Values (") +
+                    QString::number(id) + QLatin1Char(',') + SqlStr(ckName) + QLatin1Char(',') + SqlStr(mtl.Code) +
+                    QLatin1Char(',') + amount + QStringLiteral(",'1',") + stockNum(up) + QLatin1Char(',') +
+                    stockNum(down) + QLatin1Char(')')))
+      RaiseError(VbErr::AdoFailed, db.LastError());
+  }
+  // A line of a batch keeps the batch's stored figure right as well.
+  if (!vb::Trim(mtl.PiHao).isEmpty()) recountBatch(db, ckName, mtl.Code, mtl.PiHao);
+}
 
 QString stockInList(const QStringList& values) {
   QStringList quoted;
@@ -230,17 +255,35 @@ QString stockKey(const QString& ck, const QString& code) { return (ck + QChar(0x
 
 }  // namespace
 
+namespace {
+bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, bool everyCode);
+}  // namespace
+
+bool ReCalcCKKC(const QString& ckNameIn, clsMtl& mtl, qint32 billKind) {
+  if (!recountKind(billKind)) return true;
+  return RecountStock(*gSys.DB, {{ckNameIn, &mtl}});
+}
+
 bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
-  if (billKind != 41 && billKind != 44 && billKind != 51) return true;
-  QStringList warehouses, codes;
-  QSet<QString> seenWarehouses, seenCodes;
+  if (!recountKind(billKind)) return true;
+  return recountStock(*gSys.DB, lines, true);
+}
+
+bool RecountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) { return recountStock(db, lines, false); }
+
+namespace {
+
+// everyCode: the stored rows of every named code in every named warehouse are recounted (the
+// goods window's recount); otherwise only the pairs the lines name, the ones a bill locked.
+bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, bool everyCode) {
+  QStringList warehouses;
+  QSet<QString> seenWarehouses;
   QHash<QString, QList<clsMtl*>> byPair;
   struct StockPair {
     QString ck, code, key;
   };
   std::vector<StockPair> pairs;  // in the order of the lines
   byPair.reserve(lines.size());
-  seenCodes.reserve(lines.size());
   for (const auto& [ck, line] : lines) {
     if (!line) continue;
     const QString name = vb::Trim(ck);
@@ -249,30 +292,58 @@ bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
       seenWarehouses.insert(lowerName);
       warehouses << name;
     }
-    if (!seenCodes.contains(lowerCode)) {
-      seenCodes.insert(lowerCode);
-      codes << line->Code;
-    }
     const QString key = lowerName + QChar(0x1F) + lowerCode;
     QList<clsMtl*>& same = byPair[key];
     if (same.isEmpty()) pairs.push_back({name, line->Code, key});
     same << line;
   }
   if (byPair.isEmpty()) return true;
-  DataLink& db = *gSys.DB;
   return ErrorTrap(kStockSource, QStringLiteral("ReCalcCKKC"), [&] {
+    // The sums, the checks for the stored rows and their rewrites form one unit, so that a
+    // failure leaves the stored rows as they were and new IDs are taken where rows are inserted.
     TransScope t(db);
     t.RaiseIfNotActive(kStockSource);
-    const QString filter = QStringLiteral(" CKName In ") + stockInList(warehouses) + QStringLiteral(" And CLCode In ") +
-                           stockInList(codes);
-    // Every stored row of the named warehouses and codes takes the sum of its movements.
-    if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) "
-                                   "From v_cjkc V Where V.CKName = JXC_CKCJB.CKName And V.CLCode = JXC_CKCJB.CLCode), 0) "
-                                   "Where") + filter))
-      RaiseError(VbErr::AdoFailed, db.LastError());
-    // The lines learn their figures from the rows just written; the rows also tell which pairs
-    // have no stored row yet and which have more than one.
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select CKName, CLCode, Amount From JXC_CKCJB Where") + filter);
+    if (pairs.size() == 1) {
+      clsMtl& first = *byPair.value(pairs.front().key).front();
+      recountOne(db, pairs.front().ck, first);
+      for (clsMtl* line : byPair.value(pairs.front().key)) {
+        line->CurCkSumAmount = first.CurCkSumAmount;
+        line->UpAmount = first.UpAmount;
+        line->DownAmount = first.DownAmount;
+        if (line != &first && !vb::Trim(line->PiHao).isEmpty() && line->PiHao.toLower() != first.PiHao.toLower())
+          recountBatch(db, pairs.front().ck, line->Code, line->PiHao);
+      }
+      t.CommitOrRaise(kStockSource);
+      return;
+    }
+    // Per warehouse, exactly the goods named there: rows of pairs this transaction did not lock
+    // stay untouched.
+    QStringList filters;
+    for (const QString& ck : std::as_const(warehouses)) {
+      QStringList codesHere;
+      QSet<QString> seen;
+      for (const StockPair& pair : pairs)
+        if ((everyCode || pair.ck.compare(ck, Qt::CaseInsensitive) == 0) && !seen.contains(pair.code)) {
+          seen.insert(pair.code);
+          codesHere << pair.code;
+        }
+      const QString filter = QStringLiteral(" CKName = ") + SqlStr(ck) + QStringLiteral(" And CLCode In ") + stockInList(codesHere);
+      filters << QLatin1Char('(') + filter + QLatin1Char(')');
+      // Every stored row of the pairs takes the sum of its movements: 0, then the grouped sums
+      // of the pairs that have movements (one pass over the movements, not one per row).
+      if (!db.ExecuteBound(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = 0 Where") + filter, {}) ||
+          !db.ExecuteBound(QStringLiteral("Update JXC_CKCJB Set Amount = S.Moved From (Select CKName As CK, CLCode As Code, "
+                                          "Sum(Amount*IOType) As Moved From v_cjkc Where") +
+                               filter +
+                               QStringLiteral(" Group By CKName, CLCode) As S Where JXC_CKCJB.CKName = S.CK And "
+                                              "JXC_CKCJB.CLCode = S.Code"),
+                           {}))
+        RaiseError(VbErr::AdoFailed, db.LastError());
+    }
+    // The lines learn their figures and limits from the rows just written; the rows also tell
+    // which pairs have no stored row yet and which have more than one.
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select CKName, CLCode, Amount, UpAmount, DownAmount From JXC_CKCJB Where ") +
+                                filters.join(QStringLiteral(" Or ")));
     if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
     QSet<QString> stored;
     QHash<QString, QPair<QString, QString>> duplicated;  // key -> warehouse and code as stored
@@ -283,7 +354,11 @@ bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
       stored.insert(key);
       const auto found = byPair.constFind(key);
       if (found == byPair.cend()) continue;
-      for (clsMtl* line : *found) line->CurCkSumAmount = rs->Value(2).toDouble();
+      for (clsMtl* line : *found) {
+        line->CurCkSumAmount = rs->Value(2).toDouble();
+        line->UpAmount = vb::Val(rs->Value(3));
+        line->DownAmount = vb::Val(rs->Value(4));
+      }
     }
     rs.reset();
     // Rare cases go the single way: duplicated rows are merged into one that keeps their limits,
@@ -293,27 +368,136 @@ bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
       if (stored.contains(key) && !duplicated.contains(key)) continue;
       clsMtl probe;
       probe.Code = pair.code;
-      if (!ReCalcCKKC(pair.ck, probe, billKind)) RaiseError(VbErr::AdoFailed, QStringLiteral("ReCalcCKKC"));
-      for (clsMtl* line : byPair.value(key)) line->CurCkSumAmount = probe.CurCkSumAmount;
+      recountOne(db, pair.ck, probe);
+      for (clsMtl* line : byPair.value(key)) {
+        line->CurCkSumAmount = probe.CurCkSumAmount;
+        line->UpAmount = probe.UpAmount;
+        line->DownAmount = probe.DownAmount;
+      }
       duplicated.remove(key);
     }
     // The batches the lines carry.
     QSet<QString> batches;
     for (const auto& [ck, line] : lines) {
-      if (!line || line->PiHao.isEmpty() || vb::Trim(line->PiHao).isEmpty()) continue;
+      if (!line || vb::Trim(line->PiHao).isEmpty()) continue;
       const QString name = vb::Trim(ck);
-      if (batches.contains(stockKey(name, line->Code) + QChar(0x1F) + line->PiHao.toLower())) continue;
-      batches.insert(stockKey(name, line->Code) + QChar(0x1F) + line->PiHao.toLower());
+      const QString batchKey = stockKey(name, line->Code) + QChar(0x1F) + line->PiHao.toLower();
+      if (batches.contains(batchKey)) continue;
+      batches.insert(batchKey);
       recountBatch(db, name, line->Code, line->PiHao);
     }
     // Duplicates of pairs no line named.
     for (const auto& [ck, code] : std::as_const(duplicated)) {
       clsMtl probe;
       probe.Code = code;
-      if (!ReCalcCKKC(ck, probe, billKind)) RaiseError(VbErr::AdoFailed, QStringLiteral("ReCalcCKKC"));
+      recountOne(db, ck, probe);
     }
     t.CommitOrRaise(kStockSource);
   });
+}
+
+}  // namespace
+
+bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) {
+  // A file database's transaction holds the write lock of the whole file from its begin.
+  if (!db.OnServer()) return true;
+  QMap<QString, QPair<QString, QString>> pairs;  // sorted by key: the one order of every client
+  for (const auto& [ck, line] : lines) {
+    if (!line) continue;
+    const QString name = vb::Trim(ck);
+    pairs.insert(stockKey(name, line->Code), qMakePair(name, line->Code));
+  }
+  if (pairs.isEmpty()) return true;
+  return ErrorTrap(kStockSource, QStringLiteral("LockStock"), [&] {
+    // A pair without a stored row yet has no row to lock: a lock of the transaction on the
+    // pair's name stands for it. The locks are taken in the order of their numbers, so two
+    // clients never wait for each other in a circle, not even when two names share a number.
+    QStringList values;
+    QVariantList keys;
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it) {
+      values << QStringLiteral("(?)");
+      keys << QVariant(it.key());
+    }
+    if (!db.ExecuteBound(QStringLiteral("Select Count(pg_advisory_xact_lock(h)) From (Select Distinct hashtext(k) As h "
+                                        "From (Values ") + values.join(QLatin1Char(',')) +
+                             QStringLiteral(") As v(k) Order By h) As s"),
+                         keys))
+      RaiseError(VbErr::AdoFailed, db.LastError());
+    // The stored rows themselves, in the order of warehouse, code and batch.
+    const QString named = QStringLiteral(" Where lower(CKName) || chr(31) || lower(CLCode) In (Select lower(k) From (Values ") +
+                          values.join(QLatin1Char(',')) + QStringLiteral(") As v(k))");
+    if (!db.ExecuteBound(QStringLiteral("Select ID From JXC_CKCJB") + named + QStringLiteral(" Order By CKName, CLCode, ID For Update"),
+                         keys) ||
+        !db.ExecuteBound(QStringLiteral("Select ID From JXC_CKCJBPH") + named +
+                             QStringLiteral(" Order By CKName, CLCode, PiHao, ID For Update"),
+                         keys))
+      RaiseError(VbErr::AdoFailed, db.LastError());
+  });
+}
+
+bool IsValidBillStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) {
+  struct Group {
+    QString ck;
+    clsMtl* first = nullptr;
+    double bill = 0;  // what this bill's lines move
+    bool exempt = true;
+  };
+  QList<QString> order;
+  QHash<QString, Group> groups;
+  for (const auto& [ck, line] : lines) {
+    if (!line) continue;
+    const QString key = stockKey(vb::Trim(ck), line->Code);
+    Group& g = groups[key];
+    if (!g.first) {
+      g.first = line;
+      g.ck = vb::Trim(ck);
+      order << key;
+    }
+    g.bill += line->IOType * line->Amount();
+    if (!(line->MtlType == 1 || line->MtlType == 2 || line->MtlType == 6)) g.exempt = false;
+  }
+  // Only what the bill takes out can be refused or warned about; stock that comes in passes, as
+  // a stock-in line always has.
+  QStringList outWarehouses, outCodes;
+  for (auto it = order.begin(); it != order.end();) {
+    const Group& g = groups.value(*it);
+    if (g.bill >= 0) {
+      it = order.erase(it);
+      continue;
+    }
+    outWarehouses << g.ck;
+    outCodes << g.first->Code;
+    ++it;
+  }
+  if (order.isEmpty()) return true;
+  QHash<QString, std::array<double, 3>> stored;  // key -> amount, upper and lower limit
+  const bool read = ErrorTrap(kStockSource, QStringLiteral("IsValidMtlEx"), [&] {
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select CKName, CLCode, Amount, UpAmount, DownAmount From JXC_CKCJB Where CKName In ") +
+                                stockInList(outWarehouses) + QStringLiteral(" And CLCode In ") + stockInList(outCodes));
+    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+    for (; !rs->Eof(); rs->MoveNext())
+      stored.insert(stockKey(rs->Value(0).toString(), rs->Value(1).toString()),
+                    {vb::Val(rs->Value(2)), vb::Val(rs->Value(3)), vb::Val(rs->Value(4))});
+  });
+  if (!read) return false;
+  bool valid = true;
+  for (const QString& key : std::as_const(order)) {
+    const Group& g = groups.value(key);
+    clsMtl& mtl = *g.first;
+    const std::array<double, 3> row = stored.value(key, {0, 0, 0});
+    const double newStock = row[0];
+    mtl.CurCkSumAmount = newStock;
+    mtl.UpAmount = row[1];
+    mtl.DownAmount = row[2];
+    const QString warning = mtl.GetWarnMsg(g.ck);
+    if (!g.exempt && gParm.AllowZeroKC == 0 && newStock < 0) {
+      MtlNotify(NegativeStockText(mtl, g.ck, newStock - g.bill, newStock));
+      valid = false;
+      continue;
+    }
+    if (!warning.isEmpty()) MtlNotify(warning);
+  }
+  return valid;
 }
 
 void UpdateCKKC(FlexGrid* grid, const QString& ckName, clsMtl& mtl, qint32 row, const QString& billCode) {
@@ -324,10 +508,9 @@ void UpdateCKKC(FlexGrid* grid, const QString& ckName, clsMtl& mtl, qint32 row, 
     RecordsetPtr rs = gSys.DB->OpenRs(sql);
     if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     if (rs->RecordCount() < 1) return;
+    // The book quantity of the line only: the stored stock is the recount's to write, from all
+    // movements, and a figure that leaves a bill out is no stock.
     const double stock = vb::Val(rs->Value(QStringLiteral("SumAmount")));
-    if (!gSys.DB->Execute(QStringLiteral("Update JXC_CKCJB  Set Amount =") + stockNum(stock) +
-                          stockWhere(ckName, mtl.Code) + QLatin1Char(' ')))
-      RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     auto col = [&](const char* key) {
       const int c = grid ? grid->ColIndex(QString::fromLatin1(key)) : -1;
       return c > 0 ? c : -1;

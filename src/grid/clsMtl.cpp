@@ -7,8 +7,8 @@
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "grid/MtlNotifier.h"
 #include "platform/ui/FlexGrid.h"
-#include "platform/ui/ModalSeam.h"
 #include "system/mdlParm.h"
 
 namespace {
@@ -27,7 +27,7 @@ bool mtlWhole(double v, qint32* out) {
 QString mtlNow() { return vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime()); }
 QString mtlToday() { return vb::FormatDateYMD(QDateTime::currentDateTime()); }
 
-void mtlRefuse(const QString& text) { MsgBox(text, vbOKOnly | vbExclamation); }
+void mtlRefuse(const QString& text) { mdlMtl::MtlNotify(text); }
 
 }  // namespace
 

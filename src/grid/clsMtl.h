@@ -206,6 +206,9 @@ class clsMtl {
   // Storing refuses a text longer than its column and a non-date text for a date column.
   bool Serial(bool bLoad, Recordset* rs);
   const QStringList& SerialErrors() const { return mSerialErrors; }
+  // The value Serial stores into a column of that name (without case); false when the line
+  // stores nothing there. For writers that insert many lines through one prepared statement.
+  bool StoreValue(const QString& column, QVariant* value);
 
   // ---- cell texts by column key (pages of the record input dialog) ----
   QString Field(const QString& key) const;

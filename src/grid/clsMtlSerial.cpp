@@ -243,3 +243,10 @@ bool clsMtl::Serial(bool bLoad, Recordset* rs) {
   if (bLoad && hasClCode) Code = fields_.value(QStringLiteral("clcode"));
   return mSerialErrors.isEmpty();
 }
+
+bool clsMtl::StoreValue(const QString& column, QVariant* value) {
+  const MtlColumn* c = mtlColumnIndex().value(column.toLower());
+  if (!c || !c->store) return false;
+  *value = c->store(*this);
+  return true;
+}

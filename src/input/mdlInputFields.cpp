@@ -10,6 +10,9 @@
 #include "common/mdlString.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
+#include "grid/GridDispCache.h"
+#include "grid/clsGridCol.h"
+#include "grid/clsGridDisp.h"
 #include "lists/mdlComboFill.h"
 #include "lists/mdlCode.h"
 #include "rights/mdlGroupFilter.h"
@@ -92,24 +95,43 @@ RecordsetPtr GetRsByID(qint64 id, DataLink* db, const QString& table) {
                       QString::number(id));
 }
 
-QString GetTextFromRs(qint32 gridType, Recordset* rs, qint32 /*flag*/) {
-  if (!HasRow(rs) || !gDbSys) return {};
-  RecordsetPtr cols = gDbSys->OpenRs(
-      QStringLiteral("Select [Key], Caption, IsHidden From GridDisp Where GridType = ") +
-      QString::number(gridType) + QStringLiteral(" Order By OrderNo"));
-  if (!cols) return {};
-  QStringList lines;
-  for (; !cols->Eof(); cols->MoveNext()) {
-    const QString key = vb::CStr(cols->Value(QStringLiteral("Key")));
-    if (key.isEmpty() || vb::Val(cols->Value(QStringLiteral("IsHidden"))) != 0) continue;
-    if (!rs->HasField(key)) continue;
-    const QVariant v = rs->Value(key);
-    const QString text = v.typeId() == QMetaType::QDateTime
-                             ? vb::FormatDateYMD(v.toDateTime())
-                             : vb::CStr(v);
-    lines << vb::CStr(cols->Value(QStringLiteral("Caption"))) + QStringLiteral("：") + text;
+QString GetTextFromRs(qint32 gridType, Recordset* rs, qint32 flag) {
+  if (gridType == 0 || !HasRow(rs)) return {};
+  const QString source = QStringLiteral("mdlgJXC");
+  const QString proc = QStringLiteral("GetTextFromRs");
+  QString text;
+  CaughtError err;
+  if (!TryRun(
+          [&] {
+            // A grid type no grid has shown yet is read without entering the cache, which the
+            // grids fill with their own settings.
+            clsGridDispPtr disp = GridDispCache.Item(GridDispKey(gridType));
+            if (!disp) disp = std::make_shared<clsGridDisp>();
+            if (disp->Count() == 0) disp->CreatePage(gridType);
+            for (const clsGridColPtr& col : *disp) {
+              if (!col || (col->Hidden && flag != 1)) continue;
+              // The group's name and the stored age (counted anew wherever it is shown) stay out.
+              if (col->key.compare(QStringLiteral("groupname"), Qt::CaseInsensitive) == 0 ||
+                  col->key.compare(QStringLiteral("age"), Qt::CaseInsensitive) == 0)
+                continue;
+              if (!rs->HasField(col->key)) {
+                LogTrappedError(source, proc, QStringLiteral("字段：") + col->key, VbErr::ItemNotFound,
+                                QStringLiteral("没有该字段"));
+                continue;
+              }
+              QString value = vb::CStr(rs->Value(col->key));
+              if (col->DataType == 7 && !value.isEmpty() && vb::IsDate(value))
+                value = vb::CDate(value).toString(QStringLiteral("yyyy-MM-dd"));
+              QString caption = col->Caption;
+              caption.remove(QLatin1Char('\r'));
+              text += caption + QStringLiteral(": ") + value + QStringLiteral("\r\n");
+            }
+          },
+          &err)) {
+    LogTrappedError(source, proc, QString::number(err.number), err.number, err.description);
+    return {};
   }
-  return lines.join(QLatin1Char('\n'));
+  return text;
 }
 
 double EquipRunningHours(qint64 equipID, qint64 excludedID) {

@@ -47,8 +47,11 @@ void SetFieldsFromColumns(ControlItems* panel, Recordset* rs, FieldColumns field
 // "Select * From <table> Where ID=<id>" on db (gSys.DB when null); null when the table is not
 // a plain name or the query fails.
 RecordsetPtr GetRsByID(qint64 id, DataLink* db, const QString& table);
-// The current record as one "<caption>：<value>" line per visible column of the grid type
-// whose key is a column of the record (dates as yyyy-MM-dd); "" without a row.
+// The current record as text, one "<caption>: <value>" line per column of the grid type's
+// definition, each ending in CR LF: hidden columns only with flag 1, never the group name or the
+// age; date columns as yyyy-MM-dd (a value that is no date as it is); carriage returns of a
+// caption dropped. A column the record lacks is written to the error log and left out. ""
+// for grid type 0, without a row, or when the definition cannot be read.
 QString GetTextFromRs(qint32 gridType, Recordset* rs, qint32 flag = 0);
 // The running hours booked for an equipment: the sum of Equip_YX.Period of its rows, without
 // the row excludedID (0 without rows); raises when there is no data file or the query fails.

@@ -35,15 +35,20 @@ bool AddLogInfoEx(DataLink& db, const QString& billCode, const QString& operatio
   if (!force && gSet.AutoLog != 1) return false;
   const QDateTime now = QDateTime::currentDateTime();
   const QString q = db.DBType == 1 ? QStringLiteral("'") : QStringLiteral("#");
+  // The statistics count logins (FlagL) and other operations (FlagO); a logout is neither.
+  const bool login = action == QLatin1String("Login") || action == QStringLiteral("登陆");
+  const bool logout = action == QLatin1String("LoginOut") || action == QStringLiteral("退出");
   const QString sql =
       QStringLiteral("Insert Into Sys_Log (BillCode, Operation, Action, LoginUserName, ComputerName, "
-                     "ComputerIP, ComputerUser, OccurTime, TJYear, TJMonth) Values (") +
+                     "ComputerIP, ComputerUser, OccurTime, TJYear, TJMonth, FlagL, FlagO) Values (") +
       SqlStr(billCode) + QStringLiteral(", ") + SqlStr(operation) + QStringLiteral(", ") +
       SqlStr(action) + QStringLiteral(", ") + SqlStr(gSys.UserName) + QStringLiteral(", ") +
       SqlStr(gSys.ComputerName) + QStringLiteral(", ") + SqlStr(gSys.ComputerIP) +
       QStringLiteral(", ") + SqlStr(gSys.ComputerUser) + QStringLiteral(", ") + q +
       vb::FormatDateTimeYMDHMS(now) + q + QStringLiteral(", ") + QString::number(now.date().year()) +
-      QStringLiteral(", ") + QString::number(now.date().month()) + QStringLiteral(")");
+      QStringLiteral(", ") + QString::number(now.date().month()) + QStringLiteral(", ") +
+      QString::number(login ? 1 : 0) + QStringLiteral(", ") + QString::number(login || logout ? 0 : 1) +
+      QStringLiteral(")");
   return db.Execute(sql, 600);
 }
 

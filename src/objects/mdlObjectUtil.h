@@ -10,7 +10,8 @@ class FlexGrid;
 namespace mdlDoc {
 
 // One operation-log row (Sys_Log) on db, written when force is on or the operation-log option
-// (gSet.AutoLog) is on. Under a transaction the row belongs to it. True when a row was
+// (gSet.AutoLog) is on: a login row ("Login", "登陆") has FlagL 1, a logout row ("LoginOut",
+// "退出") neither flag, any other row FlagO 1. Under a transaction the row belongs to it. True when a row was
 // written; false when none was due or the insert failed (LastError of db says why).
 bool AddLogInfoEx(DataLink& db, const QString& billCode, const QString& operation,
                   const QString& action, bool force);

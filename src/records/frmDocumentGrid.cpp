@@ -6,6 +6,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "grid/mdlGridNav.h"
+#include "input/mdlInputFields.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
@@ -178,7 +179,7 @@ void frmDocument::openCurrentRecord() {
     const qint64 objId = qint64(vb::Val(mAdoRs->Value(QStringLiteral("ObjID"))));
     parent = gSys.DB->OpenRs(QStringLiteral("Select * From ") + mstrTableGroup + QStringLiteral(" Where ID=") +
                              QString::number(objId));
-    parentText = DocCmd::GetTextFromRs(mlngGridTypeG, parent.get());
+    parentText = mdlInputFields::GetTextFromRs(mlngGridTypeG, parent.get());
   });
   if (mlngAuthStateZH == 1) {
     ResumeNext([&] { ProcAuthZH(5, grdPage); });

@@ -12,6 +12,7 @@
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "grid/mdlGridRows.h"
+#include "input/mdlInputFields.h"
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
@@ -284,7 +285,7 @@ QString frmDocument::GetDetailInfo() {
     if (!cmdHasDataRow()) return;
     ResumeNext(SkipErrors{VbErr::ItemNotFound},
                [&] { mAdoRs = DocCmd::GetRsByID(cmdCurrentRowID(), gSys.DB.get(), mstrTableName); });
-    if (mAdoRs && mAdoRs->RecordCount() > 0) text = DocCmd::GetTextFromRs(mlngGridType, mAdoRs.get());
+    if (mAdoRs && mAdoRs->RecordCount() > 0) text = mdlInputFields::GetTextFromRs(mlngGridType, mAdoRs.get());
   });
   return text;
 }

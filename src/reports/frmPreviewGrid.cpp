@@ -5,6 +5,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
 #include "reports/frmPreviewDesignView.h"

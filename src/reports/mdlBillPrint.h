@@ -22,6 +22,15 @@ struct BillRef {
 QString GetOrderTable(qint32 orderType);
 QString GetOrderDetailTable(qint32 orderType);
 
+// The print data of a bill, for every printing of bills (the bill window, the bill finder,
+// printing straight on a window's report control). The header row: the header table's row, for
+// stock and order bills with the texts of its receipt, payment and refund kinds (SKTypeEx,
+// FKTypeEx, TKTypeEx; empty when the kind has no Pub_SFType row). The lines in print order, or
+// with mergeCode one summary line per goods item and price; empty when the kind has no line
+// table. Table names that are no plain names raise (VbError).
+QString OrderPrintSql(const BillRef& bill, const QString& headerTable);
+QString OrderLinesPrintSql(const BillRef& bill, const QString& lineTable, bool mergeCode);
+
 // The report parameters of a bill (keys in lower case). The bill rules install the full
 // builder (partners, assembly lines); until then the company variables ("l_" codes of
 // Sys_Info) are the parameters.

@@ -5,7 +5,6 @@
 #include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/SqlQuote.h"
 #include "platform/os/clsPrint.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ReportSheet.h"
@@ -27,13 +26,6 @@ RecordsetPtr BpOpen(DataLink& db, const QString& sql) {
   return rs;
 }
 
-// The column holding the bill code in a header table: "Code", or "BillCode" in the tables that
-// name it so (the goods in/out bills).
-QString BpCodeColumn(DataLink& db, const QString& header) {
-  RecordsetPtr shape = BpOpen(db, QStringLiteral("Select * From ") + header + QStringLiteral(" Where 1=0"));
-  return shape->HasField(QStringLiteral("Code")) ? QStringLiteral("Code") : QStringLiteral("BillCode");
-}
-
 void BpPrint(const BillRef& bill, ReportSheet& ctl, const QString& templatePath) {
   if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
   DataLink& db = *gSys.DB;
@@ -42,11 +34,9 @@ void BpPrint(const BillRef& bill, ReportSheet& ctl, const QString& templatePath)
   if (header.isEmpty())
     RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("单据类型") + QString::number(bill.OrderType) +
                                                 QStringLiteral("没有单据表"));
-  RecordsetPtr rsMain = BpOpen(db, QStringLiteral("Select * From ") + header + QStringLiteral(" Where ") +
-                                       BpCodeColumn(db, header) + QStringLiteral("=") + SqlStr(bill.Code));
+  RecordsetPtr rsMain = BpOpen(db, OrderPrintSql(bill, header));
   RecordsetPtr rsLines;
-  if (!lines.isEmpty())
-    rsLines = BpOpen(db, QStringLiteral("Select * From ") + lines + QStringLiteral(" Where BillCode=") + SqlStr(bill.Code));
+  if (!lines.isEmpty()) rsLines = BpOpen(db, OrderLinesPrintSql(bill, lines, false));
   const QVariantMap parms = BuildBillParms(bill, lines);
   // A template that does not open would print whatever the control held before.
   if (!ctl.OpenTemplate(templatePath)) RaiseError(VbErr::FileNotFound, ctl.LastError());

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolBar>
 
 #include "design/dlgDBStyle.h"
 #include "fields/ControlItem.h"

@@ -41,7 +41,7 @@ class GoodsEngineTest : public ::testing::TestWithParam<Engine> {
   // One stock bill of kind `kind` with one line per (warehouse, code, amount, direction).
   void bill(int id, int kind, const char* date, const char* customer,
             std::initializer_list<std::tuple<const char*, const char*, double, int>> lines, int editFlag = 0) {
-    testdb::Exec(*gSys.DB, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, BillCode, BillDate, Customer) Values "
+    testdb::Exec(*gSys.DB, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, BillDate, Customer) Values "
                                           "(%1, %2, 'B%1', '%3 00:00:00', '%4')")
                                .arg(id)
                                .arg(kind)
@@ -168,6 +168,17 @@ TEST_P(GoodsEngineTest, StockOutIsRefusedBelowZeroAndWarnsAtItsLimits) {
   gParm.AllowZeroKC = 1;
   clsMtl allowed = out(12);
   EXPECT_TRUE(mdlMtl::IsValidMtlEx(QStringLiteral("主仓"), allowed, -1));
+  // Under a notifier (a bill being saved) the texts are collected: no box is shown.
+  gParm.AllowZeroKC = 0;
+  const qsizetype boxes = modal.shown().size();
+  {
+    mdlMtl::MtlMessages messages;
+    clsMtl refused = out(11);
+    EXPECT_FALSE(mdlMtl::IsValidMtlEx(QStringLiteral("主仓"), refused, -1));
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("将出现负库存-1小于零!")));
+  }
+  EXPECT_EQ(modal.shown().size(), boxes);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -207,7 +218,8 @@ TEST_P(GoodsEngineTest, StockTextsAndStockTakingQuantities) {
   EXPECT_EQ(grid.RowTexts(1).mid(1), (QStringList{QStringLiteral("14"), QStringLiteral("8"), QStringLiteral("-6")}));
   EXPECT_EQ(grid.RowTexts(2).mid(1), (QStringList{QStringLiteral("14"), QStringLiteral("14"), QStringLiteral("0")}));
   EXPECT_EQ(counted->Amount(), -6);
-  EXPECT_EQ(rows("Select Amount From JXC_CKCJB Where ID = 1"), QStringList{QStringLiteral("14")});
+  // The stored stock is the recount's: the book quantity is not written into it.
+  EXPECT_EQ(rows("Select Amount From JXC_CKCJB Where ID = 1"), QStringList{QStringLiteral("3")});
   EXPECT_TRUE(errors.empty());
 }
 
@@ -244,7 +256,7 @@ TEST_P(GoodsEngineTest, LookupsFindGoodsAndTheCustomersLastPrice) {
   bill(3, 41, "2024-05-01", "李", {{"主仓", "A01", 1, -1}});
   bill(4, 31, "2024-06-01", "王", {{"主仓", "A01", 1, 1}});
   exec("Update JXC_IOCKCJB Set ID = 1, Price = 2.26, CJPrice = 2 Where ObjID = 2");
-  exec("Insert Into JXC_IOCK (ID, OrderType, BillCode, BillDate, Customer) Values (9, 41, 'B9', '2024-09-01 00:00:00', '王')");
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code, BillDate, Customer) Values (9, 41, 'B9', '2024-09-01 00:00:00', '王')");
   exec("Insert Into JXC_IOCKCJB (ID, ObjID, BillCode, CKName, CLCode, Unit, Amount, IOType, Price, CJPrice) Values "
        "(901, 9, 'B9', '主仓', 'A01', '箱', 1, -1, 50, 45)");
   clsMtlPtr last = mdlMtl::GetMtlFromDBByCode(QStringLiteral("A01"), 2, QStringLiteral("王"), QStringLiteral("Code"));

@@ -14,11 +14,11 @@
 
 namespace {
 
-// A stock bill (head and one line) of the goods code; audited bills count as finished.
-void AddBill(DataLink& db, int id, const char* code, int audited) {
-  testdb::Exec(db, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, BillCode, CheckFlag) Values (%1, 41, 'R%1', %2)")
+// A stock bill (head and one line) of the goods code; a finished bill is executed (FlagE 1).
+void AddBill(DataLink& db, int id, const char* code, int finished) {
+  testdb::Exec(db, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, FlagE) Values (%1, 41, 'R%1', %2)")
                        .arg(id)
-                       .arg(audited));
+                       .arg(finished));
   testdb::Exec(db, QStringLiteral("Insert Into JXC_IOCKCJB (ID, ObjID, BillCode, CKName, CLCode, CLName, Unit, Amount, "
                                   "IOType, EditFlag) Values (%1, %1, 'R%1', '总仓', '%2', '旧名', '只', 5, 1, 0)")
                        .arg(id)

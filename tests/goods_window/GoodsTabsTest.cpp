@@ -3,6 +3,7 @@
 // ID, warehouse rows added and deleted, and the stock recounted by the refresh.
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include "dialogs/dlgInput.h"
@@ -114,7 +115,7 @@ TEST_P(GoodsWindowTest, WarehouseRowsAreAddedOnceAndTheRefreshRecounts) {
   exec("Insert Into JXC_CK (ID, OrderNo, Name) Values (1, 1, '总仓'), (2, 2, '分仓')");
   exec("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '总仓', 'A01', 99)");
   // A receipt of 5 into 总仓: the stored 99 is wrong.
-  exec("Insert Into JXC_IOCK (ID, OrderType, BillCode) Values (1, 41, 'R1')");
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code) Values (1, 41, 'R1')");
   exec("Insert Into JXC_IOCKCJB (ID, ObjID, BillCode, CKName, CLCode, Amount, IOType, EditFlag) Values "
        "(1, 1, 'R1', '总仓', 'A01', 5, 1, 0)");
   frmGoods* w = open();

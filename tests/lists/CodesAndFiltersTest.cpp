@@ -85,8 +85,7 @@ TEST_F(CodesTest, DatesAreCompletedAndBillPrefixesTakeTheDepartment) {
 }
 
 TEST_F(CodesTest, OrderCodeFlagCountsButNeverBelowZero) {
-  exec(*gSys.DB, QStringLiteral("Create Table TP_OrderCode (OrderType INTEGER, OrderNumber INTEGER)"));
-  exec(*gSys.DB, QStringLiteral("Insert Into TP_OrderCode Values (1, 0), (2, 3)"));
+  exec(*gSys.DB, QStringLiteral("Insert Into TP_OrderCode (ID, OrderType, OrderNumber) Values (1, 1, 0), (2, 2, 3)"));
   UpdateOrderCodeFlag(1, -1);
   UpdateOrderCodeFlag(2, -1);
   UpdateOrderCodeFlag(1, 1);

@@ -17,8 +17,8 @@ class BillPrintTest : public DialogTest {
  protected:
   BillPrintTest() {
     clsPrint::SetSource({[] { return QStringList(); }, [] { return QString(); }});
-    exec(*gSys.DB, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, BillCode, CustomerName) Values (901, 21, 'RK''01', '东方公司')"));
-    exec(*gSys.DB, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, BillCode, CustomerName) Values (902, 21, 'RK02', '西方公司')"));
+    exec(*gSys.DB, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, CustomerName) Values (901, 21, 'RK''01', '东方公司')"));
+    exec(*gSys.DB, QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, CustomerName) Values (902, 21, 'RK02', '西方公司')"));
     const char* lines[][3] = {{"9011", "RK'01", "螺丝"}, {"9012", "RK'01", "螺母"}, {"9021", "RK02", "垫片"}};
     for (auto& l : lines)
       exec(*gSys.DB, QStringLiteral("Insert Into JXC_IOCKCJB (ID, ObjID, BillCode, CLName) Values (%1, 0, '%2', '%3')")

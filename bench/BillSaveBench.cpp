@@ -1,0 +1,451 @@
+// Saving a 500-line purchase receipt (kind 31) through the bill operation (the header, the
+// line writer SaveMtls, the stock postings under their locks, the weighted-average cost), side
+// by side with the same statements the algorithm runs, written straight on the engine's API:
+// the line inserts, the recount of each goods item and its stored-stock update, the cost query
+// of each item and its two updates, prepared, in one transaction. Fixture: 5,000 goods, 100,000
+// earlier movements of 5,000 bills, GoodsPriceCalcType 1. Each iteration saves a new receipt on
+// a fresh connection (no statement prepared before), and its rows are removed outside the time
+// taken. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
+// (`eval "$(scripts/pgtest.sh start)"`). Goal: the operation at most 1.5 x the bare statements.
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "BenchSupport.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcLines.h"
+#include "bills/mdlJxcOrder.h"
+#include "grid/MtlNotifier.h"
+#include "grid/clsMtl.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/TransScope.h"
+#include "system/SysGlobals.h"
+#include "system/mdlParm.h"
+
+namespace {
+
+constexpr int kGoods = 5000;
+constexpr int kMovements = 100000;
+constexpr int kReceipt = 500;
+const QString kWarehouse = QStringLiteral("主仓");
+
+enum class SaveEngine { File, Server };
+QString gSaveFile, gPgHost, gPgPort, gPgUser, gPgPassword, gPgDb;
+int gSaveRun = 0;
+
+std::shared_ptr<DataLink> SaveLink(SaveEngine engine) {
+  auto link = std::make_shared<DataLink>();
+  if (engine == SaveEngine::File) {
+    link->DBSource = gSaveFile;
+  } else {
+    link->DBType = 1;
+    link->DBSource = gPgPort.isEmpty() ? gPgHost : gPgHost + QLatin1Char(':') + gPgPort;
+    link->DBName = gPgDb;
+    link->DBUser = gPgUser;
+    link->DBPwd = gPgPassword;
+  }
+  if (!link->Open()) {
+    std::fprintf(stderr, "BillSaveBench: %s\n", link->LastError().toUtf8().constData());
+    return nullptr;
+  }
+  return link;
+}
+
+// The goods, the earlier bills and their lines, and stored stock equal to the movements: SQL
+// both engines take.
+bool FillData(DataLink& db) {
+  const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+  const QStringList steps = {
+      n.arg(kGoods) + QStringLiteral("INSERT INTO Pub_CJB (ID, Code, Name, Unit, CostPrice) "
+                                     "SELECT i, 'G' || i, 'Goods ' || i, 'pc', 1 FROM n"),
+      n.arg(kMovements / 20) +
+          QStringLiteral("INSERT INTO JXC_IOCK (ID, Code, OrderType, InOutType, InCK, OutCK, FlagE) "
+                         "SELECT i, 'H' || i, CASE WHEN i % 3 = 0 THEN 41 ELSE 31 END, "
+                         "CASE WHEN i % 3 = 0 THEN -1 ELSE 1 END, '主仓', '主仓', 0 FROM n"),
+      n.arg(kMovements) +
+          QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, OrderNo, CLCode, CLName, CKName, Amount, IOType, "
+                         "CJPrice, Price, SumP, EditFlag) SELECT i, 'H' || ((i - 1) / 20 + 1), (i - 1) % 20 + 1, "
+                         "'G' || ((i * 7) % 5000 + 1), 'Goods', '主仓', 1 + (i % 37) * 0.25, "
+                         "CASE WHEN ((i - 1) / 20 + 1) % 3 = 0 THEN -1 ELSE 1 END, 2.5, 2.5, "
+                         "(1 + (i % 37) * 0.25) * 2.5, 0 FROM n"),
+      QStringLiteral("INSERT INTO JXC_CKCJB (ID, CKName, CLCode, Amount, GG) SELECT ROW_NUMBER() OVER (ORDER BY CLCode), "
+                     "CKName, CLCode, Sum(Amount*IOType), '1' FROM v_cjkc GROUP BY CKName, CLCode"),
+      QStringLiteral("ANALYZE"),
+  };
+  for (const QString& sql : steps)
+    if (!db.ExecuteBound(sql, {})) {
+      std::fprintf(stderr, "BillSaveBench: %s\n", db.LastError().toUtf8().constData());
+      return false;
+    }
+  return true;
+}
+
+// The receipt: 500 goods spread over the catalogue, prices with tax.
+QList<clsMtlPtr> ReceiptLines() {
+  QList<clsMtlPtr> lines;
+  for (int k = 0; k < kReceipt; ++k) {
+    auto line = std::make_shared<clsMtl>();
+    line->ID = -1;
+    line->Code = QStringLiteral("G%1").arg(k * (kGoods / kReceipt) + 1);
+    line->name = QStringLiteral("Goods");
+    line->Unit = QStringLiteral("pc");
+    line->SetAmount(1 + k % 9);
+    line->SetOriginPrice(3.25);
+    line->SetCJPrice(3.25);
+    line->Cess = 13;
+    lines << line;
+  }
+  return lines;
+}
+
+// Removes what the iteration saved (outside the time taken).
+void RemoveReceipt(DataLink& db, const QString& code) {
+  db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {code});
+  db.ExecuteBound(QStringLiteral("Delete From JXC_IOCK Where Code = ?"), {code});
+  db.ExecuteBound(QStringLiteral("Delete From Sys_Log Where BillCode = ?"), {code});
+}
+
+void RunOperation(benchmark::State& state, SaveEngine engine) {
+  int saved = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    gSys.DB = SaveLink(engine);
+    if (!gSys.DB) {
+      state.SkipWithError("cannot connect");
+      break;
+    }
+    clsOrder bill;
+    bill.SetOrderType(31);
+    bill.Code = QStringLiteral("OP%1-%2").arg(gSaveRun).arg(saved);
+    bill.InCK = kWarehouse;
+    bill.InOutType = 1;
+    bill.BillDate = QStringLiteral("2024-06-01");
+    const QList<clsMtlPtr> lines = ReceiptLines();
+    state.ResumeTiming();
+    bool ok = false;
+    {
+      mdlMtl::MtlMessages messages;
+      TransScope t(*gSys.DB);
+      qint32 newId = 0;
+      ok = t.Active() && mdlJxc::AddOrder(bill) && mdlJxc::SaveMtlLines(*gSys.DB, bill, lines, 1, kWarehouse, newId) &&
+           t.Commit();
+      if (!ok) std::fprintf(stderr, "BillSaveBench: %s\n", messages.Joined().toUtf8().constData());
+    }
+    state.PauseTiming();
+    if (!ok) {
+      state.SkipWithError("the save failed");
+      break;
+    }
+    RemoveReceipt(*gSys.DB, bill.Code);
+    gSys.DB.reset();
+    ++saved;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kReceipt);
+}
+
+// ---- the bare statements ------------------------------------------------------------------
+
+// The columns the writer stores and each line's values for them, computed before the time.
+struct BareLines {
+  QStringList columns;
+  std::vector<QVariantList> values;
+};
+
+BareLines PrepareBareLines(DataLink& db, const QList<clsMtlPtr>& lines) {
+  BareLines bare;
+  RecordsetPtr shape = db.OpenRs(QStringLiteral("Select * From JXC_IOCKCJB Where 1=0"));
+  clsMtl probe;
+  for (int i = 0; shape && i < shape->FieldCount(); ++i) {
+    QVariant v;
+    if (probe.StoreValue(shape->Fields(i)->Name(), &v)) bare.columns << shape->Fields(i)->Name();
+  }
+  for (const clsMtlPtr& line : lines) {
+    line->IOType = 1;
+    line->CKName = kWarehouse;
+    line->CostPrice = line->Price();
+    QVariantList row;
+    for (const QString& c : std::as_const(bare.columns)) {
+      QVariant v;
+      line->StoreValue(c, &v);
+      row << v;
+    }
+    bare.values.push_back(row);
+  }
+  return bare;
+}
+
+// The one interface the bare run needs of an engine: prepared statements by name, run with
+// values, giving the first row's numbers.
+class BareDb {
+ public:
+  virtual ~BareDb() = default;
+  virtual bool prepare(int name, const QString& sql) = 0;
+  virtual bool run(int name, const QVariantList& params, std::vector<double>* row = nullptr) = 0;
+  virtual bool exec(const char* sql) = 0;
+};
+
+class BareSqlite : public BareDb {
+ public:
+  BareSqlite() { sqlite3_open_v2(QFile::encodeName(gSaveFile).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
+  ~BareSqlite() override {
+    for (sqlite3_stmt* st : st_) sqlite3_finalize(st);
+    sqlite3_close(db_);
+  }
+  bool prepare(int name, const QString& sql) override {
+    if (int(st_.size()) <= name) st_.resize(name + 1, nullptr);
+    return sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st_[name], nullptr) == SQLITE_OK;
+  }
+  bool run(int name, const QVariantList& params, std::vector<double>* row) override {
+    sqlite3_stmt* st = st_[name];
+    for (int i = 0; i < params.size(); ++i) {
+      const QVariant& v = params[i];
+      if (v.isNull()) {
+        sqlite3_bind_null(st, i + 1);
+      } else if (v.typeId() == QMetaType::Int) {
+        sqlite3_bind_int(st, i + 1, v.toInt());
+      } else if (v.typeId() == QMetaType::Double) {
+        sqlite3_bind_double(st, i + 1, v.toDouble());
+      } else {
+        const QByteArray text = v.toString().toUtf8();
+        sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+      }
+    }
+    int rc = sqlite3_step(st);
+    if (row) {
+      row->clear();
+      if (rc == SQLITE_ROW)
+        for (int c = 0; c < sqlite3_column_count(st); ++c) row->push_back(sqlite3_column_double(st, c));
+      while (rc == SQLITE_ROW) rc = sqlite3_step(st);
+    }
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE;
+  }
+  bool exec(const char* sql) override { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::vector<sqlite3_stmt*> st_;
+};
+
+class BarePg : public BareDb {
+ public:
+  BarePg() : conn_(benchdata::PgConnect(gPgHost, gPgPort, gPgUser, gPgPassword, gPgDb)) {}
+  ~BarePg() override { PQfinish(conn_); }
+  bool prepare(int name, const QString& sql) override {
+    // "?" marks become $1, $2 ...
+    QString text;
+    int n = 0;
+    for (QChar c : sql) text += c == QLatin1Char('?') ? QStringLiteral("$%1").arg(++n) : QString(c);
+    PGresult* r = PQprepare(conn_, QByteArray::number(name).constData(), text.toUtf8().constData(), 0, nullptr);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!ok) std::fprintf(stderr, "BillSaveBench: %s\n", PQresultErrorMessage(r));
+    PQclear(r);
+    return ok;
+  }
+  bool run(int name, const QVariantList& params, std::vector<double>* row) override {
+    std::vector<QByteArray> texts;
+    std::vector<const char*> values;
+    texts.reserve(params.size());
+    for (const QVariant& v : params) {
+      if (v.isNull()) {
+        texts.emplace_back();
+        values.push_back(nullptr);
+        continue;
+      }
+      texts.push_back(v.typeId() == QMetaType::Double ? QByteArray::number(v.toDouble(), 'g', 17) : v.toString().toUtf8());
+      values.push_back(texts.back().constData());
+    }
+    PGresult* r = PQexecPrepared(conn_, QByteArray::number(name).constData(), int(values.size()), values.data(), nullptr,
+                                 nullptr, 0);
+    const ExecStatusType status = PQresultStatus(r);
+    if (row) {
+      row->clear();
+      if (status == PGRES_TUPLES_OK && PQntuples(r) > 0)
+        for (int c = 0; c < PQnfields(r); ++c) row->push_back(std::atof(PQgetvalue(r, 0, c)));
+    }
+    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+    if (!ok) std::fprintf(stderr, "BillSaveBench: %s\n", PQresultErrorMessage(r));
+    PQclear(r);
+    return ok;
+  }
+  bool exec(const char* sql) override {
+    PGresult* r = PQexec(conn_, sql);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    return ok;
+  }
+
+ private:
+  PGconn* conn_ = nullptr;
+};
+
+enum BareStatement { kMaxHeader, kInsertHeader, kMaxLine, kInsertLine, kRecount, kStore, kCost, kGoodsCost, kLinesCost };
+
+bool RunBare(BareDb& db, const BareLines& lines, const QList<clsMtlPtr>& goods, const QString& code, bool server) {
+  QStringList marks;
+  for (int i = 0; i < lines.columns.size(); ++i) marks << QStringLiteral("?");
+  bool ok = db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE") &&
+            db.prepare(kMaxHeader, QStringLiteral("Select Max(ID) From JXC_IOCK")) &&
+            db.prepare(kInsertHeader, QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, InCK, FlagE) "
+                                                     "Values (?, ?, 31, 1, ?, 0)")) &&
+            db.prepare(kMaxLine, QStringLiteral("Select Max(ID) From JXC_IOCKCJB")) &&
+            db.prepare(kInsertLine, QStringLiteral("Insert Into JXC_IOCKCJB (") + lines.columns.join(QLatin1Char(',')) +
+                                        QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')')) &&
+            db.prepare(kRecount, QStringLiteral("Select Sum(Amount*IOType) From v_cjkc Where CKName = ? And CLCode = ?")) &&
+            db.prepare(kStore, QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ? Where CKName = ? And CLCode = ?")) &&
+            db.prepare(kCost, QStringLiteral("Select Sum(Amount*IOType), Sum(SumP*IOType) From v_cjio Where OrderType In "
+                                             "(31,33,35,36,53) And CLCode = ? And BillCode <> ?")) &&
+            db.prepare(kGoodsCost, QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?")) &&
+            db.prepare(kLinesCost, QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ?"));
+  std::vector<double> row;
+  ok = ok && db.run(kMaxHeader, {}, &row) && db.run(kInsertHeader, {int(row.empty() ? 1 : row[0] + 1), code, kWarehouse});
+  ok = ok && db.run(kMaxLine, {}, &row);
+  int id = row.empty() ? 1 : int(row[0]) + 1;
+  int idColumn = -1, codeColumn = -1;
+  for (int c = 0; c < lines.columns.size(); ++c) {
+    if (lines.columns[c].compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) idColumn = c;
+    if (lines.columns[c].compare(QStringLiteral("BillCode"), Qt::CaseInsensitive) == 0) codeColumn = c;
+  }
+  for (size_t i = 0; ok && i < lines.values.size(); ++i) {
+    QVariantList values = lines.values[i];
+    values[idColumn] = id++;
+    values[codeColumn] = code;
+    ok = db.run(kInsertLine, values);
+  }
+  for (const clsMtlPtr& line : goods) {
+    if (!ok) break;
+    ok = db.run(kRecount, {kWarehouse, line->Code}, &row) &&
+         db.run(kStore, {row.empty() ? 0.0 : row[0], kWarehouse, line->Code});
+    ok = ok && db.run(kCost, {line->Code, code}, &row);
+    const double amount = line->Amount() + (row.empty() ? 0 : row[0]);
+    const double sum = line->SumP() + (row.size() < 2 ? 0 : row[1]);
+    if (ok && amount > 0)
+      ok = db.run(kGoodsCost, {sum / amount, line->Code}) && db.run(kLinesCost, {sum / amount, code, line->Code});
+  }
+  return ok && db.exec("COMMIT");
+}
+
+void RunBareLoop(benchmark::State& state, SaveEngine engine) {
+  std::shared_ptr<DataLink> link = SaveLink(engine);
+  if (!link) {
+    state.SkipWithError("cannot connect");
+    return;
+  }
+  const QList<clsMtlPtr> goods = ReceiptLines();
+  const BareLines lines = PrepareBareLines(*link, goods);
+  int saved = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::unique_ptr<BareDb> db;
+    if (engine == SaveEngine::File)
+      db = std::make_unique<BareSqlite>();
+    else
+      db = std::make_unique<BarePg>();
+    const QString code = QStringLiteral("BARE%1-%2").arg(gSaveRun).arg(saved);
+    state.ResumeTiming();
+    const bool ok = RunBare(*db, lines, goods, code, engine == SaveEngine::Server);
+    state.PauseTiming();
+    db.reset();
+    if (!ok) {
+      state.SkipWithError("the bare statements failed");
+      break;
+    }
+    RemoveReceipt(*link, code);
+    ++saved;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kReceipt);
+}
+
+void BM_SaveOperationSQLite(benchmark::State& state) { RunOperation(state, SaveEngine::File); }
+void BM_SaveBareSQLite(benchmark::State& state) { RunBareLoop(state, SaveEngine::File); }
+void BM_SaveOperationPostgreSQL(benchmark::State& state) { RunOperation(state, SaveEngine::Server); }
+void BM_SaveBarePostgreSQL(benchmark::State& state) { RunBareLoop(state, SaveEngine::Server); }
+
+bool PgAdmin(const QString& sql) {
+  DataLink admin;
+  admin.DBType = 1;
+  admin.DBSource = gPgPort.isEmpty() ? gPgHost : gPgHost + QLatin1Char(':') + gPgPort;
+  admin.DBName = QStringLiteral("postgres");
+  admin.DBUser = gPgUser;
+  admin.DBPwd = gPgPassword;
+  return admin.Open() && admin.ExecuteBound(sql, {});
+}
+
+// "<engine>: a 500-line receipt: operation t ms, bare statements t ms, ratio r (goal <= 1.5) OK"
+void PrintSaveRatio(const benchdata::RatioReporter& reporter, const char* engine) {
+  const auto op = reporter.times.find(std::string("BM_SaveOperation") + engine);
+  const auto bare = reporter.times.find(std::string("BM_SaveBare") + engine);
+  if (op == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0) return;
+  const double ratio = op->second / bare->second;
+  std::printf("\n%s: a %d-line receipt over %d goods and %d movements: operation %.1f ms, bare statements %.1f ms, "
+              "ratio %.2f (goal <= 1.50) %s\n",
+              engine, kReceipt, kGoods, kMovements, op->second, bare->second, ratio, ratio <= 1.5 ? "OK" : "TOO SLOW");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  gParm.MoneyLen = 2;
+  gParm.AllowZeroKC = 1;
+  gParm.GoodsPriceCalcType = 1;
+  QTemporaryDir dir;
+  gSaveFile = dir.filePath(QStringLiteral("bills.sys"));
+  bool ready = dir.isValid() && QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), gSaveFile) &&
+               QFile(gSaveFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+  if (ready) {
+    std::shared_ptr<DataLink> link = SaveLink(SaveEngine::File);
+    ready = link && FillData(*link);
+  }
+  if (!ready) {
+    std::fprintf(stderr, "cannot make the bills data file\n");
+    return 1;
+  }
+  benchmark::RegisterBenchmark("BM_SaveOperationSQLite", BM_SaveOperationSQLite)
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
+  benchmark::RegisterBenchmark("BM_SaveBareSQLite", BM_SaveBareSQLite)
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
+  gPgHost = qEnvironmentVariable("QX_PG_HOST");
+  gPgPort = qEnvironmentVariable("QX_PG_PORT");
+  gPgUser = qEnvironmentVariable("QX_PG_USER");
+  gPgPassword = qEnvironmentVariable("QX_PG_PASSWORD");
+  bool server = !(gPgHost.isEmpty() && gPgPort.isEmpty());
+  if (server) {
+    gPgDb = QStringLiteral("qxbillbench_%1").arg(QCoreApplication::applicationPid());
+    QFile script(QStringLiteral(QX_BENCH_DATA_DIR "/pg/datafile.sql"));
+    server = PgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(gPgDb)) &&
+             script.open(QIODevice::ReadOnly);
+    if (server) server = BarePg().exec(script.readAll().constData());
+    std::shared_ptr<DataLink> link = server ? SaveLink(SaveEngine::Server) : nullptr;
+    server = link && FillData(*link);
+    if (!server) std::fprintf(stderr, "BillSaveBench: the server data file could not be made\n");
+  } else {
+    std::printf("BillSaveBench: no PostgreSQL server given (QX_PG_HOST, QX_PG_PORT): SQLite only.\n");
+  }
+  if (server) {
+    benchmark::RegisterBenchmark("BM_SaveOperationPostgreSQL", BM_SaveOperationPostgreSQL)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+    benchmark::RegisterBenchmark("BM_SaveBarePostgreSQL", BM_SaveBarePostgreSQL)
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+  }
+  benchdata::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  PrintSaveRatio(reporter, "SQLite");
+  if (server) {
+    PrintSaveRatio(reporter, "PostgreSQL");
+    PgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(gPgDb));
+  }
+  return 0;
+}

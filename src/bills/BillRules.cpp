@@ -1,0 +1,44 @@
+#include "bills/BillRules.h"
+
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcTables.h"
+#include "common/ErrorTrap.h"
+#include "common/VbErrors.h"
+
+namespace mdlJxc {
+
+namespace {
+
+// The bill's header loaded into o; raises when the header table cannot be read.
+RecordsetPtr billRulesLoad(const OrderRef& bill, clsOrder& o) {
+  o.SetOrderType(bill.OrderType);
+  o.Code = bill.Code;
+  RecordsetPtr rs;
+  if (mdlJxc::GetOrderInfo(o, bill.OrderType, rs) == Stored::Failed)
+    RaiseError(VbErr::AdoFailed, QStringLiteral("单据[%1]读取失败").arg(bill.Code), QStringLiteral("mdlJXC"));
+  return rs && HasRow(rs.get()) ? rs : nullptr;
+}
+
+}  // namespace
+
+RecordsetPtr BillRules::GetOrderInfo(const OrderRef& bill) {
+  clsOrder o;
+  return billRulesLoad(bill, o);
+}
+
+void BillRules::UpdateCrmInfoByOrder(const OrderRef& bill) {
+  clsOrder o;
+  if (!billRulesLoad(bill, o)) return;
+  QString message;
+  if (!mdlJxc::UpdateCrmInfoByOrder(o, [&](const QString& m) { message = m; }))
+    RaiseError(VbErr::AdoFailed, message, QStringLiteral("mdlJXC"));
+}
+
+void InstallBillRules() {
+  mdlBillLink::SetBillRules(std::make_shared<BillRules>());
+  // Bill codes are numbered in the header table of their kind.
+  InstallOrderTables();
+}
+
+}  // namespace mdlJxc

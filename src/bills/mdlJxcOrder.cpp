@@ -1,0 +1,259 @@
+// Header save, delete and void, and the partner figures that follow the bills.
+#include "bills/mdlJxcOrder.h"
+
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcLog.h"
+#include "bills/mdlJxcLookup.h"
+#include "bills/mdlJxcTables.h"
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "grid/MtlNotifier.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "system/SysGlobals.h"
+#include "system/mdlNewID.h"
+
+namespace mdlJxc {
+
+namespace {
+
+bool orderFail(const OrderNotify& notify, const QString& proc, const QString& context, const QString& description,
+               const QString& message) {
+  return ReportRuleFailure(notify, proc, context, description, message);
+}
+
+bool orderDbFail(const OrderNotify& notify, const QString& proc, const clsOrder& o) {
+  const QString why = gSys.DB ? gSys.DB->LastError() : QStringLiteral("no data file");
+  return orderFail(notify, proc, o.Code, why, QStringLiteral("数据库操作失败：") + why);
+}
+
+// The header table of the bill's kind, checked as a plain name; empty (after the message) when
+// the kind has none.
+QString orderTableOf(const clsOrder& o, const QString& proc, const OrderNotify& notify) {
+  const QString table = GetOrderTable(o.OrderType());
+  if (table.isEmpty() || !IsPlainSqlName(table)) {
+    orderFail(notify, proc, o.Code, QStringLiteral("单据类型%1没有单据表").arg(o.OrderType()),
+              QStringLiteral("单据类型%1没有单据表，不能保存！").arg(o.OrderType()));
+    return {};
+  }
+  return table;
+}
+
+// Whether the table has the column; false with *ok false when the table cannot be read.
+bool orderTableHasColumn(DataLink& db, const QString& table, const QString& column, bool* ok) {
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=2"));
+  *ok = rs != nullptr;
+  return rs && rs->HasField(column);
+}
+
+// The condition naming the bill in its header table: its code, and its kind where the table
+// holds several kinds.
+bool orderWhere(DataLink& db, const QString& table, const clsOrder& o, QString* where) {
+  bool ok = false;
+  const bool byKind = orderTableHasColumn(db, table, QStringLiteral("OrderType"), &ok);
+  if (!ok) return false;
+  *where = QStringLiteral(" Where Code=") + SqlStr(o.Code);
+  if (byKind) *where += QStringLiteral(" And OrderType=") + QString::number(o.OrderType());
+  return true;
+}
+
+// The ID of the bill's header row; 0 when there is none, -1 when the table cannot be read.
+qint32 orderRowID(DataLink& db, const QString& table, const clsOrder& o) {
+  QString where;
+  if (!orderWhere(db, table, o, &where)) return -1;
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select ID From ") + table + where);
+  if (!rs) return -1;
+  return HasRow(rs.get()) ? qint32(vb::Val(rs->Value(0))) : 0;
+}
+
+bool orderCodeUsable(const clsOrder& o, const QString& proc, const OrderNotify& notify) {
+  if (vb::Trim(o.Code).isEmpty())
+    return orderFail(notify, proc, o.Code, QStringLiteral("empty bill code"), QStringLiteral("单据编号不能为空！"));
+  if (o.Code.contains(QChar(0)))
+    return orderFail(notify, proc, o.Code, QStringLiteral("NUL in bill code"),
+                     QStringLiteral("单据编号含有无效字符，请重新输入!"));
+  return true;
+}
+
+QString duplicateMessage(const clsOrder& o) {
+  return QStringLiteral("单据编号[%1]已经存在，请重新输入!").arg(o.Code.left(100));
+}
+
+// A refusal of the unique index on the code (another client saved the same code meanwhile).
+bool isDuplicateKey(const QString& error) {
+  return error.contains(QLatin1String("unique"), Qt::CaseInsensitive) ||
+         error.contains(QLatin1String("duplicate"), Qt::CaseInsensitive);
+}
+
+void orderLog(const clsOrder& o, const QString& action) { AddLogInfo(o, action); }
+
+}  // namespace
+
+bool ReportRuleFailure(const OrderNotify& notify, const QString& proc, const QString& context,
+                       const QString& description, const QString& message) {
+  LogTrappedError(QStringLiteral("mdlJXC"), proc, context, VbErr::AdoFailed, description);
+  if (notify)
+    notify(message);
+  else
+    mdlMtl::MtlNotify(message);
+  return false;
+}
+
+bool AddOrder(clsOrder& cOrder, const OrderNotify& notify) { return AddEditOrder(cOrder, 2, notify); }
+
+bool EditOrder(clsOrder& cOrder, const OrderNotify& notify) { return AddEditOrder(cOrder, 3, notify); }
+
+bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notify) {
+  const QString proc = QStringLiteral("AddEditOrder");
+  if (!gSys.DB) return orderDbFail(notify, proc, cOrder);
+  DataLink& db = *gSys.DB;
+  if (!orderCodeUsable(cOrder, proc, notify)) return false;
+  const QString table = orderTableOf(cOrder, proc, notify);
+  if (table.isEmpty()) return false;
+  const bool adding = lngOperType == 2;
+  RecordsetPtr rs;
+  if (adding) {
+    // The new ID first: on the server it locks the table for writers, so the code check below
+    // sees every bill saved before this one.
+    qint32 newID = 0;
+    try {
+      newID = mdlIndex::GetNewID(db, table);
+    } catch (const VbError& e) {
+      return orderFail(notify, proc, cOrder.Code, e.Description, QStringLiteral("数据库操作失败：") + e.Description);
+    }
+    const Stored taken = IsCodeTaken(cOrder.OrderType(), cOrder.Code);
+    if (taken == Stored::Failed) return orderDbFail(notify, proc, cOrder);
+    if (taken == Stored::Yes)
+      return orderFail(notify, proc, cOrder.Code, QStringLiteral("bill code in use"), duplicateMessage(cOrder));
+    rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=2"));
+    if (!rs || !rs->AddNew() || !rs->SetValue(QStringLiteral("ID"), newID)) return orderDbFail(notify, proc, cOrder);
+  } else {
+    QString where;
+    if (!orderWhere(db, table, cOrder, &where)) return orderDbFail(notify, proc, cOrder);
+    rs = db.OpenRs(QStringLiteral("Select * From ") + table + where);
+    if (!rs) return orderDbFail(notify, proc, cOrder);
+    if (!HasRow(rs.get()))
+      return orderFail(notify, proc, cOrder.Code, QStringLiteral("no such bill"),
+                       QStringLiteral("单据[%1]不存在，可能已被删除！").arg(cOrder.Code.left(100)));
+  }
+  if (!cOrder.Serial(false, rs.get())) {
+    rs->CancelUpdate();
+    return orderFail(notify, proc, cOrder.Code, cOrder.SerialErrors().join(QLatin1Char(',')),
+                     QStringLiteral("单据内容不能保存（字段：%1），请检查输入！").arg(cOrder.SerialErrors().join(QLatin1Char(','))));
+  }
+  if (!rs->Update()) {
+    const QString why = rs->LastError();
+    rs->CancelUpdate();
+    if (isDuplicateKey(why)) return orderFail(notify, proc, cOrder.Code, why, duplicateMessage(cOrder));
+    return orderFail(notify, proc, cOrder.Code, why, QStringLiteral("数据库操作失败：") + why);
+  }
+  cOrder.ID = qint32(vb::Val(rs->Value(QStringLiteral("ID"))));
+  if (!UpdateVenderCus(cOrder, notify)) return false;
+  orderLog(cOrder, adding ? QStringLiteral("增加操作") : QStringLiteral("修改操作"));
+  return true;
+}
+
+bool UpdateVenderCus(const clsOrder& cOrder, const OrderNotify& notify) {
+  if (cOrder.OrderType() != 31 && cOrder.OrderType() != 36) return true;
+  bool isDate = false;
+  const QDateTime date = vb::CDate(cOrder.BillDate, &isDate);
+  if (!isDate) return true;  // the header save refuses a bill date that is no date
+  // The date never moves back: an older bill saved later leaves a later date in place.
+  if (!gSys.DB->ExecuteBound(QStringLiteral("Update Pub_Vender Set LastRKDate=? Where Name=? And "
+                                            "(LastRKDate Is Null Or LastRKDate<?)"),
+                             {date, cOrder.Vender, date}))
+    return orderDbFail(notify, QStringLiteral("UpdateVenderCus"), cOrder);
+  return true;
+}
+
+bool UpdateCrmInfoByOrder(const clsOrder& cOrder, const OrderNotify& notify) {
+  const qint32 k = cOrder.OrderType();
+  const bool vendor = k == 31 || k == 33 || k == 71;
+  const bool customer = k == 41 || k == 42 || k == 48 || k == 81;
+  if (!vendor && !customer) return true;
+  if (!gSys.DB) return orderDbFail(notify, QStringLiteral("UpdateCrmInfoByOrder"), cOrder);
+  DataLink& db = *gSys.DB;
+  const QString name = vendor ? cOrder.Vender : cOrder.Customer;
+  const QString partner = QStringLiteral(" And CustomerCode=") + SqlStr(cOrder.CustomerCode) +
+                          (vendor ? QStringLiteral(" And Vender=") : QStringLiteral(" And Customer=")) + SqlStr(name);
+  QString stockWhere = vendor ? QStringLiteral("(OrderType = 31 Or OrderType=33)")
+                              : QStringLiteral("(OrderType = 41 Or OrderType = 48 Or OrderType=42 )");
+  QString payWhere = vendor ? QStringLiteral("OrderType=71") : QStringLiteral("OrderType=81");
+  stockWhere += partner;
+  payWhere += partner;
+  if (gSys.DBVer > 10) {
+    stockWhere += QStringLiteral(" And FlagE>-1 ");
+    payWhere += QStringLiteral(" And FlagE>-1 ");
+  }
+  bool ok = false;
+  const double sign = vendor ? 1 : -1;
+  const double totalJE = sign * GetSumByWhere(db, QStringLiteral("JXC_IOCK"), QStringLiteral("TotalPrice*InOutType"),
+                                              stockWhere, &ok);
+  if (!ok) return orderDbFail(notify, QStringLiteral("UpdateCrmInfoByOrder"), cOrder);
+  const double paid = GetSumByWhere(db, QStringLiteral("JXC_SFB"), QStringLiteral("TotalPrice"), payWhere, &ok);
+  if (!ok) return orderDbFail(notify, QStringLiteral("UpdateCrmInfoByOrder"), cOrder);
+  const QString table = vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
+  if (!db.ExecuteBound(QStringLiteral("Update ") + table +
+                           QStringLiteral(" Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?"),
+                       {totalJE, paid, totalJE - paid, cOrder.CustomerCode, name}))
+    return orderDbFail(notify, QStringLiteral("UpdateCrmInfoByOrder"), cOrder);
+  return true;
+}
+
+namespace {
+
+// Runs the statements that delete or void the bill, each checked.
+bool orderLinesAndHeader(clsOrder& o, const QString& proc, const OrderNotify& notify, bool voiding) {
+  if (!gSys.DB) return orderDbFail(notify, proc, o);
+  DataLink& db = *gSys.DB;
+  const QString table = orderTableOf(o, proc, notify);
+  if (table.isEmpty()) return false;
+  const qint32 id = orderRowID(db, table, o);
+  if (id < 0) return orderDbFail(notify, proc, o);
+  if (id == 0)
+    return orderFail(notify, proc, o.Code, QStringLiteral("no such bill"),
+                     QStringLiteral("单据[%1]不存在，可能已被删除！").arg(o.Code.left(100)));
+  const QString header = voiding ? QStringLiteral("Update %1 Set FlagE=-1 Where ID=?").arg(table)
+                                 : QStringLiteral("Delete From %1 Where ID=?").arg(table);
+  if (!db.ExecuteBound(header, {id})) return orderDbFail(notify, proc, o);
+  // The code names one bill of the header table, so its lines are the line table's rows of
+  // that code.
+  const QString lines = GetOrderDetailTable(o.OrderType());
+  if (!lines.isEmpty()) {
+    if (!IsPlainSqlName(lines)) return orderFail(notify, proc, o.Code, lines, QStringLiteral("单据明细表名无效！"));
+    const QString sql = voiding ? QStringLiteral("Update %1 Set EditFlag=-1 Where BillCode=?").arg(lines)
+                                : QStringLiteral("Delete From %1 Where BillCode=?").arg(lines);
+    if (!db.ExecuteBound(sql, {o.Code})) return orderDbFail(notify, proc, o);
+  }
+  if (!voiding) {
+    // Approval opinions are kept for every kind in one table: only this kind's, where the
+    // table records the kind.
+    bool ok = false;
+    const bool byKind = orderTableHasColumn(db, QStringLiteral("JXC_OrderAuth"), QStringLiteral("OrderType"), &ok);
+    if (!ok) return orderDbFail(notify, proc, o);
+    const bool done = byKind ? db.ExecuteBound(QStringLiteral("Delete From JXC_OrderAuth Where BillCode=? And OrderType=?"),
+                                               {o.Code, o.OrderType()})
+                             : db.ExecuteBound(QStringLiteral("Delete From JXC_OrderAuth Where BillCode=?"), {o.Code});
+    if (!done) return orderDbFail(notify, proc, o);
+  }
+  o.ID = id;
+  return true;
+}
+
+}  // namespace
+
+bool DelOrder(clsOrder& cOrder, const OrderNotify& notify) {
+  if (!orderLinesAndHeader(cOrder, QStringLiteral("DelOrder"), notify, false)) return false;
+  orderLog(cOrder, QStringLiteral("删除操作"));
+  return true;
+}
+
+bool VoidOrder(clsOrder& cOrder, const OrderNotify& notify) {
+  if (!orderLinesAndHeader(cOrder, QStringLiteral("VoidOrder"), notify, true)) return false;
+  cOrder.FlagE = -1;
+  orderLog(cOrder, QStringLiteral("作废操作"));
+  return true;
+}
+
+}  // namespace mdlJxc

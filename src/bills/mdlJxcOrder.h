@@ -1,0 +1,48 @@
+#pragma once
+// Saving, deleting and voiding a bill header, and the partner data kept in step with the
+// bills (a vendor's last receipt date, a partner's running totals).
+//
+// These run inside the caller's transaction (the bill operation's TransScope) and never begin
+// or commit one. Each answers false after a failure: the reason goes to the error log and, for
+// the user, a message to `notify` (without one, to the goods and bill notifier,
+// grid/MtlNotifier.h); the caller then rolls its operation back. A bill is the row
+// of its kind with its code: edit, delete and void never reach a bill of another kind that
+// happens to carry the same code.
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+
+class clsOrder;
+
+namespace mdlJxc {
+
+// Where a rule tells the user why an operation failed (the bill window shows it; tests collect it).
+using OrderNotify = std::function<void(const QString& message)>;
+
+// A failure of a bill rule: written to the error log (source "mdlJXC", the procedure, the
+// context) and `message` told to the user through `notify` or, without one, the notifier. Always false, for `return ReportRuleFailure(...)`.
+bool ReportRuleFailure(const OrderNotify& notify, const QString& proc, const QString& context,
+                       const QString& description, const QString& message);
+
+// AddEditOrder with operation 2 / 3.
+bool AddOrder(clsOrder& cOrder, const OrderNotify& notify = {});
+bool EditOrder(clsOrder& cOrder, const OrderNotify& notify = {});
+// Operation 2 inserts a new header row (a new ID, taken here) and refuses a code the header
+// table already holds; any other operation rewrites the row of the bill's kind and code. A
+// value the header table cannot take refuses the save. On success cOrder.ID holds the row's
+// ID, the vendor's last receipt date follows and a log row is written.
+bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notify = {});
+
+// Recomputes TotalJE, TotalYSFMoney and TotalWSFMoney of the bill's vendor (kinds 31, 33, 71)
+// or customer (41, 42, 48, 81) from all their bills; other kinds change nothing.
+bool UpdateCrmInfoByOrder(const clsOrder& cOrder, const OrderNotify& notify = {});
+// Kinds 31 and 36: the vendor's LastRKDate becomes the bill's date unless it already holds a
+// later one.
+bool UpdateVenderCus(const clsOrder& cOrder, const OrderNotify& notify = {});
+
+// Deletes the bill's header row, its lines and its approval opinions.
+bool DelOrder(clsOrder& cOrder, const OrderNotify& notify = {});
+// Marks the bill void in its header row and on its lines; cOrder.FlagE becomes -1 once stored.
+bool VoidOrder(clsOrder& cOrder, const OrderNotify& notify = {});
+
+}  // namespace mdlJxc

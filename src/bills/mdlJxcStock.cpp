@@ -1,0 +1,161 @@
+// Stock postings of bill lines and the moving weighted-average cost price, inside the caller's
+// transaction.
+#include "bills/mdlJxcStock.h"
+
+#include <QHash>
+#include <QSet>
+
+#include "bills/clsOrder.h"
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "goods/mdlMtl.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
+#include "system/SysGlobals.h"
+#include "system/mdlParm.h"
+
+namespace mdlJxc {
+
+namespace {
+
+const QString kStockPostSource = QStringLiteral("mdlJXC");
+
+bool stockCostKind(qint32 kind) { return kind == 31 || kind == 33 || kind == 36 || kind == 53; }
+
+// Every line with each warehouse it posts.
+QList<QPair<QString, clsMtl*>> stockPostings(const clsOrder& cOrder, const QList<clsMtl*>& lines) {
+  QList<QPair<QString, clsMtl*>> pairs;
+  pairs.reserve(lines.size());
+  for (clsMtl* line : lines) {
+    if (!line) continue;
+    for (const QString& ck : StockWarehouses(cOrder, *line)) pairs.append({ck, line});
+  }
+  return pairs;
+}
+
+bool stockPostLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines) {
+  const QList<QPair<QString, clsMtl*>> pairs = stockPostings(cOrder, lines);
+  if (!mdlMtl::LockStock(db, pairs) || !mdlMtl::RecountStock(db, pairs)) return false;
+  if (!stockCostKind(cOrder.OrderType())) return true;
+  return CalcMtlCostPrices(db, cOrder, lines);
+}
+
+}  // namespace
+
+QStringList StockWarehouses(const clsOrder& cOrder, const clsMtl& mtl) {
+  QStringList list;
+  auto add = [&](const QString& ck, bool evenEmpty) {
+    const QString name = vb::Trim(ck);
+    if (name.isEmpty() && !evenEmpty) return;
+    for (const QString& known : std::as_const(list))
+      if (known.compare(name, Qt::CaseInsensitive) == 0) return;
+    list << name;
+  };
+  switch (cOrder.OrderType()) {
+    case 31: case 35: case 36: case 42: case 52: case 53: case 56:
+      add(cOrder.InCK, true);
+      break;
+    case 33: case 41: case 43: case 44: case 46: case 51:
+      add(cOrder.OutCK, true);
+      break;
+    case 57:
+      add(cOrder.InCK, true);
+      add(cOrder.OutCK, true);
+      break;
+    case 58:
+      add(cOrder.ZZCXType != 0 ? cOrder.OutCK : cOrder.InCK, true);
+      break;
+    default:  // 55 and the kinds no table names: the warehouses the bill has
+      add(cOrder.InCK, false);
+      add(cOrder.OutCK, false);
+      break;
+  }
+  // The warehouse the line's movement is stored under.
+  add(mtl.CKName, false);
+  return list;
+}
+
+bool UpdateStockByLine(const clsOrder& cOrder, clsMtl& mtl) { return UpdateStockByLine(*gSys.DB, cOrder, mtl); }
+
+bool UpdateStockByLine(DataLink& db, const clsOrder& cOrder, clsMtl& mtl) { return stockPostLines(db, cOrder, {&mtl}); }
+
+bool UpdateStockByLines(const clsOrder& cOrder, FlexGrid* grid) {
+  if (!grid) return true;
+  QList<clsMtlPtr> held;
+  QList<clsMtl*> lines;
+  for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
+    const clsMtlPtr line = mdlMtl::MtlOfRowData(grid->RowData(row));
+    if (!line) {
+      mdlMtl::LogMtlError(kStockPostSource, QStringLiteral("UpdateStockByLines"), QStringLiteral("cMtl"),
+                          QStringLiteral("row %1 holds no goods line").arg(row));
+      return false;
+    }
+    held << line;
+    lines << line.get();
+  }
+  return UpdateStockByLines(*gSys.DB, cOrder, lines);
+}
+
+bool UpdateStockByLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines) {
+  return stockPostLines(db, cOrder, lines);
+}
+
+bool CalcMtlCostPrice(const clsOrder& cOrder, const clsMtl& mtl) {
+  clsMtl copy = mtl;
+  return CalcMtlCostPrices(*gSys.DB, cOrder, {&copy});
+}
+
+bool CalcMtlCostPrices(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines) {
+  if (gParm.GoodsPriceCalcType == 0) return true;
+  // This bill's quantity and amount of each item, its lines together.
+  struct Item {
+    QString code;
+    double amount = 0, sum = 0, others = 0, othersSum = 0;
+  };
+  QList<QString> order;
+  QHash<QString, Item> items;
+  for (clsMtl* line : lines) {
+    if (!line || line->Code.isEmpty()) continue;
+    const QString key = line->Code.toLower();
+    Item& item = items[key];
+    if (item.code.isEmpty()) {
+      item.code = line->Code;
+      order << key;
+    }
+    item.amount += line->Amount();
+    item.sum += line->SumP();
+  }
+  if (order.isEmpty()) return true;
+  return ErrorTrap(kStockPostSource, QStringLiteral("CalcMtlCostPrice"), [&] {
+    QStringList codes;
+    for (const QString& key : std::as_const(order)) codes << SqlStr(items.value(key).code);
+    RecordsetPtr rs = db.OpenRs(
+        QStringLiteral("Select CLCode, Sum(Amount*IOType) as SumAmount, Sum(SumP*IOType) as SumPrice From v_cjio "
+                       "Where OrderType In (31,33,35,36,53) And CLCode In (") +
+        codes.join(QLatin1Char(',')) + QStringLiteral(") And BillCode<>") + SqlStr(cOrder.Code) +
+        QStringLiteral(" Group By CLCode"));
+    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+    for (; !rs->Eof(); rs->MoveNext()) {
+      auto found = items.find(rs->Value(0).toString().toLower());
+      if (found == items.end()) continue;
+      found->others += vb::Val(rs->Value(1));
+      found->othersSum += vb::Val(rs->Value(2));
+    }
+    rs.reset();
+    for (const QString& key : std::as_const(order)) {
+      const Item& item = items.value(key);
+      const double total = cOrder.InOutType * item.amount + item.others;
+      // Nothing left to spread a value over: the cost stays what it was rather than 0.
+      if (!(total > 0)) continue;
+      const double cost = (cOrder.InOutType * item.sum + item.othersSum) / total;
+      // Only this bill's lines take the new cost: earlier lines keep the cost of their day.
+      if (!db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?"), {cost, item.code}) ||
+          !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ?"),
+                           {cost, cOrder.Code, item.code}))
+        RaiseError(VbErr::AdoFailed, db.LastError());
+    }
+  }, QStringLiteral("cOrder"));
+}
+
+}  // namespace mdlJxc
