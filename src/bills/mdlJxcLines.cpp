@@ -27,12 +27,11 @@ const QString kLinesSource = QStringLiteral("mdlJXC");
 // A quantity beyond this is no quantity anyone stocks: a typing slip or a broken import.
 constexpr double kLinesMaxQuantity = 1e12;
 
-// The executed quantities and the completion flag of one source bill (the source-bill rules run
-// on the current data file).
-bool linesUpdateSourceBill(const clsOrder& cOrder, const clsMtl& line) {
+// The executed quantities and the completion flag of one source bill, on the writer's link.
+bool linesUpdateSourceBill(DataLink& db, const clsOrder& cOrder, const clsMtl& line) {
   const RelNotify notify = [](const QString& text) { mdlMtl::MtlNotify(text); };
-  return UpdateRelOrderExec(line.RelBillCode, cOrder.OrderType(), line.RelOrderType, &cOrder, notify) &&
-         UpdateRelOrderFlag(line.RelBillCode, line.RelOrderType, cOrder.OrderType(), notify);
+  return UpdateRelOrderExec(&db, line.RelBillCode, cOrder.OrderType(), line.RelOrderType, &cOrder, notify) &&
+         UpdateRelOrderFlag(&db, line.RelBillCode, line.RelOrderType, cOrder.OrderType(), notify);
 }
 
 // A code or name as a message shows it: long texts cut.
@@ -272,7 +271,7 @@ bool SaveMtlLines(DataLink& db, clsOrder& cOrder, const QList<clsMtlPtr>& all, q
     for (const clsMtlPtr& line : lines) {
       if (line->RelBillCode.isEmpty() || sources.contains(line->RelBillCode)) continue;
       sources.insert(line->RelBillCode);
-      if (!linesUpdateSourceBill(cOrder, *line)) RaiseError(VbErr::AdoFailed, QStringLiteral("source bill ") + line->RelBillCode);
+      if (!linesUpdateSourceBill(db, cOrder, *line)) RaiseError(VbErr::AdoFailed, QStringLiteral("source bill ") + line->RelBillCode);
     }
   }, QStringLiteral("cOrder"));
   if (!ran) mdlMtl::MtlNotify(QStringLiteral("保存商品明细失败，原因已写入错误日志。"));

@@ -329,10 +329,15 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
         }
       const QString filter = QStringLiteral(" CKName = ") + SqlStr(ck) + QStringLiteral(" And CLCode In ") + stockInList(codesHere);
       filters << QLatin1Char('(') + filter + QLatin1Char(')');
-      // Every stored row of the pairs takes the sum of its movements.
-      if (!db.Execute(QStringLiteral("Update JXC_CKCJB Set GG='1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) "
-                                     "From v_cjkc V Where V.CKName = JXC_CKCJB.CKName And V.CLCode = JXC_CKCJB.CLCode), 0) "
-                                     "Where") + filter))
+      // Every stored row of the pairs takes the sum of its movements: 0, then the grouped sums
+      // of the pairs that have movements (one pass over the movements, not one per row).
+      if (!db.ExecuteBound(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = 0 Where") + filter, {}) ||
+          !db.ExecuteBound(QStringLiteral("Update JXC_CKCJB Set Amount = S.Moved From (Select CKName As CK, CLCode As Code, "
+                                          "Sum(Amount*IOType) As Moved From v_cjkc Where") +
+                               filter +
+                               QStringLiteral(" Group By CKName, CLCode) As S Where JXC_CKCJB.CKName = S.CK And "
+                                              "JXC_CKCJB.CLCode = S.Code"),
+                           {}))
         RaiseError(VbErr::AdoFailed, db.LastError());
     }
     // The lines learn their figures and limits from the rows just written; the rows also tell
@@ -419,19 +424,13 @@ bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) {
                          keys))
       RaiseError(VbErr::AdoFailed, db.LastError());
     // The stored rows themselves, in the order of warehouse, code and batch.
-    QStringList terms;
-    QVariantList params;
-    for (const auto& pair : std::as_const(pairs)) {
-      terms << QStringLiteral("(lower(CKName) = lower(?) And lower(CLCode) = lower(?))");
-      params << pair.first << pair.second;
-    }
-    const QString where = terms.join(QStringLiteral(" Or "));
-    if (!db.ExecuteBound(QStringLiteral("Select ID From JXC_CKCJB Where ") + where +
-                             QStringLiteral(" Order By CKName, CLCode, ID For Update"),
-                         params) ||
-        !db.ExecuteBound(QStringLiteral("Select ID From JXC_CKCJBPH Where ") + where +
+    const QString named = QStringLiteral(" Where lower(CKName) || chr(31) || lower(CLCode) In (Select lower(k) From (Values ") +
+                          values.join(QLatin1Char(',')) + QStringLiteral(") As v(k))");
+    if (!db.ExecuteBound(QStringLiteral("Select ID From JXC_CKCJB") + named + QStringLiteral(" Order By CKName, CLCode, ID For Update"),
+                         keys) ||
+        !db.ExecuteBound(QStringLiteral("Select ID From JXC_CKCJBPH") + named +
                              QStringLiteral(" Order By CKName, CLCode, PiHao, ID For Update"),
-                         params))
+                         keys))
       RaiseError(VbErr::AdoFailed, db.LastError());
   });
 }
