@@ -4,6 +4,7 @@
 #include "approval/mdlAuthList.h"
 #include "attach/mdlAttach.h"
 #include "bills/BillRules.h"
+#include "bills/mdlJxcFollow.h"
 #include "bills/mdlJxcPrint.h"
 #include "common/Vb.h"
 #include "grid/GridDispCache.h"
@@ -25,6 +26,7 @@ void InstallLayerLinks() {
   mdlControl::InstallContractExecUpdater();
   mdlJxc::InstallBillRules();
   mdlJxc::InstallBillPrint();
+  mdlJxc::InstallFollowLinks();
   SetLoginDialog([] {
     frmLogin login(frmMain::Widget());
     ShowModal(&login);
