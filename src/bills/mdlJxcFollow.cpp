@@ -225,7 +225,7 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
     }
     if (plan.lineDateToday &&
         !db.ExecuteBound(QStringLiteral("Update JXC_OrderCJB Set XQDate=? Where BillCode=?"),
-                         {vb::FormatDateYMD(QDateTime::currentDateTime()), order.Code}))
+                         {QDateTime(QDate::currentDate(), QTime(0, 0)), order.Code}))
       RaiseError(AdoError::Failed, db.LastError());
     t.CommitOrRaise(kFollowSource);
   }, QStringLiteral("cOrder"));

@@ -3,6 +3,8 @@
 // an earlier generation of the same kind made; the failures the user must hear of.
 #include "bills/mdlJxcFollow.h"
 
+#include <QDate>
+
 #include "bills_follow/FollowFixture.h"
 #include "bills_stock/StockFixture.h"
 #include "system/SysGlobals.h"
@@ -305,6 +307,43 @@ TEST_P(FollowTest, ARequisitionFromGoodsUsageRefusesATextThatIsNoNumber) {
   EXPECT_EQ(opened[0].entry, 2451);
   EXPECT_EQ(opened[0].msgId, 2451);
   EXPECT_EQ(opened[0].code, r.Order->Code);
+}
+
+// Orders from orders: a production order from a sales order keeps the order as its lines'
+// source; a purchase order from a production order gets today as its lines' date and opens
+// modally for the vendor to be filled in.
+TEST_P(FollowTest, OrdersMadeFromOrders) {
+  const clsOrder order = salesOrder();
+  FlexGrid grid;
+  fillGrid(grid, storedLines(QStringLiteral("JXC_OrderCJB"), QStringLiteral("XSDD1")));
+  const mdlJxc::FollowResult production =
+      mdlJxc::BuildRelOrder(order, 6, &grid, QStringLiteral("2024-05-02"), Collect(told));
+  ASSERT_TRUE(production.Saved) << told.join("\n").toStdString();
+  EXPECT_EQ(told, QStringList{QStringLiteral("已经成功生成[生产订单]，还有部分信息未完善，请继续完善并保存")});
+  const QString sc = production.Order->Code;
+  EXPECT_EQ(rows(QStringLiteral("Select OrderType, OldCode From JXC_Order Where Code = '") + sc + "'"),
+            QStringList{QStringLiteral("6|XSDD1")});
+  EXPECT_EQ(rows(QStringLiteral("Select CLCode, Amount, RelBillCode, RelOrderType From JXC_OrderCJB Where BillCode = '") +
+                 sc + "' Order By OrderNo"),
+            (QStringList{QStringLiteral("G1|10|XSDD1|2"), QStringLiteral("G2|5|XSDD1|2")}));
+
+  told.clear();
+  const clsOrder made = stored(6, sc);
+  fillGrid(grid, storedLines(QStringLiteral("JXC_OrderCJB"), sc));
+  const mdlJxc::FollowResult purchase = mdlJxc::BuildRelOrder(made, 1, &grid, QStringLiteral("2024-05-03"), Collect(told));
+  ASSERT_TRUE(purchase.Saved) << told.join("\n").toStdString();
+  EXPECT_EQ(told, QStringList{QStringLiteral("已经成功生成采购订单，还有供应商信息未完善，请继续完善")});
+  const QString cg = purchase.Order->Code;
+  EXPECT_EQ(rows(QStringLiteral("Select OrderType, InOutType, Remark From JXC_Order Where Code = '") + cg + "'"),
+            QStringList{QStringLiteral("1|1|生产订单[") + sc + QStringLiteral("]采购订单")});
+  const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+  for (const QString& row : rows(QStringLiteral("Select RelBillCode, RelOrderType, XQDate From JXC_OrderCJB Where BillCode = '") +
+                                 cg + "'"))
+    EXPECT_TRUE(row.startsWith(sc + QStringLiteral("|6|") + today)) << row.toStdString();
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_FALSE(opened[0].modal);
+  EXPECT_TRUE(opened[1].modal);
+  EXPECT_EQ(opened[1].entry, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FollowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
