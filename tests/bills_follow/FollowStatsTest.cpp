@@ -129,6 +129,16 @@ TEST_P(FollowStatsTest, RecalculatingExecutedQuantitiesOfTheListedOrders) {
   EXPECT_EQ(scalar(QStringLiteral("Select FlagF From JXC_Order Where Code = 'XSDD1'")), QStringLiteral("1"));
 }
 
+// With nothing listed nothing is recomputed, and the entry runs again.
+TEST_P(FollowStatsTest, RecalculatingAnEmptyResultRunsTheEntryAgain) {
+  run(202);
+  EXPECT_TRUE(FollowStatsRows(window->grdPage).isEmpty());
+  salesOrder();
+  choose(QStringLiteral("重新计算已经执行量"));
+  EXPECT_EQ(FollowStatsRows(window->grdPage), (QStringList{"XSDD1|G1|10|0", "XSDD1|G2|5|0"}));
+  EXPECT_TRUE(modal.shown().empty());
+}
+
 // The goods usage becomes a requisition, opened in the bill window on the requisition entry.
 TEST_P(FollowStatsTest, ARequisitionFromTheListedGoodsUsage) {
   gParm.AllowZeroKC = 1;
