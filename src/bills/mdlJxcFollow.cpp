@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "approval/dlgInputExPagesLinks.h"
 #include "bills/mdlJxcCheck.h"
 #include "bills/mdlJxcLines.h"
 #include "bills/mdlJxcOrder.h"
@@ -430,6 +431,15 @@ bool ReCalcAmountExec(const QStringList& codes, qint32 orderType, qint32 relOrde
 }
 
 void InstallFollowLinks() {
+  // A repair record's goods lines become a requisition (its header: kind 6003, its code and
+  // warehouse).
+  PageLinks().BuildRelOrder = [](const PageOrderHeader& header, qint32 billKind, FlexGrid* grid, const QString& date) {
+    clsOrder source;
+    source.SetOrderType(header.OrderType);
+    source.Code = header.Code;
+    source.OutCK = header.OutCK;
+    BuildRelOrder(source, billKind, grid, date);
+  };
   mdlRpt::ReportBills().ReCalcAmountExec = [](const QStringList& codes, qint32 orderType, qint32 relOrderType) {
     return ReCalcAmountExec(codes, orderType, relOrderType);
   };

@@ -62,7 +62,8 @@ qint32 GetRelOrderTypeByType(qint32 orderType);
 bool ReCalcAmountExec(const QStringList& codes, qint32 orderType, qint32 relOrderType,
                       const FollowNotify& notify = {});
 
-// Lets the statistics window recompute executed quantities and make requisitions.
+// Lets the statistics window recompute executed quantities and make requisitions, and the
+// record input dialog make a requisition from a repair record.
 void InstallFollowLinks();
 
 }  // namespace mdlJxc

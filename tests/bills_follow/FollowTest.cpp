@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include "approval/dlgInputExPagesLinks.h"
 #include "bills_follow/FollowFixture.h"
 #include "bills_stock/StockFixture.h"
 #include "system/SysGlobals.h"
@@ -344,6 +345,25 @@ TEST_P(FollowTest, OrdersMadeFromOrders) {
   EXPECT_FALSE(opened[0].modal);
   EXPECT_TRUE(opened[1].modal);
   EXPECT_EQ(opened[1].entry, 1);
+}
+
+// A repair record's goods lines become a requisition through the record input dialog's link:
+// issued from the record's receiving warehouse (none), named after the record, shown modally.
+TEST_P(FollowTest, ARepairRecordsGoodsBecomeARequisition) {
+  gParm.AllowZeroKC = 1;
+  FlexGrid grid;
+  fillGrid(grid, {stocktest::Line(QStringLiteral("G1"), 2)});
+  modal.answer(QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善"), vbOK);
+  ASSERT_TRUE(PageLinks().BuildRelOrder);
+  PageLinks().BuildRelOrder(PageOrderHeader{6003, QStringLiteral("WX1"), QStringLiteral("配件仓库")}, 51, &grid,
+                            QStringLiteral("2024-05-02"));
+  EXPECT_EQ(rows(QStringLiteral("Select OutCK, InCK, OldCode, Remark From JXC_IOCK Where OrderType = 51")),
+            QStringList{QStringLiteral("||WX1|由维修单[WX1]产生")});
+  EXPECT_EQ(rows(QStringLiteral("Select L.CLCode, L.Amount, L.RelBillCode, L.RelOrderType From JXC_IOCKCJB L Inner Join "
+                                "JXC_IOCK H On H.Code = L.BillCode Where H.OrderType = 51")),
+            QStringList{QStringLiteral("G1|2|WX1|6003")});
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].modal);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FollowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
