@@ -5,7 +5,6 @@
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
-#include "lists/mdlCode.h"
 
 namespace mdlJxc {
 
@@ -39,7 +38,7 @@ void BillRules::UpdateCrmInfoByOrder(const OrderRef& bill) {
 void InstallBillRules() {
   mdlBillLink::SetBillRules(std::make_shared<BillRules>());
   // Bill codes are numbered in the header table of their kind.
-  mdlSystem::OrderTableResolver() = [](qint32 kind) { return GetOrderTable(kind); };
+  InstallOrderTables();
 }
 
 }  // namespace mdlJxc

@@ -157,7 +157,8 @@ class clsOrder {
   // The header panel: LoadControls shows the members in the fields named like them (filling
   // the type lists on the way); SaveControls reads the fields back, looks up the codes of the
   // chosen partner and employee, derives the discount ratio, and refuses a missing required
-  // choice with a message to `notify` (focus on the field) and false. Fields are taken in panel
+  // choice with a message to `notify` (without one, the notifier of grid/MtlNotifier.h; focus
+  // on the field) and false. Fields are taken in panel
   // order; labels, buttons and up-down fields are passed over; a step a field cannot take
   // (a text box where a list is needed, a text that is no number for a strict value) is
   // skipped.

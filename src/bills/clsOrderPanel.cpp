@@ -12,6 +12,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/ControlTypes.h"
+#include "grid/MtlNotifier.h"
 #include "lists/mdlCmbList.h"
 #include "platform/db/Recordset.h"
 #include "system/SysGlobals.h"
@@ -79,9 +80,18 @@ bool panelIsListKey(const QString& key) {
   return keys.contains(key);
 }
 
+// A message to `notify` or, without one, to the goods and bill notifier (a message box unless
+// the caller collects).
+void panelTell(const QString& message, const Notify& notify) {
+  if (notify)
+    notify(message);
+  else
+    mdlMtl::MtlNotify(message);
+}
+
 // A refused check: the message, the focus on the field, false.
 bool panelRefuse(ControlItem* it, QWidget* focus, const QString& message, const Notify& notify) {
-  if (notify) notify(message);
+  panelTell(message, notify);
   if (focus)
     focus->setFocus();
   else
@@ -362,7 +372,7 @@ bool clsOrder::SaveControls(ControlItems* items, const std::function<void(const 
       break;
     case 57:
       if (InCK == OutCK) {
-        if (notify) notify(QStringLiteral("调入仓库同调出仓库相同，请重新选择！"));
+        panelTell(QStringLiteral("调入仓库同调出仓库相同，请重新选择！"), notify);
         return false;
       }
       break;
@@ -372,7 +382,7 @@ bool clsOrder::SaveControls(ControlItems* items, const std::function<void(const 
       break;
     case 62:
       if (InAccount == OutAccount) {
-        if (notify) notify(QStringLiteral("转入帐户跟转出帐户不能相同，请重新选择！"));
+        panelTell(QStringLiteral("转入帐户跟转出帐户不能相同，请重新选择！"), notify);
         return false;
       }
       break;

@@ -7,6 +7,7 @@
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "grid/MtlNotifier.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -92,7 +93,10 @@ void orderLog(const clsOrder& o, const QString& action) { AddLogInfo(o, action);
 bool ReportRuleFailure(const OrderNotify& notify, const QString& proc, const QString& context,
                        const QString& description, const QString& message) {
   LogTrappedError(QStringLiteral("mdlJXC"), proc, context, VbErr::AdoFailed, description);
-  if (notify) notify(message);
+  if (notify)
+    notify(message);
+  else
+    mdlMtl::MtlNotify(message);
   return false;
 }
 

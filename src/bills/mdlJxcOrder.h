@@ -4,7 +4,8 @@
 //
 // These run inside the caller's transaction (the bill operation's TransScope) and never begin
 // or commit one. Each answers false after a failure: the reason goes to the error log and, for
-// the user, a message to `notify`; the caller then rolls its operation back. A bill is the row
+// the user, a message to `notify` (without one, to the goods and bill notifier,
+// grid/MtlNotifier.h); the caller then rolls its operation back. A bill is the row
 // of its kind with its code: edit, delete and void never reach a bill of another kind that
 // happens to carry the same code.
 #include <QString>
@@ -19,7 +20,7 @@ namespace mdlJxc {
 using OrderNotify = std::function<void(const QString& message)>;
 
 // A failure of a bill rule: written to the error log (source "mdlJXC", the procedure, the
-// context) and `message` told to the user. Always false, for `return ReportRuleFailure(...)`.
+// context) and `message` told to the user through `notify` or, without one, the notifier. Always false, for `return ReportRuleFailure(...)`.
 bool ReportRuleFailure(const OrderNotify& notify, const QString& proc, const QString& context,
                        const QString& description, const QString& message);
 

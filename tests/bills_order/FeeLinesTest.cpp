@@ -139,6 +139,18 @@ TEST_P(FeeLinesTest, AnOrdersAdvanceBillReplacesOnlyItsOwnEarlierOne) {
   }
   EXPECT_EQ(rows("Select ID, Code From JXC_SFB Where ID=1"), QStringList{"1|SK-7"});
   EXPECT_EQ(rows("Select ID From JXC_SFDetail Where BillCode='SK-7'"), QStringList{"1"});
+
+  // A purchase order's advance is a payment bill; its remark names the order's date.
+  clsOrder purchase = order;
+  purchase.SetOrderType(1);
+  purchase.Code = QStringLiteral("CG-1");
+  purchase.YUSFK = 120;
+  ASSERT_TRUE(inTrans([&] { return mdlJxc::BuildAdvanceOrder(purchase, "2024-03-02", notify()); }));
+  EXPECT_EQ(rows("Select OrderType, TotalPrice, FKType, Remark From JXC_SFB Where RelBillCode='CG-1'"),
+            QStringList{"71|120|1|采购订单[2024-03-01]转预付款"});
+  EXPECT_EQ(rows("Select D.BCSFMoney, D.RelBillCode From JXC_SFDetail D Inner Join JXC_SFB H On D.BillCode=H.Code "
+                 "Where H.RelBillCode='CG-1'"),
+            QStringList{"120|CG-1"});
 }
 
 TEST_P(FeeLinesTest, AnAdvanceBillThatCannotBeMadeIsReported) {

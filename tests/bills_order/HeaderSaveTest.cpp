@@ -3,9 +3,12 @@
 // code is saved once, and the partner figures follow the bills.
 #include <gtest/gtest.h>
 
+#include "bills/BillRules.h"
 #include "bills/clsOrder.h"
 #include "bills_order/BillOpFixture.h"
 #include "common/Decimal.h"
+#include "grid/MtlNotifier.h"
+#include "lists/mdlCode.h"
 #include "platform/db/Recordset.h"
 
 namespace {
@@ -78,6 +81,12 @@ TEST_P(HeaderSaveTest, ACodeIsSavedOnceAndBadInputIsRefusedWithNothingWritten) {
     EXPECT_TRUE(messages[0].contains(c.says)) << messages[0].toStdString();
   }
   EXPECT_EQ(rows("Select ID, OrderType, Code From JXC_IOCK"), QStringList{"1|41|X-1"});
+  // Without a message function the text goes to the notifier the bill save collects with.
+  mdlMtl::MtlMessages collected;
+  clsOrder dup = bill(31, "X-1");
+  EXPECT_FALSE(inTrans([&] { return mdlJxc::AddOrder(dup); }));
+  ASSERT_EQ(collected.Texts().size(), 1);
+  EXPECT_TRUE(collected.Texts()[0].contains("已经存在"));
 }
 
 TEST_P(HeaderSaveTest, ASecondClientSavingTheSameCodeIsRefused) {
@@ -224,6 +233,27 @@ TEST_P(HeaderSaveTest, MoneyComesBackToTheCentAfterSaveAndReload) {
     EXPECT_EQ(back.YHMoney(), o.YHMoney()) << n;
     EXPECT_EQ(Decimal::NumText(back.WSFMoney()), Decimal::NumText(o.WSFMoney())) << n;
   }
+}
+
+// What the record and partner windows reach through the registered bill rules.
+TEST_P(HeaderSaveTest, TheRecordWindowsLoadABillAndRefreshItsPartnerThroughTheRules) {
+  mdlJxc::InstallBillRules();
+  std::shared_ptr<IBillRules> rules = mdlBillLink::BillRules();
+  ASSERT_TRUE(rules);
+  exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '丙客')");
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code, CustomerCode, Customer, TotalPrice, InOutType, FlagE) Values "
+       "(5, 41, 'XS-1', 'C1', '丙客', 300, -1, 0)");
+  RecordsetPtr rs = rules->GetOrderInfo(OrderRef{"XS-1", 41, 3});
+  ASSERT_TRUE(HasRow(rs.get()));
+  EXPECT_EQ(rs->Value("ID").toInt(), 5);
+  EXPECT_FALSE(rules->GetOrderInfo(OrderRef{"XS-1", 42, 3}));  // another kind's code
+  rules->UpdateCrmInfoByOrder(OrderRef{"XS-1", 41, 3});
+  EXPECT_EQ(rows("Select TotalJE, TotalWSFMoney From Pub_Customer"), QStringList{"300|300"});
+  // A failure reaches the window's trap.
+  exec("Alter Table Pub_Customer Rename Column TotalJE To TotalJEOld");
+  EXPECT_THROW(rules->UpdateCrmInfoByOrder(OrderRef{"XS-1", 41, 3}), VbError);
+  mdlBillLink::SetBillRules(nullptr);
+  mdlSystem::OrderTableResolver() = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HeaderSaveTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

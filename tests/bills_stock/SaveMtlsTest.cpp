@@ -176,6 +176,35 @@ TEST(StockWarehousesTest, EachKindPostsItsWarehousesAndTheLinesOwn) {
   EXPECT_EQ(mdlJxc::StockWarehouses(noOut, clsMtl()), QStringList{QString()});
 }
 
+TEST_P(StockBillTest, AVoidedBillsGridPostsItsLinesAndARowWithoutALineFails) {
+  clsOrder in = Bill(31, QStringLiteral("R1"), QStringLiteral("甲仓"), QString(), 1);
+  clsOrder out = Bill(41, QStringLiteral("S1"), QString(), QStringLiteral("甲仓"), -1);
+  ASSERT_TRUE(stocktest::Save(*gSys.DB, in, {Line(QStringLiteral("G1"), 10), Line(QStringLiteral("G2"), 5)}));
+  const QList<clsMtlPtr> sold = {Line(QStringLiteral("G1"), 4), Line(QStringLiteral("G2"), 1)};
+  ASSERT_TRUE(stocktest::Save(*gSys.DB, out, sold));
+  EXPECT_EQ(stock(QStringLiteral("甲仓"), QStringLiteral("G1")), QStringLiteral("6"));
+  // The window voids the sale and posts the lines of its grid.
+  exec(QStringLiteral("Update JXC_IOCK Set FlagE = -1 Where Code = 'S1'"));
+  LinesGrid g(2);
+  g.set(1, sold[0]);
+  g.set(2, sold[1]);
+  {
+    TransScope t(*gSys.DB);
+    ASSERT_TRUE(mdlJxc::UpdateStockByLines(out, &g.grid));
+    ASSERT_TRUE(t.Commit());
+  }
+  EXPECT_EQ(stock(QStringLiteral("甲仓"), QStringLiteral("G1")), QStringLiteral("10"));
+  EXPECT_EQ(stock(QStringLiteral("甲仓"), QStringLiteral("G2")), QStringLiteral("5"));
+  EXPECT_TRUE(errors.empty());
+  g.grid.SetRows(4);  // a row that holds no line
+  {
+    TransScope t(*gSys.DB);
+    EXPECT_FALSE(mdlJxc::UpdateStockByLines(out, &g.grid));
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].procedure, "UpdateStockByLines");
+}
+
 TEST_P(StockBillTest, CostIsTheWeightedAverageOfTheMovementsAndOldLinesKeepTheirs) {
   gParm.AllowZeroKC = 1;
   auto save = [&](qint32 kind, const char* code, qint32 inOut, QList<clsMtlPtr> lines) {
@@ -204,6 +233,31 @@ TEST_P(StockBillTest, CostIsTheWeightedAverageOfTheMovementsAndOldLinesKeepTheir
   ASSERT_TRUE(save(41, "S1", -1, {Line(QStringLiteral("G1"), 1, 100)}));
   EXPECT_EQ(cost(), QStringList{QStringLiteral("4.5")});
   EXPECT_TRUE(errors.empty());
+}
+
+TEST_P(StockBillTest, AFailureBetweenTheCostUpdatesLeavesNeitherTheGoodsNorTheLines) {
+  // The lines' cost update fails after the goods' one went through.
+  if (GetParam() == Engine::File) {
+    exec(QStringLiteral("Create Trigger no_line_cost Before Update Of CostPrice On JXC_IOCKCJB "
+                        "Begin Select Raise(Abort, 'no line cost'); End"));
+  } else {
+    // Server SQL as it stands: the statements bypass the dialect translation.
+    ASSERT_TRUE(gSys.DB->ExecuteBound(QStringLiteral("Create Function no_line_cost() Returns trigger Language plpgsql As "
+                                                     "$$ Begin Raise Exception 'no line cost'; End $$"),
+                                      {}));
+    ASSERT_TRUE(gSys.DB->ExecuteBound(QStringLiteral("Create Trigger no_line_cost Before Update Of CostPrice On JXC_IOCKCJB "
+                                                     "For Each Row Execute Function no_line_cost()"),
+                                      {}));
+  }
+  clsOrder bill = Bill(31, QStringLiteral("R1"), QStringLiteral("甲仓"), QString(), 1);
+  mdlMtl::MtlMessages messages;
+  EXPECT_FALSE(stocktest::Save(*gSys.DB, bill, {Line(QStringLiteral("G1"), 10, 2)}));
+  EXPECT_EQ(messages.Texts(), QStringList{QStringLiteral("保存商品明细失败，原因已写入错误日志。")});
+  EXPECT_EQ(rows("Select CostPrice From Pub_CJB Where Code = 'G1'"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(rows("Select Count(*) From JXC_IOCKCJB"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(rows("Select Count(*) From JXC_CKCJB"), QStringList{QStringLiteral("0")});
+  ASSERT_FALSE(errors.empty());
+  EXPECT_EQ(errors[0].procedure, "CalcMtlCostPrice");
 }
 
 TEST_P(StockBillTest, StockTakenBelowZeroIsRefusedForTheWholeBillAndNothingStays) {
