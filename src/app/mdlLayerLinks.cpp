@@ -5,6 +5,7 @@
 #include "attach/mdlAttach.h"
 #include "bills/BillRules.h"
 #include "bills/mdlJxcAsset.h"
+#include "bills/mdlJxcFollow.h"
 #include "bills/mdlJxcMember.h"
 #include "bills/mdlJxcPrint.h"
 #include "common/Vb.h"
@@ -29,6 +30,7 @@ void InstallLayerLinks() {
   mdlJxc::InstallBillPrint();
   mdlJxc::InstallMemberTotals();
   mdlJxc::InstallAssetPrint();
+  mdlJxc::InstallFollowLinks();
   SetLoginDialog([] {
     frmLogin login(frmMain::Widget());
     ShowModal(&login);

@@ -4,6 +4,7 @@
 // record commands are shown disabled), bills are not opened from the list and bill pages are
 // not refreshed from a bill.
 #include <QString>
+#include <QVariant>
 #include <QtGlobal>
 #include <functional>
 #include <memory>
@@ -13,11 +14,14 @@
 class QDialog;
 
 // A bill as windows hand it to each other: its code, its kind and the operation on it
-// (2 add, 3 edit, 5 approve).
+// (2 add, 3 edit, 5 approve). Header, when set, is the bill's header record (the bill rules'
+// clsOrderPtr) for the window to start from instead of reading it: a bill made by the rules
+// that could not be saved, for the user to complete and save.
 struct OrderRef {
   QString Code;
   qint32 OrderType = 0;
   qint32 OperType = 0;
+  QVariant Header = {};
 };
 
 // The bill window.

@@ -72,6 +72,10 @@ class frmReport : public QWidget, public IControlTextReceiver {
   void ShowPopupMenu(qint32 kind);
   void CmdBars_Execute(int id);
   void executePlan(const QString& planTable);
+  // Recomputes the executed quantities and reference state of the bills rs lists (column
+  // BillCode) by the entry's kind, then runs the entry again; a failure is logged and told,
+  // and the entry is not run again.
+  void ReClacAmountExec(const RecordsetPtr& rs);
   void treeGroup_NodeClick(QTreeWidgetItem* node);
   void treeGroup_Expand(QTreeWidgetItem* node);
 

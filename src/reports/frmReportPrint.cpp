@@ -24,6 +24,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "reports/frmReport.h"
+#include "reports/ReportBillLink.h"
 #include "reports/mdlEquip.h"
 #include "reports/mdlEquipCost.h"
 #include "platform/os/clsPrint.h"
@@ -136,6 +137,8 @@ QMenu* frmReport::BuildPopupMenu(qint32 kind) {
   };
   if (kind == 0) {
     add(1, QStringLiteral("显示隐藏列"), true);
+    if (mlngAnlyType == 202 || mlngAnlyType == 310) add(2, QStringLiteral("重新计算已经执行量"));
+    if (mlngAnlyType == 2417) add(9, QStringLiteral("生成领用单"));
     if (mlngAnlyType == 519) add(19, QStringLiteral("初始化未上线用户次数"));
     if (mlngAnlyType >= 6041 && mlngAnlyType <= 6045) add(15, QStringLiteral("执行维修计划"));
     if (mlngAnlyType >= 6051 && mlngAnlyType <= 6055) add(16, QStringLiteral("执行检验计划"));
@@ -181,7 +184,12 @@ void frmReport::CmdBars_Execute(int id) {
         ShowModal(&dlg);
         break;
       }
+      case 2: ReClacAmountExec(mAdoRsResult); break;
       case 7: hideCheckedEntries(); break;
+      case 9:
+        if (mdlRpt::ReportBills().BuildOrderFromMtlUse) mdlRpt::ReportBills().BuildOrderFromMtlUse(grdPage);
+        else MsgBox(QStringLiteral("没有安装单据模块，不能生成领用单。"), vbExclamation);
+        break;
       case 18:
       case 19: runMonthCommand(id); break;
       case 8: toggleHiddenEntries(); break;
@@ -205,6 +213,32 @@ void frmReport::CmdBars_Execute(int id) {
       default: break;
     }
   });
+}
+
+void frmReport::ReClacAmountExec(const RecordsetPtr& rs) {
+  if (!rs) return;
+  // The bills an entry lists are orders: sales orders executed by deliveries (201, 202),
+  // purchase orders by receipts (309, 310).
+  qint32 kind = 0, relKind = 0;
+  if (mlngAnlyType == 201 || mlngAnlyType == 202) {
+    kind = 41;
+    relKind = 2;
+  } else if (mlngAnlyType == 309 || mlngAnlyType == 310) {
+    kind = 31;
+    relKind = 1;
+  }
+  const bool ran = ErrorTrap(QStringLiteral("frmReport"), QStringLiteral("ReClacAmountExec"), [&] {
+    QStringList codes;
+    if (rs->RecordCount() > 0) {
+      rs->MoveFirst();
+      for (; !rs->Eof(); rs->MoveNext()) codes << vb::CStr(rs->Value(QStringLiteral("BillCode")));
+    }
+    if (codes.isEmpty()) return;
+    const auto& recalc = mdlRpt::ReportBills().ReCalcAmountExec;
+    if (!recalc) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有安装单据模块"));
+    if (!recalc(codes, kind, relKind)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelOrderExec"));
+  });
+  if (ran) LoadRsToGrid(mlngAnlyType);
 }
 
 // A new repair or inspection record for the equipment of the current row, executing its plan.

@@ -1,0 +1,449 @@
+// Follow-up bills made from stored ones.
+#include "bills/mdlJxcFollow.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDialog>
+#include <QSet>
+#include <utility>
+#include <vector>
+
+#include "approval/dlgInputExPagesLinks.h"
+#include "bills/mdlJxcCheck.h"
+#include "bills/mdlJxcLines.h"
+#include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcRel.h"
+#include "bills/mdlJxcStock.h"
+#include "bills/mdlJxcTables.h"
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "goods/mdlMtl.h"
+#include "lists/mdlCode.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "records/BillLink.h"
+#include "reports/ReportBillLink.h"
+#include "system/MainLink.h"
+#include "system/SysGlobals.h"
+
+namespace mdlJxc {
+
+namespace {
+
+const QString kFollowSource = QStringLiteral("mdlJXC");
+
+FollowNotify followTeller(const FollowNotify& notify) {
+  return notify ? notify : FollowNotify([](const QString& text) { mdlMtl::MtlNotify(text); });
+}
+
+// The caption, code prefix and code format of a kind's OrderList row.
+struct FollowKind {
+  QString Caption, PreCode, Format;
+};
+
+FollowKind followKind(qint32 kind) {
+  FollowKind k;
+  qint32 childGrid = 0, softId = 0, inOut = 0, relGrid = 0;
+  QString parentPath, rptFile;
+  InitOrderInfo(kind, childGrid, k.Caption, softId, inOut, k.PreCode, k.Format, relGrid, parentPath, rptFile);
+  return k;
+}
+
+QString followNewCode(qint32 kind, const FollowKind& k, const QString& billDate) {
+  QString date = billDate;
+  return mdlSystem::GetOrderCodeWithDept(kind, k.PreCode, k.Format, date);
+}
+
+// Copies of the grid's goods lines, as new lines of a new bill: a row's line object, else a line
+// read from its cells. Rows without goods, and rows of quantity 0 when the grid has a quantity
+// column, are left out, as the line writer leaves them out of a grid.
+QList<clsMtlPtr> followCopies(FlexGrid* grid) {
+  QList<clsMtlPtr> copies;
+  if (!grid) return copies;
+  const bool hasAmount = grid->ColIndex(QStringLiteral("Amount")) > 0;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+    clsMtlPtr line;
+    if (const clsMtlPtr own = mdlMtl::MtlOfRowData(grid->RowData(r))) {
+      line = own->Clone();
+    } else {
+      line = std::make_shared<clsMtl>();
+      mdlMtl::UpdateGridRowToMtl(grid, r, line.get());
+    }
+    if ((line->Code.isEmpty() && line->name.isEmpty()) || (hasAmount && line->Amount() == 0)) continue;
+    line->ID = -1;
+    copies << line;
+  }
+  return copies;
+}
+
+// The stored goods lines of a bill.
+QList<clsMtlPtr> followStoredLines(DataLink& db, const QString& table, const QString& code) {
+  QList<clsMtlPtr> lines;
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where BillCode=") + SqlStr(code) +
+                              QStringLiteral(" Order By OrderNo, ID"));
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  for (; !rs->Eof(); rs->MoveNext()) {
+    auto line = std::make_shared<clsMtl>();
+    line->Serial(true, rs.get());
+    lines << line;
+  }
+  return lines;
+}
+
+// Deletes the bills of kind target that an earlier generation made from the source (OldCode),
+// with their stock and the bills their lines came from recounted. False (after a message) when
+// one of them is referenced by a later bill or a step failed; the caller rolls back.
+bool followDeleteEarlier(DataLink& db, const clsOrder& source, qint32 target, const FollowNotify& tell) {
+  const QString header = GetOrderTable(target);
+  const QString lineTable = GetOrderDetailTable(target);
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Code From ") + header + QStringLiteral(" Where OrderType=") +
+                              QString::number(target) + QStringLiteral(" And OldCode=") + SqlStr(source.Code) +
+                              QStringLiteral(" Order By ID"));
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  QStringList codes;
+  for (; !rs->Eof(); rs->MoveNext()) codes << vb::CStr(rs->Value(0));
+  for (const QString& code : std::as_const(codes)) {
+    clsOrder old;
+    old.SetOrderType(target);
+    old.Code = code;
+    RecordsetPtr row;
+    if (GetOrderInfo(old, target, row) != Stored::Yes) RaiseError(AdoError::Failed, QStringLiteral("bill ") + code);
+    QString sMsg;
+    const Stored referenced = IsHasYYEx(old, sMsg);
+    if (referenced != Stored::No) {
+      tell((referenced == Stored::Yes ? QStringLiteral("以前生成的[%1]已被引用，不能重新生成！").arg(code)
+                                      : QStringLiteral("无法检查以前生成的[%1]是否已被引用，不能重新生成！").arg(code)) +
+           QLatin1Char('\r') + sMsg);
+      return false;
+    }
+    const QList<clsMtlPtr> lines = followStoredLines(db, lineTable, code);
+    QList<clsMtl*> raw;
+    for (const clsMtlPtr& l : lines) raw << l.get();
+    if (!DelOrder(old, tell) || !UpdateStockByLines(db, old, raw)) return false;
+    QSet<QString> sources;
+    for (const clsMtlPtr& l : lines) {
+      if (l->RelBillCode.isEmpty() || sources.contains(l->RelBillCode)) continue;
+      sources.insert(l->RelBillCode);
+      if (!UpdateRelOrderExec(&db, l->RelBillCode, target, l->RelOrderType, &old, tell) ||
+          !UpdateRelOrderFlag(&db, l->RelBillCode, l->RelOrderType, target, tell))
+        return false;
+    }
+  }
+  return true;
+}
+
+// How one follow-up is made.
+struct FollowPlan {
+  bool replaceEarlier = false;  // earlier bills of the target kind from this source go first
+  qint32 direction = 0;
+  QString warehouse;
+  QString doneMessage;  // told once saved; empty: nothing
+  bool open = true;
+  bool modal = false;
+  bool lineDateToday = false;  // order lines get today as their date
+};
+
+// The modeless bill windows a follow-up opened, kept until they are closed. Never destroyed: a
+// window still open when the program ends goes with its owner, not after the application.
+std::vector<std::unique_ptr<IBillWindow>>& followOpenWindows() {
+  static auto* windows = new std::vector<std::unique_ptr<IBillWindow>>();
+  return *windows;
+}
+
+// Drops the window from the list; deletes it, unless its dialog is already gone.
+void followForget(IBillWindow* raw, bool destroy) {
+  auto& windows = followOpenWindows();
+  for (auto it = windows.begin(); it != windows.end(); ++it)
+    if (it->get() == raw) {
+      std::unique_ptr<IBillWindow> window = std::move(*it);
+      windows.erase(it);
+      if (!destroy) (void)window.release();
+      return;
+    }
+}
+
+bool followOpen(const clsOrderPtr& order, bool saved, qint32 entry, qint32 msgId, bool modal) {
+  std::unique_ptr<IBillWindow> window = mdlBillLink::NewBillWindow();
+  if (!window) return false;
+  OrderRef ref;
+  ref.Code = order->Code;
+  ref.OrderType = order->OrderType();
+  ref.OperType = saved ? 3 : 2;
+  // An unsaved bill exists only as this header: the window starts from it.
+  if (!saved) ref.Header = QVariant::fromValue(order);
+  window->Init(&ref, entry, 0, 0, QString());
+  if (msgId != 0) window->SetMsgID(msgId);
+  QDialog* dlg = window->Dialog();
+  if (!dlg) return false;
+  if (QWidget* owner = frmMain::Widget(); owner && dlg->parentWidget() != owner)
+    dlg->setParent(owner, dlg->windowFlags() | Qt::Dialog);
+  if (modal) {
+    ShowModal(dlg);
+    return true;
+  }
+  IBillWindow* raw = window.get();
+  followOpenWindows().push_back(std::move(window));
+  QObject::connect(dlg, &QObject::destroyed, qApp, [raw] { followForget(raw, false); });
+  // Deleted after the signal has returned: the window's own handler may still be running.
+  QObject::connect(dlg, &QDialog::finished, qApp, [raw] {
+    QMetaObject::invokeMethod(qApp, [raw] { followForget(raw, true); }, Qt::QueuedConnection);
+  });
+  dlg->show();
+  return true;
+}
+
+// Saves the new bill with its lines in one transaction (with the earlier bills' removal when
+// planned); false when anything failed, everything then rolled back and the reasons in `why`.
+bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines, const FollowPlan& plan,
+                QStringList& why) {
+  if (!gSys.DB) {
+    why << QStringLiteral("没有打开数据文件");
+    return false;
+  }
+  DataLink& db = *gSys.DB;
+  // The writers tell through the goods notifier: their reasons are gathered for one message.
+  mdlMtl::MtlMessages collected;
+  const FollowNotify gather = [&why](const QString& text) { why << text; };
+  bool refused = false;
+  TransScope t(db);
+  const bool ran = ErrorTrap(kFollowSource, QStringLiteral("BuildRelOrder"), [&] {
+    t.RaiseIfNotActive(kFollowSource);
+    if (plan.replaceEarlier && !followDeleteEarlier(db, source, order.OrderType(), gather)) {
+      refused = true;
+      return;
+    }
+    if (!AddOrder(order, gather)) {
+      refused = true;
+      return;
+    }
+    qint32 newId = 1;
+    if (!SaveMtlLines(db, order, lines, plan.direction, plan.warehouse, newId)) {
+      refused = true;
+      return;
+    }
+    if (plan.lineDateToday &&
+        !db.ExecuteBound(QStringLiteral("Update JXC_OrderCJB Set XQDate=? Where BillCode=?"),
+                         {QDateTime(QDate::currentDate(), QTime(0, 0)), order.Code}))
+      RaiseError(AdoError::Failed, db.LastError());
+    t.CommitOrRaise(kFollowSource);
+  }, QStringLiteral("cOrder"));
+  why << collected.Texts();
+  if (!ran && why.isEmpty()) why << QStringLiteral("原因已写入错误日志");
+  return ran && !refused;
+}
+
+// Saves the prepared header and its lines, tells the user and opens the bill.
+FollowResult followMake(const clsOrder& source, const clsOrderPtr& order, QList<clsMtlPtr> lines,
+                        const FollowPlan& plan, const FollowNotify& tell) {
+  FollowResult result;
+  result.Order = order;
+  // The lines name the source they were made from, so that the save recomputes its executed
+  // quantities and reference state with them.
+  for (const clsMtlPtr& line : lines) {
+    line->RelBillCode = source.Code;
+    line->RelOrderType = source.OrderType();
+  }
+  QStringList why;
+  result.Saved = followSave(source, *order, lines, plan, why);
+  if (result.Saved) {
+    if (!plan.doneMessage.isEmpty()) tell(plan.doneMessage);
+  } else {
+    tell(QStringLiteral("没有生成[%1]：").arg(order->OrderCaption) + why.join(QLatin1Char('\r')) +
+         (plan.open ? QStringLiteral("\r请在打开的单据中完善后保存。") : QString()));
+  }
+  if (plan.open) result.Opened = followOpen(order, result.Saved, order->OrderType(), 0, plan.modal);
+  return result;
+}
+
+}  // namespace
+
+FollowResult BuildRelOrder(const clsOrder& source, qint32 target, FlexGrid* grid, const QString& billDate,
+                           const FollowNotify& notify) {
+  const FollowNotify tell = followTeller(notify);
+  const qint32 kind = source.OrderType();
+  const bool fromOrder = kind == 1 || kind == 2;
+  const bool fromStock = kind == 6 || kind == 31 || kind == 41 || kind == 53 || kind == 6003;
+  enum { None, A, B, C, D, E } op = None;
+  if (fromOrder && (target == 31 || target == 41)) op = A;
+  else if (fromOrder && (target == 1 || target == 6 || target == 10)) op = B;
+  else if (fromStock && (target == 33 || target == 42)) op = C;
+  else if (fromStock && target == 51) op = D;
+  else if (fromStock && target == 1) op = E;
+  if (op == None) return {};
+  if (op == D && source.FlagF == 1) {
+    tell(QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
+    return {};
+  }
+
+  const clsOrderPtr order = source.Clone();
+  const QString user = gSys.UserName;
+  FollowPlan plan;
+  const FollowKind k = followKind(target);
+  order->SetOrderType(target);
+  order->OrderCaption = k.Caption;
+  order->OldCode = source.Code;
+  order->BillMan = user;
+  switch (op) {
+    case A:
+    case B:
+      order->EmpMan = user;
+      order->Remark = source.OrderCaption + QLatin1Char('[') + source.Code + QStringLiteral("在") + source.BillDate +
+                      QStringLiteral("]产生");
+      order->CheckFlag = 0;
+      plan.replaceEarlier = op == A;
+      plan.direction = order->InOutType;
+      // The warehouse the stock bill moves (the order's, as copied), so that its lines post there.
+      plan.warehouse = target == 31 ? order->InCK : target == 41 ? order->OutCK : QString();
+      plan.doneMessage = QStringLiteral("已经成功生成[%1]，还有部分信息未完善，请继续完善并保存").arg(k.Caption);
+      break;
+    case C: {
+      QString taken;
+      if (target == 33) {
+        taken = order->InCK;
+        order->InCK.clear();
+        order->OutCK = taken;
+      } else {
+        taken = order->OutCK;
+        order->OutCK.clear();
+        order->InCK = taken;
+      }
+      order->InOutType = -order->InOutType;
+      order->Remark = source.OrderCaption + QLatin1Char('[') + source.BillDate + QStringLiteral("]产生");
+      plan.replaceEarlier = true;
+      plan.direction = order->InOutType;
+      plan.warehouse = taken;
+      break;
+    }
+    case D:
+      order->InCK.clear();
+      order->OutCK = source.InCK;
+      order->InOutType = -1;
+      order->CheckFlag = 0;
+      order->Remark = kind == 6003 ? QStringLiteral("由维修单[%1]产生").arg(source.Code)
+                                   : QStringLiteral("直拨领用单由采购入库单[%1]产生").arg(source.Code);
+      plan.direction = -1;
+      plan.warehouse = order->OutCK;
+      plan.open = kind == 6 || kind == 6003;
+      plan.modal = true;
+      if (plan.open) plan.doneMessage = QStringLiteral("已经成功生成领料单，还有领料仓，领料部门，领料人等信息还未完善，请继续完善");
+      break;
+    case E:
+      order->InCK.clear();
+      order->OutCK = source.InCK;
+      order->InOutType = 1;
+      order->EmpMan = user;
+      order->CheckFlag = 0;
+      order->Remark = QStringLiteral("生产订单[%1]采购订单").arg(source.Code);
+      plan.direction = -1;
+      plan.warehouse = order->OutCK;
+      plan.lineDateToday = true;
+      plan.modal = true;
+      plan.doneMessage = QStringLiteral("已经成功生成采购订单，还有供应商信息未完善，请继续完善");
+      break;
+    case None:
+      break;
+  }
+  order->Code = followNewCode(target, k, billDate);
+  return followMake(source, order, followCopies(grid), plan, tell);
+}
+
+FollowResult BuildOrderFromMtlUse(const QString&, FlexGrid* grid, const FollowNotify& notify) {
+  const FollowNotify tell = followTeller(notify);
+  // Every row's quantity and price first: a text that is no number refuses the requisition
+  // before anything is saved.
+  QList<clsMtlPtr> lines;
+  if (grid) {
+    const int amountCol = grid->ColIndex(QStringLiteral("SumAmount"));
+    const int priceCol = grid->ColIndex(QStringLiteral("AvgPrice"));
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+      const QString amountText = amountCol >= 0 ? grid->TextMatrix(r, amountCol) : QString();
+      const QString priceText = priceCol >= 0 ? grid->TextMatrix(r, priceCol) : QString();
+      bool amountOk = false, priceOk = false;
+      const double amount = vb::CDbl(QVariant(amountText), &amountOk);
+      const double price = vb::CDbl(QVariant(priceText), &priceOk);
+      if (!amountOk || !priceOk) {
+        tell(QStringLiteral("第%1行的%2[%3]不是数字，不能生成领用单！")
+                 .arg(r - grid->FixedRows() + 1)
+                 .arg(!amountOk ? QStringLiteral("数量") : QStringLiteral("平均价"))
+                 .arg((!amountOk ? amountText : priceText).left(40)));
+        return {};
+      }
+      auto line = std::make_shared<clsMtl>();
+      mdlMtl::UpdateGridRowToMtl(grid, r, line.get());
+      line->ID = -1;
+      line->SetAmount(amount);
+      line->CostPrice = price;
+      line->UpdatePrice(price);
+      lines << line;
+    }
+  }
+  const clsOrderPtr order = std::make_shared<clsOrder>();
+  order->InOutType = -1;
+  const FollowKind k = followKind(51);
+  order->SetOrderType(51);
+  order->OrderCaption = k.Caption;
+  order->Remark = QStringLiteral("由货品领用产生");
+  order->Code = followNewCode(51, k, vb::FormatDateYMD(QDateTime::currentDateTime()));
+  FollowPlan plan;
+  plan.direction = -1;
+  QStringList why;
+  FollowResult result;
+  result.Order = order;
+  clsOrder none;
+  result.Saved = followSave(none, *order, lines, plan, why);
+  if (!result.Saved)
+    tell(QStringLiteral("没有生成[%1]：").arg(order->OrderCaption) + why.join(QLatin1Char('\r')) +
+         QStringLiteral("\r请在打开的单据中完善后保存。"));
+  result.Opened = followOpen(order, result.Saved, 2451, 2451, false);
+  return result;
+}
+
+qint32 GetRelOrderTypeByType(qint32 orderType) {
+  switch (orderType) {
+    case 1: return 5;
+    case 4:
+    case 7:
+    case 51:
+    case 2451: return 7;
+    default: return 0;
+  }
+}
+
+bool ReCalcAmountExec(const QStringList& codes, qint32 orderType, qint32 relOrderType, const FollowNotify& notify) {
+  if (!gSys.DB) return false;
+  const FollowNotify tell = followTeller(notify);
+  DataLink& db = *gSys.DB;
+  TransScope t(db);
+  if (!t.Active()) {
+    tell(QStringLiteral("重新计算已经执行量失败：") + db.LastError());
+    return false;
+  }
+  for (const QString& code : codes)
+    if (!UpdateRelOrderExec(&db, code, orderType, relOrderType, nullptr, tell) ||
+        !UpdateRelOrderFlag(&db, code, relOrderType, orderType, tell))
+      return false;
+  if (t.Commit()) return true;
+  tell(QStringLiteral("重新计算已经执行量失败：") + db.LastError());
+  return false;
+}
+
+void InstallFollowLinks() {
+  // A repair record's goods lines become a requisition (its header: kind 6003, its code and
+  // warehouse).
+  PageLinks().BuildRelOrder = [](const PageOrderHeader& header, qint32 billKind, FlexGrid* grid, const QString& date) {
+    clsOrder source;
+    source.SetOrderType(header.OrderType);
+    source.Code = header.Code;
+    source.OutCK = header.OutCK;
+    BuildRelOrder(source, billKind, grid, date);
+  };
+  mdlRpt::ReportBills().ReCalcAmountExec = [](const QStringList& codes, qint32 orderType, qint32 relOrderType) {
+    return ReCalcAmountExec(codes, orderType, relOrderType);
+  };
+  mdlRpt::ReportBills().BuildOrderFromMtlUse = [](FlexGrid* grid) { BuildOrderFromMtlUse(QString(), grid); };
+}
+
+}  // namespace mdlJxc
