@@ -12,20 +12,11 @@
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
+#include "support/GridRows.h"
 #include "trees/mdlIndexNodes.h"
 
 namespace {
 
-QStringList FollowStatsRows(FlexGrid* g) {
-  QStringList rows;
-  for (int r = g->FixedRows(); r < g->Rows(); ++r) {
-    QStringList cells;
-    for (int c = g->FixedCols(); c < g->Cols(); ++c)
-      if (!g->ColHidden(c)) cells << g->TextMatrix(r, c);
-    rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
 
 }  // namespace
 
@@ -123,19 +114,19 @@ TEST_P(FollowStatsTest, RecalculatingExecutedQuantitiesOfTheListedOrders) {
   EXPECT_FALSE(commands().contains(QStringLiteral("重新计算已经执行量")));
   run(202);
   EXPECT_EQ(commands().mid(0, 2), (QStringList{QStringLiteral("显示隐藏列"), QStringLiteral("重新计算已经执行量")}));
-  EXPECT_EQ(FollowStatsRows(window->grdPage), (QStringList{"XSDD1|G1|10|0", "XSDD1|G2|5|0"}));
+  EXPECT_EQ(testgrid::ShownRows(window->grdPage), (QStringList{"XSDD1|G1|10|0", "XSDD1|G2|5|0"}));
   choose(QStringLiteral("重新计算已经执行量"));
-  EXPECT_EQ(FollowStatsRows(window->grdPage), (QStringList{"XSDD1|G1|10|10", "XSDD1|G2|5|5"}));
+  EXPECT_EQ(testgrid::ShownRows(window->grdPage), (QStringList{"XSDD1|G1|10|10", "XSDD1|G2|5|5"}));
   EXPECT_EQ(scalar(QStringLiteral("Select FlagF From JXC_Order Where Code = 'XSDD1'")), QStringLiteral("1"));
 }
 
 // With nothing listed nothing is recomputed, and the entry runs again.
 TEST_P(FollowStatsTest, RecalculatingAnEmptyResultRunsTheEntryAgain) {
   run(202);
-  EXPECT_TRUE(FollowStatsRows(window->grdPage).isEmpty());
+  EXPECT_TRUE(testgrid::ShownRows(window->grdPage).isEmpty());
   salesOrder();
   choose(QStringLiteral("重新计算已经执行量"));
-  EXPECT_EQ(FollowStatsRows(window->grdPage), (QStringList{"XSDD1|G1|10|0", "XSDD1|G2|5|0"}));
+  EXPECT_EQ(testgrid::ShownRows(window->grdPage), (QStringList{"XSDD1|G1|10|0", "XSDD1|G2|5|0"}));
   EXPECT_TRUE(modal.shown().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "journeys/Journey.h"
+#include "support/GridRows.h"
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
 #include "input/dlgInputEx.h"
@@ -96,16 +97,7 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
   clickToolButton(w->tbrTop[1], QStringLiteral("修改"));
 }
 
-QStringList shownRows(FlexGrid* grid) {
-  QStringList rows;
-  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
-    QStringList cells;
-    for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
-      if (!grid->ColHidden(c)) cells << grid->TextMatrix(r, c);
-    rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
+QStringList shownRows(FlexGrid* grid) { return testgrid::ShownRows(grid); }
 
 bool cellShownWhole(FlexGrid* grid, int row, int col) {
   const GridSpot spot = gridCell(grid, row, col);

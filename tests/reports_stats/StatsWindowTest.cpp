@@ -32,20 +32,11 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include "support/GridRows.h"
 #include "trees/mdlIndexNodes.h"
 
 namespace {
 
-QStringList GridRows(FlexGrid* g) {
-  QStringList rows;
-  for (int r = g->FixedRows(); r < g->Rows(); ++r) {
-    QStringList cells;
-    for (int c = g->FixedCols(); c < g->Cols(); ++c)
-      if (!g->ColHidden(c)) cells << g->TextMatrix(r, c);
-    rows << cells.join(QLatin1Char('|'));
-  }
-  return rows;
-}
 
 QDateTime gStatsNow;
 QDateTime StatsNow() { return gStatsNow; }
@@ -155,7 +146,7 @@ class StatsWindowTest : public ::testing::TestWithParam<Engine> {
     window->dtpStart[k]->setDateTime(QDateTime::fromString(QString::fromLatin1(from), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     window->dtpEnd[k]->setDateTime(QDateTime::fromString(QString::fromLatin1(to), QStringLiteral("yyyy-MM-dd HH:mm:ss")));
   }
-  QStringList shown() { return GridRows(window->grdPage); }
+  QStringList shown() { return testgrid::ShownRows(window->grdPage); }
 
   TempInstall install;
   EngineDataFile file;

@@ -1,8 +1,16 @@
 #include "platform/files/XlsxLib.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// The C library of the library's own namespace took a copy of the environment pointer when it
+// was loaded; the program's setenv moves the environment later, so the copy is renewed before
+// each use (the library reads it through getenv).
+char*** gNamespaceEnviron = nullptr;
+#endif
 
 QString& XlsxLibError() {
   static QString error;
@@ -23,6 +31,9 @@ const XlsxLib* XlsxLibLoad() {
     XlsxLibError() = QStringLiteral("找不到 libxlsxwriter：%1").arg(QString::fromLocal8Bit(dlerror()));
     return nullptr;
   }
+#if defined(__SANITIZE_ADDRESS__)
+  gNamespaceEnviron = reinterpret_cast<char***>(dlsym(handle, "environ"));
+#endif
   static XlsxLib lib;
 #define QX_XLSX_LOAD(name)                                                                    \
   lib.name = reinterpret_cast<decltype(lib.name)>(dlsym(handle, #name));                     \
@@ -39,6 +50,9 @@ const XlsxLib* XlsxLibLoad() {
 
 const XlsxLib* XlsxLib::Get() {
   static const XlsxLib* lib = XlsxLibLoad();
+#if defined(__SANITIZE_ADDRESS__)
+  if (gNamespaceEnviron) *gNamespaceEnviron = environ;
+#endif
   return lib;
 }
 
