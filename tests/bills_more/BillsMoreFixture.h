@@ -11,30 +11,16 @@
 #include "grid/MtlNotifier.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/EngineDataFileTest.h"
 #include "support/EngineDb.h"
 #include "support/InstallDbs.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlParm.h"
 
-class BillsMoreTest : public ::testing::TestWithParam<Engine> {
+class BillsMoreTest : public EngineDataFileTest {
  public:
-  void SetUp() override {
-    ResetSysGlobals();
-    ResetParmGlobals();
-    ResetSysSettings();
-    QX_OPEN_ENGINE_DATA_FILE(file, GetParam(), QStringLiteral("qx_bills_more"));
-    gSys.DBVer = 19;
-  }
-  void TearDown() override {
-    ResetSysSettings();
-    ResetParmGlobals();
-    ResetSysGlobals();
-  }
-
-  static void exec(const QString& sql) { testdb::Exec(*gSys.DB, sql); }
-  static double num(const QString& sql) { return testdb::Scalar(*gSys.DB, sql).toDouble(); }
-  static QStringList rows(const QString& sql) { return testdb::Rows(*gSys.DB, sql); }
+  BillsMoreTest() : EngineDataFileTest(QStringLiteral("qx_bills_more")) {}
 
   static clsOrder order(int kind, const QString& code, int id = 0) {
     clsOrder o;
@@ -72,7 +58,6 @@ class BillsMoreTest : public ::testing::TestWithParam<Engine> {
     return out;
   }
 
-  EngineDataFile file;
   std::vector<ErrorRecord> errors;
   ErrorRecorder recorder{errors};
   mdlMtl::MtlMessages told;

@@ -11,32 +11,18 @@
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "support/EngineDataFileTest.h"
 #include "support/EngineDb.h"
 #include "support/InstallDbs.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlParm.h"
 
-class BillsRelatedTest : public ::testing::TestWithParam<Engine> {
+class BillsRelatedTest : public EngineDataFileTest {
+ public:
+  BillsRelatedTest() : EngineDataFileTest(QStringLiteral("qx_bills_related")) {}
+
  protected:
-  void SetUp() override {
-    ResetSysGlobals();
-    ResetParmGlobals();
-    ResetSysSettings();
-    QX_OPEN_ENGINE_DATA_FILE(file, GetParam(), QStringLiteral("qx_bills_related"));
-    gSys.DBVer = 19;
-  }
-  void TearDown() override {
-    ResetSysSettings();
-    ResetParmGlobals();
-    ResetSysGlobals();
-  }
-
-  static void exec(const QString& sql) { testdb::Exec(*gSys.DB, sql); }
-  static double num(const QString& sql) { return testdb::Scalar(*gSys.DB, sql).toDouble(); }
-  static QString text(const QString& sql) { return testdb::Scalar(*gSys.DB, sql).toString(); }
-  static QStringList rows(const QString& sql) { return testdb::Rows(*gSys.DB, sql); }
-
   // A bill header row; ids are the test's own.
   static void header(const QString& table, int id, int kind, const QString& code, const QString& more = {},
                      const QString& values = {}) {
@@ -82,7 +68,6 @@ class BillsRelatedTest : public ::testing::TestWithParam<Engine> {
     return o;
   }
 
-  EngineDataFile file;
   std::vector<ErrorRecord> errors;
   ErrorRecorder recorder{errors};
   QStringList told;
