@@ -22,7 +22,6 @@
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/SysGlobals.h"
-#include "system/mdlFile.h"
 #include "venue/clsHotel.h"
 
 namespace {
@@ -197,8 +196,8 @@ const QHash<QString, const HotelColumn*>& hotelColumnIndex() {
   return index;
 }
 
-void hotelLog(const QString& proc, const QString& context, const QString& description) {
-  mdlFile::WriteErrorLog(QStringLiteral("clsHotel."), proc, context, description);
+void hotelLog(const QString& proc, const QString& context, int number, const QString& description) {
+  LogTrappedError(QStringLiteral("clsHotel."), proc, context, number, description);
 }
 
 // ---- the panel -------------------------------------------------------------------------------
@@ -508,7 +507,7 @@ bool clsHotel::Serial(bool bLoad, Recordset* rs) {
   const auto& index = hotelColumnIndex();
   auto fail = [&](const QString& column, const QString& description) {
     mSerialErrors << column;
-    hotelLog(QStringLiteral("Serial"), QStringLiteral("sFiled=") + column, description);
+    hotelLog(QStringLiteral("Serial"), QStringLiteral("sFiled=") + column, VbErr::AdoFailed, description);
   };
   const int n = rs->FieldCount();
   for (int i = 0; i < n; ++i) {
@@ -574,11 +573,11 @@ bool clsHotel::SerialControls(bool bLoad, ControlItems* mCtrlItems) {
     }
   } catch (const PanelRefusal& r) {
     mControlsField = current ? current->FieldName : QString();
-    hotelLog(QStringLiteral("SerialControls"), QString(), mControlsField + QStringLiteral(": ") + r.description);
+    hotelLog(QStringLiteral("SerialControls"), QString(), VbErr::TypeMismatch, mControlsField + QStringLiteral(": ") + r.description);
     return false;
   } catch (const VbError& e) {
     mControlsField = current ? current->FieldName : QString();
-    hotelLog(QStringLiteral("SerialControls"), QString(), mControlsField + QStringLiteral(": ") + e.Description);
+    hotelLog(QStringLiteral("SerialControls"), QString(), e.Number, mControlsField + QStringLiteral(": ") + e.Description);
     return false;
   }
   for (qint32 i = 0; i < mCtrlItems->RemarkCount(); ++i) {
