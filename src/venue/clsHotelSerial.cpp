@@ -57,6 +57,13 @@ bool hotelDate(const QString& t, QDateTime* out) {
 
 QString hotelDateText(const QDateTime& d) { return vb::FormatDateTimeYMDHMS(d); }
 
+// A date as the one stored form ("yyyy-MM-dd HH:mm:ss"), so that dates typed or read in another
+// form still compare as text; a text that is no date stays as it is.
+QString hotelCanonicalDate(const QString& t) {
+  QDateTime d;
+  return hotelDate(t, &d) ? hotelDateText(d) : t;
+}
+
 QString hotelNum(double v) { return Decimal::NumText(v); }
 QString hotelNum(qint32 v) { return QString::number(v); }
 
@@ -85,7 +92,8 @@ bool hotelLoadWhole(qint32* m, const QString& t) { return hotelWhole(vb::Val(t),
 #define H_INT(col, m) \
   {col, [](clsHotel& h, const QString& t) { return hotelLoadWhole(&h.m, t); }, HotelStore::Yes, [](clsHotel& h) { return QVariant(h.m); }}
 #define H_DATE_IF(col, m) \
-  {col, [](clsHotel& h, const QString& t) { h.m = t; return true; }, HotelStore::IfNotEmpty, [](clsHotel& h) { return QVariant(h.m); }}
+  {col, [](clsHotel& h, const QString& t) { h.m = t; return true; }, HotelStore::IfNotEmpty, \
+   [](clsHotel& h) { return QVariant(hotelCanonicalDate(h.m)); }}
 
 const HotelColumn kHotelColumns[] = {
     H_INT("id", ID),
@@ -105,19 +113,19 @@ const HotelColumn kHotelColumns[] = {
     {"begindate", [](clsHotel& h, const QString& t) { h.BeginDate = t; return true; }, HotelStore::Yes,
      [](clsHotel& h) {
        if (h.BeginDate.isEmpty()) h.BeginDate = clsHotel::NowText();
-       return QVariant(h.BeginDate);
+       return QVariant(hotelCanonicalDate(h.BeginDate));
      }},
     H_DATE_IF("enddate", EndDate),
     {"remaintimes", [](clsHotel& h, const QString& t) { h.RemainTimes = t; return true; }, HotelStore::Yes,
      [](clsHotel& h) {
        if (h.RemainTimes.isEmpty()) h.RemainTimes = hotelDateText(clsHotel::Now().addDays(1));
-       return QVariant(h.RemainTimes);
+       return QVariant(hotelCanonicalDate(h.RemainTimes));
      }},
     H_TEXT("empman", EmpMan),
     {"ydlkdate", [](clsHotel& h, const QString& t) { h.YDLKDate = t; return true; }, HotelStore::Yes,
      [](clsHotel& h) {
        if (h.YDLKDate.isEmpty()) h.YDLKDate = hotelDateText(clsHotel::Now().addDays(h.YZDays));
-       return QVariant(h.YDLKDate);
+       return QVariant(hotelCanonicalDate(h.YDLKDate));
      }},
     H_INT("yzdays", YZDays),
     H_DATE_IF("billdate", BillDate),
@@ -358,7 +366,9 @@ enum PanelLeave { LeaveAsIs = 0, LeaveByDays = 1, LeaveByDaysAndExtension = 2 };
 // Reads one field back.
 PanelLeave panelRead(clsHotel& h, ControlItem* it, const QString& key) {
   const QString t = it->Text();
-  if (auto m = panelTexts().value(key)) {
+  if (key == QLatin1String("begindate") || key == QLatin1String("enddate")) {
+    h.*panelTexts().value(key) = hotelCanonicalDate(t);
+  } else if (auto m = panelTexts().value(key)) {
     h.*m = t;
   } else if (auto m = panelGuestLists().value(key)) {
     h.*m = t;
@@ -386,7 +396,7 @@ PanelLeave panelRead(clsHotel& h, ControlItem* it, const QString& key) {
     return LeaveByDaysAndExtension;
   } else if (key == QLatin1String("remaintimes")) {
     if (it->DateType == 2) {
-      h.RemainTimes = t;
+      h.RemainTimes = hotelCanonicalDate(t);
     } else if (it->DateType == 0) {
       double hours = 0;
       if (!hotelStrict(t, &hours)) panelRefuse(QStringLiteral("不是数字: ") + t);
@@ -592,7 +602,8 @@ bool clsHotel::SerialControls(bool bLoad, ControlItems* mCtrlItems) {
 }
 
 void clsHotel::SerialGridRow(bool bLoad, FlexGrid* Grid, qint32 lRow) {
-  if (!Grid) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量未设置"));
+  if (!Grid || (bLoad && weak_from_this().expired()))
+    RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量未设置"));
   for (int c = Grid->FixedCols(); c < Grid->Cols(); ++c) {
     const QString key = Grid->ColKey(c).toLower();
     if (bLoad) {

@@ -184,7 +184,7 @@ TEST_P(HotelPanelTest, DatesAndHeldHoursAreReadAsDates) {
   panel({{"begindate", CtrlTextBox}, {"remaintimes", CtrlTextBox}, {"ydlkdate", CtrlTextBox}, {"id", CtrlTextBox},
          {"ordertype", CtrlTextBox}, {"jsstate", CtrlTextBox}});
   field("remaintimes")->DateType = 0;
-  type("begindate", "2024-05-01 10:59:00");
+  type("begindate", "2024/5/1 10:59");
   type("remaintimes", "4");
   type("ydlkdate", "2024/5/3 12:00");
   type("id", "12");
@@ -193,6 +193,7 @@ TEST_P(HotelPanelTest, DatesAndHeldHoursAreReadAsDates) {
   clsHotel h;
   h.OrderType = 2102;
   ASSERT_TRUE(h.SerialControls(false, panel_.get()));
+  EXPECT_EQ(h.BeginDate, QStringLiteral("2024-05-01 10:59:00")) << "a typed date in the stored form";
   EXPECT_EQ(h.RemainTimes, QStringLiteral("2024-05-01 14:59:00"));
   EXPECT_EQ(h.YDLKDate, QStringLiteral("2024-05-03 12:00:00")) << "rewritten to the stored form";
   EXPECT_EQ(h.ID, 12);
@@ -273,6 +274,8 @@ TEST_P(HotelPanelTest, GridRowsShowTheUnitAndKeepIt) {
   grid.SetTextMatrix(1, 7, QStringLiteral("二"));
   EXPECT_THROW(back.SerialGridRow(false, &grid, 1), VbError) << "a rate type that is no number";
   EXPECT_THROW(h->SerialGridRow(true, &grid, 5), VbError) << "a row the grid does not have";
+  clsHotel loose;
+  EXPECT_THROW(loose.SerialGridRow(true, &grid, 2), VbError) << "a row can only keep a shared unit";
 }
 
 TEST_P(HotelPanelTest, TheWorkingCopyTakesTheStayButNotTheCheckoutOptions) {

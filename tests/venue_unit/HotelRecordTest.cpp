@@ -202,6 +202,15 @@ TEST_P(HotelRecordTest, EmptyDatesTakeTheirDefaultsAndAnEmptyEndKeepsTheRowsEnd)
             QStringList{"1"})
       << "dates compare as dates; empty end and bill dates are not written";
 
+  clsHotel typed;
+  typed.BillCode = QStringLiteral("B2");
+  typed.BeginDate = QStringLiteral("2024/5/1 9:05");
+  typed.EndDate = QStringLiteral("2024-5-3 12:00");
+  ASSERT_TRUE(addStay(typed, 2));
+  EXPECT_EQ(rows("Select ID From Hotel_BKKD Where BeginDate = '2024-05-01 09:05:00' And EndDate = '2024-05-03 12:00:00'"),
+            QStringList{"2"})
+      << "dates in another form are stored in the one form";
+
   exec("Update Hotel_BKKD Set EndDate='2024-05-05 12:00:00', BillDate='2024-05-01 09:00:00' Where ID=1");
   RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From Hotel_BKKD Where ID=1"));
   ASSERT_TRUE(rs && !rs->Eof());
