@@ -273,6 +273,24 @@ TEST_P(HotelRecordTest, AValueTheColumnRefusesIsNamedAndTheRestIsWritten) {
   EXPECT_EQ(rows("Select Customer, Sex From Hotel_BKKD Where ID=2"), QStringList{"O'Brien|"});
 }
 
+TEST_P(HotelRecordTest, APaymentRowTakesOnlyTheColumnsItHas) {
+  HotelClockScope clock(QStringLiteral("2024-05-01 10:00:00"));
+  clsHotel h = sampleStay();
+  h.BeginDate.clear();
+  h.EndDate.clear();
+  h.JSState = QStringLiteral("挂账");
+  h.GZMoney = 100;
+  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From Hotel_SFB Where 1=-1"));
+  ASSERT_TRUE(rs && rs->AddNew());
+  EXPECT_TRUE(h.Serial(false, rs.get()));
+  rs->SetValue(QStringLiteral("ID"), 8);
+  ASSERT_TRUE(rs->Update());
+  EXPECT_EQ(rows("Select BillCode, Customer, SKMode, JSState, TotalPrice, SSMoney, YHMoney, OrderType, ObjID From "
+                 "Hotel_SFB Where ID=8 And EndDate Is Null"),
+            QStringList{"8101240501100000|O'Brien|现金|挂账|460.875|50.88|115.12|2102|2"});
+  EXPECT_TRUE(h.BeginDate.isEmpty()) << "a row without the column does not default the member";
+}
+
 TEST_P(HotelRecordTest, ReadingAUnitMarksTheEntertainmentRoomsOfModule24) {
   exec("Insert Into Hotel_BKKD (ID, BillCode, Code, IsHotel) Values (1, 'K1', 'V01', 0)");
   exec("Insert Into Hotel_BKKD (ID, BillCode, Code, IsHotel) Values (2, 'K2', '8101', 1)");
