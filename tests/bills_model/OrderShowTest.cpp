@@ -148,6 +148,31 @@ TEST_P(OrderShowTest, FeeLinesLoadByColumnKey) {
   EXPECT_DOUBLE_EQ(model->mcOrder->RealSFMoney, 50.5);
 }
 
+TEST_P(OrderShowTest, KindsWithoutLinesLeaveTheGridAndVouchersAreVoucherPages) {
+  storeBill(4701, "JH1");
+  open(4701, nullptr, false);
+  addLine("G1", 1);
+  clsOrder plan;
+  plan.SetOrderType(4701);
+  plan.Code = QStringLiteral("JH1");
+  model->LoadProp(plan, view->grdPage());
+  EXPECT_EQ(view->grdPage()->Rows(), 2);
+  EXPECT_TRUE(errors.empty());
+  open(5101, nullptr, false);
+  model->mlngPropType = 0;
+  clsOrder cert;
+  cert.SetOrderType(5101);
+  model->LoadProp(cert, view->grdPage());
+  EXPECT_EQ(model->mlngPropType, mdlJxc::kPropVoucher);
+}
+
+TEST_P(OrderShowTest, TheLowerGridShowsApprovalStepsForPurchaseRequestsOnly) {
+  open(9);
+  EXPECT_EQ(model->mlDetailGridType, 92);
+  open(31);
+  EXPECT_EQ(model->mlDetailGridType, 90);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OrderShowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace
