@@ -265,9 +265,10 @@ void OrderModel::CalcOrderFeePrice(const QString& /*sKey*/) {
     if (!data.canConvert<clsFeePtr>()) continue;
     if (const clsFeePtr fee = data.value<clsFeePtr>()) sum += fee->BCSFMoney;
   }
+  // A fee bill has no discount: gross, net and the amount received or paid are the lines' sum.
+  mcOrder->TotalSumHK = sum;
   mcOrder->TotalPrice = sum;
   mcOrder->SetYHMoney(0);
-  mcOrder->TotalPrice = sum;
   mcOrder->RealSFMoney = sum;
   view_.ShowOrderTotals();
 }

@@ -146,6 +146,7 @@ TEST_P(OrderShowTest, FeeLinesLoadByColumnKey) {
   model->CalcOrderFeePrice();
   EXPECT_DOUBLE_EQ(model->mcOrder->TotalPrice, 50.5);
   EXPECT_DOUBLE_EQ(model->mcOrder->RealSFMoney, 50.5);
+  EXPECT_DOUBLE_EQ(model->mcOrder->YHMoney(), 0);
 }
 
 TEST_P(OrderShowTest, KindsWithoutLinesLeaveTheGridAndVouchersAreVoucherPages) {
