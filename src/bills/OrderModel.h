@@ -1,0 +1,194 @@
+#pragma once
+// The bill window without its widgets: the state of one open bill of one kind and the
+// operations on it (set-up, header binding, showing, lines from the picker and from source
+// bills, save checks and saving, audit, execute, reference, review and navigation). It works
+// through one IOrderView, so the window and the tests drive the same code.
+//
+// Messages for the user go to the notifier given at construction (without one, to the goods and
+// bill notifier, grid/MtlNotifier.h); questions go through the modal seam
+// (platform/ui/ModalSeam.h). Each operation that writes opens one transaction for all of it.
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <memory>
+
+#include "bills/IOrderView.h"
+#include "bills/clsFee.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcOrder.h"
+#include "grid/clsMtl.h"
+
+class ControlItems;
+class FlexGrid;
+class IBillOwner;
+class Recordset;
+class clsHotel;
+
+namespace mdlJxc {
+
+// Page types of the bill kinds (mlngPropType).
+enum : qint32 {
+  kPropNone = 0,
+  kPropGoods = 1,
+  kPropFee = 2,
+  kPropVoucher = 4,
+};
+
+class OrderModel {
+ public:
+  explicit OrderModel(IOrderView& view, OrderNotify notify = {});
+  OrderModel(const OrderModel&) = delete;
+  OrderModel& operator=(const OrderModel&) = delete;
+
+  IOrderView& View() { return view_; }
+  // Tells the user (the notifier given, or the goods and bill notifier).
+  void Tell(const QString& message) const;
+  // The value of a column on rs's current row; a column rs lacks raises error 3265.
+  static QVariant Column(Recordset& rs, const QString& name);
+
+  // ---- Set-up and the window's interface -----------------------------------------------
+  qint32 mRet = 0;         // 2 after Init; 1 once the bill was saved from the window
+  qint32 mlngRelOper = 0;  // follow-up flag of the venue mode
+  IBillOwner* mfrmParent = nullptr;  // the window whose list row the approval step refreshes
+
+  void SetParentForm(IBillOwner* frmParent) { mfrmParent = frmParent; }
+  void SetNeedAuth(qint32 lNeedAuth) { mlngNeedAuth = lNeedAuth; }
+  void SetMsgID(qint32 lRoleID) { mlngMsgID = lRoleID; }
+  void SetSeeMode(qint32 lSeeMode) { mlngSeeMode = lSeeMode; }
+  qint32 GetMsgID() const { return mlngMsgID; }
+  void SetModal() { mlngModal = 1; }
+
+  // Opens the model on the bill kind lngID (its OrderList row) and the caller's bill (null: a
+  // new bill when the window loads). Reads nothing from the data file.
+  void Init(clsOrderPtr cOrder, qint32 lngID, qint32 lngModal, qint32 lngObjID, const QString& strMsg);
+  // The kind's OrderList row from the configuration database into the outputs and the kind's
+  // state; always "".
+  QString InitOrderInfo(qint32 lngID, qint32& lngOrderType, qint32& lGridType, qint32& lGridTypeC,
+                        QString& sCaption, qint32& lngBusinessType, qint32& lngOutType, QString& sPreCode,
+                        qint32& lRelGridType, QString& strParentPath, QString& strRptFileName);
+  // The page type of a bill kind (kProp...).
+  static qint32 GetPropType(qint32 lngOrderType);
+  // (Re)builds the header field panel from the kind's layout rows.
+  void InitDynamicControl();
+  // Copies between a field panel and the current row of rs (bLoad: row to panel); false when
+  // rs has no current row or a step failed.
+  static bool SerialOrderEx(ControlItems* items, Recordset* rs, bool bLoad);
+  // Commands 5 (bar-code box) and 6 (quantity cell of the current line); others do nothing.
+  void SetInputFocus(qint32 lCmdID);
+
+  // The model's half of the window's load step: the lower grid's type, the header panel, the
+  // bill (a new one when there is none) and the toolbar state.
+  void OnLoad();
+  // Re-reads the bill (or starts a new one) and shows it.
+  void LoadOrder();
+
+  // The header totals from the goods lines (SumP, SumHK, SumJF) / from the fee lines'
+  // BCSFMoney (TotalPrice, YHMoney, RealSFMoney), then shown by the view.
+  void CalcOrderMtlPrice();
+  void CalcOrderFeePrice(const QString& sKey = {});
+  // The fee line of a fee-grid row, from its cells by column key.
+  static void GetFeeFromGridByRow(FlexGrid* grd, int row, clsFee& fee);
+
+  // ---- Header field binding --------------------------------------------------------------
+  // The header in the panel and back (with the header checks; a refused check tells why).
+  void LoadControls();
+  bool SaveControls(clsOrder& cOrder);
+
+  // ---- Showing a bill --------------------------------------------------------------------
+  // Shows the bill: boxes, state labels, locks, header panel and lines. Always false.
+  bool LoadUIFromOrder(clsOrderPtr cOrder);
+  void SetOrderLock(bool bLock);
+  void ShowAuditState();
+  // The lines of the bill into grd, by the kind's page type.
+  void LoadProp(clsOrder& cOrder, FlexGrid* grd);
+
+  // ---- Navigation ------------------------------------------------------------------------
+  // 0 first, 1 previous, 2 next, 3 last bill of the kind, in the order of the header rows' ID.
+  void FindOrder(qint32 lType);
+
+  // ---- The window state ------------------------------------------------------------------
+  clsOrderPtr mcOrder;     // the bill shown and edited: the caller's object itself
+  clsOrderPtr mcOrderOld;  // copy taken when the bill is loaded and shown
+  bool mbChanged = false;
+  qint32 mlngOperType = 0;  // 2 new bill, 3 editing a stored one
+  qint32 mlngID = 0;        // the kind's OrderList key
+  qint32 mlngOrderType = 0;
+  qint32 mlngBusinessType = 0;
+  qint32 mlGridType = 0;
+  qint32 mlGridTypeC = 0;
+  qint32 mlDetailGridType = 0;  // 92 for kind 9 (approval steps), else 90 (code rows)
+  qint32 mlngSoftID = 0;
+  qint32 mlRelGridType = 0;
+  QString mstrCaption;
+  qint32 mlngOutType = 0;
+  QString mstrParentPath;
+  QString mstrRptFileName;
+  QString mstrTableGroup;
+  QString mstrTableGroupEx;
+  QString mstrTable;
+  QString mstrTableProp;
+  QString mstrTableSubView;
+  QString mstrPreCode;
+  QString mstrFormat;
+  QString mstrMsg;
+  qint32 mlngViewOpen = 0;
+  qint32 mlngNeedAuth = 0;
+  qint32 mlngMsgID = 0;
+  qint32 mlngModal = 0;
+  qint32 mlngObjID = 0;
+  qint32 mlngOrderID = 0;
+  qint32 mlngPropType = 0;
+  qint32 mlngBarCodeMode = 0;
+  qint32 mlngSeeMode = 0;  // 0 normal, 1 view, 2 find
+  clsMtlPtr mcHeadMtl;     // the goods item last put into the header fields
+  bool mbHotelMode = false;
+  std::shared_ptr<clsHotel> mcHotel;
+  qint32 mlngQuickPick = 0;  // 1: the next picked goods item goes to the quick-entry boxes
+  bool mbNeedCalc = false;   // lines were imported: the save recomputes them
+  bool mbSaved = false;
+  bool mbCKEdited = false;   // a warehouse field of a stored bill was clicked
+  qint32 mlngShowTMInput = 0;
+  // Goods lines removed from the line grid and not saved yet; the save recounts their stock.
+  QList<clsMtlPtr> mRemovedLines;
+
+  // ---- Lines from the picker and from source bills ---------------------------------------
+  void SetMtl(clsMtl& tMtl);
+  void InsertMtl(const clsMtl& tMtl, bool bAddRow = true);
+  void ReplaceMtl(const clsMtl& tMtl);
+  void ProcAddDelMtl(qint32 lType);
+  bool InsertRelOrderInfo(FlexGrid* grdSrc);
+  bool InsertMtlByRelOrder(const QString& sCode, qint32 lngOrderType, const QString& sCLCode = {}, qint32 lID = 0);
+  bool InsertFeeBySQD(const QString& sCode, qint32 lngOrderType);
+  bool InsertFeeByRelOrder(const QString& sCode, qint32 lngOrderType);
+  void ProcAddDelFee(qint32 lType);
+  // (helpers of this section below this line)
+
+  // ---- Save checks and saving ------------------------------------------------------------
+  bool CheckOrderBeforeSave(clsOrder& cOrder);
+  bool IsValidMtl();
+  bool ProcSaveOrder(bool bAddNew);
+  void ProcOrder(qint32 OperType, bool bCheck);
+  bool SaveProp(clsOrder& cOrder, FlexGrid* grd);
+  bool SavePDCJB(clsOrder& cOrder, FlexGrid* grd, const QString& strCK);
+  void SerailMtl(clsOrder& cOrder, bool bLoad);
+  // The voucher lines of the bill (page type 4) into grd, as the save writes them.
+  void LoadVoucherLines(clsOrder& cOrder, FlexGrid* grd);
+  // (helpers of this section below this line)
+
+  // ---- Audit, execute, reference and review ----------------------------------------------
+  void ProcAudit(qint32 lType);
+  void ProcExec(qint32 lType);
+  void ProcRelFlag(qint32 lType);
+  void ProcAuth(qint32 lType);
+  void SaveAuthInfo();
+  // (helpers of this section below this line)
+
+ private:
+  void loadLines(clsOrder& cOrder, FlexGrid* grd);
+
+  IOrderView& view_;
+  OrderNotify notify_;
+};
+
+}  // namespace mdlJxc
