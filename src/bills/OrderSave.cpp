@@ -354,7 +354,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
     const OrderNotify gather = [&told](const QString& t) { told << t; };
     TransScope t(db);
     ok = t.Active() && SaveNewOrderIn(*work, gather) && SaveProp(*work, View().grdPage()) && t.Commit();
-    if (!ok && told.isEmpty()) told << db.LastError();
+    if (!ok && told.isEmpty()) told << (db.LastError().isEmpty() ? QStringLiteral("原因已写入错误日志。") : db.LastError());
   }
   if (!ok) {
     saveRestoreLines(states);
@@ -415,7 +415,7 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
     ok = t.Active() && EditOrder(*work, gather);
     if (ok && !IsHasNextOrder(*work, later)) later.clear();
     ok = ok && SaveProp(*work, View().grdPage()) && t.Commit();
-    if (!ok && told.isEmpty()) told << db.LastError();
+    if (!ok && told.isEmpty()) told << (db.LastError().isEmpty() ? QStringLiteral("原因已写入错误日志。") : db.LastError());
   }
   if (!ok) {
     saveRestoreLines(states);
@@ -637,7 +637,9 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd) {
   if (mstrTableProp.isEmpty()) return true;
   if (!gSys.DB || !grd) return false;
   DataLink& db = *gSys.DB;
-  const OrderNotify tell = [this](const QString& m) { Tell(m); };
+  // The rules' reasons go where the goods writer's go: the operation running the save gathers
+  // them and tells them after its transaction ended.
+  const OrderNotify tell = [](const QString& m) { mdlMtl::MtlNotify(m); };
   bool done = false;
   const bool ran = ErrorTrap(kSaveSource, QStringLiteral("SaveProp"), [&] {
     if (!IsPlainSqlName(mstrTableProp) || !IsPlainSqlName(mstrTable))
