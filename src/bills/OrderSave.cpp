@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QSet>
 #include <cmath>
+#include <utility>
 
 #include "bills/OrderModel.h"
 #include "bills/mdlJxcCheck.h"
@@ -182,32 +183,21 @@ bool OrderModel::CheckOrderBeforeSave(clsOrder& cOrder) {
 }
 
 void OrderModel::SaveTotalsFromLines(clsOrder& cOrder) {
-  FlexGrid* grid = View().grdPage();
-  if (mlGridTypeC == 0 || !grid) return;
-  if (mlngPropType == kPropGoods) {
-    double sumP = 0, sumHK = 0, sumJF = 0;
-    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
-      const clsMtlPtr line = mdlMtl::MtlOfRowData(grid->RowData(r));
-      if (!line) continue;
-      sumP += line->SumP();
-      sumHK += line->SumHK();
-      sumJF += line->SumJF();
-    }
-    cOrder.TotalPrice = saveMoney(sumP);
-    cOrder.TotalSumHK = saveMoney(sumHK);
-    cOrder.TotalJF = sumJF;
-  } else if (mlngPropType == kPropFee) {
-    double sum = 0;
-    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
-      const QVariant data = grid->RowData(r);
-      if (const clsFeePtr fee = data.canConvert<clsFeePtr>() ? data.value<clsFeePtr>() : nullptr) sum += fee->BCSFMoney;
-    }
-    sum = saveMoney(sum);
-    cOrder.TotalPrice = sum;
-    cOrder.SetYHMoney(0);
-    cOrder.TotalPrice = sum;
-    cOrder.RealSFMoney = sum;
-  }
+  if (mlGridTypeC == 0 || !View().grdPage()) return;
+  if (mlngPropType != kPropGoods && mlngPropType != kPropFee) return;
+  // The model's own sums, taken into the copy being saved (the window's bill stays as it is
+  // until the save went through), then rounded once as money is stored.
+  auto sums = std::make_shared<clsOrder>(cOrder);
+  const clsOrderPtr shown = std::exchange(mcOrder, sums);
+  if (mlngPropType == kPropGoods)
+    CalcOrderMtlPrice();
+  else
+    CalcOrderFeePrice(QString());
+  mcOrder = shown;
+  cOrder = *sums;
+  cOrder.TotalPrice = saveMoney(cOrder.TotalPrice);
+  cOrder.TotalSumHK = saveMoney(cOrder.TotalSumHK);
+  if (mlngPropType == kPropFee) cOrder.RealSFMoney = saveMoney(cOrder.RealSFMoney);
 }
 
 bool OrderModel::IsValidMtl() { return mcOrder ? IsValidMtlFor(*mcOrder, nullptr) : false; }

@@ -193,6 +193,41 @@ TEST_P(OrderEndTest, RemovedLineGivesItsSourceBack) {
   EXPECT_EQ(stock("W1", "G2"), "1");
 }
 
+// A receipt settling the sale: its total comes from its fee lines, the sale counts the money
+// received, and deleting the receipt gives it back. A receipt of nothing is refused.
+TEST_P(OrderEndTest, ReceiptSettlesTheSaleUntilDeleted) {
+  const QString sale = saleShown();
+  const QString received = "Select YSFMoney From JXC_IOCK Where Code = " + SqlStr(sale);
+  const QString before = text(received);
+  mdlJxc::OrderModel& m = newBill(81);
+  ASSERT_EQ(m.mlngPropType, mdlJxc::kPropFee);
+  FlexGrid* g = view->grdPage();
+  auto fee = std::make_shared<clsFee>();
+  fee->RelBillCode = sale;
+  fee->RelOrderType = 41;
+  g->SetRows(g->FixedRows() + 1);
+  g->SetTextMatrix(1, g->ColIndex(QStringLiteral("RelBillCode")), sale);
+  g->SetTextMatrix(1, g->ColIndex(QStringLiteral("BCSFMoney")), QStringLiteral("0"));
+  g->SetRowData(1, QVariant::fromValue(fee));
+  EXPECT_FALSE(m.ProcSaveOrder(false));
+  EXPECT_EQ(told.back(), QStringLiteral("收款金额不能为零！"));
+
+  fee->BCSFMoney = 2.5;
+  g->SetTextMatrix(1, g->ColIndex(QStringLiteral("BCSFMoney")), QStringLiteral("2.5"));
+  ASSERT_TRUE(m.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString receipt = code();
+  EXPECT_EQ(rows("Select TotalPrice From JXC_SFB Where Code = " + SqlStr(receipt)), QStringList{"2.5"});
+  EXPECT_EQ(rows("Select RelBillCode, BCSFMoney From JXC_SFDetail Where BillCode = " + SqlStr(receipt)),
+            QStringList{sale + "|2.5"});
+  EXPECT_NE(text(received), before);
+
+  openBill(81, receipt);
+  modal.answer(deleteQuestion(receipt), vbYes);
+  model->ProcOrder(4, true);
+  EXPECT_EQ(count("Select Count(*) From JXC_SFDetail Where BillCode = " + SqlStr(receipt)), 0);
+  EXPECT_EQ(text(received), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OrderEndTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace
