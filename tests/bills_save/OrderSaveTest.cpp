@@ -27,6 +27,18 @@ TEST_P(OrderSaveOpsTest, NewBillIsStoredWithLinesStockAndTotals) {
   EXPECT_EQ(stock("W1", "G1"), "2");
   EXPECT_EQ(stock("W1", "G2"), "3");
   EXPECT_TRUE(stocktest::StockDrift(db()).isEmpty());
+
+  // "SaveAdd": saved, then a new bill under the next number.
+  const QString first = code();
+  addLine(QStringLiteral("G1"), 1);
+  m.mbChanged = true;
+  ASSERT_TRUE(m.ProcSaveOrder(true));
+  EXPECT_EQ(stock("W1", "G1"), "3");
+  EXPECT_NE(m.mcOrder, shown);
+  EXPECT_EQ(m.mcOrder->OperType, 2);
+  EXPECT_NE(code(), first);
+  EXPECT_EQ(view->Text(mdlJxc::OrderText::Code), code());
+  EXPECT_EQ(view->grdPage()->Rows(), view->grdPage()->FixedRows());
 }
 
 // Saved, shown again and saved again: header, lines, stock and cents stay as they were; the
