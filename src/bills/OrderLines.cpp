@@ -72,8 +72,14 @@ void olStep(const QString& procedure, std::initializer_list<int> skip, F&& step)
   }
 }
 
-// The read column's value as text; a column the row lacks raises 3265.
-QString olColumnText(Recordset& rs, const QString& name) { return vb::CStr(OrderModel::Column(rs, name)); }
+// The read column's value as text; a column the row lacks raises 3265. Of columns with the
+// same name the last one counts: the source queries name their computed figures (RelBillCode,
+// WSFMoney ...) after "*", whose stored columns of those names hold something else.
+QString olColumnText(Recordset& rs, const QString& name) {
+  for (int i = rs.FieldCount() - 1; i >= 0; --i)
+    if (rs.Fields(i)->Name().compare(name, Qt::CaseInsensitive) == 0) return vb::CStr(rs.Value(i));
+  return vb::CStr(OrderModel::Column(rs, name));
+}
 
 }  // namespace
 
