@@ -303,6 +303,33 @@ TEST_P(PickerLinesTest, DeleteChangesNothingStoredUntilTheSave) {
   EXPECT_EQ(stock("G2"), "3");
 }
 
+// The save then rewrites the lines and recounts the stock of the removed lines' goods.
+TEST_P(PickerLinesTest, TheSaveMakesTheDeletionStored) {
+  gSet.AutoCKTip = 1;
+  openGoods(31);
+  ASSERT_TRUE(model->mcOrder);
+  model->mcOrder->InCK = QStringLiteral("主仓");
+  model->InsertMtl(picked("G1", 5));
+  model->InsertMtl(picked("G2", 3));
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join('|').toStdString();
+  const QString code = model->mcOrder->Code;
+  EXPECT_EQ(storedLines(code), "G1|5;G2|3");
+  EXPECT_EQ(stock("G1"), "5");
+
+  openGoods(31, code);
+  ASSERT_EQ(lineCount(), 2);
+  select({1});
+  modal.answer(QStringLiteral("删除下列行"), vbYes, ModalDriver::Contains);
+  model->ProcAddDelMtl(4);
+  EXPECT_EQ(stock("G1"), "5");
+  model->mbChanged = true;
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join('|').toStdString();
+  EXPECT_EQ(storedLines(code), "G2|3");
+  EXPECT_EQ(stock("G1"), "0");
+  EXPECT_EQ(stock("G2"), "3");
+  EXPECT_TRUE(model->mRemovedLines.isEmpty());
+}
+
 TEST_P(PickerLinesTest, DeleteRenumbersTheRemainingLinesAndRefreshesTheTotals) {
   openStoredReceipt();
   select({1});

@@ -2,6 +2,7 @@
 // back references and new negative IDs, the unpaid amount of a bill as a fee line, the lines of
 // requisitions as fee lines, and the fee page's add and delete commands.
 #include "common/Decimal.h"
+#include "system/SysSetting.h"
 #include "bills_lines/LinesFixture.h"
 
 namespace {
@@ -73,6 +74,35 @@ TEST_P(SourceLinesTest, AGoodsBillTakesTheOpenQuantitiesWithBackReferences) {
   EXPECT_EQ(told, QStringList{"不能重复引用单据！"});
   EXPECT_EQ(lineCount(), 2);
   EXPECT_TRUE(errors.empty()) << errors.front().description.toStdString();
+}
+
+// Saved, the lines book their quantities on the source; deleted and saved again, they no longer count.
+TEST_P(SourceLinesTest, TheSavedLinesCountOnTheSourceUntilTheyAreDeleted) {
+  gSet.AutoCKTip = 1;
+  clsOrder rk = stocktest::Bill(31, QStringLiteral("RK0"), QStringLiteral("主仓"), QString(), 1);
+  ASSERT_TRUE(stocktest::Save(db(), rk, {stocktest::Line("G1", 20), stocktest::Line("G2", 20)}));
+  const QString executed =
+      QStringLiteral("Select ID, AmountExec From JXC_OrderCJB Where BillCode = 'XSDD1' And ID < 13 Order By ID");
+  openGoods(41);
+  ASSERT_TRUE(model->mcOrder);
+  model->mcOrder->OutCK = QStringLiteral("主仓");
+  ASSERT_TRUE(model->InsertMtlByRelOrder(QStringLiteral("XSDD1"), 2));
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join('|').toStdString();
+  const QString code = model->mcOrder->Code;
+  EXPECT_EQ(rows("Select CLCode, Amount, RelBillCode, RelOrderType From JXC_IOCKCJB Where BillCode = '" + code +
+                 "' Order By OrderNo"),
+            (QStringList{"G1|6|XSDD1|2", "G2|5|XSDD1|2"}));
+  EXPECT_EQ(rows(executed), (QStringList{"11|6", "12|5"}));
+
+  openGoods(41, code);
+  ASSERT_EQ(lineCount(), 2);
+  select({2});
+  modal.answer(QStringLiteral("删除下列行"), vbYes, ModalDriver::Contains);
+  model->ProcAddDelMtl(4);
+  EXPECT_EQ(rows(executed), (QStringList{"11|6", "12|5"}));
+  model->mbChanged = true;
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join('|').toStdString();
+  EXPECT_EQ(rows(executed), (QStringList{"11|6", "12|0"}));
 }
 
 TEST_P(SourceLinesTest, LinesAskedForOneByOne) {
