@@ -331,9 +331,11 @@ bool OrderModel::InsertMtlByRelOrder(const QString& sCode, qint32 lngOrderType, 
       line->Serial(true, rs.get());
       const double open = vb::Val(olColumnText(*rs, QStringLiteral("UnAmountExec")));
       line->SetAmount(open);
+      // Every line taken is a new line of this bill, also from the production bills, whose
+      // rows' IDs (another table's) would meet the own table's lines when the bill is saved.
+      line->ID = nextId--;
       step([&] { mdlMtl::UpdateMtlToGrid(grd, line, row, true); });
       if (lngOrderType <= 59) {
-        line->ID = nextId--;
         step([&] { olSetCell(grd, row, QStringLiteral("Amount"), Decimal::NumText(line->Amount())); });
         step([&] { olSetCell(grd, row, QStringLiteral("ID"), QString::number(line->ID)); });
         line->RelOrderType = lngOrderType;

@@ -105,6 +105,21 @@ TEST_P(SourceLinesTest, TheSavedLinesCountOnTheSourceUntilTheyAreDeleted) {
   EXPECT_EQ(rows(executed), (QStringList{"11|6", "12|0"}));
 }
 
+// A processing bill's line kept its row's ID, another table's, which met a line of the own
+// table (ID 7) when the bill was saved; it is numbered as a new line like the others.
+TEST_P(SourceLinesTest, ALineOfAProductionBillIsANewLineToo) {
+  exec(QStringLiteral("Insert Into SC_JGDetail (ID, BillCode, OrderNo, CLCode, CLName, Unit, Amount, AmountExec, EditFlag) "
+                      "Values (7, 'JG1', 1, 'G1', '螺丝', '个', 4, 1, 0)"));
+  openGoods(31);
+  EXPECT_TRUE(model->InsertMtlByRelOrder(QStringLiteral("JG1"), 4702));
+  ASSERT_EQ(lineCount(), 1);
+  EXPECT_EQ(lineText(1), "G1 3 open 0 JG1/0 id -4");
+  clsOrder rk = stocktest::Bill(31, QStringLiteral("RK9"), QStringLiteral("主仓"), QString(), 1);
+  mdlMtl::MtlMessages messages;
+  EXPECT_TRUE(stocktest::Save(db(), rk, {lineAt(1)})) << messages.Joined().toStdString();
+  EXPECT_EQ(rows("Select CLCode, Amount From JXC_IOCKCJB Where BillCode = 'RK9'"), QStringList{"G1|3"});
+}
+
 TEST_P(SourceLinesTest, LinesAskedForOneByOne) {
   openGoods(41);
   EXPECT_TRUE(model->InsertMtlByRelOrder(QStringLiteral("XSDD1"), 2, QStringLiteral("G1"), 11));
