@@ -291,8 +291,9 @@ bool OrderModel::IsValidMtlFor(clsOrder& cOrder, QStringList* notes) {
 
 bool OrderModel::ProcSaveOrder(bool bAddNew) {
   if (mbHotelMode) {
-    // The venue save belongs to the venue window, which is not built on this model.
-    Tell(QStringLiteral("保存失败：营业模式的单据在营业窗口中保存！"));
+    // The venue save belongs to the venue window, which brings its own; nothing is saved here.
+    LogTrappedError(kSaveSource, QStringLiteral("ProcSaveOrder"), QStringLiteral("cOrder"), VbErr::AdoFailed,
+                    QStringLiteral("venue bills are saved by the venue window"));
     return false;
   }
   if (!mcOrder) {
@@ -517,6 +518,8 @@ void OrderModel::ProcNewOrder() {
   mcOrder = order;
   if (FlexGrid* grid = View().grdPage()) grid->SetRows(grid->FixedRows());
   mRemovedLines.clear();
+  // The form is emptied first: fields no header member fills keep nothing of the last bill.
+  if (ControlItems* items = View().CtrlItems()) items->ClearText();
   LoadUIFromOrder(mcOrder);
   OrderLabelState flag = View().Label(OrderLabel::Flag);
   flag.caption = QStringLiteral("未审核");
@@ -725,6 +728,18 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd) {
     }
     if (hadOld && !oldLines.isEmpty() && !UpdateStockByLines(db, oldHeader, saveRaw(oldLines)))
       RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+    // Source bills only the old lines named (a line removed or re-pointed) no longer count
+    // this bill's lines; the writer recomputed the sources of the lines written.
+    QSet<QString> sources;
+    for (int r = grd->FixedRows(); r < grd->Rows(); ++r)
+      if (clsMtlPtr l = mdlMtl::MtlOfRowData(grd->RowData(r))) sources.insert(l->RelBillCode);
+    for (const clsMtlPtr& old : std::as_const(oldLines)) {
+      if (old->RelBillCode.isEmpty() || sources.contains(old->RelBillCode)) continue;
+      sources.insert(old->RelBillCode);
+      if (!UpdateRelOrderExec(&db, old->RelBillCode, kind, old->RelOrderType, &cOrder, tell) ||
+          !UpdateRelOrderFlag(&db, old->RelBillCode, old->RelOrderType, kind, tell))
+        RaiseError(VbErr::AdoFailed, QStringLiteral("source bill ") + old->RelBillCode);
+    }
     if (!UpdateCrmInfoByOrder(cOrder, tell)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
     if (mlngBarCodeMode == 1 && mlngShowTMInput == 1 && mlngPropType == kPropGoods &&
         !SaveDetail(View().grdDetail(), cOrder, tell))

@@ -18,6 +18,20 @@ class OrderEndTest : public OrderSaveTest {
     told.clear();
     return sale;
   }
+  // A saved return of 2 of G1 into W1 made from the sale; the sale's executed quantities must
+  // count it. Its code.
+  QString returnOf(const QString& sale, const QStringList& before) {
+    newBill(42, QStringLiteral("W1"));
+    const clsMtlPtr line = addLine(QStringLiteral("G1"), 2);
+    line->RelBillCode = sale;
+    line->RelOrderType = 41;
+    EXPECT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(sourceState(sale), before) << "the return counts against the sale";
+    return code();
+  }
+  QStringList sourceState(const QString& sale) {
+    return rows("Select AmountExec From JXC_IOCKCJB Where BillCode = " + SqlStr(sale));
+  }
   QString deleteQuestion(const QString& bill) { return QStringLiteral("确实要删除单据【编号=") + bill + QStringLiteral("】的单据吗？"); }
   QString voidQuestion(const QString& bill) {
     return QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + bill + QStringLiteral("】的单据吗？");
@@ -144,17 +158,10 @@ TEST_P(OrderEndTest, FailedVoidLeavesTheBillAsItWas) {
 // Voiding a return gives its source bill back the returned quantity, as deleting it does.
 TEST_P(OrderEndTest, VoidingAReturnRecomputesItsSource) {
   const QString sale = saleShown();
-  const QString sourceState = "Select AmountExec From JXC_IOCKCJB Where BillCode = " + SqlStr(sale);
-  const QStringList before = rows(sourceState);
+  const QStringList before = sourceState(sale);
   for (const bool voiding : {true, false}) {
     SCOPED_TRACE(voiding ? "void" : "delete");
-    newBill(42, QStringLiteral("W1"));
-    const clsMtlPtr line = addLine(QStringLiteral("G1"), 2);
-    line->RelBillCode = sale;
-    line->RelOrderType = 41;
-    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
-    const QString ret = code();
-    ASSERT_NE(rows(sourceState), before) << "the return counts against the sale";
+    const QString ret = returnOf(sale, before);
     openBill(42, ret);
     if (voiding) {
       modal.answer(voidQuestion(ret), vbYes);
@@ -165,9 +172,25 @@ TEST_P(OrderEndTest, VoidingAReturnRecomputesItsSource) {
       model->ProcOrder(4, true);
       EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where Code = " + SqlStr(ret)), 0);
     }
-    EXPECT_EQ(rows(sourceState), before);
+    EXPECT_EQ(sourceState(sale), before);
     EXPECT_EQ(stock("W1", "G1"), "7");
   }
+}
+
+// A line taken off a saved return no longer counts against its source once the return is saved.
+TEST_P(OrderEndTest, RemovedLineGivesItsSourceBack) {
+  const QString sale = saleShown();
+  const QStringList before = sourceState(sale);
+  mdlJxc::OrderModel& m = openBill(42, returnOf(sale, before));
+  FlexGrid* g = view->grdPage();
+  m.mRemovedLines << mdlMtl::MtlOfRowData(g->RowData(1));
+  g->RemoveItem(1);
+  addLine(QStringLiteral("G2"), 1);
+  m.mbChanged = true;
+  ASSERT_TRUE(m.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(sourceState(sale), before);
+  EXPECT_EQ(stock("W1", "G1"), "7");
+  EXPECT_EQ(stock("W1", "G2"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderEndTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

@@ -143,6 +143,49 @@ TEST_P(OrderVoucherTest, UnbalancedVoucherIsRefused) {
   EXPECT_EQ(count("Select Count(*) From CW_Cert"), 0);
 }
 
+// The header figures some kinds keep from their lines: an order of kind 7 is "已分" once every
+// line carries a CusText5; a retail bill (44) counts as paid in full. Kind 54 sets each goods
+// item's sale price to its line's new price.
+TEST_P(OrderPagesTest, KindsThatMarkTheHeaderOrTheGoods) {
+  for (const qint32 kind : {7, 54})
+    testdb::Exec(*gDbSys, QStringLiteral("Insert Into OrderList (ID, OrderType, Name, Caption, GridType, ChildGridType, "
+                                         "BusinessType, InOutType, RelGridType, SoftID, PreCode, Format) Values (%1, %1, "
+                                         "'K%1', 'K%1', 0, 121, 1, 1, 0, 0, 'K%1-', 'yyyymmdd')")
+                              .arg(kind));
+  mdlJxc::OrderModel& order = newBill(7);
+  const clsMtlPtr a = addLine(QStringLiteral("G1"), 1);
+  const clsMtlPtr b = addLine(QStringLiteral("G2"), 1);
+  a->CusText5 = QStringLiteral("甲");
+  ASSERT_TRUE(order.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString ddState = "Select DDState From JXC_Order Where Code = " + SqlStr(code());
+  EXPECT_EQ(text(ddState), "");
+  b->CusText5 = QStringLiteral("乙");
+  order.mbChanged = true;
+  ASSERT_TRUE(order.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(text(ddState), "已分");
+
+  stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 5);
+  mdlJxc::OrderModel& retail = newBill(44, {}, QStringLiteral("W1"));
+  addLine(QStringLiteral("G1"), 2, 3.5);
+  ASSERT_TRUE(retail.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(rows("Select TotalPrice, YSFMoney From JXC_IOCK Where Code = " + SqlStr(code())), QStringList{"7|7"});
+
+  mdlJxc::OrderModel& prices = open(54, nullptr, false);
+  FlexGrid* g = view->grdPage();
+  const QStringList keys{"", "CLCode", "CLName", "Amount", "PriceNew", "NoSuchColumn"};
+  g->SetCols(int(keys.size()));
+  for (int c = 0; c < keys.size(); ++c) g->SetColKey(c, keys[c]);
+  prices.OnLoad();
+  prices.mcOrder->InCK = QStringLiteral("W1");
+  const clsMtlPtr line = addLine(QStringLiteral("G2"), 1);
+  line->PriceNew = 9.9;
+  g->SetTextMatrix(1, 4, QStringLiteral("9.9"));
+  g->SetTextMatrix(1, 5, QStringLiteral("x"));
+  ASSERT_TRUE(prices.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(rows("Select CLCode, CKName From JXC_IOCKCJB Where BillCode = " + SqlStr(code())), QStringList{"G2|W1"});
+  EXPECT_EQ(text("Select SalePrice From Pub_CJB Where Code = 'G2'"), "9.9");
+}
+
 // A kind without a line table writes no lines and runs no statement on an empty table name.
 TEST_P(OrderPagesTest, KindWithoutLineTableWritesNoLines) {
   for (const qint32 kind : {20, 60, 4701}) {

@@ -166,14 +166,26 @@ TEST_P(OrderSaveOpsTest, NegativeStockIsRefusedWhateverTheReminderOption) {
     EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where OrderType = 41"), 0);
     EXPECT_EQ(stock("W1", "G1"), "2");
   }
-  // Within stock, with reminders off, the save goes through without a reminder.
-  exec("Update Pub_CJB Set CostPrice = 0");
-  mdlJxc::OrderModel& m = newBill(41, {}, QStringLiteral("W1"));
-  addLine(QStringLiteral("G1"), 2);
-  told.clear();
-  ASSERT_TRUE(m.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(told, QStringList{QStringLiteral("已经成功保存到数据库中!")});
-  EXPECT_EQ(stock("W1", "G1"), "0");
+}
+
+// A line that takes the stock below the warehouse's lower limit is painted and reminded of once,
+// unless the reminders are off; the save goes through either way.
+TEST_P(OrderSaveOpsTest, LimitRemindersFollowTheOption) {
+  stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10);
+  exec("Update JXC_CKCJB Set DownAmount = 8 Where CKName = 'W1' And CLCode = 'G1'");
+  for (int tip : {1, 0}) {
+    SCOPED_TRACE(tip);
+    gSet.AutoCKTip = tip;
+    mdlJxc::OrderModel& m = newBill(41, {}, QStringLiteral("W1"));
+    addLine(QStringLiteral("G1"), 3);
+    told.clear();
+    ASSERT_TRUE(m.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QStringList reminders = told.filter(QStringLiteral("下限是8"));
+    EXPECT_EQ(reminders.size(), tip == 1 ? 1 : 0) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(told.last(), QStringLiteral("已经成功保存到数据库中!"));
+    EXPECT_EQ(view->grdPage()->Cell(flexcpBackColor, 1, 1).toInt(), 0xB58BFA);
+  }
+  EXPECT_EQ(stock("W1", "G1"), "4");
 }
 
 // A statement failing part-way through the save (the partner totals, after header and lines
