@@ -163,6 +163,14 @@ class OrderModel {
   bool InsertFeeByRelOrder(const QString& sCode, qint32 lngOrderType);
   void ProcAddDelFee(qint32 lType);
   // (helpers of this section below this line)
+  // The venue unit's discount (its Agio; 0 counts as none), given with mcHotel by the venue mode.
+  double mdHotelAgio = 0;
+  // A new fee line of the source kind, filled from the row's cells, as the row's data.
+  void addFeeLineOfRow(FlexGrid* grd, int row, qint32 relOrderType);
+  // Fee lines from the rows of the query (one per row, refused when the grid already refers to
+  // sCode); the "YSFMoney" cell takes the column paidColumn.
+  bool insertFeeRows(const QString& proc, const QString& sql, const QString& sCode, qint32 relOrderType,
+                     const QString& paidColumn);
 
   // ---- Save checks and saving ------------------------------------------------------------
   bool CheckOrderBeforeSave(clsOrder& cOrder);
