@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "bills_model/OrderModelFixture.h"
+#include "approval/mdlAuthStep.h"
 #include "dialogs/dlgInput.h"
 #include "lists/mdlCmbList.h"
 #include "platform/db/SqlQuote.h"
@@ -222,6 +223,21 @@ TEST_P(OrderApprovalTest, ASubmissionWithoutAFlowOrWithAFailedSaveRecordsNothing
   EXPECT_EQ(m.mcOrder->FlowID, 0);
   EXPECT_EQ(steps(), 0);
   EXPECT_EQ(num("Select Count(*) From OA_FlowAuthList"), 0);
+  EXPECT_TRUE(owner.refreshed.isEmpty());
+  EXPECT_EQ(view->closed, 0);
+  modal.expectAllUsed();
+}
+
+TEST_P(OrderApprovalTest, AStepThatCannotBeRecordedUndoesTheSave) {
+  mdlJxc::OrderModel& m = openForApproval();
+  exec("Drop Table OA_AuthStep");
+  answerFlow("入库审批");
+  modal.answer(mdlDoc::AuthStepFailedText(), vbOK);
+  m.SaveAuthInfo();
+  EXPECT_EQ(storedFlow(), "0");
+  EXPECT_EQ(m.mcOrder->FlowID, 0);
+  EXPECT_EQ(num("Select Count(*) From OA_FlowAuthList"), 0);
+  EXPECT_EQ(told, QStringList{"无法完成此操作"});
   EXPECT_TRUE(owner.refreshed.isEmpty());
   EXPECT_EQ(view->closed, 0);
   modal.expectAllUsed();
