@@ -175,6 +175,31 @@ class OrderModel {
   // The voucher lines of the bill (page type 4) into grd, as the save writes them.
   void LoadVoucherLines(clsOrder& cOrder, FlexGrid* grd);
   // (helpers of this section below this line)
+  // The header totals from the line grid into cOrder (goods: SumP, SumHK, SumJF; fees:
+  // BCSFMoney), rounded once to MoneyLen.
+  void SaveTotalsFromLines(clsOrder& cOrder);
+  // IsValidMtl on the bill being saved; with `notes` the stock reminders go there instead of
+  // being told.
+  bool IsValidMtlFor(clsOrder& cOrder, QStringList* notes);
+  // The add and the edit-save of the copy `work` in one transaction each; on success the
+  // window's bill takes the copy's values, on failure nothing changes. `notes`: reminders of
+  // the checks, told after the commit.
+  bool SaveNewOrder(const clsOrderPtr& work, const QStringList& notes);
+  bool SaveNewOrderIn(clsOrder& work, const OrderNotify& notify);
+  bool EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStringList& notes);
+  // False (told) when the bill, here or as stored, is audited or executed.
+  bool SaveStateAllows(const clsOrder& work, const QString& executedText);
+  void SaveTellNotes(QStringList told);
+  void SaveTakeOver(const clsOrderPtr& work);
+  // The operations 2 (new bill), 4 (delete) and 9 (void) of ProcOrder.
+  void ProcNewOrder();
+  void ProcDeleteOrder();
+  void ProcVoidOrder();
+  bool SaveEndChecks(clsOrder& work, bool voiding);
+  bool SaveEndOrder(clsOrder& work, bool voiding);
+  // The product row of an assembly bill from the header panel, inside the caller's
+  // transaction; true when there is none to write.
+  bool SerailMtlWrite(clsOrder& cOrder);
 
   // ---- Audit, execute, reference and review ----------------------------------------------
   void ProcAudit(qint32 lType);

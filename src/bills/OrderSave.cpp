@@ -1,12 +1,869 @@
-// Save checks and saving: placeholders until the save section lands, so that the model links.
-// They save nothing: ProcSaveOrder answers false (not saved).
+// The bill model's save checks, the save and the bill operations (new bill, edit-save, delete,
+// void), and the writers of the line pages.
+//
+// Each operation works on a copy of the bill and runs all its writes in one transaction: when
+// a check refuses or a write fails, the transaction rolls back and the window's bill, its
+// changed flag and its lines stay as they were, so the user's edits survive and can be saved
+// again. Only after the commit is the copy taken over.
+#include <QDateTime>
+#include <QSet>
+#include <cmath>
+
 #include "bills/OrderModel.h"
+#include "bills/mdlJxcCheck.h"
+#include "bills/mdlJxcCodes.h"
+#include "bills/mdlJxcFee.h"
+#include "bills/mdlJxcFollow.h"
+#include "bills/mdlJxcLines.h"
+#include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcPanel.h"
+#include "bills/mdlJxcRel.h"
+#include "bills/mdlJxcStock.h"
+#include "bills/mdlJxcTables.h"
+#include "common/Decimal.h"
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "fields/ControlItems.h"
+#include "fields/mdlFieldCheck.h"
+#include "goods/mdlMtl.h"
+#include "grid/MtlNotifier.h"
+#include "lists/mdlCode.h"
+#include "platform/db/AdoTypes.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "rights/mdlRights.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/mdlParm.h"
 
 namespace mdlJxc {
 
-bool OrderModel::ProcSaveOrder(bool /*bAddNew*/) { return false; }
-void OrderModel::ProcOrder(qint32 /*OperType*/, bool /*bCheck*/) {}
-void OrderModel::SerailMtl(clsOrder& /*cOrder*/, bool /*bLoad*/) {}
-void OrderModel::LoadVoucherLines(clsOrder& /*cOrder*/, FlexGrid* /*grd*/) {}
+namespace {
+
+const QString kSaveSource = QStringLiteral("dlgOrder");
+
+// The back colour of a line whose stock passes a warehouse limit (VB colour: red 250, green
+// 139, blue 181).
+constexpr int kSaveLimitColor = 0xB58BFA;
+
+// A new number is drawn this often when the bill's number was taken meanwhile.
+constexpr int kSaveCodeTries = 20;
+
+// The goods line of a line-grid row; a row of cells only gets a new line read from them.
+clsMtlPtr saveLineOfRow(FlexGrid* grid, int row) {
+  clsMtlPtr line = mdlMtl::MtlOfRowData(grid->RowData(row));
+  if (line) return line;
+  line = std::make_shared<clsMtl>();
+  line->ID = -1;
+  mdlMtl::UpdateGridRowToMtl(grid, row, line.get());
+  grid->SetRowData(row, QVariant::fromValue(line));
+  return line;
+}
+
+// What the line writers change on the grid's lines, to put back when the save rolls back (a
+// line must not keep an ID its rolled-back row had).
+struct SaveLineState {
+  clsMtlPtr line;
+  qint32 ID, PreID, OrderNo, IOType;
+  QString CKName, BillCode;
+  double AmountExec, CostPrice;
+};
+
+QList<SaveLineState> saveLineStates(FlexGrid* grid) {
+  QList<SaveLineState> states;
+  if (!grid) return states;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+    if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r)))
+      states.append({l, l->ID, l->PreID, l->OrderNo, l->IOType, l->CKName, l->BillCode, l->AmountExec, l->CostPrice});
+  return states;
+}
+
+void saveRestoreLines(const QList<SaveLineState>& states) {
+  for (const SaveLineState& s : states) {
+    s.line->ID = s.ID;
+    s.line->PreID = s.PreID;
+    s.line->OrderNo = s.OrderNo;
+    s.line->IOType = s.IOType;
+    s.line->CKName = s.CKName;
+    s.line->BillCode = s.BillCode;
+    s.line->AmountExec = s.AmountExec;
+    s.line->CostPrice = s.CostPrice;
+  }
+}
+
+// The goods lines stored for the bill in the line table, as they are before this operation.
+bool saveStoredLines(DataLink& db, const QString& table, const QString& code, QList<clsMtlPtr>* lines) {
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where BillCode = ") + SqlStr(code));
+  if (!rs) return false;
+  for (; HasRow(rs.get()); rs->MoveNext()) {
+    auto line = std::make_shared<clsMtl>();
+    line->Serial(true, rs.get());
+    lines->append(line);
+  }
+  return true;
+}
+
+QList<clsMtl*> saveRaw(const QList<clsMtlPtr>& lines) {
+  QList<clsMtl*> raw;
+  for (const clsMtlPtr& l : lines) raw << l.get();
+  return raw;
+}
+
+// Sum of the numbers of a grid column (by key) over the line rows, as a decimal figure.
+double saveColumnSum(FlexGrid* grid, const QString& key, bool* found) {
+  const int col = grid->ColIndex(key);
+  *found = col >= 0;
+  double sum = 0;
+  if (col < 0) return 0;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) sum += grid->ValueMatrix(r, col);
+  return sum;
+}
+
+// The owner (ObjID) stored with the bill; 0 when it has none or the table keeps none. The
+// header record never loads it, so a save keeps it from here.
+qint32 saveStoredObjID(const clsOrder& order) {
+  const QString table = GetOrderTable(order.OrderType());
+  if (!gSys.DB || table.isEmpty() || !IsPlainSqlName(table)) return 0;
+  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code = ") + SqlStr(order.Code));
+  if (!HasRow(rs.get()) || !rs->HasField(QStringLiteral("ObjID"))) return 0;
+  return qint32(vb::Val(rs->Value(QStringLiteral("ObjID"))));
+}
+
+// Money as stored: rounded once to MoneyLen, so sums of rounded lines carry no binary drift.
+double saveMoney(double v) { return Decimal::Round(v, gParm.MoneyLen > 0 ? gParm.MoneyLen : 2); }
+
+}  // namespace
+
+// ---- Save checks ---------------------------------------------------------------------------
+
+bool OrderModel::CheckOrderBeforeSave(clsOrder& cOrder) {
+  IOrderView& view = View();
+  if (mbNeedCalc) {
+    CalcOrderFeePrice(QString());
+    CalcOrderMtlPrice();
+  }
+  cOrder.SetOrderType(mlngOrderType);
+  cOrder.InOutType = mlngOutType;
+  const QString code = view.Text(OrderText::Code);
+  if (code.isEmpty()) {
+    Tell(QStringLiteral("单据号为空无法保存，可能是因为网络不畅通导致！"));
+    return false;
+  }
+  cOrder.Code = code;
+  if (cOrder.ID == 0) cOrder.BillDate = view.DateValue();
+  // A bill opened without an owner keeps the owner it was stored with (the edit-save reads it).
+  if (mlngObjID != 0) cOrder.ObjID = mlngObjID;
+  if (cOrder.Agio == 0) cOrder.Agio = 1;
+  cOrder.BillMan = gSys.UserName;
+  cOrder.Branch = gSys.LoginDeptName;
+  cOrder.OrderCaption = mstrCaption;
+  if (cOrder.AuthStatus.isEmpty()) cOrder.AuthStatus = QStringLiteral("未提交/未通过");
+  ControlItems* items = view.CtrlItems();
+  bool ok = true;
+  if (items) ok = SaveControlsToOrder(items, &cOrder, [this](const QString& m) { Tell(m); });
+  SaveTotalsFromLines(cOrder);
+  if (items && items->GetItem(QStringLiteral("RealSFMoney")))
+    cOrder.RealSFMoney = (cOrder.Agio == 0 ? 1 : cOrder.Agio) * cOrder.TotalPrice;
+  if (cOrder.TotalPrice == 0 && ok) {
+    if (mlngOrderType == 71) {
+      Tell(QStringLiteral("付款金额不能为零！"));
+      return false;
+    }
+    if (mlngOrderType == 81) {
+      Tell(QStringLiteral("收款金额不能为零！"));
+      return false;
+    }
+  }
+  return ok;
+}
+
+void OrderModel::SaveTotalsFromLines(clsOrder& cOrder) {
+  FlexGrid* grid = View().grdPage();
+  if (mlGridTypeC == 0 || !grid) return;
+  if (mlngPropType == kPropGoods) {
+    double sumP = 0, sumHK = 0, sumJF = 0;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+      const clsMtlPtr line = mdlMtl::MtlOfRowData(grid->RowData(r));
+      if (!line) continue;
+      sumP += line->SumP();
+      sumHK += line->SumHK();
+      sumJF += line->SumJF();
+    }
+    cOrder.TotalPrice = saveMoney(sumP);
+    cOrder.TotalSumHK = saveMoney(sumHK);
+    cOrder.TotalJF = sumJF;
+  } else if (mlngPropType == kPropFee) {
+    double sum = 0;
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+      const QVariant data = grid->RowData(r);
+      if (const clsFeePtr fee = data.canConvert<clsFeePtr>() ? data.value<clsFeePtr>() : nullptr) sum += fee->BCSFMoney;
+    }
+    sum = saveMoney(sum);
+    cOrder.TotalPrice = sum;
+    cOrder.SetYHMoney(0);
+    cOrder.TotalPrice = sum;
+    cOrder.RealSFMoney = sum;
+  }
+}
+
+bool OrderModel::IsValidMtl() { return mcOrder ? IsValidMtlFor(*mcOrder, nullptr) : false; }
+
+bool OrderModel::IsValidMtlFor(clsOrder& cOrder, QStringList* notes) {
+  IOrderView& view = View();
+  FlexGrid* grid = view.grdPage();
+  view.ProgressStart(QStringLiteral("开始检验数据！"));
+  const qint32 kind = mlngOrderType;
+  const bool checked = ((kind > 10 && kind < 60) || mlngMsgID == 1164) && kind != 56 && kind != 58 && grid;
+  bool answer = true;
+  if (checked) {
+    answer = false;
+    // The stock check's texts: a refusal is always told; the limit warnings only when the
+    // user wants stock reminders (AutoCKTip).
+    QStringList warnings;
+    ErrorTrap(kSaveSource, QStringLiteral("IsValidMtl"), [&] {
+      for (int r = grid->Rows() - 1; r >= grid->FixedRows(); --r) {
+        const clsMtlPtr line = saveLineOfRow(grid, r);
+        if (!line->Code.isEmpty() && line->Amount() == 0) {
+          Tell(QStringLiteral("商品[") + line->Code + QStringLiteral("]数量为0,请输入数量或者删除！"));
+          grid->SetRow(r);
+          return;
+        }
+        if (line->Code.isEmpty() && line->name.isEmpty()) grid->RemoveItem(r);
+      }
+      const int rows = grid->Rows();
+      for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        const clsMtlPtr line = saveLineOfRow(grid, r);
+        line->BillCode = cOrder.Code;
+        QList<QPair<QString, qint32>> checks;
+        if (kind == 55) {
+          ControlItems* items = view.CtrlItems();
+          ControlItem* inck = items ? items->GetItem(QStringLiteral("InCK")) : nullptr;
+          if (cOrder.InOutType == -1) {
+            if (inck) cOrder.OutCK = inck->Text();
+            checks.append({cOrder.OutCK, -1});
+          } else if (cOrder.InOutType == 1) {
+            if (inck) cOrder.InCK = inck->Text();
+            checks.append({cOrder.InCK, 1});
+          }
+        } else if (kind == 57) {
+          checks.append({cOrder.InCK, 1});
+          checks.append({cOrder.OutCK, -1});
+        } else if (kind == 2103 || kind == 2203 || kind == 2403) {
+          if (!line->IsSaved) checks.append({gSet.DftCK, -1});
+        } else if (cOrder.InOutType == 1) {
+          checks.append({cOrder.InCK, 1});
+        } else {
+          checks.append({cOrder.OutCK, -1});
+        }
+        for (const auto& [ck, dir] : checks) {
+          QStringList told;
+          bool valid = false;
+          {
+            mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
+            valid = mdlMtl::IsValidMtlEx(ck, *line, dir);
+          }
+          if (!valid) {
+            for (const QString& t : told) Tell(t);
+            return;
+          }
+          warnings << told;
+        }
+        if (line->KCFlag != 0 && grid->Cols() > grid->FixedCols())
+          grid->SetCell(flexcpBackColor, r, grid->FixedCols(), r, grid->Cols() - 1, kSaveLimitColor);
+        if (rows > 1) view.ProgressValue(int(std::lround(r * 100.0 / (rows - 1))));
+      }
+      answer = true;
+    }, QStringLiteral("cOrder"));
+    if (notes)
+      *notes << warnings;
+    else if (gSet.AutoCKTip != 0)
+      for (const QString& w : warnings) Tell(w);
+  }
+  view.ProgressEnd();
+  return answer;
+}
+
+// ---- Saving a bill -------------------------------------------------------------------------
+
+bool OrderModel::ProcSaveOrder(bool bAddNew) {
+  if (mbHotelMode) {
+    // The venue save belongs to the venue window, which is not built on this model.
+    Tell(QStringLiteral("保存失败：营业模式的单据在营业窗口中保存！"));
+    return false;
+  }
+  if (!mcOrder) {
+    Tell(QStringLiteral("还未选定单据修改，请先选择！"));
+    return false;
+  }
+  if (mcOrder->CheckFlag == 1) {
+    Tell(QStringLiteral("单据已经审核过，不能修改!"));
+    return false;
+  }
+  bool saved = false;
+  QStringList notes;  // stock reminders of the checks, told once the save went through
+  ErrorTrap(kSaveSource, QStringLiteral("ProcSaveOrder"), [&] {
+    auto work = std::make_shared<clsOrder>(*mcOrder);
+    if (!CheckOrderBeforeSave(*work)) return;
+    FlexGrid* grid = View().grdPage();
+    if (mlGridTypeC > 0 && grid && grid->FixedRows() >= grid->Rows()) {
+      Tell(QStringLiteral("单据没有数据，将无法保存！"));
+      return;
+    }
+    if (mlngPropType == kPropGoods && !IsValidMtlFor(*work, &notes)) return;
+    if (mlngPropType == kPropVoucher && mlngOrderType == 5101 && grid) {
+      bool f1 = false, f2 = false;
+      // Compared as the decimal figures the cells hold: a difference of any size refuses, the
+      // binary drift of adding doubles does not.
+      const double debit = saveColumnSum(grid, QStringLiteral("DebitMoney"), &f1);
+      const double credit = saveColumnSum(grid, QStringLiteral("CreditMoney"), &f2);
+      if (!(Decimal::FromDouble(debit) == Decimal::FromDouble(credit))) {
+        Tell(QStringLiteral("借贷不平衡，请重新输入借方或者贷方金额！"));
+        return;
+      }
+    }
+    if (ControlItems* items = View().CtrlItems(); items && !mdlControl::IsValidData(items)) return;
+    const Stored exists = IsExistOrder(*work);
+    if (exists == Stored::Failed) {
+      Tell(QStringLiteral("保存失败：无法读取单据表，原因已写入错误日志。"));
+      return;
+    }
+    // A new bill is always added: it never goes to the edit-save, which would write over the
+    // bill that holds its number.
+    if (work->OperType == 2 || exists == Stored::No)
+      saved = SaveNewOrder(work, notes);
+    else
+      saved = EditSaveOrder(work, false, notes);
+  }, QStringLiteral("cOrder"));
+  if (saved && bAddNew) ProcOrder(2, true);
+  return saved;
+}
+
+bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes) {
+  if (!gSys.DB) return false;
+  DataLink& db = *gSys.DB;
+  const QList<SaveLineState> states = saveLineStates(View().grdPage());
+  QStringList told;
+  bool ok = false;
+  {
+    mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
+    const OrderNotify gather = [&told](const QString& t) { told << t; };
+    TransScope t(db);
+    ok = t.Active() && SaveNewOrderIn(*work, gather) && SaveProp(*work, View().grdPage()) && t.Commit();
+    if (!ok && told.isEmpty()) told << db.LastError();
+  }
+  if (!ok) {
+    saveRestoreLines(states);
+    Tell(QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
+    return false;
+  }
+  SaveTellNotes(notes + told);
+  // Stored now: a second save rewrites it.
+  work->OperType = 3;
+  SaveTakeOver(work);
+  View().SetText(OrderText::Code, mcOrder->Code);
+  mbSaved = true;
+  Tell(QStringLiteral("已经成功保存到数据库中!"));
+  return true;
+}
+
+bool OrderModel::SaveNewOrderIn(clsOrder& work, const OrderNotify& notify) {
+  // Another bill took the number meanwhile: a fresh one from the kind's numbering.
+  for (int tries = 0;; ++tries) {
+    const Stored taken = IsCodeTaken(work.OrderType(), work.Code);
+    if (taken == Stored::Failed) {
+      notify(QStringLiteral("无法读取单据表，原因已写入错误日志。"));
+      return false;
+    }
+    if (taken == Stored::No) break;
+    if (tries >= kSaveCodeTries) {
+      notify(QStringLiteral("单据编号[%1]已经存在，无法取得新的单据编号！").arg(work.Code.left(100)));
+      return false;
+    }
+    QString noDate;
+    const QString fresh = mdlSystem::GetOrderCodeWithDept(mlngOrderType, mstrPreCode, mstrFormat, noDate);
+    if (fresh.isEmpty() || fresh == work.Code) {
+      notify(QStringLiteral("单据编号[%1]已经存在，无法取得新的单据编号！").arg(work.Code.left(100)));
+      return false;
+    }
+    work.Code = fresh;
+  }
+  return AddOrder(work, notify);
+}
+
+bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStringList& notes) {
+  if (!gSys.DB) return false;
+  DataLink& db = *gSys.DB;
+  work->OperType = 3;
+  const OrderNotify tell = [this](const QString& m) { Tell(m); };
+  if (!CheckOrderNotReferenced(*work, false, tell)) return false;
+  if (!SaveStateAllows(*work, QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！"))) return false;
+  if (bCheck && !CheckOrderBeforeSave(*work)) return false;
+  if (work->ObjID == 0) work->ObjID = saveStoredObjID(*work);
+  const QList<SaveLineState> states = saveLineStates(View().grdPage());
+  QStringList told;
+  QString later;
+  bool ok = false;
+  {
+    mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
+    const OrderNotify gather = [&told](const QString& t) { told << t; };
+    TransScope t(db);
+    ok = t.Active() && EditOrder(*work, gather);
+    if (ok && !IsHasNextOrder(*work, later)) later.clear();
+    ok = ok && SaveProp(*work, View().grdPage()) && t.Commit();
+    if (!ok && told.isEmpty()) told << db.LastError();
+  }
+  if (!ok) {
+    saveRestoreLines(states);
+    Tell(QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
+    return false;
+  }
+  SaveTellNotes(notes + told);
+  if (!later.isEmpty()) Tell(later);
+  SaveTakeOver(work);
+  Tell(QStringLiteral("保存或修改单据成功！"));
+  return true;
+}
+
+bool OrderModel::SaveStateAllows(const clsOrder& work, const QString& executedText) {
+  // The stored state counts too: another client may have audited or executed the bill since
+  // it was shown here.
+  qint32 checkFlag = work.CheckFlag, flagE = work.FlagE;
+  clsOrder stored;
+  stored.SetOrderType(work.OrderType());
+  stored.Code = work.Code;
+  RecordsetPtr rs;
+  if (GetOrderInfo(stored, work.OrderType(), rs) == Stored::Yes) {
+    checkFlag = std::max(checkFlag, stored.CheckFlag);
+    if (stored.FlagE > 0) flagE = stored.FlagE;
+  }
+  if (checkFlag == 1) {
+    Tell(QStringLiteral("该单据已被审核，无法修改或删除，请先反审！") + QLatin1Char('\r'));
+    return false;
+  }
+  if (flagE > 0) {
+    Tell(executedText + QLatin1Char('\r'));
+    return false;
+  }
+  return true;
+}
+
+void OrderModel::SaveTellNotes(QStringList told) {
+  // Stock reminders of a save that went through (the checks and the writer may both give
+  // one): shown once each, unless the user turned them off.
+  if (gSet.AutoCKTip == 0) return;
+  told.removeDuplicates();
+  for (const QString& t : told) Tell(t);
+}
+
+void OrderModel::SaveTakeOver(const clsOrderPtr& work) {
+  // The caller's object stays the window's bill: it takes the saved values.
+  if (mcOrder)
+    *mcOrder = *work;
+  else
+    mcOrder = work;
+  mcOrderOld = std::make_shared<clsOrder>(*mcOrder);
+  mlngOrderID = mcOrder->ID;
+  mbChanged = false;
+  mbNeedCalc = false;
+  mbCKEdited = false;
+  mRemovedLines.clear();
+  View().ShowOrderTotals();
+}
+
+// ---- The bill operations -------------------------------------------------------------------
+
+void OrderModel::ProcOrder(qint32 OperType, bool bCheck) {
+  if (mdlRights::IsNotValidOperMsg(mlngMsgID, OperType == 9 ? 4 : OperType)) return;
+  ErrorTrap(kSaveSource, QStringLiteral("ProcOrder"), [&] {
+    switch (OperType) {
+      case 2: ProcNewOrder(); break;
+      case 3:
+        mlngOperType = 3;
+        if (!mcOrder) {
+          Tell(QStringLiteral("还未选定单据修改，请先选择！"));
+          return;
+        }
+        mcOrder->OperType = 3;
+        EditSaveOrder(std::make_shared<clsOrder>(*mcOrder), bCheck, {});
+        break;
+      case 4: ProcDeleteOrder(); break;
+      case 9: ProcVoidOrder(); break;
+      default: break;
+    }
+  }, QStringLiteral("cOrder"));
+}
+
+void OrderModel::ProcNewOrder() {
+  if (mcOrder && !mcOrder->Code.isEmpty() && IsExistOrder(*mcOrder) == Stored::No) return;
+  if (mbChanged &&
+      MsgBox(QStringLiteral("单据已经改变，是否保存当前单据?"), vbYesNo | vbQuestion) == vbYes &&
+      !ProcSaveOrder(false))
+    return;  // the save was refused: the edits stay on screen
+  auto order = std::make_shared<clsOrder>();
+  order->SetOrderType(mlngOrderType);
+  order->OperType = 2;
+  mlngOperType = 2;
+  QString noDate;
+  order->Code = mdlSystem::GetOrderCodeWithDept(mlngOrderType, mstrPreCode, mstrFormat, noDate);
+  order->BillMan = gSys.UserName;
+  order->Branch = gSys.LoginDeptName;
+  order->BillDate = vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime());
+  order->InOutType = mlngOutType;
+  order->EmpMan = gSys.UserName;
+  mcOrder = order;
+  if (FlexGrid* grid = View().grdPage()) grid->SetRows(grid->FixedRows());
+  mRemovedLines.clear();
+  LoadUIFromOrder(mcOrder);
+  OrderLabelState flag = View().Label(OrderLabel::Flag);
+  flag.caption = QStringLiteral("未审核");
+  View().SetLabel(OrderLabel::Flag, flag);
+  if (FlexGrid* grid = View().grdPage()) grid->SetRows(grid->FixedRows());
+  mbChanged = false;
+}
+
+bool OrderModel::SaveEndChecks(clsOrder& work, bool voiding) {
+  const Stored exists = IsExistOrder(work);
+  if (exists == Stored::Failed) {
+    Tell(QStringLiteral("无法读取单据表，原因已写入错误日志。"));
+    return false;
+  }
+  if (exists == Stored::No) {
+    Tell(voiding ? QStringLiteral("单据还未增加到数据库，无法作废！") : QStringLiteral("单据还未增加到数据库，无法删除！"));
+    return false;
+  }
+  return CheckOrderNotReferenced(work, voiding, [this](const QString& m) { Tell(m); });
+}
+
+bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
+  if (!gSys.DB) return false;
+  DataLink& db = *gSys.DB;
+  FlexGrid* grid = View().grdPage();
+  QStringList told;
+  bool ok = false;
+  {
+    mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
+    const OrderNotify gather = [&told](const QString& t) { told << t; };
+    TransScope t(db);
+    ok = t.Active() && ErrorTrap(kSaveSource, QStringLiteral("ProcOrder"), [&] {
+      // The stored lines, read before they go: their warehouses are recounted below, also
+      // those of lines removed from the grid and not saved since.
+      QList<clsMtlPtr> stored;
+      const QString lineTable = GetOrderDetailTable(work.OrderType());
+      const bool goods = mlngPropType == kPropGoods && work.OrderType() > 10 && !lineTable.isEmpty();
+      if (goods && !saveStoredLines(db, lineTable, work.Code, &stored)) RaiseError(VbErr::AdoFailed, db.LastError());
+      if (!(voiding ? VoidOrder(work, gather) : DelOrder(work, gather))) RaiseError(VbErr::AdoFailed, QStringLiteral("DelOrder"));
+      // Source bills: recomputed from the live lines, the lines of this bill no longer counting
+      // (void and delete alike).
+      if (grid && !UpdateRelOrderInfo(work, *grid, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelOrderInfo"));
+      for (const clsMtlPtr& line : std::as_const(mRemovedLines))
+        if (line && !line->RelBillCode.isEmpty() && !UpdateRelOrderByMtl(work, *line, gather))
+          RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelOrderByMtl"));
+      if (goods) {
+        QList<clsMtl*> lines = saveRaw(stored);
+        if (grid)
+          for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+            if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) lines << l.get();
+        if (!UpdateStockByLines(db, work, lines)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+      }
+      if (!UpdateCrmInfoByOrder(work, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
+      if (!t.Commit()) RaiseError(VbErr::AdoFailed, db.LastError());
+    }, QStringLiteral("cOrder"));
+    if (!ok && told.isEmpty()) told << QStringLiteral("原因已写入错误日志。");
+  }
+  if (!ok) {
+    Tell((voiding ? QStringLiteral("作废失败：") : QStringLiteral("删除失败：")) + told.join(QLatin1Char('\r')));
+    return false;
+  }
+  return true;
+}
+
+void OrderModel::ProcDeleteOrder() {
+  if (!mcOrder) {
+    Tell(QStringLiteral("还未选定单据删除，请先选择！"));
+    return;
+  }
+  clsOrder work = *mcOrder;
+  work.OperType = 4;
+  if (!SaveEndChecks(work, false)) return;
+  if (!SaveStateAllows(work, QStringLiteral("该单据已经执行，无法修改或删除，请先反执行！"))) return;
+  if (MsgBox(QStringLiteral("确实要删除单据【编号=") + work.Code + QStringLiteral("】的单据吗？"), vbYesNo | vbQuestion) != vbYes)
+    return;
+  if (!SaveEndOrder(work, false)) return;
+  if (FlexGrid* grid = View().grdPage()) grid->SetRows(grid->FixedRows());
+  mbChanged = false;
+  mRemovedLines.clear();
+  mcOrder.reset();
+  FindOrder(2);
+}
+
+void OrderModel::ProcVoidOrder() {
+  if (!mcOrder) {
+    Tell(QStringLiteral("还未选定单据修改，请先选择！"));
+    return;
+  }
+  // The void writes only the void marks: the header fields on screen are not taken into the
+  // bill (nothing would store them, and a later audit would).
+  clsOrder work = *mcOrder;
+  if (!SaveEndChecks(work, true)) return;
+  if (MsgBox(QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + work.Code + QStringLiteral("】的单据吗？"),
+             vbYesNo | vbQuestion) != vbYes)
+    return;
+  work.OperType = 9;
+  if (!SaveEndOrder(work, true)) return;
+  mcOrder->OperType = 9;
+  mcOrder->FlagE = -1;
+  mcOrderOld = std::make_shared<clsOrder>(*mcOrder);
+  OrderLabelState flag = View().Label(OrderLabel::Flag);
+  flag.caption = QStringLiteral("作废");
+  flag.color = kOrderRed;
+  View().SetLabel(OrderLabel::Flag, flag);
+  SetOrderLock(true);
+  mbChanged = false;
+  mRemovedLines.clear();
+}
+
+// ---- Saving the line pages -----------------------------------------------------------------
+
+bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd) {
+  if (mlGridTypeC == 0) return true;
+  // Kinds without a line table (20, 60, production plans) keep no lines: nothing to delete.
+  if (mstrTableProp.isEmpty()) return true;
+  if (!gSys.DB || !grd) return false;
+  DataLink& db = *gSys.DB;
+  const OrderNotify tell = [this](const QString& m) { Tell(m); };
+  bool done = false;
+  const bool ran = ErrorTrap(kSaveSource, QStringLiteral("SaveProp"), [&] {
+    if (!IsPlainSqlName(mstrTableProp) || !IsPlainSqlName(mstrTable))
+      RaiseError(VbErr::AdoFailed, QStringLiteral("table name ") + mstrTableProp);
+    const qint32 kind = cOrder.OrderType();
+    const bool stockKind = kind > 20 && kind < 60;
+    // The lines as stored before this save, under the header as stored: after the new lines
+    // are written, the stock of every warehouse and goods item they moved is recounted, so a
+    // line removed from the grid or a warehouse changed leaves no stale figure.
+    QList<clsMtlPtr> oldLines;
+    clsOrder oldHeader;
+    bool hadOld = false;
+    if (mlngPropType == kPropGoods && kind > 10) {
+      if (!saveStoredLines(db, mstrTableProp, cOrder.Code, &oldLines)) RaiseError(VbErr::AdoFailed, db.LastError());
+      oldHeader.SetOrderType(kind);
+      oldHeader.Code = cOrder.Code;
+      RecordsetPtr rs;
+      const Stored s = GetOrderInfo(oldHeader, kind, rs);
+      if (s == Stored::Failed) RaiseError(VbErr::AdoFailed, QStringLiteral("GetOrderInfo"));
+      hadOld = s == Stored::Yes;
+    }
+    if (!db.ExecuteBound(QStringLiteral("Delete From ") + mstrTableProp + QStringLiteral(" Where BillCode = ?"), {cOrder.Code}))
+      RaiseError(VbErr::AdoFailed, db.LastError());
+    qint32 newID = 0;
+    auto lines = [&](qint32 dir, const QString& ck) {
+      if (!SaveMtls(db, cOrder, grd, dir, ck, newID)) RaiseError(VbErr::AdoFailed, QStringLiteral("SaveMtls"));
+    };
+    if (kind < 20) {
+      lines(cOrder.InOutType, QString());
+      if (kind == 7) {
+        RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Count(*) From ") + mstrTableProp + QStringLiteral(" Where BillCode = ") +
+                                    SqlStr(cOrder.Code) + QStringLiteral(" And (CusText5 Is Null Or CusText5 = '')"));
+        if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+        const QString state = vb::Val(rs->Value(0)) == 0 ? QStringLiteral("已分") : QString();
+        if (!db.ExecuteBound(QStringLiteral("Update ") + mstrTable + QStringLiteral(" Set DDState=? Where Code=?"), {state, cOrder.Code}))
+          RaiseError(VbErr::AdoFailed, db.LastError());
+        cOrder.DDState = state;
+      }
+    } else if (stockKind) {
+      const QString ck = cOrder.InOutType == 1 ? cOrder.InCK : cOrder.OutCK;
+      if (kind == 36 || kind == 44) {
+        if (!db.ExecuteBound(QStringLiteral("Update ") + mstrTable + QStringLiteral(" Set YSFMoney=TotalPrice Where Code=?"),
+                             {cOrder.Code}))
+          RaiseError(VbErr::AdoFailed, db.LastError());
+        cOrder.YSFMoney = cOrder.TotalPrice;
+      }
+      if (kind == 54) {
+        if (!SavePDCJB(cOrder, grd, cOrder.InCK)) RaiseError(VbErr::AdoFailed, QStringLiteral("SavePDCJB"));
+      } else if (kind == 56) {
+        cOrder.InOutType = 1;
+        lines(1, cOrder.InCK);
+      } else if (kind == 57) {
+        lines(-1, cOrder.OutCK);
+        // The receiving half: copies of the lines under new row keys, so the grid keeps the
+        // issuing lines it shows when the bill is loaded again.
+        QList<clsMtlPtr> in;
+        for (int r = grd->FixedRows(); r < grd->Rows(); ++r)
+          if (clsMtlPtr l = mdlMtl::MtlOfRowData(grd->RowData(r))) {
+            clsMtlPtr c = l->Clone();
+            c->ID = -1;
+            c->RelBillCode = l->RelBillCode;
+            c->RelOrderType = l->RelOrderType;
+            in << c;
+          }
+        qint32 inID = 1;
+        if (!SaveMtlLines(db, cOrder, in, 1, cOrder.InCK, inID)) RaiseError(VbErr::AdoFailed, QStringLiteral("SaveMtls"));
+      } else if (kind == 58) {
+        if (!SerailMtlWrite(cOrder)) RaiseError(VbErr::AdoFailed, QStringLiteral("SerailMtl"));
+        lines(cOrder.ZZCXType == 0 ? -1 : 1, cOrder.InCK);
+      } else {
+        lines(cOrder.InOutType, ck);
+      }
+      if ((kind == 31 || kind == 53) && gParm.AutoBuildLLD == 1 && !cOrder.InDepartMent.isEmpty()) {
+        // A requisition that was planned but could not be saved fails the whole save.
+        const FollowResult made = BuildRelOrder(cOrder, 51, grd, View().DateValue(), tell);
+        if (made.Order && !made.Saved) RaiseError(VbErr::AdoFailed, QStringLiteral("BuildRelOrder"));
+      }
+      if (mbCKEdited && !db.Execute(QStringLiteral("Delete From JXC_CKCJB Where CKName='' or CKName is null ")))
+        RaiseError(VbErr::AdoFailed, db.LastError());
+    } else if (kind > 4700 && kind < 4705) {
+      lines(cOrder.InOutType, cOrder.InCK);
+      if (kind == 4702 && !UpdateRelOrderExec(cOrder.RelBillCode, mlngOrderType, 0, &cOrder, tell))
+        RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelOrderExec"));
+    } else if (kind == 5101) {
+      if (!SaveCWDetail(cOrder.Code, *grd, mlngOrderType, mstrTableProp, tell)) RaiseError(VbErr::AdoFailed, QStringLiteral("SaveCWDetail"));
+    } else if (kind > 60) {
+      if (!SaveFee(cOrder.Code, *grd, mlngOrderType, mstrTableProp, tell)) RaiseError(VbErr::AdoFailed, QStringLiteral("SaveFee"));
+    }
+    if (hadOld && !oldLines.isEmpty() && !UpdateStockByLines(db, oldHeader, saveRaw(oldLines)))
+      RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+    if (!UpdateCrmInfoByOrder(cOrder, tell)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
+    if (mlngBarCodeMode == 1 && mlngShowTMInput == 1 && mlngPropType == kPropGoods &&
+        !SaveDetail(View().grdDetail(), cOrder, tell))
+      RaiseError(VbErr::AdoFailed, QStringLiteral("SaveDetail"));
+    done = true;
+  }, QStringLiteral("cOrder"));
+  return ran && done;
+}
+
+bool OrderModel::SavePDCJB(clsOrder& cOrder, FlexGrid* grd, const QString& strCK) {
+  if (!gSys.DB || !grd || !IsPlainSqlName(mstrTableProp)) return false;
+  DataLink& db = *gSys.DB;
+  return ErrorTrap(kSaveSource, QStringLiteral("SavePDCJB"), [&] {
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + mstrTableProp + QStringLiteral(" Where 1=2"));
+    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+    for (int r = grd->FixedRows(); r < grd->Rows(); ++r) {
+      const clsMtlPtr line = saveLineOfRow(grd, r);
+      if (!rs->AddNew()) RaiseError(VbErr::AdoFailed, rs->LastError());
+      for (int c = grd->FixedCols(); c < grd->Cols(); ++c) {
+        const QString key = grd->ColKey(c);
+        Field* f = key.isEmpty() ? nullptr : rs->Fields(key);
+        if (!f) continue;  // a column the line table does not have
+        const QString text = grd->TextMatrix(r, c);
+        if (adotypes::IsNumFieldType(f->Type()))
+          f->SetValue(vb::Val(text));
+        else
+          f->SetValue(text);
+      }
+      const qint32 id = mdlMtl::NewRowId(db, mstrTableProp);
+      if (!rs->SetValue(QStringLiteral("ID"), id) || !rs->SetValue(QStringLiteral("BillCode"), cOrder.Code) ||
+          (rs->HasField(QStringLiteral("CKName")) && !rs->SetValue(QStringLiteral("CKName"), strCK)) || !rs->Update()) {
+        const QString why = rs->LastError();
+        rs->CancelUpdate();
+        RaiseError(VbErr::AdoFailed, why);
+      }
+      line->ID = id;
+      // Goods are keyed by their code.
+      if (cOrder.OrderType() == 54 &&
+          !db.ExecuteBound(QStringLiteral("Update Pub_CJB Set SalePrice = ? Where Code = ?"), {line->PriceNew, line->Code}))
+        RaiseError(VbErr::AdoFailed, db.LastError());
+    }
+  }, QStringLiteral("cOrder"));
+}
+
+// ---- The product row of an assembly bill ---------------------------------------------------
+
+void OrderModel::SerailMtl(clsOrder& cOrder, bool bLoad) {
+  if (mlngOrderType != 58 || !gSys.DB) return;
+  if (!bLoad) {
+    SerailMtlWrite(cOrder);
+    return;
+  }
+  ErrorTrap(kSaveSource, QStringLiteral("SerailMtl"), [&] {
+    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From JXC_IOCKCJB Where BillCode=") + SqlStr(cOrder.Code) +
+                                      QStringLiteral(" And IsZZCX=1 "));
+    if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+    if (!HasRow(rs.get())) RaiseError(VbErr::AdoNoCurrentRecord, QStringLiteral("no product row of ") + cOrder.Code);
+    auto line = std::make_shared<clsMtl>();
+    line->Code = vb::CStr(rs->Value(QStringLiteral("CLCode")));
+    line->name = vb::CStr(rs->Value(QStringLiteral("CLName")));
+    line->Unit = vb::CStr(rs->Value(QStringLiteral("Unit")));
+    line->Color = vb::CStr(rs->Value(QStringLiteral("Color")));
+    line->SizeEx = vb::CStr(rs->Value(QStringLiteral("SizeEx")));
+    line->SetAmount(vb::Val(rs->Value(QStringLiteral("Amount"))));
+    line->SetOriginPrice(vb::Val(rs->Value(QStringLiteral("Price"))));
+    if (ControlItems* items = View().CtrlItems())
+      for (qint32 i = 1; i <= items->Count(); ++i) {
+        ControlItem* item = items->Item(i);
+        if (!item) continue;
+        const QString f = item->FieldName.toLower();
+        if (f == QLatin1String("clcode")) item->SetText(line->Code);
+        else if (f == QLatin1String("clname")) item->SetText(line->name);
+        else if (f == QLatin1String("unit")) item->SetText(line->Unit);
+        else if (f == QLatin1String("color")) item->SetText(line->Color);
+        else if (f == QLatin1String("sizeex")) item->SetText(line->SizeEx);
+        else if (f == QLatin1String("amount")) item->SetText(vb::CStr(line->Amount()));
+        else if (f == QLatin1String("price")) {
+          item->SetText(vb::CStr(line->Price()));
+          item->SetEnabled(false);
+        }
+      }
+    mcHeadMtl = line;
+  }, QStringLiteral("cOrder"));
+}
+
+bool OrderModel::SerailMtlWrite(clsOrder& cOrder) {
+  if (cOrder.OrderType() != 58 || !gSys.DB) return true;
+  DataLink& db = *gSys.DB;
+  ControlItems* items = View().CtrlItems();
+  ControlItem* codeItem = items ? items->GetItem(QStringLiteral("CLCode")) : nullptr;
+  // Without a product there is no product row: an empty one would only hide the fault.
+  if (!codeItem || vb::Trim(codeItem->Text()).isEmpty()) return true;
+  clsMtlPtr line = mdlMtl::GetMtlFromDBByCode(codeItem->Text(), mlngBusinessType, QString(), QStringLiteral("Code"));
+  if (!line || line->Code.isEmpty()) {
+    Tell(QStringLiteral("成品[%1]在商品资料中不存在，无法保存！").arg(codeItem->Text().left(40)));
+    return false;
+  }
+  for (qint32 i = 1; i <= items->Count(); ++i) {
+    ControlItem* item = items->Item(i);
+    if (!item) continue;
+    const QString f = item->FieldName.toLower();
+    if (f == QLatin1String("amount")) line->SetAmount(vb::Val(item->Text()));
+    else if (f == QLatin1String("price")) line->SetCJPrice(vb::Val(item->Text()));
+  }
+  line->ID = -1;
+  line->BillCode = cOrder.Code;
+  // Written like a line (stock posted and checked, source updated), then marked as the product.
+  qint32 newID = 1;
+  if (!SaveMtlLines(db, cOrder, {line}, cOrder.ZZCXType == 0 ? 1 : -1, cOrder.InCK, newID)) return false;
+  if (!db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set IsZZCX=1 Where ID=?"), {line->ID})) {
+    LogTrappedError(kSaveSource, QStringLiteral("SerailMtl"), QStringLiteral("cOrder"), VbErr::AdoFailed, db.LastError());
+    return false;
+  }
+  mcHeadMtl = line;
+  return true;
+}
+
+// ---- Voucher lines -------------------------------------------------------------------------
+
+void OrderModel::LoadVoucherLines(clsOrder& cOrder, FlexGrid* grd) {
+  if (!grd || !gSys.DB || mstrTableProp.isEmpty() || !IsPlainSqlName(mstrTableProp)) return;
+  ErrorTrap(kSaveSource, QStringLiteral("LoadProp"), [&] {
+    grd->SetRows(grd->FixedRows());
+    // Rows come back in the order the save wrote them (new IDs in grid order), each grid
+    // column from the table column its key names.
+    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + mstrTableProp + QStringLiteral(" Where BillCode = ") +
+                                      SqlStr(cOrder.Code) + QStringLiteral(" Order By ID"));
+    if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+    for (int i = 1; HasRow(rs.get()); rs->MoveNext(), ++i) {
+      const int r = grd->Rows();
+      grd->SetRows(r + 1);
+      grd->SetTextMatrix(r, 0, QString::number(i));
+      for (int c = grd->FixedCols(); c < grd->Cols(); ++c) {
+        const QString key = grd->ColKey(c);
+        if (key.isEmpty() || !rs->HasField(key)) continue;
+        grd->SetTextMatrix(r, c, vb::CStr(rs->Value(key)));
+      }
+    }
+  }, QStringLiteral("cOrder"));
+}
 
 }  // namespace mdlJxc

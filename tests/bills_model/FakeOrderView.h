@@ -37,6 +37,13 @@ class FakeOrderView : public QWidget, public IFieldPanelHost, public mdlJxc::IOr
 
   ControlItems* CtrlItems() override { return items_.get(); }
   ControlItems* NewCtrlItems() override {
+    if (items_) items_->Clear();
+    items_.reset();
+    // The old panel's shared date picker goes with it, so that the new one can take its name.
+    for (QWidget* w : findChildren<QWidget*>(QStringLiteral("dtPickMainEx"))) {
+      w->setObjectName(QString());
+      w->deleteLater();
+    }
     items_ = std::make_unique<ControlItems>();
     items_->SetForm(this, frameLine_);
     items_->AddDTPickerMain();
