@@ -39,6 +39,17 @@ const QString kMarksNotSaved =
 
 QString marksNow() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
+QString marksErrorText(const CaughtError& err) { return QStringLiteral("操作出错：") + err.description; }
+
+// Runs an operation under an error trap: a run-time error (a list the dialog cannot offer, a
+// table that cannot be read) is logged under proc and told.
+void marksTrap(OrderModel& m, const QString& proc, const QString& context, const std::function<void()>& body) {
+  CaughtError err;
+  if (TryRun(body, &err)) return;
+  LogTrappedError(kMarksSource, proc, context, err.number, err.description);
+  m.Tell(marksErrorText(err));
+}
+
 // Runs body in one transaction, committed only when body answers true. The rules' messages
 // are collected and told once the transaction has ended (nobody waits on the user while it is
 // open); a run-time error is logged under proc. A failure ends with "无法完成此操作".
@@ -59,7 +70,7 @@ bool marksInTransaction(OrderModel& m, const QString& proc, const std::function<
       &err);
   if (!ran) {
     LogTrappedError(kMarksSource, proc, QStringLiteral("cOrder"), err.number, err.description);
-    told << QStringLiteral("操作出错：") + err.description;
+    told << marksErrorText(err);
   }
   if (!committed) told << kMarksCannot;
   for (const QString& s : told) m.Tell(s);
@@ -254,8 +265,8 @@ void OrderModel::ProcRelFlag(qint32 lType) {
 
 void OrderModel::ProcAuth(qint32 lType) {
   const QString proc = QStringLiteral("ProcAuth");
-  ErrorTrap(
-      kMarksSource, proc,
+  marksTrap(
+      *this, proc, QStringLiteral("cOrder"),
       [&] {
         if (mdlRights::IsNotValidOperMsg(mlngMsgID, PermOper::Audit)) return;
         const Stored stored = mcOrder ? IsExistOrder(*mcOrder) : Stored::No;
@@ -318,12 +329,11 @@ void OrderModel::ProcAuth(qint32 lType) {
         if (colCont >= 0) grid->SetTextMatrix(row, colCont, opinion);
         View().SetText(OrderText::AuthMan, mcOrder->AuthMan);
         View().SetText(OrderText::AuthDate, mcOrder->AuthDate);
-      },
-      QStringLiteral("cOrder"));
+      });
 }
 
 void OrderModel::SaveAuthInfo() {
-  ErrorTrap(kMarksSource, QStringLiteral("SaveAuthInfo"), [&] {
+  marksTrap(*this, QStringLiteral("SaveAuthInfo"), QString(), [&] {
     if (!mcOrder) return;
     QString decision;
     clsOrder work = *mcOrder;

@@ -152,6 +152,18 @@ TEST_P(OrderReviewTest, ABillNotStoredOrARefusedRightTakesNoOpinion) {
   EXPECT_EQ(num("Select Count(*) From JXC_OrderAuth"), 0);
 }
 
+TEST_P(OrderReviewTest, AnOpinionListThatCannotBeOfferedIsLoggedAndTold) {
+  mdlJxc::OrderModel& m = openStored();
+  exec("Delete From Pub_TypeDetail Where ObjID=9001");
+  m.ProcAuth(2);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].procedure, "ProcAuth");
+  EXPECT_EQ(errors[0].context, "cOrder");
+  ASSERT_EQ(told.size(), 1);
+  EXPECT_TRUE(told[0].startsWith("操作出错：")) << told[0].toStdString();
+  EXPECT_EQ(num("Select Count(*) From JXC_OrderAuth"), 0);
+}
+
 // ---- the approval step --------------------------------------------------------------------
 
 class OrderApprovalTest : public OrderReviewTest {
