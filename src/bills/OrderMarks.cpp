@@ -147,6 +147,13 @@ bool marksMayChange(OrderModel& m, int oper, qint32 current, qint32 flag, const 
   return true;
 }
 
+// The window's bill takes the saved header (the caller's object stays the window's bill), and
+// the copy kept of the stored bill follows.
+void marksTakeOver(OrderModel& m, const clsOrder& work) {
+  *m.mcOrder = work;
+  m.mcOrderOld = std::make_shared<clsOrder>(work);
+}
+
 void marksSetLabel(IOrderView& view, OrderLabel label, const QString& caption) {
   OrderLabelState state = view.Label(label);
   state.caption = caption;
@@ -207,7 +214,7 @@ void OrderModel::ProcAudit(qint32 lType) {
                                        return marksAuditExtras(o, advance, dateText, notify);
                                      });
   if (!saved) return;
-  *mcOrder = work;
+  marksTakeOver(*this, work);
   if (flag == 1) {
     if (mlngOrderType >= 10)
       Tell(QStringLiteral("单据审核成功！"));
@@ -234,7 +241,7 @@ void OrderModel::ProcExec(qint32 lType) {
   clsOrder work = *mcOrder;
   work.FlagE = flag;
   if (!marksSaveHeader(*this, QStringLiteral("ProcExec"), work)) return;
-  *mcOrder = work;
+  marksTakeOver(*this, work);
   if (flag == 1) {
     Tell(QStringLiteral("单据执行成功！"));
     SetOrderLock(true);
@@ -252,7 +259,7 @@ void OrderModel::ProcRelFlag(qint32 lType) {
   clsOrder work = *mcOrder;
   work.FlagF = flag;
   if (!marksSaveHeader(*this, QStringLiteral("ProcRelFlag"), work)) return;
-  *mcOrder = work;
+  marksTakeOver(*this, work);
   if (flag == 1) {
     Tell(QStringLiteral("单据引用成功！"));
     SetOrderLock(true);
@@ -352,7 +359,7 @@ void OrderModel::SaveAuthInfo() {
                                      QString());
     });
     if (!saved) return;
-    *mcOrder = work;
+    marksTakeOver(*this, work);
     mbChanged = false;
     // The window that opened the bill shows the saved bill in its current row.
     if (mfrmParent) {
