@@ -2,6 +2,8 @@
 // copy between a panel and a row, keyboard focus, the load step and the header totals.
 #include "bills/OrderModel.h"
 
+#include <QTextEdit>
+
 #include "bills/mdlJxcTables.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
@@ -14,6 +16,7 @@
 #include "grid/MtlNotifier.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/ControlTag.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/SysGlobals.h"
 
@@ -165,7 +168,7 @@ bool OrderModel::SerialOrderEx(ControlItems* items, Recordset* rs, bool bLoad) {
     for (int i = 0; i < items->RemarkCount(); ++i) {
       QTextEdit* box = items->txtRemark(i);
       if (!box) continue;
-      const QString tag = box->property("Tag").toString();
+      const QString tag = ControlTag(box);
       if (tag.isEmpty()) continue;
       if (bLoad) {
         box->setPlainText(vb::CStr(OrderModel::Column(*rs, tag)));

@@ -71,17 +71,23 @@ class OrderModelTest : public EngineDataFileTest {
   // The line grid's columns: goods lines or fee lines by page type, one fixed row and column.
   void prepareGrid(qint32 propType) {
     FlexGrid* g = view->grdPage();
+    static const QStringList numberKeys = {"Amount", "Price", "SumP", "RelTotalPrice", "YSFMoney", "YTMoney",
+                                           "WSFMoney", "BCSFMoney"};
     const QStringList keys = propType == mdlJxc::kPropFee
                                  ? QStringList{"", "ID", "BillCode", "RelBillCode", "RelBillDate", "RelTotalPrice",
                                                "YSFMoney", "YTMoney", "WSFMoney", "BCSFMoney", "Remark", "FeeType",
                                                "FeeName"}
                                  : QStringList{"", "Code", "Name", "Unit", "Amount", "Price", "SumP", "CKName"};
+    // The totals grid is one row of the same columns; numbers are summed.
     for (FlexGrid* grid : {g, view->grdSum()}) {
       grid->SetCols(int(keys.size()));
       grid->SetFixedCols(1);
-      grid->SetFixedRows(1);
-      grid->SetRows(grid == g ? 1 : 2);
-      for (int c = 0; c < keys.size(); ++c) grid->SetColKey(c, keys[c]);
+      grid->SetFixedRows(grid == g ? 1 : 0);
+      grid->SetRows(1);
+      for (int c = 0; c < keys.size(); ++c) {
+        grid->SetColKey(c, keys[c]);
+        if (numberKeys.contains(keys[c])) grid->SetColDataType(c, flexDTDouble);
+      }
     }
   }
 
