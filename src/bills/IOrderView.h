@@ -120,6 +120,9 @@ class IOrderView {
   virtual void ProgressStart(const QString& caption) = 0;
   virtual void ProgressValue(int percent) = 0;
   virtual void ProgressEnd() = 0;
+
+  // Closes the bill window (its work is done, as after the approval step).
+  virtual void CloseWindow() = 0;
 };
 
 }  // namespace mdlJxc

@@ -466,11 +466,14 @@ void dlgInput::LoadReviewOpinions(const QString& text) {
 // Mode 21: the approval flows of the record type (SetGridType) open to the user.
 void dlgInput::LoadApprovalFlows() {
   cmbEdit->clear();
-  // The user list of a flow is a comma list of names; membership is a substring test.
+  // The user list of a flow is a comma list of names; membership is a substring test. The
+  // name and the marker "[所有人]" are matched as written: wildcards in a name match nothing
+  // else, and the brackets are no character class on any engine.
   const QString sql = QStringLiteral("select  * from v_OA_FlowList  where  DBID=") +
-                      QString::number(mlngGridType) + QStringLiteral("  And (UserListPerm Like '%") +
-                      SqlEsc(gSys.UserName) +
-                      QStringLiteral("%' Or UserListPerm Like '%[所有人]%') Order By StepS ");
+                      QString::number(mlngGridType) + QStringLiteral("  And (") +
+                      LikeContains(QStringLiteral("UserListPerm"), gSys.UserName) + QStringLiteral(" Or ") +
+                      LikeContains(QStringLiteral("UserListPerm"), QStringLiteral("[所有人]")) +
+                      QStringLiteral(") Order By StepS ");
   inputlists::LoadComboListBySql(cmbEdit, gSys.DB.get(), sql, QStringLiteral("Name"), QString(),
                                  false);
 }

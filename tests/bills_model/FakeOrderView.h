@@ -107,6 +107,7 @@ class FakeOrderView : public QWidget, public IFieldPanelHost, public mdlJxc::IOr
   void ProgressStart(const QString& caption) override { progress << caption; }
   void ProgressValue(int percent) override { lastPercent = percent; }
   void ProgressEnd() override { ++progressEnds; }
+  void CloseWindow() override { ++closed; }
 
   int toolbarUpdates = 0;
   int totalsShown = 0;
@@ -115,6 +116,7 @@ class FakeOrderView : public QWidget, public IFieldPanelHost, public mdlJxc::IOr
   QStringList progress;
   int lastPercent = -1;
   int progressEnds = 0;
+  int closed = 0;
 
  private:
   struct MenuItem {

@@ -1,0 +1,376 @@
+// The state marks of the open bill (audit, execution, reference), its review opinions and its
+// approval step. Each operation that writes runs in one transaction: a refusal or a failure
+// leaves the stored bill, the header in memory and what the window shows as they were, and
+// tells why.
+#include <QComboBox>
+#include <QDateTime>
+#include <QStringList>
+#include <functional>
+
+#include "approval/mdlAuthFlow.h"
+#include "approval/mdlAuthStep.h"
+#include "bills/OrderModel.h"
+#include "bills/mdlJxcFee.h"
+#include "bills/mdlJxcTables.h"
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "common/VbErrors.h"
+#include "dialogs/dlgInput.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
+#include "records/BillLink.h"
+#include "rights/mdlRights.h"
+#include "system/SysGlobals.h"
+#include "system/mdlNewID.h"
+#include "system/mdlParm.h"
+
+namespace mdlJxc {
+
+namespace {
+
+const QString kMarksSource = QStringLiteral("dlgOrder");
+const QString kMarksCannot = QStringLiteral("无法完成此操作");
+const QString kMarksNotSaved =
+    QStringLiteral("当前单据还未保存到数据库中，或者还未选择单据！请先保存当前单据或重新选择单据！");
+
+QString marksNow() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
+
+QString marksErrorText(const CaughtError& err) { return QStringLiteral("操作出错：") + err.description; }
+
+// Runs an operation under an error trap: a run-time error (a list the dialog cannot offer, a
+// table that cannot be read) is logged under proc and told.
+void marksTrap(OrderModel& m, const QString& proc, const QString& context, const std::function<void()>& body) {
+  CaughtError err;
+  if (TryRun(body, &err)) return;
+  LogTrappedError(kMarksSource, proc, context, err.number, err.description);
+  m.Tell(marksErrorText(err));
+}
+
+// Runs body in one transaction, committed only when body answers true. The rules' messages
+// are collected and told once the transaction has ended (nobody waits on the user while it is
+// open); a run-time error is logged under proc. A failure ends with "无法完成此操作".
+bool marksInTransaction(OrderModel& m, const QString& proc, const std::function<bool(const OrderNotify&)>& body) {
+  QStringList told;
+  const OrderNotify collect = [&told](const QString& s) { told << s; };
+  bool committed = false;
+  CaughtError err;
+  const bool ran = TryRun(
+      [&] {
+        if (!gSys.DB) RaiseError(VbErr::AdoFailed, QStringLiteral("no data file"));
+        TransScope trans(*gSys.DB);
+        trans.RaiseIfNotActive(kMarksSource);
+        if (!body(collect)) return;
+        committed = trans.Commit();
+        if (!committed) told << QStringLiteral("数据库操作失败：") + gSys.DB->LastError();
+      },
+      &err);
+  if (!ran) {
+    LogTrappedError(kMarksSource, proc, QStringLiteral("cOrder"), err.number, err.description);
+    told << marksErrorText(err);
+  }
+  if (!committed) told << kMarksCannot;
+  for (const QString& s : told) m.Tell(s);
+  return committed;
+}
+
+// The bill as stored is void: another window may have voided it since this one showed it, and
+// a mark saved from here would write its header over the void mark.
+bool marksStoredVoid(const clsOrder& o, const OrderNotify& notify, bool* failed) {
+  *failed = false;
+  const QString table = GetOrderTable(o.OrderType());
+  if (table.isEmpty() || !IsPlainSqlName(table)) return false;  // the header save says why
+  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select FlagE From ") + table + QStringLiteral(" Where ID=") +
+                                    QString::number(o.ID));
+  if (!rs) {
+    *failed = true;
+    return ReportRuleFailure(notify, QStringLiteral("IsVoidOrder"), o.Code, gSys.DB->LastError(),
+                             QStringLiteral("数据库操作失败：") + gSys.DB->LastError());
+  }
+  return HasRow(rs.get()) && vb::Val(rs->Value(0)) < 0;
+}
+
+const QString kMarksVoid = QStringLiteral("该单据已经作废，不能进行此操作！");
+
+// Saves the header with its new marks (and what `more` adds) in one transaction; a bill found
+// void in the table refuses. True when committed.
+bool marksSaveHeader(OrderModel& m, const QString& proc, clsOrder& work,
+                     const std::function<bool(const clsOrder&, const OrderNotify&)>& more = {}) {
+  return marksInTransaction(m, proc, [&](const OrderNotify& notify) {
+    bool failed = false;
+    if (marksStoredVoid(work, notify, &failed)) {
+      notify(kMarksVoid);
+      return false;
+    }
+    if (failed || !EditOrder(work, notify)) return false;
+    return !more || more(work, notify);
+  });
+}
+
+// What an audit writes besides the header: un-auditing clears the stored audit date (the
+// header's transfer leaves an empty date out); auditing a purchase or sales order with an
+// advance makes its advance payment or receipt bill, without which the audit is not saved.
+bool marksAuditExtras(const clsOrder& o, bool advance, const QString& dateText, const OrderNotify& notify) {
+  if (o.CheckFlag != 1) {
+    const QString table = GetOrderTable(o.OrderType());
+    if (gSys.DB->ExecuteBound(QStringLiteral("Update ") + table + QStringLiteral(" Set AuthDate=Null Where ID=?"),
+                              {o.ID}))
+      return true;
+    return ReportRuleFailure(notify, QStringLiteral("ProcAudit"), o.Code, gSys.DB->LastError(),
+                             QStringLiteral("数据库操作失败：") + gSys.DB->LastError());
+  }
+  if (!advance || BuildAdvanceOrder(o, dateText, notify)) return true;
+  notify(QStringLiteral("预收付款单不能生成，单据没有审核！"));
+  return false;
+}
+
+// The checks every mark operation makes before it changes anything: the user's right, the
+// mark not already set, a stored bill that is not void. False after telling why.
+bool marksMayChange(OrderModel& m, int oper, qint32 current, qint32 flag, const QString& alreadySet,
+                    const QString& notSaved) {
+  if (mdlRights::IsNotValidOperMsg(m.mlngMsgID, oper)) return false;
+  if (m.mcOrder && current == flag && flag == 1) {
+    m.Tell(alreadySet);
+    return false;
+  }
+  if (!m.mcOrder || m.mcOrder->ID == 0) {
+    m.Tell(notSaved);
+    return false;
+  }
+  if (m.mcOrder->FlagE < 0) {
+    m.Tell(kMarksVoid);
+    return false;
+  }
+  return true;
+}
+
+// The window's bill takes the saved header (the caller's object stays the window's bill), and
+// the copy kept of the stored bill follows.
+void marksTakeOver(OrderModel& m, const clsOrder& work) {
+  *m.mcOrder = work;
+  m.mcOrderOld = std::make_shared<clsOrder>(work);
+}
+
+void marksSetLabel(IOrderView& view, OrderLabel label, const QString& caption) {
+  OrderLabelState state = view.Label(label);
+  state.caption = caption;
+  view.SetLabel(label, state);
+}
+
+// Asks for a review opinion in the input dialog's opinion mode; false when the user gave none
+// (cancelled or closed the dialog). Raises when the opinion list cannot be offered.
+bool marksAskOpinion(QString* opinion) {
+  dlgInput* dlg = dlgInput::Default();
+  dlg->Init(16, QString());
+  ShowModal(dlg);
+  if (dlg->mRet != 1) return false;
+  *opinion = dlg->cmbEdit->currentText();
+  dlg->Unload();
+  return true;
+}
+
+// Asks which approval flow the bill goes through; 0 when the user gave none, after telling
+// why when he confirmed without a choice.
+qint32 marksAskFlow(OrderModel& m) {
+  dlgInput* dlg = dlgInput::Default();
+  dlg->SetGridType(m.mlGridType);
+  dlg->Init(21, QString());
+  ShowModal(dlg);
+  if (dlg->mRet != 1) return 0;
+  const int index = dlg->cmbEdit->currentIndex();
+  const qint32 flowID = index < 0 ? 0 : dlg->cmbEdit->itemData(index).toInt();
+  dlg->Unload();
+  if (flowID < 1) m.Tell(QStringLiteral("还未选定审核流程!"));
+  return flowID;
+}
+
+}  // namespace
+
+void OrderModel::ProcAudit(qint32 lType) {
+  const qint32 flag = lType == 1 ? 1 : 0;
+  if (!marksMayChange(*this, PermOper::Audit, mcOrder ? mcOrder->CheckFlag : 0, lType,
+                      QStringLiteral("已经审核不能再审核！"),
+                      QStringLiteral("还未选择单据！请选择单据！或先保存当前单据！")))
+    return;
+  const QString auditor = mcOrder->AuthMan;
+  // A bill audited without a recorded auditor (an older data file, a bill written by another
+  // program) could otherwise never be un-audited: any user with the audit right may then.
+  if (flag != 1 && gParm.AuditSame == 1 && !auditor.isEmpty() && gSys.UserName != auditor) {
+    Tell(QStringLiteral("系统设置了单据审核和反审核必须是同一个人！该单据被[") + auditor +
+         QStringLiteral("]审核，请联系[") + auditor + QStringLiteral("反审]"));
+    return;
+  }
+  clsOrder work = *mcOrder;
+  work.CheckFlag = flag;
+  work.AuthMan = flag == 1 ? gSys.UserName : QString();
+  work.AuthDate = flag == 1 ? marksNow() : QString();
+  const bool advance = flag == 1 && work.YUSFK > 0 && (work.OrderType() == 1 || work.OrderType() == 2);
+  const QString dateText = View().DateValue();
+  const bool saved = marksSaveHeader(*this, QStringLiteral("ProcAudit"), work,
+                                     [&](const clsOrder& o, const OrderNotify& notify) {
+                                       return marksAuditExtras(o, advance, dateText, notify);
+                                     });
+  if (!saved) return;
+  marksTakeOver(*this, work);
+  if (flag == 1) {
+    if (mlngOrderType >= 10)
+      Tell(QStringLiteral("单据审核成功！"));
+    else if (advance)
+      Tell(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
+    SetOrderLock(true);
+  } else {
+    SetOrderLock(false);
+    Tell(QStringLiteral("单据反审核成功！"));
+  }
+  OrderButtonState button = View().Button(OrderToolbar::Top, QStringLiteral("Audit"));
+  button.caption = mcOrder->CheckFlag == 0 ? gAuditWord.Audit : gAuditWord.UnAudit;
+  View().SetButton(OrderToolbar::Top, QStringLiteral("Audit"), button);
+  ShowAuditState();
+  View().SetText(OrderText::AuthMan, mcOrder->AuthMan);
+  View().SetText(OrderText::AuthDate, mcOrder->AuthDate);
+}
+
+void OrderModel::ProcExec(qint32 lType) {
+  const qint32 flag = lType == 1 ? 1 : 0;
+  if (!marksMayChange(*this, PermOper::Execute, mcOrder ? mcOrder->FlagE : 0, lType,
+                      QStringLiteral("已经执行不能再执行！"), kMarksNotSaved))
+    return;
+  clsOrder work = *mcOrder;
+  work.FlagE = flag;
+  if (!marksSaveHeader(*this, QStringLiteral("ProcExec"), work)) return;
+  marksTakeOver(*this, work);
+  if (flag == 1) {
+    Tell(QStringLiteral("单据执行成功！"));
+    SetOrderLock(true);
+  } else {
+    Tell(QStringLiteral("单据反执行成功！"));
+  }
+  ShowAuditState();
+}
+
+void OrderModel::ProcRelFlag(qint32 lType) {
+  const qint32 flag = lType == 1 ? 1 : 0;
+  if (!marksMayChange(*this, PermOper::Execute, mcOrder ? mcOrder->FlagF : 0, lType,
+                      QStringLiteral("已经引用不能再引用！"), kMarksNotSaved))
+    return;
+  clsOrder work = *mcOrder;
+  work.FlagF = flag;
+  if (!marksSaveHeader(*this, QStringLiteral("ProcRelFlag"), work)) return;
+  marksTakeOver(*this, work);
+  if (flag == 1) {
+    Tell(QStringLiteral("单据引用成功！"));
+    SetOrderLock(true);
+    marksSetLabel(View(), OrderLabel::FlagF, QStringLiteral("已被引用"));
+  } else {
+    Tell(QStringLiteral("单据反引用成功！"));
+    marksSetLabel(View(), OrderLabel::FlagF, QStringLiteral("未引用"));
+  }
+}
+
+void OrderModel::ProcAuth(qint32 lType) {
+  const QString proc = QStringLiteral("ProcAuth");
+  marksTrap(
+      *this, proc, QStringLiteral("cOrder"),
+      [&] {
+        if (mdlRights::IsNotValidOperMsg(mlngMsgID, PermOper::Audit)) return;
+        const Stored stored = mcOrder ? IsExistOrder(*mcOrder) : Stored::No;
+        if (stored == Stored::Failed) RaiseError(VbErr::AdoFailed, gSys.DB ? gSys.DB->LastError() : QString());
+        if (stored != Stored::Yes) {
+          Tell(QStringLiteral("还未选择单据，不能评审！"));
+          return;
+        }
+        FlexGrid* grid = View().grdDetail();
+        const int colMan = grid->ColIndex(QStringLiteral("AuthMan"));
+        int row = -1;
+        qint32 id = 0;
+        if (lType != 2) {
+          row = grid->Row();
+          if (row < grid->FixedRows() || row >= grid->Rows() || colMan < 0) return;
+          if (grid->TextMatrix(row, colMan) != gSys.UserName) {
+            Tell(QStringLiteral("系统评审只能修改自己的评审意见，不能修改其他人评审意见！"));
+            return;
+          }
+          const int colID = grid->ColIndex(QStringLiteral("ID"));
+          bool ok = false;
+          id = vb::CLng(vb::Val(colID < 0 ? QString() : grid->TextMatrix(row, colID)), &ok);
+        }
+        QString opinion;
+        if (!marksAskOpinion(&opinion)) return;
+        const QDateTime now = QDateTime::fromString(marksNow(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        if (lType != 2) {
+          // An opinion deleted meanwhile (with its bill) leaves nothing to change.
+          RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select ID From JXC_OrderAuth Where ID=") +
+                                            QString::number(id));
+          if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+          if (!HasRow(rs.get())) return;
+        }
+        const bool saved = marksInTransaction(*this, proc, [&](const OrderNotify& notify) {
+          DataLink& db = *gSys.DB;
+          bool done = false;
+          if (lType == 2) {
+            id = mdlIndex::GetNewID(db, QStringLiteral("JXC_OrderAuth"));
+            done = db.ExecuteBound(QStringLiteral("Insert Into JXC_OrderAuth (ID, BillCode, AuthMan, AuthDate, AuthCont) "
+                                                  "Values (?, ?, ?, ?, ?)"),
+                                   {id, mcOrder->Code, gSys.UserName, now, opinion});
+          } else {
+            done = db.ExecuteBound(QStringLiteral("Update JXC_OrderAuth Set AuthCont=?, AuthDate=? Where ID=?"),
+                                   {opinion, now, id});
+          }
+          return done || ReportRuleFailure(notify, proc, mcOrder->Code, db.LastError(),
+                                           QStringLiteral("数据库操作失败：") + db.LastError());
+        });
+        if (!saved) return;
+        if (lType == 2) {
+          grid->SetRows(grid->Rows() + 1);
+          row = grid->Rows() - 1;
+          const int colID = grid->ColIndex(QStringLiteral("ID"));
+          if (colID >= 0) grid->SetTextMatrix(row, colID, QString::number(id));
+        }
+        const int colDate = grid->ColIndex(QStringLiteral("AuthDate"));
+        const int colCont = grid->ColIndex(QStringLiteral("AuthCont"));
+        if (colMan >= 0) grid->SetTextMatrix(row, colMan, gSys.UserName);
+        if (colDate >= 0) grid->SetTextMatrix(row, colDate, now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        if (colCont >= 0) grid->SetTextMatrix(row, colCont, opinion);
+        View().SetText(OrderText::AuthMan, mcOrder->AuthMan);
+        View().SetText(OrderText::AuthDate, mcOrder->AuthDate);
+      });
+}
+
+void OrderModel::SaveAuthInfo() {
+  marksTrap(*this, QStringLiteral("SaveAuthInfo"), QString(), [&] {
+    if (!mcOrder) return;
+    QString decision;
+    clsOrder work = *mcOrder;
+    if (mlngViewOpen == 1) {
+      if (!marksAskOpinion(&decision)) return;
+    } else {
+      if (mlngNeedAuth == 1 && !mdlDoc::CheckFlowReStart(mcOrder->ID, mlGridType)) return;
+      const qint32 flowID = marksAskFlow(*this);
+      if (flowID < 1) return;
+      work.FlowID = flowID;
+    }
+    const bool saved = marksInTransaction(*this, QStringLiteral("SaveAuthInfo"), [&](const OrderNotify& notify) {
+      if (!EditOrder(work, notify)) return false;
+      if (!SaveProp(work, View().grdPage())) return false;
+      return mdlDoc::SaveAuthInfoOne(mstrCaption, work.FlowID, mlGridType, mstrTable, work.ID, decision, QString(),
+                                     QString());
+    });
+    if (!saved) return;
+    marksTakeOver(*this, work);
+    mbChanged = false;
+    // The window that opened the bill shows the saved bill in its current row.
+    if (mfrmParent) {
+      OrderRef ref;
+      ref.Code = mcOrder->Code;
+      ref.OrderType = mcOrder->OrderType();
+      ref.OperType = 3;
+      mfrmParent->LoadOrderToGridByRow(ref, 3);
+    }
+    View().CloseWindow();
+  });
+}
+
+}  // namespace mdlJxc
