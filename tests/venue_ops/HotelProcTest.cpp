@@ -218,6 +218,30 @@ TEST_P(VenueProc, AUnitByCodeFromATableOrAQuery) {
   EXPECT_FALSE(GetHotelByCode(QStringLiteral("none"), QStringLiteral("YL_Hotel"), QStringLiteral("Code")));
 }
 
+TEST_P(VenueProc, UnitRowsLoadPricedAndTheNextWindowFollowsAnOpening) {
+  addUnit(QStringLiteral("YL_Hotel"), 1, QStringLiteral("801"), QStringLiteral("包厢"));
+  addUnit(QStringLiteral("YL_Hotel"), 2, QStringLiteral("802"), QStringLiteral("包厢"), 1, QStringLiteral("B2"));
+  exec(QStringLiteral("Update YL_Hotel Set Agio=0.8"));
+  auto grid = keyedGrid({QStringLiteral("Code"), QStringLiteral("Price")});
+  ASSERT_TRUE(LoadHotelInfo(grid.get(), *gSys.DB, QStringLiteral("Select * From YL_Hotel Order By ID")));
+  ASSERT_EQ(grid->Rows(), 3);
+  const clsHotelPtr second = HotelOfRowData(grid->RowData(2));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->Code, QStringLiteral("802"));
+  EXPECT_DOUBLE_EQ(second->Price, 288 * 0.8);
+
+  std::vector<std::pair<qint32, qint32>> opened;
+  HotelWindowOpener() = [&](qint32 msg, const HotelPtr&, qint32 kind) { opened.emplace_back(msg, kind); };
+  second->IsHotel = 1;
+  gSoftID = 26;
+  ShowHotelOrder(1162, second);
+  ShowHotelOrder(1164, second);
+  ShowHotelOrder(1166, second);
+  ShowHotelOrder(1162, nullptr);
+  HotelWindowOpener() = {};
+  EXPECT_EQ(opened, (std::vector<std::pair<qint32, qint32>>{{1164, 2103}, {1166, 2105}}));
+}
+
 VENUE_OPS_ENGINES(VenueProc);
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Every branch of the venue save, through the one transaction the window opens, on both engines
 // and under the personnel build's module (17) and the hotel module (21).
 #include "VenueOpsFixture.h"
+#include "bills/clsFee.h"
 
 using namespace mdlHotel;
 
@@ -28,37 +29,11 @@ class VenueSave_ : public VenueOpsTest {
     return s;
   }
 
-  // A stay of two rooms to check out: 801 (main, bill B1, deposit 300, lines 2 x 50) and 802
-  // merged into it (bill B2, line 1 x 30).
-  void seedCheckout() {
-    addUnit(QStringLiteral("YL_Hotel"), 1, QStringLiteral("801"), QStringLiteral("包厢"), 1, QStringLiteral("B1"));
-    addUnit(QStringLiteral("YL_Hotel"), 2, QStringLiteral("802"), QStringLiteral("包厢"), 1, QStringLiteral("B2"));
-    exec(QStringLiteral("Update YL_Hotel Set ParentID=1,ParentCode='801' Where Code='802'"));
-    addStay(1, QStringLiteral("B1"), QStringLiteral("801"), 300);
-    addStay(2, QStringLiteral("B2"), QStringLiteral("802"));
-    addLine(1, QStringLiteral("B1"), QStringLiteral("C1"), 2, 50);
-    addLine(2, QStringLiteral("B2"), QStringLiteral("C2"), 1, 30);
-    exec(QStringLiteral("Insert Into Hotel_YJGL (ID,BillCode,RelBillCode,TotalPrice) Values (1,'B1','B1',300)"));
-  }
   VenueSave checkout() {
-    auto h = unit(QStringLiteral("801"), QStringLiteral("JZ1"), QStringLiteral("包厢"));
-    h->Customer = QStringLiteral("O'Brien");
-    h->TotalPrice = 130;
-    h->YJMoney = 300;
-    h->SKMode = QStringLiteral("现金");
-    auto src = unit(QStringLiteral("801"), QStringLiteral("B1"), QStringLiteral("包厢"));
-    src->YJMoney = 300;
-    VenueSave s = save(1166, h, src);
-    s.TableName = QStringLiteral("Hotel_SFB");
-    left = keyedGrid({QStringLiteral("Code"), QStringLiteral("BillCode")});
-    addRow(*left, {QStringLiteral("801"), QStringLiteral("B1")});
-    addRow(*left, {QStringLiteral("802"), QStringLiteral("B2")});
-    page = lineGrid({});
-    LoadPropMtlRs(page.get(), QStringLiteral("v_HotelXF"), QStringLiteral("B1"), false);
-    LoadPropMtlRs(page.get(), QStringLiteral("v_HotelXF"), QStringLiteral("B2"), false);
-    s.Left = left.get();
-    s.Page = page.get();
-    return s;
+    CheckoutCase c = MakeCheckout();
+    page = std::move(c.page);
+    left = std::move(c.left);
+    return c.save;
   }
 
   std::unique_ptr<FlexGrid> page;
@@ -269,6 +244,35 @@ OPENING_TESTS(Module21)
               QStringList{QStringLiteral("WM1|已结账|0|O'Hara|25")});                                            \
     EXPECT_EQ(rows(QStringLiteral("Select CLCode,SumP From Hotel_XFMX Where BillCode='WM1'")),                   \
               QStringList{QStringLiteral("C1|25")});                                                             \
+  }                                                                                                              \
+                                                                                                                 \
+  TEST_P(Suite, AnExpenseBillRewritesItsFeeLines) {                                                              \
+    VenueSave s = save(1194, unit({}, QStringLiteral("FY1")), unit({}, {}));                                    \
+    s.TableProp = QStringLiteral("JXC_SFDetail");                                                                \
+    s.OrderType = GetHotelOrderType(1194, 0);                                                                    \
+    page = keyedGrid({QStringLiteral("Remark"), QStringLiteral("BCSFMoney")});                                   \
+    addRow(*page, {QStringLiteral("水电"), QStringLiteral("120.5")});                                            \
+    page->SetRowData(1, QVariant::fromValue(std::make_shared<clsFee>()));                                        \
+    s.Page = page.get();                                                                                         \
+    ASSERT_TRUE(SaveVenueBill(s)) << messages.Joined().toStdString();                                           \
+    ASSERT_TRUE(SaveVenueBill(s)) << messages.Joined().toStdString();                                           \
+    EXPECT_EQ(rows(QStringLiteral("Select BillCode,Remark,BCSFMoney From JXC_SFDetail")),                        \
+              QStringList{QStringLiteral("FY1|水电|120.5")});                                                    \
+  }                                                                                                              \
+                                                                                                                 \
+  TEST_P(Suite, TheOpeningDepositIsBookedForTheWindowsOwnRoom) {                                                 \
+    addUnit(QStringLiteral("YL_Hotel"), 1, QStringLiteral("801"), QStringLiteral("包厢"));                      \
+    auto h = unit(QStringLiteral("801"), QStringLiteral("K1"), QStringLiteral("包厢"));                         \
+    h->YJMoney = 200;                                                                                            \
+    VenueSave s = save(1162, h, unit(QStringLiteral("801"), {}));                                                \
+    page = unitGrid();                                                                                           \
+    addRow(*page, {QStringLiteral("801"), QStringLiteral("大包"), QStringLiteral("包厢"), QStringLiteral("1"),    \
+                   QStringLiteral("100"), QStringLiteral("100"), QStringLiteral("0"), QStringLiteral("0")});    \
+    s.Page = page.get();                                                                                         \
+    ASSERT_TRUE(SaveVenueBill(s)) << messages.Joined().toStdString();                                           \
+    EXPECT_EQ(rows(QStringLiteral("Select BillCode,RelBillCode,TotalPrice From Hotel_YJGL")),                    \
+              QStringList{QStringLiteral("K1|K1|200")});                                                         \
+    EXPECT_EQ(text(QStringLiteral("Select YJMoney From Hotel_BKKD Where BillCode='K1'")), QStringLiteral("200")); \
   }
 
 OTHER_TESTS(Module17)
@@ -278,7 +282,7 @@ OTHER_TESTS(Module21)
 
 #define CHECKOUT_TESTS(Suite)                                                                                    \
   TEST_P(Suite, CheckoutOfAMergedGroupClosesEveryStayAndWritesOnePaymentRow) {                                   \
-    seedCheckout();                                                                                              \
+    SeedCheckout();                                                                                              \
     gHotelJF = QStringList(9, QString());                                                                        \
     gHotelJF[8] = QStringLiteral("20");                                                                          \
     VenueSave s = checkout();                                                                                    \
@@ -296,7 +300,7 @@ OTHER_TESTS(Module21)
   }                                                                                                              \
                                                                                                                  \
   TEST_P(Suite, AHandTokenIsNeverCleanedAndAReturnedBillLosesTheLinesOfEveryStay) {                              \
-    seedCheckout();                                                                                              \
+    SeedCheckout();                                                                                              \
     exec(QStringLiteral("Insert Into YL_SP (ID,Code,State,BillCode) Select ID,Code,State,BillCode From YL_Hotel")); \
     gHotelJF = QStringList(9, QStringLiteral("20"));                                                             \
     VenueSave s = checkout();                                                                                    \
@@ -310,7 +314,7 @@ OTHER_TESTS(Module21)
   }                                                                                                              \
                                                                                                                  \
   TEST_P(Suite, AReturnsNegativeCopyIsInsertedUnderItsStayAndTheOriginalKeepsItsFigures) {                       \
-    seedCheckout();                                                                                              \
+    SeedCheckout();                                                                                              \
     VenueSave s = checkout();                                                                                    \
     /* The window's return: the original line marked, a negative copy (same ID) below it. */                     \
     const clsMtlPtr original = mdlMtl::MtlOfRowData(page->RowData(1));                                           \
@@ -338,7 +342,7 @@ OTHER_TESTS(Module21)
   }                                                                                                              \
                                                                                                                  \
   TEST_P(Suite, SettlingAnOnAccountBillWithADepositLeavesOnePaymentRow) {                                        \
-    seedCheckout();                                                                                              \
+    SeedCheckout();                                                                                              \
     exec(QStringLiteral("Insert Into Hotel_SFB (ID,BillCode,JSState,TotalPrice,CustomerCode) "                   \
                         "Values (1,'GZ1','挂账',130,'')"));                                                     \
     VenueSave s = checkout();                                                                                    \
@@ -349,6 +353,20 @@ OTHER_TESTS(Module21)
     ASSERT_TRUE(SaveVenueBill(s)) << messages.Joined().toStdString();                                           \
     EXPECT_EQ(rows(QStringLiteral("Select BillCode,JSState,SKMode From Hotel_SFB")),                             \
               QStringList{QStringLiteral("JZ1|已结账|银行卡")});                                                  \
+  }                                                                                                              \
+                                                                                                                 \
+  TEST_P(Suite, TheDepositGoesBackWheneverTheRefundIsTickedAndAMemberCheckoutCountsForTheMember) {               \
+    SeedCheckout();                                                                                              \
+    exec(QStringLiteral("Insert Into Member (ID,Code,Name) Values (1,'M1','会员')"));                           \
+    VenueSave s = checkout();                                                                                    \
+    s.Hotel->mbTYJ = 1; /* settled in full, nothing on account */                                                \
+    s.Hotel->CustomerCode = QStringLiteral("M1");                                                                \
+    ASSERT_TRUE(SaveVenueBill(s)) << messages.Joined().toStdString();                                           \
+    EXPECT_EQ(rows(QStringLiteral("Select BillCode,RelBillCode,TotalPrice From Hotel_YJGL Order By ID")),        \
+              (QStringList{QStringLiteral("B1|B1|300"), QStringLiteral("JZ1|B1|-300")}));                        \
+    EXPECT_EQ(text(QStringLiteral("Select YJMoney From Hotel_BKKD Where BillCode='B1'")), QStringLiteral("0"));  \
+    EXPECT_EQ(text(QStringLiteral("Select YJMoney From Hotel_SFB")), QStringLiteral("0"));                       \
+    EXPECT_EQ(text(QStringLiteral("Select TotalXF From Member")), QStringLiteral("130"));                        \
   }
 
 CHECKOUT_TESTS(Module17)

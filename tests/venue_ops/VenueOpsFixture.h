@@ -25,6 +25,13 @@
 
 inline QDateTime VenueTestNow() { return QDateTime(QDate(2026, 3, 14), QTime(9, 30, 0)); }
 
+// A checkout as its window hands it over, with the grids it reads.
+struct CheckoutCase {
+  std::unique_ptr<FlexGrid> page;
+  std::unique_ptr<FlexGrid> left;
+  mdlHotel::VenueSave save;
+};
+
 class VenueOpsTest : public EngineDataFileTest {
  protected:
   VenueOpsTest() : EngineDataFileTest(QStringLiteral("venueops")) {}
@@ -137,6 +144,46 @@ class VenueOpsTest : public EngineDataFileTest {
     h->BillCode = billCode;
     h->GroupName = group;
     return h;
+  }
+
+  // A stay of two rooms to check out: 801 (main, bill B1, deposit 300, lines 2 x 50) and 802
+  // merged into it (bill B2, line 1 x 30).
+  static void SeedCheckout() {
+    addUnit(QStringLiteral("YL_Hotel"), 1, QStringLiteral("801"), QStringLiteral("包厢"), 1, QStringLiteral("B1"));
+    addUnit(QStringLiteral("YL_Hotel"), 2, QStringLiteral("802"), QStringLiteral("包厢"), 1, QStringLiteral("B2"));
+    exec(QStringLiteral("Update YL_Hotel Set ParentID=1,ParentCode='801' Where Code='802'"));
+    addStay(1, QStringLiteral("B1"), QStringLiteral("801"), 300);
+    addStay(2, QStringLiteral("B2"), QStringLiteral("802"));
+    addLine(1, QStringLiteral("B1"), QStringLiteral("C1"), 2, 50);
+    addLine(2, QStringLiteral("B2"), QStringLiteral("C2"), 1, 30);
+    exec(QStringLiteral("Insert Into Hotel_YJGL (ID,BillCode,RelBillCode,TotalPrice) Values (1,'B1','B1',300)"));
+  }
+  // The checkout of the seeded stays into payment JZ1 by guest "O'Brien", lines read back from
+  // the stays as the window loads them.
+  static CheckoutCase MakeCheckout() {
+    CheckoutCase c;
+    auto h = unit(QStringLiteral("801"), QStringLiteral("JZ1"), QStringLiteral("包厢"));
+    h->Customer = QStringLiteral("O'Brien");
+    h->TotalPrice = 130;
+    h->YJMoney = 300;
+    h->SKMode = QStringLiteral("现金");
+    auto src = unit(QStringLiteral("801"), QStringLiteral("B1"), QStringLiteral("包厢"));
+    src->YJMoney = 300;
+    c.save.MsgID = 1166;
+    c.save.Hotel = h;
+    c.save.SrcHotel = src;
+    c.save.HotelTable = QStringLiteral("YL_Hotel");
+    c.save.TableProp = QStringLiteral("Hotel_XFMX");
+    c.save.TableName = QStringLiteral("Hotel_SFB");
+    c.left = keyedGrid({QStringLiteral("Code"), QStringLiteral("BillCode")});
+    addRow(*c.left, {QStringLiteral("801"), QStringLiteral("B1")});
+    addRow(*c.left, {QStringLiteral("802"), QStringLiteral("B2")});
+    c.page = lineGrid({});
+    mdlHotel::LoadPropMtlRs(c.page.get(), QStringLiteral("v_HotelXF"), QStringLiteral("B1"), false);
+    mdlHotel::LoadPropMtlRs(c.page.get(), QStringLiteral("v_HotelXF"), QStringLiteral("B2"), false);
+    c.save.Left = c.left.get();
+    c.save.Page = c.page.get();
+    return c;
   }
 
   std::vector<ErrorRecord> errors;
