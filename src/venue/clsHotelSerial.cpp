@@ -22,7 +22,6 @@
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/SysGlobals.h"
-#include "system/mdlFile.h"
 #include "venue/clsHotel.h"
 
 namespace {
@@ -58,6 +57,13 @@ bool hotelDate(const QString& t, QDateTime* out) {
 
 QString hotelDateText(const QDateTime& d) { return vb::FormatDateTimeYMDHMS(d); }
 
+// A date as the one stored form ("yyyy-MM-dd HH:mm:ss"), so that dates typed or read in another
+// form still compare as text; a text that is no date stays as it is.
+QString hotelCanonicalDate(const QString& t) {
+  QDateTime d;
+  return hotelDate(t, &d) ? hotelDateText(d) : t;
+}
+
 QString hotelNum(double v) { return Decimal::NumText(v); }
 QString hotelNum(qint32 v) { return QString::number(v); }
 
@@ -86,7 +92,8 @@ bool hotelLoadWhole(qint32* m, const QString& t) { return hotelWhole(vb::Val(t),
 #define H_INT(col, m) \
   {col, [](clsHotel& h, const QString& t) { return hotelLoadWhole(&h.m, t); }, HotelStore::Yes, [](clsHotel& h) { return QVariant(h.m); }}
 #define H_DATE_IF(col, m) \
-  {col, [](clsHotel& h, const QString& t) { h.m = t; return true; }, HotelStore::IfNotEmpty, [](clsHotel& h) { return QVariant(h.m); }}
+  {col, [](clsHotel& h, const QString& t) { h.m = t; return true; }, HotelStore::IfNotEmpty, \
+   [](clsHotel& h) { return QVariant(hotelCanonicalDate(h.m)); }}
 
 const HotelColumn kHotelColumns[] = {
     H_INT("id", ID),
@@ -106,19 +113,19 @@ const HotelColumn kHotelColumns[] = {
     {"begindate", [](clsHotel& h, const QString& t) { h.BeginDate = t; return true; }, HotelStore::Yes,
      [](clsHotel& h) {
        if (h.BeginDate.isEmpty()) h.BeginDate = clsHotel::NowText();
-       return QVariant(h.BeginDate);
+       return QVariant(hotelCanonicalDate(h.BeginDate));
      }},
     H_DATE_IF("enddate", EndDate),
     {"remaintimes", [](clsHotel& h, const QString& t) { h.RemainTimes = t; return true; }, HotelStore::Yes,
      [](clsHotel& h) {
        if (h.RemainTimes.isEmpty()) h.RemainTimes = hotelDateText(clsHotel::Now().addDays(1));
-       return QVariant(h.RemainTimes);
+       return QVariant(hotelCanonicalDate(h.RemainTimes));
      }},
     H_TEXT("empman", EmpMan),
     {"ydlkdate", [](clsHotel& h, const QString& t) { h.YDLKDate = t; return true; }, HotelStore::Yes,
      [](clsHotel& h) {
        if (h.YDLKDate.isEmpty()) h.YDLKDate = hotelDateText(clsHotel::Now().addDays(h.YZDays));
-       return QVariant(h.YDLKDate);
+       return QVariant(hotelCanonicalDate(h.YDLKDate));
      }},
     H_INT("yzdays", YZDays),
     H_DATE_IF("billdate", BillDate),
@@ -197,8 +204,8 @@ const QHash<QString, const HotelColumn*>& hotelColumnIndex() {
   return index;
 }
 
-void hotelLog(const QString& proc, const QString& context, const QString& description) {
-  mdlFile::WriteErrorLog(QStringLiteral("clsHotel."), proc, context, description);
+void hotelLog(const QString& proc, const QString& context, int number, const QString& description) {
+  LogTrappedError(QStringLiteral("clsHotel."), proc, context, number, description);
 }
 
 // ---- the panel -------------------------------------------------------------------------------
@@ -359,7 +366,9 @@ enum PanelLeave { LeaveAsIs = 0, LeaveByDays = 1, LeaveByDaysAndExtension = 2 };
 // Reads one field back.
 PanelLeave panelRead(clsHotel& h, ControlItem* it, const QString& key) {
   const QString t = it->Text();
-  if (auto m = panelTexts().value(key)) {
+  if (key == QLatin1String("begindate") || key == QLatin1String("enddate")) {
+    h.*panelTexts().value(key) = hotelCanonicalDate(t);
+  } else if (auto m = panelTexts().value(key)) {
     h.*m = t;
   } else if (auto m = panelGuestLists().value(key)) {
     h.*m = t;
@@ -387,7 +396,7 @@ PanelLeave panelRead(clsHotel& h, ControlItem* it, const QString& key) {
     return LeaveByDaysAndExtension;
   } else if (key == QLatin1String("remaintimes")) {
     if (it->DateType == 2) {
-      h.RemainTimes = t;
+      h.RemainTimes = hotelCanonicalDate(t);
     } else if (it->DateType == 0) {
       double hours = 0;
       if (!hotelStrict(t, &hours)) panelRefuse(QStringLiteral("不是数字: ") + t);
@@ -508,7 +517,7 @@ bool clsHotel::Serial(bool bLoad, Recordset* rs) {
   const auto& index = hotelColumnIndex();
   auto fail = [&](const QString& column, const QString& description) {
     mSerialErrors << column;
-    hotelLog(QStringLiteral("Serial"), QStringLiteral("sFiled=") + column, description);
+    hotelLog(QStringLiteral("Serial"), QStringLiteral("sFiled=") + column, VbErr::AdoFailed, description);
   };
   const int n = rs->FieldCount();
   for (int i = 0; i < n; ++i) {
@@ -574,11 +583,11 @@ bool clsHotel::SerialControls(bool bLoad, ControlItems* mCtrlItems) {
     }
   } catch (const PanelRefusal& r) {
     mControlsField = current ? current->FieldName : QString();
-    hotelLog(QStringLiteral("SerialControls"), QString(), mControlsField + QStringLiteral(": ") + r.description);
+    hotelLog(QStringLiteral("SerialControls"), QString(), VbErr::TypeMismatch, mControlsField + QStringLiteral(": ") + r.description);
     return false;
   } catch (const VbError& e) {
     mControlsField = current ? current->FieldName : QString();
-    hotelLog(QStringLiteral("SerialControls"), QString(), mControlsField + QStringLiteral(": ") + e.Description);
+    hotelLog(QStringLiteral("SerialControls"), QString(), e.Number, mControlsField + QStringLiteral(": ") + e.Description);
     return false;
   }
   for (qint32 i = 0; i < mCtrlItems->RemarkCount(); ++i) {
@@ -593,7 +602,8 @@ bool clsHotel::SerialControls(bool bLoad, ControlItems* mCtrlItems) {
 }
 
 void clsHotel::SerialGridRow(bool bLoad, FlexGrid* Grid, qint32 lRow) {
-  if (!Grid) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量未设置"));
+  if (!Grid || (bLoad && weak_from_this().expired()))
+    RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量未设置"));
   for (int c = Grid->FixedCols(); c < Grid->Cols(); ++c) {
     const QString key = Grid->ColKey(c).toLower();
     if (bLoad) {

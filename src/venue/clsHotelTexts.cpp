@@ -126,18 +126,22 @@ QString clsHotel::GetDetailText(qint32 lType) {
 QString clsHotel::GetChildCodeList() {
   if (!gSys.DB) return {};
   const QString view = IsHotel == 1 ? QStringLiteral("v_Hotel") : QStringLiteral("v_YL_SP");
-  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("select code from ") + view + QStringLiteral(" where ParentID=") +
-                                    QString::number(ID));
-  if (!rs) return {};
   QString text;
   qint32 count = 0;
-  const bool read = rs->ForEachRow([&](const QVariantList& values) {
-    text += vb::CStr(values.value(0)) + QLatin1Char(',');
-    ++count;
-    if (count % 6 == 0) text += kHotelBreak;
-    return true;
-  });
-  if (!read) return {};
+  try {
+    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("select code from ") + view + QStringLiteral(" where ParentID=") +
+                                      QString::number(ID));
+    if (!rs) return {};
+    const bool read = rs->ForEachRow([&](const QVariantList& values) {
+      text += vb::CStr(values.value(0)) + QLatin1Char(',');
+      ++count;
+      if (count % 6 == 0) text += kHotelBreak;
+      return true;
+    });
+    if (!read) return {};
+  } catch (const VbError&) {
+    return {};
+  }
   if (text.endsWith(QLatin1Char(','))) text.chop(1);
   FJCount = count;
   return text;
