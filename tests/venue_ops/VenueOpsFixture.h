@@ -45,6 +45,10 @@ class VenueOpsTest : public EngineDataFileTest {
     clsHotel::Clock = [] { return VenueTestNow(); };
     mdlHotel::gHotelJF.clear();
     mdlHotel::VenueStatementHook() = {};
+    // The cases bring their own units, stays and technicians, whatever sample rows ship.
+    for (const char* t : {"Hotel", "YL_Hotel", "CY_Table", "YL_SP", "Hotel_BKKD", "Hotel_XFMX", "Hotel_YJGL", "Hotel_SFB",
+                          "Hotel_Order", "YL_JS", "Member"})
+      exec(QStringLiteral("Delete From ") + QString::fromLatin1(t));
   }
   void TearDown() override {
     clsHotel::Clock = {};
