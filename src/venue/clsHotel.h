@@ -176,7 +176,8 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   // lower-case name; columns the unit has no member for are left alone. Neither moves nor
   // updates the row. A value a column refuses is logged naming the column and skipped; the
   // answer is then false and SerialErrors() names the columns. Writing fills an empty
-  // BeginDate (now), RemainTimes (now + 1 day) and YDLKDate (now + YZDays days) first.
+  // BeginDate (now), RemainTimes (now + 1 day) and YDLKDate (now + YZDays days) first, and
+  // writes every date that reads as one as "yyyy-MM-dd HH:mm:ss".
   bool Serial(bool bLoad, Recordset* rs);
   const QStringList& SerialErrors() const { return mSerialErrors; }
 
@@ -184,12 +185,13 @@ class clsHotel : public std::enable_shared_from_this<clsHotel> {
   // bLoad: fills the header panel from the unit; else reads it back. A field whose text cannot
   // be taken (a money field that is no number, a date that is no date) stops the read-back
   // there: the answer is false and SerialControlsField() names that field. An empty money
-  // field reads as 0. No panel answers true.
+  // field reads as 0; typed dates are kept as "yyyy-MM-dd HH:mm:ss"; booked days ("yzdays",
+  // "xzdays") set YDLKDate from BeginDate. No panel answers true.
   bool SerialControls(bool bLoad, ControlItems* mCtrlItems);
   const QString& SerialControlsField() const { return mControlsField; }
   // bLoad: fills row lRow from the unit and keeps the unit (this very object, which must be
-  // held by a clsHotelPtr) as the row's data; else reads the row's cells back. A strict cell
-  // that is no number throws VbError.
+  // held by a clsHotelPtr, else VbError 91) as the row's data; else reads the row's cells
+  // back. A strict cell that is no number, or a row the grid lacks, throws VbError.
   void SerialGridRow(bool bLoad, FlexGrid* Grid, qint32 lRow);
   // A new unit with the members a working copy takes (not the checkout options, the
   // accounts, the rate type, IsKTV or GZMoney).

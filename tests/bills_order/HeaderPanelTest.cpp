@@ -12,6 +12,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/ControlTypes.h"
+#include "support/TestFieldPanel.h"
 
 namespace {
 
@@ -22,22 +23,10 @@ class HeaderPanelTest : public BillOpTest {
     gSys.UserName = QStringLiteral("录入员");
   }
   // A panel of the given fields (code, control type) in this order.
-  ControlItems* panel(const std::vector<std::pair<const char*, int>>& fields) {
-    host_ = std::make_unique<QWidget>();
-    panel_ = std::make_unique<ControlItems>();
-    panel_->SetForm(host_.get());
-    int top = 300;
-    for (const auto& [code, type] : fields) {
-      const QString name = QString::fromUtf8(code);
-      panel_->AddCtrl(type, name, name, 1200, top, 2400, 300, 0, 0, 0, 0);
-      top += 300;
-    }
-    return panel_.get();
-  }
-  ControlItem* field(const char* code) { return panel_->GetItem(QString::fromUtf8(code)); }
+  ControlItems* panel(const std::vector<std::pair<const char*, int>>& fields) { return panel_.build(fields); }
+  ControlItem* field(const char* code) { return panel_.field(code); }
 
-  std::unique_ptr<QWidget> host_;
-  std::unique_ptr<ControlItems> panel_;
+  TestFieldPanel panel_;
 };
 
 TEST_P(HeaderPanelTest, FieldsShowTheHeaderAndTakeItBack) {
