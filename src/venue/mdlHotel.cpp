@@ -26,7 +26,7 @@ namespace mdlHotel {
 
 namespace {
 
-const QString kSource = QStringLiteral("mdlHotel");
+const QString kHotelSource = QStringLiteral("mdlHotel");
 
 int gStatementCount = 0;
 
@@ -35,7 +35,7 @@ int gStatementCount = 0;
 // ---- shared database steps of the venue procedures and saves ----
 
 bool HotelFail(const QString& proc, const QString& context, const QString& why, const QString& message) {
-  LogTrappedError(kSource, proc, context, VbErr::AdoFailed, why);
+  LogTrappedError(kHotelSource, proc, context, VbErr::AdoFailed, why);
   if (!message.isEmpty()) mdlMtl::MtlNotify(message);
   return false;
 }

@@ -18,7 +18,8 @@
 #include "system/SysGlobals.h"
 #include "venue/clsHotel.h"
 #include "venue/mdlHotelDb.h"
-#include "venue/mdlHotelDeps.h"
+#include "venue/mdlHotelMember.h"
+#include "venue/mdlHotelYJ.h"
 
 namespace mdlHotel {
 
@@ -26,10 +27,10 @@ QStringList gHotelJF;
 
 namespace {
 
-const QString kProc = QStringLiteral("SavePropEx");
-const QString kSettled = QStringLiteral("已结账");
-const QString kOnAccount = QStringLiteral("挂账");
-const QString kReturned = QStringLiteral("退单");
+const QString kSaveProc = QStringLiteral("SavePropEx");
+const QString kJsSettled = QStringLiteral("已结账");
+const QString kJsOnAccount = QStringLiteral("挂账");
+const QString kJsReturned = QStringLiteral("退单");
 
 // A grid cell by column key; empty when the grid has no such column.
 QString cell(const FlexGrid& g, int row, const QString& key) {
@@ -45,35 +46,35 @@ bool numCell(const FlexGrid& g, int row, const QString& key, double* out) {
   bool ok = false;
   const double v = vb::CDbl(text, &ok);
   if (!ok)
-    return HotelFail(kProc, key, QStringLiteral("not a number: ") + text,
+    return HotelFail(kSaveProc, key, QStringLiteral("not a number: ") + text,
                      QStringLiteral("第%1行的[%2]不是数字：%3").arg(row).arg(key, text.left(50)));
   *out = v;
   return true;
 }
 
 bool checkTables(const VenueSave& s, bool header, bool lines, bool units) {
-  return (!header || CheckTableName(kProc, s.TableName)) && (!lines || CheckTableName(kProc, s.TableProp)) &&
-         (!units || CheckTableName(kProc, s.HotelTable));
+  return (!header || CheckTableName(kSaveProc, s.TableName)) && (!lines || CheckTableName(kSaveProc, s.TableProp)) &&
+         (!units || CheckTableName(kSaveProc, s.HotelTable));
 }
 
 // Appends the unit to an empty recordset of the table: one new row written through Serial.
 bool appendUnit(clsHotel& unit, const QString& table, bool takeNewID) {
-  RecordsetPtr rs = HotelOpen(kProc, QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
+  RecordsetPtr rs = HotelOpen(kSaveProc, QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=-1"));
   if (!rs) return false;
-  if (takeNewID && !HotelNewID(kProc, table, &unit.ID)) return false;
+  if (takeNewID && !HotelNewID(kSaveProc, table, &unit.ID)) return false;
   rs->AddNew();
   if (!unit.Serial(false, rs.get()))
-    return HotelDbFail(kProc, table, unit.SerialErrors().join(QLatin1Char(',')));
-  return HotelStore(kProc, *rs, unit.BillCode);
+    return HotelDbFail(kSaveProc, table, unit.SerialErrors().join(QLatin1Char(',')));
+  return HotelStore(kSaveProc, *rs, unit.BillCode);
 }
 
 // A room-charge line of a unit into the line table. The setters run in the order the line's
 // own price rules expect: the deal price derives from list price and ratio.
 bool appendRoomLine(const VenueSave& s, const clsHotel& unit, const QString& name, bool opening) {
-  RecordsetPtr rs = HotelOpen(kProc, QStringLiteral("Select * From ") + s.TableProp + QStringLiteral(" Where 1=-1"));
+  RecordsetPtr rs = HotelOpen(kSaveProc, QStringLiteral("Select * From ") + s.TableProp + QStringLiteral(" Where 1=-1"));
   if (!rs) return false;
   clsMtl line;
-  if (!HotelNewID(kProc, s.TableProp, &line.ID)) return false;
+  if (!HotelNewID(kSaveProc, s.TableProp, &line.ID)) return false;
   line.Code = unit.Code;
   line.name = name;
   line.BillCode = unit.BillCode;
@@ -88,8 +89,8 @@ bool appendRoomLine(const VenueSave& s, const clsHotel& unit, const QString& nam
   line.SetCJPrice(unit.Price);
   if (opening) line.SetAgio(unit.Agio);
   rs->AddNew();
-  if (!line.Serial(false, rs.get())) return HotelDbFail(kProc, s.TableProp, line.SerialErrors().join(QLatin1Char(',')));
-  return HotelStore(kProc, *rs, unit.BillCode);
+  if (!line.Serial(false, rs.get())) return HotelDbFail(kSaveProc, s.TableProp, line.SerialErrors().join(QLatin1Char(',')));
+  return HotelStore(kSaveProc, *rs, unit.BillCode);
 }
 
 // The unit's row locked for this transaction, then its state and bill code. A unit that is
@@ -97,10 +98,10 @@ bool appendRoomLine(const VenueSave& s, const clsHotel& unit, const QString& nam
 bool lockedUnitState(const QString& table, const QString& code, bool* found, qint32* state, QString* billCode) {
   // An update that changes nothing takes the row lock on the server; a file database holds
   // the write lock since the transaction began.
-  if (!HotelExec(kProc, QStringLiteral("Update ") + table + QStringLiteral(" Set State=State Where Code=?"), {code}))
+  if (!HotelExec(kSaveProc, QStringLiteral("Update ") + table + QStringLiteral(" Set State=State Where Code=?"), {code}))
     return false;
   RecordsetPtr rs =
-      HotelOpen(kProc, QStringLiteral("Select State,BillCode From ") + table + QStringLiteral(" Where Code=") + SqlStr(code));
+      HotelOpen(kSaveProc, QStringLiteral("Select State,BillCode From ") + table + QStringLiteral(" Where Code=") + SqlStr(code));
   if (!rs) return false;
   *found = !rs->Eof();
   if (*found) {
@@ -123,8 +124,8 @@ bool saveOpen(VenueSave& s) {
   const QString billCode = unit.BillCode;
   // Rows an earlier save of this bill left go once, before any unit is written, so that the
   // units of this save never remove each other's rows.
-  if (!HotelExec(kProc, QStringLiteral("Delete From ") + s.TableName + QStringLiteral(" Where BillCode=?"), {billCode}) ||
-      !HotelExec(kProc, QStringLiteral("Delete From ") + s.TableProp + QStringLiteral(" Where BillCode=?"), {billCode}))
+  if (!HotelExec(kSaveProc, QStringLiteral("Delete From ") + s.TableName + QStringLiteral(" Where BillCode=?"), {billCode}) ||
+      !HotelExec(kSaveProc, QStringLiteral("Delete From ") + s.TableProp + QStringLiteral(" Where BillCode=?"), {billCode}))
     return false;
   const bool roomLine = gSoftID == 21 || gSoftID == 24 ||
                         ((gSoftID == 26 || gSoftID == 27 || gSoftID == 29) && s.KDModal != 0);
@@ -141,7 +142,7 @@ bool saveOpen(VenueSave& s) {
     const QString hourText = cell(g, r, QStringLiteral("HourJF")).trimmed();
     const bool hourly = vb::CBool(hourText, &ok);
     if (!ok)
-      return HotelFail(kProc, hourText, QStringLiteral("HourJF not a truth value"),
+      return HotelFail(kSaveProc, hourText, QStringLiteral("HourJF not a truth value"),
                        QStringLiteral("第%1行的[HourJF]不是是否值：%2").arg(r).arg(hourText.left(50)));
     unit.HourJF = hourly ? 1 : 0;
     unit.BillMan = gSys.UserName;
@@ -153,12 +154,12 @@ bool saveOpen(VenueSave& s) {
       const QString rt = cell(g, r, QStringLiteral("RateType")).trimmed();
       const qint32 v = vb::CLng(rt, &ok);
       if (!ok)
-        return HotelFail(kProc, rt, QStringLiteral("RateType not a number"),
+        return HotelFail(kSaveProc, rt, QStringLiteral("RateType not a number"),
                          QStringLiteral("第%1行的[RateType]不是数字：%2").arg(r).arg(rt.left(50)));
       unit.RateType = v;
     }
-    if (!HotelNewID(kProc, s.TableName, &unit.ID)) return false;
-    if (!HotelExec(kProc, QStringLiteral("Delete From Hotel_Order Where Code=? And BillCode=?"), {unit.Code, src.BillCode}))
+    if (!HotelNewID(kSaveProc, s.TableName, &unit.ID)) return false;
+    if (!HotelExec(kSaveProc, QStringLiteral("Delete From Hotel_Order Where Code=? And BillCode=?"), {unit.Code, src.BillCode}))
       return false;
     unit.YJMoney = 0;
     if (roomLine &&
@@ -166,15 +167,15 @@ bool saveOpen(VenueSave& s) {
       return false;
     unit.EndDate.clear();
     if (!appendUnit(unit, s.TableName, false)) return false;
-    if (!HotelExec(kProc, QStringLiteral("Update ") + s.HotelTable + QStringLiteral(" Set ParentID=0,BillCode=?,State=1 Where Code=?"),
+    if (!HotelExec(kSaveProc, QStringLiteral("Update ") + s.HotelTable + QStringLiteral(" Set ParentID=0,BillCode=?,State=1 Where Code=?"),
                    {billCode, unit.Code}))
       return false;
     if (unit.Code == src.Code) {
-      if (!HotelExec(kProc, QStringLiteral("Update ") + s.HotelTable + QStringLiteral(" Set ParentCode='',ParentID=0 Where Code=?"),
+      if (!HotelExec(kSaveProc, QStringLiteral("Update ") + s.HotelTable + QStringLiteral(" Set ParentCode='',ParentID=0 Where Code=?"),
                      {unit.Code}))
         return false;
-      if (h.YJMoney > 0 && !HotelAddYJ(h, billCode, {})) return false;
-    } else if (!HotelExec(kProc, QStringLiteral("Update ") + s.HotelTable + QStringLiteral(" Set ParentCode=?,ParentID=? Where Code=?"),
+      if (h.YJMoney > 0 && !HotelAddYJ(h, billCode)) return false;
+    } else if (!HotelExec(kSaveProc, QStringLiteral("Update ") + s.HotelTable + QStringLiteral(" Set ParentCode=?,ParentID=? Where Code=?"),
                           {h.Code, h.ID, unit.Code})) {
       return false;
     }
@@ -201,16 +202,16 @@ bool saveReserve(VenueSave& s) {
       unit.BillCode =
           mdlSystem::GetOrderCode(QStringLiteral("BillCode"), s.TableName, QString(), 0, s.PreCode, s.Format, date);
       if (unit.BillCode.isEmpty())
-        return HotelFail(kProc, s.TableName, QStringLiteral("no bill code"), QStringLiteral("不能生成预订单号！"));
+        return HotelFail(kSaveProc, s.TableName, QStringLiteral("no bill code"), QStringLiteral("不能生成预订单号！"));
     }
-    if (!HotelExec(kProc, QStringLiteral("Delete From ") + s.TableName + QStringLiteral(" Where Code=? And ID=?"),
+    if (!HotelExec(kSaveProc, QStringLiteral("Delete From ") + s.TableName + QStringLiteral(" Where Code=? And ID=?"),
                    {unit.Code, s.SrcHotel->ID}))
       return false;
     bool found = false;
     qint32 state = 0;
     QString current;
     if (!lockedUnitState(s.HotelTable, unit.Code, &found, &state, &current)) return false;
-    if (!HotelExec(kProc, QStringLiteral("Update ") + s.HotelTable + QStringLiteral(" Set BillCode=?,State=2 Where Code=? And State=0"),
+    if (!HotelExec(kSaveProc, QStringLiteral("Update ") + s.HotelTable + QStringLiteral(" Set BillCode=?,State=2 Where Code=? And State=0"),
                    {unit.BillCode, unit.Code}))
       return false;
     if (found && state != RoomFree)
@@ -230,10 +231,10 @@ bool saveMerge(VenueSave& s, bool merge) {
     if (code.isEmpty()) continue;
     bool ok;
     if (!merge || code == h.Code)
-      ok = HotelExec(kProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set ParentID=0,ParentCode='' Where Code=?"),
+      ok = HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set ParentID=0,ParentCode='' Where Code=?"),
                      {code});
     else
-      ok = HotelExec(kProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set ParentID=?,ParentCode=? Where Code=?"),
+      ok = HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set ParentID=?,ParentCode=? Where Code=?"),
                      {h.ID, h.Code, code});
     if (!ok) return false;
   }
@@ -246,16 +247,16 @@ bool saveMove(VenueSave& s) {
   clsHotel& h = *s.Hotel;
   const clsHotel& src = *s.SrcHotel;
   if (h.GroupName == src.GroupName) {
-    return HotelExec(kProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set Code=? Where BillCode=?"),
+    return HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set Code=? Where BillCode=?"),
                      {h.Code, src.BillCode}) &&
-           HotelExec(kProc, QStringLiteral("Update ") + s.TableProp + QStringLiteral(" Set CLCode=? Where BillCode=? And CLCode=?"),
+           HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableProp + QStringLiteral(" Set CLCode=? Where BillCode=? And CLCode=?"),
                      {h.Code, src.BillCode, src.Code});
   }
   if (s.DropOldLines &&
-      !HotelExec(kProc, QStringLiteral("Delete From ") + s.TableProp + QStringLiteral(" Where BillCode=? And CLCode=?"),
+      !HotelExec(kSaveProc, QStringLiteral("Delete From ") + s.TableProp + QStringLiteral(" Where BillCode=? And CLCode=?"),
                  {src.BillCode, src.Code}))
     return false;
-  if (!HotelExec(kProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set Code=?,BeginDate=? Where BillCode=?"),
+  if (!HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set Code=?,BeginDate=? Where BillCode=?"),
                  {h.Code, NowText(), src.BillCode}))
     return false;
   h.BillCode = src.BillCode;
@@ -268,14 +269,14 @@ bool saveTakeaway(VenueSave& s) {
   h.BillMan = gSys.UserName;
   h.BillDate = NowText();
   // Saved again, the bill's stay record is replaced, as its payment row is below.
-  if (!HotelExec(kProc, QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {h.BillCode}) ||
+  if (!HotelExec(kSaveProc, QStringLiteral("Delete From Hotel_BKKD Where BillCode=?"), {h.BillCode}) ||
       !appendUnit(h, QStringLiteral("Hotel_BKKD"), true))
     return false;
   if (!SaveXFMX(s.Page, &h, s.HotelTable)) return false;
   if (h.mbTYJ != 0) h.YJMoney = 0;
-  if (h.JSState.isEmpty()) h.JSState = kSettled;
-  if (s.SrcHotel->JSState == kOnAccount) h.JSState = kSettled;
-  if (!HotelExec(kProc, QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {h.BillCode})) return false;
+  if (h.JSState.isEmpty()) h.JSState = kJsSettled;
+  if (s.SrcHotel->JSState == kJsOnAccount) h.JSState = kJsSettled;
+  if (!HotelExec(kSaveProc, QStringLiteral("Delete From Hotel_SFB Where BillCode=?"), {h.BillCode})) return false;
   return appendUnit(h, QStringLiteral("Hotel_SFB"), true);
 }
 
@@ -298,14 +299,14 @@ bool finishCheckoutLines(VenueSave& s, bool linesDeleted) {
     if (line->BillCode.isEmpty()) line->BillCode = src.BillCode;
     bool stored = false;
     if (firstWithID) {
-      RecordsetPtr rs = HotelOpen(kProc, QStringLiteral("Select ID From ") + s.TableProp + QStringLiteral(" Where ID=") +
+      RecordsetPtr rs = HotelOpen(kSaveProc, QStringLiteral("Select ID From ") + s.TableProp + QStringLiteral(" Where ID=") +
                                              QString::number(line->ID) + QStringLiteral(" And CLCode=") + SqlStr(line->Code) +
                                              QStringLiteral(" And BillCode=") + SqlStr(line->BillCode));
       if (!rs) return false;
       stored = !rs->Eof();
     }
     if (stored) {
-      if (!HotelExec(kProc,
+      if (!HotelExec(kSaveProc,
                      QStringLiteral("Update ") + s.TableProp +
                          QStringLiteral(" Set StopJS=1,Amount=?,Agio=?,OriginPrice=?,CJPrice=?,Price=?,SumP=? "
                                         "Where ID=? And CLCode=? And BillCode=?"),
@@ -314,10 +315,10 @@ bool finishCheckoutLines(VenueSave& s, bool linesDeleted) {
         return false;
     } else {
       if (linesDeleted) continue;  // a returned bill keeps no lines
-      RecordsetPtr rs = HotelOpen(kProc, QStringLiteral("Select * From ") + s.TableProp + QStringLiteral(" Where 1=-1"));
+      RecordsetPtr rs = HotelOpen(kSaveProc, QStringLiteral("Select * From ") + s.TableProp + QStringLiteral(" Where 1=-1"));
       if (!rs) return false;
       qint32 id = 0;
-      if (!HotelNewID(kProc, s.TableProp, &id)) return false;
+      if (!HotelNewID(kSaveProc, s.TableProp, &id)) return false;
       line->ID = id;
       owned.insert(id);
       line->StopJS = 1;
@@ -325,9 +326,9 @@ bool finishCheckoutLines(VenueSave& s, bool linesDeleted) {
       line->OrderNo = r;
       rs->AddNew();
       if (!line->Serial(false, rs.get()))
-        return HotelFail(kProc, line->BillCode, line->SerialErrors().join(QLatin1Char(',')),
+        return HotelFail(kSaveProc, line->BillCode, line->SerialErrors().join(QLatin1Char(',')),
                          QStringLiteral("第%1行消费明细不能保存！").arg(r));
-      if (!HotelStore(kProc, *rs, line->BillCode)) return false;
+      if (!HotelStore(kSaveProc, *rs, line->BillCode)) return false;
     }
     stays.insert(line->BillCode);
   }
@@ -343,19 +344,19 @@ bool saveCheckout(VenueSave& s) {
   clsHotel& h = *s.Hotel;
   const clsHotel& src = *s.SrcHotel;
   const QString delPay = QStringLiteral("Delete From ") + s.TableName + QStringLiteral(" Where BillCode=?");
-  if (!HotelExec(kProc, delPay, {h.BillCode})) return false;
-  if (!HotelNewID(kProc, s.TableName, &h.ID)) return false;
+  if (!HotelExec(kSaveProc, delPay, {h.BillCode})) return false;
+  if (!HotelNewID(kSaveProc, s.TableName, &h.ID)) return false;
   // The deposit goes back whenever the refund is ticked, whatever way the bill is settled.
   if (h.mbTYJ != 0 && h.YJMoney > 0) {
     h.YJMoney = -h.YJMoney;
-    if (!HotelAddYJ(h, src.BillCode, {})) return false;
+    if (!HotelAddYJ(h, src.BillCode)) return false;
   }
-  if (h.JSState.isEmpty()) h.JSState = kSettled;
-  if (src.JSState == kOnAccount) h.JSState = kSettled;
+  if (h.JSState.isEmpty()) h.JSState = kJsSettled;
+  if (src.JSState == kJsOnAccount) h.JSState = kJsSettled;
   if (!s.HasSKModeItem) h.SKMode.clear();
   // Settling an on-account bill replaces its payment row: one payment row per bill, so the
   // member's totals count it once.
-  if ((src.YJMoney == 0 || src.JSState == kOnAccount) && !HotelExec(kProc, delPay, {src.BillCode})) return false;
+  if ((src.YJMoney == 0 || src.JSState == kJsOnAccount) && !HotelExec(kSaveProc, delPay, {src.BillCode})) return false;
   h.BillMan = gSys.UserName;
   h.BillDate = s.FlagF == 3 ? src.BillDate : NowText();
   if (!appendUnit(h, s.TableName, false)) return false;
@@ -363,7 +364,7 @@ bool saveCheckout(VenueSave& s) {
   const double cleaning = gHotelJF.size() > 8 ? vb::Val(gHotelJF.at(8)) : 0.0;
   qint32 state = cleaning > 0 ? RoomCleaning : RoomFree;
   if (s.HotelTable.compare(QLatin1String("YL_SP"), Qt::CaseInsensitive) == 0) state = RoomFree;
-  const bool returned = h.JSState == kReturned;
+  const bool returned = h.JSState == kJsReturned;
   if (s.Left) {
     const FlexGrid& left = *s.Left;
     const QString now = NowText();
@@ -371,20 +372,20 @@ bool saveCheckout(VenueSave& s) {
       const QString code = cell(left, r, QStringLiteral("Code"));
       const QString stay = cell(left, r, QStringLiteral("BillCode"));
       if (s.FlagF != 3 &&
-          !HotelExec(kProc, QStringLiteral("Update ") + s.HotelTable +
+          !HotelExec(kSaveProc, QStringLiteral("Update ") + s.HotelTable +
                                 QStringLiteral(" Set ParentID=0,ParentCode='',BillCode='',State=? Where Code=?"),
                      {state, code}))
         return false;
-      if (!HotelExec(kProc, QStringLiteral("Update Hotel_BKKD Set RZState=?,CustomerCode=?,Customer=?,RelBillCode=?,EndDate=? "
+      if (!HotelExec(kSaveProc, QStringLiteral("Update Hotel_BKKD Set RZState=?,CustomerCode=?,Customer=?,RelBillCode=?,EndDate=? "
                                            "Where BillCode=?"),
                      {QStringLiteral("已经离店"), h.CustomerCode, h.Customer, h.BillCode, now, stay}))
         return false;
-      if (returned && !HotelExec(kProc, QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {stay})) return false;
+      if (returned && !HotelExec(kSaveProc, QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {stay})) return false;
     }
   }
-  if (src.JSState == kOnAccount &&
-      !HotelExec(kProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set JSState=?,SKMode=? Where BillCode=?"),
-                 {kSettled, h.SKMode, src.BillCode}))
+  if (src.JSState == kJsOnAccount &&
+      !HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set JSState=?,SKMode=? Where BillCode=?"),
+                 {kJsSettled, h.SKMode, src.BillCode}))
     return false;
   if (!finishCheckoutLines(s, returned)) return false;
   if (src.JSState.isEmpty() && !h.CustomerCode.isEmpty() && !SaveMemTotal(QStringLiteral("jxc_iock"), h.CustomerCode))
@@ -403,7 +404,7 @@ bool AskVenueQuestions(VenueSave& s) {
 
 bool RecheckTargetUnits(VenueSave& s) {
   if (s.MsgID != 1162 && s.MsgID != 1171) return true;
-  if (!CheckTableName(kProc, s.HotelTable)) return false;
+  if (!CheckTableName(kSaveProc, s.HotelTable)) return false;
   QStringList codes;
   if (s.MsgID == 1171) {
     codes << s.Hotel->Code;
@@ -425,7 +426,7 @@ bool RecheckTargetUnits(VenueSave& s) {
       free = found && (state == RoomFree || state == RoomReserved ||
                        (state == RoomOpen && !billCode.isEmpty() && billCode == s.Hotel->BillCode));
     if (!free)
-      return HotelFail(kProc, code, QStringLiteral("unit not free, state %1").arg(state),
+      return HotelFail(kSaveProc, code, QStringLiteral("unit not free, state %1").arg(state),
                        QStringLiteral("房间%1已经被占用，%2").arg(code, s.MsgID == 1171 ? QStringLiteral("不能换房！")
                                                                                   : QStringLiteral("不能开单！")));
   }
@@ -433,10 +434,10 @@ bool RecheckTargetUnits(VenueSave& s) {
 }
 
 bool SavePropEx(VenueSave& s) {
-  if (!s.Hotel || !s.SrcHotel) return HotelFail(kProc, {}, QStringLiteral("no unit"), QStringLiteral("没有房间信息，不能保存！"));
+  if (!s.Hotel || !s.SrcHotel) return HotelFail(kSaveProc, {}, QStringLiteral("no unit"), QStringLiteral("没有房间信息，不能保存！"));
   const bool needsPage = s.MsgID == 1162 || s.MsgID == 1163 || s.MsgID == 1164 || s.MsgID == 1166 || s.MsgID == 1167 ||
                          s.MsgID == 1168 || s.MsgID == 1180 || s.MsgID == 1194;
-  if (needsPage && !s.Page) return HotelFail(kProc, {}, QStringLiteral("no line grid"), QStringLiteral("没有明细表格，不能保存！"));
+  if (needsPage && !s.Page) return HotelFail(kSaveProc, {}, QStringLiteral("no line grid"), QStringLiteral("没有明细表格，不能保存！"));
   switch (s.MsgID) {
     case 1162: return saveOpen(s);
     case 1163: return saveReserve(s);
@@ -447,7 +448,7 @@ bool SavePropEx(VenueSave& s) {
     case 1171: return saveMove(s);
     case 1180: return saveTakeaway(s);
     case 1194:
-      return CheckTableName(kProc, s.TableProp) &&
+      return CheckTableName(kSaveProc, s.TableProp) &&
              mdlJxc::SaveFee(s.Hotel->BillCode, *s.Page, s.OrderType, s.TableProp, [](const QString& m) { mdlMtl::MtlNotify(m); });
     default: return true;
   }
