@@ -2426,6 +2426,16 @@ CREATE TABLE YL_JS (
 );
 CREATE UNIQUE INDEX IX_YL_JS_Code ON YL_JS (Code);
 
+-- The firm's money accounts (cash, bank), the choices of a payment's account (InAccount).
+CREATE TABLE Pub_Bank (
+  ID INT PRIMARY KEY,
+  OrderNo INT DEFAULT 0,
+  Code VARCHAR(255),
+  Name VARCHAR(255),
+  BankAccount VARCHAR(255),
+  Remark VARCHAR(255)
+);
+
 -- Rooms and hand tokens with their group's name; consumption lines with their stay (the record
 -- of the stay's first unit, which an opening writes first).
 CREATE VIEW v_Hotel AS SELECT H.*, G.Name AS TypeName FROM Hotel H LEFT JOIN hotel_group G ON G.ID = H.ObjID;

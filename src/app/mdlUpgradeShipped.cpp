@@ -11,6 +11,8 @@ const QList<KeyedTable> kKeyedTables = {
     {"datafile", "Sys_Permission", "UserID;RoleID;IsRpt", "ID"},
     {"datafile", "Pub_ParmSet", "Code", ""},
     {"datafile", "Pub_TypeList", "ID", ""},
+    // The entries of the shipped lists (a list without its entries offers nothing to choose).
+    {"datafile", "Pub_TypeDetail", "ID", ""},
     {"datafile", "Sys_Info", "ID", ""},
     {"datafile", "Pub_CusGroup", "ID", ""},
     {"datafile", "Mem_Group", "ID", ""},

@@ -14,6 +14,7 @@
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlParm.h"
+#include "support/InstallDbs.h"
 
 void FollowTest::SetUp() {
   ResetSysGlobals();
@@ -33,6 +34,7 @@ void FollowTest::SetUp() {
         return int(QDialog::Rejected);
       })
       .reusable();
+  testdb::RemoveExampleGoods(db());
   exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice) Values (1, 'G1', '螺丝', '个', 0), "
                       "(2, 'G2', '螺母', '个', 0)"));
   // 20 of each in 主仓, from a receipt that is nobody's follow-up.

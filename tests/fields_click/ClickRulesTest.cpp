@@ -218,9 +218,9 @@ TEST_F(ClickRulesTest, LookedUpRowsFillTheirFields) {
   exec(QStringLiteral("Create Table HT_SFJH (ID INT PRIMARY KEY, HTSFType INT, YSMoney DOUBLE, WSFMoney VARCHAR(20), "
                       "YSDate VARCHAR(20), YiShouMoney VARCHAR(20))"));
   exec(QStringLiteral("Insert Into HT_SFJH Values (5, 2, 1200.5, 'abc', '2024-03-01', '300')"));
-  exec(QStringLiteral("Create Table Pub_Bank (ID INT PRIMARY KEY, Code VARCHAR(20), Name VARCHAR(50), "
-                      "BANKAccount VARCHAR(30))"));
-  exec(QStringLiteral("Insert Into Pub_Bank Values (1, 'ICBC', '工商银行', '6222-0001')"));
+  // The data file's accounts are this one alone.
+  exec(QStringLiteral("Delete From Pub_Bank"));
+  exec(QStringLiteral("Insert Into Pub_Bank (ID, Code, Name, BankAccount) Values (1, 'ICBC', '工商银行', '6222-0001')"));
   for (const char* f : {"flowname", "DBName", "YSMoney", "WSFMoney", "YSDate", "YiShouMoney", "GCLBCode", "custom3",
                         "NewDepartMent"})
     add(CtrlTextBox, QString::fromLatin1(f));

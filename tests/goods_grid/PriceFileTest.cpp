@@ -134,6 +134,7 @@ class GoodsLoadTest : public TempInstallTest {
   void SetUp() override {
     ResetSysGlobals();
     testdb::OpenDataDb(install);
+    testdb::RemoveExampleGoods(*gSys.DB);
     SetMainWindow(&main);
   }
   void TearDown() override {

@@ -25,6 +25,7 @@ class GoodsEngineTest : public ::testing::TestWithParam<Engine> {
     ResetParmGlobals();
     ResetSysSettings();
     QX_OPEN_ENGINE_DATA_FILE(file, GetParam(), QStringLiteral("qx_goods"));
+    testdb::RemoveExampleGoods(*gSys.DB);
     gParm.MoneyLen = 2;
     mdlSystem::gMoneyType() = QStringLiteral("人民币");
     exec("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, Price1, Price2, AgioFlag) Values "

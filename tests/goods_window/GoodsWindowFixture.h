@@ -36,6 +36,7 @@ class GoodsWindowTest : public ::testing::TestWithParam<Engine> {
     testdb::InitProgramRegKeys();
     testdb::OpenSysDb(install);
     QX_OPEN_ENGINE_DATA_FILE(data, GetParam(), QStringLiteral("qx_goodswin"));
+    testdb::RemoveExampleGoods(*gSys.DB);
     gSoftID = 17;
     gSys.CfgVer = 7;
     gSys.UserName = QStringLiteral("tom");

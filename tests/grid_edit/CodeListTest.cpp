@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "support/GridEditFixture.h"
+#include "support/InstallDbs.h"
 #include "dialogs/popBillCode.h"
 #include "grid/mdlGridPop.h"
 #include "grid/popParms.h"
@@ -12,7 +13,8 @@ namespace {
 class CodeListTest : public GridEditTest {
  protected:
   CodeListTest() {
-    // The shipped data file holds the goods table.
+    // The shipped data file holds the goods table; these goods are its only ones.
+    testdb::RemoveExampleGoods(*gSys.DB);
     dataExec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, SName, CostPrice) Values (1, 'ABC01', '苹果', 'PG', 3.5)"));
     dataExec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, SName, CostPrice) Values (2, 'XY02', 'Pear''s', 'LI', 2)"));
     dataExec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, SName, CostPrice) Values (3, 'ZZ03', '香蕉', 'XJ', 1)"));

@@ -14,6 +14,10 @@ class LookupListsTest : public DialogTest {
  protected:
   void addList(int id, const QString& code, const QStringList& entries, const QString& tblName = {},
                int notDropDown = 0) {
+    // The test's list is the field's only one: a shipped list of the same code goes first.
+    exec(*gSys.DB, QStringLiteral("Delete From Pub_TypeDetail Where ObjID In (Select ID From Pub_TypeList Where Code=%1)")
+                       .arg(SqlStr(code)));
+    exec(*gSys.DB, QStringLiteral("Delete From Pub_TypeList Where Code=%1").arg(SqlStr(code)));
     exec(*gSys.DB, QStringLiteral("Insert Into Pub_TypeList (ID, Code, Name, tblName, NotDropDown) "
                                   "Values (%1, %2, %2, %3, %4)")
                        .arg(id).arg(SqlStr(code)).arg(SqlStr(tblName)).arg(notDropDown));

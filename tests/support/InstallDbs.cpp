@@ -29,6 +29,11 @@ void InitProgramRegKeys() {
                       QStringLiteral("Setting"), QStringLiteral("WzdFile"), QStringLiteral("RecentFile"));
 }
 
+void RemoveExampleGoods(DataLink& db) {
+  Exec(db, QStringLiteral("Delete From Pub_CJB Where ID Between 2101 And 2199"));
+  Exec(db, QStringLiteral("Delete From Pub_CJGroup Where ID Between 2101 And 2199"));
+}
+
 void Exec(DataLink& db, const QString& sql) {
   ASSERT_TRUE(db.Execute(sql)) << sql.toStdString() << ": " << db.LastError().toStdString();
 }

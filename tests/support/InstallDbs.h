@@ -36,6 +36,9 @@ QStringList Rows(DataLink& db, const QString& sql);
 QStringList Column(DataLink& db, const QString& sql);
 // The first value of a query; an invalid QVariant when it returns no row.
 QVariant Scalar(DataLink& db, const QString& sql);
+// Removes the default data file's example goods and their goods groups, for tests whose
+// goods are their own.
+void RemoveExampleGoods(DataLink& db);
 
 }  // namespace testdb
 

@@ -35,6 +35,12 @@ void ExpectVenueStructure(DataLink& db) {
 class VenueSchemaTest : public EngineDataFileTest {
  protected:
   VenueSchemaTest() : EngineDataFileTest(QStringLiteral("venueschema")) {}
+  // Without the example venue's rows, so that each test's own rows are the only ones.
+  void SetUp() override {
+    EngineDataFileTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    for (const char* t : {"Hotel", "hotel_group", "YL_JS"}) exec(QStringLiteral("Delete From ") + QLatin1String(t));
+  }
 };
 
 TEST_P(VenueSchemaTest, TheShippedDataFileHoldsTheVenueTablesAndViews) { ExpectVenueStructure(*gSys.DB); }

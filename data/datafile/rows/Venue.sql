@@ -1,0 +1,60 @@
+-- The venue: room types (the unit tree of the hotel kinds), the lookup lists of the venue
+-- bill's header fields (Pub_TypeList IDs 2101-2199, entries 210101-219999), the firm's money
+-- accounts, and the rights of the venue commands (folder 21, items 2101-2111; the default
+-- administrator holds every operation of them). The rooms, goods and technicians of the
+-- example venue are sample rows of the default data file (datafile/default/Venue_sample.sql).
+INSERT INTO hotel_group (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide, GridType) VALUES (1, 0, 1, '01', '标准间', '', 0, 0);
+INSERT INTO hotel_group (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide, GridType) VALUES (2, 0, 2, '02', '豪华套房', '', 0, 0);
+INSERT INTO Pub_TypeList (ID, Code, Name, tblName, DataField, GridType, OrderNo, ParentID, NotDropDown, IsTree) VALUES (2101, 'ratetype', '房价类型', '', '', 0, 1, 0, 0, 0);
+INSERT INTO Pub_TypeList (ID, Code, Name, tblName, DataField, GridType, OrderNo, ParentID, NotDropDown, IsTree) VALUES (2102, 'SFKMode', '收付款方式', '', '', 0, 2, 0, 0, 0);
+INSERT INTO Pub_TypeList (ID, Code, Name, tblName, DataField, GridType, OrderNo, ParentID, NotDropDown, IsTree) VALUES (2103, 'certtype', '证件类型', '', '', 0, 3, 0, 0, 0);
+INSERT INTO Pub_TypeList (ID, Code, Name, tblName, DataField, GridType, OrderNo, ParentID, NotDropDown, IsTree) VALUES (2104, 'cussource', '客人来源', '', '', 0, 4, 0, 0, 0);
+INSERT INTO Pub_TypeList (ID, Code, Name, tblName, DataField, GridType, OrderNo, ParentID, NotDropDown, IsTree) VALUES (2105, 'custype', '客人类型', '', '', 0, 5, 0, 0, 0);
+INSERT INTO Pub_TypeList (ID, Code, Name, tblName, DataField, GridType, OrderNo, ParentID, NotDropDown, IsTree) VALUES (2106, 'cusarea', '客人地区', '', '', 0, 6, 0, 0, 0);
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210101, 2101, 0, 1, '0', '门市价');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210102, 2101, 0, 2, '1', '会员价');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210103, 2101, 0, 3, '2', '协议价');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210201, 2102, 0, 1, '01', '现金');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210202, 2102, 0, 2, '02', '银行卡');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210203, 2102, 0, 3, '03', '微信支付');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210204, 2102, 0, 4, '04', '支付宝');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210205, 2102, 0, 5, '05', '储值卡扣除');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210301, 2103, 0, 1, '01', '身份证');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210302, 2103, 0, 2, '02', '护照');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210303, 2103, 0, 3, '03', '军官证');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210304, 2103, 0, 4, '04', '港澳通行证');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210401, 2104, 0, 1, '01', '散客');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210402, 2104, 0, 2, '02', '网络预订');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210403, 2104, 0, 3, '03', '协议单位');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210404, 2104, 0, 4, '04', '旅行社');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210501, 2105, 0, 1, '01', '散客');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210502, 2105, 0, 2, '02', '团体客户');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210601, 2106, 0, 1, '01', '本市');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210602, 2106, 0, 2, '02', '本省');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210603, 2106, 0, 3, '03', '外省');
+INSERT INTO Pub_TypeDetail (ID, ObjID, ParentID, OrderNo, Code, Name) VALUES (210604, 2106, 0, 4, '04', '境外');
+INSERT INTO Pub_Bank (ID, OrderNo, Code, Name, BankAccount, Remark) VALUES (1, 1, '001', '现金', '', '');
+INSERT INTO Pub_Bank (ID, OrderNo, Code, Name, BankAccount, Remark) VALUES (2, 2, '002', '银行存款', '', '');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (21, 0, 21, '0', '客房餐饮', '');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2101, 21, 1, '1162', '宾客开单', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2102, 21, 2, '1163', '宾客预定', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2103, 21, 3, '1164', '增加消费', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2104, 21, 4, '1165', '续退押金', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2105, 21, 5, '1166', '宾客结账', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2106, 21, 6, '1167', '合并账单', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2107, 21, 7, '1168', '拆分账单', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2108, 21, 8, '1171', '更换房间', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2109, 21, 9, '1173', '更改宾客登记信息', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2110, 21, 10, '1180', '快餐外卖', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Roles (ID, ParentID, OrderNo, Code, Name, PermString) VALUES (2111, 21, 11, '1194', '费用开支', 'AAAAAAAXXXXXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2101, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2102, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2103, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2104, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2105, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2106, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2107, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2108, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2109, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2110, 0, 1, 'AAAAAAAXAAAXXXX');
+INSERT INTO Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) VALUES (1, 2111, 0, 1, 'AAAAAAAXAAAXXXX');
