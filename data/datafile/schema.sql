@@ -2409,6 +2409,8 @@ CREATE TABLE Hotel_XFMX (
   XQDate DATETIME,
   XFDate DATETIME DEFAULT CURRENT_TIMESTAMP,
   RelBillCode VARCHAR(255),
+  SalePrice DOUBLE DEFAULT 0,
+  Memos VARCHAR(255),
   Remark VARCHAR(255)
 );
 CREATE INDEX IX_Hotel_XFMX_BillCode ON Hotel_XFMX (BillCode);
@@ -2440,7 +2442,7 @@ CREATE TABLE Pub_Bank (
 -- of the stay's first unit, which an opening writes first).
 CREATE VIEW v_Hotel AS SELECT H.*, G.Name AS TypeName FROM Hotel H LEFT JOIN hotel_group G ON G.ID = H.ObjID;
 CREATE VIEW v_YL_SP AS SELECT S.*, G.Name AS TypeName FROM YL_SP S LEFT JOIN yl_spgroup G ON G.ID = S.ObjID;
-CREATE VIEW v_HotelXF AS SELECT X.ID, X.BillCode, X.OrderNo, X.ObjID, X.GroupID, X.GroupName, X.CLCode, X.CLName, X.Unit, X.XHType, X.MtlType, X.IsRoom, X.RateType, X.HourJF, X.Amount, X.OriginPrice, X.CJPrice, X.Price, X.Agio, X.SumP, X.JF, X.SumJF, X.StopJS, X.TDFlag, X.PrintFlag, X.EditFlag, X.BillMan, X.EmpMan, X.CKName, X.CodeEx, X.CusText1, X.CusText2, X.CusText3, X.CusText4, X.CusText5, X.XQDate, X.XFDate, X.RelBillCode, X.Remark, X.Remark AS XFRemark, B.Code, B.BillDate, B.BeginDate, B.EndDate, B.Customer, B.CustomerCode, B.RZState, B.JSState FROM Hotel_XFMX X LEFT JOIN Hotel_BKKD B ON B.ID = (SELECT MIN(K.ID) FROM Hotel_BKKD K WHERE K.BillCode = X.BillCode);
+CREATE VIEW v_HotelXF AS SELECT X.ID, X.BillCode, X.OrderNo, X.ObjID, X.GroupID, X.GroupName, X.CLCode, X.CLName, X.Unit, X.XHType, X.MtlType, X.IsRoom, X.RateType, X.HourJF, X.Amount, X.OriginPrice, X.CJPrice, X.Price, X.Agio, X.SumP, X.JF, X.SumJF, X.StopJS, X.TDFlag, X.PrintFlag, X.EditFlag, X.BillMan, X.EmpMan, X.CKName, X.CodeEx, X.CusText1, X.CusText2, X.CusText3, X.CusText4, X.CusText5, X.XQDate, X.XFDate, X.RelBillCode, X.SalePrice, X.Memos, X.Remark, X.Remark AS XFRemark, B.Code, B.BillDate, B.BeginDate, B.EndDate, B.Customer, B.CustomerCode, B.RZState, B.JSState FROM Hotel_XFMX X LEFT JOIN Hotel_BKKD B ON B.ID = (SELECT MIN(K.ID) FROM Hotel_BKKD K WHERE K.BillCode = X.BillCode);
 
 -- Group trees of customers, members and contracts (the shape of every group table).
 CREATE TABLE Pub_CusGroup (ID INT PRIMARY KEY, ParentID INT DEFAULT 0, OrderNo INT DEFAULT 0, Code VARCHAR(255), Name VARCHAR(255), RelKey VARCHAR(255), IsHide INT DEFAULT 0, GridType INT DEFAULT 0);

@@ -14,10 +14,10 @@ namespace mdlHotel {
 
 namespace {
 
-const QString kProc = QStringLiteral("HotelAddYJ");
+const QString yjProc = QStringLiteral("HotelAddYJ");
 
 bool yjFail(const mdlJxc::OrderNotify& notify, const QString& stay, const QString& why) {
-  return mdlJxc::ReportRuleFailure(notify, kProc, stay, why, QStringLiteral("押金没有保存：") + why);
+  return mdlJxc::ReportRuleFailure(notify, yjProc, stay, why, QStringLiteral("押金没有保存：") + why);
 }
 
 }  // namespace
