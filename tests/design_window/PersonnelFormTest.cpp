@@ -19,16 +19,16 @@ using namespace mdlDesign;
 
 namespace {
 
-class PersonnelFormTest : public DialogTest {
+class DesignPersonnelFormTest : public DialogTest {
  protected:
-  PersonnelFormTest() {
+  DesignPersonnelFormTest() {
     mdlRights::ResetRights();
     mdlGridEx::ResetGridDispCache();
     gSoftID = 17;
     gSys.CfgVer = 7;
     mdlSystem::InitSysComboList(gSys.DB.get());
   }
-  ~PersonnelFormTest() override { mdlGridEx::ResetGridDispCache(); }
+  ~DesignPersonnelFormTest() override { mdlGridEx::ResetGridDispCache(); }
 
   qint32 fieldId(const char* code) {
     return testdb::Scalar(*gDbSys, QStringLiteral("Select ID From DBTblField Where ObjID=7001 And Code='%1'").arg(QLatin1String(code)))
@@ -44,7 +44,7 @@ class PersonnelFormTest : public DialogTest {
   ModalDriver modal;
 };
 
-TEST_F(PersonnelFormTest, TheFormFollowsTheEditedLayoutAndStillSaves) {
+TEST_F(DesignPersonnelFormTest, TheFormFollowsTheEditedLayoutAndStillSaves) {
   const LayoutTables t = LayoutTables::ForTables();
   // Tel from row 9, pair 1 to row 12, pair 3 (beside MarkF and GroupID); MobileTel removed;
   // a remark line on row 14.

@@ -40,7 +40,7 @@ QStringList TickedTexts(dlgInput& d) {
 
 }  // namespace
 
-class InputDialogTest : public DialogTest {
+class DlgInputTest : public DialogTest {
  protected:
   // A dictionary list of the data file: Pub_TypeList code and its entries in OrderNo order.
   void addDictionary(int listId, const QString& code, const QStringList& entries) {
@@ -75,7 +75,7 @@ struct ModeCase {
   bool masked = false;
 };
 
-TEST_F(InputDialogTest, EachModeShowsItsTitlePromptAndAnswerControls) {
+TEST_F(DlgInputTest, EachModeShowsItsTitlePromptAndAnswerControls) {
   const QString designedPrompt = QStringLiteral("请选择相应字段");
   const QSet<QString> designed = {"lblInput", "cmbField", "cmbEdit", "txtEdit"};
   const std::vector<ModeCase> cases = {
@@ -115,7 +115,7 @@ TEST_F(InputDialogTest, EachModeShowsItsTitlePromptAndAnswerControls) {
   EXPECT_EQ(d.txtEditMul->toPlainText(), QStringLiteral("第一行\n第二行"));
 }
 
-TEST_F(InputDialogTest, ModesThreeSevenAndNineTakeTheGridTypeFromTheMessage) {
+TEST_F(DlgInputTest, ModesThreeSevenAndNineTakeTheGridTypeFromTheMessage) {
   const std::vector<std::pair<QString, int>> cases = {{"12", 12}, {"4018", 4018}, {"12abc", 12}, {"abc", 0}};
   for (int mode : {3, 7, 9}) {
     for (const auto& [msg, gridType] : cases) {
@@ -134,7 +134,7 @@ TEST_F(InputDialogTest, ModesThreeSevenAndNineTakeTheGridTypeFromTheMessage) {
 
 // ---- lists from the configuration file ---------------------------------------------------
 
-TEST_F(InputDialogTest, TickedFieldListsTickWholeKeysAndOrderByOrderNoInNineteenAndTwenty) {
+TEST_F(DlgInputTest, TickedFieldListsTickWholeKeysAndOrderByOrderNoInNineteenAndTwenty) {
   exec(*gDbSys, QStringLiteral("Delete From GridDisp"));
   // Written out of OrderNo order. Mode 15 asks for no order (the engine may still return them
   // by an index); 19 and 20 list them by OrderNo.
@@ -180,7 +180,7 @@ TEST_F(InputDialogTest, TickedFieldListsTickWholeKeysAndOrderByOrderNoInNineteen
   EXPECT_TRUE(TickedTexts(d).isEmpty());
 }
 
-TEST_F(InputDialogTest, ModeFourteenTicksTheHiddenOrderKinds) {
+TEST_F(DlgInputTest, ModeFourteenTicksTheHiddenOrderKinds) {
   exec(*gDbSys, QStringLiteral("Delete From OrderList"));
   exec(*gDbSys, QStringLiteral("Insert Into OrderList (ID, Name, SoftID, IsHide) Values "
                                "(5, '入库单', 17, 0), (2, '出库单', 17, 1), (9, '报价单', 3, -1), "
@@ -194,7 +194,7 @@ TEST_F(InputDialogTest, ModeFourteenTicksTheHiddenOrderKinds) {
   EXPECT_EQ(d.ListItemData(0).toInt(), 9);
 }
 
-TEST_F(InputDialogTest, AListThatCannotBeReadReachesTheCallerOfInit) {
+TEST_F(DlgInputTest, AListThatCannotBeReadReachesTheCallerOfInit) {
   // The data file has no configuration tables.
   gDbSys = gSys.DB;
   for (int mode : {14, 15, 19}) {
@@ -208,7 +208,7 @@ TEST_F(InputDialogTest, AListThatCannotBeReadReachesTheCallerOfInit) {
 
 // ---- lists from the data file ------------------------------------------------------------
 
-TEST_F(InputDialogTest, ModeSixteenProposesTheGivenOpinionOrTheFirstOne) {
+TEST_F(DlgInputTest, ModeSixteenProposesTheGivenOpinionOrTheFirstOne) {
   addDictionary(9001, QStringLiteral("AuthCont"), {"同意", "不同意", "同意", "再议"});
   struct Case {
     QString msg;
@@ -224,12 +224,12 @@ TEST_F(InputDialogTest, ModeSixteenProposesTheGivenOpinionOrTheFirstOne) {
   }
 }
 
-TEST_F(InputDialogTest, ModeSixteenWithoutOpinionsFailsToTheCaller) {
+TEST_F(DlgInputTest, ModeSixteenWithoutOpinionsFailsToTheCaller) {
   dlgInput d;
   EXPECT_THROW(d.Init(16, QString()), VbError);
 }
 
-TEST_F(InputDialogTest, ChoiceModesListTheirRows) {
+TEST_F(DlgInputTest, ChoiceModesListTheirRows) {
   addUsers();
   exec(*gSys.DB, QStringLiteral("Drop Table If Exists Pub_Vender"));
   exec(*gSys.DB, QStringLiteral("Create Table Pub_Vender (ID INT, Code VARCHAR(20), Name VARCHAR(50), OrderNo INT)"));
@@ -272,7 +272,7 @@ TEST_F(InputDialogTest, ChoiceModesListTheirRows) {
   EXPECT_EQ(store.cmbEdit->currentIndex(), 0);
 }
 
-TEST_F(InputDialogTest, AMissingDataTableIsLoggedAndLeavesAnEmptyList) {
+TEST_F(DlgInputTest, AMissingDataTableIsLoggedAndLeavesAnEmptyList) {
   exec(*gSys.DB, QStringLiteral("Drop Table JXC_CK"));
   dlgInput d;
   EXPECT_NO_THROW(d.Init(23, QString()));
@@ -281,7 +281,7 @@ TEST_F(InputDialogTest, AMissingDataTableIsLoggedAndLeavesAnEmptyList) {
       << errorLog().toStdString();
 }
 
-TEST_F(InputDialogTest, ModeTwentyOneOffersTheFlowsTheUserMayStart) {
+TEST_F(DlgInputTest, ModeTwentyOneOffersTheFlowsTheUserMayStart) {
   // The data file lists its flows in v_OA_FlowList, a view over OA_FlowList; these replace
   // the one it ships.
   exec(*gSys.DB, QStringLiteral("Delete From OA_FlowList"));
@@ -314,7 +314,7 @@ TEST_F(InputDialogTest, ModeTwentyOneOffersTheFlowsTheUserMayStart) {
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
 
-TEST_F(InputDialogTest, UserAndPasswordModesListUsersAndRememberTheChoiceOnOk) {
+TEST_F(DlgInputTest, UserAndPasswordModesListUsersAndRememberTheChoiceOnOk) {
   addUsers();
   mdlReg::SaveSettingValue(QStringLiteral("dlgInputcmbField"), 2);
   ModalDriver modal;
@@ -356,7 +356,7 @@ TEST_F(InputDialogTest, UserAndPasswordModesListUsersAndRememberTheChoiceOnOk) {
   EXPECT_EQ(mdlReg::GetSettingValue(QStringLiteral("dlgInputcmbField7"), -9).toInt(), 2);
 }
 
-TEST_F(InputDialogTest, BatchEditFillsValuesForTheChosenFieldAndRemembersIt) {
+TEST_F(DlgInputTest, BatchEditFillsValuesForTheChosenFieldAndRemembersIt) {
   exec(*gSys.DB, QStringLiteral("Delete From Pub_TypeList Where Code='Sex'"));  // shipped one
   addDictionary(9002, QStringLiteral("Sex"), {"男", "女"});
   exec(*gSys.DB, QStringLiteral("Create Table T_Group (ID INT, Name VARCHAR(50))"));
@@ -390,7 +390,7 @@ TEST_F(InputDialogTest, BatchEditFillsValuesForTheChosenFieldAndRemembersIt) {
   EXPECT_EQ(mdlReg::GetSettingValue(QStringLiteral("dlgInputcmbField12"), -9).toInt(), 2);
 }
 
-TEST_F(InputDialogTest, ARememberedFieldIndexTheListDoesNotHaveIsIgnored) {
+TEST_F(DlgInputTest, ARememberedFieldIndexTheListDoesNotHaveIsIgnored) {
   for (const QVariant& saved : {QVariant(9), QVariant(QStringLiteral("abc"))}) {
     mdlReg::SaveSettingValue(QStringLiteral("dlgInputcmbField45"), saved);
     dlgInput d;
@@ -403,7 +403,7 @@ TEST_F(InputDialogTest, ARememberedFieldIndexTheListDoesNotHaveIsIgnored) {
   }
 }
 
-TEST_F(InputDialogTest, ModeTwelveShowsTheFontsStyleAndSize) {
+TEST_F(DlgInputTest, ModeTwelveShowsTheFontsStyleAndSize) {
   QFont bold(QStringLiteral("Sans"));
   bold.setBold(true);
   bold.setPointSizeF(10.5);
@@ -429,7 +429,7 @@ TEST_F(InputDialogTest, ModeTwelveShowsTheFontsStyleAndSize) {
 
 // ---- showing, answering, unloading -------------------------------------------------------
 
-TEST_F(InputDialogTest, OkHidesAndKeepsTheAnswerCancelUnloadsClosingIsNoAnswer) {
+TEST_F(DlgInputTest, OkHidesAndKeepsTheAnswerCancelUnloadsClosingIsNoAnswer) {
   ModalDriver modal;
   dlgInput d;
 
@@ -483,7 +483,7 @@ TEST_F(InputDialogTest, OkHidesAndKeepsTheAnswerCancelUnloadsClosingIsNoAnswer) 
   EXPECT_EQ(VisibleControls(d), (QSet<QString>{"lblInput", "txtEdit"}));
 }
 
-TEST_F(InputDialogTest, DoubleClickOnAListEntryIsOk) {
+TEST_F(DlgInputTest, DoubleClickOnAListEntryIsOk) {
   ModalDriver modal;
   dlgInput d;
   d.Init(7, QStringLiteral("请选择颜色"));
@@ -512,7 +512,7 @@ TEST_F(InputDialogTest, DoubleClickOnAListEntryIsOk) {
   EXPECT_EQ(d.ListItemData(d.lstBox->currentRow()).toInt(), 12);
 }
 
-TEST_F(InputDialogTest, EachModeKeepsItsOwnPlaceAndListModesAlwaysOpenTall) {
+TEST_F(DlgInputTest, EachModeKeepsItsOwnPlaceAndListModesAlwaysOpenTall) {
   {
     dlgInput d;
     d.Init(13, QString());

@@ -11,7 +11,7 @@
 
 namespace {
 
-class FieldEventsTest : public FieldsCoreTest {
+class CoreFieldEventsTest : public FieldsCoreTest {
  protected:
   // What the host heard, one line per event: "<event>:<field code>".
   QStringList heard;
@@ -39,7 +39,7 @@ class FieldEventsTest : public FieldsCoreTest {
   }
 };
 
-TEST_F(FieldEventsTest, ValidateCancelKeepsTheFocusInTheField) {
+TEST_F(CoreFieldEventsTest, ValidateCancelKeepsTheFocusInTheField) {
   auto* a = qobject_cast<QLineEdit*>(panel.AddCtrl(CtrlTextBox, QStringLiteral("A"), QString(), 0, 0, 900, 300));
   auto* b = qobject_cast<QLineEdit*>(panel.AddCtrl(CtrlTextBox, QStringLiteral("B"), QString(), 0, 400, 900, 300));
   listen();
@@ -67,7 +67,7 @@ TEST_F(FieldEventsTest, ValidateCancelKeepsTheFocusInTheField) {
   EXPECT_EQ(heard, (QStringList{"Validate:A", "LostFocus:A", "GotFocus:B"}));
 }
 
-TEST_F(FieldEventsTest, KeyEventsCarryArgumentsTheHostMayChange) {
+TEST_F(CoreFieldEventsTest, KeyEventsCarryArgumentsTheHostMayChange) {
   auto* a = qobject_cast<QLineEdit*>(panel.AddCtrl(CtrlTextBox, QStringLiteral("A"), QString(), 0, 0, 900, 300));
   QStringList keys;
   QObject::connect(&panel, &ControlItems::KeyDown, [&](ControlItem*, FieldKeyArgs& k) {
@@ -105,7 +105,7 @@ TEST_F(FieldEventsTest, KeyEventsCarryArgumentsTheHostMayChange) {
   EXPECT_EQ(keys, (QStringList{"down 57/1", "press 40", "up 57", "press 233"}));
 }
 
-TEST_F(FieldEventsTest, PickOnlyListRefusesTypingAndInputMethodText) {
+TEST_F(CoreFieldEventsTest, PickOnlyListRefusesTypingAndInputMethodText) {
   auto* pick = qobject_cast<QComboBox*>(panel.AddCtrl(CtrlComboBox, QStringLiteral("Sex"), QString(), 0, 0,
                                                       900, 300, 0, 0, 0, 1));
   auto* free = qobject_cast<QComboBox*>(panel.AddCtrl(CtrlComboBox, QStringLiteral("Memo"), QString(), 0,
@@ -136,7 +136,7 @@ TEST_F(FieldEventsTest, PickOnlyListRefusesTypingAndInputMethodText) {
   EXPECT_EQ(presses, (QStringList{"Memo 120", "Memo 22791", "Memo 27880"}));
 }
 
-TEST_F(FieldEventsTest, ClearButtonEmptiesItsFieldBeforeTheClick) {
+TEST_F(CoreFieldEventsTest, ClearButtonEmptiesItsFieldBeforeTheClick) {
   panel.AddCtrl(CtrlDTPicker, QStringLiteral("Opt"), QString(), 0, 0, 900, 300, 0, 0, 0);
   auto* x1 = qobject_cast<QPushButton*>(panel.AddCtrl(CtrlCommandButton, QStringLiteral("Opt"), QStringLiteral("X"), 900, 0, 250, 300));
   panel.AddCtrl(CtrlDTPicker, QStringLiteral("Req"), QString(), 0, 400, 900, 300, 0, 0, 1);
@@ -165,7 +165,7 @@ TEST_F(FieldEventsTest, ClearButtonEmptiesItsFieldBeforeTheClick) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(FieldEventsTest, ClicksAndChangesReachTheHostOnce) {
+TEST_F(CoreFieldEventsTest, ClicksAndChangesReachTheHostOnce) {
   auto* cmb = qobject_cast<QComboBox*>(panel.AddCtrl(CtrlComboBox, QStringLiteral("Sex"), QString(), 0, 0, 900, 300));
   auto* chk = qobject_cast<QCheckBox*>(panel.AddCtrl(CtrlCheckBox, QStringLiteral("MarkF"), QString(), 0, 400, 900, 300));
   auto* upd = qobject_cast<UpDownBox*>(panel.AddCtrl(CtrlUpDown, QStringLiteral("Num"), QString(), 0, 800, 350, 300));
@@ -202,7 +202,7 @@ TEST_F(FieldEventsTest, ClicksAndChangesReachTheHostOnce) {
   EXPECT_TRUE(heard.isEmpty());
 }
 
-TEST_F(FieldEventsTest, ComboGotFocusIsRaisedOncePerVisit) {
+TEST_F(CoreFieldEventsTest, ComboGotFocusIsRaisedOncePerVisit) {
   auto* cmb = qobject_cast<QComboBox*>(panel.AddCtrl(CtrlComboBox, QStringLiteral("Nation"), QString(), 0, 0, 900, 300));
   auto* txt = qobject_cast<QLineEdit*>(panel.AddCtrl(CtrlTextBox, QStringLiteral("Name"), QString(), 0, 400, 900, 300));
   listen();

@@ -14,9 +14,9 @@
 
 namespace {
 
-using FieldPanelTest = FieldsCoreTest;
+using CorePanelTest = FieldsCoreTest;
 
-TEST_F(FieldPanelTest, ControlTypesMakeTheirWidgets) {
+TEST_F(CorePanelTest, ControlTypesMakeTheirWidgets) {
   auto* grid = new FlexGrid(host.get());
   grid->setObjectName(QStringLiteral("GridMain"));
   grid->setProperty("Index", 0);
@@ -72,7 +72,7 @@ TEST_F(FieldPanelTest, ControlTypesMakeTheirWidgets) {
   EXPECT_EQ(panel.Items().size(), 12);
 }
 
-TEST_F(FieldPanelTest, NamesCarryTheFrameAndLabelsLoseLineBreaks) {
+TEST_F(CorePanelTest, NamesCarryTheFrameAndLabelsLoseLineBreaks) {
   auto* frame = new QFrame(host.get());
   frame->setObjectName(QStringLiteral("fraMain"));
   panel.SetForm(host.get(), frame);
@@ -94,7 +94,7 @@ TEST_F(FieldPanelTest, NamesCarryTheFrameAndLabelsLoseLineBreaks) {
   EXPECT_FALSE(panel.IsExist(QStringLiteral("framainname")));
 }
 
-TEST_F(FieldPanelTest, DuplicateNameIsReportedOnceAndTheOtherFrameWorks) {
+TEST_F(CorePanelTest, DuplicateNameIsReportedOnceAndTheOtherFrameWorks) {
   ModalDriver modal;
   modal.answer(QStringLiteral("设计产生了错误，请仔细检查错误，是否有重复字段设计已经存在名为“code”的控件。"), vbOK);
   ASSERT_TRUE(panel.AddCtrl(CtrlTextBox, QStringLiteral("Code"), QString(), 0, 0, 900, 300));
@@ -119,7 +119,7 @@ TEST_F(FieldPanelTest, DuplicateNameIsReportedOnceAndTheOtherFrameWorks) {
   EXPECT_THROW(panel.AddDTPickerMain(), VbError);
 }
 
-TEST_F(FieldPanelTest, EnableLockAndClearWorkOnTheFieldsTheyName) {
+TEST_F(CorePanelTest, EnableLockAndClearWorkOnTheFieldsTheyName) {
   for (const char* c : {"Code", "Name", "Tel"})
     panel.AddCtrl(CtrlTextBox, QString::fromLatin1(c), QString(), 0, 0, 900, 300);
   panel.AddCtrl(CtrlComboBox, QStringLiteral("Sex"), QString(), 0, 0, 900, 300);
@@ -189,7 +189,7 @@ TEST_F(FieldPanelTest, EnableLockAndClearWorkOnTheFieldsTheyName) {
   EXPECT_TRUE(panel.AddCtrl(CtrlTextBox, QStringLiteral("Code"), QString(), 0, 0, 900, 300));
 }
 
-TEST_F(FieldPanelTest, PropertiesFollowTheControlType) {
+TEST_F(CorePanelTest, PropertiesFollowTheControlType) {
   auto* txt = panel.AddCtrl(CtrlTextBox, QStringLiteral("T"), QString(), 0, 0, 900, 300);
   panel.AddCtrl(CtrlComboBox, QStringLiteral("C"), QString(), 0, 0, 900, 300);
   panel.AddCtrl(CtrlDTPicker, QStringLiteral("D"), QString(), 0, 0, 900, 300, 0, 0, 1);
@@ -258,7 +258,7 @@ TEST_F(FieldPanelTest, PropertiesFollowTheControlType) {
   EXPECT_EQ(ControlTag(remarks[0]), QStringLiteral("M"));
 }
 
-TEST_F(FieldPanelTest, EachGridFieldGetsAGridOfItsOwn) {
+TEST_F(CorePanelTest, EachGridFieldGetsAGridOfItsOwn) {
   std::vector<FlexGrid*> grids;
   for (int i = 0; i < 2; ++i) {
     auto* g = new FlexGrid(host.get());
@@ -291,7 +291,7 @@ TEST_F(FieldPanelTest, EachGridFieldGetsAGridOfItsOwn) {
   EXPECT_EQ(panel.GridCount(), 3);
 }
 
-TEST_F(FieldPanelTest, ControlsOfTheHostCanBeWrapped) {
+TEST_F(CorePanelTest, ControlsOfTheHostCanBeWrapped) {
   // A host's own date editor is a date field; a clear button beside it that cannot empty it
   // is logged and raises no Click.
   auto* own = new QDateTimeEdit(host.get());
@@ -317,7 +317,7 @@ TEST_F(FieldPanelTest, ControlsOfTheHostCanBeWrapped) {
   EXPECT_EQ(panel.Count(), 2);
 }
 
-TEST_F(FieldPanelTest, CheckBoxStatesMapToVbValues) {
+TEST_F(CorePanelTest, CheckBoxStatesMapToVbValues) {
   panel.AddCtrl(CtrlCheckBox, QStringLiteral("K"), QStringLiteral("标记"), 0, 0, 900, 300);
   ControlItem* k = panel.GetItem(QStringLiteral("K"));
   const struct {

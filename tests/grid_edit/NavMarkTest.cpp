@@ -109,9 +109,9 @@ TEST(GridKeyEnterTest, KeysAreComparedExactlyAndMissingTargetsStay) {
 
 // ---- marks ------------------------------------------------------------------------------------
 
-class MarkTest : public GridEditTest {
+class GridMarkTest : public GridEditTest {
  protected:
-  MarkTest() {
+  GridMarkTest() {
     dataExec("Create Table T_Mark (ID INT PRIMARY KEY, Name VARCHAR(20), MarkF INT)");
     dataExec("Create Table T_NoMark (ID INT PRIMARY KEY, Name VARCHAR(20))");
     shapeGrid(grid, {"ID", "Name"});
@@ -137,7 +137,7 @@ class MarkTest : public GridEditTest {
   FlexGrid grid;
 };
 
-TEST_F(MarkTest, MarkingTurnsEachSelectedRowOver) {
+TEST_F(GridMarkTest, MarkingTurnsEachSelectedRowOver) {
   selectRows({1, 2, 3});
   mdlGridEx::GridMarkRow(&grid, gSys.DB.get(), "");  // the Tag names the table
   EXPECT_EQ(storedColumn("T_Mark", "MarkF"), QStringList({"1", "0", "1", "1"}));
@@ -153,7 +153,7 @@ TEST_F(MarkTest, MarkingTurnsEachSelectedRowOver) {
   EXPECT_TRUE(errors.empty());
 }
 
-TEST_F(MarkTest, TableWithoutMarkFieldOrRowWithoutRecordIsLeftAlone) {
+TEST_F(GridMarkTest, TableWithoutMarkFieldOrRowWithoutRecordIsLeftAlone) {
   selectRows({1, 2});
   mdlGridEx::GridMarkRow(&grid, gSys.DB.get(), "T_NoMark");
   EXPECT_EQ(pictures(), QList<bool>({false, false, false}));
@@ -166,7 +166,7 @@ TEST_F(MarkTest, TableWithoutMarkFieldOrRowWithoutRecordIsLeftAlone) {
   EXPECT_EQ(pictures(), QList<bool>({false, false, false}));
 }
 
-TEST_F(MarkTest, ClearingUnmarksTheWholeTableButNotFromAnEmptyGrid) {
+TEST_F(GridMarkTest, ClearingUnmarksTheWholeTableButNotFromAnEmptyGrid) {
   FlexGrid empty;
   shapeGrid(empty, {"ID", "Name"});
   mdlGridEx::GridClearMarks(&empty, gSys.DB.get(), "T_Mark");
@@ -188,7 +188,7 @@ TEST_F(MarkTest, ClearingUnmarksTheWholeTableButNotFromAnEmptyGrid) {
   EXPECT_EQ(errors[0].procedure, "GridClearMarks");
 }
 
-TEST_F(MarkTest, GoingToMarksLooksAtThePictures) {
+TEST_F(GridMarkTest, GoingToMarksLooksAtThePictures) {
   for (int id = 4; id <= 6; ++id) grid.AddItem(QStringLiteral("%1\t%1\tN%1").arg(id));
   mdlGridEx::SetGridRowMark(&grid, 2, 1);
   mdlGridEx::SetGridRowMark(&grid, 5, 1);

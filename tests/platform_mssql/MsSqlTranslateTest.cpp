@@ -29,7 +29,7 @@ struct Case {
   const char* expected;  // rows (columns ",", rows "|"), or "<error>" when the input must fail
 };
 
-const Case kCases[] = {
+const Case kMsSqlCases[] = {
     // ---- names ----
     {"bracketed and reserved names",
      "CREATE TABLE t1 (id integer, \"left\" integer, \"key\" citext, \"user\" citext, \"notnull\" integer)",
@@ -270,7 +270,7 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
   return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, MsSqlTranslateTest, ::testing::ValuesIn(kCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Table, MsSqlTranslateTest, ::testing::ValuesIn(kMsSqlCases), CaseName);
 
 // What needs no server: the shape of what comes back.
 TEST(MsSqlTranslateShape, StatementsAndNames) {

@@ -52,7 +52,7 @@ TEST_F(BillTemplateListTest, UnknownCurrentTemplateKeepsTheRememberedIndexWithin
   EXPECT_EQ(box.currentIndex(), 1);
 }
 
-TEST(BillTablesTest, KindsMapToTheirTables) {
+TEST(BillTemplateTablesTest, KindsMapToTheirTables) {
   struct Case {
     qint32 kind;
     const char* header;
