@@ -30,7 +30,7 @@ void AddEmployee(int id, const char* birthday, const char* joined, const char* s
 }
 
 // What the recalculation shows on the main window's progress display.
-class ProgressRecorder : public IMainWindow {
+class AutoCalcProgressRecorder : public IMainWindow {
  public:
   bool OpenFile(int) override { return false; }
   void SetProgressOn(const QString& caption) override { shown << QStringLiteral("on ") + caption; }
@@ -127,7 +127,7 @@ TEST_P(AutoCalcEngineTest, AgesAndServiceInCompletedYears) {
 
 TEST_P(AutoCalcEngineTest, OneStatementPerDurationUnderTheProgressDisplay) {
   AddEmployee(1, "1990-06-14", "2023-12-31", "在职");
-  ProgressRecorder main;
+  AutoCalcProgressRecorder main;
   SetMainWindow(&main);
   const bool ok = RSAutoCalcAge();
   SetMainWindow(nullptr);
