@@ -164,6 +164,8 @@ void dlgOrder::buildWidgets() {
   tbrTop[2] = ordToolBar(
       this, QStringLiteral("tbrTop"),
       {{"PrintPreview", "打印", {{"PrintDirect", "直接打印"}, {"PrintSet", "报表设置"}, {"PrintWord", "打印Word"}}}}, 2);
+  // Checkout belongs to the venue mode, which shows it.
+  if (QAction* a = FindButton(tbrTop[1], QStringLiteral("JZ"))) a->setVisible(false);
   // "Auth" (the approval step) belongs to kind 9 only.
   if (QAction* a = FindButton(tbrTop[0], QStringLiteral("Auth"))) a->setVisible(false);
   tbrRelOper = ordToolBar(this, QStringLiteral("tbrRelOper"),
