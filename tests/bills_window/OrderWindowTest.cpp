@@ -285,6 +285,54 @@ TEST_P(OrderWindowTest, OptionsAreKeptPerKind) {
   EXPECT_FALSE(other.chkPriintDirect->isChecked());
 }
 
+struct FakeOwner : IBillOwner {
+  void LoadOrderToGridByRow(const OrderRef& bill, qint32 lMode) override { calls << bill.Code + "/" + QString::number(lMode); }
+  QStringList calls;
+};
+
+// OK whose save is refused (a bill without lines) leaves the window shown with its bill, the
+// outcome unchanged and the owner untold; the button is usable again.
+TEST_P(OrderWindowTest, OkWithARefusedSaveKeepsTheWindow) {
+  storeBill(31, "RK1");
+  FakeOwner owner;
+  dlgOrder& w = openWindow(31, "RK1", 1);
+  w.SetParentForm(&owner);
+  w.show();
+  modal.answer(QStringLiteral("单据没有数据，将无法保存！"), vbOK);
+  click("OK");
+  EXPECT_EQ(w.Ret(), 2);
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_TRUE(owner.calls.isEmpty());
+  EXPECT_TRUE(button("OK")->isEnabled());
+  EXPECT_EQ(w.txtCode->text(), "RK1");
+  modal.expectAllUsed();
+  w.hide();
+}
+
+// Esc (or a refused rule) puts back the whole row: its cells and its goods line.
+TEST_P(OrderWindowTest, RestoringAnEditPutsBackTheCellsAndTheLine) {
+  dlgOrder& w = openWindow(31);
+  FlexGrid* g = w.grdPage();
+  g->SetCols(4);
+  g->SetRows(2);
+  g->SetTextMatrix(1, 1, "G1");
+  g->SetTextMatrix(1, 2, "2");
+  g->SetTextMatrix(1, 3, "10");
+  clsMtlPtr line = stocktest::Line("G1", 2, 5);
+  g->SetRowData(1, QVariant::fromValue(line));
+  bool cancel = false;
+  w.grdPage_BeforeEdit(1, 2, cancel);
+  ASSERT_FALSE(cancel);
+  line->SetAmount(7);
+  g->SetTextMatrix(1, 2, "7");
+  g->SetTextMatrix(1, 3, "35");
+  w.RestoreEditedLine();
+  EXPECT_EQ(g->TextMatrix(1, 2), "2");
+  EXPECT_EQ(g->TextMatrix(1, 3), "10");
+  EXPECT_EQ(line->Amount(), 2);
+  EXPECT_EQ(g->RowData(1).value<clsMtlPtr>(), line);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, OrderWindowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace
