@@ -1,5 +1,6 @@
 // The record window's command handler: the rights each command asks itself with their texts,
 // the operations the commands hand their work to, and the commands of parts not in the build.
+#include "records/BillLink.h"
 #include <gtest/gtest.h>
 
 #include <QMap>
@@ -136,6 +137,8 @@ TEST_F(DocCmdTest, CommandsOfPartsNotInTheBuildAreUnavailableAndDoNothing) {
   EXPECT_TRUE(doc->IsCmdAvailable(CmdId::ExportData));
   EXPECT_TRUE(doc->IsCmdAvailable(CmdId::Add));
   exec(*gDbSys, QStringLiteral("Insert Into OrderList (ID, Name, GridType) Values (901, '销售单', 9001)"));
+  // A build without the bill window (the program installs one).
+  mdlBillLink::SetBillWindowFactory({});
   frmDocument bills;
   QString orderList = QStringLiteral("OrderList");
   bills.InitEx(901, orderList, nullptr);
