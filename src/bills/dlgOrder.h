@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "bills/IOrderView.h"
+#include "bills/OrderLineCalc.h"
 #include "bills/OrderModel.h"
 #include "fields/ControlItems.h"
 #include "goods/IGoodsReceiver.h"
@@ -240,6 +241,19 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void CellsValidateEdit(int row, int col, QString& text, bool& cancel);
   void CellsAfterEdit(int row, int col);
   // (helpers of this section below this line)
+  // Every goods line takes the value for the column (Cess, Agio, Amount as a factor); the rows
+  // and the totals follow. The header field rules call it.
+  void CalcMtlRow(const QString& key, double value);
+  std::unique_ptr<mdlJxc::OrderLineCalc> cells_;
+  QDateTimeEdit* dtPick = nullptr;  // over the line-grid date cell being edited
+  qint32 mlEditRow = -1;
+  qint32 mlEditCol = -1;
+  QString dtPickTag_;  // the cell's text before the picker wrote into it
+  bool dtpDateHooked_ = false;
+  void CellsOpenDatePicker(int row, int col);
+  void CellsDatePicked(const QDate& date);
+  void CellsRestoreDate();
+  void CellsReadRowToLine(int row);
 
   // ---- Totals, fee and voucher lines, tools (tools: dlgOrderTools.cpp) ---------------------
   // Called once the grids are prepared by the set-up.
