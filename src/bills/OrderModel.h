@@ -217,6 +217,19 @@ class OrderModel {
   void SaveAuthInfo();
   // (helpers of this section below this line)
 
+  // ---- Totals, fee rows, discount tools and code-row quantities ----------------------------
+  // The sum of a column field "Sum"+sKey shows; the sum of column sKey of the line grid.
+  void GetMtlColSum(const QString& sKey);
+  // The line's Agio from a discount list "group:ratio;..." (its goods group named exactly in
+  // an entry), else dAgio. An entry without its closing ";" counts as no entry.
+  static void UpdateMtlAgio(clsMtl& cMtl, double dAgio, const QString& strAgioList);
+  // "Agio": asks for one ratio and gives it to the selected goods lines.
+  void ProcBacthEdit(const QString& sField);
+  // The quantity of the first goods line of the code: the sum of the code rows' quantities.
+  void UpdateMtlAmountByDetail(const QString& sCode);
+  // Sum of a line-grid column over its data rows (node rows skipped); 0 without the column.
+  static double GetGridColSum(FlexGrid* grd, const QString& sKey);
+
  private:
   void loadLines(clsOrder& cOrder, FlexGrid* grd);
 

@@ -221,6 +221,8 @@ void OrderModel::loadLines(clsOrder& cOrder, FlexGrid* grd) {
             ResumeNext(missingColumn, [&] {
               fee->RelOrderType = vb::CLng(vb::Val(Column(*rs, QStringLiteral("RelOrderType"))));
             });
+            // The stored row's ID: the cells never give it.
+            ResumeNext(missingColumn, [&] { fee->ID = vb::CLng(vb::Val(Column(*rs, QStringLiteral("ID")))); });
             GetFeeFromGridByRow(grd, i, *fee);
             grd->SetRowData(i, QVariant::fromValue(fee));
           }

@@ -234,8 +234,11 @@ TEST_P(SourceLinesTest, FeeLinesAreAddedAndDeletedInTheGridOnly) {
   ASSERT_EQ(lineCount(), 2);
   ASSERT_TRUE(feeAt(1));
   ASSERT_TRUE(feeAt(2));
+  // The totals add the amount cells, as the user typed them.
   feeAt(1)->BCSFMoney = 30;
   feeAt(2)->BCSFMoney = 12;
+  page()->SetTextMatrix(page()->FixedRows(), page()->ColIndex(QStringLiteral("BCSFMoney")), QStringLiteral("30"));
+  page()->SetTextMatrix(page()->FixedRows() + 1, page()->ColIndex(QStringLiteral("BCSFMoney")), QStringLiteral("12"));
   page()->SetTextMatrix(page()->FixedRows(), 0, QStringLiteral("x"));
 
   // Refused confirmation: nothing removed, yet the totals and the numbers are refreshed.
