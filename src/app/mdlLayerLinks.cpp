@@ -4,6 +4,7 @@
 #include "approval/mdlAuthList.h"
 #include "attach/mdlAttach.h"
 #include "bills/BillRules.h"
+#include "bills/dlgOrder.h"
 #include "bills/mdlJxcAsset.h"
 #include "bills/mdlJxcFollow.h"
 #include "bills/mdlJxcMember.h"
@@ -31,6 +32,7 @@ void InstallLayerLinks() {
   mdlJxc::InstallMemberTotals();
   mdlJxc::InstallAssetPrint();
   mdlJxc::InstallFollowLinks();
+  mdlBillLink::SetBillWindowFactory([] { return std::unique_ptr<IBillWindow>(new dlgOrder(frmMain::Widget())); });
   SetLoginDialog([] {
     frmLogin login(frmMain::Widget());
     ShowModal(&login);

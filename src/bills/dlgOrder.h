@@ -1,0 +1,286 @@
+#pragma once
+// The bill window: a header panel, the line grid with its totals row, the lower grid, the
+// toolbars and the per-kind options, over one OrderModel that holds the bill and does every
+// operation on it. The window keeps only what a window needs (widgets, options, the edit cycle
+// of the line grid); the bill, its changed flag and the operation type are the model's.
+//
+// Three engineers' files define its members: the set-up, closing, view interface and commands
+// (dlgOrder.cpp, dlgOrderCommands.cpp), the line cell rules (dlgOrderCells.cpp) and the
+// totals, fee and voucher lines and tools (dlgOrderTools.cpp). Each adds members only in its
+// own section below.
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <array>
+#include <map>
+#include <memory>
+
+#include "bills/IOrderView.h"
+#include "bills/OrderModel.h"
+#include "fields/ControlItems.h"
+#include "goods/IGoodsReceiver.h"
+#include "records/BillLink.h"
+
+class FlexGrid;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QRadioButton;
+class QSplitter;
+class QTextEdit;
+class QToolBar;
+class QWidget;
+
+namespace mdlJxc {
+
+// Window-wide: the size columns of the reference toolbar are shown (1) or not.
+extern qint32 gGCLInPutType;
+
+// The follow-up operations of the kind into the "Oper" menu (a kind without any hides the
+// button); 4701 clears the menu first.
+void InitOperMenu(IOrderView& view, qint32 orderType);
+// "Oper" is shown only for the production kinds 4701-4704; for 4702 the generating entries
+// follow the bill's finish flag.
+void UpdateOperMenuState(IOrderView& view, qint32 orderType, qint32 flagFinish);
+
+// Which buttons the window shows and enables, by how it was opened (the rules of the command
+// state, in order), as plain data so it can be checked without a window.
+struct OrderCommandInputs {
+  bool billPresent = false;
+  qint32 modal = 0;
+  qint32 seeMode = 0;
+  bool hotel = false;
+  qint32 delState = 0;
+  bool jzVisible = false;  // the checkout button of the venue mode is shown
+};
+struct OrderCommandState {
+  // tbrTop(0) buttons by key; only the keys the rules touch.
+  std::map<QString, OrderButtonState> top;
+  bool top1Visible = true;       // tbrTop(1)
+  bool printWordVisible = true;  // "PrintWord" of tbrTop(2)
+  bool preOrderVisible = true;   // "preorder" of tbrRelOper's "relorder"
+};
+// Applies the rules to `current` (the buttons as they are) and hands back the result.
+OrderCommandState ComputeCommandState(const OrderCommandInputs& in, OrderCommandState current);
+
+}  // namespace mdlJxc
+
+class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderView, public IBillWindow,
+                 public IGoodsReceiver {
+  Q_OBJECT
+ public:
+  explicit dlgOrder(QWidget* parent = nullptr);
+  ~dlgOrder() override;
+
+  mdlJxc::OrderModel& Model() { return *model_; }
+
+  // ---- IBillWindow -------------------------------------------------------------------------
+  QDialog* Dialog() override { return this; }
+  void Init(const OrderRef* bill, qint32 orderType, qint32 modal, qint32 objID, const QString& msg) override;
+  void SetNeedAuth(qint32 lNeedAuth) override;
+  void SetMsgID(qint32 lMsgID) override;
+  qint32 Ret() const override;
+  // The bill header itself (a follow-up bill not yet saved, a bill made by a caller).
+  void InitOrder(clsOrderPtr bill, qint32 lngID, qint32 modal, qint32 objID, const QString& msg);
+  void SetSeeMode(qint32 lSeeMode);
+  void SetModal();
+  void SetParentForm(IBillOwner* owner);
+
+  // ---- Set-up and closing ------------------------------------------------------------------
+  // Runs once, the first time the window is shown (tests may call it before showing).
+  void Form_Load();
+  void LoadOrder();
+  void ArrangeLayout();
+  // The goods picker for the current line.
+  void ShowGoodsPicker();
+  // The close: the save prompt, positions, widths, options. True when the close was cancelled.
+  bool Form_Unload();
+  // The option key of this kind ("dlgOrder" + name + OrderList ID).
+  QString OptionKey(const QString& name) const;
+
+  // ---- IGoodsReceiver: goods chosen in the goods window ------------------------------------
+  void SetMtl(const clsMtlPtr& mtl) override;
+  void InsertMtl(const clsMtlPtr& mtl) override;
+  void ReplaceMtl(const clsMtlPtr& mtl) override;
+  FlexGrid* GoodsLineGrid() override { return grdPage_; }
+  QString ReceiverName() const override { return QStringLiteral("dlgOrder"); }
+
+  // ---- IFieldPanelHost ---------------------------------------------------------------------
+  QTextEdit* txtRemark(int index) override;
+  FlexGrid* GridMain(int) override { return nullptr; }
+
+  // ---- IOrderView --------------------------------------------------------------------------
+  FlexGrid* grdPage() override { return grdPage_; }
+  FlexGrid* grdSum() override { return grdSum_; }
+  FlexGrid* grdDetail() override { return grdDetail_; }
+  FlexGrid* grdLeft() override { return grdLeft_; }
+  ControlItems* CtrlItems() override { return items_.get(); }
+  ControlItems* NewCtrlItems() override;
+  void SetFrameLineEnabled(bool enabled) override;
+  QString Text(mdlJxc::OrderText box) const override;
+  void SetText(mdlJxc::OrderText box, const QString& text) override;
+  QString DateValue() const override;
+  void SetDateValue(const QString& value) override;
+  mdlJxc::OrderLabelState Label(mdlJxc::OrderLabel label) const override;
+  void SetLabel(mdlJxc::OrderLabel label, const mdlJxc::OrderLabelState& state) override;
+  bool Checked(mdlJxc::OrderCheck box) const override;
+  void SetChecked(mdlJxc::OrderCheck box, bool checked) override;
+  mdlJxc::OrderButtonState Button(mdlJxc::OrderToolbar bar, const QString& key) const override;
+  void SetButton(mdlJxc::OrderToolbar bar, const QString& key, const mdlJxc::OrderButtonState& state) override;
+  void ClearOperMenu() override;
+  void AddOperMenu(const QString& key, const QString& caption) override;
+  void SetOperMenuEnabled(const QString& key, bool enabled) override;
+  QStringList OperMenuKeys() const override;
+  void UpdateToolbarState() override;
+  void FocusBarCode() override;
+  void EditCell(int row, int col) override;
+  void ProgressStart(const QString& caption) override;
+  void ProgressValue(int percent) override;
+  void ProgressEnd() override;
+  void CloseWindow() override;
+
+  // ---- Commands ----------------------------------------------------------------------------
+  void tbrTop_ButtonClick(int index, QAction* button);
+  // A drop-down entry of a tbrTop button.
+  void tbrTop_ButtonMenuClick(QAction* item);
+  // Prints (0) or exports (2) the bill through its template.
+  void ProcPrintPreview(qint32 printType, qint32 direct, qint32 mergeCode, qint32 flag);
+  // Saves, hands the bill back to the owner and hides the window.
+  void RefreshOwnerList();
+  // A keyed button or drop-down entry of a toolbar (nullptr when there is none).
+  static QAction* FindButton(QToolBar* bar, const QString& key);
+  QAction* FindMenuItem(QToolBar* bar, const QString& buttonKey, const QString& itemKey) const;
+
+  // ---- The line grid's edit cycle ----------------------------------------------------------
+  // Connected to grdPage's events. The validate step runs the rules with the typed text (they
+  // may rewrite it or cancel); it never runs inside itself, so a question asked in the middle
+  // of a commit does not commit the cell twice. Esc puts back the cell and the row's line as
+  // they were when the edit began.
+  void grdPage_BeforeEdit(int row, int col, bool& cancel);
+  void grdPage_ValidateEdit(int row, int col, bool& cancel);
+  void grdPage_AfterEdit(int row, int col);
+  void grdPage_CellButtonClick(int row, int col);
+  // Puts back the cell text and the line object saved when the edit began.
+  void RestoreEditedLine();
+
+  // ---- Widgets (object names as the user and the tests know them) --------------------------
+  std::array<QToolBar*, 3> tbrTop{};
+  QToolBar* tbrRelOper = nullptr;
+  QToolBar* tbrProp = nullptr;
+  QToolBar* tbrPropEx = nullptr;
+  QSplitter* elcMain = nullptr;    // rows: 0 header, 1 lines, 2 lower area
+  QSplitter* elcTop = nullptr;     // columns: 0 header fields, 1 payment kinds
+  QSplitter* elcGridRows = nullptr;  // rows of the line area: 0 quick entry, 1 elcGrid
+  QSplitter* elcGrid = nullptr;    // columns: 0 left list, 1 lines, 2 tip, 3 detail, 4 codes
+  QSplitter* elcBottom = nullptr;  // columns: 0 left, 1 remarks
+  QWidget* frameLine = nullptr;
+  QWidget* frameInput = nullptr;
+  QWidget* frameFkType = nullptr;
+  QWidget* frameQD = nullptr;
+  QLabel* lblOrderName = nullptr;
+  QLabel* lblFlag = nullptr;
+  QLabel* lblFlagF = nullptr;
+  QLabel* lblSFK = nullptr;
+  QLabel* lblAuthMan = nullptr;
+  QLabel* lblAuthDate = nullptr;
+  QLabel* lblTip = nullptr;
+  QLineEdit* txtCode = nullptr;
+  QLineEdit* txtBillMan = nullptr;
+  QLineEdit* txtBillDate = nullptr;
+  QLineEdit* txtAuthMan = nullptr;
+  QLineEdit* txtAuthDate = nullptr;
+  QTextEdit* txtBarCode = nullptr;
+  QLineEdit* txtCLCode = nullptr;
+  QLineEdit* txtCLName = nullptr;
+  QComboBox* cmbUnit = nullptr;
+  std::array<QTextEdit*, 3> txtRemarkBox{};
+  QDateTimeEdit* dtpDate = nullptr;
+  QCheckBox* chkShowFZInPut = nullptr;
+  QCheckBox* chkPriintDirect = nullptr;
+  QCheckBox* chkMergeCode = nullptr;
+  QCheckBox* chkBarCodeMode = nullptr;
+  QCheckBox* chkPrintGroup = nullptr;
+  QCheckBox* chkBCard = nullptr;
+  QCheckBox* chkShowCode = nullptr;
+  QCheckBox* chkPrintOrder = nullptr;
+  QCheckBox* chkGCLInPutType = nullptr;
+  QCheckBox* chkFZUnit = nullptr;
+  QCheckBox* chkRelOper = nullptr;
+  std::array<QRadioButton*, 2> optInputMode{};
+  QComboBox* cmbSep = nullptr;
+  QComboBox* cmbFile = nullptr;
+  FlexGrid* grdDetailSum = nullptr;
+
+  // ---- Window state (what the model does not hold) -----------------------------------------
+  qint32 mlGridTypeD = 0;  // the lower grid's type: 92, 90, or 0 without a line grid
+  QString msCryptFields;
+  bool mbEventsOn = false;
+  bool mbLoaded = false;
+  qint32 mlPrintDirect = 0;
+  qint32 mlPrintMergeCode = 0;
+  qint32 mlInputMode = 0;
+  qint32 mlPrintGroup = 0;
+  qint32 mlBCard = 0;
+  qint32 mlShowCode = 1;
+  qint32 mlPrintOrder = 0;
+  QString msBarCodeSep = QStringLiteral("Tab键");
+
+  // ---- Line cell rules (cells: dlgOrderCells.cpp) -------------------------------------------
+  // Called once the grids are prepared by the set-up.
+  void CellsSetUp();
+  // The rules of the edit cycle by page type. text is the typed text (the rules may rewrite
+  // it); cancel keeps the editor open with the old value in place.
+  void CellsBeforeEdit(int row, int col, bool& cancel);
+  void CellsValidateEdit(int row, int col, QString& text, bool& cancel);
+  void CellsAfterEdit(int row, int col);
+  // (helpers of this section below this line)
+
+  // ---- Totals, fee and voucher lines, tools (tools: dlgOrderTools.cpp) ---------------------
+  // Called once the grids are prepared by the set-up.
+  void ToolsSetUp();
+  void ShowOrderTotals() override;
+  // A "..." cell button of the line grid (voucher pickers).
+  void ToolsCellButtonClick(int row, int col);
+  // (helpers of this section below this line)
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void buildWidgets();
+  void readOptions();
+  void saveOptions();
+  QString positionSuffix() const;
+  QLineEdit* textBox(mdlJxc::OrderText box) const;
+  QLabel* labelOf(mdlJxc::OrderLabel label) const;
+  QToolBar* barOf(mdlJxc::OrderToolbar bar) const;
+  void runCommand(int cmdId);
+  // The window the bill goes back to: the one given, else the nearest owner window.
+  IBillOwner* ownerWindow() const;
+  void chkFZUnit_Click();
+  void chkShowFZInPut_Click();
+
+  std::unique_ptr<mdlJxc::OrderModel> model_;
+  std::unique_ptr<ControlItems> items_;
+  FlexGrid* grdPage_ = nullptr;
+  FlexGrid* grdSum_ = nullptr;
+  FlexGrid* grdDetail_ = nullptr;
+  FlexGrid* grdLeft_ = nullptr;
+  QWidget* progress_ = nullptr;
+  std::map<mdlJxc::OrderLabel, int> labelColor_;
+  // The edit cycle: inside the validate step; the cell and line as they were when the edit began.
+  bool inValidate_ = false;
+  int editRow_ = -1;
+  int editCol_ = -1;
+  QString editOldText_;
+  QVariant editOldLine_;
+  QList<QString> editOldRow_;
+};
