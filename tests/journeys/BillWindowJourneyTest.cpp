@@ -8,6 +8,8 @@
 
 #include "journeys/Journey.h"
 #include "platform/ui/FlexGrid.h"
+#include "bills/dlgOrder.h"
+#include "fields/ControlItems.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 
@@ -76,6 +78,59 @@ TEST_F(BillWindowJourney, AVendorsReceiptPageOpensTheBillWindowOnItsKind) {
   for (const char* c : {"商品编码", "商品名称", "单位", "数量", "折扣", "单价", "金额"})
     EXPECT_TRUE(lineCols.contains(QString::fromUtf8(c))) << c << " in " << lineCols.join(QLatin1Char(',')).toStdString();
   EXPECT_EQ(errorLog(), QString());
+}
+
+// A receipt entered in the bill window: two goods typed into the line grid with their quantities
+// and a discount, the total shown, the save storing the bill and raising the stock.
+// Disabled until the typed goods cell fills its line in the window: today the typed texts stay in
+// the cells without a goods line behind them, so the total stays 0 and nothing is saved.
+TEST_F(BillWindowJourney, DISABLED_AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
+                        QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                                       "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)")});
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("供应商管理")}));
+  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  ASSERT_TRUE(vendors);
+  frmDocument* w = vendors->Doc();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("供应商名称"), QStringLiteral("华南五金")),
+                gridCol(w->grdPage, QStringLiteral("供应商名称")));
+  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
+  QString total;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill || !bill->CtrlItems()) return 0;
+    auto field = [&](const char* name) -> QWidget* {
+      ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
+      return it ? it->mCtrl.data() : nullptr;
+    };
+    if (QWidget* vender = field("Vender")) typeInto(vender, QStringLiteral("华南五金"));
+    if (QWidget* ck = field("InCK")) typeInto(ck, QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    const struct {
+      const char* code;
+      const char* amount;
+    } lines[] = {{"LS01", "10"}, {"LM01", "20"}};
+    int row = grid->FixedRows();
+    for (const auto& l : lines) {
+      if (row >= grid->Rows()) grid->SetRows(row + 1);
+      for (const auto& [caption, text] : {std::pair{"商品编码", l.code}, std::pair{"数量", l.amount},
+                                           std::pair{"单价", "2"}, std::pair{"折扣", "0.5"}}) {
+        clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
+        pressKey(focused(grid), Qt::Key_F2);
+        typeInto(focused(grid), QString::fromUtf8(text), true);
+      }
+      ++row;
+    }
+    if (QWidget* sum = field("TotalPrice")) total = sum->property("text").toString();
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_EQ(total, QStringLiteral("30"));
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCKCJB")).toInt(), 2);
+  EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='LS01'")).toDouble(), 10);
 }
 
 }  // namespace
