@@ -226,7 +226,10 @@ void frmMainWindow::buildMenus() {
                   // editor): configuration of the salary module, kept beside the group commands.
                   {CmdId::HandTagManagement, "工资帐套设置", true, nullptr},
                   // The goods master data (goods, groups, prices, bills of materials).
-                  {CmdId::GoodsManagement, "商品管理", true, nullptr}});
+                  {CmdId::GoodsManagement, "商品管理", true, nullptr},
+                  // The vendors' list, whose bill pages open the purchase bills; the command
+                  // opens the partner window of the module its caption names.
+                  {CmdId::MemberManagement, "供应商管理", false, nullptr}});
 
   QMenu* tools = newSubMenu(bar, CmdId::ToolsMenu, QStringLiteral("工具(&T)"));
   tools->setObjectName(QStringLiteral("mnuTools"));

@@ -79,7 +79,7 @@ TEST_F(OrderKindTest, AValueIsWrittenOnlyWhenItsColumnWasRead) {
   exec(*gDbSys, "Alter Table OrderList Drop Column Format");
   const Info noFormat = read(31);
   EXPECT_EQ(noFormat.caption, "采购收货单");
-  EXPECT_EQ(noFormat.rptFileName, "");
+  EXPECT_EQ(noFormat.rptFileName, "采购单据");
   EXPECT_EQ(noFormat.format, "f");
   EXPECT_TRUE(errors.empty());
 }

@@ -1,0 +1,136 @@
+// The bill window reached as a clerk reaches it: the vendors' list from the menu, a vendor, the
+// purchase-receipt page under the list, and its add button opening the bill window on that kind
+// with the kind's header fields and line columns.
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "journeys/Journey.h"
+#include "platform/ui/FlexGrid.h"
+#include "bills/dlgOrder.h"
+#include "fields/ControlItems.h"
+#include "records/dlgCustomer.h"
+#include "records/frmDocument.h"
+
+using namespace journey;
+
+namespace {
+
+class BillWindowJourney : public JourneyTest {
+ protected:
+  static bool clickTab(QTabBar* bar, const QString& text) {
+    for (int i = 0; i < bar->count(); ++i)
+      if (bar->tabText(i) == text) {
+        clickAt(bar, bar->tabRect(i).center());
+        return bar->currentIndex() == i;
+      }
+    return false;
+  }
+  static QStringList headers(FlexGrid* grid) {
+    QStringList out;
+    for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
+      if (!grid->ColHidden(c)) out << grid->TextMatrix(0, c);
+    return out;
+  }
+};
+
+TEST_F(BillWindowJourney, AVendorsReceiptPageOpensTheBillWindowOnItsKind) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values "
+                                       "(1, 1, 'GYS0001', '华南五金'), (2, 1, 'GYS0002', '东方建材')")});
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("供应商管理")}));
+  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  ASSERT_TRUE(vendors);
+  frmDocument* w = vendors->Doc();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  EXPECT_EQ(gridColumn(w->grdPage, QStringLiteral("供应商名称")),
+            (QStringList{QStringLiteral("华南五金"), QStringLiteral("东方建材")}));
+  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("供应商名称"), QStringLiteral("东方建材")),
+                gridCol(w->grdPage, QStringLiteral("供应商名称")));
+
+  // The vendor's pages: the form, the detail, the remark, then one page a purchase kind.
+  QStringList tabs;
+  for (int i = 0; i < w->TabPropEx->count(); ++i) tabs << w->TabPropEx->tabText(i);
+  EXPECT_EQ(tabs, (QStringList{QStringLiteral("基本信息"), QStringLiteral("详细资料"), QStringLiteral("备注"),
+                               QStringLiteral("采购订单"), QStringLiteral("采购收货单"), QStringLiteral("采购退货单"),
+                               QStringLiteral("付款单")}));
+  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
+  const QStringList listCols = headers(w->grdProp);
+  for (const char* c : {"单据编号", "日期", "供应商", "金额"})
+    EXPECT_TRUE(listCols.contains(QString::fromUtf8(c))) << c;
+
+  // Its add button opens the bill window on a new receipt.
+  QString caption;
+  QStringList labels, lineCols;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    if (auto* name = find<QLabel>(d, QStringLiteral("lblOrderName"))) caption = name->text();
+    for (QLabel* l : d->findChildren<QLabel*>())
+      if (l->isVisible()) labels << l->text();
+    if (auto* grid = find<FlexGrid>(d, QStringLiteral("grdPage"))) lineCols = headers(grid);
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_EQ(caption, QStringLiteral("采购收货单"));
+  // Required fields are marked with a star.
+  for (const char* l : {"单据编号*", "日期", "供应商*", "收货仓库", "业务员", "合计金额"})
+    EXPECT_TRUE(labels.contains(QString::fromUtf8(l))) << l << " in " << labels.join(QLatin1Char(',')).toStdString();
+  for (const char* c : {"商品编码", "商品名称", "单位", "数量", "折扣", "单价", "金额"})
+    EXPECT_TRUE(lineCols.contains(QString::fromUtf8(c))) << c << " in " << lineCols.join(QLatin1Char(',')).toStdString();
+  EXPECT_EQ(errorLog(), QString());
+}
+
+// A receipt entered in the bill window: two goods typed into the line grid with their quantities
+// and a discount, the total shown, the save storing the bill and raising the stock.
+// Disabled until the typed goods cell fills its line in the window: today the typed texts stay in
+// the cells without a goods line behind them, so the total stays 0 and nothing is saved.
+TEST_F(BillWindowJourney, DISABLED_AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
+                        QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                                       "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)")});
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("供应商管理")}));
+  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  ASSERT_TRUE(vendors);
+  frmDocument* w = vendors->Doc();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("供应商名称"), QStringLiteral("华南五金")),
+                gridCol(w->grdPage, QStringLiteral("供应商名称")));
+  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
+  QString total;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill || !bill->CtrlItems()) return 0;
+    auto field = [&](const char* name) -> QWidget* {
+      ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
+      return it ? it->mCtrl.data() : nullptr;
+    };
+    if (QWidget* vender = field("Vender")) typeInto(vender, QStringLiteral("华南五金"));
+    if (QWidget* ck = field("InCK")) typeInto(ck, QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    const struct {
+      const char* code;
+      const char* amount;
+    } lines[] = {{"LS01", "10"}, {"LM01", "20"}};
+    int row = grid->FixedRows();
+    for (const auto& l : lines) {
+      if (row >= grid->Rows()) grid->SetRows(row + 1);
+      for (const auto& [caption, text] : {std::pair{"商品编码", l.code}, std::pair{"数量", l.amount},
+                                           std::pair{"单价", "2"}, std::pair{"折扣", "0.5"}}) {
+        clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
+        pressKey(focused(grid), Qt::Key_F2);
+        typeInto(focused(grid), QString::fromUtf8(text), true);
+      }
+      ++row;
+    }
+    if (QWidget* sum = field("TotalPrice")) total = sum->property("text").toString();
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_EQ(total, QStringLiteral("30"));
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCKCJB")).toInt(), 2);
+  EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='LS01'")).toDouble(), 10);
+}
+
+}  // namespace
