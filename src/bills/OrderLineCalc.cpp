@@ -112,6 +112,9 @@ OrderLineCalc::OrderLineCalc(OrderModel& model) : m_(model) {
   pickCode = [this](QString& code, const QString& cellText) {
     return mdlGridEx::ShowPopCodeList(m_.View().grdPage(), code, cellText);
   };
+  groupAgio = [](clsMtl& line, double agio, const QString& remark) {
+    OrderModel::UpdateMtlAgio(line, agio, remark);
+  };
 }
 
 CellEdit OrderLineCalc::ValidateEdit(int row, int col, QString& editText) {

@@ -70,7 +70,7 @@ class OrderLineCalc {
   std::function<bool(const QString& key, QString& name)> editList;
   // A changed room price, to the venue unit's operation log (the venue window gives it).
   std::function<void(const QString& action)> roomPriceLog;
-  // The per-group discount of the header's remark on a line (the discount tools give it).
+  // The per-group discount of the header's remark on a line (the discount tools by default).
   std::function<void(clsMtl& line, double agio, const QString& remark)> groupAgio;
   // The stored number of the chosen entry of the column's drop-down list.
   std::function<QString()> comboNumber;

@@ -35,31 +35,6 @@ void totalsShow(ControlItems* items, const char* key, double v) {
 
 }  // namespace
 
-double TypedNumber(const QString& text) {
-  // Keep the leading run of number characters, dropping commas that stand between digits;
-  // Val then reads it as it reads any number.
-  QString run;
-  int i = 0;
-  while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-  if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) run += text[i++];
-  bool point = false;
-  for (; i < text.size(); ++i) {
-    const QChar c = text[i];
-    if (c.isDigit() && c.unicode() < 128) {
-      run += c;
-    } else if (c == u'.' && !point) {
-      point = true;
-      run += c;
-    } else if (c == u',' && !point && !run.isEmpty() && run.back().isDigit() && i + 1 < text.size() &&
-               text[i + 1].isDigit() && text[i + 1].unicode() < 128) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  return vb::Val(run);
-}
-
 double OrderModel::GetGridColSum(FlexGrid* grd, const QString& sKey) {
   if (!grd) return 0;
   const int c = grd->ColIndex(sKey);
