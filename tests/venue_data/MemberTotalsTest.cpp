@@ -8,7 +8,7 @@
 
 namespace {
 
-class MemberTotalsTest : public BillOpTest {
+class VenueMemberTotalsTest : public BillOpTest {
  protected:
   void SetUp() override {
     openDataFile(QStringLiteral("venuemember"));
@@ -43,17 +43,17 @@ class MemberTotalsTest : public BillOpTest {
   }
 };
 
-TEST_P(MemberTotalsTest, FiguresComeFromTopUpsGoodsBillsAndVenuePayments) {
+TEST_P(VenueMemberTotalsTest, FiguresComeFromTopUpsGoodsBillsAndVenuePayments) {
   const QString card = QStringLiteral("储值卡扣除");
   struct Case {
     const char* name;
-    std::function<void(MemberTotalsTest&)> rows;
+    std::function<void(VenueMemberTotalsTest&)> rows;
     const char* expect;
   };
   const Case cases[] = {
-      {"no rows at all: every figure 0, the grade as it was", [](MemberTotalsTest&) {}, "0|0|0|0||1"},
+      {"no rows at all: every figure 0, the grade as it was", [](VenueMemberTotalsTest&) {}, "0|0|0|0||1"},
       {"paid in 1000, goods 200 (50 by card), venue 300 (100 by card); others' rows do not count",
-       [card](MemberTotalsTest& t) {
+       [card](VenueMemberTotalsTest& t) {
          t.topUp(1, 1, 1000, 0);
          t.goods(1, 1, 41, 150, -1, QStringLiteral("现金"));
          t.goods(2, 1, 41, 50, -1, card);
@@ -65,13 +65,13 @@ TEST_P(MemberTotalsTest, FiguresComeFromTopUpsGoodsBillsAndVenuePayments) {
        },
        "500|150|850|0||1"},
       {"a bill coming in lowers the spending",
-       [](MemberTotalsTest& t) {
+       [](VenueMemberTotalsTest& t) {
          t.goods(1, 1, 41, 200, -1, QStringLiteral("现金"));
          t.goods(2, 1, 42, 40, 1, QStringLiteral("现金"));
        },
        "160|0|0|0||1"},
       {"points: top-ups add, kind 46 adds, kind 47 takes away; the grade follows",
-       [](MemberTotalsTest& t) {
+       [](VenueMemberTotalsTest& t) {
          t.topUp(1, 1, 0, 10);
          t.goods(1, 1, 46, 0, -1, QStringLiteral("现金"), 30);
          t.goods(2, 1, 47, 0, -1, QStringLiteral("现金"), 5);
@@ -90,7 +90,7 @@ TEST_P(MemberTotalsTest, FiguresComeFromTopUpsGoodsBillsAndVenuePayments) {
   EXPECT_EQ(messages, QStringList());
 }
 
-TEST_P(MemberTotalsTest, OnlyThePaymentTablesRecomputeAndAnUnknownMemberChangesNothing) {
+TEST_P(VenueMemberTotalsTest, OnlyThePaymentTablesRecomputeAndAnUnknownMemberChangesNothing) {
   venue(1, QStringLiteral("M01"), 300, QStringLiteral("现金"));
   EXPECT_TRUE(inTrans([&] { return mdlHotel::SaveMemTotal(QStringLiteral("hotel_order"), QStringLiteral("M01"), notify()); }));
   EXPECT_EQ(totals(), QStringLiteral("9|9|9|9||1"));
@@ -112,7 +112,7 @@ TEST_P(MemberTotalsTest, OnlyThePaymentTablesRecomputeAndAnUnknownMemberChangesN
 
 // A sum that cannot be taken writes no figure: the member keeps its totals, the user is told,
 // and the checkout that called it rolls back with its own writes.
-TEST_P(MemberTotalsTest, AFailedSumWritesNoTotals) {
+TEST_P(VenueMemberTotalsTest, AFailedSumWritesNoTotals) {
   venue(1, QStringLiteral("M01"), 300, QStringLiteral("现金"));
   exec(QStringLiteral("Alter Table Hotel_SFB Rename Column TotalPrice To TotalPriceGone"));
   const bool saved = inTrans([&] {
@@ -126,6 +126,6 @@ TEST_P(MemberTotalsTest, AFailedSumWritesNoTotals) {
   EXPECT_TRUE(messages[0].contains(QStringLiteral("会员"))) << messages[0].toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, MemberTotalsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
+INSTANTIATE_TEST_SUITE_P(Engines, VenueMemberTotalsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace
