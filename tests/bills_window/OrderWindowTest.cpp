@@ -298,7 +298,8 @@ TEST_P(OrderWindowTest, OkWithARefusedSaveKeepsTheWindow) {
   dlgOrder& w = openWindow(31, "RK1", 1);
   w.SetParentForm(&owner);
   w.show();
-  modal.answer(QStringLiteral("单据没有数据，将无法保存！"), vbOK);
+  // The shipped receipt asks for its warehouse first: the save is refused there.
+  modal.answer(QStringLiteral("请选择仓库！"), vbOK);
   click("OK");
   EXPECT_EQ(w.Ret(), 2);
   EXPECT_TRUE(w.isVisible());

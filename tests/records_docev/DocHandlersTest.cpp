@@ -253,7 +253,9 @@ TEST_F(DocHandlersTest, BillListAddsAndEditsInTheBillWindowOnly) {
   FlexGrid* grid = doc->grdPage;
   ASSERT_GT(dataRows(grid), 2);
 
-  // Without a bill window the record commands are off, and no record dialog opens either.
+  // Without a bill window (a build without one: the program installs it) the record commands
+  // are off, and no record dialog opens either.
+  mdlBillLink::SetBillWindowFactory({});
   bool recordDialog = false;
   mdlDoc::SetRecordDialogFactory([&]() -> std::unique_ptr<IRecordDialog> {
     recordDialog = true;

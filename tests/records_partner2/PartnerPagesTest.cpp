@@ -12,6 +12,7 @@
 #include "fields/ControlItems.h"
 #include "grid/clsMtl.h"
 #include "platform/ui/ModalSeam.h"
+#include "records/BillLink.h"
 #include "records_partner2/PartnerPagesFixture.h"
 #include "support/TestRights.h"
 
@@ -46,6 +47,8 @@ TEST_P(PartnerPagesFileTest, TheGroupTabAndThePageTabComeBackWithTheWindow) {
 }
 
 TEST_P(PartnerPagesFileTest, BillPagesListTheCustomersBillsAndChangeNoneWithoutTheBillWindow) {
+  // A build without the bill window (the program installs one).
+  mdlBillLink::SetBillWindowFactory({});
   billTable();
   addPage({206, QStringLiteral("销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3});
   exec(QStringLiteral("Insert Into T_Bills (ID, Code, ObjID, CustomerCode, Customer, OrderType) Values "
