@@ -737,7 +737,8 @@ ControlItems* dlgOrder::NewCtrlItems() {
   }
   items_ = std::make_unique<ControlItems>();
   items_->SetForm(this, frameLine);
-  items_->AddDTPickerMain();
+  // The shared header date picker lies over a date field only while it is being picked.
+  if (QWidget* picker = items_->AddDTPickerMain()) picker->hide();
   items_->SetRemarkTextBox(this, 3);
   return items_.get();
 }
