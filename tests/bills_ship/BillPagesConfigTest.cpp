@@ -199,13 +199,8 @@ TEST(BillPagesUpgradeTest, AnEarlierDataFileGetsTheKindsRights) {
     SCOPED_TRACE(build.toStdString());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.sys"));
-    ASSERT_EQ(MakeOldFile(path, build, QStringLiteral("datafile"), true), QString());
     DataLink db;
-    db.DBSource = path;
-    ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
-    mdlUpgrade::Result r;
-    ASSERT_TRUE(mdlUpgrade::Upgrade(db, mdlUpgrade::DbKind::DataFile, &r, ShippedFile(QStringLiteral("tmpqx.sys"))))
-        << r.failure.toStdString();
+    ASSERT_EQ(UpgradedOldDataFile(path, build, db), QString());
     EXPECT_EQ(testdb::Column(db, QStringLiteral("Select R.Code From Sys_Roles R Inner Join Sys_Permission P On P.RoleID = R.ID "
                                                 "And P.UserID = 1 Where R.ParentID = 6 Order By R.OrderNo")),
               (QStringList{"1221", "1381", "1080", "1082", "1083", "1084", "1086", "1085"}));

@@ -4,12 +4,26 @@
 
 #include <QFile>
 
+#include "app/mdlUpgrade.h"
+#include "platform/db/DataLink.h"
+
 namespace upgradetest {
 
 QString FixtureText(const QString& build, const QString& file) {
   QFile f(QStringLiteral(QX_TEST_SOURCE_DIR "/app_upgrade/fixtures/%1/%2").arg(build, file));
   if (!f.open(QIODevice::ReadOnly)) return QString();
   return QString::fromUtf8(f.readAll());
+}
+
+QString UpgradedOldDataFile(const QString& path, const QString& build, DataLink& db) {
+  const QString made = MakeOldFile(path, build, QStringLiteral("datafile"), true);
+  if (!made.isEmpty()) return made;
+  db.DBSource = path;
+  if (!db.Open()) return db.LastError();
+  mdlUpgrade::Result r;
+  if (!mdlUpgrade::Upgrade(db, mdlUpgrade::DbKind::DataFile, &r, ShippedFile(QStringLiteral("tmpqx.sys"))))
+    return r.failure.isEmpty() ? QStringLiteral("the upgrade failed") : r.failure;
+  return QString();
 }
 
 QString ExecOnFile(const QString& path, const QString& sql) {

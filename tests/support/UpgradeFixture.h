@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class DataLink;
+
 namespace upgradetest {
 
 // The builds the fixtures come from.
@@ -18,6 +20,9 @@ QString FixtureText(const QString& build, const QString& file);
 // The build's shipped database `name` ("datafile", "qxcfg", "dbmng") as a new file at path,
 // with the build's user rows (userrows.sql) too when withUserRows. Empty on success, else why.
 QString MakeOldFile(const QString& path, const QString& build, const QString& name, bool withUserRows);
+// The build's shipped data file with its user rows as a new file at path, opened on db and
+// upgraded to this build's schema and rows. Empty on success, else why.
+QString UpgradedOldDataFile(const QString& path, const QString& build, DataLink& db);
 // Runs SQL text on a file straight through SQLite; empty on success, else the message.
 QString ExecOnFile(const QString& path, const QString& sql);
 // The schema release this build's data files carry.

@@ -221,13 +221,8 @@ TEST(VenueDataRowsUpgradeTest, AnEarlierDataFileGetsTheVenueListsAndRights) {
     SCOPED_TRACE(build.toStdString());
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("old.sys"));
-    ASSERT_EQ(MakeOldFile(path, build, QStringLiteral("datafile"), true), QString());
     DataLink db;
-    db.DBSource = path;
-    ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
-    mdlUpgrade::Result r;
-    ASSERT_TRUE(mdlUpgrade::Upgrade(db, mdlUpgrade::DbKind::DataFile, &r, ShippedFile(QStringLiteral("tmpqx.sys"))))
-        << r.failure.toStdString();
+    ASSERT_EQ(UpgradedOldDataFile(path, build, db), QString());
     ExpectVenueDataRows(db);
   }
 }
