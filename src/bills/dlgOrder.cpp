@@ -881,9 +881,22 @@ void dlgOrder::ProgressStart(const QString& caption) {
   bar->setFormat(caption + QStringLiteral(" %p%"));
   bar->setValue(0);
   bar->setVisible(true);
+  progressPainted_.invalidate();
 }
 
-void dlgOrder::ProgressValue(int percent) { static_cast<QProgressBar*>(progress_)->setValue(percent); }
+void dlgOrder::ProgressValue(int percent) {
+  auto* bar = static_cast<QProgressBar*>(progress_);
+  // The bar paints itself at once for each step it grows: a 500-line bill spent half its load
+  // painting it. Between paints at most every 100 ms the value changes without painting.
+  if (progressPainted_.isValid() && !progressPainted_.hasExpired(100)) {
+    bar->setUpdatesEnabled(false);
+    bar->setValue(percent);
+    bar->setUpdatesEnabled(true);
+    return;
+  }
+  bar->setValue(percent);
+  progressPainted_.start();
+}
 
 void dlgOrder::ProgressEnd() { progress_->setVisible(false); }
 

@@ -9,6 +9,7 @@
 // totals, fee and voucher lines and tools (dlgOrderTools.cpp). Each adds members only in its
 // own section below.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -289,6 +290,7 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   FlexGrid* grdDetail_ = nullptr;
   FlexGrid* grdLeft_ = nullptr;
   QWidget* progress_ = nullptr;
+  QElapsedTimer progressPainted_;  // when the progress bar last painted a step
   std::map<mdlJxc::OrderLabel, int> labelColor_;
   // The edit cycle: inside the validate step; the cell and line as they were when the edit began.
   bool inValidate_ = false;
