@@ -16,6 +16,7 @@ class LineCellsTest : public OrderModelTest {
 
   void SetUp() override {
     OrderModelTest::SetUp();
+    if (IsSkipped()) return;  // no server for the server edition's run
     // GOODS00001 and GOODS00002 differ only in their tenth character; G2 allows no discount.
     exec(QStringLiteral(
         "Insert Into Pub_CJB (ID, Code, Name, Unit, SalePrice, Price1, Price2, CostPrice, AgioFlag) Values "

@@ -16,6 +16,7 @@ class WindowCellsTest : public LineCellsTest {
   WindowCellsTest() = default;
   void SetUp() override {
     LineCellsTest::SetUp();
+    if (IsSkipped()) return;
     testdb::InitProgramRegKeys();
   }
   void TearDown() override {

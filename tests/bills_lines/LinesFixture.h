@@ -16,6 +16,7 @@ class OrderLinesTest : public OrderModelTest {
 
   void SetUp() override {
     OrderModelTest::SetUp();
+    if (IsSkipped()) return;
     // The bills are entered in the model's record, not in the shipped kinds' header fields.
     testdb::Exec(*gDbSys, QStringLiteral("Delete From OrderField"));
     // G1 may be discounted, G2 may not; R1 is a room.

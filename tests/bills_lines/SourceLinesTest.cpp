@@ -11,6 +11,7 @@ class SourceLinesTest : public OrderLinesTest {
  protected:
   void SetUp() override {
     OrderLinesTest::SetUp();
+    if (IsSkipped()) return;
     // The sales order XSDD1: G1 10 of which 4 delivered, G2 5 open, G1 2 delivered in full.
     exec(QStringLiteral("Insert Into JXC_Order (ID, Code, OrderType, BillDate, FlagE) Values "
                         "(1, 'XSDD1', 2, '2024-05-01 00:00:00', 0), (2, 'XSDD2', 2, '2024-05-02 00:00:00', 0), "

@@ -20,6 +20,7 @@ class OrderMarksTest : public OrderModelTest {
 
   void SetUp() override {
     OrderModelTest::SetUp();
+    if (IsSkipped()) return;
     gAuditWord = {QStringLiteral("审核"), QStringLiteral("反审")};
   }
 

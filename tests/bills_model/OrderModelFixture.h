@@ -36,6 +36,7 @@ class OrderModelTest : public EngineDataFileTest {
 
   void SetUp() override {
     EngineDataFileTest::SetUp();
+    if (IsSkipped()) return;
     testdb::OpenSysDb(install);
     gSys.UserName = QStringLiteral("张三");
     gParm.MoneyLen = 2;

@@ -15,6 +15,7 @@ class OrderNavTest : public OrderModelTest {
   OrderNavTest() : OrderModelTest(QStringLiteral("qx_model_nav")) {}
   void SetUp() override {
     OrderModelTest::SetUp();
+    if (IsSkipped()) return;
     mdlRights::UserPermDict().clear();
     // Stored in this order, so their IDs rise: a return (33) shares the table between them.
     storeBill(31, "RK1", "张三", "主仓");

@@ -10,6 +10,7 @@ class OrderShowTest : public OrderModelTest {
   OrderShowTest() : OrderModelTest(QStringLiteral("qx_model_show")) {}
   void SetUp() override {
     OrderModelTest::SetUp();
+    if (IsSkipped()) return;
     gAuditWord = {QStringLiteral("审核"), QStringLiteral("反审")};
   }
   QString labelText(mdlJxc::OrderLabel l) const {

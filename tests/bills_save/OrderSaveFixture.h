@@ -15,6 +15,7 @@ class OrderSaveTest : public OrderModelTest {
 
   void SetUp() override {
     OrderModelTest::SetUp();
+    if (IsSkipped()) return;
     // These bills are entered in the model's record, as a window without header fields would:
     // the shipped kinds' header fields (partner, warehouse) would be read over them at save.
     testdb::Exec(*gDbSys, QStringLiteral("Delete From OrderField"));

@@ -36,6 +36,7 @@ class VoucherPickerTest : public OrderModelTest {
   VoucherPickerTest() : OrderModelTest(QStringLiteral("qx_voucher")) {}
   void SetUp() override {
     OrderModelTest::SetUp();
+    if (IsSkipped()) return;
     testdb::InitProgramRegKeys();
   }
   void TearDown() override {

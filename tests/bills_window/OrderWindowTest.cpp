@@ -116,6 +116,7 @@ class OrderWindowTest : public OrderModelTest {
   OrderWindowTest() : OrderModelTest(QStringLiteral("qx_window")) {}
   void SetUp() override {
     OrderModelTest::SetUp();
+    if (IsSkipped()) return;
     testdb::InitProgramRegKeys();
   }
   void TearDown() override {
