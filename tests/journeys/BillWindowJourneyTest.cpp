@@ -12,6 +12,7 @@
 #include "fields/ControlItems.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
+#include "system/SysSetting.h"
 
 using namespace journey;
 
@@ -80,15 +81,18 @@ TEST_F(BillWindowJourney, AVendorsReceiptPageOpensTheBillWindowOnItsKind) {
   EXPECT_EQ(errorLog(), QString());
 }
 
-// A receipt entered in the bill window: two goods typed into the line grid with their quantities
-// and a discount, the total shown, the save storing the bill and raising the stock.
-// Disabled until the typed goods cell fills its line in the window: today the typed texts stay in
-// the cells without a goods line behind them, so the total stays 0 and nothing is saved.
-TEST_F(BillWindowJourney, DISABLED_AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
+// A receipt entered in the bill window: two goods lines added from the keyboard (Insert, then
+// the down arrow on the last row), their codes, quantities, prices and a discount typed into the
+// line grid, the total shown, the save storing the bill and raising the stock, and the bill
+// reopened from the vendor's receipt page as it was saved.
+TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
                         QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
                                        "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)")});
+  // The user's option: the down arrow on the last line adds a line.
+  const qint32 keyDownAppend = gSet.KeyDownAppend;
+  gSet.KeyDownAppend = 1;
   ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("供应商管理")}));
   auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
   ASSERT_TRUE(vendors);
@@ -98,9 +102,14 @@ TEST_F(BillWindowJourney, DISABLED_AReceiptEnteredInTheWindowIsStoredAndRaisesTh
                 gridCol(w->grdPage, QStringLiteral("供应商名称")));
   ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
   QString total;
+  QStringList names, sums;
+  int dataRows = -1;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     auto* bill = qobject_cast<dlgOrder*>(d);
-    if (!bill || !bill->CtrlItems()) return 0;
+    if (!bill || !bill->CtrlItems()) {
+      ADD_FAILURE() << "no bill window with a header panel";
+      return 0;
+    }
     auto field = [&](const char* name) -> QWidget* {
       ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
       return it ? it->mCtrl.data() : nullptr;
@@ -108,29 +117,50 @@ TEST_F(BillWindowJourney, DISABLED_AReceiptEnteredInTheWindowIsStoredAndRaisesTh
     if (QWidget* vender = field("Vender")) typeInto(vender, QStringLiteral("华南五金"));
     if (QWidget* ck = field("InCK")) typeInto(ck, QStringLiteral("一号仓"));
     FlexGrid* grid = bill->grdPage();
+    // Into the line grid: a click on its empty area below the column titles, then Insert.
+    const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
+    if (!title.widget) {
+      ADD_FAILURE() << "no title cell 商品编码";
+      return 0;
+    }
+    clickAt(title.widget, title.pos + QPoint(0, 60));
+    pressKey(focused(grid), Qt::Key_Insert);
     const struct {
       const char* code;
       const char* amount;
     } lines[] = {{"LS01", "10"}, {"LM01", "20"}};
     int row = grid->FixedRows();
     for (const auto& l : lines) {
-      if (row >= grid->Rows()) grid->SetRows(row + 1);
+      if (row > grid->FixedRows()) {
+        // The next line: the down arrow on the last line.
+        clickGridCell(grid, row - 1, gridCol(grid, QStringLiteral("商品编码")));
+        pressKey(focused(grid), Qt::Key_Down);
+      }
       for (const auto& [caption, text] : {std::pair{"商品编码", l.code}, std::pair{"数量", l.amount},
-                                           std::pair{"单价", "2"}, std::pair{"折扣", "0.5"}}) {
+                                           std::pair{"原价", "2"}, std::pair{"折扣", "0.5"}}) {
         clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
         pressKey(focused(grid), Qt::Key_F2);
         typeInto(focused(grid), QString::fromUtf8(text), true);
       }
       ++row;
     }
+    dataRows = grid->Rows() - grid->FixedRows();
+    names = gridColumn(grid, QStringLiteral("商品名称"));
+    sums = gridColumn(grid, QStringLiteral("金额"));
     if (QWidget* sum = field("TotalPrice")) total = sum->property("text").toString();
     clickWindowToolButton(d, QStringLiteral("OK"));
     return 0;
   });
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
   ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_EQ(dataRows, 2);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺母")}));
+  EXPECT_EQ(sums, (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
   EXPECT_EQ(total, QStringLiteral("30"));
   EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCKCJB")).toInt(), 2);
   EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='LS01'")).toDouble(), 10);
+  EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='LM01'")).toDouble(), 20);
+  gSet.KeyDownAppend = keyDownAppend;
 }
 
 }  // namespace
