@@ -149,7 +149,8 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
     sums = gridColumn(grid, QStringLiteral("金额"));
     if (QWidget* sum = field("TotalPrice")) total = sum->property("text").toString();
     clickWindowToolButton(d, QStringLiteral("OK"));
-    return 0;
+    // What exec would give back: the window ended itself with the save's outcome.
+    return d->result();
   });
   modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
   ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
@@ -160,6 +161,34 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCKCJB")).toInt(), 2);
   EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='LS01'")).toDouble(), 10);
   EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='LM01'")).toDouble(), 20);
+
+  // The receipt page lists the bill; its 修改 opens it as it was saved.
+  const QString code = fileValue(QStringLiteral("Select Code From JXC_IOCK Where OrderType=31")).toString();
+  ASSERT_FALSE(code.isEmpty());
+  const int listRow = gridRow(w->grdProp, QStringLiteral("单据编号"), code);
+  ASSERT_GE(listRow, w->grdProp->FixedRows());
+  QString reopenedTotal;
+  QStringList reopenedNames, reopenedAmounts, reopenedSums;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill || !bill->CtrlItems()) {
+      ADD_FAILURE() << "no bill window with a header panel";
+      return 0;
+    }
+    FlexGrid* grid = bill->grdPage();
+    reopenedNames = gridColumn(grid, QStringLiteral("商品名称"));
+    reopenedAmounts = gridColumn(grid, QStringLiteral("数量"));
+    reopenedSums = gridColumn(grid, QStringLiteral("金额"));
+    if (ControlItem* it = bill->CtrlItems()->GetItem(QStringLiteral("TotalPrice"))) reopenedTotal = it->Text();
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  clickGridCell(w->grdProp, listRow, gridCol(w->grdProp, QStringLiteral("单据编号")));
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Edit")));
+  EXPECT_EQ(reopenedNames, names);
+  EXPECT_EQ(reopenedAmounts, (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
+  EXPECT_EQ(reopenedSums, sums);
+  EXPECT_EQ(reopenedTotal, QStringLiteral("30"));
   gSet.KeyDownAppend = keyDownAppend;
 }
 
