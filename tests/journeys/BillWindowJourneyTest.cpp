@@ -1,6 +1,7 @@
 // The bill window reached as a clerk reaches it: the vendors' list from the menu, a vendor, the
 // purchase-receipt page under the list, and its add button opening the bill window on that kind
 // with the kind's header fields and line columns.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "system/SysSetting.h"
+#include "system/mdlParm.h"
 
 using namespace journey;
 
@@ -190,6 +192,81 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   EXPECT_EQ(reopenedSums, sums);
   EXPECT_EQ(reopenedTotal, QStringLiteral("30"));
   gSet.KeyDownAppend = keyDownAppend;
+}
+
+// With negative stock refused, a delivery of goods not in stock is refused at save with the stock
+// message, nothing is written, and the window keeps what the user typed.
+TEST_F(BillWindowJourney, ADeliveryOverTheStockIsRefusedAtSaveAndKeepsItsEdits) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+                        QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                                       "(9001, 'LS01', '螺丝', '个', 2, 3)")});
+  // The data file's option: no delivery may take the stock below zero.
+  const qint32 allowZero = gParm.AllowZeroKC;
+  gParm.AllowZeroKC = 0;
+  // 客户管理 is a line of the navigation pane.
+  QWidget* pane = findByName(mainWindow(), QStringLiteral("paneDoc"));
+  ASSERT_TRUE(pane);
+  QAbstractButton* module = buttonByText(pane, QStringLiteral("客户管理"));
+  ASSERT_TRUE(module);
+  click(module);
+  auto* customers = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  ASSERT_TRUE(customers);
+  frmDocument* w = customers->Doc();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("客户名称"), QStringLiteral("明达商行")),
+                gridCol(w->grdPage, QStringLiteral("客户名称")));
+  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("销售出库单")));
+  QString refusal;
+  modal.on(QStringLiteral("the stock refusal"),
+           [](const ModalRequest& r) { return r.text.contains(QStringLiteral("将出现负库存")); },
+           [&](const ModalRequest& r) {
+             refusal = r.text;
+             return ModalAnswer{vbOK};
+           });
+  QStringList kept;
+  bool stillOpen = false;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill || !bill->CtrlItems()) {
+      ADD_FAILURE() << "no bill window with a header panel";
+      return 0;
+    }
+    if (ControlItem* it = bill->CtrlItems()->GetItem(QStringLiteral("Customer")))
+      typeInto(it->mCtrl.data(), QStringLiteral("明达商行"));
+    if (ControlItem* it = bill->CtrlItems()->GetItem(QStringLiteral("OutCK")))
+      typeInto(it->mCtrl.data(), QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
+    if (!title.widget) {
+      ADD_FAILURE() << "no title cell 商品编码";
+      return 0;
+    }
+    clickAt(title.widget, title.pos + QPoint(0, 60));
+    pressKey(focused(grid), Qt::Key_Insert);
+    const int row = grid->FixedRows();
+    for (const auto& [caption, text] : {std::pair{"商品编码", "LS01"}, std::pair{"数量", "8"}}) {
+      clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
+      pressKey(focused(grid), Qt::Key_F2);
+      typeInto(focused(grid), QString::fromUtf8(text), true);
+    }
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    stillOpen = d->isVisible();
+    kept = gridColumn(grid, QStringLiteral("数量"));
+    // Leaving it: the close asks to save, and the user says no.
+    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_TRUE(refusal.contains(QStringLiteral("商品[LS01  螺丝]在仓库 [一号仓]中当前库存为 [ 0],将出现负库存-8小于零!")))
+      << refusal.toStdString();
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(kept, (QStringList{QStringLiteral("8")}));
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCK")).toInt(), 0);
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCKCJB")).toInt(), 0);
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_CKCJB Where Amount <> 0")).toInt(), 0);
+  gParm.AllowZeroKC = allowZero;
 }
 
 }  // namespace
