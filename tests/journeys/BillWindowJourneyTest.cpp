@@ -30,6 +30,35 @@ class BillWindowJourney : public JourneyTest {
       }
     return false;
   }
+  // The bill window a dialog answer got, with its header panel.
+  static dlgOrder* billWindow(QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill || !bill->CtrlItems()) ADD_FAILURE() << "no bill window with a header panel";
+    return bill && bill->CtrlItems() ? bill : nullptr;
+  }
+  static QWidget* headerField(dlgOrder* bill, const char* name) {
+    ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
+    return it ? it->mCtrl.data() : nullptr;
+  }
+  // Into the line grid: a click on its empty area below the column titles, then Insert.
+  static bool insertFirstLine(FlexGrid* grid) {
+    const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
+    if (!title.widget) {
+      ADD_FAILURE() << "no title cell 商品编码";
+      return false;
+    }
+    clickAt(title.widget, title.pos + QPoint(0, 60));
+    pressKey(focused(grid), Qt::Key_Insert);
+    return true;
+  }
+  // Each cell by its column's caption: a click, F2, the text and Enter.
+  static void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
+    for (const auto& [caption, text] : cells) {
+      clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
+      pressKey(focused(grid), Qt::Key_F2);
+      typeInto(focused(grid), QString::fromUtf8(text), true);
+    }
+  }
   static QStringList headers(FlexGrid* grid) {
     QStringList out;
     for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
@@ -107,26 +136,12 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   QStringList names, sums;
   int dataRows = -1;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
-    auto* bill = qobject_cast<dlgOrder*>(d);
-    if (!bill || !bill->CtrlItems()) {
-      ADD_FAILURE() << "no bill window with a header panel";
-      return 0;
-    }
-    auto field = [&](const char* name) -> QWidget* {
-      ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
-      return it ? it->mCtrl.data() : nullptr;
-    };
-    if (QWidget* vender = field("Vender")) typeInto(vender, QStringLiteral("华南五金"));
-    if (QWidget* ck = field("InCK")) typeInto(ck, QStringLiteral("一号仓"));
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    if (QWidget* vender = headerField(bill, "Vender")) typeInto(vender, QStringLiteral("华南五金"));
+    if (QWidget* ck = headerField(bill, "InCK")) typeInto(ck, QStringLiteral("一号仓"));
     FlexGrid* grid = bill->grdPage();
-    // Into the line grid: a click on its empty area below the column titles, then Insert.
-    const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
-    if (!title.widget) {
-      ADD_FAILURE() << "no title cell 商品编码";
-      return 0;
-    }
-    clickAt(title.widget, title.pos + QPoint(0, 60));
-    pressKey(focused(grid), Qt::Key_Insert);
+    if (!insertFirstLine(grid)) return 0;
     const struct {
       const char* code;
       const char* amount;
@@ -138,18 +153,13 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
         clickGridCell(grid, row - 1, gridCol(grid, QStringLiteral("商品编码")));
         pressKey(focused(grid), Qt::Key_Down);
       }
-      for (const auto& [caption, text] : {std::pair{"商品编码", l.code}, std::pair{"数量", l.amount},
-                                           std::pair{"原价", "2"}, std::pair{"折扣", "0.5"}}) {
-        clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
-        pressKey(focused(grid), Qt::Key_F2);
-        typeInto(focused(grid), QString::fromUtf8(text), true);
-      }
+      typeCells(grid, row, {{"商品编码", l.code}, {"数量", l.amount}, {"原价", "2"}, {"折扣", "0.5"}});
       ++row;
     }
     dataRows = grid->Rows() - grid->FixedRows();
     names = gridColumn(grid, QStringLiteral("商品名称"));
     sums = gridColumn(grid, QStringLiteral("金额"));
-    if (QWidget* sum = field("TotalPrice")) total = sum->property("text").toString();
+    if (QWidget* sum = headerField(bill, "TotalPrice")) total = sum->property("text").toString();
     clickWindowToolButton(d, QStringLiteral("OK"));
     // What exec would give back: the window ended itself with the save's outcome.
     return d->result();
@@ -172,11 +182,8 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   QString reopenedTotal;
   QStringList reopenedNames, reopenedAmounts, reopenedSums;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
-    auto* bill = qobject_cast<dlgOrder*>(d);
-    if (!bill || !bill->CtrlItems()) {
-      ADD_FAILURE() << "no bill window with a header panel";
-      return 0;
-    }
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
     FlexGrid* grid = bill->grdPage();
     reopenedNames = gridColumn(grid, QStringLiteral("商品名称"));
     reopenedAmounts = gridColumn(grid, QStringLiteral("数量"));
@@ -227,29 +234,13 @@ TEST_F(BillWindowJourney, ADeliveryOverTheStockIsRefusedAtSaveAndKeepsItsEdits) 
   QStringList kept;
   bool stillOpen = false;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
-    auto* bill = qobject_cast<dlgOrder*>(d);
-    if (!bill || !bill->CtrlItems()) {
-      ADD_FAILURE() << "no bill window with a header panel";
-      return 0;
-    }
-    if (ControlItem* it = bill->CtrlItems()->GetItem(QStringLiteral("Customer")))
-      typeInto(it->mCtrl.data(), QStringLiteral("明达商行"));
-    if (ControlItem* it = bill->CtrlItems()->GetItem(QStringLiteral("OutCK")))
-      typeInto(it->mCtrl.data(), QStringLiteral("一号仓"));
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    if (QWidget* customer = headerField(bill, "Customer")) typeInto(customer, QStringLiteral("明达商行"));
+    if (QWidget* ck = headerField(bill, "OutCK")) typeInto(ck, QStringLiteral("一号仓"));
     FlexGrid* grid = bill->grdPage();
-    const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
-    if (!title.widget) {
-      ADD_FAILURE() << "no title cell 商品编码";
-      return 0;
-    }
-    clickAt(title.widget, title.pos + QPoint(0, 60));
-    pressKey(focused(grid), Qt::Key_Insert);
-    const int row = grid->FixedRows();
-    for (const auto& [caption, text] : {std::pair{"商品编码", "LS01"}, std::pair{"数量", "8"}}) {
-      clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
-      pressKey(focused(grid), Qt::Key_F2);
-      typeInto(focused(grid), QString::fromUtf8(text), true);
-    }
+    if (!insertFirstLine(grid)) return 0;
+    typeCells(grid, grid->FixedRows(), {{"商品编码", "LS01"}, {"数量", "8"}});
     clickWindowToolButton(d, QStringLiteral("OK"));
     stillOpen = d->isVisible();
     kept = gridColumn(grid, QStringLiteral("数量"));
