@@ -383,6 +383,7 @@ void dlgOrder::buildWidgets() {
   connect(grdPage_, &FlexGrid::ValidateEdit, this, &dlgOrder::grdPage_ValidateEdit);
   connect(grdPage_, &FlexGrid::AfterEdit, this, &dlgOrder::grdPage_AfterEdit);
   connect(grdPage_, &FlexGrid::CellButtonClick, this, &dlgOrder::grdPage_CellButtonClick);
+  connect(grdPage_, &FlexGrid::KeyDown, this, [this](int& k, int s) { grdPage_KeyDownEx(grdPage_, k, s); });
 
   // Keys of the command bar.
   const std::initializer_list<std::pair<QKeySequence, int>> keys = {
@@ -759,8 +760,19 @@ QLineEdit* dlgOrder::textBox(mdlJxc::OrderText box) const {
   }
 }
 
+namespace {
+// A kind whose header fields hold the bill number ("Code") shows it there: that field is the
+// one the user sees, edits and the required-field check reads.
+ControlItem* ordCodeField(ControlItems* items) {
+  ControlItem* it = items ? items->GetItem(QStringLiteral("Code")) : nullptr;
+  return it && it->mCtrl ? it : nullptr;
+}
+}  // namespace
+
 QString dlgOrder::Text(mdlJxc::OrderText box) const {
   using mdlJxc::OrderText;
+  if (box == OrderText::Code)
+    if (ControlItem* it = ordCodeField(items_.get())) return it->Text();
   if (QLineEdit* e = textBox(box)) return e->text();
   switch (box) {
     case OrderText::BarCode: return txtBarCode->toPlainText();
@@ -774,6 +786,8 @@ QString dlgOrder::Text(mdlJxc::OrderText box) const {
 
 void dlgOrder::SetText(mdlJxc::OrderText box, const QString& text) {
   using mdlJxc::OrderText;
+  if (box == OrderText::Code)
+    if (ControlItem* it = ordCodeField(items_.get())) it->SetText(text);
   if (QLineEdit* e = textBox(box)) {
     e->setText(text);
     return;
@@ -941,6 +955,22 @@ void dlgOrder::grdPage_AfterEdit(int row, int col) {
 }
 
 void dlgOrder::grdPage_CellButtonClick(int row, int col) { ToolsCellButtonClick(row, col); }
+
+void dlgOrder::grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int /*shift*/) {
+  ErrorTrap(QStringLiteral("dlgOrder"), QStringLiteral("grdPage_KeyDownEx"), [&] {
+    if (!grid) return;
+    // 45 Insert, 40 the down arrow.
+    const bool add =
+        keyCode == 45 || (keyCode == 40 && grid->Row() == grid->Rows() - 1 && gSet.KeyDownAppend == 1);
+    if (!add) return;
+    // The fee kinds add a fee line; the production kinds (47xx) hold goods lines, so they add a
+    // goods line although their number is above the fee kinds'.
+    if (model_->mlngOrderType >= 60 && model_->mlngPropType != mdlJxc::kPropGoods)
+      model_->ProcAddDelFee(2);
+    else
+      model_->ProcAddDelMtl(2);
+  });
+}
 
 void dlgOrder::RestoreEditedLine() {
   if (editRow_ < grdPage_->FixedRows() || editRow_ >= grdPage_->Rows()) return;

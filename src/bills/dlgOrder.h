@@ -170,6 +170,9 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void grdPage_CellButtonClick(int row, int col);
   // Puts back the cell text and the line object saved when the edit began.
   void RestoreEditedLine();
+  // The line keys: Insert adds a line (a fee line on the fee kinds, else a goods line); the
+  // down arrow on the last row adds one too when the user asked for that (KeyDownAppend).
+  void grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int shift);
 
   // ---- Widgets (object names as the user and the tests know them) --------------------------
   std::array<QToolBar*, 3> tbrTop{};

@@ -286,7 +286,19 @@ IBillOwner* dlgOrder::ownerWindow() const {
   if (model_->mfrmParent) return model_->mfrmParent;
   for (QWidget* w = parentWidget(); w; w = w->parentWidget())
     if (auto* owner = dynamic_cast<IBillOwner*>(w)) return owner;
-  return nullptr;
+  // A record window opens the bill over its own top window, which holds the record window as
+  // a child: the one list inside that window is the one the bill came from.
+  QWidget* top = parentWidget() ? parentWidget()->window() : nullptr;
+  if (!top) return nullptr;
+  IBillOwner* found = nullptr;
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    if (w == this || isAncestorOf(w)) continue;
+    if (auto* owner = dynamic_cast<IBillOwner*>(w)) {
+      if (found && found != owner) return nullptr;  // more than one: none is sure to be the one
+      found = owner;
+    }
+  }
+  return found;
 }
 
 void dlgOrder::RefreshOwnerList() {
@@ -295,13 +307,15 @@ void dlgOrder::RefreshOwnerList() {
     // The venue confirm comes with the venue window.
     return;
   }
+  // The save turns a new bill into a stored one: the owner's list needs to know it was added.
+  const qint32 operType = m.mlngOperType;
   if (!m.ProcSaveOrder(false)) return;
   if (IBillOwner* owner = ownerWindow(); owner && m.mcOrder) {
     OrderRef ref;
     ref.Code = m.mcOrder->Code;
     ref.OrderType = m.mcOrder->OrderType();
-    ref.OperType = m.mlngOperType;
-    ErrorTrap(kCmdSource, QStringLiteral("RefreshOwnerList"), [&] { owner->LoadOrderToGridByRow(ref, m.mlngOperType); });
+    ref.OperType = operType;
+    ErrorTrap(kCmdSource, QStringLiteral("RefreshOwnerList"), [&] { owner->LoadOrderToGridByRow(ref, operType); });
   }
   m.mRet = 1;
   // Hidden, not closed: a modal caller continues and reads the outcome, then unloads it.

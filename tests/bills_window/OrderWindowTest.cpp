@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QToolBar>
 
+#include "platform/ui/FlexGrid.h"
+#include "system/SysSetting.h"
+#include "goods/mdlMtl.h"
 #include "bills/dlgOrder.h"
 #include "bills_model/OrderModelFixture.h"
 #include "common/Vb.h"
@@ -170,6 +173,30 @@ TEST_P(OrderWindowTest, ShowsTheStoredBillWithItsKindAndButtons) {
   // Oper is shown again by the command state, with the kind's follow-up entry.
   EXPECT_TRUE(button("Oper")->isVisible());
   EXPECT_TRUE(w.OperMenuKeys().contains("buildcgthd"));
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_P(OrderWindowTest, InsertAddsALineAndTheDownArrowOnlyOnTheLastLineWhenAsked) {
+  dlgOrder& w = openWindow(31);
+  FlexGrid* grid = w.grdPage();
+  const int fixed = grid->FixedRows();
+  const qint32 keyDownAppend = gSet.KeyDownAppend;
+  gSet.KeyDownAppend = 0;
+  w.grdPage_KeyDownEx(grid, 45, 0);  // Insert
+  ASSERT_EQ(grid->Rows(), fixed + 1);
+  EXPECT_TRUE(mdlMtl::MtlOfRowData(grid->RowData(fixed))) << "the new row holds a goods line";
+  grid->SetRow(fixed);
+  w.grdPage_KeyDownEx(grid, 40, 0);  // down on the last line, option off
+  EXPECT_EQ(grid->Rows(), fixed + 1);
+  gSet.KeyDownAppend = 1;
+  w.grdPage_KeyDownEx(grid, 40, 0);
+  EXPECT_EQ(grid->Rows(), fixed + 2);
+  grid->SetRow(fixed);
+  w.grdPage_KeyDownEx(grid, 40, 0);  // not the last line: only the cursor moves
+  EXPECT_EQ(grid->Rows(), fixed + 2);
+  w.grdPage_KeyDownEx(grid, 13, 0);  // any other key adds nothing
+  EXPECT_EQ(grid->Rows(), fixed + 2);
+  gSet.KeyDownAppend = keyDownAppend;
   EXPECT_TRUE(errors.empty());
 }
 

@@ -1,6 +1,7 @@
 // The bill window reached as a clerk reaches it: the vendors' list from the menu, a vendor, the
 // purchase-receipt page under the list, and its add button opening the bill window on that kind
 // with the kind's header fields and line columns.
+#include <QAbstractButton>
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
@@ -12,6 +13,8 @@
 #include "fields/ControlItems.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
+#include "system/SysSetting.h"
+#include "system/mdlParm.h"
 
 using namespace journey;
 
@@ -26,6 +29,35 @@ class BillWindowJourney : public JourneyTest {
         return bar->currentIndex() == i;
       }
     return false;
+  }
+  // The bill window a dialog answer got, with its header panel.
+  static dlgOrder* billWindow(QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill || !bill->CtrlItems()) ADD_FAILURE() << "no bill window with a header panel";
+    return bill && bill->CtrlItems() ? bill : nullptr;
+  }
+  static QWidget* headerField(dlgOrder* bill, const char* name) {
+    ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
+    return it ? it->mCtrl.data() : nullptr;
+  }
+  // Into the line grid: a click on its empty area below the column titles, then Insert.
+  static bool insertFirstLine(FlexGrid* grid) {
+    const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
+    if (!title.widget) {
+      ADD_FAILURE() << "no title cell 商品编码";
+      return false;
+    }
+    clickAt(title.widget, title.pos + QPoint(0, 60));
+    pressKey(focused(grid), Qt::Key_Insert);
+    return true;
+  }
+  // Each cell by its column's caption: a click, F2, the text and Enter.
+  static void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
+    for (const auto& [caption, text] : cells) {
+      clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
+      pressKey(focused(grid), Qt::Key_F2);
+      typeInto(focused(grid), QString::fromUtf8(text), true);
+    }
   }
   static QStringList headers(FlexGrid* grid) {
     QStringList out;
@@ -80,15 +112,18 @@ TEST_F(BillWindowJourney, AVendorsReceiptPageOpensTheBillWindowOnItsKind) {
   EXPECT_EQ(errorLog(), QString());
 }
 
-// A receipt entered in the bill window: two goods typed into the line grid with their quantities
-// and a discount, the total shown, the save storing the bill and raising the stock.
-// Disabled until the typed goods cell fills its line in the window: today the typed texts stay in
-// the cells without a goods line behind them, so the total stays 0 and nothing is saved.
-TEST_F(BillWindowJourney, DISABLED_AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
+// A receipt entered in the bill window: two goods lines added from the keyboard (Insert, then
+// the down arrow on the last row), their codes, quantities, prices and a discount typed into the
+// line grid, the total shown, the save storing the bill and raising the stock, and the bill
+// reopened from the vendor's receipt page as it was saved.
+TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
                         QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
                                        "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)")});
+  // The user's option: the down arrow on the last line adds a line.
+  const qint32 keyDownAppend = gSet.KeyDownAppend;
+  gSet.KeyDownAppend = 1;
   ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("供应商管理")}));
   auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
   ASSERT_TRUE(vendors);
@@ -98,39 +133,131 @@ TEST_F(BillWindowJourney, DISABLED_AReceiptEnteredInTheWindowIsStoredAndRaisesTh
                 gridCol(w->grdPage, QStringLiteral("供应商名称")));
   ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
   QString total;
+  QStringList names, sums;
+  int dataRows = -1;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
-    auto* bill = qobject_cast<dlgOrder*>(d);
-    if (!bill || !bill->CtrlItems()) return 0;
-    auto field = [&](const char* name) -> QWidget* {
-      ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
-      return it ? it->mCtrl.data() : nullptr;
-    };
-    if (QWidget* vender = field("Vender")) typeInto(vender, QStringLiteral("华南五金"));
-    if (QWidget* ck = field("InCK")) typeInto(ck, QStringLiteral("一号仓"));
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    if (QWidget* vender = headerField(bill, "Vender")) typeInto(vender, QStringLiteral("华南五金"));
+    if (QWidget* ck = headerField(bill, "InCK")) typeInto(ck, QStringLiteral("一号仓"));
     FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
     const struct {
       const char* code;
       const char* amount;
     } lines[] = {{"LS01", "10"}, {"LM01", "20"}};
     int row = grid->FixedRows();
     for (const auto& l : lines) {
-      if (row >= grid->Rows()) grid->SetRows(row + 1);
-      for (const auto& [caption, text] : {std::pair{"商品编码", l.code}, std::pair{"数量", l.amount},
-                                           std::pair{"单价", "2"}, std::pair{"折扣", "0.5"}}) {
-        clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
-        pressKey(focused(grid), Qt::Key_F2);
-        typeInto(focused(grid), QString::fromUtf8(text), true);
+      if (row > grid->FixedRows()) {
+        // The next line: the down arrow on the last line.
+        clickGridCell(grid, row - 1, gridCol(grid, QStringLiteral("商品编码")));
+        pressKey(focused(grid), Qt::Key_Down);
       }
+      typeCells(grid, row, {{"商品编码", l.code}, {"数量", l.amount}, {"原价", "2"}, {"折扣", "0.5"}});
       ++row;
     }
-    if (QWidget* sum = field("TotalPrice")) total = sum->property("text").toString();
+    dataRows = grid->Rows() - grid->FixedRows();
+    names = gridColumn(grid, QStringLiteral("商品名称"));
+    sums = gridColumn(grid, QStringLiteral("金额"));
+    if (QWidget* sum = headerField(bill, "TotalPrice")) total = sum->property("text").toString();
     clickWindowToolButton(d, QStringLiteral("OK"));
-    return 0;
+    // What exec would give back: the window ended itself with the save's outcome.
+    return d->result();
   });
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
   ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_EQ(dataRows, 2);
+  EXPECT_EQ(names, (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺母")}));
+  EXPECT_EQ(sums, (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
   EXPECT_EQ(total, QStringLiteral("30"));
   EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCKCJB")).toInt(), 2);
   EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='LS01'")).toDouble(), 10);
+  EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='LM01'")).toDouble(), 20);
+
+  // The receipt page lists the bill; its 修改 opens it as it was saved.
+  const QString code = fileValue(QStringLiteral("Select Code From JXC_IOCK Where OrderType=31")).toString();
+  ASSERT_FALSE(code.isEmpty());
+  const int listRow = gridRow(w->grdProp, QStringLiteral("单据编号"), code);
+  ASSERT_GE(listRow, w->grdProp->FixedRows());
+  QString reopenedTotal;
+  QStringList reopenedNames, reopenedAmounts, reopenedSums;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    FlexGrid* grid = bill->grdPage();
+    reopenedNames = gridColumn(grid, QStringLiteral("商品名称"));
+    reopenedAmounts = gridColumn(grid, QStringLiteral("数量"));
+    reopenedSums = gridColumn(grid, QStringLiteral("金额"));
+    if (ControlItem* it = bill->CtrlItems()->GetItem(QStringLiteral("TotalPrice"))) reopenedTotal = it->Text();
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  clickGridCell(w->grdProp, listRow, gridCol(w->grdProp, QStringLiteral("单据编号")));
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Edit")));
+  EXPECT_EQ(reopenedNames, names);
+  EXPECT_EQ(reopenedAmounts, (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
+  EXPECT_EQ(reopenedSums, sums);
+  EXPECT_EQ(reopenedTotal, QStringLiteral("30"));
+  gSet.KeyDownAppend = keyDownAppend;
+}
+
+// With negative stock refused, a delivery of goods not in stock is refused at save with the stock
+// message, nothing is written, and the window keeps what the user typed.
+TEST_F(BillWindowJourney, ADeliveryOverTheStockIsRefusedAtSaveAndKeepsItsEdits) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+                        QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                                       "(9001, 'LS01', '螺丝', '个', 2, 3)")});
+  // The data file's option: no delivery may take the stock below zero.
+  const qint32 allowZero = gParm.AllowZeroKC;
+  gParm.AllowZeroKC = 0;
+  // 客户管理 is a line of the navigation pane.
+  QWidget* pane = findByName(mainWindow(), QStringLiteral("paneDoc"));
+  ASSERT_TRUE(pane);
+  QAbstractButton* module = buttonByText(pane, QStringLiteral("客户管理"));
+  ASSERT_TRUE(module);
+  click(module);
+  auto* customers = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  ASSERT_TRUE(customers);
+  frmDocument* w = customers->Doc();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("客户名称"), QStringLiteral("明达商行")),
+                gridCol(w->grdPage, QStringLiteral("客户名称")));
+  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("销售出库单")));
+  QString refusal;
+  modal.on(QStringLiteral("the stock refusal"),
+           [](const ModalRequest& r) { return r.text.contains(QStringLiteral("将出现负库存")); },
+           [&](const ModalRequest& r) {
+             refusal = r.text;
+             return ModalAnswer{vbOK};
+           });
+  QStringList kept;
+  bool stillOpen = false;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    if (QWidget* customer = headerField(bill, "Customer")) typeInto(customer, QStringLiteral("明达商行"));
+    if (QWidget* ck = headerField(bill, "OutCK")) typeInto(ck, QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    typeCells(grid, grid->FixedRows(), {{"商品编码", "LS01"}, {"数量", "8"}});
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    stillOpen = d->isVisible();
+    kept = gridColumn(grid, QStringLiteral("数量"));
+    // Leaving it: the close asks to save, and the user says no.
+    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_TRUE(refusal.contains(QStringLiteral("商品[LS01  螺丝]在仓库 [一号仓]中当前库存为 [ 0],将出现负库存-8小于零!")))
+      << refusal.toStdString();
+  EXPECT_TRUE(stillOpen);
+  EXPECT_EQ(kept, (QStringList{QStringLiteral("8")}));
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCK")).toInt(), 0);
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCKCJB")).toInt(), 0);
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_CKCJB Where Amount <> 0")).toInt(), 0);
+  gParm.AllowZeroKC = allowZero;
 }
 
 }  // namespace
