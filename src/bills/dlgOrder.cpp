@@ -495,6 +495,13 @@ void dlgOrder::Form_Load() {
     m.mlDetailGridType = mlGridTypeD;
     CellsSetUp();
     ToolsSetUp();
+    GridKeysSetUp();
+    HeaderKeysSetUp();
+    HeaderPickSetUp();
+    LineBarSetUp();
+    RefsSetUp();
+    MenusSetUp();
+    PrintSetUp();
 
     mdlRpt::LoadDefaultReportFiles(m.mlngOrderType, m.mstrRptFileName, cmbFile);
     m.InitDynamicControl();
@@ -955,22 +962,6 @@ void dlgOrder::grdPage_AfterEdit(int row, int col) {
 }
 
 void dlgOrder::grdPage_CellButtonClick(int row, int col) { ToolsCellButtonClick(row, col); }
-
-void dlgOrder::grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int /*shift*/) {
-  ErrorTrap(QStringLiteral("dlgOrder"), QStringLiteral("grdPage_KeyDownEx"), [&] {
-    if (!grid) return;
-    // 45 Insert, 40 the down arrow.
-    const bool add =
-        keyCode == 45 || (keyCode == 40 && grid->Row() == grid->Rows() - 1 && gSet.KeyDownAppend == 1);
-    if (!add) return;
-    // The fee kinds add a fee line; the production kinds (47xx) hold goods lines, so they add a
-    // goods line although their number is above the fee kinds'.
-    if (model_->mlngOrderType >= 60 && model_->mlngPropType != mdlJxc::kPropGoods)
-      model_->ProcAddDelFee(2);
-    else
-      model_->ProcAddDelMtl(2);
-  });
-}
 
 void dlgOrder::RestoreEditedLine() {
   if (editRow_ < grdPage_->FixedRows() || editRow_ >= grdPage_->Rows()) return;

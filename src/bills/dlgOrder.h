@@ -267,6 +267,41 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void ToolsCellButtonClick(int row, int col);
   // (helpers of this section below this line)
 
+  // ---- Line-grid pickers, keys and row events (linekeys: dlgOrderGridKeys.cpp) --------------
+  // Called once the grids are prepared by the set-up.
+  void GridKeysSetUp();
+  // (helpers of this section below this line)
+
+  // ---- Header Enter lookups, goods, amount and money fields (headerkeys: dlgOrderHeaderKeys.cpp) ---
+  // Called once the grids are prepared by the set-up.
+  void HeaderKeysSetUp();
+  // (helpers of this section below this line)
+
+  // ---- Header field pickers and events, fill from a picked record (headerpick: dlgOrderHeaderPick.cpp) ---
+  // Called once the grids are prepared by the set-up.
+  void HeaderPickSetUp();
+  // (helpers of this section below this line)
+
+  // ---- Line toolbar, attachments, goods picture (linebar: dlgOrderLineBar.cpp) --------------
+  // Called once the grids are prepared by the set-up.
+  void LineBarSetUp();
+  // (helpers of this section below this line)
+
+  // ---- Reference commands and batch numbers (refs: dlgOrderRefs.cpp) ------------------------
+  // Called once the grids are prepared by the set-up.
+  void RefsSetUp();
+  // (helpers of this section below this line)
+
+  // ---- Menu and command-bar commands, line-grid context menu (menus: dlgOrderMenus.cpp) -----
+  // Called once the grids are prepared by the set-up.
+  void MenusSetUp();
+  // (helpers of this section below this line)
+
+  // ---- Bill printing (print: dlgOrderPrint.cpp) ---------------------------------------------
+  // Called once the grids are prepared by the set-up.
+  void PrintSetUp();
+  // (helpers of this section below this line)
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

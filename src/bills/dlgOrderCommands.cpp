@@ -274,14 +274,6 @@ void dlgOrder::tbrTop_ButtonMenuClick(QAction* item) {
   });
 }
 
-void dlgOrder::ProcPrintPreview(qint32 printType, qint32 direct, qint32 mergeCode, qint32 flag) {
-  Q_UNUSED(printType);
-  Q_UNUSED(direct);
-  Q_UNUSED(mergeCode);
-  Q_UNUSED(flag);
-  // Bill printing comes with the printing work; the command's save-first step is above.
-}
-
 IBillOwner* dlgOrder::ownerWindow() const {
   if (model_->mfrmParent) return model_->mfrmParent;
   for (QWidget* w = parentWidget(); w; w = w->parentWidget())

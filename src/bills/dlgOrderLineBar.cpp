@@ -1,0 +1,4 @@
+// The line toolbar, the bill's attachments and the goods picture.
+#include "bills/dlgOrder.h"
+
+void dlgOrder::LineBarSetUp() {}
