@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 #include "bills/IOrderView.h"
@@ -144,6 +145,11 @@ class OrderModel {
   clsMtlPtr mcHeadMtl;     // the goods item last put into the header fields
   bool mbHotelMode = false;
   std::shared_ptr<clsHotel> mcHotel;
+  // The venue unit's share of the goods totals: it takes the bill's total and list total, works
+  // out what the guest hands over and the change, and shows them in the header. The venue layer
+  // registers it; bills know the unit only by name.
+  using HotelTotalsFn = std::function<void(clsHotel& hotel, double totalPrice, double totalSumHK, ControlItems* items)>;
+  static HotelTotalsFn& HotelTotals();
   qint32 mlngQuickPick = 0;  // 1: the next picked goods item goes to the quick-entry boxes
   bool mbNeedCalc = false;   // lines were imported: the save recomputes them
   bool mbSaved = false;
