@@ -505,6 +505,7 @@ void dlgOrder::Form_Load() {
 
     mdlRpt::LoadDefaultReportFiles(m.mlngOrderType, m.mstrRptFileName, cmbFile);
     m.InitDynamicControl();
+    HeaderFitSideButtons();
     if (!m.mbHotelMode) LoadOrder();
     UpdateToolbarState();
     readOptions();
@@ -748,6 +749,7 @@ ControlItems* dlgOrder::NewCtrlItems() {
   // The shared header date picker lies over a date field only while it is being picked.
   if (QWidget* picker = items_->AddDTPickerMain()) picker->hide();
   items_->SetRemarkTextBox(this, 3);
+  HeaderKeysConnect(items_.get());
   return items_.get();
 }
 
