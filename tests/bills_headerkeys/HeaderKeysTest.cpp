@@ -47,21 +47,25 @@ class BillHeaderKeysTest : public OrderModelTest {
     OrderModelTest::TearDown();
   }
 
-  // The kind's header: the fields given, one a row, each a text box captioned by its code.
+  // The kind's header: the fields given, one a row, each captioned by its code; a text box, or
+  // a list for a name given as "name/1".
   static void layout(qint32 kind, const QStringList& fields) {
     testdb::Exec(*gDbSys, QStringLiteral("Delete From OrderField Where ObjID=%1").arg(kind));
     int row = 0;
-    for (const QString& f : fields) {
+    for (const QString& given : fields) {
       ++row;
+      const QString f = given.section(QLatin1Char('/'), 0, 0);
+      const int style = given.section(QLatin1Char('/'), 1).toInt();
       testdb::Exec(*gDbSys,
                    QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, Code, Field, "
                                   "Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", "
-                                  "DataType, DataFormat) Values (%1, %2, %2, 0, %3, 2, '%4', '%4', '%4', 0, 1, 1, "
+                                  "DataType, DataFormat) Values (%1, %2, %2, 0, %3, 2, '%4', '%4', '%4', %5, 1, 1, "
                                   "0, 0, 0, 0, 0, 0)")
                        .arg(90000 + kind * 50 + row)
                        .arg(kind)
                        .arg(row)
-                       .arg(f));
+                       .arg(f)
+                       .arg(style));
     }
   }
 
@@ -78,7 +82,7 @@ class BillHeaderKeysTest : public OrderModelTest {
 
   ControlItem* field(const char* name) const {
     ControlItem* it = win->CtrlItems() ? win->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
-    EXPECT_TRUE(it && it->txtBox) << name;
+    EXPECT_TRUE(it && (it->txtBox || it->cmbBox)) << name;
     return it;
   }
   QString text(const char* name) const { return field(name)->Text(); }
@@ -153,7 +157,7 @@ class BillHeaderKeysTest : public OrderModelTest {
 // ---- the dispatcher ---------------------------------------------------------------------
 
 TEST_P(BillHeaderKeysTest, EnterMovesOnAndMarksTheBillOnlyOnceTheWindowIsLoaded) {
-  layout(41, {"Remark", "LinkMan", "LinkCall"});
+  layout(41, {"Remark", "LinkMan", "OutCK/1"});
   dlgOrder& w = openWindow(41);
   EXPECT_FALSE(w.Model().mbChanged);
   // A field without a rule: on to the next field, the bill changed; other keys are typed.
@@ -161,6 +165,12 @@ TEST_P(BillHeaderKeysTest, EnterMovesOnAndMarksTheBillOnlyOnceTheWindowIsLoaded)
   EXPECT_EQ(text("Remark"), QStringLiteral("urgent"));
   EXPECT_EQ(focusedField(), QStringLiteral("LinkMan"));
   EXPECT_TRUE(w.Model().mbChanged);
+
+  // A list field the panel reports as left has its list.
+  ControlItem* ck = field("OutCK");
+  ASSERT_FALSE(ck->IsLoadList);
+  w.CtrlItems()->Notify_LostFocus(ck);
+  EXPECT_TRUE(ck->IsLoadList);
 
   // While the window loads, Enter does nothing.
   w.Model().mbChanged = false;
