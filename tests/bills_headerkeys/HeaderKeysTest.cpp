@@ -272,6 +272,20 @@ TEST_P(BillHeaderKeysTest, AVendorPickedByCodeBecomesTheBillsVendor) {
   EXPECT_EQ(focusedField(), QStringLiteral("Remark"));
 }
 
+// An employee's code fills the employee's name; a code no one has changes nothing, and the
+// focus moves on either way.
+TEST_P(BillHeaderKeysTest, AnEmployeeCodeFillsTheEmployee) {
+  exec(QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (71, 1, 'E07', '孙七')"));
+  layout(41, {"EmpCode", "EmpMan", "Remark"});
+  openWindow(41);
+  typeEnter("EmpCode", QStringLiteral("E07"));
+  EXPECT_EQ(text("EmpMan"), QStringLiteral("孙七"));
+  EXPECT_EQ(focusedField(), QStringLiteral("EmpMan"));
+  typeEnter("EmpCode", QStringLiteral("E99"));
+  EXPECT_EQ(text("EmpMan"), QStringLiteral("孙七"));
+  EXPECT_EQ(focusedField(), QStringLiteral("EmpMan"));
+}
+
 // ---- discount and money fields ----------------------------------------------------------
 
 // The discount fields give every line that takes a discount the ratio; a money amount is no
