@@ -748,6 +748,7 @@ ControlItems* dlgOrder::NewCtrlItems() {
   // The shared header date picker lies over a date field only while it is being picked.
   if (QWidget* picker = items_->AddDTPickerMain()) picker->hide();
   items_->SetRemarkTextBox(this, 3);
+  HeaderPickConnect();
   return items_.get();
 }
 

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "bills/dlgOrder.h"
 #include "fields/ControlItems.h"
@@ -22,14 +23,6 @@ namespace {
 
 class BillWindowJourney : public JourneyTest {
  protected:
-  static bool clickTab(QTabBar* bar, const QString& text) {
-    for (int i = 0; i < bar->count(); ++i)
-      if (bar->tabText(i) == text) {
-        clickAt(bar, bar->tabRect(i).center());
-        return bar->currentIndex() == i;
-      }
-    return false;
-  }
   // The bill window a dialog answer got, with its header panel.
   static dlgOrder* billWindow(QDialog* d) {
     auto* bill = qobject_cast<dlgOrder*>(d);

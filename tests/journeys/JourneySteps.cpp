@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QWidget>
 
@@ -98,6 +99,15 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
 }
 
 QStringList shownRows(FlexGrid* grid) { return testgrid::ShownRows(grid); }
+
+bool clickTab(QTabBar* bar, const QString& text) {
+  for (int i = 0; i < bar->count(); ++i)
+    if (bar->tabText(i) == text) {
+      clickAt(bar, bar->tabRect(i).center());
+      return bar->currentIndex() == i;
+    }
+  return false;
+}
 
 bool cellShownWhole(FlexGrid* grid, int row, int col) {
   const GridSpot spot = gridCell(grid, row, col);

@@ -8,6 +8,7 @@
 
 class FlexGrid;
 class ModalDriver;
+class QTabBar;
 class QWidget;
 class dlgPerm;
 class frmDocument;
@@ -50,5 +51,8 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
 
 // The grid's rows as a user reads them: the texts of the visible columns, "|"-joined.
 QStringList shownRows(FlexGrid* grid);
+
+// A click on the tab of the text; true when it became the current tab.
+bool clickTab(QTabBar* bar, const QString& text);
 
 }  // namespace journey
