@@ -222,14 +222,18 @@ void dlgOrder::UpdateCtrlByRs(Recordset* rs) {
   if (rs->HasField(QStringLiteral("Code"))) order->CustomerCode = hpCol(rs, "Code");
   if (rs->HasField(QStringLiteral("Name"))) order->Customer = hpCol(rs, "Name");
   if (rs->HasField(QStringLiteral("HomeAddress"))) order->JHAddress = hpCol(rs, "HomeAddress");
-  if (rs->HasField(QStringLiteral("YHAgio"))) {
+  const bool discount = rs->HasField(QStringLiteral("YHAgio"));
+  if (discount) {
     // A member without a discount buys at full price: 0 would price every line at nothing.
     const double agio = vb::Val(hpCol(rs, "YHAgio"));
     order->Agio = agio == 0 ? 1 : agio;
   }
   ResumeNext([&] { FillCustomerFields(); });
-  ResumeNext([&] { hpSetField(items_.get(), "Agio", vb::CStr(order->Agio)); });
-  ResumeNext([&] { CalcMtlRow(QStringLiteral("Agio"), order->Agio); });
+  // A customer's row has no discount: the lines keep theirs.
+  if (discount) {
+    ResumeNext([&] { hpSetField(items_.get(), "Agio", vb::CStr(order->Agio)); });
+    ResumeNext([&] { CalcMtlRow(QStringLiteral("Agio"), order->Agio); });
+  }
   m.mbChanged = true;
 }
 

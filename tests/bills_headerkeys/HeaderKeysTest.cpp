@@ -239,8 +239,12 @@ TEST_P(BillHeaderKeysTest, ACustomerCodeIsPickedFromTheListAndShowsItsName) {
   EXPECT_FALSE(w.Model().mbChanged);
 
   offered.clear();
+  addLine(QStringLiteral("G1"), 2, 10);
   pickInList(QStringLiteral("KH002"), &offered);
   typeEnter("Customer", QStringLiteral("002"));
+  // A customer has no member discount: the line keeps its price.
+  EXPECT_EQ(gridColumn("Agio"), (QStringList{"1"}));
+  EXPECT_DOUBLE_EQ(w.Model().mcOrder->TotalPrice, 20);
   EXPECT_EQ(offered, (QStringList{"KH002"}));
   EXPECT_EQ(text("Customer"), QStringLiteral("O'Neil 商店"));
   EXPECT_EQ(w.Model().mcOrder->Customer, QStringLiteral("O'Neil 商店"));
