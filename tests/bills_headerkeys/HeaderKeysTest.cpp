@@ -290,6 +290,23 @@ TEST_P(BillHeaderKeysTest, AnEmployeeCodeFillsTheEmployee) {
   EXPECT_EQ(focusedField(), QStringLiteral("EmpMan"));
 }
 
+// A member's code brings the member and the member's discount; a code no member has is told,
+// and the focus moves on either way.
+TEST_P(BillHeaderKeysTest, AMemberCodeBringsTheMembersDiscount) {
+  exec(QStringLiteral("Insert Into Member (ID, GroupID, Code, Name, YHAgio) Values (5, 1, 'HY05', '周五', '0.9')"));
+  layout(41, {"CustomerCode", "Customer", "Remark"});
+  dlgOrder& w = openWindow(41);
+  addLine(QStringLiteral("G1"), 1, 10);
+  typeEnter("CustomerCode", QStringLiteral("HY05"));
+  EXPECT_EQ(w.Model().mcOrder->Customer, QStringLiteral("周五"));
+  EXPECT_EQ(gridColumn("Agio"), (QStringList{"0.9"}));
+  EXPECT_EQ(focusedField(), QStringLiteral("Customer"));
+  modal.answer(QStringLiteral("编号HY99不存在，请重新输入!"), vbOK);
+  typeEnter("CustomerCode", QStringLiteral("HY99"));
+  EXPECT_EQ(w.Model().mcOrder->Customer, QStringLiteral("周五"));
+  EXPECT_EQ(focusedField(), QStringLiteral("Customer"));
+}
+
 // ---- discount and money fields ----------------------------------------------------------
 
 // The discount fields give every line that takes a discount the ratio; a money amount is no
