@@ -751,6 +751,7 @@ ControlItems* dlgOrder::NewCtrlItems() {
   if (QWidget* picker = items_->AddDTPickerMain()) picker->hide();
   items_->SetRemarkTextBox(this, 3);
   HeaderKeysConnect(items_.get());
+  HeaderPickConnect();
   return items_.get();
 }
 

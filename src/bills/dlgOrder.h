@@ -23,12 +23,14 @@
 #include "bills/OrderModel.h"
 #include "fields/ControlItems.h"
 #include "goods/IGoodsReceiver.h"
+#include "objects/dlgTree.h"
 #include "records/BillLink.h"
 
 class FlexGrid;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateTimeEdit;
 class QFrame;
 class QLabel;
@@ -75,7 +77,7 @@ OrderCommandState ComputeCommandState(const OrderCommandInputs& in, OrderCommand
 }  // namespace mdlJxc
 
 class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderView, public IBillWindow,
-                 public IGoodsReceiver {
+                 public IGoodsReceiver, public IControlTextReceiver {
   Q_OBJECT
  public:
   explicit dlgOrder(QWidget* parent = nullptr);
@@ -301,15 +303,39 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // The header's side buttons ("...", "X", the arrows) inside their field's width: the layout
   // puts them after the field, over the next field's label when the columns are narrow.
   void HeaderFitSideButtons();
-  // TEMP-HK until the fill routines land
-  bool UpdateByCustomerCode(const QString& code);
-  void UpdateCtrlByRs(Recordset* rs);
-  void FillVenderFields(ControlItems* items);
 
   // ---- Header field pickers and events, fill from a picked record (headerpick: dlgOrderHeaderPick.cpp) ---
   // Called once the grids are prepared by the set-up.
   void HeaderPickSetUp();
   // (helpers of this section below this line)
+  // A record picked for the header field msCurField (code, name, ID of the chosen row): the
+  // field shows it and the bill takes what follows from it (partner code and contacts, the
+  // employee's telephone, the project's fields, the source record's code).
+  void SetControlText(const QString& sCode, const QString& sText, qint32 lID) override;
+  // The member with the code into the bill; a code no member has is told. True when found.
+  bool UpdateByCustomerCode(const QString& sCusCode);
+  // The member (or customer) on rs's current row into the bill: partner, address, discount.
+  void UpdateCtrlByRs(Recordset* rs);
+  // The contact fields of the bill's customer / vendor from the partner tables.
+  void FillCustomerFields();
+  void FillVenderFields(ControlItems* items);
+  void SetOwnerTable(const QString& table) override { msOwnerTable = table; }
+  void NewBillShown() override;
+  // The header panel's events (connected for each new panel).
+  void HeaderPickConnect();
+  void mCtrlItems_Click(ControlItem* item);
+  void mCtrlItems_GotFocus(ControlItem* item);
+  void mCtrlItems_Spin(ControlItem* item, int direction);
+  QString msCurField;    // the header field a picker or the header date picker serves
+  QString msOwnerTable;  // the table of the record whose page opened the window
+  bool headerComboClick(ControlItem* item);
+  bool headerButtonClick(ControlItem* item);
+  void headerDiscountStep(ControlItem* item, const QString& table);
+  // False when the user keeps the customer of a bill that takes lines from source bills;
+  // otherwise those lines are gone.
+  bool customerChangeAllowed(const QString& name);
+  void openHeaderDatePicker(ControlItem* item);
+  void headerDatePicked(const QDate& date);
 
   // ---- Line toolbar, attachments, goods picture (linebar: dlgOrderLineBar.cpp) --------------
   // Called once the grids are prepared by the set-up.
