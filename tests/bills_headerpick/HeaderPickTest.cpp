@@ -352,6 +352,25 @@ TEST_P(BillHeaderPickTest, PaymentKindInvoiceKindAndDiscountTypeActOnTheLines) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_P(BillHeaderPickTest, ADiscountTypeOnAFeeBillRecomputesItsTotal) {
+  addFields(81, {{"AgioType", 1, 0}});
+  win = std::make_unique<dlgOrder>();
+  win->Init(nullptr, 81, 1, 0, QString());
+  win->Form_Load();
+  FlexGrid* g = win->grdPage();
+  g->SetCols(2);
+  g->SetFixedCols(1);
+  g->SetFixedRows(1);
+  g->SetRows(2);
+  g->SetColKey(1, QStringLiteral("BCSFMoney"));
+  g->SetTextMatrix(1, 1, QStringLiteral("100"));
+  entries("AgioType", {{"九折", 901}})->setCurrentIndex(0);
+  EXPECT_DOUBLE_EQ(win->Model().mcOrder->Agio, 0.9);
+  EXPECT_DOUBLE_EQ(win->Model().mcOrder->TotalSumHK, 100);
+  EXPECT_DOUBLE_EQ(win->Model().mcOrder->TotalPrice, 90);
+  EXPECT_EQ(g->TextMatrix(1, 1), "100");
+}
+
 TEST_P(BillHeaderPickTest, AMemberGradeGivesTheGradesOwnDiscount) {
   addFields(2, {{"MemGrade", 1, 0}, {"Agio", 0, 0}});
   dlgOrder& w = openWindow(2);
