@@ -69,6 +69,10 @@ class OrderModel {
                         qint32& lRelGridType, QString& strParentPath, QString& strRptFileName);
   // The page type of a bill kind (kProp...).
   static qint32 GetPropType(qint32 lngOrderType);
+  // Which lines the bill takes, by its page type: fee lines (2), goods lines (1 or 3); a bill
+  // of any other page type takes neither from Insert, the line toolbar or the goods picker.
+  bool TakesFeeLines() const { return mlngPropType == kPropFee; }
+  bool TakesGoodsLines() const { return mlngPropType == kPropGoods || mlngPropType == 3; }
   // (Re)builds the header field panel from the kind's layout rows.
   void InitDynamicControl();
   // Copies between a field panel and the current row of rs (bLoad: row to panel); false when

@@ -677,6 +677,7 @@ void dlgOrder::chkFZUnit_Click() {
 }
 
 void dlgOrder::ShowGoodsPicker() {
+  if (!model_->TakesGoodsLines()) return;
   clsMtlPtr line;
   const int row = grdPage_->Row();
   if (row >= grdPage_->FixedRows() && row < grdPage_->Rows()) {
