@@ -40,9 +40,6 @@ void lbSetTips(QToolBar* bar, std::initializer_list<std::pair<const char*, const
     if (QAction* a = dlgOrder::FindButton(bar, QString::fromLatin1(key))) a->setToolTip(QString::fromUtf8(tip));
 }
 
-// The bill takes fee lines rather than goods lines.
-bool lbFeeBill(const mdlJxc::OrderModel& m) { return m.mlngPropType == mdlJxc::kPropFee; }
-
 // Takes the import window's goods lines into the bill through the model's line insertion, so
 // that they are priced as picked goods are.
 class OrderLineImport : public QObject, public IImpLineTarget {
@@ -165,8 +162,8 @@ void dlgOrder::LineBarSetUp() {
   if (QAction* item = FindMenuItem(tbrProp, QStringLiteral("Import"), QStringLiteral("ImpBarCode"))) item->setVisible(false);
   for (const char* key : {"Export", "Design"})
     if (QAction* a = FindButton(tbrPropEx, QString::fromLatin1(key))) a->setVisible(false);
-  // Imported lines are goods lines: a fee bill imports none.
-  if (lbFeeBill(*model_))
+  // Imported lines are goods lines: only a bill that takes them imports.
+  if (!model_->TakesGoodsLines())
     if (QAction* a = FindButton(tbrProp, QStringLiteral("Import"))) a->setVisible(false);
 
   lstProp = new QListWidget;
@@ -200,21 +197,22 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
   const QString k = key.toLower();
   // A failing step is passed over, as the toolbar always did.
   ResumeNext([&] {
+    // Each bill takes the lines of its page type: fee lines or goods lines, or neither.
     if (k == QLatin1String("add") || k == QLatin1String("delete")) {
       const qint32 type = k == QLatin1String("add") ? 2 : 4;
-      if (lbFeeBill(m))
+      if (m.TakesFeeLines())
         m.ProcAddDelFee(type);
-      else
+      else if (m.TakesGoodsLines())
         m.ProcAddDelMtl(type);
     } else if (k == QLatin1String("find")) {
-      if (lbFeeBill(m))
+      if (m.TakesFeeLines())
         m.ProcAddDelFee(2);
-      else
+      else if (m.TakesGoodsLines())
         ShowGoodsPicker();
     } else if (k == QLatin1String("excel") || k == QLatin1String("export")) {
       mdlIO::ProcExport(this, grdPage_, windowTitle(), nullptr);
     } else if (k == QLatin1String("import")) {
-      if (lbFeeBill(m)) return;
+      if (!m.TakesGoodsLines()) return;
       const qint32 id = m.mcOrder ? m.mcOrder->ID : 0;
       // The next save recomputes the totals from the lines, whatever the import brought.
       m.mbNeedCalc = true;

@@ -101,21 +101,27 @@ TEST_P(LineBarTest, ToolbarsAsLaidOut) {
 }
 
 // "增加" and "删除" work on the lines the kind holds: goods lines on goods bills (the
-// production kinds above 2000 too), fee lines on fee bills; "修改" does nothing.
+// production kinds above 2000 too), fee lines on fee bills, none on vouchers; "修改" does
+// nothing.
 TEST_P(LineBarTest, AddAndDeleteFollowTheKindsLines) {
+  enum Lines { None, Goods, Fees };
   struct Case {
     qint32 kind;
-    bool fee;
-  } cases[] = {{31, false}, {41, false}, {71, true}, {81, true}, {4702, false}};
+    Lines lines;
+  } cases[] = {{31, Goods}, {41, Goods}, {71, Fees}, {81, Fees}, {4702, Goods}, {5101, None}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
     openWindow(c.kind);
     const int before = dataRows();
     win->tbrProp_ButtonClick(QStringLiteral("add"));
+    if (c.lines == None) {
+      EXPECT_EQ(dataRows(), before);
+      continue;
+    }
     ASSERT_EQ(dataRows(), before + 1);
     const QVariant data = grid()->RowData(grid()->Row());
-    EXPECT_EQ(data.canConvert<clsFeePtr>() && data.value<clsFeePtr>() != nullptr, c.fee);
-    EXPECT_EQ(mdlMtl::MtlOfRowData(data) != nullptr, !c.fee);
+    EXPECT_EQ(data.canConvert<clsFeePtr>() && data.value<clsFeePtr>() != nullptr, c.lines == Fees);
+    EXPECT_EQ(mdlMtl::MtlOfRowData(data) != nullptr, c.lines == Goods);
     win->tbrProp_ButtonClick(QStringLiteral("Edit"));
     EXPECT_EQ(dataRows(), before + 1);
     grid()->SetIsSelected(grid()->Row(), true);
