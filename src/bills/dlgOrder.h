@@ -341,6 +341,22 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // Called once the grids are prepared by the set-up.
   void LineBarSetUp();
   // (helpers of this section below this line)
+  // A button or drop-down entry of the line toolbar, by key (without case).
+  void tbrProp_ButtonClick(const QString& key);
+  void tbrProp_ButtonMenuClick(const QString& key);
+  // A button of the attachment toolbar, always on the bill's attachment list.
+  void tbrPropEx_ButtonClick(const QString& key);
+  // Shows the pictures of the goods of every line (mode 1) or of the current line (others).
+  void ProcSeeImg(qint32 mode);
+  // The goods items ProcSeeImg shows: their IDs in line order, each once.
+  QList<qint32> SeeImgIds(qint32 mode) const;
+  // The bill's attachment table ("<header table>FJ"); "" when the data file has none.
+  QString AttachTable() const;
+  // Lists the attachments of the bill shown (empty for a bill not saved yet).
+  void LineBarShowAttachments();
+  class QListWidget* lstProp = nullptr;
+  qint32 mlAttGroupID = 0;     // the bill whose attachments are listed and added to
+  QObject* lineImport_ = nullptr;  // takes the goods lines of the import window
 
   // ---- Reference commands and batch numbers (refs: dlgOrderRefs.cpp) ------------------------
   // Called once the grids are prepared by the set-up.
