@@ -170,15 +170,19 @@ void dlgOrder::buildWidgets() {
   if (QAction* a = FindButton(tbrTop[0], QStringLiteral("Auth"))) a->setVisible(false);
   tbrRelOper = ordToolBar(this, QStringLiteral("tbrRelOper"),
                            {{"relorder",
-                             "引用",
-                             {{"relxsdd", "引用销售订单"},
+                             "引用订单  ",
+                             {{"preorder", "引用出入库商品"},
                               {"relcgjh", "引用采购计划"},
-                              {"relcgsq", "引用采购申请"},
-                              {"relfksq", "引用付款申请"},
-                              {"preorder", "引用上一单"}}},
-                            {"sizecols", "尺码"},
-                            {"Auth", "审核"}},
+                              {"relcgsq", "引用采购申请单"},
+                              {"relxsdd", "引用销售订单"},
+                              {"relfksq", "引用付款申请"}}},
+                            {"Auth", "评审"},
+                            {"sizecols", "尺码显示"},
+                            {"sizeset", "尺码组设置"},
+                            {"colorset", "颜色组设置"},
+                            {"testamount", "输入数量"}},
                            -1);
+  if (QAction* a = FindButton(tbrRelOper, QStringLiteral("Auth"))) a->setToolTip(QStringLiteral("审核意见"));
   // The line toolbar and the attachment toolbar: their commands are the line bar's (LineBarSetUp).
   tbrProp = ordToolBar(this, QStringLiteral("tbrProp"),
                        {{"Add", "增加"},

@@ -362,6 +362,23 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // Called once the grids are prepared by the set-up.
   void RefsSetUp();
   // (helpers of this section below this line)
+  // True for the kinds that take lines from source bills (the reference picker asks it too).
+  bool IsExistRelOrder() const;
+  // Opens the reference picker on source bills of relType (0: the kind's default source) once
+  // the header's partner fields are filled; relType comes back as the type the picker got.
+  void ProcRelOrder(qint32& relType);
+  // A button or drop-down entry of tbrRelOper, by its key.
+  void tbrRelOper_ButtonClick(QAction* button);
+  void tbrRelOper_ButtonMenuClick(QAction* item);
+  // The reference picker's insert operations: the source bills of its selected rows (cells
+  // "Code", "OrderType"), or one source bill (one line of it with sCLCode and lID), into this
+  // bill, which is changed when lines came.
+  bool InsertRelOrderInfo(FlexGrid* grdSrc);
+  bool InsertMtlByRelOrder(const QString& sCode, qint32 orderType, const QString& sCLCode = {}, qint32 lID = 0);
+  // Numbers every goods line with the kind's next batch numbers ("自动生成唯一码"); the save
+  // takes the numbers again in its transaction.
+  void ProcAutoPiHao();
+  void refsLinesChanged(int rowsBefore);
 
   // ---- Menu and command-bar commands, line-grid context menu (menus: dlgOrderMenus.cpp) -----
   // Called once the grids are prepared by the set-up.

@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "bills/dlgOrder.h"
+#include "bills/mdlJxcFollow.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "design/dlgDBStyle.h"
@@ -88,6 +89,16 @@ namespace {
 const QString kCmdSource = QStringLiteral("dlgOrder");
 
 QString ordKeyOf(const QAction* a) { return a ? a->property("Key").toString() : QString(); }
+
+// The kind of the follow-up bill an "Oper" entry makes; 0 for the other entries.
+qint32 ordFollowTarget(const QString& key) {
+  static const std::pair<const char*, qint32> targets[] = {
+      {"buildcgrkd", 31}, {"buildcklld", 51}, {"buildxsckd", 41}, {"buildcgdd", 1},   {"buildscddtocgdd", 1},
+      {"buildxsddtoscdd", 6}, {"buildsczld", 10}, {"buildcgthd", 33}, {"buildxsthd", 42}};
+  for (const auto& [k, target] : targets)
+    if (key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return target;
+  return 0;
+}
 
 }  // namespace
 
@@ -271,6 +282,8 @@ void dlgOrder::tbrTop_ButtonMenuClick(QAction* item) {
       m.ProcRelFlag(0);
     else if (key == QLatin1String("PrintDirect"))
       ProcPrintPreview(0, 1, chkMergeCode->isChecked() ? 1 : 0, 0);
+    else if (const qint32 target = ordFollowTarget(key); target != 0 && m.mcOrder)
+      mdlJxc::BuildRelOrder(*m.mcOrder, target, grdPage_, m.View().DateValue());
   });
 }
 

@@ -117,13 +117,9 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   // The user's option: the down arrow on the last line adds a line.
   const qint32 keyDownAppend = gSet.KeyDownAppend;
   gSet.KeyDownAppend = 1;
-  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("供应商管理")}));
-  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
-  ASSERT_TRUE(vendors);
-  frmDocument* w = vendors->Doc();
-  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
-  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("供应商名称"), QStringLiteral("华南五金")),
-                gridCol(w->grdPage, QStringLiteral("供应商名称")));
+  frmDocument* w = choosePartner(mainWindow(), QStringLiteral("供应商管理"), QStringLiteral("供应商名称"),
+                                 QStringLiteral("华南五金"));
+  ASSERT_TRUE(w);
   ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
   QString total;
   QStringList names, sums;
@@ -205,17 +201,9 @@ TEST_F(BillWindowJourney, ADeliveryOverTheStockIsRefusedAtSaveAndKeepsItsEdits) 
   const qint32 allowZero = gParm.AllowZeroKC;
   gParm.AllowZeroKC = 0;
   // 客户管理 is a line of the navigation pane.
-  QWidget* pane = findByName(mainWindow(), QStringLiteral("paneDoc"));
-  ASSERT_TRUE(pane);
-  QAbstractButton* module = buttonByText(pane, QStringLiteral("客户管理"));
-  ASSERT_TRUE(module);
-  click(module);
-  auto* customers = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
-  ASSERT_TRUE(customers);
-  frmDocument* w = customers->Doc();
-  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
-  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("客户名称"), QStringLiteral("明达商行")),
-                gridCol(w->grdPage, QStringLiteral("客户名称")));
+  frmDocument* w = choosePartner(mainWindow(), QStringLiteral("客户管理"), QStringLiteral("客户名称"),
+                                 QStringLiteral("明达商行"));
+  ASSERT_TRUE(w);
   ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("销售出库单")));
   QString refusal;
   modal.on(QStringLiteral("the stock refusal"),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QTabBar>
@@ -13,6 +14,7 @@
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
 #include "input/dlgInputEx.h"
+#include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "reports/frmPreview.h"
 #include "platform/ui/FlexGrid.h"
@@ -115,6 +117,35 @@ bool cellShownWhole(FlexGrid* grid, int row, int col) {
   // The grid paints a cell's text 2 pixels in from either edge.
   const int room = FlexGrid::TwipsToPixels(grid->ColWidth(col)) - 4;
   return QFontMetrics(spot.widget->font()).horizontalAdvance(grid->TextMatrix(row, col)) <= room;
+}
+
+frmDocument* choosePartner(QWidget* mainWindow, const QString& module, const QString& nameCaption,
+                           const QString& partner) {
+  if (module == QStringLiteral("客户管理")) {
+    QWidget* pane = findByName(mainWindow, QStringLiteral("paneDoc"));
+    QAbstractButton* line = pane ? buttonByText(pane, module) : nullptr;
+    if (!line) {
+      ADD_FAILURE() << "no line " << module.toStdString() << " in the navigation pane";
+      return nullptr;
+    }
+    click(line);
+  } else if (!chooseMenu(mainWindow, {QStringLiteral("操作"), module})) {
+    return nullptr;
+  }
+  auto* partners = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  if (!partners) {
+    ADD_FAILURE() << "no partners' window after " << module.toStdString();
+    return nullptr;
+  }
+  frmDocument* w = partners->Doc();
+  if (!clickTreeItem(w->treeGroup, QStringLiteral("所有"))) return nullptr;
+  const int row = gridRow(w->grdPage, nameCaption, partner);
+  if (row < 0) {
+    ADD_FAILURE() << "no partner " << partner.toStdString();
+    return nullptr;
+  }
+  clickGridCell(w->grdPage, row, gridCol(w->grdPage, nameCaption));
+  return w;
 }
 
 }  // namespace journey

@@ -52,7 +52,13 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
 // The grid's rows as a user reads them: the texts of the visible columns, "|"-joined.
 QStringList shownRows(FlexGrid* grid);
 
-// A click on the tab of the text; true when it became the current tab.
+// Clicks the tab with the text; true when it became the current one.
 bool clickTab(QTabBar* bar, const QString& text);
+
+// The partners' window of the module ("供应商管理" from the 操作 menu, "客户管理" from the
+// navigation pane) with every partner listed and the one whose name reads `partner` (in the
+// column nameCaption) chosen; nullptr (and a test failure) when a step fails.
+frmDocument* choosePartner(QWidget* mainWindow, const QString& module, const QString& nameCaption,
+                           const QString& partner);
 
 }  // namespace journey
