@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "bills/dlgOrder.h"
 #include "fields/ControlItems.h"
@@ -22,42 +23,11 @@ namespace {
 
 class BillWindowJourney : public JourneyTest {
  protected:
-  static bool clickTab(QTabBar* bar, const QString& text) {
-    for (int i = 0; i < bar->count(); ++i)
-      if (bar->tabText(i) == text) {
-        clickAt(bar, bar->tabRect(i).center());
-        return bar->currentIndex() == i;
-      }
-    return false;
-  }
   // The bill window a dialog answer got, with its header panel.
   static dlgOrder* billWindow(QDialog* d) {
     auto* bill = qobject_cast<dlgOrder*>(d);
     if (!bill || !bill->CtrlItems()) ADD_FAILURE() << "no bill window with a header panel";
     return bill && bill->CtrlItems() ? bill : nullptr;
-  }
-  static QWidget* headerField(dlgOrder* bill, const char* name) {
-    ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
-    return it ? it->mCtrl.data() : nullptr;
-  }
-  // Into the line grid: a click on its empty area below the column titles, then Insert.
-  static bool insertFirstLine(FlexGrid* grid) {
-    const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
-    if (!title.widget) {
-      ADD_FAILURE() << "no title cell 商品编码";
-      return false;
-    }
-    clickAt(title.widget, title.pos + QPoint(0, 60));
-    pressKey(focused(grid), Qt::Key_Insert);
-    return true;
-  }
-  // Each cell by its column's caption: a click, F2, the text and Enter.
-  static void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
-    for (const auto& [caption, text] : cells) {
-      clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
-      pressKey(focused(grid), Qt::Key_F2);
-      typeInto(focused(grid), QString::fromUtf8(text), true);
-    }
   }
   static QStringList headers(FlexGrid* grid) {
     QStringList out;
@@ -124,14 +94,8 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   // The user's option: the down arrow on the last line adds a line.
   const qint32 keyDownAppend = gSet.KeyDownAppend;
   gSet.KeyDownAppend = 1;
-  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("供应商管理")}));
-  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
-  ASSERT_TRUE(vendors);
-  frmDocument* w = vendors->Doc();
-  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
-  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("供应商名称"), QStringLiteral("华南五金")),
-                gridCol(w->grdPage, QStringLiteral("供应商名称")));
-  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
+  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
+  ASSERT_TRUE(w);
   QString total;
   QStringList names, sums;
   int dataRows = -1;

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QWidget>
 
@@ -12,6 +13,9 @@
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
 #include "input/dlgInputEx.h"
+#include "bills/dlgOrder.h"
+#include "fields/ControlItems.h"
+#include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "reports/frmPreview.h"
 #include "platform/ui/FlexGrid.h"
@@ -105,6 +109,53 @@ bool cellShownWhole(FlexGrid* grid, int row, int col) {
   // The grid paints a cell's text 2 pixels in from either edge.
   const int room = FlexGrid::TwipsToPixels(grid->ColWidth(col)) - 4;
   return QFontMetrics(spot.widget->font()).horizontalAdvance(grid->TextMatrix(row, col)) <= room;
+}
+
+bool clickTab(QTabBar* bar, const QString& text) {
+  for (int i = 0; i < bar->count(); ++i)
+    if (bar->tabText(i) == text) {
+      clickAt(bar, bar->tabRect(i).center());
+      return bar->currentIndex() == i;
+    }
+  return false;
+}
+
+frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page) {
+  if (!chooseMenu(mainWindow, {QStringLiteral("操作"), QStringLiteral("供应商管理")})) return nullptr;
+  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  EXPECT_TRUE(vendors) << "no vendors window";
+  if (!vendors) return nullptr;
+  frmDocument* w = vendors->Doc();
+  if (!clickTreeItem(w->treeGroup, QStringLiteral("所有"))) return nullptr;
+  const QString nameCaption = QStringLiteral("供应商名称");
+  clickGridCell(w->grdPage, gridRow(w->grdPage, nameCaption, vendor), gridCol(w->grdPage, nameCaption));
+  const bool shown = clickTab(w->TabPropEx, page);
+  EXPECT_TRUE(shown) << "no page " << page.toStdString();
+  return shown ? w : nullptr;
+}
+
+QWidget* headerField(dlgOrder* bill, const char* name) {
+  ControlItem* it = bill && bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
+  return it ? it->mCtrl.data() : nullptr;
+}
+
+bool insertFirstLine(FlexGrid* grid) {
+  const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
+  if (!title.widget) {
+    ADD_FAILURE() << "no title cell 商品编码";
+    return false;
+  }
+  clickAt(title.widget, title.pos + QPoint(0, 60));
+  pressKey(focused(grid), Qt::Key_Insert);
+  return true;
+}
+
+void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
+  for (const auto& [caption, text] : cells) {
+    clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
+    pressKey(focused(grid), Qt::Key_F2);
+    typeInto(focused(grid), QString::fromUtf8(text), true);
+  }
 }
 
 }  // namespace journey
