@@ -8,7 +8,7 @@
 #include <QToolBar>
 
 #include "bills/dlgOrder.h"
-#include "bills_model/OrderModelFixture.h"
+#include "bills_window/OrderWindowFixture.h"
 #include "common/Vb.h"
 #include "dialogs/dlgInput.h"
 #include "fields/ControlItem.h"
@@ -127,28 +127,9 @@ TEST(OrderMenusKindTest, EveryCommandOfAMenuIsItsOwn) {
   EXPECT_NE(fee[0].id, venue[1].id) << "增加 of the fee lines and 消费退单";
 }
 
-class OrderMenusTest : public OrderModelTest {
+class OrderMenusTest : public OrderWindowFixture {
  protected:
-  OrderMenusTest() : OrderModelTest(QStringLiteral("qx_menus")) {}
-  void SetUp() override {
-    OrderModelTest::SetUp();
-    if (IsSkipped()) return;
-    testdb::InitProgramRegKeys();
-  }
-  void TearDown() override {
-    win.reset();
-    OrderModelTest::TearDown();
-  }
-  dlgOrder& openWindow(qint32 kind, const QString& code = {}) {
-    win = std::make_unique<dlgOrder>();
-    OrderRef ref;
-    ref.Code = code;
-    ref.OrderType = kind;
-    ref.OperType = 3;
-    win->Init(code.isEmpty() ? nullptr : &ref, kind, 0, 0, QString());
-    win->Form_Load();
-    return *win;
-  }
+  OrderMenusTest() : OrderWindowFixture(QStringLiteral("qx_menus")) {}
   // A goods line in a new row of the window's line grid; the row becomes the current one.
   clsMtlPtr putLine(const QString& code, double amount, double price, qint32 mtlType = 0) {
     FlexGrid* g = win->grdPage();
@@ -173,7 +154,6 @@ class OrderMenusTest : public OrderModelTest {
     return nullptr;
   }
 
-  std::unique_ptr<dlgOrder> win;
   mdlMtl::MtlMessages notes;
 };
 
