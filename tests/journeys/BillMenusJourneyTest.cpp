@@ -39,12 +39,12 @@ class BillMenusJourney : public JourneyTest {
 
 TEST_F(BillMenusJourney, TheLineMenuDeletesALineAndF9SavesWhatIsLeft) {
   ASSERT_TRUE(startAndLogin());
-  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (3, 1, 'GYS0003', '北方电器')"),
                         QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
-                                       "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)")});
+                                       "(9101, 'DX01', '电线', '卷', 2, 3), (9102, 'CZ01', '插座', '个', 1, 2)")});
   const qint32 keyDownAppend = gSet.KeyDownAppend;
   gSet.KeyDownAppend = 1;
-  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
+  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("北方电器"), QStringLiteral("采购收货单"));
   ASSERT_TRUE(w);
 
   QStringList namesBefore, namesAfter, amountsAfter;
@@ -61,17 +61,17 @@ TEST_F(BillMenusJourney, TheLineMenuDeletesALineAndF9SavesWhatIsLeft) {
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     auto* bill = qobject_cast<dlgOrder*>(d);
     if (!bill) return 0;
-    if (QWidget* vender = headerField(bill, "Vender")) typeInto(vender, QStringLiteral("华南五金"));
+    if (QWidget* vender = headerField(bill, "Vender")) typeInto(vender, QStringLiteral("北方电器"));
     if (QWidget* ck = headerField(bill, "InCK")) typeInto(ck, QStringLiteral("一号仓"));
     FlexGrid* grid = bill->grdPage();
     const int codeCol = gridCol(grid, QStringLiteral("商品编码"));
     // The first line by Insert in the empty grid, the second by the down arrow on the last line.
     if (!insertFirstLine(grid)) return 0;
     const int first = grid->FixedRows();
-    typeCells(grid, first, {{"商品编码", "LS01"}, {"数量", "10"}, {"原价", "2"}, {"折扣", "1"}});
+    typeCells(grid, first, {{"商品编码", "DX01"}, {"数量", "10"}, {"原价", "2"}, {"折扣", "1"}});
     clickGridCell(grid, first, codeCol);
     pressKey(focused(grid), Qt::Key_Down);
-    typeCells(grid, first + 1, {{"商品编码", "LM01"}, {"数量", "20"}, {"原价", "2"}, {"折扣", "1"}});
+    typeCells(grid, first + 1, {{"商品编码", "CZ01"}, {"数量", "20"}, {"原价", "2"}, {"折扣", "1"}});
     namesBefore = gridColumn(grid, QStringLiteral("商品名称"));
     if (QWidget* sum = headerField(bill, "TotalPrice")) totalBefore = sum->property("text").toString();
     sumsBefore = gridColumn(grid, QStringLiteral("金额"));
@@ -92,18 +92,18 @@ TEST_F(BillMenusJourney, TheLineMenuDeletesALineAndF9SavesWhatIsLeft) {
   ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
   gSet.KeyDownAppend = keyDownAppend;
 
-  EXPECT_EQ(namesBefore, (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺母")}));
+  EXPECT_EQ(namesBefore, (QStringList{QStringLiteral("电线"), QStringLiteral("插座")}));
   EXPECT_EQ(sumsBefore, (QStringList{QStringLiteral("20"), QStringLiteral("40")}));
   EXPECT_EQ(totalBefore, QStringLiteral("60"));
   EXPECT_TRUE(chosen) << "no 删除 in the line grid's context menu";
   EXPECT_FALSE(question.isEmpty());
-  EXPECT_EQ(namesAfter, QStringList{QStringLiteral("螺母")});
+  EXPECT_EQ(namesAfter, QStringList{QStringLiteral("插座")});
   EXPECT_EQ(amountsAfter, QStringList{QStringLiteral("20")});
   EXPECT_EQ(totalAfter, QStringLiteral("40"));
   EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select CLCode, Amount From JXC_IOCKCJB")),
-            QStringList{QStringLiteral("LM01|20")});
-  EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='LM01'")).toDouble(), 20);
-  EXPECT_FALSE(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='LS01'")).isValid());
+            QStringList{QStringLiteral("CZ01|20")});
+  EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='CZ01'")).toDouble(), 20);
+  EXPECT_FALSE(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CLCode='DX01'")).isValid());
   modal.expectAllUsed();
   EXPECT_EQ(errorLog(), QString());
 }
