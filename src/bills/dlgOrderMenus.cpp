@@ -200,7 +200,11 @@ void dlgOrder::CmdBarsExecute(int cmdId, const QString& caption) {
       case 7: close(); break;
       case 8: ProcPrintPreview(0, 0, 0, 1); break;
       case 10: menusGridSettings(grdLeft_, m.mlRelGridType, nullptr); break;
-      case kCmdFeeAdd: m.ProcAddDelFee(2); break;
+      // Lines are added by the rule Insert follows: fee lines to fee bills, goods lines to goods
+      // and venue bills, none to others.
+      case kCmdFeeAdd:
+        if (m.TakesFeeLines()) m.ProcAddDelFee(2);
+        break;
       case 12: m.ProcAddDelFee(4); break;
       case 14:
         mdlMtl::ProcBacthEdit(grdPage_);
@@ -215,7 +219,9 @@ void dlgOrder::CmdBarsExecute(int cmdId, const QString& caption) {
       case 33:
       case 34: menusStockCount(cmdId); break;
       case 38: menusSortByCode(); break;
-      case 1060: m.ProcAddDelMtl(2); break;
+      case 1060:
+        if (m.TakesGoodsLines()) m.ProcAddDelMtl(2);
+        break;
       case 1061: mdlGridEx::GridBatchEditMtl(grdPage_, m.mlGridTypeC); break;
       case kCmdDelMtl: m.ProcAddDelMtl(4); break;
       case 1125: m.ProcAuth(3); break;

@@ -55,8 +55,9 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
 // The grid's rows as a user reads them: the texts of the visible columns, "|"-joined.
 QStringList shownRows(FlexGrid* grid);
 
-// Clicks the tab with the text; true when it became the current one.
+// Clicks the tab with the text; true when it became the current tab.
 bool clickTab(QTabBar* bar, const QString& text);
+
 
 // 操作 → 供应商管理, the group 所有, the vendor's row and the vendor's page with the caption:
 // the vendors' record window (nullptr, with a test failure, when a step failed).
