@@ -35,6 +35,7 @@ class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class QSplitter;
 class QTextEdit;
@@ -384,6 +385,50 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // Called once the grids are prepared by the set-up.
   void MenusSetUp();
   // (helpers of this section below this line)
+  // Command numbers the context menus, the pop-up bar and the keys raise. The fee-line menus'
+  // "增加" has a number of its own: 11 is the return of a consumption row.
+  enum MenuCmd : int {
+    kCmdFeeAdd = 16,
+    kCmdReturnXF = 11,
+    kCmdDelMtl = 1062,
+  };
+  // One item of a context menu: its command, caption, a separator above it, shown or hidden.
+  struct PopupItem {
+    int id = 0;
+    QString caption;
+    bool beginGroup = false;
+    bool visible = true;
+  };
+  // The menu kind a right click in the line grid opens, by the rights item the window was
+  // opened with, the line grid type, the page type and the bill kind.
+  static qint32 LinePopupKind(qint32 msgID, qint32 gridTypeC, qint32 propType, qint32 orderType);
+  // The items of a menu kind. Kind 6 reads the current row (`hasLine` false: the cursor is
+  // above the first line, and no menu is shown: `show` false) and its goods line (may be null).
+  static QList<PopupItem> PopupItems(qint32 kind, qint32 propType, qint32 orderType, bool noBOM, bool hasLine,
+                                     const clsMtl* line, bool* show);
+  // Builds the menu of the kind, lets the update step hide its items, and shows it at the
+  // mouse; the menu shown (the one before it is closed), or nullptr when none.
+  QMenu* ShowPopupMenu(qint32 kind);
+  // Hides an item that does not apply to the current line (return of a consumption row,
+  // deletion of a saved consumption row).
+  void CmdBarsUpdate(QAction* item);
+  // Carries out a command of a menu, the pop-up bar or a key; caption: the chosen item's.
+  void CmdBarsExecute(int cmdId, const QString& caption = {});
+  // A drop-down entry of a main toolbar button, by its key in any case.
+  void MenusButtonMenuClick(const QString& key);
+  // The quantity of the current line, asked for and applied to the line, its row and totals.
+  void ProcChangeAmount();
+  // The administrator chooses the line grid's secret columns.
+  void SetCryptFields();
+  QPointer<QMenu> mPopup;
+  qint32 mlNoBOM = 1;  // this build hides the bill-of-materials item
+ private:
+  void menusGridSettings(FlexGrid* grid, qint32 gridType, FlexGrid* sum);
+  void menusStockCount(int cmdId);
+  void menusPrintAfterSave();
+  void menusSortByCode();
+  clsMtlPtr menusCurrentLine(int* row = nullptr) const;
+ public:
 
   // ---- Bill printing (print: dlgOrderPrint.cpp) ---------------------------------------------
   // Called once the grids are prepared by the set-up.

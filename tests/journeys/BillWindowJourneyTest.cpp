@@ -29,29 +29,6 @@ class BillWindowJourney : public JourneyTest {
     if (!bill || !bill->CtrlItems()) ADD_FAILURE() << "no bill window with a header panel";
     return bill && bill->CtrlItems() ? bill : nullptr;
   }
-  static QWidget* headerField(dlgOrder* bill, const char* name) {
-    ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
-    return it ? it->mCtrl.data() : nullptr;
-  }
-  // Into the line grid: a click on its empty area below the column titles, then Insert.
-  static bool insertFirstLine(FlexGrid* grid) {
-    const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
-    if (!title.widget) {
-      ADD_FAILURE() << "no title cell 商品编码";
-      return false;
-    }
-    clickAt(title.widget, title.pos + QPoint(0, 60));
-    pressKey(focused(grid), Qt::Key_Insert);
-    return true;
-  }
-  // Each cell by its column's caption: a click, F2, the text and Enter.
-  static void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
-    for (const auto& [caption, text] : cells) {
-      clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
-      pressKey(focused(grid), Qt::Key_F2);
-      typeInto(focused(grid), QString::fromUtf8(text), true);
-    }
-  }
   static QStringList headers(FlexGrid* grid) {
     QStringList out;
     for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
@@ -117,10 +94,8 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   // The user's option: the down arrow on the last line adds a line.
   const qint32 keyDownAppend = gSet.KeyDownAppend;
   gSet.KeyDownAppend = 1;
-  frmDocument* w = choosePartner(mainWindow(), QStringLiteral("供应商管理"), QStringLiteral("供应商名称"),
-                                 QStringLiteral("华南五金"));
+  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
   ASSERT_TRUE(w);
-  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
   QString total;
   QStringList names, sums;
   int dataRows = -1;

@@ -14,6 +14,8 @@
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
 #include "input/dlgInputEx.h"
+#include "bills/dlgOrder.h"
+#include "fields/ControlItems.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "reports/frmPreview.h"
@@ -146,6 +148,44 @@ frmDocument* choosePartner(QWidget* mainWindow, const QString& module, const QSt
   }
   clickGridCell(w->grdPage, row, gridCol(w->grdPage, nameCaption));
   return w;
+}
+
+frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page) {
+  if (!chooseMenu(mainWindow, {QStringLiteral("操作"), QStringLiteral("供应商管理")})) return nullptr;
+  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  EXPECT_TRUE(vendors) << "no vendors window";
+  if (!vendors) return nullptr;
+  frmDocument* w = vendors->Doc();
+  if (!clickTreeItem(w->treeGroup, QStringLiteral("所有"))) return nullptr;
+  const QString nameCaption = QStringLiteral("供应商名称");
+  clickGridCell(w->grdPage, gridRow(w->grdPage, nameCaption, vendor), gridCol(w->grdPage, nameCaption));
+  const bool shown = clickTab(w->TabPropEx, page);
+  EXPECT_TRUE(shown) << "no page " << page.toStdString();
+  return shown ? w : nullptr;
+}
+
+QWidget* headerField(dlgOrder* bill, const char* name) {
+  ControlItem* it = bill && bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
+  return it ? it->mCtrl.data() : nullptr;
+}
+
+bool insertFirstLine(FlexGrid* grid) {
+  const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
+  if (!title.widget) {
+    ADD_FAILURE() << "no title cell 商品编码";
+    return false;
+  }
+  clickAt(title.widget, title.pos + QPoint(0, 60));
+  pressKey(focused(grid), Qt::Key_Insert);
+  return true;
+}
+
+void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
+  for (const auto& [caption, text] : cells) {
+    clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
+    pressKey(focused(grid), Qt::Key_F2);
+    typeInto(focused(grid), QString::fromUtf8(text), true);
+  }
 }
 
 }  // namespace journey

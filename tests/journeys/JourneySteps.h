@@ -5,11 +5,14 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class FlexGrid;
 class ModalDriver;
 class QTabBar;
 class QWidget;
+class dlgOrder;
 class dlgPerm;
 class frmDocument;
 class frmPreview;
@@ -60,5 +63,19 @@ bool clickTab(QTabBar* bar, const QString& text);
 // column nameCaption) chosen; nullptr (and a test failure) when a step fails.
 frmDocument* choosePartner(QWidget* mainWindow, const QString& module, const QString& nameCaption,
                            const QString& partner);
+
+// 操作 → 供应商管理, the group 所有, the vendor's row and the vendor's page with the caption:
+// the vendors' record window (nullptr, with a test failure, when a step failed).
+frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page);
+
+// The control of a bill window's header field by its field name; nullptr when none.
+QWidget* headerField(dlgOrder* bill, const char* name);
+
+// Into the bill window's empty line grid: a click below the column titles, then Insert; false
+// (and a test failure) when the grid has no 商品编码 column.
+bool insertFirstLine(FlexGrid* grid);
+
+// Each line-grid cell by its column's caption: a click, F2, the text and Enter.
+void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells);
 
 }  // namespace journey
