@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <QWidget>
 
@@ -11,7 +13,10 @@
 #include "support/GridRows.h"
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
+#include "bills/dlgOrder.h"
+#include "fields/ControlItems.h"
 #include "input/dlgInputEx.h"
+#include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "reports/frmPreview.h"
 #include "platform/ui/FlexGrid.h"
@@ -105,6 +110,76 @@ bool cellShownWhole(FlexGrid* grid, int row, int col) {
   // The grid paints a cell's text 2 pixels in from either edge.
   const int room = FlexGrid::TwipsToPixels(grid->ColWidth(col)) - 4;
   return QFontMetrics(spot.widget->font()).horizontalAdvance(grid->TextMatrix(row, col)) <= room;
+}
+
+bool clickTab(QTabBar* bar, const QString& text) {
+  for (int i = 0; i < bar->count(); ++i)
+    if (bar->tabText(i) == text) {
+      clickAt(bar, bar->tabRect(i).center());
+      return bar->currentIndex() == i;
+    }
+  return false;
+}
+
+frmDocument* customerBillPage(QWidget* mainWindow, const QString& customer, const QString& page) {
+  QWidget* pane = findByName(mainWindow, QStringLiteral("paneDoc"));
+  QAbstractButton* module = pane ? buttonByText(pane, QStringLiteral("客户管理")) : nullptr;
+  if (!module) {
+    ADD_FAILURE() << "no 客户管理 in the navigation pane";
+    return nullptr;
+  }
+  click(module);
+  auto* customers = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  if (!customers) {
+    ADD_FAILURE() << "no customer list";
+    return nullptr;
+  }
+  frmDocument* w = customers->Doc();
+  EXPECT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("客户名称"), customer),
+                gridCol(w->grdPage, QStringLiteral("客户名称")));
+  if (!clickTab(w->TabPropEx, page)) {
+    ADD_FAILURE() << "no page " << page.toStdString();
+    return nullptr;
+  }
+  return w;
+}
+
+dlgOrder* billWindow(QDialog* d) {
+  auto* bill = qobject_cast<dlgOrder*>(d);
+  if (!bill || !bill->CtrlItems()) ADD_FAILURE() << "no bill window with a header panel";
+  return bill && bill->CtrlItems() ? bill : nullptr;
+}
+
+QWidget* headerField(dlgOrder* bill, const char* name) {
+  ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
+  return it ? it->mCtrl.data() : nullptr;
+}
+
+bool insertFirstLine(FlexGrid* grid) {
+  const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
+  if (!title.widget) {
+    ADD_FAILURE() << "no title cell 商品编码";
+    return false;
+  }
+  clickAt(title.widget, title.pos + QPoint(0, 60));
+  pressKey(focused(grid), Qt::Key_Insert);
+  return true;
+}
+
+FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse) {
+  if (QWidget* field = headerField(bill, "Customer")) typeInto(field, customer);
+  if (QWidget* field = headerField(bill, "OutCK")) typeInto(field, warehouse);
+  FlexGrid* grid = bill->grdPage();
+  return insertFirstLine(grid) ? grid : nullptr;
+}
+
+void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
+  for (const auto& [caption, text] : cells) {
+    clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
+    pressKey(focused(grid), Qt::Key_F2);
+    typeInto(focused(grid), QString::fromUtf8(text), true);
+  }
 }
 
 }  // namespace journey

@@ -5,10 +5,15 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class FlexGrid;
 class ModalDriver;
+class QDialog;
+class QTabBar;
 class QWidget;
+class dlgOrder;
 class dlgPerm;
 class frmDocument;
 class frmPreview;
@@ -50,5 +55,25 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
 
 // The grid's rows as a user reads them: the texts of the visible columns, "|"-joined.
 QStringList shownRows(FlexGrid* grid);
+
+// A click on the tab with the text; true when it became the current one.
+bool clickTab(QTabBar* bar, const QString& text);
+
+// 客户管理 from the navigation pane, every customer, the customer's row and its bill page of the
+// caption; the customer list's window (null, after a failure of the test, when a step failed).
+frmDocument* customerBillPage(QWidget* mainWindow, const QString& customer, const QString& page);
+
+// ---- the bill window ----
+// The bill window a dialog answer got, with its header panel (a failure of the test when not).
+dlgOrder* billWindow(QDialog* d);
+// The header panel's field of the column name (null when the kind has none).
+QWidget* headerField(dlgOrder* bill, const char* name);
+// Into the line grid: a click on its empty area below the column titles, then Insert.
+bool insertFirstLine(FlexGrid* grid);
+// A delivery's head typed (customer and out warehouse) and its first line added by Insert; the
+// line grid, null when the window has none.
+FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse);
+// Each cell by its column's caption: a click, F2, the text and Enter.
+void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells);
 
 }  // namespace journey
