@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtGlobal>
 #include <array>
 #include <map>
@@ -434,6 +435,19 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // Called once the grids are prepared by the set-up.
   void PrintSetUp();
   // (helpers of this section below this line)
+  // "打印尺码": the trade and stock bills print their lines with the size quantities.
+  QCheckBox* chkPrintCM = nullptr;
+  // The report parameters of the last print.
+  QVariantMap mParmDict;
+  // The template chosen in cmbFile is the one printed; a choice of the user is remembered for
+  // the kind.
+  void cmbFile_Click();
+  // The bill's lines with the quantities of the line grid's size columns as M1, M2, ...; null
+  // when they could not be built (written to the error log).
+  std::shared_ptr<Recordset> GetSubRsEx();
+  // After a print: FlagE = 1 on the stored bill, then in the window; a failed update leaves
+  // both as they were and tells the user.
+  void printMarkExecuted();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -13,9 +13,9 @@
 #include "support/GridRows.h"
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
-#include "input/dlgInputEx.h"
 #include "bills/dlgOrder.h"
 #include "fields/ControlItems.h"
+#include "input/dlgInputEx.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "reports/frmPreview.h"
@@ -164,6 +164,22 @@ frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QS
   return shown ? w : nullptr;
 }
 
+frmDocument* customerBillPage(QWidget* mainWindow, const QString& customer, const QString& page) {
+  frmDocument* w = choosePartner(mainWindow, QStringLiteral("客户管理"), QStringLiteral("客户名称"), customer);
+  if (!w) return nullptr;
+  if (!clickTab(w->TabPropEx, page)) {
+    ADD_FAILURE() << "no page " << page.toStdString();
+    return nullptr;
+  }
+  return w;
+}
+
+dlgOrder* billWindow(QDialog* d) {
+  auto* bill = qobject_cast<dlgOrder*>(d);
+  if (!bill || !bill->CtrlItems()) ADD_FAILURE() << "no bill window with a header panel";
+  return bill && bill->CtrlItems() ? bill : nullptr;
+}
+
 QWidget* headerField(dlgOrder* bill, const char* name) {
   ControlItem* it = bill && bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
   return it ? it->mCtrl.data() : nullptr;
@@ -178,6 +194,13 @@ bool insertFirstLine(FlexGrid* grid) {
   clickAt(title.widget, title.pos + QPoint(0, 60));
   pressKey(focused(grid), Qt::Key_Insert);
   return true;
+}
+
+FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse) {
+  if (QWidget* field = headerField(bill, "Customer")) typeInto(field, customer);
+  if (QWidget* field = headerField(bill, "OutCK")) typeInto(field, warehouse);
+  FlexGrid* grid = bill->grdPage();
+  return insertFirstLine(grid) ? grid : nullptr;
 }
 
 void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
