@@ -291,6 +291,7 @@ class GridPickersTest : public GridKeysWindowTest {
 TEST_P(GridPickersTest, TheGoodsButtonPutsThePickedGoodsIntoTheLine) {
   dlgOrder& w = openDelivery();
   ASSERT_EQ(w.Model().mcOrder->Agio, 0);
+  w.Model().mbChanged = false;
   answerPopup(QStringLiteral("LS01"));
   pressCell(row(), "CLCode", true);
   EXPECT_TRUE(popTitle.contains(QStringLiteral("请选择商品")));
@@ -376,12 +377,14 @@ TEST_P(GridPickersTest, OtherCellsLoseTheirPictureExceptQuantityAndColour) {
   EXPECT_TRUE(modal.shown().empty());
 }
 
-// Fee bills take no goods: their goods code button opens nothing.
-TEST_P(GridPickersTest, TheGoodsButtonOfABillWithoutGoodsLinesOpensNothing) {
-  dlgOrder& w = openWindow(41, 0, true);
+// A bill that takes no goods lines opens no goods picker: neither the goods code's button nor
+// the goods window (modal here, so that it would be seen).
+TEST_P(GridPickersTest, ABillWithoutGoodsLinesOpensNoGoodsPicker) {
+  dlgOrder& w = openWindow(41, 1, true);
   w.grdPage_KeyDownEx(w.grdPage(), 45, 0);
   w.Model().mlngPropType = mdlJxc::kPropFee;
   pressCell(row(), "CLCode", true);
+  w.ShowGoodsPicker();
   EXPECT_TRUE(modal.shown().empty());
   EXPECT_TRUE(line()->Code.isEmpty());
 }
