@@ -377,6 +377,23 @@ TEST_P(GridPickersTest, OtherCellsLoseTheirPictureExceptQuantityAndColour) {
   EXPECT_TRUE(modal.shown().empty());
 }
 
+// A stock-taking line picked from the pop-up takes the book stock of the bill's warehouse.
+TEST_P(GridPickersTest, AStockTakingLineTakesTheBookStockOfTheWarehouse) {
+  exec(QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, InCK, FlagE) Values (1, 31, 'RK1', '一号仓', 0)"));
+  exec(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType, EditFlag) Values "
+                      "(1, 'RK1', '一号仓', 'LS01', 7, 1, 0), (2, 'RK1', '二号仓', 'LS01', 5, 1, 0)"));
+  dlgOrder& w = openWindow(56, 0, true);
+  w.grdPage_KeyDownEx(w.grdPage(), 45, 0);
+  w.Model().mcOrder->InCK = QStringLiteral("一号仓");
+  answerPopup(QStringLiteral("LS01"));
+  pressCell(row(), "CLCode", true);
+  ASSERT_TRUE(line());
+  EXPECT_EQ(line()->Code, "LS01");
+  EXPECT_EQ(line()->Amount(), 7);
+  EXPECT_EQ(cell(row(), "Amount"), "7");
+  EXPECT_TRUE(errors.empty());
+}
+
 // A bill that takes no goods lines opens no goods picker: neither the goods code's button nor
 // the goods window (modal here, so that it would be seen).
 TEST_P(GridPickersTest, ABillWithoutGoodsLinesOpensNoGoodsPicker) {
