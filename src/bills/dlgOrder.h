@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtGlobal>
 #include <array>
 #include <map>
@@ -35,6 +36,7 @@ class QDateTimeEdit;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class QSplitter;
 class QTextEdit;
@@ -341,21 +343,111 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // Called once the grids are prepared by the set-up.
   void LineBarSetUp();
   // (helpers of this section below this line)
+  // A button or drop-down entry of the line toolbar, by key (without case).
+  void tbrProp_ButtonClick(const QString& key);
+  void tbrProp_ButtonMenuClick(const QString& key);
+  // A button of the attachment toolbar, always on the bill's attachment list.
+  void tbrPropEx_ButtonClick(const QString& key);
+  // Shows the pictures of the goods of every line (mode 1) or of the current line (others).
+  void ProcSeeImg(qint32 mode);
+  // The goods items ProcSeeImg shows: their IDs in line order, each once.
+  QList<qint32> SeeImgIds(qint32 mode) const;
+  // The bill's attachment table ("<header table>FJ"); "" when the data file has none.
+  QString AttachTable() const;
+  // Lists the attachments of the bill shown (empty for a bill not saved yet).
+  void LineBarShowAttachments();
+  class QListWidget* lstProp = nullptr;
+  qint32 mlAttGroupID = 0;     // the bill whose attachments are listed and added to
+  QObject* lineImport_ = nullptr;  // takes the goods lines of the import window
 
   // ---- Reference commands and batch numbers (refs: dlgOrderRefs.cpp) ------------------------
   // Called once the grids are prepared by the set-up.
   void RefsSetUp();
   // (helpers of this section below this line)
+  // True for the kinds that take lines from source bills (the reference picker asks it too).
+  bool IsExistRelOrder() const;
+  // Opens the reference picker on source bills of relType (0: the kind's default source) once
+  // the header's partner fields are filled; relType comes back as the type the picker got.
+  void ProcRelOrder(qint32& relType);
+  // A button or drop-down entry of tbrRelOper, by its key.
+  void tbrRelOper_ButtonClick(QAction* button);
+  void tbrRelOper_ButtonMenuClick(QAction* item);
+  // The reference picker's insert operations: the source bills of its selected rows (cells
+  // "Code", "OrderType"), or one source bill (one line of it with sCLCode and lID), into this
+  // bill, which is changed when lines came.
+  bool InsertRelOrderInfo(FlexGrid* grdSrc);
+  bool InsertMtlByRelOrder(const QString& sCode, qint32 orderType, const QString& sCLCode = {}, qint32 lID = 0);
+  // Numbers every goods line with the kind's next batch numbers ("自动生成唯一码"); the save
+  // takes the numbers again in its transaction.
+  void ProcAutoPiHao();
+  void refsLinesChanged(int rowsBefore);
 
   // ---- Menu and command-bar commands, line-grid context menu (menus: dlgOrderMenus.cpp) -----
   // Called once the grids are prepared by the set-up.
   void MenusSetUp();
   // (helpers of this section below this line)
+  // Command numbers the context menus, the pop-up bar and the keys raise. The fee-line menus'
+  // "增加" has a number of its own: 11 is the return of a consumption row.
+  enum MenuCmd : int {
+    kCmdFeeAdd = 16,
+    kCmdReturnXF = 11,
+    kCmdDelMtl = 1062,
+  };
+  // One item of a context menu: its command, caption, a separator above it, shown or hidden.
+  struct PopupItem {
+    int id = 0;
+    QString caption;
+    bool beginGroup = false;
+    bool visible = true;
+  };
+  // The menu kind a right click in the line grid opens, by the rights item the window was
+  // opened with, the line grid type, the page type and the bill kind.
+  static qint32 LinePopupKind(qint32 msgID, qint32 gridTypeC, qint32 propType, qint32 orderType);
+  // The items of a menu kind. Kind 6 reads the current row (`hasLine` false: the cursor is
+  // above the first line, and no menu is shown: `show` false) and its goods line (may be null).
+  static QList<PopupItem> PopupItems(qint32 kind, qint32 propType, qint32 orderType, bool noBOM, bool hasLine,
+                                     const clsMtl* line, bool* show);
+  // Builds the menu of the kind, lets the update step hide its items, and shows it at the
+  // mouse; the menu shown (the one before it is closed), or nullptr when none.
+  QMenu* ShowPopupMenu(qint32 kind);
+  // Hides an item that does not apply to the current line (return of a consumption row,
+  // deletion of a saved consumption row).
+  void CmdBarsUpdate(QAction* item);
+  // Carries out a command of a menu, the pop-up bar or a key; caption: the chosen item's.
+  void CmdBarsExecute(int cmdId, const QString& caption = {});
+  // A drop-down entry of a main toolbar button, by its key in any case.
+  void MenusButtonMenuClick(const QString& key);
+  // The quantity of the current line, asked for and applied to the line, its row and totals.
+  void ProcChangeAmount();
+  // The administrator chooses the line grid's secret columns.
+  void SetCryptFields();
+  QPointer<QMenu> mPopup;
+  qint32 mlNoBOM = 1;  // this build hides the bill-of-materials item
+ private:
+  void menusGridSettings(FlexGrid* grid, qint32 gridType, FlexGrid* sum);
+  void menusStockCount(int cmdId);
+  void menusPrintAfterSave();
+  void menusSortByCode();
+  clsMtlPtr menusCurrentLine(int* row = nullptr) const;
+ public:
 
   // ---- Bill printing (print: dlgOrderPrint.cpp) ---------------------------------------------
   // Called once the grids are prepared by the set-up.
   void PrintSetUp();
   // (helpers of this section below this line)
+  // "打印尺码": the trade and stock bills print their lines with the size quantities.
+  QCheckBox* chkPrintCM = nullptr;
+  // The report parameters of the last print.
+  QVariantMap mParmDict;
+  // The template chosen in cmbFile is the one printed; a choice of the user is remembered for
+  // the kind.
+  void cmbFile_Click();
+  // The bill's lines with the quantities of the line grid's size columns as M1, M2, ...; null
+  // when they could not be built (written to the error log).
+  std::shared_ptr<Recordset> GetSubRsEx();
+  // After a print: FlagE = 1 on the stored bill, then in the window; a failed update leaves
+  // both as they were and tells the user.
+  void printMarkExecuted();
 
  protected:
   void showEvent(QShowEvent* event) override;

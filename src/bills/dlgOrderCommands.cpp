@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "bills/dlgOrder.h"
+#include "bills/mdlJxcFollow.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "design/dlgDBStyle.h"
@@ -257,21 +258,7 @@ void dlgOrder::tbrTop_ButtonClick(int index, QAction* button) {
 }
 
 void dlgOrder::tbrTop_ButtonMenuClick(QAction* item) {
-  if (!item) return;
-  mdlJxc::OrderModel& m = *model_;
-  const QString key = ordKeyOf(item);
-  ErrorTrap(kCmdSource, QStringLiteral("tbrTop_ButtonMenuClick"), [&] {
-    if (key == QLatin1String("Exec"))
-      m.ProcExec(1);
-    else if (key == QLatin1String("UnExec"))
-      m.ProcExec(0);
-    else if (key == QLatin1String("ExecF"))
-      m.ProcRelFlag(1);
-    else if (key == QLatin1String("UnExecF"))
-      m.ProcRelFlag(0);
-    else if (key == QLatin1String("PrintDirect"))
-      ProcPrintPreview(0, 1, chkMergeCode->isChecked() ? 1 : 0, 0);
-  });
+  if (item) MenusButtonMenuClick(ordKeyOf(item));
 }
 
 IBillOwner* dlgOrder::ownerWindow() const {
@@ -314,31 +301,5 @@ void dlgOrder::RefreshOwnerList() {
   done(QDialog::Accepted);
 }
 
-void dlgOrder::runCommand(int cmdId) {
-  ErrorTrap(kCmdSource, QStringLiteral("CmdBars_Execute"), [&] {
-    switch (cmdId) {
-      case 1:
-        if (model_->mlngModal == 1)
-          RefreshOwnerList();
-        else if (model_->ProcSaveOrder(false))
-          model_->mRet = 1;
-        break;
-      case 2:
-        if (model_->ProcSaveOrder(false)) model_->mRet = 1;
-        break;
-      case 3:
-      case 8:
-        if (QAction* p = FindButton(tbrTop[0], QStringLiteral("PrintPreview"))) tbrTop_ButtonClick(0, p);
-        break;
-      case 5:
-      case 6:
-        model_->SetInputFocus(cmdId);
-        break;
-      case 7:
-        close();
-        break;
-      default:
-        break;
-    }
-  });
-}
+// The pop-up bar and the keys raise the same commands as the context menus.
+void dlgOrder::runCommand(int cmdId) { CmdBarsExecute(cmdId); }

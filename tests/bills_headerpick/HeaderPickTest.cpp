@@ -20,6 +20,7 @@
 #include "lists/mdlCmbList.h"
 #include "system/SysGlobals.h"
 #include "system/mdlObjectPick.h"
+#include "rights/mdlRights.h"
 
 namespace {
 
@@ -351,6 +352,25 @@ TEST_P(BillHeaderPickTest, PaymentKindInvoiceKindAndDiscountTypeActOnTheLines) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_P(BillHeaderPickTest, ADiscountTypeOnAFeeBillRecomputesItsTotal) {
+  addFields(81, {{"AgioType", 1, 0}});
+  win = std::make_unique<dlgOrder>();
+  win->Init(nullptr, 81, 1, 0, QString());
+  win->Form_Load();
+  FlexGrid* g = win->grdPage();
+  g->SetCols(2);
+  g->SetFixedCols(1);
+  g->SetFixedRows(1);
+  g->SetRows(2);
+  g->SetColKey(1, QStringLiteral("BCSFMoney"));
+  g->SetTextMatrix(1, 1, QStringLiteral("100"));
+  entries("AgioType", {{"九折", 901}})->setCurrentIndex(0);
+  EXPECT_DOUBLE_EQ(win->Model().mcOrder->Agio, 0.9);
+  EXPECT_DOUBLE_EQ(win->Model().mcOrder->TotalSumHK, 100);
+  EXPECT_DOUBLE_EQ(win->Model().mcOrder->TotalPrice, 90);
+  EXPECT_EQ(g->TextMatrix(1, 1), "100");
+}
+
 TEST_P(BillHeaderPickTest, AMemberGradeGivesTheGradesOwnDiscount) {
   addFields(2, {{"MemGrade", 1, 0}, {"Agio", 0, 0}});
   dlgOrder& w = openWindow(2);
@@ -428,6 +448,62 @@ TEST_P(BillHeaderPickTest, AClearButtonEmptiesItsFieldAndOpensNoPicker) {
   money->setCurrentIndex(0);
   EXPECT_EQ(text("MoneyType"), "");
   EXPECT_EQ(line->MoneyType, "");
+}
+
+TEST_P(BillHeaderPickTest, ListButtonsOpenTheDictionaryWithTheirRightsAndSpinFieldsStep) {
+  addFields(2, {{"Custom5", 0, 1}, {"Custom6", 0, 1}, {"JHQX", 0, 2}});
+  QStringList log;
+  DictAnswer answer;
+  mdlDoc::SetDictPickerFactory([&] { return std::make_unique<ClickDictPicker>(log, answer); });
+  // The user may not edit the lists 41 and 42.
+  const qint32 user = gSys.PermUserID;
+  gSys.PermUserID = 7;
+  clsPerm perm;
+  perm.UserID = 7;
+  perm.MsgID = 1246;
+  perm.PermString = QStringLiteral("XAAAAAAAAAA");
+  mdlRights::UserPermDict().insert(perm.key(), perm);
+  dlgOrder& w = openWindow(2);
+  field("Custom5")->SetTag(41);
+  field("Custom6")->SetTag(12);
+  modal.answer(QStringLiteral("没有对该操作的权限"), vbOK, ModalDriver::Contains);
+  button("Custom5")->click();
+  EXPECT_TRUE(log.isEmpty());
+  EXPECT_FALSE(w.Model().mbChanged);
+  modal.answerDialog(QStringLiteral("dlgTypeSet"), [](QDialog*) { return 1; });
+  button("Custom6")->click();
+  EXPECT_EQ(log.value(0), "Dict 12K Pub_TypeDetail");
+  EXPECT_TRUE(w.Model().mbChanged);
+
+  // The spin control steps its field's number.
+  ControlItem* spin = nullptr;
+  for (ControlItem* it : w.CtrlItems()->Items())
+    if (it->ControlType == CtrlUpDown) spin = it;
+  ASSERT_TRUE(spin && spin->updDown);
+  field("JHQX")->SetText(QStringLiteral("3"));
+  spin->updDown->stepBy(1);
+  EXPECT_EQ(text("JHQX"), "4");
+  spin->updDown->stepBy(-1);
+  spin->updDown->stepBy(-1);
+  EXPECT_EQ(text("JHQX"), "2");
+
+  mdlRights::UserPermDict().remove(perm.key());
+  gSys.PermUserID = user;
+  mdlDoc::SetDictPickerFactory({});
+}
+
+TEST_P(BillHeaderPickTest, AWarehouseChosenOnAStoredBillMarksItsStockForRecount) {
+  storeBill(41, QStringLiteral("CK1"), QStringLiteral("张三"), {}, QStringLiteral("一号仓"));
+  for (const bool stored : {false, true}) {
+    SCOPED_TRACE(stored);
+    win = std::make_unique<dlgOrder>();
+    OrderRef ref{QStringLiteral("CK1"), 41, 3};
+    win->Init(stored ? &ref : nullptr, 41, 1, 0, QString());
+    win->Form_Load();
+    entries("OutCK", {{"一号仓", 1}, {"二号仓", 2}})->setCurrentIndex(1);
+    EXPECT_EQ(win->Model().mbCKEdited, stored);
+    EXPECT_TRUE(win->Model().mbChanged);
+  }
 }
 
 TEST_P(BillHeaderPickTest, EventsWhileTheWindowLoadsAreIgnored) {
