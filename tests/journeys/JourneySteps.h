@@ -52,7 +52,7 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
 // The grid's rows as a user reads them: the texts of the visible columns, "|"-joined.
 QStringList shownRows(FlexGrid* grid);
 
-// Clicks the tab with the text; true when it became the current one.
+// Clicks the tab with the text; true when it became the current tab.
 bool clickTab(QTabBar* bar, const QString& text);
 
 // The partners' window of the module ("供应商管理" from the 操作 menu, "客户管理" from the
