@@ -513,6 +513,7 @@ void OrderModel::ProcNewOrder() {
   // The form is emptied first: fields no header member fills keep nothing of the last bill.
   if (ControlItems* items = View().CtrlItems()) items->ClearText();
   LoadUIFromOrder(mcOrder);
+  View().NewBillShown();
   OrderLabelState flag = View().Label(OrderLabel::Flag);
   flag.caption = QStringLiteral("未审核");
   View().SetLabel(OrderLabel::Flag, flag);

@@ -90,16 +90,6 @@ const QString kCmdSource = QStringLiteral("dlgOrder");
 
 QString ordKeyOf(const QAction* a) { return a ? a->property("Key").toString() : QString(); }
 
-// The kind of the follow-up bill an "Oper" entry makes; 0 for the other entries.
-qint32 ordFollowTarget(const QString& key) {
-  static const std::pair<const char*, qint32> targets[] = {
-      {"buildcgrkd", 31}, {"buildcklld", 51}, {"buildxsckd", 41}, {"buildcgdd", 1},   {"buildscddtocgdd", 1},
-      {"buildxsddtoscdd", 6}, {"buildsczld", 10}, {"buildcgthd", 33}, {"buildxsthd", 42}};
-  for (const auto& [k, target] : targets)
-    if (key.compare(QLatin1String(k), Qt::CaseInsensitive) == 0) return target;
-  return 0;
-}
-
 }  // namespace
 
 QAction* dlgOrder::FindButton(QToolBar* bar, const QString& key) {
@@ -268,23 +258,7 @@ void dlgOrder::tbrTop_ButtonClick(int index, QAction* button) {
 }
 
 void dlgOrder::tbrTop_ButtonMenuClick(QAction* item) {
-  if (!item) return;
-  mdlJxc::OrderModel& m = *model_;
-  const QString key = ordKeyOf(item);
-  ErrorTrap(kCmdSource, QStringLiteral("tbrTop_ButtonMenuClick"), [&] {
-    if (key == QLatin1String("Exec"))
-      m.ProcExec(1);
-    else if (key == QLatin1String("UnExec"))
-      m.ProcExec(0);
-    else if (key == QLatin1String("ExecF"))
-      m.ProcRelFlag(1);
-    else if (key == QLatin1String("UnExecF"))
-      m.ProcRelFlag(0);
-    else if (key == QLatin1String("PrintDirect"))
-      ProcPrintPreview(0, 1, chkMergeCode->isChecked() ? 1 : 0, 0);
-    else if (const qint32 target = ordFollowTarget(key); target != 0 && m.mcOrder)
-      mdlJxc::BuildRelOrder(*m.mcOrder, target, grdPage_, m.View().DateValue());
-  });
+  if (item) MenusButtonMenuClick(ordKeyOf(item));
 }
 
 IBillOwner* dlgOrder::ownerWindow() const {
@@ -327,31 +301,5 @@ void dlgOrder::RefreshOwnerList() {
   done(QDialog::Accepted);
 }
 
-void dlgOrder::runCommand(int cmdId) {
-  ErrorTrap(kCmdSource, QStringLiteral("CmdBars_Execute"), [&] {
-    switch (cmdId) {
-      case 1:
-        if (model_->mlngModal == 1)
-          RefreshOwnerList();
-        else if (model_->ProcSaveOrder(false))
-          model_->mRet = 1;
-        break;
-      case 2:
-        if (model_->ProcSaveOrder(false)) model_->mRet = 1;
-        break;
-      case 3:
-      case 8:
-        if (QAction* p = FindButton(tbrTop[0], QStringLiteral("PrintPreview"))) tbrTop_ButtonClick(0, p);
-        break;
-      case 5:
-      case 6:
-        model_->SetInputFocus(cmdId);
-        break;
-      case 7:
-        close();
-        break;
-      default:
-        break;
-    }
-  });
-}
+// The pop-up bar and the keys raise the same commands as the context menus.
+void dlgOrder::runCommand(int cmdId) { CmdBarsExecute(cmdId); }

@@ -12,6 +12,7 @@
 #include "goods/mdlMtl.h"
 #include "bills/dlgOrder.h"
 #include "bills_model/OrderModelFixture.h"
+#include "bills_window/OrderWindowFixture.h"
 #include "common/Vb.h"
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"
@@ -114,31 +115,9 @@ TEST(OrderOperMenuTest, EntriesByKindAndFinishFlag) {
   EXPECT_FALSE(finished.OperMenuEnabled("UnFinishWork"));
 }
 
-class OrderWindowTest : public OrderModelTest {
+class OrderWindowTest : public OrderWindowFixture {
  protected:
-  OrderWindowTest() : OrderModelTest(QStringLiteral("qx_window")) {}
-  void SetUp() override {
-    OrderModelTest::SetUp();
-    if (IsSkipped()) return;
-    testdb::InitProgramRegKeys();
-  }
-  void TearDown() override {
-    win.reset();
-    OrderModelTest::TearDown();
-  }
-
-  // A bill window on the kind (and the stored bill with the code), set up as when shown.
-  dlgOrder& openWindow(qint32 kind, const QString& code = {}, qint32 modal = 0, qint32 seeMode = 0) {
-    win = std::make_unique<dlgOrder>();
-    OrderRef ref;
-    ref.Code = code;
-    ref.OrderType = kind;
-    ref.OperType = 3;
-    win->Init(code.isEmpty() ? nullptr : &ref, kind, modal, 0, QString());
-    if (seeMode != 0) win->SetSeeMode(seeMode);
-    win->Form_Load();
-    return *win;
-  }
+  OrderWindowTest() : OrderWindowFixture(QStringLiteral("qx_window")) {}
   QAction* button(const char* key, int bar = 0) { return dlgOrder::FindButton(win->tbrTop[size_t(bar)], key); }
   void click(const char* key, int bar = 0) {
     QAction* a = button(key, bar);
@@ -155,8 +134,6 @@ class OrderWindowTest : public OrderModelTest {
                            .arg(kind)
                            .arg(n));
   }
-
-  std::unique_ptr<dlgOrder> win;
 };
 
 TEST_P(OrderWindowTest, ShowsTheStoredBillWithItsKindAndButtons) {

@@ -23,35 +23,6 @@ namespace {
 
 class BillWindowJourney : public JourneyTest {
  protected:
-  // The bill window a dialog answer got, with its header panel.
-  static dlgOrder* billWindow(QDialog* d) {
-    auto* bill = qobject_cast<dlgOrder*>(d);
-    if (!bill || !bill->CtrlItems()) ADD_FAILURE() << "no bill window with a header panel";
-    return bill && bill->CtrlItems() ? bill : nullptr;
-  }
-  static QWidget* headerField(dlgOrder* bill, const char* name) {
-    ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
-    return it ? it->mCtrl.data() : nullptr;
-  }
-  // Into the line grid: a click on its empty area below the column titles, then Insert.
-  static bool insertFirstLine(FlexGrid* grid) {
-    const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
-    if (!title.widget) {
-      ADD_FAILURE() << "no title cell 商品编码";
-      return false;
-    }
-    clickAt(title.widget, title.pos + QPoint(0, 60));
-    pressKey(focused(grid), Qt::Key_Insert);
-    return true;
-  }
-  // Each cell by its column's caption: a click, F2, the text and Enter.
-  static void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
-    for (const auto& [caption, text] : cells) {
-      clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
-      pressKey(focused(grid), Qt::Key_F2);
-      typeInto(focused(grid), QString::fromUtf8(text), true);
-    }
-  }
   static QStringList headers(FlexGrid* grid) {
     QStringList out;
     for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
@@ -117,10 +88,8 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   // The user's option: the down arrow on the last line adds a line.
   const qint32 keyDownAppend = gSet.KeyDownAppend;
   gSet.KeyDownAppend = 1;
-  frmDocument* w = choosePartner(mainWindow(), QStringLiteral("供应商管理"), QStringLiteral("供应商名称"),
-                                 QStringLiteral("华南五金"));
+  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
   ASSERT_TRUE(w);
-  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
   QString total;
   QStringList names, sums;
   int dataRows = -1;
@@ -200,11 +169,8 @@ TEST_F(BillWindowJourney, ADeliveryOverTheStockIsRefusedAtSaveAndKeepsItsEdits) 
   // The data file's option: no delivery may take the stock below zero.
   const qint32 allowZero = gParm.AllowZeroKC;
   gParm.AllowZeroKC = 0;
-  // 客户管理 is a line of the navigation pane.
-  frmDocument* w = choosePartner(mainWindow(), QStringLiteral("客户管理"), QStringLiteral("客户名称"),
-                                 QStringLiteral("明达商行"));
+  frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("明达商行"), QStringLiteral("销售出库单"));
   ASSERT_TRUE(w);
-  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("销售出库单")));
   QString refusal;
   modal.on(QStringLiteral("the stock refusal"),
            [](const ModalRequest& r) { return r.text.contains(QStringLiteral("将出现负库存")); },
@@ -217,10 +183,8 @@ TEST_F(BillWindowJourney, ADeliveryOverTheStockIsRefusedAtSaveAndKeepsItsEdits) 
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
-    if (QWidget* customer = headerField(bill, "Customer")) typeInto(customer, QStringLiteral("明达商行"));
-    if (QWidget* ck = headerField(bill, "OutCK")) typeInto(ck, QStringLiteral("一号仓"));
-    FlexGrid* grid = bill->grdPage();
-    if (!insertFirstLine(grid)) return 0;
+    FlexGrid* grid = startDelivery(bill, QStringLiteral("明达商行"), QStringLiteral("一号仓"));
+    if (!grid) return 0;
     typeCells(grid, grid->FixedRows(), {{"商品编码", "LS01"}, {"数量", "8"}});
     clickWindowToolButton(d, QStringLiteral("OK"));
     stillOpen = d->isVisible();

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -13,6 +14,8 @@
 #include "support/GridRows.h"
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
+#include "bills/dlgOrder.h"
+#include "fields/ControlItems.h"
 #include "input/dlgInputEx.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
@@ -146,6 +149,85 @@ frmDocument* choosePartner(QWidget* mainWindow, const QString& module, const QSt
   }
   clickGridCell(w->grdPage, row, gridCol(w->grdPage, nameCaption));
   return w;
+}
+
+frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page) {
+  if (!chooseMenu(mainWindow, {QStringLiteral("操作"), QStringLiteral("供应商管理")})) return nullptr;
+  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  EXPECT_TRUE(vendors) << "no vendors window";
+  if (!vendors) return nullptr;
+  frmDocument* w = vendors->Doc();
+  if (!clickTreeItem(w->treeGroup, QStringLiteral("所有"))) return nullptr;
+  const QString nameCaption = QStringLiteral("供应商名称");
+  clickGridCell(w->grdPage, gridRow(w->grdPage, nameCaption, vendor), gridCol(w->grdPage, nameCaption));
+  const bool shown = clickTab(w->TabPropEx, page);
+  EXPECT_TRUE(shown) << "no page " << page.toStdString();
+  return shown ? w : nullptr;
+}
+
+frmDocument* customerBillPage(QWidget* mainWindow, const QString& customer, const QString& page) {
+  frmDocument* w = choosePartner(mainWindow, QStringLiteral("客户管理"), QStringLiteral("客户名称"), customer);
+  if (!w) return nullptr;
+  if (!clickTab(w->TabPropEx, page)) {
+    ADD_FAILURE() << "no page " << page.toStdString();
+    return nullptr;
+  }
+  return w;
+}
+
+dlgOrder* billWindow(QDialog* d) {
+  auto* bill = qobject_cast<dlgOrder*>(d);
+  if (!bill || !bill->CtrlItems()) ADD_FAILURE() << "no bill window with a header panel";
+  return bill && bill->CtrlItems() ? bill : nullptr;
+}
+
+QWidget* headerField(dlgOrder* bill, const char* name) {
+  ControlItem* it = bill && bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
+  return it ? it->mCtrl.data() : nullptr;
+}
+
+bool insertFirstLine(FlexGrid* grid) {
+  const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
+  if (!title.widget) {
+    ADD_FAILURE() << "no title cell 商品编码";
+    return false;
+  }
+  clickAt(title.widget, title.pos + QPoint(0, 60));
+  pressKey(focused(grid), Qt::Key_Insert);
+  return true;
+}
+
+FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse) {
+  if (QWidget* field = headerField(bill, "Customer")) typeInto(field, customer);
+  if (QWidget* field = headerField(bill, "OutCK")) typeInto(field, warehouse);
+  FlexGrid* grid = bill->grdPage();
+  return insertFirstLine(grid) ? grid : nullptr;
+}
+
+void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
+  for (const auto& [caption, text] : cells) {
+    clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
+    pressKey(focused(grid), Qt::Key_F2);
+    typeInto(focused(grid), QString::fromUtf8(text), true);
+  }
+}
+
+bool chooseFromCellMenu(QWidget* window, FlexGrid* grid, int row, int col, const QString& entry) {
+  const GridSpot spot = gridCell(grid, row, col);
+  if (!spot.widget) return false;
+  QTest::mouseClick(spot.widget, Qt::RightButton, Qt::NoModifier, spot.pos);
+  settle();
+  QMenu* menu = nullptr;
+  for (QMenu* m : window->findChildren<QMenu*>(QStringLiteral("Popup")))
+    if (m->isVisible()) menu = m;
+  if (!menu) return false;
+  for (QAction* a : menu->actions()) {
+    if (a->text() != entry || !a->isVisible() || !a->isEnabled()) continue;
+    clickAt(menu, menu->actionGeometry(a).center());
+    settle();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace journey
