@@ -60,7 +60,8 @@ class IRelOrderPicker {
   virtual void SetRelOrderType(qint32 relType) = 0;
 };
 
-// The bill finder, shown modeless beside the bill window (it deletes itself when closed).
+// The bill finder, shown modeless beside the bill window. The factory hands over a finder whose
+// dialog owns it and deletes itself when closed.
 class IOrderFinder {
  public:
   virtual ~IOrderFinder() = default;

@@ -73,9 +73,6 @@ void dlgOrder::tbrRelOper_ButtonClick(QAction* button) {
   mdlJxc::OrderModel& m = *model_;
   const QString key = refsKeyOf(button);
   ErrorTrap(kRefsSource, QStringLiteral("tbrRelOper_ButtonClick"), [&] {
-    // The line rule of the bill: fee lines on fee bills, goods lines on goods bills.
-    const bool fees = m.mlngPropType == mdlJxc::kPropFee;
-    const bool goods = m.mlngPropType == mdlJxc::kPropGoods || m.mlngPropType == 3;
     if (key == QLatin1String("relorder")) {
       qint32 relType = 0;
       ProcRelOrder(relType);
@@ -91,9 +88,9 @@ void dlgOrder::tbrRelOper_ButtonClick(QAction* button) {
       mdlGridEx::GridUpdateSizeColList(line->SizeGroupID, grdSum_, true);
     } else if (key == QLatin1String("add") || key == QLatin1String("delete")) {
       const qint32 op = key == QLatin1String("add") ? 2 : 4;
-      if (fees)
+      if (m.TakesFeeLines())
         m.ProcAddDelFee(op);
-      else if (goods)
+      else if (m.TakesGoodsLines())
         m.ProcAddDelMtl(op);
     } else if (key == QLatin1String("printnew")) {
       ProcPrintPreview(0, 0, 0, 1);

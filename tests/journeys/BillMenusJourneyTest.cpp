@@ -15,27 +15,7 @@ using namespace journey;
 
 namespace {
 
-class BillMenusJourney : public JourneyTest {
- protected:
-  // A right click on the cell, then the entry of the menu it opened; false when there was none.
-  static bool chooseFromCellMenu(QWidget* window, FlexGrid* grid, int row, int col, const QString& entry) {
-    const GridSpot spot = gridCell(grid, row, col);
-    if (!spot.widget) return false;
-    QTest::mouseClick(spot.widget, Qt::RightButton, Qt::NoModifier, spot.pos);
-    settle();
-    QMenu* menu = nullptr;
-    for (QMenu* m : window->findChildren<QMenu*>(QStringLiteral("Popup")))
-      if (m->isVisible()) menu = m;
-    if (!menu) return false;
-    for (QAction* a : menu->actions()) {
-      if (a->text() != entry || !a->isVisible() || !a->isEnabled()) continue;
-      clickAt(menu, menu->actionGeometry(a).center());
-      settle();
-      return true;
-    }
-    return false;
-  }
-};
+class BillMenusJourney : public JourneyTest {};
 
 TEST_F(BillMenusJourney, TheLineMenuDeletesALineAndF9SavesWhatIsLeft) {
   ASSERT_TRUE(startAndLogin());

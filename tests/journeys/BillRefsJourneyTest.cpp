@@ -12,6 +12,7 @@
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
+#include "system/SysSetting.h"
 
 using namespace journey;
 
@@ -19,10 +20,6 @@ namespace {
 
 class BillRefsJourney : public JourneyTest {
  protected:
-  static QWidget* headerField(dlgOrder* bill, const char* name) {
-    ControlItem* it = bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
-    return it ? it->mCtrl.data() : nullptr;
-  }
   // The bill windows shown besides `except`.
   static dlgOrder* otherBillWindow(QWidget* except) {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -39,12 +36,6 @@ class BillRefsJourney : public JourneyTest {
     return out;
   }
 
-  // The customer's sales-order page, its list showing the order.
-  frmDocument* salesOrderPage() {
-    frmDocument* w = choosePartner(mainWindow(), QStringLiteral("客户管理"), QStringLiteral("客户名称"),
-                                   QStringLiteral("星光商贸"));
-    return w && clickTab(w->TabPropEx, QStringLiteral("销售订单")) ? w : nullptr;
-  }
   // The order's row chosen in the list and opened with 修改; `work` runs in its window.
   void openOrder(frmDocument* w, const std::function<void(dlgOrder*)>& work) {
     const int row = gridRow(w->grdProp, QStringLiteral("单据编号"), QStringLiteral("XSDD0001"));
@@ -82,7 +73,7 @@ TEST_F(BillRefsJourney, ADeliveryMadeFromASalesOrderTakesItsOpenQuantities) {
                            "OriginPrice, CJPrice, Price, Agio, SumP, OrderNo, IOType) Values "
                            "(1, 'XSDD0001', 'LS01', '螺丝', '个', 5, 0, 3, 3, 3, 1, 15, 1, -1), "
                            "(2, 'XSDD0001', 'LM01', '螺母', '个', 4, 0, 2, 2, 2, 1, 8, 2, -1)")});
-  frmDocument* w = salesOrderPage();
+  frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("星光商贸"), QStringLiteral("销售订单"));
   ASSERT_TRUE(w);
 
   QStringList before, names;
@@ -132,14 +123,13 @@ TEST_F(BillRefsJourney, ADeliveryMadeFromASalesOrderTakesItsOpenQuantities) {
   EXPECT_EQ(errorLog(), QString());
 }
 
-// The reference button of a new receipt asks for the vendor first and sends the user to it.
+// The reference button of a new receipt whose vendor field is empty asks for the vendor and
+// sends the user to it.
 TEST_F(BillRefsJourney, AReceiptReferencesOrdersOnlyOnceItsVendorIsChosen) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')")});
-  frmDocument* w = choosePartner(mainWindow(), QStringLiteral("供应商管理"), QStringLiteral("供应商名称"),
-                                 QStringLiteral("华南五金"));
+  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
   ASSERT_TRUE(w);
-  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
   QString caption;
   bool sentToVendor = false;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
@@ -147,10 +137,13 @@ TEST_F(BillRefsJourney, AReceiptReferencesOrdersOnlyOnceItsVendorIsChosen) {
     if (!bill) return 0;
     QAction* rel = dlgOrder::FindButton(bill->tbrRelOper, QStringLiteral("relorder"));
     caption = rel ? rel->text() : QString();
+    // The page named the vendor; once the user empties the field the reference asks for one.
     QWidget* vender = headerField(bill, "Vender");
+    if (!vender) return 0;
+    typeInto(vender, QString());
     modal.answer(QStringLiteral("请选择供应商！"), vbOK);
     clickToolButton(bill->tbrRelOper, QStringLiteral("relorder"));
-    sentToVendor = vender && focused(bill) == vender;
+    sentToVendor = focused(bill) == vender;
     clickWindowToolButton(bill, QStringLiteral("Exit"));
     return 0;
   });
@@ -158,6 +151,54 @@ TEST_F(BillRefsJourney, AReceiptReferencesOrdersOnlyOnceItsVendorIsChosen) {
   EXPECT_EQ(caption, QStringLiteral("引用采购订单"));
   EXPECT_TRUE(messages().contains(QStringLiteral("请选择供应商！"))) << messages().join('|').toStdString();
   EXPECT_TRUE(sentToVendor);
+  EXPECT_EQ(errorLog(), QString());
+}
+
+// 自动生成唯一码 from the line grid's menu: the receipt's lines take the batch numbers after the
+// greatest one of the earlier receipts, shown in the 批号 column and stored with the save.
+TEST_F(BillRefsJourney, ReceiptLinesNumberedAfterTheEarlierReceiptsBatches) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
+            QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                           "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)"),
+            QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, FlagE, CheckFlag, "
+                           "BillDate) Values (1, 'CGSH0001', 31, '采购收货单', 1, '一号仓', 0, 0, '2024-05-01 00:00:00')"),
+            QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
+                           "PiHao, EditFlag) Values (1, 'CGSH0001', 'LS01', '螺丝', '个', 5, 1, '一号仓', 1, '00000041', 0)")});
+  const qint32 keyDownAppend = gSet.KeyDownAppend;
+  gSet.KeyDownAppend = 1;
+  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
+  ASSERT_TRUE(w);
+  bool chosen = false;
+  QStringList shown;
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill) return 0;
+    if (QWidget* vender = headerField(bill, "Vender")) typeInto(vender, QStringLiteral("华南五金"));
+    if (QWidget* ck = headerField(bill, "InCK")) typeInto(ck, QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    const int first = grid->FixedRows();
+    typeCells(grid, first, {{"商品编码", "LS01"}, {"数量", "10"}});
+    clickGridCell(grid, first, gridCol(grid, QStringLiteral("商品编码")));
+    pressKey(focused(grid), Qt::Key_Down);
+    typeCells(grid, first + 1, {{"商品编码", "LM01"}, {"数量", "20"}});
+    const int nameCol = gridCol(grid, QStringLiteral("商品名称"));
+    chosen = chooseFromCellMenu(d, grid, first, nameCol, QStringLiteral("自动生成唯一码"));
+    shown = gridColumn(grid, QStringLiteral("批号"));
+    pressKey(focused(grid), Qt::Key_F9);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  gSet.KeyDownAppend = keyDownAppend;
+  EXPECT_TRUE(chosen) << "no 自动生成唯一码 in the line grid's menu";
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("00000042"), QStringLiteral("00000043")}));
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select CLCode, PiHao From JXC_IOCKCJB Where BillCode<>'CGSH0001' "
+                                                "Order By OrderNo")),
+            (QStringList{QStringLiteral("LS01|00000042"), QStringLiteral("LM01|00000043")}));
   EXPECT_EQ(errorLog(), QString());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
@@ -209,6 +210,24 @@ void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const ch
     pressKey(focused(grid), Qt::Key_F2);
     typeInto(focused(grid), QString::fromUtf8(text), true);
   }
+}
+
+bool chooseFromCellMenu(QWidget* window, FlexGrid* grid, int row, int col, const QString& entry) {
+  const GridSpot spot = gridCell(grid, row, col);
+  if (!spot.widget) return false;
+  QTest::mouseClick(spot.widget, Qt::RightButton, Qt::NoModifier, spot.pos);
+  settle();
+  QMenu* menu = nullptr;
+  for (QMenu* m : window->findChildren<QMenu*>(QStringLiteral("Popup")))
+    if (m->isVisible()) menu = m;
+  if (!menu) return false;
+  for (QAction* a : menu->actions()) {
+    if (a->text() != entry || !a->isVisible() || !a->isEnabled()) continue;
+    clickAt(menu, menu->actionGeometry(a).center());
+    settle();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace journey

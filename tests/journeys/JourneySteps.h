@@ -90,4 +90,8 @@ FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& 
 // Each line-grid cell by its column's caption: a click, F2, the text and Enter.
 void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells);
 
+// A right click on the cell, then the entry of the context menu it opened; false when there was
+// no menu or no such entry.
+bool chooseFromCellMenu(QWidget* window, FlexGrid* grid, int row, int col, const QString& entry);
+
 }  // namespace journey
