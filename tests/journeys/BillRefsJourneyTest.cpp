@@ -132,7 +132,8 @@ TEST_F(BillRefsJourney, ADeliveryMadeFromASalesOrderTakesItsOpenQuantities) {
   EXPECT_EQ(errorLog(), QString());
 }
 
-// The reference button of a new receipt asks for the vendor first and sends the user to it.
+// The reference button of a receipt without a vendor asks for the vendor first and sends the
+// user to it.
 TEST_F(BillRefsJourney, AReceiptReferencesOrdersOnlyOnceItsVendorIsChosen) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')")});
@@ -148,6 +149,8 @@ TEST_F(BillRefsJourney, AReceiptReferencesOrdersOnlyOnceItsVendorIsChosen) {
     QAction* rel = dlgOrder::FindButton(bill->tbrRelOper, QStringLiteral("relorder"));
     caption = rel ? rel->text() : QString();
     QWidget* vender = headerField(bill, "Vender");
+    // The new receipt names the page's vendor; the user empties the field.
+    if (vender) typeInto(vender, QString());
     modal.answer(QStringLiteral("请选择供应商！"), vbOK);
     clickToolButton(bill->tbrRelOper, QStringLiteral("relorder"));
     sentToVendor = vender && focused(bill) == vender;
