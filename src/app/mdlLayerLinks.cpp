@@ -17,6 +17,7 @@
 #include "rules/mdlAfterSaveHT.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
+#include "venue/mdlHotel.h"
 
 namespace mdlMain {
 
@@ -32,6 +33,7 @@ void InstallLayerLinks() {
   mdlJxc::InstallMemberTotals();
   mdlJxc::InstallAssetPrint();
   mdlJxc::InstallFollowLinks();
+  mdlHotel::InstallBillTotals();
   mdlBillLink::SetBillWindowFactory([] { return std::unique_ptr<IBillWindow>(new dlgOrder(frmMain::Widget())); });
   SetLoginDialog([] {
     frmLogin login(frmMain::Widget());

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <functional>
 #include <memory>
 
 #include "bills/IOrderView.h"
@@ -69,6 +70,10 @@ class OrderModel {
                         qint32& lRelGridType, QString& strParentPath, QString& strRptFileName);
   // The page type of a bill kind (kProp...).
   static qint32 GetPropType(qint32 lngOrderType);
+  // Which lines the bill takes, by its page type: fee lines (2), goods lines (1 or 3); a bill
+  // of any other page type takes neither from Insert, the line toolbar or the goods picker.
+  bool TakesFeeLines() const { return mlngPropType == kPropFee; }
+  bool TakesGoodsLines() const { return mlngPropType == kPropGoods || mlngPropType == 3; }
   // (Re)builds the header field panel from the kind's layout rows.
   void InitDynamicControl();
   // Copies between a field panel and the current row of rs (bLoad: row to panel); false when
@@ -144,6 +149,11 @@ class OrderModel {
   clsMtlPtr mcHeadMtl;     // the goods item last put into the header fields
   bool mbHotelMode = false;
   std::shared_ptr<clsHotel> mcHotel;
+  // The venue unit's share of the goods totals: it takes the bill's total and list total, works
+  // out what the guest hands over and the change, and shows them in the header. The venue layer
+  // registers it; bills know the unit only by name.
+  using HotelTotalsFn = std::function<void(clsHotel& hotel, double totalPrice, double totalSumHK, ControlItems* items)>;
+  static HotelTotalsFn& HotelTotals();
   qint32 mlngQuickPick = 0;  // 1: the next picked goods item goes to the quick-entry boxes
   bool mbNeedCalc = false;   // lines were imported: the save recomputes them
   bool mbSaved = false;

@@ -35,6 +35,11 @@ void totalsShow(ControlItems* items, const char* key, double v) {
 
 }  // namespace
 
+OrderModel::HotelTotalsFn& OrderModel::HotelTotals() {
+  static HotelTotalsFn fn;
+  return fn;
+}
+
 double OrderModel::GetGridColSum(FlexGrid* grd, const QString& sKey) {
   if (!grd) return 0;
   const int c = grd->ColIndex(sKey);
@@ -57,7 +62,8 @@ void OrderModel::CalcOrderMtlPrice() {
     // The totals add the line cells as shown: each line's sums were rounded when it was
     // computed, so the bill's figures are the ones the lines store.
     const double p = GetGridColSum(grd, QStringLiteral("SumP"));
-    double h = GetGridColSum(grd, QStringLiteral("SumHK"));
+    const double listSum = GetGridColSum(grd, QStringLiteral("SumHK"));
+    double h = listSum;
     if (h == 0) h = p;
     mcOrder->TotalPrice = p;
     totalsShow(items, "TotalPrice", p);
@@ -77,6 +83,8 @@ void OrderModel::CalcOrderMtlPrice() {
       mcOrder->TotalJF = j;
       totalsShow(items, "TotalJF", j);
     }
+    // The venue unit keeps the list total as summed: a free stay has a list total of 0.
+    if (mbHotelMode && mcHotel && HotelTotals()) HotelTotals()(*mcHotel, p, listSum, items);
     mdlGridEx::AddGridTotalRow(grd, view_.grdSum());
   });
   view_.ShowOrderTotals();

@@ -505,6 +505,7 @@ void dlgOrder::Form_Load() {
 
     mdlRpt::LoadDefaultReportFiles(m.mlngOrderType, m.mstrRptFileName, cmbFile);
     m.InitDynamicControl();
+    HeaderFitSideButtons();
     if (!m.mbHotelMode) LoadOrder();
     UpdateToolbarState();
     readOptions();
@@ -661,6 +662,7 @@ void dlgOrder::chkFZUnit_Click() {
 }
 
 void dlgOrder::ShowGoodsPicker() {
+  if (!model_->TakesGoodsLines()) return;
   clsMtlPtr line;
   const int row = grdPage_->Row();
   if (row >= grdPage_->FixedRows() && row < grdPage_->Rows()) {
@@ -748,6 +750,7 @@ ControlItems* dlgOrder::NewCtrlItems() {
   // The shared header date picker lies over a date field only while it is being picked.
   if (QWidget* picker = items_->AddDTPickerMain()) picker->hide();
   items_->SetRemarkTextBox(this, 3);
+  HeaderKeysConnect(items_.get());
   return items_.get();
 }
 

@@ -39,6 +39,7 @@ class QSplitter;
 class QTextEdit;
 class QToolBar;
 class QWidget;
+class Recordset;
 
 namespace mdlJxc {
 
@@ -277,6 +278,34 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // Called once the grids are prepared by the set-up.
   void HeaderKeysSetUp();
   // (helpers of this section below this line)
+  // Connects a header panel's key and focus events to the handlers below (each panel the
+  // layout builds).
+  void HeaderKeysConnect(ControlItems* items);
+  // A key typed in a header field: the discount field's rights guard for every key, then on
+  // Enter the field's rule, and the focus on to the next field with the bill marked changed.
+  void mCtrlItems_KeyPress(ControlItem* item, FieldKeyPressArgs& args);
+  // A field other than a text box loses the focus: a combo box gets its list once.
+  void mCtrlItems_LostFocus(ControlItem* item);
+  // True when the discount field refuses the key: the user lacks the edit right and logged in
+  // as nobody who has it.
+  bool HeaderAgioRefused();
+  // The rule of the field (name in lower case); false when it stopped (no focus move).
+  bool HeaderEnterRule(ControlItem* item, const QString& name, int& keyAscii);
+  // A customer or vendor by its name, else picked from the code list; then its row by code
+  // (none: the focus moves on one field more). False when the lookup stopped.
+  bool HeaderPartnerLookup(ControlItem* item, const QString& name, std::shared_ptr<Recordset>& byCode);
+  // The header quantity (amount, jgamount, custom9) and the header goods (clcode, custom10).
+  bool HeaderQuantityRule(ControlItem* item);
+  void HeaderGoodsRule(ControlItem* item);
+  // The focus moves to the next field once the key's handling has ended.
+  void HeaderQueueTab();
+  // The header's side buttons ("...", "X", the arrows) inside their field's width: the layout
+  // puts them after the field, over the next field's label when the columns are narrow.
+  void HeaderFitSideButtons();
+  // TEMP-HK until the fill routines land
+  bool UpdateByCustomerCode(const QString& code);
+  void UpdateCtrlByRs(Recordset* rs);
+  void FillVenderFields(ControlItems* items);
 
   // ---- Header field pickers and events, fill from a picked record (headerpick: dlgOrderHeaderPick.cpp) ---
   // Called once the grids are prepared by the set-up.

@@ -15,11 +15,9 @@ void dlgOrder::grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int /*shift*/) {
     const bool add =
         keyCode == 45 || (keyCode == 40 && grid->Row() == grid->Rows() - 1 && gSet.KeyDownAppend == 1);
     if (!add) return;
-    // The fee kinds add a fee line; the production kinds (47xx) hold goods lines, so they add a
-    // goods line although their number is above the fee kinds'.
-    if (model_->mlngOrderType >= 60 && model_->mlngPropType != mdlJxc::kPropGoods)
+    if (model_->TakesFeeLines())
       model_->ProcAddDelFee(2);
-    else
+    else if (model_->TakesGoodsLines())
       model_->ProcAddDelMtl(2);
   });
 }

@@ -11,6 +11,7 @@
 #include "common/Decimal.h"
 #include "common/Vb.h"
 #include "system/SysGlobals.h"
+#include "system/mdlParm.h"
 #include "system/mdlReg.h"
 
 namespace mdlJxc {

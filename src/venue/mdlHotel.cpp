@@ -3,7 +3,9 @@
 
 #include <QDateTime>
 #include <QSet>
+#include <cmath>
 
+#include "bills/OrderModel.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
@@ -416,5 +418,21 @@ void ShowHotelOrder(qint32 msgID, const HotelPtr& hotel) {
   if (!hotel || next == 0 || !HotelWindowOpener()) return;
   HotelWindowOpener()(next, hotel, GetHotelOrderType(next, hotel->IsHotel));
 }
+
+void ApplyBillTotals(clsHotel& hotel, double totalPrice, double totalSumHK, ControlItems* items) {
+  hotel.TotalPrice = totalPrice;
+  hotel.TotalSumHK = totalSumHK;
+  const double toCollect = hotel.SSMoney();
+  if (toCollect >= 0) {
+    hotel.BKZFMoney = toCollect;
+    hotel.ZLMoney = std::abs(hotel.GetZLMoney());
+  } else {
+    hotel.BKZFMoney = 0;
+    hotel.ZLMoney = std::abs(toCollect);
+  }
+  if (items) hotel.SerialControls(true, items);
+}
+
+void InstallBillTotals() { mdlJxc::OrderModel::HotelTotals() = ApplyBillTotals; }
 
 }  // namespace mdlHotel

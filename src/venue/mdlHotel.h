@@ -17,6 +17,7 @@
 class DataLink;
 class FlexGrid;
 class clsHotel;
+class ControlItems;
 
 namespace mdlHotel {
 
@@ -91,6 +92,13 @@ bool ProcEditStopJS(FlexGrid* grid, qint32 stopFlag);
 qint32 NextVenueCommand(qint32 msgID);
 // Opens the next venue window for the unit: the bill window registers the opener (command,
 // unit, bill kind); nothing happens without one, for a null unit or a command without a next.
+// The unit's share of the bill's goods totals: its total and list total, then the amount
+// handed over and the change (nothing handed over when the guest is owed money), shown in the
+// header panel when there is one.
+void ApplyBillTotals(clsHotel& hotel, double totalPrice, double totalSumHK, ControlItems* items);
+// Hands ApplyBillTotals to the bill model.
+void InstallBillTotals();
+
 using VenueWindowOpener = std::function<void(qint32 msgID, const HotelPtr& hotel, qint32 orderType)>;
 VenueWindowOpener& HotelWindowOpener();
 void ShowHotelOrder(qint32 msgID, const HotelPtr& hotel);

@@ -104,14 +104,6 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
 
 QStringList shownRows(FlexGrid* grid) { return testgrid::ShownRows(grid); }
 
-bool cellShownWhole(FlexGrid* grid, int row, int col) {
-  const GridSpot spot = gridCell(grid, row, col);
-  if (!spot.widget) return false;
-  // The grid paints a cell's text 2 pixels in from either edge.
-  const int room = FlexGrid::TwipsToPixels(grid->ColWidth(col)) - 4;
-  return QFontMetrics(spot.widget->font()).horizontalAdvance(grid->TextMatrix(row, col)) <= room;
-}
-
 bool clickTab(QTabBar* bar, const QString& text) {
   for (int i = 0; i < bar->count(); ++i)
     if (bar->tabText(i) == text) {
@@ -119,6 +111,14 @@ bool clickTab(QTabBar* bar, const QString& text) {
       return bar->currentIndex() == i;
     }
   return false;
+}
+
+bool cellShownWhole(FlexGrid* grid, int row, int col) {
+  const GridSpot spot = gridCell(grid, row, col);
+  if (!spot.widget) return false;
+  // The grid paints a cell's text 2 pixels in from either edge.
+  const int room = FlexGrid::TwipsToPixels(grid->ColWidth(col)) - 4;
+  return QFontMetrics(spot.widget->font()).horizontalAdvance(grid->TextMatrix(row, col)) <= room;
 }
 
 frmDocument* customerBillPage(QWidget* mainWindow, const QString& customer, const QString& page) {

@@ -56,7 +56,7 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
 // The grid's rows as a user reads them: the texts of the visible columns, "|"-joined.
 QStringList shownRows(FlexGrid* grid);
 
-// A click on the tab with the text; true when it became the current one.
+// Clicks the tab with the text; true when it became the current tab.
 bool clickTab(QTabBar* bar, const QString& text);
 
 // 客户管理 from the navigation pane, every customer, the customer's row and its bill page of the

@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
@@ -26,14 +27,6 @@ class PartnerPagesJourney : public JourneyTest {
     if (!line) return nullptr;
     click(line);
     return qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
-  }
-  static bool clickTab(QTabBar* bar, const QString& text) {
-    for (int i = 0; i < bar->count(); ++i)
-      if (bar->tabText(i) == text) {
-        clickAt(bar, bar->tabRect(i).center());
-        return bar->currentIndex() == i;
-      }
-    return false;
   }
   // A right click on the cell, then the entry of the menu it opens.
   static bool chooseFromCellMenu(frmDocument* w, FlexGrid* grid, int row, int col, const QString& entry) {
