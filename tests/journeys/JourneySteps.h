@@ -73,6 +73,11 @@ bool insertFirstLine(FlexGrid* grid);
 // A delivery's head typed (customer and out warehouse) and its first line added by Insert; the
 // line grid, null when the window has none.
 FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse);
+// A click on the small button at the right end of the cell under the column's caption.
+void clickCellButton(FlexGrid* grid, int row, const QString& caption);
+// The goods pop-up answered as a user does: the group "所有", then a double click on the goods
+// of the name; title receives the pop-up's title (may be null).
+void answerGoodsPopup(ModalDriver& modal, const QString& goodsName, QString* title = nullptr);
 // Each cell by its column's caption: a click, F2, the text and Enter.
 void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells);
 
