@@ -13,6 +13,7 @@
 #include "fields/ControlItems.h"
 #include "grid/popParms.h"
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
@@ -23,68 +24,10 @@ namespace {
 
 class BillGridKeysJourney : public JourneyTest {
  protected:
-  // 客户管理 from the navigation pane, the customer, and the customer's sale delivery page.
   frmDocument* customersDeliveryPage(const QString& customer) {
-    QWidget* pane = findByName(mainWindow(), QStringLiteral("paneDoc"));
-    QAbstractButton* module = pane ? buttonByText(pane, QStringLiteral("客户管理")) : nullptr;
-    if (!module) {
-      ADD_FAILURE() << "no 客户管理 in the navigation pane";
-      return nullptr;
-    }
-    click(module);
-    auto* customers = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
-    if (!customers) {
-      ADD_FAILURE() << "no customers' window";
-      return nullptr;
-    }
-    frmDocument* w = customers->Doc();
-    clickTreeItem(w->treeGroup, QStringLiteral("所有"));
-    clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("客户名称"), customer),
-                  gridCol(w->grdPage, QStringLiteral("客户名称")));
-    QTabBar* tabs = w->TabPropEx;
-    for (int i = 0; i < tabs->count(); ++i)
-      if (tabs->tabText(i) == QStringLiteral("销售出库单")) clickAt(tabs, tabs->tabRect(i).center());
-    if (tabs->tabText(tabs->currentIndex()) != QStringLiteral("销售出库单")) {
-      ADD_FAILURE() << "no 销售出库单 page";
-      return nullptr;
-    }
-    return w;
+    return customerBillPage(mainWindow(), customer, QStringLiteral("销售出库单"));
   }
-  static QWidget* headerField(dlgOrder* bill, const char* name) {
-    ControlItem* it = bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
-    return it ? it->mCtrl.data() : nullptr;
-  }
-  // Into the line grid: a click below the column titles, then Insert for the first line.
-  static void insertFirstLine(FlexGrid* grid) {
-    const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
-    ASSERT_TRUE(title.widget);
-    clickAt(title.widget, title.pos + QPoint(0, 60));
-    pressKey(focused(grid), Qt::Key_Insert);
-  }
-  // A click on the small button at the right end of the cell under the column's caption.
-  static void clickCellButton(FlexGrid* grid, int row, const QString& caption) {
-    const int col = gridCol(grid, caption);
-    ASSERT_GE(col, 0) << caption.toStdString();
-    const GridSpot middle = gridCell(grid, row, col);
-    ASSERT_TRUE(middle.widget);
-    const int halfWidth = FlexGrid::TwipsToPixels(grid->ColWidth(col)) / 2;
-    clickAt(middle.widget, middle.pos + QPoint(halfWidth - 4, 0));
-  }
-  // The goods pop-up answered as a user does: the group "所有", then a double click on the goods.
-  void pickFromPopup(const QString& goodsName, QString* title) {
-    modal.answerDialog(QStringLiteral("popParms"), [goodsName, title](QDialog* d) {
-      auto* pop = static_cast<popParms*>(d);
-      if (title) *title = pop->lblTil->text();
-      clickTreeItem(pop->treeGroup, QStringLiteral("所有"));
-      const int row = gridRow(pop->grdPage, QStringLiteral("名称"), goodsName);
-      if (row < 0) {
-        ADD_FAILURE() << "no " << goodsName.toStdString() << " in the pop-up";
-        return 0;
-      }
-      doubleClickGridCell(pop->grdPage, row, gridCol(pop->grdPage, QStringLiteral("名称")));
-      return d->result();
-    });
-  }
+  void pickFromPopup(const QString& goodsName, QString* title) { answerGoodsPopup(modal, goodsName, title); }
   // A new delivery for the customer in the bill window: its first line from Insert, the goods
   // picked into it through the goods code's button.
   void startDelivery(dlgOrder* bill, const QString& goodsName, QString* popTitle) {

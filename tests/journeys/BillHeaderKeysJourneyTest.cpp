@@ -37,18 +37,8 @@ class BillHeaderKeysJourney : public JourneyTest {
   }
   // Opens 客户管理, the customer's 销售出库单 page, and its 增加.
   void openDeliveryOf(const QString& customer, std::function<int(QDialog*)> work) {
-    QWidget* pane = findByName(mainWindow(), QStringLiteral("paneDoc"));
-    ASSERT_TRUE(pane);
-    QAbstractButton* module = buttonByText(pane, QStringLiteral("客户管理"));
-    ASSERT_TRUE(module);
-    click(module);
-    auto* customers = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
-    ASSERT_TRUE(customers);
-    frmDocument* w = customers->Doc();
-    ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
-    clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("客户名称"), customer),
-                  gridCol(w->grdPage, QStringLiteral("客户名称")));
-    ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("销售出库单")));
+    frmDocument* w = customerBillPage(mainWindow(), customer, QStringLiteral("销售出库单"));
+    ASSERT_TRUE(w);
     modal.answerDialog(QStringLiteral("dlgOrder"), std::move(work));
     ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
   }

@@ -1,5 +1,5 @@
 // A sale delivery as a clerk makes and prints it: the customer's delivery page in 客户管理, 增加,
-// goods lines, 打印 (which saves the bill first) through the report window to a PDF file that
+// goods lines picked from the line grid's pop-up, 打印 (which saves the bill first) through the report window to a PDF file that
 // names the bill, the customer and each line, then the audit.
 #include <QToolBar>
 
@@ -35,8 +35,8 @@ TEST_F(BillPrintJourney, ADeliveryIsSavedPrintedToPdfAndAudited) {
   // 明达商行 buys; 一号仓 holds 50 screws and 30 nuts from an earlier receipt.
   execFile(dataFile(),
            {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
-            QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
-                           "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)"),
+            QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                           "(9001, 1, 'LS01', '螺丝', '个', 2, 3), (9002, 1, 'LM01', '螺母', '个', 1, 2)"),
             QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, InCK, InOutType, FlagE, CheckFlag) Values "
                            "(1, 31, 'RK0', '一号仓', 1, 0, 1)"),
             QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, OrderNo, CLCode, CLName, CKName, Amount, IOType, "
@@ -58,9 +58,14 @@ TEST_F(BillPrintJourney, ADeliveryIsSavedPrintedToPdfAndAudited) {
     if (!bill) return 0;
     FlexGrid* grid = startDelivery(bill, QStringLiteral("明达商行"), QStringLiteral("一号仓"));
     if (!grid) return 0;
-    typeCells(grid, grid->FixedRows(), {{"商品编码", "LS01"}, {"数量", "8"}, {"原价", "3"}});
+    // Each line's goods picked from the pop-up of the goods code's button.
+    answerGoodsPopup(modal, QStringLiteral("螺丝"));
+    clickCellButton(grid, grid->FixedRows(), QStringLiteral("商品编码"));
+    typeCells(grid, grid->FixedRows(), {{"数量", "8"}, {"原价", "3"}});
     pressKey(focused(grid), Qt::Key_Down);
-    typeCells(grid, grid->FixedRows() + 1, {{"商品编码", "LM01"}, {"数量", "5"}, {"原价", "2"}});
+    answerGoodsPopup(modal, QStringLiteral("螺母"));
+    clickCellButton(grid, grid->FixedRows() + 1, QStringLiteral("商品编码"));
+    typeCells(grid, grid->FixedRows() + 1, {{"数量", "5"}, {"原价", "2"}});
 
     // 打印 saves the changed bill first; the report window shows it, and it goes to a PDF file.
     modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);

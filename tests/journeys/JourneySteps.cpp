@@ -16,6 +16,7 @@
 #include "admin/dlgPerm.h"
 #include "bills/dlgOrder.h"
 #include "fields/ControlItems.h"
+#include "grid/popParms.h"
 #include "input/dlgInputEx.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
@@ -202,6 +203,30 @@ FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& 
   if (QWidget* field = headerField(bill, "OutCK")) typeInto(field, warehouse);
   FlexGrid* grid = bill->grdPage();
   return insertFirstLine(grid) ? grid : nullptr;
+}
+
+void clickCellButton(FlexGrid* grid, int row, const QString& caption) {
+  const int col = gridCol(grid, caption);
+  ASSERT_GE(col, 0) << caption.toStdString();
+  const GridSpot middle = gridCell(grid, row, col);
+  ASSERT_TRUE(middle.widget);
+  const int halfWidth = FlexGrid::TwipsToPixels(grid->ColWidth(col)) / 2;
+  clickAt(middle.widget, middle.pos + QPoint(halfWidth - 4, 0));
+}
+
+void answerGoodsPopup(ModalDriver& modal, const QString& goodsName, QString* title) {
+  modal.answerDialog(QStringLiteral("popParms"), [goodsName, title](QDialog* d) {
+    auto* pop = static_cast<popParms*>(d);
+    if (title) *title = pop->lblTil->text();
+    clickTreeItem(pop->treeGroup, QStringLiteral("所有"));
+    const int row = gridRow(pop->grdPage, QStringLiteral("名称"), goodsName);
+    if (row < 0) {
+      ADD_FAILURE() << "no " << goodsName.toStdString() << " in the pop-up";
+      return 0;
+    }
+    doubleClickGridCell(pop->grdPage, row, gridCol(pop->grdPage, QStringLiteral("名称")));
+    return d->result();
+  });
 }
 
 void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {

@@ -94,4 +94,9 @@ void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const ch
 // no menu or no such entry.
 bool chooseFromCellMenu(QWidget* window, FlexGrid* grid, int row, int col, const QString& entry);
 
+// A click on the small button at the right end of the cell under the column's caption.
+void clickCellButton(FlexGrid* grid, int row, const QString& caption);
+// The goods pop-up answered as a user does: the group "所有", then a double click on the goods
+// of the name; title receives the pop-up's title (may be null).
+void answerGoodsPopup(ModalDriver& modal, const QString& goodsName, QString* title = nullptr);
 }  // namespace journey
