@@ -15,6 +15,7 @@
 #include "grid/MtlNotifier.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "support/TestRights.h"
 #include "system/mdlParm.h"
 
 namespace {
@@ -344,6 +345,16 @@ TEST_P(OrderMenusTest, SecretColumnsAreTheTickedKeys) {
   EXPECT_EQ(w.msCryptFields, QString());
   EXPECT_EQ(vb::CStr(mdlSystem::GetParmValueDB(parm, QStringLiteral("x"))), QString());
   modal.expectAllUsed();
+
+  // A user who may view 1073 but not 1249 is refused before any list is shown.
+  w.msCryptFields = QStringLiteral("CLCode|");
+  RefuseOper(1249, 1);
+  modal.answer(mdlRights::DenialText(), vbOK);
+  w.MenusButtonMenuClick(QStringLiteral("setcryptfield"));
+  mdlRights::UserPermDict().clear();
+  modal.expectAllUsed();
+  EXPECT_EQ(modal.shown().back().icon, vbExclamation);
+  EXPECT_EQ(w.msCryptFields, QStringLiteral("CLCode|"));
 }
 
 // 按照编码重新排序 on lines not saved yet orders them where they are (they would be lost by showing
