@@ -120,22 +120,8 @@ bool cellShownWhole(FlexGrid* grid, int row, int col) {
   return QFontMetrics(spot.widget->font()).horizontalAdvance(grid->TextMatrix(row, col)) <= room;
 }
 
-frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page) {
-  if (!chooseMenu(mainWindow, {QStringLiteral("操作"), QStringLiteral("供应商管理")})) return nullptr;
-  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
-  EXPECT_TRUE(vendors) << "no vendors window";
-  if (!vendors) return nullptr;
-  frmDocument* w = vendors->Doc();
-  if (!clickTreeItem(w->treeGroup, QStringLiteral("所有"))) return nullptr;
-  const QString nameCaption = QStringLiteral("供应商名称");
-  clickGridCell(w->grdPage, gridRow(w->grdPage, nameCaption, vendor), gridCol(w->grdPage, nameCaption));
-  const bool shown = clickTab(w->TabPropEx, page);
-  EXPECT_TRUE(shown) << "no page " << page.toStdString();
-  return shown ? w : nullptr;
-}
-
 QWidget* headerField(dlgOrder* bill, const char* name) {
-  ControlItem* it = bill && bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
+  ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
   return it ? it->mCtrl.data() : nullptr;
 }
 
@@ -156,6 +142,20 @@ void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const ch
     pressKey(focused(grid), Qt::Key_F2);
     typeInto(focused(grid), QString::fromUtf8(text), true);
   }
+}
+
+frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page) {
+  if (!chooseMenu(mainWindow, {QStringLiteral("操作"), QStringLiteral("供应商管理")})) return nullptr;
+  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  EXPECT_TRUE(vendors) << "no vendors window";
+  if (!vendors) return nullptr;
+  frmDocument* w = vendors->Doc();
+  if (!clickTreeItem(w->treeGroup, QStringLiteral("所有"))) return nullptr;
+  const QString nameCaption = QStringLiteral("供应商名称");
+  clickGridCell(w->grdPage, gridRow(w->grdPage, nameCaption, vendor), gridCol(w->grdPage, nameCaption));
+  const bool shown = clickTab(w->TabPropEx, page);
+  EXPECT_TRUE(shown) << "no page " << page.toStdString();
+  return shown ? w : nullptr;
 }
 
 }  // namespace journey

@@ -58,19 +58,16 @@ QStringList shownRows(FlexGrid* grid);
 // Clicks the tab with the text; true when it became the current tab.
 bool clickTab(QTabBar* bar, const QString& text);
 
+// ---- the bill window ----
+// The header panel's field of the column name (null when the kind has none).
+QWidget* headerField(dlgOrder* bill, const char* name);
+// Into the line grid: a click on its empty area below the column titles, then Insert.
+bool insertFirstLine(FlexGrid* grid);
+// Each cell by its column's caption: a click, F2, the text and Enter.
+void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells);
 
 // 操作 → 供应商管理, the group 所有, the vendor's row and the vendor's page with the caption:
 // the vendors' record window (nullptr, with a test failure, when a step failed).
 frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page);
-
-// The control of a bill window's header field by its field name; nullptr when none.
-QWidget* headerField(dlgOrder* bill, const char* name);
-
-// Into the bill window's empty line grid: a click below the column titles, then Insert; false
-// (and a test failure) when the grid has no 商品编码 column.
-bool insertFirstLine(FlexGrid* grid);
-
-// Each line-grid cell by its column's caption: a click, F2, the text and Enter.
-void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells);
 
 }  // namespace journey
