@@ -2825,6 +2825,83 @@ CREATE TABLE Pub_CJImg (
 );
 CREATE INDEX IX_Pub_CJImg_ObjID ON Pub_CJImg (ObjID);
 
+-- Attachments of bills: the bill header table's name followed by FJ; ObjID is the bill's ID.
+CREATE TABLE JXC_OrderFJ (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath TEXT,
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  RelPath TEXT,
+  ContB BLOB
+);
+CREATE INDEX IX_JXC_OrderFJ_ObjID ON JXC_OrderFJ (ObjID);
+
+CREATE TABLE JXC_IOCKFJ (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath TEXT,
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  RelPath TEXT,
+  ContB BLOB
+);
+CREATE INDEX IX_JXC_IOCKFJ_ObjID ON JXC_IOCKFJ (ObjID);
+
+CREATE TABLE JXC_SFBFJ (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath TEXT,
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  RelPath TEXT,
+  ContB BLOB
+);
+CREATE INDEX IX_JXC_SFBFJ_ObjID ON JXC_SFBFJ (ObjID);
+
+CREATE TABLE JXC_SQDFJ (
+  ID INT PRIMARY KEY,
+  ObjID INT DEFAULT 0,
+  OrderNo DOUBLE DEFAULT 0,
+  FileName VARCHAR(255),
+  FilePath TEXT,
+  FileDate DATETIME,
+  FileExt VARCHAR(50),
+  FileLength BIGINT DEFAULT 0,
+  Cont VARCHAR(255),
+  NoteF VARCHAR(255),
+  EmpMan VARCHAR(255),
+  Remark VARCHAR(255),
+  GroupID INT DEFAULT 0,
+  RelPath TEXT,
+  ContB BLOB
+);
+CREATE INDEX IX_JXC_SQDFJ_ObjID ON JXC_SQDFJ (ObjID);
+
 
 -- Goods lines of stock bills: one movement each, Amount in base units, IOType +1 in, -1 out;
 -- BillCode is the bill's Code.

@@ -123,6 +123,8 @@ class IOrderView {
 
   // Closes the bill window (its work is done, as after the approval step).
   virtual void CloseWindow() = 0;
+  // A new bill has just been shown (the header may take what the window knows of its owner).
+  virtual void NewBillShown() {}
 };
 
 }  // namespace mdlJxc

@@ -156,6 +156,7 @@ class OrderModel {
   static HotelTotalsFn& HotelTotals();
   qint32 mlngQuickPick = 0;  // 1: the next picked goods item goes to the quick-entry boxes
   bool mbNeedCalc = false;   // lines were imported: the save recomputes them
+  bool mbAutoPiHao = false;  // lines numbered with batch numbers: the save numbers them again
   bool mbSaved = false;
   bool mbCKEdited = false;   // a warehouse field of a stored bill was clicked
   qint32 mlngShowTMInput = 0;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "bills/OrderModel.h"
+#include "bills/OrderRefs.h"
 #include "bills/mdlJxcCheck.h"
 #include "bills/mdlJxcCodes.h"
 #include "bills/mdlJxcFee.h"
@@ -460,6 +461,7 @@ void OrderModel::SaveTakeOver(const clsOrderPtr& work) {
   mlngOrderID = mcOrder->ID;
   mbChanged = false;
   mbNeedCalc = false;
+  mbAutoPiHao = false;
   mbCKEdited = false;
   mRemovedLines.clear();
   View().ShowOrderTotals();
@@ -511,6 +513,7 @@ void OrderModel::ProcNewOrder() {
   // The form is emptied first: fields no header member fills keep nothing of the last bill.
   if (ControlItems* items = View().CtrlItems()) items->ClearText();
   LoadUIFromOrder(mcOrder);
+  View().NewBillShown();
   OrderLabelState flag = View().Label(OrderLabel::Flag);
   flag.caption = QStringLiteral("未审核");
   View().SetLabel(OrderLabel::Flag, flag);
@@ -653,6 +656,7 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd) {
     }
     if (!db.ExecuteBound(QStringLiteral("Delete From ") + mstrTableProp + QStringLiteral(" Where BillCode = ?"), {cOrder.Code}))
       RaiseError(VbErr::AdoFailed, db.LastError());
+    TakeAutoPiHao(*this, db, cOrder.Code, grd);
     qint32 newID = 0;
     auto lines = [&](qint32 dir, const QString& ck) {
       if (!SaveMtls(db, cOrder, grd, dir, ck, newID)) RaiseError(VbErr::AdoFailed, QStringLiteral("SaveMtls"));

@@ -48,6 +48,7 @@ void setVisible(IOrderView& view, OrderLabel label, bool visible) {
 bool OrderModel::LoadUIFromOrder(clsOrderPtr cOrder) {
   if (!cOrder) return false;
   clsOrder& o = *cOrder;
+  mbAutoPiHao = false;  // the batch numbers shown belonged to the lines of the bill shown before
   if (!vb::IsDate(o.BillDate))
     o.BillDate = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
   OrderButtonState del = view_.Button(OrderToolbar::Top, QStringLiteral("Delete"));

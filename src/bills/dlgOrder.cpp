@@ -170,17 +170,37 @@ void dlgOrder::buildWidgets() {
   if (QAction* a = FindButton(tbrTop[0], QStringLiteral("Auth"))) a->setVisible(false);
   tbrRelOper = ordToolBar(this, QStringLiteral("tbrRelOper"),
                            {{"relorder",
-                             "引用",
-                             {{"relxsdd", "引用销售订单"},
+                             "引用订单  ",
+                             {{"preorder", "引用出入库商品"},
                               {"relcgjh", "引用采购计划"},
-                              {"relcgsq", "引用采购申请"},
-                              {"relfksq", "引用付款申请"},
-                              {"preorder", "引用上一单"}}},
-                            {"sizecols", "尺码"},
-                            {"Auth", "审核"}},
+                              {"relcgsq", "引用采购申请单"},
+                              {"relxsdd", "引用销售订单"},
+                              {"relfksq", "引用付款申请"}}},
+                            {"Auth", "评审"},
+                            {"sizecols", "尺码显示"},
+                            {"sizeset", "尺码组设置"},
+                            {"colorset", "颜色组设置"},
+                            {"testamount", "输入数量"}},
                            -1);
-  tbrProp = ordToolBar(this, QStringLiteral("tbrProp"), {}, -1);
-  tbrPropEx = ordToolBar(this, QStringLiteral("tbrPropEx"), {}, -1);
+  if (QAction* a = FindButton(tbrRelOper, QStringLiteral("Auth"))) a->setToolTip(QStringLiteral("审核意见"));
+  // The line toolbar and the attachment toolbar: their commands are the line bar's (LineBarSetUp).
+  tbrProp = ordToolBar(this, QStringLiteral("tbrProp"),
+                       {{"Add", "增加"},
+                        {"AddLike", "消费退单"},
+                        {"Edit", "修改"},
+                        {"Delete", "删除"},
+                        {"Import", "导入", {{"ImpPrice", "导入单价"}, {"ImpBarCode", "导入卡号"}}},
+                        {"Excel", "导出", {{"ExpPrice", "导出单价"}}}},
+                       -1);
+  tbrPropEx = ordToolBar(this, QStringLiteral("tbrPropEx"),
+                         {{"Add", "增加"},
+                          {"Edit", "修改"},
+                          {"ReName", "更名"},
+                          {"Delete", "删除"},
+                          {"Find", "查看"},
+                          {"Export", "导出"},
+                          {"Design", "设计"}},
+                         -1);
 
   auto* bars = new QHBoxLayout;
   bars->setSpacing(0);
@@ -751,6 +771,7 @@ ControlItems* dlgOrder::NewCtrlItems() {
   if (QWidget* picker = items_->AddDTPickerMain()) picker->hide();
   items_->SetRemarkTextBox(this, 3);
   HeaderKeysConnect(items_.get());
+  HeaderPickConnect();
   return items_.get();
 }
 
@@ -796,8 +817,11 @@ QString dlgOrder::Text(mdlJxc::OrderText box) const {
 
 void dlgOrder::SetText(mdlJxc::OrderText box, const QString& text) {
   using mdlJxc::OrderText;
-  if (box == OrderText::Code)
+  if (box == OrderText::Code) {
     if (ControlItem* it = ordCodeField(items_.get())) it->SetText(text);
+    // Every bill shown sets its code: its attachments follow.
+    LineBarShowAttachments();
+  }
   if (QLineEdit* e = textBox(box)) {
     e->setText(text);
     return;

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtGlobal>
 #include <array>
 #include <map>
@@ -23,12 +24,14 @@
 #include "bills/OrderModel.h"
 #include "fields/ControlItems.h"
 #include "goods/IGoodsReceiver.h"
+#include "objects/dlgTree.h"
 #include "records/BillLink.h"
 
 class FlexGrid;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QDate;
 class QDateTimeEdit;
 class QFrame;
 class QLabel;
@@ -76,7 +79,7 @@ OrderCommandState ComputeCommandState(const OrderCommandInputs& in, OrderCommand
 }  // namespace mdlJxc
 
 class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderView, public IBillWindow,
-                 public IGoodsReceiver {
+                 public IGoodsReceiver, public IControlTextReceiver {
   Q_OBJECT
  public:
   explicit dlgOrder(QWidget* parent = nullptr);
@@ -302,25 +305,82 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // The header's side buttons ("...", "X", the arrows) inside their field's width: the layout
   // puts them after the field, over the next field's label when the columns are narrow.
   void HeaderFitSideButtons();
-  // TEMP-HK until the fill routines land
-  bool UpdateByCustomerCode(const QString& code);
-  void UpdateCtrlByRs(Recordset* rs);
-  void FillVenderFields(ControlItems* items);
 
   // ---- Header field pickers and events, fill from a picked record (headerpick: dlgOrderHeaderPick.cpp) ---
   // Called once the grids are prepared by the set-up.
   void HeaderPickSetUp();
   // (helpers of this section below this line)
+  // A record picked for the header field msCurField (code, name, ID of the chosen row): the
+  // field shows it and the bill takes what follows from it (partner code and contacts, the
+  // employee's telephone, the project's fields, the source record's code).
+  void SetControlText(const QString& sCode, const QString& sText, qint32 lID) override;
+  // The member with the code into the bill; a code no member has is told. True when found.
+  bool UpdateByCustomerCode(const QString& sCusCode);
+  // The member (or customer) on rs's current row into the bill: partner, address, discount.
+  void UpdateCtrlByRs(Recordset* rs);
+  // The contact fields of the bill's customer / vendor from the partner tables.
+  void FillCustomerFields();
+  void FillVenderFields(ControlItems* items);
+  void SetOwnerTable(const QString& table) override { msOwnerTable = table; }
+  void NewBillShown() override;
+  // The header panel's events (connected for each new panel).
+  void HeaderPickConnect();
+  void mCtrlItems_Click(ControlItem* item);
+  void mCtrlItems_GotFocus(ControlItem* item);
+  void mCtrlItems_Spin(ControlItem* item, int direction);
+  QString msCurField;    // the header field a picker or the header date picker serves
+  QString msOwnerTable;  // the table of the record whose page opened the window
+  bool headerComboClick(ControlItem* item);
+  bool headerButtonClick(ControlItem* item);
+  void headerDiscountStep(ControlItem* item, const QString& table);
+  // False when the user keeps the customer of a bill that takes lines from source bills;
+  // otherwise those lines are gone.
+  bool customerChangeAllowed(const QString& name);
+  void openHeaderDatePicker(ControlItem* item);
+  void headerDatePicked(const QDate& date);
 
   // ---- Line toolbar, attachments, goods picture (linebar: dlgOrderLineBar.cpp) --------------
   // Called once the grids are prepared by the set-up.
   void LineBarSetUp();
   // (helpers of this section below this line)
+  // A button or drop-down entry of the line toolbar, by key (without case).
+  void tbrProp_ButtonClick(const QString& key);
+  void tbrProp_ButtonMenuClick(const QString& key);
+  // A button of the attachment toolbar, always on the bill's attachment list.
+  void tbrPropEx_ButtonClick(const QString& key);
+  // Shows the pictures of the goods of every line (mode 1) or of the current line (others).
+  void ProcSeeImg(qint32 mode);
+  // The goods items ProcSeeImg shows: their IDs in line order, each once.
+  QList<qint32> SeeImgIds(qint32 mode) const;
+  // The bill's attachment table ("<header table>FJ"); "" when the data file has none.
+  QString AttachTable() const;
+  // Lists the attachments of the bill shown (empty for a bill not saved yet).
+  void LineBarShowAttachments();
+  class QListWidget* lstProp = nullptr;
+  qint32 mlAttGroupID = 0;     // the bill whose attachments are listed and added to
+  QObject* lineImport_ = nullptr;  // takes the goods lines of the import window
 
   // ---- Reference commands and batch numbers (refs: dlgOrderRefs.cpp) ------------------------
   // Called once the grids are prepared by the set-up.
   void RefsSetUp();
   // (helpers of this section below this line)
+  // True for the kinds that take lines from source bills (the reference picker asks it too).
+  bool IsExistRelOrder() const;
+  // Opens the reference picker on source bills of relType (0: the kind's default source) once
+  // the header's partner fields are filled; relType comes back as the type the picker got.
+  void ProcRelOrder(qint32& relType);
+  // A button or drop-down entry of tbrRelOper, by its key.
+  void tbrRelOper_ButtonClick(QAction* button);
+  void tbrRelOper_ButtonMenuClick(QAction* item);
+  // The reference picker's insert operations: the source bills of its selected rows (cells
+  // "Code", "OrderType"), or one source bill (one line of it with sCLCode and lID), into this
+  // bill, which is changed when lines came.
+  bool InsertRelOrderInfo(FlexGrid* grdSrc);
+  bool InsertMtlByRelOrder(const QString& sCode, qint32 orderType, const QString& sCLCode = {}, qint32 lID = 0);
+  // Numbers every goods line with the kind's next batch numbers ("自动生成唯一码"); the save
+  // takes the numbers again in its transaction.
+  void ProcAutoPiHao();
+  void refsLinesChanged(int rowsBefore);
 
   // ---- Menu and command-bar commands, line-grid context menu (menus: dlgOrderMenus.cpp) -----
   // Called once the grids are prepared by the set-up.
@@ -375,6 +435,19 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // Called once the grids are prepared by the set-up.
   void PrintSetUp();
   // (helpers of this section below this line)
+  // "打印尺码": the trade and stock bills print their lines with the size quantities.
+  QCheckBox* chkPrintCM = nullptr;
+  // The report parameters of the last print.
+  QVariantMap mParmDict;
+  // The template chosen in cmbFile is the one printed; a choice of the user is remembered for
+  // the kind.
+  void cmbFile_Click();
+  // The bill's lines with the quantities of the line grid's size columns as M1, M2, ...; null
+  // when they could not be built (written to the error log).
+  std::shared_ptr<Recordset> GetSubRsEx();
+  // After a print: FlagE = 1 on the stored bill, then in the window; a failed update leaves
+  // both as they were and tells the user.
+  void printMarkExecuted();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "bills/dlgOrder.h"
+#include "bills/mdlJxcFollow.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "design/dlgDBStyle.h"

@@ -299,11 +299,3 @@ void dlgOrder::HeaderFitSideButtons() {
     }
   }
 }
-
-// TEMP-HK
-bool dlgOrder::UpdateByCustomerCode(const QString&) { return false; }
-void dlgOrder::UpdateCtrlByRs(Recordset* rs) {
-  if (!rs || rs->Eof()) return;
-  if (model_->mcOrder) model_->mcOrder->Customer = vb::CStr(rs->Value(QStringLiteral("Name")));
-}
-void dlgOrder::FillVenderFields(ControlItems*) {}

@@ -1,15 +1,19 @@
 // The print data and report parameters of a bill.
 #include "bills/mdlJxcPrint.h"
 
+#include <QFileInfo>
+
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
+#include "common/Paths.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "reports/mdlBillPrint.h"
 #include "system/ReportLink.h"
 #include "system/SysGlobals.h"
+#include "system/SysSetting.h"
 
 namespace mdlJxc {
 
@@ -74,7 +78,108 @@ bool PrFill(QVariantMap& parms, const clsOrder& order, qint32 orderType, const Q
   return true;
 }
 
+// The size-matrix work table: a TEMP table of this connection, made for one print and dropped
+// as soon as its rows are read (the recordset holds them), so no other user ever sees it.
+const QString kSizeTable = QStringLiteral("JXC_PrintCM");
+
+class PrSizeTable {
+ public:
+  PrSizeTable(DataLink& db, const QString& lineTable, int sizeCols) : db_(db) {
+    QString cols;
+    for (int k = 1; k <= sizeCols; ++k)
+      cols += QStringLiteral(", Cast(Null As Double Precision) As M") + QString::number(k);
+    if (!db_.Execute(QStringLiteral("Create Temp Table ") + kSizeTable + QStringLiteral(" AS Select J.*") + cols +
+                     QStringLiteral(", Cast(0 As Double Precision) As PerJS From ") + lineTable +
+                     QStringLiteral(" AS J Where 1=0")))
+      RaiseError(AdoError::Failed, db_.LastError());
+    made_ = true;
+  }
+  ~PrSizeTable() {
+    if (made_) ResumeNext([&] { db_.Execute(QStringLiteral("Drop Table ") + kSizeTable); });
+  }
+  PrSizeTable(const PrSizeTable&) = delete;
+  PrSizeTable& operator=(const PrSizeTable&) = delete;
+
+ private:
+  DataLink& db_;
+  bool made_ = false;
+};
+
+// The value of a work-table column for the line: its size quantity for "M<k>", PerJS, else
+// what the line stores there (Null for what it does not store or what the column refuses).
+QVariant PrSizeValue(Field* f, const SizeMatrixLine& l) {
+  const QString name = f->Name();
+  if (name.compare(QLatin1String("PerJS"), Qt::CaseInsensitive) == 0) return l.Line->PerJS();
+  if (name.size() > 1 && name.at(0).toUpper() == QLatin1Char('M')) {
+    bool isSize = false;
+    const int k = name.mid(1).toInt(&isSize);
+    if (isSize && k >= 1) return k <= l.Sizes.size() ? QVariant(l.Sizes.at(k - 1)) : QVariant();
+  }
+  QVariant v;
+  if (l.Line->StoreValue(name, &v)) return mdlMtl::ColumnRefusal(f, v).isEmpty() ? v : QVariant();
+  // A column the line object has no member for: the value it was read with (the assembly mark
+  // IsZZCX); numbers it never had are 0, as the line table's defaults.
+  const bool number = f->Type() != AdoType::VarWChar && f->Type() != AdoType::LongVarWChar &&
+                      f->Type() != AdoType::Date && f->Type() != AdoType::LongVarBinary;
+  if (!l.Line->HasField(name)) return number ? QVariant(0) : QVariant();
+  const QString text = l.Line->Field(name);
+  if (number) return vb::Val(text);
+  return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
 }  // namespace
+
+QString BillTemplatePath(const QString& parentPath, const QString& rptFileName) {
+  const QString base = QFileInfo(QString(rptFileName).replace(QLatin1Char('\\'), QLatin1Char('/'))).completeBaseName();
+  return PathJoin({gSet.DftPathRpt, parentPath, base + QStringLiteral(".tab")});
+}
+
+bool MarkBillExecuted(const QString& headerTable, const QString& code) {
+  DataLink& db = PrDb();
+  if (!IsPlainSqlName(headerTable)) return false;
+  return db.ExecuteBound(QStringLiteral("Update ") + headerTable + QStringLiteral(" Set FlagE =1 Where Code=?"), {code});
+}
+
+RecordsetPtr SizeMatrixRows(const QString& billCode, qint32 orderType, const QString& lineTable,
+                            const QList<SizeMatrixLine>& lines) {
+  DataLink& db = PrDb();
+  if (!IsPlainSqlName(lineTable)) RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("表名不合法：") + lineTable);
+  int sizeCols = kSizeMatrixMinCols;
+  for (const SizeMatrixLine& l : lines) sizeCols = qMax(sizeCols, int(l.Sizes.size()));
+  PrSizeTable table(db, lineTable, sizeCols);
+
+  RecordsetPtr shape = db.OpenRs(QStringLiteral("Select * From ") + kSizeTable);
+  if (!shape) RaiseError(AdoError::Failed, db.LastError());
+  QStringList names, marks;
+  std::vector<int> written;
+  for (int i = 0; i < shape->FieldCount(); ++i) {
+    const QString name = shape->Fields(i)->Name();
+    if (!IsPlainSqlName(name)) continue;
+    written.push_back(i);
+    names << name;
+    marks << QStringLiteral("?");
+  }
+  const QString insert = QStringLiteral("Insert Into ") + kSizeTable + QStringLiteral(" (") +
+                         names.join(QLatin1Char(',')) + QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) +
+                         QLatin1Char(')');
+  for (const SizeMatrixLine& l : lines) {
+    if (!l.Line) continue;
+    QVariantList values;
+    for (int i : written) values << PrSizeValue(shape->Fields(i), l);
+    if (!db.ExecuteBound(insert, values)) RaiseError(AdoError::Failed, db.LastError());
+  }
+
+  // Pub_CJB has BillCode, IOType and OriginPrice too: the line's own are meant.
+  QString sql = QStringLiteral("SELECT J.*,J.OriginPrice*J.Amount As SumHK, V.GroupName FROM ") + kSizeTable +
+                QStringLiteral(" AS J LEFT JOIN v_PubCJB AS V ON J.CLCode = V.Code Where J.BillCode =") +
+                SqlStr(billCode) + QStringLiteral("   ");
+  if (orderType == 58) sql += QStringLiteral(" And J.IsZZCX=0");
+  if (orderType == 57) sql += QStringLiteral(" And J.IOType<0 ");
+  sql += QStringLiteral("  Order By J.OrderNo");
+  RecordsetPtr rs = db.OpenRs(sql);
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  return rs;
+}
 
 QString OrderPrintSql(const clsOrder& order, const QString& headerTable, qint32 orderType) {
   return mdlRpt::OrderPrintSql({orderType, order.Code}, headerTable);

@@ -6,10 +6,12 @@
 //
 // The venue tickets (open-bill record, deposits, settlement, the venue lines) come with the
 // venue window.
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 #include <QtGlobal>
 
+#include "grid/clsMtl.h"
 #include "platform/db/Recordset.h"
 
 class clsOrder;
@@ -42,5 +44,36 @@ bool BuildRptParm(QVariantMap& parms, const clsOrder& order, qint32 orderType, c
 
 // Makes BuildRptParm the parameters of every bill the report module prints.
 void InstallBillPrint();
+
+// The template file of a bill kind: <report folder>/<kind's sub-folder>/<base name>.tab, where
+// the base name is the template name without folder and extension ("D:\A\B.xls" and "B" are
+// both looked for as B.tab). An empty sub-folder adds nothing.
+QString BillTemplatePath(const QString& parentPath, const QString& rptFileName);
+
+// Sets FlagE = 1 on the bill's header row (the code bound, never spliced into the text). False
+// when the table name is not a plain name or the update failed (the data file's LastError).
+bool MarkBillExecuted(const QString& headerTable, const QString& code);
+
+// One line of a size-matrix print: the goods line and its quantity in each size column, in the
+// grid's column order.
+struct SizeMatrixLine {
+  clsMtlPtr Line;
+  QList<double> Sizes;
+};
+
+// The least number of size columns M1, M2, ... a size-matrix print offers, so that a template
+// laid out for a larger size group still finds its columns (empty) on a bill with fewer sizes.
+inline constexpr int kSizeMatrixMinCols = 20;
+
+// The bill's lines as the size-matrix templates read them: every column of the line table
+// (as the line stores them), M1..Mn with the size quantities (n at least kSizeMatrixMinCols;
+// sizes a line has not are Null), PerJS, SumHK (the line amount at the origin price) and the
+// goods group's GroupName. Only lines of billCode are given, in OrderNo order; kind 58 leaves
+// out the assembled product (IsZZCX), kind 57 gives only outgoing lines (IOType below 0).
+// The rows are built for this print in a work table that only this connection sees and that
+// is gone when the rows are read, so prints on other workstations never meet them. Raises
+// (VbError) when a statement fails or a table name is not plain.
+RecordsetPtr SizeMatrixRows(const QString& billCode, qint32 orderType, const QString& lineTable,
+                            const QList<SizeMatrixLine>& lines);
 
 }  // namespace mdlJxc

@@ -105,8 +105,37 @@ void dlgImpData::Init(QWidget* frmP, qint32 lngParentID, qint32 lngGridType, con
     mCaption = Caption;
     setWindowTitle(Caption.isEmpty() ? kImpTitle : kImpTitle + QStringLiteral("[") + Caption + QStringLiteral("]"));
   }
+  mField.clear();
+  mlObjID = 0;
+  mLineTarget.clear();
   // A window reused for another table lists that table's groups.
-  if (mLoaded) LoadGroups();
+  if (mLoaded) {
+    LoadGroups();
+    ShowModeControls();
+  }
+}
+
+void dlgImpData::InitEx(QWidget* frmP, FlexGrid* grid, qint32 lngGridType, const QString& Table, qint32 lObjID,
+                        const QString& Field, QObject* target) {
+  mfrmP = frmP;
+  mGrid = grid;
+  mlngGridType = lngGridType;
+  mDicCol.Clear();
+  mstrCaptionList = mdlSystem::GetGridDispCaptionList(lngGridType, mDicCol, QStringLiteral("Caption"));
+  mlImpType = 1;
+  mField = Field;
+  mTable = Table;
+  mlObjID = lObjID;
+  mLineTarget = target;
+  if (mLoaded) ShowModeControls();
+}
+
+void dlgImpData::ShowModeControls() {
+  const bool lines = mlImpType == 1;
+  cmbGroup->setVisible(!lines);
+  lblGroup->setVisible(!lines);
+  chkCodeAuto->setVisible(lines);
+  chkCheck->setVisible(!lines);
 }
 
 void dlgImpData::showEvent(QShowEvent* event) {
@@ -127,8 +156,7 @@ void dlgImpData::Form_Load() {
   chkImpCol->setChecked(false);
   cmbGroup->setEnabled(!chkAutoGroup->isChecked());
   LoadGroups();
-  chkCodeAuto->setVisible(false);
-  chkCheck->setVisible(true);
+  ShowModeControls();
   mdlReg::RestoreFormPositionEx(this, QString::number(mlngGridType), true);
 }
 
@@ -306,11 +334,11 @@ void dlgImpData::tbrTop_ButtonClick(const QString& key) {
 
 namespace {
 
-void ImpOpen(const QString& procedure, QWidget* frmP, qint32 lngParentID, qint32 lngGridType,
-             const QString& TableGroup, const QString& Table, FlexGrid* grid, const QString& Caption, qint32 mode) {
+// The one window, set up by setUp, shown modeless over the main window.
+void ImpShow(const QString& procedure, const std::function<void(dlgImpData*)>& setUp) {
   ErrorTrap(QStringLiteral("mdlIO"), procedure, [&] {
     dlgImpData* w = dlgImpData::Instance(true);
-    w->Init(frmP, lngParentID, lngGridType, TableGroup, Table, grid, Caption, mode);
+    setUp(w);
     if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != w) {
       // Under a modal window a modeless one would take no input: shown modally instead.
       ShowModal(w);
@@ -321,6 +349,11 @@ void ImpOpen(const QString& procedure, QWidget* frmP, qint32 lngParentID, qint32
     w->raise();
     w->activateWindow();
   });
+}
+
+void ImpOpen(const QString& procedure, QWidget* frmP, qint32 lngParentID, qint32 lngGridType,
+             const QString& TableGroup, const QString& Table, FlexGrid* grid, const QString& Caption, qint32 mode) {
+  ImpShow(procedure, [&](dlgImpData* w) { w->Init(frmP, lngParentID, lngGridType, TableGroup, Table, grid, Caption, mode); });
 }
 
 }  // namespace
@@ -335,6 +368,13 @@ void ProcImport(QWidget* frmP, qint32 lngParentID, qint32 lngGridType, const QSt
 void ProcImportProp(QWidget* frmP, qint32 lngParentID, qint32 lngGridType, const QString& TableGroup,
                     const QString& Table, FlexGrid* grid, const QString& Caption) {
   ImpOpen(QStringLiteral("ProcImportProp"), frmP, lngParentID, lngGridType, TableGroup, Table, grid, Caption, 2);
+}
+
+void GridImportMtl(QWidget* frmP, FlexGrid* grid, qint32 lngGridType, const QString& Table, qint32 lObjID,
+                   QObject* target) {
+  ImpShow(QStringLiteral("GridImportMtl"), [&](dlgImpData* w) {
+    w->InitEx(frmP, grid, lngGridType, Table, lObjID, QString(), target);
+  });
 }
 
 }  // namespace mdlIO

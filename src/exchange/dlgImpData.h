@@ -1,8 +1,9 @@
 #pragma once
 // "导入记录": rows of a workbook sheet, an Access table or a CSV file into a record table (mode
-// 0, the list windows' "导入") or into the detail table of one record (mode 2, a property
-// page's "导入"). One window serves every caller: an entry finds it (or makes it), sets it up
-// for its target with Init and shows it modeless over the main window.
+// 0, the list windows' "导入"), into the detail table of one record (mode 2, a property page's
+// "导入") or as goods lines into a window's line grid (mode 1, a bill's line toolbar). One
+// window serves every caller: an entry finds it (or makes it), sets it up for its target with
+// Init or InitEx and shows it modeless over the main window.
 //
 // The user picks the kind and the file, a sheet or table, corrects the column matches in the
 // match row of the preview (row 1: a drop-down of the target's captions) and presses "导入".
@@ -10,7 +11,10 @@
 // summary says what became of every row and offers to save that list. While an import runs, the
 // import command and closing the window are refused.
 #include <QDialog>
+#include <QHash>
 #include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -28,6 +32,38 @@ class QPushButton;
 class QRadioButton;
 class QToolBar;
 
+// One chosen row of the preview as a goods line: its goods code (the column keyed CLCode, else
+// Code) and the texts of the line's columns it carries, by column key.
+struct ImpGoodsLine {
+  int number = 0;  // the row's number in the source
+  QString code;
+  QHash<QString, QString> cells;
+};
+// The options of the goods-line import the target reads.
+struct ImpLineOptions {
+  bool loadByCode = false;      // chkCodeAuto: the goods data by the code
+  bool atRow = false;           // chkImpRowPos: after the grid's current row, else appended
+  bool refuseExisting = false;  // chkCheck: a code already on the lines is not added again
+  QString lineTable;            // the bill kind's line table
+  qint32 ownerID = 0;           // the bill's ID (0: not saved yet)
+};
+// What became of one goods line.
+struct ImpLineResult {
+  enum Outcome { Added, NoGoods, OnLines, Refused };
+  Outcome outcome = Refused;
+  QString reason;  // Refused: why
+};
+// A window that takes imported goods lines (a bill window): the import window hands it the
+// chosen rows; lines go in through the window's own line insertion.
+class IImpLineTarget {
+ public:
+  virtual ~IImpLineTarget() = default;
+  // One result per line, in the order given.
+  virtual QList<ImpLineResult> ImportGoodsLines(const QList<ImpGoodsLine>& lines, const ImpLineOptions& options) = 0;
+  // A scanned code list: the preview itself (match row included) for the window to read.
+  virtual void GridImpMtlByBarCode(FlexGrid* preview) { (void)preview; }
+};
+
 class dlgImpData : public QDialog {
   Q_OBJECT
  public:
@@ -41,6 +77,13 @@ class dlgImpData : public QDialog {
   void Init(QWidget* frmP, qint32 lngParentID, qint32 lngGridType, const QString& TableGroup,
             const QString& Table, FlexGrid* grid, const QString& Caption, qint32 lImpType);
   QString GetCaption() const { return mCaption; }
+  // Set-up for goods lines (mode 1) into grid: the target columns are the line grid type's;
+  // Table and lObjID the bill's line table and ID. target (a QObject that is an
+  // IImpLineTarget, usually a child of frmP) receives the lines; with a non-empty Field the
+  // preview goes to its GridImpMtlByBarCode instead.
+  void InitEx(QWidget* frmP, FlexGrid* grid, qint32 lngGridType, const QString& Table, qint32 lObjID,
+              const QString& Field, QObject* target);
+  qint32 Mode() const { return mlImpType; }
 
   // ---- sources ----
   void cmdBrow_Click();
@@ -61,6 +104,12 @@ class dlgImpData : public QDialog {
   QString TargetKey(const QString& caption) const;
   void ProcInsDataEx();
   void ProcImpProp();
+  // Mode 1: the chosen rows to the target as goods lines, then what became of them.
+  void ProcImpMtl();
+  // The goods lines of the chosen rows (rows without a code column give none).
+  QList<ImpGoodsLine> GoodsLines(const QList<int>& rows) const;
+  // "成功导入n条记录!" and the codes not imported, by reason.
+  static QString GoodsLineSummary(const QList<ImpGoodsLine>& lines, const QList<ImpLineResult>& results);
   bool Importing() const { return mbInseting; }
   // What the last import did (empty before the first).
   const mdlImp::ImpReport& LastReport() const { return mLastReport; }
@@ -103,6 +152,9 @@ class dlgImpData : public QDialog {
   void Form_Unload();
   void CancelImport();
   void LoadGroups();
+  // The controls of the mode: the group list and the code check for records and details, the
+  // load-by-code option for goods lines.
+  void ShowModeControls();
   void grdTbl_BeforeEdit(int row, int col, bool& cancel);
   void grdTbl_ValidateEdit(int row, int col, bool& cancel);
   void SetImportEnabled(bool enabled);
@@ -131,6 +183,10 @@ class dlgImpData : public QDialog {
   bool mLoaded = false;
   bool mbInseting = false;
   mdlImp::ImpReport mLastReport;
+  // Mode 1.
+  QString mField;
+  qint32 mlObjID = 0;
+  QPointer<QObject> mLineTarget;
 };
 
 namespace mdlIO {
@@ -141,5 +197,8 @@ void ProcImport(QWidget* frmP, qint32 lngParentID, qint32 lngGridType, const QSt
 // A property page's "导入": rows of the page's table for the record lngParentID.
 void ProcImportProp(QWidget* frmP, qint32 lngParentID, qint32 lngGridType, const QString& TableGroup,
                     const QString& Table, FlexGrid* grid, const QString& Caption);
+// A line grid's "导入": goods lines of the chosen rows handed to target (see InitEx).
+void GridImportMtl(QWidget* frmP, FlexGrid* grid, qint32 lngGridType, const QString& Table, qint32 lObjID,
+                   QObject* target);
 
 }  // namespace mdlIO

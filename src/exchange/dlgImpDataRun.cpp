@@ -105,7 +105,8 @@ void dlgImpData::CheckImportReady() {
     MsgBox(kImpNoMatch, vbExclamation);
     return;
   }
-  if (mlImpType == 2) ProcImpProp();
+  if (mlImpType == 1) ProcImpMtl();
+  else if (mlImpType == 2) ProcImpProp();
   else ProcInsDataEx();
 }
 
@@ -227,4 +228,93 @@ void dlgImpData::OfferList() {
   bytes += r.ListCsv().toUtf8();
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
     MsgBox(QStringLiteral("导入清单保存失败：") + path + QStringLiteral("\r") + file.errorString(), vbExclamation);
+}
+
+// ---- goods lines ------------------------------------------------------------------------------
+
+QList<ImpGoodsLine> dlgImpData::GoodsLines(const QList<int>& rows) const {
+  // The line columns a row carries over; the rest of a line is the goods item's.
+  static const QStringList kCarried = {QStringLiteral("Amount"),  QStringLiteral("Price"),    QStringLiteral("Remark"),
+                                       QStringLiteral("Memos"),   QStringLiteral("XQDate"),   QStringLiteral("CusText1"),
+                                       QStringLiteral("CusText2")};
+  int codeCol = -1;
+  QHash<QString, int> cols;
+  for (int c = grdTbl->FixedCols(); c < grdTbl->Cols(); ++c) {
+    const QString key = grdTbl->ColKey(c);
+    if (key.isEmpty()) continue;
+    if (key.compare(QLatin1String("CLCode"), Qt::CaseInsensitive) == 0) codeCol = c;
+    else if (key.compare(QLatin1String("Code"), Qt::CaseInsensitive) == 0 && codeCol < 0) codeCol = c;
+    for (const QString& k : kCarried)
+      if (key.compare(k, Qt::CaseInsensitive) == 0 && !cols.contains(k)) cols.insert(k, c);
+  }
+  QList<ImpGoodsLine> lines;
+  if (codeCol < 0) return lines;
+  for (int row : rows) {
+    ImpGoodsLine line;
+    bool ok = false;
+    line.number = grdTbl->TextMatrix(row, 0).toInt(&ok);
+    if (!ok) line.number = row - 1;
+    line.code = grdTbl->TextMatrix(row, codeCol).trimmed();
+    for (auto it = cols.cbegin(); it != cols.cend(); ++it) line.cells.insert(it.key(), grdTbl->TextMatrix(row, it.value()).trimmed());
+    lines << line;
+  }
+  return lines;
+}
+
+QString dlgImpData::GoodsLineSummary(const QList<ImpGoodsLine>& lines, const QList<ImpLineResult>& results) {
+  int added = 0;
+  QStringList missing, twice, refused;
+  for (int i = 0; i < lines.size() && i < results.size(); ++i) {
+    const ImpGoodsLine& l = lines[i];
+    switch (results[i].outcome) {
+      case ImpLineResult::Added: ++added; break;
+      case ImpLineResult::NoGoods:
+        if (!l.code.isEmpty() && !missing.contains(l.code)) missing << l.code;
+        break;
+      case ImpLineResult::OnLines:
+        if (!twice.contains(l.code)) twice << l.code;
+        break;
+      case ImpLineResult::Refused:
+        refused << QStringLiteral("第%1行 %2：%3").arg(l.number).arg(l.code, results[i].reason);
+        break;
+    }
+  }
+  QString text = QStringLiteral("成功导入") + QString::number(added) + QStringLiteral("条记录!");
+  if (!missing.isEmpty())
+    text += QStringLiteral("\r以下编码 ") + missing.join(QLatin1Char(',')) + QStringLiteral(" 在系统中的基本商品资料不存在，无法导入!");
+  if (!twice.isEmpty())
+    text += QStringLiteral("\r以下编码 ") + twice.join(QLatin1Char(',')) + QStringLiteral(" 已经存在，不能重复导入!");
+  for (const QString& r : refused) text += QStringLiteral("\r") + r;
+  return text;
+}
+
+void dlgImpData::ProcImpMtl() {
+  auto* target = dynamic_cast<IImpLineTarget*>(mLineTarget.data());
+  // The window the lines were for was closed meanwhile: nothing to hand them to.
+  if (!target) {
+    MsgBox(QStringLiteral("导入的目标窗口已经关闭，无法导入！"), vbExclamation);
+    return;
+  }
+  if (!mField.isEmpty()) {
+    target->GridImpMtlByBarCode(grdTbl);
+    QCoreApplication::processEvents();
+    return;
+  }
+  const QList<ImpGoodsLine> lines = GoodsLines(mdlImp::ImportRows(grdTbl, optRang[0]->isChecked()));
+  if (lines.isEmpty()) {
+    MsgBox(QStringLiteral("请在第一行中为商品编码列选择匹配，再导入！"), vbExclamation);
+    return;
+  }
+  ImpLineOptions options;
+  options.loadByCode = chkCodeAuto->isChecked();
+  options.atRow = chkImpRowPos->isChecked();
+  options.refuseExisting = chkCheck->isChecked();
+  options.lineTable = mTable;
+  options.ownerID = mlObjID;
+  QList<ImpLineResult> results;
+  {
+    ImpBusy busy(mbInseting, tbrTop);
+    results = target->ImportGoodsLines(lines, options);
+  }
+  MsgBox(GoodsLineSummary(lines, results), vbInformation);
 }

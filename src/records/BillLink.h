@@ -37,6 +37,9 @@ class IBillWindow {
   virtual void SetMsgID(qint32 lMsgID) = 0;
   // mRet: 1 when a bill was saved.
   virtual qint32 Ret() const = 0;
+  // The table of the owner record (Init's objID): a new bill opened from a partner's page
+  // names that partner.
+  virtual void SetOwnerTable(const QString& table) { Q_UNUSED(table); }
 };
 
 // The window that opened a bill window; the bill window tells it about each bill it saved or

@@ -1054,6 +1054,7 @@ void frmDocument::procPropBill(const clsProp& prop, qint32 lngOper) {
   std::unique_ptr<IBillWindow> bill = mdlBillLink::NewBillWindow();
   if (!bill) return;
   bill->Init(lngOper == 3 ? &order : nullptr, order.OrderType, 1, mlngCurID, QString());
+  bill->SetOwnerTable(mstrTableName);
   if (ShowBillDialog(std::move(bill), rightsItem, grdProp) == 1) RefreshAfterBill(prop.TableName, order);
 }
 

@@ -57,6 +57,7 @@ void frmPreview::Init(qint32 lPriViewType, const QString& sFileName, const QStri
   mlngDirectToPrint = 0;
   mlngExportExcel = 0;
   mbPrintPicture = false;
+  mbPrinted = false;
 }
 
 void frmPreview::SetExportExcel(qint32 lngExportExcel, const QString& strExcelFile) {
@@ -194,6 +195,7 @@ void frmPreview::OpenRptFile(const QString& sFileName, qint32 lOpentype, bool bR
             RefreshPreview();
             return;
           }
+          mbPrinted = true;
           mbGoesUnseen = true;
           QDialog::setVisible(false);
           Timer1->start();

@@ -119,6 +119,9 @@ class frmPreview : public QDialog, public IReportWindow {
   void AddSheetPopupItems();
   // True when the last fill failed: nothing is printed or exported from it.
   bool FillFailed() const { return mbFillFailed; }
+  // True once the report went to a printer or was written as a PDF file since Init: the
+  // callers that mark what was printed ask it after the window closed.
+  bool Printed() const { return mbPrinted; }
   // ---- end of grid and picture printing ---------------------------------------------------
 
   // ---- read by callers and tests ---------------------------------------------------------
@@ -186,6 +189,7 @@ class frmPreview : public QDialog, public IReportWindow {
   // Grid and picture printing: the picture to print, and a fill that failed.
   QImage mPicChart;
   bool mbFillFailed = false;
+  bool mbPrinted = false;
   // Sub-table fields already reported missing during one fill: each is named once.
   QStringList mMissingSubFields;
 

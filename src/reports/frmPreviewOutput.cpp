@@ -62,7 +62,11 @@ void frmPreview::PrintReport() {
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("dlgPrint"));
     if (ShowModal(&dialog) != QDialog::Accepted) return;
-    if (!ExcelRpt->Print(&printer)) MsgBox(QStringLiteral("报表打印失败！"), vbExclamation);
+    if (!ExcelRpt->Print(&printer)) {
+      MsgBox(QStringLiteral("报表打印失败！"), vbExclamation);
+      return;
+    }
+    mbPrinted = true;
   });
 }
 
@@ -77,6 +81,7 @@ QString frmPreview::ExportPdf() {
       return;
     }
     written = file;
+    mbPrinted = true;
   });
   return written;
 }

@@ -47,21 +47,25 @@ class BillHeaderKeysTest : public OrderModelTest {
     OrderModelTest::TearDown();
   }
 
-  // The kind's header: the fields given, one a row, each a text box captioned by its code.
+  // The kind's header: the fields given, one a row, each captioned by its code; a text box, or
+  // a list for a name given as "name/1".
   static void layout(qint32 kind, const QStringList& fields) {
     testdb::Exec(*gDbSys, QStringLiteral("Delete From OrderField Where ObjID=%1").arg(kind));
     int row = 0;
-    for (const QString& f : fields) {
+    for (const QString& given : fields) {
       ++row;
+      const QString f = given.section(QLatin1Char('/'), 0, 0);
+      const int style = given.section(QLatin1Char('/'), 1).toInt();
       testdb::Exec(*gDbSys,
                    QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, Code, Field, "
                                   "Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", "
-                                  "DataType, DataFormat) Values (%1, %2, %2, 0, %3, 2, '%4', '%4', '%4', 0, 1, 1, "
+                                  "DataType, DataFormat) Values (%1, %2, %2, 0, %3, 2, '%4', '%4', '%4', %5, 1, 1, "
                                   "0, 0, 0, 0, 0, 0)")
                        .arg(90000 + kind * 50 + row)
                        .arg(kind)
                        .arg(row)
-                       .arg(f));
+                       .arg(f)
+                       .arg(style));
     }
   }
 
@@ -78,7 +82,7 @@ class BillHeaderKeysTest : public OrderModelTest {
 
   ControlItem* field(const char* name) const {
     ControlItem* it = win->CtrlItems() ? win->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
-    EXPECT_TRUE(it && it->txtBox) << name;
+    EXPECT_TRUE(it && (it->txtBox || it->cmbBox)) << name;
     return it;
   }
   QString text(const char* name) const { return field(name)->Text(); }
@@ -153,7 +157,7 @@ class BillHeaderKeysTest : public OrderModelTest {
 // ---- the dispatcher ---------------------------------------------------------------------
 
 TEST_P(BillHeaderKeysTest, EnterMovesOnAndMarksTheBillOnlyOnceTheWindowIsLoaded) {
-  layout(41, {"Remark", "LinkMan", "LinkCall"});
+  layout(41, {"Remark", "LinkMan", "OutCK/1"});
   dlgOrder& w = openWindow(41);
   EXPECT_FALSE(w.Model().mbChanged);
   // A field without a rule: on to the next field, the bill changed; other keys are typed.
@@ -161,6 +165,12 @@ TEST_P(BillHeaderKeysTest, EnterMovesOnAndMarksTheBillOnlyOnceTheWindowIsLoaded)
   EXPECT_EQ(text("Remark"), QStringLiteral("urgent"));
   EXPECT_EQ(focusedField(), QStringLiteral("LinkMan"));
   EXPECT_TRUE(w.Model().mbChanged);
+
+  // A list field the panel reports as left has its list.
+  ControlItem* ck = field("OutCK");
+  ASSERT_FALSE(ck->IsLoadList);
+  w.CtrlItems()->Notify_LostFocus(ck);
+  EXPECT_TRUE(ck->IsLoadList);
 
   // While the window loads, Enter does nothing.
   w.Model().mbChanged = false;
@@ -229,8 +239,12 @@ TEST_P(BillHeaderKeysTest, ACustomerCodeIsPickedFromTheListAndShowsItsName) {
   EXPECT_FALSE(w.Model().mbChanged);
 
   offered.clear();
+  addLine(QStringLiteral("G1"), 2, 10);
   pickInList(QStringLiteral("KH002"), &offered);
   typeEnter("Customer", QStringLiteral("002"));
+  // A customer has no member discount: the line keeps its price.
+  EXPECT_EQ(gridColumn("Agio"), (QStringList{"1"}));
+  EXPECT_DOUBLE_EQ(w.Model().mcOrder->TotalPrice, 20);
   EXPECT_EQ(offered, (QStringList{"KH002"}));
   EXPECT_EQ(text("Customer"), QStringLiteral("O'Neil 商店"));
   EXPECT_EQ(w.Model().mcOrder->Customer, QStringLiteral("O'Neil 商店"));
@@ -260,6 +274,37 @@ TEST_P(BillHeaderKeysTest, AVendorPickedByCodeBecomesTheBillsVendor) {
   EXPECT_EQ(w.Model().mcOrder->Vender, QStringLiteral("华南五金"));
   EXPECT_EQ(w.Model().mcOrder->CustomerCode, QStringLiteral("GYS01"));
   EXPECT_EQ(focusedField(), QStringLiteral("Remark"));
+}
+
+// An employee's code fills the employee's name; a code no one has changes nothing, and the
+// focus moves on either way.
+TEST_P(BillHeaderKeysTest, AnEmployeeCodeFillsTheEmployee) {
+  exec(QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (71, 1, 'E07', '孙七')"));
+  layout(41, {"EmpCode", "EmpMan", "Remark"});
+  openWindow(41);
+  typeEnter("EmpCode", QStringLiteral("E07"));
+  EXPECT_EQ(text("EmpMan"), QStringLiteral("孙七"));
+  EXPECT_EQ(focusedField(), QStringLiteral("EmpMan"));
+  typeEnter("EmpCode", QStringLiteral("E99"));
+  EXPECT_EQ(text("EmpMan"), QStringLiteral("孙七"));
+  EXPECT_EQ(focusedField(), QStringLiteral("EmpMan"));
+}
+
+// A member's code brings the member and the member's discount; a code no member has is told,
+// and the focus moves on either way.
+TEST_P(BillHeaderKeysTest, AMemberCodeBringsTheMembersDiscount) {
+  exec(QStringLiteral("Insert Into Member (ID, GroupID, Code, Name, YHAgio) Values (5, 1, 'HY05', '周五', '0.9')"));
+  layout(41, {"CustomerCode", "Customer", "Remark"});
+  dlgOrder& w = openWindow(41);
+  addLine(QStringLiteral("G1"), 1, 10);
+  typeEnter("CustomerCode", QStringLiteral("HY05"));
+  EXPECT_EQ(w.Model().mcOrder->Customer, QStringLiteral("周五"));
+  EXPECT_EQ(gridColumn("Agio"), (QStringList{"0.9"}));
+  EXPECT_EQ(focusedField(), QStringLiteral("Customer"));
+  modal.answer(QStringLiteral("编号HY99不存在，请重新输入!"), vbOK);
+  typeEnter("CustomerCode", QStringLiteral("HY99"));
+  EXPECT_EQ(w.Model().mcOrder->Customer, QStringLiteral("周五"));
+  EXPECT_EQ(focusedField(), QStringLiteral("Customer"));
 }
 
 // ---- discount and money fields ----------------------------------------------------------

@@ -23,12 +23,6 @@ namespace {
 
 class BillWindowJourney : public JourneyTest {
  protected:
-  // The bill window a dialog answer got, with its header panel.
-  static dlgOrder* billWindow(QDialog* d) {
-    auto* bill = qobject_cast<dlgOrder*>(d);
-    if (!bill || !bill->CtrlItems()) ADD_FAILURE() << "no bill window with a header panel";
-    return bill && bill->CtrlItems() ? bill : nullptr;
-  }
   static QStringList headers(FlexGrid* grid) {
     QStringList out;
     for (int c = grid->FixedCols(); c < grid->Cols(); ++c)
@@ -175,19 +169,8 @@ TEST_F(BillWindowJourney, ADeliveryOverTheStockIsRefusedAtSaveAndKeepsItsEdits) 
   // The data file's option: no delivery may take the stock below zero.
   const qint32 allowZero = gParm.AllowZeroKC;
   gParm.AllowZeroKC = 0;
-  // 客户管理 is a line of the navigation pane.
-  QWidget* pane = findByName(mainWindow(), QStringLiteral("paneDoc"));
-  ASSERT_TRUE(pane);
-  QAbstractButton* module = buttonByText(pane, QStringLiteral("客户管理"));
-  ASSERT_TRUE(module);
-  click(module);
-  auto* customers = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
-  ASSERT_TRUE(customers);
-  frmDocument* w = customers->Doc();
-  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
-  clickGridCell(w->grdPage, gridRow(w->grdPage, QStringLiteral("客户名称"), QStringLiteral("明达商行")),
-                gridCol(w->grdPage, QStringLiteral("客户名称")));
-  ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("销售出库单")));
+  frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("明达商行"), QStringLiteral("销售出库单"));
+  ASSERT_TRUE(w);
   QString refusal;
   modal.on(QStringLiteral("the stock refusal"),
            [](const ModalRequest& r) { return r.text.contains(QStringLiteral("将出现负库存")); },
@@ -200,10 +183,8 @@ TEST_F(BillWindowJourney, ADeliveryOverTheStockIsRefusedAtSaveAndKeepsItsEdits) 
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
-    if (QWidget* customer = headerField(bill, "Customer")) typeInto(customer, QStringLiteral("明达商行"));
-    if (QWidget* ck = headerField(bill, "OutCK")) typeInto(ck, QStringLiteral("一号仓"));
-    FlexGrid* grid = bill->grdPage();
-    if (!insertFirstLine(grid)) return 0;
+    FlexGrid* grid = startDelivery(bill, QStringLiteral("明达商行"), QStringLiteral("一号仓"));
+    if (!grid) return 0;
     typeCells(grid, grid->FixedRows(), {{"商品编码", "LS01"}, {"数量", "8"}});
     clickWindowToolButton(d, QStringLiteral("OK"));
     stillOpen = d->isVisible();

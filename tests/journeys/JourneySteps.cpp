@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QTabBar>
@@ -12,9 +13,9 @@
 #include "support/GridRows.h"
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
-#include "input/dlgInputEx.h"
 #include "bills/dlgOrder.h"
 #include "fields/ControlItems.h"
+#include "input/dlgInputEx.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "reports/frmPreview.h"
@@ -120,28 +121,33 @@ bool cellShownWhole(FlexGrid* grid, int row, int col) {
   return QFontMetrics(spot.widget->font()).horizontalAdvance(grid->TextMatrix(row, col)) <= room;
 }
 
-QWidget* headerField(dlgOrder* bill, const char* name) {
-  ControlItem* it = bill->CtrlItems()->GetItem(QLatin1String(name));
-  return it ? it->mCtrl.data() : nullptr;
-}
-
-bool insertFirstLine(FlexGrid* grid) {
-  const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
-  if (!title.widget) {
-    ADD_FAILURE() << "no title cell 商品编码";
-    return false;
+frmDocument* choosePartner(QWidget* mainWindow, const QString& module, const QString& nameCaption,
+                           const QString& partner) {
+  if (module == QStringLiteral("客户管理")) {
+    QWidget* pane = findByName(mainWindow, QStringLiteral("paneDoc"));
+    QAbstractButton* line = pane ? buttonByText(pane, module) : nullptr;
+    if (!line) {
+      ADD_FAILURE() << "no line " << module.toStdString() << " in the navigation pane";
+      return nullptr;
+    }
+    click(line);
+  } else if (!chooseMenu(mainWindow, {QStringLiteral("操作"), module})) {
+    return nullptr;
   }
-  clickAt(title.widget, title.pos + QPoint(0, 60));
-  pressKey(focused(grid), Qt::Key_Insert);
-  return true;
-}
-
-void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
-  for (const auto& [caption, text] : cells) {
-    clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
-    pressKey(focused(grid), Qt::Key_F2);
-    typeInto(focused(grid), QString::fromUtf8(text), true);
+  auto* partners = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  if (!partners) {
+    ADD_FAILURE() << "no partners' window after " << module.toStdString();
+    return nullptr;
   }
+  frmDocument* w = partners->Doc();
+  if (!clickTreeItem(w->treeGroup, QStringLiteral("所有"))) return nullptr;
+  const int row = gridRow(w->grdPage, nameCaption, partner);
+  if (row < 0) {
+    ADD_FAILURE() << "no partner " << partner.toStdString();
+    return nullptr;
+  }
+  clickGridCell(w->grdPage, row, gridCol(w->grdPage, nameCaption));
+  return w;
 }
 
 frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page) {
@@ -156,6 +162,53 @@ frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QS
   const bool shown = clickTab(w->TabPropEx, page);
   EXPECT_TRUE(shown) << "no page " << page.toStdString();
   return shown ? w : nullptr;
+}
+
+frmDocument* customerBillPage(QWidget* mainWindow, const QString& customer, const QString& page) {
+  frmDocument* w = choosePartner(mainWindow, QStringLiteral("客户管理"), QStringLiteral("客户名称"), customer);
+  if (!w) return nullptr;
+  if (!clickTab(w->TabPropEx, page)) {
+    ADD_FAILURE() << "no page " << page.toStdString();
+    return nullptr;
+  }
+  return w;
+}
+
+dlgOrder* billWindow(QDialog* d) {
+  auto* bill = qobject_cast<dlgOrder*>(d);
+  if (!bill || !bill->CtrlItems()) ADD_FAILURE() << "no bill window with a header panel";
+  return bill && bill->CtrlItems() ? bill : nullptr;
+}
+
+QWidget* headerField(dlgOrder* bill, const char* name) {
+  ControlItem* it = bill && bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
+  return it ? it->mCtrl.data() : nullptr;
+}
+
+bool insertFirstLine(FlexGrid* grid) {
+  const GridSpot title = gridCell(grid, 0, gridCol(grid, QStringLiteral("商品编码")));
+  if (!title.widget) {
+    ADD_FAILURE() << "no title cell 商品编码";
+    return false;
+  }
+  clickAt(title.widget, title.pos + QPoint(0, 60));
+  pressKey(focused(grid), Qt::Key_Insert);
+  return true;
+}
+
+FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse) {
+  if (QWidget* field = headerField(bill, "Customer")) typeInto(field, customer);
+  if (QWidget* field = headerField(bill, "OutCK")) typeInto(field, warehouse);
+  FlexGrid* grid = bill->grdPage();
+  return insertFirstLine(grid) ? grid : nullptr;
+}
+
+void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {
+  for (const auto& [caption, text] : cells) {
+    clickGridCell(grid, row, gridCol(grid, QString::fromUtf8(caption)));
+    pressKey(focused(grid), Qt::Key_F2);
+    typeInto(focused(grid), QString::fromUtf8(text), true);
+  }
 }
 
 }  // namespace journey

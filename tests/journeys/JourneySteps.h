@@ -10,6 +10,7 @@
 
 class FlexGrid;
 class ModalDriver;
+class QDialog;
 class QTabBar;
 class QWidget;
 class dlgOrder;
@@ -55,19 +56,38 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
 // The grid's rows as a user reads them: the texts of the visible columns, "|"-joined.
 QStringList shownRows(FlexGrid* grid);
 
-// Clicks the tab with the text; true when it became the current tab.
+// Clicks the tab with the text; true when it became the current one.
 bool clickTab(QTabBar* bar, const QString& text);
 
-// ---- the bill window ----
-// The header panel's field of the column name (null when the kind has none).
-QWidget* headerField(dlgOrder* bill, const char* name);
-// Into the line grid: a click on its empty area below the column titles, then Insert.
-bool insertFirstLine(FlexGrid* grid);
-// Each cell by its column's caption: a click, F2, the text and Enter.
-void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells);
+// The partners' window of the module ("供应商管理" from the 操作 menu, "客户管理" from the
+// navigation pane) with every partner listed and the one whose name reads `partner` (in the
+// column nameCaption) chosen; nullptr (and a test failure) when a step fails.
+frmDocument* choosePartner(QWidget* mainWindow, const QString& module, const QString& nameCaption,
+                           const QString& partner);
+
+// 客户管理 from the navigation pane, every customer, the customer's row and its bill page of the
+// caption; the customer list's window (null, after a failure of the test, when a step failed).
+frmDocument* customerBillPage(QWidget* mainWindow, const QString& customer, const QString& page);
+
+// The bill window a dialog answer got, with its header panel (a failure of the test when not).
+dlgOrder* billWindow(QDialog* d);
 
 // 操作 → 供应商管理, the group 所有, the vendor's row and the vendor's page with the caption:
 // the vendors' record window (nullptr, with a test failure, when a step failed).
 frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page);
+
+// The control of a bill window's header field by its field name; nullptr when none.
+QWidget* headerField(dlgOrder* bill, const char* name);
+
+// Into the bill window's empty line grid: a click below the column titles, then Insert; false
+// (and a test failure) when the grid has no 商品编码 column.
+bool insertFirstLine(FlexGrid* grid);
+
+// A delivery's head typed (customer and out warehouse) and its first line added by Insert; the
+// line grid, null when the window has none.
+FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse);
+
+// Each line-grid cell by its column's caption: a click, F2, the text and Enter.
+void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells);
 
 }  // namespace journey

@@ -22,6 +22,9 @@ INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, 
 (120, 'Price', '单价', '单价', 900, 5, 7, '', 0, 0, 9, 0, 0, '', '', 'tpEdit', 0, 0, 0),
 (120, 'SumP', '金额', '金额', 1100, 5, 7, '0.00', 0, 0, 10, 0, 0, '', 'Sum', 'tpEdit', 0, 0, 0),
 (120, 'Remark', '备注', '备注', 1600, 8, 1, '', 0, 0, 11, 0, 0, '', '', 'tpEdit', 0, 0, 0);
+-- How much of each order line the later bills took (the rest is still open).
+INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
+(120, 'AmountExec', '已执行数量', '已执行数量', 1000, 5, 7, '', 0, 0, 12, 0, 0, '', '', 'tpRead', 0, 0, 0);
 INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
 (121, 'ID', 'ID', 'ID', 600, 5, 7, '', -1, 0, 1, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (121, 'CLCode', '商品编码', '商品编码', 1200, 8, 1, '', 0, 0, 2, 0, 0, '', '', 'tpEdit', 0, 0, 0),
