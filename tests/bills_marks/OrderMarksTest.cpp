@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include "bills_model/OrderModelFixture.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
 #include "support/TestRights.h"
 #include "system/mdlParm.h"
