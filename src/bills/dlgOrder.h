@@ -175,8 +175,9 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void grdPage_CellButtonClick(int row, int col);
   // Puts back the cell text and the line object saved when the edit began.
   void RestoreEditedLine();
-  // The line keys: Insert adds a line (a fee line on the fee kinds, else a goods line); the
-  // down arrow on the last row adds one too when the user asked for that (KeyDownAppend).
+  // The line keys: Insert adds the line the bill takes (OrderModel::TakesFeeLines,
+  // TakesGoodsLines); the down arrow on the last row adds one too when the user asked for that
+  // (KeyDownAppend).
   void grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int shift);
 
   // ---- Widgets (object names as the user and the tests know them) --------------------------
@@ -276,6 +277,41 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // Called once the grids are prepared by the set-up.
   void GridKeysSetUp();
   // (helpers of this section below this line)
+  // A press on the line grid: the goods pop-up of a CLCode cell's button, the price editor of
+  // a Price or CJPrice cell's button (left button, data rows only).
+  void grdPage_BeforeMouseDown(int button, int shift, double x, double y, bool& cancel);
+  // Backspace, or Delete without a shift key, starts editing the current cell with no text.
+  void grdPage_KeyDown(int& keyCode, int shift);
+  // Enter moves on by the user's KeyEnter option.
+  void grdPage_KeyUp(int& keyCode, int shift);
+  // In the consumption window (1164) the line toolbar follows the current line.
+  void grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+  // The tip over the grid: a goods line's stock on CLName, a remark's whole text on Remark.
+  void grdPage_AfterSelChange(int oldRowSel, int oldColSel, int newRowSel, int newColSel);
+  // While the date picker or the tip is open, the grid neither scrolls nor lets the user
+  // resize; a resized column gives grdSum its width.
+  void grdPage_AfterScroll(int oldTopRow, int oldLeftCol, int newTopRow, int newLeftCol);
+  void grdPage_BeforeUserResize(int row, int col, bool& cancel);
+  void grdPage_AfterUserResize(int row, int col);
+  // Asks for the colour of a goods line from its colour group (mdlSystem::ColorDict); a
+  // confirmed choice sets Color and ColorID.
+  void CheckMtlColor(clsMtl& cMtl);
+  // The cell button's pictures (QPixmap): up on the current cell of a picker column and while
+  // its cell is pressed, down while the price editor's result is taken; the down picture's
+  // width is the button area at the right end of the cell.
+  QVariant imgBtnUp;
+  QVariant imgBtnDn;
+  bool gridKeysReverting_ = false;
+  // The row's goods line, made from its cells (and kept as its data) when it has none.
+  clsMtlPtr gridKeysRowLine(int row);
+  void gridKeysSetPicture(int row, int col, const QVariant& picture);
+  // Draws the up picture and tells whether x (twips) lies on the button at the cell's right end.
+  bool gridKeysButtonHit(int row, int col, double x);
+  // The pickers; true when the press was on the button and the picker ran.
+  bool gridKeysGoodsPicker(int row, int col, double x);
+  bool gridKeysPricePicker(int row, int col, double x);
+  // Shows the tip at the left edge given (pixels), under the cell or ending at its bottom.
+  void gridKeysPlaceTip(int row, int col, int left);
 
   // ---- Header Enter lookups, goods, amount and money fields (headerkeys: dlgOrderHeaderKeys.cpp) ---
   // Called once the grids are prepared by the set-up.

@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "goods/frmGoods.h"
+#include "grid/mdlGridPop.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/SysToolbar.h"
 
@@ -55,22 +56,6 @@ QToolBar* GoodsUiBar(QWidget* parent, const QString& name, int index = -1) {
 }
 
 // A small drop-down button, raised or pressed, drawn by the style in force.
-QPixmap GoodsUiChooserButton(bool pressed) {
-  QPixmap pm(16, 16);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  QStyleOptionButton b;
-  b.rect = pm.rect();
-  b.state = QStyle::State_Enabled | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
-  QApplication::style()->drawControl(QStyle::CE_PushButtonBevel, &b, &p);
-  QStyleOption arrow;
-  arrow.rect = pm.rect().adjusted(4, 5, -4, -5);
-  arrow.state = QStyle::State_Enabled;
-  arrow.palette = QApplication::palette();
-  QApplication::style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p);
-  return pm;
-}
-
 QLineEdit* GoodsUiReadOnly(QWidget* parent, const QString& name) {
   auto* e = new QLineEdit(parent);
   e->setObjectName(name);
@@ -85,8 +70,8 @@ void frmGoods::buildUi() {
   setWindowTitle(QStringLiteral("商品管理(注意 自动编码Code不能相同)"));
   setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
   resize(1000, 680);
-  imgBtnUp = GoodsUiChooserButton(false);
-  imgBtnDn = GoodsUiChooserButton(true);
+  imgBtnUp = mdlGridEx::CellButtonPicture(false);
+  imgBtnDn = mdlGridEx::CellButtonPicture(true);
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(2, 2, 2, 2);
 

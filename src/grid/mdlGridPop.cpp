@@ -1,6 +1,11 @@
 #include "grid/mdlGridPop.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
 #include <QHash>
 #include <QScreen>
 #include <QWidget>
@@ -262,6 +267,22 @@ bool ShowPopCodeListByKey(QWidget* textBox, QString& strCode, const QString& str
   // On cancel the code goes back to what the name held when the list opened.
   const QString restore = strName;
   return gridpop_detail::RunCodeList(req, strCode, &strName, restore);
+}
+
+QPixmap CellButtonPicture(bool pressed) {
+  QPixmap pm(16, 16);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  QStyleOptionButton b;
+  b.rect = pm.rect();
+  b.state = QStyle::State_Enabled | (pressed ? QStyle::State_Sunken : QStyle::State_Raised);
+  QApplication::style()->drawControl(QStyle::CE_PushButtonBevel, &b, &p);
+  QStyleOption arrow;
+  arrow.rect = pm.rect().adjusted(4, 5, -4, -5);
+  arrow.state = QStyle::State_Enabled;
+  arrow.palette = QApplication::palette();
+  QApplication::style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, &p);
+  return pm;
 }
 
 qint32 GetCodeListTable(const QString& strTable) {

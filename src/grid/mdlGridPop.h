@@ -9,6 +9,7 @@
 #include "common/Twips.h"
 
 class FlexGrid;
+class QPixmap;
 class QWidget;
 
 namespace mdlGridEx {
@@ -65,6 +66,10 @@ bool ShowPopCodeListByTextBox(QWidget* textBox, QString& strCode, const QString&
 // strCode and strName receive the row's code and name; on cancel strCode receives strName.
 bool ShowPopCodeListByKey(QWidget* textBox, QString& strCode, const QString& strTable,
                           QString& strName, const QString& strCondition);
+
+// The picture of the small button a picker cell shows at its right end (a down arrow), raised
+// or pressed.
+QPixmap CellButtonPicture(bool pressed);
 
 // The grid type of a lookup table's code list (the name compared without case); 0 for a table
 // without one.

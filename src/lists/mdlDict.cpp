@@ -83,6 +83,10 @@ OrderedDict<clsCalcParm>& gRateTypeDict() {
   static OrderedDict<clsCalcParm> d;
   return d;
 }
+OrderedDict<OrderedDict<clsCalcParm>>& ColorDict() {
+  static OrderedDict<OrderedDict<clsCalcParm>> d;
+  return d;
+}
 QString& gMoneyType() {
   static QString s;
   return s;

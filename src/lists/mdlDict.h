@@ -55,6 +55,9 @@ OrderedDict<clsCalcParm>& YHTypeDict();
 OrderedDict<clsCalcParm>& MemGradeDict();
 // Rate types of the rate-type lookup list: name and ID (kept in Value). Nothing fills it yet.
 OrderedDict<clsCalcParm>& gRateTypeDict();
+// The colours of each goods colour group, keyed "K" + the group's ID, in their order; each
+// colour's name is its name and its key its ID. Nothing fills it yet.
+OrderedDict<OrderedDict<clsCalcParm>>& ColorDict();
 // The money type new goods lines of bills get.
 QString& gMoneyType();
 
