@@ -211,6 +211,8 @@ void dlgOrder::CmdBarsExecute(int cmdId, const QString& caption) {
         ProcRelOrder(relType);
         break;
       }
+      case 36:
+      case 37: ProcSeeImg(cmdId == 36 ? 0 : 1); break;
       case 14:
         mdlMtl::ProcBacthEdit(grdPage_);
         mdlGridEx::AddGridTotalRow(grdPage_, grdSum_);
@@ -236,8 +238,7 @@ void dlgOrder::CmdBarsExecute(int cmdId, const QString& caption) {
       case 1202: ProcChangeAmount(); break;
       case 1261: menusGridSettings(grdPage_, m.mlGridTypeC, grdSum_); break;
       case 1262: ShowGoodsPicker(); break;
-      // The consumption commands (4 gift, 11 return, 1057 timing) come with the venue mode;
-      // 36 and 37 with the picture commands.
+      // The consumption commands (4 gift, 11 return, 1057 timing) come with the venue mode.
       default: break;
     }
   });

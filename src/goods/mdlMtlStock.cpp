@@ -122,13 +122,15 @@ QString GetCKAmountInfo(clsMtl& mtl, bool refresh, qint32 kind) {
     if (ckInfoDict().isEmpty()) InitCKInfo();
     QStringList terms;
     for (const auto& entry : ckInfoDict()) terms << QStringLiteral("CKName=") + SqlStr(entry.second);
+    // A data file without warehouses holds no stock to list.
+    text = mtl.Code + QLatin1Char('|') + mtl.name + QStringLiteral("\r\n");
+    if (terms.isEmpty()) return;
     const QString sql = QStringLiteral("Select * From ") + (batch ? QStringLiteral("JXC_CKCJBPH") : QStringLiteral("JXC_CKCJB")) +
                         QStringLiteral(" Where  (") + terms.join(QStringLiteral(" Or ")) + QStringLiteral(") And CLCode = ") +
                         SqlStr(mtl.Code) + QLatin1Char(' ');
     RecordsetPtr rs = gSys.DB->OpenRs(sql);
     if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     const QString eol = QStringLiteral("\r\n");
-    text = mtl.Code + QLatin1Char('|') + mtl.name + eol;
     for (; !rs->Eof(); rs->MoveNext()) {
       const double amount = vb::Val(rs->Value(QStringLiteral("Amount")));
       if (amount == 0) continue;

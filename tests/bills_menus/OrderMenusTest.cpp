@@ -1,6 +1,8 @@
 // The bill window's context menus (which items each kind of menu holds, which kind a right click
 // in the line grid opens, the items the current line hides) and the commands they, the keys and
 // the toolbar drop-downs carry out.
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QListWidget>
@@ -15,6 +17,7 @@
 #include "grid/MtlNotifier.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "support/TestRights.h"
 #include "system/mdlParm.h"
 
 namespace {
@@ -286,19 +289,36 @@ TEST_P(OrderMenusTest, StockCommandsNeedTheWarehouse) {
 }
 
 // Command 3 (F10, the pop-up's print) asks to save a changed bill that is not audited; No ends it
-// without saving. An audited bill prints at once.
+// without saving, and a refused save prints nothing. An audited bill goes to printing at once
+// (here it stops at its template, which this installation lacks).
 TEST_P(OrderMenusTest, PrintingAChangedBillAsksToSaveFirst) {
+  const QString ask = QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?");
+  const QString noTemplate = QStringLiteral("不存在");
+  auto printed = [&] {
+    for (const ModalRequest& r : modal.shown())
+      if (r.text.contains(noTemplate)) return true;
+    return false;
+  };
   dlgOrder& w = openWindow(31);
   w.Model().mbChanged = true;
-  modal.answer(QStringLiteral("单据已经改变，需先保存修改才能打印，是否保存当前单据?"), vbNo);
+  modal.answer(ask, vbNo);
   w.CmdBarsExecute(3);
-  modal.expectAllUsed();
   EXPECT_TRUE(w.Model().mbChanged);
-  EXPECT_EQ(vb::CLng(testdb::Scalar(db(), "Select Count(*) From JXC_IOCK")), 0);
-  w.Model().mcOrder->CheckFlag = 1;
-  const size_t before = modal.shown().size();
+  // Yes, and the save refuses the receipt without its vendor and warehouse.
+  modal.answer(ask, vbYes);
   w.CmdBarsExecute(3);
-  EXPECT_EQ(modal.shown().size(), before);
+  EXPECT_FALSE(notes.Texts().isEmpty()) << "the save told why it refused";
+  modal.expectAllUsed();
+  EXPECT_FALSE(printed());
+  EXPECT_EQ(vb::CLng(testdb::Scalar(db(), "Select Count(*) From JXC_IOCK")), 0);
+
+  w.Model().mcOrder->CheckFlag = 1;
+  modal.on(QStringLiteral("the missing template"), [&](const ModalRequest& r) { return r.text.contains(noTemplate); },
+           [](const ModalRequest&) { return ModalAnswer{vbOK}; });
+  w.CmdBarsExecute(3);
+  EXPECT_TRUE(printed());
+  EXPECT_EQ(std::count_if(modal.shown().begin(), modal.shown().end(), [&](const ModalRequest& r) { return r.text == ask; }),
+            2);
 }
 
 // The drop-down keys are compared in lower case: "Exec" of the Oper menu and "EXEC" both execute.
@@ -344,6 +364,16 @@ TEST_P(OrderMenusTest, SecretColumnsAreTheTickedKeys) {
   EXPECT_EQ(w.msCryptFields, QString());
   EXPECT_EQ(vb::CStr(mdlSystem::GetParmValueDB(parm, QStringLiteral("x"))), QString());
   modal.expectAllUsed();
+
+  // A user who may view 1073 but not 1249 is refused before any list is shown.
+  w.msCryptFields = QStringLiteral("CLCode|");
+  RefuseOper(1249, 1);
+  modal.answer(mdlRights::DenialText(), vbOK);
+  w.MenusButtonMenuClick(QStringLiteral("setcryptfield"));
+  mdlRights::UserPermDict().clear();
+  modal.expectAllUsed();
+  EXPECT_EQ(modal.shown().back().icon, vbExclamation);
+  EXPECT_EQ(w.msCryptFields, QStringLiteral("CLCode|"));
 }
 
 // 按照编码重新排序 on lines not saved yet orders them where they are (they would be lost by showing
@@ -389,6 +419,23 @@ TEST_P(OrderMenusTest, TheFollowUpEntryMakesTheBill) {
   EXPECT_EQ(testdb::Rows(db(), "Select OrderType, OldCode From JXC_IOCK"), QStringList{"41|DD1"})
       << notes.Joined().toStdString() << (errors.empty() ? std::string() : errors[0].description.toStdString());
   EXPECT_EQ(testdb::Rows(db(), "Select CLCode, Amount From JXC_IOCKCJB"), QStringList{"G1|2"});
+}
+
+// The fee menus' 查找 checks the partner as the reference toolbar does; 自动生成唯一码 numbers the
+// lines with the kind's next batch numbers.
+TEST_P(OrderMenusTest, ReferenceAndBatchNumberCommands) {
+  dlgOrder& w = openWindow(81);
+  modal.answer(QStringLiteral("请选择客户！"), vbOK);
+  w.CmdBarsExecute(13);
+  modal.expectAllUsed();
+
+  openWindow(31);
+  putLine("G1", 1, 5);
+  putLine("G2", 1, 5);
+  win->Model().mbChanged = false;
+  win->CmdBarsExecute(15);
+  EXPECT_EQ(column("PiHao"), (QStringList{"00000001", "00000002"}));
+  EXPECT_TRUE(win->Model().mbChanged);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderMenusTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
