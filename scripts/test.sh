@@ -10,7 +10,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 bash scripts/setup.sh --tests
-bash scripts/build.sh
+# The tests build in build-tests/, the library at -Og (about half the compile time of -O2);
+# the program users run stays at -O2 in build/ (scripts/run.sh). A BUILD_DIR given builds there
+# at the level that folder has.
+if [ -z "${BUILD_DIR:-}" ]; then
+  export BUILD_DIR=build-tests
+  bash scripts/build.sh -DQX_OPT_LEVEL=-Og
+else
+  bash scripts/build.sh
+fi
 export QT_QPA_PLATFORM=offscreen
 
 if [ -z "${QX_PG_HOST:-}${QX_PG_PORT:-}" ]; then
@@ -44,5 +52,5 @@ if [ -z "${QX_FTP_HOST:-}${QX_FTP_PORT:-}" ]; then
   fi
 fi
 
-cd "${BUILD_DIR:-build}"
+cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
