@@ -2,7 +2,8 @@
 # Configures and builds into build/ (the program and its Data folder land in build/bin).
 # `build.sh --program` builds only the program and what it needs to run (its Data folder,
 # skins and report templates), without tests or benchmarks; a first build configured so leaves
-# the tests out until `build.sh` without it (scripts/test.sh) turns them on.
+# the tests out until `build.sh` without it turns them on (scripts/test.sh builds in a folder of
+# its own, build-tests/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR="${BUILD_DIR:-build}"

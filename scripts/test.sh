@@ -10,7 +10,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
 bash scripts/setup.sh --tests
-bash scripts/build.sh
+# The tests build in build-tests/: the library at -Og in batches of about 1 MB of source (a
+# third of the compile time of -O2 in 240 KB batches), the tests in batches of about 800 KB.
+# The program users run stays at -O2 in build/ (scripts/run.sh). A BUILD_DIR given builds there
+# with the settings that folder has.
+if [ -z "${BUILD_DIR:-}" ]; then
+  export BUILD_DIR=build-tests
+  bash scripts/build.sh -DQX_OPT_LEVEL=-Og -DQX_UNITY_BUDGET=1000000 -DQX_TEST_UNITY_BUDGET=800000
+else
+  bash scripts/build.sh
+fi
 export QT_QPA_PLATFORM=offscreen
 
 if [ -z "${QX_PG_HOST:-}${QX_PG_PORT:-}" ]; then
@@ -44,5 +53,5 @@ if [ -z "${QX_FTP_HOST:-}${QX_FTP_PORT:-}" ]; then
   fi
 fi
 
-cd "${BUILD_DIR:-build}"
+cd "$BUILD_DIR"
 ctest --output-on-failure -j "$(nproc)" --timeout 300

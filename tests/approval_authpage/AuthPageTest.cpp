@@ -243,7 +243,7 @@ TEST_F(AuthPageTest, ThePageMenuDeletesNoRowOfALockedBill) {
   }
 }
 
-struct RefusalCase {
+struct AuthRefusalCase {
   const char* name;
   const char* user;
   qint32 operType;
@@ -252,13 +252,13 @@ struct RefusalCase {
 };
 
 TEST_F(AuthPageTest, RefusedDecisionsStoreNothingAndKeepTheDialogOpen) {
-  const RefusalCase cases[] = {
+  const AuthRefusalCase cases[] = {
       {"approver chose no decision", "王五", RecordOperType::Approve, "", QStringLiteral("请选择审核意见！")},
       {"user is no approver of the step", "张三", RecordOperType::Approve, "通过",
        mdlDoc::AuthManRefusedText(QStringLiteral("张三"))},
       {"the bill's flow was removed", "赵六", RecordOperType::Edit, "", QStringLiteral("还未选定流程!")},
   };
-  for (const RefusalCase& c : cases) {
+  for (const AuthRefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
     defineApprovalWorld();
     if (c.operType == RecordOperType::Approve)

@@ -11,14 +11,13 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
 #include "input/dlgInputEx.h"
+#include "support/EngineDb.h"
 #include "support/InstallDbs.h"
 #include "support/PgFixture.h"
 #include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 
 namespace {
-
-enum class Engine { File, Server };
 
 class PageBarEngineTest : public ::testing::TestWithParam<Engine> {
  protected:
