@@ -10,7 +10,6 @@
 #include "bills/OrderTotals.h"
 #include "common/Decimal.h"
 #include "common/Vb.h"
-#include "system/mdlParm.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"
