@@ -145,6 +145,20 @@ TEST_P(LineBarTest, FindPicksGoodsOrAddsAFeeLine) {
   picker->hide();
 }
 
+// The price-file entries of the drop-downs ask for the file to write or to read.
+TEST_P(LineBarTest, PriceFileEntriesAskForTheirFile) {
+  openWindow(31);
+  modal.answerFile(QStringLiteral("mtl"), QString());
+  modal.answerFile(QStringLiteral("mtl"), QString());
+  win->tbrProp_ButtonMenuClick(QStringLiteral("ExpPrice"));
+  win->tbrProp_ButtonMenuClick(QStringLiteral("impprice"));
+  win->tbrProp_ButtonMenuClick(QStringLiteral("ImpBarCode"));
+  ASSERT_EQ(modal.shown().size(), 2u);
+  EXPECT_EQ(modal.shown()[0].kind, ModalKind::SaveFile);
+  EXPECT_EQ(modal.shown()[1].kind, ModalKind::OpenFile);
+  EXPECT_EQ(dataRows(), 0);
+}
+
 // Goods lines from a file: each code's goods item through the bill's line insertion (a receipt
 // at cost, a delivery at the sale price the user's option names), the file's quantity and, when
 // it has one, its price; unknown codes, codes already on the lines and quantities that are no
