@@ -142,7 +142,8 @@ TEST_P(LineBarTest, FindPicksGoodsOrAddsAFeeLine) {
   frmGoods* picker = frmGoods::Shared();
   ASSERT_TRUE(picker);
   EXPECT_TRUE(picker->isVisible());
-  picker->hide();
+  // The shared window goes with this data file: the next one opens it afresh.
+  delete picker;
 }
 
 // The price-file entries of the drop-downs ask for the file to write or to read.
