@@ -142,7 +142,22 @@ TEST_P(LineBarTest, FindPicksGoodsOrAddsAFeeLine) {
   frmGoods* picker = frmGoods::Shared();
   ASSERT_TRUE(picker);
   EXPECT_TRUE(picker->isVisible());
-  picker->hide();
+  // The shared window goes with this data file: the next one opens it afresh.
+  delete picker;
+}
+
+// The price-file entries of the drop-downs ask for the file to write or to read.
+TEST_P(LineBarTest, PriceFileEntriesAskForTheirFile) {
+  openWindow(31);
+  modal.answerFile(QStringLiteral("mtl"), QString());
+  modal.answerFile(QStringLiteral("mtl"), QString());
+  win->tbrProp_ButtonMenuClick(QStringLiteral("ExpPrice"));
+  win->tbrProp_ButtonMenuClick(QStringLiteral("impprice"));
+  win->tbrProp_ButtonMenuClick(QStringLiteral("ImpBarCode"));
+  ASSERT_EQ(modal.shown().size(), 2u);
+  EXPECT_EQ(modal.shown()[0].kind, ModalKind::SaveFile);
+  EXPECT_EQ(modal.shown()[1].kind, ModalKind::OpenFile);
+  EXPECT_EQ(dataRows(), 0);
 }
 
 // Goods lines from a file: each code's goods item through the bill's line insertion (a receipt
