@@ -7,25 +7,16 @@
 #include <memory>
 
 #include "bills/dlgOrder.h"
-#include "bills_model/OrderModelFixture.h"
+#include "bills_window/OrderWindowFixture.h"
 #include "platform/ui/FlexGrid.h"
 
-class GridKeysWindowTest : public OrderModelTest {
+class GridKeysWindowTest : public OrderWindowFixture {
  protected:
-  GridKeysWindowTest() : OrderModelTest(QStringLiteral("qx_gridkeys")) {}
-  void SetUp() override {
-    OrderModelTest::SetUp();
-    if (IsSkipped()) return;
-    testdb::InitProgramRegKeys();
-  }
-  void TearDown() override {
-    win.reset();
-    OrderModelTest::TearDown();
-  }
+  GridKeysWindowTest() : OrderWindowFixture(QStringLiteral("qx_gridkeys")) {}
 
   // A new bill of the kind in a new window, set up as when shown; with `shown` it is shown (and
   // set up by its first showing), so that its cells have places on the screen.
-  dlgOrder& openWindow(qint32 kind, qint32 modal = 0, bool shown = false) {
+  dlgOrder& openShown(qint32 kind, qint32 modal = 0, bool shown = false) {
     win = std::make_unique<dlgOrder>();
     win->Init(nullptr, kind, modal, 0, QString());
     if (!shown) {

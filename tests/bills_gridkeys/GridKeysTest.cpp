@@ -36,7 +36,7 @@ TEST_P(GridKeysInsertTest, InsertAddsTheLineTheBillTakes) {
   } cases[] = {{41, Goods}, {56, Goods}, {4702, Goods}, {71, Fee}, {101, Fee}, {5101, None}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    dlgOrder& w = openWindow(c.kind);
+    dlgOrder& w = openShown(c.kind);
     EXPECT_EQ(w.Model().TakesGoodsLines(), c.line == Goods);
     EXPECT_EQ(w.Model().TakesFeeLines(), c.line == Fee);
     FlexGrid* grid = w.grdPage();
@@ -63,7 +63,7 @@ class GridRowEventsTest : public GridKeysWindowTest {
  protected:
   // A shown sale delivery with `lines` goods lines from Insert, the first named 螺丝.
   dlgOrder& openDelivery(int lines = 1) {
-    dlgOrder& w = openWindow(41, 0, true);
+    dlgOrder& w = openShown(41, 0, true);
     for (int i = 0; i < lines; ++i) w.grdPage_KeyDownEx(w.grdPage(), 45, 0);
     auto first = std::make_shared<clsMtl>();
     first->Code = QStringLiteral("LS01");
@@ -253,7 +253,7 @@ class GridPickersTest : public GridKeysWindowTest {
 
   // A new sale delivery in a shown window with one goods line from Insert.
   dlgOrder& openDelivery() {
-    dlgOrder& w = openWindow(41, 0, true);
+    dlgOrder& w = openShown(41, 0, true);
     w.grdPage_KeyDownEx(w.grdPage(), 45, 0);
     return w;
   }
@@ -346,7 +346,7 @@ TEST_P(GridPickersTest, APressBesideTheButtonOpensNothingAndKeepsTheButtonDrawn)
 // "查找" goes on to the goods window (over the main window when the bill window is modal); the
 // totals are recomputed all the same.
 TEST_P(GridPickersTest, TheFindButtonOpensTheGoodsWindow) {
-  dlgOrder& w = openWindow(41, 1, true);
+  dlgOrder& w = openShown(41, 1, true);
   w.grdPage_KeyDownEx(w.grdPage(), 45, 0);
   w.Model().mcOrder->TotalPrice = 999;
   answerPopup(QStringLiteral("find"));
@@ -382,7 +382,7 @@ TEST_P(GridPickersTest, AStockTakingLineTakesTheBookStockOfTheWarehouse) {
   exec(QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, InCK, FlagE) Values (1, 31, 'RK1', '一号仓', 0)"));
   exec(QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CKName, CLCode, Amount, IOType, EditFlag) Values "
                       "(1, 'RK1', '一号仓', 'LS01', 7, 1, 0), (2, 'RK1', '二号仓', 'LS01', 5, 1, 0)"));
-  dlgOrder& w = openWindow(56, 0, true);
+  dlgOrder& w = openShown(56, 0, true);
   w.grdPage_KeyDownEx(w.grdPage(), 45, 0);
   w.Model().mcOrder->InCK = QStringLiteral("一号仓");
   answerPopup(QStringLiteral("LS01"));
@@ -397,7 +397,7 @@ TEST_P(GridPickersTest, AStockTakingLineTakesTheBookStockOfTheWarehouse) {
 // A bill that takes no goods lines opens no goods picker: neither the goods code's button nor
 // the goods window (modal here, so that it would be seen).
 TEST_P(GridPickersTest, ABillWithoutGoodsLinesOpensNoGoodsPicker) {
-  dlgOrder& w = openWindow(41, 1, true);
+  dlgOrder& w = openShown(41, 1, true);
   w.grdPage_KeyDownEx(w.grdPage(), 45, 0);
   w.Model().mlngPropType = mdlJxc::kPropFee;
   pressCell(row(), "CLCode", true);
@@ -449,7 +449,7 @@ TEST_P(GridPickersTest, ThePriceButtonEditsTheLinesPriceAndTheTotalsFollow) {
 // The colour list holds the group's colours in order; the line's colour is chosen first, the
 // first colour when it has none of them (the later of two with its ID).
 TEST_P(GridPickersTest, TheColourChoiceOffersTheGroupsColours) {
-  dlgOrder& w = openWindow(41);
+  dlgOrder& w = openShown(41);
   auto& dict = mdlSystem::ColorDict();
   dict.Clear();
   OrderedDict<clsCalcParm> colours;

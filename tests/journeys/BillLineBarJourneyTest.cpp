@@ -12,6 +12,7 @@
 #include "exchange/dlgImpData.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
@@ -20,21 +21,7 @@ using namespace journey;
 
 namespace {
 
-class BillLineBarJourney : public JourneyTest {
- protected:
-  static bool clickTab(QTabBar* bar, const QString& text) {
-    for (int i = 0; i < bar->count(); ++i)
-      if (bar->tabText(i) == text) {
-        clickAt(bar, bar->tabRect(i).center());
-        return bar->currentIndex() == i;
-      }
-    return false;
-  }
-  static QWidget* headerField(dlgOrder* bill, const char* name) {
-    ControlItem* it = bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
-    return it ? it->mCtrl.data() : nullptr;
-  }
-};
+class BillLineBarJourney : public JourneyTest {};
 
 TEST_F(BillLineBarJourney, AReceiptsLinesAddedDeletedAndImportedFromAFile) {
   ASSERT_TRUE(startAndLogin());
