@@ -60,6 +60,18 @@ class PartnerRefreshTest : public PartnerPagesTest {
     mdlBillLink::SetBillWindowFactory({});
     PartnerPagesTest::TearDown();
   }
+  // Customer 3's sales page (kind 3651) over T_Bills with the rows given, bills opened in the
+  // fake window reporting to `seen`.
+  frmDocument* salesPage(SeenBill& seen, const QString& billRows) {
+    billTable();
+    addPage({206, QStringLiteral("销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3651});
+    exec(QStringLiteral("Insert Into T_Bills (ID, Code, ObjID, OldCode, OrderType) Values ") + billRows);
+    mdlBillLink::SetBillWindowFactory([&seen] { return std::make_unique<FakeBillWindow>(&seen); });
+    frmDocument* doc = open();
+    EXPECT_TRUE(choose(doc, 3));
+    openPage(doc, QStringLiteral("销售单"));
+    return doc;
+  }
 };
 
 TEST_P(PartnerRefreshTest, ASavedBillsRefreshSaysWhichStepFailedAndStillRewritesTheRow) {
@@ -83,15 +95,9 @@ TEST_P(PartnerRefreshTest, ASavedBillsRefreshSaysWhichStepFailedAndStillRewrites
 }
 
 TEST_P(PartnerRefreshTest, ABillPageOpensItsBillsInTheBillWindowForTheCustomer) {
-  billTable();
-  addPage({206, QStringLiteral("销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3651});
-  exec(QStringLiteral("Insert Into T_Bills (ID, Code, ObjID, OldCode, OrderType) Values "
-                      "(1, 'HT1', 0, 'KH3', 51), (2, 'HT2', 3, '', 51), (3, 'HT3', 1, '', 51)"));
   SeenBill seen;
-  mdlBillLink::SetBillWindowFactory([&seen] { return std::make_unique<FakeBillWindow>(&seen); });
-  frmDocument* doc = open();
-  ASSERT_TRUE(choose(doc, 3));
-  openPage(doc, QStringLiteral("销售单"));
+  frmDocument* doc =
+      salesPage(seen, QStringLiteral("(1, 'HT1', 0, 'KH3', 51), (2, 'HT2', 3, '', 51), (3, 'HT3', 1, '', 51)"));
   EXPECT_EQ(column(doc->grdProp, "Code"), (QStringList{"HT1", "HT2"}));
   EXPECT_TRUE(doc->IsCmdAvailable(1125));
   modal.answerDialog(QStringLiteral("dlgOrder"), [](QDialog*) { return int(QDialog::Accepted); }).reusable();
@@ -111,15 +117,8 @@ TEST_P(PartnerRefreshTest, ABillPageOpensItsBillsInTheBillWindowForTheCustomer) 
 // The page's delete hands the row's bill to the bill window's own delete, the window never
 // shown; the page then lists what is left. A delete the window refused changes nothing.
 TEST_P(PartnerRefreshTest, ABillPageDeletesItsBillThroughTheBillWindow) {
-  billTable();
-  addPage({206, QStringLiteral("销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3651});
-  exec(QStringLiteral("Insert Into T_Bills (ID, Code, ObjID, OldCode, OrderType) Values "
-                      "(1, 'HT1', 3, '', 51), (2, 'HT2', 3, '', 51)"));
   SeenBill seen;
-  mdlBillLink::SetBillWindowFactory([&seen] { return std::make_unique<FakeBillWindow>(&seen); });
-  frmDocument* doc = open();
-  ASSERT_TRUE(choose(doc, 3));
-  openPage(doc, QStringLiteral("销售单"));
+  frmDocument* doc = salesPage(seen, QStringLiteral("(1, 'HT1', 3, '', 51), (2, 'HT2', 3, '', 51)"));
   ASSERT_EQ(column(doc->grdProp, "Code"), (QStringList{"HT1", "HT2"}));
 
   // Refused (the user said no, or the bill could not go).
