@@ -116,6 +116,9 @@ class OrderModel {
   clsOrderPtr mcOrder;     // the bill shown and edited: the caller's object itself
   clsOrderPtr mcOrderOld;  // copy taken when the bill is loaded and shown
   bool mbChanged = false;
+  // Set by a window that is never shown (a bill page's delete): no other bill is looked for
+  // after the delete.
+  bool mbStayAfterDelete = false;
   qint32 mlngOperType = 0;  // 2 new bill, 3 editing a stored one
   qint32 mlngID = 0;        // the kind's OrderList key
   qint32 mlngOrderType = 0;

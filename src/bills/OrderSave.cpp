@@ -593,7 +593,7 @@ void OrderModel::ProcDeleteOrder() {
   mbChanged = false;
   mRemovedLines.clear();
   mcOrder.reset();
-  FindOrder(2);
+  if (!mbStayAfterDelete) FindOrder(2);
 }
 
 void OrderModel::ProcVoidOrder() {

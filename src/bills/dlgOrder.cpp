@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include "bills/mdlJxcPanel.h"
+#include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/mdlFormUtil.h"
@@ -442,6 +443,18 @@ void dlgOrder::InitOrder(clsOrderPtr bill, qint32 lngID, qint32 modal, qint32 ob
 void dlgOrder::SetNeedAuth(qint32 lNeedAuth) { model_->SetNeedAuth(lNeedAuth); }
 void dlgOrder::SetMsgID(qint32 lMsgID) { model_->SetMsgID(lMsgID); }
 qint32 dlgOrder::Ret() const { return model_->mRet; }
+bool dlgOrder::DeleteBill() {
+  Form_Load();
+  const clsOrderPtr bill = model_->mcOrder;
+  if (!bill || bill->Code.isEmpty()) return false;
+  const bool stored = mdlJxc::IsExistOrder(*bill) == mdlJxc::Stored::Yes;
+  model_->mbStayAfterDelete = true;
+  model_->ProcOrder(4, true);
+  if (!stored) return false;
+  // The data file tells whether the bill went: a refusal and a "no" leave it.
+  return mdlJxc::IsExistOrder(*bill) == mdlJxc::Stored::No;
+}
+
 void dlgOrder::SetSeeMode(qint32 lSeeMode) { model_->SetSeeMode(lSeeMode); }
 void dlgOrder::SetModal() { model_->SetModal(); }
 void dlgOrder::SetParentForm(IBillOwner* owner) { model_->SetParentForm(owner); }

@@ -358,6 +358,7 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void FillCustomerFields();
   void FillVenderFields(ControlItems* items);
   void SetOwnerTable(const QString& table) override { msOwnerTable = table; }
+  bool DeleteBill() override;
   void NewBillShown() override;
   // The header panel's events (connected for each new panel).
   void HeaderPickConnect();

@@ -40,6 +40,10 @@ class IBillWindow {
   // The table of the owner record (Init's objID): a new bill opened from a partner's page
   // names that partner.
   virtual void SetOwnerTable(const QString& table) { Q_UNUSED(table); }
+  // Deletes the bill opened by Init (OperType 3) without showing the window: the window's own
+  // checks and question, header and lines in one transaction, the stock given back. True when
+  // the bill is gone.
+  virtual bool DeleteBill() { return false; }
 };
 
 // The window that opened a bill window; the bill window tells it about each bill it saved or

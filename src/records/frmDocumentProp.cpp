@@ -952,7 +952,7 @@ void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
       case mdlProp::kPropRows: {
         if (propBillPageWaiting(prop) && (lngOper == 2 || lngOper == 3 || lngOper == 4)) {
           MsgBox(QStringLiteral("本系统没有单据窗口，不能在此增加、修改或删除单据！"), vbExclamation);
-        } else if (prop->OrderType != 0 && (lngOper == 2 || lngOper == 3)) {
+        } else if (prop->OrderType != 0 && (lngOper == 2 || lngOper == 3 || lngOper == 4)) {
           procPropBill(*prop, lngOper);
         } else if (lngOper == 2 || lngOper == 3) {
           mdlDoc::ObjectAddEditArgs a;
@@ -1046,13 +1046,31 @@ void frmDocument::procPropBill(const clsProp& prop, qint32 lngOper) {
   // A page of sales, returns and exchanges (48) adds the kind of the row it stands on.
   if (prop.OrderType == 48 && row > 0 && pageRow)
     order.OrderType = vb::CLng(QVariant(vb::Val(PropCell(grdProp, row, QStringLiteral("OrderType")))));
-  if (lngOper == 3) {
+  if (lngOper == 3 || lngOper == 4) {
     if (!pageRow) return;
     order.Code = PropCell(grdProp, row, QStringLiteral("Code"));
     if (order.OrderType == 3651) order.OrderType = 51;
   }
   std::unique_ptr<IBillWindow> bill = mdlBillLink::NewBillWindow();
   if (!bill) return;
+  if (lngOper == 4) {
+    // A bill goes through its window's delete: header and lines together, the stock given
+    // back. The window opens the bill as for an edit and is never shown; it is dropped
+    // without its close, which would keep positions and options of a window nobody saw.
+    order.OperType = 3;
+    bill->Init(&order, order.OrderType, 1, mlngCurID, QString());
+    bill->SetOwnerTable(mstrTableName);
+    bill->SetNeedAuth(mlngNeedAuth);
+    bill->SetMsgID(rightsItem);
+    const bool deleted = bill->DeleteBill();
+    bill.reset();
+    if (!deleted) return;
+    qint32 page = mcurPropPage;
+    qint32 id = mlngCurID;
+    LoadProp(page, id, false);
+    RefreshAfterProp(prop.TableName);
+    return;
+  }
   bill->Init(lngOper == 3 ? &order : nullptr, order.OrderType, 1, mlngCurID, QString());
   bill->SetOwnerTable(mstrTableName);
   if (ShowBillDialog(std::move(bill), rightsItem, grdProp) == 1) RefreshAfterBill(prop.TableName, order);

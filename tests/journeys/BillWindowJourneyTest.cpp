@@ -79,7 +79,7 @@ TEST_F(BillWindowJourney, AVendorsReceiptPageOpensTheBillWindowOnItsKind) {
 // A receipt entered in the bill window: two goods lines added from the keyboard (Insert, then
 // the down arrow on the last row), their codes, quantities, prices and a discount typed into the
 // line grid, the total shown, the save storing the bill and raising the stock, and the bill
-// reopened from the vendor's receipt page as it was saved.
+// reopened from the vendor's receipt page as it was saved, then deleted from that page.
 TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
@@ -156,6 +156,16 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   EXPECT_EQ(reopenedAmounts, (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
   EXPECT_EQ(reopenedSums, sums);
   EXPECT_EQ(reopenedTotal, QStringLiteral("30"));
+
+  // The page's 删除 asks as the bill window does and takes the bill away with its lines and
+  // the stock it brought in.
+  modal.answer(QStringLiteral("确实要删除单据【编号=") + code + QStringLiteral("】的单据吗？"), vbYes);
+  clickGridCell(w->grdProp, listRow, gridCol(w->grdProp, QStringLiteral("单据编号")));
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Delete")));
+  EXPECT_EQ(gridColumn(w->grdProp, QStringLiteral("单据编号")), QStringList{});
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCK")).toInt(), 0);
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCKCJB")).toInt(), 0);
+  EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Sum(Amount) From JXC_CKCJB")).toDouble(), 0);
   gSet.KeyDownAppend = keyDownAppend;
 }
 

@@ -2,6 +2,7 @@
 // up to date; whatever fails of that is told to the user instead of leaving a stale row behind
 // in silence. A bill page opens its bills in the bill window once that is part of the build.
 #include <QDialog>
+#include <functional>
 
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
@@ -19,12 +20,15 @@ class RaisingRules : public IBillRules {
   }
 };
 
-// A bill window that saves whatever it is given and remembers what that was.
+// A bill window that saves whatever it is given and remembers what that was; its delete runs
+// `remove` on the bill's code.
 struct SeenBill {
   bool opened = false;
   QString code;
   qint32 kind = 0;
   qint32 owner = 0;
+  QString deleted;
+  std::function<bool(const QString&)> remove;
 };
 class FakeBillWindow : public IBillWindow {
  public:
@@ -39,6 +43,10 @@ class FakeBillWindow : public IBillWindow {
   void SetNeedAuth(qint32) override {}
   void SetMsgID(qint32) override {}
   qint32 Ret() const override { return 1; }
+  bool DeleteBill() override {
+    seen_->deleted = seen_->code;
+    return seen_->remove && seen_->remove(seen_->code);
+  }
 
  private:
   SeenBill* seen_;
@@ -51,6 +59,18 @@ class PartnerRefreshTest : public PartnerPagesTest {
     mdlBillLink::SetBillRules(nullptr);
     mdlBillLink::SetBillWindowFactory({});
     PartnerPagesTest::TearDown();
+  }
+  // Customer 3's sales page (kind 3651) over T_Bills with the rows given, bills opened in the
+  // fake window reporting to `seen`.
+  frmDocument* salesPage(SeenBill& seen, const QString& billRows) {
+    billTable();
+    addPage({206, QStringLiteral("销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3651});
+    exec(QStringLiteral("Insert Into T_Bills (ID, Code, ObjID, OldCode, OrderType) Values ") + billRows);
+    mdlBillLink::SetBillWindowFactory([&seen] { return std::make_unique<FakeBillWindow>(&seen); });
+    frmDocument* doc = open();
+    EXPECT_TRUE(choose(doc, 3));
+    openPage(doc, QStringLiteral("销售单"));
+    return doc;
   }
 };
 
@@ -75,15 +95,9 @@ TEST_P(PartnerRefreshTest, ASavedBillsRefreshSaysWhichStepFailedAndStillRewrites
 }
 
 TEST_P(PartnerRefreshTest, ABillPageOpensItsBillsInTheBillWindowForTheCustomer) {
-  billTable();
-  addPage({206, QStringLiteral("销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3651});
-  exec(QStringLiteral("Insert Into T_Bills (ID, Code, ObjID, OldCode, OrderType) Values "
-                      "(1, 'HT1', 0, 'KH3', 51), (2, 'HT2', 3, '', 51), (3, 'HT3', 1, '', 51)"));
   SeenBill seen;
-  mdlBillLink::SetBillWindowFactory([&seen] { return std::make_unique<FakeBillWindow>(&seen); });
-  frmDocument* doc = open();
-  ASSERT_TRUE(choose(doc, 3));
-  openPage(doc, QStringLiteral("销售单"));
+  frmDocument* doc =
+      salesPage(seen, QStringLiteral("(1, 'HT1', 0, 'KH3', 51), (2, 'HT2', 3, '', 51), (3, 'HT3', 1, '', 51)"));
   EXPECT_EQ(column(doc->grdProp, "Code"), (QStringList{"HT1", "HT2"}));
   EXPECT_TRUE(doc->IsCmdAvailable(1125));
   modal.answerDialog(QStringLiteral("dlgOrder"), [](QDialog*) { return int(QDialog::Accepted); }).reusable();
@@ -98,6 +112,36 @@ TEST_P(PartnerRefreshTest, ABillPageOpensItsBillsInTheBillWindowForTheCustomer) 
   EXPECT_TRUE(seen.opened);
   EXPECT_EQ(seen.code, QString());
   EXPECT_EQ(seen.kind, 3651);
+}
+
+// The page's delete hands the row's bill to the bill window's own delete, the window never
+// shown; the page then lists what is left. A delete the window refused changes nothing.
+TEST_P(PartnerRefreshTest, ABillPageDeletesItsBillThroughTheBillWindow) {
+  SeenBill seen;
+  frmDocument* doc = salesPage(seen, QStringLiteral("(1, 'HT1', 3, '', 51), (2, 'HT2', 3, '', 51)"));
+  ASSERT_EQ(column(doc->grdProp, "Code"), (QStringList{"HT1", "HT2"}));
+
+  // Refused (the user said no, or the bill could not go).
+  seen.remove = [](const QString&) { return false; };
+  doc->grdProp->SetRow(doc->grdProp->FixedRows() + 1);
+  doc->ProcProp(4, 0);
+  EXPECT_EQ(seen.deleted, QStringLiteral("HT2"));
+  EXPECT_EQ(seen.kind, 51);
+  EXPECT_EQ(seen.owner, 3);
+  EXPECT_EQ(column(doc->grdProp, "Code"), (QStringList{"HT1", "HT2"}));
+  EXPECT_EQ(rows(QStringLiteral("Select Count(*) From T_Bills")), QStringList{QStringLiteral("2")});
+
+  seen.deleted.clear();
+  seen.remove = [this](const QString& code) {
+    exec(QStringLiteral("Delete From T_Bills Where Code = ") + SqlStr(code));
+    return true;
+  };
+  doc->grdProp->SetRow(doc->grdProp->FixedRows() + 1);
+  doc->ProcProp(4, 0);
+  EXPECT_EQ(seen.deleted, QStringLiteral("HT2"));
+  EXPECT_EQ(column(doc->grdProp, "Code"), QStringList{QStringLiteral("HT1")});
+  // No dialog was shown: the modal seam would have failed the test.
+  EXPECT_TRUE(modal.shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerRefreshTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
