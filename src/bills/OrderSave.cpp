@@ -8,7 +8,10 @@
 #include <QDateTime>
 #include <QSet>
 #include <cmath>
+#include <functional>
 #include <utility>
+
+#include <functional>
 
 #include "bills/OrderModel.h"
 #include "bills/OrderRefs.h"
@@ -95,6 +98,28 @@ void saveRestoreLines(const QList<SaveLineState>& states) {
     s.line->AmountExec = s.AmountExec;
     s.line->CostPrice = s.CostPrice;
   }
+}
+
+// Runs the writes of a save in one transaction, gathering what the rules tell into `told`. On a
+// failure the lines get back what the writes gave them (a rolled-back row's ID) and the user
+// reads why. True when committed.
+bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
+                       const std::function<bool(const OrderNotify&)>& writes,
+                       const std::function<void(const QString&)>& tell) {
+  const QList<SaveLineState> states = saveLineStates(grid);
+  bool ok = false;
+  {
+    mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
+    const OrderNotify gather = [&told](const QString& t) { told << t; };
+    TransScope t(db);
+    ok = t.Active() && writes(gather) && t.Commit();
+    if (!ok && told.isEmpty()) told << (db.LastError().isEmpty() ? QStringLiteral("原因已写入错误日志。") : db.LastError());
+  }
+  if (!ok) {
+    saveRestoreLines(states);
+    tell(QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
+  }
+  return ok;
 }
 
 // The goods lines stored for the bill in the line table, as they are before this operation.
@@ -337,21 +362,12 @@ bool OrderModel::ProcSaveOrder(bool bAddNew) {
 bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes) {
   if (!gSys.DB) return false;
   DataLink& db = *gSys.DB;
-  const QList<SaveLineState> states = saveLineStates(View().grdPage());
   QStringList told;
-  bool ok = false;
-  {
-    mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
-    const OrderNotify gather = [&told](const QString& t) { told << t; };
-    TransScope t(db);
-    ok = t.Active() && SaveNewOrderIn(*work, gather) && SaveProp(*work, View().grdPage()) && t.Commit();
-    if (!ok && told.isEmpty()) told << (db.LastError().isEmpty() ? QStringLiteral("原因已写入错误日志。") : db.LastError());
-  }
-  if (!ok) {
-    saveRestoreLines(states);
-    Tell(QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
-    return false;
-  }
+  const bool ok = saveInTransaction(
+      db, View().grdPage(), told,
+      [&](const OrderNotify& gather) { return SaveNewOrderIn(*work, gather) && SaveProp(*work, View().grdPage()); },
+      [this](const QString& m) { Tell(m); });
+  if (!ok) return false;
   SaveTellNotes(notes + told);
   // Stored now: a second save rewrites it.
   work->OperType = 3;
@@ -395,24 +411,17 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   if (!SaveStateAllows(*work, QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！"))) return false;
   if (bCheck && !CheckOrderBeforeSave(*work)) return false;
   if (work->ObjID == 0) work->ObjID = saveStoredObjID(*work);
-  const QList<SaveLineState> states = saveLineStates(View().grdPage());
   QStringList told;
   QString later;
-  bool ok = false;
-  {
-    mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
-    const OrderNotify gather = [&told](const QString& t) { told << t; };
-    TransScope t(db);
-    ok = t.Active() && EditOrder(*work, gather);
-    if (ok && !IsHasNextOrder(*work, later)) later.clear();
-    ok = ok && SaveProp(*work, View().grdPage()) && t.Commit();
-    if (!ok && told.isEmpty()) told << (db.LastError().isEmpty() ? QStringLiteral("原因已写入错误日志。") : db.LastError());
-  }
-  if (!ok) {
-    saveRestoreLines(states);
-    Tell(QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
-    return false;
-  }
+  const bool ok = saveInTransaction(
+      db, View().grdPage(), told,
+      [&](const OrderNotify& gather) {
+        if (!EditOrder(*work, gather)) return false;
+        if (!IsHasNextOrder(*work, later)) later.clear();
+        return SaveProp(*work, View().grdPage());
+      },
+      [this](const QString& m) { Tell(m); });
+  if (!ok) return false;
   SaveTellNotes(notes + told);
   if (!later.isEmpty()) Tell(later);
   SaveTakeOver(work);

@@ -530,7 +530,6 @@ void dlgOrder::Form_Load() {
     ToolsSetUp();
     GridKeysSetUp();
     HeaderKeysSetUp();
-    HeaderPickSetUp();
     LineBarSetUp();
     RefsSetUp();
     MenusSetUp();

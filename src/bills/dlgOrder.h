@@ -343,9 +343,7 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void HeaderFitSideButtons();
 
   // ---- Header field pickers and events, fill from a picked record (headerpick: dlgOrderHeaderPick.cpp) ---
-  // Called once the grids are prepared by the set-up.
-  void HeaderPickSetUp();
-  // (helpers of this section below this line)
+  // (its events are connected with each new header panel: HeaderPickConnect)
   // A record picked for the header field msCurField (code, name, ID of the chosen row): the
   // field shows it and the bill takes what follows from it (partner code and contacts, the
   // employee's telephone, the project's fields, the source record's code).

@@ -94,7 +94,6 @@ class HpDateKeys : public QObject {
 
 }  // namespace
 
-void dlgOrder::HeaderPickSetUp() {}
 
 void dlgOrder::HeaderPickConnect() {
   ControlItems* items = items_.get();
