@@ -37,6 +37,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WaitCursor.h"
 #include "reports/mdlBillPrint.h"
+#include "bills/BillWidgets.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -46,69 +47,6 @@
 namespace {
 
 const QString kWinSource = QStringLiteral("dlgOrder");
-
-struct OrdTopButton {
-  const char* key;  // nullptr: a separator named sepKey
-  const char* caption;
-  std::initializer_list<std::pair<const char*, const char*>> menu = {};
-  const char* sepKey = nullptr;
-};
-
-QToolBar* ordToolBar(QWidget* parent, const QString& name, std::initializer_list<OrdTopButton> buttons, int index) {
-  auto* bar = new QToolBar(parent);
-  bar->setObjectName(name);
-  if (index >= 0) bar->setProperty("Index", index);
-  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  for (const OrdTopButton& b : buttons) {
-    if (!b.key) {
-      QAction* sep = bar->addSeparator();
-      sep->setObjectName(QString::fromLatin1(b.sepKey));
-      sep->setProperty("Key", QString::fromLatin1(b.sepKey));
-      continue;
-    }
-    const QString key = QString::fromLatin1(b.key);
-    auto* a = new QAction(QString::fromUtf8(b.caption), bar);
-    a->setObjectName(key);
-    a->setProperty("Key", key);
-    bar->addAction(a);
-    if (b.menu.size() > 0) {
-      auto* menu = new QMenu(bar);
-      menu->setObjectName(key + QStringLiteral("Menu"));
-      for (const auto& [itemKey, itemCaption] : b.menu) {
-        QAction* item = menu->addAction(QString::fromUtf8(itemCaption));
-        item->setObjectName(QString::fromLatin1(itemKey));
-        item->setProperty("Key", QString::fromLatin1(itemKey));
-      }
-      a->setMenu(menu);
-      if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
-        tb->setPopupMode(QToolButton::MenuButtonPopup);
-    }
-  }
-  return bar;
-}
-
-FlexGrid* ordGrid(QWidget* parent, const char* name) {
-  auto* g = new FlexGrid(parent);
-  g->setObjectName(QString::fromLatin1(name));
-  g->SetRows(1);
-  g->SetFixedRows(1);
-  g->SetCols(2);
-  g->SetFixedCols(1);
-  return g;
-}
-
-template <class W>
-W* ordNamed(W* w, const char* name) {
-  w->setObjectName(QString::fromLatin1(name));
-  return w;
-}
-
-QSplitter* ordSplitter(Qt::Orientation o, const char* name) {
-  auto* s = ordNamed(new QSplitter(o), name);
-  s->setChildrenCollapsible(true);
-  s->setHandleWidth(4);
-  return s;
-}
 
 // A VB colour (0x00BBGGRR, or a system colour) as a style sheet colour; empty for the system one.
 QString ordStyleColor(int vbColor) {
@@ -136,7 +74,7 @@ void dlgOrder::buildWidgets() {
   root->setContentsMargins(2, 2, 2, 2);
   root->setSpacing(2);
 
-  tbrTop[0] = ordToolBar(
+  tbrTop[0] = mdlJxc::BillToolBar(
       this, QStringLiteral("tbrTop"),
       {{"Card", "房卡", {{"BuildCard", "制作房卡"}, {"Buzzer", "蜂鸣"}, {"LogoutCard", "注销卡片"}, {"ReadCard", "读卡"}}},
        {"Add", "增加"},
@@ -161,15 +99,15 @@ void dlgOrder::buildWidgets() {
        {"OK", "确定"},
        {"Exit", "退出"}},
       0);
-  tbrTop[1] = ordToolBar(this, QStringLiteral("tbrTop"), {{"SaveAdd", "保存并增加"}, {"JZ", "结账"}}, 1);
-  tbrTop[2] = ordToolBar(
+  tbrTop[1] = mdlJxc::BillToolBar(this, QStringLiteral("tbrTop"), {{"SaveAdd", "保存并增加"}, {"JZ", "结账"}}, 1);
+  tbrTop[2] = mdlJxc::BillToolBar(
       this, QStringLiteral("tbrTop"),
       {{"PrintPreview", "打印", {{"PrintDirect", "直接打印"}, {"PrintSet", "报表设置"}, {"PrintWord", "打印Word"}}}}, 2);
   // Checkout belongs to the venue mode, which shows it.
   if (QAction* a = FindButton(tbrTop[1], QStringLiteral("JZ"))) a->setVisible(false);
   // "Auth" (the approval step) belongs to kind 9 only.
   if (QAction* a = FindButton(tbrTop[0], QStringLiteral("Auth"))) a->setVisible(false);
-  tbrRelOper = ordToolBar(this, QStringLiteral("tbrRelOper"),
+  tbrRelOper = mdlJxc::BillToolBar(this, QStringLiteral("tbrRelOper"),
                            {{"relorder",
                              "引用订单  ",
                              {{"preorder", "引用出入库商品"},
@@ -185,7 +123,7 @@ void dlgOrder::buildWidgets() {
                            -1);
   if (QAction* a = FindButton(tbrRelOper, QStringLiteral("Auth"))) a->setToolTip(QStringLiteral("审核意见"));
   // The line toolbar and the attachment toolbar: their commands are the line bar's (LineBarSetUp).
-  tbrProp = ordToolBar(this, QStringLiteral("tbrProp"),
+  tbrProp = mdlJxc::BillToolBar(this, QStringLiteral("tbrProp"),
                        {{"Add", "增加"},
                         {"AddLike", "消费退单"},
                         {"Edit", "修改"},
@@ -193,7 +131,7 @@ void dlgOrder::buildWidgets() {
                         {"Import", "导入", {{"ImpPrice", "导入单价"}, {"ImpBarCode", "导入卡号"}}},
                         {"Excel", "导出", {{"ExpPrice", "导出单价"}}}},
                        -1);
-  tbrPropEx = ordToolBar(this, QStringLiteral("tbrPropEx"),
+  tbrPropEx = mdlJxc::BillToolBar(this, QStringLiteral("tbrPropEx"),
                          {{"Add", "增加"},
                           {"Edit", "修改"},
                           {"ReName", "更名"},
@@ -218,31 +156,31 @@ void dlgOrder::buildWidgets() {
     });
 
   // Header: kind caption, state labels, the fixed boxes and the field panel.
-  elcMain = ordSplitter(Qt::Vertical, "elcMain");
-  elcTop = ordSplitter(Qt::Horizontal, "elcTop");
+  elcMain = mdlJxc::BillSplitter(Qt::Vertical, "elcMain");
+  elcTop = mdlJxc::BillSplitter(Qt::Horizontal, "elcTop");
   auto* head = new QWidget;
   auto* hg = new QGridLayout(head);
   hg->setContentsMargins(2, 2, 2, 2);
-  lblOrderName = ordNamed(new QLabel, "lblOrderName");
+  lblOrderName = mdlJxc::BillNamed(new QLabel, "lblOrderName");
   QFont f = lblOrderName->font();
   f.setPointSize(14);
   f.setBold(true);
   lblOrderName->setFont(f);
   lblOrderName->setAlignment(Qt::AlignCenter);
-  lblFlag = ordNamed(new QLabel, "lblFlag");
-  lblFlagF = ordNamed(new QLabel, "lblFlagF");
-  lblSFK = ordNamed(new QLabel, "lblSFK");
-  dtpDate = ordNamed(new QDateTimeEdit(QDateTime::currentDateTime()), "dtpDate");
+  lblFlag = mdlJxc::BillNamed(new QLabel, "lblFlag");
+  lblFlagF = mdlJxc::BillNamed(new QLabel, "lblFlagF");
+  lblSFK = mdlJxc::BillNamed(new QLabel, "lblSFK");
+  dtpDate = mdlJxc::BillNamed(new QDateTimeEdit(QDateTime::currentDateTime()), "dtpDate");
   dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   dtpDate->setCalendarPopup(true);
-  txtCode = ordNamed(new QLineEdit, "txtCode");
-  txtBillMan = ordNamed(new QLineEdit, "txtBillMan");
-  txtBillDate = ordNamed(new QLineEdit, "txtBillDate");
-  txtAuthMan = ordNamed(new QLineEdit, "txtAuthMan");
-  txtAuthDate = ordNamed(new QLineEdit, "txtAuthDate");
+  txtCode = mdlJxc::BillNamed(new QLineEdit, "txtCode");
+  txtBillMan = mdlJxc::BillNamed(new QLineEdit, "txtBillMan");
+  txtBillDate = mdlJxc::BillNamed(new QLineEdit, "txtBillDate");
+  txtAuthMan = mdlJxc::BillNamed(new QLineEdit, "txtAuthMan");
+  txtAuthDate = mdlJxc::BillNamed(new QLineEdit, "txtAuthDate");
   for (QLineEdit* e : {txtBillMan, txtBillDate, txtAuthMan, txtAuthDate}) e->setReadOnly(true);
-  lblAuthMan = ordNamed(new QLabel(QStringLiteral("审核人")), "lblAuthMan");
-  lblAuthDate = ordNamed(new QLabel(QStringLiteral("审核日期")), "lblAuthDate");
+  lblAuthMan = mdlJxc::BillNamed(new QLabel(QStringLiteral("审核人")), "lblAuthMan");
+  lblAuthDate = mdlJxc::BillNamed(new QLabel(QStringLiteral("审核日期")), "lblAuthDate");
   hg->addWidget(lblFlag, 0, 0);
   hg->addWidget(lblOrderName, 0, 1, 1, 4);
   hg->addWidget(lblFlagF, 0, 5);
@@ -251,32 +189,32 @@ void dlgOrder::buildWidgets() {
   hg->addWidget(new QLabel(QStringLiteral("单号")), 1, 2);
   hg->addWidget(txtCode, 1, 3);
   hg->addWidget(lblSFK, 1, 5);
-  frameLine = ordNamed(new QWidget, "frameLine");
+  frameLine = mdlJxc::BillNamed(new QWidget, "frameLine");
   frameLine->setMinimumHeight(60);
   hg->addWidget(frameLine, 2, 0, 1, 6);
   elcTop->addWidget(head);
-  frameFkType = ordNamed(new QWidget, "frameFkType");
+  frameFkType = mdlJxc::BillNamed(new QWidget, "frameFkType");
   frameFkType->setVisible(false);
   elcTop->addWidget(frameFkType);
   elcMain->addWidget(elcTop);
 
   // Lines: quick entry above, then left list | lines | tip | detail | codes.
-  elcGridRows = ordSplitter(Qt::Vertical, "elcGridRows");
-  frameInput = ordNamed(new QWidget, "frameInput");
+  elcGridRows = mdlJxc::BillSplitter(Qt::Vertical, "elcGridRows");
+  frameInput = mdlJxc::BillNamed(new QWidget, "frameInput");
   auto* ig = new QHBoxLayout(frameInput);
   ig->setContentsMargins(2, 2, 2, 2);
-  txtBarCode = ordNamed(new QTextEdit, "txtBarCode");
+  txtBarCode = mdlJxc::BillNamed(new QTextEdit, "txtBarCode");
   txtBarCode->setMaximumHeight(28);
-  txtCLCode = ordNamed(new QLineEdit, "txtCLCode");
-  txtCLName = ordNamed(new QLineEdit, "txtCLName");
-  cmbUnit = ordNamed(new QComboBox, "cmbUnit");
+  txtCLCode = mdlJxc::BillNamed(new QLineEdit, "txtCLCode");
+  txtCLName = mdlJxc::BillNamed(new QLineEdit, "txtCLName");
+  cmbUnit = mdlJxc::BillNamed(new QComboBox, "cmbUnit");
   cmbUnit->setEditable(true);
-  optInputMode[0] = ordNamed(new QRadioButton(QStringLiteral("条码扫描模式")), "optInputMode");
-  optInputMode[1] = ordNamed(new QRadioButton(QStringLiteral("手工模式")), "optInputMode");
+  optInputMode[0] = mdlJxc::BillNamed(new QRadioButton(QStringLiteral("条码扫描模式")), "optInputMode");
+  optInputMode[1] = mdlJxc::BillNamed(new QRadioButton(QStringLiteral("手工模式")), "optInputMode");
   optInputMode[0]->setProperty("Index", 0);
   optInputMode[1]->setProperty("Index", 1);
   optInputMode[0]->setChecked(true);
-  cmbSep = ordNamed(new QComboBox, "cmbSep");
+  cmbSep = mdlJxc::BillNamed(new QComboBox, "cmbSep");
   cmbSep->addItems({QStringLiteral("Tab键"), QStringLiteral("逗号")});
   ig->addWidget(new QLabel(QStringLiteral("F3定位条码输入,F4定位数量")));
   ig->addWidget(optInputMode[0]);
@@ -288,8 +226,8 @@ void dlgOrder::buildWidgets() {
   ig->addWidget(cmbSep);
   elcGridRows->addWidget(frameInput);
 
-  elcGrid = ordSplitter(Qt::Horizontal, "elcGrid");
-  grdLeft_ = ordGrid(nullptr, "grdLeft");
+  elcGrid = mdlJxc::BillSplitter(Qt::Horizontal, "elcGrid");
+  grdLeft_ = mdlJxc::BillGrid(nullptr, "grdLeft");
   elcGrid->addWidget(grdLeft_);
   auto* lines = new QWidget;
   auto* lv = new QVBoxLayout(lines);
@@ -301,20 +239,20 @@ void dlgOrder::buildWidgets() {
   lineBars->addWidget(tbrPropEx);
   lineBars->addStretch(1);
   lv->addLayout(lineBars);
-  grdPage_ = ordGrid(nullptr, "grdPage");
-  grdSum_ = ordGrid(nullptr, "grdSum");
+  grdPage_ = mdlJxc::BillGrid(nullptr, "grdPage");
+  grdSum_ = mdlJxc::BillGrid(nullptr, "grdSum");
   grdSum_->setMaximumHeight(48);
   lv->addWidget(grdPage_, 1);
   lv->addWidget(grdSum_);
   elcGrid->addWidget(lines);
-  lblTip = ordNamed(new QLabel, "lblTip");
+  lblTip = mdlJxc::BillNamed(new QLabel, "lblTip");
   elcGrid->addWidget(lblTip);
   auto* detail = new QWidget;
   auto* dv = new QVBoxLayout(detail);
   dv->setContentsMargins(0, 0, 0, 0);
   dv->setSpacing(0);
-  grdDetail_ = ordGrid(nullptr, "grdDetail");
-  grdDetailSum = ordGrid(nullptr, "grdDetailSum");
+  grdDetail_ = mdlJxc::BillGrid(nullptr, "grdDetail");
+  grdDetailSum = mdlJxc::BillGrid(nullptr, "grdDetailSum");
   grdDetailSum->setMaximumHeight(48);
   dv->addWidget(grdDetail_, 1);
   dv->addWidget(grdDetailSum);
@@ -324,13 +262,13 @@ void dlgOrder::buildWidgets() {
   elcMain->addWidget(elcGridRows);
 
   // Lower area: remarks, options, makers.
-  elcBottom = ordSplitter(Qt::Horizontal, "elcBottom");
+  elcBottom = mdlJxc::BillSplitter(Qt::Horizontal, "elcBottom");
   elcBottom->addWidget(new QWidget);
   auto* bottom = new QWidget;
   auto* bg = new QGridLayout(bottom);
   bg->setContentsMargins(2, 2, 2, 2);
   for (int i = 0; i < 3; ++i) {
-    txtRemarkBox[size_t(i)] = ordNamed(new QTextEdit, "txtRemark");
+    txtRemarkBox[size_t(i)] = mdlJxc::BillNamed(new QTextEdit, "txtRemark");
     txtRemarkBox[size_t(i)]->setProperty("Index", i);
     txtRemarkBox[size_t(i)]->setMaximumHeight(40);
     txtRemarkBox[size_t(i)]->setVisible(false);
@@ -345,18 +283,18 @@ void dlgOrder::buildWidgets() {
   bg->addWidget(lblAuthDate, 1, 6);
   bg->addWidget(txtAuthDate, 1, 7);
   auto* opts = new QHBoxLayout;
-  chkShowFZInPut = ordNamed(new QCheckBox(QStringLiteral("辅助输入")), "chkShowFZInPut");
-  chkPriintDirect = ordNamed(new QCheckBox(QStringLiteral("直接到打印机")), "chkPriintDirect");
-  chkMergeCode = ordNamed(new QCheckBox(QStringLiteral("编码相同打印合并")), "chkMergeCode");
-  chkBarCodeMode = ordNamed(new QCheckBox(QStringLiteral("带防伪码混合输入")), "chkBarCodeMode");
-  chkPrintGroup = ordNamed(new QCheckBox(QStringLiteral("按照商品类别打印")), "chkPrintGroup");
-  chkBCard = ordNamed(new QCheckBox(QStringLiteral("开单时制作门卡")), "chkBCard");
-  chkShowCode = ordNamed(new QCheckBox(QStringLiteral("显示编码")), "chkShowCode");
-  chkPrintOrder = ordNamed(new QCheckBox(QStringLiteral("确定后打印")), "chkPrintOrder");
-  chkGCLInPutType = ordNamed(new QCheckBox(QStringLiteral("显示尺码")), "chkGCLInPutType");
-  chkFZUnit = ordNamed(new QCheckBox(QStringLiteral("多单位")), "chkFZUnit");
-  chkRelOper = ordNamed(new QCheckBox(QStringLiteral("开单后添加消费")), "chkRelOper");
-  cmbFile = ordNamed(new QComboBox, "cmbFile");
+  chkShowFZInPut = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("辅助输入")), "chkShowFZInPut");
+  chkPriintDirect = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("直接到打印机")), "chkPriintDirect");
+  chkMergeCode = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("编码相同打印合并")), "chkMergeCode");
+  chkBarCodeMode = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("带防伪码混合输入")), "chkBarCodeMode");
+  chkPrintGroup = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("按照商品类别打印")), "chkPrintGroup");
+  chkBCard = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("开单时制作门卡")), "chkBCard");
+  chkShowCode = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("显示编码")), "chkShowCode");
+  chkPrintOrder = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("确定后打印")), "chkPrintOrder");
+  chkGCLInPutType = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("显示尺码")), "chkGCLInPutType");
+  chkFZUnit = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("多单位")), "chkFZUnit");
+  chkRelOper = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("开单后添加消费")), "chkRelOper");
+  cmbFile = mdlJxc::BillNamed(new QComboBox, "cmbFile");
   for (QWidget* w : std::initializer_list<QWidget*>{chkShowFZInPut, chkPriintDirect, chkMergeCode, chkBarCodeMode,
                                                     chkPrintGroup, chkBCard, chkShowCode, chkPrintOrder,
                                                     chkGCLInPutType, chkFZUnit, chkRelOper, cmbFile})
@@ -367,7 +305,7 @@ void dlgOrder::buildWidgets() {
     w->setVisible(false);
   bg->addLayout(opts, 2, 0, 1, 8);
   elcBottom->addWidget(bottom);
-  frameQD = ordNamed(new QWidget, "frameQD");
+  frameQD = mdlJxc::BillNamed(new QWidget, "frameQD");
   frameQD->setVisible(false);
   elcBottom->addWidget(frameQD);
   elcMain->addWidget(elcBottom);
@@ -534,6 +472,7 @@ void dlgOrder::Form_Load() {
     RefsSetUp();
     MenusSetUp();
     PrintSetUp();
+    ScanSetUp();
 
     mdlRpt::LoadDefaultReportFiles(m.mlngOrderType, m.mstrRptFileName, cmbFile);
     m.InitDynamicControl();

@@ -466,6 +466,11 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   clsMtlPtr menusCurrentLine(int* row = nullptr) const;
  public:
 
+  // ---- Quick entry and scanning (scan: dlgOrderScan.cpp) -------------------------------------
+  // Called once the grids are prepared by the set-up.
+  void ScanSetUp();
+  // (helpers of this section below this line)
+
   // ---- Bill printing (print: dlgOrderPrint.cpp) ---------------------------------------------
   // Called once the grids are prepared by the set-up.
   void PrintSetUp();

@@ -6,6 +6,7 @@
 #include <QToolBar>
 
 #include "bills/dlgOrder.h"
+#include "bills/BillWidgets.h"
 #include "bills/mdlJxcFollow.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
@@ -92,19 +93,10 @@ QString ordKeyOf(const QAction* a) { return a ? a->property("Key").toString() : 
 
 }  // namespace
 
-QAction* dlgOrder::FindButton(QToolBar* bar, const QString& key) {
-  if (!bar) return nullptr;
-  for (QAction* a : bar->actions())
-    if (ordKeyOf(a) == key) return a;
-  return nullptr;
-}
+QAction* dlgOrder::FindButton(QToolBar* bar, const QString& key) { return mdlJxc::BillBarButtonByKey(bar, key); }
 
 QAction* dlgOrder::FindMenuItem(QToolBar* bar, const QString& buttonKey, const QString& itemKey) const {
-  QAction* button = FindButton(bar, buttonKey);
-  if (!button || !button->menu()) return nullptr;
-  for (QAction* a : button->menu()->actions())
-    if (ordKeyOf(a) == itemKey) return a;
-  return nullptr;
+  return mdlJxc::BillBarMenuItem(bar, buttonKey, itemKey);
 }
 
 // ---- IOrderView: the "Oper" menu --------------------------------------------------------------

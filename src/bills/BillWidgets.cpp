@@ -1,0 +1,82 @@
+#include "bills/BillWidgets.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "platform/ui/FlexGrid.h"
+
+namespace mdlJxc {
+
+namespace {
+QString barKeyOf(const QAction* a) { return a ? a->property("Key").toString() : QString(); }
+}  // namespace
+
+QToolBar* BillToolBar(QWidget* parent, const QString& name, std::initializer_list<BillBarButton> buttons, int index) {
+  auto* bar = new QToolBar(parent);
+  bar->setObjectName(name);
+  if (index >= 0) bar->setProperty("Index", index);
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (const BillBarButton& b : buttons) {
+    if (!b.key) {
+      QAction* sep = bar->addSeparator();
+      sep->setObjectName(QString::fromLatin1(b.sepKey));
+      sep->setProperty("Key", QString::fromLatin1(b.sepKey));
+      continue;
+    }
+    const QString key = QString::fromLatin1(b.key);
+    auto* a = new QAction(QString::fromUtf8(b.caption), bar);
+    a->setObjectName(key);
+    a->setProperty("Key", key);
+    bar->addAction(a);
+    if (b.menu.size() > 0) {
+      auto* menu = new QMenu(bar);
+      menu->setObjectName(key + QStringLiteral("Menu"));
+      for (const auto& [itemKey, itemCaption] : b.menu) {
+        QAction* item = menu->addAction(QString::fromUtf8(itemCaption));
+        item->setObjectName(QString::fromLatin1(itemKey));
+        item->setProperty("Key", QString::fromLatin1(itemKey));
+      }
+      a->setMenu(menu);
+      if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
+        tb->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+  }
+  return bar;
+}
+
+QAction* BillBarButtonByKey(QToolBar* bar, const QString& key) {
+  if (!bar) return nullptr;
+  for (QAction* a : bar->actions())
+    if (barKeyOf(a) == key) return a;
+  return nullptr;
+}
+
+QAction* BillBarMenuItem(QToolBar* bar, const QString& buttonKey, const QString& itemKey) {
+  QAction* button = BillBarButtonByKey(bar, buttonKey);
+  if (!button || !button->menu()) return nullptr;
+  for (QAction* a : button->menu()->actions())
+    if (barKeyOf(a) == itemKey) return a;
+  return nullptr;
+}
+
+FlexGrid* BillGrid(QWidget* parent, const char* name) {
+  auto* g = new FlexGrid(parent);
+  g->setObjectName(QString::fromLatin1(name));
+  g->SetRows(1);
+  g->SetFixedRows(1);
+  g->SetCols(2);
+  g->SetFixedCols(1);
+  return g;
+}
+
+QSplitter* BillSplitter(int orientation, const char* name) {
+  auto* s = BillNamed(new QSplitter(Qt::Orientation(orientation)), name);
+  s->setChildrenCollapsible(true);
+  s->setHandleWidth(4);
+  return s;
+}
+
+}  // namespace mdlJxc

@@ -1,0 +1,135 @@
+#pragma once
+// The bill finder: the one window that lists bills. It serves the general bill list, the
+// receivables and payables lists, the repair and maintenance lists, the related-bills list a
+// bill window opens to take lines from earlier bills, and the approvals list of a project. The
+// caller picks the use with one set-up call (Init, InitEx, InitJH, InitAuth) and SetMsgID.
+//
+// Several files define its members, one concern each; each adds members only in its own
+// section below and connects its events in its own set-up step, called once by the constructor.
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <memory>
+
+#include "bills/OrderRefs.h"
+#include "fields/ControlItems.h"
+#include "objects/dlgTree.h"
+#include "platform/db/Recordset.h"
+
+class FlexGrid;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateTimeEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTextEdit;
+class QToolBar;
+class QWidget;
+class clsOrder;
+class dlgOrder;
+
+class dlgFindOrder : public QDialog, public mdlJxc::IOrderFinder, public IControlTextReceiver {
+  Q_OBJECT
+ public:
+  explicit dlgFindOrder(QWidget* parent = nullptr);
+  ~dlgFindOrder() override;
+
+  // ---- IOrderFinder -------------------------------------------------------------------------
+  QDialog* Dialog() override { return this; }
+  void InitEx(dlgOrder* frmP, qint32 lngOrderType) override;
+
+  // ---- Set-up (finder: dlgFindOrder.cpp) ----------------------------------------------------
+  void Init(std::shared_ptr<clsOrder> cOrder, qint32 lngOrderType);
+  void InitJH(QWidget* frmP, qint32 lngOrderType, const QString& strTable, qint32 lGridType);
+  void InitAuth();
+  void SetMsgID(qint32 lMsgID);
+  // IControlTextReceiver: a picker hands back its choice (the filter panel's pickers).
+  void SetControlText(const QString& sCode, const QString& sText, qint32 lID) override;
+
+  // ---- Widgets (object names as the user and the tests know them) --------------------------
+  QToolBar* tbrTop = nullptr;
+  QToolBar* tbrPropEx = nullptr;
+  QGroupBox* FrameSql = nullptr;
+  QDateTimeEdit* dtpStart = nullptr;
+  QDateTimeEdit* dtpEnd = nullptr;
+  QWidget* Frame2 = nullptr;
+  QLabel* lblType = nullptr;
+  QComboBox* cmbType = nullptr;
+  QLabel* lblAuditStatut = nullptr;
+  QComboBox* cmbAutdit = nullptr;
+  QLabel* Label3 = nullptr;
+  QComboBox* cmbUserID = nullptr;
+  QLabel* lblCode = nullptr;
+  QLineEdit* txtCode = nullptr;
+  QCheckBox* chkShowWSF = nullptr;
+  QCheckBox* chkShowDel = nullptr;
+  QPushButton* cmdSql = nullptr;
+  QWidget* frameLine = nullptr;
+  std::array<QTextEdit*, 3> txtRemark{};
+  QGroupBox* frameHT = nullptr;
+  QPushButton* cmdSelHT = nullptr;
+  QPushButton* cmdAuthTemp = nullptr;
+  QPushButton* cmdAudid = nullptr;
+  QLabel* lblGCType = nullptr;
+  FlexGrid* grdPage = nullptr;
+  FlexGrid* grdSum = nullptr;
+  FlexGrid* grdProp = nullptr;
+  QComboBox* cmbFile = nullptr;
+
+  // ---- Window state ---------------------------------------------------------------------------
+  std::shared_ptr<clsOrder> mOrder;
+  qint32 mlngOrderType = 0;
+  qint32 mlngGridType = 0;
+  QString mstrTable;
+  QString mstrSql;
+  QString mstrRptFile;
+  QString mstrParentPath;
+  bool mbShowSql = false;
+  qint32 mlngObjID = 0;
+  QString mstrCurKey;
+  qint32 mlngMsgID = 0;
+  qint32 mlngModal = 0;
+  QPointer<QWidget> mfrmParent;
+  QPointer<dlgOrder> mOwnerOrder;  // the owner bill window of the related-bills list (InitEx)
+  qint32 mlngPropGridType = 0;
+  qint32 mlngAuthMode = 0;
+  qint32 mlngHTID = 0;
+  QString mstrHTCode, mstrProjName, mstrGCType;
+  std::unique_ptr<ControlItems> mCtrlItems;  // the filter field panel; empty until first built
+
+  // ---- Load, modes, kinds, rows, close (finder: dlgFindOrder.cpp) ----------------------------
+  // (helpers of this section below this line)
+
+  // ---- The list query and the toolbar's drop-down entries (finder: dlgFindOrderQuery.cpp) ----
+  void QuerySetUp();
+  // (helpers of this section below this line)
+
+  // ---- The filter field panel and its pickers (finder: dlgFindOrderPanel.cpp) ----------------
+  void PanelSetUp();
+  // (helpers of this section below this line)
+
+  // ---- Receipts and payments, approvals and settlement (findbuild: dlgFindOrderBuild.cpp) ----
+  void BuildSetUp();
+  // (helpers of this section below this line)
+
+  // ---- Commands, menus and attachments (findcmds: dlgFindOrderCmds.cpp) ---------------------
+  void CmdsSetUp();
+  // (helpers of this section below this line)
+
+  // ---- Printing (findcmds: dlgFindOrderPrint.cpp) --------------------------------------------
+  void PrintSetUp();
+  // (helpers of this section below this line)
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  void buildWidgets();
+  bool mbLoaded = false;
+};

@@ -1,0 +1,3 @@
+#include "bills/dlgFindOrder.h"
+
+void dlgFindOrder::QuerySetUp() {}

@@ -1,0 +1,3 @@
+#include "bills/dlgOrder.h"
+
+void dlgOrder::ScanSetUp() {}

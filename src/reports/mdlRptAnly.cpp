@@ -1,0 +1,1 @@
+#include "reports/mdlRptAnly.h"
