@@ -1,0 +1,108 @@
+// A sales counter fills a delivery by scanning: the quick-entry panel shown with "辅助输入",
+// bar codes typed with Enter as a scanner sends them, then a pasted list of ten codes; an
+// unknown code is told and adds no line.
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+
+#include "bills/dlgOrder.h"
+#include "fields/ControlItems.h"
+#include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
+#include "platform/ui/FlexGrid.h"
+#include "records/frmDocument.h"
+
+using namespace journey;
+
+namespace {
+
+class BillScanJourney : public JourneyTest {};
+
+TEST_F(BillScanJourney, ADeliveryFilledByScanningBarCodesAndAPastedList) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+            QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, CostPrice, SalePrice, BarCode) Values "
+                           "(9001, 1, 'LS01', '螺丝', '个', 2, 3, '6920000000011'), "
+                           "(9002, 1, 'LM01', '螺母', '个', 1, 2, '6920000000028'), "
+                           "(9003, 1, 'DP01', '垫片', '个', 1, 1, '6920000000035'), "
+                           "(9004, 1, 'TZ01', '铁钉', '盒', 4, 5, '6920000000042'), "
+                           "(9005, 1, 'JD01', '胶带', '卷', 3, 6, '6920000000059')")});
+  frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("明达商行"), QStringLiteral("销售出库单"));
+  ASSERT_TRUE(w);
+
+  bool panelBefore = true, panelAfter = false;
+  QStringList namesTyped, amountsTyped, names, amounts;
+  QString total, boxAfter;
+  QStringList told;
+  modal.on(
+      QStringLiteral("unknown codes"), [](const ModalRequest& r) { return r.text.startsWith(QStringLiteral("条码[")); },
+      [&](const ModalRequest& r) {
+        told << r.text;
+        ModalAnswer a;
+        a.result = vbOK;
+        return a;
+      }).reusable();
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill) return 0;
+    FlexGrid* grid = bill->grdPage();
+    panelBefore = bill->txtBarCode->isVisible();
+    QTest::mouseClick(bill->chkShowFZInPut, Qt::LeftButton);
+    panelAfter = bill->txtBarCode->isVisible();
+
+    // Three goods scanned, the screws twice.
+    for (const char* code : {"6920000000011", "6920000000028", "6920000000011", "6920000000035"}) {
+      bill->txtBarCode->setFocus();
+      QTest::keyClicks(bill->txtBarCode, QString::fromLatin1(code));
+      QTest::keyClick(bill->txtBarCode, Qt::Key_Return);
+    }
+    namesTyped = gridColumn(grid, QStringLiteral("商品名称"));
+    amountsTyped = gridColumn(grid, QStringLiteral("数量"));
+
+    // Ten codes pasted from a list (one no goods has), then Enter.
+    QApplication::clipboard()->setText(QStringLiteral(
+        "6920000000042\n6920000000059\n6920000000011\n6920000000028\n6920000000042\n"
+        "6999999999999\n6920000000035\n6920000000059\n6920000000042\n6920000000011\n"));
+    bill->txtBarCode->setFocus();
+    QTest::keyClick(bill->txtBarCode, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(bill->txtBarCode, Qt::Key_Return);
+    boxAfter = bill->txtBarCode->toPlainText();
+    names = gridColumn(grid, QStringLiteral("商品名称"));
+    amounts = gridColumn(grid, QStringLiteral("数量"));
+    if (ControlItem* it = bill->CtrlItems()->GetItem(QStringLiteral("TotalPrice"))) total = it->Text();
+    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+
+  EXPECT_FALSE(panelBefore);
+  EXPECT_TRUE(panelAfter);
+  EXPECT_EQ(namesTyped.size(), 3);
+  EXPECT_TRUE(namesTyped.contains(QStringLiteral("螺丝")));
+  EXPECT_EQ(amountsTyped.at(namesTyped.indexOf(QStringLiteral("螺丝"))), QStringLiteral("2"));
+  EXPECT_EQ(amountsTyped.at(namesTyped.indexOf(QStringLiteral("螺母"))), QStringLiteral("1"));
+
+  // Five goods; the unknown code told and left out.
+  auto amountOf = [&](const char* name) {
+    const int i = names.indexOf(QString::fromUtf8(name));
+    return i < 0 ? QString() : amounts.at(i);
+  };
+  EXPECT_EQ(names.size(), 5);
+  EXPECT_EQ(amountOf("螺丝"), QStringLiteral("4"));
+  EXPECT_EQ(amountOf("螺母"), QStringLiteral("2"));
+  EXPECT_EQ(amountOf("垫片"), QStringLiteral("2"));
+  EXPECT_EQ(amountOf("铁钉"), QStringLiteral("3"));
+  EXPECT_EQ(amountOf("胶带"), QStringLiteral("2"));
+  EXPECT_EQ(told, QStringList{QStringLiteral("条码[6999999999999]没有对应的商品！")});
+  EXPECT_EQ(boxAfter, QString());
+  // 4 x 3 + 2 x 2 + 2 x 1 + 3 x 5 + 2 x 6.
+  EXPECT_EQ(total, QStringLiteral("45"));
+  EXPECT_EQ(errorLog(), QString());
+}
+
+}  // namespace
