@@ -13,6 +13,7 @@
 #include "bills/clsFee.h"
 #include "bills/dlgOrder.h"
 #include "bills_model/OrderModelFixture.h"
+#include "common/Vb.h"
 #include "exchange/dlgImpData.h"
 #include "goods/frmGoods.h"
 #include "goods/mdlMtl.h"
