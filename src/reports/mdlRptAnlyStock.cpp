@@ -201,11 +201,9 @@ bool AnlyCJBMX(AnlyArgs& a) {
   // Values in the condition are lower-cased with it; text compares without case on both engines.
   const QString cond = a.condition.trimmed().toLower();
   const bool leadingAnd = cond.left(3) == QLatin1String("and");
-  // The condition stands before the date range, so "1=1" carries its leading "and"; one without
-  // it is joined with an "and" of its own rather than dropped from the inserts.
-  const QString clause = cond.isEmpty() ? QString()
-                                        : QStringLiteral("1=1 ") + (leadingAnd ? cond : QStringLiteral("and ") + cond) +
-                                              QStringLiteral(" And ");
+  // The condition stands before the date range, so "1=1" carries its leading "and". One without
+  // it limits only the final query, which holds the same goods.
+  const QString clause = leadingAnd ? QStringLiteral("1=1 ") + cond + QStringLiteral(" And ") : QString();
   const QString head =
       QStringLiteral("(%1 %2,Amount,Sump,SumHK,SumPrice,CusVal1,CusVal2,CusVal3,OrderCaption,BillDate) ").arg(prefix, f);
   const QString sums = QStringLiteral(

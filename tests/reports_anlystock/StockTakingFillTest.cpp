@@ -10,6 +10,7 @@
 #include "fields/ControlItems.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "support/AnlyHistoryFixture.h"
 
 namespace {
 
@@ -32,27 +33,13 @@ class AnlyStockTakingTest : public OrderWindowFixture {
                  "OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES "
                  "(121, 'QMAmount', '账面数量', '账面数量', 900, 5, 7, '', 0, 0, 20, 0, 0, '', '', 'tpRead', 0, 0, 0), "
                  "(121, 'PDAmount', '盘点数量', '盘点数量', 900, 5, 7, '', 0, 0, 21, 0, 0, '', '', 'tpEdit', 0, 0, 0)");
-    exec("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, GroupID) Values "
-         "(901, 'A01', '螺丝', '个', 2.5, 4, 1), (902, 'B''02', '螺母', '个', 1, 3, 1)");
+    anlyhistory::WriteHistory(db());
   }
-  // A stored stock bill of the kind dated `date`: lines of (warehouse, code, quantity, direction).
-  void move(int id, int kind, const QString& date, std::initializer_list<std::tuple<const char*, const char*, double, int>> lines,
-            int flagE = 0) {
-    exec(QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, BillDate, FlagE) Values (%1, %2, 'PD%1', '%3 00:00:00', %4)")
-             .arg(id)
-             .arg(kind)
-             .arg(date)
-             .arg(flagE));
-    int n = 0;
-    for (const auto& [ck, code, amount, dir] : lines)
-      exec(QStringLiteral("Insert Into JXC_IOCKCJB (ID, ObjID, BillCode, CKName, CLCode, CLName, Unit, XHType, Color, SizeEx, "
-                          "Amount, IOType, CostPrice, EditFlag) Values (%1, %2, 'PD%2', %3, %4, '品', '个', '', '', '', %5, "
-                          "%6, 2, 0)")
-               .arg(id * 100 + ++n)
-               .arg(id)
-               .arg(SqlStr(QString::fromUtf8(ck)), SqlStr(QString::fromUtf8(code)))
-               .arg(amount)
-               .arg(dir));
+  // A bill of one line (warehouse, code, quantity) into stock, dated `date`.
+  void receive(const char* code, const QString& date, const char* ck, const char* item, double amount) {
+    const QByteArray d = date.toUtf8();
+    anlyhistory::Bill b{code, 31, d.constData(), ck, "", "", "", 0, {{item, "品", "个", "", ck, 1, amount, 1, amount}}};
+    anlyhistory::WriteBill(db(), b, ++headerID_, &lineID_);
   }
   dlgOrder& openStockTaking(const QString& warehouse) {
     dlgOrder& w = openWindow(56);
@@ -73,22 +60,22 @@ class AnlyStockTakingTest : public OrderWindowFixture {
     std::sort(out.begin(), out.end());
     return out;
   }
+
+ private:
+  int headerID_ = 9500, lineID_ = 9500;
 };
 
-// The book quantity of each item of the warehouse before today: other warehouses, voided bills
-// and today's movements stay out; a negative book quantity is listed too; the difference starts
-// at 0 and the prices are the goods' cost price (none for an item the goods list lacks). The
-// warehouse name and the codes carry quotes.
+// The book quantity of each item and unit of the warehouse before today: other warehouses, voided
+// bills and today's movements stay out; a negative book quantity is listed too; the difference
+// starts at 0 and the prices are the goods' cost price (none for an item the goods list lacks).
 TEST_P(AnlyStockTakingTest, TheLinesBecomeTheBookStockOfTheWarehouse) {
-  const QString today = QDate::currentDate().toString(Qt::ISODate);
-  const QString earlier = QDate::currentDate().addDays(-10).toString(Qt::ISODate);
-  move(1, 31, earlier, {{"主'仓", "A01", 10, 1}, {"主'仓", "B'02", 1, 1}, {"分仓", "A01", 100, 1}, {"主'仓", "C03", 2, 1}});
-  move(2, 41, earlier, {{"主'仓", "A01", 3, -1}, {"主'仓", "B'02", 4, -1}});
-  move(3, 31, earlier, {{"主'仓", "A01", 50, 1}}, -1);
-  move(4, 31, today, {{"主'仓", "A01", 7, 1}});
-  dlgOrder& w = openStockTaking(QStringLiteral("主'仓"));
+  const QString today = QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 08:00:00");
+  const QString earlier = QDate::currentDate().addDays(-3).toString(Qt::ISODate) + QStringLiteral(" 08:00:00");
+  receive("T-1", today, "主仓", "A01", 7);
+  dlgOrder& w = openStockTaking(QStringLiteral("主仓"));
   w.CmdBarsExecute(33);
-  EXPECT_EQ(lines(), (QStringList{"A01|7|7|0|2.5", "B'02|-3|-3|0|1", "C03|2|2|0|0"}));
+  EXPECT_EQ(lines(), (QStringList{"A01|10|10|0|2", "B02|5|5|0|3", "C03|-4|-4|0|5", "D04|9|9|0|1", "E05|7|7|0|2",
+                                  "F06|-5|-5|0|2", "F06|2|2|0|2"}));
   for (int r = w.grdPage()->FixedRows(); r < w.grdPage()->Rows(); ++r) {
     clsMtlPtr line = mdlMtl::MtlOfRowData(w.grdPage()->RowData(r));
     ASSERT_TRUE(line);
@@ -97,6 +84,12 @@ TEST_P(AnlyStockTakingTest, TheLinesBecomeTheBookStockOfTheWarehouse) {
   }
   EXPECT_TRUE(w.Model().mbChanged);
   EXPECT_TRUE(modal.shown().empty()) << "an empty bill is filled without a question";
+
+  // A warehouse and an item whose names hold a quote.
+  receive("T-2", earlier, "主'仓", "B'02", 4);
+  receive("T-3", today, "主'仓", "B'02", 1);
+  openStockTaking(QStringLiteral("主'仓")).CmdBarsExecute(33);
+  EXPECT_EQ(lines(), QStringList{"B'02|4|4|0|0"});
   // A warehouse without movements before today leaves no lines.
   openStockTaking(QStringLiteral("空仓")).CmdBarsExecute(33);
   EXPECT_TRUE(lines().isEmpty());
@@ -105,7 +98,6 @@ TEST_P(AnlyStockTakingTest, TheLinesBecomeTheBookStockOfTheWarehouse) {
 // Lines already typed are replaced only when the user agrees; without a warehouse the user is
 // asked for one and the lines stay.
 TEST_P(AnlyStockTakingTest, TypedLinesAreReplacedOnlyWhenTheUserAgrees) {
-  move(1, 31, QDate::currentDate().addDays(-3).toString(Qt::ISODate), {{"主仓", "A01", 5, 1}});
   dlgOrder& w = openStockTaking(QString());
   FlexGrid* g = w.grdPage();
   clsMtlPtr typed = stocktest::Line(QStringLiteral("B'02"), 9, 1);
@@ -113,16 +105,16 @@ TEST_P(AnlyStockTakingTest, TypedLinesAreReplacedOnlyWhenTheUserAgrees) {
   mdlMtl::UpdateMtlToGrid(g, typed, g->FixedRows(), true);
   modal.answer(QStringLiteral("请选择要盘点的仓库！"), vbOK);
   w.CmdBarsExecute(33);
-  EXPECT_EQ(lines(), QStringList{"B'02|0|0|9|1"});
+  EXPECT_EQ(lines(), QStringList{"B'02|-9|0|9|1"});
 
-  w.CtrlItems()->GetItem(QStringLiteral("InCK"))->SetText(QStringLiteral("主仓"));
+  w.CtrlItems()->GetItem(QStringLiteral("InCK"))->SetText(QStringLiteral("分仓"));
   modal.answer(QString::fromUtf8(kStockTakingAsk), vbNo);
   w.CmdBarsExecute(33);
-  EXPECT_EQ(lines(), QStringList{"B'02|0|0|9|1"});
+  EXPECT_EQ(lines(), QStringList{"B'02|-9|0|9|1"});
 
   modal.answer(QString::fromUtf8(kStockTakingAsk), vbYes);
   w.CmdBarsExecute(33);
-  EXPECT_EQ(lines(), QStringList{"A01|5|5|0|2.5"});
+  EXPECT_EQ(lines(), QStringList{"D04|3|3|0|1"});
   // The replaced line goes to the save, which recounts its stock.
   EXPECT_TRUE(w.Model().mRemovedLines.contains(typed));
   modal.expectAllUsed();
