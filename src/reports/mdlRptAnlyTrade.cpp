@@ -252,9 +252,10 @@ bool ReceivablesByPeriod(AnlyArgs& a) {
   if (!run.Exec(QStringLiteral("Update ") + w + QStringLiteral(" Set QCMoney=QMMoney-BQMoney+BQSFMoney ")))
     return false;
 
+  // The panel's condition picks partners; the period is this analysis' own, and the work table
+  // has no date to test.
   QString sql = QStringLiteral("Select * From ") + w;
-  if (!a.datedCondition.trimmed().isEmpty())
-    sql += QStringLiteral(" Where 1=1") + JoinCondition(a.datedCondition);
+  if (!a.condition.trimmed().isEmpty()) sql += QStringLiteral(" Where 1=1") + JoinCondition(a.condition);
   return run.Finish(sql + QStringLiteral(" Order By ") + side, false, true);
 }
 
