@@ -5,6 +5,7 @@
 #include "attach/mdlAttach.h"
 #include "bills/BillRules.h"
 #include "bills/dlgOrder.h"
+#include "bills/dlgRelOrder.h"
 #include "bills/mdlJxcAsset.h"
 #include "bills/mdlJxcFollow.h"
 #include "bills/mdlJxcMember.h"
@@ -33,6 +34,7 @@ void InstallLayerLinks() {
   mdlJxc::InstallMemberTotals();
   mdlJxc::InstallAssetPrint();
   mdlJxc::InstallFollowLinks();
+  mdlJxc::InstallRelOrderPicker();
   mdlHotel::InstallBillTotals();
   mdlBillLink::SetBillWindowFactory([] { return std::unique_ptr<IBillWindow>(new dlgOrder(frmMain::Widget())); });
   SetLoginDialog([] {

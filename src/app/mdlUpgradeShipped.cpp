@@ -139,6 +139,12 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "OrderList", "ID=81", "SpaceRowHeight", ""},
     {"qxcfg", "OrderList", "ID=81", "RptFileName", ""},
     {"qxcfg", "OrderList", "ID=81", "ParentPath", ""},
+    // The builds before the reference picker: no kind named the picker's list grid.
+    {"qxcfg", "OrderList", "ID=2", "RelGridType", "0"},
+    {"qxcfg", "OrderList", "ID=31", "RelGridType", "0"},
+    {"qxcfg", "OrderList", "ID=41", "RelGridType", "0"},
+    {"qxcfg", "OrderList", "ID=71", "RelGridType", "0"},
+    {"qxcfg", "OrderList", "ID=81", "RelGridType", "0"},
 };
 
 }  // namespace
