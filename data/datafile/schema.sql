@@ -930,6 +930,17 @@ CREATE TABLE HT_Auth (
 
 CREATE UNIQUE INDEX IX_HT_Auth_Order ON HT_Auth (OrderID, OrderType);
 
+-- The approval steps a project goes through (one per record layout, OrderType), listed beside
+-- the project's HT_Auth rows; NeedAuth 1: the step must be agreed before the project settles.
+CREATE TABLE HT_AUTHTemp (
+  ID INT PRIMARY KEY,
+  OrderNo INT DEFAULT 0,
+  OrderType INT DEFAULT 0,
+  OrderCaption VARCHAR(255),
+  NeedAuth INT DEFAULT 0,
+  AuthRequire VARCHAR(255)
+);
+
 -- ==== Approval flows =================================================================
 -- Flows per document type (DBID) and who may start them (UserListPerm: user names, or
 -- "[所有人]" for everyone); StepS orders a user's flows. The flow code reads the view.

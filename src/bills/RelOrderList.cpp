@@ -53,7 +53,8 @@ const QString kOpenSalesLines = QStringLiteral(
     "From JXC_OrderCJB As C Inner Join JXC_Order AS M On C.BillCode=M.Code "
     "Where M.OrderType = 2 And (C.Amount-C.YXDAmount)>0) As L Where 1=1");
 const QString kAcceptanceLines = QStringLiteral(
-    "Select * From (Select C.*, D.ID As LineID, D.CLCode, D.CLName, D.XHType, D.Unit, D.Amount, D.AmountExec, "
+    "Select * From (Select C.ID, C.OrderType, C.Code, C.OrderCaption, C.BillDate, C.BillMan, C.CheckFlag, C.FlagE, "
+    "C.FlagF, C.SCCJ, C.Remark, D.ID As LineID, D.CLCode, D.CLName, D.XHType, D.Unit, D.Amount, D.AmountExec, "
     "D.Price, D.SumP From SC_YSD As C Inner Join SC_YSDetail As D On C.Code = D.BillCode) As L Where FlagF=0");
 
 }  // namespace
@@ -64,10 +65,14 @@ RelOrderSource RelOrderSourceOf(qint32 orderType, qint32& relOrderType, const QS
   auto byCustomer = [&](const QString& kinds) { return partnerSql("Customer", customer, kinds); };
   const QString byWorkshop = QStringLiteral("SCCJ =") + SqlStr(customer) + QLatin1Char(' ');
   switch (orderType) {
-    case -1:
-      // The record dialog's related table comes from the configuration.
+    case -1: {
+      // The record dialog's related table comes from the configuration; it is listed whole,
+      // whatever table it is.
       if (!IsPlainSqlName(relTable)) return {};
-      return rows(relTable);
+      RelOrderSource s = rows(relTable);
+      s.related = true;
+      return s;
+    }
     case 1:
       if (relOrderType == 2 || relOrderType == 4) return bills(kOrderTable, kindSql(relOrderType), relOrderType);
       if (relOrderType == 9)
@@ -135,7 +140,9 @@ QString RelOrderListSql(const RelOrderSource& source, const QString& filter, con
   const QString& w = source.condition;
   QString sql;
   QString orderBy = QStringLiteral(" Order By ID");
-  if (t == kOrderTable) {
+  if (source.related) {
+    sql = QStringLiteral("Select *  From ") + t + QStringLiteral(" Where 1=1");
+  } else if (t == kOrderTable) {
     sql = QStringLiteral("Select *  From ") + t + QStringLiteral(" Where FlagF=0 And ") + w;
   } else if (t == kStockTable) {
     if (source.unpaidOnly)
@@ -183,7 +190,7 @@ QString RelOrderFieldSql(const QList<RelOrderFilterSlot>& fields, const RelOrder
   if (departmentRefused) *departmentRefused = false;
   QString out;
   for (const RelOrderFilterSlot& slot : fields) {
-    if (!slot.visible || slot.text.isEmpty() || slot.text == QLatin1String("所有")) continue;
+    if (!slot.visible || slot.text.isEmpty() || slot.text == QStringLiteral("所有")) continue;
     // Filter columns come from the grid definition: a key that is no plain name is passed over.
     const QString& k = slot.key;
     if (!IsPlainSqlName(k)) continue;

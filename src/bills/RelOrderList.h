@@ -23,6 +23,7 @@ struct RelOrderSource {
   QString lineTable;      // the lines of a listed bill ("" none)
   qint32 lineGridType = 0;  // the grid of those lines (0: no line list)
   bool unpaidOnly = false;  // stock bills: only those with an unpaid remainder
+  bool related = false;     // the record dialog's related table
 };
 
 // The candidates for a caller of kind orderType (-1: the record dialog, whose related table is

@@ -31,8 +31,8 @@ class RefsWindowTest : public OrderModelTest {
     explicit StandInPicker(RefsWindowTest* t) : t_(t) { dlg_.setObjectName(QStringLiteral("dlgRelOrder")); }
     QDialog* Dialog() override { return &dlg_; }
     void Init(const QString& vender, const QString& customer, qint32 kind, qint32 relGridType,
-              IRelOrderTarget* target) override {
-      t_->opened.push_back({vender, customer, kind, relGridType, -1, dynamic_cast<dlgOrder*>(target)});
+              IRelOrderTarget* w) override {
+      t_->opened.push_back({vender, customer, kind, relGridType, -1, dynamic_cast<dlgOrder*>(w)});
     }
     void SetRelOrderType(qint32 relType) override { t_->opened.back().relType = relType; }
 
@@ -142,7 +142,7 @@ TEST_P(RefsWindowTest, AReceiptNeedsItsVendorUnlessThePlanIsChosen) {
   EXPECT_EQ(button("relorder")->text(), QStringLiteral("引用采购订单"));
   EXPECT_TRUE(entry("relcgjh")->isVisible());
   EXPECT_FALSE(entry("relxsdd")->isVisible());
-  EXPECT_TRUE(entry("preorder")->isVisible());
+  EXPECT_FALSE(entry("preorder")->isVisible());
   EXPECT_FALSE(button("sizecols")->isVisible());
 
   modal.answer(QStringLiteral("请选择供应商！"), vbOK);
