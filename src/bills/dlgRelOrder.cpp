@@ -440,9 +440,8 @@ QString dlgRelOrder::cellOf(FlexGrid* grid, int row, const QString& key) {
 void dlgRelOrder::ProcInsert() {
   ErrorTrap(kSource, QStringLiteral("ProcInsert"), [&] {
     if (!mfrmP) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有接收引用的窗口"));
-    if (!mfrmP->InsertRelOrderInfo(grdPage))
-      LogTrappedError(kSource, QStringLiteral("ProcInsert"), QString(), VbErr::ObjectNotSet,
-                      QStringLiteral("所选单据未能引用"));
+    // The caller walks the selection itself and tells the user where it stopped.
+    mfrmP->InsertRelOrderInfo(grdPage);
   });
 }
 
