@@ -49,7 +49,7 @@ class RelOrderWindowTest : public DialogTest {
   // A picker of a delivery of customer C1, loaded as when shown.
   std::unique_ptr<dlgRelOrder> deliveryPicker(IRelOrderTarget* target) {
     auto p = std::make_unique<dlgRelOrder>();
-    p->Init(QString(), QStringLiteral("C1"), 41, 204, target);
+    p->Init(QString(), QStringLiteral("C1"), 41, 208, target);
     p->SetRelOrderType(0);
     p->Form_Load();
     return p;
@@ -134,7 +134,7 @@ TEST_F(RelOrderWindowTest, ApplicationLinesAskForTheFeesOfTheirOwnSourceBill) {
                                 "Values (21, 'FKSQ1', 'SH7', 31, 1, 0)"));
   RelOrderBillsOnly target;
   dlgRelOrder p;
-  p.Init(QStringLiteral("V1"), QString(), 71, 319, &target);
+  p.Init(QStringLiteral("V1"), QString(), 71, 322, &target);
   p.SetRelOrderType(101);
   p.Form_Load();
   EXPECT_EQ(p.LineGridType(), 37);
@@ -156,7 +156,7 @@ TEST_F(RelOrderWindowTest, AKindWithoutSourceBillsSaysSoAndTheRecordDialogsTable
 
   // The record dialog's table without a date column: 查看 filters nothing.
   dlgRelOrder rel;
-  rel.InitRel(QStringLiteral("JXC_Order"), QString(), 204, &target);
+  rel.InitRel(QStringLiteral("JXC_Order"), QString(), 208, &target);
   rel.Form_Load();
   EXPECT_EQ(rel.OrderType(), -1);
   EXPECT_EQ(rel.GetDateFilterSql(), QString());
