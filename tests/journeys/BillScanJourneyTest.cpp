@@ -54,14 +54,7 @@ TEST_F(BillScanJourney, ADeliveryFilledByScanningBarCodesAndAPastedList) {
   QStringList namesTyped, amountsTyped, names, amounts;
   QString total, boxAfter;
   QStringList told;
-  modal.on(
-      QStringLiteral("unknown codes"), [](const ModalRequest& r) { return r.text.startsWith(QStringLiteral("条码[")); },
-      [&](const ModalRequest& r) {
-        told << r.text;
-        ModalAnswer a;
-        a.result = vbOK;
-        return a;
-      }).reusable();
+  collectMessages(modal, QStringLiteral("条码["), &told);
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     auto* bill = qobject_cast<dlgOrder*>(d);
     if (!bill) return 0;
@@ -143,17 +136,10 @@ TEST_F(BillScanJourney, AReceiptTakesAFileOfScannedCodesForTheGoodsTyped) {
   frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
   ASSERT_TRUE(w);
 
-  QString shownName, summary;
-  QStringList names, amounts;
+  QString shownName;
+  QStringList names, amounts, summary;
   modal.answerFile(QStringLiteral("选择导入文件"), csv);
-  modal.on(
-      QStringLiteral("the import's end"), [](const ModalRequest& r) { return r.text.startsWith(QStringLiteral("成功导入")); },
-      [&](const ModalRequest& r) {
-        summary = r.text;
-        ModalAnswer a;
-        a.result = vbOK;
-        return a;
-      });
+  collectMessages(modal, QStringLiteral("成功导入"), &summary);
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     auto* bill = qobject_cast<dlgOrder*>(d);
     if (!bill) return 0;
@@ -183,7 +169,7 @@ TEST_F(BillScanJourney, AReceiptTakesAFileOfScannedCodesForTheGoodsTyped) {
   ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
 
   EXPECT_EQ(shownName, QStringLiteral("螺丝"));
-  EXPECT_EQ(summary, QStringLiteral("成功导入3条记录!"));
+  EXPECT_EQ(summary, QStringList{QStringLiteral("成功导入3条记录!")});
   EXPECT_EQ(names, (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺丝"), QStringLiteral("螺丝")}));
   EXPECT_EQ(amounts, (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}));
   // The refused codes in the log, opened for the clerk.
