@@ -170,6 +170,7 @@ QString OrderScan::InsertMtlByCode(const QString& text, const QString& sepChoice
   QString keep;
   ErrorTrap(kScanSource, kScanProc, [&] {
     if (gSet.AnitCodeMode == 2) {
+      // Batch numbers bring the totals up to date too.
       keep = InsertMtlByPiHao(text);
     } else if (m_.mlngBarCodeMode != 0) {
       const QString s = text.trimmed();
@@ -267,7 +268,6 @@ QString OrderScan::InsertMtlByPiHao(const QString& text) {
       if (!msPosCode.isEmpty()) cMtl->PosCode = msPosCode;
       m_.InsertMtl(*cMtl, true);
       m_.mbChanged = true;
-      refreshTotals();
     }
   } else if (t.size() == 10 || t.size() == 11) {
     msPosCode = t.left(10);

@@ -217,6 +217,8 @@ void dlgOrder::buildWidgets() {
   txtPrice = mdlJxc::BillNamed(new QLineEdit, "txtPrice");
   cmdBrow = mdlJxc::BillNamed(new QPushButton(QStringLiteral("...")), "cmdBrow");
   cmdBrow->setMaximumWidth(28);
+  // Enter in the panel's boxes is theirs: it must not press the button as a dialog's default.
+  cmdBrow->setAutoDefault(false);
   optInputMode[0] = mdlJxc::BillNamed(new QRadioButton(QStringLiteral("条码扫描模式")), "optInputMode");
   optInputMode[1] = mdlJxc::BillNamed(new QRadioButton(QStringLiteral("手工模式")), "optInputMode");
   optInputMode[0]->setProperty("Index", 0);

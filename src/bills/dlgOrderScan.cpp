@@ -171,7 +171,8 @@ void dlgOrder::cmdBrow_Click() {
 // ---- Enter in the boxes ----------------------------------------------------------------------
 
 void dlgOrder::txtBarCode_Enter() {
-  if (mbScanImporting) return;
+  // Codes make goods lines: a bill of fee or voucher lines takes none.
+  if (mbScanImporting || !model_->TakesGoodsLines()) return;
   const QString keep = mScan->InsertMtlByCode(txtBarCode->toPlainText(), msBarCodeSep);
   txtBarCode->setPlainText(keep);
   txtBarCode->moveCursor(QTextCursor::End);
@@ -214,6 +215,7 @@ void dlgOrder::txtPrice_Enter() { InsertMtlByInput(); }
 
 void dlgOrder::InsertMtlByInput() {
   ErrorTrap(kScanWin, QStringLiteral("InsertMtlByInput"), [&] {
+    if (!model_->TakesGoodsLines()) return;
     QString code = txtCLCode->text();
     if (!mdlMtl::IsExistMtlCode(code)) {
       QString picked = code;

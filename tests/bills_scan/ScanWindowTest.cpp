@@ -129,6 +129,18 @@ TEST_P(ScanWindowTest, TheManualPageLooksUpTheCodeAndInsertsTheLine) {
   EXPECT_DOUBLE_EQ(w.Model().mcOrder->TotalPrice, 6 + 16);
 }
 
+// Scanned codes make goods lines: a payment's fee lines take none, and it offers no import of codes.
+TEST_P(ScanWindowTest, APaymentTakesNoScannedGoods) {
+  dlgOrder& w = openWindow(71);
+  QTest::mouseClick(w.chkShowFZInPut, Qt::LeftButton);
+  const int rows = w.grdPage()->Rows();
+  type(w.txtBarCode, QStringLiteral("6901000000017"));
+  EXPECT_EQ(w.grdPage()->Rows(), rows);
+  EXPECT_TRUE(winLines().isEmpty());
+  QAction* item = w.FindMenuItem(w.tbrProp, QStringLiteral("Import"), QStringLiteral("ImpBarCode"));
+  EXPECT_TRUE(!item || !item->isVisible());
+}
+
 // The goods picker of the manual page fills its boxes; closed without a choice, a later pick
 // from any picker goes where that picker was opened for, not into these boxes.
 TEST_P(ScanWindowTest, ACancelledGoodsPickerLeavesTheManualBoxes) {

@@ -1,14 +1,24 @@
 // A sales counter fills a delivery by scanning: the quick-entry panel shown with "辅助输入",
 // bar codes typed with Enter as a scanner sends them, then a pasted list of ten codes; an
-// unknown code is told and adds no line.
+// unknown code is told and adds no line. A receiving clerk takes a scanner's file of codes
+// (GB18030 text) into a receipt for the goods typed on the manual page, and reads the log of
+// the codes refused.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QUrl>
 
 #include "bills/dlgOrder.h"
+#include "common/Gbk.h"
+#include "exchange/dlgImpData.h"
+#include "platform/os/Shell.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
@@ -19,7 +29,13 @@ using namespace journey;
 
 namespace {
 
-class BillScanJourney : public JourneyTest {};
+class BillScanJourney : public JourneyTest {
+ protected:
+  void TearDown() override {
+    Shell::SetLauncherForTests({});
+    JourneyTest::TearDown();
+  }
+};
 
 TEST_F(BillScanJourney, ADeliveryFilledByScanningBarCodesAndAPastedList) {
   ASSERT_TRUE(startAndLogin());
@@ -38,14 +54,7 @@ TEST_F(BillScanJourney, ADeliveryFilledByScanningBarCodesAndAPastedList) {
   QStringList namesTyped, amountsTyped, names, amounts;
   QString total, boxAfter;
   QStringList told;
-  modal.on(
-      QStringLiteral("unknown codes"), [](const ModalRequest& r) { return r.text.startsWith(QStringLiteral("条码[")); },
-      [&](const ModalRequest& r) {
-        told << r.text;
-        ModalAnswer a;
-        a.result = vbOK;
-        return a;
-      }).reusable();
+  collectMessages(modal, QStringLiteral("条码["), &told);
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     auto* bill = qobject_cast<dlgOrder*>(d);
     if (!bill) return 0;
@@ -102,6 +111,73 @@ TEST_F(BillScanJourney, ADeliveryFilledByScanningBarCodesAndAPastedList) {
   EXPECT_EQ(boxAfter, QString());
   // 4 x 3 + 2 x 2 + 2 x 1 + 3 x 5 + 2 x 6.
   EXPECT_EQ(total, QStringLiteral("45"));
+  EXPECT_EQ(errorLog(), QString());
+}
+
+TEST_F(BillScanJourney, AReceiptTakesAFileOfScannedCodesForTheGoodsTyped) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
+            QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                           "(9001, 1, 'LS01', '螺丝', '个', 2, 3)")});
+  // The scanner's file, in the Chinese code page: numbered rows of codes, one of them without
+  // its code, one a repeat.
+  const QString csv = QDir(install.root()).filePath(QStringLiteral("扫描卡号.csv"));
+  {
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(ToGbk(QStringLiteral("序号,条码\r\n1,KH-001\r\n2,KH-002\r\n3,\r\n4,KH-001\r\n5,KH-003\r\n")));
+  }
+  QStringList opened;
+  Shell::SetLauncherForTests([&](const QString& what, const QStringList&) {
+    opened << what;
+    return true;
+  });
+  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
+  ASSERT_TRUE(w);
+
+  QString shownName;
+  QStringList names, amounts, summary;
+  modal.answerFile(QStringLiteral("选择导入文件"), csv);
+  collectMessages(modal, QStringLiteral("成功导入"), &summary);
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill) return 0;
+    // The goods on the manual page: its code and Enter, then one piece a code.
+    QTest::mouseClick(bill->chkShowFZInPut, Qt::LeftButton);
+    QTest::mouseClick(bill->optInputMode[1], Qt::LeftButton);
+    typeInto(bill->txtCLCode, QStringLiteral("LS01"), true);
+    shownName = bill->txtCLName->text();
+    typeInto(bill->txtAmount, QStringLiteral("1"));
+
+    chooseFromButtonMenu(bill->tbrProp, QStringLiteral("Import"), QStringLiteral("导入卡号"));
+    auto* imp = qobject_cast<dlgImpData*>(topLevel(QStringLiteral("dlgImpData")));
+    if (!imp) {
+      ADD_FAILURE() << "no import window";
+      return 0;
+    }
+    click(imp->optDbType[2]);
+    click(imp->cmdBrow);
+    clickToolButton(imp->tbrTop, QStringLiteral("导入"));
+    clickToolButton(imp->tbrTop, QStringLiteral("退出"));
+    names = gridColumn(bill->grdPage(), QStringLiteral("商品名称"));
+    amounts = gridColumn(bill->grdPage(), QStringLiteral("数量"));
+    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+
+  EXPECT_EQ(shownName, QStringLiteral("螺丝"));
+  EXPECT_EQ(summary, QStringList{QStringLiteral("成功导入3条记录!")});
+  EXPECT_EQ(names, (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺丝"), QStringLiteral("螺丝")}));
+  EXPECT_EQ(amounts, (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}));
+  // The refused codes in the log, opened for the clerk.
+  ASSERT_EQ(opened.size(), 1);
+  QFile log(QUrl(opened[0]).toLocalFile());
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << opened[0].toStdString();
+  EXPECT_EQ(QString::fromUtf8(log.readAll()),
+            QStringLiteral("行号[3]条码为空！\r\n已经扫描过该条码[KH-001]，请勿重复扫描！\r\n\r\n"));
   EXPECT_EQ(errorLog(), QString());
 }
 

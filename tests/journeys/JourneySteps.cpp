@@ -255,4 +255,17 @@ bool chooseFromCellMenu(QWidget* window, FlexGrid* grid, int row, int col, const
   return false;
 }
 
+void collectMessages(ModalDriver& modal, const QString& prefix, QStringList* seen) {
+  modal
+      .on(
+          prefix, [prefix](const ModalRequest& r) { return r.text.startsWith(prefix); },
+          [seen](const ModalRequest& r) {
+            *seen << r.text;
+            ModalAnswer a;
+            a.result = vbOK;
+            return a;
+          })
+      .reusable();
+}
+
 }  // namespace journey
