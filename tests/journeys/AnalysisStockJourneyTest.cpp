@@ -3,7 +3,6 @@
 // the column titles.
 #include <QDate>
 #include <QDateTimeEdit>
-#include <QTest>
 
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
@@ -33,19 +32,10 @@ TEST_F(AnalysisStockJourney, MovementDetailListsOpeningMovementsAndClosing) {
                            "(9002, 'CK-1', '一号仓', 'LS01', '螺丝', '个', '', 4, -1, 3, 2, 12, 0), "
                            "(9003, 'CK-2', '一号仓', 'LS01', '螺丝', '个', '', 5, -1, 3, 2, 15, 0)")});
 
-  ASSERT_TRUE(clickWindowToolButton(mainWindow(), QStringLiteral("统计报表")));
-  auto* stats = qobject_cast<frmReport*>(topLevel(QStringLiteral("frmReport")));
+  frmReport* stats = openStatsEntry(mainWindow(), QStringLiteral("进销存分析"), QStringLiteral("商品库存明细账"));
   ASSERT_NE(stats, nullptr);
-  ASSERT_TRUE(clickTreeItem(stats->treeGroup, QStringLiteral("进销存分析")));
-  ASSERT_TRUE(clickTreeItem(stats->treeGroup, QStringLiteral("商品库存明细账")));
-
-  auto typeDate = [](QDateTimeEdit* edit, const QDateTime& at) {
-    edit->setFocus(Qt::TabFocusReason);
-    QTest::keyClicks(edit, at.toString(QStringLiteral("yyyyMMddHHmmss")));
-    settle();
-  };
-  typeDate(stats->dtpStart[0], QDateTime(today.addDays(-1), QTime(0, 0, 0)));
-  typeDate(stats->dtpEnd[0], QDateTime(today.addDays(1), QTime(23, 59, 59)));
+  typeDateTime(stats->dtpStart[0], QDateTime(today.addDays(-1), QTime(0, 0, 0)));
+  typeDateTime(stats->dtpEnd[0], QDateTime(today.addDays(1), QTime(23, 59, 59)));
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
 
   FlexGrid* g = stats->grdPage;
