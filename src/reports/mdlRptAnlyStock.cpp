@@ -201,9 +201,13 @@ bool AnlyCJBMX(AnlyArgs& a) {
   // Values in the condition are lower-cased with it; text compares without case on both engines.
   const QString cond = a.condition.trimmed().toLower();
   const bool leadingAnd = cond.left(3) == QLatin1String("and");
-  // The condition stands before the date range, so "1=1" carries its leading "and". One without
-  // it limits only the final query, which holds the same goods.
-  const QString clause = leadingAnd ? QStringLiteral("1=1 ") + cond + QStringLiteral(" And ") : QString();
+  // The condition picks movements, so it limits the inserts, all of them; it stands before the
+  // date range, where "1=1" carries its leading "and". It is not put on the work table again:
+  // the opening and closing lines carry no warehouse (unless separated by warehouse), partner
+  // or bill, and would drop out.
+  const QString clause = cond.isEmpty() ? QString()
+                                        : QStringLiteral("1=1 ") + (leadingAnd ? cond : QStringLiteral("and ") + cond) +
+                                              QStringLiteral(" And ");
   const QString head =
       QStringLiteral("(%1 %2,Amount,Sump,SumHK,SumPrice,CusVal1,CusVal2,CusVal3,OrderCaption,BillDate) ").arg(prefix, f);
   const QString sums = QStringLiteral(
@@ -255,8 +259,7 @@ bool AnlyCJBMX(AnlyArgs& a) {
                       .arg(first));
   if (!ok) return false;
 
-  QString query = QStringLiteral("Select * From %1   ").arg(first);
-  if (!cond.isEmpty()) query = QStringLiteral("Select * From %1  Where %2 ").arg(first, leadingAnd ? QStringLiteral("1=1 ") + cond : cond);
+  const QString query = QStringLiteral("Select * From %1   ").arg(first);
   QString order = prefix.trimmed() + QStringLiteral("CLCode,Unit,");
   if (a.showSizeColor > 0) order += QStringLiteral("Color,SizeEx,");
   if (a.showPiHao > 0) order += QStringLiteral("PiHao,");

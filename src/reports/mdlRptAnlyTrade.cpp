@@ -80,6 +80,61 @@ QString TradePeriodRows(const QString& goods, const QString& view, const QString
          QStringLiteral("  And BillDate < ") + to;
 }
 
+// The month rows of purchases or sales written cell by cell, one grid row per item code: the
+// item's first row gives its texts, a month's cells show its last row, and the row's totals add
+// up every row of the item. A month without its columns stays out of the row and its totals.
+void TradeFillMonthGrid(FlexGrid* g, Recordset* rs) {
+  g->SetRows(g->FixedRows());
+  const auto col = [g](const QString& key) { return g->ColIndex(key); };
+  const auto set = [g](int row, int c, const QString& text) {
+    if (c >= 0) g->SetTextMatrix(row, c, text);
+  };
+  int colAmountOf[13], colSumOf[13];
+  for (int m = 1; m <= 12; ++m) {
+    colAmountOf[m] = col(QStringLiteral("Amount") + QString::number(m));
+    colSumOf[m] = col(QStringLiteral("Sum") + QString::number(m));
+  }
+  const int colCode = col(QStringLiteral("CLCode")), colAmount = col(QStringLiteral("Amount")),
+            colTotal = col(QStringLiteral("TotalPrice"));
+  struct RowTotals {
+    int row;
+    double amount = 0, money = 0;
+  };
+  QHash<QString, RowTotals> rows;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QString code = vb::CStr(rs->Value(QStringLiteral("CLCode")));
+    auto it = rows.find(code);
+    if (it == rows.end()) {
+      const int row = g->Rows();
+      g->SetRows(row + 1);
+      it = rows.insert(code, RowTotals{row});
+      set(row, colCode, code);
+      for (const char* key : {"CLName", "XHType"})
+        set(row, col(QLatin1String(key)), vb::CStr(rs->Value(QLatin1String(key))));
+      for (const char* key : {"CodeEx", "Color", "SizeEx"}) {
+        const int c = col(QLatin1String(key));
+        if (c > 0 && rs->HasField(QLatin1String(key))) set(row, c, vb::CStr(rs->Value(QLatin1String(key))));
+      }
+      set(row, col(QStringLiteral("Unit")), vb::CStr(rs->Value(QStringLiteral("Unit"))));
+    }
+    RowTotals& t = it.value();
+    const qint32 m = vb::CLng(rs->Value(QStringLiteral("Month")));
+    if (m < 1 || m > 12) continue;
+    if (colAmountOf[m] >= 0) {
+      const double amount = TradeNum(rs->Value(QStringLiteral("SumAmount")));
+      set(t.row, colAmountOf[m], TradeNumText(amount));
+      t.amount += amount;
+      set(t.row, colAmount, TradeNumText(t.amount));
+    }
+    if (colSumOf[m] >= 0) {
+      const QVariant money = rs->Value(QStringLiteral("SumPrice"));
+      set(t.row, colSumOf[m], vb::CStr(money));
+      t.money += TradeNum(money);
+      set(t.row, colTotal, TradeNumText(t.money));
+    }
+  }
+}
+
 // ---- price range ------------------------------------------------------------------------
 
 struct TradePriceViews {
@@ -279,48 +334,7 @@ bool AnlyIOAmountByMonth(AnlyArgs& a) {
   if (rs->RecordCount() == 0 || !g) return run.Finish(sql, false, false);
 
   g->SetRedraw(false);
-  g->SetRows(g->FixedRows());
-  const int colCode = g->ColIndex(QStringLiteral("CLCode"));
-  const int colAmount = g->ColIndex(QStringLiteral("Amount"));
-  const int colTotal = g->ColIndex(QStringLiteral("TotalPrice"));
-  const auto set = [g](int row, int col, const QString& text) {
-    if (col >= 0) g->SetTextMatrix(row, col, text);
-  };
-  // The item code alone names a grid row: other goods fields of the same code share it.
-  QHash<QString, int> rowOf;
-  for (; !rs->Eof(); rs->MoveNext()) {
-    const QString code = vb::CStr(rs->Value(QStringLiteral("CLCode")));
-    int row = rowOf.value(code, -1);
-    if (row < 0) {
-      row = g->Rows();
-      g->SetRows(row + 1);
-      rowOf.insert(code, row);
-      set(row, colCode, code);
-      for (const char* key : {"CLName", "XHType"})
-        set(row, g->ColIndex(QLatin1String(key)), vb::CStr(rs->Value(QLatin1String(key))));
-      for (const char* key : {"CodeEx", "Color", "SizeEx"}) {
-        const int col = g->ColIndex(QLatin1String(key));
-        if (col > 0 && rs->HasField(QLatin1String(key))) set(row, col, vb::CStr(rs->Value(QLatin1String(key))));
-      }
-      set(row, g->ColIndex(QStringLiteral("Unit")), vb::CStr(rs->Value(QStringLiteral("Unit"))));
-    }
-    const QString month = QString::number(vb::CLng(rs->Value(QStringLiteral("Month"))));
-    const int colMonthAmount = g->ColIndex(QStringLiteral("Amount") + month);
-    const int colMonthSum = g->ColIndex(QStringLiteral("Sum") + month);
-    // A month without its column stays out of the row and out of the row's totals.
-    if (colMonthAmount >= 0) {
-      set(row, colMonthAmount, TradeNumText(rs->Value(QStringLiteral("SumAmount"))));
-      if (colAmount >= 0)
-        set(row, colAmount,
-            TradeNumText(vb::Val(g->TextMatrix(row, colAmount)) + vb::Val(g->TextMatrix(row, colMonthAmount))));
-    }
-    if (colMonthSum >= 0) {
-      set(row, colMonthSum, vb::CStr(rs->Value(QStringLiteral("SumPrice"))));
-      if (colTotal >= 0)
-        set(row, colTotal,
-            TradeNumText(vb::Val(g->TextMatrix(row, colTotal)) + vb::Val(g->TextMatrix(row, colMonthSum))));
-    }
-  }
+  TradeFillMonthGrid(g, rs.get());
   mdlGridEx::AddGridTotalRowEx(g, false, true);
   g->SetRedraw(true);
   // The recordset holds the month rows already: the window's result is the same query.

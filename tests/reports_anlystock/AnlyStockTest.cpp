@@ -165,16 +165,23 @@ TEST_P(AnlyStockTest, MovementDetailByWarehouseOpensEachWarehouse) {
 }
 
 // The condition limits every part of the detail, whether or not it begins with "and", and its
-// values match without regard to case.
+// values match without regard to case. A warehouse chosen while the detail is not separated by
+// warehouse keeps its opening and closing lines.
 TEST_P(AnlyStockTest, MovementDetailFollowsTheCondition) {
-  for (const char* cond : {"and clcode='E05'", "CLCode = 'e05'"}) {
+  struct Case {
+    const char* cond;
+    QStringList rows;
+  } cases[] = {
+      {"and clcode='E05'", {"E05|期初|10", "E05|单据51|-5", "E05|单据52|2", "E05|期末|7"}},
+      {"CLCode = 'e05'", {"E05|期初|10", "E05|单据51|-5", "E05|单据52|2", "E05|期末|7"}},
+      {"and CKName='分仓'", {"D04|期初|0", "D04|单据57|3", "D04|期末|3"}},
+  };
+  for (const Case& c : cases) {
     RecordsetPtr rs;
     AnlyArgs a = args(413, &rs, nullptr);
-    a.condition = QString::fromUtf8(cond);
+    a.condition = QString::fromUtf8(c.cond);
     ASSERT_TRUE(mdlRpt::AnlyCJBMX(a)) << a.message.toStdString();
-    EXPECT_EQ(queryRows(a.pagedQuery, {"CLCode", "OrderCaption", "Amount"}),
-              (QStringList{"E05|期初|10", "E05|单据51|-5", "E05|单据52|2", "E05|期末|7"}))
-        << cond;
+    EXPECT_EQ(queryRows(a.pagedQuery, {"CLCode", "OrderCaption", "Amount"}), c.rows) << c.cond;
   }
 }
 
