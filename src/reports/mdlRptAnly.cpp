@@ -19,6 +19,11 @@ namespace {
 
 const QString kAnlySource = QStringLiteral("mdlRpt");
 
+std::function<void(const QString&)>& AnlyObserver() {
+  static std::function<void(const QString&)> observer;
+  return observer;
+}
+
 // The grid keeps its headings and shows no rows.
 void AnlyEmptyGrid(FlexGrid* grid) {
   if (grid) grid->SetRows(grid->FixedRows());
@@ -42,6 +47,8 @@ QString JoinCondition(const QString& condition, bool lowerCase) {
                           (c.size() == 3 || !(c[3].isLetterOrNumber() || c[3] == QLatin1Char('_')));
   return (leadingAnd ? QStringLiteral("  ") : QStringLiteral(" and ")) + c;
 }
+
+void SetAnlyStatementObserver(std::function<void(const QString&)> observer) { AnlyObserver() = std::move(observer); }
 
 // ---- AnlyRun ---------------------------------------------------------------------------------
 
@@ -83,6 +90,7 @@ QString AnlyRun::WorkTable(const QString& baseTable, const QString& suffix) {
 bool AnlyRun::Exec(const QString& sql) {
   // After a failure nothing more runs: the result would be built on missing figures.
   if (failed()) return false;
+  if (AnlyObserver()) AnlyObserver()(sql);
   if (db().Execute(sql, 600)) return true;
   const QString error = db().LastError();
   mdlFile::WriteErrorLog(kAnlySource, proc_, sql, error);
@@ -92,6 +100,7 @@ bool AnlyRun::Exec(const QString& sql) {
 
 RecordsetPtr AnlyRun::Open(const QString& sql) {
   if (failed()) return nullptr;
+  if (AnlyObserver()) AnlyObserver()(sql);
   RecordsetPtr rs = db().OpenRs(sql, 2, 3, 3, 300);
   if (rs) return rs;
   const QString error = db().LastError();

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <QtGlobal>
+#include <functional>
 
 #include "platform/db/Recordset.h"
 
@@ -57,6 +58,10 @@ bool RunGoodsAnalysis(AnlyArgs& args);
 // The condition joined after a WHERE clause's date range: empty stays empty; trimmed (and
 // lower-cased when asked); "  " in front when it begins with "and" (any case), else " and ".
 QString JoinCondition(const QString& condition, bool lowerCase = false);
+
+// Receives the text of every statement AnlyRun runs (before the engine's translation): the
+// speed benchmark runs the same statements bare. None by default.
+void SetAnlyStatementObserver(std::function<void(const QString&)> observer);
 
 // One run of an analysis: shows the progress caption (when not empty) and hides it at the end,
 // names the procedure in the error log, and keeps the first failure for the user.
