@@ -59,14 +59,6 @@ QString TradeView(qint32 direction) {
   return direction == 1 ? QStringLiteral("v_cjStock") : QStringLiteral("v_cjSale");
 }
 
-// The goods field list without its blanks, one name a field.
-QStringList TradeGoodsKeys(const QString& goodsFields) {
-  QStringList keys;
-  for (const QString& k : goodsFields.split(QLatin1Char(','), Qt::SkipEmptyParts))
-    if (!k.trimmed().isEmpty()) keys << k.trimmed();
-  return keys;
-}
-
 // The goods lines of one period, their quantity and money in the previous period's columns or
 // in the chosen period's; the other pair is 0.
 QString TradePeriodRows(const QString& goods, const QString& view, const QString& d, const QString& from,

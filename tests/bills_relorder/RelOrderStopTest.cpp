@@ -16,24 +16,6 @@ class RelOrderStopTest : public OrderLinesTest {
                         "Price, EditFlag) Values (11, 'XSDD1', 1, 'G1', '螺丝', '个', 10, 4, 10, 0), "
                         "(31, 'XSDD3', 1, 'G2', '螺母', '个', 1, 0, 20, 0)"));
   }
-  // The picker's list with every row selected.
-  FlexGrid* picked(const QList<QPair<QString, int>>& bills) {
-    FlexGrid* g = view->grdLeft();
-    g->SetCols(3);
-    g->SetFixedCols(1);
-    g->SetFixedRows(1);
-    g->SetRows(1);
-    g->SetColKey(1, QStringLiteral("Code"));
-    g->SetColKey(2, QStringLiteral("OrderType"));
-    for (const auto& [code, kind] : bills) {
-      const int row = g->Rows();
-      g->SetRows(row + 1);
-      g->SetTextMatrix(row, 1, code);
-      g->SetTextMatrix(row, 2, QString::number(kind));
-      g->SetIsSelected(row, true);
-    }
-    return g;
-  }
 };
 
 TEST_P(RelOrderStopTest, ABillThatCannotBeTakenStopsTheWalkAndSaysWhere) {
@@ -44,13 +26,13 @@ TEST_P(RelOrderStopTest, ABillThatCannotBeTakenStopsTheWalkAndSaysWhere) {
   ASSERT_TRUE(model->InsertMtlByRelOrder(QStringLiteral("XSDD1"), 2));
   // XSDD1 again is refused and passed; the application FKSQ1 stops the walk.
   EXPECT_FALSE(model->InsertRelOrderInfo(
-      picked({{QStringLiteral("XSDD1"), 2}, {QStringLiteral("FKSQ1"), 101}, {QStringLiteral("XSDD3"), 2}})));
+      sourceList({{QStringLiteral("XSDD1"), 2}, {QStringLiteral("FKSQ1"), 101}, {QStringLiteral("XSDD3"), 2}})));
   EXPECT_EQ(told, (QStringList{QStringLiteral("不能重复引用单据！"),
                                QStringLiteral("单据FKSQ1未能引用，已引用1项，其余的没有引用！")}));
   EXPECT_EQ(lineCount(), 1);
   // Without the bad bill the walk takes every bill.
   told.clear();
-  EXPECT_TRUE(model->InsertRelOrderInfo(picked({{QStringLiteral("XSDD1"), 2}, {QStringLiteral("XSDD3"), 2}})));
+  EXPECT_TRUE(model->InsertRelOrderInfo(sourceList({{QStringLiteral("XSDD1"), 2}, {QStringLiteral("XSDD3"), 2}})));
   EXPECT_EQ(told, QStringList{QStringLiteral("不能重复引用单据！")});
   EXPECT_EQ(lineCount(), 2);
 }

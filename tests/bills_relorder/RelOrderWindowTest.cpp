@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "bills/dlgOrder.h"
 #include "bills/dlgRelOrder.h"
 #include "grid/GridDispCache.h"
 #include "grid/IRelOrderTarget.h"
@@ -111,6 +112,35 @@ TEST_F(RelOrderWindowTest, BillsAreHandedOverInTurnUntilOneCannotBe) {
   target.calls.clear();
   p->tbrPropEx_ButtonClick(QStringLiteral("Insert"));
   EXPECT_EQ(target.calls, QStringList{QStringLiteral("bills:3")});
+}
+
+// The view of a listed bill opens over the picker, read-only, on the first selected bill.
+TEST_F(RelOrderWindowTest, TheFirstSelectedBillIsOpenedForViewing) {
+  RelOrderStandIn target;
+  auto p = deliveryPicker(&target);
+  p->grdPage->SetIsSelected(rowOf(p->grdPage, QStringLiteral("Code"), QStringLiteral("XS2")), true);
+  p->grdPage->SetIsSelected(rowOf(p->grdPage, QStringLiteral("Code"), QStringLiteral("XS3")), true);
+  QString code;
+  qint32 seeMode = -1;
+  QWidget* owner = nullptr;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill) return 0;
+    code = bill->Model().mcOrder ? bill->Model().mcOrder->Code : QString();
+    seeMode = bill->Model().mlngSeeMode;
+    owner = bill->parentWidget();
+    return 0;
+  });
+  p->ProcSeeOrder();
+  EXPECT_EQ(code, QStringLiteral("XS2"));
+  EXPECT_EQ(seeMode, 1);
+  EXPECT_EQ(owner, p.get());
+  // Nothing selected: nothing opens.
+  p->grdPage->SetIsSelected(rowOf(p->grdPage, QStringLiteral("Code"), QStringLiteral("XS2")), false);
+  p->grdPage->SetIsSelected(rowOf(p->grdPage, QStringLiteral("Code"), QStringLiteral("XS3")), false);
+  errors.clear();
+  p->ProcSeeOrder();
+  EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(RelOrderWindowTest, LinesOfTheBillUnderTheCursorGoOneByOneWithTheSourceKind) {
