@@ -268,6 +268,7 @@ void collectMessages(ModalDriver& modal, const QString& prefix, QStringList* see
             return a;
           })
       .reusable();
+}
 
 frmReport* openStatsEntry(QWidget* mainWindow, const QString& group, const QString& entry) {
   EXPECT_TRUE(clickWindowToolButton(mainWindow, QStringLiteral("统计报表")));
