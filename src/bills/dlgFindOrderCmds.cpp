@@ -93,6 +93,8 @@ void dlgFindOrder::CmdsSetUp() {
   connect(grdProp, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == Qt::RightButton) ShowPopupMenu(3);
   });
+  // The attachments follow the list's current bill.
+  connect(this, &dlgFindOrder::CurrentBillChanged, this, [this](qint32 id) { LoadProp(id); });
   cmdsSetPropSize(findChild<QSplitter*>(QStringLiteral("elcMain")), kPropCollapsed);
 }
 
@@ -100,7 +102,9 @@ void dlgFindOrder::CmdsSetUp() {
 
 void dlgFindOrder::tbrTop_ButtonClick(const QString& key) {
   ErrorTrap(kCmdsSource, QStringLiteral("tbrTop_ButtonClick"), [&] {
-    if (key == QLatin1String("Set")) {
+    if (key == QLatin1String("FindOrder")) {
+      LoadRsOrderToGrid();
+    } else if (key == QLatin1String("Set")) {
       auto* dlg = new dlgTypeSet;
       dlg->Init(QString(), gSys.DB.get(), QStringLiteral("Pub_TypeDetail"), true);
       cmdsShowOverMain(dlg);
@@ -111,7 +115,8 @@ void dlgFindOrder::tbrTop_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("Exit")) {
       close();
     }
-    // Add, Edit, Delete, First, Up, Down, Last, Audit, Cancel and Refresh do nothing here.
+    // Build is the settlement section's; Add, Edit, Delete, First, Up, Down, Last, Audit, Cancel
+    // and Refresh do nothing here.
   });
 }
 
