@@ -11,6 +11,7 @@
 #include "bills/dlgFindOrder.h"
 #include "bills/dlgOrder.h"
 #include "common/ErrorTrap.h"
+#include "common/Paths.h"
 #include "common/Vb.h"
 #include "dictionaries/dlgTypeSet.h"
 #include "exchange/mdlIO.h"
@@ -225,7 +226,8 @@ void dlgFindOrder::WinCmdMsg(qint32 iMsgID, qint32 /*wParam*/, qint32 /*lParam*/
         break;
       case kCmdPropOpen:
         if (!readBill()) return;
-        mdlDraw::OpenFileByGrid(grdProp, mstrParentPath + QLatin1Char('\\') + mAdoRs->Value(QStringLiteral("Code")).toString(),
+        // The bill's own folder under the kind's folder stands for an attachment without one.
+        mdlDraw::OpenFileByGrid(grdProp, PathJoin(mstrParentPath, mAdoRs->Value(QStringLiteral("Code")).toString()),
                                 propTable);
         break;
       default:
