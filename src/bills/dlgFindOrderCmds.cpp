@@ -11,6 +11,7 @@
 #include "bills/dlgFindOrder.h"
 #include "bills/dlgOrder.h"
 #include "common/ErrorTrap.h"
+#include "common/Paths.h"
 #include "common/Vb.h"
 #include "dictionaries/dlgTypeSet.h"
 #include "exchange/mdlIO.h"
@@ -93,6 +94,8 @@ void dlgFindOrder::CmdsSetUp() {
   connect(grdProp, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == Qt::RightButton) ShowPopupMenu(3);
   });
+  // The attachments follow the list's current bill.
+  connect(this, &dlgFindOrder::CurrentBillChanged, this, [this](qint32 id) { LoadProp(id); });
   cmdsSetPropSize(findChild<QSplitter*>(QStringLiteral("elcMain")), kPropCollapsed);
 }
 
@@ -100,7 +103,9 @@ void dlgFindOrder::CmdsSetUp() {
 
 void dlgFindOrder::tbrTop_ButtonClick(const QString& key) {
   ErrorTrap(kCmdsSource, QStringLiteral("tbrTop_ButtonClick"), [&] {
-    if (key == QLatin1String("Set")) {
+    if (key == QLatin1String("FindOrder")) {
+      LoadRsOrderToGrid();
+    } else if (key == QLatin1String("Set")) {
       auto* dlg = new dlgTypeSet;
       dlg->Init(QString(), gSys.DB.get(), QStringLiteral("Pub_TypeDetail"), true);
       cmdsShowOverMain(dlg);
@@ -111,7 +116,8 @@ void dlgFindOrder::tbrTop_ButtonClick(const QString& key) {
     } else if (key == QLatin1String("Exit")) {
       close();
     }
-    // Add, Edit, Delete, First, Up, Down, Last, Audit, Cancel and Refresh do nothing here.
+    // Build is the settlement section's; Add, Edit, Delete, First, Up, Down, Last, Audit, Cancel
+    // and Refresh do nothing here.
   });
 }
 
@@ -220,7 +226,8 @@ void dlgFindOrder::WinCmdMsg(qint32 iMsgID, qint32 /*wParam*/, qint32 /*lParam*/
         break;
       case kCmdPropOpen:
         if (!readBill()) return;
-        mdlDraw::OpenFileByGrid(grdProp, mstrParentPath + QLatin1Char('\\') + mAdoRs->Value(QStringLiteral("Code")).toString(),
+        // The bill's own folder under the kind's folder stands for an attachment without one.
+        mdlDraw::OpenFileByGrid(grdProp, PathJoin(mstrParentPath, mAdoRs->Value(QStringLiteral("Code")).toString()),
                                 propTable);
         break;
       default:
