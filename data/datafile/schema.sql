@@ -1653,6 +1653,7 @@ CREATE TABLE JXC_IOCK (
 );
 CREATE UNIQUE INDEX IX_JXC_IOCK_Code ON JXC_IOCK (Code);
 CREATE INDEX IX_JXC_IOCK_Kind ON JXC_IOCK (OrderType, BillDate);
+CREATE INDEX IX_JXC_IOCK_KindPartner ON JXC_IOCK (OrderType, CustomerCode);
 CREATE INDEX IX_JXC_IOCK_ObjID ON JXC_IOCK (ObjID);
 
 -- Venue payments, tied to a member by its code.
@@ -3153,6 +3154,7 @@ CREATE TABLE JXC_Order (
 );
 CREATE UNIQUE INDEX IX_JXC_Order_Code ON JXC_Order (Code);
 CREATE INDEX IX_JXC_Order_Kind ON JXC_Order (OrderType, BillDate);
+CREATE INDEX IX_JXC_Order_KindPartner ON JXC_Order (OrderType, CustomerCode);
 
 -- Goods lines of orders; AmountExec is the quantity later bills executed of the line.
 CREATE TABLE JXC_OrderCJB (
@@ -4362,6 +4364,7 @@ CREATE TABLE JXC_SFB (
 );
 CREATE UNIQUE INDEX IX_JXC_SFB_Code ON JXC_SFB (Code);
 CREATE INDEX IX_JXC_SFB_Kind ON JXC_SFB (OrderType, BillDate);
+CREATE INDEX IX_JXC_SFB_KindPartner ON JXC_SFB (OrderType, CustomerCode);
 
 -- Fee lines: the amount a receipt or payment settles of one earlier bill (RelBillCode, RelOrderType),
 -- or a fee of its own.
@@ -4429,6 +4432,12 @@ CREATE VIEW v_cjkc AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.
 
 -- The same movements, as the bill rules and the goods window read them.
 CREATE VIEW v_cjio AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.Customer, H.CustomerCode, H.Vender, H.InOutType, H.FlagE, H.CheckFlag, H.InCK, H.OutCK, H.ZZCXType, L.ID, L.ObjID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.Unit, L.XHType, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.CodeEx, L.MtlType, L.GroupID, L.ExpDate, L.UseDate, L.Amount, L.AmountExec, L.IOType, L.Price, L.CJPrice, L.OriginPrice, L.Agio, L.Cess, L.SumCess, L.CostPrice, L.SumP, L.RelBillCode, L.RelOrderType, L.RelBillDate, L.IsZZCX, L.EditFlag, L.Remark FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE H.OrderType >= 21 AND H.OrderType <= 59 AND L.EditFlag > -1 AND H.FlagE > -1;
+
+-- The bill finder's related-bills lists: the goods lines of the bills with their bills' data,
+-- voided bills included (the finder filters them itself), deleted lines left out. Purchase
+-- stock bills for purchase windows; every stock and order bill for the others.
+CREATE VIEW v_cjStock AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.BillMan, H.CheckFlag, H.FlagE, H.CustomerCode, H.Customer, H.Vender, H.InCK, H.OutCK, H.EmpMan, H.TotalPrice, H.YSFMoney, H.YTMoney, H.YUSFK, H.RelBillCode, H.Remark, H.InAccount, H.OutAccount, H.SKMode, H.FKMode, H.FKType, H.SKType, H.TKType, H.SFKTimeLimit, H.Agio, H.Cess, H.InOutType, H.InvoiceType, H.ZZCXType, H.HTCode, H.ProjName, L.ID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.XHType, L.Unit, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.MtlType, L.Amount, L.AmountExec, L.Price, L.CJPrice, L.OriginPrice, L.SumP, L.Memos FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE L.EditFlag > -1;
+CREATE VIEW v_cjSale AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.BillMan, H.CheckFlag, H.FlagE, H.CustomerCode, H.Customer, H.Vender, H.InCK, H.OutCK, H.EmpMan, H.TotalPrice, H.YSFMoney, H.YTMoney, H.YUSFK, H.RelBillCode, H.Remark, H.InAccount, H.OutAccount, H.SKMode, H.FKMode, H.FKType, H.SKType, H.TKType, H.SFKTimeLimit, H.Agio, H.Cess, H.InOutType, H.InvoiceType, H.ZZCXType, H.HTCode, H.ProjName, L.ID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.XHType, L.Unit, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.MtlType, L.Amount, L.AmountExec, L.Price, L.CJPrice, L.OriginPrice, L.SumP, L.Memos FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE L.EditFlag > -1 UNION ALL SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.BillMan, H.CheckFlag, H.FlagE, H.CustomerCode, H.Customer, H.Vender, H.InCK, H.OutCK, H.EmpMan, H.TotalPrice, H.YSFMoney, H.YTMoney, H.YUSFK, H.RelBillCode, H.Remark, H.InAccount, H.OutAccount, H.SKMode, H.FKMode, H.FKType, H.SKType, H.TKType, H.SFKTimeLimit, H.Agio, H.Cess, H.InOutType, H.InvoiceType, H.ZZCXType, H.HTCode, H.ProjName, L.ID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.XHType, L.Unit, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.MtlType, L.Amount, L.AmountExec, L.Price, L.CJPrice, L.OriginPrice, L.SumP, L.Memos FROM JXC_OrderCJB L INNER JOIN JXC_Order H ON H.Code = L.BillCode WHERE L.EditFlag > -1;
 
 -- Order lines (kinds below 20) of live orders with the data of their orders.
 CREATE VIEW v_cjdd AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.Customer, H.CustomerCode, H.Vender, H.InOutType, H.FlagE, H.CheckFlag, H.InCK, H.OutCK, H.ZZCXType, L.SJJHDate, L.ID, L.ObjID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.Unit, L.XHType, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.CodeEx, L.MtlType, L.GroupID, L.ExpDate, L.UseDate, L.Amount, L.AmountExec, L.IOType, L.Price, L.CJPrice, L.OriginPrice, L.Agio, L.Cess, L.SumCess, L.CostPrice, L.SumP, L.RelBillCode, L.RelOrderType, L.RelBillDate, L.IsZZCX, L.EditFlag, L.Remark FROM JXC_OrderCJB L INNER JOIN JXC_Order H ON H.Code = L.BillCode WHERE L.EditFlag > -1 AND H.FlagE > -1;

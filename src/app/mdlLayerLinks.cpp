@@ -4,6 +4,7 @@
 #include "approval/mdlAuthList.h"
 #include "attach/mdlAttach.h"
 #include "bills/BillRules.h"
+#include "bills/dlgFindOrder.h"
 #include "bills/dlgOrder.h"
 #include "bills/dlgRelOrder.h"
 #include "bills/mdlJxcAsset.h"
@@ -36,6 +37,11 @@ void InstallLayerLinks() {
   mdlJxc::InstallFollowLinks();
   mdlJxc::InstallRelOrderPicker();
   mdlHotel::InstallBillTotals();
+  mdlJxc::RelOrderPickerLinks().NewOrderFinder = []() -> mdlJxc::IOrderFinder* {
+    auto* finder = new dlgFindOrder(frmMain::Widget());
+    finder->setAttribute(Qt::WA_DeleteOnClose);
+    return finder;
+  };
   mdlBillLink::SetBillWindowFactory([] { return std::unique_ptr<IBillWindow>(new dlgOrder(frmMain::Widget())); });
   SetLoginDialog([] {
     frmLogin login(frmMain::Widget());

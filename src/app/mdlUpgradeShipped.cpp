@@ -145,6 +145,15 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "OrderList", "ID=41", "RelGridType", "0"},
     {"qxcfg", "OrderList", "ID=71", "RelGridType", "0"},
     {"qxcfg", "OrderList", "ID=81", "RelGridType", "0"},
+    // The bill kinds' list grids of the bill finder.
+    {"qxcfg", "OrderList", "ID=1", "GridType", "0"},
+    {"qxcfg", "OrderList", "ID=2", "GridType", "0"},
+    {"qxcfg", "OrderList", "ID=31", "GridType", "0"},
+    {"qxcfg", "OrderList", "ID=33", "GridType", "0"},
+    {"qxcfg", "OrderList", "ID=41", "GridType", "0"},
+    {"qxcfg", "OrderList", "ID=42", "GridType", "0"},
+    {"qxcfg", "OrderList", "ID=71", "GridType", "0"},
+    {"qxcfg", "OrderList", "ID=81", "GridType", "0"},
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "bills/dlgFindOrder.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -10,12 +11,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 #include "bills/BillWidgets.h"
+#include "bills/mdlJxcTables.h"
+#include "common/ErrorTrap.h"
+#include "common/Vb.h"
+#include "grid/GridDispCache.h"
+#include "grid/mdlGridEx.h"
+#include "lists/mdlComboFill.h"
+#include "platform/db/DataLink.h"
+#include "reports/mdlBillPrint.h"
+#include "system/SysGlobals.h"
+#include "system/mdlReg.h"
+#include "system/mdlShell.h"
 #include "bills/clsOrder.h"
 #include "bills/dlgOrder.h"
 #include "platform/ui/FlexGrid.h"
@@ -27,6 +40,7 @@ dlgFindOrder::dlgFindOrder(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("查找订单"));
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   buildWidgets();
+  LoadSetUp();
   QuerySetUp();
   PanelSetUp();
   BuildSetUp();
@@ -164,6 +178,27 @@ void dlgFindOrder::buildWidgets() {
 
 // ---- Set-up ---------------------------------------------------------------------------------
 
+namespace {
+
+const QString kFindSource = QStringLiteral("dlgFindOrder");
+
+// Kinds whose related-bills list takes the lines of purchase stock bills.
+bool FindListsStockLines(qint32 kind) { return kind == 31 || kind == 36; }
+
+// The open bill window, wherever it was shown.
+void FindCloseBillWindow() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top) continue;
+    QList<QWidget*> found;
+    if (top->objectName() == QLatin1String("dlgOrder")) found << top;
+    found << top->findChildren<QWidget*>(QStringLiteral("dlgOrder"));
+    for (QWidget* w : found)
+      if (w->isVisible() && qobject_cast<dlgOrder*>(w)) w->close();
+  }
+}
+
+}  // namespace
+
 void dlgFindOrder::InitEx(dlgOrder* frmP, qint32 lngOrderType) {
   mfrmParent = frmP;
   mOwnerOrder = frmP;
@@ -174,8 +209,19 @@ void dlgFindOrder::InitEx(dlgOrder* frmP, qint32 lngOrderType) {
 }
 
 void dlgFindOrder::Init(std::shared_ptr<clsOrder> cOrder, qint32 lngOrderType) {
-  mOrder = std::move(cOrder);
-  mlngOrderType = lngOrderType;
+  ErrorTrap(kFindSource, QStringLiteral("Init"), [&] {
+    FindCloseBillWindow();
+    mlngOrderType = lngOrderType;
+    mstrTable = mdlJxc::GetOrderTable(lngOrderType);
+    mlngModal = 0;
+    mlngMsgID = 0;
+    qint32 child = mlngGridType, soft = 0, inOut = 0, rel = 0;
+    QString caption, preCode, format;
+    mdlJxc::InitOrderInfo(lngOrderType, child, caption, soft, inOut, preCode, format, rel, mstrParentPath, mstrRptFile);
+    mlngGridType = child;
+    mOrder = std::move(cOrder);
+    mlngPropGridType = lngOrderType >= 10 ? 517 : 516;
+  });
 }
 
 void dlgFindOrder::InitJH(QWidget* frmP, qint32 lngOrderType, const QString& strTable, qint32 lGridType) {
@@ -194,11 +240,241 @@ void dlgFindOrder::InitAuth() {
 
 void dlgFindOrder::SetMsgID(qint32 lMsgID) { mlngMsgID = lMsgID; }
 
-void dlgFindOrder::SetControlText(const QString&, const QString&, qint32) {}
+// ---- Load ---------------------------------------------------------------------------------------
 
 void dlgFindOrder::showEvent(QShowEvent* e) {
+  if (!mbLoaded) {
+    mbLoaded = true;
+    Form_Load();
+  }
   QDialog::showEvent(e);
-  mbLoaded = true;
 }
 
-void dlgFindOrder::closeEvent(QCloseEvent* e) { QDialog::closeEvent(e); }
+void dlgFindOrder::Form_Load() {
+  ResumeNext([&] {
+    const QSignalBlocker block(cmbAutdit);
+    cmbAutdit->clear();
+    cmbAutdit->addItems({QStringLiteral("所有"), QStringLiteral("已审核"), QStringLiteral("未审核")});
+    const int at = int(vb::Val(vb::CStr(mdlReg::GetSettingValue(QStringLiteral("AuditListIndex"), 0))));
+    cmbAutdit->setCurrentIndex(at >= 0 && at < cmbAutdit->count() ? at : 0);
+  });
+  ResumeNext([&] {
+    chkShowWSF->setChecked(vb::Val(vb::CStr(mdlReg::GetSettingValue(QStringLiteral("chkShowWSF"), 0))) == 1);
+    chkShowDel->setChecked(vb::Val(vb::CStr(mdlReg::GetSettingValue(QStringLiteral("chkShowDel"), 0))) == 1);
+  });
+  ResumeNext([&] {
+    mdlControl::LoadComboListBySql(cmbUserID, gSys.DB.get(),
+                                   QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"),
+                                   QStringLiteral("Name"));
+    cmbUserID->setCurrentIndex(-1);
+    cmbUserID->setEditText(QString());
+  });
+  ResumeNext([&] { mdlSystem::InitToolBarIcons(tbrTop); });
+  ResumeNext([&] {
+    const QDate today = QDate::currentDate();
+    dtpEnd->setDateTime(QDateTime(today, QTime(0, 0, 0)));
+    dtpStart->setDateTime(QDateTime(today.addDays(-30), QTime(0, 0, 0)));
+  });
+  ResumeNext([&] { InitDynamicControl(); });
+  ResumeNext([&] { LoadMode(); });
+  ResumeNext([&] {
+    if (mlngAuthMode == 1)
+      ApplyAuthOverlay();
+    else
+      frameHT->hide();
+  });
+  ResumeNext([&] {
+    mdlGridEx::PrepareGrid(grdPage, mlngGridType, true, 0);
+    mdlGridEx::PrepareGrid(grdSum, mlngGridType, false, 0);
+  });
+  ResumeNext([&] {
+    mstrPosSuffix = QString::number(mlngGridType) + QString::number(mlngModal);
+    mdlReg::RestoreFormPositionEx(this, mstrPosSuffix, false);
+  });
+}
+
+void dlgFindOrder::SetHiddenKindEntry(qint32 kind) {
+  cmbType->clear();
+  cmbType->addItem(QString::number(kind), kind);
+  cmbType->setCurrentIndex(0);  // runs the kind set-up
+  cmbType->hide();
+  lblType->hide();
+}
+
+void dlgFindOrder::ShowToolButtons(std::initializer_list<const char*> keys, bool visible) {
+  for (const char* k : keys)
+    if (QAction* b = mdlJxc::BillBarButtonByKey(tbrTop, QString::fromLatin1(k))) b->setVisible(visible);
+}
+
+void dlgFindOrder::LoadMode() {
+  struct RightsMode {
+    qint32 msgID;
+    const char* caption;
+    qint32 kind;  // 0: the kind as set up
+    bool settles;  // the unpaid filter is offered
+  };
+  static const RightsMode kModes[] = {{1404, "应收管理", 41, true},
+                                      {1405, "应付管理", 31, true},
+                                      {1203, "维修管理", 0, false},
+                                      {1204, "检修管理", 0, false}};
+  for (const RightsMode& m : kModes) {
+    if (m.msgID != mlngMsgID) continue;
+    setWindowTitle(QString::fromUtf8(m.caption));
+    if (m.kind) mlngOrderType = m.kind;
+    SetHiddenKindEntry(mlngOrderType);
+    chkShowWSF->setVisible(m.settles);
+    ShowToolButtons({"Build"}, true);
+    if (!m.settles) ShowToolButtons({"Add", "Delete"}, true);
+    return;
+  }
+  if (mlngModal == 1) {
+    SetHiddenKindEntry(mlngOrderType);
+    ShowToolButtons({"Build"}, false);
+    const bool stock = FindListsStockLines(mlngOrderType);
+    mstrTable = stock ? QStringLiteral("v_cjStock") : QStringLiteral("v_cjSale");
+    mlngGridType = stock ? 204 : 319;
+    return;
+  }
+  mlngGridType = InitOrderKind(mlngOrderType);
+  LoadOrderList();
+}
+
+void dlgFindOrder::ApplyAuthOverlay() {
+  frameHT->show();
+  Frame2->hide();
+  mlngGridType = 4089;
+  mlngOrderType = 4089;
+  ShowToolButtons({"Audit", "PrintPreview", "Set", "Build"}, false);
+  tbrTop->hide();
+  cmbFile->hide();
+  FrameSql->hide();
+}
+
+qint32 dlgFindOrder::InitOrderKind(qint32 lngOrderType) {
+  RecordsetPtr rs = gDbSys ? gDbSys->OpenRs(QStringLiteral("Select * From OrderList Where ID=") +
+                                            QString::number(lngOrderType))
+                           : nullptr;
+  if (!rs || rs->Eof()) return 31;
+  mstrParentPath = vb::CStr(rs->Value(QStringLiteral("ParentPath")));
+  mstrRptFile = vb::CStr(rs->Value(QStringLiteral("RptFileName")));
+  return qint32(vb::Val(vb::CStr(rs->Value(QStringLiteral("GridType")))));
+}
+
+void dlgFindOrder::LoadOrderList() {
+  ErrorTrap(kFindSource, QStringLiteral("LoadOrderList"), [&] {
+    mlngOrderType = qint32(vb::Val(vb::CStr(mdlReg::GetSettingValue(QStringLiteral("OrderListIndex"), 41))));
+    RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From OrderList where IsHide=0 Order  By SoftID,ID"));
+    if (!rs) return;
+    const qint32 wanted = mlngOrderType;
+    {
+      const QSignalBlocker block(cmbType);
+      cmbType->clear();
+    }
+    int select = -1;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const qint32 kind = qint32(vb::Val(vb::CStr(rs->Value(QStringLiteral("OrderType")))));
+      const QSignalBlocker block(cmbType);
+      cmbType->addItem(vb::CStr(rs->Value(QStringLiteral("Name"))) + QStringLiteral("[ ") + QString::number(kind) +
+                           QStringLiteral("]"),
+                       kind);
+      if (kind == wanted) select = cmbType->count() - 1;
+    }
+    {
+      const QSignalBlocker block(cmbType);
+      cmbType->setCurrentIndex(-1);
+    }
+    if (select >= 0) cmbType->setCurrentIndex(select);  // runs the kind set-up
+  });
+}
+
+void dlgFindOrder::cmbType_Click() {
+  if (cmbType->currentIndex() < 0) return;
+  mlngOrderType = cmbType->currentData().toInt();
+  frameLine->hide();
+  mbShowSql = false;
+  cmdSql->setText(QStringLiteral("设置过滤条件"));
+  mlngGridType = InitOrderKind(mlngOrderType);
+  mdlGridEx::PrepareGrid(grdPage, mlngGridType, true, 0);
+  mdlGridEx::PrepareGrid(grdSum, mlngGridType, false, 0);
+  {
+    // The list holds the templates of the current kind alone, so that the remembered index
+    // counts among them.
+    const QSignalBlocker block(cmbFile);
+    cmbFile->clear();
+    mdlRpt::LoadDefaultReportFiles(mlngOrderType, mstrRptFile, cmbFile);
+    if (cmbFile->count() > 0 && cmbFile->currentIndex() < 0) cmbFile->setCurrentIndex(0);
+  }
+  cmbFile_Click();
+}
+
+void dlgFindOrder::cmbFile_Click() {
+  if (cmbFile->currentIndex() < 0) return;
+  mdlReg::SaveSettingValue(QStringLiteral("dlgFindOrder") + cmbFile->objectName() + QString::number(mlngOrderType),
+                           cmbFile->currentIndex());
+  mstrRptFile = cmbFile->currentText();
+}
+
+// ---- Rows -----------------------------------------------------------------------------------
+
+void dlgFindOrder::grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol) {
+  Q_UNUSED(newCol);
+  if (oldRow == newRow) return;
+  ErrorTrap(kFindSource, QStringLiteral("grdPage_RowColChange"), [&] {
+    if (oldCol >= 0 && oldCol < grdPage->Cols() && grdPage->ColKey(oldCol) == QLatin1String("Price") &&
+        oldRow >= grdPage->FixedRows() && oldRow < grdPage->Rows())
+      grdPage->SetCell(flexcpPicture, oldRow, oldCol, QVariant());
+    const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
+    if (idCol < 0 || newRow < grdPage->FixedRows() || newRow >= grdPage->Rows()) return;
+    mlngObjID = qint32(vb::Val(grdPage->TextMatrix(newRow, idCol)));
+    if (mlngObjID > 0) emit CurrentBillChanged(mlngObjID);
+  });
+}
+
+RecordsetPtr dlgFindOrder::GetRsByID(qint32 lID) {
+  RecordsetPtr rs;
+  ErrorTrap(kFindSource, QStringLiteral("GetRsByID"), [&] {
+    rs = gSys.DB->OpenRs(QStringLiteral("Select * From Pub_TypeDetail Where ID=") + QString::number(lID));
+  });
+  return rs;
+}
+
+void dlgFindOrder::LoadSetUp() {
+  connect(cmbType, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int) { cmbType_Click(); });
+  connect(cmbFile, qOverload<int>(&QComboBox::activated), this, [this](int) { cmbFile_Click(); });
+  connect(grdPage, &FlexGrid::AfterRowColChange, this, &dlgFindOrder::grdPage_AfterRowColChange);
+  connect(grdPage, &FlexGrid::AfterUserResize, this, [this](int, int col) {
+    if (col > 0 && col < grdSum->Cols()) grdSum->SetColWidth(col, grdPage->ColWidth(col));
+  });
+  connect(grdSum, &FlexGrid::AfterScroll, this, [this](int, int, int, int newLeftCol) {
+    if (newLeftCol >= 0 && newLeftCol < grdPage->Cols()) grdPage->SetLeftCol(newLeftCol);
+  });
+}
+
+// ---- Close ----------------------------------------------------------------------------------
+
+void dlgFindOrder::Form_Unload() {
+  if (mbUnloaded || !mbLoaded) return;
+  mbUnloaded = true;
+  ResumeNext([&] { mdlReg::SaveFormPositionEx(this, mstrPosSuffix); });
+  ResumeNext([&] {
+    if (mlngGridType != 0) mdlGridEx::SaveGridColWidths(grdPage, mlngGridType);
+  });
+  ResumeNext([&] {
+    mdlReg::SaveSettingValue(QStringLiteral("AuditListIndex"), cmbAutdit->currentIndex());
+    if (cmbType->currentIndex() >= 0) mdlReg::SaveSettingValue(QStringLiteral("OrderListIndex"), cmbType->currentData().toInt());
+    mdlReg::SaveSettingValue(QStringLiteral("chkShowWSF"), chkShowWSF->isChecked() ? 1 : 0);
+    mdlReg::SaveSettingValue(QStringLiteral("chkShowDel"), chkShowDel->isChecked() ? 1 : 0);
+  });
+  mlngMsgID = 0;
+  mlngModal = 0;
+}
+
+void dlgFindOrder::closeEvent(QCloseEvent* e) {
+  Form_Unload();
+  QDialog::closeEvent(e);
+}
+
+void dlgFindOrder::done(int r) {
+  Form_Unload();
+  QDialog::done(r);
+}

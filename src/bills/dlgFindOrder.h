@@ -11,10 +11,13 @@
 #include <QString>
 #include <QtGlobal>
 #include <array>
+#include <initializer_list>
 #include <memory>
 
+#include "bills/FinderQuery.h"
 #include "bills/OrderRefs.h"
 #include "fields/ControlItems.h"
+#include "goods/IGoodsReceiver.h"
 #include "objects/dlgTree.h"
 #include "platform/db/Recordset.h"
 
@@ -33,7 +36,10 @@ class QWidget;
 class clsOrder;
 class dlgOrder;
 
-class dlgFindOrder : public QDialog, public mdlJxc::IOrderFinder, public IControlTextReceiver {
+class dlgFindOrder : public QDialog,
+                     public mdlJxc::IOrderFinder,
+                     public IControlTextReceiver,
+                     public IGoodsReceiver {
   Q_OBJECT
  public:
   explicit dlgFindOrder(QWidget* parent = nullptr);
@@ -104,14 +110,57 @@ class dlgFindOrder : public QDialog, public mdlJxc::IOrderFinder, public IContro
 
   // ---- Load, modes, kinds, rows, close (finder: dlgFindOrder.cpp) ----------------------------
   // (helpers of this section below this line)
+  void LoadSetUp();
+  void Form_Load();
+  void LoadMode();  // the mode by the rights item, the owner or the general list
+  void ApplyAuthOverlay();
+  // The one kind of a mode: a single entry, selected (running the kind set-up), then hidden.
+  void SetHiddenKindEntry(qint32 kind);
+  void ShowToolButtons(std::initializer_list<const char*> keys, bool visible);
+  // The kind's list grid type (31 for a kind without an OrderList row); its report folder and
+  // template into mstrParentPath and mstrRptFile.
+  qint32 InitOrderKind(qint32 lngOrderType);
+  void LoadOrderList();
+  void cmbType_Click();  // the kind set-up
+  void cmbFile_Click();
+  void grdPage_AfterRowColChange(int oldRow, int oldCol, int newRow, int newCol);
+  void Form_Unload();
+  RecordsetPtr GetRsByID(qint32 lID);
+  QString mstrPosSuffix;  // the window position's record, fixed at load
+  bool mbUnloaded = false;
+ signals:
+  // The current list row's bill changed (its ID, above 0): the attachments follow it.
+  void CurrentBillChanged(qint32 lID);
+  // A rights-item list (receivables, payables, repair, maintenance) was just loaded, before its
+  // totals are written: the settlement columns are computed here.
+  void RightsListLoaded(FlexGrid* grid);
+
+ public:
 
   // ---- The list query and the toolbar's drop-down entries (finder: dlgFindOrderQuery.cpp) ----
   void QuerySetUp();
   // (helpers of this section below this line)
+  void LoadRsOrderToGrid();
+  // The conditions of the fixed filters and the shown panel (each beginning with " And "); empty
+  // when a panel value is refused (FinderFilterSql gives the reason).
+  QString GetOrderFilterSql();
+  mdlJxc::FinderFilter CurrentFilter() const;
+  // The period of a toolbar drop-down entry into the date pickers; false for a key without one.
+  bool ApplyDateRangeKey(const QString& key, const QDate& today);
+  void tbrTop_ButtonMenuClick(QAction* item);
+  void ProcSetOrderList();
 
   // ---- The filter field panel and its pickers (finder: dlgFindOrderPanel.cpp) ----------------
   void PanelSetUp();
   // (helpers of this section below this line)
+  void InitDynamicControl();
+  void cmdSql_Click();
+  void cmdSelHT_Click();
+  void mCtrlItems_Click(ControlItem* item);
+  int PanelHeight() const;
+  // IGoodsReceiver: the goods picker of the "clcode" field hands its choice back here.
+  void InsertMtl(const clsMtlPtr& mtl) override;
+  QString ReceiverName() const override { return QStringLiteral("dlgFindOrder"); }
 
   // ---- Receipts and payments, approvals and settlement (findbuild: dlgFindOrderBuild.cpp) ----
   void BuildSetUp();
@@ -141,6 +190,7 @@ class dlgFindOrder : public QDialog, public mdlJxc::IOrderFinder, public IContro
  protected:
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
+  void done(int r) override;
 
  private:
   void buildWidgets();

@@ -66,6 +66,7 @@ struct OrderCommandInputs {
   bool hotel = false;
   qint32 delState = 0;
   bool jzVisible = false;  // the checkout button of the venue mode is shown
+  bool relatedLines = false;  // the kind's earlier bills have goods lines the finder lists
 };
 struct OrderCommandState {
   // tbrTop(0) buttons by key; only the keys the rules touch.

@@ -76,7 +76,8 @@ OrderCommandState ComputeCommandState(const OrderCommandInputs& in, OrderCommand
   if (in.delState == 1) st.top[QStringLiteral("Delete")].caption = QStringLiteral("作废");
   set({"Audit", "Oper"}, &B::visible, !in.hotel);
   set({"Card"}, &B::visible, false);
-  st.preOrderVisible = false;
+  // The related-bills list of the finder lists goods lines of stock bills and orders.
+  st.preOrderVisible = in.relatedLines && !in.hotel;
   st.top1Visible = in.modal != 1;
   if (in.jzVisible) st.top1Visible = true;
   st.printWordVisible = false;
@@ -140,6 +141,8 @@ void dlgOrder::UpdateToolbarState() {
   in.delState = gParm.DelState;
   QAction* jz = FindButton(tbrTop[1], QStringLiteral("JZ"));
   in.jzVisible = jz && jz->isVisible();
+  const QString table = mdlJxc::GetOrderTable(m.mlngOrderType);
+  in.relatedLines = table == QLatin1String("JXC_IOCK") || table == QLatin1String("JXC_Order");
   mdlJxc::OrderCommandState current;
   for (QAction* a : tbrTop[0]->actions()) current.top[ordKeyOf(a)] = {a->isVisible(), a->isEnabled(), a->text()};
   const mdlJxc::OrderCommandState st = mdlJxc::ComputeCommandState(in, current);

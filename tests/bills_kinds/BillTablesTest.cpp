@@ -190,6 +190,8 @@ TEST_P(BillTablesTest, ABillIsFoundByItsKindAndCodeAndAFailureIsNoAnswer) {
   // The table cannot be read: every question fails and says so.
   exec("Drop View v_cjio");
   exec("Drop View v_cjkc");
+  exec("Drop View v_cjStock");
+  exec("Drop View v_cjSale");
   exec("Drop Table JXC_IOCK");
   EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "S1")), Stored::Failed);
   EXPECT_EQ(mdlJxc::IsCodeTaken(41, "S1"), Stored::Failed);

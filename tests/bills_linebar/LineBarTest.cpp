@@ -14,6 +14,7 @@
 #include "bills/dlgOrder.h"
 #include "common/Vb.h"
 #include "bills_model/OrderModelFixture.h"
+#include "common/Vb.h"
 #include "exchange/dlgImpData.h"
 #include "goods/frmGoods.h"
 #include "goods/mdlMtl.h"

@@ -142,7 +142,7 @@ TEST_P(RefsWindowTest, AReceiptNeedsItsVendorUnlessThePlanIsChosen) {
   EXPECT_EQ(button("relorder")->text(), QStringLiteral("引用采购订单"));
   EXPECT_TRUE(entry("relcgjh")->isVisible());
   EXPECT_FALSE(entry("relxsdd")->isVisible());
-  EXPECT_FALSE(entry("preorder")->isVisible());
+  EXPECT_TRUE(entry("preorder")->isVisible());
   EXPECT_FALSE(button("sizecols")->isVisible());
 
   modal.answer(QStringLiteral("请选择供应商！"), vbOK);

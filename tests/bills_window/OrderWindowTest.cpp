@@ -57,6 +57,9 @@ TEST(OrderCommandStateTest, ButtonsFollowModalViewAndVenue) {
     EXPECT_FALSE(st.top.at("Card").visible);
     EXPECT_FALSE(st.preOrderVisible);
     EXPECT_FALSE(st.printWordVisible);
+    // Kinds whose earlier bills have goods lines offer the related-bills list, outside the venue.
+    in.relatedLines = true;
+    EXPECT_EQ(ComputeCommandState(in, {}).preOrderVisible, !c.hotel);
   }
 }
 

@@ -1,0 +1,192 @@
+// The bill finder's list over 1,000,000 deliveries (kind 41) of 1,000 customers spread over three
+// years: one day, 30 days and one customer's year, in the receivables list (ordered by customer
+// and date, with totals). Each case times the finder's query, grid fill and totals
+// (LoadRsOrderToGrid) against the same statement read bare (opened, every value touched).
+// Goal: at most 2 x. SQLite always, the data file kept in the build folder between runs;
+// PostgreSQL when QX_PG_HOST/QX_PG_PORT/QX_PG_USER name a server (scripts/pgtest.sh start), its
+// database made anew and dropped at the end. QX_BENCH_ROWS changes the number of bills.
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "StaffBench.h"
+#include "bills/dlgFindOrder.h"
+#include "bills/mdlJxcTables.h"
+#include "common/AppInfo.h"
+#include "fields/ControlItem.h"
+#include "grid/GridDispCache.h"
+#include "platform/ui/FlexGrid.h"
+
+namespace {
+
+using staffbench::MedianMs;
+
+const QDate kFirstDay(2024, 1, 1);
+const int kDays = 1096;
+const int kPartners = 1000;
+
+// The bills, spread evenly over the days; bill i belongs to customer i mod 1000.
+QString FinderBenchSqliteFill(long rows) {
+  return QStringLiteral(
+             "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
+             "INSERT INTO JXC_IOCK (ID, Code, OrderType, BillDate, CustomerCode, Customer, OrderCaption, TotalPrice, "
+             "YSFMoney, YTMoney, YUSFK, FlagE, CheckFlag, BillMan, EmpMan, Remark) "
+             "SELECT i, 'XS' || i, 41, strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i * %2 / %1) || ' seconds'), "
+             "printf('C%04d', i % %3), printf('客户%04d', i % %3), '销售出库单', (i % 997) + 1, (i % 3) * 10, 0, 0, 0, "
+             "i % 2, 'Admin', '业务员', '' FROM n")
+      .arg(rows)
+      .arg(qint64(kDays) * 86400)
+      .arg(kPartners);
+}
+
+QString FinderBenchPgFill(long rows) {
+  return QStringLiteral(
+             "INSERT INTO JXC_IOCK (ID, Code, OrderType, BillDate, CustomerCode, Customer, OrderCaption, TotalPrice, "
+             "YSFMoney, YTMoney, YUSFK, FlagE, CheckFlag, BillMan, EmpMan, Remark) "
+             "SELECT i, 'XS' || i, 41, timestamp '2024-01-01' + (i::bigint * %2 / %1) * interval '1 second', "
+             "'C' || lpad((i % %3)::text, 4, '0'), '客户' || lpad((i % %3)::text, 4, '0'), '销售出库单', (i % 997) + 1, "
+             "(i % 3) * 10, 0, 0, 0, i % 2, 'Admin', '业务员', '' FROM generate_series(1, %1) AS i")
+      .arg(rows)
+      .arg(qint64(kDays) * 86400)
+      .arg(kPartners);
+}
+
+struct FinderBenchCase {
+  const char* what;
+  QDate from, to;
+  QString customer;  // the panel's customer field; empty: no panel
+};
+
+// The finder's time and the bare time of one case, in milliseconds, and the rows listed.
+struct FinderBenchResult {
+  double finder = 0, bare = 0;
+  int rows = 0;
+};
+
+FinderBenchResult FinderBenchRun(const FinderBenchCase& c) {
+  FinderBenchResult r;
+  dlgFindOrder w;
+  w.Init(nullptr, 41);
+  w.SetMsgID(1404);
+  w.show();
+  w.dtpStart->setDateTime(QDateTime(c.from, QTime(0, 0)));
+  w.dtpEnd->setDateTime(QDateTime(c.to, QTime(0, 0)));
+  if (!c.customer.isEmpty()) {
+    w.cmdSql->click();
+    if (w.mCtrlItems)
+      if (ControlItem* f = w.mCtrlItems->GetItem(QStringLiteral("Customer"))) f->SetText(c.customer);
+  }
+  w.grdPage->SetRedraw(false);
+  r.finder = MedianMs(3, [&] { w.LoadRsOrderToGrid(); });
+  r.rows = w.grdPage->Rows() - w.grdPage->FixedRows();
+  long sink = 0;
+  const QString sql = w.mstrSql;
+  r.bare = MedianMs(3, [&] {
+    RecordsetPtr rs = gSys.DB->OpenRs(sql);
+    if (!rs) return;
+    const int cols = rs->FieldCount();
+    for (; !rs->Eof(); rs->MoveNext())
+      for (int i = 0; i < cols; ++i) sink += rs->Value(i).toString().size();
+  });
+  if (sink < 0) std::printf("%ld", sink);
+  w.close();
+  return r;
+}
+
+void FinderBenchReport(const char* engine, long bills) {
+  const QDate mid = kFirstDay.addDays(kDays / 2);
+  const FinderBenchCase cases[] = {
+      {"one day", mid, mid, {}},
+      {"30 days", mid.addDays(-29), mid, {}},
+      {"one customer's year", QDate(2025, 1, 1), QDate(2025, 12, 31), QStringLiteral("客户0042")},
+  };
+  for (const FinderBenchCase& c : cases) {
+    const FinderBenchResult r = FinderBenchRun(c);
+    const double ratio = r.bare > 0 ? r.finder / r.bare : 0;
+    std::printf("%s: %ld bills, %s (%d listed): finder %.1f ms, bare %.1f ms, ratio %.2f (goal <= 2) %s\n", engine,
+                bills, c.what, r.rows, r.finder, r.bare, ratio, ratio <= 2.0 ? "OK" : "TOO SLOW");
+  }
+}
+
+bool FinderBenchSqliteFile(const QString& file, long rows) {
+  if (QFile::exists(file)) return true;
+  QElapsedTimer t;
+  t.start();
+  const QString part = staffbench::CopyTemplate(file);
+  qxdb::SqliteBackend backend;
+  qxdb::ConnectParams params;
+  params.source = part;
+  QString error;
+  if (!backend.open(params, &error) || !qxdb::RunStatement(backend, FinderBenchSqliteFill(rows), {}, &error) ||
+      !qxdb::RunStatement(backend, QStringLiteral("ANALYZE"), {}, &error)) {
+    std::fprintf(stderr, "cannot generate the bills: %s\n", qPrintable(error));
+    return false;
+  }
+  backend.close();
+  QFile::rename(part, file);
+  std::printf("SQLite: %ld bills generated in %.1f s\n", rows, t.elapsed() / 1000.0);
+  return true;
+}
+
+bool FinderBenchServerDb(const staffbench::PgServer& pg, const QString& name, long rows) {
+  QElapsedTimer t;
+  t.start();
+  QString error;
+  if (!qxgen::MakePgDataDatabase(pg.source(), pg.user, pg.password, name,
+                                 QStringLiteral(QX_BENCH_DATA_DIR "/pg/datafile.sql"), &error)) {
+    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+    return false;
+  }
+  qxdb::PgBackend backend;
+  qxdb::ConnectParams params;
+  params.type = 1;
+  params.source = pg.source();
+  params.name = name;
+  params.user = pg.user;
+  params.password = pg.password;
+  if (!backend.open(params, &error) || !qxdb::RunStatement(backend, FinderBenchPgFill(rows), {}, &error) ||
+      !qxdb::RunStatement(backend, QStringLiteral("VACUUM ANALYZE"), {}, &error)) {
+    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+    staffbench::DropStaffServerDb(pg, name);
+    return false;
+  }
+  std::printf("\nPostgreSQL: %ld bills generated in %.1f s\n", rows, t.elapsed() / 1000.0);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AppInfo::PinLocalTimeZone();
+  QTemporaryDir home;
+  staffbench::UseThrowawayHome(home.path());
+  QApplication app(argc, argv);
+  const long rows = staffbench::StaffRows();
+  QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
+  const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/finder-%1.sys").arg(rows);
+  if (!FinderBenchSqliteFile(file, rows) || !staffbench::OpenSession(home.path(), file)) return 1;
+  mdlJxc::InstallOrderTables();
+  FinderBenchReport("SQLite", rows);
+
+  staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
+  if (!pg.given()) {
+    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
+    return 0;
+  }
+  const QString name = QStringLiteral("qxfinder") + QString::number(QCoreApplication::applicationPid());
+  if (!FinderBenchServerDb(pg, name, rows)) return 1;
+  gSys.DB = std::make_shared<DataLink>();
+  pg.pointAt(*gSys.DB, name);
+  if (!gSys.DB->Open()) {
+    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(gSys.DB->LastError()));
+    staffbench::DropStaffServerDb(pg, name);
+    return 1;
+  }
+  FinderBenchReport("PostgreSQL", rows);
+  gSys.DB->Close();
+  staffbench::DropStaffServerDb(pg, name);
+  return 0;
+}
