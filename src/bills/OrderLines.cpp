@@ -411,6 +411,8 @@ bool OrderModel::insertFeeRows(const QString& proc, const QString& sql, const QS
         const QString key = grd->ColKey(c);
         if (key.compare(QStringLiteral("BCSFMoney"), Qt::CaseInsensitive) == 0) continue;
         const QString column = key.compare(QStringLiteral("YSFMoney"), Qt::CaseInsensitive) == 0 ? paidColumn : key;
+        // Columns of the fee line alone (its fee name, its type) stay empty: no error.
+        if (!rs->HasField(column)) continue;
         olStep(proc, {VbErr::BadIndex, VbErr::ItemNotFound},
                [&] { grd->SetTextMatrix(row, c, olColumnText(*rs, column)); });
       }

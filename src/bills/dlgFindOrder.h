@@ -179,7 +179,6 @@ class dlgFindOrder : public QDialog,
   void buildBeforeEdit(int row, int col, bool& cancel);
   void buildValidateEdit(int row, int col, bool& cancel);
   void buildOpenBill(const QString& code, qint32 orderType);
-  void buildReload();
 
   // ---- Commands, menus and attachments (findcmds: dlgFindOrderCmds.cpp) ---------------------
   void CmdsSetUp();

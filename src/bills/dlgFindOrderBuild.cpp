@@ -27,6 +27,13 @@
 void dlgFindOrder::BuildSetUp() {
   if (QAction* build = mdlJxc::BillBarButtonByKey(tbrTop, QStringLiteral("Build")))
     connect(build, &QAction::triggered, this, [this] { ProcBuildOrder(mlngMsgID); });
+  // Each load of the receivables or payables list recomputes what is unpaid and clears the
+  // flags; the settlement columns are what the user types into there.
+  connect(this, &dlgFindOrder::RightsListLoaded, this, [this](FlexGrid* grid) {
+    UpdateWSFMoney(grid, mlngMsgID);
+    mdlJxc::SettleKind kind;
+    if (grid && mdlJxc::SettleKindOf(mlngMsgID, &kind)) grid->SetEditable(flexEDKbdMouse);
+  });
   connect(grdPage, &FlexGrid::BeforeEdit, this, &dlgFindOrder::buildBeforeEdit);
   connect(grdPage, &FlexGrid::ValidateEdit, this, &dlgFindOrder::buildValidateEdit);
   connect(cmdAudid, &QPushButton::clicked, this, [this] { cmdAudid_Click(); });
@@ -86,7 +93,8 @@ void dlgFindOrder::ProcBuildOrder(qint32 lngMsgID) {
   }
   if (MsgBox(said + QStringLiteral("\r是否查看生成的") + kind.word + QStringLiteral("单"), vbYesNo | vbQuestion) == vbYes)
     buildOpenBill(result.saved.last(), kind.orderType);
-  buildReload();
+  // The list shows the bills' new paid figures; the flags start cleared again.
+  LoadRsOrderToGrid();
 }
 
 void dlgFindOrder::buildOpenBill(const QString& code, qint32 orderType) {
@@ -101,8 +109,6 @@ void dlgFindOrder::buildOpenBill(const QString& code, qint32 orderType) {
   window->SetMsgID(mdlSystem::GetOrderTypeMsgID(orderType));
   if (QDialog* dlg = window->Dialog()) ShowModal(dlg);
 }
-
-void dlgFindOrder::buildReload() {}
 
 void dlgFindOrder::ProcAuthRows(FlexGrid* grd) {
   if (!grd || mdlRights::IsNotValidOperMsg(mlngMsgID, 5)) return;

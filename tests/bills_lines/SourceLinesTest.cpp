@@ -168,11 +168,8 @@ TEST_P(SourceLinesTest, AFeeLineCarriesTheUnpaidAmountOfTheSourceBill) {
   EXPECT_EQ(fee->RelBillCode, "XSCK1");
   EXPECT_DOUBLE_EQ(fee->WSFMoney, 550);
   EXPECT_DOUBLE_EQ(model->mcOrder->TotalPrice, 0);
-  // Fee-grid columns the bill lacks stay empty, each written to the error log.
-  for (const ErrorRecord& e : errors) {
-    EXPECT_EQ(e.procedure, "InsertFeeByRelOrder");
-    EXPECT_EQ(e.number, 3265);
-  }
+  // Fee-grid columns the bill lacks stay empty; that is no error.
+  EXPECT_TRUE(errors.empty()) << errors.front().description.toStdString();
   EXPECT_EQ(cell(1, "FeeType"), "");
 
   EXPECT_FALSE(model->InsertFeeByRelOrder(QStringLiteral("XSCK1"), 41));
