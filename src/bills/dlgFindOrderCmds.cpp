@@ -180,6 +180,10 @@ void dlgFindOrder::CmdBarsExecute(qint32 id) {
         cmdsShowOverMain(dlg);
         break;
       }
+      case kCmdBuildSK:
+      case kCmdBuildFK:
+        ProcBuildOrder(mlngMsgID);
+        break;
       case kCmdInsert:
         ProcInsertLines();
         break;
@@ -204,6 +208,9 @@ void dlgFindOrder::WinCmdMsg(qint32 iMsgID, qint32 /*wParam*/, qint32 /*lParam*/
       return mAdoRs && !mAdoRs->Eof();
     };
     switch (iMsgID) {
+      case kCmdAuth:
+        ProcAuthRows(grdPage);
+        break;
       case kCmdPropAdd:
       case kCmdPropEdit: {
         if (!readBill()) {
