@@ -146,6 +146,16 @@ TEST_P(AnlyBalanceTest, ConditionsAndHiddenZeroClosings) {
   EXPECT_TRUE(codes.contains("B02"));
 }
 
+TEST_P(AnlyBalanceTest, AnEndDateWithoutATimeTakesTheWholeDay) {
+  // A purchase in the afternoon of the last day counts; one the next morning does not.
+  exec("INSERT INTO JXC_IOCK (ID, OrderType, Code, BillDate, InCK, FlagE) VALUES "
+       "(9901, 31, 'CG-8', '2024-01-31 15:00:00', '主仓', 0), (9902, 31, 'CG-9', '2024-02-01 08:00:00', '主仓', 0)");
+  exec("INSERT INTO JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, XHType, CKName, IOType, Amount, SumP, EditFlag) VALUES "
+       "(9901, 'CG-8', 'B02', '纸', '包', 'A4', '主仓', 1, 1, 3, 0), (9902, 'CG-9', 'B02', '纸', '包', 'A4', '主仓', 1, 7, 21, 0)");
+  ASSERT_TRUE(run(73, "CLCode='B02'")) << args.message.toStdString();
+  EXPECT_EQ(resultRows({"CLCode", "BQAmountIn", "QMAmount"}), QStringList({"B02|6|6"}));
+}
+
 TEST_P(AnlyBalanceTest, TheGridShowsTheResultOrNothing) {
   grid.SetCols(3);
   grid.SetRows(1);
