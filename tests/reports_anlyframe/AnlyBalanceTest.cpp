@@ -28,6 +28,11 @@ class AnlyBalanceTest : public EngineDataFileTest {
     anlyhistory::WriteHistory(*gSys.DB);
     mdlSystem::InitSysParms();  // the unit conversions, as the login loads them
   }
+  void TearDown() override {
+    mdlSystem::UnitTranDict().Clear();
+    mdlSystem::MoneyTranDict().Clear();
+    EngineDataFileTest::TearDown();
+  }
 
   // Runs the analysis of the grid type over January 2024 (the end date without a time).
   bool run(qint32 gridType, const QString& condition = {}, qint32 hideZero = 0) {
@@ -144,6 +149,27 @@ TEST_P(AnlyBalanceTest, ConditionsAndHiddenZeroClosings) {
   const QStringList codes = resultRows({"CLCode"});
   EXPECT_FALSE(codes.contains("A01"));
   EXPECT_TRUE(codes.contains("B02"));
+}
+
+TEST_P(AnlyBalanceTest, AnEndDateWithoutATimeTakesTheWholeDay) {
+  // A purchase in the afternoon of the last day counts; one the next morning does not.
+  exec("INSERT INTO JXC_IOCK (ID, OrderType, Code, BillDate, InCK, FlagE) VALUES "
+       "(9901, 31, 'CG-8', '2024-01-31 15:00:00', '主仓', 0), (9902, 31, 'CG-9', '2024-02-01 08:00:00', '主仓', 0)");
+  exec("INSERT INTO JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, XHType, CKName, IOType, Amount, SumP, EditFlag) VALUES "
+       "(9901, 'CG-8', 'B02', '纸', '包', 'A4', '主仓', 1, 1, 3, 0), (9902, 'CG-9', 'B02', '纸', '包', 'A4', '主仓', 1, 7, 21, 0)");
+  ASSERT_TRUE(run(73, "CLCode='B02'")) << args.message.toStdString();
+  EXPECT_EQ(resultRows({"CLCode", "BQAmountIn", "QMAmount"}), QStringList({"B02|6|6"}));
+}
+
+TEST_P(AnlyBalanceTest, UnsetGoodsColumnsMatchAsEmpty) {
+  // An opening line of C03 without model or batch (Null): its opening and the period's sale
+  // are one row, not two.
+  exec("INSERT INTO JXC_IOCK (ID, OrderType, Code, BillDate, InCK, FlagE) VALUES (9903, 31, 'CG-7', '2023-12-15 09:00:00', '主仓', 0)");
+  exec("INSERT INTO JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, XHType, PiHao, CKName, IOType, Amount, SumP, EditFlag) "
+       "VALUES (9903, 'CG-7', 'C03', '墨', '瓶', NULL, NULL, '主仓', 1, 2, 10, 0)");
+  ASSERT_TRUE(run(73, "CLCode='C03'")) << args.message.toStdString();
+  EXPECT_EQ(resultRows({"CLCode", "XHType", "QCAmount", "BQAmountOut", "QMAmount", "QMSumPrice"}),
+            QStringList({"C03||2|4|-2|-10"}));
 }
 
 TEST_P(AnlyBalanceTest, TheGridShowsTheResultOrNothing) {
