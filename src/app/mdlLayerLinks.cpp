@@ -6,6 +6,7 @@
 #include "bills/BillRules.h"
 #include "bills/dlgFindOrder.h"
 #include "bills/dlgOrder.h"
+#include "bills/dlgRelOrder.h"
 #include "bills/mdlJxcAsset.h"
 #include "bills/mdlJxcFollow.h"
 #include "bills/mdlJxcMember.h"
@@ -34,6 +35,7 @@ void InstallLayerLinks() {
   mdlJxc::InstallMemberTotals();
   mdlJxc::InstallAssetPrint();
   mdlJxc::InstallFollowLinks();
+  mdlJxc::InstallRelOrderPicker();
   mdlHotel::InstallBillTotals();
   mdlJxc::RelOrderPickerLinks().NewOrderFinder = []() -> mdlJxc::IOrderFinder* {
     auto* finder = new dlgFindOrder(frmMain::Widget());

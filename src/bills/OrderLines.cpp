@@ -305,10 +305,12 @@ bool OrderModel::InsertMtlByRelOrder(const QString& sCode, qint32 lngOrderType, 
     if (olFindCell(grd, QStringLiteral("RelBillCode"), sCode) >= 0) {
       if (lID == 0) {
         Tell(kOlTwiceText);
+        mbRelRefused = true;
         return;
       }
       if (olFindCell(grd, QStringLiteral("CLCode"), sCLCode) >= 0) {
         Tell(QStringLiteral("不能重复引用商品资料！"));
+        mbRelRefused = true;
         return;
       }
     }
@@ -381,6 +383,7 @@ bool OrderModel::insertFeeRows(const QString& proc, const QString& sql, const QS
     if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     if (olFindCell(grd, QStringLiteral("RelBillCode"), sCode) >= 0) {
       Tell(kOlTwiceText);
+      mbRelRefused = true;
       return;
     }
     for (; !rs->Eof(); rs->MoveNext()) {

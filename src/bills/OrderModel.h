@@ -175,6 +175,8 @@ class OrderModel {
   bool InsertMtlByRelOrder(const QString& sCode, qint32 lngOrderType, const QString& sCLCode = {}, qint32 lID = 0);
   bool InsertFeeBySQD(const QString& sCode, qint32 lngOrderType);
   bool InsertFeeByRelOrder(const QString& sCode, qint32 lngOrderType);
+  // Set when a reference was refused with a message (the bill or line is referenced already).
+  bool mbRelRefused = false;
   void ProcAddDelFee(qint32 lType);
   // (helpers of this section below this line)
   // The venue unit's discount (its Agio; 0 counts as none), given with mcHotel by the venue mode.

@@ -20,6 +20,7 @@ class ControlItem;
 class ControlItems;
 class DataLink;
 class FlexGrid;
+class IRelOrderTarget;
 class QDialog;
 class dlgOrder;
 
@@ -50,13 +51,13 @@ struct RelOrderCheck {
 RelOrderCheck CheckRelOrder(ControlItems* items, qint32 orderType, qint32 relType, const QString& buttonCaption);
 
 // The reference picker: source bills of one type, filtered by partner; the chosen ones go into
-// `window` through its insert operations while the picker is open (shown modal).
+// `target` through its insert operations while the picker is open (shown modal).
 class IRelOrderPicker {
  public:
   virtual ~IRelOrderPicker() = default;
   virtual QDialog* Dialog() = 0;
   virtual void Init(const QString& vender, const QString& customer, qint32 orderType, qint32 relGridType,
-                    dlgOrder* window) = 0;
+                    IRelOrderTarget* target) = 0;
   virtual void SetRelOrderType(qint32 relType) = 0;
 };
 

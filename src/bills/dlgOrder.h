@@ -24,6 +24,7 @@
 #include "bills/OrderModel.h"
 #include "fields/ControlItems.h"
 #include "goods/IGoodsReceiver.h"
+#include "grid/IRelOrderTarget.h"
 #include "objects/dlgTree.h"
 #include "records/BillLink.h"
 
@@ -80,7 +81,7 @@ OrderCommandState ComputeCommandState(const OrderCommandInputs& in, OrderCommand
 }  // namespace mdlJxc
 
 class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderView, public IBillWindow,
-                 public IGoodsReceiver, public IControlTextReceiver {
+                 public IGoodsReceiver, public IControlTextReceiver, public IRelOrderTarget {
   Q_OBJECT
  public:
   explicit dlgOrder(QWidget* parent = nullptr);
@@ -410,9 +411,12 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void tbrRelOper_ButtonMenuClick(QAction* item);
   // The reference picker's insert operations: the source bills of its selected rows (cells
   // "Code", "OrderType"), or one source bill (one line of it with sCLCode and lID), into this
-  // bill, which is changed when lines came.
-  bool InsertRelOrderInfo(FlexGrid* grdSrc);
-  bool InsertMtlByRelOrder(const QString& sCode, qint32 orderType, const QString& sCLCode = {}, qint32 lID = 0);
+  // bill, which is changed when lines came; the fee lines of the application lines of a source
+  // bill. A reference refused with a message (taken twice) counts as handed over.
+  bool InsertRelOrderInfo(FlexGrid* grdSrc) override;
+  bool InsertMtlByRelOrder(const QString& sCode, qint32 orderType, const QString& sCLCode = {},
+                           qint32 lID = 0) override;
+  bool InsertFeeBySQD(const QString& sCode, qint32 orderType) override;
   // Numbers every goods line with the kind's next batch numbers ("自动生成唯一码"); the save
   // takes the numbers again in its transaction.
   void ProcAutoPiHao();

@@ -61,7 +61,7 @@ void dlgOrder::ProcRelOrder(qint32& relType) {
     const auto& make = mdlJxc::RelOrderPickerLinks().NewRelOrderPicker;
     std::unique_ptr<mdlJxc::IRelOrderPicker> picker = make ? make() : nullptr;
     if (!picker || !picker->Dialog()) return;
-    picker->Init(check.vender, check.customer, m.mlngOrderType, m.mlRelGridType, this);
+    picker->Init(check.vender, check.customer, m.mlngOrderType, m.mlRelGridType, static_cast<IRelOrderTarget*>(this));
     picker->SetRelOrderType(check.relType);
     refsOverMain(picker->Dialog());
     ShowModal(picker->Dialog());
@@ -137,9 +137,18 @@ bool dlgOrder::InsertRelOrderInfo(FlexGrid* grdSrc) {
 
 bool dlgOrder::InsertMtlByRelOrder(const QString& sCode, qint32 orderType, const QString& sCLCode, qint32 lID) {
   const int before = grdPage_->Rows();
+  model_->mbRelRefused = false;
   const bool done = model_->InsertMtlByRelOrder(sCode, orderType, sCLCode, lID);
   refsLinesChanged(before);
-  return done;
+  return done || model_->mbRelRefused;
+}
+
+bool dlgOrder::InsertFeeBySQD(const QString& sCode, qint32 orderType) {
+  const int before = grdPage_->Rows();
+  model_->mbRelRefused = false;
+  const bool done = model_->InsertFeeBySQD(sCode, orderType);
+  refsLinesChanged(before);
+  return done || model_->mbRelRefused;
 }
 
 void dlgOrder::ProcAutoPiHao() {

@@ -22,6 +22,7 @@
 
 #include "fields/ControlItems.h"
 #include "fields/mdlFieldClick.h"
+#include "grid/IRelOrderTarget.h"
 #include "grid/clsMtl.h"
 #include "platform/db/Recordset.h"
 #include "objects/dlgTree.h"
@@ -58,7 +59,8 @@ class dlgInputEx : public QDialog,
                    public IFieldPanelHost,
                    public IFieldRecordHost,
                    public IControlTextReceiver,
-                   public ISelGroupReceiver {
+                   public ISelGroupReceiver,
+                   public IRelOrderTarget {
   Q_OBJECT
 
  public:
@@ -116,7 +118,8 @@ class dlgInputEx : public QDialog,
   // transfer section.)
   void InsertMtl(const clsMtlPtr& tMtl, bool bAddRow);
   RecordsetPtr GetSubRs2(Recordset* rsMain);
-  bool InsertRelOrderInfo(FlexGrid* grdSrc);
+  // The rows picked in the related-record picker become child rows of the page grid.
+  bool InsertRelOrderInfo(FlexGrid* grdSrc) override;
   void InsertSBBarCodeEx(const QString& sBarCode, double dAmount);
   void LoadAuthStep(FlexGrid* Grid);
   // Recomputes one asset-movement row of a page grid (the page service).

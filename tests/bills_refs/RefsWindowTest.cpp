@@ -30,8 +30,9 @@ class RefsWindowTest : public OrderModelTest {
    public:
     explicit StandInPicker(RefsWindowTest* t) : t_(t) { dlg_.setObjectName(QStringLiteral("dlgRelOrder")); }
     QDialog* Dialog() override { return &dlg_; }
-    void Init(const QString& vender, const QString& customer, qint32 kind, qint32 relGridType, dlgOrder* w) override {
-      t_->opened.push_back({vender, customer, kind, relGridType, -1, w});
+    void Init(const QString& vender, const QString& customer, qint32 kind, qint32 relGridType,
+              IRelOrderTarget* w) override {
+      t_->opened.push_back({vender, customer, kind, relGridType, -1, dynamic_cast<dlgOrder*>(w)});
     }
     void SetRelOrderType(qint32 relType) override { t_->opened.back().relType = relType; }
 
