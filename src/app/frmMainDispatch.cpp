@@ -26,6 +26,7 @@
 #include "common/ErrorTrap.h"
 #include "fields/mdlFormUtil.h"
 #include "goods/frmGoods.h"
+#include "grid/mdlGridSel.h"
 #include "dictionaries/dlgTypeSet.h"
 #include "dictionaries/dlgTypeSetEx.h"
 #include "platform/os/Shell.h"
@@ -152,13 +153,10 @@ void DispatchEditCommand(QWidget* control, int what) {
   QApplication::sendEvent(control, &release);
 }
 
-// Selects every cell of a grid that allows selection, from the first movable row and column to
-// the last.
+// The focus may sit in a grid's editor or viewport: the grid is the control selected.
 void DispatchGridSelectAll(QWidget* control) {
   FlexGrid* grid = DispatchGridOf(control);
-  if (!grid || !grid->AllowSelection()) return;
-  if (grid->Rows() <= grid->FixedRows() || grid->Cols() <= grid->FixedCols()) return;
-  grid->Select(grid->FixedRows(), grid->FixedCols(), grid->Rows() - 1, grid->Cols() - 1);
+  mdlGridEx::GridSelectAll(grid ? grid : control);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "goods/mdlMtl.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridPop.h"
+#include "grid/mdlGridSel.h"
 #include "lists/mdlCode.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
@@ -55,32 +56,7 @@ clsMtlPtr olcLineOfRow(FlexGrid* grd, int row) {
 
 }  // namespace
 
-double TypedNumber(const QString& text) {
-  QString clean;
-  int i = 0;
-  const int n = text.size();
-  while (i < n && text.at(i).isSpace()) ++i;
-  if (i < n && (text.at(i) == QLatin1Char('-') || text.at(i) == QLatin1Char('+'))) clean += text.at(i++);
-  bool point = false;
-  bool digits = false;
-  for (; i < n; ++i) {
-    const QChar c = text.at(i);
-    if (olcIsDigit(c)) {
-      clean += c;
-      digits = true;
-    } else if (c == QLatin1Char('.') && !point) {
-      clean += c;
-      point = true;
-    } else if (c == QLatin1Char(',') && digits && !point && i + 1 < n && olcIsDigit(text.at(i + 1))) {
-      continue;  // a thousands separator between digits of the whole part
-    } else {
-      break;
-    }
-  }
-  bool ok = false;
-  const double v = clean.toDouble(&ok);
-  return ok ? v : 0;
-}
+double TypedNumber(const QString& text) { return mdlGridEx::CellNumber(text); }
 
 QString TypedNumberText(const QString& text) { return Decimal::NumText(TypedNumber(text)); }
 

@@ -243,9 +243,6 @@ class OrderModel {
   void ProcBacthEdit(const QString& sField);
   // The quantity of the first goods line of the code: the sum of the code rows' quantities.
   void UpdateMtlAmountByDetail(const QString& sCode);
-  // Sum of a line-grid column over its data rows (node rows skipped); 0 without the column.
-  static double GetGridColSum(FlexGrid* grd, const QString& sKey);
-
  private:
   void loadLines(clsOrder& cOrder, FlexGrid* grd);
 

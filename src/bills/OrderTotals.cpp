@@ -11,6 +11,7 @@
 #include "fields/ControlItems.h"
 #include "goods/mdlMtl.h"
 #include "grid/mdlGridEx.h"
+#include "grid/mdlGridSel.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
@@ -18,6 +19,8 @@
 #include <QLineEdit>
 
 namespace mdlJxc {
+
+using mdlGridEx::GetGridColSum;
 
 namespace {
 
@@ -38,18 +41,6 @@ void totalsShow(ControlItems* items, const char* key, double v) {
 OrderModel::HotelTotalsFn& OrderModel::HotelTotals() {
   static HotelTotalsFn fn;
   return fn;
-}
-
-double OrderModel::GetGridColSum(FlexGrid* grd, const QString& sKey) {
-  if (!grd) return 0;
-  const int c = grd->ColIndex(sKey);
-  if (c < 0) return 0;
-  double sum = 0;
-  for (int r = grd->FixedRows(); r < grd->Rows(); ++r) {
-    if (grd->IsSubtotal(r)) continue;
-    sum += TypedNumber(grd->TextMatrix(r, c));
-  }
-  return sum;
 }
 
 void OrderModel::CalcOrderMtlPrice() {

@@ -29,10 +29,12 @@ class QDateTimeEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTextEdit;
 class QToolBar;
 class QWidget;
+class ReportSheet;
 class clsOrder;
 class dlgOrder;
 
@@ -169,10 +171,39 @@ class dlgFindOrder : public QDialog,
   // ---- Commands, menus and attachments (findcmds: dlgFindOrderCmds.cpp) ---------------------
   void CmdsSetUp();
   // (helpers of this section below this line)
+  // The window's commands by ID (9 approve, 1124 add, 1125 edit, 1126 delete and 1131 open an
+  // attachment); other IDs and both parameters are ignored.
+  void WinCmdMsg(qint32 iMsgID, qint32 wParam = 0, qint32 lParam = 0);
+  // The right-click menu of the list (kind 0) or of the attachments (kind 3), shown at the mouse.
+  QMenu* ShowPopupMenu(qint32 kind);
+  void CmdBarsExecute(qint32 id);
+  void tbrTop_ButtonClick(const QString& key);
+  void tbrPropEx_ButtonClick(const QString& key);
+  void grdPage_DblClick();
+  // Opens the first selected row's bill for viewing (the approved record in the approval list).
+  void ProcSeeOrder();
+  // Hands the selected lines of the related-bills list to the owner bill window.
+  void ProcInsertLines();
+  void ProcShowProp();
+  void LoadProp(qint32 lngID);
+  RecordsetPtr mAdoRs;  // the current bill's record, read by the attachment commands
+  QPointer<QMenu> mPopup;
 
   // ---- Printing (findcmds: dlgFindOrderPrint.cpp) --------------------------------------------
   void PrintSetUp();
   // (helpers of this section below this line)
+  // The list report of the rows listed (lViewType 0 preview, 1 template design).
+  void ProcPrintPreview(qint32 lViewType);
+  // One report of the goods lines of the grid's selected bills (lSelAll 1: every row first
+  // selected); lMode 1 opens the template in the designer instead.
+  void PrintOrderList(FlexGrid* grid, qint32 lSelAll, qint32 lMode);
+  // Each selected bill printed at once with the template, without preview.
+  void PrintOrderListEx(FlexGrid* grid, qint32 lSelAll);
+  QString PrintTemplatePath() const;
+  // The report window over the main window, shown modeless and gone when closed.
+  void ShowReportWindow(QDialog* dlg);
+  RecordsetPtr mRsParm;  // the list report's parameter row, held until the next list report
+  ReportSheet* ChinaExcel1 = nullptr;  // the hidden report control of the template checks and prints
 
  protected:
   void showEvent(QShowEvent* e) override;

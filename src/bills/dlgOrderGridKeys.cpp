@@ -19,6 +19,7 @@
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridNav.h"
 #include "grid/mdlGridPop.h"
+#include "grid/mdlGridSel.h"
 #include "lists/mdlDict.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
@@ -92,11 +93,7 @@ void dlgOrder::grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int /*shift*/) {
 }
 
 void dlgOrder::grdPage_KeyDown(int& keyCode, int shift) {
-  // 8 Backspace, 46 Delete.
-  if (keyCode != 8 && !(keyCode == 46 && shift == 0)) return;
-  ResumeNext([&] {
-    if (grdPage_->EditCell()) grdPage_->SetEditText(QString());
-  });
+  mdlGridEx::GridKeyPressClear(grdPage_, keyCode, shift);
 }
 
 void dlgOrder::grdPage_KeyUp(int& keyCode, int /*shift*/) {

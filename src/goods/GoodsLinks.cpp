@@ -2,6 +2,7 @@
 
 #include "approval/dlgInputExPagesLinks.h"
 #include "goods/mdlMtl.h"
+#include "grid/mdlGridSel.h"
 #include "grid/popParms.h"
 #include "system/SysGlobals.h"
 #include "trees/mdlIndex.h"
@@ -21,6 +22,15 @@ void RegisterGoodsLookups() {
   };
   PopParmsGoods().GroupID = [](QTreeWidgetItem* node) { return mdlIndex::NodeID(node); };
   PopParmsGoods().LoadGoods = [](FlexGrid* grid, const QString& sql) { return LoadMtlRsToGrid(grid, gSys.DB.get(), sql); };
+  // The import dialog's copy into a bill's lines reads goods from the master.
+  auto& copy = mdlGridEx::GridCopyGoods();
+  copy.IsExistMtlCode = [](const QString& code) { return IsExistMtlCode(code); };
+  copy.GetMtlByCode = [](const QString& code) -> clsMtlPtr {
+    clsMtlPtr line = GetMtlFromDBByCode(code, 0, QString(), QStringLiteral("Code"));
+    return line && !line->Code.isEmpty() ? line : nullptr;
+  };
+  copy.UpdateMtlToGrid = [](FlexGrid* grid, const clsMtlPtr& mtl, qint32 row) { UpdateMtlToGrid(grid, mtl, row, true); };
+  copy.UpdateGridRowToMtl = [](FlexGrid* grid, qint32 row, clsMtl* mtl) { UpdateGridRowToMtl(grid, row, mtl); };
 }
 
 }  // namespace mdlMtl

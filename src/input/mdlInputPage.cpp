@@ -11,6 +11,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "grid/mdlGridEx.h"
+#include "grid/mdlGridSel.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -100,19 +101,10 @@ PgAmounts PgEquipAmounts(const PageContext& ctx, Recordset* rs, int row, double 
 
 }  // namespace
 
-double GetGridColSumAll(FlexGrid* grid, const QString& key) {
-  if (!grid) return 0;
-  const int col = grid->ColIndex(key);
-  if (col < 0) return 0;
-  double sum = 0;
-  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) sum += grid->ValueMatrix(r, col);
-  return sum;
-}
-
 void CalcPageTotals(const PageContext& ctx) {
   FlexGrid* page = ctx.Page;
   ControlItems* panel = ctx.Panel;
-  const auto sum = [page](const char* key) { return GetGridColSumAll(page, QLatin1String(key)); };
+  const auto sum = [page](const char* key) { return mdlGridEx::GetGridColSumAll(page, QLatin1String(key)); };
   const double sumP = sum("SumP");
   const double sumP1 = sum("SumP1");
   const double sumP2 = sum("SumP2");

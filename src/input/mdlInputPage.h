@@ -23,9 +23,6 @@ struct PageContext {
   std::function<void(FlexGrid*, int)> CalcRow;
 };
 
-// The sum of the numeric values of a column over all data rows; 0 without such a column.
-double GetGridColSumAll(FlexGrid* grid, const QString& key);
-
 // Writes the totals of the page rows into the panel's total fields, split by the funding
 // source (JFFrom) and supply kind (LYType) where the form has them.
 void CalcPageTotals(const PageContext& ctx);

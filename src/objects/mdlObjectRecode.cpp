@@ -7,6 +7,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "grid/mdlGridSel.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
@@ -41,8 +42,7 @@ int RecodeColOrRaise(FlexGrid* grid, const QString& key) {
 QList<int> RecodeRows(FlexGrid* grid, qint32 range) {
   QList<int> rows;
   if (range == 0) {
-    if (grid->Rows() > grid->FixedRows() && grid->Cols() > grid->FixedCols())
-      grid->Select(grid->FixedRows(), grid->FixedCols(), grid->Rows() - 1, grid->Cols() - 1);
+    mdlGridEx::GridSelectAll(grid);
     for (int r = grid->FixedRows(); r < grid->Rows(); ++r) rows << r;
   } else {
     for (int i = 0; i < grid->SelectedRows(); ++i) rows << grid->SelectedRow(i);

@@ -6,6 +6,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "grid/mdlGridNav.h"
+#include "grid/mdlGridSel.h"
 #include "input/mdlInputFields.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -201,12 +202,7 @@ void frmDocument::openCurrentRecord() {
 }
 
 void frmDocument::grdPage_KeyDown(int& keyCode, int shift) {
-  // Backspace, or Delete without shift, empties an editable cell.
-  if (keyCode == 8 || (keyCode == 46 && shift == 0)) {
-    ResumeNext([&] {
-      if (grdPage->EditCell()) grdPage->SetEditText(QString());
-    });
-  }
+  mdlGridEx::GridKeyPressClear(grdPage, keyCode, shift);
   grdPage_KeyDownEx(grdPage, keyCode, shift);
 }
 
