@@ -35,16 +35,20 @@ class BillFinderJourney : public JourneyTest {
       if (it->ControlType == CtrlCommandButton && it->FieldName == field && it->cmdButton) return it->cmdButton;
     return nullptr;
   }
-  // A date typed into the picker key by key, section after section.
+  // A date typed into the picker key by key: the year marked from its start, then the digits,
+  // each full section passing on to the next.
   static void typeDate(QDateTimeEdit* edit, const QDate& date) {
     click(edit);
     QTest::keyClick(edit, Qt::Key_Home);
-    typeKeys(edit, date.toString(QStringLiteral("yyyy")));
-    QTest::keyClick(edit, Qt::Key_Right);
-    typeKeys(edit, date.toString(QStringLiteral("MM")));
-    QTest::keyClick(edit, Qt::Key_Right);
-    typeKeys(edit, date.toString(QStringLiteral("dd")));
+    for (int i = 0; i < 4; ++i) QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+    typeKeys(edit, date.toString(QStringLiteral("yyyyMMdd")));
     settle();
+  }
+  // The bill window shown besides `except`.
+  static dlgOrder* otherBillWindow(QWidget* except) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* bill = qobject_cast<dlgOrder*>(w); bill && bill != except && bill->isVisible()) return bill;
+    return nullptr;
   }
 };
 
@@ -73,7 +77,7 @@ TEST_F(BillFinderJourney, ADeliveryTakesALineOfTheCustomersEarlierDelivery) {
 
   QStringList codes, goods, taken;
   QDate shownStart;
-  QString picked;
+  QString picked, seenCode;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
@@ -102,6 +106,19 @@ TEST_F(BillFinderJourney, ADeliveryTakesALineOfTheCustomersEarlierDelivery) {
     codes = gridColumn(finder->grdPage, QStringLiteral("单据编号"));
     goods = gridColumn(finder->grdPage, QStringLiteral("商品名称"));
 
+    // 查看 from the line's menu opens its bill; the user reads its code and closes it.
+    const int first = finder->grdPage->FixedRows();
+    if (finder->grdPage->Rows() > first) {
+      clickGridCell(finder->grdPage, first, gridCol(finder->grdPage, QStringLiteral("商品名称")));
+      EXPECT_TRUE(chooseFromCellMenu(finder, finder->grdPage, first, gridCol(finder->grdPage, QStringLiteral("商品名称")),
+                                     QStringLiteral("查看")));
+      if (dlgOrder* seen = otherBillWindow(bill)) {
+        if (QWidget* code = headerField(seen, "Code")) seenCode = code->property("text").toString();
+        clickWindowToolButton(seen, QStringLiteral("Exit"));
+        settle();
+      }
+    }
+
     // A double click on the line adds it to the new delivery.
     const int row = gridRow(finder->grdPage, QStringLiteral("商品名称"), QStringLiteral("螺丝"));
     EXPECT_GE(row, finder->grdPage->FixedRows());
@@ -111,7 +128,6 @@ TEST_F(BillFinderJourney, ADeliveryTakesALineOfTheCustomersEarlierDelivery) {
     clickToolButton(finder->tbrTop, QStringLiteral("Exit"));
     if (finder->isVisible()) finder->close();
 
-    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
     clickWindowToolButton(d, QStringLiteral("Exit"));
     return 0;
   });
@@ -120,6 +136,7 @@ TEST_F(BillFinderJourney, ADeliveryTakesALineOfTheCustomersEarlierDelivery) {
   EXPECT_EQ(picked, QStringLiteral("星光商贸"));
   EXPECT_EQ(codes, QStringList{QStringLiteral("XSCK0001")});
   EXPECT_EQ(goods, QStringList{QStringLiteral("螺丝")});
+  EXPECT_EQ(seenCode, QStringLiteral("XSCK0001"));
   EXPECT_EQ(taken, QStringList{QStringLiteral("螺丝")});
   EXPECT_EQ(errorLog(), QString());
 }
