@@ -930,6 +930,17 @@ CREATE TABLE HT_Auth (
 
 CREATE UNIQUE INDEX IX_HT_Auth_Order ON HT_Auth (OrderID, OrderType);
 
+-- The approval steps a project goes through (one per record layout, OrderType), listed beside
+-- the project's HT_Auth rows; NeedAuth 1: the step must be agreed before the project settles.
+CREATE TABLE HT_AUTHTemp (
+  ID INT PRIMARY KEY,
+  OrderNo INT DEFAULT 0,
+  OrderType INT DEFAULT 0,
+  OrderCaption VARCHAR(255),
+  NeedAuth INT DEFAULT 0,
+  AuthRequire VARCHAR(255)
+);
+
 -- ==== Approval flows =================================================================
 -- Flows per document type (DBID) and who may start them (UserListPerm: user names, or
 -- "[所有人]" for everyone); StepS orders a user's flows. The flow code reads the view.
@@ -4417,19 +4428,175 @@ CREATE VIEW v_PubCJB AS SELECT C.*, G.Name AS GroupName FROM Pub_CJB C LEFT JOIN
 
 -- Stock movements: the goods lines of the stock bills (kinds 21 to 59) that are neither voided nor
 -- deleted, with the data of their bills; a line belongs to the bill whose Code is its BillCode.
-CREATE VIEW v_cjkc AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.Customer, H.CustomerCode, H.Vender, H.InOutType, H.FlagE, H.CheckFlag, H.InCK, H.OutCK, H.ZZCXType, L.ID, L.ObjID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.Unit, L.XHType, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.CodeEx, L.MtlType, L.GroupID, L.ExpDate, L.UseDate, L.Amount, L.AmountExec, L.IOType, L.Price, L.CJPrice, L.OriginPrice, L.Agio, L.Cess, L.SumCess, L.CostPrice, L.SumP, L.RelBillCode, L.RelOrderType, L.RelBillDate, L.IsZZCX, L.EditFlag, L.Remark FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE H.OrderType >= 21 AND H.OrderType <= 59 AND L.EditFlag > -1 AND H.FlagE > -1;
+-- The analyses group and join on the goods columns, so an unset one reads '' (Null never
+-- matches), comparing without case as the columns do; CKName and CLCode stay as stored, for
+-- the stock recounts' indexes.
+CREATE VIEW v_cjkc AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.Customer, H.CustomerCode, H.Vender, H.InOutType, H.FlagE, H.CheckFlag, H.InCK, H.OutCK, H.ZZCXType, L.ID, L.ObjID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, COALESCE(L.CLName, '') COLLATE NOCASE AS CLName, COALESCE(L.Unit, '') COLLATE NOCASE AS Unit, COALESCE(L.XHType, '') COLLATE NOCASE AS XHType, COALESCE(L.Color, '') COLLATE NOCASE AS Color, COALESCE(L.SizeEx, '') COLLATE NOCASE AS SizeEx, COALESCE(L.PinPai, '') COLLATE NOCASE AS PinPai, COALESCE(L.PiHao, '') COLLATE NOCASE AS PiHao, L.BarCode, L.CodeEx, L.MtlType, L.GroupID, L.ExpDate, L.UseDate, L.Amount, L.AmountExec, L.IOType, L.Price, L.CJPrice, L.OriginPrice, L.Agio, L.Cess, L.SumCess, L.CostPrice, L.SumP, L.RelBillCode, L.RelOrderType, L.RelBillDate, L.IsZZCX, L.EditFlag, L.Remark, L.CusVal1, L.CusVal2, L.CusVal3, L.CusText1, L.CusText2, L.CusText3, L.CusText4, L.CusText5, L.EmpMan, L.YSFY, L.FCode, L.PosCode, L.Memos, H.Custom1, H.Custom2, H.Custom3, H.InDepartMent, H.OutDepartMent FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE H.OrderType >= 21 AND H.OrderType <= 59 AND L.EditFlag > -1 AND H.FlagE > -1;
 
 -- The same movements, as the bill rules and the goods window read them.
 CREATE VIEW v_cjio AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.Customer, H.CustomerCode, H.Vender, H.InOutType, H.FlagE, H.CheckFlag, H.InCK, H.OutCK, H.ZZCXType, L.ID, L.ObjID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.Unit, L.XHType, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.CodeEx, L.MtlType, L.GroupID, L.ExpDate, L.UseDate, L.Amount, L.AmountExec, L.IOType, L.Price, L.CJPrice, L.OriginPrice, L.Agio, L.Cess, L.SumCess, L.CostPrice, L.SumP, L.RelBillCode, L.RelOrderType, L.RelBillDate, L.IsZZCX, L.EditFlag, L.Remark FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE H.OrderType >= 21 AND H.OrderType <= 59 AND L.EditFlag > -1 AND H.FlagE > -1;
-
--- The bill finder's related-bills lists: the goods lines of the bills with their bills' data,
--- voided bills included (the finder filters them itself), deleted lines left out. Purchase
--- stock bills for purchase windows; every stock and order bill for the others.
-CREATE VIEW v_cjStock AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.BillMan, H.CheckFlag, H.FlagE, H.CustomerCode, H.Customer, H.Vender, H.InCK, H.OutCK, H.EmpMan, H.TotalPrice, H.YSFMoney, H.YTMoney, H.YUSFK, H.WSFMoney, H.RelBillCode, H.Remark, H.InAccount, H.OutAccount, H.SKMode, H.FKMode, H.FKType, H.SKType, H.TKType, H.SFKTimeLimit, H.Agio, H.Cess, H.InOutType, H.InvoiceType, H.ZZCXType, H.HTCode, H.ProjName, L.ID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.XHType, L.Unit, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.MtlType, L.Amount, L.AmountExec, L.Price, L.CJPrice, L.OriginPrice, L.SumP, L.Memos FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE L.EditFlag > -1;
-CREATE VIEW v_cjSale AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.BillMan, H.CheckFlag, H.FlagE, H.CustomerCode, H.Customer, H.Vender, H.InCK, H.OutCK, H.EmpMan, H.TotalPrice, H.YSFMoney, H.YTMoney, H.YUSFK, H.WSFMoney, H.RelBillCode, H.Remark, H.InAccount, H.OutAccount, H.SKMode, H.FKMode, H.FKType, H.SKType, H.TKType, H.SFKTimeLimit, H.Agio, H.Cess, H.InOutType, H.InvoiceType, H.ZZCXType, H.HTCode, H.ProjName, L.ID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.XHType, L.Unit, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.MtlType, L.Amount, L.AmountExec, L.Price, L.CJPrice, L.OriginPrice, L.SumP, L.Memos FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE L.EditFlag > -1 UNION ALL SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.BillMan, H.CheckFlag, H.FlagE, H.CustomerCode, H.Customer, H.Vender, H.InCK, H.OutCK, H.EmpMan, H.TotalPrice, H.YSFMoney, H.YTMoney, H.YUSFK, H.WSFMoney, H.RelBillCode, H.Remark, H.InAccount, H.OutAccount, H.SKMode, H.FKMode, H.FKType, H.SKType, H.TKType, H.SFKTimeLimit, H.Agio, H.Cess, H.InOutType, H.InvoiceType, H.ZZCXType, H.HTCode, H.ProjName, L.ID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.XHType, L.Unit, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.MtlType, L.Amount, L.AmountExec, L.Price, L.CJPrice, L.OriginPrice, L.SumP, L.Memos FROM JXC_OrderCJB L INNER JOIN JXC_Order H ON H.Code = L.BillCode WHERE L.EditFlag > -1;
 
 -- Order lines (kinds below 20) of live orders with the data of their orders.
 CREATE VIEW v_cjdd AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.Customer, H.CustomerCode, H.Vender, H.InOutType, H.FlagE, H.CheckFlag, H.InCK, H.OutCK, H.ZZCXType, L.SJJHDate, L.ID, L.ObjID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, L.CLName, L.Unit, L.XHType, L.Color, L.SizeEx, L.PinPai, L.PiHao, L.BarCode, L.CodeEx, L.MtlType, L.GroupID, L.ExpDate, L.UseDate, L.Amount, L.AmountExec, L.IOType, L.Price, L.CJPrice, L.OriginPrice, L.Agio, L.Cess, L.SumCess, L.CostPrice, L.SumP, L.RelBillCode, L.RelOrderType, L.RelBillDate, L.IsZZCX, L.EditFlag, L.Remark FROM JXC_OrderCJB L INNER JOIN JXC_Order H ON H.Code = L.BillCode WHERE L.EditFlag > -1 AND H.FlagE > -1;
 
 -- Lines of live requisitions with the data of their requisitions.
 CREATE VIEW v_JXC_SQDetail AS SELECT D.*, H.OrderType, H.OrderCaption, H.Customer, H.CustomerCode, H.Vender, H.FlagE FROM JXC_SQDetail D INNER JOIN JXC_SQD H ON H.Code = D.BillCode WHERE D.EditFlag > -1 AND H.FlagE > -1;
+
+-- ---- Goods, stock and money analyses ----------------------------------------------------
+-- Work tables: each run copies its table into a TEMP table of its own connection and fills
+-- that; the tables here only give the columns and their defaults, and hold no rows.
+CREATE TABLE Anly_CKCJB (
+  CKName VARCHAR(255) DEFAULT '',
+  CLCode VARCHAR(255) DEFAULT '',
+  Unit VARCHAR(255) DEFAULT '',
+  CLName VARCHAR(255) DEFAULT '',
+  XHType VARCHAR(255) DEFAULT '',
+  Color VARCHAR(255) DEFAULT '',
+  SizeEx VARCHAR(255) DEFAULT '',
+  PiHao VARCHAR(255) DEFAULT '',
+  PinPai VARCHAR(255) DEFAULT '',
+  QCAmount DOUBLE DEFAULT 0,
+  QCSumPrice DOUBLE DEFAULT 0,
+  QCCusVal1 DOUBLE DEFAULT 0,
+  QCCusVal2 DOUBLE DEFAULT 0,
+  QCCusVal3 DOUBLE DEFAULT 0,
+  BQAmountIn DOUBLE DEFAULT 0,
+  BQSumPriceIn DOUBLE DEFAULT 0,
+  BQCusValIn1 DOUBLE DEFAULT 0,
+  BQCusValIn2 DOUBLE DEFAULT 0,
+  BQCusValIn3 DOUBLE DEFAULT 0,
+  BQAmountOut DOUBLE DEFAULT 0,
+  BQSumPriceOut DOUBLE DEFAULT 0,
+  BQCusValOut1 DOUBLE DEFAULT 0,
+  BQCusValOut2 DOUBLE DEFAULT 0,
+  BQCusValOut3 DOUBLE DEFAULT 0,
+  BQAmount DOUBLE DEFAULT 0,
+  BQSumPrice DOUBLE DEFAULT 0,
+  BQCusVal1 DOUBLE DEFAULT 0,
+  BQCusVal2 DOUBLE DEFAULT 0,
+  BQCusVal3 DOUBLE DEFAULT 0,
+  QMAmount DOUBLE DEFAULT 0,
+  QMSumPrice DOUBLE DEFAULT 0,
+  QMCusVal1 DOUBLE DEFAULT 0,
+  QMCusVal2 DOUBLE DEFAULT 0,
+  QMCusVal3 DOUBLE DEFAULT 0
+);
+
+-- Stock movement detail: opening, movement and closing lines.
+CREATE TABLE Anly_CJMX (
+  OrderCaption VARCHAR(255) DEFAULT '',
+  BillDate DATETIME,
+  CKName VARCHAR(255) DEFAULT '',
+  CLCode VARCHAR(255) DEFAULT '',
+  Unit VARCHAR(255) DEFAULT '',
+  CLName VARCHAR(255) DEFAULT '',
+  XHType VARCHAR(255) DEFAULT '',
+  Color VARCHAR(255) DEFAULT '',
+  SizeEx VARCHAR(255) DEFAULT '',
+  PiHao VARCHAR(255) DEFAULT '',
+  PinPai VARCHAR(255) DEFAULT '',
+  Amount DOUBLE DEFAULT 0,
+  Sump DOUBLE DEFAULT 0,
+  SumHK DOUBLE DEFAULT 0,
+  SumPrice DOUBLE DEFAULT 0,
+  CusVal1 DOUBLE DEFAULT 0,
+  CusVal2 DOUBLE DEFAULT 0,
+  CusVal3 DOUBLE DEFAULT 0,
+  Customer VARCHAR(255) DEFAULT '',
+  Vender VARCHAR(255) DEFAULT '',
+  CorpName VARCHAR(255) DEFAULT '',
+  BillCode VARCHAR(255) DEFAULT '',
+  OrderType INT DEFAULT 0,
+  BarCode VARCHAR(255) DEFAULT '',
+  CusText1 VARCHAR(255) DEFAULT '',
+  CusText2 VARCHAR(255) DEFAULT '',
+  CusText3 VARCHAR(255) DEFAULT '',
+  CusText4 VARCHAR(255) DEFAULT '',
+  CusText5 VARCHAR(255) DEFAULT '',
+  CostPrice DOUBLE DEFAULT 0,
+  Price DOUBLE DEFAULT 0,
+  CJPrice DOUBLE DEFAULT 0,
+  OriginPrice DOUBLE DEFAULT 0,
+  YSFY DOUBLE DEFAULT 0,
+  EmpMan VARCHAR(255) DEFAULT '',
+  Custom1 VARCHAR(255) DEFAULT '',
+  Custom2 VARCHAR(255) DEFAULT '',
+  Custom3 VARCHAR(255) DEFAULT '',
+  FCode VARCHAR(255) DEFAULT '',
+  PosCode VARCHAR(255) DEFAULT '',
+  Memos VARCHAR(255) DEFAULT '',
+  Remark VARCHAR(255) DEFAULT '',
+  InDepartMent VARCHAR(255) DEFAULT '',
+  OutDepartMent VARCHAR(255) DEFAULT ''
+);
+
+-- Receivables (Customer) or payables (Vender) per partner.
+CREATE TABLE Anly_YSF (
+  Customer VARCHAR(255) DEFAULT '',
+  Vender VARCHAR(255) DEFAULT '',
+  QCMoney DOUBLE DEFAULT 0,
+  BQMoney DOUBLE DEFAULT 0,
+  BQSFMoney DOUBLE DEFAULT 0,
+  QMMoney DOUBLE DEFAULT 0
+);
+
+-- Money accounts: opening, in, out, closing.
+CREATE TABLE Anly_BankSumByPeriod (
+  AccountName VARCHAR(255) DEFAULT '',
+  BankAccount VARCHAR(255) DEFAULT '',
+  OrderNo INT DEFAULT 0,
+  QCMoney DOUBLE DEFAULT 0,
+  BQMoneyIn DOUBLE DEFAULT 0,
+  BQMoneyOut DOUBLE DEFAULT 0,
+  QMMoney DOUBLE DEFAULT 0
+);
+
+-- Purchases or sales of a period against the period before.
+CREATE TABLE Anly_IOAmountByPeriod (
+  CLCode VARCHAR(255) DEFAULT '',
+  Unit VARCHAR(255) DEFAULT '',
+  CLName VARCHAR(255) DEFAULT '',
+  XHType VARCHAR(255) DEFAULT '',
+  Color VARCHAR(255) DEFAULT '',
+  SizeEx VARCHAR(255) DEFAULT '',
+  PiHao VARCHAR(255) DEFAULT '',
+  PreAmount DOUBLE DEFAULT 0,
+  PreSumPrice DOUBLE DEFAULT 0,
+  SumAmount DOUBLE DEFAULT 0,
+  SumPrice DOUBLE DEFAULT 0,
+  IncAmount DOUBLE DEFAULT 0,
+  IncSumPrice DOUBLE DEFAULT 0,
+  PerAmount DOUBLE DEFAULT 0,
+  PerSumPrice DOUBLE DEFAULT 0
+);
+
+-- Sales, cost and gain of each month of a year.
+CREATE TABLE Anly_SaleInYear (
+  Month INT DEFAULT 0,
+  SumAmount DOUBLE DEFAULT 0,
+  SumCJPrice DOUBLE DEFAULT 0,
+  SumPrice DOUBLE DEFAULT 0,
+  SumCostPrice DOUBLE DEFAULT 0,
+  SumCessP DOUBLE DEFAULT 0,
+  SumGain DOUBLE DEFAULT 0,
+  IncSumGain DOUBLE DEFAULT 0,
+  PerSumGain DOUBLE DEFAULT 0
+);
+
+-- Goods with their group, as the analyses join them.
+CREATE VIEW v_Pub_CJB AS SELECT C.*, G.Name AS GroupName FROM Pub_CJB C LEFT JOIN Pub_CJGroup G ON G.ID = C.GroupID;
+
+-- Purchase movements (receipts and their returns) and sales movements (deliveries, returns,
+-- retail, consignment, member sales, sales); the Real columns count a sale positive and a
+-- return negative.
+-- The bill finder lists the lines of earlier bills of a bill kind from them too, with their
+-- bills' maker and money.
+CREATE VIEW v_cjStock AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.Customer, H.CustomerCode, H.Vender, H.InOutType, H.FlagE, H.CheckFlag, H.InCK, H.OutCK, H.ZZCXType, L.ID, L.ObjID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, COALESCE(L.CLName, '') COLLATE NOCASE AS CLName, COALESCE(L.Unit, '') COLLATE NOCASE AS Unit, COALESCE(L.XHType, '') COLLATE NOCASE AS XHType, COALESCE(L.Color, '') COLLATE NOCASE AS Color, COALESCE(L.SizeEx, '') COLLATE NOCASE AS SizeEx, COALESCE(L.PinPai, '') COLLATE NOCASE AS PinPai, COALESCE(L.PiHao, '') COLLATE NOCASE AS PiHao, L.BarCode, L.CodeEx, L.MtlType, L.GroupID, L.ExpDate, L.UseDate, L.Amount, L.AmountExec, L.IOType, L.Price, L.CJPrice, L.OriginPrice, L.Agio, L.Cess, L.SumCess, L.CostPrice, L.SumP, L.RelBillCode, L.RelOrderType, L.RelBillDate, L.IsZZCX, L.EditFlag, L.Remark, L.CusVal1, L.CusVal2, L.CusVal3, L.CusText1, L.CusText2, L.CusText3, L.CusText4, L.CusText5, L.EmpMan, L.YSFY, L.FCode, L.PosCode, L.Memos, H.Custom1, H.Custom2, H.Custom3, H.InDepartMent, H.OutDepartMent, H.BillMan, H.TotalPrice, H.YSFMoney, H.YTMoney, H.YUSFK FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE H.OrderType IN (31, 33) AND L.EditFlag > -1 AND H.FlagE > -1;
+CREATE VIEW v_cjSale AS SELECT H.OrderType, H.Code, H.OrderCaption, H.BillDate, H.Customer, H.CustomerCode, H.Vender, H.InOutType, H.FlagE, H.CheckFlag, H.InCK, H.OutCK, H.ZZCXType, L.ID, L.ObjID, L.BillCode, L.OrderNo, L.CKName, L.CLCode, COALESCE(L.CLName, '') COLLATE NOCASE AS CLName, COALESCE(L.Unit, '') COLLATE NOCASE AS Unit, COALESCE(L.XHType, '') COLLATE NOCASE AS XHType, COALESCE(L.Color, '') COLLATE NOCASE AS Color, COALESCE(L.SizeEx, '') COLLATE NOCASE AS SizeEx, COALESCE(L.PinPai, '') COLLATE NOCASE AS PinPai, COALESCE(L.PiHao, '') COLLATE NOCASE AS PiHao, L.BarCode, L.CodeEx, L.MtlType, L.GroupID, L.ExpDate, L.UseDate, L.Amount, L.AmountExec, L.IOType, L.Price, L.CJPrice, L.OriginPrice, L.Agio, L.Cess, L.SumCess, L.CostPrice, L.SumP, L.RelBillCode, L.RelOrderType, L.RelBillDate, L.IsZZCX, L.EditFlag, L.Remark, L.CusVal1, L.CusVal2, L.CusVal3, L.CusText1, L.CusText2, L.CusText3, L.CusText4, L.CusText5, L.EmpMan, L.YSFY, L.FCode, L.PosCode, L.Memos, H.Custom1, H.Custom2, H.Custom3, H.InDepartMent, H.OutDepartMent, H.BillMan, H.TotalPrice, H.YSFMoney, H.YTMoney, H.YUSFK, -1 * L.Amount * L.IOType AS AmountReal, -1 * L.SumCess * L.IOType AS SumCessReal, -1 * L.SumP * L.IOType AS SumPReal FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE H.OrderType IN (41, 42, 44, 45, 46, 48) AND L.EditFlag > -1 AND H.FlagE > -1;
+
+-- Receipts (into InAccount) and payments (from OutAccount) of live money bills.
+CREATE VIEW v_sfbUnion AS SELECT S.Code, S.OrderType, S.InAccount AS AccountName, S.BillDate, S.TotalPrice AS TotalPriceReal, S.TotalPrice AS TotalPriceIn, 0 AS TotalPriceOut FROM JXC_SFB S WHERE S.OrderType = 81 AND S.FlagE > -1 UNION ALL SELECT S.Code, S.OrderType, S.OutAccount, S.BillDate, -1 * S.TotalPrice, 0, S.TotalPrice FROM JXC_SFB S WHERE S.OrderType = 71 AND S.FlagE > -1;
+
+-- What partners owe and are owed: sales and purchases raise the balance (their returns lower
+-- it), receipts and payments settle it. Customer is '' on vendor rows and Vender on customer rows.
+CREATE VIEW v_ysfb AS SELECT H.Code, H.OrderType, COALESCE(H.Customer, '') AS Customer, '' AS Vender, H.BillDate, CASE WHEN H.OrderType = 42 THEN -1 * H.TotalPrice ELSE H.TotalPrice END AS TotalPriceIn, 0 AS TotalPriceOut FROM JXC_IOCK H WHERE H.OrderType IN (41, 42, 44, 45, 46, 48) AND H.FlagE > -1 UNION ALL SELECT H.Code, H.OrderType, '', COALESCE(H.Vender, ''), H.BillDate, CASE WHEN H.OrderType = 33 THEN -1 * H.TotalPrice ELSE H.TotalPrice END, 0 FROM JXC_IOCK H WHERE H.OrderType IN (31, 33) AND H.FlagE > -1 UNION ALL SELECT S.Code, S.OrderType, COALESCE(S.Customer, ''), '', S.BillDate, 0, S.TotalPrice FROM JXC_SFB S WHERE S.OrderType = 81 AND S.FlagE > -1 UNION ALL SELECT S.Code, S.OrderType, '', COALESCE(S.Vender, ''), S.BillDate, 0, S.TotalPrice FROM JXC_SFB S WHERE S.OrderType = 71 AND S.FlagE > -1;

@@ -4,6 +4,17 @@
 
 CREATE EXTENSION IF NOT EXISTS citext;
 
+-- Views write COLLATE NOCASE where an expression must compare as a text column does on a
+-- stand-alone file. Text here is citext, which ignores case under any collation, so the name
+-- only has to exist.
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_collation WHERE collname = 'nocase') THEN
+    CREATE COLLATION public.nocase FROM "C";
+  END IF;
+END
+$$;
+
 -- Yes/no columns hold 1 or 0 (the original server's bit); money columns hold four decimals.
 DO $$
 BEGIN

@@ -139,6 +139,12 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "OrderList", "ID=81", "SpaceRowHeight", ""},
     {"qxcfg", "OrderList", "ID=81", "RptFileName", ""},
     {"qxcfg", "OrderList", "ID=81", "ParentPath", ""},
+    // The builds before the reference picker: no kind named the picker's list grid.
+    {"qxcfg", "OrderList", "ID=2", "RelGridType", "0"},
+    {"qxcfg", "OrderList", "ID=31", "RelGridType", "0"},
+    {"qxcfg", "OrderList", "ID=41", "RelGridType", "0"},
+    {"qxcfg", "OrderList", "ID=71", "RelGridType", "0"},
+    {"qxcfg", "OrderList", "ID=81", "RelGridType", "0"},
     // The bill kinds' list grids of the bill finder.
     {"qxcfg", "OrderList", "ID=1", "GridType", "0"},
     {"qxcfg", "OrderList", "ID=2", "GridType", "0"},
@@ -148,12 +154,6 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "OrderList", "ID=42", "GridType", "0"},
     {"qxcfg", "OrderList", "ID=71", "GridType", "0"},
     {"qxcfg", "OrderList", "ID=81", "GridType", "0"},
-    // The builds before the reference picker: no kind named the picker's list grid.
-    {"qxcfg", "OrderList", "ID=2", "RelGridType", "0"},
-    {"qxcfg", "OrderList", "ID=31", "RelGridType", "0"},
-    {"qxcfg", "OrderList", "ID=41", "RelGridType", "0"},
-    {"qxcfg", "OrderList", "ID=71", "RelGridType", "0"},
-    {"qxcfg", "OrderList", "ID=81", "RelGridType", "0"},
 };
 
 }  // namespace

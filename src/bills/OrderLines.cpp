@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "bills/OrderModel.h"
+#include "bills/RelOrderList.h"
 #include "bills/mdlJxcTables.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
@@ -260,10 +261,22 @@ void OrderModel::ProcAddDelMtl(qint32 lType) {
 
 bool OrderModel::InsertRelOrderInfo(FlexGrid* grdSrc) {
   const QString proc = QStringLiteral("InsertRelOrderInfo");
-  return ErrorTrap(kOrderLinesSource, proc, [&] {
+  bool stopped = false;
+  const bool ran = ErrorTrap(kOrderLinesSource, proc, [&] {
     if (!grdSrc) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no source list"));
     auto step = [&](auto&& f) { olStep(proc, {VbErr::BadIndex, VbErr::ItemNotFound}, f); };
-    // The refusal of one source bill (told to the user) does not stop the others.
+    // The refusal of one source bill (told to the user) does not stop the others; a bill that
+    // cannot be taken stops the walk, telling which and how many went before.
+    int done = 0;
+    auto taken = [&](bool ok, const QString& code) {
+      if (ok || mbRelRefused) {
+        ++done;
+        return true;
+      }
+      Tell(RelOrderStopText(QStringLiteral("单据") + code, done));
+      stopped = true;
+      return false;
+    };
     for (int i = 0; i < grdSrc->SelectedRows(); ++i) {
       const int row = grdSrc->SelectedRow(i);
       QString code;
@@ -272,10 +285,11 @@ bool OrderModel::InsertRelOrderInfo(FlexGrid* grdSrc) {
       step([&] {
         kind = qint32(vb::Val(grdSrc->TextMatrix(row, grdSrc->ColIndex(QStringLiteral("OrderType")))));
       });
+      mbRelRefused = false;
       if (mlngOrderType <= 59) {
-        InsertMtlByRelOrder(code, kind);
+        if (!taken(InsertMtlByRelOrder(code, kind), code)) return;
       } else if (kind != 101) {
-        InsertFeeByRelOrder(code, kind);
+        if (!taken(InsertFeeByRelOrder(code, kind), code)) return;
       } else {
         RecordsetPtr rs =
             gSys.DB->OpenRs(QStringLiteral("Select * From v_JXC_SQDetail Where BillCode =") + SqlStr(code));
@@ -287,10 +301,14 @@ bool OrderModel::InsertRelOrderInfo(FlexGrid* grdSrc) {
           step([&] { bill.second = qint32(vb::Val(olColumnText(*rs, QStringLiteral("RelOrderType")))); });
           listed << bill;
         }
-        for (const auto& [relCode, relKind] : std::as_const(listed)) InsertFeeBySQD(relCode, relKind);
+        for (const auto& [relCode, relKind] : std::as_const(listed)) {
+          mbRelRefused = false;
+          if (!taken(InsertFeeBySQD(relCode, relKind), relCode)) return;
+        }
       }
     }
   });
+  return ran && !stopped;
 }
 
 bool OrderModel::InsertMtlByRelOrder(const QString& sCode, qint32 lngOrderType, const QString& sCLCode, qint32 lID) {

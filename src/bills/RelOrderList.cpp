@@ -53,7 +53,8 @@ const QString kOpenSalesLines = QStringLiteral(
     "From JXC_OrderCJB As C Inner Join JXC_Order AS M On C.BillCode=M.Code "
     "Where M.OrderType = 2 And (C.Amount-C.YXDAmount)>0) As L Where 1=1");
 const QString kAcceptanceLines = QStringLiteral(
-    "Select * From (Select C.*, D.ID As LineID, D.CLCode, D.CLName, D.XHType, D.Unit, D.Amount, D.AmountExec, "
+    "Select * From (Select C.ID, C.OrderType, C.Code, C.OrderCaption, C.BillDate, C.BillMan, C.CheckFlag, C.FlagE, "
+    "C.FlagF, C.SCCJ, C.Remark, D.ID As LineID, D.CLCode, D.CLName, D.XHType, D.Unit, D.Amount, D.AmountExec, "
     "D.Price, D.SumP From SC_YSD As C Inner Join SC_YSDetail As D On C.Code = D.BillCode) As L Where FlagF=0");
 
 }  // namespace

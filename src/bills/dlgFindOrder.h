@@ -167,6 +167,19 @@ class dlgFindOrder : public QDialog,
   // ---- Receipts and payments, approvals and settlement (findbuild: dlgFindOrderBuild.cpp) ----
   void BuildSetUp();
   // (helpers of this section below this line)
+  // The unpaid amounts of a list grid, its receipt flags cleared (lType is not used).
+  void UpdateWSFMoney(FlexGrid* grd, qint32 lType);
+  // Receipt (1404) or payment (1405) bills from the amounts set in the list, one per partner.
+  void ProcBuildOrder(qint32 lngMsgID);
+  // A decision on the approval list's current row.
+  void ProcAuthRows(FlexGrid* grd);
+  // Project settlement and the opinion templates of the approval list.
+  void cmdAudid_Click();
+  void cmdAuthTemp_Click();
+  void buildBeforeEdit(int row, int col, bool& cancel);
+  void buildValidateEdit(int row, int col, bool& cancel);
+  void buildOpenBill(const QString& code, qint32 orderType);
+  void buildReload();
 
   // ---- Commands, menus and attachments (findcmds: dlgFindOrderCmds.cpp) ---------------------
   void CmdsSetUp();

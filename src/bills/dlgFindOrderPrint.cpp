@@ -27,7 +27,7 @@
 
 namespace {
 
-const QString kPrintSource = QStringLiteral("dlgFindOrder");
+const QString kFinderPrintSource = QStringLiteral("dlgFindOrder");
 const QString kNoSelection = QStringLiteral("请选中要打印的单据！");
 
 // Report kind 1 in cell (1,1) of a template: a main/detail report.
@@ -96,7 +96,7 @@ void dlgFindOrder::ShowReportWindow(QDialog* dlg) {
 }
 
 void dlgFindOrder::ProcPrintPreview(qint32 lViewType) {
-  ErrorTrap(kPrintSource, QStringLiteral("ProcPrintPreview"), [&] {
+  ErrorTrap(kFinderPrintSource, QStringLiteral("ProcPrintPreview"), [&] {
     const QString path = PrintTemplatePath();
     const QDateTime start = fpStart(dtpStart);
     const QDateTime end = fpEnd(dtpEnd);
@@ -130,7 +130,7 @@ void dlgFindOrder::ProcPrintPreview(qint32 lViewType) {
 
 void dlgFindOrder::PrintOrderList(FlexGrid* grid, qint32 lSelAll, qint32 lMode) {
   if (!grid) return;
-  ErrorTrap(kPrintSource, QStringLiteral("PrintOrderList"), [&] {
+  ErrorTrap(kFinderPrintSource, QStringLiteral("PrintOrderList"), [&] {
     const QString path = PrintTemplatePath();
     const bool found = QFileInfo(path).isFile();
     if (!found)
@@ -176,7 +176,7 @@ void dlgFindOrder::PrintOrderList(FlexGrid* grid, qint32 lSelAll, qint32 lMode) 
 
 void dlgFindOrder::PrintOrderListEx(FlexGrid* grid, qint32 lSelAll) {
   if (!grid) return;
-  ErrorTrap(kPrintSource, QStringLiteral("PrintOrderListEx"), [&] {
+  ErrorTrap(kFinderPrintSource, QStringLiteral("PrintOrderListEx"), [&] {
     const QString path = PrintTemplatePath();
     if (!QFileInfo(path).isFile())
       MsgBox(QStringLiteral("报表文件[") + path + QStringLiteral("]不存在，请在样式设计中选择相应的报表文件！"),

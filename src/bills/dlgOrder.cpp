@@ -9,12 +9,14 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSplitter>
@@ -22,6 +24,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <tuple>
 
 #include "bills/mdlJxcPanel.h"
 #include "bills/mdlJxcTables.h"
@@ -200,15 +203,22 @@ void dlgOrder::buildWidgets() {
 
   // Lines: quick entry above, then left list | lines | tip | detail | codes.
   elcGridRows = mdlJxc::BillSplitter(Qt::Vertical, "elcGridRows");
-  frameInput = mdlJxc::BillNamed(new QWidget, "frameInput");
+  frameInput = mdlJxc::BillNamed(new QWidget, "frameInputRow");
   auto* ig = new QHBoxLayout(frameInput);
   ig->setContentsMargins(2, 2, 2, 2);
   txtBarCode = mdlJxc::BillNamed(new QTextEdit, "txtBarCode");
   txtBarCode->setMaximumHeight(28);
+  txtBarCode->setAcceptRichText(false);
   txtCLCode = mdlJxc::BillNamed(new QLineEdit, "txtCLCode");
   txtCLName = mdlJxc::BillNamed(new QLineEdit, "txtCLName");
   cmbUnit = mdlJxc::BillNamed(new QComboBox, "cmbUnit");
   cmbUnit->setEditable(true);
+  txtAmount = mdlJxc::BillNamed(new QLineEdit, "txtAmount");
+  txtPrice = mdlJxc::BillNamed(new QLineEdit, "txtPrice");
+  cmdBrow = mdlJxc::BillNamed(new QPushButton(QStringLiteral("...")), "cmdBrow");
+  cmdBrow->setMaximumWidth(28);
+  // Enter in the panel's boxes is theirs: it must not press the button as a dialog's default.
+  cmdBrow->setAutoDefault(false);
   optInputMode[0] = mdlJxc::BillNamed(new QRadioButton(QStringLiteral("条码扫描模式")), "optInputMode");
   optInputMode[1] = mdlJxc::BillNamed(new QRadioButton(QStringLiteral("手工模式")), "optInputMode");
   optInputMode[0]->setProperty("Index", 0);
@@ -216,14 +226,32 @@ void dlgOrder::buildWidgets() {
   optInputMode[0]->setChecked(true);
   cmbSep = mdlJxc::BillNamed(new QComboBox, "cmbSep");
   cmbSep->addItems({QStringLiteral("Tab键"), QStringLiteral("逗号")});
-  ig->addWidget(new QLabel(QStringLiteral("F3定位条码输入,F4定位数量")));
+  chkBarCodeMode = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("带防伪码混合输入")), "chkBarCodeMode");
   ig->addWidget(optInputMode[0]);
   ig->addWidget(optInputMode[1]);
-  ig->addWidget(txtBarCode, 1);
-  ig->addWidget(txtCLCode);
-  ig->addWidget(txtCLName);
-  ig->addWidget(cmbUnit);
-  ig->addWidget(cmbSep);
+  // The two pages: bar codes, and goods code, quantity and price typed by hand.
+  const std::array<const char*, 2> pageTitles = {"F3定位条码输入,F4定位数量", "条码输入 请将光标移动到条码框"};
+  for (int i = 0; i < 2; ++i) {
+    frameInputPage[size_t(i)] = mdlJxc::BillNamed(new QGroupBox(QString::fromUtf8(pageTitles[size_t(i)])), "frameInput");
+    frameInputPage[size_t(i)]->setProperty("Index", i);
+    ig->addWidget(frameInputPage[size_t(i)], 1);
+  }
+  auto* p0 = new QHBoxLayout(frameInputPage[0]);
+  p0->setContentsMargins(2, 0, 2, 0);
+  p0->addWidget(mdlJxc::BillNamed(new QLabel(QStringLiteral("条码")), "lblTXM"));
+  p0->addWidget(txtBarCode, 1);
+  p0->addWidget(mdlJxc::BillNamed(new QLabel(QStringLiteral("条码数量分隔符：")), "lblMsg"));
+  p0->addWidget(cmbSep);
+  p0->addWidget(chkBarCodeMode);
+  auto* p1 = new QHBoxLayout(frameInputPage[1]);
+  p1->setContentsMargins(2, 0, 2, 0);
+  for (const auto& [label, name, box] : std::initializer_list<std::tuple<const char*, const char*, QWidget*>>{
+           {"商品编码", "lblCLCode", txtCLCode}, {nullptr, nullptr, cmdBrow}, {"名称", "lblCLName", txtCLName},
+           {"单位", "lblUnit", cmbUnit}, {"数量", "lblAmount", txtAmount}, {"单价", "lblPrice", txtPrice}}) {
+    if (label) p1->addWidget(mdlJxc::BillNamed(new QLabel(QString::fromUtf8(label)), name));
+    p1->addWidget(box);
+  }
+  frameInputPage[1]->setVisible(false);
   elcGridRows->addWidget(frameInput);
 
   elcGrid = mdlJxc::BillSplitter(Qt::Horizontal, "elcGrid");
@@ -286,7 +314,6 @@ void dlgOrder::buildWidgets() {
   chkShowFZInPut = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("辅助输入")), "chkShowFZInPut");
   chkPriintDirect = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("直接到打印机")), "chkPriintDirect");
   chkMergeCode = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("编码相同打印合并")), "chkMergeCode");
-  chkBarCodeMode = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("带防伪码混合输入")), "chkBarCodeMode");
   chkPrintGroup = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("按照商品类别打印")), "chkPrintGroup");
   chkBCard = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("开单时制作门卡")), "chkBCard");
   chkShowCode = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("显示编码")), "chkShowCode");
@@ -295,7 +322,7 @@ void dlgOrder::buildWidgets() {
   chkFZUnit = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("多单位")), "chkFZUnit");
   chkRelOper = mdlJxc::BillNamed(new QCheckBox(QStringLiteral("开单后添加消费")), "chkRelOper");
   cmbFile = mdlJxc::BillNamed(new QComboBox, "cmbFile");
-  for (QWidget* w : std::initializer_list<QWidget*>{chkShowFZInPut, chkPriintDirect, chkMergeCode, chkBarCodeMode,
+  for (QWidget* w : std::initializer_list<QWidget*>{chkShowFZInPut, chkPriintDirect, chkMergeCode,
                                                     chkPrintGroup, chkBCard, chkShowCode, chkPrintOrder,
                                                     chkGCLInPutType, chkFZUnit, chkRelOper, cmbFile})
     opts->addWidget(w);

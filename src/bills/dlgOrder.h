@@ -22,6 +22,7 @@
 #include "bills/IOrderView.h"
 #include "bills/OrderLineCalc.h"
 #include "bills/OrderModel.h"
+#include "bills/OrderScan.h"
 #include "fields/ControlItems.h"
 #include "goods/IGoodsReceiver.h"
 #include "grid/IRelOrderTarget.h"
@@ -35,9 +36,11 @@ class QComboBox;
 class QDate;
 class QDateTimeEdit;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPushButton;
 class QRadioButton;
 class QSplitter;
 class QTextEdit;
@@ -475,6 +478,31 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // Called once the grids are prepared by the set-up.
   void ScanSetUp();
   // (helpers of this section below this line)
+  // The panel's two pages, one shown at a time: 0 bar codes, 1 manual entry (object name
+  // "frameInput", index in the property "Index"); the manual page's own boxes and button.
+  std::array<QGroupBox*, 2> frameInputPage{};
+  QLineEdit* txtAmount = nullptr;
+  QLineEdit* txtPrice = nullptr;
+  QPushButton* cmdBrow = nullptr;
+  // The scanning rules of this window (mMtl, the location label, the entries).
+  std::unique_ptr<mdlJxc::OrderScan> mScan;
+  void optInputMode_Click(int index);
+  void cmbSep_Click();
+  void cmbUnit_GotFocus();
+  void cmdBrow_Click();
+  // Enter in the panel's boxes.
+  void txtBarCode_Enter();
+  void txtCLCode_Enter();
+  void txtAmount_Enter();
+  void txtPrice_Enter();
+  // One line from the manual boxes; the code box is emptied and focused after it.
+  void InsertMtlByInput();
+  // "导入卡号": the import window for a file of scanned bar codes, which hands its rows back to
+  // GridImpMtlByBarCode. While the rows go in the window takes no input.
+  void ProcImpBarCodeList();
+  void GridImpMtlByBarCode(FlexGrid* source);
+  bool mbScanImporting = false;
+  QObject* scanImport_ = nullptr;  // the import window's target for scanned codes
 
   // ---- Bill printing (print: dlgOrderPrint.cpp) ---------------------------------------------
   // Called once the grids are prepared by the set-up.

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCursor>
+#include <QDate>
 #include <QMenu>
 
 #include "bills/dlgOrder.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "reports/mdlRptAnly.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -32,6 +34,33 @@ bool menusVenueMsgID(qint32 msgID) { return msgID == 1162 || msgID == 1163 || ms
 
 // Goods kinds whose lines are timed: services, rooms and kind 6.
 bool menusTimed(qint32 mtlType) { return mtlType == 1 || mtlType == 2 || mtlType == 6; }
+
+// 自动盘点: the lines become the warehouse's book stock, each counted quantity preset to it.
+void menusBookStockLines(mdlJxc::OrderModel& m, FlexGrid* grd, FlexGrid* grdSum, const QString& warehouse) {
+  if (grd->Rows() > grd->FixedRows() &&
+      MsgBox(QStringLiteral("自动盘点将用账面库存替换现有的明细，是否继续？"), vbYesNo | vbQuestion) != vbYes)
+    return;
+  QList<mdlRpt::StockCountLine> lines;
+  QString message;
+  if (!mdlRpt::AnlyPDCKCJB(warehouse, QDate::currentDate(), &lines, &message)) {
+    MsgBox(message, vbExclamation);
+    return;
+  }
+  // The replaced lines go to the save, which recounts their stock.
+  for (int r = grd->FixedRows(); r < grd->Rows(); ++r)
+    if (clsMtlPtr line = mdlMtl::MtlOfRowData(grd->RowData(r)); line && !m.mRemovedLines.contains(line))
+      m.mRemovedLines << line;
+  grd->SetRows(grd->FixedRows());
+  for (const mdlRpt::StockCountLine& l : std::as_const(lines)) {
+    const int row = grd->Rows();
+    grd->SetRows(row + 1);
+    mdlMtl::UpdateMtlToGrid(grd, l.line, row, true);
+  }
+  mdlGridEx::NumberGridRows(grd);
+  ResumeNext([&] { m.CalcOrderMtlPrice(); });
+  mdlGridEx::AddGridTotalRow(grd, grdSum);
+  m.mbChanged = true;
+}
 
 }  // namespace
 
@@ -274,9 +303,11 @@ void dlgOrder::menusStockCount(int cmdId) {
     MsgBox(QStringLiteral("请选择要盘点的仓库！"), vbExclamation);
     return;
   }
-  // The stock-taking balance (33) needs the stock-count analysis, which this system does not
-  // have yet; the current stock of the lines (34) is computed here.
-  if (cmdId == 34) mdlMtl::UpdateCKKCAll(grdPage_, warehouse);
+  if (cmdId == 34) {
+    mdlMtl::UpdateCKKCAll(grdPage_, warehouse);
+    return;
+  }
+  menusBookStockLines(*model_, grdPage_, grdSum_, warehouse);
 }
 
 void dlgOrder::menusSortByCode() {

@@ -32,6 +32,7 @@
 #include "input/dlgInputEx.h"
 #include "lists/mdlCmbList.h"
 #include "lists/mdlComboFill.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/ui/CmdMenu.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
@@ -257,6 +258,8 @@ void dlgRelOrder::InitFilterBar() {
     const QString key = col->key;
     ResumeNext([&] {
       if (key.compare(QLatin1String("groupid"), Qt::CaseInsensitive) == 0) {
+        // The module's group table comes from the configuration.
+        if (!IsPlainSqlName(groupTable)) return;
         mdlControl::LoadComboListBySql(cmbField[i], gSys.DB.get(),
                                        QStringLiteral("Select * From ") + groupTable + QStringLiteral("  Order By OrderNo"),
                                        QStringLiteral("Name"));
@@ -440,9 +443,8 @@ QString dlgRelOrder::cellOf(FlexGrid* grid, int row, const QString& key) {
 void dlgRelOrder::ProcInsert() {
   ErrorTrap(kSource, QStringLiteral("ProcInsert"), [&] {
     if (!mfrmP) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有接收引用的窗口"));
-    if (!mfrmP->InsertRelOrderInfo(grdPage))
-      LogTrappedError(kSource, QStringLiteral("ProcInsert"), QString(), VbErr::ObjectNotSet,
-                      QStringLiteral("所选单据未能引用"));
+    // The caller walks the selection itself and tells the user where it stopped.
+    mfrmP->InsertRelOrderInfo(grdPage);
   });
 }
 

@@ -371,9 +371,9 @@ void ProcImportProp(QWidget* frmP, qint32 lngParentID, qint32 lngGridType, const
 }
 
 void GridImportMtl(QWidget* frmP, FlexGrid* grid, qint32 lngGridType, const QString& Table, qint32 lObjID,
-                   QObject* target) {
+                   QObject* target, const QString& Field) {
   ImpShow(QStringLiteral("GridImportMtl"), [&](dlgImpData* w) {
-    w->InitEx(frmP, grid, lngGridType, Table, lObjID, QString(), target);
+    w->InitEx(frmP, grid, lngGridType, Table, lObjID, Field, target);
   });
 }
 

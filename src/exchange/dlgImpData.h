@@ -197,8 +197,9 @@ void ProcImport(QWidget* frmP, qint32 lngParentID, qint32 lngGridType, const QSt
 // A property page's "导入": rows of the page's table for the record lngParentID.
 void ProcImportProp(QWidget* frmP, qint32 lngParentID, qint32 lngGridType, const QString& TableGroup,
                     const QString& Table, FlexGrid* grid, const QString& Caption);
-// A line grid's "导入": goods lines of the chosen rows handed to target (see InitEx).
+// A line grid's "导入": goods lines of the chosen rows handed to target (see InitEx); with a
+// Field, the preview itself ("导入卡号").
 void GridImportMtl(QWidget* frmP, FlexGrid* grid, qint32 lngGridType, const QString& Table, qint32 lObjID,
-                   QObject* target);
+                   QObject* target, const QString& Field = {});
 
 }  // namespace mdlIO

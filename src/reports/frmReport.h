@@ -170,6 +170,7 @@ class frmReport : public QWidget, public IControlTextReceiver {
   void loadResultPage();
   // The entry's built-in analysis by its grid type; false when there is none or it failed.
   bool runBuiltInAnalysis();
+  bool runGoodsAnalysis();  // the goods, stock and money analyses (mdlRptAnly)
   // Pop-up commands 18 and 19: the year and month of the condition layout.
   void runMonthCommand(int id);
   void addTotalRow();

@@ -26,6 +26,7 @@
 #include "platform/ui/WaitCursor.h"
 #include "reports/frmReport.h"
 #include "reports/mdlEquipCost.h"
+#include "reports/mdlRptAnly.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -308,7 +309,71 @@ void frmReport::LoadRsToGrid(qint32 lAnlyType) {
   MsgBox(failure.description, vbExclamation);
 }
 
+bool frmReport::runGoodsAnalysis() {
+  const qint32 k = mlngSqlConType;
+  const bool inLayout = k >= 0 && k < dtpStart.size();
+  mdlRpt::AnlyArgs a;
+  a.gridType = mlngGridType;
+  a.result = &mAdoRsResult;
+  a.grid = grdPage;
+  if (inLayout && layoutHasPickers(k) && dtpStart[k] && dtpEnd[k]) {
+    a.beginDate = mdlAnlySql::DateText(dtpStart[k]->dateTime());
+    // A picker without a time of day means the whole last day.
+    a.endDate = dtpEnd[k]->displayFormat().contains(QLatin1String("HH"))
+                    ? mdlAnlySql::DateText(dtpEnd[k]->dateTime())
+                    : mdlAnlySql::DateOnlyText(dtpEnd[k]->date()) + QStringLiteral(" 23:59:59");
+  }
+  const mdlAnlySql::Built cond = GetUnExecCondition();
+  if (!cond.ok) {
+    MsgBox(cond.message, vbExclamation);
+    return false;
+  }
+  a.condition = cond.sql;
+  const mdlAnlySql::Built dated = BuildDateCondition();
+  if (dated.ok) a.datedCondition = dated.sql;
+  a.showSizeColor = chkShowSizeColor->isChecked() ? 1 : 0;
+  a.showPiHao = chkShowPiHao->isChecked() ? 1 : 0;
+  a.qmShowZero = chkQMShowZero->isChecked() ? 1 : 0;
+  a.unitMerge = chkUnitHB->isChecked() ? 1 : 0;
+  a.goodsFields = mdlRpt::GoodsFieldList(a.showSizeColor != 0, a.showPiHao != 0);
+  a.showXJ = mlngShowXJ;
+  a.showZJ = mlngShowZJ;
+  if (inLayout && txtYear[k]) a.year = txtYear[k]->text().trimmed();
+  if (inLayout && cmbPeriod[k] && cmbPeriod[k]->currentIndex() >= 0) {
+    a.period = cmbPeriod[k]->currentData().toInt();
+    a.periodIsQuarter = cmbPeriod[k]->currentText().contains(QStringLiteral("季度"));
+  }
+  clearResult();
+  if (!mdlRpt::RunGoodsAnalysis(a)) {
+    MsgBox(a.message, vbExclamation);
+    return false;
+  }
+  if (!a.pagedQuery.isEmpty()) {
+    // The movement detail hands its query over to be read page by page, on this connection
+    // (its work table is a TEMP table of it).
+    mlngPageSize = qMax(1, vb::CLng(QVariant(vb::Val(txtPageSize->text()))));
+    mAdoRsResult = gSys.DB->OpenRsPaged(a.pagedQuery, mlngPageSize);
+    if (!mAdoRsResult) {
+      MsgBox(QStringLiteral("统计失败：") + gSys.DB->LastError(), vbExclamation);
+      return false;
+    }
+    mstrResultSql = a.pagedQuery;
+    const long count = mAdoRsResult->RecordCount();
+    mlngPageCount = qint32(count / mlngPageSize + (count % mlngPageSize ? 1 : 0));
+    mlngCurPage = count > 0 ? 1 : 0;
+    showPageBar(true);
+    loadResultPage();
+    return true;
+  }
+  const long count = mAdoRsResult ? mAdoRsResult->RecordCount() : 0;
+  mlngPageCount = count > 0 ? 1 : 0;
+  mlngCurPage = mlngPageCount;
+  writePageInfo();
+  return true;
+}
+
 bool frmReport::runBuiltInAnalysis() {
+  if (mdlRpt::IsGoodsAnalysis(mlngGridType)) return runGoodsAnalysis();
   const bool asset = mlngGridType == 5117 || mlngGridType == 6097;
   if (mlngGridType != 6122 && !asset) return false;
   if (!layoutHasPickers(mlngSqlConType)) {

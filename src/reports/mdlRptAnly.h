@@ -8,13 +8,18 @@
 // The frame (inputs, work tables, condition joining, statements run and checked, unit merge,
 // progress) is mdlRptAnly.cpp; the analyses are in files by concern.
 #include <QString>
+#include <QList>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtGlobal>
+#include <functional>
+#include <memory>
 
 #include "platform/db/Recordset.h"
 
 class FlexGrid;
+class clsMtl;
+class QDate;
 class DataLink;
 
 namespace mdlRpt {
@@ -58,6 +63,10 @@ bool RunGoodsAnalysis(AnlyArgs& args);
 // lower-cased when asked); "  " in front when it begins with "and" (any case), else " and ".
 QString JoinCondition(const QString& condition, bool lowerCase = false);
 
+// Receives the text of every statement AnlyRun runs (before the engine's translation): the
+// speed benchmark runs the same statements bare. None by default.
+void SetAnlyStatementObserver(std::function<void(const QString&)> observer);
+
 // One run of an analysis: shows the progress caption (when not empty) and hides it at the end,
 // names the procedure in the error log, and keeps the first failure for the user.
 class AnlyRun {
@@ -97,8 +106,15 @@ bool MergeUnits(AnlyRun& run, const QString& workTable, const QString& groupFiel
 
 // ---- The analyses (one per procedure; each returns false with args.message on failure) -----
 bool AnlyCKCJB(AnlyArgs& a);             // stock balance (73-76, 183-186, 420, 423)
-bool AnlyPDCKCJB(DataLink& db, qint32 orderType, const QString& warehouse, const QString& date,
-                 FlexGrid* lines, QString* message);  // book stock into a stock-taking bill's lines
+// One goods line of a stock-taking bill with its book quantity: the counted quantity is preset
+// to the book quantity, the difference is 0, the prices are the goods' cost price.
+struct StockCountLine {
+  std::shared_ptr<clsMtl> line;
+  double bookAmount = 0;
+};
+// The book stock of the warehouse before the day, one line per item, unit, colour and size.
+// False with *message when it could not be computed (no lines then).
+bool AnlyPDCKCJB(const QString& warehouse, const QDate& day, QList<StockCountLine>* lines, QString* message);
 bool PurchaseSaleStock(AnlyArgs& a);     // 65, 175
 bool AnlyCJBMX(AnlyArgs& a);             // 405, 413, 415: sets a.pagedQuery
 bool AnlyCKKCByMonth(AnlyArgs& a);       // 72, 182

@@ -75,25 +75,6 @@ QString DbUtilCreateBody(const QString& createSql) {
   return createSql.mid(i);
 }
 
-// On a data file "Select * into" makes the columns of the copy without their declared types
-// (dates and yes/no columns come back as plain numbers or texts), so the work table is made
-// from the source table's own definition and then filled. False when the source is not a
-// plain table of the file (a view, say): the caller copies with "Select * into" then.
-bool DbUtilCopyKeepingTypes(DataLink& db, const QString& source, const QString& target) {
-  RecordsetPtr rs = db.OpenRs(
-      QStringLiteral("Select sql From sqlite_master Where type='table' And lower(name)=lower(%1)")
-          .arg(SqlStr(source)));
-  if (!rs || rs->Eof()) return false;
-  const QString body = DbUtilCreateBody(rs->Value(0).toString());
-  if (body.isEmpty()) return false;
-  if (!db.Execute(QStringLiteral("Create Table ") + DbUtilBracket(target) + QLatin1Char(' ') + body))
-    RaiseError(AdoError::Failed, db.LastError(), QStringLiteral("mdlSystem"));
-  if (!db.Execute(QStringLiteral("Insert Into ") + DbUtilBracket(target) +
-                  QStringLiteral(" Select * From ") + source))
-    RaiseError(AdoError::Failed, db.LastError(), QStringLiteral("mdlSystem"));
-  return true;
-}
-
 }  // namespace
 
 namespace mdlSystem {
@@ -124,21 +105,38 @@ QString WorkTableName(const QString& sTable, const QString& sSuffix) {
   return sTable + vb::Format(gSys.UserID, QStringLiteral("000")) + sSuffix;
 }
 
-QString CopyTableToTemp(const QString& sTable, bool bCopy, const QString& sSuffix) {
+QString CopyTableToTemp(const QString& sTable, bool, const QString& sSuffix) {
   if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no data file is connected"), QStringLiteral("mdlSystem"));
   DataLink& db = *gSys.DB;
-  if (!bCopy && db.DBType == 0) return sTable;  // one user works on the shared table
-
   const QString name = WorkTableName(sTable, sSuffix);
-  bool exists = false;
-  if (!db.IsExistTableEx(name, exists))
-    RaiseError(AdoError::Failed, db.LastError(), QStringLiteral("mdlSystem"));
-  if (exists && !db.Execute(QStringLiteral("Drop Table ") + name))
-    RaiseError(AdoError::Failed, db.LastError(), QStringLiteral("mdlSystem"));
-  if (db.DBType == 0 && DbUtilCopyKeepingTypes(db, sTable, name)) return name;
-  if (!db.Execute(QStringLiteral("Select   *   into   ") + name + QStringLiteral("   From   ") + sTable))
+  // Both names go into DDL as they are.
+  if (!IsPlainSqlName(sTable) || !IsPlainSqlName(name))
+    RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("不是有效的表名：") + sTable, QStringLiteral("mdlSystem"));
+  if (!DropTempTable(db, name)) RaiseError(AdoError::Failed, db.LastError(), QStringLiteral("mdlSystem"));
+  // DDL runs untranslated: the copy is made by each engine's own means, so column types,
+  // defaults and case-insensitive text (NOCASE, citext) come from the base table.
+  if (db.OnServer()) {
+    if (!db.ExecuteBound(QStringLiteral("CREATE TEMP TABLE %1 (LIKE %2 INCLUDING DEFAULTS)").arg(name, sTable), {}))
+      RaiseError(AdoError::Failed, db.LastError(), QStringLiteral("mdlSystem"));
+    return name;
+  }
+  RecordsetPtr rs = db.OpenRs(
+      QStringLiteral("Select sql From sqlite_master Where type='table' And lower(name)=lower(%1)")
+          .arg(SqlStr(sTable)));
+  if (!rs) RaiseError(AdoError::Failed, db.LastError(), QStringLiteral("mdlSystem"));
+  const QString body = rs->Eof() ? QString() : DbUtilCreateBody(rs->Value(0).toString());
+  if (body.isEmpty())
+    RaiseError(AdoError::Failed, QStringLiteral("no such table: ") + sTable, QStringLiteral("mdlSystem"));
+  if (!db.ExecuteBound(QStringLiteral("CREATE TEMP TABLE \"%1\" ").arg(name) + body, {}))
     RaiseError(AdoError::Failed, db.LastError(), QStringLiteral("mdlSystem"));
   return name;
+}
+
+bool DropTempTable(DataLink& db, const QString& name) {
+  if (!IsPlainSqlName(name)) return false;
+  return db.ExecuteBound(QStringLiteral("DROP TABLE IF EXISTS %1.%2")
+                             .arg(db.OnServer() ? QStringLiteral("pg_temp") : QStringLiteral("temp"), name),
+                         {});
 }
 
 bool IsExistRs(const QString& vTable, const QString& sValue, const QString& sField) {

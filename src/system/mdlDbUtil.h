@@ -26,10 +26,13 @@ void CreateGroupView(DataLink& db, const QString& sGroupTable, const QString& sM
 // The work table's name for the current user: sTable, gSys.UserID in at least three digits,
 // sSuffix ("T007" for user 7, table "T", no suffix).
 QString WorkTableName(const QString& sTable, const QString& sSuffix);
-// The table to work on. With bCopy, or on a database server, a fresh copy of sTable under the
-// work table's name (its columns keep their declared types); otherwise, on a stand-alone data
-// file, sTable itself. A failure raises VbError for the caller's error trap.
+// An empty work table of this connection under the work table's name, made afresh like
+// sTable: a TEMP table, so it is private to the connection and goes with it; column types,
+// defaults and case-insensitive text are those of sTable. Every work table is such a copy, so
+// bCopy no longer changes anything (kept for the callers). A failure raises VbError.
 QString CopyTableToTemp(const QString& sTable, bool bCopy, const QString& sSuffix = {});
+// Drops the connection's TEMP table `name` when there is one (never a table of the file).
+bool DropTempTable(DataLink& db, const QString& name);
 
 // True when gSys.DB's table vTable has a row whose text field sField equals sValue.
 bool IsExistRs(const QString& vTable, const QString& sValue, const QString& sField);

@@ -95,6 +95,11 @@ TEST_P(UpgradeDataFileTest, GetsTheShippedStructureAndKeepsEveryRow) {
               QStringList{QStringLiteral("1|0|所有")})
         << table;
   EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From RS_EmpGroup")).toInt(), 3);
+  // The project approval steps' table, and the review opinions a decision is chosen from.
+  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From HT_AUTHTemp")).toInt(), 0);
+  EXPECT_EQ(testdb::Column(db, QStringLiteral("Select D.Name From Pub_TypeDetail D Inner Join Pub_TypeList L On D.ObjID=L.ID "
+                                              "Where L.Code='AuthCont' Order By D.OrderNo")),
+            (QStringList{QStringLiteral("同意"), QStringLiteral("不同意"), QStringLiteral("修改后再审")}));
   // The shipped rights entries that came since reach the file (the goods window's among them).
   EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Name From Sys_Roles Where ID=5")).toString(), QStringLiteral("商品资料"));
   // A shipped view works over the upgraded tables.

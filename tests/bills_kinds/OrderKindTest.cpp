@@ -26,7 +26,7 @@ TEST_F(OrderKindTest, EveryKindTheRulesNameHasItsRow) {
   EXPECT_EQ(receipt.childGridType, 121);
   EXPECT_EQ(receipt.inOutType, 1);
   EXPECT_EQ(receipt.softID, 0);
-  EXPECT_EQ(receipt.relGridType, 204);  // the reference picker lists orders
+  EXPECT_EQ(receipt.relGridType, 208);  // the reference picker lists orders
   EXPECT_EQ(receipt.preCode, "CGSH");
   EXPECT_EQ(receipt.format, "yyyymmdd");
   EXPECT_EQ(read(41).inOutType, -1);

@@ -12,6 +12,7 @@
 
 #include "bills/clsFee.h"
 #include "bills/dlgOrder.h"
+#include "common/Vb.h"
 #include "bills_model/OrderModelFixture.h"
 #include "common/Vb.h"
 #include "exchange/dlgImpData.h"

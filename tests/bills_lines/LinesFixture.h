@@ -88,6 +88,24 @@ class OrderLinesTest : public OrderModelTest {
 
   FlexGrid* page() { return view->grdPage(); }
   int lineCount() { return page()->Rows() - page()->FixedRows(); }
+  // A source list as the reference picker shows it (the view's left grid), its rows selected.
+  FlexGrid* sourceList(const QList<QPair<QString, int>>& bills) {
+    FlexGrid* g = view->grdLeft();
+    g->SetCols(3);
+    g->SetFixedCols(1);
+    g->SetFixedRows(1);
+    g->SetRows(1);
+    g->SetColKey(1, QStringLiteral("Code"));
+    g->SetColKey(2, QStringLiteral("OrderType"));
+    for (const auto& [code, kind] : bills) {
+      const int row = g->Rows();
+      g->SetRows(row + 1);
+      g->SetTextMatrix(row, 1, code);
+      g->SetTextMatrix(row, 2, QString::number(kind));
+      g->SetIsSelected(row, true);
+    }
+    return g;
+  }
   // The cell of the data row (1-based) under the key.
   QString cell(int line, const QString& key) {
     return page()->TextMatrix(page()->FixedRows() + line - 1, page()->ColIndex(key));

@@ -29,23 +29,6 @@ class SourceLinesTest : public OrderLinesTest {
                         "(-3, 'OLD', 'G1', 1, 0), (7, 'OLD', 'G2', 1, 0)"));
   }
 
-  // A source list as the reference picker shows it, its rows selected.
-  void sourceList(const QList<QPair<QString, int>>& bills) {
-    FlexGrid* g = view->grdLeft();
-    g->SetCols(3);
-    g->SetFixedCols(1);
-    g->SetFixedRows(1);
-    g->SetRows(1);
-    g->SetColKey(1, QStringLiteral("Code"));
-    g->SetColKey(2, QStringLiteral("OrderType"));
-    for (const auto& [code, kind] : bills) {
-      const int row = g->Rows();
-      g->SetRows(row + 1);
-      g->SetTextMatrix(row, 1, code);
-      g->SetTextMatrix(row, 2, QString::number(kind));
-      g->SetIsSelected(row, true);
-    }
-  }
   QString lineText(int line) {
     const clsMtlPtr l = lineAt(line);
     if (!l) return QStringLiteral("<none>");

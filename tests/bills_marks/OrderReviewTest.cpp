@@ -31,6 +31,8 @@ class OrderReviewTest : public OrderModelTest {
     OrderModelTest::SetUp();
     if (IsSkipped()) return;
     mdlSystem::InstallInputDialogLists();
+    // The test's own opinions stand in for the shipped ones.
+    exec("Delete From Pub_TypeList Where Code='AuthCont'");
     exec("Insert Into Pub_TypeList (ID, Code, Name, tblName) Values (9001, 'AuthCont', 'AuthCont', '')");
     exec("Insert Into Pub_TypeDetail (ID, ObjID, OrderNo, Name) Values (900101, 9001, 1, '同意')");
     exec("Insert Into Pub_TypeDetail (ID, ObjID, OrderNo, Name) Values (900102, 9001, 2, '不同意')");

@@ -205,6 +205,8 @@ TEST_P(HeaderSaveTest, PartnerTotalsRestateTheirLiveBills) {
   // Other kinds change nothing; a sum that cannot be read is reported.
   clsOrder none = bill(1, "g");
   EXPECT_TRUE(mdlJxc::UpdateCrmInfoByOrder(none, notify()));
+  exec("Drop View v_ysfb");
+  exec("Drop View v_sfbUnion");
   exec("Drop Table JXC_SFB");
   EXPECT_FALSE(inTrans([&] { return mdlJxc::UpdateCrmInfoByOrder(v, notify()); }));
   EXPECT_EQ(rows("Select TotalJE From Pub_Vender"), QStringList{"5800"});

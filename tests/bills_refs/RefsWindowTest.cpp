@@ -142,6 +142,7 @@ TEST_P(RefsWindowTest, AReceiptNeedsItsVendorUnlessThePlanIsChosen) {
   EXPECT_EQ(button("relorder")->text(), QStringLiteral("引用采购订单"));
   EXPECT_TRUE(entry("relcgjh")->isVisible());
   EXPECT_FALSE(entry("relxsdd")->isVisible());
+  // The finder's related-bills list takes lines from earlier receipts.
   EXPECT_TRUE(entry("preorder")->isVisible());
   EXPECT_FALSE(button("sizecols")->isVisible());
 

@@ -220,6 +220,42 @@ TEST_P(RelOrderListTest, FieldFiltersMatchTheUsersTextLiterally) {
   EXPECT_EQ(listed({slot("Code='BJ1' Or 1", QStringLiteral("x"))}, false).size(), 5);
 }
 
+// The production listings join headers and lines. The shipped data file lacks the open quantity
+// of order lines and the workshop of acceptances; with them, the header's filters apply without
+// ambiguity, a row's Code is its bill's and the rows come in the bills' order.
+TEST_P(RelOrderListTest, ProductionListingsJoinHeadersAndLinesUnambiguously) {
+  exec(QStringLiteral("Alter Table JXC_OrderCJB Add Column YXDAmount FLOAT"));
+  exec(QStringLiteral("Alter Table SC_YSD Add Column SCCJ VARCHAR(50)"));
+  exec(QStringLiteral("Insert Into JXC_OrderCJB (ID, BillCode, CLCode, Amount, YXDAmount, BillMan, CheckFlag, BillDate) "
+                      "Values (31, 'XS1', 'G1', 5, 1, 'Nobody', 0, '2020-01-01 00:00:00'), "
+                      "(32, 'XS4', 'G1', 2, 2, 'Admin', 1, '2026-03-11 00:00:00'), "
+                      "(33, 'XS3', 'G2', 3, 0, 'Admin', 1, '2026-03-10 00:00:00')"));
+  exec(QStringLiteral("Update JXC_Order Set CheckFlag=1 Where Code In ('XS1', 'XS4')"));
+  qint32 requested = 0;
+  const RelOrderSource lines = mdlJxc::RelOrderSourceOf(4702, requested, {}, {}, {});
+  RelOrderListOptions options;
+  options.auditedOnly = true;
+  options.billMan = QStringLiteral("Admin");
+  options.dbVer = 19;
+  const QString day = mdlJxc::RelOrderDateSql(QStringLiteral("BillDate"), QDate(2026, 3, 10), QDate(2026, 3, 10));
+  // XS1's line is the one open line of an audited order of Admin's made that day.
+  EXPECT_EQ(rows(QStringLiteral("Select Code, CLCode, BCAmount From (") +
+                 mdlJxc::RelOrderListSql(lines, mdlJxc::RelOrderFilterSql(day, QString()), options) +
+                 QStringLiteral(") As Q")),
+            QStringList{QStringLiteral("XS1|G1|4")});
+
+  exec(QStringLiteral("Insert Into SC_YSD (ID, OrderType, Code, SCCJ, FlagF, FlagE) Values "
+                      "(60, 4703, 'YS1', '一车间', 0, 0), (50, 4703, 'YS2', '一车间', 0, 0), (70, 4703, 'YS3', '二车间', 0, 0)"));
+  exec(QStringLiteral("Insert Into SC_YSDetail (ID, BillCode, CLCode) Values (1, 'YS1', 'G1'), (2, 'YS1', 'G2'), "
+                      "(3, 'YS2', 'G3'), (4, 'YS3', 'G4')"));
+  const RelOrderSource accepted = mdlJxc::RelOrderSourceOf(4703, requested, {}, QStringLiteral("一车间"), {});
+  const QStringList listed = rows(QStringLiteral("Select Code, CLCode From (") +
+                                  mdlJxc::RelOrderListSql(accepted, QString(), {}) + QStringLiteral(") As Q"));
+  ASSERT_EQ(listed.size(), 3);
+  EXPECT_EQ(listed[0], QStringLiteral("YS2|G3"));
+  EXPECT_EQ(QStringList(listed.mid(1)).join(',').count(QStringLiteral("YS1|")), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RelOrderListTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 // Filter texts that run no statement: numbers by the chosen entry, code ranges, departments.

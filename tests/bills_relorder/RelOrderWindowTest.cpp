@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "bills/dlgOrder.h"
 #include "bills/dlgRelOrder.h"
 #include "grid/GridDispCache.h"
 #include "grid/IRelOrderTarget.h"
@@ -49,7 +50,7 @@ class RelOrderWindowTest : public DialogTest {
   // A picker of a delivery of customer C1, loaded as when shown.
   std::unique_ptr<dlgRelOrder> deliveryPicker(IRelOrderTarget* target) {
     auto p = std::make_unique<dlgRelOrder>();
-    p->Init(QString(), QStringLiteral("C1"), 41, 204, target);
+    p->Init(QString(), QStringLiteral("C1"), 41, 208, target);
     p->SetRelOrderType(0);
     p->Form_Load();
     return p;
@@ -113,6 +114,35 @@ TEST_F(RelOrderWindowTest, BillsAreHandedOverInTurnUntilOneCannotBe) {
   EXPECT_EQ(target.calls, QStringList{QStringLiteral("bills:3")});
 }
 
+// The view of a listed bill opens over the picker, read-only, on the first selected bill.
+TEST_F(RelOrderWindowTest, TheFirstSelectedBillIsOpenedForViewing) {
+  RelOrderStandIn target;
+  auto p = deliveryPicker(&target);
+  p->grdPage->SetIsSelected(rowOf(p->grdPage, QStringLiteral("Code"), QStringLiteral("XS2")), true);
+  p->grdPage->SetIsSelected(rowOf(p->grdPage, QStringLiteral("Code"), QStringLiteral("XS3")), true);
+  QString code;
+  qint32 seeMode = -1;
+  QWidget* owner = nullptr;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    auto* bill = qobject_cast<dlgOrder*>(d);
+    if (!bill) return 0;
+    code = bill->Model().mcOrder ? bill->Model().mcOrder->Code : QString();
+    seeMode = bill->Model().mlngSeeMode;
+    owner = bill->parentWidget();
+    return 0;
+  });
+  p->ProcSeeOrder();
+  EXPECT_EQ(code, QStringLiteral("XS2"));
+  EXPECT_EQ(seeMode, 1);
+  EXPECT_EQ(owner, p.get());
+  // Nothing selected: nothing opens.
+  p->grdPage->SetIsSelected(rowOf(p->grdPage, QStringLiteral("Code"), QStringLiteral("XS2")), false);
+  p->grdPage->SetIsSelected(rowOf(p->grdPage, QStringLiteral("Code"), QStringLiteral("XS3")), false);
+  errors.clear();
+  p->ProcSeeOrder();
+  EXPECT_EQ(errors.size(), 1u);
+}
+
 TEST_F(RelOrderWindowTest, LinesOfTheBillUnderTheCursorGoOneByOneWithTheSourceKind) {
   RelOrderStandIn target;
   target.refuse << QStringLiteral("XS1G2");
@@ -134,7 +164,7 @@ TEST_F(RelOrderWindowTest, ApplicationLinesAskForTheFeesOfTheirOwnSourceBill) {
                                 "Values (21, 'FKSQ1', 'SH7', 31, 1, 0)"));
   RelOrderBillsOnly target;
   dlgRelOrder p;
-  p.Init(QStringLiteral("V1"), QString(), 71, 319, &target);
+  p.Init(QStringLiteral("V1"), QString(), 71, 322, &target);
   p.SetRelOrderType(101);
   p.Form_Load();
   EXPECT_EQ(p.LineGridType(), 37);
@@ -156,7 +186,7 @@ TEST_F(RelOrderWindowTest, AKindWithoutSourceBillsSaysSoAndTheRecordDialogsTable
 
   // The record dialog's table without a date column: 查看 filters nothing.
   dlgRelOrder rel;
-  rel.InitRel(QStringLiteral("JXC_Order"), QString(), 204, &target);
+  rel.InitRel(QStringLiteral("JXC_Order"), QString(), 208, &target);
   rel.Form_Load();
   EXPECT_EQ(rel.OrderType(), -1);
   EXPECT_EQ(rel.GetDateFilterSql(), QString());

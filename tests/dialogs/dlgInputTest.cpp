@@ -43,7 +43,9 @@ QStringList TickedTexts(dlgInput& d) {
 class DlgInputTest : public DialogTest {
  protected:
   // A dictionary list of the data file: Pub_TypeList code and its entries in OrderNo order.
+  // A list of the same code the data file ships gives way to it.
   void addDictionary(int listId, const QString& code, const QStringList& entries) {
+    exec(*gSys.DB, QStringLiteral("Delete From Pub_TypeList Where Code=%1").arg(SqlStr(code)));
     exec(*gSys.DB, QStringLiteral("Insert Into Pub_TypeList (ID, Code, Name, tblName) Values (%1, %2, %2, '')")
                        .arg(listId)
                        .arg(SqlStr(code)));
@@ -225,6 +227,7 @@ TEST_F(DlgInputTest, ModeSixteenProposesTheGivenOpinionOrTheFirstOne) {
 }
 
 TEST_F(DlgInputTest, ModeSixteenWithoutOpinionsFailsToTheCaller) {
+  exec(*gSys.DB, QStringLiteral("Delete From Pub_TypeList Where Code='AuthCont'"));
   dlgInput d;
   EXPECT_THROW(d.Init(16, QString()), VbError);
 }

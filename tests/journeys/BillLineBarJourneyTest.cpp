@@ -45,17 +45,11 @@ TEST_F(BillLineBarJourney, AReceiptsLinesAddedDeletedAndImportedFromAFile) {
 
   int afterAdd = -1, afterDelete = -1;
   QStringList names, amounts, previewTitles;
-  QString total, summary;
+  QString total;
+  QStringList summary;
   modal.answer(QStringLiteral("删除下列行："), vbYes, ModalDriver::Contains);
   modal.answerFile(QStringLiteral("选择导入文件"), csv);
-  modal.on(
-      QStringLiteral("the import summary"), [](const ModalRequest& r) { return r.text.startsWith(QStringLiteral("成功导入")); },
-      [&](const ModalRequest& r) {
-        summary = r.text;
-        ModalAnswer a;
-        a.result = vbOK;
-        return a;
-      });
+  collectMessages(modal, QStringLiteral("成功导入"), &summary);
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     auto* bill = qobject_cast<dlgOrder*>(d);
     if (!bill) return 0;
@@ -96,7 +90,7 @@ TEST_F(BillLineBarJourney, AReceiptsLinesAddedDeletedAndImportedFromAFile) {
   EXPECT_EQ(afterDelete, 0);
   // The file's titles are the line grid's captions: matched as read.
   EXPECT_EQ(previewTitles, (QStringList{QStringLiteral("商品编码"), QStringLiteral("数量")}));
-  EXPECT_EQ(summary, QStringLiteral("成功导入2条记录!\r以下编码 XX99 在系统中的基本商品资料不存在，无法导入!"));
+  EXPECT_EQ(summary, QStringList{QStringLiteral("成功导入2条记录!\r以下编码 XX99 在系统中的基本商品资料不存在，无法导入!")});
   EXPECT_EQ(names, (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺母")}));
   EXPECT_EQ(amounts, (QStringList{QStringLiteral("10"), QStringLiteral("20")}));
   // Received at cost: 10 x 2 + 20 x 1.

@@ -1,7 +1,8 @@
 // A delivery that takes over a customer's sales order through the reference picker, as a clerk
 // does it: in a new delivery of the customer, 引用 lists the customer's open order (and not
 // another customer's); the order picked and 确定 brings its open quantities as lines; 确定
-// once more is refused as a second reference of the same order.
+// once more is refused as a second reference of the same order, and so is one of its lines
+// double-clicked in the picker's line list, and the order again through the list's menu.
 #include <QApplication>
 
 #include "bills/dlgOrder.h"
@@ -40,6 +41,7 @@ TEST_F(BillRelOrderJourney, ADeliveryTakesTheOpenQuantitiesOfThePickedSalesOrder
   ASSERT_TRUE(w);
 
   QStringList listed, orderLines, names, amounts, title;
+  bool menuEntered = false;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
@@ -56,6 +58,15 @@ TEST_F(BillRelOrderJourney, ADeliveryTakesTheOpenQuantitiesOfThePickedSalesOrder
       // The same order a second time.
       modal.answer(QStringLiteral("不能重复引用单据！"), vbOK);
       clickToolButton(picker->tbrPropEx, QStringLiteral("Insert"));
+      // One line of it, double-clicked in the line list, is refused too.
+      modal.answer(QStringLiteral("不能重复引用商品资料！"), vbOK);
+      const int nut = gridRow(picker->grdProp, QStringLiteral("商品名称"), QStringLiteral("螺母"));
+      if (nut >= picker->grdProp->FixedRows())
+        doubleClickGridCell(picker->grdProp, nut, gridCol(picker->grdProp, QStringLiteral("商品名称")));
+      // And the order once more through the list's menu entry 插入订单.
+      modal.answer(QStringLiteral("不能重复引用单据！"), vbOK);
+      menuEntered = chooseFromCellMenu(picker, picker->grdPage, row, gridCol(picker->grdPage, QStringLiteral("单据编号")),
+                                       QStringLiteral("插入订单"));
       clickToolButton(picker->tbrPropEx, QStringLiteral("Close"));
       return 0;
     });
@@ -73,7 +84,9 @@ TEST_F(BillRelOrderJourney, ADeliveryTakesTheOpenQuantitiesOfThePickedSalesOrder
   EXPECT_EQ(orderLines, (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺母")}));
   EXPECT_EQ(names, (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺母")}));
   EXPECT_EQ(amounts, (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
-  EXPECT_EQ(messages().count(QStringLiteral("不能重复引用单据！")), 1) << messages().join('|').toStdString();
+  EXPECT_TRUE(menuEntered);
+  EXPECT_EQ(messages().count(QStringLiteral("不能重复引用单据！")), 2) << messages().join('|').toStdString();
+  EXPECT_EQ(messages().count(QStringLiteral("不能重复引用商品资料！")), 1) << messages().join('|').toStdString();
   EXPECT_EQ(errorLog(), QString());
 }
 

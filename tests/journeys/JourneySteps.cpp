@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDateTimeEdit>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QScreen>
@@ -21,6 +22,7 @@
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "reports/frmPreview.h"
+#include "reports/frmReport.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/ModalDriver.h"
 
@@ -253,6 +255,35 @@ bool chooseFromCellMenu(QWidget* window, FlexGrid* grid, int row, int col, const
     return true;
   }
   return false;
+}
+
+void collectMessages(ModalDriver& modal, const QString& prefix, QStringList* seen) {
+  modal
+      .on(
+          prefix, [prefix](const ModalRequest& r) { return r.text.startsWith(prefix); },
+          [seen](const ModalRequest& r) {
+            *seen << r.text;
+            ModalAnswer a;
+            a.result = vbOK;
+            return a;
+          })
+      .reusable();
+}
+
+frmReport* openStatsEntry(QWidget* mainWindow, const QString& group, const QString& entry) {
+  EXPECT_TRUE(clickWindowToolButton(mainWindow, QStringLiteral("统计报表")));
+  auto* stats = qobject_cast<frmReport*>(topLevel(QStringLiteral("frmReport")));
+  EXPECT_NE(stats, nullptr);
+  if (!stats) return nullptr;
+  const bool opened = clickTreeItem(stats->treeGroup, group) && clickTreeItem(stats->treeGroup, entry);
+  EXPECT_TRUE(opened) << group.toStdString() << " → " << entry.toStdString();
+  return opened ? stats : nullptr;
+}
+
+void typeDateTime(QDateTimeEdit* edit, const QDateTime& at) {
+  edit->setFocus(Qt::TabFocusReason);
+  QTest::keyClicks(edit, at.toString(QStringLiteral("yyyyMMddHHmmss")));
+  settle();
 }
 
 }  // namespace journey

@@ -17,6 +17,9 @@ class dlgOrder;
 class dlgPerm;
 class frmDocument;
 class frmPreview;
+class frmReport;
+class QDateTime;
+class QDateTimeEdit;
 
 namespace journey {
 
@@ -99,4 +102,14 @@ void clickCellButton(FlexGrid* grid, int row, const QString& caption);
 // The goods pop-up answered as a user does: the group "所有", then a double click on the goods
 // of the name; title receives the pop-up's title (may be null).
 void answerGoodsPopup(ModalDriver& modal, const QString& goodsName, QString* title = nullptr);
+// Every message whose text starts with the prefix answered with OK, its texts appended to seen.
+void collectMessages(ModalDriver& modal, const QString& prefix, QStringList* seen);
+
+// 统计报表 on the main window's toolbar, then the group and the entry clicked in its tree; the
+// statistics window (null, after a failure of the test, when a step failed).
+frmReport* openStatsEntry(QWidget* mainWindow, const QString& group, const QString& entry);
+
+// A date and time typed into the picker as a user does who tabs into it: its first part is
+// selected and each full part moves on to the next.
+void typeDateTime(QDateTimeEdit* edit, const QDateTime& at);
 }  // namespace journey

@@ -142,6 +142,35 @@ const Case kMsSqlCases[] = {
      "INSERT INTO s1 VALUES ('a', 'kg', 0), ('b', 'kg', 0); INSERT INTO s2 VALUES ('A', 'KG', 5)",
      "update s1 set BQAmountIn=b.BQAmountIn From s1 a ,s2 b where a.clcode=b.clcode and a.unit=b.unit",
      "SELECT clcode, bqamountin FROM s1 ORDER BY clcode", "a,5|b,0"},
+    {"stock balance: the period's in, by warehouse",
+     "CREATE TABLE s1 (ckname citext, clcode citext, unit citext, xhtype citext, bqamountin numeric DEFAULT 0, "
+     "bqsumpricein numeric DEFAULT 0, bqcusvalin1 numeric DEFAULT 0, bqcusvalin2 numeric DEFAULT 0, "
+     "bqcusvalin3 numeric DEFAULT 0, bqamountout numeric DEFAULT 0, bqsumpriceout numeric DEFAULT 0, "
+     "bqcusvalout1 numeric DEFAULT 0, bqcusvalout2 numeric DEFAULT 0, bqcusvalout3 numeric DEFAULT 0);"
+     "CREATE TABLE s2 (LIKE s1 INCLUDING DEFAULTS);"
+     "INSERT INTO s1 (ckname, clcode, unit, xhtype) VALUES ('主仓', 'A01', '个', ''), ('分仓', 'A01', '个', ''), "
+     "('主仓', 'B02', '包', '');"
+     "INSERT INTO s2 (ckname, clcode, unit, xhtype, bqamountin, bqsumpricein, bqcusvalin3) VALUES "
+     "('主仓', 'a01', '个', '', 5, 10, 3)",
+     "update s1 set BQAmountIn=b.BQAmountIn,BQSumPriceIn=b.BQSumPriceIn,BQCusValIn1=b.BQCusValIn1,"
+     "BQCusValIn2=b.BQCusValIn2,BQCusValIn3=b.BQCusValIn3 From s1 a ,s2 b where a.clcode=b.clcode and "
+     "a.unit=b.unit and a.xhtype=b.xhtype and a.ckname= b.ckname",
+     "SELECT ckname, clcode, bqamountin, bqsumpricein, bqcusvalin3 FROM s1 ORDER BY clcode, ckname",
+     "主仓,A01,5,10,3|分仓,A01,0,0,0|主仓,B02,0,0,0"},
+    {"stock balance: the period's out",
+     "CREATE TABLE s1 (ckname citext, clcode citext, unit citext, xhtype citext, bqamountout numeric DEFAULT 0, "
+     "bqsumpriceout numeric DEFAULT 0, bqcusvalout1 numeric DEFAULT 0, bqcusvalout2 numeric DEFAULT 0, "
+     "bqcusvalout3 numeric DEFAULT 0);"
+     "CREATE TABLE s3 (LIKE s1 INCLUDING DEFAULTS);"
+     "INSERT INTO s1 (ckname, clcode, unit, xhtype) VALUES ('主仓', 'A01', '个', ''), ('分仓', 'A01', '个', ''), "
+     "('主仓', 'B02', '包', '');"
+     "INSERT INTO s3 (ckname, clcode, unit, xhtype, bqamountout, bqsumpriceout, bqcusvalout3) VALUES "
+     "('分仓', 'A01', '个', '', 2, 4, 1)",
+     "update s1  set BQAmountOut=b.BQAmountOut,BQSumPriceOut=b.BQSumPriceOut,BQCusValOut1=b.BQCusValOut1,"
+     "BQCusValOut2=b.BQCusValOut2,BQCusValOut3=b.BQCusValOut3 From s1 a ,s3 b where a.clcode=b.clcode and "
+     "a.unit=b.unit and a.xhtype=b.xhtype",
+     "SELECT ckname, clcode, bqamountout, bqsumpriceout, bqcusvalout3 FROM s1 ORDER BY clcode, ckname",
+     "主仓,A01,2,4,1|分仓,A01,2,4,1|主仓,B02,0,0,0"},
     {"update from an inner join", kStaffRows,
      "UPDATE A Set A.Name=B.GroupName From RS_Employee As A INNER JOIN t_grp As B ON A.ID = B.ID Where B.ID = 2",
      "SELECT Name FROM RS_Employee ORDER BY ID", "张三|二组|王五"},

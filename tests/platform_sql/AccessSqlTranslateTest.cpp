@@ -18,6 +18,16 @@ CREATE TABLE Dept (ID INT, Name VARCHAR(50) COLLATE NOCASE, Boss VARCHAR(50) COL
 INSERT INTO Dept VALUES (1, '销售', 'X'), (2, '财务', NULL), (3, '空', NULL);
 CREATE TABLE 人员 (编号 INT, 姓名 VARCHAR(20));
 INSERT INTO 人员 VALUES (1, '王五');
+CREATE TABLE S1 (CKName VARCHAR(20) COLLATE NOCASE, CLCode VARCHAR(20) COLLATE NOCASE, Unit VARCHAR(20) COLLATE NOCASE,
+                 XHType VARCHAR(20) COLLATE NOCASE, BQAmountIn INT DEFAULT 0, BQSumPriceIn INT DEFAULT 0,
+                 BQCusValIn1 INT DEFAULT 0, BQCusValIn2 INT DEFAULT 0, BQCusValIn3 INT DEFAULT 0,
+                 BQAmountOut INT DEFAULT 0, BQSumPriceOut INT DEFAULT 0, BQCusValOut1 INT DEFAULT 0,
+                 BQCusValOut2 INT DEFAULT 0, BQCusValOut3 INT DEFAULT 0);
+CREATE TABLE S2 AS SELECT * FROM S1;
+CREATE TABLE S3 AS SELECT * FROM S1;
+INSERT INTO S1 (CKName, CLCode, Unit, XHType) VALUES ('主仓', 'A01', '个', ''), ('分仓', 'A01', '个', ''), ('主仓', 'B02', '包', '');
+INSERT INTO S2 (CKName, CLCode, Unit, XHType, BQAmountIn, BQSumPriceIn, BQCusValIn3) VALUES ('主仓', 'a01', '个', '', 5, 10, 3);
+INSERT INTO S3 (CKName, CLCode, Unit, XHType, BQAmountOut, BQSumPriceOut, BQCusValOut3) VALUES ('分仓', 'A01', '个', '', 2, 4, 1);
 )";
 
 struct TranslateCase {
@@ -147,6 +157,18 @@ const TranslateCase kCases[] = {
      "Update Emp SET Name=\"人员\".\"姓名\" FROM Dept, \"人员\" "
      "WHERE (Emp.Dept=Dept.ID) AND (\"人员\".\"编号\"=Emp.ID) AND (Dept.ID=1)",
      "Select Name From Emp Order By ID", "王五;李四;NULL"},
+    {"UPDATE of a stock balance with the period's in, by warehouse",
+     "update S1 a ,S2 b set a.BQAmountIn=b.BQAmountIn,a.BQSumPriceIn=b.BQSumPriceIn,a.BQCusValIn1=b.BQCusValIn1,"
+     "a.BQCusValIn2=b.BQCusValIn2,a.BQCusValIn3=b.BQCusValIn3  where a.clcode=b.clcode and a.unit=b.unit and "
+     "a.xhtype=b.xhtype and a.ckname= b.ckname",
+     nullptr, "Select CKName, CLCode, BQAmountIn, BQSumPriceIn, BQCusValIn3 From S1 Order By CLCode, CKName",
+     "主仓|A01|5|10|3;分仓|A01|0|0|0;主仓|B02|0|0|0"},
+    {"UPDATE of a stock balance with the period's out",
+     "update S1 a ,S3 b set a.BQAmountOut=b.BQAmountOut,a.BQSumPriceOut=b.BQSumPriceOut,"
+     "a.BQCusValOut1=b.BQCusValOut1,a.BQCusValOut2=b.BQCusValOut2,a.BQCusValOut3=b.BQCusValOut3  where "
+     "a.clcode=b.clcode and a.unit=b.unit and a.xhtype=b.xhtype",
+     nullptr, "Select CKName, CLCode, BQAmountOut, BQSumPriceOut, BQCusValOut3 From S1 Order By CLCode, CKName",
+     "主仓|A01|2|4|1;分仓|A01|2|4|1;主仓|B02|0|0|0"},
     {"UPDATE with a qualified SET column", "Update Emp Set Emp.Name='x' Where ID=3",
      "Update Emp Set Name='x' Where ID=3", "Select Name From Emp Where ID=3", "x"},
     {"UPDATE with an alias", "Update Emp AS e Set e.Name='y' Where e.ID=3", nullptr,

@@ -86,43 +86,31 @@ TEST_F(DbUtilTest, WorkTableNames) {
   }
 }
 
-TEST_F(DbUtilTest, CopyTableToTempOnADataFile) {
-  exec("Create Table TW (ID INT PRIMARY KEY, Name VARCHAR(50), Born DATETIME, Active BOOLEAN)");
-  exec("Insert Into TW (ID, Name, Born, Active) Values (1, 'a', '2020-01-02 03:04:05', -1), "
-       "(2, 'b', '2021-05-06 00:00:00', 0)");
+TEST_F(DbUtilTest, CopyTableToTempMakesAnEmptyPrivateCopy) {
+  exec("Create Table TW (ID INT PRIMARY KEY, Name VARCHAR(50), Born DATETIME, Qty INT DEFAULT 5)");
+  exec("Insert Into TW (ID, Name, Born) Values (1, 'a', '2020-01-02 03:04:05')");
   gSys.UserID = 7;
 
-  // Without bCopy one user works on the shared table: nothing is copied.
-  EXPECT_EQ(CopyTableToTemp("TW", false, ""), "TW");
-  EXPECT_FALSE(gSys.DB->IsExistTable("TW007"));
-
-  // With it, a copy that keeps the declared types, made afresh on every call.
-  EXPECT_EQ(CopyTableToTemp("TW", true, ""), "TW007");
-  exec("Insert Into TW007 (ID, Name) Values (3, 'stale')");
-  EXPECT_EQ(CopyTableToTemp("TW", true, ""), "TW007");
-  RecordsetPtr rs = gSys.DB->OpenRs("Select * From TW007 Order By ID");
-  ASSERT_TRUE(rs);
-  ASSERT_EQ(rs->RecordCount(), 2);
-  EXPECT_EQ(rs->Fields("Born")->Type(), AdoType::Date);
-  EXPECT_EQ(rs->Fields("Active")->Type(), AdoType::Boolean);
-  EXPECT_EQ(rs->Value("Born").toDateTime(), QDateTime(QDate(2020, 1, 2), QTime(3, 4, 5)));
-  EXPECT_EQ(rs->Value("Active").toBool(), true);
-
-  // A shipped table with defaults and an auto-numbered key.
-  exec("Insert Into Sys_Log (BillCode, OccurTime) Values ('b1', '2024-05-01 09:00:00')");
-  EXPECT_EQ(CopyTableToTemp("Sys_Log", true, "_T"), "Sys_Log007_T");
-  rs = gSys.DB->OpenRs("Select * From Sys_Log007_T Where BillCode='b1'");
+  // With or without bCopy: a fresh, empty TEMP copy under the user's name, the base untouched.
+  for (bool copy : {false, true}) {
+    EXPECT_EQ(CopyTableToTemp("TW", copy, ""), "TW007");
+    EXPECT_EQ(scalar("Select Count(*) From TW007").toInt(), 0);
+    exec("Insert Into TW007 (ID, Name, Born) Values (3, 'Stale', '2024-05-01 09:00:00')");
+  }
+  EXPECT_EQ(scalar("Select Count(*) From sqlite_temp_master Where name='TW007'").toInt(), 1);
+  EXPECT_EQ(scalar("Select Count(*) From sqlite_master Where name='TW007'").toInt(), 0);
+  EXPECT_EQ(scalar("Select Count(*) From TW").toInt(), 1);
+  // Declared types, defaults and case-insensitive text come with the copy.
+  RecordsetPtr rs = gSys.DB->OpenRs("Select * From TW007 Where Name='stale'");
   ASSERT_TRUE(rs);
   ASSERT_EQ(rs->RecordCount(), 1);
-  EXPECT_EQ(rs->Value("OccurTime").toDateTime(), QDateTime(QDate(2024, 5, 1), QTime(9, 0, 0)));
+  EXPECT_EQ(rs->Fields("Born")->Type(), AdoType::Date);
+  EXPECT_EQ(rs->Value("Qty").toInt(), 5);
 
-  // A view is copied with its rows as well.
-  exec("Create View vTW As Select ID, Name From TW");
-  EXPECT_EQ(CopyTableToTemp("vTW", true, ""), "vTW007");
-  EXPECT_EQ(column(*gSys.DB, "Select Name From vTW007 Order By ID"), QStringList({"a", "b"}));
-
-  // A table that is not there reaches the caller as an error.
+  // A table that is not there, or a name that is no plain name, reaches the caller as an error.
   EXPECT_THROW(CopyTableToTemp("NoSuchTable", true, ""), VbError);
+  EXPECT_THROW(CopyTableToTemp("TW; Drop Table TW", true, ""), VbError);
+  EXPECT_TRUE(gSys.DB->IsExistTable("TW"));
 }
 
 TEST_F(DbUtilTest, ExistenceAndCountsTakeQuotesInTheirTexts) {

@@ -91,3 +91,7 @@ INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, 
 (132, 'FlagE', '执行', '执行', 600, 5, 7, '', 0, 0, 11, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (132, 'EmpMan', '业务员', '业务员', 900, 8, 1, '', 0, 0, 12, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (132, 'Remark', '备注', '备注', 1800, 8, 1, '', 0, 0, 13, 0, 0, '', '', 'tpRead', 0, 0, 0);
+-- The bar code a goods line was scanned or imported by: kept with the line, shown on request.
+INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
+(120, 'BarCode', '条码', '条码', 1400, 8, 1, '', -1, 0, 20, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(121, 'BarCode', '条码', '条码', 1400, 8, 1, '', -1, 0, 20, 0, 0, '', '', 'tpRead', 0, 0, 0);

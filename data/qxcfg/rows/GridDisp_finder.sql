@@ -1,13 +1,13 @@
 -- The bill finder's lists: the bills of a kind (orders 141, stock bills 142 with the receipt and
--- payment columns of the receivables and payables lists, receipts and payments 143) and the
+-- payment columns of the receivables and payables lists, receipts and payments 143), the goods
+-- lines of earlier bills a bill window takes lines from (purchase side 204, others 319), and the
 -- approvals of a project (4089). Columns with SQLFlag 1 are the ones a list can be filtered by.
--- The related-bills lists of the finder (204 purchase side, 319 the others) list goods lines of
--- earlier bills with the grids of the reference picker's bill lists: their goods columns follow
--- (not offered as the picker's filters, its bills having no such columns).
 INSERT INTO GridList (GridType, TblName, ChineseName, SoftID, FixRows, FrozenCols, WordWrap, RowHeight, FuncList) VALUES
 (141, 'JXC_Order', '订单列表', 0, 1, 3, 0, 300, ''),
 (142, 'JXC_IOCK', '出入库单列表', 0, 1, 3, 0, 300, ''),
 (143, 'JXC_SFB', '收付款单列表', 0, 1, 3, 0, 300, ''),
+(204, 'v_cjStock', '入库商品', 0, 1, 3, 0, 300, ''),
+(319, 'v_cjSale', '出库商品', 0, 1, 3, 0, 300, ''),
 (4089, 'HT_Auth', '项目审核', 0, 1, 3, 0, 300, '');
 INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
 (141, 'ID', 'ID', 'ID', 600, 5, 7, '', -1, 0, 1, 0, 0, '', '', 'tpRead', 0, 0, 0),
@@ -61,6 +61,38 @@ INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, 
 (143, 'EmpMan', '业务员', '业务员', 900, 8, 1, '', 0, 0, 13, 0, 1, '', '', 'tpRead', 0, 0, 0),
 (143, 'Remark', '备注', '备注', 1800, 8, 1, '', 0, 0, 14, 0, 0, '', '', 'tpRead', 0, 0, 0);
 INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
+(204, 'ID', 'ID', 'ID', 600, 5, 7, '', -1, 0, 1, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(204, 'OrderType', '单据类型', '单据类型', 600, 5, 7, '', -1, 0, 2, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(204, 'Code', '单据编号', '单据编号', 1600, 8, 1, '', 0, 0, 3, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(204, 'BillDate', '日期', '日期', 1100, 7, 4, '', 0, 0, 4, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(204, 'Vender', '供应商', '供应商', 1600, 8, 1, '', 0, 0, 5, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(204, 'CLCode', '商品编码', '商品编码', 1200, 8, 1, '', 0, 0, 6, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(204, 'CLName', '商品名称', '商品名称', 1800, 8, 1, '', 0, 0, 7, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(204, 'XHType', '规格型号', '规格型号', 1100, 8, 1, '', 0, 0, 8, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(204, 'Unit', '单位', '单位', 600, 8, 1, '', 0, 0, 9, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(204, 'Amount', '数量', '数量', 900, 5, 7, '', 0, 0, 10, 0, 0, '', 'Sum', 'tpRead', 0, 0, 0),
+(204, 'Price', '单价', '单价', 900, 5, 7, '0.00', 0, 0, 11, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(204, 'SumP', '金额', '金额', 1100, 5, 7, '0.00', 0, 0, 12, 0, 0, '', 'Sum', 'tpRead', 0, 0, 0),
+(204, 'CKName', '仓库', '仓库', 1000, 8, 1, '', 0, 0, 13, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(204, 'BillMan', '制单员', '制单员', 900, 8, 1, '', 0, 0, 14, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(204, 'Remark', '备注', '备注', 1500, 8, 1, '', 0, 0, 15, 0, 0, '', '', 'tpRead', 0, 0, 0);
+INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
+(319, 'ID', 'ID', 'ID', 600, 5, 7, '', -1, 0, 1, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(319, 'OrderType', '单据类型', '单据类型', 600, 5, 7, '', -1, 0, 2, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(319, 'Code', '单据编号', '单据编号', 1600, 8, 1, '', 0, 0, 3, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(319, 'BillDate', '日期', '日期', 1100, 7, 4, '', 0, 0, 4, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(319, 'Customer', '客户', '客户', 1600, 8, 1, '', 0, 0, 5, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(319, 'CLCode', '商品编码', '商品编码', 1200, 8, 1, '', 0, 0, 6, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(319, 'CLName', '商品名称', '商品名称', 1800, 8, 1, '', 0, 0, 7, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(319, 'XHType', '规格型号', '规格型号', 1100, 8, 1, '', 0, 0, 8, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(319, 'Unit', '单位', '单位', 600, 8, 1, '', 0, 0, 9, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(319, 'Amount', '数量', '数量', 900, 5, 7, '', 0, 0, 10, 0, 0, '', 'Sum', 'tpRead', 0, 0, 0),
+(319, 'Price', '单价', '单价', 900, 5, 7, '0.00', 0, 0, 11, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(319, 'SumP', '金额', '金额', 1100, 5, 7, '0.00', 0, 0, 12, 0, 0, '', 'Sum', 'tpRead', 0, 0, 0),
+(319, 'CKName', '仓库', '仓库', 1000, 8, 1, '', 0, 0, 13, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(319, 'BillMan', '制单员', '制单员', 900, 8, 1, '', 0, 0, 14, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(319, 'Remark', '备注', '备注', 1500, 8, 1, '', 0, 0, 15, 0, 0, '', '', 'tpRead', 0, 0, 0);
+INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
 (4089, 'ID', 'ID', 'ID', 600, 5, 7, '', -1, 0, 1, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (4089, 'OrderType', '单据类型', '单据类型', 600, 5, 7, '', -1, 0, 2, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (4089, 'OrderID', 'OrderID', 'OrderID', 600, 5, 7, '', -1, 0, 3, 0, 0, '', '', 'tpRead', 0, 0, 0),
@@ -78,21 +110,3 @@ INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, 
 (4089, 'BillMan', '制单员', '制单员', 900, 8, 1, '', 0, 0, 15, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (4089, 'BillDate', '日期', '日期', 1100, 7, 4, '', 0, 0, 16, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (4089, 'FileName', '附件', '附件', 1200, 8, 1, '', 0, 0, 17, 0, 0, '', '', 'tpRead', 0, 0, 0);
-INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
-(204, 'CLCode', '商品编码', '商品编码', 1200, 8, 1, '', 0, 0, 21, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(204, 'CLName', '商品名称', '商品名称', 1800, 8, 1, '', 0, 0, 22, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(204, 'XHType', '规格型号', '规格型号', 1100, 8, 1, '', 0, 0, 23, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(204, 'Unit', '单位', '单位', 600, 8, 1, '', 0, 0, 24, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(204, 'Amount', '数量', '数量', 900, 5, 7, '', 0, 0, 25, 0, 0, '', 'Sum', 'tpRead', 0, 0, 0),
-(204, 'Price', '单价', '单价', 900, 5, 7, '0.00', 0, 0, 26, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(204, 'SumP', '商品金额', '商品金额', 1100, 5, 7, '0.00', 0, 0, 27, 0, 0, '', 'Sum', 'tpRead', 0, 0, 0),
-(204, 'CKName', '仓库', '仓库', 1000, 8, 1, '', 0, 0, 28, 0, 0, '', '', 'tpRead', 0, 0, 0);
-INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
-(319, 'CLCode', '商品编码', '商品编码', 1200, 8, 1, '', 0, 0, 21, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(319, 'CLName', '商品名称', '商品名称', 1800, 8, 1, '', 0, 0, 22, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(319, 'XHType', '规格型号', '规格型号', 1100, 8, 1, '', 0, 0, 23, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(319, 'Unit', '单位', '单位', 600, 8, 1, '', 0, 0, 24, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(319, 'Amount', '数量', '数量', 900, 5, 7, '', 0, 0, 25, 0, 0, '', 'Sum', 'tpRead', 0, 0, 0),
-(319, 'Price', '单价', '单价', 900, 5, 7, '0.00', 0, 0, 26, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(319, 'SumP', '商品金额', '商品金额', 1100, 5, 7, '0.00', 0, 0, 27, 0, 0, '', 'Sum', 'tpRead', 0, 0, 0),
-(319, 'CKName', '仓库', '仓库', 1000, 8, 1, '', 0, 0, 28, 0, 0, '', '', 'tpRead', 0, 0, 0);

@@ -934,7 +934,13 @@ bool UpdatePass(Nodes& nodes, int upd, QString* out) {
   if (!src.outer) {
     // Inner joins: the other tables go to FROM, the join conditions to WHERE.
     const QString whereBody = where < 0 ? QString() : RenderMoved(nodes, where + 1, end);
-    const QString head = Render(nodes, 0, upd) + QLatin1Char(' ') + RenderRef(nodes, target) +
+    // SQLite's UPDATE takes its target's alias only after AS ("update S1 a ,S2 b set ...").
+    const QString targetRef =
+        target.alias.isEmpty()
+            ? RenderRef(nodes, target)
+            : Render(ListAt(nodes, target.path), target.nameFirst, target.nameLast).trimmed() +
+                  QLatin1String(" AS ") + Render(ListAt(nodes, target.path), target.last, target.last).trimmed();
+    const QString head = Render(nodes, 0, upd) + QLatin1Char(' ') + targetRef +
                          QLatin1String(" SET ") + Render(assigns, LineComments::AsBlock).trimmed();
     QStringList others, conds;
     for (int i = 0; i < src.refs.size(); ++i)

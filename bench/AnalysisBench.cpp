@@ -1,0 +1,292 @@
+// The stock balance over 1,000,000 goods movement lines (50,000 bills of 20 lines, 10,000 goods,
+// 20 warehouses, two years of dates, purchases, sales, returns, transfers, stock-takings and
+// issues), through the analysis (work tables, statements, result read, grid loaded), side by
+// side with the same statements run bare on the same kind of TEMP tables (sqlite3 with the
+// registered functions; libpq for the server), each statement in the engine's own dialect:
+//   stock balance                 all warehouses together (grid type 73)
+//   stock balance by warehouse    (grid type 74)
+//   purchases and sales by month  (grid type 62), when it is built
+// Goal: the analysis at most 1.5 x the bare statements.
+//
+// The server figures need QX_PG_HOST/QX_PG_PORT/QX_PG_USER (scripts/pgtest.sh start); the server
+// database is made anew and dropped at the end.
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "StaffBench.h"
+#include "platform/db/AccessSql.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/MsSql.h"
+#include "platform/ui/FlexGrid.h"
+#include "reports/mdlRptAnly.h"
+#include "system/SysGlobals.h"
+
+namespace {
+
+constexpr int kRepeats = 3;
+constexpr double kGoal = 1.5;
+constexpr int kBills = 50000;
+constexpr int kLinesPerBill = 20;
+
+struct Entry {
+  qint32 gridType;
+  const char* what;
+};
+const Entry kEntries[] = {{73, "stock balance"}, {74, "stock balance by warehouse"}, {62, "sales by month"}};
+
+// The movements, in the engine's SQL: bill b has the kind kinds[b % 8] and its date steps
+// through 2023 and 2024; line i of it moves goods (i * 7919) % 10000 in warehouse b % 20.
+const char* const kKinds = "CASE b % 8 WHEN 0 THEN 31 WHEN 1 THEN 41 WHEN 2 THEN 41 WHEN 3 THEN 33 WHEN 4 THEN 42 "
+                           "WHEN 5 THEN 57 WHEN 6 THEN 56 ELSE 51 END";
+const char* const kIOType = "CASE b % 8 WHEN 0 THEN 1 WHEN 1 THEN -1 WHEN 2 THEN -1 WHEN 3 THEN -1 WHEN 4 THEN 1 "
+                            "WHEN 5 THEN (CASE i % 2 WHEN 0 THEN 1 ELSE -1 END) WHEN 6 THEN 1 ELSE -1 END";
+
+QStringList FillStatements(bool server) {
+  // Tokens, not QString::arg: the statements hold printf and strftime patterns.
+  auto fill = [](QString sql) {
+    return sql.replace(QLatin1String("$BILLS"), QString::number(kBills))
+        .replace(QLatin1String("$LINES"), QString::number(kBills * kLinesPerBill))
+        .replace(QLatin1String("$PERBILL"), QString::number(kLinesPerBill))
+        .replace(QLatin1String("$KIND"), QString::fromLatin1(kKinds))
+        .replace(QLatin1String("$IO"), QString::fromLatin1(kIOType));
+  };
+  if (!server) {
+    return {
+        fill(QStringLiteral("WITH RECURSIVE n(b) AS (SELECT 1 UNION ALL SELECT b + 1 FROM n WHERE b < $BILLS) "
+                            "INSERT INTO JXC_IOCK (ID, OrderType, Code, BillDate, FlagE) SELECT b, $KIND, 'B' || b, "
+                            "strftime('%Y-%m-%d %H:%M:%S', '2023-01-01', '+' || (b * 1051200 / $BILLS) || ' minutes'), 0 "
+                            "FROM n")),
+        fill(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $LINES - 1) "
+                            "INSERT INTO JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, XHType, CKName, IOType, Amount, "
+                            "SumP, CusVal1, EditFlag) SELECT i + 1, 'B' || b, printf('G%05d', (i * 7919) % 10000), "
+                            "'商品' || ((i * 7919) % 10000), '个', '', printf('仓库%02d', b % 20), $IO, 1 + i % 7, "
+                            "(1 + i % 7) * 2.5, 0, 0 FROM (SELECT i, i / $PERBILL + 1 AS b FROM n)")),
+        QStringLiteral("ANALYZE"),
+    };
+  }
+  return {
+      fill(QStringLiteral("INSERT INTO JXC_IOCK (ID, OrderType, Code, BillDate, FlagE) SELECT b, $KIND, 'B' || b, "
+                          "timestamp '2023-01-01' + (b::bigint * 1051200 / $BILLS) * interval '1 minute', 0 "
+                          "FROM generate_series(1, $BILLS) b")),
+      fill(QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, XHType, CKName, IOType, Amount, "
+                          "SumP, CusVal1, EditFlag) SELECT i + 1, 'B' || b, 'G' || lpad(((i::bigint * 7919) % 10000)::text, 5, '0'), "
+                          "'商品' || ((i::bigint * 7919) % 10000), '个', '', '仓库' || lpad((b % 20)::text, 2, '0'), $IO, "
+                          "1 + i % 7, (1 + i % 7) * 2.5, 0, 0 FROM (SELECT i, i / $PERBILL + 1 AS b FROM "
+                          "generate_series(0, $LINES - 1) i) s")),
+      QStringLiteral("VACUUM ANALYZE"),
+  };
+}
+
+// The grid the statistics window prepares for the balance.
+void PrepareGrid(FlexGrid& g) {
+  const QStringList keys = {"CKName",     "CLCode",      "CLName",        "Unit",     "XHType",    "QCAmount",
+                            "QCSumPrice", "BQAmountIn",  "BQSumPriceIn",  "BQAmountOut", "BQSumPriceOut", "QMAmount",
+                            "QMSumPrice", "Amount1",     "Sum1",          "Amount12", "Sum12",     "Amount",
+                            "TotalPrice"};
+  g.SetCols(keys.size() + 1);
+  g.SetRows(1);
+  g.SetFixedRows(1);
+  g.SetFixedCols(1);
+  for (int c = 0; c < keys.size(); ++c) {
+    g.SetColKey(c + 1, keys[c]);
+    g.SetColDataType(c + 1, c < 5 ? flexDTString : flexDTDouble);
+  }
+}
+
+// Runs the analysis once; the statements it ran in *statements.
+bool RunAnalysis(qint32 gridType, FlexGrid& grid, QStringList* statements, long* rows) {
+  RecordsetPtr result;
+  mdlRpt::AnlyArgs a;
+  a.gridType = gridType;
+  a.result = &result;
+  a.grid = &grid;
+  a.beginDate = QStringLiteral("2024-01-01 00:00:00");
+  a.endDate = QStringLiteral("2024-06-30 23:59:59");
+  a.year = QStringLiteral("2024");
+  a.goodsFields = mdlRpt::GoodsFieldList(false, false);
+  a.showZJ = 1;
+  if (statements) {
+    statements->clear();
+    mdlRpt::SetAnlyStatementObserver([statements](const QString& s) { *statements << s; });
+  }
+  const bool ok = mdlRpt::RunGoodsAnalysis(a);
+  mdlRpt::SetAnlyStatementObserver(nullptr);
+  if (!ok) std::fprintf(stderr, "grid type %d: %s\n", gridType, qPrintable(a.message));
+  *rows = result ? result->RecordCount() : -1;
+  return ok;
+}
+
+// The per-user TEMP tables the statements name (Anly_CKCJB0011 ...), made as the analysis
+// makes them.
+QStringList TempTables(const QStringList& statements) {
+  static const QRegularExpression name(QStringLiteral("\\b(Anly_[A-Za-z]+?)(\\d{3}\\d?)\\b"));
+  QStringList out;
+  for (const QString& s : statements)
+    for (auto it = name.globalMatch(s); it.hasNext();) {
+      const auto m = it.next();
+      const QString full = m.captured(0);
+      if (!out.contains(full)) out << full << m.captured(1);
+    }
+  return out;  // pairs: the table, its base
+}
+
+bool IsQuery(const QString& s) { return s.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive); }
+
+void Line(const char* what, double analysis, double bare, long rows) {
+  const double ratio = bare > 0 ? analysis / bare : 0;
+  std::printf("  %-28s analysis %9.1f ms   bare %9.1f ms   ratio %.2f (goal <= %.1f) %s   [%ld result rows]\n",
+              what, analysis, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW", rows);
+}
+
+void SqliteBare(sqlite3* db, const QStringList& statements) {
+  const QStringList tables = TempTables(statements);
+  for (int i = 0; i + 1 < tables.size(); i += 2) {
+    sqlite3_exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(tables[i]).toUtf8().constData(), nullptr,
+                 nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name='%1'").arg(tables[i + 1]).toUtf8().constData(),
+                       -1, &st, nullptr);
+    QString ddl;
+    if (sqlite3_step(st) == SQLITE_ROW) ddl = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    ddl.replace(QRegularExpression(QStringLiteral("^CREATE TABLE \"?%1\"?").arg(tables[i + 1])),
+                QStringLiteral("CREATE TEMP TABLE %1").arg(tables[i]));
+    sqlite3_exec(db, ddl.toUtf8().constData(), nullptr, nullptr, nullptr);
+  }
+  long sink = 0;
+  for (const QString& s : statements)
+    for (const QString& t : AccessSql::ToSqlite(s)) {
+      if (IsQuery(t))
+        staffbench::SqliteReadAll(db, t.toUtf8(), &sink);
+      else if (sqlite3_exec(db, t.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "bare: %s\n", sqlite3_errmsg(db));
+    }
+}
+
+void PgBare(PGconn* conn, const QStringList& statements) {
+  const QStringList tables = TempTables(statements);
+  for (int i = 0; i + 1 < tables.size(); i += 2)
+    PQclear(PQexec(conn, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1; CREATE TEMP TABLE %1 (LIKE %2 INCLUDING DEFAULTS)")
+                             .arg(tables[i], tables[i + 1])
+                             .toUtf8()
+                             .constData()));
+  long sink = 0;
+  for (const QString& s : statements)
+    for (const QString& t : MsSql::ToPostgres(s)) {
+      if (IsQuery(t)) {
+        staffbench::PgReadAll(conn, t.toUtf8(), &sink);
+      } else {
+        PGresult* r = PQexec(conn, t.toUtf8().constData());
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) std::fprintf(stderr, "bare: %s", PQresultErrorMessage(r));
+        PQclear(r);
+      }
+    }
+}
+
+void Measure(const std::function<void(const QStringList&)>& bare) {
+  for (const Entry& e : kEntries) {
+    FlexGrid grid;
+    PrepareGrid(grid);
+    QStringList statements;
+    long rows = 0;
+    if (!RunAnalysis(e.gridType, grid, &statements, &rows)) {
+      std::printf("  %-28s not measured: the analysis did not run\n", e.what);
+      continue;
+    }
+    const double analysis = staffbench::MedianMs(kRepeats, [&] { RunAnalysis(e.gridType, grid, nullptr, &rows); });
+    const double bareMs = staffbench::MedianMs(kRepeats, [&] { bare(statements); });
+    Line(e.what, analysis, bareMs, rows);
+  }
+}
+
+void MeasureSqlite() {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("analysis.sys"));
+  if (!QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), file)) {
+    std::fprintf(stderr, "cannot copy the shipped template\n");
+    return;
+  }
+  QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+  sqlite3* bare = nullptr;
+  sqlite3_open(QFile::encodeName(file).constData(), &bare);
+  AccessSql::RegisterFunctions(bare);
+  QElapsedTimer t;
+  t.start();
+  for (const QString& s : FillStatements(false)) {
+    char* msg = nullptr;
+    if (sqlite3_exec(bare, s.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+      std::fprintf(stderr, "fill: %s\n", msg ? msg : "?");
+      sqlite3_free(msg);
+      sqlite3_close(bare);
+      return;
+    }
+  }
+  std::printf("\nSQLite data file, %d movement lines (made in %.1f s):\n", kBills * kLinesPerBill, t.elapsed() / 1000.0);
+  gSys.DB = std::make_shared<DataLink>();
+  gSys.DB->DBSource = file;
+  gSys.DBType = 0;
+  if (gSys.DB->Open())
+    Measure([bare](const QStringList& statements) { SqliteBare(bare, statements); });
+  else
+    std::fprintf(stderr, "%s\n", qPrintable(gSys.DB->LastError()));
+  gSys.DB.reset();
+  sqlite3_close(bare);
+}
+
+void MeasurePg() {
+  const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
+  if (!pg.given()) {
+    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
+    return;
+  }
+  const QString name = QStringLiteral("qx_anly_bench_") + QString::number(QCoreApplication::applicationPid());
+  QString error;
+  if (!qxgen::MakePgDataDatabase(pg.source(), pg.user, pg.password, name,
+                                 QStringLiteral(QX_BENCH_DATA_DIR "/pg/datafile.sql"), &error)) {
+    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+    return;
+  }
+  PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
+  QElapsedTimer t;
+  t.start();
+  bool filled = PQstatus(conn) == CONNECTION_OK;
+  for (const QString& s : FillStatements(true)) {
+    if (!filled) break;
+    PGresult* r = PQexec(conn, s.toUtf8().constData());
+    filled = PQresultStatus(r) == PGRES_COMMAND_OK;
+    if (!filled) std::fprintf(stderr, "fill: %s", PQresultErrorMessage(r));
+    PQclear(r);
+  }
+  if (filled) {
+    std::printf("\nPostgreSQL over loopback, %d movement lines (made in %.1f s):\n", kBills * kLinesPerBill,
+                t.elapsed() / 1000.0);
+    gSys.DB = std::make_shared<DataLink>();
+    pg.pointAt(*gSys.DB, name);
+    gSys.DBType = 1;
+    if (gSys.DB->Open())
+      Measure([conn](const QStringList& statements) { PgBare(conn, statements); });
+    else
+      std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(gSys.DB->LastError()));
+    gSys.DB.reset();
+  }
+  PQfinish(conn);
+  staffbench::DropStaffServerDb(pg, name);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  gSys.UserID = 1;
+  MeasureSqlite();
+  MeasurePg();
+  return 0;
+}
