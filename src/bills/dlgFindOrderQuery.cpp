@@ -106,6 +106,7 @@ void dlgFindOrder::LoadRsOrderToGrid() {
       return;
     }
     if (mlngMsgID != 0 && mlngModal != 1) {
+      UpdateWSFMoney(grdPage, mlngMsgID);
       emit RightsListLoaded(grdPage);
       mdlGridEx::AddGridTotalRow(grdPage, grdSum);
     }

@@ -215,6 +215,8 @@ TEST_P(FinderWindowTest, TheReceivablesListFillsItsRowsAndTotals) {
   // Ordered by partner code; the bill made at midnight today is listed.
   EXPECT_EQ(column(w.grdPage, "Code"), QStringList({"XS-1", "XS-3"}));
   EXPECT_EQ(settled, w.grdPage->Rows());
+  // Each load works out what is still unpaid.
+  EXPECT_EQ(column(w.grdPage, "WSFMoney"), QStringList({"60", "30"}));
   const int total = w.grdSum->ColIndex(QStringLiteral("TotalPrice"));
   ASSERT_GT(total, 0);
   EXPECT_EQ(w.grdSum->ValueMatrix(0, total), 130);
