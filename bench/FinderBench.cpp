@@ -1,7 +1,8 @@
 // The bill finder's list over 1,000,000 deliveries (kind 41) of 1,000 customers spread over three
 // years: one day, 30 days and one customer's year, in the receivables list (ordered by customer
 // and date, with totals). Each case times the finder's query, grid fill and totals
-// (LoadRsOrderToGrid) against the same statement read bare (opened, every value touched).
+// (LoadRsOrderToGrid) against the same statement read bare (opened, every value touched), the
+// two taking turns.
 // Goal: at most 2 x. SQLite always, the data file kept in the build folder between runs;
 // PostgreSQL when QX_PG_HOST/QX_PG_PORT/QX_PG_USER name a server (scripts/pgtest.sh start), its
 // database made anew and dropped at the end. QX_BENCH_ROWS changes the number of bills.
@@ -10,7 +11,9 @@
 #include <QDateTimeEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "StaffBench.h"
 #include "bills/dlgFindOrder.h"
@@ -21,8 +24,6 @@
 #include "platform/ui/FlexGrid.h"
 
 namespace {
-
-using staffbench::MedianMs;
 
 const QDate kFirstDay(2024, 1, 1);
 const int kDays = 1096;
@@ -80,17 +81,33 @@ FinderBenchResult FinderBenchRun(const FinderBenchCase& c) {
       if (ControlItem* f = w.mCtrlItems->GetItem(QStringLiteral("Customer"))) f->SetText(c.customer);
   }
   w.grdPage->SetRedraw(false);
-  r.finder = MedianMs(3, [&] { w.LoadRsOrderToGrid(); });
-  r.rows = w.grdPage->Rows() - w.grdPage->FixedRows();
   long sink = 0;
-  const QString sql = w.mstrSql;
-  r.bare = MedianMs(3, [&] {
-    RecordsetPtr rs = gSys.DB->OpenRs(sql);
+  const auto bare = [&] {
+    RecordsetPtr rs = gSys.DB->OpenRs(w.mstrSql);
     if (!rs) return;
     const int cols = rs->FieldCount();
     for (; !rs->Eof(); rs->MoveNext())
       for (int i = 0; i < cols; ++i) sink += rs->Value(i).toString().size();
-  });
+  };
+  // The two runs take turns, so that neither profits from what the engine kept of the other.
+  std::vector<double> finder, plain;
+  for (int i = 0; i <= 5; ++i) {
+    QElapsedTimer t;
+    t.start();
+    w.LoadRsOrderToGrid();
+    const double f = t.nsecsElapsed() / 1e6;
+    t.restart();
+    bare();
+    const double b = t.nsecsElapsed() / 1e6;
+    if (i == 0) continue;
+    finder.push_back(f);
+    plain.push_back(b);
+  }
+  std::sort(finder.begin(), finder.end());
+  std::sort(plain.begin(), plain.end());
+  r.finder = finder[finder.size() / 2];
+  r.bare = plain[plain.size() / 2];
+  r.rows = w.grdPage->Rows() - w.grdPage->FixedRows();
   if (sink < 0) std::printf("%ld", sink);
   w.close();
   return r;

@@ -43,6 +43,12 @@ void dlgFindOrder::QuerySetUp() {
     connect(b->menu(), &QMenu::triggered, this, [this](QAction* item) { tbrTop_ButtonMenuClick(item); });
   }
   connect(txtCode, &QLineEdit::returnPressed, this, [this] { LoadRsOrderToGrid(); });
+  // 查找 and 刷新 run the query; the toolbar's other buttons belong to the commands.
+  connect(tbrTop, &QToolBar::actionTriggered, this, [this](QAction* a) {
+    if (!a || a->parent() != tbrTop) return;
+    const QString key = a->property("Key").toString();
+    if (key == QLatin1String("FindOrder") || key == QLatin1String("Refresh")) LoadRsOrderToGrid();
+  });
 }
 
 mdlJxc::FinderFilter dlgFindOrder::CurrentFilter() const {
@@ -100,6 +106,7 @@ void dlgFindOrder::LoadRsOrderToGrid() {
       return;
     }
     if (mlngMsgID != 0 && mlngModal != 1) {
+      UpdateWSFMoney(grdPage, mlngMsgID);
       emit RightsListLoaded(grdPage);
       mdlGridEx::AddGridTotalRow(grdPage, grdSum);
     }

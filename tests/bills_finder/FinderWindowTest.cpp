@@ -215,6 +215,8 @@ TEST_P(FinderWindowTest, TheReceivablesListFillsItsRowsAndTotals) {
   // Ordered by partner code; the bill made at midnight today is listed.
   EXPECT_EQ(column(w.grdPage, "Code"), QStringList({"XS-1", "XS-3"}));
   EXPECT_EQ(settled, w.grdPage->Rows());
+  // Each load works out what is still unpaid.
+  EXPECT_EQ(column(w.grdPage, "WSFMoney"), QStringList({"60", "30"}));
   const int total = w.grdSum->ColIndex(QStringLiteral("TotalPrice"));
   ASSERT_GT(total, 0);
   EXPECT_EQ(w.grdSum->ValueMatrix(0, total), 130);
@@ -254,6 +256,37 @@ TEST_P(FinderWindowTest, TheFilterPanelNarrowsTheList) {
   EXPECT_EQ(column(w.grdPage, "Code").size(), 2);
   w.cmdSql->click();
   EXPECT_EQ(w.mCtrlItems->GetItem(QStringLiteral("Customer"))->Text(), QString());
+}
+
+TEST_P(FinderWindowTest, AChosenProjectListsItsApprovalsByTemplate) {
+  // The approval templates ship with the approvals' rules; the list needs their four columns.
+  if (!db().IsExistTable(QStringLiteral("HT_AUTHTemp")))
+    exec(QStringLiteral("Create Table HT_AUTHTemp (ID INT PRIMARY KEY, OrderType INT, OrderCaption VARCHAR(255), "
+                        "NeedAuth INT, AuthRequire VARCHAR(255))"));
+  exec(QStringLiteral("Insert Into HT_AUTHTemp (ID, OrderType, OrderCaption, NeedAuth, AuthRequire) Values "
+                      "(1, 31, '采购收货单', 1, '验收'), (2, 41, '销售出库单', 1, '复核')"));
+  exec(QStringLiteral("Insert Into HTB (ID, Code, Name, GCType) Values (7, 'HT-7', 'O''Brien 大楼', '土建')"));
+  exec(QStringLiteral("Insert Into HT_Auth (ID, OrderID, ObjID, HTCode, TableName, OrderType, BillCode, AuthMan) "
+                      "Values (1, 5, 7, 'HT-7', 'JXC_IOCK', 41, 'XS-5', '李四'), (2, 6, 8, 'HT-8', 'JXC_IOCK', 31, "
+                      "'RK-6', '王五')"));
+  dlgFindOrder& w = fresh();
+  w.InitAuth();
+  show();
+  // A partner choice only fills its field; the project button's choice loads the project.
+  w.mstrCurKey = QStringLiteral("Customer");
+  w.SetControlText(QStringLiteral("HT-7"), QStringLiteral("x"), 7);
+  EXPECT_EQ(w.mlngHTID, 0);
+  w.mstrCurKey = QStringLiteral("projname");
+  w.SetControlText(QStringLiteral("HT-7"), QStringLiteral("O'Brien 大楼"), 7);
+  EXPECT_EQ(w.mstrHTCode, QStringLiteral("HT-7"));
+  EXPECT_EQ(w.lblCode->text(), QStringLiteral("HT-7"));
+  EXPECT_EQ(w.txtCode->text(), QStringLiteral("O'Brien 大楼"));
+  EXPECT_EQ(w.lblGCType->text(), QStringLiteral("土建"));
+  QStringList byTemplate = column(w.grdPage, "OrderCaption");
+  byTemplate.sort();
+  EXPECT_EQ(byTemplate, QStringList({"采购收货单", "销售出库单"}));
+  // Only this project's approval joins its template.
+  EXPECT_EQ(column(w.grdPage, "BillCode").join(QLatin1Char('|')).remove(QLatin1Char('|')), QStringLiteral("XS-5"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FinderWindowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
