@@ -48,7 +48,7 @@ using mdlJxc::BillNamed;
 
 namespace {
 
-const QString kSource = QStringLiteral("dlgRelOrder");
+const QString kRelOrderSource = QStringLiteral("dlgRelOrder");
 
 // Lines the current user marked as his own stand out in light green.
 constexpr int kOwnLineColor = 0xFF80;
@@ -280,7 +280,7 @@ void dlgRelOrder::InitFilterBar() {
 
 bool dlgRelOrder::LoadRelOrderList(const QString& f) {
   bool listed = false;
-  ErrorTrap(kSource, QStringLiteral("LoadRelOrderList"), [&] {
+  ErrorTrap(kRelOrderSource, QStringLiteral("LoadRelOrderList"), [&] {
     qint32 relType = mlngRelOrderType;
     const mdlJxc::RelOrderSource source =
         mdlJxc::RelOrderSourceOf(mlngOrderType, relType, mstrVender, mstrCustomer, mstrTable);
@@ -356,7 +356,7 @@ QString dlgRelOrder::GetFilterSql() {
 }
 
 void dlgRelOrder::LoadProp(FlexGrid* grid) {
-  ErrorTrap(kSource, QStringLiteral("LoadProp"), [&] {
+  ErrorTrap(kRelOrderSource, QStringLiteral("LoadProp"), [&] {
     if (!grid || mlngLineGridType <= 0) return;
     QString code;
     const int codeCol = grid->ColIndex(QStringLiteral("Code"));
@@ -417,7 +417,7 @@ void dlgRelOrder::CmdBarsExecute(int id) {
 
 QMenu* dlgRelOrder::ShowPopupMenu(int kind) {
   QMenu* menu = nullptr;
-  ErrorTrap(kSource, QStringLiteral("ShowPopupMenu"), [&] {
+  ErrorTrap(kRelOrderSource, QStringLiteral("ShowPopupMenu"), [&] {
     delete mPopup.data();
     const QList<std::pair<int, QString>> entries =
         kind == 0 ? QList<std::pair<int, QString>>{{1, QStringLiteral("插入订单")}, {2, QStringLiteral("显示隐藏列")}}
@@ -441,7 +441,7 @@ QString dlgRelOrder::cellOf(FlexGrid* grid, int row, const QString& key) {
 }
 
 void dlgRelOrder::ProcInsert() {
-  ErrorTrap(kSource, QStringLiteral("ProcInsert"), [&] {
+  ErrorTrap(kRelOrderSource, QStringLiteral("ProcInsert"), [&] {
     if (!mfrmP) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有接收引用的窗口"));
     // The caller walks the selection itself and tells the user where it stopped.
     mfrmP->InsertRelOrderInfo(grdPage);
@@ -449,7 +449,7 @@ void dlgRelOrder::ProcInsert() {
 }
 
 void dlgRelOrder::ProcInsertRelOrder() {
-  ErrorTrap(kSource, QStringLiteral("ProcInsertRelOrder"), [&] {
+  ErrorTrap(kRelOrderSource, QStringLiteral("ProcInsertRelOrder"), [&] {
     if (!mfrmP) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有接收引用的窗口"));
     int done = 0;
     for (int i = 0; i < grdPage->SelectedRows(); ++i) {
@@ -466,7 +466,7 @@ void dlgRelOrder::ProcInsertRelOrder() {
 }
 
 void dlgRelOrder::ProcInsertMtl() {
-  ErrorTrap(kSource, QStringLiteral("ProcInsertMtl"), [&] {
+  ErrorTrap(kRelOrderSource, QStringLiteral("ProcInsertMtl"), [&] {
     if (!mfrmP) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有接收引用的窗口"));
     // The lines shown belong to the bill under the list's cursor.
     const int billRow = grdPage->Row();
@@ -500,7 +500,7 @@ void dlgRelOrder::ProcInsertMtl() {
 }
 
 void dlgRelOrder::ProcSeeOrder() {
-  ErrorTrap(kSource, QStringLiteral("ProcSeeOrder"), [&] {
+  ErrorTrap(kRelOrderSource, QStringLiteral("ProcSeeOrder"), [&] {
     if (grdPage->SelectedRows() <= 0) RaiseError(VbErr::BadIndex, QStringLiteral("没有选中的单据"));
     const int row = grdPage->SelectedRow(0);
     const QString code = cellOf(grdPage, row, QStringLiteral("Code"));
