@@ -245,6 +245,8 @@ TEST_F(PageBarTest, ExportAndPrintHandThePageGridOn) {
 
 TEST_F(PageBarTest, KeysWithoutAnActionChangeNothing) {
   defineBill();
+  // The related-record picker is not installed here (its own tests open it).
+  PageLinks().SelRelOrder = nullptr;
   bool exported = false;
   DocServices().Export = [&](QWidget*, FlexGrid*, const QString&, Recordset*) { exported = true; };
   openBill(RecordOperType::Add, 0, [&](dlgInputEx* d) {
@@ -256,7 +258,7 @@ TEST_F(PageBarTest, KeysWithoutAnActionChangeNothing) {
       EXPECT_EQ(d->mstrCurField, QString());
     }
     EXPECT_EQ(dataRows(d), 0);
-    // Without the related-record picker in this build, "Sel" on a plain page opens nothing.
+    // Without the related-record picker, "Sel" on a plain page opens nothing.
     EXPECT_TRUE(Click(d, QStringLiteral("Sel")));
     EXPECT_EQ(dataRows(d), 0);
     d->CancelInput();
