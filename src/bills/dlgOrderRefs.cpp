@@ -109,7 +109,10 @@ void dlgOrder::tbrRelOper_ButtonMenuClick(QAction* item) {
       mdlJxc::IOrderFinder* finder = make ? make() : nullptr;
       if (!finder || !finder->Dialog()) return;
       finder->InitEx(this, model_->mlngOrderType);
-      refsOverMain(finder->Dialog());
+      // A bill window opened modal (from a partner's bill page) blocks every window outside its
+      // own family: the finder then belongs to it, or the user could not work in the finder.
+      if (isModal()) finder->Dialog()->setParent(this, finder->Dialog()->windowFlags() | Qt::Dialog);
+      else refsOverMain(finder->Dialog());
       finder->Dialog()->show();
       return;
     }

@@ -233,6 +233,22 @@ TEST_P(RefsWindowTest, TheFinderOpensBesideTheWindow) {
   ASSERT_TRUE(finder);
   EXPECT_TRUE(finder->isVisible());
   EXPECT_FALSE(finder->isModal());
+  EXPECT_NE(finder->parentWidget(), win.get());
+}
+
+// A bill window opened modal (from a partner's bill page) blocks every window outside its
+// family, so the finder it opens must belong to it to take the user's clicks and keys.
+TEST_P(RefsWindowTest, TheFinderOfAModalWindowBelongsToIt) {
+  openWindow(31);
+  win->setModal(true);
+  win->show();
+  entry("preorder")->trigger();
+  ASSERT_TRUE(finder);
+  EXPECT_EQ(finder->parentWidget(), win.get());
+  EXPECT_TRUE(finder->isWindow());
+  EXPECT_TRUE(finder->isVisible());
+  finder->close();
+  win->hide();
 }
 
 TEST_P(RefsWindowTest, AddTakesTheBillsKindOfLine) {
