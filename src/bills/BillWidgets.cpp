@@ -6,6 +6,13 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <QAbstractSpinBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+
+#include "fields/ControlItem.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace mdlJxc {
@@ -77,6 +84,41 @@ QSplitter* BillSplitter(int orientation, const char* name) {
   s->setChildrenCollapsible(true);
   s->setHandleWidth(4);
   return s;
+}
+
+// A field's side buttons ("...", the date's "X") are laid edge to edge after the field; where
+// the layout's column gap is narrower than them they would cover the next label, so the field
+// gives up their width and the buttons move in with it.
+void FitSideButtons(QWidget* frameLine) {
+  if (!frameLine) return;
+  QList<QWidget*> buttons, fields;
+  for (QWidget* w : frameLine->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (qobject_cast<QLabel*>(w)) continue;
+    const bool button =
+        qobject_cast<QPushButton*>(w) || (qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QDateTimeEdit*>(w));
+    (button ? buttons : fields) << w;
+  }
+  std::sort(buttons.begin(), buttons.end(),
+            [](QWidget* a, QWidget* b) { return TwipsGeometry(a).x() < TwipsGeometry(b).x(); });
+  for (QWidget* f : fields) {
+    const QRect ft = TwipsGeometry(f);
+    // The buttons that follow the field edge to edge on its row.
+    QList<QWidget*> chain;
+    int edge = ft.x() + ft.width();
+    for (QWidget* b : buttons) {
+      const QRect bt = TwipsGeometry(b);
+      if (bt.y() != ft.y() || bt.x() != edge) continue;
+      chain << b;
+      edge += bt.width();
+    }
+    const int taken = edge - (ft.x() + ft.width());
+    if (chain.isEmpty() || taken >= ft.width()) continue;
+    SetTwipsGeometry(f, ft.x(), ft.y(), ft.width() - taken, ft.height());
+    for (QWidget* b : chain) {
+      const QRect bt = TwipsGeometry(b);
+      SetTwipsGeometry(b, bt.x() - taken, bt.y(), bt.width(), bt.height());
+    }
+  }
 }
 
 }  // namespace mdlJxc

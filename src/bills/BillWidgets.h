@@ -33,6 +33,9 @@ QAction* BillBarMenuItem(QToolBar* bar, const QString& buttonKey, const QString&
 FlexGrid* BillGrid(QWidget* parent, const char* name);
 QSplitter* BillSplitter(int orientation, const char* name);
 
+// The side buttons of each field of a field panel kept inside the field's column.
+void FitSideButtons(QWidget* frameLine);
+
 template <class W>
 W* BillNamed(W* w, const char* name) {
   w->setObjectName(QString::fromLatin1(name));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "bills/dlgFindOrder.h"
+#include "bills/BillWidgets.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
@@ -53,6 +54,7 @@ void dlgFindOrder::InitDynamicControl() {
       });
     }
     mdlControl::InitControls(mCtrlItems.get(), rs);
+    mdlJxc::FitSideButtons(frameLine);
     frameLine->setMinimumHeight(PanelHeight());
   });
 }

@@ -12,6 +12,7 @@
 #include "bills/OrderLineCalc.h"
 #include "bills/OrderModel.h"
 #include "bills/dlgOrder.h"
+#include "bills/BillWidgets.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/mdlFieldCheck.h"
@@ -268,34 +269,4 @@ void dlgOrder::HeaderGoodsRule(ControlItem* item) {
   }
 }
 
-void dlgOrder::HeaderFitSideButtons() {
-  if (!frameLine) return;
-  QList<QWidget*> buttons, fields;
-  for (QWidget* w : frameLine->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (qobject_cast<QLabel*>(w)) continue;
-    const bool button =
-        qobject_cast<QPushButton*>(w) || (qobject_cast<QAbstractSpinBox*>(w) && !qobject_cast<QDateTimeEdit*>(w));
-    (button ? buttons : fields) << w;
-  }
-  std::sort(buttons.begin(), buttons.end(),
-            [](QWidget* a, QWidget* b) { return TwipsGeometry(a).x() < TwipsGeometry(b).x(); });
-  for (QWidget* f : fields) {
-    const QRect ft = TwipsGeometry(f);
-    // The buttons that follow the field edge to edge on its row.
-    QList<QWidget*> chain;
-    int edge = ft.x() + ft.width();
-    for (QWidget* b : buttons) {
-      const QRect bt = TwipsGeometry(b);
-      if (bt.y() != ft.y() || bt.x() != edge) continue;
-      chain << b;
-      edge += bt.width();
-    }
-    const int taken = edge - (ft.x() + ft.width());
-    if (chain.isEmpty() || taken >= ft.width()) continue;
-    SetTwipsGeometry(f, ft.x(), ft.y(), ft.width() - taken, ft.height());
-    for (QWidget* b : chain) {
-      const QRect bt = TwipsGeometry(b);
-      SetTwipsGeometry(b, bt.x() - taken, bt.y(), bt.width(), bt.height());
-    }
-  }
-}
+void dlgOrder::HeaderFitSideButtons() { mdlJxc::FitSideButtons(frameLine); }

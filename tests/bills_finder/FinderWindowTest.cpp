@@ -161,6 +161,11 @@ TEST_P(FinderWindowTest, AKindChangeListsOnlyThatKindsTemplates) {
   EXPECT_EQ(w.mstrRptFile, QStringLiteral("采购单据"));
   w.cmdSql->click();
   EXPECT_FALSE(w.frameLine->isHidden());
+  // The fields' side buttons (a date's "X", a picker's "...") cover no label beside them.
+  for (QPushButton* b : w.frameLine->findChildren<QPushButton*>())
+    for (QLabel* label : w.frameLine->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+      EXPECT_FALSE(b->geometry().intersects(label->geometry()))
+          << b->text().toStdString() << " over " << label->text().toStdString();
   w.cmbType->setCurrentIndex(sales);
   EXPECT_EQ(entries(w.cmbFile), QStringList({"销售单据"}));
   EXPECT_EQ(w.mstrRptFile, QStringLiteral("销售单据"));
