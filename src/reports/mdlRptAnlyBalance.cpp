@@ -105,29 +105,25 @@ bool AnlyCKCJB(AnlyArgs& a) {
                QStringLiteral(" a ,") + stage + QStringLiteral(" b") + match);
   };
 
+  // The items of a period's stage table that the work table lacks come in with that period's
+  // figures, the other period and the opening at 0.
+  auto addMissing = [&](const QString& stage, const QString& d, const QString& other) {
+    auto periodCols = [](const QString& p) {
+      return "BQAmount" + p + ",BQSumPrice" + p + ",BQCusVal" + p + "1,BQCusVal" + p + "2,BQCusVal" + p + "3";
+    };
+    const QString mine = periodCols(d), theirs = periodCols(other);
+    run.Exec(QStringLiteral("insert into ") + s1 + QStringLiteral("(") + f + QStringLiteral(",") + mine +
+             QStringLiteral(", ") + theirs + QStringLiteral(", QCAmount,QCSumPrice,QCCusVal1,QCCusVal2,QCCusVal3) ") +
+             QStringLiteral(" select ") + f + QStringLiteral(",") + mine + QStringLiteral(",  0,0,0,0,0,  0,0,0,0,0 ") +
+             QStringLiteral(" from ") + stage + QStringLiteral(" b ") + QStringLiteral(" where not exists (select * from ") +
+             s1 + QStringLiteral(" a where a.clcode=b.clcode and a.unit=b.unit and a.xhtype=b.xhtype ") + existsKeys +
+             QStringLiteral(" )"));
+  };
+
   copyPeriod(s2, QStringLiteral("In"));
-
-  run.Exec(QStringLiteral("insert into ") + s1 + QStringLiteral("(") + f + QStringLiteral(",") +
-           QStringLiteral("BQAmountIn,BQSumPriceIn,BQCusValIn1,BQCusValIn2,BQCusValIn3, ") +
-           QStringLiteral("BQAmountOut,BQSumPriceOut,BQCusValOut1,BQCusValOut2,BQCusValOut3, ") +
-           QStringLiteral("QCAmount,QCSumPrice,QCCusVal1,QCCusVal2,QCCusVal3) ") + QStringLiteral(" select ") + f +
-           QStringLiteral(",BQAmountIn,BQSumPriceIn,BQCusValIn1,BQCusValIn2,BQCusValIn3, ") +
-           QStringLiteral(" 0,0,0,0,0, ") + QStringLiteral(" 0,0,0,0,0 ") + QStringLiteral(" from ") + s2 +
-           QStringLiteral(" b ") + QStringLiteral(" where not exists (select * from ") + s1 +
-           QStringLiteral(" a where a.clcode=b.clcode and a.unit=b.unit and a.xhtype=b.xhtype ") + existsKeys +
-           QStringLiteral(" )"));
-
+  addMissing(s2, QStringLiteral("In"), QStringLiteral("Out"));
   copyPeriod(s3, QStringLiteral("Out"));
-
-  run.Exec(QStringLiteral("insert into ") + s1 + QStringLiteral("(") + f + QStringLiteral(",") +
-           QStringLiteral("BQAmountOut,BQSumPriceOut,BQCusValOut1,BQCusValOut2,BQCusValOut3, ") +
-           QStringLiteral("BQAmountIn,BQSumPriceIn,BQCusValIn1,BQCusValIn2,BQCusValIn3, ") +
-           QStringLiteral("QCAmount,QCSumPrice,QCCusVal1,QCCusVal2,QCCusVal3) ") + QStringLiteral(" select ") + f +
-           QStringLiteral(",BQAmountOut,BQSumPriceOut,BQCusValOut1,BQCusValOut2,BQCusValOut3, ") +
-           QStringLiteral(" 0,0,0,0,0, ") + QStringLiteral(" 0,0,0,0,0 ") + QStringLiteral(" from ") + s3 +
-           QStringLiteral(" b ") + QStringLiteral(" where not exists (select * from ") + s1 +
-           QStringLiteral(" a where a.clcode=b.clcode and a.unit=b.unit and a.xhtype=b.xhtype") + existsKeys +
-           QStringLiteral(" )"));
+  addMissing(s3, QStringLiteral("Out"), QStringLiteral("In"));
 
   run.Exec(QStringLiteral("Update ") + s1 +
            QStringLiteral(" Set BQAmount=BQAmountIn-BQAmountOut,BQSumPrice=BQSumPriceIn-BQSumPriceOut ") +
