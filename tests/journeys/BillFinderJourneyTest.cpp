@@ -57,8 +57,7 @@ TEST_F(BillFinderJourney, ADeliveryTakesALineOfTheCustomersEarlierDelivery) {
   execFile(dataFile(),
            {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '星光商贸'), "
                            "(2, 1, 'KH0002', '东风百货')"),
-            QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
-                           "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)"),
+            screwAndNutGoods(),
             // Deliveries: the customer's of yesterday and of a week ago, and another customer's.
             QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, OutCK, Customer, "
                            "CustomerCode, FlagE, CheckFlag, TotalPrice, BillMan, BillDate) Values "

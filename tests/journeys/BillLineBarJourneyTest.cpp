@@ -26,8 +26,7 @@ class BillLineBarJourney : public JourneyTest {};
 TEST_F(BillLineBarJourney, AReceiptsLinesAddedDeletedAndImportedFromAFile) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
-                        QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
-                                       "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)")});
+                        screwAndNutGoods()});
   const QString csv = QDir(install.root()).filePath(QStringLiteral("到货清单.csv"));
   {
     QFile f(csv);

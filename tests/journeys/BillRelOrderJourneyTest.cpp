@@ -23,8 +23,7 @@ TEST_F(BillRelOrderJourney, ADeliveryTakesTheOpenQuantitiesOfThePickedSalesOrder
   execFile(dataFile(),
            {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '星光商贸'), "
                            "(2, 1, 'KH0002', '远东贸易')"),
-            QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
-                           "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)"),
+            screwAndNutGoods(),
             // The customer's order: 5 screws of which 2 went already, 4 nuts.
             QStringLiteral("Insert Into JXC_Order (ID, OrderType, ObjID, Code, OrderCaption, Customer, CustomerCode, "
                            "InOutType, FlagE, FlagF, CheckFlag, TotalPrice, BillMan, BillDate) Values "

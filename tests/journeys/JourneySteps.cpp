@@ -286,4 +286,9 @@ void typeDateTime(QDateTimeEdit* edit, const QDateTime& at) {
   settle();
 }
 
+QString screwAndNutGoods() {
+  return QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                        "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)");
+}
+
 }  // namespace journey

@@ -112,4 +112,8 @@ frmReport* openStatsEntry(QWidget* mainWindow, const QString& group, const QStri
 // A date and time typed into the picker as a user does who tabs into it: its first part is
 // selected and each full part moves on to the next.
 void typeDateTime(QDateTimeEdit* edit, const QDateTime& at);
+
+// The two goods the bill journeys sell and buy (螺丝 LS01 and 螺母 LM01, in 个), as the
+// statement that puts them into the data file.
+QString screwAndNutGoods();
 }  // namespace journey
