@@ -19,6 +19,7 @@
 #include "rules/mdlAfterSaveHT.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
+#include "venue/VenueMode.h"
 #include "venue/mdlHotel.h"
 
 namespace mdlMain {
@@ -37,6 +38,7 @@ void InstallLayerLinks() {
   mdlJxc::InstallFollowLinks();
   mdlJxc::InstallRelOrderPicker();
   mdlHotel::InstallBillTotals();
+  mdlHotel::InstallVenueMode();
   mdlJxc::RelOrderPickerLinks().NewOrderFinder = []() -> mdlJxc::IOrderFinder* {
     auto* finder = new dlgFindOrder(frmMain::Widget());
     finder->setAttribute(Qt::WA_DeleteOnClose);

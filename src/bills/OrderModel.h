@@ -181,6 +181,8 @@ class OrderModel {
   // (helpers of this section below this line)
   // The venue unit's discount (its Agio; 0 counts as none), given with mcHotel by the venue mode.
   double mdHotelAgio = 0;
+  // The venue save, given by the venue mode of the window: ProcSaveOrder of a venue bill runs it.
+  std::function<bool()> mVenueSave;
   // A new fee line of the source kind, filled from the row's cells, as the row's data.
   void addFeeLineOfRow(FlexGrid* grd, int row, qint32 relOrderType);
   // Fee lines from the rows of the query (one per row, refused when the grid already refers to

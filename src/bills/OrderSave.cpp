@@ -307,7 +307,8 @@ bool OrderModel::IsValidMtlFor(clsOrder& cOrder, QStringList* notes) {
 
 bool OrderModel::ProcSaveOrder(bool bAddNew) {
   if (mbHotelMode) {
-    // The venue save belongs to the venue window, which brings its own; nothing is saved here.
+    // The venue save belongs to the venue mode of the window.
+    if (mVenueSave) return mVenueSave();
     LogTrappedError(kSaveSource, QStringLiteral("ProcSaveOrder"), QStringLiteral("cOrder"), VbErr::AdoFailed,
                     QStringLiteral("venue bills are saved by the venue window"));
     return false;

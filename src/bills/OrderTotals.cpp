@@ -2,6 +2,7 @@
 // quantities the code rows give their goods lines.
 #include "bills/OrderTotals.h"
 
+#include "bills/IVenueMode.h"
 #include "bills/OrderModel.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
@@ -37,6 +38,11 @@ void totalsShow(ControlItems* items, const char* key, double v) {
 }
 
 }  // namespace
+
+VenueModeMaker& VenueModeFactory() {
+  static VenueModeMaker maker;
+  return maker;
+}
 
 OrderModel::HotelTotalsFn& OrderModel::HotelTotals() {
   static HotelTotalsFn fn;

@@ -420,6 +420,28 @@ bool dlgOrder::DeleteBill() {
   return mdlJxc::IsExistOrder(*bill) == mdlJxc::Stored::No;
 }
 
+void dlgOrder::InitEx(const std::shared_ptr<clsHotel>& hotel, qint32 orderType, qint32 modal, qint32 objID,
+                      const QString& msg) {
+  mdlJxc::OrderModel& m = *model_;
+  m.mbHotelMode = true;
+  if (!venue_ && mdlJxc::VenueModeFactory()) venue_ = mdlJxc::VenueModeFactory()(*this);
+  if (!venue_) return;
+  // The model's save of a venue bill is the venue save.
+  m.mVenueSave = [this] { return venue_->SaveOrderEx(); };
+  venue_->InitEx(hotel, orderType, modal, objID, msg);
+}
+
+void dlgOrder::SetKDModal(qint32 lType) {
+  if (venue_) venue_->SetKDModal(lType);
+}
+bool dlgOrder::IsCanJZ() { return venue_ ? venue_->IsCanJZ() : false; }
+void dlgOrder::InsertMtlEx(const QString& code, const QString& name, const QVariant& param) {
+  if (venue_) venue_->InsertMtlEx(code, name, param);
+}
+void dlgOrder::HotelAddYJ(const QString& billCode) {
+  if (venue_) venue_->HotelAddYJ(billCode);
+}
+
 void dlgOrder::SetSeeMode(qint32 lSeeMode) { model_->SetSeeMode(lSeeMode); }
 void dlgOrder::SetModal() { model_->SetModal(); }
 void dlgOrder::SetParentForm(IBillOwner* owner) { model_->SetParentForm(owner); }
@@ -504,7 +526,10 @@ void dlgOrder::Form_Load() {
     mdlRpt::LoadDefaultReportFiles(m.mlngOrderType, m.mstrRptFileName, cmbFile);
     m.InitDynamicControl();
     HeaderFitSideButtons();
-    if (!m.mbHotelMode) LoadOrder();
+    if (!m.mbHotelMode)
+      LoadOrder();
+    else if (venue_)
+      venue_->InitHotelForm();
     UpdateToolbarState();
     readOptions();
 
@@ -687,6 +712,7 @@ void dlgOrder::closeEvent(QCloseEvent* event) {
 
 void dlgOrder::keyPressEvent(QKeyEvent* event) {
   // Esc is the command bar's close (command 7): it goes through the save prompt.
+  if (venue_ && venue_->KeyPressed(event->key(), event->modifiers())) return;
   if (event->key() == Qt::Key_Escape) {
     if (grdPage_->IsEditing()) return;
     runCommand(7);
@@ -720,6 +746,7 @@ bool dlgOrder::Form_Unload() {
     if (m.mbHotelMode)
       mdlControl::RegSaveElasticPos(QStringLiteral("dlgOrderelcBottom") + id, elcBottom, mdlControl::kElasticColWidth,
                                     0, 1);
+    if (venue_) venue_->Closing();
     // The number a new bill took is given back only when that bill was never stored: a stored
     // one keeps it, and giving it back would hand the same code to the next bill.
     if (m.mlngOperType == 2 && !m.mbSaved) mdlSystem::UpdateOrderCodeFlag(m.mlngOrderType, -1);

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "bills/IOrderView.h"
+#include "bills/IVenueMode.h"
 #include "bills/OrderLineCalc.h"
 #include "bills/OrderModel.h"
 #include "bills/OrderScan.h"
@@ -522,6 +523,18 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // both as they were and tells the user.
   void printMarkExecuted();
 
+  // ---- Venue mode (the venue layer's controller, src/venue/VenueMode*.cpp) ------------------
+  // Puts the window in venue mode for the unit and the venue bill kind (before it is shown):
+  // the mode made by mdlJxc::VenueModeFactory() takes the window's venue paths.
+  void InitEx(const std::shared_ptr<clsHotel>& hotel, qint32 orderType, qint32 modal, qint32 objID,
+              const QString& msg);
+  void SetKDModal(qint32 lType);
+  bool IsCanJZ();
+  void InsertMtlEx(const QString& code, const QString& name, const QVariant& param);
+  void HotelAddYJ(const QString& billCode);
+  // The venue mode of a window opened with InitEx (null otherwise).
+  mdlJxc::IVenueMode* Venue() const { return venue_.get(); }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
@@ -543,6 +556,7 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
 
   std::unique_ptr<mdlJxc::OrderModel> model_;
   std::unique_ptr<ControlItems> items_;
+  std::unique_ptr<mdlJxc::IVenueMode> venue_;
   FlexGrid* grdPage_ = nullptr;
   FlexGrid* grdSum_ = nullptr;
   FlexGrid* grdDetail_ = nullptr;

@@ -124,6 +124,8 @@ void dlgOrder::CellsBeforeEdit(int row, int col, bool& cancel) {
 void dlgOrder::CellsValidateEdit(int row, int col, QString& text, bool& cancel) {
   if (!cells_) return;
   cancel = cells_->ValidateEdit(row, col, text) == mdlJxc::CellEdit::Cancelled;
+  // Venue lines (page type 3) take the venue rules after the common ones.
+  if (!cancel && venue_ && model_->mlngPropType == 3) venue_->ValidateLine(row, col, text, cancel);
 }
 
 void dlgOrder::CellsAfterEdit(int row, int col) {

@@ -278,7 +278,7 @@ IBillOwner* dlgOrder::ownerWindow() const {
 void dlgOrder::RefreshOwnerList() {
   mdlJxc::OrderModel& m = *model_;
   if (m.mbHotelMode) {
-    // The venue confirm comes with the venue window.
+    if (venue_) venue_->RefreshOwnerList();
     return;
   }
   // The save turns a new bill into a stored one: the owner's list needs to know it was added.

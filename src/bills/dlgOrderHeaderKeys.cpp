@@ -164,6 +164,7 @@ bool dlgOrder::HeaderEnterRule(ControlItem* item, const QString& name, int& keyA
     }
   } else if (m.mbHotelMode) {
     // The discount and money fields of a venue bill follow the venue checkout.
+    if (venue_) venue_->HeaderEnter(name);
   } else if (is({"agio", "yhagio"})) {
     if (m.mcOrder) {
       m.mcOrder->Agio = mdlJxc::TypedNumber(item->Text());

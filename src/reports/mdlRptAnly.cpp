@@ -233,7 +233,15 @@ AnlyKind AnlyKindOf(qint32 gridType) {
 
 }  // namespace
 
-bool IsGoodsAnalysis(qint32 gridType) { return AnlyKindOf(gridType) != AnlyKind::None; }
+AnlyProc MoreAnalysisFor(qint32 gridType) {
+  if (AnlyProc p = HotelAnalysisFor(gridType)) return p;
+  if (AnlyProc p = MoneyAnalysisFor(gridType)) return p;
+  return AgeingAnalysisFor(gridType);
+}
+
+bool IsGoodsAnalysis(qint32 gridType) {
+  return AnlyKindOf(gridType) != AnlyKind::None || MoreAnalysisFor(gridType) != nullptr;
+}
 
 bool RunGoodsAnalysis(AnlyArgs& a) {
   a.message.clear();
@@ -242,7 +250,10 @@ bool RunGoodsAnalysis(AnlyArgs& a) {
   bool ok = false;
   switch (AnlyKindOf(a.gridType)) {
     case AnlyKind::None:
-      a.message = QStringLiteral("不是进销存分析项目：%1").arg(a.gridType);
+      if (AnlyProc more = MoreAnalysisFor(a.gridType))
+        ok = more(a);
+      else
+        a.message = QStringLiteral("不是进销存分析项目：%1").arg(a.gridType);
       break;
     case AnlyKind::Balance: ok = AnlyCKCJB(a); break;
     case AnlyKind::PurchaseSaleStock: ok = PurchaseSaleStock(a); break;

@@ -126,4 +126,15 @@ bool AnlyIOAmountByMonth(AnlyArgs& a);   // 52, 162 / 62, 172
 bool AnlyIOAmountByPeriod(AnlyArgs& a);  // 53, 163 / 63, 173, 519
 bool AnlySalesByMonthInYear(AnlyArgs& a);  // 64, 174
 
+
+// ---- Venue, money-type, service, ageing and contract-plan analyses --------------------------
+// Each concern answers the procedure of a grid type it runs, null for any other; the dispatch
+// (IsGoodsAnalysis, RunGoodsAnalysis) asks them after the goods analyses.
+using AnlyProc = bool (*)(AnlyArgs&);
+AnlyProc HotelAnalysisFor(qint32 gridType);   // hotel analyses, ranking, stays (mdlRptAnlyHotel.cpp)
+AnlyProc MoneyAnalysisFor(qint32 gridType);   // money types, service due dates (mdlRptAnlyMoney.cpp)
+AnlyProc AgeingAnalysisFor(qint32 gridType);  // ageing, contract plans (mdlRptAnlyAge.cpp)
+// The first of the three that runs the grid type; null when none does.
+AnlyProc MoreAnalysisFor(qint32 gridType);
+
 }  // namespace mdlRpt

@@ -1,0 +1,84 @@
+#pragma once
+// The venue mode of the bill window: the controller that a bill window opened with InitEx on a
+// venue unit hands its venue paths to (bills/IVenueMode.h). It holds the working unit and the
+// venue state of the window, builds the venue-only widgets into the window and drives the
+// window's widgets and model.
+//
+// Its members are defined by concern, each in its own file and its own section below:
+//   the window frame: opening, loading per command, confirm, keys, left list   VenueMode.cpp,
+//                                                                              VenueModeLoad.cpp
+//   consumption lines, the unit tree, picks, return, gift, clock              VenueModeLines.cpp
+//   checkout options, the card check, the header checkout fields             VenueModeCheckout.cpp
+//   the save of each command                                                 VenueModeSave.cpp
+//   tickets and the venue print                                              VenueModePrint.cpp
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <memory>
+
+#include "bills/IVenueMode.h"
+#include "venue/mdlHotel.h"
+
+class dlgOrder;
+class QLabel;
+class QTimer;
+
+namespace mdlHotel {
+
+class VenueMode : public mdlJxc::IVenueMode {
+ public:
+  explicit VenueMode(dlgOrder& window);
+  ~VenueMode() override;
+
+  dlgOrder& Window() { return w_; }
+
+  // ---- The venue state of the window (26.108's members) -------------------------------------
+  HotelPtr mHotel;            // the working unit: a clone of the unit passed in
+  HotelPtr mSrcHotel;         // the unit as the caller passed it; never changed
+  qint32 mlngKDModal = 0;     // the open-bill mode (the unit's IsHotel as received)
+  QString mstrUnitName;       // "房间", "餐桌" or "手牌"
+  QString mstrHotelTable;     // "Hotel", "YL_Hotel", "CY_Table" or "YL_SP"
+  qint32 mlngLeftList = 0;    // 1: the left list holds the stays of the bill (checkout)
+
+  // ---- The window frame (window: VenueMode.cpp, VenueModeLoad.cpp) ---------------------------
+  void InitEx(const HotelPtr& hotel, qint32 orderType, qint32 modal, qint32 objID, const QString& msg) override;
+  void SetKDModal(qint32 lType) override;
+  void InitHotelForm() override;
+  void RefreshOwnerList() override;
+  bool KeyPressed(int key, Qt::KeyboardModifiers modifiers) override;
+  void LeftRowChanged(int row) override;
+  void Closing() override;
+  // Loads the unit for the command; always false (its caller ignores it).
+  bool LoadOrderEx();
+
+  // ---- Consumption lines and the unit tree (lines: VenueModeLines.cpp) -----------------------
+  void InsertMtlEx(const QString& code, const QString& name, const QVariant& param) override;
+  void ProcReturnXF() override;
+  void ProcGiftXF() override;
+  void ValidateLine(int row, int col, QString& text, bool& cancel) override;
+  // Builds the tree of units or goods and the clock into the window (called by InitHotelForm).
+  void LinesSetUp();
+
+  // ---- Checkout (checkout: VenueModeCheckout.cpp) -------------------------------------------
+  bool IsCanJZ() override;
+  bool HeaderEnter(const QString& fieldName) override;
+  void CmdExitClick() override;
+  // Builds the payment options, the on-account and signed-bill frames (called by InitHotelForm).
+  void CheckoutSetUp();
+
+  // ---- Save (save: VenueModeSave.cpp) -------------------------------------------------------
+  bool SaveOrderEx() override;
+  void HotelAddYJ(const QString& billCode) override;
+
+  // ---- Printing (print: VenueModePrint.cpp) -------------------------------------------------
+  void PrintPreviewEx(bool saveFirst) override;
+
+ private:
+  dlgOrder& w_;
+};
+
+// Registers the venue mode's maker with the bill window (mdlJxc::VenueModeFactory).
+void InstallVenueMode();
+
+}  // namespace mdlHotel
