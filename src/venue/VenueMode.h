@@ -15,14 +15,20 @@
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
+#include <array>
 #include <memory>
 
 #include "bills/IVenueMode.h"
 #include "venue/mdlHotel.h"
 
 class dlgOrder;
+class QCheckBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QTimer;
+class QTreeWidget;
+class QWidget;
 
 namespace mdlHotel {
 
@@ -40,6 +46,27 @@ class VenueMode : public mdlJxc::IVenueMode {
   QString mstrUnitName;       // "房间", "餐桌" or "手牌"
   QString mstrHotelTable;     // "Hotel", "YL_Hotel", "CY_Table" or "YL_SP"
   qint32 mlngLeftList = 0;    // 1: the left list holds the stays of the bill (checkout)
+
+  // ---- Widgets the mode builds into the window (BuildWidgets, at construction) ---------------
+  // Left of the line grid, in place of the window's left list (elcGrid column 0): the tree of
+  // units or goods, the left list grdLeft and the transfer buttons "<<" and ">>".
+  QWidget* frameLeft = nullptr;
+  QTreeWidget* treeNavigate = nullptr;
+  std::array<QPushButton*, 2> cmdSelect{};
+  // In the header beside lblFlag: the clock and the hint of a move to another unit.
+  QLabel* lblDate = nullptr;
+  QLabel* lblTipMsg = nullptr;
+  QTimer* Timer1 = nullptr;  // 1000 ms, started by the lines' set-up
+  // The checkout's controls, in the window's frameFkType and frameQD (filled by CheckoutSetUp):
+  // 0 "签单", 1 "挂账", 2 "免费", 3 "退单", 4 "退押金", 5 "开发票".
+  std::array<QCheckBox*, 6> chkFkType{};
+  QWidget* FrameGZ = nullptr;  // "请输入挂账金额"
+  QLineEdit* txtGZMoney = nullptr;
+  QLineEdit* txtUser = nullptr;
+  QLineEdit* txtPwd = nullptr;
+  QLineEdit* txtQDMoney = nullptr;
+  QPushButton* cmdOK = nullptr;
+  QPushButton* cmdExit = nullptr;
 
   // ---- The window frame (window: VenueMode.cpp, VenueModeLoad.cpp) ---------------------------
   void InitEx(const HotelPtr& hotel, qint32 orderType, qint32 modal, qint32 objID, const QString& msg) override;
@@ -75,6 +102,7 @@ class VenueMode : public mdlJxc::IVenueMode {
   void PrintPreviewEx(bool saveFirst) override;
 
  private:
+  void BuildWidgets();
   dlgOrder& w_;
 };
 
