@@ -75,9 +75,17 @@ TEST_F(AnalysisHotelJourney, TakingsBySourceAndPaymentModeWithTheRoomFiguresInTh
             (QStringList{QStringLiteral("600"), QStringLiteral("400"), QStringLiteral("1000")}));
   EXPECT_EQ(gridColumn(g, QStringLiteral("优惠金额")),
             (QStringList{QStringLiteral("50"), QStringLiteral("0"), QStringLiteral("50")}));
+  // Its print has no room figures: they belong to the run that made them.
+  const QString ranking = install.file(QStringLiteral("ranking.pdf"));
+  exportNextPreviewToPdf(modal, ranking);
+  ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("打印")));
+  ASSERT_TRUE(QFileInfo::exists(ranking));
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 
   if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";
+  const QString other = pdftext::Read(ranking);
+  EXPECT_TRUE(other.contains(QStringLiteral("信用卡"))) << other.toStdString();
+  EXPECT_FALSE(other.contains(QRegularExpression(QStringLiteral("总房数：\\s*3")))) << other.toStdString();
   const QString text = pdftext::Read(pdf);
   for (const QString& found : {QStringLiteral("客源开房分析"), QStringLiteral("散客"), QStringLiteral("协议单位"),
                                QStringLiteral("本期实际收入"), QStringLiteral("1000"), QStringLiteral("33.33")})
