@@ -220,3 +220,12 @@ TEST_P(HotelAnlyTest, TheYearAgainstTheYearBefore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, HotelAnlyTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
+
+// The statistics window runs the four venue entries through the analyses' dispatch.
+TEST(HotelAnlyDispatch, TheVenueGridTypesAreAnalyses) {
+  for (qint32 t : {2146, 2147, 2150, 2156}) {
+    EXPECT_TRUE(mdlRpt::IsGoodsAnalysis(t)) << t;
+    EXPECT_NE(mdlRpt::HotelAnalysisFor(t), nullptr) << t;
+  }
+  EXPECT_EQ(mdlRpt::HotelAnalysisFor(2148), nullptr);
+}
