@@ -11,6 +11,7 @@
 #include "reports/frmPreview.h"
 #include "system/ReportLink.h"
 #include "system/SysSetting.h"
+#include "system/mdlParm.h"
 #include "venue_window/VenueWindowFixture.h"
 
 namespace {
@@ -118,6 +119,8 @@ TEST_P(VenuePrintWindow, TheReportMarksTheNewRowsOnlyWhenItWentOut) {
     bool exported;
     QString flags;
   } cases[] = {{"closed unprinted", false, QStringLiteral("0,1,0,0")}, {"written to PDF", true, QStringLiteral("1,1,0,1")}};
+  // The data file's rule that a printed bill becomes executed has no bill to execute here.
+  gParm.PrintExec = 1;
   for (const auto& c : cases) {
     exec(QStringLiteral("Delete From Hotel_XFMX Where OrderNo=4"));
     exec(QStringLiteral("Update Hotel_XFMX Set PrintFlag=0 Where ID=1"));
