@@ -140,6 +140,18 @@ TEST_P(VenuePrintWindow, TheReportMarksTheNewRowsOnlyWhenItWentOut) {
   }
 }
 
+TEST_P(VenuePrintWindow, TheCheckoutPrintsEveryRowOfTheStayUnderTheUnitAndItsTotal) {
+  dlgOrder& w = open(1166, room(QStringLiteral("101")));
+  QStringList shown;
+  answerPreview(install.file(QStringLiteral("checkout.pdf")), &shown);
+  w.ProcPrintPreview(0, 0, 0, 0);
+  for (const char* text : {"101", "B1", "宫保鸡丁", "橙汁", "标准间房费", "400"})
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << " in " << shown.join('|').toStdString();
+  EXPECT_EQ(rows(QStringLiteral("Select PrintFlag From Hotel_XFMX Where BillCode='B1' Order By OrderNo")).join(','),
+            QStringLiteral("1,1,1"));
+  EXPECT_TRUE(errors.empty()) << errors[0].description.toStdString();
+}
+
 TEST_P(VenuePrintWindow, TheKitchenPrinterIsPutBackHoweverThePrintEnds) {
   clsPrint::SetSource({[] { return QStringList{QStringLiteral("前台打印机"), QStringLiteral("后厨打印机")}; },
                        [] { return QStringLiteral("前台打印机"); }});
