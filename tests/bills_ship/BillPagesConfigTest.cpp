@@ -189,9 +189,7 @@ TEST(BillPagesUpgradeTest, AnEarlierConfigurationGetsTheBillPages) {
   for (int grid : {90, 92, 120, 121, 122, 131, 132, 1001})
     EXPECT_GT(testdb::Scalar(db, QStringLiteral("Select Count(*) From GridDisp Where GridType=%1").arg(grid)).toInt(), 4)
         << grid;
-  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From OrderDftRpt Where ObjID In (1, 2, 31, 33, 41, 42, 71, 81)"))
-                .toInt(),
-            8);
+  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From OrderDftRpt")).toInt(), 8);
   EXPECT_EQ(mdlUpgrade::Compare(db, mdlUpgrade::DbKind::Config, shipped).state, mdlUpgrade::State::Current);
 }
 

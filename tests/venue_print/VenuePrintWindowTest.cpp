@@ -26,9 +26,9 @@ class VenuePrintWindow : public VenueWindowFixture {
     clsPrint::SetSource({[] { return QStringList(); }, [] { return QString(); }});
     mdlRpt::InstallReportWindow();
     gSet.DftPathRpt = install.file(QStringLiteral("Report"));
-    ASSERT_TRUE(QDir().mkpath(gSet.DftPathRpt));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_TEST_SOURCE_DIR "/../report/消费单.tab"),
-                            gSet.DftPathRpt + QStringLiteral("/消费单.tab")));
+    ASSERT_TRUE(QDir().mkpath(gSet.DftPathRpt + QStringLiteral("/单据")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QX_TEST_SOURCE_DIR "/../report/单据/消费单.tab"),
+                            gSet.DftPathRpt + QStringLiteral("/单据/消费单.tab")));
     // Room 101 has stay B1: a dish not printed yet, a drink printed before and the room charge.
     exec(QStringLiteral("Update Hotel Set State=1, BillCode='B1' Where Code='101'"));
     exec(QStringLiteral("Insert Into Hotel_BKKD (ID,BillCode,Code,RZState,BeginDate) Values "
@@ -168,7 +168,7 @@ TEST_P(VenuePrintWindow, TheKitchenPrinterIsPutBackHoweverThePrintEnds) {
   EXPECT_EQ(clsPrint::Instance().CurrentPrinterName(), QStringLiteral("前台打印机"));
 
   // A print that stops before the report window (no template) puts it back too.
-  QFile::remove(gSet.DftPathRpt + QStringLiteral("/消费单.tab"));
+  QFile::remove(gSet.DftPathRpt + QStringLiteral("/单据/消费单.tab"));
   modal.answer(QStringLiteral("报表文件["), vbOK, ModalDriver::Contains);
   printNew(w);
   EXPECT_EQ(clsPrint::Instance().CurrentPrinterName(), QStringLiteral("前台打印机"));
