@@ -141,6 +141,7 @@ class VenueMode : public mdlJxc::IVenueMode {
   bool CheckoutReady();
   void CheckoutShow();
   void CheckoutShowControls();
+  void CheckoutWidenSigned();
 
   // ---- Save (save: VenueModeSave.cpp) -------------------------------------------------------
   bool SaveOrderEx() override;
