@@ -78,6 +78,40 @@ class VenueMode : public mdlJxc::IVenueMode {
   void Closing() override;
   // Loads the unit for the command; always false (its caller ignores it).
   bool LoadOrderEx();
+  // (helpers of this section below this line)
+  qint32 mlngFlagF = 0;  // the unit's FlagF as the window received it
+  // The command's branch of the loading (VenueModeLoad.cpp).
+  void LoadForCommand(qint32 msgID);
+  // The unit into the header panel.
+  void ShowUnitInHeader();
+  // lblFlag's text and font size (points).
+  void SetFlagLabel(const QString& text, int fontSize);
+  // The next bill code of `table` (the kind's header table when empty) for the window's kind.
+  QString NewBillCode(const QString& table = {});
+  // The left list's and the transfer buttons' events, and the keys F5 and F7.
+  void LeftListSetUp();
+  // A node of the left list opened (state 0): its children are read on the first opening.
+  void LeftNodeExpanded(int row, int state);
+  // The transfer buttons: 0 from the left list into the bill, 1 back, by command.
+  void CmdSelectClick(int index);
+  // The tree column and the left list shown or hidden (the column goes when both are).
+  void SetLeftList(bool tree, bool list);
+  // The unit tree from its group table: the top level only, or the top with its first node open.
+  void LoadUnitTree(bool topOnly);
+  // The consumption buttons of tbrRelOper (1164 adds consumption, 1180 sells at once).
+  void AddConsumptionButtons(bool addingConsumption);
+  // The checkout's left list: the open unit rootID with the units under it.
+  void LoadCheckoutGroup(const QString& table, qint32 rootID, bool merged);
+  void LoadOpening();
+  void LoadReservation();
+  void LoadConsumption();
+  void LoadDeposit();
+  void LoadCheckout();
+  void LoadMerge();
+  void LoadSplit();
+  void LoadUnitChange();
+  void LoadFastFood();
+  void LoadExpense();
 
   // ---- Consumption lines and the unit tree (lines: VenueModeLines.cpp) -----------------------
   void InsertMtlEx(const QString& code, const QString& name, const QVariant& param) override;
@@ -113,7 +147,21 @@ class VenueMode : public mdlJxc::IVenueMode {
   dlgOrder& w_;
 };
 
-// Registers the venue mode's maker with the bill window (mdlJxc::VenueModeFactory).
+// The word for a unit and its table under the running module (by the unit's IsHotel).
+struct UnitKind {
+  QString name;
+  QString table;
+};
+UnitKind UnitKindFor(qint32 softID, qint32 isHotel);
+
+// Registers the venue mode's maker with the bill window (mdlJxc::VenueModeFactory) and the
+// opener of the next venue window (HotelWindowOpener).
 void InstallVenueMode();
+
+// Opens the venue window of the command on the unit as the opener does: closes the venue window
+// it opened before, makes a bill window over the main window in venue mode for the unit and the
+// command's kind (GetHotelOrderType), gives it the command and shows it. The window deletes
+// itself on close.
+dlgOrder* OpenVenueWindow(qint32 msgID, const HotelPtr& hotel);
 
 }  // namespace mdlHotel
