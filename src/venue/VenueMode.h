@@ -144,8 +144,15 @@ class VenueMode : public mdlJxc::IVenueMode {
   void CheckoutWidenSigned();
 
   // ---- Save (save: VenueModeSave.cpp) -------------------------------------------------------
+  // The save of the window's command: the command's checks and questions (nothing is written
+  // when one refuses), the header panel into mHotel, then one transaction with the command's
+  // own writes and the record stage. True when that transaction committed.
   bool SaveOrderEx() override;
   void HotelAddYJ(const QString& billCode) override;
+  // (helpers of this section below this line)
+  // The code a checkout or a deposit took in a save that went through: saved again, the window
+  // writes under the same code instead of taking another.
+  QString mstrSavedCode;
 
   // ---- Printing (print: VenueModePrint.cpp) -------------------------------------------------
   void PrintPreviewEx(bool saveFirst) override;
