@@ -80,6 +80,40 @@ class VenueMode : public mdlJxc::IVenueMode {
   void Closing() override;
   // Loads the unit for the command; always false (its caller ignores it).
   bool LoadOrderEx();
+  // (helpers of this section below this line)
+  qint32 mlngFlagF = 0;  // the unit's FlagF as the window received it
+  // The command's branch of the loading (VenueModeLoad.cpp).
+  void LoadForCommand(qint32 msgID);
+  // The unit into the header panel.
+  void ShowUnitInHeader();
+  // lblFlag's text and font size (points).
+  void SetFlagLabel(const QString& text, int fontSize);
+  // The next bill code of `table` (the kind's header table when empty) for the window's kind.
+  QString NewBillCode(const QString& table = {});
+  // The left list's and the transfer buttons' events, and the keys F5 and F7.
+  void LeftListSetUp();
+  // A node of the left list opened (state 0): its children are read on the first opening.
+  void LeftNodeExpanded(int row, int state);
+  // The transfer buttons: 0 from the left list into the bill, 1 back, by command.
+  void CmdSelectClick(int index);
+  // The tree column and the left list shown or hidden (the column goes when both are).
+  void SetLeftList(bool tree, bool list);
+  // The unit tree from its group table: the top level only, or the top with its first node open.
+  void LoadUnitTree(bool topOnly);
+  // The consumption buttons of tbrRelOper (1164 adds consumption, 1180 sells at once).
+  void AddConsumptionButtons(bool addingConsumption);
+  // The checkout's left list: the open unit rootID with the units under it.
+  void LoadCheckoutGroup(const QString& table, qint32 rootID, bool merged);
+  void LoadOpening();
+  void LoadReservation();
+  void LoadConsumption();
+  void LoadDeposit();
+  void LoadCheckout();
+  void LoadMerge();
+  void LoadSplit();
+  void LoadUnitChange();
+  void LoadFastFood();
+  void LoadExpense();
 
   // ---- Consumption lines and the unit tree (lines: VenueModeLines.cpp) -----------------------
   void InsertMtlEx(const QString& code, const QString& name, const QVariant& param) override;
@@ -111,8 +145,15 @@ class VenueMode : public mdlJxc::IVenueMode {
   void CheckoutSetUp();
 
   // ---- Save (save: VenueModeSave.cpp) -------------------------------------------------------
+  // The save of the window's command: the command's checks and questions (nothing is written
+  // when one refuses), the header panel into mHotel, then one transaction with the command's
+  // own writes and the record stage. True when that transaction committed.
   bool SaveOrderEx() override;
   void HotelAddYJ(const QString& billCode) override;
+  // (helpers of this section below this line)
+  // The code a checkout or a deposit took in a save that went through: saved again, the window
+  // writes under the same code instead of taking another.
+  QString mstrSavedCode;
 
   // ---- Printing (print: VenueModePrint.cpp) -------------------------------------------------
   void PrintPreviewEx(bool saveFirst) override;
@@ -122,7 +163,21 @@ class VenueMode : public mdlJxc::IVenueMode {
   dlgOrder& w_;
 };
 
-// Registers the venue mode's maker with the bill window (mdlJxc::VenueModeFactory).
+// The word for a unit and its table under the running module (by the unit's IsHotel).
+struct UnitKind {
+  QString name;
+  QString table;
+};
+UnitKind UnitKindFor(qint32 softID, qint32 isHotel);
+
+// Registers the venue mode's maker with the bill window (mdlJxc::VenueModeFactory) and the
+// opener of the next venue window (HotelWindowOpener).
 void InstallVenueMode();
+
+// Opens the venue window of the command on the unit as the opener does: closes the venue window
+// it opened before, makes a bill window over the main window in venue mode for the unit and the
+// command's kind (GetHotelOrderType), gives it the command and shows it. The window deletes
+// itself on close.
+dlgOrder* OpenVenueWindow(qint32 msgID, const HotelPtr& hotel);
 
 }  // namespace mdlHotel
