@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "bills/IVenueMode.h"
+#include "grid/clsMtl.h"
 #include "venue/mdlHotel.h"
 
 class dlgOrder;
@@ -28,6 +29,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace mdlHotel {
@@ -120,6 +122,20 @@ class VenueMode : public mdlJxc::IVenueMode {
   void ValidateLine(int row, int col, QString& text, bool& cancel) override;
   // Builds the tree of units or goods and the clock into the window (called by InitHotelForm).
   void LinesSetUp();
+  // The pending pick of a double-clicked item: "js" a technician for a service, "fj" a room for
+  // a room charge; mCurMtl is the item every picked technician or room gets a copy of.
+  QString mstrSelKey;
+  clsMtlPtr mCurMtl;
+  // The tree: a group's items and sub-groups load at its first expansion; a double click adds
+  // the item (a goods line, or a unit row to an opening or a booking).
+  void TreeExpand(QTreeWidgetItem* node);
+  void TreeDblClick();
+  // The clock: lblDate shows the time while the date box is hidden.
+  void TimerTick();
+  // The technician picker of a service item (the technician list, free ones handed back).
+  void OpenTechnicianPicker();
+  // A goods line appended to the grid, the totals row and the header totals recomputed.
+  void AppendLine(const clsMtl& line);
 
   // ---- Checkout (checkout: VenueModeCheckout.cpp) -------------------------------------------
   bool IsCanJZ() override;

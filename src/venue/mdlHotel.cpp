@@ -199,7 +199,8 @@ bool LoadPropMtlRs(FlexGrid* grid, const QString& table, const QString& billCode
     if (fromView && !rs->Value(QStringLiteral("XFDate")).toString().isEmpty())
       mtl->Remark = rs->Value(QStringLiteral("XFRemark")).toString();
     mtl->IsSaved = true;
-    mdlMtl::UpdateMtlToGrid(grid, mtl, row, false);
+    // The amounts are written too: the line shows and totals what it was charged.
+    mdlMtl::UpdateMtlToGrid(grid, mtl, row, true);
   }
   return true;
 }
