@@ -143,6 +143,20 @@ class VenueMode : public mdlJxc::IVenueMode {
   void CmdExitClick() override;
   // Builds the payment options, the on-account and signed-bill frames (called by InitHotelForm).
   void CheckoutSetUp();
+  // The handlers of the payment boxes, the amount on account and the signed-bill frame. They
+  // are connected to the controls' changes, so a box ticked or an amount set by code runs them
+  // exactly as a click or a key does.
+  void chkFkType_Click(int index, bool ticked);
+  void txtGZMoney_Change();
+  void cmdOK_Click();
+  // Shows the boxes and frames as the checkout rules have them (after a load changed the unit).
+  void CheckoutRefresh();
+  // The rules behind the boxes (venue/VenueCheckout.h), working on mHotel.
+  std::shared_ptr<class CheckoutOptions> mCheckout;
+  bool mbCheckoutBusy = false;  // a handler runs: the controls it sets do not call it again
+  bool CheckoutReady();
+  void CheckoutShow();
+  void CheckoutShowControls();
 
   // ---- Save (save: VenueModeSave.cpp) -------------------------------------------------------
   // The save of the window's command: the command's checks and questions (nothing is written
