@@ -357,7 +357,8 @@ bool SaveXFMX(FlexGrid* grid, const clsHotel* hotel, const QString& hotelTable) 
       grid->SetRowData(r, QVariant::fromValue(line));
     }
     if (line->Code.isEmpty()) continue;  // the empty entry row
-    line->PrintFlag = line->IsSaved ? 1 : 0;
+    // A line keeps its print mark: only a ticket that printed sets it, so a line saved twice
+    // but never printed still prints as new.
     const qint32 pickedPosition = line->OrderNo;
     qint32 id = 0;
     if (!HotelNewID(proc, QStringLiteral("Hotel_XFMX"), &id)) return false;
