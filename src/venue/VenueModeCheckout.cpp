@@ -166,16 +166,17 @@ class CheckoutAccountKeys : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched != box_ || event->type() != QEvent::KeyPress) return false;
     auto* ke = static_cast<QKeyEvent*>(event);
+    // Shortcuts (select all, copy, paste) and the moving and deleting keys type no character.
+    if (ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
     int key = 0;
     if (ke->key() == Qt::Key_Backspace) {
       key = 8;
     } else if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
       key = 13;
-    } else if (ke->key() == Qt::Key_Tab || ke->key() == Qt::Key_Backtab || ke->text().isEmpty()) {
-      return false;  // moves and editing keys are no typed characters
     } else {
-      const QChar c = ke->text().at(0);
-      key = c.unicode() < 0x80 ? c.unicode() : 0xFFFF;
+      const QString text = ke->text();
+      if (text.isEmpty() || text.at(0).unicode() < 0x20 || text.at(0).unicode() == 0x7f) return false;
+      key = text.at(0).unicode() < 0x80 ? text.at(0).unicode() : 0xFFFF;
     }
     const int result = rule_(key);
     if (result == key) return false;
