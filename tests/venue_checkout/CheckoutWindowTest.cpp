@@ -118,6 +118,21 @@ TEST_P(VenueCheckoutWindowTest, ABoxTickedByCodeRunsTheSameRulesAsAClick) {
   EXPECT_EQ(shown("ZLMoney"), QStringLiteral("-400"));
 }
 
+TEST_P(VenueCheckoutWindowTest, ABillOnAccountStartsItsSettlementWithoutARefundToTick) {
+  storeStay();
+  exec(QStringLiteral("Update Hotel Set JSState='挂账' Where Code='101'"));
+  win = &open(1166, room(QStringLiteral("101")));
+  QCoreApplication::processEvents();
+  mdlHotel::VenueMode& m = mode();
+  // The loading starts a new settlement: nothing is chosen, so the refund cannot be ticked.
+  EXPECT_EQ(unit().JSState, QString());
+  EXPECT_FALSE(m.chkFkType[1]->isEnabled());
+  EXPECT_FALSE(m.chkFkType[4]->isEnabled());
+  clickBox(m.chkFkType[3]);
+  EXPECT_TRUE(m.chkFkType[4]->isEnabled());
+  EXPECT_TRUE(m.chkFkType[4]->isChecked());
+}
+
 TEST_P(VenueCheckoutWindowTest, TheAmountOnAccountFollowsWhatIsTypedAndStopsAtTheTotal) {
   openCheckout();
   mdlHotel::VenueMode& m = mode();
