@@ -268,6 +268,12 @@ void dlgOrder::CmdBarsExecute(int cmdId, const QString& caption) {
       case 1261: menusGridSettings(grdPage_, m.mlGridTypeC, grdSum_); break;
       case 1262: ShowGoodsPicker(); break;
       // The consumption commands (4 gift, 11 return, 1057 timing) come with the venue mode.
+      case 4:
+        if (venue_) venue_->ProcGiftXF();
+        break;
+      case kCmdReturnXF:
+        if (venue_) venue_->ProcReturnXF();
+        break;
       default: break;
     }
   });

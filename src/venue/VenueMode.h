@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "bills/IVenueMode.h"
+#include "grid/clsMtl.h"
 #include "venue/mdlHotel.h"
 
 class dlgOrder;
@@ -29,6 +30,7 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
 
 namespace mdlJxc {
@@ -125,6 +127,20 @@ class VenueMode : public mdlJxc::IVenueMode {
   void ValidateLine(int row, int col, QString& text, bool& cancel) override;
   // Builds the tree of units or goods and the clock into the window (called by InitHotelForm).
   void LinesSetUp();
+  // The pending pick of a double-clicked item: "js" a technician for a service, "fj" a room for
+  // a room charge; mCurMtl is the item every picked technician or room gets a copy of.
+  QString mstrSelKey;
+  clsMtlPtr mCurMtl;
+  // The tree: a group's items and sub-groups load at its first expansion; a double click adds
+  // the item (a goods line, or a unit row to an opening or a booking).
+  void TreeExpand(QTreeWidgetItem* node);
+  void TreeDblClick();
+  // The clock: lblDate shows the time while the date box is hidden.
+  void TimerTick();
+  // The technician picker of a service item (the technician list, free ones handed back).
+  void OpenTechnicianPicker();
+  // A goods line appended to the grid, the totals row and the header totals recomputed.
+  void AppendLine(const clsMtl& line);
 
   // ---- Checkout (checkout: VenueModeCheckout.cpp) -------------------------------------------
   bool IsCanJZ() override;
@@ -132,10 +148,32 @@ class VenueMode : public mdlJxc::IVenueMode {
   void CmdExitClick() override;
   // Builds the payment options, the on-account and signed-bill frames (called by InitHotelForm).
   void CheckoutSetUp();
+  // The handlers of the payment boxes, the amount on account and the signed-bill frame. They
+  // are connected to the controls' changes, so a box ticked or an amount set by code runs them
+  // exactly as a click or a key does.
+  void chkFkType_Click(int index, bool ticked);
+  void txtGZMoney_Change();
+  void cmdOK_Click();
+  // Shows the boxes and frames as the checkout rules have them (after a load changed the unit).
+  void CheckoutRefresh();
+  // The rules behind the boxes (venue/VenueCheckout.h), working on mHotel.
+  std::shared_ptr<class CheckoutOptions> mCheckout;
+  bool mbCheckoutBusy = false;  // a handler runs: the controls it sets do not call it again
+  bool CheckoutReady();
+  void CheckoutShow();
+  void CheckoutShowControls();
+  void CheckoutWidenSigned();
 
   // ---- Save (save: VenueModeSave.cpp) -------------------------------------------------------
+  // The save of the window's command: the command's checks and questions (nothing is written
+  // when one refuses), the header panel into mHotel, then one transaction with the command's
+  // own writes and the record stage. True when that transaction committed.
   bool SaveOrderEx() override;
   void HotelAddYJ(const QString& billCode) override;
+  // (helpers of this section below this line)
+  // The code a checkout or a deposit took in a save that went through: saved again, the window
+  // writes under the same code instead of taking another.
+  QString mstrSavedCode;
 
   // ---- Printing (print: VenueModePrint.cpp) -------------------------------------------------
   // The grouped consumption tickets: one per printer of the goods groups of the stay's rows

@@ -48,6 +48,16 @@ DataLink& Db() {
   return *gSys.DB;
 }
 
+// The units of `table` that the condition picks, as roots of a tree of units: the tree loader
+// reads the merged units of a root that says it has some (HasChild 1), which unit tables do not
+// keep, so the query works it out.
+QString UnitRootsSql(const QString& table, const QString& condition) {
+  return QStringLiteral("Select %1.*, Case When Exists (Select 1 From %1 m Where m.ParentID=%1.ID) Then 1 Else 0 "
+                        "End As HasChild From %1 Where ")
+             .arg(table) +
+         condition + QStringLiteral(" Order By ObjID,OrderNo ");
+}
+
 // An option of the settings layer as a whole number.
 qint32 SettingNumber(const QString& name, qint32 def) {
   return qint32(vb::Val(vb::CStr(mdlReg::GetSettingValue(name, def))));
@@ -221,8 +231,7 @@ void VenueMode::LoadDeposit() {
 
 void VenueMode::LoadCheckoutGroup(const QString& table, qint32 rootID, bool merged) {
   FlexGrid* left = w_.grdLeft();
-  const QString root = QStringLiteral("Select * From ") + table + QStringLiteral(" Where State=1 And ID=") +
-                       QString::number(rootID) + QStringLiteral(" Order By ObjID,OrderNo ");
+  const QString root = UnitRootsSql(table, QStringLiteral("State=1 And ID=") + QString::number(rootID));
   const QString child = merged ? QStringLiteral("Select * From ") + table + QStringLiteral(" ")
                                : QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID<>") +
                                      QString::number(mHotel->ID);
@@ -255,7 +264,12 @@ void VenueMode::LoadCheckout() {
       LoadCheckoutGroup(table, h.ParentID, true);
     else
       LoadCheckoutGroup(table, h.ID, false);
-    if (left->Rows() == left->FixedRows()) LoadCheckoutGroup(table, h.ID, false);
+    // A merged unit whose main unit is no longer open is checked out on its own (the tree
+    // loader would bring the closed main unit back as the parent of its row).
+    if (left->Rows() == left->FixedRows())
+      mdlGridEx::LoadGridBySQL(left, gSys.DB.get(),
+                               QStringLiteral("Select * From ") + table + QStringLiteral(" Where State=1 And ID=") +
+                                   QString::number(h.ID));
     CalcHotels(h, true);
     if (RunsMinConsume()) ApplyMinConsume(h);
     SetFlagLabel(QStringLiteral("消费金额：") + Decimal::NumText(h.TotalSumHK), 9);
@@ -300,9 +314,7 @@ void VenueMode::LoadMerge() {
   w.lblFlag->setVisible(false);
   const QString table = m.mstrTableGroupEx;
   mdlGridEx::LoadGridIndexBySQL(table, w.grdLeft(), gSys.DB.get(),
-                                QStringLiteral("Select * From ") + table +
-                                    QStringLiteral(" Where State=1 And ParentID=0 And Code<>") + SqlStr(h.Code) +
-                                    QStringLiteral(" Order By ObjID,OrderNo "),
+                                UnitRootsSql(table, QStringLiteral("State=1 And ParentID=0 And Code<>") + SqlStr(h.Code)),
                                 QStringLiteral("Select * From ") + table, QStringLiteral("ParentID"),
                                 QStringLiteral("ID"));
 }
@@ -313,10 +325,10 @@ void VenueMode::LoadSplit() {
   if (mHotel->IsHotel == 0 && gSoftID == 24) m.mstrTable = QStringLiteral("YL_Hotel");
   SetLeftList(false, true);
   const QString table = m.mstrTableGroupEx;
-  mdlGridEx::LoadGridIndexBySQL(
-      table, w.grdLeft(), gSys.DB.get(),
-      QStringLiteral("Select * From ") + table + QStringLiteral(" Where State=1 And ParentID=0 Order By ObjID,OrderNo "),
-      QStringLiteral("Select * From ") + table, QStringLiteral("ParentID"), QStringLiteral("ID"));
+  mdlGridEx::LoadGridIndexBySQL(table, w.grdLeft(), gSys.DB.get(),
+                                UnitRootsSql(table, QStringLiteral("State=1 And ParentID=0")),
+                                QStringLiteral("Select * From ") + table, QStringLiteral("ParentID"),
+                                QStringLiteral("ID"));
   // Only main units with units merged into them can be split.
   mdlGridEx::GridDelNoChild(w.grdLeft());
   cmdSelect[1]->setVisible(false);

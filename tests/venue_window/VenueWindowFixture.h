@@ -15,6 +15,9 @@
 #include "bills_model/OrderModelFixture.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
+#include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
+#include "support/VenueSample.h"
 #include "venue/VenueMode.h"
 #include "venue/clsHotel.h"
 #include "venue/mdlHotel.h"
@@ -34,16 +37,9 @@ class VenueWindowFixture : public OrderModelTest {
     mdlHotel::InstallVenueMode();
     mdlHotel::InstallBillTotals();
     // The server's data file is made without the default file's sample rows: the same rooms.
-    if (num(QStringLiteral("Select Count(*) From Hotel")) == 0) {
-      exec(QStringLiteral(
-          "INSERT INTO Hotel (ID, ObjID, OrderNo, Code, Name, GroupName, State, PriceDay, PriceHalf, PriceHour, "
-          "PriceYJ, Agio, MinConsume, MaxMans, CanHourJF, AmountBed, RoomTel, Address, IsHotel, YZDays, ParentID) "
-          "VALUES (1, 1, 1, '101', '101房', '标准间', 0, 288, 168, 58, 200, 1, 0, 2, 1, 2, '8101', '一楼', 1, 1, 0)"));
-      exec(QStringLiteral(
-          "INSERT INTO Hotel (ID, ObjID, OrderNo, Code, Name, GroupName, State, PriceDay, PriceHalf, PriceHour, "
-          "PriceYJ, Agio, MinConsume, MaxMans, CanHourJF, AmountBed, RoomTel, Address, IsHotel, YZDays, ParentID) "
-          "VALUES (2, 1, 2, '102', '102房', '标准间', 0, 288, 168, 58, 200, 1, 0, 2, 1, 2, '8102', '一楼', 1, 1, 0)"));
-    }
+    if (num(QStringLiteral("Select Count(*) From Hotel")) == 0)
+      for (const QString& insert : testdb::ShippedVenueRooms()) exec(insert);
+    ASSERT_EQ(num(QStringLiteral("Select Count(*) From Hotel")), 6);
   }
   void TearDown() override {
     for (QPointer<dlgOrder>& w : windows)
@@ -55,6 +51,41 @@ class VenueWindowFixture : public OrderModelTest {
     clsHotel::Clock = {};
     gSoftID = 17;
     OrderModelTest::TearDown();
+  }
+
+  // A stay open on the room: the room's state and bill, the stay record with its deposit.
+  static void openStay(const QString& code, const QString& billCode, double deposit = 0) {
+    exec(QStringLiteral("Update Hotel Set State=1, BillCode='%1' Where Code=%2").arg(billCode, SqlStr(code)));
+    exec(QStringLiteral("Insert Into Hotel_BKKD (ID,BillCode,Code,RZState,YJMoney,TotalPrice,TotalSumHK) "
+                        "Values ((Select Coalesce(Max(ID),0)+1 From Hotel_BKKD),'%1',%2,'正在消费',%3,0,0)")
+             .arg(billCode, SqlStr(code))
+             .arg(deposit));
+  }
+  // The room's bill merged into the main room's.
+  static void merge(const QString& code, const QString& mainCode) {
+    exec(QStringLiteral("Update Hotel Set ParentID=(Select ID From Hotel Where Code='%2'), ParentCode='%2' "
+                        "Where Code='%1'")
+             .arg(code, mainCode));
+  }
+  // A stored consumption line of the stay.
+  static void addLine(const QString& billCode, const QString& goods, double amount, double price, int orderNo = 1) {
+    exec(QStringLiteral("Insert Into Hotel_XFMX (ID,BillCode,CLCode,CLName,Amount,OriginPrice,CJPrice,Price,Agio,SumP,"
+                        "MtlType,OrderNo) Values ((Select Coalesce(Max(ID),0)+1 From Hotel_XFMX),'%1','%2','%2品',%3,%4,"
+                        "%4,%4,1,%5,0,%6)")
+             .arg(billCode, goods)
+             .arg(amount)
+             .arg(price)
+             .arg(amount * price)
+             .arg(orderNo));
+  }
+  // The texts of a grid's column (by key) in its data rows, hidden rows left out when asked.
+  static QStringList column(FlexGrid* g, const char* key, bool shownOnly = false) {
+    QStringList out;
+    const int c = g->ColIndex(QString::fromLatin1(key));
+    if (c < 0) return {QStringLiteral("<no column>")};
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+      if (!shownOnly || !g->RowHidden(r)) out << g->TextMatrix(r, c);
+    return out;
   }
 
   // The unit of the table with the code, as the room map hands it over.
