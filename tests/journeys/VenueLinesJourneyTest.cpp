@@ -1,7 +1,6 @@
 // The cashier adds consumption to the stay open on room 101: in the window for adding
 // consumption she opens the drinks in the goods tree, double-clicks the mineral water and the
 // beer, types 3 as the water's quantity and reads the amount the stay now comes to.
-#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTreeWidget>
@@ -12,6 +11,7 @@
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/VenueSample.h"
 #include "venue/VenueMode.h"
 #include "venue/mdlHotel.h"
 
@@ -29,14 +29,8 @@ class VenueLinesJourney : public JourneyTest {
   // with a stay whose stored lines are given, and the window for adding consumption to it.
   void openConsumption(const QStringList& storedLines) {
     ASSERT_TRUE(startAndLogin());
-    if (fileValue(QStringLiteral("Select Count(*) From Hotel")).toInt() == 0) {
-      QFile sample(QStringLiteral(QX_TEST_SOURCE_DIR "/../data/datafile/default/Venue_sample.sql"));
-      ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-      QStringList rows;
-      for (const QString& line : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n')))
-        if (line.startsWith(QStringLiteral("INSERT"))) rows << line.trimmed().chopped(1);
-      execFile(dataFile(), rows);
-    }
+    if (fileValue(QStringLiteral("Select Count(*) From Hotel")).toInt() == 0)
+      execFile(dataFile(), testdb::ShippedVenueRows());
     execFile(dataFile(), QStringList{QStringLiteral("Update Hotel Set State=1, BillCode='KD1' Where Code='101'"),
                                      QStringLiteral("Insert Into Hotel_BKKD (ID,BillCode,Code,RZState,YJMoney,TotalPrice,"
                                                     "TotalSumHK) Values (1,'KD1','101','正在消费',200,0,0)")} +

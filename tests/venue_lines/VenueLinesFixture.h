@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
-#include <QFile>
 #include <QPointer>
 #include <QTreeWidget>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "support/EngineDataFileTest.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
+#include "support/VenueSample.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
 #include "trees/mdlIndex.h"
@@ -42,10 +42,9 @@ class VenueLinesTest : public EngineDataFileTest {
     testdb::OpenSysDb(install);
     // The server's data file is made without the default file's example venue: the same rows.
     if (num(QStringLiteral("Select Count(*) From Hotel")) == 0) {
-      QFile sample(QStringLiteral(QX_TEST_SOURCE_DIR "/../data/datafile/default/Venue_sample.sql"));
-      ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-      for (const QString& statement : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n')))
-        if (statement.startsWith(QLatin1String("INSERT"))) exec(statement.trimmed().chopped(1));
+      const QStringList rows = testdb::ShippedVenueRows();
+      ASSERT_FALSE(rows.isEmpty());
+      for (const QString& statement : rows) exec(statement);
     }
     gSoftID = 21;
     gParm.MoneyLen = 2;
