@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QTreeWidget>
+#include <utility>
 
 #include "bills/dlgOrder.h"
 #include "common/ErrorTrap.h"
@@ -101,13 +102,15 @@ clsMtlPtr linesTakeLine(FlexGrid* grd, const QString& unitCode, const LineOpText
 void linesUnitTotals(FlexGrid* grd, FlexGrid* sum) {
   if (!grd || !sum) return;
   mdlGridEx::AddGridTotalRow(grd, sum);
-  for (const char* key : {"OriginPrice", "Price"}) {
+  const std::pair<const char*, double clsHotel::*> prices[] = {{"OriginPrice", &clsHotel::OriginPrice},
+                                                               {"Price", &clsHotel::Price}};
+  for (const auto& [key, price] : prices) {
     const int col = grd->ColIndex(QString::fromLatin1(key));
     const int sumCol = sum->ColIndex(QString::fromLatin1(key));
     if (col < 0 || sumCol < 0) continue;
     double total = 0;
     for (int r = grd->FixedRows(); r < grd->Rows(); ++r)
-      if (HotelPtr unit = HotelOfRowData(grd->RowData(r))) total += key[0] == 'O' ? unit->OriginPrice : unit->Price;
+      if (HotelPtr unit = HotelOfRowData(grd->RowData(r))) total += (*unit).*price;
     sum->SetTextMatrix(0, sumCol, vb::CStr(QVariant(total)));
   }
 }
@@ -124,6 +127,9 @@ void VenueMode::LinesSetUp() {
     QObject::connect(treeNavigate, &QTreeWidget::itemDoubleClicked, &w_,
                      [this](QTreeWidgetItem*, int) { TreeDblClick(); });
   }
+  // A venue bill is never shown as a stored bill is, which unlocks the lines: its cells take
+  // typing as the cell rules allow.
+  if (FlexGrid* grd = w_.grdPage()) grd->SetEditable(flexEDKbdMouse);
   if (Timer1) {
     QObject::connect(Timer1, &QTimer::timeout, &w_, [this] { TimerTick(); });
     Timer1->start();
