@@ -127,6 +127,9 @@ TEST_P(AnlyContractPlanTest, MonthPerContractLaysThePlansOutByMonthAndTenDays) {
   EXPECT_EQ(g->TextMatrix(0, g->ColIndex("YSFM3")), QStringLiteral("付款计划\n2024年5月"));
   EXPECT_FALSE(g->ColHidden(g->ColIndex("YSFM3")));
   EXPECT_TRUE(g->ColHidden(g->ColIndex("YSFM4")));
+  // Again on the same connection: the work table and its view are made anew.
+  ASSERT_TRUE(runMonth(4140, {"Code"})) << message.toStdString();
+  EXPECT_EQ(result->RecordCount(), 4);
 }
 
 TEST_P(AnlyContractPlanTest, MonthByProjectGivesAreaPricesOnlyWhereThereIsASaleableArea) {
