@@ -237,22 +237,37 @@ void PlanMonthCaptions(FlexGrid* g, int year, int month, int months) {
   }
 }
 
+// What keeps the user's choices from a run, for the user (not an error of the program); empty
+// when they can be run.
+QString PlanRefusal(const AnlyArgs& a, const PlanKind& kind) {
+  if (kind.needsProject && a.projectName.trimmed().isEmpty()) return QStringLiteral("还未选定项目，请先选择项目!");
+  bool okBegin = false, okEnd = false;
+  const QDateTime begin = vb::CDate(a.beginDate, &okBegin), end = vb::CDate(a.endDate, &okEnd);
+  if (!okBegin || !okEnd || !begin.isValid() || !end.isValid()) return {};  // said by the run
+  // The months are the columns of one calendar year: a range over a year end would put two
+  // years' months into one column.
+  if (begin.date().year() != end.date().year()) return QStringLiteral("统计的起止日期必须在同一年内，请重新选择日期范围！");
+  if (end < begin) return QStringLiteral("结束日期不能早于开始日期！");
+  return {};
+}
+
 }  // namespace
 
 bool AnlyHTSFByMonth(AnlyArgs& a) {
-  AnlyRun run(a, QStringLiteral("AnlyHTSFByMonth"), kPlanProgress);
   const std::optional<PlanKind> kind = PlanKindOf(a.gridType);
+  if (kind) {
+    const QString refusal = PlanRefusal(a, *kind);
+    if (!refusal.isEmpty()) {
+      a.message = refusal;
+      return false;
+    }
+  }
+  AnlyRun run(a, QStringLiteral("AnlyHTSFByMonth"), kPlanProgress);
   if (!kind) return run.Fail(QStringLiteral("不是合同收付款分析项目：%1").arg(a.gridType));
   const QString projectName = a.projectName.trimmed();
-  if (kind->needsProject && projectName.isEmpty()) return run.Fail(QStringLiteral("还未选定项目，请先选择项目!"));
   const std::optional<QDateTime> begin = PlanDate(run, a.beginDate);
   const std::optional<QDateTime> end = begin ? PlanDate(run, a.endDate) : std::nullopt;
   if (!begin || !end) return false;
-  // The months are the columns of one calendar year: a range over a year end would put two
-  // years' months into one column.
-  if (begin->date().year() != end->date().year())
-    return run.Fail(QStringLiteral("统计的起止日期必须在同一年内，请重新选择日期范围！"));
-  if (*end < *begin) return run.Fail(QStringLiteral("结束日期不能早于开始日期！"));
   const int year = begin->date().year();
   const int month = begin->date().month();
   const int months = end->date().month() - month + 1;

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QScreen>
@@ -340,6 +341,19 @@ frmReport* openStatsEntry(QWidget* mainWindow, const QString& group, const QStri
   const bool opened = clickTreeItem(stats->treeGroup, group) && clickTreeItem(stats->treeGroup, entry);
   EXPECT_TRUE(opened) << group.toStdString() << " → " << entry.toStdString();
   return opened ? stats : nullptr;
+}
+
+bool printStatsToPdf(ModalDriver& modal, frmReport* stats, const QString& pdf) {
+  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
+    auto* preview = qobject_cast<frmPreview*>(d);
+    if (!preview) return int(QDialog::Rejected);
+    modal.answerFile(QString(), pdf);
+    clickToolButton(preview->tbPreview, QStringLiteral("导出PDF"));
+    clickToolButton(preview->tbPreview, QStringLiteral("关闭"));
+    return preview->result();
+  });
+  EXPECT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("打印")));
+  return QFileInfo::exists(pdf);
 }
 
 void typeDateTime(QDateTimeEdit* edit, const QDateTime& at) {

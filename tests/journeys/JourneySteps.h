@@ -127,6 +127,10 @@ void collectMessages(ModalDriver& modal, const QString& prefix, QStringList* see
 // statistics window (null, after a failure of the test, when a step failed).
 frmReport* openStatsEntry(QWidget* mainWindow, const QString& group, const QString& entry);
 
+// 打印 of the statistics window, the report window's 导出PDF answered with the file and the
+// window closed; true when the file was written.
+bool printStatsToPdf(ModalDriver& modal, frmReport* stats, const QString& pdf);
+
 // A date and time typed into the picker as a user does who tabs into it: its first part is
 // selected and each full part moves on to the next.
 void typeDateTime(QDateTimeEdit* edit, const QDateTime& at);
