@@ -1057,6 +1057,7 @@ CREATE TABLE HTB (
   XMVal5 DOUBLE DEFAULT 0,
   CusVal1 DOUBLE DEFAULT 0,
   CusVal2 DOUBLE DEFAULT 0,
+  LJYSFMoney DOUBLE DEFAULT 0,
   CurExec DOUBLE DEFAULT 0,
   PerExec DOUBLE DEFAULT 0,
   CurCont DOUBLE DEFAULT 0,
@@ -1499,6 +1500,79 @@ CREATE VIEW v_HT_SBJS AS SELECT ID, ObjID, OrderNo, JSDate, BQAmount, BQSumP, CQ
 CREATE VIEW v_HT_FKB AS SELECT F.ID, F.ObjID, F.OrderNo, F.FKFBF, F.FKCLF, F.FKMoneySQ, F.FKMoneySJ, F.FlagE,
   F.FKDate, CASE WHEN H.ParentID > 0 THEN H.ParentID ELSE F.ObjID END AS HTParentID
   FROM HT_FKB F LEFT JOIN HTB H ON H.ID = F.ObjID;
+
+-- The contracts as their lists and the period analysis show them. The period analysis writes
+-- the part of each contract's term inside the chosen range into QJBeginDate, QJEndDate, Amount
+-- (days), CusVal1 (its money), CusVal2 (days from the contract's start) and LJYSFMoney (the
+-- money accrued from the start); SumYSFMoney stays what was actually received or paid.
+CREATE VIEW v_HTB AS SELECT * FROM HTB;
+
+-- Receipt plans and receipts with their contract's columns, so that the conditions of the
+-- contract analyses (project, category, vendor ...) apply to them as to the contracts.
+CREATE VIEW v_HT_SFJH AS SELECT H.*, P.ObjID, P.HTSFType, P.SFKName, P.YSDate, P.YSMoney, P.YiShouMoney, P.WSFMoney FROM HT_SFJH P INNER JOIN HTB H ON H.ID = P.ObjID;
+CREATE VIEW v_HTSFB AS SELECT H.*, S.ObjID, S.SFKName, S.SSDate, S.KPDate, S.SSMoney, S.KPMoney FROM HT_SFB S INNER JOIN HTB H ON H.ID = S.ObjID;
+
+-- The monthly contract plans: one row per contract or per project grouping, keyed by NameX.
+-- Copied empty into a TEMP table of the connection for each run.
+CREATE TABLE HT_SFJHEx (
+  ID INT DEFAULT 0,
+  OrderNO INT DEFAULT 0,
+  NameX VARCHAR(255) DEFAULT '',
+  ObjID INT DEFAULT 0,
+  XMName VARCHAR(255) DEFAULT '',
+  GCLBCode VARCHAR(255) DEFAULT '',
+  GCLB VARCHAR(255) DEFAULT '',
+  Vender VARCHAR(255) DEFAULT '',
+  TotalPrice DOUBLE DEFAULT 0,
+  BZRate DOUBLE DEFAULT 0,
+  AuthMoney DOUBLE DEFAULT 0,
+  AuthDiffMoney DOUBLE DEFAULT 0,
+  SumWSFMoney DOUBLE DEFAULT 0,
+  SumYSFMoney DOUBLE DEFAULT 0,
+  SumCont DOUBLE DEFAULT 0,
+  YSFM1 DOUBLE DEFAULT 0,
+  YSFM2 DOUBLE DEFAULT 0,
+  YSFM3 DOUBLE DEFAULT 0,
+  YSFM4 DOUBLE DEFAULT 0,
+  YSFM5 DOUBLE DEFAULT 0,
+  YSFM6 DOUBLE DEFAULT 0,
+  YSFM7 DOUBLE DEFAULT 0,
+  YSFM8 DOUBLE DEFAULT 0,
+  YSFM9 DOUBLE DEFAULT 0,
+  YSFM10 DOUBLE DEFAULT 0,
+  YSFM11 DOUBLE DEFAULT 0,
+  YSFM12 DOUBLE DEFAULT 0,
+  SumYSFM DOUBLE DEFAULT 0,
+  SumWSFMJ DOUBLE DEFAULT 0,
+  YSFD1 DOUBLE DEFAULT 0,
+  YSFD2 DOUBLE DEFAULT 0,
+  YSFD3 DOUBLE DEFAULT 0,
+  CurSFKMoney DOUBLE DEFAULT 0,
+  CurQDMoney DOUBLE DEFAULT 0,
+  SumJDWSF DOUBLE DEFAULT 0,
+  SumGD1 DOUBLE DEFAULT 0,
+  SumGD2 DOUBLE DEFAULT 0,
+  SumGD3 DOUBLE DEFAULT 0,
+  SumGD4 DOUBLE DEFAULT 0,
+  SumGD5 DOUBLE DEFAULT 0,
+  GCJZMJ DOUBLE DEFAULT 0,
+  GCJRMJ DOUBLE DEFAULT 0,
+  GCKGJZMJ DOUBLE DEFAULT 0,
+  GCKGJRMJ DOUBLE DEFAULT 0,
+  DFPrice DOUBLE DEFAULT 0,
+  KSDBL DOUBLE DEFAULT 0,
+  KSPrice DOUBLE,
+  Price1 DOUBLE DEFAULT 0,
+  Price2 DOUBLE DEFAULT 0,
+  Price3 DOUBLE DEFAULT 0,
+  Price4 DOUBLE DEFAULT 0,
+  Price5 DOUBLE DEFAULT 0,
+  Price6 DOUBLE DEFAULT 0,
+  Price7 DOUBLE DEFAULT 0,
+  Price8 DOUBLE DEFAULT 0,
+  Price9 DOUBLE DEFAULT 0,
+  Price10 DOUBLE DEFAULT 0
+);
 -- Tables of the after-save rules for members, customers, vendors and contract summaries:
 -- members with their top-ups, stock bills and venue bills (balance, points, consumption and
 -- grade follow them), customers with their stock movements and contact notes, sales-service
@@ -4647,6 +4721,23 @@ CREATE TABLE Anly_Hotel_Year (
 );
 
 -- Goods with their group, as the analyses join them.
+-- Open amounts of the stock bills per partner in nine age buckets (Days1 the youngest); a
+-- bucket no bill reached stays Null. OrderNo keeps the partners in the order they were met.
+CREATE TABLE Anly_SFB (
+  OrderNo INT DEFAULT 0,
+  Customer VARCHAR(255) DEFAULT '',
+  Vender VARCHAR(255) DEFAULT '',
+  Days1 DOUBLE,
+  Days2 DOUBLE,
+  Days3 DOUBLE,
+  Days4 DOUBLE,
+  Days5 DOUBLE,
+  Days6 DOUBLE,
+  Days7 DOUBLE,
+  Days8 DOUBLE,
+  Days9 DOUBLE
+);
+
 CREATE VIEW v_Pub_CJB AS SELECT C.*, G.Name AS GroupName FROM Pub_CJB C LEFT JOIN Pub_CJGroup G ON G.ID = C.GroupID;
 
 -- Purchase movements (receipts and their returns) and sales movements (deliveries, returns,

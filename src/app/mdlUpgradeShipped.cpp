@@ -172,6 +172,10 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "OrderList", "ID=2105", "ParentPath", ""},
     {"qxcfg", "OrderList", "ID=2209", "RptFileName", ""},
     {"qxcfg", "OrderList", "ID=2209", "ParentPath", ""},
+    // The administrator's report rights before the ageing and contract-plan entries.
+    {"datafile", "Sys_Permission", "UserID=1;RoleID=100017;IsRpt=1", "PermString",
+     "|7100|7101|7102|7103|7104|5119|7105|7106|7107|7108|7109|5313|7200|7201|7202|7203|38|6032|6036|7300|6065|6122|"
+     "5117|6097|7310|519|7400|73|74|76|420|423|65|405|413|71|72|505|51|61|83|84|52|62|53|63|64|"},
 };
 
 }  // namespace

@@ -332,6 +332,8 @@ bool frmReport::runGoodsAnalysis() {
     return false;
   }
   a.condition = cond.sql;
+  if (mCtrlItems)
+    if (ControlItem* project = mCtrlItems->GetItem(QStringLiteral("XMName"))) a.projectName = project->Text();
   const mdlAnlySql::Built dated = BuildDateCondition();
   if (dated.ok) a.datedCondition = dated.sql;
   a.showSizeColor = chkShowSizeColor->isChecked() ? 1 : 0;

@@ -45,6 +45,8 @@ struct AnlyArgs {
   QString pagedQuery;
   // What went wrong, for the user; empty when the analysis ran.
   QString message;
+  // The contract plans: the project chosen in the condition panel (its XMName field).
+  QString projectName;
 };
 
 // "CLCode,Unit,CLName,XHType " (with colour and size: "CLCode,Unit,CLName,XHType,Color,SizeEx "),

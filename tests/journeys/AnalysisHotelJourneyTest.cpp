@@ -61,9 +61,7 @@ TEST_F(AnalysisHotelJourney, TakingsBySourceAndPaymentModeWithTheRoomFiguresInTh
   EXPECT_EQ(g->TextMatrix(total, gridCol(g, QStringLiteral("本期实际收入"))), QStringLiteral("1000"));
 
   const QString pdf = install.file(QStringLiteral("hotel.pdf"));
-  exportNextPreviewToPdf(modal, pdf);
-  ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("打印")));
-  ASSERT_TRUE(QFileInfo::exists(pdf));
+  ASSERT_TRUE(printStatsToPdf(modal, stats, pdf));
 
   // The ranking of payment modes of the same day.
   ASSERT_TRUE(clickTreeItem(stats->treeGroup, QStringLiteral("消费项目与付款方式排行")));
@@ -77,9 +75,7 @@ TEST_F(AnalysisHotelJourney, TakingsBySourceAndPaymentModeWithTheRoomFiguresInTh
             (QStringList{QStringLiteral("50"), QStringLiteral("0"), QStringLiteral("50")}));
   // Its print has no room figures: they belong to the run that made them.
   const QString ranking = install.file(QStringLiteral("ranking.pdf"));
-  exportNextPreviewToPdf(modal, ranking);
-  ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("打印")));
-  ASSERT_TRUE(QFileInfo::exists(ranking));
+  ASSERT_TRUE(printStatsToPdf(modal, stats, ranking));
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 
   if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";

@@ -4,7 +4,6 @@
 // column titles, and 打印 to a PDF file through the report window.
 #include <QDate>
 #include <QDateTimeEdit>
-#include <QFileInfo>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -16,7 +15,6 @@
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
-#include "reports/frmPreview.h"
 #include "reports/frmReport.h"
 #include "support/PdfText.h"
 #include "system/SysSetting.h"
@@ -116,9 +114,7 @@ TEST_F(AnalysisJourney, StockBalanceOfTheSavedReceiptsIsShownAndPrinted) {
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
 
   const QString pdf = install.file(QStringLiteral("balance.pdf"));
-  exportNextPreviewToPdf(modal, pdf);
-  ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("打印")));
-  ASSERT_TRUE(QFileInfo::exists(pdf));
+  ASSERT_TRUE(printStatsToPdf(modal, stats, pdf));
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
   if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";
   const QString text = pdftext::Read(pdf);

@@ -4,18 +4,21 @@
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QWidget>
+#include <vector>
 
 #include "journeys/Journey.h"
 #include "support/GridRows.h"
 #include "rights/dlgAddUser.h"
 #include "admin/dlgPerm.h"
 #include "bills/dlgOrder.h"
+#include "bills/dlgRelOrder.h"
 #include "fields/ControlItems.h"
 #include "grid/popParms.h"
 #include "input/dlgInputEx.h"
@@ -24,6 +27,7 @@
 #include "reports/frmPreview.h"
 #include "reports/frmReport.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
 #include "support/ModalDriver.h"
 
 namespace journey {
@@ -184,6 +188,65 @@ dlgOrder* billWindow(QDialog* d) {
   return bill && bill->CtrlItems() ? bill : nullptr;
 }
 
+QStringList customersWithDeliveries(const QDate& first, const QDate& second, const QDate& third) {
+  const QString day = QStringLiteral("yyyy-MM-dd 00:00:00");
+  return {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '星光商贸'), "
+                         "(2, 1, 'KH0002', '远东贸易')"),
+          QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, ObjID, Code, OrderCaption, Customer, CustomerCode, "
+                         "InOutType, FlagE, FlagF, CheckFlag, TotalPrice, YSFMoney, YTMoney, YUSFK, BillMan, BillDate) "
+                         "Values (1, 41, 1, 'XSCK0001', '销售出库单', '星光商贸', 'KH0001', -1, 0, 0, 1, 100, 0, 0, 0, "
+                         "'Admin', '%1'), "
+                         "(2, 41, 1, 'XSCK0002', '销售出库单', '星光商贸', 'KH0001', -1, 0, 0, 1, 40, 0, 0, 0, "
+                         "'Admin', '%2'), "
+                         "(3, 41, 2, 'XSCK0003', '销售出库单', '远东贸易', 'KH0002', -1, 0, 0, 1, 80, 0, 0, 0, "
+                         "'Admin', '%3')")
+              .arg(first.toString(day), second.toString(day), third.toString(day))};
+}
+
+ReceiptSeen addReceipt(ModalDriver& modal, frmDocument* page,
+                       std::initializer_list<std::pair<const char*, const char*>> billAmounts) {
+  ReceiptSeen seen;
+  const std::vector<std::pair<const char*, const char*>> bills(billAmounts);
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    modal.answerDialog(QStringLiteral("dlgRelOrder"), [&](QDialog* p) {
+      auto* picker = qobject_cast<dlgRelOrder*>(p);
+      if (!picker) return 0;
+      seen.listed = gridColumn(picker->grdPage, QStringLiteral("单据编号"));
+      const int col = gridCol(picker->grdPage, QStringLiteral("单据编号"));
+      bool first = true;
+      for (const auto& [code, amount] : bills) {
+        const int row = gridRow(picker->grdPage, QStringLiteral("单据编号"), QString::fromUtf8(code));
+        if (row < 0) return 0;
+        if (first) {
+          clickGridCell(picker->grdPage, row, col);
+        } else {
+          const GridSpot spot = gridCell(picker->grdPage, row, col);
+          QTest::mouseClick(spot.widget, Qt::LeftButton, Qt::ControlModifier, spot.pos);
+          settle();
+        }
+        first = false;
+      }
+      clickToolButton(picker->tbrPropEx, QStringLiteral("确定"));
+      clickToolButton(picker->tbrPropEx, QStringLiteral("取消"));
+      return 0;
+    });
+    clickToolButton(bill->tbrRelOper, QStringLiteral("relorder"));
+    FlexGrid* fees = bill->grdPage();
+    seen.feeBills = gridColumn(fees, QStringLiteral("源单编号"));
+    for (const auto& [code, amount] : bills)
+      typeCells(fees, gridRow(fees, QStringLiteral("源单编号"), QString::fromUtf8(code)), {{"本次结算", amount}});
+    seen.feeAmounts = gridColumn(fees, QStringLiteral("本次结算"));
+    // The bill window of a partner's page saves with 确定 and hands the receipt to the page.
+    modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+    seen.saved = clickWindowToolButton(bill, QStringLiteral("确定"));
+    return 0;
+  });
+  EXPECT_TRUE(clickToolButton(page->tbrPropEx, QStringLiteral("Add")));
+  return seen;
+}
+
 QWidget* headerField(dlgOrder* bill, const char* name) {
   ControlItem* it = bill && bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
   return it ? it->mCtrl.data() : nullptr;
@@ -278,6 +341,12 @@ frmReport* openStatsEntry(QWidget* mainWindow, const QString& group, const QStri
   const bool opened = clickTreeItem(stats->treeGroup, group) && clickTreeItem(stats->treeGroup, entry);
   EXPECT_TRUE(opened) << group.toStdString() << " → " << entry.toStdString();
   return opened ? stats : nullptr;
+}
+
+bool printStatsToPdf(ModalDriver& modal, frmReport* stats, const QString& pdf) {
+  exportNextPreviewToPdf(modal, pdf);
+  EXPECT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("打印")));
+  return QFileInfo::exists(pdf);
 }
 
 void typeDateTime(QDateTimeEdit* edit, const QDateTime& at) {

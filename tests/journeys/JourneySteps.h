@@ -18,6 +18,7 @@ class dlgPerm;
 class frmDocument;
 class frmPreview;
 class frmReport;
+class QDate;
 class QDateTime;
 class QDateTimeEdit;
 
@@ -75,6 +76,23 @@ frmDocument* customerBillPage(QWidget* mainWindow, const QString& customer, cons
 // The bill window a dialog answer got, with its header panel (a failure of the test when not).
 dlgOrder* billWindow(QDialog* d);
 
+// Two customers, 星光商贸 (KH0001) and 远东贸易 (KH0002), and three unpaid deliveries (销售出库单):
+// XSCK0001 of 100 and XSCK0002 of 40 to 星光商贸, XSCK0003 of 80 to 远东贸易, dated on the days
+// given, as the statements that put them into the data file.
+QStringList customersWithDeliveries(const QDate& first, const QDate& second, const QDate& third);
+
+// What a cashier saw while settling deliveries in a new receipt (addReceipt).
+struct ReceiptSeen {
+  QStringList listed;      // the picker's bills (单据编号)
+  QStringList feeBills;    // the receipt's fee lines: their bills (源单编号) ...
+  QStringList feeAmounts;  // ... and the amounts typed (本次结算)
+  bool saved = false;      // 确定 saved the receipt
+};
+// In the customer's 收款单 page: 增加, 引用 with the bills picked (a click, then Ctrl+clicks)
+// and 确定, each bill's amount typed into its fee line, and the receipt saved with 确定.
+ReceiptSeen addReceipt(ModalDriver& modal, frmDocument* page,
+                       std::initializer_list<std::pair<const char*, const char*>> billAmounts);
+
 // 操作 → 供应商管理, the group 所有, the vendor's row and the vendor's page with the caption:
 // the vendors' record window (nullptr, with a test failure, when a step failed).
 frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page);
@@ -108,6 +126,10 @@ void collectMessages(ModalDriver& modal, const QString& prefix, QStringList* see
 // 统计报表 on the main window's toolbar, then the group and the entry clicked in its tree; the
 // statistics window (null, after a failure of the test, when a step failed).
 frmReport* openStatsEntry(QWidget* mainWindow, const QString& group, const QString& entry);
+
+// 打印 of the statistics window, the report window's 导出PDF answered with the file and the
+// window closed; true when the file was written.
+bool printStatsToPdf(ModalDriver& modal, frmReport* stats, const QString& pdf);
 
 // A date and time typed into the picker as a user does who tabs into it: its first part is
 // selected and each full part moves on to the next.
