@@ -1,13 +1,17 @@
 // Money per currency and service due dates as a clerk reads them: 统计报表 → 进销存分析 →
 // 供应商币种汇总表 over March, a vendor's 美元 purchase read in 人民币 under its title; then
-// 售后服务 → 一类保养到期提醒 with today fixed, and the list empty once the items were serviced.
+// 售后服务 → 一类保养到期提醒 with today fixed, printed to a PDF file, and the list empty once the
+// items were serviced.
+#include <QFileInfo>
 #include <QTreeWidget>
 
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "lists/mdlDateRange.h"
 #include "platform/ui/FlexGrid.h"
+#include "reports/frmPreview.h"
 #include "reports/frmReport.h"
+#include "support/PdfText.h"
 
 using namespace journey;
 
@@ -77,6 +81,7 @@ TEST_F(AnalysisMoneyJourney, AVendorsMoneyInEveryCurrencyIsReadInTheBaseCurrency
 
 TEST_F(AnalysisMoneyJourney, ServiceDueItemsAreListedUntilTheyAreServiced) {
   mdlSystem::SetDateRangeClock(&AnalysisMoneyToday);
+  ASSERT_TRUE(installShippedReports());
   ASSERT_TRUE(startAndLogin());
   // Installed 2023-01-10 and never serviced (every 6 months: due 2023-07-10), serviced
   // 2024-01-20 (due 2024-07-20, within the 30 reminder days), serviced 2024-03-01 (due 2024-09-01).
@@ -95,6 +100,25 @@ TEST_F(AnalysisMoneyJourney, ServiceDueItemsAreListedUntilTheyAreServiced) {
   ASSERT_GE(never, 0);
   EXPECT_EQ(g->TextMatrix(never, gridCol(g, QStringLiteral("到期日期"))), QStringLiteral("2023-07-10"));
   EXPECT_EQ(g->TextMatrix(never, gridCol(g, QStringLiteral("上次保养日期"))), QStringLiteral("2023-01-10"));
+
+  // The list prints through its group's report.
+  const QString pdf = install.file(QStringLiteral("due.pdf"));
+  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
+    auto* preview = qobject_cast<frmPreview*>(d);
+    if (!preview) return int(QDialog::Rejected);
+    modal.answerFile(QString(), pdf);
+    clickToolButton(preview->tbPreview, QStringLiteral("导出PDF"));
+    clickToolButton(preview->tbPreview, QStringLiteral("关闭"));
+    return preview->result();
+  });
+  ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("打印")));
+  ASSERT_TRUE(QFileInfo::exists(pdf));
+  if (pdftext::Available()) {
+    const QString text = pdftext::Read(pdf);
+    for (const QString& found : {QStringLiteral("S01"), QStringLiteral("空压机"), QStringLiteral("到期日期"),
+                                 QStringLiteral("2023-07-10"), QStringLiteral("S02")})
+      EXPECT_TRUE(text.contains(found)) << found.toStdString() << " in " << text.toStdString();
+  }
 
   // Both serviced today: nothing is due, and the list shows none of the earlier rows.
   execFile(dataFile(), {QStringLiteral("Update Crm_SaleSvc Set BYDate1='2024-06-20 00:00:00' Where ID In (1, 2)")});
