@@ -1,10 +1,13 @@
 // Money per currency and service due dates as a clerk reads them: 统计报表 → 进销存分析 →
-// 供应商币种汇总表 over March, a vendor's 美元 purchase read in 人民币 under its title; then
+// 供应商币种汇总表 over March, a vendor's 美元 purchase read in 人民币 under its title, also with
+// the currency typed as a condition; then
 // 售后服务 → 一类保养到期提醒 with today fixed, printed to a PDF file, and the list empty once the
 // items were serviced.
 #include <QFileInfo>
 #include <QTreeWidget>
 
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "lists/mdlDateRange.h"
@@ -76,6 +79,21 @@ TEST_F(AnalysisMoneyJourney, AVendorsMoneyInEveryCurrencyIsReadInTheBaseCurrency
   EXPECT_EQ(g->TextMatrix(south, gridCol(g, QStringLiteral("价税合计"))), QStringLiteral("176"));
   EXPECT_EQ(g->TextMatrix(south, gridCol(g, QStringLiteral("税额"))), QStringLiteral("16"));
   EXPECT_EQ(gridColumn(g, QStringLiteral("价税合计")).last(), QStringLiteral("187"));
+
+  // The currency as a condition picks the bills made in it; their money still reads in 人民币.
+  ASSERT_TRUE(stats->mCtrlItems);
+  ControlItem* money = stats->mCtrlItems->GetItem(QStringLiteral("MoneyType"));
+  ASSERT_TRUE(money && (money->txtBox || money->cmbBox));
+  if (money->txtBox)
+    typeInto(money->txtBox, QStringLiteral("美元"));
+  else
+    typeInto(money->cmbBox, QStringLiteral("美元"));
+  ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
+  EXPECT_EQ(shownRows(g).size(), 2) << shownRows(g).join('\n').toStdString();
+  EXPECT_EQ(g->TextMatrix(gridRow(g, QStringLiteral("供应商"), QStringLiteral("华南五金")),
+                          gridCol(g, QStringLiteral("价税合计"))),
+            QStringLiteral("154"));
+  EXPECT_EQ(gridColumn(g, QStringLiteral("币种")).first(), QStringLiteral("人民币"));
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
 
