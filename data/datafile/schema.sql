@@ -4583,6 +4583,69 @@ CREATE TABLE Anly_SaleInYear (
   PerSumGain DOUBLE DEFAULT 0
 );
 
+-- Venue analyses. Rooms sold, takings, average price and occupancy of the month to date and of
+-- the period, per guest source and per room type (RowNo keeps the rows in the order written,
+-- the total row after its groups).
+CREATE TABLE Anly_Hotel_BKLY (
+  RowNo INT DEFAULT 0,
+  Name VARCHAR(255) DEFAULT '',
+  MonFJS DOUBLE DEFAULT 0,
+  MonSJSR DOUBLE DEFAULT 0,
+  MonPerPrice DOUBLE DEFAULT 0,
+  MonKFL DOUBLE DEFAULT 0,
+  DayFJS DOUBLE DEFAULT 0,
+  DaySJSR DOUBLE DEFAULT 0,
+  DayPerPrice DOUBLE DEFAULT 0,
+  DayKFL DOUBLE DEFAULT 0
+);
+CREATE TABLE Anly_Hotel_FJLX (
+  RowNo INT DEFAULT 0,
+  Name VARCHAR(255) DEFAULT '',
+  MonFJS DOUBLE DEFAULT 0,
+  MonSJSR DOUBLE DEFAULT 0,
+  MonPerPrice DOUBLE DEFAULT 0,
+  MonKFL DOUBLE DEFAULT 0,
+  DayFJS DOUBLE DEFAULT 0,
+  DaySJSR DOUBLE DEFAULT 0,
+  DayPerPrice DOUBLE DEFAULT 0,
+  DayKFL DOUBLE DEFAULT 0
+);
+
+-- Consumption items and payment modes ranked by takings: rows, value at list prices, discount,
+-- amount charged.
+CREATE TABLE Anly_Hotel_PHB_I (
+  RowNo INT DEFAULT 0,
+  Name VARCHAR(255) DEFAULT '',
+  SumCount DOUBLE DEFAULT 0,
+  SumJZ DOUBLE DEFAULT 0,
+  SumYHMoney DOUBLE DEFAULT 0,
+  SumPrice DOUBLE DEFAULT 0
+);
+CREATE TABLE Anly_Hotel_PHB_O (
+  RowNo INT DEFAULT 0,
+  Name VARCHAR(255) DEFAULT '',
+  SumCount DOUBLE DEFAULT 0,
+  SumJZ DOUBLE DEFAULT 0,
+  SumYHMoney DOUBLE DEFAULT 0,
+  SumPrice DOUBLE DEFAULT 0
+);
+
+-- Each month of a year against the same month of the year before: room-fee rows, occupancy,
+-- room fees, average room price, all consumption.
+CREATE TABLE Anly_Hotel_Year (
+  MonthEx INT DEFAULT 0,
+  SumFJS DOUBLE DEFAULT 0,
+  SumKFL DOUBLE DEFAULT 0,
+  SumFJFY DOUBLE DEFAULT 0,
+  PerPrice DOUBLE DEFAULT 0,
+  SumPrice DOUBLE DEFAULT 0,
+  SumFJSPre DOUBLE DEFAULT 0,
+  SumKFLPre DOUBLE DEFAULT 0,
+  SumFJFYPre DOUBLE DEFAULT 0,
+  PerPricePre DOUBLE DEFAULT 0,
+  SumPricePre DOUBLE DEFAULT 0
+);
+
 -- Goods with their group, as the analyses join them.
 CREATE VIEW v_Pub_CJB AS SELECT C.*, G.Name AS GroupName FROM Pub_CJB C LEFT JOIN Pub_CJGroup G ON G.ID = C.GroupID;
 

@@ -438,6 +438,10 @@ bool dlgOrder::IsCanJZ() { return venue_ ? venue_->IsCanJZ() : false; }
 void dlgOrder::InsertMtlEx(const QString& code, const QString& name, const QVariant& param) {
   if (venue_) venue_->InsertMtlEx(code, name, param);
 }
+void dlgOrder::InsertMtlEx(const QString& code, const QString& name, const QString& orderNo) {
+  InsertMtlEx(code, name, QVariant(orderNo));
+}
+void dlgOrder::InsertMtlEx(const QString& code, const QString& name) { InsertMtlEx(code, name, QVariant()); }
 void dlgOrder::HotelAddYJ(const QString& billCode) {
   if (venue_) venue_->HotelAddYJ(billCode);
 }
@@ -526,11 +530,14 @@ void dlgOrder::Form_Load() {
     mdlRpt::LoadDefaultReportFiles(m.mlngOrderType, m.mstrRptFileName, cmbFile);
     m.InitDynamicControl();
     HeaderFitSideButtons();
-    if (!m.mbHotelMode)
+    // The venue set-up arranges the buttons per command, over the command state.
+    if (!m.mbHotelMode) {
       LoadOrder();
-    else if (venue_)
+      UpdateToolbarState();
+    } else if (venue_) {
+      UpdateToolbarState();
       venue_->InitHotelForm();
-    UpdateToolbarState();
+    }
     readOptions();
 
     chkMergeCode->setVisible(m.mlngPropType == mdlJxc::kPropGoods);
@@ -553,7 +560,8 @@ void dlgOrder::Form_Load() {
     QString caption = m.mstrCaption;
     if (m.mlngSeeMode == 1) caption += QStringLiteral("[查看模式]");
     if (m.mlngSeeMode == 2) caption += QStringLiteral("[查找模式]");
-    setWindowTitle(caption);
+    // A venue window's caption is set by its mode (with the keys it takes).
+    if (!m.mbHotelMode) setWindowTitle(caption);
     mdlReg::RestoreFormPositionEx(this, positionSuffix(), false);
     ArrangeLayout();
   });
@@ -657,8 +665,10 @@ void dlgOrder::ArrangeLayout() {
   if (mlGridTypeD == 92)
     mdlControl::RegLoadSaveElasticPos(QStringLiteral("dlgOrderelcGrid") + id, elcGrid, mdlControl::kElasticColWidth, 3,
                                       state);
-  // The left list and the tip column show only when something puts them there.
-  setSize(elcGrid, 0, 0);
+  // The left list and the tip column show only when something puts them there (the venue
+  // mode's tree and left list, where its command shows them).
+  QWidget* left = elcGrid->widget(0);
+  setSize(elcGrid, 0, m.mbHotelMode && left && !left->isHidden() ? 240 : 0);
   setSize(elcGrid, 2, 0);
   setSize(elcGridRows, 0, m.mlngShowTMInput == 1 ? 67 : 0);
 }

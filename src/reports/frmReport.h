@@ -4,6 +4,7 @@
 // sub-totals, a total from the database and a chart.
 #include <QPointer>
 #include <QString>
+#include <QVariantMap>
 #include <QVector>
 #include <QWidget>
 
@@ -122,6 +123,8 @@ class frmReport : public QWidget, public IControlTextReceiver {
   // The result of the last run: paged in the database; the statement it came from.
   RecordsetPtr mAdoRsResult;
   QString mstrResultSql;
+  // Named figures an analysis hands to the print (the hotel analysis); empty after any other run.
+  QVariantMap mdictAnly;
   qint32 mlngPageCount = 0;
   qint32 mlngCurPage = 0;
 

@@ -66,7 +66,8 @@ void frmReport::ProcPrintPreview(qint32 lPriViewType) {
       ProcPrintChart();
       return;
     }
-    QVariantMap parms;
+    // The analysis' figures first: the window's own parameters take their keys over.
+    QVariantMap parms = mdictAnly;
     const int k = mlngSqlConType;
     QString start;
     QDateTime end;

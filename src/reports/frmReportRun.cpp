@@ -234,6 +234,7 @@ mdlAnlySql::Built frmReport::BuildAnlySql() {
 
 void frmReport::clearResult() {
   mAdoRsResult.reset();
+  mdictAnly.clear();
   mstrResultSql.clear();
   mlngCurPage = 0;
   mlngPageCount = 0;
@@ -252,6 +253,7 @@ void frmReport::writePageInfo() {
 void frmReport::LoadRsToGrid(qint32 lAnlyType) {
   if (!mdlRights::IsValidRptPerm(lAnlyType)) return;
   WaitCursor wait;
+  mdictAnly.clear();
   mlngShowXJ = chkShowXJ->isVisibleTo(this) && chkShowXJ->isChecked() ? 1 : 0;
   mlngShowZJ = chkShowZJ->isVisibleTo(this) && chkShowZJ->isChecked() ? 1 : 0;
   QString sql;
@@ -316,6 +318,7 @@ bool frmReport::runGoodsAnalysis() {
   a.gridType = mlngGridType;
   a.result = &mAdoRsResult;
   a.grid = grdPage;
+  a.extra = &mdictAnly;
   if (inLayout && layoutHasPickers(k) && dtpStart[k] && dtpEnd[k]) {
     a.beginDate = mdlAnlySql::DateText(dtpStart[k]->dateTime());
     // A picker without a time of day means the whole last day.

@@ -387,7 +387,8 @@ PanelLeave panelRead(clsHotel& h, ControlItem* it, const QString& key) {
   } else if (key == QLatin1String("id")) {
     h.ID = panelStrictWhole(t);
   } else if (key == QLatin1String("ydlkdate")) {
-    h.YDLKDate = hotelDateText(panelDateOf(t));
+    // Left empty, the stay has no leave date yet (the booked days give it one).
+    h.YDLKDate = t.trimmed().isEmpty() ? QString() : hotelDateText(panelDateOf(t));
   } else if (key == QLatin1String("yzdays")) {
     h.YZDays = panelLeadingWhole(t);
     return LeaveByDays;

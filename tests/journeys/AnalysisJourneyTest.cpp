@@ -116,14 +116,7 @@ TEST_F(AnalysisJourney, StockBalanceOfTheSavedReceiptsIsShownAndPrinted) {
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
 
   const QString pdf = install.file(QStringLiteral("balance.pdf"));
-  modal.answerDialog(QStringLiteral("frmPreview"), [&](QDialog* d) {
-    auto* preview = qobject_cast<frmPreview*>(d);
-    if (!preview) return int(QDialog::Rejected);
-    modal.answerFile(QString(), pdf);
-    clickToolButton(preview->tbPreview, QStringLiteral("导出PDF"));
-    clickToolButton(preview->tbPreview, QStringLiteral("关闭"));
-    return preview->result();
-  });
+  exportNextPreviewToPdf(modal, pdf);
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("打印")));
   ASSERT_TRUE(QFileInfo::exists(pdf));
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();

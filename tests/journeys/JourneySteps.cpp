@@ -286,6 +286,17 @@ void typeDateTime(QDateTimeEdit* edit, const QDateTime& at) {
   settle();
 }
 
+void exportNextPreviewToPdf(ModalDriver& modal, const QString& pdf) {
+  modal.answerDialog(QStringLiteral("frmPreview"), [&modal, pdf](QDialog* d) {
+    auto* preview = qobject_cast<frmPreview*>(d);
+    if (!preview) return int(QDialog::Rejected);
+    modal.answerFile(QString(), pdf);
+    clickToolButton(preview->tbPreview, QStringLiteral("导出PDF"));
+    clickToolButton(preview->tbPreview, QStringLiteral("关闭"));
+    return preview->result();
+  });
+}
+
 QString screwAndNutGoods() {
   return QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
                         "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)");

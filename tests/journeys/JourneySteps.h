@@ -113,6 +113,9 @@ frmReport* openStatsEntry(QWidget* mainWindow, const QString& group, const QStri
 // selected and each full part moves on to the next.
 void typeDateTime(QDateTimeEdit* edit, const QDateTime& at);
 
+// The report window that the next 打印 opens answered: 导出PDF into the file, then 关闭.
+void exportNextPreviewToPdf(ModalDriver& modal, const QString& pdf);
+
 // The two goods the bill journeys sell and buy (螺丝 LS01 and 螺母 LM01, in 个), as the
 // statement that puts them into the data file.
 QString screwAndNutGoods();

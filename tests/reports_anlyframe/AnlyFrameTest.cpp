@@ -35,7 +35,7 @@ TEST(AnlyFrameText, ConditionsAreJoinedAfterTheDates) {
 TEST(AnlyFrameText, DispatchKnowsTheGoodsAnalysesOnly) {
   for (qint32 t : {73, 74, 76, 420, 423, 65, 405, 413, 71, 72, 505, 51, 61, 83, 84, 52, 62, 53, 63, 64, 519})
     EXPECT_TRUE(IsGoodsAnalysis(t)) << t;
-  for (qint32 t : {0, 6122, 5117, 2146}) EXPECT_FALSE(IsGoodsAnalysis(t)) << t;
+  for (qint32 t : {0, 6122, 5117}) EXPECT_FALSE(IsGoodsAnalysis(t)) << t;
 
   FlexGrid grid;
   grid.SetCols(2);

@@ -1,4 +1,4 @@
-// A data file of the build before the money-type summary and the service due dates (release 5,
+// A data file of the build before the money-type summary and the service due dates (release 6,
 // without their work table and views) gets them through the upgrade, on both engines.
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ TEST_P(AnlyMoneyUpgradeTest, AFileWithoutTheMoneyAndServiceDataGetsIt) {
   DataLink& db = *gSys.DB;
   for (const char* view : {"v_cjMoneyType", "v_Crm_SaleSvc"}) exec(QStringLiteral("DROP VIEW %1").arg(QLatin1String(view)));
   exec("DROP TABLE Anly_IO_MoneyType");
-  exec("UPDATE Sys_SchemaRel SET RelNo = 5");
+  exec("UPDATE Sys_SchemaRel SET RelNo = 6");
 
   const QString shipped =
       upgradetest::ShippedFile(file.server() ? QStringLiteral("pg/datafile.sql") : QStringLiteral("tmpqx.sys"));

@@ -26,16 +26,7 @@ class AnlyTradeFixture : public EngineDataFileTest {
 
   // A result grid whose columns are the keys; those listed as numbers are summed by total rows.
   FlexGrid* makeGrid(const QStringList& keys, const QStringList& numbers) {
-    grid_ = std::make_unique<FlexGrid>();
-    grid_->SetCols(keys.size() + 1);
-    grid_->SetFixedCols(1);
-    grid_->SetRows(1);
-    grid_->SetFixedRows(1);
-    for (int c = 0; c < keys.size(); ++c) {
-      grid_->SetColKey(c + 1, keys[c]);
-      grid_->SetTextMatrix(0, c + 1, keys[c]);
-      grid_->SetColDataType(c + 1, numbers.contains(keys[c]) ? flexDTDouble : flexDTString);
-    }
+    grid_ = testgrid::KeyedGrid(keys, numbers);
     return grid_.get();
   }
   mdlRpt::AnlyArgs args(FlexGrid* grid) {

@@ -15,4 +15,18 @@ QStringList ShownRows(FlexGrid* grid) {
   return rows;
 }
 
+std::unique_ptr<FlexGrid> KeyedGrid(const QStringList& keys, const QStringList& numbers) {
+  auto grid = std::make_unique<FlexGrid>();
+  grid->SetCols(keys.size() + 1);
+  grid->SetFixedCols(1);
+  grid->SetRows(1);
+  grid->SetFixedRows(1);
+  for (int c = 0; c < keys.size(); ++c) {
+    grid->SetColKey(c + 1, keys[c]);
+    grid->SetTextMatrix(0, c + 1, keys[c]);
+    grid->SetColDataType(c + 1, numbers.contains(keys[c]) ? flexDTDouble : flexDTString);
+  }
+  return grid;
+}
+
 }  // namespace testgrid
