@@ -4754,3 +4754,25 @@ CREATE VIEW v_sfbUnion AS SELECT S.Code, S.OrderType, S.InAccount AS AccountName
 -- What partners owe and are owed: sales and purchases raise the balance (their returns lower
 -- it), receipts and payments settle it. Customer is '' on vendor rows and Vender on customer rows.
 CREATE VIEW v_ysfb AS SELECT H.Code, H.OrderType, COALESCE(H.Customer, '') AS Customer, '' AS Vender, H.BillDate, CASE WHEN H.OrderType = 42 THEN -1 * H.TotalPrice ELSE H.TotalPrice END AS TotalPriceIn, 0 AS TotalPriceOut FROM JXC_IOCK H WHERE H.OrderType IN (41, 42, 44, 45, 46, 48) AND H.FlagE > -1 UNION ALL SELECT H.Code, H.OrderType, '', COALESCE(H.Vender, ''), H.BillDate, CASE WHEN H.OrderType = 33 THEN -1 * H.TotalPrice ELSE H.TotalPrice END, 0 FROM JXC_IOCK H WHERE H.OrderType IN (31, 33) AND H.FlagE > -1 UNION ALL SELECT S.Code, S.OrderType, COALESCE(S.Customer, ''), '', S.BillDate, 0, S.TotalPrice FROM JXC_SFB S WHERE S.OrderType = 81 AND S.FlagE > -1 UNION ALL SELECT S.Code, S.OrderType, '', COALESCE(S.Vender, ''), S.BillDate, 0, S.TotalPrice FROM JXC_SFB S WHERE S.OrderType = 71 AND S.FlagE > -1;
+
+-- ---- Money types and service due dates -------------------------------------------------------
+-- Work table of the money-type summary: the entry's rows, each in the base currency of its own.
+CREATE TABLE Anly_IO_MoneyType (
+  CorpCode VARCHAR(255) DEFAULT '',
+  Vender VARCHAR(255) DEFAULT '',
+  Customer VARCHAR(255) DEFAULT '',
+  MoneyType VARCHAR(255) DEFAULT '',
+  SumAmount DOUBLE DEFAULT 0,
+  SumHK DOUBLE DEFAULT 0,
+  SumCessP DOUBLE DEFAULT 0,
+  SumPrice DOUBLE DEFAULT 0
+);
+
+-- Goods lines of live purchases and sales with their partner and currency (the line's, else
+-- its bill's), and their money: at cost, before tax, tax, with tax. The Real columns count a
+-- purchase or a sale positive and a return negative.
+CREATE VIEW v_cjMoneyType AS SELECT H.OrderType, H.Code, H.BillDate, COALESCE(H.CustomerCode, '') AS CorpCode, COALESCE(H.Vender, '') AS Vender, COALESCE(H.Customer, '') AS Customer, CASE WHEN COALESCE(L.MoneyType, '') <> '' THEN L.MoneyType ELSE COALESCE(H.MoneyType, '') END AS MoneyType, L.CLCode, L.CLName, L.CKName, (CASE WHEN H.OrderType IN (31, 33) THEN 1 ELSE -1 END) * L.IOType * L.CostPrice * L.Amount AS SumCostReal, (CASE WHEN H.OrderType IN (31, 33) THEN 1 ELSE -1 END) * L.IOType * L.CJPrice * L.Amount AS SumHKReal, (CASE WHEN H.OrderType IN (31, 33) THEN 1 ELSE -1 END) * L.IOType * L.SumCess AS SumCessReal, (CASE WHEN H.OrderType IN (31, 33) THEN 1 ELSE -1 END) * L.IOType * L.SumP AS SumPReal FROM JXC_IOCKCJB L INNER JOIN JXC_IOCK H ON H.Code = L.BillCode WHERE H.OrderType IN (31, 33, 41, 42, 44, 45, 46, 48) AND L.EditFlag > -1 AND H.FlagE > -1;
+
+-- Sold items under service. An interval of 0 (the column's default) means no service of that
+-- kind, so it reads as empty: such an item has no due date.
+CREATE VIEW v_Crm_SaleSvc AS SELECT S.ID, S.ObjID, S.GroupID, S.Code, S.Name, S.AZDate, S.BYDate1, S.BYDate2, NULLIF(S.BYPeriod1, 0) AS BYPeriod1, NULLIF(S.BYPeriod2, 0) AS BYPeriod2, S.Remark FROM Crm_SaleSvc S;

@@ -336,6 +336,17 @@ bool frmReport::runGoodsAnalysis() {
     if (ControlItem* project = mCtrlItems->GetItem(QStringLiteral("XMName"))) a.projectName = project->Text();
   const mdlAnlySql::Built dated = BuildDateCondition();
   if (dated.ok) a.datedCondition = dated.sql;
+  // An entry that brings its own statement hands it over completed as a list entry's is.
+  if (!mstrSqlQuery.trimmed().isEmpty()) {
+    const mdlAnlySql::Built entry = BuildAnlySql();
+    if (!entry.ok) {
+      MsgBox(entry.message, vbExclamation);
+      return false;
+    }
+    a.entrySql = entry.sql;
+  }
+  a.today = mdlSystem::DateRangeNow().date();
+  a.tipDays = mlngTipDays;
   a.showSizeColor = chkShowSizeColor->isChecked() ? 1 : 0;
   a.showPiHao = chkShowPiHao->isChecked() ? 1 : 0;
   a.qmShowZero = chkQMShowZero->isChecked() ? 1 : 0;

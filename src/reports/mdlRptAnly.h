@@ -7,6 +7,7 @@
 //
 // The frame (inputs, work tables, condition joining, statements run and checked, unit merge,
 // progress) is mdlRptAnly.cpp; the analyses are in files by concern.
+#include <QDate>
 #include <QString>
 #include <QList>
 #include <QStringList>
@@ -19,7 +20,6 @@
 
 class FlexGrid;
 class clsMtl;
-class QDate;
 class DataLink;
 
 namespace mdlRpt {
@@ -47,6 +47,12 @@ struct AnlyArgs {
   QString message;
   // The contract plans: the project chosen in the condition panel (its XMName field).
   QString projectName;
+  // The entry's own statement completed with the period and the panel conditions (the money-
+  // type summary reads its rows), the user's date of today and the entry's reminder days
+  // (service due dates).
+  QString entrySql;
+  QDate today;
+  qint32 tipDays = 30;
 };
 
 // "CLCode,Unit,CLName,XHType " (with colour and size: "CLCode,Unit,CLName,XHType,Color,SizeEx "),
@@ -138,5 +144,14 @@ AnlyProc MoneyAnalysisFor(qint32 gridType);   // money types, service due dates 
 AnlyProc AgeingAnalysisFor(qint32 gridType);  // ageing, contract plans (mdlRptAnlyAge.cpp)
 // The first of the three that runs the grid type; null when none does.
 AnlyProc MoreAnalysisFor(qint32 gridType);
+
+// ---- Money types and service due dates (mdlRptAnlyMoney.cpp) ---------------------------------
+// Vendors' (210, direction 1) or customers' (313) sums of the entry's statement, per partner,
+// turned into the base currency of each row's currency and summed per partner and currency.
+bool MoneyTypeSummary(AnlyArgs& a);
+// The sold items whose next service of one kind (2073 the first, 2074 the second) falls due by
+// today plus the reminder days; missing or too early service dates of that kind are first set
+// to the installation date.
+bool AnlyCrmWX(AnlyArgs& a);
 
 }  // namespace mdlRpt

@@ -193,6 +193,7 @@ TEST_P(BillTablesTest, ABillIsFoundByItsKindAndCodeAndAFailureIsNoAnswer) {
   exec("Drop View v_cjStock");
   exec("Drop View v_cjSale");
   exec("Drop View v_ysfb");
+  exec("Drop View v_cjMoneyType");
   exec("Drop Table JXC_IOCK");
   EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "S1")), Stored::Failed);
   EXPECT_EQ(mdlJxc::IsCodeTaken(41, "S1"), Stored::Failed);

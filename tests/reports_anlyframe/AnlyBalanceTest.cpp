@@ -11,6 +11,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "reports/mdlRptAnly.h"
 #include "support/AnlyHistoryFixture.h"
+#include "support/AnlyResults.h"
 #include "support/EngineDataFileTest.h"
 #include "support/GridRows.h"
 
@@ -51,18 +52,7 @@ class AnlyBalanceTest : public EngineDataFileTest {
 
   // The result's rows as "a|b|..." of the columns, numbers as plain numbers, sorted.
   QStringList resultRows(const QStringList& columns) const {
-    QStringList out;
-    if (!result) return out;
-    for (result->MoveFirst(); !result->Eof(); result->MoveNext()) {
-      QStringList cells;
-      for (const QString& c : columns) {
-        const QVariant v = result->Value(c);
-        bool isNumber = false;
-        const double d = v.toDouble(&isNumber);
-        cells << (isNumber && v.typeId() != QMetaType::QString ? QString::number(d) : v.toString());
-      }
-      out << cells.join('|');
-    }
+    QStringList out = anlytest::ResultRows(result, columns);
     std::sort(out.begin(), out.end());
     return out;
   }

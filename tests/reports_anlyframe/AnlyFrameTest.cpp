@@ -6,6 +6,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "reports/mdlRptAnly.h"
+#include "support/AnlyResults.h"
 #include "support/EngineDataFileTest.h"
 #include "support/GridRows.h"
 
@@ -34,7 +35,7 @@ TEST(AnlyFrameText, ConditionsAreJoinedAfterTheDates) {
 TEST(AnlyFrameText, DispatchKnowsTheGoodsAnalysesOnly) {
   for (qint32 t : {73, 74, 76, 420, 423, 65, 405, 413, 71, 72, 505, 51, 61, 83, 84, 52, 62, 53, 63, 64, 519})
     EXPECT_TRUE(IsGoodsAnalysis(t)) << t;
-  for (qint32 t : {0, 6122, 5117, 210}) EXPECT_FALSE(IsGoodsAnalysis(t)) << t;
+  for (qint32 t : {0, 6122, 5117}) EXPECT_FALSE(IsGoodsAnalysis(t)) << t;
 
   FlexGrid grid;
   grid.SetCols(2);
@@ -61,17 +62,6 @@ class AnlyFrameTest : public EngineDataFileTest {
     exec("CREATE TABLE Anly_FrameT (CLCode VARCHAR(50), Unit VARCHAR(20), CLName VARCHAR(50), XHType VARCHAR(50), "
          "QCAmount DECIMAL(18,4) DEFAULT 0, QMAmount DECIMAL(18,4) DEFAULT 0, QMSumPrice DECIMAL(18,4) DEFAULT 0, "
          "Mark INT DEFAULT 7)");
-  }
-  // A grid with a heading row and one column per key.
-  static void keyedGrid(FlexGrid& g, const QStringList& keys) {
-    g.SetCols(keys.size() + 1);
-    g.SetRows(1);
-    g.SetFixedRows(1);
-    g.SetFixedCols(1);
-    for (int i = 0; i < keys.size(); ++i) {
-      g.SetColKey(i + 1, keys[i]);
-      g.SetColDataType(i + 1, keys[i].contains("Amount") ? flexDTDouble : flexDTString);
-    }
   }
 };
 
@@ -117,7 +107,7 @@ TEST_P(AnlyFrameTest, WorkTablesArePrivateEmptyCopiesUnderTheUsersName) {
 
 TEST_P(AnlyFrameTest, AFailedStatementGivesAMessageAndAnEmptyResult) {
   FlexGrid grid;
-  keyedGrid(grid, {"CLCode", "QMAmount"});
+  anlytest::KeyedGrid(grid, {"CLCode", "QMAmount"}, {"QMAmount"});
   RecordsetPtr result;
   AnlyArgs a;
   a.grid = &grid;

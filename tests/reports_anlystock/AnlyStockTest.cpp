@@ -10,6 +10,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "reports/mdlRptAnly.h"
 #include "support/AnlyHistoryFixture.h"
+#include "support/AnlyResults.h"
 #include "support/EngineDataFileTest.h"
 
 using mdlRpt::AnlyArgs;
@@ -41,17 +42,6 @@ class AnlyStockTest : public EngineDataFileTest {
     a.year = QStringLiteral("2024");
     a.showZJ = 1;
     return a;
-  }
-  // A grid with a heading row and one column per key; the keys named in `numbers` hold numbers.
-  static void keyedGrid(FlexGrid& g, const QStringList& keys, const QStringList& numbers) {
-    g.SetCols(int(keys.size()) + 1);
-    g.SetRows(1);
-    g.SetFixedRows(1);
-    g.SetFixedCols(1);
-    for (int i = 0; i < keys.size(); ++i) {
-      g.SetColKey(i + 1, keys[i]);
-      g.SetColDataType(i + 1, numbers.contains(keys[i]) ? flexDTDouble : flexDTString);
-    }
   }
   // A figure as a person reads it, to 4 places; a text as it is.
   static QString figure(const QString& t) {
@@ -196,7 +186,7 @@ TEST_P(AnlyStockTest, StockByMonthCumulatesTheChosenYear) {
   FlexGrid g;
   QStringList keys{"CLCode", "Unit", "ProductArea"}, numbers;
   for (int m = 1; m <= 12; ++m) numbers << QStringLiteral("Amount%1").arg(m) << QStringLiteral("Sum%1").arg(m);
-  keyedGrid(g, keys + numbers, numbers);
+  anlytest::KeyedGrid(g, keys + numbers, numbers);
   RecordsetPtr rs;
   AnlyArgs a = args(72, &rs, &g);
   ASSERT_TRUE(mdlRpt::AnlyCKKCByMonth(a)) << a.message.toStdString();
@@ -216,7 +206,7 @@ TEST_P(AnlyStockTest, StockStructureSharesOfTheYear) {
   FlexGrid g;
   const QStringList numbers{"SumAmount", "PerAmount", "SumPrice", "PerPrice"};
   const QStringList cols = QStringList{"CLCode", "Unit"} + numbers;
-  keyedGrid(g, cols, numbers);
+  anlytest::KeyedGrid(g, cols, numbers);
   RecordsetPtr rs;
   AnlyArgs a = args(71, &rs, &g);
   ASSERT_TRUE(mdlRpt::AnlyCKKCJG(a)) << a.message.toStdString();
@@ -232,7 +222,7 @@ TEST_P(AnlyStockTest, StockStructureSharesOfTheYear) {
   EXPECT_EQ(g.Rows(), g.FixedRows());
 
   for (const char* year : {"", "20x4", "2024 or 1=1"}) {
-    keyedGrid(g, cols, numbers);
+    anlytest::KeyedGrid(g, cols, numbers);
     g.SetRows(3);
     a.year = QString::fromUtf8(year);
     EXPECT_FALSE(mdlRpt::RunGoodsAnalysis(a)) << year;
@@ -255,7 +245,7 @@ TEST_P(AnlyStockTest, PurchasesAgainstSalesOfThePeriod) {
   const QStringList cols{"CLCode",   "XHType",     "QCAmount",  "QCSumPrice", "QMAmount", "QMSumPrice",
                          "BQAmount", "BQSumPrice", "BQCusVal1", "BQCusVal2"};
   FlexGrid g;
-  keyedGrid(g, cols, cols.mid(2));
+  anlytest::KeyedGrid(g, cols, cols.mid(2));
   RecordsetPtr rs;
   AnlyArgs a = args(65, &rs, &g);
   ASSERT_TRUE(mdlRpt::PurchaseSaleStock(a)) << a.message.toStdString();
