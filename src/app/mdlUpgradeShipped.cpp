@@ -172,6 +172,9 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "OrderList", "ID=2105", "ParentPath", ""},
     {"qxcfg", "OrderList", "ID=2209", "RptFileName", ""},
     {"qxcfg", "OrderList", "ID=2209", "ParentPath", ""},
+    // The venue's room change and merge take the room's code as typed.
+    {"qxcfg", "OrderField", "ID=210601", "IsLocked", "1"},
+    {"qxcfg", "OrderField", "ID=211001", "IsLocked", "1"},
 };
 
 }  // namespace
