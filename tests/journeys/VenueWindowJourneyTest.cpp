@@ -4,7 +4,6 @@
 // for adding consumption to it comes up in its place.
 #include <QApplication>
 #include <QCheckBox>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -13,6 +12,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"
+#include "support/VenueSample.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/SysGlobals.h"
 #include "venue/VenueMode.h"
@@ -49,11 +49,7 @@ TEST_F(VenueWindowJourney, AnOpeningConfirmedWithF8LeadsToAddingConsumption) {
   ASSERT_TRUE(startAndLogin());
   // The journey's data file starts without the example venue's rooms: the shipped rows go in.
   if (fileValue(QStringLiteral("Select Count(*) From Hotel")).toInt() == 0) {
-    QFile sample(QStringLiteral(QX_TEST_SOURCE_DIR "/../data/datafile/default/Venue_sample.sql"));
-    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
-    QStringList rooms;
-    for (const QString& line : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n')))
-      if (line.startsWith(QStringLiteral("INSERT INTO Hotel "))) rooms << line.trimmed().chopped(1);
+    const QStringList rooms = testdb::ShippedVenueRooms();
     ASSERT_FALSE(rooms.isEmpty());
     execFile(dataFile(), rooms);
   }

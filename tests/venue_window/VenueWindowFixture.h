@@ -17,6 +17,7 @@
 #include "fields/ControlItems.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/VenueSample.h"
 #include "venue/VenueMode.h"
 #include "venue/clsHotel.h"
 #include "venue/mdlHotel.h"
@@ -36,16 +37,9 @@ class VenueWindowFixture : public OrderModelTest {
     mdlHotel::InstallVenueMode();
     mdlHotel::InstallBillTotals();
     // The server's data file is made without the default file's sample rows: the same rooms.
-    if (num(QStringLiteral("Select Count(*) From Hotel")) == 0) {
-      exec(QStringLiteral(
-          "INSERT INTO Hotel (ID, ObjID, OrderNo, Code, Name, GroupName, State, PriceDay, PriceHalf, PriceHour, "
-          "PriceYJ, Agio, MinConsume, MaxMans, CanHourJF, AmountBed, RoomTel, Address, IsHotel, YZDays, ParentID) "
-          "VALUES (1, 1, 1, '101', '101房', '标准间', 0, 288, 168, 58, 200, 1, 0, 2, 1, 2, '8101', '一楼', 1, 1, 0)"));
-      exec(QStringLiteral(
-          "INSERT INTO Hotel (ID, ObjID, OrderNo, Code, Name, GroupName, State, PriceDay, PriceHalf, PriceHour, "
-          "PriceYJ, Agio, MinConsume, MaxMans, CanHourJF, AmountBed, RoomTel, Address, IsHotel, YZDays, ParentID) "
-          "VALUES (2, 1, 2, '102', '102房', '标准间', 0, 288, 168, 58, 200, 1, 0, 2, 1, 2, '8102', '一楼', 1, 1, 0)"));
-    }
+    if (num(QStringLiteral("Select Count(*) From Hotel")) == 0)
+      for (const QString& insert : testdb::ShippedVenueRooms()) exec(insert);
+    ASSERT_EQ(num(QStringLiteral("Select Count(*) From Hotel")), 6);
   }
   void TearDown() override {
     for (QPointer<dlgOrder>& w : windows)
