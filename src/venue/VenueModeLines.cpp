@@ -124,6 +124,9 @@ void VenueMode::LinesSetUp() {
     QObject::connect(treeNavigate, &QTreeWidget::itemDoubleClicked, &w_,
                      [this](QTreeWidgetItem*, int) { TreeDblClick(); });
   }
+  // A venue bill is never shown as a stored bill is, which unlocks the lines: its cells take
+  // typing as the cell rules allow.
+  if (FlexGrid* grd = w_.grdPage()) grd->SetEditable(flexEDKbdMouse);
   if (Timer1) {
     QObject::connect(Timer1, &QTimer::timeout, &w_, [this] { TimerTick(); });
     Timer1->start();

@@ -191,6 +191,9 @@ TEST_P(VenueLinesOps, AUnitRowEditRecomputesItsPriceAndTheTotals) {
   const int row = grid()->Rows() - 1;
   mdlHotel::HotelPtr unit = HotelOfRowData(grid()->RowData(row));
   ASSERT_TRUE(unit);
+  // The room the window was opened on is listed above it.
+  const double others = total("Price").toDouble() - unit->Price;
+  EXPECT_DOUBLE_EQ(others, 288);
   auto edit = [&](const char* key, const QString& typed) {
     QString text = typed;
     bool cancel = false;
@@ -216,13 +219,13 @@ TEST_P(VenueLinesOps, AUnitRowEditRecomputesItsPriceAndTheTotals) {
     EXPECT_DOUBLE_EQ(unit->OriginPrice, s.origin);
     EXPECT_DOUBLE_EQ(unit->Price, s.price);
     EXPECT_EQ(unit->HourJF, s.hourJF);
-    EXPECT_DOUBLE_EQ(total("Price").toDouble(), s.price);
+    EXPECT_DOUBLE_EQ(total("Price").toDouble(), others + s.price);
   }
   unit->Agio = 0;
   edit("OriginPrice", QStringLiteral("180"));
   EXPECT_DOUBLE_EQ(unit->Agio, 1);
   EXPECT_DOUBLE_EQ(unit->Price, 180);
-  EXPECT_DOUBLE_EQ(total("Price").toDouble(), 180);
+  EXPECT_DOUBLE_EQ(total("Price").toDouble(), others + 180);
 }
 
 VENUE_LINES_ENGINES(VenueLinesOps);

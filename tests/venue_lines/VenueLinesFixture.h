@@ -1,10 +1,13 @@
 #pragma once
 // A data file of either engine with the shipped example venue (rooms, goods groups and goods,
 // technicians) and room 101 open on stay KD1, the shipped venue bill kinds in the configuration,
-// a fixed venue clock, and a venue bill window opened on a room as the venue opens one.
+// a fixed venue clock, and a venue bill window opened on a room as the venue opens one
+// (OpenVenueWindow).
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QPointer>
 #include <QTreeWidget>
 #include <memory>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "support/EngineDataFileTest.h"
 #include "support/ModalDriver.h"
+#include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
 #include "trees/mdlIndex.h"
@@ -35,7 +39,14 @@ class VenueLinesTest : public EngineDataFileTest {
   void SetUp() override {
     EngineDataFileTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    testdb::OpenSysDb(*file.install());
+    testdb::OpenSysDb(install);
+    // The server's data file is made without the default file's example venue: the same rows.
+    if (num(QStringLiteral("Select Count(*) From Hotel")) == 0) {
+      QFile sample(QStringLiteral(QX_TEST_SOURCE_DIR "/../data/datafile/default/Venue_sample.sql"));
+      ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+      for (const QString& statement : QString::fromUtf8(sample.readAll()).split(QLatin1Char('\n')))
+        if (statement.startsWith(QLatin1String("INSERT"))) exec(statement.trimmed().chopped(1));
+    }
     gSoftID = 21;
     gParm.MoneyLen = 2;
     gSys.UserName = QStringLiteral("Admin");
@@ -48,7 +59,7 @@ class VenueLinesTest : public EngineDataFileTest {
                         "Values (1,'KD1','101','正在消费',0,0,0)"));
   }
   void TearDown() override {
-    win.reset();
+    delete win.data();
     clsHotel::Clock = {};
     gSoftID = 17;
     EngineDataFileTest::TearDown();
@@ -74,24 +85,9 @@ class VenueLinesTest : public EngineDataFileTest {
   dlgOrder& open(qint32 msgID, const QString& code = QStringLiteral("101")) {
     mdlHotel::HotelPtr unit = mdlHotel::GetHotelByCode(code, QStringLiteral("Hotel"), QStringLiteral("Code"));
     EXPECT_TRUE(unit) << code.toStdString();
-    win = std::make_unique<dlgOrder>();
-    const qint32 kind = mdlHotel::GetHotelOrderType(msgID, unit->IsHotel);
-    win->Model().Init(nullptr, kind, 1, 0, QString());
-    win->InitEx(unit, kind, 1, 0, QString());
-    win->SetMsgID(msgID);
-    win->Model().mlngPropType = (msgID == 1162 || msgID == 1163) ? 3 : 1;
-    win->Form_Load();
-    if (mdlHotel::VenueMode* v = static_cast<mdlHotel::VenueMode*>(win->Venue())) {
-      mdlIndex::ClearIndex(v->treeNavigate);
-      if (msgID == 1164) {
-        mdlIndex::LoadIndex(v->treeNavigate, *gSys.DB, nullptr, 0);
-        if (v->treeNavigate->topLevelItemCount() > 0) v->treeNavigate->topLevelItem(0)->setExpanded(true);
-      } else {
-        mdlIndex::LoadIndexEx(v->treeNavigate, *gSys.DB, nullptr, 0);
-      }
-      win->dtpDate->hide();
-      v->mstrUnitName = QStringLiteral("房间");
-    }
+    delete win.data();
+    win = mdlHotel::OpenVenueWindow(msgID, unit);
+    EXPECT_TRUE(win);
     return *win;
   }
   mdlHotel::VenueMode& venue() { return *static_cast<mdlHotel::VenueMode*>(win->Venue()); }
@@ -131,7 +127,8 @@ class VenueLinesTest : public EngineDataFileTest {
     emit tree()->itemDoubleClicked(n, 0);
   }
 
-  std::unique_ptr<dlgOrder> win;
+  TempInstall install;
+  QPointer<dlgOrder> win;
   ModalDriver modal;
 };
 

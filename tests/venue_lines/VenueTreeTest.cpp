@@ -107,6 +107,31 @@ TEST_P(VenueLinesTree, DoubleClickOnARoomAddsItOnce) {
   EXPECT_EQ(dataRows(), before + 1);
 }
 
+// Codes are taken as they are written, quotes and all: the goods and the room are found.
+TEST_P(VenueLinesTree, PickedCodesReachTheQueriesQuoted) {
+  std::vector<ErrorRecord> errors;
+  ErrorRecorder recorder(errors);
+  exec(QStringLiteral("Insert Into Pub_CJB (ID,Code,Name,OrderNo,GroupID,MtlType,Unit,SalePrice,Price,CJPrice,Agio) "
+                      "Values (2190,'JD''03','O''Brien啤酒',9,2103,0,'瓶',20,20,20,1)"));
+  exec(QStringLiteral("Insert Into Hotel (ID,ObjID,OrderNo,Code,Name,GroupName,State,PriceDay,PriceHour,Agio,IsHotel) "
+                      "Values (90,1,9,'1''05','1''05房','标准间',0,300,60,1,1)"));
+  open(1164);
+  win->chkShowCode->setChecked(false);
+  expand(node(QStringLiteral("酒水")));
+  doubleClick(QStringLiteral("O'Brien啤酒[20]"));
+  ASSERT_EQ(dataRows(), 1);
+  EXPECT_EQ(line(0)->Code, QStringLiteral("JD'03"));
+  EXPECT_DOUBLE_EQ(line(0)->CJPrice(), 20);
+
+  open(1162, QStringLiteral("104"));
+  const int before = dataRows();
+  expand(node(QStringLiteral("标准间")));
+  doubleClick(QStringLiteral("1'05"));
+  ASSERT_EQ(dataRows(), before + 1);
+  EXPECT_EQ(cell(before, "Code"), QStringLiteral("1'05"));
+  EXPECT_TRUE(errors.empty()) << errors.front().description.toStdString();
+}
+
 // The clock shows the venue time while the date box is hidden, and nothing while it shows.
 TEST_P(VenueLinesTree, TheClockShowsTheTimeWhileTheDateBoxIsHidden) {
   open(1164);
