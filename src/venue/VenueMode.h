@@ -162,6 +162,7 @@ class VenueMode : public mdlJxc::IVenueMode {
   bool CheckoutReady();
   void CheckoutShow();
   void CheckoutShowControls();
+  void CheckoutWidenSigned();
 
   // ---- Save (save: VenueModeSave.cpp) -------------------------------------------------------
   // The save of the window's command: the command's checks and questions (nothing is written

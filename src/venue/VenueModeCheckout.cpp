@@ -23,6 +23,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSplitter>
+#include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -215,6 +218,9 @@ void VenueMode::CheckoutSetUp() {
   if (cmdOK) QObject::connect(cmdOK, &QPushButton::clicked, &w_, [this] { cmdOK_Click(); });
   if (cmdExit) QObject::connect(cmdExit, &QPushButton::clicked, &w_, [this] { CmdExitClick(); });
   CheckoutRefresh();
+  // The loading that follows may settle the unit's state anew (a bill on account starts a new
+  // settlement): the boxes follow it once the window is up.
+  QTimer::singleShot(0, &w_, [this] { CheckoutRefresh(); });
 }
 
 bool VenueMode::CheckoutReady() {
@@ -273,13 +279,33 @@ void VenueMode::CheckoutShowControls() {
   if (QCheckBox* refund = chkFkType[size_t(kFkRefund)]) refund->setEnabled(c.RefundEnabled());
   if (FrameGZ) FrameGZ->setVisible(c.AccountShown());
   if (w_.frameQD) {
+    const bool wasHidden = w_.frameQD->isHidden();
     w_.frameQD->setVisible(c.SignedShown());
-    if (c.SignedShown()) w_.frameQD->raise();
+    if (c.SignedShown()) {
+      w_.frameQD->raise();
+      if (wasHidden) CheckoutWidenSigned();
+    }
   }
   if (txtGZMoney && txtGZMoney->text() != c.AccountText() && !c.AccountText().isNull()) {
     const QSignalBlocker quiet(txtGZMoney);
     txtGZMoney->setText(c.AccountText());
   }
+}
+
+void VenueMode::CheckoutWidenSigned() {
+  // The lower splitter laid its columns out while the frame was hidden: it gets its width from
+  // the widest column.
+  QSplitter* bottom = w_.elcBottom;
+  const int at = bottom ? bottom->indexOf(w_.frameQD) : -1;
+  if (at < 0) return;
+  QList<int> sizes = bottom->sizes();
+  const int want = std::max(w_.frameQD->sizeHint().width(), 200);
+  if (sizes[at] >= want) return;
+  const auto widest = std::max_element(sizes.begin(), sizes.end());
+  const int take = std::min(want - sizes[at], std::max(*widest - 100, 0));
+  *widest -= take;
+  sizes[at] += take;
+  bottom->setSizes(sizes);
 }
 
 void VenueMode::CheckoutShow() {
