@@ -120,7 +120,8 @@ void dlgOrder::ProcPrintPreview(qint32 printType, qint32 direct, qint32 mergeCod
         const clsOrder blank;
         const clsOrder& order = m.mcOrder ? *m.mcOrder : blank;
         bool markWhenPrinted = false;
-        if (printType == kPrintPreview && m.mcOrder) {
+        // A venue ticket is no trade bill: its header row has no executed state to check or set.
+        if (printType == kPrintPreview && m.mcOrder && !venue) {
           if (order.FlagE > 0 && gParm.PrintOne == 1 &&
               !mdlRights::AdminCheck()) {
             MsgBox(QStringLiteral("该单据已经打印过，不能重复打印,只有管理员权限可重复打印!"), vbExclamation);

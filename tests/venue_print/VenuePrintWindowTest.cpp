@@ -11,6 +11,7 @@
 #include "reports/frmPreview.h"
 #include "system/ReportLink.h"
 #include "system/SysSetting.h"
+#include "system/mdlParm.h"
 #include "venue_window/VenueWindowFixture.h"
 
 namespace {
@@ -118,6 +119,8 @@ TEST_P(VenuePrintWindow, TheReportMarksTheNewRowsOnlyWhenItWentOut) {
     bool exported;
     QString flags;
   } cases[] = {{"closed unprinted", false, QStringLiteral("0,1,0,0")}, {"written to PDF", true, QStringLiteral("1,1,0,1")}};
+  // The data file's rule that a printed bill becomes executed has no bill to execute here.
+  gParm.PrintExec = 1;
   for (const auto& c : cases) {
     exec(QStringLiteral("Delete From Hotel_XFMX Where OrderNo=4"));
     exec(QStringLiteral("Update Hotel_XFMX Set PrintFlag=0 Where ID=1"));
@@ -135,6 +138,18 @@ TEST_P(VenuePrintWindow, TheReportMarksTheNewRowsOnlyWhenItWentOut) {
         << c.what;
     w.close();
   }
+}
+
+TEST_P(VenuePrintWindow, TheCheckoutPrintsEveryRowOfTheStayUnderTheUnitAndItsTotal) {
+  dlgOrder& w = open(1166, room(QStringLiteral("101")));
+  QStringList shown;
+  answerPreview(install.file(QStringLiteral("checkout.pdf")), &shown);
+  w.ProcPrintPreview(0, 0, 0, 0);
+  for (const char* text : {"101", "B1", "宫保鸡丁", "橙汁", "标准间房费", "400"})
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << " in " << shown.join('|').toStdString();
+  EXPECT_EQ(rows(QStringLiteral("Select PrintFlag From Hotel_XFMX Where BillCode='B1' Order By OrderNo")).join(','),
+            QStringLiteral("1,1,1"));
+  EXPECT_TRUE(errors.empty()) << errors[0].description.toStdString();
 }
 
 TEST_P(VenuePrintWindow, TheKitchenPrinterIsPutBackHoweverThePrintEnds) {
