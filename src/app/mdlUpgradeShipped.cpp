@@ -176,6 +176,9 @@ const QList<EarlierValue> kEarlierValues = {
     {"datafile", "Sys_Permission", "UserID=1;RoleID=100017;IsRpt=1", "PermString",
      "|7100|7101|7102|7103|7104|5119|7105|7106|7107|7108|7109|5313|7200|7201|7202|7203|38|6032|6036|7300|6065|6122|"
      "5117|6097|7310|519|7400|73|74|76|420|423|65|405|413|71|72|505|51|61|83|84|52|62|53|63|64|"},
+    // The venue's room change and merge take the room's code as typed.
+    {"qxcfg", "OrderField", "ID=210601", "IsLocked", "1"},
+    {"qxcfg", "OrderField", "ID=211001", "IsLocked", "1"},
 };
 
 }  // namespace

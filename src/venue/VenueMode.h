@@ -171,7 +171,7 @@ class VenueMode : public mdlJxc::IVenueMode {
   bool SaveOrderEx() override;
   void HotelAddYJ(const QString& billCode) override;
   // (helpers of this section below this line)
-  // The code a checkout or a deposit took in a save that went through: saved again, the window
+  // The code an opening, a deposit or a checkout was saved under: saved again, the window
   // writes under the same code instead of taking another.
   QString mstrSavedCode;
 

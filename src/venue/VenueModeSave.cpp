@@ -19,6 +19,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/mdlReg.h"
@@ -114,6 +115,23 @@ bool depositCodeTaken(const QString& code, const QString& stay, bool* taken) {
                                                  SqlStr(code) + QStringLiteral(" And RelBillCode<>") + SqlStr(stay));
   if (!rs) return false;
   *taken = !rs->Eof() && NumOf(rs->Value(QStringLiteral("N"))) > 0;
+  return true;
+}
+
+// Whether a bill code of an opening already holds stays of units this save does not open: the
+// bill of another client who drew the same code when his window opened.
+bool stayCodeTaken(const VenueSave& s, const QString& code, bool* taken) {
+  if (!CheckTableName(kSaveProcName, s.TableName)) return false;
+  RecordsetPtr rs =
+      HotelOpen(kSaveProcName, QStringLiteral("Select Code From ") + s.TableName + QStringLiteral(" Where BillCode=") + SqlStr(code));
+  if (!rs) return false;
+  QStringList units;
+  if (s.Page)
+    for (int r = s.Page->FixedRows(); r < s.Page->Rows(); ++r)
+      if (const int c = s.Page->ColIndex(QStringLiteral("Code")); c >= 0) units << s.Page->TextMatrix(r, c);
+  *taken = false;
+  for (; !rs->Eof() && !*taken; rs->MoveNext())
+    *taken = !units.contains(rs->Value(QStringLiteral("Code")).toString());
   return true;
 }
 
@@ -296,12 +314,33 @@ bool VenueMode::SaveOrderEx() {
         case 1173:
           ok = rewriteStay(h);
           return;
+        case 1162: {
+          // The opening keeps the code its window showed unless another client's bill holds it
+          // meanwhile; then it takes the next one, so it never replaces that bill's stays.
+          bool taken = false;
+          if (!mstrSavedCode.isEmpty())
+            h.BillCode = mstrSavedCode;
+          else if (h.BillCode.isEmpty())
+            taken = true;
+          else if (!stayCodeTaken(s, h.BillCode, &taken))
+            return;
+          if (taken) {
+            if (!drawCode(s, s.TableName, &drawn)) return;
+            h.BillCode = drawn;
+          }
+          ok = true;
+          return;
+        }
         case 1165: {
           // The receipt code is taken here, inside the transaction, unless an earlier save of
           // this window took it; one another stay's receipt holds already is taken again.
-          if (!mstrSavedCode.isEmpty()) h.BillCode = mstrSavedCode;
-          bool taken = h.BillCode.isEmpty();
-          if (!taken && !depositCodeTaken(h.BillCode, src.BillCode, &taken)) return;
+          bool taken = false;
+          if (!mstrSavedCode.isEmpty())
+            h.BillCode = mstrSavedCode;
+          else if (h.BillCode.isEmpty())
+            taken = true;
+          else if (!depositCodeTaken(h.BillCode, src.BillCode, &taken))
+            return;
           if (taken) {
             if (!drawCode(s, QStringLiteral("Hotel_YJGL"), &drawn)) return;
             h.BillCode = drawn;
@@ -357,8 +396,8 @@ bool VenueMode::SaveOrderEx() {
     if (msgID == 1194) h.ID = idBefore;
     return false;
   }
-  if (!drawn.isEmpty()) mstrSavedCode = drawn;
-  if ((msgID == 1165 || msgID == 1166) && w.txtCode) w.txtCode->setText(h.BillCode);
+  if (msgID == 1162 || msgID == 1165 || (msgID == 1166 && h.FlagF != 3)) mstrSavedCode = h.BillCode;
+  if ((msgID == 1162 || msgID == 1165 || msgID == 1166) && w.txtCode) w.txtCode->setText(h.BillCode);
   m.mbChanged = false;
   m.mbSaved = true;
   return true;

@@ -38,6 +38,27 @@ TEST_P(VenueSaveCmd, TheAnswerIsTheSavesOwnAndARefusedSaveLeavesTheWindowChanged
             (QStringList{QStringLiteral("101|1"), QStringLiteral("102|1")}));
 }
 
+TEST_P(VenueSaveCmd, TwoOpeningsThatShowedTheSameCodeKeepEachTheirOwnBill) {
+  addRoom(1, QStringLiteral("101"));
+  addRoom(2, QStringLiteral("102"));
+  dlgOrder& a = open(1162, room(QStringLiteral("101")));
+  dlgOrder& b = openElsewhere(1162, room(QStringLiteral("102")));
+  // Another client's window drew its code before this client saved: both show the same one.
+  venue(b).mHotel->BillCode = venue(a).mHotel->BillCode;
+  const QString shownCode = venue(a).mHotel->BillCode;
+  ASSERT_TRUE(venue(a).SaveOrderEx()) << messages.Joined().toStdString();
+  ASSERT_TRUE(venue(b).SaveOrderEx()) << messages.Joined().toStdString();
+  const QStringList stays = rows(QStringLiteral("Select Code,BillCode From Hotel_BKKD Order By Code"));
+  ASSERT_EQ(stays.size(), 2) << stays.join(u' ').toStdString();
+  EXPECT_EQ(stays[0], QStringLiteral("101|") + shownCode);
+  EXPECT_NE(stays[1].section(u'|', 1), shownCode);
+  EXPECT_EQ(b.txtCode->text(), stays[1].section(u'|', 1));
+  EXPECT_EQ(rows(QStringLiteral("Select Code,BillCode From Hotel Order By Code")), stays);
+  // Saved again, each window rewrites its own bill.
+  ASSERT_TRUE(venue(b).SaveOrderEx()) << messages.Joined().toStdString();
+  EXPECT_EQ(rows(QStringLiteral("Select Code,BillCode From Hotel_BKKD Order By Code")), stays);
+}
+
 // ---- merge ----
 
 TEST_P(VenueSaveCmd, AMergeUnderAMainRoomNoRoomHasIsRefusedBeforeAnythingIsWritten) {
