@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QSplitter>
 #include <QToolBar>
 
 #include "system/mdlReg.h"
@@ -58,6 +59,24 @@ TEST_P(VenueWindowLoadTest, AnOpeningTakesANewCodeTheDepositAndThePriceOfItsModu
     EXPECT_FALSE(w.grdLeft()->isVisible());
     w.close();
   }
+}
+
+// The tree column shows where the command picks from the tree or the left list, and goes
+// where it does not.
+TEST_P(VenueWindowLoadTest, ADepositStartsEmptyUnderAReceiptCodeWithoutTheTreeColumn) {
+  openStay(QStringLiteral("101"), QStringLiteral("KD1"), 200);
+  dlgOrder& opening = open(1162, room(QStringLiteral("102")));
+  EXPECT_GT(opening.elcGrid->sizes().value(0), 0);
+  dlgOrder& w = open(1165, room(QStringLiteral("101")));
+  const clsHotel& h = *mode(w).mHotel;
+  EXPECT_EQ(h.YJMoney, 0);
+  EXPECT_EQ(h.XZDays, 0);
+  EXPECT_EQ(h.TotalPrice, 0);
+  EXPECT_TRUE(h.BillCode.startsWith(QStringLiteral("YJ"))) << h.BillCode.toStdString();
+  EXPECT_EQ(w.txtCode->text(), h.BillCode);
+  EXPECT_EQ(w.lblFlag->text(), QStringLiteral("房间号：101"));
+  EXPECT_EQ(w.elcGrid->sizes().value(0), 0);
+  EXPECT_EQ(mode(w).mSrcHotel->BillCode, QStringLiteral("KD1")) << "the stay's code stays with the caller's unit";
 }
 
 TEST_P(VenueWindowLoadTest, AnOpeningAfterTheOptionWasTurnedOffLeavesItOff) {
