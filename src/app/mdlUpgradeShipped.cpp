@@ -154,6 +154,27 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "OrderList", "ID=42", "GridType", "0"},
     {"qxcfg", "OrderList", "ID=71", "GridType", "0"},
     {"qxcfg", "OrderList", "ID=81", "GridType", "0"},
+    // The venue kinds that add consumption sell goods from the goods tree.
+    {"qxcfg", "OrderList", "ID=2103", "BusinessType", "0"},
+    {"qxcfg", "OrderList", "ID=2103", "TableGroup", "hotel_group"},
+    {"qxcfg", "OrderList", "ID=2103", "TableGroupEx", "Hotel"},
+    {"qxcfg", "OrderList", "ID=2209", "BusinessType", "0"},
+    {"qxcfg", "OrderList", "ID=2209", "TableGroup", "hotel_group"},
+    {"qxcfg", "OrderList", "ID=2209", "TableGroupEx", "Hotel"},
+    // The venue kinds' ticket template.
+    {"qxcfg", "OrderList", "ID=2102", "RptFileName", ""},
+    {"qxcfg", "OrderList", "ID=2102", "ParentPath", ""},
+    {"qxcfg", "OrderList", "ID=2103", "RptFileName", ""},
+    {"qxcfg", "OrderList", "ID=2103", "ParentPath", ""},
+    {"qxcfg", "OrderList", "ID=2104", "RptFileName", ""},
+    {"qxcfg", "OrderList", "ID=2104", "ParentPath", ""},
+    {"qxcfg", "OrderList", "ID=2105", "RptFileName", ""},
+    {"qxcfg", "OrderList", "ID=2105", "ParentPath", ""},
+    {"qxcfg", "OrderList", "ID=2209", "RptFileName", ""},
+    {"qxcfg", "OrderList", "ID=2209", "ParentPath", ""},
+    // The venue's room change and merge take the room's code as typed.
+    {"qxcfg", "OrderField", "ID=210601", "IsLocked", "1"},
+    {"qxcfg", "OrderField", "ID=211001", "IsLocked", "1"},
 };
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/db/Recordset.h"
+
 class clsHotel;
 class dlgOrder;
 
@@ -61,6 +63,18 @@ class IVenueMode {
   // The tickets of the new consumption rows, grouped by their goods group's printer; with
   // saveFirst the rows are saved first.
   virtual void PrintPreviewEx(bool saveFirst) = 0;
+  // The bill print of a venue window (the window's ProcPrintPreview). PrintStarting comes
+  // before the print data, in every print mode: the kitchen printer becomes this program's
+  // printer, or the grouped tickets print first (newOnly: after the rows were saved). The
+  // window calls PrintEnded after it on every path, which puts the printer back.
+  virtual void PrintStarting(bool newOnly) = 0;
+  virtual void PrintEnded() = 0;
+  // The venue ticket's header row (raises when it cannot be read) and the text of its lines;
+  // newOnly saves the consumption rows first and keeps those not printed yet.
+  virtual RecordsetPtr PrintHeader() = 0;
+  virtual QString PrintLinesSql(bool newOnly, bool byGroup) = 0;
+  // The report of these rows went to a printer or a file: they are printed.
+  virtual void PrintDone(const RecordsetPtr& lines) = 0;
 };
 
 using VenueModeMaker = std::function<std::unique_ptr<IVenueMode>(dlgOrder& window)>;

@@ -438,6 +438,10 @@ bool dlgOrder::IsCanJZ() { return venue_ ? venue_->IsCanJZ() : false; }
 void dlgOrder::InsertMtlEx(const QString& code, const QString& name, const QVariant& param) {
   if (venue_) venue_->InsertMtlEx(code, name, param);
 }
+void dlgOrder::InsertMtlEx(const QString& code, const QString& name, const QString& orderNo) {
+  InsertMtlEx(code, name, QVariant(orderNo));
+}
+void dlgOrder::InsertMtlEx(const QString& code, const QString& name) { InsertMtlEx(code, name, QVariant()); }
 void dlgOrder::HotelAddYJ(const QString& billCode) {
   if (venue_) venue_->HotelAddYJ(billCode);
 }

@@ -29,6 +29,7 @@
 #include "grid/IRelOrderTarget.h"
 #include "objects/dlgTree.h"
 #include "records/BillLink.h"
+#include "records/frmDocumentCmdPick.h"
 
 class FlexGrid;
 class QAction;
@@ -85,7 +86,8 @@ OrderCommandState ComputeCommandState(const OrderCommandInputs& in, OrderCommand
 }  // namespace mdlJxc
 
 class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderView, public IBillWindow,
-                 public IGoodsReceiver, public IControlTextReceiver, public IRelOrderTarget {
+                 public IGoodsReceiver, public IControlTextReceiver, public IRelOrderTarget,
+                 public ITechnicianPickReceiver, public IRoomPickReceiver {
   Q_OBJECT
  public:
   explicit dlgOrder(QWidget* parent = nullptr);
@@ -531,6 +533,9 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void SetKDModal(qint32 lType);
   bool IsCanJZ();
   void InsertMtlEx(const QString& code, const QString& name, const QVariant& param);
+  // A technician (with his place in the rota) or a room the record window picked for this window.
+  void InsertMtlEx(const QString& code, const QString& name, const QString& orderNo) override;
+  void InsertMtlEx(const QString& code, const QString& name) override;
   void HotelAddYJ(const QString& billCode);
   // The venue mode of a window opened with InitEx (null otherwise).
   mdlJxc::IVenueMode* Venue() const { return venue_.get(); }

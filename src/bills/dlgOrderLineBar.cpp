@@ -209,6 +209,8 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
         m.ProcAddDelFee(2);
       else if (m.TakesGoodsLines())
         ShowGoodsPicker();
+    } else if (k == QLatin1String("addlike")) {
+      if (venue_) venue_->ProcReturnXF();
     } else if (k == QLatin1String("excel") || k == QLatin1String("export")) {
       mdlIO::ProcExport(this, grdPage_, windowTitle(), nullptr);
     } else if (k == QLatin1String("import")) {

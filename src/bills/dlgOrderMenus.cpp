@@ -85,9 +85,10 @@ qint32 dlgOrder::LinePopupKind(qint32 msgID, qint32 gridTypeC, qint32 propType, 
     std::initializer_list<qint32> types;
     qint32 kind;
   };
+  // 2120: the consumption lines of the shipped venue kinds, which take the consumption menu.
   static const Row rows[] = {{{5, 6, 9, 19, 20}, 0},   {{7, 8}, 1},    {{10, 11}, 2},   {{28}, 9},
                              {{157, 158}, 1},          {{165, 166, 169}, 0}, {{170, 193}, 2},
-                             {{2105, 2205}, 6},        {{2107, 2207}, 5}, {{2113}, 7}};
+                             {{2105, 2205, 2120}, 6},  {{2107, 2207}, 5}, {{2113}, 7}};
   for (const Row& r : rows)
     for (qint32 t : r.types)
       if (t == gridTypeC) return r.kind;
@@ -268,6 +269,12 @@ void dlgOrder::CmdBarsExecute(int cmdId, const QString& caption) {
       case 1261: menusGridSettings(grdPage_, m.mlGridTypeC, grdSum_); break;
       case 1262: ShowGoodsPicker(); break;
       // The consumption commands (4 gift, 11 return, 1057 timing) come with the venue mode.
+      case 4:
+        if (venue_) venue_->ProcGiftXF();
+        break;
+      case kCmdReturnXF:
+        if (venue_) venue_->ProcReturnXF();
+        break;
       default: break;
     }
   });

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "bills/dlgOrder.h"
 #include "bills/mdlJxcPrint.h"
@@ -106,18 +107,21 @@ void dlgOrder::printMarkExecuted() {
 }
 
 void dlgOrder::ProcPrintPreview(qint32 printType, qint32 direct, qint32 mergeCode, qint32 flag) {
-  // flag (print only the venue rows not yet printed) has nothing to do outside the venue mode.
-  Q_UNUSED(flag);
   mdlJxc::OrderModel& m = *model_;
+  // A venue window prints its unit's ticket; flag (only the consumption rows not printed yet)
+  // has nothing to do outside the venue mode.
+  mdlJxc::IVenueMode* venue = m.mbHotelMode ? venue_.get() : nullptr;
   QString lastSql;
   ErrorTrap(
       kPrintSource, QStringLiteral("ProcPrintPreview"),
       [&] {
         if (mdlRights::IsNotValidOperMsg(m.mlngMsgID, PermOper::Print)) return;
-        if (!m.mcOrder) return;
-        clsOrder& order = *m.mcOrder;
+        if (!m.mcOrder && !venue) return;
+        const clsOrder blank;
+        const clsOrder& order = m.mcOrder ? *m.mcOrder : blank;
         bool markWhenPrinted = false;
-        if (printType == kPrintPreview) {
+        // A venue ticket is no trade bill: its header row has no executed state to check or set.
+        if (printType == kPrintPreview && m.mcOrder && !venue) {
           if (order.FlagE > 0 && gParm.PrintOne == 1 &&
               !mdlRights::AdminCheck()) {
             MsgBox(QStringLiteral("该单据已经打印过，不能重复打印,只有管理员权限可重复打印!"), vbExclamation);
@@ -127,9 +131,19 @@ void dlgOrder::ProcPrintPreview(qint32 printType, qint32 direct, qint32 mergeCod
           markWhenPrinted = order.FlagE >= 0 && gParm.PrintExec == 1;
         }
 
+        // The venue print's printer goes back however the print ends.
+        auto venueEnd = qScopeGuard([venue] {
+          if (venue) venue->PrintEnded();
+        });
+        if (venue) venue->PrintStarting(flag == 1);
         mdlJxc::BuildRptParm(mParmDict, order, m.mlngOrderType, m.mstrTableProp);
-        lastSql = mdlJxc::OrderPrintSql(order, m.mstrTable, m.mlngOrderType);
-        RecordsetPtr header = mdlJxc::GetOrderPrintSql(order, m.mstrTable, m.mlngOrderType);
+        RecordsetPtr header;
+        if (venue) {
+          header = venue->PrintHeader();
+        } else {
+          lastSql = mdlJxc::OrderPrintSql(order, m.mstrTable, m.mlngOrderType);
+          header = mdlJxc::GetOrderPrintSql(order, m.mstrTable, m.mlngOrderType);
+        }
         const bool sizes = (m.mstrTableProp == QLatin1String("JXC_IOCKCJB") ||
                             m.mstrTableProp == QLatin1String("JXC_OrderCJB")) &&
                            chkPrintCM->isChecked();
@@ -141,7 +155,8 @@ void dlgOrder::ProcPrintPreview(qint32 printType, qint32 direct, qint32 mergeCod
             mlPrintGroup = chkPrintGroup->isChecked() ? 1 : 0;
             mdlJxc::BillPrintOptions options;
             options.MergeCode = mergeCode == 1;
-            lastSql = mdlJxc::GetOrderLinesPrintSql(order, m.mlngOrderType, m.mstrTableProp, options);
+            lastSql = venue ? venue->PrintLinesSql(flag == 1, mlPrintGroup == 1)
+                            : mdlJxc::GetOrderLinesPrintSql(order, m.mlngOrderType, m.mstrTableProp, options);
             if (!lastSql.isEmpty()) {
               lines = gSys.DB->OpenRs(lastSql);
               if (!lines) RaiseError(AdoError::Failed, gSys.DB->LastError());
@@ -180,6 +195,8 @@ void dlgOrder::ProcPrintPreview(qint32 printType, qint32 direct, qint32 mergeCod
         if (dlg->parentWidget() != this) dlg->setParent(this, dlg->windowFlags() | Qt::Dialog);
         ShowModal(dlg);
         if (markWhenPrinted && preview && preview->Printed()) printMarkExecuted();
+        if (venue && printType == kPrintPreview && preview && preview->Printed() && lines != header)
+          venue->PrintDone(lines);
       },
       lastSql);
 }

@@ -94,8 +94,10 @@ void dlgOrder::tbrRelOper_ButtonClick(QAction* button) {
         m.ProcAddDelMtl(op);
     } else if (key == QLatin1String("printnew")) {
       ProcPrintPreview(0, 0, 0, 1);
+    } else if (key == QLatin1String("addlike")) {
+      // The return of a consumption row belongs to the venue mode.
+      if (venue_) venue_->ProcReturnXF();
     }
-    // "addlike" returns a consumption row of the venue mode, which brings its own command.
   });
 }
 

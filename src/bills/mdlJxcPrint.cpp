@@ -127,6 +127,28 @@ QVariant PrSizeValue(Field* f, const SizeMatrixLine& l) {
   return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
+// A money value of a venue unit as a plain decimal number (120.5, 0).
+QString PrNum(double v) { return QString::number(v, 'g', 15); }
+
+void PrCheckName(const QString& table) {
+  if (!IsPlainSqlName(table)) RaiseError(VbErr::InvalidProcedureCall, QStringLiteral("表名不合法：") + table);
+}
+
+// The bills of a merged checkout, in parentheses so that a condition joined to it holds for
+// each of them; empty for none.
+QString PrBillList(const QStringList& billCodes) {
+  QStringList each;
+  for (const QString& code : billCodes)
+    if (!code.isEmpty()) each << QStringLiteral(" BillCode = ") + SqlStr(code);
+  return each.isEmpty() ? QString() : QLatin1Char('(') + each.join(QStringLiteral(" OR")) + QLatin1Char(')');
+}
+
+// " From <table> Where <table>.Code='<unit>' And " as the venue tickets select the unit's row.
+QString PrUnitRow(const QString& table, const QString& unitCode) {
+  return table + QStringLiteral(".*  FROM ") + table + QStringLiteral(" WHERE ") + table + QStringLiteral(".Code=") +
+         SqlStr(unitCode) + QStringLiteral(" And ");
+}
+
 }  // namespace
 
 QString BillTemplatePath(const QString& parentPath, const QString& rptFileName) {
@@ -205,6 +227,59 @@ bool BuildRptParm(QVariantMap& parms, const clsOrder& order, qint32 orderType, c
   if (TryRun([&] { filled = PrFill(parms, order, orderType, lineTable); }, &err)) return filled;
   PrLog(err.number, err.description);
   return false;
+}
+
+QString VenueOrderPrintSql(const VenuePrintUnit& u, const QString& headerTable) {
+  const QString stay = QStringLiteral("Hotel_BKKD");
+  const QString ownBill = QStringLiteral("BillCode =") + SqlStr(u.BillCode);
+  if (u.MsgID == 1164)
+    return QStringLiteral("SELECT  ") + SqlStr(u.ChildCodes) + QStringLiteral(" As CodeList, ") + PrUnitRow(stay, u.Code) +
+           ownBill;
+  if (u.MsgID == 1165) {
+    const QString deposits = QStringLiteral("Hotel_YJGL");
+    return QStringLiteral("SELECT  ") + SqlStr(u.ChildCodes) + QStringLiteral(" As CodeList,TotalPrice As YJMoney, ") +
+           PrUnitRow(deposits, u.Code) + ownBill;
+  }
+  if (u.MsgID == 1166 && u.FlagF == 3) {
+    // A checkout with no bill listed settles the unit's own.
+    QString bills = PrBillList(u.LeftBillCodes);
+    if (bills.isEmpty()) bills = ownBill;
+    return QStringLiteral("SELECT ") + PrNum(u.GZMoney) + QStringLiteral(" As GZMoney , ") + PrNum(u.ZLMoney) +
+           QStringLiteral(" As ZLMoney ,") + PrNum(u.YHMoney) + QStringLiteral(" As YHMoney ,") + PrNum(u.YJMoney) +
+           QStringLiteral(" As YJMoney , ") + PrNum(u.BKZFMoney) + QStringLiteral(" As BKZFMoney,") + PrUnitRow(stay, u.Code) +
+           bills;
+  }
+  if (u.MsgID == 1166 && u.Saved) {
+    PrCheckName(headerTable);
+    return QStringLiteral("SELECT ") + PrNum(u.GZMoney) + QStringLiteral(" As GZMoney , ") + SqlStr(u.BeginDate) +
+           QStringLiteral("  As BeginDate, ") + PrNum(u.ZLMoney) + QStringLiteral(" As ZLMoney ,") + PrNum(u.YJMoney) +
+           QStringLiteral(" As YJMoney , ") + PrNum(u.BKZFMoney) + QStringLiteral(" As BKZFMoney ,") +
+           PrUnitRow(headerTable, u.Code) + ownBill;
+  }
+  if (u.MsgID == 1166)
+    return QStringLiteral("SELECT ") + PrNum(u.DJQMoney) + QStringLiteral(" As DJQMoney ,") + PrNum(u.SSMoney) +
+           QStringLiteral(" As SSMoney , ") + PrNum(u.TotalSumHK) + QStringLiteral(" As TotalSumHK ,") +
+           PrNum(u.TotalPrice) + QStringLiteral(" As TotalPrice ,") + PrNum(u.ZLMoney) + QStringLiteral(" As ZLMoney ,") +
+           PrNum(u.YHMoney) + QStringLiteral(" As YHMoney , ") + PrNum(u.YJMoney) + QStringLiteral(" As YJMoney ,") +
+           PrNum(u.BKZFMoney) + QStringLiteral(" As BKZFMoney,") + PrUnitRow(stay, u.Code) + QStringLiteral("BillCode =") +
+           SqlStr(u.OpenedBillCode);
+  PrCheckName(headerTable);
+  return QStringLiteral("SELECT ") + PrNum(u.YJMoney) + QStringLiteral(" As YJMoney ,  ") + SqlStr(u.LineCodes.join(u',')) +
+         QStringLiteral(" As CodeList, ") + PrUnitRow(headerTable, u.Code) + ownBill;
+}
+
+QString VenueOrderLinesPrintSql(const VenuePrintUnit& u, const QString& lineTable, bool newOnly, bool byGroup) {
+  PrCheckName(lineTable);
+  const QString billCode = u.OpenedBillCode.isEmpty() ? u.BillCode : u.OpenedBillCode;
+  QString where;
+  if (u.MsgID == 1166) where = PrBillList(u.LeftBillCodes);
+  if (where.isEmpty()) where = QStringLiteral("BillCode =") + SqlStr(billCode) + QStringLiteral("  ");
+  QString sql = QStringLiteral("SELECT *,OriginPrice*Amount As SumHK,Amount * (OriginPrice - Price) As SumYH FROM  ") +
+                lineTable + QStringLiteral(" Where ") + where + QStringLiteral("   ");
+  // Rooms are charged on the bill, never on a ticket of new consumption.
+  if (newOnly) sql += QStringLiteral(" And PrintFlag=0 And MtlType<>2 ");
+  sql += byGroup ? QStringLiteral("  Order By GroupName,OrderNo ") : QStringLiteral("  Order By OrderNo ");
+  return sql;
 }
 
 void InstallBillPrint() {

@@ -4,10 +4,11 @@
 // assembly values by lower-case key). The caller opens the line text, hands all three to the
 // report window and marks printed rows; nothing of that is done here.
 //
-// The venue tickets (open-bill record, deposits, settlement, the venue lines) come with the
-// venue window.
+// The venue tickets (open-bill record, deposits, settlement, the venue lines) are built from
+// what the venue window hands over (VenuePrintUnit).
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <QtGlobal>
 
@@ -75,5 +76,41 @@ inline constexpr int kSizeMatrixMinCols = 20;
 // (VbError) when a statement fails or a table name is not plain.
 RecordsetPtr SizeMatrixRows(const QString& billCode, qint32 orderType, const QString& lineTable,
                             const QList<SizeMatrixLine>& lines);
+
+// ---- The venue bill's print data -----------------------------------------------------------
+// What a venue window hands to its print data: the rights item of the window (1164 the unit's
+// open-bill record, 1165 its deposits, 1166 the settlement, any other a plain venue bill), the
+// working unit's values and the bill code of the unit as the window was opened.
+struct VenuePrintUnit {
+  qint32 MsgID = 0;
+  bool Saved = false;         // the window saved the venue bill
+  QString Code;               // the working unit
+  QString BillCode;
+  QString OpenedBillCode;     // the unit as the window was opened with it
+  qint32 FlagF = 0;           // 3: a merged bill
+  QString BeginDate;
+  QString ChildCodes;         // the units merged under the unit, comma-separated
+  double TotalSumHK = 0;
+  double TotalPrice = 0;
+  double YJMoney = 0;
+  double DJQMoney = 0;
+  double BKZFMoney = 0;
+  double GZMoney = 0;
+  double YHMoney = 0;
+  double SSMoney = 0;
+  double ZLMoney = 0;
+  QStringList LeftBillCodes;  // the bills of a merged checkout (the left list's rows)
+  QStringList LineCodes;      // the codes of the line grid's rows
+};
+
+// The header row of a venue ticket: the stay record (1164), the deposit records (1165), the
+// settlement with its money (1166) or the venue bill's header row with the unit's deposit and
+// the codes of its lines. Codes are quoted; a merged checkout names the unit's row of one of
+// its bills. Raises when the table name is not a plain name.
+QString VenueOrderPrintSql(const VenuePrintUnit& unit, const QString& headerTable);
+// The consumption rows of the venue bill (a settlement: of every bill of the checkout), with
+// SumHK at list prices and the discount SumYH; newOnly keeps the rows not printed yet, rooms
+// left out; byGroup orders by goods group first. Raises when the table name is not plain.
+QString VenueOrderLinesPrintSql(const VenuePrintUnit& unit, const QString& lineTable, bool newOnly, bool byGroup);
 
 }  // namespace mdlJxc

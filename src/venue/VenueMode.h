@@ -12,6 +12,7 @@
 //   the save of each command                                                 VenueModeSave.cpp
 //   tickets and the venue print                                              VenueModePrint.cpp
 #include <QPointer>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QtGlobal>
@@ -19,6 +20,7 @@
 #include <memory>
 
 #include "bills/IVenueMode.h"
+#include "grid/clsMtl.h"
 #include "venue/mdlHotel.h"
 
 class dlgOrder;
@@ -28,7 +30,12 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 class QTreeWidget;
+class QTreeWidgetItem;
 class QWidget;
+
+namespace mdlJxc {
+struct VenuePrintUnit;
+}
 
 namespace mdlHotel {
 
@@ -120,6 +127,20 @@ class VenueMode : public mdlJxc::IVenueMode {
   void ValidateLine(int row, int col, QString& text, bool& cancel) override;
   // Builds the tree of units or goods and the clock into the window (called by InitHotelForm).
   void LinesSetUp();
+  // The pending pick of a double-clicked item: "js" a technician for a service, "fj" a room for
+  // a room charge; mCurMtl is the item every picked technician or room gets a copy of.
+  QString mstrSelKey;
+  clsMtlPtr mCurMtl;
+  // The tree: a group's items and sub-groups load at its first expansion; a double click adds
+  // the item (a goods line, or a unit row to an opening or a booking).
+  void TreeExpand(QTreeWidgetItem* node);
+  void TreeDblClick();
+  // The clock: lblDate shows the time while the date box is hidden.
+  void TimerTick();
+  // The technician picker of a service item (the technician list, free ones handed back).
+  void OpenTechnicianPicker();
+  // A goods line appended to the grid, the totals row and the header totals recomputed.
+  void AppendLine(const clsMtl& line);
 
   // ---- Checkout (checkout: VenueModeCheckout.cpp) -------------------------------------------
   bool IsCanJZ() override;
@@ -127,6 +148,21 @@ class VenueMode : public mdlJxc::IVenueMode {
   void CmdExitClick() override;
   // Builds the payment options, the on-account and signed-bill frames (called by InitHotelForm).
   void CheckoutSetUp();
+  // The handlers of the payment boxes, the amount on account and the signed-bill frame. They
+  // are connected to the controls' changes, so a box ticked or an amount set by code runs them
+  // exactly as a click or a key does.
+  void chkFkType_Click(int index, bool ticked);
+  void txtGZMoney_Change();
+  void cmdOK_Click();
+  // Shows the boxes and frames as the checkout rules have them (after a load changed the unit).
+  void CheckoutRefresh();
+  // The rules behind the boxes (venue/VenueCheckout.h), working on mHotel.
+  std::shared_ptr<class CheckoutOptions> mCheckout;
+  bool mbCheckoutBusy = false;  // a handler runs: the controls it sets do not call it again
+  bool CheckoutReady();
+  void CheckoutShow();
+  void CheckoutShowControls();
+  void CheckoutWidenSigned();
 
   // ---- Save (save: VenueModeSave.cpp) -------------------------------------------------------
   // The save of the window's command: the command's checks and questions (nothing is written
@@ -140,7 +176,30 @@ class VenueMode : public mdlJxc::IVenueMode {
   QString mstrSavedCode;
 
   // ---- Printing (print: VenueModePrint.cpp) -------------------------------------------------
+  // The grouped consumption tickets: one per printer of the goods groups of the stay's rows
+  // not printed yet (rooms left out), each to its printer, or to a PDF file where the group
+  // names no printer of this computer; a ticket's rows are marked printed once it printed.
   void PrintPreviewEx(bool saveFirst) override;
+  void PrintStarting(bool newOnly) override;
+  void PrintEnded() override;
+  RecordsetPtr PrintHeader() override;
+  QString PrintLinesSql(bool newOnly, bool byGroup) override;
+  void PrintDone(const RecordsetPtr& lines) override;
+  // The unit and the window as the print data reads them.
+  mdlJxc::VenuePrintUnit PrintUnit();
+  // The tickets of the stay billCode from the template, the header row bound as the main
+  // record of a main/detail template; the IDs of the rows of each ticket that printed are
+  // appended to printed as it prints (a failure part-way keeps the earlier tickets' marks).
+  static void PrintTickets(const QString& billCode, const QString& templatePath, const RecordsetPtr& header,
+                           QList<qint32>* printed);
+  // Saves the consumption rows of the window's stay (their own transaction); false when it
+  // failed.
+  bool PrintSaveRows();
+  // The line objects of the grid whose rows are printed take the mark too, so a later save of
+  // the lines keeps it.
+  void PrintMarkLines(const QList<qint32>& ids);
+  QString mPrintRestore;       // the printer before the kitchen printer was switched in
+  bool mPrintSwitched = false;
 
  private:
   void BuildWidgets();

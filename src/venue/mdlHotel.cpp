@@ -150,14 +150,17 @@ bool CalcHotel(const QString& billCode, clsHotel* hotel) {
 bool CalcHotels(clsHotel& hotel, bool recalcEach) {
   const QString proc = QStringLiteral("CalcHotels");
   const QString id = QString::number(hotel.ID);
+  // A hotel room's group is in the room table (the unit view lists the hand tokens only); a
+  // dining table is never a room.
+  const QString unitTable = hotel.IsHotel == 1 && gSoftID != 22 ? QStringLiteral("Hotel") : QStringLiteral("v_YL_SP");
   QString sql;
   if (hotel.ParentID != 0) {
     const QString parent = QString::number(hotel.ParentID);
-    sql = QStringLiteral("Select * From v_YL_SP Where State=1 And (ParentID=%1 Or ParentID=%2 Or ID=%1 Or ID=%2) "
+    sql = QStringLiteral("Select * From %3 Where State=1 And (ParentID=%1 Or ParentID=%2 Or ID=%1 Or ID=%2) "
                          "Order By ObjID,OrderNo")
-              .arg(id, parent);
+              .arg(id, parent, unitTable);
   } else {
-    sql = QStringLiteral("Select * From v_YL_SP Where State=1 And (ParentID=%1 Or ID=%1) Order By ObjID,OrderNo").arg(id);
+    sql = QStringLiteral("Select * From %2 Where State=1 And (ParentID=%1 Or ID=%1) Order By ObjID,OrderNo").arg(id, unitTable);
   }
   RecordsetPtr units = HotelOpen(proc, sql);
   if (!units) return false;
@@ -196,7 +199,8 @@ bool LoadPropMtlRs(FlexGrid* grid, const QString& table, const QString& billCode
     if (fromView && !rs->Value(QStringLiteral("XFDate")).toString().isEmpty())
       mtl->Remark = rs->Value(QStringLiteral("XFRemark")).toString();
     mtl->IsSaved = true;
-    mdlMtl::UpdateMtlToGrid(grid, mtl, row, false);
+    // The amounts are written too: the line shows and totals what it was charged.
+    mdlMtl::UpdateMtlToGrid(grid, mtl, row, true);
   }
   return true;
 }
@@ -353,7 +357,8 @@ bool SaveXFMX(FlexGrid* grid, const clsHotel* hotel, const QString& hotelTable) 
       grid->SetRowData(r, QVariant::fromValue(line));
     }
     if (line->Code.isEmpty()) continue;  // the empty entry row
-    line->PrintFlag = line->IsSaved ? 1 : 0;
+    // A line keeps its print mark: only a ticket that printed sets it, so a line saved twice
+    // but never printed still prints as new.
     const qint32 pickedPosition = line->OrderNo;
     qint32 id = 0;
     if (!HotelNewID(proc, QStringLiteral("Hotel_XFMX"), &id)) return false;

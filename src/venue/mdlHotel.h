@@ -76,7 +76,7 @@ bool SetJSBusy(const QString& code, qint32 position, const QString& callKind);
 bool SetJSFree(const QString& code);
 
 // Rewrites the stay's consumption lines from the grid (each line a new row, OrderNo its grid
-// position, PrintFlag 1 for lines saved before), calls the technicians of lines new to the stay
+// position, PrintFlag as the line carries it: 1 once its ticket printed), calls the technicians of lines new to the stay
 // (once per technician, however often the lines are written before they are reloaded), opens
 // under the stay every free unit of `hotelTable` named on a room line, and recomputes the stay.
 // Runs inside the caller's transaction: a failure leaves the old lines once it rolls back.

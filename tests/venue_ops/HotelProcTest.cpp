@@ -74,14 +74,18 @@ TEST_P(VenueProc, SaveXfmxRewritesTheStayAndOpensFreeRoomsOfTheVenuesOwnUnitTabl
   addUnit(QStringLiteral("YL_Hotel"), 1, QStringLiteral("802"), QStringLiteral("包厢"));
   addStay(1, QStringLiteral("B1"), QStringLiteral("801"));
   addLine(7, QStringLiteral("B1"), QStringLiteral("OLD"), 1, 9);
-  auto saved = newLine(QStringLiteral("C1"), 2, 15);
-  saved->IsSaved = true;
+  // A line keeps its print mark: one whose ticket printed, one saved before but never printed.
+  auto printed = newLine(QStringLiteral("C1"), 2, 15);
+  printed->IsSaved = true;
+  printed->PrintFlag = 1;
+  auto unprinted = newLine(QStringLiteral("C2"), 1, 0);
+  unprinted->IsSaved = true;
   auto room = newLine(QStringLiteral("802"), 1, 288, 2);
   auto h = unit(QStringLiteral("801"), QStringLiteral("B1"));
-  auto grid = lineGrid({saved, room});
+  auto grid = lineGrid({printed, unprinted, room});
   ASSERT_TRUE(inTrans([&] { return SaveXFMX(grid.get(), h.get(), QStringLiteral("Hotel")); }));
   EXPECT_EQ(rows(QStringLiteral("Select CLCode,OrderNo,PrintFlag,BillMan From Hotel_XFMX Order By OrderNo")),
-            (QStringList{QStringLiteral("C1|1|1|收银员"), QStringLiteral("802|2|0|收银员")}));
+            (QStringList{QStringLiteral("C1|1|1|收银员"), QStringLiteral("C2|2|0|收银员"), QStringLiteral("802|3|0|收银员")}));
   EXPECT_EQ(text(QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode='B1'")), QStringLiteral("318"));
   EXPECT_EQ(rows(QStringLiteral("Select State,BillCode From Hotel Where Code='802'")), QStringList{QStringLiteral("1|B1")});
   // The entertainment rooms of the same code are another venue's units.

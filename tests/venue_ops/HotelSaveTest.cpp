@@ -215,6 +215,7 @@ OPENING_TESTS(Module21)
   TEST_P(Suite, AddingConsumptionRewritesTheLinesOfTheStay) {                                                    \
     addStay(1, QStringLiteral("B1"), QStringLiteral("801"));                                                     \
     addLine(1, QStringLiteral("B1"), QStringLiteral("C1"), 1, 10);                                               \
+    exec(QStringLiteral("Update Hotel_XFMX Set PrintFlag=1 Where ID=1"));                                        \
     VenueSave s = save(1164, unit(QStringLiteral("801"), QStringLiteral("B1")), unit(QStringLiteral("801"), QStringLiteral("B1"))); \
     page = lineGrid({});                                                                                         \
     LoadPropMtlRs(page.get(), QStringLiteral("Hotel_XFMX"), QStringLiteral("B1"), true);                         \

@@ -140,21 +140,11 @@ TEST_P(VenueSaveCmd, AMoveTheUserDeclinesWritesNothing) {
 
 // ---- checkout ----
 
-// A checkout window on the stay of the room: its lines and its left grid as the load leaves them.
+// A checkout window on the room, by this client or by another one.
 class VenueSaveCheckout : public VenueSaveWindowTest {
  protected:
-  dlgOrder& checkoutWindow(const QString& code, const QString& stay) {
-    dlgOrder& w = open(1166, room(code));
-    VenueMode& v = venue(w);
-    v.mlngLeftList = 1;
-    v.mHotel->FlagF = 0;
-    v.mHotel->BillCode.clear();
-    leftRows(w, {code + QLatin1Char(':') + stay});
-    LoadPropMtlRs(w.grdPage(), QStringLiteral("v_HotelXF"), stay, true);
-    CalcHotel(stay, v.mHotel.get());
-    v.mHotel->BKZFMoney = v.mHotel->SSMoney();
-    v.mHotel->SerialControls(true, w.CtrlItems());
-    return w;
+  dlgOrder& checkoutWindow(const QString& code, bool elsewhere = false) {
+    return elsewhere ? openElsewhere(1166, room(code)) : open(1166, room(code));
   }
 };
 
@@ -163,8 +153,8 @@ TEST_P(VenueSaveCheckout, TwoCheckoutWindowsOpenAtOnceEachWriteTheirOwnPaymentRo
   addRoom(2, QStringLiteral("102"), QStringLiteral("标准间"), 1, QStringLiteral("K2"));
   addLine(1, QStringLiteral("K1"), QStringLiteral("C1"), 2, 50);
   addLine(2, QStringLiteral("K2"), QStringLiteral("C2"), 1, 30);
-  dlgOrder& a = checkoutWindow(QStringLiteral("101"), QStringLiteral("K1"));
-  dlgOrder& b = checkoutWindow(QStringLiteral("102"), QStringLiteral("K2"));
+  dlgOrder& a = checkoutWindow(QStringLiteral("101"));
+  dlgOrder& b = checkoutWindow(QStringLiteral("102"), true);
   ASSERT_TRUE(venue(a).SaveOrderEx()) << messages.Joined().toStdString();
   ASSERT_TRUE(venue(b).SaveOrderEx()) << messages.Joined().toStdString();
   const QStringList pay = rows(QStringLiteral("Select Code,TotalPrice,BillCode From Hotel_SFB Order By Code"));
@@ -184,6 +174,7 @@ TEST_P(VenueSaveCheckout, TheChecksOfACheckoutStopItBeforeAnythingIsWritten) {
   addRoom(1, QStringLiteral("101"), QStringLiteral("标准间"), 1, QStringLiteral("K1"));
   exec(QStringLiteral("Update Hotel Set MinConsume=100 Where ID=1"));
   addLine(1, QStringLiteral("K1"), QStringLiteral("C1"), 1, 80);
+  gSoftID = 26;  // a module whose checkout window books no make-up line for the minimum
   struct Case {
     const char* name;
     QString jsState, remark, handedOver, onAccount;
@@ -200,7 +191,7 @@ TEST_P(VenueSaveCheckout, TheChecksOfACheckoutStopItBeforeAnythingIsWritten) {
       {"paid short", {}, {}, QStringLiteral("50"), {}, QStringLiteral("付款金额不足!"), vbOK},
   };
   for (const Case& c : cases) {
-    dlgOrder& w = checkoutWindow(QStringLiteral("101"), QStringLiteral("K1"));
+    dlgOrder& w = checkoutWindow(QStringLiteral("101"));
     VenueMode& v = venue(w);
     v.mHotel->JSState = c.jsState;
     v.mHotel->Remark = c.remark;
@@ -213,7 +204,7 @@ TEST_P(VenueSaveCheckout, TheChecksOfACheckoutStopItBeforeAnythingIsWritten) {
     EXPECT_FALSE(v.SaveOrderEx()) << c.name;
     EXPECT_EQ(num(QStringLiteral("Select Count(*) From Hotel_SFB")), 0) << c.name;
     EXPECT_EQ(text(QStringLiteral("Select State From Hotel Where ID=1")), QStringLiteral("1")) << c.name;
-    EXPECT_TRUE(v.mHotel->BillCode.isEmpty()) << c.name;
+    EXPECT_EQ(v.mHotel->BillCode, QStringLiteral("K1")) << c.name;  // no code taken
   }
 }
 
@@ -222,12 +213,12 @@ TEST_P(VenueSaveCheckout, AFreeCheckoutWithItsReasonIsPaidAsFreeAndAnEmptyWayOfP
   addRoom(2, QStringLiteral("102"), QStringLiteral("标准间"), 1, QStringLiteral("K2"));
   addLine(1, QStringLiteral("K1"), QStringLiteral("C1"), 1, 80);
   addLine(2, QStringLiteral("K2"), QStringLiteral("C1"), 1, 20);
-  dlgOrder& a = checkoutWindow(QStringLiteral("101"), QStringLiteral("K1"));
+  dlgOrder& a = checkoutWindow(QStringLiteral("101"));
   venue(a).mHotel->JSState = QStringLiteral("免费");
   venue(a).mHotel->SerialControls(true, a.CtrlItems());
   type(a, "Remark", QStringLiteral("老客户"));
   ASSERT_TRUE(venue(a).SaveOrderEx()) << messages.Joined().toStdString();
-  dlgOrder& b = checkoutWindow(QStringLiteral("102"), QStringLiteral("K2"));
+  dlgOrder& b = checkoutWindow(QStringLiteral("102"));
   type(b, "SKMode", QString());
   ASSERT_TRUE(venue(b).SaveOrderEx()) << messages.Joined().toStdString();
   EXPECT_EQ(rows(QStringLiteral("Select Code,JSState,SKMode,Remark From Hotel_SFB Order By Code")),
@@ -240,7 +231,7 @@ TEST_P(VenueSaveCmd, ADepositTypedAsTheTotalIsBookedAndTwoDepositWindowsKeepThei
   addRoom(1, QStringLiteral("101"), QStringLiteral("标准间"), 1, QStringLiteral("K1"));
   addRoom(2, QStringLiteral("102"), QStringLiteral("标准间"), 1, QStringLiteral("K2"));
   dlgOrder& a = open(1165, room(QStringLiteral("101")));
-  dlgOrder& b = open(1165, room(QStringLiteral("102")));
+  dlgOrder& b = openElsewhere(1165, room(QStringLiteral("102")));
   exec(QStringLiteral("Update Hotel_BKKD Set YZDays=1"));
   // Both windows were given the same receipt code when they opened.
   for (dlgOrder* w : {&a, &b}) {

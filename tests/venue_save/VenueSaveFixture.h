@@ -3,6 +3,7 @@
 // and lines of the case's own, a window opened on a room for a venue command, its header fields
 // by name, and what the user was shown.
 #include <QLineEdit>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -25,11 +26,16 @@ class VenueSaveWindowTest : public VenueOpsTest {
     testdb::InitProgramRegKeys();
     mdlJxc::InstallOrderTables();
     mdlHotel::InstallVenueMode();
+    mdlHotel::InstallBillTotals();
     gSoftID = 21;
   }
   void TearDown() override {
+    for (QPointer<dlgOrder>& w : windows)
+      if (w) delete w.data();
     windows.clear();
     mdlJxc::VenueModeFactory() = {};
+    mdlHotel::HotelWindowOpener() = {};
+    mdlJxc::OrderModel::HotelTotals() = {};
     VenueOpsTest::TearDown();
   }
 
@@ -48,34 +54,25 @@ class VenueSaveWindowTest : public VenueOpsTest {
     return h;
   }
 
-  // A window of the command on the unit, opened as the venue opener opens it, and loaded.
+  // The window of the command on the unit, opened as the program opens the next venue window
+  // (it closes the venue window it opened before).
   dlgOrder& open(qint32 msgID, const clsHotelPtr& unit) {
-    windows.push_back(std::make_unique<dlgOrder>());
-    dlgOrder& w = *windows.back();
-    const qint32 kind = mdlHotel::GetHotelOrderType(msgID, unit ? unit->IsHotel : 0);
-    w.Init(nullptr, kind, 1, 0, QString());
-    w.InitEx(unit, kind, 1, 0, QString());
-    w.SetMsgID(msgID);
-    w.Form_Load();
-    mdlHotel::VenueMode& v = venue(w);
-    v.mstrHotelTable = QStringLiteral("Hotel");
-    v.mstrUnitName = QStringLiteral("房间");
-    mdlJxc::OrderModel& m = w.Model();
-    m.mstrTable = tableOf(kind, QStringLiteral("TableName"));
-    m.mstrTableProp = tableOf(kind, QStringLiteral("TableProp"));
-    // What the load gives the command's window.
-    if (msgID == 1162 && unit) {
-      v.mHotel->BillCode = QStringLiteral("K") + unit->Code;
-      mdlHotel::LoadHotelInfo(w.grdPage(), *gSys.DB,
-                              QStringLiteral("Select * From Hotel Where Code=") + SqlStr(unit->Code));
-    }
-    v.mHotel->SerialControls(true, w.CtrlItems());
-    return w;
+    dlgOrder* w = mdlHotel::OpenVenueWindow(msgID, unit);
+    EXPECT_TRUE(w);
+    windows.push_back(w);
+    return *w;
+  }
+  // A venue window of another client, open beside the ones this client opened.
+  dlgOrder& openElsewhere(qint32 msgID, const clsHotelPtr& unit) {
+    auto* w = new dlgOrder;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->InitEx(unit, mdlHotel::GetHotelOrderType(msgID, unit->IsHotel), 1, 0, QString());
+    w->SetMsgID(msgID);
+    w->show();
+    windows.push_back(w);
+    return *w;
   }
   static mdlHotel::VenueMode& venue(dlgOrder& w) { return *static_cast<mdlHotel::VenueMode*>(w.Venue()); }
-  static QString tableOf(qint32 kind, const QString& column) {
-    return testdb::Scalar(*gDbSys, QStringLiteral("Select %1 From OrderList Where ID=%2").arg(column).arg(kind)).toString();
-  }
 
   // A header field of the window typed by the user.
   static void type(dlgOrder& w, const char* field, const QString& text) {
@@ -110,5 +107,5 @@ class VenueSaveWindowTest : public VenueOpsTest {
 
   TempInstall install;
   ModalDriver modal;
-  std::vector<std::unique_ptr<dlgOrder>> windows;
+  std::vector<QPointer<dlgOrder>> windows;
 };

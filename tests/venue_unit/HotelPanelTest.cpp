@@ -203,8 +203,9 @@ TEST_P(HotelPanelTest, DatesAndHeldHoursAreReadAsDates) {
   type("ydlkdate", "下周");
   EXPECT_FALSE(h.SerialControls(false, panel_.get()));
   EXPECT_EQ(h.SerialControlsField(), QStringLiteral("ydlkdate"));
-  type("ydlkdate", "");
-  EXPECT_FALSE(h.SerialControls(false, panel_.get()));
+  type("ydlkdate", "");  // not given yet (a new stay): no leave date, nothing refused
+  EXPECT_TRUE(h.SerialControls(false, panel_.get()));
+  EXPECT_TRUE(h.YDLKDate.isEmpty());
   type("ydlkdate", "2024-05-03 12:00:00");
   type("remaintimes", "x");
   EXPECT_FALSE(h.SerialControls(false, panel_.get()));
