@@ -158,12 +158,6 @@ class VenueWindowCheckoutTest : public VenueWindowLoadTest {
     merge(QStringLiteral("102"), QStringLiteral("101"));
     addLine(QStringLiteral("KD1"), QStringLiteral("JD01"), 2, 50);
     addLine(QStringLiteral("KD2"), QStringLiteral("JD02"), 1, 30);
-    // The totals of a merged group are read from the units view v_YL_SP, which the data file
-    // builds over the hand tokens: the group's units are listed there too.
-    exec(QStringLiteral("Insert Into YL_SP (ID,ParentID,State,BillCode,Code,ObjID,OrderNo) Values "
-                        "(1,0,1,'KD1','101',0,1)"));
-    exec(QStringLiteral("Insert Into YL_SP (ID,ParentID,State,BillCode,Code,ObjID,OrderNo) Values "
-                        "(2,1,1,'KD2','102',0,2)"));
   }
 };
 
