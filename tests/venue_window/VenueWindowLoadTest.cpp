@@ -147,6 +147,35 @@ TEST_P(VenueWindowLoadTest, TheConsumptionWindowOffersItsButtonsAndLoadsTheLines
   EXPECT_GT(mode(w).treeNavigate->topLevelItemCount(), 0);
 }
 
+TEST_P(VenueWindowLoadTest, AMoveAFastSaleAndAnExpenseBillLoadWhatEachNeeds) {
+  openStay(QStringLiteral("101"), QStringLiteral("KD1"));
+  dlgOrder& move = open(1171, room(QStringLiteral("101")));
+  EXPECT_EQ(move.Model().mlngOrderType, 2110);
+  EXPECT_EQ(move.lblFlag->text(), QStringLiteral("原房间号：101类型：标准间"));
+  EXPECT_TRUE(mode(move).lblTipMsg->isVisible());
+  EXPECT_EQ(mode(move).lblTipMsg->text(),
+            QStringLiteral("注意：调换同类型房间时，房价更改无效！\n类型不同时，不输入房价则目标房价同原房间相同！"));
+
+  dlgOrder& sale = open(1180, room(QStringLiteral("102")));
+  EXPECT_EQ(sale.Model().mlngOrderType, 2209);
+  EXPECT_EQ(sale.Model().mlngPropType, 1);
+  EXPECT_EQ(caption(sale.tbrTop[0], "OK"), QString());
+  EXPECT_TRUE(shown(sale.tbrTop[0], "Save"));
+  EXPECT_EQ(caption(sale.tbrRelOper, "Delete"), QStringLiteral("删除"));
+  EXPECT_EQ(dlgOrder::FindButton(sale.tbrRelOper, QStringLiteral("PrintNew")), nullptr);
+  EXPECT_TRUE(sale.lblFlag->text().isEmpty());
+  EXPECT_EQ(mode(sale).mHotel->BeginDate, QStringLiteral("2026-03-14 09:30:00"));
+  EXPECT_EQ(mode(sale).mHotel->EndDate, QStringLiteral("2026-03-14 11:54:00"));
+  EXPECT_FALSE(mode(sale).mHotel->BillCode.isEmpty());
+
+  dlgOrder& expense = open(1194, room(QStringLiteral("102")));
+  EXPECT_EQ(expense.Model().mlngOrderType, 2113);
+  EXPECT_EQ(expense.Model().mlngPropType, 2);
+  EXPECT_FALSE(shown(expense.tbrTop[0], "Audit"));
+  EXPECT_GT(mode(expense).mHotel->ID, 0);
+  EXPECT_NE(mode(expense).mHotel->ID, 2) << "the expense bill is a record of its own";
+}
+
 // A checkout of room 102, merged into 101: 101 (KD1, deposit 500, 2 x 50), 102 (KD2, 1 x 30).
 class VenueWindowCheckoutTest : public VenueWindowLoadTest {
  protected:
