@@ -45,9 +45,9 @@ class VenueWindowFixture : public OrderModelTest {
     for (QPointer<dlgOrder>& w : windows)
       if (w) delete w.data();
     windows.clear();
-    mdlJxc::VenueModeFactory() = {};
-    mdlHotel::HotelWindowOpener() = {};
-    mdlJxc::OrderModel::HotelTotals() = {};
+    // The program's links, as the test program installed them for every test.
+    mdlHotel::InstallVenueMode();
+    mdlHotel::InstallBillTotals();
     clsHotel::Clock = {};
     gSoftID = 17;
     OrderModelTest::TearDown();

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QSplitter>
 #include <QToolBar>
 
 #include "system/mdlReg.h"
@@ -58,6 +59,24 @@ TEST_P(VenueWindowLoadTest, AnOpeningTakesANewCodeTheDepositAndThePriceOfItsModu
     EXPECT_FALSE(w.grdLeft()->isVisible());
     w.close();
   }
+}
+
+// The tree column shows where the command picks from the tree or the left list, and goes
+// where it does not.
+TEST_P(VenueWindowLoadTest, ADepositStartsEmptyUnderAReceiptCodeWithoutTheTreeColumn) {
+  openStay(QStringLiteral("101"), QStringLiteral("KD1"), 200);
+  dlgOrder& opening = open(1162, room(QStringLiteral("102")));
+  EXPECT_GT(opening.elcGrid->sizes().value(0), 0);
+  dlgOrder& w = open(1165, room(QStringLiteral("101")));
+  const clsHotel& h = *mode(w).mHotel;
+  EXPECT_EQ(h.YJMoney, 0);
+  EXPECT_EQ(h.XZDays, 0);
+  EXPECT_EQ(h.TotalPrice, 0);
+  EXPECT_TRUE(h.BillCode.startsWith(QStringLiteral("YJ"))) << h.BillCode.toStdString();
+  EXPECT_EQ(w.txtCode->text(), h.BillCode);
+  EXPECT_EQ(w.lblFlag->text(), QStringLiteral("房间号：101"));
+  EXPECT_EQ(w.elcGrid->sizes().value(0), 0);
+  EXPECT_EQ(mode(w).mSrcHotel->BillCode, QStringLiteral("KD1")) << "the stay's code stays with the caller's unit";
 }
 
 TEST_P(VenueWindowLoadTest, AnOpeningAfterTheOptionWasTurnedOffLeavesItOff) {
@@ -128,6 +147,35 @@ TEST_P(VenueWindowLoadTest, TheConsumptionWindowOffersItsButtonsAndLoadsTheLines
   EXPECT_GT(mode(w).treeNavigate->topLevelItemCount(), 0);
 }
 
+TEST_P(VenueWindowLoadTest, AMoveAFastSaleAndAnExpenseBillLoadWhatEachNeeds) {
+  openStay(QStringLiteral("101"), QStringLiteral("KD1"));
+  dlgOrder& move = open(1171, room(QStringLiteral("101")));
+  EXPECT_EQ(move.Model().mlngOrderType, 2110);
+  EXPECT_EQ(move.lblFlag->text(), QStringLiteral("原房间号：101类型：标准间"));
+  EXPECT_TRUE(mode(move).lblTipMsg->isVisible());
+  EXPECT_EQ(mode(move).lblTipMsg->text(),
+            QStringLiteral("注意：调换同类型房间时，房价更改无效！\n类型不同时，不输入房价则目标房价同原房间相同！"));
+
+  dlgOrder& sale = open(1180, room(QStringLiteral("102")));
+  EXPECT_EQ(sale.Model().mlngOrderType, 2209);
+  EXPECT_EQ(sale.Model().mlngPropType, 1);
+  EXPECT_EQ(caption(sale.tbrTop[0], "OK"), QString());
+  EXPECT_TRUE(shown(sale.tbrTop[0], "Save"));
+  EXPECT_EQ(caption(sale.tbrRelOper, "Delete"), QStringLiteral("删除"));
+  EXPECT_EQ(dlgOrder::FindButton(sale.tbrRelOper, QStringLiteral("PrintNew")), nullptr);
+  EXPECT_TRUE(sale.lblFlag->text().isEmpty());
+  EXPECT_EQ(mode(sale).mHotel->BeginDate, QStringLiteral("2026-03-14 09:30:00"));
+  EXPECT_EQ(mode(sale).mHotel->EndDate, QStringLiteral("2026-03-14 11:54:00"));
+  EXPECT_FALSE(mode(sale).mHotel->BillCode.isEmpty());
+
+  dlgOrder& expense = open(1194, room(QStringLiteral("102")));
+  EXPECT_EQ(expense.Model().mlngOrderType, 2113);
+  EXPECT_EQ(expense.Model().mlngPropType, 2);
+  EXPECT_FALSE(shown(expense.tbrTop[0], "Audit"));
+  EXPECT_GT(mode(expense).mHotel->ID, 0);
+  EXPECT_NE(mode(expense).mHotel->ID, 2) << "the expense bill is a record of its own";
+}
+
 // A checkout of room 102, merged into 101: 101 (KD1, deposit 500, 2 x 50), 102 (KD2, 1 x 30).
 class VenueWindowCheckoutTest : public VenueWindowLoadTest {
  protected:
@@ -139,12 +187,6 @@ class VenueWindowCheckoutTest : public VenueWindowLoadTest {
     merge(QStringLiteral("102"), QStringLiteral("101"));
     addLine(QStringLiteral("KD1"), QStringLiteral("JD01"), 2, 50);
     addLine(QStringLiteral("KD2"), QStringLiteral("JD02"), 1, 30);
-    // The totals of a merged group are read from the units view v_YL_SP, which the data file
-    // builds over the hand tokens: the group's units are listed there too.
-    exec(QStringLiteral("Insert Into YL_SP (ID,ParentID,State,BillCode,Code,ObjID,OrderNo) Values "
-                        "(1,0,1,'KD1','101',0,1)"));
-    exec(QStringLiteral("Insert Into YL_SP (ID,ParentID,State,BillCode,Code,ObjID,OrderNo) Values "
-                        "(2,1,1,'KD2','102',0,2)"));
   }
 };
 
