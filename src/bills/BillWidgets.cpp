@@ -89,6 +89,14 @@ QSplitter* BillSplitter(int orientation, const char* name) {
 // A field's side buttons ("...", the date's "X") are laid edge to edge after the field; where
 // the layout's column gap is narrower than them they would cover the next label, so the field
 // gives up their width and the buttons move in with it.
+void FitPanelHeight(QWidget* panel, int least) {
+  if (!panel) return;
+  int bottom = 0;
+  for (QWidget* w : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (!w->isHidden()) bottom = std::max(bottom, w->geometry().bottom() + 1);
+  panel->setMinimumHeight(std::max(least, bottom + 4));
+}
+
 void FitSideButtons(QWidget* frameLine) {
   if (!frameLine) return;
   QList<QWidget*> buttons, fields;

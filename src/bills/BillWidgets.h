@@ -35,6 +35,9 @@ QSplitter* BillSplitter(int orientation, const char* name);
 
 // The side buttons of each field of a field panel kept inside the field's column.
 void FitSideButtons(QWidget* frameLine);
+// The panel is made at least as tall as its lowest shown field reaches, so a splitter above
+// or below it never hides a row of the layout.
+void FitPanelHeight(QWidget* panel, int least);
 
 template <class W>
 W* BillNamed(W* w, const char* name) {

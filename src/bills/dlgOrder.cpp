@@ -530,6 +530,7 @@ void dlgOrder::Form_Load() {
     mdlRpt::LoadDefaultReportFiles(m.mlngOrderType, m.mstrRptFileName, cmbFile);
     m.InitDynamicControl();
     HeaderFitSideButtons();
+    mdlJxc::FitPanelHeight(frameLine, 60);
     // The venue set-up arranges the buttons per command, over the command state.
     if (!m.mbHotelMode) {
       LoadOrder();

@@ -2,6 +2,7 @@
 // the technician rota and the timing stop.
 #include "VenueOpsFixture.h"
 #include "platform/db/TransScope.h"
+#include "venue/VenueMode.h"
 
 using namespace mdlHotel;
 
@@ -242,7 +243,7 @@ TEST_P(VenueProc, UnitRowsLoadPricedAndTheNextWindowFollowsAnOpening) {
   ShowHotelOrder(1164, second);
   ShowHotelOrder(1166, second);
   ShowHotelOrder(1162, nullptr);
-  HotelWindowOpener() = {};
+  InstallVenueMode();  // the program's opener again
   EXPECT_EQ(opened, (std::vector<std::pair<qint32, qint32>>{{1164, 2103}, {1166, 2105}}));
 }
 

@@ -33,9 +33,9 @@ class VenueSaveWindowTest : public VenueOpsTest {
     for (QPointer<dlgOrder>& w : windows)
       if (w) delete w.data();
     windows.clear();
-    mdlJxc::VenueModeFactory() = {};
-    mdlHotel::HotelWindowOpener() = {};
-    mdlJxc::OrderModel::HotelTotals() = {};
+    // The program's links, as the test program installed them for every test.
+    mdlHotel::InstallVenueMode();
+    mdlHotel::InstallBillTotals();
     VenueOpsTest::TearDown();
   }
 
