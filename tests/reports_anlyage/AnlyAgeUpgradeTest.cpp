@@ -28,12 +28,7 @@ TEST_P(AnlyAgeUpgradeTest, AFileWithoutTheAgeingAndPlanDataGetsIt) {
   exec("UPDATE Sys_Permission SET PermString = '" + earlierRights + "' WHERE UserID = 1 AND RoleID = 100017");
   exec("UPDATE Sys_SchemaRel SET RelNo = 5");
 
-  const QString shipped =
-      upgradetest::ShippedFile(server ? QStringLiteral("pg/datafile.sql") : QStringLiteral("tmpqx.sys"));
-  ASSERT_EQ(mdlUpgrade::Compare(db, mdlUpgrade::DbKind::DataFile, shipped).state, mdlUpgrade::State::Older);
-  mdlUpgrade::Result r;
-  ASSERT_TRUE(mdlUpgrade::Upgrade(db, mdlUpgrade::DbKind::DataFile, &r, shipped)) << r.failure.toStdString();
-  EXPECT_EQ(mdlUpgrade::Compare(db, mdlUpgrade::DbKind::DataFile, shipped).state, mdlUpgrade::State::Current);
+  ASSERT_NO_FATAL_FAILURE(upgradetest::UpgradeDataFileToShipped(db, server));
 
   const QString rights = text("Select PermString From Sys_Permission Where UserID = 1 And RoleID = 100017");
   for (const char* id : {"|81|", "|82|", "|7430|", "|4172|", "|4140|", "|4146|"})

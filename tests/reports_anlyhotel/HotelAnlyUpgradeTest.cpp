@@ -7,8 +7,6 @@
 #include "reports_anlyhotel/HotelAnlyFixture.h"
 #include "support/UpgradeFixture.h"
 
-using mdlUpgrade::DbKind;
-using mdlUpgrade::State;
 
 namespace {
 
@@ -23,12 +21,7 @@ TEST_P(HotelAnlyUpgradeTest, AFileWithoutTheVenueWorkTablesGetsThem) {
     exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)));
   exec(QStringLiteral("UPDATE Sys_SchemaRel SET RelNo = 5"));
 
-  const QString shipped =
-      upgradetest::ShippedFile(file.server() ? QStringLiteral("pg/datafile.sql") : QStringLiteral("tmpqx.sys"));
-  ASSERT_EQ(mdlUpgrade::Compare(db, DbKind::DataFile, shipped).state, State::Older);
-  mdlUpgrade::Result r;
-  ASSERT_TRUE(mdlUpgrade::Upgrade(db, DbKind::DataFile, &r, shipped)) << r.failure.toStdString();
-  EXPECT_EQ(mdlUpgrade::Compare(db, DbKind::DataFile, shipped).state, State::Current);
+  ASSERT_NO_FATAL_FAILURE(upgradetest::UpgradeDataFileToShipped(db, file.server()));
 
   writeHistory();
   FlexGrid* g = makeGrid({"Name", "DaySJSR"}, {"DaySJSR"});

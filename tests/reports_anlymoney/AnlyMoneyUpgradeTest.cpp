@@ -7,8 +7,6 @@
 #include "support/EngineDataFileTest.h"
 #include "support/UpgradeFixture.h"
 
-using mdlUpgrade::DbKind;
-using mdlUpgrade::State;
 
 namespace {
 
@@ -23,12 +21,7 @@ TEST_P(AnlyMoneyUpgradeTest, AFileWithoutTheMoneyAndServiceDataGetsIt) {
   exec("DROP TABLE Anly_IO_MoneyType");
   exec("UPDATE Sys_SchemaRel SET RelNo = 6");
 
-  const QString shipped =
-      upgradetest::ShippedFile(file.server() ? QStringLiteral("pg/datafile.sql") : QStringLiteral("tmpqx.sys"));
-  ASSERT_EQ(mdlUpgrade::Compare(db, DbKind::DataFile, shipped).state, State::Older);
-  mdlUpgrade::Result r;
-  ASSERT_TRUE(mdlUpgrade::Upgrade(db, DbKind::DataFile, &r, shipped)) << r.failure.toStdString();
-  EXPECT_EQ(mdlUpgrade::Compare(db, DbKind::DataFile, shipped).state, State::Current);
+  ASSERT_NO_FATAL_FAILURE(upgradetest::UpgradeDataFileToShipped(db, file.server()));
 
   // A sale's line in 美元 reads with its partner and signed money; an item's unset interval
   // reads empty; the work table takes its defaults.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFile>
+#include <gtest/gtest.h>
 
 #include "app/mdlUpgrade.h"
 #include "platform/db/DataLink.h"
@@ -68,5 +69,13 @@ int ShippedRelease() {
 }
 
 QString ShippedFile(const QString& name) { return QStringLiteral(QX_BUILD_DATA_DIR "/") + name; }
+
+void UpgradeDataFileToShipped(DataLink& db, bool server) {
+  const QString shipped = ShippedFile(server ? QStringLiteral("pg/datafile.sql") : QStringLiteral("tmpqx.sys"));
+  ASSERT_EQ(mdlUpgrade::Compare(db, mdlUpgrade::DbKind::DataFile, shipped).state, mdlUpgrade::State::Older);
+  mdlUpgrade::Result r;
+  ASSERT_TRUE(mdlUpgrade::Upgrade(db, mdlUpgrade::DbKind::DataFile, &r, shipped)) << r.failure.toStdString();
+  EXPECT_EQ(mdlUpgrade::Compare(db, mdlUpgrade::DbKind::DataFile, shipped).state, mdlUpgrade::State::Current);
+}
 
 }  // namespace upgradetest

@@ -29,5 +29,8 @@ QString ExecOnFile(const QString& path, const QString& sql);
 int ShippedRelease();
 // A file of the build folder's Data (the shipped databases of this build).
 QString ShippedFile(const QString& name);
+// The open data file (of the server when `server`) compares older than this build's shipped
+// one, upgrades to it and then compares current; each step is a test assertion.
+void UpgradeDataFileToShipped(DataLink& db, bool server);
 
 }  // namespace upgradetest
