@@ -7,13 +7,16 @@
 #include <QToolButton>
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <algorithm>
 
 #include "fields/ControlItem.h"
+#include "lists/mdlComboFill.h"
 #include "platform/ui/FlexGrid.h"
+#include "system/SysGlobals.h"
 
 namespace mdlJxc {
 
@@ -89,6 +92,15 @@ QSplitter* BillSplitter(int orientation, const char* name) {
 // A field's side buttons ("...", the date's "X") are laid edge to edge after the field; where
 // the layout's column gap is narrower than them they would cover the next label, so the field
 // gives up their width and the buttons move in with it.
+void LoadBillMakers(QComboBox* box) {
+  if (!box) return;
+  mdlControl::LoadComboListBySql(box, gSys.DB.get(),
+                                 QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"),
+                                 QStringLiteral("Name"));
+  box->setCurrentIndex(-1);
+  box->setEditText(QString());
+}
+
 void FitPanelHeight(QWidget* panel, int least) {
   if (!panel) return;
   int bottom = 0;

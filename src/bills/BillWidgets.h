@@ -9,6 +9,7 @@
 class FlexGrid;
 class QAction;
 class QSplitter;
+class QComboBox;
 class QToolBar;
 class QWidget;
 
@@ -33,6 +34,8 @@ QAction* BillBarMenuItem(QToolBar* bar, const QString& buttonKey, const QString&
 FlexGrid* BillGrid(QWidget* parent, const char* name);
 QSplitter* BillSplitter(int orientation, const char* name);
 
+// The bill makers (the users) into a list's drop-down, none of them chosen.
+void LoadBillMakers(QComboBox* box);
 // The side buttons of each field of a field panel kept inside the field's column.
 void FitSideButtons(QWidget* frameLine);
 // The panel is made at least as tall as its lowest shown field reaches, so a splitter above

@@ -262,13 +262,7 @@ void dlgFindOrder::Form_Load() {
     chkShowWSF->setChecked(vb::Val(vb::CStr(mdlReg::GetSettingValue(QStringLiteral("chkShowWSF"), 0))) == 1);
     chkShowDel->setChecked(vb::Val(vb::CStr(mdlReg::GetSettingValue(QStringLiteral("chkShowDel"), 0))) == 1);
   });
-  ResumeNext([&] {
-    mdlControl::LoadComboListBySql(cmbUserID, gSys.DB.get(),
-                                   QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"),
-                                   QStringLiteral("Name"));
-    cmbUserID->setCurrentIndex(-1);
-    cmbUserID->setEditText(QString());
-  });
+  ResumeNext([&] { mdlJxc::LoadBillMakers(cmbUserID); });
   ResumeNext([&] { mdlSystem::InitToolBarIcons(tbrTop); });
   ResumeNext([&] {
     const QDate today = QDate::currentDate();

@@ -209,13 +209,7 @@ void dlgRelOrder::Form_Load() {
   cmbUserID->setEditText(QString());
   // The first listing shows every open candidate: no date range, no field filter.
   LoadRelOrderList(QString());
-  ResumeNext([&] {
-    mdlControl::LoadComboListBySql(cmbUserID, gSys.DB.get(),
-                                   QStringLiteral("Select * From Sys_Users Where ParentID<>0 Order By OrderNo"),
-                                   QStringLiteral("Name"));
-  });
-  cmbUserID->setCurrentIndex(-1);
-  cmbUserID->setEditText(QString());
+  ResumeNext([&] { mdlJxc::LoadBillMakers(cmbUserID); });
 }
 
 void dlgRelOrder::closeEvent(QCloseEvent* e) {

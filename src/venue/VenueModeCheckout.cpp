@@ -66,7 +66,7 @@ void CheckoutOptions::runOption(int index) {
         // then sets.
         setBox(kFkFree, false);
         setBox(kFkReturn, false);
-        h.JSState = QStringLiteral("挂账");
+        h.JSState = kJsOnAccount;
         h.BKZFMoney = 0;
         SetAccountText(Decimal::NumText(h.TotalPrice - h.YJMoney - h.QDMoney - h.DJQMoney));
         accountShown_ = true;
@@ -85,10 +85,10 @@ void CheckoutOptions::runOption(int index) {
         setBox(index == kFkFree ? kFkReturn : kFkFree, false);
         setBox(kFkRefund, true);
         if (index == kFkFree) {
-          h.JSState = QStringLiteral("免费");
-          h.SKMode = QStringLiteral("免费");
+          h.JSState = kJsFreeOfCharge;
+          h.SKMode = kJsFreeOfCharge;
         } else {
-          h.JSState = QStringLiteral("退单");
+          h.JSState = kJsReturned;
         }
         h.BKZFMoney = 0;
       } else {

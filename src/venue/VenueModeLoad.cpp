@@ -256,9 +256,9 @@ void VenueMode::LoadCheckout() {
   SetLeftList(false, true);
 
   if (h.JSState.isEmpty()) h.FlagF = 0;
-  if (h.JSState == QStringLiteral("已结账")) h.FlagF = 3;
+  if (h.JSState == kJsSettled) h.FlagF = 3;
   const QString table = m.mstrTableGroupEx;
-  if (h.JSState != QStringLiteral("挂账") && h.FlagF != 3) {
+  if (h.JSState != kJsOnAccount && h.FlagF != 3) {
     // The stays of the merged group: the main unit (when it is still open) with its units.
     if (h.ParentID != 0)
       LoadCheckoutGroup(table, h.ParentID, true);

@@ -34,10 +34,6 @@ namespace {
 
 const QString kSaveSource = QStringLiteral("dlgOrder");
 const QString kSaveProcName = QStringLiteral("SaveOrderEx");
-const QString kJsOnAccountText = QStringLiteral("挂账");
-const QString kJsReturnText = QStringLiteral("退单");
-const QString kJsFreeText = QStringLiteral("免费");
-const QString kJsSettledText = QStringLiteral("已结账");
 
 // A refusal: a box with a warning sign; the save stops.
 bool refuse(const QString& text) {
@@ -102,8 +98,7 @@ bool writeExpenseRow(clsHotel& unit) {
 // and then takes the next one.
 bool drawCode(const VenueSave& s, const QString& table, QString* code) {
   if (!CheckTableName(kSaveProcName, table)) return false;
-  QString date = s.DateText;
-  *code = mdlSystem::GetOrderCode(QStringLiteral("BillCode"), table, QString(), 0, s.PreCode, s.Format, date);
+  *code = DrawVenueBillCode(s, table);
   if (code->isEmpty())
     return HotelFail(kSaveProcName, table, QStringLiteral("no bill code"), QStringLiteral("不能生成单号，单据没有保存！"));
   return true;
@@ -184,17 +179,17 @@ bool VenueMode::SaveOrderEx() {
         if (h.TotalPrice < h.MinConsume &&
             !confirmed(QStringLiteral("当前消费小于最低消费[") + numText(h.MinConsume) + QStringLiteral("]，是否确定结账？")))
           return;
-        const bool freeOrReturn = h.JSState == kJsReturnText || h.JSState == kJsFreeText;
+        const bool freeOrReturn = h.JSState == kJsReturned || h.JSState == kJsFreeOfCharge;
         if (freeOrReturn && h.Remark.isEmpty()) {
           refuse(QStringLiteral("请在备注处输入免费或退单的原因!"));
           return;
         }
         if (freeOrReturn)
           h.SKMode = h.JSState;
-        else if ((h.JSState.isEmpty() || h.JSState == kJsSettledText) && h.SKMode.isEmpty())
+        else if ((h.JSState.isEmpty() || h.JSState == kJsSettled) && h.SKMode.isEmpty())
           h.SKMode = QStringLiteral("现金");
         const double onAccount = txtGZMoney ? vb::Val(txtGZMoney->text()) : 0.0;
-        if (h.JSState == kJsOnAccountText && onAccount <= 0) {
+        if (h.JSState == kJsOnAccount && onAccount <= 0) {
           refuse(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
           return;
         }

@@ -1,5 +1,6 @@
 // The venue unit's clock, money rules and prices.
 #include "venue/clsHotel.h"
+#include "venue/mdlHotel.h"
 
 #include "common/Decimal.h"
 #include "common/Vb.h"
@@ -22,13 +23,13 @@ void clsHotel::SetYHMoney(double dYHMoeny) {
 
 double clsHotel::SSMoney() {
   double amount = 0;
-  if (JSState == QStringLiteral("退单") || JSState == QStringLiteral("免费")) {
+  if (JSState == mdlHotel::kJsReturned || JSState == mdlHotel::kJsFreeOfCharge) {
     amount = 0;
-  } else if (JSState == QStringLiteral("挂账")) {
+  } else if (JSState == mdlHotel::kJsOnAccount) {
     // Nothing is collected on a bill put wholly on account; with a part on account the rest is
     // collected, the deposit counting only when it is not refunded.
     if (GZMoney != 0) amount = TotalPrice - (mbTYJ == 1 ? 0 : YJMoney) - QDMoney - DJQMoney - GZMoney;
-  } else if (SKMode != QStringLiteral("免费")) {
+  } else if (SKMode != mdlHotel::kJsFreeOfCharge) {
     amount = TotalPrice - YJMoney - QDMoney - DJQMoney;
   }
   mSSMoney = amount;

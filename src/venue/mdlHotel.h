@@ -28,6 +28,11 @@ inline const QString kMinConsumeName = QStringLiteral("最低消费补差价");
 inline const QString kCallByRota = QStringLiteral("轮单");
 inline const QString kJsFree = QStringLiteral("闲");
 inline const QString kJsBusy = QStringLiteral("忙");
+// A stay's settlement states (JSState) and the way of payment of a free stay.
+inline const QString kJsOnAccount = QStringLiteral("挂账");
+inline const QString kJsFreeOfCharge = QStringLiteral("免费");
+inline const QString kJsReturned = QStringLiteral("退单");
+inline const QString kJsSettled = QStringLiteral("已结账");
 
 // The venue bill kind of a venue command (1162 ... 1194) under the running module (gSoftID);
 // hotelFlag non-zero forces the hotel kinds (21xx). 0 for any other command.

@@ -28,9 +28,6 @@ QStringList gHotelJF;
 namespace {
 
 const QString kSaveProc = QStringLiteral("SavePropEx");
-const QString kJsSettled = QStringLiteral("已结账");
-const QString kJsOnAccount = QStringLiteral("挂账");
-const QString kJsReturned = QStringLiteral("退单");
 
 // A grid cell by column key; empty when the grid has no such column.
 QString cell(const FlexGrid& g, int row, const QString& key) {
@@ -198,9 +195,7 @@ bool saveReserve(VenueSave& s) {
     unit.GroupName = cell(g, r, QStringLiteral("GroupName"));
     unit.BillMan = gSys.UserName;
     if (unit.FlagF != 3) {
-      QString date = s.DateText;
-      unit.BillCode =
-          mdlSystem::GetOrderCode(QStringLiteral("BillCode"), s.TableName, QString(), 0, s.PreCode, s.Format, date);
+      unit.BillCode = DrawVenueBillCode(s, s.TableName);
       if (unit.BillCode.isEmpty())
         return HotelFail(kSaveProc, s.TableName, QStringLiteral("no bill code"), QStringLiteral("不能生成预订单号！"));
     }
@@ -431,6 +426,11 @@ bool RecheckTargetUnits(VenueSave& s) {
                                                                                   : QStringLiteral("不能开单！")));
   }
   return true;
+}
+
+QString DrawVenueBillCode(const VenueSave& s, const QString& table) {
+  QString date = s.DateText;
+  return mdlSystem::GetOrderCode(QStringLiteral("BillCode"), table, QString(), 0, s.PreCode, s.Format, date);
 }
 
 bool SavePropEx(VenueSave& s) {

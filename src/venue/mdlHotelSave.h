@@ -64,6 +64,11 @@ bool AskVenueQuestions(VenueSave& s);
 // one's bill. False, with the message "房间<code>已经被占用，不能开单！" / "...不能换房！".
 bool RecheckTargetUnits(VenueSave& s);
 
+// The next bill code of `table` for the save's kind (its prefix and date pattern), dated by the
+// window's date box. Taken inside the save's transaction, a second client waits for it and then
+// takes the next one. Empty when none could be made.
+QString DrawVenueBillCode(const VenueSave& s, const QString& table);
+
 // The record stage, inside the caller's transaction. False after a failure (logged and told).
 bool SavePropEx(VenueSave& s);
 
