@@ -4,6 +4,7 @@
 // 售后服务 → 一类保养到期提醒 with today fixed, printed to a PDF file, and the list empty once the
 // items were serviced.
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "fields/ControlItem.h"

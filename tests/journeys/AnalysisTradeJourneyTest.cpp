@@ -1,5 +1,6 @@
 // Sales by month as a clerk reads them: 统计报表 → 进销存分析 → 销售月报表, the year typed into
 // the year box, 查询, and an item's figures of a month read under their column titles.
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include "journeys/Journey.h"

@@ -1,6 +1,7 @@
 // The venue window's tree: the goods groups of the consumption window and the units of an
 // opening or a booking, loaded a group at a time, and what a double click adds.
 #include <QCheckBox>
+#include <QTimer>
 
 #include "VenueLinesFixture.h"
 
