@@ -143,6 +143,11 @@ CellEdit OrderLineCalc::goodsEdit(FlexGrid* grd, int row, int col, const QString
   clsMtlPtr target = line;
   const clsMtl before = *line;
   if (replaced) {
+    // Another goods item on a numbered row keeps the row's batch number, typed or numbered.
+    if (m_.mbAutoPiHao && replaced->PiHao.isEmpty()) {
+      replaced->PiHao = line->PiHao;
+      if (m_.mTypedPiHao.contains(line)) m_.mTypedPiHao << replaced;
+    }
     target = replaced;
     mdlMtl::UpdateMtlToGrid(grd, target, row, false);
   } else {
@@ -281,8 +286,10 @@ CellEdit OrderLineCalc::goodsRule(FlexGrid* grd, int row, const QString& key, cl
   } else if (key == QLatin1String("Cess")) {
     w.Cess = normalise();
   } else if (key == QLatin1String("SumP")) {
+    // A sum of 0 (or the same sum) changes nothing, so the cell must show the line's sum
+    // again: the totals add the cells, and a "0" left there would drop the line from them.
     const double v = TypedNumber(editText);
-    if (v == 0 || v == TypedNumber(cellText)) return CellEdit::Unchanged;
+    if (v == 0 || v == TypedNumber(cellText)) return refused();
     normalise();
     if (!w.UpdateSumP(v)) return refused();
   } else if (key == QLatin1String("JF")) {
@@ -313,6 +320,11 @@ CellEdit OrderLineCalc::goodsRule(FlexGrid* grd, int row, const QString& key, cl
     w.PinPai = editText;
   } else if (key == QLatin1String("PiHao")) {
     w.PiHao = editText;
+    // A number the user typed stays: the automatic numbering passes this line over.
+    if (m_.mbAutoPiHao) {
+      const clsMtlPtr own = olcLineOfRow(grd, row);
+      if (own && !m_.mTypedPiHao.contains(own)) m_.mTypedPiHao << own;
+    }
   } else if (key == QLatin1String("FCode")) {
     w.FCode = editText;
   } else if (key == QLatin1String("PosCode")) {

@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include "bills/OrderModel.h"
+#include "bills/OrderRefs.h"
 #include "bills/RelOrderList.h"
 #include "bills/mdlJxcTables.h"
 #include "common/Decimal.h"
@@ -159,6 +160,8 @@ void OrderModel::InsertMtl(const clsMtl& tMtl, bool bAddRow) {
 
     if (!bAddRow && olFindCell(grd, QStringLiteral("CLCode"), line->Code) >= 0) return;
     const int row = mdlGridEx::NewGridRow(grd, bAddRow);
+    // A line handed in is an edit of the bill: closing or moving on must ask before it is lost.
+    mbChanged = true;
 
     line->AgioFlag = mdlMtl::GetMtlAgioFlag(line->Code);
     double agio = 1;
@@ -180,7 +183,27 @@ void OrderModel::InsertMtl(const clsMtl& tMtl, bool bAddRow) {
       step([&] { mdlMtl::UpdateCKKC(grd, ck, *line, row, view_.Text(OrderText::Code)); });
     }
     step([&] { mdlMtl::UpdateTailGridByRow(grd, row); });
+    step([&] { NumberNewLine(row); });
   });
+}
+
+void OrderModel::NumberNewLine(int row) {
+  FlexGrid* grd = view_.grdPage();
+  if (!mbAutoPiHao || !grd || !mcOrder || !gSys.DB) return;
+  const clsMtlPtr line = mdlMtl::MtlOfRowData(grd->RowData(row));
+  if (!line || !line->PiHao.isEmpty() || mTypedPiHao.contains(line)) return;
+  // After the kind's stored numbers and the numbers the other rows show; the save takes the
+  // numbers again under the kind's lock, in the same order.
+  qint64 last = LastPiHao(*gSys.DB, mlngOrderType, mcOrder->Code);
+  for (int r = grd->FixedRows(); r < grd->Rows(); ++r) {
+    const clsMtlPtr other = mdlMtl::MtlOfRowData(grd->RowData(r));
+    if (r == row || !other || mTypedPiHao.contains(other)) continue;
+    bool ok = false;
+    const qint64 n = other->PiHao.toLongLong(&ok);
+    if (ok && n > last) last = n;
+  }
+  line->PiHao = PiHaoText(last + 1);
+  olSetCell(grd, row, QStringLiteral("PiHao"), line->PiHao);
 }
 
 void OrderModel::ReplaceMtl(const clsMtl& tMtl) {
@@ -223,6 +246,7 @@ void OrderModel::ProcAddDelMtl(qint32 lType) {
       line->SetAgio(agio == 0 ? 1 : agio);
       step([&] { mdlMtl::UpdateGridRowToMtl(grd, row, line.get()); });
       grd->SetRowData(row, QVariant::fromValue(line));
+      step([&] { NumberNewLine(row); });
     } else if (lType == 4) {
       QList<clsMtlPtr> selected;
       QSet<QString> codes;
@@ -240,6 +264,9 @@ void OrderModel::ProcAddDelMtl(qint32 lType) {
       }
       if (!codes.isEmpty()) {
         if (!mdlGridEx::GridDelSelRows(grd, QString())) return;
+        // The stored lines go only at the save: until then closing must ask, or the deletion
+        // is lost and the line stays stored with its stock.
+        mbChanged = true;
         step([&] { CalcOrderMtlPrice(); });
         // Only the grid changed: the lines go to the save, which rewrites the stored lines and
         // recounts the stock of these lines' goods in its transaction.

@@ -104,6 +104,8 @@ class OrderModel {
   // Shows the bill: boxes, state labels, locks, header panel and lines. Always false.
   bool LoadUIFromOrder(clsOrderPtr cOrder);
   void SetOrderLock(bool bLock);
+  // Empties the number, the header and the line grid of a bill that left the window.
+  void ClearShownBill();
   void ShowAuditState();
   // The lines of the bill into grd, by the kind's page type.
   void LoadProp(clsOrder& cOrder, FlexGrid* grd);
@@ -157,9 +159,16 @@ class OrderModel {
   // registers it; bills know the unit only by name.
   using HotelTotalsFn = std::function<void(clsHotel& hotel, double totalPrice, double totalSumHK, ControlItems* items)>;
   static HotelTotalsFn& HotelTotals();
+  // Writes an operation-log row for the venue unit (its code and caption); registered likewise.
+  using HotelLogFn = std::function<void(clsHotel& hotel, const QString& action)>;
+  static HotelLogFn& HotelLog();
   qint32 mlngQuickPick = 0;  // 1: the next picked goods item goes to the quick-entry boxes
   bool mbNeedCalc = false;   // lines were imported: the save recomputes them
   bool mbAutoPiHao = false;  // lines numbered with batch numbers: the save numbers them again
+  // Lines whose batch number the user typed after the numbering: the numbering passes them over.
+  QList<clsMtlPtr> mTypedPiHao;
+  // A line added to a numbered bill takes the next free number at once (nothing otherwise).
+  void NumberNewLine(int row);
   bool mbSaved = false;
   bool mbCKEdited = false;   // a warehouse field of a stored bill was clicked
   qint32 mlngShowTMInput = 0;

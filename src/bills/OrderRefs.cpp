@@ -1,6 +1,9 @@
 #include "bills/OrderRefs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "bills/OrderModel.h"
 #include "common/ErrorTrap.h"
@@ -116,15 +119,31 @@ qint64 LastPiHaoLocked(DataLink& db, qint32 orderType, const QString& billCode) 
   return LastPiHao(db, orderType, billCode);
 }
 
-void NumberPiHao(FlexGrid* grid, qint64 last, bool rowsOfCells) {
+void NumberPiHao(FlexGrid* grid, qint64 last, bool rowsOfCells, const QList<clsMtlPtr>& typed, bool byShownNumber) {
   if (!grid) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no line grid"));
   const int col = grid->ColIndex(QStringLiteral("PiHao"));
+  struct Row {
+    int row;
+    clsMtlPtr line;
+    qint64 shown;  // the number the row shows; past every number when it shows none
+  };
+  std::vector<Row> rows;
   for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
     const clsMtlPtr line = mdlMtl::MtlOfRowData(grid->RowData(r));
     if (!line && !rowsOfCells) RaiseError(VbErr::ObjectNotSet, QStringLiteral("row %1 holds no goods line").arg(r));
+    if (line && typed.contains(line)) continue;
+    bool ok = false;
+    const QString text = line ? line->PiHao : (col >= 0 ? grid->TextMatrix(r, col) : QString());
+    const qint64 n = text.trimmed().toLongLong(&ok);
+    rows.push_back({r, line, ok ? n : std::numeric_limits<qint64>::max()});
+  }
+  // The save keeps the order of the numbers shown, so a row added above keeps the number it showed.
+  if (byShownNumber)
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.shown < b.shown; });
+  for (const Row& r : rows) {
     const QString number = PiHaoText(++last);
-    if (line) line->PiHao = number;
-    if (col >= 0) grid->SetTextMatrix(r, col, number);
+    if (r.line) r.line->PiHao = number;
+    if (col >= 0) grid->SetTextMatrix(r.row, col, number);
   }
 }
 
@@ -136,6 +155,7 @@ void AutoPiHao(OrderModel& model) {
   const qint64 last = LastPiHao(*gSys.DB, model.mlngOrderType, model.mcOrder->Code);
   // Shown now; the save numbers the lines again once it holds the kind's numbering.
   model.mbAutoPiHao = true;
+  model.mTypedPiHao.clear();
   model.mbChanged = true;
   NumberPiHao(grid, last, false);
 }
@@ -143,7 +163,7 @@ void AutoPiHao(OrderModel& model) {
 void TakeAutoPiHao(OrderModel& model, DataLink& db, const QString& billCode, FlexGrid* grid) {
   if (!model.mbAutoPiHao || !grid) return;
   // A row of typed cells becomes its line when the lines are written, from its cells.
-  NumberPiHao(grid, LastPiHaoLocked(db, model.mlngOrderType, billCode), true);
+  NumberPiHao(grid, LastPiHaoLocked(db, model.mlngOrderType, billCode), true, model.mTypedPiHao, true);
 }
 
 }  // namespace mdlJxc

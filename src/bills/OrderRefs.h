@@ -11,6 +11,7 @@
 // number of the earlier bills of the kind. The bill window shows them at once, but the save
 // takes them again inside its transaction, holding the kind's numbering, so two bills numbered
 // at the same time never keep the same numbers.
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -22,7 +23,9 @@ class DataLink;
 class FlexGrid;
 class IRelOrderTarget;
 class QDialog;
+class clsMtl;
 class dlgOrder;
+using clsMtlPtr = std::shared_ptr<clsMtl>;
 
 namespace mdlJxc {
 
@@ -92,8 +95,10 @@ qint64 LastPiHaoLocked(DataLink& db, qint32 orderType, const QString& billCode);
 
 // Numbers every data row of the line grid from last + 1 down: the row's goods line and its
 // "PiHao" cell. A row without a goods line raises, the rows above staying numbered, unless
-// rowsOfCells (then only its cell is numbered).
-void NumberPiHao(FlexGrid* grid, qint64 last, bool rowsOfCells = false);
+// rowsOfCells (then only its cell is numbered). The lines of `typed` keep their own numbers;
+// byShownNumber numbers the rows in the order of the numbers they show (rows showing none last).
+void NumberPiHao(FlexGrid* grid, qint64 last, bool rowsOfCells = false, const QList<clsMtlPtr>& typed = {},
+                 bool byShownNumber = false);
 
 // The bill window's command: numbers the lines of the model's bill after the kind's greatest
 // number and marks the bill changed, its numbers to be taken again at the save. No bill raises;

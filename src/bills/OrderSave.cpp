@@ -32,6 +32,7 @@
 #include "fields/mdlFieldCheck.h"
 #include "goods/mdlMtl.h"
 #include "grid/MtlNotifier.h"
+#include "grid/mdlGridEx.h"
 #include "lists/mdlCode.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
@@ -180,6 +181,10 @@ bool OrderModel::CheckOrderBeforeSave(clsOrder& cOrder) {
     Tell(QStringLiteral("单据号为空无法保存，可能是因为网络不畅通导致！"));
     return false;
   }
+  if (code.contains(QChar(0))) {
+    Tell(QStringLiteral("单据编号含有无效字符，请重新输入!"));
+    return false;
+  }
   cOrder.Code = code;
   if (cOrder.ID == 0) cOrder.BillDate = view.DateValue();
   // A bill opened without an owner keeps the owner it was stored with (the edit-save reads it).
@@ -192,9 +197,17 @@ bool OrderModel::CheckOrderBeforeSave(clsOrder& cOrder) {
   ControlItems* items = view.CtrlItems();
   bool ok = true;
   if (items) ok = SaveControlsToOrder(items, &cOrder, [this](const QString& m) { Tell(m); });
+  if (!ok) return false;
+  // A partner's name with a NUL in it can be neither stored nor looked up.
+  if (cOrder.Customer.contains(QChar(0)) || cOrder.Vender.contains(QChar(0))) {
+    Tell(cOrder.Customer.contains(QChar(0)) ? QStringLiteral("客户名称含有无效字符，请重新输入!")
+                                             : QStringLiteral("供应商名称含有无效字符，请重新输入!"));
+    return false;
+  }
   SaveTotalsFromLines(cOrder);
+  // Stored as the field shows it: the payable amount at the bill's ratio, rounded as money.
   if (items && items->GetItem(QStringLiteral("RealSFMoney")))
-    cOrder.RealSFMoney = (cOrder.Agio == 0 ? 1 : cOrder.Agio) * cOrder.TotalPrice;
+    cOrder.RealSFMoney = saveMoney((cOrder.Agio == 0 ? 1 : cOrder.Agio) * cOrder.TotalPrice);
   if (cOrder.TotalPrice == 0 && ok) {
     if (mlngOrderType == 71) {
       Tell(QStringLiteral("付款金额不能为零！"));
@@ -213,17 +226,24 @@ void OrderModel::SaveTotalsFromLines(clsOrder& cOrder) {
   if (mlngPropType != kPropGoods && mlngPropType != kPropFee) return;
   // The model's own sums, taken into the copy being saved (the window's bill stays as it is
   // until the save went through), then rounded once as money is stored.
+  if (mlngPropType == kPropFee) {
+    // The lines give the amount before the discount; the amount payable is the header's (a
+    // discount or a typed payable amount), unless the lines changed after it was set.
+    const double lines = saveMoney(mdlGridEx::GetGridColSum(View().grdPage(), QStringLiteral("BCSFMoney")));
+    if (saveMoney(cOrder.TotalSumHK) != lines) cOrder.TotalPrice = lines;
+    cOrder.TotalSumHK = lines;
+    cOrder.TotalPrice = saveMoney(cOrder.TotalPrice);
+    cOrder.RealSFMoney = cOrder.TotalPrice;
+    return;
+  }
   auto sums = std::make_shared<clsOrder>(cOrder);
   const clsOrderPtr shown = std::exchange(mcOrder, sums);
-  if (mlngPropType == kPropGoods)
-    CalcOrderMtlPrice();
-  else
-    CalcOrderFeePrice(QString());
+  CalcOrderMtlPrice();
   mcOrder = shown;
   cOrder = *sums;
-  cOrder.TotalPrice = saveMoney(cOrder.TotalPrice);
+  // Kind 47's lines carry points: its amount payable stays 0.
+  cOrder.TotalPrice = mlngOrderType == 47 ? 0 : saveMoney(cOrder.TotalPrice);
   cOrder.TotalSumHK = saveMoney(cOrder.TotalSumHK);
-  if (mlngPropType == kPropFee) cOrder.RealSFMoney = saveMoney(cOrder.RealSFMoney);
 }
 
 bool OrderModel::IsValidMtl() { return mcOrder ? IsValidMtlFor(*mcOrder, nullptr) : false; }
@@ -249,6 +269,14 @@ bool OrderModel::IsValidMtlFor(clsOrder& cOrder, QStringList* notes) {
           return;
         }
         if (line->Code.isEmpty() && line->name.isEmpty()) grid->RemoveItem(r);
+      }
+      // Goods the goods master does not hold are named before any stock is checked for them.
+      for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        const clsMtlPtr line = saveLineOfRow(grid, r);
+        if (line->Code.isEmpty() || mdlMtl::IsExistMtlCode(line->Code)) continue;
+        Tell(QStringLiteral("第%1行的商品编码[%2]在商品资料中不存在，无法保存！").arg(r - grid->FixedRows() + 1).arg(line->Code));
+        grid->SetRow(r);
+        return;
       }
       const int rows = grid->Rows();
       for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
@@ -599,7 +627,7 @@ void OrderModel::ProcDeleteOrder() {
   if (MsgBox(QStringLiteral("确实要删除单据【编号=") + work.Code + QStringLiteral("】的单据吗？"), vbYesNo | vbQuestion) != vbYes)
     return;
   if (!SaveEndOrder(work, false)) return;
-  if (FlexGrid* grid = View().grdPage()) grid->SetRows(grid->FixedRows());
+  ClearShownBill();
   mbChanged = false;
   mRemovedLines.clear();
   mcOrder.reset();

@@ -379,6 +379,8 @@ void OrderScan::InsertMtlByAntiCode(const QString& s) {
 }
 
 void OrderScan::InsertMtlByBarCodeEx(const QString& s) {
+  // An empty or blank Enter names no goods: it adds nothing and says nothing.
+  if (s.trimmed().isEmpty()) return;
   const qsizetype len = s.size();
   const bool packLength = len == 8 || len == 10 || len == 12;
   FlexGrid* grd = m_.View().grdPage();

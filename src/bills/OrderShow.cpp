@@ -1,11 +1,13 @@
 // Showing a bill in the model's view: the fixed boxes, the state labels, the locks, the header
 // panel and the lines by the kind's page type.
 #include <QDateTime>
+#include <cmath>
 
 #include "bills/OrderModel.h"
 #include "bills/mdlJxcAuth.h"
 #include "bills/mdlJxcCodes.h"
 #include "bills/mdlJxcPanel.h"
+#include "bills/mdlJxcTables.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -22,6 +24,19 @@
 namespace mdlJxc {
 
 namespace {
+
+// What a stored line taken from an order may still carry: the source's open quantity with the
+// line's own stored quantity added back, since the source counts it as executed already.
+double showOpenOfSource(const clsMtl& line) {
+  const QString src = GetOrderDetailTable(line.RelOrderType);
+  if (src.isEmpty() || !IsPlainSqlName(src)) return 0;
+  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select Sum(Amount-AmountExec) From ") + src +
+                                    QStringLiteral(" Where BillCode = ") + SqlStr(line.RelBillCode) +
+                                    QStringLiteral(" And CLCode = ") + SqlStr(line.Code));
+  if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+  const double open = rs->Eof() ? 0 : vb::Val(rs->Value(0));
+  return open + std::fabs(line.Amount());
+}
 
 void setLabel(IOrderView& view, OrderLabel label, const QString& caption, int color, bool visible) {
   OrderLabelState s = view.Label(label);
@@ -126,6 +141,17 @@ void OrderModel::SetOrderLock(bool bLock) {
   }
 }
 
+void OrderModel::ClearShownBill() {
+  if (ControlItems* items = view_.CtrlItems()) items->ClearText();
+  for (OrderText box : {OrderText::Code, OrderText::BillMan, OrderText::AuthMan, OrderText::AuthDate,
+                        OrderText::Remark0, OrderText::Remark1, OrderText::Remark2})
+    view_.SetText(box, QString());
+  if (FlexGrid* grid = view_.grdPage()) {
+    grid->SetRows(grid->FixedRows());
+    ResumeNext([&] { mdlGridEx::AddGridTotalRow(grid, view_.grdSum()); });
+  }
+}
+
 void OrderModel::ShowAuditState() {
   if (!mcOrder) return;
   QString caption = mcOrder->CheckFlag == 1 ? QStringLiteral("已审核") : QStringLiteral("未审核");
@@ -203,6 +229,8 @@ void OrderModel::loadLines(clsOrder& cOrder, FlexGrid* grd) {
             ResumeNext(missingColumn, [&] {
               line->RelOrderType = vb::CLng(vb::Val(Column(*rs, QStringLiteral("RelOrderType"))));
             });
+            if ((kind == 41 || kind == 48) && !line->RelBillCode.isEmpty())
+              ResumeNext([&] { line->UnAmountExec = showOpenOfSource(*line); });
             mdlMtl::UpdateMtlToGrid(grd, line, i, true);
             grd->SetRowData(i, QVariant::fromValue(line));
             view_.ProgressValue(int(n * 100 / count));

@@ -49,6 +49,11 @@ OrderModel::HotelTotalsFn& OrderModel::HotelTotals() {
   return fn;
 }
 
+OrderModel::HotelLogFn& OrderModel::HotelLog() {
+  static HotelLogFn fn;
+  return fn;
+}
+
 void OrderModel::CalcOrderMtlPrice() {
   ErrorTrap(kTotalsSource, QStringLiteral("CalcOrderMtlPrice"), [&] {
     // Without a header panel (a window not laid out yet) the bill still takes the totals of
@@ -203,6 +208,8 @@ void OrderModel::ProcBacthEdit(const QString& sField) {
       if (!line) continue;
       line->SetAgio(ratio);
       mdlMtl::UpdateMtlToGrid(grd, line, row, true);
+      // The discounted lines are an edit the close and the move to another bill ask about.
+      mbChanged = true;
     }
     CalcOrderMtlPrice();
   });

@@ -312,9 +312,12 @@ bool clsOrder::SaveControls(ControlItems* items, const std::function<void(const 
       if (key == QLatin1String("jstype")) JSTypeEx = t;
     } else if (key == QLatin1String("customer")) {
       if (t.isEmpty()) return panelRefuse(it, nullptr, QStringLiteral("请选择客户！"), notify);
+      // No engine stores or looks up a name with a NUL in it.
+      if (t.contains(QChar(0))) return panelRefuse(it, nullptr, QStringLiteral("客户名称含有无效字符，请重新输入!"), notify);
       Customer = t;
       if (CustomerCode.isEmpty()) CustomerCode = mdlJxc::GetValueByNameEx(Customer, QStringLiteral("Pub_Customer"), QStringLiteral("Code"));
     } else if (key == QLatin1String("vender")) {
+      if (t.contains(QChar(0))) return panelRefuse(it, nullptr, QStringLiteral("供应商名称含有无效字符，请重新输入!"), notify);
       Vender = t;
       CustomerCode = mdlJxc::GetValueByNameEx(Vender, QStringLiteral("Pub_Vender"), QStringLiteral("Code"));
     } else if (key == QLatin1String("empman")) {

@@ -42,13 +42,8 @@ void dlgFindOrder::QuerySetUp() {
     if (!b || !b->menu()) continue;
     connect(b->menu(), &QMenu::triggered, this, [this](QAction* item) { tbrTop_ButtonMenuClick(item); });
   }
+  // 查找 runs the query through the toolbar's commands (tbrTop_ButtonClick), once a click.
   connect(txtCode, &QLineEdit::returnPressed, this, [this] { LoadRsOrderToGrid(); });
-  // 查找 and 刷新 run the query; the toolbar's other buttons belong to the commands.
-  connect(tbrTop, &QToolBar::actionTriggered, this, [this](QAction* a) {
-    if (!a || a->parent() != tbrTop) return;
-    const QString key = a->property("Key").toString();
-    if (key == QLatin1String("FindOrder") || key == QLatin1String("Refresh")) LoadRsOrderToGrid();
-  });
 }
 
 mdlJxc::FinderFilter dlgFindOrder::CurrentFilter() const {

@@ -746,17 +746,7 @@ bool dlgOrder::Form_Unload() {
         return;
       }
     }
-    mdlReg::SaveFormPositionEx(this, positionSuffix());
-    if (m.mlGridTypeC != 0) mdlGridEx::SaveGridColWidths(grdPage_, m.mlGridTypeC);
-    if (mlGridTypeD > 0) mdlGridEx::SaveGridColWidths(grdDetail_, mlGridTypeD);
-    const QString id = QString::number(m.mlngID);
-    mdlControl::RegSaveElasticPos(QStringLiteral("dlgOrderelcRight") + id, elcMain, mdlControl::kElasticRowHeight, 1, 1);
-    mdlControl::RegSaveElasticPos(QStringLiteral("dlgOrderelcGrid") + id, elcGrid, mdlControl::kElasticColWidth, 3, 1);
-    mdlControl::RegSaveElasticPos(QStringLiteral("dlgOrderelcGrid") + id, elcGrid, mdlControl::kElasticColWidth, 4, 1);
-    saveOptions();
-    if (m.mbHotelMode)
-      mdlControl::RegSaveElasticPos(QStringLiteral("dlgOrderelcBottom") + id, elcBottom, mdlControl::kElasticColWidth,
-                                    0, 1);
+    saveWindowState();
     if (venue_) venue_->Closing();
     // The number a new bill took is given back only when that bill was never stored: a stored
     // one keeps it, and giving it back would hand the same code to the next bill.
@@ -764,6 +754,21 @@ bool dlgOrder::Form_Unload() {
     if (items_) items_->Clear();
   });
   return cancel;
+}
+
+void dlgOrder::saveWindowState() {
+  const mdlJxc::OrderModel& m = *model_;
+  mdlReg::SaveFormPositionEx(this, positionSuffix());
+  if (m.mlGridTypeC != 0) mdlGridEx::SaveGridColWidths(grdPage_, m.mlGridTypeC);
+  if (mlGridTypeD > 0) mdlGridEx::SaveGridColWidths(grdDetail_, mlGridTypeD);
+  const QString id = QString::number(m.mlngID);
+  mdlControl::RegSaveElasticPos(QStringLiteral("dlgOrderelcRight") + id, elcMain, mdlControl::kElasticRowHeight, 1, 1);
+  mdlControl::RegSaveElasticPos(QStringLiteral("dlgOrderelcGrid") + id, elcGrid, mdlControl::kElasticColWidth, 3, 1);
+  mdlControl::RegSaveElasticPos(QStringLiteral("dlgOrderelcGrid") + id, elcGrid, mdlControl::kElasticColWidth, 4, 1);
+  saveOptions();
+  if (m.mbHotelMode)
+    mdlControl::RegSaveElasticPos(QStringLiteral("dlgOrderelcBottom") + id, elcBottom, mdlControl::kElasticColWidth,
+                                  0, 1);
 }
 
 void dlgOrder::CloseWindow() { close(); }
@@ -966,13 +971,11 @@ void dlgOrder::ProgressEnd() { progress_->setVisible(false); }
 
 // ---- The line grid's edit cycle ----------------------------------------------------------
 
-void dlgOrder::grdPage_BeforeEdit(int row, int col, bool& cancel) {
-  CellsBeforeEdit(row, col, cancel);
-  if (cancel) return;
-  // What Esc puts back: the cell, the row's cells and a copy of its line.
+void dlgOrder::grdPage_BeforeEdit(int row, int col, bool& cancel) { CellsBeforeEdit(row, col, cancel); }
+
+void dlgOrder::KeepEditedLine(int row, int col) {
   editRow_ = row;
   editCol_ = col;
-  editOldText_ = grdPage_->TextMatrix(row, col);
   editOldRow_.clear();
   for (int c = 0; c < grdPage_->Cols(); ++c) editOldRow_ << grdPage_->TextMatrix(row, c);
   editOldLine_ = QVariant();
@@ -999,10 +1002,7 @@ void dlgOrder::grdPage_ValidateEdit(int row, int col, bool& cancel) {
   inValidate_ = false;
 }
 
-void dlgOrder::grdPage_AfterEdit(int row, int col) {
-  CellsAfterEdit(row, col);
-  editRow_ = editCol_ = -1;
-}
+void dlgOrder::grdPage_AfterEdit(int row, int col) { CellsAfterEdit(row, col); }
 
 void dlgOrder::grdPage_CellButtonClick(int row, int col) { ToolsCellButtonClick(row, col); }
 
@@ -1019,6 +1019,7 @@ void dlgOrder::RestoreEditedLine() {
     const clsFeePtr old = editOldLine_.value<clsFeePtr>();
     if (now && old) *now = *old;
   }
+  editRow_ = editCol_ = -1;
 }
 
 // ---- Goods from the picker --------------------------------------------------------------------

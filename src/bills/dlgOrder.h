@@ -175,13 +175,15 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // ---- The line grid's edit cycle ----------------------------------------------------------
   // Connected to grdPage's events. The validate step runs the rules with the typed text (they
   // may rewrite it or cancel); it never runs inside itself, so a question asked in the middle
-  // of a commit does not commit the cell twice. Esc puts back the cell and the row's line as
-  // they were when the edit began.
+  // of a commit does not commit the cell twice. A typed edit needs no putting back: Esc cancels
+  // it in the grid before any rule ran, and the rules work on a copy of the line.
   void grdPage_BeforeEdit(int row, int col, bool& cancel);
   void grdPage_ValidateEdit(int row, int col, bool& cancel);
   void grdPage_AfterEdit(int row, int col);
   void grdPage_CellButtonClick(int row, int col);
-  // Puts back the cell text and the line object saved when the edit began.
+  // The date picker writes into its cell and line at each move; Esc in it puts back the row's
+  // cells and its line object as they were when the picker opened (KeepEditedLine).
+  void KeepEditedLine(int row, int col);
   void RestoreEditedLine();
   // The line keys: Insert adds the line the bill takes (OrderModel::TakesFeeLines,
   // TakesGoodsLines); the down arrow on the last row adds one too when the user asked for that
@@ -549,6 +551,8 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void buildWidgets();
   void readOptions();
   void saveOptions();
+  // What a close keeps for the next window: position, column widths, splitters, options.
+  void saveWindowState();
   QString positionSuffix() const;
   QLineEdit* textBox(mdlJxc::OrderText box) const;
   QLabel* labelOf(mdlJxc::OrderLabel label) const;
@@ -569,11 +573,11 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   QWidget* progress_ = nullptr;
   QElapsedTimer progressPainted_;  // when the progress bar last painted a step
   std::map<mdlJxc::OrderLabel, int> labelColor_;
-  // The edit cycle: inside the validate step; the cell and line as they were when the edit began.
+  // The edit cycle: inside the validate step; the row and line as they were when the date
+  // picker opened.
   bool inValidate_ = false;
   int editRow_ = -1;
   int editCol_ = -1;
-  QString editOldText_;
   QVariant editOldLine_;
   QList<QString> editOldRow_;
 };

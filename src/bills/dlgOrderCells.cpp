@@ -64,6 +64,10 @@ void dlgOrder::CellsSetUp() {
     return true;
   };
   cells_->comboNumber = [grd] { return grd->ComboData().toString(); };
+  // A changed room price goes to the venue unit's operation log; a window without one logs none.
+  cells_->roomPriceLog = [&m](const QString& action) {
+    if (m.mcHotel && mdlJxc::OrderModel::HotelLog()) mdlJxc::OrderModel::HotelLog()(*m.mcHotel, action);
+  };
 
   if (!dtPick && grd) {
     auto* picker = new ocDatePicker(grd);
@@ -155,6 +159,7 @@ void dlgOrder::CellsOpenDatePicker(int row, int col) {
     dtPick->setDate(mdlJxc::LineCellPickerDate(text, QDate::currentDate()));
   }
   dtPickTag_ = text;
+  KeepEditedLine(row, col);
   dtPick->show();
   dtPick->raise();
   dtPick->setFocus();
@@ -176,8 +181,13 @@ void dlgOrder::CellsDatePicked(const QDate& date) {
 void dlgOrder::CellsRestoreDate() {
   FlexGrid* grd = Model().View().grdPage();
   if (!grd || mlEditRow < grd->FixedRows() || mlEditRow >= grd->Rows() || mlEditCol < 0) return;
+  // The row and its line as they were when the picker opened: reading the cells back into the
+  // line would leave it with the rounded figures the cells show.
+  if (editRow_ == mlEditRow) {
+    RestoreEditedLine();
+    return;
+  }
   grd->SetTextMatrix(mlEditRow, mlEditCol, dtPickTag_);
-  // The line takes the old date back as well, not only the cell.
   CellsReadRowToLine(mlEditRow);
 }
 

@@ -213,6 +213,8 @@ void dlgOrder::tbrTop_ButtonClick(int index, QAction* button) {
     } else if (key == QLatin1String("Audit")) {
       m.ProcAudit(button->text() == gAuditWord.Audit ? 1 : 0);
     } else if (key == QLatin1String("Auth")) {
+      // The approval step refreshes the list the bill was opened from.
+      if (!m.mfrmParent) m.SetParentForm(ownerWindow());
       m.SaveAuthInfo();
     } else if (key == QLatin1String("Oper")) {
       // The button itself only opens its menu: executing and reversing are menu entries, so a
@@ -292,7 +294,9 @@ void dlgOrder::RefreshOwnerList() {
     ErrorTrap(kCmdSource, QStringLiteral("RefreshOwnerList"), [&] { owner->LoadOrderToGridByRow(ref, operType); });
   }
   m.mRet = 1;
-  // Hidden, not closed: a modal caller continues and reads the outcome, then unloads it.
+  // Hidden, not closed: a modal caller continues and reads the outcome, then unloads it
+  // without a close, so what a close keeps is kept here.
+  ErrorTrap(kCmdSource, QStringLiteral("RefreshOwnerList"), [&] { saveWindowState(); });
   done(QDialog::Accepted);
 }
 

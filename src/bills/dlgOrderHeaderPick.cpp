@@ -15,6 +15,7 @@
 #include "fields/mdlFieldClick.h"
 #include "fields/mdlFieldEvents.h"
 #include "lists/mdlCmbList.h"
+#include "lists/mdlDict.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -389,6 +390,8 @@ bool dlgOrder::headerComboClick(ControlItem* item) {
     }
   } else if (field == QLatin1String("moneytype")) {
     const QString money = item->Text();
+    // Lines added later take it too: the goods lookups give each new line the default type.
+    mdlSystem::gMoneyType() = money;
     if (FlexGrid* g = grdPage_) {
       const int col = g->ColIndex(QStringLiteral("MoneyType"));
       for (int r = g->FixedRows(); r < g->Rows(); ++r) {

@@ -75,6 +75,8 @@ void dlgOrder::MenusSetUp() {
   connect(grdDetail_, &FlexGrid::MouseDown, this, [this](int button, int, double, double) {
     if (button == 2) ShowPopupMenu(mlGridTypeD == 90 ? 8 : 10);
   });
+  // A double click under the lines edits the user's own review opinion, whatever the grid.
+  connect(grdDetail_, &FlexGrid::DblClick, this, [this] { model_->ProcAuth(3); });
 }
 
 // ---- The context menus -------------------------------------------------------------------------

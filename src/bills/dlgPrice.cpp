@@ -83,6 +83,10 @@ dlgPrice::dlgPrice(QWidget* parent) : QDialog(parent) {
 
 void dlgPrice::Init(const clsMtl& cMtl) {
   mcMtl = cMtl.Clone();
+  // The copy re-derives its ratio from the two prices, which makes a free line (ratio 0)
+  // a charged one; the open quantity of an order line is not copied either.
+  if (cMtl.Agio() == 0) mcMtl->SetAgio(0);
+  mcMtl->UnAmountExec = cMtl.UnAmountExec;
   mRet = 2;
   LoadUIFromMtl();
 }

@@ -50,6 +50,21 @@ bool linesCheckQuantity(qint32 kind, int no, const clsMtl& line) {
   return false;
 }
 
+// Refuses (with a message) a price or rate that is no number (NaN or infinite): no engine
+// stores it as a price, and the cost the goods take from it would be lost.
+bool linesCheckPrices(int no, clsMtl& line) {
+  const std::pair<const char*, double> figures[] = {
+      {"OriginPrice", line.OriginPrice()}, {"Agio", line.Agio()}, {"CJPrice", line.CJPrice()},
+      {"Price", line.Price()},             {"Cess", line.Cess},   {"YSFY", line.YSFY},
+      {"CostPrice", line.CostPrice}};
+  for (const auto& [key, value] : figures)
+    if (!std::isfinite(value)) {
+      mdlMtl::MtlNotify(linesLineName(no, line) + QStringLiteral("的[%1]不是有效的数字，无法保存！").arg(QLatin1String(key)));
+      return false;
+    }
+  return true;
+}
+
 // The goods codes of the lines that the goods master does not hold (without regard to case).
 QStringList linesUnknownCodes(DataLink& db, const std::vector<clsMtlPtr>& lines) {
   QStringList wanted;
@@ -195,7 +210,8 @@ bool SaveMtlLines(DataLink& db, clsOrder& cOrder, const QList<clsMtlPtr>& all, q
     // Input that cannot be stored is refused before anything is written.
     LinesInsert ins = linesPrepareInsert(db, table);
     for (const clsMtlPtr& line : lines)
-      if (!linesCheckNul(ins, line->OrderNo, *line) || !linesCheckQuantity(kind, line->OrderNo, *line)) {
+      if (!linesCheckNul(ins, line->OrderNo, *line) || !linesCheckQuantity(kind, line->OrderNo, *line) ||
+          !linesCheckPrices(line->OrderNo, *line)) {
         refused = true;
         return;
       }

@@ -32,6 +32,12 @@ bool ExecMtl(const QString& sql, const QString& procedure) {
 
 namespace {
 
+// Lines of voided bills stay stored with EditFlag -1: the scanned-code lookups pass them over,
+// as the stock does (data files before version 11 have no such column).
+QString mtlLiveLine(const QString& alias = {}) {
+  return gSys.DBVer > 10 ? QStringLiteral(" And Coalesce(") + alias + QStringLiteral("EditFlag,0)>-1") : QString();
+}
+
 // A name handed in by a caller stands in SQL only when it is a plain name.
 bool mtlPlainNames(const QString& procedure, std::initializer_list<QString> names) {
   for (const QString& n : names)
@@ -130,7 +136,8 @@ void GetLastMtlPrice(const QString& customer, clsMtl& mtl) {
 
 clsMtlPtr GetMtlByBarCode(const QString& barCode, const QString& table) {
   if (!mtlPlainNames(QStringLiteral("GetMtlByBarCode"), {table})) return std::make_shared<clsMtl>();
-  return mtlLineFrom(QStringLiteral("Select * From ") + table + QStringLiteral(" Where BarCode =") + SqlStr(barCode),
+  return mtlLineFrom(QStringLiteral("Select * From ") + table + QStringLiteral(" Where BarCode =") + SqlStr(barCode) +
+                         mtlLiveLine(),
                      QStringLiteral("GetMtlByBarCode"));
 }
 
@@ -146,7 +153,7 @@ QString GetMtlCodeByAntiCode(const QString& antiCode, QString& barCode, clsMtlPt
       QStringLiteral("SELECT C.CusText1, C.CusText2, C.CusText3, C.CusText4, C.CusText5, C.ObjID, C.CLName, A.*"
                      " FROM JXC_IOCKCJBAnti AS A INNER JOIN JXC_IOCKCJB AS C ON (A.BillCode = C.BillCode And "
                      "A.CLCode=C.CLCode )  WHERE  C.IOType=1 And  A.AntiCode =") +
-          SqlStr(antiCode),
+          SqlStr(antiCode) + mtlLiveLine(QStringLiteral("C.")),
       QStringLiteral("GetMtlCodeByAntiCode"));
   if (!mtlHasRow(rs)) return {};
   if (!mtl) mtl = std::make_shared<clsMtl>();
@@ -158,14 +165,14 @@ QString GetMtlCodeByAntiCode(const QString& antiCode, QString& barCode, clsMtlPt
 double GetSumAmountByBarCode(const QString& barCode, const QString& table, qint32 ioType) {
   if (!mtlPlainNames(QStringLiteral("GetSumAmountByBarCode"), {table})) return 0;
   return mtlSum(QStringLiteral("Select Sum(Amount*IOType) From ") + table + QStringLiteral(" Where BarCode =") +
-                    SqlStr(barCode) + QStringLiteral("  And IOType=") + QString::number(ioType),
+                    SqlStr(barCode) + QStringLiteral("  And IOType=") + QString::number(ioType) + mtlLiveLine(),
                 QStringLiteral("GetSumAmountByBarCode"));
 }
 
 double GetSumAmountByBarCodeEx(const QString& barCode, const QString& table) {
   if (!mtlPlainNames(QStringLiteral("GetSumAmountByBarCodeEx"), {table})) return 0;
   return mtlSum(QStringLiteral("Select Sum(Amount*IOType) From ") + table + QStringLiteral(" Where BarCode =") +
-                    SqlStr(barCode),
+                    SqlStr(barCode) + mtlLiveLine(),
                 QStringLiteral("GetSumAmountByBarCodeEx"));
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bills/OrderModel.h"
+#include "bills/mdlJxcLog.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
@@ -438,6 +439,9 @@ void ApplyBillTotals(clsHotel& hotel, double totalPrice, double totalSumHK, Cont
   if (items) hotel.SerialControls(true, items);
 }
 
-void InstallBillTotals() { mdlJxc::OrderModel::HotelTotals() = ApplyBillTotals; }
+void InstallBillTotals() {
+  mdlJxc::OrderModel::HotelTotals() = ApplyBillTotals;
+  mdlJxc::OrderModel::HotelLog() = [](clsHotel& hotel, const QString& action) { mdlJxc::AddLogInfo(hotel, action); };
+}
 
 }  // namespace mdlHotel

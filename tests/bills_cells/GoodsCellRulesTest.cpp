@@ -1,6 +1,7 @@
 // The goods-line cell rules of the bill window's line grid: what a typed cell means for its line,
 // the row and the bill totals; questions answered in the middle of a commit; refused edits that
 // leave everything as it was; the recompute of every line for one header value.
+#include "bills/mdlJxcTables.h"
 #include "bills_cells/LineCellsFixture.h"
 #include "grid/MtlNotifier.h"
 
@@ -71,6 +72,11 @@ TEST_P(GoodsCellRulesTest, AnEditedSumShowsTheAmountTheTotalsUse) {
   EXPECT_EQ(edit(1, "SumP", QStringLiteral("10.00")), CellEdit::Unchanged);
   EXPECT_EQ(edit(1, "SumP", QStringLiteral("0")), CellEdit::Unchanged);
   EXPECT_FALSE(model->mbChanged);
+  // ... and the cell shows the line's sum again, so totals added from the cells keep the line.
+  EXPECT_EQ(cell(1, "SumP"), "10");
+  addGoods(QStringLiteral("G2"), 1, 20);
+  EXPECT_EQ(edit(2, "Amount", QStringLiteral("2")), CellEdit::Applied);
+  EXPECT_DOUBLE_EQ(model->mcOrder->TotalPrice, 50);
 }
 
 TEST_P(GoodsCellRulesTest, ARefusedStepLeavesTheLineTheRowAndTheTotals) {
@@ -151,6 +157,24 @@ TEST_P(GoodsCellRulesTest, AQuantityAboveTheSourcesOpenQuantityIsAskedForOnDeliv
     EXPECT_EQ(edit(1, "Amount", QStringLiteral("6")), CellEdit::Applied);
     EXPECT_DOUBLE_EQ(fromSource->Amount(), 6);
   }
+}
+
+// A stored delivery line taken from an order, opened again: the order counts the line as
+// executed, so the line may carry the order's open quantity and its own.
+TEST_P(GoodsCellRulesTest, AReopenedDeliveryLineIsAskedAgainstItsOrdersOpenQuantity) {
+  exec(QStringLiteral("Insert Into ") + mdlJxc::GetOrderDetailTable(2) +
+       QStringLiteral(" (ID, BillCode, CLCode, Amount, AmountExec) Values (1, 'XS1', 'G1', 10, 4)"));
+  storeBill(41, QStringLiteral("CK1"));
+  exec(QStringLiteral("Insert Into ") + mdlJxc::GetOrderDetailTable(41) +
+       QStringLiteral(" (ID, BillCode, CLCode, Amount, IOType, RelBillCode, RelOrderType, OrderNo) "
+                      "Values (1, 'CK1', 'G1', 4, -1, 'XS1', 2, 1)"));
+  openKind(41, QStringLiteral("CK1"));
+  ASSERT_EQ(cell(1, "CLCode"), "G1");
+  EXPECT_EQ(edit(1, "Amount", QStringLiteral("10")), CellEdit::Applied);
+  EXPECT_TRUE(modal.shown().empty());
+  modal.answer(QStringLiteral("您输入的出库数量[11]已超出该订单的未执行数量[10]您确认保存吗？"), vbNo);
+  EXPECT_EQ(edit(1, "Amount", QStringLiteral("11")), CellEdit::Cancelled);
+  modal.expectAllUsed();
 }
 
 TEST_P(GoodsCellRulesTest, ACostPriceSetsTheListPriceOnIncomingKindsButSalesReturns) {

@@ -35,9 +35,10 @@ class LineCellsTest : public OrderModelTest {
     OrderModelTest::TearDown();
   }
 
-  // Opens the kind (a new bill) with the goods or fee columns below.
-  mdlJxc::OrderLineCalc& openKind(qint32 kind) {
-    open(kind, nullptr, false);
+  // Opens the kind (a new bill, or the stored one with the code) with the goods or fee columns
+  // below.
+  mdlJxc::OrderLineCalc& openKind(qint32 kind, const QString& code = {}) {
+    open(kind, billOf(kind, code), false);
     const qint32 prop = mdlJxc::OrderModel::GetPropType(model->mlngOrderType);
     const QStringList keys =
         prop == mdlJxc::kPropFee

@@ -6,6 +6,7 @@
 
 #include "bills/dlgOrder.h"
 #include "bills_cells/LineCellsFixture.h"
+#include "venue/clsHotel.h"
 
 namespace {
 
@@ -106,6 +107,52 @@ TEST_P(WindowCellsTest, ADateCellIsPickedAndEscPutsCellAndLineBack) {
   EXPECT_TRUE(pick->isHidden());
   EXPECT_EQ(wcell("ExpDate"), "2020-12-17");
   EXPECT_EQ(line->ExpDate.left(10), "2020-12-17");
+}
+
+// Esc gives the line back as it was, not as its cells read: the cells show rounded figures.
+TEST_P(WindowCellsTest, EscInTheDatePickerKeepsTheLinesExactFigures) {
+  dlgOrder& w = openWindow(31);
+  FlexGrid* g = w.grdPage();
+  const clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(1));
+  ASSERT_TRUE(line);
+  line->SetOriginPrice(10.0 / 3);
+  mdlMtl::UpdateMtlToGrid(g, line, 1, true);
+  g->SetTextMatrix(1, 7, QStringLiteral("2020-12-17"));
+  g->SetRow(1);
+  g->SetCol(7);
+  EXPECT_FALSE(g->EditCell());
+  QDateTimeEdit* pick = w.findChild<QDateTimeEdit*>(QStringLiteral("dtPick"));
+  ASSERT_NE(pick, nullptr);
+  pick->setDate(QDate(2021, 1, 5));
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(pick, &esc);
+  const clsMtlPtr after = mdlMtl::MtlOfRowData(g->RowData(1));
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->ExpDate.left(10), "2020-12-17");
+  EXPECT_DOUBLE_EQ(after->OriginPrice(), 10.0 / 3);
+  EXPECT_EQ(wcell("ExpDate"), "2020-12-17");
+}
+
+// A room's price changed in a venue bill goes to the venue unit's operation log; a bill without
+// a venue unit logs nothing.
+TEST_P(WindowCellsTest, AChangedRoomPriceIsLoggedForTheVenueUnit) {
+  QStringList logged;
+  // The hook as found comes back however the test ends.
+  struct Keep {
+    mdlJxc::OrderModel::HotelLogFn fn = mdlJxc::OrderModel::HotelLog();
+    ~Keep() { mdlJxc::OrderModel::HotelLog() = fn; }
+  } keep;
+  mdlJxc::OrderModel::HotelLog() = [&](clsHotel&, const QString& action) { logged << action; };
+  dlgOrder& w = openWindow(31);
+  const clsMtlPtr line = mdlMtl::MtlOfRowData(w.grdPage()->RowData(1));
+  ASSERT_TRUE(line);
+  line->IsRoom = 1;
+  EXPECT_TRUE(type("OriginPrice", QStringLiteral("12")));
+  EXPECT_TRUE(logged.isEmpty());
+  w.Model().mcHotel = std::make_shared<clsHotel>();
+  EXPECT_TRUE(type("OriginPrice", QStringLiteral("15")));
+  EXPECT_EQ(logged, QStringList{QStringLiteral("修改房价:原房价(12) 新房价(15)")});
+  w.Model().mcHotel.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, WindowCellsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolBar>
 
 #include "bills/BillWidgets.h"
@@ -172,6 +173,28 @@ TEST_P(FinderWindowTest, AKindChangeListsOnlyThatKindsTemplates) {
   // A kind change hides the panel.
   EXPECT_TRUE(w.frameLine->isHidden());
   EXPECT_EQ(w.cmdSql->text(), QStringLiteral("设置过滤条件"));
+}
+
+// A click on 查找 runs the query once (a refusal is said once); 刷新 runs nothing.
+TEST_P(FinderWindowTest, TheFindButtonRunsTheQueryOnceAClick) {
+  mdlReg::SaveSettingValue(QStringLiteral("OrderListIndex"), 9999);
+  dlgFindOrder& w = fresh();
+  w.Init(nullptr, 2);
+  show();
+  ASSERT_EQ(w.cmbType->currentIndex(), -1);
+  const auto clickTool = [&](const char* key) {
+    QAction* a = mdlJxc::BillBarButtonByKey(w.tbrTop, QString::fromLatin1(key));
+    ASSERT_TRUE(a) << key;
+    QWidget* button = w.tbrTop->widgetForAction(a);
+    ASSERT_TRUE(button && button->isVisible()) << key;
+    QTest::mouseClick(button, Qt::LeftButton);
+  };
+  modal.answer(QStringLiteral("请选择要查找的订单类型!"), vbOK);
+  const size_t before = modal.shown().size();
+  clickTool("FindOrder");
+  EXPECT_EQ(modal.shown().size() - before, 1u);
+  clickTool("Refresh");
+  EXPECT_EQ(modal.shown().size() - before, 1u);
 }
 
 TEST_P(FinderWindowTest, TheKindAndFiltersAreRememberedAtClose) {

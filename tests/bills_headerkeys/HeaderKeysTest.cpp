@@ -27,6 +27,9 @@ class BillHeaderKeysTest : public OrderModelTest {
 
   void SetUp() override {
     OrderModelTest::SetUp();
+    // The rights as found: a test refuses rights or logs another user in (which reloads them).
+    savedRights_ = mdlRights::UserPermDict();
+    savedPermUser_ = gSys.PermUserID;
     if (IsSkipped()) return;
     testdb::InitProgramRegKeys();
     // G2 takes no discount; BOM1 is made of two G1 and three G2.
@@ -44,8 +47,12 @@ class BillHeaderKeysTest : public OrderModelTest {
     win.reset();
     fieldxfer::gCustomerIsMember = 0;
     SetLoginDialog({});
+    mdlRights::UserPermDict() = savedRights_;
+    gSys.PermUserID = savedPermUser_;
     OrderModelTest::TearDown();
   }
+  mdlRights::PermDict savedRights_;
+  decltype(gSys.PermUserID) savedPermUser_{};
 
   // The kind's header: the fields given, one a row, each captioned by its code; a text box, or
   // a list for a name given as "name/1".

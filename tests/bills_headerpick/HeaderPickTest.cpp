@@ -17,7 +17,9 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/ControlTypes.h"
+#include "goods/mdlMtl.h"
 #include "lists/mdlCmbList.h"
+#include "lists/mdlDict.h"
 #include "system/SysGlobals.h"
 #include "system/mdlObjectPick.h"
 #include "rights/mdlRights.h"
@@ -39,6 +41,7 @@ class BillHeaderPickTest : public OrderModelTest {
     if (IsSkipped()) return;
     testdb::InitProgramRegKeys();
     softID = gSoftID;
+    moneyType_ = mdlSystem::gMoneyType();
     exec(QStringLiteral(
         "Insert Into Pub_Customer (ID, Code, Name, CorpAddress, LinkMan, Phone, CrmCust1, CrmCust2, BillMan, CorpFax) "
         "Values (1, 'KH001', '华南商贸', '广州天河路1号', '李四', '020-1234', 'A级', '月结', '王五', '020-9999'), "
@@ -60,8 +63,10 @@ class BillHeaderPickTest : public OrderModelTest {
     mdlDoc::SetRecordPickerFactory({});
     gSoftID = softID;
     fieldxfer::gCustomerIsMember = 0;
+    if (!IsSkipped()) mdlSystem::gMoneyType() = moneyType_;
     OrderModelTest::TearDown();
   }
+  QString moneyType_;
 
   // Header fields added to the kind's shipped layout, on rows below it.
   void addFields(qint32 kind, std::initializer_list<HpField> fields) {
@@ -445,6 +450,9 @@ TEST_P(BillHeaderPickTest, AClearButtonEmptiesItsFieldAndOpensNoPicker) {
   money->setCurrentIndex(1);
   EXPECT_EQ(line->MoneyType, QStringLiteral("美元"));
   EXPECT_EQ(w.grdPage()->TextMatrix(1, w.grdPage()->ColIndex("MoneyType")), QStringLiteral("美元"));
+  // A line added afterwards takes the chosen type as well.
+  EXPECT_EQ(mdlMtl::GetMtlFromDBByCode(QStringLiteral("G1"), 2, QString(), QStringLiteral("Code"))->MoneyType,
+            QStringLiteral("美元"));
   money->setCurrentIndex(0);
   EXPECT_EQ(text("MoneyType"), "");
   EXPECT_EQ(line->MoneyType, "");

@@ -28,13 +28,7 @@ class OrderLinesTest : public OrderModelTest {
 
   // Opens the kind (and the stored bill) with the goods-line columns below, then the load step.
   mdlJxc::OrderModel& openGoods(qint32 kind, const QString& code = {}) {
-    clsOrderPtr bill;
-    if (!code.isEmpty()) {
-      bill = std::make_shared<clsOrder>();
-      bill->SetOrderType(kind);
-      bill->Code = code;
-    }
-    open(kind, bill, false);
+    open(kind, billOf(kind, code), false);
     goodsColumns(view->grdPage());
     goodsColumns(view->grdSum());
     view->grdSum()->SetRows(2);

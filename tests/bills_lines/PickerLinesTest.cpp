@@ -309,7 +309,10 @@ TEST_P(PickerLinesTest, TheSaveMakesTheDeletionStored) {
   openGoods(31);
   ASSERT_TRUE(model->mcOrder);
   model->mcOrder->InCK = QStringLiteral("主仓");
+  model->mbChanged = false;
   model->InsertMtl(picked("G1", 5));
+  // A line handed in is an edit the close asks about.
+  EXPECT_TRUE(model->mbChanged);
   model->InsertMtl(picked("G2", 3));
   ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join('|').toStdString();
   const QString code = model->mcOrder->Code;
@@ -320,9 +323,11 @@ TEST_P(PickerLinesTest, TheSaveMakesTheDeletionStored) {
   ASSERT_EQ(lineCount(), 2);
   select({1});
   modal.answer(QStringLiteral("删除下列行"), vbYes, ModalDriver::Contains);
+  ASSERT_FALSE(model->mbChanged);
   model->ProcAddDelMtl(4);
   EXPECT_EQ(stock("G1"), "5");
-  model->mbChanged = true;
+  // The deletion waits for the save: until then the bill counts as changed.
+  EXPECT_TRUE(model->mbChanged);
   ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join('|').toStdString();
   EXPECT_EQ(storedLines(code), "G2|3");
   EXPECT_EQ(stock("G1"), "0");

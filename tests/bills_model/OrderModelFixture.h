@@ -63,10 +63,15 @@ class OrderModelTest : public EngineDataFileTest {
   }
   // The same on the stored bill of the kind with the code.
   mdlJxc::OrderModel& openBill(qint32 kind, const QString& code, bool load = true) {
+    return open(kind, billOf(kind, code), load);
+  }
+  // The bill of the kind with the code as a window is handed it; none for an empty code.
+  static clsOrderPtr billOf(qint32 kind, const QString& code) {
+    if (code.isEmpty()) return nullptr;
     auto bill = std::make_shared<clsOrder>();
     bill->SetOrderType(kind);
     bill->Code = code;
-    return open(kind, bill, load);
+    return bill;
   }
 
   // The line grid's columns: goods lines or fee lines by page type, one fixed row and column.

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "bills/OrderLineCalc.h"
 #include "bills/OrderRefs.h"
 #include "bills_save/OrderSaveFixture.h"
 
@@ -105,6 +106,25 @@ TEST_P(RefsPiHaoTest, ABillWithoutLinesOrWithoutABillChangesNothing) {
   addLine(QStringLiteral("G1"), 1);
   EXPECT_THROW(mdlJxc::AutoPiHao(m), VbError);
   EXPECT_EQ(mdlMtl::MtlOfRowData(view->grdPage()->RowData(1))->PiHao, QString());
+}
+
+// A number typed after the numbering is the user's: the save keeps it and numbers the other
+// lines around it; a line added afterwards shows the next free number before the save.
+TEST_P(RefsPiHaoTest, ATypedNumberStaysAndALaterLineIsNumberedAtOnce) {
+  mdlJxc::OrderModel& m = newReceipt(2);
+  mdlJxc::AutoPiHao(m);
+  FlexGrid* g = view->grdPage();
+  mdlJxc::OrderLineCalc cells(m);
+  QString typed = QStringLiteral("MINE-7");
+  ASSERT_EQ(cells.ValidateEdit(2, g->ColIndex(QStringLiteral("PiHao")), typed), mdlJxc::CellEdit::Applied);
+  g->SetTextMatrix(2, g->ColIndex(QStringLiteral("PiHao")), typed);
+  m.InsertMtl(*stocktest::Line(QStringLiteral("G1"), 1));
+  // The picked line goes in above the current line.
+  const QStringList before = shown(g);
+  EXPECT_EQ(before, QStringList({"00000002", "00000001", "MINE-7"}));
+  ASSERT_TRUE(m.ProcSaveOrder(false)) << told.join('|').toStdString();
+  EXPECT_EQ(stored(m.mcOrder->Code), before);
+  EXPECT_EQ(shown(g), before);
 }
 
 // Two bills numbered while neither is saved are shown the same numbers; each save takes its

@@ -72,6 +72,23 @@ TEST_P(ScanImportTest, ADeliveryTakesOnlyCodesInStockAsNewLinesOfItsOwn) {
   EXPECT_TRUE(errors.empty());
 }
 
+// Lines of voided bills are no stock history: a code of a voided receipt is not in stock and
+// may be taken in again; a code whose delivery was voided is in stock again.
+TEST_P(ScanImportTest, LinesOfVoidedBillsDoNotCount) {
+  stockLine(901, QStringLiteral("RK1"), QStringLiteral("A01"), 1, 1, QStringLiteral("V1"));
+  stockLine(902, QStringLiteral("RK2"), QStringLiteral("A01"), 1, 1, QStringLiteral("V2"));
+  stockLine(903, QStringLiteral("CK2"), QStringLiteral("A01"), 1, -1, QStringLiteral("V2"));
+  exec(QStringLiteral("Update JXC_IOCKCJB Set EditFlag=-1 Where BillCode In ('RK1', 'CK2')"));
+  mdlJxc::OrderScan& out = openScan(41);
+  auto r = out.ImportBarCodes(rows({"V1", "V2"}), QString(), QString(), QString());
+  EXPECT_EQ(r.log, QStringLiteral("条码V1还未入库，请先做入库操作，再出库!\r\n"));
+  EXPECT_EQ(barCodes(), QStringList{"V2"});
+  mdlJxc::OrderScan& in = openScan(31);
+  r = in.ImportBarCodes(rows({"V1"}), QStringLiteral("A01"), QStringLiteral("1"), QString());
+  EXPECT_EQ(r.log, QString());
+  EXPECT_EQ(barCodes(), QStringList{"V1"});
+}
+
 TEST_P(ScanImportTest, TheLogIsWrittenInUtf8AndAFolderThatCannotBeIsSaid) {
   QTemporaryDir dir;
   const QDateTime when(QDate(2024, 3, 5), QTime(7, 8, 9));

@@ -38,6 +38,13 @@ TEST_P(ScanPackTest, PackCodeModeCountsByPrefixOnAReceipt) {
   for (const char* code : {"1100000001", "1200000001", "2100000001", "2200000001", "3100000001"}) enter(code);
   EXPECT_EQ(lines(), QStringList{"A01:132"});
   EXPECT_EQ(packs().size(), 5);
+  // An empty or blank Enter names nothing: no line, no message.
+  told.clear();
+  enter("");
+  enter("   ");
+  EXPECT_EQ(lines(), QStringList{"A01:132"});
+  EXPECT_EQ(packs().size(), 5);
+  EXPECT_TRUE(told.isEmpty()) << told.join('|').toStdString();
 }
 
 TEST_P(ScanPackTest, ADeliveryListsEachPackOnceWithItsGroupAndKeepsTheLineAtTheirSum) {
@@ -77,6 +84,19 @@ TEST_P(ScanPackTest, ADeliveryFindsThePackCodesGoodsByItsStockInRecord) {
   EXPECT_EQ(line(0)->CusText1, QStringLiteral("产地甲"));
   EXPECT_EQ(packs(), QStringList{"12345678901:12"});
   EXPECT_TRUE(errors.empty());
+}
+
+// A pack taken in on a receipt that was voided is not in stock: a delivery finds no goods for it.
+TEST_P(ScanPackTest, APackOfAVoidedReceiptIsNotFoundOnADelivery) {
+  openScan(41);
+  model->mlngBarCodeMode = 1;
+  stockLine(611, QStringLiteral("RK8"), QStringLiteral("A01"), 12, 1, QStringLiteral("6901000000017"));
+  exec(QStringLiteral("Insert Into JXC_IOCKCJBAnti (ID, BillCode, CLCode, BarCode, AntiCode, Amount) Values "
+                      "(2, 'RK8', 'A01', '6901000000017', '87654321', 12)"));
+  exec(QStringLiteral("Update JXC_IOCKCJB Set EditFlag=-1 Where BillCode='RK8'"));
+  enter("87654321");
+  EXPECT_TRUE(lines().isEmpty());
+  EXPECT_TRUE(packs().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ScanPackTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

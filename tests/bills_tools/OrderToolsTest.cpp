@@ -6,6 +6,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "fields/ControlTypes.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
 
 namespace {
@@ -126,6 +127,19 @@ TEST_P(OrderToolsTest, GoodsTotalsAddTheLineCells) {
   EXPECT_TRUE(errors.empty());
 }
 
+// Kind 47's lines carry points: the save's totals from the lines keep its amount payable at 0.
+TEST_P(OrderToolsTest, APointsBillKeepsItsTotalOf0ThroughTheSaveChecks) {
+  // Kind 47 ships no OrderList row: a retail kind stands in for the window.
+  openWith(46, {"TotalPrice", "TotalJF"}, {"CLCode", "SumP", "SumJF"});
+  model->mlngOrderType = 47;
+  view->SetText(mdlJxc::OrderText::Code, QStringLiteral("JF1"));
+  addRow({{"CLCode", "G1"}, {"SumP", "20.5"}, {"SumJF", "3"}});
+  clsOrder work = *model->mcOrder;
+  ASSERT_TRUE(model->CheckOrderBeforeSave(work)) << told.join('|').toStdString();
+  EXPECT_DOUBLE_EQ(work.TotalPrice, 0);
+  EXPECT_DOUBLE_EQ(work.TotalJF, 3);
+}
+
 TEST_P(OrderToolsTest, GoodsTotalsFollowALineAndFillTheSumRow) {
   openWith(31, {"TotalPrice", "TotalSumHK"}, {"CLCode", "Amount", "Price", "Agio", "CJPrice", "OriginPrice", "SumHK", "SumP"});
   FlexGrid* g = view->grdPage();
@@ -215,6 +229,51 @@ TEST_P(OrderToolsTest, FeeTotalsByTheChangedField) {
     if (!c.logged) EXPECT_DOUBLE_EQ(model->mcOrder->RealSFMoney, c.total);
     ASSERT_EQ(errors.size(), c.logged ? 1u : 0u);
     if (c.logged) EXPECT_EQ(errors[0].procedure, "CalcOrderFeePrice");
+  }
+}
+
+// A receipt whose header carries its discount and the amount received (a layout the designer
+// makes): the save stores the payable amount the user set, not the lines' sum, and the amount
+// received as its field shows it, in money decimals.
+TEST_P(OrderToolsTest, AFeeBillStoresTheHeadersPayableAmountAndTheRoundedAmountReceived) {
+  struct Case {
+    const char* name;
+    const char* changed;  // the field the user pressed Enter in
+    const char* typed;
+    double agio;
+    const char* lines;
+    const char* stored;  // TotalPrice|TotalSumHK|RealSFMoney
+  } cases[] = {
+      {"a discount amount", "YHMoney", "15", 1, "100", "85|100|85"},
+      {"a payable amount", "TotalPrice", "90", 1, "100", "90|100|90"},
+      {"the bill's ratio", "", "", 0.33, "100.01", "100.01|100.01|33"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open(81);
+    ASSERT_TRUE(model->mcOrder);
+    ControlItems* items = view->NewCtrlItems();
+    int top = 300;
+    for (const char* f : {"TotalPrice", "TotalSumHK", "YHMoney", "RealSFMoney"}) {
+      items->AddCtrl(CtrlTextBox, QString::fromLatin1(f), QString::fromLatin1(f), 1200, top, 2400, 300);
+      top += 300;
+    }
+    model->mcOrder->Agio = c.agio;
+    FlexGrid* g = view->grdPage();
+    const int row = addRow({{"BCSFMoney", QString::fromLatin1(c.lines)}});
+    auto fee = std::make_shared<clsFee>();
+    fee->BCSFMoney = mdlJxc::TypedNumber(QString::fromLatin1(c.lines));
+    g->SetRowData(row, QVariant::fromValue(fee));
+    model->CalcOrderFeePrice(QString());
+    if (*c.changed) {
+      setText(c.changed, QString::fromLatin1(c.typed));
+      model->CalcOrderFeePrice(QString::fromLatin1(c.changed));
+    }
+    const QString shown = text("TotalPrice");
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join('|').toStdString();
+    EXPECT_EQ(rows("Select TotalPrice, TotalSumHK, RealSFMoney From JXC_SFB Where Code = " + SqlStr(model->mcOrder->Code)),
+              QStringList{QString::fromLatin1(c.stored)});
+    EXPECT_EQ(text("TotalPrice"), shown);
   }
 }
 

@@ -3,6 +3,8 @@
 // the user says no or the bill is not stored (and the user is told so).
 #include "bills_stock/StockFixture.h"
 #include "bills_window/OrderWindowFixture.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
 
@@ -58,6 +60,20 @@ TEST_P(OrderWindowDeleteTest, DeletesHeaderAndLinesAndGivesTheStockBack) {
   EXPECT_EQ(stock(), QStringLiteral("5"));
   EXPECT_TRUE(stocktest::StockDrift(db()).isEmpty());
   EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+}
+
+// The last bill of its kind deleted: no other bill comes on screen, so its number, header and
+// lines leave the window with it.
+TEST_P(OrderWindowDeleteTest, TheLastBillOfItsKindLeavesTheWindowEmpty) {
+  receipt(QStringLiteral("RK1"), 5);
+  modal.answer(question(QStringLiteral("RK1")), vbYes);
+  ASSERT_TRUE(deleteBill(QStringLiteral("RK1")));
+  EXPECT_EQ(stored(QStringLiteral("RK1")), 0);
+  EXPECT_EQ(win->txtCode->text(), QString());
+  ControlItem* ck = win->CtrlItems() ? win->CtrlItems()->GetItem(QStringLiteral("InCK")) : nullptr;
+  ASSERT_TRUE(ck);
+  EXPECT_EQ(ck->Text(), QString());
+  EXPECT_EQ(win->grdPage()->Rows(), win->grdPage()->FixedRows());
 }
 
 TEST_P(OrderWindowDeleteTest, NothingGoesWhenTheUserSaysNoOrTheBillIsNotStored) {

@@ -5,14 +5,18 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTest>
 #include <QToolBar>
 
 #include "platform/ui/FlexGrid.h"
 #include "system/SysSetting.h"
 #include "goods/mdlMtl.h"
 #include "bills/dlgOrder.h"
+#include "dialogs/dlgInput.h"
 #include "bills_model/OrderModelFixture.h"
 #include "bills_window/OrderWindowFixture.h"
+#include "common/Twips.h"
 #include "common/Vb.h"
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"
@@ -293,6 +297,46 @@ TEST_P(OrderWindowTest, OptionsAreKeptPerKind) {
   EXPECT_FALSE(other.chkPriintDirect->isChecked());
 }
 
+// 确定 saves and hides the window for its caller to drop unclosed: the options are kept as a
+// close keeps them.
+TEST_P(OrderWindowTest, OkKeepsTheOptionsAsACloseDoes) {
+  exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit) Values (1, 'G1', '螺丝', '个')"));
+  exec(QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS1', '华南五金')"));
+  clsOrder bill = stocktest::Bill(31, QStringLiteral("RK1"), QStringLiteral("W1"), QString(), 1);
+  bill.Vender = QStringLiteral("华南五金");
+  ASSERT_TRUE(stocktest::Save(db(), bill, {stocktest::Line(QStringLiteral("G1"), 5)}));
+  dlgOrder& w = openWindow(31, QStringLiteral("RK1"), 1);
+  w.show();
+  w.CtrlItems()->GetItem(QStringLiteral("Vender"))->SetText(QStringLiteral("华南五金"));
+  w.chkPriintDirect->setChecked(true);
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  click("OK");
+  EXPECT_EQ(w.Ret(), 1) << told.join('|').toStdString();
+  EXPECT_FALSE(w.isVisible());
+  EXPECT_EQ(vb::CLng(mdlReg::GetSettingValue("dlgOrderPrintDirect31", 0)), 1);
+}
+
+// A double click in the grid under the lines runs the review command on its row: another
+// user's opinion is refused with the review's warning.
+TEST_P(OrderWindowTest, ADoubleClickUnderTheLinesOpensTheReviewOfItsRow) {
+  storeBill(31, "RK1");
+  exec(QStringLiteral("Insert Into JXC_OrderAuth (ID, BillCode, AuthMan, AuthCont) Values (1, 'RK1', '李四', '同意')"));
+  dlgOrder& w = openWindow(31, "RK1");
+  FlexGrid* g = w.grdDetail();
+  g->SetRows(1);
+  g->SetCols(5);
+  g->SetFixedRows(1);
+  g->SetFixedCols(1);
+  const QStringList keys{"", "ID", "AuthMan", "AuthDate", "AuthCont"};
+  for (int c = 0; c < keys.size(); ++c) g->SetColKey(c, keys[c]);
+  g->SetRows(2);
+  g->SetRowTexts(1, {"1", "李四", "", "同意"}, 1);
+  g->SetRow(1);
+  modal.answer(QStringLiteral("系统评审只能修改自己的评审意见，不能修改其他人评审意见！"), vbOK);
+  emit g->DblClick();
+  modal.expectAllUsed();
+}
+
 struct FakeOwner : IBillOwner {
   void LoadOrderToGridByRow(const OrderRef& bill, qint32 lMode) override { calls << bill.Code + "/" + QString::number(lMode); }
   QStringList calls;
@@ -318,28 +362,83 @@ TEST_P(OrderWindowTest, OkWithARefusedSaveKeepsTheWindow) {
   w.hide();
 }
 
-// Esc (or a refused rule) puts back the whole row: its cells and its goods line.
-TEST_P(OrderWindowTest, RestoringAnEditPutsBackTheCellsAndTheLine) {
-  dlgOrder& w = openWindow(31);
+// 打折 chosen from the lines' menu discounts the selected line; the close then asks to save.
+TEST_P(OrderWindowTest, ADiscountFromTheLinesMenuIsAskedAboutAtTheClose) {
+  exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit) Values (1, 'G1', '螺丝', '个')"));
+  clsOrder bill = stocktest::Bill(31, QStringLiteral("RK1"), QStringLiteral("W1"), QString(), 1);
+  ASSERT_TRUE(stocktest::Save(db(), bill, {stocktest::Line(QStringLiteral("G1"), 2, 10)}));
+  dlgOrder& w = openWindow(31, QStringLiteral("RK1"));
+  // The consumption lines' grid, whose menu offers 打折.
+  w.Model().mlGridTypeC = 2107;
+  w.show();
+  QTest::qWaitForWindowExposed(&w);
   FlexGrid* g = w.grdPage();
-  g->SetCols(4);
-  g->SetRows(2);
-  g->SetTextMatrix(1, 1, "G1");
-  g->SetTextMatrix(1, 2, "2");
-  g->SetTextMatrix(1, 3, "10");
-  clsMtlPtr line = stocktest::Line("G1", 2, 5);
-  g->SetRowData(1, QVariant::fromValue(line));
-  bool cancel = false;
-  w.grdPage_BeforeEdit(1, 2, cancel);
-  ASSERT_FALSE(cancel);
-  line->SetAmount(7);
-  g->SetTextMatrix(1, 2, "7");
-  g->SetTextMatrix(1, 3, "35");
-  w.RestoreEditedLine();
-  EXPECT_EQ(g->TextMatrix(1, 2), "2");
-  EXPECT_EQ(g->TextMatrix(1, 3), "10");
-  EXPECT_EQ(line->Amount(), 2);
-  EXPECT_EQ(g->RowData(1).value<clsMtlPtr>(), line);
+  const int row = g->FixedRows();
+  const int col = g->ColIndex(QStringLiteral("SumP"));
+  // The goods name: a cell that opens no editor when clicked.
+  const int nameCol = g->ColIndex(QStringLiteral("CLName"));
+  ASSERT_GE(col, 0);
+  ASSERT_GE(nameCol, 0);
+  g->ShowCell(row, nameCol);
+  QCoreApplication::processEvents();
+  const QPoint at(twips::ToPixels(g->ColPos(nameCol)) + twips::ToPixels(g->ColWidth(nameCol)) / 2,
+                  twips::ToPixels(g->RowPos(row)) + twips::ToPixels(g->RowHeight(row)) / 2);
+  QWidget* under = g->childAt(at) ? g->childAt(at) : g;
+  QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(g, at));
+  QTest::qWait(20);
+  QTest::mouseClick(under, Qt::RightButton, Qt::NoModifier, under->mapFrom(g, at));
+  QTest::qWait(20);
+  QMenu* menu = nullptr;
+  for (QMenu* m : w.findChildren<QMenu*>(QStringLiteral("Popup")))
+    if (m->isVisible()) menu = m;
+  ASSERT_TRUE(menu);
+  QAction* discount = nullptr;
+  for (QAction* a : menu->actions())
+    if (a->text() == QStringLiteral("打折")) discount = a;
+  ASSERT_TRUE(discount);
+  modal.answerInput(QStringLiteral("请输入打折比例！"), QStringLiteral("0.5"));
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(discount).center());
+  QTest::qWait(20);
+  EXPECT_EQ(g->TextMatrix(row, col), QStringLiteral("10"));
+  modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
+  QAction* exitKey = button("Exit");
+  ASSERT_TRUE(exitKey);
+  QTest::mouseClick(w.tbrTop[0]->widgetForAction(exitKey), Qt::LeftButton);
+  modal.expectAllUsed();
+}
+
+// The list a bill was opened from, as a partner's bill page is: the window's owner.
+struct OwnerPage : QWidget, IBillOwner {
+  void LoadOrderToGridByRow(const OrderRef& bill, qint32 lMode) override { calls << bill.Code + "/" + QString::number(lMode); }
+  QStringList calls;
+};
+
+// The approval step refreshes the row of the list the bill was opened from.
+TEST_P(OrderWindowTest, TheApprovalStepRefreshesTheListTheBillCameFrom) {
+  storeBill(31, "RK1");
+  OwnerPage page;
+  win = std::make_unique<dlgOrder>(&page);
+  OrderRef ref;
+  ref.Code = QStringLiteral("RK1");
+  ref.OrderType = 31;
+  ref.OperType = 3;
+  win->Init(&ref, 31, 0, 0, QString());
+  win->Form_Load();
+  exec(QStringLiteral("Delete From OA_FlowStep"));
+  exec(QStringLiteral("Delete From OA_FlowList"));
+  exec(QStringLiteral("Insert Into OA_FlowList (ID, DBID, Name, UserListPerm, StepS) Values (3, %1, '入库审批', '[所有人]', 1)")
+           .arg(win->Model().mlGridType));
+  exec(QStringLiteral("Insert Into OA_FlowStep (ID, ObjID, StepNo, Name, AuthManList) Values (1, 3, 1, '初审', '王五')"));
+  modal.answerDialog(QStringLiteral("dlgInput"), [](QDialog* d) {
+    auto* in = static_cast<dlgInput*>(d);
+    in->cmbEdit->setCurrentIndex(in->cmbEdit->findText(QStringLiteral("入库审批")));
+    in->cmdOK->click();
+    return int(QDialog::Accepted);
+  });
+  click("Auth");
+  EXPECT_EQ(page.calls, QStringList{"RK1/3"}) << told.join('|').toStdString();
+  modal.expectAllUsed();
+  win.reset();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderWindowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

@@ -2,7 +2,7 @@
 // of a customer, 引用 ▸ 引用出入库商品 opens the related-bills list; the start date typed as
 // yesterday, the filter panel opened and the customer picked with its "..." button, 查找 lists
 // the goods lines of that customer's deliveries since yesterday; 查看 opens the bill of a line,
-// and a double click on a line adds it to the new delivery.
+// and a double click on a line adds it to the new delivery, which the close then asks to save.
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -127,6 +127,8 @@ TEST_F(BillFinderJourney, ADeliveryTakesALineOfTheCustomersEarlierDelivery) {
     clickToolButton(finder->tbrTop, QStringLiteral("Exit"));
     if (finder->isVisible()) finder->close();
 
+    // The line taken is an edit of the delivery: leaving asks before it is dropped.
+    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
     clickWindowToolButton(d, QStringLiteral("Exit"));
     return 0;
   });
