@@ -16,7 +16,6 @@
 #include "dialogs/dlgInput.h"
 #include "bills_model/OrderModelFixture.h"
 #include "bills_window/OrderWindowFixture.h"
-#include "common/Twips.h"
 #include "common/Vb.h"
 #include "system/mdlParm.h"
 #include "system/mdlReg.h"
@@ -309,7 +308,7 @@ TEST_P(OrderWindowTest, OkKeepsTheOptionsAsACloseDoes) {
   w.show();
   w.CtrlItems()->GetItem(QStringLiteral("Vender"))->SetText(QStringLiteral("华南五金"));
   w.chkPriintDirect->setChecked(true);
-  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  modal.answer(QStringLiteral("保存或修改单据成功！"), vbOK);
   click("OK");
   EXPECT_EQ(w.Ret(), 1) << told.join('|').toStdString();
   EXPECT_FALSE(w.isVisible());
@@ -375,18 +374,11 @@ TEST_P(OrderWindowTest, ADiscountFromTheLinesMenuIsAskedAboutAtTheClose) {
   FlexGrid* g = w.grdPage();
   const int row = g->FixedRows();
   const int col = g->ColIndex(QStringLiteral("SumP"));
-  // The goods name: a cell that opens no editor when clicked.
-  const int nameCol = g->ColIndex(QStringLiteral("CLName"));
   ASSERT_GE(col, 0);
-  ASSERT_GE(nameCol, 0);
-  g->ShowCell(row, nameCol);
-  QCoreApplication::processEvents();
-  const QPoint at(twips::ToPixels(g->ColPos(nameCol)) + twips::ToPixels(g->ColWidth(nameCol)) / 2,
-                  twips::ToPixels(g->RowPos(row)) + twips::ToPixels(g->RowHeight(row)) / 2);
-  QWidget* under = g->childAt(at) ? g->childAt(at) : g;
-  QTest::mouseClick(under, Qt::LeftButton, Qt::NoModifier, under->mapFrom(g, at));
-  QTest::qWait(20);
-  QTest::mouseClick(under, Qt::RightButton, Qt::NoModifier, under->mapFrom(g, at));
+  // The line chosen, then the grid's right button (a window never laid out has no cell to click).
+  g->SetRow(row);
+  g->SetIsSelected(row, true);
+  emit g->MouseDown(Qt::RightButton, 0, 0, 0);
   QTest::qWait(20);
   QMenu* menu = nullptr;
   for (QMenu* m : w.findChildren<QMenu*>(QStringLiteral("Popup")))

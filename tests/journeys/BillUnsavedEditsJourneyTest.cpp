@@ -109,7 +109,7 @@ TEST_F(BillUnsavedEditsJourney, AZeroAmountChangesNothingAndAFreeLineStaysFreeTh
     FlexGrid* grid = startDelivery(bill, QStringLiteral("明达商行"), QStringLiteral("一号仓"));
     if (!grid) return 0;
     const int row = grid->FixedRows();
-    typeCells(grid, row, {{"商品编码", "LS01"}, {"数量", "5"}, {"单价", "3"}});
+    typeCells(grid, row, {{"商品编码", "LS01"}, {"数量", "5"}, {"折扣", "1"}, {"单价", "3"}});
     sumsBefore = gridColumn(grid, QStringLiteral("金额"));
     // 0 typed into 金额 by mistake: the line keeps its amount and the cell shows it.
     typeCell(grid, row, QStringLiteral("金额"), QStringLiteral("0"));
