@@ -205,9 +205,10 @@ bool OrderModel::CheckOrderBeforeSave(clsOrder& cOrder) {
     return false;
   }
   SaveTotalsFromLines(cOrder);
-  // Stored as the field shows it: the payable amount at the bill's ratio, rounded as money.
-  if (items && items->GetItem(QStringLiteral("RealSFMoney")))
-    cOrder.RealSFMoney = saveMoney((cOrder.Agio == 0 ? 1 : cOrder.Agio) * cOrder.TotalPrice);
+  // The amount received is the bill's payable amount, as the totals set it, rounded as money:
+  // the field's text (the payable amount at the bill's ratio) is what the window shows, not a
+  // figure of its own to store.
+  if (items && items->GetItem(QStringLiteral("RealSFMoney"))) cOrder.RealSFMoney = saveMoney(cOrder.TotalPrice);
   if (cOrder.TotalPrice == 0 && ok) {
     if (mlngOrderType == 71) {
       Tell(QStringLiteral("付款金额不能为零！"));

@@ -234,7 +234,7 @@ TEST_P(OrderToolsTest, FeeTotalsByTheChangedField) {
 
 // A receipt whose header carries its discount and the amount received (a layout the designer
 // makes): the save stores the payable amount the user set, not the lines' sum, and the amount
-// received as its field shows it, in money decimals.
+// received as the totals set it (the payable amount), in money decimals.
 TEST_P(OrderToolsTest, AFeeBillStoresTheHeadersPayableAmountAndTheRoundedAmountReceived) {
   struct Case {
     const char* name;
@@ -246,7 +246,7 @@ TEST_P(OrderToolsTest, AFeeBillStoresTheHeadersPayableAmountAndTheRoundedAmountR
   } cases[] = {
       {"a discount amount", "YHMoney", "15", 1, "100", "85|100|85"},
       {"a payable amount", "TotalPrice", "90", 1, "100", "90|100|90"},
-      {"the bill's ratio", "", "", 0.33, "100.01", "100.01|100.01|33"},
+      {"the bill's ratio", "", "", 0.33, "100.01", "100.01|100.01|100.01"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
