@@ -223,6 +223,7 @@ ReceiptSeen addReceipt(ModalDriver& modal, frmDocument* page,
           clickGridCell(picker->grdPage, row, col);
         } else {
           const GridSpot spot = gridCell(picker->grdPage, row, col);
+          if (!seenOrFail(spot.widget, spot.pos)) return 0;
           QTest::mouseClick(spot.widget, Qt::LeftButton, Qt::ControlModifier, spot.pos);
           settle();
         }
@@ -258,7 +259,8 @@ bool insertFirstLine(FlexGrid* grid) {
     ADD_FAILURE() << "no title cell 商品编码";
     return false;
   }
-  clickAt(title.widget, title.pos + QPoint(0, 60));
+  // The empty area under the titles, in whichever of the grid's views lies there.
+  clickInGrid(grid, title.widget->mapTo(grid, title.pos) + QPoint(0, 60));
   pressKey(focused(grid), Qt::Key_Insert);
   return true;
 }
@@ -276,7 +278,7 @@ void clickCellButton(FlexGrid* grid, int row, const QString& caption) {
   const GridSpot middle = gridCell(grid, row, col);
   ASSERT_TRUE(middle.widget);
   const int halfWidth = FlexGrid::TwipsToPixels(grid->ColWidth(col)) / 2;
-  clickAt(middle.widget, middle.pos + QPoint(halfWidth - 4, 0));
+  clickInGrid(grid, middle.widget->mapTo(grid, middle.pos) + QPoint(halfWidth - 4, 0));
 }
 
 void answerGoodsPopup(ModalDriver& modal, const QString& goodsName, QString* title) {
@@ -304,7 +306,7 @@ void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const ch
 
 bool chooseFromCellMenu(QWidget* window, FlexGrid* grid, int row, int col, const QString& entry) {
   const GridSpot spot = gridCell(grid, row, col);
-  if (!spot.widget) return false;
+  if (!spot.widget || !seenOrFail(spot.widget, spot.pos)) return false;
   QTest::mouseClick(spot.widget, Qt::RightButton, Qt::NoModifier, spot.pos);
   settle();
   QMenu* menu = nullptr;

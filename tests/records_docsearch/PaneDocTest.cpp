@@ -53,7 +53,7 @@ class PaneDocTest : public TempInstallTest {
   qint32 oldSoftId = 0;
 };
 
-TEST_F(PaneDocTest, PickingAModuleMakesItCurrentAndOpensIt) {
+TEST_F(PaneDocTest, PickingAModuleOpensItAndTheProgramStaysItsOwnModule) {
   paneDoc pane;
   ShortcutBar* bar = pane.wndShortcutBar;
   ASSERT_EQ(bar->ItemCount(), 7);
@@ -63,8 +63,10 @@ TEST_F(PaneDocTest, PickingAModuleMakesItCurrentAndOpensIt) {
   EXPECT_EQ(bar->SelectedId(), 3);
   EXPECT_TRUE(main.opened.isEmpty());
 
+  gSoftID = 17;
   bar->ClickItem(7);
-  EXPECT_EQ(gSoftID, 7);
+  // The program's module (and with it its report and data-group rights) does not change.
+  EXPECT_EQ(gSoftID, 17);
   EXPECT_EQ(main.opened, QList<int>{7});
   EXPECT_EQ(bar->SelectedId(), 7);
 }
