@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTabBar>
+#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 #include <vector>
@@ -265,9 +266,30 @@ bool insertFirstLine(FlexGrid* grid) {
   return true;
 }
 
+void chooseWarehouse(QWidget* field, const QString& warehouse) {
+  auto* combo = qobject_cast<QComboBox*>(field);
+  if (!combo) {
+    typeInto(field, warehouse);
+    return;
+  }
+  // The list fills when the field first takes the focus: a click into it, then the warehouse
+  // picked from its list.
+  click(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
+  if (combo->findText(warehouse) >= 0) {
+    pickComboItem(combo, warehouse);
+    return;
+  }
+  // A field that takes typing and does not list the warehouse.
+  typeInto(field, warehouse);
+}
+
+QString warehouses() {
+  return QStringLiteral("Insert Into JXC_CK (ID, OrderNo, Code, Name) Values (1, 1, '01', '一号仓'), (2, 2, '02', '二号仓')");
+}
+
 FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse) {
   if (QWidget* field = headerField(bill, "Customer")) typeInto(field, customer);
-  if (QWidget* field = headerField(bill, "OutCK")) typeInto(field, warehouse);
+  if (QWidget* field = headerField(bill, "OutCK")) chooseWarehouse(field, warehouse);
   FlexGrid* grid = bill->grdPage();
   return insertFirstLine(grid) ? grid : nullptr;
 }
