@@ -188,6 +188,7 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "OrderField", "ID=4104", "CmbStyle", "0"},
     {"qxcfg", "OrderField", "ID=4204", "CmbStyle", "0"},
     {"qxcfg", "OrderList", "ID=56", "GridType", "0"},
+    {"qxcfg", "OrderList", "ID=56", "ChildGridType", "121"},
     {"qxcfg", "OrderList", "ID=56", "tblName", ""},
     {"qxcfg", "OrderList", "ID=56", "TableView", ""},
     {"qxcfg", "OrderList", "ID=56", "Rows", ""},

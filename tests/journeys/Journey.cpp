@@ -1,11 +1,15 @@
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -134,6 +138,11 @@ void click(QWidget* w) {
       settle();
       break;
     }
+  // A check box or option button is clicked on its box: a wide one's middle may be blank space.
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    clickAt(w, QPoint(std::min(8, w->width() / 2), w->height() / 2));
+    return;
+  }
   clickAt(w, w->rect().center());
 }
 

@@ -31,9 +31,7 @@ class PaneDocTest : public TempInstallTest {
  protected:
   void SetUp() override {
     testdb::OpenSysDb(install);
-    // Module 7 configured besides the build's own 17; module 5 is not.
-    testdb::Exec(*gDbSys, QStringLiteral("Insert Into SoftParm (SoftID, Caption, GridType, TableName) "
-                                         "Values (7, '人事', 7001, 'RS_Employee')"));
+    // Module 7 ships besides the build's own 17; module 5 does not.
     oldSoftId = gSoftID;
     SetMainWindow(&main);
   }

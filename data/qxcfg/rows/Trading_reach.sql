@@ -26,7 +26,7 @@ INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, 
 -- Stock-taking (56) and transfers (57): no partner owns them, so each is listed in a window
 -- of its own (操作 → 盘点单, 调拨单) over the stock bills' table, in the list grid 156; their
 -- header fields are laid out in three pairs a row, the warehouses picked from the list.
-INSERT INTO OrderList (ID, OrderType, Name, Caption, GridType, ChildGridType, BusinessType, InOutType, RelGridType, SoftID, ParentID, IsHide, OrderNo, tblName, TableView, PreCode, Format, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, RptFileName, ParentPath) VALUES (56, 56, '盘点单', '盘点单', 156, 121, 0, 1, 0, 0, 0, 0, 18, 'JXC_IOCK', 'JXC_IOCK', 'PDD', 'yyyymmdd', 2, 6, 330, 1800, 1000, 100, 60, '', '');
+INSERT INTO OrderList (ID, OrderType, Name, Caption, GridType, ChildGridType, BusinessType, InOutType, RelGridType, SoftID, ParentID, IsHide, OrderNo, tblName, TableView, PreCode, Format, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, RptFileName, ParentPath) VALUES (56, 56, '盘点单', '盘点单', 156, 125, 0, 1, 0, 0, 0, 0, 18, 'JXC_IOCK', 'JXC_IOCK', 'PDD', 'yyyymmdd', 2, 6, 330, 1800, 1000, 100, 60, '', '');
 INSERT INTO OrderList (ID, OrderType, Name, Caption, GridType, ChildGridType, BusinessType, InOutType, RelGridType, SoftID, ParentID, IsHide, OrderNo, tblName, TableView, PreCode, Format, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, RptFileName, ParentPath) VALUES (57, 57, '调拨单', '调拨单', 156, 121, 0, 0, 0, 0, 0, 0, 19, 'JXC_IOCK', 'JXC_IOCK', 'DBD', 'yyyymmdd', 2, 6, 330, 1800, 1000, 100, 60, '', '');
 INSERT INTO OrderField (ID, ObjID, OrderType, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES
 (5601, 56, 56, 0, 1, 2, 'Code', 'Code', '单据编号', 0, 1, 1, 0, 0, 0, 1, 0, 0),
@@ -53,3 +53,18 @@ INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, 
 (156, 'BillMan', '制单员', '制单员', 900, 8, 1, '', 0, 0, 8, 0, 1, '', '', 'tpRead', 0, 0, 0),
 (156, 'EmpMan', '业务员', '业务员', 900, 8, 1, '', 0, 0, 9, 0, 1, '', '', 'tpRead', 0, 0, 0),
 (156, 'Remark', '备注', '备注', 1800, 8, 1, '', 0, 0, 10, 0, 0, '', '', 'tpRead', 0, 0, 0);
+-- The stock-taking lines (125): the book quantity, the counted one typed over it, and the
+-- difference the bill moves.
+INSERT INTO GridList (GridType, TblName, ChineseName, SoftID, FixRows, FrozenCols, WordWrap, RowHeight, FuncList) VALUES
+(125, 'JXC_IOCKCJB', '盘点明细', 0, 1, 3, 0, 300, '');
+INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
+(125, 'ID', 'ID', 'ID', 600, 5, 7, '', -1, 0, 1, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(125, 'CLCode', '商品编码', '商品编码', 1200, 8, 1, '', 0, 0, 2, 0, 0, '', '', 'tpEdit', 0, 0, 0),
+(125, 'CLName', '商品名称', '商品名称', 1800, 8, 1, '', 0, 0, 3, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(125, 'Unit', '单位', '单位', 600, 8, 1, '', 0, 0, 4, 0, 0, '', '', 'tpRead', 0, 0, 0),
+(125, 'QMAmount', '账面数量', '账面数量', 1000, 5, 7, '', 0, 0, 5, 0, 0, '', 'Sum', 'tpRead', 0, 0, 1),
+(125, 'PDAmount', '盘点数量', '盘点数量', 1000, 5, 7, '', 0, 0, 6, 0, 0, '', 'Sum', 'tpEdit', 0, 0, 0),
+(125, 'Amount', '盈亏数量', '盈亏数量', 1000, 5, 7, '', 0, 0, 7, 0, 0, '', 'Sum', 'tpRead', 0, 0, 0),
+(125, 'Price', '单价', '单价', 900, 5, 7, '', 0, 0, 8, 0, 0, '', '', 'tpEdit', 0, 0, 0),
+(125, 'SumP', '金额', '金额', 1100, 5, 7, '0.00', 0, 0, 9, 0, 0, '', 'Sum', 'tpRead', 0, 0, 0),
+(125, 'Remark', '备注', '备注', 1600, 8, 1, '', 0, 0, 10, 0, 0, '', '', 'tpEdit', 0, 0, 0);
