@@ -6,15 +6,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItem>
 
 #include "admin/dlgSysSet.h"
 #include "bills/dlgOrder.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
 #include "dictionaries/dlgTypeSet.h"
 #include "goods/frmGoods.h"
 #include "journeys/Journey.h"
@@ -297,6 +301,100 @@ TEST_F(TradingOfficeJourney, TheNavigationPaneKeepsTheAnalysesAndOpensTheStaffMo
     if (doc->isVisible() && doc->SoftID() == 7) staffList = true;
   EXPECT_TRUE(staffList);
   EXPECT_EQ(gSoftID, 17);
+}
+
+// A bill's 业务员 "…" opens the staff list (module 7) as a picker; a double click on a staff
+// member fills the field.
+TEST_F(TradingOfficeJourney, ABillsSalesmanIsPickedFromTheStaffList) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+                        QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (1, 1, 'YG0001', '张三'), "
+                                       "(2, 1, 'YG0002', '李四')")});
+  frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("明达商行"), QStringLiteral("销售出库单"));
+  ASSERT_TRUE(w);
+  QString pickerTitle, picked;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    modal.answerDialog(QStringLiteral("dlgCustomer"), [&](QDialog* p) {
+      auto* picker = static_cast<dlgCustomer*>(p);
+      pickerTitle = picker->windowTitle();
+      frmDocument* list = picker->Doc();
+      clickTreeItem(list->treeGroup, QStringLiteral("所有"));
+      const int row = gridRow(list->grdPage, QStringLiteral("姓名"), QStringLiteral("李四"));
+      EXPECT_GE(row, list->grdPage->FixedRows()) << shownRows(list->grdPage).join(QLatin1Char('\n')).toStdString();
+      if (row >= list->grdPage->FixedRows())
+        doubleClickGridCell(list->grdPage, row, gridCol(list->grdPage, QStringLiteral("姓名")));
+      return p->result();
+    });
+    QPushButton* button = nullptr;
+    for (ControlItem* it : bill->CtrlItems()->Items())
+      if (it->ControlType == CtrlCommandButton && it->FieldName == QLatin1String("EmpMan") && it->cmdButton &&
+          it->cmdButton->text() == QLatin1String("..."))
+        button = it->cmdButton;
+    EXPECT_TRUE(button);
+    if (button) click(button);
+    if (ControlItem* field = bill->CtrlItems()->GetItem(QStringLiteral("EmpMan"))) picked = field->Text();
+    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_FALSE(messages().join(QLatin1Char('\n')).contains(QStringLiteral("没有定义")));
+  EXPECT_EQ(pickerTitle, QStringLiteral("人事管理"));
+  EXPECT_EQ(picked, QStringLiteral("李四"));
+}
+
+// The goods window's 增加仓库 acts on the goods item the list shows: with a group chosen that
+// lists no goods, it refuses instead of adding the warehouse to the item chosen before.
+TEST_F(TradingOfficeJourney, AWarehouseIsAddedOnlyToTheGoodsItemTheListShows) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) "
+                                       "Values (2, 1, 2, '02', '空组', '', 0)"),
+                        QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                                       "(9001, 1, 'LS01', '螺丝', '个', 2, 3)"),
+                        warehouses()});
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("商品管理")}));
+  auto* goods = qobject_cast<frmGoods*>(topLevel(QStringLiteral("frmGoods")));
+  ASSERT_TRUE(goods);
+  ASSERT_TRUE(clickTreeItem(goods->treeGroup, QStringLiteral("所有")));
+  const int row = gridRow(goods->grdPage, QStringLiteral("名称"), QStringLiteral("螺丝"));
+  ASSERT_GE(row, goods->grdPage->FixedRows());
+  clickGridCell(goods->grdPage, row, gridCol(goods->grdPage, QStringLiteral("名称")));
+  ASSERT_TRUE(clickTab(goods->TabProp->tabBar(), goods->TabProp->tabText(0)));
+  // Another group, which lists no goods.
+  QTreeWidgetItem* empty = nullptr;
+  for (QTreeWidgetItem* it : goods->treeGroup->findItems(QStringLiteral("空组"), Qt::MatchEndsWith | Qt::MatchRecursive))
+    empty = it;
+  if (!empty) expandTreeItem(goods->treeGroup, goods->treeGroup->topLevelItem(0)->text(0));
+  for (QTreeWidgetItem* it : goods->treeGroup->findItems(QStringLiteral("空组"), Qt::MatchEndsWith | Qt::MatchRecursive))
+    empty = it;
+  ASSERT_TRUE(empty);
+  ASSERT_TRUE(clickTreeItem(goods->treeGroup, empty->text(0)));
+  EXPECT_EQ(goods->grdPage->Rows(), goods->grdPage->FixedRows());
+  modal.answer(QStringLiteral("表格上方还未选择货品！"), vbOK);
+  ASSERT_TRUE(clickToolButton(goods->tbrProp[1], QStringLiteral("AddKC")));
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_CKCJB").toInt(), 0);
+}
+
+// 操作 → 供应商管理 opens the vendors with their pages (the bill pages are the way to the purchase
+// bills), and the vendor form's labels are as wide as their captions.
+TEST_F(TradingOfficeJourney, TheVendorsOpenWithTheirPagesAndAReadableForm) {
+  ASSERT_TRUE(startAndLogin());
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("供应商管理")}));
+  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  ASSERT_TRUE(vendors);
+  EXPECT_TRUE(vendors->Doc()->TabPropEx->isVisible());
+  QStringList cut;
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+    for (QLabel* l : d->findChildren<QLabel*>())
+      if (l->isVisible() && l->text().startsWith(QStringLiteral("供应商名称")) &&
+          l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+        cut << l->text();
+    return int(QDialog::Rejected);
+  });
+  ASSERT_TRUE(clickToolButton(vendors->Doc()->tbrTop[1], QStringLiteral("增加")));
+  EXPECT_EQ(cut, QStringList{});
 }
 
 }  // namespace
