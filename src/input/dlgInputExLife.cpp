@@ -1,7 +1,5 @@
 // How the record input dialog comes up, keeps its layout, asks before closing and goes away,
 // and what its own controls do.
-#include <algorithm>
-
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -128,12 +126,6 @@ void dlgInputEx::elcMainLayout() {
   mbElcInit = true;
 }
 
-namespace {
-// The least height of the page area under the fields, in pixels: a grid of a few rows, or the
-// approval history with the decision fields under it.
-constexpr int kInputExMinPagesHeight = 200;
-}  // namespace
-
 void dlgInputEx::elcTopLayout() {
   const bool approval = mlngAuthing > 0 || mlngNeedAuth == 1;
   if (mlngGridTypeC > 0 || approval) {
@@ -141,14 +133,16 @@ void dlgInputEx::elcTopLayout() {
     qint32 state = 1;
     mdlControl::RegLoadSaveElasticPos(dlgInputExElasticName(mlngGridType), elcTop, mdlControl::kElasticRowHeight, 1,
                                       state);
-    // The pages and the approval fields keep room of their own: a stored or first layout that
-    // left them no height hid the decision the approval asks for.
-    elcTop->setCollapsible(1, false);
-    const QList<int> sizes = elcTop->sizes();
-    if (sizes.size() > 1 && sizes[1] < kInputExMinPagesHeight) {
-      const int total = std::max(sizes[0] + sizes[1], 3 * kInputExMinPagesHeight);
-      elcTop->setSizes({total - kInputExMinPagesHeight, kInputExMinPagesHeight});
+    // Before the window is first laid out the split has no sizes, so a page area without a
+    // stored height came back with none and hid the approval fields: it takes its own height
+    // then, and is never dragged shut.
+    QList<int> sizes = elcTop->sizes();
+    if (sizes.size() == 2 && sizes[1] < elcProp->minimumSizeHint().height()) {
+      sizes[0] = qMax(sizes[0], elcTop->widget(0)->sizeHint().height());
+      sizes[1] = qMax(elcProp->sizeHint().height(), elcProp->minimumSizeHint().height());
+      elcTop->setSizes(sizes);
     }
+    elcTop->setCollapsible(1, false);
     if (!approval) {
       TabProp->setTabEnabled(1, false);
       TabProp->setTabVisible(1, false);
