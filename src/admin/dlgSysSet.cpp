@@ -363,9 +363,9 @@ void dlgSysSet::InitSetting() {
           QTreeWidgetItem* node = NodeOfKey(mstrCurSysKey);
           treeNavigate->setCurrentItem(node);
           treeNavigate_NodeClick(node);
-        } else if (QTreeWidgetItem* first = NodeOfKey(QStringLiteral("02K"))) {
-          // A key without a node (the first opening's "01K", or the printing page outside the
-          // venue modules): the first page the tree can reach.
+        } else if (QTreeWidgetItem* first = NodeOfKey(QStringLiteral("01K"))) {
+          // A key without a node (the printing page outside the venue modules): the first page
+          // of the tree.
           treeNavigate->setCurrentItem(first);
           treeNavigate_NodeClick(first);
         }
@@ -413,6 +413,10 @@ void dlgSysSet::BuildTree() {
     return node;
   };
   QTreeWidgetItem* general = add(nullptr, QStringLiteral("0K"), QStringLiteral("常规选项"), -1);
+  // The stock and bill options and the page of the default warehouse have nodes, so that the
+  // refusal of negative stock can send the user to a page the tree reaches.
+  add(general, QStringLiteral("01K"), QStringLiteral("进销存"), 1);
+  add(general, QStringLiteral("04K"), QStringLiteral("常规设置"), 4);
   add(general, QStringLiteral("02K"), QStringLiteral("文件设置"), 2);
   add(general, QStringLiteral("03K"), QStringLiteral("颜色设置"), 3);
   QTreeWidgetItem* advanced = add(nullptr, QStringLiteral("1K"), QStringLiteral("高级选项"), -1);

@@ -248,7 +248,7 @@ QWidget* dlgSysSet::BuildPageColor() {
 }
 
 QWidget* dlgSysSet::BuildPageGeneral() {
-  auto* page = SysSetNamed(new QWidget, "PageGeneral");
+  auto* page = SysSetNamed(new QWidget, "Page04K");
   page->setProperty("TabCaption", QStringLiteral("常规"));
   auto* box = new QVBoxLayout(page);
 

@@ -36,6 +36,7 @@
 #include "records/frmDocument.h"
 #include "system/frmDocumentCmdHooks.h"
 #include "records/frmDocumentCmdTable.h"
+#include "rights/mdlGroupFilter.h"
 #include "rights/mdlRights.h"
 #include "admin/dlgPerm.h"
 #include "rights/dlgPwd.h"
@@ -70,7 +71,32 @@ void DispatchOpenPartners(const QString& caption) {
   if (caption == QStringLiteral("乙方单位") || caption == QStringLiteral("供应商管理") ||
       caption == QStringLiteral("建设单位"))
     module = 1;
-  dlgCustomer::OpenModule(module, caption, CmdId::MemberManagement, false);
+  // The vendors open with their pages: their bill pages are the only way to the purchase
+  // bills, so a vendor list without them would leave stock no way to rise.
+  dlgCustomer::OpenModule(module, caption, CmdId::MemberManagement, module == 1);
+}
+
+// The bills of a kind no partner owns (stock-taking, transfers), listed in a partner window set
+// up from the kind's OrderList row, under the rights item of the kind: its bills open in the
+// bill window from the list's 增加 and 修改.
+void DispatchOpenBillList(QWidget* owner, qint32 orderType, const QString& caption) {
+  const qint32 rightsItem = mdlSystem::GetOrderTypeMsgID(orderType);
+  if (mdlRights::IsNotValidOperMsg(rightsItem, 1)) return;
+  auto* dlg = new dlgCustomer(owner);
+  dlg->setAttribute(Qt::WA_DeleteOnClose);
+  dlg->setWindowFlags(dlg->windowFlags() | Qt::Window);
+  dlg->Doc()->SetMsgID(rightsItem);
+  dlg->InitEx(orderType, QStringLiteral("OrderList"), nullptr);
+  if (!dlg->Doc()->IsDefined()) {
+    delete dlg;
+    return;
+  }
+  dlg->SetShowProp(false);
+  dlg->SetShowNav(false);
+  dlg->SetSqlCont(QStringLiteral("OrderType=") + QString::number(orderType));
+  dlg->SetParm(caption);
+  dlg->setModal(false);
+  dlg->show();
 }
 
 // Commands whose window or work belongs to a part of the system this build does not have
@@ -109,6 +135,7 @@ const QSet<int>& DispatchOwnActions() {
       ExternalProgram2,  ExternalProgram3,  ExternalProgram4,   ExternalProgram5,
       PartnerTableLoadAll, EquipmentRepairReport, MyRepairs,    MaintenancePlan,
       InspectionPlan,    ShowWorkbench,     OpenDataFile,       Exit,
+      StockTakingBills,  TransferBills,
       Copy,              Cut,               Paste,              ArrangeIcons,
       Cascade,           Tile,              About,              ExitApp,
       StatusBar};
@@ -377,6 +404,12 @@ bool frmMainWindow::runOwnAction(int id, QAction* control) {
     }
     case CmdId::MemberManagement:
       DispatchOpenPartners(control ? control->text() : QString());
+      return false;
+    case CmdId::StockTakingBills:
+      DispatchOpenBillList(this, 56, control ? control->text() : QStringLiteral("盘点单"));
+      return false;
+    case CmdId::TransferBills:
+      DispatchOpenBillList(this, 57, control ? control->text() : QStringLiteral("调拨单"));
       return false;
     case CmdId::ContainerChart:
       OpenFile(79);

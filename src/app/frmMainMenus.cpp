@@ -229,7 +229,11 @@ void frmMainWindow::buildMenus() {
                   {CmdId::GoodsManagement, "商品管理", true, nullptr},
                   // The vendors' list, whose bill pages open the purchase bills; the command
                   // opens the partner window of the module its caption names.
-                  {CmdId::MemberManagement, "供应商管理", false, nullptr}});
+                  {CmdId::MemberManagement, "供应商管理", false, nullptr},
+                  // The stock bills no partner owns: stock-taking and transfers between
+                  // warehouses, each in the list of its kind.
+                  {CmdId::StockTakingBills, "盘点单", true, nullptr},
+                  {CmdId::TransferBills, "调拨单", false, nullptr}});
 
   QMenu* tools = newSubMenu(bar, CmdId::ToolsMenu, QStringLiteral("工具(&T)"));
   tools->setObjectName(QStringLiteral("mnuTools"));

@@ -179,6 +179,35 @@ const QList<EarlierValue> kEarlierValues = {
     // The venue's room change and merge take the room's code as typed.
     {"qxcfg", "OrderField", "ID=210601", "IsLocked", "1"},
     {"qxcfg", "OrderField", "ID=211001", "IsLocked", "1"},
+    // The builds before the trading office could work a day: the vendor form's label was
+    // narrower than its text, the header warehouse fields took typing, and stock-taking and
+    // transfers had no list or header layout.
+    {"qxcfg", "DBTblList", "ID=1001", "lblWidth", "1000"},
+    {"qxcfg", "OrderField", "ID=3104", "CmbStyle", "0"},
+    {"qxcfg", "OrderField", "ID=3304", "CmbStyle", "0"},
+    {"qxcfg", "OrderField", "ID=4104", "CmbStyle", "0"},
+    {"qxcfg", "OrderField", "ID=4204", "CmbStyle", "0"},
+    {"qxcfg", "OrderList", "ID=56", "GridType", "0"},
+    {"qxcfg", "OrderList", "ID=56", "ChildGridType", "121"},
+    {"qxcfg", "OrderList", "ID=56", "tblName", ""},
+    {"qxcfg", "OrderList", "ID=56", "TableView", ""},
+    {"qxcfg", "OrderList", "ID=56", "Rows", ""},
+    {"qxcfg", "OrderList", "ID=56", "Cols", ""},
+    {"qxcfg", "OrderList", "ID=56", "RowHeight", ""},
+    {"qxcfg", "OrderList", "ID=56", "ColWidth", ""},
+    {"qxcfg", "OrderList", "ID=56", "lblWidth", ""},
+    {"qxcfg", "OrderList", "ID=56", "SpaceColWidth", ""},
+    {"qxcfg", "OrderList", "ID=56", "SpaceRowHeight", ""},
+    {"qxcfg", "OrderList", "ID=57", "GridType", "0"},
+    {"qxcfg", "OrderList", "ID=57", "tblName", ""},
+    {"qxcfg", "OrderList", "ID=57", "TableView", ""},
+    {"qxcfg", "OrderList", "ID=57", "Rows", ""},
+    {"qxcfg", "OrderList", "ID=57", "Cols", ""},
+    {"qxcfg", "OrderList", "ID=57", "RowHeight", ""},
+    {"qxcfg", "OrderList", "ID=57", "ColWidth", ""},
+    {"qxcfg", "OrderList", "ID=57", "lblWidth", ""},
+    {"qxcfg", "OrderList", "ID=57", "SpaceColWidth", ""},
+    {"qxcfg", "OrderList", "ID=57", "SpaceRowHeight", ""},
 };
 
 }  // namespace

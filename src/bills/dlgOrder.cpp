@@ -414,6 +414,12 @@ bool dlgOrder::DeleteBill() {
   if (!bill || bill->Code.isEmpty()) return false;
   const bool stored = mdlJxc::IsExistOrder(*bill) == mdlJxc::Stored::Yes;
   model_->mbStayAfterDelete = true;
+  // Where bills are not deleted (自动作废) the page's delete voids the bill: it stays, marked
+  // void, and its stock is given back.
+  if (gParm.DelState == 1) {
+    model_->ProcOrder(9, true);
+    return stored && model_->mcOrder && model_->mcOrder->FlagE == -1;
+  }
   model_->ProcOrder(4, true);
   if (!stored) return false;
   // The data file tells whether the bill went: a refusal and a "no" leave it.

@@ -106,6 +106,9 @@ inline constexpr int MyRepairs = 1807;             // "待我维修"
 inline constexpr int MaintenancePlan = 1808;       // "保养计划"
 inline constexpr int InspectionPlan = 1809;        // "点检计划"
 inline constexpr int ShowWorkbench = 1906;         // "显示工作台" / "隐藏工作台"
+// The bill lists of the kinds no partner owns, under 操作: their IDs carry the kind.
+inline constexpr int StockTakingBills = 19056;     // "盘点单" (bill kind 56)
+inline constexpr int TransferBills = 19057;        // "调拨单" (bill kind 57)
 inline constexpr int NotSavedInLayout = 9148;      // a toolbar control the saved layout skips
 inline constexpr int WindowList = 35000;           // "文件列表": the open child windows
 inline constexpr int ToolbarList = 59392;          // the list of toolbars

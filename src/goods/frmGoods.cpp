@@ -117,6 +117,12 @@ bool frmGoods::hasListRow() const {
   return grdPage && grdPage->Row() >= grdPage->FixedRows() && grdPage->Row() < grdPage->Rows();
 }
 
+bool frmGoods::shownGoodsIsPropGoods() {
+  if (!mcPropMtl || !hasListRow()) return false;
+  const clsMtlPtr shown = rowMtl(grdPage, grdPage->Row(), false);
+  return shown && !shown->Code.isEmpty() && shown->Code.compare(mcPropMtl->Code, Qt::CaseInsensitive) == 0;
+}
+
 clsMtlPtr frmGoods::rowMtl(FlexGrid* grid, qint32 row, bool bStore) {
   if (!grid || row < grid->FixedRows() || row >= grid->Rows()) return {};
   clsMtlPtr mtl = mdlMtl::MtlOfRowData(grid->RowData(row));

@@ -238,6 +238,8 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   // The goods line a row keeps, or one read from its cells (kept with the row when bStore).
   clsMtlPtr rowMtl(FlexGrid* grid, qint32 row, bool bStore);
   bool hasListRow() const;
+  // True when the list's current row is the goods item the pages show (mcPropMtl).
+  bool shownGoodsIsPropGoods();
   // The window's rights item; a window given none checks the goods item.
   qint32 rightsItem() const;
   bool refusedMsg(int oper) const;

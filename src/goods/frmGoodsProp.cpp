@@ -449,6 +449,12 @@ void frmGoods::ProcAddDelMtl(FlexGrid* grid, qint32 type) {
     if (!mDB) return;
     if (type == 2) {
       if (refusedMsg(3)) return;
+      // The warehouse goes to the goods item the list shows; the pages may still hold an item
+      // the list no longer shows (a search that found nothing, another group).
+      if (!shownGoodsIsPropGoods()) {
+        MsgBox(QStringLiteral("表格上方还未选择货品！"), vbExclamation);
+        return;
+      }
       QString name;
       for (;;) {
         dlgInput dlg(this);

@@ -42,7 +42,7 @@ class IBillWindow {
   virtual void SetOwnerTable(const QString& table) { Q_UNUSED(table); }
   // Deletes the bill opened by Init (OperType 3) without showing the window: the window's own
   // checks and question, header and lines in one transaction, the stock given back. True when
-  // the bill is gone.
+  // the bill is gone, or voided where bills are voided instead of deleted.
   virtual bool DeleteBill() { return false; }
 };
 

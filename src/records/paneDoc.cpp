@@ -16,7 +16,6 @@
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
 #include "system/MainLink.h"
-#include "system/SoftParm.h"
 #include "system/SysGlobals.h"
 
 namespace {
@@ -210,8 +209,9 @@ void paneDoc::wndShortcutBar_SelectedChanged(int itemId) {
           dlgCustomer::OpenModule(itemId, caption);
           return;
         }
-        gSoftID = itemId;
-        mdlSoftParm::InitSoftParm();
+        // The running program stays the module it started as (gSoftID, gSoft): its report
+        // rights, data-group rights and report tree are loaded for it, so a picked module is
+        // only a record window of its own beside it.
         frmMain::OpenFile(itemId);
       },
       &err);

@@ -159,12 +159,13 @@ TEST_F(SysSetTest, PageChosenByTheRememberedKey) {
     const char* page;
     const char* caption;
   } cases[] = {
-      {nullptr, 17, "02K", "文件设置"},  // the default "01K" has no node
+      {nullptr, 17, "01K", "进销存"},  // the default: the stock and bill options
+      {"04K", 17, "04K", "常规设置"},  // the default warehouse's page
       {"03K", 17, "03K", "颜色设置"},
       {"07K", 17, "07K", "版本设置"},
-      {"08K", 17, "02K", "文件设置"},  // the printing node exists only in 21 and 22
+      {"08K", 17, "01K", "进销存"},  // the printing node exists only in 21 and 22
       {"08K", 22, "08K", "打印设置"},
-      {"99K", 17, "02K", "文件设置"},
+      {"99K", 17, "01K", "进销存"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "none");
@@ -175,7 +176,7 @@ TEST_F(SysSetTest, PageChosenByTheRememberedKey) {
     EXPECT_EQ(dlg->ShownPageKey(), QString::fromLatin1(c.page));
     EXPECT_EQ(dlg->CurSysKey(), QString::fromLatin1(c.page));
     EXPECT_EQ(dlg->lblCaption->text(), QString::fromUtf8(c.caption));
-    QStringList expected{"0K", "02K", "03K", "1K", "07K"};
+    QStringList expected{"0K", "01K", "04K", "02K", "03K", "1K", "07K"};
     if (c.module == 22) expected << "08K";
     EXPECT_EQ(nodeKeys(), expected);
   }

@@ -47,6 +47,8 @@ TEST_P(UpgradeServerTest, AnEarlierBuildsServerFileGetsTheShippedStructureAndKee
   EXPECT_EQ(conn.rows(QStringLiteral("Select Name From Sys_Roles Where ID=5")), QStringLiteral("商品资料"));
   EXPECT_EQ(conn.rows(QStringLiteral("Select Max(RelNo) From Sys_SchemaRel")), QString::number(ShippedRelease()));
   EXPECT_EQ(conn.rows(QStringLiteral("Select Count(*) From v_RS_DeptRoll Where ObjID=1")), QStringLiteral("2"));
+  EXPECT_EQ(conn.rows(QStringLiteral("Select Name, tblName, GridType From Pub_TypeList Where tblName='JXC_CK'")),
+            QStringLiteral("仓库,JXC_CK,13"));
 
   EXPECT_EQ(mdlUpgrade::Compare(db, DbKind::DataFile, shipped).state, State::Current);
   ASSERT_TRUE(mdlUpgrade::Upgrade(db, DbKind::DataFile, &r, shipped));

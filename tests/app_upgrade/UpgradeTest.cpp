@@ -104,6 +104,9 @@ TEST_P(UpgradeDataFileTest, GetsTheShippedStructureAndKeepsEveryRow) {
   EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Name From Sys_Roles Where ID=5")).toString(), QStringLiteral("商品资料"));
   // A shipped view works over the upgraded tables.
   EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From v_RS_DeptRoll Where ObjID=1")).toInt(), 2);
+  // The warehouse list the dictionary editor edits: a list naming JXC_CK itself.
+  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select Name, tblName, GridType From Pub_TypeList Where tblName='JXC_CK'")),
+            QStringList{QStringLiteral("仓库|JXC_CK|13")});
 
   const mdlUpgrade::Result after = mdlUpgrade::Compare(db, DbKind::DataFile, shipped);
   EXPECT_EQ(after.state, State::Current) << after.differences.join(QStringLiteral(", ")).toStdString();
@@ -156,6 +159,20 @@ TEST_P(UpgradeConfigTest, ShippedRowsReachTheFileAndTheUsersChangesStay) {
     for (const QString& key : testdb::Column(ship, QLatin1String(sql)))
       EXPECT_EQ(have.count(key), 1) << sql << ": " << key.toStdString();
   }
+  // What a trading office works with: the personnel module and its pages, the warehouse list's
+  // grid, pick-only warehouse fields, the vendor form's label room and the stock-taking and
+  // transfer lists, whether the earlier build shipped those rows otherwise or not at all.
+  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select Caption, TableName From SoftParm Where SoftID=7")),
+            QStringList{QStringLiteral("人事管理|RS_Employee")});
+  EXPECT_EQ(testdb::Column(db, QStringLiteral("Select TabCaption From TabPropInfo Where SoftID=7 Order By OrderNo")),
+            testdb::Column(ship, QStringLiteral("Select TabCaption From TabPropInfo Where SoftID=17 Order By OrderNo")));
+  EXPECT_EQ(testdb::Column(db, QStringLiteral("Select Key From GridDisp Where GridType=13 Order By OrderNo")),
+            (QStringList{QStringLiteral("ID"), QStringLiteral("Code"), QStringLiteral("Name")}));
+  EXPECT_EQ(testdb::Column(db, QStringLiteral("Select CmbStyle From OrderField Where ID In (3104, 3304, 4104, 4204, 5603)")),
+            (QStringList{QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("1")}));
+  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select lblWidth From DBTblList Where ID=1001")).toInt(), 1300);
+  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ID, tblName, GridType, Cols From OrderList Where ID In (56, 57) Order By ID")),
+            (QStringList{QStringLiteral("56|JXC_IOCK|156|6"), QStringLiteral("57|JXC_IOCK|156|6")}));
   EXPECT_EQ(mdlUpgrade::Compare(db, DbKind::Config, shipped).state, State::Current);
 }
 

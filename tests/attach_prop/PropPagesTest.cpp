@@ -235,8 +235,11 @@ TEST_F(PropPagesTest, LeavingARowPageStoresTheSubGridWidthInItsOwnRow) {
   openPage(QStringLiteral("调动记录"));
   EXPECT_EQ(testdb::Scalar(*gDbSys, QStringLiteral("Select GridChildWidth From TabPropInfo Where ID=1703")).toInt(),
             shown * 15);
-  // No other definition row changed.
-  EXPECT_EQ(testdb::Scalar(*gDbSys, QStringLiteral("Select Count(*) From TabPropInfo Where GridChildWidth <> 0")).toInt(), 1);
+  // No other definition row changed: the other shipped width (the personnel module 7's copy of
+  // the page) is as shipped.
+  EXPECT_EQ(testdb::Column(*gDbSys, QStringLiteral("Select ID || ':' || GridChildWidth From TabPropInfo Where "
+                                                   "GridChildWidth <> 0 And ID <> 1703")),
+            QStringList{QStringLiteral("703:4000")});
 }
 
 }  // namespace

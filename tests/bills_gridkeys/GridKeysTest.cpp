@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
 #include "bills/clsFee.h"
 #include "bills/dlgPrice.h"
 #include "bills_gridkeys/GridKeysFixture.h"
@@ -385,6 +387,9 @@ TEST_P(GridPickersTest, AStockTakingLineTakesTheBookStockOfTheWarehouse) {
   dlgOrder& w = openShown(56, 0, true);
   w.grdPage_KeyDownEx(w.grdPage(), 45, 0);
   w.Model().mcOrder->InCK = QStringLiteral("一号仓");
+  // The kind's header carries the warehouse field the line reads the book stock of.
+  if (ControlItem* ck = w.CtrlItems() ? w.CtrlItems()->GetItem(QStringLiteral("InCK")) : nullptr)
+    ck->SetText(QStringLiteral("一号仓"));
   answerPopup(QStringLiteral("LS01"));
   pressCell(row(), "CLCode", true);
   ASSERT_TRUE(line());

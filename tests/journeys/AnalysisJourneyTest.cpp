@@ -36,7 +36,7 @@ class AnalysisJourney : public JourneyTest {
       dlgOrder* bill = billWindow(d);
       if (!bill) return 0;
       if (QWidget* vender = headerField(bill, "Vender")) typeInto(vender, QStringLiteral("华南五金"));
-      if (QWidget* ck = headerField(bill, "InCK")) typeInto(ck, QStringLiteral("一号仓"));
+      if (QWidget* ck = headerField(bill, "InCK")) chooseWarehouse(ck, QStringLiteral("一号仓"));
       FlexGrid* grid = bill->grdPage();
       if (!insertFirstLine(grid)) return 0;
       int row = grid->FixedRows();
@@ -60,7 +60,7 @@ TEST_F(AnalysisJourney, StockBalanceOfTheSavedReceiptsIsShownAndPrinted) {
   ASSERT_TRUE(installShippedReports());
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
-                        screwAndNutGoods()});
+                        screwAndNutGoods(), warehouses()});
   const qint32 keyDownAppend = gSet.KeyDownAppend;
   gSet.KeyDownAppend = 1;
   frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));

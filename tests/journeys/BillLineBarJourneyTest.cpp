@@ -26,7 +26,7 @@ class BillLineBarJourney : public JourneyTest {};
 TEST_F(BillLineBarJourney, AReceiptsLinesAddedDeletedAndImportedFromAFile) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
-                        screwAndNutGoods()});
+                        screwAndNutGoods(), warehouses()});
   const QString csv = QDir(install.root()).filePath(QStringLiteral("到货清单.csv"));
   {
     QFile f(csv);
@@ -53,7 +53,7 @@ TEST_F(BillLineBarJourney, AReceiptsLinesAddedDeletedAndImportedFromAFile) {
     auto* bill = qobject_cast<dlgOrder*>(d);
     if (!bill) return 0;
     if (QWidget* vender = headerField(bill, "Vender")) typeInto(vender, QStringLiteral("华南五金"));
-    if (QWidget* ck = headerField(bill, "InCK")) typeInto(ck, QStringLiteral("一号仓"));
+    if (QWidget* ck = headerField(bill, "InCK")) chooseWarehouse(ck, QStringLiteral("一号仓"));
     FlexGrid* grid = bill->grdPage();
 
     // 增加 gives a line; the line chosen, 删除 takes it away after asking.

@@ -21,7 +21,8 @@ TEST_F(BillMenusJourney, TheLineMenuDeletesALineAndF9SavesWhatIsLeft) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (3, 1, 'GYS0003', '北方电器')"),
                         QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
-                                       "(9101, 'DX01', '电线', '卷', 2, 3), (9102, 'CZ01', '插座', '个', 1, 2)")});
+                                       "(9101, 'DX01', '电线', '卷', 2, 3), (9102, 'CZ01', '插座', '个', 1, 2)"),
+                        warehouses()});
   const qint32 keyDownAppend = gSet.KeyDownAppend;
   gSet.KeyDownAppend = 1;
   frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("北方电器"), QStringLiteral("采购收货单"));
@@ -42,7 +43,7 @@ TEST_F(BillMenusJourney, TheLineMenuDeletesALineAndF9SavesWhatIsLeft) {
     auto* bill = qobject_cast<dlgOrder*>(d);
     if (!bill) return 0;
     if (QWidget* vender = headerField(bill, "Vender")) typeInto(vender, QStringLiteral("北方电器"));
-    if (QWidget* ck = headerField(bill, "InCK")) typeInto(ck, QStringLiteral("一号仓"));
+    if (QWidget* ck = headerField(bill, "InCK")) chooseWarehouse(ck, QStringLiteral("一号仓"));
     FlexGrid* grid = bill->grdPage();
     const int codeCol = gridCol(grid, QStringLiteral("商品编码"));
     // The first line by Insert in the empty grid, the second by the down arrow on the last line.

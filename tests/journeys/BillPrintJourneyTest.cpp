@@ -34,7 +34,7 @@ TEST_F(BillPrintJourney, ADeliveryIsSavedPrintedToPdfAndAudited) {
   ASSERT_TRUE(startAndLogin());
   // 明达商行 buys; 一号仓 holds 50 screws and 30 nuts from an earlier receipt.
   execFile(dataFile(),
-           {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+           {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"), warehouses(),
             QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, CostPrice, SalePrice) Values "
                            "(9001, 1, 'LS01', '螺丝', '个', 2, 3), (9002, 1, 'LM01', '螺母', '个', 1, 2)"),
             QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, InCK, InOutType, FlagE, CheckFlag) Values "

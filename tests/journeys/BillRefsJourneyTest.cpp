@@ -55,7 +55,7 @@ TEST_F(BillRefsJourney, ADeliveryMadeFromASalesOrderTakesItsOpenQuantities) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(),
            {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '星光商贸')"),
-            screwAndNutGoods(),
+            screwAndNutGoods(), warehouses(),
             // Goods in stock in 一号仓, from a receipt.
             QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, FlagE, CheckFlag, "
                            "BillDate) Values (1, 'CGSH0001', 31, '采购收货单', 1, '一号仓', 0, 0, '2024-05-01 00:00:00')"),
@@ -94,7 +94,7 @@ TEST_F(BillRefsJourney, ADeliveryMadeFromASalesOrderTakesItsOpenQuantities) {
     // Completed with the warehouse the goods leave.
     QWidget* ck = headerField(delivery, "OutCK");
     ASSERT_TRUE(ck);
-    typeInto(ck, QStringLiteral("一号仓"));
+    chooseWarehouse(ck, QStringLiteral("一号仓"));
     modal.on(QStringLiteral("saved"),
              [](const ModalRequest& r) { return r.text.contains(QStringLiteral("成功")); },
              [](const ModalRequest&) { return ModalAnswer{vbOK}; });
@@ -159,7 +159,7 @@ TEST_F(BillRefsJourney, ReceiptLinesNumberedAfterTheEarlierReceiptsBatches) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(),
            {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
-            screwAndNutGoods(),
+            screwAndNutGoods(), warehouses(),
             QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, FlagE, CheckFlag, "
                            "BillDate) Values (1, 'CGSH0001', 31, '采购收货单', 1, '一号仓', 0, 0, '2024-05-01 00:00:00')"),
             QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
@@ -175,7 +175,7 @@ TEST_F(BillRefsJourney, ReceiptLinesNumberedAfterTheEarlierReceiptsBatches) {
     auto* bill = qobject_cast<dlgOrder*>(d);
     if (!bill) return 0;
     if (QWidget* vender = headerField(bill, "Vender")) typeInto(vender, QStringLiteral("华南五金"));
-    if (QWidget* ck = headerField(bill, "InCK")) typeInto(ck, QStringLiteral("一号仓"));
+    if (QWidget* ck = headerField(bill, "InCK")) chooseWarehouse(ck, QStringLiteral("一号仓"));
     FlexGrid* grid = bill->grdPage();
     if (!insertFirstLine(grid)) return 0;
     const int first = grid->FixedRows();

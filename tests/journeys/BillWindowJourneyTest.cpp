@@ -83,7 +83,7 @@ TEST_F(BillWindowJourney, AVendorsReceiptPageOpensTheBillWindowOnItsKind) {
 TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
-                        screwAndNutGoods()});
+                        screwAndNutGoods(), warehouses()});
   // The user's option: the down arrow on the last line adds a line.
   const qint32 keyDownAppend = gSet.KeyDownAppend;
   gSet.KeyDownAppend = 1;
@@ -96,7 +96,7 @@ TEST_F(BillWindowJourney, AReceiptEnteredInTheWindowIsStoredAndRaisesTheStock) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
     if (QWidget* vender = headerField(bill, "Vender")) typeInto(vender, QStringLiteral("华南五金"));
-    if (QWidget* ck = headerField(bill, "InCK")) typeInto(ck, QStringLiteral("一号仓"));
+    if (QWidget* ck = headerField(bill, "InCK")) chooseWarehouse(ck, QStringLiteral("一号仓"));
     FlexGrid* grid = bill->grdPage();
     if (!insertFirstLine(grid)) return 0;
     const struct {
@@ -174,7 +174,8 @@ TEST_F(BillWindowJourney, ADeliveryOverTheStockIsRefusedAtSaveAndKeepsItsEdits) 
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
                         QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values "
-                                       "(9001, 'LS01', '螺丝', '个', 2, 3)")});
+                                       "(9001, 'LS01', '螺丝', '个', 2, 3)"),
+                        warehouses()});
   // The data file's option: no delivery may take the stock below zero.
   const qint32 allowZero = gParm.AllowZeroKC;
   gParm.AllowZeroKC = 0;

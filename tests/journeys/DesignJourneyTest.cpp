@@ -1,6 +1,8 @@
 // The form designer and the advanced search as a user works them: the administrator moves a
 // field of the staff form in the designer and finds it moved in the input dialog, where a
 // record still saves; any user searches on two fields at once with "高级".
+#include <algorithm>
+
 #include <QAction>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -61,6 +63,9 @@ TEST_F(DesignJourney, MovesAFieldInTheDesignerAndFindsItMovedInTheForm) {
     ControlItem* politics = form->mCtrlItems->GetItem(QStringLiteral("Politics"));
     ControlItem* group = form->mCtrlItems->GetItem(QStringLiteral("GroupID"));
     EXPECT_TRUE(tel && politics && group);
+    // The third column lies past the form's right edge: the user widens the window to reach it.
+    if (tel) d->resize(std::max(d->width(), tel->mCtrl->mapTo(d, QPoint(tel->mCtrl->width(), 0)).x() + 40), d->height());
+    settle();
     if (tel && politics && group) {
       EXPECT_EQ(tel->mCtrl->x(), politics->mCtrl->x());
       EXPECT_EQ(tel->mCtrl->y(), group->mCtrl->y());

@@ -1,15 +1,21 @@
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QListView>
 #include <QTest>
 #include <QDragMoveEvent>
@@ -67,20 +73,104 @@ void settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
+namespace {
+// A widget as a failure message names it: its class, object name and text or title.
+QString widgetName(const QWidget* w) {
+  QString text;
+  if (auto* b = qobject_cast<const QAbstractButton*>(w)) text = b->text();
+  else if (auto* l = qobject_cast<const QLabel*>(w)) text = l->text();
+  if (text.isEmpty()) text = w->windowTitle();
+  QString name = QString::fromLatin1(w->metaObject()->className());
+  if (!w->objectName().isEmpty()) name += QLatin1Char(' ') + w->objectName();
+  if (!text.isEmpty()) name += QStringLiteral(" \"") + text + QLatin1Char('"');
+  if (!w->isWindow() && w->window()) {
+    const QWidget* win = w->window();
+    name += QStringLiteral(" in %1 %2 (%3 x %4)")
+                .arg(QString::fromLatin1(win->metaObject()->className()), win->objectName())
+                .arg(win->width())
+                .arg(win->height());
+  }
+  return name;
+}
+}  // namespace
+
+QString unseenBecause(QWidget* w, const QPoint& pos) {
+  if (!w) return QStringLiteral("there is no widget");
+  if (!w->isVisible()) {
+    for (QWidget* c = w; c; c = c->parentWidget())
+      if (c->isHidden()) return QStringLiteral("it is hidden (") + widgetName(c) + QStringLiteral(" is hidden)");
+    return QStringLiteral("it is hidden");
+  }
+  if (w->width() <= 0 || w->height() <= 0) return QStringLiteral("it has no size (collapsed)");
+  if (!w->rect().contains(pos))
+    return QStringLiteral("the point (%1, %2) lies outside it (%3 x %4)").arg(pos.x()).arg(pos.y()).arg(w->width()).arg(w->height());
+  // Every parent up to the window clips what a person sees of it: a collapsed splitter pane, a
+  // scrolled-away area or a page too small for it leaves the point unseen.
+  QPoint p = pos;
+  for (QWidget* c = w; !c->isWindow(); c = c->parentWidget()) {
+    p = c->mapToParent(p);
+    QWidget* parent = c->parentWidget();
+    if (!parent) break;
+    if (!parent->rect().contains(p)) return QStringLiteral("it lies outside what ") + widgetName(parent) + QStringLiteral(" shows");
+  }
+  const QScreen* screen = w->screen();
+  if (screen && !screen->geometry().contains(w->mapToGlobal(pos))) return QStringLiteral("it lies outside the screen");
+  return QString();
+}
+
+bool seenOrFail(QWidget* w, const QPoint& pos) {
+  const QString why = unseenBecause(w, pos);
+  if (why.isEmpty()) return true;
+  ADD_FAILURE() << "a person cannot click " << (w ? widgetName(w).toStdString() : std::string("no widget")) << ": "
+                << why.toStdString();
+  return false;
+}
+
 void click(QWidget* w) {
   if (!w) {
     ADD_FAILURE() << "click on no widget";
     return;
   }
+  // A field below the fold of a scrolled page is scrolled to first, as a person scrolls to it.
+  for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+      area->ensureWidgetVisible(w);
+      settle();
+      break;
+    }
+  // A check box or option button is clicked on its box: a wide one's middle may be blank space.
+  if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+    clickAt(w, QPoint(std::min(8, w->width() / 2), w->height() / 2));
+    return;
+  }
   clickAt(w, w->rect().center());
 }
 
+namespace {
+// A click into a window that is not the active one activates it first, as the window system
+// does; on a platform without a window manager this is done here. (A main window that is not
+// active has no active child window, so its commands would reach none.) Popups, and every
+// window while a modal dialog is up, are left as they are.
+void activateForClick(QWidget* w) {
+  QWidget* window = w->window();
+  if (window->isActiveWindow() || (window->windowType() & Qt::Popup) == Qt::Popup || QApplication::activePopupWidget())
+    return;
+  if (QApplication::activeModalWidget()) return;
+  window->activateWindow();
+  if (!QTest::qWaitForWindowActive(window, 1000)) ADD_FAILURE() << "the window of the click did not become active";
+}
+}  // namespace
+
 void clickAt(QWidget* w, const QPoint& pos) {
+  if (!seenOrFail(w, pos)) return;
+  activateForClick(w);
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, pos);
   settle();
 }
 
 void doubleClickAt(QWidget* w, const QPoint& pos) {
+  if (!seenOrFail(w, pos)) return;
+  activateForClick(w);
   // A user's double click: press and release, then the second press as a double click.
   QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, pos);
   QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, pos);
@@ -95,6 +185,28 @@ bool actionIs(const QAction* a, const QString& keyOrText) {
 }
 }  // namespace
 
+namespace {
+// The visible, enabled toolbar button of the window whose caption is the action's; nullptr when
+// none.
+QWidget* shownButtonOfCommand(QWidget* window, const QAction* action) {
+  const QString caption = QString(action->text()).remove(QLatin1Char('&'));
+  if (!window || caption.isEmpty()) return nullptr;
+  for (QToolBar* bar : window->findChildren<QToolBar*>()) {
+    // The window's own command bars, not the bars of a page inside a record window.
+    bool inRecordWindow = false;
+    for (QWidget* p = bar->parentWidget(); p && p != window; p = p->parentWidget())
+      if (qobject_cast<frmDocument*>(p)) inRecordWindow = true;
+    if (!bar->isVisible() || inRecordWindow) continue;
+    for (QAction* a : bar->actions()) {
+      if (!a->isVisible() || !a->isEnabled() || QString(a->text()).remove(QLatin1Char('&')) != caption) continue;
+      QWidget* button = bar->widgetForAction(a);
+      if (button && button->isVisible()) return button;
+    }
+  }
+  return nullptr;
+}
+}  // namespace
+
 bool clickToolButton(QToolBar* bar, const QString& keyOrText) {
   if (!bar) {
     ADD_FAILURE() << "no toolbar for " << keyOrText.toStdString();
@@ -104,6 +216,14 @@ bool clickToolButton(QToolBar* bar, const QString& keyOrText) {
     if (!actionIs(a, keyOrText)) continue;
     QWidget* button = bar->widgetForAction(a);
     if (!button || !a->isVisible() || !a->isEnabled()) continue;
+    if (!button->isVisible()) {
+      // A record window inside the main window hides its own bars: its commands are the main
+      // window's buttons of the same caption, which a person clicks instead.
+      if (QWidget* shown = shownButtonOfCommand(bar->window(), a)) {
+        click(shown);
+        return true;
+      }
+    }
     click(button);
     return true;
   }
@@ -265,6 +385,7 @@ bool pickComboItem(QComboBox* combo, const QString& text) {
   const QModelIndex item = list->model()->index(index, combo->modelColumn(), list->rootIndex());
   list->scrollTo(item);
   const QPoint pos = list->visualRect(item).center();
+  if (!seenOrFail(combo, combo->rect().center()) || !seenOrFail(list->viewport(), pos)) return false;
   // A click on an entry of the open list picks it and closes the list.
   QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
   settle();
@@ -333,6 +454,16 @@ bool gridSpotOrFail(const GridSpot& spot) {
 }
 }  // namespace
 
+void clickInGrid(FlexGrid* grid, const QPoint& inGrid) {
+  if (!grid) {
+    ADD_FAILURE() << "no grid";
+    return;
+  }
+  QWidget* under = grid->childAt(inGrid);
+  if (!under) under = grid;
+  clickAt(under, under->mapFrom(grid, inGrid));
+}
+
 void clickGridCell(FlexGrid* grid, int row, int col) {
   const GridSpot spot = gridCell(grid, row, col);
   if (gridSpotOrFail(spot)) clickAt(spot.widget, spot.pos);
@@ -352,7 +483,7 @@ void dragGridRowToTreeItem(FlexGrid* grid, int row, int col, QTreeWidget* tree, 
   }
   const QPoint drop = treeItemPoint(tree, item);
   const GridSpot spot = gridCell(grid, row, col);
-  if (!gridSpotOrFail(spot)) return;
+  if (!gridSpotOrFail(spot) || !seenOrFail(spot.widget, spot.pos) || !seenOrFail(tree->viewport(), drop)) return;
   // The press and the moves start the drag in the window.
   QTest::mousePress(spot.widget, Qt::LeftButton, Qt::NoModifier, spot.pos);
   const int step = QApplication::startDragDistance() + 2;

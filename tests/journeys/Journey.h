@@ -50,6 +50,12 @@ QAbstractButton* buttonByText(QWidget* root, const QString& text);
 // ---- input ------------------------------------------------------------------------------
 // Lets queued events (layouts, deferred calls) run.
 void settle();
+// Why a person cannot see the point of the widget: hidden, without size, outside a parent
+// that clips it (a collapsed pane, a scrolled-away area) or outside the screen; empty when
+// it can be seen. Every click of these helpers fails the test, naming the widget, instead of
+// clicking what nobody could.
+QString unseenBecause(QWidget* w, const QPoint& pos);
+bool seenOrFail(QWidget* w, const QPoint& pos);
 // A left click in the middle of the widget (or at pos), then the events it queued.
 void click(QWidget* w);
 void clickAt(QWidget* w, const QPoint& pos);
@@ -96,6 +102,8 @@ struct GridSpot {
 };
 GridSpot gridCell(FlexGrid* grid, int row, int col);
 void clickGridCell(FlexGrid* grid, int row, int col);
+// A click at the point of the grid (its own coordinates) on whichever of its views lies there.
+void clickInGrid(FlexGrid* grid, const QPoint& inGrid);
 void doubleClickGridCell(FlexGrid* grid, int row, int col);
 // Presses on the cell, moves past the drag distance and drops rows of the mime format on the
 // tree's item, as a mouse does.

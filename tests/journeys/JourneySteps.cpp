@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTabBar>
+#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 #include <vector>
@@ -236,6 +237,7 @@ ReceiptSeen addReceipt(ModalDriver& modal, frmDocument* page,
           clickGridCell(picker->grdPage, row, col);
         } else {
           const GridSpot spot = gridCell(picker->grdPage, row, col);
+          if (!seenOrFail(spot.widget, spot.pos)) return 0;
           QTest::mouseClick(spot.widget, Qt::LeftButton, Qt::ControlModifier, spot.pos);
           settle();
         }
@@ -271,14 +273,36 @@ bool insertFirstLine(FlexGrid* grid) {
     ADD_FAILURE() << "no title cell 商品编码";
     return false;
   }
-  clickAt(title.widget, title.pos + QPoint(0, 60));
+  // The empty area under the titles, in whichever of the grid's views lies there.
+  clickInGrid(grid, title.widget->mapTo(grid, title.pos) + QPoint(0, 60));
   pressKey(focused(grid), Qt::Key_Insert);
   return true;
 }
 
+void chooseWarehouse(QWidget* field, const QString& warehouse) {
+  auto* combo = qobject_cast<QComboBox*>(field);
+  if (!combo) {
+    typeInto(field, warehouse);
+    return;
+  }
+  // The list fills when the field first takes the focus: a click into it, then the warehouse
+  // picked from its list.
+  click(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
+  if (combo->findText(warehouse) >= 0) {
+    pickComboItem(combo, warehouse);
+    return;
+  }
+  // A field that takes typing and does not list the warehouse.
+  typeInto(field, warehouse);
+}
+
+QString warehouses() {
+  return QStringLiteral("Insert Into JXC_CK (ID, OrderNo, Code, Name) Values (1, 1, '01', '一号仓'), (2, 2, '02', '二号仓')");
+}
+
 FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse) {
   if (QWidget* field = headerField(bill, "Customer")) typeInto(field, customer);
-  if (QWidget* field = headerField(bill, "OutCK")) typeInto(field, warehouse);
+  if (QWidget* field = headerField(bill, "OutCK")) chooseWarehouse(field, warehouse);
   FlexGrid* grid = bill->grdPage();
   return insertFirstLine(grid) ? grid : nullptr;
 }
@@ -289,7 +313,7 @@ void clickCellButton(FlexGrid* grid, int row, const QString& caption) {
   const GridSpot middle = gridCell(grid, row, col);
   ASSERT_TRUE(middle.widget);
   const int halfWidth = FlexGrid::TwipsToPixels(grid->ColWidth(col)) / 2;
-  clickAt(middle.widget, middle.pos + QPoint(halfWidth - 4, 0));
+  clickInGrid(grid, middle.widget->mapTo(grid, middle.pos) + QPoint(halfWidth - 4, 0));
 }
 
 void answerGoodsPopup(ModalDriver& modal, const QString& goodsName, QString* title) {
@@ -317,7 +341,7 @@ void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const ch
 
 bool chooseFromCellMenu(QWidget* window, FlexGrid* grid, int row, int col, const QString& entry) {
   const GridSpot spot = gridCell(grid, row, col);
-  if (!spot.widget) return false;
+  if (!spot.widget || !seenOrFail(spot.widget, spot.pos)) return false;
   QTest::mouseClick(spot.widget, Qt::RightButton, Qt::NoModifier, spot.pos);
   settle();
   QMenu* menu = nullptr;

@@ -110,6 +110,12 @@ QWidget* headerField(dlgOrder* bill, const char* name);
 // (and a test failure) when the grid has no 商品编码 column.
 bool insertFirstLine(FlexGrid* grid);
 
+// The warehouse chosen in a bill's header field: picked from the field's list when it offers
+// it, typed otherwise.
+void chooseWarehouse(QWidget* field, const QString& warehouse);
+// Two warehouses, 一号仓 (01) and 二号仓 (02), as the statement that puts them into the data file.
+QString warehouses();
+
 // A delivery's head typed (customer and out warehouse) and its first line added by Insert; the
 // line grid, null when the window has none.
 FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse);

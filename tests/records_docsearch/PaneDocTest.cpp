@@ -31,9 +31,7 @@ class PaneDocTest : public TempInstallTest {
  protected:
   void SetUp() override {
     testdb::OpenSysDb(install);
-    // Module 7 configured besides the build's own 17; module 5 is not.
-    testdb::Exec(*gDbSys, QStringLiteral("Insert Into SoftParm (SoftID, Caption, GridType, TableName) "
-                                         "Values (7, '人事', 7001, 'RS_Employee')"));
+    // Module 7 ships besides the build's own 17; module 5 does not.
     oldSoftId = gSoftID;
     SetMainWindow(&main);
   }
@@ -53,7 +51,7 @@ class PaneDocTest : public TempInstallTest {
   qint32 oldSoftId = 0;
 };
 
-TEST_F(PaneDocTest, PickingAModuleMakesItCurrentAndOpensIt) {
+TEST_F(PaneDocTest, PickingAModuleOpensItAndTheProgramStaysItsOwnModule) {
   paneDoc pane;
   ShortcutBar* bar = pane.wndShortcutBar;
   ASSERT_EQ(bar->ItemCount(), 7);
@@ -63,8 +61,10 @@ TEST_F(PaneDocTest, PickingAModuleMakesItCurrentAndOpensIt) {
   EXPECT_EQ(bar->SelectedId(), 3);
   EXPECT_TRUE(main.opened.isEmpty());
 
+  gSoftID = 17;
   bar->ClickItem(7);
-  EXPECT_EQ(gSoftID, 7);
+  // The program's module (and with it its report and data-group rights) does not change.
+  EXPECT_EQ(gSoftID, 17);
   EXPECT_EQ(main.opened, QList<int>{7});
   EXPECT_EQ(bar->SelectedId(), 7);
 }

@@ -40,7 +40,7 @@ INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, 
 -- The vendor's entry form (1001, numbered GYS0001 ...), filed under a vendor group; its rights
 -- item is the menu command's (1189).
 INSERT INTO DBTblList (ID, GridType, ParentID, SoftID, Name, tblName, Caption, TableGroup, TGField, Rows, Cols, RowHeight, ColWidth, lblWidth, SpaceColWidth, SpaceRowHeight, AutoCode, PreCode, Format, MsgID, NeedAuth, TableView, GridTypeG, HasToolBar, ControlType, OrderNo, StrNavIndex) VALUES
-(1001, 1001, 0, 1, 'Pub_Vender', 'Pub_Vender', '供应商资料', 'Pub_VenGroup', 'GroupID', 6, 4, 330, 2200, 1000, 100, 60, 1, 'GYS', '0000', 1189, 0, 'Pub_Vender', 0, 0, 0, 1, '');
+(1001, 1001, 0, 1, 'Pub_Vender', 'Pub_Vender', '供应商资料', 'Pub_VenGroup', 'GroupID', 6, 4, 330, 2200, 1300, 100, 60, 1, 'GYS', '0000', 1189, 0, 'Pub_Vender', 0, 0, 0, 1, '');
 INSERT INTO DBTblField (ID, ObjID, GridType, Row, Col, Code, Field, Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, "notnull", DataType, DataFormat) VALUES
 (100101, 1001, 1001, 1, 2, 'Code', 'Code', '编号', 0, 1, 1, 0, 0, 0, 1, 0, 0),
 (100102, 1001, 1001, 1, 4, 'Name', 'Name', '供应商名称', 0, 1, 1, 0, 0, 0, 1, 0, 0),

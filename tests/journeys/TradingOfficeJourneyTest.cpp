@@ -1,0 +1,400 @@
+// A trading office's day as a clerk works it: warehouses made in 类别维护 and offered by the
+// bills, a transfer and a stock-taking from the 操作 menu, the stock options reached through
+// 系统选项, the navigation pane's modules opened without losing the analyses, and the staff
+// module that the bills' 业务员 picker opens.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
+
+#include "admin/dlgSysSet.h"
+#include "bills/dlgOrder.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "dictionaries/dlgTypeSet.h"
+#include "goods/frmGoods.h"
+#include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
+#include "platform/ui/FlexGrid.h"
+#include "records/dlgCustomer.h"
+#include "records/frmDocument.h"
+#include "records/paneDoc.h"
+#include "reports/frmReport.h"
+#include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/mdlParm.h"
+
+using namespace journey;
+
+namespace {
+
+// 螺丝 and 螺母 in stock in 一号仓, 50 each, from a saved receipt.
+QStringList stockInFirstWarehouse() {
+  return {QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, FlagE, CheckFlag, "
+                         "BillDate) Values (1, 'CGSH0001', 31, '采购收货单', 1, '一号仓', 0, 0, '2024-05-01 00:00:00')"),
+          QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, "
+                         "OrderNo, Price, SumP, EditFlag) Values (1, 'CGSH0001', 'LS01', '螺丝', '个', 50, 1, '一号仓', "
+                         "1, 2, 100, 0), (2, 'CGSH0001', 'LM01', '螺母', '个', 50, 1, '一号仓', 2, 1, 50, 0)"),
+          QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'LS01', 50), "
+                         "(2, '一号仓', 'LM01', 50)")};
+}
+
+class TradingOfficeJourney : public JourneyTest {
+ protected:
+  // A click on the navigation pane's item of the caption.
+  static bool clickShortcut(paneDoc* pane, const QString& caption) {
+    for (QToolButton* b : pane->findChildren<QToolButton*>())
+      if (b->isVisible() && b->text() == caption) {
+        click(b);
+        return true;
+      }
+    ADD_FAILURE() << "the pane shows no item " << caption.toStdString();
+    return false;
+  }
+  // The bill list a 操作 entry opens: its window, with every bill of the kind listed.
+  dlgCustomer* openBillList(const QString& entry) {
+    if (!chooseMenu(mainWindow(), {QStringLiteral("操作"), entry})) return nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* list = qobject_cast<dlgCustomer*>(w); list && list->isVisible() && list->windowTitle().contains(entry))
+        return list;
+    ADD_FAILURE() << "no list window " << entry.toStdString();
+    return nullptr;
+  }
+  // Stock of the goods in the warehouse, as the data file holds it.
+  double stock(const char* warehouse, const char* code) {
+    return fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CKName='%1' And CLCode='%2'")
+                         .arg(QString::fromUtf8(warehouse), QString::fromUtf8(code)))
+        .toDouble();
+  }
+};
+
+// 类别维护 → 仓库: two warehouses typed into the list; the transfer bill from 操作 offers them in
+// its pick-only warehouse fields, moves the stock from one to the other, and the goods window's
+// stock tab shows each warehouse's quantity.
+TEST_F(TradingOfficeJourney, WarehousesMadeInTheDictionaryCarryATransfer) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {screwAndNutGoods()});
+  ASSERT_TRUE(clickWindowToolButton(mainWindow(), QStringLiteral("类别维护")));
+  auto* editor = qobject_cast<dlgTypeSet*>(topLevel(QStringLiteral("dlgTypeSet")));
+  ASSERT_TRUE(editor);
+  ASSERT_TRUE(clickTreeItem(editor->treeNavigate, QStringLiteral("仓库")));
+  FlexGrid* entries = editor->findChild<FlexGrid*>(QStringLiteral("grdPage"));
+  ASSERT_TRUE(entries);
+  for (const char* name : {"一号仓", "二号仓"}) {
+    ASSERT_TRUE(clickToolButton(editor->tbrTop, QStringLiteral("增加")));
+    const int nameCol = entries->ColIndex(QStringLiteral("Name"));
+    ASSERT_GT(nameCol, 0);
+    clickGridCell(entries, entries->Rows() - 1, nameCol);
+    pressKey(focused(entries), Qt::Key_F2);
+    typeInto(focused(entries), QString::fromUtf8(name), true);
+  }
+  EXPECT_EQ(gridColumn(entries, QStringLiteral("名称")), (QStringList{QStringLiteral("一号仓"), QStringLiteral("二号仓")}));
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_CK Where Name In ('一号仓', '二号仓')").toInt(), 2);
+  ASSERT_TRUE(clickToolButton(editor->tbrTop, QStringLiteral("退出")));
+  execFile(dataFile(), stockInFirstWarehouse());
+
+  // 操作 → 调拨单: 4 screws from 一号仓 to 二号仓.
+  dlgCustomer* transfers = openBillList(QStringLiteral("调拨单"));
+  ASSERT_TRUE(transfers);
+  QStringList offered;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    if (auto* out = qobject_cast<QComboBox*>(headerField(bill, "OutCK"))) {
+      click(out->lineEdit() ? static_cast<QWidget*>(out->lineEdit()) : out);
+      for (int i = 0; i < out->count(); ++i) offered << out->itemText(i);
+    }
+    chooseWarehouse(headerField(bill, "OutCK"), QStringLiteral("一号仓"));
+    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("二号仓"));
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    typeCells(grid, grid->FixedRows(), {{"商品编码", "LS01"}, {"数量", "4"}});
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[1], QStringLiteral("增加")));
+  EXPECT_EQ(offered, (QStringList{QStringLiteral("一号仓"), QStringLiteral("二号仓")}));
+  EXPECT_DOUBLE_EQ(stock("一号仓", "LS01"), 46);
+  EXPECT_DOUBLE_EQ(stock("二号仓", "LS01"), 4);
+
+  // 商品管理: the screws' stock tab, one row a warehouse.
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("商品管理")}));
+  auto* goods = qobject_cast<frmGoods*>(topLevel(QStringLiteral("frmGoods")));
+  ASSERT_TRUE(goods);
+  ASSERT_TRUE(clickTreeItem(goods->treeGroup, QStringLiteral("所有")));
+  const int row = gridRow(goods->grdPage, QStringLiteral("名称"), QStringLiteral("螺丝"));
+  ASSERT_GE(row, goods->grdPage->FixedRows()) << shownRows(goods->grdPage).join(QLatin1Char('\n')).toStdString();
+  clickGridCell(goods->grdPage, row, gridCol(goods->grdPage, QStringLiteral("名称")));
+  ASSERT_TRUE(clickTab(goods->TabProp->tabBar(), goods->TabProp->tabText(0)));
+  const QStringList rows = shownRows(goods->grdProp[0]);
+  EXPECT_TRUE(rows.join(QLatin1Char('\n')).contains(QStringLiteral("一号仓"))) << rows.join(QLatin1Char('\n')).toStdString();
+  bool first = false, second = false;
+  for (const QString& r : rows) {
+    if (r.contains(QStringLiteral("一号仓")) && r.split(QLatin1Char('|')).contains(QStringLiteral("46"))) first = true;
+    if (r.contains(QStringLiteral("二号仓")) && r.split(QLatin1Char('|')).contains(QStringLiteral("4"))) second = true;
+  }
+  EXPECT_TRUE(first && second) << rows.join(QLatin1Char('\n')).toStdString();
+}
+
+// 操作 → 盘点单 on 一号仓: 自动盘点 lists the book stock, the counted quantity is typed over it,
+// and the saved bill makes the stock the counted quantities.
+TEST_F(TradingOfficeJourney, AStockTakingMakesTheStockTheCountedQuantities) {
+  ASSERT_TRUE(startAndLogin());
+  QStringList setup{screwAndNutGoods(), warehouses()};
+  setup << stockInFirstWarehouse();
+  execFile(dataFile(), setup);
+  dlgCustomer* counts = openBillList(QStringLiteral("盘点单"));
+  ASSERT_TRUE(counts);
+  QStringList listed, book, differences;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    modal.answer(QStringLiteral("自动盘点将用账面库存替换现有的明细，是否继续？"), vbYes);
+    EXPECT_TRUE(chooseFromCellMenu(d, grid, grid->FixedRows(), gridCol(grid, QStringLiteral("商品编码")),
+                                   QStringLiteral("自动盘点")));
+    listed = gridColumn(grid, QStringLiteral("商品编码"));
+    const int screws = gridRow(grid, QStringLiteral("商品编码"), QStringLiteral("LS01"));
+    if (screws < 0) return 0;
+    book = gridColumn(grid, QStringLiteral("账面数量"));
+    typeCells(grid, screws, {{"盘点数量", "47"}});
+    differences = gridColumn(grid, QStringLiteral("盈亏数量"));
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  ASSERT_TRUE(clickToolButton(counts->Doc()->tbrTop[1], QStringLiteral("增加")));
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("LM01"), QStringLiteral("LS01")}));
+  EXPECT_EQ(book, (QStringList{QStringLiteral("50"), QStringLiteral("50")}));
+  EXPECT_TRUE(differences.contains(QStringLiteral("-3"))) << differences.join(QLatin1Char(',')).toStdString();
+  EXPECT_DOUBLE_EQ(stock("一号仓", "LS01"), 47);
+  EXPECT_DOUBLE_EQ(stock("一号仓", "LM01"), 50);
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCK Where OrderType=56").toInt(), 1);
+}
+
+// 系统选项 → 进销存: the negative-stock switch is on a page the tree reaches; turned off, a
+// delivery over the stock is refused with the rule's text.
+TEST_F(TradingOfficeJourney, TheStockOptionsPageRefusesNegativeStock) {
+  ASSERT_TRUE(startAndLogin());
+  const qint32 allowZero = gParm.AllowZeroKC;
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("工具"), QStringLiteral("系统选项")}));
+  auto* options = qobject_cast<dlgSysSet*>(topLevel(QStringLiteral("dlgSysSet")));
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(clickTreeItem(options->treeNavigate, QStringLiteral("进销存")));
+  EXPECT_EQ(options->lblCaption->text(), QStringLiteral("进销存"));
+  QCheckBox* allow = find<QCheckBox>(options, QStringLiteral("chkAllowZeroKC"));
+  ASSERT_TRUE(allow);
+  EXPECT_TRUE(allow->isVisible());
+  EXPECT_TRUE(allow->isChecked()) << "negative stock is allowed as shipped";
+  if (allow->isChecked()) click(allow);
+  EXPECT_FALSE(allow->isChecked());
+  ASSERT_TRUE(clickTreeItem(options->treeNavigate, QStringLiteral("常规设置")));
+  EXPECT_TRUE(find<QComboBox>(options, QStringLiteral("cmbCK"))->isVisible());
+  click(options->cmdOK);
+  EXPECT_EQ(gParm.AllowZeroKC, 0);
+
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+                        screwAndNutGoods(), warehouses()});
+  frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("明达商行"), QStringLiteral("销售出库单"));
+  ASSERT_TRUE(w);
+  QString refusal;
+  modal.on(QStringLiteral("refusal"), [](const ModalRequest& r) { return r.text.contains(QStringLiteral("负库存")); },
+           [&refusal](const ModalRequest& r) {
+             refusal = r.text;
+             return ModalAnswer{vbOK, {}, {}, 0};
+           });
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    FlexGrid* grid = startDelivery(bill, QStringLiteral("明达商行"), QStringLiteral("一号仓"));
+    if (!grid) return 0;
+    typeCells(grid, grid->FixedRows(), {{"商品编码", "LS01"}, {"数量", "3"}});
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  gParm.AllowZeroKC = allowZero;
+  EXPECT_TRUE(refusal.contains(QStringLiteral("商品[LS01  螺丝]在仓库 [一号仓]中当前库存为 [ 0],将出现负库存-3小于零!")))
+      << refusal.toStdString();
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCK Where OrderType=41").toInt(), 0);
+}
+
+// 系统选项 → 进销存 → 单据不允许删除，自动作废: a delivery deleted from the customer's page is voided
+// instead, stays listed as void, and its goods go back into stock.
+TEST_F(TradingOfficeJourney, ABillDeletedFromItsPageIsVoidedWhenBillsAreNotDeleted) {
+  ASSERT_TRUE(startAndLogin());
+  const qint32 delState = gParm.DelState;
+  QStringList setup{screwAndNutGoods(), warehouses(),
+                    QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+                    QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, ObjID, Code, OrderCaption, Customer, CustomerCode, "
+                                   "OutCK, InOutType, FlagE, CheckFlag, TotalPrice, BillMan, BillDate) Values (2, 41, 1, "
+                                   "'XSCK0009', '销售出库单', '明达商行', 'KH0001', '一号仓', -1, 0, 0, 15, 'Admin', "
+                                   "'2024-05-02 00:00:00')"),
+                    QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, "
+                                   "OrderNo, Price, SumP, EditFlag) Values (3, 'XSCK0009', 'LS01', '螺丝', '个', 5, -1, "
+                                   "'一号仓', 1, 3, 15, 0)")};
+  setup << stockInFirstWarehouse();
+  setup << QStringLiteral("Update JXC_CKCJB Set Amount=45 Where CLCode='LS01'");
+  execFile(dataFile(), setup);
+
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("工具"), QStringLiteral("系统选项")}));
+  auto* options = qobject_cast<dlgSysSet*>(topLevel(QStringLiteral("dlgSysSet")));
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(clickTreeItem(options->treeNavigate, QStringLiteral("进销存")));
+  QCheckBox* voidInstead = find<QCheckBox>(options, QStringLiteral("chkDelState"));
+  ASSERT_TRUE(voidInstead);
+  if (!voidInstead->isChecked()) click(voidInstead);
+  click(options->cmdOK);
+  EXPECT_EQ(gParm.DelState, 1);
+
+  frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("明达商行"), QStringLiteral("销售出库单"));
+  ASSERT_TRUE(w);
+  const int row = gridRow(w->grdProp, QStringLiteral("单据编号"), QStringLiteral("XSCK0009"));
+  ASSERT_GE(row, w->grdProp->FixedRows());
+  modal.answer(QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=XSCK0009】的单据吗？"), vbYes);
+  clickGridCell(w->grdProp, row, gridCol(w->grdProp, QStringLiteral("单据编号")));
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Delete")));
+  gParm.DelState = delState;
+  EXPECT_EQ(fileValue("Select FlagE From JXC_IOCK Where Code='XSCK0009'").toInt(), -1);
+  EXPECT_DOUBLE_EQ(stock("一号仓", "LS01"), 50);
+}
+
+// 导航 → 合同管理 leaves the analyses the program's own: 统计报表 → 商品库存余额表 → 查询 still
+// lists the stock for Admin. 导航 → 人事管理 opens the staff list.
+TEST_F(TradingOfficeJourney, TheNavigationPaneKeepsTheAnalysesAndOpensTheStaffModule) {
+  ASSERT_TRUE(startAndLogin());
+  QStringList setup{screwAndNutGoods(), warehouses()};
+  setup << stockInFirstWarehouse();
+  execFile(dataFile(), setup);
+  auto* pane = mainWindow()->findChild<paneDoc*>();
+  ASSERT_TRUE(pane);
+  ASSERT_TRUE(clickShortcut(pane, QStringLiteral("合同管理")));
+  EXPECT_EQ(gSoftID, 17);
+
+  frmReport* stats = openStatsEntry(mainWindow(), QStringLiteral("进销存分析"), QStringLiteral("商品库存余额表"));
+  ASSERT_TRUE(stats);
+  ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
+  EXPECT_FALSE(messages().join(QLatin1Char('\n')).contains(QStringLiteral("没有对该报表查询的权限")))
+      << messages().join(QLatin1Char('\n')).toStdString();
+  const QString shown = shownRows(stats->grdPage).join(QLatin1Char('\n'));
+  EXPECT_TRUE(shown.contains(QStringLiteral("螺丝"))) << shown.toStdString();
+
+  // 人事管理: the staff list of module 7, no refusal.
+  ASSERT_TRUE(clickShortcut(pane, QStringLiteral("人事管理")));
+  EXPECT_FALSE(messages().join(QLatin1Char('\n')).contains(QStringLiteral("尚未配置")));
+  bool staffList = false;
+  for (frmDocument* doc : mainWindow()->findChildren<frmDocument*>())
+    if (doc->isVisible() && doc->SoftID() == 7) staffList = true;
+  EXPECT_TRUE(staffList);
+  EXPECT_EQ(gSoftID, 17);
+}
+
+// A bill's 业务员 "…" opens the staff list (module 7) as a picker; a double click on a staff
+// member fills the field.
+TEST_F(TradingOfficeJourney, ABillsSalesmanIsPickedFromTheStaffList) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+                        QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name) Values (1, 1, 'YG0001', '张三'), "
+                                       "(2, 1, 'YG0002', '李四')")});
+  frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("明达商行"), QStringLiteral("销售出库单"));
+  ASSERT_TRUE(w);
+  QString pickerTitle, picked;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    modal.answerDialog(QStringLiteral("dlgCustomer"), [&](QDialog* p) {
+      auto* picker = static_cast<dlgCustomer*>(p);
+      pickerTitle = picker->windowTitle();
+      frmDocument* list = picker->Doc();
+      clickTreeItem(list->treeGroup, QStringLiteral("所有"));
+      const int row = gridRow(list->grdPage, QStringLiteral("姓名"), QStringLiteral("李四"));
+      EXPECT_GE(row, list->grdPage->FixedRows()) << shownRows(list->grdPage).join(QLatin1Char('\n')).toStdString();
+      if (row >= list->grdPage->FixedRows())
+        doubleClickGridCell(list->grdPage, row, gridCol(list->grdPage, QStringLiteral("姓名")));
+      return p->result();
+    });
+    QPushButton* button = nullptr;
+    for (ControlItem* it : bill->CtrlItems()->Items())
+      if (it->ControlType == CtrlCommandButton && it->FieldName == QLatin1String("EmpMan") && it->cmdButton &&
+          it->cmdButton->text() == QLatin1String("..."))
+        button = it->cmdButton;
+    EXPECT_TRUE(button);
+    if (button) click(button);
+    if (ControlItem* field = bill->CtrlItems()->GetItem(QStringLiteral("EmpMan"))) picked = field->Text();
+    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_FALSE(messages().join(QLatin1Char('\n')).contains(QStringLiteral("没有定义")));
+  EXPECT_EQ(pickerTitle, QStringLiteral("人事管理"));
+  EXPECT_EQ(picked, QStringLiteral("李四"));
+}
+
+// The goods window's 增加仓库 acts on the goods item the list shows: with a group chosen that
+// lists no goods, it refuses instead of adding the warehouse to the item chosen before.
+TEST_F(TradingOfficeJourney, AWarehouseIsAddedOnlyToTheGoodsItemTheListShows) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_CJGroup (ID, ParentID, OrderNo, Code, Name, RelKey, IsHide) "
+                                       "Values (2, 1, 2, '02', '空组', '', 0)"),
+                        QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                                       "(9001, 1, 'LS01', '螺丝', '个', 2, 3)"),
+                        warehouses()});
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("商品管理")}));
+  auto* goods = qobject_cast<frmGoods*>(topLevel(QStringLiteral("frmGoods")));
+  ASSERT_TRUE(goods);
+  ASSERT_TRUE(clickTreeItem(goods->treeGroup, QStringLiteral("所有")));
+  const int row = gridRow(goods->grdPage, QStringLiteral("名称"), QStringLiteral("螺丝"));
+  ASSERT_GE(row, goods->grdPage->FixedRows());
+  clickGridCell(goods->grdPage, row, gridCol(goods->grdPage, QStringLiteral("名称")));
+  ASSERT_TRUE(clickTab(goods->TabProp->tabBar(), goods->TabProp->tabText(0)));
+  // Another group, which lists no goods.
+  QTreeWidgetItem* empty = nullptr;
+  for (QTreeWidgetItem* it : goods->treeGroup->findItems(QStringLiteral("空组"), Qt::MatchEndsWith | Qt::MatchRecursive))
+    empty = it;
+  if (!empty) expandTreeItem(goods->treeGroup, goods->treeGroup->topLevelItem(0)->text(0));
+  for (QTreeWidgetItem* it : goods->treeGroup->findItems(QStringLiteral("空组"), Qt::MatchEndsWith | Qt::MatchRecursive))
+    empty = it;
+  ASSERT_TRUE(empty);
+  ASSERT_TRUE(clickTreeItem(goods->treeGroup, empty->text(0)));
+  EXPECT_EQ(goods->grdPage->Rows(), goods->grdPage->FixedRows());
+  modal.answer(QStringLiteral("表格上方还未选择货品！"), vbOK);
+  ASSERT_TRUE(clickToolButton(goods->tbrProp[1], QStringLiteral("AddKC")));
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_CKCJB").toInt(), 0);
+}
+
+// 操作 → 供应商管理 opens the vendors with their pages (the bill pages are the way to the purchase
+// bills), and the vendor form's labels are as wide as their captions.
+TEST_F(TradingOfficeJourney, TheVendorsOpenWithTheirPagesAndAReadableForm) {
+  ASSERT_TRUE(startAndLogin());
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("供应商管理")}));
+  auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  ASSERT_TRUE(vendors);
+  EXPECT_TRUE(vendors->Doc()->TabPropEx->isVisible());
+  QStringList cut;
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+    for (QLabel* l : d->findChildren<QLabel*>())
+      if (l->isVisible() && l->text().startsWith(QStringLiteral("供应商名称")) &&
+          l->fontMetrics().horizontalAdvance(l->text()) > l->contentsRect().width())
+        cut << l->text();
+    return int(QDialog::Rejected);
+  });
+  ASSERT_TRUE(clickToolButton(vendors->Doc()->tbrTop[1], QStringLiteral("增加")));
+  EXPECT_EQ(cut, QStringList{});
+}
+
+}  // namespace
