@@ -31,7 +31,7 @@ TEST_P(UpgradeKindsConfigTest, ThePagesAndTheKindsLayoutsReachTheFileAndTheUsers
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("qxcfg.sys"));
   ASSERT_EQ(MakeOldFile(path, GetParam(), QStringLiteral("qxcfg"), false), QString());
-  ASSERT_EQ(ExecOnFile(path, QLatin1String(kEarlierKinds)), QString());
+  ASSERT_EQ(ExecOnFile(path, QString::fromUtf8(kEarlierKinds)), QString());
   DataLink db;
   db.DBSource = path;
   ASSERT_TRUE(db.Open());

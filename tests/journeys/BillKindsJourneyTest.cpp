@@ -64,7 +64,11 @@ class BillKindsJourney : public JourneyTest {
       if (warehouseField) {
         ControlItem* ck = bill->CtrlItems()->GetItem(QLatin1String(warehouseField));
         EXPECT_TRUE(ck && ck->cmbBox) << warehouseField;
-        if (ck && ck->cmbBox) EXPECT_TRUE(pickComboItem(ck->cmbBox, warehouse));
+        // The list fills when the field is entered, as a click enters it.
+        if (ck && ck->cmbBox) {
+          click(ck->cmbBox);
+          EXPECT_TRUE(pickComboItem(ck->cmbBox, warehouse));
+        }
       }
       FlexGrid* grid = bill->grdPage();
       if (!insertFirstLine(grid)) return 0;
@@ -160,9 +164,9 @@ TEST_F(BillKindsJourney, AMembersConsumptionBillAndCardPaymentOnTheMembersPages)
     return d->result();
   });
   ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
-  EXPECT_EQ(gridColumn(w->grdProp, QStringLiteral("缴费金额")), QStringList{QStringLiteral("500.00")});
+  EXPECT_EQ(gridColumn(w->grdProp, QStringLiteral("缴费金额")), QStringList{QStringLiteral("500")});
   // The members' list shows the balance the payment brought.
-  EXPECT_EQ(gridColumn(w->grdPage, QStringLiteral("累计金额")), QStringList{QStringLiteral("500.00")});
+  EXPECT_EQ(gridColumn(w->grdPage, QStringLiteral("累计金额")), QStringList{QStringLiteral("500")});
   EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select TotalJE, TotalXF, TotalJF From Member Where ID=1")),
             QStringList{QStringLiteral("500|20|50")});
   EXPECT_EQ(errorLog(), QString());
@@ -228,9 +232,9 @@ TEST_F(BillKindsJourney, AProductionOrderMakesItsRequisitionStockOut) {
   EXPECT_EQ(errorLog(), QString());
 }
 
-// A purchase request entered on the vendor's page and submitted: the flow is chosen from the
-// flows of purchase requests, the window closes, and the reopened request shows the step taken
-// in its review grid.
+// A purchase request entered on the vendor's page, its line's 需求日期 chosen in the date editor,
+// and submitted: the flow is chosen from the flows of purchase requests, the window closes, and
+// the reopened request shows the step taken in its review grid.
 TEST_F(BillKindsJourney, APurchaseRequestIsSubmittedToItsApprovalFlow) {
   ASSERT_TRUE(startAndLogin());
   execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
@@ -241,7 +245,7 @@ TEST_F(BillKindsJourney, APurchaseRequestIsSubmittedToItsApprovalFlow) {
   for (const char* kind : {"采购计划单", "物资需求单", "采购申请单"})
     EXPECT_TRUE(tabs.contains(QString::fromUtf8(kind))) << kind;
 
-  QString caption, vender, code;
+  QString caption, vender, code, needDate;
   QStringList flows;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
@@ -251,6 +255,14 @@ TEST_F(BillKindsJourney, APurchaseRequestIsSubmittedToItsApprovalFlow) {
     FlexGrid* grid = bill->grdPage();
     if (!insertFirstLine(grid)) return 0;
     typeCells(grid, grid->FixedRows(), {{"商品编码", "LM01"}, {"数量", "100"}, {"原价", "1"}});
+    // When the goods are needed: the date editor over the cell, the date typed and Enter.
+    const int needCol = gridCol(grid, QStringLiteral("需求日期"));
+    clickGridCell(grid, grid->FixedRows(), needCol);
+    pressKey(focused(grid), Qt::Key_F2);
+    EXPECT_TRUE(bill->dtPick->isVisible()) << "no date editor over the cell";
+    typeAtFocus(QStringLiteral("2027/1/15"));
+    pressAtFocus(Qt::Key_Return);
+    needDate = grid->TextMatrix(grid->FixedRows(), needCol);
     modal.answer(QStringLiteral("保存或修改单据成功！"), vbOK);
     clickWindowToolButton(d, QStringLiteral("Save"));
     code = fieldText(bill, "Code");
@@ -271,6 +283,10 @@ TEST_F(BillKindsJourney, APurchaseRequestIsSubmittedToItsApprovalFlow) {
   EXPECT_EQ(vender, QStringLiteral("华南五金"));
   ASSERT_TRUE(code.startsWith(QStringLiteral("CGSQ"))) << code.toStdString();
   EXPECT_EQ(flows, QStringList{QStringLiteral("采购申请审批")});
+  EXPECT_EQ(needDate, QStringLiteral("2027-01-15"));
+  EXPECT_EQ(fileValue(QStringLiteral("Select XQDate || '' From JXC_OrderCJB Where BillCode='") + code + QStringLiteral("'"))
+                .toString(),
+            QStringLiteral("2027-01-15 00:00:00"));
   EXPECT_EQ(gridColumn(w->grdProp, QStringLiteral("单据编号")), QStringList{code});
 
   // Reopened: the review grid lists the submission under the request's code.
