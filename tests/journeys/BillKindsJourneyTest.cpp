@@ -3,6 +3,8 @@
 // production order that makes its requisition stock-out, and a purchase request submitted to
 // its approval flow from the vendor's page. Each checks what the clerk reads: the window's
 // caption, the partner named in the header, the bill code, the amounts and the source's state.
+#include <functional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
@@ -25,10 +27,14 @@ using namespace journey;
 
 namespace {
 
-// Two warehouses, and 50 screws in the first.
+// Two warehouses, and 50 screws received into the first.
 QStringList warehousesWithScrews() {
   return {QStringLiteral("Insert Into JXC_CK (ID, OrderNo, Code, Name) Values (1, 1, '01', '一号仓'), "
                          "(2, 2, '02', '二号仓')"),
+          QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, FlagE, CheckFlag, "
+                         "BillDate) Values (1, 'CGSH0001', 31, '采购收货单', 1, '一号仓', 0, 0, '2024-05-01 00:00:00')"),
+          QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
+                         "Price, SumP, EditFlag) Values (1, 'CGSH0001', 'LS01', '螺丝', '个', 50, 1, '一号仓', 1, 2, 100, 0)"),
           QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'LS01', 50)")};
 }
 
@@ -84,11 +90,8 @@ class BillKindsJourney : public JourneyTest {
     return seen;
   }
 
-  double stock(const char* warehouse, const char* goods) {
-    return fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CKName='%1' And CLCode='%2'")
-                         .arg(QLatin1String(warehouse), QLatin1String(goods)))
-        .toDouble();
-  }
+  // The stock rows as "warehouse|goods|amount".
+  QStringList stock() { return fileRows(dataFile(), QStringLiteral("Select CKName, CLCode, Amount From JXC_CKCJB Order By ID")); }
 };
 
 TEST_F(BillKindsJourney, ARetailSaleOnTheCustomersPageLowersTheStockAndListsWithTheSales) {
@@ -103,7 +106,7 @@ TEST_F(BillKindsJourney, ARetailSaleOnTheCustomersPageLowersTheStockAndListsWith
   for (const char* kind : {"销售报价单", "零售单", "代销单", "销售单", "生产订单"})
     EXPECT_TRUE(tabs.contains(QString::fromUtf8(kind))) << kind;
 
-  const BillSeen sale = addBillFromPage(w, "OutCK", QStringLiteral("一号仓"), {{"商品编码", "LS01"}, {"数量", "3"}, {"原价", "4"}},
+  const BillSeen sale = addBillFromPage(w, "OutCK", QStringLiteral("一号仓"), {{"商品编码", "LS01"}, {"数量", "3"}, {"原价", "4"}, {"折扣", "1"}},
                                         {"Customer", "OutCK"});
   EXPECT_EQ(sale.caption, QStringLiteral("零售单"));
   EXPECT_EQ(sale.fields.value(QStringLiteral("Customer")), QStringLiteral("星光商贸"));
@@ -112,7 +115,7 @@ TEST_F(BillKindsJourney, ARetailSaleOnTheCustomersPageLowersTheStockAndListsWith
   EXPECT_EQ(sale.total, QStringLiteral("12"));
   EXPECT_EQ(gridColumn(w->grdProp, QStringLiteral("单据编号")), QStringList{sale.code});
   EXPECT_EQ(gridColumn(w->grdProp, QStringLiteral("金额")), QStringList{QStringLiteral("12.00")});
-  EXPECT_EQ(stock("一号仓", "LS01"), 47);
+  EXPECT_EQ(stock(), QStringList{QStringLiteral("一号仓|LS01|47")}) << stock().join(';').toStdString();
 
   // The sales page lists the customer's sales, deliveries and retail bills together.
   ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("销售单")));
@@ -145,7 +148,7 @@ TEST_F(BillKindsJourney, AMembersConsumptionBillAndCardPaymentOnTheMembersPages)
                                     QStringLiteral("备注")}));
 
   ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("会员消费单")));
-  const BillSeen bill = addBillFromPage(w, "OutCK", QStringLiteral("一号仓"), {{"商品编码", "LS01"}, {"数量", "2"}, {"原价", "10"}},
+  const BillSeen bill = addBillFromPage(w, "OutCK", QStringLiteral("一号仓"), {{"商品编码", "LS01"}, {"数量", "2"}, {"原价", "10"}, {"折扣", "1"}},
                                         {"CustomerCode", "Customer", "Agio"});
   EXPECT_EQ(bill.caption, QStringLiteral("会员消费单"));
   EXPECT_EQ(bill.fields.value(QStringLiteral("CustomerCode")), QStringLiteral("HY0001"));
@@ -153,7 +156,7 @@ TEST_F(BillKindsJourney, AMembersConsumptionBillAndCardPaymentOnTheMembersPages)
   EXPECT_TRUE(bill.code.startsWith(QStringLiteral("HYXF"))) << bill.code.toStdString();
   EXPECT_EQ(bill.total, QStringLiteral("20"));
   EXPECT_EQ(gridColumn(w->grdProp, QStringLiteral("单据编号")), QStringList{bill.code});
-  EXPECT_EQ(stock("一号仓", "LS01"), 48);
+  EXPECT_EQ(stock(), QStringList{QStringLiteral("一号仓|LS01|48")}) << stock().join(';').toStdString();
 
   ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("缴费记录")));
   modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
@@ -183,7 +186,7 @@ TEST_F(BillKindsJourney, AProductionOrderMakesItsRequisitionStockOut) {
   execFile(dataFile(), setup);
   frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("星光商贸"), QStringLiteral("生产订单"));
   ASSERT_TRUE(w);
-  const BillSeen order = addBillFromPage(w, "InCK", QStringLiteral("一号仓"), {{"商品编码", "LS01"}, {"数量", "5"}, {"原价", "2"}},
+  const BillSeen order = addBillFromPage(w, "InCK", QStringLiteral("一号仓"), {{"商品编码", "LS01"}, {"数量", "5"}, {"原价", "2"}, {"折扣", "1"}},
                                          {"Customer"});
   EXPECT_EQ(order.caption, QStringLiteral("生产订单"));
   EXPECT_EQ(order.fields.value(QStringLiteral("Customer")), QStringLiteral("星光商贸"));
@@ -228,7 +231,7 @@ TEST_F(BillKindsJourney, AProductionOrderMakesItsRequisitionStockOut) {
   EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select OrderCaption, OutDepartMent, OldCode From JXC_IOCK Where Code='") +
                                      code + QStringLiteral("'")),
             QStringList{QStringLiteral("领料出库单|生产部|") + order.code});
-  EXPECT_EQ(stock("一号仓", "LS01"), 45);
+  EXPECT_EQ(stock(), QStringList{QStringLiteral("一号仓|LS01|45")}) << stock().join(';').toStdString();
   EXPECT_EQ(errorLog(), QString());
 }
 
@@ -254,18 +257,43 @@ TEST_F(BillKindsJourney, APurchaseRequestIsSubmittedToItsApprovalFlow) {
     vender = fieldText(bill, "Vender");
     FlexGrid* grid = bill->grdPage();
     if (!insertFirstLine(grid)) return 0;
-    typeCells(grid, grid->FixedRows(), {{"商品编码", "LM01"}, {"数量", "100"}, {"原价", "1"}});
+    typeCells(grid, grid->FixedRows(), {{"商品编码", "LM01"}, {"数量", "100"}, {"原价", "1"}, {"折扣", "1"}});
     // When the goods are needed: the date editor over the cell, the date typed and Enter.
     const int needCol = gridCol(grid, QStringLiteral("需求日期"));
     clickGridCell(grid, grid->FixedRows(), needCol);
     pressKey(focused(grid), Qt::Key_F2);
-    EXPECT_TRUE(bill->dtPick->isVisible()) << "no date editor over the cell";
+    EXPECT_TRUE(bill->dtPick && bill->dtPick->isVisible()) << "no date editor over the cell";
     typeAtFocus(QStringLiteral("2027/1/15"));
     pressAtFocus(Qt::Key_Return);
     needDate = grid->TextMatrix(grid->FixedRows(), needCol);
-    modal.answer(QStringLiteral("保存或修改单据成功！"), vbOK);
-    clickWindowToolButton(d, QStringLiteral("Save"));
     code = fieldText(bill, "Code");
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_EQ(caption, QStringLiteral("采购申请单"));
+  EXPECT_EQ(vender, QStringLiteral("华南五金"));
+  ASSERT_TRUE(code.startsWith(QStringLiteral("CGSQ"))) << code.toStdString();
+  EXPECT_EQ(needDate, QStringLiteral("2027-01-15"));
+  EXPECT_EQ(fileValue(QStringLiteral("Select XQDate || '' From JXC_OrderCJB Where BillCode='") + code + QStringLiteral("'"))
+                .toString(),
+            QStringLiteral("2027-01-15 00:00:00"));
+  EXPECT_EQ(gridColumn(w->grdProp, QStringLiteral("单据编号")), QStringList{code});
+
+  // Reopened and submitted with 提交: the flow chosen from those of purchase requests.
+  const auto reopen = [&](const std::function<void(dlgOrder*)>& work) {
+    modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+      if (dlgOrder* bill = billWindow(d)) work(bill);
+      if (d->isVisible()) clickWindowToolButton(d, QStringLiteral("Exit"));
+      return 0;
+    });
+    clickGridCell(w->grdProp, gridRow(w->grdProp, QStringLiteral("单据编号"), code),
+                  gridCol(w->grdProp, QStringLiteral("单据编号")));
+    EXPECT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Edit")));
+  };
+  bool closed = false;
+  reopen([&](dlgOrder* bill) {
     modal.answerDialog(QStringLiteral("dlgInput"), [&flows](QDialog* f) {
       auto* choice = static_cast<dlgInput*>(f);
       for (int i = 0; i < choice->cmbEdit->count(); ++i) flows << choice->cmbEdit->itemText(i);
@@ -273,33 +301,16 @@ TEST_F(BillKindsJourney, APurchaseRequestIsSubmittedToItsApprovalFlow) {
       click(choice->cmdOK);
       return f->result();
     });
-    clickWindowToolButton(d, QStringLiteral("Auth"));
-    // The submitted request's window has closed itself.
-    EXPECT_FALSE(d->isVisible());
-    return d->result();
+    clickWindowToolButton(bill, QStringLiteral("Auth"));
+    closed = !bill->isVisible();
   });
-  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
-  EXPECT_EQ(caption, QStringLiteral("采购申请单"));
-  EXPECT_EQ(vender, QStringLiteral("华南五金"));
-  ASSERT_TRUE(code.startsWith(QStringLiteral("CGSQ"))) << code.toStdString();
   EXPECT_EQ(flows, QStringList{QStringLiteral("采购申请审批")});
-  EXPECT_EQ(needDate, QStringLiteral("2027-01-15"));
-  EXPECT_EQ(fileValue(QStringLiteral("Select XQDate || '' From JXC_OrderCJB Where BillCode='") + code + QStringLiteral("'"))
-                .toString(),
-            QStringLiteral("2027-01-15 00:00:00"));
-  EXPECT_EQ(gridColumn(w->grdProp, QStringLiteral("单据编号")), QStringList{code});
+  // The submitted request's window has closed itself.
+  EXPECT_TRUE(closed);
 
   // Reopened: the review grid lists the submission under the request's code.
   QStringList steps;
-  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
-    dlgOrder* bill = billWindow(d);
-    if (!bill) return 0;
-    steps = shownRows(bill->grdDetail());
-    clickWindowToolButton(d, QStringLiteral("Exit"));
-    return 0;
-  });
-  clickGridCell(w->grdProp, gridRow(w->grdProp, QStringLiteral("单据编号"), code), gridCol(w->grdProp, QStringLiteral("单据编号")));
-  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Edit")));
+  reopen([&](dlgOrder* bill) { steps = shownRows(bill->grdDetail()); });
   ASSERT_EQ(steps.size(), 1) << steps.join('/').toStdString();
   EXPECT_TRUE(steps[0].startsWith(code + QStringLiteral("|Admin|"))) << steps[0].toStdString();
   EXPECT_EQ(errorLog(), QString());
