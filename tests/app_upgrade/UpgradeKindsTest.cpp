@@ -53,8 +53,9 @@ TEST_P(UpgradeKindsConfigTest, ThePagesAndTheKindsLayoutsReachTheFileAndTheUsers
             (QStringList{"3|141|3|6|销售单据|单据", "9|141|3|6|采购单据|单据", "44|142|3|6|销售单据|单据",
                          "46|142|3|6|会员小票|单据", "51|142|3|6|销售单据|单据"}));
   EXPECT_EQ(r.kept, QStringList{QStringLiteral("OrderList [ID=46] RptFileName")});
-  EXPECT_EQ(column("Select Title From OrderField Where ObjID=46 Order By ID"),
-            (QStringList{"单据编号", "日期", "会员卡号", "会员姓名", "出货仓库", "业务员", "折扣", "合计金额", "备注"}));
+  EXPECT_EQ(
+      column("Select Title From OrderField Where ObjID=46 Order By ID"),
+      (QStringList{"单据编号", "日期", "会员卡号", "会员姓名", "出货仓库", "业务员", "折扣", "合计金额", "备注"}));
   EXPECT_EQ(column("Select FileName From OrderDftRpt Where ObjID In (4, 48) Order By ObjID"),
             (QStringList{"采购单据", "销售单据"}));
   EXPECT_EQ(column("Select GridType || '|' || Caption || '|' || DataType From GridDisp Where Key In ('XQDate', "

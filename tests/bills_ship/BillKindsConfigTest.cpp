@@ -26,10 +26,11 @@ struct FurtherKind {
   int listGrid;
   const char* report;
 };
-const FurtherKind kFurtherKinds[] = {{3, 2, 120, 141, "销售单据"},  {4, 1, 120, 141, "采购单据"},  {5, 1, 120, 141, "采购单据"},
-                       {6, 2, 120, 141, "销售单据"},  {9, 1, 120, 141, "采购单据"},  {44, 2, 121, 142, "销售单据"},
-                       {45, 2, 121, 142, "销售单据"}, {46, 3, 121, 142, "销售单据"}, {48, 2, 121, 142, "销售单据"},
-                       {51, 0, 121, 142, "销售单据"}};
+const FurtherKind kFurtherKinds[] = {{3, 2, 120, 141, "销售单据"},  {4, 1, 120, 141, "采购单据"},
+                                     {5, 1, 120, 141, "采购单据"},  {6, 2, 120, 141, "销售单据"},
+                                     {9, 1, 120, 141, "采购单据"},  {44, 2, 121, 142, "销售单据"},
+                                     {45, 2, 121, 142, "销售单据"}, {46, 3, 121, 142, "销售单据"},
+                                     {48, 2, 121, 142, "销售单据"}, {51, 0, 121, 142, "销售单据"}};
 
 class BillKindsConfigTest : public EngineDataFileTest {
  protected:
@@ -50,12 +51,17 @@ TEST_P(BillKindsConfigTest, EveryKindHasItsPageHeaderListGridTemplateAndRights) 
   for (const FurtherKind& k : kFurtherKinds) {
     SCOPED_TRACE(k.id);
     const QString table = mdlJxc::GetOrderTable(k.id);
-    const QString caption = testdb::Scalar(cfg, QStringLiteral("Select Caption From OrderList Where ID=%1").arg(k.id)).toString();
-    EXPECT_EQ(testdb::Rows(cfg, QStringLiteral("Select GridType, ChildGridType, Rows, Cols, ParentPath, RptFileName From "
-                                               "OrderList Where ID=%1").arg(k.id)),
-              QStringList{QStringLiteral("%1|%2|3|6|单据|%3").arg(k.listGrid).arg(k.lineGrid).arg(QString::fromUtf8(k.report))});
+    const QString caption =
+        testdb::Scalar(cfg, QStringLiteral("Select Caption From OrderList Where ID=%1").arg(k.id)).toString();
+    EXPECT_EQ(
+        testdb::Rows(cfg, QStringLiteral("Select GridType, ChildGridType, Rows, Cols, ParentPath, RptFileName From "
+                                         "OrderList Where ID=%1")
+                              .arg(k.id)),
+        QStringList{
+            QStringLiteral("%1|%2|3|6|单据|%3").arg(k.listGrid).arg(k.lineGrid).arg(QString::fromUtf8(k.report))});
     const QStringList fields = testdb::Column(
-        cfg, QStringLiteral("Select Field From OrderListField Where ObjID=%1 And lblWidth > 0 Order By Row, Col").arg(k.id));
+        cfg,
+        QStringLiteral("Select Field From OrderListField Where ObjID=%1 And lblWidth > 0 Order By Row, Col").arg(k.id));
     ASSERT_GE(fields.size(), 6);
     EXPECT_EQ(fields.mid(0, 2), (QStringList{QStringLiteral("Code"), QStringLiteral("BillDate")}));
     expectColumns(table, fields);
@@ -66,14 +72,17 @@ TEST_P(BillKindsConfigTest, EveryKindHasItsPageHeaderListGridTemplateAndRights) 
     if (k.module != 0) {
       const int pageGrid = k.module == 1 ? 132 : 131;
       EXPECT_EQ(testdb::Rows(cfg, QStringLiteral("Select SoftID, ControlType, TableName, GridType, TabCaption From "
-                                                 "TabPropInfo Where OrderType=%1").arg(k.id)),
+                                                 "TabPropInfo Where OrderType=%1")
+                                      .arg(k.id)),
                 QStringList{QStringLiteral("%1|5|%2|%3|%4").arg(k.module).arg(table).arg(pageGrid).arg(caption)});
     }
     const qint32 item = mdlSystem::GetOrderTypeMsgID(k.id);
     if (item != 0)
-      EXPECT_EQ(rows(QStringLiteral("Select P.PermString From Sys_Roles R Inner Join Sys_Permission P On P.RoleID = R.ID "
-                                    "And P.UserID = 1 Where R.Code = '%1'").arg(item)),
-                QStringList{QStringLiteral("AAAAAAAXAAAXXXX")});
+      EXPECT_EQ(
+          rows(QStringLiteral("Select P.PermString From Sys_Roles R Inner Join Sys_Permission P On P.RoleID = R.ID "
+                              "And P.UserID = 1 Where R.Code = '%1'")
+                   .arg(item)),
+          QStringList{QStringLiteral("AAAAAAAXAAAXXXX")});
   }
   // The line dates edited with the date picker are date columns of the line tables.
   EXPECT_EQ(testdb::Rows(cfg, QStringLiteral("Select GridType, Key, DataType From GridDisp Where Key In ('XQDate', "
@@ -82,8 +91,10 @@ TEST_P(BillKindsConfigTest, EveryKindHasItsPageHeaderListGridTemplateAndRights) 
   expectColumns(QStringLiteral("JXC_OrderCJB"), {QStringLiteral("XQDate")});
   expectColumns(QStringLiteral("JXC_IOCKCJB"), {QStringLiteral("ExpDate")});
   // The members' payments: their page, grid and form over Mem_Pay.
-  expectColumns(QStringLiteral("Mem_Pay"), testdb::Column(cfg, QStringLiteral("Select Key From GridDisp Where GridType=3020")));
-  expectColumns(QStringLiteral("Mem_Pay"), testdb::Column(cfg, QStringLiteral("Select Field From DBTblField Where ObjID=3020")));
+  expectColumns(QStringLiteral("Mem_Pay"),
+                testdb::Column(cfg, QStringLiteral("Select Key From GridDisp Where GridType=3020")));
+  expectColumns(QStringLiteral("Mem_Pay"),
+                testdb::Column(cfg, QStringLiteral("Select Field From DBTblField Where ObjID=3020")));
   // Purchase requests run through the flow of their document type.
   EXPECT_EQ(rows(QStringLiteral("Select L.Name, S.Name, S.AuthManList From OA_FlowList L Inner Join OA_FlowStep S On "
                                 "S.ObjID=L.ID Where L.DBID=141")),

@@ -3,14 +3,13 @@
 // production order that makes its requisition stock-out, and a purchase request submitted to
 // its approval flow from the vendor's page. Each checks what the clerk reads: the window's
 // caption, the partner named in the header, the bill code, the amounts and the source's state.
-#include <functional>
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
+#include <functional>
 
 #include "bills/dlgOrder.h"
 #include "dialogs/dlgInput.h"
@@ -27,19 +26,33 @@ using namespace journey;
 
 namespace {
 
+const QString kCustomer =
+    QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '星光商贸')");
+
 // Two warehouses, and 50 screws received into the first.
 QStringList warehousesWithScrews() {
-  return {QStringLiteral("Insert Into JXC_CK (ID, OrderNo, Code, Name) Values (1, 1, '01', '一号仓'), "
-                         "(2, 2, '02', '二号仓')"),
-          QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, FlagE, CheckFlag, "
-                         "BillDate) Values (1, 'CGSH0001', 31, '采购收货单', 1, '一号仓', 0, 0, '2024-05-01 00:00:00')"),
-          QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
-                         "Price, SumP, EditFlag) Values (1, 'CGSH0001', 'LS01', '螺丝', '个', 50, 1, '一号仓', 1, 2, 100, 0)"),
-          QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'LS01', 50)")};
+  return {
+      QStringLiteral("Insert Into JXC_CK (ID, OrderNo, Code, Name) Values (1, 1, '01', '一号仓'), "
+                     "(2, 2, '02', '二号仓')"),
+      QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, FlagE, CheckFlag, "
+                     "BillDate) Values (1, 'CGSH0001', 31, '采购收货单', 1, '一号仓', 0, 0, '2024-05-01 00:00:00')"),
+      QStringLiteral(
+          "Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
+          "Price, SumP, EditFlag) Values (1, 'CGSH0001', 'LS01', '螺丝', '个', 50, 1, '一号仓', 1, 2, 100, 0)"),
+      QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'LS01', 50)")};
 }
 
 class BillKindsJourney : public JourneyTest {
  protected:
+  // Logged in, with the partner (its statement), the goods and the stock in place.
+  bool startWithPartnerAndStock(const QString& partner) {
+    if (!startAndLogin()) return false;
+    QStringList setup{partner, screwAndNutGoods()};
+    setup << warehousesWithScrews();
+    execFile(dataFile(), setup);
+    return true;
+  }
+
   // What the clerk read in a bill window before confirming it.
   struct BillSeen {
     QString caption, code, total;
@@ -91,23 +104,22 @@ class BillKindsJourney : public JourneyTest {
   }
 
   // The stock rows as "warehouse|goods|amount".
-  QStringList stock() { return fileRows(dataFile(), QStringLiteral("Select CKName, CLCode, Amount From JXC_CKCJB Order By ID")); }
+  QStringList stock() {
+    return fileRows(dataFile(), QStringLiteral("Select CKName, CLCode, Amount From JXC_CKCJB Order By ID"));
+  }
 };
 
 TEST_F(BillKindsJourney, ARetailSaleOnTheCustomersPageLowersTheStockAndListsWithTheSales) {
-  ASSERT_TRUE(startAndLogin());
-  QStringList setup{QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '星光商贸')"),
-                    screwAndNutGoods()};
-  setup << warehousesWithScrews();
-  execFile(dataFile(), setup);
+  ASSERT_TRUE(startWithPartnerAndStock(kCustomer));
   frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("星光商贸"), QStringLiteral("零售单"));
   ASSERT_TRUE(w);
   const QStringList tabs = tabsOf(w);
   for (const char* kind : {"销售报价单", "零售单", "代销单", "销售单", "生产订单"})
     EXPECT_TRUE(tabs.contains(QString::fromUtf8(kind))) << kind;
 
-  const BillSeen sale = addBillFromPage(w, "OutCK", QStringLiteral("一号仓"), {{"商品编码", "LS01"}, {"数量", "3"}, {"原价", "4"}, {"折扣", "1"}},
-                                        {"Customer", "OutCK"});
+  const BillSeen sale =
+      addBillFromPage(w, "OutCK", QStringLiteral("一号仓"),
+                      {{"商品编码", "LS01"}, {"数量", "3"}, {"原价", "4"}, {"折扣", "1"}}, {"Customer", "OutCK"});
   EXPECT_EQ(sale.caption, QStringLiteral("零售单"));
   EXPECT_EQ(sale.fields.value(QStringLiteral("Customer")), QStringLiteral("星光商贸"));
   EXPECT_EQ(sale.fields.value(QStringLiteral("OutCK")), QStringLiteral("一号仓"));
@@ -128,11 +140,8 @@ TEST_F(BillKindsJourney, ARetailSaleOnTheCustomersPageLowersTheStockAndListsWith
 // entered next brings the member's balance and consumption up to date in the members' list.
 // The member's discount is not taken: the trading program does not run as the members' module.
 TEST_F(BillKindsJourney, AMembersConsumptionBillAndCardPaymentOnTheMembersPages) {
-  ASSERT_TRUE(startAndLogin());
-  QStringList setup{QStringLiteral("Insert Into Member (ID, GroupID, Code, Name, YHAgio) Values (1, 1, 'HY0001', '张三', 0.9)"),
-                    screwAndNutGoods()};
-  setup << warehousesWithScrews();
-  execFile(dataFile(), setup);
+  ASSERT_TRUE(startWithPartnerAndStock(
+      QStringLiteral("Insert Into Member (ID, GroupID, Code, Name, YHAgio) Values (1, 1, 'HY0001', '张三', 0.9)")));
   QWidget* pane = findByName(mainWindow(), QStringLiteral("paneDoc"));
   QAbstractButton* line = pane ? buttonByText(pane, QStringLiteral("会员管理")) : nullptr;
   ASSERT_TRUE(line);
@@ -144,11 +153,12 @@ TEST_F(BillKindsJourney, AMembersConsumptionBillAndCardPaymentOnTheMembersPages)
   const int row = gridRow(w->grdPage, QStringLiteral("会员姓名"), QStringLiteral("张三"));
   ASSERT_GE(row, 0);
   clickGridCell(w->grdPage, row, gridCol(w->grdPage, QStringLiteral("会员姓名")));
-  EXPECT_EQ(tabsOf(w), (QStringList{QStringLiteral("基本信息"), QStringLiteral("会员消费单"), QStringLiteral("缴费记录"),
-                                    QStringLiteral("备注")}));
+  EXPECT_EQ(tabsOf(w), (QStringList{QStringLiteral("基本信息"), QStringLiteral("会员消费单"),
+                                    QStringLiteral("缴费记录"), QStringLiteral("备注")}));
 
   ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("会员消费单")));
-  const BillSeen bill = addBillFromPage(w, "OutCK", QStringLiteral("一号仓"), {{"商品编码", "LS01"}, {"数量", "2"}, {"原价", "10"}, {"折扣", "1"}},
+  const BillSeen bill = addBillFromPage(w, "OutCK", QStringLiteral("一号仓"),
+                                        {{"商品编码", "LS01"}, {"数量", "2"}, {"原价", "10"}, {"折扣", "1"}},
                                         {"CustomerCode", "Customer", "Agio"});
   EXPECT_EQ(bill.caption, QStringLiteral("会员消费单"));
   EXPECT_EQ(bill.fields.value(QStringLiteral("CustomerCode")), QStringLiteral("HY0001"));
@@ -179,15 +189,12 @@ TEST_F(BillKindsJourney, AMembersConsumptionBillAndCardPaymentOnTheMembersPages)
 // 操作 ▸ 生成领料出库单: the requisition opens naming the order and its warehouse, is completed
 // with the department and saved, and the materials leave the warehouse.
 TEST_F(BillKindsJourney, AProductionOrderMakesItsRequisitionStockOut) {
-  ASSERT_TRUE(startAndLogin());
-  QStringList setup{QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '星光商贸')"),
-                    screwAndNutGoods()};
-  setup << warehousesWithScrews();
-  execFile(dataFile(), setup);
+  ASSERT_TRUE(startWithPartnerAndStock(kCustomer));
   frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("星光商贸"), QStringLiteral("生产订单"));
   ASSERT_TRUE(w);
-  const BillSeen order = addBillFromPage(w, "InCK", QStringLiteral("一号仓"), {{"商品编码", "LS01"}, {"数量", "5"}, {"原价", "2"}, {"折扣", "1"}},
-                                         {"Customer"});
+  const BillSeen order =
+      addBillFromPage(w, "InCK", QStringLiteral("一号仓"),
+                      {{"商品编码", "LS01"}, {"数量", "5"}, {"原价", "2"}, {"折扣", "1"}}, {"Customer"});
   EXPECT_EQ(order.caption, QStringLiteral("生产订单"));
   EXPECT_EQ(order.fields.value(QStringLiteral("Customer")), QStringLiteral("星光商贸"));
   ASSERT_TRUE(order.code.startsWith(QStringLiteral("SCDD"))) << order.code.toStdString();
@@ -228,9 +235,10 @@ TEST_F(BillKindsJourney, AProductionOrderMakesItsRequisitionStockOut) {
   EXPECT_EQ(names, QStringList{QStringLiteral("螺丝")});
   EXPECT_EQ(amounts, QStringList{QStringLiteral("5")});
   ASSERT_TRUE(code.startsWith(QStringLiteral("LLCK"))) << code.toStdString();
-  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select OrderCaption, OutDepartMent, OldCode From JXC_IOCK Where Code='") +
-                                     code + QStringLiteral("'")),
-            QStringList{QStringLiteral("领料出库单|生产部|") + order.code});
+  EXPECT_EQ(
+      fileRows(dataFile(), QStringLiteral("Select OrderCaption, OutDepartMent, OldCode From JXC_IOCK Where Code='") +
+                               code + QStringLiteral("'")),
+      QStringList{QStringLiteral("领料出库单|生产部|") + order.code});
   EXPECT_EQ(stock(), QStringList{QStringLiteral("一号仓|LS01|45")}) << stock().join(';').toStdString();
   EXPECT_EQ(errorLog(), QString());
 }
@@ -240,8 +248,9 @@ TEST_F(BillKindsJourney, AProductionOrderMakesItsRequisitionStockOut) {
 // the step taken in its review grid.
 TEST_F(BillKindsJourney, APurchaseRequestIsSubmittedToItsApprovalFlow) {
   ASSERT_TRUE(startAndLogin());
-  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
-                        screwAndNutGoods()});
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
+            screwAndNutGoods()});
   frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购申请单"));
   ASSERT_TRUE(w);
   const QStringList tabs = tabsOf(w);
