@@ -368,6 +368,9 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void SetOwnerTable(const QString& table) override { msOwnerTable = table; }
   bool DeleteBill() override;
   void NewBillShown() override;
+  // A new bill from a member's page names the member; the member's discount comes with it only
+  // in the members' own module.
+  void NewMemberBillShown();
   // The header panel's events (connected for each new panel).
   void HeaderPickConnect();
   void mCtrlItems_Click(ControlItem* item);

@@ -243,6 +243,10 @@ void dlgOrder::NewBillShown() {
   if (!items || m.mlngObjID < 1 || msOwnerTable.isEmpty()) return;
   // The partner whose page opened the window names the new bill, filled as a pick fills it.
   const QString table = msOwnerTable.toLower();
+  if (table == QLatin1String("member")) {
+    NewMemberBillShown();
+    return;
+  }
   QString key;
   if (table == QLatin1String("pub_customer")) key = QStringLiteral("customer");
   else if (table == QLatin1String("pub_vender")) key = QStringLiteral("vender");
@@ -259,6 +263,24 @@ void dlgOrder::NewBillShown() {
   if (!ok || name.isEmpty()) return;
   msCurField = field->FieldName;
   SetControlText(mdlJxc::GetValueByName(m.mlngObjID, msOwnerTable, QStringLiteral("Code")), name, m.mlngObjID);
+}
+
+void dlgOrder::NewMemberBillShown() {
+  mdlJxc::OrderModel& m = Model();
+  clsOrder* order = m.mcOrder.get();
+  if (!order) return;
+  DataLink* db = nullptr;
+  RecordsetPtr rs = mdlJxc::GetRsByID(m.mlngObjID, db, QStringLiteral("Member"));
+  if (!rs || rs->Eof()) return;
+  order->CustomerCode = hpCol(rs.get(), "Code");
+  order->Customer = hpCol(rs.get(), "Name");
+  hpSetField(items_.get(), "CustomerCode", order->CustomerCode);
+  hpSetField(items_.get(), "Customer", order->Customer);
+  if (gSoftID != 3) return;
+  // A member without a discount buys at full price: 0 would price every line at nothing.
+  const double agio = vb::Val(hpCol(rs.get(), "YHAgio"));
+  order->Agio = agio == 0 ? 1 : agio;
+  ResumeNext([&] { hpSetField(items_.get(), "Agio", vb::CStr(order->Agio)); });
 }
 
 bool dlgOrder::customerChangeAllowed(const QString& name) {

@@ -39,7 +39,7 @@ TEST_P(UpgradeServerTest, AnEarlierBuildsServerFileGetsTheShippedStructureAndKee
   EXPECT_EQ(conn.rows(QStringLiteral("Select Code From Pub_ParmSet Where ID=900")), QStringLiteral("UserOwnCode"));
   if (GetParam() == QLatin1String("middle")) {
     EXPECT_EQ(conn.rows(QStringLiteral("Select FileName, Cont From RS_EmpFJ")), QStringLiteral("合同.pdf,劳动合同"));
-    EXPECT_EQ(conn.rows(QStringLiteral("Select Name, Remark From OA_FlowList")), QStringLiteral("员工转正,用户自设"));
+    EXPECT_EQ(conn.rows(QStringLiteral("Select Name, Remark From OA_FlowList Where ID=1")), QStringLiteral("员工转正,用户自设"));
     EXPECT_EQ(conn.rows(QStringLiteral("Select AuthStepName, BillMan From OA_FlowAuthList")), QStringLiteral("部门审批,Admin"));
     EXPECT_EQ(conn.rows(QStringLiteral("Select AuthResult From OA_AUTH")), QStringLiteral("同意"));
   }

@@ -560,6 +560,30 @@ TEST_P(BillHeaderPickTest, ADateFieldShownAsTextIsPickedInTheSharedPicker) {
   w.hide();
 }
 
+// A member's consumption bill added from the member's page names the member by card number and
+// name; the member's discount comes with it only in the members' own module (3). A member
+// without a discount buys at full price there.
+TEST_P(BillHeaderPickTest, AMembersBillFromTheMembersPageTakesTheDiscountOnlyInTheMembersModule) {
+  const struct {
+    qint32 module;
+    qint32 member;
+    const char* code;
+    const char* name;
+    const char* agio;
+  } cases[] = {{17, 1, "M001", "会员甲", "0"}, {3, 1, "M001", "会员甲", "0.8"}, {3, 2, "M002", "会员乙", "1"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("module %1, member %2").arg(c.module).arg(c.member).toStdString());
+    gSoftID = c.module;
+    dlgOrder& w = openWindow(46, c.member, QStringLiteral("Member"));
+    EXPECT_EQ(text("CustomerCode"), QString::fromUtf8(c.code));
+    EXPECT_EQ(text("Customer"), QString::fromUtf8(c.name));
+    EXPECT_EQ(w.Model().mcOrder->CustomerCode, QString::fromUtf8(c.code));
+    EXPECT_EQ(w.Model().mcOrder->Customer, QString::fromUtf8(c.name));
+    EXPECT_EQ(text("Agio"), QString::fromUtf8(c.agio));
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillHeaderPickTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace

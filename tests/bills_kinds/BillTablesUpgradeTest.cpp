@@ -58,12 +58,8 @@ TEST_P(BillTablesUpgradeTest, AnEarlierServerDataFileGetsTheBillTablesAndViews) 
   QX_REQUIRE_PG_SERVER();
   PgScratchDb scratch(QStringLiteral("upgbills"));
   ASSERT_EQ(scratch.error(), QString());
-  PgScratchConn conn(scratch.name());
-  ASSERT_EQ(conn.exec(FixtureText(GetParam(), QStringLiteral("datafile.pg.sql"))), QString());
-  ASSERT_EQ(conn.exec(FixtureText(GetParam(), QStringLiteral("userrows.sql"))), QString());
   DataLink db;
-  PgServer::FromEnvironment().pointAt(db, scratch.name());
-  ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
+  ASSERT_EQ(OpenOldServerDataFile(scratch.name(), GetParam(), db), QString());
   const QString shipped = ShippedFile(QStringLiteral("pg/datafile.sql"));
   // The views changed, so the file is offered the upgrade even where its tables would do.
   ASSERT_EQ(mdlUpgrade::Compare(db, DbKind::DataFile, shipped).state, State::Older);

@@ -183,13 +183,13 @@ TEST(BillPagesUpgradeTest, AnEarlierConfigurationGetsTheBillPages) {
             QStringList{QStringLiteral("供应商管理|Pub_Vender")});
   EXPECT_EQ(testdb::Column(db, QStringLiteral("Select OrderType From TabPropInfo Where SoftID=1 And ControlType=5 "
                                               "Order By OrderNo")),
-            (QStringList{"1", "31", "33", "71"}));
+            (QStringList{"1", "31", "33", "71", "4", "5", "9"}));
   EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From OrderListField Where ObjID=41 And lblWidth=1000")).toInt(),
             testdb::Scalar(db, QStringLiteral("Select Count(*) From OrderField Where ObjID=41")).toInt());
   for (int grid : {90, 92, 120, 121, 122, 131, 132, 1001})
     EXPECT_GT(testdb::Scalar(db, QStringLiteral("Select Count(*) From GridDisp Where GridType=%1").arg(grid)).toInt(), 4)
         << grid;
-  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From OrderDftRpt")).toInt(), 8);
+  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From OrderDftRpt")).toInt(), 18);
   EXPECT_EQ(mdlUpgrade::Compare(db, mdlUpgrade::DbKind::Config, shipped).state, mdlUpgrade::State::Current);
 }
 
@@ -203,7 +203,8 @@ TEST(BillPagesUpgradeTest, AnEarlierDataFileGetsTheKindsRights) {
     ASSERT_EQ(UpgradedOldDataFile(path, build, db), QString());
     EXPECT_EQ(testdb::Column(db, QStringLiteral("Select R.Code From Sys_Roles R Inner Join Sys_Permission P On P.RoleID = R.ID "
                                                 "And P.UserID = 1 Where R.ParentID = 6 Order By R.OrderNo")),
-              (QStringList{"1221", "1381", "1080", "1082", "1083", "1084", "1086", "1085"}));
+              (QStringList{"1221", "1381", "1080", "1082", "1083", "1084", "1086", "1085", "1605", "1611", "1089", "1088",
+                           "1090"}));
     EXPECT_EQ(testdb::Column(db, QStringLiteral("Select Name From Pub_VenGroup Where ID=1")), QStringList{"所有"});
   }
 }

@@ -50,7 +50,8 @@ TEST_F(BillWindowJourney, AVendorsReceiptPageOpensTheBillWindowOnItsKind) {
   for (int i = 0; i < w->TabPropEx->count(); ++i) tabs << w->TabPropEx->tabText(i);
   EXPECT_EQ(tabs, (QStringList{QStringLiteral("基本信息"), QStringLiteral("详细资料"), QStringLiteral("备注"),
                                QStringLiteral("采购订单"), QStringLiteral("采购收货单"), QStringLiteral("采购退货单"),
-                               QStringLiteral("付款单")}));
+                               QStringLiteral("付款单"), QStringLiteral("采购计划单"), QStringLiteral("物资需求单"),
+                               QStringLiteral("采购申请单")}));
   ASSERT_TRUE(clickTab(w->TabPropEx, QStringLiteral("采购收货单")));
   const QStringList listCols = headers(w->grdProp);
   for (const char* c : {"单据编号", "日期", "供应商", "金额"})

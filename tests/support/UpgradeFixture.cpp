@@ -7,6 +7,7 @@
 
 #include "app/mdlUpgrade.h"
 #include "platform/db/DataLink.h"
+#include "support/PgFixture.h"
 
 namespace upgradetest {
 
@@ -25,6 +26,14 @@ QString UpgradedOldDataFile(const QString& path, const QString& build, DataLink&
   if (!mdlUpgrade::Upgrade(db, mdlUpgrade::DbKind::DataFile, &r, ShippedFile(QStringLiteral("tmpqx.sys"))))
     return r.failure.isEmpty() ? QStringLiteral("the upgrade failed") : r.failure;
   return QString();
+}
+
+QString OpenOldServerDataFile(const QString& database, const QString& build, DataLink& db) {
+  PgScratchConn conn(database);
+  for (const char* file : {"datafile.pg.sql", "userrows.sql"})
+    if (const QString why = conn.exec(FixtureText(build, QLatin1String(file))); !why.isEmpty()) return why;
+  PgServer::FromEnvironment().pointAt(db, database);
+  return db.Open() ? QString() : db.LastError();
 }
 
 QString ExecOnFile(const QString& path, const QString& sql) {

@@ -23,6 +23,9 @@ QString MakeOldFile(const QString& path, const QString& build, const QString& na
 // The build's shipped data file with its user rows as a new file at path, opened on db and
 // upgraded to this build's schema and rows. Empty on success, else why.
 QString UpgradedOldDataFile(const QString& path, const QString& build, DataLink& db);
+// The build's server data file with its user rows made in the server database (the scratch
+// database of a test) and opened on db. Empty on success, else why.
+QString OpenOldServerDataFile(const QString& database, const QString& build, DataLink& db);
 // Runs SQL text on a file straight through SQLite; empty on success, else the message.
 QString ExecOnFile(const QString& path, const QString& sql);
 // The schema release this build's data files carry.
