@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -505,6 +506,14 @@ void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {
     if (mdlRights::IsNotValidOper(mdlRights::GetPropPageMsgID(*prop), 1)) return;
     switch (prop->ControlType) {
       case 0:
+        // Without a record the field page shows empty fields: a window being opened builds
+        // them once it is on screen, not before (a record made current first builds them then).
+        if (lID < 1 && !mCtrlItems) {
+          QTimer::singleShot(0, this, [this] {
+            if (!mCtrlItems && mcurProp && mcurProp->ControlType == 0) LoadPropControls();
+          });
+          break;
+        }
         LoadPropControls();
         break;
       case mdlProp::kPropDetail:
