@@ -68,16 +68,16 @@ class DocRecordTest : public DocTest {
 // a record made current fills it at once.
 TEST_F(DocRecordTest, TheFieldPageIsBuiltOnceTheWindowIsShownAndFilledByTheCurrentRecord) {
   frmDocument* doc = open();
-  const bool builtAtOpen = doc->mCtrlItems != nullptr;
   QCoreApplication::processEvents();
-  ASSERT_TRUE(doc->mCtrlItems);
-  if (!builtAtOpen) EXPECT_TRUE(doc->mCtrlItems->GetItem(QStringLiteral("Name")));
+  ASSERT_TRUE(doc->picPropPanel);
+  const auto name = [doc] { return doc->picPropPanel->findChild<QLineEdit*>(QStringLiteral("picPropPanelName")); };
+  ASSERT_TRUE(name());
+  EXPECT_TRUE(name()->text().isEmpty());
   doc->treeGroup_NodeClick(mdlIndex::NodeByKey(doc->treeGroup, "1K"));
-  ASSERT_GT(dataRows(doc->grdPage), 0);
-  selectStaff(doc->grdPage, doc->grdPage->TextMatrix(doc->grdPage->FixedRows(), doc->grdPage->ColIndex("ID")).toInt());
-  ControlItem* name = doc->mCtrlItems->GetItem(QStringLiteral("Name"));
-  ASSERT_TRUE(name);
-  EXPECT_EQ(name->Text(), cell(doc->grdPage, "Name"));
+  ASSERT_GT(dataRows(doc->grdPage), 1);
+  selectStaff(doc->grdPage, doc->grdPage->TextMatrix(doc->grdPage->FixedRows() + 1, doc->grdPage->ColIndex("ID")).toInt());
+  ASSERT_TRUE(name());
+  EXPECT_EQ(name()->text(), cell(doc->grdPage, "Name"));
 }
 
 TEST_F(DocRecordTest, EditCopyAddAndDeleteFromTheList) {
