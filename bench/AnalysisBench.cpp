@@ -1,12 +1,19 @@
 // The stock balance over 1,000,000 goods movement lines (50,000 bills of 20 lines, 10,000 goods,
 // 20 warehouses, two years of dates, purchases, sales, returns, transfers, stock-takings and
 // issues), through the analysis (work tables, statements, result read, grid loaded), side by
-// side with the same statements run bare on the same kind of TEMP tables (sqlite3 with the
-// registered functions; libpq for the server), each statement in the engine's own dialect:
+// side with
+//   bare   the analysis's own statements run bare on the same kind of TEMP tables (sqlite3 with
+//          the registered functions; libpq for the server), each in the engine's own dialect
+//   floor  one grouped query over the movements that gives the same figures (the balance only)
+// for
 //   stock balance                 all warehouses together (grid type 73)
 //   stock balance by warehouse    (grid type 74)
-//   purchases and sales by month  (grid type 62), when it is built
-// Goal: the analysis at most 1.5 x the bare statements.
+//   purchases and sales by month  (grid type 62), against its bare statements only
+// The sides run in turns (analysis, bare, floor, analysis, ...) after a warming round, on a data
+// file that stays in the page cache, and the medians are compared: the machine's load of the
+// moment falls on every side alike. The analysis's figures must equal the floor's row by row and
+// the bare statements must give as many rows, or the run fails (a non-zero exit).
+// Goals: the analysis at most 1.5 x its bare statements, at most 2 x the floor.
 //
 // The server figures need QX_PG_HOST/QX_PG_PORT/QX_PG_USER (scripts/pgtest.sh start); the server
 // database is made anew and dropped at the end.
@@ -17,7 +24,10 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QHash>
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 
 #include "StaffBench.h"
@@ -32,14 +42,97 @@ namespace {
 
 constexpr int kRepeats = 3;
 constexpr double kGoal = 1.5;
+constexpr double kFloorGoal = 2.0;
+bool gWrong = false;
+
+void Wrong(const char* what, const QString& why) {
+  std::fprintf(stderr, "WRONG RESULT (%s): %s\n", what, qPrintable(why));
+  gWrong = true;
+}
 constexpr int kBills = 50000;
 constexpr int kLinesPerBill = 20;
 
 struct Entry {
   qint32 gridType;
   const char* what;
+  bool byWarehouse;  // the balance per warehouse
+  bool floor;        // a balance, with a floor to compare with
 };
-const Entry kEntries[] = {{73, "stock balance"}, {74, "stock balance by warehouse"}, {62, "sales by month"}};
+const Entry kEntries[] = {{73, "stock balance", false, true},
+                          {74, "stock balance by warehouse", true, true},
+                          {62, "sales by month", false, false}};
+
+const char* const kBegin = "2024-01-01 00:00:00";
+const char* const kEnd = "2024-06-30 23:59:59";
+
+// The balance's figures, compared between the analysis and the floor.
+const QStringList kFigures = {"QCAmount",      "QCSumPrice", "BQAmountIn", "BQSumPriceIn",
+                              "BQAmountOut", "BQSumPriceOut", "QMAmount",  "QMSumPrice"};
+
+QString KeyFields(bool byWarehouse) {
+  return (byWarehouse ? QStringLiteral("CKName,") : QString()) + QStringLiteral("CLCode,Unit,CLName,XHType");
+}
+
+// The floor: the balance in one grouped pass over the movements up to the end of the period.
+// Before the period is the opening; in the period kind 33 and other entries are in, kinds 42
+// and 52 and other issues out; the closing is every movement up to the end. Transfers count
+// only per warehouse.
+QByteArray FloorSql(bool byWarehouse) {
+  const QString in = QStringLiteral("BillDate >= '%1' AND ((IOType = 1 AND OrderType <> 42 AND OrderType <> 52) OR "
+                                    "OrderType = 33)").arg(QLatin1String(kBegin));
+  const QString out = QStringLiteral("BillDate >= '%1' AND ((IOType = -1 AND OrderType <> 33) OR OrderType = 42 OR "
+                                     "OrderType = 52)").arg(QLatin1String(kBegin));
+  const QString before = QStringLiteral("BillDate < '%1'").arg(QLatin1String(kBegin));
+  auto sum = [](const QString& when, const char* value, const char* as) {
+    return QStringLiteral(", SUM(CASE WHEN %1 THEN %2 ELSE 0 END) AS %3").arg(when, QLatin1String(value), QLatin1String(as));
+  };
+  const QString keys = KeyFields(byWarehouse);
+  return (QStringLiteral("SELECT ") + keys + sum(before, "Amount*IOType", "QCAmount") +
+          sum(before, "SumP*IOType", "QCSumPrice") + sum(in, "Amount*IOType", "BQAmountIn") +
+          sum(in, "SumP*IOType", "BQSumPriceIn") + sum(out, "-Amount*IOType", "BQAmountOut") +
+          sum(out, "-SumP*IOType", "BQSumPriceOut") +
+          QStringLiteral(", SUM(Amount*IOType) AS QMAmount, SUM(SumP*IOType) AS QMSumPrice FROM v_cjkc WHERE BillDate <= '%1'")
+              .arg(QLatin1String(kEnd)) +
+          (byWarehouse ? QString() : QStringLiteral(" AND OrderType <> 57")) + QStringLiteral(" GROUP BY ") + keys +
+          QStringLiteral(" ORDER BY ") + keys)
+      .toUtf8();
+}
+
+// Rows of figures by their key ("CKName|CLCode|..."), as the floor or the analysis gave them.
+using Balance = QHash<QString, std::vector<double>>;
+
+// Where two balances differ (empty when they agree to a millionth).
+QString Differences(const Balance& analysis, const Balance& floor) {
+  if (analysis.size() != floor.size())
+    return QStringLiteral("the analysis has %1 rows, the floor %2").arg(analysis.size()).arg(floor.size());
+  for (auto it = floor.cbegin(); it != floor.cend(); ++it) {
+    const auto mine = analysis.constFind(it.key());
+    if (mine == analysis.cend()) return QStringLiteral("the analysis lacks %1").arg(it.key());
+    for (size_t i = 0; i < it->size(); ++i)
+      if (std::abs((*mine)[i] - (*it)[i]) > 1e-6 * std::max(1.0, std::abs((*it)[i])))
+        return QStringLiteral("%1 %2: analysis %3, floor %4")
+            .arg(it.key(), kFigures[int(i)])
+            .arg((*mine)[i])
+            .arg((*it)[i]);
+  }
+  return {};
+}
+
+Balance AnalysisBalance(Recordset& rs, bool byWarehouse) {
+  const QStringList keys = KeyFields(byWarehouse).split(QLatin1Char(','));
+  Balance out;
+  for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+    QStringList key;
+    for (const QString& k : keys) key << rs.Value(k).toString();
+    std::vector<double> figures;
+    for (const QString& f : kFigures) figures.push_back(rs.Value(f).toDouble());
+    out.insert(key.join(QLatin1Char('|')), figures);
+  }
+  return out;
+}
+
+// Reads the floor's rows (keys first, then the figures) into a balance when `into` is given.
+using FloorRead = std::function<void(const QByteArray& sql, Balance* into)>;
 
 // The movements, in the engine's SQL: bill b has the kind kinds[b % 8] and its date steps
 // through 2023 and 2024; line i of it moves goods (i * 7919) % 10000 in warehouse b % 20.
@@ -101,14 +194,14 @@ void PrepareGrid(FlexGrid& g) {
 }
 
 // Runs the analysis once; the statements it ran in *statements.
-bool RunAnalysis(qint32 gridType, FlexGrid& grid, QStringList* statements, long* rows) {
+bool RunAnalysis(qint32 gridType, FlexGrid& grid, QStringList* statements, long* rows, RecordsetPtr* kept = nullptr) {
   RecordsetPtr result;
   mdlRpt::AnlyArgs a;
   a.gridType = gridType;
   a.result = &result;
   a.grid = &grid;
-  a.beginDate = QStringLiteral("2024-01-01 00:00:00");
-  a.endDate = QStringLiteral("2024-06-30 23:59:59");
+  a.beginDate = QString::fromLatin1(kBegin);
+  a.endDate = QString::fromLatin1(kEnd);
   a.year = QStringLiteral("2024");
   a.goodsFields = mdlRpt::GoodsFieldList(false, false);
   a.showZJ = 1;
@@ -120,6 +213,7 @@ bool RunAnalysis(qint32 gridType, FlexGrid& grid, QStringList* statements, long*
   mdlRpt::SetAnlyStatementObserver(nullptr);
   if (!ok) std::fprintf(stderr, "grid type %d: %s\n", gridType, qPrintable(a.message));
   *rows = result ? result->RecordCount() : -1;
+  if (kept) *kept = result;
   return ok;
 }
 
@@ -139,13 +233,66 @@ QStringList TempTables(const QStringList& statements) {
 
 bool IsQuery(const QString& s) { return s.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive); }
 
-void Line(const char* what, double analysis, double bare, long rows) {
-  const double ratio = bare > 0 ? analysis / bare : 0;
-  std::printf("  %-28s analysis %9.1f ms   bare %9.1f ms   ratio %.2f (goal <= %.1f) %s   [%ld result rows]\n",
-              what, analysis, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW", rows);
+void Line(const char* what, const char* side, double analysis, double other, double goal, long rows) {
+  const double ratio = other > 0 ? analysis / other : 0;
+  std::printf("  %-28s analysis %9.1f ms   %-5s %9.1f ms   ratio %.2f (goal <= %.1f) %s   [%ld result rows]\n", what,
+              analysis, side, other, ratio, goal, ratio <= goal ? "OK" : "TOO SLOW", rows);
 }
 
-void SqliteBare(sqlite3* db, const QStringList& statements) {
+// Every row of a query read, each value touched; with `into`, the rows as a balance (the key
+// columns first, then the figures). *rows counts them.
+void SqliteRows(sqlite3* db, const QByteArray& sql, Balance* into, long* rows) {
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+    Wrong("bare", QString::fromUtf8(sqlite3_errmsg(db)));
+    return;
+  }
+  const int cols = sqlite3_column_count(st), keys = cols - int(kFigures.size());
+  long sink = 0;
+  while (sqlite3_step(st) == SQLITE_ROW) {
+    ++*rows;
+    QStringList key;
+    std::vector<double> figures;
+    for (int c = 0; c < cols; ++c) {
+      const unsigned char* text = sqlite3_column_text(st, c);
+      sink += sqlite3_column_bytes(st, c);
+      if (!into) continue;
+      if (c < keys)
+        key << QString::fromUtf8(reinterpret_cast<const char*>(text));
+      else
+        figures.push_back(sqlite3_column_double(st, c));
+    }
+    if (into) into->insert(key.join(QLatin1Char('|')), figures);
+  }
+  sqlite3_finalize(st);
+  benchmark::DoNotOptimize(sink);
+}
+
+void PgRows(PGconn* conn, const QByteArray& sql, Balance* into, long* rows) {
+  PGresult* r = PQexec(conn, sql.constData());
+  if (PQresultStatus(r) != PGRES_TUPLES_OK) Wrong("bare", QString::fromUtf8(PQresultErrorMessage(r)));
+  const int n = PQntuples(r), cols = PQnfields(r), keys = cols - int(kFigures.size());
+  long sink = 0;
+  for (int i = 0; i < n; ++i) {
+    ++*rows;
+    QStringList key;
+    std::vector<double> figures;
+    for (int c = 0; c < cols; ++c) {
+      sink += PQgetlength(r, i, c);
+      if (!into) continue;
+      if (c < keys)
+        key << QString::fromUtf8(PQgetvalue(r, i, c));
+      else
+        figures.push_back(QByteArray(PQgetvalue(r, i, c)).toDouble());
+    }
+    if (into) into->insert(key.join(QLatin1Char('|')), figures);
+  }
+  PQclear(r);
+  benchmark::DoNotOptimize(sink);
+}
+
+// The bare loops return the number of rows of the last query they ran (the result).
+long SqliteBare(sqlite3* db, const QStringList& statements) {
   const QStringList tables = TempTables(statements);
   for (int i = 0; i + 1 < tables.size(); i += 2) {
     sqlite3_exec(db, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(tables[i]).toUtf8().constData(), nullptr,
@@ -160,49 +307,70 @@ void SqliteBare(sqlite3* db, const QStringList& statements) {
                 QStringLiteral("CREATE TEMP TABLE %1").arg(tables[i]));
     sqlite3_exec(db, ddl.toUtf8().constData(), nullptr, nullptr, nullptr);
   }
-  long sink = 0;
+  long rows = -1;
   for (const QString& s : statements)
     for (const QString& t : AccessSql::ToSqlite(s)) {
-      if (IsQuery(t))
-        staffbench::SqliteReadAll(db, t.toUtf8(), &sink);
-      else if (sqlite3_exec(db, t.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "bare: %s\n", sqlite3_errmsg(db));
+      if (IsQuery(t)) {
+        rows = 0;
+        SqliteRows(db, t.toUtf8(), nullptr, &rows);
+      } else if (sqlite3_exec(db, t.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Wrong("bare", QString::fromUtf8(sqlite3_errmsg(db)));
+      }
     }
+  return rows;
 }
 
-void PgBare(PGconn* conn, const QStringList& statements) {
+long PgBare(PGconn* conn, const QStringList& statements) {
   const QStringList tables = TempTables(statements);
   for (int i = 0; i + 1 < tables.size(); i += 2)
     PQclear(PQexec(conn, QStringLiteral("DROP TABLE IF EXISTS pg_temp.%1; CREATE TEMP TABLE %1 (LIKE %2 INCLUDING DEFAULTS)")
                              .arg(tables[i], tables[i + 1])
                              .toUtf8()
                              .constData()));
-  long sink = 0;
+  long rows = -1;
   for (const QString& s : statements)
     for (const QString& t : MsSql::ToPostgres(s)) {
       if (IsQuery(t)) {
-        staffbench::PgReadAll(conn, t.toUtf8(), &sink);
+        rows = 0;
+        PgRows(conn, t.toUtf8(), nullptr, &rows);
       } else {
         PGresult* r = PQexec(conn, t.toUtf8().constData());
-        if (PQresultStatus(r) != PGRES_COMMAND_OK) std::fprintf(stderr, "bare: %s", PQresultErrorMessage(r));
+        if (PQresultStatus(r) != PGRES_COMMAND_OK) Wrong("bare", QString::fromUtf8(PQresultErrorMessage(r)));
         PQclear(r);
       }
     }
+  return rows;
 }
 
-void Measure(const std::function<void(const QStringList&)>& bare) {
+void Measure(const std::function<long(const QStringList&)>& bare, const FloorRead& floor) {
   for (const Entry& e : kEntries) {
     FlexGrid grid;
     PrepareGrid(grid);
     QStringList statements;
     long rows = 0;
-    if (!RunAnalysis(e.gridType, grid, &statements, &rows)) {
-      std::printf("  %-28s not measured: the analysis did not run\n", e.what);
+    RecordsetPtr result;
+    if (!RunAnalysis(e.gridType, grid, &statements, &rows, &result)) {
+      Wrong(e.what, QStringLiteral("the analysis did not run"));
       continue;
     }
-    const double analysis = staffbench::MedianMs(kRepeats, [&] { RunAnalysis(e.gridType, grid, nullptr, &rows); });
-    const double bareMs = staffbench::MedianMs(kRepeats, [&] { bare(statements); });
-    Line(e.what, analysis, bareMs, rows);
+    // The figures first: a side that gives other figures measures other work.
+    const long bareRows = bare(statements);
+    if (bareRows != rows)
+      Wrong(e.what, QStringLiteral("the analysis gave %1 rows, its bare statements %2").arg(rows).arg(bareRows));
+    const QByteArray floorSql = FloorSql(e.byWarehouse);
+    if (e.floor) {
+      Balance floorBalance;
+      floor(floorSql, &floorBalance);
+      const QString diff = Differences(AnalysisBalance(*result, e.byWarehouse), floorBalance);
+      if (!diff.isEmpty()) Wrong(e.what, diff);
+    }
+    result.reset();
+    std::vector<std::function<void()>> runs = {[&] { RunAnalysis(e.gridType, grid, nullptr, &rows); },
+                                               [&] { bare(statements); }};
+    if (e.floor) runs.push_back([&] { floor(floorSql, nullptr); });
+    const std::vector<double> ms = benchdata::InterleavedMediansMs(kRepeats, runs);
+    Line(e.what, "bare", ms[0], ms[1], kGoal, rows);
+    if (e.floor) Line("", "floor", ms[0], ms[2], kFloorGoal, rows);
   }
 }
 
@@ -233,7 +401,11 @@ void MeasureSqlite() {
   gSys.DB->DBSource = file;
   gSys.DBType = 0;
   if (gSys.DB->Open())
-    Measure([bare](const QStringList& statements) { SqliteBare(bare, statements); });
+    Measure([bare](const QStringList& statements) { return SqliteBare(bare, statements); },
+            [bare](const QByteArray& sql, Balance* into) {
+              long rows = 0;
+              SqliteRows(bare, sql, into, &rows);
+            });
   else
     std::fprintf(stderr, "%s\n", qPrintable(gSys.DB->LastError()));
   gSys.DB.reset();
@@ -271,7 +443,11 @@ void MeasurePg() {
     pg.pointAt(*gSys.DB, name);
     gSys.DBType = 1;
     if (gSys.DB->Open())
-      Measure([conn](const QStringList& statements) { PgBare(conn, statements); });
+      Measure([conn](const QStringList& statements) { return PgBare(conn, statements); },
+              [conn](const QByteArray& sql, Balance* into) {
+                long rows = 0;
+                PgRows(conn, sql, into, &rows);
+              });
     else
       std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(gSys.DB->LastError()));
     gSys.DB.reset();
@@ -288,5 +464,5 @@ int main(int argc, char** argv) {
   gSys.UserID = 1;
   MeasureSqlite();
   MeasurePg();
-  return 0;
+  return gWrong ? 1 : 0;
 }

@@ -1,25 +1,59 @@
 #pragma once
 // What the benchmarks share: the benchmark table (a SQLite file with one table T of 100,000
-// rows: ID, 4 INTEGER, 5 DOUBLE, 5 VARCHAR(50), 5 DATETIME columns) and a reporter that keeps
-// each benchmark's time so that main can print the ratio of two.
+// rows: ID, 4 INTEGER, 5 DOUBLE, 5 VARCHAR(50), 5 DATETIME columns), a reporter that keeps
+// each benchmark's time so that main can print the ratio of two, runs taken in turns, a file
+// dropped from the page cache, and the mark of a wrong result that makes the run fail.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace benchdata {
 
+// Set when a side of a benchmark gave a wrong result: main returns non-zero, so that a run that
+// measured the wrong work cannot pass for a figure.
+inline bool& WrongResult() {
+  static bool wrong = false;
+  return wrong;
+}
+
+// Says what was wrong on stderr and marks the run as failed.
+inline void FailResult(const char* side, const QString& why) {
+  std::fprintf(stderr, "WRONG RESULT (%s): %s\n", side, why.toUtf8().constData());
+  WrongResult() = true;
+}
+
+// The exit code of a benchmark's main: 1 after a wrong result.
+inline int ExitCode() { return WrongResult() ? 1 : 0; }
+
 constexpr int kBenchRows = 100000;
 constexpr int kBenchCols = 20;
 
+// Drops a file's pages from the page cache (written back first), so that the next read of it
+// comes from the disk as the first read after a start does: both sides of a comparison start
+// from the same page-cache state.
+inline bool DropFromPageCache(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+  if (fd < 0) return false;
+  ::fdatasync(fd);
+  const bool ok = ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) == 0;
+  ::close(fd);
+  return ok;
+}
+
 // ID, 4 INTEGER, 5 DOUBLE, 5 VARCHAR(50), 5 DATETIME: 20 columns.
-bool MakeBenchFile(const QString& path) {
+inline bool MakeBenchFile(const QString& path) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db,
                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
@@ -69,6 +103,26 @@ inline PGconn* PgConnect(const QString& host, const QString& port, const QString
   k.push_back(nullptr);
   v.push_back(nullptr);
   return PQconnectdbParams(k.data(), v.data(), 0);
+}
+
+// The medians of several runs taken in turns (a, b, c, a, b, c, ...) after one warming round, in
+// milliseconds: the sides of a comparison share the machine's load of the moment, so that a busy
+// machine moves their ratio little.
+inline std::vector<double> InterleavedMediansMs(int repeats, const std::vector<std::function<void()>>& runs) {
+  std::vector<std::vector<double>> ms(runs.size());
+  for (int i = 0; i <= repeats; ++i)
+    for (size_t r = 0; r < runs.size(); ++r) {
+      QElapsedTimer t;
+      t.start();
+      runs[r]();
+      if (i > 0) ms[r].push_back(t.nsecsElapsed() / 1e6);
+    }
+  std::vector<double> medians;
+  for (std::vector<double>& m : ms) {
+    std::sort(m.begin(), m.end());
+    medians.push_back(m.empty() ? 0 : m[m.size() / 2]);
+  }
+  return medians;
 }
 
 // Remembers each benchmark's time per iteration so that main can print the ratio.

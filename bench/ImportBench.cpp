@@ -2,9 +2,13 @@
 // a copy of the shipped data file through the import window (file read into the preview,
 // columns matched by caption, the import command), side by side with a bare loop that reads
 // the same file with our reader and inserts with one prepared statement in one transaction,
-// and with LibreOffice converting the same file to CSV (skipped when soffice is missing).
-// Goals: the import within twice the bare loop, faster than the conversion, and resident
-// memory growing by no more than 300 MB.
+// and with LibreOffice opening the same file (converting it to CSV; skipped when soffice is
+// missing). The sides run in turns, each run cold: the workbook and the fresh data file are
+// dropped from the page cache before it, so that every run reads them from the disk alike; the
+// medians of QX_IMPORT_REPEATS runs (default 5, after a warming round) are compared. Each side
+// must leave the 100,000 records in its data file, or the run fails (a non-zero exit).
+// Goals: the import at most 1.3 x the bare loop, at least twice as fast as LibreOffice opening
+// the file, and resident memory growing by no more than 200 MB.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -99,72 +103,107 @@ void ImpBenchResetPeak() {
   if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
-long gImpGrowthKb = 0;
-qint64 gImpImported = 0;
+constexpr double kImportGoal = 1.3;
+constexpr double kOfficeFactorGoal = 2.0;
+constexpr double kGrowthGoalMb = 200;
 
-void BM_ImportWindow(benchmark::State& state) {
-  int n = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
+long gImpGrowthKb = 0;
+
+// The staff records a side left in its data file; -1 when it cannot be read.
+long ImpBenchCount(const QString& path) {
+  sqlite3* db = nullptr;
+  long n = -1;
+  if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "Select Count(*) From RS_Employee", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+      n = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+  }
+  sqlite3_close(db);
+  return n;
+}
+
+// A fresh data file and the workbook, both out of the page cache; the data file's path.
+QString ImpBenchColdStart(int n) {
+  const QString path = ImpBenchDataFile(n);
+  benchdata::DropFromPageCache(path);
+  benchdata::DropFromPageCache(ImpBenchBook());
+  return path;
+}
+
+void ImpBenchCheck(const char* side, const QString& path, long before) {
+  const long after = ImpBenchCount(path);
+  if (after - before != kImpRows)
+    benchdata::FailResult(side, QStringLiteral("%1 records written, %2 expected").arg(after - before).arg(kImpRows));
+}
+
+// One import through the window into a fresh data file (the set-up before the timing).
+struct ImportRun {
+  QString path;
+  long before = 0;
+  std::unique_ptr<dlgImpData> dlg;
+  void Prepare(int n) {
+    path = ImpBenchColdStart(n);
+    before = ImpBenchCount(path);
     auto link = std::make_shared<DataLink>();
-    link->DBSource = ImpBenchDataFile(++n);
-    if (!link->Open()) state.SkipWithError("cannot open the data file");
+    link->DBSource = path;
+    if (!link->Open()) benchdata::FailResult("import window", QStringLiteral("cannot open the data file"));
     gSys.DB = link;
-    auto dlg = std::make_unique<dlgImpData>();
+    dlg = std::make_unique<dlgImpData>();
+  }
+  void Run() {
     ImpBenchResetPeak();
-    const long before = ImpBenchRssKb();
-    state.ResumeTiming();
+    const long rss = ImpBenchRssKb();
     dlg->Init(nullptr, 1, 7001, QStringLiteral("RS_EmpGroup"), QStringLiteral("RS_Employee"), nullptr, QString(), 0);
     dlg->txtFile->setText(ImpBenchBook());
     dlg->OpenSource(0);
     dlg->CheckImportReady();
-    state.PauseTiming();
-    gImpGrowthKb = qMax(gImpGrowthKb, ImpBenchPeakKb() - before);
-    gImpImported = dlg->LastReport().imported;
+    gImpGrowthKb = qMax(gImpGrowthKb, ImpBenchPeakKb() - rss);
+  }
+  void Finish() {
     dlg.reset();
     gSys.DB.reset();
-    state.ResumeTiming();
+    ImpBenchCheck("import window", path, before);
   }
-}
+};
 
-void BM_BareLoop(benchmark::State& state) {
-  int n = 100;
-  for (auto _ : state) {
-    state.PauseTiming();
-    const QString path = ImpBenchDataFile(++n);
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    state.ResumeTiming();
-    QString sql = QStringLiteral("INSERT INTO RS_Employee (ID, GroupID");
-    for (const char* f : kImpFields) sql += QLatin1Char(',') + QLatin1String(f);
-    sql += QStringLiteral(") VALUES (?,?");
-    for (int i = 0; i < 20; ++i) sql += QStringLiteral(",?");
-    sql += QLatin1Char(')');
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
-    int id = 0;
-    QString error;
-    qxfiles::ReadSheetRows(ImpBenchBook(), 0, nullptr,
-                           [&](int row, QStringList&& cells) {
-                             if (row == 0) return true;
-                             sqlite3_bind_int(st, 1, ++id);
-                             sqlite3_bind_int(st, 2, 1);
-                             for (int c = 0; c < 20; ++c) {
-                               const QByteArray v = cells.value(c).toUtf8();
-                               sqlite3_bind_text(st, c + 3, v.constData(), int(v.size()), SQLITE_TRANSIENT);
-                             }
-                             sqlite3_step(st);
-                             sqlite3_reset(st);
-                             return true;
-                           },
-                           &error);
-    sqlite3_finalize(st);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    state.PauseTiming();
-    sqlite3_close(db);
-    state.ResumeTiming();
-  }
+// The bare loop: our reader, one prepared statement, one transaction.
+void BareImport(const QString& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open(QFile::encodeName(path).constData(), &db);
+  QString sql = QStringLiteral("INSERT INTO RS_Employee (ID, GroupID");
+  for (const char* f : kImpFields) sql += QLatin1Char(',') + QLatin1String(f);
+  sql += QStringLiteral(") VALUES (?,?");
+  for (int i = 0; i < 20; ++i) sql += QStringLiteral(",?");
+  sql += QLatin1Char(')');
+  sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr);
+  // New IDs after the records the file holds already, as the import takes them.
+  sqlite3_stmt* top = nullptr;
+  sqlite3_prepare_v2(db, "Select Coalesce(Max(ID), 0) From RS_Employee", -1, &top, nullptr);
+  int id = sqlite3_step(top) == SQLITE_ROW ? sqlite3_column_int(top, 0) : 0;
+  sqlite3_finalize(top);
+  QString error;
+  qxfiles::ReadSheetRows(ImpBenchBook(), 0, nullptr,
+                         [&](int row, QStringList&& cells) {
+                           if (row == 0) return true;
+                           sqlite3_bind_int(st, 1, ++id);
+                           sqlite3_bind_int(st, 2, 1);
+                           for (int c = 0; c < 20; ++c) {
+                             const QByteArray v = cells.value(c).toUtf8();
+                             sqlite3_bind_text(st, c + 3, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+                           }
+                           if (sqlite3_step(st) != SQLITE_DONE)
+                             benchdata::FailResult("bare loop", QString::fromUtf8(sqlite3_errmsg(db)));
+                           sqlite3_reset(st);
+                           return true;
+                         },
+                         &error);
+  sqlite3_finalize(st);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
 }
 
 // The preview of a CSV file of one title row and one data row of 1,000,000 columns (a 7 MB
@@ -191,21 +230,69 @@ void BM_WideCsvPreview(benchmark::State& state) {
   }
 }
 
-void BM_OfficeConvert(benchmark::State& state) {
+// LibreOffice opening the workbook (and writing it as CSV); false when soffice is missing.
+bool OfficeOpen() {
   const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
-  if (soffice.isEmpty()) {
-    state.SkipWithError("soffice is not installed");
-    return;
-  }
+  if (soffice.isEmpty()) return false;
   const QString out = QDir(ImpBenchDir().path()).filePath(QStringLiteral("office"));
   QDir().mkpath(out);
   const QString profile = QStringLiteral("-env:UserInstallation=file://") + QDir(ImpBenchDir().path()).filePath(QStringLiteral("lo-profile"));
-  for (auto _ : state) {
-    QProcess p;
-    p.start(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
-                      QStringLiteral("--outdir"), out, ImpBenchBook()});
-    p.waitForFinished(600000);
+  QProcess p;
+  p.start(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                    QStringLiteral("--outdir"), out, ImpBenchBook()});
+  p.waitForFinished(600000);
+  if (!QFileInfo::exists(QDir(out).filePath(QStringLiteral("员工.csv"))))
+    benchdata::FailResult("LibreOffice", QStringLiteral("no CSV written"));
+  return true;
+}
+
+// The medians of the three sides, run in turns; each run cold (see the top of the file).
+void MeasureImport() {
+  const int repeats = qEnvironmentVariableIsEmpty("QX_IMPORT_REPEATS") ? 5 : qEnvironmentVariableIntValue("QX_IMPORT_REPEATS");
+  const bool office = !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
+  std::vector<double> ours, bare, conv;
+  int n = 0;
+  auto timed = [](const std::function<void()>& run) {
+    QElapsedTimer t;
+    t.start();
+    run();
+    return t.nsecsElapsed() / 1e6;
+  };
+  for (int i = 0; i <= repeats; ++i) {
+    ImportRun imp;
+    imp.Prepare(++n);
+    const double a = timed([&] { imp.Run(); });
+    imp.Finish();
+    const QString path = ImpBenchColdStart(++n);
+    const long before = ImpBenchCount(path);
+    const double b = timed([&] { BareImport(path); });
+    ImpBenchCheck("bare loop", path, before);
+    double c = 0;
+    if (office) {
+      benchdata::DropFromPageCache(ImpBenchBook());
+      c = timed([] { OfficeOpen(); });
+    }
+    if (i == 0) continue;  // the warming round
+    ours.push_back(a);
+    bare.push_back(b);
+    conv.push_back(c);
+    std::printf("run %d: import %.0f ms, bare loop %.0f ms, LibreOffice %.0f ms\n", i, a, b, c);
   }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  const double mOurs = median(ours), mBare = median(bare), mConv = median(conv);
+  std::printf("\n%d rows x 20 columns, medians of %d cold runs:\n", kImpRows, repeats);
+  std::printf("  import window %.0f ms, bare loop %.0f ms: ratio %.2f (goal <= %.1f) %s\n", mOurs, mBare, mOurs / mBare,
+              kImportGoal, mOurs / mBare <= kImportGoal ? "OK" : "TOO SLOW");
+  if (office)
+    std::printf("  LibreOffice opening the file %.0f ms, import %.0f ms: ratio %.2f (goal <= %.2f, twice as fast) %s\n",
+                mConv, mOurs, mOurs / mConv, 1 / kOfficeFactorGoal, mOurs * kOfficeFactorGoal <= mConv ? "OK" : "TOO SLOW");
+  else
+    std::printf("  LibreOffice: soffice is not installed; skipped\n");
+  std::printf("  resident memory growth during an import %.1f MB (goal <= %.0f MB) %s\n", gImpGrowthKb / 1024.0,
+              kGrowthGoalMb, gImpGrowthKb <= kGrowthGoalMb * 1024 ? "OK" : "TOO MUCH");
 }
 
 }  // namespace
@@ -227,20 +314,12 @@ int main(int argc, char** argv) {
     if (q.kind == ModalKind::MsgBox) a.result = vbNo;
     return a;
   });
-  benchmark::RegisterBenchmark("import_window", BM_ImportWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
-  benchmark::RegisterBenchmark("bare_loop", BM_BareLoop)->Unit(benchmark::kMillisecond)->Iterations(3);
-  benchmark::RegisterBenchmark("wide_csv_preview", BM_WideCsvPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
-  benchmark::RegisterBenchmark("office_convert", BM_OfficeConvert)->Unit(benchmark::kMillisecond)->Iterations(1);
-  benchdata::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio("import_window", "import window", "bare_loop", "bare loop", 2.0, kImpRows, 20, true);
-  const auto office = reporter.times.find("office_convert");
-  const auto ours = reporter.times.find("import_window");
-  if (office != reporter.times.end() && ours != reporter.times.end())
-    std::printf("LibreOffice conversion %.1f ms, import %.1f ms: %s\n", office->second, ours->second,
-                ours->second < office->second ? "faster OK" : "SLOWER");
-  std::printf("rows imported %lld; resident memory growth during an import %.1f MB (goal <= 300) %s\n",
-              static_cast<long long>(gImpImported), gImpGrowthKb / 1024.0, gImpGrowthKb <= 300 * 1024 ? "OK" : "TOO MUCH");
+  // QX_IMPORT_ONLY=1 leaves the wide preview out.
+  if (qEnvironmentVariableIsEmpty("QX_IMPORT_ONLY")) {
+    benchmark::RegisterBenchmark("wide_csv_preview", BM_WideCsvPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
+    benchmark::RunSpecifiedBenchmarks();
+  }
+  MeasureImport();
   gDbSys.reset();
-  return 0;
+  return benchdata::ExitCode();
 }

@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "PersonnelGen.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/PgBackend.h"

@@ -331,6 +331,12 @@ void ControlItems::MoveStep(qint32 lStep) {
 }
 
 // ---- control creation --------------------------------------------------------------------
+ControlItems::NameScope::NameScope(ControlItems& items) : items_(items) { ++items_.nameScopes_; }
+
+ControlItems::NameScope::~NameScope() {
+  if (--items_.nameScopes_ == 0) items_.names_.reset();
+}
+
 void ControlItems::checkNewName(const QString& name) const {
   if (!mForm) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
   // Qt takes any number of widgets of one name; the windows address controls by name, so a
@@ -338,16 +344,35 @@ void ControlItems::checkNewName(const QString& name) const {
   const auto same = [&](const QWidget* w) {
     return w->objectName().compare(name, Qt::CaseInsensitive) == 0;
   };
-  bool taken = same(mForm);
-  const auto scan = [&](const QWidget* root) {
-    for (const QWidget* w : root->findChildren<QWidget*>())
-      if (same(w)) {
-        taken = true;
-        return;
-      }
-  };
-  if (!taken) scan(mForm);
-  if (!taken && frame_ && !mForm->isAncestorOf(frame_)) scan(frame_);
+  bool taken = false;
+  if (nameScopes_ > 0) {
+    if (!names_ || namesFrame_ != frame_) {
+      QSet<QString> names;
+      const auto add = [&](const QWidget* root) {
+        names.insert(root->objectName().toLower());
+        for (const QWidget* w : root->findChildren<QWidget*>()) names.insert(w->objectName().toLower());
+      };
+      add(mForm);
+      if (frame_ && !mForm->isAncestorOf(frame_)) add(frame_);
+      names_ = std::move(names);
+      namesFrame_ = frame_;
+    }
+    const QString key = name.toLower();
+    taken = names_->contains(key);
+    // The caller names its new control so right after this check.
+    if (!taken) names_->insert(key);
+  } else {
+    taken = same(mForm);
+    const auto scan = [&](const QWidget* root) {
+      for (const QWidget* w : root->findChildren<QWidget*>())
+        if (same(w)) {
+          taken = true;
+          return;
+        }
+    };
+    if (!taken) scan(mForm);
+    if (!taken && frame_ && !mForm->isAncestorOf(frame_)) scan(frame_);
+  }
   if (taken) RaiseError(VbErr::ControlNameInUse, QStringLiteral("已经存在名为“%1”的控件。").arg(name));
 }
 

@@ -14,9 +14,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "fields/ControlItem.h"
@@ -47,6 +49,20 @@ class ControlItems : public QObject {
 
   // ---- set-up ----------------------------------------------------------------------------
   void SetForm(QWidget* frm, QWidget* FrameP = nullptr);
+
+  // While one lives, the names the host holds are read once and kept, so that a panel of many
+  // controls is not checked against every widget of the window for each control it adds. Only
+  // for a run of additions that nothing else creates controls in between (a layout's build).
+  class NameScope {
+   public:
+    explicit NameScope(ControlItems& items);
+    ~NameScope();
+    NameScope(const NameScope&) = delete;
+    NameScope& operator=(const NameScope&) = delete;
+
+   private:
+    ControlItems& items_;
+  };
   // The bill window's main date picker "dtPickMainEx" on the host itself (not in the frame).
   // A second call on the same host raises the duplicate-name error.
   QWidget* AddDTPickerMain();
@@ -167,6 +183,10 @@ class ControlItems : public QObject {
   int indexOfKey(const QString& key) const;
 
   QPointer<QWidget> frame_;
+  // The host's names (lower case) while a NameScope lives; namesFrame_ the frame they include.
+  mutable std::optional<QSet<QString>> names_;
+  mutable QPointer<QWidget> namesFrame_;
+  int nameScopes_ = 0;
   std::vector<QPointer<QTextEdit>> remarks_;  // 11 slots (more when the panel adds boxes)
   std::vector<QPointer<FlexGrid>> grids_;     // 3 slots
   qint32 remarkCount_ = 0;

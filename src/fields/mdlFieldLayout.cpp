@@ -185,6 +185,7 @@ void InitControls(ControlItems* ctrls, Recordset* rs) {
   ErrorTrap(QStringLiteral("mdlControl"), QStringLiteral("InitControls"), [&] {
     if (!ctrls || !rs) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
     if (rs->Eof() || rs->Bof()) RaiseError(VbErr::AdoNoCurrentRecord, QStringLiteral("BOF 或 EOF 中有一个是“真”，或者当前记录已被删除"));
+    const ControlItems::NameScope names(*ctrls);
 
     LayoutMetrics m;
     ReadLenient(rs, "lblWidth", m.lblWidth);

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -17,6 +18,7 @@
 #include <QTabBar>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -505,6 +507,26 @@ void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {
     if (mdlRights::IsNotValidOper(mdlRights::GetPropPageMsgID(*prop), 1)) return;
     switch (prop->ControlType) {
       case 0:
+        // Without a record the field page shows empty fields: a window being opened builds
+        // them once it is on screen, not before (a record made current first builds them then).
+        if (lID < 1 && !mCtrlItems) {
+          // Waits for the end of the window's set-up, whose own event pass comes first.
+          struct BuildLater {
+            QPointer<frmDocument> doc;
+            int turns;
+            void operator()() const {
+              frmDocument* d = doc;
+              if (!d || d->mCtrlItems || !d->mcurProp || d->mcurProp->ControlType != 0) return;
+              if (!d->mbLoaded && turns > 0) {
+                QTimer::singleShot(0, d, BuildLater{doc, turns - 1});
+                return;
+              }
+              d->LoadPropControls();
+            }
+          };
+          QTimer::singleShot(0, this, BuildLater{this, 2});
+          break;
+        }
         LoadPropControls();
         break;
       case mdlProp::kPropDetail:

@@ -29,101 +29,53 @@ bool AnlyCKCJB(AnlyArgs& a) {
   const bool byWarehouse = t == 74 || t == 184;
   const bool unitMerge = t == 76 || t == 186;
   const qint32 groupMode = t == 420 ? 1 : t == 423 ? 2 : 0;
-  const bool sizeColor = a.showSizeColor == 1;
-  const bool batch = a.showPiHao == 1;
 
   AnlyRun run(a, QStringLiteral("AnlyCKCJB"), QStringLiteral("正在进行商品库存统计"));
   if (run.failed()) return run.Finish(QString(), false, false);
   const QString begin = SqlStr(BalanceBeginDate(a.beginDate));
   const QString end = SqlStr(BalanceEndDate(a.endDate));
 
-  // Stage 1 takes the opening rows and becomes the result; 2 and 3 the period's in and out.
   const QString s1 = run.WorkTable(QStringLiteral("Anly_CKCJB"), QStringLiteral("1"));
-  const QString s2 = run.WorkTable(QStringLiteral("Anly_CKCJB"), QStringLiteral("2"));
-  const QString s3 = run.WorkTable(QStringLiteral("Anly_CKCJB"), QStringLiteral("3"));
   if (run.failed()) return run.Finish(QString(), false, false);
 
   const QString f = (byWarehouse ? QStringLiteral("CKName,") : QString()) + a.goodsFields;
   // Transfers only move stock between warehouses: without the warehouse they count nowhere.
   const QString x = byWarehouse ? QString() : QStringLiteral(" And OrderType<>57");
   const QString c = JoinCondition(a.condition, true);
-  const QString m = QStringLiteral(" Sum (SumP * IOType)");
   const QString view = QStringLiteral("v_cjkc");
 
-  run.Exec(QStringLiteral("insert into ") + s1 + QStringLiteral("(") + f + QStringLiteral(",") +
-           QStringLiteral("QCAmount,QCSumPrice,QCCusVal1,QCCusVal2,QCCusVal3) ") + QStringLiteral("SELECT ") + f +
-           QStringLiteral(", sum(Amount*IOType) AS QCAmount, ") + m + QStringLiteral(" AS QCSumPrice") +
-           QStringLiteral(",Sum(CusVal1*Amount*IOType) AS QCCusVal1, Sum(CusVal2*Amount*IOType) AS QCCusVal2, "
-                          "Sum(CusVal3*Amount*IOType) AS QCCusVal3") +
-           QStringLiteral(" From ") + view + QStringLiteral(" Where BillDate < ") + begin + QStringLiteral(" ") + c + x +
-           QStringLiteral(" GROUP BY ") + f + QStringLiteral(" "));
-
-  const QString period = QStringLiteral(" From ") + view + QStringLiteral(" Where BillDate >= ") + begin +
-                         QStringLiteral("  And BillDate <= ") + end + QStringLiteral(" ");
-  run.Exec(QStringLiteral("insert into ") + s2 + QStringLiteral("(") + f + QStringLiteral(",") +
-           QStringLiteral("BQAmountIn,BQSumPriceIn,BQCusValIn1,BQCusValIn2,BQCusValIn3) ") + QStringLiteral("SELECT ") + f +
-           QStringLiteral(", sum(Amount*IOType) AS BQAmount, ") + m + QStringLiteral(" AS BQSumPrice") +
-           QStringLiteral(",Sum(CusVal1*Amount*IOType) AS BQCusVal1, Sum(CusVal2*Amount*IOType) AS BQCusVal2, "
-                          "Sum(CusVal3*Amount*IOType) AS BQCusVal3") +
-           period + QStringLiteral(" And ((IOType=1  And OrderType <>42 And OrderType<> 52 ) Or OrderType=33)") + c + x +
-           QStringLiteral(" GROUP BY ") + f + QStringLiteral("   "));
-  run.Exec(QStringLiteral("insert into ") + s3 + QStringLiteral("(") + f + QStringLiteral(",") +
-           QStringLiteral("BQAmountOut,BQSumPriceOut,BQCusValOut1,BQCusValOut2,BQCusValOut3) ") + QStringLiteral("SELECT ") +
-           f + QStringLiteral(", -1*sum(Amount*IOType) AS BQAmount, -1*") + m + QStringLiteral(" AS BQSumPrice") +
-           QStringLiteral(",-1*Sum(CusVal1*Amount*IOType) AS BQCusVal1, -1*Sum(CusVal2*Amount*IOType) AS BQCusVal2, "
-                          "-1*Sum(CusVal3*Amount*IOType) AS BQCusVal3") +
-           period + QStringLiteral(" And ((IOType=-1 And OrderType<>33) Or OrderType =42 Or OrderType=52)") + c + x +
-           QStringLiteral(" GROUP BY ") + f + QStringLiteral("   "));
-
-  run.Exec(QStringLiteral("Update ") + s1 +
-           QStringLiteral(" Set BQAmountIn=0, BQAmountOut=0, BQAmount=0,BQSumPriceIn=0,BQSumPriceOut=0,BQSumPrice=0 ") +
-           QStringLiteral(" ,BQCusVal1=0,BQCusValIn1=0,BQCusValOut1=0,BQCusVal2=0,BQCusValIn2=0,BQCusValOut2=0,"
-                          "BQCusVal3=0,BQCusValIn3=0,BQCusValOut3 =0"));
-
-  // The extra keys rows are matched on besides code, unit and model.
-  QString keys;
-  if (byWarehouse) keys += QStringLiteral(" and a.ckname= b.ckname");
-  if (sizeColor) keys += QStringLiteral(" and a.Color= b.Color and a.SizeEx=b.SizeEx");
-  if (batch) keys += QStringLiteral(" and a.PiHao=b.PiHao ");
-  QString existsKeys;
-  if (byWarehouse) existsKeys += QStringLiteral(" and a.ckname=b.ckname ");
-  if (sizeColor) existsKeys += QStringLiteral(" and a.Color= b.Color and a.SizeEx=b.SizeEx");
-  if (batch) existsKeys += QStringLiteral(" and a.PiHao=b.PiHao ");
-  const bool file = run.dbType() == 0;
-  // The period's sums of a stage table ("In" or "Out") onto the matching rows of stage 1.
-  const auto copyPeriod = [&](const QString& stage, const QString& d) {
-    const QStringList cols = {"BQAmount" + d, "BQSumPrice" + d, "BQCusVal" + d + "1", "BQCusVal" + d + "2",
-                              "BQCusVal" + d + "3"};
-    QStringList sets;
-    for (const QString& col : cols) sets << (file ? "a." : "") + col + "=b." + col;
-    const QString match = QStringLiteral(" where a.clcode=b.clcode and a.unit=b.unit and a.xhtype=b.xhtype") + keys;
-    if (file)
-      run.Exec(QStringLiteral("update ") + s1 + QStringLiteral(" a ,") + stage + QStringLiteral(" b set ") +
-               sets.join(',') + QStringLiteral("  ") + match.mid(1));
-    else
-      run.Exec(QStringLiteral("update ") + s1 + QStringLiteral(" set ") + sets.join(',') + QStringLiteral(" From ") + s1 +
-               QStringLiteral(" a ,") + stage + QStringLiteral(" b") + match);
+  // The three stages of a movement: before the period (the opening), in and out during it.
+  // Kind 33 always counts as in, kinds 42 and 52 always as out, with their signs.
+  const QString opening = QStringLiteral("BillDate < ") + begin;
+  const QString in = QStringLiteral("BillDate >= ") + begin +
+                     QStringLiteral(" And ((IOType=1  And OrderType <>42 And OrderType<> 52 ) Or OrderType=33)");
+  const QString out = QStringLiteral("BillDate >= ") + begin +
+                      QStringLiteral(" And ((IOType=-1 And OrderType<>33) Or OrderType =42 Or OrderType=52)");
+  // A stage's sum of a value over the item's movements of that stage: 0 when the item has none
+  // there, the sum (Null when every value is Null) when it has some; out sums are turned.
+  const auto stageSum = [](const QString& stage, const QString& value, const QString& sign) {
+    return QStringLiteral("CASE WHEN Sum(CASE WHEN ") + stage + QStringLiteral(" THEN 1 ELSE 0 END) > 0 THEN ") + sign +
+           QStringLiteral("Sum(CASE WHEN ") + stage + QStringLiteral(" THEN ") + value +
+           QStringLiteral(" END) ELSE 0 END");
   };
-
-  // The items of a period's stage table that the work table lacks come in with that period's
-  // figures, the other period and the opening at 0.
-  auto addMissing = [&](const QString& stage, const QString& d, const QString& other) {
-    auto periodCols = [](const QString& p) {
-      return "BQAmount" + p + ",BQSumPrice" + p + ",BQCusVal" + p + "1,BQCusVal" + p + "2,BQCusVal" + p + "3";
-    };
-    const QString mine = periodCols(d), theirs = periodCols(other);
-    run.Exec(QStringLiteral("insert into ") + s1 + QStringLiteral("(") + f + QStringLiteral(",") + mine +
-             QStringLiteral(", ") + theirs + QStringLiteral(", QCAmount,QCSumPrice,QCCusVal1,QCCusVal2,QCCusVal3) ") +
-             QStringLiteral(" select ") + f + QStringLiteral(",") + mine + QStringLiteral(",  0,0,0,0,0,  0,0,0,0,0 ") +
-             QStringLiteral(" from ") + stage + QStringLiteral(" b ") + QStringLiteral(" where not exists (select * from ") +
-             s1 + QStringLiteral(" a where a.clcode=b.clcode and a.unit=b.unit and a.xhtype=b.xhtype ") + existsKeys +
-             QStringLiteral(" )"));
+  const QStringList values = {"Amount*IOType", "SumP * IOType", "CusVal1*Amount*IOType", "CusVal2*Amount*IOType",
+                              "CusVal3*Amount*IOType"};
+  const auto stageColumns = [&](const QString& stage, const QString& sign) {
+    QStringList sums;
+    for (const QString& v : values) sums << stageSum(stage, v, sign);
+    return sums.join(QStringLiteral(", "));
   };
-
-  copyPeriod(s2, QStringLiteral("In"));
-  addMissing(s2, QStringLiteral("In"), QStringLiteral("Out"));
-  copyPeriod(s3, QStringLiteral("Out"));
-  addMissing(s3, QStringLiteral("Out"), QStringLiteral("In"));
+  // One pass over the movements up to the end of the period gives every item its opening, in
+  // and out; an item comes in when it has a movement in one of the stages.
+  run.Exec(QStringLiteral("insert into ") + s1 + QStringLiteral("(") + f +
+           QStringLiteral(",QCAmount,QCSumPrice,QCCusVal1,QCCusVal2,QCCusVal3"
+                          ",BQAmountIn,BQSumPriceIn,BQCusValIn1,BQCusValIn2,BQCusValIn3"
+                          ",BQAmountOut,BQSumPriceOut,BQCusValOut1,BQCusValOut2,BQCusValOut3) SELECT ") +
+           f + QStringLiteral(", ") + stageColumns(opening, QString()) + QStringLiteral(", ") +
+           stageColumns(in, QString()) + QStringLiteral(", ") + stageColumns(out, QStringLiteral("-1*")) +
+           QStringLiteral(" From ") + view + QStringLiteral(" Where BillDate <= ") + end + QStringLiteral(" ") + c + x +
+           QStringLiteral(" GROUP BY ") + f + QStringLiteral(" Having Sum(CASE WHEN ") + opening + QStringLiteral(" Or (") +
+           in + QStringLiteral(") Or (") + out + QStringLiteral(") THEN 1 ELSE 0 END) > 0"));
 
   run.Exec(QStringLiteral("Update ") + s1 +
            QStringLiteral(" Set BQAmount=BQAmountIn-BQAmountOut,BQSumPrice=BQSumPriceIn-BQSumPriceOut ") +

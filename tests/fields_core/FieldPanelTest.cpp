@@ -119,6 +119,30 @@ TEST_F(CorePanelTest, DuplicateNameIsReportedOnceAndTheOtherFrameWorks) {
   EXPECT_THROW(panel.AddDTPickerMain(), VbError);
 }
 
+// A layout's build keeps the host's names while it adds its controls: a name used by a control
+// it added, or by a widget the host had before, is still refused, in any letter case.
+TEST_F(CorePanelTest, NamesKeptDuringABuildStillRefuseDuplicates) {
+  ModalDriver modal;
+  modal.answer(QStringLiteral("设计产生了错误，请仔细检查错误，是否有重复字段设计已经存在名为“code”的控件。"), vbOK);
+  modal.answer(QStringLiteral("设计产生了错误，请仔细检查错误，是否有重复字段设计已经存在名为“tel”的控件。"), vbOK);
+  auto* own = new QLineEdit(host.get());
+  own->setObjectName(QStringLiteral("Tel"));
+  {
+    const ControlItems::NameScope names(panel);
+    ASSERT_TRUE(panel.AddCtrl(CtrlTextBox, QStringLiteral("Code"), QString(), 0, 0, 900, 300));
+    EXPECT_EQ(panel.AddCtrl(CtrlComboBox, QStringLiteral("code"), QString(), 0, 400, 900, 300), nullptr);
+    EXPECT_EQ(panel.AddCtrl(CtrlTextBox, QStringLiteral("tel"), QString(), 0, 800, 900, 300), nullptr);
+    EXPECT_TRUE(panel.AddCtrl(CtrlTextBox, QStringLiteral("Name"), QString(), 0, 1200, 900, 300));
+  }
+  EXPECT_EQ(modal.shown().size(), 2u);
+  EXPECT_EQ(panel.Count(), 2);
+  // After the build a widget named by other code counts again.
+  auto* later = new QLineEdit(host.get());
+  later->setObjectName(QStringLiteral("Mobile"));
+  modal.answer(QStringLiteral("设计产生了错误，请仔细检查错误，是否有重复字段设计已经存在名为“mobile”的控件。"), vbOK);
+  EXPECT_EQ(panel.AddCtrl(CtrlTextBox, QStringLiteral("mobile"), QString(), 0, 1600, 900, 300), nullptr);
+}
+
 TEST_F(CorePanelTest, EnableLockAndClearWorkOnTheFieldsTheyName) {
   for (const char* c : {"Code", "Name", "Tel"})
     panel.AddCtrl(CtrlTextBox, QString::fromLatin1(c), QString(), 0, 0, 900, 300);

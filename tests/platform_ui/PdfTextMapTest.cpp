@@ -46,4 +46,45 @@ TEST(PdfTextMapTest, RenamesSingleAndRangedEntries) {
   }
 }
 
+// A file of pages (filler standing for their content), a font naming its ToUnicode map, the
+// map, and the trailer; the map before or after the font, pages between them or not.
+QByteArray PtmFile(bool mapFirst, int fillerBetween) {
+  const QByteArray map = kHead + "1 beginbfchar\n<0003> <2F2F>\nendbfchar\n" + kTail;
+  const QByteArray mapObj = "5 0 obj\n<< /Length " + QByteArray::number(map.size()) + " >>\nstream\n" + map +
+                            "\nendstream\nendobj\n";
+  const QByteArray fontObj = "4 0 obj\n<< /Type /Font /ToUnicode 5 0 R >>\nendobj\n";
+  const QByteArray filler = "3 0 obj\n<< /Length 10 >>\nstream\n" + QByteArray(200000, 'x') + "\nendstream\nendobj\n";
+  QByteArray pdf = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n" + filler;
+  pdf += mapFirst ? mapObj : fontObj;
+  for (int i = 0; i < fillerBetween; ++i) pdf += filler;
+  pdf += mapFirst ? fontObj : mapObj;
+  pdf += "xref\n0 6\ntrailer\n<< /Size 6 /Root 1 0 R >>\nstartxref\n12345\n%%EOF\n";
+  return pdf;
+}
+
+TEST(PdfTextMapTest, TheUpdateReadsOnlyTheEndOfTheFileAndPointsAtItsOwnBytes) {
+  for (const bool mapFirst : {false, true})
+    for (const int between : {0, 3}) {
+      SCOPED_TRACE(testing::Message() << "map first " << mapFirst << ", pages between " << between);
+      const QByteArray pdf = PtmFile(mapFirst, between);
+      const QByteArray update = pdftextmap::RenamePdfUpdate(pdf, PtmIdeograph);
+      ASSERT_FALSE(update.isEmpty());
+      EXPECT_EQ(pdftextmap::RenamePdf(pdf, PtmIdeograph), pdf + update);
+      EXPECT_TRUE(update.contains("<0003> <5DE5>"));
+      // The appended map's cross-reference entry gives its place in the whole file.
+      const QByteArray whole = pdf + update;
+      const qsizetype xref = update.indexOf("xref\n5 1\n");
+      ASSERT_GE(xref, 0);
+      const qsizetype at = update.mid(xref + 9, 10).toLongLong();
+      EXPECT_EQ(whole.mid(at, 7), QByteArray("5 0 obj"));
+      EXPECT_EQ(whole.lastIndexOf("5 0 obj"), at);
+      EXPECT_TRUE(update.contains("/Prev 12345"));
+    }
+  // Nothing to rename, or no map at all: no update.
+  EXPECT_TRUE(pdftextmap::RenamePdfUpdate(PtmFile(false, 0), [](char32_t c) { return c; }).isEmpty());
+  EXPECT_TRUE(pdftextmap::RenamePdfUpdate("%PDF-1.4\ntrailer\n<< /Size 1 /Root 1 0 R >>\nstartxref\n9\n%%EOF\n",
+                                          PtmIdeograph)
+                  .isEmpty());
+}
+
 }  // namespace

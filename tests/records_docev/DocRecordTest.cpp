@@ -1,5 +1,6 @@
 // Records added, edited, copied and deleted from the staff list through the record dialog, and
 // added in the list itself (nothing left behind when that fails).
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDateTimeEdit>
 #include <QLineEdit>
@@ -62,6 +63,22 @@ class DocRecordTest : public DocTest {
   }
   static QString cell(FlexGrid* grid, const char* key) { return grid->TextMatrix(grid->Row(), grid->ColIndex(key)); }
 };
+
+// A window opened without a current record shows its field page once it is on screen, empty;
+// a record made current fills it at once.
+TEST_F(DocRecordTest, TheFieldPageIsBuiltOnceTheWindowIsShownAndFilledByTheCurrentRecord) {
+  frmDocument* doc = open();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(doc->picPropPanel);
+  const auto name = [doc] { return doc->picPropPanel->findChild<QLineEdit*>(QStringLiteral("picPropPanelName")); };
+  ASSERT_TRUE(name());
+  EXPECT_TRUE(name()->text().isEmpty());
+  doc->treeGroup_NodeClick(mdlIndex::NodeByKey(doc->treeGroup, "1K"));
+  ASSERT_GT(dataRows(doc->grdPage), 1);
+  selectStaff(doc->grdPage, doc->grdPage->TextMatrix(doc->grdPage->FixedRows() + 1, doc->grdPage->ColIndex("ID")).toInt());
+  ASSERT_TRUE(name());
+  EXPECT_EQ(name()->text(), cell(doc->grdPage, "Name"));
+}
 
 TEST_F(DocRecordTest, EditCopyAddAndDeleteFromTheList) {
   frmDocument* doc = openAll();

@@ -4,6 +4,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <utility>
 
@@ -299,43 +301,89 @@ PdfStream StreamOf(const QByteArray& pdf, const QString& text, int num, int gen)
 
 }  // namespace
 
-QByteArray RenamePdf(const QByteArray& pdf, const Rename& rename) {
-  const QString text = QString::fromLatin1(pdf);
+namespace {
+
+// Where the last definition of object `num gen` begins in the bytes; -1 when none.
+qsizetype ObjectAtBytes(const QByteArray& pdf, int num, int gen) {
+  const QByteArray head = QByteArray::number(num) + ' ' + QByteArray::number(gen) + " obj";
+  for (qsizetype at = pdf.lastIndexOf(head); at >= 0; at = at > 0 ? pdf.lastIndexOf(head, at - 1) : -1)
+    if (at == 0 || !std::isdigit(static_cast<unsigned char>(pdf.at(at - 1)))) return at;
+  return -1;
+}
+
+// Where the part of the file the update needs begins: the first font naming a ToUnicode map or
+// the first map, whichever comes first; -1 when no font names one.
+qsizetype UpdateRegionStart(const QByteArray& pdf) {
+  static const QByteArray kRef("/ToUnicode");
+  qsizetype from = pdf.indexOf(kRef);
+  if (from < 0) return -1;
+  for (qsizetype at = from; at >= 0; at = pdf.indexOf(kRef, at + kRef.size())) {
+    qsizetype i = at + kRef.size();
+    while (i < pdf.size() && std::isspace(static_cast<unsigned char>(pdf.at(i)))) ++i;
+    qsizetype j = i;
+    while (j < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf.at(j)))) ++j;
+    const int num = pdf.mid(i, j - i).toInt();
+    while (j < pdf.size() && std::isspace(static_cast<unsigned char>(pdf.at(j)))) ++j;
+    qsizetype k = j;
+    while (k < pdf.size() && std::isdigit(static_cast<unsigned char>(pdf.at(k)))) ++k;
+    const int gen = pdf.mid(j, k - j).toInt();
+    const qsizetype obj = ObjectAtBytes(pdf, num, gen);
+    if (obj >= 0) from = std::min(from, obj);
+  }
+  // Back to the start of the object the first reference stands in.
+  const qsizetype objStart = pdf.lastIndexOf(" obj", from);
+  const qsizetype lineStart = objStart < 0 ? 0 : pdf.lastIndexOf('\n', objStart);
+  return lineStart < 0 ? 0 : lineStart;
+}
+
+// The update for `part`, the end of a file of `fileSize` bytes (`endsWithNewline` its last
+// byte): every object read must lie in `part`. *complete false when a map named there could not
+// be read in it.
+QByteArray UpdateOf(const QByteArray& part, qsizetype fileSize, bool endsWithNewline, const Rename& rename,
+                    bool* complete) {
+  *complete = true;
+  const QString text = QString::fromLatin1(part);
   const qsizetype trailer = text.lastIndexOf(QStringLiteral("trailer"));
   const auto start = QRegularExpression(QStringLiteral("startxref\\s+(\\d+)\\s+%%EOF\\s*$")).match(text);
-  if (trailer < 0 || !start.hasMatch() || start.capturedStart() < trailer) return pdf;
+  if (trailer < 0 || !start.hasMatch() || start.capturedStart() < trailer) return {};
   const qsizetype open = text.indexOf(QStringLiteral("<<"), trailer);
-  const qsizetype close = open < 0 ? -1 : DictEnd(pdf, open);
-  if (close < 0) return pdf;
+  const qsizetype close = open < 0 ? -1 : DictEnd(part, open);
+  if (close < 0) return {};
   const QString dict = text.mid(open, close - open);
   const auto size = QRegularExpression(QStringLiteral("/Size\\s+(\\d+)")).match(dict);
   const auto root = QRegularExpression(QStringLiteral("/Root\\s+\\d+\\s+\\d+\\s+R")).match(dict);
-  if (!size.hasMatch() || !root.hasMatch()) return pdf;
+  if (!size.hasMatch() || !root.hasMatch()) return {};
 
   // Each map once, however many fonts name it.
   QMap<QPair<int, int>, QByteArray> renamed;
   const QRegularExpression ref(QStringLiteral("/ToUnicode\\s+(\\d+)\\s+(\\d+)\\s+R"));
+  QSet<QPair<int, int>> seen;
   for (auto it = ref.globalMatch(text); it.hasNext();) {
     const auto m = it.next();
     const QPair<int, int> key{m.captured(1).toInt(), m.captured(2).toInt()};
-    if (renamed.contains(key)) continue;
-    const PdfStream s = StreamOf(pdf, text, key.first, key.second);
-    if (s.dataAt < 0) continue;
+    if (seen.contains(key)) continue;
+    seen.insert(key);
+    const PdfStream s = StreamOf(part, text, key.first, key.second);
+    if (s.dataAt < 0) {
+      // Missing here, or filtered: only the whole file tells which.
+      if (ObjectAt(text, key.first, key.second) < 0) *complete = false;
+      continue;
+    }
     bool changed = false;
-    const QByteArray map = RenameCMap(pdf.mid(s.dataAt, s.length), rename, &changed);
+    const QByteArray map = RenameCMap(part.mid(s.dataAt, s.length), rename, &changed);
     if (changed) renamed.insert(key, map);
   }
-  if (renamed.isEmpty()) return pdf;
+  if (renamed.isEmpty()) return {};
 
-  QByteArray out = pdf;
-  if (!out.endsWith('\n')) out += '\n';
+  QByteArray out;
+  if (!endsWithNewline) out += '\n';
   QMap<QPair<int, int>, qsizetype> offsets;
   for (auto it = renamed.cbegin(); it != renamed.cend(); ++it) {
-    offsets.insert(it.key(), out.size());
+    offsets.insert(it.key(), fileSize + out.size());
     out += QByteArray::number(it.key().first) + ' ' + QByteArray::number(it.key().second) + " obj\n<< /Length " +
            QByteArray::number(it.value().size()) + " >>\nstream\n" + it.value() + "\nendstream\nendobj\n";
   }
-  const qsizetype xref = out.size();
+  const qsizetype xref = fileSize + out.size();
   out += "xref\n";
   for (auto it = offsets.cbegin(); it != offsets.cend(); ++it)
     out += QByteArray::number(it.key().first) + " 1\n" +
@@ -348,6 +396,25 @@ QByteArray RenamePdf(const QByteArray& pdf, const Rename& rename) {
   }
   out += " /Prev " + start.captured(1).toLatin1() + " >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
   return out;
+}
+
+}  // namespace
+
+QByteArray RenamePdfUpdate(const QByteArray& pdf, const Rename& rename) {
+  const qsizetype from = UpdateRegionStart(pdf);
+  if (from < 0) return {};
+  const bool newline = pdf.endsWith('\n');
+  bool complete = true;
+  // The region is a view of the file's own bytes, not a copy.
+  const QByteArray part = QByteArray::fromRawData(pdf.constData() + from, pdf.size() - from);
+  QByteArray update = UpdateOf(part, pdf.size(), newline, rename, &complete);
+  if (!complete && from > 0) update = UpdateOf(pdf, pdf.size(), newline, rename, &complete);
+  return update;
+}
+
+QByteArray RenamePdf(const QByteArray& pdf, const Rename& rename) {
+  const QByteArray update = RenamePdfUpdate(pdf, rename);
+  return update.isEmpty() ? pdf : pdf + update;
 }
 
 }  // namespace pdftextmap

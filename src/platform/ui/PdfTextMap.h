@@ -48,4 +48,9 @@ QByteArray RenameCMap(const QByteArray& cmap, const Rename& rename, bool* change
 // or the file's layout is not one this reads (a cross-reference stream, a filtered map).
 QByteArray RenamePdf(const QByteArray& pdf, const Rename& rename);
 
+// What RenamePdf appends to `pdf`: the incremental update alone, empty when no map changes.
+// Only the end of the file that holds the maps, the fonts naming them and the trailer is read
+// as text, so that a large file (a long report) is not copied whole.
+QByteArray RenamePdfUpdate(const QByteArray& pdf, const Rename& rename);
+
 }  // namespace pdftextmap

@@ -460,15 +460,19 @@ bool rspMendPdfText(const Content& c, const QString& pdf) {
   QList<QFont> fonts;
   for (size_t i = 0; i < c.styles.size(); ++i) fonts << cache.Font(c, quint16(i));
   const pdftextmap::SharedGlyphs shared(fonts);
+  QByteArray update;
+  {
+    // The file is mapped, not read: a long report's PDF is not held in memory a second time.
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = f.size();
+    uchar* bytes = size > 0 ? f.map(0, size) : nullptr;
+    const QByteArray written = bytes ? QByteArray::fromRawData(reinterpret_cast<const char*>(bytes), size) : f.readAll();
+    update = pdftextmap::RenamePdfUpdate(written, [&shared](char32_t mapped) { return shared.Printed(mapped); });
+  }
+  if (update.isEmpty()) return true;
   QFile f(pdf);
-  if (!f.open(QIODevice::ReadOnly)) return false;
-  const QByteArray written = f.readAll();
-  f.close();
-  const QByteArray mended =
-      pdftextmap::RenamePdf(written, [&shared](char32_t mapped) { return shared.Printed(mapped); });
-  if (mended.size() == written.size()) return true;
   if (!f.open(QIODevice::Append)) return false;
-  const QByteArray update = mended.mid(written.size());
   return f.write(update) == update.size() && f.flush();
 }
 
