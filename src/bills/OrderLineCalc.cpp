@@ -24,8 +24,6 @@ namespace {
 
 const QString kLineCalcSource = QStringLiteral("dlgOrder");
 
-bool olcIsDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
 // The columns of a stored goods line that stay open until the line was edited once.
 bool olcOpenOnStoredLine(const QString& key, const clsMtl& line) {
   if (key == QLatin1String("RateType") || key == QLatin1String("Remark") || key == QLatin1String("Agio"))

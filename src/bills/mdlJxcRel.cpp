@@ -117,7 +117,7 @@ void RelByFee(DataLink& db, const QString& relCode, qint32 orderType, qint32 rel
   // A delete or void passes no remark: the remarks users entered on the source stay.
   const QString src = GetOrderDetailTable(relOrderType);
   if (orderType != 81 || gSet.AutoCalcCMtlAmount == 0 || remark.isEmpty() || src.isEmpty()) return;
-  for (const QString column : {QStringLiteral("Remark"), QStringLiteral("Memos")})
+  for (const QString& column : {QStringLiteral("Remark"), QStringLiteral("Memos")})
     RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set ") + column + QStringLiteral("=") +
             SqlStr(remark) + QStringLiteral(" Where BillCode=") + SqlStr(relCode));
 }

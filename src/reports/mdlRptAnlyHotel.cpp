@@ -274,7 +274,7 @@ bool AnlyHotel(AnlyArgs& a) {
   const QDateTime begin = HotelMoment(run, a.beginDate);
   const QDateTime end = HotelMoment(run, a.endDate);
   if (run.failed()) return false;
-  HotelOccupancy o{run};
+  HotelOccupancy o{run, {}, {}, {}, 1, 0, {}, {}};
   o.begin = HotelLit(run, begin);
   o.end = HotelLit(run, end);
   o.monthStart = HotelLit(run, QDateTime(QDate(begin.date().year(), begin.date().month(), 1), QTime(0, 0)));

@@ -20,13 +20,6 @@ qint32 DbUtilFirstNumber(DataLink& db, const QString& sql, const QString& field)
   return static_cast<qint32>(vb::Val(rs->Value(field)));
 }
 
-// "[name]" with a closing bracket inside the name doubled.
-QString DbUtilBracket(const QString& name) {
-  QString s = name;
-  s.replace(QLatin1Char(']'), QLatin1String("]]"));
-  return QLatin1Char('[') + s + QLatin1Char(']');
-}
-
 // The text after the table name of a stored "CREATE TABLE name (...)" statement, starting at
 // the column list; empty when the statement has another shape.
 QString DbUtilCreateBody(const QString& createSql) {

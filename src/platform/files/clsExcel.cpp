@@ -19,6 +19,13 @@ constexpr double kXlDefaultRowHeight = 15.0;  // points
 constexpr int kXlMaxRow = 1048576;
 constexpr int kXlMaxCol = 16384;
 
+// An empty sheet of that name.
+ExcelSheet NamedSheet(const QString& name) {
+  ExcelSheet sheet;
+  sheet.name = name;
+  return sheet;
+}
+
 // An A1 address: "C5", "A1:D20", "C:C", "3:7". False when it is none.
 bool XlParseAddress(const QString& text, QRect* rect) {
   static const QRegularExpression cellRe(QStringLiteral("^\\$?([A-Za-z]{1,3})?\\$?([0-9]+)?$"));
@@ -114,7 +121,7 @@ bool clsExcel::readInto(const QString& path, ExcelBook* book) {
       for (int i = 0; i < 6; ++i) sheet.margins[size_t(i)] = s.margins[i];
     book->sheets << sheet;
   }
-  if (book->sheets.isEmpty()) book->sheets << ExcelSheet{QStringLiteral("Sheet1")};
+  if (book->sheets.isEmpty()) book->sheets << NamedSheet(QStringLiteral("Sheet1"));
   return true;
 }
 
@@ -135,7 +142,7 @@ bool clsExcel::NewExcelBook(const QString& sPath, const QString& sSheetName) {
   error_.clear();
   book_ = std::make_unique<ExcelBook>();
   book_->path = sPath;
-  book_->sheets << ExcelSheet{sSheetName.isEmpty() ? QStringLiteral("Sheet1") : sSheetName};
+  book_->sheets << NamedSheet(sSheetName.isEmpty() ? QStringLiteral("Sheet1") : sSheetName);
   book_->dirty = true;
   return true;
 }
@@ -314,7 +321,7 @@ QString clsExcel::SheetName(qint32 sNum) const {
 
 void clsExcel::AddSheet(const QString& sName) {
   if (!book_) return;
-  book_->sheets.prepend(ExcelSheet{sName});
+  book_->sheets.prepend(NamedSheet(sName));
   for (auto& named : book_->names) ++named.first;
   touch();
 }
