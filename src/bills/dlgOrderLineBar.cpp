@@ -89,6 +89,11 @@ class OrderLineImport : public QObject, public IImpLineTarget {
       r.outcome = ImpLineResult::NoGoods;
       return r;
     }
+    // A code with a NUL would be cut there on its way to the goods lookup.
+    if (QString why; !mdlImp::CheckText(in.code, 0, &why)) {
+      r.reason = QStringLiteral("编码") + why;
+      return r;
+    }
     if (options.refuseExisting && onLines(grd, in.code)) {
       r.outcome = ImpLineResult::OnLines;
       return r;
@@ -97,11 +102,11 @@ class OrderLineImport : public QObject, public IImpLineTarget {
     const QString amountText = in.cells.value(QStringLiteral("Amount"));
     const QString priceText = in.cells.value(QStringLiteral("Price"));
     if (!amountText.isEmpty() && !number(amountText, &amount)) {
-      r.reason = QStringLiteral("数量[%1]不是数字").arg(amountText);
+      r.reason = QStringLiteral("数量[%1]不是数字").arg(mdlImp::ShownText(amountText));
       return r;
     }
     if (!priceText.isEmpty() && !number(priceText, &price)) {
-      r.reason = QStringLiteral("单价[%1]不是数字").arg(priceText);
+      r.reason = QStringLiteral("单价[%1]不是数字").arg(mdlImp::ShownText(priceText));
       return r;
     }
     // The goods item of the code, priced for the kind's business as a picked item is.

@@ -15,6 +15,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
 #include "rights/mdlRights.h"
 #include "system/ReportLink.h"
@@ -174,6 +175,19 @@ void dlgOrder::ProcPrintPreview(qint32 printType, qint32 direct, qint32 mergeCod
         if (printType == kPrintWord) {
           mdlReport::PrintWord(header, lines);
           return;
+        }
+        // A damaged template is named here, before the report window: it would name it too, but
+        // then open empty. Design still opens it, so that it can be made anew.
+        if (printType != kPrintDesign) {
+          ReportSheet probe;
+          const QString ext = QFileInfo(path).suffix().toUpper();
+          const bool opened = ext == QLatin1String("TAB")                                ? probe.OpenTemplate(path)
+                              : ext == QLatin1String("XLS") || ext == QLatin1String("XLSX") ? probe.OpenWorkbook(path)
+                                                                                           : true;
+          if (!opened) {
+            MsgBox(QStringLiteral("打开报表文件出错!\r") + path + u'\r' + probe.LastError(), vbExclamation);
+            return;
+          }
         }
         QString excelFile;
         if (printType == kPrintExcel) {

@@ -7,12 +7,14 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QToolBar>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "exchange/dlgImpData.h"
 #include "exchange/mdlImpLinks.h"
+#include "exchange/mdlImpRows.h"
 #include "rules/mdlAfterSaveHT.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
@@ -261,30 +263,56 @@ QList<ImpGoodsLine> dlgImpData::GoodsLines(const QList<int>& rows) const {
   return lines;
 }
 
+namespace {
+
+// The summary names the first few codes and rows of each kind and counts the rest: a file of
+// 50,000 unknown codes gives a message a user can read, not one of 400 KB.
+constexpr int kImpNamedInSummary = 10;
+
+// Codes named once each, in the order met, the first few kept.
+struct ImpNamedCodes {
+  QSet<QString> seen;
+  QStringList first;
+  void Add(const QString& code) {
+    if (seen.contains(code)) return;
+    seen.insert(code);
+    if (first.size() < kImpNamedInSummary) first << mdlImp::ShownText(code);
+  }
+  QString Text() const {
+    QString text = first.join(QLatin1Char(','));
+    if (seen.size() > first.size()) text += QStringLiteral(" 等%1个").arg(seen.size());
+    return text;
+  }
+};
+
+}  // namespace
+
 QString dlgImpData::GoodsLineSummary(const QList<ImpGoodsLine>& lines, const QList<ImpLineResult>& results) {
-  int added = 0;
-  QStringList missing, twice, refused;
+  int added = 0, refusedCount = 0;
+  ImpNamedCodes missing, twice;
+  QStringList refused;
   for (int i = 0; i < lines.size() && i < results.size(); ++i) {
     const ImpGoodsLine& l = lines[i];
     switch (results[i].outcome) {
       case ImpLineResult::Added: ++added; break;
       case ImpLineResult::NoGoods:
-        if (!l.code.isEmpty() && !missing.contains(l.code)) missing << l.code;
+        if (!l.code.isEmpty()) missing.Add(l.code);
         break;
-      case ImpLineResult::OnLines:
-        if (!twice.contains(l.code)) twice << l.code;
-        break;
+      case ImpLineResult::OnLines: twice.Add(l.code); break;
       case ImpLineResult::Refused:
-        refused << QStringLiteral("第%1行 %2：%3").arg(l.number).arg(l.code, results[i].reason);
+        if (++refusedCount <= kImpNamedInSummary)
+          refused << QStringLiteral("第%1行 %2：%3").arg(l.number).arg(mdlImp::ShownText(l.code), results[i].reason);
         break;
     }
   }
   QString text = QStringLiteral("成功导入") + QString::number(added) + QStringLiteral("条记录!");
-  if (!missing.isEmpty())
-    text += QStringLiteral("\r以下编码 ") + missing.join(QLatin1Char(',')) + QStringLiteral(" 在系统中的基本商品资料不存在，无法导入!");
-  if (!twice.isEmpty())
-    text += QStringLiteral("\r以下编码 ") + twice.join(QLatin1Char(',')) + QStringLiteral(" 已经存在，不能重复导入!");
+  if (!missing.seen.isEmpty())
+    text += QStringLiteral("\r以下编码 ") + missing.Text() + QStringLiteral(" 在系统中的基本商品资料不存在，无法导入!");
+  if (!twice.seen.isEmpty())
+    text += QStringLiteral("\r以下编码 ") + twice.Text() + QStringLiteral(" 已经存在，不能重复导入!");
   for (const QString& r : refused) text += QStringLiteral("\r") + r;
+  if (refusedCount > refused.size())
+    text += QStringLiteral("\r共%1行未能导入，以上是前%2行").arg(refusedCount).arg(refused.size());
   return text;
 }
 

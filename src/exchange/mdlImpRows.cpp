@@ -488,6 +488,11 @@ QString DropThousands(const QString& text) {
   return head + text.mid(m.capturedEnd(0));
 }
 
+QString ShownText(const QString& text) {
+  QString shown = text.size() > 30 ? text.left(30) + QStringLiteral("…") : text;
+  return shown.replace(QChar(0), QStringLiteral("\\0"));
+}
+
 bool CheckText(const QString& text, long size, QString* why) {
   if (text.contains(QChar(0))) {
     *why = QStringLiteral("含有不能保存的空字符(NUL)");

@@ -115,6 +115,9 @@ bool ConvertCell(const QString& text, int adoType, bool dftDate, QVariant* value
 // more characters than the column's declared size (0: no limit). False with *why, which never
 // repeats the text.
 bool CheckText(const QString& text, long size, QString* why);
+// A text of a file as a message names it: past 30 characters cut short ("…"), a NUL shown as
+// "\0", so that a crafted cell can neither fill the message nor end it early.
+QString ShownText(const QString& text);
 // "1,234.5" to "1234.5": commas between digit groups dropped; other texts unchanged.
 QString DropThousands(const QString& text);
 

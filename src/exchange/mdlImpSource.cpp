@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QList>
 
 #include "platform/db/DataLink.h"
@@ -100,7 +101,7 @@ class ImpSrcPreviewBuilder {
  public:
   ImpSrcPreviewBuilder(int maxRows) : maxRows_(maxRows) {}
   bool Add(int sourceRow, QStringList&& cells) {
-    for (QString& c : cells) c = c.trimmed();
+    for (QString& c : cells) c = trimmed(c);
     if (!haveTitles_) {
       titles_ = std::move(cells);
       titleRow_ = sourceRow;
@@ -145,7 +146,18 @@ class ImpSrcPreviewBuilder {
   }
 
  private:
+  // A long text that many cells share (one shared text of a workbook in every row) is trimmed
+  // once and the result shared too: trimmed per cell, each copy would cost its whole length.
+  QString trimmed(const QString& text) {
+    if (text.size() < 256 || text.isDetached()) return text.trimmed();
+    auto it = trimmedShared_.constFind(text.constData());
+    if (it == trimmedShared_.constEnd()) it = trimmedShared_.insert(text.constData(), {text, text.trimmed()});
+    return it->second;
+  }
+
   int maxRows_;
+  // Keyed by the shared text's characters; the text itself is kept so that they stay its own.
+  QHash<const QChar*, std::pair<QString, QString>> trimmedShared_;
   int cols_ = 0;
   int titleRow_ = 0;
   bool haveTitles_ = false;

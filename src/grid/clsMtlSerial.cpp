@@ -181,6 +181,15 @@ const QHash<QString, const MtlColumn*>& mtlColumnIndex() {
   return index;
 }
 
+// A column's name in lower case, made once: the lines loaded share it as the key of their
+// field, rather than each line holding a copy of every column's name.
+const QString& mtlLowerName(const QString& name) {
+  thread_local QHash<QString, QString> lowered;
+  auto it = lowered.constFind(name);
+  if (it == lowered.constEnd()) it = lowered.insert(name, name.toLower());
+  return it.value();
+}
+
 bool mtlIsTextType(int adoType) { return adotypes::GetFieldTypeClass(adoType) == 0 && adoType != 205 && adoType != 128; }
 
 }  // namespace
@@ -213,7 +222,7 @@ bool clsMtl::Serial(bool bLoad, Recordset* rs) {
     ::Field* f = rs->Fields(i);
     if (!f) continue;
     const QString colName = f->Name();
-    const QString lower = colName.toLower();
+    const QString lower = mtlLowerName(colName);
     if (bLoad) {
       const QVariant raw = f->Value();
       const QString text = raw.isNull() ? QString() : vb::CStr(raw);

@@ -9,6 +9,9 @@
 #include <QMenu>
 #include <QRadioButton>
 #include <QToolBar>
+#include <malloc.h>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
 
 #include "bills/clsFee.h"
 #include "bills/dlgOrder.h"
@@ -70,6 +73,20 @@ class LineBarTest : public OrderModelTest {
     imp->txtFile->setText(csv);
     imp->OpenSource(0);
     return imp;
+  }
+
+  // The import's closing message, answered and kept in `summary` each time it is shown.
+  void readSummaries(QString& summary) {
+    modal
+        .on(
+            "summary", [](const ModalRequest& r) { return r.text.startsWith(QStringLiteral("成功导入")); },
+            [&summary](const ModalRequest& r) {
+              summary = r.text;
+              ModalAnswer a;
+              a.result = vbOK;
+              return a;
+            })
+        .reusable();
   }
 
   std::unique_ptr<dlgOrder> win;
@@ -178,16 +195,7 @@ TEST_P(LineBarTest, ImportedGoodsLinesArePricedAsPickedOnes) {
   EXPECT_EQ(imp->grdTbl->ColKey(1), QStringLiteral("CLCode"));
   EXPECT_EQ(imp->grdTbl->ColKey(2), QStringLiteral("Amount"));
   QString summary;
-  modal
-      .on(
-          "summary", [](const ModalRequest& r) { return r.text.startsWith(QStringLiteral("成功导入")); },
-          [&](const ModalRequest& r) {
-            summary = r.text;
-            ModalAnswer a;
-            a.result = vbOK;
-            return a;
-          })
-      .reusable();
+  readSummaries(summary);
   imp->CheckImportReady();
   EXPECT_TRUE(summary.startsWith(QStringLiteral("成功导入2条记录!"))) << summary.toStdString();
   EXPECT_TRUE(summary.contains(QStringLiteral("以下编码 XX99 在系统中的基本商品资料不存在，无法导入!")));
@@ -215,6 +223,81 @@ TEST_P(LineBarTest, ImportedGoodsLinesArePricedAsPickedOnes) {
   EXPECT_EQ(cell(first + 2, "CLCode"), QStringLiteral("DP01"));
   EXPECT_DOUBLE_EQ(vb::Val(cell(first + 2, "Price")), 7.5);
   EXPECT_DOUBLE_EQ(vb::Val(cell(first + 2, "SumP")), 15);
+  imp->hide();
+  EXPECT_TRUE(errors.empty());
+}
+
+// Cells that cannot be taken as they read are refused, each named with its row, and only the
+// other lines come in: a workbook formula the file holds no result for (it is neither 1 nor the
+// goods price), and a code holding a NUL (which would cut the goods lookup's statement).
+TEST_P(LineBarTest, FormulasWithoutResultsAndCodesWithANulAreRefusedByRow) {
+  const QString xlsx = QDir(install.root()).filePath(QStringLiteral("lines.xlsx"));
+  {
+    QuaZip zip(xlsx);
+    ASSERT_TRUE(zip.open(QuaZip::mdCreate));
+    const auto put = [&](const char* part, const QByteArray& bytes) {
+      QuaZipFile f(&zip);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(part))));
+      f.write(bytes);
+    };
+    const auto text = [](const char* ref, const char* t) {
+      return "<c r=\"" + QByteArray(ref) + "\" t=\"inlineStr\"><is><t>" + QByteArray(t) + "</t></is></c>";
+    };
+    put("xl/workbook.xml",
+        "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    put("xl/_rels/workbook.xml.rels",
+        "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    put("xl/worksheets/sheet1.xml",
+        "<worksheet><sheetData><row r=\"1\">" + text("A1", "商品编码") + text("B1", "数量") + text("C1", "单价") +
+            "</row><row r=\"2\">" + text("A2", "LS01") + "<c r=\"B2\"><f>1/0</f></c></row><row r=\"3\">" +
+            text("A3", "LM01") + "<c r=\"B3\"><v>2</v></c><c r=\"C3\"><f>2+2</f></c></row><row r=\"4\">" +
+            text("A4", "DP01") + "<c r=\"B4\"><f>1+2</f><v>3</v></c></row></sheetData></worksheet>");
+  }
+  openWindow(31);
+  win->tbrProp_ButtonClick(QStringLiteral("Import"));
+  dlgImpData* imp = dlgImpData::Instance(false);
+  ASSERT_TRUE(imp);
+  imp->optDbType[0]->setChecked(true);
+  imp->txtFile->setText(xlsx);
+  imp->OpenSource(0);
+  QString summary;
+  readSummaries(summary);
+  imp->CheckImportReady();
+  EXPECT_EQ(summary, QStringLiteral("成功导入1条记录!\r第1行 LS01：数量[=1/0]不是数字\r第2行 LM01：单价[=2+2]不是数字"));
+  ASSERT_EQ(dataRows(), 1);
+  EXPECT_EQ(cell(grid()->FixedRows(), "CLCode"), QStringLiteral("DP01"));
+  EXPECT_EQ(vb::Val(cell(grid()->FixedRows(), "Amount")), 3);
+
+  const QString csv = writeFile(QStringLiteral("nul.csv"),
+                                QByteArray("商品编码,数量\nLS01,1\n") + QByteArray("LS\0", 3) + "01,2\n");
+  imp->optDbType[2]->setChecked(true);
+  imp->txtFile->setText(csv);
+  imp->OpenSource(0);
+  imp->CheckImportReady();
+  EXPECT_EQ(summary, QStringLiteral("成功导入1条记录!\r第2行 LS\\001：编码含有不能保存的空字符(NUL)"));
+  EXPECT_EQ(dataRows(), 2);
+  imp->hide();
+  EXPECT_TRUE(errors.empty()) << errors[0].description.toStdString();
+}
+
+// What an imported line holds, measured on the heap over 3,000 lines: each goods item loaded
+// kept its own lower-case copy of every column's name as its fields' keys, 14 KB a line here
+// (100,000 lines took 1.9 GB); the names are now shared, about 9.7 KB a line.
+TEST_P(LineBarTest, ImportedLinesShareTheirColumnNames) {
+  QByteArray csv = "商品编码,数量\n";
+  const int n = 3000;
+  for (int i = 0; i < n; ++i) csv += (i % 3 == 0 ? "LS01" : i % 3 == 1 ? "LM01" : "DP01") + QByteArray(",2\n");
+  openWindow(31);
+  dlgImpData* imp = importWindow(writeFile(QStringLiteral("many.csv"), csv));
+  ASSERT_TRUE(imp);
+  modal.answer(QStringLiteral("成功导入3000条记录!"), vbOK);
+  malloc_trim(0);
+  const double before = double(mallinfo2().uordblks);
+  imp->CheckImportReady();
+  malloc_trim(0);
+  const double perLine = (double(mallinfo2().uordblks) - before) / n;
+  EXPECT_EQ(dataRows(), n);
+  EXPECT_LT(perLine, 12000);
   imp->hide();
   EXPECT_TRUE(errors.empty());
 }

@@ -152,6 +152,31 @@ TEST_P(BillsPrintTest, MissingTemplateIsNamedInEveryMode) {
   }
 }
 
+// A damaged template is named with why it cannot be read, and then no report window opens: in
+// preview, print and export alike.
+TEST_P(BillsPrintTest, ADamagedTemplateIsNamedAndNoReportWindowOpens) {
+  storeDelivery();
+  const QString path = gSet.DftPathRpt + QStringLiteral("/单据/销售单据.tab");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write("{\"rows\": 3, \"cols\"");
+  file.close();
+  dlgOrder& w = openWindow(41, QStringLiteral("XS1"));
+  // Export asks for its file only once the template reads.
+  modal.answerFile(QStringLiteral("xlsx"), QDir(install.root()).filePath(QStringLiteral("XS1.xlsx"))).reusable();
+  for (qint32 mode : {0, 2}) {
+    SCOPED_TRACE(mode);
+    // No answer is given for the report window: were it shown, the test would fail.
+    const size_t before = modal.shown().size();
+    modal.answer(QStringLiteral("打开报表文件出错!\r") + path + u'\r', vbOK, ModalDriver::Contains);
+    w.ProcPrintPreview(mode, 0, 0, 0);
+    ASSERT_GT(modal.shown().size(), before);
+    EXPECT_TRUE(modal.shown().back().text.startsWith(QStringLiteral("打开报表文件出错!\r") + path + u'\r'))
+        << modal.shown().back().text.toStdString();
+  }
+  EXPECT_EQ(storedFlagE(), 0);
+}
+
 // Print once: an executed bill is previewed or printed again only by an administrator; design,
 // export and Word output are not limited. A refused print right stops every mode.
 TEST_P(BillsPrintTest, ReprintOfAnExecutedBillNeedsAnAdministrator) {

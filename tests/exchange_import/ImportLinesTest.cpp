@@ -166,6 +166,27 @@ TEST(ImportLinesSummaryTest, CountsAndCodesByReason) {
                  result(ImpLineResult::Refused, "数量[q]不是数字"), result(ImpLineResult::Added)}),
             QStringLiteral("成功导入1条记录!\r以下编码 X 在系统中的基本商品资料不存在，无法导入!"
                            "\r以下编码 Y 已经存在，不能重复导入!\r第4行 Z：数量[q]不是数字"));
+
+  // 50,000 unknown codes and 50,000 refused rows (one code of 10,000 letters among them): the
+  // first ten of each are named, the rest counted, a long code cut short.
+  QList<ImpGoodsLine> lines;
+  QList<ImpLineResult> results;
+  for (int i = 1; i <= 100000; ++i) {
+    ImpGoodsLine l;
+    l.code = i == 1 ? QString(10000, u'L') : QStringLiteral("C%1").arg(i);
+    l.number = i;
+    lines << l;
+    results << (i % 2 ? result(ImpLineResult::NoGoods) : result(ImpLineResult::Refused, "数量[q]不是数字"));
+  }
+  const QString summary = dlgImpData::GoodsLineSummary(lines, results);
+  EXPECT_LT(summary.size(), 1000);
+  EXPECT_TRUE(summary.contains(QStringLiteral("以下编码 ") + QString(30, u'L') + QStringLiteral("…,C3,C5,")))
+      << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QStringLiteral(",C19 等50000个 在系统中的基本商品资料不存在，无法导入!")))
+      << summary.toStdString();
+  EXPECT_TRUE(summary.contains(QStringLiteral("\r第20行 C20：数量[q]不是数字\r共50000行未能导入，以上是前10行")))
+      << summary.toStdString();
+  EXPECT_FALSE(summary.contains(QStringLiteral("第22行")));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/files/WorkbookWriter.h"
 #include "platform/ui/FlexGrid.h"
+#include "support/LimitedChild.h"
 #include "support/OfficeConvert.h"
 
 namespace {
@@ -218,5 +219,46 @@ TEST_F(ImportSourceTest, RowLimits) {
   EXPECT_EQ(error, QStringLiteral("数据超过 10 行，一次不能导入这么多行，请把文件分成几个较小的文件再导入！"));
   EXPECT_EQ(grid.Rows(), 2);
 }
+
+// The CSV choice offers text files too: lines separated by tabs, with no comma, are refused
+// with a message saying so, not shown as one column holding the tabs. Tabs inside a
+// comma-separated file stay in their fields.
+TEST_F(ImportSourceTest, TabSeparatedTextIsRefusedAsNotCommaSeparated) {
+  QString error;
+  const QString tabs = writeBytes(QStringLiteral("员工.txt"), QByteArray("编号\t姓名\nYG001\t张三\n"));
+  EXPECT_FALSE(mdlImp::FillPreview(&grid, tabs, mdlImp::kSourceCsv, 0, &error));
+  EXPECT_TRUE(error.startsWith(QStringLiteral("文件不是逗号分隔的 CSV 文件")) && error.endsWith(tabs))
+      << error.toStdString();
+  EXPECT_EQ(grid.Rows(), 2);
+  const QString mixed = writeBytes(QStringLiteral("员工.csv"), QByteArray("编号,备注\nYG001,a\tb\n"));
+  ASSERT_TRUE(mdlImp::FillPreview(&grid, mixed, mdlImp::kSourceCsv, 0, &error)) << error.toStdString();
+  EXPECT_EQ(grid.RowTexts(2), (QStringList{"1", "YG001", "a\tb"}));
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// One 32,000-letter shared text between spaces in 5 cells of 20,000 rows: the preview trims it
+// once and shares the result, within 1 GB (trimmed per cell, 6.4 GB).
+TEST_F(ImportSourceTest, ALongSharedTextFillsThePreviewOnce) {
+  QByteArray rows = "<row r=\"1\"><c t=\"inlineStr\"><is><t>Code</t></is></c></row>";
+  for (int r = 2; r <= 20001; ++r) {
+    rows += "<row r=\"" + QByteArray::number(r) + "\">";
+    for (int c = 0; c < 5; ++c) rows += "<c t=\"s\"><v>0</v></c>";
+    rows += "</row>";
+  }
+  const QString p = writeRawXlsx(QStringLiteral("long.xlsx"), rows);
+  {
+    QuaZip zip(p);
+    ASSERT_TRUE(zip.open(QuaZip::mdAdd));
+    QuaZipFile f(&zip);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("xl/sharedStrings.xml"))));
+    f.write("<sst><si><t xml:space=\"preserve\"> " + QByteArray(32000, 'X') + " </t></si></sst>");
+  }
+  EXPECT_TRUE(RunInLimitedChild(qint64(1) << 30, [&] {
+    QString error;
+    return mdlImp::FillPreview(&grid, p, mdlImp::kSourceExcel, 0, &error) && grid.Rows() == 20002 &&
+           grid.TextMatrix(20001, 5) == QString(32000, u'X');
+  }));
+}
+#endif
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -91,6 +93,22 @@ TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
             QStringLiteral("北京市朝阳区, 7号"));
   EXPECT_TRUE(fileValue("Select Tel From RS_Employee Where Code='XB0007'").isNull());
   EXPECT_EQ(fileValue("Select Count(Distinct ID) From RS_Employee").toInt(), 1000);
+
+  // The CSV choice offers text files too; one saved as tab-separated is refused and says so,
+  // rather than showing one column holding the tabs.
+  const QString tabs = QDir(install.root()).filePath(QStringLiteral("员工.txt"));
+  {
+    QFile f(tabs);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("编号\t姓名\nXB2001\t张三\n");
+  }
+  click(dlg->optDbType[2]);
+  modal.answerFile(QString(), tabs);
+  modal.answer(QStringLiteral("文件不是逗号分隔的 CSV 文件"), vbOK, ModalDriver::Contains);
+  click(dlg->cmdBrow);
+  ASSERT_FALSE(modal.shown().empty());
+  EXPECT_EQ(modal.shown().back().text,
+            QStringLiteral("文件不是逗号分隔的 CSV 文件（各列以制表符分隔），请另存为“CSV（逗号分隔）”格式后再导入：") + tabs);
 
   ASSERT_TRUE(clickToolButton(dlg->tbrTop, QStringLiteral("退出")));
   settle();

@@ -128,6 +128,32 @@ TEST(FlexGridView, TheViewShowsMergedHeadersHiddenRowsAndSizes) {
   EXPECT_EQ(v->columnSpan(0, 1), 1);
 }
 
+// A sheet of 200,000 columns (a wide CSV in the import window) is laid out in moments: each
+// column's width was set on every view, each setting costing all the columns, some 30 s here.
+// A hidden column shown again gets its width.
+TEST(FlexGridView, ManyColumnsAreLaidOutAndChangesReachTheView) {
+  ShownGrid s;
+  s.settle();
+  s.g.SetRedraw(false);
+  s.g.SetFixedCols(1);
+  s.g.SetRows(2);
+  s.g.SetCols(200000);
+  for (int c = 0; c < s.g.Cols(); ++c) s.g.SetColWidth(c, c % 2 ? 900 : 1200);
+  s.g.SetColHidden(7, true);
+  s.g.SetRedraw(true);
+  s.settle();
+  QTableView* v = s.view();
+  EXPECT_EQ(v->columnWidth(199998), 80);
+  EXPECT_EQ(v->columnWidth(199999), 60);
+  EXPECT_TRUE(v->isColumnHidden(7));
+  s.g.SetColHidden(7, false);
+  s.g.SetColWidth(8, 1500);
+  s.settle();
+  EXPECT_FALSE(v->isColumnHidden(7));
+  EXPECT_EQ(v->columnWidth(7), 60);
+  EXPECT_EQ(v->columnWidth(8), 100);
+}
+
 TEST(FlexGridView, RedrawOffHoldsTheViewUntilItIsOnAgain) {
   ShownGrid s;
   s.g.SetRows(1);

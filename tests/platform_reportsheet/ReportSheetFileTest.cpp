@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QThread>
+#include <sys/stat.h>
 
 #include "platform_reportsheet/SheetFixture.h"
 
@@ -179,6 +180,18 @@ TEST_F(SheetFileTest, ADamagedFileIsRefusedWholeWithItsNameAndNothingWritten) {
   EXPECT_FALSE(sheet.OpenTemplate(path("missing.tab")));
   EXPECT_TRUE(sheet.LastError().contains(path("missing.tab")));
   EXPECT_FALSE(QFile::exists(path("missing.tab")));
+}
+
+// A template whose picture paths name a FIFO (or any file that is not a regular one) opens
+// without the pictures: reading a FIFO waits for a writer, and the template never opened.
+TEST_F(SheetFileTest, PicturesNamingAFifoAreLeftOutAndTheTemplateOpens) {
+  const QString fifo = path(QStringLiteral("pipe.png"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const QByteArray json = R"j({"format": "qxsheet", "rows": 2, "cols": 2,
+    "cells": [{"r": 1, "c": 1, "text": "入库单", "picture": "PIPE"}],
+    "pictures": [{"file": "PIPE", "r1": 2, "c1": 1, "r2": 2, "c2": 2}]})j";
+  open(QByteArray(json).replace("PIPE", fifo.toUtf8()));
+  EXPECT_EQ(sheet.CellText(1, 1), QStringLiteral("入库单"));
 }
 
 TEST_F(SheetFileTest, SnapshotRestoresTheUnfilledTemplate) {

@@ -96,6 +96,34 @@ TEST_F(SheetOutputTest, PdfHoldsEveryPageWithItsRecordsSubtotalAndPageNumber) {
   EXPECT_TRUE(sheet.LastError().contains(bad));
 }
 
+// A running total down 20,000 rows printed on 667 pages: a result that holds on every page is
+// evaluated once for the whole print (each page walked the chain from its top again, 28 s
+// here), while one that reads the page, itself or through a cell it refers to, is evaluated
+// for each page.
+TEST_F(SheetOutputTest, PrintingEvaluatesWhatHoldsOnEveryPageOnce) {
+  if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+    GTEST_SKIP() << "poppler-utils (pdftotext) are not installed";
+  const int n = 20000;
+  sheet.SetRowCount(n + 1);
+  sheet.SetColumnCount(3);
+  sheet.SetFixedHeaderRows(1);
+  sheet.SetRowsPerPage(30);
+  sheet.SetFormula(1, 3, QStringLiteral("=Page()"));
+  sheet.SetFormula(1, 1, QStringLiteral("=\"第\"&C1&\"页\""));
+  for (int r = 2; r <= n + 1; ++r) {
+    sheet.SetCellText(r, 1, QStringLiteral("1"));
+    sheet.SetFormula(r, 2, r == 2 ? QStringLiteral("=A2") : QStringLiteral("=B%1+A%2").arg(r - 1).arg(r));
+  }
+  const QString pdf = path(QStringLiteral("合计.pdf"));
+  ASSERT_TRUE(sheet.ExportPdf(pdf)) << sheet.LastError().toStdString();
+  const QString second = SotPageText(pdf, 2), last = SotPageText(pdf, 667);
+  EXPECT_TRUE(second.contains(QStringLiteral("第2页")) && second.contains(QStringLiteral("31")) &&
+              second.contains(QStringLiteral("60")) && !second.contains(QStringLiteral("61")))
+      << second.toStdString();
+  EXPECT_TRUE(last.contains(QStringLiteral("第667页")) && last.contains(QStringLiteral("20000")))
+      << last.toStdString();
+}
+
 // A reader searching the PDF finds the characters drawn: the CJK fonts share glyphs between
 // these ideographs or full-width forms and radicals or other signs that come first in Unicode
 // (工 and ⼯ U+2F2F, 户 and ⼾ U+2F3E, ～ and 〜 U+301C), in the regular and the bold face.

@@ -8,15 +8,13 @@
 #include <QTemporaryDir>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <functional>
 
 #include "common/Gbk.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/files/WorkbookWriter.h"
+#include "support/LimitedChild.h"
 #include "support/OfficeConvert.h"
 
 using namespace qxfiles;
@@ -103,30 +101,6 @@ void WtlBook(const QString& path, const QByteArray& sheetData, const QByteArray&
       {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"},
   };
   WtlZip(path, parts, stringsMb);
-}
-
-// Runs `body` in a forked child whose address space may grow by at most `bytes` beyond what
-// the process maps now; true when the child returned true (a crash, an exception or running
-// out of memory is false).
-bool WtlInLimitedChild(qint64 bytes, const std::function<bool()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    qint64 mapped = 0;
-    if (statm.open(QIODevice::ReadOnly)) mapped = statm.readAll().split(' ').value(0).toLongLong() * getpagesize();
-    rlimit limit{rlim_t(mapped + bytes), rlim_t(mapped + bytes)};
-    setrlimit(RLIMIT_AS, &limit);
-    bool ok = false;
-    try {
-      ok = body();
-    } catch (...) {
-      ok = false;
-    }
-    _exit(ok ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -263,7 +237,7 @@ namespace {
 // everything: in a child that may grow by 1 GB, the file is read, its last row as the sheet
 // has it, or refused with a message naming why.
 bool WtlReadOrRefused(const QString& path, int rows, const QStringList& last, const QString& refusal) {
-  return WtlInLimitedChild(qint64(1) << 30, [&] {
+  return RunInLimitedChild(qint64(1) << 30, [&] {
     const WtlRead r = WtlReadRows(path);
     const bool imported = r.ok ? refusal.isEmpty() && r.rows.size() == rows && r.rows.value(rows - 1) == last
                                : !refusal.isEmpty() && r.error.contains(refusal);
@@ -312,7 +286,59 @@ TEST(WorkbookLimits, CellsOutInColumnXfdCostWhatTheyHold) {
   WtlBook(path, wide);
   EXPECT_TRUE(WtlReadOrRefused(path, 5000, {"5000", "9"}, {}));
 }
+
+TEST(WorkbookLimits, OneLongTextReferencedByManyCellsIsHeldOnce) {
+  // A 32,000-letter shared text in 5 cells of each of 20,000 rows (a file of about 300 KB):
+  // copied per cell it would take 6.4 GB.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("one-text.xlsx"));
+  QByteArray rows;
+  for (int r = 1; r <= 20000; ++r) {
+    rows += "<row r=\"" + QByteArray::number(r) + "\">";
+    for (int c = 0; c < 5; ++c) rows += "<c t=\"s\"><v>0</v></c>";
+    rows += "</row>";
+  }
+  WtlBook(path, rows);
+  {
+    QuaZip zip(path);
+    ASSERT_TRUE(zip.open(QuaZip::mdAdd));
+    QuaZipFile f(&zip);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("xl/sharedStrings.xml")), nullptr, 0,
+                       Z_DEFLATED, 1));
+    f.write("<sst><si><t>" + QByteArray(32000, 'X') + "</t></si></sst>");
+  }
+  const QString text(32000, u'X');
+  EXPECT_TRUE(WtlReadOrRefused(path, 20000, {text, text, text, text, text}, {}));
+}
+
+TEST(WorkbookLimits, ASheetOfScatteredCellsIsRefusedNotPadded) {
+  // 16,384 rows, each with a cell in column A and one in a column of its own (about 180 KB):
+  // every column is in use, and padded to its last cell each row would be mostly gaps, 134
+  // million of them.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("scattered.xlsx"));
+  QByteArray rows;
+  for (int r = 1; r <= 16384; ++r) {
+    const QByteArray n = QByteArray::number(r);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>1</v></c><c r=\"" + ColumnLetters(r).toLatin1() + n +
+            "\"><v>2</v></c></row>";
+  }
+  WtlBook(path, rows);
+  EXPECT_TRUE(WtlReadOrRefused(path, 0, {}, QStringLiteral("单元格过于分散")));
+}
 #endif
+
+TEST(WorkbookLimits, AnXlsxFormulaWithoutAStoredResultReachesTheImportAsItsFormula) {
+  // Files written by scripts often hold formulas with no result: the import must not take
+  // them for empty cells. A stored result is what the cell shows.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("formulas.xlsx"));
+  WtlBook(path, "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>LS01</t></is></c><c r=\"B1\"><f>1/0</f></c>"
+                "<c r=\"C1\"><f>2+2</f><v>4</v></c></row>");
+  const WtlRead r = WtlReadRows(path);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  EXPECT_EQ(r.rows.value(0), (QStringList{"LS01", "=1/0", "4"}));
+}
 
 TEST(WorkbookLimits, XlsFormulaCellsShowTheirResults) {
   // Written by LibreOffice from a workbook of formulas: a number, a text, a truth value, a

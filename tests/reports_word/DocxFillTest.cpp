@@ -69,6 +69,19 @@ TEST_F(DocxFillTest, AValueHoldingItsOwnPlaceholderIsWrittenOnceAndTheSearchEnds
   EXPECT_EQ(doc.BodyText(), QStringLiteral("[name]+[Name] und [name]+[Name]"));
 }
 
+// 20,000 placeholders in one paragraph, each split over two runs (42 s when the paragraph's
+// text was built again for each): each is replaced, the texts between them kept.
+TEST_F(DocxFillTest, AParagraphOfManySplitPlaceholdersIsFilledInOnePass) {
+  QStringList runs;
+  for (int i = 0; i < 20000; ++i) runs << QStringLiteral("%1[Co").arg(i % 10) << QStringLiteral("de]");
+  DocxDocument doc;
+  load(doc, Para(runs));
+  EXPECT_EQ(doc.ReplaceAll(QStringLiteral("[code]"), QStringLiteral("YG")), 20000);
+  QString expected;
+  for (int i = 0; i < 20000; ++i) expected += QStringLiteral("%1YG").arg(i % 10);
+  EXPECT_EQ(doc.BodyText(), expected);
+}
+
 TEST_F(DocxFillTest, ASaveKeepsBlanksOtherPartsAndTheirOrder) {
   const QByteArray picture("\x89PNG\r\n\x1a\n\0\0binary", 16);
   DocxDocument doc;

@@ -29,41 +29,45 @@ DxNode* DxParagraphOf(DxNode* t) {
 }
 
 // Replaces the placeholder in the runs of one paragraph; see the header for why it works on
-// the paragraph's whole text.
+// the paragraph's whole text. The hits are found in the paragraph's text as it was (the search
+// goes on after each hit, never into an inserted value), then each run is rebuilt once: a
+// paragraph of many hits costs its length, not its length per hit.
 int DxReplaceInRuns(const std::vector<DxNode*>& ts, const QString& placeholder, const QString& value) {
-  int count = 0;
-  qsizetype from = 0;
-  for (;;) {
-    QString joined;
-    std::vector<qsizetype> starts;
-    starts.reserve(ts.size());
-    for (DxNode* t : ts) {
-      starts.push_back(joined.size());
-      joined += DxTextOf(t);
-    }
-    const qsizetype at = joined.indexOf(placeholder, from, Qt::CaseInsensitive);
-    if (at < 0) break;
-    const qsizetype end = at + placeholder.size();
-    size_t first = 0, last = 0;
-    for (size_t i = 0; i < ts.size(); ++i) {
-      const qsizetype len = (i + 1 < ts.size() ? starts[i + 1] : joined.size()) - starts[i];
-      if (len == 0) continue;
-      if (starts[i] <= at && at < starts[i] + len) first = i;
-      if (starts[i] < end && end <= starts[i] + len) last = i;
-    }
-    const QString firstText = DxTextOf(ts[first]);
-    if (first == last) {
-      DxSetText(ts[first], firstText.left(at - starts[first]) + value + firstText.mid(end - starts[first]));
-    } else {
-      DxSetText(ts[first], firstText.left(at - starts[first]) + value);
-      for (size_t i = first + 1; i < last; ++i) DxSetText(ts[i], QString());
-      DxSetText(ts[last], DxTextOf(ts[last]).mid(end - starts[last]));
-    }
-    // The search goes on after the inserted value, never into it.
-    from = at + value.size();
-    ++count;
+  if (placeholder.isEmpty()) return 0;
+  QString joined;
+  std::vector<qsizetype> starts;
+  starts.reserve(ts.size() + 1);
+  for (DxNode* t : ts) {
+    starts.push_back(joined.size());
+    joined += DxTextOf(t);
   }
-  return count;
+  starts.push_back(joined.size());
+  std::vector<qsizetype> hits;
+  for (qsizetype at = joined.indexOf(placeholder, 0, Qt::CaseInsensitive); at >= 0;
+       at = joined.indexOf(placeholder, at + placeholder.size(), Qt::CaseInsensitive))
+    hits.push_back(at);
+  if (hits.empty()) return 0;
+  // A hit's characters leave the runs they lie in; its value goes into the run where it begins.
+  size_t h = 0;
+  for (size_t i = 0; i < ts.size(); ++i) {
+    const qsizetype begin = starts[i], end = starts[i + 1];
+    if (begin == end) continue;
+    while (h < hits.size() && hits[h] + placeholder.size() <= begin) ++h;
+    if (h == hits.size() || hits[h] >= end) continue;  // no hit touches this run
+    QString text;
+    qsizetype pos = begin;
+    for (size_t k = h; pos < end && k < hits.size() && hits[k] < end; ++k) {
+      const qsizetype at = hits[k], over = at + placeholder.size();
+      if (at >= pos) {
+        text += QStringView(joined).mid(pos, at - pos);
+        text += value;
+      }
+      pos = std::min(over, end);
+    }
+    if (pos < end) text += QStringView(joined).mid(pos, end - pos);
+    DxSetText(ts[i], text);
+  }
+  return int(hits.size());
 }
 
 int DxReplaceInPart(DxNode* root, const QString& placeholder, const QString& value) {

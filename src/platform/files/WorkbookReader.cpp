@@ -245,15 +245,23 @@ class WbrStrings {
     ends_.push_back(chars_.size());
   }
   int Size() const { return int(ends_.size()); }
+  // A text that is not short is made once and shared by every cell that refers to it: a long
+  // text referenced by many cells costs its length once, not once per cell.
   QString At(int i) const {
     if (i < 0 || i >= Size()) return QString();
     const qsizetype from = i == 0 ? 0 : ends_[size_t(i - 1)];
-    return QString::fromUtf8(chars_.constData() + from, ends_[size_t(i)] - from);
+    const qsizetype length = ends_[size_t(i)] - from;
+    if (length < kShareFrom) return QString::fromUtf8(chars_.constData() + from, length);
+    auto it = made_.constFind(i);
+    if (it == made_.constEnd()) it = made_.insert(i, QString::fromUtf8(chars_.constData() + from, length));
+    return it.value();
   }
 
  private:
+  static constexpr qsizetype kShareFrom = 32;  // bytes: shorter texts cost about what a reference does
   QByteArray chars_;
   std::vector<qsizetype> ends_;
+  mutable QHash<int, QString> made_;
 };
 
 // What every sheet of a workbook needs: its shared texts, which styles show dates, its date
@@ -266,8 +274,11 @@ struct WbrBook {
 };
 
 // Streams the cells of a sheet part to `cell` (0-based row and column) and its page margins to
-// *margins. False with *error for a damaged part or a cell outside the sheet's limits.
-bool WbrStreamSheet(QXmlStreamReader& xml, const WbrBook& book, QList<double>* margins,
+// *margins. A formula the file holds no result for is left out, or with `formulaText` given as
+// its formula ("=1/0"), so that a reader of texts refuses it as it refuses any formula text
+// rather than taking it for an empty cell. False with *error for a damaged part or a cell
+// outside the sheet's limits.
+bool WbrStreamSheet(QXmlStreamReader& xml, const WbrBook& book, QList<double>* margins, bool formulaText,
                     const std::function<bool(int, int, QVariant&&)>& cell, QString* error) {
   int rowIndex = -1;
   int nextCol = 0;
@@ -302,8 +313,8 @@ bool WbrStreamSheet(QXmlStreamReader& xml, const WbrBook& book, QList<double>* m
     if (col < 0) col = nextCol;
     nextCol = col + 1;
     if (rowIndex >= kWbrMaxRows || col >= kWbrMaxCols) break;
-    QString raw;
-    bool hasValue = false;
+    QString raw, formula;
+    bool hasValue = false, hasFormula = false;
     while (!xml.atEnd() && !xml.hasError()) {
       xml.readNext();
       if (xml.isEndElement() && xml.name() == QLatin1String("c")) break;
@@ -314,13 +325,18 @@ bool WbrStreamSheet(QXmlStreamReader& xml, const WbrBook& book, QList<double>* m
       } else if (xml.name() == QLatin1String("is")) {
         raw = WbrElementText(xml);
         hasValue = true;
+      } else if (formulaText && xml.name() == QLatin1String("f")) {
+        formula = xml.readElementText();  // the cached value <v>, when there is one, is what the sheet shows
+        hasFormula = true;
       } else {
-        xml.skipCurrentElement();  // formulas: the cached value <v> is what the sheet shows
+        xml.skipCurrentElement();
       }
     }
-    if (!hasValue) continue;
+    if (!hasValue && !hasFormula) continue;
     QVariant value;
-    if (type == QLatin1String("s")) {
+    if (!hasValue) {
+      value = QString(u'=' + formula);
+    } else if (type == QLatin1String("s")) {
       value = book.strings.At(raw.toInt());
     } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr") || type == QLatin1String("e")) {
       value = raw;
@@ -460,7 +476,7 @@ QString WbrMissingSheet(const QString& name, const QString& path) {
 // Streams one sheet part of an open workbook from the zip (the part is never held whole).
 // False with *error for a missing or damaged part.
 bool WbrStreamPart(QuaZip& zip, const QString& path, const WbrBook& b, int index, QList<double>* margins,
-                   const std::function<bool(int, int, QVariant&&)>& cell, QString* error) {
+                   bool formulaText, const std::function<bool(int, int, QVariant&&)>& cell, QString* error) {
   const auto& [name, part] = b.sheets[index];
   if (!zip.setCurrentFile(part, QuaZip::csInsensitive)) {
     *error = WbrMissingSheet(name, path);
@@ -472,7 +488,7 @@ bool WbrStreamPart(QuaZip& zip, const QString& path, const WbrBook& b, int index
     return false;
   }
   QXmlStreamReader xml(&file);
-  const bool ok = WbrStreamSheet(xml, b, margins, cell, error);
+  const bool ok = WbrStreamSheet(xml, b, margins, formulaText, cell, error);
   const bool zipOk = file.getZipError() == UNZ_OK;
   file.close();
   if (!ok) return false;
@@ -497,7 +513,7 @@ bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
     SheetData sheet;
     sheet.name = b.sheets[i].first;
     bool tooBig = false;
-    const bool ok = WbrStreamPart(zip, path, b, i, &sheet.margins,
+    const bool ok = WbrStreamPart(zip, path, b, i, &sheet.margins, false,
                                   [&](int r, int c, QVariant&& value) {
                                     // Every row up to this one and every cell before it in its
                                     // row take a slot: counted before they are made.
@@ -547,10 +563,12 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
   QList<double> margins;
   std::vector<bool> used(size_t(kWbrMaxCols), false);
   int width = 0, count = 0;
-  if (!WbrStreamPart(zip, path, b, index, &margins,
+  qint64 filled = 0;
+  if (!WbrStreamPart(zip, path, b, index, &margins, true,
                      [&](int, int c, QVariant&&) {
                        if (!used[size_t(c)]) used[size_t(c)] = true, ++count;
                        width = qMax(width, c + 1);
+                       ++filled;
                        return true;
                      },
                      error))
@@ -562,6 +580,12 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
     place.resize(size_t(width));
     for (int c = 0, n = 0; c < width; ++c) place[size_t(c)] = used[size_t(c)] ? n++ : n;
   }
+  // Rows are handed on as long as their last cell. When filled columns lie scattered over the
+  // rows (each row's cell in a column of its own), every column is in use yet each row is
+  // mostly gaps: the gaps handed on are bounded by what the sheet holds.
+  const qint64 maxSlots = qMax(kWbrMaxBookCells, 4 * filled);
+  qint64 padded = 0;
+  bool tooSparse = false;
   int current = -1;
   QStringList cells;
   bool stopped = false;
@@ -569,7 +593,7 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
     if (current >= 0 && !cells.isEmpty() && !stopped && !sink(current, std::move(cells))) stopped = true;
     cells = QStringList();
   };
-  const bool ok = WbrStreamPart(zip, path, b, index, &margins,
+  const bool ok = WbrStreamPart(zip, path, b, index, &margins, true,
                                 [&](int r, int c, QVariant&& value) {
                                   if (r != current) {
                                     flush();
@@ -577,6 +601,11 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
                                     current = r;
                                   }
                                   if (!place.empty()) c = c < int(place.size()) ? place[size_t(c)] : int(place.size());
+                                  padded += qMax<qint64>(0, c + 1 - cells.size());
+                                  if (padded > maxSlots) {
+                                    tooSparse = true;
+                                    return false;
+                                  }
                                   while (cells.size() < c) cells << QString();
                                   if (cells.size() == c) cells << CellText(value);
                                   else cells[c] = CellText(value);
@@ -584,6 +613,13 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
                                 },
                                 error);
   if (!ok) return false;
+  if (tooSparse) {
+    *error = QStringLiteral("工作表的单元格过于分散：%1 个有内容的单元格按行列排开要占 %2 个以上的位置，不能读取：%3")
+                 .arg(filled)
+                 .arg(maxSlots)
+                 .arg(path);
+    return false;
+  }
   flush();
   if (stopped) {
     *error = QString();
@@ -953,7 +989,14 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
     }
     QList<QStringList> rows;
     int openLine = 0;
-    if (!ParseCsvChecked(DecodeTextBytes(file.readAll(), notice), &rows, &openLine)) {
+    const QString text = DecodeTextBytes(file.readAll(), notice);
+    // Text saved as "tab-separated" (a spreadsheet's "Unicode text") would arrive as one column
+    // holding the tabs.
+    if (text.contains(u'\t') && !text.contains(u',')) {
+      *error = QStringLiteral("文件不是逗号分隔的 CSV 文件（各列以制表符分隔），请另存为“CSV（逗号分隔）”格式后再导入：%1").arg(path);
+      return false;
+    }
+    if (!ParseCsvChecked(text, &rows, &openLine)) {
       *error = QStringLiteral("CSV 文件第 %1 行的引号没有结束，文件不完整或格式有误：%2").arg(openLine).arg(path);
       return false;
     }

@@ -74,10 +74,12 @@ QList<QStringList> SheetTexts(const SheetData& sheet);
 // and its cells as CellText gives them; empty rows are left out. Cells keep their column
 // positions, except in an .xlsx sheet whose few filled columns lie far apart (cells out in
 // column XFD): there the columns that are empty in every row are left out. An .xlsx sheet is streamed
-// from the file, so its size costs only what the sink keeps. *sheetNames receives the names of
+// from the file, so its size costs only what the sink keeps; a sheet whose rows would be mostly
+// gaps (each row's cell in a column of its own) is refused. An .xlsx formula the file holds no
+// result for comes as its formula text ("=1/0"), as a CSV file gives one. *sheetNames receives the names of
 // the workbook's sheets. False with *error for a missing or damaged file (a truncated zip, a
 // workbook that would inflate past 1 GB, a row past the sheet's 1,048,576, a CSV with a quote
-// that never closes), a missing sheet, and with an empty *error when the sink returned false.
+// that never closes, a CSV file of tab-separated lines without a comma), a missing sheet, and with an empty *error when the sink returned false.
 // A sheet below 0 only lists the names (the sink hears nothing).
 // *notice, when given, receives what the user should know about a file that was read (a CSV
 // file whose lines are not all UTF-8, see DecodeTextBytes), else "".

@@ -510,11 +510,22 @@ void FlexGridViews::applyLayout(FlexGridView* view, Applied& applied, int rows, 
     }
   }
   vh->setUpdatesEnabled(headerUpdates);
+  // The same for columns: only what changed is set, with the header's updates off, so that a
+  // sheet of 100,000 columns is laid out in linear time.
+  QHeaderView* hh = view->horizontalHeader();
+  const bool columnUpdates = hh->updatesEnabled();
+  hh->setUpdatesEnabled(false);
   for (int c = 0; c < cols; ++c) {
     const FlexColRec& col = m.col(c);
-    view->setColumnWidth(c, FlexGrid::TwipsToPixels(col.width >= 0 ? col.width : m.defaultColWidth));
-    view->setColumnHidden(c, col.hidden);
+    if (col.hidden) {
+      if (!hh->isSectionHidden(c)) view->setColumnHidden(c, true);
+      continue;
+    }
+    if (hh->isSectionHidden(c)) view->setColumnHidden(c, false);
+    const int px = FlexGrid::TwipsToPixels(col.width >= 0 ? col.width : m.defaultColWidth);
+    if (hh->sectionSize(c) != px) view->setColumnWidth(c, px);
   }
+  hh->setUpdatesEnabled(columnUpdates);
   view->setWordWrap(m.wordWrap);
 }
 

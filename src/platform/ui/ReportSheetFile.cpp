@@ -37,6 +37,14 @@ QImage rstImageFrom(const QJsonValue& v) {
   return image;
 }
 
+// A picture a template names by its path. Only a regular file is read: opening a FIFO or a
+// device waits for a writer that may never come, and the template would never open.
+QImage rstImageFile(const QString& path) {
+  QImage image;
+  if (QFileInfo(path).isFile()) image.load(path);
+  return image;
+}
+
 QJsonObject rstCellJson(const Content& c, int r, int col) {
   const Cell& cell = c.rows[size_t(r - 1)].cells[size_t(col - 1)];
   const Style& s = c.styles[cell.style];
@@ -156,7 +164,7 @@ class RstReader {
                      o.value("c1").toInt(), o.value("r2").toInt(), o.value("c2").toInt()};
       if (p.r1 < 1 || p.c1 < 1 || p.r2 < p.r1 || p.c2 < p.c1 || p.r2 > rows || p.c2 > cols)
         return Fail(QStringLiteral("图片位置超出表格范围"));
-      if (p.image.isNull() && !p.file.isEmpty()) p.image.load(p.file);
+      if (p.image.isNull() && !p.file.isEmpty()) p.image = rstImageFile(p.file);
       c_.pictures.push_back(p);
     }
     return true;
@@ -215,7 +223,7 @@ class RstReader {
     e.picture = o.value("picture").toString();
     e.pictureMode = o.value("pictureMode").toInt();
     e.image = rstImageFrom(o.value("image"));
-    if (e.image.isNull() && !e.picture.isEmpty() && !e.picture.contains(u"://")) e.image.load(e.picture);
+    if (e.image.isNull() && !e.picture.isEmpty() && !e.picture.contains(u"://")) e.image = rstImageFile(e.picture);
     if (!e.empty()) cell.extra = std::make_shared<const CellExtra>(std::move(e));
     Style s;
     s.font = o.value("font").toString();

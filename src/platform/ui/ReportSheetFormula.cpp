@@ -496,6 +496,7 @@ class RsfParser {
   }
 
   ReportSheet::Impl::PageContext Page() {
+    if (sheet_.pass) sheet_.pass->pageBound = true;
     if (page_) return *page_;
     if (!pageOne_) {
       pageOne_ = true;
@@ -538,19 +539,34 @@ QString rsfResolve(const ReportSheet::Impl& d, int r, int col, const ReportSheet
   const QString abandoned = QStringLiteral("#REF!");
   if (p.deferred >= 0) return abandoned;
   const qint64 key = rsfKey(r, col);
-  if (auto it = p.done.constFind(key); it != p.done.constEnd()) return it.value();
-  if (p.busy.contains(key)) return QStringLiteral("#REF!");  // a cycle
+  if (auto it = p.done.constFind(key); it != p.done.constEnd()) {
+    if (p.pageBoundDone.contains(key)) p.pageBound = true;
+    return it.value();
+  }
+  if (p.lasting)
+    if (auto it = p.lasting->constFind(key); it != p.lasting->constEnd()) return it.value();
+  if (p.busy.contains(key)) {
+    p.pageBound = true;  // which cell of a cycle is met first depends on where the pass began
+    return QStringLiteral("#REF!");  // a cycle
+  }
   if (depth > kRsfChainStep) {
     p.deferred = key;
     return abandoned;
   }
   p.busy.insert(key);
+  const bool outerBound = std::exchange(p.pageBound, false);
   const QString& text = d.At(r, col)->text;
   const QString body = text.startsWith(u'=') ? text.mid(1) : text;  // the parser keeps a reference
   RsfParser parser(d, body, r, col, page, depth);
   const QString result = parser.Run().Text();
   p.busy.remove(key);
-  if (p.deferred < 0) p.done.insert(key, result);
+  const bool bound = p.pageBound;
+  p.pageBound = outerBound || bound;
+  if (p.deferred < 0) {
+    p.done.insert(key, result);
+    if (bound) p.pageBoundDone.insert(key);
+    else if (p.lasting) p.lasting->insert(key, result);
+  }
   return result;
 }
 
@@ -559,6 +575,9 @@ QString rsfResolve(const ReportSheet::Impl& d, int r, int col, const ReportSheet
 ReportSheet::Impl::PassScope::PassScope(const Impl& d, const PageContext* page) : d_(d), outer_(d.pass) {
   if (outer_ && rsfSamePage(*outer_, page)) return;
   own_ = std::make_unique<EvalPass>();
+  // Only passes for a page use the results kept across pages: a pass without one sees the
+  // sheet as page one, and its results are its own.
+  if (page) own_->lasting = d.lasting;
   if (page) {
     own_->hasPage = true;
     own_->page = *page;

@@ -191,6 +191,12 @@ struct ReportSheet::Impl {
     QHash<qint64, QString> done;  // cell key -> result
     QSet<qint64> busy;            // cells being evaluated: meeting one again is a cycle
     qint64 deferred = -1;         // a cell left for later because the chain ran too deep
+    // Whether the cell being evaluated read the page (its number, its body rows) or met a
+    // cycle, directly or through a cell it refers to; such results hold for this pass only.
+    bool pageBound = false;
+    QSet<qint64> pageBoundDone;  // the results in `done` that are so
+    // Results that hold on every page of a print, kept across its pages (see PagesScope).
+    QHash<qint64, QString>* lasting = nullptr;
   };
   // While it lives, formulas evaluated for `page` share one pass (an outer one for the same page
   // is kept).
@@ -207,6 +213,24 @@ struct ReportSheet::Impl {
     std::unique_ptr<EvalPass> own_;
   };
   mutable EvalPass* pass = nullptr;
+  // While it lives, the sheet is not changed and its pages are painted one after another:
+  // formula results that do not depend on the page are evaluated once for all of them, so
+  // that a running total down the sheet is not evaluated again from its top on every page.
+  class PagesScope {
+   public:
+    explicit PagesScope(const Impl& d) : d_(d), outer_(d.lasting) {
+      if (!outer_) d_.lasting = &own_;
+    }
+    ~PagesScope() { d_.lasting = outer_; }
+    PagesScope(const PagesScope&) = delete;
+    PagesScope& operator=(const PagesScope&) = delete;
+
+   private:
+    const Impl& d_;
+    QHash<qint64, QString>* outer_;
+    QHash<qint64, QString> own_;
+  };
+  mutable QHash<qint64, QString>* lasting = nullptr;
   // A formula cell's result within the current pass.
   QString FormulaResult(int r, int col, const PageContext* page) const;
 

@@ -416,6 +416,7 @@ bool ReportSheet::Print(QPagedPaintDevice* device) {
   const SheetPageSetup& ps = d->c.page;
   if (auto* printer = dynamic_cast<QPrinter*>(device)) printer->setFullPage(true);
   device->setPageLayout(QPageLayout(QPageSize(ps.paper), ps.orientation, QMarginsF(0, 0, 0, 0)));
+  const Impl::PagesScope kept(*d);
   const QList<SheetPage> pages = d->Paginate();
   QPainter painter;
   if (!painter.begin(device)) {
