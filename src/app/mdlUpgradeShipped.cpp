@@ -179,6 +179,16 @@ const QList<EarlierValue> kEarlierValues = {
     // The venue's room change and merge take the room's code as typed.
     {"qxcfg", "OrderField", "ID=210601", "IsLocked", "1"},
     {"qxcfg", "OrderField", "ID=211001", "IsLocked", "1"},
+    // Bill lists whose code column cut the bill code.
+    {"qxcfg", "GridDisp", "GridType=131;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=132;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=141;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=142;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=143;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=204;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=208;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=319;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=322;Key=Code", "Width", "1600"},
 };
 
 }  // namespace
