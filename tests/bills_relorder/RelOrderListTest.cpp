@@ -158,13 +158,14 @@ TEST_P(RelOrderListTest, PagesAndPickerShowWhatIsStillOpen) {
   auto shown = [&](const QString& sql) {
     FlexGrid g;
     anlytest::KeyedGrid(g, cols, cols.mid(1));
-    EXPECT_TRUE(mdlGridEx::LoadGridBySQL(&g, gSys.DB.get(), sql + QStringLiteral(" Order By Code"))) << sql.toStdString();
+    EXPECT_TRUE(mdlGridEx::LoadGridBySQL(&g, gSys.DB.get(), sql)) << sql.toStdString();
     QStringList rows;
     for (int r = g.FixedRows(); r < g.Rows(); ++r) {
       QStringList cells;
       for (int c = 1; c < g.Cols(); ++c) cells << QString::number(vb::Val(g.TextMatrix(r, c)), 'f', 2);
       rows << g.TextMatrix(r, 1) + QLatin1Char('|') + cells.mid(1).join(QLatin1Char('|'));
     }
+    rows.sort();
     return rows;
   };
   clsProp page;

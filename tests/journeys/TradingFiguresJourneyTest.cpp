@@ -120,12 +120,13 @@ TEST_F(TradingFiguresJourney, ADeliveryPrintedPaidInPartAndReadInTheAnalyses) {
   ASSERT_EQ(fileValue(QStringLiteral("Select TotalPrice From JXC_IOCK Where Code='%1'").arg(code)).toDouble(), 61.56);
   EXPECT_EQ(iconOf(QStringLiteral("已经成功保存到数据库中!")), vbInformation);
 
-  // The printed bill: its whole code, its date and the money with two decimals.
+  // The printed bill: its whole code, its date, the amounts with two decimals and the unit
+  // prices as they are.
   ASSERT_TRUE(QFileInfo::exists(pdf));
   if (pdftext::Available()) {
     const QString text = pdftext::Read(pdf);
-    for (const QString& found : {code, QDate::currentDate().toString(Qt::ISODate), QStringLiteral("3.20"),
-                                 QStringLiteral("36.77"), QStringLiteral("12.80"), QStringLiteral("11.99"),
+    for (const QString& found : {code, QDate::currentDate().toString(Qt::ISODate), QStringLiteral("12.257"),
+                                 QStringLiteral("5.995"), QStringLiteral("36.77"), QStringLiteral("12.80"), QStringLiteral("11.99"),
                                  QStringLiteral("61.56")})
       EXPECT_TRUE(text.contains(found)) << found.toStdString() << " in " << text.toStdString();
   }

@@ -87,7 +87,7 @@ TEST_F(BillTemplateTest, PrintedBillsShowCodeAndDateWholeAndMoneyWithTwoDecimals
       "'销售出库单' As OrderCaption, 61.56 As TotalPrice, 'Admin' As BillMan")
                              .arg(kCode, kDate));
   RecordsetPtr lines = rs(QStringLiteral(
-      "Select 'LS01' As CLCode, '螺丝' As CLName, '个' As Unit, 15 As Amount, 3.2 As Price, 48.6 As SumP, '五金' As "
+      "Select 'LS01' As CLCode, '螺丝' As CLName, '个' As Unit, 15 As Amount, 3.24 As Price, 48.6 As SumP, '五金' As "
       "GroupName Union All Select 'LM01', '螺母', '个', 3, 4.32, 12.96, '五金'"));
   ASSERT_TRUE(main && lines);
   for (const auto& t : templates) {
@@ -105,15 +105,16 @@ TEST_F(BillTemplateTest, PrintedBillsShowCodeAndDateWholeAndMoneyWithTwoDecimals
           whole << s.CellText(r, c);
           EXPECT_LE(widthOf(s, r, c), roomOf(s, r, c)) << s.CellText(r, c).toStdString() << " is cut";
         }
-        if (field == u"price" || field == u"sump" || field == u"main.totalprice" ||
+        if (field == u"sump" || field == u"main.totalprice" ||
             s.Formula(r, c).startsWith(QLatin1String("=Sum"), Qt::CaseInsensitive))
           money << s.CellText(r, c);
       }
     EXPECT_EQ(whole.size(), t.whole.size());
     EXPECT_TRUE(whole.contains(kCode)) << whole.join('|').toStdString();
-    // The lines' prices and amounts and the bill's total (消费单 sums its lines).
+    // The lines' amounts and the bill's total (消费单 sums its lines) with two decimals; a
+    // unit price prints as it is, as a price of more places would print wrong rounded.
     money.sort();
-    EXPECT_EQ(money, (QStringList{"12.96", "3.20", "4.32", "48.60", "61.56"}));
+    EXPECT_EQ(money, (QStringList{"12.96", "48.60", "61.56"}));
   }
 }
 
