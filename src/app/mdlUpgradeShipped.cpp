@@ -310,6 +310,18 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "OrderList", "ID=57", "lblWidth", ""},
     {"qxcfg", "OrderList", "ID=57", "SpaceColWidth", ""},
     {"qxcfg", "OrderList", "ID=57", "SpaceRowHeight", ""},
+    // Bill lists whose code column cut the bill code.
+    {"qxcfg", "GridDisp", "GridType=131;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=132;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=141;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=142;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=143;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=204;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=208;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=319;Key=Code", "Width", "1600"},
+    {"qxcfg", "GridDisp", "GridType=322;Key=Code", "Width", "1600"},
+    // The builds before the employment state was required.
+    {"qxcfg", "DBTblField", "ID=700118", "notnull", "0"},
 };
 
 }  // namespace

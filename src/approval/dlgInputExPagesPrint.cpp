@@ -93,8 +93,18 @@ PrRecordsets PrWithoutPage(const dlgInputEx& d) {
   PrRecordsets r;
   r.main = d.mrsParent ? d.mrsParent : d.mAdoRs;
   const QString id = QString::number(d.mlngID);
-  if (!d.mstrTableView.isEmpty())
-    r.main = PrOpen(QStringLiteral("Select * From ") + d.mstrTableView + QStringLiteral(" Where ID=") + id);
+  if (!d.mstrTableView.isEmpty()) {
+    // A record read from its own table and filed under a group carries the group's name as
+    // GroupName, as its list shows it (the staff card's 部门).
+    QString groupName;
+    if (d.mstrTableView.compare(d.mstrTableName, Qt::CaseInsensitive) == 0 &&
+        d.mstrTGField.compare(QLatin1String("GroupID"), Qt::CaseInsensitive) == 0 &&
+        IsPlainSqlName(d.mstrTableGroup) && IsPlainSqlName(d.mstrTableView))
+      groupName = QStringLiteral(", (Select %1.Name From %1 Where %1.ID=%2.GroupID) As GroupName")
+                      .arg(d.mstrTableGroup, d.mstrTableView);
+    r.main = PrOpen(QStringLiteral("Select *") + groupName + QStringLiteral(" From ") + d.mstrTableView +
+                    QStringLiteral(" Where ID=") + id);
+  }
   if (!r.main) r.main = d.mAdoRs;
   r.detail = d.mAdoRs;
   if (d.mlngNeedAuth == 1)

@@ -37,9 +37,15 @@ QString ChildRowsSql(const clsProp& page, qint32 id, const QString& code, const 
   const QString table = PropPlainName(page.TableName);
   const QString sid = QString::number(id);
   const qint32 ot = page.OrderType;
+  // A stock bill's open amount is computed where it is read: the stored column is never
+  // written. It stands before "*", as the first of two same-named columns is the one read.
+  const QString selectFrom =
+      table.compare(QLatin1String("JXC_IOCK"), Qt::CaseInsensitive) == 0
+          ? QStringLiteral("Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As WSFMoney, * From ") + table
+          : QStringLiteral("Select * From ") + table;
   // Bills of a customer or vendor are found by owner, or by the partner's code and name.
   auto byPartner = [&](const char* nameColumn, const QString& kinds) {
-    return QStringLiteral("Select * From ") + table + QStringLiteral(" Where (ObjID=") + sid +
+    return selectFrom + QStringLiteral(" Where (ObjID=") + sid +
            QStringLiteral(" Or (CustomerCode='") + SqlEsc(code) + QStringLiteral("') And ") +
            QLatin1String(nameColumn) + QStringLiteral("='") + SqlEsc(name) + QStringLiteral("') And ( ") + kinds +
            QStringLiteral(" ) ");
@@ -52,10 +58,9 @@ QString ChildRowsSql(const clsProp& page, qint32 id, const QString& code, const 
   } else if (ot == 48) {
     sql = byPartner("Customer", QStringLiteral("OrderType=48  Or OrderType=41  Or OrderType=44"));
   } else if (ot == 51 || ot == 3651) {
-    sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where (ObjID=") + sid +
-          QStringLiteral(" Or  OldCode='") + SqlEsc(code) + QStringLiteral("') And ( OrderType=51) ");
+    sql = selectFrom + QStringLiteral(" Where (ObjID=") + sid + QStringLiteral(" Or  OldCode='") + SqlEsc(code) + QStringLiteral("') And ( OrderType=51) ");
   } else if (ot != 0) {
-    sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where ObjID=") + sid +
+    sql = selectFrom + QStringLiteral(" Where ObjID=") + sid +
           QStringLiteral(" And OrderType=") + QString::number(ot);
   }
   if (ot != 0 && table == QLatin1String("Hotel_SFB"))

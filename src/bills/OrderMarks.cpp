@@ -199,7 +199,7 @@ void OrderModel::ProcAudit(qint32 lType) {
   // A bill audited without a recorded auditor (an older data file, a bill written by another
   // program) could otherwise never be un-audited: any user with the audit right may then.
   if (flag != 1 && gParm.AuditSame == 1 && !auditor.isEmpty() && gSys.UserName != auditor) {
-    Tell(QStringLiteral("系统设置了单据审核和反审核必须是同一个人！该单据被[") + auditor +
+    Inform(QStringLiteral("系统设置了单据审核和反审核必须是同一个人！该单据被[") + auditor +
          QStringLiteral("]审核，请联系[") + auditor + QStringLiteral("反审]"));
     return;
   }
@@ -217,13 +217,13 @@ void OrderModel::ProcAudit(qint32 lType) {
   marksTakeOver(*this, work);
   if (flag == 1) {
     if (mlngOrderType >= 10)
-      Tell(QStringLiteral("单据审核成功！"));
+      Inform(QStringLiteral("单据审核成功！"));
     else if (advance)
       Tell(QStringLiteral("单据审核成功,自动产生了一张预收付款单，请注意查看！"));
     SetOrderLock(true);
   } else {
     SetOrderLock(false);
-    Tell(QStringLiteral("单据反审核成功！"));
+    Inform(QStringLiteral("单据反审核成功！"));
   }
   OrderButtonState button = View().Button(OrderToolbar::Top, QStringLiteral("Audit"));
   button.caption = mcOrder->CheckFlag == 0 ? gAuditWord.Audit : gAuditWord.UnAudit;
@@ -243,10 +243,10 @@ void OrderModel::ProcExec(qint32 lType) {
   if (!marksSaveHeader(*this, QStringLiteral("ProcExec"), work)) return;
   marksTakeOver(*this, work);
   if (flag == 1) {
-    Tell(QStringLiteral("单据执行成功！"));
+    Inform(QStringLiteral("单据执行成功！"));
     SetOrderLock(true);
   } else {
-    Tell(QStringLiteral("单据反执行成功！"));
+    Inform(QStringLiteral("单据反执行成功！"));
   }
   ShowAuditState();
 }
@@ -261,11 +261,11 @@ void OrderModel::ProcRelFlag(qint32 lType) {
   if (!marksSaveHeader(*this, QStringLiteral("ProcRelFlag"), work)) return;
   marksTakeOver(*this, work);
   if (flag == 1) {
-    Tell(QStringLiteral("单据引用成功！"));
+    Inform(QStringLiteral("单据引用成功！"));
     SetOrderLock(true);
     marksSetLabel(View(), OrderLabel::FlagF, QStringLiteral("已被引用"));
   } else {
-    Tell(QStringLiteral("单据反引用成功！"));
+    Inform(QStringLiteral("单据反引用成功！"));
     marksSetLabel(View(), OrderLabel::FlagF, QStringLiteral("未引用"));
   }
 }

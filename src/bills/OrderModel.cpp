@@ -59,6 +59,13 @@ void OrderModel::Tell(const QString& message) const {
     mdlMtl::MtlNotify(message);
 }
 
+void OrderModel::Inform(const QString& message) const {
+  if (notify_)
+    notify_(message);
+  else
+    mdlMtl::MtlInform(message);
+}
+
 void OrderModel::Init(clsOrderPtr cOrder, qint32 lngID, qint32 lngModal, qint32 lngObjID, const QString& strMsg) {
   ErrorTrap(
       kSource, QStringLiteral("Init"),

@@ -45,6 +45,8 @@ class OrderModel {
   IOrderView& View() { return view_; }
   // Tells the user (the notifier given, or the goods and bill notifier).
   void Tell(const QString& message) const;
+  // Tells the user that an operation went well (an information box rather than a warning).
+  void Inform(const QString& message) const;
   // The value of a column on rs's current row; a column rs lacks raises error 3265.
   static QVariant Column(Recordset& rs, const QString& name);
 

@@ -347,7 +347,7 @@ bool OrderModel::ProcSaveOrder(bool bAddNew) {
     return false;
   }
   if (mcOrder->CheckFlag == 1) {
-    Tell(QStringLiteral("单据已经审核过，不能修改!"));
+    Inform(QStringLiteral("单据已经审核过，不能修改!"));
     return false;
   }
   bool saved = false;
@@ -404,7 +404,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   SaveTakeOver(work);
   View().SetText(OrderText::Code, mcOrder->Code);
   mbSaved = true;
-  Tell(QStringLiteral("已经成功保存到数据库中!"));
+  Inform(QStringLiteral("已经成功保存到数据库中!"));
   return true;
 }
 
@@ -455,7 +455,7 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   SaveTellNotes(notes + told);
   if (!later.isEmpty()) Tell(later);
   SaveTakeOver(work);
-  Tell(QStringLiteral("保存或修改单据成功！"));
+  Inform(QStringLiteral("保存或修改单据成功！"));
   return true;
 }
 

@@ -145,11 +145,13 @@ QString RelOrderListSql(const RelOrderSource& source, const QString& filter, con
   } else if (t == kOrderTable) {
     sql = QStringLiteral("Select *  From ") + t + QStringLiteral(" Where FlagF=0 And ") + w;
   } else if (t == kStockTable) {
+    // The computed open amount stands before "*": of two same-named columns the first is read,
+    // and the stored WSFMoney is never written.
     if (source.unpaidOnly)
-      sql = QStringLiteral("Select * , (TotalPrice-YSFMoney-YTMoney-YUSFK) As  WSFMoney  From ") + t +
+      sql = QStringLiteral("Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As  WSFMoney, *  From ") + t +
             QStringLiteral(" Where (TotalPrice-YSFMoney-YTMoney-YUSFK)>0 And FlagF=0 And ") + w;
     else
-      sql = QStringLiteral("Select * , (TotalPrice-YSFMoney-YTMoney) As  WSFMoney  From ") + t +
+      sql = QStringLiteral("Select (TotalPrice-YSFMoney-YTMoney) As  WSFMoney, *  From ") + t +
             QStringLiteral(" Where  FlagF=0 And ") + w;
   } else if (t == QLatin1String("SC_JHD")) {
     sql = QStringLiteral("Select * ,(JHAmount-YXDAmount) As BCAmount From ") + t +

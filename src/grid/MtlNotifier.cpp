@@ -22,6 +22,14 @@ void MtlNotify(const QString& text) {
   MsgBox(text, vbOKOnly | vbExclamation);
 }
 
+void MtlInform(const QString& text) {
+  if (const MtlNotifier& n = currentNotifier()) {
+    n(text);
+    return;
+  }
+  MsgBox(text, vbOKOnly | vbInformation);
+}
+
 MtlNotifierScope::MtlNotifierScope(MtlNotifier notifier) : previous_(std::move(currentNotifier())) {
   currentNotifier() = std::move(notifier);
 }

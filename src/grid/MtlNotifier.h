@@ -18,6 +18,9 @@ using MtlNotifier = std::function<void(const QString& text)>;
 
 // Gives the text to the notifier installed last (a message box when none is).
 void MtlNotify(const QString& text);
+// The same for news that something went well: without a notifier installed the box carries
+// the information icon instead of the exclamation.
+void MtlInform(const QString& text);
 
 // Installs a notifier for its lifetime; the one before comes back when it ends. Scopes nest.
 class MtlNotifierScope {

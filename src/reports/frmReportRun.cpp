@@ -260,8 +260,8 @@ void frmReport::LoadRsToGrid(qint32 lAnlyType) {
   CaughtError failure;
   const bool ran = TryRun([&] {
     if (mlngBuildType == 1) {
-      // The built-in analyses of the equipment module; those of the goods, contract and hotel
-      // modules are not in this build: the result is empty rather than the previous entry's rows.
+      // The built-in analyses (goods, money, contracts, hotel, equipment); a grid type none of
+      // them knows leaves the result empty rather than the previous entry's rows.
       if (!runBuiltInAnalysis()) clearResult();
       return;
     }
@@ -347,10 +347,14 @@ bool frmReport::runGoodsAnalysis() {
   }
   a.today = mdlSystem::DateRangeNow().date();
   a.tipDays = mlngTipDays;
-  a.showSizeColor = chkShowSizeColor->isChecked() ? 1 : 0;
-  a.showPiHao = chkShowPiHao->isChecked() ? 1 : 0;
-  a.qmShowZero = chkQMShowZero->isChecked() ? 1 : 0;
-  a.unitMerge = chkUnitHB->isChecked() ? 1 : 0;
+  // A box the entry does not show counts as unticked: a tick left from another entry must not
+  // change what this one reads.
+  auto ticked = [this](const QCheckBox* b) { return b->isVisibleTo(this) && b->isChecked() ? 1 : 0; };
+  a.showSizeColor = ticked(chkShowSizeColor);
+  a.showPiHao = ticked(chkShowPiHao);
+  a.qmShowZero = ticked(chkQMShowZero);
+  a.showZero = ticked(chkShowZero);
+  a.unitMerge = ticked(chkUnitHB);
   a.goodsFields = mdlRpt::GoodsFieldList(a.showSizeColor != 0, a.showPiHao != 0);
   a.showXJ = mlngShowXJ;
   a.showZJ = mlngShowZJ;

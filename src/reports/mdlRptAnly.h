@@ -35,6 +35,7 @@ struct AnlyArgs {
   QString goodsFields;          // the goods field list (GoodsFieldList)
   qint32 showXJ = 0, showZJ = 0;  // sub-total and total flags
   qint32 showSizeColor = 0, showPiHao = 0, qmShowZero = 0, unitMerge = 0;
+  qint32 showZero = 0;          // 1: the movement detail leaves out items that did not move
   qint32 direction = 1;         // 1 purchase or customer, -1 sale or vendor (fixed by the grid type)
   QString year;                 // the year box of the current date mode
   qint32 period = 0;            // the period list's item data (month 1-12 or quarter 1-4), 0: none

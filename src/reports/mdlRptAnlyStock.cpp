@@ -142,9 +142,10 @@ bool PurchaseSaleStock(AnlyArgs& a) {
                               "BQSumPrice=0  ,BQCusVal1=0,BQCusValIn1=0,BQCusValOut1=0,BQCusVal2=0,BQCusValIn2=0,"
                               "BQCusValOut2=0,BQCusVal3=0,BQCusValIn3=0,BQCusValOut3 =0")
                    .arg(work)) &&
-      // Sales of the period, per group, as absolute figures.
+      // Sales of the period, per group, as absolute figures; the money is the sum of the stored
+      // line amounts (rounded as the bills rounded them), so it agrees with the bills to the cent.
       run.Exec(QStringLiteral("insert into %1 (%2,QMAmount,QMSumPrice) SELECT %2, Abs(sum(Amount*IOType)) AS QMAmount, "
-                              "Abs(sum(Amount*Price*IOType)) AS QMSumPrice From v_cjSale%3%4 GROUP BY %2   ")
+                              "Abs(sum(SumP*IOType)) AS QMSumPrice From v_cjSale%3%4 GROUP BY %2   ")
                    .arg(sales, f, range, c)) &&
       // A group sold but not bought gets a row of its own with zero purchases.
       run.Exec(QStringLiteral("insert into %1 (%2,QCAmount,QCSumPrice,QCCusVal1,QCCusVal2,QCCusVal3,BQAmountIn,"
@@ -243,17 +244,20 @@ bool AnlyCJBMX(AnlyArgs& a) {
   if (!list.contains(QLatin1String("Color"))) list += QStringLiteral(",Color,SizeEx");
   list = (list + GetCJMXFieldList(list, work.get(), view.get())).trimmed();
   if (!list.isEmpty() && !list.endsWith(QLatin1Char(','))) list += QLatin1Char(',');
+  // The partner is the customer or the vendor, the other one empty. On the data file "+" adds
+  // two texts as numbers; Access's "&" joins them (a Null as empty text).
+  const QString corpName = run.dbType() == 1 ? QStringLiteral("Customer+Vender") : QStringLiteral("Customer & Vender");
 
   ok = run.Exec(QStringLiteral(" Insert   into   %1   (Customer,Vender,CorpName, BillCode,OrderType,OrderCaption,BillDate,"
                                "CKName, %2 BarCode,Amount,CusVal1,CusVal2,CusVal3,CusText1,CusText2,CusText3,CostPrice,"
-                               "Price,CJPrice,SumP,SumPrice,SumHK)  Select  Customer,Vender,Customer+Vender As CorpName, "
+                               "Price,CJPrice,SumP,SumPrice,SumHK)  Select  Customer,Vender,%6 As CorpName, "
                                "BillCode,OrderType,OrderCaption,BillDate,CKName, %2 BarCode,Amount*IOType,CusVal1*IOType,"
                                "CusVal2*IOType,CusVal3*IOType,CusText1,CusText2,CusText3,CostPrice,Price,CJPrice,"
                                "Amount*CostPrice ,SumP,Amount*OriginPrice From   v_cjkc   Where %3  BillDate >= %4 And   "
                                "BillDate <= %5 ")
-                    .arg(first, list, clause, begin, end));
+                    .arg(first, list, clause, begin, end, corpName));
   // An item code with exactly two rows has its opening and closing line only.
-  if (ok && a.qmShowZero == 1)
+  if (ok && a.showZero == 1)
     ok = run.Exec(QStringLiteral("Delete From   %1 Where CLCode In (Select CLCode From %1 Group By CLCode Having "
                                  "Count(*)=2)")
                       .arg(first));

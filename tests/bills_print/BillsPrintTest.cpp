@@ -124,7 +124,7 @@ TEST_P(BillsPrintTest, PreviewFillsTheKindsTemplateWithTheBillAndItsLines) {
   ASSERT_TRUE(s.opened);
   EXPECT_EQ(s.file, gSet.DftPathRpt + QStringLiteral("/单据/销售单据.tab"));
   EXPECT_EQ(s.viewType, 0);
-  for (const char* text : {"XS1", "明达商行", "LS01", "螺丝", "LM01", "螺母", "24", "10"})
+  for (const char* text : {"XS1", "明达商行", "LS01", "螺丝", "LM01", "螺母", "24.00", "10.00"})
     EXPECT_TRUE(s.cells.contains(QString::fromUtf8(text))) << text << " in " << s.cells.join('|').toStdString();
   EXPECT_EQ(w.mParmDict.value(QStringLiteral("c_name")).toString(), QString());  // no such customer row
   EXPECT_TRUE(errors.empty()) << errors[0].description.toStdString();

@@ -3,7 +3,13 @@
 // partners (one of them named with a quote and "#").
 #include <algorithm>
 
+#include "attach/mdlProp.h"
 #include "bills/RelOrderList.h"
+#include "common/Vb.h"
+#include "fields/clsProp.h"
+#include "grid/mdlGridEx.h"
+#include "platform/ui/FlexGrid.h"
+#include "support/AnlyResults.h"
 #include "platform/db/SqlQuote.h"
 #include "support/EngineDataFileTest.h"
 
@@ -138,6 +144,39 @@ TEST_P(RelOrderListTest, EachCallerKindListsItsSourceBills) {
     EXPECT_EQ(requested, c.requestedAfter);
     EXPECT_EQ(sorted(codes(mdlJxc::RelOrderListSql(s, QString(), {}))), c.listed);
   }
+}
+
+// What is still open on a delivery (its total less what was paid, returned and paid ahead) is
+// what the customer's bill page and the receipt's picker show as 未结金额: the stored column of
+// that name is never written.
+TEST_P(RelOrderListTest, PagesAndPickerShowWhatIsStillOpen) {
+  exec(QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, Customer, CustomerCode, ObjID, TotalPrice, YSFMoney, "
+                      "YTMoney, YUSFK, WSFMoney, FlagF, FlagE, CheckFlag, BillDate) Values (90, 41, 'CK9', 'C3', 'K3', "
+                      "3, 61.56, 30, 0, 0, 0, 0, 0, 0, '2026-03-01 00:00:00'), (91, 41, 'CK8', 'C3', 'K3', 3, 50, 10, "
+                      "5, 15, 0, 0, 0, 0, '2026-03-02 00:00:00')"));
+  const QStringList cols{"Code", "TotalPrice", "YSFMoney", "WSFMoney"};
+  auto shown = [&](const QString& sql) {
+    FlexGrid g;
+    anlytest::KeyedGrid(g, cols, cols.mid(1));
+    EXPECT_TRUE(mdlGridEx::LoadGridBySQL(&g, gSys.DB.get(), sql)) << sql.toStdString();
+    QStringList rows;
+    for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+      QStringList cells;
+      for (int c = 1; c < g.Cols(); ++c) cells << QString::number(vb::Val(g.TextMatrix(r, c)), 'f', 2);
+      rows << g.TextMatrix(r, 1) + QLatin1Char('|') + cells.mid(1).join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+  };
+  clsProp page;
+  page.TableName = QStringLiteral("JXC_IOCK");
+  page.OrderType = 41;
+  EXPECT_EQ(shown(mdlProp::ChildRowsSql(page, 3, QStringLiteral("K3"), QStringLiteral("C3"), 0, {})),
+            (QStringList{"CK8|50.00|10.00|20.00", "CK9|61.56|30.00|31.56"}));
+  qint32 requested = 0;
+  const RelOrderSource s = mdlJxc::RelOrderSourceOf(81, requested, {}, QStringLiteral("C3"), {});
+  EXPECT_EQ(shown(mdlJxc::RelOrderListSql(s, QString(), {})),
+            (QStringList{"CK8|50.00|10.00|20.00", "CK9|61.56|30.00|31.56"}));
 }
 
 TEST_P(RelOrderListTest, KindsWithoutSourcesAndConfiguredTablesOutsideNamesListNothing) {

@@ -96,12 +96,13 @@ TEST_F(VenuePrintJourney, TheNewConsumptionGoesOutOneTicketPerGroupPrinter) {
   if (!pdftext::Available()) GTEST_SKIP() << "pdftotext is not installed";
   const QString barText = pdftext::Read(bar);
   // Each ticket as the reader gives it, column after column: its row (name, quantity, price,
-  // amount, group) and under the amounts the ticket's total, the amount of its own rows.
+  // amount, group) and under the amounts the ticket's total, the amount of its own rows; the
+  // amounts with two decimals.
   EXPECT_EQ(pdftext::Compact(barText),
-            QStringLiteral("消费单房台号：商品名称矿泉水101数量单号：KD1单价2金额5合计：类别10酒水饮料10"));
+            QStringLiteral("消费单房台号：商品名称矿泉水101数量单号：KD1单价2金额5合计：类别10.00酒水饮料10.00"));
   const QString massageText = pdftext::Read(massage);
   EXPECT_EQ(pdftext::Compact(massageText),
-            QStringLiteral("消费单房台号：商品名称足疗101数量单号：KD1单价1金额128合计：类别128技师服务128"));
+            QStringLiteral("消费单房台号：商品名称足疗101数量单号：KD1单价1金额128合计：类别128.00技师服务128.00"));
 }
 
 }  // namespace

@@ -133,12 +133,26 @@ TEST_P(AnlyStockTest, MovementDetailOpensMovesAndCloses) {
   // Hiding idle items drops A01 and H'08, which did not move in the period.
   addBill("Q-1", 31, "2023-12-01 09:00:00", {"H'08", "钉", "个", "", "主仓", 1, 2, 1, 2});
   a = args(413, &rs, nullptr);
-  a.qmShowZero = 1;
+  a.showZero = 1;
   ASSERT_TRUE(mdlRpt::AnlyCJBMX(a)) << a.message.toStdString();
   const QStringList codes = queryRows(a.pagedQuery, {"CLCode"});
   EXPECT_FALSE(codes.contains("A01"));
   EXPECT_FALSE(codes.contains("H'08"));
   EXPECT_EQ(codes.size(), all.size() - 2);
+}
+
+// A movement line names its partner (the customer of a sale, the vendor of a purchase) on both
+// engines; a transfer has none. The data file once added the two names as numbers into "0".
+TEST_P(AnlyStockTest, MovementLinesNameTheirPartner) {
+  RecordsetPtr rs;
+  AnlyArgs a = args(413, &rs, nullptr);
+  ASSERT_TRUE(mdlRpt::AnlyCJBMX(a)) << a.message.toStdString();
+  QStringList lines = queryRows(QStringLiteral("Select Distinct BillCode, CorpName From (%1) x Where BillCode In "
+                                               "('CG-2', 'XS-1', 'XT-1', 'CT-1', 'DB-1')")
+                                    .arg(a.pagedQuery.section(QStringLiteral(" Order By "), 0, 0)),
+                                {"BillCode", "CorpName"});
+  lines.sort();
+  EXPECT_EQ(lines, (QStringList{"CG-2|甲供应商", "CT-1|甲供应商", "DB-1|", "XS-1|丙客户", "XT-1|丙客户"}));
 }
 
 // Separated by warehouse, 分仓, whose stock of D04 begins with the transfer, opens with zeros
@@ -260,6 +274,21 @@ TEST_P(AnlyStockTest, PurchasesAgainstSalesOfThePeriod) {
   a.condition = QStringLiteral("and CLCode='d04'");
   ASSERT_TRUE(mdlRpt::PurchaseSaleStock(a)) << a.message.toStdString();
   EXPECT_EQ(gridRows(g, cols), (QStringList{"D04||-2|-2|5|10|7|12|-2.5|1.2", "合计：||-2|-2|5|10|7|12|-2.5|1.2"}));
+}
+
+// Sales are the bills' stored line amounts, rounded as the bills rounded them: three at 12.257
+// are 36.77 on the bill, not 36.771, so the analysis and the bill agree to the cent.
+TEST_P(AnlyStockTest, SalesAreTheStoredLineAmounts) {
+  addBill("R-1", 41, "2024-01-26 09:00:00", {"H'08", "钉", "个", "", "主仓", -1, 3, 12.257, 36.77});
+  addBill("R-2", 41, "2024-01-27 09:00:00", {"H'08", "钉", "个", "", "主仓", -1, 2, 5.995, 11.99});
+  const QStringList cols{"CLCode", "QMAmount", "QMSumPrice"};
+  FlexGrid g;
+  anlytest::KeyedGrid(g, cols, cols.mid(1));
+  RecordsetPtr rs;
+  AnlyArgs a = args(65, &rs, &g);
+  a.condition = QStringLiteral("and CLCode='H''08'");
+  ASSERT_TRUE(mdlRpt::PurchaseSaleStock(a)) << a.message.toStdString();
+  EXPECT_EQ(gridRows(g, cols), (QStringList{"H'08|5|48.76", "合计：|5|48.76"}));
 }
 
 // A statement that fails (here a condition on a column the movements do not have) gives the user

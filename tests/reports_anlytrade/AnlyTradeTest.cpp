@@ -176,6 +176,23 @@ TEST_P(AnlyTradeTest, ReceivablesKeepTheSignsOfMoneyGivenBack) {
   EXPECT_EQ(shown(), QStringList({"|供应商甲|0|800|300|500", "合计：||0|800|300|500"}));
 }
 
+// A retail sale (44) is paid at the counter as it is saved: it raises what the customer bought
+// in the period and settles it at once, so it leaves nothing owed. Only its unpaid rest is owed.
+TEST_P(AnlyTradeTest, ARetailSalePaidAtTheCounterIsNotOwed) {
+  bill("L1", 44, "2024-02-05 10:00:00", "戊客户", 50);
+  bill("L2", 44, "2024-02-06 10:00:00", "己客户", 80);
+  exec(QStringLiteral("Update JXC_IOCK Set YSFMoney=TotalPrice Where Code='L1'"));
+  exec(QStringLiteral("Update JXC_IOCK Set YSFMoney=30 Where Code='L2'"));
+  FlexGrid* g = makeGrid({"Customer", "Vender", "QCMoney", "BQMoney", "BQSFMoney", "QMMoney"},
+                         {"QCMoney", "BQMoney", "BQSFMoney", "QMMoney"});
+  AnlyArgs a = args(g);
+  a.beginDate = QStringLiteral("2024-02-01 00:00:00");
+  a.endDate = QStringLiteral("2024-02-29 23:59:59");
+  a.direction = 1;
+  ASSERT_TRUE(mdlRpt::ReceivablesByPeriod(a)) << a.message.toStdString();
+  EXPECT_EQ(shown(), QStringList({"己客户||0|80|30|50", "戊客户||0|50|50|0", "合计：||0|130|80|50"}));
+}
+
 // ---- purchases and sales by month --------------------------------------------------------
 
 TEST_P(AnlyTradeTest, ByMonthGivesOneRowPerItemAndTheRowTotalsOfAllItsUnits) {

@@ -20,6 +20,7 @@
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
+#include "support/TestRights.h"
 #include "system/SysGlobals.h"
 #include "trees/mdlIndexNodes.h"
 
@@ -30,14 +31,7 @@ class EquipWindowTest : public ::testing::TestWithParam<Engine> {
     mdlRights::ResetRights();
     testdb::OpenSysDb(install);
     QX_OPEN_ENGINE_DATA_FILE(file, GetParam(), QStringLiteral("qx_equip_win"));
-    gSoftID = 17;
-    gSys.PermUserID = 1;
-    gSys.UserName = QStringLiteral("Admin");
-    clsPerm rpt;
-    rpt.UserID = 1;
-    rpt.MsgID = 100017;
-    rpt.PermString = QStringLiteral("|6122|6065|519|6097|");
-    mdlRights::UserPermDict().insert(QStringLiteral("1K100017"), rpt);
+    AllowReports(QStringLiteral("|6122|6065|519|6097|"));
     window = new frmReport();
     window->Init(-1, QStringLiteral("AnlyList"), QString(), true);
     window->Form_Load();

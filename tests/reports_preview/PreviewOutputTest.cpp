@@ -110,15 +110,18 @@ TEST_F(PreviewOutputTest, StaffCardPrintsTheRecordWithItsPhotoAndDossier) {
   img.fill(QColor(40, 120, 200));
   ASSERT_TRUE(img.save(photo));
   for (const QString& sql :
-       {QStringLiteral("Insert Into RS_Employee (ID, Code, Name, DepartMent, HeadShip, Sex, ImgUrl) Values "
-                       "(5, 'YG0005', '王小明', '研发部', '工程师', '男', '%1')")
+       {QStringLiteral("Insert Into RS_EmpGroup (ID, ParentID, OrderNo, Code, Name) Values (950, 0, 9, '950', '研发部')"),
+        QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, DepartMent, HeadShip, Sex, ImgUrl) Values "
+                       "(5, 950, 'YG0005', '王小明', '', '工程师', '男', '%1')")
             .arg(photo),
         QStringLiteral("Insert Into RS_DAB (ID, ObjID, Code, Name, DAType) Values (1, 5, 'DA01', '学历证明', '证书'), "
                        "(2, 5, 'DA02', '劳动合同', '合同'), (3, 6, 'DA03', '别人的档案', '合同')"),
         QStringLiteral("Insert Into RS_DDGL (ID, ObjID, OldDepartment, NewDepartment, Reason) Values "
                        "(1, 5, '市场部', '研发部', '岗位调整')")})
     exec(*gSys.DB, sql);
-  RecordsetPtr main = rs(QStringLiteral("Select * From RS_Employee Where ID=5"));
+  // The record as the input dialog prints it: with the name of the group it is filed under.
+  RecordsetPtr main = rs(QStringLiteral("Select *, (Select RS_EmpGroup.Name From RS_EmpGroup Where "
+                                        "RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where ID=5"));
   auto w = open(shipped(QStringLiteral("员工档案卡.tab")), main, main, companyParms());
   ReportSheet* s = w->Sheet();
   EXPECT_EQ(s->CellText(1, 1), QStringLiteral("示范公司"));

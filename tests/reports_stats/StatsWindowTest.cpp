@@ -25,6 +25,7 @@
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
 #include "support/TempInstall.h"
+#include "support/TestRights.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/ReportLink.h"
@@ -85,14 +86,7 @@ class StatsWindowTest : public ::testing::TestWithParam<Engine> {
     mdlRights::ResetRights();
     testdb::OpenSysDb(install);
     QX_OPEN_ENGINE_DATA_FILE(file, GetParam(), QStringLiteral("qx_stats_win"));
-    gSoftID = 17;
-    gSys.PermUserID = 1;
-    gSys.UserName = QStringLiteral("Admin");
-    clsPerm rpt;
-    rpt.UserID = 1;
-    rpt.MsgID = 100017;
-    rpt.PermString = QStringLiteral("|7101|7102|7103|7104|5119|7105|7106|7107|7108|7109|5313|");
-    mdlRights::UserPermDict().insert(QStringLiteral("1K100017"), rpt);
+    AllowReports(QStringLiteral("|7101|7102|7103|7104|5119|7105|7106|7107|7108|7109|5313|"));
     exec("Delete From RS_Employee");
     // The departments are the groups the staff are filed under.
     exec("Delete From RS_EmpGroup");

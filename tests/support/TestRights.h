@@ -28,3 +28,16 @@ inline void RefuseOpers(int msgId, std::initializer_list<int> opers) {
     mdlRights::UserPermDict()[key].PermString[oper - 1] = QLatin1Char('X');
   }
 }
+
+// The statistics window's user: Admin (user 1), allowed the report entries of the list
+// ("|73|413|"), the personnel module's report rights item.
+inline void AllowReports(const QString& entries) {
+  gSoftID = 17;
+  gSys.PermUserID = 1;
+  gSys.UserName = QStringLiteral("Admin");
+  clsPerm rpt;
+  rpt.UserID = 1;
+  rpt.MsgID = 100017;
+  rpt.PermString = entries;
+  mdlRights::UserPermDict().insert(QStringLiteral("1K100017"), rpt);
+}

@@ -9,7 +9,7 @@ INSERT INTO GridList (GridType, TblName, ChineseName, SoftID, FixRows, FrozenCol
 INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
 (208, 'ID', 'ID', 'ID', 600, 5, 7, '', -1, 0, 1, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (208, 'OrderType', '单据类型', '单据类型', 600, 5, 7, '', -1, 0, 2, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(208, 'Code', '单据编号', '单据编号', 1600, 8, 1, '', 0, 0, 3, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(208, 'Code', '单据编号', '单据编号', 2600, 8, 1, '', 0, 0, 3, 0, 1, '', '', 'tpRead', 0, 0, 0),
 (208, 'BillDate', '日期', '日期', 1100, 7, 4, '', 0, 0, 4, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (208, 'OrderCaption', '单据名称', '单据名称', 1100, 8, 1, '', 0, 0, 5, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (208, 'Customer', '客户', '客户', 1800, 8, 1, '', 0, 0, 6, 0, 1, '', '', 'tpRead', 0, 0, 0),
@@ -22,7 +22,7 @@ INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, 
 INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
 (322, 'ID', 'ID', 'ID', 600, 5, 7, '', -1, 0, 1, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (322, 'OrderType', '单据类型', '单据类型', 600, 5, 7, '', -1, 0, 2, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(322, 'Code', '单据编号', '单据编号', 1600, 8, 1, '', 0, 0, 3, 0, 1, '', '', 'tpRead', 0, 0, 0),
+(322, 'Code', '单据编号', '单据编号', 2600, 8, 1, '', 0, 0, 3, 0, 1, '', '', 'tpRead', 0, 0, 0),
 (322, 'BillDate', '日期', '日期', 1100, 7, 4, '', 0, 0, 4, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (322, 'OrderCaption', '单据名称', '单据名称', 1100, 8, 1, '', 0, 0, 5, 0, 0, '', '', 'tpRead', 0, 0, 0),
 (322, 'Customer', '客户', '客户', 1800, 8, 1, '', 0, 0, 6, 0, 1, '', '', 'tpRead', 0, 0, 0),
