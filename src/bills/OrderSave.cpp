@@ -15,6 +15,7 @@
 
 #include "bills/OrderModel.h"
 #include "bills/OrderRefs.h"
+#include "bills/clsFee.h"
 #include "bills/mdlJxcCheck.h"
 #include "bills/mdlJxcCodes.h"
 #include "bills/mdlJxcFee.h"
@@ -159,6 +160,52 @@ qint32 saveStoredObjID(const clsOrder& order) {
   RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code = ") + SqlStr(order.Code));
   if (!HasRow(rs.get()) || !rs->HasField(QStringLiteral("ObjID"))) return 0;
   return qint32(vb::Val(rs->Value(QStringLiteral("ObjID"))));
+}
+
+// The edit-save rewrites the row holding the number: it must be the bill's own row, never
+// another bill whose number was typed over this one's. False (told) when another bill holds it.
+bool saveNumberIsOwn(const clsOrder& work, const OrderNotify& tell) {
+  if (work.ID == 0) return true;
+  const Stored other = IsCodeTaken(work.OrderType(), work.Code, work.ID);
+  if (other == Stored::No) return true;
+  tell(other == Stored::Yes
+           ? QStringLiteral("单据编号[%1]已被另一张单据使用，不能保存！请换一个编号。").arg(work.Code.left(100))
+           : QStringLiteral("保存失败：无法读取单据表，原因已写入错误日志。"));
+  return false;
+}
+
+// The source bills named by the lines of a bill being deleted or voided: the stored lines, the
+// lines shown and those removed from the grid since (goods pages of stock and production kinds),
+// or the stored and shown fee lines (fee pages).
+QList<RelSource> saveEndSources(DataLink& db, const clsOrder& work, const QList<clsMtlPtr>& stored, FlexGrid* grid,
+                                const QList<clsMtlPtr>& removed, qint32 propType) {
+  QList<RelSource> sources;
+  const qint32 kind = work.OrderType();
+  if (propType == kPropGoods && kind > 20) {
+    for (const QList<clsMtlPtr>* list : {&stored, &removed})
+      for (const clsMtlPtr& l : *list)
+        if (l) sources.append({l->RelBillCode, l->RelOrderType});
+    if (grid)
+      for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+        if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) sources.append({l->RelBillCode, l->RelOrderType});
+  } else if (propType == kPropFee) {
+    const QString table = GetOrderDetailTable(kind);
+    if (!table.isEmpty() && !FeeSettledBills(db, work.Code, table, &sources)) RaiseError(VbErr::AdoFailed, db.LastError());
+    if (grid)
+      for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        const QVariant data = grid->RowData(r);
+        if (data.canConvert<clsFeePtr>())
+          if (const clsFeePtr fee = data.value<clsFeePtr>()) sources.append({fee->RelBillCode, fee->RelOrderType});
+      }
+  }
+  return sources;
+}
+
+// Every line of the grid to be written as a new row.
+void saveNewLineIDs(FlexGrid* grid) {
+  if (!grid) return;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+    if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) l->ID = -1;
 }
 
 // Money as stored: rounded once to MoneyLen, so sums of rounded lines carry no binary drift.
@@ -379,7 +426,8 @@ bool OrderModel::ProcSaveOrder(bool bAddNew) {
       return;
     }
     // A new bill is always added: it never goes to the edit-save, which would write over the
-    // bill that holds its number.
+    // bill that holds its number. A stored bill given a number no bill holds is added as a new
+    // bill too; given another bill's number it is refused (by the edit-save's check).
     if (work->OperType == 2 || exists == Stored::No)
       saved = SaveNewOrder(work, notes);
     else
@@ -392,10 +440,16 @@ bool OrderModel::ProcSaveOrder(bool bAddNew) {
 bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes) {
   if (!gSys.DB) return false;
   DataLink& db = *gSys.DB;
+  // A stored bill saved under a number of its own: its lines become the new bill's, under new
+  // IDs (the stored bill keeps its rows).
+  const bool renumbered = work->ID != 0;
   QStringList told;
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
-      [&](const OrderNotify& gather) { return SaveNewOrderIn(*work, gather) && SaveProp(*work, View().grdPage()); },
+      [&](const OrderNotify& gather) {
+        if (renumbered) saveNewLineIDs(View().grdPage());
+        return SaveNewOrderIn(*work, gather) && SaveProp(*work, View().grdPage());
+      },
       [this](const QString& m) { Tell(m); });
   if (!ok) return false;
   SaveTellNotes(notes + told);
@@ -437,9 +491,11 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   DataLink& db = *gSys.DB;
   work->OperType = 3;
   const OrderNotify tell = [this](const QString& m) { Tell(m); };
+  if (!saveNumberIsOwn(*work, tell)) return false;
   if (!CheckOrderNotReferenced(*work, false, tell)) return false;
   if (!SaveStateAllows(*work, QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！"))) return false;
   if (bCheck && !CheckOrderBeforeSave(*work)) return false;
+  if (bCheck && !saveNumberIsOwn(*work, tell)) return false;
   if (work->ObjID == 0) work->ObjID = saveStoredObjID(*work);
   QStringList told;
   QString later;
@@ -590,18 +646,17 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
       const QString lineTable = GetOrderDetailTable(work.OrderType());
       const bool goods = mlngPropType == kPropGoods && work.OrderType() > 10 && !lineTable.isEmpty();
       if (goods && !saveStoredLines(db, lineTable, work.Code, &stored)) RaiseError(VbErr::AdoFailed, db.LastError());
+      const QList<RelSource> sources = saveEndSources(db, work, stored, grid, mRemovedLines, mlngPropType);
       if (!(voiding ? VoidOrder(work, gather) : DelOrder(work, gather))) RaiseError(VbErr::AdoFailed, QStringLiteral("DelOrder"));
-      // Source bills: recomputed from the live lines, the lines of this bill no longer counting
-      // (void and delete alike).
-      if (grid && !UpdateRelOrderInfo(work, *grid, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelOrderInfo"));
-      for (const clsMtlPtr& line : std::as_const(mRemovedLines))
-        if (line && !line->RelBillCode.isEmpty() && !UpdateRelOrderByMtl(work, *line, gather))
-          RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelOrderByMtl"));
+      // Source bills: each recounted once from the live lines, as the save recounts them, the
+      // lines of this bill no longer counting (void and delete alike).
+      if (!UpdateRelSources(&db, work, sources, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelSources"));
       if (goods) {
         QList<clsMtl*> lines = saveRaw(stored);
         if (grid)
           for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
             if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) lines << l.get();
+        // Stock recounted and cost taken afresh from the movements that remain.
         if (!UpdateStockByLines(db, work, lines)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
       }
       if (!UpdateCrmInfoByOrder(work, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
@@ -693,7 +748,11 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd) {
       if (s == Stored::Failed) RaiseError(VbErr::AdoFailed, QStringLiteral("GetOrderInfo"));
       hadOld = s == Stored::Yes;
     }
-    if (!db.ExecuteBound(QStringLiteral("Delete From ") + mstrTableProp + QStringLiteral(" Where BillCode = ?"), {cOrder.Code}))
+    // The fee and voucher writers delete the old rows themselves, after reading which bills
+    // the fee rows settled.
+    const bool writerDeletes = kind == 5101 || (kind > 60 && !(kind > 4700 && kind < 4705));
+    if (!writerDeletes &&
+        !db.ExecuteBound(QStringLiteral("Delete From ") + mstrTableProp + QStringLiteral(" Where BillCode = ?"), {cOrder.Code}))
       RaiseError(VbErr::AdoFailed, db.LastError());
     TakeAutoPiHao(*this, db, cOrder.Code, grd);
     qint32 newID = 0;

@@ -1,6 +1,8 @@
 // Fee lines, voucher lines and advance bills.
 #include "bills/mdlJxcFee.h"
 
+#include <QSet>
+
 #include "bills/clsFee.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcRel.h"
@@ -88,8 +90,12 @@ bool feeRewriteGrid(const QString& billCode, const FlexGrid& grid, qint32 orderT
   const QString proc = fees ? QStringLiteral("SaveFee") : QStringLiteral("SaveCWDetail");
   if (!gSys.DB) return feeDbFail(notify, proc, billCode, QStringLiteral("no data file"));
   DataLink& db = *gSys.DB;
+  // The bills the old rows settled: a row removed or pointed elsewhere no longer pays them.
+  QList<RelSource> settled;
+  if (fees && !FeeSettledBills(db, billCode, table, &settled)) return feeDbFail(notify, proc, billCode, db.LastError());
   RecordsetPtr rs = feeRewriteStart(db, billCode, table, proc, notify);
   if (!rs) return false;
+  QSet<QString> named;
   for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
     clsFeePtr fee;
     if (fees) {
@@ -122,14 +128,30 @@ bool feeRewriteGrid(const QString& billCode, const FlexGrid& grid, qint32 orderT
       rs->CancelUpdate();
       return feeDbFail(notify, proc, billCode, e);
     }
-    if (fee && !fee->RelBillCode.isEmpty() &&
-        !UpdateRelOrderByFee(fee->RelBillCode, orderType, fee->RelOrderType, fee->Remark, notify))
-      return false;
+    if (fee && !fee->RelBillCode.isEmpty()) {
+      named.insert(fee->RelBillCode);
+      if (!UpdateRelOrderByFee(fee->RelBillCode, orderType, fee->RelOrderType, fee->Remark, notify)) return false;
+    }
   }
-  return true;
+  QList<RelSource> dropped;
+  for (const RelSource& s : std::as_const(settled))
+    if (!named.contains(s.Code)) dropped << s;
+  clsOrder self;
+  self.SetOrderType(orderType);
+  self.Code = billCode;
+  return UpdateRelSources(&db, self, dropped, notify);
 }
 
 }  // namespace
+
+bool FeeSettledBills(DataLink& db, const QString& billCode, const QString& table, QList<RelSource>* settled) {
+  if (!IsPlainSqlName(table)) return true;  // refused with its message by the rewrite
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select RelBillCode, RelOrderType From ") + table +
+                              QStringLiteral(" Where BillCode = ") + SqlStr(billCode));
+  if (!rs) return false;
+  for (; !rs->Eof(); rs->MoveNext()) settled->append({vb::CStr(rs->Value(0)), qint32(vb::Val(rs->Value(1)))});
+  return true;
+}
 
 bool SaveFee(const QString& billCode, const FlexGrid& grid, qint32 orderType, const QString& table,
              const OrderNotify& notify) {

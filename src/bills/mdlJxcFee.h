@@ -10,7 +10,9 @@
 #include <QtGlobal>
 
 #include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcRel.h"
 
+class DataLink;
 class FlexGrid;
 class clsFee;
 class clsOrder;
@@ -21,9 +23,13 @@ namespace mdlJxc {
 // clsFee as row data; each column's key names the line column it fills (keys the table lacks
 // are passed over). A number cell may carry thousands separators ("1,234.50"); a date cell
 // must hold a date or nothing. Every line that settles an earlier bill brings that bill's
-// settled money up to date.
+// settled money up to date, and so does every old line that settled a bill no new line names
+// (a row removed or pointed elsewhere no longer pays it).
 bool SaveFee(const QString& billCode, const FlexGrid& grid, qint32 orderType, const QString& table,
              const OrderNotify& notify = {});
+// The bills the stored fee lines of the bill settle (code and kind), in their stored order.
+// False when the table cannot be read (LastError of the link tells why).
+bool FeeSettledBills(DataLink& db, const QString& billCode, const QString& table, QList<RelSource>* settled);
 // Rewrites the voucher lines of the bill in `table` from the grid, cells as for SaveFee.
 bool SaveCWDetail(const QString& billCode, const FlexGrid& grid, qint32 orderType, const QString& table,
                   const OrderNotify& notify = {});

@@ -144,6 +144,10 @@ struct FollowPlan {
   bool open = true;
   bool modal = false;
   bool lineDateToday = false;  // order lines get today as their date
+  // Orders made from a bill (ops B and E) get the back reference only after their lines are
+  // written, so the writer does not count them as executing the source; otherwise the lines
+  // carry it from the start.
+  bool backRefAfter = false;
 };
 
 // The modeless bill windows a follow-up opened, kept until they are closed. Never destroyed: a
@@ -195,6 +199,19 @@ bool followOpen(const clsOrderPtr& order, bool saved, qint32 entry, qint32 msgId
   return true;
 }
 
+// Points the order lines of the new bill at the source they were made from (the lines in
+// memory too); the source's executed quantities stay as they were.
+bool followBackReference(DataLink& db, const clsOrder& source, const clsOrder& order, QList<clsMtlPtr>& lines) {
+  if (!db.ExecuteBound(QStringLiteral("Update JXC_OrderCJB Set RelBillCode=?, RelOrderType=? Where BillCode=?"),
+                       {source.Code, source.OrderType(), order.Code}))
+    return false;
+  for (const clsMtlPtr& line : lines) {
+    line->RelBillCode = source.Code;
+    line->RelOrderType = source.OrderType();
+  }
+  return true;
+}
+
 // Saves the new bill with its lines in one transaction (with the earlier bills' removal when
 // planned); false when anything failed, everything then rolled back and the reasons in `why`.
 bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines, const FollowPlan& plan,
@@ -224,6 +241,8 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
       refused = true;
       return;
     }
+    if (plan.backRefAfter && !followBackReference(db, source, order, lines))
+      RaiseError(AdoError::Failed, db.LastError());
     if (plan.lineDateToday &&
         !db.ExecuteBound(QStringLiteral("Update JXC_OrderCJB Set XQDate=? Where BillCode=?"),
                          {QDateTime(QDate::currentDate(), QTime(0, 0)), order.Code}))
@@ -241,11 +260,13 @@ FollowResult followMake(const clsOrder& source, const clsOrderPtr& order, QList<
   FollowResult result;
   result.Order = order;
   // The lines name the source they were made from, so that the save recomputes its executed
-  // quantities and reference state with them.
-  for (const clsMtlPtr& line : lines) {
-    line->RelBillCode = source.Code;
-    line->RelOrderType = source.OrderType();
-  }
+  // quantities and reference state with them; orders made from a bill get the reference after
+  // their lines are written.
+  if (!plan.backRefAfter)
+    for (const clsMtlPtr& line : lines) {
+      line->RelBillCode = source.Code;
+      line->RelOrderType = source.OrderType();
+    }
   QStringList why;
   result.Saved = followSave(source, *order, lines, plan, why);
   if (result.Saved) {
@@ -294,6 +315,7 @@ FollowResult BuildRelOrder(const clsOrder& source, qint32 target, FlexGrid* grid
                       QStringLiteral("]产生");
       order->CheckFlag = 0;
       plan.replaceEarlier = op == A;
+      plan.backRefAfter = op == B;
       plan.direction = order->InOutType;
       // The warehouse the stock bill moves (the order's, as copied), so that its lines post there.
       plan.warehouse = target == 31 ? order->InCK : target == 41 ? order->OutCK : QString();
@@ -340,6 +362,7 @@ FollowResult BuildRelOrder(const clsOrder& source, qint32 target, FlexGrid* grid
       plan.direction = -1;
       plan.warehouse = order->OutCK;
       plan.lineDateToday = true;
+      plan.backRefAfter = true;
       plan.modal = true;
       plan.doneMessage = QStringLiteral("已经成功生成采购订单，还有供应商信息未完善，请继续完善");
       break;

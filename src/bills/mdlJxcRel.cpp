@@ -59,6 +59,9 @@ QString RelLineCond(const QString& codeColumn, const QString& code, const QStrin
   return codeColumn + QStringLiteral(" =") + SqlStr(code) + QStringLiteral(" And CLCode =") + SqlStr(goods);
 }
 
+// The kinds whose line page holds fee lines (receipts, payments and the other money bills).
+bool RelIsFeeKind(qint32 kind) { return kind > 60 && kind != 5101 && !(kind > 4700 && kind < 4705); }
+
 // Kinds 4 and 7 keep their figures: nothing executes against them.
 bool RelKeepsFigures(qint32 relOrderType) { return relOrderType == 4 || relOrderType == 7; }
 
@@ -270,6 +273,30 @@ bool RelRun(DataLink* link, const char* procedure, const char* context, const QS
                            QStringLiteral("源单[") + code + QStringLiteral("]没有更新：") + err.description);
 }
 
+// Each distinct source once, in the order first named, recounted as the save recounts the
+// sources of its lines: the executed quantities net of returns (a return's recount reaches the
+// orders behind the returned bill) and the reference state; for fee lines the settled money.
+bool relSourcesRun(DataLink* link, const char* procedure, const clsOrder& order, const QList<RelSource>& sources,
+                   const RelNotify& notify) {
+  const qint32 t = order.OrderType();
+  const bool fees = RelIsFeeKind(t);
+  QString code;  // the source being updated when one fails
+  return RelRun(link, procedure, fees ? "cOrder" : "cMtl", code, notify, [&](DataLink& db) {
+    QSet<QString> seen;
+    for (const RelSource& s : sources) {
+      if (s.Code.isEmpty() || seen.contains(s.Code)) continue;
+      seen.insert(s.Code);
+      code = s.Code;
+      if (fees) {
+        RelByFee(db, s.Code, t, s.Kind, QString());
+      } else {
+        RelExecOf(db, s.Code, t, s.Kind, &order);
+        RelFlag(db, s.Code, s.Kind);
+      }
+    }
+  });
+}
+
 }  // namespace
 
 bool UpdateRelOrderByMtl(const clsOrder& order, const clsMtl& line, const RelNotify& notify) {
@@ -309,36 +336,31 @@ bool UpdateRelOrderExec(DataLink* db, const QString& relCode, qint32 orderType, 
 }
 
 bool UpdateRelOrderInfo(const clsOrder& order, const FlexGrid& grid, const RelNotify& notify) {
-  QString code;  // the source being updated when a row fails
-  return RelRun(gSys.DB.get(), "UpdateRelOrderInfo", "cMtl", code, notify, [&](DataLink& db) {
-    for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
-      const qint32 t = order.OrderType();
-      const QVariant data = grid.RowData(row);
-      switch (t) {
-        case 31:
-        case 33:
-        case 41:
-        case 42:
-        case 51:
-          if (const clsMtlPtr line = mdlMtl::MtlOfRowData(data); line && !line->RelBillCode.isEmpty()) {
-            code = line->RelBillCode;
-            RelByMtl(db, t, *line);
-            RelFlag(db, line->RelBillCode, line->RelOrderType);
-          }
-          break;
-        case 71:
-        case 81:
-          if (data.canConvert<clsFeePtr>())
-            if (const clsFeePtr fee = data.value<clsFeePtr>(); fee && !fee->RelBillCode.isEmpty()) {
-              code = fee->RelBillCode;
-              RelByFee(db, fee->RelBillCode, t, fee->RelOrderType, QString());
-            }
-          break;
-        default:
-          return;
-      }
+  QList<RelSource> sources;
+  for (int row = grid.FixedRows(); row < grid.Rows(); ++row) {
+    const QVariant data = grid.RowData(row);
+    switch (order.OrderType()) {
+      case 31:
+      case 33:
+      case 41:
+      case 42:
+      case 51:
+        if (const clsMtlPtr line = mdlMtl::MtlOfRowData(data)) sources.append({line->RelBillCode, line->RelOrderType});
+        break;
+      case 71:
+      case 81:
+        if (data.canConvert<clsFeePtr>())
+          if (const clsFeePtr fee = data.value<clsFeePtr>()) sources.append({fee->RelBillCode, fee->RelOrderType});
+        break;
+      default:
+        return true;
     }
-  });
+  }
+  return relSourcesRun(gSys.DB.get(), "UpdateRelOrderInfo", order, sources, notify);
+}
+
+bool UpdateRelSources(DataLink* db, const clsOrder& order, const QList<RelSource>& sources, const RelNotify& notify) {
+  return relSourcesRun(db, "UpdateRelSources", order, sources, notify);
 }
 
 }  // namespace mdlJxc

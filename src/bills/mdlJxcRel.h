@@ -9,6 +9,7 @@
 // after a database failure: the reason goes to the error log and, for the user, a message to
 // `notify` (when none is given, to the notifier of grid/MtlNotifier.h); the caller then rolls
 // its operation back.
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -23,10 +24,26 @@ namespace mdlJxc {
 // Where a rule tells the user why an operation failed (the bill window shows it; tests collect it).
 using RelNotify = std::function<void(const QString& message)>;
 
+// A source bill a line names: its code and kind.
+struct RelSource {
+  QString Code;
+  qint32 Kind = 0;
+};
+
 // After the bill was deleted or voided: the source bills of every line of its line grid (rows
 // from FixedRows on, each holding its clsMtl or clsFee as row data). Kinds 31, 33, 41, 42, 51
-// walk goods lines, 71 and 81 fee lines; other kinds change nothing.
+// walk goods lines, 71 and 81 fee lines; other kinds change nothing. Each source is recounted
+// once, as UpdateRelSources does.
 bool UpdateRelOrderInfo(const clsOrder& order, const FlexGrid& grid, const RelNotify& notify = {});
+
+// Recomputes each distinct source of lines of the bill `order` that no longer count as they did
+// (the bill deleted or voided, lines removed or re-pointed), the way the save recomputes the
+// sources of its lines: goods lines through UpdateRelOrderExec then UpdateRelOrderFlag, so an
+// executed quantity is what live lines took less what came back, and a return's recount reaches
+// the orders behind the returned bill when THAutoCalcDD is 1; fee lines (kinds above 60) through
+// UpdateRelOrderByFee. Sources without a code are skipped.
+bool UpdateRelSources(DataLink* db, const clsOrder& order, const QList<RelSource>& sources,
+                      const RelNotify& notify = {});
 
 // The executed quantity of the source lines of one goods line of the bill `order`.
 bool UpdateRelOrderByMtl(const clsOrder& order, const clsMtl& line, const RelNotify& notify = {});

@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <utility>
 
 #include "bills/clsOrder.h"
 #include "common/ErrorTrap.h"
@@ -108,51 +109,43 @@ bool CalcMtlCostPrice(const clsOrder& cOrder, const clsMtl& mtl) {
 
 bool CalcMtlCostPrices(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines) {
   if (gParm.GoodsPriceCalcType == 0) return true;
-  // This bill's quantity and amount of each item, its lines together.
-  struct Item {
-    QString code;
-    double amount = 0, sum = 0, others = 0, othersSum = 0;
-  };
-  QList<QString> order;
-  QHash<QString, Item> items;
+  // The items of the lines, each once. Their cost is the average over the movements as they
+  // now stand: the caller posts after its lines were written, deleted or voided, so this bill
+  // counts exactly as it is stored (never twice, and not after it was removed).
+  QStringList order;
+  QSet<QString> seen;
   for (clsMtl* line : lines) {
     if (!line || line->Code.isEmpty()) continue;
     const QString key = line->Code.toLower();
-    Item& item = items[key];
-    if (item.code.isEmpty()) {
-      item.code = line->Code;
-      order << key;
-    }
-    item.amount += line->Amount();
-    item.sum += line->SumP();
+    if (seen.contains(key)) continue;
+    seen.insert(key);
+    order << line->Code;
   }
   if (order.isEmpty()) return true;
   return ErrorTrap(kStockPostSource, QStringLiteral("CalcMtlCostPrice"), [&] {
     QStringList codes;
-    for (const QString& key : std::as_const(order)) codes << SqlStr(items.value(key).code);
+    for (const QString& code : std::as_const(order)) codes << SqlStr(code);
     RecordsetPtr rs = db.OpenRs(
         QStringLiteral("Select CLCode, Sum(Amount*IOType) as SumAmount, Sum(SumP*IOType) as SumPrice From v_cjio "
                        "Where OrderType In (31,33,35,36,53) And CLCode In (") +
-        codes.join(QLatin1Char(',')) + QStringLiteral(") And BillCode<>") + SqlStr(cOrder.Code) +
-        QStringLiteral(" Group By CLCode"));
+        codes.join(QLatin1Char(',')) + QStringLiteral(") Group By CLCode"));
     if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+    QHash<QString, std::pair<double, double>> totals;  // lower-case code -> (quantity, amount)
     for (; !rs->Eof(); rs->MoveNext()) {
-      auto found = items.find(rs->Value(0).toString().toLower());
-      if (found == items.end()) continue;
-      found->others += vb::Val(rs->Value(1));
-      found->othersSum += vb::Val(rs->Value(2));
+      auto& t = totals[rs->Value(0).toString().toLower()];
+      t.first += vb::Val(rs->Value(1));
+      t.second += vb::Val(rs->Value(2));
     }
     rs.reset();
-    for (const QString& key : std::as_const(order)) {
-      const Item& item = items.value(key);
-      const double total = cOrder.InOutType * item.amount + item.others;
+    for (const QString& code : std::as_const(order)) {
+      const auto [total, amount] = totals.value(code.toLower());
       // Nothing left to spread a value over: the cost stays what it was rather than 0.
       if (!(total > 0)) continue;
-      const double cost = (cOrder.InOutType * item.sum + item.othersSum) / total;
+      const double cost = amount / total;
       // Only this bill's lines take the new cost: earlier lines keep the cost of their day.
-      if (!db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?"), {cost, item.code}) ||
-          !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ?"),
-                           {cost, cOrder.Code, item.code}))
+      if (!db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?"), {cost, code}) ||
+          !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ? And EditFlag > -1"),
+                           {cost, cOrder.Code, code}))
         RaiseError(VbErr::AdoFailed, db.LastError());
     }
   }, QStringLiteral("cOrder"));

@@ -327,6 +327,10 @@ TEST_P(FollowTest, OrdersMadeFromOrders) {
   EXPECT_EQ(rows(QStringLiteral("Select CLCode, Amount, RelBillCode, RelOrderType From JXC_OrderCJB Where BillCode = '") +
                  sc + "' Order By OrderNo"),
             (QStringList{QStringLiteral("G1|10|XSDD1|2"), QStringLiteral("G2|5|XSDD1|2")}));
+  // An order made from an order executes nothing of it: the sales order stays open.
+  EXPECT_EQ(rows(QStringLiteral("Select AmountExec From JXC_OrderCJB Where BillCode = 'XSDD1' Order By OrderNo")),
+            (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+  EXPECT_EQ(scalar(QStringLiteral("Select FlagF From JXC_Order Where Code = 'XSDD1'")), QStringLiteral("0"));
 
   told.clear();
   const clsOrder made = stored(6, sc);
@@ -341,6 +345,10 @@ TEST_P(FollowTest, OrdersMadeFromOrders) {
   for (const QString& row : rows(QStringLiteral("Select RelBillCode, RelOrderType, XQDate From JXC_OrderCJB Where BillCode = '") +
                                  cg + "'"))
     EXPECT_TRUE(row.startsWith(sc + QStringLiteral("|6|") + today)) << row.toStdString();
+  // Nor does a purchase order made from the production order: it can still be requisitioned.
+  EXPECT_EQ(rows(QStringLiteral("Select AmountExec From JXC_OrderCJB Where BillCode = '") + sc + "' Order By OrderNo"),
+            (QStringList{QStringLiteral("0"), QStringLiteral("0")}));
+  EXPECT_EQ(scalar(QStringLiteral("Select FlagF From JXC_Order Where Code = '") + sc + "'"), QStringLiteral("0"));
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_FALSE(opened[0].modal);
   EXPECT_TRUE(opened[1].modal);

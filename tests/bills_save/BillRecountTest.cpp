@@ -1,0 +1,203 @@
+// What a save, delete or void of one bill recomputes on the others: the bill whose number was
+// typed, the goods' average cost, the executed quantities of orders behind deliveries and
+// returns, and the money a fee row settled.
+#include "bills/clsFee.h"
+#include "bills_save/OrderSaveFixture.h"
+
+namespace {
+
+class BillRecountTest : public OrderSaveTest {
+ protected:
+  QString deleteQuestion(const QString& bill) { return QStringLiteral("确实要删除单据【编号=") + bill + QStringLiteral("】的单据吗？"); }
+  QString voidQuestion(const QString& bill) {
+    return QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + bill + QStringLiteral("】的单据吗？");
+  }
+  // Deletes (or voids) the stored bill through the model, answering the question.
+  void end(qint32 kind, const QString& bill, bool voiding) {
+    openBill(kind, bill);
+    modal.answer(voiding ? voidQuestion(bill) : deleteQuestion(bill), vbYes);
+    model->ProcOrder(voiding ? 9 : 4, true);
+    EXPECT_EQ(count("Select Count(*) From " + mdlJxc::GetOrderTable(kind) + " Where FlagE > -1 And Code = " + SqlStr(bill)), 0)
+        << told.join(QLatin1Char('|')).toStdString();
+  }
+  // A saved bill of the kind with one goods line taken from the source bill; its code.
+  QString saveFrom(qint32 kind, const QString& ck, const QString& goods, double amount, const QString& source, qint32 sourceKind) {
+    newBill(kind, kind == 42 || kind == 31 ? ck : QString(), kind == 41 || kind == 33 ? ck : QString());
+    const clsMtlPtr line = addLine(goods, amount);
+    line->RelBillCode = source;
+    line->RelOrderType = sourceKind;
+    EXPECT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    return code();
+  }
+  // The executed quantity and the reference state of the order: "AmountExec|FlagF".
+  QString orderState(const QString& order) {
+    return text("Select AmountExec From JXC_OrderCJB Where BillCode = " + SqlStr(order)) + "|" +
+           text("Select FlagF From JXC_Order Where Code = " + SqlStr(order));
+  }
+  // A fee row settling `source` (kind sourceKind, empty: nothing) for `money`, in the model's grid row.
+  void feeRow(int row, const QString& source, qint32 sourceKind, const QString& money) {
+    FlexGrid* g = view->grdPage();
+    if (g->Rows() <= row) g->SetRows(row + 1);
+    auto fee = std::make_shared<clsFee>();
+    fee->RelBillCode = source;
+    fee->RelOrderType = sourceKind;
+    fee->BCSFMoney = money.toDouble();
+    g->SetTextMatrix(row, g->ColIndex(QStringLiteral("RelBillCode")), source);
+    g->SetTextMatrix(row, g->ColIndex(QStringLiteral("BCSFMoney")), money);
+    g->SetRowData(row, QVariant::fromValue(fee));
+  }
+};
+
+// Receipt B given receipt A's number is refused by name and writes nothing; given a number no
+// bill holds, it is stored as a new bill beside B, its lines under new IDs.
+TEST_P(BillRecountTest, ABillGivenAnotherBillsNumberNeverOverwritesIt) {
+  newBill(31, QStringLiteral("W1"));
+  model->mcOrder->Vender = QStringLiteral("供应商甲");
+  addLine(QStringLiteral("G1"), 10);
+  ASSERT_TRUE(model->ProcSaveOrder(false));
+  const QString a = code();
+  const QString b = stockIn(QStringLiteral("W2"), QStringLiteral("G2"), 3);
+  const QStringList storedA = storedBill(a), storedB = storedBill(b);
+
+  for (const bool fromToolbar : {false, true}) {
+    SCOPED_TRACE(fromToolbar ? "edit key" : "save key");
+    mdlJxc::OrderModel& m = openBill(31, b);
+    FlexGrid* g = view->grdPage();
+    m.mRemovedLines << mdlMtl::MtlOfRowData(g->RowData(1));
+    g->RemoveItem(1);
+    addLine(QStringLiteral("G2"), 3);
+    view->SetText(mdlJxc::OrderText::Code, a);
+    m.mbChanged = true;
+    told.clear();
+    if (fromToolbar)
+      m.ProcOrder(3, true);
+    else
+      EXPECT_FALSE(m.ProcSaveOrder(false));
+    EXPECT_EQ(told, QStringList{QStringLiteral("单据编号[") + a + QStringLiteral("]已被另一张单据使用，不能保存！请换一个编号。")});
+    EXPECT_TRUE(m.mbChanged);
+    EXPECT_EQ(storedBill(a), storedA);
+    EXPECT_EQ(storedBill(b), storedB);
+    EXPECT_EQ(stock("W1", "G1"), "10");
+    EXPECT_EQ(stock("W2", "G2"), "3");
+  }
+
+  // A number no bill holds: a new bill, B kept as stored.
+  view->SetText(mdlJxc::OrderText::Code, QStringLiteral("RK-NEW"));
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(code(), "RK-NEW");
+  EXPECT_EQ(storedBill(a), storedA);
+  EXPECT_EQ(storedBill(b), storedB);
+  EXPECT_EQ(count("Select Count(*) From JXC_IOCKCJB Where BillCode = 'RK-NEW'"), 1);
+  EXPECT_EQ(count("Select Count(Distinct ID) From JXC_IOCKCJB"), count("Select Count(*) From JXC_IOCKCJB"));
+  EXPECT_EQ(stock("W2", "G2"), "6");
+  EXPECT_TRUE(stocktest::StockDrift(db()).isEmpty());
+}
+
+// Weighted-average cost after a receipt is saved again, deleted or voided: the average over the
+// movements that remain, each counted once.
+TEST_P(BillRecountTest, AverageCostFollowsTheRemainingReceipts) {
+  gParm.GoodsPriceCalcType = 1;
+  const QString cost = "Select CostPrice From Pub_CJB Where Code = 'G1'";
+  struct Case {
+    const char* what;
+    double expected;
+  };
+  for (const Case& c : {Case{"resave", 17.5}, Case{"delete", 10}, Case{"void", 10}}) {
+    SCOPED_TRACE(c.what);
+    exec("Delete From JXC_IOCKCJB");
+    exec("Delete From JXC_IOCK");
+    exec("Delete From JXC_CKCJB");
+    stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10, 10);
+    const QString r2 = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10, 20);
+    ASSERT_DOUBLE_EQ(num(cost), 15);
+    if (qstrcmp(c.what, "resave") == 0) {
+      mdlJxc::OrderModel& m = openBill(31, r2);
+      FlexGrid* g = view->grdPage();
+      m.mRemovedLines << mdlMtl::MtlOfRowData(g->RowData(1));
+      g->RemoveItem(1);
+      addLine(QStringLiteral("G1"), 30, 20);
+      m.mbChanged = true;
+      ASSERT_TRUE(m.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+      EXPECT_DOUBLE_EQ(num("Select CostPrice From JXC_IOCKCJB Where BillCode = " + SqlStr(r2)), c.expected);
+    } else {
+      end(31, r2, qstrcmp(c.what, "void") == 0);
+    }
+    EXPECT_DOUBLE_EQ(num(cost), c.expected);
+  }
+}
+
+// Order 10, delivery D1 10, a return of 4 of D1, delivery D2 4: ending a delivery or the return
+// leaves the order at what live deliveries took less what came back (THAutoCalcDD 1).
+TEST_P(BillRecountTest, AnOrdersExecutedQuantityAfterADeliveryOrReturnEnds) {
+  gParm.THAutoCalcDD = 1;
+  gParm.AllowZeroKC = 1;
+  struct Case {
+    const char* what;
+    bool withD2;
+    const char* ends;  // "D2" or "return"
+    bool voiding;
+    const char* order;  // AmountExec|FlagF afterwards
+  };
+  const std::vector<Case> cases = {
+      {"delete D2", true, "D2", false, "6|0"},
+      {"void D2", true, "D2", true, "6|0"},
+      {"delete the return", false, "return", false, "10|1"},
+      {"void the return", false, "return", true, "10|1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    newBill(2);
+    addLine(QStringLiteral("G1"), 10);
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QString order = code();
+    const QString d1 = saveFrom(41, QStringLiteral("W1"), QStringLiteral("G1"), 10, order, 2);
+    ASSERT_EQ(orderState(order), "10|1");
+    const QString ret = saveFrom(42, QStringLiteral("W1"), QStringLiteral("G1"), 4, d1, 41);
+    ASSERT_EQ(orderState(order), "6|0");
+    QString d2;
+    if (c.withD2) {
+      d2 = saveFrom(41, QStringLiteral("W1"), QStringLiteral("G1"), 4, order, 2);
+      ASSERT_EQ(orderState(order), "10|1");
+    }
+    if (qstrcmp(c.ends, "D2") == 0)
+      end(41, d2, c.voiding);
+    else
+      end(42, ret, c.voiding);
+    EXPECT_EQ(orderState(order), c.order);
+    EXPECT_EQ(text("Select AmountExec From JXC_IOCKCJB Where BillCode = " + SqlStr(d1)), c.withD2 ? "4" : "0");
+  }
+}
+
+// A fee row that settled a sale, taken out or pointed at another sale: the first sale is
+// unpaid again, the second paid.
+TEST_P(BillRecountTest, AFeeRowTakenOffGivesTheSettledMoneyBack) {
+  gParm.AllowZeroKC = 1;
+  const QString s1 = saveFrom(41, QStringLiteral("W1"), QStringLiteral("G1"), 1, {}, 0);
+  const QString s2 = saveFrom(41, QStringLiteral("W1"), QStringLiteral("G1"), 1, {}, 0);
+  auto paid = [&](const QString& sale) { return text("Select YSFMoney From JXC_IOCK Where Code = " + SqlStr(sale)); };
+  newBill(81);
+  feeRow(1, s1, 41, QStringLiteral("2.5"));
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString receipt = code();
+  ASSERT_EQ(paid(s1), "2.5");
+
+  // Re-pointed to the second sale.
+  openBill(81, receipt);
+  feeRow(1, s2, 41, QStringLiteral("2.5"));
+  model->mbChanged = true;
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(paid(s1), "0");
+  EXPECT_EQ(paid(s2), "2.5");
+
+  // Replaced by a row that settles nothing.
+  openBill(81, receipt);
+  feeRow(1, {}, 0, QStringLiteral("2.5"));
+  model->mbChanged = true;
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(paid(s1), "0");
+  EXPECT_EQ(paid(s2), "0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillRecountTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
+
+}  // namespace
