@@ -90,22 +90,26 @@ TEST_P(BillSyncTest, AuditWritesOnlyItsMarks) {
 
 // ---- two clients ----
 
-// One client saves a receipt of V1 and has not committed when the other saves a payment to V1:
-// the second waits for the vendor's row and then sums both bills.
+// One client saves its edit of a receipt of V1 and has not committed when the other saves a
+// payment to V1: the second waits for the vendor's row and then sums both bills as they are.
 TEST_P(BillSyncTest, TwoClientsSavingBillsOfOneVendorKeepItsTotals) {
+  const QString r = receipt("V1", 10, 5);
+  ASSERT_EQ(vendorTotals("V1"), "50|0|50");
+  openBill(31, r);
+  setFirstAmount(4);
   std::unique_ptr<QProcess> other;
   {
     TransScope first(db());
     ASSERT_TRUE(first.Active());
-    receipt("V1", 10, 5);
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join('|').toStdString();
     other = startClient("pay", {});
     QThread::msleep(800);
-    EXPECT_EQ(other->state(), QProcess::Running) << "the payment waits for the receipt's client";
+    EXPECT_EQ(other->state(), QProcess::Running) << "the payment waits for the vendor's row";
     ASSERT_TRUE(first.Commit());
   }
   finish(*other);
   EXPECT_EQ(count("Select Count(*) From JXC_SFB Where OrderType = 71"), 1);
-  EXPECT_EQ(vendorTotals("V1"), "50|15|35");
+  EXPECT_EQ(vendorTotals("V1"), "20|15|5");
 }
 
 // While the delete or void question is on screen, the other client returns goods of the
