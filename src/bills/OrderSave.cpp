@@ -15,6 +15,7 @@
 
 #include "bills/OrderModel.h"
 #include "bills/OrderRefs.h"
+#include "bills/clsFee.h"
 #include "bills/mdlJxcCheck.h"
 #include "bills/mdlJxcCodes.h"
 #include "bills/mdlJxcFee.h"
@@ -123,13 +124,18 @@ bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
   return ok;
 }
 
-// The source bills the grid's lines count against, for HoldSourceOrders.
+// The source bills the grid's goods or fee lines count against, for HoldSourceOrders.
 QList<SourceBill> saveSourcesOf(FlexGrid* grid) {
   QList<SourceBill> sources;
   if (!grid) return sources;
-  for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-    if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r)); l && !l->RelBillCode.isEmpty())
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+    const QVariant data = grid->RowData(r);
+    if (clsMtlPtr l = mdlMtl::MtlOfRowData(data); l && !l->RelBillCode.isEmpty())
       sources.append({l->RelBillCode, l->RelOrderType});
+    else if (data.canConvert<clsFeePtr>())
+      if (const clsFeePtr fee = data.value<clsFeePtr>(); fee && !fee->RelBillCode.isEmpty())
+        sources.append({fee->RelBillCode, fee->RelOrderType});
+  }
   return sources;
 }
 
