@@ -58,8 +58,11 @@ void frmAbout::Form_Load() {
   lblVersion->setText(QStringLiteral("版本：") + mdlFile::AppVersionText() + QStringLiteral(" 小版本号：") +
                       QString::number(gMinorVersion));
   lblUrl->setText(gSys.Url);
-  lblTelePhone->setText(QStringLiteral("技术支持电话：") + gSys.TelePhone + QStringLiteral("    手机：") +
-                        gSys.Mobile);
+  // Only the contacts that are set; none at all leaves the line empty.
+  QStringList contacts;
+  if (!gSys.TelePhone.isEmpty()) contacts << QStringLiteral("技术支持电话：") + gSys.TelePhone;
+  if (!gSys.Mobile.isEmpty()) contacts << QStringLiteral("手机：") + gSys.Mobile;
+  lblTelePhone->setText(contacts.join(QStringLiteral("    ")));
   // Placed where it was last put; the place is not saved when the box closes.
   ResumeNext([&] { mdlReg::RestoreFormPosition(this, false); });
 }

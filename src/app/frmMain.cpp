@@ -94,8 +94,11 @@ frmMainWindow::frmMainWindow(QWidget* parent) : QMainWindow(parent) {
     qint32 iconSize = gSet.ShowIconSize;
     InitToolBarTherme(iconSize);
     // 8. The support line, panel 2 sized to it.
-    QString support = QStringLiteral("技术支持电话：") + gSys.Mobile;
+    // Built from what is set: with no contact set the panel stays empty.
+    QString support;
+    if (!gSys.Mobile.isEmpty()) support = QStringLiteral("技术支持电话：") + gSys.Mobile;
     if (!gSys.QQ.isEmpty()) support += QStringLiteral(" QQ:") + gSys.QQ;
+    support = support.trimmed();
     panels_[1]->setText(support);
     panel2Stack_->setFixedWidth(
         twips::ToPixels(kSupportTwipsPerChar * static_cast<int>(support.size())));

@@ -107,10 +107,11 @@ void ClickEquipType(ControlItems* ctrls, ControlItem* item) {
 // ---- fields switched by a state -------------------------------------------------------------
 
 void ClickZZState(ControlItems* ctrls, ControlItem* item) {
-  ControlItem* leaveDate = Required(ctrls, QStringLiteral("LZDate"));
+  // The shipped staff form has no leaving date: choosing a state there must not log an error
+  // each time, so a form without the field is left as it is (as loading the record does).
   qint32 state = 0;
   Step([&] { state = SelectedData(item); });
-  leaveDate->SetEnabled(state == 1);
+  EnableIfPresent(ctrls, QStringLiteral("LZDate"), state == 1);
 }
 
 void ClickJHType(ControlItems* ctrls, ControlItem* item) {

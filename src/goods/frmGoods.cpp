@@ -231,6 +231,11 @@ void frmGoods::FormLoad() {
   });
   dtpStart->setDate(QDate::currentDate().addDays(-365));
   dtpEnd->setDate(QDate::currentDate());
+  // A window opened again shows the list its page label still counts, not an empty grid.
+  if (!mLastListSql.isEmpty()) ResumeNext([&] {
+      recountList();
+      loadListPage();
+    });
   // 20. The picker's goods line.
   if (mlngType == 1 && mcMtl) ResumeNext([&] { FindPos(mcMtl, QStringLiteral("Code"), false); });
   // 21, 22.

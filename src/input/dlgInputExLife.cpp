@@ -133,6 +133,16 @@ void dlgInputEx::elcTopLayout() {
     qint32 state = 1;
     mdlControl::RegLoadSaveElasticPos(dlgInputExElasticName(mlngGridType), elcTop, mdlControl::kElasticRowHeight, 1,
                                       state);
+    // Before the window is first laid out the split has no sizes, so a page area without a
+    // stored height came back with none and hid the approval fields: it takes its own height
+    // then, and is never dragged shut.
+    QList<int> sizes = elcTop->sizes();
+    if (sizes.size() == 2 && sizes[1] < elcProp->minimumSizeHint().height()) {
+      sizes[0] = qMax(sizes[0], elcTop->widget(0)->sizeHint().height());
+      sizes[1] = qMax(elcProp->sizeHint().height(), elcProp->minimumSizeHint().height());
+      elcTop->setSizes(sizes);
+    }
+    elcTop->setCollapsible(1, false);
     if (!approval) {
       TabProp->setTabEnabled(1, false);
       TabProp->setTabVisible(1, false);

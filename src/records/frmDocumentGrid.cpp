@@ -66,8 +66,9 @@ bool frmDocument::listColumnEditable(const QString& key) {
   // (a view's joined or computed columns) have nothing to write to.
   if (key.isEmpty() || key.startsWith(QLatin1Char('@')) || key.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
     return false;
-  // Browsing and picking show records; editing them in the list needs the edit right.
-  if (mlngBrowState == 1 || mlngSelState == 1) return false;
+  // Browsing and picking show records, and an approval list shows them to be decided on (a
+  // double click there opens the record); editing them in the list needs the edit right.
+  if (mlngBrowState == 1 || mlngSelState == 1 || mlngAuthState == 1) return false;
   if (mdlRights::IsNotValidOper(recordRightsItem(), 3)) return false;
   if (mstrEditableTable != mstrTableName) {
     mstrEditableTable = mstrTableName;

@@ -268,6 +268,11 @@ QWidget* frmReport::buildOptions() {
   box(chkNotShowDel, QStringLiteral("不显示已删除物料"), QStringLiteral("chkNotShowDel"));
   box(chkHideBF, QStringLiteral("不显示报废资产"), QStringLiteral("chkHideBF"));
   opts->addStretch(1);
+  // Each entry shows the boxes it uses: hidden until then, the row of every box would widen
+  // the window past the screen on its first showing.
+  for (QCheckBox* b : {chkUnitHB, chkShowZero, chkQMShowZero, chkShowUnExec, chkShowSizeColor, chkShowPiHao,
+                       chkNotShowDel, chkHideBF})
+    b->setVisible(false);
   v->addWidget(frameShow);
 
   // Each box keeps its member; the sub-total and total boxes also write the entry's row.

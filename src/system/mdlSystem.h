@@ -44,11 +44,12 @@ void LoadSysSetting(int nFlag = 0);
 // the remaining steps are skipped; some steps end the program themselves.
 void InitSysInfo();
 
-// Defaults of the support contacts in "SysInfo.ini" [SysInfo].
-inline constexpr const char* kDftTelePhone = "400-000-0000";
-inline constexpr const char* kDftMobile = "13000000000";
-inline constexpr const char* kDftQQ = "10000";
-inline constexpr const char* kDftEmail = "support@example.com";
+// Defaults of the support contacts in "SysInfo.ini" [SysInfo]: none. An office that has a
+// support contact sets it there; a made-up number would only send users to a stranger.
+inline constexpr const char* kDftTelePhone = "";
+inline constexpr const char* kDftMobile = "";
+inline constexpr const char* kDftQQ = "";
+inline constexpr const char* kDftEmail = "";
 // No web page by default: the daily page and the notice page open only once an administrator
 // has set "URL" / "URLAdv" in "SysInfo.ini".
 inline constexpr const char* kDftUrl = "";

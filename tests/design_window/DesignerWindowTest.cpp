@@ -202,6 +202,7 @@ TEST_F(DesignerWindowTest, ARecordSavedInThePreviewIsNotKept) {
     auto* form = static_cast<dlgInputEx*>(d);
     form->mCtrlItems->GetItem(QStringLiteral("Code"))->SetText(QStringLiteral("YG9999"));
     form->mCtrlItems->GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("试用"));
+    form->mCtrlItems->GetItem(QStringLiteral("ZZState"))->SetText(QStringLiteral("在职"));
     form->TopButton(QStringLiteral("OK"))->trigger();
     // Saved while the form is open, as the user tries it out.
     EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee Where Code='YG9999'")).toInt(), 1);

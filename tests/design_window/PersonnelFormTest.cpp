@@ -83,6 +83,7 @@ TEST_F(DesignPersonnelFormTest, TheFormFollowsTheEditedLayoutAndStillSaves) {
 
     f->mCtrlItems->GetItem(QStringLiteral("Code"))->SetText(QStringLiteral("YG0100"));
     f->mCtrlItems->GetItem(QStringLiteral("Name"))->SetText(QStringLiteral("赵六"));
+    f->mCtrlItems->GetItem(QStringLiteral("ZZState"))->SetText(QStringLiteral("在职"));
     tel->SetText(QStringLiteral("010-5555"));
     f->TopButton(QStringLiteral("OK"))->trigger();
     return d->result();

@@ -162,6 +162,11 @@ TEST_F(ClickRulesTest, StatesSwitchFieldsOnAndOff) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(ClickRulesTest, AStateChosenOnAFormWithoutALeavingDateLogsNothing) {
+  clickChoice(QStringLiteral("ZZState"), QStringLiteral("离职"), 1);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(ClickRulesTest, MemberGradeDiscountAndCardKinds) {
   exec(QStringLiteral("Drop Table If Exists Mem_Grade"));
   exec(QStringLiteral("Create Table Mem_Grade (ID INT PRIMARY KEY, Name VARCHAR(50), Data DOUBLE, Agio DOUBLE)"));

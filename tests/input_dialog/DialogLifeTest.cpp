@@ -184,7 +184,7 @@ TEST_F(DialogLifeTest, TheCloseQuestionSavesOrDropsChangedInput) {
               d->TopButton(QStringLiteral("Cancel"))->trigger();
             }),
             2);
-  EXPECT_EQ(openStaff(RecordOperType::Add, [&](dlgInputEx* d) { EXPECT_TRUE(d->close()); }), 2);
+  EXPECT_EQ(openStaff(RecordOperType::Add, [&](dlgInputEx* d) { EXPECT_TRUE(d->close()); }, false), 2);
   EXPECT_EQ(rows(QStringLiteral("Select Name From RS_Employee")), QStringList{QStringLiteral("张三")});
 }
 

@@ -80,8 +80,15 @@ class InputExTest : public DialogTest {
     a.lMsgID = 1192;
     return mdlDoc::ObjectAddEdit(a);
   }
-  qint32 openStaff(qint32 operType, const Fill& fill) {
-    return openRecord(operType, 7001, QStringLiteral("RS_Employee"), fill);
+  // 在职状态 is required: stored staff carry one, as an office keeps them, and a new one gets
+  // 在职 chosen before the test's own input.
+  qint32 openStaff(qint32 operType, const Fill& fill, bool chooseState = true) {
+    if (operType != RecordOperType::Add)
+      exec(*gSys.DB, QStringLiteral("Update RS_Employee Set ZZState='在职' Where ZZState Is Null Or ZZState=''"));
+    return openRecord(operType, 7001, QStringLiteral("RS_Employee"), [&](dlgInputEx* d) {
+      if (operType == RecordOperType::Add && chooseState) choose(d, "ZZState", QStringLiteral("在职"));
+      fill(d);
+    });
   }
   // The list row of a staff member, made current, as the list window has it.
   void listRow(qint32 id, const QString& code) {

@@ -98,6 +98,7 @@ TEST_F(TransferDialogTest, NewStaffRecordStartsWithTheUserAndLandsInTheChosenGro
   setField(*dlg, "Code", "YG001");
   setField(*dlg, "Name", "李四");
   setField(*dlg, "RZDate", "2024-03-01");
+  setField(*dlg, "ZZState", "在职");
   ModalDriver modal;
   ASSERT_TRUE(dlg->ProcSave(false));
   RecordsetPtr rs = employee("YG001");

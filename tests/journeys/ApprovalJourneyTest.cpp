@@ -56,13 +56,31 @@ class ApprovalJourney : public JourneyTest {
     modal.answerDialog(QStringLiteral("dlgInputEx"), [decision](QDialog* d) {
       auto* dlg = static_cast<dlgInputEx*>(d);
       EXPECT_TRUE(dlg->windowTitle().endsWith(QStringLiteral("_审批"))) << dlg->windowTitle().toStdString();
+      expectPanelSeen(dlg, true);
       EXPECT_TRUE(pickComboItem(dlg->cmbAuthResult, decision));
       clickToolButton(dlg->tbrTop, QStringLiteral("BatchSubmit"));
       return d->result();
     });
     const int row = gridRow(list->grdPage, QStringLiteral("合同名称"), QStringLiteral("仓储合同"));
     ASSERT_GT(row, 0);
+    // The names in an approval list are read, not edited: a double click opens the record.
+    bool cancel = false;
+    list->grdPage_BeforeEdit(row, gridCol(list->grdPage, QStringLiteral("合同名称")), cancel);
+    EXPECT_TRUE(cancel);
     doubleClickGridCell(list->grdPage, row, gridCol(list->grdPage, QStringLiteral("合同名称")));
+  }
+
+  // The approval panel stands open under the fields, with the flow in sight to submit, or the
+  // result and the note to decide.
+  static void expectPanelSeen(dlgInputEx* dlg, bool deciding) {
+    EXPECT_TRUE(dlg->frameAuth->isVisible());
+    EXPECT_GE(dlg->frameAuth->height(), dlg->frameAuth->minimumSizeHint().height());
+    const QList<QWidget*> seen = deciding ? QList<QWidget*>{dlg->cmbAuthResult, dlg->cmbAuthNote}
+                                          : QList<QWidget*>{dlg->cmbFlow};
+    for (QWidget* w : seen) {
+      EXPECT_TRUE(w->isVisible()) << w->objectName().toStdString();
+      EXPECT_FALSE(w->visibleRegion().isEmpty()) << w->objectName().toStdString();
+    }
   }
 
   // Brings the window to the front from the 窗口 menu's list of open windows (numbered in the
@@ -111,6 +129,7 @@ TEST_F(ApprovalJourney, SubmittedPassedAndRejectedWithEveryStepInItsHistory) {
     auto* dlg = static_cast<dlgInputEx*>(d);
     typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox.data(), QStringLiteral("仓储合同"));
     EXPECT_EQ(dlg->cmbFlow->currentText(), QStringLiteral("合同审批"));
+    expectPanelSeen(dlg, false);
     clickToolButton(dlg->tbrTop, QStringLiteral("BatchSubmit"));
     return d->result();
   });

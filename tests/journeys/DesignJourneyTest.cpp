@@ -68,6 +68,7 @@ TEST_F(DesignJourney, MovesAFieldInTheDesignerAndFindsItMovedInTheForm) {
     }
     typeInto(form->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, QStringLiteral("YG0001"));
     typeInto(form->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, QStringLiteral("张三"));
+    chooseEmploymentState(form->mCtrlItems);
     // The designer is one click away in the form as well.
     modal.answerDialog(QStringLiteral("dlgDBStyle"), [](QDialog* dd) {
       clickToolButton(static_cast<dlgDBStyle*>(dd)->tbrToolBar, QStringLiteral("关闭"));

@@ -56,6 +56,7 @@ TEST_F(DictionaryJourney, NewEntryOfAListIsOfferedByTheInputDialog) {
     auto* dlg = static_cast<dlgInputEx*>(d);
     typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, QStringLiteral("YG0009"));
     typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, QStringLiteral("王五"));
+    chooseEmploymentState(dlg->mCtrlItems);
     QComboBox* education = dlg->mCtrlItems->GetItem(QStringLiteral("Education"))->cmbBox;
     click(education);  // the list loads when the field takes the focus
     for (int i = 0; i < education->count(); ++i) offered << education->itemText(i);

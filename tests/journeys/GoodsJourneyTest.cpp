@@ -157,6 +157,15 @@ TEST_F(GoodsJourney, GoodsItemWithPriceAddedIntoANewGroupAndFoundAgain) {
   }
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 
+  // Closed and opened again from the menu: the list its label counts is there.
+  ASSERT_TRUE(clickToolButton(w->tbrTop0, QStringLiteral("退出")));
+  ASSERT_FALSE(w->isVisible());
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("商品管理")}));
+  w = qobject_cast<frmGoods*>(topLevel(QStringLiteral("frmGoods")));
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->lblPageInfo->text(), QStringLiteral("当前页[1]共[1]页：共[1]条记录"));
+  EXPECT_EQ(gridColumn(w->grdPage, QStringLiteral("编码")), QStringList{QStringLiteral("LS-01")});
+
   typeInto(w->txtValue, QStringLiteral("%"), true);
   EXPECT_TRUE(gridColumn(w->grdPage, QStringLiteral("编码")).isEmpty());
   w->close();

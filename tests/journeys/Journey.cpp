@@ -524,6 +524,7 @@ void JourneyTest::addStaff(const QString& code, const QString& name) {
     journey::expectInsideScreen(dlg);
     journey::typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, code);
     journey::typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, name);
+    journey::chooseEmploymentState(dlg->mCtrlItems);
     journey::clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
     return d->result();
   });

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -19,6 +21,7 @@
 #include "admin/dlgPerm.h"
 #include "bills/dlgOrder.h"
 #include "bills/dlgRelOrder.h"
+#include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "grid/popParms.h"
 #include "input/dlgInputEx.h"
@@ -79,6 +82,16 @@ void typeAtFocus(const QString& text) {
 void pressAtFocus(int key) {
   QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key(key));
   settle();
+}
+
+void chooseEmploymentState(ControlItems* items, const QString& state) {
+  ControlItem* item = items ? items->GetItem(QStringLiteral("ZZState")) : nullptr;
+  ASSERT_TRUE(item && item->cmbBox);
+  QComboBox* box = item->cmbBox;
+  click(box);
+  if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+  EXPECT_TRUE(pickComboItem(box, state));
+  EXPECT_EQ(box->currentText(), state);
 }
 
 void expectInsideScreen(QWidget* window) {

@@ -22,6 +22,8 @@ class QDate;
 class QDateTime;
 class QDateTimeEdit;
 
+class ControlItems;
+
 namespace journey {
 
 // 文件 → 切换用户, answered in the login window with the user's name and password.
@@ -49,6 +51,10 @@ void pressAtFocus(int key);
 // Fails the test when the window (its frame) does not lie inside the available area of its
 // screen: a window larger than the screen, or placed partly off it, hides what it shows.
 void expectInsideScreen(QWidget* window);
+
+// Chooses the required 在职状态 of a staff form with the mouse: the box is entered (its list
+// fills then) and the entry picked from its list.
+void chooseEmploymentState(ControlItems* items, const QString& state = QStringLiteral("在职"));
 
 // True when the grid cell's text is shown whole in its column, not cut to "…".
 bool cellShownWhole(FlexGrid* grid, int row, int col);

@@ -42,6 +42,7 @@ TEST_F(ReminderJourney, ADueBirthdayMarksItsEntryAndListsTheEmployee) {
   auto* remind = qobject_cast<frmReport*>(topLevel(QStringLiteral("frmReport")));
   ASSERT_NE(remind, nullptr);
   EXPECT_EQ(remind->windowTitle(), QStringLiteral("提醒显示"));
+  expectInsideScreen(remind);
   const QStringList nodes = TreeTexts(remind->treeGroup);
   EXPECT_TRUE(nodes.contains(QStringLiteral("员工生日提醒[*]"))) << nodes.join(QLatin1Char(',')).toStdString();
   EXPECT_TRUE(nodes.contains(QStringLiteral("合同到期提醒"))) << nodes.join(QLatin1Char(',')).toStdString();

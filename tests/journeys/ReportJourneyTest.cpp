@@ -36,6 +36,7 @@ TEST_F(ReportJourney, StaffCardPreviewedAndExportedToPdf) {
     auto* dlg = static_cast<dlgInputEx*>(d);
     typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, QStringLiteral("YG0002"));
     typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, QStringLiteral("李四"));
+    chooseEmploymentState(dlg->mCtrlItems);
     typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("MobileTel"))->txtBox, QStringLiteral("13700001111"));
     clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
     return d->result();

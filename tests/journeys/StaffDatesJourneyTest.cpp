@@ -44,6 +44,7 @@ TEST_F(StaffDatesJourney, TypedDatesAreTheStoredDates) {
     ControlItem* hire = dlg->mCtrlItems->GetItem(QStringLiteral("RZDate"));
     typeInto(code->txtBox, QStringLiteral("YG0001"));
     typeInto(name->txtBox, QStringLiteral("李娜"));
+    chooseEmploymentState(dlg->mCtrlItems);
     if (ControlItem* tel = dlg->mCtrlItems->GetItem(QStringLiteral("Tel")))
       typeInto(tel->txtBox, QStringLiteral("0755-12345678"));
     // The birth date is not required: a text box, the calendar laid over it when entered.

@@ -40,9 +40,7 @@ class StaffFiguresJourney : public JourneyTest {
       typeInto(items->GetItem(QStringLiteral("Name"))->txtBox, name);
       items->GetItem(QStringLiteral("Birthday"))->SetText(Ymd(born));
       items->GetItem(QStringLiteral("RZDate"))->SetText(Ymd(hired));
-      // Picking 在职 with the mouse runs the form's rule for the field, which logs an error on
-      // this layout (it looks for a 离职日期 field it lacks): the state is set on its control.
-      items->GetItem(QStringLiteral("ZZState"))->SetText(QStringLiteral("在职"));
+      chooseEmploymentState(items);
       clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
       return d->result();
     });

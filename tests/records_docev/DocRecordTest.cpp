@@ -20,8 +20,8 @@ class DocRecordTest : public DocTest {
  protected:
   DocRecordTest() {
     mdlDoc::RegisterRecordInputDialog();
-    // The entry form requires the date of joining.
-    exec("Update RS_Employee Set RZDate='2015-07-01 00:00:00'");
+    // The entry form requires the date of joining and the employment state.
+    exec("Update RS_Employee Set RZDate='2015-07-01 00:00:00', ZZState='在职'");
   }
   ~DocRecordTest() override { mdlDoc::SetRecordDialogFactory({}); }
 

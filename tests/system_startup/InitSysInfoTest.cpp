@@ -39,7 +39,7 @@ TEST_F(StartupTest, NormalStartFillsTheContextOpensTheSystemFilesAndMakesTheFold
 
   // "SysInfo.ini" as shipped, and the defaults of what it does not hold.
   EXPECT_EQ(gSys.RunInfo, 0);
-  EXPECT_EQ(gSys.ShowDebug, 1);
+  EXPECT_EQ(gSys.ShowDebug, 0);  // shipped off: the debug helpers show only where an administrator turns them on
   EXPECT_EQ(gSys.FirstRun, 0);
   EXPECT_EQ(gSys.LanMul.toDouble(), 0.0);
   EXPECT_EQ(gSys.DBType, 0);
