@@ -5,6 +5,9 @@
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/TransScope.h"
+#include "system/SysGlobals.h"
 
 namespace mdlJxc {
 
@@ -31,8 +34,10 @@ void BillRules::UpdateCrmInfoByOrder(const OrderRef& bill) {
   clsOrder o;
   if (!billRulesLoad(bill, o)) return;
   QString message;
-  if (!mdlJxc::UpdateCrmInfoByOrder(o, [&](const QString& m) { message = m; }))
-    RaiseError(VbErr::AdoFailed, message, QStringLiteral("mdlJXC"));
+  // In a transaction of its own: the partner's row is held while its bills are summed.
+  TransScope t(*gSys.DB);
+  if (!t.Active() || !mdlJxc::UpdateCrmInfoByOrder(o, [&](const QString& m) { message = m; }) || !t.Commit())
+    RaiseError(VbErr::AdoFailed, message.isEmpty() ? gSys.DB->LastError() : message, QStringLiteral("mdlJXC"));
 }
 
 void InstallBillRules() {

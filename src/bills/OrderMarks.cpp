@@ -11,6 +11,7 @@
 #include "approval/mdlAuthStep.h"
 #include "bills/OrderModel.h"
 #include "bills/mdlJxcFee.h"
+#include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -77,52 +78,64 @@ bool marksInTransaction(OrderModel& m, const QString& proc, const std::function<
   return committed;
 }
 
-// The bill as stored is void: another window may have voided it since this one showed it, and
-// a mark saved from here would write its header over the void mark.
-bool marksStoredVoid(const clsOrder& o, const OrderNotify& notify, bool* failed) {
-  *failed = false;
-  const QString table = GetOrderTable(o.OrderType());
-  if (table.isEmpty() || !IsPlainSqlName(table)) return false;  // the header save says why
-  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select FlagE From ") + table + QStringLiteral(" Where ID=") +
-                                    QString::number(o.ID));
-  if (!rs) {
-    *failed = true;
-    return ReportRuleFailure(notify, QStringLiteral("IsVoidOrder"), o.Code, gSys.DB->LastError(),
-                             QStringLiteral("数据库操作失败：") + gSys.DB->LastError());
-  }
-  return HasRow(rs.get()) && vb::Val(rs->Value(0)) < 0;
-}
-
 const QString kMarksVoid = QStringLiteral("该单据已经作废，不能进行此操作！");
 
-// Saves the header with its new marks (and what `more` adds) in one transaction; a bill found
-// void in the table refuses. True when committed.
-bool marksSaveHeader(OrderModel& m, const QString& proc, clsOrder& work,
-                     const std::function<bool(const clsOrder&, const OrderNotify&)>& more = {}) {
+// One column a mark writes, with its value (a null QVariant stores Null).
+using MarkColumn = QPair<QString, QVariant>;
+
+// Writes a mark: only its own columns, on the bill's row as stored, which is held first (FOR
+// UPDATE on the server) and read into *stored; another client's edit of the other columns
+// stays, and so does the owner the window never loaded. A bill found gone or void refuses.
+// `more` runs after, on the stored bill. One transaction; true when committed.
+bool marksWrite(OrderModel& m, const QString& proc, const clsOrder& work, const QList<MarkColumn>& columns,
+                clsOrder* stored, const std::function<bool(const clsOrder&, const OrderNotify&)>& more = {}) {
   return marksInTransaction(m, proc, [&](const OrderNotify& notify) {
-    bool failed = false;
-    if (marksStoredVoid(work, notify, &failed)) {
+    DataLink& db = *gSys.DB;
+    const QString table = GetOrderTable(work.OrderType());
+    if (table.isEmpty() || !IsPlainSqlName(table))
+      return ReportRuleFailure(notify, proc, work.Code, table,
+                               QStringLiteral("单据类型%1没有单据表！").arg(work.OrderType()));
+    auto dbFail = [&] {
+      return ReportRuleFailure(notify, proc, work.Code, db.LastError(), QStringLiteral("数据库操作失败：") + db.LastError());
+    };
+    if (db.OnServer() &&
+        !db.ExecuteBound(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ID=? For Update"), {work.ID}))
+      return dbFail();
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ID=") +
+                                QString::number(work.ID));
+    if (!rs) return dbFail();
+    if (!HasRow(rs.get())) {
+      notify(QStringLiteral("单据[%1]不存在，可能已被删除！").arg(work.Code.left(100)));
+      return false;
+    }
+    stored->Serial(true, rs.get());
+    stored->SetOrderType(work.OrderType());
+    stored->ID = work.ID;
+    if (stored->FlagE < 0) {
       notify(kMarksVoid);
       return false;
     }
-    if (failed || !EditOrder(work, notify)) return false;
-    return !more || more(work, notify);
+    QStringList sets;
+    QVariantList values;
+    for (const MarkColumn& c : columns) {
+      sets << c.first + QStringLiteral("=?");
+      values << c.second;
+    }
+    values << work.ID;
+    if (!db.ExecuteBound(QStringLiteral("Update ") + table + QStringLiteral(" Set ") + sets.join(QLatin1Char(',')) +
+                             QStringLiteral(" Where ID=?"),
+                         values))
+      return dbFail();
+    // The same log row as a save of the header.
+    AddLogInfo(work, QStringLiteral("修改操作"));
+    return !more || more(*stored, notify);
   });
 }
 
-// What an audit writes besides the header: un-auditing clears the stored audit date (the
-// header's transfer leaves an empty date out); auditing a purchase or sales order with an
-// advance makes its advance payment or receipt bill, without which the audit is not saved.
-bool marksAuditExtras(const clsOrder& o, bool advance, const QString& dateText, const OrderNotify& notify) {
-  if (o.CheckFlag != 1) {
-    const QString table = GetOrderTable(o.OrderType());
-    if (gSys.DB->ExecuteBound(QStringLiteral("Update ") + table + QStringLiteral(" Set AuthDate=Null Where ID=?"),
-                              {o.ID}))
-      return true;
-    return ReportRuleFailure(notify, QStringLiteral("ProcAudit"), o.Code, gSys.DB->LastError(),
-                             QStringLiteral("数据库操作失败：") + gSys.DB->LastError());
-  }
-  if (!advance || BuildAdvanceOrder(o, dateText, notify)) return true;
+// Auditing a purchase or sales order with an advance makes its advance payment or receipt
+// bill from the order as stored, without which the audit is not saved.
+bool marksAdvance(const clsOrder& stored, const QString& dateText, const OrderNotify& notify) {
+  if (BuildAdvanceOrder(stored, dateText, notify)) return true;
   notify(QStringLiteral("预收付款单不能生成，单据没有审核！"));
   return false;
 }
@@ -147,11 +160,15 @@ bool marksMayChange(OrderModel& m, int oper, qint32 current, qint32 flag, const 
   return true;
 }
 
-// The window's bill takes the saved header (the caller's object stays the window's bill), and
+// The window's bill takes the marks written (the caller's object stays the window's bill), and
 // the copy kept of the stored bill follows.
 void marksTakeOver(OrderModel& m, const clsOrder& work) {
-  *m.mcOrder = work;
-  m.mcOrderOld = std::make_shared<clsOrder>(work);
+  m.mcOrder->CheckFlag = work.CheckFlag;
+  m.mcOrder->AuthMan = work.AuthMan;
+  m.mcOrder->AuthDate = work.AuthDate;
+  m.mcOrder->FlagE = work.FlagE;
+  m.mcOrder->FlagF = work.FlagF;
+  m.mcOrderOld = std::make_shared<clsOrder>(*m.mcOrder);
 }
 
 void marksSetLabel(IOrderView& view, OrderLabel label, const QString& caption) {
@@ -207,12 +224,24 @@ void OrderModel::ProcAudit(qint32 lType) {
   work.CheckFlag = flag;
   work.AuthMan = flag == 1 ? gSys.UserName : QString();
   work.AuthDate = flag == 1 ? marksNow() : QString();
-  const bool advance = flag == 1 && work.YUSFK > 0 && (work.OrderType() == 1 || work.OrderType() == 2);
+  // Un-auditing clears the stored audit date too.
+  const QVariant authDate =
+      flag == 1 ? QVariant(QDateTime::fromString(work.AuthDate, QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
   const QString dateText = View().DateValue();
-  const bool saved = marksSaveHeader(*this, QStringLiteral("ProcAudit"), work,
-                                     [&](const clsOrder& o, const OrderNotify& notify) {
-                                       return marksAuditExtras(o, advance, dateText, notify);
-                                     });
+  clsOrder stored;
+  bool advance = false;
+  const bool saved = marksWrite(*this, QStringLiteral("ProcAudit"), work,
+                                {{QStringLiteral("CheckFlag"), flag}, {QStringLiteral("AuthMan"), work.AuthMan},
+                                 {QStringLiteral("AuthDate"), authDate}},
+                                &stored, [&](const clsOrder& as, const OrderNotify& notify) {
+                                  // The advance follows the order as stored, with its new marks.
+                                  clsOrder o = as;
+                                  o.CheckFlag = work.CheckFlag;
+                                  o.AuthMan = work.AuthMan;
+                                  o.AuthDate = work.AuthDate;
+                                  advance = flag == 1 && o.YUSFK > 0 && (o.OrderType() == 1 || o.OrderType() == 2);
+                                  return !advance || marksAdvance(o, dateText, notify);
+                                });
   if (!saved) return;
   marksTakeOver(*this, work);
   if (flag == 1) {
@@ -240,7 +269,8 @@ void OrderModel::ProcExec(qint32 lType) {
     return;
   clsOrder work = *mcOrder;
   work.FlagE = flag;
-  if (!marksSaveHeader(*this, QStringLiteral("ProcExec"), work)) return;
+  clsOrder stored;
+  if (!marksWrite(*this, QStringLiteral("ProcExec"), work, {{QStringLiteral("FlagE"), flag}}, &stored)) return;
   marksTakeOver(*this, work);
   if (flag == 1) {
     Inform(QStringLiteral("单据执行成功！"));
@@ -258,7 +288,8 @@ void OrderModel::ProcRelFlag(qint32 lType) {
     return;
   clsOrder work = *mcOrder;
   work.FlagF = flag;
-  if (!marksSaveHeader(*this, QStringLiteral("ProcRelFlag"), work)) return;
+  clsOrder stored;
+  if (!marksWrite(*this, QStringLiteral("ProcRelFlag"), work, {{QStringLiteral("FlagF"), flag}}, &stored)) return;
   marksTakeOver(*this, work);
   if (flag == 1) {
     Inform(QStringLiteral("单据引用成功！"));
@@ -359,7 +390,9 @@ void OrderModel::SaveAuthInfo() {
                                      QString());
     });
     if (!saved) return;
-    marksTakeOver(*this, work);
+    // The whole header was saved: the window's bill takes it all.
+    *mcOrder = work;
+    mcOrderOld = std::make_shared<clsOrder>(work);
     mbChanged = false;
     // The window that opened the bill shows the saved bill in its current row.
     if (mfrmParent) {

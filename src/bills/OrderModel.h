@@ -17,6 +17,7 @@
 #include "bills/IOrderView.h"
 #include "bills/clsFee.h"
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcCheck.h"
 #include "bills/mdlJxcOrder.h"
 #include "grid/clsMtl.h"
 
@@ -206,7 +207,9 @@ class OrderModel {
   bool IsValidMtl();
   bool ProcSaveOrder(bool bAddNew);
   void ProcOrder(qint32 OperType, bool bCheck);
-  bool SaveProp(clsOrder& cOrder, FlexGrid* grd);
+  // storedBefore: the bill as stored before an edit-save, whose partner's totals are
+  // recomputed too when the bill moved to another partner.
+  bool SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* storedBefore = nullptr);
   bool SavePDCJB(clsOrder& cOrder, FlexGrid* grd, const QString& strCK);
   void SerailMtl(clsOrder& cOrder, bool bLoad);
   // The voucher lines of the bill (page type 4) into grd, as the save writes them.
@@ -225,7 +228,7 @@ class OrderModel {
   bool SaveNewOrderIn(clsOrder& work, const OrderNotify& notify);
   bool EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStringList& notes);
   // False (told) when the bill, here or as stored, is audited or executed.
-  bool SaveStateAllows(const clsOrder& work, const QString& executedText);
+  bool SaveStateAllows(const clsOrder& work, OrderChange op);
   void SaveTellNotes(QStringList told);
   void SaveTakeOver(const clsOrderPtr& work);
   // The operations 2 (new bill), 4 (delete) and 9 (void) of ProcOrder.

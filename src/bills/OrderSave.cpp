@@ -104,10 +104,11 @@ void saveRestoreLines(const QList<SaveLineState>& states) {
 
 // Runs the writes of a save in one transaction, gathering what the rules tell into `told`. On a
 // failure the lines get back what the writes gave them (a rolled-back row's ID) and the user
-// reads why. True when committed.
+// reads why: a refusal of the checks made again inside (`refused`, when the writes set it) in
+// the checks' own words. True when committed.
 bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
                        const std::function<bool(const OrderNotify&)>& writes,
-                       const std::function<void(const QString&)>& tell) {
+                       const std::function<void(const QString&)>& tell, const QString* refused = nullptr) {
   const QList<SaveLineState> states = saveLineStates(grid);
   bool ok = false;
   {
@@ -119,9 +120,24 @@ bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
   }
   if (!ok) {
     saveRestoreLines(states);
-    tell(QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
+    tell(refused && !refused->isEmpty() ? *refused : QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
   }
   return ok;
+}
+
+// The source bills the grid's goods or fee lines count against, for HoldSourceOrders.
+QList<SourceBill> saveSourcesOf(FlexGrid* grid) {
+  QList<SourceBill> sources;
+  if (!grid) return sources;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+    const QVariant data = grid->RowData(r);
+    if (clsMtlPtr l = mdlMtl::MtlOfRowData(data); l && !l->RelBillCode.isEmpty())
+      sources.append({l->RelBillCode, l->RelOrderType});
+    else if (data.canConvert<clsFeePtr>())
+      if (const clsFeePtr fee = data.value<clsFeePtr>(); fee && !fee->RelBillCode.isEmpty())
+        sources.append({fee->RelBillCode, fee->RelOrderType});
+  }
+  return sources;
 }
 
 // The goods lines stored for the bill in the line table, as they are before this operation.
@@ -448,7 +464,8 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
         if (renumbered) saveNewLineIDs(View().grdPage());
-        return SaveNewOrderIn(*work, gather) && SaveProp(*work, View().grdPage());
+        return HoldSourceOrders(db, saveSourcesOf(View().grdPage()), gather) && SaveNewOrderIn(*work, gather) &&
+               SaveProp(*work, View().grdPage());
       },
       [this](const QString& m) { Tell(m); });
   if (!ok) return false;
@@ -493,20 +510,26 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   const OrderNotify tell = [this](const QString& m) { Tell(m); };
   if (!saveNumberIsOwn(*work, tell)) return false;
   if (!CheckOrderNotReferenced(*work, false, tell)) return false;
-  if (!SaveStateAllows(*work, QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！"))) return false;
+  if (!SaveStateAllows(*work, OrderChange::Edit)) return false;
   if (bCheck && !CheckOrderBeforeSave(*work)) return false;
   if (bCheck && !saveNumberIsOwn(*work, tell)) return false;
   if (work->ObjID == 0) work->ObjID = saveStoredObjID(*work);
   QStringList told;
-  QString later;
+  QString later, refused;
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
+        // The checks again, on the bill as stored with its row held: another client may have
+        // referenced, audited or executed it since. Then its sources, before the lines go.
+        clsOrder stored;
+        if (!HoldOrderForChange(db, *work, OrderChange::Edit, &stored, [&refused](const QString& m) { refused = m; }) ||
+            !HoldSourceOrders(db, saveSourcesOf(View().grdPage()), [&refused](const QString& m) { refused = m; }))
+          return false;
         if (!EditOrder(*work, gather)) return false;
         if (!IsHasNextOrder(*work, later)) later.clear();
-        return SaveProp(*work, View().grdPage());
+        return SaveProp(*work, View().grdPage(), &stored);
       },
-      [this](const QString& m) { Tell(m); });
+      [this](const QString& m) { Tell(m); }, &refused);
   if (!ok) return false;
   SaveTellNotes(notes + told);
   if (!later.isEmpty()) Tell(later);
@@ -515,7 +538,7 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   return true;
 }
 
-bool OrderModel::SaveStateAllows(const clsOrder& work, const QString& executedText) {
+bool OrderModel::SaveStateAllows(const clsOrder& work, OrderChange op) {
   // The stored state counts too: another client may have audited or executed the bill since
   // it was shown here.
   qint32 checkFlag = work.CheckFlag, flagE = work.FlagE;
@@ -527,15 +550,10 @@ bool OrderModel::SaveStateAllows(const clsOrder& work, const QString& executedTe
     checkFlag = std::max(checkFlag, stored.CheckFlag);
     if (stored.FlagE > 0) flagE = stored.FlagE;
   }
-  if (checkFlag == 1) {
-    Tell(QStringLiteral("该单据已被审核，无法修改或删除，请先反审！") + QLatin1Char('\r'));
-    return false;
-  }
-  if (flagE > 0) {
-    Tell(executedText + QLatin1Char('\r'));
-    return false;
-  }
-  return true;
+  const QString refusal = OrderStateRefusal(checkFlag, flagE, op);
+  if (refusal.isEmpty()) return true;
+  Tell(refusal);
+  return false;
 }
 
 void OrderModel::SaveTellNotes(QStringList told) {
@@ -634,12 +652,19 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
   DataLink& db = *gSys.DB;
   FlexGrid* grid = View().grdPage();
   QStringList told;
+  QString refused;
   bool ok = false;
   {
     mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
     const OrderNotify gather = [&told](const QString& t) { told << t; };
     TransScope t(db);
     ok = t.Active() && ErrorTrap(kSaveSource, QStringLiteral("ProcOrder"), [&] {
+      // The checks made before the question, made again on the bill as stored with its row
+      // held: a bill referenced, audited or executed meanwhile stays.
+      clsOrder asStored;
+      if (!HoldOrderForChange(db, work, voiding ? OrderChange::Void : OrderChange::Delete, &asStored,
+                              [&refused](const QString& m) { refused = m; }))
+        return;
       // The stored lines, read before they go: their warehouses are recounted below, also
       // those of lines removed from the grid and not saved since.
       QList<clsMtlPtr> stored;
@@ -659,13 +684,15 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
         // Stock recounted and cost taken afresh from the movements that remain.
         if (!UpdateStockByLines(db, work, lines)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
       }
-      if (!UpdateCrmInfoByOrder(work, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
+      // The partner the bill is stored under, which the window may show changed.
+      if (!UpdateCrmInfoByOrder(asStored, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
       if (!t.Commit()) RaiseError(VbErr::AdoFailed, db.LastError());
-    }, QStringLiteral("cOrder"));
+    }, QStringLiteral("cOrder")) && refused.isEmpty();
     if (!ok && told.isEmpty()) told << QStringLiteral("原因已写入错误日志。");
   }
   if (!ok) {
-    Tell((voiding ? QStringLiteral("作废失败：") : QStringLiteral("删除失败：")) + told.join(QLatin1Char('\r')));
+    Tell(!refused.isEmpty() ? refused
+                            : (voiding ? QStringLiteral("作废失败：") : QStringLiteral("删除失败：")) + told.join(QLatin1Char('\r')));
     return false;
   }
   return true;
@@ -679,7 +706,7 @@ void OrderModel::ProcDeleteOrder() {
   clsOrder work = *mcOrder;
   work.OperType = 4;
   if (!SaveEndChecks(work, false)) return;
-  if (!SaveStateAllows(work, QStringLiteral("该单据已经执行，无法修改或删除，请先反执行！"))) return;
+  if (!SaveStateAllows(work, OrderChange::Delete)) return;
   if (MsgBox(QStringLiteral("确实要删除单据【编号=") + work.Code + QStringLiteral("】的单据吗？"), vbYesNo | vbQuestion) != vbYes)
     return;
   if (!SaveEndOrder(work, false)) return;
@@ -718,7 +745,7 @@ void OrderModel::ProcVoidOrder() {
 
 // ---- Saving the line pages -----------------------------------------------------------------
 
-bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd) {
+bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* storedBefore) {
   if (mlGridTypeC == 0) return true;
   // Kinds without a line table (20, 60, production plans) keep no lines: nothing to delete.
   if (mstrTableProp.isEmpty()) return true;
@@ -834,7 +861,8 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd) {
           !UpdateRelOrderFlag(&db, old->RelBillCode, old->RelOrderType, kind, tell))
         RaiseError(VbErr::AdoFailed, QStringLiteral("source bill ") + old->RelBillCode);
     }
-    if (!UpdateCrmInfoByOrder(cOrder, tell)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
+    // A bill moved to another partner leaves the old one's totals as well.
+    if (!UpdateCrmInfoByOrders({&cOrder, storedBefore}, tell)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
     if (mlngBarCodeMode == 1 && mlngShowTMInput == 1 && mlngPropType == kPropGoods &&
         !SaveDetail(View().grdDetail(), cOrder, tell))
       RaiseError(VbErr::AdoFailed, QStringLiteral("SaveDetail"));

@@ -1,7 +1,10 @@
 // Reference and later-bill checks before a stored bill is changed.
 #include "bills/mdlJxcCheck.h"
 
+#include <QMap>
+
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
@@ -93,6 +96,86 @@ bool IsHasNextOrder(const clsOrder& cOrder, QString& sMsg) {
     found = true;
   }, QStringLiteral("cOrder"));
   return found;
+}
+
+QString OrderStateRefusal(qint32 checkFlag, qint32 flagE, OrderChange op) {
+  if (op == OrderChange::Void) return {};
+  if (checkFlag == 1) return QStringLiteral("该单据已被审核，无法修改或删除，请先反审！") + QLatin1Char('\r');
+  if (flagE > 0)
+    return (op == OrderChange::Edit ? QStringLiteral("该单据已经执行，无法修改或删除，请先点击【操作】-【反执行】！")
+                                    : QStringLiteral("该单据已经执行，无法修改或删除，请先反执行！")) +
+           QLatin1Char('\r');
+  return {};
+}
+
+namespace {
+
+bool checkDbFail(const OrderNotify& notify, const QString& proc, const QString& code, DataLink& db) {
+  return ReportRuleFailure(notify, proc, code, db.LastError(), QStringLiteral("数据库操作失败：") + db.LastError());
+}
+
+}  // namespace
+
+bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsOrder* stored,
+                        const OrderNotify& notify) {
+  const QString proc = QStringLiteral("HoldOrder");
+  const QString table = GetOrderTable(bill.OrderType());
+  if (table.isEmpty() || !IsPlainSqlName(table))
+    return ReportRuleFailure(notify, proc, bill.Code, table, QStringLiteral("单据类型%1没有单据表！").arg(bill.OrderType()));
+  if (db.OnServer() && !db.ExecuteBound(QStringLiteral("Select ID From ") + table +
+                                            QStringLiteral(" Where OrderType=? And Code=? For Update"),
+                                        {bill.OrderType(), bill.Code}))
+    return checkDbFail(notify, proc, bill.Code, db);
+  stored->SetOrderType(bill.OrderType());
+  stored->Code = bill.Code;
+  RecordsetPtr rs;
+  const Stored found = GetOrderInfo(*stored, bill.OrderType(), rs);
+  if (found == Stored::Failed) return checkDbFail(notify, proc, bill.Code, db);
+  if (found == Stored::No) {
+    notify(op == OrderChange::Delete ? QStringLiteral("单据还未增加到数据库，无法删除！")
+           : op == OrderChange::Void ? QStringLiteral("单据还未增加到数据库，无法作废！")
+                                     : QStringLiteral("单据[%1]不存在，可能已被删除！").arg(bill.Code.left(100)));
+    return false;
+  }
+  if (op != OrderChange::Delete && stored->FlagE < 0) {
+    notify(QStringLiteral("该单据已经作废，不能进行此操作！"));
+    return false;
+  }
+  if (!CheckOrderNotReferenced(*stored, op == OrderChange::Void, notify)) return false;
+  const QString refusal = OrderStateRefusal(stored->CheckFlag, stored->FlagE, op);
+  if (refusal.isEmpty()) return true;
+  notify(refusal);
+  return false;
+}
+
+bool HoldSourceOrders(DataLink& db, const QList<SourceBill>& sources, const OrderNotify& notify,
+                      bool mustExist) {
+  const QString proc = QStringLiteral("HoldSourceOrders");
+  QMap<QString, SourceBill> held;  // by table and code: the order every client holds them in
+  for (const SourceBill& s : sources) {
+    if (s.first.isEmpty() || s.second == 4 || s.second == 7) continue;
+    const QString table = GetOrderTable(s.second);
+    if (table.compare(QStringLiteral("JXC_Order"), Qt::CaseInsensitive) != 0 &&
+        table.compare(QStringLiteral("JXC_IOCK"), Qt::CaseInsensitive) != 0)
+      continue;
+    held.insert(table.toLower() + QChar(31) + s.first, SourceBill(table, s.second));
+  }
+  for (auto it = held.cbegin(); it != held.cend(); ++it) {
+    const QString code = it.key().section(QChar(31), 1);
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select FlagE From ") + it.value().first + QStringLiteral(" Where Code=") +
+                                SqlStr(code) + (db.OnServer() ? QStringLiteral(" For Update") : QString()));
+    if (!rs) return checkDbFail(notify, proc, code, db);
+    if (!HasRow(rs.get())) {
+      if (!mustExist) continue;
+      notify(QStringLiteral("源单据[%1]已不存在，可能已被删除，不能保存！").arg(code.left(100)));
+      return false;
+    }
+    if (vb::Val(rs->Value(0)) < 0) {
+      notify(QStringLiteral("源单据[%1]已经作废，不能保存！").arg(code.left(100)));
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace mdlJxc

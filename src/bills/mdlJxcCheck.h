@@ -3,13 +3,20 @@
 // to it (then it may not be changed, deleted or voided), and whether stock bills were entered
 // after it while cost prices are averaged (then the user is told the costs will be recomputed).
 //
-// They only read, inside or outside the caller's transaction.
+// An edit, delete or void checks twice: before it asks the user, and again inside its
+// transaction with the bill's header row held, since another client may have referenced,
+// audited or executed the bill while the question was on screen. A save whose lines count
+// against source bills holds their header rows as well, so that it and a change of the
+// source run one after the other.
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcTables.h"
 
 class clsOrder;
+class DataLink;
 
 namespace mdlJxc {
 
@@ -32,5 +39,33 @@ bool CheckOrderNotReferenced(const clsOrder& cOrder, bool voiding, const OrderNo
 // prices will be recomputed. A failed query is logged and answers false: the warning is only
 // information.
 bool IsHasNextOrder(const clsOrder& cOrder, QString& sMsg);
+
+// The operations that change a stored bill, for the texts of their refusals.
+enum class OrderChange { Edit, Delete, Void };
+
+// The refusal of an audited (checkFlag 1) or executed (flagE above 0) bill for the operation;
+// empty when the state allows it (a void is allowed in any state). The texts end with a
+// carriage return, where the reference text would follow.
+QString OrderStateRefusal(qint32 checkFlag, qint32 flagE, OrderChange op);
+
+// Inside the operation's transaction: holds the bill's header row until the transaction ends
+// (FOR UPDATE on the server; the file's write transaction holds the whole file), reads the
+// bill as stored into *stored and makes the checks again: gone, void (edit and void),
+// referenced, audited or executed. False with the refusal, in the texts of the checks made
+// before, told through notify; the caller then rolls back.
+bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsOrder* stored,
+                        const OrderNotify& notify);
+
+// A source bill the lines of a bill count against: its code and kind (a line's RelBillCode
+// and RelOrderType).
+using SourceBill = QPair<QString, qint32>;
+
+// Inside a save, before the lines are written: holds the header rows of the source bills whose
+// figures the lines change (orders and stock bills; kinds 4 and 7 keep theirs), each once, in
+// one order common to every client. False with the refusal told through notify when one of
+// them is void or cannot be read, or (mustExist) is gone. A follow-up may be made from a bill
+// not stored yet, and passes mustExist false.
+bool HoldSourceOrders(DataLink& db, const QList<SourceBill>& sources, const OrderNotify& notify,
+                      bool mustExist = true);
 
 }  // namespace mdlJxc

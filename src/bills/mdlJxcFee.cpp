@@ -201,13 +201,21 @@ bool BuildAdvanceOrder(const clsOrder& order, const QString& dateText, const Ord
 
   // The order's earlier advance bill: the payment or receipt of the advance type made from
   // it. Other bills that name the order (fee lines settling it) stay.
-  RecordsetPtr old = db.OpenRs(QStringLiteral("Select ID, Code From JXC_SFB Where OrderType=%1 And %2=1 And RelBillCode=")
+  RecordsetPtr old = db.OpenRs(QStringLiteral("Select ID, Code, Vender, Customer, CustomerCode From JXC_SFB Where OrderType=%1 And %2=1 And RelBillCode=")
                                    .arg(advKind)
                                    .arg(purchase ? QStringLiteral("FKType") : QStringLiteral("SKType")) +
                                SqlStr(order.Code));
   if (!old) return feeDbFail(notify, proc, order.Code, db.LastError());
+  // The partners of the bills removed, whose totals follow with the new bill's.
+  QList<clsOrder> removed;
   for (; HasRow(old.get()); old->MoveNext()) {
     const QString oldCode = vb::CStr(old->Value(1));
+    clsOrder& gone = removed.emplace_back();
+    gone.SetOrderType(advKind);
+    gone.Code = oldCode;
+    gone.Vender = vb::CStr(old->Value(2));
+    gone.Customer = vb::CStr(old->Value(3));
+    gone.CustomerCode = vb::CStr(old->Value(4));
     if (!db.ExecuteBound(QStringLiteral("Delete From JXC_SFDetail Where BillCode=?"), {oldCode}) ||
         !db.ExecuteBound(QStringLiteral("Delete From JXC_SFB Where ID=?"), {old->Value(0)}))
       return feeDbFail(notify, proc, order.Code, db.LastError());
@@ -243,7 +251,10 @@ bool BuildAdvanceOrder(const clsOrder& order, const QString& dateText, const Ord
   fee.RelBillCode = order.Code;
   if (!purchase) fee.RelBillDate = order.BillDate;
   fee.Remark = adv->Remark;
-  return AddFee(adv->Code, fee, advKind, QStringLiteral("JXC_SFDetail"), notify);
+  if (!AddFee(adv->Code, fee, advKind, QStringLiteral("JXC_SFDetail"), notify)) return false;
+  QList<const clsOrder*> partners = {adv.get()};
+  for (const clsOrder& gone : std::as_const(removed)) partners << &gone;
+  return UpdateCrmInfoByOrders(partners, notify);
 }
 
 }  // namespace mdlJxc

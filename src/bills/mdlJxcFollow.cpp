@@ -96,7 +96,8 @@ QList<clsMtlPtr> followStoredLines(DataLink& db, const QString& table, const QSt
 // Deletes the bills of kind target that an earlier generation made from the source (OldCode),
 // with their stock and the bills their lines came from recounted. False (after a message) when
 // one of them is referenced by a later bill or a step failed; the caller rolls back.
-bool followDeleteEarlier(DataLink& db, const clsOrder& source, qint32 target, const FollowNotify& tell) {
+bool followDeleteEarlier(DataLink& db, const clsOrder& source, qint32 target, const FollowNotify& tell,
+                         QList<clsOrder>* deleted) {
   const QString header = GetOrderTable(target);
   const QString lineTable = GetOrderDetailTable(target);
   RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Code From ") + header + QStringLiteral(" Where OrderType=") +
@@ -123,6 +124,7 @@ bool followDeleteEarlier(DataLink& db, const clsOrder& source, qint32 target, co
     QList<clsMtl*> raw;
     for (const clsMtlPtr& l : lines) raw << l.get();
     if (!DelOrder(old, tell) || !UpdateStockByLines(db, old, raw)) return false;
+    deleted->append(old);
     QSet<QString> sources;
     for (const clsMtlPtr& l : lines) {
       if (l->RelBillCode.isEmpty() || sources.contains(l->RelBillCode)) continue;
@@ -228,7 +230,13 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
   TransScope t(db);
   const bool ran = ErrorTrap(kFollowSource, QStringLiteral("BuildRelOrder"), [&] {
     t.RaiseIfNotActive(kFollowSource);
-    if (plan.replaceEarlier && !followDeleteEarlier(db, source, order.OrderType(), gather)) {
+    // The source first: a change of it by another client (a delete, a void) waits for this one.
+    if (!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, false)) {
+      refused = true;
+      return;
+    }
+    QList<clsOrder> deleted;
+    if (plan.replaceEarlier && !followDeleteEarlier(db, source, order.OrderType(), gather, &deleted)) {
       refused = true;
       return;
     }
@@ -247,6 +255,13 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
         !db.ExecuteBound(QStringLiteral("Update JXC_OrderCJB Set XQDate=? Where BillCode=?"),
                          {QDateTime(QDate::currentDate(), QTime(0, 0)), order.Code}))
       RaiseError(AdoError::Failed, db.LastError());
+    // The totals of the new bill's partner, and of the partners of the bills it replaced.
+    QList<const clsOrder*> partners = {&order};
+    for (const clsOrder& d : std::as_const(deleted)) partners << &d;
+    if (!UpdateCrmInfoByOrders(partners, gather)) {
+      refused = true;
+      return;
+    }
     t.CommitOrRaise(kFollowSource);
   }, QStringLiteral("cOrder"));
   why << collected.Texts();

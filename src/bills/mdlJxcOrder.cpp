@@ -1,6 +1,9 @@
 // Header save, delete and void, and the partner figures that follow the bills.
 #include "bills/mdlJxcOrder.h"
 
+#include <QMap>
+#include <optional>
+
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcLookup.h"
@@ -167,19 +170,45 @@ bool UpdateVenderCus(const clsOrder& cOrder, const OrderNotify& notify) {
   return true;
 }
 
-bool UpdateCrmInfoByOrder(const clsOrder& cOrder, const OrderNotify& notify) {
-  const qint32 k = cOrder.OrderType();
+namespace {
+
+// A partner whose totals follow its bills: the vendor of kinds 31, 33 and 71, the customer of
+// kinds 41, 42, 48 and 81, found by code and name.
+struct CrmPartner {
+  bool vendor = false;
+  QString code, name;
+  const clsOrder* bill = nullptr;  // a bill of the partner, named in failures
+
+  QString table() const { return vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer"); }
+  // Sorts every client's partners alike, so that two operations holding several never wait
+  // for each other in a circle.
+  QString key() const { return (vendor ? QStringLiteral("V") : QStringLiteral("C")) + QChar(31) + code + QChar(31) + name; }
+};
+
+std::optional<CrmPartner> crmPartnerOf(const clsOrder& o) {
+  const qint32 k = o.OrderType();
   const bool vendor = k == 31 || k == 33 || k == 71;
   const bool customer = k == 41 || k == 42 || k == 48 || k == 81;
-  if (!vendor && !customer) return true;
-  if (!gSys.DB) return orderDbFail(notify, QStringLiteral("UpdateCrmInfoByOrder"), cOrder);
-  DataLink& db = *gSys.DB;
-  const QString name = vendor ? cOrder.Vender : cOrder.Customer;
-  const QString partner = QStringLiteral(" And CustomerCode=") + SqlStr(cOrder.CustomerCode) +
-                          (vendor ? QStringLiteral(" And Vender=") : QStringLiteral(" And Customer=")) + SqlStr(name);
-  QString stockWhere = vendor ? QStringLiteral("(OrderType = 31 Or OrderType=33)")
-                              : QStringLiteral("(OrderType = 41 Or OrderType = 48 Or OrderType=42 )");
-  QString payWhere = vendor ? QStringLiteral("OrderType=71") : QStringLiteral("OrderType=81");
+  if (!vendor && !customer) return std::nullopt;
+  return CrmPartner{vendor, o.CustomerCode, vendor ? o.Vender : o.Customer, &o};
+}
+
+// Holds the partner's row until the transaction ends, so that a second client recomputing the
+// same partner waits and then sums this one's bills too. The file's write transaction already
+// holds the whole file.
+bool crmHold(DataLink& db, const CrmPartner& p) {
+  if (!db.OnServer()) return true;
+  return db.ExecuteBound(QStringLiteral("Select Code From ") + p.table() +
+                             QStringLiteral(" Where Code=? And Name=? For Update"),
+                         {p.code, p.name});
+}
+
+bool crmRecompute(DataLink& db, const CrmPartner& p) {
+  const QString partner = QStringLiteral(" And CustomerCode=") + SqlStr(p.code) +
+                          (p.vendor ? QStringLiteral(" And Vender=") : QStringLiteral(" And Customer=")) + SqlStr(p.name);
+  QString stockWhere = p.vendor ? QStringLiteral("(OrderType = 31 Or OrderType=33)")
+                                : QStringLiteral("(OrderType = 41 Or OrderType = 48 Or OrderType=42 )");
+  QString payWhere = p.vendor ? QStringLiteral("OrderType=71") : QStringLiteral("OrderType=81");
   stockWhere += partner;
   payWhere += partner;
   if (gSys.DBVer > 10) {
@@ -187,17 +216,36 @@ bool UpdateCrmInfoByOrder(const clsOrder& cOrder, const OrderNotify& notify) {
     payWhere += QStringLiteral(" And FlagE>-1 ");
   }
   bool ok = false;
-  const double sign = vendor ? 1 : -1;
+  const double sign = p.vendor ? 1 : -1;
   const double totalJE = sign * GetSumByWhere(db, QStringLiteral("JXC_IOCK"), QStringLiteral("TotalPrice*InOutType"),
                                               stockWhere, &ok);
-  if (!ok) return orderDbFail(notify, QStringLiteral("UpdateCrmInfoByOrder"), cOrder);
+  if (!ok) return false;
   const double paid = GetSumByWhere(db, QStringLiteral("JXC_SFB"), QStringLiteral("TotalPrice"), payWhere, &ok);
-  if (!ok) return orderDbFail(notify, QStringLiteral("UpdateCrmInfoByOrder"), cOrder);
-  const QString table = vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer");
-  if (!db.ExecuteBound(QStringLiteral("Update ") + table +
-                           QStringLiteral(" Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?"),
-                       {totalJE, paid, totalJE - paid, cOrder.CustomerCode, name}))
-    return orderDbFail(notify, QStringLiteral("UpdateCrmInfoByOrder"), cOrder);
+  if (!ok) return false;
+  return db.ExecuteBound(QStringLiteral("Update ") + p.table() +
+                             QStringLiteral(" Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?"),
+                         {totalJE, paid, totalJE - paid, p.code, p.name});
+}
+
+}  // namespace
+
+bool UpdateCrmInfoByOrder(const clsOrder& cOrder, const OrderNotify& notify) {
+  return UpdateCrmInfoByOrders({&cOrder}, notify);
+}
+
+bool UpdateCrmInfoByOrders(const QList<const clsOrder*>& bills, const OrderNotify& notify) {
+  QMap<QString, CrmPartner> partners;  // by key: the order every client holds them in
+  for (const clsOrder* bill : bills)
+    if (bill)
+      if (const std::optional<CrmPartner> p = crmPartnerOf(*bill)) partners.insert(p->key(), *p);
+  if (partners.isEmpty()) return true;
+  const QString proc = QStringLiteral("UpdateCrmInfoByOrder");
+  if (!gSys.DB) return orderDbFail(notify, proc, *bills.front());
+  DataLink& db = *gSys.DB;
+  for (const CrmPartner& p : std::as_const(partners))
+    if (!crmHold(db, p)) return orderDbFail(notify, proc, *p.bill);
+  for (const CrmPartner& p : std::as_const(partners))
+    if (!crmRecompute(db, p)) return orderDbFail(notify, proc, *p.bill);
   return true;
 }
 

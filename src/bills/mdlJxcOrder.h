@@ -8,6 +8,7 @@
 // grid/MtlNotifier.h); the caller then rolls its operation back. A bill is the row
 // of its kind with its code: edit, delete and void never reach a bill of another kind that
 // happens to carry the same code.
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -34,8 +35,13 @@ bool EditOrder(clsOrder& cOrder, const OrderNotify& notify = {});
 bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notify = {});
 
 // Recomputes TotalJE, TotalYSFMoney and TotalWSFMoney of the bill's vendor (kinds 31, 33, 71)
-// or customer (41, 42, 48, 81) from all their bills; other kinds change nothing.
+// or customer (41, 42, 48, 81) from all their bills; other kinds change nothing. The partner's
+// row is held first (FOR UPDATE on the server), so that two clients saving bills of one partner
+// sum one after the other: run it inside the operation's transaction, after its other writes.
 bool UpdateCrmInfoByOrder(const clsOrder& cOrder, const OrderNotify& notify = {});
+// The same for the partners of several bills (a bill moved to another partner: the bill as
+// stored before and as saved), each once, held in one order common to every client.
+bool UpdateCrmInfoByOrders(const QList<const clsOrder*>& bills, const OrderNotify& notify = {});
 // Kinds 31 and 36: the vendor's LastRKDate becomes the bill's date unless it already holds a
 // later one.
 bool UpdateVenderCus(const clsOrder& cOrder, const OrderNotify& notify = {});
