@@ -335,7 +335,8 @@ bool OrderModel::IsValidMtlFor(clsOrder& cOrder, QStringList* notes) {
         if (line->Code.isEmpty() && line->name.isEmpty()) grid->RemoveItem(r);
       }
       // Goods the goods master does not hold are named before any stock is checked for them.
-      for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+      // The venue's consumption lines also carry its rooms and tables, which are no goods.
+      for (int r = grid->FixedRows(); mlngMsgID != 1164 && r < grid->Rows(); ++r) {
         const clsMtlPtr line = saveLineOfRow(grid, r);
         if (line->Code.isEmpty() || mdlMtl::IsExistMtlCode(line->Code)) continue;
         Tell(QStringLiteral("第%1行的商品编码[%2]在商品资料中不存在，无法保存！").arg(r - grid->FixedRows() + 1).arg(line->Code));

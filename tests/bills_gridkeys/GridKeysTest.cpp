@@ -394,8 +394,11 @@ TEST_P(GridPickersTest, AStockTakingLineTakesTheBookStockOfTheWarehouse) {
   pressCell(row(), "CLCode", true);
   ASSERT_TRUE(line());
   EXPECT_EQ(line()->Code, "LS01");
-  EXPECT_EQ(line()->Amount(), 7);
-  EXPECT_EQ(cell(row(), "Amount"), "7");
+  // The stock-taking grid shows the book stock, counts it as found until the user types the
+  // count, and so shows no difference yet.
+  EXPECT_EQ(cell(row(), "QMAmount"), "7");
+  EXPECT_EQ(line()->PDAmount, 7);
+  EXPECT_EQ(line()->Amount(), 0);
   EXPECT_TRUE(errors.empty());
 }
 

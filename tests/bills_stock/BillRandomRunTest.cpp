@@ -331,9 +331,34 @@ class BillRandomRunTest : public OrderSaveTest {
     return wrong;
   }
 
-  // ---- Partner totals: the place for "each partner's totals = recomputed from its bills" ------
-  // (recomputed inside each operation by the partner-totals work; add its invariant here and to
-  // the list below once that work is in main).
+  // Each partner's totals as its live bills give them: the stock bills' amounts (a customer's
+  // deliveries count positive) and the payments.
+  QStringList partnerTotalsFollowTheirBills(const RunBefore&) {
+    QStringList wrong;
+    const struct {
+      const char* table;
+      const char* name;
+      const char* kinds;
+      const char* sign;
+      const char* payKind;
+    } partners[] = {{"Pub_Customer", "Customer", "41,42,48", "-", "81"}, {"Pub_Vender", "Vender", "31,33", "", "71"}};
+    for (const auto& p : partners) {
+      const QString sql =
+          QStringLiteral("Select P.Code, P.Name, Coalesce(P.TotalJE, 0), Coalesce(P.TotalYSFMoney, 0), "
+                         "Coalesce((Select %4Sum(H.TotalPrice * H.InOutType) From JXC_IOCK H Where H.OrderType In (%3) "
+                         "And H.FlagE > -1 And H.CustomerCode = P.Code And H.%2 = P.Name), 0), "
+                         "Coalesce((Select Sum(S.TotalPrice) From JXC_SFB S Where S.OrderType = %5 And S.FlagE > -1 "
+                         "And S.CustomerCode = P.Code And S.%2 = P.Name), 0) From %1 P")
+              .arg(QLatin1String(p.table), QLatin1String(p.name), QLatin1String(p.kinds), QLatin1String(p.sign),
+                   QLatin1String(p.payKind));
+      for (const QString& r : rows(sql)) {
+        const QStringList f = r.split('|');
+        if (!runSame(f[2].toDouble(), f[4].toDouble()) || !runSame(f[3].toDouble(), f[5].toDouble()))
+          wrong << QStringLiteral("%1 %2 totals %3/%4 vs bills %5/%6").arg(f[0], f[1], f[2], f[3], f[4], f[5]);
+      }
+    }
+    return wrong;
+  }
 
   using Invariant = QStringList (BillRandomRunTest::*)(const RunBefore&);
   struct NamedInvariant {
@@ -348,6 +373,7 @@ class BillRandomRunTest : public OrderSaveTest {
         {"executed = taken less returned", &BillRandomRunTest::executedIsTakenLessReturned},
         {"settled money = live fee rows", &BillRandomRunTest::settledMoneyIsTheLiveFeeRows},
         {"live lines point at live bills", &BillRandomRunTest::liveLinesPointAtLiveBills},
+        {"partner totals = their live bills", &BillRandomRunTest::partnerTotalsFollowTheirBills},
     };
   }
 

@@ -1,5 +1,6 @@
 // The goods window as a picker (what each caller receives, in which order), the goods library
 // file (export, browse, import) and the printouts' refusals, on both engines.
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPointer>

@@ -1,6 +1,7 @@
 // The property tabs on both engines: the bill of materials saved whole or not at all, price and
 // stock-limit cells written as numbers to the row edited, stock dates by the stock row's own
 // ID, warehouse rows added and deleted, and the stock recounted by the refresh.
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>

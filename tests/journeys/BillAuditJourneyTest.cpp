@@ -26,6 +26,7 @@ TEST_F(BillAuditJourney, AnAuditedDeliveryStaysOnItsCustomersPageAndIsUnauditedT
                            "(1, 31, 'RK0', '一号仓', 1, 0, 1)"),
             QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, OrderNo, CLCode, CLName, CKName, Amount, IOType, "
                            "EditFlag) Values (1, 'RK0', 1, 'LS01', '螺丝', '一号仓', 50, 1, 0)"),
+            QStringLiteral("Insert Into JXC_CK (ID, OrderNo, Code, Name) Values (1, 1, '01', '一号仓')"),
             QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'LS01', 50)")});
   frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("明达商行"), QStringLiteral("销售出库单"));
   ASSERT_TRUE(w);

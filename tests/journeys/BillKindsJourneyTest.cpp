@@ -16,6 +16,8 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "input/dlgInputEx.h"
+#include <QScreen>
+
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
@@ -298,6 +300,9 @@ TEST_F(BillKindsJourney, APurchaseRequestIsSubmittedToItsApprovalFlow) {
       click(choice->cmdOK);
       return f->result();
     });
+    // The toolbar ends with 审核 beyond the window's width: the user widens the window first.
+    bill->resize(bill->screen()->availableGeometry().width() - 20, bill->height());
+    settle();
     clickWindowToolButton(bill, QStringLiteral("Auth"));
     closed = !bill->isVisible();
   });

@@ -13,6 +13,7 @@
 #include <QTabBar>
 #include <QComboBox>
 #include <QTest>
+#include <QToolButton>
 #include <QWidget>
 #include <vector>
 
@@ -129,6 +130,16 @@ QStringList shownRows(FlexGrid* grid) { return testgrid::ShownRows(grid); }
 bool clickTab(QTabBar* bar, const QString& text) {
   for (int i = 0; i < bar->count(); ++i)
     if (bar->tabText(i) == text) {
+      // A tab beyond the bar's width is brought into sight with the bar's arrow buttons, as a
+      // person does.
+      for (int step = 0; step < bar->count() && !bar->rect().contains(bar->tabRect(i)); ++step) {
+        const bool right = bar->tabRect(i).right() > bar->rect().right();
+        QToolButton* arrow = nullptr;
+        for (QToolButton* b : bar->findChildren<QToolButton*>())
+          if (b->isVisible() && b->arrowType() == (right ? Qt::RightArrow : Qt::LeftArrow)) arrow = b;
+        if (!arrow) break;
+        click(arrow);
+      }
       clickAt(bar, bar->tabRect(i).center());
       return bar->currentIndex() == i;
     }

@@ -51,6 +51,7 @@ class TradingFiguresJourney : public JourneyTest {
                              "(3, 'RK0', 3, 'DP01', '垫片', '个', '', '一号仓', 50, 1, 1, 1, 50, 0, '%1'), "
                              "(4, 'RK0', 4, 'BS01', '扳手', '把', '', '一号仓', 5, 1, 9, 9, 45, 0, '%1')")
                   .arg(before),
+              QStringLiteral("Insert Into JXC_CK (ID, OrderNo, Code, Name) Values (1, 1, '01', '一号仓')"),
               QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'LS01', 50), "
                              "(2, '一号仓', 'LM01', 50), (3, '一号仓', 'DP01', 50), (4, '一号仓', 'BS01', 5)")});
   }

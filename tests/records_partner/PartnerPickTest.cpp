@@ -218,7 +218,7 @@ TEST_P(PartnerPickTest, PagesUnderTheListShowTheCurrentCustomer) {
   addCustomer(2, 2, QStringLiteral("东方物流"));
   frmDocument* doc = open();
   // The form, detail and remark pages, then the bill pages of the customer's sales kinds.
-  ASSERT_EQ(doc->mColProp.size(), 7);
+  ASSERT_EQ(doc->mColProp.size(), 12);
   EXPECT_EQ(doc->TabPropEx->tabText(0), QStringLiteral("基本信息"));
   const int row = doc->grdPage->FixedRows() + listed().indexOf(QStringLiteral("2"));
   ASSERT_GE(row, doc->grdPage->FixedRows());

@@ -50,13 +50,13 @@ TEST_P(PartnerPagesFileTest, BillPagesListTheCustomersBillsAndChangeNoneWithoutT
   // A build without the bill window (the program installs one).
   mdlBillLink::SetBillWindowFactory({});
   billTable();
-  addPage({206, QStringLiteral("销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3});
+  addPage({206, QStringLiteral("试用销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3});
   exec(QStringLiteral("Insert Into T_Bills (ID, Code, ObjID, CustomerCode, Customer, OrderType) Values "
                       "(1, 'XS1', 1, '', '', 3), (2, 'XS2', 0, 'KH1', '华东贸易', 3), (3, 'XS3', 0, 'KH1', '别人', 3), "
                       "(4, 'TH1', 1, '', '', 5), (5, 'XS5', 3, '', '', 3)"));
   frmDocument* doc = open();
   ASSERT_TRUE(choose(doc, 1));
-  openPage(doc, QStringLiteral("销售单"));
+  openPage(doc, QStringLiteral("试用销售单"));
   EXPECT_EQ(column(doc->grdProp, "Code"), (QStringList{"XS1", "XS2"}));
 
   // The page's row commands are greyed, in its toolbar and in its menu, and a double click

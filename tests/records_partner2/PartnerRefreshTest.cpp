@@ -64,12 +64,12 @@ class PartnerRefreshTest : public PartnerPagesTest {
   // fake window reporting to `seen`.
   frmDocument* salesPage(SeenBill& seen, const QString& billRows) {
     billTable();
-    addPage({206, QStringLiteral("销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3651});
+    addPage({206, QStringLiteral("试用销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3651});
     exec(QStringLiteral("Insert Into T_Bills (ID, Code, ObjID, OldCode, OrderType) Values ") + billRows);
     mdlBillLink::SetBillWindowFactory([&seen] { return std::make_unique<FakeBillWindow>(&seen); });
     frmDocument* doc = open();
     EXPECT_TRUE(choose(doc, 3));
-    openPage(doc, QStringLiteral("销售单"));
+    openPage(doc, QStringLiteral("试用销售单"));
     return doc;
   }
 };

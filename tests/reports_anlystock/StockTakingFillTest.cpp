@@ -24,6 +24,10 @@ class AnlyStockTakingTest : public OrderWindowFixture {
     if (IsSkipped()) return;
     // The stock-taking kind with its warehouse field, and a line grid that shows the book and
     // the counted quantity.
+    // A layout of the test's own, in place of the shipped header and stock-taking grid: the
+    // goods line grid with the book and counted quantities beside the origin price.
+    testdb::Exec(*gDbSys, "DELETE FROM OrderField WHERE OrderType=56");
+    testdb::Exec(*gDbSys, "UPDATE OrderList SET ChildGridType=121 WHERE OrderType=56");
     testdb::Exec(*gDbSys,
                  "INSERT INTO OrderField (ID, ObjID, OrderType, GridType, Row, Col, Code, Field, Title, Style, RowCount, "
                  "ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", DataType, DataFormat) VALUES (5604, 56, 56, 0, 1, "

@@ -145,7 +145,7 @@ TEST_P(VenuePrintWindow, TheCheckoutPrintsEveryRowOfTheStayUnderTheUnitAndItsTot
   QStringList shown;
   answerPreview(install.file(QStringLiteral("checkout.pdf")), &shown);
   w.ProcPrintPreview(0, 0, 0, 0);
-  for (const char* text : {"101", "B1", "宫保鸡丁", "橙汁", "标准间房费", "400"})
+  for (const char* text : {"101", "B1", "宫保鸡丁", "橙汁", "标准间房费", "400.00"})
     EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text << " in " << shown.join('|').toStdString();
   EXPECT_EQ(rows(QStringLiteral("Select PrintFlag From Hotel_XFMX Where BillCode='B1' Order By OrderNo")).join(','),
             QStringLiteral("1,1,1"));

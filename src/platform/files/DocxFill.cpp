@@ -89,14 +89,16 @@ int DxReplaceInPart(DxNode* root, const QString& placeholder, const QString& val
   return count;
 }
 
+}  // namespace
+
+// One file of the package; named outside the file's private namespace because the document's
+// data (declared in the header) holds them.
 struct DxEntry {
   QString name;
   QByteArray bytes;
   QDateTime when;
   int part = -1;  // index into the parsed parts, -1 when kept as read
 };
-
-}  // namespace
 
 struct DocxData {
   std::vector<DxEntry> entries;

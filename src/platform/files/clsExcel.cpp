@@ -77,7 +77,7 @@ lxw_color_t XlPalette(int index) {
       0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99,
       0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966,
       0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
-  return index >= 1 && index <= 56 ? palette[index - 1] : LXW_COLOR_BLACK;
+  return index >= 1 && index <= 56 ? palette[index - 1] : lxw_color_t(LXW_COLOR_BLACK);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ struct ExcelShape {
   int adjustIndex = 0;
   double adjustValue = 0;
   int flip = -1;  // -1 none, 0 horizontal, 1 vertical
-  QString text;
+  QString text{};
 };
 
 struct ExcelSheet {
