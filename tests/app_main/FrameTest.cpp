@@ -10,6 +10,7 @@
 #include "platform/os/IniProfile.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
+#include "system/mdlSystem.h"
 
 TEST_F(MainWindowTest, ProgressDisplayCapsAtAHundredAndIgnoresNegatives) {
   frmMainWindow& m = main();
@@ -49,6 +50,12 @@ TEST_F(MainWindowTest, SupportLineIsSizedToItsText) {
   gSys.QQ = "12345";
   frmMainWindow withQQ;
   EXPECT_EQ(withQQ.PanelText(2), "技术支持电话：13900000000 QQ:12345");
+
+  // As shipped, no contact is set: the line stays empty rather than naming a made-up number.
+  gSys.Mobile = mdlSystem::kDftMobile;
+  gSys.QQ = mdlSystem::kDftQQ;
+  frmMainWindow shipped;
+  EXPECT_EQ(shipped.PanelText(2), "");
 }
 
 TEST_F(MainWindowTest, RecordWindowLookups) {
