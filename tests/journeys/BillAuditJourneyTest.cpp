@@ -37,9 +37,7 @@ TEST_F(BillAuditJourney, AnAuditedDeliveryStaysOnItsCustomersPageAndIsUnauditedT
     if (!bill) return 0;
     FlexGrid* grid = startDelivery(bill, QStringLiteral("明达商行"), QStringLiteral("一号仓"));
     if (!grid) return 0;
-    answerGoodsPopup(modal, QStringLiteral("螺丝"));
-    clickCellButton(grid, grid->FixedRows(), QStringLiteral("商品编码"));
-    typeCells(grid, grid->FixedRows(), {{"数量", "8"}, {"原价", "3"}});
+    pickFirstLine(modal, grid, QStringLiteral("螺丝"), {{"数量", "8"}, {"原价", "3"}});
     modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
     clickWindowToolButton(d, QStringLiteral("OK"));
     return d->result();

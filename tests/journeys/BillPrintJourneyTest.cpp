@@ -59,9 +59,7 @@ TEST_F(BillPrintJourney, ADeliveryIsSavedPrintedToPdfAndAudited) {
     FlexGrid* grid = startDelivery(bill, QStringLiteral("明达商行"), QStringLiteral("一号仓"));
     if (!grid) return 0;
     // Each line's goods picked from the pop-up of the goods code's button.
-    answerGoodsPopup(modal, QStringLiteral("螺丝"));
-    clickCellButton(grid, grid->FixedRows(), QStringLiteral("商品编码"));
-    typeCells(grid, grid->FixedRows(), {{"数量", "8"}, {"原价", "3"}});
+    pickFirstLine(modal, grid, QStringLiteral("螺丝"), {{"数量", "8"}, {"原价", "3"}});
     pressKey(focused(grid), Qt::Key_Down);
     answerGoodsPopup(modal, QStringLiteral("螺母"));
     clickCellButton(grid, grid->FixedRows() + 1, QStringLiteral("商品编码"));

@@ -327,6 +327,13 @@ void clickCellButton(FlexGrid* grid, int row, const QString& caption) {
   clickInGrid(grid, middle.widget->mapTo(grid, middle.pos) + QPoint(halfWidth - 4, 0));
 }
 
+void pickFirstLine(ModalDriver& modal, FlexGrid* grid, const QString& goodsName,
+                   std::initializer_list<std::pair<const char*, const char*>> cells) {
+  answerGoodsPopup(modal, goodsName);
+  clickCellButton(grid, grid->FixedRows(), QStringLiteral("商品编码"));
+  typeCells(grid, grid->FixedRows(), cells);
+}
+
 void answerGoodsPopup(ModalDriver& modal, const QString& goodsName, QString* title) {
   modal.answerDialog(QStringLiteral("popParms"), [goodsName, title](QDialog* d) {
     auto* pop = static_cast<popParms*>(d);

@@ -132,6 +132,9 @@ void clickCellButton(FlexGrid* grid, int row, const QString& caption);
 // The goods pop-up answered as a user does: the group "所有", then a double click on the goods
 // of the name; title receives the pop-up's title (may be null).
 void answerGoodsPopup(ModalDriver& modal, const QString& goodsName, QString* title = nullptr);
+// The first line's goods picked from the pop-up of its code's button, then its cells typed.
+void pickFirstLine(ModalDriver& modal, FlexGrid* grid, const QString& goodsName,
+                   std::initializer_list<std::pair<const char*, const char*>> cells);
 // Every message whose text starts with the prefix answered with OK, its texts appended to seen.
 void collectMessages(ModalDriver& modal, const QString& prefix, QStringList* seen);
 

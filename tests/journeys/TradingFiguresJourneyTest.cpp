@@ -198,9 +198,7 @@ TEST_F(TradingFiguresJourney, SaveAndAuditSayTheyWentWell) {
     if (!bill) return 0;
     FlexGrid* grid = startDelivery(bill, QStringLiteral("明达商行"), QStringLiteral("一号仓"));
     if (!grid) return 0;
-    answerGoodsPopup(modal, QStringLiteral("螺丝"));
-    clickCellButton(grid, grid->FixedRows(), QStringLiteral("商品编码"));
-    typeCells(grid, grid->FixedRows(), {{"数量", "2"}, {"原价", "3"}});
+    pickFirstLine(modal, grid, QStringLiteral("螺丝"), {{"数量", "2"}, {"原价", "3"}});
     // 打印 saves the bill; the report window is closed unprinted.
     modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
     modal.answerDialog(QStringLiteral("frmPreview"), [](QDialog* p) {
