@@ -19,7 +19,7 @@
 #include "StaffBench.h"
 #include "bills/OrderModel.h"
 #include "bills/clsOrder.h"
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "bills/mdlJxcLines.h"
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcTables.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "StaffBench.h"
-#include "bills/dlgFindOrder.h"
+#include "finder/dlgFindOrder.h"
 #include "bills/mdlJxcTables.h"
 #include "common/AppInfo.h"
 #include "fields/ControlItem.h"

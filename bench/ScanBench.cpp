@@ -25,7 +25,7 @@
 #include "StaffBench.h"
 #include "bills/OrderModel.h"
 #include "bills/OrderScan.h"
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "bills/mdlJxcTables.h"
 #include "grid/clsMtl.h"
 #include "platform/db/DataLink.h"

@@ -2,8 +2,8 @@
 // loading, the confirm path, the keys and the left list.
 #include "venue/VenueMode.h"
 
-#include "bills/BillWidgets.h"
-#include "bills/dlgOrder.h"
+#include "billwindow/BillWidgets.h"
+#include "billwindow/dlgOrder.h"
 #include "bills/mdlJxcTables.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"

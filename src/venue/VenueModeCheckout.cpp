@@ -2,7 +2,7 @@
 // the stored-value card check and the header checkout fields.
 #include "venue/VenueMode.h"
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"

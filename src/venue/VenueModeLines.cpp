@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <utility>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "dialogs/dlgInput.h"

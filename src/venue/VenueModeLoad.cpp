@@ -2,7 +2,7 @@
 // gets (codes, dates, prices), which grids and trees are filled, and which options show.
 #include "venue/VenueMode.h"
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "common/Decimal.h"
 #include "common/Vb.h"
 #include "common/ErrorTrap.h"

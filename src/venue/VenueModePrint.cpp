@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "bills/mdlJxcPrint.h"
 #include "common/ErrorTrap.h"
 #include "grid/clsMtl.h"

@@ -9,7 +9,7 @@
 
 #include "bills/OrderModel.h"
 #include "bills/clsOrder.h"
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"

@@ -2,7 +2,7 @@
 // audit marks the bill and leaves it on that page, where it is opened again and un-audited.
 #include <QToolBar>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"

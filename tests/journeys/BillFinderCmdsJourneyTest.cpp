@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QToolBar>
 
-#include "bills/dlgFindOrder.h"
-#include "bills/dlgOrder.h"
+#include "finder/dlgFindOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"

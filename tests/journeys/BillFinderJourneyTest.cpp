@@ -9,8 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "bills/dlgFindOrder.h"
-#include "bills/dlgOrder.h"
+#include "finder/dlgFindOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"

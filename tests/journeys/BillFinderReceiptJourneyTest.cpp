@@ -6,8 +6,8 @@
 #include <QApplication>
 #include <QTest>
 
-#include "bills/dlgOrder.h"
-#include "bills/dlgRelOrder.h"
+#include "billwindow/dlgOrder.h"
+#include "finder/dlgRelOrder.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"

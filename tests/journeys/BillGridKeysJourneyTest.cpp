@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "bills/dlgOrder.h"
-#include "bills/dlgPrice.h"
+#include "billwindow/dlgOrder.h"
+#include "billwindow/dlgPrice.h"
 #include "fields/ControlItems.h"
 #include "grid/popParms.h"
 #include "journeys/Journey.h"

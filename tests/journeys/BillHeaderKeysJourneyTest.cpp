@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTabBar>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "dialogs/popBillCode.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"

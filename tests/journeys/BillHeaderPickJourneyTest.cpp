@@ -7,7 +7,7 @@
 #include <QTabBar>
 #include <QTest>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"

@@ -11,7 +11,7 @@
 #include <QTabBar>
 #include <functional>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "dialogs/dlgInput.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"

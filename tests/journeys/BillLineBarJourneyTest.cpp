@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "exchange/dlgImpData.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"

@@ -4,7 +4,7 @@
 #include <QMenu>
 #include <QTest>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"

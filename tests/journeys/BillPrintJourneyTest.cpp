@@ -3,7 +3,7 @@
 // names the bill, the customer and each line, then the audit.
 #include <QToolBar>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"

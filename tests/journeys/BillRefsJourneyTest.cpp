@@ -6,7 +6,7 @@
 #include <QApplication>
 #include <QTabBar>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"

@@ -5,8 +5,8 @@
 // double-clicked in the picker's line list, and the order again through the list's menu.
 #include <QApplication>
 
-#include "bills/dlgOrder.h"
-#include "bills/dlgRelOrder.h"
+#include "billwindow/dlgOrder.h"
+#include "finder/dlgRelOrder.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"

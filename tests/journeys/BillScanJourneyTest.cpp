@@ -15,7 +15,7 @@
 #include <QTextEdit>
 #include <QUrl>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "common/Gbk.h"
 #include "exchange/dlgImpData.h"
 #include "platform/os/Shell.h"

@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "bills/dlgOrder.h"
-#include "bills/dlgPrice.h"
+#include "billwindow/dlgOrder.h"
+#include "billwindow/dlgPrice.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"

@@ -10,7 +10,7 @@
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "fields/ControlItems.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"

@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <QToolBar>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "common/Vb.h"
 #include "input/dlgInputEx.h"
 #include "journeys/Journey.h"

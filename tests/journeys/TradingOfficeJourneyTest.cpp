@@ -16,7 +16,7 @@
 #include <QTreeWidgetItem>
 
 #include "admin/dlgSysSet.h"
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "dictionaries/dlgTypeSet.h"

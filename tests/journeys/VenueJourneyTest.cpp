@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"

@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QTreeWidget>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"

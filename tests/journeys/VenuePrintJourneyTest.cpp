@@ -5,7 +5,7 @@
 #include <QTest>
 #include <QToolBar>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/os/clsPrint.h"

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPointer>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "journeys/Journey.h"

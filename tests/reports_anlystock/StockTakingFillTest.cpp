@@ -3,8 +3,8 @@
 
 #include <QDate>
 
-#include "bills/dlgOrder.h"
-#include "bills_window/OrderWindowFixture.h"
+#include "billwindow/dlgOrder.h"
+#include "billwindow_window/OrderWindowFixture.h"
 #include "common/Vb.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"

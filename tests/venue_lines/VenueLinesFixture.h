@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "common/ErrorTrap.h"
 #include "grid/clsMtl.h"
 #include "platform/db/SqlQuote.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bills/OrderModel.h"
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "bills/mdlJxcTables.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"

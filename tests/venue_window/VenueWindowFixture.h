@@ -11,7 +11,7 @@
 #include <QDateTime>
 #include <QPointer>
 
-#include "bills/dlgOrder.h"
+#include "billwindow/dlgOrder.h"
 #include "bills_model/OrderModelFixture.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
