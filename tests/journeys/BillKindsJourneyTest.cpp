@@ -334,7 +334,7 @@ TEST_F(BillKindsJourney, APurchasePlansNeedDateIsTypedIntoItsLine) {
             screwAndNutGoods()});
   frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购计划单"));
   ASSERT_TRUE(w);
-  bool editorShown = false, reopened = false;
+  bool editorShown = false, reopened = false, totalsUnderTheirColumns = false;
   QString typed, afterEscape, code;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
@@ -361,6 +361,16 @@ TEST_F(BillKindsJourney, APurchasePlansNeedDateIsTypedIntoItsLine) {
     typeAtFocus(QStringLiteral("2031-03-15"));
     pressAtFocus(Qt::Key_Return);
     typed = grid->TextMatrix(row, col);
+    // The lines scrolled sideways to the date: the totals row still shows the quantity's total
+    // under the quantity column.
+    const int amountCol = gridCol(grid, QStringLiteral("数量"));
+    FlexGrid* sum = bill->grdSum();
+    const auto shownX = [](FlexGrid* g, int r, int c) {
+      QTableView* v = g->View();
+      return v->viewport()->mapToGlobal(v->visualRect(v->model()->index(r, c)).topLeft()).x();
+    };
+    totalsUnderTheirColumns = sum && amountCol > 0 && sum->Rows() > 0 &&
+                              shownX(sum, sum->Rows() - 1, amountCol) == shownX(grid, row, amountCol);
     // A click on the cell, now the current one, opens the editor too; Esc leaves the date.
     clickGridCell(grid, row, col);
     reopened = overTheCell();
@@ -375,6 +385,7 @@ TEST_F(BillKindsJourney, APurchasePlansNeedDateIsTypedIntoItsLine) {
   EXPECT_TRUE(editorShown) << "no date editor over 需求日期";
   EXPECT_EQ(typed, QStringLiteral("2031-03-15"));
   EXPECT_TRUE(reopened) << "a click on the date cell opens no date editor";
+  EXPECT_TRUE(totalsUnderTheirColumns);
   EXPECT_EQ(afterEscape, QStringLiteral("2031-03-15"));
   ASSERT_FALSE(code.isEmpty());
   EXPECT_EQ(fileValue(QStringLiteral("Select Substr(XQDate || '', 1, 10) From JXC_OrderCJB Where BillCode='%1'").arg(code))
