@@ -413,8 +413,9 @@ void VenueMode::GuestPicked(Recordset* rs, bool fromVendor) {
       h.Agio = agio == 0 ? 1 : agio;
     }
   }
-  // The lines take the discount (their totals rewrite the panel from the unit); without a
-  // discount column the unit shows itself.
+  // The lines take the discount; then the unit shows itself in the header. The Enter rule
+  // copied the header into the unit first, so nothing typed is lost, and the save reads the
+  // guest back from the header.
   FlexGrid* page = w_.grdPage();
   const int agioCol = page ? page->ColIndex(QStringLiteral("Agio")) : -1;
   if (found && agioCol >= (fromVendor ? 1 : 0)) w_.CalcMtlRow(QStringLiteral("Agio"), h.Agio);
