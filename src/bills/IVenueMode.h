@@ -44,12 +44,21 @@ class IVenueMode {
   virtual void ProcGiftXF() = 0;
   // The venue line rules after a cell edit of a venue line (cancel: the edit is refused).
   virtual void ValidateLine(int row, int col, QString& text, bool& cancel) = 0;
+  // Context-menu command 1057 on the current line: stop (1) or restart (0) its timing.
+  virtual void EditStopJS(qint32 stopFlag) = 0;
 
   // ---- Checkout ----------------------------------------------------------------------------
   // The stored-value card check before a checkout.
   virtual bool IsCanJZ() = 0;
   // Enter in a header field in venue mode; true when a venue rule took the field.
   virtual bool HeaderEnter(const QString& fieldName) = 0;
+  // Enter in any header field, before its rule: the rule starts from the panel as shown.
+  virtual void HeaderToUnit() = 0;
+  // A member row picked or typed in the header (or, fromVendor, the row of the vendor field):
+  // the guest and the discount go to the venue unit, not to the bill header.
+  virtual void GuestPicked(Recordset* rs, bool fromVendor) = 0;
+  // A check box of the header clicked; true when a venue rule took it.
+  virtual bool HeaderClick(const QString& fieldName, bool ticked) = 0;
   // The signed-bill frame's exit button.
   virtual void CmdExitClick() = 0;
 

@@ -463,6 +463,12 @@ void OrderLineCalc::CalcMtlRow(const QString& key, double value) {
         mdlMtl::UpdateTailGridByRow(grd, row);
       });
     }
+  } else if (m_.mlngPropType == kPropVenue) {
+    // Rows of venue units: each unit takes the value and shows its new price. Units carry no
+    // line amounts, so the bill totals are left alone (they would read 0 over them).
+    if (OrderModel::HotelRowsValue())
+      ResumeNext([&] { OrderModel::HotelRowsValue()(grd, m_.View().grdSum(), key, value); });
+    return;
   }
   ResumeNext([&] { m_.CalcOrderMtlPrice(); });
 }

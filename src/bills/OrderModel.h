@@ -34,6 +34,7 @@ enum : qint32 {
   kPropNone = 0,
   kPropGoods = 1,
   kPropFee = 2,
+  kPropVenue = 3,  // rows of venue units
   kPropVoucher = 4,
 };
 
@@ -165,6 +166,10 @@ class OrderModel {
   // Writes an operation-log row for the venue unit (its code and caption); registered likewise.
   using HotelLogFn = std::function<void(clsHotel& hotel, const QString& action)>;
   static HotelLogFn& HotelLog();
+  // Gives the venue units of the line grid's rows one value for a column and rewrites their
+  // totals row (CalcMtlRow on venue lines); registered likewise.
+  using HotelRowsValueFn = std::function<void(FlexGrid* grd, FlexGrid* sum, const QString& key, double value)>;
+  static HotelRowsValueFn& HotelRowsValue();
   qint32 mlngQuickPick = 0;  // 1: the next picked goods item goes to the quick-entry boxes
   bool mbNeedCalc = false;   // lines were imported: the save recomputes them
   bool mbAutoPiHao = false;  // lines numbered with batch numbers: the save numbers them again

@@ -54,6 +54,11 @@ OrderModel::HotelLogFn& OrderModel::HotelLog() {
   return fn;
 }
 
+OrderModel::HotelRowsValueFn& OrderModel::HotelRowsValue() {
+  static HotelRowsValueFn fn;
+  return fn;
+}
+
 void OrderModel::CalcOrderMtlPrice() {
   ErrorTrap(kTotalsSource, QStringLiteral("CalcOrderMtlPrice"), [&] {
     // Without a header panel (a window not laid out yet) the bill still takes the totals of

@@ -128,6 +128,9 @@ bool dlgOrder::HeaderEnterRule(ControlItem* item, const QString& name, int& keyA
     return false;
   };
 
+  // A venue rule starts from the panel as shown: what was typed before reaches the unit.
+  if (m.mbHotelMode && venue_) venue_->HeaderToUnit();
+
   if (is({"customercode"})) {
     UpdateByCustomerCode(item->Text());
   } else if (is({"empcode"})) {
@@ -139,8 +142,10 @@ bool dlgOrder::HeaderEnterRule(ControlItem* item, const QString& name, int& keyA
     if (name == QLatin1String("customer")) {
       UpdateCtrlByRs(byCode.get());
     } else {
-      // The venue unit's guest comes with the venue mode; a bill takes the vendor.
-      if (found && m.mcOrder && !m.mbHotelMode) {
+      // A venue unit takes the guest; a bill takes the vendor.
+      if (m.mbHotelMode && venue_) {
+        venue_->GuestPicked(found ? byCode.get() : nullptr, true);
+      } else if (found && m.mcOrder) {
         Recordset& rs = *byCode;
         ResumeNext([&] { m.mcOrder->CustomerCode = vb::CStr(mdlJxc::OrderModel::Column(rs, QStringLiteral("Code"))); });
         ResumeNext([&] { m.mcOrder->Vender = vb::CStr(mdlJxc::OrderModel::Column(rs, QStringLiteral("Name"))); });

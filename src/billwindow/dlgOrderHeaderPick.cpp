@@ -217,6 +217,12 @@ bool dlgOrder::UpdateByCustomerCode(const QString& sCusCode) {
 void dlgOrder::UpdateCtrlByRs(Recordset* rs) {
   mdlJxc::OrderModel& m = Model();
   if (!rs || rs->Eof() || rs->Bof()) return;
+  // A venue window's guest is its unit: the member's discount and totals go with it.
+  if (m.mbHotelMode && venue_) {
+    venue_->GuestPicked(rs, false);
+    m.mbChanged = true;
+    return;
+  }
   clsOrder* order = m.mcOrder.get();
   if (!order) return;
   if (rs->HasField(QStringLiteral("Code"))) order->CustomerCode = hpCol(rs, "Code");
@@ -327,6 +333,10 @@ void dlgOrder::mCtrlItems_Click(ControlItem* item) {
     switch (item->ControlType) {
       case CtrlComboBox: changed = headerComboClick(item); break;
       case CtrlCommandButton: changed = headerButtonClick(item); break;
+      case CtrlCheckBox:
+        if (Model().mbHotelMode && venue_) venue_->HeaderClick(item->FieldName, item->Value().toInt() != 0);
+        changed = true;
+        break;
       default: changed = true; break;
     }
   });

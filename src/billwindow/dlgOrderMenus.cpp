@@ -217,7 +217,6 @@ void dlgOrder::CmdBarsUpdate(QAction* item) {
 // ---- The commands --------------------------------------------------------------------------------
 
 void dlgOrder::CmdBarsExecute(int cmdId, const QString& caption) {
-  Q_UNUSED(caption);  // the timing command reads it with the venue mode
   mdlJxc::OrderModel& m = *model_;
   ErrorTrap(kMenusSource, QStringLiteral("CmdBars_Execute"), [&] {
     switch (cmdId) {
@@ -271,6 +270,10 @@ void dlgOrder::CmdBarsExecute(int cmdId, const QString& caption) {
       case 1261: menusGridSettings(grdPage_, m.mlGridTypeC, grdSum_); break;
       case 1262: ShowGoodsPicker(); break;
       // The consumption commands (4 gift, 11 return, 1057 timing) come with the venue mode.
+      case 1057:
+        // The item reads "重新计时" on a line whose timing is stopped.
+        if (venue_) venue_->EditStopJS(caption == QStringLiteral("重新计时") ? 0 : 1);
+        break;
       case 4:
         if (venue_) venue_->ProcGiftXF();
         break;

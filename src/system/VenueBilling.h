@@ -1,7 +1,8 @@
 #pragma once
-// The venue billing parameters (hourly and full-day room billing), read by the venue bill
-// window and the venue analysis and shown by the system settings dialog. Nothing writes them
-// yet, so they hold empty texts and zeros.
+// The venue billing parameters (hourly and full-day room billing), the one place they are
+// kept: the system settings dialog shows texts 0 to 8 and the flags, the venue checkout reads
+// text 8 (the minutes a released unit stays in cleaning). Nothing writes them yet, so they hold
+// empty texts and zeros.
 #include <QString>
 #include <array>
 

@@ -20,6 +20,7 @@
 #include "lists/mdlCmbList.h"
 #include "lists/mdlCode.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/ModalSeam.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 #include "platform/db/DataLink.h"
@@ -390,7 +391,7 @@ void VenueMode::CmdSelectClick(int index) {
     case 1163:
       if (index == 0)
         takeTreeItem();
-      else
+      else if (!OwnUnitSelected())
         mdlGridEx::GridSelSrcToDst(page, left);
       break;
     case 1164:
@@ -420,6 +421,22 @@ void VenueMode::CmdSelectClick(int index) {
       break;
     default: break;
   }
+}
+
+bool VenueMode::OwnUnitSelected() {
+  FlexGrid* page = w_.grdPage();
+  const int codeCol = page ? page->ColIndex(QStringLiteral("Code")) : -1;
+  if (!mHotel || codeCol < 0) return false;
+  for (int i = 0; i < page->SelectedRows(); ++i) {
+    const int row = page->SelectedRow(i);
+    if (row < page->FixedRows() || page->TextMatrix(row, codeCol) != mHotel->Code) continue;
+    // The bill is opened for this unit: without it the others would hang under a unit never
+    // opened.
+    MsgBox(QStringLiteral("已经开单的房间不能删除也不能退单！"), vbExclamation);
+    page->SetIsSelected(row, false);
+    return true;
+  }
+  return false;
 }
 
 void VenueMode::Closing() {}

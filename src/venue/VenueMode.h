@@ -104,6 +104,9 @@ class VenueMode : public mdlJxc::IVenueMode {
   void LeftNodeExpanded(int row, int state);
   // The transfer buttons: 0 from the left list into the bill, 1 back, by command.
   void CmdSelectClick(int index);
+  // Whether the window's own unit row is among the selected rows of the line grid; the user is
+  // told it stays and the row is deselected.
+  bool OwnUnitSelected();
   // The tree column and the left list shown or hidden (the column goes when both are).
   void SetLeftList(bool tree, bool list);
   // The unit tree from its group table: the top level only, or the top with its first node open.
@@ -128,6 +131,7 @@ class VenueMode : public mdlJxc::IVenueMode {
   void ProcReturnXF() override;
   void ProcGiftXF() override;
   void ValidateLine(int row, int col, QString& text, bool& cancel) override;
+  void EditStopJS(qint32 stopFlag) override;
   // Builds the tree of units or goods and the clock into the window (called by InitHotelForm).
   void LinesSetUp();
   // The pending pick of a double-clicked item: "js" a technician for a service, "fj" a room for
@@ -144,10 +148,15 @@ class VenueMode : public mdlJxc::IVenueMode {
   void OpenTechnicianPicker();
   // A goods line appended to the grid, the totals row and the header totals recomputed.
   void AppendLine(const clsMtl& line);
+  // The window's own unit row takes the unit's hourly charge and its price follows.
+  void HourChargeToRow();
 
   // ---- Checkout (checkout: VenueModeCheckout.cpp) -------------------------------------------
   bool IsCanJZ() override;
   bool HeaderEnter(const QString& fieldName) override;
+  void HeaderToUnit() override;
+  void GuestPicked(Recordset* rs, bool fromVendor) override;
+  bool HeaderClick(const QString& fieldName, bool ticked) override;
   void CmdExitClick() override;
   // Builds the payment options, the on-account and signed-bill frames (called by InitHotelForm).
   void CheckoutSetUp();

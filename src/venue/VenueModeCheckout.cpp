@@ -12,6 +12,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "venue/VenueCheckout.h"
@@ -92,9 +93,10 @@ void CheckoutOptions::runOption(int index) {
         }
         h.BKZFMoney = 0;
       } else {
-        // The way of payment stays: the user chooses it again in the header.
         setBox(kFkRefund, false);
         h.JSState.clear();
+        // A bill no longer free is paid: without a way of payment chosen it is paid in cash.
+        if (index == kFkFree) h.SKMode.clear();
       }
       break;
     case kFkRefund:
@@ -322,6 +324,10 @@ void VenueMode::CheckoutShow() {
     mHotel->SerialControls(true, items);
     for (int i = 0; i < 4; ++i)
       if (ControlItem* it = items->GetItem(QString::fromLatin1(kFree[i]))) it->SetText(kept[i]);
+    // An emptied way of payment leaves its list empty too (the panel write keeps a list's entry
+    // for an empty value), so the save does not read 免费 back.
+    if (mHotel->SKMode.isEmpty())
+      if (ControlItem* mode = items->GetItem(QStringLiteral("SKMode"))) mode->SetText(QString());
   }
   if (shown.ssMoney) checkoutShowNumber(items, "SSMoney", *shown.ssMoney);
   if (shown.bkzfMoney) checkoutShowNumber(items, "BKZFMoney", *shown.bkzfMoney);
@@ -377,6 +383,64 @@ bool VenueMode::IsCanJZ() {
 }
 
 // ---- The header's checkout fields ---------------------------------------------------------
+
+void VenueMode::HeaderToUnit() {
+  // A field the unit cannot take stops the copy there; the rule still runs.
+  if (mHotel) mHotel->SerialControls(false, w_.CtrlItems());
+}
+
+void VenueMode::GuestPicked(Recordset* rs, bool fromVendor) {
+  if (!mHotel) return;
+  clsHotel& h = *mHotel;
+  ControlItems* items = w_.CtrlItems();
+  const bool found = rs && !rs->Eof() && !rs->Bof();
+  if (found) {
+    auto take = [rs](const char* column, QString& member) {
+      const QString name = QString::fromLatin1(column);
+      if (rs->HasField(name)) member = vb::CStr(rs->Value(name));
+    };
+    take("Code", h.CustomerCode);
+    take("Name", h.Customer);
+    take("MemGrade", h.CusGrade);
+    take("HomeAddress", h.CusAddress);
+    take("IDNumber", h.IDNumber);
+    take("IDClass", h.IDClass);
+    take("Phone", h.Tel);
+    take("Sex", h.Sex);
+    if (rs->HasField(QStringLiteral("YHAgio"))) {
+      // A guest without a discount pays the full price: 0 would price every line at nothing.
+      const double agio = vb::Val(vb::CStr(rs->Value(QStringLiteral("YHAgio"))));
+      h.Agio = agio == 0 ? 1 : agio;
+    }
+  }
+  // The lines take the discount; then the unit shows itself in the header. The Enter rule
+  // copied the header into the unit first, so nothing typed is lost, and the save reads the
+  // guest back from the header.
+  FlexGrid* page = w_.grdPage();
+  const int agioCol = page ? page->ColIndex(QStringLiteral("Agio")) : -1;
+  if (found && agioCol >= (fromVendor ? 1 : 0)) w_.CalcMtlRow(QStringLiteral("Agio"), h.Agio);
+  h.SerialControls(true, items);
+  if (!found || fromVendor) return;
+  if (ControlItem* agio = items ? items->GetItem(QStringLiteral("Agio")) : nullptr)
+    ResumeNext([&] { agio->SetText(Decimal::NumText(h.Agio)); });
+}
+
+bool VenueMode::HeaderClick(const QString& fieldName, bool ticked) {
+  if (!mHotel || fieldName.compare(QLatin1String("hourjf"), Qt::CaseInsensitive) != 0) return false;
+  clsHotel& h = *mHotel;
+  h.HourJF = ticked ? 1 : 0;
+  h.OriginPrice = h.HourJF == 1 ? h.PriceHour : h.PriceDay;
+  if (h.Agio == 0) h.Agio = 1;
+  h.Price = h.OriginPrice * h.Agio;
+  if (ControlItems* items = w_.CtrlItems())
+    if (ControlItem* price = items->GetItem(QStringLiteral("Price"))) {
+      ResumeNext([&] { price->SetText(Decimal::NumText(h.Price)); });
+      price->SetEnabled(false);
+    }
+  // An opening saves the prices of its unit rows: the window's own row follows the box.
+  HourChargeToRow();
+  return true;
+}
 
 bool VenueMode::HeaderEnter(const QString& fieldName) {
   ControlItems* items = w_.CtrlItems();

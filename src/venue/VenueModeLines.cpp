@@ -97,24 +97,6 @@ clsMtlPtr linesTakeLine(FlexGrid* grd, const QString& unitCode, const LineOpText
   return line;
 }
 
-// The totals row of unit rows: besides the summed columns, what the units charge a day at list
-// and at deal price (goods lines leave prices out of their totals).
-void linesUnitTotals(FlexGrid* grd, FlexGrid* sum) {
-  if (!grd || !sum) return;
-  mdlGridEx::AddGridTotalRow(grd, sum);
-  const std::pair<const char*, double clsHotel::*> prices[] = {{"OriginPrice", &clsHotel::OriginPrice},
-                                                               {"Price", &clsHotel::Price}};
-  for (const auto& [key, price] : prices) {
-    const int col = grd->ColIndex(QString::fromLatin1(key));
-    const int sumCol = sum->ColIndex(QString::fromLatin1(key));
-    if (col < 0 || sumCol < 0) continue;
-    double total = 0;
-    for (int r = grd->FixedRows(); r < grd->Rows(); ++r)
-      if (HotelPtr unit = HotelOfRowData(grd->RowData(r))) total += (*unit).*price;
-    sum->SetTextMatrix(0, sumCol, vb::CStr(QVariant(total)));
-  }
-}
-
 }  // namespace
 
 void VenueMode::LinesSetUp() {
@@ -215,7 +197,7 @@ void VenueMode::TreeDblClick() {
         }
       grd->SetRows(grd->Rows() + 1);
       unit->SerialGridRow(true, grd, grd->Rows() - 1);
-      linesUnitTotals(grd, w_.grdSum());
+      UnitTotalsRow(grd, w_.grdSum());
       m.mbChanged = true;
     }
   });
@@ -343,6 +325,26 @@ void VenueMode::ProcGiftXF() {
   });
 }
 
+void VenueMode::EditStopJS(qint32 stopFlag) {
+  FlexGrid* grd = w_.grdPage();
+  if (!ProcEditStopJS(grd, stopFlag)) return;
+  // The row shows the line's new timing.
+  if (grd && grd->Row() >= grd->FixedRows() && grd->Row() < grd->Rows()) mdlMtl::UpdateTailGridByRow(grd, grd->Row());
+}
+
+void VenueMode::HourChargeToRow() {
+  FlexGrid* grd = w_.grdPage();
+  if (!mHotel || !grd || w_.Model().mlngPropType != mdlJxc::kPropVenue) return;
+  for (int r = grd->FixedRows(); r < grd->Rows(); ++r) {
+    HotelPtr unit = HotelOfRowData(grd->RowData(r));
+    if (!unit || unit->Code != mHotel->Code) continue;
+    unit->HourJF = mHotel->HourJF;
+    unit->UpdatePrice();
+    unit->SerialGridRow(true, grd, r);
+  }
+  UnitTotalsRow(grd, w_.grdSum());
+}
+
 void VenueMode::ValidateLine(int row, int col, QString& text, bool& cancel) {
   Q_UNUSED(cancel);
   mdlJxc::OrderModel& m = w_.Model();
@@ -374,7 +376,7 @@ void VenueMode::ValidateLine(int row, int col, QString& text, bool& cancel) {
     unit->SerialGridRow(true, grd, row);
     m.mbChanged = true;
     // The totals row follows the prices the units now have.
-    linesUnitTotals(grd, w_.grdSum());
+    UnitTotalsRow(grd, w_.grdSum());
   });
 }
 

@@ -292,8 +292,8 @@ void VenueMode::LoadCheckout() {
       mdlGridEx::LoadGridBySQL(left, gSys.DB.get(),
                                QStringLiteral("Select * From ") + table + QStringLiteral(" Where State=1 And ID=") +
                                    QString::number(h.ID));
-    CalcHotels(h, true);
-    if (RunsMinConsume()) ApplyMinConsume(h);
+    CalcHotels(h, true, mstrHotelTable);
+    if (RunsMinConsume()) ApplyMinConsume(h, mstrHotelTable);
     SetFlagLabel(QStringLiteral("消费金额：") + Decimal::NumText(h.TotalSumHK), 9);
   } else {
     // On account or settled: the stays settled under this bill, settled again.

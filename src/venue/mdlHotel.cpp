@@ -9,10 +9,12 @@
 #include "bills/mdlJxcLog.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
+#include "common/Vb.h"
 #include "common/VbErrors.h"
 #include "goods/mdlMtl.h"
 #include "grid/MtlNotifier.h"
 #include "grid/clsMtl.h"
+#include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -148,12 +150,10 @@ bool CalcHotel(const QString& billCode, clsHotel* hotel) {
   return true;
 }
 
-bool CalcHotels(clsHotel& hotel, bool recalcEach) {
+bool CalcHotels(clsHotel& hotel, bool recalcEach, const QString& unitTable) {
   const QString proc = QStringLiteral("CalcHotels");
+  if (!CheckTableName(proc, unitTable)) return false;
   const QString id = QString::number(hotel.ID);
-  // A hotel room's group is in the room table (the unit view lists the hand tokens only); a
-  // dining table is never a room.
-  const QString unitTable = hotel.IsHotel == 1 && gSoftID != 22 ? QStringLiteral("Hotel") : QStringLiteral("v_YL_SP");
   QString sql;
   if (hotel.ParentID != 0) {
     const QString parent = QString::number(hotel.ParentID);
@@ -296,12 +296,12 @@ bool AddMinConsumeRow(const clsHotel& hotel) {
 
 bool RunsMinConsume() { return gSoftID == 21 || gSoftID == 22 || gSoftID == 24 || gSoftID == 29; }
 
-bool ApplyMinConsume(clsHotel& hotel) {
+bool ApplyMinConsume(clsHotel& hotel, const QString& unitTable) {
   if (!RunsMinConsume()) return true;
-  if (!DelMinConsumeRow(hotel) || !CalcHotels(hotel, true)) return false;
+  if (!DelMinConsumeRow(hotel) || !CalcHotels(hotel, true, unitTable)) return false;
   if (hotel.TotalPrice < hotel.MinConsume) {
     if (!AddMinConsumeRow(hotel)) return false;
-    return CalcHotels(hotel, true);
+    return CalcHotels(hotel, true, unitTable);
   }
   return true;
 }
@@ -439,9 +439,47 @@ void ApplyBillTotals(clsHotel& hotel, double totalPrice, double totalSumHK, Cont
   if (items) hotel.SerialControls(true, items);
 }
 
+void UnitTotalsRow(FlexGrid* grd, FlexGrid* sum) {
+  if (!grd || !sum) return;
+  mdlGridEx::AddGridTotalRow(grd, sum);
+  const std::pair<const char*, double clsHotel::*> prices[] = {{"OriginPrice", &clsHotel::OriginPrice},
+                                                               {"Price", &clsHotel::Price}};
+  for (const auto& [key, price] : prices) {
+    const int col = grd->ColIndex(QString::fromLatin1(key));
+    const int sumCol = sum->ColIndex(QString::fromLatin1(key));
+    if (col < 0 || sumCol < 0) continue;
+    double total = 0;
+    for (int r = grd->FixedRows(); r < grd->Rows(); ++r)
+      if (HotelPtr unit = HotelOfRowData(grd->RowData(r))) total += (*unit).*price;
+    sum->SetTextMatrix(0, sumCol, vb::CStr(QVariant(total)));
+  }
+}
+
+void ApplyRowsValue(FlexGrid* grd, FlexGrid* sum, const QString& key, double value) {
+  if (!grd) return;
+  const int col = grd->ColIndex(key);
+  const int priceCol = grd->ColIndex(QStringLiteral("Price"));
+  for (int row = grd->FixedRows(); row < grd->Rows(); ++row) {
+    const HotelPtr unit = HotelOfRowData(grd->RowData(row));
+    if (!unit) continue;
+    if (key == QLatin1String("Cess")) {
+      unit->Cess = value;
+    } else if (key == QLatin1String("Agio")) {
+      unit->Agio = value;
+      unit->UpdatePrice();
+      if (priceCol >= 0) grd->SetTextMatrix(row, priceCol, Decimal::NumText(Decimal::Round(unit->Price, 4)));
+    } else {
+      return;
+    }
+    if (col >= 0) grd->SetTextMatrix(row, col, Decimal::NumText(value));
+  }
+  UnitTotalsRow(grd, sum);
+}
+
 void InstallBillTotals() {
   mdlJxc::OrderModel::HotelTotals() = ApplyBillTotals;
   mdlJxc::OrderModel::HotelLog() = [](clsHotel& hotel, const QString& action) { mdlJxc::AddLogInfo(hotel, action); };
+  mdlJxc::OrderModel::HotelRowsValue() = ApplyRowsValue;
 }
 
 }  // namespace mdlHotel

@@ -41,10 +41,11 @@ qint32 GetHotelOrderType(qint32 msgID, qint32 hotelFlag);
 // Rewrites TotalSumHK and TotalPrice of the stay's record from its consumption lines
 // (v_HotelXF); copies them into `hotel` when one is given. A stay without lines gets 0 and 0.
 bool CalcHotel(const QString& billCode, clsHotel* hotel);
-// The totals of the unit's merged group (units of v_YL_SP in state 1: the unit, its main unit
-// and every unit merged into either) into hotel's YJMoney, TotalPrice (rounded to cents) and
-// TotalSumHK; with recalcEach every stay of the group is recomputed first (CalcHotel).
-bool CalcHotels(clsHotel& hotel, bool recalcEach);
+// The totals of the unit's merged group (units of the window's unit table in state 1: the
+// unit, its main unit and every unit merged into either) into hotel's YJMoney, TotalPrice
+// (rounded to cents) and TotalSumHK; with recalcEach every stay of the group is recomputed
+// first (CalcHotel).
+bool CalcHotels(clsHotel& hotel, bool recalcEach, const QString& unitTable);
 
 // Appends the stay's consumption lines of `table` (a table or view) to the grid as saved lines,
 // in their OrderNo order; `clear` empties the grid first. From "v_HotelXF", a line with an
@@ -70,7 +71,7 @@ bool DelMinConsumeRow(const clsHotel& hotel);
 // old make-up line goes, the group total is recomputed without it, and when that total is
 // below the unit's minimum the difference is booked again and the group recomputed. So the
 // make-up is never taken from a total that already holds it.
-bool ApplyMinConsume(clsHotel& hotel);
+bool ApplyMinConsume(clsHotel& hotel, const QString& unitTable);
 bool RunsMinConsume();
 
 // The technician is called: a call by rota ("轮单") moves him to the end of the rota (the
@@ -101,7 +102,14 @@ qint32 NextVenueCommand(qint32 msgID);
 // handed over and the change (nothing handed over when the guest is owed money), shown in the
 // header panel when there is one.
 void ApplyBillTotals(clsHotel& hotel, double totalPrice, double totalSumHK, ControlItems* items);
-// Hands ApplyBillTotals to the bill model.
+// The totals row of unit rows: besides the summed columns, what the units charge a day at list
+// and at deal price (goods lines leave prices out of their totals).
+void UnitTotalsRow(FlexGrid* grd, FlexGrid* sum);
+// Every unit row of the line grid takes the value of a header column: "Cess" its tax rate,
+// "Agio" its discount (its price follows, shown in the row's Price cell); the rows' cells of the
+// column show the value and the totals row follows. Other columns change nothing.
+void ApplyRowsValue(FlexGrid* grd, FlexGrid* sum, const QString& key, double value);
+// Hands ApplyBillTotals and ApplyRowsValue to the bill model.
 void InstallBillTotals();
 
 using VenueWindowOpener = std::function<void(qint32 msgID, const HotelPtr& hotel, qint32 orderType)>;

@@ -16,14 +16,13 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
+#include "system/VenueBilling.h"
 #include "venue/clsHotel.h"
 #include "venue/mdlHotelDb.h"
 #include "venue/mdlHotelMember.h"
 #include "venue/mdlHotelYJ.h"
 
 namespace mdlHotel {
-
-QStringList gHotelJF;
 
 namespace {
 
@@ -350,7 +349,8 @@ bool saveCheckout(VenueSave& s) {
   // The deposit goes back whenever the refund is ticked, whatever way the bill is settled.
   if (h.mbTYJ != 0 && h.YJMoney > 0) {
     h.YJMoney = -h.YJMoney;
-    if (!HotelAddYJ(h, src.BillCode)) return false;
+    // A merged group's deposits all go back from the window's stay.
+    if (!HotelAddYJ(h, src.BillCode, {}, true)) return false;
   }
   if (h.JSState.isEmpty()) h.JSState = kJsSettled;
   if (src.JSState == kJsOnAccount) h.JSState = kJsSettled;
@@ -362,7 +362,8 @@ bool saveCheckout(VenueSave& s) {
   h.BillDate = s.FlagF == 3 ? src.BillDate : NowText();
   if (!appendUnit(h, s.TableName, false)) return false;
 
-  const double cleaning = gHotelJF.size() > 8 ? vb::Val(gHotelJF.at(8)) : 0.0;
+  // The minutes a released unit stays in cleaning (the billing settings' last text box).
+  const double cleaning = vb::Val(VenueBillingTexts[8]);
   qint32 state = cleaning > 0 ? RoomCleaning : RoomFree;
   if (s.HotelTable.compare(QLatin1String("YL_SP"), Qt::CaseInsensitive) == 0) state = RoomFree;
   const bool returned = h.JSState == kJsReturned;

@@ -24,10 +24,6 @@ class FlexGrid;
 
 namespace mdlHotel {
 
-// The venue charging settings (nine texts of the system settings); item 8 is the number of
-// minutes a unit stays in cleaning after a checkout.
-extern QStringList gHotelJF;
-
 // The venue window's state a save reads.
 struct VenueSave {
   qint32 MsgID = 0;       // the venue command

@@ -2,6 +2,7 @@
 #include "venue/mdlHotelYJ.h"
 
 #include "bills/mdlJxcLookup.h"
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -22,7 +23,7 @@ bool yjFail(const mdlJxc::OrderNotify& notify, const QString& stay, const QStrin
 
 }  // namespace
 
-bool HotelAddYJ(clsHotel& mHotel, const QString& stayBillCode, const mdlJxc::OrderNotify& notify) {
+bool HotelAddYJ(clsHotel& mHotel, const QString& stayBillCode, const mdlJxc::OrderNotify& notify, bool groupRefund) {
   if (!gSys.DB) return yjFail(notify, stayBillCode, QStringLiteral("没有打开数据文件"));
   DataLink& db = *gSys.DB;
   TransScope t(db);
@@ -30,6 +31,17 @@ bool HotelAddYJ(clsHotel& mHotel, const QString& stayBillCode, const mdlJxc::Ord
 
   if (!db.ExecuteBound(QStringLiteral("Delete From Hotel_YJGL Where BillCode=?"), {mHotel.BillCode}))
     return yjFail(notify, stayBillCode, db.LastError());
+  if (mHotel.YJMoney < 0 && !groupRefund) {
+    bool ok = false;
+    const double held = mdlJxc::GetSumByWhere(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TotalPrice"),
+                                              QStringLiteral("RelBillCode=") + SqlStr(stayBillCode), &ok);
+    if (!ok) return yjFail(notify, stayBillCode, db.LastError());
+    // Cents decide: a refund of the whole deposit passes whatever the binary sum says.
+    if (Decimal::Round(held + mHotel.YJMoney, 2) < 0)
+      return mdlJxc::ReportRuleFailure(notify, yjProc, stayBillCode, QStringLiteral("refund above the deposit"),
+                                       QStringLiteral("退押金金额不能大于已交押金[") + Decimal::NumText(held) +
+                                           QStringLiteral("]！"));
+  }
   RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From Hotel_YJGL Where 1=-1"));
   if (!rs) return yjFail(notify, stayBillCode, db.LastError());
   qint32 id = 0;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -21,6 +22,7 @@
 #include "reports/frmPreview.h"
 #include "support/PdfText.h"
 #include "system/SysGlobals.h"
+#include "system/VenueBilling.h"
 #include "venue/VenueMode.h"
 #include "venue/clsHotel.h"
 #include "venue/mdlHotel.h"
@@ -39,7 +41,7 @@ class VenueJourney : public JourneyTest {
       if (auto* w = qobject_cast<dlgOrder*>(top); w && w->Venue()) left.emplace_back(w);
     for (QPointer<dlgOrder>& w : left)
       if (w) delete w.data();
-    mdlHotel::gHotelJF.clear();
+    VenueBillingTexts = {};
     gSoftID = 17;
     JourneyTest::TearDown();
   }
@@ -61,8 +63,8 @@ class VenueJourney : public JourneyTest {
     execFile(dataFile(), {QStringLiteral("Delete From Member"),
                           QStringLiteral("Insert Into Member (ID,Code,Name) Values (1,'M001','赵会员')")});
     gSoftID = 24;
-    mdlHotel::gHotelJF = QStringList(9, QString());
-    mdlHotel::gHotelJF[8] = QStringLiteral("30");
+    VenueBillingTexts = {};
+    VenueBillingTexts[8] = QStringLiteral("30");
   }
 
   static mdlHotel::HotelPtr room(const QString& code) {
@@ -224,6 +226,64 @@ TEST_F(VenueJourney, AGuestMovesToRoom102PaysAFurtherDepositAndGetsTheDepositBac
   EXPECT_EQ(num(QStringLiteral("Select YJMoney From Hotel_BKKD Where BillCode='%1'").arg(stay)), 0);
   EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select Code,TotalPrice,JSState,YJMoney From Hotel_SFB")),
             QStringList{QStringLiteral("102|288|挂账|0")});
+}
+
+// The opening keeps its own room when the cashier tries to send it back with "<<"; at the
+// checkout member M002 is typed in and his 80 % prices the room; the bill is ticked free by
+// mistake and cleared again, and the guest pays in cash.
+TEST_F(VenueJourney, AnOpeningKeepsItsRoomAndAMembersBillNoLongerFreeIsPaidInCash) {
+  startVenue();
+  execFile(dataFile(), {QStringLiteral("Insert Into Member (ID,Code,Name,YHAgio) Values (2,'M002','钱会员',0.8)")});
+  dlgOrder* opening = openOn(1162, QStringLiteral("101"));
+  ASSERT_TRUE(opening);
+  const QString stay = opening->txtCode->text();
+  FlexGrid* page = opening->grdPage();
+  const int own = gridRow(page, QStringLiteral("房间号"), QStringLiteral("101"));
+  ASSERT_GE(own, 0);
+  clickGridCell(page, own, gridCol(page, QStringLiteral("房间号")));
+  modal.answer(QStringLiteral("已经开单的房间不能删除也不能退单！"), vbOK);
+  click(mode(opening).cmdSelect[1]);
+  settle();
+  EXPECT_EQ(gridColumn(page, QStringLiteral("房间号")), QStringList{QStringLiteral("101")});
+  typeHeader(opening, "YJMoney", QStringLiteral("0"));
+  if (!opening->chkRelOper->isChecked()) click(opening->chkRelOper);
+  confirm(opening);
+
+  dlgOrder* adding = shown(1164);
+  ASSERT_TRUE(adding) << told().toStdString();
+  takeGoods(adding, QStringLiteral("酒水"), QStringLiteral("啤酒[12]"));
+  ASSERT_TRUE(clickToolButton(adding->tbrTop[1], QStringLiteral("JZ")));
+  settle();
+  dlgOrder* checkout = shown(1166);
+  ASSERT_TRUE(checkout) << told().toStdString();
+  if (checkout->chkRelOper->isChecked()) click(checkout->chkRelOper);
+  EXPECT_EQ(header(checkout, "TotalPrice")->text(), QStringLiteral("300"));
+
+  // The member's code and Enter: his name shows and the room costs 80 % (the beer allows no
+  // discount).
+  typeHeader(checkout, "CustomerCode", QStringLiteral("M002"));
+  pressKey(header(checkout, "CustomerCode"), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(header(checkout, "Customer")->text(), QStringLiteral("钱会员"));
+  EXPECT_EQ(header(checkout, "TotalPrice")->text(), QStringLiteral("242.4"));
+
+  // 免费 ticked and cleared: the bill is paid again, in cash, with what the guest hands over.
+  mdlHotel::VenueMode& options = mode(checkout);
+  tick(options.chkFkType[2]);
+  ASSERT_TRUE(options.chkFkType[2]->isChecked());
+  tick(options.chkFkType[2]);
+  ASSERT_FALSE(options.chkFkType[2]->isChecked());
+  typeHeader(checkout, "BKZFMoney", QStringLiteral("250"));
+  pressKey(header(checkout, "BKZFMoney"), Qt::Key_Return);
+  settle();
+  EXPECT_EQ(header(checkout, "ZLMoney")->text(), QStringLiteral("7.6"));
+  confirm(checkout);
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select Code,Customer,TotalPrice,SSMoney,SKMode,JSState From Hotel_SFB")),
+            QStringList{QStringLiteral("101|钱会员|242.4|242.4|现金|已结账")})
+      << told().toStdString();
+  EXPECT_EQ(num(QStringLiteral("Select TotalXF From Member Where Code='M002'")), 242.4);
+  EXPECT_EQ(fileValue(QStringLiteral("Select Customer From Hotel_BKKD Where BillCode='%1'").arg(stay)).toString(),
+            QStringLiteral("钱会员"));
 }
 
 TEST_F(VenueJourney, TwoRoomsMergedAreCheckedOutTogether) {

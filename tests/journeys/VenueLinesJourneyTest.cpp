@@ -104,3 +104,32 @@ TEST_F(VenueLinesJourney, ASavedLineReturnedFromItsMenuTakesItsChargeBack) {
   clickGridCell(grid, beer, gridCol(grid, QStringLiteral("名称")));
   EXPECT_FALSE(chooseFromCellMenu(window, grid, beer, gridCol(grid, QStringLiteral("名称")), QStringLiteral("消费退单")));
 }
+
+// The room's charge is timed: the cashier stops its timing from the line's menu, confirms, and
+// the menu then offers to start it again, which she does.
+TEST_F(VenueLinesJourney, TheRoomsTimingIsStoppedAndStartedAgainFromItsMenu) {
+  ASSERT_NO_FATAL_FAILURE(openConsumption(
+      {QStringLiteral("Insert Into Hotel_XFMX (ID,BillCode,CLCode,CLName,Amount,OriginPrice,CJPrice,Price,Agio,SumP,"
+                      "MtlType,IsRoom,StopJS,OrderNo) Values (1,'KD1','101','主房间费',1,288,288,288,1,288,6,1,0,1)")}));
+  FlexGrid* grid = window->grdPage();
+  const int room = gridRow(grid, QStringLiteral("名称"), QStringLiteral("主房间费"));
+  ASSERT_GE(room, 0);
+  const int col = gridCol(grid, QStringLiteral("名称"));
+  const QString done = QStringLiteral("信息修改成功!");
+
+  clickGridCell(grid, room, col);
+  modal.answer(QStringLiteral("停止计时后，将不再自动计算消费时间，确定要停止吗？"), vbOK);
+  modal.answer(done, vbOK);
+  ASSERT_TRUE(chooseFromCellMenu(window, grid, room, col, QStringLiteral("停止计时")));
+  settle();
+  EXPECT_EQ(fileValue(QStringLiteral("Select StopJS From Hotel_XFMX Where ID=1")).toInt(), 1);
+
+  clickGridCell(grid, room, col);
+  EXPECT_FALSE(chooseFromCellMenu(window, grid, room, col, QStringLiteral("停止计时")));
+  modal.answer(QStringLiteral("重新计时后，30秒后将会计算消费时间，确定要重新计时吗？"), vbOK);
+  modal.answer(done, vbOK);
+  clickGridCell(grid, room, col);
+  ASSERT_TRUE(chooseFromCellMenu(window, grid, room, col, QStringLiteral("重新计时")));
+  settle();
+  EXPECT_EQ(fileValue(QStringLiteral("Select StopJS From Hotel_XFMX Where ID=1")).toInt(), 0);
+}

@@ -26,8 +26,7 @@ class VenueCheckoutWindowTest : public VenueWindowFixture {
                         "SumP, MtlType, OrderNo) Values (9101, 'B101', 'G1', '啤酒', 10, 50, 50, 50, 1, 500, 0, 1)"));
   }
   // The checkout window of room 101, as the consumption window opens it, with the stay's money
-  // in the unit and the header (500 to pay, 100 deposit). The money is put in here: the loading
-  // totals a merged group from the data file's group view, which lists hand tokens only.
+  // in the unit and the header (500 to pay, 100 deposit).
   dlgOrder& openCheckout() {
     storeStay();
     win = &open(1166, room(QStringLiteral("101")));
@@ -60,16 +59,29 @@ class VenueCheckoutWindowTest : public VenueWindowFixture {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
   }
   // A header field the shipped layout of the kind lacks.
-  static void addHeaderField(qint32 kind, int id, const char* code, int row, int col) {
+  // style 3: a check box.
+  static void addHeaderField(qint32 kind, int id, const char* code, int row, int col, int style = 0) {
     testdb::Exec(*gDbSys, QStringLiteral("Insert Into OrderField (ID, ObjID, OrderType, GridType, Row, Col, Code, Field, "
                                          "Title, Style, RowCount, ColCount, HasButton, CmbStyle, IsLocked, \"notnull\", "
-                                         "DataType, DataFormat) Values (%1, %2, %2, 0, %3, %4, '%5', '%5', '%5', 0, 1, 1, "
+                                         "DataType, DataFormat) Values (%1, %2, %2, 0, %3, %4, '%5', '%5', '%5', %6, 1, 1, "
                                          "0, 0, 0, 0, 0, 0)")
                               .arg(id)
                               .arg(kind)
                               .arg(row)
                               .arg(col)
-                              .arg(QString::fromLatin1(code)));
+                              .arg(QString::fromLatin1(code))
+                              .arg(style));
+  }
+  // Member M9, 钱会员, buys at 80 %.
+  static void addMember() {
+    exec(QStringLiteral("Insert Into Member (ID,Code,Name,MemGrade,Phone,Sex,YHAgio) "
+                        "Values (9,'M9','钱会员','金卡','139','女',0.8)"));
+  }
+  // Types into the header text box, as the user does, without pressing Enter.
+  void typeField(const char* name, const QString& text) {
+    ControlItem* it = item(name);
+    ASSERT_TRUE(it && it->txtBox) << name;
+    QTest::keyClicks(it->txtBox.data(), text);
   }
 
   dlgOrder* win = nullptr;
@@ -102,20 +114,20 @@ TEST_P(VenueCheckoutWindowTest, ABoxTickedByCodeRunsTheSameRulesAsAClick) {
   EXPECT_DOUBLE_EQ(unit().GZMoney, 400);
 
   // Clearing it by a click: no state, nothing on account, the refund box unusable. The way of
-  // payment "免费" stays until the user chooses another, so nothing is collected yet.
+  // payment "免费" went with its box, so the bill is to be collected again.
   clickBox(m.chkFkType[1]);
   EXPECT_EQ(unit().JSState, QString());
   EXPECT_TRUE(m.FrameGZ->isHidden());
   EXPECT_EQ(m.txtGZMoney->text(), QStringLiteral("0"));
   EXPECT_FALSE(m.chkFkType[4]->isEnabled());
-  EXPECT_EQ(unit().SKMode, QStringLiteral("免费"));
-  EXPECT_EQ(shown("SSMoney"), QStringLiteral("0"));
-  unit().SKMode = QStringLiteral("现金");
+  EXPECT_EQ(unit().SKMode, QString());
+  EXPECT_EQ(shown("SKMode"), QString());
+  EXPECT_EQ(shown("SSMoney"), QStringLiteral("400"));
   clickBox(m.chkFkType[5]);
   EXPECT_EQ(unit().InvoiceFlag, QStringLiteral("是"));
   EXPECT_EQ(shown("SSMoney"), QStringLiteral("400"));
-  EXPECT_EQ(shown("BKZFMoney"), QStringLiteral("0"));
-  EXPECT_EQ(shown("ZLMoney"), QStringLiteral("-400"));
+  EXPECT_EQ(shown("BKZFMoney"), QStringLiteral("400"));
+  EXPECT_EQ(shown("ZLMoney"), QStringLiteral("0"));
 }
 
 TEST_P(VenueCheckoutWindowTest, ABillOnAccountStartsItsSettlementWithoutARefundToTick) {
@@ -303,6 +315,83 @@ TEST_P(VenueCheckoutWindowTest, EnterInTheDaysPutsTheDepositOfTheDaysTyped) {
   // The hold time runs 28.8 minutes from the start typed.
   enterField("BeginDate", QStringLiteral("2020-12-17 10:00:00"));
   EXPECT_EQ(shown("RemainTimes"), QStringLiteral("2020-12-17 10:28:48"));
+}
+
+// A free bill made paid again: the way of payment 免费 goes with the box, so the checkout is
+// paid in cash and collects what is owed.
+TEST_P(VenueCheckoutWindowTest, ABillNoLongerFreeIsPaidInCash) {
+  openCheckout();
+  win->chkRelOper->setChecked(false);
+  mdlHotel::VenueMode& m = mode();
+  clickBox(m.chkFkType[2]);
+  EXPECT_EQ(unit().SKMode, QStringLiteral("免费"));
+  clickBox(m.chkFkType[2]);
+  EXPECT_EQ(unit().SKMode, QString());
+  EXPECT_EQ(unit().JSState, QString());
+  enterField("BKZFMoney", QStringLiteral("400"));
+  ASSERT_TRUE(win->Model().ProcSaveOrder(false));
+  EXPECT_EQ(rows(QStringLiteral("Select SKMode,JSState,SSMoney From Hotel_SFB")),
+            QStringList{QStringLiteral("现金|已结账|400")});
+}
+
+// A member typed in at the checkout is the stay's guest: his name, grade and telephone fill the
+// unit and the header, his discount prices the room line (the beer allows none), and the payment
+// row names him and counts to his spending. The bill header takes nothing of him.
+TEST_P(VenueCheckoutWindowTest, AMemberTypedInIsTheGuestAndHisDiscountPricesTheStay) {
+  addMember();
+  storeStay();
+  exec(QStringLiteral("Insert Into Hotel_XFMX (ID, BillCode, CLCode, CLName, Amount, OriginPrice, CJPrice, Price, Agio, "
+                      "SumP, MtlType, IsRoom, OrderNo) Values (9102, 'B101', '101', '主房间费', 1, 288, 288, 288, 1, 288, 6, 1, 2)"));
+  win = &open(1166, room(QStringLiteral("101")));
+  win->chkRelOper->setChecked(false);
+  ASSERT_EQ(shown("TotalPrice"), QStringLiteral("788"));
+  enterField("CustomerCode", QStringLiteral("M9"));
+  EXPECT_EQ(unit().CustomerCode, QStringLiteral("M9"));
+  EXPECT_EQ(unit().Customer, QStringLiteral("钱会员"));
+  EXPECT_EQ(unit().CusGrade, QStringLiteral("金卡"));
+  EXPECT_EQ(unit().Tel, QStringLiteral("139"));
+  EXPECT_DOUBLE_EQ(unit().Agio, 0.8);
+  EXPECT_EQ(shown("Customer"), QStringLiteral("钱会员"));
+  EXPECT_EQ(shown("TotalPrice"), QStringLiteral("730.4"));
+  EXPECT_EQ(shown("BKZFMoney"), QStringLiteral("630.4"));
+  EXPECT_TRUE(win->Model().mcOrder->CustomerCode.isEmpty());
+  ASSERT_TRUE(win->Model().ProcSaveOrder(false));
+  EXPECT_EQ(rows(QStringLiteral("Select CustomerCode,Customer,TotalPrice From Hotel_SFB")),
+            QStringList{QStringLiteral("M9|钱会员|730.4")});
+  EXPECT_DOUBLE_EQ(num(QStringLiteral("Select TotalXF From Member Where Code='M9'")), 730.4);
+}
+
+// The opening's hourly box prices the room by the hour, in the header and on the room's row;
+// what was typed in the header before an Enter stays when a member then fills the unit; the
+// room is saved at the hourly price with the member's discount.
+TEST_P(VenueCheckoutWindowTest, TheHourlyBoxAndAMemberPriceTheOpeningAndKeepWhatWasTyped) {
+  addMember();
+  addHeaderField(2102, 219905, "HourJF", 8, 2, 3);
+  addHeaderField(2102, 219906, "Price", 8, 4);
+  win = &open(1162, room(QStringLiteral("101")));
+  ASSERT_EQ(shown("Price"), QStringLiteral("288"));
+  ControlItem* hourly = item("HourJF");
+  ASSERT_TRUE(hourly && hourly->chkBox);
+  clickBox(hourly->chkBox);
+  EXPECT_EQ(unit().HourJF, 1);
+  EXPECT_DOUBLE_EQ(unit().Price, 58);
+  EXPECT_EQ(shown("Price"), QStringLiteral("58"));
+  EXPECT_FALSE(item("Price")->Enabled());
+  EXPECT_EQ(column(win->grdPage(), "Price"), QStringList{QStringLiteral("58")});
+
+  typeField("Remark", QStringLiteral("VIP late"));
+  enterField("CustomerCode", QStringLiteral("M9"));
+  EXPECT_EQ(shown("Remark"), QStringLiteral("VIP late"));
+  EXPECT_EQ(shown("Customer"), QStringLiteral("钱会员"));
+  EXPECT_EQ(column(win->grdPage(), "Price"), QStringList{QStringLiteral("46.4")});
+
+  ASSERT_TRUE(win->Model().ProcSaveOrder(false));
+  const QString bill = unit().BillCode;
+  EXPECT_EQ(rows(QStringLiteral("Select CLName,OriginPrice From Hotel_XFMX Where BillCode='%1'").arg(bill)),
+            QStringList{QStringLiteral("钟点房|58")});
+  EXPECT_DOUBLE_EQ(num(QStringLiteral("Select CJPrice From Hotel_XFMX Where BillCode='%1'").arg(bill)), 46.4);
+  EXPECT_EQ(rows(QStringLiteral("Select Customer,Remark From Hotel_BKKD Where BillCode='%1'").arg(bill)),
+            QStringList{QStringLiteral("钱会员|VIP late")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, VenueCheckoutWindowTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

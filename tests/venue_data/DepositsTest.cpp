@@ -120,6 +120,28 @@ TEST_P(DepositsTest, AFailedBookingKeepsNothing) {
   EXPECT_EQ(rows(QStringLiteral("Select Remark From Hotel_BKKD Where BillCode='KF-1'")), QStringList{QString()});
 }
 
+// A refund can give back at most what the stay holds: one cent more is refused and leaves the
+// rows as they were; the whole deposit goes back. The checkout of a merged group refunds the
+// group's deposits from the window's stay and may take more.
+TEST_P(DepositsTest, ARefundAboveTheStaysDepositIsRefused) {
+  clsHotel open = unit(QStringLiteral("KF-1"), 300, 0, QStringLiteral("现金"));
+  ASSERT_TRUE(inTrans([&] { return mdlHotel::HotelAddYJ(open, QStringLiteral("KF-1"), notify()); }));
+  clsHotel tooMuch = unit(QStringLiteral("TY-1"), -300.01, 0, QStringLiteral("现金"));
+  EXPECT_FALSE(inTrans([&] { return mdlHotel::HotelAddYJ(tooMuch, QStringLiteral("KF-1"), notify()); }));
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_EQ(messages[0], QStringLiteral("退押金金额不能大于已交押金[300]！"));
+  EXPECT_EQ(deposits(), QStringList{QStringLiteral("KF-1|KF-1|300|现金")});
+  EXPECT_EQ(stay(), QStringLiteral("1|300"));
+
+  clsHotel all = unit(QStringLiteral("TY-1"), -300, 0, QStringLiteral("现金"));
+  EXPECT_TRUE(inTrans([&] { return mdlHotel::HotelAddYJ(all, QStringLiteral("KF-1"), notify()); }));
+  EXPECT_EQ(stay(), QStringLiteral("1|0"));
+
+  clsHotel group = unit(QStringLiteral("JZ-1"), -80, 0, QStringLiteral("现金"));
+  EXPECT_TRUE(inTrans([&] { return mdlHotel::HotelAddYJ(group, QStringLiteral("KF-1"), notify(), true); }));
+  EXPECT_EQ(stay(), QStringLiteral("1|-80"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, DepositsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace

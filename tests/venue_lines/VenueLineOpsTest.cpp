@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "VenueLinesFixture.h"
 #include "dialogs/dlgInput.h"
@@ -178,6 +179,110 @@ TEST_P(VenueLinesOps, AGiftConfirmedByAUserWithTheRightCostsNothing) {
   current(1);
   win->CmdBarsExecute(4);
   EXPECT_DOUBLE_EQ(line(1)->CJPrice(), 5);
+}
+
+// 停止计时 and 重新计时 from the line's menu: the stored line's timing is stopped and started
+// again after the question, a technician's line frees him; a line not saved yet is refused
+// and the question answered Cancel writes nothing.
+TEST_P(VenueLinesOps, TheTimingCommandStopsAndRestartsAStoredLine) {
+  storeLine(1, QStringLiteral("101"), 1, 288, 1, 1, 6);
+  storeLine(2, QStringLiteral("JS01"), 1, 128, 1, 0, 1);
+  exec(QStringLiteral("Update Hotel_XFMX Set CodeEx='02' Where ID=2"));
+  exec(QStringLiteral("Update YL_JS Set JSState='忙' Where Code='02'"));
+  open(1164);
+  loadStay();
+  ASSERT_EQ(dataRows(), 2);
+  auto stopped = [](int id) { return num(QStringLiteral("Select StopJS From Hotel_XFMX Where ID=%1").arg(id)); };
+  const QString stopAsked = QStringLiteral("停止计时后，将不再自动计算消费时间，确定要停止吗？");
+  const QString restartAsked = QStringLiteral("重新计时后，30秒后将会计算消费时间，确定要重新计时吗？");
+  const QString done = QStringLiteral("信息修改成功!");
+
+  current(0);
+  modal.answer(stopAsked, vbCancel);
+  win->CmdBarsExecute(1057, QStringLiteral("停止计时"));
+  EXPECT_EQ(stopped(1), 0);
+  modal.answer(stopAsked, vbOK);
+  modal.answer(done, vbOK);
+  win->CmdBarsExecute(1057, QStringLiteral("停止计时"));
+  EXPECT_EQ(stopped(1), 1);
+  EXPECT_EQ(line(0)->StopJS, 1);
+  modal.answer(restartAsked, vbOK);
+  modal.answer(done, vbOK);
+  win->CmdBarsExecute(1057, QStringLiteral("重新计时"));
+  EXPECT_EQ(stopped(1), 0);
+  EXPECT_EQ(line(0)->StopJS, 0);
+
+  current(1);
+  modal.answer(stopAsked, vbOK);
+  modal.answer(done, vbOK);
+  win->CmdBarsExecute(1057, QStringLiteral("停止计时"));
+  EXPECT_EQ(stopped(2), 1);
+  EXPECT_EQ(num(QStringLiteral("Select Count(*) From YL_JS Where Code='02' And JSState='闲'")), 1);
+
+  // A line added since the stay was saved has no stored row to stop.
+  auto fresh = std::make_shared<clsMtl>(*line(0));
+  fresh->IsSaved = false;
+  win->Model().InsertMtl(*fresh, true);
+  current(dataRows() - 1);
+  modal.answer(QStringLiteral("还未保存，不能停止计费！"), vbOK);
+  win->CmdBarsExecute(1057, QStringLiteral("停止计时"));
+  EXPECT_EQ(num(QStringLiteral("Select Count(*) From Hotel_XFMX Where StopJS=1")), 1);
+}
+
+// The header's discount given to the unit rows of an opening: each unit takes it and shows its
+// new price; the totals row follows.
+TEST_P(VenueLinesOps, TheHeadersDiscountPricesEveryUnitRow) {
+  open(1162, QStringLiteral("104"));
+  win->chkShowCode->setChecked(false);
+  expand(node(QStringLiteral("标准间")));
+  doubleClick(QStringLiteral("102"));
+  ASSERT_EQ(dataRows(), 2);
+  win->CalcMtlRow(QStringLiteral("Agio"), 0.5);
+  for (int r = 0; r < dataRows(); ++r) {
+    mdlHotel::HotelPtr unit = HotelOfRowData(grid()->RowData(grid()->FixedRows() + r));
+    ASSERT_TRUE(unit);
+    EXPECT_DOUBLE_EQ(unit->Agio, 0.5);
+    EXPECT_DOUBLE_EQ(unit->Price, unit->OriginPrice * 0.5);
+    EXPECT_EQ(cell(r, "Agio"), QStringLiteral("0.5"));
+    EXPECT_EQ(cell(r, "Price").toDouble(), unit->Price);
+  }
+  EXPECT_DOUBLE_EQ(total("Price").toDouble(), 288);
+  // A column the units do not take changes nothing.
+  win->CalcMtlRow(QStringLiteral("Amount"), 2);
+  EXPECT_EQ(cell(0, "Agio"), QStringLiteral("0.5"));
+}
+
+// The opening's own room cannot be taken out of its bill by "<<": the others would be saved
+// under a room never opened and no deposit booked. Another room goes back to the tree's side.
+TEST_P(VenueLinesOps, AnOpeningKeepsItsOwnRoomAndSavesItWithTheOthers) {
+  open(1162, QStringLiteral("104"));
+  win->chkShowCode->setChecked(false);
+  expand(node(QStringLiteral("标准间")));
+  doubleClick(QStringLiteral("102"));
+  doubleClick(QStringLiteral("103"));
+  auto codes = [this] {
+    QStringList out;
+    for (int r = 0; r < dataRows(); ++r) out << cell(r, "Code");
+    return out;
+  };
+  ASSERT_EQ(codes(), (QStringList{QStringLiteral("104"), QStringLiteral("102"), QStringLiteral("103")}));
+  auto sendBack = [this](int dataRow) {
+    grid()->SetRow(grid()->FixedRows() + dataRow);
+    grid()->SetRowSel(grid()->FixedRows() + dataRow);
+    QTest::mouseClick(venue().cmdSelect[1], Qt::LeftButton);
+  };
+  modal.answer(QStringLiteral("已经开单的房间不能删除也不能退单！"), vbOK);
+  sendBack(0);
+  EXPECT_EQ(codes(), (QStringList{QStringLiteral("104"), QStringLiteral("102"), QStringLiteral("103")}));
+  sendBack(2);
+  EXPECT_EQ(codes(), (QStringList{QStringLiteral("104"), QStringLiteral("102")}));
+
+  // Saved: both rooms open under the bill, 102 under 104, and the deposit booked on the stay.
+  ASSERT_TRUE(win->Model().ProcSaveOrder(false));
+  const QString bill = venue().mHotel->BillCode;
+  EXPECT_EQ(rows(QStringLiteral("Select Code,State,ParentCode From Hotel Where BillCode='%1' Order By Code").arg(bill)),
+            (QStringList{QStringLiteral("102|1|104"), QStringLiteral("104|1|")}));
+  EXPECT_EQ(num(QStringLiteral("Select Count(*) From Hotel_YJGL Where RelBillCode='%1'").arg(bill)), 1);
 }
 
 // The unit rows' prices: a discount prices the unit from its day or hour price, a deal price

@@ -63,10 +63,42 @@ TEST_P(VenueProc, StayTotalsComeFromItsLinesAndGroupTotalsFromItsOpenUnits) {
   auto merged = unit(QStringLiteral("S2"), QStringLiteral("B2"));
   merged->ID = 2;
   merged->ParentID = 1;
-  ASSERT_TRUE(inTrans([&] { return CalcHotels(*merged, true); }));
+  ASSERT_TRUE(inTrans([&] { return CalcHotels(*merged, true, QStringLiteral("YL_SP")); }));
   EXPECT_DOUBLE_EQ(merged->TotalPrice, 15.26);  // 15.255 to cents, a half to the even neighbour
   EXPECT_DOUBLE_EQ(merged->YJMoney, 300.005);
   EXPECT_DOUBLE_EQ(merged->TotalSumHK, 15.255);
+}
+
+// Dining tables and entertainment rooms total their group from their own unit table, not from
+// the hand tokens, even where a hand token has the same ID.
+TEST_P(VenueProc, GroupTotalsReadTheWindowsOwnUnitTable) {
+  exec(QStringLiteral("Insert Into YL_SP (ID,Code,State,BillCode,ParentID) Values (1,'S1',1,'T9',0)"));
+  addStay(9, QStringLiteral("T9"), QStringLiteral("S1"), 999);
+  addLine(9, QStringLiteral("T9"), QStringLiteral("C9"), 1, 999);
+  for (const char* table : {"CY_Table", "YL_Hotel"}) {
+    SCOPED_TRACE(table);
+    const QString units = QString::fromLatin1(table);
+    exec(QStringLiteral("Delete From ") + units);
+    addUnit(units, 1, QStringLiteral("A1"), QStringLiteral("大厅"), 1, QStringLiteral("T1"));
+    addUnit(units, 2, QStringLiteral("A2"), QStringLiteral("大厅"), 1, QStringLiteral("T2"));
+    exec(QStringLiteral("Update ") + units + QStringLiteral(" Set ParentID=1,ParentCode='A1' Where Code='A2'"));
+    exec(QStringLiteral("Delete From Hotel_BKKD Where BillCode In ('T1','T2')"));
+    exec(QStringLiteral("Delete From Hotel_XFMX Where BillCode In ('T1','T2')"));
+    addStay(1, QStringLiteral("T1"), QStringLiteral("A1"), 100);
+    addStay(2, QStringLiteral("T2"), QStringLiteral("A2"), 50);
+    addLine(1, QStringLiteral("T1"), QStringLiteral("C1"), 2, 40);
+    addLine(2, QStringLiteral("T2"), QStringLiteral("C2"), 1, 25.5);
+    auto merged = unit(QStringLiteral("A2"), QStringLiteral("T2"));
+    merged->ID = 2;
+    merged->ParentID = 1;
+    ASSERT_TRUE(inTrans([&] { return CalcHotels(*merged, true, units); }));
+    EXPECT_DOUBLE_EQ(merged->TotalPrice, 105.5);
+    EXPECT_DOUBLE_EQ(merged->YJMoney, 150);
+    auto main = unit(QStringLiteral("A1"), QStringLiteral("T1"));
+    main->ID = 1;
+    ASSERT_TRUE(inTrans([&] { return CalcHotels(*main, false, units); }));
+    EXPECT_DOUBLE_EQ(main->TotalPrice, 105.5);
+  }
 }
 
 TEST_P(VenueProc, SaveXfmxRewritesTheStayAndOpensFreeRoomsOfTheVenuesOwnUnitTable) {
@@ -158,22 +190,22 @@ TEST_P(VenueProc, TheMakeUpLineIsTakenFromTheTotalWithoutTheOldOne) {
   auto h = unit(QStringLiteral("S1"), QStringLiteral("B1"));
   h->ID = 1;
   h->MinConsume = 100;
-  ASSERT_TRUE(inTrans([&] { return ApplyMinConsume(*h); }));
+  ASSERT_TRUE(inTrans([&] { return ApplyMinConsume(*h, QStringLiteral("YL_SP")); }));
   EXPECT_DOUBLE_EQ(h->TotalPrice, 100);
   // A second checkout opening after more consumption: one make-up line, the new difference.
   addLine(10, QStringLiteral("B1"), QStringLiteral("C2"), 1, 30);
-  ASSERT_TRUE(inTrans([&] { return ApplyMinConsume(*h); }));
+  ASSERT_TRUE(inTrans([&] { return ApplyMinConsume(*h, QStringLiteral("YL_SP")); }));
   EXPECT_EQ(rows(QStringLiteral("Select SumP From Hotel_XFMX Where CLName='最低消费补差价'")), QStringList{QStringLiteral("10")});
   EXPECT_DOUBLE_EQ(h->TotalPrice, 100);
   // Consumption above the minimum: the line goes and the total is the consumption.
   addLine(60, QStringLiteral("B1"), QStringLiteral("C3"), 1, 20);
-  ASSERT_TRUE(inTrans([&] { return ApplyMinConsume(*h); }));
+  ASSERT_TRUE(inTrans([&] { return ApplyMinConsume(*h, QStringLiteral("YL_SP")); }));
   EXPECT_EQ(num(QStringLiteral("Select Count(*) From Hotel_XFMX Where CLName='最低消费补差价'")), 0);
   EXPECT_DOUBLE_EQ(h->TotalPrice, 110);
   // Under module 17 there is no minimum charge.
   gSoftID = 17;
   h->MinConsume = 500;
-  ASSERT_TRUE(inTrans([&] { return ApplyMinConsume(*h); }));
+  ASSERT_TRUE(inTrans([&] { return ApplyMinConsume(*h, QStringLiteral("YL_SP")); }));
   EXPECT_EQ(num(QStringLiteral("Select Count(*) From Hotel_XFMX Where CLName='最低消费补差价'")), 0);
 }
 

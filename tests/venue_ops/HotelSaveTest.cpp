@@ -284,8 +284,8 @@ OTHER_TESTS(Module21)
 #define CHECKOUT_TESTS(Suite)                                                                                    \
   TEST_P(Suite, CheckoutOfAMergedGroupClosesEveryStayAndWritesOnePaymentRow) {                                   \
     SeedCheckout();                                                                                              \
-    gHotelJF = QStringList(9, QString());                                                                        \
-    gHotelJF[8] = QStringLiteral("20");                                                                          \
+    VenueBillingTexts = {};                                                                                      \
+    VenueBillingTexts[8] = QStringLiteral("20");                                                                 \
     VenueSave s = checkout();                                                                                    \
     ASSERT_TRUE(SaveVenueBill(s)) << messages.Joined().toStdString();                                           \
     ASSERT_TRUE(SaveVenueBill(s)) << messages.Joined().toStdString(); /* saved twice: one row */                \
@@ -303,7 +303,7 @@ OTHER_TESTS(Module21)
   TEST_P(Suite, AHandTokenIsNeverCleanedAndAReturnedBillLosesTheLinesOfEveryStay) {                              \
     SeedCheckout();                                                                                              \
     exec(QStringLiteral("Insert Into YL_SP (ID,Code,State,BillCode) Select ID,Code,State,BillCode From YL_Hotel")); \
-    gHotelJF = QStringList(9, QStringLiteral("20"));                                                             \
+    VenueBillingTexts.fill(QStringLiteral("20"));                                                                \
     VenueSave s = checkout();                                                                                    \
     s.HotelTable = QStringLiteral("yl_sp");                                                                      \
     s.Hotel->JSState = QStringLiteral("退单");                                                                   \

@@ -46,7 +46,7 @@ class VenueChild : public VenueOpsTest {
 // killing itself after statement QX_VENUE_KILL_AT (0: after the commit).
 TEST_P(VenueChild, DISABLED_ChecksOutAndIsKilled) {
   const int killAt = qEnvironmentVariableIntValue(kKillAt);
-  gHotelJF = QStringList(9, QStringLiteral("15"));
+  VenueBillingTexts.fill(QStringLiteral("15"));
   CheckoutCase c = MakeCheckout();
   c.save.Hotel->mbTYJ = 1;
   const clsMtlPtr original = mdlMtl::MtlOfRowData(c.page->RowData(1));

@@ -13,6 +13,7 @@
 #include "common/ErrorTrap.h"
 #include "grid/MtlNotifier.h"
 #include "grid/clsMtl.h"
+#include "system/VenueBilling.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
@@ -68,7 +69,7 @@ class VenueOpsTest : public EngineDataFileTest {
     gParm.MoneyLen = 2;
     gSys.UserName = QStringLiteral("收银员");
     clsHotel::Clock = [] { return VenueTestNow(); };
-    mdlHotel::gHotelJF.clear();
+    VenueBillingTexts = {};
     mdlHotel::VenueStatementHook() = {};
     // The cases bring their own units, stays and technicians, whatever sample rows ship.
     for (const char* t : {"Hotel", "YL_Hotel", "CY_Table", "YL_SP", "Hotel_BKKD", "Hotel_XFMX", "Hotel_YJGL", "Hotel_SFB",
@@ -77,7 +78,7 @@ class VenueOpsTest : public EngineDataFileTest {
   }
   void TearDown() override {
     clsHotel::Clock = {};
-    mdlHotel::gHotelJF.clear();
+    VenueBillingTexts = {};
     mdlHotel::VenueStatementHook() = {};
     gSoftID = 17;
     EngineDataFileTest::TearDown();
