@@ -108,7 +108,8 @@ class Upgrader {
     TransScope t(db_);
     if (!t.Active()) return Fail();
     ReachStep(QStringLiteral("begin"));
-    if (!Prelude() || !Tables() || !Views() || !Indexes() || !Dates() || !Rows() || !Release()) return false;
+    if (!Prelude() || !Tables() || !CardStates() || !Views() || !Indexes() || !Dates() || !Rows() || !Release())
+      return false;
     ReachStep(QStringLiteral("commit"));
     if (!t.Commit()) return Fail();
     return true;
@@ -271,6 +272,88 @@ class Upgrader {
     }
     if (mended > 0) r_.steps << QStringLiteral("日期补全为完整格式：%1 个").arg(mended);
     ReachStep(QStringLiteral("dates"));
+    return true;
+  }
+
+  // A member card's state is a text, "可用" or "不可用" (the card-loss commands write it, the
+  // checkout pays only from a "可用" card). Files of earlier builds declare Member.UseFlag a
+  // whole number with the default 0: the server refused every text, and new cards got 0, which
+  // no card-loss command ever writes. The column becomes text with the shipped default, and
+  // every number (and an empty state) reads "可用": no build wrote a lost card as a number.
+  bool CardStates() {
+    const QString table = QStringLiteral("Member");
+    const QString column = QStringLiteral("UseFlag");
+    const ShippedTable* t = shipped_.table(table);
+    if (kind_ != mdlUpgrade::DbKind::DataFile || !t || created_.contains(table.toLower())) return true;
+    const int at = t->columns.indexOf(column);
+    static const QRegularExpression number(QStringLiteral("int|numeric|double|real|float"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    if (at < 0 || number.match(t->columnDefs[at].section(QLatin1Char(' '), 0, 0)).hasMatch()) return true;
+    const bool server = db_.DBType == 1;
+    RecordsetPtr rs = db_.OpenRs(
+        server ? QStringLiteral("Select data_type From information_schema.columns Where table_schema=current_schema() "
+                                "And table_name='member' And column_name='useflag'")
+               : QStringLiteral("Select type From pragma_table_info('Member') Where name='UseFlag' COLLATE NOCASE"));
+    if (!rs) return Fail(QStringLiteral("列 Member.UseFlag"));
+    const QString type = rs->Eof() ? QString() : rs->Value(0).toString();
+    if (!number.match(type).hasMatch()) return true;
+    const QString usable = QStringLiteral("可用");
+    if (server) {
+      // The shipped definition: its type, the default, and the length check the script adds.
+      const QString def = t->columnDefs[at];
+      static const QRegularExpression check(QStringLiteral("\\bCHECK\\s*\\(.*\\)"), QRegularExpression::CaseInsensitiveOption);
+      const QRegularExpressionMatch limit = check.match(def);
+      const QString alter = QStringLiteral("ALTER TABLE ") + Q(table) + QStringLiteral(" ALTER COLUMN ") + Q(column);
+      if (!Raw(alter + QStringLiteral(" DROP DEFAULT")) ||
+          !Raw(alter + QStringLiteral(" TYPE ") + def.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" USING ") + SqlStr(usable)) ||
+          !Raw(alter + QStringLiteral(" SET DEFAULT ") + SqlStr(usable)) ||
+          (limit.hasMatch() && !Raw(QStringLiteral("ALTER TABLE ") + Q(table) + QStringLiteral(" ADD ") + limit.captured(0))))
+        return Fail(QStringLiteral("列 Member.UseFlag"));
+    } else if (!RebuildTable(*t, column,
+                             QStringLiteral("CASE WHEN typeof(%1) IN ('integer','real','null') OR Trim(%1)='' THEN %2 "
+                                            "ELSE %1 END")
+                                 .arg(Q(column), SqlStr(usable)))) {
+      return false;
+    }
+    r_.steps << QStringLiteral("会员卡状态改为文字 Member.UseFlag");
+    return true;
+  }
+
+  // SQLite changes no column's type: the table is made anew from the shipped statement and its
+  // rows copied over (columns the file has beyond the shipped ones kept); `column` takes
+  // `expression` of the old row instead of its value. The table is renamed first with the views
+  // left as they are, so that they name the new table.
+  bool RebuildTable(const ShippedTable& t, const QString& column, const QString& expression) {
+    const QString old = t.name + QStringLiteral("_Retype");
+    RecordsetPtr rs = db_.OpenRs(QStringLiteral("Select name, type From pragma_table_info(") + SqlStr(t.name) + QLatin1Char(')'));
+    if (!rs) return Fail(QStringLiteral("表 ") + t.name);
+    QStringList cols, extra;
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const QString name = rs->Value(0).toString();
+      cols << name;
+      bool shipped = false;
+      for (const QString& c : t.columns) shipped = shipped || c.compare(name, Qt::CaseInsensitive) == 0;
+      if (!shipped) extra << Q(name) + QLatin1Char(' ') + rs->Value(1).toString();
+    }
+    QStringList into, from;
+    for (const QString& c : std::as_const(cols)) {
+      into << Q(c);
+      from << (c.compare(column, Qt::CaseInsensitive) == 0 ? expression : Q(c));
+    }
+    if (!Raw(QStringLiteral("PRAGMA legacy_alter_table=ON"))) return Fail(QStringLiteral("表 ") + t.name);
+    const bool renamed = Raw(QStringLiteral("ALTER TABLE ") + Q(t.name) + QStringLiteral(" RENAME TO ") + Q(old));
+    if (!Raw(QStringLiteral("PRAGMA legacy_alter_table=OFF")) || !renamed || !Raw(t.sql))
+      return Fail(QStringLiteral("表 ") + t.name);
+    for (const QString& e : std::as_const(extra))
+      if (!Raw(QStringLiteral("ALTER TABLE ") + Q(t.name) + QStringLiteral(" ADD COLUMN ") + e))
+        return Fail(QStringLiteral("表 ") + t.name);
+    if (!Raw(QStringLiteral("INSERT INTO ") + Q(t.name) + QStringLiteral(" (") + into.join(QLatin1Char(',')) +
+             QStringLiteral(") SELECT ") + from.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + Q(old)) ||
+        !Raw(QStringLiteral("DROP TABLE ") + Q(old)))
+      return Fail(QStringLiteral("表 ") + t.name);
+    // The table's indexes went with the old table.
+    for (const ShippedObject& i : shipped_.indexes)
+      if (i.table.compare(t.name, Qt::CaseInsensitive) == 0 && !Raw(i.sql)) return Fail(QStringLiteral("索引 ") + i.name);
     return true;
   }
 

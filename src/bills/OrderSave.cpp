@@ -106,9 +106,12 @@ void saveRestoreLines(const QList<SaveLineState>& states) {
 // failure the lines get back what the writes gave them (a rolled-back row's ID) and the user
 // reads why: a refusal of the checks made again inside (`refused`, when the writes set it) in
 // the checks' own words. True when committed.
+// `explain`, after a failed transaction has rolled back, may name the cause in the user's words
+// (a number another client stored meanwhile reaches the engine as a duplicate-key error).
 bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
                        const std::function<bool(const OrderNotify&)>& writes,
-                       const std::function<void(const QString&)>& tell, const QString* refused = nullptr) {
+                       const std::function<void(const QString&)>& tell, const QString* refused = nullptr,
+                       const std::function<QString()>& explain = {}) {
   const QList<SaveLineState> states = saveLineStates(grid);
   bool ok = false;
   {
@@ -120,7 +123,9 @@ bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
   }
   if (!ok) {
     saveRestoreLines(states);
-    tell(refused && !refused->isEmpty() ? *refused : QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
+    QString why = refused ? *refused : QString();
+    if (why.isEmpty() && explain) why = explain();
+    tell(!why.isEmpty() ? why : QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
   }
   return ok;
 }
@@ -180,14 +185,23 @@ qint32 saveStoredObjID(const clsOrder& order) {
 
 // The edit-save rewrites the row holding the number: it must be the bill's own row, never
 // another bill whose number was typed over this one's. False (told) when another bill holds it.
+QString saveNumberTakenText(const QString& code) {
+  return QStringLiteral("单据编号[%1]已被另一张单据使用，不能保存！请换一个编号。").arg(code.left(100));
+}
+
 bool saveNumberIsOwn(const clsOrder& work, const OrderNotify& tell) {
   if (work.ID == 0) return true;
   const Stored other = IsCodeTaken(work.OrderType(), work.Code, work.ID);
   if (other == Stored::No) return true;
-  tell(other == Stored::Yes
-           ? QStringLiteral("单据编号[%1]已被另一张单据使用，不能保存！请换一个编号。").arg(work.Code.left(100))
-           : QStringLiteral("保存失败：无法读取单据表，原因已写入错误日志。"));
+  tell(other == Stored::Yes ? saveNumberTakenText(work.Code)
+                            : QStringLiteral("保存失败：无法读取单据表，原因已写入错误日志。"));
   return false;
+}
+
+// After a failed save: the number held by another bill now, in the user's words; empty when
+// the number is still free (the failure had another cause).
+QString saveNumberTakenSince(const clsOrder& work) {
+  return IsCodeTaken(work.OrderType(), work.Code, work.ID) == Stored::Yes ? saveNumberTakenText(work.Code) : QString();
 }
 
 // The source bills named by the lines of a bill being deleted or voided: the stored lines, the
@@ -461,14 +475,20 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   // IDs (the stored bill keeps its rows).
   const bool renumbered = work->ID != 0;
   QStringList told;
+  QString refused;
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
-        if (renumbered) saveNewLineIDs(View().grdPage());
+        if (renumbered) {
+          // The number was typed for a stored bill and was free when the save began: taken
+          // since by another client's bill, it is refused rather than swapped for another.
+          if (!saveNumberIsOwn(*work, [&refused](const QString& m) { refused = m; })) return false;
+          saveNewLineIDs(View().grdPage());
+        }
         return HoldSourceOrders(db, saveSourcesOf(View().grdPage()), gather) && SaveNewOrderIn(*work, gather) &&
                SaveProp(*work, View().grdPage());
       },
-      [this](const QString& m) { Tell(m); });
+      [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); });
   if (!ok) return false;
   SaveTellNotes(notes + told);
   // Stored now: a second save rewrites it.
@@ -521,16 +541,18 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
         // The checks again, on the bill as stored with its row held: another client may have
-        // referenced, audited or executed it since. Then its sources, before the lines go.
+        // taken its number, referenced, audited or executed it since. Then its sources, before
+        // the lines go.
         clsOrder stored;
-        if (!HoldOrderForChange(db, *work, OrderChange::Edit, &stored, [&refused](const QString& m) { refused = m; }) ||
+        if (!saveNumberIsOwn(*work, [&refused](const QString& m) { refused = m; }) ||
+            !HoldOrderForChange(db, *work, OrderChange::Edit, &stored, [&refused](const QString& m) { refused = m; }) ||
             !HoldSourceOrders(db, saveSourcesOf(View().grdPage()), [&refused](const QString& m) { refused = m; }))
           return false;
         if (!EditOrder(*work, gather)) return false;
         if (!IsHasNextOrder(*work, later)) later.clear();
         return SaveProp(*work, View().grdPage(), &stored);
       },
-      [this](const QString& m) { Tell(m); }, &refused);
+      [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); });
   if (!ok) return false;
   SaveTellNotes(notes + told);
   if (!later.isEmpty()) Tell(later);

@@ -1,18 +1,19 @@
 // The line grid's cell rules: which cells may be edited, the goods, fee and voucher rules on
 // the typed text, and the in-grid date editors. The rules themselves are OrderLineCalc's; the
 // window gives them its pickers and its date picker.
-#include <QCoreApplication>
-#include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QTimer>
 
 #include "bills/OrderLineCalc.h"
 #include "bills/OrderModel.h"
 #include "billwindow/dlgOrder.h"
 #include "common/ErrorTrap.h"
 #include "common/Twips.h"
+#include "fields/ControlItem.h"
 #include "goods/mdlMtl.h"
 #include "lists/mdlDict.h"
 #include "platform/ui/FlexGrid.h"
@@ -21,27 +22,36 @@
 
 namespace {
 
-// The date picker laid over a line cell: Esc and Enter close it, so does losing the focus (not
-// to its own calendar).
-class ocDatePicker : public QDateEdit {
+// The date picker laid over a line cell: a date is typed key by key or picked from its
+// calendar; Esc and Enter close it, so does losing the focus (not to its own calendar). While it
+// has the focus its keys are its own: F4 opens its calendar, not the window's F4 command.
+class ocDatePicker : public DTPicker {
  public:
-  explicit ocDatePicker(QWidget* parent) : QDateEdit(parent) {
-    setCalendarPopup(true);
-    setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-  }
+  explicit ocDatePicker(QWidget* parent) : DTPicker(parent) {}
   std::function<void(int key)> onKey;
   std::function<void()> onFocusOut;
 
  protected:
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ShortcutOverride) {
+      auto* k = static_cast<QKeyEvent*>(e);
+      if (k->key() == Qt::Key_F4 || k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return ||
+          k->key() == Qt::Key_Enter) {
+        e->accept();
+        return true;
+      }
+    }
+    return DTPicker::event(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
     if ((e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && onKey) {
       onKey(e->key());
       return;
     }
-    QDateEdit::keyPressEvent(e);
+    DTPicker::keyPressEvent(e);
   }
   void focusOutEvent(QFocusEvent* e) override {
-    QDateEdit::focusOutEvent(e);
+    DTPicker::focusOutEvent(e);
     if (e->reason() != Qt::PopupFocusReason && onFocusOut) onFocusOut();
   }
 };
@@ -165,8 +175,12 @@ void dlgOrder::CellsOpenDatePicker(int row, int col) {
   dtPick->setFocus();
   mlEditRow = row;
   mlEditCol = col;
-  // Opens the calendar, as F4 does in the box.
-  QCoreApplication::postEvent(dtPick, new QKeyEvent(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier));
+  // The calendar drops down once the click or key that opened the picker is done. Not by a
+  // posted F4: the window's F4 command (to the line's quantity) would take it first.
+  QPointer<QDateTimeEdit> picker = dtPick;
+  QTimer::singleShot(0, this, [picker] {
+    if (auto* p = static_cast<ocDatePicker*>(picker.data()); p && p->isVisible()) p->ShowCalendar();
+  });
 }
 
 void dlgOrder::CellsDatePicked(const QDate& date) {

@@ -18,10 +18,15 @@ namespace {
 
 const QString kToolsSource = QStringLiteral("dlgOrder");
 
-// A sum grid under its grid: sideways scrolling of the sum grid moves the grid with it.
+// A sum grid under its grid: sideways scrolling of the sum grid moves the grid with it, and the
+// grid scrolled sideways (by its own bar, or to show a cell right of the view) takes the sum
+// grid along, so that the totals stay under their columns.
 void followScroll(FlexGrid* sum, FlexGrid* grid) {
   QObject::connect(sum, &FlexGrid::AfterScroll, grid, [sum, grid](int, int, int, int) {
     if (grid->LeftCol() != sum->LeftCol()) grid->SetLeftCol(sum->LeftCol());
+  });
+  QObject::connect(grid, &FlexGrid::AfterScroll, sum, [sum, grid](int, int, int, int) {
+    if (sum->LeftCol() != grid->LeftCol()) sum->SetLeftCol(grid->LeftCol());
   });
 }
 

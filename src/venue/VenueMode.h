@@ -89,6 +89,9 @@ class VenueMode : public mdlJxc::IVenueMode {
   qint32 mlngFlagF = 0;  // the unit's FlagF as the window received it
   // The command's branch of the loading (VenueModeLoad.cpp).
   void LoadForCommand(qint32 msgID);
+  // The guest, start and deposit of the unit's stay into the unit and its source, when the
+  // unit was handed over without them.
+  void LoadStayOfUnit();
   // The unit into the header panel.
   void ShowUnitInHeader();
   // lblFlag's text and font size (points).

@@ -301,6 +301,8 @@ void VenueMode::ProcReturnXF() {
     copy->SetAmount(-line->Amount());
     mdlMtl::UpdateMtlToGrid(grd, copy, copyRow, true);
     mdlGridEx::NumberGridRows(grd);
+    // The header totals follow the lines, so a checkout collects without the returned line.
+    m.CalcOrderMtlPrice();
     mdlGridEx::AddGridTotalRow(grd, w_.grdSum());
     m.mbChanged = true;
   });

@@ -11,6 +11,7 @@
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridTree.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/FlexGrid.h"
@@ -112,7 +113,28 @@ void VenueMode::SetLeftList(bool tree, bool list) {
   frameLeft->setVisible(tree || list);
 }
 
+void VenueMode::LoadStayOfUnit() {
+  if (!mHotel || !mSrcHotel || mHotel->BillCode.isEmpty() || !mHotel->BeginDate.isEmpty()) return;
+  // A unit row of the unit table names its stay by BillCode and carries nothing of it (every
+  // stay has a start): the guest, the start and the deposit are read from the stay record, or
+  // this window's save would write them back empty.
+  RecordsetPtr rs = Db().OpenRs(QStringLiteral("Select * From Hotel_BKKD Where BillCode=") + SqlStr(mHotel->BillCode));
+  if (!rs || rs->Eof()) return;
+  clsHotel stay;
+  if (!stay.Serial(true, rs.get())) return;
+  const HotelPtr src = mSrcHotel->Clone();
+  for (clsHotel* h : {mHotel.get(), src.get()}) {
+    h->Customer = stay.Customer;
+    h->CustomerCode = stay.CustomerCode;
+    h->BeginDate = stay.BeginDate;
+    h->YJMoney = stay.YJMoney;
+  }
+  // The caller's unit stays as it was handed over; the window's source is the unit with its stay.
+  mSrcHotel = src;
+}
+
 void VenueMode::LoadForCommand(qint32 msgID) {
+  if (msgID == 1164 || msgID == 1165 || msgID == 1166 || msgID == 1173) LoadStayOfUnit();
   switch (msgID) {
     case 1162: LoadOpening(); break;
     case 1163: LoadReservation(); break;
@@ -369,7 +391,9 @@ void VenueMode::LoadExpense() {
   mdlJxc::OrderModel& m = w.Model();
   m.mlngPropType = 2;
   if (QAction* audit = dlgOrder::FindButton(w.tbrTop[0], QStringLiteral("Audit"))) audit->setVisible(false);
-  mHotel->ID = mdlIndex::GetNewID(Db(), m.mstrTable);
+  // The code shown is kept by the save unless another client's bill took it meanwhile; the
+  // row's ID is taken by the save. The unit's own ID is no ID of an expense row.
+  mHotel->ID = 0;
   mHotel->BillCode = NewBillCode();
   SetLeftList(false, false);
   ShowUnitInHeader();

@@ -6,6 +6,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <functional>
 
 #include "bills/OrderModel.h"
 #include "bills/clsOrder.h"
@@ -104,6 +105,40 @@ bool drawCode(const VenueSave& s, const QString& table, QString* code) {
   return true;
 }
 
+// Whether a bill code already names a row of one of the tables.
+bool codeHeld(const QStringList& tables, const QString& code, bool* taken) {
+  *taken = false;
+  for (const QString& table : tables) {
+    if (!CheckTableName(kSaveProcName, table)) return false;
+    RecordsetPtr rs = HotelOpen(kSaveProcName, QStringLiteral("Select Count(*) As N From ") + table +
+                                                   QStringLiteral(" Where BillCode=") + SqlStr(code));
+    if (!rs) return false;
+    if (!rs->Eof() && NumOf(rs->Value(QStringLiteral("N"))) > 0) {
+      *taken = true;
+      return true;
+    }
+  }
+  return true;
+}
+
+// The code a save writes under, settled inside its transaction: the one an earlier save of the
+// window wrote under; else the one the window showed, unless it is empty or `held` finds that
+// another client's bill took it meanwhile; then the next code of `table`, drawn here, so that a
+// second client waits for this one and takes the code after it.
+bool settleCode(const VenueSave& s, const QString& saved, const QString& table,
+                const std::function<bool(const QString&, bool*)>& held, QString* code, QString* drawn) {
+  if (!saved.isEmpty()) {
+    *code = saved;
+    return true;
+  }
+  bool taken = code->isEmpty();
+  if (!taken && !held(*code, &taken)) return false;
+  if (!taken) return true;
+  if (!drawCode(s, table, drawn)) return false;
+  *code = *drawn;
+  return true;
+}
+
 // Whether a deposit receipt code is already a receipt of another stay.
 bool depositCodeTaken(const QString& code, const QString& stay, bool* taken) {
   RecordsetPtr rs = HotelOpen(kSaveProcName, QStringLiteral("Select Count(*) As N From Hotel_YJGL Where BillCode=") +
@@ -193,7 +228,9 @@ bool VenueMode::SaveOrderEx() {
           refuse(QStringLiteral("挂账金额必须大于0，否则没必要挂账操作!"));
           return;
         }
-        if (onAccount + h.GetZLMoney() < 0) {
+        // The change already nets what is put on account: counting that again would let the
+        // guest pay short by it, and the shortfall would be recorded nowhere.
+        if (h.GetZLMoney() < 0) {
           refuse(QStringLiteral("付款金额不足!"));
           return;
         }
@@ -309,40 +346,28 @@ bool VenueMode::SaveOrderEx() {
         case 1173:
           ok = rewriteStay(h);
           return;
-        case 1162: {
-          // The opening keeps the code its window showed unless another client's bill holds it
-          // meanwhile; then it takes the next one, so it never replaces that bill's stays.
-          bool taken = false;
-          if (!mstrSavedCode.isEmpty())
-            h.BillCode = mstrSavedCode;
-          else if (h.BillCode.isEmpty())
-            taken = true;
-          else if (!stayCodeTaken(s, h.BillCode, &taken))
-            return;
-          if (taken) {
-            if (!drawCode(s, s.TableName, &drawn)) return;
-            h.BillCode = drawn;
-          }
-          ok = true;
+        case 1162:
+          // Never the code of another client's stays: the opening would replace them.
+          ok = settleCode(s, mstrSavedCode, s.TableName,
+                          [&s](const QString& code, bool* taken) { return stayCodeTaken(s, code, taken); }, &h.BillCode,
+                          &drawn);
           return;
-        }
-        case 1165: {
-          // The receipt code is taken here, inside the transaction, unless an earlier save of
-          // this window took it; one another stay's receipt holds already is taken again.
-          bool taken = false;
-          if (!mstrSavedCode.isEmpty())
-            h.BillCode = mstrSavedCode;
-          else if (h.BillCode.isEmpty())
-            taken = true;
-          else if (!depositCodeTaken(h.BillCode, src.BillCode, &taken))
+        case 1165:
+          if (!settleCode(s, mstrSavedCode, QStringLiteral("Hotel_YJGL"),
+                          [&src](const QString& code, bool* taken) { return depositCodeTaken(code, src.BillCode, taken); },
+                          &h.BillCode, &drawn))
             return;
-          if (taken) {
-            if (!drawCode(s, QStringLiteral("Hotel_YJGL"), &drawn)) return;
-            h.BillCode = drawn;
-          }
           ok = mdlHotel::HotelAddYJ(h, src.BillCode, [](const QString& msg) { mdlMtl::MtlNotify(msg); });
           return;
-        }
+        case 1180:
+          // A takeaway replaces the stay, lines and payment row of its code: never another
+          // client's.
+          ok = settleCode(s, mstrSavedCode, s.TableName,
+                          [](const QString& code, bool* taken) {
+                            return codeHeld({QStringLiteral("Hotel_BKKD"), QStringLiteral("Hotel_SFB")}, code, taken);
+                          },
+                          &h.BillCode, &drawn);
+          return;
         case 1166:
           // A checkout still to be settled gets its code here, inside the transaction, so two
           // checkout windows open at once never write under one code.
@@ -375,7 +400,12 @@ bool VenueMode::SaveOrderEx() {
           return;
         }
         case 1194:
-          ok = writeExpenseRow(h);
+          // The expense row and its fee lines are rewritten under their code: never another
+          // client's. The row's ID is taken with it.
+          ok = settleCode(s, mstrSavedCode, s.TableName,
+                          [&s](const QString& code, bool* taken) { return codeHeld({s.TableName, s.TableProp}, code, taken); },
+                          &h.BillCode, &drawn) &&
+               writeExpenseRow(h);
           return;
         default:
           ok = true;
@@ -391,8 +421,9 @@ bool VenueMode::SaveOrderEx() {
     if (msgID == 1194) h.ID = idBefore;
     return false;
   }
-  if (msgID == 1162 || msgID == 1165 || (msgID == 1166 && h.FlagF != 3)) mstrSavedCode = h.BillCode;
-  if ((msgID == 1162 || msgID == 1165 || msgID == 1166) && w.txtCode) w.txtCode->setText(h.BillCode);
+  const bool ownCode = msgID == 1162 || msgID == 1165 || msgID == 1180 || msgID == 1194;
+  if (ownCode || (msgID == 1166 && h.FlagF != 3)) mstrSavedCode = h.BillCode;
+  if ((ownCode || msgID == 1166) && w.txtCode) w.txtCode->setText(h.BillCode);
   m.mbChanged = false;
   m.mbSaved = true;
   return true;

@@ -230,7 +230,13 @@ bool saveMerge(VenueSave& s, bool merge) {
                      {code});
     else
       ok = HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set ParentID=?,ParentCode=? Where Code=?"),
-                     {h.ID, h.Code, code});
+                     {h.ID, h.Code, code}) &&
+           // The units merged under it hang under the new main unit too: one level of units
+           // under a main unit is all a checkout gathers.
+           HotelExec(kSaveProc,
+                     QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set ParentID=?,ParentCode=? Where ID<>? And ParentID In (Select ID From ") +
+                         s.TableName + QStringLiteral(" Where Code=?)"),
+                     {h.ID, h.Code, h.ID, code});
     if (!ok) return false;
   }
   return true;

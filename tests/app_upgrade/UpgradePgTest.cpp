@@ -55,6 +55,32 @@ TEST_P(UpgradeServerTest, AnEarlierBuildsServerFileGetsTheShippedStructureAndKee
   EXPECT_TRUE(r.steps.isEmpty());
 }
 
+// A member card's state that an earlier build declared a whole number becomes a text: every
+// number or nothing reads "可用", and a new card is usable.
+TEST_P(UpgradeServerTest, MemberCardStatesBecomeTexts) {
+  if (GetParam() != QLatin1String("middle")) GTEST_SKIP() << "the earliest build had no member table";
+  PgScratchDb scratch(QStringLiteral("upgcard"));
+  ASSERT_EQ(scratch.error(), QString());
+  PgScratchConn conn(scratch.name());
+  ASSERT_EQ(conn.exec(FixtureText(GetParam(), QStringLiteral("datafile.pg.sql"))), QString());
+  ASSERT_EQ(conn.exec(QStringLiteral("Insert Into Member (ID, Code, UseFlag) Values (1, 'C1', 0), (2, 'C2', 1), (3, 'C3', NULL)")),
+            QString());
+  DataLink db;
+  PgServer::FromEnvironment().pointAt(db, scratch.name());
+  ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
+  const QString shipped = ShippedFile(QStringLiteral("pg/datafile.sql"));
+  mdlUpgrade::Result r;
+  ASSERT_TRUE(mdlUpgrade::Upgrade(db, DbKind::DataFile, &r, shipped)) << r.failure.toStdString();
+  EXPECT_TRUE(r.steps.contains(QStringLiteral("会员卡状态改为文字 Member.UseFlag")));
+  EXPECT_EQ(conn.rows(QStringLiteral("Select Code, UseFlag From Member Order By ID")).toStdString(), "C1,可用|C2,可用|C3,可用");
+  ASSERT_EQ(conn.exec(QStringLiteral("Insert Into Member (ID, Code) Values (4, 'C4')")), QString());
+  EXPECT_EQ(conn.rows(QStringLiteral("Select UseFlag From Member Where ID=4")), QStringLiteral("可用"));
+  EXPECT_EQ(conn.rows(QStringLiteral("Select udt_name From information_schema.columns Where table_name='member' And "
+                                     "column_name='useflag'")),
+            QStringLiteral("citext"));
+  EXPECT_NE(conn.exec(QStringLiteral("Update Member Set UseFlag=repeat('x', 51) Where ID=4")), QString()) << "the length check";
+}
+
 INSTANTIATE_TEST_SUITE_P(EarlierBuilds, UpgradeServerTest, ::testing::ValuesIn(Builds()),
                          [](const auto& info) { return info.param.toStdString(); });
 

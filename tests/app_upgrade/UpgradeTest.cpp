@@ -115,6 +115,26 @@ TEST_P(UpgradeDataFileTest, GetsTheShippedStructureAndKeepsEveryRow) {
   EXPECT_TRUE(r.steps.isEmpty()) << r.steps.join(QStringLiteral(", ")).toStdString();
 }
 
+// A member card's state that an earlier build declared a whole number becomes a text: a number
+// or nothing reads "可用", a state already written as text stays, and a new card is usable.
+TEST_P(UpgradeDataFileTest, MemberCardStatesBecomeTexts) {
+  if (GetParam() != QLatin1String("middle")) GTEST_SKIP() << "the earliest build had no member table";
+  testdb::Exec(db, QStringLiteral("Insert Into Member (ID, Code, UseFlag) Values (1, 'C1', 0), (2, 'C2', 1), (3, 'C3', NULL), "
+                                  "(4, 'C4', '不可用')"));
+  mdlUpgrade::Result r;
+  ASSERT_TRUE(mdlUpgrade::Upgrade(db, DbKind::DataFile, &r, shipped)) << r.failure.toStdString();
+  EXPECT_TRUE(r.steps.contains(QStringLiteral("会员卡状态改为文字 Member.UseFlag"))) << r.steps.join(u' ').toStdString();
+  EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select Code, UseFlag, typeof(UseFlag) From Member Order By ID")),
+            (QStringList{QStringLiteral("C1|可用|text"), QStringLiteral("C2|可用|text"), QStringLiteral("C3|可用|text"),
+                         QStringLiteral("C4|不可用|text")}));
+  testdb::Exec(db, QStringLiteral("Insert Into Member (ID, Code) Values (5, 'C5')"));
+  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select UseFlag From Member Where ID=5")).toString(), QStringLiteral("可用"));
+  EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select Count(*) From sqlite_master Where type='index' And name='IX_Member_Code'"))
+                .toInt(),
+            1);
+  EXPECT_EQ(mdlUpgrade::Compare(db, DbKind::DataFile, shipped).state, State::Current);
+}
+
 INSTANTIATE_TEST_SUITE_P(EarlierBuilds, UpgradeDataFileTest, ::testing::ValuesIn(Builds()),
                          [](const auto& info) { return info.param.toStdString(); });
 

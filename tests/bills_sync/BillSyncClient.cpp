@@ -44,6 +44,12 @@ class BillSyncClient : public BillSyncTest {
       openBill(31, bill);
       setFirstAmount(4);
       model->ProcSaveOrder(false);
+    } else if (op == QLatin1String("take")) {
+      // A new receipt of V2 saved under the number given (3 of G1 at 7 into W1).
+      vendorBill(31, QStringLiteral("V2"));
+      view->SetText(mdlJxc::OrderText::Code, bill);
+      addLine(QStringLiteral("G1"), 3, 7);
+      model->ProcSaveOrder(false);
     } else if (op == QLatin1String("pay")) {
       payment(QStringLiteral("V1"), 15);
     } else {

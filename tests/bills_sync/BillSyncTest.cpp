@@ -189,6 +189,41 @@ TEST_P(BillSyncTest, AnAuditAfterAnotherClientsEditKeepsTheEdit) {
   EXPECT_EQ(vendorTotals("V1"), "20|0|20");
 }
 
+// This client shows a stored receipt and types a number for it that the other client's new
+// receipt takes: saved after the other's commit, or while the other still holds its
+// transaction, the save is refused naming the number; neither bill changes and no number is
+// stored twice.
+TEST_P(BillSyncTest, ANumberTypedThatAnotherClientsBillTookIsRefused) {
+  for (const bool racing : {false, true}) {
+    SCOPED_TRACE(racing ? "the other client commits while this one saves" : "the other client has committed");
+    const QString taken = racing ? QStringLiteral("RK-RACE") : QStringLiteral("RK-TAKEN");
+    const QString mine = receipt("V1", 10, 5);
+    const QStringList before = storedBill(mine);
+    openBill(31, mine);
+    view->SetText(mdlJxc::OrderText::Code, taken);
+    model->mbChanged = true;
+    told.clear();
+    if (racing) {
+      QTemporaryDir dir;
+      const QString go = dir.filePath(QStringLiteral("go"));
+      std::unique_ptr<QProcess> other = startClient("take", taken, go);
+      QFile(go).open(QIODevice::WriteOnly);
+      EXPECT_FALSE(model->ProcSaveOrder(false));
+      finish(*other);
+    } else {
+      runClient("take", taken);
+      EXPECT_FALSE(model->ProcSaveOrder(false));
+    }
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.back(), QStringLiteral("单据编号[") + taken + QStringLiteral("]已被另一张单据使用，不能保存！请换一个编号。"));
+    EXPECT_EQ(storedBill(mine), before);
+    EXPECT_EQ(rows("Select CustomerCode, TotalPrice From JXC_IOCK Where Code = " + SqlStr(taken)), QStringList{"V2|21"});
+    EXPECT_EQ(count("Select Count(*) From (Select Code From JXC_IOCK Group By Code Having Count(*) > 1) d"), 0);
+    EXPECT_TRUE(model->mbChanged);
+    EXPECT_TRUE(stocktest::StockDrift(db()).isEmpty());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillSyncTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QTableView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabBar>
@@ -315,6 +317,92 @@ TEST_F(BillKindsJourney, APurchaseRequestIsSubmittedToItsApprovalFlow) {
   reopen([&](dlgOrder* bill) { steps = shownRows(bill->grdDetail()); });
   ASSERT_EQ(steps.size(), 1) << steps.join('/').toStdString();
   EXPECT_TRUE(steps[0].startsWith(code + QStringLiteral("|Admin|"))) << steps[0].toStdString();
+  EXPECT_EQ(errorLog(), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// A purchase plan on the vendor's page: the date a line's goods are needed typed into its
+// 需求日期 cell, key by key, into the date editor that a click and F2 open over the cell; the
+// saved plan, opened again, reads the date typed.
+TEST_F(BillKindsJourney, APurchasePlansNeedDateIsTypedIntoItsLine) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
+            screwAndNutGoods()});
+  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购计划单"));
+  ASSERT_TRUE(w);
+  bool editorShown = false, reopened = false, totalsUnderTheirColumns = false;
+  QString typed, afterEscape, code;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    const int row = grid->FixedRows();
+    typeCells(grid, row, {{"商品编码", "LS01"}, {"数量", "20"}, {"原价", "2"}});
+    const int col = gridCol(grid, QStringLiteral("需求日期"));
+    EXPECT_GT(col, 0) << "no column 需求日期";
+    if (col <= 0) return 0;
+    clickGridCell(grid, row, col);
+    pressKey(focused(grid), Qt::Key_F2);
+    auto* editor = d->findChild<QDateTimeEdit*>(QStringLiteral("dtPick"));
+    // The editor lies over the cell, as the grid shows it.
+    const auto overTheCell = [&] {
+      if (!editor || !editor->isVisible() || grid->IsEditing()) return false;
+      QTableView* view = grid->View();
+      const QModelIndex under =
+          view->indexAt(view->viewport()->mapFrom(editor->parentWidget(), editor->geometry().center()));
+      return under.row() == row && under.column() == col;
+    };
+    editorShown = overTheCell();
+    typeAtFocus(QStringLiteral("2031-03-15"));
+    pressAtFocus(Qt::Key_Return);
+    typed = grid->TextMatrix(row, col);
+    // The lines scrolled sideways to the date: the totals row still shows the quantity's total
+    // under the quantity column.
+    const int amountCol = gridCol(grid, QStringLiteral("数量"));
+    FlexGrid* sum = bill->grdSum();
+    const auto shownX = [](FlexGrid* g, int r, int c) {
+      QTableView* v = g->View();
+      return v->viewport()->mapToGlobal(v->visualRect(v->model()->index(r, c)).topLeft()).x();
+    };
+    totalsUnderTheirColumns = sum && amountCol > 0 && sum->Rows() > 0 &&
+                              shownX(sum, sum->Rows() - 1, amountCol) == shownX(grid, row, amountCol);
+    // A click on the cell, now the current one, opens the editor too; Esc leaves the date.
+    clickGridCell(grid, row, col);
+    reopened = overTheCell();
+    pressAtFocus(Qt::Key_Escape);
+    afterEscape = grid->TextMatrix(row, col);
+    code = fieldText(bill, "Code");
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  EXPECT_TRUE(editorShown) << "no date editor over 需求日期";
+  EXPECT_EQ(typed, QStringLiteral("2031-03-15"));
+  EXPECT_TRUE(reopened) << "a click on the date cell opens no date editor";
+  EXPECT_TRUE(totalsUnderTheirColumns);
+  EXPECT_EQ(afterEscape, QStringLiteral("2031-03-15"));
+  ASSERT_FALSE(code.isEmpty());
+  EXPECT_EQ(fileValue(QStringLiteral("Select Substr(XQDate || '', 1, 10) From JXC_OrderCJB Where BillCode='%1'").arg(code))
+                .toString(),
+            QStringLiteral("2031-03-15"));
+
+  // Opened again from the page, the saved plan's line reads the date.
+  QString reread;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    if (dlgOrder* bill = billWindow(d)) reread = gridColumn(bill->grdPage(), QStringLiteral("需求日期")).value(0);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  clickGridCell(w->grdProp, gridRow(w->grdProp, QStringLiteral("单据编号"), code),
+                gridCol(w->grdProp, QStringLiteral("单据编号")));
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Edit")));
+  EXPECT_EQ(reread, QStringLiteral("2031-03-15"));
   EXPECT_EQ(errorLog(), QString());
 }
 

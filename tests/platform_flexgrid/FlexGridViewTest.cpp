@@ -154,6 +154,38 @@ TEST(FlexGridView, ManyColumnsAreLaidOutAndChangesReachTheView) {
   EXPECT_EQ(v->columnWidth(8), 100);
 }
 
+// The last column or row brought into view where the rest leaves room after it: the view
+// scrolls by pixels and stops at the end, short of the left column (top row) the grid aimed
+// for. A cell's position is where the view shows it, so that what is laid over the cell (a
+// date editor) covers it and a click at it lands in it.
+TEST(FlexGridView, CellPositionsAreWhereTheViewShowsTheCells) {
+  ShownGrid s;
+  s.g.resize(300, 200);
+  s.g.SetRows(30);
+  s.g.SetCols(8);
+  s.g.SetFixedCols(1);
+  s.g.SetFrozenCols(1);
+  s.g.SetRowHeightMin(300);
+  for (int c = 0; c < s.g.Cols(); ++c) s.g.SetColWidth(c, c < 2 ? 600 : 1100);
+  s.settle();
+  QTableView* v = s.view();
+  const QPoint origin = v->viewport()->mapTo(&s.g, QPoint(0, 0));
+  const struct {
+    int row, col;
+  } cells[] = {{1, 7}, {29, 7}, {29, 2}, {1, 2}, {15, 5}};
+  for (const auto& c : cells) {
+    s.g.ShowCell(c.row, c.col);
+    s.settle();
+    const QRect shown = v->visualRect(v->model()->index(c.row, c.col)).translated(origin);
+    EXPECT_EQ(FlexGrid::TwipsToPixels(s.g.Cell(flexcpLeft, c.row, c.col).toInt()), shown.left())
+        << c.row << "," << c.col;
+    EXPECT_EQ(FlexGrid::TwipsToPixels(s.g.Cell(flexcpTop, c.row, c.col).toInt()), shown.top())
+        << c.row << "," << c.col;
+  }
+  // A frozen column stays where it is, however far the rest scrolled.
+  EXPECT_EQ(FlexGrid::TwipsToPixels(s.g.Cell(flexcpLeft, 15, 1).toInt()), origin.x() + 40);
+}
+
 TEST(FlexGridView, RedrawOffHoldsTheViewUntilItIsOnAgain) {
   ShownGrid s;
   s.g.SetRows(1);

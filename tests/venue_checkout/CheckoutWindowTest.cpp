@@ -181,9 +181,7 @@ TEST_P(VenueCheckoutWindowTest, TheStoredValueCardMustExistBeUsableHoldEnoughAnd
   const char* kPaid = "储值卡扣除";
   exec(QStringLiteral("Delete From Member"));
   // A card's state is a text ("可用", "不可用", as the member window and the card-loss command
-  // write it); the server's data file declares the column a number, which takes no text.
-  if (GetParam() == Engine::Server)
-    exec(QStringLiteral("Alter Table Member Alter Column UseFlag Drop Default, Alter Column UseFlag Type VARCHAR(50)"));
+  // write it) on both engines; a card added without one is usable.
   auto addCard = [&](int id, const QString& code, const char* flag, double balance, const char* pwd) {
     exec(QStringLiteral("Insert Into Member (ID, Code, Name, UseFlag, TotalJE, Pwd) Values (%1, %2, '会员%1', %3, %4, %5)")
              .arg(id)
@@ -195,6 +193,7 @@ TEST_P(VenueCheckoutWindowTest, TheStoredValueCardMustExistBeUsableHoldEnoughAnd
   addCard(2, QStringLiteral("A002"), "可用", 300, "123");
   addCard(3, QStringLiteral("A003"), "不可用", 900, "");
   addCard(4, QStringLiteral("O'Neil"), "可用", 900, "");
+  exec(QStringLiteral("Insert Into Member (ID, Code, Name, TotalJE) Values (5, 'A005', '新会员', 900)"));
   openCheckout();
 
   struct Case {
@@ -214,6 +213,7 @@ TEST_P(VenueCheckoutWindowTest, TheStoredValueCardMustExistBeUsableHoldEnoughAnd
       {"balance equal to the bill", kPaid, "A001", 500, "", true, ""},
       {"balance a cent short", kPaid, "A001", 500.01, "", false, "卡内余额为[500]<当前消费金额[500.01]"},
       {"a quote in the card number is the card's", kPaid, "O'Neil", 100, "", true, ""},
+      {"a new card", kPaid, "A005", 100, "", true, ""},
       {"the card's password", kPaid, "A002", 200, "123", true, ""},
       {"a wrong password", kPaid, "A002", 200, "12", false, "密码不正确，请重新输入,无法结账!"},
       {"the prompt cancelled", kPaid, "A002", 200, nullptr, false, ""},

@@ -16,11 +16,6 @@ using namespace mdlHotel;
 
 namespace {
 
-const char* kDbType = "QX_VENUE_DB_TYPE";
-const char* kDbSource = "QX_VENUE_DB_SOURCE";
-const char* kDbName = "QX_VENUE_DB_NAME";
-const char* kDbUser = "QX_VENUE_DB_USER";
-const char* kDbPwd = "QX_VENUE_DB_PWD";
 const char* kKillAt = "QX_VENUE_KILL_AT";
 const char* kPauseFile = "QX_VENUE_PAUSE_FILE";
 const char* kBill = "QX_VENUE_BILL";
@@ -34,15 +29,7 @@ class VenueChild : public VenueOpsTest {
     gParm.MoneyLen = 2;
     gSys.UserName = QStringLiteral("收银员");
     clsHotel::Clock = [] { return VenueTestNow(); };
-    auto link = std::make_shared<DataLink>();
-    link->DBType = qEnvironmentVariableIntValue(kDbType);
-    link->DBSource = qEnvironmentVariable(kDbSource);
-    link->DBName = qEnvironmentVariable(kDbName);
-    link->DBUser = qEnvironmentVariable(kDbUser);
-    link->DBPwd = qEnvironmentVariable(kDbPwd);
-    ASSERT_TRUE(link->Open()) << link->LastError().toStdString();
-    gSys.DB = link;
-    gSys.DBType = link->DBType;
+    VenueChildOpenDb();
   }
   void TearDown() override {
     clsHotel::Clock = {};
@@ -114,16 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Child, VenueChild, ::testing::Values(Engine::File), Eng
 
 class VenueCrash : public VenueOpsTest {
  protected:
-  QProcessEnvironment dbEnv() const {
-    QProcessEnvironment env;
-    const DataLink& db = *gSys.DB;
-    env.insert(QString::fromLatin1(kDbType), QString::number(db.DBType));
-    env.insert(QString::fromLatin1(kDbSource), db.DBSource);
-    env.insert(QString::fromLatin1(kDbName), db.DBName);
-    env.insert(QString::fromLatin1(kDbUser), db.DBUser);
-    env.insert(QString::fromLatin1(kDbPwd), db.DBPwd);
-    return env;
-  }
+  static QProcessEnvironment dbEnv() { return VenueChildDbEnv(); }
   static QString childName(const char* test) {
     return QStringLiteral("Child/VenueChild.DISABLED_%1/SQLite").arg(QString::fromLatin1(test));
   }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <memory>
 #include <vector>
@@ -24,6 +25,30 @@
 #include "venue/mdlHotelSave.h"
 
 inline QDateTime VenueTestNow() { return QDateTime(QDate(2026, 3, 14), QTime(9, 30, 0)); }
+
+// A child process of a venue test works on its parent's data file through a connection of its
+// own: the parent hands its link over in the environment, the child opens it as gSys.DB.
+inline QProcessEnvironment VenueChildDbEnv() {
+  QProcessEnvironment env;
+  const DataLink& db = *gSys.DB;
+  env.insert(QStringLiteral("QX_VENUE_DB_TYPE"), QString::number(db.DBType));
+  env.insert(QStringLiteral("QX_VENUE_DB_SOURCE"), db.DBSource);
+  env.insert(QStringLiteral("QX_VENUE_DB_NAME"), db.DBName);
+  env.insert(QStringLiteral("QX_VENUE_DB_USER"), db.DBUser);
+  env.insert(QStringLiteral("QX_VENUE_DB_PWD"), db.DBPwd);
+  return env;
+}
+inline void VenueChildOpenDb() {
+  auto link = std::make_shared<DataLink>();
+  link->DBType = qEnvironmentVariableIntValue("QX_VENUE_DB_TYPE");
+  link->DBSource = qEnvironmentVariable("QX_VENUE_DB_SOURCE");
+  link->DBName = qEnvironmentVariable("QX_VENUE_DB_NAME");
+  link->DBUser = qEnvironmentVariable("QX_VENUE_DB_USER");
+  link->DBPwd = qEnvironmentVariable("QX_VENUE_DB_PWD");
+  ASSERT_TRUE(link->Open()) << link->LastError().toStdString();
+  gSys.DB = link;
+  gSys.DBType = link->DBType;
+}
 
 // A checkout as its window hands it over, with the grids it reads.
 struct CheckoutCase {

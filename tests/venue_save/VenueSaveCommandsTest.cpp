@@ -89,6 +89,27 @@ TEST_P(VenueSaveCmd, AMergeUnderAMainRoomNoRoomHasIsRefusedBeforeAnythingIsWritt
             (QStringList{QStringLiteral("101|2|102"), QStringLiteral("102|0|")}));
 }
 
+TEST_P(VenueSaveCmd, AMainRoomMergedWithItsOwnMergedRoomsBringsThemUnderTheNewMainRoom) {
+  addRoom(1, QStringLiteral("101"), QStringLiteral("标准间"), 1, QStringLiteral("K1"));
+  addRoom(2, QStringLiteral("102"), QStringLiteral("标准间"), 1, QStringLiteral("K2"));
+  addRoom(3, QStringLiteral("103"), QStringLiteral("标准间"), 1, QStringLiteral("K3"));
+  addRoom(4, QStringLiteral("104"), QStringLiteral("标准间"), 1, QStringLiteral("K4"));
+  exec(QStringLiteral("Update Hotel Set ParentID=2,ParentCode='102' Where ID=3"));
+  dlgOrder& w = open(1167, room(QStringLiteral("101")));
+  FlexGrid* g = w.grdPage();
+  for (const char* code : {"101", "102"}) {
+    const int r = g->Rows();
+    g->SetRows(r + 1);
+    g->SetTextMatrix(r, g->ColIndex(QStringLiteral("Code")), QString::fromLatin1(code));
+  }
+  modal.answer(QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！"), vbYes);
+  ASSERT_TRUE(venue(w).SaveOrderEx()) << messages.Joined().toStdString();
+  // 103 hangs under 101 with 102, so 101's checkout gathers it; 104 was never in the group.
+  EXPECT_EQ(rows(QStringLiteral("Select Code,ParentID,ParentCode From Hotel Order By Code")),
+            (QStringList{QStringLiteral("101|0|"), QStringLiteral("102|1|101"), QStringLiteral("103|1|101"),
+                         QStringLiteral("104|0|")}));
+}
+
 // ---- expense bill ----
 
 TEST_P(VenueSaveCmd, AnExpenseBillSavedTwiceKeepsOnePaymentRowWithItsLastFigures) {
@@ -246,6 +267,45 @@ TEST_P(VenueSaveCheckout, AFreeCheckoutWithItsReasonIsPaidAsFreeAndAnEmptyWayOfP
             (QStringList{QStringLiteral("101|免费|免费|老客户"), QStringLiteral("102|已结账|现金|")}));
 }
 
+TEST_P(VenueSaveCheckout, ALineReturnedAtCheckoutIsNotCharged) {
+  addRoom(1, QStringLiteral("101"), QStringLiteral("标准间"), 1, QStringLiteral("K1"));
+  addLine(1, QStringLiteral("K1"), QStringLiteral("C1"), 2, 50);
+  addLine(2, QStringLiteral("K1"), QStringLiteral("C2"), 1, 30);
+  dlgOrder& w = checkoutWindow(QStringLiteral("101"));
+  FlexGrid* g = w.grdPage();
+  const int codeCol = g->ColIndex(QStringLiteral("Code"));
+  for (int r = g->FixedRows(); r < g->Rows(); ++r)
+    if (g->TextMatrix(r, codeCol) == QLatin1String("C1")) g->SetRow(r);
+  ASSERT_EQ(g->TextMatrix(g->Row(), codeCol), QStringLiteral("C1"));
+  w.CmdBarsExecute(dlgOrder::kCmdReturnXF);
+  EXPECT_DOUBLE_EQ(venue(w).mHotel->TotalPrice, 30);
+  ASSERT_TRUE(venue(w).SaveOrderEx()) << messages.Joined().toStdString();
+  EXPECT_EQ(rows(QStringLiteral("Select TotalPrice,SSMoney From Hotel_SFB")), QStringList{QStringLiteral("30|30")});
+  EXPECT_EQ(text(QStringLiteral("Select TotalPrice From Hotel_BKKD Where BillCode='K1'")), QStringLiteral("30"));
+}
+
+// What is put on account is already left out of the amount to collect: the rest must be paid
+// in full.
+TEST_P(VenueSaveCheckout, AnOnAccountCheckoutCollectsAllThatIsNotOnAccount) {
+  addRoom(1, QStringLiteral("101"), QStringLiteral("标准间"), 1, QStringLiteral("K1"));
+  addLine(1, QStringLiteral("K1"), QStringLiteral("C1"), 1, 550);
+  const struct {
+    QString handedOver;
+    bool saved;
+  } cases[] = {{QStringLiteral("250"), false}, {QStringLiteral("400"), true}};
+  for (const auto& c : cases) {
+    dlgOrder& w = checkoutWindow(QStringLiteral("101"));
+    VenueMode& v = venue(w);
+    v.chkFkType[1]->setChecked(true);
+    v.txtGZMoney->setText(QStringLiteral("150"));
+    ASSERT_DOUBLE_EQ(v.mHotel->GZMoney, 150);
+    type(w, "BKZFMoney", c.handedOver);
+    if (!c.saved) modal.answer(QStringLiteral("付款金额不足!"), vbOK);
+    EXPECT_EQ(v.SaveOrderEx(), c.saved) << c.handedOver.toStdString() << messages.Joined().toStdString();
+  }
+  EXPECT_EQ(rows(QStringLiteral("Select JSState,TotalPrice,SSMoney From Hotel_SFB")).join(u' ').toStdString(), "挂账|550|400");
+}
+
 // ---- deposit, consumption, opening options ----
 
 TEST_P(VenueSaveCmd, ADepositTypedAsTheTotalIsBookedAndTwoDepositWindowsKeepTheirReceipts) {
@@ -279,6 +339,31 @@ TEST_P(VenueSaveCmd, AddingConsumptionRewritesTheStayRecordUnderItsOwnID) {
   type(w, "Customer", QStringLiteral("O'Neil"));
   ASSERT_TRUE(venue(w).SaveOrderEx()) << messages.Joined().toStdString();
   EXPECT_EQ(rows(QStringLiteral("Select ID,Code,Customer From Hotel_BKKD")), QStringList{QStringLiteral("77|101|O'Neil")});
+}
+
+// A room map hands a window the unit row alone: the stay's guest, start and deposit come from
+// the stay record, and a save of the window keeps them.
+TEST_P(VenueSaveCmd, WindowsOpenedOnTheUnitRowKeepTheStaysGuestStartAndDeposit) {
+  for (const int cmd : {1164, 1173, 1165, 1166}) {
+    SCOPED_TRACE(cmd);
+    for (const char* t : {"Hotel", "Hotel_BKKD", "Hotel_XFMX", "Hotel_YJGL", "Hotel_SFB"})
+      exec(QStringLiteral("Delete From ") + QString::fromLatin1(t));
+    addRoom(1, QStringLiteral("101"), QStringLiteral("标准间"), 1, QStringLiteral("K1"));
+    exec(QStringLiteral("Update Hotel_BKKD Set Customer='王先生',CustomerCode='M1',BeginDate='2026-03-14 08:00:00',"
+                        "YJMoney=300 Where BillCode='K1'"));
+    exec(QStringLiteral("Insert Into Hotel_YJGL (ID,BillCode,RelBillCode,TotalPrice) Values (1,'YJ0','K1',300)"));
+    addLine(1, QStringLiteral("K1"), QStringLiteral("C1"), 1, 500);
+    dlgOrder& w = open(cmd, room(QStringLiteral("101")));
+    if (cmd == 1165) type(w, "YJMoney", QStringLiteral("100"));
+    ASSERT_TRUE(venue(w).SaveOrderEx()) << messages.Joined().toStdString();
+    EXPECT_EQ(rows(QStringLiteral("Select Customer,CustomerCode,YJMoney From Hotel_BKKD Where BillCode='K1'")),
+              QStringList{QStringLiteral("王先生|M1|") + (cmd == 1165 ? QStringLiteral("400") : QStringLiteral("300"))});
+    EXPECT_TRUE(text(QStringLiteral("Select BeginDate From Hotel_BKKD Where BillCode='K1'")).contains(QStringLiteral("08:00")));
+    if (cmd == 1166) {
+      EXPECT_EQ(rows(QStringLiteral("Select Customer,CustomerCode,TotalPrice,SSMoney From Hotel_SFB")),
+                QStringList{QStringLiteral("王先生|M1|500|200")});
+    }
+  }
 }
 
 TEST_P(VenueSaveCmd, OpeningKeepsTheFollowUpOptionWhereTheModuleOffersIt) {

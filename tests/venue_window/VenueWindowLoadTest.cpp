@@ -172,8 +172,7 @@ TEST_P(VenueWindowLoadTest, AMoveAFastSaleAndAnExpenseBillLoadWhatEachNeeds) {
   EXPECT_EQ(expense.Model().mlngOrderType, 2113);
   EXPECT_EQ(expense.Model().mlngPropType, 2);
   EXPECT_FALSE(shown(expense.tbrTop[0], "Audit"));
-  EXPECT_GT(mode(expense).mHotel->ID, 0);
-  EXPECT_NE(mode(expense).mHotel->ID, 2) << "the expense bill is a record of its own";
+  EXPECT_EQ(mode(expense).mHotel->ID, 0) << "the expense bill is a record of its own, whose ID its save takes";
 }
 
 // A checkout of room 102, merged into 101: 101 (KD1, deposit 500, 2 x 50), 102 (KD2, 1 x 30).

@@ -1537,6 +1537,7 @@ int FlexGrid::rowTopPx(int row) const {
     for (int r = 0; r < row; ++r) y += rowHeightPx(r);
     return y;
   }
+  if (int shown = 0; views_ && views_->shownEdge(Qt::Vertical, row, shown)) return shown;
   const int top = TopRow();
   int y = fixedHeightPx();
   if (row >= top) {
@@ -1554,6 +1555,9 @@ int FlexGrid::colLeftPx(int col) const {
     for (int c = 0; c < col; ++c) x += colWidthPx(c);
     return x;
   }
+  // The view scrolls by pixels and stops at the end of the columns, short of a left column
+  // that would leave room after the last one: a shown column is where the view has it.
+  if (int shown = 0; views_ && views_->shownEdge(Qt::Horizontal, col, shown)) return shown;
   const int left = LeftCol();
   int x = frozenWidthPx();
   if (col >= left) {

@@ -492,6 +492,15 @@ QPoint FlexGridViews::viewportOffset() const {
   return QPoint(fw, fw);
 }
 
+bool FlexGridViews::shownEdge(Qt::Orientation along, int index, int& px) const {
+  if (!grid_->isVisible() || !synced_ || syncing_ || model()->structureDirty() || model()->layoutDirty) return false;
+  const bool cols = along == Qt::Horizontal;
+  const QHeaderView* h = cols ? main_->horizontalHeader() : main_->verticalHeader();
+  if (index < 0 || index >= h->count() || h->isSectionHidden(index)) return false;
+  px = h->sectionPosition(index) - (cols ? main_->horizontalScrollBar() : main_->verticalScrollBar())->value();
+  return true;
+}
+
 void FlexGridViews::applyLayout(FlexGridView* view, Applied& applied, int rows, int cols, bool wasReset) {
   FlexGridModel& m = *model();
   const int defPx = FlexGrid::TwipsToPixels(std::max(m.defaultRowHeight, m.rowHeightMin));

@@ -102,6 +102,9 @@ class FlexGridViews {
   void applyScrollBars();
   QSize viewportSize() const;   // the cell area, in pixels
   QPoint viewportOffset() const;  // its top-left corner in the grid
+  // Where the shown, laid-out view has the left edge of the column (Qt::Horizontal) or the top
+  // edge of the row in the cell area; false when it cannot tell (not shown, not laid out, hidden).
+  bool shownEdge(Qt::Orientation along, int index, int& px) const;
 
   // the editor of the grid's edit
   void openEditor(int row, int col, bool fromUser);
