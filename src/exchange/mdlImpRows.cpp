@@ -777,8 +777,8 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
     // The values are read again when the row's batch is written: holding every row's values
     // until then would double the memory the preview takes.
     p.row = row;
-    p.values.clear();
-    p.updateValues.clear();
+    p.values = QVariantList();
+    p.updateValues = QVariantList();
     ready.push_back(std::move(p));
   }
   if (ready.empty()) return run.Finish();
