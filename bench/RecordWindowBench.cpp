@@ -10,7 +10,8 @@
 //   last    going to the last page of a list just loaded: the page comes from the database,
 //           not from the rows an earlier run left in memory
 //   memory  resident growth while the window is open
-// Goal: each at most 1.5 x the bare loop's, growth at most 150 MB.
+// Goal: each at most 1.5 x the bare loop's, the window built and set up in at most 20 ms,
+// growth at most 150 MB.
 //
 // The data file of the paged-list benchmark is reused (bench-data/, QX_BENCH_ROWS rows,
 // default 1,000,000; generated here when missing); its departments are copied into the
@@ -48,6 +49,7 @@ namespace {
 constexpr int kRepeats = 5;
 constexpr double kGoal = 1.5;
 constexpr double kMemoryGoalMb = 150;
+constexpr double kBuildGoalMs = 20;
 
 const QString kSearch = QStringLiteral("Name Like '%明%'");
 
@@ -265,7 +267,8 @@ void Print(const char* engine, long rows, const Figures& f) {
                 window, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
   };
   std::printf("\n%s, %ld staff records, pages of %ld rows:\n", engine, rows, gPageRows);
-  std::printf("  %-44s %8.2f ms\n", "window built and set up (no bare counterpart)", f.build);
+  std::printf("  %-44s %8.2f ms: ratio %.2f (goal <= 1.00, that is %.0f ms) %s\n", "window built and set up", f.build,
+              f.build / kBuildGoalMs, kBuildGoalMs, f.build <= kBuildGoalMs ? "OK" : "TOO SLOW");
   line("open: window built, list to its first page", f.open, f.openBare);
   line("open: the list load alone", f.open - f.build, f.openBare);
   line("  of which the paged recordset (no window)", f.pagedOnly, f.openBare);

@@ -43,6 +43,8 @@ struct ImpRowsSource {
 // One row ready to be written: its values in the order of the insert (or update) columns.
 struct ImpRowsPrepared {
   int number = 0;
+  int row = -1;  // the preview row, read again for the values when they were not kept
+
   bool update = false;
   qint32 updateId = 0;
   qint32 owner = 0;
@@ -772,6 +774,11 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
     }
     nameCheck.Note(run, row);
     codeCheck.Note(run, row);
+    // The values are read again when the row's batch is written: holding every row's values
+    // until then would double the memory the preview takes.
+    p.row = row;
+    p.values = QVariantList();
+    p.updateValues = QVariantList();
     ready.push_back(std::move(p));
   }
   if (ready.empty()) return run.Finish();
@@ -790,6 +797,11 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
   }
   for (size_t i = 0; i < ready.size(); ++i) {
     ImpRowsPrepared& p = ready[i];
+    QString why;
+    if (!evaluate(p.row, ins, &p.values, &why) || (!p.mergeKey.isEmpty() && !evaluate(p.row, upd, &p.updateValues, &why))) {
+      run.Refuse(p.number, why);
+      continue;
+    }
     if (!p.mergeKey.isEmpty()) {
       qint32 id = byKey.value(p.mergeKey, 0);
       if (id < 0) {

@@ -172,12 +172,20 @@ DTPicker::DTPicker(QWidget* parent) : QDateTimeEdit(parent) {
   setMaximumDateTime(QDateTime(QDate(9998, 12, 31), QTime(23, 59, 59)));
   SetFormatCode(0);
   setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+}
+
+// The calendar is made when the picker is first shown, not with the picker: a window's hidden
+// pickers (a list's cell editor) cost nothing until they are used.
+void DTPicker::showEvent(QShowEvent* e) {
   HookCalendar();
+  QDateTimeEdit::showEvent(e);
 }
 
 void DTPicker::HookCalendar() {
+  if (calendarHooked_) return;
   QCalendarWidget* cal = calendarWidget();
   if (!cal) return;
+  calendarHooked_ = true;
   cal->window()->installEventFilter(this);
   cal->installEventFilter(this);
   for (QWidget* w : cal->findChildren<QWidget*>()) w->installEventFilter(this);
@@ -196,6 +204,7 @@ bool DTPicker::LeavesPicker(const QFocusEvent* e) {
 }
 
 void DTPicker::ShowCalendar() {
+  HookCalendar();
   QCalendarWidget* cal = calendarWidget();
   if (!cal) return;
   QWidget* popup = cal->window();

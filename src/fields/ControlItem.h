@@ -131,6 +131,7 @@ class DTPicker : public QDateTimeEdit {
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -144,6 +145,7 @@ class DTPicker : public QDateTimeEdit {
   QString fieldCaption_;
   QLineEdit* typer_ = nullptr;  // the typed text, laid over the picker's own text
   bool typing_ = false;
+  bool calendarHooked_ = false;
   bool refusing_ = false;
 };
 

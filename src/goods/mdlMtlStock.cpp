@@ -319,17 +319,36 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
       return;
     }
     // Per warehouse, exactly the goods named there: rows of pairs this transaction did not lock
-    // stay untouched.
-    QStringList filters;
+    // stay untouched. Warehouses that name the same goods share one filter, so that the goods
+    // window's recount of every code in every warehouse sums the movements in one pass, not one
+    // pass per warehouse.
+    QList<QStringList> codeSets;     // the goods of each filter, in the order first named
+    QList<QStringList> warehouseSets;  // the warehouses sharing those goods
+    QHash<QString, int> setOfCodes;    // the goods' keys -> index into codeSets
     for (const QString& ck : std::as_const(warehouses)) {
-      QStringList codesHere;
+      QStringList codesHere, keysHere;
       QSet<QString> seen;
       for (const StockPair& pair : pairs)
         if ((everyCode || pair.ck.compare(ck, Qt::CaseInsensitive) == 0) && !seen.contains(pair.code)) {
           seen.insert(pair.code);
           codesHere << pair.code;
+          keysHere << pair.code.toLower();
         }
-      const QString filter = QStringLiteral(" CKName = ") + SqlStr(ck) + QStringLiteral(" And CLCode In ") + stockInList(codesHere);
+      keysHere.sort();
+      const QString setKey = keysHere.join(QChar(0x1F));
+      const auto found = setOfCodes.constFind(setKey);
+      if (found != setOfCodes.cend()) {
+        warehouseSets[*found] << ck;
+        continue;
+      }
+      setOfCodes.insert(setKey, int(codeSets.size()));
+      codeSets << codesHere;
+      warehouseSets << QStringList{ck};
+    }
+    QStringList filters;
+    for (qsizetype i = 0; i < codeSets.size(); ++i) {
+      const QString filter = QStringLiteral(" CKName In ") + stockInList(warehouseSets.at(i)) +
+                             QStringLiteral(" And CLCode In ") + stockInList(codeSets.at(i));
       filters << QLatin1Char('(') + filter + QLatin1Char(')');
       // Every stored row of the pairs takes the sum of its movements: 0, then the grouped sums
       // of the pairs that have movements (one pass over the movements, not one per row).

@@ -332,8 +332,10 @@ void frmDocument::InitDisp() {
       mdlReg::RestoreFormPositionEx(host ? static_cast<QWidget*>(host) : this, positionSuffix(), false);
     }
   });
-  // 23.
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // 23. The controls shown and hidden above take their places now, so that the panes below are
+  // sized on them. Only the layout: painting and the work left for after the show (the field
+  // page) wait until the window is on screen with its list.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   // 24. The record commands reach a child window through the main window's bars; a window of
   // its own (the partner window) has only its own toolbars.
   DocSetupStep([&] {

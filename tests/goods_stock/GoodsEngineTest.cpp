@@ -136,6 +136,27 @@ TEST_P(GoodsEngineTest, RecountOfManyLinesAtOnceGivesTheSameStock) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A bill's recount rewrites the pairs its lines name and no other: warehouses naming the same
+// goods are recounted together, one naming other goods apart, and a pair no line names keeps
+// its stored figure even where its warehouse and its code are both named elsewhere.
+TEST_P(GoodsEngineTest, BillRecountRewritesOnlyTheNamedPairs) {
+  bill(1, 41, "2024-01-01", "",
+       {{"主仓", "A01", 10, 1}, {"分仓", "A01", 4, 1}, {"三仓", "A01", 2, 1}, {"三仓", "B'02", 3, 1}, {"分仓", "B'02", 6, 1}});
+  exec("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '主仓', 'A01', 99), (2, '分仓', 'A01', 99), "
+       "(3, '三仓', 'A01', 99), (4, '三仓', 'B''02', 99), (5, '分仓', 'B''02', 99)");
+  clsMtl a, a2, a3, b3;
+  a.Code = a2.Code = a3.Code = QStringLiteral("A01");
+  b3.Code = QStringLiteral("B'02");
+  EXPECT_TRUE(mdlMtl::RecountStock(*gSys.DB, {{QStringLiteral("主仓"), &a}, {QStringLiteral("分仓"), &a2},
+                                              {QStringLiteral("三仓"), &a3}, {QStringLiteral("三仓"), &b3}}));
+  EXPECT_EQ(rows("Select CKName, CLCode, Amount From JXC_CKCJB Order By ID"),
+            (QStringList{QStringLiteral("主仓|A01|10"), QStringLiteral("分仓|A01|4"), QStringLiteral("三仓|A01|2"),
+                         QStringLiteral("三仓|B'02|3"), QStringLiteral("分仓|B'02|99")}));
+  EXPECT_EQ(a2.CurCkSumAmount, 4);
+  EXPECT_EQ(b3.CurCkSumAmount, 3);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_P(GoodsEngineTest, StockOutIsRefusedBelowZeroAndWarnsAtItsLimits) {
   bill(1, 41, "2024-01-01", "", {{"主仓", "A01", 10, 1}});
   exec("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, UpAmount, DownAmount) Values (1, '主仓', 'A01', 10, 0, 4)");

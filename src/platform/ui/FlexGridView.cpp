@@ -426,6 +426,23 @@ FlexGridViews::FlexGridViews(FlexGrid* grid) : grid_(grid) {
   FlexGridModel* m = grid->model_.get();
   main_ = new FlexGridView(this, FlexGridView::Main, grid);
   main_->setModel(m);
+  delegate_ = new FlexGridDelegate(this);
+  main_->setItemDelegate(delegate_);
+  QObject::connect(main_->verticalScrollBar(), &QScrollBar::valueChanged, main_, [this](int) { verticalScrolled(); });
+  QObject::connect(main_->horizontalScrollBar(), &QScrollBar::valueChanged, main_, [this](int) { horizontalScrolled(); });
+  QObject::connect(main_->verticalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
+    if (!syncing_) applyScroll();
+  });
+  QObject::connect(main_->horizontalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
+    if (!syncing_) applyScroll();
+  });
+}
+
+// The fixed rows and frozen columns are views laid over the main one. They are made when the
+// grid is first laid out on screen: a window's grids on pages not shown cost one view each.
+void FlexGridViews::makeOverlays() {
+  if (top_) return;
+  FlexGridModel* m = grid_->model_.get();
   topModel_ = new FlexGridPartModel(m, main_);
   leftModel_ = new FlexGridPartModel(m, main_);
   cornerModel_ = new FlexGridPartModel(m, main_);
@@ -435,16 +452,10 @@ FlexGridViews::FlexGridViews(FlexGrid* grid) : grid_(grid) {
   top_->setModel(topModel_);
   left_->setModel(leftModel_);
   corner_->setModel(cornerModel_);
-  delegate_ = new FlexGridDelegate(this);
-  for (FlexGridView* v : {main_, top_, left_, corner_}) v->setItemDelegate(delegate_);
-  QObject::connect(main_->verticalScrollBar(), &QScrollBar::valueChanged, main_, [this](int) { verticalScrolled(); });
-  QObject::connect(main_->horizontalScrollBar(), &QScrollBar::valueChanged, main_, [this](int) { horizontalScrolled(); });
-  QObject::connect(main_->verticalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
-    if (!syncing_) applyScroll();
-  });
-  QObject::connect(main_->horizontalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
-    if (!syncing_) applyScroll();
-  });
+  for (FlexGridView* v : {top_, left_, corner_}) {
+    v->setItemDelegate(delegate_);
+    v->hide();
+  }
   // an overlay whose range changes after the main view scrolled must catch up with it
   QObject::connect(top_->horizontalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
     top_->horizontalScrollBar()->setValue(main_->horizontalScrollBar()->value());
@@ -452,16 +463,18 @@ FlexGridViews::FlexGridViews(FlexGrid* grid) : grid_(grid) {
   QObject::connect(left_->verticalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
     left_->verticalScrollBar()->setValue(main_->verticalScrollBar()->value());
   });
-  top_->hide();
-  left_->hide();
-  corner_->hide();
+}
+
+std::vector<FlexGridView*> FlexGridViews::views() const {
+  if (!top_) return {main_};
+  return {main_, top_, left_, corner_};
 }
 
 FlexGridViews::~FlexGridViews() {
   // The view widgets go here, before this object and the grid's model do. Left to the grid
   // widget's own teardown they would outlive both: a view holding the focus then gets its
   // focus-out from ~QWidget and repaints through freed memory.
-  for (FlexGridView* v : {corner_, left_, top_, main_}) v->setModel(nullptr);
+  for (FlexGridView* v : views()) v->setModel(nullptr);
   delete main_;  // the overlays, part models and delegate are its children
 }
 
@@ -548,10 +561,13 @@ void FlexGridViews::applySpans(FlexGridView* view, int rows, int cols) {
 
 void FlexGridViews::sync() {
   if (syncing_) return;
+  // A grid without room (a collapsed pane) shows no fixed rows or frozen columns yet.
+  const bool fresh = !top_ && !grid_->size().isEmpty();
+  if (fresh) makeOverlays();
   syncing_ = true;
   FlexGridModel& m = *model();
   const bool structural = m.structureDirty();
-  const bool layout = structural || m.layoutDirty || !synced_;
+  const bool layout = structural || m.layoutDirty || !synced_ || fresh;
   const bool data = m.dataDirty();
   const int F = std::min(m.fixedRows, m.rows());
   const int Z = std::min(m.fixedCols + m.frozenCols, m.cols());
@@ -565,23 +581,28 @@ void FlexGridViews::sync() {
   }
 
   const int defPx = FlexGrid::TwipsToPixels(std::max(m.defaultRowHeight, m.rowHeightMin));
-  if (structural)
-    for (FlexGridView* v : {main_, top_, left_, corner_})
+  if (structural || fresh)
+    for (FlexGridView* v : views())
       if (v->verticalHeader()->defaultSectionSize() != defPx) v->verticalHeader()->setDefaultSectionSize(defPx);
-  topModel_->setLimits(F, -1);
-  leftModel_->setLimits(-1, Z);
-  cornerModel_->setLimits(F, Z);
+  if (top_) {
+    topModel_->setLimits(F, -1);
+    leftModel_->setLimits(-1, Z);
+    cornerModel_->setLimits(F, Z);
+  }
   m.publish();
 
   const int rows = m.rows(), cols = m.cols();
   if (layout) {
-    applyLayout(main_, mainApplied_, rows, cols, structural || !synced_);
-    applyLayout(top_, topApplied_, F, cols, structural || !synced_);
-    applyLayout(left_, leftApplied_, rows, Z, structural || !synced_);
-    applyLayout(corner_, cornerApplied_, F, Z, structural || !synced_);
+    const bool reset = structural || !synced_;
+    applyLayout(main_, mainApplied_, rows, cols, reset);
+    if (top_) {
+      applyLayout(top_, topApplied_, F, cols, reset || fresh);
+      applyLayout(left_, leftApplied_, rows, Z, reset || fresh);
+      applyLayout(corner_, cornerApplied_, F, Z, reset || fresh);
+      top_->horizontalHeader()->setStretchLastSection(grid_->extendLastCol_);
+    }
     main_->horizontalHeader()->setStretchLastSection(grid_->extendLastCol_);
-    top_->horizontalHeader()->setStretchLastSection(grid_->extendLastCol_);
-    for (FlexGridView* v : {main_, top_, left_, corner_}) {
+    for (FlexGridView* v : views()) {
       QPalette pal = v->viewport()->palette();
       pal.setColor(QPalette::Base, FlexGrid::ToQColor(m.backColorBkg));
       v->viewport()->setPalette(pal);
@@ -590,13 +611,15 @@ void FlexGridViews::sync() {
   }
   if (layout || data) {
     applySpans(main_, rows, cols);
-    applySpans(top_, F, cols);
-    applySpans(left_, rows, Z);
-    applySpans(corner_, F, Z);
+    if (top_) {
+      applySpans(top_, F, cols);
+      applySpans(left_, rows, Z);
+      applySpans(corner_, F, Z);
+    }
   }
   synced_ = true;
   applyScrollBars();
-  for (FlexGridView* v : {main_, top_, left_, corner_}) v->layoutNow();
+  for (FlexGridView* v : views()) v->layoutNow();
   placeOverlays();
   syncing_ = false;
   applyScroll();
@@ -605,12 +628,17 @@ void FlexGridViews::sync() {
 }
 
 void FlexGridViews::repaint() {
-  for (FlexGridView* v : {main_, top_, left_, corner_})
+  for (FlexGridView* v : views())
     if (v->isVisible()) v->viewport()->update();
 }
 
 void FlexGridViews::placeOverlays() {
   if (!synced_) return;
+  if (!top_) {
+    // The grid got room: its overlays are made and laid out now.
+    if (!syncing_ && !grid_->size().isEmpty()) sync();
+    return;
+  }
   const QRect vp = main_->viewport()->geometry();
   const int h = std::min(grid_->fixedHeightPx(), vp.height());
   const int w = std::min(grid_->frozenWidthPx(), vp.width());
@@ -650,20 +678,22 @@ void FlexGridViews::applyScroll() {
   } else {
     main_->horizontalScrollBar()->setValue(0);
   }
-  top_->horizontalScrollBar()->setValue(main_->horizontalScrollBar()->value());
-  left_->verticalScrollBar()->setValue(main_->verticalScrollBar()->value());
+  if (top_) {
+    top_->horizontalScrollBar()->setValue(main_->horizontalScrollBar()->value());
+    left_->verticalScrollBar()->setValue(main_->verticalScrollBar()->value());
+  }
   applyingScroll_ = false;
 }
 
 void FlexGridViews::verticalScrolled() {
-  left_->verticalScrollBar()->setValue(main_->verticalScrollBar()->value());
+  if (left_) left_->verticalScrollBar()->setValue(main_->verticalScrollBar()->value());
   if (applyingScroll_ || syncing_ || !synced_) return;
   const int r = main_->rowAt(grid_->fixedHeightPx());
   if (r >= 0) grid_->userScrolled(r, grid_->LeftCol());
 }
 
 void FlexGridViews::horizontalScrolled() {
-  top_->horizontalScrollBar()->setValue(main_->horizontalScrollBar()->value());
+  if (top_) top_->horizontalScrollBar()->setValue(main_->horizontalScrollBar()->value());
   if (applyingScroll_ || syncing_ || !synced_) return;
   const int c = main_->columnAt(grid_->frozenWidthPx());
   if (c >= 0) grid_->userScrolled(grid_->TopRow(), c);
@@ -675,6 +705,7 @@ FlexGridView* FlexGridViews::viewForCell(int row, int col) const {
   const FlexGridModel& m = *model();
   const bool frozenCol = col < m.fixedCols + m.frozenCols;
   const bool fixedRow = row < m.fixedRows;
+  if (!top_) return main_;
   if (frozenCol && fixedRow) return corner_;
   if (frozenCol) return left_;
   if (fixedRow) return top_;

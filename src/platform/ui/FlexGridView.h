@@ -146,12 +146,15 @@ class FlexGridViews {
 
   FlexGrid* grid_;
   FlexGridView* main_;
-  FlexGridView* top_;
-  FlexGridView* left_;
-  FlexGridView* corner_;
-  FlexGridPartModel* topModel_;
-  FlexGridPartModel* leftModel_;
-  FlexGridPartModel* cornerModel_;
+  void makeOverlays();
+  std::vector<FlexGridView*> views() const;  // the main view and the overlays made so far
+
+  FlexGridView* top_ = nullptr;
+  FlexGridView* left_ = nullptr;
+  FlexGridView* corner_ = nullptr;
+  FlexGridPartModel* topModel_ = nullptr;
+  FlexGridPartModel* leftModel_ = nullptr;
+  FlexGridPartModel* cornerModel_ = nullptr;
   FlexGridDelegate* delegate_;
   Applied mainApplied_, topApplied_, leftApplied_, cornerApplied_;
   bool syncing_ = false;
