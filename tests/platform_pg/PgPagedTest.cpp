@@ -15,6 +15,24 @@ TEST_F(PgPagedTest, PagesEqualTheWholeReadInEveryOrder) { ExpectPagedOrderChecks
 
 TEST_F(PgPagedTest, OrdersWithTiesPageEveryRowOnce) { ExpectTiedOrdersPageEveryRowOnce(db); }
 
+// A list with a computed column (here a value the server cannot order) is kept in a stable
+// order by its key alone: ordered by every column it could not be paged at all, and a far page
+// of a long list sorted the whole list instead of walking the index of its own order.
+TEST_F(PgPagedTest, AComputedColumnIsNotPartOfTheStableOrder) {
+  const QString sql = QStringLiteral("Select *, point(ID, Grp) As At From p Order By Grp");
+  auto paged = db.OpenRsPaged(sql, 7);
+  ASSERT_NE(paged, nullptr) << db.LastError().toStdString();
+  auto whole = db.OpenRs(QStringLiteral("Select ID From p Order By Grp, ID"));
+  ASSERT_NE(whole, nullptr) << db.LastError().toStdString();
+  QStringList expected, seen;
+  for (; !whole->Eof(); whole->MoveNext()) expected << whole->Value(0).toString();
+  for (long page = 1; page <= paged->PageCount(); ++page) {
+    ASSERT_TRUE(paged->SetAbsolutePage(page));
+    for (long k = 0; k < 7 && !paged->Eof(); ++k, paged->MoveNext()) seen << paged->Value(QStringLiteral("ID")).toString();
+  }
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(PgPagedTest, EditsAndDeletesAreWrittenBackByKey) {
   DataLink other;
   connect(other);

@@ -27,7 +27,10 @@ QString PqStatementBody(const QString& statement, bool* ordered, bool* limited,
 }
 
 // The positions that make a total order of the result: the key columns of every table it
-// shows when it shows each whole key, otherwise every column.
+// shows when it shows each whole key, otherwise every column. A computed column (a looked-up
+// name, a figure) adds no row of its own, so it needs no key: ordering by it as well would make
+// the engine sort the whole list for a far page instead of walking its index, and fails on
+// values that have no order.
 bool PqStableOrder(Backend& backend, const QString& body, QStringList* order, QString* error) {
   std::vector<ColumnMeta> meta;
   RowValues none;
@@ -38,10 +41,7 @@ bool PqStableOrder(Backend& backend, const QString& body, QStringList* order, QS
   bool wholeKeys = !meta.empty();
   QSet<QString> tablesSeen;
   for (const ColumnMeta& m : meta) {
-    if (m.baseTable.isEmpty()) {  // an expression: nothing keys the row
-      wholeKeys = false;
-      break;
-    }
+    if (m.baseTable.isEmpty()) continue;
     const QString table = (m.baseSchema + QLatin1Char('.') + m.baseTable).toCaseFolded();
     if (tablesSeen.contains(table)) continue;
     tablesSeen.insert(table);
@@ -66,6 +66,7 @@ bool PqStableOrder(Backend& backend, const QString& body, QStringList* order, QS
     }
     if (!wholeKeys) break;
   }
+  if (tablesSeen.isEmpty()) wholeKeys = false;  // computed columns alone: nothing keys a row
   if (!wholeKeys) {
     positions.clear();
     for (size_t c = 0; c < meta.size(); ++c) positions << QString::number(c + 1);
