@@ -532,8 +532,9 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   if (!saveNumberIsOwn(*work, tell)) return false;
   if (!CheckOrderNotReferenced(*work, false, tell)) return false;
   if (!SaveStateAllows(*work, OrderChange::Edit)) return false;
+  // A number taken while the checks asked their questions is refused by the check inside
+  // the transaction.
   if (bCheck && !CheckOrderBeforeSave(*work)) return false;
-  if (bCheck && !saveNumberIsOwn(*work, tell)) return false;
   if (work->ObjID == 0) work->ObjID = saveStoredObjID(*work);
   QStringList told;
   QString later, refused;
