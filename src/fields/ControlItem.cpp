@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -150,6 +151,9 @@ FieldComboBox::FieldComboBox(QWidget* parent) : QComboBox(parent) {
   // down one or none; the list is made, as for editable boxes, when first dropped down.
   auto* edit = new QLineEdit(this);
   edit->setPalette(palette());
+  // An edit that comes with a completer (of no list) keeps the box from making its own over
+  // its list, only for it to be dropped below: the field completes nothing.
+  edit->setCompleter(new QCompleter(edit));
   setLineEdit(edit);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);  // typed text stays as typed (lookups on Enter read it)
