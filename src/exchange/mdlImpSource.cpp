@@ -116,8 +116,12 @@ class ImpSrcPreviewBuilder {
       return false;
     }
     cols_ = qMax(cols_, int(cells.size()));
-    cells.prepend(QString::number(sourceRow - titleRow_));
-    rows_ << std::move(cells);
+    // The grid keeps this list: made to its size, the row number first.
+    QStringList row;
+    row.reserve(cells.size() + 1);
+    row << QString::number(sourceRow - titleRow_);
+    for (QString& c : cells) row << std::move(c);
+    rows_ << std::move(row);
     return true;
   }
   bool TooMany() const { return tooMany_; }

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -236,13 +237,20 @@ class WbrStrings {
   // text referenced by many cells costs its length once, not once per cell.
   QString At(int i) const {
     if (i < 0 || i >= Size()) return QString();
-    const qsizetype from = i == 0 ? 0 : ends_[size_t(i - 1)];
-    const qsizetype length = ends_[size_t(i)] - from;
+    const std::string_view bytes = Bytes(i);
+    const qsizetype from = bytes.data() - chars_.constData();
+    const qsizetype length = qsizetype(bytes.size());
     if (length < kShareFrom) return QString::fromUtf8(chars_.constData() + from, length);
     auto it = made_.constFind(i);
     if (it == made_.constEnd()) it = made_.insert(i, QString::fromUtf8(chars_.constData() + from, length));
     return it.value();
   }
+  // The UTF-8 bytes of text i (0 <= i < Size()).
+  std::string_view Bytes(int i) const {
+    const qsizetype from = i == 0 ? 0 : ends_[size_t(i - 1)];
+    return std::string_view(chars_.constData() + from, size_t(ends_[size_t(i)] - from));
+  }
+  static bool Short(std::string_view bytes) { return qsizetype(bytes.size()) < kShareFrom; }
 
  private:
   static constexpr qsizetype kShareFrom = 32;  // bytes: shorter texts cost about what a reference does
@@ -465,25 +473,64 @@ QVariant WbrCellValue(const WbrBook& book, const WbrCell& c) {
   return d;
 }
 
+// Makes the texts of a sheet's cells for a reader that keeps them (the import's preview): each
+// text takes only the room it needs (a text made straight from UTF-8 would keep room for a
+// byte per character, three times what a Chinese text needs), and a short text that a recent
+// row of the same column held already is shared with it (a column of a few repeated values,
+// as most columns of a list are, costs one copy of each).
+class WbrTextMaker {
+ public:
+  QString Utf8(int col, std::string_view bytes) {
+    scratch_.resize(bytes.size() + 1);
+    const QChar* end = decoder_.appendToBuffer(scratch_.data(), QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return Text(col, QStringView(scratch_.data(), end - scratch_.data()));
+  }
+  QString Text(int col, QStringView text) {
+    if (text.size() > kMostShared) return text.toString();
+    if (size_t(col) >= recent_.size()) recent_.resize(size_t(col) + 1);
+    Recent& r = recent_[size_t(col)];
+    for (const QString& t : r.texts)
+      if (t.size() == text.size() && QStringView(t) == text && !t.isNull()) return t;
+    QString made = text.toString();
+    r.texts[r.next] = made;
+    r.next = (r.next + 1) % kRecent;
+    return made;
+  }
+
+ private:
+  static constexpr qsizetype kMostShared = 64;
+  static constexpr int kRecent = 4;
+  struct Recent {
+    std::array<QString, kRecent> texts;
+    int next = 0;
+  };
+  QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+  std::vector<QChar> scratch_;
+  std::vector<Recent> recent_;
+};
+
 // "yyyy-MM-dd" of a date of four-digit years.
-QString WbrDateText(const QDate& date) {
+QString WbrDateText(WbrTextMaker& make, int col, const QDate& date) {
   int y = 0, m = 0, d = 0;
   date.getDate(&y, &m, &d);
-  const char16_t text[] = {char16_t(u'0' + y / 1000),     char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
-                           char16_t(u'0' + y % 10),       u'-',
-                           char16_t(u'0' + m / 10),       char16_t(u'0' + m % 10),       u'-',
-                           char16_t(u'0' + d / 10),       char16_t(u'0' + d % 10)};
-  return QString(reinterpret_cast<const QChar*>(text), 10);
+  const char16_t text[] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                           char16_t(u'0' + y % 10),   u'-',
+                           char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'-',
+                           char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10)};
+  return make.Text(col, QStringView(text, 10));
 }
 
 // A cell as CellText shows its value, made without the value where that is plain: the texts
-// themselves, whole numbers as written, whole-day dates. Everything else goes through the value.
-QString WbrCellText(const WbrBook& book, const WbrCell& c) {
+// themselves, whole numbers as written, whole-day dates. Everything else goes through the
+// value. `col` is the column the text goes to.
+QString WbrCellText(const WbrBook& book, const WbrCell& c, int col, WbrTextMaker& make) {
   if (!c.hasValue) return QString(u'=' + WbrUtf8(c.formula));
-  if (c.type == WbrCell::Text) return WbrUtf8(c.raw);
+  if (c.type == WbrCell::Text) return make.Utf8(col, c.raw);
   if (c.type == WbrCell::Shared) {
     const qint64 i = WbrDigits(c.raw);
-    if (i >= 0 && i <= INT_MAX) return book.strings.At(int(i));
+    if (i >= 0 && i < book.strings.Size())
+      return WbrStrings::Short(book.strings.Bytes(int(i))) ? make.Utf8(col, book.strings.Bytes(int(i)))
+                                                           : book.strings.At(int(i));
   }
   if (c.type != WbrCell::Number) return CellText(WbrCellValue(book, c));
   const bool date = c.style >= 0 && c.style < book.dateStyles.size() && book.dateStyles[c.style];
@@ -491,13 +538,13 @@ QString WbrCellText(const WbrBook& book, const WbrCell& c) {
   const std::string_view raw = c.raw;
   const std::string_view digits = raw.substr(!raw.empty() && raw[0] == '-' ? 1 : 0);
   if (!date && WbrDigits(digits) >= 0 && (digits.size() == 1 || digits[0] != '0') && raw != "-0")
-    return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
+    return make.Utf8(col, raw);
   double d = 0;
-  if (!WbrNumber(raw, &d)) return WbrUtf8(raw);
+  if (!WbrNumber(raw, &d)) return make.Utf8(col, raw);
   if (!date) return WbrNumberText(d);
   const double serial = book.date1904 ? d + 1462 : d;
   if (serial >= 0 && serial < 2958466 && serial == std::floor(serial))
-    return WbrDateText(QDate(1899, 12, 30).addDays(qint64(serial)));
+    return WbrDateText(make, col, QDate(1899, 12, 30).addDays(qint64(serial)));
   return CellText(DateFromSerial(serial));
 }
 
@@ -729,9 +776,12 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
   int current = -1;
   QStringList cells;
   bool stopped = false;
+  WbrTextMaker make;
   const auto flush = [&] {
+    const qsizetype width = cells.size();
     if (current >= 0 && !cells.isEmpty() && !stopped && !sink(current, std::move(cells))) stopped = true;
     cells = QStringList();
+    cells.reserve(width);  // rows of a sheet are mostly alike: the next one takes this room
   };
   const bool ok = WbrStreamPart(zip, path, b, index, &margins, true,
                                 [&](const WbrCell& cell) {
@@ -749,8 +799,8 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
                                     return false;
                                   }
                                   while (cells.size() < c) cells << QString();
-                                  if (cells.size() == c) cells << WbrCellText(b, cell);
-                                  else cells[c] = WbrCellText(b, cell);
+                                  if (cells.size() == c) cells << WbrCellText(b, cell, c, make);
+                                  else cells[c] = WbrCellText(b, cell, c, make);
                                   return true;
                                 },
                                 error);
