@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <algorithm>
 
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -116,12 +117,11 @@ class ImpSrcPreviewBuilder {
       return false;
     }
     cols_ = qMax(cols_, int(cells.size()));
-    // The grid keeps this list: made to its size, the row number first.
-    QStringList row;
-    row.reserve(cells.size() + 1);
-    row << QString::number(sourceRow - titleRow_);
-    for (QString& c : cells) row << std::move(c);
-    rows_ << std::move(row);
+    // The grid keeps this list, the row number first: added at the end (in the room a reader
+    // leaves there) and turned to the front, so that the list is not made again.
+    cells << QString::number(sourceRow - titleRow_);
+    std::rotate(cells.begin(), cells.end() - 1, cells.end());
+    rows_ << std::move(cells);
     return true;
   }
   bool TooMany() const { return tooMany_; }

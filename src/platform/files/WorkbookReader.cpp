@@ -780,8 +780,10 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
   const auto flush = [&] {
     const qsizetype width = cells.size();
     if (current >= 0 && !cells.isEmpty() && !stopped && !sink(current, std::move(cells))) stopped = true;
+    // Rows of a sheet are mostly alike: the next one gets this room, and one more column for a
+    // reader that adds its own (the import's preview puts the row's number first).
     cells = QStringList();
-    cells.reserve(width);  // rows of a sheet are mostly alike: the next one takes this room
+    cells.reserve(width + 1);
   };
   const bool ok = WbrStreamPart(zip, path, b, index, &margins, true,
                                 [&](const WbrCell& cell) {
