@@ -271,8 +271,8 @@ RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize) {
     return nullptr;
   }
 
-  QString pageSql, countSql, error;
-  if (!qxdb::MakePagedSql(b, last, &pageSql, &countSql, &error)) {
+  QString pageSql, reverseSql, countSql, error;
+  if (!qxdb::MakePagedSql(*session_, last, &pageSql, &reverseSql, &countSql, &error)) {
     failStatement(error, sql, last);
     return nullptr;
   }
@@ -291,7 +291,8 @@ RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize) {
     failStatement(error, sql, windowSql);
     return nullptr;
   }
-  return Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql, pageSize);
+  return Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql, reverseSql,
+                             pageSize);
 }
 
 bool DataLink::SumColumns(const QString& sql, const QStringList& columns, QVariantList* sums) {
