@@ -160,6 +160,28 @@ QVariantList PageWindowParams(long first, long count) {
   return {QVariant(qlonglong(count)), QVariant(qlonglong(first))};
 }
 
+bool ReadCountedFirstWindow(Backend& backend, const QString& countSql, const QString& windowSql,
+                            const QVariantList& params, std::vector<ColumnMeta>* meta,
+                            RowValues* values, long* rows, long* total, QString* error) {
+  // The count is a subquery of its own, run once; the window's rows keep their order through
+  // the plain scan of the ordered subquery.
+  const QString sql = QStringLiteral("SELECT (%1) AS qx_total, qx_window.* FROM (%2) AS qx_window")
+                          .arg(countSql, windowSql);
+  RowValues both;
+  if (!ReadResult(backend, sql, meta, &both, rows, error, params)) return false;
+  if (meta->empty()) {
+    *error = QStringLiteral("the list's rows could not be counted");
+    return false;
+  }
+  meta->erase(meta->begin());
+  const qsizetype n = static_cast<qsizetype>(meta->size());
+  *total = *rows > 0 ? both.front().toLongLong() : 0;
+  values->clear();
+  values->reserve(*rows * n);
+  for (long r = 0; r < *rows; ++r) values->append(both.mid(r * (n + 1) + 1, n));
+  return true;
+}
+
 bool HoldsSeveralStatements(const QString& text) {
   sqltok::Options options;
   options.dateLiterals = false;

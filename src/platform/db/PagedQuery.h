@@ -19,6 +19,14 @@ long PageWindowRows(long pageSize);
 QString PageWindowSql(Backend& backend, const QString& pageSql);
 QVariantList PageWindowParams(long first, long count);
 
+// The count of a list (countSql) and its window (windowSql, with its PageWindowParams) read by
+// one statement: on a server, one round trip instead of two. The count comes with each row,
+// so an empty window reads as an empty list: for the first window only. *meta and *values are
+// the window's alone. False with *error.
+bool ReadCountedFirstWindow(Backend& backend, const QString& countSql, const QString& windowSql,
+                            const QVariantList& params, std::vector<ColumnMeta>* meta,
+                            RowValues* values, long* rows, long* total, QString* error);
+
 // Runs one statement with its parameters and reads its whole result; false with *error.
 bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* meta,
                 RowValues* values, long* rows, QString* error,
