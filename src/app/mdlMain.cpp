@@ -226,8 +226,8 @@ void Main() {
     QApplication::processEvents();
   });
   mainStep([&] {
-    // Loaded, not shown yet.
-    mainWindow = new frmMainWindow;
+    // Loaded, not shown yet: its menus and toolbar are made once the login is on the screen.
+    mainWindow = new frmMainWindow(nullptr, frmMainWindow::Build::FrameFirst);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
   });
   mainStep([&] {
@@ -236,10 +236,16 @@ void Main() {
   });
   mainStep([&] { commandArg = GetCommandLineArg(); });
   mainStep([&] {
-    if (mainWindow) mainWindow->show();
+    if (!mainWindow) return;
+    mainWindow->show();
+    mainWindow->CompleteCommandBarsAfterNextDialog();
   });
   mainStep([&] {
     if (commandArg.isEmpty()) mdlSystem::ShowWzdFile(false);
+  });
+  // Also when no dialog came up (a file named on the command line, a connection that failed).
+  mainStep([&] {
+    if (mainWindow) mainWindow->CompleteCommandBars();
   });
   mainStep([&] { QApplication::processEvents(); });
 }
