@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <memory>
 #include <sys/vfs.h>
 
 #include "app/frmLogin.h"
@@ -32,6 +33,7 @@
 #include "rules/mdlFormula.h"
 #include "dictionaries/dlgTypeSet.h"
 #include "records/dlgCustomer.h"
+#include "platform/os/IniProfile.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenFit.h"
 #include "input/dlgInputEx.h"
@@ -195,6 +197,9 @@ void Main() {
   QPointer<frmSplash> splash;
   QPointer<frmMainWindow>& mainWindow = mainWindowPtr();
   QString commandArg;
+  // The installation's and the user's settings files are read once while the program sets
+  // itself up: the steps below ask them for one value at a time, many times over.
+  auto settingsReadOnce = std::make_unique<IniProfile::ReadOnceScope>();
 
   mainStep([&] {
     const QString folder = AppInfo::Path();
@@ -230,6 +235,7 @@ void Main() {
     mainWindow = new frmMainWindow(nullptr, frmMainWindow::Build::FrameFirst);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
   });
+  settingsReadOnce.reset();
   mainStep([&] {
     if (splash) splash->close();
     QApplication::processEvents();
