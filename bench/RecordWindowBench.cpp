@@ -1,14 +1,18 @@
 // The personnel record window on 1,000,000 generated staff records, through its own loading
 // path (the window's list query, paged recordset and grid), side by side with the same
-// statements run by a bare sqlite3 loop (count, then the page's rows), and the same on
-// PostgreSQL against a bare libpq loop when a server is given (QX_PG_HOST/QX_PG_PORT/QX_PG_USER):
+// statements run by a bare sqlite3 loop (count, then the page's rows: the staff columns and the
+// department's name the list shows), and the same on PostgreSQL against a bare libpq loop when a
+// server is given (QX_PG_HOST/QX_PG_PORT/QX_PG_USER). The table's columns read alone ("plain")
+// are printed beside each figure:
 //   open    a new window of module 17 shown, and the list of all staff to its first page (the
 //           window's own building is given apart: it has no counterpart in a bare loop)
 //   group   a department clicked in the group tree (the department and its sections), another
 //           department each run, so that no run repeats the click before it
 //   search  a name search through LoadMainRSToGrid with a condition text
 //   last    going to the last page of a list just loaded: the page comes from the database,
-//           not from the rows an earlier run left in memory
+//           not from the rows an earlier run left in memory (the bare loop reads forwards,
+//           skipping every row before it; the same page read from the list's end is printed
+//           beside it)
 //   memory  resident growth while the window is open
 // Goal: each at most 1.5 x the bare loop's, the window built and set up in at most 20 ms,
 // growth at most 150 MB.
@@ -106,21 +110,43 @@ BareRead PgReader(PGconn* conn) {
 
 long gPageRows = 600;  // the window's default page size, then the paged-list benchmark's
 
-QByteArray BareList(const QString& where) {
-  return QStringLiteral("SELECT * FROM RS_Employee WHERE %1 ORDER BY Code Asc").arg(where).toUtf8();
+bool gServer = false;  // the bare loop runs on PostgreSQL
+
+// The bare statements come in two kinds. "Shown" reads what the window's list shows: every
+// column of the staff table and the department's name looked up per row, on the server with
+// the key closing ties in the order (without it tied rows may repeat or be skipped between
+// pages there; SQLite keeps its plan's order). "Plain" reads the table's columns alone, as this
+// benchmark's bare loop did before; it is printed beside, for comparison.
+QByteArray BareList(const QString& where, bool shown) {
+  if (!shown) return QStringLiteral("SELECT * FROM RS_Employee WHERE %1 ORDER BY Code Asc").arg(where).toUtf8();
+  return QStringLiteral("SELECT *, (SELECT RS_EmpGroup.Name FROM RS_EmpGroup WHERE RS_EmpGroup.ID=RS_Employee.GroupID) "
+                        "AS GroupName FROM RS_Employee WHERE %1 ORDER BY Code Asc%2")
+      .arg(where, gServer ? QStringLiteral(", ID") : QString())
+      .toUtf8();
 }
 
-QByteArray BarePage(const QString& where, long page) {
-  return BareList(where) + " LIMIT " + QByteArray::number(gPageRows) + " OFFSET " +
+QByteArray BarePage(const QString& where, long page, bool shown) {
+  return BareList(where, shown) + " LIMIT " + QByteArray::number(gPageRows) + " OFFSET " +
          QByteArray::number((page - 1) * gPageRows);
+}
+
+// The last page of the whole list as a hand-written loop would read it with the list's columns:
+// from the list's end, in reverse order (the rows after it skipped, not every row before it).
+QByteArray BareLastPageFromTheEnd(long rows, long page) {
+  const long onPage = rows - (page - 1) * gPageRows;
+  return QStringLiteral("SELECT *, (SELECT RS_EmpGroup.Name FROM RS_EmpGroup WHERE RS_EmpGroup.ID=RS_Employee.GroupID) "
+                        "AS GroupName FROM RS_Employee ORDER BY Code Desc%1 LIMIT %2")
+      .arg(gServer ? QStringLiteral(", ID Desc") : QString())
+      .arg(onPage)
+      .toUtf8();
 }
 
 // The count of the list (without the order, which a count does not need) and one page of it,
 // as a list window needs them.
-void BareCountAndPage(const BareRead& read, const QString& where, long page, long* sink) {
+void BareCountAndPage(const BareRead& read, const QString& where, long page, bool shown, long* sink) {
   read(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM RS_Employee WHERE %1) AS c").arg(where).toUtf8(),
        sink);
-  read(BarePage(where, page), sink);
+  read(BarePage(where, page, shown), sink);
 }
 
 // ---- the data ------------------------------------------------------------------------------
@@ -143,8 +169,13 @@ bool PrepareDataFile(const QString& file, long rows) {
 struct Figures {
   double build = 0, open = 0, openBare = 0, group = 0, groupBare = 0, search = 0, searchBare = 0;
   double last = 0, lastBare = 0, growthMb = 0;
+  // The plain bare statements (the table's columns alone).
+  double openPlain = 0, groupPlain = 0, searchPlain = 0, lastPlain = 0;
+  QString listSql;  // the window's own list statement
   double pagedOnly = 0;  // the platform's paged recordset of the whole list, without the window
   long lastPage = 0;
+  long rows = 0;  // the whole list's
+  double lastFromEnd = 0;  // the bare loop's last page read from the list's end
 };
 
 // A new window of the personnel module shown (set-up, group tree), its list not loaded yet.
@@ -210,6 +241,7 @@ void MeasureWindow(Figures* f) {
   std::unique_ptr<frmDocument> doc;
   MeasureOpen(f, &doc);
   const QString listSql = doc->BuildListSql(QString(), 0);
+  f->listSql = listSql;
   f->pagedOnly = MedianMs([&] { gSys.DB->OpenRsPaged(listSql, gPageRows); });
   // Each run clicks another department than the run before it: a click on the department shown
   // returns at once and would measure nothing.
@@ -237,11 +269,18 @@ void MeasureWindow(Figures* f) {
 void MeasureBare(const BareRead& read, Figures* f) {
   long sink = 0;
   const QString all = QStringLiteral("1=1");
-  f->openBare = MedianMs([&] { BareCountAndPage(read, all, 1, &sink); });
-  f->groupBare = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, &sink); });
-  f->searchBare = MedianMs([&] { BareCountAndPage(read, kSearch, 1, &sink); });
-  // The count of the fresh list is the load's, not the move's.
-  f->lastBare = MedianMsOf(nullptr, [&](int) { read(BarePage(all, f->lastPage), &sink); });
+  for (bool shown : {true, false}) {
+    double* open = shown ? &f->openBare : &f->openPlain;
+    double* group = shown ? &f->groupBare : &f->groupPlain;
+    double* search = shown ? &f->searchBare : &f->searchPlain;
+    double* last = shown ? &f->lastBare : &f->lastPlain;
+    *open = MedianMs([&] { BareCountAndPage(read, all, 1, shown, &sink); });
+    *group = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, shown, &sink); });
+    *search = MedianMs([&] { BareCountAndPage(read, kSearch, 1, shown, &sink); });
+    // The count of the fresh list is the load's, not the move's.
+    *last = MedianMsOf(nullptr, [&](int) { read(BarePage(all, f->lastPage, shown), &sink); });
+  }
+  f->lastFromEnd = MedianMsOf(nullptr, [&](int) { read(BareLastPageFromTheEnd(f->rows, f->lastPage), &sink); });
 }
 
 void Print(const char* engine, long rows, const Figures& f);
@@ -254,6 +293,7 @@ void MeasureEngine(const char* engine, const BareRead& read, long rows) {
     if (only > 0 && pageRows != only) continue;
     gPageRows = pageRows;
     Figures f;
+    f.rows = rows;
     MeasureWindow(&f);
     MeasureBare(read, &f);
     Print(engine, rows, f);
@@ -261,20 +301,24 @@ void MeasureEngine(const char* engine, const BareRead& read, long rows) {
 }
 
 void Print(const char* engine, long rows, const Figures& f) {
-  auto line = [](const char* what, double window, double bare) {
+  auto line = [](const char* what, double window, double bare, double plain) {
     const double ratio = bare > 0 ? window / bare : 0;
-    std::printf("  %-44s window %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s\n", what,
-                window, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
+    std::printf("  %-44s window %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s   [plain %.2f ms: %.2f]\n",
+                what, window, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW", plain,
+                plain > 0 ? window / plain : 0);
   };
   std::printf("\n%s, %ld staff records, pages of %ld rows:\n", engine, rows, gPageRows);
+  std::printf("  the window's list: %s\n", qPrintable(f.listSql));
   std::printf("  %-44s %8.2f ms: ratio %.2f (goal <= 1.00, that is %.0f ms) %s\n", "window built and set up", f.build,
               f.build / kBuildGoalMs, kBuildGoalMs, f.build <= kBuildGoalMs ? "OK" : "TOO SLOW");
-  line("open: window built, list to its first page", f.open, f.openBare);
-  line("open: the list load alone", f.open - f.build, f.openBare);
-  line("  of which the paged recordset (no window)", f.pagedOnly, f.openBare);
-  line("department click (a department, its sections)", f.group, f.groupBare);
-  line("name search (Name Like '%明%')", f.search, f.searchBare);
-  line("last page of a list just loaded", f.last, f.lastBare);
+  line("open: window built, list to its first page", f.open, f.openBare, f.openPlain);
+  line("open: the list load alone", f.open - f.build, f.openBare, f.openPlain);
+  line("  of which the paged recordset (no window)", f.pagedOnly, f.openBare, f.openPlain);
+  line("department click (a department, its sections)", f.group, f.groupBare, f.groupPlain);
+  line("name search (Name Like '%明%')", f.search, f.searchBare, f.searchPlain);
+  line("last page of a list just loaded", f.last, f.lastBare, f.lastPlain);
+  std::printf("  %-44s %8.2f ms (no goal: the same page as a loop reading from the list's end gets it)\n",
+              "  the bare loop's last page from the end", f.lastFromEnd);
   std::printf("  %-44s %.1f MB (goal <= %.0f MB) %s\n", "resident growth, window open", f.growthMb,
               kMemoryGoalMb, f.growthMb <= kMemoryGoalMb ? "OK" : "TOO MUCH");
 }
@@ -296,7 +340,9 @@ void MeasurePg(long rows) {
   std::shared_ptr<DataLink> fileLink = gSys.DB;
   gSys.DB = link;
   gSys.DBType = 1;
+  gServer = true;
   MeasureEngine("PostgreSQL over loopback", PgReader(conn), rows);
+  gServer = false;
   PQfinish(conn);
   gSys.DB = fileLink;
   gSys.DBType = 0;

@@ -51,9 +51,10 @@ class OrderLineImport : public QObject, public IImpLineTarget {
     mdlJxc::OrderModel& m = bill_->Model();
     FlexGrid* grd = bill_->grdPage();
     const QString customer = m.mcOrder ? m.mcOrder->Customer : QString();
+    Goods goods;
     for (const ImpGoodsLine& in : lines) {
       ImpLineResult r;
-      ErrorTrap(kLbSource, QStringLiteral("ImportGoodsLines"), [&] { r = one(m, grd, in, options, customer); });
+      ErrorTrap(kLbSource, QStringLiteral("ImportGoodsLines"), [&] { r = one(m, grd, in, options, customer, goods); });
       results << r;
     }
     ResumeNext([&] { mdlGridEx::NumberGridRows(grd); });
@@ -82,8 +83,12 @@ class OrderLineImport : public QObject, public IImpLineTarget {
     return ok && std::isfinite(*value);
   }
 
+  // The goods items of the codes met so far, each looked up once. Lines of one item are copies
+  // of it and share its columns (the goods row's texts) until a line changes one of them.
+  using Goods = QHash<QString, clsMtlPtr>;
+
   static ImpLineResult one(mdlJxc::OrderModel& m, FlexGrid* grd, const ImpGoodsLine& in, const ImpLineOptions& options,
-                           const QString& customer) {
+                           const QString& customer, Goods& goods) {
     ImpLineResult r;
     if (in.code.isEmpty()) {
       r.outcome = ImpLineResult::NoGoods;
@@ -110,11 +115,14 @@ class OrderLineImport : public QObject, public IImpLineTarget {
       return r;
     }
     // The goods item of the code, priced for the kind's business as a picked item is.
-    clsMtlPtr mtl = mdlMtl::GetMtlFromDBByCode(in.code, m.mlngBusinessType, customer, QStringLiteral("Code"));
-    if (!mtl || mtl->Code.isEmpty()) {
+    auto found = goods.constFind(in.code);
+    if (found == goods.cend())
+      found = goods.insert(in.code, mdlMtl::GetMtlFromDBByCode(in.code, m.mlngBusinessType, customer, QStringLiteral("Code")));
+    if (!found.value() || found.value()->Code.isEmpty()) {
       r.outcome = ImpLineResult::NoGoods;
       return r;
     }
+    const clsMtlPtr mtl = std::make_shared<clsMtl>(*found.value());
     mtl->SetAmount(amount);
     const auto text = [&](const char* key, QString& field) {
       const auto it = in.cells.constFind(QString::fromLatin1(key));

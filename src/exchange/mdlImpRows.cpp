@@ -753,8 +753,12 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
   };
 
   // First the questions and the checks of every row: nothing is written, and no lock is held
-  // while the user answers.
+  // while the user answers. Without questions a row's cells are checked once, as it is written
+  // (a refused row is refused there alike); with them here, so that a refused row's name or
+  // code does not count as one the file holds.
+  const bool asks = nameCheck.on || codeCheck.on;
   std::vector<ImpRowsPrepared> ready;
+  ready.reserve(size_t(rows.size()));
   for (int i = 0; i < rows.size(); ++i) {
     const int row = rows[i];
     ImpRowsPrepared p;
@@ -768,7 +772,8 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
     if (nameCheck.Declined(run, hooks, row, p.number, true) || codeCheck.Declined(run, hooks, row, p.number, true))
       continue;
     QString why;
-    if (!evaluate(row, ins, &p.values, &why) || (!p.mergeKey.isEmpty() && !evaluate(row, upd, &p.updateValues, &why))) {
+    if (asks && (!evaluate(row, ins, &p.values, &why) ||
+                 (!p.mergeKey.isEmpty() && !evaluate(row, upd, &p.updateValues, &why)))) {
       run.Refuse(p.number, why);
       continue;
     }
@@ -789,6 +794,21 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
     run.NotRunFrom(ready, 0);
     return run.Finish();
   }
+  // Staff ages and years of service as the daily recalculation gives them, for the records of
+  // each batch as it is written (their pages are still in the engine's cache).
+  const bool staff = target.table.compare(QStringLiteral("RS_Employee"), Qt::CaseInsensitive) == 0;
+  qsizetype aged = 0;
+  const auto flush = [&] {
+    if (!run.Flush(insertSql, 0, -1, updateSql)) return false;
+    if (!staff) return true;
+    QString why;
+    const QList<qint32> fresh = run.Written().mid(aged);
+    aged = run.Written().size();
+    for (const QString& scope : ImpRowsIdScopes(fresh))
+      if (!mdlSystem::RSAutoCalcAgeOf(db, scope, &why))
+        return run.Fail(QStringLiteral("计算年龄和工龄失败：") + ImpRowsShort(why));
+    return true;
+  };
   QHash<QString, qint32> byKey;
   if (!mergeFields.isEmpty() && !ImpRowsIndex(db, target.table, mergeFields, &byKey, &error)) {
     run.Fail(ImpRowsShort(error));
@@ -806,7 +826,7 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
       qint32 id = byKey.value(p.mergeKey, 0);
       if (id < 0) {
         // The same code twice in the file: the second row waits for the first one's ID.
-        if (!run.Flush(insertSql, 0, -1, updateSql)) {
+        if (!flush()) {
           run.NotRunFrom(ready, i);
           return run.Finish();
         }
@@ -823,21 +843,12 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
     }
     run.Add(std::move(p));
     run.Step(qint64(i) + 1);
-    if (int(run.Pending()) >= options.batchRows && !run.Flush(insertSql, 0, -1, updateSql)) {
+    if (int(run.Pending()) >= options.batchRows && !flush()) {
       run.NotRunFrom(ready, i + 1);
       return run.Finish();
     }
   }
-  if (!run.Flush(insertSql, 0, -1, updateSql)) return run.Finish();
-  // Staff ages and years of service as the daily recalculation gives them, for these records.
-  if (target.table.compare(QStringLiteral("RS_Employee"), Qt::CaseInsensitive) == 0) {
-    QString why;
-    for (const QString& scope : ImpRowsIdScopes(run.Written())) {
-      if (mdlSystem::RSAutoCalcAgeOf(db, scope, &why)) continue;
-      run.Fail(QStringLiteral("计算年龄和工龄失败：") + ImpRowsShort(why));
-      return run.Finish();
-    }
-  }
+  if (!flush()) return run.Finish();
   run.Close();
   return run.Finish();
 }

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QList>
+#include <algorithm>
 
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -116,7 +117,10 @@ class ImpSrcPreviewBuilder {
       return false;
     }
     cols_ = qMax(cols_, int(cells.size()));
-    cells.prepend(QString::number(sourceRow - titleRow_));
+    // The grid keeps this list, the row number first: added at the end (in the room a reader
+    // leaves there) and turned to the front, so that the list is not made again.
+    cells << QString::number(sourceRow - titleRow_);
+    std::rotate(cells.begin(), cells.end() - 1, cells.end());
     rows_ << std::move(cells);
     return true;
   }

@@ -282,11 +282,14 @@ TEST_P(LineBarTest, FormulasWithoutResultsAndCodesWithANulAreRefusedByRow) {
 
 // What an imported line holds, measured on the heap over 3,000 lines: each goods item loaded
 // kept its own lower-case copy of every column's name as its fields' keys, 14 KB a line here
-// (100,000 lines took 1.9 GB); the names are now shared, about 9.7 KB a line.
+// (100,000 lines took 1.9 GB); with the names shared, each line still held every column of its
+// goods row, about 9.7 KB. Lines of one goods item now share that row: a line is its own
+// members and its grid row, under 3 KB.
 TEST_P(LineBarTest, ImportedLinesShareTheirColumnNames) {
   QByteArray csv = "商品编码,数量\n";
   const int n = 3000;
-  for (int i = 0; i < n; ++i) csv += (i % 3 == 0 ? "LS01" : i % 3 == 1 ? "LM01" : "DP01") + QByteArray(",2\n");
+  for (int i = 0; i < n; ++i)
+    csv += (i % 3 == 0 ? "LS01" : i % 3 == 1 ? "LM01" : "DP01") + QByteArray(",") + QByteArray::number(i % 5 + 1) + "\n";
   openWindow(31);
   dlgImpData* imp = importWindow(writeFile(QStringLiteral("many.csv"), csv));
   ASSERT_TRUE(imp);
@@ -297,7 +300,14 @@ TEST_P(LineBarTest, ImportedLinesShareTheirColumnNames) {
   malloc_trim(0);
   const double perLine = (double(mallinfo2().uordblks) - before) / n;
   EXPECT_EQ(dataRows(), n);
-  EXPECT_LT(perLine, 12000);
+  EXPECT_LT(perLine, 4000);
+  // Lines of one goods item keep their own quantities and sums.
+  const int first = grid()->FixedRows();
+  for (const int i : {0, 3, 6}) {
+    EXPECT_EQ(cell(first + i, "CLCode"), QStringLiteral("LS01"));
+    EXPECT_EQ(vb::Val(cell(first + i, "Amount")), i % 5 + 1);
+    EXPECT_EQ(vb::Val(cell(first + i, "SumP")), 2 * (i % 5 + 1));
+  }
   imp->hide();
   EXPECT_TRUE(errors.empty());
 }

@@ -208,6 +208,25 @@ TEST_P(ImportRowsTest, MergeModeUpdatesByCode) {
   EXPECT_EQ(again.merged, 0);
 }
 
+// The figures are computed batch by batch as the rows are written: every record of every
+// batch has them, merged ones too, and a row refused in a batch has none to leave behind.
+TEST_P(ImportRowsTest, FiguresFollowEveryBatch) {
+  ImpRowsPreview(grid, {"Code", "Name", "Birthday"},
+                 {{"B1", "甲", "1980-1-2"}, {"yg007", "老员工", "1975-6-30"}, {"B2", "乙", "1991-3-4"},
+                  {"B3", "丙", "not a date"}, {"B4", "丁", "2000-12-31"}, {"B5", "戊", "1966-7-8"}});
+  ImpOptions o;
+  o.batchRows = 2;
+  o.mergeByCode = true;
+  const ImpReport r = importStaff(o);
+  EXPECT_EQ(r.imported, 4);
+  EXPECT_EQ(r.merged, 1);
+  EXPECT_EQ(r.refused, 1);
+  const auto age = [](int y, int m, int d) { return QString::number(YearsTo(QDate(y, m, d))); };
+  EXPECT_EQ(staff(QStringLiteral("Code, Age")),
+            (QStringList{"yg007|" + age(1975, 6, 30), "B1|" + age(1980, 1, 2), "B2|" + age(1991, 3, 4),
+                         "B4|" + age(2000, 12, 31), "B5|" + age(1966, 7, 8)}));
+}
+
 // The questions come before anything is written; No skips the row, which the count and the
 // list show.
 TEST_P(ImportRowsTest, NameQuestionSkipsTheRowAnsweredNo) {

@@ -24,7 +24,7 @@ inline const char* kPagedSqliteFixture = R"(
 )";
 
 inline const char* kPagedPgFixture = R"(
-  DROP TABLE IF EXISTS p; DROP TABLE IF EXISTS q;
+  DROP TABLE IF EXISTS p; DROP TABLE IF EXISTS q; DROP TABLE IF EXISTS r;
   CREATE TABLE p (ID integer PRIMARY KEY, Name varchar(20), Code varchar(10),
                   Birth timestamp(0), Pay double precision, Grp integer);
   INSERT INTO p SELECT (i * 37) % 1000, 'N' || (i % 13), 'C' || (1000 + i),
@@ -139,6 +139,62 @@ inline void ExpectPagedOrderChecks(DataLink& db) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paged);
     ExpectPagesMatchWholeRead(db, c.paged, c.whole);
+  }
+}
+
+// Lists read from their end past the middle: every page of each list holds the rows the whole
+// read holds there, read forwards and backwards. r holds NULLs in both columns it is ordered
+// by and many ties; one list shows a computed column, one shows no key (ordered by every
+// column, NULLs among them). Lists without a key of their own are compared with the whole read
+// in the order paging closes them with.
+inline void ExpectFarPagesEqualTheWholeRead(DataLink& db) {
+  ASSERT_TRUE(db.Execute("Create Table r (ID Integer Primary Key, v Integer, s Varchar(10))"))
+      << db.LastError().toStdString();
+  ASSERT_TRUE(db.Execute("Insert Into r Select ID, Case When Grp = 0 Then Null Else Grp End, "
+                         "Case When ID % 3 = 0 Then Null Else Name End From p"))
+      << db.LastError().toStdString();
+  struct Case {
+    const char* paged;
+    const char* whole;
+  } cases[] = {
+      {"Select * From r Order By v, ID", "Select * From r Order By v, ID"},
+      {"Select * From r Order By v Desc, s, ID Desc", "Select * From r Order By v Desc, s, ID Desc"},
+      {"Select s, ID From r Order By s Asc, 2", "Select s, ID From r Order By s, ID"},
+      {"Select * From r Order By s Desc Nulls Last, v Nulls First, ID",
+       "Select * From r Order By s Desc Nulls Last, v Nulls First, ID"},
+      {"Select ID, v, (Select Name From p Where p.ID = r.ID) As Nm From r Order By Nm, ID",
+       "Select ID, v, (Select Name From p Where p.ID = r.ID) As Nm From r Order By Nm, ID"},
+      {"Select * From r", "Select * From r Order By ID"},
+      {"Select v, s From r", "Select v, s From r Order By v, s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.paged);
+    auto whole = db.OpenRs(c.whole);
+    ASSERT_NE(whole, nullptr) << db.LastError().toStdString();
+    for (long size : {1L, 7L, 100L}) {
+      auto paged = db.OpenRsPaged(c.paged, size);
+      ASSERT_NE(paged, nullptr) << db.LastError().toStdString();
+      ASSERT_EQ(paged->RecordCount(), whole->RecordCount());
+      // Every page, from the last to the first and then from the first to the last.
+      for (int pass = 0; pass < 2; ++pass) {
+        whole->SetPageSize(size);
+        const long pages = whole->PageCount();
+        for (long k = 1; k <= pages; ++k) {
+          const long page = pass == 0 ? pages + 1 - k : k;
+          ASSERT_TRUE(whole->SetAbsolutePage(page));
+          ASSERT_TRUE(paged->SetAbsolutePage(page)) << paged->LastError().toStdString();
+          for (long row = 0; row < size && !whole->Eof(); ++row) {
+            ASSERT_EQ(PagedRow(*paged), PagedRow(*whole))
+                << "page size " << size << " page " << page << " row " << row;
+            paged->MoveNext();
+            whole->MoveNext();
+          }
+        }
+      }
+    }
+    auto paged = db.OpenRsPaged(c.paged, 7);
+    ASSERT_NE(paged, nullptr);
+    ExpectSameRows(*paged, *whole, c.paged);
   }
 }
 

@@ -34,3 +34,5 @@ TEST_F(PagedTest, TheFullReadStaysTheDefault) {
   EXPECT_FALSE(paged->StoredValueText(5, 2).isEmpty());
   EXPECT_TRUE(paged->StoredValueText(236, 2).isEmpty());
 }
+
+TEST_F(PagedTest, FarPagesEqualTheWholeRead) { ExpectFarPagesEqualTheWholeRead(db); }

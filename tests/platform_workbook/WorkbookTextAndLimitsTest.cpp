@@ -386,3 +386,126 @@ TEST(WorkbookLimits, ADamagedSheetStreamEndsInAMessage) {
   EXPECT_FALSE(r.ok);
   EXPECT_FALSE(r.error.isEmpty());
 }
+
+TEST(WorkbookValues, EveryKindOfCellReadsAsTheSheetShowsIt) {
+  // Shared texts (a short one, a long one used twice, a rich one), inline texts with entities,
+  // line breaks and kept spaces, numbers as files write them, dates and a date-time, truth
+  // values, errors, a formula's stored text, cells without a reference, an empty cell, a
+  // missing row, and elements with a namespace prefix.
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("values.xlsx"));
+  const QByteArray longText = QString(40, QChar(0x4E2D)).toUtf8();
+  const QByteArray sheet =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"
+      "<x:worksheet xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><x:dimension ref=\"A1:T4\"/>"
+      "<x:sheetData><!-- a comment --><x:row r=\"1\" spans=\"1:12\">"
+      "<x:c r=\"A1\" t=\"inlineStr\"><x:is><x:t>编号</x:t></x:is></x:c>"
+      "<x:c r=\"B1\" t=\"s\"><x:v>0</x:v></x:c><x:c r=\"C1\" t=\"s\"><x:v>1</x:v></x:c>"
+      "<x:c r=\"D1\" t=\"s\"><x:v>2</x:v></x:c><x:c r=\"E1\" t=\"s\"><x:v> 1 </x:v></x:c>"
+      "<x:c r=\"F1\"/><x:c r=\"G1\" s=\"1\"><x:v>33010</x:v></x:c><x:c r=\"H1\" s=\"1\"><x:v>33010.5</x:v></x:c>"
+      "<x:c r=\"I1\" s=\"1\"><x:v>-3</x:v></x:c><x:c r=\"J1\" s=\"1\"><x:v>45000.99999999</x:v></x:c>"
+      "<x:c r=\"K1\" t=\"s\"><x:v>1</x:v></x:c><x:c r=\"L1\" t=\"s\"><x:v>9</x:v></x:c></x:row>"
+      "<x:row r=\"3\"><x:c r=\"A3\"><x:v>1.5</x:v></x:c><x:c r=\"B3\"><x:v>007</x:v></x:c><x:c r=\"C3\"><x:v>-0</x:v></x:c>"
+      "<x:c r=\"D3\"><x:v>1e3</x:v></x:c><x:c r=\"E3\"><x:v>0.1</x:v></x:c><x:c r=\"F3\"><x:v>123456789012345678</x:v></x:c>"
+      "<x:c r=\"G3\"><x:v> 42 </x:v></x:c><x:c r=\"H3\"><x:v>3.0</x:v></x:c><x:c r=\"I3\"><x:v>abc</x:v></x:c>"
+      "<x:c r=\"J3\"><x:v>-12.25E-2</x:v></x:c><x:c r=\"K3\"><x:v>1e400</x:v></x:c><x:c r=\"L3\"><x:v>+5</x:v></x:c>"
+      "<x:c r=\"M3\"><x:v>0.30000000000000004</x:v></x:c><x:c r=\"N3\"><x:v>999999999999999</x:v></x:c>"
+      "<x:c r=\"O3\"><x:v>1000000000000000</x:v></x:c></x:row>"
+      "<x:row r=\"4\"><x:c t=\"b\"><x:v>1</x:v></x:c><x:c t=\"b\"><x:v>0</x:v></x:c>"
+      "<x:c t=\"e\"><x:v>#DIV/0!</x:v></x:c><x:c t=\"str\"><x:f>A1&amp;\"x\"</x:f><x:v>编号x</x:v></x:c>"
+      "<x:c t=\"d\"><x:v>2020-01-02T03:04:05</x:v></x:c><x:c t=\"d\"><x:v>2020-01-02</x:v></x:c>"
+      "<x:c r=\"H4\" t=\"inlineStr\"><x:is><x:t xml:space=\"preserve\">  a &amp; b &lt;c&gt; &quot;&apos; &#x4E2D;&#20013;  </x:t></x:is></x:c>"
+      "<x:c t=\"inlineStr\"><x:is><x:t>line\r\none\rtwo&#13;three</x:t></x:is></x:c>"
+      "<x:c t=\"inlineStr\"><x:is><x:r><x:rPr><x:b/></x:rPr><x:t>rich </x:t></x:r><x:r><x:t><![CDATA[<cd>&]]></x:t></x:r>"
+      "<x:rPh sb=\"0\" eb=\"1\"><x:t>phon</x:t></x:rPh></x:is></x:c>"
+      "<x:c r=\"T4\" s=\"0\" t=\"n\"><x:v>7</x:v></x:c></x:row></x:sheetData>"
+      "<x:pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>"
+      "</x:worksheet>";
+  const QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                             "<si><t>短</t></si><si><t>" + longText + "</t></si>"
+                             "<si><r><t>ri</t></r><r><rPr><i/></rPr><t xml:space=\"preserve\">ch &amp; </t></r>"
+                             "<rPh><t>x</t></rPh></si></sst>";
+  WtlZip(path, {{"xl/workbook.xml",
+                 "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">"
+                 "<sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+                {"xl/_rels/workbook.xml.rels",
+                 "<Relationships><Relationship Id=\"rId1\" Type=\"worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                 "</Relationships>"},
+                {"xl/styles.xml",
+                 "<styleSheet><cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>"},
+                {"xl/sharedStrings.xml", strings},
+                {"xl/worksheets/sheet1.xml", sheet}});
+  const QString lng = QString::fromUtf8(longText);
+  const QList<QStringList> expected = {
+      {"编号", "短", lng, "rich & ", lng, "", "1990-05-17", "1990-05-17 12:00:00", "-3", "2023-03-15 23:59:59", lng, ""},
+      {"1.5", "7", "0", "1000", "0.1", "1.23456789012346e+17", "42", "3", "abc", "-0.1225", "1e400", "5",
+       "0.3", "999999999999999", "1e+15"},
+      {"TRUE", "FALSE", "#DIV/0!", "编号x", "2020-01-02 03:04:05", "2020-01-02", "",
+       QString::fromUtf8("  a & b <c> \"' 中中  "), "line\none\ntwo\rthree", "rich <cd>&", "", "", "", "", "", "", "",
+       "", "", "7"}};
+  const WtlRead r = WtlReadRows(path);
+  ASSERT_TRUE(r.ok) << r.error.toStdString();
+  ASSERT_EQ(r.rows.size(), 3);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(r.rows[i], expected[i]) << "row " << i;
+
+  // The whole-book reader gives the same values, the missing row empty, and the margins.
+  WorkbookData book;
+  QString error;
+  ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
+  const QList<QStringList> texts = SheetTexts(book.sheets.value(0));
+  ASSERT_EQ(texts.size(), 4);
+  EXPECT_EQ(texts[0], expected[0]);
+  EXPECT_TRUE(texts[1].isEmpty());
+  EXPECT_EQ(texts[2], expected[1]);
+  EXPECT_EQ(texts[3], expected[2]);
+  EXPECT_EQ(book.sheets[0].Cell(0, 6).typeId(), QMetaType::QDate);
+  EXPECT_EQ(book.sheets[0].Cell(2, 0).typeId(), QMetaType::Double);
+  EXPECT_EQ(book.sheets[0].Cell(3, 0).typeId(), QMetaType::Bool);
+  EXPECT_EQ(book.sheets[0].margins, (QList<double>{0.3 * 72, 0.3 * 72, 0.75 * 72, 0.75 * 72, 0.7 * 72, 0.7 * 72}));
+}
+
+TEST(WorkbookValues, MalformedSheetsAreRefusedAndUtf16SheetsRead) {
+  QTemporaryDir dir;
+  const struct {
+    const char* name;
+    QByteArray sheetData;
+  } damaged[] = {
+      {"end-tag.xlsx", "<row r=\"1\"><c r=\"A1\"><v>1</v></c></rows>"},
+      {"cut.xlsx", "<row r=\"1\"><c r=\"A1\"><v>1</v"},
+      {"entity.xlsx", "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>&nbsp;</t></is></c></row>"},
+      {"nested-value.xlsx", "<row r=\"1\"><c r=\"A1\"><v>1<b/></v></c></row>"},
+      {"two-roots.xlsx", "</sheetData></worksheet><worksheet><sheetData>"},
+  };
+  for (const auto& d : damaged) {
+    SCOPED_TRACE(d.name);
+    const QString path = dir.filePath(QString::fromLatin1(d.name));
+    WtlBook(path, d.sheetData);
+    const WtlRead r = WtlReadRows(path);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("工作表已损坏"))) << r.error.toStdString();
+    WorkbookData book;
+    QString error;
+    EXPECT_FALSE(ReadWorkbook(path, &book, &error));
+  }
+
+  // A part in UTF-16 with its byte-order mark, and a DOCTYPE whose entity is not taken.
+  const auto book = [&](const QString& name, const QByteArray& sheet) {
+    const QString path = dir.filePath(name);
+    WtlZip(path, {{"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\" "
+                                      "xmlns:r=\"urn:r\"/></sheets></workbook>"},
+                  {"xl/_rels/workbook.xml.rels",
+                   "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+                  {"xl/worksheets/sheet1.xml", sheet}});
+    return WtlReadRows(path);
+  };
+  const QString utf16 = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?><worksheet><sheetData><row r=\"1\">"
+                                       "<c r=\"A1\" t=\"inlineStr\"><is><t>编号</t></is></c><c r=\"B1\"><v>2</v></c>"
+                                       "</row></sheetData></worksheet>");
+  const WtlRead wide = book(QStringLiteral("utf16.xlsx"), WtlUtf16(utf16, true));
+  ASSERT_TRUE(wide.ok) << wide.error.toStdString();
+  EXPECT_EQ(wide.rows, (QList<QStringList>{{"编号", "2"}}));
+  const WtlRead declared = book(QStringLiteral("doctype.xlsx"),
+                                "<!DOCTYPE worksheet [<!ENTITY x \"boom\">]><worksheet><sheetData><row r=\"1\">"
+                                "<c r=\"A1\" t=\"inlineStr\"><is><t>&x;</t></is></c></row></sheetData></worksheet>");
+  EXPECT_FALSE(declared.ok);
+}

@@ -271,27 +271,39 @@ RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize) {
     return nullptr;
   }
 
-  QString pageSql, countSql, error;
-  if (!qxdb::MakePagedSql(b, last, &pageSql, &countSql, &error)) {
+  QString pageSql, reverseSql, countSql, error;
+  if (!qxdb::MakePagedSql(*session_, last, &pageSql, &reverseSql, &countSql, &error)) {
     failStatement(error, sql, last);
     return nullptr;
   }
   std::vector<qxdb::ColumnMeta> meta;
   qxdb::RowValues values;
   long rows = 0;
+  const QString windowSql = qxdb::PageWindowSql(b, pageSql);
+  const QVariantList firstWindow = qxdb::PageWindowParams(0, qxdb::PageWindowRows(pageSize));
+  long total = 0;
+  if (!dynamic_cast<qxdb::SqliteBackend*>(&b)) {
+    // On a server the count comes with the first window, in one round trip.
+    if (!qxdb::ReadCountedFirstWindow(b, countSql, windowSql, firstWindow, &meta, &values, &rows,
+                                      &total, &error)) {
+      failStatement(error, sql, windowSql);
+      return nullptr;
+    }
+    return Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql, reverseSql,
+                               pageSize);
+  }
   if (!qxdb::ReadResult(b, countSql, &meta, &values, &rows, &error) || rows != 1) {
     failStatement(error.isEmpty() ? QStringLiteral("the rows could not be counted") : error, sql,
                   countSql);
     return nullptr;
   }
-  const long total = static_cast<long>(values.front().toLongLong());
-  const QString windowSql = qxdb::PageWindowSql(b, pageSql);
-  if (!qxdb::ReadResult(b, windowSql, &meta, &values, &rows, &error,
-                        qxdb::PageWindowParams(0, qxdb::PageWindowRows(pageSize)))) {
+  total = static_cast<long>(values.front().toLongLong());
+  if (!qxdb::ReadResult(b, windowSql, &meta, &values, &rows, &error, firstWindow)) {
     failStatement(error, sql, windowSql);
     return nullptr;
   }
-  return Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql, pageSize);
+  return Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql, reverseSql,
+                             pageSize);
 }
 
 bool DataLink::SumColumns(const QString& sql, const QStringList& columns, QVariantList* sums) {

@@ -3,6 +3,7 @@
 // the SQLite backend serves file databases and a PostgreSQL backend slots in behind the same
 // interface for the server edition. Nothing here throws: failures come back as false or null
 // with the engine's message in the caller's error string.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -119,6 +120,11 @@ class Backend {
   // LIMIT and OFFSET take (SQLite: the order of the plan's scan). False where the engine may
   // order tied rows differently from one window to the next (PostgreSQL's bounded sorts).
   virtual bool stableTies() const { return true; }
+  // A number that changes whenever the tables this connection sees may have changed (a
+  // statement other than a query ran, a transaction was rolled back, the connection was made
+  // again): what is learnt about the schema is kept only while it stays the same. 0 where the
+  // backend does not follow its schema, so that nothing is kept.
+  virtual quint64 schemaGeneration() const { return 0; }
   // The number a yes/no column stores for yes: VB's -1 in data files, 1 (the original
   // server's bit) on the server.
   virtual int trueValue() const { return -1; }
@@ -156,6 +162,12 @@ struct Session {
   // piecemeal outside the transaction. transFailure holds the engine's reason.
   bool transFailed = false;
   QString transFailure;
+  // The columns that close the order of a paged list (PagedQuery), by the list's text without
+  // its condition, kept while the backend's schemaGeneration() is pagedOrdersGeneration: a
+  // list opened again, or with another condition, then asks the server nothing about its
+  // columns and keys.
+  QHash<QString, QStringList> pagedOrders;
+  quint64 pagedOrdersGeneration = 0;
 
   bool connected() const { return backend && backend->isOpen(); }
 

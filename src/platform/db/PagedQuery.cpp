@@ -9,21 +9,87 @@ namespace qxdb {
 namespace {
 
 constexpr long kPqMinWindowRows = 100;
+// Lists whose order is kept per connection; past this many the keeping starts over.
+constexpr int kPqKeptPlans = 64;
 
-// The statement without its trailing ";" and blanks, and whether it ends in its own ORDER BY
-// or LIMIT at the top level (not inside a subquery). *unordered (when given) is the statement
-// without that ORDER BY.
-QString PqStatementBody(const QString& statement, bool* ordered, bool* limited,
-                        QString* unordered = nullptr) {
+// One term of an ORDER BY read the other way: ASC and DESC swapped (a term without either
+// is ascending), and an explicit NULLS FIRST or LAST swapped with it, so that the flipped order
+// is the exact reverse of the term's order on SQLite and PostgreSQL alike (both place NULLs at
+// one end by default, the end that flips with the direction). False for what cannot be
+// flipped with certainty (USING an operator, a term ending in something unexpected).
+bool PqFlipTerm(const sqltok::Nodes& nodes, int b, int e, QString* out) {
+  const QVector<int> sig = sqltok::SigIndices(nodes, b, e);
+  int last = sig.size() - 1;
+  QString nulls;
+  if (last >= 1 && nodes[sig[last - 1]].isWord("NULLS")) {
+    if (nodes[sig[last]].isWord("FIRST")) nulls = QStringLiteral(" NULLS LAST");
+    else if (nodes[sig[last]].isWord("LAST")) nulls = QStringLiteral(" NULLS FIRST");
+    else return false;
+    last -= 2;
+  }
+  if (last < 0) return false;
+  QString direction = QStringLiteral(" DESC");
+  if (nodes[sig[last]].isWord("DESC") || nodes[sig[last]].isWord("ASC")) {
+    if (nodes[sig[last]].isWord("DESC")) direction = QStringLiteral(" ASC");
+    --last;
+  }
+  if (last < 0) return false;
+  // The ordering words are understood only at the end of the term.
+  for (int k = 0; k <= last; ++k)
+    if (nodes[sig[k]].isWord("USING") || nodes[sig[k]].isWord("NULLS") ||
+        nodes[sig[k]].isWord("ASC") || nodes[sig[k]].isWord("DESC"))
+      return false;
+  *out = sqltok::Render(nodes, sig.first(), sig[last], sqltok::LineComments::AsBlock) + direction + nulls;
+  return true;
+}
+
+// A SELECT statement taken apart for paging.
+struct PqParts {
+  QString body;       // without its trailing ";" and blanks
+  QString unordered;  // the body without its own ORDER BY
+  QString shape;      // the body without its condition: the same for every condition
+  QStringList flipped;  // its ORDER BY terms read the other way; empty when it cannot be flipped
+  bool ordered = false;  // it ends in its own ORDER BY at the top level (not in a subquery)
+  bool limited = false;  // it limits its own rows at the top level
+};
+
+PqParts PqSplit(const QString& statement) {
+  PqParts parts;
   sqltok::Options options;
   options.dateLiterals = false;
   const sqltok::Nodes nodes = sqltok::Nest(sqltok::Tokenize(statement, options));
   const int end = sqltok::StmtEnd(nodes);
   const int order = sqltok::FindWord(nodes, 0, end, {"ORDER"});
-  *ordered = order >= 0;
-  *limited = sqltok::FindWord(nodes, 0, end, {"LIMIT", "OFFSET", "FETCH"}) >= 0;
-  if (unordered) *unordered = sqltok::Render(nodes, 0, (order >= 0 ? order : end) - 1);
-  return sqltok::Render(nodes, 0, end - 1);
+  parts.ordered = order >= 0;
+  parts.limited = sqltok::FindWord(nodes, 0, end, {"LIMIT", "OFFSET", "FETCH"}) >= 0;
+  parts.body = sqltok::Render(nodes, 0, end - 1);
+  parts.unordered = sqltok::Render(nodes, 0, (order >= 0 ? order : end) - 1);
+  if (order >= 0) {
+    const int by = sqltok::NextSig(nodes, order);
+    if (by >= 0 && nodes[by].isWord("BY")) {
+      for (const auto& [b, e] : sqltok::SplitCommas(nodes, by + 1, end)) {
+        QString term;
+        if (!PqFlipTerm(nodes, b, e, &term)) {
+          parts.flipped.clear();
+          break;
+        }
+        parts.flipped << term;
+      }
+    }
+  }
+  // The condition decides which rows, never which columns: lists that differ only in it (a
+  // search, another department) share their columns and keys. A compound statement has a
+  // condition in each member and keeps its whole text.
+  parts.shape = parts.body;
+  const int where = sqltok::FindWord(nodes, 0, end, {"WHERE"});
+  if (where >= 0 && sqltok::FindWord(nodes, 0, end, {"UNION", "INTERSECT", "EXCEPT"}) < 0) {
+    int after = sqltok::FindWord(nodes, where + 1, end,
+                                 {"GROUP", "HAVING", "WINDOW", "ORDER", "LIMIT", "OFFSET", "FETCH", "FOR"});
+    if (after < 0) after = end;
+    parts.shape = sqltok::Render(nodes, 0, where - 1) + QStringLiteral(" WHERE ? ") +
+                  sqltok::Render(nodes, after, end - 1);
+  }
+  return parts;
 }
 
 // The positions that make a total order of the result: the key columns of every table it
@@ -77,10 +143,7 @@ bool PqStableOrder(Backend& backend, const QString& body, QStringList* order, QS
 
 }  // namespace
 
-QString StatementBody(const QString& statement) {
-  bool ordered = false, limited = false;
-  return PqStatementBody(statement, &ordered, &limited);
-}
+QString StatementBody(const QString& statement) { return PqSplit(statement).body; }
 
 long PageWindowRows(long pageSize) {
   if (pageSize < 1) pageSize = 1;
@@ -95,6 +158,28 @@ QString PageWindowSql(Backend& backend, const QString& pageSql) {
 
 QVariantList PageWindowParams(long first, long count) {
   return {QVariant(qlonglong(count)), QVariant(qlonglong(first))};
+}
+
+bool ReadCountedFirstWindow(Backend& backend, const QString& countSql, const QString& windowSql,
+                            const QVariantList& params, std::vector<ColumnMeta>* meta,
+                            RowValues* values, long* rows, long* total, QString* error) {
+  // The count is a subquery of its own, run once; the window's rows keep their order through
+  // the plain scan of the ordered subquery.
+  const QString sql = QStringLiteral("SELECT (%1) AS qx_total, qx_window.* FROM (%2) AS qx_window")
+                          .arg(countSql, windowSql);
+  RowValues both;
+  if (!ReadResult(backend, sql, meta, &both, rows, error, params)) return false;
+  if (meta->empty()) {
+    *error = QStringLiteral("the list's rows could not be counted");
+    return false;
+  }
+  meta->erase(meta->begin());
+  const qsizetype n = static_cast<qsizetype>(meta->size());
+  *total = *rows > 0 ? both.front().toLongLong() : 0;
+  values->clear();
+  values->reserve(*rows * n);
+  for (long r = 0; r < *rows; ++r) values->append(both.mid(r * (n + 1) + 1, n));
+  return true;
 }
 
 bool HoldsSeveralStatements(const QString& text) {
@@ -131,25 +216,71 @@ bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* m
   return true;
 }
 
-bool MakePagedSql(Backend& backend, const QString& statement, QString* pageSql,
-                  QString* countSql, QString* error) {
-  bool ordered = false, limited = false;
-  QString unordered;
-  QString body = PqStatementBody(statement, &ordered, &limited, &unordered);
+namespace {
+
+// The paging statements of a statement taken apart; *order the positions that close its order,
+// worked out unless `kept` gives them.
+bool PqMake(Backend& backend, const PqParts& parts, const QStringList* kept, QStringList* order,
+            QString* pageSql, QString* reverseSql, QString* countSql, QString* error) {
   // A statement that limits its own rows is paged as a whole; its order is its own.
-  if (limited) body = QStringLiteral("SELECT * FROM (%1) AS qx_paged").arg(body);
+  const QString body =
+      parts.limited ? QStringLiteral("SELECT * FROM (%1) AS qx_paged").arg(parts.body) : parts.body;
   // Where the engine may order tied rows differently in each window, the statement's own
   // order ends with the key; else pages would skip some rows and repeat others. (SQLite keeps
   // its plan's order: adding the key there would only cost a sort on far pages.)
-  QStringList order;
-  if (!limited && (!ordered || !backend.stableTies()) && !PqStableOrder(backend, unordered, &order, error))
+  order->clear();
+  if (kept) {
+    *order = *kept;
+  } else if (!parts.limited && (!parts.ordered || !backend.stableTies()) &&
+             !PqStableOrder(backend, parts.unordered, order, error)) {
     return false;
+  }
   *pageSql = body;
-  if (!order.isEmpty())
-    *pageSql += (ordered ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) + order.join(QLatin1Char(','));
+  if (!order->isEmpty())
+    *pageSql += (parts.ordered ? QStringLiteral(", ") : QStringLiteral(" ORDER BY ")) +
+                order->join(QLatin1Char(','));
+  // The same list from its end: only where the order is total (the key closes it), so that
+  // reading it backwards gives exactly the rows forwards in reverse.
+  reverseSql->clear();
+  if (!order->isEmpty() && (!parts.ordered || !parts.flipped.isEmpty())) {
+    QStringList flipped = parts.flipped;
+    for (const QString& position : *order) flipped << position + QStringLiteral(" DESC");
+    *reverseSql = parts.unordered + QStringLiteral(" ORDER BY ") + flipped.join(QStringLiteral(", "));
+  }
   // Counted without the order: an ordered subquery is read row by row, an unordered one lets
   // the engine count from its smallest index.
-  *countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) AS qx_counted").arg(limited ? body : unordered);
+  *countSql = QStringLiteral("SELECT COUNT(*) FROM (%1) AS qx_counted").arg(parts.limited ? body : parts.unordered);
+  return true;
+}
+
+}  // namespace
+
+bool MakePagedSql(Backend& backend, const QString& statement, QString* pageSql,
+                  QString* reverseSql, QString* countSql, QString* error) {
+  QStringList order;
+  return PqMake(backend, PqSplit(statement), nullptr, &order, pageSql, reverseSql, countSql, error);
+}
+
+bool MakePagedSql(Session& session, const QString& statement, QString* pageSql,
+                  QString* reverseSql, QString* countSql, QString* error) {
+  Backend& backend = *session.backend;
+  const quint64 generation = backend.schemaGeneration();
+  if (generation == 0) return MakePagedSql(backend, statement, pageSql, reverseSql, countSql, error);
+  if (session.pagedOrdersGeneration != generation) {
+    session.pagedOrders.clear();
+    session.pagedOrdersGeneration = generation;
+  }
+  const PqParts parts = PqSplit(statement);
+  QStringList order;
+  auto kept = session.pagedOrders.constFind(parts.shape);
+  if (kept != session.pagedOrders.cend())
+    return PqMake(backend, parts, &*kept, &order, pageSql, reverseSql, countSql, error);
+  if (!PqMake(backend, parts, nullptr, &order, pageSql, reverseSql, countSql, error)) return false;
+  // Describing the statement may itself have met a schema change (a prepared statement made
+  // again): only what was learnt under an unchanged schema is kept.
+  if (backend.schemaGeneration() != generation) return true;
+  if (session.pagedOrders.size() >= kPqKeptPlans) session.pagedOrders.clear();
+  session.pagedOrders.insert(parts.shape, order);
   return true;
 }
 

@@ -19,6 +19,14 @@ long PageWindowRows(long pageSize);
 QString PageWindowSql(Backend& backend, const QString& pageSql);
 QVariantList PageWindowParams(long first, long count);
 
+// The count of a list (countSql) and its window (windowSql, with its PageWindowParams) read by
+// one statement: on a server, one round trip instead of two. The count comes with each row,
+// so an empty window reads as an empty list: for the first window only. *meta and *values are
+// the window's alone. False with *error.
+bool ReadCountedFirstWindow(Backend& backend, const QString& countSql, const QString& windowSql,
+                            const QVariantList& params, std::vector<ColumnMeta>* meta,
+                            RowValues* values, long* rows, long* total, QString* error);
+
 // Runs one statement with its parameters and reads its whole result; false with *error.
 bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* meta,
                 RowValues* values, long* rows, QString* error,
@@ -34,8 +42,16 @@ QString StatementBody(const QString& statement);
 // engines without a stable order of ties by the key of its tables, or every column when the
 // result does not show whole keys, so that pages neither skip nor repeat rows; without an
 // ORDER BY, that key order) and the statement counting its rows. False with *error when the
-// statement cannot be described (a syntax error, a vanished table).
+// statement cannot be described (a syntax error, a vanished table). *reverseSql is the same
+// query in exactly the reverse order, for windows nearer the end of the list than its start;
+// empty when the order cannot be reversed with certainty (ties not closed by a key, an order
+// term it does not understand).
 bool MakePagedSql(Backend& backend, const QString& statement, QString* pageSql,
-                  QString* countSql, QString* error);
+                  QString* reverseSql, QString* countSql, QString* error);
+// The same, with what closes the list's order kept for the connection (Session::pagedOrders)
+// while its schema is unchanged: a list opened again, or with another condition, is not
+// described by the server again.
+bool MakePagedSql(Session& session, const QString& statement, QString* pageSql,
+                  QString* reverseSql, QString* countSql, QString* error);
 
 }  // namespace qxdb

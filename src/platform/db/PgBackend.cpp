@@ -179,6 +179,12 @@ QString PgFirstWord(const QString& s) {
   return s.mid(i, j - i).toLower();
 }
 
+// True for a rollback (of the transaction or to a savepoint): what ran since may be undone.
+bool PgUndoes(const QString& statement) {
+  const QString word = PgFirstWord(statement);
+  return word == QLatin1String("rollback") || word == QLatin1String("abort");
+}
+
 bool PgIsDomainYesNo(const QString& lower) {
   return lower == QLatin1String("yesno") || lower == QLatin1String("bit") ||
          lower == QLatin1String("logical");
@@ -617,6 +623,7 @@ QStringList PgBackend::translate(const QString& sql, QString* error) const {
 }
 
 void PgBackend::forgetCatalog() {
+  ++schemaGeneration_;
   tables_.clear();
   typeNames_.clear();
   citextOid_ = -1;
@@ -897,7 +904,8 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
     *error = QStringLiteral("the transaction had failed and was rolled back");
     return nullptr;
   }
-  if (c.kind == Kind::Other) {
+  if (c.kind == Kind::Other || (c.kind == Kind::Transaction && PgUndoes(c.sql))) {
+    // A statement that may change tables, or a rollback that may undo such a change.
     forgetCatalog();
   } else if (c.kind == Kind::Query && namesLoaded_ &&
              c.sql.contains(QLatin1String("qx_names"), Qt::CaseInsensitive) &&

@@ -71,6 +71,7 @@ class PgBackend final : public Backend {
   QString matchExact(const QString& column, const QString& marker) const override;
   bool hasReturning() const override { return true; }
   bool stableTies() const override { return false; }
+  quint64 schemaGeneration() const override { return schemaGeneration_; }
   int trueValue() const override { return 1; }
   QString beginSql(int depth) const override;
   QString commitSql(int depth) const override;
@@ -150,6 +151,7 @@ class PgBackend final : public Backend {
 
   QHash<unsigned int, TableInfo> tables_;
   QHash<unsigned int, QString> typeNames_;
+  quint64 schemaGeneration_ = 1;  // counted up by forgetCatalog
   mutable int citextOid_ = -1;  // -1 not looked up yet, 0 none
   QHash<QString, QString> names_;  // qx_names
   bool namesLoaded_ = false;

@@ -22,6 +22,7 @@ struct Recordset::Column {
 // current one.
 struct Recordset::Pager {
   QString pageSql;  // the ordered query; a window appends its LIMIT and OFFSET
+  QString reverseSql;  // the same in reverse order, empty when it cannot be reversed
   struct Window {
     long first = 0;
     long rows = 0;
@@ -400,6 +401,7 @@ RecordsetPtr Recordset::Clone() const {
   if (pager_) {
     rs->pager_ = std::make_unique<Pager>();
     rs->pager_->pageSql = pager_->pageSql;
+    rs->pager_->reverseSql = pager_->reverseSql;
     if (edit_ != Edit::Add) {
       rs->values_ = values_;
       rs->winFirst_ = winFirst_;
@@ -1263,11 +1265,46 @@ bool Recordset::loadWindow(long pos) {
   qxdb::Session* s = liveSession(&keep);
   if (!s) return false;
   QString error;
+  if (!s->refuseInFailedTrans(&error)) return fail(AdoError::Failed, error);
   std::vector<qxdb::ColumnMeta> meta;
   long got = 0;
+  // A window beyond the middle of the list is read from the list's end: the server then skips
+  // the rows after it instead of every row before it (and for each skipped row computes its
+  // looked-up columns). The rows come back last first and are put back in order. The read
+  // takes the rows on either side of the window as well: where the list changed since it was
+  // counted, they come out short or differ from the neighbouring rows this recordset holds,
+  // and the window is read from the start instead, as before the change.
+  const qsizetype n = static_cast<qsizetype>(cols_->size());
+  const long counted = edit_ == Edit::Add ? rows_ - 1 : rows_;
+  const long wanted = std::min(size, counted - first);
+  if (!p.reverseSql.isEmpty() && first > counted / 2 && wanted > 0) {
+    const long after = first + wanted < counted ? 1 : 0;  // the row after the window, if any
+    const long expected = wanted + 1 + after;             // and the row before it
+    const QString sql = qxdb::PageWindowSql(*s->backend, p.reverseSql);
+    if (!qxdb::ReadResult(*s->backend, sql, &meta, &values_, &got, &error,
+                          qxdb::PageWindowParams(counted - first - wanted - after, expected)))
+      return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
+    // Row i of the result (last first) is the list's row first + wanted - 1 + after - i.
+    auto heldMatches = [&](long pos, long resultRow) {
+      for (const Pager::Window& w : p.kept)
+        if (pos >= w.first && pos < w.first + w.rows)
+          return w.values.mid((pos - w.first) * n, n) == values_.mid(resultRow * n, n);
+      return true;  // not held: nothing to compare with
+    };
+    if (got == expected && static_cast<qsizetype>(meta.size()) == n &&
+        heldMatches(first - 1, expected - 1) && (!after || heldMatches(first + wanted, 0))) {
+      QList<QVariant> window;
+      window.reserve(wanted * n);
+      for (long r = wanted - 1 + after; r >= after; --r) window.append(values_.mid(r * n, n));
+      values_ = std::move(window);
+      winFirst_ = first;
+      winRows_ = wanted;
+      return true;
+    }
+    values_.clear();
+  }
   const QString sql = qxdb::PageWindowSql(*s->backend, p.pageSql);
-  if (!s->refuseInFailedTrans(&error) ||
-      !qxdb::ReadResult(*s->backend, sql, &meta, &values_, &got, &error,
+  if (!qxdb::ReadResult(*s->backend, sql, &meta, &values_, &got, &error,
                         qxdb::PageWindowParams(first, size)))
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
   if (meta.size() != cols_->size()) {
@@ -1284,10 +1321,12 @@ bool Recordset::loadWindow(long pos) {
 RecordsetPtr Recordset::FromPage(std::weak_ptr<qxdb::Session> session,
                                  const std::vector<qxdb::ColumnMeta>& meta,
                                  QList<QVariant>&& values, long windowRows, long totalRows,
-                                 const QString& pageSql, long pageSize) {
+                                 const QString& pageSql, const QString& reverseSql,
+                                 long pageSize) {
   RecordsetPtr rs = FromResult(std::move(session), meta, std::move(values), windowRows);
   rs->pager_ = std::make_unique<Pager>();
   rs->pager_->pageSql = pageSql;
+  rs->pager_->reverseSql = reverseSql;
   rs->winFirst_ = 0;
   rs->winRows_ = windowRows;
   rs->rows_ = std::max(totalRows, windowRows);

@@ -172,7 +172,7 @@ class Recordset {
   static RecordsetPtr FromPage(std::weak_ptr<qxdb::Session> session,
                                const std::vector<qxdb::ColumnMeta>& meta,
                                QList<QVariant>&& values, long windowRows, long totalRows,
-                               const QString& pageSql, long pageSize);
+                               const QString& pageSql, const QString& reverseSql, long pageSize);
 
   int indexOf(const QString& name) const;
   bool hasCurrentRow() const;

@@ -8,6 +8,9 @@
 #include <QSet>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <array>
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <quazip/quazip.h>
@@ -15,6 +18,7 @@
 
 #include "common/Gbk.h"
 #include "platform/files/XlsFormulas.h"
+#include "platform/files/XmlPull.h"
 
 namespace qxfiles {
 
@@ -74,15 +78,21 @@ double SerialFromDate(const QDateTime& when) {
   return double(epoch.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
+namespace {
+
+// A number as the sheet shows it (see CellText).
+QString WbrNumberText(double d) {
+  if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
+  return QString::number(d, 'g', 15);
+}
+
+}  // namespace
+
 QString CellText(const QVariant& value) {
   switch (value.typeId()) {
     case QMetaType::UnknownType: return QString();
     case QMetaType::Double:
-    case QMetaType::Float: {
-      const double d = value.toDouble();
-      if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15) return QString::number(qint64(d));
-      return QString::number(d, 'g', 15);
-    }
+    case QMetaType::Float: return WbrNumberText(value.toDouble());
     case QMetaType::QDate: return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::QDateTime: {
       const QDateTime dt = value.toDateTime();
@@ -139,28 +149,6 @@ bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out, qint64 cap =
   const bool ok = file.getZipError() == UNZ_OK;
   file.close();
   return ok && file.getZipError() == UNZ_OK;
-}
-
-// The text of an element and its <t> descendants (rich text runs), the reader left on its end.
-QString WbrElementText(QXmlStreamReader& xml) {
-  QString text;
-  int depth = 1;
-  while (depth > 0 && !xml.atEnd() && !xml.hasError()) {
-    xml.readNext();
-    if (xml.isStartElement()) {
-      ++depth;
-      if (xml.name() == QLatin1String("t")) {
-        text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-        --depth;
-      } else if (xml.name() == QLatin1String("rPh")) {
-        xml.skipCurrentElement();  // phonetic hints are not shown in the cell
-        --depth;
-      }
-    } else if (xml.isEndElement()) {
-      --depth;
-    }
-  }
-  return text;
 }
 
 }  // namespace
@@ -240,8 +228,8 @@ constexpr int kWbrMaxCols = 16384;
 class WbrStrings {
  public:
   void Reserve(qint64 bytes) { chars_.reserve(qsizetype(bytes)); }
-  void Add(const QString& text) {
-    chars_ += text.toUtf8();
+  void Add(std::string_view utf8) {
+    chars_.append(utf8.data(), qsizetype(utf8.size()));
     ends_.push_back(chars_.size());
   }
   int Size() const { return int(ends_.size()); }
@@ -249,13 +237,20 @@ class WbrStrings {
   // text referenced by many cells costs its length once, not once per cell.
   QString At(int i) const {
     if (i < 0 || i >= Size()) return QString();
-    const qsizetype from = i == 0 ? 0 : ends_[size_t(i - 1)];
-    const qsizetype length = ends_[size_t(i)] - from;
+    const std::string_view bytes = Bytes(i);
+    const qsizetype from = bytes.data() - chars_.constData();
+    const qsizetype length = qsizetype(bytes.size());
     if (length < kShareFrom) return QString::fromUtf8(chars_.constData() + from, length);
     auto it = made_.constFind(i);
     if (it == made_.constEnd()) it = made_.insert(i, QString::fromUtf8(chars_.constData() + from, length));
     return it.value();
   }
+  // The UTF-8 bytes of text i (0 <= i < Size()).
+  std::string_view Bytes(int i) const {
+    const qsizetype from = i == 0 ? 0 : ends_[size_t(i - 1)];
+    return std::string_view(chars_.constData() + from, size_t(ends_[size_t(i)] - from));
+  }
+  static bool Short(std::string_view bytes) { return qsizetype(bytes.size()) < kShareFrom; }
 
  private:
   static constexpr qsizetype kShareFrom = 32;  // bytes: shorter texts cost about what a reference does
@@ -273,97 +268,284 @@ struct WbrBook {
   QList<QPair<QString, QString>> sheets;  // name, part path in the zip
 };
 
-// Streams the cells of a sheet part to `cell` (0-based row and column) and its page margins to
-// *margins. A formula the file holds no result for is left out, or with `formulaText` given as
-// its formula ("=1/0"), so that a reader of texts refuses it as it refuses any formula text
-// rather than taking it for an empty cell. False with *error for a damaged part or a cell
-// outside the sheet's limits.
-bool WbrStreamSheet(QXmlStreamReader& xml, const WbrBook& book, QList<double>* margins, bool formulaText,
-                    const std::function<bool(int, int, QVariant&&)>& cell, QString* error) {
+// One cell of a sheet as its part holds it: where it is, its type and style, and the texts of
+// its value and formula (UTF-8, entities resolved). Turned into a value or a text only by the
+// reader that wants it.
+struct WbrCell {
+  enum Type { Number, Shared, Text, Bool, Date };
+  int row = 0, col = 0;
+  Type type = Number;
+  int style = 0;
+  bool hasValue = false, hasFormula = false;
+  std::string raw, formula;
+};
+
+// Digits only (no sign, no space): the whole-number value, else -1.
+qint64 WbrDigits(std::string_view s) {
+  if (s.empty() || s.size() > 15) return -1;
+  qint64 n = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// An attribute's number as QString::toInt reads it (0 when it is none).
+int WbrIntAttr(std::string_view s) {
+  const qint64 n = WbrDigits(s);
+  if (n >= 0 && n <= INT_MAX) return int(n);
+  return s.empty() ? 0 : QString::fromUtf8(s.data(), qsizetype(s.size())).toInt();
+}
+
+// A cell reference's 0-based row and column ("B12": 11, 1); column -1 without letters, row -1
+// without a number.
+void WbrRef(std::string_view ref, int* row, int* col) {
+  size_t i = 0;
+  int n = 0;
+  for (; i < ref.size(); ++i) {
+    const char c = ref[i];
+    const char up = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+    if (up < 'A' || up > 'Z') break;
+    // Three letters reach past the last column (XFD); a longer run is no column of a sheet and
+    // gives one past the limit, so that the cell is refused.
+    if (i < 3) n = n * 26 + (up - 'A' + 1);
+  }
+  const std::string_view digits = ref.substr(i);
+  const qint64 r = WbrDigits(digits);
+  const bool plain = (i == ref.size() || uchar(ref[i]) < 0x80) && (digits.empty() || (r >= 0 && r <= INT_MAX));
+  if (!plain) {  // letters beyond ASCII, a sign, spaces: as QString reads them
+    const QString text = QString::fromUtf8(ref.data(), qsizetype(ref.size()));
+    *col = WbrRefColumn(text);
+    *row = WbrRefRow(text);
+    return;
+  }
+  *col = i == 0 ? -1 : i > 3 ? 16384 : n - 1;
+  *row = digits.empty() ? -1 : int(r) - 1;
+}
+
+// The number of a cell's text as QString::toDouble reads it; the plain forms a file writes
+// ("12", "-0.5", "1.5E-3") without making a QString.
+bool WbrNumber(std::string_view raw, double* value) {
+  const char* p = raw.data();
+  const char* end = p + raw.size();
+  size_t i = 0;
+  if (i < raw.size() && raw[i] == '-') ++i;
+  const size_t digits = i;
+  while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') ++i;
+  bool plain = i > digits;
+  if (plain && i < raw.size() && raw[i] == '.') {
+    const size_t frac = ++i;
+    while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') ++i;
+    plain = i > frac;
+  }
+  if (plain && i < raw.size() && (raw[i] == 'e' || raw[i] == 'E')) {
+    ++i;
+    if (i < raw.size() && (raw[i] == '+' || raw[i] == '-')) ++i;
+    const size_t exp = i;
+    while (i < raw.size() && raw[i] >= '0' && raw[i] <= '9') ++i;
+    plain = i > exp;
+  }
+  if (plain && i == raw.size()) {
+    const auto [at, ec] = std::from_chars(p, end, *value);
+    if (ec == std::errc() && at == end && std::isfinite(*value)) return true;
+  }
+  bool ok = false;
+  *value = QString::fromUtf8(p, qsizetype(raw.size())).toDouble(&ok);
+  return ok;
+}
+
+QString WbrUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// Streams the cells of a sheet part to `cell` and its page margins to *margins. A formula the
+// file holds no result for is left out, or with `formulaText` given as its formula ("=1/0"), so
+// that a reader of texts refuses it as it refuses any formula text rather than taking it for
+// an empty cell. False with *error for a damaged part or a cell outside the sheet's limits.
+bool WbrStreamSheet(XmlPull& xml, QList<double>* margins, bool formulaText,
+                    const std::function<bool(const WbrCell&)>& cell, QString* error) {
   int rowIndex = -1;
   int nextCol = 0;
-  while (!xml.atEnd() && !xml.hasError()) {
-    xml.readNext();
-    if (!xml.isStartElement()) continue;
-    if (xml.name() == QLatin1String("pageMargins")) {
-      const QXmlStreamAttributes at = xml.attributes();
+  WbrCell c;
+  std::string scratch;
+  std::string_view v;
+  for (;;) {
+    const XmlPull::Token token = xml.Next();
+    if (token == XmlPull::EndDocument || token == XmlPull::Invalid) break;
+    if (token != XmlPull::StartElement) continue;
+    if (xml.NameIs("pageMargins")) {
       margins->clear();
       for (const char* key : {"header", "footer", "top", "bottom", "left", "right"})
-        *margins << at.value(QLatin1String(key)).toDouble() * 72.0;
+        *margins << (xml.Attr(key, &v, &scratch) ? WbrUtf8(v).toDouble() : 0.0) * 72.0;
       continue;
     }
-    if (xml.name() == QLatin1String("row")) {
-      const int r = xml.attributes().value(QLatin1String("r")).toInt();
+    if (xml.NameIs("row")) {
+      const int r = xml.Attr("r", &v, &scratch) ? WbrIntAttr(v) : 0;
       rowIndex = r > 0 ? r - 1 : rowIndex + 1;
       nextCol = 0;
       if (rowIndex >= kWbrMaxRows) break;
       continue;
     }
-    if (xml.name() != QLatin1String("c")) continue;
-    const QXmlStreamAttributes at = xml.attributes();
-    const QStringView ref = at.value(QLatin1String("r"));
-    const QStringView type = at.value(QLatin1String("t"));
-    const int style = at.value(QLatin1String("s")).toInt();
-    int col = ref.isEmpty() ? -1 : WbrRefColumn(ref);
-    if (!ref.isEmpty() && WbrRefRow(ref) >= 0) {
-      if (WbrRefRow(ref) != rowIndex) nextCol = 0;
-      rowIndex = WbrRefRow(ref);
+    if (!xml.NameIs("c")) continue;
+    int col = -1;
+    if (xml.Attr("r", &v, &scratch) && !v.empty()) {
+      int refRow = -1;
+      WbrRef(v, &refRow, &col);
+      if (refRow >= 0) {
+        if (refRow != rowIndex) nextCol = 0;
+        rowIndex = refRow;
+      }
     }
+    c.type = WbrCell::Number;
+    if (xml.Attr("t", &v, &scratch)) {
+      if (v == "s") c.type = WbrCell::Shared;
+      else if (v == "str" || v == "inlineStr" || v == "e") c.type = WbrCell::Text;
+      else if (v == "b") c.type = WbrCell::Bool;
+      else if (v == "d") c.type = WbrCell::Date;
+    }
+    c.style = xml.Attr("s", &v, &scratch) ? WbrIntAttr(v) : 0;
     if (rowIndex < 0) rowIndex = 0;
     if (col < 0) col = nextCol;
     nextCol = col + 1;
     if (rowIndex >= kWbrMaxRows || col >= kWbrMaxCols) break;
-    QString raw, formula;
-    bool hasValue = false, hasFormula = false;
-    while (!xml.atEnd() && !xml.hasError()) {
-      xml.readNext();
-      if (xml.isEndElement() && xml.name() == QLatin1String("c")) break;
-      if (!xml.isStartElement()) continue;
-      if (xml.name() == QLatin1String("v")) {
-        raw = xml.readElementText();
-        hasValue = true;
-      } else if (xml.name() == QLatin1String("is")) {
-        raw = WbrElementText(xml);
-        hasValue = true;
-      } else if (formulaText && xml.name() == QLatin1String("f")) {
-        formula = xml.readElementText();  // the cached value <v>, when there is one, is what the sheet shows
-        hasFormula = true;
-      } else {
-        xml.skipCurrentElement();
+    c.row = rowIndex;
+    c.col = col;
+    c.hasValue = c.hasFormula = false;
+    bool ok = true;
+    for (bool inCell = true; inCell && ok;) {
+      switch (xml.Next()) {
+        case XmlPull::EndElement: inCell = false; break;
+        case XmlPull::Characters: break;
+        case XmlPull::StartElement:
+          if (xml.NameIs("v")) {
+            c.raw.clear();
+            ok = xml.ReadElementText(&c.raw, false);
+            c.hasValue = true;
+          } else if (xml.NameIs("is")) {
+            c.raw.clear();
+            ok = xml.ReadRichText(&c.raw);
+            c.hasValue = true;
+          } else if (formulaText && xml.NameIs("f")) {
+            c.formula.clear();
+            ok = xml.ReadElementText(&c.formula, false);  // the cached value <v>, when there is one, is what the sheet shows
+            c.hasFormula = true;
+          } else {
+            ok = xml.SkipElement();
+          }
+          break;
+        default: ok = false;
       }
     }
-    if (!hasValue && !hasFormula) continue;
-    QVariant value;
-    if (!hasValue) {
-      value = QString(u'=' + formula);
-    } else if (type == QLatin1String("s")) {
-      value = book.strings.At(raw.toInt());
-    } else if (type == QLatin1String("str") || type == QLatin1String("inlineStr") || type == QLatin1String("e")) {
-      value = raw;
-    } else if (type == QLatin1String("b")) {
-      value = raw.trimmed() == QLatin1String("1");
-    } else if (type == QLatin1String("d")) {
-      const QDateTime dt = QDateTime::fromString(raw, Qt::ISODate);
-      value = dt.time().msecsSinceStartOfDay() == 0 ? QVariant(dt.date()) : QVariant(dt);
-    } else {
-      bool ok = false;
-      const double d = raw.toDouble(&ok);
-      if (!ok) value = raw;
-      else if (style >= 0 && style < book.dateStyles.size() && book.dateStyles[style])
-        value = DateFromSerial(book.date1904 ? d + 1462 : d);  // 1904-01-01 is serial 1462 of 1900
-      else value = d;
-    }
-    if (!cell(rowIndex, col, std::move(value))) return true;
+    if (!ok) break;
+    if (!c.hasValue && !c.hasFormula) continue;
+    if (!cell(c)) return true;
   }
   if (rowIndex >= kWbrMaxRows || nextCol > kWbrMaxCols) {
     *error = QStringLiteral("工作表已损坏：行号或列号超出工作表的范围（最多 %1 行、%2 列）").arg(kWbrMaxRows).arg(kWbrMaxCols);
     return false;
   }
-  if (xml.hasError()) {
-    *error = QStringLiteral("工作表已损坏：%1").arg(xml.errorString());
+  if (xml.HasError()) {
+    *error = QStringLiteral("工作表已损坏：%1").arg(xml.Error());
     return false;
   }
   return true;
+}
+
+// A cell's value: the number, date, text or truth value it holds.
+QVariant WbrCellValue(const WbrBook& book, const WbrCell& c) {
+  if (!c.hasValue) return QString(u'=' + WbrUtf8(c.formula));
+  switch (c.type) {
+    case WbrCell::Shared: {
+      const qint64 i = WbrDigits(c.raw);
+      return book.strings.At(i >= 0 && i <= INT_MAX ? int(i) : WbrUtf8(c.raw).toInt());
+    }
+    case WbrCell::Text: return WbrUtf8(c.raw);
+    case WbrCell::Bool: return WbrUtf8(c.raw).trimmed() == QLatin1String("1");
+    case WbrCell::Date: {
+      const QDateTime dt = QDateTime::fromString(WbrUtf8(c.raw), Qt::ISODate);
+      return dt.time().msecsSinceStartOfDay() == 0 ? QVariant(dt.date()) : QVariant(dt);
+    }
+    case WbrCell::Number: break;
+  }
+  double d = 0;
+  if (!WbrNumber(c.raw, &d)) return WbrUtf8(c.raw);
+  if (c.style >= 0 && c.style < book.dateStyles.size() && book.dateStyles[c.style])
+    return DateFromSerial(book.date1904 ? d + 1462 : d);  // 1904-01-01 is serial 1462 of 1900
+  return d;
+}
+
+// Makes the texts of a sheet's cells for a reader that keeps them (the import's preview): each
+// text takes only the room it needs (a text made straight from UTF-8 would keep room for a
+// byte per character, three times what a Chinese text needs), and a short text that a recent
+// row of the same column held already is shared with it (a column of a few repeated values,
+// as most columns of a list are, costs one copy of each).
+class WbrTextMaker {
+ public:
+  QString Utf8(int col, std::string_view bytes) {
+    scratch_.resize(bytes.size() + 1);
+    const QChar* end = decoder_.appendToBuffer(scratch_.data(), QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return Text(col, QStringView(scratch_.data(), end - scratch_.data()));
+  }
+  QString Text(int col, QStringView text) {
+    if (text.size() > kMostShared) return text.toString();
+    if (size_t(col) >= recent_.size()) recent_.resize(size_t(col) + 1);
+    Recent& r = recent_[size_t(col)];
+    for (const QString& t : r.texts)
+      if (t.size() == text.size() && QStringView(t) == text && !t.isNull()) return t;
+    QString made = text.toString();
+    r.texts[r.next] = made;
+    r.next = (r.next + 1) % kRecent;
+    return made;
+  }
+
+ private:
+  static constexpr qsizetype kMostShared = 64;
+  static constexpr int kRecent = 4;
+  struct Recent {
+    std::array<QString, kRecent> texts;
+    int next = 0;
+  };
+  QStringDecoder decoder_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+  std::vector<QChar> scratch_;
+  std::vector<Recent> recent_;
+};
+
+// "yyyy-MM-dd" of a date of four-digit years.
+QString WbrDateText(WbrTextMaker& make, int col, const QDate& date) {
+  int y = 0, m = 0, d = 0;
+  date.getDate(&y, &m, &d);
+  const char16_t text[] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                           char16_t(u'0' + y % 10),   u'-',
+                           char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),       u'-',
+                           char16_t(u'0' + d / 10),   char16_t(u'0' + d % 10)};
+  return make.Text(col, QStringView(text, 10));
+}
+
+// A cell as CellText shows its value, made without the value where that is plain: the texts
+// themselves, whole numbers as written, whole-day dates. Everything else goes through the
+// value. `col` is the column the text goes to.
+QString WbrCellText(const WbrBook& book, const WbrCell& c, int col, WbrTextMaker& make) {
+  if (!c.hasValue) return QString(u'=' + WbrUtf8(c.formula));
+  if (c.type == WbrCell::Text) return make.Utf8(col, c.raw);
+  if (c.type == WbrCell::Shared) {
+    const qint64 i = WbrDigits(c.raw);
+    if (i >= 0 && i < book.strings.Size())
+      return WbrStrings::Short(book.strings.Bytes(int(i))) ? make.Utf8(col, book.strings.Bytes(int(i)))
+                                                           : book.strings.At(int(i));
+  }
+  if (c.type != WbrCell::Number) return CellText(WbrCellValue(book, c));
+  const bool date = c.style >= 0 && c.style < book.dateStyles.size() && book.dateStyles[c.style];
+  // A whole number as a file writes it ("0", "-12", no leading zero, at most 15 digits) is its text.
+  const std::string_view raw = c.raw;
+  const std::string_view digits = raw.substr(!raw.empty() && raw[0] == '-' ? 1 : 0);
+  if (!date && WbrDigits(digits) >= 0 && (digits.size() == 1 || digits[0] != '0') && raw != "-0")
+    return make.Utf8(col, raw);
+  double d = 0;
+  if (!WbrNumber(raw, &d)) return make.Utf8(col, raw);
+  if (!date) return WbrNumberText(d);
+  const double serial = book.date1904 ? d + 1462 : d;
+  if (serial >= 0 && serial < 2958466 && serial == std::floor(serial))
+    return WbrDateText(make, col, QDate(1899, 12, 30).addDays(qint64(serial)));
+  return CellText(DateFromSerial(serial));
 }
 
 QString WbrNotXlsx(const QString& path) { return QStringLiteral("不是有效的 Excel 文件（.xlsx）：%1").arg(path); }
@@ -397,12 +579,15 @@ bool WbrReadStrings(QuaZip& zip, const QString& path, WbrStrings* strings, QStri
     *error = WbrNotXlsx(path);
     return false;
   }
-  QXmlStreamReader xml(&file);
-  while (!xml.atEnd() && !xml.hasError()) {
-    xml.readNext();
-    if (xml.isStartElement() && xml.name() == QLatin1String("si")) strings->Add(WbrElementText(xml));
+  XmlPull xml(&file);
+  std::string text;
+  for (XmlPull::Token t = xml.Next(); t != XmlPull::EndDocument && t != XmlPull::Invalid; t = xml.Next()) {
+    if (t != XmlPull::StartElement || !xml.NameIs("si")) continue;
+    text.clear();
+    if (!xml.ReadRichText(&text)) break;
+    strings->Add(text);
   }
-  const bool ok = !xml.hasError() && file.getZipError() == UNZ_OK;
+  const bool ok = !xml.HasError() && file.getZipError() == UNZ_OK;
   file.close();
   if (!ok || file.getZipError() != UNZ_OK) {
     *error = WbrNotXlsx(path);
@@ -476,7 +661,7 @@ QString WbrMissingSheet(const QString& name, const QString& path) {
 // Streams one sheet part of an open workbook from the zip (the part is never held whole).
 // False with *error for a missing or damaged part.
 bool WbrStreamPart(QuaZip& zip, const QString& path, const WbrBook& b, int index, QList<double>* margins,
-                   bool formulaText, const std::function<bool(int, int, QVariant&&)>& cell, QString* error) {
+                   bool formulaText, const std::function<bool(const WbrCell&)>& cell, QString* error) {
   const auto& [name, part] = b.sheets[index];
   if (!zip.setCurrentFile(part, QuaZip::csInsensitive)) {
     *error = WbrMissingSheet(name, path);
@@ -487,8 +672,8 @@ bool WbrStreamPart(QuaZip& zip, const QString& path, const WbrBook& b, int index
     *error = WbrMissingSheet(name, path);
     return false;
   }
-  QXmlStreamReader xml(&file);
-  const bool ok = WbrStreamSheet(xml, b, margins, formulaText, cell, error);
+  XmlPull xml(&file);
+  const bool ok = WbrStreamSheet(xml, margins, formulaText, cell, error);
   const bool zipOk = file.getZipError() == UNZ_OK;
   file.close();
   if (!ok) return false;
@@ -514,7 +699,8 @@ bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
     sheet.name = b.sheets[i].first;
     bool tooBig = false;
     const bool ok = WbrStreamPart(zip, path, b, i, &sheet.margins, false,
-                                  [&](int r, int c, QVariant&& value) {
+                                  [&](const WbrCell& cell) {
+                                    const int r = cell.row, c = cell.col;
                                     // Every row up to this one and every cell before it in its
                                     // row take a slot: counted before they are made.
                                     qint64 grow = qMax<qint64>(0, r + 1 - sheet.rows.size());
@@ -528,7 +714,7 @@ bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
                                     while (sheet.rows.size() <= r) sheet.rows << QVariantList();
                                     QVariantList& row = sheet.rows[r];
                                     while (row.size() <= c) row << QVariant();
-                                    row[c] = std::move(value);
+                                    row[c] = WbrCellValue(b, cell);
                                     return true;
                                   },
                                   error);
@@ -565,7 +751,8 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
   int width = 0, count = 0;
   qint64 filled = 0;
   if (!WbrStreamPart(zip, path, b, index, &margins, true,
-                     [&](int, int c, QVariant&&) {
+                     [&](const WbrCell& cell) {
+                       const int c = cell.col;
                        if (!used[size_t(c)]) used[size_t(c)] = true, ++count;
                        width = qMax(width, c + 1);
                        ++filled;
@@ -589,12 +776,19 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
   int current = -1;
   QStringList cells;
   bool stopped = false;
+  WbrTextMaker make;
   const auto flush = [&] {
+    const qsizetype width = cells.size();
     if (current >= 0 && !cells.isEmpty() && !stopped && !sink(current, std::move(cells))) stopped = true;
+    // Rows of a sheet are mostly alike: the next one gets this room, and one more column for a
+    // reader that adds its own (the import's preview puts the row's number first).
     cells = QStringList();
+    cells.reserve(width + 1);
   };
   const bool ok = WbrStreamPart(zip, path, b, index, &margins, true,
-                                [&](int r, int c, QVariant&& value) {
+                                [&](const WbrCell& cell) {
+                                  const int r = cell.row;
+                                  int c = cell.col;
                                   if (r != current) {
                                     flush();
                                     if (stopped) return false;
@@ -607,8 +801,8 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
                                     return false;
                                   }
                                   while (cells.size() < c) cells << QString();
-                                  if (cells.size() == c) cells << CellText(value);
-                                  else cells[c] = CellText(value);
+                                  if (cells.size() == c) cells << WbrCellText(b, cell, c, make);
+                                  else cells[c] = WbrCellText(b, cell, c, make);
                                   return true;
                                 },
                                 error);
