@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QDialog>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QKeySequence>
@@ -62,7 +63,7 @@ void FrameAddNavigationPane(QMainWindow* frame) {
 
 }  // namespace
 
-frmMainWindow::frmMainWindow(QWidget* parent) : QMainWindow(parent) {
+frmMainWindow::frmMainWindow(QWidget* parent, Build build) : QMainWindow(parent) {
   setObjectName(QStringLiteral("frmMain"));
   buildFrame();
   SetMainWindow(this);
@@ -81,18 +82,8 @@ frmMainWindow::frmMainWindow(QWidget* parent) : QMainWindow(parent) {
                                   twips::FromPixels(area.width()), twips::FromPixels(area.height()), 2);
     else
       mdlReg::RestoreFormPosition(this, false, 1000, 1000, 10000, 7000, 2);
-    // 3. Command bars, and F3 for the record windows' search.
-    buildMenus();
-    buildToolBar();
-    auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    f3->setObjectName(QStringLiteral("keyF3"));
-    connect(f3, &QShortcut::activated, this, [this] { CmdBarsExecute(CmdId::Search); });
     // 5. Caption.
     setWindowTitle(AppTitle());
-    // 6, 7.
-    InitMenuTheme();
-    qint32 iconSize = gSet.ShowIconSize;
-    InitToolBarTherme(iconSize);
     // 8. The support line, panel 2 sized to it.
     // Built from what is set: with no contact set the panel stays empty.
     QString support;
@@ -105,7 +96,62 @@ frmMainWindow::frmMainWindow(QWidget* parent) : QMainWindow(parent) {
     // 9.
     panels_[4]->setText(QStringLiteral("当前用户：") + gSys.UserName);
   });
+  if (build == Build::Whole) CompleteCommandBars();
+}
+
+void frmMainWindow::CompleteCommandBars() {
+  if (commandBarsBuilt_) return;
+  commandBarsBuilt_ = true;
+  delete commandBarsWatch_.data();
+  // A failing step ends the bars' load there, as the window's load reports it.
+  ErrorTrap(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), [&] { loadCommandBars(); });
   UpdateCommandStates();
+}
+
+void frmMainWindow::loadCommandBars() {
+  // 3. Command bars, and F3 for the record windows' search.
+  buildMenus();
+  buildToolBar();
+  auto* f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+  f3->setObjectName(QStringLiteral("keyF3"));
+  connect(f3, &QShortcut::activated, this, [this] { CmdBarsExecute(CmdId::Search); });
+  // 6, 7.
+  InitMenuTheme();
+  qint32 iconSize = gSet.ShowIconSize;
+  InitToolBarTherme(iconSize);
+}
+
+namespace {
+
+// Waits for the first drawing of a dialog other than the main window, then has the main
+// window complete its command bars once that drawing is on the screen.
+class NextDialogDrawn : public QObject {
+ public:
+  explicit NextDialogDrawn(frmMainWindow* main) : QObject(main), main_(main) {
+    qApp->installEventFilter(this);
+  }
+  ~NextDialogDrawn() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || !watched->isWidgetType() || done_) return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (window == main_ || !qobject_cast<QDialog*>(window)) return false;
+    done_ = true;
+    QTimer::singleShot(0, main_, [main = main_] { main->CompleteCommandBars(); });
+    return false;
+  }
+
+ private:
+  frmMainWindow* main_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+void frmMainWindow::CompleteCommandBarsAfterNextDialog() {
+  if (commandBarsBuilt_ || commandBarsWatch_) return;
+  commandBarsWatch_ = new NextDialogDrawn(this);
 }
 
 frmMainWindow::~frmMainWindow() {

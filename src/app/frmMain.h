@@ -31,10 +31,19 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   Q_OBJECT
 
  public:
-  // Builds and loads the window (skin, position, command bars, status bar) and registers it as
-  // the main window of the program. Not shown.
-  explicit frmMainWindow(QWidget* parent = nullptr);
+  // How much the constructor builds: the whole window, or its frame first (skin, position,
+  // caption, status bar, panes) with the menus and the toolbar left for CompleteCommandBars,
+  // so that the start-up can show the login over the window before they are made.
+  enum class Build { Whole, FrameFirst };
+  // Builds and loads the window and registers it as the main window of the program. Not shown.
+  explicit frmMainWindow(QWidget* parent = nullptr, Build build = Build::Whole);
   ~frmMainWindow() override;
+  // Makes the menus and the toolbar the constructor left out; no effect once they are there.
+  void CompleteCommandBars();
+  bool HasCommandBars() const { return commandBarsBuilt_; }
+  // Completes the command bars as soon as the next dialog (the login) has been drawn, so that
+  // the dialog does not wait for them.
+  void CompleteCommandBarsAfterNextDialog();
 
   // ---- opening a data file --------------------------------------------------------------
   // Connects the data file (stand-alone: the default file, made from the template when
@@ -150,6 +159,7 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   // command bars
   void buildMenus();
   void buildToolBar();
+  void loadCommandBars();
   QAction* newControl(int cmdId, const QString& caption, bool beginGroup = false);
   QMenu* newSubMenu(QWidget* bar, int cmdId, const QString& caption, bool beginGroup = false);
   void relayoutBar(QWidget* bar);
@@ -181,6 +191,8 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   QTimer* clock_ = nullptr;
   QPointer<QMenu> popup_;
   bool loggedIn_ = false;
+  bool commandBarsBuilt_ = false;
+  QPointer<QObject> commandBarsWatch_;
   int updateTicks_ = 0;
   bool closing_ = false;
 };

@@ -137,6 +137,7 @@ void MenusDeleteControl(QWidget* bar, int cmdId) {
 }  // namespace
 
 QAction* frmMainWindow::FindControl(int cmdId) const {
+  if (!commandBarsBuilt_) return nullptr;
   if (QAction* found = MenusFindIn(menuBar(), cmdId)) return found;
   return MenusFindIn(tbrStandard_, cmdId);
 }
@@ -401,7 +402,8 @@ void frmMainWindow::InitToolBarTherme(qint32& lShowIconSize) {
 // ---- the toolbar layout in "SysInfo.ini" [ToolBar] ----------------------------------------
 
 void frmMainWindow::SaveToolBarLayout() {
-  if (!gSysIni) return;
+  // A window closed before its bars were made has no layout of its own to keep.
+  if (!gSysIni || !tbrStandard_) return;
   const QString section = QStringLiteral("ToolBar");
   const QList<QAction*> controls = Controls(tbrStandard_);
   ResumeNext([&] {

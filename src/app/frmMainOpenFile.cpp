@@ -33,6 +33,7 @@
 #include "system/SysSetting.h"
 #include "system/mdlConnect.h"
 #include "system/mdlDbUtil.h"
+#include "system/mdlFile.h"
 #include "system/mdlLogin.h"
 #include "system/mdlParm.h"
 #include "system/mdlSystemLayout.h"
@@ -132,11 +133,11 @@ bool frmMainWindow::connectStandAlone() {
     const QString templ = SysDataFile(QStringLiteral("tmpqx.sys"));
     QDir().mkpath(QFileInfo(gSys.DBSource).absolutePath());
     QFile::remove(gSys.DBSource);
-    if (QFile::copy(templ, gSys.DBSource)) {
-      QFile::setPermissions(gSys.DBSource, QFile::permissions(gSys.DBSource) |
-                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-      mdlSystem::DBInitMtl(gSys.DBSource, QStringLiteral("postgres"), QString());
-    } else {
+    // Set up before it takes its name: a start cut short leaves no half-made data file.
+    const bool made = mdlFile::CopyNewFile(templ, gSys.DBSource, [](const QString& part) {
+      mdlSystem::DBInitMtl(part, QStringLiteral("postgres"), QString());
+    });
+    if (!made) {
       LogTrappedError(QStringLiteral("frmMain"), QStringLiteral("OpenFile"), templ, 0,
                       QStringLiteral("template not copied to ") + gSys.DBSource);
     }
@@ -151,6 +152,8 @@ bool frmMainWindow::connectStandAlone() {
 bool frmMainWindow::askLogin(bool endWhenCancelled) {
   frmLogin dlg(this);
   ShowModal(&dlg);
+  // The window's menus and toolbar, when the start-up left them for after the login.
+  CompleteCommandBars();
   if (dlg.Modal != 1) {
     if (endWhenCancelled) EndProgram(0);
     return false;

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <memory>
 #include <sys/vfs.h>
 
 #include "app/frmLogin.h"
@@ -32,6 +33,7 @@
 #include "rules/mdlFormula.h"
 #include "dictionaries/dlgTypeSet.h"
 #include "records/dlgCustomer.h"
+#include "platform/os/IniProfile.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ScreenFit.h"
 #include "input/dlgInputEx.h"
@@ -195,6 +197,9 @@ void Main() {
   QPointer<frmSplash> splash;
   QPointer<frmMainWindow>& mainWindow = mainWindowPtr();
   QString commandArg;
+  // The installation's and the user's settings files are read once while the program sets
+  // itself up: the steps below ask them for one value at a time, many times over.
+  auto settingsReadOnce = std::make_unique<IniProfile::ReadOnceScope>();
 
   mainStep([&] {
     const QString folder = AppInfo::Path();
@@ -226,20 +231,27 @@ void Main() {
     QApplication::processEvents();
   });
   mainStep([&] {
-    // Loaded, not shown yet.
-    mainWindow = new frmMainWindow;
+    // Loaded, not shown yet: its menus and toolbar are made once the login is on the screen.
+    mainWindow = new frmMainWindow(nullptr, frmMainWindow::Build::FrameFirst);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
   });
+  settingsReadOnce.reset();
   mainStep([&] {
     if (splash) splash->close();
     QApplication::processEvents();
   });
   mainStep([&] { commandArg = GetCommandLineArg(); });
   mainStep([&] {
-    if (mainWindow) mainWindow->show();
+    if (!mainWindow) return;
+    mainWindow->show();
+    mainWindow->CompleteCommandBarsAfterNextDialog();
   });
   mainStep([&] {
     if (commandArg.isEmpty()) mdlSystem::ShowWzdFile(false);
+  });
+  // Also when no dialog came up (a file named on the command line, a connection that failed).
+  mainStep([&] {
+    if (mainWindow) mainWindow->CompleteCommandBars();
   });
   mainStep([&] { QApplication::processEvents(); });
 }

@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileSystemWatcher>
-#include <QLockFile>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/AppInfo.h"
@@ -17,8 +20,11 @@ AppInstanceGuard::AppInstanceGuard(const QString& key, QObject* parent)
     : QObject(parent), key_(key.isEmpty() ? DefaultKey() : key) {}
 
 AppInstanceGuard::~AppInstanceGuard() {
-  if (!lock_) return;
-  lock_->unlock();
+  if (lockFd_ < 0) return;
+  // Removed while still held: a copy starting now either locks the file before it goes (and
+  // finds it gone, see TryAcquire) or makes a new one.
+  ::unlink(QFile::encodeName(lockPath_).constData());
+  ::close(lockFd_);
   QDir().rmdir(folder());  // only when nothing is left in it
 }
 
@@ -38,14 +44,34 @@ bool AppInstanceGuard::TryAcquire() {
   const QString dir = folder();
   QDir().mkpath(dir);
   QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-  auto lock = std::make_unique<QLockFile>(dir + QStringLiteral("/") + kInstanceLockName);
-  // A lock left by a copy that died is taken over; a live holder keeps it.
-  if (!lock->tryLock(0)) {
-    // Only a lock held by a running copy refuses the start; a folder that cannot be written
-    // must not keep the only copy from running.
-    return lock->error() != QLockFile::LockFailedError;
+  // An flock rather than a lock file with the holder's process number: it is let go when the
+  // holder ends, so a copy that was killed leaves nothing to clear, and taking it writes
+  // nothing to the disk.
+  const QString path = dir + QStringLiteral("/") + kInstanceLockName;
+  const QByteArray name = QFile::encodeName(path);
+  int fd = -1;
+  for (int attempt = 0; attempt < 5 && fd < 0; ++attempt) {
+    fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // A folder that cannot be written must not keep the only copy from running.
+    if (fd < 0) return true;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      const bool held = errno == EWOULDBLOCK;
+      ::close(fd);
+      // Only a lock held by a running copy refuses the start.
+      return !held;
+    }
+    // The copy that held it may have removed the file as it ended: the lock counts only on
+    // the file that is still there.
+    struct stat locked {}, current {};
+    if (::fstat(fd, &locked) != 0 || ::stat(name.constData(), &current) != 0 ||
+        locked.st_ino != current.st_ino || locked.st_dev != current.st_dev) {
+      ::close(fd);
+      fd = -1;
+    }
   }
-  lock_ = std::move(lock);
+  if (fd < 0) return true;
+  lockFd_ = fd;
+  lockPath_ = path;
   primary_ = true;
   // A request left over from an earlier run is not for this copy.
   QFile::remove(dir + QStringLiteral("/") + kRaiseRequestName);

@@ -1,14 +1,13 @@
 #pragma once
-// One running copy of the program per login user. The first copy holds a lock file in a
-// folder of its own and watches that folder; a later copy finds the lock held, leaves a raise
+// One running copy of the program per login user. The first copy holds a lock on a file in a
+// folder of its own (an flock, which the system lets go when the copy ends, however it ends)
+// and watches that folder; a later copy finds the lock held, leaves a raise
 // request there (the first copy then brings its login dialog to the front) and ends.
 #include <QObject>
 #include <QString>
 #include <functional>
-#include <memory>
 
 class QFileSystemWatcher;
-class QLockFile;
 
 class AppInstanceGuard : public QObject {
   Q_OBJECT
@@ -39,7 +38,8 @@ class AppInstanceGuard : public QObject {
   QString folder() const;
 
   QString key_;
-  std::unique_ptr<QLockFile> lock_;
+  QString lockPath_;
+  int lockFd_ = -1;
   QFileSystemWatcher* watcher_ = nullptr;
   bool primary_ = false;
   std::function<void()> onRaise_;

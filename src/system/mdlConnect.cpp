@@ -87,7 +87,7 @@ bool ConnectStandAlone(bool bShowDialog) {
   if (!QFileInfo::exists(work)) {
     // The working copy is made once; afterwards it holds the user's own list of data files.
     QDir().mkpath(QFileInfo(work).absolutePath());
-    QFile::copy(mdlSystem::DBMngShippedFile(), work);
+    mdlFile::CopyNewFile(mdlSystem::DBMngShippedFile(), work);
   }
   if (!QFileInfo::exists(work)) {
     MsgBox(work + QStringLiteral(" 文件丢失，请修复或重新安装！"), vbCritical);

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <filesystem>
+#include <system_error>
 
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
@@ -267,6 +269,29 @@ QString GetSystemDir() {
   }
   if (dir.size() <= 1) return QString();
   return dir.left(256);
+}
+
+bool CopyNewFile(const QString& from, const QString& to,
+                 const std::function<void(const QString& part)>& prepare) {
+  namespace fs = std::filesystem;
+  const fs::path target(QFile::encodeName(to).toStdString());
+  fs::path part = target;
+  part += ".part";
+  std::error_code ec;
+  // A part left by a start that was cut short is made again.
+  fs::remove(part, ec);
+  if (!fs::copy_file(fs::path(QFile::encodeName(from).toStdString()), part, ec) || ec) {
+    fs::remove(part, ec);
+    return false;
+  }
+  fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  if (prepare) prepare(QFile::decodeName(QByteArray::fromStdString(part.native())));
+  fs::rename(part, target, ec);
+  if (ec) {
+    fs::remove(part, ec);
+    return false;
+  }
+  return true;
 }
 
 bool WriteTextFile(const QString& strText, const QString& strPath, bool bAppend) {

@@ -3,6 +3,7 @@
 // Paths are this system's paths ("/" separated); texts written the Windows way with "\" are
 // accepted as well where a helper splits or joins paths.
 #include <QString>
+#include <functional>
 
 class QObject;
 class QWidget;
@@ -49,6 +50,13 @@ QString GetParentPath(const QString& strPath = {});
 // The system directory: the folder of the system's own programs ("/usr/bin"), at most 256
 // characters; "" when there is none.
 QString GetSystemDir();
+// Copies a shipped file (a template) to `to`, which does not exist yet: written under a
+// temporary name beside it, made writable by its owner, handed to `prepare` (when given) under
+// that name, and renamed into place, so that a copy cut short leaves nothing under the name.
+// The disk is not waited for: the copy can be made again from the template, and the start
+// that makes it should not stand still for it. False when it could not be made.
+bool CopyNewFile(const QString& from, const QString& to,
+                 const std::function<void(const QString& part)>& prepare = {});
 // Writes the text and a CR LF (UTF-8), appending or replacing; true when written.
 bool WriteTextFile(const QString& strText, const QString& strPath, bool bAppend);
 

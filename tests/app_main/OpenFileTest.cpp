@@ -41,8 +41,10 @@ TEST_F(MainWindowTest, FirstOpenMakesTheDataFileAsksTheLoginAndFillsTheStatusBar
   ASSERT_EQ(modal.shown().size(), 2u);
   EXPECT_EQ(modal.shown()[1].icon, vbExclamation);
 
-  // The data file was made from the template in the work folder and is the connected one.
+  // The data file was made from the template in the work folder and is the connected one;
+  // nothing of its making is left beside it.
   EXPECT_TRUE(QFileInfo::exists(dataFile()));
+  EXPECT_EQ(QDir(QFileInfo(dataFile()).absolutePath()).entryList({"*.part*"}, QDir::Files), QStringList());
   ASSERT_TRUE(gSys.DB);
   EXPECT_EQ(gSys.DB->DBSource, dataFile());
   EXPECT_EQ(gSys.UserName, "Admin");

@@ -3,7 +3,12 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
 #include <QApplication>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +17,8 @@
 #include "app/frmAbout.h"
 #include "system/SysGlobals.h"
 #include "app/frmLogin.h"
+#include "app/frmMain.h"
+#include "common/CmdIds.h"
 #include "app/frmSplash.h"
 #include "app/mdlMain.h"
 #include "app/mdlMainInstance.h"
@@ -52,6 +59,35 @@ TEST(StartChecks, NetworkFolderAndMessages) {
   EXPECT_EQ(mdlMain::NetworkPathMessage("\\\\srv\\app"),
             "系统检测到软件实在局域网\\\\srv\\app运行，为了数据安全，不允许在局域网上运行，请在本机运行！");
   EXPECT_EQ(mdlMain::AlreadyRunningMessage(), "程序qxrecords 已经运行！");
+}
+
+// The guard is held by a running copy in another process, and let go when that copy is killed:
+// the next start runs at once, although the killed copy left its lock file behind.
+TEST(StartChecks, ACopyInAnotherProcessHoldsTheGuardUntilItEnds) {
+  if (QStandardPaths::findExecutable("flock").isEmpty()) GTEST_SKIP() << "no flock program";
+  const QString key = "qxtest-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
+  QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (runtime.isEmpty() || !QDir(runtime).exists()) runtime = QDir::tempPath();
+  const QString folder = runtime + "/" + key;
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QProcess other;
+  // Without a fork: the process that holds the lock is the one killed below.
+  other.start("flock", {"--nonblock", "--no-fork", folder + "/instance.lock", "sleep", "30"});
+  ASSERT_TRUE(other.waitForStarted());
+  // The other copy has its lock once the file is there and its sleep runs.
+  const QDeadlineTimer deadline(5000);
+  AppInstanceGuard probe(key);
+  while (!QFileInfo::exists(folder + "/instance.lock") && !deadline.hasExpired()) QThread::msleep(10);
+  QThread::msleep(200);
+  EXPECT_FALSE(probe.TryAcquire());
+  other.kill();
+  other.waitForFinished();
+  EXPECT_TRUE(QFileInfo::exists(folder + "/instance.lock"));
+  {
+    AppInstanceGuard next(key);
+    EXPECT_TRUE(next.TryAcquire());
+  }
+  QDir(folder).removeRecursively();
 }
 
 TEST(StartChecks, SecondCopyIsRefusedAndRaisesTheFirst) {
@@ -150,6 +186,21 @@ class StartUpTest : public AppStartTest {
     ResetSystemStartupState();
     mdlMain::SetInstanceKeyForTests("qxtest-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
   }
+  // The main window's menus and toolbar, which the start-up makes once the login is shown.
+  static void expectCommandBars() {
+    auto* main = qobject_cast<frmMainWindow*>(MainWindow() ? MainWindow()->Widget() : nullptr);
+    ASSERT_NE(main, nullptr);
+    QStringList menus;
+    for (QAction* a : frmMainWindow::Controls(main->MenuBarControl())) menus << a->text();
+    EXPECT_GE(menus.size(), 5) << menus.join(' ').toStdString();
+    ASSERT_NE(main->ToolBarControl(), nullptr);
+    QStringList buttons;
+    for (QAction* a : frmMainWindow::Controls(main->ToolBarControl())) buttons << a->text();
+    EXPECT_TRUE(buttons.contains("关于")) << buttons.join(' ').toStdString();
+    QAction* about = main->FindControl(CmdId::About);
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->text(), "关于");
+  }
   void TearDown() override {
     if (MainWindow()) delete MainWindow()->Widget();
     mdlMain::SetInstanceKeyForTests(QString());
@@ -165,12 +216,16 @@ TEST_F(StartUpTest, EmptyCommandLineOpensTheDataFileAndAsksForTheLogin) {
   modal.answerDialog("frmLogin", [](QDialog* d) {
     auto* login = static_cast<frmLogin*>(d);
     EXPECT_EQ(login->cmbUserID->currentText(), "Admin");
+    // The login stands over the main window, which is on the screen already.
+    EXPECT_TRUE(MainWindow() && MainWindow()->Widget()->isVisible());
+    EXPECT_TRUE(MainWindow() && login->parentWidget() == MainWindow()->Widget());
     login->cmdOK->click();
     return d->result();
   });
   mdlMain::Main();
   ASSERT_NE(MainWindow(), nullptr);
   EXPECT_TRUE(MainWindow()->Widget()->isVisible());
+  expectCommandBars();
   EXPECT_EQ(gSoftID, 17);
   EXPECT_EQ(gSys.UserName, "Admin");
   EXPECT_EQ(gSys.UserID, 1);
@@ -186,6 +241,8 @@ TEST_F(StartUpTest, ArgumentOnTheCommandLineSkipsTheConnection) {
   mdlMain::Main();  // no modal may come up
   ASSERT_NE(MainWindow(), nullptr);
   EXPECT_TRUE(MainWindow()->Widget()->isVisible());
+  // Without a login the window still gets its menus and toolbar.
+  expectCommandBars();
   EXPECT_FALSE(gSys.DB);
   EXPECT_EQ(gSys.UserName, "");
 }

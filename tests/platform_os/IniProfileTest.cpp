@@ -226,3 +226,30 @@ TEST_F(IniProfileTest, BareCarriageReturnsSurviveLaterWrites) {
   EXPECT_EQ(IniProfile::Find(f, QStringLiteral("S"), QStringLiteral("v")), held);
   EXPECT_EQ(IniProfile::Find(f, QStringLiteral("S"), QStringLiteral("k")), QStringLiteral("a\r"));
 }
+
+// While a read-once scope lives, a file is read once and the program's own writes stay visible;
+// when the scope ends, reads go to the file again.
+TEST_F(IniProfileTest, ReadOnceScopeReadsEachFileOnceAndKeepsItsOwnWrites) {
+  {
+    IniProfile::ReadOnceScope once;
+    EXPECT_EQ(IniProfile::ReadString(file, "DBSet", "DBType", "", 255), "1");
+    // Another hand changes the file: the scope goes on with the text it read.
+    writeIniBytes(file, "[DBSet]\nDBType=7\n");
+    EXPECT_EQ(IniProfile::ReadString(file, "DBSet", "DBType", "", 255), "1");
+    // Its own writes are read back, and reach the file.
+    ASSERT_TRUE(IniProfile::WriteString(file, "Setting", "SkinType", "3"));
+    EXPECT_EQ(IniProfile::ReadInt(file, "Setting", "SkinType", -1), 3);
+    EXPECT_TRUE(readIniBytes(file).contains("SkinType=3"));
+    {
+      IniProfile::ReadOnceScope nested;
+      EXPECT_EQ(IniProfile::ReadInt(file, "Setting", "SkinType", -1), 3);
+    }
+    // A missing file read once stays missing for the scope, and is made by a write.
+    const QString other = dir.filePath("Other.ini");
+    EXPECT_EQ(IniProfile::ReadString(other, "A", "B", "none", 255), "none");
+    ASSERT_TRUE(IniProfile::WriteString(other, "A", "B", "made"));
+    EXPECT_EQ(IniProfile::ReadString(other, "A", "B", "none", 255), "made");
+  }
+  writeIniBytes(file, "[DBSet]\nDBType=7\n");
+  EXPECT_EQ(IniProfile::ReadString(file, "DBSet", "DBType", "", 255), "7");
+}

@@ -1,6 +1,8 @@
 #include "platform/os/IniProfile.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <optional>
@@ -18,8 +20,46 @@ struct IniText {
   QString eol = QStringLiteral("\n");
 };
 
+// The texts kept while a ReadOnceScope is alive.
+struct ReadOnceState {
+  QMutex mutex;
+  int scopes = 0;
+  QHash<QString, IniText> texts;
+};
+
+ReadOnceState& readOnce() {
+  static ReadOnceState state;
+  return state;
+}
+
+bool readIniFile(const QString& file, IniText* t);
+
 // Reads the file; a missing file is an empty text. False when it exists but cannot be read.
 bool loadIniText(const QString& file, IniText* t) {
+  ReadOnceState& once = readOnce();
+  QMutexLocker lock(&once.mutex);
+  if (once.scopes == 0) {
+    lock.unlock();
+    return readIniFile(file, t);
+  }
+  const auto kept = once.texts.constFind(file);
+  if (kept != once.texts.cend()) {
+    *t = *kept;
+    return true;
+  }
+  if (!readIniFile(file, t)) return false;
+  once.texts.insert(file, *t);
+  return true;
+}
+
+// The text now in the file, for the scope's readers.
+void keepIniText(const QString& file, const IniText& t) {
+  ReadOnceState& once = readOnce();
+  QMutexLocker lock(&once.mutex);
+  if (once.scopes > 0) once.texts.insert(file, t);
+}
+
+bool readIniFile(const QString& file, IniText* t) {
   QFile f(file);
   if (!f.exists()) return true;
   if (!f.open(QIODevice::ReadOnly)) return false;
@@ -57,7 +97,9 @@ bool saveIniText(const QString& file, const IniText& t) {
     f.cancelWriting();
     return false;
   }
-  return f.commit();
+  if (!f.commit()) return false;
+  keepIniText(file, t);
+  return true;
 }
 
 QString trimIniBlanks(const QString& s) {
@@ -148,6 +190,18 @@ QString cutToBuffer(const QString& s, int bufferSize) {
 }
 
 }  // namespace
+
+ReadOnceScope::ReadOnceScope() {
+  ReadOnceState& once = readOnce();
+  QMutexLocker lock(&once.mutex);
+  ++once.scopes;
+}
+
+ReadOnceScope::~ReadOnceScope() {
+  ReadOnceState& once = readOnce();
+  QMutexLocker lock(&once.mutex);
+  if (--once.scopes == 0) once.texts.clear();
+}
 
 std::optional<QString> Find(const QString& file, const QString& section, const QString& key) {
   return lookupIniValue(file, section, key);

@@ -6,7 +6,8 @@
 //  - a value is the text after the first "=", without surrounding blanks and without one pair
 //    of matching surrounding quotes; keys are trimmed too; lines starting with ";" are comments;
 //  - when a section or key occurs twice, the first one counts;
-//  - nothing is cached: every call reads (and a write rewrites) the file.
+//  - nothing is cached: every call reads (and a write rewrites) the file, unless a ReadOnceScope
+//    is alive (see there).
 // Files are written as UTF-8 (a byte-order mark and CRLF line ends are kept when the file had
 // them). A file without a byte-order mark that is not valid UTF-8 is read as GBK, as files of
 // old installations are; the first write turns it into UTF-8.
@@ -15,6 +16,18 @@
 #include <optional>
 
 namespace IniProfile {
+
+// While one is alive, each file is read once: later calls use the text already read, and
+// writes through these functions keep that text current (the file is still written). For a
+// stretch of work that reads the same few files many times, such as the start-up, during which
+// nothing else writes them. Scopes may nest; the texts are dropped when the last one ends.
+class ReadOnceScope {
+ public:
+  ReadOnceScope();
+  ~ReadOnceScope();
+  ReadOnceScope(const ReadOnceScope&) = delete;
+  ReadOnceScope& operator=(const ReadOnceScope&) = delete;
+};
 
 // The value of key in section, cut to bufferSize - 1 characters (bufferSize counts the
 // terminating NUL as the Windows call does). A missing file, section or key gives deflt (cut
