@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -145,7 +146,15 @@ QPointer<QWidget> gFieldRefocusTarget;
 
 // ---- FieldComboBox -----------------------------------------------------------------------
 FieldComboBox::FieldComboBox(QWidget* parent) : QComboBox(parent) {
-  setEditable(true);
+  // Editable by its own line edit: setEditable(true) would also make the drop-down list and its
+  // view at once, which a record page of many lists pays for on every open while the user drops
+  // down one or none; the list is made, as for editable boxes, when first dropped down.
+  auto* edit = new QLineEdit(this);
+  edit->setPalette(palette());
+  // An edit that comes with a completer (of no list) keeps the box from making its own over
+  // its list, only for it to be dropped below: the field completes nothing.
+  edit->setCompleter(new QCompleter(edit));
+  setLineEdit(edit);
   setInsertPolicy(QComboBox::NoInsert);
   setCompleter(nullptr);  // typed text stays as typed (lookups on Enter read it)
   // Adding the first entry makes it current in Qt; a field keeps what it showed.
@@ -174,11 +183,12 @@ DTPicker::DTPicker(QWidget* parent) : QDateTimeEdit(parent) {
   setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
 
-// The calendar is made when the picker is first shown, not with the picker: a window's hidden
-// pickers (a list's cell editor) cost nothing until they are used.
-void DTPicker::showEvent(QShowEvent* e) {
-  HookCalendar();
-  QDateTimeEdit::showEvent(e);
+// The calendar (a month view with its own buttons and icons) is made when the user first
+// reaches for it, by the mouse or the keyboard, not when the picker is made or shown: a record
+// page shows a dozen pickers, and most are never opened.
+void DTPicker::mousePressEvent(QMouseEvent* e) {
+  if (!isReadOnly()) HookCalendar();
+  QDateTimeEdit::mousePressEvent(e);
 }
 
 void DTPicker::HookCalendar() {
@@ -320,6 +330,8 @@ void DTPicker::keyPressEvent(QKeyEvent* e) {
     ShowCalendar();
     return;
   }
+  // Any other key the edit itself may take to drop its calendar down.
+  if (!isReadOnly()) HookCalendar();
   QDateTimeEdit::keyPressEvent(e);
 }
 

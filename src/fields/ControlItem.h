@@ -129,9 +129,9 @@ class DTPicker : public QDateTimeEdit {
   QDateTime dateTimeFromText(const QString& text) const override;
   QValidator::State validate(QString& input, int& pos) const override;
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   void hideEvent(QHideEvent* e) override;
-  void showEvent(QShowEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTextEdit>
 
 #include "common/Twips.h"
@@ -388,15 +389,18 @@ T* PanelNewHostControl(QWidget* host, const QString& name) {
 int PanelOwnHeightTwips(QWidget* w) { return twips::FromPixels(w->sizeHint().height()); }
 }  // namespace
 
+// A field AddCtrl puts into the frame is made there, not made and shown on the form and then
+// moved and shown again: a record page makes dozens of them.
+QWidget* ControlItems::newControlParent() const { return placingInFrame_ ? frameOrForm() : mForm.data(); }
+
 QLabel* ControlItems::AddLable(const QString& sCode, const QString& sCaption, qint32 l, qint32 t,
                                qint32 w, qint32 h) {
   const QString name = QStringLiteral("lbl") + (frame_ ? frame_->objectName() : QString()) + sCode;
   checkNewName(name);
-  auto* lbl = PanelNewHostControl<QLabel>(mForm, name);
+  auto* lbl = PanelNewHostControl<QLabel>(frameOrForm(), name);
   lbl->setTextFormat(Qt::PlainText);
   lbl->setText(sCaption);
   lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  if (frame_) lbl->setParent(frame_);
   SetTwipsGeometry(lbl, l, t, w, h);
   lbl->show();
   return lbl;
@@ -406,9 +410,8 @@ PictureBox* ControlItems::AddPictureBox(const QString& sCode, const QString& sCa
                                         qint32 t, qint32 w, qint32 h) {
   const QString name = QStringLiteral("pic") + (frame_ ? frame_->objectName() : QString()) + sCode;
   checkNewName(name);
-  auto* pic = PanelNewHostControl<PictureBox>(mForm, name);
+  auto* pic = PanelNewHostControl<PictureBox>(frameOrForm(), name);
   pic->setFrameShape(QFrame::StyledPanel);
-  if (frame_) pic->setParent(frame_);
   SetTwipsGeometry(pic, l, t, w, h);
   pic->show();
   return pic;
@@ -418,8 +421,7 @@ ImageCombo* ControlItems::AddImageCombo(const QString& sName, const QString& sCa
                                         qint32 t, qint32 w, qint32 h) {
   const QString name = QStringLiteral("cmb") + (frame_ ? frame_->objectName() : QString()) + sName;
   checkNewName(name);
-  auto* cmb = PanelNewHostControl<ImageCombo>(mForm, name);
-  if (frame_) cmb->setParent(frame_);
+  auto* cmb = PanelNewHostControl<ImageCombo>(frameOrForm(), name);
   SetTwipsGeometry(cmb, l, t, w, h);
   cmb->setEditText(QString());
   cmb->show();
@@ -434,7 +436,7 @@ QTextEdit* ControlItems::takeRemarkBox(const QString& tag, qint32 l, qint32 t, q
     // More multi-line fields than the host handed over boxes: the field gets a box of the
     // panel's own instead of being left out (and with it its column, when saved).
     if (!mForm) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
-    box = new QTextEdit(frame_ ? frame_.data() : mForm.data());
+    box = new QTextEdit(frameOrForm());
     box->setObjectName(QStringLiteral("txtRemark"));
     box->setProperty("Index", int(slot));
     box->setProperty("FieldPanelMade", true);
@@ -452,7 +454,7 @@ QWidget* ControlItems::AddTextBox(const QString& sName, const QString& sCaption,
                                   qint32 t, qint32 w, qint32 h, qint32 IsMul) {
   if (IsMul != 0) return takeRemarkBox(sName, l, t, w, h);
   checkNewName(sName);
-  auto* txt = PanelNewHostControl<QLineEdit>(mForm, sName);
+  auto* txt = PanelNewHostControl<QLineEdit>(newControlParent(), sName);
   SetTwipsGeometry(txt, l, t, w, h);
   txt->show();
   return txt;
@@ -471,7 +473,7 @@ FlexGrid* ControlItems::AddGrid(const QString& sName, const QString& sCaption, q
       grids_[slot] = host;
     } else {
       if (!mForm) RaiseError(VbErr::ObjectNotSet, QStringLiteral("对象变量或 With 块变量未设置"));
-      auto* grid = new FlexGrid(frame_ ? frame_.data() : mForm.data());
+      auto* grid = new FlexGrid(frameOrForm());
       grid->setObjectName(QStringLiteral("GridMain"));
       grid->setProperty("Index", int(slot));
       grid->setProperty("FieldPanelMade", true);
@@ -489,7 +491,7 @@ QPushButton* ControlItems::AddCommandButton(const QString& sName, const QString&
                                             qint32 l, qint32 t, qint32 w, qint32 h) {
   const QString name = QStringLiteral("cmd") + sName;
   checkNewName(name);
-  auto* cmd = PanelNewHostControl<QPushButton>(mForm, name);
+  auto* cmd = PanelNewHostControl<QPushButton>(newControlParent(), name);
   cmd->setText(sCaption);
   cmd->setAutoDefault(false);
   SetTwipsGeometry(cmd, l, t, w, h);
@@ -501,7 +503,7 @@ UpDownBox* ControlItems::AddUpDown(const QString& sName, const QString& sCaption
                                    qint32 t, qint32 w, qint32 h) {
   const QString name = QStringLiteral("upd") + sName;
   checkNewName(name);
-  auto* upd = PanelNewHostControl<UpDownBox>(mForm, name);
+  auto* upd = PanelNewHostControl<UpDownBox>(newControlParent(), name);
   upd->setMaximum(10000);
   SetTwipsGeometry(upd, l, t, w, h);
   upd->show();
@@ -512,7 +514,7 @@ FieldComboBox* ControlItems::AddComboBox(const QString& sName, const QString& sC
                                          qint32 t, qint32 w, qint32 h, qint32 lCmbStyle) {
   checkNewName(sName);
   // Always an editable drop-down: pick-only lists come from the item's CmbStyle.
-  auto* cmb = PanelNewHostControl<FieldComboBox>(mForm, sName);
+  auto* cmb = PanelNewHostControl<FieldComboBox>(newControlParent(), sName);
   SetTwipsGeometry(cmb, l, t, w, PanelOwnHeightTwips(cmb));
   cmb->show();
   return cmb;
@@ -521,7 +523,7 @@ FieldComboBox* ControlItems::AddComboBox(const QString& sName, const QString& sC
 FieldCheckBox* ControlItems::AddCheckBox(const QString& sName, const QString& sCaption, qint32 l,
                                          qint32 t, qint32 w, qint32 h) {
   checkNewName(sName);
-  auto* chk = PanelNewHostControl<FieldCheckBox>(mForm, sName);
+  auto* chk = PanelNewHostControl<FieldCheckBox>(newControlParent(), sName);
   chk->setText(sCaption);
   SetTwipsGeometry(chk, l, t, w, PanelOwnHeightTwips(chk));
   chk->show();
@@ -531,7 +533,7 @@ FieldCheckBox* ControlItems::AddCheckBox(const QString& sName, const QString& sC
 DTPicker* ControlItems::AddDTP(const QString& sName, const QString& sCaption, qint32 l, qint32 t,
                                qint32 w, qint32 h, qint32 lDateFormat) {
   checkNewName(sName);
-  auto* dtp = PanelNewHostControl<DTPicker>(mForm, sName);
+  auto* dtp = PanelNewHostControl<DTPicker>(newControlParent(), sName);
   if (lDateFormat == 1) {
     dtp->SetFormatCode(1);
     dtp->setDateTime(QDateTime::currentDateTime());
@@ -560,6 +562,7 @@ QWidget* ControlItems::AddCtrl(qint32 iCtrlType, const QString& sCode, const QSt
   CaughtError err;
   const bool made = TryRun(
       [&] {
+        const QScopedValueRollback inFrame(placingInFrame_, true);
         switch (iCtrlType) {
           case CtrlTextBox:
             ctl = IsMul != 0 ? takeRemarkBox(sCode, lLeft, lTop, lWidth, lHeight)

@@ -176,6 +176,10 @@ class ControlItems : public QObject {
 
  private:
   QWidget* hostFor(QWidget* frmP) const;
+  QWidget* frameOrForm() const { return frame_ ? frame_.data() : mForm.data(); }
+  // Where a new control is made: in the frame while AddCtrl places a field there, else on the
+  // form.
+  QWidget* newControlParent() const;
   // Throws the duplicate-name error when the host already has a control named name.
   void checkNewName(const QString& name) const;
   QTextEdit* takeRemarkBox(const QString& tag, qint32 l, qint32 t, qint32 w, qint32 h);
@@ -193,6 +197,7 @@ class ControlItems : public QObject {
   qint32 gridCount_ = 0;
   QPointer<DTPicker> dtpMain_;
   bool enabled_ = true;
+  bool placingInFrame_ = false;  // AddCtrl is making a field that goes into the frame
   QList<ControlItem*> items_;
   QList<ControlItem*> labels_;
 };

@@ -116,6 +116,24 @@ TEST_F(DatePickerTyping, EmptyDateOpensTheCalendarOnTodaysMonthAndStaysEmpty) {
   EXPECT_TRUE(picker->IsEmptyDate());
 }
 
+// The calendar is made when first reached for; reached by the mouse, it behaves as by F4.
+TEST_F(DatePickerTyping, ClickedCalendarOpensOnTodaysMonthAndTakesTypedKeys) {
+  EXPECT_EQ(picker->findChild<QCalendarWidget*>(), nullptr);  // shown, never opened
+  picker->SetValue(QDateTime(DTPicker::EmptyDate(), QTime(0, 0)));
+  QTest::mouseClick(picker, Qt::LeftButton, {}, QPoint(picker->width() - 6, picker->height() / 2));
+  QApplication::processEvents();
+  ASSERT_TRUE(calendarOpen());
+  const QDate today = QDate::currentDate();
+  EXPECT_EQ(picker->calendarWidget()->yearShown(), today.year());
+  EXPECT_EQ(picker->calendarWidget()->monthShown(), today.month());
+  EXPECT_TRUE(picker->IsEmptyDate());
+  typeAtFocus(QStringLiteral("1990-07-25"));
+  EXPECT_FALSE(calendarOpen());
+  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+  EXPECT_EQ(picker->date(), QDate(1990, 7, 25));
+  EXPECT_TRUE(modal.shown().empty());
+}
+
 TEST(DatePickerParse, TimesOnlyWhereTheFormatHasThem) {
   const QDateTime shown(QDate(2026, 12, 13), QTime(8, 30));
   EXPECT_EQ(DTPicker::ParseTyped(QStringLiteral("2015-06-01 08:30"), shown, true),

@@ -1,12 +1,16 @@
 // The field panel and its items: control types and names, duplicate names, the collections,
 // read-only modes, and the properties of each kind of field.
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
 #include <QDateTimeEdit>
 #include <QPointer>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "FieldsCoreSupport.h"
 #include "platform/ui/FlexGrid.h"
@@ -80,12 +84,27 @@ TEST_F(CorePanelTest, NamesCarryTheFrameAndLabelsLoseLineBreaks) {
   QWidget* txt = panel.AddCtrl(CtrlTextBox, QStringLiteral("Name"), QString(), 900, 0, 900, 300);
   QWidget* cmd = panel.AddCtrl(CtrlCommandButton, QStringLiteral("Name"), QStringLiteral("..."), 1800, 0, 350, 300);
   QWidget* tree = panel.AddCtrl(CtrlImageCombo, QStringLiteral("Dept"), QString(), 0, 400, 900, 300);
+  QWidget* list = panel.AddCtrl(CtrlComboBox, QStringLiteral("Sex"), QString(), 900, 400, 900, 300);
+  QWidget* date = panel.AddCtrl(CtrlDTPicker, QStringLiteral("Birth"), QString(), 900, 800, 1500, 300, 0, 0, 1);
   EXPECT_EQ(lbl->objectName(), QStringLiteral("lblfraMainName"));
   EXPECT_EQ(qobject_cast<QLabel*>(lbl)->text(), QStringLiteral("姓名"));
   EXPECT_EQ(txt->objectName(), QStringLiteral("fraMainName"));
   EXPECT_EQ(cmd->objectName(), QStringLiteral("cmdfraMainName"));
   EXPECT_EQ(tree->objectName(), QStringLiteral("cmbfraMainfraMainDept"));
-  for (QWidget* w : {lbl, txt, cmd, tree}) EXPECT_EQ(w->parentWidget(), frame);
+  // Each field stands in the frame where the layout put it, and shows.
+  const struct {
+    QWidget* w;
+    QPoint at;
+  } placed[] = {{lbl, {0, 0}},      {txt, {900, 0}},    {cmd, {1800, 0}},
+                {tree, {0, 400}},   {list, {900, 400}}, {date, {900, 800}}};
+  for (const auto& p : placed) {
+    SCOPED_TRACE(p.w->objectName().toStdString());
+    EXPECT_EQ(p.w->parentWidget(), frame);
+    EXPECT_EQ(TwipsGeometry(p.w).topLeft(), p.at);
+    EXPECT_FALSE(p.w->isHidden());
+  }
+  // The host's own date picker stays on the host, not in the frame.
+  EXPECT_EQ(panel.AddDTPickerMain()->parentWidget(), host.get());
   // The field, not its button, answers to the code, in any letter case.
   EXPECT_EQ(panel.GetItem(QStringLiteral("NAME"))->mCtrl.data(), txt);
   EXPECT_EQ(panel.GetItemCtrl(QStringLiteral("name")), txt);
@@ -211,6 +230,31 @@ TEST_F(CorePanelTest, EnableLockAndClearWorkOnTheFieldsTheyName) {
   EXPECT_FALSE(remarks[0]->isHidden());  // the host's box stays where the layout put it
   // The names are free again at once.
   EXPECT_TRUE(panel.AddCtrl(CtrlTextBox, QStringLiteral("Code"), QString(), 0, 0, 900, 300));
+}
+
+// A list field is an editable box whose drop-down is made when first dropped down: it drops
+// down as a box made editable the usual way does, and a pick fills the field.
+TEST_F(CorePanelTest, ListFieldDropsDownAsAnEditableBox) {
+  host->show();
+  auto* cmb = qobject_cast<QComboBox*>(panel.AddCtrl(CtrlComboBox, QStringLiteral("Sex"), QString(), 0, 0, 1500, 300));
+  ASSERT_TRUE(cmb);
+  cmb->addItem(QStringLiteral("男"));
+  cmb->addItem(QStringLiteral("女"));
+  EXPECT_TRUE(cmb->isEditable());
+  EXPECT_EQ(cmb->lineEdit()->completer(), nullptr);  // typed text stays as typed
+  EXPECT_EQ(cmb->currentText(), QString());
+  QComboBox usual(host.get());
+  usual.setEditable(true);
+  cmb->showPopup();
+  ASSERT_TRUE(cmb->view()->isVisible());
+  EXPECT_STREQ(cmb->view()->itemDelegate()->metaObject()->className(),
+               usual.view()->itemDelegate()->metaObject()->className());
+  EXPECT_EQ(cmb->view()->verticalScrollBarPolicy(), usual.view()->verticalScrollBarPolicy());
+  EXPECT_EQ(cmb->view()->model()->rowCount(), 2);
+  cmb->view()->setCurrentIndex(cmb->view()->model()->index(1, 0));
+  QTest::keyClick(cmb->view(), Qt::Key_Return);
+  EXPECT_FALSE(cmb->view()->isVisible());
+  EXPECT_EQ(panel.GetItem(QStringLiteral("Sex"))->Text(), QStringLiteral("女"));
 }
 
 TEST_F(CorePanelTest, PropertiesFollowTheControlType) {
