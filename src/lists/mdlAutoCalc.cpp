@@ -163,13 +163,27 @@ QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server, c
                      limit)};
 }
 
-bool RSAutoCalcAgeOf(DataLink& db, const QString& scope, QString* why) {
-  for (const QString& sql : RSAutoCalcAgeSql(DateRangeNow().date(), gSys.DBVer > 18, db.DBType != 0, scope)) {
-    if (db.Execute(sql)) continue;
-    *why = db.LastError();
-    return false;
+QString RSAutoCalcAgeOfSql(const QDate& today, bool withMonths, bool server, const QString& scope) {
+  const DurationSql sql(today, server);
+  // Years of service change only while the employee is in service: elsewhere the columns keep
+  // their own values, so that a row counts as changed only for its age.
+  const QString inService = QStringLiteral("ZZState=") + SqlStr(kInService);
+  QList<DurationSet> sets;
+  for (DurationSet d :
+       DurationSets(sql, {"RZDate", "WorkYears", "WorkMonths", "WorkYearMonth", true}, withMonths)) {
+    d.value = QStringLiteral("CASE WHEN ") + inService + QStringLiteral(" THEN ") + d.value + QStringLiteral(" ELSE ") +
+              d.column + QStringLiteral(" END");
+    sets.append(d);
   }
-  return true;
+  sets.append(DurationSets(sql, {"Birthday", "Age", "AgeMonths", "AgeYearMonth", false}, withMonths));
+  return DurationUpdate(sets, scope.isEmpty() ? QString() : QLatin1Char('(') + scope + QLatin1Char(')'));
+}
+
+bool RSAutoCalcAgeOf(DataLink& db, const QString& scope, QString* why) {
+  // One statement: the rows of a batch are read and rewritten once for both durations.
+  if (db.Execute(RSAutoCalcAgeOfSql(DateRangeNow().date(), gSys.DBVer > 18, db.DBType != 0, scope))) return true;
+  *why = db.LastError();
+  return false;
 }
 
 bool RSAutoCalcAge() {

@@ -30,9 +30,11 @@ bool RSAutoCalcAge();
 // Those statements for `today`, in the file dialect or the server's (`server`); `scope`, when
 // given, limits them to the records it selects ("ID=12").
 QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server, const QString& scope = QString());
-// The same statements for the records of `scope` only, run inside the caller's transaction,
-// so that a record saved or imported today shows its age at once rather than 0 until the next
-// day's run. False with the engine's words in *why.
+// The same values as one statement for the records of `scope` only (all when empty).
+QString RSAutoCalcAgeOfSql(const QDate& today, bool withMonths, bool server, const QString& scope);
+// That statement run inside the caller's transaction, so that a record saved or imported today
+// shows its age at once rather than 0 until the next day's run. False with the engine's words
+// in *why.
 bool RSAutoCalcAgeOf(DataLink& db, const QString& scope, QString* why);
 // Every let unit back to "未租", then "出租" for the units of letting contracts (htsftype 1)
 // running at this moment. False after a logged failure (nothing written).

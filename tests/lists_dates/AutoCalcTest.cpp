@@ -125,6 +125,31 @@ TEST_P(AutoCalcEngineTest, AgesAndServiceInCompletedYears) {
                          "5|-1|-13|old|-1|-12|-1年:0月", "6|40|483|40年:3月|0|0|0年:0月"}));
 }
 
+// A saved or imported record's figures come from one statement over its scope: the same values
+// as the daily run inside it (service kept when not in service or without a state), nothing
+// outside it.
+TEST_P(AutoCalcEngineTest, ScopedRunGivesTheDailyFiguresInsideItsScopeOnly) {
+  AddEmployee(1, "1990-06-14", "2023-12-31", "在职");
+  AddEmployee(2, "1990-06-16", "2020-06-15", "在职");
+  AddEmployee(3, "1990-06-15", "2000-01-01", "离职");
+  AddEmployee(4, "2024-06-15", nullptr, "在职");
+  AddEmployee(5, "2025-07-01", "2025-06-01", "在职");
+  AddEmployee(6, "1984-02-29", "2024-05-16", "在职");
+  AddEmployee(7, "1990-06-15", "2000-01-01", "在职");
+  testdb::Exec(*gSys.DB, QStringLiteral("Update RS_Employee Set ZZState=NULL Where ID=7"));
+  QString why;
+  ASSERT_TRUE(RSAutoCalcAgeOf(*gSys.DB, QStringLiteral("ID Between 1 And 5 Or ID=7"), &why)) << why.toStdString();
+  EXPECT_EQ(rows("Select ID,Age,AgeMonths,AgeYearMonth,WorkYears,WorkMonths,WorkYearMonth "
+                 "From RS_Employee Order By ID"),
+            (QStringList{"1|34|408|34年:0月|0|5|0年:5月", "2|33|407|33年:11月|4|48|4年:0月",
+                         "3|34|408|34年:0月|-1|-1|old", "4|0|0|old|||old",
+                         "5|-1|-13|old|-1|-12|-1年:0月", "6|-1|-1|old|-1|-1|old", "7|34|408|34年:0月|-1|-1|old"}));
+  // Run again with nothing to change, the figures stay.
+  ASSERT_TRUE(RSAutoCalcAgeOf(*gSys.DB, QStringLiteral("ID Between 1 And 7"), &why)) << why.toStdString();
+  EXPECT_EQ(rows("Select Age,WorkYears,WorkYearMonth From RS_Employee Where ID In (3,6,7) Order By ID"),
+            (QStringList{"34|-1|old", "40|0|0年:0月", "34|-1|old"}));
+}
+
 TEST_P(AutoCalcEngineTest, OneStatementPerDurationUnderTheProgressDisplay) {
   AddEmployee(1, "1990-06-14", "2023-12-31", "在职");
   AutoCalcProgressRecorder main;

@@ -160,17 +160,22 @@ bool DataLink::Execute(const QString& sql, int) {
 bool DataLink::ExecuteBound(const QString& sql, const QVariantList& params) {
   if (!beginWork()) return false;
   qxdb::Backend& b = *session_->backend;
-  QString text;
-  text.reserve(sql.size() + 16);
-  int n = 0;
-  bool quoted = false;
-  for (const QChar ch : sql) {
-    if (ch == QLatin1Char('\'')) quoted = !quoted;
-    if (ch == QLatin1Char('?') && !quoted) text += b.placeholder(++n);
-    else text += ch;
+  const QString mark = b.placeholder(1);
+  if (bound_.sql != sql || bound_.mark != mark || bound_.sql.isNull()) {
+    QString text;
+    text.reserve(sql.size() + 16);
+    int n = 0;
+    bool quoted = false;
+    for (const QChar ch : sql) {
+      if (ch == QLatin1Char('\'')) quoted = !quoted;
+      if (ch == QLatin1Char('?') && !quoted) text += b.placeholder(++n);
+      else text += ch;
+    }
+    bound_ = {sql, mark, text, n};
   }
-  if (n != params.size())
-    return fail(QStringLiteral("%1 values for %2 parameters [%3]").arg(params.size()).arg(n).arg(sql));
+  if (bound_.params != params.size())
+    return fail(QStringLiteral("%1 values for %2 parameters [%3]").arg(params.size()).arg(bound_.params).arg(sql));
+  const QString text = bound_.text;
   QString error;
   if (!qxdb::RunStatement(*session_, text, params, &error)) return failStatement(error, sql, text);
   return true;

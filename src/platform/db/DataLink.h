@@ -126,6 +126,12 @@ class DataLink {
 
   std::shared_ptr<qxdb::Session> session_;
   qxdb::ConnectParams connected_;
+  // The last bound statement with the engine's placeholders written in: an import runs one
+  // text for every row.
+  struct BoundText {
+    QString sql, mark, text;
+    int params = 0;
+  } bound_;
 };
 
 // Compaction of a file database.

@@ -17,6 +17,15 @@ QString SqliteErrText(sqlite3* db) {
   return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
 }
 
+// Text goes in as UTF-8, the file's own encoding, so that the engine stores it without turning
+// it over again. A null QString is still a text (an empty one), never NULL.
+int SqliteBindText(sqlite3_stmt* st, int i, const QString& text) {
+  if (text.isEmpty()) return sqlite3_bind_text(st, i, "", 0, SQLITE_STATIC);
+  const QByteArray utf8 = text.toUtf8();
+  return sqlite3_bind_text64(st, i, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+                             SQLITE_UTF8);
+}
+
 // How the database layer writes values SQLite has no type for: dates always as ISO text with
 // the time, so that text order is date order; booleans as VB's -1/0.
 int SqliteBindValue(sqlite3_stmt* st, int i, const QVariant& v) {
@@ -49,6 +58,7 @@ int SqliteBindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     default:
       break;
   }
+  if (v.typeId() == QMetaType::QString) return SqliteBindText(st, i, *static_cast<const QString*>(v.constData()));
   QString text;
   if (v.typeId() == QMetaType::QDateTime)
     text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -58,11 +68,7 @@ int SqliteBindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     text = v.toTime().toString(QStringLiteral("HH:mm:ss"));
   else
     text = v.toString();
-  // A null QString has no data pointer, and SQLite would bind NULL for it: an empty text is
-  // still a text.
-  static const char16_t kEmpty[1] = {0};
-  const void* data = text.isNull() ? static_cast<const void*>(kEmpty) : text.utf16();
-  return sqlite3_bind_text16(st, i, data, static_cast<int>(text.size() * 2), SQLITE_TRANSIENT);
+  return SqliteBindText(st, i, text);
 }
 
 class SqliteStatement final : public Statement {

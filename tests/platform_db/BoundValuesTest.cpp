@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+
+#include "platform/db/DataLink.h"
+#include "support/EngineDataFileTest.h"
+
+class BoundValuesTest : public EngineDataFileTest {
+ protected:
+  BoundValuesTest() : EngineDataFileTest(QStringLiteral("qx_bound")) {}
+  void SetUp() override {
+    EngineDataFileTest::SetUp();
+    if (HasFatalFailure() || IsSkipped()) return;
+    exec(QStringLiteral("Delete From HT_IMG"));
+  }
+};
+
+// Every kind of value a row of an import or a save binds is read back as it was given, row
+// after row through the one statement, with another statement run in between.
+TEST_P(BoundValuesTest, EveryKindOfValueIsStoredAsGiven) {
+  DataLink& db = *gSys.DB;
+  const QString longText = QString(20000, QChar(0x4e2d)) + QStringLiteral("end");
+  QByteArray blob("a\0b\xff", 4);
+  blob += QByteArray(5000, '\x01');
+  struct Case {
+    QVariant name, path, date, size, order;
+    QVariant blob;
+  } cases[] = {
+      {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+      {QString(), QStringLiteral(""), QDate(2024, 2, 29), qint64(1) << 40, 1.5, blob},
+      {QStringLiteral("王芳 😀"), longText, QDateTime(QDate(2001, 12, 31), QTime(23, 59, 58)), -7, -0.25,
+       QByteArray("x")},
+      {QStringLiteral("it's \"q\" ?"), QStringLiteral("C:\\路径\\文件.doc"), QDate(1900, 1, 1), 0, 1e15,
+       QVariant()},
+  };
+  const QString insert = QStringLiteral(
+      "Insert Into HT_IMG (ID, FileName, FilePath, FileDate, FileLength, OrderNo, ContB) Values (?,?,?,?,?,?,?)");
+  int id = 0;
+  for (const Case& c : cases) {
+    ASSERT_TRUE(db.ExecuteBound(insert, {++id, c.name, c.path, c.date, c.size, c.order, c.blob}))
+        << db.LastError().toStdString();
+    // Another text between rows: the first one's placeholders are not taken for it.
+    ASSERT_TRUE(db.ExecuteBound(QStringLiteral("Update HT_IMG Set Remark='?' Where ID=?"), {id}))
+        << db.LastError().toStdString();
+  }
+  EXPECT_FALSE(db.ExecuteBound(insert, {99, QStringLiteral("short")}));
+
+  auto rs = db.OpenRs(QStringLiteral("Select FileName, FilePath, FileDate, FileLength, OrderNo, ContB, Remark From "
+                                     "HT_IMG Order By ID"));
+  ASSERT_TRUE(rs) << db.LastError().toStdString();
+  for (const Case& c : cases) {
+    ASSERT_FALSE(rs->Eof());
+    SCOPED_TRACE(rs->Value(0).toString().toStdString());
+    const auto same = [&](int col, const QVariant& want) {
+      const QVariant got = rs->Value(col);
+      if (want.isNull()) {
+        EXPECT_TRUE(got.isNull()) << col;
+      } else if (want.typeId() == QMetaType::QString) {
+        EXPECT_FALSE(got.isNull()) << col;  // an empty text stays a text, not NULL
+        EXPECT_EQ(got.toString(), want.toString()) << col;
+      } else if (want.typeId() == QMetaType::QDate || want.typeId() == QMetaType::QDateTime) {
+        EXPECT_EQ(got.toDateTime(), want.toDateTime()) << col;
+      } else if (want.typeId() == QMetaType::QByteArray) {
+        EXPECT_EQ(got.toByteArray(), want.toByteArray()) << col;
+      } else {
+        EXPECT_EQ(got.toDouble(), want.toDouble()) << col;
+      }
+    };
+    same(0, c.name);
+    same(1, c.path);
+    same(2, c.date);
+    same(3, c.size);
+    same(4, c.order);
+    same(5, c.blob);
+    EXPECT_EQ(rs->Value(6).toString(), QStringLiteral("?"));
+    rs->MoveNext();
+  }
+  EXPECT_TRUE(rs->Eof());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BoundValuesTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
