@@ -18,7 +18,7 @@ class GoodsEditTest : public GoodsWindowTest {
  protected:
   void SetUp() override {
     GoodsWindowTest::SetUp();
-    if (HasFatalFailure()) return;
+    if (HasFatalFailure() || IsSkipped()) return;
     mdlDoc::RegisterRecordInputDialog();
     exec("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '总仓', 'A01', 5), (2, '总仓', 'B02', 40), "
          "(3, '分仓', 'B02', 7)");
