@@ -150,17 +150,15 @@ QString YearMonthText(qint32 months) {
          QStringLiteral("月");
 }
 
-QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server, const QString& scope) {
+QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server) {
   const DurationSql sql(today, server);
-  const QString limit = scope.isEmpty() ? QString() : QLatin1Char('(') + scope + QLatin1Char(')');
-  QString inService = QStringLiteral("ZZState=") + SqlStr(kInService);
-  if (!limit.isEmpty()) inService = limit + QStringLiteral(" And ") + inService;
+  const QString inService = QStringLiteral("ZZState=") + SqlStr(kInService);
   return {
       // Years of service change only while the employee is in service.
       DurationUpdate(DurationSets(sql, {"RZDate", "WorkYears", "WorkMonths", "WorkYearMonth", true}, withMonths),
                      inService),
       DurationUpdate(DurationSets(sql, {"Birthday", "Age", "AgeMonths", "AgeYearMonth", false}, withMonths),
-                     limit)};
+                     QString())};
 }
 
 QString RSAutoCalcAgeOfSql(const QDate& today, bool withMonths, bool server, const QString& scope) {

@@ -27,10 +27,9 @@ void ProcAutoCalc(const QString& strTableName, bool bForce);
 // the engine and writing only the records whose values change, in one transaction, under the
 // progress display. False after a logged failure (nothing written).
 bool RSAutoCalcAge();
-// Those statements for `today`, in the file dialect or the server's (`server`); `scope`, when
-// given, limits them to the records it selects ("ID=12").
-QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server, const QString& scope = QString());
-// The same values as one statement for the records of `scope` only (all when empty).
+// Those statements for `today`, in the file dialect or the server's (`server`).
+QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server);
+// The same values as one statement for the records of `scope` only ("ID=12"; all when empty).
 QString RSAutoCalcAgeOfSql(const QDate& today, bool withMonths, bool server, const QString& scope);
 // That statement run inside the caller's transaction, so that a record saved or imported today
 // shows its age at once rather than 0 until the next day's run. False with the engine's words
