@@ -70,6 +70,30 @@ bool IndexHasChildren(DataLink& db, const QString& table, qint64 id, bool anyRec
   return has;
 }
 
+// A group row of a level, kept until the level's groups with groups below them are known.
+struct IndexRow {
+  qint64 id = 0;
+  QString text;
+};
+
+// The IDs among `ids` that are the parent of any row of the table, in one statement per
+// thousand IDs; none when the table cannot be read (as a group without groups below).
+QSet<qint64> IndexParentsAmong(DataLink& db, const QString& table, const QList<qint64>& ids) {
+  constexpr qsizetype kChunk = 1000;
+  QSet<qint64> parents;
+  for (qsizetype from = 0; from < ids.size(); from += kChunk) {
+    QStringList chunk;
+    for (qsizetype i = from; i < qMin(ids.size(), from + kChunk); ++i) chunk << QString::number(ids[i]);
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Distinct ParentID From ") + table +
+                                QStringLiteral(" Where ParentID In (") + chunk.join(QLatin1Char(',')) +
+                                QLatin1Char(')'));
+    if (!rs) continue;
+    for (; !rs->Eof(); rs->MoveNext()) parents.insert(qint64(vb::Val(rs->Value(0))));
+    rs->Close();
+  }
+  return parents;
+}
+
 QString IndexExSql(const QString& table, QTreeWidgetItem* ndParent, qint64 lngParentID, const QString& strIDList) {
   const QString from = QStringLiteral("Select * From ") + table;
   if (ndParent)
@@ -122,17 +146,22 @@ void LoadIndex(QTreeWidget* tvIndex, DataLink& db, QTreeWidgetItem* ndParent, qi
       else sql += QStringLiteral(" And ") + strWhere;
     }
     sql += QStringLiteral(" Order By OrderNo");
+    QList<IndexRow> level;
     RecordsetPtr rs = OpenRsOrRaise(db, sql);
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const qint64 id = qint64(vb::Val(rs->Value(QStringLiteral("ID"))));
-      const QString key = QString::number(id) + QLatin1Char('K');
-      if (NodeByKey(tvIndex, key)) continue;  // added by group editing before the level was read
-      const QString text = IndexRowText(*rs, bShowCode, QStringLiteral("|"));
-      QTreeWidgetItem* nd = AddNode(tvIndex, ndParent, key, text, 1, ndParent ? 2 : 0);
-      SetNodeTag(nd, ndParent ? NodeTagNum(ndParent) + 1 : 1);
-      if (IndexHasChildren(db, table, id, false)) IndexAddPlaceholder(tvIndex, nd);
-    }
+    for (; !rs->Eof(); rs->MoveNext())
+      level.append({qint64(vb::Val(rs->Value(QStringLiteral("ID")))), IndexRowText(*rs, bShowCode, QStringLiteral("|"))});
     rs->Close();
+    // Which of the level's groups have groups below them (shown or not), asked once for the level.
+    QList<qint64> ids;
+    for (const IndexRow& row : level) ids.append(row.id);
+    const QSet<qint64> parents = IndexParentsAmong(db, table, ids);
+    for (const IndexRow& row : level) {
+      const QString key = QString::number(row.id) + QLatin1Char('K');
+      if (NodeByKey(tvIndex, key)) continue;  // added by group editing before the level was read
+      QTreeWidgetItem* nd = AddNode(tvIndex, ndParent, key, row.text, 1, ndParent ? 2 : 0);
+      SetNodeTag(nd, ndParent ? NodeTagNum(ndParent) + 1 : 1);
+      if (parents.contains(row.id)) IndexAddPlaceholder(tvIndex, nd);
+    }
     if (ndParent) ndParent->setExpanded(true);
   }, QStringLiteral("ndParent strTableName=") + table + QStringLiteral("strSql: ") + sql);
 }
@@ -213,6 +242,26 @@ QString GetParentIDList(DataLink& db, qint64 lngID, const QString& strTable) {
     ids << QString::number(id);
   }
   return ids.join(QLatin1Char(','));
+}
+
+QStringList GroupAndBelow(DataLink& db, const QString& strTable, qint64 lngID) {
+  QStringList all{QString::number(lngID)};
+  if (!IsPlainSqlName(strTable)) return all;
+  // Each group with the depth it was first reached at; the depth bound ends a loop of parents.
+  const QString sql =
+      QStringLiteral("With Recursive qx_below (ID, Depth) As (Select %1, 0 Union All "
+                     "Select G.ID, B.Depth + 1 From %2 G Inner Join qx_below B On G.ParentID = B.ID "
+                     "Where B.Depth < 64) "
+                     "Select ID, Min(Depth) From qx_below Group By ID Order By Min(Depth), ID")
+          .arg(lngID)
+          .arg(strTable);
+  RecordsetPtr rs = OpenRsOrRaise(db, sql);
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const qint64 id = qint64(vb::Val(rs->Value(0)));
+    if (id != lngID) all << QString::number(id);
+  }
+  rs->Close();
+  return all;
 }
 
 QString GetParentName(DataLink& db, qint64 lngID, const QString& strTable) {
