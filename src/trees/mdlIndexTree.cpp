@@ -49,7 +49,10 @@ QString IndexRowText(const Recordset& rs, bool& showCode, const QString& codeSep
 
 QString IndexLevelSql(const QString& table, QTreeWidgetItem* ndParent, qint64 lngParentID,
                       const QString& strIDList) {
-  const QString from = QStringLiteral("Select * From ") + table;
+  // Each row says whether any group lies below it (shown to the user or not), in the same read.
+  const QString from = QStringLiteral("Select *, Case When Exists (Select 1 From %1 qx_c Where qx_c.ParentID = "
+                                      "%1.ID) Then 1 Else 0 End As qx_below From %1")
+                           .arg(table);
   if (!ndParent) {
     if (lngParentID != 0) return from + QStringLiteral(" Where ID = ") + QString::number(lngParentID) + QLatin1Char(' ');
     if (strIDList.isEmpty()) return from + QStringLiteral(" Where ParentID = ") + QString::number(lngParentID);
@@ -68,30 +71,6 @@ bool IndexHasChildren(DataLink& db, const QString& table, qint64 id, bool anyRec
   const bool has = anyRecordset || rs->RecordCount() >= 1;
   rs->Close();
   return has;
-}
-
-// A group row of a level, kept until the level's groups with groups below them are known.
-struct IndexRow {
-  qint64 id = 0;
-  QString text;
-};
-
-// The IDs among `ids` that are the parent of any row of the table, in one statement per
-// thousand IDs; none when the table cannot be read (as a group without groups below).
-QSet<qint64> IndexParentsAmong(DataLink& db, const QString& table, const QList<qint64>& ids) {
-  constexpr qsizetype kChunk = 1000;
-  QSet<qint64> parents;
-  for (qsizetype from = 0; from < ids.size(); from += kChunk) {
-    QStringList chunk;
-    for (qsizetype i = from; i < qMin(ids.size(), from + kChunk); ++i) chunk << QString::number(ids[i]);
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Distinct ParentID From ") + table +
-                                QStringLiteral(" Where ParentID In (") + chunk.join(QLatin1Char(',')) +
-                                QLatin1Char(')'));
-    if (!rs) continue;
-    for (; !rs->Eof(); rs->MoveNext()) parents.insert(qint64(vb::Val(rs->Value(0))));
-    rs->Close();
-  }
-  return parents;
 }
 
 QString IndexExSql(const QString& table, QTreeWidgetItem* ndParent, qint64 lngParentID, const QString& strIDList) {
@@ -146,22 +125,17 @@ void LoadIndex(QTreeWidget* tvIndex, DataLink& db, QTreeWidgetItem* ndParent, qi
       else sql += QStringLiteral(" And ") + strWhere;
     }
     sql += QStringLiteral(" Order By OrderNo");
-    QList<IndexRow> level;
     RecordsetPtr rs = OpenRsOrRaise(db, sql);
-    for (; !rs->Eof(); rs->MoveNext())
-      level.append({qint64(vb::Val(rs->Value(QStringLiteral("ID")))), IndexRowText(*rs, bShowCode, QStringLiteral("|"))});
-    rs->Close();
-    // Which of the level's groups have groups below them (shown or not), asked once for the level.
-    QList<qint64> ids;
-    for (const IndexRow& row : level) ids.append(row.id);
-    const QSet<qint64> parents = IndexParentsAmong(db, table, ids);
-    for (const IndexRow& row : level) {
-      const QString key = QString::number(row.id) + QLatin1Char('K');
+    for (; !rs->Eof(); rs->MoveNext()) {
+      const qint64 id = qint64(vb::Val(rs->Value(QStringLiteral("ID"))));
+      const QString key = QString::number(id) + QLatin1Char('K');
       if (NodeByKey(tvIndex, key)) continue;  // added by group editing before the level was read
-      QTreeWidgetItem* nd = AddNode(tvIndex, ndParent, key, row.text, 1, ndParent ? 2 : 0);
+      const QString text = IndexRowText(*rs, bShowCode, QStringLiteral("|"));
+      QTreeWidgetItem* nd = AddNode(tvIndex, ndParent, key, text, 1, ndParent ? 2 : 0);
       SetNodeTag(nd, ndParent ? NodeTagNum(ndParent) + 1 : 1);
-      if (parents.contains(row.id)) IndexAddPlaceholder(tvIndex, nd);
+      if (vb::Val(rs->Value(QStringLiteral("qx_below"))) != 0) IndexAddPlaceholder(tvIndex, nd);
     }
+    rs->Close();
     if (ndParent) ndParent->setExpanded(true);
   }, QStringLiteral("ndParent strTableName=") + table + QStringLiteral("strSql: ") + sql);
 }
