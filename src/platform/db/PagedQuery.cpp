@@ -59,6 +59,7 @@ bool PqReadRows(Backend& backend, const QString& sql, const QVariantList& params
   *meta = st->columns();
   values->clear();
   *rows = 0;
+  if (const long known = st->rowsKnown(); known > 0) values->reserve(known * qsizetype(meta->size()));
   while (r == StepResult::Row) {
     const qsizetype start = values->size();
     st->appendRow(*values);
