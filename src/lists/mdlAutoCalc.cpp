@@ -166,7 +166,18 @@ bool AgeStoredDate(const QVariant& value, QDate* date) {
   if (!value.isValid() || value.isNull()) return true;
   const QString text = value.toString();
   if (text.size() < 10 || (text.size() > 10 && text[10] != QLatin1Char(' '))) return false;
-  *date = QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
+  // "yyyy-MM-dd" by hand: a parser by format costs more than the rest of a record's figures.
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8}, ends[3] = {4, 7, 10};
+  for (int p = 0; p < 3; ++p) {
+    if (p > 0 && text[starts[p] - 1] != QLatin1Char('-')) return false;
+    for (int i = starts[p]; i < ends[p]; ++i) {
+      const int digit = text[i].unicode() - '0';
+      if (digit < 0 || digit > 9) return false;
+      parts[p] = parts[p] * 10 + digit;
+    }
+  }
+  *date = QDate(parts[0], parts[1], parts[2]);
   return date->isValid();
 }
 }  // namespace
