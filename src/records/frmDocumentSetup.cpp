@@ -42,6 +42,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
+#include "rights/mdlRights.h"
 #include "trees/mdlIndex.h"
 #include "trees/mdlIndexNodes.h"
 #include "system/SoftParm.h"
@@ -210,6 +211,8 @@ void frmDocument::applyDisplayModes() {
 }
 
 void frmDocument::InitDisp() {
+  // The set-up asks each rights row once (the group tree, its first level, the remembered group).
+  const mdlRights::PermHold rightsOnce;
   const QString gt = QString::number(mlngGridType);
   // 1.
   DocSetupStep([&] { cmdReadCard->hide(); });

@@ -3,11 +3,8 @@
 #include <QTreeWidget>
 
 #include "common/ErrorTrap.h"
-#include "common/Vb.h"
-#include "common/VbErrors.h"
 #include "rights/mdlGroupFilter.h"
 #include "platform/db/DataLink.h"
-#include "platform/db/SqlQuote.h"
 #include "records/frmDocument.h"
 #include "trees/mdlIndex.h"
 #include "trees/mdlIndexNodes.h"
@@ -15,29 +12,6 @@
 namespace {
 
 const QString kDocTreeSource = QStringLiteral("frmDocument");
-
-// The group and every group below it, read level by level from the group table: the tree holds
-// only the levels opened so far, and the list of a group shows the records of all its
-// sub-groups whether or not they were opened.
-QStringList DocTreeGroupAndBelow(DataLink* db, const QString& table, qint64 id) {
-  QStringList all{QString::number(id)};
-  QStringList level = all;
-  if (!db || !IsPlainSqlName(table)) return all;
-  // A damaged table whose parents loop must not keep the loop going.
-  for (int depth = 0; depth < 64 && !level.isEmpty(); ++depth) {
-    RecordsetPtr rs = db->OpenRs(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ParentID In (") +
-                                 level.join(QLatin1Char(',')) + QStringLiteral(")"));
-    if (!rs) RaiseError(VbErr::AdoConnectionFailed, db->LastError());
-    level.clear();
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const QString child = QString::number(vb::CLng(rs->Value(0)));
-      if (all.contains(child)) continue;
-      all << child;
-      level << child;
-    }
-  }
-  return all;
-}
 
 }  // namespace
 
@@ -53,7 +27,11 @@ void frmDocument::treeGroup_NodeClick(QTreeWidgetItem* node) {
   if (same) return;
   mCurGroupIndex = id;
   QStringList ids;
-  ResumeNext([&] { ids = DocTreeGroupAndBelow(mDbAdo, mstrTableGroup, mCurGroupIndex); });
+  // The list of a group shows the records of all its sub-groups, whether or not they were opened.
+  ResumeNext([&] {
+    ids = mDbAdo ? mdlIndex::GroupAndBelow(*mDbAdo, mstrTableGroup, mCurGroupIndex)
+                 : QStringList{QString::number(mCurGroupIndex)};
+  });
   // Without the table, the sub-groups the tree holds.
   if (ids.isEmpty()) ResumeNext([&] { ids = mdlIndex::GetNodeChildIndexS(node).split(QLatin1Char(',')); });
   mstrNodeIndexs = ids.join(QLatin1Char(','));

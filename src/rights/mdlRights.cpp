@@ -1,7 +1,11 @@
 #include "rights/mdlRights.h"
 
+#include <QHash>
+#include <QPair>
 #include <QStringList>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -123,6 +127,9 @@ const GroupBase kGroupBases[] = {
 const QString kDenialTail =
     QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
 
+// The owner's PermString for the role, none without a row (defined with PermHold below).
+std::optional<QString> PermRow(qint32 ownerId, qint32 roleId);
+
 }  // namespace
 
 // ---- the dictionary ------------------------------------------------------------------------
@@ -130,6 +137,7 @@ const QString kDenialTail =
 PermDict& UserPermDict() { return permDict(); }
 
 void ResetRights() {
+  RightsChanged();
   permDict().clear();
   mdlSystem::gUserCKList().clear();
 }
@@ -171,6 +179,7 @@ qint32 GetPermUserID(qint32 userId) {
 }
 
 void LoadUserPermission(int lngParentID) {
+  RightsChanged();
   permDict().clear();
   gSys.PermUserID = GetPermUserID(gSys.UserID);
   InitUserRoles();
@@ -243,14 +252,12 @@ void InitUserRptPerm(qint32 lngBase, qint32 lngUserID) {
   ErrorTrap(kRightsSource, QStringLiteral("InitUserRptPerm"), [&] {
     const qint32 owner = GetPermUserID(lngUserID);
     const qint32 msgId = lngBase + gSoftID;
-    RecordsetPtr rs =
-        openOrRaise(QStringLiteral("Select * From Sys_Permission Where UserID=") + QString::number(owner) +
-                    QStringLiteral(" And RoleID=") + QString::number(msgId));
-    if (rs->RecordCount() < 1) return;
+    const std::optional<QString> row = PermRow(owner, msgId);
+    if (!row) return;
     clsPerm perm;
     perm.UserID = owner;
     perm.MsgID = msgId;
-    perm.PermString = textOf(rs->Value(QStringLiteral("PermString")));
+    perm.PermString = *row;
     permDict().insert(perm.key(), perm);
   });
 }
@@ -309,12 +316,65 @@ bool IsUserValidOper(qint32 userId, qint32 msgId, int oper) {
   return allowed;
 }
 
-QString GetPermString(qint32 ownerId, qint32 roleId) {
+// The rows asked under the outermost PermHold alive, valid for one generation of the rights.
+struct PermMemo {
+  quint64 generation = 0;
+  QHash<QPair<qint32, qint32>, std::optional<QString>> rows;  // (owner, role) -> PermString
+};
+
+namespace {
+
+quint64& rightsGeneration() {
+  static quint64 generation = 1;
+  return generation;
+}
+
+PermMemo*& currentMemo() {
+  static PermMemo* memo = nullptr;
+  return memo;
+}
+
+// The owner's PermString for the role as the table holds it now; none without a row.
+std::optional<QString> ReadPermRow(qint32 ownerId, qint32 roleId) {
   RecordsetPtr rs = openOrRaise(QStringLiteral("Select * From Sys_Permission Where UserID=") +
                                 QString::number(ownerId) + QStringLiteral(" And RoleID=") +
                                 QString::number(roleId));
-  QString text;
-  if (rs->RecordCount() > 0) text = textOf(rs->Value(QStringLiteral("PermString")));
+  if (rs->RecordCount() < 1) return std::nullopt;
+  return textOf(rs->Value(QStringLiteral("PermString")));
+}
+
+// ReadPermRow, answered from the operation's rows while a PermHold is alive.
+std::optional<QString> PermRow(qint32 ownerId, qint32 roleId) {
+  PermMemo* memo = currentMemo();
+  if (!memo) return ReadPermRow(ownerId, roleId);
+  if (memo->generation != rightsGeneration()) {
+    memo->rows.clear();
+    memo->generation = rightsGeneration();
+  }
+  const auto it = memo->rows.constFind({ownerId, roleId});
+  if (it != memo->rows.constEnd()) return *it;
+  const std::optional<QString> row = ReadPermRow(ownerId, roleId);
+  memo->rows.insert({ownerId, roleId}, row);
+  return row;
+}
+
+}  // namespace
+
+PermHold::PermHold() {
+  if (!currentMemo()) {
+    owned_ = std::make_unique<PermMemo>();
+    owned_->generation = rightsGeneration();
+    currentMemo() = owned_.get();
+  }
+}
+PermHold::~PermHold() {
+  if (owned_) currentMemo() = nullptr;
+}
+
+void RightsChanged() { ++rightsGeneration(); }
+
+QString GetPermString(qint32 ownerId, qint32 roleId) {
+  const QString text = PermRow(ownerId, roleId).value_or(QString());
   return text.isEmpty() ? QStringLiteral("all") : text;
 }
 

@@ -8,6 +8,7 @@
 // select-all box, 10 strict fields, 11 secret fields.
 #include <QHash>
 #include <QString>
+#include <memory>
 
 #include "rights/clsPerm.h"
 
@@ -66,6 +67,27 @@ QString AdminOnlyText();
 bool IsValidRptPerm(qint32 rptId);
 // True when the user's rights owner holds the right according to the tables (no defaults).
 bool IsUserValidOper(qint32 userId, qint32 msgId, int oper);
+// ---- rights read once per operation -------------------------------------------------------
+// While a PermHold is alive (a window opening), GetPermString and InitUserRptPerm(base, user)
+// ask each rights row once and answer it again from what they read; nested holds share the
+// outermost one's rows. A hold never outlives the operation that made it.
+// They are dropped when it ends, when the rights change in this program (RightsChanged) or
+// when another user logs in, so a change made meanwhile elsewhere counts from the next
+// operation on, as without a hold.
+struct PermMemo;
+class PermHold {
+ public:
+  PermHold();
+  ~PermHold();
+  PermHold(const PermHold&) = delete;
+  PermHold& operator=(const PermHold&) = delete;
+
+ private:
+  std::unique_ptr<PermMemo> owned_;
+};
+// To be called after the rights rows or a user's rights owner are written: the rows kept by
+// an operation in progress are read again on their next use.
+void RightsChanged();
 // The owner's Sys_Permission string for the RoleID, or "all" when none or empty.
 QString GetPermString(qint32 ownerId, qint32 roleId);
 // "" for base 0, "all" when every group is allowed, else the allowed group IDs joined by ",".

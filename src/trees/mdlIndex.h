@@ -9,6 +9,7 @@
 // on the items (see mdlIndexNodes.h); "positions 1 to count" walk the nodes in tree order.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QWidget>
 
@@ -75,6 +76,10 @@ qint64 GetParentID(DataLink& db, qint64 lngID, const QString& strTable, QString&
 // A chain that returns to a row it passed stops there.
 QString GetParentIDList(DataLink& db, qint64 lngID, const QString& strTable);
 QString GetParentName(DataLink& db, qint64 lngID, const QString& strTable);
+// The group and every group below it, however deep, as the table holds them now, read by one
+// statement: the group first, then each level down in ID order. A table whose parents loop
+// stops where the loop returns. Raises when the table cannot be read.
+QStringList GroupAndBelow(DataLink& db, const QString& strTable, qint64 lngID);
 // The group named after the user's department when UseDftDept is 1; else 0.
 qint64 GetDftDeptID(const QString& strTable);
 // The node "<ID>K", selected; null when the tree has none (the selection is left alone).

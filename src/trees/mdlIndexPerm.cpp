@@ -77,6 +77,7 @@ void SaveUserGroupPerm(QTreeWidget* tvUser, QTreeWidget* tvGroup, qint32 lngRole
     }
     rs->SetValue(QStringLiteral("PermString"), list);
     if (!rs->Update()) RaiseError(AdoError::Failed, rs->LastError());
+    mdlRights::RightsChanged();
     rs->Close();
   });
   if (!saved) return;

@@ -49,7 +49,10 @@ QString IndexRowText(const Recordset& rs, bool& showCode, const QString& codeSep
 
 QString IndexLevelSql(const QString& table, QTreeWidgetItem* ndParent, qint64 lngParentID,
                       const QString& strIDList) {
-  const QString from = QStringLiteral("Select * From ") + table;
+  // Each row says whether any group lies below it (shown to the user or not), in the same read.
+  const QString from = QStringLiteral("Select *, Case When Exists (Select 1 From %1 qx_c Where qx_c.ParentID = "
+                                      "%1.ID) Then 1 Else 0 End As qx_below From %1")
+                           .arg(table);
   if (!ndParent) {
     if (lngParentID != 0) return from + QStringLiteral(" Where ID = ") + QString::number(lngParentID) + QLatin1Char(' ');
     if (strIDList.isEmpty()) return from + QStringLiteral(" Where ParentID = ") + QString::number(lngParentID);
@@ -130,7 +133,7 @@ void LoadIndex(QTreeWidget* tvIndex, DataLink& db, QTreeWidgetItem* ndParent, qi
       const QString text = IndexRowText(*rs, bShowCode, QStringLiteral("|"));
       QTreeWidgetItem* nd = AddNode(tvIndex, ndParent, key, text, 1, ndParent ? 2 : 0);
       SetNodeTag(nd, ndParent ? NodeTagNum(ndParent) + 1 : 1);
-      if (IndexHasChildren(db, table, id, false)) IndexAddPlaceholder(tvIndex, nd);
+      if (vb::Val(rs->Value(QStringLiteral("qx_below"))) != 0) IndexAddPlaceholder(tvIndex, nd);
     }
     rs->Close();
     if (ndParent) ndParent->setExpanded(true);
@@ -213,6 +216,26 @@ QString GetParentIDList(DataLink& db, qint64 lngID, const QString& strTable) {
     ids << QString::number(id);
   }
   return ids.join(QLatin1Char(','));
+}
+
+QStringList GroupAndBelow(DataLink& db, const QString& strTable, qint64 lngID) {
+  QStringList all{QString::number(lngID)};
+  if (!IsPlainSqlName(strTable)) return all;
+  // Each group with the depth it was first reached at; the depth bound ends a loop of parents.
+  const QString sql =
+      QStringLiteral("With Recursive qx_below (ID, Depth) As (Select %1, 0 Union All "
+                     "Select G.ID, B.Depth + 1 From %2 G Inner Join qx_below B On G.ParentID = B.ID "
+                     "Where B.Depth < 64) "
+                     "Select ID, Min(Depth) From qx_below Group By ID Order By Min(Depth), ID")
+          .arg(lngID)
+          .arg(strTable);
+  RecordsetPtr rs = OpenRsOrRaise(db, sql);
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const qint64 id = qint64(vb::Val(rs->Value(0)));
+    if (id != lngID) all << QString::number(id);
+  }
+  rs->Close();
+  return all;
 }
 
 QString GetParentName(DataLink& db, qint64 lngID, const QString& strTable) {

@@ -222,6 +222,7 @@ RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
     meta = st->columns();
     values.clear();
     rows = 0;
+    if (const long known = st->rowsKnown(); known > 0) values.reserve(known * qsizetype(meta.size()));
     while (r == qxdb::StepResult::Row) {
       st->appendRow(values);
       ++rows;

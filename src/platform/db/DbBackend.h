@@ -59,6 +59,9 @@ class Statement {
   // Appends every column of the current row to out, as stored: integers int (qlonglong when
   // beyond 32 bits), reals double, text QString, blobs QByteArray, NULL a null QVariant.
   virtual void appendRow(RowValues& out) = 0;
+  // The number of rows of the whole result when the engine has them all after the first step
+  // (a server's result arrives whole), so that a reader can make room at once; -1 otherwise.
+  virtual long rowsKnown() const { return -1; }
   // Column descriptions; valid after the first step.
   virtual const std::vector<ColumnMeta>& columns() = 0;
   virtual QString errorMessage() const = 0;

@@ -1,6 +1,7 @@
 #include "platform/db/PagedQuery.h"
 
 #include <QSet>
+#include <functional>
 
 #include "platform/db/SqlTok.h"
 
@@ -40,6 +41,36 @@ bool PqFlipTerm(const sqltok::Nodes& nodes, int b, int e, QString* out) {
         nodes[sig[k]].isWord("ASC") || nodes[sig[k]].isWord("DESC"))
       return false;
   *out = sqltok::Render(nodes, sig.first(), sig[last], sqltok::LineComments::AsBlock) + direction + nulls;
+  return true;
+}
+
+// Runs one statement and reads its whole result; `onRow`, when given, is called after each
+// row is appended with the position of the row's first value.
+bool PqReadRows(Backend& backend, const QString& sql, const QVariantList& params,
+                std::vector<ColumnMeta>* meta, RowValues* values, long* rows, QString* error,
+                const std::function<void(qsizetype)>& onRow) {
+  auto st = PrepareBound(backend, sql, params, error);
+  if (!st) return false;
+  StepResult r = st->step();
+  if (r == StepResult::Error) {
+    *error = st->errorMessage();
+    return false;
+  }
+  *meta = st->columns();
+  values->clear();
+  *rows = 0;
+  if (const long known = st->rowsKnown(); known > 0) values->reserve(known * qsizetype(meta->size()));
+  while (r == StepResult::Row) {
+    const qsizetype start = values->size();
+    st->appendRow(*values);
+    if (onRow) onRow(start);
+    ++*rows;
+    r = st->step();
+  }
+  if (r == StepResult::Error) {
+    *error = st->errorMessage();
+    return false;
+  }
   return true;
 }
 
@@ -167,18 +198,18 @@ bool ReadCountedFirstWindow(Backend& backend, const QString& countSql, const QSt
   // the plain scan of the ordered subquery.
   const QString sql = QStringLiteral("SELECT (%1) AS qx_total, qx_window.* FROM (%2) AS qx_window")
                           .arg(countSql, windowSql);
-  RowValues both;
-  if (!ReadResult(backend, sql, meta, &both, rows, error, params)) return false;
+  *total = 0;
+  // Each row's count is taken off as the row arrives: the window's values are never copied.
+  const auto takeCount = [&](qsizetype rowStart) {
+    if (*rows == 0) *total = values->at(rowStart).toLongLong();
+    values->remove(rowStart);
+  };
+  if (!PqReadRows(backend, sql, params, meta, values, rows, error, takeCount)) return false;
   if (meta->empty()) {
     *error = QStringLiteral("the list's rows could not be counted");
     return false;
   }
   meta->erase(meta->begin());
-  const qsizetype n = static_cast<qsizetype>(meta->size());
-  *total = *rows > 0 ? both.front().toLongLong() : 0;
-  values->clear();
-  values->reserve(*rows * n);
-  for (long r = 0; r < *rows; ++r) values->append(both.mid(r * (n + 1) + 1, n));
   return true;
 }
 
@@ -194,26 +225,7 @@ bool HoldsSeveralStatements(const QString& text) {
 
 bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* meta,
                 RowValues* values, long* rows, QString* error, const QVariantList& params) {
-  auto st = PrepareBound(backend, sql, params, error);
-  if (!st) return false;
-  StepResult r = st->step();
-  if (r == StepResult::Error) {
-    *error = st->errorMessage();
-    return false;
-  }
-  *meta = st->columns();
-  values->clear();
-  *rows = 0;
-  while (r == StepResult::Row) {
-    st->appendRow(*values);
-    ++*rows;
-    r = st->step();
-  }
-  if (r == StepResult::Error) {
-    *error = st->errorMessage();
-    return false;
-  }
-  return true;
+  return PqReadRows(backend, sql, params, meta, values, rows, error, nullptr);
 }
 
 namespace {

@@ -466,6 +466,7 @@ class PgStatement final : public Statement {
   }
 
   int columnCount() const override { return res_ ? PQnfields(res_) : 0; }
+  long rowsKnown() const override { return res_ ? rows_ : -1; }
 
   void appendRow(RowValues& out) override {
     if (!res_ || row_ >= rows_) return;
