@@ -7,7 +7,10 @@
 //   open    a new window of module 17 shown, and the list of all staff to its first page (the
 //           window's own building is given apart: it has no counterpart in a bare loop)
 //   group   a department clicked in the group tree (the department and its sections), another
-//           department each run, so that no run repeats the click before it
+//           department each run, so that no run repeats the click before it. The data holds few
+//           departments, so both sides click the same ones: every department's count and first
+//           page are read once, untimed, before either side, so that neither side finds in the
+//           server's or the system's cache what the side before it left there
 //   search  a name search through LoadMainRSToGrid with a condition text
 //   last    going to the last page of a list just loaded: the page comes from the database,
 //           not from the rows an earlier run left in memory (the bare loop reads forwards,
@@ -285,6 +288,13 @@ void MeasureBare(const BareRead& read, Figures* f) {
 
 void Print(const char* engine, long rows, const Figures& f);
 
+// Every department's count and first page read once, so that the clicks of both sides find
+// the same cache state (the side measured second would otherwise find the pages the first left).
+void WarmDepartments(const BareRead& read) {
+  long sink = 0;
+  for (size_t i = 0; i < gDepartments.size(); ++i) BareCountAndPage(read, DepartmentWhere(int(i)), 1, true, &sink);
+}
+
 // Both page sizes on the current data file (gSys.DB) against the bare loop.
 void MeasureEngine(const char* engine, const BareRead& read, long rows) {
   // QX_BENCH_PAGES=600 measures that page size alone.
@@ -294,6 +304,7 @@ void MeasureEngine(const char* engine, const BareRead& read, long rows) {
     gPageRows = pageRows;
     Figures f;
     f.rows = rows;
+    WarmDepartments(read);
     MeasureWindow(&f);
     MeasureBare(read, &f);
     Print(engine, rows, f);
