@@ -12,7 +12,6 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
-#include <QTimer>
 #include <QTranslator>
 #include <memory>
 #include <sys/vfs.h>
@@ -128,8 +127,9 @@ class FirstDrawingAfterDialog : public QObject {
     if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
     QWidget* window = static_cast<QWidget*>(watched);
     if (window == main_ || !window->isWindow() || !qobject_cast<QDialog*>(window)) return false;
-    // After the dialog's own window is up: the drawing comes in its event loop.
-    QTimer::singleShot(0, this, [this] { Release(); });
+    // The dialog's own window is made by now; the frame's drawing is asked before the dialog's,
+    // so that the frame is drawn first, behind it, as when it was drawn before the dialog came.
+    Release();
     return false;
   }
 
