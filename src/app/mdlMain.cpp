@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QLibraryInfo>
@@ -101,6 +102,41 @@ bool isNetworkFileSystem(const QString& folder) {
       return false;
   }
 }
+
+// Holds the main window's first drawing until the first dialog (the login) is on the screen.
+// The frame covers the whole screen: drawing it and handing it to the display server took as
+// long as the rest of the way to the login, and the user meets both together either way.
+class FirstDrawingAfterDialog : public QObject {
+ public:
+  explicit FirstDrawingAfterDialog(QWidget* main) : QObject(main), main_(main) {
+    main_->setUpdatesEnabled(false);
+    qApp->installEventFilter(this);
+  }
+  ~FirstDrawingAfterDialog() override { qApp->removeEventFilter(this); }
+
+  // The window draws from here on (also when no dialog came up).
+  void Release() {
+    if (released_) return;
+    released_ = true;
+    qApp->removeEventFilter(this);
+    if (main_) main_->setUpdatesEnabled(true);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
+    QWidget* window = static_cast<QWidget*>(watched);
+    if (window == main_ || !window->isWindow() || !qobject_cast<QDialog*>(window)) return false;
+    // The dialog's own window is made by now; the frame's drawing is asked before the dialog's,
+    // so that the frame is drawn first, behind it, as when it was drawn before the dialog came.
+    Release();
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> main_;
+  bool released_ = false;
+};
 
 }  // namespace
 
@@ -241,8 +277,10 @@ void Main() {
     QApplication::processEvents();
   });
   mainStep([&] { commandArg = GetCommandLineArg(); });
+  QPointer<FirstDrawingAfterDialog> firstDrawing;
   mainStep([&] {
     if (!mainWindow) return;
+    firstDrawing = new FirstDrawingAfterDialog(mainWindow);
     mainWindow->show();
     mainWindow->CompleteCommandBarsAfterNextDialog();
   });
@@ -251,6 +289,7 @@ void Main() {
   });
   // Also when no dialog came up (a file named on the command line, a connection that failed).
   mainStep([&] {
+    if (firstDrawing) firstDrawing->Release();
     if (mainWindow) mainWindow->CompleteCommandBars();
   });
   mainStep([&] { QApplication::processEvents(); });

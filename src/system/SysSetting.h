@@ -3,6 +3,36 @@
 // the installation options that mdlSystem::InitIniInfo reads from "SysInfo.ini".
 #include <QString>
 #include <array>
+#include <functional>
+
+// A printer option that, when none is stored, names the system's default printer. Finding that
+// printer loads the print support and asks the print server, which costs the start-up a good
+// part of its time; so the default is asked the first time the option is read, not when it is
+// loaded.
+class PrinterOption {
+ public:
+  PrinterOption() = default;
+  PrinterOption& operator=(const QString& name) {
+    name_ = name;
+    pending_ = false;
+    return *this;
+  }
+  // No name stored: the system's default printer, asked when the option is first read.
+  void SetSystemDefault() {
+    name_.clear();
+    pending_ = true;
+  }
+  const QString& Name() const;
+  operator const QString&() const { return Name(); }
+
+  // How the system's default printer is found (tests count the lookups); returns the one before.
+  using Lookup = std::function<QString()>;
+  static Lookup SetDefaultLookup(Lookup lookup);
+
+ private:
+  mutable QString name_;
+  mutable bool pending_ = false;
+};
 
 struct SysSettings {
   // Reminders of the main window's update timer (options named with the module number).
@@ -32,8 +62,8 @@ struct SysSettings {
   // Printing.
   qint32 PrintByType = 0;
   qint32 PrintAfter = 0;
-  QString PrinterDftNamePre;
-  QString PrinterDftNameAfter;
+  PrinterOption PrinterDftNamePre;
+  PrinterOption PrinterDftNameAfter;
   // Business defaults.
   qint32 AutoLog = 0;  // 1 = the operation log writes rows
   QString DftCK;       // default warehouse

@@ -1,6 +1,5 @@
 // The user options (gSet) and the default folders of the installation.
 #include <QDir>
-#include <QPrinterInfo>
 
 #include "common/AppInfo.h"
 #include "common/ErrorTrap.h"
@@ -51,8 +50,19 @@ void MakeOneFolderLevel(const QString& path) {
   if (QDir::isAbsolutePath(path) && !FolderExists(path)) QDir().mkdir(path);
 }
 
-// The current default printer's name; empty when none is set up.
-QString DefaultPrinterForOptions() { return QPrinterInfo::defaultPrinterName(); }
+// A printer option as stored; without one (or, in "Config.ini", an empty one), the system's
+// default printer, asked only when the option is read.
+bool ReadPrinterOption(const QString& name, PrinterOption& member) {
+  // No printer name holds this character: it marks an option that is not stored.
+  static const QString notStored = QStringLiteral("\u0001");
+  return ResumeNext([&] {
+    const QString stored = mdlReg::GetSettingValue(name, notStored).toString();
+    if (stored == notStored)
+      member.SetSystemDefault();
+    else
+      member = stored;
+  });
+}
 
 }  // namespace
 
@@ -126,8 +136,8 @@ void LoadSysSetting(int /*nFlag*/) {
   // 9.
   ReadWholeOption(QStringLiteral("PrintByType"), 0, gSet.PrintByType);
   ReadWholeOption(QStringLiteral("PrintAfter"), 0, gSet.PrintAfter);
-  ReadTextOption(QStringLiteral("PrinterDftNamePre"), DefaultPrinterForOptions(), gSet.PrinterDftNamePre);
-  ReadTextOption(QStringLiteral("PrinterDftNameAfter"), DefaultPrinterForOptions(), gSet.PrinterDftNameAfter);
+  ReadPrinterOption(QStringLiteral("PrinterDftNamePre"), gSet.PrinterDftNamePre);
+  ReadPrinterOption(QStringLiteral("PrinterDftNameAfter"), gSet.PrinterDftNameAfter);
   ReadNumericOption(QStringLiteral("AutoLog"), 1, gSet.AutoLog);
   ReadTextOption(QStringLiteral("DftCK"), QString(), gSet.DftCK);
   ReadTextOption(QStringLiteral("CurDept"), QString(), gSet.CurDept);

@@ -124,6 +124,32 @@ TEST_F(StartupTest, OptionsAreConvertedAsStoredAndBadNumbersKeepTheLastValue) {
   EXPECT_EQ(errors[0].procedure, "LoadSysSetting");
 }
 
+// Finding the system's default printer loads the print support: the start-up does not ask it,
+// and it is asked once, when a printer option without a stored name is first read.
+TEST_F(StartupTest, TheDefaultPrinterIsAskedOnlyForAnOptionWithoutAStoredName) {
+  int asked = 0;
+  const PrinterOption::Lookup before = PrinterOption::SetDefaultLookup([&] {
+    ++asked;
+    return QStringLiteral("Office");
+  });
+  mdlSoftParm::InitBrand();
+  mdlReg::InitRegKeys("SOFTWARE\\Tavrix\\qxrecords", "Postion", "Setting", "WzdFile", "RecentFile");
+  mdlReg::SetSettingIni(install.file("Config.ini"));
+  mdlReg::SaveSettingValue("PrinterDftNamePre", "Front");
+  mdlSystem::LoadSysSetting(0);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(QString(gSet.PrinterDftNamePre), "Front");
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(QString(gSet.PrinterDftNameAfter), "Office");
+  EXPECT_EQ(QString(gSet.PrinterDftNameAfter), "Office");
+  EXPECT_EQ(asked, 1);
+  // A name set in the program is kept as it is, also an empty one.
+  gSet.PrinterDftNameAfter = QString();
+  EXPECT_EQ(QString(gSet.PrinterDftNameAfter), "");
+  EXPECT_EQ(asked, 1);
+  PrinterOption::SetDefaultLookup(before);
+}
+
 TEST_F(StartupTest, ReloadKeepsTheWorkFolderWhenTheCorporateFolderHadToBeMade) {
   mdlSoftParm::InitBrand();
   mdlReg::InitRegKeys("SOFTWARE\\Tavrix\\qxrecords", "Postion", "Setting", "WzdFile", "RecentFile");
