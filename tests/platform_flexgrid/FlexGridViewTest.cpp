@@ -420,3 +420,101 @@ TEST(FlexGridLifetime, DeletingADialogWithAFocusedGridIsClean) {
 }
 
 }  // namespace flexview
+
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace flexview {
+
+// A grid on a page the user has not opened yet (another page of a stack) and one in a collapsed
+// pane: each shows its cells, takes clicks and keeps its place in the tab order once the user
+// reaches it, and takes the room in its page it would have taken from the start.
+TEST(FlexGridShown, AGridOnAPageOpenedLaterShowsItsCellsAndKeepsItsTabPlace) {
+  QWidget window;
+  window.resize(500, 400);
+  auto* outer = new QVBoxLayout(&window);
+  auto* stack = new QStackedWidget;
+  outer->addWidget(stack);
+  stack->addWidget(new QWidget);
+  // The page twice: its grid's view made at once (as a grid shown from the start has it) and
+  // made when the page is first shown.
+  struct Page {
+    QWidget* page = new QWidget;
+    QLineEdit* before = new QLineEdit;
+    FlexGrid* grid = new FlexGrid;
+    QLineEdit* after = new QLineEdit;
+  };
+  Page early, late;
+  for (Page* p : {&early, &late}) {
+    auto* box = new QVBoxLayout(p->page);
+    box->addWidget(p->before);
+    box->addWidget(p->grid);
+    box->addWidget(p->after);
+    p->grid->SetRows(4);
+    p->grid->SetCols(3);
+    p->grid->SetTextMatrix(2, 1, QStringLiteral("乙"));
+    stack->addWidget(p->page);
+  }
+  early.grid->View();
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QApplication::processEvents();
+  EXPECT_TRUE(late.grid->findChildren<QTableView*>().isEmpty());  // nothing made for a page not shown
+
+  for (Page* p : {&early, &late}) {
+    stack->setCurrentWidget(p->page);
+    QApplication::processEvents();
+    ASSERT_FALSE(p->grid->findChildren<QTableView*>().isEmpty());
+    EXPECT_TRUE(p->grid->View()->isVisible());
+    EXPECT_EQ(p->grid->View()->geometry(), p->grid->rect());
+    // the cell a click lands on is the cell shown there
+    QTableView* v = p->grid->View();
+    const QPointF at = v->visualRect(v->model()->index(2, 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, v->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &press);
+    EXPECT_EQ(p->grid->Row(), 2);
+    EXPECT_EQ(p->grid->Text(), QStringLiteral("乙"));
+    // Tab goes from the box before the grid into it, and from the grid on to the box after it.
+    auto tab = [] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QApplication::sendEvent(QApplication::focusWidget(), &press);
+    };
+    p->before->setFocus();
+    QApplication::processEvents();
+    tab();
+    EXPECT_TRUE(v->hasFocus());
+    tab();
+    EXPECT_TRUE(p->after->hasFocus());
+  }
+  EXPECT_EQ(late.grid->geometry(), early.grid->geometry());
+  EXPECT_EQ(late.grid->sizeHint(), early.grid->sizeHint());
+  EXPECT_EQ(late.grid->minimumSizeHint(), early.grid->minimumSizeHint());
+}
+
+TEST(FlexGridShown, AGridInACollapsedPaneShowsItsCellsWhenThePaneOpens) {
+  QSplitter split(Qt::Vertical);
+  auto* top = new FlexGrid;
+  auto* bottom = new FlexGrid;
+  split.addWidget(top);
+  split.addWidget(bottom);
+  split.setSizes({1, 0});
+  bottom->SetRows(2);
+  bottom->SetCols(3);
+  bottom->SetTextMatrix(1, 2, QStringLiteral("合计"));
+  split.resize(400, 300);
+  split.show();
+  QApplication::processEvents();
+  ASSERT_EQ(bottom->height(), 0);
+  split.setSizes({200, 100});
+  QApplication::processEvents();
+  ASSERT_GT(bottom->height(), 0);
+  QTableView* v = bottom->View();
+  EXPECT_TRUE(v->isVisible());
+  EXPECT_EQ(v->geometry(), bottom->rect());
+  EXPECT_EQ(v->model()->index(1, 2).data().toString(), QStringLiteral("合计"));
+  EXPECT_TRUE(v->visualRect(v->model()->index(1, 2)).intersects(v->viewport()->rect()));
+}
+
+}  // namespace flexview

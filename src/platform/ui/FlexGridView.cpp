@@ -438,6 +438,22 @@ FlexGridViews::FlexGridViews(FlexGrid* grid) : grid_(grid) {
   });
 }
 
+const FlexGridViews::ViewHints& FlexGridViews::UnmadeViewHints(const QWidget* grid) {
+  struct Measured {
+    const QStyle* style = nullptr;
+    ViewHints hints;
+  };
+  static Measured measured;
+  const QStyle* style = grid->style();
+  if (measured.style != style) {
+    QTableView probe;
+    if (style != QApplication::style()) probe.setStyle(const_cast<QStyle*>(style));
+    measured.hints = ViewHints{probe.frameWidth(), probe.sizeHint(), probe.minimumSizeHint()};
+    measured.style = style;
+  }
+  return measured.hints;
+}
+
 // The fixed rows and frozen columns are views laid over the main one. They are made when the
 // grid is first laid out on screen: a window's grids on pages not shown cost one view each.
 void FlexGridViews::makeOverlays() {

@@ -89,6 +89,14 @@ class FlexGridViews {
   explicit FlexGridViews(FlexGrid* grid);
   ~FlexGridViews();
 
+  // What a grid's main view measures before it is made (its frame width and size hints): the
+  // same for every grid of one style, measured once on a view made for it.
+  struct ViewHints {
+    int frame = 0;
+    QSize hint, minimum;
+  };
+  static const ViewHints& UnmadeViewHints(const QWidget* grid);
+
   FlexGridView* main() const { return main_; }
   FlexGrid* grid() const { return grid_; }
   FlexGridModel* model() const;
