@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "platform/ui/FlexGrid.h"
@@ -515,6 +516,67 @@ TEST(FlexGridShown, AGridInACollapsedPaneShowsItsCellsWhenThePaneOpens) {
   EXPECT_EQ(v->geometry(), bottom->rect());
   EXPECT_EQ(v->model()->index(1, 2).data().toString(), QStringLiteral("合计"));
   EXPECT_TRUE(v->visualRect(v->model()->index(1, 2)).intersects(v->viewport()->rect()));
+}
+
+}  // namespace flexview
+
+namespace flexview {
+
+// The header row and the fixed column stay in place over cells scrolled under them, whether the
+// user scrolls the list or the program brings a row into view: a click where the header shows
+// lands on the header, at the top and before any scroll as after it.
+TEST(FlexGridShown, TheHeaderStaysOverScrolledCells) {
+  for (const bool byUser : {true, false}) {
+    ShownGrid s;
+    s.g.resize(300, 200);
+    s.g.SetCols(6);
+    s.g.SetFixedCols(1);
+    s.g.SetRows(1);
+    s.g.SetRowTexts(0, {"", "姓名", "部门", "年龄", "电话", "备注"});
+    QList<QStringList> rows;
+    for (int i = 1; i <= 80; ++i) rows << QStringList{QString::number(i), QStringLiteral("员工%1").arg(i), "", "", "", ""};
+    s.g.AddRows(rows);
+    for (int c = 0; c < s.g.Cols(); ++c) s.g.SetColWidth(c, 1500);
+    s.settle();
+    // Where the header's 姓名 and the first row's number show, in the grid.
+    const QPoint header(FlexGrid::TwipsToPixels(s.g.Cell(flexcpLeft, 0, 1).toInt()) + 5,
+                        FlexGrid::TwipsToPixels(s.g.Cell(flexcpTop, 0, 1).toInt()) + 5);
+    const QPoint number(FlexGrid::TwipsToPixels(s.g.Cell(flexcpLeft, 1, 0).toInt()) + 5,
+                        FlexGrid::TwipsToPixels(s.g.Cell(flexcpTop, 1, 0).toInt()) + 5);
+    auto clickAt = [&](const QPoint& at) {
+      QWidget* w = s.g.childAt(at);
+      ASSERT_NE(w, nullptr);
+      const QPointF local = w->mapFrom(&s.g, at);
+      QMouseEvent press(QEvent::MouseButtonPress, local, w->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(w, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, local, w->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+      QApplication::sendEvent(w, &release);
+      s.settle();
+    };
+    clickAt(header);
+    EXPECT_EQ(s.g.MouseRow(), 0);
+    EXPECT_EQ(s.g.MouseCol(), 1);
+    if (byUser) {
+      s.view()->verticalScrollBar()->setValue(s.view()->verticalScrollBar()->maximum() / 2);
+      s.view()->horizontalScrollBar()->setValue(s.view()->horizontalScrollBar()->maximum());
+    } else {
+      s.g.SetTopRow(40);
+      s.g.SetLeftCol(4);
+    }
+    s.settle();
+    ASSERT_GT(s.g.TopRow(), 20) << byUser;
+    clickAt(header);
+    EXPECT_EQ(s.g.MouseRow(), 0) << byUser;
+    EXPECT_EQ(s.g.MouseCol(), s.g.LeftCol()) << byUser;
+    // the fixed column's number is that of the row shown beside it (the user's scroll may leave
+    // the top row partly under the header)
+    clickAt(number);
+    EXPECT_EQ(s.g.MouseCol(), 0) << byUser;
+    EXPECT_GE(s.g.MouseRow(), s.g.TopRow()) << byUser;
+    EXPECT_LE(s.g.MouseRow(), s.g.TopRow() + 1) << byUser;
+  }
 }
 
 }  // namespace flexview

@@ -154,7 +154,9 @@ class FlexGridViews {
 
   FlexGrid* grid_;
   FlexGridView* main_;
+  bool scrolledAway() const;
   void makeOverlays();
+  void overlaysOnScroll();  // made and laid out at the first scroll
   std::vector<FlexGridView*> views() const;  // the main view and the overlays made so far
 
   FlexGridView* top_ = nullptr;
@@ -166,6 +168,7 @@ class FlexGridViews {
   FlexGridDelegate* delegate_;
   Applied mainApplied_, topApplied_, leftApplied_, cornerApplied_;
   bool syncing_ = false;
+  bool inSync_ = false;  // from the start of a pass to the end of its scroll
   bool applyingScroll_ = false;
   bool synced_ = false;
   // mouse state
