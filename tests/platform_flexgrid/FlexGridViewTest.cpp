@@ -580,3 +580,33 @@ TEST(FlexGridShown, TheHeaderStaysOverScrolledCells) {
 }
 
 }  // namespace flexview
+namespace flexview {
+
+// Under the program's style sheet, which colours every item view, the parts that stay in place
+// over scrolled cells keep the grid's own background, as the cells' view does.
+TEST(FlexGridShown, TheFixedPartsKeepTheGridsBackgroundUnderAStyleSheet) {
+  struct SheetGuard {
+    QString before = qApp->styleSheet();
+    ~SheetGuard() { qApp->setStyleSheet(before); }
+  } guard;
+  qApp->setStyleSheet(QStringLiteral("QAbstractItemView { background-color: white; }"));
+  ShownGrid s;
+  s.g.resize(300, 200);
+  s.g.SetCols(6);
+  s.g.SetFixedCols(1);
+  s.g.SetFrozenCols(1);
+  s.g.SetRows(3);
+  for (int c = 0; c < s.g.Cols(); ++c) s.g.SetColWidth(c, 1500);
+  s.g.SetBackColorBkg(0x808080);
+  s.settle();
+  s.g.SetLeftCol(4);
+  s.settle();
+  const QList<QTableView*> views = s.g.findChildren<QTableView*>();
+  ASSERT_EQ(views.size(), 4);  // the cells' view and the three laid over it
+  for (QTableView* v : views) {
+    EXPECT_TRUE(v->isVisible()) << v->geometry().width();
+    EXPECT_EQ(v->viewport()->palette().color(QPalette::Base), QColor(0x80, 0x80, 0x80));
+  }
+}
+
+}  // namespace flexview

@@ -476,6 +476,8 @@ void FlexGridViews::makeOverlays() {
   for (FlexGridView* v : {top_, left_, corner_}) {
     v->setItemDelegate(delegate_);
     v->hide();
+    // Polished now, so that a style sheet's colours do not replace the grid's, set after this.
+    v->ensurePolished();
   }
   // an overlay whose range changes after the main view scrolled must catch up with it
   QObject::connect(top_->horizontalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
