@@ -13,6 +13,7 @@
 #include "common/Vb.h"
 #include "fields/mdlFieldXfer.h"
 #include "lists/mdlAutoCalc.h"
+#include "lists/mdlDateRange.h"
 #include "objects/mdlObjectInfo.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
@@ -46,6 +47,7 @@ struct ImpRowsPrepared {
   int row = -1;  // the preview row, read again for the values when they were not kept
 
   bool update = false;
+  bool figured = false;  // the values hold the staff figures (the figured insert)
   qint32 updateId = 0;
   qint32 owner = 0;
   QVariantList values;
@@ -179,8 +181,10 @@ class ImpRowsRun {
     return true;
   }
 
-  // Writes the collected rows; false when the import stopped.
-  bool Flush(const QString& insertSql, int idSlot, int orderNoSlot, const QString& updateSql) {
+  // Writes the collected rows; false when the import stopped. figuredSql: the insert of the
+  // rows whose values hold their staff figures.
+  bool Flush(const QString& insertSql, int idSlot, int orderNoSlot, const QString& updateSql,
+             const QString& figuredSql = QString()) {
     std::vector<ImpRowsPrepared> b;
     b.swap(batch_);
     size_t start = 0, end = b.size();
@@ -214,7 +218,7 @@ class ImpRowsRun {
         } else {
           r.values[idSlot] = next;
           if (orderNoSlot >= 0) r.values[orderNoSlot] = next;
-          ok = db_.ExecuteBound(insertSql, r.values);
+          ok = db_.ExecuteBound(r.figured ? figuredSql : insertSql, r.values);
           ids[i - start] = next++;
         }
         if (!ok) {
@@ -228,7 +232,7 @@ class ImpRowsRun {
         for (size_t i = start; i < end; ++i) {
           const RowOutcome o = b[i].update ? RowOutcome::Merged : RowOutcome::Imported;
           Note(b[i].number, o, ids[i - start], QString());
-          written_ << ids[i - start];
+          if (!b[i].figured) unfigured_ << ids[i - start];
           if (o == RowOutcome::Imported && !b[i].mergeKey.isEmpty() && !inserted_.contains(b[i].mergeKey))
             inserted_.insert(b[i].mergeKey, ids[i - start]);
           if (o == RowOutcome::Imported) NoteNewId(ids[i - start]);
@@ -282,7 +286,7 @@ class ImpRowsRun {
     return report_;
   }
   const QList<qint32>& Owners() const { return owners_; }
-  const QList<qint32>& Written() const { return written_; }
+  const QList<qint32>& Unfigured() const { return unfigured_; }
 
  private:
   void Note(int number, RowOutcome outcome, qint32 id, const QString& reason) {
@@ -324,7 +328,7 @@ class ImpRowsRun {
     report_.imported = report_.merged = 0;
     report_.newIds.clear();
     owners_.clear();
-    written_.clear();
+    unfigured_.clear();
     inserted_.clear();
     for (size_t i = from; i < b.size(); ++i) Note(b[i].number, RowOutcome::NotRun, 0, undone);
     for (const ImpRowsPrepared& p : batch_) Note(p.number, RowOutcome::NotRun, 0, undone);
@@ -340,7 +344,7 @@ class ImpRowsRun {
   std::vector<ImpRowsPrepared> batch_;
   ImpReport report_;
   QList<qint32> owners_;
-  QList<qint32> written_;  // every record written (new or merged), for the follow-up statements
+  QList<qint32> unfigured_;  // the records written without their staff figures (merged ones too)
   QHash<QString, qint32> inserted_;  // merge key -> the record this import added for it
   std::optional<TransScope> whole_;
 };
@@ -472,8 +476,67 @@ struct ImpRowsCheck {
     run.Skip(number, QStringLiteral("%1【%2】已存在，选择了不导入").arg(what, value));
     return true;
   }
+  // Only a question asked reads what the file has given so far.
   void Note(ImpRowsRun& run, int row) {
-    if (col >= 0) known.insert(ImpRowsLower(run.Cell(row, col)), 0);
+    if (on) known.insert(ImpRowsLower(run.Cell(row, col)), 0);
+  }
+};
+
+// The ages and years of service of new staff records, as the age statement gives them, taken
+// into each record's insert: a record whose figures all follow from its own cells needs no
+// second write. The others (a record that keeps a column's default, a merged record, a date
+// the statement might read otherwise) go through the statement after their batch as before.
+struct ImpRowsFigures {
+  bool on = false;
+  QString sql;  // the insert with the figure columns the file does not give
+  int birthday = -1, rzDate = -1, state = -1;  // their given in the insert's values
+  QList<int> given;  // per figure column: its slot when the file gives it, else -1
+  bool withMonths = false;
+  QDate today;
+
+  // Only when the file gives the three columns the figures follow from.
+  void Prepare(const QString& table, const ImpRowsTable& tbl, const QList<ImpRowsSource>& ins) {
+    const auto slotOf = [&](const QString& field) {
+      for (int i = 0; i < ins.size(); ++i)
+        if (ins[i].kind == ImpRowsSource::Cell && ins[i].field.compare(field, Qt::CaseInsensitive) == 0) return i;
+      return -1;
+    };
+    birthday = slotOf(QStringLiteral("Birthday"));
+    rzDate = slotOf(QStringLiteral("RZDate"));
+    state = slotOf(QStringLiteral("ZZState"));
+    if (birthday < 0 || rzDate < 0 || state < 0) return;
+    withMonths = mdlSystem::RSAgeWithMonths();
+    QList<ImpRowsSource> all = ins;
+    for (const QString& column : mdlSystem::RSAgeColumns(withMonths)) {
+      const int f = tbl.Find(column);
+      if (f < 0) return;
+      given << slotOf(column);
+      if (given.last() >= 0) continue;
+      ImpRowsSource s;
+      s.kind = ImpRowsSource::Const;
+      s.field = tbl.names[f];
+      all << s;
+    }
+    sql = ImpRowsInsertSql(table, all);
+    today = mdlSystem::DateRangeNow().date();
+    on = true;
+  }
+  // True when the values now hold the figures, for the figured insert; false (the values as
+  // they were) when the statement is to give them.
+  bool Apply(QVariantList* values) const {
+    if (!on) return false;
+    QVariantList figures;
+    QList<bool> kept;
+    if (!mdlSystem::RSAgeFigures(values->at(birthday), values->at(rzDate), values->at(state), today, withMonths,
+                                 &figures, &kept))
+      return false;
+    for (int i = 0; i < given.size(); ++i)
+      if (kept[i] && given[i] < 0) return false;  // the column's default stays: only the statement knows it
+    for (int i = 0; i < given.size(); ++i) {
+      if (given[i] < 0) *values << figures[i];
+      else if (!kept[i]) (*values)[given[i]] = figures[i];
+    }
+    return true;
   }
 };
 
@@ -736,6 +799,7 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
 
   const auto evaluate = [&](int row, const QList<ImpRowsSource>& sources, QVariantList* values, QString* why) {
     values->clear();
+    values->reserve(sources.size());
     for (const ImpRowsSource& s : sources) {
       QVariant v;
       switch (s.kind) {
@@ -798,12 +862,14 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
   // each batch as it is written (their pages are still in the engine's cache).
   const bool staff = target.table.compare(QStringLiteral("RS_Employee"), Qt::CaseInsensitive) == 0;
   qsizetype aged = 0;
+  ImpRowsFigures figures;
+  if (staff) figures.Prepare(target.table, tbl, ins);
   const auto flush = [&] {
-    if (!run.Flush(insertSql, 0, -1, updateSql)) return false;
+    if (!run.Flush(insertSql, 0, -1, updateSql, figures.sql)) return false;
     if (!staff) return true;
     QString why;
-    const QList<qint32> fresh = run.Written().mid(aged);
-    aged = run.Written().size();
+    const QList<qint32> fresh = run.Unfigured().mid(aged);
+    aged = run.Unfigured().size();
     for (const QString& scope : ImpRowsIdScopes(fresh))
       if (!mdlSystem::RSAutoCalcAgeOf(db, scope, &why))
         return run.Fail(QStringLiteral("计算年龄和工龄失败：") + ImpRowsShort(why));
@@ -841,6 +907,7 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
         byKey.insert(p.mergeKey, -1);  // merged into once written
       }
     }
+    if (!p.update) p.figured = figures.Apply(&p.values);
     run.Add(std::move(p));
     run.Step(qint64(i) + 1);
     if (int(run.Pending()) >= options.batchRows && !flush()) {

@@ -12,6 +12,7 @@
 #include "platform/files/AccessFile.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridModel.h"
 
 namespace {
 
@@ -112,16 +113,17 @@ class ImpSrcPreviewBuilder {
     bool blank = true;
     for (const QString& c : cells) blank = blank && c.isEmpty();
     if (blank) return true;
-    if (rows_.size() >= maxRows_) {
+    if (int(rows_.size()) >= maxRows_) {
       tooMany_ = true;
       return false;
     }
     cols_ = qMax(cols_, int(cells.size()));
-    // The grid keeps this list, the row number first: added at the end (in the room a reader
-    // leaves there) and turned to the front, so that the list is not made again.
+    // The row number first: added at the end (in the room a reader leaves there) and turned to
+    // the front, so that the list is not made again. The grid keeps the row packed, and the
+    // cells' own strings go back to the allocator for the next row.
     cells << QString::number(sourceRow - titleRow_);
     std::rotate(cells.begin(), cells.end() - 1, cells.end());
-    rows_ << std::move(cells);
+    rows_.push_back(FlexRowTexts::Packed(cells));
     return true;
   }
   bool TooMany() const { return tooMany_; }
@@ -137,7 +139,7 @@ class ImpSrcPreviewBuilder {
     grid->SetRowTexts(0, header);
     grid->SetRowTexts(1, header);
     grid->ReserveRows(int(rows_.size()) + 2);
-    grid->AddRows(rows_);
+    grid->AddPackedRows(std::move(rows_));
     rows_.clear();
     if (cols > 0) grid->SetCell(flexcpBackColor, 1, 1, 1, cols, mdlImp::kMatchRowColor);
     // Width by the title and the first rows, in twips (about 15 per pixel, 8 pixels a letter).
@@ -167,7 +169,7 @@ class ImpSrcPreviewBuilder {
   bool haveTitles_ = false;
   bool tooMany_ = false;
   QStringList titles_;
-  QList<QStringList> rows_;
+  std::vector<FlexRowTexts> rows_;
 };
 
 }  // namespace
@@ -175,6 +177,8 @@ class ImpSrcPreviewBuilder {
 namespace mdlImp {
 
 void ResetPreview(FlexGrid* grid) {
+  // The rows of an earlier preview go before the clearing, which would write every cell.
+  if (grid->Rows() > 2) grid->SetRows(2);
   grid->Clear();
   grid->SetFixedRows(1);
   grid->SetFixedCols(1);

@@ -150,6 +150,65 @@ QString YearMonthText(qint32 months) {
          QStringLiteral("月");
 }
 
+QStringList RSAgeColumns(bool withMonths) {
+  QStringList columns{QStringLiteral("Age"), QStringLiteral("WorkYears")};
+  if (withMonths)
+    columns << QStringLiteral("AgeMonths") << QStringLiteral("AgeYearMonth") << QStringLiteral("WorkMonths")
+            << QStringLiteral("WorkYearMonth");
+  return columns;
+}
+
+namespace {
+// A stored date as the statement's Year/Month/Day read it; false for a text they might read
+// otherwise.
+bool AgeStoredDate(const QVariant& value, QDate* date) {
+  *date = QDate();
+  if (!value.isValid() || value.isNull()) return true;
+  const QString text = value.toString();
+  if (text.size() < 10 || (text.size() > 10 && text[10] != QLatin1Char(' '))) return false;
+  // "yyyy-MM-dd" by hand: a parser by format costs more than the rest of a record's figures.
+  int parts[3] = {0, 0, 0};
+  const int starts[3] = {0, 5, 8}, ends[3] = {4, 7, 10};
+  for (int p = 0; p < 3; ++p) {
+    if (p > 0 && text[starts[p] - 1] != QLatin1Char('-')) return false;
+    for (int i = starts[p]; i < ends[p]; ++i) {
+      const int digit = text[i].unicode() - '0';
+      if (digit < 0 || digit > 9) return false;
+      parts[p] = parts[p] * 10 + digit;
+    }
+  }
+  *date = QDate(parts[0], parts[1], parts[2]);
+  return date->isValid();
+}
+}  // namespace
+
+bool RSAgeFigures(const QVariant& birthday, const QVariant& rzDate, const QVariant& state, const QDate& today,
+                  bool withMonths, QVariantList* figures, QList<bool>* kept) {
+  QDate born, joined;
+  if (!AgeStoredDate(birthday, &born) || !AgeStoredDate(rzDate, &joined)) return false;
+  // As the statement: a Null date gives Null figures; the text only for a positive age in
+  // months (for service: whenever the date is known); service only while in service.
+  const QVariant none;
+  const bool inService = !state.isNull() && state.toString() == kInService;
+  const qint32 ageMonths = born.isValid() ? CompletedMonths(born, today) : 0;
+  const qint32 workMonths = joined.isValid() ? CompletedMonths(joined, today) : 0;
+  const auto years = [&](const QDate& d) { return d.isValid() ? QVariant(CompletedYears(d, today)) : none; };
+  const auto months = [&](const QDate& d, qint32 m) { return d.isValid() ? QVariant(m) : none; };
+  figures->clear();
+  kept->clear();
+  *figures << years(born) << years(joined);
+  *kept << false << !inService;
+  if (withMonths) {
+    const bool ageText = born.isValid() && ageMonths > 0;
+    *figures << months(born, ageMonths) << (ageText ? QVariant(YearMonthText(ageMonths)) : none)
+             << months(joined, workMonths) << (joined.isValid() ? QVariant(YearMonthText(workMonths)) : none);
+    *kept << false << !ageText << !inService << (!inService || !joined.isValid());
+  }
+  return true;
+}
+
+bool RSAgeWithMonths() { return gSys.DBVer > 18; }
+
 QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server) {
   const DurationSql sql(today, server);
   const QString inService = QStringLiteral("ZZState=") + SqlStr(kInService);
@@ -179,7 +238,7 @@ QString RSAutoCalcAgeOfSql(const QDate& today, bool withMonths, bool server, con
 
 bool RSAutoCalcAgeOf(DataLink& db, const QString& scope, QString* why) {
   // One statement: the rows of a batch are read and rewritten once for both durations.
-  if (db.Execute(RSAutoCalcAgeOfSql(DateRangeNow().date(), gSys.DBVer > 18, db.DBType != 0, scope))) return true;
+  if (db.Execute(RSAutoCalcAgeOfSql(DateRangeNow().date(), RSAgeWithMonths(), db.DBType != 0, scope))) return true;
   *why = db.LastError();
   return false;
 }

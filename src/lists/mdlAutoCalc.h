@@ -31,6 +31,17 @@ bool RSAutoCalcAge();
 QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server);
 // The same values as one statement for the records of `scope` only ("ID=12"; all when empty).
 QString RSAutoCalcAgeOfSql(const QDate& today, bool withMonths, bool server, const QString& scope);
+// The columns that statement writes, in a fixed order: Age, WorkYears, then (with months)
+// AgeMonths, AgeYearMonth, WorkMonths, WorkYearMonth.
+QStringList RSAgeColumns(bool withMonths);
+// What that statement gives one record's columns (RSAgeColumns' order) from its Birthday,
+// RZDate and ZZState as stored (dates as "yyyy-MM-dd..." text or Null): a value to store, or
+// an invalid QVariant where the statement keeps what the record holds. False when a date does
+// not read as the statement would read it: then only the statement can tell.
+bool RSAgeFigures(const QVariant& birthday, const QVariant& rzDate, const QVariant& state, const QDate& today,
+                  bool withMonths, QVariantList* figures, QList<bool>* kept);
+// Whether the data file's staff table has the month columns (version 19 on).
+bool RSAgeWithMonths();
 // That statement run inside the caller's transaction, so that a record saved or imported today
 // shows its age at once rather than 0 until the next day's run. False with the engine's words
 // in *why.

@@ -12,7 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include "exchange/mdlImpRows.h"
+#include "exchange/mdlImpSource.h"
+#include "lists/mdlAutoCalc.h"
+#include "platform/files/WorkbookWriter.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
@@ -430,6 +436,113 @@ TEST_P(ImportRowsTest, AnImportKilledHalfWayLeavesNothingAndRunsAgainOnce) {
   EXPECT_EQ(again.imported, 300);
   EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee")).toInt(), 301);
   EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(Distinct Code) From RS_Employee")).toInt(), 301);
+}
+
+// The ages and years of service written with the new records are the ones the age statement
+// gives, for every kind of date and state: empty, later than today, this month's (no month
+// completed), a 29 February, in service or not (where the columns keep their defaults), a
+// column the file gives itself; with and without the month columns of newer data files.
+TEST_P(ImportRowsTest, FiguresWrittenWithTheRowsAreTheAgeStatementsOwn) {
+  const QDate today = QDate::currentDate();
+  const QString later = today.addYears(2).toString(QStringLiteral("yyyy-M-d"));
+  const QString thisMonth = QDate(today.year(), today.month(), 1).toString(QStringLiteral("yyyy-M-d"));
+  const QString tomorrowYearsAgo = today.addDays(1).addYears(-30).toString(QStringLiteral("yyyy-M-d"));
+  const QString inService = QStringLiteral("在职");
+  const QList<QStringList> rows = {
+      {"F1", "1980-1-2", "2005-3-4", inService, ""},      {"F2", "", "2010-5-6", inService, ""},
+      {"F3", "1990-6-7", "", inService, ""},              {"F4", "1985-8-9", "2001-1-1", QStringLiteral("离职"), "4"},
+      {"F5", thisMonth, later, inService, ""},            {"F6", "2000-2-29", "2004-2-29", inService, "9"},
+      {"F7", later, "", "", ""},                          {"F8", tomorrowYearsAgo, tomorrowYearsAgo, inService, ""},
+      {"F9", today.toString(QStringLiteral("yyyy-M-d")), "1999-12-31", inService, ""},
+  };
+  const QString figures = QStringLiteral("Code, Age, WorkYears, AgeMonths, AgeYearMonth, WorkMonths, WorkYearMonth");
+  const int version = gSys.DBVer;
+  for (const int dbVer : {18, 19}) {
+    for (const bool givesWorkYears : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "version " << dbVer << (givesWorkYears ? ", WorkYears given" : ""));
+      testdb::Exec(*gSys.DB, QStringLiteral("Delete From RS_Employee Where ID>7"));
+      gSys.DBVer = dbVer;
+      QStringList keys{"Code", "Birthday", "RZDate", "ZZState", "WorkYears"};
+      QList<QStringList> texts = rows;
+      if (!givesWorkYears) {
+        keys.removeLast();
+        for (QStringList& r : texts) r.removeLast();
+      }
+      grid.SetRows(0);
+      ImpRowsPreview(grid, keys, texts);
+      ImpOptions o;
+      o.batchRows = 4;
+      const ImpReport r = importStaff(o);
+      gSys.DBVer = version;
+      ASSERT_EQ(r.imported, rows.size());
+      const auto figuresOf = [&](const char* where) {
+        return testdb::Rows(*gSys.DB, QStringLiteral("Select %1 From RS_Employee Where %2 Order By ID").arg(figures, where));
+      };
+      const QStringList written = figuresOf("ID>7 And ID<1000");
+      // The figures are there before any statement runs.
+      const QString first = QStringLiteral("F1|%1|%2|").arg(YearsTo(QDate(1980, 1, 2))).arg(YearsTo(QDate(2005, 3, 4)));
+      EXPECT_EQ(written.filter(first).size(), 1) << written.join(QLatin1Char(' ')).toStdString();
+      // As the statement leaves records written with only their cells.
+      testdb::Exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, Code, Birthday, RZDate, ZZState) "
+                                            "Select ID+1000, Code, Birthday, RZDate, ZZState From RS_Employee Where ID>7"));
+      for (int i = 0; givesWorkYears && i < rows.size(); ++i)
+        testdb::Exec(*gSys.DB, QStringLiteral("Update RS_Employee Set WorkYears=%1 Where ID>1000 And Code='%2'")
+                                   .arg(rows[i][4].isEmpty() ? QStringLiteral("Null") : rows[i][4], rows[i][0]));
+      QString why;
+      gSys.DBVer = dbVer;
+      ASSERT_TRUE(mdlSystem::RSAutoCalcAgeOf(*gSys.DB, QStringLiteral("ID>1000"), &why)) << why.toStdString();
+      gSys.DBVer = version;
+      EXPECT_EQ(figuresOf("ID>1000").join(QLatin1Char(' ')).toStdString(), written.join(QLatin1Char(' ')).toStdString());
+    }
+  }
+}
+
+// Each kind of cell of a workbook reads back the same from the preview, as its cells show it,
+// and from the records the import writes: an empty cell, a long text, a text in every row,
+// Chinese, numbers as the sheet shows them, dates.
+TEST_P(ImportRowsTest, EveryKindOfCellReadsBackFromThePreviewAndFromTheRecords) {
+  QTemporaryDir dir;
+  const QString path = QDir(dir.path()).filePath(QStringLiteral("员工.xlsx"));
+  const QString longText = QString(1000, QChar(0x957F)) + QStringLiteral("end");
+  const QString shared = QStringLiteral("北京市海淀区幸福路");
+  {
+    auto w = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx, QStringLiteral("员工"));
+    ASSERT_TRUE(w->Open(path));
+    w->WriteRow({QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("备注"), QStringLiteral("住址"),
+                 QStringLiteral("天数"), QStringLiteral("标记"), QStringLiteral("出生日期")});
+    w->WriteRow({QStringLiteral("YG1"), QStringLiteral("张三"), longText, shared, 3.5, 12.0, QDate(1990, 5, 17)});
+    w->WriteRow({QStringLiteral("YG2"), QVariant(), QVariant(), QStringLiteral("  上海  "), 1234567.25, 0.0, QVariant()});
+    w->WriteRow({QStringLiteral("YG3"), QStringLiteral("O'Brien 李"), longText, shared, 0.001, -7.0, QDate(2000, 2, 29)});
+    ASSERT_TRUE(w->Commit()) << w->LastError().toStdString();
+  }
+  QString error;
+  ASSERT_TRUE(mdlImp::FillPreview(&grid, path, mdlImp::kSourceExcel, 0, &error)) << error.toStdString();
+  const QList<QStringList> shown = {
+      {"1", "YG1", "张三", longText, shared, "3.5", "12", "1990-05-17"},
+      {"2", "YG2", "", "", "上海", "1234567.25", "0", ""},
+      {"3", "YG3", "O'Brien 李", longText, shared, "0.001", "-7", "2000-02-29"},
+  };
+  ASSERT_EQ(grid.Rows(), 5);
+  for (int r = 0; r < shown.size(); ++r) {
+    for (int c = 0; c < shown[r].size(); ++c) {
+      SCOPED_TRACE(testing::Message() << "row " << r + 2 << ", column " << c);
+      EXPECT_EQ(grid.TextMatrix(r + 2, c), shown[r][c]);
+      EXPECT_EQ(grid.Cell(flexcpTextDisplay, r + 2, c).toString(), shown[r][c]);
+    }
+  }
+  const QStringList keys{"Code", "Name", "Remark", "Address", "HSTxDays", "MarkF", "Birthday"};
+  for (int c = 0; c < keys.size(); ++c) grid.SetColKey(c + 1, keys[c]);
+  const ImpReport r = importStaff();
+  ASSERT_EQ(r.imported, 3) << r.Summary().toStdString();
+  EXPECT_EQ(staff(QStringLiteral("Code, Name, Remark, Address, HSTxDays, MarkF")),
+            (QStringList{"YG007|老员工|||0|0", "YG1|张三|" + longText + "|" + shared + "|3.5|12",
+                         "YG2|||上海|1234567.25|0", "YG3|O'Brien 李|" + longText + "|" + shared + "|0.001|-7"}));
+  RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select Birthday From RS_Employee Where ID>7 Order By ID"));
+  ASSERT_TRUE(rs);
+  QStringList dates;
+  for (; !rs->Eof(); rs->MoveNext())
+    dates << (rs->Value(0).isNull() ? QStringLiteral("-") : rs->Value(0).toDateTime().toString(Qt::ISODate));
+  EXPECT_EQ(dates, (QStringList{"1990-05-17T00:00:00", "-", "2000-02-29T00:00:00"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ImportRowsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

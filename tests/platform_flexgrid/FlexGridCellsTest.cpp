@@ -7,6 +7,7 @@
 
 #include "common/ErrorTrap.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridModel.h"
 
 namespace flexcells {
 
@@ -226,8 +227,8 @@ TEST(FlexGridRows, AddItemSplitsTabsAndInsertsWhereAsked) {
 }
 
 TEST(FlexGridRows, BulkLoadingMatchesCellByCellLoading) {
-  FlexGrid bulk, single;
-  for (FlexGrid* g : {&bulk, &single}) {
+  FlexGrid bulk, single, packed;
+  for (FlexGrid* g : {&bulk, &single, &packed}) {
     g->SetCols(4);
     g->SetRows(1);
     g->SetColKey(1, "A");
@@ -236,15 +237,61 @@ TEST(FlexGridRows, BulkLoadingMatchesCellByCellLoading) {
   }
   const QList<QStringList> rows = {{"1", "c1", "a1", "b1"}, {"2", "c2"}, {"3", "c3", "a3", "b3", "cut"}};
   bulk.AddRows(rows);
+  std::vector<FlexRowTexts> packs;
+  for (const QStringList& r : rows) packs.push_back(FlexRowTexts::Packed(r));
+  packed.AddPackedRows(std::move(packs));
   for (const QStringList& r : rows) {
     single.SetRows(single.Rows() + 1);
     for (int c = 0; c < r.size() && c < single.Cols(); ++c) single.SetTextMatrix(single.Rows() - 1, c, r[c]);
   }
   ASSERT_EQ(bulk.Rows(), single.Rows());
-  for (int r = 0; r < bulk.Rows(); ++r) EXPECT_EQ(bulk.RowTexts(r), single.RowTexts(r)) << r;
+  ASSERT_EQ(packed.Rows(), single.Rows());
+  for (int r = 0; r < bulk.Rows(); ++r) {
+    EXPECT_EQ(bulk.RowTexts(r), single.RowTexts(r)) << r;
+    EXPECT_EQ(packed.RowTexts(r), single.RowTexts(r)) << r;
+  }
   EXPECT_EQ(bulk.TextMatrix(1, bulk.ColIndex("C")), "c1");
   bulk.SetRowTexts(2, {"x", "y"}, 2);
   EXPECT_EQ(bulk.RowTexts(2), (QStringList{"2", "c2", "x", "y"}));
+}
+
+// Rows kept packed read back every kind of text, as stored and as shown; a text written into
+// one, a column removed or added, and rows moved leave the others as they were; a long text
+// shared by many rows stays one string.
+TEST(FlexGridRows, PackedRowsReadBackAndChangeLikeOthers) {
+  FlexGrid g;
+  g.SetCols(6);
+  g.SetRows(1);
+  g.SetColFormat(4, "0.00");
+  const QString shared(5000, QChar(0x5171));
+  const QList<QStringList> rows = {
+      {"1", "", QString(300, QChar('x')) + "end", QStringLiteral("张三 李四"), "12", shared},
+      {"2", QStringLiteral("北京"), "", "", "-0.5", shared},
+      {"3"},
+      {},
+  };
+  std::vector<FlexRowTexts> packs;
+  for (const QStringList& r : rows) packs.push_back(FlexRowTexts::Packed(r));
+  g.AddPackedRows(std::move(packs));
+  ASSERT_EQ(g.Rows(), 5);
+  for (int r = 0; r < rows.size(); ++r)
+    for (int c = 0; c < g.Cols(); ++c) EXPECT_EQ(g.TextMatrix(r + 1, c), rows[r].value(c)) << r << "," << c;
+  EXPECT_EQ(g.Cell(flexcpTextDisplay, 1, 4).toString(), "12.00");
+  EXPECT_EQ(g.Cell(flexcpTextDisplay, 2, 4).toString(), "-0.50");
+  EXPECT_EQ(g.TextMatrix(1, 5).constData(), shared.constData());
+  EXPECT_EQ(g.TextMatrix(2, 5).constData(), shared.constData());
+
+  g.SetTextMatrix(1, 1, QStringLiteral("新"));
+  g.SetTextMatrix(2, 1, QString());
+  EXPECT_EQ(g.RowTexts(1), (QStringList{"1", QStringLiteral("新"), rows[0][2], rows[0][3], "12", shared}));
+  EXPECT_EQ(g.RowTexts(2), (QStringList{"2", "", "", "", "-0.5", shared}));
+  g.SetCols(5);
+  g.SetCols(6);
+  EXPECT_EQ(g.TextMatrix(2, 5), "");
+  EXPECT_EQ(g.TextMatrix(2, 4), "-0.5");
+  g.SetRowPosition(3, 1);
+  EXPECT_EQ(g.TextMatrix(1, 0), "3");
+  EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("张三 李四"));
 }
 
 TEST(FlexGridRows, RowDataSettingsAndTextsMoveTogether) {

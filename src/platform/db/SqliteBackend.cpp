@@ -18,17 +18,19 @@ QString SqliteErrText(sqlite3* db) {
 }
 
 // Text goes in as UTF-8, the file's own encoding, so that the engine stores it without turning
-// it over again. A null QString is still a text (an empty one), never NULL.
-int SqliteBindText(sqlite3_stmt* st, int i, const QString& text) {
+// it over again. The UTF-8 is kept in `keep` while the statement is leased, so that the engine
+// need not copy it. A null QString is still a text (an empty one), never NULL.
+int SqliteBindText(sqlite3_stmt* st, int i, const QString& text, std::vector<QByteArray>& keep) {
   if (text.isEmpty()) return sqlite3_bind_text(st, i, "", 0, SQLITE_STATIC);
-  const QByteArray utf8 = text.toUtf8();
-  return sqlite3_bind_text64(st, i, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()), SQLITE_TRANSIENT,
+  keep.push_back(text.toUtf8());
+  const QByteArray& utf8 = keep.back();
+  return sqlite3_bind_text64(st, i, utf8.constData(), static_cast<sqlite3_uint64>(utf8.size()), SQLITE_STATIC,
                              SQLITE_UTF8);
 }
 
 // How the database layer writes values SQLite has no type for: dates always as ISO text with
 // the time, so that text order is date order; booleans as VB's -1/0.
-int SqliteBindValue(sqlite3_stmt* st, int i, const QVariant& v) {
+int SqliteBindValue(sqlite3_stmt* st, int i, const QVariant& v, std::vector<QByteArray>& keep) {
   if (!v.isValid() || v.isNull()) return sqlite3_bind_null(st, i);
   switch (v.typeId()) {
     case QMetaType::Bool:
@@ -58,7 +60,7 @@ int SqliteBindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     default:
       break;
   }
-  if (v.typeId() == QMetaType::QString) return SqliteBindText(st, i, *static_cast<const QString*>(v.constData()));
+  if (v.typeId() == QMetaType::QString) return SqliteBindText(st, i, *static_cast<const QString*>(v.constData()), keep);
   QString text;
   if (v.typeId() == QMetaType::QDateTime)
     text = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -68,7 +70,7 @@ int SqliteBindValue(sqlite3_stmt* st, int i, const QVariant& v) {
     text = v.toTime().toString(QStringLiteral("HH:mm:ss"));
   else
     text = v.toString();
-  return SqliteBindText(st, i, text);
+  return SqliteBindText(st, i, text, keep);
 }
 
 class SqliteStatement final : public Statement {
@@ -80,6 +82,7 @@ class SqliteStatement final : public Statement {
     if (!e_->stmt) return;
     sqlite3_reset(e_->stmt);
     sqlite3_clear_bindings(e_->stmt);
+    e_->boundTexts.clear();
     e_->inUse = false;
     if (e_->detached) {
       sqlite3_finalize(e_->stmt);
@@ -88,7 +91,7 @@ class SqliteStatement final : public Statement {
   }
 
   bool bind(int index, const QVariant& value) override {
-    const int rc = SqliteBindValue(e_->stmt, index, value);
+    const int rc = SqliteBindValue(e_->stmt, index, value, e_->boundTexts);
     if (rc != SQLITE_OK) {
       error_ = SqliteErrText(e_->db);
       return false;

@@ -70,6 +70,7 @@ class SqliteBackend final : public Backend {
     bool detached = false;  // no longer in the cache: finalize when the caller is done
     std::vector<ColumnMeta> meta;
     int metaReprepares = -1;  // the statement's re-prepare count when meta was built
+    std::vector<QByteArray> boundTexts;  // the texts bound while leased, as UTF-8
   };
 
   // Describes the result columns of a compiled statement into entry.meta.

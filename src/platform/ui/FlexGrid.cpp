@@ -570,6 +570,12 @@ void FlexGrid::AddRows(const QList<QStringList>& rows) {
   scheduleRefresh();
 }
 
+void FlexGrid::AddPackedRows(std::vector<FlexRowTexts>&& rows) {
+  model_->appendRows(std::move(rows));
+  clampCurrentAfterShape();
+  scheduleRefresh();
+}
+
 void FlexGrid::SetRowTexts(int row, const QStringList& texts, int firstCol) {
   checkRow(row);
   checkCol(firstCol);

@@ -32,6 +32,7 @@
 class QTableView;
 class FlexGrid;
 class FlexGridModel;
+class FlexRowTexts;
 class FlexGridView;
 class FlexGridViews;
 
@@ -278,6 +279,9 @@ class FlexGrid : public QWidget {
   // Appends rows; each list gives the texts from column 0 on (a shorter list leaves the other
   // cells empty, a longer one is cut at Cols).
   void AddRows(const QList<QStringList>& rows);
+  // The same for rows packed with FlexRowTexts::Packed (FlexGridModel.h), which the grid keeps
+  // as they are: a large preview then holds one block a row.
+  void AddPackedRows(std::vector<FlexRowTexts>&& rows);
   // Room for `rows` rows in all, before a bulk load of a known size: the row store then does
   // not grow (and move every row it holds) while the load runs.
   void ReserveRows(int rows);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -47,6 +48,99 @@ void FlexRowRec::dropAttr(int slot) {
                               [slot](const FlexCellAttr& a) { return a.slot == slot; }),
                attrs->end());
   if (attrs->empty()) attrs.reset();
+}
+
+// ---- a row's texts ---------------------------------------------------------------------------
+
+namespace {
+constexpr quint32 kFlexSharedCell = 0x80000000u;
+// A text this long that other cells hold too is kept shared rather than copied into a row.
+constexpr qsizetype kFlexSharedMin = 64;
+
+quint32 FlexGet32(const char16_t* at) {
+  quint32 v;
+  std::memcpy(&v, at, sizeof v);
+  return v;
+}
+
+void FlexPut32(char16_t* at, quint32 v) { std::memcpy(at, &v, sizeof v); }
+
+bool FlexKeepShared(const QString& text) { return text.size() >= kFlexSharedMin && !text.isDetached(); }
+}  // namespace
+
+FlexRowTexts::FlexRowTexts(const FlexRowTexts& other) : list_(other.list_) {
+  if (!other.block_) return;
+  const int n = other.size();
+  const size_t units = size_t(2 + 2 * n) + (n ? (other.cellEnd(n - 1) & ~kFlexSharedCell) : 0);
+  block_.reset(new char16_t[units]);
+  std::memcpy(block_.get(), other.block_.get(), units * sizeof(char16_t));
+}
+
+FlexRowTexts& FlexRowTexts::operator=(const FlexRowTexts& other) {
+  if (this != &other) *this = FlexRowTexts(other);
+  return *this;
+}
+
+FlexRowTexts& FlexRowTexts::operator=(const QStringList& list) {
+  block_.reset();
+  list_ = list;
+  return *this;
+}
+
+FlexRowTexts FlexRowTexts::Packed(const QStringList& cells, int maxCells) {
+  const int n = int(std::min<qsizetype>(cells.size(), maxCells));
+  FlexRowTexts t;
+  if (n <= 0) return t;
+  qsizetype units = 0;
+  for (int i = 0; i < n; ++i) units += FlexKeepShared(cells.at(i)) ? 2 : cells.at(i).size();
+  if (units >= qsizetype(kFlexSharedCell)) return FlexRowTexts(cells.mid(0, n));  // beyond the offsets' reach
+  t.block_.reset(new char16_t[size_t(2 + 2 * n + units)]);
+  char16_t* head = t.block_.get();
+  char16_t* data = head + 2 + 2 * n;
+  FlexPut32(head, quint32(n));
+  quint32 end = 0;
+  for (int i = 0; i < n; ++i) {
+    const QString& cell = cells.at(i);
+    if (FlexKeepShared(cell)) {
+      FlexPut32(data + end, quint32(t.list_.size()));
+      t.list_ << cell;
+      end += 2;
+      FlexPut32(head + 2 + 2 * i, end | kFlexSharedCell);
+    } else {
+      std::memcpy(data + end, cell.utf16(), size_t(cell.size()) * sizeof(char16_t));
+      end += quint32(cell.size());
+      FlexPut32(head + 2 + 2 * i, end);
+    }
+  }
+  return t;
+}
+
+int FlexRowTexts::size() const { return block_ ? int(FlexGet32(block_.get())) : int(list_.size()); }
+
+int FlexRowTexts::cellEnd(int i) const { return int(FlexGet32(block_.get() + 2 + 2 * i) & ~kFlexSharedCell); }
+
+QString FlexRowTexts::at(int slot) const {
+  if (!block_) return slot < list_.size() ? list_.at(slot) : QString();
+  const int n = size();
+  if (slot >= n) return QString();
+  const quint32 begin = slot ? quint32(cellEnd(slot - 1)) : 0;
+  const quint32 end = FlexGet32(block_.get() + 2 + 2 * slot);
+  const char16_t* data = block_.get() + 2 + 2 * n;
+  if (end & kFlexSharedCell) return list_.at(FlexGet32(data + begin));
+  if (end == begin) return QString();
+  return QStringView(data + begin, qsizetype(end - begin)).toString();
+}
+
+QStringList& FlexRowTexts::list() {
+  if (block_) {
+    QStringList texts;
+    const int n = size();
+    texts.reserve(n);
+    for (int i = 0; i < n; ++i) texts << at(i);
+    block_.reset();
+    list_ = std::move(texts);
+  }
+  return list_;
 }
 
 // ---- columns ---------------------------------------------------------------------------------
@@ -112,10 +206,11 @@ void FlexGridModel::freeSlot(int slot) {
   // A freed slot is reused by a later column, which must start empty.
   for (auto& r : rows_) {
     if (r.text.size() > slot) {
-      if (r.text.size() == slot + 1)
-        r.text.removeLast();
+      QStringList& t = r.text.list();
+      if (t.size() == slot + 1)
+        t.removeLast();
       else
-        r.text[slot] = QString();
+        t[slot] = QString();
     }
     r.dropAttr(slot);
   }
@@ -186,38 +281,67 @@ void FlexGridModel::reserveRows(int rows) {
   if (rows > 0 && size_t(rows) > rows_.capacity()) rows_.reserve(size_t(rows));
 }
 
-void FlexGridModel::appendRows(const QList<QStringList>& lists) {
-  if (lists.isEmpty()) return;
-  const int nCols = cols();
-  bool identity = true;
-  for (int c = 0; c < nCols && identity; ++c) identity = cols_[size_t(c)].slot == c;
+bool FlexGridModel::slotsInOrder() const {
+  for (int c = 0; c < cols(); ++c)
+    if (cols_[size_t(c)].slot != c) return false;
+  return true;
+}
+
+void FlexGridModel::growFor(size_t more) {
   // Grows geometrically: loaders append in batches, and an exact reserve per batch would move
   // every row already held on each one.
-  const size_t need = rows_.size() + size_t(lists.size());
+  const size_t need = rows_.size() + more;
   if (need > rows_.capacity()) rows_.reserve(std::max(need, rows_.capacity() * 2));
-  for (const QStringList& list : lists) {
-    FlexRowRec rec;
-    rec.id = nextId_++;
-    if (identity) {
-      // The row shares the caller's list: no copy of the texts.
-      rec.text = list.size() > nCols ? list.mid(0, nCols) : list;
-    } else {
-      rec.text.resize(slotCount_);
-      const int n = std::min<int>(int(list.size()), nCols);
-      for (int c = 0; c < n; ++c) rec.text[cols_[size_t(c)].slot] = list.at(c);
-    }
-    rows_.push_back(std::move(rec));
+}
+
+FlexRowRec FlexGridModel::newRow(const QStringList& list, bool identity) {
+  FlexRowRec rec;
+  rec.id = nextId_++;
+  const int nCols = cols();
+  if (identity) {
+    // The row shares the caller's list: no copy of the texts.
+    rec.text = list.size() > nCols ? list.mid(0, nCols) : list;
+  } else {
+    QStringList& t = rec.text.list();
+    t.resize(slotCount_);
+    const int n = std::min<int>(int(list.size()), nCols);
+    for (int c = 0; c < n; ++c) t[cols_[size_t(c)].slot] = list.at(c);
   }
+  return rec;
+}
+
+void FlexGridModel::appendRows(const QList<QStringList>& lists) {
+  if (lists.isEmpty()) return;
+  const bool identity = slotsInOrder();
+  growFor(size_t(lists.size()));
+  for (const QStringList& list : lists) rows_.push_back(newRow(list, identity));
+  touchStructure();
+}
+
+void FlexGridModel::appendRows(std::vector<FlexRowTexts>&& texts) {
+  if (texts.empty()) return;
+  const bool identity = slotsInOrder();
+  growFor(texts.size());
+  for (FlexRowTexts& t : texts) {
+    if (identity && t.size() <= cols()) {
+      FlexRowRec rec;
+      rec.id = nextId_++;
+      rec.text = std::move(t);
+      rows_.push_back(std::move(rec));
+    } else {
+      rows_.push_back(newRow(t.list(), identity));
+    }
+  }
+  texts.clear();
   touchStructure();
 }
 
 void FlexGridModel::setText(int r, int c, const QString& value) {
-  QStringList& t = rows_[size_t(r)].text;
+  FlexRowTexts& texts = rows_[size_t(r)].text;
   const int s = cols_[size_t(c)].slot;
-  if (s >= t.size()) {
-    if (value.isEmpty()) return;
-    t.resize(std::max(s + 1, slotCount_));  // room for the whole row at once
-  }
+  if (value.isEmpty() && (s >= texts.size() || (texts.packed() && texts.at(s).isEmpty()))) return;
+  QStringList& t = texts.list();
+  if (s >= t.size()) t.resize(std::max(s + 1, slotCount_));  // room for the whole row at once
   t[s] = value;
   touch();
 }
@@ -225,9 +349,7 @@ void FlexGridModel::setText(int r, int c, const QString& value) {
 void FlexGridModel::setRowTexts(int r, const QStringList& texts, int firstCol) {
   const int nCols = cols();
   if (firstCol == 0 && texts.size() >= nCols) {
-    bool identity = true;
-    for (int c = 0; c < nCols && identity; ++c) identity = cols_[size_t(c)].slot == c;
-    if (identity) {
+    if (slotsInOrder()) {
       rows_[size_t(r)].text = texts.size() > nCols ? texts.mid(0, nCols) : texts;
       touch();
       return;

@@ -1,9 +1,10 @@
 #pragma once
 // The storage behind FlexGrid, and the Qt model its views read.
 //
-// Rows hold their texts in a QStringList indexed by column *slot*: a column keeps its slot for
-// life, so moving, inserting or hiding columns touches no row, and a row appended from a
-// QStringList shares that list. Per-cell settings (colours, fonts, pictures, cell data) live in
+// Rows hold their texts indexed by column *slot*: a column keeps its slot for life, so moving,
+// inserting or hiding columns touches no row. A row appended from a QStringList shares that
+// list; a row appended packed (a preview of a large file) keeps its texts in one block (see
+// FlexRowTexts). Per-cell settings (colours, fonts, pictures, cell data) live in
 // a small list on the rows that have any. The model publishes its row and column counts to the
 // views only when FlexGrid refreshes them, so a burst of changes costs one view reset.
 #include <QAbstractTableModel>
@@ -13,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -39,9 +41,43 @@ struct FlexCellAttr {
   QVariant data;
 };
 
+// The texts of one row by column slot. Either a QStringList (rows a grid fills cell by cell)
+// or packed: every text of the row in one block of UTF-16 after the cells' end offsets, so that
+// a row of 20 short cells costs one allocation instead of 21 (100,000 rows of a previewed file
+// took 160 MB as separate strings). A long text shared with other cells (one shared string of
+// a workbook in every row) stays a shared QString beside the block, never copied per cell.
+// Writing to a packed row turns it into a list first.
+class FlexRowTexts {
+ public:
+  FlexRowTexts() = default;
+  FlexRowTexts(const QStringList& list) : list_(list) {}  // NOLINT: a list is a row's texts
+  FlexRowTexts(const FlexRowTexts& other);
+  FlexRowTexts(FlexRowTexts&&) noexcept = default;
+  FlexRowTexts& operator=(const FlexRowTexts& other);
+  FlexRowTexts& operator=(FlexRowTexts&&) noexcept = default;
+  FlexRowTexts& operator=(const QStringList& list);
+
+  // The texts packed; cells past maxCells are left out.
+  static FlexRowTexts Packed(const QStringList& cells, int maxCells = INT_MAX);
+
+  bool packed() const { return bool(block_); }
+  int size() const;
+  QString at(int slot) const;  // empty past the end
+  // The texts as a list to change; a packed row is unpacked first.
+  QStringList& list();
+
+ private:
+  int cellEnd(int i) const;
+
+  // Packed: [count][end of each cell] as 32-bit numbers in pairs of UTF-16 units, then the
+  // texts. An end with the top bit set marks a cell whose two units index list_.
+  std::unique_ptr<char16_t[]> block_;
+  QStringList list_;  // the texts; when packed, the shared long texts only
+};
+
 struct FlexRowRec {
   quint64 id = 0;
-  QStringList text;  // by column slot; may be shorter than the slot count
+  FlexRowTexts text;  // by column slot; may be shorter than the slot count
   std::unique_ptr<std::vector<FlexCellAttr>> attrs;
   QVariant data;
   int height = -1;  // twips; -1 = the default height
@@ -104,14 +140,11 @@ class FlexGridModel : public QAbstractTableModel {
   void moveCol(int from, int to);
   // Appends rows given as texts from column 0.
   void appendRows(const QList<QStringList>& rows);
+  void appendRows(std::vector<FlexRowTexts>&& rows);
   void reserveRows(int rows);
 
   // ---- cells
-  QString text(int r, int c) const {
-    const QStringList& t = rows_[size_t(r)].text;
-    const int s = cols_[size_t(c)].slot;
-    return s < t.size() ? t.at(s) : QString();
-  }
+  QString text(int r, int c) const { return rows_[size_t(r)].text.at(cols_[size_t(c)].slot); }
   void setText(int r, int c, const QString& text);
   void setRowTexts(int r, const QStringList& texts, int firstCol);
   QStringList rowTexts(int r) const;
@@ -194,6 +227,9 @@ class FlexGridModel : public QAbstractTableModel {
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
  private:
+  bool slotsInOrder() const;  // every column's slot is its index
+  void growFor(size_t more);
+  FlexRowRec newRow(const QStringList& texts, bool identity);
   int newSlot();
   void freeSlot(int slot);
   void recomputeOutline() const;
