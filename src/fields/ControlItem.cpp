@@ -3,7 +3,6 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCalendarWidget>
-#include <QCompleter>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -146,17 +145,10 @@ QPointer<QWidget> gFieldRefocusTarget;
 
 // ---- FieldComboBox -----------------------------------------------------------------------
 FieldComboBox::FieldComboBox(QWidget* parent) : QComboBox(parent) {
-  // Editable by its own line edit: setEditable(true) would also make the drop-down list and its
-  // view at once, which a record page of many lists pays for on every open while the user drops
-  // down one or none; the list is made, as for editable boxes, when first dropped down.
-  auto* edit = new QLineEdit(this);
-  edit->setPalette(palette());
-  // An edit that comes with a completer (of no list) keeps the box from making its own over
-  // its list, only for it to be dropped below: the field completes nothing.
-  edit->setCompleter(new QCompleter(edit));
-  setLineEdit(edit);
+  // Typed text stays as typed (lookups on Enter read it); the list is made when first dropped
+  // down.
+  EditableWithoutList(this);
   setInsertPolicy(QComboBox::NoInsert);
-  setCompleter(nullptr);  // typed text stays as typed (lookups on Enter read it)
   // Adding the first entry makes it current in Qt; a field keeps what it showed.
   KeepShownTextOnInsert(this);
 }

@@ -364,6 +364,8 @@ void frmDocument::InitTabProp(qint32 /*lType*/) {
     ResumeNext([&] { TabPropM->hide(); });
     InitTabPropEx(0);
   }
+  // A module without pages shows the row grids' page, the first of the stack.
+  if (picProp->currentWidget() == picPropFields) picProp->setCurrentWidget(elcGrid);
 }
 
 void frmDocument::InitTabPropEx(qint32 lObjID) {

@@ -307,6 +307,8 @@ void frmDocument::buildControls() {
   elcGridEx->addWidget(grdSum);
   elcGridEx->setStretchFactor(0, 1);
   elcGridEx->setStretchFactor(1, 0);
+  // The totals start collapsed; the set-up opens them when the module shows totals.
+  elcGridEx->setSizes({1, 0});
   list->addWidget(elcGridEx, 1);
   auto* pageBar = new QHBoxLayout;
   pageBar->setContentsMargins(2, 0, 2, 0);
@@ -391,6 +393,10 @@ void frmDocument::buildControls() {
     remarks->addWidget(txtRemark[i]);
   }
   picProp->addWidget(picPropFields);
+  // The set-up picks the page of the record's first tab; until then the stack shows this page,
+  // which holds nothing shown, so that the grids of the row pages make no views for a window
+  // whose pages are fields.
+  picProp->setCurrentWidget(picPropFields);
   prop->addWidget(picProp, 1);
   chkShowPropSum = DocNamed(new QCheckBox(QStringLiteral("显示汇总")), "chkShowPropSum");
   prop->addWidget(chkShowPropSum);

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTableView>
 
 #include "platform/ui/FlexGrid.h"
@@ -416,6 +417,195 @@ TEST(FlexGridLifetime, DeletingADialogWithAFocusedGridIsClean) {
     delete dlg;
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), nullptr);
+  }
+}
+
+}  // namespace flexview
+
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace flexview {
+
+// A grid on a page the user has not opened yet (another page of a stack) and one in a collapsed
+// pane: each shows its cells, takes clicks and keeps its place in the tab order once the user
+// reaches it, and takes the room in its page it would have taken from the start.
+TEST(FlexGridShown, AGridOnAPageOpenedLaterShowsItsCellsAndKeepsItsTabPlace) {
+  QWidget window;
+  window.resize(500, 400);
+  auto* outer = new QVBoxLayout(&window);
+  auto* stack = new QStackedWidget;
+  outer->addWidget(stack);
+  stack->addWidget(new QWidget);
+  // The page twice: its grid's view made at once (as a grid shown from the start has it) and
+  // made when the page is first shown.
+  struct Page {
+    QWidget* page = new QWidget;
+    QLineEdit* before = new QLineEdit;
+    FlexGrid* grid = new FlexGrid;
+    QLineEdit* after = new QLineEdit;
+  };
+  Page early, late;
+  for (Page* p : {&early, &late}) {
+    auto* box = new QVBoxLayout(p->page);
+    box->addWidget(p->before);
+    box->addWidget(p->grid);
+    box->addWidget(p->after);
+    p->grid->SetRows(4);
+    p->grid->SetCols(3);
+    p->grid->SetTextMatrix(2, 1, QStringLiteral("乙"));
+    stack->addWidget(p->page);
+  }
+  early.grid->View();
+  window.show();
+  QApplication::setActiveWindow(&window);
+  QApplication::processEvents();
+  EXPECT_TRUE(late.grid->findChildren<QTableView*>().isEmpty());  // nothing made for a page not shown
+
+  for (Page* p : {&early, &late}) {
+    stack->setCurrentWidget(p->page);
+    QApplication::processEvents();
+    ASSERT_FALSE(p->grid->findChildren<QTableView*>().isEmpty());
+    EXPECT_TRUE(p->grid->View()->isVisible());
+    EXPECT_EQ(p->grid->View()->geometry(), p->grid->rect());
+    // the cell a click lands on is the cell shown there
+    QTableView* v = p->grid->View();
+    const QPointF at = v->visualRect(v->model()->index(2, 1)).center();
+    QMouseEvent press(QEvent::MouseButtonPress, at, v->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(v->viewport(), &press);
+    EXPECT_EQ(p->grid->Row(), 2);
+    EXPECT_EQ(p->grid->Text(), QStringLiteral("乙"));
+    // Tab goes from the box before the grid into it, and from the grid on to the box after it.
+    auto tab = [] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+      QApplication::sendEvent(QApplication::focusWidget(), &press);
+    };
+    p->before->setFocus();
+    QApplication::processEvents();
+    tab();
+    EXPECT_TRUE(v->hasFocus());
+    tab();
+    EXPECT_TRUE(p->after->hasFocus());
+  }
+  EXPECT_EQ(late.grid->geometry(), early.grid->geometry());
+  EXPECT_EQ(late.grid->sizeHint(), early.grid->sizeHint());
+  EXPECT_EQ(late.grid->minimumSizeHint(), early.grid->minimumSizeHint());
+}
+
+TEST(FlexGridShown, AGridInACollapsedPaneShowsItsCellsWhenThePaneOpens) {
+  QSplitter split(Qt::Vertical);
+  auto* top = new FlexGrid;
+  auto* bottom = new FlexGrid;
+  split.addWidget(top);
+  split.addWidget(bottom);
+  split.setSizes({1, 0});
+  bottom->SetRows(2);
+  bottom->SetCols(3);
+  bottom->SetTextMatrix(1, 2, QStringLiteral("合计"));
+  split.resize(400, 300);
+  split.show();
+  QApplication::processEvents();
+  ASSERT_EQ(bottom->height(), 0);
+  split.setSizes({200, 100});
+  QApplication::processEvents();
+  ASSERT_GT(bottom->height(), 0);
+  QTableView* v = bottom->View();
+  EXPECT_TRUE(v->isVisible());
+  EXPECT_EQ(v->geometry(), bottom->rect());
+  EXPECT_EQ(v->model()->index(1, 2).data().toString(), QStringLiteral("合计"));
+  EXPECT_TRUE(v->visualRect(v->model()->index(1, 2)).intersects(v->viewport()->rect()));
+}
+
+}  // namespace flexview
+
+namespace flexview {
+
+// The header row and the fixed column stay in place over cells scrolled under them, whether the
+// user scrolls the list or the program brings a row into view: a click where the header shows
+// lands on the header, at the top and before any scroll as after it.
+TEST(FlexGridShown, TheHeaderStaysOverScrolledCells) {
+  for (const bool byUser : {true, false}) {
+    ShownGrid s;
+    s.g.resize(300, 200);
+    s.g.SetCols(6);
+    s.g.SetFixedCols(1);
+    s.g.SetRows(1);
+    s.g.SetRowTexts(0, {"", "姓名", "部门", "年龄", "电话", "备注"});
+    QList<QStringList> rows;
+    for (int i = 1; i <= 80; ++i) rows << QStringList{QString::number(i), QStringLiteral("员工%1").arg(i), "", "", "", ""};
+    s.g.AddRows(rows);
+    for (int c = 0; c < s.g.Cols(); ++c) s.g.SetColWidth(c, 1500);
+    s.settle();
+    // Where the header's 姓名 and the first row's number show, in the grid.
+    const QPoint header(FlexGrid::TwipsToPixels(s.g.Cell(flexcpLeft, 0, 1).toInt()) + 5,
+                        FlexGrid::TwipsToPixels(s.g.Cell(flexcpTop, 0, 1).toInt()) + 5);
+    const QPoint number(FlexGrid::TwipsToPixels(s.g.Cell(flexcpLeft, 1, 0).toInt()) + 5,
+                        FlexGrid::TwipsToPixels(s.g.Cell(flexcpTop, 1, 0).toInt()) + 5);
+    auto clickAt = [&](const QPoint& at) {
+      QWidget* w = s.g.childAt(at);
+      ASSERT_NE(w, nullptr);
+      const QPointF local = w->mapFrom(&s.g, at);
+      QMouseEvent press(QEvent::MouseButtonPress, local, w->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(w, &press);
+      QMouseEvent release(QEvent::MouseButtonRelease, local, w->mapToGlobal(local), Qt::LeftButton, Qt::NoButton,
+                          Qt::NoModifier);
+      QApplication::sendEvent(w, &release);
+      s.settle();
+    };
+    clickAt(header);
+    EXPECT_EQ(s.g.MouseRow(), 0);
+    EXPECT_EQ(s.g.MouseCol(), 1);
+    if (byUser) {
+      s.view()->verticalScrollBar()->setValue(s.view()->verticalScrollBar()->maximum() / 2);
+      s.view()->horizontalScrollBar()->setValue(s.view()->horizontalScrollBar()->maximum());
+    } else {
+      s.g.SetTopRow(40);
+      s.g.SetLeftCol(4);
+    }
+    s.settle();
+    ASSERT_GT(s.g.TopRow(), 20) << byUser;
+    clickAt(header);
+    EXPECT_EQ(s.g.MouseRow(), 0) << byUser;
+    EXPECT_EQ(s.g.MouseCol(), s.g.LeftCol()) << byUser;
+    // the fixed column's number is that of the row shown beside it (the user's scroll may leave
+    // the top row partly under the header)
+    clickAt(number);
+    EXPECT_EQ(s.g.MouseCol(), 0) << byUser;
+    EXPECT_GE(s.g.MouseRow(), s.g.TopRow()) << byUser;
+    EXPECT_LE(s.g.MouseRow(), s.g.TopRow() + 1) << byUser;
+  }
+}
+
+}  // namespace flexview
+namespace flexview {
+
+// Under the program's style sheet, which colours every item view, the parts that stay in place
+// over scrolled cells keep the grid's own background, as the cells' view does.
+TEST(FlexGridShown, TheFixedPartsKeepTheGridsBackgroundUnderAStyleSheet) {
+  struct SheetGuard {
+    QString before = qApp->styleSheet();
+    ~SheetGuard() { qApp->setStyleSheet(before); }
+  } guard;
+  qApp->setStyleSheet(QStringLiteral("QAbstractItemView { background-color: white; }"));
+  ShownGrid s;
+  s.g.resize(300, 200);
+  s.g.SetCols(6);
+  s.g.SetFixedCols(1);
+  s.g.SetFrozenCols(1);
+  s.g.SetRows(3);
+  for (int c = 0; c < s.g.Cols(); ++c) s.g.SetColWidth(c, 1500);
+  s.g.SetBackColorBkg(0x808080);
+  s.settle();
+  s.g.SetLeftCol(4);
+  s.settle();
+  const QList<QTableView*> views = s.g.findChildren<QTableView*>();
+  ASSERT_EQ(views.size(), 4);  // the cells' view and the three laid over it
+  for (QTableView* v : views) {
+    EXPECT_TRUE(v->isVisible()) << v->geometry().width();
+    EXPECT_EQ(v->viewport()->palette().color(QPalette::Base), QColor(0x80, 0x80, 0x80));
   }
 }
 

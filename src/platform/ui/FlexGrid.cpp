@@ -153,11 +153,39 @@ FlexGrid::FlexGrid(QWidget* parent) : QWidget(parent), model_(std::make_unique<F
   model_->setColCount(10);
   model_->setRowCount(50);
   model_->defaultRowHeight = PixelsToTwips(fontMetrics().height() + 6);
-  views_ = new FlexGridViews(this);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(views_->main());
-  setFocusProxy(views_->main());
+  // The views are made when the grid is first shown: a window's grids on pages the user never
+  // opens cost no views. Until then the grid grows in a layout as its view would.
+  layout->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Expanding));
+}
+
+void FlexGrid::makeViews() {
+  if (views_) return;
+  views_ = new FlexGridViews(this);
+  QTableView* view = views_->main();
+  delete layout()->takeAt(0);
+  layout()->addWidget(view);
+  // The view takes the grid's own place in the tab order, as if it had been made with the grid.
+  const Qt::FocusPolicy own = focusPolicy();
+  setFocusPolicy(Qt::StrongFocus);
+  QWidget::setTabOrder(this, view);
+  setFocusPolicy(own);
+  const bool hadFocus = hasFocus();
+  setFocusProxy(view);
+  if (isVisible()) {
+    view->setGeometry(contentsRect());
+    view->show();
+  }
+  if (hadFocus) view->setFocus();
+}
+
+QSize FlexGrid::sizeHint() const {
+  return views_ ? QWidget::sizeHint() : FlexGridViews::UnmadeViewHints(this).hint;
+}
+
+QSize FlexGrid::minimumSizeHint() const {
+  return views_ ? QWidget::minimumSizeHint() : FlexGridViews::UnmadeViewHints(this).minimum;
 }
 
 FlexGrid::~FlexGrid() {
@@ -167,7 +195,10 @@ FlexGrid::~FlexGrid() {
   views_ = nullptr;
 }
 
-QTableView* FlexGrid::View() const { return views_ ? views_->main() : nullptr; }
+QTableView* FlexGrid::View() const {
+  const_cast<FlexGrid*>(this)->makeViews();
+  return views_->main();
+}
 
 int FlexGrid::TwipsToPixels(int t) { return twips::ToPixels(t); }
 int FlexGrid::PixelsToTwips(int pixels) { return twips::FromPixels(pixels); }
@@ -697,7 +728,7 @@ void FlexGrid::SetColPosition(int col, int position) {
 
 int FlexGrid::ColPos(int col) const {
   checkCol(col);
-  return PixelsToTwips(colLeftPx(col) + (views_ ? views_->viewportOffset().x() : 0));
+  return PixelsToTwips(colLeftPx(col) + (views_ ? views_->viewportOffset().x() : FlexGridViews::UnmadeViewHints(this).frame));
 }
 
 // ---- rows --------------------------------------------------------------------------------
@@ -768,7 +799,7 @@ void FlexGrid::SetRowPosition(int row, int position) {
 
 int FlexGrid::RowPos(int row) const {
   checkRow(row);
-  return PixelsToTwips(rowTopPx(row) + (views_ ? views_->viewportOffset().y() : 0));
+  return PixelsToTwips(rowTopPx(row) + (views_ ? views_->viewportOffset().y() : FlexGridViews::UnmadeViewHints(this).frame));
 }
 
 void FlexGrid::AddItem(const QString& text, int index) {
@@ -1498,14 +1529,21 @@ void FlexGrid::refreshView() {
   views_->sync();
 }
 
+// A grid shown without room (a collapsed pane) makes its views when it gets some.
 void FlexGrid::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  if (!size().isEmpty()) makeViews();
   refreshView();
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
-  if (views_) views_->placeOverlays();
+  if (views_) {
+    views_->placeOverlays();
+  } else if (isVisible() && !size().isEmpty()) {
+    makeViews();
+    refreshView();
+  }
 }
 
 // ---- geometry and scrolling --------------------------------------------------------------
@@ -1574,15 +1612,16 @@ int FlexGrid::colLeftPx(int col) const {
   return x;
 }
 
-int FlexGrid::availableHeightPx() const {
-  const QSize vp = views_ ? views_->viewportSize() : size();
-  return std::max(0, vp.height() - fixedHeightPx());
+// The cell area: the view's, or the grid less the frame a view would have.
+QSize FlexGrid::cellAreaPx() const {
+  if (views_) return views_->viewportSize();
+  const int fw = FlexGridViews::UnmadeViewHints(this).frame;
+  return QSize(std::max(0, width() - 2 * fw), std::max(0, height() - 2 * fw));
 }
 
-int FlexGrid::availableWidthPx() const {
-  const QSize vp = views_ ? views_->viewportSize() : size();
-  return std::max(0, vp.width() - frozenWidthPx());
-}
+int FlexGrid::availableHeightPx() const { return std::max(0, cellAreaPx().height() - fixedHeightPx()); }
+
+int FlexGrid::availableWidthPx() const { return std::max(0, cellAreaPx().width() - frozenWidthPx()); }
 
 int FlexGrid::maxTopRow() const {
   const int fixed = model_->fixedRows, n = model_->rows();

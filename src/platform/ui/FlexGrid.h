@@ -469,8 +469,13 @@ class FlexGrid : public QWidget {
   static QColor ToQColor(int vbColor);
   static int FromQColor(const QColor& color);
 
-  // The view (for focus and layout; the grid's state is set through the members above).
+  // The view (for focus and layout; the grid's state is set through the members above). A grid
+  // makes its views when it is first shown, or here when asked for them before.
   QTableView* View() const;
+
+  // Until its views are made a grid asks for the room its view would.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
  signals:
   void BeforeEdit(int row, int col, bool& cancel);
@@ -540,6 +545,7 @@ class FlexGrid : public QWidget {
   int frozenWidthPx() const;
   int rowTopPx(int row) const;   // relative to the top of the cell area
   int colLeftPx(int col) const;  // relative to the left of the cell area
+  QSize cellAreaPx() const;
   int availableHeightPx() const;  // below the fixed rows
   int availableWidthPx() const;   // right of the fixed and frozen columns
   int maxTopRow() const;
@@ -548,6 +554,7 @@ class FlexGrid : public QWidget {
   void userScrolled(int topRow, int leftCol);
 
   // the view
+  void makeViews();
   void scheduleRefresh();
   void refreshView();  // brings the views up to date (not with Redraw off or while hidden)
 

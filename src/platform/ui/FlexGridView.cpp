@@ -438,8 +438,29 @@ FlexGridViews::FlexGridViews(FlexGrid* grid) : grid_(grid) {
   });
 }
 
-// The fixed rows and frozen columns are views laid over the main one. They are made when the
-// grid is first laid out on screen: a window's grids on pages not shown cost one view each.
+const FlexGridViews::ViewHints& FlexGridViews::UnmadeViewHints(const QWidget* grid) {
+  struct Measured {
+    const QStyle* style = nullptr;
+    ViewHints hints;
+  };
+  static Measured measured;
+  const QStyle* style = grid->style();
+  if (measured.style != style) {
+    QTableView probe;
+    if (style != QApplication::style()) probe.setStyle(const_cast<QStyle*>(style));
+    measured.hints = ViewHints{probe.frameWidth(), probe.sizeHint(), probe.minimumSizeHint()};
+    measured.style = style;
+  }
+  return measured.hints;
+}
+
+// The fixed rows and frozen columns are views laid over the main one, needed once the cells
+// scroll under them. Until the grid is first scrolled the main view shows them in their places
+// itself, so they are made then: a list opened and read from its top costs one view.
+bool FlexGridViews::scrolledAway() const {
+  return main_->verticalScrollBar()->value() > 0 || main_->horizontalScrollBar()->value() > 0;
+}
+
 void FlexGridViews::makeOverlays() {
   if (top_) return;
   FlexGridModel* m = grid_->model_.get();
@@ -455,6 +476,8 @@ void FlexGridViews::makeOverlays() {
   for (FlexGridView* v : {top_, left_, corner_}) {
     v->setItemDelegate(delegate_);
     v->hide();
+    // Polished now, so that a style sheet's colours do not replace the grid's, set after this.
+    v->ensurePolished();
   }
   // an overlay whose range changes after the main view scrolled must catch up with it
   QObject::connect(top_->horizontalScrollBar(), &QScrollBar::rangeChanged, main_, [this](int, int) {
@@ -561,10 +584,10 @@ void FlexGridViews::applySpans(FlexGridView* view, int rows, int cols) {
 
 void FlexGridViews::sync() {
   if (syncing_) return;
-  // A grid without room (a collapsed pane) shows no fixed rows or frozen columns yet.
-  const bool fresh = !top_ && !grid_->size().isEmpty();
+  const bool fresh = !top_ && scrolledAway() && !grid_->size().isEmpty();
   if (fresh) makeOverlays();
   syncing_ = true;
+  inSync_ = true;
   FlexGridModel& m = *model();
   const bool structural = m.structureDirty();
   const bool layout = structural || m.layoutDirty || !synced_ || fresh;
@@ -623,8 +646,44 @@ void FlexGridViews::sync() {
   placeOverlays();
   syncing_ = false;
   applyScroll();
+  inSync_ = false;
+  overlaysOnScroll();  // scrolled by this pass
   repaint();
   if (reopen && grid_->editing_) openEditor(grid_->editRow_, grid_->editCol_, false);
+}
+
+void FlexGridViews::overlaysOnScroll() {
+  if (top_ || inSync_ || syncing_ || !synced_ || !scrolledAway() || grid_->size().isEmpty()) return;
+  FlexGridModel& m = *model();
+  // Changes not laid out yet: a whole pass lays them out and makes the overlays.
+  if (m.structureDirty() || m.layoutDirty || m.dataDirty()) {
+    sync();
+    return;
+  }
+  makeOverlays();
+  const int F = std::min(m.fixedRows, m.rows());
+  const int Z = std::min(m.fixedCols + m.frozenCols, m.cols());
+  const int rows = m.rows(), cols = m.cols();
+  const int defPx = FlexGrid::TwipsToPixels(std::max(m.defaultRowHeight, m.rowHeightMin));
+  topModel_->setLimits(F, -1);
+  leftModel_->setLimits(-1, Z);
+  cornerModel_->setLimits(F, Z);
+  const struct {
+    FlexGridView* view;
+    Applied& applied;
+    int rows, cols;
+  } parts[] = {{top_, topApplied_, F, cols}, {left_, leftApplied_, rows, Z}, {corner_, cornerApplied_, F, Z}};
+  for (const auto& p : parts) {
+    if (p.view->verticalHeader()->defaultSectionSize() != defPx) p.view->verticalHeader()->setDefaultSectionSize(defPx);
+    applyLayout(p.view, p.applied, p.rows, p.cols, true);
+    applySpans(p.view, p.rows, p.cols);
+    QPalette pal = p.view->viewport()->palette();
+    pal.setColor(QPalette::Base, FlexGrid::ToQColor(m.backColorBkg));
+    p.view->viewport()->setPalette(pal);
+    p.view->layoutNow();
+  }
+  top_->horizontalHeader()->setStretchLastSection(grid_->extendLastCol_);
+  placeOverlays();
 }
 
 void FlexGridViews::repaint() {
@@ -633,12 +692,7 @@ void FlexGridViews::repaint() {
 }
 
 void FlexGridViews::placeOverlays() {
-  if (!synced_) return;
-  if (!top_) {
-    // The grid got room: its overlays are made and laid out now.
-    if (!syncing_ && !grid_->size().isEmpty()) sync();
-    return;
-  }
+  if (!synced_ || !top_) return;
   const QRect vp = main_->viewport()->geometry();
   const int h = std::min(grid_->fixedHeightPx(), vp.height());
   const int w = std::min(grid_->frozenWidthPx(), vp.width());
@@ -683,6 +737,7 @@ void FlexGridViews::applyScroll() {
     left_->verticalScrollBar()->setValue(main_->verticalScrollBar()->value());
   }
   applyingScroll_ = false;
+  overlaysOnScroll();
 }
 
 void FlexGridViews::verticalScrolled() {
@@ -690,6 +745,7 @@ void FlexGridViews::verticalScrolled() {
   if (applyingScroll_ || syncing_ || !synced_) return;
   const int r = main_->rowAt(grid_->fixedHeightPx());
   if (r >= 0) grid_->userScrolled(r, grid_->LeftCol());
+  overlaysOnScroll();
 }
 
 void FlexGridViews::horizontalScrolled() {
@@ -697,6 +753,7 @@ void FlexGridViews::horizontalScrolled() {
   if (applyingScroll_ || syncing_ || !synced_) return;
   const int c = main_->columnAt(grid_->frozenWidthPx());
   if (c >= 0) grid_->userScrolled(grid_->TopRow(), c);
+  overlaysOnScroll();
 }
 
 // ---- editors -----------------------------------------------------------------------------

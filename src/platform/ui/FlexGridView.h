@@ -89,6 +89,14 @@ class FlexGridViews {
   explicit FlexGridViews(FlexGrid* grid);
   ~FlexGridViews();
 
+  // What a grid's main view measures before it is made (its frame width and size hints): the
+  // same for every grid of one style, measured once on a view made for it.
+  struct ViewHints {
+    int frame = 0;
+    QSize hint, minimum;
+  };
+  static const ViewHints& UnmadeViewHints(const QWidget* grid);
+
   FlexGridView* main() const { return main_; }
   FlexGrid* grid() const { return grid_; }
   FlexGridModel* model() const;
@@ -146,7 +154,9 @@ class FlexGridViews {
 
   FlexGrid* grid_;
   FlexGridView* main_;
+  bool scrolledAway() const;
   void makeOverlays();
+  void overlaysOnScroll();  // made and laid out at the first scroll
   std::vector<FlexGridView*> views() const;  // the main view and the overlays made so far
 
   FlexGridView* top_ = nullptr;
@@ -158,6 +168,7 @@ class FlexGridViews {
   FlexGridDelegate* delegate_;
   Applied mainApplied_, topApplied_, leftApplied_, cornerApplied_;
   bool syncing_ = false;
+  bool inSync_ = false;  // from the start of a pass to the end of its scroll
   bool applyingScroll_ = false;
   bool synced_ = false;
   // mouse state

@@ -1,6 +1,10 @@
 #include "platform/ui/ImageCombo.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QCompleter>
+#include <QLineEdit>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <memory>
@@ -23,12 +27,32 @@ class ImageComboIndentDelegate : public QStyledItemDelegate {
 };
 }  // namespace
 
+void EditableWithoutList(QComboBox* cmb) {
+  auto* edit = new QLineEdit(cmb);
+  edit->setPalette(cmb->palette());
+  // An edit that comes with a completer keeps the box from making its own over its list. One
+  // placeholder serves every box: each lets go of it at once.
+  static QPointer<QCompleter> placeholder;
+  if (!placeholder) placeholder = new QCompleter(qApp);
+  edit->setCompleter(placeholder);
+  cmb->setLineEdit(edit);
+  cmb->setCompleter(nullptr);
+}
+
 ImageCombo::ImageCombo(QWidget* parent) : QComboBox(parent) {
-  setEditable(true);
+  EditableWithoutList(this);
   setInsertPolicy(QComboBox::NoInsert);
-  setCompleter(nullptr);
-  setItemDelegate(new ImageComboIndentDelegate(this));
   KeepShownTextOnInsert(this);
+}
+
+void ImageCombo::showPopup() {
+  // The list indents its entries from its first drop-down: a delegate set before would make the
+  // list and its view with the box.
+  if (!indentSet_) {
+    indentSet_ = true;
+    setItemDelegate(new ImageComboIndentDelegate(this));
+  }
+  QComboBox::showPopup();
 }
 
 int ImageCombo::AddItem(const QString& key, const QString& text, int indentation) {

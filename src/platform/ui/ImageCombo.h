@@ -6,6 +6,12 @@
 // showing what it showed (the typed text, or nothing) until the user picks an entry.
 void KeepShownTextOnInsert(QComboBox* cmb);
 
+// Makes the box editable by a line edit of its own that completes nothing (typed text stays as
+// typed). setEditable(true) would also make the drop-down list and its view at once, which a
+// record page of many boxes pays for on every open while the user drops down one or none; Qt
+// makes them when the list is first dropped down.
+void EditableWithoutList(QComboBox* cmb);
+
 // Image combo used as a tree drop-down: entries with a key ("12K"), a text and a depth;
 // indices of the entries are 1-based as the control's ComboItems collection.
 class ImageCombo : public QComboBox {
@@ -23,4 +29,8 @@ class ImageCombo : public QComboBox {
   int SelectedIndex() const;
   void SetSelectedIndex(int index1);  // 0 clears the selection, the text stays
   void ClearItems();
+  void showPopup() override;
+
+ private:
+  bool indentSet_ = false;
 };
