@@ -9,7 +9,10 @@
 //     EXPECT_EQ(w.lblFlag->text(), "房间号：101");
 //   }
 #include <QDateTime>
+#include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include "billwindow/dlgOrder.h"
 #include "bills_model/OrderModelFixture.h"

@@ -5,8 +5,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSplitter>
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include "system/mdlReg.h"
 #include "venue_window/VenueWindowFixture.h"
