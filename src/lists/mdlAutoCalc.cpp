@@ -92,6 +92,9 @@ struct DurationColumns {
   bool textWhenDated;  // service: the text whenever the date is known; age: only for a positive count
 };
 
+constexpr DurationColumns kServiceColumns{"RZDate", "WorkYears", "WorkMonths", "WorkYearMonth", true};
+constexpr DurationColumns kAgeColumns{"Birthday", "Age", "AgeMonths", "AgeYearMonth", false};
+
 // One column and the value the statement gives it.
 struct DurationSet {
   QString column, value;
@@ -151,10 +154,10 @@ QString YearMonthText(qint32 months) {
 }
 
 QStringList RSAgeColumns(bool withMonths) {
-  QStringList columns{QStringLiteral("Age"), QStringLiteral("WorkYears")};
+  QStringList columns{QString::fromLatin1(kAgeColumns.years), QString::fromLatin1(kServiceColumns.years)};
   if (withMonths)
-    columns << QStringLiteral("AgeMonths") << QStringLiteral("AgeYearMonth") << QStringLiteral("WorkMonths")
-            << QStringLiteral("WorkYearMonth");
+    columns << QString::fromLatin1(kAgeColumns.months) << QString::fromLatin1(kAgeColumns.text)
+            << QString::fromLatin1(kServiceColumns.months) << QString::fromLatin1(kServiceColumns.text);
   return columns;
 }
 
@@ -214,10 +217,8 @@ QStringList RSAutoCalcAgeSql(const QDate& today, bool withMonths, bool server) {
   const QString inService = QStringLiteral("ZZState=") + SqlStr(kInService);
   return {
       // Years of service change only while the employee is in service.
-      DurationUpdate(DurationSets(sql, {"RZDate", "WorkYears", "WorkMonths", "WorkYearMonth", true}, withMonths),
-                     inService),
-      DurationUpdate(DurationSets(sql, {"Birthday", "Age", "AgeMonths", "AgeYearMonth", false}, withMonths),
-                     QString())};
+      DurationUpdate(DurationSets(sql, kServiceColumns, withMonths), inService),
+      DurationUpdate(DurationSets(sql, kAgeColumns, withMonths), QString())};
 }
 
 QString RSAutoCalcAgeOfSql(const QDate& today, bool withMonths, bool server, const QString& scope) {
@@ -226,13 +227,12 @@ QString RSAutoCalcAgeOfSql(const QDate& today, bool withMonths, bool server, con
   // their own values, so that a row counts as changed only for its age.
   const QString inService = QStringLiteral("ZZState=") + SqlStr(kInService);
   QList<DurationSet> sets;
-  for (DurationSet d :
-       DurationSets(sql, {"RZDate", "WorkYears", "WorkMonths", "WorkYearMonth", true}, withMonths)) {
+  for (DurationSet d : DurationSets(sql, kServiceColumns, withMonths)) {
     d.value = QStringLiteral("CASE WHEN ") + inService + QStringLiteral(" THEN ") + d.value + QStringLiteral(" ELSE ") +
               d.column + QStringLiteral(" END");
     sets.append(d);
   }
-  sets.append(DurationSets(sql, {"Birthday", "Age", "AgeMonths", "AgeYearMonth", false}, withMonths));
+  sets.append(DurationSets(sql, kAgeColumns, withMonths));
   return DurationUpdate(sets, scope.isEmpty() ? QString() : QLatin1Char('(') + scope + QLatin1Char(')'));
 }
 
@@ -247,7 +247,7 @@ bool RSAutoCalcAge() {
   return AutoCalcTrap(QStringLiteral("RSAutoCalcAge"), [](QString& statement) {
     DataLink& db = CurrentDb();
     const QStringList updates =
-        RSAutoCalcAgeSql(DateRangeNow().date(), gSys.DBVer > 18, db.DBType != 0);
+        RSAutoCalcAgeSql(DateRangeNow().date(), RSAgeWithMonths(), db.DBType != 0);
     ProgressScope progress(kAutoCalcCaption, updates.size());
     TransScope t(db);
     t.RaiseIfNotActive(kAutoCalcSource);

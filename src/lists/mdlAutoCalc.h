@@ -35,9 +35,10 @@ QString RSAutoCalcAgeOfSql(const QDate& today, bool withMonths, bool server, con
 // AgeMonths, AgeYearMonth, WorkMonths, WorkYearMonth.
 QStringList RSAgeColumns(bool withMonths);
 // What that statement gives one record's columns (RSAgeColumns' order) from its Birthday,
-// RZDate and ZZState as stored (dates as "yyyy-MM-dd..." text or Null): a value to store, or
-// an invalid QVariant where the statement keeps what the record holds. False when a date does
-// not read as the statement would read it: then only the statement can tell.
+// RZDate and ZZState as stored (dates as "yyyy-MM-dd..." text or Null): the values in
+// *figures, and in *kept true for each column the statement leaves as the record holds it
+// (its figure then not to be stored). False when a date does not read as the statement would
+// read it: then only the statement can tell.
 bool RSAgeFigures(const QVariant& birthday, const QVariant& rzDate, const QVariant& state, const QDate& today,
                   bool withMonths, QVariantList* figures, QList<bool>* kept);
 // Whether the data file's staff table has the month columns (version 19 on).

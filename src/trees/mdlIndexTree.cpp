@@ -64,15 +64,6 @@ QString IndexLevelSql(const QString& table, QTreeWidgetItem* ndParent, qint64 ln
          strIDList + QStringLiteral(") ");
 }
 
-bool IndexHasChildren(DataLink& db, const QString& table, qint64 id, bool anyRecordset) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ParentID =") +
-                              QString::number(id) + QStringLiteral(" Order By OrderNo "));
-  if (!rs) return false;
-  const bool has = anyRecordset || rs->RecordCount() >= 1;
-  rs->Close();
-  return has;
-}
-
 QString IndexExSql(const QString& table, QTreeWidgetItem* ndParent, qint64 lngParentID, const QString& strIDList) {
   const QString from = QStringLiteral("Select * From ") + table;
   if (ndParent)
@@ -101,7 +92,8 @@ void IndexLoadExLevel(QTreeWidget* tv, DataLink& db, QTreeWidgetItem* ndParent, 
     if (whole) {
       IndexLoadExLevel(tv, db, nd, 0, false, QString(), true, seen);
       QCoreApplication::processEvents();
-    } else if (IndexHasChildren(db, table, id, true)) {
+    } else {
+      // This manner offers every node to be opened; opening one without groups below ends it.
       IndexAddPlaceholder(tv, nd);
     }
   }

@@ -17,6 +17,8 @@ class GroupRightsHoldTest : public ::testing::TestWithParam<Engine>, protected P
  protected:
   void SetUp() override {
     openData(GetParam());
+    // Without a server the case is skipped: nothing is set up.
+    if (IsSkipped() || HasFatalFailure()) return;
     base = mdlRights::GetGroupPermMsgID(QStringLiteral("RS_EmpGroup"));
     ASSERT_NE(base, 0);
     setRow(1, QStringLiteral("|5|7|"));
