@@ -39,6 +39,12 @@ void dlgCustomer::done(int r) {
   QDialog::done(r);
 }
 
+void dlgCustomer::setVisible(bool visible) {
+  // Placed where the user left it before its first layout.
+  if (visible && !isVisible() && mDoc) mDoc->PlaceBeforeFirstShow();
+  QDialog::setVisible(visible);
+}
+
 int dlgCustomer::exec() {
   // A window whose definition row is missing has said so and does not open.
   if (!mDoc->IsDefined()) return QDialog::Rejected;

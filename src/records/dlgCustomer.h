@@ -57,6 +57,7 @@ class dlgCustomer : public QDialog, public IRecordPicker {
 
  public:
   int exec() override;
+  void setVisible(bool visible) override;
 
  protected:
   void done(int r) override;

@@ -16,7 +16,7 @@
 // record-level handlers (frmDocumentEvents.cpp), and records added in the list, the field page,
 // bills and asset scrapping (frmDocumentRecord.cpp).
 //
-// Control arrays (tbrTop(0..3), txtRemark(0..2), dtpStart(0), elcLeft(0) ...) are kept as
+// Control arrays (tbrTop(0..3), dtpStart(0), elcLeft(0) ...) are kept as
 // arrays here; each control carries the array's name as object name and its index in the
 // property "Index".
 #include <QList>
@@ -153,6 +153,11 @@ class frmDocument : public QWidget,
   // The window's load and unload handlers (run by the first show and by the close).
   void Form_Load();
   void Form_Unload();
+  // Places the window (or the dialog hosting it) where the user left it, before its first
+  // show, so that it is laid out once, at that size; a window not placed so is placed by the
+  // set-up. A host dialog calls it from its own show.
+  void PlaceBeforeFirstShow();
+  void setVisible(bool visible) override;
   // Builds, opens and shows the list (one page of it); see frmDocumentList.cpp.
   bool LoadMainRSToGrid(const QString& strCont, qint32 lTop);
   // The statement LoadMainRSToGrid runs for the condition and row limit (nothing is run).
@@ -387,10 +392,9 @@ class frmDocument : public QWidget,
   QCheckBox* chkShowPropSum = nullptr;
   QPushButton* cmdReadCard = nullptr;
   QComboBox* cmbFile = nullptr;
-  // paging and remarks
+  // paging
   QLineEdit* txtPageSize = nullptr;
   QLabel* lblPageInfo = nullptr;
-  QTextEdit* txtRemark[3] = {};
   // the window's context menu of the last ShowPopupMenu
   QPointer<QMenu> CommandBars;
 
@@ -459,6 +463,7 @@ class frmDocument : public QWidget,
   QString mstrCryptFields;
   ControlItems* mCtrlItems = nullptr;
   bool mbSetupDone = false;
+  bool mbPlaced = false;  // placed before the first show (PlaceBeforeFirstShow)
   bool mbUnloaded = false;
 
   void InitDisp();
@@ -519,6 +524,7 @@ class frmDocument : public QWidget,
   qint32 mlngPropTabShown = -1;     // the page tab the switch handler last saw
   qint32 mlngPropMTabShown = -1;
   qint32 mlngPicTabShown = -1;      // the display-mode tab last shown
+  bool mbPicModeWanted = false;     // a page with a toolbar asked for the display mode
   // Shows the attachment control of a display-mode tab.
   void showPicPane(int tab);
   QPointer<QWidget> mPropPanelArea;
@@ -531,6 +537,10 @@ class frmDocument : public QWidget,
   PropGroupOwner mPropGroupOwner{this};
   // The page controls and their events, made once, before the first strip is built.
   void ensurePropControls();
+  void ensureDetailPage();
+  void ensureRemarkPage();
+  void ensureFilePage();
+  void applyPicMode();  // the attachment display mode of the settings
   void clearPropPages(QList<clsProp*>& pages);
   // The field page's panel built from the window's entry layout; false when it has none.
   bool buildPropPanel();
@@ -560,7 +570,7 @@ class frmDocument : public QWidget,
   // Tells the user (and the error log) which steps of a refresh failed; nothing when none did.
   void reportRefreshFailures(const QStringList& failures);
   // The page widget of a page kind.
-  QWidget* propPageWidget(qint32 kind) const;
+  QWidget* propPageWidget(qint32 kind);
 
   // ---- private: record add/edit, bills, small handlers (ev-rec) ----
   bool mbBrowserReloading = false;  // the browser's next load is the reload it was asked for

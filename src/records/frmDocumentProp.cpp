@@ -148,28 +148,6 @@ void frmDocument::ensurePropControls() {
   // takes no room.
   TabProp->hide();
 
-  // Detail text (kind 4): two read-only boxes side by side.
-  auto* detail = new QSplitter(Qt::Horizontal);
-  detail->setObjectName(QStringLiteral("picPropDetail"));
-  txtDetail = new QTextEdit(detail);
-  txtDetail->setObjectName(QStringLiteral("txtDetail"));
-  txtDetailEx = new QTextEdit(detail);
-  txtDetailEx->setObjectName(QStringLiteral("txtDetailEx"));
-  for (QTextEdit* t : {txtDetail, txtDetailEx}) {
-    t->setReadOnly(true);
-    t->setAcceptRichText(false);
-    detail->addWidget(t);
-  }
-  picProp->addWidget(detail);
-
-  // The remark (kind 7).
-  rtfProp = new QTextEdit;
-  rtfProp->setObjectName(QStringLiteral("rtfProp"));
-  rtfProp->setAcceptRichText(false);
-  picProp->addWidget(rtfProp);
-  mPropRemarkFilter = new PropFocusOut(rtfProp, [this] { rtfProp_Validate(); });
-  rtfProp->installEventFilter(mPropRemarkFilter);
-
   // The field page (kind 0): the panel is laid out on a frame that scrolls.
   auto* area = new QScrollArea;
   area->setObjectName(QStringLiteral("picPropPanelArea"));
@@ -179,24 +157,6 @@ void frmDocument::ensurePropControls() {
   area->setWidget(picPropPanel);
   mPropPanelArea = area;
   picProp->addWidget(area);
-
-  // Attachments (kind 6): the display-mode strip, the thumbnail page and the record's picture.
-  TabPropPic = new QTabBar;
-  TabPropPic->setObjectName(QStringLiteral("TabPropPic"));
-  TabPropPic->addTab(QStringLiteral("传统模式"));
-  TabPropPic->addTab(QStringLiteral("预览模式"));
-  TabPropPic->addTab(QStringLiteral("列表模式"));
-  auto* browser = new wndThumbPage;
-  browser->setObjectName(QStringLiteral("WebBrowser1"));
-  browser->setOpenLinks(false);
-  WebBrowser1 = browser;
-  picPhoto = new QLabel;
-  picPhoto->setObjectName(QStringLiteral("picPhoto"));
-  picPhoto->hide();
-  elcLstPic->insertWidget(1, TabPropPic);
-  elcLstPic->addWidget(WebBrowser1);
-  elcLstPic->addWidget(picPhoto);
-  WebBrowser1->hide();
 
   lblTip = new QLabel(grdProp);
   lblTip->setObjectName(QStringLiteral("lblTip"));
@@ -236,21 +196,6 @@ void frmDocument::ensurePropControls() {
     connect(menu, &QMenu::triggered, this, [this](QAction* item) { tbrPropEx_ButtonMenuClick(item->objectName()); });
   }
   connect(tbrProp, &QToolBar::actionTriggered, this, [this](QAction* a) { tbrProp_ButtonClick(a->objectName()); });
-  connect(TabPropPic, &QTabBar::currentChanged, this, [this](int index) {
-    // The display-mode strip: the preview is loaded at once, the other modes show their
-    // control and are filled at the page's next load.
-    const int old = mlngPicTabShown;
-    mlngPicTabShown = index;
-    if (index < 0) return;
-    bool reload = false;
-    ResumeNext([&] { reload = mdlDraw::SwitchImgBrowMode(old, index); });
-    showPicPane(index);
-    if (reload) {
-      qint32 page = mcurPropPage;
-      LoadProp(page, mlngCurID, false);
-    }
-  });
-
   connect(grdPage, &FlexGrid::AfterRowColChange, this,
           [this](int oldRow, int, int newRow, int) { grdPage_PropRowChange(oldRow, newRow); });
   connect(grdProp, &FlexGrid::AfterRowColChange, this,
@@ -279,7 +224,92 @@ void frmDocument::ensurePropControls() {
   });
 }
 
+// The pages of the other kinds are made when a record's tab of that kind is first shown (most
+// modules show the field page or the row grids alone).
+void frmDocument::ensureDetailPage() {
+  if (txtDetail) return;
+  // Detail text (kind 4): two read-only boxes side by side.
+  auto* detail = new QSplitter(Qt::Horizontal);
+  detail->setObjectName(QStringLiteral("picPropDetail"));
+  txtDetail = new QTextEdit(detail);
+  txtDetail->setObjectName(QStringLiteral("txtDetail"));
+  txtDetailEx = new QTextEdit(detail);
+  txtDetailEx->setObjectName(QStringLiteral("txtDetailEx"));
+  for (QTextEdit* t : {txtDetail, txtDetailEx}) {
+    t->setReadOnly(true);
+    t->setAcceptRichText(false);
+    detail->addWidget(t);
+  }
+  picProp->addWidget(detail);
+}
+
+void frmDocument::ensureRemarkPage() {
+  if (rtfProp) return;
+  // The remark (kind 7).
+  rtfProp = new QTextEdit;
+  rtfProp->setObjectName(QStringLiteral("rtfProp"));
+  rtfProp->setAcceptRichText(false);
+  picProp->addWidget(rtfProp);
+  mPropRemarkFilter = new PropFocusOut(rtfProp, [this] { rtfProp_Validate(); });
+  rtfProp->installEventFilter(mPropRemarkFilter);
+}
+
+void frmDocument::ensureFilePage() {
+  if (TabPropPic) return;
+  // Attachments (kind 6): the display-mode strip, the thumbnail page and the record's picture.
+  TabPropPic = new QTabBar;
+  TabPropPic->setObjectName(QStringLiteral("TabPropPic"));
+  TabPropPic->addTab(QStringLiteral("传统模式"));
+  TabPropPic->addTab(QStringLiteral("预览模式"));
+  TabPropPic->addTab(QStringLiteral("列表模式"));
+  auto* browser = new wndThumbPage;
+  browser->setObjectName(QStringLiteral("WebBrowser1"));
+  browser->setOpenLinks(false);
+  WebBrowser1 = browser;
+  picPhoto = new QLabel;
+  picPhoto->setObjectName(QStringLiteral("picPhoto"));
+  picPhoto->hide();
+  elcLstPic->insertWidget(1, TabPropPic);
+  elcLstPic->addWidget(WebBrowser1);
+  elcLstPic->addWidget(picPhoto);
+  WebBrowser1->hide();
+  connect(TabPropPic, &QTabBar::currentChanged, this, [this](int index) {
+    // The display-mode strip: the preview is loaded at once, the other modes show their
+    // control and are filled at the page's next load.
+    const int old = mlngPicTabShown;
+    mlngPicTabShown = index;
+    if (index < 0) return;
+    bool reload = false;
+    ResumeNext([&] { reload = mdlDraw::SwitchImgBrowMode(old, index); });
+    showPicPane(index);
+    if (reload) {
+      qint32 page = mcurPropPage;
+      LoadProp(page, mlngCurID, false);
+    }
+  });
+  if (mbPicModeWanted) applyPicMode();
+}
+
+void frmDocument::applyPicMode() {
+  ensureFilePage();
+  const QSignalBlocker block(TabPropPic);
+  if (gParm.ImgSaveMode != 0) {
+    TabPropPic->setTabVisible(0, false);
+    if (gSet.ImgBrowMode == 1) {
+      if (TabPropPic->currentIndex() < 0 || TabPropPic->currentIndex() == 0) TabPropPic->setCurrentIndex(1);
+    } else {
+      TabPropPic->setCurrentIndex(2);
+    }
+  } else {
+    TabPropPic->setTabVisible(0, true);
+    TabPropPic->setCurrentIndex(0);
+  }
+  mlngPicTabShown = TabPropPic->currentIndex();
+  showPicPane(mlngPicTabShown);
+}
+
 void frmDocument::showPicPane(int tab) {
+  ensureFilePage();
   // The picture-folder mode has the icon list alone.
   if (gParm.ImgSaveMode == 0) tab = 0;
   lstProp->setVisible(tab == 0);
@@ -287,15 +317,21 @@ void frmDocument::showPicPane(int tab) {
   grdPropPic->setVisible(tab == 2);
 }
 
-QWidget* frmDocument::propPageWidget(qint32 kind) const {
-  // picProp holds the row grids (0), the attachments (1) and, made here, the detail text, the
-  // remark and the field page.
+QWidget* frmDocument::propPageWidget(qint32 kind) {
+  // picProp holds the row grids (0), the attachments (1), the field page and, made when first
+  // shown, the detail text and the remark.
   switch (kind) {
     case mdlProp::kPropRows: return elcGrid;
-    case mdlProp::kPropFiles: return elcLstPic;
-    case mdlProp::kPropRemark: return rtfProp;
+    case mdlProp::kPropFiles:
+      ensureFilePage();
+      return elcLstPic;
+    case mdlProp::kPropRemark:
+      ensureRemarkPage();
+      return rtfProp;
     case mdlProp::kPropDetail:
-    case 9: return txtDetail ? txtDetail->parentWidget() : nullptr;
+    case 9:
+      ensureDetailPage();
+      return txtDetail->parentWidget();
     case 0:
     case 1:
     case 2:
@@ -532,6 +568,7 @@ void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {
         LoadPropControls();
         break;
       case mdlProp::kPropDetail:
+        ensureDetailPage();
         if (prop->ViewName.isEmpty()) {
           mdlDoc::FillDetailInfo(mAdoRs.get(), 0, mlngGridType, txtDetail, txtDetailEx);
         } else {
@@ -577,6 +614,7 @@ void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {
         loadAttachPage(*prop, lID);
         break;
       case mdlProp::kPropRemark:
+        ensureRemarkPage();
         rtfProp->setPlainText(mAdoRs && !mAdoRs->Eof() ? PropRsText(mAdoRs, QStringLiteral("Remark")) : QString());
         rtfProp->document()->setModified(false);
         break;
@@ -594,6 +632,7 @@ qint32 frmDocument::attachOwnerID(qint32 recordID) const {
 }
 
 void frmDocument::loadAttachPage(const clsProp& prop, qint32 recordID) {
+  ensureFilePage();
   const qint32 lID = attachOwnerID(recordID);
   const qint32 orderType = prop.GridType == 0 ? mdlProp::kAttachGridType : prop.GridType;
   const QString order = mdlGridEx::BuildGridOrderBy(orderType, true);
@@ -751,20 +790,10 @@ void frmDocument::LoadPropDisp(clsProp& prop) {
     // 3. and 4. The toolbar row and the attachment display.
     if (prop.HasToolBar) {
       tbrPropEx->show();
-      const QSignalBlocker block(TabPropPic);
-      if (gParm.ImgSaveMode != 0) {
-        TabPropPic->setTabVisible(0, false);
-        if (gSet.ImgBrowMode == 1) {
-          if (TabPropPic->currentIndex() < 0 || TabPropPic->currentIndex() == 0) TabPropPic->setCurrentIndex(1);
-        } else {
-          TabPropPic->setCurrentIndex(2);
-        }
-      } else {
-        TabPropPic->setTabVisible(0, true);
-        TabPropPic->setCurrentIndex(0);
-      }
-      mlngPicTabShown = TabPropPic->currentIndex();
-      showPicPane(mlngPicTabShown);
+      // The attachment display follows the settings; a window that has not made its
+      // attachment page yet applies them when it makes it.
+      mbPicModeWanted = true;
+      if (TabPropPic || prop.ControlType == mdlProp::kPropFiles) applyPicMode();
     } else if (gSys.RunInfo == 0) {
       tbrPropEx->hide();
     }
@@ -912,6 +941,7 @@ void frmDocument::tbrProp_ButtonClick(const QString& key) {
     const int row = grdPage->Row();
     if (row <= 0 || row >= grdPage->Rows()) return;
     const mdlProp::PropAttachServices& files = mdlProp::PropAttach();
+    ensureFilePage();
     if (key == QLatin1String("Open")) {
       if (files.SavePicFile)
         files.SavePicFile(picPhoto, gSys.DB.get(), mstrTableName, QStringLiteral("ContB"), QStringLiteral("ObjID"),
@@ -1025,7 +1055,7 @@ void frmDocument::ProcProp(qint32 lngOper, const QVariant& value) {
             if (files.FtpAddFile)
               files.FtpAddFile(grdPropPic, gSys.DB.get(), table, prop->TabCaption, QStringLiteral("ObjID"), owner,
                                fileName);
-            if (TabPropPic->currentIndex() == 1) {
+            if (TabPropPic && TabPropPic->currentIndex() == 1) {
               qint32 page = mcurPropPage;
               LoadProp(page, mlngCurID, false);
             }

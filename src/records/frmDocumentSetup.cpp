@@ -18,7 +18,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QPointer>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <optional>
@@ -39,6 +38,7 @@
 #include "rights/mdlGroupFilter.h"
 #include "lists/mdlPinyin.h"
 #include "platform/db/DataLink.h"
+#include "platform/os/IniProfile.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
@@ -211,8 +211,10 @@ void frmDocument::applyDisplayModes() {
 }
 
 void frmDocument::InitDisp() {
-  // The set-up asks each rights row once (the group tree, its first level, the remembered group).
+  // The set-up asks each rights row once (the group tree, its first level, the remembered group),
+  // and reads the settings file once for its many options.
   const mdlRights::PermHold rightsOnce;
+  const IniProfile::ReadOnceScope settingsOnce;
   const QString gt = QString::number(mlngGridType);
   // 1.
   DocSetupStep([&] { cmdReadCard->hide(); });
@@ -231,10 +233,6 @@ void frmDocument::InitDisp() {
   // 4.
   DocSetupStep([&] {
     mstrCryptFields = vb::CStr(mdlSystem::GetParmValueDB(QStringLiteral("fieldcrypt") + gt, QString()));
-  });
-  // 5.
-  DocSetupStep([&] {
-    for (QTextEdit* box : txtRemark) box->hide();
   });
   // 6.
   restoreOptions();
@@ -330,9 +328,14 @@ void frmDocument::InitDisp() {
         });
       }
     } else {
-      // A window of its own (the partner window) places its dialog.
+      // A window of its own (the partner window) places its dialog; one placed before its
+      // show has the passes that follow a restore left.
       QDialog* host = hostDialog();
-      mdlReg::RestoreFormPositionEx(host ? static_cast<QWidget*>(host) : this, positionSuffix(), false);
+      QWidget* target = host ? static_cast<QWidget*>(host) : this;
+      if (mbPlaced)
+        mdlReg::RunFormPassesEx(target, positionSuffix());
+      else
+        mdlReg::RestoreFormPositionEx(target, positionSuffix(), false);
     }
   });
   // 23. The controls shown and hidden above take their places now, so that the panes below are
@@ -370,6 +373,18 @@ void frmDocument::InitDisp() {
   });
   ArrangePanes();
   ArrangeLeftPane();
+}
+
+void frmDocument::PlaceBeforeFirstShow() {
+  if (mbPlaced || mbSetupDone) return;
+  // A child window is placed by its frame during the set-up.
+  if (qobject_cast<QMdiSubWindow*>(parentWidget())) return;
+  QWidget* target = hostDialog();
+  if (!target && isWindow()) target = this;
+  if (!target || target->isVisible()) return;
+  mbPlaced = true;
+  const IniProfile::ReadOnceScope settingsOnce;
+  DocSetupStep([&] { mdlReg::PlaceFormEx(target, positionSuffix(), false); });
 }
 
 void frmDocument::saveOptions() {

@@ -19,7 +19,6 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -386,12 +385,6 @@ void frmDocument::buildControls() {
   elcLstPic->addWidget(grdPropPic);
   picProp->addWidget(elcLstPic);
   picPropFields = DocNamed(new QWidget, "picPropFields");
-  auto* remarks = new QVBoxLayout(picPropFields);
-  remarks->setContentsMargins(0, 0, 0, 0);
-  for (int i = 0; i < 3; ++i) {
-    txtRemark[i] = DocNamed(new QTextEdit(picPropFields), "txtRemark", i);
-    remarks->addWidget(txtRemark[i]);
-  }
   picProp->addWidget(picPropFields);
   // The set-up picks the page of the record's first tab; until then the stack shows this page,
   // which holds nothing shown, so that the grids of the row pages make no views for a window
@@ -494,6 +487,11 @@ void frmDocument::showEvent(QShowEvent* event) {
     mbSetupDone = true;
     Form_Load();
   }
+}
+
+void frmDocument::setVisible(bool visible) {
+  if (visible && !isVisible()) PlaceBeforeFirstShow();
+  QWidget::setVisible(visible);
 }
 
 void frmDocument::closeEvent(QCloseEvent* event) {

@@ -88,6 +88,11 @@ void RestoreFormPositionEx(QWidget* frm, const QString& strSuffix, bool bKeepPla
                            qint32 lHeight = 0, qint32 lState = 0);
 void LoadPostionFromDB(QWidget* frm, const QString& strSuffix, bool bKeepPlace, qint32 lLeft,
                        qint32 lTop, qint32 lWidth, qint32 lHeight, qint32 lState);
+// RestoreFormPositionEx in two halves, for a window placed before its first show, so that it
+// is laid out once at its own size: the place, size and state alone, then, once its controls
+// are made, the passes that follow a restore (captions; fonts on the database route).
+void PlaceFormEx(QWidget* frm, const QString& strSuffix, bool bKeepPlace);
+void RunFormPassesEx(QWidget* frm, const QString& strSuffix);
 
 // Saves the window's state, and its place and size when it is in the normal state. True when
 // the record was stored.

@@ -103,7 +103,7 @@ QString positionRegKey(const QString& key) {
   return gPostionKey.endsWith(u'\\') ? gPostionKey + key : gPostionKey + u'\\' + key;
 }
 
-void restoreFromRegistry(QWidget* frm, const QString& key, bool bKeepPlace, FormPlace p) {
+void placeFromRegistry(QWidget* frm, const QString& key, bool bKeepPlace, FormPlace p) {
   const QString regKey = positionRegKey(key);
   if (Registry::KeyExists(regKey)) {
     p.state = QueryRegLong(regKey, QStringLiteral("State"), p.state);
@@ -113,7 +113,47 @@ void restoreFromRegistry(QWidget* frm, const QString& key, bool bKeepPlace, Form
     p.height = QueryRegLong(regKey, QStringLiteral("Height"), p.height);
   }
   applyPlace(frm, p, bKeepPlace);
-  runFormPassesAfterRestore(frm, key, false);
+}
+
+// The record of the window in the database (the first opening records its design place).
+void placeFromDB(QWidget* frm, const QString& key, bool bKeepPlace, FormPlace p) {
+  // A database that cannot be read leaves the start values; the window still opens.
+  ResumeNext([&] {
+    if (!gPostionDB) return;
+    RecordsetPtr rs = gPostionDB->OpenRs(positionSql(key), 2, 3, 3, 300);
+    if (!rs) return;
+    if (rs->RecordCount() > 0) {
+      rs->MoveFirst();
+      p.state = measureOf(rs, QStringLiteral("State"));
+      p.left = measureOf(rs, QStringLiteral("Left"));
+      p.top = measureOf(rs, QStringLiteral("Top"));
+      p.width = measureOf(rs, QStringLiteral("Width"));
+      p.height = measureOf(rs, QStringLiteral("Height"));
+    } else {
+      // The first opening records the window's design place.
+      rs->AddNew();
+      rs->SetValue(QStringLiteral("Name"), key);
+      rs->SetValue(QStringLiteral("State"), p.state);
+      rs->SetValue(QStringLiteral("Left"), p.left);
+      rs->SetValue(QStringLiteral("Top"), p.top);
+      rs->SetValue(QStringLiteral("Width"), p.width);
+      rs->SetValue(QStringLiteral("Height"), p.height);
+      if (!rs->Update()) rs->CancelUpdate();
+    }
+    rs->Close();
+  });
+
+  if (p.width < kMinMeasure) p.width = kFallbackSize;
+  if (p.height < kMinMeasure) p.height = kFallbackSize;
+  applyPlace(frm, p, bKeepPlace);
+}
+
+// The record of the window on the route in use.
+void placeForm(QWidget* frm, const QString& key, bool bKeepPlace, const FormPlace& start) {
+  if (gUsePostionDB == 1)
+    placeFromDB(frm, key, bKeepPlace, start);
+  else
+    placeFromRegistry(frm, key, bKeepPlace, start);
 }
 
 bool saveToRegistry(QWidget* frm, const QString& key) {
@@ -149,50 +189,29 @@ void RestoreFormPosition(QWidget* frm, bool bKeepPlace, qint32 lLeft, qint32 lTo
 void RestoreFormPositionEx(QWidget* frm, const QString& strSuffix, bool bKeepPlace, qint32 lLeft,
                            qint32 lTop, qint32 lWidth, qint32 lHeight, qint32 lState) {
   if (!frm) return;
-  if (gUsePostionDB == 1) {
-    LoadPostionFromDB(frm, strSuffix, bKeepPlace, lLeft, lTop, lWidth, lHeight, lState);
-    return;
-  }
-  regpos_detail::restoreFromRegistry(frm, FormName(frm) + strSuffix, bKeepPlace,
-                      regpos_detail::startPlace(frm, lLeft, lTop, lWidth, lHeight, lState));
+  const QString key = FormName(frm) + strSuffix;
+  regpos_detail::placeForm(frm, key, bKeepPlace,
+                           regpos_detail::startPlace(frm, lLeft, lTop, lWidth, lHeight, lState));
+  regpos_detail::runFormPassesAfterRestore(frm, key, gUsePostionDB == 1);
 }
 
 void LoadPostionFromDB(QWidget* frm, const QString& strSuffix, bool bKeepPlace, qint32 lLeft,
                        qint32 lTop, qint32 lWidth, qint32 lHeight, qint32 lState) {
   if (!frm) return;
-  regpos_detail::FormPlace p = regpos_detail::startPlace(frm, lLeft, lTop, lWidth, lHeight, lState);
   const QString key = FormName(frm) + strSuffix;
-
-  // A database that cannot be read leaves the start values; the window still opens.
-  ResumeNext([&] {
-    if (!gPostionDB) return;
-    RecordsetPtr rs = gPostionDB->OpenRs(regpos_detail::positionSql(key), 2, 3, 3, 300);
-    if (!rs) return;
-    if (rs->RecordCount() > 0) {
-      rs->MoveFirst();
-      p.state = regpos_detail::measureOf(rs, QStringLiteral("State"));
-      p.left = regpos_detail::measureOf(rs, QStringLiteral("Left"));
-      p.top = regpos_detail::measureOf(rs, QStringLiteral("Top"));
-      p.width = regpos_detail::measureOf(rs, QStringLiteral("Width"));
-      p.height = regpos_detail::measureOf(rs, QStringLiteral("Height"));
-    } else {
-      // The first opening records the window's design place.
-      rs->AddNew();
-      rs->SetValue(QStringLiteral("Name"), key);
-      rs->SetValue(QStringLiteral("State"), p.state);
-      rs->SetValue(QStringLiteral("Left"), p.left);
-      rs->SetValue(QStringLiteral("Top"), p.top);
-      rs->SetValue(QStringLiteral("Width"), p.width);
-      rs->SetValue(QStringLiteral("Height"), p.height);
-      if (!rs->Update()) rs->CancelUpdate();
-    }
-    rs->Close();
-  });
-
-  if (p.width < regpos_detail::kMinMeasure) p.width = regpos_detail::kFallbackSize;
-  if (p.height < regpos_detail::kMinMeasure) p.height = regpos_detail::kFallbackSize;
-  regpos_detail::applyPlace(frm, p, bKeepPlace);
+  regpos_detail::placeFromDB(frm, key, bKeepPlace,
+                             regpos_detail::startPlace(frm, lLeft, lTop, lWidth, lHeight, lState));
   regpos_detail::runFormPassesAfterRestore(frm, key, true);
+}
+
+void PlaceFormEx(QWidget* frm, const QString& strSuffix, bool bKeepPlace) {
+  if (!frm) return;
+  regpos_detail::placeForm(frm, FormName(frm) + strSuffix, bKeepPlace, regpos_detail::startPlace(frm, 0, 0, 0, 0, 0));
+}
+
+void RunFormPassesEx(QWidget* frm, const QString& strSuffix) {
+  if (!frm) return;
+  regpos_detail::runFormPassesAfterRestore(frm, FormName(frm) + strSuffix, gUsePostionDB == 1);
 }
 
 bool SaveFormPosition(QWidget* frm) { return SaveFormPositionEx(frm, QString()); }
