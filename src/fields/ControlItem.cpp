@@ -168,9 +168,9 @@ void FieldComboBox::SetItemData(int index, qint32 value) {
 // ---- DTPicker ----------------------------------------------------------------------------
 DTPicker::DTPicker(QWidget* parent) : QDateTimeEdit(parent) {
   setCalendarPopup(true);
-  // The range both database engines store (the server edition's datetime starts in 1753).
-  setMinimumDateTime(QDateTime(QDate(1753, 1, 1), QTime(0, 0)));
-  setMaximumDateTime(QDateTime(QDate(9998, 12, 31), QTime(23, 59, 59)));
+  // The range both database engines store (the server edition's datetime starts in 1753), set
+  // at once: each bound set alone re-formats the shown text.
+  setDateTimeRange(QDateTime(QDate(1753, 1, 1), QTime(0, 0)), QDateTime(QDate(9998, 12, 31), QTime(23, 59, 59)));
   SetFormatCode(0);
   setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
