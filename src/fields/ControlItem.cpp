@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <cmath>
@@ -801,11 +802,29 @@ QString ControlItem::Text() const {
   }
 }
 
+namespace {
+// True when the box already shows s as set, untouched since: setting it again would change
+// nothing but lay the text out anew (a record page shows the next record field by field).
+bool ShowsAsSet(const QLineEdit* box, const QString& s) {
+  return !box->isModified() && !box->hasSelectedText() && !box->isUndoAvailable() &&
+         !box->isRedoAvailable() && box->cursorPosition() == s.size() && box->text() == s;
+}
+bool ShowsAsSet(const QTextEdit* box, const QString& s) {
+  const QTextDocument* doc = box->document();
+  return !doc->isModified() && !doc->isUndoAvailable() && !doc->isRedoAvailable() &&
+         !box->textCursor().hasSelection() && box->textCursor().position() == 0 &&
+         box->toPlainText() == s;
+}
+}  // namespace
+
 void ControlItem::SetText(const QString& s) {
   switch (ControlType) {
     case CtrlTextBox:
-      if (txtBox) txtBox->setText(s);
-      else if (txtBoxMul) txtBoxMul->setPlainText(s);
+      if (txtBox) {
+        if (!ShowsAsSet(txtBox, s)) txtBox->setText(s);
+      } else if (txtBoxMul) {
+        if (!ShowsAsSet(txtBoxMul, s)) txtBoxMul->setPlainText(s);
+      }
       break;
     case CtrlComboBox:
       if (cmbBox) {
