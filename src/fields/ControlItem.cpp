@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <cmath>
@@ -168,9 +169,9 @@ void FieldComboBox::SetItemData(int index, qint32 value) {
 // ---- DTPicker ----------------------------------------------------------------------------
 DTPicker::DTPicker(QWidget* parent) : QDateTimeEdit(parent) {
   setCalendarPopup(true);
-  // The range both database engines store (the server edition's datetime starts in 1753).
-  setMinimumDateTime(QDateTime(QDate(1753, 1, 1), QTime(0, 0)));
-  setMaximumDateTime(QDateTime(QDate(9998, 12, 31), QTime(23, 59, 59)));
+  // The range both database engines store (the server edition's datetime starts in 1753), set
+  // at once: each bound set alone re-formats the shown text.
+  setDateTimeRange(QDateTime(QDate(1753, 1, 1), QTime(0, 0)), QDateTime(QDate(9998, 12, 31), QTime(23, 59, 59)));
   SetFormatCode(0);
   setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
 }
@@ -801,11 +802,29 @@ QString ControlItem::Text() const {
   }
 }
 
+namespace {
+// True when the box already shows s as set, untouched since: setting it again would change
+// nothing but lay the text out anew (a record page shows the next record field by field).
+bool ShowsAsSet(const QLineEdit* box, const QString& s) {
+  return !box->isModified() && !box->hasSelectedText() && !box->isUndoAvailable() &&
+         !box->isRedoAvailable() && box->cursorPosition() == s.size() && box->text() == s;
+}
+bool ShowsAsSet(const QTextEdit* box, const QString& s) {
+  const QTextDocument* doc = box->document();
+  return !doc->isModified() && !doc->isUndoAvailable() && !doc->isRedoAvailable() &&
+         !box->textCursor().hasSelection() && box->textCursor().position() == 0 &&
+         box->toPlainText() == s;
+}
+}  // namespace
+
 void ControlItem::SetText(const QString& s) {
   switch (ControlType) {
     case CtrlTextBox:
-      if (txtBox) txtBox->setText(s);
-      else if (txtBoxMul) txtBoxMul->setPlainText(s);
+      if (txtBox) {
+        if (!ShowsAsSet(txtBox, s)) txtBox->setText(s);
+      } else if (txtBoxMul) {
+        if (!ShowsAsSet(txtBoxMul, s)) txtBoxMul->setPlainText(s);
+      }
       break;
     case CtrlComboBox:
       if (cmbBox) {

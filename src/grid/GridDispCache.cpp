@@ -36,9 +36,10 @@ namespace {
 const QString kGridExSource = QStringLiteral("mdlGridEx");
 
 // The grid type's sorted columns, without a table prefix: "Code Desc,Name," (each item
-// followed by ","), or "" when none is sorted or the query fails.
-QString ReadGridSortList(qint32 lGridType) {
+// followed by ","), or "" when none is sorted. False (and "") when the query fails.
+bool ReadGridSortList(qint32 lGridType, QString* out) {
   QString list;
+  bool read = false;
   ResumeNext([&] {
     if (!gDbSys) gridrow::RaiseNoObject();
     RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From GridDisp Where GridType=") +
@@ -55,8 +56,10 @@ QString ReadGridSortList(qint32 lGridType) {
       list += item + QLatin1Char(',');
     }
     rs->Close();
+    read = true;
   });
-  return list;
+  *out = list;
+  return read;
 }
 
 // The sort list with the table prefix put before every item.
@@ -137,6 +140,7 @@ void ReloadGridDisp(FlexGrid* grid, qint32 lGridType, qint32 lMsgID) {
   ResumeNext([&] { disp->UpdateGridDispEx(grid); });
   ResumeNext([&] { GridDispCache.Add(key, disp); });
   disp->SearchSqlString.clear();
+  disp->SortListRead = false;
   // Laying the grid out again took every column's hidden state from the definition: the
   // columns this user may not see are hidden again, as after preparing.
   ResumeNext([&] { mdlGridEx::HideCostColumns(grid, QStringLiteral("CostPrice")); });
@@ -169,11 +173,14 @@ QString BuildGridOrderBy(qint32 lGridType, bool bDftByID, const QString& strPref
   QString list;
   ResumeNext([&] {
     const clsGridDispPtr disp = GridDispCache.Item(GridDispKey(lGridType));
-    if (disp && !disp->SearchSqlString.isEmpty()) {
+    if (disp && (disp->SortListRead || !disp->SearchSqlString.isEmpty())) {
       list = disp->SearchSqlString;
     } else {
-      list = ReadGridSortList(lGridType);
-      if (disp) disp->SearchSqlString = list;
+      const bool read = ReadGridSortList(lGridType, &list);
+      if (disp) {
+        disp->SearchSqlString = list;
+        disp->SortListRead = read;
+      }
     }
   });
   list = PrefixGridSortList(list, strPrefix);

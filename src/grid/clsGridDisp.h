@@ -3,7 +3,9 @@
 // columns in display order (its GridDisp rows), and the layout of a grid made from them.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
+#include <optional>
 #include <vector>
 
 #include "grid/clsGridCol.h"
@@ -53,6 +55,12 @@ class clsGridDisp {
   // A free text slot; the grid engine keeps the grid type's sort-column list here (without
   // table prefix; BuildGridOrderBy puts each caller's prefix in).
   QString SearchSqlString;
+  // True once the sort-column list was read into SearchSqlString, also when it is empty (a
+  // grid type sorted on no column).
+  bool SortListRead = false;
+  // The keys of the grid type's colour columns (GridDisp rows with FlagC > 0) in their stored
+  // order, once read by the row colouring.
+  std::optional<QStringList> ColorKeys;
 
   // The column at a 1-based position (error 9 outside 1..Count) or with a key, compared
   // without case (error 5 when there is none).

@@ -7,6 +7,8 @@
 #include "common/ErrorTrap.h"
 #include "common/Paths.h"
 #include "common/Vb.h"
+#include "grid/GridDispCache.h"
+#include "grid/clsGridDisp.h"
 #include "grid/mdlGridOper.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -250,11 +252,21 @@ void GridSetColor(FlexGrid* grid, qint32 lGridType) {
     const int firstRow = grid->FixedRows();
     const int lastRow = grid->Rows() - 1;
     if (firstCol > lastCol) return;
-    RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From GridDisp Where GridType =") +
-                                     QString::number(lGridType) + QStringLiteral(" And FlagC>0"));
-    if (!rs) RaiseError(AdoError::Failed, gDbSys->LastError());
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const QString key = vb::CStr(rs->Value(QStringLiteral("Key")));
+    // The colour columns are read once per grid definition: a list paints its rows on every
+    // load and page.
+    const clsGridDispPtr disp = GridDispCache.Item(GridDispKey(lGridType));
+    QStringList keys;
+    if (disp && disp->ColorKeys) {
+      keys = *disp->ColorKeys;
+    } else {
+      RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select * From GridDisp Where GridType =") +
+                                       QString::number(lGridType) + QStringLiteral(" And FlagC>0"));
+      if (!rs) RaiseError(AdoError::Failed, gDbSys->LastError());
+      for (; !rs->Eof(); rs->MoveNext()) keys << vb::CStr(rs->Value(QStringLiteral("Key")));
+      rs->Close();
+      if (disp) disp->ColorKeys = keys;
+    }
+    for (const QString& key : keys) {
       // A list that cannot be read (logged there) or a colour column this grid lacks ends the
       // painting: later colour columns, green rows and the operation column are skipped.
       ColorDictionaryPtr dict = GetDicColorKey(key);
@@ -267,7 +279,6 @@ void GridSetColor(FlexGrid* grid, qint32 lGridType) {
         if (it != dict->constEnd()) grid->SetCell(flexcpBackColor, row, firstCol, row, lastCol, it.value());
       }
     }
-    rs->Close();
 
     if (lGridType == 4249 || lGridType == 4251) {
       const int colE = grid->ColIndex(QStringLiteral("FlagE"));

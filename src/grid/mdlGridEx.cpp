@@ -558,10 +558,11 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
     gridrow::RecordRows rows(grid, rs);
     const int cols = grid->Cols();
     const int fixedRows = grid->FixedRows();
-    // Summable columns that are fields of the recordset.
+    // Summable columns that are fields of the recordset; none without a sub-total or total row.
     std::vector<int> sumCols;
-    for (int c = grid->FixedCols(); c < cols; ++c)
-      if (rows.Filled(c) && GridSumIsSummableType(grid->ColDataType(c))) sumCols.push_back(c);
+    if (bSubTotal || bTotal)
+      for (int c = grid->FixedCols(); c < cols; ++c)
+        if (rows.Filled(c) && GridSumIsSummableType(grid->ColDataType(c))) sumCols.push_back(c);
 
     if (rs->RecordCount() < 1) return;
     rs->MoveFirst();

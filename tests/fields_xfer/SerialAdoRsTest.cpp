@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QTest>
 #include <QTextEdit>
 
 #include "XferFixture.h"
@@ -115,6 +116,32 @@ TEST_F(SerialAdoRsTest, LoadSetsEveryKindOfField) {
   EXPECT_EQ(g->TextMatrix(1, g->ColIndex(QStringLiteral("Qty"))), QStringLiteral("2"));
   EXPECT_GE(g->ColIndex(QStringLiteral("delete")), 0);  // the move/delete buttons
   EXPECT_TRUE(pic->picBox->HasPicture());
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SerialAdoRsTest, LoadingTheRecordAgainShowsItAsStored) {
+  buildPanel();
+  insertRecord();
+  ASSERT_TRUE(SerialAdoRs(panel.get(), record(), true));
+  // One edit kept, one typed and taken back to the stored text, one in the remark.
+  QTest::keyClicks(code->txtBox, QStringLiteral("9"));
+  QTest::keyClicks(amount->txtBox, QStringLiteral("7"));
+  QTest::keyClick(amount->txtBox, Qt::Key_Backspace);
+  remark->txtBoxMul->moveCursor(QTextCursor::End);
+  QTest::keyClicks(remark->txtBoxMul, QStringLiteral("x"));
+  ASSERT_EQ(code->Text(), QStringLiteral("E0019"));
+
+  ASSERT_TRUE(SerialAdoRs(panel.get(), record(), true));
+  for (ControlItem* item : {code, amount, qty}) {
+    EXPECT_FALSE(item->txtBox->isModified()) << item->FieldName.toStdString();
+    EXPECT_FALSE(item->txtBox->isUndoAvailable()) << item->FieldName.toStdString();
+  }
+  EXPECT_EQ(code->Text(), QStringLiteral("E001"));
+  EXPECT_EQ(amount->Text(), QStringLiteral("12.5"));
+  EXPECT_EQ(amount->txtBox->cursorPosition(), 4);
+  EXPECT_EQ(remark->Text(), QStringLiteral("第一行"));
+  EXPECT_FALSE(remark->txtBoxMul->document()->isModified());
+  EXPECT_FALSE(remark->txtBoxMul->document()->isUndoAvailable());
   EXPECT_TRUE(errors.empty());
 }
 

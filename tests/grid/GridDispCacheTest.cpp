@@ -136,6 +136,24 @@ TEST_F(GridDispCacheTest, OrderByIsReadOncePerGridTypeUntilReload) {
   EXPECT_EQ(mdlGridEx::BuildGridOrderBy(12, true, "B"), " Order By B.Name Desc,B.Code");
 }
 
+TEST_F(GridDispCacheTest, NoSortedColumnIsAlsoReadOnceUntilReload) {
+  addList(12);
+  addCol(12, {.key = "Code", .caption = "c", .orderNo = 1});
+  mdlGridEx::InitGridDispFromDB();
+  // The definition cannot be read: nothing is remembered, the next list asks again.
+  exec("Alter Table GridDisp Rename To GridDispAway");
+  EXPECT_EQ(mdlGridEx::BuildGridOrderBy(12, true, ""), " Order By ID");
+  exec("Alter Table GridDispAway Rename To GridDisp");
+  EXPECT_EQ(mdlGridEx::BuildGridOrderBy(12, true, ""), " Order By ID");
+
+  exec("Update GridDisp Set SqlNo=1 Where [Key]='Code'");
+  EXPECT_EQ(mdlGridEx::BuildGridOrderBy(12, true, "A"), " Order By A.ID");
+  FlexGrid g;
+  GridDispCache.Item("12K")->LoadToGrid(&g, true);
+  mdlGridEx::ReloadGridDisp(&g, 12, 0);
+  EXPECT_EQ(mdlGridEx::BuildGridOrderBy(12, true, "A"), " Order By A.Code");
+}
+
 TEST_F(GridDispCacheTest, ReloadReplacesTheEntryAndLaysTheGridOut) {
   addList(12, 0, 1, 0, 0, 0, "old");
   addCol(12, {.key = "Code", .caption = "编码", .width = "800", .orderNo = 1});

@@ -339,6 +339,26 @@ TEST_F(GridRowColorTest, CostAndExecuteGridsReceiveTheirOperationColumn) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(GridRowColorTest, ColourColumnsOfAPreparedGridAreReadOnceUntilReload) {
+  colourColumns(500, {QStringLiteral("State")});
+  FlexGrid g;
+  mdlGridEx::PrepareGrid(&g, 500, true, 0);
+  auto paint = [&] {
+    FlexGrid list;
+    fill(list, {QStringLiteral("State"), QStringLiteral("Grade")}, {{"旧", "A"}});
+    mdlGridEx::GridSetColor(&list, 500);
+    return back(list, 1, 1).toInt();
+  };
+  EXPECT_NE(paint(), 200);
+  // Grade becomes a colour column: lists keep the columns read until the definition is
+  // reloaded, as after the grid settings.
+  exec(*gDbSys, QStringLiteral("Insert Into GridDisp (GridType, [Key], OrderNo, FlagC) Values (500, 'Grade', 2, 1)"));
+  EXPECT_NE(paint(), 200);
+  mdlGridEx::ReloadGridDisp(&g, 500, 0);
+  EXPECT_EQ(paint(), 200);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(GridRowColorTest, ListColoursAreReadOnceAndCodesAreQuoted) {
   auto first = mdlGridEx::GetDicColorKey(QStringLiteral("State"));
   ASSERT_TRUE(first);

@@ -592,8 +592,6 @@ void FlexGridViews::sync() {
   const bool structural = m.structureDirty();
   const bool layout = structural || m.layoutDirty || !synced_ || fresh;
   const bool data = m.dataDirty();
-  const int F = std::min(m.fixedRows, m.rows());
-  const int Z = std::min(m.fixedCols + m.frozenCols, m.cols());
 
   // an open editor does not survive a reset: note it and open it again after
   const bool reopen = structural && grid_->editing_ && editor_;
@@ -607,39 +605,19 @@ void FlexGridViews::sync() {
   if (structural || fresh)
     for (FlexGridView* v : views())
       if (v->verticalHeader()->defaultSectionSize() != defPx) v->verticalHeader()->setDefaultSectionSize(defPx);
-  if (top_) {
-    topModel_->setLimits(F, -1);
-    leftModel_->setLimits(-1, Z);
-    cornerModel_->setLimits(F, Z);
-  }
+  limitOverlays();
   m.publish();
 
   const int rows = m.rows(), cols = m.cols();
+  const bool reset = structural || !synced_;
   if (layout) {
-    const bool reset = structural || !synced_;
     applyLayout(main_, mainApplied_, rows, cols, reset);
-    if (top_) {
-      applyLayout(top_, topApplied_, F, cols, reset || fresh);
-      applyLayout(left_, leftApplied_, rows, Z, reset || fresh);
-      applyLayout(corner_, cornerApplied_, F, Z, reset || fresh);
-      top_->horizontalHeader()->setStretchLastSection(grid_->extendLastCol_);
-    }
     main_->horizontalHeader()->setStretchLastSection(grid_->extendLastCol_);
-    for (FlexGridView* v : views()) {
-      QPalette pal = v->viewport()->palette();
-      pal.setColor(QPalette::Base, FlexGrid::ToQColor(m.backColorBkg));
-      v->viewport()->setPalette(pal);
-    }
-    m.layoutDirty = false;
+    applyBackground(main_);
   }
-  if (layout || data) {
-    applySpans(main_, rows, cols);
-    if (top_) {
-      applySpans(top_, F, cols);
-      applySpans(left_, rows, Z);
-      applySpans(corner_, F, Z);
-    }
-  }
+  if (layout || data) applySpans(main_, rows, cols);
+  layOutOverlays(layout, reset || fresh, layout || data);
+  if (layout) m.layoutDirty = false;
   synced_ = true;
   applyScrollBars();
   for (FlexGridView* v : views()) v->layoutNow();
@@ -661,29 +639,47 @@ void FlexGridViews::overlaysOnScroll() {
     return;
   }
   makeOverlays();
+  limitOverlays();
+  layOutOverlays(true, true, true);
+  for (FlexGridView* v : {top_, left_, corner_}) v->layoutNow();
+  placeOverlays();
+}
+
+void FlexGridViews::limitOverlays() {
+  if (!top_) return;
+  const FlexGridModel& m = *model();
   const int F = std::min(m.fixedRows, m.rows());
   const int Z = std::min(m.fixedCols + m.frozenCols, m.cols());
-  const int rows = m.rows(), cols = m.cols();
-  const int defPx = FlexGrid::TwipsToPixels(std::max(m.defaultRowHeight, m.rowHeightMin));
   topModel_->setLimits(F, -1);
   leftModel_->setLimits(-1, Z);
   cornerModel_->setLimits(F, Z);
+}
+
+void FlexGridViews::layOutOverlays(bool layout, bool reset, bool spans) {
+  if (!top_) return;
+  const FlexGridModel& m = *model();
+  const int F = std::min(m.fixedRows, m.rows());
+  const int Z = std::min(m.fixedCols + m.frozenCols, m.cols());
+  const int rows = m.rows(), cols = m.cols();
   const struct {
     FlexGridView* view;
     Applied& applied;
     int rows, cols;
   } parts[] = {{top_, topApplied_, F, cols}, {left_, leftApplied_, rows, Z}, {corner_, cornerApplied_, F, Z}};
   for (const auto& p : parts) {
-    if (p.view->verticalHeader()->defaultSectionSize() != defPx) p.view->verticalHeader()->setDefaultSectionSize(defPx);
-    applyLayout(p.view, p.applied, p.rows, p.cols, true);
-    applySpans(p.view, p.rows, p.cols);
-    QPalette pal = p.view->viewport()->palette();
-    pal.setColor(QPalette::Base, FlexGrid::ToQColor(m.backColorBkg));
-    p.view->viewport()->setPalette(pal);
-    p.view->layoutNow();
+    if (layout) {
+      applyLayout(p.view, p.applied, p.rows, p.cols, reset);
+      applyBackground(p.view);
+    }
+    if (spans) applySpans(p.view, p.rows, p.cols);
   }
-  top_->horizontalHeader()->setStretchLastSection(grid_->extendLastCol_);
-  placeOverlays();
+  if (layout) top_->horizontalHeader()->setStretchLastSection(grid_->extendLastCol_);
+}
+
+void FlexGridViews::applyBackground(FlexGridView* view) {
+  QPalette pal = view->viewport()->palette();
+  pal.setColor(QPalette::Base, FlexGrid::ToQColor(model()->backColorBkg));
+  view->viewport()->setPalette(pal);
 }
 
 void FlexGridViews::repaint() {

@@ -148,6 +148,12 @@ class FlexGridViews {
   };
   void applyLayout(FlexGridView* view, Applied& applied, int rows, int cols, bool wasReset);
   void applySpans(FlexGridView* view, int rows, int cols);
+  void applyBackground(FlexGridView* view);  // the grid's background under the cells
+  // The overlays (when made): the part of the model each shows, then their share of a layout
+  // pass, as the main view's: row and column sizes and background (`reset`: after a reset of
+  // theirs) with `layout`, merged cells with `spans`.
+  void limitOverlays();
+  void layOutOverlays(bool layout, bool reset, bool spans);
   FlexGridView* viewForCell(int row, int col) const;
   void cellAt(FlexGridView* view, const QPoint& pos, int& row, int& col) const;
   void mouseArgs(FlexGridView* view, QMouseEvent* event, int& button, int& shift, double& x, double& y) const;
