@@ -10,7 +10,8 @@
 //           department each run, so that no run repeats the click before it. The data holds few
 //           departments, so both sides click the same ones: every department's count and first
 //           page are read once, untimed, before either side, so that neither side finds in the
-//           server's or the system's cache what the side before it left there
+//           server's or the system's cache what the side before it left there; each click is
+//           paired with the bare loop's of the same department, the pair's order alternating
 //   search  a name search through LoadMainRSToGrid with a condition text
 //   last    going to the last page of a list just loaded: the page comes from the database,
 //           not from the rows an earlier run left in memory (the bare loop reads forwards,
@@ -239,7 +240,7 @@ bool ProfileOnly() {
   return true;
 }
 
-void MeasureWindow(Figures* f) {
+void MeasureWindow(const BareRead& read, Figures* f) {
   const long before = ResidentKb();
   std::unique_ptr<frmDocument> doc;
   MeasureOpen(f, &doc);
@@ -247,12 +248,40 @@ void MeasureWindow(Figures* f) {
   f->listSql = listSql;
   f->pagedOnly = MedianMs([&] { gSys.DB->OpenRsPaged(listSql, gPageRows); });
   // Each run clicks another department than the run before it: a click on the department shown
-  // returns at once and would measure nothing.
-  f->group = MedianMsOf(nullptr, [&](int i) {
-    QTreeWidgetItem* node = mdlIndex::NodeByKey(doc->treeGroup, QString::number(DepartmentOf(i).id) + QLatin1Char('K'));
-    if (!node) std::fprintf(stderr, "window: no department %lld in the group tree\n", DepartmentOf(i).id);
-    doc->treeGroup_NodeClick(node);
-  });
+  // returns at once and would measure nothing. The bare loop clicks the same department next to
+  // the window, the pair's order alternating: measured seconds apart, the side run second found
+  // the machine and the server in another state (on a loaded machine that alone moved the
+  // ratio by half).
+  std::vector<double> clicks, bareClicks;
+  long sink = 0;
+  for (int i = 0; i <= 2 * kRepeats; ++i) {
+    auto window = [&] {
+      QTreeWidgetItem* node =
+          mdlIndex::NodeByKey(doc->treeGroup, QString::number(DepartmentOf(i).id) + QLatin1Char('K'));
+      if (!node) std::fprintf(stderr, "window: no department %lld in the group tree\n", DepartmentOf(i).id);
+      QElapsedTimer t;
+      t.start();
+      doc->treeGroup_NodeClick(node);
+      if (i > 0) clicks.push_back(t.nsecsElapsed() / 1e6);  // the first pair warms the caches
+    };
+    auto bare = [&] {
+      QElapsedTimer t;
+      t.start();
+      BareCountAndPage(read, DepartmentWhere(i), 1, true, &sink);
+      if (i > 0) bareClicks.push_back(t.nsecsElapsed() / 1e6);
+    };
+    if (i % 2) {
+      window();
+      bare();
+    } else {
+      bare();
+      window();
+    }
+  }
+  std::sort(clicks.begin(), clicks.end());
+  std::sort(bareClicks.begin(), bareClicks.end());
+  f->group = clicks[clicks.size() / 2];
+  f->groupBare = bareClicks[bareClicks.size() / 2];
   // The search and the last page are over the whole list, as the bare loop's: the top group
   // lifts the department's restriction the clicks left.
   doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
@@ -278,7 +307,8 @@ void MeasureBare(const BareRead& read, Figures* f) {
     double* search = shown ? &f->searchBare : &f->searchPlain;
     double* last = shown ? &f->lastBare : &f->lastPlain;
     *open = MedianMs([&] { BareCountAndPage(read, all, 1, shown, &sink); });
-    *group = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, shown, &sink); });
+    // The shown click is measured beside the window's.
+    if (!shown) *group = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, shown, &sink); });
     *search = MedianMs([&] { BareCountAndPage(read, kSearch, 1, shown, &sink); });
     // The count of the fresh list is the load's, not the move's.
     *last = MedianMsOf(nullptr, [&](int) { read(BarePage(all, f->lastPage, shown), &sink); });
@@ -305,7 +335,7 @@ void MeasureEngine(const char* engine, const BareRead& read, long rows) {
     Figures f;
     f.rows = rows;
     WarmDepartments(read);
-    MeasureWindow(&f);
+    MeasureWindow(read, &f);
     MeasureBare(read, &f);
     Print(engine, rows, f);
   }
