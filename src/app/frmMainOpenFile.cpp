@@ -128,15 +128,14 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
 bool frmMainWindow::connectStandAlone() {
   gSys.DBPwd.clear();
   gSys.DBSource = OpenFileDefaultDataFile();
+  bool made = false;
   if (!QFileInfo::exists(gSys.DBSource)) {
-    // A first start: the data file is made from the template.
+    // A first start: the data file is made from the template. The copy takes the file's name
+    // only once it is whole: a start cut short while copying leaves no data file.
     const QString templ = SysDataFile(QStringLiteral("tmpqx.sys"));
     QDir().mkpath(QFileInfo(gSys.DBSource).absolutePath());
     QFile::remove(gSys.DBSource);
-    // Set up before it takes its name: a start cut short leaves no half-made data file.
-    const bool made = mdlFile::CopyNewFile(templ, gSys.DBSource, [](const QString& part) {
-      mdlSystem::DBInitMtl(part, QStringLiteral("postgres"), QString());
-    });
+    made = mdlFile::CopyNewFile(templ, gSys.DBSource);
     if (!made) {
       LogTrappedError(QStringLiteral("frmMain"), QStringLiteral("OpenFile"), templ, 0,
                       QStringLiteral("template not copied to ") + gSys.DBSource);
@@ -144,7 +143,12 @@ bool frmMainWindow::connectStandAlone() {
   }
   // A connection that fails is told by DBAdoConnect; the program then stays without a data
   // file and without a user (the login command tries again).
-  return mdlSystem::DBAdoConnect(gSys, 0);
+  if (!mdlSystem::DBAdoConnect(gSys, 0)) return false;
+  // The new file is prepared through the connection the program goes on with: opening the file
+  // reads its whole schema (some 500 tables, indexes and views), which a connection of its own
+  // would read once more.
+  if (made) mdlSystem::DBInitMtl(*gSys.DB);
+  return true;
 }
 
 // The login dialog over the main window; with its confirmation the user becomes the current

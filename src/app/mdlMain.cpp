@@ -13,8 +13,10 @@
 #include <QLocale>
 #include <QPointer>
 #include <QTranslator>
+#include <fontconfig/fontconfig.h>
 #include <memory>
 #include <sys/vfs.h>
+#include <thread>
 
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
@@ -366,7 +368,12 @@ void Start(const QStringList& arguments) {
 
 int Run(int argc, char* argv[]) {
   AppInfo::PinLocalTimeZone();
+  // The splash's first text makes fontconfig read its configuration and the font caches (some
+  // seventy files). They are read here while QApplication waits for the display server's
+  // answer; Qt's own font set-up then finds them read.
+  std::jthread fontConfig([] { FcInit(); });
   QApplication app(argc, argv);
+  fontConfig.join();
   Start(QApplication::arguments().mid(1));
   // The process lives as long as the main window; without one there is nothing to run.
   if (!mainWindowPtr()) return 0;

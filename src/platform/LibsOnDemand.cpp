@@ -1,7 +1,8 @@
 // The PostgreSQL client library and libcurl, loaded when they are first called rather than when
 // the program starts. Together they bring some thirty libraries of their own (TLS, Kerberos,
 // LDAP, SSH ...), whose loading took about a third of the time before main(); a stand-alone
-// start that never reaches a server or the network does not need them.
+// start that never reaches a server or the network does not need them. The .xls and .mdb
+// readers (freexl, libmdb) follow them: only an import opens such a file.
 //
 // The functions the program calls are defined here under their own names, so the callers keep
 // the libraries' headers and calls; each passes its call on to the library's function, found
@@ -12,7 +13,11 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <dlfcn.h>
+#include <freexl.h>
 #include <libpq-fe.h>
+// mdbtools.h includes glib inside its C block, which glib's C++ parts do not allow.
+#include <glib.h>
+#include <mdbtools.h>
 
 #include <cstdarg>
 #include <cstdio>
@@ -54,6 +59,16 @@ LibraryOnDemand& Pq() {
 
 LibraryOnDemand& Curl() {
   static LibraryOnDemand lib("libcurl.so.4");
+  return lib;
+}
+
+LibraryOnDemand& FreeXl() {
+  static LibraryOnDemand lib("libfreexl.so.1");
+  return lib;
+}
+
+LibraryOnDemand& Mdb() {
+  static LibraryOnDemand lib("libmdb.so.3");
   return lib;
 }
 
@@ -143,6 +158,41 @@ QX_ON_DEMAND(Curl, const char*, curl_easy_strerror, (CURLcode code), (code))
 QX_ON_DEMAND(Curl, curl_slist*, curl_slist_append, (curl_slist * list, const char* data),
              (list, data))
 QX_ON_DEMAND(Curl, void, curl_slist_free_all, (curl_slist * list), (list))
+
+// ---- freexl (.xls) -------------------------------------------------------------------------
+
+QX_ON_DEMAND(FreeXl, int, freexl_open, (const char* path, const void** xls_handle), (path, xls_handle))
+QX_ON_DEMAND(FreeXl, int, freexl_close, (const void* xls_handle), (xls_handle))
+QX_ON_DEMAND(FreeXl, int, freexl_get_info, (const void* xls_handle, unsigned short what, unsigned int* info),
+             (xls_handle, what, info))
+QX_ON_DEMAND(FreeXl, int, freexl_get_worksheet_name,
+             (const void* xls_handle, unsigned short sheet_index, const char** string),
+             (xls_handle, sheet_index, string))
+QX_ON_DEMAND(FreeXl, int, freexl_select_active_worksheet, (const void* xls_handle, unsigned short sheet_index),
+             (xls_handle, sheet_index))
+QX_ON_DEMAND(FreeXl, int, freexl_worksheet_dimensions,
+             (const void* xls_handle, unsigned int* rows, unsigned short* columns), (xls_handle, rows, columns))
+QX_ON_DEMAND(FreeXl, int, freexl_get_cell_value,
+             (const void* xls_handle, unsigned int row, unsigned short column, FreeXL_CellValue* value),
+             (xls_handle, row, column, value))
+
+// ---- libmdb (.mdb) -------------------------------------------------------------------------
+
+QX_ON_DEMAND(Mdb, MdbHandle*, mdb_open, (const char* filename, MdbFileFlags flags), (filename, flags))
+QX_ON_DEMAND(Mdb, void, mdb_close, (MdbHandle * mdb), (mdb))
+QX_ON_DEMAND(Mdb, void, mdb_iconv_init, (MdbHandle * mdb), (mdb))
+QX_ON_DEMAND(Mdb, void, mdb_iconv_close, (MdbHandle * mdb), (mdb))
+QX_ON_DEMAND(Mdb, void, mdb_set_date_fmt, (MdbHandle * mdb, const char* fmt), (mdb, fmt))
+QX_ON_DEMAND(Mdb, GPtrArray*, mdb_read_catalog, (MdbHandle * mdb, int obj_type), (mdb, obj_type))
+QX_ON_DEMAND(Mdb, int, mdb_is_system_table, (MdbCatalogEntry * entry), (entry))
+QX_ON_DEMAND(Mdb, MdbTableDef*, mdb_read_table_by_name, (MdbHandle * mdb, gchar* table_name, int obj_type),
+             (mdb, table_name, obj_type))
+QX_ON_DEMAND(Mdb, GPtrArray*, mdb_read_columns, (MdbTableDef * table), (table))
+QX_ON_DEMAND(Mdb, int, mdb_bind_column, (MdbTableDef * table, int col_num, void* bind_ptr, int* len_ptr),
+             (table, col_num, bind_ptr, len_ptr))
+QX_ON_DEMAND(Mdb, int, mdb_rewind_table, (MdbTableDef * table), (table))
+QX_ON_DEMAND(Mdb, int, mdb_fetch_row, (MdbTableDef * table), (table))
+QX_ON_DEMAND(Mdb, void, mdb_free_tabledef, (MdbTableDef * table), (table))
 
 #undef QX_ON_DEMAND
 

@@ -1,5 +1,6 @@
 // Opening the data file with the user's login, on the shipped stand-alone data.
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QMdiArea>
@@ -62,6 +63,47 @@ TEST_F(MainWindowTest, FirstOpenMakesTheDataFileAsksTheLoginAndFillsTheStatusBar
   EXPECT_EQ(logins, QStringList{"Admin|登陆|1|1|1"});
   EXPECT_EQ(rows("Select BillCode, ComputerName From Sys_Log"),
             QStringList{gSys.StartTime + "|" + gSys.ComputerName});
+  EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": "
+                              << errors.front().description.toStdString();
+}
+
+// A first start cut short while copying the template left its part; the template holds a
+// company mobile number. The next start copies the template whole, prepares it and takes it.
+TEST_F(MainWindowTest, FirstOpenAfterACutCopyMakesTheDataFileWholeAndPrepared) {
+  const QString templ = install.dataPath() + QStringLiteral("/tmpqx.sys");
+  {
+    DataLink db;
+    db.DBSource = templ;
+    ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
+    ASSERT_TRUE(db.Execute("Update Sys_Info Set Cont='13900000000' Where Code='Mobile'"));
+    ASSERT_TRUE(db.Execute("Update Sys_Info Set Cont='010-1234' Where Code='Tel'"));
+    db.Close();
+  }
+  QFile whole(templ);
+  ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+  const QByteArray bytes = whole.readAll();
+  QDir().mkpath(QFileInfo(dataFile()).absolutePath());
+  QFile part(dataFile() + QStringLiteral(".part"));
+  ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+  part.write(bytes.left(bytes.size() / 2));
+  part.close();
+  ASSERT_FALSE(QFileInfo::exists(dataFile()));
+
+  logIn();
+
+  EXPECT_EQ(QFileInfo(dataFile()).size(), bytes.size());
+  EXPECT_FALSE(QFileInfo::exists(dataFile() + QStringLiteral(".part")));
+  EXPECT_EQ(rows("PRAGMA integrity_check"), QStringList{"ok"});
+  EXPECT_EQ(rows("Select Code, Cont From Sys_Info Where Code In ('Mobile', 'Tel') Order By Code"),
+            (QStringList{"Mobile|", "Tel|010-1234"}));
+  // Opened again (logging in anew connects the file again), the file keeps what the user set.
+  ASSERT_TRUE(gSys.DB->Execute("Update Sys_Info Set Cont='13700000000' Where Code='Mobile'"));
+  {
+    ModalDriver modal;
+    answerLogin(modal, "Admin", "");
+    main().CmdBarsExecute(1078);
+  }
+  EXPECT_EQ(rows("Select Cont From Sys_Info Where Code='Mobile'"), QStringList{"13700000000"});
   EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": "
                               << errors.front().description.toStdString();
 }
