@@ -128,14 +128,17 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
 bool frmMainWindow::connectStandAlone() {
   gSys.DBPwd.clear();
   gSys.DBSource = OpenFileDefaultDataFile();
-  bool made = false;
   if (!QFileInfo::exists(gSys.DBSource)) {
-    // A first start: the data file is made from the template. The copy takes the file's name
-    // only once it is whole: a start cut short while copying leaves no data file.
+    // A first start: the data file is made from the template.
     const QString templ = SysDataFile(QStringLiteral("tmpqx.sys"));
     QDir().mkpath(QFileInfo(gSys.DBSource).absolutePath());
     QFile::remove(gSys.DBSource);
-    made = mdlFile::CopyNewFile(templ, gSys.DBSource);
+    // Set up before it takes its name: a start cut short leaves no half-made data file. (This
+    // reads the file's schema once more than opening it alone would; a start cut short between
+    // the name and the set-up would leave a file never set up.)
+    const bool made = mdlFile::CopyNewFile(templ, gSys.DBSource, [](const QString& part) {
+      mdlSystem::DBInitMtl(part, QStringLiteral("postgres"), QString());
+    });
     if (!made) {
       LogTrappedError(QStringLiteral("frmMain"), QStringLiteral("OpenFile"), templ, 0,
                       QStringLiteral("template not copied to ") + gSys.DBSource);
@@ -143,12 +146,7 @@ bool frmMainWindow::connectStandAlone() {
   }
   // A connection that fails is told by DBAdoConnect; the program then stays without a data
   // file and without a user (the login command tries again).
-  if (!mdlSystem::DBAdoConnect(gSys, 0)) return false;
-  // The new file is prepared through the connection the program goes on with: opening the file
-  // reads its whole schema (some 500 tables, indexes and views), which a connection of its own
-  // would read once more.
-  if (made) mdlSystem::DBInitMtl(*gSys.DB);
-  return true;
+  return mdlSystem::DBAdoConnect(gSys, 0);
 }
 
 // The login dialog over the main window; with its confirmation the user becomes the current
