@@ -111,6 +111,30 @@ TEST_F(DbTest, SeveralStatementsInOneTextRunInOrder) {
   EXPECT_EQ(none->FieldCount(), 0);
 }
 
+// A connection remembers how it translated a text; a text asked again, short or long, refused
+// or split in several statements, runs as it ran the first time.
+TEST_F(DbTest, TextsAskedAgainRunAsTheFirstTime) {
+  open(kDataLinkSchema);
+  const QString deep = QString(300, QLatin1Char('(')) + "1" + QString(300, QLatin1Char(')'));
+  const QString tooDeep = "Select " + deep + " As N";
+  // Long enough not to be remembered: it is translated each time.
+  const QString longText = "Select IIf(Count(*) > 2, 'many', 'few') As N From Emp Where Name <> '" +
+                           QString(5000, QLatin1Char('x')) + "'";
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    EXPECT_EQ(db.OpenRs(tooDeep), nullptr);
+    EXPECT_TRUE(db.LastError().contains("nests 300 levels deep")) << db.LastError().toStdString();
+    EXPECT_EQ(scalar("Select IIf(Count(*) > 2, 'many', 'few') From Emp").toString(), "many");
+    EXPECT_EQ(scalar(longText).toString(), "many");
+    // The Access "Add a, b" is two statements; asked again, both columns are refused as there.
+    EXPECT_EQ(db.Execute("Alter Table Emp Add Memo1 Varchar(10), Memo2 Varchar(10)"), run == 0)
+        << db.LastError().toStdString();
+    EXPECT_EQ(scalar("Select Count(*) From pragma_table_info('Emp') Where name Like 'Memo%'").toInt(), 2);
+    EXPECT_TRUE(db.Execute("Insert Into Emp (Code, Name) Values ('T', 'x')"));
+  }
+  EXPECT_EQ(scalar("Select Count(*) From Emp Where Code = 'T'").toInt(), 2);
+}
+
 TEST_F(DbTest, ExecuteExEmptiesTheTable) {
   open(kDataLinkSchema);
   EXPECT_TRUE(db.ExecuteEx("[Emp]"));
