@@ -106,6 +106,11 @@ TEST_F(PgTest, FieldNamesReadBackAsTheSchemaSpellsThem) {
   EXPECT_EQ(names(rs), QStringList({"ID", "Code", "SortNo", "Left", "My Code"}));
   EXPECT_EQ(rs->Value("my code").toString(), "a");
   EXPECT_EQ(rs->Fields("Code")->BaseColumn(), "code");
+  // Asked again after a text spelled otherwise, the statement reads back as the first time.
+  ASSERT_NE(db.OpenRs("Select Code As [Other Code], ORDERNO As sortno From pub_item"), nullptr);
+  rs = db.OpenRs("Select ID, code, ORDERNO As SortNo, [Left], Code As [My Code] From pub_item");
+  ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
+  EXPECT_EQ(names(rs), QStringList({"ID", "Code", "SortNo", "Left", "My Code"}));
 
   // A name added to qx_names later is seen by the next query.
   ASSERT_TRUE(db.Execute("Insert Into qx_names (lname, name) Values ('id', 'ID')"));

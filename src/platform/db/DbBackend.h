@@ -74,6 +74,42 @@ using BlockSink = std::function<bool(const char* data, qint64 size)>;
 // The size of the blocks bodies move in.
 inline constexpr qint64 kBodyBlock = 1 << 20;
 
+// What a text translated to, with its refusal and the names as the caller spelled them.
+struct TranslatedText {
+  QStringList statements;
+  QString error;
+  QHash<QString, QString> spellings;
+};
+
+// A connection's memory of the short statement texts it translated: a window asks the same
+// short statements (rights, settings, the current record) on every open, and translating one
+// costs more than running it. A translation depends on the text alone. Long texts (an import's
+// batches, one-off scripts) are seldom asked twice and would hold memory: they are not kept.
+class TranslationMemory {
+ public:
+  static constexpr int kTexts = 512;
+  static constexpr int kLongestText = 4096;
+
+  // The translation of sql, made by make(sql) unless remembered.
+  template <class Make>
+  const TranslatedText& get(const QString& sql, Make make) {
+    if (sql.size() > kLongestText) {
+      last_ = make(sql);
+      return last_;
+    }
+    auto hit = kept_.constFind(sql);
+    if (hit == kept_.constEnd()) {
+      if (kept_.size() >= kTexts) kept_.clear();
+      hit = kept_.insert(sql, make(sql));
+    }
+    return *hit;
+  }
+
+ private:
+  QHash<QString, TranslatedText> kept_;
+  TranslatedText last_;
+};
+
 class Backend {
  public:
   virtual ~Backend() = default;

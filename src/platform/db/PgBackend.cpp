@@ -609,18 +609,24 @@ void PgBackend::close() {
 bool PgBackend::isOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
 QStringList PgBackend::translate(const QString& sql, QString* error) const {
-  callerSpellings_.clear();
-  sqltok::Options options;
-  options.dateLiterals = false;
-  for (const sqltok::Token& t : sqltok::Tokenize(sql, options)) {
-    if (t.kind != sqltok::Kind::Word && t.kind != sqltok::Kind::Bracket &&
-        t.kind != sqltok::Kind::DQuote)
-      continue;
-    const QString name = sqltok::NameOf(t);
-    const QString lower = name.toLower();
-    if (lower != name && !callerSpellings_.contains(lower)) callerSpellings_.insert(lower, name);
-  }
-  return MsSql::ToPostgres(sql, error);
+  const TranslatedText& t = translations_.get(sql, [](const QString& text) {
+    TranslatedText made;
+    sqltok::Options options;
+    options.dateLiterals = false;
+    for (const sqltok::Token& tok : sqltok::Tokenize(text, options)) {
+      if (tok.kind != sqltok::Kind::Word && tok.kind != sqltok::Kind::Bracket &&
+          tok.kind != sqltok::Kind::DQuote)
+        continue;
+      const QString name = sqltok::NameOf(tok);
+      const QString lower = name.toLower();
+      if (lower != name && !made.spellings.contains(lower)) made.spellings.insert(lower, name);
+    }
+    made.statements = MsSql::ToPostgres(text, &made.error);
+    return made;
+  });
+  callerSpellings_ = t.spellings;
+  if (error && !t.error.isEmpty()) *error = t.error;
+  return t.statements;
 }
 
 void PgBackend::forgetCatalog() {

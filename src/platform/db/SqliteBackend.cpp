@@ -257,19 +257,13 @@ void SqliteBackend::close() {
 }
 
 QStringList SqliteBackend::translate(const QString& sql, QString* error) const {
-  // The translation depends on the text alone, so a text seen before is answered as before
-  // (with its refusal, if it was refused). Long texts (an import's batches, one-off scripts)
-  // are seldom asked twice and would hold memory: they are translated each time.
-  if (sql.size() > kTranslationCacheTextLength) return AccessSql::ToSqlite(sql, error);
-  auto hit = translations_.constFind(sql);
-  if (hit == translations_.constEnd()) {
-    if (translations_.size() >= kTranslationCacheSize) translations_.clear();
-    Translation t;
-    t.statements = AccessSql::ToSqlite(sql, &t.error);
-    hit = translations_.insert(sql, t);
-  }
-  if (error && !hit->error.isEmpty()) *error = hit->error;
-  return hit->statements;
+  const TranslatedText& t = translations_.get(sql, [](const QString& text) {
+    TranslatedText made;
+    made.statements = AccessSql::ToSqlite(text, &made.error);
+    return made;
+  });
+  if (error && !t.error.isEmpty()) *error = t.error;
+  return t.statements;
 }
 
 void SqliteBackend::evictIfNeeded() {

@@ -14,11 +14,6 @@ class SqliteBackend final : public Backend {
  public:
   // How many compiled statements a connection keeps for reuse.
   static constexpr int kStatementCacheSize = 64;
-  // How many translated statement texts a connection keeps: a window asks the same short
-  // statements (rights, settings, the current record) on every open, and translating one costs
-  // more than running it.
-  static constexpr int kTranslationCacheSize = 512;
-  static constexpr int kTranslationCacheTextLength = 4096;
   // How long a statement waits for another connection's lock before it fails.
   static constexpr int kBusyTimeoutMs = 5000;
 
@@ -83,11 +78,7 @@ class SqliteBackend final : public Backend {
 
  private:
   void evictIfNeeded();
-  struct Translation {
-    QStringList statements;
-    QString error;
-  };
-  mutable QHash<QString, Translation> translations_;
+  mutable TranslationMemory translations_;
 
   sqlite3* db_ = nullptr;
   QString path_;
