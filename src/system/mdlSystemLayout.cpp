@@ -222,14 +222,6 @@ bool DBInitMtl(const QString& sSource, const QString& sUser, const QString& sDBN
       db.DBPwd = QString::fromLatin1(kLayoutDataFilePwd);
     }
     if (!db.Open()) RaiseError(AdoError::Failed, db.LastError());
-    done = DBInitMtl(db);
-  });
-  return done;
-}
-
-bool DBInitMtl(DataLink& db) {
-  bool done = false;
-  ErrorTrap(QStringLiteral("mdlSystem"), QStringLiteral("DBInitMtl"), [&] {
     // A new data file starts without the company's mobile number.
     if (!db.Execute(QStringLiteral("Update Sys_Info Set Cont='' Where Code='Mobile'")))
       RaiseError(AdoError::Failed, db.LastError());

@@ -40,7 +40,5 @@ void DBSysInit();
 // gSys.DBType chooses the kind: a server database (sSource server, sDBName, sUser) or a
 // stand-alone file (sSource its path). True when the file was opened and updated.
 bool DBInitMtl(const QString& sSource, const QString& sUser, const QString& sDBName);
-// The same preparation through a connection already open on the new data file.
-bool DBInitMtl(DataLink& db);
 
 }  // namespace mdlSystem

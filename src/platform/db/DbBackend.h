@@ -90,13 +90,11 @@ class TranslationMemory {
   static constexpr int kTexts = 512;
   static constexpr int kLongestText = 4096;
 
-  // The translation of sql, made by make(sql) unless remembered.
+  // The translation of sql, made by make(sql) unless remembered (its parts are shared, so the
+  // copy returned is cheap).
   template <class Make>
-  const TranslatedText& get(const QString& sql, Make make) {
-    if (sql.size() > kLongestText) {
-      last_ = make(sql);
-      return last_;
-    }
+  TranslatedText get(const QString& sql, Make make) {
+    if (sql.size() > kLongestText) return make(sql);
     auto hit = kept_.constFind(sql);
     if (hit == kept_.constEnd()) {
       if (kept_.size() >= kTexts) kept_.clear();
@@ -107,7 +105,6 @@ class TranslationMemory {
 
  private:
   QHash<QString, TranslatedText> kept_;
-  TranslatedText last_;
 };
 
 class Backend {

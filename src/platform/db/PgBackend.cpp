@@ -609,7 +609,7 @@ void PgBackend::close() {
 bool PgBackend::isOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
 QStringList PgBackend::translate(const QString& sql, QString* error) const {
-  const TranslatedText& t = translations_.get(sql, [](const QString& text) {
+  const TranslatedText t = translations_.get(sql, [](const QString& text) {
     TranslatedText made;
     sqltok::Options options;
     options.dateLiterals = false;

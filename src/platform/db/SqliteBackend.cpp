@@ -257,7 +257,7 @@ void SqliteBackend::close() {
 }
 
 QStringList SqliteBackend::translate(const QString& sql, QString* error) const {
-  const TranslatedText& t = translations_.get(sql, [](const QString& text) {
+  const TranslatedText t = translations_.get(sql, [](const QString& text) {
     TranslatedText made;
     made.statements = AccessSql::ToSqlite(text, &made.error);
     return made;
