@@ -743,6 +743,25 @@ QString Recordset::ValueText(int index) const {
   return RsStoredText(rawValue(index), (*cols_)[index].type);
 }
 
+void Recordset::AppendValueTexts(const std::vector<int>& fields, size_t from, QStringList* out) const {
+  const int count = FieldCount();
+  if (!hasCurrentRow()) {
+    for (size_t i = from; i < fields.size(); ++i) out->append(fields[i] >= 0 ? ValueText(fields[i]) : QString());
+    return;
+  }
+  clearError();
+  const QVariant* row = edit_ != Edit::None ? editBuf_.data() : values_.constData() + slot(pos_);
+  for (size_t i = from; i < fields.size(); ++i) {
+    const int f = fields[i];
+    if (f < 0)
+      out->append(QString());
+    else if (f >= count)
+      out->append(ValueText(f));  // with its error
+    else
+      out->append(RsStoredText(row[f], (*cols_)[size_t(f)].type));
+  }
+}
+
 QString Recordset::StoredValueText(long row, int index) const {
   if (!open_ || row < 0 || row >= rows_ || index < 0 || index >= FieldCount() || !inWindow(row))
     return QString();
