@@ -305,11 +305,16 @@ void Main() {
     splash->show();
     QApplication::processEvents();
   });
-  // The screen-reader bridge has looked for its bus with the first window.
+  // The screen-reader bridge has looked for its bus with the first window. (Taking a variable
+  // away moves nothing: the threads Qt runs by now may read the environment meanwhile.)
   EndSessionBusSkip();
   mainStep([&] {
     mdlSystem::InitSysInfo();
     QApplication::processEvents();
+  });
+  // A first start's data file is made while the main window is built; the login needs it.
+  mainStep([&] {
+    if (GetCommandLineArg().isEmpty()) frmMainWindow::MakeDefaultDataFileAhead();
   });
   mainStep([&] {
     // Loaded, not shown yet: its menus and toolbar are made once the login is on the screen.
@@ -413,11 +418,13 @@ void Start(const QStringList& arguments) {
 
 int Run(int argc, char* argv[]) {
   AppInfo::PinLocalTimeZone();
+  // Before any other thread runs: setting a variable may move the environment that another
+  // thread is reading.
+  SkipSessionBusSearch();
   // The splash's first text makes fontconfig read its configuration and the font caches (some
   // seventy files). They are read here while QApplication waits for the display server's
   // answer; Qt's own font set-up then finds them read.
   std::jthread fontConfig([] { FcInit(); });
-  SkipSessionBusSearch();
   QApplication app(argc, argv);
   fontConfig.join();
   Start(QApplication::arguments().mid(1));
