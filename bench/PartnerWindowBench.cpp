@@ -4,6 +4,8 @@
 //   open    a new partner window of module 2 shown, its list of all customers to the first page
 //   search  a name search through the window's list load
 //   region  a region of the group tree clicked (another region each run)
+// The open and the region click are each measured beside the bare loop's, the pair's order
+// alternating.
 //   last    the last page of a list just loaded
 //   memory  resident growth while the window is open
 // Goal: each at most 1.5 x the bare loop's, growth at most 150 MB.
@@ -133,16 +135,33 @@ int main(int argc, char** argv) {
   Figures f;
   const long before = staffbench::ResidentKb();
   std::unique_ptr<dlgCustomer> window;
-  f.open = staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(); });
+  const QString all = QStringLiteral("1=1");
+  staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(); });  // warming
   f.build = staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(false); });
-  f.open = staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(); });
+  // Each opening and click beside the bare loop's, the pair's order alternating: a side measured
+  // seconds after the other finds the machine in another state.
+  const staffbench::PairedMs open = staffbench::PairedMediansMs(
+      2 * kRepeats,
+      [&](int) {
+        window.reset();
+        return staffbench::TimedMs([&] { window = OpenWindow(); });
+      },
+      [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(bare, all, 1, &sink); }); });
+  f.open = open.window;
+  f.openBare = open.bare;
   frmDocument* doc = window->Doc();
   if (doc->grdPage->Rows() - doc->grdPage->FixedRows() != kPageRows)
     std::fprintf(stderr, "window: the first page has %d rows\n", doc->grdPage->Rows() - doc->grdPage->FixedRows());
   f.search = staffbench::MedianMs(kRepeats, [&] { doc->LoadMainRSToGrid(kSearch, 0); });
-  f.region = staffbench::MedianMs(kRepeats, nullptr, [&](int i) {
-    doc->treeGroup_NodeClick(mdlIndex::NodeByKey(doc->treeGroup, QStringLiteral("%1K").arg(2 + i % kRegions)));
-  });
+  const staffbench::PairedMs region = staffbench::PairedMediansMs(
+      2 * kRepeats,
+      [&](int i) {
+        QTreeWidgetItem* node = mdlIndex::NodeByKey(doc->treeGroup, QStringLiteral("%1K").arg(2 + i % kRegions));
+        return staffbench::TimedMs([&] { doc->treeGroup_NodeClick(node); });
+      },
+      [&](int i) { return staffbench::TimedMs([&] { BareCountAndPage(bare, RegionWhere(i), 1, &sink); }); });
+  f.region = region.window;
+  f.regionBare = region.bare;
   doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
   f.last = staffbench::MedianMs(
       kRepeats,
@@ -153,10 +172,7 @@ int main(int argc, char** argv) {
       [&](int) { doc->ShowListPage(f.lastPage); });
   f.growthMb = (staffbench::ResidentKb() - before) / 1024.0;
 
-  const QString all = QStringLiteral("1=1");
-  f.openBare = staffbench::MedianMs(kRepeats, [&] { BareCountAndPage(bare, all, 1, &sink); });
   f.searchBare = staffbench::MedianMs(kRepeats, [&] { BareCountAndPage(bare, kSearch, 1, &sink); });
-  f.regionBare = staffbench::MedianMs(kRepeats, nullptr, [&](int i) { BareCountAndPage(bare, RegionWhere(i), 1, &sink); });
   f.lastBare = staffbench::MedianMs(kRepeats, nullptr,
                                     [&](int) { staffbench::SqliteReadAll(bare, BarePage(all, f.lastPage), &sink); });
   Print(rows, f);

@@ -5,7 +5,8 @@
 // server is given (QX_PG_HOST/QX_PG_PORT/QX_PG_USER). The table's columns read alone ("plain")
 // are printed beside each figure:
 //   open    a new window of module 17 shown, and the list of all staff to its first page (the
-//           window's own building is given apart: it has no counterpart in a bare loop)
+//           window's own building is given apart: it has no counterpart in a bare loop); each
+//           opening beside the bare loop's count and first page, the pair's order alternating
 //   group   a department clicked in the group tree (the department and its sections), another
 //           department each run, so that no run repeats the click before it. The data holds few
 //           departments, so both sides click the same ones: every department's count and first
@@ -193,27 +194,29 @@ std::unique_ptr<frmDocument> BuildWindow() {
   return doc;
 }
 
-// The median of a few openings; the window of each run is closed outside the timing.
-void MeasureOpen(Figures* f, std::unique_ptr<frmDocument>* kept) {
-  std::vector<double> build, open;
-  for (int i = 0; i <= kRepeats; ++i) {
-    kept->reset();
-    QElapsedTimer t;
-    t.start();
-    std::unique_ptr<frmDocument> doc = BuildWindow();
-    const double built = t.nsecsElapsed() / 1e6;
-    if (!doc->LoadMainRSToGrid(QString(), 0)) std::fprintf(stderr, "window: the list did not load\n");
-    const double loaded = t.nsecsElapsed() / 1e6;
-    if (i > 0) {  // the first run warms the caches
-      build.push_back(built);
-      open.push_back(loaded);
-    }
-    *kept = std::move(doc);
-  }
-  std::sort(build.begin(), build.end());
-  std::sort(open.begin(), open.end());
-  f->build = build[build.size() / 2];
-  f->open = open[open.size() / 2];
+// Openings of the window, each beside the bare loop's count and first page of the whole list,
+// the pair's order alternating; the window of each run is closed outside the timing.
+void MeasureOpen(const BareRead& read, Figures* f, std::unique_ptr<frmDocument>* kept) {
+  std::vector<double> build;
+  long sink = 0;
+  const staffbench::PairedMs open = staffbench::PairedMediansMs(
+      2 * kRepeats,
+      [&](int i) {
+        kept->reset();
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<frmDocument> doc = BuildWindow();
+        const double built = t.nsecsElapsed() / 1e6;
+        if (!doc->LoadMainRSToGrid(QString(), 0)) std::fprintf(stderr, "window: the list did not load\n");
+        const double loaded = t.nsecsElapsed() / 1e6;
+        if (i > 0) build.push_back(built);
+        *kept = std::move(doc);
+        return loaded;
+      },
+      [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(read, QStringLiteral("1=1"), 1, true, &sink); }); });
+  f->build = staffbench::Median(build);
+  f->open = open.window;
+  f->openBare = open.bare;
 }
 
 // QX_BENCH_PROFILE=open|group|search repeats that one step 50 times on the SQLite file and
@@ -243,7 +246,7 @@ bool ProfileOnly() {
 void MeasureWindow(const BareRead& read, Figures* f) {
   const long before = ResidentKb();
   std::unique_ptr<frmDocument> doc;
-  MeasureOpen(f, &doc);
+  MeasureOpen(read, f, &doc);
   const QString listSql = doc->BuildListSql(QString(), 0);
   f->listSql = listSql;
   f->pagedOnly = MedianMs([&] { gSys.DB->OpenRsPaged(listSql, gPageRows); });
@@ -252,36 +255,18 @@ void MeasureWindow(const BareRead& read, Figures* f) {
   // the window, the pair's order alternating: measured seconds apart, the side run second found
   // the machine and the server in another state (on a loaded machine that alone moved the
   // ratio by half).
-  std::vector<double> clicks, bareClicks;
   long sink = 0;
-  for (int i = 0; i <= 2 * kRepeats; ++i) {
-    auto window = [&] {
-      QTreeWidgetItem* node =
-          mdlIndex::NodeByKey(doc->treeGroup, QString::number(DepartmentOf(i).id) + QLatin1Char('K'));
-      if (!node) std::fprintf(stderr, "window: no department %lld in the group tree\n", DepartmentOf(i).id);
-      QElapsedTimer t;
-      t.start();
-      doc->treeGroup_NodeClick(node);
-      if (i > 0) clicks.push_back(t.nsecsElapsed() / 1e6);  // the first pair warms the caches
-    };
-    auto bare = [&] {
-      QElapsedTimer t;
-      t.start();
-      BareCountAndPage(read, DepartmentWhere(i), 1, true, &sink);
-      if (i > 0) bareClicks.push_back(t.nsecsElapsed() / 1e6);
-    };
-    if (i % 2) {
-      window();
-      bare();
-    } else {
-      bare();
-      window();
-    }
-  }
-  std::sort(clicks.begin(), clicks.end());
-  std::sort(bareClicks.begin(), bareClicks.end());
-  f->group = clicks[clicks.size() / 2];
-  f->groupBare = bareClicks[bareClicks.size() / 2];
+  const staffbench::PairedMs clicks = staffbench::PairedMediansMs(
+      2 * kRepeats,
+      [&](int i) {
+        QTreeWidgetItem* node =
+            mdlIndex::NodeByKey(doc->treeGroup, QString::number(DepartmentOf(i).id) + QLatin1Char('K'));
+        if (!node) std::fprintf(stderr, "window: no department %lld in the group tree\n", DepartmentOf(i).id);
+        return staffbench::TimedMs([&] { doc->treeGroup_NodeClick(node); });
+      },
+      [&](int i) { return staffbench::TimedMs([&] { BareCountAndPage(read, DepartmentWhere(i), 1, true, &sink); }); });
+  f->group = clicks.window;
+  f->groupBare = clicks.bare;
   // The search and the last page are over the whole list, as the bare loop's: the top group
   // lifts the department's restriction the clicks left.
   doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
@@ -306,8 +291,8 @@ void MeasureBare(const BareRead& read, Figures* f) {
     double* group = shown ? &f->groupBare : &f->groupPlain;
     double* search = shown ? &f->searchBare : &f->searchPlain;
     double* last = shown ? &f->lastBare : &f->lastPlain;
-    *open = MedianMs([&] { BareCountAndPage(read, all, 1, shown, &sink); });
-    // The shown click is measured beside the window's.
+    // The shown open and click are measured beside the window's.
+    if (!shown) *open = MedianMs([&] { BareCountAndPage(read, all, 1, shown, &sink); });
     if (!shown) *group = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, shown, &sink); });
     *search = MedianMs([&] { BareCountAndPage(read, kSearch, 1, shown, &sink); });
     // The count of the fresh list is the load's, not the move's.

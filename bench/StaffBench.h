@@ -77,6 +77,48 @@ inline double MedianMs(int repeats, const std::function<void()>& run) {
   return MedianMs(repeats, nullptr, [&run](int) { run(); });
 }
 
+// Two sides of the same work measured side by side: pair i runs window(i) and bare(i), the
+// pair's order alternating, for i = 0 .. pairs (pair 0 warms the caches and is not kept). Each
+// side times its own run and returns milliseconds (setup it does untimed stays outside). Run a
+// side's repeats seconds after the other's and the machine's and the server's state alone moves
+// the ratio: on a loaded machine by half.
+struct PairedMs {
+  double window = 0, bare = 0;
+};
+
+inline double Median(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return ms.empty() ? 0 : ms[ms.size() / 2];
+}
+
+inline PairedMs PairedMediansMs(int pairs, const std::function<double(int)>& window,
+                                const std::function<double(int)>& bare) {
+  std::vector<double> w, b;
+  for (int i = 0; i <= pairs; ++i) {
+    double wi = 0, bi = 0;
+    if (i % 2) {
+      wi = window(i);
+      bi = bare(i);
+    } else {
+      bi = bare(i);
+      wi = window(i);
+    }
+    if (i > 0) {
+      w.push_back(wi);
+      b.push_back(bi);
+    }
+  }
+  return {Median(w), Median(b)};
+}
+
+// How long run() takes, in milliseconds.
+inline double TimedMs(const std::function<void()>& run) {
+  QElapsedTimer t;
+  t.start();
+  run();
+  return t.nsecsElapsed() / 1e6;
+}
+
 // A writable copy of the shipped template beside `file` (its name and ".part"), to be filled and
 // then renamed to `file`; the copy's path.
 inline QString CopyTemplate(const QString& file) {
