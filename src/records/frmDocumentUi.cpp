@@ -496,9 +496,13 @@ void frmDocument::showEvent(QShowEvent* event) {
 }
 
 void frmDocument::setVisible(bool visible) {
+  if (!visible || isVisible()) {
+    QWidget::setVisible(visible);
+    return;
+  }
   // Shown now (a window of its own, or a child window in a window on screen): set up before
   // its first layout, then placed on what the set-up made.
-  if (visible && !isVisible() && !mbSetupDone && (isWindow() || window()->isVisible())) {
+  if (!mbSetupDone && (isWindow() || window()->isVisible())) {
     // The set-up before the show and the one inside it ask each rights row once.
     const mdlRights::PermHold rightsOnce;
     SetUpBeforeFirstShow();
@@ -506,6 +510,7 @@ void frmDocument::setVisible(bool visible) {
     QWidget::setVisible(visible);
     return;
   }
+  PlaceBeforeFirstShow();
   QWidget::setVisible(visible);
 }
 
