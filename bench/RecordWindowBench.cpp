@@ -10,8 +10,9 @@
 //   group   a department clicked in the group tree (the department and its sections), another
 //           department each run, so that no run repeats the click before it. The data holds few
 //           departments, so both sides click the same ones: every department's count and first
-//           page are read once, untimed, before either side, so that neither side finds in the
-//           server's or the system's cache what the side before it left there; each click is
+//           page (and the whole list's) are read once, untimed, on both sides' connections
+//           before either side is timed, so that neither side finds in the server's or the
+//           system's cache what the side before it left there; each click is
 //           paired with the bare loop's of the same department, the pair's order alternating
 //   search  a name search through LoadMainRSToGrid with a condition text
 //   last    going to the last page of a list just loaded: the page comes from the database,
@@ -303,11 +304,21 @@ void MeasureBare(const BareRead& read, Figures* f) {
 
 void Print(const char* engine, long rows, const Figures& f);
 
-// Every department's count and first page read once, so that the clicks of both sides find
-// the same cache state (the side measured second would otherwise find the pages the first left).
-void WarmDepartments(const BareRead& read) {
+// Every department's count and first page, and the whole list's, read once on both sides'
+// connections, so that the clicks and openings of both find the same cache state: the side
+// measured second would otherwise find the pages the first left, and a server connection is a
+// process of its own that pays, once per page it first touches, for mapping the server's
+// shared buffers (the window's first click on a department ran up to three times its second).
+void WarmBothSides(const BareRead& read) {
+  const BareRead window = [](const QByteArray& sql, long* sink) {
+    for (RecordsetPtr rs = gSys.DB->OpenRs(QString::fromUtf8(sql)); rs && !rs->Eof(); rs->MoveNext())
+      for (int c = 0; c < rs->FieldCount(); ++c) *sink += rs->Value(c).toString().size();
+  };
   long sink = 0;
-  for (size_t i = 0; i < gDepartments.size(); ++i) BareCountAndPage(read, DepartmentWhere(int(i)), 1, true, &sink);
+  for (const BareRead* side : {&read, &window}) {
+    for (size_t i = 0; i < gDepartments.size(); ++i) BareCountAndPage(*side, DepartmentWhere(int(i)), 1, true, &sink);
+    BareCountAndPage(*side, QStringLiteral("1=1"), 1, true, &sink);
+  }
 }
 
 // Both page sizes on the current data file (gSys.DB) against the bare loop.
@@ -319,7 +330,7 @@ void MeasureEngine(const char* engine, const BareRead& read, long rows) {
     gPageRows = pageRows;
     Figures f;
     f.rows = rows;
-    WarmDepartments(read);
+    WarmBothSides(read);
     MeasureWindow(read, &f);
     MeasureBare(read, &f);
     Print(engine, rows, f);

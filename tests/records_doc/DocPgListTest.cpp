@@ -1,35 +1,51 @@
 // The record window's list on the server edition: the same statements on a PostgreSQL data
 // database, with the server's date literals.
+#include <functional>
+
 #include "common/CmdIds.h"
 #include "records_doc/DocFixture.h"
 #include "support/PgFixture.h"
 
-TEST_F(DocTest, ListOnTheServer) {
-  QX_REQUIRE_PG_SERVER();
-  PgScratchDb pg(QStringLiteral("qx_doc_list"), PgScratchDb::ShippedDataFile);
-  ASSERT_EQ(pg.error(), QString());
+namespace {
+
+// The staff and groups of the file fixture copied to a server data database, and the
+// program's data link pointed at it; false (with the failure reported) when it cannot be.
+::testing::AssertionResult UseServerCopy(DataLink& file, const PgScratchDb& pg) {
   {
     PgScratchConn conn(pg.name());
-    // The staff and groups of the file fixture, copied.
     QStringList sql{QStringLiteral("DELETE FROM RS_EmpGroup")};
-    for (const QString& row : testdb::Rows(db(), "Select ID, ParentID, Code, Name, OrderNo From RS_EmpGroup")) {
+    for (const QString& row : testdb::Rows(file, "Select ID, ParentID, Code, Name, OrderNo From RS_EmpGroup")) {
       const QStringList c = row.split('|');
       sql << QStringLiteral("INSERT INTO RS_EmpGroup (ID, ParentID, Code, Name, OrderNo) VALUES (%1, %2, '%3', '%4', %5)")
                  .arg(c[0], c[1], c[2], c[3], c[4]);
     }
-    for (const QString& row : testdb::Rows(db(), "Select ID, GroupID, Code, Name, Age From RS_Employee")) {
+    for (const QString& row : testdb::Rows(file, "Select ID, GroupID, Code, Name, Age From RS_Employee")) {
       const QStringList c = row.split('|');
       sql << QStringLiteral("INSERT INTO RS_Employee (ID, GroupID, Code, Name, Age, Birthday) "
                             "VALUES (%1, %2, '%3', '%4', %5, '1990-01-01 00:00:00')")
                  .arg(c[0], c[1], c[2], c[3], c[4]);
     }
-    sql << QStringLiteral("UPDATE RS_Employee SET Name = 'a#1990-01-01#b' WHERE ID = 1");
-    ASSERT_EQ(conn.exec(sql.join(";\n")), QString());
+    const QString error = conn.exec(sql.join(";\n"));
+    if (!error.isEmpty()) return ::testing::AssertionFailure() << error.toStdString();
   }
   gSys.DB = std::make_shared<DataLink>();
   PgServer::FromEnvironment().pointAt(*gSys.DB, pg.name());
-  ASSERT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
+  if (!gSys.DB->Open()) return ::testing::AssertionFailure() << gSys.DB->LastError().toStdString();
   gSys.DBType = 1;
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace
+
+TEST_F(DocTest, ListOnTheServer) {
+  QX_REQUIRE_PG_SERVER();
+  PgScratchDb pg(QStringLiteral("qx_doc_list"), PgScratchDb::ShippedDataFile);
+  ASSERT_EQ(pg.error(), QString());
+  ASSERT_TRUE(UseServerCopy(db(), pg));
+  {
+    PgScratchConn conn(pg.name());
+    ASSERT_EQ(conn.exec(QStringLiteral("UPDATE RS_Employee SET Name = 'a#1990-01-01#b' WHERE ID = 1")), QString());
+  }
 
   frmDocument* doc = open();
   doc->txtPageSize->setText(QStringLiteral("10"));
@@ -69,4 +85,68 @@ TEST_F(DocTest, ListOnTheServer) {
   EXPECT_FALSE(cancel);
   doc->grdPage_BeforeEdit(1, doc->grdPage->ColIndex(QStringLiteral("ID")), cancel);
   EXPECT_TRUE(cancel);
+}
+
+// A department clicked in the group tree lists the records of the department and of every
+// section below it, counted, a page at a time, with the first row's record read for the panel; a
+// section another user adds, and a rights row another user changes, count at the next click.
+// The same on both engines; `other` runs statements through a connection of its own.
+class DocClickTest : public DocTest {
+ protected:
+  void clickThroughTheTree(const std::function<void(const QString&)>& other) {
+    frmDocument* doc = open();
+    doc->txtPageSize->setText(QStringLiteral("10"));
+    auto click = [&](const char* key) {
+      QTreeWidgetItem* node = mdlIndex::NodeByKey(doc->treeGroup, QString::fromLatin1(key));
+      ASSERT_NE(node, nullptr) << key;
+      doc->treeGroup_NodeClick(node);
+    };
+    auto codes = [](std::initializer_list<int> ids) {
+      QStringList out;
+      for (int id : ids) out << QStringLiteral("E%1").arg(id, 3, 10, QLatin1Char('0'));
+      return out;
+    };
+    // Sales (5) with East (7) and its E1 (11): every staff record but Office's (3, 7, 11, ...).
+    click("5K");
+    EXPECT_EQ(doc->lblPageInfo->text(), QStringLiteral("当前页[1]共[2]页：共[19]条记录"));
+    EXPECT_EQ(column(doc->grdPage, "Code"), codes({1, 2, 4, 5, 6, 8, 9, 10, 12, 13}));
+    ASSERT_TRUE(doc->mAdoRs);
+    EXPECT_EQ(doc->mAdoRs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Staff 1"));
+    ASSERT_TRUE(doc->ShowListPage(2));
+    EXPECT_EQ(column(doc->grdPage, "Code"), codes({14, 16, 17, 18, 20, 21, 22, 24, 25}));
+
+    // A section below E1 and a record in it, added by another user.
+    other(QStringLiteral("Insert Into RS_EmpGroup (ID, ParentID, Code, Name, OrderNo) Values (30, 11, 'G30', 'E1a', 1)"));
+    other(QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, Age) Values (26, 30, 'E026', 'Staff 26', 46)"));
+    click("6K");
+    EXPECT_EQ(column(doc->grdPage, "Code"), codes({3, 7, 11, 15, 19, 23}));
+    click("5K");
+    EXPECT_EQ(doc->lblPageInfo->text(), QStringLiteral("当前页[1]共[2]页：共[20]条记录"));
+    ASSERT_TRUE(doc->ShowListPage(2));
+    EXPECT_EQ(column(doc->grdPage, "Code"), codes({14, 16, 17, 18, 20, 21, 22, 24, 25, 26}));
+
+    // The user is limited to Office by another user: the next click lists none of Sales.
+    other(QStringLiteral("Insert Into Sys_Permission (UserID, RoleID, PermString) Values (1, 170017, '|6|')"));
+    click("6K");
+    click("5K");
+    EXPECT_EQ(doc->lblPageInfo->text(), QStringLiteral("当前页[1]共[0]页：共[0]条记录"));
+    EXPECT_EQ(dataRows(doc->grdPage), 0);
+    EXPECT_TRUE(modal.shown().empty());
+  }
+};
+
+TEST_F(DocClickTest, DepartmentClickOnTheDataFile) {
+  DataLink other;
+  other.DBSource = db().DBSource;
+  ASSERT_TRUE(other.Open()) << other.LastError().toStdString();
+  clickThroughTheTree([&](const QString& sql) { ASSERT_TRUE(other.Execute(sql)) << other.LastError().toStdString(); });
+}
+
+TEST_F(DocClickTest, DepartmentClickOnTheServer) {
+  QX_REQUIRE_PG_SERVER();
+  PgScratchDb pg(QStringLiteral("qx_doc_click"), PgScratchDb::ShippedDataFile);
+  ASSERT_EQ(pg.error(), QString());
+  ASSERT_TRUE(UseServerCopy(db(), pg));
+  PgScratchConn conn(pg.name());
+  clickThroughTheTree([&](const QString& sql) { ASSERT_EQ(conn.exec(sql), QString()) << sql.toStdString(); });
 }
