@@ -204,8 +204,12 @@ void SkinFramework::SetCommandBarsStyleSheet(const QString& sheet) {
   Refresh();
 }
 
+void SkinFramework::ReleaseRefresh() {
+  if (refreshHeld_ > 0 && --refreshHeld_ == 0) Refresh();
+}
+
 void SkinFramework::Refresh() {
-  if (!qApp) return;
+  if (!qApp || refreshHeld_ > 0) return;
   if (!captured_) {
     captured_ = true;
     originalStyle_ = SkinCurrentStyleName();
@@ -239,6 +243,7 @@ void SkinFramework::Refresh() {
 }
 
 void SkinFramework::Reset() {
+  refreshHeld_ = 0;
   skinPath_.clear();
   skinIni_.clear();
   rawSheet_.clear();
@@ -311,31 +316,42 @@ SkinDescriptions ListSkins(int skinType) {
 
 void LoadSkin(QWidget* frm) {
   SkinFramework& skin = SkinFramework::Instance();
-  // The stored command-bar theme comes back with the stored skin, so that a theme chosen in
-  // the options window is the one the next start shows.
-  ResumeNext([&] { ApplyCommandBarsTheme(gSet.VisualTheme); });
+  // The theme, the skin and its options go on the application together, at the end.
+  struct Held {
+    SkinFramework& skin;
+    explicit Held(SkinFramework& s) : skin(s) { skin.HoldRefresh(); }
+    ~Held() { skin.ReleaseRefresh(); }
+  };
+  bool applyWindow = false;
+  {
+    const Held held(skin);
+    // The stored command-bar theme comes back with the stored skin, so that a theme chosen in
+    // the options window is the one the next start shows.
+    ResumeNext([&] { ApplyCommandBarsTheme(gSet.VisualTheme); });
 
-  SkinDescriptions skins;
-  if (gSet.SkinType != 0 && gSet.SkinType != 1) {
-    gSet.SkinType = 2;
-    ResumeNext([&] { skin.LoadSkin(QString(), QString()); });
-    return;
-  }
-  ResumeNext([&] { skins = ListSkins(gSet.SkinType); });
-  bool matched = false;
-  ResumeNext([&] {
-    if (gSet.SkinFile < 0 || gSet.SkinFile >= skins.size()) return;
-    const SkinDescription& d = skins.at(gSet.SkinFile);
-    for (const SkinSchemeEntry& e : d.Schemes) {
-      if (e.ColorSchemeName == gSet.SkinColor && e.FontSizeName == gSet.SkinFontSize) {
-        matched = true;
-        skin.LoadSkin(d.Path, e.IniName);
-      }
+    SkinDescriptions skins;
+    if (gSet.SkinType != 0 && gSet.SkinType != 1) {
+      gSet.SkinType = 2;
+      ResumeNext([&] { skin.LoadSkin(QString(), QString()); });
+    } else {
+      ResumeNext([&] { skins = ListSkins(gSet.SkinType); });
+      bool matched = false;
+      ResumeNext([&] {
+        if (gSet.SkinFile < 0 || gSet.SkinFile >= skins.size()) return;
+        const SkinDescription& d = skins.at(gSet.SkinFile);
+        for (const SkinSchemeEntry& e : d.Schemes) {
+          if (e.ColorSchemeName == gSet.SkinColor && e.FontSizeName == gSet.SkinFontSize) {
+            matched = true;
+            skin.LoadSkin(d.Path, e.IniName);
+          }
+        }
+      });
+      ResumeNext([&] { skin.SetApplyOptions(skin.ApplyOptions() | SkinFramework::xtpSkinApplyMetrics); });
+      if (!matched) ResumeNext([&] { skin.LoadSkin(QString(), QString()); });
+      applyWindow = true;
     }
-  });
-  ResumeNext([&] { skin.ApplyWindow(frm); });
-  ResumeNext([&] { skin.SetApplyOptions(skin.ApplyOptions() | SkinFramework::xtpSkinApplyMetrics); });
-  if (!matched) ResumeNext([&] { skin.LoadSkin(QString(), QString()); });
+  }
+  if (applyWindow) ResumeNext([&] { skin.ApplyWindow(frm); });
 }
 
 void SetCommandBarsVisualTheme(int theme) {

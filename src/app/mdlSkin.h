@@ -82,6 +82,12 @@ class SkinFramework {
   // font and sheet restored (tests).
   void Reset();
 
+  // While held, what changes is gathered and put on the application once, when the last hold
+  // ends: each of the style, the font and the sheet polishes every widget again, so a load
+  // that sets the theme, the skin and its options sets each of them once, not once a step.
+  void HoldRefresh() { ++refreshHeld_; }
+  void ReleaseRefresh();
+
  private:
   SkinFramework() = default;
   void Refresh();
@@ -93,6 +99,7 @@ class SkinFramework {
   QString systemStyle_;          // a system skin: the widget style's name
   QString commandBarsSheet_;
   int applyOptions_ = xtpSkinApplyMetrics | xtpSkinApplyFrame | xtpSkinApplyColors;
+  int refreshHeld_ = 0;
   bool captured_ = false;        // the application's own style and font are remembered
   QString originalStyle_;
   QString appliedStyle_;

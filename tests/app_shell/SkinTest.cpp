@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QEvent>
+#include <QLabel>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolBar>
@@ -159,6 +161,37 @@ TEST_F(SkinTest, StartUpLoadsTheStoredSchemeOfTheStoredPosition) {
     }
     EXPECT_TRUE(skin().ApplyOptions() & SkinFramework::xtpSkinApplyMetrics);
   }
+}
+
+// Start-up puts the theme, the skin and its options on the application together: a window that
+// is already there is polished again once for the style and once for the sheet, not once for
+// each step.
+TEST_F(SkinTest, StartUpPutsTheSkinOnTheWindowsOnce) {
+  class EventCount : public QObject {
+   public:
+    int styleChanges = 0;
+
+   protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::StyleChange) ++styleChanges;
+      return false;
+    }
+  };
+  mdlSkin::ResetSkinState();
+  gSet.VisualTheme = 2;
+  startUpWith(0, 0, QStringLiteral("Blue"), QStringLiteral("LargeSize"));
+  QLabel shown;
+  shown.show();
+  EventCount count;
+  shown.installEventFilter(&count);
+  QWidget main;
+  mdlSkin::LoadSkin(&main);
+  shown.removeEventFilter(&count);
+  EXPECT_EQ(skin().LoadedIniName(), QStringLiteral("LargeBlue"));
+  EXPECT_EQ(QApplication::font().pointSizeF(), 14.0);
+  EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#alpha")));
+  EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("/* command bars */")));
+  EXPECT_LE(count.styleChanges, 2);
 }
 
 TEST_F(SkinTest, StartUpWithAnUnknownSkinTypeTurnsToNoSkin) {
