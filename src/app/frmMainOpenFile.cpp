@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <functional>
+#include <future>
 
 #include "app/frmAbout.h"
 #include "app/frmLogin.h"
@@ -58,6 +60,25 @@ QString OpenFileDefaultDataFile() {
   const QString name = AppInfo::ExeName() + QStringLiteral("Data.sys");
   if (gSys.RunInfo == 1) return SysDataFile(name);
   return PathJoin(gSet.DftPathWork, name);
+}
+
+// The default data file being made ahead on a worker thread.
+std::future<void>& dataFileMadeAhead() {
+  static std::future<void> made;
+  return made;
+}
+
+void waitForDataFileMadeAhead() {
+  if (dataFileMadeAhead().valid()) dataFileMadeAhead().get();
+}
+
+// Makes the missing data file from the template, set up under its part name before it takes
+// its name: a start cut short leaves no file that was not set up.
+bool makeDataFile(const QString& file, const QString& templ,
+                  const std::function<void(const QString& part)>& setUp) {
+  QDir().mkpath(QFileInfo(file).absolutePath());
+  QFile::remove(file);
+  return mdlFile::CopyNewFile(templ, file, setUp);
 }
 
 QString OpenFileDateLiteral(const QDateTime& t) {
@@ -125,18 +146,32 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
   return true;
 }
 
+void frmMainWindow::MakeDefaultDataFileAhead() {
+  if (gSys.DBType != 0 || dataFileMadeAhead().valid()) return;
+  const QString file = OpenFileDefaultDataFile();
+  if (QFileInfo::exists(file)) return;
+  const QString templ = SysDataFile(QStringLiteral("tmpqx.sys"));
+  // Reports nothing: where it fails, connectStandAlone makes the file again and says why.
+  dataFileMadeAhead() = std::async(std::launch::async, [file, templ] {
+    bool setUp = false;
+    const bool made = makeDataFile(file, templ, [&setUp](const QString& part) {
+      QString error;
+      setUp = mdlSystem::InitMtlFile(part, &error);
+    });
+    if (made && !setUp) QFile::remove(file);
+  });
+}
+
 bool frmMainWindow::connectStandAlone() {
   gSys.DBPwd.clear();
   gSys.DBSource = OpenFileDefaultDataFile();
+  waitForDataFileMadeAhead();
   if (!QFileInfo::exists(gSys.DBSource)) {
-    // A first start: the data file is made from the template.
+    // A first start: the data file is made from the template. (Setting it up before it takes
+    // its name reads the file's schema once more than opening it alone would; a start cut
+    // short between the name and the set-up would leave a file never set up.)
     const QString templ = SysDataFile(QStringLiteral("tmpqx.sys"));
-    QDir().mkpath(QFileInfo(gSys.DBSource).absolutePath());
-    QFile::remove(gSys.DBSource);
-    // Set up before it takes its name: a start cut short leaves no half-made data file. (This
-    // reads the file's schema once more than opening it alone would; a start cut short between
-    // the name and the set-up would leave a file never set up.)
-    const bool made = mdlFile::CopyNewFile(templ, gSys.DBSource, [](const QString& part) {
+    const bool made = makeDataFile(gSys.DBSource, templ, [](const QString& part) {
       mdlSystem::DBInitMtl(part, QStringLiteral("postgres"), QString());
     });
     if (!made) {

@@ -8,10 +8,13 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 #include <fontconfig/fontconfig.h>
 #include <memory>
@@ -105,9 +108,10 @@ bool isNetworkFileSystem(const QString& folder) {
   }
 }
 
-// Holds the main window's first drawing until the first dialog (the login) is on the screen.
-// The frame covers the whole screen: drawing it and handing it to the display server took as
-// long as the rest of the way to the login, and the user meets both together either way.
+// Holds the main window's first drawing until the first dialog (the login) has been drawn. The
+// frame covers the whole screen: its first drawing (the full-screen buffer touched and handed
+// to the display server) took as long as the dialog's, and the dialog waited for it. The frame
+// is drawn right after, behind the dialog, before anything else runs.
 class FirstDrawingAfterDialog : public QObject {
  public:
   explicit FirstDrawingAfterDialog(QWidget* main) : QObject(main), main_(main) {
@@ -126,17 +130,21 @@ class FirstDrawingAfterDialog : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Show || !watched->isWidgetType()) return false;
-    QWidget* window = static_cast<QWidget*>(watched);
-    if (window == main_ || !window->isWindow() || !qobject_cast<QDialog*>(window)) return false;
-    // The dialog's own window is made by now; the frame's drawing is asked before the dialog's,
-    // so that the frame is drawn first, behind it, as when it was drawn before the dialog came.
-    Release();
+    if (event->type() != QEvent::Paint || !watched->isWidgetType() || asked_) return false;
+    QWidget* window = static_cast<QWidget*>(watched)->window();
+    if (window == main_ || !qobject_cast<QDialog*>(window)) return false;
+    // Queued while the dialog draws: the frame is drawn once the dialog is handed to the display.
+    asked_ = true;
+    QTimer::singleShot(0, this, [this] {
+      Release();
+      if (main_ && main_->isVisible()) main_->repaint();
+    });
     return false;
   }
 
  private:
   QPointer<QWidget> main_;
+  bool asked_ = false;
   bool released_ = false;
 };
 
@@ -231,6 +239,39 @@ QString AlreadyRunningMessage() {
   return QStringLiteral("程序") + AppInfo::ExeName() + QStringLiteral(" 已经运行！");
 }
 
+namespace {
+
+constexpr char kBusAddressVar[] = "DBUS_SESSION_BUS_ADDRESS";
+// No D-Bus transport is called so: a connection to it fails without a try.
+constexpr char kNoBusAddress[] = "disabled:";
+
+bool& sessionBusSkipped() {
+  static bool skipped = false;
+  return skipped;
+}
+
+}  // namespace
+
+bool SkipSessionBusSearch(const QStringList& launchers) {
+  if (!qEnvironmentVariableIsEmpty(kBusAddressVar)) return false;
+  // The places libdbus itself looks: the user's bus socket, then dbus-launch (by its installed
+  // path, then on the PATH), which finds a bus already started for the display or starts one.
+  const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+  if (!runtimeDir.isEmpty() && QFileInfo::exists(runtimeDir + QStringLiteral("/bus"))) return false;
+  for (const QString& launcher : launchers)
+    if (QFileInfo(launcher).isExecutable()) return false;
+  if (!QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty()) return false;
+  qputenv(kBusAddressVar, kNoBusAddress);
+  sessionBusSkipped() = true;
+  return true;
+}
+
+void EndSessionBusSkip() {
+  if (!sessionBusSkipped()) return;
+  sessionBusSkipped() = false;
+  if (qgetenv(kBusAddressVar) == kNoBusAddress) qunsetenv(kBusAddressVar);
+}
+
 void Main() {
   QPointer<frmSplash> splash;
   QPointer<frmMainWindow>& mainWindow = mainWindowPtr();
@@ -264,9 +305,16 @@ void Main() {
     splash->show();
     QApplication::processEvents();
   });
+  // The screen-reader bridge has looked for its bus with the first window. (Taking a variable
+  // away moves nothing: the threads Qt runs by now may read the environment meanwhile.)
+  EndSessionBusSkip();
   mainStep([&] {
     mdlSystem::InitSysInfo();
     QApplication::processEvents();
+  });
+  // A first start's data file is made while the main window is built; the login needs it.
+  mainStep([&] {
+    if (GetCommandLineArg().isEmpty()) frmMainWindow::MakeDefaultDataFileAhead();
   });
   mainStep([&] {
     // Loaded, not shown yet: its menus and toolbar are made once the login is on the screen.
@@ -282,9 +330,11 @@ void Main() {
   QPointer<FirstDrawingAfterDialog> firstDrawing;
   mainStep([&] {
     if (!mainWindow) return;
+    // The menus and the toolbar wait for the login's drawing too; the frame's drawing, asked
+    // after them, is queued before them (the filter installed last sees the drawing first).
+    mainWindow->CompleteCommandBarsAfterNextDialog();
     firstDrawing = new FirstDrawingAfterDialog(mainWindow);
     mainWindow->show();
-    mainWindow->CompleteCommandBarsAfterNextDialog();
   });
   mainStep([&] {
     if (commandArg.isEmpty()) mdlSystem::ShowWzdFile(false);
@@ -368,6 +418,9 @@ void Start(const QStringList& arguments) {
 
 int Run(int argc, char* argv[]) {
   AppInfo::PinLocalTimeZone();
+  // Before any other thread runs: setting a variable may move the environment that another
+  // thread is reading.
+  SkipSessionBusSearch();
   // The splash's first text makes fontconfig read its configuration and the font caches (some
   // seventy files). They are read here while QApplication waits for the display server's
   // answer; Qt's own font set-up then finds them read.

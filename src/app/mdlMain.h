@@ -49,4 +49,15 @@ QString NetworkPathMessage(const QString& folder);
 // "程序" + executable name + " 已经运行！"
 QString AlreadyRunningMessage();
 
+// Before the application object: when no D-Bus session bus can be reached (no address in the
+// environment, no bus in the user's runtime folder, no dbus-launch to find or start one on the
+// display), sets an address that fails at once, so that the screen-reader bridge learns there
+// is none without forking the process to look. Where a bus can be reached nothing changes and
+// screen readers work as before. True when it set the address. `launchers` are the places
+// dbus-launch is looked for besides the PATH.
+bool SkipSessionBusSearch(const QStringList& launchers = {QStringLiteral("/usr/bin/dbus-launch")});
+// Takes the address set above away again (the bridge has asked by then), so that programs the
+// user opens from here look for a bus themselves.
+void EndSessionBusSkip();
+
 }  // namespace mdlMain

@@ -206,25 +206,43 @@ void DBSysInit() {
   });
 }
 
+namespace {
+
+// The set-up of a data file just made, on its own connection; false with the reason.
+bool initMtl(DataLink& db, QString* error) {
+  // A new data file starts without the company's mobile number.
+  if (!db.Open() || !db.Execute(QStringLiteral("Update Sys_Info Set Cont='' Where Code='Mobile'"))) {
+    *error = db.LastError();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool InitMtlFile(const QString& path, QString* error) {
+  DataLink db;
+  db.DBType = 0;
+  db.DBSource = path;
+  db.DBPwd = QString::fromLatin1(kLayoutDataFilePwd);
+  return initMtl(db, error);
+}
+
 bool DBInitMtl(const QString& sSource, const QString& sUser, const QString& sDBName) {
   bool done = false;
   ErrorTrap(QStringLiteral("mdlSystem"), QStringLiteral("DBInitMtl"), [&] {
-    DataLink db;
+    QString error;
     if (gSys.DBType == 1) {
+      DataLink db;
       db.DBType = 1;
       db.DBSource = sSource;
       db.DBName = sDBName;
       db.DBUser = sUser;
       db.DBPwd = gSys.DBPwd;
-    } else {
-      db.DBType = 0;
-      db.DBSource = sSource;
-      db.DBPwd = QString::fromLatin1(kLayoutDataFilePwd);
+      if (!initMtl(db, &error)) RaiseError(AdoError::Failed, error);
+    } else if (!InitMtlFile(sSource, &error)) {
+      RaiseError(AdoError::Failed, error);
     }
-    if (!db.Open()) RaiseError(AdoError::Failed, db.LastError());
-    // A new data file starts without the company's mobile number.
-    if (!db.Execute(QStringLiteral("Update Sys_Info Set Cont='' Where Code='Mobile'")))
-      RaiseError(AdoError::Failed, db.LastError());
     done = true;
   });
   return done;

@@ -40,5 +40,8 @@ void DBSysInit();
 // gSys.DBType chooses the kind: a server database (sSource server, sDBName, sUser) or a
 // stand-alone file (sSource its path). True when the file was opened and updated.
 bool DBInitMtl(const QString& sSource, const QString& sUser, const QString& sDBName);
+// DBInitMtl's work on a stand-alone file, without its error trap: nothing is reported (it may
+// run away from the window's thread); false with the reason in *error.
+bool InitMtlFile(const QString& path, QString* error);
 
 }  // namespace mdlSystem

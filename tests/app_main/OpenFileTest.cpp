@@ -1,9 +1,11 @@
 // Opening the data file with the user's login, on the shipped stand-alone data.
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QMdiArea>
+#include <QThread>
 #include <QTimer>
 
 #include "app_main/MainFixture.h"
@@ -106,6 +108,58 @@ TEST_F(MainWindowTest, FirstOpenAfterACutCopyMakesTheDataFileWholeAndPrepared) {
   EXPECT_EQ(rows("Select Cont From Sys_Info Where Code='Mobile'"), QStringList{"13700000000"});
   EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": "
                               << errors.front().description.toStdString();
+}
+
+namespace {
+
+// Runs statements on the installation's data template.
+void changeTemplate(const QString& templ, const QStringList& statements) {
+  DataLink db;
+  db.DBSource = templ;
+  ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
+  for (const QString& sql : statements) ASSERT_TRUE(db.Execute(sql)) << sql.toStdString();
+  db.Close();
+}
+
+}  // namespace
+
+// A first start makes its data file on a worker thread while the window is built: the first
+// open takes that file, set up, as it would have made it itself.
+TEST_F(MainWindowTest, TheDataFileMadeAheadIsTheOneTheFirstOpenTakesSetUp) {
+  const QString templ = install.dataPath() + QStringLiteral("/tmpqx.sys");
+  changeTemplate(templ, {"Update Sys_Info Set Cont='13900000000' Where Code='Mobile'",
+                         "Update Sys_Info Set Cont='010-1234' Where Code='Tel'"});
+  main();
+  ASSERT_FALSE(QFileInfo::exists(dataFile()));
+  frmMainWindow::MakeDefaultDataFileAhead();
+  // Made without the open: nothing else runs meanwhile.
+  QDeadlineTimer deadline(10000);
+  while (!QFileInfo::exists(dataFile()) && !deadline.hasExpired()) QThread::msleep(5);
+  ASSERT_TRUE(QFileInfo::exists(dataFile()));
+  logIn();
+  EXPECT_FALSE(QFileInfo::exists(dataFile() + QStringLiteral(".part")));
+  EXPECT_EQ(rows("PRAGMA integrity_check"), QStringList{"ok"});
+  EXPECT_EQ(rows("Select Code, Cont From Sys_Info Where Code In ('Mobile', 'Tel') Order By Code"),
+            (QStringList{"Mobile|", "Tel|010-1234"}));
+  EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": "
+                              << errors.front().description.toStdString();
+}
+
+// Where the worker could not set the file up, it leaves none: the first open makes the file and
+// says why, once, as without the worker.
+TEST_F(MainWindowTest, ADataFileTheWorkerCouldNotSetUpIsMadeByTheOpenAndTold) {
+  // A template whose information table takes no update.
+  changeTemplate(install.dataPath() + QStringLiteral("/tmpqx.sys"),
+                 {"Alter Table Sys_Info Rename To Sys_InfoRows",
+                  "Create View Sys_Info As Select * From Sys_InfoRows"});
+  main();
+  frmMainWindow::MakeDefaultDataFileAhead();
+  logIn();
+  EXPECT_TRUE(QFileInfo::exists(dataFile()));
+  EXPECT_FALSE(QFileInfo::exists(dataFile() + QStringLiteral(".part")));
+  int told = 0;
+  for (const ErrorRecord& e : errors) told += e.procedure == "DBInitMtl";
+  EXPECT_EQ(told, 1);
 }
 
 TEST_F(MainWindowTest, LaterOpensReloadWithoutAskingAndWriteALoginRowEach) {

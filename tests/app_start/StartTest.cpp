@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QUuid>
 
 #include "app/frmAbout.h"
@@ -108,6 +109,92 @@ TEST(StartChecks, SecondCopyIsRefusedAndRaisesTheFirst) {
   // Once the first copy is gone, a new one may run.
   AppInstanceGuard later(key);
   EXPECT_TRUE(later.TryAcquire());
+}
+
+// The environment variables the search reads, put back as they were.
+class SavedEnvironment {
+ public:
+  SavedEnvironment() {
+    for (const char* name : kNames) saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
+  }
+  ~SavedEnvironment() {
+    for (const Saved& s : saved_) {
+      if (s.set) qputenv(s.name, s.value);
+      else qunsetenv(s.name);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "PATH"};
+  struct Saved {
+    const char* name;
+    bool set;
+    QByteArray value;
+  };
+  std::vector<Saved> saved_;
+};
+
+// The search for a session bus is skipped only where none can be reached: wherever a bus is
+// named, has its socket in the runtime folder or dbus-launch can find or start one, the
+// screen-reader bridge must still look for it.
+TEST(StartChecks, TheSessionBusSearchIsSkippedOnlyWhereNoBusCanBeReached) {
+  SavedEnvironment keep;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString runtimeWithBus = dir.filePath("run-with-bus");
+  const QString runtimeEmpty = dir.filePath("run-empty");
+  const QString pathWithLauncher = dir.filePath("bin-with-launcher");
+  const QString pathEmpty = dir.filePath("bin-empty");
+  for (const QString& d : {runtimeWithBus, runtimeEmpty, pathWithLauncher, pathEmpty}) ASSERT_TRUE(QDir().mkpath(d));
+  auto touch = [](const QString& file, bool executable) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n");
+    f.close();
+    if (executable) f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+  };
+  touch(runtimeWithBus + "/bus", false);
+  touch(pathWithLauncher + "/dbus-launch", true);
+  const QString installedLauncher = dir.filePath("installed/dbus-launch");
+  ASSERT_TRUE(QDir().mkpath(dir.filePath("installed")));
+  touch(installedLauncher, true);
+  const QString missingLauncher = dir.filePath("missing/dbus-launch");
+
+  struct Case {
+    const char* what;
+    const char* address;  // nullptr: not set
+    QString runtimeDir;
+    QString path;
+    QString launcher;
+    bool skipped;
+  } cases[] = {
+      {"a bus named", "unix:path=/run/user/1000/bus", runtimeEmpty, pathEmpty, missingLauncher, false},
+      {"the runtime folder's bus", nullptr, runtimeWithBus, pathEmpty, missingLauncher, false},
+      {"dbus-launch where it is installed", nullptr, runtimeEmpty, pathEmpty, installedLauncher, false},
+      {"dbus-launch on the PATH", nullptr, runtimeEmpty, pathWithLauncher, missingLauncher, false},
+      {"an empty address and nothing else", "", runtimeEmpty, pathEmpty, missingLauncher, true},
+      {"nothing at all", nullptr, QString(), pathEmpty, missingLauncher, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.address) qputenv("DBUS_SESSION_BUS_ADDRESS", c.address);
+    else qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (c.runtimeDir.isNull()) qunsetenv("XDG_RUNTIME_DIR");
+    else qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.runtimeDir));
+    qputenv("PATH", QFile::encodeName(c.path));
+    const QByteArray before = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    EXPECT_EQ(mdlMain::SkipSessionBusSearch({c.launcher}), c.skipped);
+    if (c.skipped) {
+      EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), "disabled:");
+      mdlMain::EndSessionBusSkip();
+      // Programs opened later look for a bus themselves.
+      EXPECT_FALSE(qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"));
+    } else {
+      EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), before);
+      mdlMain::EndSessionBusSkip();
+      EXPECT_EQ(qgetenv("DBUS_SESSION_BUS_ADDRESS"), before);
+    }
+  }
 }
 
 TEST(Splash, TitleFitsItsWidth) {
@@ -233,6 +320,40 @@ TEST_F(StartUpTest, EmptyCommandLineOpensTheDataFileAndAsksForTheLogin) {
   EXPECT_TRUE(mdlRights::AdminCheck());
   EXPECT_EQ(gSys.PermUserID, 1);
   for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<frmSplash*>(w) && w->isVisible());
+  for (const ErrorRecord& e : errors) ADD_FAILURE() << e.procedure.toStdString() << ": " << e.description.toStdString();
+}
+
+// The login is drawn before the main window's first drawing, which then follows while the
+// login is still up, ahead of the menus and the toolbar.
+TEST_F(StartUpTest, TheLoginIsDrawnFirstAndTheMainWindowRightBehindIt) {
+  struct FirstDrawings : QObject {
+    QStringList order;  // "login", "main" by the first drawing of each
+    bool barsAtMainDrawing = true;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() != QEvent::Paint || !watched->isWidgetType()) return false;
+      QWidget* window = static_cast<QWidget*>(watched)->window();
+      const QString who = qobject_cast<frmLogin*>(window) ? "login" : qobject_cast<frmMainWindow*>(window) ? "main" : "";
+      if (who.isEmpty() || order.contains(who)) return false;
+      order << who;
+      if (who == "main") barsAtMainDrawing = static_cast<frmMainWindow*>(window)->HasCommandBars();
+      return false;
+    }
+  } drawings;
+  qApp->installEventFilter(&drawings);
+  mdlMain::SetRawCommandLine("");
+  ModalDriver modal;
+  modal.answerDialog("frmLogin", [&](QDialog* d) {
+    // The login stays up until the main window has had its first drawing.
+    QDeadlineTimer deadline(5000);
+    while (!drawings.order.contains("main") && !deadline.hasExpired()) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    static_cast<frmLogin*>(d)->cmdOK->click();
+    return d->result();
+  });
+  mdlMain::Main();
+  qApp->removeEventFilter(&drawings);
+  EXPECT_EQ(drawings.order.join(QLatin1Char(' ')), "login main");
+  EXPECT_FALSE(drawings.barsAtMainDrawing);
+  expectCommandBars();
   for (const ErrorRecord& e : errors) ADD_FAILURE() << e.procedure.toStdString() << ": " << e.description.toStdString();
 }
 
