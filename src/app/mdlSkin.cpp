@@ -17,6 +17,7 @@
 #include "common/Paths.h"
 #include "common/Vb.h"
 #include "platform/os/IniProfile.h"
+#include "platform/ui/StyleIcons.h"
 #include "system/SysSetting.h"
 
 namespace {
@@ -52,9 +53,14 @@ QString SubstituteSkinVariables(QString sheet, QList<QPair<QString, QString>> va
 
 bool SkinSameStyleName(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
-QString SkinCurrentStyleName() {
-  QStyle* s = QApplication::style();
-  return s ? s->name() : QString();
+QString SkinCurrentStyleName() { return styleicons::StyleName(); }
+
+// The style of that name put on the application, remembering its standard icons.
+void SkinSetStyle(const QString& name) {
+  if (QStyle* style = styleicons::CreateStyle(name))
+    QApplication::setStyle(style);
+  else
+    QApplication::setStyle(name);
 }
 
 }  // namespace
@@ -211,8 +217,11 @@ void SkinFramework::Refresh() {
   // sheet wrapper that does not tell its base style's name.
   const QString wantedStyle = systemStyle_.isEmpty() ? originalStyle_ : systemStyle_;
   if (!wantedStyle.isEmpty() && !SkinSameStyleName(appliedStyle_, wantedStyle)) {
-    QApplication::setStyle(wantedStyle);
+    SkinSetStyle(wantedStyle);
     appliedStyle_ = wantedStyle;
+  } else {
+    // The style kept from start-up remembers its icons too, before a sheet hides it.
+    styleicons::RememberIcons();
   }
 
   QFont font = originalFont_;
@@ -239,7 +248,7 @@ void SkinFramework::Reset() {
   applyOptions_ = xtpSkinApplyMetrics | xtpSkinApplyFrame | xtpSkinApplyColors;
   if (captured_ && qApp) {
     if (!originalStyle_.isEmpty() && !SkinSameStyleName(appliedStyle_, originalStyle_))
-      QApplication::setStyle(originalStyle_);
+      SkinSetStyle(originalStyle_);
     if (!(QApplication::font() == originalFont_)) QApplication::setFont(originalFont_);
     if (qApp->styleSheet() != originalSheet_) qApp->setStyleSheet(originalSheet_);
   }

@@ -65,10 +65,8 @@ void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
     const QRect kept = TwipsGeometry(w);
     height = kept.height();
   }
-  w->setProperty("twLeft", left);
-  w->setProperty("twTop", top);
-  w->setProperty("twWidth", width);
-  w->setProperty("twHeight", height);
+  // One property for the four: each property set is an event sent to the widget.
+  w->setProperty("twGeometry", QRect(left, top, width, height));
   const int x = twips::ToPixels(left), y = twips::ToPixels(top);
   w->setGeometry(x, y, std::max(0, twips::ToPixels(left + width) - x),
                  std::max(0, twips::ToPixels(top + height) - y));
@@ -76,14 +74,13 @@ void SetTwipsGeometry(QWidget* w, int left, int top, int width, int height) {
 
 QRect TwipsGeometry(const QWidget* w) {
   if (!w) return {};
-  const QVariant l = w->property("twLeft");
-  if (!l.isValid()) {
+  const QVariant kept = w->property("twGeometry");
+  if (!kept.isValid()) {
     const QRect g = w->geometry();
     return {twips::FromPixels(g.x()), twips::FromPixels(g.y()), twips::FromPixels(g.width()),
             twips::FromPixels(g.height())};
   }
-  return {l.toInt(), w->property("twTop").toInt(), w->property("twWidth").toInt(),
-          w->property("twHeight").toInt()};
+  return kept.toRect();
 }
 
 // ---- Tag, Locked, type names -------------------------------------------------------------
@@ -404,6 +401,9 @@ void DTPicker::SetValue(const QVariant& v) {
   // bound over the stored date: refuse it as the picker refused it.
   if (dt < minimumDateTime() || dt > maximumDateTime())
     RaiseError(VbErr::InvalidPropertyValue, QStringLiteral("无效的属性值"));
+  // The date shown as set and untouched since: setting it again would only format it anew (a
+  // record page shows the next record field by field).
+  if (!typing_ && !lineEdit()->isModified() && dateTime() == dt) return;
   setDateTime(dt);
 }
 
@@ -828,7 +828,9 @@ void ControlItem::SetText(const QString& s) {
       break;
     case CtrlComboBox:
       if (cmbBox) {
-        if (cmbBox->isEditable()) cmbBox->setEditText(s);
+        if (cmbBox->isEditable()) {
+          if (!ShowsAsSet(cmbBox->lineEdit(), s)) cmbBox->setEditText(s);
+        }
         else cmbBox->setCurrentIndex(cmbBox->findText(s));
       }
       break;
@@ -843,7 +845,7 @@ void ControlItem::SetText(const QString& s) {
       break;
     case CtrlCheckBox: SetVbCheckValue(chkBox, int(vb::CLng(vb::Val(s)))); break;
     case CtrlImageCombo:
-      if (cmbTree) cmbTree->setEditText(s);
+      if (cmbTree && !(cmbTree->lineEdit() && ShowsAsSet(cmbTree->lineEdit(), s))) cmbTree->setEditText(s);
       break;
     default: break;
   }

@@ -43,24 +43,39 @@ qint32 RoundHalfEven(double v) {
 }
 
 // A column the source lacks leaves the value as it was (a layout source without DataFormat,
-// CmbStyle or IsLocked lays out with 0 for them).
-bool ReadText(Recordset* rs, const char* name, QString& out) {
-  const QString col = QString::fromLatin1(name);
-  if (!rs->HasField(col)) return false;
+// CmbStyle or IsLocked lays out with 0 for them). Columns are given by position (-1: the source
+// lacks it), looked up once for all rows of a layout.
+int ColumnOf(Recordset* rs, const char* name) { return rs->FieldIndex(QString::fromLatin1(name)); }
+
+bool ReadText(Recordset* rs, int col, QString& out) {
+  if (col < 0) return false;
   out = vb::CStr(rs->Value(col));
   return true;
 }
 
-// The numeric value of the leading number (empty or non-numeric text gives 0).
-void ReadLenient(Recordset* rs, const char* name, qint32& out) {
-  QString text;
-  if (ReadText(rs, name, text)) out = RoundHalfEven(vb::Val(text));
+// A whole number stored as one, when it fits: read as its text would be.
+bool StoredInt(Recordset* rs, int col, qint32& out) {
+  const QVariant v = rs->Value(col);
+  if (v.typeId() != QMetaType::Int && v.typeId() != QMetaType::LongLong) return false;
+  const qint64 n = v.toLongLong();
+  if (n < std::numeric_limits<qint32>::min() || n > std::numeric_limits<qint32>::max()) return false;
+  out = qint32(n);
+  return true;
 }
 
-// A whole number the placement needs; empty or non-numeric text is an error.
-void ReadStrict(Recordset* rs, const char* name, qint32& out) {
+// The numeric value of the leading number (empty or non-numeric text gives 0).
+void ReadLenient(Recordset* rs, int col, qint32& out) {
+  if (col >= 0 && StoredInt(rs, col, out)) return;
   QString text;
-  if (!ReadText(rs, name, text)) return;
+  if (ReadText(rs, col, text)) out = RoundHalfEven(vb::Val(text));
+}
+void ReadLenient(Recordset* rs, const char* name, qint32& out) { ReadLenient(rs, ColumnOf(rs, name), out); }
+
+// A whole number the placement needs; empty or non-numeric text is an error.
+void ReadStrict(Recordset* rs, int col, const char* name, qint32& out) {
+  if (col >= 0 && StoredInt(rs, col, out)) return;
+  QString text;
+  if (!ReadText(rs, col, text)) return;
   bool ok = false;
   const qint32 v = vb::CLng(text.trimmed(), &ok);
   if (!ok || text.trimmed().isEmpty())
@@ -78,20 +93,31 @@ struct LayoutField {
   qint32 HasButton = 0, DataType = 0, DataFormat = 0, IsLocked = 0, NotNull = 0, CmbStyle = 0;
 };
 
-void ReadField(Recordset* rs, LayoutField& f) {
-  ReadText(rs, "Code", f.Code);
-  ReadText(rs, "Title", f.Title);
-  ReadStrict(rs, "Style", f.Style);
-  ReadStrict(rs, "Row", f.Row);
-  ReadStrict(rs, "Col", f.Col);
-  ReadStrict(rs, "RowCount", f.RowCount);
-  ReadStrict(rs, "ColCount", f.ColCount);
-  ReadLenient(rs, "HasButton", f.HasButton);
-  ReadLenient(rs, "DataType", f.DataType);
-  ReadLenient(rs, "DataFormat", f.DataFormat);
-  ReadLenient(rs, "IsLocked", f.IsLocked);
-  ReadLenient(rs, "NotNull", f.NotNull);
-  ReadLenient(rs, "CmbStyle", f.CmbStyle);
+// The positions of a field row's columns in the layout source.
+struct LayoutColumns {
+  explicit LayoutColumns(Recordset* rs)
+      : Code(ColumnOf(rs, "Code")), Title(ColumnOf(rs, "Title")), Style(ColumnOf(rs, "Style")),
+        Row(ColumnOf(rs, "Row")), Col(ColumnOf(rs, "Col")), RowCount(ColumnOf(rs, "RowCount")),
+        ColCount(ColumnOf(rs, "ColCount")), HasButton(ColumnOf(rs, "HasButton")),
+        DataType(ColumnOf(rs, "DataType")), DataFormat(ColumnOf(rs, "DataFormat")),
+        IsLocked(ColumnOf(rs, "IsLocked")), NotNull(ColumnOf(rs, "NotNull")), CmbStyle(ColumnOf(rs, "CmbStyle")) {}
+  int Code, Title, Style, Row, Col, RowCount, ColCount, HasButton, DataType, DataFormat, IsLocked, NotNull, CmbStyle;
+};
+
+void ReadField(Recordset* rs, const LayoutColumns& c, LayoutField& f) {
+  ReadText(rs, c.Code, f.Code);
+  ReadText(rs, c.Title, f.Title);
+  ReadStrict(rs, c.Style, "Style", f.Style);
+  ReadStrict(rs, c.Row, "Row", f.Row);
+  ReadStrict(rs, c.Col, "Col", f.Col);
+  ReadStrict(rs, c.RowCount, "RowCount", f.RowCount);
+  ReadStrict(rs, c.ColCount, "ColCount", f.ColCount);
+  ReadLenient(rs, c.HasButton, f.HasButton);
+  ReadLenient(rs, c.DataType, f.DataType);
+  ReadLenient(rs, c.DataFormat, f.DataFormat);
+  ReadLenient(rs, c.IsLocked, f.IsLocked);
+  ReadLenient(rs, c.NotNull, f.NotNull);
+  ReadLenient(rs, c.CmbStyle, f.CmbStyle);
 }
 
 // Lays out one field (label, control, side buttons) at Top.
@@ -196,6 +222,7 @@ void InitControls(ControlItems* ctrls, Recordset* rs) {
     ctrls->RowHeight = m.RowHeight;
     ctrls->rows = 0;
 
+    const LayoutColumns columns(rs);
     qint32 Top = 120;
     qint32 prevRow = 0;
     // The raster row under construction: how far it pushes the next row down (its tallest
@@ -210,7 +237,7 @@ void InitControls(ControlItems* ctrls, Recordset* rs) {
     for (; !rs->Eof(); rs->MoveNext()) {
       LayoutField f;
       CaughtError err;
-      if (!TryRun([&] { ReadField(rs, f); }, &err)) {
+      if (!TryRun([&] { ReadField(rs, columns, f); }, &err)) {
         // A field the layout cannot place is reported and left out; the others still show.
         LogTrappedError(QStringLiteral("mdlControl"), QStringLiteral("InitControls"), f.Code,
                         err.number, err.description);

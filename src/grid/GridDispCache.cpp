@@ -164,7 +164,14 @@ void SaveGridColWidths(FlexGrid* grid, qint32 lGridType) {
     }
     trans.Commit();
   });
+  // Only the widths changed: the sort-column list read before still holds for the next list.
+  const clsGridDispPtr before = GridDispCache.Item(GridDispKey(lGridType));
   ReloadGridDisp(grid, lGridType, 0);
+  const clsGridDispPtr after = GridDispCache.Item(GridDispKey(lGridType));
+  if (before && after && before != after) {
+    after->SearchSqlString = before->SearchSqlString;
+    after->SortListRead = before->SortListRead;
+  }
 }
 
 QString BuildGridOrderBy(qint32 lGridType, bool bDftByID, const QString& strPrefix) {

@@ -93,8 +93,7 @@ class RecordRows {
     QStringList texts;
     texts.reserve(int(fieldOf_.size()));
     texts << number;
-    for (size_t c = 1; c < fieldOf_.size(); ++c)
-      texts << (fieldOf_[c] >= 0 ? rs_->ValueText(fieldOf_[c]) : QString());
+    rs_->AppendValueTexts(fieldOf_, 1, &texts);
     return texts;
   }
 

@@ -464,9 +464,18 @@ class frmDocument : public QWidget,
   ControlItems* mCtrlItems = nullptr;
   bool mbSetupDone = false;
   bool mbPlaced = false;  // placed before the first show (PlaceBeforeFirstShow)
+  bool mbEarlySetup = false;  // the set-up's first part ran before the first show
   bool mbUnloaded = false;
 
   void InitDisp();
+  // Runs the part of the set-up that needs no laid-out window (options, grids, toolbars, the
+  // search bar, the page tabs, the display modes) when the window is shown by show() itself, so
+  // that it is laid out once with all of it; the first show runs the rest (the group tree, the
+  // place, the pane sizes). A window shown otherwise (with its frame, or in a host dialog) runs
+  // the whole set-up in its first show.
+  void SetUpBeforeFirstShow();
+  void setUpBeforeLayout();  // InitDisp's part before the first layout (frmDocumentSetup.cpp)
+  void setUpAfterLayout();   // and its part on the laid-out window
   void buildControls();     // frmDocumentUi.cpp
   void connectControls();   // frmDocumentUi.cpp
   void applyDisplayModes();

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -706,6 +707,13 @@ bool frmDocument::buildPropPanel() {
   rs->MoveFirst();
   mCtrlItems = new ControlItems(this);
   mCtrlItems->SetForm(this, picPropPanel);
+  // The fields are made on the panel hidden and shown with it at once: each field shown on a
+  // panel on screen would ask the panel to lay out anew.
+  const bool panelShown = !picPropPanel->isHidden();
+  if (panelShown) picPropPanel->hide();
+  const auto showPanel = qScopeGuard([&] {
+    if (panelShown) picPropPanel->show();
+  });
   mdlControl::InitControls(mCtrlItems, rs);
   const QRect all = picPropPanel->childrenRect();
   picPropPanel->resize(all.right() + 8, all.bottom() + 8);

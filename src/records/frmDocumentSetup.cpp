@@ -215,6 +215,22 @@ void frmDocument::InitDisp() {
   // and reads the settings file once for its many options.
   const mdlRights::PermHold rightsOnce;
   const IniProfile::ReadOnceScope settingsOnce;
+  if (!mbEarlySetup) setUpBeforeLayout();
+  setUpAfterLayout();
+}
+
+void frmDocument::SetUpBeforeFirstShow() {
+  if (mbSetupDone || mbEarlySetup) return;
+  mbEarlySetup = true;
+  const mdlRights::PermHold rightsOnce;
+  const IniProfile::ReadOnceScope settingsOnce;
+  mDbAdo = gSys.DB.get();
+  setUpBeforeLayout();
+}
+
+// Everything the set-up shows, hides and fills: done before the window's first layout, the
+// window is laid out once with all of it.
+void frmDocument::setUpBeforeLayout() {
   const QString gt = QString::number(mlngGridType);
   // 1.
   DocSetupStep([&] { cmdReadCard->hide(); });
@@ -308,6 +324,30 @@ void frmDocument::InitDisp() {
     mlngSqlUnion = 0;
     DocSetupStep([&] { chkSqlUnion->setChecked(false); });
   }
+  // 24. The record commands reach a child window through the main window's bars; a window of
+  // its own (the partner window) has only its own toolbars.
+  DocSetupStep([&] {
+    const bool ownBars = hostDialog() != nullptr || mlngShowToolBar == 1;
+    picTop->setVisible(ownBars && mlngHideToolBar != 1);
+  });
+  // 25.
+  DocSetupStep([&] { applyDisplayModes(); });
+  // 26.
+  if (mfrmParent && mlngGridType == 5114)
+    DocSetupStep([&] { grdPage->setToolTip(QStringLiteral("双击资产记录，自动添加到附属资产列表中")); });
+  // 27.
+  DocSetupStep([&] {
+    QAction* print = FindButton(tbrTop[0], QStringLiteral("PrintPreview"));
+    cmbField->setVisible(print && print->isVisible());
+    lblField->setVisible(cmbField->isVisibleTo(this));
+  });
+  // 28.
+  DocSetupStep([&] { LoadDftRpt(); });
+}
+
+// The group tree, the window's place and the pane sizes, which are taken from the laid-out
+// window.
+void frmDocument::setUpAfterLayout() {
   // 20.
   if (mbShowNav) loadGroupTree();
   // 21.
@@ -338,29 +378,11 @@ void frmDocument::InitDisp() {
         mdlReg::RestoreFormPositionEx(target, positionSuffix(), false);
     }
   });
-  // 23. The controls shown and hidden above take their places now, so that the panes below are
-  // sized on them. Only the layout: painting and the work left for after the show (the field
-  // page) wait until the window is on screen with its list.
+  // 23. What changed since the last layout (the place; everything the set-up changed when it
+  // ran inside the show) takes its place now, so that the panes below are sized on it. Only
+  // the layout: painting and the work left for after the show (the field page) wait until the
+  // window is on screen with its list.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-  // 24. The record commands reach a child window through the main window's bars; a window of
-  // its own (the partner window) has only its own toolbars.
-  DocSetupStep([&] {
-    const bool ownBars = hostDialog() != nullptr || mlngShowToolBar == 1;
-    picTop->setVisible(ownBars && mlngHideToolBar != 1);
-  });
-  // 25.
-  DocSetupStep([&] { applyDisplayModes(); });
-  // 26.
-  if (mfrmParent && mlngGridType == 5114)
-    DocSetupStep([&] { grdPage->setToolTip(QStringLiteral("双击资产记录，自动添加到附属资产列表中")); });
-  // 27.
-  DocSetupStep([&] {
-    QAction* print = FindButton(tbrTop[0], QStringLiteral("PrintPreview"));
-    cmbField->setVisible(print && print->isVisible());
-    lblField->setVisible(cmbField->isVisibleTo(this));
-  });
-  // 28.
-  DocSetupStep([&] { LoadDftRpt(); });
   // The pages under the list start at two fifths of the list's column, room for a page's first
   // fields; a size the user left there replaces it.
   DocSetupStep([&] {

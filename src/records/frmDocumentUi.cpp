@@ -29,7 +29,9 @@
 #include "records/mdlAttachPage.h"
 #include "common/Twips.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/StyleIcons.h"
 #include "records/frmDocument.h"
+#include "rights/mdlRights.h"
 
 namespace {
 
@@ -121,6 +123,8 @@ QTreeWidget* DocTree(const char* name) {
 frmDocument::frmDocument(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("frmDocument"));
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // Each of the window's toolbars asks the style for its overflow button's icon.
+  styleicons::RememberIcons();
   buildControls();
   connectControls();
   mdlDraw::ConnectAttachPage(this);
@@ -485,12 +489,28 @@ void frmDocument::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!mbSetupDone) {
     mbSetupDone = true;
+    // The set-up and the load that follows it ask each rights row once.
+    const mdlRights::PermHold rightsOnce;
     Form_Load();
   }
 }
 
 void frmDocument::setVisible(bool visible) {
-  if (visible && !isVisible()) PlaceBeforeFirstShow();
+  if (!visible || isVisible()) {
+    QWidget::setVisible(visible);
+    return;
+  }
+  // Shown now (a window of its own, or a child window in a window on screen): set up before
+  // its first layout, then placed on what the set-up made.
+  if (!mbSetupDone && (isWindow() || window()->isVisible())) {
+    // The set-up before the show and the one inside it ask each rights row once.
+    const mdlRights::PermHold rightsOnce;
+    SetUpBeforeFirstShow();
+    PlaceBeforeFirstShow();
+    QWidget::setVisible(visible);
+    return;
+  }
+  PlaceBeforeFirstShow();
   QWidget::setVisible(visible);
 }
 

@@ -3,8 +3,12 @@
 #include <QDirIterator>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QToolBar>
+#include <QToolButton>
+#include <memory>
 
 #include "AppShellFixture.h"
+#include "platform/ui/StyleIcons.h"
 
 // Two small skins in the installation's "Skin" folder: "a.skin" (three schemes, one colour
 // name twice) and "b.skin" (two schemes, its own sheet per scheme), plus one in a subfolder.
@@ -169,7 +173,7 @@ TEST_F(SkinTest, StartUpWithAnUnknownSkinTypeTurnsToNoSkin) {
 TEST_F(SkinTest, SystemSkinsAreTheWidgetStyles) {
   const SkinDescriptions styles = mdlSkin::ListSkins(1);
   ASSERT_FALSE(styles.isEmpty());
-  const QString before = QApplication::style()->name();
+  const QString before = styleicons::StyleName();
   auto fusion = std::find_if(styles.begin(), styles.end(),
                              [](const SkinDescription& d) { return d.Name.compare(QStringLiteral("Fusion"), Qt::CaseInsensitive) == 0; });
   ASSERT_NE(fusion, styles.end());
@@ -189,9 +193,44 @@ TEST_F(SkinTest, SystemSkinsAreTheWidgetStyles) {
   startUpWith(1, pos, QStringLiteral("Standard"), QStringLiteral("NormalSize"));
   QWidget main;
   mdlSkin::LoadSkin(&main);
-  EXPECT_EQ(QApplication::style()->name().compare(other, Qt::CaseInsensitive), 0);
+  EXPECT_EQ(styleicons::StyleName().compare(other, Qt::CaseInsensitive), 0);
   skin().LoadSkin(QString(), QString());
-  EXPECT_EQ(QApplication::style()->name(), before);
+  EXPECT_EQ(styleicons::StyleName(), before);
+}
+
+// The icons of the style in use follow a switch of skins: a system skin's style hands out its
+// own standard icons, and every toolbar's overflow button shows the one icon the style made
+// (made once, not decoded again for each toolbar), with a skin's sheet on or not.
+TEST_F(SkinTest, StandardIconsFollowTheSkinsStyleAndAreMadeOnce) {
+  const auto image = [](const QIcon& icon) { return icon.pixmap(16).toImage(); };
+  const auto ownIcon = [&](const QString& name) {
+    const std::unique_ptr<QStyle> style(QStyleFactory::create(name));
+    return image(style->standardIcon(QStyle::SP_TitleBarCloseButton));
+  };
+  const auto overflowIcon = [](const QToolBar& bar) {
+    const auto* button = bar.findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    return button ? button->icon() : QIcon();
+  };
+  // The two styles draw that icon differently, so the test tells them apart.
+  ASSERT_NE(ownIcon(QStringLiteral("Windows")), ownIcon(QStringLiteral("Fusion")));
+  for (const QString& name : {QStringLiteral("Windows"), QStringLiteral("Fusion"), QStringLiteral("Windows")}) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(skin().LoadSkin(QStringLiteral("qtstyle:") + name, QStringLiteral("Standard")));
+    EXPECT_EQ(styleicons::StyleName().compare(name, Qt::CaseInsensitive), 0);
+    EXPECT_EQ(image(QApplication::style()->standardIcon(QStyle::SP_TitleBarCloseButton)), ownIcon(name));
+    QToolBar first;
+    QToolBar second;
+    ASSERT_FALSE(overflowIcon(first).isNull());
+    EXPECT_EQ(overflowIcon(first).cacheKey(), overflowIcon(second).cacheKey());
+  }
+  // A skin with a sheet keeps the style it draws with and its icons.
+  ASSERT_TRUE(skin().LoadSkin(skinDir + QStringLiteral("/a.skin"), QStringLiteral("NormalBlue")));
+  EXPECT_FALSE(qApp->styleSheet().isEmpty());
+  QToolBar first;
+  QToolBar second;
+  ASSERT_FALSE(overflowIcon(first).isNull());
+  EXPECT_EQ(overflowIcon(first).cacheKey(), overflowIcon(second).cacheKey());
+  skin().LoadSkin(QString(), QString());
 }
 
 TEST_F(SkinTest, CommandBarThemesFollowTheStoredThemeAndTheColourButtons) {

@@ -253,6 +253,20 @@ TEST_F(EntryLayoutTest, BadFieldsAreReportedAndTheRestIsLaidOut) {
   EXPECT_TRUE(child<QLineEdit>(QStringLiteral("A"))->isEnabled());  // the lock was not applied to it
 }
 
+TEST_F(EntryLayoutTest, WholeNumbersBeyond32BitsAreRefusedAsTheirTextIs) {
+  source({{1, 2, "A", "甲"}, {2, 2, "B", "乙"}, {3, 2, "C", "丙"}});
+  exec(*gSys.DB, QStringLiteral("Update T_Layout Set Row=4294967298 Where Code='A'"));
+  exec(*gSys.DB, QStringLiteral("Update T_Layout Set HasButton=5000000000 Where Code='B'"));
+  mdlControl::InitControls(&panel, gSys.DB->OpenRs(QStringLiteral("Select * From T_Layout Order By Seq")));
+  // Neither is cut to 32 bits and laid out: each field is reported and left out.
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_EQ(errors[0].context, QStringLiteral("A"));
+  EXPECT_EQ(errors[1].context, QStringLiteral("B"));
+  EXPECT_FALSE(panel.GetItem(QStringLiteral("A")));
+  EXPECT_FALSE(panel.GetItem(QStringLiteral("B")));
+  EXPECT_TRUE(panel.GetItem(QStringLiteral("C")));
+}
+
 TEST_F(EntryLayoutTest, AnEmptySourceIsLoggedOnce) {
   layout({});
   ASSERT_EQ(errors.size(), 1u);

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QTextEdit>
 
@@ -129,7 +130,17 @@ TEST_F(SerialAdoRsTest, LoadingTheRecordAgainShowsItAsStored) {
   QTest::keyClick(amount->txtBox, Qt::Key_Backspace);
   remark->txtBoxMul->moveCursor(QTextCursor::End);
   QTest::keyClicks(remark->txtBoxMul, QStringLiteral("x"));
+  // A letter typed into a drop-down's text, a digit taken off the date with Backspace (the
+  // picker's value stays until the text is a date again).
+  QTest::keyClicks(sex->cmbBox->lineEdit(), QStringLiteral("x"));
+  auto* birthdayText = birthday->dtp->findChild<QLineEdit*>(QStringLiteral("qt_spinbox_lineedit"));
+  ASSERT_TRUE(birthdayText);
+  birthday->dtp->setFocus();
+  QTest::keyClick(birthday->dtp, Qt::Key_End);
+  QTest::keyClick(birthday->dtp, Qt::Key_Backspace);
   ASSERT_EQ(code->Text(), QStringLiteral("E0019"));
+  ASSERT_EQ(sex->cmbBox->currentText(), QStringLiteral("女x"));
+  ASSERT_NE(birthdayText->text(), QStringLiteral("1990-05-06"));
 
   ASSERT_TRUE(SerialAdoRs(panel.get(), record(), true));
   for (ControlItem* item : {code, amount, qty}) {
@@ -142,6 +153,11 @@ TEST_F(SerialAdoRsTest, LoadingTheRecordAgainShowsItAsStored) {
   EXPECT_EQ(remark->Text(), QStringLiteral("第一行"));
   EXPECT_FALSE(remark->txtBoxMul->document()->isModified());
   EXPECT_FALSE(remark->txtBoxMul->document()->isUndoAvailable());
+  EXPECT_EQ(sex->cmbBox->currentText(), QStringLiteral("女"));
+  EXPECT_FALSE(sex->cmbBox->lineEdit()->isModified());
+  EXPECT_EQ(birthdayText->text(), QStringLiteral("1990-05-06"));
+  EXPECT_EQ(birthday->dtp->Value(), QDateTime(QDate(1990, 5, 6), QTime(0, 0)));
+  EXPECT_EQ(rzdate->dtp->Value(), QDateTime(QDate(2020, 1, 2), QTime(8, 30)));
   EXPECT_TRUE(errors.empty());
 }
 

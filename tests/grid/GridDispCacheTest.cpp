@@ -136,6 +136,32 @@ TEST_F(GridDispCacheTest, OrderByIsReadOncePerGridTypeUntilReload) {
   EXPECT_EQ(mdlGridEx::BuildGridOrderBy(12, true, "B"), " Order By B.Name Desc,B.Code");
 }
 
+TEST_F(GridDispCacheTest, SavedWidthsKeepTheSortOrderReadButNotTheOldWidths) {
+  addList(12);
+  addCol(12, {.key = "Code", .caption = "c", .width = "800", .orderNo = 1, .sqlNo = 1});
+  addCol(12, {.key = "Name", .caption = "n", .width = "900", .orderNo = 2});
+  mdlGridEx::InitGridDispFromDB();
+  EXPECT_EQ(mdlGridEx::BuildGridOrderBy(12, true, "A"), " Order By A.Code");
+  exec("Update GridDisp Set SqlNo=1, SortMode='Desc' Where [Key]='Name'");
+  exec("Update GridDisp Set SqlNo=2 Where [Key]='Code'");
+
+  // A window closing writes its widths back: the next list keeps the order it was shown in,
+  // with the new widths.
+  FlexGrid g;
+  ASSERT_TRUE(GridDispCache.Item("12K")->CreatePage(12));
+  GridDispCache.Item("12K")->LoadToGrid(&g, true);
+  ASSERT_GT(g.ColIndex("Name"), 0);
+  g.SetColWidth(g.ColIndex("Name"), 1500);
+  mdlGridEx::SaveGridColWidths(&g, 12);
+  EXPECT_EQ(GridDispCache.Item("12K")->Item("Name")->Width, 1500);
+  EXPECT_EQ(mdlGridEx::BuildGridOrderBy(12, true, "A"), " Order By A.Code");
+
+  // The grid's settings reloaded: the order set meanwhile is read.
+  mdlGridEx::ReloadGridDisp(&g, 12, 0);
+  EXPECT_EQ(mdlGridEx::BuildGridOrderBy(12, true, "A"), " Order By A.Name Desc,A.Code");
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(GridDispCacheTest, NoSortedColumnIsAlsoReadOnceUntilReload) {
   addList(12);
   addCol(12, {.key = "Code", .caption = "c", .orderNo = 1});

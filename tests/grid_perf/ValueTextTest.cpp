@@ -63,7 +63,21 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
   RecordsetPtr rs = db.OpenRs("Select * From V Order By ID");
   ASSERT_TRUE(rs);
   ASSERT_EQ(rs->RecordCount(), long(std::size(rows) + std::size(doubles)));
+  // A row read at once: each field's ValueText, an empty text where no field is named.
+  std::vector<int> fields{7, -1};
+  for (int f = 0; f < rs->FieldCount(); ++f) fields.push_back(f);
+  auto rowTexts = [&] {
+    QStringList texts{QStringLiteral("#")};
+    rs->AppendValueTexts(fields, 1, &texts);
+    return texts;
+  };
+  auto expectedTexts = [&] {
+    QStringList texts{QStringLiteral("#"), QString()};
+    for (int f = 0; f < rs->FieldCount(); ++f) texts << rs->ValueText(f);
+    return texts;
+  };
   for (; !rs->Eof(); rs->MoveNext()) {
+    EXPECT_EQ(rowTexts(), expectedTexts()) << "row " << rs->Value(0).toInt();
     for (int f = 0; f < rs->FieldCount(); ++f) {
       EXPECT_EQ(rs->ValueText(f), vb::CStr(rs->Value(f)))
           << "row " << rs->Value(0).toInt() << " field " << rs->Fields(f)->Name().toStdString();
@@ -75,6 +89,7 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
   rs->MoveFirst();
   ASSERT_TRUE(rs->SetValue("D", QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6))));
   EXPECT_EQ(rs->ValueText(1), "2021-02-03 04:05:06");
+  EXPECT_EQ(rowTexts(), expectedTexts());
   EXPECT_EQ(rs->StoredValueText(0, 1), "2020-05-01");  // the stored row, not the edit
   EXPECT_EQ(rs->StoredValueText(0, 5), "0.1");
   EXPECT_EQ(rs->StoredValueText(-1, 5), "");

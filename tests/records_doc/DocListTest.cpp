@@ -146,6 +146,24 @@ TEST_F(DocTest, DataGroupRightsNarrowEveryListOfTheModule) {
   }
 }
 
+// The rights are read once per opening, never kept from one opening to the next: what an
+// administrator changed counts when the window opens again.
+TEST_F(DocTest, ChangedGroupRightsCountAtTheNextOpening) {
+  allowGroups(QStringLiteral("|6|"));
+  frmDocument* first = open();
+  EXPECT_EQ(mdlIndex::NodeByKey(first->treeGroup, "5K"), nullptr);
+  ASSERT_TRUE(first->LoadMainRSToGrid(QString(), 0));
+  EXPECT_EQ(column(first->grdPage, "Code"), QStringList({"E003", "E007", "E011", "E015", "E019", "E023"}));
+  close(first);
+  exec(QStringLiteral("Update Sys_Permission Set PermString = '|5|' Where UserID = 1 And RoleID = 170017"));
+  frmDocument* second = open();
+  EXPECT_EQ(mdlIndex::NodeByKey(second->treeGroup, "6K"), nullptr);
+  ASSERT_TRUE(second->LoadMainRSToGrid(QString(), 0));
+  const QStringList sales = column(second->grdPage, "Code");
+  EXPECT_FALSE(sales.isEmpty());
+  EXPECT_FALSE(sales.contains("E003")) << "an Office record";
+}
+
 TEST_F(DocTest, TotalsSumTheWholeListNotThePage) {
   frmDocument* doc = open();
   doc->chkShowSum->setChecked(true);

@@ -3,7 +3,9 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolBar>
+#include <QVBoxLayout>
 
+#include "common/Twips.h"
 #include "records_doc/DocFixture.h"
 
 namespace {
@@ -59,6 +61,54 @@ TEST_F(DocTest, PanesFollowTheWindowsMode) {
   EXPECT_FALSE(approval->treeGroup->isVisibleTo(approval));
   EXPECT_FALSE(approval->tbrGroup->isVisibleTo(approval));
   EXPECT_FALSE(approval->chkSqlUnion->isVisibleTo(approval));
+}
+
+// However the window comes on screen (shown itself; in a frame on screen, as the main window
+// opens a child window; shown while its frame is still hidden; or only with its frame), it is
+// set up once and its panes take the sizes the user left, with the search bar set up for the
+// remembered field.
+TEST_F(DocTest, PanesTakeTheirStoredSizesHoweverTheWindowIsShown) {
+  execSys(QStringLiteral("Insert Into RegPostion (Name, State, Width) Values ('frmDocument7001elcMain', 1, 2400)"));
+  execSys(QStringLiteral("Insert Into RegPostion (Name, State, Height) Values ('frmDocument7001elcRight', 1, 1500)"));
+  // The screen of the tests is narrower than the window's controls: the window grows to them,
+  // and the left column gives up its share, the same however the window was shown.
+  int leftColumn = -1;
+  const auto check = [&](frmDocument* doc, QWidget* frame) {
+    EXPECT_TRUE(doc->IsLoaded());
+    if (leftColumn < 0) leftColumn = doc->elcMain->sizes().value(0);
+    EXPECT_EQ(doc->elcMain->sizes().value(0), leftColumn);
+    EXPECT_GT(leftColumn, twips::ToPixels(2400) * 9 / 10);
+    EXPECT_EQ(doc->elcRight[0]->sizes().value(2), twips::ToPixels(1500));
+    EXPECT_TRUE(doc->cmbValue->isVisibleTo(frame));
+    EXPECT_FALSE(doc->txtValue->isVisibleTo(frame));
+    EXPECT_GT(doc->cmbField->count(), 0);
+  };
+  {
+    SCOPED_TRACE("shown itself");
+    frmDocument* doc = configure();
+    doc->resize(760, 560);
+    doc->show();
+    check(doc, doc);
+  }
+  enum Path { InAFrameOnScreen, BeforeItsFrame, WithItsFrame };
+  for (Path path : {InAFrameOnScreen, BeforeItsFrame, WithItsFrame}) {
+    SCOPED_TRACE(path == InAFrameOnScreen ? "shown in a frame on screen"
+                 : path == BeforeItsFrame ? "shown before its frame"
+                                          : "shown with its frame");
+    QWidget frame;
+    auto* layout = new QVBoxLayout(&frame);
+    frame.resize(760, 560);
+    if (path == InAFrameOnScreen) frame.show();
+    auto* doc = new frmDocument;
+    doc->SetSoftID(17);
+    doc->Init(17, nullptr);
+    layout->addWidget(doc);
+    if (path != WithItsFrame) doc->show();
+    if (path == BeforeItsFrame) EXPECT_FALSE(doc->IsLoaded());
+    frame.show();
+    check(doc, &frame);
+    close(doc);
+  }
 }
 
 TEST_F(DocTest, BrowsingLeavesOnlyTheReadingCommands) {

@@ -721,9 +721,14 @@ QString RsStoredText(const QVariant& v, int type) {
     }
   } else if (type != AdoType::Boolean && type != AdoType::Date) {
     if (vt == QMetaType::Int || vt == QMetaType::LongLong) {
+      // Read in place and widened by hand: a list page has thousands of them.
+      const qlonglong n = vt == QMetaType::Int ? qlonglong(*static_cast<const int*>(v.constData()))
+                                               : *static_cast<const qlonglong*>(v.constData());
       char buf[24];
-      const auto res = std::to_chars(buf, buf + sizeof buf, v.toLongLong());
-      return QString::fromLatin1(buf, int(res.ptr - buf));
+      const auto res = std::to_chars(buf, buf + sizeof buf, n);
+      QString text(qsizetype(res.ptr - buf), Qt::Uninitialized);
+      std::transform(buf, res.ptr, text.data(), [](char c) { return QChar(char16_t(c)); });
+      return text;
     }
     QString text;
     if (vt == QMetaType::Double && RsShortDoubleText(v.toDouble(), &text)) return text;
@@ -741,6 +746,26 @@ QString Recordset::ValueText(int index) const {
   }
   if (!hasCurrentRow()) return vb::CStr(valueOut(index));  // Null, with the recordset's error
   return RsStoredText(rawValue(index), (*cols_)[index].type);
+}
+
+void Recordset::AppendValueTexts(const std::vector<int>& fields, size_t from, QStringList* out) const {
+  const int count = FieldCount();
+  if (!hasCurrentRow()) {
+    for (size_t i = from; i < fields.size(); ++i) out->append(fields[i] >= 0 ? ValueText(fields[i]) : QString());
+    return;
+  }
+  clearError();
+  const QVariant* row = edit_ != Edit::None ? editBuf_.data() : values_.constData() + slot(pos_);
+  const qsizetype start = out->size();
+  out->resize(start + qsizetype(fields.size() - std::min(from, fields.size())));
+  QString* text = out->data() + start;
+  for (size_t i = from; i < fields.size(); ++i, ++text) {
+    const int f = fields[i];
+    if (f >= count)
+      *text = ValueText(f);  // with its error
+    else if (f >= 0)
+      *text = RsStoredText(row[f], (*cols_)[size_t(f)].type);
+  }
 }
 
 QString Recordset::StoredValueText(long row, int index) const {

@@ -114,6 +114,8 @@ class Recordset {
   Field* Fields(int index);
   Field* Fields(const QString& name);
   bool HasField(const QString& name) const;
+  // The position of the field HasField finds by that name, -1 when there is none.
+  int FieldIndex(const QString& name) const { return indexOf(name); }
   // The field's value on the current row; a null QVariant for Null, for a missing field
   // (LastErrorNumber 3265) and when there is no current row (3021).
   QVariant Value(const QString& name) const;
@@ -121,6 +123,9 @@ class Recordset {
   // The field's value on the current row as text, exactly as vb::CStr(Value(index)) gives it,
   // but without building a QDateTime for a stored date: loaders that read every cell use it.
   QString ValueText(int index) const;
+  // ValueText of each field of `fields` from position `from` on (-1: an empty text), appended
+  // to out: loaders that read every cell of a row ask for the row at once.
+  void AppendValueTexts(const std::vector<int>& fields, size_t from, QStringList* out) const;
   // The text of a field in stored row `row` (0 is the first row), as ValueText gives it on that
   // row when no edit is pending; empty for a row or field out of range, and in a paged
   // recordset for a row outside the window of the current row. It only reads: several
