@@ -1,6 +1,7 @@
 // Showing a bill in the model's view: the state labels, the audit button and the locks by the
 // bill's state and kind, and the lines of each page type loaded into the line grid.
 #include "bills_model/OrderModelFixture.h"
+#include "common/Vb.h"
 #include "support/GridRows.h"
 
 namespace {
