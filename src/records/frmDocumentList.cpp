@@ -230,9 +230,6 @@ QString frmDocument::BuildListSql(const QString& strCont, qint32 lTop) {
 }
 
 bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
-  // A load asks each rights row once (the list's filter, the record's pages); the next load
-  // reads them again, so that a change of the rights counts from there.
-  const mdlRights::PermHold rightsOnce;
   WaitCursor wait;
   ProgressScope progress(QStringLiteral("正在加载数据"));
   // 2. The property panel shows the record of the list's current row: none now.

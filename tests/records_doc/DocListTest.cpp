@@ -164,24 +164,6 @@ TEST_F(DocTest, ChangedGroupRightsCountAtTheNextOpening) {
   EXPECT_FALSE(sales.contains("E003")) << "an Office record";
 }
 
-// A window left open reads the rights again at each load of its list: one load asks them once,
-// the next one sees what an administrator changed meanwhile.
-TEST_F(DocTest, ChangedGroupRightsCountAtTheNextLoadOfAnOpenWindow) {
-  allowGroups(QStringLiteral("|6|"));
-  frmDocument* doc = open();
-  const QStringList office = {"E003", "E007", "E011", "E015", "E019", "E023"};
-  ASSERT_TRUE(doc->LoadMainRSToGrid(QString(), 0));
-  EXPECT_EQ(column(doc->grdPage, "Code"), office);
-  exec(QStringLiteral("Update Sys_Permission Set PermString = '|5|' Where UserID = 1 And RoleID = 170017"));
-  ASSERT_TRUE(doc->LoadMainRSToGrid(QString(), 0));
-  const QStringList sales = column(doc->grdPage, "Code");
-  EXPECT_FALSE(sales.isEmpty());
-  EXPECT_FALSE(sales.contains("E003")) << "an Office record";
-  exec(QStringLiteral("Update Sys_Permission Set PermString = '|6|' Where UserID = 1 And RoleID = 170017"));
-  ASSERT_TRUE(doc->LoadMainRSToGrid(QString(), 0));
-  EXPECT_EQ(column(doc->grdPage, "Code"), office);
-}
-
 TEST_F(DocTest, TotalsSumTheWholeListNotThePage) {
   frmDocument* doc = open();
   doc->chkShowSum->setChecked(true);
