@@ -535,7 +535,12 @@ void frmDocument::readCurrentRecord(qint32 lID, bool fromView) {
 void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {
   ensurePropControls();
   ErrorTrap(this->objectName(), QStringLiteral("LoadProp"), [&] {
-    readCurrentRecord(lID, true);
+    // A window being built has no current record yet, and no row has an ID below 1: the list
+    // load that follows reads the real one. Every user of mAdoRs takes none as no record.
+    if (lID < 1 && !mbLoaded)
+      mAdoRs.reset();
+    else
+      readCurrentRecord(lID, true);
     if (lPage < 0 || lPage >= mColProp.size()) return;
     clsProp* prop = mColProp.at(lPage);
     if (!prop) return;
