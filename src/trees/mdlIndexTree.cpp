@@ -214,14 +214,15 @@ QStringList GroupAndBelow(DataLink& db, const QString& strTable, qint64 lngID) {
   QStringList all{QString::number(lngID)};
   if (!IsPlainSqlName(strTable)) return all;
   // Each group with the depth it was first reached at; the depth bound ends a loop of parents.
+  // The group is a bound value, so every click runs one statement the server keeps prepared.
   const QString sql =
-      QStringLiteral("With Recursive qx_below (ID, Depth) As (Select %1, 0 Union All "
-                     "Select G.ID, B.Depth + 1 From %2 G Inner Join qx_below B On G.ParentID = B.ID "
+      QStringLiteral("With Recursive qx_below (ID, Depth) As (Select Cast(? As Integer), 0 Union All "
+                     "Select G.ID, B.Depth + 1 From %1 G Inner Join qx_below B On G.ParentID = B.ID "
                      "Where B.Depth < 64) "
                      "Select ID, Min(Depth) From qx_below Group By ID Order By Min(Depth), ID")
-          .arg(lngID)
           .arg(strTable);
-  RecordsetPtr rs = OpenRsOrRaise(db, sql);
+  RecordsetPtr rs = db.OpenRsBound(sql, {lngID});
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
   for (; !rs->Eof(); rs->MoveNext()) {
     const qint64 id = qint64(vb::Val(rs->Value(0)));
     if (id != lngID) all << QString::number(id);

@@ -84,6 +84,56 @@ TEST_F(PgTest, FieldTypesAndValuesFollowTheColumnTypes) {
   EXPECT_EQ(rs->Value("lit").toString(), "abc");
 }
 
+TEST_F(PgTest, TextsAndDatesReadBackWholeWhetherListedWholeOrByPage) {
+  ASSERT_TRUE(PgFixtureExec(R"(
+    DROP TABLE IF EXISTS txt_rows;
+    CREATE TABLE txt_rows (id integer PRIMARY KEY, t text, v varchar(40), d date, n numeric(12,3));
+    INSERT INTO txt_rows VALUES
+      (1, '', '', '1999-12-31', 0), (2, NULL, NULL, NULL, NULL),
+      (3, '部门 Ünïcode 😀', 'it''s "quoted"', '2024-02-29', -1234.5),
+      (4, repeat('长', 5000), ' ', '10000-01-01', 7);
+  )"));
+  struct Row {
+    QVariant t, v, d, n;
+  };
+  const Row want[] = {
+      {QString(""), QString(""), QDateTime(QDate(1999, 12, 31), QTime(0, 0)), 0},
+      {QVariant(), QVariant(), QVariant(), QVariant()},
+      {QString("部门 Ünïcode 😀"), QString("it's \"quoted\""), QDateTime(QDate(2024, 2, 29), QTime(0, 0)), -1234.5},
+      {QString(5000, QChar(0x957F)), QString(" "), QString("10000-01-01"), 7},
+  };
+  const QString sql = "Select t, v, d, n From txt_rows Order By id";
+  for (RecordsetPtr rs : {db.OpenRs(sql), db.OpenRsPaged(sql, 3)}) {
+    ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
+    for (const Row& w : want) {
+      ASSERT_FALSE(rs->Eof());
+      const long at = rs->AbsolutePosition();
+      EXPECT_EQ(rs->Value("t").isNull(), w.t.isNull()) << at;
+      EXPECT_EQ(rs->Value("t").toString(), w.t.toString()) << at;
+      EXPECT_EQ(rs->Value("v").isNull(), w.v.isNull()) << at;
+      EXPECT_EQ(rs->Value("v").toString(), w.v.toString()) << at;
+      if (w.d.typeId() == QMetaType::QDateTime)
+        EXPECT_EQ(rs->Value("d").toDateTime(), w.d.toDateTime()) << at;
+      else
+        EXPECT_EQ(rs->Value("d").toString(), w.d.toString()) << at;
+      EXPECT_EQ(rs->Value("n").isNull(), w.n.isNull()) << at;
+      EXPECT_DOUBLE_EQ(rs->Value("n").toDouble(), w.n.toDouble()) << at;
+      rs->MoveNext();
+    }
+    EXPECT_TRUE(rs->Eof());
+  }
+
+  // A bound value stays a value, quotes and all.
+  auto rs = db.OpenRsBound("Select id, t From txt_rows Where v = ? Or id = ? Order By id",
+                           {QString("it's \"quoted\""), 2});
+  ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
+  QStringList ids;
+  for (; !rs->Eof(); rs->MoveNext()) ids << rs->Value(0).toString();
+  EXPECT_EQ(ids, QStringList({"2", "3"}));
+  EXPECT_EQ(db.OpenRsBound("Select id From txt_rows Where id = ?", {}), nullptr);
+  EXPECT_TRUE(db.LastError().contains("0 values for 1 parameters")) << db.LastError().toStdString();
+}
+
 TEST_F(PgTest, FieldNamesReadBackAsTheSchemaSpellsThem) {
   ASSERT_TRUE(PgFixtureExec(R"(
     DROP TABLE IF EXISTS qx_names; DROP TABLE IF EXISTS pub_item;

@@ -159,6 +159,29 @@ bool DataLink::Execute(const QString& sql, int) {
 
 bool DataLink::ExecuteBound(const QString& sql, const QVariantList& params) {
   if (!beginWork()) return false;
+  QString text;
+  if (!boundText(sql, params, &text)) return false;
+  QString error;
+  if (!qxdb::RunStatement(*session_, text, params, &error)) return failStatement(error, sql, text);
+  return true;
+}
+
+RecordsetPtr DataLink::OpenRsBound(const QString& sql, const QVariantList& params) {
+  if (!beginWork()) return nullptr;
+  QString text;
+  if (!boundText(sql, params, &text)) return nullptr;
+  std::vector<qxdb::ColumnMeta> meta;
+  qxdb::RowValues values;
+  long rows = 0;
+  QString error;
+  if (!qxdb::ReadResult(*session_->backend, text, &meta, &values, &rows, &error, params)) {
+    failStatement(error, sql, text);
+    return nullptr;
+  }
+  return Recordset::FromResult(session_, meta, std::move(values), rows);
+}
+
+bool DataLink::boundText(const QString& sql, const QVariantList& params, QString* out) {
   qxdb::Backend& b = *session_->backend;
   const QString mark = b.placeholder(1);
   if (bound_.sql != sql || bound_.mark != mark || bound_.sql.isNull()) {
@@ -175,9 +198,7 @@ bool DataLink::ExecuteBound(const QString& sql, const QVariantList& params) {
   }
   if (bound_.params != params.size())
     return fail(QStringLiteral("%1 values for %2 parameters [%3]").arg(params.size()).arg(bound_.params).arg(sql));
-  const QString text = bound_.text;
-  QString error;
-  if (!qxdb::RunStatement(*session_, text, params, &error)) return failStatement(error, sql, text);
+  *out = bound_.text;
   return true;
 }
 

@@ -62,6 +62,9 @@ class DataLink {
   // engines take; values never become SQL text. The engine keeps the statement prepared, so a
   // loop over many rows of one shape pays the parse once.
   bool ExecuteBound(const QString& sql, const QVariantList& params);
+  // The rows of one such statement, read whole as OpenRs reads them: a query run again and
+  // again with other values keeps one prepared statement. nullptr, with LastError, on failure.
+  RecordsetPtr OpenRsBound(const QString& sql, const QVariantList& params);
   // Deletes every row of the table.
   bool ExecuteEx(const QString& tableName, int timeout = 600);
 
@@ -117,6 +120,9 @@ class DataLink {
                      const QString& translated);
   bool runText(const QString& text, const QString& original);
   bool failUntranslated(const QString& refusal, const QString& sql);
+  // sql with the engine's placeholders written in for its "?"; false (LastError set) when
+  // params does not give one value for each.
+  bool boundText(const QString& sql, const QVariantList& params, QString* out);
   // Translates a query, runs every statement but the last and gives the last one's text.
   bool translateForRows(const QString& sql, QString* lastText);
   // A body operation on the backend: the names checked as plain first, a failure noted on the

@@ -248,7 +248,12 @@ PgConv PgConvFor(Oid type) {
   }
 }
 
-QVariant PgTextValue(const char* p, int len) { return QVariant(QString::fromUtf8(p, len)); }
+// A text moved into a value made in place in the row: no second reference to count up and
+// down per cell, as constructing a QVariant from a QString would.
+void PgAppendText(RowValues& out, QString&& text) {
+  QVariant& v = out.emplace_back(QMetaType::fromType<QString>());
+  *static_cast<QString*>(v.data()) = std::move(text);
+}
 
 double PgParseDouble(const char* p, int len, bool* ok) {
   double d = 0;
@@ -329,7 +334,12 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out) {
     case PgConv::Date:
       // Dates read as this layer writes them: ISO text with the time.
       if (len == 10) {
-        out.emplace_back(QString::fromLatin1(p, len) + QLatin1String(" 00:00:00"));
+        static constexpr char kMidnight[] = " 00:00:00";
+        QString text(19, Qt::Uninitialized);
+        QChar* d = text.data();
+        for (int i = 0; i < 10; ++i) d[i] = QLatin1Char(p[i]);
+        for (int i = 0; i < 9; ++i) d[10 + i] = QLatin1Char(kMidnight[i]);
+        PgAppendText(out, std::move(text));
         return;
       }
       break;
@@ -343,8 +353,8 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out) {
         const QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
         if (dt.isValid()) {
           const QDateTime local = dt.toLocalTime();
-          out.emplace_back(local.toString(local.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                              : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+          PgAppendText(out, local.toString(local.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
           return;
         }
       }
@@ -370,7 +380,7 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out) {
     case PgConv::Text:
       break;
   }
-  out.emplace_back(PgTextValue(p, len));
+  PgAppendText(out, QString::fromUtf8(p, len));
 }
 
 // A caller's value as the text (or bytes) the server reads.
