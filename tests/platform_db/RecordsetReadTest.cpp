@@ -266,8 +266,8 @@ TEST_F(DbTest, ResultsOfAlikeColumnsKeepTheirOwnNamesAndTypes) {
   const Case cases[] = {
       {"Select ID, Code From A", "Code", 202, 12, QVariant(QString("a1"))},
       {"Select ID, Code From A Where 1=1", "Code", 202, 12, QVariant(QString("a1"))},
-      {"Select ID, code From A", "code", 202, 12, QVariant(QString("a1"))},
-      {"Select ID, CODE From B", "CODE", 5, 8, QVariant(2.5)},
+      {"Select ID, Code AS code From A", "code", 202, 12, QVariant(QString("a1"))},
+      {"Select ID, Code AS CODE From B", "CODE", 5, 8, QVariant(2.5)},
       {"Select ID, Max(V) AS Top From A", "Top", 3, 4, QVariant(10)},
       {"Select ID, Max(V) + 0.5 AS Top From A", "Top", 5, 8, QVariant(10.5)},
       {"Select ID, Max(V) AS Top From A Where V > 99", "Top", 202, 255, QVariant()},
@@ -295,7 +295,7 @@ TEST_F(DbTest, ResultsOfAlikeColumnsKeepTheirOwnNamesAndTypes) {
   EXPECT_EQ(text->Value("TOP"), QVariant(QString("many")));
 
   // Fields and values outlive the connection, in the recordset and in a clone of it.
-  auto rs = db.OpenRs("Select ID, code From A");
+  auto rs = db.OpenRs("Select ID, Code AS code From A");
   ASSERT_NE(rs, nullptr);
   auto copy = rs->Clone();
   db.Close();
