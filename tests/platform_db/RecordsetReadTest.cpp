@@ -249,3 +249,60 @@ TEST_F(DbTest, CloneHasItsOwnCursorAndRows) {
   EXPECT_EQ(rs->Fields("ID"), nullptr);
   EXPECT_EQ(copy->Value("V").toInt(), 999);
 }
+
+// Results are described once per column layout and reused: each result must still read its own
+// spelling, its own tables' types and the types of its own expression values.
+TEST_F(DbTest, ResultsOfAlikeColumnsKeepTheirOwnNamesAndTypes) {
+  open("CREATE TABLE A (ID INTEGER PRIMARY KEY, Code VARCHAR(12), V INT);"
+       "CREATE TABLE B (ID INTEGER PRIMARY KEY, Code DOUBLE, V INT);"
+       "INSERT INTO A VALUES (1, 'a1', 10); INSERT INTO B VALUES (1, 2.5, 20);");
+  struct Case {
+    const char* sql;
+    const char* name;  // the second field's name as the result spells it
+    int type;          // and its type
+    long size;
+    QVariant value;
+  };
+  const Case cases[] = {
+      {"Select ID, Code From A", "Code", 202, 12, QVariant(QString("a1"))},
+      {"Select ID, Code From A Where 1=1", "Code", 202, 12, QVariant(QString("a1"))},
+      {"Select ID, Code AS code From A", "code", 202, 12, QVariant(QString("a1"))},
+      {"Select ID, Code AS CODE From B", "CODE", 5, 8, QVariant(2.5)},
+      {"Select ID, Max(V) AS Top From A", "Top", 3, 4, QVariant(10)},
+      {"Select ID, Max(V) + 0.5 AS Top From A", "Top", 5, 8, QVariant(10.5)},
+      {"Select ID, Max(V) AS Top From A Where V > 99", "Top", 202, 255, QVariant()},
+      {"Select ID, Max(V) AS Top From A", "Top", 3, 4, QVariant(10)},
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      auto rs = db.OpenRs(c.sql);
+      ASSERT_NE(rs, nullptr) << c.sql << ": " << db.LastError().toStdString();
+      ASSERT_EQ(rs->FieldCount(), 2) << c.sql;
+      EXPECT_EQ(rs->Fields(1)->Name(), c.name) << c.sql;
+      EXPECT_EQ(rs->Fields(1)->Type(), c.type) << c.sql;
+      EXPECT_EQ(rs->Fields(1)->DefinedSize(), c.size) << c.sql;
+      EXPECT_EQ(rs->Value(QString(c.name).toLower()), c.value) << c.sql;
+      EXPECT_EQ(rs->Fields(QString(c.name).toUpper()), rs->Fields(1)) << c.sql;
+      EXPECT_EQ(rs->FieldIndex(" id "), 0) << c.sql;
+    }
+  }
+
+  // The same statement whose expression gives another kind of value this time.
+  ASSERT_TRUE(db.Execute("Update A Set V = 'many'"));
+  auto text = db.OpenRs("Select ID, Max(V) AS Top From A");
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->Fields("top")->Type(), 202);
+  EXPECT_EQ(text->Value("TOP"), QVariant(QString("many")));
+
+  // Fields and values outlive the connection, in the recordset and in a clone of it.
+  auto rs = db.OpenRs("Select ID, Code AS code From A");
+  ASSERT_NE(rs, nullptr);
+  auto copy = rs->Clone();
+  db.Close();
+  for (const RecordsetPtr& r : {rs, copy}) {
+    ASSERT_NE(r->Fields("CODE"), nullptr);
+    EXPECT_EQ(r->Fields("CODE")->Name(), "code");
+    EXPECT_EQ(r->Fields("Code")->Value(), QVariant(QString("a1")));
+    EXPECT_EQ(r->Fields(0)->Value(), QVariant(1));
+  }
+}

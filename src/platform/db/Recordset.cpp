@@ -338,50 +338,116 @@ long Field::ActualSize() const {
 Recordset::Recordset() = default;
 Recordset::~Recordset() = default;
 
+namespace {
+
+// The same result columns: names as spelled, declared types and base columns.
+bool RsSameColumns(const std::vector<qxdb::ColumnMeta>& a, const std::vector<qxdb::ColumnMeta>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    const qxdb::ColumnMeta& x = a[i];
+    const qxdb::ColumnMeta& y = b[i];
+    if (x.name != y.name || x.declType != y.declType || x.baseTable != y.baseTable ||
+        x.baseColumn != y.baseColumn || x.baseSchema != y.baseSchema ||
+        x.autoIncrement != y.autoIncrement || x.primaryKey != y.primaryKey)
+      return false;
+  }
+  return true;
+}
+
+size_t RsColumnsHash(const std::vector<qxdb::ColumnMeta>& meta) {
+  size_t h = qHash(meta.size());
+  for (const qxdb::ColumnMeta& m : meta) h = qHashMulti(h, m.name, m.declType, m.baseColumn);
+  return h;
+}
+
+// The first value that is not Null in column `col` of a result of `n` columns.
+const QVariant& RsFirstValue(const QList<QVariant>& values, int n, long rows, int col) {
+  static const QVariant kNone;
+  for (long r = 0; r < rows; ++r) {
+    const QVariant& v = values.at(static_cast<qsizetype>(r) * n + col);
+    if (!v.isNull()) return v;
+  }
+  return kNone;
+}
+
+}  // namespace
+
 RecordsetPtr Recordset::FromResult(std::weak_ptr<qxdb::Session> session,
                                    const std::vector<qxdb::ColumnMeta>& meta,
                                    QList<QVariant>&& values, long rows) {
+  // What a result's columns make (their descriptions and the index of their folded names)
+  // depends on the columns alone, and a window runs the same few statements on every open:
+  // the layouts last made are kept, so a result whose columns match one neither folds nor
+  // types its names again. Columns without a declared type take the type of their first
+  // value, which is checked on every result.
+  struct Layout {
+    std::vector<qxdb::ColumnMeta> meta;
+    std::shared_ptr<const std::vector<Column>> cols;
+    std::shared_ptr<const QHash<QString, int>> byName;
+    std::vector<int> valueTyped;
+  };
+  constexpr qsizetype kLayouts = 256;
+  thread_local QHash<size_t, Layout> layouts;
+
   RecordsetPtr rs(new Recordset());
   if (auto s = session.lock(); s && s->backend) rs->yes_ = s->backend->trueValue();
   rs->session_ = std::move(session);
   const int n = static_cast<int>(meta.size());
-  auto cols = std::make_shared<std::vector<Column>>(n);
-  auto byName = std::make_shared<QHash<QString, int>>();
-  for (int i = 0; i < n; ++i) {
-    const qxdb::ColumnMeta& m = meta[i];
-    Column& c = (*cols)[i];
-    c.name = m.name;
-    if (!m.baseTable.isEmpty()) {
-      c.schema = m.baseSchema;
-      c.table = m.baseTable;
-      c.column = m.baseColumn;
-      c.tableKey = m.baseSchema + QLatin1Char('.') + m.baseTable;
-      c.autoIncrement = m.autoIncrement;
+  const size_t key = RsColumnsHash(meta);
+  auto hit = layouts.constFind(key);
+  if (hit != layouts.constEnd() && RsSameColumns(hit->meta, meta)) {
+    rs->cols_ = hit->cols;
+    rs->byName_ = hit->byName;
+    std::shared_ptr<std::vector<Column>> retyped;
+    for (const int i : hit->valueTyped) {
+      int type = AdoType::VarWChar;
+      long size = 255;
+      RsTypeFromValue(RsFirstValue(values, n, rows, i), &type, &size);
+      const Column& kept = (*rs->cols_)[i];
+      if (type == kept.type && size == kept.size) continue;
+      if (!retyped) retyped = std::make_shared<std::vector<Column>>(*rs->cols_);
+      (*retyped)[i].type = type;
+      (*retyped)[i].size = size;
     }
-    if (!m.declType.isEmpty()) {
-      RsTypeFromDeclared(m.declType, &c.type, &c.size);
-    } else {
-      QVariant first;
-      for (long r = 0; r < rows; ++r) {
-        const QVariant& v = values.at(static_cast<qsizetype>(r) * n + i);
-        if (!v.isNull()) {
-          first = v;
-          break;
-        }
+    if (retyped) rs->cols_ = std::move(retyped);
+  } else {
+    Layout made;
+    made.meta = meta;
+    auto cols = std::make_shared<std::vector<Column>>(n);
+    auto byName = std::make_shared<QHash<QString, int>>();
+    for (int i = 0; i < n; ++i) {
+      const qxdb::ColumnMeta& m = meta[i];
+      Column& c = (*cols)[i];
+      c.name = m.name;
+      if (!m.baseTable.isEmpty()) {
+        c.schema = m.baseSchema;
+        c.table = m.baseTable;
+        c.column = m.baseColumn;
+        c.tableKey = m.baseSchema + QLatin1Char('.') + m.baseTable;
+        c.autoIncrement = m.autoIncrement;
       }
-      RsTypeFromValue(first, &c.type, &c.size);
+      if (!m.declType.isEmpty()) {
+        RsTypeFromDeclared(m.declType, &c.type, &c.size);
+      } else {
+        RsTypeFromValue(RsFirstValue(values, n, rows, i), &c.type, &c.size);
+        made.valueTyped.push_back(i);
+      }
+      // The first of two same-named columns (a join's two IDs) answers to the name.
+      const QString folded = m.name.toCaseFolded();
+      if (!byName->contains(folded)) byName->insert(folded, i);
     }
-    // The first of two same-named columns (a join's two IDs) answers to the name.
-    const QString key = m.name.toCaseFolded();
-    if (!byName->contains(key)) byName->insert(key, i);
+    rs->cols_ = cols;
+    rs->byName_ = byName;
+    made.cols = std::move(cols);
+    made.byName = std::move(byName);
+    if (layouts.size() >= kLayouts) layouts.clear();
+    layouts.insert(key, std::move(made));
   }
-  rs->cols_ = std::move(cols);
-  rs->byName_ = std::move(byName);
   rs->values_ = std::move(values);
   rs->rows_ = rows;
   rs->tables_ = std::make_shared<QHash<QString, qxdb::TableMeta>>();
-  rs->fields_.reserve(n);
-  for (int i = 0; i < n; ++i) rs->fields_.emplace_back(new Field(rs.get(), i));
+  // Field objects are made when first asked for: most readers go by name to the values.
+  rs->fields_.resize(n);
   rs->open_ = true;
   return rs;
 }
@@ -410,8 +476,7 @@ RecordsetPtr Recordset::Clone() const {
   } else {
     rs->values_ = values_.mid(0, static_cast<qsizetype>(rs->rows_ * n));
   }
-  rs->fields_.reserve(n);
-  for (size_t i = 0; i < n; ++i) rs->fields_.emplace_back(new Field(rs.get(), static_cast<int>(i)));
+  rs->fields_.resize(n);
   return rs;
 }
 
@@ -570,6 +635,7 @@ Field* Recordset::Fields(int index) {
     fail(AdoError::ItemNotFound, QStringLiteral("no field at position %1").arg(index));
     return nullptr;
   }
+  if (!fields_[index]) fields_[index].reset(new Field(this, index));
   return fields_[index].get();
 }
 
@@ -580,6 +646,7 @@ Field* Recordset::Fields(const QString& name) {
     fail(AdoError::ItemNotFound, QStringLiteral("no such field: %1").arg(name));
     return nullptr;
   }
+  if (!fields_[i]) fields_[i].reset(new Field(this, i));
   return fields_[i].get();
 }
 
