@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -317,14 +318,10 @@ SkinDescriptions ListSkins(int skinType) {
 void LoadSkin(QWidget* frm) {
   SkinFramework& skin = SkinFramework::Instance();
   // The theme, the skin and its options go on the application together, at the end.
-  struct Held {
-    SkinFramework& skin;
-    explicit Held(SkinFramework& s) : skin(s) { skin.HoldRefresh(); }
-    ~Held() { skin.ReleaseRefresh(); }
-  };
   bool applyWindow = false;
   {
-    const Held held(skin);
+    skin.HoldRefresh();
+    const auto release = qScopeGuard([&] { skin.ReleaseRefresh(); });
     // The stored command-bar theme comes back with the stored skin, so that a theme chosen in
     // the options window is the one the next start shows.
     ResumeNext([&] { ApplyCommandBarsTheme(gSet.VisualTheme); });

@@ -222,7 +222,7 @@ void frmDocument::InitDisp() {
 void frmDocument::SetUpBeforeFirstShow() {
   if (mbSetupDone || mbEarlySetup) return;
   mbEarlySetup = true;
-  const mdlRights::PermHold rightsOnce;
+  // The rights are held by the caller, across this and the show's set-up.
   const IniProfile::ReadOnceScope settingsOnce;
   mDbAdo = gSys.DB.get();
   setUpBeforeLayout();
