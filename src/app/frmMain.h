@@ -53,12 +53,13 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   // of the module was brought to the front instead (gSys.RunInfo 1) or when the data file
   // could not be connected. A cancelled login ends the program.
   bool OpenFile(int lngSoftID) override;
-  // A first start (stand-alone, the default data file missing): makes the data file from the
-  // template on a worker thread while the window is built, as the first OpenFile would, so that
-  // the login need not wait for it. The first OpenFile waits for it; a file the worker could
-  // not make whole and set up is not left, and OpenFile makes it as before, saying why it
-  // failed. No effect otherwise.
-  static void MakeDefaultDataFileAhead();
+  // Stand-alone: opens the default data file on a worker thread while the window is built, so
+  // that the login need not wait for it; on a first start (the file missing) it is made from
+  // the template first, as the first OpenFile would. The first OpenFile waits for it and takes
+  // that connection; a file the worker could not make whole and set up is not left, and a file
+  // it could not open or make is opened or made by OpenFile as before, saying why it failed.
+  // No effect in server mode.
+  static void OpenDefaultDataFileAhead();
   // True once a data file is connected and a user logged in.
   bool IsLoggedIn() const { return loggedIn_; }
 

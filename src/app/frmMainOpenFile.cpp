@@ -62,14 +62,15 @@ QString OpenFileDefaultDataFile() {
   return PathJoin(gSet.DftPathWork, name);
 }
 
-// The default data file being made ahead on a worker thread.
-std::future<void>& dataFileMadeAhead() {
-  static std::future<void> made;
-  return made;
+// The default data file being made (where missing) and opened ahead on a worker thread; no
+// link where that failed.
+std::future<std::shared_ptr<DataLink>>& dataFileOpenedAhead() {
+  static std::future<std::shared_ptr<DataLink>> opened;
+  return opened;
 }
 
-void waitForDataFileMadeAhead() {
-  if (dataFileMadeAhead().valid()) dataFileMadeAhead().get();
+std::shared_ptr<DataLink> waitForDataFileOpenedAhead() {
+  return dataFileOpenedAhead().valid() ? dataFileOpenedAhead().get() : nullptr;
 }
 
 // Makes the missing data file from the template, set up under its part name before it takes
@@ -146,26 +147,34 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
   return true;
 }
 
-void frmMainWindow::MakeDefaultDataFileAhead() {
-  if (gSys.DBType != 0 || dataFileMadeAhead().valid()) return;
+void frmMainWindow::OpenDefaultDataFileAhead() {
+  if (gSys.DBType != 0 || dataFileOpenedAhead().valid()) return;
   const QString file = OpenFileDefaultDataFile();
-  if (QFileInfo::exists(file)) return;
+  const bool make = !QFileInfo::exists(file);
   const QString templ = SysDataFile(QStringLiteral("tmpqx.sys"));
-  // Reports nothing: where it fails, connectStandAlone makes the file again and says why.
-  dataFileMadeAhead() = std::async(std::launch::async, [file, templ] {
-    bool setUp = false;
-    const bool made = makeDataFile(file, templ, [&setUp](const QString& part) {
-      QString error;
-      setUp = mdlSystem::InitMtlFile(part, &error);
-    });
-    if (made && !setUp) QFile::remove(file);
+  // Made here, on the thread that reads the settings, and only opened on the worker.
+  std::shared_ptr<DataLink> link = mdlSystem::DataFileLink(file);
+  // Reports nothing: where it fails, connectStandAlone makes or opens the file itself and says
+  // why.
+  dataFileOpenedAhead() = std::async(std::launch::async, [file, templ, make, link]() -> std::shared_ptr<DataLink> {
+    if (make) {
+      bool setUp = false;
+      const bool made = makeDataFile(file, templ, [&setUp](const QString& part) {
+        QString error;
+        setUp = mdlSystem::InitMtlFile(part, &error);
+      });
+      if (made && !setUp) QFile::remove(file);
+      if (!made || !setUp) return nullptr;
+    }
+    if (!link->Open()) return nullptr;
+    return link;
   });
 }
 
 bool frmMainWindow::connectStandAlone() {
   gSys.DBPwd.clear();
   gSys.DBSource = OpenFileDefaultDataFile();
-  waitForDataFileMadeAhead();
+  const std::shared_ptr<DataLink> openedAhead = waitForDataFileOpenedAhead();
   if (!QFileInfo::exists(gSys.DBSource)) {
     // A first start: the data file is made from the template. (Setting it up before it takes
     // its name reads the file's schema once more than opening it alone would; a start cut
@@ -181,7 +190,7 @@ bool frmMainWindow::connectStandAlone() {
   }
   // A connection that fails is told by DBAdoConnect; the program then stays without a data
   // file and without a user (the login command tries again).
-  return mdlSystem::DBAdoConnect(gSys, 0);
+  return mdlSystem::DBAdoConnect(gSys, 0, openedAhead);
 }
 
 // The login dialog over the main window; with its confirmation the user becomes the current

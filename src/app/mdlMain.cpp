@@ -26,6 +26,7 @@
 #include "app/frmSplash.h"
 #include "app/dlgReCode.h"
 #include "app/mdlMainInstance.h"
+#include "app/mdlSkin.h"
 #include "exchange/mdlIO.h"
 #include "goods/GoodsLinks.h"
 #include "goods/frmGoods.h"
@@ -312,9 +313,10 @@ void Main() {
     mdlSystem::InitSysInfo();
     QApplication::processEvents();
   });
-  // A first start's data file is made while the main window is built; the login needs it.
+  // The data file is opened (on a first start, made first) while the main window is built; the
+  // login needs it.
   mainStep([&] {
-    if (GetCommandLineArg().isEmpty()) frmMainWindow::MakeDefaultDataFileAhead();
+    if (GetCommandLineArg().isEmpty()) frmMainWindow::OpenDefaultDataFileAhead();
   });
   mainStep([&] {
     // Loaded, not shown yet: its menus and toolbar are made once the login is on the screen.
@@ -371,6 +373,8 @@ void RegisterReCodeDialog() {
 void Start(const QStringList& arguments) {
   QApplication::setApplicationName(AppInfo::ExeName());
   InstallQtTranslations();
+  // Before the first window (the splash).
+  mdlSkin::PrepareStartUpLook();
   // No window opens larger than the screen or partly off it.
   InstallScreenFit();
   // Every trapped error from here on lands in "Log/ErrorOper.log".

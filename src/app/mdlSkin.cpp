@@ -315,6 +315,13 @@ SkinDescriptions ListSkins(int skinType) {
   return {};
 }
 
+void PrepareStartUpLook() {
+  QFont font = QApplication::font();
+  font.setFamily(CjkFontFamily());
+  if (!(font == QApplication::font())) QApplication::setFont(font);
+  styleicons::RememberIcons();
+}
+
 void LoadSkin(QWidget* frm) {
   SkinFramework& skin = SkinFramework::Instance();
   // The theme, the skin and its options go on the application together, at the end.

@@ -122,6 +122,12 @@ SkinDescriptions ListSkins(int skinType);
 // SkinFontSize), and the stored command-bar theme with it.
 void LoadSkin(QWidget* frm);
 
+// What the skin puts on the application whatever the skin, put there before the first window:
+// the CJK family on the application's font and the style that remembers its icons. The windows
+// built before the skin (the splash, the main window) are then not polished or laid out again
+// for them, and the splash, the login and the main window share the faces of one font.
+void PrepareStartUpLook();
+
 // ---- command bars ------------------------------------------------------------------------
 // Visual themes: 0 "Office 2000", 1 "Office XP", 2 "Office 2003", 3 "Native WinXP",
 // 4 "Whidbey". Colour themes: 1 Blue, 2 Olive, 3 Metallic, 6 the theme's own colours.

@@ -250,17 +250,29 @@ bool ConnectDBMng(bool bShowDialog) {
   return result;
 }
 
-bool DBAdoConnect(SysContext& sys, int reserved) {
+std::shared_ptr<DataLink> DataFileLink(const QString& dbSource) {
+  auto link = std::make_shared<DataLink>();
+  link->DBType = gSys.DBType;
+  link->DBSource = gSys.DBType == 0 ? DataFilePath(dbSource) : dbSource;
+  link->DBName = gSys.DBName;
+  link->DBUser = gSys.DBUser;
+  link->DBPwd = link->DBType != 0 ? gSys.DBPwd : QString::fromLatin1(kDataFilePwd);
+  return link;
+}
+
+bool DBAdoConnect(SysContext& sys, int reserved, const std::shared_ptr<DataLink>& openedAhead) {
   Q_UNUSED(reserved);
   bool connected = false;
   ErrorTrap(kConnectSource, QStringLiteral("DBAdoConnect"), [&] {
-    auto link = std::make_shared<DataLink>();
+    auto link = DataFileLink(gSys.DBSource);
+    if (openedAhead && openedAhead->IsOpen() && openedAhead->DBType == link->DBType &&
+        openedAhead->DBSource == link->DBSource && openedAhead->DBName == link->DBName &&
+        openedAhead->DBUser == link->DBUser && openedAhead->DBPwd == link->DBPwd) {
+      sys.DB = openedAhead;
+      connected = true;
+      return;
+    }
     sys.DB = link;
-    link->DBType = gSys.DBType;
-    link->DBSource = gSys.DBType == 0 ? DataFilePath(gSys.DBSource) : gSys.DBSource;
-    link->DBName = gSys.DBName;
-    link->DBUser = gSys.DBUser;
-    link->DBPwd = link->DBType != 0 ? gSys.DBPwd : QString::fromLatin1(kDataFilePwd);
     connected = link->Open();
     if (!connected && link->DBType == 0) {
       MsgBox(QStringLiteral("连接失败！") + link->LastError());

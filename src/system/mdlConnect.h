@@ -3,6 +3,7 @@
 // in stand-alone mode (SQLite files) and database-server mode.
 #include <QString>
 #include <functional>
+#include <memory>
 
 class DataLink;
 struct SysContext;
@@ -24,7 +25,14 @@ bool ConnectDBMng(bool bShowDialog);
 // A new DataLink in sys.DB connected to the current data file (gSys.DBType, DBSource, DBName,
 // DBUser, DBPwd; stand-alone files with the data-file password). A stand-alone failure is told
 // to the user and leaves sys.DB unset. The second argument is accepted and not used.
-bool DBAdoConnect(SysContext& sys, int reserved = 0);
+// `openedAhead`, a link DataFileLink made and opened elsewhere (on a worker thread, before the
+// open was asked for), is taken as it is when it is open and names what this open would.
+bool DBAdoConnect(SysContext& sys, int reserved = 0,
+                  const std::shared_ptr<DataLink>& openedAhead = nullptr);
+
+// The link DBAdoConnect opens for the data file `dbSource`, with the other settings as gSys
+// holds them now; not opened.
+std::shared_ptr<DataLink> DataFileLink(const QString& dbSource);
 
 // The stand-alone manager files: the shipped copy in the data folder and the working file the
 // program uses (copied from the shipped one when missing).

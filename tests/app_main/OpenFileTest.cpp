@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, TheDataFileMadeAheadIsTheOneTheFirstOpenTakesSetUp) {
                          "Update Sys_Info Set Cont='010-1234' Where Code='Tel'"});
   main();
   ASSERT_FALSE(QFileInfo::exists(dataFile()));
-  frmMainWindow::MakeDefaultDataFileAhead();
+  frmMainWindow::OpenDefaultDataFileAhead();
   // Made without the open: nothing else runs meanwhile.
   QDeadlineTimer deadline(10000);
   while (!QFileInfo::exists(dataFile()) && !deadline.hasExpired()) QThread::msleep(5);
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, ADataFileTheWorkerCouldNotSetUpIsMadeByTheOpenAndTold) {
                  {"Alter Table Sys_Info Rename To Sys_InfoRows",
                   "Create View Sys_Info As Select * From Sys_InfoRows"});
   main();
-  frmMainWindow::MakeDefaultDataFileAhead();
+  frmMainWindow::OpenDefaultDataFileAhead();
   logIn();
   EXPECT_TRUE(QFileInfo::exists(dataFile()));
   EXPECT_FALSE(QFileInfo::exists(dataFile() + QStringLiteral(".part")));

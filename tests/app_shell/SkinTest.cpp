@@ -45,6 +45,23 @@ class SkinTest : public AppShellTest {
 
   SkinFramework& skin() { return SkinFramework::Instance(); }
 
+  // The style changes a window already shown receives while start-up loads the stored skin on
+  // the main window.
+  static int styleChangesWhileStartUpLoadsTheSkin(QWidget& shown) {
+    struct Count : QObject {
+      int styleChanges = 0;
+      bool eventFilter(QObject*, QEvent* e) override {
+        styleChanges += e->type() == QEvent::StyleChange;
+        return false;
+      }
+    } count;
+    shown.installEventFilter(&count);
+    QWidget main;
+    mdlSkin::LoadSkin(&main);
+    shown.removeEventFilter(&count);
+    return count.styleChanges;
+  }
+
   void startUpWith(int type, int file, const QString& color, const QString& size) {
     gSet.SkinType = type;
     gSet.SkinFile = file;
@@ -167,31 +184,44 @@ TEST_F(SkinTest, StartUpLoadsTheStoredSchemeOfTheStoredPosition) {
 // is already there is polished again once for the style and once for the sheet, not once for
 // each step.
 TEST_F(SkinTest, StartUpPutsTheSkinOnTheWindowsOnce) {
-  class EventCount : public QObject {
-   public:
-    int styleChanges = 0;
-
-   protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::StyleChange) ++styleChanges;
-      return false;
-    }
-  };
   mdlSkin::ResetSkinState();
   gSet.VisualTheme = 2;
   startUpWith(0, 0, QStringLiteral("Blue"), QStringLiteral("LargeSize"));
   QLabel shown;
   shown.show();
-  EventCount count;
-  shown.installEventFilter(&count);
-  QWidget main;
-  mdlSkin::LoadSkin(&main);
-  shown.removeEventFilter(&count);
+  const int styleChanges = styleChangesWhileStartUpLoadsTheSkin(shown);
   EXPECT_EQ(skin().LoadedIniName(), QStringLiteral("LargeBlue"));
   EXPECT_EQ(QApplication::font().pointSizeF(), 14.0);
   EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("#alpha")));
   EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("/* command bars */")));
-  EXPECT_LE(count.styleChanges, 2);
+  EXPECT_LE(styleChanges, 2);
+}
+
+// What start-up puts on the application before the first window is what the skin would put
+// there: a window built before the skin is not polished again for the style's wrapper, and its
+// text is in the skin's family (before the event loop runs, a font put on the application
+// later does not reach the windows already built).
+TEST_F(SkinTest, TheLookPreparedBeforeTheFirstWindowIsNotPutOnItAgain) {
+  const QFont fontBefore = QApplication::font();
+  const QString styleBefore = styleicons::StyleName();
+  for (const bool prepared : {false, true}) {
+    SCOPED_TRACE(prepared ? "prepared" : "not prepared");
+    mdlSkin::ResetSkinState();
+    QApplication::setFont(fontBefore);
+    QApplication::setStyle(QStyleFactory::create(styleBefore));
+    if (prepared) mdlSkin::PrepareStartUpLook();
+    startUpWith(0, 0, QStringLiteral("Blue"), QStringLiteral("NormalSize"));
+    QLabel splash(QStringLiteral("系统正在初始化，请稍候..."));
+    splash.show();
+    const int styleChanges = styleChangesWhileStartUpLoadsTheSkin(splash);
+    ASSERT_EQ(skin().LoadedIniName(), QStringLiteral("NormalBlue"));
+    // The sheet's own polish is all that is left.
+    EXPECT_EQ(styleChanges, prepared ? 1 : 2);
+    if (prepared) EXPECT_EQ(splash.fontInfo().family(), mdlSkin::CjkFontFamily());
+  }
+  mdlSkin::ResetSkinState();
+  QApplication::setFont(fontBefore);
+  QApplication::setStyle(QStyleFactory::create(styleBefore));
 }
 
 TEST_F(SkinTest, StartUpWithAnUnknownSkinTypeTurnsToNoSkin) {

@@ -5,9 +5,11 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <future>
 
 #include "system/dlgInputDB.h"
 #include "common/ErrorTrap.h"
+#include "platform/db/DataLink.h"
 #include "support/ModalDriver.h"
 #include "system_connect/ConnectFixture.h"
 
@@ -160,6 +162,44 @@ TEST_F(ConnectTest, DBAdoConnectOpensTheDataFileFromItsPathOrBareName) {
   ASSERT_TRUE(mdlSystem::DBAdoConnect(gSys));
   EXPECT_NE(gSys.DB, first);  // a new object every time
   EXPECT_EQ(gSys.DB->DBSource, gSet.DftPathWork + "/qxrecordsData.sys");
+}
+
+// A connection opened on another thread before the open was asked for is taken as it is, and
+// only when it is open on what this open would connect.
+TEST_F(ConnectTest, DBAdoConnectTakesALinkOpenedAheadOnlyForTheSameFile) {
+  const QString path = copyShipped("qxrecordsData.sys", "qxrecordsData.sys");
+  const QString other = copyShipped("qxrecordsData.sys", "other.sys");
+  auto openedOnAWorker = [](const QString& file) {
+    std::shared_ptr<DataLink> link = mdlSystem::DataFileLink(file);
+    std::async(std::launch::async, [link] { EXPECT_TRUE(link->Open()); }).get();
+    return link;
+  };
+  struct Case {
+    const char* what;
+    std::shared_ptr<DataLink> ahead;
+    bool taken;
+  };
+  const std::shared_ptr<DataLink> closed = mdlSystem::DataFileLink(path);
+  std::shared_ptr<DataLink> otherName = openedOnAWorker(path);
+  otherName->DBName = "another";
+  const Case cases[] = {
+      {"the same file", openedOnAWorker(path), true},
+      {"another file", openedOnAWorker(other), false},
+      {"the same file under other settings", otherName, false},
+      {"not opened", closed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gSys.DBSource = path;
+    ASSERT_TRUE(mdlSystem::DBAdoConnect(gSys, 0, c.ahead));
+    EXPECT_EQ(gSys.DB == c.ahead, c.taken);
+    ASSERT_TRUE(gSys.DB->IsOpen());
+    EXPECT_EQ(gSys.DB->DBSource, path);
+    EXPECT_EQ(gSys.DB->DBPwd, mdlSystem::kDataFilePwd);
+    // The connection taken reads and writes on this thread.
+    EXPECT_TRUE(gSys.DB->Execute("Update Sys_Info Set Cont='1' Where Code='Mobile'"))
+        << gSys.DB->LastError().toStdString();
+  }
 }
 
 TEST_F(ConnectTest, DBAdoConnectFailureIsToldInStandAloneModeOnly) {
