@@ -96,15 +96,20 @@ frmMainWindow::frmMainWindow(QWidget* parent, Build build) : QMainWindow(parent)
     // 9.
     panels_[4]->setText(QStringLiteral("当前用户：") + gSys.UserName);
   });
-  if (build == Build::Whole) CompleteCommandBars();
+  if (build == Build::Whole) CompleteWindow();
 }
 
-void frmMainWindow::CompleteCommandBars() {
-  if (commandBarsBuilt_) return;
-  commandBarsBuilt_ = true;
-  delete commandBarsWatch_.data();
-  // A failing step ends the bars' load there, as the window's load reports it.
-  ErrorTrap(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), [&] { loadCommandBars(); });
+void frmMainWindow::CompleteWindow() {
+  if (windowCompleted_) return;
+  windowCompleted_ = true;
+  delete completeWatch_.data();
+  // A failing step ends the load there, as the window's load reports it. The navigation pane
+  // comes with the bars: with its seven module lists it is the frame's largest part, and the
+  // login does not need it.
+  ErrorTrap(QStringLiteral("frmMain"), QStringLiteral("Form_Load"), [&] {
+    FrameAddNavigationPane(this);
+    loadCommandBars();
+  });
   UpdateCommandStates();
 }
 
@@ -124,7 +129,7 @@ void frmMainWindow::loadCommandBars() {
 namespace {
 
 // Waits for the first drawing of a dialog other than the main window, then has the main
-// window complete its command bars once that drawing is on the screen.
+// window complete itself once that drawing is on the screen.
 class NextDialogDrawn : public QObject {
  public:
   explicit NextDialogDrawn(frmMainWindow* main) : QObject(main), main_(main) {
@@ -138,7 +143,7 @@ class NextDialogDrawn : public QObject {
     QWidget* window = static_cast<QWidget*>(watched)->window();
     if (window == main_ || !qobject_cast<QDialog*>(window)) return false;
     done_ = true;
-    QTimer::singleShot(0, main_, [main = main_] { main->CompleteCommandBars(); });
+    QTimer::singleShot(0, main_, [main = main_] { main->CompleteWindow(); });
     return false;
   }
 
@@ -149,9 +154,9 @@ class NextDialogDrawn : public QObject {
 
 }  // namespace
 
-void frmMainWindow::CompleteCommandBarsAfterNextDialog() {
-  if (commandBarsBuilt_ || commandBarsWatch_) return;
-  commandBarsWatch_ = new NextDialogDrawn(this);
+void frmMainWindow::CompleteWindowAfterNextDialog() {
+  if (windowCompleted_ || completeWatch_) return;
+  completeWatch_ = new NextDialogDrawn(this);
 }
 
 frmMainWindow::~frmMainWindow() {
@@ -174,7 +179,6 @@ void frmMainWindow::buildFrame() {
   });
   connect(mdiClient_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandStates(); });
   setCentralWidget(mdiClient_);
-  FrameAddNavigationPane(this);
   buildStatusBar();
 
   timUpdate = new QTimer(this);

@@ -32,18 +32,20 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
 
  public:
   // How much the constructor builds: the whole window, or its frame first (skin, position,
-  // caption, status bar, panes) with the menus and the toolbar left for CompleteCommandBars,
-  // so that the start-up can show the login over the window before they are made.
+  // caption, status bar) with the navigation pane, the menus and the toolbar left for
+  // CompleteWindow, so that the start-up can show the login over the window before they are
+  // made.
   enum class Build { Whole, FrameFirst };
   // Builds and loads the window and registers it as the main window of the program. Not shown.
   explicit frmMainWindow(QWidget* parent = nullptr, Build build = Build::Whole);
   ~frmMainWindow() override;
-  // Makes the menus and the toolbar the constructor left out; no effect once they are there.
-  void CompleteCommandBars();
-  bool HasCommandBars() const { return commandBarsBuilt_; }
-  // Completes the command bars as soon as the next dialog (the login) has been drawn, so that
+  // Makes the navigation pane, the menus and the toolbar the constructor left out; no effect
+  // once they are there.
+  void CompleteWindow();
+  bool IsWindowComplete() const { return windowCompleted_; }
+  // Completes the window as soon as the next dialog (the login) has been drawn, so that
   // the dialog does not wait for them.
-  void CompleteCommandBarsAfterNextDialog();
+  void CompleteWindowAfterNextDialog();
 
   // ---- opening a data file --------------------------------------------------------------
   // Connects the data file (stand-alone: the default file, made from the template when
@@ -198,8 +200,8 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   QTimer* clock_ = nullptr;
   QPointer<QMenu> popup_;
   bool loggedIn_ = false;
-  bool commandBarsBuilt_ = false;
-  QPointer<QObject> commandBarsWatch_;
+  bool windowCompleted_ = false;
+  QPointer<QObject> completeWatch_;
   int updateTicks_ = 0;
   bool closing_ = false;
 };

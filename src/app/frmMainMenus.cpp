@@ -137,7 +137,7 @@ void MenusDeleteControl(QWidget* bar, int cmdId) {
 }  // namespace
 
 QAction* frmMainWindow::FindControl(int cmdId) const {
-  if (!commandBarsBuilt_) return nullptr;
+  if (!windowCompleted_) return nullptr;
   if (QAction* found = MenusFindIn(menuBar(), cmdId)) return found;
   return MenusFindIn(tbrStandard_, cmdId);
 }

@@ -198,8 +198,9 @@ bool frmMainWindow::connectStandAlone() {
 bool frmMainWindow::askLogin(bool endWhenCancelled) {
   frmLogin dlg(this);
   ShowModal(&dlg);
-  // The window's menus and toolbar, when the start-up left them for after the login.
-  CompleteCommandBars();
+  // The window's navigation pane, menus and toolbar, when the start-up left them for after
+  // the login.
+  CompleteWindow();
   if (dlg.Modal != 1) {
     if (endWhenCancelled) EndProgram(0);
     return false;

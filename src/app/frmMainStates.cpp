@@ -71,7 +71,7 @@ void frmMainWindow::CmdBarsUpdate(QAction* control) {
 }
 
 void frmMainWindow::UpdateCommandStates() {
-  if (!commandBarsBuilt_) return;
+  if (!windowCompleted_) return;
   QList<QWidget*> bars{tbrStandard_};
   // The menus are brought up to date again when they open; this keeps key bindings and the
   // toolbar in step with the window state in between.

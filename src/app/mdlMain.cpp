@@ -310,16 +310,18 @@ void Main() {
   // away moves nothing: the threads Qt runs by now may read the environment meanwhile.)
   EndSessionBusSkip();
   mainStep([&] {
-    mdlSystem::InitSysInfo();
+    // The data file is opened (on a first start, made first) while the system databases are
+    // read and the main window is built; the login needs it. Where it cannot start, the first
+    // open does the work itself.
+    mdlSystem::InitSysInfo([] {
+      if (!GetCommandLineArg().isEmpty()) return;
+      ResumeNext([] { frmMainWindow::OpenDefaultDataFileAhead(); });
+    });
     QApplication::processEvents();
   });
-  // The data file is opened (on a first start, made first) while the main window is built; the
-  // login needs it.
   mainStep([&] {
-    if (GetCommandLineArg().isEmpty()) frmMainWindow::OpenDefaultDataFileAhead();
-  });
-  mainStep([&] {
-    // Loaded, not shown yet: its menus and toolbar are made once the login is on the screen.
+    // Loaded, not shown yet: its navigation pane, menus and toolbar are made once the login is
+    // on the screen.
     mainWindow = new frmMainWindow(nullptr, frmMainWindow::Build::FrameFirst);
     mainWindow->setAttribute(Qt::WA_DeleteOnClose);
   });
@@ -332,9 +334,10 @@ void Main() {
   QPointer<FirstDrawingAfterDialog> firstDrawing;
   mainStep([&] {
     if (!mainWindow) return;
-    // The menus and the toolbar wait for the login's drawing too; the frame's drawing, asked
-    // after them, is queued before them (the filter installed last sees the drawing first).
-    mainWindow->CompleteCommandBarsAfterNextDialog();
+    // The pane, the menus and the toolbar wait for the login's drawing too; the frame's
+    // drawing, asked after them, is queued before them (the filter installed last sees the
+    // drawing first).
+    mainWindow->CompleteWindowAfterNextDialog();
     firstDrawing = new FirstDrawingAfterDialog(mainWindow);
     mainWindow->show();
   });
@@ -344,7 +347,7 @@ void Main() {
   // Also when no dialog came up (a file named on the command line, a connection that failed).
   mainStep([&] {
     if (firstDrawing) firstDrawing->Release();
-    if (mainWindow) mainWindow->CompleteCommandBars();
+    if (mainWindow) mainWindow->CompleteWindow();
   });
   mainStep([&] { QApplication::processEvents(); });
 }

@@ -2,6 +2,7 @@
 // Start-up of the system: the installation's INI files, the user options and default folders,
 // the system databases, and the start-up sequence that ties them together.
 #include <QString>
+#include <functional>
 
 namespace mdlSystem {
 
@@ -41,8 +42,10 @@ void LoadSysSetting(int nFlag = 0);
 // ---- start-up -----------------------------------------------------------------------------
 // Everything the program needs before a data file is opened, in a fixed order; called once by
 // the start procedure after mdlSoftParm::InitBrand. A failure is written to the error log and
-// the remaining steps are skipped; some steps end the program themselves.
-void InitSysInfo();
+// the remaining steps are skipped; some steps end the program themselves. `settingsRead`, when
+// given, runs as soon as the settings are read (gSys and gSet hold the installation's and the
+// user's values), before the system databases are opened.
+void InitSysInfo(const std::function<void()>& settingsRead = {});
 
 // Defaults of the support contacts in "SysInfo.ini" [SysInfo]: none. An office that has a
 // support contact sets it there; a made-up number would only send users to a stranger.

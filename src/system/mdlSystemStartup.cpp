@@ -16,8 +16,8 @@
 
 namespace mdlSystem {
 
-void InitSysInfo() {
-  ErrorTrap(QStringLiteral("mdlSystem"), QStringLiteral("InitSysInfo"), [] {
+void InitSysInfo(const std::function<void()>& settingsRead) {
+  ErrorTrap(QStringLiteral("mdlSystem"), QStringLiteral("InitSysInfo"), [&] {
     // 1. Step 4 may replace them by the English words.
     gAuditWord = AuditWords{QStringLiteral("审核"), QStringLiteral("反审")};
     // 2, 3. The settings layer: its key paths, then every option into "Config.ini".
@@ -29,6 +29,7 @@ void InitSysInfo() {
     InitIniInfo();
     InitDBSetIni();
     LoadSysSetting(0);
+    if (settingsRead) settingsRead();
     // 7, 8. The system databases; window positions go to the configuration file from here on.
     InitDbSys();
     mdlReg::SetPostionDB(gDbSys);

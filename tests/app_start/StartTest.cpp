@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDockWidget>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "system/SysGlobals.h"
 #include "app/frmLogin.h"
 #include "app/frmMain.h"
+#include "records/paneDoc.h"
 #include "common/CmdIds.h"
 #include "app/frmSplash.h"
 #include "app/mdlMain.h"
@@ -273,10 +275,14 @@ class StartUpTest : public AppStartTest {
     ResetSystemStartupState();
     mdlMain::SetInstanceKeyForTests("qxtest-" + QUuid::createUuid().toString(QUuid::WithoutBraces));
   }
-  // The main window's menus and toolbar, which the start-up makes once the login is shown.
+  // The main window's navigation pane, menus and toolbar, which the start-up makes once the
+  // login is shown.
   static void expectCommandBars() {
     auto* main = qobject_cast<frmMainWindow*>(MainWindow() ? MainWindow()->Widget() : nullptr);
     ASSERT_NE(main, nullptr);
+    auto* pane = main->findChild<QDockWidget*>(QStringLiteral("DockPane2"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_NE(qobject_cast<paneDoc*>(pane->widget()), nullptr);
     QStringList menus;
     for (QAction* a : frmMainWindow::Controls(main->MenuBarControl())) menus << a->text();
     EXPECT_GE(menus.size(), 5) << menus.join(' ').toStdString();
@@ -335,7 +341,8 @@ TEST_F(StartUpTest, TheLoginIsDrawnFirstAndTheMainWindowRightBehindIt) {
       const QString who = qobject_cast<frmLogin*>(window) ? "login" : qobject_cast<frmMainWindow*>(window) ? "main" : "";
       if (who.isEmpty() || order.contains(who)) return false;
       order << who;
-      if (who == "main") barsAtMainDrawing = static_cast<frmMainWindow*>(window)->HasCommandBars();
+      if (who == "main")
+        barsAtMainDrawing = static_cast<frmMainWindow*>(window)->IsWindowComplete();
       return false;
     }
   } drawings;
