@@ -156,7 +156,7 @@ void frmMainWindow::OpenDefaultDataFileAhead() {
   std::shared_ptr<DataLink> link = mdlSystem::DataFileLink(file);
   // Reports nothing: where it fails, connectStandAlone makes or opens the file itself and says
   // why.
-  dataFileOpenedAhead() = std::async(std::launch::async, [file, templ, make, link]() -> std::shared_ptr<DataLink> {
+  auto work = [file, templ, make, link]() -> std::shared_ptr<DataLink> {
     if (make) {
       bool setUp = false;
       const bool made = makeDataFile(file, templ, [&setUp](const QString& part) {
@@ -168,7 +168,8 @@ void frmMainWindow::OpenDefaultDataFileAhead() {
     }
     if (!link->Open()) return nullptr;
     return link;
-  });
+  };
+  dataFileOpenedAhead() = std::async(std::launch::async, std::move(work));
 }
 
 bool frmMainWindow::connectStandAlone() {
