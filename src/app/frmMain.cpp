@@ -102,7 +102,11 @@ frmMainWindow::frmMainWindow(QWidget* parent, Build build) : QMainWindow(parent)
 void frmMainWindow::CompleteWindow() {
   if (windowCompleted_) return;
   windowCompleted_ = true;
-  delete completeWatch_.data();
+  if (completeWatch_) {
+    // Also when no dialog came: the window draws from here on.
+    delete completeWatch_.data();
+    setUpdatesEnabled(true);
+  }
   // A failing step ends the load there, as the window's load reports it. The navigation pane
   // comes with the bars: with its seven module lists it is the frame's largest part, and the
   // login does not need it.
@@ -128,11 +132,15 @@ void frmMainWindow::loadCommandBars() {
 
 namespace {
 
-// Waits for the first drawing of a dialog other than the main window, then has the main
-// window complete itself once that drawing is on the screen.
+// Holds the main window's drawing until the first drawing of a dialog other than it (the
+// login); once that drawing is on the screen, the window draws its frame behind the dialog and
+// then completes itself. The frame covers the whole screen: its first drawing (the full-screen
+// buffer touched and handed to the display server) took as long as the dialog's, and the
+// dialog waited for it.
 class NextDialogDrawn : public QObject {
  public:
   explicit NextDialogDrawn(frmMainWindow* main) : QObject(main), main_(main) {
+    main_->setUpdatesEnabled(false);
     qApp->installEventFilter(this);
   }
   ~NextDialogDrawn() override { qApp->removeEventFilter(this); }
@@ -143,7 +151,12 @@ class NextDialogDrawn : public QObject {
     QWidget* window = static_cast<QWidget*>(watched)->window();
     if (window == main_ || !qobject_cast<QDialog*>(window)) return false;
     done_ = true;
-    QTimer::singleShot(0, main_, [main = main_] { main->CompleteWindow(); });
+    // Queued while the dialog draws: the frame is drawn once the dialog is handed to the display.
+    QTimer::singleShot(0, main_, [main = main_] {
+      main->setUpdatesEnabled(true);
+      if (main->isVisible()) main->repaint();
+      main->CompleteWindow();
+    });
     return false;
   }
 

@@ -43,8 +43,9 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   // once they are there.
   void CompleteWindow();
   bool IsWindowComplete() const { return windowCompleted_; }
-  // Completes the window as soon as the next dialog (the login) has been drawn, so that
-  // the dialog does not wait for them.
+  // Draws the window and completes it as soon as the next dialog (the login) has been drawn,
+  // so that the dialog waits for neither; until then, or until CompleteWindow, the window does
+  // not draw.
   void CompleteWindowAfterNextDialog();
 
   // ---- opening a data file --------------------------------------------------------------

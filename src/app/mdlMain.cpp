@@ -14,7 +14,6 @@
 #include <QLocale>
 #include <QPointer>
 #include <QStandardPaths>
-#include <QTimer>
 #include <QTranslator>
 #include <fontconfig/fontconfig.h>
 #include <memory>
@@ -108,46 +107,6 @@ bool isNetworkFileSystem(const QString& folder) {
       return false;
   }
 }
-
-// Holds the main window's first drawing until the first dialog (the login) has been drawn. The
-// frame covers the whole screen: its first drawing (the full-screen buffer touched and handed
-// to the display server) took as long as the dialog's, and the dialog waited for it. The frame
-// is drawn right after, behind the dialog, before anything else runs.
-class FirstDrawingAfterDialog : public QObject {
- public:
-  explicit FirstDrawingAfterDialog(QWidget* main) : QObject(main), main_(main) {
-    main_->setUpdatesEnabled(false);
-    qApp->installEventFilter(this);
-  }
-  ~FirstDrawingAfterDialog() override { qApp->removeEventFilter(this); }
-
-  // The window draws from here on (also when no dialog came up).
-  void Release() {
-    if (released_) return;
-    released_ = true;
-    qApp->removeEventFilter(this);
-    if (main_) main_->setUpdatesEnabled(true);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Paint || !watched->isWidgetType() || asked_) return false;
-    QWidget* window = static_cast<QWidget*>(watched)->window();
-    if (window == main_ || !qobject_cast<QDialog*>(window)) return false;
-    // Queued while the dialog draws: the frame is drawn once the dialog is handed to the display.
-    asked_ = true;
-    QTimer::singleShot(0, this, [this] {
-      Release();
-      if (main_ && main_->isVisible()) main_->repaint();
-    });
-    return false;
-  }
-
- private:
-  QPointer<QWidget> main_;
-  bool asked_ = false;
-  bool released_ = false;
-};
 
 }  // namespace
 
@@ -331,14 +290,10 @@ void Main() {
     QApplication::processEvents();
   });
   mainStep([&] { commandArg = GetCommandLineArg(); });
-  QPointer<FirstDrawingAfterDialog> firstDrawing;
   mainStep([&] {
     if (!mainWindow) return;
-    // The pane, the menus and the toolbar wait for the login's drawing too; the frame's
-    // drawing, asked after them, is queued before them (the filter installed last sees the
-    // drawing first).
+    // Its drawing, then its pane, menus and toolbar, wait for the login's drawing.
     mainWindow->CompleteWindowAfterNextDialog();
-    firstDrawing = new FirstDrawingAfterDialog(mainWindow);
     mainWindow->show();
   });
   mainStep([&] {
@@ -346,7 +301,6 @@ void Main() {
   });
   // Also when no dialog came up (a file named on the command line, a connection that failed).
   mainStep([&] {
-    if (firstDrawing) firstDrawing->Release();
     if (mainWindow) mainWindow->CompleteWindow();
   });
   mainStep([&] { QApplication::processEvents(); });

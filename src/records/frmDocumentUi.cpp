@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "common/ErrorTrap.h"
 #include "fields/clsProp.h"
@@ -496,21 +497,17 @@ void frmDocument::showEvent(QShowEvent* event) {
 }
 
 void frmDocument::setVisible(bool visible) {
-  if (!visible || isVisible()) {
-    QWidget::setVisible(visible);
-    return;
-  }
-  // Shown now (a window of its own, or a child window in a window on screen): set up before
-  // its first layout, then placed on what the set-up made.
-  if (!mbSetupDone && (isWindow() || window()->isVisible())) {
-    // The set-up before the show and the one inside it ask each rights row once.
-    const mdlRights::PermHold rightsOnce;
-    SetUpBeforeFirstShow();
+  // The set-up before the show and the one inside it ask each rights row once.
+  std::optional<mdlRights::PermHold> rightsOnce;
+  if (visible && !isVisible()) {
+    // Shown now (a window of its own, or a child window in a window on screen): set up before
+    // its first layout, then placed on what the set-up made.
+    if (!mbSetupDone && (isWindow() || window()->isVisible())) {
+      rightsOnce.emplace();
+      SetUpBeforeFirstShow();
+    }
     PlaceBeforeFirstShow();
-    QWidget::setVisible(visible);
-    return;
   }
-  PlaceBeforeFirstShow();
   QWidget::setVisible(visible);
 }
 

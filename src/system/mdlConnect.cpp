@@ -265,9 +265,7 @@ bool DBAdoConnect(SysContext& sys, int reserved, const std::shared_ptr<DataLink>
   bool connected = false;
   ErrorTrap(kConnectSource, QStringLiteral("DBAdoConnect"), [&] {
     auto link = DataFileLink(gSys.DBSource);
-    if (openedAhead && openedAhead->IsOpen() && openedAhead->DBType == link->DBType &&
-        openedAhead->DBSource == link->DBSource && openedAhead->DBName == link->DBName &&
-        openedAhead->DBUser == link->DBUser && openedAhead->DBPwd == link->DBPwd) {
+    if (openedAhead && openedAhead->IsOpenAs(*link)) {
       sys.DB = openedAhead;
       connected = true;
       return;

@@ -44,8 +44,10 @@ QString DataLink::ConnectString() const {
       .arg(DBSource, DBName, DBUser, DBPwd);
 }
 
+qxdb::ConnectParams DataLink::wanted() const { return {DBType, DBSource, DBName, DBUser, DBPwd}; }
+
 bool DataLink::Open() {
-  const qxdb::ConnectParams wanted{DBType, DBSource, DBName, DBUser, DBPwd};
+  const qxdb::ConnectParams wanted = this->wanted();
   session_->lastError.clear();
   if (session_->connected() && wanted == connected_) return true;
   Close();
@@ -70,6 +72,9 @@ void DataLink::Close() {
 }
 
 bool DataLink::IsOpen() const { return session_->connected(); }
+bool DataLink::IsOpenAs(const DataLink& settings) const {
+  return session_->connected() && connected_ == wanted() && connected_ == settings.wanted();
+}
 bool DataLink::OnServer() const { return session_->connected() && connected_.type == 1; }
 
 QString DataLink::LastError() const { return session_->lastError; }

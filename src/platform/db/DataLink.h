@@ -37,6 +37,9 @@ class DataLink {
   bool Open();
   void Close();
   bool IsOpen() const;
+  // True when open on what `settings` names (type, source, name, user, password) and its own
+  // settings still name it: Open, on it or on `settings`, would keep that connection.
+  bool IsOpenAs(const DataLink& settings) const;
   // True when the open connection is to a server (PostgreSQL), whatever DBType says since.
   bool OnServer() const;
 
@@ -129,6 +132,9 @@ class DataLink {
   // session (as a failed statement is) and kept as LastError.
   bool bodyWork(const QString& table, const QString& column, const QString& keyColumn,
                 const std::function<bool(qxdb::Backend&, QString*)>& call);
+
+  // The connection the settings name.
+  qxdb::ConnectParams wanted() const;
 
   std::shared_ptr<qxdb::Session> session_;
   qxdb::ConnectParams connected_;

@@ -646,8 +646,7 @@ Field* Recordset::Fields(const QString& name) {
     fail(AdoError::ItemNotFound, QStringLiteral("no such field: %1").arg(name));
     return nullptr;
   }
-  if (!fields_[i]) fields_[i].reset(new Field(this, i));
-  return fields_[i].get();
+  return Fields(i);
 }
 
 bool Recordset::HasField(const QString& name) const { return indexOf(name) >= 0; }
