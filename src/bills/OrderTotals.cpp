@@ -16,6 +16,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
+#include "system/mdlParm.h"
 
 #include <QLineEdit>
 
