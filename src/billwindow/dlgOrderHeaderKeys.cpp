@@ -4,6 +4,7 @@
 // expanded into its components) and moves the focus on, as a clerk types a bill top to bottom.
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>

@@ -288,6 +288,7 @@ TEST_F(UnwritableWorkFolderTest, SaysOnceWhyTheDataFileCannotBeMade) {
     ASSERT_TRUE(QDir().mkpath(work + QStringLiteral("/") + QLatin1String(sub)));
   ASSERT_TRUE(QFile::copy(install.dataPath() + QStringLiteral("/dbmng.sys"), work + QStringLiteral("/Data/dbmng.sys")));
   QFile::setPermissions(work + QStringLiteral("/Data/dbmng.sys"), QFile::ReadOwner | QFile::WriteOwner);
+  twoCopiesSettingsOf(install.appPath());
   ASSERT_TRUE(mdlReg::SaveSettingValue(QStringLiteral("DftPathWork"), work));
   ASSERT_TRUE(QFile::setPermissions(work, QFile::ReadOwner | QFile::ExeOwner));
 
