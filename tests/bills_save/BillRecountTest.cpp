@@ -2,6 +2,7 @@
 // typed, the goods' average cost, the executed quantities of orders behind deliveries and
 // returns, and the money a fee row settled.
 #include "bills/clsFee.h"
+#include "bills/mdlJxcCodes.h"
 #include "bills_save/OrderSaveFixture.h"
 
 namespace {
@@ -196,6 +197,63 @@ TEST_P(BillRecountTest, AFeeRowTakenOffGivesTheSettledMoneyBack) {
   ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(paid(s1), "0");
   EXPECT_EQ(paid(s2), "0");
+}
+
+// A delivery typed with the number of a stored receipt (another kind in the same table) while
+// negative stock is refused: it is refused for the number, not for a stock figure that leaves
+// the receipt's lines out, and nothing changes.
+TEST_P(BillRecountTest, ABillGivenAnotherKindsNumberIsRefusedForTheNumber) {
+  const QString receipt = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 100);
+  newBill(41, {}, QStringLiteral("W1"));
+  addLine(QStringLiteral("G1"), 5);
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString delivery = code();
+  ASSERT_EQ(stock("W1", "G1"), "95");
+
+  mdlJxc::OrderModel& m = openBill(41, delivery);
+  view->SetText(mdlJxc::OrderText::Code, receipt);
+  m.mbChanged = true;
+  told.clear();
+  EXPECT_FALSE(m.ProcSaveOrder(false));
+  EXPECT_EQ(told, QStringList{QStringLiteral("单据编号[") + receipt + QStringLiteral("]已被另一张单据使用，不能保存！请换一个编号。")});
+  EXPECT_EQ(stock("W1", "G1"), "95");
+  EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where Code = " + SqlStr(delivery)), 1);
+}
+
+// A deleted receipt's scanned codes go with it: on the stand-alone file the next receipt is
+// given the same number, and it shows none of them.
+TEST_P(BillRecountTest, ADeletedBillsScannedCodesGoWithIt) {
+  const QString r = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 2);
+  const QStringList keys = {"BillCode", "CLCode", "BarCode", "AntiCode", "Amount"};
+  auto codeGrid = [&keys](FlexGrid& g) {
+    g.SetCols(int(keys.size()));
+    g.SetFixedRows(1);
+    g.SetFixedCols(0);
+    g.SetRows(1);
+    for (int c = 0; c < keys.size(); ++c) g.SetColKey(c, keys[c]);
+  };
+  FlexGrid scanned;
+  codeGrid(scanned);
+  scanned.SetRows(3);
+  for (int row = 1; row <= 2; ++row)
+    for (int c = 1; c < keys.size(); ++c)
+      scanned.SetTextMatrix(row, c, c == 4 ? QStringLiteral("1") : QStringLiteral("X%1").arg(row));
+  clsOrder bill;
+  bill.SetOrderType(31);
+  bill.Code = r;
+  ASSERT_TRUE(mdlJxc::SaveDetail(&scanned, bill));
+  const QString codes = "Select Count(*) From JXC_IOCKCJBAnti Where BillCode = ";
+  ASSERT_EQ(count(codes + SqlStr(r)), 2);
+
+  end(31, r, false);
+  EXPECT_EQ(count(codes + SqlStr(r)), 0);
+  const QString next = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 1);
+  if (!db().OnServer()) EXPECT_EQ(next, r);
+  FlexGrid shown;
+  codeGrid(shown);
+  bill.Code = next;
+  ASSERT_TRUE(mdlJxc::LoadDetail(&shown, bill));
+  EXPECT_EQ(shown.Rows(), shown.FixedRows());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillRecountTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
