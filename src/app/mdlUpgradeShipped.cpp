@@ -322,6 +322,10 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "GridDisp", "GridType=322;Key=Code", "Width", "1600"},
     // The builds before the employment state was required.
     {"qxcfg", "DBTblField", "ID=700118", "notnull", "0"},
+    // The builds whose personnel modules left the goods, bill and venue folders out of their
+    // rights tree: those items were asked of nobody.
+    {"qxcfg", "SoftParm", "SoftID=17", "RoleStrIndex", "1,2,3,4"},
+    {"qxcfg", "SoftParm", "SoftID=7", "RoleStrIndex", "1,2,3,4"},
 };
 
 }  // namespace
