@@ -333,6 +333,10 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "GridDisp", "GridType=2001;Key=Code", "SqlNo", "1"},
     {"qxcfg", "GridDisp", "GridType=3010;Key=Code", "SqlNo", "1"},
     {"qxcfg", "GridDisp", "GridType=4001;Key=Code", "SqlNo", "1"},
+    // The builds whose personnel modules left the goods, bill and venue folders out of their
+    // rights tree: those items were asked of nobody.
+    {"qxcfg", "SoftParm", "SoftID=17", "RoleStrIndex", "1,2,3,4"},
+    {"qxcfg", "SoftParm", "SoftID=7", "RoleStrIndex", "1,2,3,4"},
 };
 
 }  // namespace
