@@ -238,7 +238,7 @@ void saveNewLineIDs(FlexGrid* grid) {
 }
 
 // Money as stored: rounded once to MoneyLen, so sums of rounded lines carry no binary drift.
-double saveMoney(double v) { return Decimal::Round(v, gParm.MoneyLen > 0 ? gParm.MoneyLen : 2); }
+double saveMoney(double v) { return mdlSystem::StoredMoney(v); }
 
 }  // namespace
 
@@ -437,6 +437,9 @@ bool OrderModel::ProcSaveOrder(bool bAddNew) {
       Tell(QStringLiteral("单据没有数据，将无法保存！"));
       return;
     }
+    // A stored bill typed with another bill's number is refused for the number, before the
+    // stock check, which leaves out the lines stored under the typed number.
+    if (!saveNumberIsOwn(*work, [this](const QString& m) { Tell(m); })) return;
     if (mlngPropType == kPropGoods && !IsValidMtlFor(*work, &notes)) return;
     if (mlngPropType == kPropVoucher && mlngOrderType == 5101 && grid) {
       bool f1 = false, f2 = false;
