@@ -11,8 +11,6 @@
 #include <functional>
 #include <utility>
 
-#include <functional>
-
 #include "bills/OrderModel.h"
 #include "bills/OrderRefs.h"
 #include "bills/clsFee.h"
@@ -34,6 +32,7 @@
 #include "goods/mdlMtl.h"
 #include "grid/MtlNotifier.h"
 #include "grid/mdlGridEx.h"
+#include "grid/mdlGridSel.h"
 #include "lists/mdlCode.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
