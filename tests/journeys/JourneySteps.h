@@ -2,6 +2,8 @@
 // Steps several journeys share: the user switched through the login window, a user added in
 // the rights window, keys typed where the keyboard focus is, and the check that a window
 // lies on the screen.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -31,6 +33,9 @@ namespace journey {
 void switchUser(ModalDriver& modal, QWidget* mainWindow, const QString& user,
                 const QString& password = QString());
 
+// The message a refused operation shows the user.
+QString rightsDenial(const QString& user);
+
 // In the open rights window: a new user under Admin, named in the add-user dialog.
 void addUser(ModalDriver& modal, dlgPerm* perm, const QString& name);
 
@@ -43,6 +48,11 @@ int addViewOnlyUser(ModalDriver& modal, dlgPerm* perm, const QString& name, cons
 // edit ...) ticked.
 int addUserWithRights(ModalDriver& modal, dlgPerm* perm, const QString& name, const QString& msgId,
                       const QStringList& rights);
+
+// As addUserWithRights, for several items: each item (its number) with the rights ticked. The
+// items' rows in the rights grid, in the order given (-1 for an item the grid has not).
+QList<int> addUserWithItemRights(ModalDriver& modal, dlgPerm* perm, const QString& name,
+                                 const QList<QPair<QString, QStringList>>& itemRights);
 
 // Types the text key by key wherever the keyboard focus is at each key (an open calendar or
 // list first), as a keyboard does.
