@@ -380,12 +380,14 @@ CellEdit OrderLineCalc::feeEdit(FlexGrid* grd, int row, const QString& key, QStr
   const clsFee before = *fee;
   const bool money = key == QLatin1String("BCSFMoney") || key == QLatin1String("BCJHMoney");
   if (money) {
-    const double v = TypedNumber(editText);
+    // Taken in as the bill stores money: the row, the header's total, the settled bill's paid
+    // amount and the partner's totals then all read this one figure.
+    const double v = mdlSystem::StoredMoney(TypedNumber(editText));
     if (!fee->RelBillCode.isEmpty() && v > fee->WSFMoney) {
       MsgBox(QStringLiteral("本次收付金额不能大于未收付的金额"), vbOKOnly | vbExclamation);
       return CellEdit::Cancelled;
     }
-    editText = TypedNumberText(editText);
+    editText = Decimal::NumText(v);
     if (key == QLatin1String("BCSFMoney")) {
       fee->BCSFMoney = v;
     } else {

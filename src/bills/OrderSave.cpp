@@ -11,8 +11,6 @@
 #include <functional>
 #include <utility>
 
-#include <functional>
-
 #include "bills/OrderModel.h"
 #include "bills/OrderRefs.h"
 #include "bills/clsFee.h"
@@ -34,6 +32,7 @@
 #include "goods/mdlMtl.h"
 #include "grid/MtlNotifier.h"
 #include "grid/mdlGridEx.h"
+#include "grid/mdlGridSel.h"
 #include "lists/mdlCode.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
@@ -239,7 +238,7 @@ void saveNewLineIDs(FlexGrid* grid) {
 }
 
 // Money as stored: rounded once to MoneyLen, so sums of rounded lines carry no binary drift.
-double saveMoney(double v) { return Decimal::Round(v, gParm.MoneyLen > 0 ? gParm.MoneyLen : 2); }
+double saveMoney(double v) { return mdlSystem::StoredMoney(v); }
 
 }  // namespace
 
@@ -438,6 +437,9 @@ bool OrderModel::ProcSaveOrder(bool bAddNew) {
       Tell(QStringLiteral("单据没有数据，将无法保存！"));
       return;
     }
+    // A stored bill typed with another bill's number is refused for the number, before the
+    // stock check, which leaves out the lines stored under the typed number.
+    if (!saveNumberIsOwn(*work, [this](const QString& m) { Tell(m); })) return;
     if (mlngPropType == kPropGoods && !IsValidMtlFor(*work, &notes)) return;
     if (mlngPropType == kPropVoucher && mlngOrderType == 5101 && grid) {
       bool f1 = false, f2 = false;

@@ -4,7 +4,6 @@
 
 #include "bills/IVenueMode.h"
 #include "bills/OrderModel.h"
-#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
+#include "system/mdlParm.h"
 
 #include <QLineEdit>
 
@@ -134,7 +134,7 @@ void OrderModel::CalcOrderFeePrice(const QString& sKey) {
     // discount ratio (none when the ratio is 0), in money decimals.
     if (totalsField(items, "RealSFMoney")) {
       const double ratio = mcOrder->Agio == 0 ? 1 : mcOrder->Agio;
-      totalsShow(items, "RealSFMoney", Decimal::Round(ratio * mcOrder->TotalPrice, gParm.MoneyLen > 0 ? gParm.MoneyLen : 2));
+      totalsShow(items, "RealSFMoney", mdlSystem::StoredMoney(ratio * mcOrder->TotalPrice));
     }
   });
   view_.ShowOrderTotals();
