@@ -993,6 +993,7 @@ bool OrderModel::SerailMtlWrite(clsOrder& cOrder) {
     Tell(QStringLiteral("成品[%1]在商品资料中不存在，无法保存！").arg(codeItem->Text().left(40)));
     return false;
   }
+  TakeGoodsAgio(*line);
   for (qint32 i = 1; i <= items->Count(); ++i) {
     ControlItem* item = items->Item(i);
     if (!item) continue;
