@@ -275,7 +275,7 @@ bool PrepareBare(benchdata::BareDb& db) {
          db.prepare(kPartner, QStringLiteral("Update Pub_Customer Set TotalJE = ?, TotalYSFMoney = ?, TotalWSFMoney = ? "
                                              "Where Code = ? And Name = ?")) &&
          db.prepare(kDeleteHeader, QStringLiteral("Delete From JXC_IOCK Where ID = ?")) &&
-         db.prepare(kDeleteAuth, QStringLiteral("Delete From JXC_OrderAuth Where BillCode = ? And OrderType = 41"));
+         db.prepare(kDeleteAuth, QStringLiteral("Delete From JXC_OrderAuth Where BillCode = ?"));
 }
 
 // The bill stored, not referenced, its state read: the checks made before the question and
