@@ -19,7 +19,8 @@ using mdlUpgrade::DbKind;
 
 namespace {
 
-// A copy of this build's shipped file, made what the build before shipped by the statements.
+// A copy of this build's shipped file, made what the build before shipped by the statements
+// (the release before this build's among them).
 QString RightsTreeEarlierFile(const QTemporaryDir& dir, const QString& shippedName, const QString& sql) {
   const QString path = dir.filePath(shippedName);
   if (!QFile::copy(ShippedFile(shippedName), path)) return QString();
@@ -33,7 +34,8 @@ TEST(UpgradeRightsTreeTest, TheModulesTreeWidensUnlessTheUserSetItHimself) {
   const QString path = RightsTreeEarlierFile(
       dir, QStringLiteral("qxcfg.ship"),
       QStringLiteral("Update SoftParm Set RoleStrIndex='1,2,3,4' Where SoftID=17;"
-                     "Update SoftParm Set RoleStrIndex='1,3' Where SoftID=7;"));
+                     "Update SoftParm Set RoleStrIndex='1,3' Where SoftID=7;"
+                     "Update Sys_SchemaRel Set RelNo = RelNo - 1;"));
   ASSERT_FALSE(path.isEmpty());
   DataLink db;
   db.DBSource = path;
@@ -61,7 +63,8 @@ TEST_F(UpgradeRightsTreeUserTest, AUserMadeBeforeHoldsTheNewFoldersDefaults) {
   QTemporaryDir dir;
   const QString path = RightsTreeEarlierFile(
       dir, QStringLiteral("tmpqx.sys"),
-      QStringLiteral("Delete From Sys_Permission Where RoleID In (625, 626);"
+      QStringLiteral("Update Sys_SchemaRel Set RelNo = RelNo - 1;"
+                     "Delete From Sys_Permission Where RoleID In (625, 626);"
                      "Delete From Sys_Roles Where ID In (625, 626);"
                      "Insert Into Sys_Users (ID, ParentID, OrderNo, Code, Name, Pwd) Values (5, 1, 5, '', '老李', '');"
                      "Insert Into Sys_Permission (UserID, RoleID, IsRpt, PermID, PermString) "
