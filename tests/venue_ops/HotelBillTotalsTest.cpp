@@ -46,9 +46,10 @@ TEST_P(HotelBillTotalsTest, TheUnitTakesTheTotalAndWorksOutWhatIsHandedOverAndTh
     addLine("G2", 1, 100);
     m.CalcOrderMtlPrice();
     EXPECT_DOUBLE_EQ(hotel->TotalPrice, 500);
-    // The bill falls back to its total for a missing list total; the unit keeps what the lines hold.
+    // The bill falls back to its total for a missing list total; the unit's list total is the
+    // lines' quantities at their list prices.
     EXPECT_DOUBLE_EQ(m.mcOrder->TotalSumHK, 500);
-    EXPECT_DOUBLE_EQ(hotel->TotalSumHK, 0);
+    EXPECT_DOUBLE_EQ(hotel->TotalSumHK, 500);
     EXPECT_DOUBLE_EQ(hotel->BKZFMoney, c.handed);
     EXPECT_DOUBLE_EQ(hotel->ZLMoney, c.change);
   }
