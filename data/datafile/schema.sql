@@ -3090,6 +3090,9 @@ CREATE INDEX IX_JXC_IOCKCJB_Stock ON JXC_IOCKCJB (CKName, CLCode);
 CREATE INDEX IX_JXC_IOCKCJB_ObjID ON JXC_IOCKCJB (ObjID);
 CREATE INDEX IX_JXC_IOCKCJB_BillCode ON JXC_IOCKCJB (BillCode);
 CREATE INDEX IX_JXC_IOCKCJB_CLCode ON JXC_IOCKCJB (CLCode);
+-- The bills that reference a bill (the check before it is changed) and the quantities taken
+-- from its lines.
+CREATE INDEX IX_JXC_IOCKCJB_RelBillCode ON JXC_IOCKCJB (RelBillCode, CLCode);
 
 -- Warehouses; everywhere else a warehouse is named by its Name.
 CREATE TABLE JXC_CK (

@@ -112,9 +112,12 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   void LoadToolBarLayout();
   void ShowPopupMenu(int iType);
   QMenu* PopupMenu() const { return popup_; }  // the last pop-up shown
-  // The bars' own context menu: the list of toolbars, then one tick per toolbar button that
-  // shows or hides it (the user's customisation, kept in the saved layout).
+  // The bars' own context menu: the list of toolbars, one tick per toolbar button that shows
+  // or hides it, and the customisation of the toolbar from the command library (the user's
+  // customisation, kept in the saved layout).
   QMenu* createPopupMenu() override;
+  // The library's entries ticked onto the toolbar and the unticked ones taken off it.
+  void CustomiseToolBar();
 
   QMenuBar* MenuBarControl() const { return menuBar(); }
   QToolBar* ToolBarControl() const { return tbrStandard_; }

@@ -12,11 +12,13 @@
 #include <QMenuBar>
 #include <QToolBar>
 
+#include "app/dlgToolBarCustom.h"
 #include "app/frmMain.h"
 #include "system/mdlShell.h"
 #include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/clsIniFile.h"
@@ -476,7 +478,28 @@ QMenu* frmMainWindow::createPopupMenu() {
       UpdateCommandStates();
     });
   }
+  // The command library: entries added to the bar and buttons taken off it.
+  menu->addSeparator();
+  QAction* customise = menu->addAction(QStringLiteral("自定义工具条..."));
+  connect(customise, &QAction::triggered, this, [this] { CustomiseToolBar(); });
   return menu;
+}
+
+void frmMainWindow::CustomiseToolBar() {
+  ErrorTrap(QStringLiteral("frmMain"), QStringLiteral("CustomiseToolBar"), [&] {
+    QList<int> onBar;
+    for (QAction* control : Controls(tbrStandard_)) onBar << CmdIdOf(control);
+    dlgToolBarCustom dlg(this);
+    dlg.Init(onBar);
+    ShowModal(&dlg);
+    if (dlg.mRet != 1) return;
+    for (int id : dlg.Removed()) MenusDeleteControl(tbrStandard_, id);
+    // Added buttons stand at the end of the bar, as a restored layout puts the buttons it names.
+    for (const dlgToolBarCustom::Entry& entry : dlg.Added()) tbrStandard_->addAction(newControl(entry.id, entry.caption));
+    mdlSystem::InitToolBarIcons(tbrStandard_);
+    relayoutBar(tbrStandard_);
+    UpdateCommandStates();
+  });
 }
 
 // ---- the pop-up menu ----------------------------------------------------------------------

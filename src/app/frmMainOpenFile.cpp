@@ -73,15 +73,6 @@ std::shared_ptr<DataLink> waitForDataFileOpenedAhead() {
   return dataFileOpenedAhead().valid() ? dataFileOpenedAhead().get() : nullptr;
 }
 
-// Makes the missing data file from the template, set up under its part name before it takes
-// its name: a start cut short leaves no file that was not set up.
-bool makeDataFile(const QString& file, const QString& templ,
-                  const std::function<void(const QString& part)>& setUp) {
-  QDir().mkpath(QFileInfo(file).absolutePath());
-  QFile::remove(file);
-  return mdlFile::CopyNewFile(templ, file, setUp);
-}
-
 QString OpenFileDateLiteral(const QDateTime& t) {
   const QString q = gSys.DBType == 1 ? QStringLiteral("'") : QStringLiteral("#");
   return q + vb::FormatDateTimeYMDHMS(t) + q;
@@ -157,15 +148,14 @@ void frmMainWindow::OpenDefaultDataFileAhead() {
   // Reports nothing: where it fails, connectStandAlone makes or opens the file itself and says
   // why.
   auto work = [file, templ, make, link]() -> std::shared_ptr<DataLink> {
-    if (make) {
-      bool setUp = false;
-      const bool made = makeDataFile(file, templ, [&setUp](const QString& part) {
-        QString error;
-        setUp = mdlSystem::InitMtlFile(part, &error);
-      });
-      if (made && !setUp) QFile::remove(file);
-      if (!made || !setUp) return nullptr;
-    }
+    // Set up under a part name of its own before it takes its name: a start cut short leaves
+    // no file that was not set up, and where a copy started at the same moment made the file
+    // first, this one opens that.
+    if (make && !mdlFile::CopyNewFile(templ, file, [](const QString& part) {
+          QString error;
+          return mdlSystem::InitMtlFile(part, &error);
+        }))
+      return nullptr;
     if (!link->Open()) return nullptr;
     return link;
   };
@@ -181,12 +171,21 @@ bool frmMainWindow::connectStandAlone() {
     // its name reads the file's schema once more than opening it alone would; a start cut
     // short between the name and the set-up would leave a file never set up.)
     const QString templ = SysDataFile(QStringLiteral("tmpqx.sys"));
-    const bool made = makeDataFile(gSys.DBSource, templ, [](const QString& part) {
-      mdlSystem::DBInitMtl(part, QStringLiteral("postgres"), QString());
-    });
+    QString error;
+    const bool made = mdlFile::CopyNewFile(
+        templ, gSys.DBSource,
+        [](const QString& part) {
+          // A set-up that fails is reported by it; the file is still the template's copy.
+          mdlSystem::DBInitMtl(part, QStringLiteral("postgres"), QString());
+          return true;
+        },
+        &error);
     if (!made) {
+      // Nothing to connect to: the user is told why, once, and no connection is tried.
       LogTrappedError(QStringLiteral("frmMain"), QStringLiteral("OpenFile"), templ, 0,
-                      QStringLiteral("template not copied to ") + gSys.DBSource);
+                      QStringLiteral("template not copied to ") + gSys.DBSource + QStringLiteral(": ") + error);
+      MsgBox(QStringLiteral("创建数据文件失败！") + QStringLiteral("\n") + error, vbExclamation);
+      return false;
     }
   }
   // A connection that fails is told by DBAdoConnect; the program then stays without a data

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <cerrno>
 #include <fcntl.h>
@@ -25,23 +26,26 @@ AppInstanceGuard::~AppInstanceGuard() {
   // finds it gone, see TryAcquire) or makes a new one.
   ::unlink(QFile::encodeName(lockPath_).constData());
   ::close(lockFd_);
-  QDir().rmdir(folder());  // only when nothing is left in it
+  QDir().rmdir(QFileInfo(lockPath_).absolutePath());  // only when nothing is left in it
 }
 
 QString AppInstanceGuard::DefaultKey() {
   return AppInfo::ExeName() + QStringLiteral("-") + QString::number(getuid());
 }
 
-QString AppInstanceGuard::folder() const {
-  // The session's runtime folder when there is one, else the temporary folder.
-  QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (dir.isEmpty() || !QDir(dir).exists()) dir = QDir::tempPath();
+QString AppInstanceGuard::Folder() const {
+  // In the home folder, not in the session's runtime folder: two logins of one user have a
+  // runtime folder each, but share the home and the work folder in it, whose data file one
+  // copy at a time may make and write. Without a usable home, the temporary folder.
+  QString dir = QDir::homePath();
+  if (dir.isEmpty() || dir == QDir::rootPath() || !QDir(dir).exists()) dir = QDir::tempPath();
+  else dir += QStringLiteral("/.cache");
   return dir + QStringLiteral("/") + key_;
 }
 
 bool AppInstanceGuard::TryAcquire() {
   if (primary_) return true;
-  const QString dir = folder();
+  const QString dir = Folder();
   QDir().mkpath(dir);
   QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
   // An flock rather than a lock file with the holder's process number: it is let go when the
@@ -82,14 +86,14 @@ bool AppInstanceGuard::TryAcquire() {
 }
 
 void AppInstanceGuard::onFolderChanged() {
-  const QString request = folder() + QStringLiteral("/") + kRaiseRequestName;
+  const QString request = QFileInfo(lockPath_).absolutePath() + QStringLiteral("/") + kRaiseRequestName;
   if (!QFile::exists(request)) return;
   QFile::remove(request);
   if (onRaise_) onRaise_();
 }
 
 bool AppInstanceGuard::NotifyRunningCopy() {
-  QFile request(folder() + QStringLiteral("/") + kRaiseRequestName);
+  QFile request(Folder() + QStringLiteral("/") + kRaiseRequestName);
   if (!request.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   request.write("1");
   return true;

@@ -1,8 +1,8 @@
 #pragma once
-// One running copy of the program per login user. The first copy holds a lock on a file in a
-// folder of its own (an flock, which the system lets go when the copy ends, however it ends)
-// and watches that folder; a later copy finds the lock held, leaves a raise
-// request there (the first copy then brings its login dialog to the front) and ends.
+// One running copy of the program per user and home folder. The first copy holds a lock on a
+// file in a folder of its own (an flock, which the system lets go when the copy ends, however
+// it ends) and watches that folder; a later copy finds the lock held, leaves a raise request
+// there (the first copy then brings its login dialog to the front) and ends.
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -32,10 +32,11 @@ class AppInstanceGuard : public QObject {
   void SetOnRaiseRequest(std::function<void()> handler) { onRaise_ = std::move(handler); }
 
   static QString DefaultKey();
+  // The folder of the lock and the requests: one per home folder and key.
+  QString Folder() const;
 
  private:
   void onFolderChanged();
-  QString folder() const;
 
   QString key_;
   QString lockPath_;

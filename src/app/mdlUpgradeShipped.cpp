@@ -322,6 +322,21 @@ const QList<EarlierValue> kEarlierValues = {
     {"qxcfg", "GridDisp", "GridType=322;Key=Code", "Width", "1600"},
     // The builds before the employment state was required.
     {"qxcfg", "DBTblField", "ID=700118", "notnull", "0"},
+    // The builds whose birthday lists showed no 部门 for staff filed by group, and whose
+    // partner lists were ordered by code alone (their moves had no order to store).
+    {"qxcfg", "AnlyList", "ID=7106", "SqlQuery",
+     "Select Code, Name, DepartMent, HeadShip, Birthday From RS_Employee Order By Month(Birthday), Day(Birthday), Code"},
+    {"qxcfg", "AnlyList", "ID=7201", "SqlQuery",
+     "Select Code, Name, DepartMent, HeadShip, Birthday, ZZState From RS_Employee Order By Month(Birthday), Day(Birthday), "
+     "Code"},
+    {"qxcfg", "GridDisp", "GridType=1001;Key=Code", "SqlNo", "1"},
+    {"qxcfg", "GridDisp", "GridType=2001;Key=Code", "SqlNo", "1"},
+    {"qxcfg", "GridDisp", "GridType=3010;Key=Code", "SqlNo", "1"},
+    {"qxcfg", "GridDisp", "GridType=4001;Key=Code", "SqlNo", "1"},
+    // The builds whose personnel modules left the goods, bill and venue folders out of their
+    // rights tree: those items were asked of nobody.
+    {"qxcfg", "SoftParm", "SoftID=17", "RoleStrIndex", "1,2,3,4"},
+    {"qxcfg", "SoftParm", "SoftID=7", "RoleStrIndex", "1,2,3,4"},
 };
 
 }  // namespace

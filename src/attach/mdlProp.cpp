@@ -32,17 +32,19 @@ QString PropIdList(const QList<qint32>& ids) {
 
 }  // namespace
 
+QString BillRowsSelect(const QString& table) {
+  // The computed column stands before "*": the first of two same-named columns is the one read.
+  return table.compare(QLatin1String("JXC_IOCK"), Qt::CaseInsensitive) == 0
+             ? QStringLiteral("Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As WSFMoney, * From ") + PropPlainName(table)
+             : QStringLiteral("Select * From ") + PropPlainName(table);
+}
+
 QString ChildRowsSql(const clsProp& page, qint32 id, const QString& code, const QString& name,
                      qint32 windowGridType, const QString& fieldList) {
   const QString table = PropPlainName(page.TableName);
   const QString sid = QString::number(id);
   const qint32 ot = page.OrderType;
-  // A stock bill's open amount is computed where it is read: the stored column is never
-  // written. It stands before "*", as the first of two same-named columns is the one read.
-  const QString selectFrom =
-      table.compare(QLatin1String("JXC_IOCK"), Qt::CaseInsensitive) == 0
-          ? QStringLiteral("Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As WSFMoney, * From ") + table
-          : QStringLiteral("Select * From ") + table;
+  const QString selectFrom = BillRowsSelect(table);
   // Bills of a customer or vendor are found by owner, or by the partner's code and name.
   auto byPartner = [&](const char* nameColumn, const QString& kinds) {
     return selectFrom + QStringLiteral(" Where (ObjID=") + sid +

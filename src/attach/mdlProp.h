@@ -26,6 +26,11 @@ inline constexpr qint32 kPropRemark = 7;
 // The grid type of the attachment grid, also the sort order of attachment pages without one.
 inline constexpr qint32 kAttachGridType = 1002;
 
+// "Select ... From table" of a page's bill rows: a stock bill's open amount (WSFMoney) is
+// computed where it is read, as the stored column is never written. The table must be a plain
+// name. The bill window's row written back after a save reads the same.
+QString BillRowsSelect(const QString& table);
+
 // The query of a child-row page for the record `id` (its Code and Name as the list has them),
 // without the order clause. The record's code and name are quoted. A page of bill kind 0
 // selects fieldList (the caller fills it on first use) from the page's view or table. The

@@ -1,11 +1,14 @@
 #include "bills/BillRules.h"
 
+#include "attach/mdlProp.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "system/SysGlobals.h"
 
@@ -26,8 +29,18 @@ RecordsetPtr billRulesLoad(const OrderRef& bill, clsOrder& o) {
 }  // namespace
 
 RecordsetPtr BillRules::GetOrderInfo(const OrderRef& bill) {
-  clsOrder o;
-  return billRulesLoad(bill, o);
+  // The page's row of the bill: read as the page's own query reads it, so that its open
+  // amount is the computed one at once.
+  const QString table = GetOrderTable(bill.OrderType);
+  if (table.isEmpty() || !IsPlainSqlName(table) || !gSys.DB) {
+    clsOrder o;
+    return billRulesLoad(bill, o);
+  }
+  RecordsetPtr rs = gSys.DB->OpenRs(mdlProp::BillRowsSelect(table) + QStringLiteral(" Where OrderType =") +
+                                             QString::number(bill.OrderType) + QStringLiteral(" And Code =") + SqlStr(bill.Code));
+  if (!rs)
+    RaiseError(VbErr::AdoFailed, QStringLiteral("单据[%1]读取失败").arg(bill.Code), QStringLiteral("mdlJXC"));
+  return HasRow(rs.get()) ? rs : nullptr;
 }
 
 void BillRules::UpdateCrmInfoByOrder(const OrderRef& bill) {

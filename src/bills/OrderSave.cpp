@@ -11,8 +11,6 @@
 #include <functional>
 #include <utility>
 
-#include <functional>
-
 #include "bills/OrderModel.h"
 #include "bills/OrderRefs.h"
 #include "bills/clsFee.h"
@@ -34,6 +32,7 @@
 #include "goods/mdlMtl.h"
 #include "grid/MtlNotifier.h"
 #include "grid/mdlGridEx.h"
+#include "grid/mdlGridSel.h"
 #include "lists/mdlCode.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
@@ -239,7 +238,7 @@ void saveNewLineIDs(FlexGrid* grid) {
 }
 
 // Money as stored: rounded once to MoneyLen, so sums of rounded lines carry no binary drift.
-double saveMoney(double v) { return Decimal::Round(v, gParm.MoneyLen > 0 ? gParm.MoneyLen : 2); }
+double saveMoney(double v) { return mdlSystem::StoredMoney(v); }
 
 }  // namespace
 
@@ -438,6 +437,9 @@ bool OrderModel::ProcSaveOrder(bool bAddNew) {
       Tell(QStringLiteral("单据没有数据，将无法保存！"));
       return;
     }
+    // A stored bill typed with another bill's number is refused for the number, before the
+    // stock check, which leaves out the lines stored under the typed number.
+    if (!saveNumberIsOwn(*work, [this](const QString& m) { Tell(m); })) return;
     if (mlngPropType == kPropGoods && !IsValidMtlFor(*work, &notes)) return;
     if (mlngPropType == kPropVoucher && mlngOrderType == 5101 && grid) {
       bool f1 = false, f2 = false;
@@ -807,8 +809,10 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* store
       RaiseError(VbErr::AdoFailed, db.LastError());
     TakeAutoPiHao(*this, db, cOrder.Code, grd);
     qint32 newID = 0;
+    bool writerPosted = false;  // the grid's lines were written and their stock posted by the writer
     auto lines = [&](qint32 dir, const QString& ck) {
       if (!SaveMtls(db, cOrder, grd, dir, ck, newID)) RaiseError(VbErr::AdoFailed, QStringLiteral("SaveMtls"));
+      writerPosted = kind > 10;
     };
     if (kind < 20) {
       lines(cOrder.InOutType, QString());
@@ -871,8 +875,14 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* store
     } else if (kind > 60) {
       if (!SaveFee(cOrder.Code, *grd, mlngOrderType, mstrTableProp, tell)) RaiseError(VbErr::AdoFailed, QStringLiteral("SaveFee"));
     }
-    if (hadOld && !oldLines.isEmpty() && !UpdateStockByLines(db, oldHeader, saveRaw(oldLines)))
-      RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+    if (hadOld && !oldLines.isEmpty()) {
+      QList<clsMtl*> written;
+      if (writerPosted)
+        for (int r = grd->FixedRows(); r < grd->Rows(); ++r)
+          if (clsMtlPtr l = mdlMtl::MtlOfRowData(grd->RowData(r))) written << l.get();
+      if (!UpdateStockByOldLines(db, cOrder, written, oldHeader, saveRaw(oldLines)))
+        RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+    }
     // Source bills only the old lines named (a line removed or re-pointed) no longer count
     // this bill's lines; the writer recomputed the sources of the lines written.
     QSet<QString> sources;
@@ -983,6 +993,7 @@ bool OrderModel::SerailMtlWrite(clsOrder& cOrder) {
     Tell(QStringLiteral("成品[%1]在商品资料中不存在，无法保存！").arg(codeItem->Text().left(40)));
     return false;
   }
+  TakeGoodsAgio(*line);
   for (qint32 i = 1; i <= items->Count(); ++i) {
     ControlItem* item = items->Item(i);
     if (!item) continue;

@@ -4,7 +4,6 @@
 
 #include "bills/IVenueMode.h"
 #include "bills/OrderModel.h"
-#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
@@ -16,6 +15,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
+#include "system/mdlParm.h"
 
 #include <QLineEdit>
 
@@ -35,6 +35,19 @@ ControlItem* totalsField(ControlItems* items, const char* key) {
 
 void totalsShow(ControlItems* items, const char* key, double v) {
   if (ControlItem* it = totalsField(items, key)) it->SetText(totalsNumText(v));
+}
+
+// The lines' quantities at their list prices. A venue bill's list total: its grids have no
+// list-amount column, and a line returned or discounted changes what is charged, not what the
+// goods list at.
+double ListTotalOfLines(FlexGrid* grd) {
+  double total = 0;
+  if (!grd) return total;
+  for (int r = grd->FixedRows(); r < grd->Rows(); ++r) {
+    if (grd->IsSubtotal(r)) continue;
+    if (const clsMtlPtr line = mdlMtl::MtlOfRowData(grd->RowData(r))) total += line->Amount() * line->OriginPrice();
+  }
+  return total;
 }
 
 }  // namespace
@@ -90,8 +103,7 @@ void OrderModel::CalcOrderMtlPrice() {
       mcOrder->TotalJF = j;
       totalsShow(items, "TotalJF", j);
     }
-    // The venue unit keeps the list total as summed: a free stay has a list total of 0.
-    if (mbHotelMode && mcHotel && HotelTotals()) HotelTotals()(*mcHotel, p, listSum, items);
+    if (mbHotelMode && mcHotel && HotelTotals()) HotelTotals()(*mcHotel, p, ListTotalOfLines(grd), items);
     mdlGridEx::AddGridTotalRow(grd, view_.grdSum());
   });
   view_.ShowOrderTotals();
@@ -134,7 +146,7 @@ void OrderModel::CalcOrderFeePrice(const QString& sKey) {
     // discount ratio (none when the ratio is 0), in money decimals.
     if (totalsField(items, "RealSFMoney")) {
       const double ratio = mcOrder->Agio == 0 ? 1 : mcOrder->Agio;
-      totalsShow(items, "RealSFMoney", Decimal::Round(ratio * mcOrder->TotalPrice, gParm.MoneyLen > 0 ? gParm.MoneyLen : 2));
+      totalsShow(items, "RealSFMoney", mdlSystem::StoredMoney(ratio * mcOrder->TotalPrice));
     }
   });
   view_.ShowOrderTotals();

@@ -42,10 +42,12 @@ Stored IsHasYYEx(const clsOrder& cOrder, QString& sMsg) {
         const qint32 kind = cOrder.OrderType();
         if (kind == 31 || kind == 41) {
           // The fee line's source bill, not the header's (which links an advance bill to its order).
+          // A voided receipt or payment, or a voided row, settles nothing and holds nothing.
           RecordsetPtr rs = checkOpen(
               QStringLiteral("SELECT S.OrderCaption, S.Code FROM JXC_SFB AS S INNER JOIN JXC_SFDetail AS D ON S.Code = "
                              "D.BillCode Where D.RelBillCode=") +
-              code + QStringLiteral(" Order By S.ID"));
+              code + QStringLiteral(" And S.FlagE>-1") +
+              (gSys.DBVer > 10 ? QStringLiteral(" And D.EditFlag>-1") : QString()) + QStringLiteral(" Order By S.ID"));
           if (HasRow(rs.get())) {
             sMsg = checkNamed(*rs);
             found = Stored::Yes;

@@ -15,6 +15,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "system/SysGlobals.h"
+#include "system/mdlParm.h"
 #include "system/mdlNewID.h"
 
 namespace mdlJxc {
@@ -222,9 +223,11 @@ bool crmRecompute(DataLink& db, const CrmPartner& p) {
   if (!ok) return false;
   const double paid = GetSumByWhere(db, QStringLiteral("JXC_SFB"), QStringLiteral("TotalPrice"), payWhere, &ok);
   if (!ok) return false;
+  // Sums of stored money, kept as money: the open amount is 1.38, not 10 - 8.62's binary drift.
+  const double amount = mdlSystem::StoredMoney(totalJE), settled = mdlSystem::StoredMoney(paid);
   return db.ExecuteBound(QStringLiteral("Update ") + p.table() +
                              QStringLiteral(" Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?"),
-                         {totalJE, paid, totalJE - paid, p.code, p.name});
+                         {amount, settled, mdlSystem::StoredMoney(amount - settled), p.code, p.name});
 }
 
 }  // namespace
@@ -273,6 +276,12 @@ bool orderLinesAndHeader(clsOrder& o, const QString& proc, const OrderNotify& no
     const QString sql = voiding ? QStringLiteral("Update %1 Set EditFlag=-1 Where BillCode=?").arg(lines)
                                 : QStringLiteral("Delete From %1 Where BillCode=?").arg(lines);
     if (!db.ExecuteBound(sql, {o.Code})) return orderDbFail(notify, proc, o);
+  }
+  if (!voiding && !lines.isEmpty()) {
+    // The bill's scanned codes go with it: on the stand-alone file a deleted last bill's number
+    // comes again, and the next bill would load them.
+    if (!db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJBAnti Where BillCode=?"), {o.Code}))
+      return orderDbFail(notify, proc, o);
   }
   if (!voiding) {
     // Approval opinions are kept for every kind in one table: only this kind's, where the

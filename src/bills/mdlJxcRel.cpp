@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "bills/clsFee.h"
@@ -62,6 +64,10 @@ QString RelLineCond(const QString& codeColumn, const QString& code, const QStrin
 // The kinds whose line page holds fee lines (receipts, payments and the other money bills).
 bool RelIsFeeKind(qint32 kind) { return kind > 60 && kind != 5101 && !(kind > 4700 && kind < 4705); }
 
+// An order (kinds below 20) made from another bill plans what the source asks for; it takes
+// nothing from it, so its lines never count as executing the source, at any save.
+bool RelIsOrderKind(qint32 kind) { return kind > 0 && kind < 20; }
+
 // Kinds 4 and 7 keep their figures: nothing executes against them.
 bool RelKeepsFigures(qint32 relOrderType) { return relOrderType == 4 || relOrderType == 7; }
 
@@ -80,17 +86,62 @@ QStringList RelGoodsOf(DataLink& db, const QString& table, const QString& cond) 
   return goods;
 }
 
+// One line of a source bill, as the spread of an item's figure over its lines reads it.
+struct RelLine {
+  qint32 id = 0;
+  double amount = 0;
+};
+
+// The lines of the source bill `code` in the line table `src` grouped by goods item: the items
+// in the order they first appear, each item's lines in line order. `more` narrows the lines.
+QList<std::pair<QString, QList<RelLine>>> RelLinesByGoods(DataLink& db, const QString& src, const QString& code,
+                                                          const QString& more = {}) {
+  QList<std::pair<QString, QList<RelLine>>> items;
+  QHash<QString, qsizetype> at;
+  RecordsetPtr rs = RelOpen(db, QStringLiteral("Select ID, CLCode, Amount From ") + src + QStringLiteral(" Where BillCode=") +
+                                    SqlStr(code) + more + QStringLiteral(" Order By OrderNo, ID"));
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QString goods = vb::CStr(rs->Value(1));
+    auto it = at.find(goods);
+    if (it == at.end()) {
+      it = at.insert(goods, items.size());
+      items.append({goods, {}});
+    }
+    items[*it].second.append({qint32(vb::Val(rs->Value(0))), vb::Val(rs->Value(2))});
+  }
+  return items;
+}
+
+// Writes an item's executed (or returned) total over the item's lines of a source bill: in line
+// order each line takes up to its own quantity and the last takes what is left, so an item on
+// two lines is complete only when both are. `more` gives further columns set with a line's
+// figure (", Column=value").
+void RelSpread(DataLink& db, const QString& src, const QList<RelLine>& lines, double total,
+               const std::function<QString(double)>& more = {}) {
+  double left = total;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const bool last = i + 1 == lines.size();
+    const double figure = last ? left : std::clamp(left, 0.0, std::max(lines[i].amount, 0.0));
+    left -= figure;
+    RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec=") + RelNum(figure) +
+                    (more ? more(figure) : QString()) + QStringLiteral(" Where ID=") + QString::number(lines[i].id));
+  }
+}
+
 void RelByMtl(DataLink& db, qint32 orderType, const clsMtl& line) {
   const qint32 r = line.RelOrderType;
   if (r == 0 || line.RelBillCode.isEmpty()) return;
   const QString own = GetOrderDetailTable(orderType);
   const QString src = GetOrderDetailTable(r);
-  if (own.isEmpty() || src.isEmpty() || RelKeepsFigures(r)) return;
+  if (own.isEmpty() || src.isEmpty() || RelKeepsFigures(r) || RelIsOrderKind(orderType)) return;
   const double executed =
       std::fabs(RelSum(db, own, QStringLiteral("Amount*IOType"),
                        RelLineCond(QStringLiteral("RelBillCode"), line.RelBillCode, line.Code) + RelLive()));
-  RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec = ") + RelNum(executed) +
-          QStringLiteral("  Where ") + RelLineCond(QStringLiteral("BillCode"), line.RelBillCode, line.Code));
+  RelSpread(db, src,
+            RelLinesByGoods(db, src, line.RelBillCode, QStringLiteral(" And CLCode =") + SqlStr(line.Code))
+                .value(0)
+                .second,
+            executed);
 }
 
 void RelFlag(DataLink& db, const QString& relCode, qint32 relOrderType) {
@@ -139,24 +190,22 @@ void RelReturns(DataLink& db, const QString& c, qint32 t, qint32 r, const clsOrd
                                      QString::number(t));
   RelExec(db, QStringLiteral("Update ") + srcHeader + QStringLiteral(" Set YTMoney=") + RelNum(returned) +
           QStringLiteral(" Where Code=") + SqlStr(c));
+  for (const auto& [goods, lines] : RelLinesByGoods(db, src, c, RelLive()))
+    RelSpread(db, src, lines,
+              RelSum(db, own, QStringLiteral("Amount"), RelLineCond(QStringLiteral("RelBillCode"), c, goods) + RelLive()));
+  if (gParm.THAutoCalcDD != 1) return;
   // The orders behind the source lines, first line of each order first.
   QList<std::pair<QString, qint32>> orders;
   QSet<QString> seen;
-  RecordsetPtr rs = RelOpen(db, QStringLiteral("Select CLCode, RelBillCode, RelOrderType From ") + src +
-                            QStringLiteral(" Where BillCode=") + SqlStr(c) + RelLive());
+  RecordsetPtr rs = RelOpen(db, QStringLiteral("Select RelBillCode, RelOrderType From ") + src +
+                            QStringLiteral(" Where BillCode=") + SqlStr(c) + RelLive() + QStringLiteral(" Order By ID"));
   for (; !rs->Eof(); rs->MoveNext()) {
-    const QString goods = vb::CStr(rs->Value(0));
-    const QString orderCode = vb::CStr(rs->Value(1));
+    const QString orderCode = vb::CStr(rs->Value(0));
     if (!orderCode.isEmpty() && !seen.contains(orderCode)) {
       seen.insert(orderCode);
-      orders.append({orderCode, qint32(vb::Val(rs->Value(2)))});
+      orders.append({orderCode, qint32(vb::Val(rs->Value(1)))});
     }
-    const double back =
-        RelSum(db, own, QStringLiteral("Amount"), RelLineCond(QStringLiteral("RelBillCode"), c, goods) + RelLive());
-    RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec=") + RelNum(back) +
-            QStringLiteral(" Where ") + RelLineCond(QStringLiteral("BillCode"), c, goods));
   }
-  if (gParm.THAutoCalcDD != 1) return;
   for (const auto& [orderCode, orderKind] : orders) {
     RelExecOf(db, orderCode, r, orderKind, order);
     RelFlag(db, orderCode, orderKind);
@@ -181,15 +230,16 @@ void RelNetExecuted(DataLink& db, const QString& c, qint32 t, qint32 r) {
   const QString src = GetOrderDetailTable(r);
   if (own.isEmpty() || src.isEmpty() || RelKeepsFigures(r)) return;
   const QString today = SqlStr(vb::FormatDateYMD(QDateTime::currentDateTime()));
-  for (const QString& goods : RelGoodsOf(db, src, QStringLiteral("BillCode=") + SqlStr(c))) {
-    const double executed = RelSum(db, own, QStringLiteral("Amount-AmountExec"),
-                                   RelLineCond(QStringLiteral("RelBillCode"), c, goods) + RelLive());
-    const QString where = QStringLiteral(" Where ") + RelLineCond(QStringLiteral("BillCode"), c, goods);
-    RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set AmountExec=") + RelNum(executed) + where);
-    if (r == 1)
-      RelExec(db, QStringLiteral("Update ") + src + QStringLiteral(" Set SJJHDate=") +
-              (executed != 0 ? today : QStringLiteral("Null")) + where);
-  }
+  std::function<QString(double)> date;
+  if (r == 1)
+    date = [&today](double executed) {
+      return QStringLiteral(", SJJHDate=") + (executed != 0 ? today : QStringLiteral("Null"));
+    };
+  for (const auto& [goods, lines] : RelLinesByGoods(db, src, c))
+    RelSpread(db, src, lines,
+              RelSum(db, own, QStringLiteral("Amount-AmountExec"),
+                     RelLineCond(QStringLiteral("RelBillCode"), c, goods) + RelLive()),
+              date);
 }
 
 // An acceptance bill (4704) against processing bill c: the accepted and scrap quantities of
@@ -226,7 +276,7 @@ void RelAcceptance(DataLink& db, const QString& c) {
 }
 
 void RelExecOf(DataLink& db, const QString& c, qint32 t, qint32 r, const clsOrder* order) {
-  if (c.isEmpty()) return;
+  if (c.isEmpty() || RelIsOrderKind(t)) return;
   switch (t) {
     case 33:
     case 42:

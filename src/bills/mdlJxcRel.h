@@ -3,7 +3,10 @@
 // from an earlier bill carries that bill's code (RelBillCode) and kind (RelOrderType); when the
 // later bill is saved, deleted or voided, the earlier bill's executed quantities, settled and
 // returned money, production quantities and reference state are recomputed from fresh sums
-// over the live lines (voided lines never count).
+// over the live lines (voided lines never count). An item's figure goes to the source's lines
+// of that item in line order, each up to its own quantity, the last taking any excess: an item
+// on two lines is executed only when both are. An order (kinds below 20) made from another bill
+// never executes it.
 //
 // These run inside the caller's transaction and never begin or commit one. Each answers false
 // after a database failure: the reason goes to the error log and, for the user, a message to

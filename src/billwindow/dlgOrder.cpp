@@ -69,6 +69,9 @@ dlgOrder::dlgOrder(QWidget* parent) : QDialog(parent) {
 }
 
 dlgOrder::~dlgOrder() {
+  // The bar-code box's key filter reads this window's members: it goes first, so that the
+  // focus moving on while the child widgets are deleted reaches no destroyed window.
+  delete scanKeys_;
   if (items_) items_->Clear();
 }
 

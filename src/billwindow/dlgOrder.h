@@ -511,6 +511,7 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   void GridImpMtlByBarCode(FlexGrid* source);
   bool mbScanImporting = false;
   QObject* scanImport_ = nullptr;  // the import window's target for scanned codes
+  QObject* scanKeys_ = nullptr;    // the key filter of the bar-code box and the unit list
 
   // ---- Bill printing (print: dlgOrderPrint.cpp) ---------------------------------------------
   // Called once the grids are prepared by the set-up.

@@ -106,9 +106,9 @@ void dlgOrder::ScanSetUp() {
   connect(txtCLCode, &QLineEdit::returnPressed, this, [this] { txtCLCode_Enter(); });
   connect(txtAmount, &QLineEdit::returnPressed, this, [this] { txtAmount_Enter(); });
   connect(txtPrice, &QLineEdit::returnPressed, this, [this] { txtPrice_Enter(); });
-  auto* keys = new ScanKeys(this);
-  txtBarCode->installEventFilter(keys);
-  cmbUnit->installEventFilter(keys);
+  scanKeys_ = new ScanKeys(this);
+  txtBarCode->installEventFilter(scanKeys_);
+  cmbUnit->installEventFilter(scanKeys_);
 
   // The panel is there while "辅助输入" is ticked.
   frameInput->setVisible(chkShowFZInPut->isChecked());

@@ -27,7 +27,7 @@ namespace {
 const QString kFbSource = QStringLiteral("dlgFindOrder");
 constexpr int kFbRed = 255;
 
-double fbMoney(double v) { return Decimal::Round(v, gParm.MoneyLen > 0 ? gParm.MoneyLen : 2); }
+double fbMoney(double v) { return mdlSystem::StoredMoney(v); }
 
 // The leading number of a cell by column key; 0 when the grid has no such column.
 double fbCell(const FlexGrid& grid, int row, const QString& key) {
@@ -157,7 +157,8 @@ SettleEdit ValidateSettleEdit(FlexGrid& grid, int row, const QString& key, const
       fbSetText(grid, row, QStringLiteral("BCSFMoney"), QString());
     }
   } else if (key == QLatin1String("BCSFMoney")) {
-    const double amount = vb::Val(typed);
+    // Taken in as the bill it makes stores money.
+    const double amount = fbMoney(vb::Val(typed));
     if (open <= 0) {
       out.message = noneOpen;
       out.editText.clear();

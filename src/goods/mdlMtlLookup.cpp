@@ -143,8 +143,9 @@ clsMtlPtr GetMtlByBarCode(const QString& barCode, const QString& table) {
 
 clsMtlPtr GetMtlByField(const QString& value, const QString& table, const QString& column) {
   if (!mtlPlainNames(QStringLiteral("GetMtlByField"), {table, column})) return std::make_shared<clsMtl>();
+  // The first live line: a line of a voided bill brings nothing.
   return mtlLineFrom(QStringLiteral("Select * From ") + table + QStringLiteral(" Where ") + column +
-                         QStringLiteral(" =") + SqlStr(value),
+                         QStringLiteral(" =") + SqlStr(value) + mtlLiveLine() + QStringLiteral(" Order By ID"),
                      QStringLiteral("GetMtlByField"));
 }
 

@@ -252,6 +252,11 @@ class frmDocument : public QWidget,
   // Shows a bill window the caller has prepared: 1 a bill was saved, 2 not, 0 the view right
   // of lMsgID was refused.
   qint32 ShowBillDialog(std::unique_ptr<IBillWindow> bill, qint32 lMsgID, FlexGrid* grid);
+  // The stored bill deleted through its window's own delete, under the rights item lMsgID: the
+  // window's checks and question, header and lines together, the stock given back; where bills
+  // are not deleted (DelState 1) it is voided instead. objID the owner record (0 none). True
+  // when the bill went (or was voided).
+  bool DeleteBillInWindow(const OrderRef& order, qint32 objID, qint32 lMsgID);
   // After a bill of the current record was saved: the partner totals and after-save rules of
   // bill table strTable ("jxc_iock"), the record's formulas, its list row read again.
   void RefreshAfterBill(const QString& strTable, const OrderRef& order);
@@ -590,6 +595,9 @@ class frmDocument : public QWidget,
   // the command handler's rights and its groups of commands (frmDocumentCmd.cpp)
   bool cmdRightsAllow(qint32 cmdId);
   bool cmdRecords(qint32 cmdId);
+  // 删除 in a bill list: the current row's bill through DeleteBillInWindow; its row leaves the
+  // list, or shows the bill voided.
+  void cmdDeleteListBill();
   bool cmdGroups(qint32 cmdId);
   bool cmdProps(qint32 cmdId, const QVariant& wParam);
   bool cmdGridSettings(qint32 cmdId);

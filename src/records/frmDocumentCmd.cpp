@@ -151,7 +151,11 @@ bool frmDocument::cmdRecords(qint32 cmdId) {
     case CopyAddChild: withRecount([&] { ObjectAddDelEx(8, 1); }); return true;
     case Delete:
       withRecount([&] {
-        mdlDoc::ObjectDel(mlngGridType, mlngMsgID, grdPage, mstrTableName, true, &mColProp, QString());
+        // A bill is never a bare record: its lines and the stock they moved go with it.
+        if (mstrDefTable == QLatin1String("OrderList"))
+          cmdDeleteListBill();
+        else
+          mdlDoc::ObjectDel(mlngGridType, mlngMsgID, grdPage, mstrTableName, true, &mColProp, QString());
       });
       return true;
     case DeleteEmptyNames:

@@ -1118,26 +1118,16 @@ void frmDocument::procPropBill(const clsProp& prop, qint32 lngOper) {
     order.Code = PropCell(grdProp, row, QStringLiteral("Code"));
     if (order.OrderType == 3651) order.OrderType = 51;
   }
-  std::unique_ptr<IBillWindow> bill = mdlBillLink::NewBillWindow();
-  if (!bill) return;
   if (lngOper == 4) {
-    // A bill goes through its window's delete: header and lines together, the stock given
-    // back. The window opens the bill as for an edit and is never shown; it is dropped
-    // without its close, which would keep positions and options of a window nobody saw.
-    order.OperType = 3;
-    bill->Init(&order, order.OrderType, 1, mlngCurID, QString());
-    bill->SetOwnerTable(mstrTableName);
-    bill->SetNeedAuth(mlngNeedAuth);
-    bill->SetMsgID(rightsItem);
-    const bool deleted = bill->DeleteBill();
-    bill.reset();
-    if (!deleted) return;
+    if (!DeleteBillInWindow(order, mlngCurID, rightsItem)) return;
     qint32 page = mcurPropPage;
     qint32 id = mlngCurID;
     LoadProp(page, id, false);
     RefreshAfterProp(prop.TableName);
     return;
   }
+  std::unique_ptr<IBillWindow> bill = mdlBillLink::NewBillWindow();
+  if (!bill) return;
   bill->Init(lngOper == 3 ? &order : nullptr, order.OrderType, 1, mlngCurID, QString());
   bill->SetOwnerTable(mstrTableName);
   if (ShowBillDialog(std::move(bill), rightsItem, grdProp) == 1) RefreshAfterBill(prop.TableName, order);

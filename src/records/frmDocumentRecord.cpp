@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <algorithm>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -27,6 +28,7 @@
 #include "trees/mdlIndex.h"
 #include "objects/mdlObjectInfo.h"
 #include "objects/mdlObjectUtil.h"
+#include "rights/mdlGroupFilter.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
@@ -200,6 +202,39 @@ qint32 frmDocument::ShowBillDialog(std::unique_ptr<IBillWindow> bill, qint32 lMs
   bill->SetMsgID(lMsgID);
   RecShowBillWindow(*bill, grid);
   return bill->Ret() == 1 ? 1 : 2;
+}
+
+bool frmDocument::DeleteBillInWindow(const OrderRef& order, qint32 objID, qint32 lMsgID) {
+  std::unique_ptr<IBillWindow> bill = mdlBillLink::NewBillWindow();
+  if (!bill) return false;
+  // The window opens the bill as for an edit and is never shown; it is dropped without its
+  // close, which would keep positions and options of a window nobody saw.
+  OrderRef edit = order;
+  edit.OperType = 3;
+  bill->Init(&edit, edit.OrderType, 1, objID, QString());
+  bill->SetOwnerTable(mstrTableName);
+  bill->SetNeedAuth(mlngNeedAuth);
+  bill->SetMsgID(lMsgID);
+  return bill->DeleteBill();
+}
+
+void frmDocument::cmdDeleteListBill() {
+  if (!cmdHasDataRow()) return;
+  const int row = grdPage->Row();
+  const int colCode = grdPage->ColIndex(QStringLiteral("Code"));
+  OrderRef order;
+  order.OrderType = mlngOrderType;
+  if (colCode >= 0) order.Code = grdPage->TextMatrix(row, colCode);
+  if (order.Code.isEmpty() || !DeleteBillInWindow(order, 0, mdlSystem::GetOrderTypeMsgID(mlngOrderType))) return;
+  // A voided bill stays listed, read again; a deleted one leaves the list.
+  RecordsetPtr stored;
+  if (std::shared_ptr<IBillRules> rules = mdlBillLink::BillRules()) stored = rules->GetOrderInfo(order);
+  if (stored && stored->RecordCount() > 0) {
+    mdlGridEx::RefreshGridRowByRs(grdPage, stored.get(), row);
+    return;
+  }
+  grdPage->RemoveItem(row);
+  if (grdPage->Rows() > grdPage->FixedRows()) grdPage->SetRow(std::min(row, grdPage->Rows() - 1));
 }
 
 void frmDocument::LoadOrderToGridByRow(const OrderRef& order, qint32 lMode) {

@@ -10,23 +10,39 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "common/CmdIds.h"
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/dlgCustomer.h"
 #include "records/frmDocument.h"
+#include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 
 namespace {
 
-// The modules the pane offers, in this order; the item ID is the module number.
+// The modules the pane offers, in this order; the item ID is the module number. A module that
+// the main window also opens by a command is guarded by that command's rights item, so the
+// pane is no way round a refused view right (0: no item of its own).
 struct PaneDocModule {
   int id;
   const char* caption;
+  int rightsItem;
 };
-const PaneDocModule kPaneDocModules[] = {{2, "客户管理"}, {3, "会员管理"}, {4, "合同管理"}, {5, "资产管理"},
-                                         {6, "设备管理"}, {7, "人事管理"}, {8, "工资管理"}};
+const PaneDocModule kPaneDocModules[] = {{2, "客户管理", CmdId::CustomerManagement},
+                                         {3, "会员管理", CmdId::MemberManagement},
+                                         {4, "合同管理", CmdId::ContractManagement},
+                                         {5, "资产管理", 0},
+                                         {6, "设备管理", 0},
+                                         {7, "人事管理", 0},
+                                         {8, "工资管理", 0}};
+
+int PaneDocRightsItem(int id) {
+  for (const PaneDocModule& m : kPaneDocModules)
+    if (m.id == id) return m.rightsItem;
+  return 0;
+}
 
 // The modules whose records are partners of the others (customers, members).
 bool PaneDocIsPartnerModule(int id) { return id == 2 || id == 3; }
@@ -199,6 +215,8 @@ void paneDoc::wndShortcutBar_SelectedChanged(int itemId) {
   CaughtError err;
   const bool ran = TryRun(
       [&] {
+        const int rightsItem = PaneDocRightsItem(itemId);
+        if (rightsItem != 0 && mdlRights::IsNotValidOperMsg(rightsItem, 1)) return;
         if (!PaneDocModuleConfigured(itemId)) {
           MsgBox(QStringLiteral("模块【") + caption + QStringLiteral("】尚未配置，无法打开！"), vbExclamation);
           return;

@@ -164,7 +164,13 @@ bool PurchaseSaleStock(AnlyArgs& a) {
                               "Where QCAmount<>0 And QMSumPrice<>0 ")
                    .arg(work));
   if (!ok) return false;
-  return run.Finish(QStringLiteral("Select * From %1 Order By %2").arg(work, f), false, a.showZJ != 0);
+  if (!run.Finish(QStringLiteral("Select * From %1 Order By %2").arg(work, f), false, a.showZJ != 0)) return false;
+  // The ratios of the goods do not add up: the total row leaves them blank.
+  FlexGrid* g = a.grid;
+  if (a.showZJ != 0 && g && g->Rows() > g->FixedRows())
+    for (const char* key : {"BQCusVal1", "BQCusVal2"})
+      if (const int c = g->ColIndex(QLatin1String(key)); c >= 0) g->SetTextMatrix(g->Rows() - 1, c, QString());
+  return true;
 }
 
 // ---- Stock movement detail -------------------------------------------------------------------------

@@ -85,8 +85,8 @@ bool OpenThroughManagerWindow() {
 bool ConnectStandAlone(bool bShowDialog) {
   const QString work = mdlSystem::DBMngWorkFile();
   if (!QFileInfo::exists(work)) {
-    // The working copy is made once; afterwards it holds the user's own list of data files.
-    QDir().mkpath(QFileInfo(work).absolutePath());
+    // The working copy is made once; afterwards it holds the user's own list of data files
+    // (never replaced: a copy started at the same moment may have made it and opened it).
     mdlFile::CopyNewFile(mdlSystem::DBMngShippedFile(), work);
   }
   if (!QFileInfo::exists(work)) {

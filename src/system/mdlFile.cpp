@@ -12,6 +12,7 @@
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "common/Paths.h"
+#include "platform/files/WorkbookWriter.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysSetting.h"
 
@@ -271,27 +272,29 @@ QString GetSystemDir() {
   return dir.left(256);
 }
 
-bool CopyNewFile(const QString& from, const QString& to,
-                 const std::function<void(const QString& part)>& prepare) {
+bool CopyNewFile(const QString& from, const QString& to, const std::function<bool(const QString& part)>& prepare,
+                 QString* error) {
   namespace fs = std::filesystem;
-  const fs::path target(QFile::encodeName(to).toStdString());
-  fs::path part = target;
-  part += ".part";
+  const auto fail = [error, &to](const std::error_code& ec) {
+    if (error) *error = qxfiles::WriteFailureText(to, QString::fromLocal8Bit(ec.message()));
+    return false;
+  };
   std::error_code ec;
-  // A part left by a start that was cut short is made again.
-  fs::remove(part, ec);
-  if (!fs::copy_file(fs::path(QFile::encodeName(from).toStdString()), part, ec) || ec) {
-    fs::remove(part, ec);
+  fs::create_directories(fs::path(QFile::encodeName(QFileInfo(to).absolutePath()).toStdString()), ec);
+  if (ec) return fail(ec);
+  qxfiles::TempBeside part(to);
+  if (!part.Ok()) {
+    if (error) *error = part.Error();
     return false;
   }
-  fs::permissions(part, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
-  if (prepare) prepare(QFile::decodeName(QByteArray::fromStdString(part.native())));
-  fs::rename(part, target, ec);
-  if (ec) {
-    fs::remove(part, ec);
-    return false;
-  }
-  return true;
+  const fs::path partPath(QFile::encodeName(part.Path()).toStdString());
+  fs::copy_file(fs::path(QFile::encodeName(from).toStdString()), partPath, fs::copy_options::overwrite_existing, ec);
+  if (ec) return fail(ec);
+  fs::permissions(partPath, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
+  if (prepare && !prepare(part.Path())) return false;
+  if (part.PlaceNew() != qxfiles::NewFilePlaced::Failed) return true;
+  if (error) *error = part.Error();
+  return false;
 }
 
 bool WriteTextFile(const QString& strText, const QString& strPath, bool bAppend) {

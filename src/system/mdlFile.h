@@ -50,13 +50,17 @@ QString GetParentPath(const QString& strPath = {});
 // The system directory: the folder of the system's own programs ("/usr/bin"), at most 256
 // characters; "" when there is none.
 QString GetSystemDir();
-// Copies a shipped file (a template) to `to`, which does not exist yet: written under a
-// temporary name beside it, made writable by its owner, handed to `prepare` (when given) under
-// that name, and renamed into place, so that a copy cut short leaves nothing under the name.
+// Copies a shipped file (a template) to `to` where no file has that name: written under a
+// temporary name of this process beside it (its folder made where missing), made writable by
+// its owner, handed to `prepare` (when given) under that name, and given the name in a step
+// that never replaces a file. A copy cut short leaves nothing under the name, and two
+// processes making the same file at once end with one complete file that both may open.
 // The disk is not waited for: the copy can be made again from the template, and the start
-// that makes it should not stand still for it. False when it could not be made.
+// that makes it should not stand still for it. True when `to` holds a file now, made here or
+// meanwhile by another process; false when `prepare` refused the copy (nothing is placed) or
+// the copy could not be made (*error: the file and the system's reason).
 bool CopyNewFile(const QString& from, const QString& to,
-                 const std::function<void(const QString& part)>& prepare = {});
+                 const std::function<bool(const QString& part)>& prepare = {}, QString* error = nullptr);
 // Writes the text and a CR LF (UTF-8), appending or replacing; true when written.
 bool WriteTextFile(const QString& strText, const QString& strPath, bool bAppend);
 

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/VbErrors.h"
 #include "common/Vb.h"
@@ -19,6 +20,8 @@ void ResetParmGlobals() {
   gParm = DataFileParms{};
   gParmDict.clear();
 }
+
+double mdlSystem::StoredMoney(double value) { return Decimal::Round(value, gParm.MoneyLen > 0 ? gParm.MoneyLen : 2); }
 
 namespace {
 

@@ -57,6 +57,12 @@ extern QHash<QString, QString> gParmDict;
 // Back to the process-start state (empty dictionary, zero members).
 void ResetParmGlobals();
 
+// A money figure as the bills keep it: rounded to MoneyLen places (2 when none is set), a half
+// to the even neighbour. Every figure a bill stores is rounded once by this, where it is set.
+namespace mdlSystem {
+double StoredMoney(double value);
+}
+
 namespace mdlSystem {
 
 // Reads Pub_ParmSet of gSys.DB into gParmDict, gParm and the gSys switches. A data file whose

@@ -69,9 +69,8 @@ TEST(StartChecks, NetworkFolderAndMessages) {
 TEST(StartChecks, ACopyInAnotherProcessHoldsTheGuardUntilItEnds) {
   if (QStandardPaths::findExecutable("flock").isEmpty()) GTEST_SKIP() << "no flock program";
   const QString key = "qxtest-" + QUuid::createUuid().toString(QUuid::WithoutBraces);
-  QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-  if (runtime.isEmpty() || !QDir(runtime).exists()) runtime = QDir::tempPath();
-  const QString folder = runtime + "/" + key;
+  AppInstanceGuard probe(key);
+  const QString folder = probe.Folder();
   ASSERT_TRUE(QDir().mkpath(folder));
   QProcess other;
   // Without a fork: the process that holds the lock is the one killed below.
@@ -79,7 +78,6 @@ TEST(StartChecks, ACopyInAnotherProcessHoldsTheGuardUntilItEnds) {
   ASSERT_TRUE(other.waitForStarted());
   // The other copy has its lock once the file is there and its sleep runs.
   const QDeadlineTimer deadline(5000);
-  AppInstanceGuard probe(key);
   while (!QFileInfo::exists(folder + "/instance.lock") && !deadline.hasExpired()) QThread::msleep(10);
   QThread::msleep(200);
   EXPECT_FALSE(probe.TryAcquire());

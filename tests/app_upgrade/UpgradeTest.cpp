@@ -193,6 +193,14 @@ TEST_P(UpgradeConfigTest, ShippedRowsReachTheFileAndTheUsersChangesStay) {
   EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select lblWidth From DBTblList Where ID=1001")).toInt(), 1300);
   EXPECT_EQ(testdb::Rows(db, QStringLiteral("Select ID, tblName, GridType, Cols From OrderList Where ID In (56, 57) Order By ID")),
             (QStringList{QStringLiteral("56|JXC_IOCK|156|6"), QStringLiteral("57|JXC_IOCK|156|6")}));
+  // The partner lists are listed by the order their moves store (a hidden column), then by code.
+  for (const int grid : {1001, 2001, 3010, 4001}) {
+    EXPECT_EQ(testdb::Column(db, QStringLiteral("Select Key From GridDisp Where GridType=%1 And SqlNo>0 Order By SqlNo").arg(grid)),
+              (QStringList{QStringLiteral("OrderNo"), QStringLiteral("Code")}))
+        << grid;
+    EXPECT_NE(testdb::Scalar(db, QStringLiteral("Select IsHidden From GridDisp Where GridType=%1 And Key='OrderNo'").arg(grid)).toInt(), 0)
+        << grid;
+  }
   EXPECT_EQ(mdlUpgrade::Compare(db, DbKind::Config, shipped).state, State::Current);
 }
 

@@ -3,9 +3,12 @@
 // entered in the model as the window enters it, and what the data file then holds.
 #include <QLineEdit>
 
+#include "bills/mdlJxcFollow.h"
 #include "bills_model/OrderModelFixture.h"
 #include "bills_stock/StockFixture.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/ui/FlexGrid.h"
 #include "system/SysSetting.h"
 #include "system/mdlParm.h"
 
@@ -62,6 +65,30 @@ class OrderSaveTest : public OrderModelTest {
     return all;
   }
   int count(const QString& sql) { return int(num(sql)); }
+
+  // The follow-up of the kind `target` made from the stored bill `source` (of kind `kind`) with
+  // all its lines, as the follow-up command makes it; nothing when the source is not stored.
+  mdlJxc::FollowResult followUp(const QString& source, qint32 kind, qint32 target) {
+    clsOrder header;
+    header.SetOrderType(kind);
+    header.Code = source;
+    RecordsetPtr rs;
+    if (mdlJxc::GetOrderInfo(header, kind, rs) != mdlJxc::Stored::Yes) return {};
+    FlexGrid grid;
+    grid.SetCols(2);
+    grid.SetFixedRows(1);
+    grid.SetRows(1);
+    RecordsetPtr lines = db().OpenRs(QStringLiteral("Select * From ") + mdlJxc::GetOrderDetailTable(kind) +
+                                     QStringLiteral(" Where BillCode = ") + SqlStr(source));
+    for (; lines && !lines->Eof(); lines->MoveNext()) {
+      auto l = std::make_shared<clsMtl>();
+      l->Serial(true, lines.get());
+      grid.SetRows(grid.Rows() + 1);
+      grid.SetRowData(grid.Rows() - 1, QVariant::fromValue(l));
+    }
+    return mdlJxc::BuildRelOrder(header, target, &grid, QStringLiteral("2024-06-01"),
+                                 [this](const QString& m) { told << m; });
+  }
 
   // A text field of the header panel, by its field name.
   void addField(const QString& field, const QString& text) {

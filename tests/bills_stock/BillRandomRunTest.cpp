@@ -6,13 +6,13 @@
 // QX_BILL_RUN_DUMP prints each step and, on a failure, the rows.
 #include <QCoreApplication>
 #include <QDialog>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <iostream>
 #include <random>
 
 #include "bills/clsFee.h"
-#include "bills/mdlJxcFollow.h"
 #include "bills_save/OrderSaveFixture.h"
 #include "platform/db/Recordset.h"
 #include "records/BillLink.h"
@@ -70,10 +70,14 @@ class BillRandomRunTest : public OrderSaveTest {
   const T& any(const QList<T>& list) { return list[pick(int(list.size()))]; }
 
   QString warehouse() { return pick(2) ? QStringLiteral("W1") : QStringLiteral("W2"); }
+  // n goods items; now and then the first comes again on a last line, so that later bills take
+  // one item from two lines of their source.
   QStringList goods(int n) {
     QStringList all{"G1", "G2", "G3"};
     std::shuffle(all.begin(), all.end(), rng);
-    return all.mid(0, n);
+    QStringList drawn = all.mid(0, n);
+    if (pick(3) == 0) drawn << drawn.front();
+    return drawn;
   }
   // Codes of live bills of the kinds.
   QStringList live(const QString& kinds) {
@@ -161,27 +165,7 @@ class BillRandomRunTest : public OrderSaveTest {
     return m.ProcSaveOrder(false);
   }
   // A follow-up made from a stored bill: a delivery from a sales order, a return from a receipt.
-  bool followUp(const QString& source, qint32 target) {
-    const qint32 kind = kindOf(source);
-    clsOrder header;
-    header.SetOrderType(kind);
-    header.Code = source;
-    RecordsetPtr rs;
-    if (mdlJxc::GetOrderInfo(header, kind, rs) != mdlJxc::Stored::Yes) return false;
-    FlexGrid grid;
-    grid.SetCols(2);
-    grid.SetFixedRows(1);
-    grid.SetRows(1);
-    RecordsetPtr lines = db().OpenRs("Select * From " + mdlJxc::GetOrderDetailTable(kind) + " Where BillCode = " + SqlStr(source));
-    for (; lines && !lines->Eof(); lines->MoveNext()) {
-      auto l = std::make_shared<clsMtl>();
-      l->Serial(true, lines.get());
-      grid.SetRows(grid.Rows() + 1);
-      grid.SetRowData(grid.Rows() - 1, QVariant::fromValue(l));
-    }
-    return mdlJxc::BuildRelOrder(header, target, &grid, QStringLiteral("2024-06-01"), [this](const QString& m) { told << m; })
-        .Saved;
-  }
+  bool followUp(const QString& source, qint32 target) { return OrderSaveTest::followUp(source, kindOf(source), target).Saved; }
   bool endBill(const QString& code, bool voiding) {
     const qint32 kind = kindOf(code);
     openBill(kind, code);
@@ -283,24 +267,44 @@ class BillRandomRunTest : public OrderSaveTest {
     return wrong;
   }
 
-  QStringList executedIsTakenLessReturned(const RunBefore&) {
+  // The lines of each item of a source, "bill|goods|amount|executed" rows in line order, hold
+  // the item's total spread in line order: each line up to its quantity, the last any excess.
+  QStringList spreadWrong(const QStringList& lines, const std::function<double(const QString&, const QString&)>& total) {
     QStringList wrong;
-    // What came back against each delivery or receipt line, and what each order line gave out.
-    const QString returned = "Coalesce((Select Sum(R.Amount) From v_cjio R Where R.OrderType In (33,42) And R.RelBillCode = %1 "
-                             "And R.CLCode = %2), 0)";
-    for (const QString& r : rows("Select L.BillCode, L.CLCode, L.AmountExec, " +
-                                 returned.arg("L.BillCode", "L.CLCode") + " From v_cjio L Where L.OrderType In (31,41)")) {
-      const QStringList f = r.split('|');
-      if (!runSame(f[2].toDouble(), f[3].toDouble())) wrong << QStringLiteral("%1/%2 returned %3 vs %4").arg(f[0], f[1], f[2], f[3]);
+    for (qsizetype i = 0; i < lines.size();) {
+      const QStringList first = lines[i].split('|');
+      qsizetype end = i;
+      while (end < lines.size() && lines[end].section('|', 0, 1) == lines[i].section('|', 0, 1)) ++end;
+      double left = total(first[0], first[1]);
+      for (qsizetype k = i; k < end; ++k) {
+        const QStringList f = lines[k].split('|');
+        const double expected = k + 1 == end ? left : std::clamp(left, 0.0, std::max(f[2].toDouble(), 0.0));
+        left -= expected;
+        if (!runSame(f[3].toDouble(), expected))
+          wrong << QStringLiteral("%1/%2 line %3 executed %4 vs %5").arg(f[0], f[1]).arg(k - i + 1).arg(f[3]).arg(expected);
+      }
+      i = end;
     }
-    for (const QString& r : rows("Select L.BillCode, L.CLCode, L.AmountExec, Coalesce((Select Sum(D.Amount - " +
-                                 returned.arg("D.BillCode", "D.CLCode") +
-                                 ") From v_cjio D Where D.OrderType In (31,41) And D.RelBillCode = L.BillCode And D.CLCode = "
-                                 "L.CLCode), 0), H.FlagF, L.Amount From JXC_OrderCJB L Inner Join JXC_Order H On H.Code = L.BillCode "
-                                 "Where H.FlagE > -1")) {
-      const QStringList f = r.split('|');
-      if (!runSame(f[2].toDouble(), f[3].toDouble())) wrong << QStringLiteral("order %1/%2 executed %3 vs %4").arg(f[0], f[1], f[2], f[3]);
-    }
+    return wrong;
+  }
+
+  QStringList executedIsTakenLessReturned(const RunBefore&) {
+    // What came back against each delivery or receipt item, and what each order item gave out
+    // (the delivered lines less what came back against them).
+    QStringList wrong = spreadWrong(
+        rows("Select L.BillCode, L.CLCode, L.Amount, L.AmountExec From v_cjio L Where L.OrderType In (31,41) "
+             "Order By L.BillCode, L.CLCode, L.OrderNo, L.ID"),
+        [this](const QString& bill, const QString& goods) {
+          return num("Select Coalesce(Sum(R.Amount), 0) From v_cjio R Where R.OrderType In (33,42) And R.RelBillCode = " +
+                     SqlStr(bill) + " And R.CLCode = " + SqlStr(goods));
+        });
+    wrong << spreadWrong(
+        rows("Select L.BillCode, L.CLCode, L.Amount, L.AmountExec From JXC_OrderCJB L Inner Join JXC_Order H On "
+             "H.Code = L.BillCode Where H.FlagE > -1 Order By L.BillCode, L.CLCode, L.OrderNo, L.ID"),
+        [this](const QString& order, const QString& goods) {
+          return num("Select Coalesce(Sum(D.Amount - D.AmountExec), 0) From v_cjio D Where D.OrderType In (31,41) And "
+                     "D.RelBillCode = " + SqlStr(order) + " And D.CLCode = " + SqlStr(goods));
+        });
     for (const QString& r : rows("Select H.Code, H.FlagF, (Select Count(*) From JXC_OrderCJB L Where L.BillCode = H.Code And "
                                  "L.Amount - L.AmountExec > 0) From JXC_Order H Where H.FlagE > -1")) {
       const QStringList f = r.split('|');

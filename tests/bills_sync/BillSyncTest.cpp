@@ -1,6 +1,8 @@
 // What stays right when a bill changes under a partner or under a second client: partner totals
 // follow every operation that changes a partner's bills, a mark writes only its own columns,
 // and an edit, delete or void checks the stored bill again inside its transaction.
+#include "bills/OrderLineCalc.h"
+#include "bills/clsFee.h"
 #include "bills/mdlJxcFollow.h"
 #include "bills_sync/BillSyncFixture.h"
 
@@ -60,6 +62,38 @@ TEST_P(BillSyncTest, PartnerTotalsFollowEveryOperationOnTheirBills) {
   EXPECT_EQ(rows("Select TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Customer Where Code = 'C1'"),
             QStringList{"0|30|-30"});
   EXPECT_TRUE(errors.empty());
+}
+
+// A payment of 8.625 typed against a receipt of 10: the row takes it as money (8.62, a half to
+// the even neighbour), and the payment's total, the receipt's settled and open amounts and the
+// vendor's totals read that one figure.
+TEST_P(BillSyncTest, AFeeRowFinerThanCentsIsTakenInAsMoney) {
+  const QString r = receipt("V1", 1, 10);
+  vendorBill(71, "V1");
+  FlexGrid* g = view->grdPage();
+  auto fee = std::make_shared<clsFee>();
+  fee->RelBillCode = r;
+  fee->RelOrderType = 31;
+  fee->WSFMoney = 10;
+  g->SetRows(g->FixedRows() + 1);
+  g->SetTextMatrix(1, g->ColIndex(QStringLiteral("RelBillCode")), r);
+  g->SetTextMatrix(1, g->ColIndex(QStringLiteral("WSFMoney")), QStringLiteral("10"));
+  g->SetRowData(1, QVariant::fromValue(fee));
+  mdlJxc::OrderLineCalc cells(*model);
+  const int col = g->ColIndex(QStringLiteral("BCSFMoney"));
+  QString typed = QStringLiteral("8.625");
+  ASSERT_EQ(cells.ValidateEdit(1, col, typed), mdlJxc::CellEdit::Applied);
+  g->SetTextMatrix(1, col, typed);
+  EXPECT_EQ(typed, "8.62");
+  EXPECT_DOUBLE_EQ(fee->BCSFMoney, 8.62);
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join('|').toStdString();
+  const QString pay = code();
+
+  EXPECT_EQ(text("Select BCSFMoney From JXC_SFDetail Where BillCode = " + SqlStr(pay)), "8.62");
+  EXPECT_EQ(text("Select TotalPrice From JXC_SFB Where Code = " + SqlStr(pay)), "8.62");
+  EXPECT_EQ(text("Select YSFMoney From JXC_IOCK Where Code = " + SqlStr(r)), "8.62");
+  EXPECT_NEAR(num("Select TotalPrice-YSFMoney-YTMoney-YUSFK From JXC_IOCK Where Code = " + SqlStr(r)), 1.38, 1e-9);
+  EXPECT_EQ(vendorTotals("V1"), "10|8.62|1.38");
 }
 
 // Audit and un-audit write their marks on the row as stored: a change saved meanwhile, the

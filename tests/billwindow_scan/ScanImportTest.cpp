@@ -87,6 +87,18 @@ TEST_P(ScanImportTest, LinesOfVoidedBillsDoNotCount) {
   r = in.ImportBarCodes(rows({"V1"}), QStringLiteral("A01"), QStringLiteral("1"), QString());
   EXPECT_EQ(r.log, QString());
   EXPECT_EQ(barCodes(), QStringList{"V1"});
+
+  // A batch number found only on a voided receipt adds no line; the first live line of the
+  // batch is the one taken.
+  gSet.AnitCodeMode = 2;
+  stockLine(904, QStringLiteral("RK3"), QStringLiteral("A01"), 4, 1, QString(), QStringLiteral("PH000009"));
+  exec(QStringLiteral("Update JXC_IOCKCJB Set EditFlag=-1 Where BillCode = 'RK3'"));
+  mdlJxc::OrderScan& batch = openScan(31);
+  EXPECT_EQ(batch.InsertMtlByCode(QStringLiteral("PH000009"), QStringLiteral("Tab键")), QString());
+  EXPECT_TRUE(lines().isEmpty());
+  stockLine(905, QStringLiteral("RK4"), QStringLiteral("B02"), 6, 1, QString(), QStringLiteral("PH000009"));
+  EXPECT_EQ(batch.InsertMtlByCode(QStringLiteral("PH000009"), QStringLiteral("Tab键")), QString());
+  EXPECT_EQ(lines(), QStringList{"B02:6"});
 }
 
 TEST_P(ScanImportTest, TheLogIsWrittenInUtf8AndAFolderThatCannotBeIsSaid) {

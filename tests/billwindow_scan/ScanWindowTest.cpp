@@ -1,5 +1,6 @@
 // The quick-entry panel of a bill window on a data file: its pages, Enter in its boxes, the
 // goods picker of the manual page, and "导入卡号" with its log.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -127,6 +128,25 @@ TEST_P(ScanWindowTest, TheManualPageLooksUpTheCodeAndInsertsTheLine) {
   EXPECT_TRUE(winLines().contains(QStringLiteral("B02:4@4")));
   EXPECT_TRUE(winLines().contains(QStringLiteral("A01:1@0")));
   EXPECT_DOUBLE_EQ(w.Model().mcOrder->TotalPrice, 6 + 16);
+}
+
+// The window goes with the focus in the bar-code box and a code half typed, closed first or
+// deleted while shown: the box's keys must not reach the window once its own part is gone (the
+// sanitizer run reports such a read).
+TEST_P(ScanWindowTest, AWindowGoesQuietlyWithTheFocusInTheBarCodeBox) {
+  for (const bool closeFirst : {true, false}) {
+    SCOPED_TRACE(closeFirst ? "closed, then deleted" : "deleted while shown");
+    dlgOrder& w = openWindow(41);
+    QApplication::setActiveWindow(&w);
+    QTest::mouseClick(w.chkShowFZInPut, Qt::LeftButton);
+    w.txtBarCode->setFocus();
+    QTest::keyClicks(w.txtBarCode, QStringLiteral("69010"));
+    ASSERT_EQ(w.focusWidget(), w.txtBarCode);
+    w.Model().mbChanged = false;
+    if (closeFirst) w.close();
+    win.reset();
+    EXPECT_TRUE(errors.empty());
+  }
 }
 
 // Scanned codes make goods lines: a payment's fee lines take none, and it offers no import of codes.

@@ -9,22 +9,33 @@
 
 namespace {
 
+// What the window asked of the picker it was given; the window deletes the picker once it is
+// done with it, so the test keeps this instead of the picker.
+struct PickerSeen {
+  bool made = false;
+  QString key, table;
+  qint32 tree = 0;
+};
+
 struct FakePicker : IDictPicker {
   QDialog dialog;
-  QString key, table, node, name;
+  PickerSeen* seen;
+  QString node, name;
   qint32 result = 1;
   bool hasNode = true;
-  qint32 tree = 0;
-  FakePicker() { dialog.setObjectName(QStringLiteral("dlgTypeSet")); }
+  explicit FakePicker(PickerSeen* s) : seen(s) {
+    dialog.setObjectName(QStringLiteral("dlgTypeSet"));
+    seen->made = true;
+  }
   QDialog* Dialog() override { return &dialog; }
   void Init(const QString& k, DataLink*, const QString& t, bool) override {
-    key = k;
-    table = t;
+    seen->key = k;
+    seen->table = t;
   }
   void SetParentInfo(QWidget*, ControlItem*) override {}
   qint32 ModalResult() const override { return result; }
   QString CurrentName() const override { return name; }
-  void SetGridShowTree(qint32 v) override { tree = v; }
+  void SetGridShowTree(qint32 v) override { seen->tree = v; }
   bool SelectedTreeText(QString* text) const override {
     if (hasNode) *text = node;
     return hasNode;
@@ -77,27 +88,24 @@ TEST_P(VoucherPickerTest, CellButtonsFillTheRowFromThePicker) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.node);
-    FakePicker* made = nullptr;
+    PickerSeen seen;
     mdlDoc::SetDictPickerFactory([&]() {
-      auto p = std::make_unique<FakePicker>();
+      auto p = std::make_unique<FakePicker>(&seen);
       p->node = QString::fromUtf8(c.node);
       p->result = c.result;
       p->hasNode = c.hasNode;
       p->name = QStringLiteral("摘要一");
-      made = p.get();
       return p;
     });
     win->ToolsCellButtonClick(1, c.col);
     EXPECT_EQ(g->TextMatrix(1, 1), QString::fromUtf8(c.code));
     EXPECT_EQ(g->TextMatrix(1, 2), QString::fromUtf8(c.name));
     EXPECT_EQ(g->TextMatrix(1, 3), QString::fromUtf8(c.memo));
+    EXPECT_EQ(seen.made, *c.key != 0);
     if (*c.key) {
-      ASSERT_NE(made, nullptr);
-      EXPECT_EQ(made->key, QString::fromUtf8(c.key));
-      EXPECT_EQ(made->table, c.col == 3 ? "Pub_TypeDetail" : "CW_SubjectNew");
-      EXPECT_EQ(made->tree, c.col == 3 ? 0 : 1);
-    } else {
-      EXPECT_EQ(made, nullptr);
+      EXPECT_EQ(seen.key, QString::fromUtf8(c.key));
+      EXPECT_EQ(seen.table, c.col == 3 ? "Pub_TypeDetail" : "CW_SubjectNew");
+      EXPECT_EQ(seen.tree, c.col == 3 ? 0 : 1);
     }
   }
   ASSERT_EQ(errors.size(), 1u);

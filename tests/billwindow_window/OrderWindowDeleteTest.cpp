@@ -7,6 +7,7 @@
 #include "fields/ControlItems.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
+#include "system/mdlParm.h"
 
 namespace {
 
@@ -25,13 +26,13 @@ class OrderWindowDeleteTest : public OrderWindowFixture {
     ASSERT_TRUE(stocktest::Save(db(), bill, {stocktest::Line(QStringLiteral("G1"), amount)}));
   }
   // A bill window opened on the receipt as a bill page opens it, never shown.
-  bool deleteBill(const QString& code) {
+  bool deleteBill(const QString& code, qint32 kind = 31) {
     win = std::make_unique<dlgOrder>();
     OrderRef ref;
     ref.Code = code;
-    ref.OrderType = 31;
+    ref.OrderType = kind;
     ref.OperType = 3;
-    win->Init(&ref, 31, 1, 0, QString());
+    win->Init(&ref, kind, 1, 0, QString());
     const bool deleted = win->DeleteBill();
     EXPECT_FALSE(win->isVisible());
     return deleted;
@@ -89,6 +90,33 @@ TEST_P(OrderWindowDeleteTest, NothingGoesWhenTheUserSaysNoOrTheBillIsNotStored) 
   EXPECT_FALSE(deleteBill(QStringLiteral("RK9")));
   EXPECT_EQ(stored(QStringLiteral("RK1")), 2);
   EXPECT_EQ(stock(), QStringLiteral("5"));
+}
+
+// Where bills are voided instead of deleted (单据不允许删除，自动作废): a receipt that settled a sale,
+// voided, no longer holds the sale, which can then be voided in turn.
+TEST_P(OrderWindowDeleteTest, ASaleSettledByAVoidedReceiptCanBeVoided) {
+  receipt(QStringLiteral("RK1"), 5);
+  clsOrder sale = stocktest::Bill(41, QStringLiteral("XS1"), QString(), QStringLiteral("W1"), -1);
+  ASSERT_TRUE(stocktest::Save(db(), sale, {stocktest::Line(QStringLiteral("G1"), 2)}));
+  exec(QStringLiteral("Insert Into JXC_SFB (ID, OrderType, Code, OrderCaption, TotalPrice, FlagE) Values "
+                      "(1, 81, 'SKD1', '收款单', 2.5, 0)"));
+  exec(QStringLiteral("Insert Into JXC_SFDetail (ID, BillCode, RelBillCode, RelOrderType, BCSFMoney, EditFlag) Values "
+                      "(1, 'SKD1', 'XS1', 41, 2.5, 0)"));
+  const qint32 delState = gParm.DelState;
+  gParm.DelState = 1;
+  auto voidQuestion = [](const QString& code) {
+    return QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + code + QStringLiteral("】的单据吗？");
+  };
+  modal.answer(voidQuestion(QStringLiteral("SKD1")), vbYes);
+  const bool receiptVoided = deleteBill(QStringLiteral("SKD1"), 81);
+  modal.answer(voidQuestion(QStringLiteral("XS1")), vbYes);
+  const bool saleVoided = deleteBill(QStringLiteral("XS1"), 41);
+  gParm.DelState = delState;
+  EXPECT_TRUE(receiptVoided);
+  EXPECT_TRUE(saleVoided) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(num("Select FlagE From JXC_IOCK Where Code = 'XS1'"), -1);
+  EXPECT_EQ(stock(), QStringLiteral("5"));
+  EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderWindowDeleteTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

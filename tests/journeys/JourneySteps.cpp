@@ -42,6 +42,11 @@ void switchUser(ModalDriver& modal, QWidget* mainWindow, const QString& user, co
   chooseMenu(mainWindow, {QStringLiteral("文件"), QStringLiteral("切换用户")});
 }
 
+QString rightsDenial(const QString& user) {
+  return QStringLiteral("用户") + user + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r") +
+         QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
+}
+
 void addUser(ModalDriver& modal, dlgPerm* perm, const QString& name) {
   EXPECT_TRUE(clickTreeItem(perm->treeUser, QStringLiteral("Admin")));
   modal.answerDialog(QStringLiteral("dlgAddUser"), [name](QDialog* a) {
@@ -59,19 +64,28 @@ int addViewOnlyUser(ModalDriver& modal, dlgPerm* perm, const QString& name, cons
 
 int addUserWithRights(ModalDriver& modal, dlgPerm* perm, const QString& name, const QString& msgId,
                       const QStringList& rights) {
+  return addUserWithItemRights(modal, perm, name, {{msgId, rights}}).value(0, -1);
+}
+
+QList<int> addUserWithItemRights(ModalDriver& modal, dlgPerm* perm, const QString& name,
+                                 const QList<QPair<QString, QStringList>>& itemRights) {
   addUser(modal, perm, name);
   EXPECT_TRUE(clickTreeItem(perm->treeUser, name));
   // A new user may do everything by default: all is cleared, then the rights ticked.
   clickToolButton(perm->tblSel, QStringLiteral("全清"));
-  int row = -1;
-  for (int r = perm->grdPage->FixedRows(); r < perm->grdPage->Rows(); ++r)
-    if (perm->grdPage->TextMatrix(r, 0) == msgId) row = r;
-  if (row > 0)
-    for (const QString& right : rights) clickGridCell(perm->grdPage, row, perm->grdPage->ColIndex(right));
+  QList<int> rows;
+  for (const auto& [msgId, rights] : itemRights) {
+    int row = -1;
+    for (int r = perm->grdPage->FixedRows(); r < perm->grdPage->Rows(); ++r)
+      if (perm->grdPage->TextMatrix(r, 0) == msgId) row = r;
+    if (row > 0)
+      for (const QString& right : rights) clickGridCell(perm->grdPage, row, perm->grdPage->ColIndex(right));
+    rows << row;
+  }
   modal.answer(QStringLiteral("已经成功保存！"), vbOK);
   clickToolButton(perm->tblSel, QStringLiteral("保存"));
   clickToolButton(perm->tblSel, QStringLiteral("退出"));
-  return row;
+  return rows;
 }
 
 void typeAtFocus(const QString& text) {
@@ -181,6 +195,21 @@ frmDocument* choosePartner(QWidget* mainWindow, const QString& module, const QSt
   }
   clickGridCell(w->grdPage, row, gridCol(w->grdPage, nameCaption));
   return w;
+}
+
+double storedStock(const QString& dataFile, const char* warehouse, const char* code) {
+  return fileValue(dataFile, QStringLiteral("Select Amount From JXC_CKCJB Where CKName='%1' And CLCode='%2'")
+                                 .arg(QString::fromUtf8(warehouse), QString::fromUtf8(code)))
+      .toDouble();
+}
+
+dlgCustomer* openBillList(QWidget* mainWindow, const QString& entry) {
+  if (!chooseMenu(mainWindow, {QStringLiteral("操作"), entry})) return nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* list = qobject_cast<dlgCustomer*>(w); list && list->isVisible() && list->windowTitle().contains(entry))
+      return list;
+  ADD_FAILURE() << "no list window " << entry.toStdString();
+  return nullptr;
 }
 
 frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page) {

@@ -2,6 +2,8 @@
 // Steps several journeys share: the user switched through the login window, a user added in
 // the rights window, keys typed where the keyboard focus is, and the check that a window
 // lies on the screen.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -13,6 +15,7 @@ class ModalDriver;
 class QDialog;
 class QTabBar;
 class QWidget;
+class dlgCustomer;
 class dlgOrder;
 class dlgPerm;
 class frmDocument;
@@ -30,6 +33,9 @@ namespace journey {
 void switchUser(ModalDriver& modal, QWidget* mainWindow, const QString& user,
                 const QString& password = QString());
 
+// The message a refused operation shows the user.
+QString rightsDenial(const QString& user);
+
 // In the open rights window: a new user under Admin, named in the add-user dialog.
 void addUser(ModalDriver& modal, dlgPerm* perm, const QString& name);
 
@@ -42,6 +48,11 @@ int addViewOnlyUser(ModalDriver& modal, dlgPerm* perm, const QString& name, cons
 // edit ...) ticked.
 int addUserWithRights(ModalDriver& modal, dlgPerm* perm, const QString& name, const QString& msgId,
                       const QStringList& rights);
+
+// As addUserWithRights, for several items: each item (its number) with the rights ticked. The
+// items' rows in the rights grid, in the order given (-1 for an item the grid has not).
+QList<int> addUserWithItemRights(ModalDriver& modal, dlgPerm* perm, const QString& name,
+                                 const QList<QPair<QString, QStringList>>& itemRights);
 
 // Types the text key by key wherever the keyboard focus is at each key (an open calendar or
 // list first), as a keyboard does.
@@ -98,6 +109,13 @@ struct ReceiptSeen {
 // and 确定, each bill's amount typed into its fee line, and the receipt saved with 确定.
 ReceiptSeen addReceipt(ModalDriver& modal, frmDocument* page,
                        std::initializer_list<std::pair<const char*, const char*>> billAmounts);
+
+// The stored stock (JXC_CKCJB) of the goods in the warehouse, as the data file holds it.
+double storedStock(const QString& dataFile, const char* warehouse, const char* code);
+
+// The bill list an entry of the 操作 menu opens (调拨单, 盘点单 ...): its window, with every
+// bill of the kind listed; null (and a test failure) when there is none.
+dlgCustomer* openBillList(QWidget* mainWindow, const QString& entry);
 
 // 操作 → 供应商管理, the group 所有, the vendor's row and the vendor's page with the caption:
 // the vendors' record window (nullptr, with a test failure, when a step failed).

@@ -131,6 +131,10 @@ TEST_F(PurchaseFiguresJourney, AReceiptFromANewVendorStocksTheGoodsAndIsPaidInPa
   ASSERT_FALSE(code.isEmpty());
   EXPECT_EQ(gridColumn(w->grdProp, QStringLiteral("单据编号")), QStringList{code});
   EXPECT_EQ(fileValue(QStringLiteral("Select TotalPrice From JXC_IOCK Where Code='%1'").arg(code)).toDouble(), 98.4);
+  // The row the save wrote back reads the whole receipt open at once.
+  const QStringList open = gridColumn(w->grdProp, QStringLiteral("未结金额"));
+  ASSERT_EQ(open.size(), 1);
+  EXPECT_EQ(vb::Val(open.front()), 98.4);
 
   // The goods window's stock tab: each good's quantity in the warehouse, read by its name.
   ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("商品管理")}));
@@ -173,6 +177,39 @@ TEST_F(PurchaseFiguresJourney, AReceiptFromANewVendorStocksTheGoodsAndIsPaidInPa
   EXPECT_EQ(vb::Val(g->TextMatrix(owed, gridCol(g, QStringLiteral("本期应付")))), 98.4);
   EXPECT_EQ(vb::Val(g->TextMatrix(owed, gridCol(g, QStringLiteral("本期已付")))), 60);
   EXPECT_EQ(vb::Val(g->TextMatrix(owed, gridCol(g, QStringLiteral("期末应付")))), 38.4);
+  EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
+}
+
+// Three vendors listed by code; the third moved to the top with 顶部 stays there when the list
+// is opened again.
+TEST_F(PurchaseFiguresJourney, AVendorMovedToTheTopStaysThereWhenTheListIsOpenedAgain) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (9101, 1, 'GYS0001', '甲五金'), "
+                                       "(9102, 1, 'GYS0002', '乙五金'), (9103, 1, 'GYS0003', '丙五金')")});
+  const auto openVendors = [this]() -> frmDocument* {
+    if (!chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("供应商管理")})) return nullptr;
+    auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+    if (!vendors || !clickTreeItem(vendors->Doc()->treeGroup, QStringLiteral("所有"))) return nullptr;
+    return vendors->Doc();
+  };
+  const QString name = QStringLiteral("供应商名称");
+  frmDocument* w = openVendors();
+  ASSERT_TRUE(w);
+  ASSERT_EQ(gridColumn(w->grdPage, name),
+            (QStringList{QStringLiteral("甲五金"), QStringLiteral("乙五金"), QStringLiteral("丙五金")}));
+  clickGridCell(w->grdPage, gridRow(w->grdPage, name, QStringLiteral("丙五金")), gridCol(w->grdPage, name));
+  ASSERT_TRUE(clickToolButton(w->tbrTop[1], QStringLiteral("顶部")));
+  const QStringList moved = {QStringLiteral("丙五金"), QStringLiteral("甲五金"), QStringLiteral("乙五金")};
+  EXPECT_EQ(gridColumn(w->grdPage, name), moved);
+  // Closed as its title bar's close button closes it, then opened again from the menu.
+  QWidget* vendors = topLevel(QStringLiteral("dlgCustomer"));
+  ASSERT_TRUE(vendors);
+  vendors->close();
+  ASSERT_FALSE(vendors->isVisible());
+
+  w = openVendors();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(gridColumn(w->grdPage, name), moved);
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
 

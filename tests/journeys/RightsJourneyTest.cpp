@@ -18,13 +18,7 @@ using namespace journey;
 
 namespace {
 
-class RightsJourney : public JourneyTest {
- protected:
-  QString denial(const QString& user) const {
-    return QStringLiteral("用户") + user + QStringLiteral("没有对该操作的权限，请联系管理员为您开通权限！\r\r") +
-           QStringLiteral("您也可以 单击 【文件】再选择【用户设置】或者【操作员管理】进行操作授权！");
-  }
-};
+class RightsJourney : public JourneyTest {};
 
 TEST_F(RightsJourney, UserWhoMayOnlyViewIsRefusedAnAddAndADelete) {
   ASSERT_TRUE(startAndLogin());
@@ -48,15 +42,15 @@ TEST_F(RightsJourney, UserWhoMayOnlyViewIsRefusedAnAddAndADelete) {
   EXPECT_EQ(listedNames(), QStringList{QStringLiteral("张三")});
 
   // 增加: refused before the input dialog opens.
-  modal.answer(denial(QStringLiteral("小李")), vbOK);
+  modal.answer(rightsDenial(QStringLiteral("小李")), vbOK);
   clickToolButton(w->tbrTop[1], QStringLiteral("增加"));
   // 删除 on the listed record: refused before anything is asked or deleted.
   clickGridCell(w->grdPage, w->grdPage->FixedRows(), gridCol(w->grdPage, QStringLiteral("姓名")));
-  modal.answer(denial(QStringLiteral("小李")), vbOK);
+  modal.answer(rightsDenial(QStringLiteral("小李")), vbOK);
   clickToolButton(w->tbrTop[1], QStringLiteral("删除"));
 
-  EXPECT_EQ(messages(), (QStringList{QStringLiteral("已经成功保存！"), denial(QStringLiteral("小李")),
-                                     denial(QStringLiteral("小李"))}));
+  EXPECT_EQ(messages(), (QStringList{QStringLiteral("已经成功保存！"), rightsDenial(QStringLiteral("小李")),
+                                     rightsDenial(QStringLiteral("小李"))}));
   EXPECT_EQ(fileValue("Select Count(*) From RS_Employee").toInt(), 1);
   EXPECT_EQ(listedNames(), QStringList{QStringLiteral("张三")});
 }

@@ -60,20 +60,81 @@ class TradingOfficeJourney : public JourneyTest {
     return false;
   }
   // The bill list a 操作 entry opens: its window, with every bill of the kind listed.
-  dlgCustomer* openBillList(const QString& entry) {
-    if (!chooseMenu(mainWindow(), {QStringLiteral("操作"), entry})) return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* list = qobject_cast<dlgCustomer*>(w); list && list->isVisible() && list->windowTitle().contains(entry))
-        return list;
-    ADD_FAILURE() << "no list window " << entry.toStdString();
-    return nullptr;
+  dlgCustomer* openBillList(const QString& entry) { return journey::openBillList(mainWindow(), entry); }
+  // In the open bill list: 查询, a click on the bill's row and 删除, the question answered.
+  void deleteFromList(dlgCustomer* list, const QString& bill, const QString& question) {
+    frmDocument* doc = list->Doc();
+    ASSERT_TRUE(clickToolButton(doc->tbrTop[2], QStringLiteral("查询")));
+    const int row = gridRow(doc->grdPage, QStringLiteral("单据编号"), bill);
+    ASSERT_GE(row, doc->grdPage->FixedRows()) << shownRows(doc->grdPage).join(QLatin1Char('\n')).toStdString();
+    clickGridCell(doc->grdPage, row, gridCol(doc->grdPage, QStringLiteral("单据编号")));
+    modal.answer(question, vbYes);
+    ASSERT_TRUE(clickToolButton(doc->tbrTop[1], QStringLiteral("删除")));
+  }
+  // 操作 → 商品管理, 所有, the goods' row and its 库存信息 tab: the rows the tab shows.
+  QStringList goodsWindowStock(const QString& name) {
+    if (!chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("商品管理")})) return {};
+    auto* goods = qobject_cast<frmGoods*>(topLevel(QStringLiteral("frmGoods")));
+    if (!goods || !clickTreeItem(goods->treeGroup, QStringLiteral("所有"))) return {};
+    const int row = gridRow(goods->grdPage, QStringLiteral("名称"), name);
+    if (row < goods->grdPage->FixedRows()) return {};
+    clickGridCell(goods->grdPage, row, gridCol(goods->grdPage, QStringLiteral("名称")));
+    if (!clickTab(goods->TabProp->tabBar(), QStringLiteral("库存信息"))) return {};
+    const QStringList rows = shownRows(goods->grdProp[0]);
+    goods->close();
+    return rows;
+  }
+  // True when one of the stock rows names the warehouse and shows the quantity.
+  static bool holds(const QStringList& rows, const QString& warehouse, const QString& quantity) {
+    for (const QString& r : rows)
+      if (r.split(QLatin1Char('|')).contains(warehouse) && r.split(QLatin1Char('|')).contains(quantity)) return true;
+    return false;
+  }
+  // 统计报表 → 进销存分析 → 商品库存余额表 for the warehouse typed into its box, 查询: the
+  // goods' 期末数量.
+  QString balanceOf(const QString& warehouse, const QString& code) {
+    frmReport* stats = openStatsEntry(mainWindow(), QStringLiteral("进销存分析"), QStringLiteral("商品库存余额表"));
+    if (!stats || !stats->mCtrlItems) return QStringLiteral("no report");
+    ControlItem* box = stats->mCtrlItems->GetItem(QStringLiteral("CKName"));
+    if (!box || !box->cmbBox) return QStringLiteral("no warehouse box");
+    typeInto(box->cmbBox, warehouse);
+    if (!clickToolButton(stats->tbrTop, QStringLiteral("查询"))) return QStringLiteral("no 查询");
+    const int row = gridRow(stats->grdPage, QStringLiteral("商品编号"), code);
+    const QString shown = row < 0 ? QStringLiteral("no row") : stats->grdPage->TextMatrix(row, gridCol(stats->grdPage, QStringLiteral("期末数量")));
+    stats->close();
+    return shown;
+  }
+  // Ticks or clears 系统选项 → 进销存 → 单据不允许删除，自动作废 and closes the options with 确定.
+  void voidInsteadOfDelete(bool on) {
+    ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("工具"), QStringLiteral("系统选项")}));
+    auto* options = qobject_cast<dlgSysSet*>(topLevel(QStringLiteral("dlgSysSet")));
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(clickTreeItem(options->treeNavigate, QStringLiteral("进销存")));
+    QCheckBox* voidInstead = find<QCheckBox>(options, QStringLiteral("chkDelState"));
+    ASSERT_TRUE(voidInstead);
+    if (voidInstead->isChecked() != on) click(voidInstead);
+    click(options->cmdOK);
+    EXPECT_EQ(gParm.DelState, on ? 1 : 0);
+  }
+  // In the open list of transfers: 增加, 一号仓 to 二号仓, the goods typed by code with the
+  // quantity, 确定.
+  void saveTransfer(dlgCustomer* transfers, const char* code, const char* quantity) {
+    modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+      dlgOrder* bill = billWindow(d);
+      if (!bill) return 0;
+      chooseWarehouse(headerField(bill, "OutCK"), QStringLiteral("一号仓"));
+      chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("二号仓"));
+      FlexGrid* grid = bill->grdPage();
+      if (!insertFirstLine(grid)) return 0;
+      typeCells(grid, grid->FixedRows(), {{"商品编码", code}, {"数量", quantity}});
+      clickWindowToolButton(d, QStringLiteral("OK"));
+      return d->result();
+    });
+    modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+    ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[1], QStringLiteral("增加")));
   }
   // Stock of the goods in the warehouse, as the data file holds it.
-  double stock(const char* warehouse, const char* code) {
-    return fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CKName='%1' And CLCode='%2'")
-                         .arg(QString::fromUtf8(warehouse), QString::fromUtf8(code)))
-        .toDouble();
-  }
+  double stock(const char* warehouse, const char* code) { return storedStock(dataFile(), warehouse, code); }
 };
 
 // 类别维护 → 仓库: two warehouses typed into the list; the transfer bill from 操作 offers them in
@@ -184,6 +245,83 @@ TEST_F(TradingOfficeJourney, AStockTakingMakesTheStockTheCountedQuantities) {
   EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCK Where OrderType=56").toInt(), 1);
 }
 
+// 删除 in the lists of 操作 → 盘点单 and 调拨单 deletes the whole bill: its lines go and the stock
+// they moved comes back, so the goods window's 库存信息 and 商品库存余额表 read the stock as it
+// was before the bill.
+TEST_F(TradingOfficeJourney, ABillDeletedFromItsListTakesItsStockWithIt) {
+  ASSERT_TRUE(startAndLogin());
+  QStringList setup{screwAndNutGoods(), warehouses()};
+  setup << stockInFirstWarehouse();
+  execFile(dataFile(), setup);
+
+  // A count of 47 screws over a book stock of 50, deleted.
+  dlgCustomer* counts = openBillList(QStringLiteral("盘点单"));
+  ASSERT_TRUE(counts);
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    modal.answer(QStringLiteral("自动盘点将用账面库存替换现有的明细，是否继续？"), vbYes);
+    chooseFromCellMenu(d, grid, grid->FixedRows(), gridCol(grid, QStringLiteral("商品编码")), QStringLiteral("自动盘点"));
+    const int screws = gridRow(grid, QStringLiteral("商品编码"), QStringLiteral("LS01"));
+    if (screws < 0) return 0;
+    typeCells(grid, screws, {{"盘点数量", "47"}});
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  ASSERT_TRUE(clickToolButton(counts->Doc()->tbrTop[1], QStringLiteral("增加")));
+  ASSERT_DOUBLE_EQ(stock("一号仓", "LS01"), 47);
+  const QString count = fileValue("Select Code From JXC_IOCK Where OrderType=56").toString();
+  deleteFromList(counts, count, QStringLiteral("确实要删除单据【编号=") + count + QStringLiteral("】的单据吗？"));
+  EXPECT_LT(gridRow(counts->Doc()->grdPage, QStringLiteral("单据编号"), count), 0) << "the bill leaves its list";
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCKCJB Where BillCode='" + count + "'").toInt(), 0);
+  QStringList shown = goodsWindowStock(QStringLiteral("螺丝"));
+  EXPECT_TRUE(holds(shown, QStringLiteral("一号仓"), QStringLiteral("50"))) << shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(balanceOf(QStringLiteral("一号仓"), QStringLiteral("LS01")), QStringLiteral("50"));
+
+  // 4 screws moved to 二号仓, deleted.
+  dlgCustomer* transfers = openBillList(QStringLiteral("调拨单"));
+  ASSERT_TRUE(transfers);
+  saveTransfer(transfers, "LS01", "4");
+  ASSERT_DOUBLE_EQ(stock("二号仓", "LS01"), 4);
+  const QString transfer = fileValue("Select Code From JXC_IOCK Where OrderType=57").toString();
+  deleteFromList(transfers, transfer, QStringLiteral("确实要删除单据【编号=") + transfer + QStringLiteral("】的单据吗？"));
+  EXPECT_LT(gridRow(transfers->Doc()->grdPage, QStringLiteral("单据编号"), transfer), 0);
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCK Where Code='" + transfer + "'").toInt(), 0);
+  shown = goodsWindowStock(QStringLiteral("螺丝"));
+  EXPECT_TRUE(holds(shown, QStringLiteral("一号仓"), QStringLiteral("50"))) << shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(holds(shown, QStringLiteral("二号仓"), QStringLiteral("4"))) << shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(balanceOf(QStringLiteral("一号仓"), QStringLiteral("LS01")), QStringLiteral("50"));
+}
+
+// Under 单据不允许删除，自动作废 删除 in the transfers' list voids the transfer: it stays listed,
+// and the stock it moved goes back.
+TEST_F(TradingOfficeJourney, ATransferDeletedFromItsListIsVoidedWhenBillsAreNotDeleted) {
+  ASSERT_TRUE(startAndLogin());
+  const qint32 delState = gParm.DelState;
+  QStringList setup{screwAndNutGoods(), warehouses()};
+  setup << stockInFirstWarehouse();
+  execFile(dataFile(), setup);
+  voidInsteadOfDelete(true);
+
+  dlgCustomer* transfers = openBillList(QStringLiteral("调拨单"));
+  ASSERT_TRUE(transfers);
+  saveTransfer(transfers, "LS01", "4");
+  const QString transfer = fileValue("Select Code From JXC_IOCK Where OrderType=57").toString();
+  deleteFromList(transfers, transfer,
+                 QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + transfer + QStringLiteral("】的单据吗？"));
+  gParm.DelState = delState;
+  EXPECT_GE(gridRow(transfers->Doc()->grdPage, QStringLiteral("单据编号"), transfer), transfers->Doc()->grdPage->FixedRows())
+      << "a voided bill stays listed";
+  EXPECT_EQ(fileValue("Select FlagE From JXC_IOCK Where Code='" + transfer + "'").toInt(), -1);
+  const QStringList shown = goodsWindowStock(QStringLiteral("螺丝"));
+  EXPECT_TRUE(holds(shown, QStringLiteral("一号仓"), QStringLiteral("50"))) << shown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(balanceOf(QStringLiteral("一号仓"), QStringLiteral("LS01")), QStringLiteral("50"));
+}
+
 // 系统选项 → 进销存: the negative-stock switch is on a page the tree reaches; turned off, a
 // delivery over the stock is refused with the rule's text.
 TEST_F(TradingOfficeJourney, TheStockOptionsPageRefusesNegativeStock) {
@@ -251,15 +389,7 @@ TEST_F(TradingOfficeJourney, ABillDeletedFromItsPageIsVoidedWhenBillsAreNotDelet
   setup << QStringLiteral("Update JXC_CKCJB Set Amount=45 Where CLCode='LS01'");
   execFile(dataFile(), setup);
 
-  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("工具"), QStringLiteral("系统选项")}));
-  auto* options = qobject_cast<dlgSysSet*>(topLevel(QStringLiteral("dlgSysSet")));
-  ASSERT_TRUE(options);
-  ASSERT_TRUE(clickTreeItem(options->treeNavigate, QStringLiteral("进销存")));
-  QCheckBox* voidInstead = find<QCheckBox>(options, QStringLiteral("chkDelState"));
-  ASSERT_TRUE(voidInstead);
-  if (!voidInstead->isChecked()) click(voidInstead);
-  click(options->cmdOK);
-  EXPECT_EQ(gParm.DelState, 1);
+  voidInsteadOfDelete(true);
 
   frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("明达商行"), QStringLiteral("销售出库单"));
   ASSERT_TRUE(w);

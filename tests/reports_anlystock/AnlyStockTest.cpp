@@ -268,12 +268,12 @@ TEST_P(AnlyStockTest, PurchasesAgainstSalesOfThePeriod) {
                                             "C03||0|0|4|20|4|20|0|0", "D04||-2|-2|5|10|7|12|-2.5|1.2",
                                             "E05||1|2|0|0|-1|-2|0|0", "F06||0|0|5|15|5|15|0|0",
                                             "F06||2|48|0|0|-2|-48|0|0", "H'08||1|1|2|2|1|1|2|0.5",
-                                            "合计：||7|64|17|51|10|-13|-0.5|1.7"}));
+                                            "合计：||7|64|17|51|10|-13||"}));
 
   a = args(65, &rs, &g);
   a.condition = QStringLiteral("and CLCode='d04'");
   ASSERT_TRUE(mdlRpt::PurchaseSaleStock(a)) << a.message.toStdString();
-  EXPECT_EQ(gridRows(g, cols), (QStringList{"D04||-2|-2|5|10|7|12|-2.5|1.2", "合计：||-2|-2|5|10|7|12|-2.5|1.2"}));
+  EXPECT_EQ(gridRows(g, cols), (QStringList{"D04||-2|-2|5|10|7|12|-2.5|1.2", "合计：||-2|-2|5|10|7|12||"}));
 }
 
 // Sales are the bills' stored line amounts, rounded as the bills rounded them: three at 12.257

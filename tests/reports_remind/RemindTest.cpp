@@ -6,6 +6,7 @@
 
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
 #include "reports/mdlEquip.h"
 #include "reports/mdlRemind.h"
 #include "support/EngineDb.h"
@@ -136,6 +137,25 @@ TEST_P(RemindTest, BirthdaysCountFromTheUsersDateAcrossTheYearEnd) {
     mdlRpt::MarkTipEntries(7200, QString(), &failed);
     EXPECT_TRUE(failed.isEmpty());
     EXPECT_EQ(mdlRpt::TipMarkDict().contains(QStringLiteral("7201K")), c.due) << c.birthday.toString().toStdString();
+  }
+}
+
+// The birthday lists' 部门 (the reminder's and the statistics' entry): the department typed on
+// the record, or else the name of the group the record is filed under, as the staff card shows.
+TEST_P(RemindTest, BirthdayListsNameTheDepartmentOrElseTheGroup) {
+  exec(QStringLiteral("Insert Into RS_EmpGroup (ID, ParentID, OrderNo, Code, Name) Values (5, 1, 2, '', '销售部')"));
+  exec(QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, DepartMent) Values (1, 5, 'C1', '张三', Null), "
+                      "(2, 5, 'C2', '李四', ''), (3, 5, 'C3', '王五', '财务部'), (4, 0, 'C4', '赵六', Null)"));
+  for (const int entry : {7106, 7201}) {
+    const QString sql =
+        testdb::Scalar(*gDbSys, QStringLiteral("Select SqlQuery From AnlyList Where ID=%1").arg(entry)).toString();
+    QStringList listed;
+    RecordsetPtr rs = gSys.DB->OpenRs(sql);
+    ASSERT_TRUE(rs) << entry << ": " << gSys.DB->LastError().toStdString();
+    for (; !rs->Eof(); rs->MoveNext())
+      listed << rs->Value(QStringLiteral("Code")).toString() + QLatin1Char('|') + rs->Value(QStringLiteral("DepartMent")).toString();
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"C1|销售部", "C2|销售部", "C3|财务部", "C4|"})) << entry;
   }
 }
 

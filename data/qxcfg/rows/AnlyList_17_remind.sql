@@ -2,10 +2,11 @@
 -- reminders under the plan root 38 (opened by the main window's plan commands). Each selects
 -- the records due within its TipDays: anniversaries of Birthday, contract and probation ends
 -- from today on, and the plans whose refreshed state is overdue, today, tomorrow or within 30
--- days. The reminder window marks the entries that find rows.
+-- days. The reminder window marks the entries that find rows. The birthdays' 部门 is the
+-- department typed on the record, or else the name of the group the record is filed under.
 INSERT INTO AnlyList (ID, ParentID, OrderNo, SoftID, Code, Name, GridType, BuildType, SqlConType, IsTip, TipDays, ShowXJ, ShowZJ, RsCount, tblType, ShowPhoto, IsHide, ChartType, DateCode, RptFileName, GroupCode, TblName, SqlQuery) VALUES
 (7200, 0, 20, 17, '7200', '人事提醒', 0, 0, -1, 1, 0, 0, 0, 0, 0, 0, 0, 0, '', '', '', 'RS_Employee', ''),
-(7201, 7200, 1, 17, '7201', '员工生日提醒', 7607, 0, 2, 1, 30, 0, 0, 0, 0, 0, 0, 0, 'Birthday', '', '', 'RS_Employee', 'Select Code, Name, DepartMent, HeadShip, Birthday, ZZState From RS_Employee Order By Month(Birthday), Day(Birthday), Code'),
+(7201, 7200, 1, 17, '7201', '员工生日提醒', 7607, 0, 2, 1, 30, 0, 0, 0, 0, 0, 0, 0, 'Birthday', '', '', 'RS_Employee', 'Select Code, Name, Coalesce(NullIf(DepartMent, ''''), (Select G.Name From RS_EmpGroup G Where G.ID = RS_Employee.GroupID)) As DepartMent, HeadShip, Birthday, ZZState From RS_Employee Order By Month(Birthday), Day(Birthday), Code'),
 (7202, 7200, 2, 17, '7202', '合同到期提醒', 7608, 0, 2, 1, 30, 0, 0, 0, 0, 0, 0, 0, 'HTEndDate', '', '', 'RS_Employee', 'Select Code, Name, DepartMent, HeadShip, HTEndDate, ZZState From RS_Employee Order By HTEndDate, Code'),
 (7203, 7200, 3, 17, '7203', '试用期到期提醒', 7611, 0, 2, 1, 15, 0, 0, 0, 0, 0, 0, 0, 'SYEndDate', '', '', 'RS_Employee', 'Select Code, Name, DepartMent, HeadShip, SYEndDate, ZZState From RS_Employee Order By SYEndDate, Code'),
 (38, 0, 30, 17, '38', '设备计划', 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', '', '', 'Equip_WXJH', ''),

@@ -22,12 +22,14 @@ INSERT INTO TabPropInfo (ID, ObjID, SoftID, OrderNo, TabData, TabCaption, TabVis
 (205, 0, 2, 5, 0, '销售出库单', -1, -1, 131, 0, 0, 5, 41, 'JXC_IOCK', '', ''),
 (206, 0, 2, 6, 0, '销售退货单', -1, -1, 131, 0, 0, 5, 42, 'JXC_IOCK', '', ''),
 (207, 0, 2, 7, 0, '收款单', -1, -1, 131, 0, 0, 5, 81, 'JXC_SFB', '', '');
--- The vendor list (1001). SQLFlag 1 marks the columns the search bar offers; SqlNo orders it by code.
+-- The vendor list (1001). SQLFlag 1 marks the columns the search bar offers; SqlNo orders it by
+-- the order the users gave it (the hidden OrderNo the moves store), then by code.
 INSERT INTO GridList (GridType, TblName, ChineseName, SoftID, FixRows, FrozenCols, WordWrap, RowHeight, FuncList) VALUES
 (1001, 'Pub_Vender', '供应商资料', 0, 1, 2, 0, 300, '');
 INSERT INTO GridDisp (GridType, Key, Caption, Name, Width, DataType, Alignment, Format, IsHidden, IsShow, OrderNo, SqlNo, SQLFlag, SortMode, TotalFunc, EditType, FlagC, FlagE, DBNotExist) VALUES
 (1001, 'ID', 'ID', 'ID', 600, 5, 7, '', -1, 0, 1, 0, 0, '', '', 'tpRead', 0, 0, 0),
-(1001, 'Code', '编号', '编号', 1200, 8, 1, '', 0, 0, 2, 1, 1, 'Asc', '', 'tpEdit', 0, 0, 0),
+(1001, 'OrderNo', '顺序', '顺序', 600, 3, 7, '', -1, 0, 1, 1, 0, 'Asc', '', 'tpRead', 0, 0, 0),
+(1001, 'Code', '编号', '编号', 1200, 8, 1, '', 0, 0, 2, 2, 1, 'Asc', '', 'tpEdit', 0, 0, 0),
 (1001, 'Name', '供应商名称', '供应商名称', 2000, 8, 1, '', 0, 0, 3, 0, 1, '', '', 'tpEdit', 0, 0, 0),
 (1001, 'LinkMan', '联系人', '联系人', 1000, 8, 1, '', 0, 0, 4, 0, 1, '', '', 'tpEdit', 0, 0, 0),
 (1001, 'CorpTel', '电话', '电话', 1300, 8, 1, '', 0, 0, 5, 0, 1, '', '', 'tpEdit', 0, 0, 0),

@@ -1,3 +1,3 @@
 -- The schema release of this build's configuration: raised when its shipped tables or rows
 -- change, so that configuration files of earlier builds are offered the upgrade.
-INSERT INTO Sys_SchemaRel (RelNo) VALUES (8);
+INSERT INTO Sys_SchemaRel (RelNo) VALUES (9);

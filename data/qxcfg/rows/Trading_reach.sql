@@ -1,9 +1,10 @@
 -- What a trading office needs beyond the partners' bill pages.
 --
 -- The personnel module (7) as the navigation pane and every staff picker (the 业务员 "…" of
--- the bills) open it: the same staff list, layout and pages as the program's own module 17.
+-- the bills) open it: the same staff list, layout, pages and rights tree as the program's own
+-- module 17.
 INSERT INTO SoftParm (SoftID, Caption, GridType, ColorObjID, TableGroup, TableName, ViewName, ParentKey, StrGridListIndex, StrNavIndex, TabPropInfo, RoleStrIndex)
-VALUES (7, '人事管理', 7001, 0, 'RS_EmpGroup', 'RS_Employee', 'RS_Employee', 'GroupID', '0,17', '1702,1706,1707,1708', 'TabPropInfo', '1,2,3,4');
+VALUES (7, '人事管理', 7001, 0, 'RS_EmpGroup', 'RS_Employee', 'RS_Employee', 'GroupID', '0,17', '1702,1706,1707,1708', 'TabPropInfo', '1,2,3,4,5,6,21');
 INSERT INTO TabPropInfo (ID, ObjID, SoftID, OrderNo, TabData, TabCaption, TabVisible, HasToolBar, GridType, GridChild, GridChildWidth, ControlType, OrderType, TableName, ChildTableName, ViewName) VALUES
 (701, 0, 7, 1, 0, '基本信息', -1, -1, 7001, 0, 0, 0, 0, 'RS_Employee', '', ''),
 (702, 0, 7, 2, 0, '详细资料', -1, 0, 7001, 0, 0, 4, 0, 'RS_Employee', '', ''),

@@ -13,12 +13,14 @@
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <fcntl.h>
 #include <cstdio>
 #include <csignal>
 #include <cstring>
 #include <limits>
 #include <utility>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/files/WorkbookReader.h"
 
@@ -107,6 +109,25 @@ bool ReplaceWithTemp(const QString& temp, const QString& target, QString* error)
   return false;
 }
 
+NewFilePlaced PlaceNewFile(const QString& temp, const QString& target, QString* error) {
+  GiveTargetMode(temp, target);
+  const QByteArray from = QFile::encodeName(temp);
+  const QByteArray to = QFile::encodeName(target);
+  int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+  if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+    // A file system without the non-replacing rename: a second hard link, which fails just as
+    // well where the name is taken, and the temporary name dropped.
+    result = ::link(from.constData(), to.constData());
+    if (result == 0) ::unlink(from.constData());
+  }
+  if (result == 0) return NewFilePlaced::Made;
+  const int reason = errno;
+  ::unlink(from.constData());
+  if (reason == EEXIST) return NewFilePlaced::Taken;
+  if (error) *error = WriteFailureText(target, QString::fromLocal8Bit(std::strerror(reason)));
+  return NewFilePlaced::Failed;
+}
+
 TempBeside::~TempBeside() {
   if (!path_.isEmpty()) QFile::remove(path_);
 }
@@ -114,6 +135,11 @@ TempBeside::~TempBeside() {
 bool TempBeside::Replace() {
   const QString temp = std::exchange(path_, QString());
   return !temp.isEmpty() && ReplaceWithTemp(temp, target_, &error_);
+}
+
+NewFilePlaced TempBeside::PlaceNew() {
+  const QString temp = std::exchange(path_, QString());
+  return temp.isEmpty() ? NewFilePlaced::Failed : PlaceNewFile(temp, target_, &error_);
 }
 
 namespace {

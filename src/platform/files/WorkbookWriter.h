@@ -56,6 +56,16 @@ QString TempPathBeside(const QString& target, QString* error);
 // Moves a finished temporary file over the target (replacing it in one step); false with
 // *error, the temporary file removed.
 bool ReplaceWithTemp(const QString& temp, const QString& target, QString* error);
+// What PlaceNewFile did with a finished file.
+enum class NewFilePlaced {
+  Made,   // it has the target's name now
+  Taken,  // another file had that name (made meanwhile by another process): it stays as it is
+  Failed  // nothing has the name; *error says why
+};
+// Gives a finished temporary file the target's name only where no file has it, in one step
+// that never replaces (so a process that opened the file there keeps the file that has the
+// name); the temporary file is gone afterwards whatever the outcome.
+NewFilePlaced PlaceNewFile(const QString& temp, const QString& target, QString* error);
 // A file written under a temporary name beside its target, then put in the target's place in one
 // rename that keeps the mode of the file it replaces. Dropped before Replace, it removes the
 // temporary file; a process killed before that leaves it, and a later write into the folder
@@ -72,6 +82,8 @@ class TempBeside {
   const QString& Error() const { return error_; }
   // The finished file over the target; false with Error (the target then is unchanged).
   bool Replace();
+  // The finished file under the target's name where no file has it (PlaceNewFile).
+  NewFilePlaced PlaceNew();
 
  private:
   QString target_, error_, path_;
