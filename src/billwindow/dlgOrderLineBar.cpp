@@ -9,7 +9,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <cmath>
-#include <optional>
 
 #include "attach/mdlAttach.h"
 #include "attach/mdlAttachOpen.h"
@@ -313,7 +312,7 @@ QList<qint32> dlgOrder::SeeImgIds(qint32 mode) const {
 }
 
 void dlgOrder::ProcSeeImg(qint32 mode) {
-  std::optional<WaitCursor> wait(std::in_place);
+  WaitCursor wait;
   ErrorTrap(kLbSource, QStringLiteral("ProcSeeImg"), [&] {
     const QList<qint32> ids = SeeImgIds(mode);
     if (ids.isEmpty()) return;
@@ -341,7 +340,7 @@ void dlgOrder::ProcSeeImg(qint32 mode) {
     connect(pictures, &QListWidget::itemDoubleClicked, &viewer,
             [pictures] { mdlDraw::ListViewViewPic(pictures, *gSys.DB, QStringLiteral("Pub_CJImg")); });
     viewer.resize(640, 420);
-    wait.reset();
+    wait.End();
     ShowModal(&viewer);
   });
 }

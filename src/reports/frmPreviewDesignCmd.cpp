@@ -121,8 +121,8 @@ void frmPreview::tbToolBar_ButtonMenuClick(const QString& buttonKey, int kind) {
 void frmPreview::tbRptEx_ButtonClick(const QString& key) {
   // Each statement on its own: a command that fails half-way keeps what it did.
   ReportSheet* s = ExcelRpt;
-  PdcSel sel;
-  ResumeNext([&] { sel = PdcSelection(*s); });
+  // Reading the selection cannot fail: it stands outside the statements that may.
+  const PdcSel sel = PdcSelection(*s);
   ResumeNext([&] {
     if (key == u"cell combination") s->MergeSelection(true);
     else if (key == u"cell uncombination") s->MergeSelection(false);

@@ -102,7 +102,7 @@ void WoFillText(const QString& templatePath, const QString& outPath, Recordset& 
 }
 
 void WoPrintWord(const RecordsetPtr& rs, const RecordsetPtr& rsSub, std::optional<ProgressScope>& progress,
-                 std::optional<WaitCursor>& wait) {
+                 WaitCursor& wait) {
   if (!rs) return;
   const qint32 recordId = rs->HasField(QStringLiteral("ID")) ? qint32(vb::Val(rs->Value(QStringLiteral("ID")))) : 0;
   const QString code = rs->HasField(QStringLiteral("Code")) ? vb::CStr(rs->Value(QStringLiteral("Code"))) : QString();
@@ -116,7 +116,7 @@ void WoPrintWord(const RecordsetPtr& rs, const RecordsetPtr& rsSub, std::optiona
       MsgBox(QStringLiteral("文件[") + outPath + QStringLiteral("]已经存在，是否覆盖它？"), vbYesNo | vbQuestion) != vbYes)
     return;
 
-  wait.emplace();
+  wait.Start();
   progress.emplace(QStringLiteral("正在导出Word报表，请耐心等待"), 100);
   progress->SetPos(10);
   mdlFile::CreateFolderTree(QFileInfo(outPath).absolutePath());
@@ -143,7 +143,7 @@ void WoPrintWord(const RecordsetPtr& rs, const RecordsetPtr& rsSub, std::optiona
   }
   progress->SetPos(100);
   progress.reset();
-  wait.reset();
+  wait.End();
   if (MsgBox(QStringLiteral("已经成功生成新报表Word文档") + outPath + QStringLiteral(",是否现在打开文档的文件夹？"),
              vbYesNo | vbQuestion) == vbYes)
     Shell::ShellOpen(QFileInfo(outPath).absolutePath());
@@ -282,12 +282,12 @@ double SumRecordsetField(Recordset& rs, const QString& field) {
 
 void PrintWord(RecordsetPtr rs, RecordsetPtr rsSub) {
   std::optional<ProgressScope> progress;
-  std::optional<WaitCursor> wait;
+  WaitCursor wait(false);
   CaughtError err;
   if (TryRun([&] { WoPrintWord(rs, rsSub, progress, wait); }, &err)) return;
   // The display and the pointer are back before the user reads the error.
   progress.reset();
-  wait.reset();
+  wait.End();
   MsgBox(QString::number(err.number) + QStringLiteral(":") + err.description);
   LogTrappedError(kWoSource, kWoProc, QString(), err.number, err.description);
 }

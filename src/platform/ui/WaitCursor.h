@@ -7,15 +7,27 @@
 
 class WaitCursor {
  public:
-  WaitCursor() : active_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-    if (active_) QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  // `WaitCursor wait(false)` shows nothing until Start(): for work whose start comes later
+  // than the scope (after the user has answered a question).
+  explicit WaitCursor(bool start = true) {
+    if (start) Start();
   }
-  ~WaitCursor() {
-    if (active_) QGuiApplication::restoreOverrideCursor();
-  }
+  ~WaitCursor() { End(); }
   WaitCursor(const WaitCursor&) = delete;
   WaitCursor& operator=(const WaitCursor&) = delete;
 
+  void Start() {
+    if (active_ || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    active_ = true;
+  }
+  // The default pointer back before the scope ends (before a window the user works in).
+  void End() {
+    if (!active_) return;
+    QGuiApplication::restoreOverrideCursor();
+    active_ = false;
+  }
+
  private:
-  bool active_;
+  bool active_ = false;
 };
