@@ -1,23 +1,23 @@
 // Saving a 500-line purchase receipt (kind 31) through the bill operation (the header, the
 // line writer SaveMtls, the stock postings under their locks, the weighted-average cost), side
-// by side with the same statements the algorithm runs, written straight on the engine's API:
-// the line inserts, the recount of each goods item and its stored-stock update, the cost query
-// of each item and its two updates, prepared, in one transaction. Fixture: 5,000 goods, 100,000
-// earlier movements of 5,000 bills, GoodsPriceCalcType 1. Each iteration saves a new receipt on
-// a fresh connection (no statement prepared before), and its rows are removed outside the time
-// taken. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
-// (`eval "$(scripts/pgtest.sh start)"`). Goal: the operation at most 1.5 x the bare statements.
+// by side with the same work written straight on the engine's API, prepared, in one
+// transaction: the header's new ID, the check that its number is free, the header insert and
+// the vendor's last receipt date, the check that every goods code exists, the lines' new IDs
+// and their inserts, the recount of each goods item and its stored-stock update, the cost query
+// of each item and its two updates (the goods' cost, the bill's lines' cost). Fixture: 5,000
+// goods, 100,000 earlier movements of 5,000 bills, GoodsPriceCalcType 1. Each iteration saves a
+// new receipt on a fresh connection (no statement prepared before), and its rows are removed
+// outside the time taken. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
+// (`eval "$(scripts/pgtest.sh start)"`). Goal: the operation at most 1.2 x the bare statements.
 #include <benchmark/benchmark.h>
-#include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "BareDb.h"
 #include "BenchSupport.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcLines.h"
@@ -34,29 +34,14 @@ namespace {
 constexpr int kGoods = 5000;
 constexpr int kMovements = 100000;
 constexpr int kReceipt = 500;
+constexpr double kGoal = 1.2;
 const QString kWarehouse = QStringLiteral("主仓");
 
-enum class SaveEngine { File, Server };
-QString gSaveFile, gPgHost, gPgPort, gPgUser, gPgPassword, gPgDb;
+using SaveEngine = benchdata::BillBenchData::Engine;
+benchdata::BillBenchData* gData = nullptr;
 int gSaveRun = 0;
 
-std::shared_ptr<DataLink> SaveLink(SaveEngine engine) {
-  auto link = std::make_shared<DataLink>();
-  if (engine == SaveEngine::File) {
-    link->DBSource = gSaveFile;
-  } else {
-    link->DBType = 1;
-    link->DBSource = gPgPort.isEmpty() ? gPgHost : gPgHost + QLatin1Char(':') + gPgPort;
-    link->DBName = gPgDb;
-    link->DBUser = gPgUser;
-    link->DBPwd = gPgPassword;
-  }
-  if (!link->Open()) {
-    std::fprintf(stderr, "BillSaveBench: %s\n", link->LastError().toUtf8().constData());
-    return nullptr;
-  }
-  return link;
-}
+std::shared_ptr<DataLink> SaveLink(SaveEngine engine) { return gData->link(engine); }
 
 // The goods, the earlier bills and their lines, and stored stock equal to the movements: SQL
 // both engines take.
@@ -182,120 +167,32 @@ BareLines PrepareBareLines(DataLink& db, const QList<clsMtlPtr>& lines) {
   return bare;
 }
 
-// The one interface the bare run needs of an engine: prepared statements by name, run with
-// values, giving the first row's numbers.
-class BareDb {
- public:
-  virtual ~BareDb() = default;
-  virtual bool prepare(int name, const QString& sql) = 0;
-  virtual bool run(int name, const QVariantList& params, std::vector<double>* row = nullptr) = 0;
-  virtual bool exec(const char* sql) = 0;
+enum BareStatement {
+  kMaxHeader,
+  kCodeFree,
+  kInsertHeader,
+  kVendorDate,
+  kGoodsKnown,
+  kMaxLine,
+  kInsertLine,
+  kRecount,
+  kStore,
+  kCost,
+  kGoodsCost,
+  kLinesCost
 };
 
-class BareSqlite : public BareDb {
- public:
-  BareSqlite() { sqlite3_open_v2(QFile::encodeName(gSaveFile).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr); }
-  ~BareSqlite() override {
-    for (sqlite3_stmt* st : st_) sqlite3_finalize(st);
-    sqlite3_close(db_);
-  }
-  bool prepare(int name, const QString& sql) override {
-    if (int(st_.size()) <= name) st_.resize(name + 1, nullptr);
-    return sqlite3_prepare_v2(db_, sql.toUtf8().constData(), -1, &st_[name], nullptr) == SQLITE_OK;
-  }
-  bool run(int name, const QVariantList& params, std::vector<double>* row) override {
-    sqlite3_stmt* st = st_[name];
-    for (int i = 0; i < params.size(); ++i) {
-      const QVariant& v = params[i];
-      if (v.isNull()) {
-        sqlite3_bind_null(st, i + 1);
-      } else if (v.typeId() == QMetaType::Int) {
-        sqlite3_bind_int(st, i + 1, v.toInt());
-      } else if (v.typeId() == QMetaType::Double) {
-        sqlite3_bind_double(st, i + 1, v.toDouble());
-      } else {
-        const QByteArray text = v.toString().toUtf8();
-        sqlite3_bind_text(st, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-      }
-    }
-    int rc = sqlite3_step(st);
-    if (row) {
-      row->clear();
-      if (rc == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(st); ++c) row->push_back(sqlite3_column_double(st, c));
-      while (rc == SQLITE_ROW) rc = sqlite3_step(st);
-    }
-    sqlite3_reset(st);
-    return rc == SQLITE_DONE;
-  }
-  bool exec(const char* sql) override { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
- private:
-  sqlite3* db_ = nullptr;
-  std::vector<sqlite3_stmt*> st_;
-};
-
-class BarePg : public BareDb {
- public:
-  BarePg() : conn_(benchdata::PgConnect(gPgHost, gPgPort, gPgUser, gPgPassword, gPgDb)) {}
-  ~BarePg() override { PQfinish(conn_); }
-  bool prepare(int name, const QString& sql) override {
-    // "?" marks become $1, $2 ...
-    QString text;
-    int n = 0;
-    for (QChar c : sql) text += c == QLatin1Char('?') ? QStringLiteral("$%1").arg(++n) : QString(c);
-    PGresult* r = PQprepare(conn_, QByteArray::number(name).constData(), text.toUtf8().constData(), 0, nullptr);
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    if (!ok) std::fprintf(stderr, "BillSaveBench: %s\n", PQresultErrorMessage(r));
-    PQclear(r);
-    return ok;
-  }
-  bool run(int name, const QVariantList& params, std::vector<double>* row) override {
-    std::vector<QByteArray> texts;
-    std::vector<const char*> values;
-    texts.reserve(params.size());
-    for (const QVariant& v : params) {
-      if (v.isNull()) {
-        texts.emplace_back();
-        values.push_back(nullptr);
-        continue;
-      }
-      texts.push_back(v.typeId() == QMetaType::Double ? QByteArray::number(v.toDouble(), 'g', 17) : v.toString().toUtf8());
-      values.push_back(texts.back().constData());
-    }
-    PGresult* r = PQexecPrepared(conn_, QByteArray::number(name).constData(), int(values.size()), values.data(), nullptr,
-                                 nullptr, 0);
-    const ExecStatusType status = PQresultStatus(r);
-    if (row) {
-      row->clear();
-      if (status == PGRES_TUPLES_OK && PQntuples(r) > 0)
-        for (int c = 0; c < PQnfields(r); ++c) row->push_back(std::atof(PQgetvalue(r, 0, c)));
-    }
-    const bool ok = status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
-    if (!ok) std::fprintf(stderr, "BillSaveBench: %s\n", PQresultErrorMessage(r));
-    PQclear(r);
-    return ok;
-  }
-  bool exec(const char* sql) override {
-    PGresult* r = PQexec(conn_, sql);
-    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
-    PQclear(r);
-    return ok;
-  }
-
- private:
-  PGconn* conn_ = nullptr;
-};
-
-enum BareStatement { kMaxHeader, kInsertHeader, kMaxLine, kInsertLine, kRecount, kStore, kCost, kGoodsCost, kLinesCost };
-
-bool RunBare(BareDb& db, const BareLines& lines, const QList<clsMtlPtr>& goods, const QString& code, bool server) {
+bool RunBare(benchdata::BareDb& db, const BareLines& lines, const QList<clsMtlPtr>& goods, const QString& code, bool server) {
   QStringList marks;
   for (int i = 0; i < lines.columns.size(); ++i) marks << QStringLiteral("?");
   bool ok = db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE") &&
             db.prepare(kMaxHeader, QStringLiteral("Select Max(ID) From JXC_IOCK")) &&
+            db.prepare(kCodeFree, QStringLiteral("Select ID From JXC_IOCK Where OrderType = 31 And Code = ?")) &&
             db.prepare(kInsertHeader, QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, InCK, FlagE) "
                                                      "Values (?, ?, 31, 1, ?, 0)")) &&
+            db.prepare(kVendorDate, QStringLiteral("Update Pub_Vender Set LastRKDate = ? Where Name = ? And (LastRKDate Is "
+                                                   "Null Or LastRKDate < ?)")) &&
+            db.prepare(kGoodsKnown, QStringLiteral("Select ID From Pub_CJB Where Code = ?")) &&
             db.prepare(kMaxLine, QStringLiteral("Select Max(ID) From JXC_IOCKCJB")) &&
             db.prepare(kInsertLine, QStringLiteral("Insert Into JXC_IOCKCJB (") + lines.columns.join(QLatin1Char(',')) +
                                         QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')')) &&
@@ -306,7 +203,11 @@ bool RunBare(BareDb& db, const BareLines& lines, const QList<clsMtlPtr>& goods, 
             db.prepare(kGoodsCost, QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?")) &&
             db.prepare(kLinesCost, QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ?"));
   std::vector<double> row;
-  ok = ok && db.run(kMaxHeader, {}, &row) && db.run(kInsertHeader, {int(row.empty() ? 1 : row[0] + 1), code, kWarehouse});
+  ok = ok && db.run(kMaxHeader, {}, &row);
+  const int headerId = row.empty() ? 1 : int(row[0]) + 1;
+  ok = ok && db.run(kCodeFree, {code}, &row) && row.empty() && db.run(kInsertHeader, {headerId, code, kWarehouse}) &&
+       db.run(kVendorDate, {QStringLiteral("2024-06-01 00:00:00"), QString(), QStringLiteral("2024-06-01 00:00:00")});
+  for (const clsMtlPtr& line : goods) ok = ok && db.run(kGoodsKnown, {line->Code}, &row) && !row.empty();
   ok = ok && db.run(kMaxLine, {}, &row);
   int id = row.empty() ? 1 : int(row[0]) + 1;
   int idColumn = -1, codeColumn = -1;
@@ -344,11 +245,7 @@ void RunBareLoop(benchmark::State& state, SaveEngine engine) {
   int saved = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    std::unique_ptr<BareDb> db;
-    if (engine == SaveEngine::File)
-      db = std::make_unique<BareSqlite>();
-    else
-      db = std::make_unique<BarePg>();
+    std::unique_ptr<benchdata::BareDb> db = gData->bare(engine);
     const QString code = QStringLiteral("BARE%1-%2").arg(gSaveRun).arg(saved);
     state.ResumeTiming();
     const bool ok = RunBare(*db, lines, goods, code, engine == SaveEngine::Server);
@@ -370,25 +267,15 @@ void BM_SaveBareSQLite(benchmark::State& state) { RunBareLoop(state, SaveEngine:
 void BM_SaveOperationPostgreSQL(benchmark::State& state) { RunOperation(state, SaveEngine::Server); }
 void BM_SaveBarePostgreSQL(benchmark::State& state) { RunBareLoop(state, SaveEngine::Server); }
 
-bool PgAdmin(const QString& sql) {
-  DataLink admin;
-  admin.DBType = 1;
-  admin.DBSource = gPgPort.isEmpty() ? gPgHost : gPgHost + QLatin1Char(':') + gPgPort;
-  admin.DBName = QStringLiteral("postgres");
-  admin.DBUser = gPgUser;
-  admin.DBPwd = gPgPassword;
-  return admin.Open() && admin.ExecuteBound(sql, {});
-}
-
-// "<engine>: a 500-line receipt: operation t ms, bare statements t ms, ratio r (goal <= 1.5) OK"
+// "<engine>: a 500-line receipt: operation t ms, bare statements t ms, ratio r (goal <= 1.2) OK"
 void PrintSaveRatio(const benchdata::RatioReporter& reporter, const char* engine) {
   const auto op = reporter.times.find(std::string("BM_SaveOperation") + engine);
   const auto bare = reporter.times.find(std::string("BM_SaveBare") + engine);
   if (op == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0) return;
   const double ratio = op->second / bare->second;
   std::printf("\n%s: a %d-line receipt over %d goods and %d movements: operation %.1f ms, bare statements %.1f ms, "
-              "ratio %.2f (goal <= 1.50) %s\n",
-              engine, kReceipt, kGoods, kMovements, op->second, bare->second, ratio, ratio <= 1.5 ? "OK" : "TOO SLOW");
+              "ratio %.2f (goal <= %.2f) %s\n",
+              engine, kReceipt, kGoods, kMovements, op->second, bare->second, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
 }
 
 }  // namespace
@@ -400,38 +287,20 @@ int main(int argc, char** argv) {
   gParm.MoneyLen = 2;
   gParm.AllowZeroKC = 1;
   gParm.GoodsPriceCalcType = 1;
-  QTemporaryDir dir;
-  gSaveFile = dir.filePath(QStringLiteral("bills.sys"));
-  bool ready = dir.isValid() && QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), gSaveFile) &&
-               QFile(gSaveFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
-  if (ready) {
-    std::shared_ptr<DataLink> link = SaveLink(SaveEngine::File);
-    ready = link && FillData(*link);
-  }
-  if (!ready) {
-    std::fprintf(stderr, "cannot make the bills data file\n");
-    return 1;
-  }
+  benchdata::BillBenchData data;
+  gData = &data;
+  if (!data.makeFile("BillSaveBench")) return 1;
+  std::shared_ptr<DataLink> file = SaveLink(SaveEngine::File);
+  if (!file || !FillData(*file)) return 1;
+  file.reset();
   benchmark::RegisterBenchmark("BM_SaveOperationSQLite", BM_SaveOperationSQLite)
       ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
   benchmark::RegisterBenchmark("BM_SaveBareSQLite", BM_SaveBareSQLite)
       ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
-  gPgHost = qEnvironmentVariable("QX_PG_HOST");
-  gPgPort = qEnvironmentVariable("QX_PG_PORT");
-  gPgUser = qEnvironmentVariable("QX_PG_USER");
-  gPgPassword = qEnvironmentVariable("QX_PG_PASSWORD");
-  bool server = !(gPgHost.isEmpty() && gPgPort.isEmpty());
+  bool server = data.makeServer("BillSaveBench");
   if (server) {
-    gPgDb = QStringLiteral("qxbillbench_%1").arg(QCoreApplication::applicationPid());
-    QFile script(QStringLiteral(QX_BENCH_DATA_DIR "/pg/datafile.sql"));
-    server = PgAdmin(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(gPgDb)) &&
-             script.open(QIODevice::ReadOnly);
-    if (server) server = BarePg().exec(script.readAll().constData());
-    std::shared_ptr<DataLink> link = server ? SaveLink(SaveEngine::Server) : nullptr;
+    std::shared_ptr<DataLink> link = SaveLink(SaveEngine::Server);
     server = link && FillData(*link);
-    if (!server) std::fprintf(stderr, "BillSaveBench: the server data file could not be made\n");
-  } else {
-    std::printf("BillSaveBench: no PostgreSQL server given (QX_PG_HOST, QX_PG_PORT): SQLite only.\n");
   }
   if (server) {
     benchmark::RegisterBenchmark("BM_SaveOperationPostgreSQL", BM_SaveOperationPostgreSQL)
@@ -443,9 +312,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintSaveRatio(reporter, "SQLite");
-  if (server) {
-    PrintSaveRatio(reporter, "PostgreSQL");
-    PgAdmin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(gPgDb));
-  }
+  if (server) PrintSaveRatio(reporter, "PostgreSQL");
   return 0;
 }

@@ -6,7 +6,8 @@
 // fails the run (a non-zero exit).
 // Goal: the program's window within 0.25 s.
 //
-// Needs Xvfb and xdotool (as /work tools' look.sh does); without them it says so and stops.
+// Needs Xvfb and xdotool; without them it says so and stops. `scripts/bench.sh StartupBench`
+// runs it.
 #include <QApplication>
 #include <QDialog>
 #include <QDir>

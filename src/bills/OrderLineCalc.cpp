@@ -148,6 +148,7 @@ CellEdit OrderLineCalc::goodsEdit(FlexGrid* grd, int row, int col, const QString
     }
     target = replaced;
     mdlMtl::UpdateMtlToGrid(grd, target, row, false);
+    if (m_.mlngOrderType == 56) m_.TakeBookStock(*target, row);
   } else {
     *line = work;
   }
@@ -223,6 +224,11 @@ CellEdit OrderLineCalc::goodsRule(FlexGrid* grd, int row, const QString& key, cl
                                           QStringLiteral("Code"));
     if (!replaced || replaced->Code.isEmpty()) return refused();
     replaced->SetAmount(1);
+    // Priced as a picked line: the goods row's own discount (0 unless a file set one) would
+    // make the line worth nothing.
+    m_.TakeGoodsAgio(*replaced);
+    // A count is typed afterwards: until then the line counts what the books hold.
+    if (kind == 56) replaced->PDAmount = 0;
     return CellEdit::Applied;
   }
   if (key == QLatin1String("CodeEx")) {

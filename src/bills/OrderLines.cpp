@@ -163,28 +163,36 @@ void OrderModel::InsertMtl(const clsMtl& tMtl, bool bAddRow) {
     // A line handed in is an edit of the bill: closing or moving on must ask before it is lost.
     mbChanged = true;
 
-    line->AgioFlag = mdlMtl::GetMtlAgioFlag(line->Code);
-    double agio = 1;
-    if (mbHotelMode && mcHotel) {
-      agio = mdHotelAgio == 0 ? 1 : mdHotelAgio;
-      if (line->IsRoom == 1) line->AgioFlag = 1;
-    }
-    line->SetAgio(line->AgioFlag == 1 ? agio : 1);
+    TakeGoodsAgio(*line);
 
     auto step = [&](auto&& f) { ResumeNext(SkipErrors{VbErr::BadIndex}, f); };
     step([&] { mdlMtl::UpdateMtlToGrid(grd, line, row, true); });
     step([&] { mdlMtl::UpdatePHByMtl(grd, line->CKName, line.get(), row, mlngOrderType, QString()); });
     if (mlngOrderType == 56) {
-      // Stock taking: the picked quantity is the counted one; the book stock leaves this bill out.
+      // Stock taking: the picked quantity is the counted one.
       line->PDAmount = line->Amount();
-      QString ck;
-      if (ControlItems* items = view_.CtrlItems())
-        if (ControlItem* item = items->GetItem(QStringLiteral("InCK"))) ck = item->Text();
-      step([&] { mdlMtl::UpdateCKKC(grd, ck, *line, row, view_.Text(OrderText::Code)); });
+      step([&] { TakeBookStock(*line, row); });
     }
     step([&] { mdlMtl::UpdateTailGridByRow(grd, row); });
     step([&] { NumberNewLine(row); });
   });
+}
+
+void OrderModel::TakeGoodsAgio(clsMtl& line) const {
+  line.AgioFlag = mdlMtl::GetMtlAgioFlag(line.Code);
+  double agio = 1;
+  if (mbHotelMode && mcHotel) {
+    agio = mdHotelAgio == 0 ? 1 : mdHotelAgio;
+    if (line.IsRoom == 1) line.AgioFlag = 1;
+  }
+  line.SetAgio(line.AgioFlag == 1 ? agio : 1);
+}
+
+void OrderModel::TakeBookStock(clsMtl& line, int row) {
+  QString ck;
+  if (ControlItems* items = view_.CtrlItems())
+    if (ControlItem* item = items->GetItem(QStringLiteral("InCK"))) ck = item->Text();
+  mdlMtl::UpdateCKKC(view_.grdPage(), ck, line, row, view_.Text(OrderText::Code));
 }
 
 void OrderModel::NumberNewLine(int row) {

@@ -102,6 +102,9 @@ class OrderModel {
   // ---- Header field binding --------------------------------------------------------------
   // The header in the panel and back (with the header checks; a refused check tells why).
   void LoadControls();
+  // A new bill's empty warehouse fields show the user's default warehouse when their list
+  // offers it.
+  void ShowDefaultWarehouse();
   bool SaveControls(clsOrder& cOrder);
 
   // ---- Showing a bill --------------------------------------------------------------------
@@ -186,6 +189,13 @@ class OrderModel {
   // ---- Lines from the picker and from source bills ---------------------------------------
   void SetMtl(clsMtl& tMtl);
   void InsertMtl(const clsMtl& tMtl, bool bAddRow = true);
+  // The discount of a line built from a goods item, as the picker gives it: the goods item's
+  // discount permission and, in venue mode, the venue unit's discount. A goods row's own Agio
+  // (0 for goods entered in the goods window) never prices a line.
+  void TakeGoodsAgio(clsMtl& line) const;
+  // A stock-taking line's book stock in the header's warehouse, this bill left out; a count not
+  // typed yet takes the book stock.
+  void TakeBookStock(clsMtl& line, int row);
   void ReplaceMtl(const clsMtl& tMtl);
   void ProcAddDelMtl(qint32 lType);
   bool InsertRelOrderInfo(FlexGrid* grdSrc);

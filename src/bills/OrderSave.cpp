@@ -809,8 +809,10 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* store
       RaiseError(VbErr::AdoFailed, db.LastError());
     TakeAutoPiHao(*this, db, cOrder.Code, grd);
     qint32 newID = 0;
+    bool writerPosted = false;  // the grid's lines were written and their stock posted by the writer
     auto lines = [&](qint32 dir, const QString& ck) {
       if (!SaveMtls(db, cOrder, grd, dir, ck, newID)) RaiseError(VbErr::AdoFailed, QStringLiteral("SaveMtls"));
+      writerPosted = kind > 10;
     };
     if (kind < 20) {
       lines(cOrder.InOutType, QString());
@@ -873,8 +875,14 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* store
     } else if (kind > 60) {
       if (!SaveFee(cOrder.Code, *grd, mlngOrderType, mstrTableProp, tell)) RaiseError(VbErr::AdoFailed, QStringLiteral("SaveFee"));
     }
-    if (hadOld && !oldLines.isEmpty() && !UpdateStockByLines(db, oldHeader, saveRaw(oldLines)))
-      RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+    if (hadOld && !oldLines.isEmpty()) {
+      QList<clsMtl*> written;
+      if (writerPosted)
+        for (int r = grd->FixedRows(); r < grd->Rows(); ++r)
+          if (clsMtlPtr l = mdlMtl::MtlOfRowData(grd->RowData(r))) written << l.get();
+      if (!UpdateStockByOldLines(db, cOrder, written, oldHeader, saveRaw(oldLines)))
+        RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+    }
     // Source bills only the old lines named (a line removed or re-pointed) no longer count
     // this bill's lines; the writer recomputed the sources of the lines written.
     QSet<QString> sources;
@@ -985,6 +993,7 @@ bool OrderModel::SerailMtlWrite(clsOrder& cOrder) {
     Tell(QStringLiteral("成品[%1]在商品资料中不存在，无法保存！").arg(codeItem->Text().left(40)));
     return false;
   }
+  TakeGoodsAgio(*line);
   for (qint32 i = 1; i <= items->Count(); ++i) {
     ControlItem* item = items->Item(i);
     if (!item) continue;

@@ -214,10 +214,7 @@ bool OrderScan::InsertMtlByCodeOne(const QString& code, double q, QStringList* u
     if (m_.mlngOrderType == 56) {
       // A count replaces the counted quantity; the book stock leaves this bill out.
       line->PDAmount = q;
-      QString ck;
-      if (ControlItems* items = m_.View().CtrlItems())
-        if (ControlItem* item = items->GetItem(QStringLiteral("InCK"))) ck = item->Text();
-      mdlMtl::UpdateCKKC(grd, ck, *line, row, m_.View().Text(OrderText::Code));
+      m_.TakeBookStock(*line, row);
       mdlMtl::UpdateTailGridByRow(grd, row);
     } else {
       line->SetAmount(line->Amount() + q);
@@ -467,6 +464,7 @@ OrderScan::ImportResult OrderScan::ImportBarCodes(const QList<ImportRow>& rows, 
       return result;
     }
     mMtl = chosen;
+    m_.TakeGoodsAgio(*mMtl);
     mMtl->SetAmount(vb::Val(amountText));
   }
   // As on the manual page, an empty price box keeps the goods' price.

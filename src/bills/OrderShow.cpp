@@ -122,6 +122,7 @@ bool OrderModel::LoadUIFromOrder(clsOrderPtr cOrder) {
   setCaption(view_, OrderLabel::FlagF, o.FlagF == 1 ? QStringLiteral("已被引用") : QStringLiteral("未引用"));
   if (mcOrder) mcOrderOld = mcOrder->Clone();
   ResumeNext([&] { LoadOrderToControls(view_.CtrlItems(), cOrder.get()); });
+  if (o.OperType == 2) ResumeNext([&] { ShowDefaultWarehouse(); });
   LoadProp(o, view_.grdPage());
   return false;
 }

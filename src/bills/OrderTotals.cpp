@@ -37,6 +37,19 @@ void totalsShow(ControlItems* items, const char* key, double v) {
   if (ControlItem* it = totalsField(items, key)) it->SetText(totalsNumText(v));
 }
 
+// The lines' quantities at their list prices. A venue bill's list total: its grids have no
+// list-amount column, and a line returned or discounted changes what is charged, not what the
+// goods list at.
+double ListTotalOfLines(FlexGrid* grd) {
+  double total = 0;
+  if (!grd) return total;
+  for (int r = grd->FixedRows(); r < grd->Rows(); ++r) {
+    if (grd->IsSubtotal(r)) continue;
+    if (const clsMtlPtr line = mdlMtl::MtlOfRowData(grd->RowData(r))) total += line->Amount() * line->OriginPrice();
+  }
+  return total;
+}
+
 }  // namespace
 
 VenueModeMaker& VenueModeFactory() {
@@ -90,8 +103,7 @@ void OrderModel::CalcOrderMtlPrice() {
       mcOrder->TotalJF = j;
       totalsShow(items, "TotalJF", j);
     }
-    // The venue unit keeps the list total as summed: a free stay has a list total of 0.
-    if (mbHotelMode && mcHotel && HotelTotals()) HotelTotals()(*mcHotel, p, listSum, items);
+    if (mbHotelMode && mcHotel && HotelTotals()) HotelTotals()(*mcHotel, p, ListTotalOfLines(grd), items);
     mdlGridEx::AddGridTotalRow(grd, view_.grdSum());
   });
   view_.ShowOrderTotals();

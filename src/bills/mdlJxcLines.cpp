@@ -273,7 +273,7 @@ bool SaveMtlLines(DataLink& db, clsOrder& cOrder, const QList<clsMtlPtr>& all, q
       if (!db.ExecuteBound(ins.sql, values)) RaiseError(VbErr::AdoFailed, db.LastError());
 
     if (kind > 10) {
-      if (!UpdateStockByLines(db, cOrder, posted)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+      if (!UpdateStockByLockedLines(db, cOrder, posted)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
       QList<QPair<QString, clsMtl*>> ownWarehouse;
       for (clsMtl* line : std::as_const(posted)) ownWarehouse.append({sCKName, line});
       if (!mdlMtl::IsValidBillStock(db, ownWarehouse)) {

@@ -35,11 +35,21 @@ QList<QPair<QString, clsMtl*>> stockPostings(const clsOrder& cOrder, const QList
   return pairs;
 }
 
-bool stockPostLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines) {
+bool stockPostLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines, bool locked = false) {
   const QList<QPair<QString, clsMtl*>> pairs = stockPostings(cOrder, lines);
-  if (!mdlMtl::LockStock(db, pairs) || !mdlMtl::RecountStock(db, pairs)) return false;
+  if ((!locked && !mdlMtl::LockStock(db, pairs)) || !mdlMtl::RecountStock(db, pairs)) return false;
   if (!stockCostKind(cOrder.OrderType())) return true;
   return CalcMtlCostPrices(db, cOrder, lines);
+}
+
+// Warehouse and goods (and batch) as the recount tells them apart: without case, the warehouse
+// trimmed.
+QString stockPairKey(const QString& ck, const clsMtl& line) {
+  return (vb::Trim(ck) + QChar(0x1F) + line.Code).toLower();
+}
+
+QString stockBatchKey(const QString& ck, const clsMtl& line) {
+  return stockPairKey(ck, line) + QChar(0x1F) + line.PiHao.toLower();
 }
 
 }  // namespace
@@ -100,6 +110,42 @@ bool UpdateStockByLines(const clsOrder& cOrder, FlexGrid* grid) {
 
 bool UpdateStockByLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines) {
   return stockPostLines(db, cOrder, lines);
+}
+
+bool UpdateStockByLockedLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines) {
+  return stockPostLines(db, cOrder, lines, true);
+}
+
+bool UpdateStockByOldLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& written,
+                           const clsOrder& oldHeader, const QList<clsMtl*>& old) {
+  // What the writer posted: no movement changed since, so a second recount of these would
+  // write the same figures, and a second cost the same price.
+  QSet<QString> posted, costed;
+  const bool writerCosted = stockCostKind(cOrder.OrderType()) &&
+                            cOrder.Code.compare(oldHeader.Code, Qt::CaseInsensitive) == 0;
+  for (clsMtl* line : written) {
+    if (!line) continue;
+    for (const QString& ck : StockWarehouses(cOrder, *line)) {
+      posted.insert(stockPairKey(ck, *line));
+      if (!vb::Trim(line->PiHao).isEmpty()) posted.insert(stockBatchKey(ck, *line));
+    }
+    if (writerCosted) costed.insert(line->Code.toLower());
+  }
+  QList<clsMtl*> recount, cost;
+  for (clsMtl* line : old) {
+    if (!line) continue;
+    bool current = true;
+    for (const QString& ck : StockWarehouses(oldHeader, *line))
+      if (!posted.contains(stockPairKey(ck, *line)) ||
+          (!vb::Trim(line->PiHao).isEmpty() && !posted.contains(stockBatchKey(ck, *line))))
+        current = false;
+    if (!current) recount << line;
+    if (!costed.contains(line->Code.toLower())) cost << line;
+  }
+  const QList<QPair<QString, clsMtl*>> pairs = stockPostings(oldHeader, recount);
+  if (!mdlMtl::LockStock(db, pairs) || !mdlMtl::RecountStock(db, pairs)) return false;
+  if (!stockCostKind(oldHeader.OrderType()) || cost.isEmpty()) return true;
+  return CalcMtlCostPrices(db, oldHeader, cost);
 }
 
 bool CalcMtlCostPrice(const clsOrder& cOrder, const clsMtl& mtl) {

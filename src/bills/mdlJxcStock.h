@@ -39,6 +39,15 @@ bool UpdateStockByLine(DataLink& db, const clsOrder& cOrder, clsMtl& mtl);
 bool UpdateStockByLines(const clsOrder& cOrder, FlexGrid* grid);
 // The same for lines given.
 bool UpdateStockByLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines);
+// The same for lines whose stock the caller's transaction has locked already (the line writer,
+// which locks before it writes).
+bool UpdateStockByLockedLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines);
+// Posts the lines a bill held before a save (under the header as it was stored), after the line
+// writer wrote and posted the bill's new lines (`written`, under cOrder): the warehouses, goods
+// and batches the new lines posted are current already, and the cost of the goods they carried
+// too; only the rest is recounted and costed.
+bool UpdateStockByOldLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& written,
+                           const clsOrder& oldHeader, const QList<clsMtl*>& old);
 
 // The moving weighted-average cost of the line's goods item from the other bills' movements
 // and this line (quantity and amount with the header's InOutType), into Pub_CJB.CostPrice and

@@ -274,10 +274,7 @@ bool dlgOrder::gridKeysGoodsPicker(int row, int col, double x) {
         g->SetIsSelected(row, true);
         if (m.mlngOrderType == 56 && m.mcOrder) {
           // A stock-taking line shows the book quantity of the bill's warehouse.
-          if (m.mcOrder->InCK.isEmpty())
-            if (ControlItem* ck = items_ ? items_->GetItem(QStringLiteral("InCK")) : nullptr) m.mcOrder->InCK = ck->Text();
-          if (clsMtlPtr now = mdlMtl::MtlOfRowData(g->RowData(row)))
-            mdlMtl::UpdateCKKC(g, m.mcOrder->InCK, *now, row, QString());
+          if (clsMtlPtr now = mdlMtl::MtlOfRowData(g->RowData(row))) m.TakeBookStock(*now, row);
         }
       }
       m.CalcOrderMtlPrice();

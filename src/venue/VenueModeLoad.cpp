@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -57,6 +58,57 @@ QString UnitRootsSql(const QString& table, const QString& condition) {
                         "End As HasChild From %1 Where ")
              .arg(table) +
          condition + QStringLiteral(" Order By ObjID,OrderNo ");
+}
+
+// The stay's own members into the unit: its dates and state, its guest, its deal and its
+// money. The unit keeps what is the unit's (its identity and merge link, its list prices and
+// minimum) and the checkout's settlement.
+void TakeStay(clsHotel& unit, const clsHotel& stay) {
+  unit.BeginDate = stay.BeginDate;
+  unit.EndDate = stay.EndDate;
+  unit.YZDays = stay.YZDays;
+  unit.XZDays = stay.XZDays;
+  unit.YDLKDate = stay.YDLKDate;
+  unit.BillMan = stay.BillMan;
+  unit.BillDate = stay.BillDate;
+  unit.RemainTimes = stay.RemainTimes;
+  unit.RZState = stay.RZState;
+  unit.AutoCancel = stay.AutoCancel;
+  unit.OutDepartMent = stay.OutDepartMent;
+  unit.InDepartMent = stay.InDepartMent;
+  unit.Remark = stay.Remark;
+  unit.FlagF = stay.FlagF;
+  unit.EmpMan = stay.EmpMan;
+  unit.OrderCaption = stay.OrderCaption;
+  unit.OriginPrice = stay.OriginPrice;
+  unit.Price = stay.Price;
+  unit.Agio = stay.Agio;
+  unit.AgioType = stay.AgioType;
+  unit.HourJF = stay.HourJF;
+  unit.RateType = stay.RateType;
+  unit.TotalSumHK = stay.TotalSumHK;
+  unit.TotalPrice = stay.TotalPrice;
+  unit.YJMoney = stay.YJMoney;
+  unit.Sex = stay.Sex;
+  unit.CusSource = stay.CusSource;
+  unit.CusType = stay.CusType;
+  unit.CusGrade = stay.CusGrade;
+  unit.CusArea = stay.CusArea;
+  unit.Grade = stay.Grade;
+  unit.CustomerCode = stay.CustomerCode;
+  unit.Customer = stay.Customer;
+  unit.CorpName = stay.CorpName;
+  unit.CusCount = stay.CusCount;
+  unit.CusAddress = stay.CusAddress;
+  unit.Tel = stay.Tel;
+  unit.IDClass = stay.IDClass;
+  unit.IDNumber = stay.IDNumber;
+  unit.IDCard = stay.IDCard;
+  unit.Custom1 = stay.Custom1;
+  unit.Custom2 = stay.Custom2;
+  unit.Custom3 = stay.Custom3;
+  unit.Custom4 = stay.Custom4;
+  unit.Custom5 = stay.Custom5;
 }
 
 // An option of the settings layer as a whole number.
@@ -116,19 +168,16 @@ void VenueMode::SetLeftList(bool tree, bool list) {
 void VenueMode::LoadStayOfUnit() {
   if (!mHotel || !mSrcHotel || mHotel->BillCode.isEmpty() || !mHotel->BeginDate.isEmpty()) return;
   // A unit row of the unit table names its stay by BillCode and carries nothing of it (every
-  // stay has a start): the guest, the start and the deposit are read from the stay record, or
-  // this window's save would write them back empty.
-  RecordsetPtr rs = Db().OpenRs(QStringLiteral("Select * From Hotel_BKKD Where BillCode=") + SqlStr(mHotel->BillCode));
+  // stay has a start). The window shows, and its save writes back, the unit's own check-in
+  // record: every stay and guest field is read from it. The units of one opening share the
+  // code, so the record is the one of this unit's code.
+  RecordsetPtr rs = Db().OpenRs(QStringLiteral("Select * From Hotel_BKKD Where BillCode=") + SqlStr(mHotel->BillCode) +
+                                QStringLiteral(" And Code=") + SqlStr(mHotel->Code));
   if (!rs || rs->Eof()) return;
   clsHotel stay;
-  if (!stay.Serial(true, rs.get())) return;
+  stay.Serial(true, rs.get());
   const HotelPtr src = mSrcHotel->Clone();
-  for (clsHotel* h : {mHotel.get(), src.get()}) {
-    h->Customer = stay.Customer;
-    h->CustomerCode = stay.CustomerCode;
-    h->BeginDate = stay.BeginDate;
-    h->YJMoney = stay.YJMoney;
-  }
+  for (clsHotel* h : {mHotel.get(), src.get()}) TakeStay(*h, stay);
   // The caller's unit stays as it was handed over; the window's source is the unit with its stay.
   mSrcHotel = src;
 }
@@ -307,9 +356,13 @@ void VenueMode::LoadCheckout() {
   FlexGrid* page = w.grdPage();
   page->SetRows(page->FixedRows());
   const int codeCol = left->ColIndex(QStringLiteral("BillCode"));
+  // The units of one opening list their shared code each: its lines are one bill's, loaded once.
+  QSet<QString> loaded;
   for (int r = left->FixedRows(); r < left->Rows() && codeCol >= 0; ++r) {
     const QString code = left->TextMatrix(r, codeCol);
-    if (!code.isEmpty()) LoadPropMtlRs(page, QStringLiteral("v_HotelXF"), code, false);
+    if (code.isEmpty() || loaded.contains(code)) continue;
+    loaded.insert(code);
+    LoadPropMtlRs(page, QStringLiteral("v_HotelXF"), code, false);
   }
   mdlGridEx::AddGridTotalRow(page, w.grdSum());
 

@@ -54,10 +54,12 @@ bool readPanel(clsHotel& unit, ControlItems* items) {
   return refuse(QStringLiteral("[%1]的内容不正确，请修改后再保存！").arg(name));
 }
 
-// Rewrites the stay's check-in record from the unit, keeping the record's own ID.
+// Rewrites the unit's own check-in record (its code and its unit's) from the unit, keeping the
+// record's own ID.
 bool rewriteStay(const clsHotel& unit) {
   const QString proc = kSaveProcName;
-  RecordsetPtr rs = HotelOpen(proc, QStringLiteral("Select * From Hotel_BKKD Where BillCode=") + SqlStr(unit.BillCode));
+  RecordsetPtr rs = HotelOpen(proc, QStringLiteral("Select * From Hotel_BKKD Where BillCode=") + SqlStr(unit.BillCode) +
+                                        QStringLiteral(" And Code=") + SqlStr(unit.Code));
   if (!rs) return false;
   if (rs->Eof()) return true;
   const QVariant id = rs->Value(QStringLiteral("ID"));

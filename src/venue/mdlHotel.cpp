@@ -90,6 +90,17 @@ void StatementDone() {
   if (VenueStatementHook()) VenueStatementHook()(gStatementCount);
 }
 
+QStringList CodeMoneySql(const QStringList& columns) {
+  QStringList set, zero;
+  for (const QString& c : columns) {
+    set << c + QStringLiteral("=?");
+    zero << c + QStringLiteral("=0");
+  }
+  const QString update = QStringLiteral("Update Hotel_BKKD Set ");
+  return {update + set.join(QLatin1Char(',')) + QStringLiteral(" Where BillCode=? And ") + kFirstStayOfCode,
+          update + zero.join(QLatin1Char(',')) + QStringLiteral(" Where BillCode=? And Not ") + kFirstStayOfCode};
+}
+
 // ---- public procedures ----
 
 StatementHook& VenueStatementHook() {
@@ -139,8 +150,8 @@ bool CalcHotel(const QString& billCode, clsHotel* hotel) {
   if (!rs->Eof()) {
     sumPrice = NumOf(rs->Value(QStringLiteral("SumPrice")));
     sumHK = NumOf(rs->Value(QStringLiteral("SumHK")));
-    if (!HotelExec(proc, QStringLiteral("Update Hotel_BKKD Set TotalSumHK=?, TotalPrice=? Where BillCode=?"),
-                   {sumHK, sumPrice, billCode}))
+    const QStringList sql = CodeMoneySql({QStringLiteral("TotalSumHK"), QStringLiteral("TotalPrice")});
+    if (!HotelExec(proc, sql[0], {sumHK, sumPrice, billCode, billCode}) || !HotelExec(proc, sql[1], {billCode, billCode}))
       return false;
   }
   if (hotel) {
@@ -166,11 +177,16 @@ bool CalcHotels(clsHotel& hotel, bool recalcEach, const QString& unitTable) {
   RecordsetPtr units = HotelOpen(proc, sql);
   if (!units) return false;
   double sumYJ = 0, sumPrice = 0, sumHK = 0;
+  // The units of one opening share their code: its money counts once, read from the code's
+  // first stay, which keeps it.
+  QSet<QString> counted;
   for (; !units->Eof(); units->MoveNext()) {
     const QString billCode = units->Value(QStringLiteral("BillCode")).toString();
+    if (counted.contains(billCode)) continue;
+    counted.insert(billCode);
     if (recalcEach && !CalcHotel(billCode, nullptr)) return false;
     RecordsetPtr stay = HotelOpen(proc, QStringLiteral("Select YJMoney,TotalPrice,TotalSumHK From Hotel_BKKD Where BillCode=") +
-                                            SqlStr(billCode));
+                                            SqlStr(billCode) + QStringLiteral(" Order By ID"));
     if (!stay) return false;
     if (stay->Eof()) continue;
     sumYJ += NumOf(stay->Value(QStringLiteral("YJMoney")));

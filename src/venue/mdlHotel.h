@@ -40,11 +40,13 @@ qint32 GetHotelOrderType(qint32 msgID, qint32 hotelFlag);
 
 // Rewrites TotalSumHK and TotalPrice of the stay's record from its consumption lines
 // (v_HotelXF); copies them into `hotel` when one is given. A stay without lines gets 0 and 0.
+// A code several units were opened under keeps them on its first stay (the lowest ID), and its
+// other stays get 0.
 bool CalcHotel(const QString& billCode, clsHotel* hotel);
 // The totals of the unit's merged group (units of the window's unit table in state 1: the
 // unit, its main unit and every unit merged into either) into hotel's YJMoney, TotalPrice
-// (rounded to cents) and TotalSumHK; with recalcEach every stay of the group is recomputed
-// first (CalcHotel).
+// (rounded to cents) and TotalSumHK, each bill code of the group counted once; with
+// recalcEach every stay of the group is recomputed first (CalcHotel).
 bool CalcHotels(clsHotel& hotel, bool recalcEach, const QString& unitTable);
 
 // Appends the stay's consumption lines of `table` (a table or view) to the grid as saved lines,

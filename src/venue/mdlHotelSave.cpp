@@ -246,9 +246,10 @@ bool saveMove(VenueSave& s) {
   if (!checkTables(s, true, true, false)) return false;
   clsHotel& h = *s.Hotel;
   const clsHotel& src = *s.SrcHotel;
+  // Only the moved unit's own stay moves: the other units opened under the code keep theirs.
   if (h.GroupName == src.GroupName) {
-    return HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set Code=? Where BillCode=?"),
-                     {h.Code, src.BillCode}) &&
+    return HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set Code=? Where BillCode=? And Code=?"),
+                     {h.Code, src.BillCode, src.Code}) &&
            HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableProp + QStringLiteral(" Set CLCode=? Where BillCode=? And CLCode=?"),
                      {h.Code, src.BillCode, src.Code});
   }
@@ -256,8 +257,8 @@ bool saveMove(VenueSave& s) {
       !HotelExec(kSaveProc, QStringLiteral("Delete From ") + s.TableProp + QStringLiteral(" Where BillCode=? And CLCode=?"),
                  {src.BillCode, src.Code}))
     return false;
-  if (!HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set Code=?,BeginDate=? Where BillCode=?"),
-                 {h.Code, NowText(), src.BillCode}))
+  if (!HotelExec(kSaveProc, QStringLiteral("Update ") + s.TableName + QStringLiteral(" Set Code=?,BeginDate=? Where BillCode=? And Code=?"),
+                 {h.Code, NowText(), src.BillCode, src.Code}))
     return false;
   h.BillCode = src.BillCode;
   return appendRoomLine(s, h, QStringLiteral("房间费"), false);
@@ -338,6 +339,38 @@ bool finishCheckoutLines(VenueSave& s, bool linesDeleted) {
   return true;
 }
 
+// The checkout's refund: every stay of the group gets back what its own deposit rows hold, under
+// its own code, so no stay is left with a negative deposit and another with one never refunded.
+// The window's own stay's refund takes the checkout's code as its receipt, another stay's the
+// checkout's code and its own; a checkout saved again replaces its refunds. The unit's deposit
+// becomes what the group's stays still hold.
+bool refundDeposits(VenueSave& s) {
+  clsHotel& h = *s.Hotel;
+  const clsHotel& src = *s.SrcHotel;
+  QStringList stays{src.BillCode};
+  if (s.Left)
+    for (int r = s.Left->FixedRows(); r < s.Left->Rows(); ++r) {
+      const QString stay = cell(*s.Left, r, QStringLiteral("BillCode"));
+      if (!stay.isEmpty() && !stays.contains(stay)) stays << stay;
+    }
+  double left = 0;
+  for (const QString& stay : std::as_const(stays)) {
+    clsHotel refund = h;
+    refund.BillCode = stay == src.BillCode ? h.BillCode : h.BillCode + QLatin1Char('-') + stay;
+    if (stay != src.BillCode) refund.XZDays = 0;  // days typed at checkout extend the window's stay
+    RecordsetPtr rs = HotelOpen(kSaveProc, QStringLiteral("Select Sum(TotalPrice) As Held From Hotel_YJGL Where RelBillCode=") +
+                                               SqlStr(stay) + QStringLiteral(" And BillCode<>") + SqlStr(refund.BillCode));
+    if (!rs) return false;
+    const double held = rs->Eof() ? 0 : NumOf(rs->Value(QStringLiteral("Held")));
+    if (held <= 0) continue;
+    refund.YJMoney = -held;
+    if (!HotelAddYJ(refund, stay)) return false;
+    left += refund.YJMoney;
+  }
+  h.YJMoney = left;
+  return true;
+}
+
 // ---- 1166 check out ----
 bool saveCheckout(VenueSave& s) {
   if (!checkTables(s, true, true, true)) return false;
@@ -347,11 +380,7 @@ bool saveCheckout(VenueSave& s) {
   if (!HotelExec(kSaveProc, delPay, {h.BillCode})) return false;
   if (!HotelNewID(kSaveProc, s.TableName, &h.ID)) return false;
   // The deposit goes back whenever the refund is ticked, whatever way the bill is settled.
-  if (h.mbTYJ != 0 && h.YJMoney > 0) {
-    h.YJMoney = -h.YJMoney;
-    // A merged group's deposits all go back from the window's stay.
-    if (!HotelAddYJ(h, src.BillCode, {}, true)) return false;
-  }
+  if (h.mbTYJ != 0 && h.YJMoney > 0 && !refundDeposits(s)) return false;
   if (h.JSState.isEmpty()) h.JSState = kJsSettled;
   if (src.JSState == kJsOnAccount) h.JSState = kJsSettled;
   if (!s.HasSKModeItem) h.SKMode.clear();
@@ -379,8 +408,8 @@ bool saveCheckout(VenueSave& s) {
                      {state, code}))
         return false;
       if (!HotelExec(kSaveProc, QStringLiteral("Update Hotel_BKKD Set RZState=?,CustomerCode=?,Customer=?,RelBillCode=?,EndDate=? "
-                                           "Where BillCode=?"),
-                     {QStringLiteral("已经离店"), h.CustomerCode, h.Customer, h.BillCode, now, stay}))
+                                           "Where BillCode=? And Code=?"),
+                     {QStringLiteral("已经离店"), h.CustomerCode, h.Customer, h.BillCode, now, stay, code}))
         return false;
       if (returned && !HotelExec(kSaveProc, QStringLiteral("Delete From Hotel_XFMX Where BillCode=?"), {stay})) return false;
     }

@@ -10,6 +10,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlNewID.h"
 #include "venue/clsHotel.h"
+#include "venue/mdlHotelDb.h"
 
 namespace mdlHotel {
 
@@ -23,7 +24,7 @@ bool yjFail(const mdlJxc::OrderNotify& notify, const QString& stay, const QStrin
 
 }  // namespace
 
-bool HotelAddYJ(clsHotel& mHotel, const QString& stayBillCode, const mdlJxc::OrderNotify& notify, bool groupRefund) {
+bool HotelAddYJ(clsHotel& mHotel, const QString& stayBillCode, const mdlJxc::OrderNotify& notify) {
   if (!gSys.DB) return yjFail(notify, stayBillCode, QStringLiteral("没有打开数据文件"));
   DataLink& db = *gSys.DB;
   TransScope t(db);
@@ -31,7 +32,7 @@ bool HotelAddYJ(clsHotel& mHotel, const QString& stayBillCode, const mdlJxc::Ord
 
   if (!db.ExecuteBound(QStringLiteral("Delete From Hotel_YJGL Where BillCode=?"), {mHotel.BillCode}))
     return yjFail(notify, stayBillCode, db.LastError());
-  if (mHotel.YJMoney < 0 && !groupRefund) {
+  if (mHotel.YJMoney < 0) {
     bool ok = false;
     const double held = mdlJxc::GetSumByWhere(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TotalPrice"),
                                               QStringLiteral("RelBillCode=") + SqlStr(stayBillCode), &ok);
@@ -83,8 +84,10 @@ bool HotelAddYJ(clsHotel& mHotel, const QString& stayBillCode, const mdlJxc::Ord
   const double total = mdlJxc::GetSumByWhere(db, QStringLiteral("Hotel_YJGL"), QStringLiteral("TotalPrice"),
                                              QStringLiteral("RelBillCode=") + SqlStr(stayBillCode), &ok);
   if (!ok) return yjFail(notify, stayBillCode, db.LastError());
-  if (!db.ExecuteBound(QStringLiteral("Update Hotel_BKKD Set YJMoney=? Where BillCode=?"), {total, stayBillCode}) ||
-      !t.Commit())
+  // The deposit of a code several units were opened under is kept on its first stay.
+  const QStringList keep = CodeMoneySql({QStringLiteral("YJMoney")});
+  if (!db.ExecuteBound(keep[0], {total, stayBillCode, stayBillCode}) ||
+      !db.ExecuteBound(keep[1], {stayBillCode, stayBillCode}) || !t.Commit())
     return yjFail(notify, stayBillCode, db.LastError());
   mHotel.YJMoney = total;
   return true;

@@ -20,10 +20,7 @@ namespace mdlHotel {
 // TotalPrice = mHotel.YJMoney and SKMode "现金" when the unit has none or the amount is a
 // refund; the stay's booked days grow by mHotel.XZDays; then the stay's YJMoney and
 // mHotel.YJMoney become the sum of the stay's deposit rows (0 without any).
-// A refund larger than what the stay's other rows hold is refused with a message; only the
-// checkout of a merged group (groupRefund), which refunds the group's deposits from the
-// window's stay, may take more than that stay holds.
-bool HotelAddYJ(clsHotel& mHotel, const QString& stayBillCode, const mdlJxc::OrderNotify& notify = {},
-                bool groupRefund = false);
+// A refund larger than what the stay's other rows hold is refused with a message.
+bool HotelAddYJ(clsHotel& mHotel, const QString& stayBillCode, const mdlJxc::OrderNotify& notify = {});
 
 }  // namespace mdlHotel

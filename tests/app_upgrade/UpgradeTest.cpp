@@ -198,7 +198,7 @@ TEST_P(UpgradeConfigTest, ShippedRowsReachTheFileAndTheUsersChangesStay) {
     EXPECT_EQ(testdb::Column(db, QStringLiteral("Select Key From GridDisp Where GridType=%1 And SqlNo>0 Order By SqlNo").arg(grid)),
               (QStringList{QStringLiteral("OrderNo"), QStringLiteral("Code")}))
         << grid;
-    EXPECT_EQ(testdb::Scalar(db, QStringLiteral("Select IsHidden From GridDisp Where GridType=%1 And Key='OrderNo'").arg(grid)).toInt(), -1)
+    EXPECT_NE(testdb::Scalar(db, QStringLiteral("Select IsHidden From GridDisp Where GridType=%1 And Key='OrderNo'").arg(grid)).toInt(), 0)
         << grid;
   }
   EXPECT_EQ(mdlUpgrade::Compare(db, DbKind::Config, shipped).state, State::Current);

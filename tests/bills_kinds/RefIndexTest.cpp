@@ -51,7 +51,7 @@ TEST_P(RefIndexTest, TheLinesOfASourceBillAreFoundThroughTheIndexOnALargeFile) {
                                                   "IOType, EditFlag, RelBillCode, RelOrderType) SELECT i, 'XS' || ((i - 1) "
                                                   "/ 20 + 1), (i - 1) % 20 + 1, 'G' || (i % 500), '主仓', 1, -1, 0, CASE "
                                                   "WHEN i % 4 = 0 THEN 'DD' || (i / 80) END, 1 FROM n"));
-  if (db.OnServer()) testdb::Exec(db, QStringLiteral("ANALYZE"));
+  if (db.OnServer()) ASSERT_TRUE(db.ExecuteBound(QStringLiteral("ANALYZE"), {})) << db.LastError().toStdString();
 
   const struct {
     const char* name;

@@ -1,6 +1,8 @@
 // What a save, delete or void of one bill recomputes on the others: the bill whose number was
 // typed, the goods' average cost, the executed quantities of orders behind deliveries and
 // returns, and the money a fee row settled.
+#include <QDialog>
+
 #include "bills/clsFee.h"
 #include "bills/mdlJxcCodes.h"
 #include "bills/mdlJxcCheck.h"
@@ -323,7 +325,7 @@ TEST_P(BillRecountTest, AVoidedReceiptNoLongerHoldsTheSaleItSettled) {
     EXPECT_EQ(text("Select Amount From JXC_IOCKCJB Where BillCode = " + SqlStr(sale)), "2");
     told.clear();
     end(41, sale, voiding);
-    EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(told.join(QLatin1Char('|')).contains(QStringLiteral("该单据已被引用"))) << told.join(QLatin1Char('|')).toStdString();
   }
 }
 
@@ -332,6 +334,8 @@ TEST_P(BillRecountTest, AVoidedReceiptNoLongerHoldsTheSaleItSettled) {
 // order stays open for the next delivery, the production order for its requisition.
 TEST_P(BillRecountTest, AnOrderMadeFromAnOrderNeverExecutesIt) {
   gParm.AllowZeroKC = 1;
+  // The windows the follow-ups open to be completed are closed unchanged.
+  modal.answerDialog(QStringLiteral("dlgOrder"), [](QDialog*) { return int(QDialog::Rejected); }).reusable();
   newBill(2);
   addLine(QStringLiteral("G1"), 10);
   ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();

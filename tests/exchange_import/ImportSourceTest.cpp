@@ -14,6 +14,7 @@
 #include "common/Gbk.h"
 #include "exchange/mdlImpSource.h"
 #include "platform/db/DataLink.h"
+#include "platform/files/WorkbookReader.h"
 #include "platform/files/WorkbookWriter.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/LimitedChild.h"
@@ -220,19 +221,37 @@ TEST_F(ImportSourceTest, RowLimits) {
   EXPECT_EQ(grid.Rows(), 2);
 }
 
-// The CSV choice offers text files too: lines separated by tabs, with no comma, are refused
-// with a message saying so, not shown as one column holding the tabs. Tabs inside a
-// comma-separated file stay in their fields.
-TEST_F(ImportSourceTest, TabSeparatedTextIsRefusedAsNotCommaSeparated) {
-  QString error;
-  const QString tabs = writeBytes(QStringLiteral("员工.txt"), QByteArray("编号\t姓名\nYG001\t张三\n"));
-  EXPECT_FALSE(mdlImp::FillPreview(&grid, tabs, mdlImp::kSourceCsv, 0, &error));
-  EXPECT_TRUE(error.startsWith(QStringLiteral("文件不是逗号分隔的 CSV 文件")) && error.endsWith(tabs))
-      << error.toStdString();
-  EXPECT_EQ(grid.Rows(), 2);
-  const QString mixed = writeBytes(QStringLiteral("员工.csv"), QByteArray("编号,备注\nYG001,a\tb\n"));
-  ASSERT_TRUE(mdlImp::FillPreview(&grid, mixed, mdlImp::kSourceCsv, 0, &error)) << error.toStdString();
-  EXPECT_EQ(grid.RowTexts(2), (QStringList{"1", "YG001", "a\tb"}));
+// The CSV choice offers text files too: a title line separated by tabs (a tab and no comma
+// outside quotes) is refused with a message saying so, not shown as garbage columns, whatever
+// commas the rows below hold. Tabs in a comma-separated file stay in their fields.
+TEST_F(ImportSourceTest, TabSeparatedTextIsRefusedByItsTitleLine) {
+  const struct {
+    const char* name;
+    QByteArray text;
+    QStringList firstRow;  // empty: refused
+  } cases[] = {
+      {"tabs.txt", "编号\t姓名\nYG001\t张三\n", {}},
+      {"comma-in-a-field.txt", "编号\t姓名\t地址\nYG001\t张三\t北京,朝阳\n", {}},
+      {"quoted-comma-title.txt", "\r\n编号\t\"地址,城市\"\r\nYG001\t北京\r\n", {}},
+      {"doubled-quote-title.txt", "\"编号\"\",号\"\t姓名\nYG001\t张三\n", {}},
+      {"tab-in-a-row.csv", "编号,备注\nYG001,a\tb\n", {"1", "YG001", "a\tb"}},
+      {"tab-in-a-quoted-title.csv", "\"编号\tA\",备注\nYG001,x\n", {"1", "YG001", "x"}},
+      {"one-column.csv", "备注\na\tb\n", {"1", "a\tb"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    const QString p = writeBytes(QString::fromUtf8(c.name), c.text);
+    const bool read = mdlImp::FillPreview(&grid, p, mdlImp::kSourceCsv, 0, &error);
+    if (c.firstRow.isEmpty()) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(error, QStringLiteral("文件不是逗号分隔的 CSV 文件（各列以制表符分隔），请另存为“CSV（逗号分隔）”格式后再导入：") + p);
+      EXPECT_EQ(grid.Rows(), 2);
+    } else {
+      ASSERT_TRUE(read) << error.toStdString();
+      EXPECT_EQ(grid.RowTexts(2), c.firstRow);
+    }
+  }
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
@@ -257,6 +276,24 @@ TEST_F(ImportSourceTest, ALongSharedTextFillsThePreviewOnce) {
     QString error;
     return mdlImp::FillPreview(&grid, p, mdlImp::kSourceExcel, 0, &error) && grid.Rows() == 20002 &&
            grid.TextMatrix(20001, 5) == QString(32000, u'X');
+  }));
+}
+
+// 16,384 rows, each with a cell in column A and one in a column of its own (a file of about
+// 180 KB): padded to its last cell each row is mostly gaps, 134 million positions. The preview
+// refuses it with a message within 1.2 GB.
+TEST_F(ImportSourceTest, AScatteredSheetIsRefusedWithinTheMemoryOfAPreview) {
+  QByteArray rows;
+  for (int r = 1; r <= 16384; ++r) {
+    const QByteArray n = QByteArray::number(r);
+    rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>1</v></c><c r=\"" + qxfiles::ColumnLetters(r).toLatin1() + n +
+            "\"><v>2</v></c></row>";
+  }
+  const QString p = writeRawXlsx(QStringLiteral("scattered.xlsx"), rows);
+  EXPECT_TRUE(RunInLimitedChild(qint64(1200) << 20, [&] {
+    QString error;
+    return !mdlImp::FillPreview(&grid, p, mdlImp::kSourceExcel, 0, &error) &&
+           error.startsWith(QStringLiteral("工作表的单元格过于分散：")) && grid.Rows() == 2;
   }));
 }
 #endif

@@ -264,3 +264,49 @@ TEST_F(ImportWindowTest, MergedRecordsShowTheirNewValuesInTheList) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sheet of 300,000 staff rows under 30 titles with seven of them filled (A-F and AD): the
+// empty columns between make it 9 million positions, a quarter of them filled.
+QList<QVariantList> ImpWinWideSparseRows() {
+  const QStringList matched = {QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("性别"),
+                               QStringLiteral("职务"), QStringLiteral("电话"), QStringLiteral("手机")};
+  QVariantList titles;
+  for (const QString& t : matched) titles << t;
+  for (int c = 7; c <= 29; ++c) titles << QStringLiteral("备用%1").arg(c);
+  titles << QStringLiteral("住址");
+  QList<QVariantList> rows = {titles};
+  rows.reserve(300001);
+  for (int i = 1; i <= 300000; ++i) {
+    QVariantList r = {QStringLiteral("YG%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("张%1").arg(i),
+                      i % 2 ? QStringLiteral("男") : QStringLiteral("女"), QStringLiteral("职员"),
+                      QStringLiteral("010-%1").arg(60000000 + i), QStringLiteral("139%1").arg(10000000 + i)};
+    r.resize(29);
+    r << QStringLiteral("北京市海淀区%1号").arg(i);
+    rows << r;
+  }
+  return rows;
+}
+
+}  // namespace
+
+// An ordinary long sheet with empty optional columns is previewed and imported whole; only a
+// sheet whose positions would not fit the preview is refused as scattered.
+TEST_F(ImportWindowTest, ALongSheetWithEmptyColumnsImportsEveryRow) {
+  ModalDriver modal;
+  dlgImpData dlg;
+  open(dlg, writeBook(ImpWinWideSparseRows()));
+  ASSERT_EQ(dlg.grdTbl->Rows(), 300002) << modal.shown().size();
+  EXPECT_EQ(dlg.grdTbl->TextMatrix(300001, 30), QStringLiteral("北京市海淀区300000号"));
+  EXPECT_EQ(dlg.grdTbl->ColKey(30), QStringLiteral("Address"));
+  modal.answer(QStringLiteral("已成功导入300000记录！"), vbNo, ModalDriver::Contains);
+  dlg.CheckImportReady();
+  EXPECT_EQ(dlg.LastReport().imported, 300000);
+  EXPECT_EQ(testdb::Rows(*gSys.DB, QStringLiteral("Select Count(*), Count(Distinct Code) From RS_Employee")),
+            QStringList{QStringLiteral("300000|300000")});
+  EXPECT_EQ(testdb::Rows(*gSys.DB, QStringLiteral("Select Name, HeadShip, MobileTel, Address From RS_Employee "
+                                                  "Where Code='YG300000'")),
+            QStringList{QStringLiteral("张300000|职员|13910300000|北京市海淀区300000号")});
+  dlg.hide();
+}

@@ -197,6 +197,21 @@ frmDocument* choosePartner(QWidget* mainWindow, const QString& module, const QSt
   return w;
 }
 
+double storedStock(const QString& dataFile, const char* warehouse, const char* code) {
+  return fileValue(dataFile, QStringLiteral("Select Amount From JXC_CKCJB Where CKName='%1' And CLCode='%2'")
+                                 .arg(QString::fromUtf8(warehouse), QString::fromUtf8(code)))
+      .toDouble();
+}
+
+dlgCustomer* openBillList(QWidget* mainWindow, const QString& entry) {
+  if (!chooseMenu(mainWindow, {QStringLiteral("操作"), entry})) return nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* list = qobject_cast<dlgCustomer*>(w); list && list->isVisible() && list->windowTitle().contains(entry))
+      return list;
+  ADD_FAILURE() << "no list window " << entry.toStdString();
+  return nullptr;
+}
+
 frmDocument* openVendorPage(QWidget* mainWindow, const QString& vendor, const QString& page) {
   if (!chooseMenu(mainWindow, {QStringLiteral("操作"), QStringLiteral("供应商管理")})) return nullptr;
   auto* vendors = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));

@@ -15,6 +15,7 @@ class ModalDriver;
 class QDialog;
 class QTabBar;
 class QWidget;
+class dlgCustomer;
 class dlgOrder;
 class dlgPerm;
 class frmDocument;
@@ -108,6 +109,13 @@ struct ReceiptSeen {
 // and 确定, each bill's amount typed into its fee line, and the receipt saved with 确定.
 ReceiptSeen addReceipt(ModalDriver& modal, frmDocument* page,
                        std::initializer_list<std::pair<const char*, const char*>> billAmounts);
+
+// The stored stock (JXC_CKCJB) of the goods in the warehouse, as the data file holds it.
+double storedStock(const QString& dataFile, const char* warehouse, const char* code);
+
+// The bill list an entry of the 操作 menu opens (调拨单, 盘点单 ...): its window, with every
+// bill of the kind listed; null (and a test failure) when there is none.
+dlgCustomer* openBillList(QWidget* mainWindow, const QString& entry);
 
 // 操作 → 供应商管理, the group 所有, the vendor's row and the vendor's page with the caption:
 // the vendors' record window (nullptr, with a test failure, when a step failed).

@@ -201,8 +201,11 @@ TEST_F(PurchaseFiguresJourney, AVendorMovedToTheTopStaysThereWhenTheListIsOpened
   ASSERT_TRUE(clickToolButton(w->tbrTop[1], QStringLiteral("顶部")));
   const QStringList moved = {QStringLiteral("丙五金"), QStringLiteral("甲五金"), QStringLiteral("乙五金")};
   EXPECT_EQ(gridColumn(w->grdPage, name), moved);
-  ASSERT_TRUE(clickWindowToolButton(topLevel(QStringLiteral("dlgCustomer")), QStringLiteral("Exit")));
-  ASSERT_EQ(topLevel(QStringLiteral("dlgCustomer")), nullptr);
+  // Closed as its title bar's close button closes it, then opened again from the menu.
+  QWidget* vendors = topLevel(QStringLiteral("dlgCustomer"));
+  ASSERT_TRUE(vendors);
+  vendors->close();
+  ASSERT_FALSE(vendors->isVisible());
 
   w = openVendors();
   ASSERT_TRUE(w);

@@ -60,14 +60,7 @@ class TradingOfficeJourney : public JourneyTest {
     return false;
   }
   // The bill list a 操作 entry opens: its window, with every bill of the kind listed.
-  dlgCustomer* openBillList(const QString& entry) {
-    if (!chooseMenu(mainWindow(), {QStringLiteral("操作"), entry})) return nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* list = qobject_cast<dlgCustomer*>(w); list && list->isVisible() && list->windowTitle().contains(entry))
-        return list;
-    ADD_FAILURE() << "no list window " << entry.toStdString();
-    return nullptr;
-  }
+  dlgCustomer* openBillList(const QString& entry) { return journey::openBillList(mainWindow(), entry); }
   // In the open bill list: 查询, a click on the bill's row and 删除, the question answered.
   void deleteFromList(dlgCustomer* list, const QString& bill, const QString& question) {
     frmDocument* doc = list->Doc();
@@ -141,11 +134,7 @@ class TradingOfficeJourney : public JourneyTest {
     ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[1], QStringLiteral("增加")));
   }
   // Stock of the goods in the warehouse, as the data file holds it.
-  double stock(const char* warehouse, const char* code) {
-    return fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CKName='%1' And CLCode='%2'")
-                         .arg(QString::fromUtf8(warehouse), QString::fromUtf8(code)))
-        .toDouble();
-  }
+  double stock(const char* warehouse, const char* code) { return storedStock(dataFile(), warehouse, code); }
 };
 
 // 类别维护 → 仓库: two warehouses typed into the list; the transfer bill from 操作 offers them in

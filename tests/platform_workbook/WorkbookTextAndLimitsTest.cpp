@@ -324,7 +324,17 @@ TEST(WorkbookLimits, ASheetOfScatteredCellsIsRefusedNotPadded) {
             "\"><v>2</v></c></row>";
   }
   WtlBook(path, rows);
-  EXPECT_TRUE(WtlReadOrRefused(path, 0, {}, QStringLiteral("单元格过于分散")));
+  // The row reader refuses it by name before handing on more positions than a reader keeping
+  // them can hold (the import's preview, which packs them: tested there); the whole-book
+  // reader refuses it as too large.
+  EXPECT_TRUE(RunInLimitedChild(qint64(1) << 30, [&] {
+    QStringList names;
+    QString error, whole;
+    const bool read = ReadSheetRows(path, 0, &names, [](int, QStringList&&) { return true; }, &error);
+    WorkbookData book;
+    return !read && error.contains(QStringLiteral("单元格过于分散")) && !ReadWorkbook(path, &book, &whole) &&
+           !whole.isEmpty();
+  }));
 }
 #endif
 

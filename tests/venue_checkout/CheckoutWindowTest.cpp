@@ -358,6 +358,8 @@ TEST_P(VenueCheckoutWindowTest, AMemberTypedInIsTheGuestAndHisDiscountPricesTheS
   ASSERT_TRUE(win->Model().ProcSaveOrder(false));
   EXPECT_EQ(rows(QStringLiteral("Select CustomerCode,Customer,TotalPrice From Hotel_SFB")),
             QStringList{QStringLiteral("M9|钱会员|730.4")});
+  // The list total is what the lines list at; the discount is the member's.
+  EXPECT_EQ(rows(QStringLiteral("Select TotalSumHK,YHMoney From Hotel_SFB")), QStringList{QStringLiteral("788|57.6")});
   EXPECT_DOUBLE_EQ(num(QStringLiteral("Select TotalXF From Member Where Code='M9'")), 730.4);
 }
 

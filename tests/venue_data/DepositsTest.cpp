@@ -121,8 +121,8 @@ TEST_P(DepositsTest, AFailedBookingKeepsNothing) {
 }
 
 // A refund can give back at most what the stay holds: one cent more is refused and leaves the
-// rows as they were; the whole deposit goes back. The checkout of a merged group refunds the
-// group's deposits from the window's stay and may take more.
+// rows as they were; the whole deposit goes back. (A merged group's checkout refunds each stay's
+// own deposit, so it never needs more.)
 TEST_P(DepositsTest, ARefundAboveTheStaysDepositIsRefused) {
   clsHotel open = unit(QStringLiteral("KF-1"), 300, 0, QStringLiteral("现金"));
   ASSERT_TRUE(inTrans([&] { return mdlHotel::HotelAddYJ(open, QStringLiteral("KF-1"), notify()); }));
@@ -137,9 +137,6 @@ TEST_P(DepositsTest, ARefundAboveTheStaysDepositIsRefused) {
   EXPECT_TRUE(inTrans([&] { return mdlHotel::HotelAddYJ(all, QStringLiteral("KF-1"), notify()); }));
   EXPECT_EQ(stay(), QStringLiteral("1|0"));
 
-  clsHotel group = unit(QStringLiteral("JZ-1"), -80, 0, QStringLiteral("现金"));
-  EXPECT_TRUE(inTrans([&] { return mdlHotel::HotelAddYJ(group, QStringLiteral("KF-1"), notify(), true); }));
-  EXPECT_EQ(stay(), QStringLiteral("1|-80"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DepositsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

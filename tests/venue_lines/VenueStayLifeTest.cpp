@@ -3,11 +3,15 @@
 // a room that has its own merged room, a line returned at checkout, checked out. Afterwards no
 // money is lost: every deposit is credited or refunded in a payment row, each payment row's
 // amount collected and the change make up what was handed over, and every room is free again.
+// Besides, the money of an opening of several rooms (one bill code), the registration kept by
+// the windows opened on the room's row, the list total of payment rows and the refund of a
+// merged group's deposits.
 #include <QCheckBox>
 
 #include "VenueLinesFixture.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
+#include "venue/VenueCheckout.h"
 
 namespace {
 
@@ -33,10 +37,58 @@ class VenueStayLife : public VenueLinesTest {
     ControlItem* it = win->CtrlItems() ? win->CtrlItems()->GetItem(QString::fromLatin1(name)) : nullptr;
     return it ? it->Text() : QStringLiteral("<none>");
   }
+  void TearDown() override {
+    mdlHotel::InstallVenueMode();  // the opener of the next window, as the program has it
+    VenueLinesTest::TearDown();
+  }
+
   // An opening of the room with the deposit its window proposes.
   void openRoom(const QString& code) {
     open(1162, code);
     save();
+  }
+  // An opening of the room with other rooms double-clicked in the tree: one bill for all, the
+  // deposit the window proposes, the guest typed.
+  void openTogether(const QString& own, const QStringList& others, const QString& guest) {
+    open(1162, own);
+    win->chkShowCode->setChecked(false);
+    expand(node(QStringLiteral("标准间")));
+    for (const QString& room : others) doubleClick(room);
+    typeField("Customer", guest);
+  }
+  // The window the saved one leads to (ShowHotelOrder), opened on the saved window's unit.
+  void showNext(qint32 savedCommand) {
+    mdlHotel::HotelWindowOpener() = [this](qint32 msgID, const mdlHotel::HotelPtr& unit, qint32) {
+      dlgOrder* next = mdlHotel::OpenVenueWindow(msgID, unit);
+      delete win.data();
+      win = next;
+    };
+    const mdlHotel::HotelPtr unit = venue().mHotel;
+    const qint32 before = win->Model().mlngMsgID;
+    mdlHotel::ShowHotelOrder(savedCommand, unit);
+    ASSERT_TRUE(win);
+    ASSERT_NE(win->Model().mlngMsgID, before);
+  }
+  // The drinks picked in the open consumption window.
+  void pickDrinks(const QStringList& items) {
+    win->chkShowCode->setChecked(false);
+    expand(node(QStringLiteral("酒水")));
+    for (const QString& item : items) doubleClick(item);
+  }
+  // The line of the goods returned in the open checkout window.
+  void returnLine(const QString& goods) {
+    const int row = lineOf(goods);
+    ASSERT_GE(row, 0) << goods.toStdString();
+    grid()->SetRow(row);
+    win->CmdBarsExecute(dlgOrder::kCmdReturnXF);
+  }
+  // The payment rows: amount, list total, discount, deposit, collected.
+  static QStringList payments() {
+    return rows(QStringLiteral("Select TotalPrice,TotalSumHK,YHMoney,YJMoney,SSMoney From Hotel_SFB Order By ID"));
+  }
+  // Every stay's deposit, by room.
+  static QString stayDeposits() {
+    return rows(QStringLiteral("Select Code,YJMoney From Hotel_BKKD Order By Code")).join(u' ');
   }
   // Goods of the drinks group added to the room's stay.
   void addDrinks(const QString& room, const QStringList& items) {
@@ -127,6 +179,9 @@ TEST_P(VenueStayLife, NoMoneyIsLostFromOpeningToCheckout) {
             0);
   // What was collected and the change make up what was handed over.
   EXPECT_DOUBLE_EQ(pay[3].toDouble() + change, handed);
+  // The returned beer lists at nothing: no discount was given. Each stay keeps its deposit.
+  EXPECT_EQ(payments(), QStringList{QStringLiteral("874|874|0|600|274")});
+  EXPECT_EQ(stayDeposits(), QStringLiteral("102|200 103|200 104|200"));
   // The stays closed under the payment, their lines as charged, every room free.
   EXPECT_EQ(rows(QStringLiteral("Select Code, RZState From Hotel_BKKD Where RelBillCode=") + SqlStr(pay[0]) +
                  QStringLiteral(" Order By Code"))
@@ -137,6 +192,163 @@ TEST_P(VenueStayLife, NoMoneyIsLostFromOpeningToCheckout) {
   EXPECT_EQ(rows(QStringLiteral("Select Code From Hotel Where State<>0 Or BillCode<>'' Or ParentID<>0")), QStringList{});
 }
 
+// An opening of two rooms is one bill: each window the one before leads to keeps the rooms'
+// stays apart, and the checkout charges the bill and credits its deposit once.
+TEST_P(VenueStayLife, AnOpeningOfTwoRoomsIsOneBillFromOpeningToCheckout) {
+  openTogether(QStringLiteral("104"), {QStringLiteral("102")}, QStringLiteral("张先生"));
+  save();
+  showNext(1162);
+  EXPECT_EQ(win->Model().mlngMsgID, 1164);
+  pickDrinks({QStringLiteral("矿泉水[5]"), QStringLiteral("矿泉水[5]")});
+  save();
+  addDrinks(QStringLiteral("102"), {QStringLiteral("啤酒[12]")});
+  open(1173, QStringLiteral("102"));
+  typeField("Customer", QStringLiteral("李女士"));
+  save();
+  open(1164, QStringLiteral("104"));
+  EXPECT_EQ(shownField("Customer"), QStringLiteral("张先生"));
+  save();
+  showNext(1164);
+  EXPECT_EQ(win->Model().mlngMsgID, 1166);
+
+  EXPECT_EQ(leftCodes().join(u' ').toStdString(), "104 102");
+  EXPECT_EQ(dataRows(), 5);
+  EXPECT_EQ(shownField("TotalPrice"), QStringLiteral("598"));
+  returnLine(QStringLiteral("JD02"));
+  EXPECT_EQ(shownField("TotalPrice"), QStringLiteral("586"));
+  EXPECT_EQ(shownField("YJMoney"), QStringLiteral("200"));
+  EXPECT_EQ(shownField("SSMoney"), QStringLiteral("386"));
+  typeField("BKZFMoney", QStringLiteral("400"));
+  save();
+  EXPECT_DOUBLE_EQ(venue().mHotel->GetZLMoney(), 14);
+
+  EXPECT_EQ(payments(), QStringList{QStringLiteral("586|586|0|200|386")});
+  EXPECT_EQ(stayDeposits(), QStringLiteral("102|0 104|200"));
+  EXPECT_EQ(num(QStringLiteral("Select Sum(TotalPrice) From Hotel_YJGL")), 200);
+  EXPECT_EQ(rows(QStringLiteral("Select Code,Customer,RZState From Hotel_BKKD Order By Code")).join(u' ').toStdString(),
+            "102|张先生|已经离店 104|张先生|已经离店");
+  // The stays count the bill once: at 586, on the opening's own room.
+  EXPECT_EQ(rows(QStringLiteral("Select Code,TotalPrice From Hotel_BKKD Order By Code")).join(u' ').toStdString(),
+            "102|0 104|586");
+  EXPECT_EQ(num(QStringLiteral("Select Sum(SumP) From Hotel_XFMX")), 586);
+  EXPECT_EQ(rows(QStringLiteral("Select Code From Hotel Where State<>0 Or BillCode<>'' Or ParentID<>0")), QStringList{});
+}
+
+// A merged group checked out free with its deposits refunded: each stay gets back what it paid,
+// under its own code, and the payment row holds no deposit.
+TEST_P(VenueStayLife, AFreeMergedCheckoutGivesEveryStayItsOwnDepositBack) {
+  openRoom(QStringLiteral("101"));
+  open(1165, QStringLiteral("101"));
+  typeField("YJMoney", QStringLiteral("300"));
+  save();
+  openRoom(QStringLiteral("102"));
+  open(1167, QStringLiteral("101"));
+  unitRows({QStringLiteral("101"), QStringLiteral("102")});
+  save();
+  ASSERT_EQ(stayDeposits(), QStringLiteral("101|500 102|200"));
+
+  open(1166, QStringLiteral("101"));
+  EXPECT_EQ(leftCodes().join(u' ').toStdString(), "101 102");
+  EXPECT_EQ(shownField("YJMoney"), QStringLiteral("700"));
+  venue().chkFkType[mdlHotel::kFkFree]->setChecked(true);
+  ASSERT_TRUE(venue().chkFkType[mdlHotel::kFkRefund]->isChecked());
+  typeField("Remark", QStringLiteral("老客户"));
+  save();
+
+  EXPECT_EQ(rows(QStringLiteral("Select s.Code,y.TotalPrice From Hotel_YJGL y Inner Join Hotel_BKKD s On "
+                                "s.BillCode=y.RelBillCode Where y.TotalPrice<0 Order By s.Code"))
+                .join(u' ')
+                .toStdString(),
+            "101|-500 102|-200");
+  EXPECT_EQ(stayDeposits(), QStringLiteral("101|0 102|0"));
+  EXPECT_EQ(payments(), QStringList{QStringLiteral("576|576|0|0|0")});
+  EXPECT_EQ(text(QStringLiteral("Select JSState From Hotel_SFB")), QStringLiteral("免费"));
+}
+
 VENUE_LINES_ENGINES(VenueStayLife);
+
+// ---- the money of single windows opened on the room's row ----
+
+using VenueRoomRowMoney = VenueStayLife;
+
+// Two rooms opened together share the bill code: the checkout lists both rooms but their lines,
+// charge and deposit once, a beer on either is charged once, and each room's own windows show
+// and save that room's stay.
+TEST_P(VenueRoomRowMoney, AnOpeningOfTwoRoomsIsChargedOnceWithItsDeposit) {
+  openTogether(QStringLiteral("104"), {QStringLiteral("102")}, QStringLiteral("张先生"));
+  save();
+  open(1173, QStringLiteral("102"));
+  typeField("Customer", QStringLiteral("李女士"));
+  save();
+
+  open(1166, QStringLiteral("104"));
+  EXPECT_EQ(leftCodes().join(u' ').toStdString(), "104 102");
+  EXPECT_EQ(dataRows(), 2);
+  EXPECT_EQ(shownField("TotalPrice"), QStringLiteral("576"));
+  EXPECT_EQ(shownField("YJMoney"), QStringLiteral("200"));
+  EXPECT_EQ(shownField("BKZFMoney"), QStringLiteral("376"));
+  delete win.data();
+
+  addDrinks(QStringLiteral("102"), {QStringLiteral("啤酒[12]")});
+  EXPECT_EQ(num(QStringLiteral("Select Sum(TotalPrice) From Hotel_BKKD")), 588);
+  open(1164, QStringLiteral("104"));
+  EXPECT_EQ(shownField("Customer"), QStringLiteral("张先生"));
+  save();
+  EXPECT_EQ(rows(QStringLiteral("Select Code,Customer From Hotel_BKKD Order By Code")).join(u' ').toStdString(),
+            "102|李女士 104|张先生");
+
+  open(1166, QStringLiteral("104"));
+  EXPECT_EQ(shownField("TotalPrice"), QStringLiteral("588"));
+  save();
+  EXPECT_EQ(payments(), QStringList{QStringLiteral("588|588|0|200|388")});
+  EXPECT_EQ(stayDeposits(), QStringLiteral("102|0 104|200"));
+}
+
+// Adding consumption and changing the registration on the room's row write back the stay as
+// it was, with only what the window changed.
+TEST_P(VenueRoomRowMoney, WindowsOnTheRoomRowKeepTheRegistration) {
+  openRoom(QStringLiteral("101"));
+  exec(QStringLiteral("Update Hotel_BKKD Set Customer='王先生',Tel='13900000000',IDNumber='110',IDClass='身份证',Sex='女',"
+                      "CusGrade='金卡',Remark='VIP',CusCount=2,YZDays=3,YDLKDate='2026-03-17 09:30:00',Agio=0.8,Price=188"));
+  const QString registration = QStringLiteral(
+      "Select Customer,Tel,IDNumber,IDClass,Sex,CusGrade,Remark,CusCount,YZDays,YDLKDate,Agio,Price,RZState,BeginDate,"
+      "YJMoney From Hotel_BKKD");
+  const QStringList before = rows(registration);
+  ASSERT_EQ(before.size(), 1);
+
+  addDrinks(QStringLiteral("101"), {QStringLiteral("矿泉水[5]")});
+  EXPECT_EQ(rows(registration), before);
+  EXPECT_EQ(rows(QStringLiteral("Select TotalPrice,TotalSumHK From Hotel_BKKD")), QStringList{QStringLiteral("293|293")});
+
+  open(1173, QStringLiteral("101"));
+  EXPECT_EQ(shownField("Tel"), QStringLiteral("13900000000"));
+  EXPECT_EQ(shownField("IDNumber"), QStringLiteral("110"));
+  EXPECT_EQ(shownField("YZDays"), QStringLiteral("3"));
+  save();
+  EXPECT_EQ(rows(registration), before);
+  EXPECT_EQ(rows(QStringLiteral("Select TotalPrice,TotalSumHK From Hotel_BKKD")), QStringList{QStringLiteral("293|293")});
+}
+
+// The payment row's list total is what its lines list at: a takeaway's, and a checkout's with a
+// line returned, whose discount is then 0.
+TEST_P(VenueRoomRowMoney, PaymentRowsKeepTheListTotalOfTheirLines) {
+  delete win.data();
+  win = mdlHotel::OpenVenueWindow(1180, std::make_shared<clsHotel>());
+  ASSERT_TRUE(win);
+  pickDrinks({QStringLiteral("啤酒[12]")});
+  save();
+  EXPECT_EQ(payments(), QStringList{QStringLiteral("12|12|0|0|12")});
+
+  exec(QStringLiteral("Delete From Hotel_SFB"));
+  openRoom(QStringLiteral("101"));
+  addDrinks(QStringLiteral("101"), {QStringLiteral("啤酒[12]"), QStringLiteral("矿泉水[5]")});
+  open(1166, QStringLiteral("101"));
+  returnLine(QStringLiteral("JD02"));
+  EXPECT_EQ(shownField("TotalPrice"), QStringLiteral("293"));
+  save();
+  EXPECT_EQ(payments(), QStringList{QStringLiteral("293|293|0|200|93")});
+}
+
+VENUE_LINES_ENGINES(VenueRoomRowMoney);
 
 }  // namespace

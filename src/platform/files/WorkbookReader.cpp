@@ -138,6 +138,11 @@ constexpr qint64 kWbrMaxSharedStrings = qint64(256) << 20;
 // The whole-book reader keeps every cell slot of its sheets (a row is as long as its last
 // filled cell): past this many a workbook is refused.
 constexpr qint64 kWbrMaxBookCells = 8000000;
+// The row reader hands each row on as long as its last filled cell, and the import's preview
+// keeps every position of a row, a gap as 4 bytes of its packed store: past this many
+// positions (200 MB there) a sheet is refused. A sheet of the most rows the import takes
+// stays under it up to 166 columns wide, however few of them are filled.
+constexpr qint64 kWbrMaxRowSlots = 50000000;
 
 bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out, qint64 cap = kWbrMaxSmallPart) {
   if (!zip.setCurrentFile(name, QuaZip::csInsensitive)) return false;
@@ -769,8 +774,8 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
   }
   // Rows are handed on as long as their last cell. When filled columns lie scattered over the
   // rows (each row's cell in a column of its own), every column is in use yet each row is
-  // mostly gaps: the gaps handed on are bounded by what the sheet holds.
-  const qint64 maxSlots = qMax(kWbrMaxBookCells, 4 * filled);
+  // mostly gaps: the positions handed on are bounded by what a reader keeping them can hold.
+  const qint64 maxSlots = kWbrMaxRowSlots;
   qint64 padded = 0;
   bool tooSparse = false;
   int current = -1;
@@ -1051,6 +1056,46 @@ QString CsvFieldText(const QString& field) {
   return field;
 }
 
+// Whether the title line (the first with more than blanks) separates its columns by tabs: it
+// holds a tab and no comma outside quotes. A field opens its quotes after either separator, so
+// that a quoted title with a comma in a tab-separated line counts as one field; commas in the
+// rows below (an address "北京,朝阳") say nothing about the separator.
+namespace {
+
+bool CsvTitleIsTabSeparated(const QString& text) {
+  bool quoted = false, atFieldStart = true, tab = false, comma = false, content = false;
+  const qsizetype n = text.size();
+  for (qsizetype i = 0; i < n; ++i) {
+    const QChar ch = text[i];
+    if (quoted) {
+      if (ch == u'"') {
+        if (i + 1 < n && text[i + 1] == u'"') ++i;  // a quote within the field
+        else quoted = false;
+      }
+      continue;
+    }
+    if (ch == u'\r' || ch == u'\n') {
+      if (content) break;
+      tab = comma = false;
+      atFieldStart = true;
+      continue;
+    }
+    if (ch == u'"' && atFieldStart) {
+      quoted = true;
+      content = true;
+      atFieldStart = false;
+      continue;
+    }
+    if (ch == u'\t') tab = true;
+    else if (ch == u',') comma = true;
+    else if (!ch.isSpace()) content = true;
+    atFieldStart = ch == u'\t' || ch == u',';
+  }
+  return content && tab && !comma;
+}
+
+}  // namespace
+
 QList<QStringList> ParseCsvText(const QString& text) {
   QList<QStringList> rows;
   ParseCsvChecked(text, &rows, nullptr);
@@ -1186,7 +1231,7 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
     const QString text = DecodeTextBytes(file.readAll(), notice);
     // Text saved as "tab-separated" (a spreadsheet's "Unicode text") would arrive as one column
     // holding the tabs.
-    if (text.contains(u'\t') && !text.contains(u',')) {
+    if (CsvTitleIsTabSeparated(text)) {
       *error = QStringLiteral("文件不是逗号分隔的 CSV 文件（各列以制表符分隔），请另存为“CSV（逗号分隔）”格式后再导入：%1").arg(path);
       return false;
     }

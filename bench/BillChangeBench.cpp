@@ -1,0 +1,455 @@
+// An edit and a delete of a stored 10-line delivery (kind 41) on a data file of 1,000,000
+// movement lines, through the bill operations, side by side with the same work written straight
+// on the engine's API.
+//
+// The operation runs the steps of the bill window's edit-save and delete, through the functions
+// the window's model calls, in its order:
+//   edit    before the transaction: the bill stored, its number its own, the reference check
+//           (fee rows and lines naming it), the state check; in it: the number, the held row
+//           and the reference and state checks again, the header rewritten, the stored lines
+//           read and deleted, the 10 new lines written by the line writer (stock locked,
+//           recounted and checked for stock going below zero), the old lines' stock recounted,
+//           the customer's totals summed again
+//   delete  before the transaction: the bill stored, the reference check, the state check; in
+//           it: the held row and the checks again, the stored lines read, header, lines and
+//           approval rows deleted, the lines' stock recounted, the customer's totals
+// The bare side runs the same statements, prepared, on sqlite3 or libpq, in one transaction:
+// each check's query, the header update (or delete), the lines read, deleted and inserted, one
+// recount and stored-stock update per goods item, the stock check of the items going out, and
+// the customer's two sums and update.
+//
+// Fixture: 5,000 goods, 100 customers, 50,000 bills of 20 lines, a quarter of the lines taken
+// from orders (RelBillCode set), stored stock equal to the movements. Each iteration runs on a
+// fresh connection (nothing prepared before); the edit alternates two sets of quantities, the
+// delete's bill is saved again outside the time taken. SQLite always; PostgreSQL when
+// QX_PG_HOST/QX_PG_PORT name a server (`eval "$(scripts/pgtest.sh start)"`).
+// Goal: each operation at most 1.5 x its bare statements; the times are printed too.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "BareDb.h"
+#include "BenchSupport.h"
+#include "bills/clsOrder.h"
+#include "bills/mdlJxcCheck.h"
+#include "bills/mdlJxcLines.h"
+#include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcStock.h"
+#include "bills/mdlJxcTables.h"
+#include "grid/MtlNotifier.h"
+#include "grid/clsMtl.h"
+#include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
+#include "platform/db/TransScope.h"
+#include "system/SysGlobals.h"
+#include "system/mdlParm.h"
+
+namespace {
+
+constexpr int kGoods = 5000;
+constexpr int kCustomers = 100;
+constexpr int kBills = 50000;
+constexpr int kLinesPerBill = 20;
+constexpr int kMovements = kBills * kLinesPerBill;
+constexpr int kDelivery = 10;
+constexpr double kGoal = 1.5;
+const QString kWarehouse = QStringLiteral("主仓");
+const QString kCustomerCode = QStringLiteral("C7");
+const QString kCustomer = QStringLiteral("客户7");
+const QString kCode = QStringLiteral("XSCHG");
+
+using ChangeEngine = benchdata::BillBenchData::Engine;
+benchdata::BillBenchData* gData = nullptr;
+
+std::shared_ptr<DataLink> ChangeLink(ChangeEngine engine) { return gData->link(engine); }
+
+// The goods, customers, bills, lines and stored stock: SQL both engines take.
+bool FillData(DataLink& db) {
+  const QString n = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+  const QStringList steps = {
+      n.arg(kGoods) + QStringLiteral("INSERT INTO Pub_CJB (ID, Code, Name, Unit, CostPrice) "
+                                     "SELECT i, 'G' || i, 'Goods ' || i, 'pc', 1 FROM n"),
+      n.arg(kCustomers) + QStringLiteral("INSERT INTO Pub_Customer (ID, Code, Name) SELECT i, 'C' || i, '客户' || i FROM n"),
+      n.arg(kBills) + QStringLiteral("INSERT INTO JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, OutCK, "
+                                     "CustomerCode, Customer, Vender, TotalPrice, FlagE, CheckFlag) SELECT i, 'H' || i, "
+                                     "CASE WHEN i % 2 = 0 THEN 41 ELSE 31 END, CASE WHEN i % 2 = 0 THEN '销售出库单' "
+                                     "ELSE '采购收货单' END, CASE WHEN i % 2 = 0 THEN -1 ELSE 1 END, '主仓', '主仓', "
+                                     "'C' || (i % 100 + 1), '客户' || (i % 100 + 1), '客户' || (i % 100 + 1), 50, 0, 0 "
+                                     "FROM n"),
+      n.arg(kMovements) +
+          QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, OrderNo, CLCode, CLName, CKName, Amount, IOType, "
+                         "CJPrice, Price, SumP, EditFlag, RelBillCode, RelOrderType) SELECT i, 'H' || ((i - 1) / 20 + 1), "
+                         "(i - 1) % 20 + 1, 'G' || ((i * 7) % 5000 + 1), 'Goods', '主仓', 1 + (i % 9), "
+                         "CASE WHEN ((i - 1) / 20 + 1) % 2 = 0 THEN -1 ELSE 1 END, 2.5, 2.5, (1 + (i % 9)) * 2.5, 0, "
+                         "CASE WHEN i % 4 = 0 THEN 'DD' || (i / 80) END, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END FROM n"),
+      QStringLiteral("INSERT INTO JXC_CKCJB (ID, CKName, CLCode, Amount, GG) SELECT ROW_NUMBER() OVER (ORDER BY CLCode), "
+                     "CKName, CLCode, Sum(Amount*IOType), '1' FROM v_cjkc GROUP BY CKName, CLCode"),
+      QStringLiteral("ANALYZE"),
+  };
+  for (const QString& sql : steps)
+    if (!db.ExecuteBound(sql, {})) {
+      std::fprintf(stderr, "BillChangeBench: %s\n", db.LastError().toUtf8().constData());
+      return false;
+    }
+  return true;
+}
+
+// The delivery's header as the window holds it.
+clsOrder Delivery() {
+  clsOrder bill;
+  bill.SetOrderType(41);
+  bill.Code = kCode;
+  bill.OrderCaption = QStringLiteral("销售出库单");
+  bill.OutCK = kWarehouse;
+  bill.InOutType = -1;
+  bill.CustomerCode = kCustomerCode;
+  bill.Customer = kCustomer;
+  bill.BillDate = QStringLiteral("2024-06-01");
+  return bill;
+}
+
+// Its lines: 10 goods, the quantities of the given round.
+QList<clsMtlPtr> DeliveryLines(int round) {
+  QList<clsMtlPtr> lines;
+  for (int k = 0; k < kDelivery; ++k) {
+    auto line = std::make_shared<clsMtl>();
+    line->ID = -1;
+    line->Code = QStringLiteral("G%1").arg(k * (kGoods / kDelivery) + 3);
+    line->name = QStringLiteral("Goods");
+    line->Unit = QStringLiteral("pc");
+    line->SetAmount(1 + (k + round) % 3);
+    line->SetOriginPrice(4.8);
+    line->SetCJPrice(4.8);
+    line->SetAgio(1);
+    lines << line;
+  }
+  return lines;
+}
+
+double LinesTotal(const QList<clsMtlPtr>& lines) {
+  double total = 0;
+  for (const clsMtlPtr& l : lines) total += l->SumP();
+  return total;
+}
+
+// Stores the delivery as a new bill through the operation (outside the time taken).
+bool StoreDelivery(DataLink& db, int round) {
+  clsOrder bill = Delivery();
+  const QList<clsMtlPtr> lines = DeliveryLines(round);
+  bill.TotalPrice = LinesTotal(lines);
+  mdlMtl::MtlMessages messages;
+  TransScope t(db);
+  qint32 newId = 0;
+  return t.Active() && mdlJxc::AddOrder(bill) && mdlJxc::SaveMtlLines(db, bill, lines, -1, kWarehouse, newId) &&
+         mdlJxc::UpdateCrmInfoByOrder(bill) && t.Commit();
+}
+
+// The lines stored for the bill, as the operations read them before they go.
+bool StoredLines(DataLink& db, QList<clsMtlPtr>* lines) {
+  RecordsetPtr rs = db.OpenRsBound(QStringLiteral("Select * From JXC_IOCKCJB Where BillCode = ?"), {kCode});
+  if (!rs) return false;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    auto line = std::make_shared<clsMtl>();
+    line->Serial(true, rs.get());
+    lines->append(line);
+  }
+  return true;
+}
+
+QList<clsMtl*> Raw(const QList<clsMtlPtr>& lines) {
+  QList<clsMtl*> raw;
+  for (const clsMtlPtr& l : lines) raw << l.get();
+  return raw;
+}
+
+// The checks before the question: the bill stored, not referenced, in a state that allows it.
+bool ChecksBefore(clsOrder& work, mdlJxc::OrderChange op) {
+  const mdlJxc::OrderNotify tell = [](const QString& m) { std::fprintf(stderr, "BillChangeBench: %s\n", qPrintable(m)); };
+  if (mdlJxc::IsExistOrder(work) != mdlJxc::Stored::Yes) return false;
+  if (op == mdlJxc::OrderChange::Edit && mdlJxc::IsCodeTaken(work.OrderType(), work.Code, work.ID) != mdlJxc::Stored::No)
+    return false;
+  if (!mdlJxc::CheckOrderNotReferenced(work, false, tell)) return false;
+  clsOrder stored;
+  stored.SetOrderType(work.OrderType());
+  stored.Code = work.Code;
+  RecordsetPtr rs;
+  return mdlJxc::GetOrderInfo(stored, work.OrderType(), rs) == mdlJxc::Stored::Yes &&
+         mdlJxc::OrderStateRefusal(stored.CheckFlag, stored.FlagE, op).isEmpty();
+}
+
+bool EditOperation(DataLink& db, int id, int round) {
+  clsOrder work = Delivery();
+  work.ID = id;
+  const QList<clsMtlPtr> lines = DeliveryLines(round);
+  work.TotalPrice = LinesTotal(lines);
+  work.OperType = 3;
+  if (!ChecksBefore(work, mdlJxc::OrderChange::Edit)) return false;
+  const mdlJxc::OrderNotify tell = [](const QString& m) { std::fprintf(stderr, "BillChangeBench: %s\n", qPrintable(m)); };
+  mdlMtl::MtlMessages messages;
+  TransScope t(db);
+  if (!t.Active()) return false;
+  clsOrder stored;
+  if (mdlJxc::IsCodeTaken(work.OrderType(), work.Code, work.ID) != mdlJxc::Stored::No ||
+      !mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Edit, &stored, tell) || !mdlJxc::EditOrder(work, tell))
+    return false;
+  QList<clsMtlPtr> old;
+  clsOrder oldHeader = Delivery();
+  RecordsetPtr rs;
+  if (!StoredLines(db, &old) || mdlJxc::GetOrderInfo(oldHeader, 41, rs) != mdlJxc::Stored::Yes ||
+      !db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {kCode}))
+    return false;
+  qint32 newId = 0;
+  return mdlJxc::SaveMtlLines(db, work, lines, -1, kWarehouse, newId) &&
+         mdlJxc::UpdateStockByOldLines(db, work, Raw(lines), oldHeader, Raw(old)) && mdlJxc::UpdateCrmInfoByOrders({&work, &stored}, tell) &&
+         t.Commit();
+}
+
+bool DeleteOperation(DataLink& db) {
+  clsOrder work = Delivery();
+  work.OperType = 4;
+  if (!ChecksBefore(work, mdlJxc::OrderChange::Delete)) return false;
+  const mdlJxc::OrderNotify tell = [](const QString& m) { std::fprintf(stderr, "BillChangeBench: %s\n", qPrintable(m)); };
+  mdlMtl::MtlMessages messages;
+  TransScope t(db);
+  if (!t.Active()) return false;
+  clsOrder asStored;
+  QList<clsMtlPtr> stored;
+  return mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Delete, &asStored, tell) && StoredLines(db, &stored) &&
+         mdlJxc::DelOrder(work, tell) && mdlJxc::UpdateStockByLines(db, work, Raw(stored)) &&
+         mdlJxc::UpdateCrmInfoByOrder(asStored, tell) && t.Commit();
+}
+
+// ---- the bare statements ------------------------------------------------------------------
+
+enum BareStatement {
+  kExists,
+  kOwnNumber,
+  kFeeRefs,
+  kLineRefs,
+  kState,
+  kHeaderEdit,
+  kReadLines,
+  kDeleteLines,
+  kMaxLine,
+  kInsertLine,
+  kRecount,
+  kStore,
+  kStockCheck,
+  kSalesSum,
+  kPaidSum,
+  kPartner,
+  kDeleteHeader,
+  kDeleteAuth,
+};
+
+bool PrepareBare(benchdata::BareDb& db) {
+  const QString live = gSys.DBVer > 10 ? QStringLiteral(" And FlagE>-1") : QString();
+  return db.prepare(kExists, QStringLiteral("Select ID From JXC_IOCK Where OrderType = 41 And Code = ?")) &&
+         db.prepare(kOwnNumber, QStringLiteral("Select ID From JXC_IOCK Where OrderType = 41 And Code = ? And ID <> ?")) &&
+         db.prepare(kFeeRefs, QStringLiteral("Select S.OrderCaption, S.Code From JXC_SFB S Inner Join JXC_SFDetail D On "
+                                             "S.Code = D.BillCode Where D.RelBillCode = ? Order By S.ID")) &&
+         db.prepare(kLineRefs, QStringLiteral("Select OrderCaption, Code From v_cjio Where RelBillCode = ? Order By ID")) &&
+         db.prepare(kState, QStringLiteral("Select ID, CheckFlag, FlagE From JXC_IOCK Where OrderType = 41 And Code = ?")) &&
+         db.prepare(kHeaderEdit, QStringLiteral("Update JXC_IOCK Set TotalPrice = ?, OutCK = ?, CustomerCode = ?, "
+                                                "Customer = ? Where ID = ?")) &&
+         db.prepare(kReadLines, QStringLiteral("Select * From JXC_IOCKCJB Where BillCode = ?")) &&
+         db.prepare(kDeleteLines, QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?")) &&
+         db.prepare(kMaxLine, QStringLiteral("Select Max(ID) From JXC_IOCKCJB")) &&
+         db.prepare(kInsertLine, QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, OrderNo, CLCode, CLName, Unit, "
+                                                "CKName, Amount, IOType, OriginPrice, CJPrice, Price, Agio, SumP, "
+                                                "EditFlag) Values (?, ?, ?, ?, ?, ?, ?, ?, -1, ?, ?, ?, ?, ?, 0)")) &&
+         db.prepare(kRecount, QStringLiteral("Select Sum(Amount*IOType) From v_cjkc Where CKName = ? And CLCode = ?")) &&
+         db.prepare(kStore, QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ? Where CKName = ? And CLCode = ?")) &&
+         db.prepare(kStockCheck, QStringLiteral("Select Amount, UpAmount, DownAmount From JXC_CKCJB Where CKName = ? And "
+                                                "CLCode = ?")) &&
+         db.prepare(kSalesSum, QStringLiteral("Select Sum(TotalPrice*InOutType) From JXC_IOCK Where (OrderType = 41 Or "
+                                              "OrderType = 48 Or OrderType = 42) And CustomerCode = ? And Customer = ?") +
+                                   live) &&
+         db.prepare(kPaidSum, QStringLiteral("Select Sum(TotalPrice) From JXC_SFB Where OrderType = 81 And CustomerCode = ? "
+                                             "And Customer = ?") +
+                                  live) &&
+         db.prepare(kPartner, QStringLiteral("Update Pub_Customer Set TotalJE = ?, TotalYSFMoney = ?, TotalWSFMoney = ? "
+                                             "Where Code = ? And Name = ?")) &&
+         db.prepare(kDeleteHeader, QStringLiteral("Delete From JXC_IOCK Where ID = ?")) &&
+         db.prepare(kDeleteAuth, QStringLiteral("Delete From JXC_OrderAuth Where BillCode = ? And OrderType = 41"));
+}
+
+// The bill stored, not referenced, its state read: the checks made before the question and
+// again in the transaction. The bill's ID, or 0.
+int BareChecks(benchdata::BareDb& db, bool edit) {
+  std::vector<double> row;
+  if (!db.run(kExists, {kCode}, &row) || row.empty()) return 0;
+  const int id = int(row[0]);
+  if (edit && (!db.run(kOwnNumber, {kCode, id}, &row) || !row.empty())) return 0;
+  if (!db.run(kFeeRefs, {kCode}, &row) || !row.empty() || !db.run(kLineRefs, {kCode}, &row) || !row.empty()) return 0;
+  if (!db.run(kState, {kCode}, &row) || row.size() < 3 || row[1] == 1 || row[2] > 0) return 0;
+  return id;
+}
+
+// One recount and stored-stock update per goods item; then the stock check of each.
+bool BareRecount(benchdata::BareDb& db, const QList<clsMtlPtr>& goods, bool check) {
+  std::vector<double> row;
+  for (const clsMtlPtr& line : goods) {
+    if (!db.run(kRecount, {kWarehouse, line->Code}, &row) ||
+        !db.run(kStore, {row.empty() ? 0.0 : row[0], kWarehouse, line->Code}))
+      return false;
+    if (check && !db.run(kStockCheck, {kWarehouse, line->Code}, &row)) return false;
+  }
+  return true;
+}
+
+bool BarePartner(benchdata::BareDb& db) {
+  std::vector<double> sales, paid;
+  if (!db.run(kSalesSum, {kCustomerCode, kCustomer}, &sales) || !db.run(kPaidSum, {kCustomerCode, kCustomer}, &paid))
+    return false;
+  const double total = -(sales.empty() ? 0 : sales[0]);
+  const double settled = paid.empty() ? 0 : paid[0];
+  return db.run(kPartner, {total, settled, total - settled, kCustomerCode, kCustomer});
+}
+
+bool BareEdit(benchdata::BareDb& db, bool server, int round) {
+  const QList<clsMtlPtr> lines = DeliveryLines(round);
+  std::vector<double> row;
+  if (!PrepareBare(db) || !BareChecks(db, true) || !db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE")) return false;
+  const int id = BareChecks(db, true);
+  bool ok = id > 0 && db.run(kHeaderEdit, {LinesTotal(lines), kWarehouse, kCustomerCode, kCustomer, id}) &&
+            db.run(kReadLines, {kCode}, &row) && db.run(kDeleteLines, {kCode}) && db.run(kMaxLine, {}, &row);
+  int next = row.empty() ? 1 : int(row[0]) + 1;
+  for (int i = 0; ok && i < lines.size(); ++i) {
+    clsMtl& l = *lines[i];
+    ok = db.run(kInsertLine, {next++, kCode, i + 1, l.Code, l.name, l.Unit, kWarehouse, l.Amount(), l.OriginPrice(),
+                              l.CJPrice(), l.Price(), l.Agio(), l.SumP()});
+  }
+  return ok && BareRecount(db, lines, true) && BarePartner(db) && db.exec("COMMIT");
+}
+
+bool BareDelete(benchdata::BareDb& db, bool server) {
+  const QList<clsMtlPtr> goods = DeliveryLines(0);
+  std::vector<double> row;
+  if (!PrepareBare(db) || !BareChecks(db, false) || !db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE")) return false;
+  const int id = BareChecks(db, false);
+  return id > 0 && db.run(kReadLines, {kCode}, &row) && db.run(kDeleteHeader, {id}) && db.run(kDeleteLines, {kCode}) &&
+         db.run(kDeleteAuth, {kCode}) && BareRecount(db, goods, false) && BarePartner(db) && db.exec("COMMIT");
+}
+
+// ---- the runs -----------------------------------------------------------------------------
+
+enum class Change { Edit, Delete };
+
+// The bill's ID, the delivery stored first when it is not (outside the time taken); 0 when it
+// cannot be.
+int StoredDeliveryId(DataLink& db) {
+  for (int tries = 0; tries < 2; ++tries) {
+    RecordsetPtr rs = db.OpenRsBound(QStringLiteral("Select ID From JXC_IOCK Where Code = ?"), {kCode});
+    if (rs && !rs->Eof()) return rs->Value(0).toInt();
+    if (!StoreDelivery(db, 0)) return 0;
+  }
+  return 0;
+}
+
+// Each edit changes the quantities; each delete finds the bill stored again.
+void RunChange(benchmark::State& state, ChangeEngine engine, Change change, bool bare) {
+  const bool server = engine == ChangeEngine::Server;
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    int id = 0;
+    {
+      std::shared_ptr<DataLink> setup = ChangeLink(engine);
+      gSys.DB = setup;
+      id = setup ? StoredDeliveryId(*setup) : 0;
+      gSys.DB.reset();
+    }
+    if (id == 0) {
+      state.SkipWithError("the delivery could not be stored");
+      break;
+    }
+    // Cold: a new connection, nothing prepared on it.
+    std::shared_ptr<DataLink> link = bare ? nullptr : ChangeLink(engine);
+    std::unique_ptr<benchdata::BareDb> db = bare ? gData->bare(engine) : nullptr;
+    gSys.DB = link;
+    ++round;
+    state.ResumeTiming();
+    bool ok = false;
+    if (bare)
+      ok = change == Change::Edit ? BareEdit(*db, server, round) : BareDelete(*db, server);
+    else
+      ok = link && (change == Change::Edit ? EditOperation(*link, id, round) : DeleteOperation(*link));
+    state.PauseTiming();
+    db.reset();
+    gSys.DB.reset();
+    if (!ok) {
+      state.SkipWithError("the change failed");
+      break;
+    }
+    state.ResumeTiming();
+  }
+}
+
+void BM_EditOperationSQLite(benchmark::State& s) { RunChange(s, ChangeEngine::File, Change::Edit, false); }
+void BM_EditBareSQLite(benchmark::State& s) { RunChange(s, ChangeEngine::File, Change::Edit, true); }
+void BM_DeleteOperationSQLite(benchmark::State& s) { RunChange(s, ChangeEngine::File, Change::Delete, false); }
+void BM_DeleteBareSQLite(benchmark::State& s) { RunChange(s, ChangeEngine::File, Change::Delete, true); }
+void BM_EditOperationPostgreSQL(benchmark::State& s) { RunChange(s, ChangeEngine::Server, Change::Edit, false); }
+void BM_EditBarePostgreSQL(benchmark::State& s) { RunChange(s, ChangeEngine::Server, Change::Edit, true); }
+void BM_DeleteOperationPostgreSQL(benchmark::State& s) { RunChange(s, ChangeEngine::Server, Change::Delete, false); }
+void BM_DeleteBarePostgreSQL(benchmark::State& s) { RunChange(s, ChangeEngine::Server, Change::Delete, true); }
+
+// "<engine>: edit of a 10-line delivery over 1000000 movement lines: operation t ms, bare
+// statements t ms, ratio r (goal <= 1.50) OK"
+void PrintChangeRatio(const benchdata::RatioReporter& reporter, const char* what, const char* engine) {
+  const auto op = reporter.times.find(std::string("BM_") + what + "Operation" + engine);
+  const auto bare = reporter.times.find(std::string("BM_") + what + "Bare" + engine);
+  if (op == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0) return;
+  const double ratio = op->second / bare->second;
+  std::printf("%s: %s of a %d-line delivery over %d movement lines: operation %.2f ms, bare statements %.2f ms, "
+              "ratio %.2f (goal <= %.2f) %s\n",
+              engine, what, kDelivery, kMovements, op->second, bare->second, ratio, kGoal,
+              ratio <= kGoal ? "OK" : "TOO SLOW");
+}
+
+void Register(const char* name, void (*fn)(benchmark::State&), int iterations) {
+  benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  gParm.MoneyLen = 2;
+  gParm.AllowZeroKC = 1;
+  benchdata::BillBenchData data;
+  gData = &data;
+  if (!data.makeFile("BillChangeBench")) return 1;
+  std::shared_ptr<DataLink> file = ChangeLink(ChangeEngine::File);
+  if (!file || !FillData(*file)) return 1;
+  file.reset();
+  Register("BM_EditOperationSQLite", BM_EditOperationSQLite, 20);
+  Register("BM_EditBareSQLite", BM_EditBareSQLite, 20);
+  Register("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, 20);
+  Register("BM_DeleteBareSQLite", BM_DeleteBareSQLite, 20);
+  bool server = data.makeServer("BillChangeBench");
+  if (server) {
+    std::shared_ptr<DataLink> link = ChangeLink(ChangeEngine::Server);
+    server = link && FillData(*link);
+  }
+  if (server) {
+    Register("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, 10);
+    Register("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, 10);
+    Register("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, 10);
+    Register("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, 10);
+  }
+  benchdata::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  std::printf("\n");
+  for (const char* engine : {"SQLite", "PostgreSQL"})
+    for (const char* what : {"Edit", "Delete"}) PrintChangeRatio(reporter, what, engine);
+  return 0;
+}

@@ -1,0 +1,187 @@
+// Bills as a clerk types them: a goods code typed into a line is priced as a picked one, a
+// stock-taking line typed by code counts against the book stock, and a new bill's warehouse is
+// the user's default one.
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDialog>
+#include <QToolBar>
+
+#include "admin/dlgSysSet.h"
+#include "billwindow/dlgOrder.h"
+#include "fields/ControlItem.h"
+#include "fields/ControlItems.h"
+#include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
+#include "platform/ui/FlexGrid.h"
+#include "records/dlgCustomer.h"
+#include "records/frmDocument.h"
+#include "system/SysSetting.h"
+
+using namespace journey;
+
+namespace {
+
+// Entered in the goods window, which stores no discount: the row's Agio is the column's 0.
+QString shampooGoods() {
+  return QStringLiteral("Insert Into Pub_CJB (ID, GroupID, Code, Name, Unit, CostPrice, SalePrice) Values "
+                        "(9101, 1, 'SP002', '洗发水', '瓶', 4.8, 4.8)");
+}
+
+// 70 bottles on the books of 一号仓, from a stored receipt.
+QStringList bottlesInFirstWarehouse() {
+  return {QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, FlagE, CheckFlag, "
+                         "BillDate) Values (1, 'CGSH0001', 31, '采购收货单', 1, '一号仓', 0, 0, '2024-05-01 00:00:00')"),
+          QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
+                         "Price, SumP, EditFlag) Values (1, 'CGSH0001', 'SP002', '洗发水', '瓶', 70, 1, '一号仓', 1, 4.8, "
+                         "336, 0)"),
+          QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'SP002', 70)")};
+}
+
+QStringList partners() {
+  return {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+          QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')")};
+}
+
+class TypedLinesJourney : public JourneyTest {
+ protected:
+  // 增加 where a clerk makes the bill: the customer's or the vendor's page, or the 操作 list. The
+  // window it was clicked in (closed by the caller), null when a step failed.
+  QWidget* addBill(const QString& caption) {
+    frmDocument* page = nullptr;
+    if (caption == QStringLiteral("销售出库单"))
+      page = customerBillPage(mainWindow(), QStringLiteral("明达商行"), caption);
+    else if (caption == QStringLiteral("采购收货单"))
+      page = openVendorPage(mainWindow(), QStringLiteral("华南五金"), caption);
+    if (page) return clickToolButton(page->tbrPropEx, QStringLiteral("Add")) ? page->window() : nullptr;
+    dlgCustomer* list = openBillList(mainWindow(), caption);
+    if (!list) return nullptr;
+    return clickToolButton(list->Doc()->tbrTop[1], QStringLiteral("增加")) ? list : nullptr;
+  }
+  // Logged in, on a data file with the bottles in stock, the warehouses and the partners.
+  bool startWithBottles() {
+    if (!startAndLogin()) return false;
+    QStringList setup{shampooGoods(), warehouses()};
+    setup << bottlesInFirstWarehouse() << partners();
+    execFile(dataFile(), setup);
+    return true;
+  }
+  // 确定 on the bill, its save message answered; the dialog's result.
+  int confirmBill(QDialog* d) {
+    modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  }
+  double stock(const char* warehouse, const char* code) { return storedStock(dataFile(), warehouse, code); }
+};
+
+// Two bottles at 4.80 typed by code: the line reads 9.60 and so does the stored bill, on the
+// kinds that sell, buy and move goods.
+TEST_F(TypedLinesJourney, ACodeTypedIntoALineIsPricedAsAPickedOne) {
+  ASSERT_TRUE(startWithBottles());
+  const struct {
+    const char* caption;
+    qint32 kind;
+    std::initializer_list<std::pair<const char*, const char*>> warehouses;
+  } kinds[] = {{"销售出库单", 41, {{"OutCK", "一号仓"}}},
+               {"采购收货单", 31, {{"InCK", "一号仓"}}},
+               {"调拨单", 57, {{"OutCK", "一号仓"}, {"InCK", "二号仓"}}}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.caption);
+    QString code, sum, total;
+    modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+      dlgOrder* bill = billWindow(d);
+      if (!bill) return 0;
+      for (const auto& [field, warehouse] : k.warehouses)
+        chooseWarehouse(headerField(bill, field), QString::fromUtf8(warehouse));
+      FlexGrid* grid = bill->grdPage();
+      if (!insertFirstLine(grid)) return 0;
+      typeCells(grid, grid->FixedRows(), {{"商品编码", "SP002"}, {"数量", "2"}});
+      // As the grid shows it, in the column's money format.
+      sum = grid->View()->model()->index(grid->FixedRows(), gridCol(grid, QStringLiteral("金额"))).data().toString();
+      if (ControlItem* t = bill->CtrlItems()->GetItem(QStringLiteral("TotalPrice"))) total = t->Text();
+      code = bill->txtCode->text();
+      return confirmBill(d);
+    });
+    QWidget* from = addBill(QString::fromUtf8(k.caption));
+    ASSERT_TRUE(from);
+    from->close();
+    EXPECT_EQ(sum, QStringLiteral("9.60"));
+    if (!total.isNull()) EXPECT_DOUBLE_EQ(total.toDouble(), 9.6);
+    ASSERT_FALSE(code.isEmpty());
+    EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select TotalPrice From JXC_IOCK Where Code='%1' And OrderType=%2")
+                                   .arg(code)
+                                   .arg(k.kind))
+                         .toDouble(),
+                     9.6);
+    EXPECT_DOUBLE_EQ(fileValue(QStringLiteral("Select Max(SumP) From JXC_IOCKCJB Where BillCode='%1'").arg(code)).toDouble(),
+                     9.6);
+  }
+}
+
+// 70 bottles on the books of 一号仓; the count typed by code reads them, 68 counted is 2 short,
+// and the saved count leaves 68 in stock.
+TEST_F(TypedLinesJourney, AStockTakingLineTypedByCodeCountsAgainstTheBooks) {
+  ASSERT_TRUE(startWithBottles());
+  QString book, counted, difference;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    const int row = grid->FixedRows();
+    typeCells(grid, row, {{"商品编码", "SP002"}});
+    book = grid->TextMatrix(row, gridCol(grid, QStringLiteral("账面数量")));
+    counted = grid->TextMatrix(row, gridCol(grid, QStringLiteral("盘点数量")));
+    typeCells(grid, row, {{"盘点数量", "68"}});
+    difference = grid->TextMatrix(row, gridCol(grid, QStringLiteral("盈亏数量")));
+    return confirmBill(d);
+  });
+  QWidget* from = addBill(QStringLiteral("盘点单"));
+  ASSERT_TRUE(from);
+  from->close();
+  EXPECT_EQ(book, QStringLiteral("70"));
+  // Until a count is typed the line counts what the books hold.
+  EXPECT_EQ(counted, QStringLiteral("70"));
+  EXPECT_EQ(difference, QStringLiteral("-2"));
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCK Where OrderType=56").toInt(), 1);
+  EXPECT_DOUBLE_EQ(stock("一号仓", "SP002"), 68);
+}
+
+// 系统选项 → 常规设置 → 默认仓库 一号仓: a new delivery shows it as its 出货仓库 and saves with it,
+// nothing picked.
+TEST_F(TypedLinesJourney, ANewBillTakesTheDefaultWarehouse) {
+  ASSERT_TRUE(startWithBottles());
+  const QString dftCK = gSet.DftCK;
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("工具"), QStringLiteral("系统选项")}));
+  auto* options = qobject_cast<dlgSysSet*>(topLevel(QStringLiteral("dlgSysSet")));
+  ASSERT_TRUE(options);
+  ASSERT_TRUE(clickTreeItem(options->treeNavigate, QStringLiteral("常规设置")));
+  auto* cmbCK = find<QComboBox>(options, QStringLiteral("cmbCK"));
+  ASSERT_TRUE(cmbCK);
+  chooseWarehouse(cmbCK, QStringLiteral("一号仓"));
+  click(options->cmdOK);
+  EXPECT_EQ(gSet.DftCK, QStringLiteral("一号仓"));
+
+  QString shown, code;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    if (ControlItem* out = bill->CtrlItems()->GetItem(QStringLiteral("OutCK"))) shown = out->Text();
+    if (QWidget* field = headerField(bill, "Customer")) typeInto(field, QStringLiteral("明达商行"));
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    typeCells(grid, grid->FixedRows(), {{"商品编码", "SP002"}, {"数量", "2"}});
+    code = bill->txtCode->text();
+    return confirmBill(d);
+  });
+  QWidget* from = addBill(QStringLiteral("销售出库单"));
+  gSet.DftCK = dftCK;
+  ASSERT_TRUE(from);
+  EXPECT_EQ(shown, QStringLiteral("一号仓"));
+  EXPECT_EQ(fileValue(QStringLiteral("Select OutCK From JXC_IOCK Where Code='%1'").arg(code)).toString(),
+            QStringLiteral("一号仓"));
+  EXPECT_DOUBLE_EQ(stock("一号仓", "SP002"), 68);
+}
+
+}  // namespace
