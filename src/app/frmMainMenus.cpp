@@ -481,7 +481,9 @@ QMenu* frmMainWindow::createPopupMenu() {
   // The command library: entries added to the bar and buttons taken off it.
   menu->addSeparator();
   QAction* customise = menu->addAction(QStringLiteral("自定义工具条..."));
-  connect(customise, &QAction::triggered, this, [this] { CustomiseToolBar(); });
+  // Queued: the menu deletes itself on closing, under the action's own signal.
+  connect(customise, &QAction::triggered, this,
+          [this] { QMetaObject::invokeMethod(this, [this] { CustomiseToolBar(); }, Qt::QueuedConnection); });
   return menu;
 }
 

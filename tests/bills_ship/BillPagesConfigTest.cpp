@@ -204,7 +204,7 @@ TEST(BillPagesUpgradeTest, AnEarlierDataFileGetsTheKindsRights) {
     EXPECT_EQ(testdb::Column(db, QStringLiteral("Select R.Code From Sys_Roles R Inner Join Sys_Permission P On P.RoleID = R.ID "
                                                 "And P.UserID = 1 Where R.ParentID = 6 Order By R.OrderNo")),
               (QStringList{"1221", "1381", "1080", "1082", "1083", "1084", "1086", "1085", "1605", "1611", "1089", "1088",
-                           "1090"}));
+                           "1090", "1382", "1094"}));
     EXPECT_EQ(testdb::Column(db, QStringLiteral("Select Name From Pub_VenGroup Where ID=1")), QStringList{"所有"});
   }
 }
