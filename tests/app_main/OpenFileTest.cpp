@@ -69,7 +69,7 @@ TEST_F(MainWindowTest, FirstOpenMakesTheDataFileAsksTheLoginAndFillsTheStatusBar
                               << errors.front().description.toStdString();
 }
 
-// A first start cut short while copying the template left its part; the template holds a
+// A first start cut short while copying the template left a part; the template holds a
 // company mobile number. The next start copies the template whole, prepares it and takes it.
 TEST_F(MainWindowTest, FirstOpenAfterACutCopyMakesTheDataFileWholeAndPrepared) {
   const QString templ = install.dataPath() + QStringLiteral("/tmpqx.sys");
@@ -94,7 +94,9 @@ TEST_F(MainWindowTest, FirstOpenAfterACutCopyMakesTheDataFileWholeAndPrepared) {
   logIn();
 
   EXPECT_EQ(QFileInfo(dataFile()).size(), bytes.size());
-  EXPECT_FALSE(QFileInfo::exists(dataFile() + QStringLiteral(".part")));
+  // The cut copy's part is not the file's: a start makes its own and never takes or removes
+  // another's.
+  EXPECT_EQ(QFileInfo(dataFile() + QStringLiteral(".part")).size(), bytes.size() / 2);
   EXPECT_EQ(rows("PRAGMA integrity_check"), QStringList{"ok"});
   EXPECT_EQ(rows("Select Code, Cont From Sys_Info Where Code In ('Mobile', 'Tel') Order By Code"),
             (QStringList{"Mobile|", "Tel|010-1234"}));

@@ -77,11 +77,13 @@ TEST_P(SourceLinesTest, TheSavedLinesCountOnTheSourceUntilTheyAreDeleted) {
                  "' Order By OrderNo"),
             (QStringList{"G1|6|XSDD1|2", "G2|5|XSDD1|2"}));
   EXPECT_EQ(rows(executed), (QStringList{"11|6", "12|5"}));
-  // A second bill finds what the first left open.
+  // A second bill finds what the first left open: G1's 6 delivered fill its first line up to 6
+  // of 10, and its second line (2) is open again.
   openGoods(41);
   EXPECT_TRUE(model->InsertMtlByRelOrder(QStringLiteral("XSDD1"), 2));
-  ASSERT_EQ(lineCount(), 1);
+  ASSERT_EQ(lineCount(), 2);
   EXPECT_EQ(lineText(1).left(13), "G1 4 open 4 X");
+  EXPECT_EQ(lineText(2).left(13), "G1 2 open 2 X");
 
   openGoods(41, code);
   ASSERT_EQ(lineCount(), 2);

@@ -297,8 +297,10 @@ bool chooseMenu(QWidget* window, const QStringList& path) {
                     << " (it has: " << there.join(QStringLiteral(", ")).toStdString() << ")";
       return false;
     }
+    // The submenu is read before the click: an entry such as 退出 may be gone once clicked.
+    QMenu* sub = entry->menu();
     clickAt(menu, menu->actionGeometry(entry).center());
-    if (entry->menu()) menu = entry->menu();
+    if (sub) menu = sub;
   }
   return true;
 }

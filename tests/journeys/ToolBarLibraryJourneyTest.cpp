@@ -63,8 +63,7 @@ class ToolBarLibraryJourney : public JourneyTest {
   }
 };
 
-// Disabled: it ends in a crash after the right click (not yet found where); see the closing note.
-TEST_F(ToolBarLibraryJourney, DISABLED_OpenAddedFromTheLibraryOpensASecondAccountSetAndStaysOnTheBar) {
+TEST_F(ToolBarLibraryJourney, OpenAddedFromTheLibraryOpensASecondAccountSetAndStaysOnTheBar) {
   ASSERT_TRUE(startAndLogin());
   const QString firstFile = dataFile();
 
