@@ -237,9 +237,6 @@ void saveNewLineIDs(FlexGrid* grid) {
     if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) l->ID = -1;
 }
 
-// Money as stored: rounded once to MoneyLen, so sums of rounded lines carry no binary drift.
-double saveMoney(double v) { return mdlSystem::StoredMoney(v); }
-
 }  // namespace
 
 // ---- Save checks ---------------------------------------------------------------------------
@@ -284,7 +281,7 @@ bool OrderModel::CheckOrderBeforeSave(clsOrder& cOrder) {
   // The amount received is the bill's payable amount, as the totals set it, rounded as money:
   // the field's text (the payable amount at the bill's ratio) is what the window shows, not a
   // figure of its own to store.
-  if (items && items->GetItem(QStringLiteral("RealSFMoney"))) cOrder.RealSFMoney = saveMoney(cOrder.TotalPrice);
+  if (items && items->GetItem(QStringLiteral("RealSFMoney"))) cOrder.RealSFMoney = mdlSystem::StoredMoney(cOrder.TotalPrice);
   if (cOrder.TotalPrice == 0 && ok) {
     if (mlngOrderType == 71) {
       Tell(QStringLiteral("付款金额不能为零！"));
@@ -306,10 +303,10 @@ void OrderModel::SaveTotalsFromLines(clsOrder& cOrder) {
   if (mlngPropType == kPropFee) {
     // The lines give the amount before the discount; the amount payable is the header's (a
     // discount or a typed payable amount), unless the lines changed after it was set.
-    const double lines = saveMoney(mdlGridEx::GetGridColSum(View().grdPage(), QStringLiteral("BCSFMoney")));
-    if (saveMoney(cOrder.TotalSumHK) != lines) cOrder.TotalPrice = lines;
+    const double lines = mdlSystem::StoredMoney(mdlGridEx::GetGridColSum(View().grdPage(), QStringLiteral("BCSFMoney")));
+    if (mdlSystem::StoredMoney(cOrder.TotalSumHK) != lines) cOrder.TotalPrice = lines;
     cOrder.TotalSumHK = lines;
-    cOrder.TotalPrice = saveMoney(cOrder.TotalPrice);
+    cOrder.TotalPrice = mdlSystem::StoredMoney(cOrder.TotalPrice);
     cOrder.RealSFMoney = cOrder.TotalPrice;
     return;
   }
@@ -319,8 +316,8 @@ void OrderModel::SaveTotalsFromLines(clsOrder& cOrder) {
   mcOrder = shown;
   cOrder = *sums;
   // Kind 47's lines carry points: its amount payable stays 0.
-  cOrder.TotalPrice = mlngOrderType == 47 ? 0 : saveMoney(cOrder.TotalPrice);
-  cOrder.TotalSumHK = saveMoney(cOrder.TotalSumHK);
+  cOrder.TotalPrice = mlngOrderType == 47 ? 0 : mdlSystem::StoredMoney(cOrder.TotalPrice);
+  cOrder.TotalSumHK = mdlSystem::StoredMoney(cOrder.TotalSumHK);
 }
 
 bool OrderModel::IsValidMtl() { return mcOrder ? IsValidMtlFor(*mcOrder, nullptr) : false; }

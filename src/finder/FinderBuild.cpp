@@ -27,8 +27,6 @@ namespace {
 const QString kFbSource = QStringLiteral("dlgFindOrder");
 constexpr int kFbRed = 255;
 
-double fbMoney(double v) { return mdlSystem::StoredMoney(v); }
-
 // The leading number of a cell by column key; 0 when the grid has no such column.
 double fbCell(const FlexGrid& grid, int row, const QString& key) {
   const int c = grid.ColIndex(key);
@@ -124,7 +122,7 @@ void UpdateWSFMoney(FlexGrid& grid) {
     const QString unticked = flag >= 0 && grid.ColDataType(flag) == flexDTBoolean ? QStringLiteral("False") : QStringLiteral("0");
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
       if (wsf >= 0) {
-        const double open = fbMoney(fbCell(grid, r, QStringLiteral("TotalPrice")) - fbCell(grid, r, QStringLiteral("YSFMoney")) -
+        const double open = mdlSystem::StoredMoney(fbCell(grid, r, QStringLiteral("TotalPrice")) - fbCell(grid, r, QStringLiteral("YSFMoney")) -
                                     fbCell(grid, r, QStringLiteral("YTMoney")) - fbCell(grid, r, QStringLiteral("YUSFK")));
         grid.SetTextMatrix(r, wsf, Decimal::NumText(open));
         if (open > 0) grid.SetCell(flexcpBackColor, r, wsf, kFbRed);
@@ -158,7 +156,7 @@ SettleEdit ValidateSettleEdit(FlexGrid& grid, int row, const QString& key, const
     }
   } else if (key == QLatin1String("BCSFMoney")) {
     // Taken in as the bill it makes stores money.
-    const double amount = fbMoney(vb::Val(typed));
+    const double amount = mdlSystem::StoredMoney(vb::Val(typed));
     if (open <= 0) {
       out.message = noneOpen;
       out.editText.clear();
@@ -197,14 +195,14 @@ QList<SettleGroup> SettleGroupsOfGrid(const FlexGrid& grid, const SettleKind& ki
     }
     SettleGroup& g = groups[*it];
     g.rows.append(row);
-    g.total = fbMoney(g.total + row.BCSFMoney);
+    g.total = mdlSystem::StoredMoney(g.total + row.BCSFMoney);
   }
   return groups;
 }
 
 double SettleTotal(const QList<SettleGroup>& groups) {
   double total = 0;
-  for (const SettleGroup& g : groups) total = fbMoney(total + g.total);
+  for (const SettleGroup& g : groups) total = mdlSystem::StoredMoney(total + g.total);
   return total;
 }
 
