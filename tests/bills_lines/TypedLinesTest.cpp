@@ -1,6 +1,7 @@
 // Goods lines typed by code into the line grid: the goods row's own discount never prices the
 // line (rows entered in the goods window store 0), the picker's discount rule does; a
-// stock-taking line typed by code counts against the book stock without the bill itself.
+// stock-taking line typed by code counts against the book stock without the bill itself, and a
+// difference typed on it moves its count.
 #include "bills/OrderLineCalc.h"
 #include "bills_lines/LinesFixture.h"
 #include "platform/db/SqlQuote.h"
@@ -167,6 +168,27 @@ TEST_P(TypedLinesTest, AStockTakingCodeReadsTheBookStockWithoutTheBillItself) {
     ASSERT_TRUE(save());
     EXPECT_EQ(stock(QStringLiteral("主仓"), goods), "68");
   }
+}
+
+// Enter after the code lands on 盈亏数量: a loss of 3 typed there over a book stock of 70 makes
+// the count 67, and the saved bill reads back 70 / 67 / -3 (the count left at 70 read back a
+// book stock of 73).
+TEST_P(TypedLinesTest, ADifferenceTypedOnAStockTakingLineMovesItsCount) {
+  clsOrder rk = stocktest::Bill(31, QStringLiteral("RK0"), QStringLiteral("主仓"), QString(), 1);
+  ASSERT_TRUE(stocktest::Save(db(), rk, {stocktest::Line("G1", 70)}));
+  openTyping(56);
+  headerField(QStringLiteral("InCK"))->SetText(QStringLiteral("主仓"));
+  ASSERT_EQ(type(1, "CLCode", QStringLiteral("G1")), CellEdit::Applied);
+  ASSERT_EQ(type(1, "Amount", QStringLiteral("-3")), CellEdit::Applied);
+  EXPECT_DOUBLE_EQ(lineAt(1)->PDAmount, 67);
+  EXPECT_EQ(cell(1, "PDAmount"), "67");
+  ASSERT_TRUE(save());
+  EXPECT_EQ(stock(QStringLiteral("主仓"), QStringLiteral("G1")), "67");
+
+  openGoods(56, model->mcOrder->Code);
+  ASSERT_EQ(lineCount(), 1);
+  EXPECT_EQ(QStringList({cell(1, "QMAmount"), cell(1, "PDAmount"), cell(1, "Amount")}),
+            QStringList({"70", "67", "-3"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TypedLinesTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

@@ -219,9 +219,8 @@ TEST_F(TradingOfficeJourney, AStockTakingMakesTheStockTheCountedQuantities) {
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
-    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
-    FlexGrid* grid = bill->grdPage();
-    if (!insertFirstLine(grid)) return 0;
+    FlexGrid* grid = startStockTaking(bill, QStringLiteral("一号仓"));
+    if (!grid) return 0;
     modal.answer(QStringLiteral("自动盘点将用账面库存替换现有的明细，是否继续？"), vbYes);
     EXPECT_TRUE(chooseFromCellMenu(d, grid, grid->FixedRows(), gridCol(grid, QStringLiteral("商品编码")),
                                    QStringLiteral("自动盘点")));
@@ -260,9 +259,8 @@ TEST_F(TradingOfficeJourney, ABillDeletedFromItsListTakesItsStockWithIt) {
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
-    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
-    FlexGrid* grid = bill->grdPage();
-    if (!insertFirstLine(grid)) return 0;
+    FlexGrid* grid = startStockTaking(bill, QStringLiteral("一号仓"));
+    if (!grid) return 0;
     modal.answer(QStringLiteral("自动盘点将用账面库存替换现有的明细，是否继续？"), vbYes);
     chooseFromCellMenu(d, grid, grid->FixedRows(), gridCol(grid, QStringLiteral("商品编码")), QStringLiteral("自动盘点"));
     const int screws = gridRow(grid, QStringLiteral("商品编码"), QStringLiteral("LS01"));
