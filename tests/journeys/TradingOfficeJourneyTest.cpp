@@ -2,6 +2,7 @@
 // bills, a transfer and a stock-taking from the 操作 menu, the stock options reached through
 // 系统选项, the navigation pane's modules opened without losing the analyses, and the staff
 // module that the bills' 业务员 picker opens.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -294,6 +295,44 @@ TEST_F(TradingOfficeJourney, ABillDeletedFromItsListTakesItsStockWithIt) {
   EXPECT_TRUE(holds(shown, QStringLiteral("一号仓"), QStringLiteral("50"))) << shown.join(QLatin1Char('\n')).toStdString();
   EXPECT_FALSE(holds(shown, QStringLiteral("二号仓"), QStringLiteral("4"))) << shown.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(balanceOf(QStringLiteral("一号仓"), QStringLiteral("LS01")), QStringLiteral("50"));
+}
+
+// A transfer added from 操作 → 调拨单 is in the list as soon as it is saved, and again as edited
+// there; the list offers no 顶部/向上/向下/底部, as bills keep no order of their own.
+TEST_F(TradingOfficeJourney, ATransferSavedFromItsListIsListedAtOnce) {
+  ASSERT_TRUE(startAndLogin());
+  QStringList setup{screwAndNutGoods(), warehouses()};
+  setup << stockInFirstWarehouse();
+  execFile(dataFile(), setup);
+  dlgCustomer* transfers = openBillList(QStringLiteral("调拨单"));
+  ASSERT_TRUE(transfers);
+  FlexGrid* list = transfers->Doc()->grdPage;
+  QStringList moves;
+  for (const char* key : {"Top", "Up", "Down", "Bottom"})
+    if (QAction* a = frmDocument::FindButton(transfers->Doc()->tbrTop[1], QString::fromLatin1(key)); a && a->isVisible())
+      moves << a->text();
+  EXPECT_EQ(moves, QStringList{});
+
+  saveTransfer(transfers, "LS01", "4");
+  const QString transfer = fileValue("Select Code From JXC_IOCK Where OrderType=57").toString();
+  const int row = gridRow(list, QStringLiteral("单据编号"), transfer);
+  ASSERT_GE(row, list->FixedRows()) << shownRows(list).join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(list->TextMatrix(row, gridCol(list, QStringLiteral("调出仓库"))), QStringLiteral("一号仓"));
+
+  // 修改: the receiving warehouse changed to 三号仓 reads so in the transfer's row.
+  execFile(dataFile(), {QStringLiteral("Insert Into JXC_CK (ID, Code, Name) Values (3, '03', '三号仓')")});
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("三号仓"));
+    modal.answer(QStringLiteral("保存或修改单据成功！"), vbOK);
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  clickGridCell(list, row, gridCol(list, QStringLiteral("单据编号")));
+  ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[1], QStringLiteral("修改")));
+  EXPECT_EQ(gridColumn(list, QStringLiteral("仓库")), QStringList{QStringLiteral("三号仓")});
+  EXPECT_DOUBLE_EQ(stock("三号仓", "LS01"), 4);
 }
 
 // Under 单据不允许删除，自动作废 删除 in the transfers' list voids the transfer: it stays listed,
