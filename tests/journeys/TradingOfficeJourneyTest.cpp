@@ -135,6 +135,14 @@ class TradingOfficeJourney : public JourneyTest {
     modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
     ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[1], QStringLiteral("增加")));
   }
+  // Logged in, on a data file with the screws and nuts in stock in 一号仓 and both warehouses.
+  bool startWithStock() {
+    if (!startAndLogin()) return false;
+    QStringList setup{screwAndNutGoods(), warehouses()};
+    setup << stockInFirstWarehouse();
+    execFile(dataFile(), setup);
+    return true;
+  }
   // Stock of the goods in the warehouse, as the data file holds it.
   double stock(const char* warehouse, const char* code) { return storedStock(dataFile(), warehouse, code); }
 };
@@ -211,10 +219,7 @@ TEST_F(TradingOfficeJourney, WarehousesMadeInTheDictionaryCarryATransfer) {
 // 操作 → 盘点单 on 一号仓: 自动盘点 lists the book stock, the counted quantity is typed over it,
 // and the saved bill makes the stock the counted quantities.
 TEST_F(TradingOfficeJourney, AStockTakingMakesTheStockTheCountedQuantities) {
-  ASSERT_TRUE(startAndLogin());
-  QStringList setup{screwAndNutGoods(), warehouses()};
-  setup << stockInFirstWarehouse();
-  execFile(dataFile(), setup);
+  ASSERT_TRUE(startWithStock());
   dlgCustomer* counts = openBillList(QStringLiteral("盘点单"));
   ASSERT_TRUE(counts);
   QStringList listed, book, differences;
@@ -250,10 +255,7 @@ TEST_F(TradingOfficeJourney, AStockTakingMakesTheStockTheCountedQuantities) {
 // they moved comes back, so the goods window's 库存信息 and 商品库存余额表 read the stock as it
 // was before the bill.
 TEST_F(TradingOfficeJourney, ABillDeletedFromItsListTakesItsStockWithIt) {
-  ASSERT_TRUE(startAndLogin());
-  QStringList setup{screwAndNutGoods(), warehouses()};
-  setup << stockInFirstWarehouse();
-  execFile(dataFile(), setup);
+  ASSERT_TRUE(startWithStock());
 
   // A count of 47 screws over a book stock of 50, deleted.
   dlgCustomer* counts = openBillList(QStringLiteral("盘点单"));
@@ -300,10 +302,7 @@ TEST_F(TradingOfficeJourney, ABillDeletedFromItsListTakesItsStockWithIt) {
 // A transfer added from 操作 → 调拨单 is in the list as soon as it is saved, and again as edited
 // there; the list offers no 顶部/向上/向下/底部, as bills keep no order of their own.
 TEST_F(TradingOfficeJourney, ATransferSavedFromItsListIsListedAtOnce) {
-  ASSERT_TRUE(startAndLogin());
-  QStringList setup{screwAndNutGoods(), warehouses()};
-  setup << stockInFirstWarehouse();
-  execFile(dataFile(), setup);
+  ASSERT_TRUE(startWithStock());
   dlgCustomer* transfers = openBillList(QStringLiteral("调拨单"));
   ASSERT_TRUE(transfers);
   FlexGrid* list = transfers->Doc()->grdPage;
@@ -338,11 +337,8 @@ TEST_F(TradingOfficeJourney, ATransferSavedFromItsListIsListedAtOnce) {
 // Under 单据不允许删除，自动作废 删除 in the transfers' list voids the transfer: it stays listed,
 // and the stock it moved goes back.
 TEST_F(TradingOfficeJourney, ATransferDeletedFromItsListIsVoidedWhenBillsAreNotDeleted) {
-  ASSERT_TRUE(startAndLogin());
+  ASSERT_TRUE(startWithStock());
   const qint32 delState = gParm.DelState;
-  QStringList setup{screwAndNutGoods(), warehouses()};
-  setup << stockInFirstWarehouse();
-  execFile(dataFile(), setup);
   voidInsteadOfDelete(true);
 
   dlgCustomer* transfers = openBillList(QStringLiteral("调拨单"));
@@ -444,10 +440,7 @@ TEST_F(TradingOfficeJourney, ABillDeletedFromItsPageIsVoidedWhenBillsAreNotDelet
 // 导航 → 合同管理 leaves the analyses the program's own: 统计报表 → 商品库存余额表 → 查询 still
 // lists the stock for Admin. 导航 → 人事管理 opens the staff list.
 TEST_F(TradingOfficeJourney, TheNavigationPaneKeepsTheAnalysesAndOpensTheStaffModule) {
-  ASSERT_TRUE(startAndLogin());
-  QStringList setup{screwAndNutGoods(), warehouses()};
-  setup << stockInFirstWarehouse();
-  execFile(dataFile(), setup);
+  ASSERT_TRUE(startWithStock());
   auto* pane = mainWindow()->findChild<paneDoc*>();
   ASSERT_TRUE(pane);
   ASSERT_TRUE(clickShortcut(pane, QStringLiteral("合同管理")));
