@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -124,8 +125,10 @@ TEST_F(BillFinderJourney, ADeliveryTakesALineOfTheCustomersEarlierDelivery) {
     if (row >= finder->grdPage->FixedRows())
       doubleClickGridCell(finder->grdPage, row, gridCol(finder->grdPage, QStringLiteral("商品名称")));
     taken = gridColumn(bill->grdPage(), QStringLiteral("商品名称"));
+    // 退出 may delete the finder: it is looked at again only while it is there.
+    const QPointer<dlgFindOrder> open(finder);
     clickToolButton(finder->tbrTop, QStringLiteral("Exit"));
-    if (finder->isVisible()) finder->close();
+    if (open && open->isVisible()) open->close();
 
     // The line taken is an edit of the delivery: leaving asks before it is dropped.
     modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
