@@ -129,6 +129,14 @@ class BarePg : public BareDb {
   PGconn* conn_ = nullptr;
 };
 
+// After a bulk load: the engine's statistics; on the server also a VACUUM, which marks the new
+// rows visible once and for all. Without it the server's own vacuum, which a load of this size
+// sets off a minute later, runs in the middle of the measurements, and the first reads of each
+// row pay for settling it.
+inline bool SettleAfterLoad(DataLink& db) {
+  return db.ExecuteBound(db.OnServer() ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"), {});
+}
+
 // The data file of a bill benchmark on both engines.
 class BillBenchData {
  public:

@@ -88,14 +88,15 @@ bool FillData(DataLink& db) {
                          "CASE WHEN i % 4 = 0 THEN 'DD' || (i / 80) END, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END FROM n"),
       QStringLiteral("INSERT INTO JXC_CKCJB (ID, CKName, CLCode, Amount, GG) SELECT ROW_NUMBER() OVER (ORDER BY CLCode), "
                      "CKName, CLCode, Sum(Amount*IOType), '1' FROM v_cjkc GROUP BY CKName, CLCode"),
-      QStringLiteral("ANALYZE"),
   };
   for (const QString& sql : steps)
     if (!db.ExecuteBound(sql, {})) {
       std::fprintf(stderr, "BillChangeBench: %s\n", db.LastError().toUtf8().constData());
       return false;
     }
-  return true;
+  if (benchdata::SettleAfterLoad(db)) return true;
+  std::fprintf(stderr, "BillChangeBench: %s\n", db.LastError().toUtf8().constData());
+  return false;
 }
 
 // The delivery's header as the window holds it.

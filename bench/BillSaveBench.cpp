@@ -62,14 +62,15 @@ bool FillData(DataLink& db) {
                          "(1 + (i % 37) * 0.25) * 2.5, 0 FROM n"),
       QStringLiteral("INSERT INTO JXC_CKCJB (ID, CKName, CLCode, Amount, GG) SELECT ROW_NUMBER() OVER (ORDER BY CLCode), "
                      "CKName, CLCode, Sum(Amount*IOType), '1' FROM v_cjkc GROUP BY CKName, CLCode"),
-      QStringLiteral("ANALYZE"),
   };
   for (const QString& sql : steps)
     if (!db.ExecuteBound(sql, {})) {
       std::fprintf(stderr, "BillSaveBench: %s\n", db.LastError().toUtf8().constData());
       return false;
     }
-  return true;
+  if (benchdata::SettleAfterLoad(db)) return true;
+  std::fprintf(stderr, "BillSaveBench: %s\n", db.LastError().toUtf8().constData());
+  return false;
 }
 
 // The receipt: 500 goods spread over the catalogue, prices with tax.
