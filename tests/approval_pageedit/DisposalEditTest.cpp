@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "approval_pageedit/PageEditFixture.h"
+#include "common/Vb.h"
 #include "objects/mdlObjectInfo.h"
 #include "support/InstallDbs.h"
 #include "support/PgFixture.h"

@@ -1,6 +1,8 @@
 // The bill window's context menus (which items each kind of menu holds, which kind a right click
 // in the line grid opens, the items the current line hides) and the commands they, the keys and
 // the toolbar drop-downs carry out.
+#include <QCoreApplication>
+#include <QPushButton>
 #include <algorithm>
 
 #include <QAction>

@@ -4,6 +4,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDialog>
+#include <QLineEdit>
+#include <QTableView>
 #include <QToolBar>
 
 #include "admin/dlgSysSet.h"
