@@ -32,6 +32,21 @@ QString PlanOf(DataLink& db, const QString& sql) {
   return lines.join(QLatin1Char('\n')).toLower();
 }
 
+// A query to explain and what it is, for the trace.
+struct NamedQuery {
+  const char* name;
+  QString sql;
+};
+
+// Every query's plan names each of the indexes.
+void ExpectPlansUse(DataLink& db, std::initializer_list<NamedQuery> queries, const QStringList& indexes) {
+  for (const NamedQuery& q : queries) {
+    SCOPED_TRACE(q.name);
+    const QString plan = PlanOf(db, q.sql);
+    for (const QString& index : indexes) EXPECT_TRUE(plan.contains(index.toLower())) << plan.toStdString();
+  }
+}
+
 class RefIndexTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override { QX_OPEN_ENGINE_DATA_FILE(file, GetParam(), QStringLiteral("refindex")); }
@@ -57,18 +72,12 @@ TEST_P(RefIndexTest, TheLinesOfASourceBillAreFoundThroughTheIndexOnALargeFile) {
   DataLink& db = *gSys.DB;
   Fill(db);
 
-  const struct {
-    const char* name;
-    QString sql;
-  } queries[] = {
-      {"the reference check", QStringLiteral("Select OrderCaption, Code From v_cjio Where RelBillCode='DD77' Order By ID")},
-      {"an order line's executed quantity",
-       QStringLiteral("Select Sum(Amount) From JXC_IOCKCJB Where RelBillCode='DD77' And CLCode='G160' And EditFlag>-1")},
-  };
-  for (const auto& q : queries) {
-    SCOPED_TRACE(q.name);
-    EXPECT_TRUE(PlanOf(db, q.sql).contains(kIndex.toLower())) << PlanOf(db, q.sql).toStdString();
-  }
+  ExpectPlansUse(
+      db,
+      {{"the reference check", QStringLiteral("Select OrderCaption, Code From v_cjio Where RelBillCode='DD77' Order By ID")},
+       {"an order line's executed quantity",
+        QStringLiteral("Select Sum(Amount) From JXC_IOCKCJB Where RelBillCode='DD77' And CLCode='G160' And EditFlag>-1")}},
+      {kIndex});
 
   // The check finds the bill that took the order's lines.
   clsOrder order;
@@ -85,24 +94,19 @@ TEST_P(RefIndexTest, TheLinesOfASourceBillAreFoundThroughTheIndexOnALargeFile) {
 TEST_P(RefIndexTest, TheStockRecountReadsTheMovementsFromTheIndexes) {
   DataLink& db = *gSys.DB;
   Fill(db);
-  const struct {
-    const char* name;
-    QString sql;
-  } queries[] = {
-      {"the recount of one pair", QStringLiteral("Select Sum(Amount*IOType) as SumAmount From v_cjkc Where CkName='主仓' And "
-                                                 "CLCode='G160'")},
-      {"the recount of a bill's pairs",
-       QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) From v_cjkc V Where "
-                      "V.CKName = JXC_CKCJB.CKName And V.CLCode = JXC_CKCJB.CLCode), 0) Where ( CKName In ('主仓') And "
-                      "CLCode In ('G160','G161'))")},
-  };
-  for (const auto& q : queries) {
-    SCOPED_TRACE(q.name);
-    const QString plan = PlanOf(db, q.sql);
-    EXPECT_TRUE(plan.contains(QStringLiteral("ix_jxc_iockcjb_stocksum"))) << plan.toStdString();
-    // The server, with the statistics of a file this small, may hash its 10,000 headers instead.
-    if (!db.OnServer()) EXPECT_TRUE(plan.contains(QStringLiteral("ix_jxc_iock_codestate"))) << plan.toStdString();
-  }
+  // The server, with the statistics of a file this small, may hash its 10,000 headers instead of
+  // reading their index.
+  QStringList indexes{QStringLiteral("IX_JXC_IOCKCJB_StockSum")};
+  if (!db.OnServer()) indexes << QStringLiteral("IX_JXC_IOCK_CodeState");
+  ExpectPlansUse(
+      db,
+      {{"the recount of one pair",
+        QStringLiteral("Select Sum(Amount*IOType) as SumAmount From v_cjkc Where CkName='主仓' And CLCode='G160'")},
+       {"the recount of a bill's pairs",
+        QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) From v_cjkc V Where "
+                       "V.CKName = JXC_CKCJB.CKName And V.CLCode = JXC_CKCJB.CLCode), 0) Where ( CKName In ('主仓') And "
+                       "CLCode In ('G160','G161'))")}},
+      indexes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RefIndexTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
