@@ -49,6 +49,9 @@ if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     -DCMAKE_C_FLAGS="$CFLAGS -O1 -g1" -DCMAKE_CXX_FLAGS="$CFLAGS -O1 -g1" \
     -DCMAKE_EXE_LINKER_FLAGS="$SAN" -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON -DQX_FUZZ=ON
 fi
+# The sanitizers make a test several times slower: the long ones (a 300,000-row sheet imported)
+# get five times the usual limit.
+cmake -S . -B "$BUILD_DIR" -DQX_TEST_TIMEOUT=600 >/dev/null
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
 # Leaks inside Qt's font fallback (fontconfig caches kept for the life of the process) are

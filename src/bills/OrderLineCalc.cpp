@@ -244,6 +244,17 @@ CellEdit OrderLineCalc::goodsRule(FlexGrid* grd, int row, const QString& key, cl
     w.SetAmount(normalise());
     if (w.MtlType == 1) w.StopJS = 1;
     if (!w.CalcFJAmount()) return refused();
+    // A stock-taking line's difference typed (Enter after the code lands here) moves its count
+    // with it: a count left at the book stock would be stored beside a difference it does not
+    // make, and the bill would read back another book stock.
+    if (kind == 56) {
+      const int qm = grd->ColIndex(QStringLiteral("QMAmount"));
+      if (qm >= 0) {
+        w.PDAmount = TypedNumber(grd->TextMatrix(row, qm)) + w.Amount();
+        const int pd = grd->ColIndex(QStringLiteral("PDAmount"));
+        if (pd >= 0) grd->SetTextMatrix(row, pd, Decimal::NumText(w.PDAmount));
+      }
+    }
   } else if (key == QLatin1String("YSFY")) {
     w.YSFY = normalise();
   } else if (key == QLatin1String("UBAmount")) {

@@ -141,7 +141,10 @@ class ImpRowsRun {
     return t.isEmpty() ? grid_->ColKey(col) : t;
   }
 
-  void Add(ImpRowsPrepared&& row) { batch_.push_back(std::move(row)); }
+  void Add(ImpRowsPrepared&& row) {
+    if (batch_.empty()) batch_.reserve(size_t(std::max(options_.batchRows, 1)));  // a batch is not moved as it grows
+    batch_.push_back(std::move(row));
+  }
   // Ends the import without saving anything (see Stop).
   bool Fail(const QString& why) { return Stop({}, 0, why); }
   // Prepared rows never handed to a batch because the import stopped.
@@ -275,6 +278,7 @@ class ImpRowsRun {
       return false;
     }
     *rows = mdlImp::ImportRows(grid_, options_.allRows);
+    report_.rows.reserve(rows->size());  // one result a row: the list is not copied as it grows
     return !rows->isEmpty();
   }
 
@@ -295,7 +299,7 @@ class ImpRowsRun {
     r.outcome = outcome;
     r.id = id;
     r.reason = reason;
-    report_.rows << r;
+    report_.rows << std::move(r);
     switch (outcome) {
       case RowOutcome::Imported: ++report_.imported; break;
       case RowOutcome::Merged: ++report_.merged; break;

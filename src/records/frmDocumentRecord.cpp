@@ -239,11 +239,14 @@ void frmDocument::cmdDeleteListBill() {
 
 void frmDocument::LoadOrderToGridByRow(const OrderRef& order, qint32 lMode) {
   ErrorTrap(objectName(), QStringLiteral("LoadOrderToGridByRow"), [&] {
-    if (grdProp->Rows() < grdProp->FixedRows()) return;
-    const qint32 row = lMode == 2 ? mdlGridEx::NewGridRow(grdProp, false) : grdProp->Row();
+    // A list of bills of its own (操作 → 盘点单, 调拨单) holds the bill in its main grid; a
+    // partner's bills are in the page under the partner list.
+    FlexGrid* grid = mstrDefTable == QLatin1String("OrderList") ? grdPage : grdProp;
+    if (grid->Rows() < grid->FixedRows()) return;
+    const qint32 row = lMode == 2 ? mdlGridEx::NewGridRow(grid, false) : grid->Row();
     if (std::shared_ptr<IBillRules> rules = mdlBillLink::BillRules()) {
       if (RecordsetPtr rs = rules->GetOrderInfo(order))
-        mdlGridEx::RefreshGridRowByRs(grdProp, rs.get(), row);
+        mdlGridEx::RefreshGridRowByRs(grid, rs.get(), row);
     }
     RefreshAfterBill(QStringLiteral("jxc_iock"), order);
   });

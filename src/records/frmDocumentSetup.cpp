@@ -186,6 +186,9 @@ void frmDocument::loadGroupTree() {
 void frmDocument::applyDisplayModes() {
   QToolBar* t0 = tbrTop[0];
   QToolBar* t1 = tbrTop[1];
+  // Bills are listed by date and hold no order of their own that a move could store.
+  if (mstrDefTable == QLatin1String("OrderList"))
+    for (const char* k : {"Top", "Up", "Down", "Bottom"}) DocSetupShow(t1, k, false);
   if (mlngAuthState == 1) {
     for (const char* k : {"Add", "AddLike", "Edit", "DelNull", "Delete", "Design", "Import", "Export", "impSep"})
       DocSetupShow(t1, k, false);

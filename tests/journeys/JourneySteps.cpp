@@ -8,7 +8,9 @@
 #include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTabBar>
 #include <QComboBox>
@@ -347,6 +349,12 @@ FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& 
   return insertFirstLine(grid) ? grid : nullptr;
 }
 
+FlexGrid* startStockTaking(dlgOrder* bill, const QString& warehouse) {
+  chooseWarehouse(headerField(bill, "InCK"), warehouse);
+  FlexGrid* grid = bill->grdPage();
+  return insertFirstLine(grid) ? grid : nullptr;
+}
+
 void clickCellButton(FlexGrid* grid, int row, const QString& caption) {
   const int col = gridCol(grid, caption);
   ASSERT_GE(col, 0) << caption.toStdString();
@@ -376,6 +384,13 @@ void answerGoodsPopup(ModalDriver& modal, const QString& goodsName, QString* tit
     doubleClickGridCell(pop->grdPage, row, gridCol(pop->grdPage, QStringLiteral("名称")));
     return d->result();
   });
+}
+
+void pressEnter(QWidget* within) {
+  QTest::keyPress(focused(within), Qt::Key_Return);
+  settle();
+  QTest::keyRelease(focused(within), Qt::Key_Return);
+  settle();
 }
 
 void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells) {

@@ -137,6 +137,14 @@ QString warehouses();
 // A delivery's head typed (customer and out warehouse) and its first line added by Insert; the
 // line grid, null when the window has none.
 FlexGrid* startDelivery(dlgOrder* bill, const QString& customer, const QString& warehouse);
+// A stock-taking's warehouse chosen and its first line added by Insert; the line grid, null
+// when a step failed.
+FlexGrid* startStockTaking(dlgOrder* bill, const QString& warehouse);
+
+// Enter as the window system delivers it: the press to the widget with the focus, the release
+// to the one that has it then. A grid's cell editor closes on the press, so the grid gets the
+// release and moves the cursor on (【编码】-【数量】 and the like) as it does for a user.
+void pressEnter(QWidget* within);
 
 // Each line-grid cell by its column's caption: a click, F2, the text and Enter.
 void typeCells(FlexGrid* grid, int row, std::initializer_list<std::pair<const char*, const char*>> cells);

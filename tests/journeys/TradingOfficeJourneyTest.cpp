@@ -2,6 +2,7 @@
 // bills, a transfer and a stock-taking from the 操作 menu, the stock options reached through
 // 系统选项, the navigation pane's modules opened without losing the analyses, and the staff
 // module that the bills' 业务员 picker opens.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -134,6 +135,14 @@ class TradingOfficeJourney : public JourneyTest {
     modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
     ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[1], QStringLiteral("增加")));
   }
+  // Logged in, on a data file with the screws and nuts in stock in 一号仓 and both warehouses.
+  bool startWithStock() {
+    if (!startAndLogin()) return false;
+    QStringList setup{screwAndNutGoods(), warehouses()};
+    setup << stockInFirstWarehouse();
+    execFile(dataFile(), setup);
+    return true;
+  }
   // Stock of the goods in the warehouse, as the data file holds it.
   double stock(const char* warehouse, const char* code) { return storedStock(dataFile(), warehouse, code); }
 };
@@ -210,19 +219,15 @@ TEST_F(TradingOfficeJourney, WarehousesMadeInTheDictionaryCarryATransfer) {
 // 操作 → 盘点单 on 一号仓: 自动盘点 lists the book stock, the counted quantity is typed over it,
 // and the saved bill makes the stock the counted quantities.
 TEST_F(TradingOfficeJourney, AStockTakingMakesTheStockTheCountedQuantities) {
-  ASSERT_TRUE(startAndLogin());
-  QStringList setup{screwAndNutGoods(), warehouses()};
-  setup << stockInFirstWarehouse();
-  execFile(dataFile(), setup);
+  ASSERT_TRUE(startWithStock());
   dlgCustomer* counts = openBillList(QStringLiteral("盘点单"));
   ASSERT_TRUE(counts);
   QStringList listed, book, differences;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
-    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
-    FlexGrid* grid = bill->grdPage();
-    if (!insertFirstLine(grid)) return 0;
+    FlexGrid* grid = startStockTaking(bill, QStringLiteral("一号仓"));
+    if (!grid) return 0;
     modal.answer(QStringLiteral("自动盘点将用账面库存替换现有的明细，是否继续？"), vbYes);
     EXPECT_TRUE(chooseFromCellMenu(d, grid, grid->FixedRows(), gridCol(grid, QStringLiteral("商品编码")),
                                    QStringLiteral("自动盘点")));
@@ -250,10 +255,7 @@ TEST_F(TradingOfficeJourney, AStockTakingMakesTheStockTheCountedQuantities) {
 // they moved comes back, so the goods window's 库存信息 and 商品库存余额表 read the stock as it
 // was before the bill.
 TEST_F(TradingOfficeJourney, ABillDeletedFromItsListTakesItsStockWithIt) {
-  ASSERT_TRUE(startAndLogin());
-  QStringList setup{screwAndNutGoods(), warehouses()};
-  setup << stockInFirstWarehouse();
-  execFile(dataFile(), setup);
+  ASSERT_TRUE(startWithStock());
 
   // A count of 47 screws over a book stock of 50, deleted.
   dlgCustomer* counts = openBillList(QStringLiteral("盘点单"));
@@ -261,9 +263,8 @@ TEST_F(TradingOfficeJourney, ABillDeletedFromItsListTakesItsStockWithIt) {
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
-    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
-    FlexGrid* grid = bill->grdPage();
-    if (!insertFirstLine(grid)) return 0;
+    FlexGrid* grid = startStockTaking(bill, QStringLiteral("一号仓"));
+    if (!grid) return 0;
     modal.answer(QStringLiteral("自动盘点将用账面库存替换现有的明细，是否继续？"), vbYes);
     chooseFromCellMenu(d, grid, grid->FixedRows(), gridCol(grid, QStringLiteral("商品编码")), QStringLiteral("自动盘点"));
     const int screws = gridRow(grid, QStringLiteral("商品编码"), QStringLiteral("LS01"));
@@ -298,14 +299,46 @@ TEST_F(TradingOfficeJourney, ABillDeletedFromItsListTakesItsStockWithIt) {
   EXPECT_EQ(balanceOf(QStringLiteral("一号仓"), QStringLiteral("LS01")), QStringLiteral("50"));
 }
 
+// A transfer added from 操作 → 调拨单 is in the list as soon as it is saved, and again as edited
+// there; the list offers no 顶部/向上/向下/底部, as bills keep no order of their own.
+TEST_F(TradingOfficeJourney, ATransferSavedFromItsListIsListedAtOnce) {
+  ASSERT_TRUE(startWithStock());
+  dlgCustomer* transfers = openBillList(QStringLiteral("调拨单"));
+  ASSERT_TRUE(transfers);
+  FlexGrid* list = transfers->Doc()->grdPage;
+  QStringList moves;
+  for (const char* key : {"Top", "Up", "Down", "Bottom"})
+    if (QAction* a = frmDocument::FindButton(transfers->Doc()->tbrTop[1], QString::fromLatin1(key)); a && a->isVisible())
+      moves << a->text();
+  EXPECT_EQ(moves, QStringList{});
+
+  saveTransfer(transfers, "LS01", "4");
+  const QString transfer = fileValue("Select Code From JXC_IOCK Where OrderType=57").toString();
+  const int row = gridRow(list, QStringLiteral("单据编号"), transfer);
+  ASSERT_GE(row, list->FixedRows()) << shownRows(list).join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(list->TextMatrix(row, gridCol(list, QStringLiteral("调出仓库"))), QStringLiteral("一号仓"));
+
+  // 修改: the receiving warehouse changed to 三号仓 reads so in the transfer's row.
+  execFile(dataFile(), {QStringLiteral("Insert Into JXC_CK (ID, Code, Name) Values (3, '03', '三号仓')")});
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("三号仓"));
+    modal.answer(QStringLiteral("保存或修改单据成功！"), vbOK);
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  clickGridCell(list, row, gridCol(list, QStringLiteral("单据编号")));
+  ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[1], QStringLiteral("修改")));
+  EXPECT_EQ(gridColumn(list, QStringLiteral("仓库")), QStringList{QStringLiteral("三号仓")});
+  EXPECT_DOUBLE_EQ(stock("三号仓", "LS01"), 4);
+}
+
 // Under 单据不允许删除，自动作废 删除 in the transfers' list voids the transfer: it stays listed,
 // and the stock it moved goes back.
 TEST_F(TradingOfficeJourney, ATransferDeletedFromItsListIsVoidedWhenBillsAreNotDeleted) {
-  ASSERT_TRUE(startAndLogin());
+  ASSERT_TRUE(startWithStock());
   const qint32 delState = gParm.DelState;
-  QStringList setup{screwAndNutGoods(), warehouses()};
-  setup << stockInFirstWarehouse();
-  execFile(dataFile(), setup);
   voidInsteadOfDelete(true);
 
   dlgCustomer* transfers = openBillList(QStringLiteral("调拨单"));
@@ -407,10 +440,7 @@ TEST_F(TradingOfficeJourney, ABillDeletedFromItsPageIsVoidedWhenBillsAreNotDelet
 // 导航 → 合同管理 leaves the analyses the program's own: 统计报表 → 商品库存余额表 → 查询 still
 // lists the stock for Admin. 导航 → 人事管理 opens the staff list.
 TEST_F(TradingOfficeJourney, TheNavigationPaneKeepsTheAnalysesAndOpensTheStaffModule) {
-  ASSERT_TRUE(startAndLogin());
-  QStringList setup{screwAndNutGoods(), warehouses()};
-  setup << stockInFirstWarehouse();
-  execFile(dataFile(), setup);
+  ASSERT_TRUE(startWithStock());
   auto* pane = mainWindow()->findChild<paneDoc*>();
   ASSERT_TRUE(pane);
   ASSERT_TRUE(clickShortcut(pane, QStringLiteral("合同管理")));

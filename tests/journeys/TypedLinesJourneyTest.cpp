@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
+#include <functional>
 
 #include "admin/dlgSysSet.h"
 #include "billwindow/dlgOrder.h"
@@ -74,6 +76,19 @@ class TypedLinesJourney : public JourneyTest {
     return d->result();
   }
   double stock(const char* warehouse, const char* code) { return storedStock(dataFile(), warehouse, code); }
+  // A stock-taking of 一号仓 made from 操作 → 盘点单: its first line typed by `typing`, then 确定.
+  void countBottles(const std::function<void(dlgOrder* bill, FlexGrid* grid, int row)>& typing) {
+    modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+      dlgOrder* bill = billWindow(d);
+      FlexGrid* grid = bill ? startStockTaking(bill, QStringLiteral("一号仓")) : nullptr;
+      if (!grid) return 0;
+      typing(bill, grid, grid->FixedRows());
+      return confirmBill(d);
+    });
+    QWidget* from = addBill(QStringLiteral("盘点单"));
+    ASSERT_TRUE(from);
+    from->close();
+  }
 };
 
 // Two bottles at 4.80 typed by code: the line reads 9.60 and so does the stored bill, on the
@@ -125,29 +140,60 @@ TEST_F(TypedLinesJourney, ACodeTypedIntoALineIsPricedAsAPickedOne) {
 TEST_F(TypedLinesJourney, AStockTakingLineTypedByCodeCountsAgainstTheBooks) {
   ASSERT_TRUE(startWithBottles());
   QString book, counted, difference;
-  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
-    dlgOrder* bill = billWindow(d);
-    if (!bill) return 0;
-    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
-    FlexGrid* grid = bill->grdPage();
-    if (!insertFirstLine(grid)) return 0;
-    const int row = grid->FixedRows();
+  countBottles([&](dlgOrder*, FlexGrid* grid, int row) {
     typeCells(grid, row, {{"商品编码", "SP002"}});
     book = grid->TextMatrix(row, gridCol(grid, QStringLiteral("账面数量")));
     counted = grid->TextMatrix(row, gridCol(grid, QStringLiteral("盘点数量")));
     typeCells(grid, row, {{"盘点数量", "68"}});
     difference = grid->TextMatrix(row, gridCol(grid, QStringLiteral("盈亏数量")));
-    return confirmBill(d);
   });
-  QWidget* from = addBill(QStringLiteral("盘点单"));
-  ASSERT_TRUE(from);
-  from->close();
   EXPECT_EQ(book, QStringLiteral("70"));
   // Until a count is typed the line counts what the books hold.
   EXPECT_EQ(counted, QStringLiteral("70"));
   EXPECT_EQ(difference, QStringLiteral("-2"));
   EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCK Where OrderType=56").toInt(), 1);
   EXPECT_DOUBLE_EQ(stock("一号仓", "SP002"), 68);
+}
+
+// The count typed as on any other bill, code, Enter, number, Enter: the number lands in
+// 盈亏数量, and 盘点数量 follows it, so the line, the saved stock and the bill read again agree.
+TEST_F(TypedLinesJourney, AStockTakingDifferenceTypedAfterTheCodeMovesTheCount) {
+  ASSERT_TRUE(startWithBottles());
+  QString landed, counted, code;
+  countBottles([&](dlgOrder* bill, FlexGrid* grid, int row) {
+    clickGridCell(grid, row, gridCol(grid, QStringLiteral("商品编码")));
+    pressKey(focused(grid), Qt::Key_F2);
+    typeInto(focused(grid), QStringLiteral("SP002"));
+    pressEnter(grid);
+    landed = grid->TextMatrix(0, grid->Col());
+    typeInto(focused(grid), QStringLiteral("-3"));
+    pressEnter(grid);
+    counted = grid->TextMatrix(row, gridCol(grid, QStringLiteral("盘点数量")));
+    if (ControlItem* number = bill->CtrlItems()->GetItem(QStringLiteral("Code"))) code = number->Text();
+  });
+  EXPECT_EQ(landed, QStringLiteral("盈亏数量"));
+  EXPECT_EQ(counted, QStringLiteral("67"));
+  EXPECT_DOUBLE_EQ(stock("一号仓", "SP002"), 67);
+
+  // The saved count opened again from its list reads the same three figures.
+  dlgCustomer* counts = openBillList(mainWindow(), QStringLiteral("盘点单"));
+  ASSERT_TRUE(counts);
+  frmDocument* doc = counts->Doc();
+  const int listed = gridRow(doc->grdPage, QStringLiteral("单据编号"), code);
+  ASSERT_GE(listed, doc->grdPage->FixedRows()) << shownRows(doc->grdPage).join(QLatin1Char('\n')).toStdString();
+  QStringList figures;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    FlexGrid* grid = bill->grdPage();
+    for (const char* caption : {"账面数量", "盘点数量", "盈亏数量"})
+      figures << grid->TextMatrix(grid->FixedRows(), gridCol(grid, QString::fromUtf8(caption)));
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  clickGridCell(doc->grdPage, listed, gridCol(doc->grdPage, QStringLiteral("单据编号")));
+  ASSERT_TRUE(clickToolButton(doc->tbrTop[1], QStringLiteral("修改")));
+  EXPECT_EQ(figures, (QStringList{QStringLiteral("70"), QStringLiteral("67"), QStringLiteral("-3")}));
 }
 
 // 系统选项 → 常规设置 → 默认仓库 一号仓: a new delivery shows it as its 出货仓库 and saves with it,

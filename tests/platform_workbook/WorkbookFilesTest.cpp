@@ -106,6 +106,37 @@ TEST(WorkbookFiles, CsvIsUtf8WithBomQuotedAndNeverAFormula) {
   EXPECT_EQ(WbfPadded(SheetTexts(book.sheets[0]), 6), WbfSeenStrings());
 }
 
+// The streamed CSV writer encodes each value into its buffer by hand; its bytes are those of
+// CsvValue, the one description of a CSV field, for every kind of value a list hands it.
+TEST(WorkbookFiles, CsvRowsAreTheBytesOfCsvValue) {
+  QTemporaryDir dir;
+  const QVariantList values = {
+      0, -7, 2147483647, qlonglong(-9007199254740993LL), uint(4000000000U), qulonglong(18446744073709551615ULL),
+      QDate(2024, 3, 5), QDate(999, 1, 2), QDate(9999, 12, 31),
+      QDateTime(QDate(1990, 7, 29), QTime(0, 0)), QDateTime(QDate(2021, 11, 25), QTime(8, 5, 9)),
+      QDateTime(QDate(2021, 11, 25), QTime(23, 59, 59, 999)),
+      QStringLiteral("0001"), QStringLiteral("420106199007296389"), QStringLiteral("15877141031"),
+      QStringLiteral("0520-79085260"), QStringLiteral("00"), QStringLiteral("0"), QStringLiteral("1234567890123456"),
+      QStringLiteral("=1+2"), QStringLiteral("'x"), QStringLiteral("-3"), QStringLiteral("a,\"b\""),
+      QStringLiteral("两行\r\n文字"), QStringLiteral("张三😀"), QString(), QVariant(), 4500.5, true,
+  };
+  const QString path = dir.filePath(QStringLiteral("values.csv"));
+  auto w = NewSheetWriter(SheetFileKind::Csv);
+  ASSERT_TRUE(w->Open(path));
+  QByteArray expected = "\xEF\xBB\xBF";
+  for (const QVariant& v : values) {
+    ASSERT_TRUE(w->WriteRow({v, v}));
+    const QByteArray field = CsvValue(v).toUtf8();
+    expected += field + ',' + field + "\r\n";
+  }
+  ASSERT_TRUE(w->Commit()) << w->LastError().toStdString();
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QList<QByteArray> got = f.readAll().split('\n'), want = expected.split('\n');
+  ASSERT_EQ(got.size(), want.size());
+  for (int i = 0; i < got.size(); ++i) EXPECT_EQ(got[i], want[i]) << "line " << i;
+}
+
 TEST(WorkbookFiles, CsvOfTheChineseCodePageIsRead) {
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("gbk.csv"));

@@ -287,6 +287,56 @@ TEST(WorkbookLimits, CellsOutInColumnXfdCostWhatTheyHold) {
   EXPECT_TRUE(WtlReadOrRefused(path, 5000, {"5000", "9"}, {}));
 }
 
+// Rows are handed on while the sheet is read, before it is known whether its empty columns
+// are left out: every row comes out as if that had been known from the start, whether the far
+// or gapped row comes first, in the middle or last.
+TEST(WorkbookLimits, RowsKeepTheirPlacesWhereverAGapOrAFarCellComes) {
+  QTemporaryDir dir;
+  // Each row a list of (cell reference, value).
+  using Row = QList<QPair<QByteArray, QByteArray>>;
+  struct Case {
+    const char* name;
+    QList<Row> rows;
+    QList<QStringList> seen;
+  } cases[] = {
+      {"far-in-the-middle",
+       {{{"A", "1"}, {"B", "2"}}, {{"A", "3"}, {"B", "4"}}, {{"A", "5"}, {"XFD", "6"}}, {{"A", "7"}, {"B", "8"}}},
+       {{"1", "2"}, {"3", "4"}, {"5", "", "6"}, {"7", "8"}}},
+      {"far-last", {{{"A", "1"}, {"B", "2"}}, {{"A", "3"}, {"XFD", "4"}}}, {{"1", "2"}, {"3", "", "4"}}},
+      {"gap-then-far", {{{"A", "1"}, {"C", "2"}}, {{"A", "3"}, {"XFD", "4"}}}, {{"1", "2"}, {"3", "", "4"}}},
+      {"column-empty-throughout", {{{"A", "1"}, {"C", "2"}}, {{"A", "3"}, {"C", "4"}}}, {{"1", "", "2"}, {"3", "", "4"}}},
+      {"gap-filled-later", {{{"A", "1"}, {"C", "2"}}, {{"B", "3"}}}, {{"1", "", "2"}, {"", "3"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QByteArray xml;
+    for (int r = 0; r < c.rows.size(); ++r) {
+      const QByteArray n = QByteArray::number(r + 1);
+      xml += "<row r=\"" + n + "\">";
+      for (const auto& [col, value] : c.rows[r]) xml += "<c r=\"" + col + n + "\"><v>" + value + "</v></c>";
+      xml += "</row>";
+    }
+    const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".xlsx"));
+    WtlBook(path, xml);
+    QList<int> numbers;
+    QList<QStringList> rows;
+    QString error;
+    ASSERT_TRUE(ReadSheetRows(
+        path, 0, nullptr,
+        [&](int row, QStringList&& cells) {
+          numbers << row;
+          rows << cells;
+          return true;
+        },
+        &error))
+        << error.toStdString();
+    EXPECT_EQ(rows, c.seen);
+    QList<int> expected;
+    for (int r = 0; r < c.seen.size(); ++r) expected << r;
+    EXPECT_EQ(numbers, expected);
+  }
+}
+
 TEST(WorkbookLimits, OneLongTextReferencedByManyCellsIsHeldOnce) {
   // A 32,000-letter shared text in 5 cells of each of 20,000 rows (a file of about 300 KB):
   // copied per cell it would take 6.4 GB.

@@ -214,6 +214,9 @@ bool ReadCountedFirstWindow(Backend& backend, const QString& countSql, const QSt
 }
 
 bool HoldsSeveralStatements(const QString& text) {
+  // A list's statement seldom holds a semicolon at all; tokenizing it to find none costs a
+  // list's opening a millisecond.
+  if (!text.contains(QLatin1Char(';'))) return false;
   sqltok::Options options;
   options.dateLiterals = false;
   const sqltok::Nodes nodes = sqltok::Nest(sqltok::Tokenize(text, options));

@@ -1,6 +1,7 @@
 #include "platform/db/Recordset.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 #include <charconv>
 
@@ -165,7 +166,8 @@ void RsTypeFromValue(const QVariant& v, int* type, long* size) {
 int RsDigits(const QString& s, int* i, int maxDigits, bool* ok) {
   int v = 0, n = 0;
   while (*i < s.size() && n < maxDigits && s[*i].isDigit()) {
-    v = v * 10 + s[*i].digitValue();
+    const char16_t u = s[*i].unicode();
+    v = v * 10 + (u <= u'9' ? u - u'0' : s[*i].digitValue());
     ++*i;
     ++n;
   }
@@ -175,7 +177,7 @@ int RsDigits(const QString& s, int* i, int maxDigits, bool* ok) {
 
 // Reads the dates this layer writes ("yyyy-MM-dd HH:mm:ss") and the looser forms older data
 // holds: "yyyy-M-d", "yyyy/M/d", a 'T' before the time, seconds or fractions left out.
-bool RsParseDate(const QString& s, QDateTime* out) {
+bool RsParseDateParts(const QString& s, QDate* day, QTime* when) {
   if (s.size() < 8 || s.size() > 30) return false;
   bool ok = true;
   int i = 0;
@@ -213,10 +215,16 @@ bool RsParseDate(const QString& s, QDateTime* out) {
     }
     if (i != s.size()) return false;
   }
-  const QDate date(y, mo, d);
-  const QTime time(h, mi, sec, ms);
-  if (!date.isValid() || !time.isValid()) return false;
-  *out = QDateTime(date, time);
+  *day = QDate(y, mo, d);
+  *when = QTime(h, mi, sec, ms);
+  return day->isValid() && when->isValid();
+}
+
+bool RsParseDate(const QString& s, QDateTime* out) {
+  QDate day;
+  QTime when;
+  if (!RsParseDateParts(s, &day, &when)) return false;
+  *out = QDateTime(day, when);
   return true;
 }
 
@@ -660,13 +668,13 @@ const QVariant& Recordset::rawValue(int col) const {
 namespace {
 
 // A stored value as Value gives it out for a field of the given type (Null as it is).
-QVariant RsOutValue(const QVariant& v, int type) {
+QVariant RsOutValue(QVariant v, int type) {
   if (v.isNull()) return QVariant();
   switch (type) {
     case AdoType::Date:
       if (v.typeId() == QMetaType::QString) {
         QDateTime dt;
-        if (RsParseDate(v.toString(), &dt)) return QVariant(dt);
+        if (RsParseDate(*static_cast<const QString*>(v.constData()), &dt)) return QVariant(dt);
       }
       break;
     case AdoType::Boolean:
@@ -929,12 +937,32 @@ bool Recordset::ForEachRow(const std::function<bool(const QVariantList& values)>
     if (!st) return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, pager_->pageSql));
     qxdb::RowValues raw;
     raw.reserve(cols);
+    // A list repeats its dates (a day's bills, a shared birthday): a date and time met before
+    // in this pass is not placed in the time zone again. Bounded (some 2 MB), as a list may
+    // hold any number of different times.
+    QHash<qint64, QVariant> dates;
     qxdb::StepResult r = st->step();
     while (r == qxdb::StepResult::Row) {
       raw.clear();
       st->appendRow(raw);
       out.clear();
-      for (int c = 0; c < cols && c < raw.size(); ++c) out << RsOutValue(raw[c], (*cols_)[c].type);
+      for (int c = 0; c < cols && c < raw.size(); ++c) {
+        const int type = (*cols_)[c].type;
+        QDate day;
+        QTime when;
+        if (type != AdoType::Date || raw[c].typeId() != QMetaType::QString ||
+            !RsParseDateParts(*static_cast<const QString*>(raw[c].constData()), &day, &when)) {
+          out << RsOutValue(std::move(raw[c]), type);
+          continue;
+        }
+        const qint64 key = day.toJulianDay() * 86400000 + when.msecsSinceStartOfDay();
+        auto known = dates.constFind(key);
+        if (known == dates.cend()) {
+          if (dates.size() >= 32768) dates.clear();
+          known = dates.insert(key, QVariant(QDateTime(day, when)));
+        }
+        out << *known;
+      }
       if (!row(out)) return true;
       r = st->step();
     }

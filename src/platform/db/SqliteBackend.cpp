@@ -113,26 +113,30 @@ class SqliteStatement final : public Statement {
     sqlite3_stmt* st = e_->stmt;
     const int n = sqlite3_column_count(st);
     for (int c = 0; c < n; ++c) {
-      switch (sqlite3_column_type(st, c)) {
+      // The column's value taken once and read through: each sqlite3_column_* call takes the
+      // connection's lock, three of them a text, and a list reads millions of values. A
+      // connection is used on one thread at a time, so the value is read unlocked safely.
+      sqlite3_value* v = sqlite3_column_value(st, c);
+      switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER: {
-          const sqlite3_int64 v = sqlite3_column_int64(st, c);
-          if (v >= INT_MIN && v <= INT_MAX)
-            out.emplace_back(static_cast<int>(v));
+          const sqlite3_int64 i = sqlite3_value_int64(v);
+          if (i >= INT_MIN && i <= INT_MAX)
+            out.emplace_back(static_cast<int>(i));
           else
-            out.emplace_back(static_cast<qlonglong>(v));
+            out.emplace_back(static_cast<qlonglong>(i));
           break;
         }
         case SQLITE_FLOAT:
-          out.emplace_back(sqlite3_column_double(st, c));
+          out.emplace_back(sqlite3_value_double(v));
           break;
         case SQLITE_TEXT: {
-          const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
-          out.emplace_back(QString::fromUtf8(p, sqlite3_column_bytes(st, c)));
+          const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+          out.emplace_back(QString::fromUtf8(p, sqlite3_value_bytes(v)));
           break;
         }
         case SQLITE_BLOB: {
-          const char* p = static_cast<const char*>(sqlite3_column_blob(st, c));
-          const int len = sqlite3_column_bytes(st, c);
+          const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+          const int len = sqlite3_value_bytes(v);
           out.emplace_back(len > 0 ? QByteArray(p, len) : QByteArray(""));
           break;
         }

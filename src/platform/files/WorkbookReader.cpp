@@ -739,9 +739,13 @@ bool ReadXlsx(const QString& path, WorkbookData* book, QString* error) {
 namespace {
 
 // One sheet of an .xlsx streamed from the zip, each row handed on as texts as soon as its
-// cells are read. A first pass finds the columns that hold anything: when they are few among
-// many (cells far out to the right, column XFD), the empty columns are left out of every row,
-// so that a row costs what it holds rather than its width.
+// cells are read. When the sheet's filled columns are few among many (cells far out to the
+// right, column XFD), the empty columns are left out of every row, so that a row costs what it
+// holds rather than its width; which columns are empty is known only at the sheet's end.
+// A row is handed on at once while each of its cells has every column before it in use (as a
+// title row makes them): such a row reads the same whether or not empty columns are left out
+// later. At the first row that is not so, the rest of the sheet is only looked at for the
+// columns in use, and then read again from that row on, each column in its place.
 bool WbrSheetRows(const QString& path, int index, QStringList* names, const SheetRowSink& sink, QString* error) {
   QuaZip zip(path);
   WbrBook b;
@@ -753,65 +757,113 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
   }
   QList<double> margins;
   std::vector<bool> used(size_t(kWbrMaxCols), false);
-  int width = 0, count = 0;
+  int width = 0, count = 0, dense = 0;  // dense: the first column not in use
   qint64 filled = 0;
-  if (!WbrStreamPart(zip, path, b, index, &margins, true,
-                     [&](const WbrCell& cell) {
-                       const int c = cell.col;
-                       if (!used[size_t(c)]) used[size_t(c)] = true, ++count;
-                       width = qMax(width, c + 1);
-                       ++filled;
-                       return true;
-                     },
-                     error))
-    return false;
-  // Column positions stay as the sheet has them unless the gaps would cost far more than the
-  // cells: then each column moves to its place among the columns in use.
-  std::vector<int> place;
-  if (width > 2 * count + 64) {
-    place.resize(size_t(width));
-    for (int c = 0, n = 0; c < width; ++c) place[size_t(c)] = used[size_t(c)] ? n++ : n;
-  }
+  const auto note = [&](int c) {
+    if (!used[size_t(c)]) {
+      used[size_t(c)] = true;
+      ++count;
+      while (dense < kWbrMaxCols && used[size_t(dense)]) ++dense;
+    }
+    width = qMax(width, c + 1);
+    ++filled;
+  };
   // Rows are handed on as long as their last cell. When filled columns lie scattered over the
   // rows (each row's cell in a column of its own), every column is in use yet each row is
   // mostly gaps: the positions handed on are bounded by what a reader keeping them can hold.
   const qint64 maxSlots = kWbrMaxRowSlots;
   qint64 padded = 0;
-  bool tooSparse = false;
-  int current = -1;
+  bool tooSparse = false, stopped = false;
+  // Each column's place; empty while every column stays where the sheet has it.
+  std::vector<int> place;
+  int current = -1, rowLast = -1;
+  qint64 handedCells = 0, rowCells = 0;  // cells in the rows handed on, in the row being read
   QStringList cells;
-  bool stopped = false;
   WbrTextMaker make;
   const auto flush = [&] {
     const qsizetype width = cells.size();
     if (current >= 0 && !cells.isEmpty() && !stopped && !sink(current, std::move(cells))) stopped = true;
+    handedCells += rowCells;
+    rowCells = 0;
+    rowLast = -1;
     // Rows of a sheet are mostly alike: the next one gets this room, and one more column for a
     // reader that adds its own (the import's preview puts the row's number first).
     cells = QStringList();
     cells.reserve(width + 1);
   };
-  const bool ok = WbrStreamPart(zip, path, b, index, &margins, true,
-                                [&](const WbrCell& cell) {
-                                  const int r = cell.row;
-                                  int c = cell.col;
-                                  if (r != current) {
-                                    flush();
-                                    if (stopped) return false;
-                                    current = r;
-                                  }
-                                  if (!place.empty()) c = c < int(place.size()) ? place[size_t(c)] : int(place.size());
-                                  padded += qMax<qint64>(0, c + 1 - cells.size());
-                                  if (padded > maxSlots) {
-                                    tooSparse = true;
-                                    return false;
-                                  }
-                                  while (cells.size() < c) cells << QString();
-                                  if (cells.size() == c) cells << WbrCellText(b, cell, c, make);
-                                  else cells[c] = WbrCellText(b, cell, c, make);
-                                  return true;
-                                },
-                                error);
+  // One cell into the row being read; false when the sheet is too scattered.
+  const auto add = [&](const WbrCell& cell) {
+    int c = cell.col;
+    if (!place.empty()) c = c < int(place.size()) ? place[size_t(c)] : int(place.size());
+    padded += qMax<qint64>(0, c + 1 - cells.size());
+    if (padded > maxSlots) return false;
+    while (cells.size() < c) cells << QString();
+    if (cells.size() == c) cells << WbrCellText(b, cell, c, make);
+    else cells[c] = WbrCellText(b, cell, c, make);
+    rowLast = qMax(rowLast, c);
+    ++rowCells;
+    return true;
+  };
+  bool placing = false;  // a row came that the left-out columns may move: only counting now
+  const auto fits = [&] { return rowLast < dense; };
+  bool ok = WbrStreamPart(zip, path, b, index, &margins, true,
+                          [&](const WbrCell& cell) {
+                            note(cell.col);
+                            if (placing || tooSparse) return true;  // the columns in use counted to the end
+                            if (cell.row != current) {
+                              if (!fits()) {
+                                placing = true;
+                                return true;
+                              }
+                              flush();
+                              if (stopped) return false;
+                              current = cell.row;
+                            }
+                            if (!add(cell)) tooSparse = true;
+                            return true;
+                          },
+                          error);
   if (!ok) return false;
+  if (!placing && !tooSparse && !stopped) {
+    if (fits()) {
+      flush();
+      if (stopped) *error = QString();
+      return !stopped;
+    }
+    placing = true;
+  }
+  if (placing && !tooSparse && !stopped) {
+    // Column positions stay as the sheet has them unless the gaps would cost far more than the
+    // cells: then each column moves to its place among the columns in use.
+    if (width > 2 * count + 64) {
+      place.resize(size_t(width));
+      for (int c = 0, n = 0; c < width; ++c) place[size_t(c)] = used[size_t(c)] ? n++ : n;
+    }
+    // The row not handed on is read again, with the rows after it.
+    current = -1;
+    cells = QStringList();
+    rowCells = 0;
+    rowLast = -1;
+    qint64 skip = handedCells;
+    ok = WbrStreamPart(zip, path, b, index, &margins, true,
+                       [&](const WbrCell& cell) {
+                         if (skip > 0) {
+                           --skip;
+                           return true;
+                         }
+                         if (cell.row != current) {
+                           flush();
+                           if (stopped) return false;
+                           current = cell.row;
+                         }
+                         if (add(cell)) return true;
+                         tooSparse = true;
+                         return false;
+                       },
+                       error);
+    if (!ok) return false;
+    if (!tooSparse) flush();
+  }
   if (tooSparse) {
     *error = QStringLiteral("工作表的单元格过于分散：%1 个有内容的单元格按行列排开要占 %2 个以上的位置，不能读取：%3")
                  .arg(filled)
@@ -819,7 +871,6 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
                  .arg(path);
     return false;
   }
-  flush();
   if (stopped) {
     *error = QString();
     return false;

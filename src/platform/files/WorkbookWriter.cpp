@@ -13,6 +13,7 @@
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <cerrno>
+#include <charconv>
 #include <fcntl.h>
 #include <cstdio>
 #include <csignal>
@@ -228,39 +229,77 @@ class WbwCsvWriter final : public SheetWriter {
   // The bytes of one value, as CsvValue gives it, without a text in between: a list of a
   // million records is written at the speed of its reading.
   void appendValue(const QVariant& v) {
-    char digits[32];
     switch (v.typeId()) {
       case QMetaType::UnknownType: return;
-      case QMetaType::Int:
-      case QMetaType::LongLong:
-      case QMetaType::UInt:
-      case QMetaType::ULongLong: buffer_.append(QByteArray::number(v.toLongLong())); return;
-      case QMetaType::QDate: {
-        const QDate d = v.toDate();
-        buffer_.append(digits, std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", d.year(), d.month(), d.day()));
-        return;
-      }
+      // Whole numbers go to the buffer as they are; a list's ID and count columns are most of
+      // its values.
+      case QMetaType::Int: appendNumber(*static_cast<const int*>(v.constData())); return;
+      case QMetaType::UInt: appendNumber(*static_cast<const uint*>(v.constData())); return;
+      case QMetaType::LongLong: appendNumber(*static_cast<const qlonglong*>(v.constData())); return;
+      case QMetaType::ULongLong: appendNumber(*static_cast<const qulonglong*>(v.constData())); return;
+      case QMetaType::QDate: appendDate(*static_cast<const QDate*>(v.constData()), QTime(0, 0)); return;
       case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        const QDate d = dt.date();
-        const QTime t = dt.time();
-        if (t.msecsSinceStartOfDay() == 0)
-          buffer_.append(digits, std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", d.year(), d.month(), d.day()));
-        else
-          buffer_.append(digits, std::snprintf(digits, sizeof digits, "%04d-%02d-%02d %02d:%02d:%02d", d.year(),
-                                               d.month(), d.day(), t.hour(), t.minute(), t.second()));
+        const QDateTime& dt = *static_cast<const QDateTime*>(v.constData());
+        appendDate(dt.date(), dt.time());
         return;
       }
-      case QMetaType::QString: appendText(v.toString()); return;
+      case QMetaType::QString: appendText(*static_cast<const QString*>(v.constData())); return;
       default: buffer_.append(CsvValue(v).toUtf8());
     }
+  }
+
+  // "yyyy-MM-dd", and " HH:mm:ss" after it unless the time is midnight.
+  void appendDate(const QDate& d, const QTime& t) {
+    const bool withTime = t.msecsSinceStartOfDay() != 0;
+    const int y = d.year();
+    if (y < 0 || y > 9999) {
+      char digits[48];
+      buffer_.append(digits, withTime ? std::snprintf(digits, sizeof digits, "%04d-%02d-%02d %02d:%02d:%02d", y, d.month(),
+                                                      d.day(), t.hour(), t.minute(), t.second())
+                                      : std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", y, d.month(), d.day()));
+      return;
+    }
+    char text[19];
+    auto two = [&text](int at, int n) {
+      text[at] = char('0' + n / 10);
+      text[at + 1] = char('0' + n % 10);
+    };
+    two(0, y / 100);
+    two(2, y % 100);
+    text[4] = '-';
+    two(5, d.month());
+    text[7] = '-';
+    two(8, d.day());
+    if (withTime) {
+      text[10] = ' ';
+      two(11, t.hour());
+      text[13] = ':';
+      two(14, t.minute());
+      text[16] = ':';
+      two(17, t.second());
+    }
+    buffer_.append(text, withTime ? 19 : 10);
+  }
+
+  template <typename Number>
+  void appendNumber(Number n) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    buffer_.append(digits, end - digits);
   }
 
   // A text, quoted and guarded as CsvField does it, encoded straight into the buffer.
   void appendText(const QString& text) {
     if (text.isEmpty()) return;
     if (text.front() < u'A' && IsCsvDigitText(text)) {
-      buffer_.append(CsvField(text).toLatin1());
+      // ="0001" quoted as a field: "=""0001""" (the digits are ASCII).
+      const qsizetype start = buffer_.size();
+      buffer_.resize(start + text.size() + 7);
+      char* out = buffer_.data() + start;
+      std::memcpy(out, "\"=\"\"", 4);
+      out += 4;
+      for (const QChar ch : text) *out++ = char(ch.unicode());
+      std::memcpy(out, "\"\"\"", 3);
       return;
     }
     const bool guard = WbwNeedsGuard(text);
