@@ -3,6 +3,7 @@
 // template; a database made from the shipped server script when QX_PG_HOST/QX_PG_PORT name a
 // server), and the bare side: statements written straight on the engine's API (sqlite3,
 // libpq), prepared by name and run with values, with no layer of the program between.
+#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -127,6 +128,42 @@ class BarePg : public BareDb {
 
  private:
   PGconn* conn_ = nullptr;
+};
+
+// After a bulk load: the engine's statistics; on the server also a VACUUM, which marks the new
+// rows visible once and for all. Without it the server's own vacuum, which a load of this size
+// sets off a minute later, runs in the middle of the measurements, and the first reads of each
+// row pay for settling it.
+inline bool SettleAfterLoad(DataLink& db) {
+  return db.ExecuteBound(db.OnServer() ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"), {});
+}
+
+// The operation and its bare statements are measured in short repetitions run in a shuffled
+// order, so that a machine that gets busier or quieter during the run weighs on both sides
+// alike; each side's time is the median of its repetitions. The order is shuffled unless the
+// command line says otherwise; Initialize is benchmark::Initialize.
+inline void InitializeInterleaved(int* argc, char** argv) {
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  static std::vector<char*> args;
+  args.assign(argv, argv + *argc);
+  args.insert(args.begin() + (args.empty() ? 0 : 1), interleave);
+  int count = int(args.size());
+  benchmark::Initialize(&count, args.data());
+  // What Initialize did not take stays for ReportUnrecognizedArguments.
+  *argc = count;
+  for (int i = 0; i < count; ++i) argv[i] = args[i];
+}
+
+class MedianReporter : public RatioReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    RatioReporter::ReportRuns(runs);
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median" && !r.error_occurred) {
+        times[r.run_name.function_name] = r.GetAdjustedRealTime();
+        cpuTimes[r.run_name.function_name] = r.GetAdjustedCPUTime();
+      }
+  }
 };
 
 // The data file of a bill benchmark on both engines.

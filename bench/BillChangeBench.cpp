@@ -21,8 +21,12 @@
 // Fixture: 5,000 goods, 100 customers, 50,000 bills of 20 lines, a quarter of the lines taken
 // from orders (RelBillCode set), stored stock equal to the movements. Each iteration runs on a
 // fresh connection (nothing prepared before); the edit alternates two sets of quantities, the
-// delete's bill is saved again outside the time taken. SQLite always; PostgreSQL when
-// QX_PG_HOST/QX_PG_PORT name a server (`eval "$(scripts/pgtest.sh start)"`).
+// delete's bill is saved again outside the time taken. Each side runs in five short
+// repetitions, all shuffled together, and the medians are compared. SQLite always; PostgreSQL
+// when QX_PG_HOST/QX_PG_PORT name a server (`eval "$(scripts/pgtest.sh start)"`).
+// On the server most of either side's time is the new connection's: a new server process pays
+// for the first touch of every shared page and catalogue entry it reads (the same ten recounts
+// run a second time on that connection take a quarter of the time).
 // Goal: each operation at most 1.5 x its bare statements; the times are printed too.
 #include <benchmark/benchmark.h>
 
@@ -88,14 +92,15 @@ bool FillData(DataLink& db) {
                          "CASE WHEN i % 4 = 0 THEN 'DD' || (i / 80) END, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END FROM n"),
       QStringLiteral("INSERT INTO JXC_CKCJB (ID, CKName, CLCode, Amount, GG) SELECT ROW_NUMBER() OVER (ORDER BY CLCode), "
                      "CKName, CLCode, Sum(Amount*IOType), '1' FROM v_cjkc GROUP BY CKName, CLCode"),
-      QStringLiteral("ANALYZE"),
   };
   for (const QString& sql : steps)
     if (!db.ExecuteBound(sql, {})) {
       std::fprintf(stderr, "BillChangeBench: %s\n", db.LastError().toUtf8().constData());
       return false;
     }
-  return true;
+  if (benchdata::SettleAfterLoad(db)) return true;
+  std::fprintf(stderr, "BillChangeBench: %s\n", db.LastError().toUtf8().constData());
+  return false;
 }
 
 // The delivery's header as the window holds it.
@@ -413,14 +418,19 @@ void PrintChangeRatio(const benchdata::RatioReporter& reporter, const char* what
 }
 
 void Register(const char* name, void (*fn)(benchmark::State&), int iterations) {
-  benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(iterations);
+  benchmark::RegisterBenchmark(name, fn)
+      ->Unit(benchmark::kMillisecond)
+      ->UseRealTime()
+      ->Iterations(iterations)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  benchdata::InitializeInterleaved(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   gParm.MoneyLen = 2;
   gParm.AllowZeroKC = 1;
@@ -430,22 +440,22 @@ int main(int argc, char** argv) {
   std::shared_ptr<DataLink> file = ChangeLink(ChangeEngine::File);
   if (!file || !FillData(*file)) return 1;
   file.reset();
-  Register("BM_EditOperationSQLite", BM_EditOperationSQLite, 20);
-  Register("BM_EditBareSQLite", BM_EditBareSQLite, 20);
-  Register("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, 20);
-  Register("BM_DeleteBareSQLite", BM_DeleteBareSQLite, 20);
+  Register("BM_EditOperationSQLite", BM_EditOperationSQLite, 4);
+  Register("BM_EditBareSQLite", BM_EditBareSQLite, 4);
+  Register("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, 4);
+  Register("BM_DeleteBareSQLite", BM_DeleteBareSQLite, 4);
   bool server = data.makeServer("BillChangeBench");
   if (server) {
     std::shared_ptr<DataLink> link = ChangeLink(ChangeEngine::Server);
     server = link && FillData(*link);
   }
   if (server) {
-    Register("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, 10);
-    Register("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, 10);
-    Register("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, 10);
-    Register("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, 10);
+    Register("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, 2);
+    Register("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, 2);
+    Register("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, 2);
+    Register("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, 2);
   }
-  benchdata::RatioReporter reporter;
+  benchdata::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\n");

@@ -7,7 +7,8 @@
 // of each item and its two updates (the goods' cost, the bill's lines' cost). Fixture: 5,000
 // goods, 100,000 earlier movements of 5,000 bills, GoodsPriceCalcType 1. Each iteration saves a
 // new receipt on a fresh connection (no statement prepared before), and its rows are removed
-// outside the time taken. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
+// outside the time taken. The two sides run in five short repetitions each, shuffled, and the
+// medians are compared. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
 // (`eval "$(scripts/pgtest.sh start)"`). Goal: the operation at most 1.2 x the bare statements.
 #include <benchmark/benchmark.h>
 
@@ -62,14 +63,15 @@ bool FillData(DataLink& db) {
                          "(1 + (i % 37) * 0.25) * 2.5, 0 FROM n"),
       QStringLiteral("INSERT INTO JXC_CKCJB (ID, CKName, CLCode, Amount, GG) SELECT ROW_NUMBER() OVER (ORDER BY CLCode), "
                      "CKName, CLCode, Sum(Amount*IOType), '1' FROM v_cjkc GROUP BY CKName, CLCode"),
-      QStringLiteral("ANALYZE"),
   };
   for (const QString& sql : steps)
     if (!db.ExecuteBound(sql, {})) {
       std::fprintf(stderr, "BillSaveBench: %s\n", db.LastError().toUtf8().constData());
       return false;
     }
-  return true;
+  if (benchdata::SettleAfterLoad(db)) return true;
+  std::fprintf(stderr, "BillSaveBench: %s\n", db.LastError().toUtf8().constData());
+  return false;
 }
 
 // The receipt: 500 goods spread over the catalogue, prices with tax.
@@ -282,7 +284,7 @@ void PrintSaveRatio(const benchdata::RatioReporter& reporter, const char* engine
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
+  benchdata::InitializeInterleaved(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   gParm.MoneyLen = 2;
   gParm.AllowZeroKC = 1;
@@ -294,9 +296,9 @@ int main(int argc, char** argv) {
   if (!file || !FillData(*file)) return 1;
   file.reset();
   benchmark::RegisterBenchmark("BM_SaveOperationSQLite", BM_SaveOperationSQLite)
-      ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
   benchmark::RegisterBenchmark("BM_SaveBareSQLite", BM_SaveBareSQLite)
-      ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(12);
+      ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
   bool server = data.makeServer("BillSaveBench");
   if (server) {
     std::shared_ptr<DataLink> link = SaveLink(SaveEngine::Server);
@@ -304,11 +306,11 @@ int main(int argc, char** argv) {
   }
   if (server) {
     benchmark::RegisterBenchmark("BM_SaveOperationPostgreSQL", BM_SaveOperationPostgreSQL)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("BM_SaveBarePostgreSQL", BM_SaveBarePostgreSQL)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(6);
+        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
   }
-  benchdata::RatioReporter reporter;
+  benchdata::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintSaveRatio(reporter, "SQLite");

@@ -1726,6 +1726,9 @@ CREATE TABLE JXC_IOCK (
   CKName VARCHAR(255)
 );
 CREATE UNIQUE INDEX IX_JXC_IOCK_Code ON JXC_IOCK (Code);
+-- A line's bill and whether it counts (kind, void), read from the index alone when movements
+-- are summed through the views of stock lines.
+CREATE INDEX IX_JXC_IOCK_CodeState ON JXC_IOCK (Code, OrderType, FlagE);
 CREATE INDEX IX_JXC_IOCK_Kind ON JXC_IOCK (OrderType, BillDate);
 CREATE INDEX IX_JXC_IOCK_KindPartner ON JXC_IOCK (OrderType, CustomerCode);
 CREATE INDEX IX_JXC_IOCK_ObjID ON JXC_IOCK (ObjID);
@@ -3086,7 +3089,10 @@ CREATE TABLE JXC_IOCKCJB (
   SumJF DOUBLE DEFAULT 0,
   IsZZCX INT DEFAULT 0
 );
-CREATE INDEX IX_JXC_IOCKCJB_Stock ON JXC_IOCKCJB (CKName, CLCode);
+-- The movements of a goods item in a warehouse: the stock recount sums them from the index
+-- alone (with the bill headers' index below), reading a few index pages instead of one table
+-- page per line.
+CREATE INDEX IX_JXC_IOCKCJB_StockSum ON JXC_IOCKCJB (CKName, CLCode, BillCode, EditFlag, Amount, IOType);
 CREATE INDEX IX_JXC_IOCKCJB_ObjID ON JXC_IOCKCJB (ObjID);
 CREATE INDEX IX_JXC_IOCKCJB_BillCode ON JXC_IOCKCJB (BillCode);
 CREATE INDEX IX_JXC_IOCKCJB_CLCode ON JXC_IOCKCJB (CLCode);

@@ -73,10 +73,11 @@ QStringList linesUnknownCodes(DataLink& db, const std::vector<clsMtlPtr>& lines)
     const QString lower = line->Code.toLower();
     if (line->Code.isEmpty() || seen.contains(lower)) continue;
     seen.insert(lower);
-    wanted << SqlStr(lower);
+    wanted << SqlStr(line->Code);
   }
   if (wanted.isEmpty()) return {};
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Code From Pub_CJB Where lower(Code) In (") +
+  // The column compares without case on both engines; lower(Code) would hide it from its index.
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Code From Pub_CJB Where Code In (") +
                               wanted.join(QLatin1Char(',')) + QLatin1Char(')'));
   if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
   for (; !rs->Eof(); rs->MoveNext()) seen.remove(rs->Value(0).toString().toLower());

@@ -350,14 +350,14 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
       const QString filter = QStringLiteral(" CKName In ") + stockInList(warehouseSets.at(i)) +
                              QStringLiteral(" And CLCode In ") + stockInList(codeSets.at(i));
       filters << QLatin1Char('(') + filter + QLatin1Char(')');
-      // Every stored row of the pairs takes the sum of its movements: 0, then the grouped sums
-      // of the pairs that have movements (one pass over the movements, not one per row).
-      if (!db.ExecuteBound(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = 0 Where") + filter, {}) ||
-          !db.ExecuteBound(QStringLiteral("Update JXC_CKCJB Set Amount = S.Moved From (Select CKName As CK, CLCode As Code, "
-                                          "Sum(Amount*IOType) As Moved From v_cjkc Where") +
-                               filter +
-                               QStringLiteral(" Group By CKName, CLCode) As S Where JXC_CKCJB.CKName = S.CK And "
-                                              "JXC_CKCJB.CLCode = S.Code"),
+      // Every stored row of the pairs takes the sum of its movements (0 without any), each row
+      // summing its own through the movements' index. A grouped sum joined back to the rows
+      // reads the same lines on SQLite, but the server hashes every bill header for it: a
+      // bill's ten pairs then cost a pass over all headers instead of their few hundred lines.
+      if (!db.ExecuteBound(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) "
+                                          "From v_cjkc V Where V.CKName = JXC_CKCJB.CKName And V.CLCode = "
+                                          "JXC_CKCJB.CLCode), 0) Where") +
+                               filter,
                            {}))
         RaiseError(VbErr::AdoFailed, db.LastError());
     }
@@ -444,14 +444,34 @@ bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) {
                              QStringLiteral(") As v(k) Order By h) As s"),
                          keys))
       RaiseError(VbErr::AdoFailed, db.LastError());
-    // The stored rows themselves, in the order of warehouse, code and batch.
-    const QString named = QStringLiteral(" Where lower(CKName) || chr(31) || lower(CLCode) In (Select lower(k) From (Values ") +
+    // The stored rows themselves, in the order of warehouse, code and batch. The warehouses and
+    // codes find the rows through their index (the columns compare without case); the pairs
+    // then keep exactly the rows named, as only rows that pass every condition are locked.
+    QVariantList params;
+    QStringList nameMarks, codeMarks;
+    QSet<QString> seen;
+    for (const auto& [name, code] : std::as_const(pairs))
+      if (!seen.contains(QLatin1Char('w') + name.toLower())) {
+        seen.insert(QLatin1Char('w') + name.toLower());
+        nameMarks << QStringLiteral("?");
+        params << QVariant(name);
+      }
+    for (const auto& [name, code] : std::as_const(pairs))
+      if (!seen.contains(QLatin1Char('c') + code.toLower())) {
+        seen.insert(QLatin1Char('c') + code.toLower());
+        codeMarks << QStringLiteral("?");
+        params << QVariant(code);
+      }
+    params += keys;
+    const QString named = QStringLiteral(" Where CKName In (") + nameMarks.join(QLatin1Char(',')) +
+                          QStringLiteral(") And CLCode In (") + codeMarks.join(QLatin1Char(',')) +
+                          QStringLiteral(") And lower(CKName) || chr(31) || lower(CLCode) In (Select lower(k) From (Values ") +
                           values.join(QLatin1Char(',')) + QStringLiteral(") As v(k))");
     if (!db.ExecuteBound(QStringLiteral("Select ID From JXC_CKCJB") + named + QStringLiteral(" Order By CKName, CLCode, ID For Update"),
-                         keys) ||
+                         params) ||
         !db.ExecuteBound(QStringLiteral("Select ID From JXC_CKCJBPH") + named +
                              QStringLiteral(" Order By CKName, CLCode, PiHao, ID For Update"),
-                         keys))
+                         params))
       RaiseError(VbErr::AdoFailed, db.LastError());
   });
 }

@@ -284,6 +284,21 @@ TEST_P(StockBillTest, StockTakenBelowZeroIsRefusedForTheWholeBillAndNothingStays
   EXPECT_TRUE(errors.empty());
 }
 
+// Codes compare without case: a code typed in another case than the goods master's is known,
+// and its stock is the one stored row of the pair, however each bill spelled it.
+TEST_P(StockBillTest, AGoodsCodeTypedInAnotherCaseIsTheMastersAndSharesItsStock) {
+  mdlMtl::MtlMessages messages;
+  clsOrder first = Bill(31, QStringLiteral("R1"), QStringLiteral("甲仓"), QString(), 1);
+  ASSERT_TRUE(stocktest::Save(*gSys.DB, first, {Line(QStringLiteral("g1"), 5), Line(QStringLiteral("a'01"), 1)}))
+      << messages.Joined().toStdString();
+  clsOrder second = Bill(31, QStringLiteral("R2"), QStringLiteral("甲仓"), QString(), 1);
+  ASSERT_TRUE(stocktest::Save(*gSys.DB, second, {Line(QStringLiteral("G1"), 2), Line(QStringLiteral("g1"), 1)}))
+      << messages.Joined().toStdString();
+  EXPECT_EQ(rows("Select Amount From JXC_CKCJB Where CLCode = 'G1'"), QStringList{QStringLiteral("8")});
+  EXPECT_EQ(stocktest::StockDrift(*gSys.DB), QStringList());
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_P(StockBillTest, InputThatCannotBeStoredIsRefusedWithAMessageAndNothingWritten) {
   gParm.AllowZeroKC = 1;
   const QString huge(10000, QLatin1Char('x'));
