@@ -2,6 +2,7 @@
 // secret columns masked on every page, the search bar with hostile texts, the group filter, and
 // the options kept under the window's own name.
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
