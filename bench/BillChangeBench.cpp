@@ -417,15 +417,6 @@ void PrintChangeRatio(const benchdata::RatioReporter& reporter, const char* what
               ratio <= kGoal ? "OK" : "TOO SLOW");
 }
 
-void Register(const char* name, void (*fn)(benchmark::State&), int iterations) {
-  benchmark::RegisterBenchmark(name, fn)
-      ->Unit(benchmark::kMillisecond)
-      ->UseRealTime()
-      ->Iterations(iterations)
-      ->Repetitions(5)
-      ->ReportAggregatesOnly(true);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -440,20 +431,20 @@ int main(int argc, char** argv) {
   std::shared_ptr<DataLink> file = ChangeLink(ChangeEngine::File);
   if (!file || !FillData(*file)) return 1;
   file.reset();
-  Register("BM_EditOperationSQLite", BM_EditOperationSQLite, 4);
-  Register("BM_EditBareSQLite", BM_EditBareSQLite, 4);
-  Register("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, 4);
-  Register("BM_DeleteBareSQLite", BM_DeleteBareSQLite, 4);
+  benchdata::RegisterRepeated("BM_EditOperationSQLite", BM_EditOperationSQLite, 4);
+  benchdata::RegisterRepeated("BM_EditBareSQLite", BM_EditBareSQLite, 4);
+  benchdata::RegisterRepeated("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, 4);
+  benchdata::RegisterRepeated("BM_DeleteBareSQLite", BM_DeleteBareSQLite, 4);
   bool server = data.makeServer("BillChangeBench");
   if (server) {
     std::shared_ptr<DataLink> link = ChangeLink(ChangeEngine::Server);
     server = link && FillData(*link);
   }
   if (server) {
-    Register("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, 2);
-    Register("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, 2);
-    Register("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, 2);
-    Register("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, 2);
+    benchdata::RegisterRepeated("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, 2);
+    benchdata::RegisterRepeated("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, 2);
+    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, 2);
+    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, 2);
   }
   benchdata::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -295,20 +295,16 @@ int main(int argc, char** argv) {
   std::shared_ptr<DataLink> file = SaveLink(SaveEngine::File);
   if (!file || !FillData(*file)) return 1;
   file.reset();
-  benchmark::RegisterBenchmark("BM_SaveOperationSQLite", BM_SaveOperationSQLite)
-      ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
-  benchmark::RegisterBenchmark("BM_SaveBareSQLite", BM_SaveBareSQLite)
-      ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true);
+  benchdata::RegisterRepeated("BM_SaveOperationSQLite", BM_SaveOperationSQLite, 3);
+  benchdata::RegisterRepeated("BM_SaveBareSQLite", BM_SaveBareSQLite, 3);
   bool server = data.makeServer("BillSaveBench");
   if (server) {
     std::shared_ptr<DataLink> link = SaveLink(SaveEngine::Server);
     server = link && FillData(*link);
   }
   if (server) {
-    benchmark::RegisterBenchmark("BM_SaveOperationPostgreSQL", BM_SaveOperationPostgreSQL)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("BM_SaveBarePostgreSQL", BM_SaveBarePostgreSQL)
-        ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2)->Repetitions(5)->ReportAggregatesOnly(true);
+    benchdata::RegisterRepeated("BM_SaveOperationPostgreSQL", BM_SaveOperationPostgreSQL, 2);
+    benchdata::RegisterRepeated("BM_SaveBarePostgreSQL", BM_SaveBarePostgreSQL, 2);
   }
   benchdata::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

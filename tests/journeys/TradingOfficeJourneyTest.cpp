@@ -145,6 +145,16 @@ class TradingOfficeJourney : public JourneyTest {
   }
   // Stock of the goods in the warehouse, as the data file holds it.
   double stock(const char* warehouse, const char* code) { return storedStock(dataFile(), warehouse, code); }
+  // A new count of 一号仓 filled by 自动盘点 (its question answered yes): the line grid, and
+  // whether the command was there to choose.
+  FlexGrid* autoCounted(QDialog* d, dlgOrder* bill, bool* chosen) {
+    FlexGrid* grid = startStockTaking(bill, QStringLiteral("一号仓"));
+    if (!grid) return nullptr;
+    modal.answer(QStringLiteral("自动盘点将用账面库存替换现有的明细，是否继续？"), vbYes);
+    *chosen = chooseFromCellMenu(d, grid, grid->FixedRows(), gridCol(grid, QStringLiteral("商品编码")),
+                                 QStringLiteral("自动盘点"));
+    return grid;
+  }
 };
 
 // 类别维护 → 仓库: two warehouses typed into the list; the transfer bill from 操作 offers them in
@@ -226,11 +236,10 @@ TEST_F(TradingOfficeJourney, AStockTakingMakesTheStockTheCountedQuantities) {
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
-    FlexGrid* grid = startStockTaking(bill, QStringLiteral("一号仓"));
+    bool chosen = false;
+    FlexGrid* grid = autoCounted(d, bill, &chosen);
     if (!grid) return 0;
-    modal.answer(QStringLiteral("自动盘点将用账面库存替换现有的明细，是否继续？"), vbYes);
-    EXPECT_TRUE(chooseFromCellMenu(d, grid, grid->FixedRows(), gridCol(grid, QStringLiteral("商品编码")),
-                                   QStringLiteral("自动盘点")));
+    EXPECT_TRUE(chosen);
     listed = gridColumn(grid, QStringLiteral("商品编码"));
     const int screws = gridRow(grid, QStringLiteral("商品编码"), QStringLiteral("LS01"));
     if (screws < 0) return 0;
@@ -263,10 +272,9 @@ TEST_F(TradingOfficeJourney, ABillDeletedFromItsListTakesItsStockWithIt) {
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
     dlgOrder* bill = billWindow(d);
     if (!bill) return 0;
-    FlexGrid* grid = startStockTaking(bill, QStringLiteral("一号仓"));
+    bool chosen = false;
+    FlexGrid* grid = autoCounted(d, bill, &chosen);
     if (!grid) return 0;
-    modal.answer(QStringLiteral("自动盘点将用账面库存替换现有的明细，是否继续？"), vbYes);
-    chooseFromCellMenu(d, grid, grid->FixedRows(), gridCol(grid, QStringLiteral("商品编码")), QStringLiteral("自动盘点"));
     const int screws = gridRow(grid, QStringLiteral("商品编码"), QStringLiteral("LS01"));
     if (screws < 0) return 0;
     typeCells(grid, screws, {{"盘点数量", "47"}});
