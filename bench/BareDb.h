@@ -36,6 +36,9 @@ class BareSqlite : public BareDb {
  public:
   explicit BareSqlite(const QString& file) {
     sqlite3_open_v2(QFile::encodeName(file).constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    // The program's open reads the file's schema (it checks that the file is a database), so
+    // the bare connection reads it too before any time is taken.
+    sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
   }
   ~BareSqlite() override {
     for (sqlite3_stmt* st : st_) sqlite3_finalize(st);

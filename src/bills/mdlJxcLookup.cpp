@@ -79,7 +79,8 @@ double LookupFactor(const OrderedDict<clsUnit>& dict, const QString& name, QStri
 
 bool IsPlainColumnExpr(const QString& text) {
   static const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
-  const QStringList parts = text.split(QRegularExpression(QStringLiteral("[-+*/]")));
+  static const QRegularExpression operators(QStringLiteral("[-+*/]"));
+  const QStringList parts = text.split(operators);
   for (const QString& p : parts)
     if (!IsPlainSqlName(p.trimmed()) && !number.match(p.trimmed()).hasMatch()) return false;
   return true;

@@ -105,6 +105,8 @@ QString Format(const QVariant& value, const QString& pattern = QString());
 // ---- the two system date formats ---------------------------------------------------------
 QString FormatDateYMD(const QDateTime& d);         // "yyyy-MM-dd"
 QString FormatDateTimeYMDHMS(const QDateTime& d);  // "yyyy-MM-dd HH:mm:ss", 24-hour clock
+QString NowYMDHMS();  // the local time now, as FormatDateTimeYMDHMS gives it
+QString TodayYMD();   // today, as FormatDateYMD gives it
 
 // The empty dates of the system: records 1901-01-01, search panels 1900-01-01.
 QDateTime EmptyRecordDate();

@@ -183,7 +183,9 @@ bool ParseDateText(const QString& s, QDateTime* out) {
     time = QTime(h, mi, se, ms);
     if (!time.isValid()) return false;
   }
-  *out = QDateTime(date, time);
+  // Building the date and time in the local zone is the costly part: a caller asking only
+  // whether the text is a date passes no out.
+  if (out) *out = QDateTime(date, time);
   return true;
 }
 
@@ -295,12 +297,11 @@ bool IsNumeric(const QVariant& v) {
 }
 
 bool IsDate(const QVariant& v) {
-  QDateTime dt;
   switch (KindOf(v)) {
     case VariantKind::Date:
       return true;
     case VariantKind::Text:
-      return detail::ParseDateText(v.toString(), &dt);
+      return detail::ParseDateText(v.toString(), nullptr);
     default:
       return false;
   }
@@ -478,6 +479,21 @@ QString FormatDateTimeYMDHMS(const QDateTime& d) {
   return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", x.year(), x.month(), x.day(),
                            t.hour(), t.minute(), t.second());
 }
+
+// Lines made or stored by the dozen ask for the time again and again; turning the clock into
+// local time is the costly part, so the texts of the current second are kept.
+QString NowYMDHMS() {
+  thread_local qint64 second = -1;
+  thread_local QString text;
+  const qint64 now = QDateTime::currentSecsSinceEpoch();
+  if (now != second) {
+    text = FormatDateTimeYMDHMS(QDateTime::fromSecsSinceEpoch(now));
+    second = now;
+  }
+  return text;
+}
+
+QString TodayYMD() { return NowYMDHMS().left(10); }
 
 QDateTime EmptyRecordDate() { return QDateTime(QDate(1901, 1, 1), QTime(0, 0)); }
 QDateTime EmptySearchDate() { return QDateTime(QDate(1900, 1, 1), QTime(0, 0)); }

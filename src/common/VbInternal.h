@@ -15,7 +15,8 @@ VariantKind KindOf(const QVariant& v);
 // thousands commas, one '.', an exponent (E or D), or "&H"/"&O" numbers.
 bool ParseNumericText(const QString& s, double* out);
 
-// Date texts: ISO and the common Chinese forms (see CDate).
+// Date texts: ISO and the common Chinese forms (see CDate). out may be null: only whether
+// the text is a date.
 bool ParseDateText(const QString& s, QDateTime* out);
 
 // Dates as a count of milliseconds on a plain calendar (no time zone, no daylight saving),

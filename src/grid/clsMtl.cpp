@@ -24,8 +24,6 @@ bool mtlWhole(double v, qint32* out) {
   return true;
 }
 
-QString mtlNow() { return vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime()); }
-QString mtlToday() { return vb::FormatDateYMD(QDateTime::currentDateTime()); }
 
 void mtlRefuse(const QString& text) { mdlMtl::MtlNotify(text); }
 
@@ -33,9 +31,9 @@ void mtlRefuse(const QString& text) { mdlMtl::MtlNotify(text); }
 
 clsMtl::clsMtl() {
   SetAgio(1);
-  XFDate = mtlNow();
+  XFDate = vb::NowYMDHMS();
   AgioFlag = 1;
-  XQDate = mtlToday();
+  XQDate = vb::TodayYMD();
 }
 
 // ---- quantities and auxiliary units ----------------------------------------------------------

@@ -25,8 +25,6 @@ struct MtlColumn {
   QVariant (*store)(clsMtl&);
 };
 
-QString mtlNowText() { return vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime()); }
-
 // Whole members: out of the 32-bit range is a failure of that column.
 struct MtlRange {};
 qint32 mtlWholeOf(const QString& text) {
@@ -92,7 +90,7 @@ const MtlColumn kMtlColumns[] = {
     MTL_TEXT("billcode", BillCode),
     MTL_TEXT("relbillcode", RelBillCode),
     {"relbilldate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.RelBillDate = t; },
-     [](clsMtl& l) { return QVariant(vb::IsDate(l.RelBillDate) ? l.RelBillDate : mtlNowText()); }},
+     [](clsMtl& l) { return QVariant(vb::IsDate(l.RelBillDate) ? l.RelBillDate : vb::NowYMDHMS()); }},
     MTL_WHOLE("relordertype", RelOrderType),
     MTL_TEXT("productarea", ProductArea),
     MTL_TEXT("provide", Provide),
@@ -128,7 +126,7 @@ const MtlColumn kMtlColumns[] = {
      [](clsMtl& l) { return vb::IsDate(l.ExpDate) ? QVariant(l.ExpDate) : QVariant(); }},
     {"xfdate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.XFDate = t; },
      [](clsMtl& l) {
-       if (!vb::IsDate(l.XFDate)) l.XFDate = mtlNowText();
+       if (!vb::IsDate(l.XFDate)) l.XFDate = vb::NowYMDHMS();
        return QVariant(l.XFDate);
      }},
     MTL_TEXT("ckname", CKName),
@@ -143,7 +141,7 @@ const MtlColumn kMtlColumns[] = {
     MTL_TEXT("custext5", CusText5),
     {"xqdate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.XQDate = t; },
      [](clsMtl& l) {
-       return QVariant(l.XQDate.isEmpty() ? vb::FormatDateYMD(QDateTime::currentDateTime()) : l.XQDate);
+       return QVariant(l.XQDate.isEmpty() ? vb::TodayYMD() : l.XQDate);
      }},
     {"sjjhdate", MtlCol::Text, [](clsMtl& l, const QString& t) { l.SJJHDate = t; },
      [](clsMtl& l) { return QVariant(l.SJJHDate.isEmpty() ? QStringLiteral("1901-01-01") : l.SJJHDate); }},
@@ -254,7 +252,15 @@ bool clsMtl::Serial(bool bLoad, Recordset* rs) {
 }
 
 bool clsMtl::StoreValue(const QString& column, QVariant* value) {
-  const MtlColumn* c = mtlColumnIndex().value(column.toLower());
+  // A save asks for every column of every line by the names the table gives, so the names
+  // met are remembered as given: looking one up again needs no lower-case copy.
+  thread_local QHash<QString, const MtlColumn*> byGivenName;
+  auto known = byGivenName.constFind(column);
+  if (known == byGivenName.constEnd()) {
+    if (byGivenName.size() >= 4096) byGivenName.clear();
+    known = byGivenName.insert(column, mtlColumnIndex().value(column.toLower()));
+  }
+  const MtlColumn* c = *known;
   if (!c || !c->store) return false;
   *value = c->store(*this);
   return true;
