@@ -3,6 +3,7 @@
 #include <limits>
 
 #include <QDateTime>
+#include <QThread>
 #include <QVariant>
 
 #include "common/Vb.h"
@@ -565,4 +566,31 @@ TEST(Vb, SystemDateFormatsAndEmptyDates) {
   }
   EXPECT_EQ(vb::EmptyRecordDate(), Dt(1901, 1, 1));
   EXPECT_EQ(vb::EmptySearchDate(), Dt(1900, 1, 1));
+}
+
+// The time texts are kept for the second they were made in: the next second reads the next
+// text, and each is the local time as the formatter writes it.
+TEST(Vb, TheTextsOfNowFollowTheClock) {
+  auto readNow = [](QString* text, QString* today) {
+    QString before, after;
+    do {  // taken within one second, so the clock is known to the second
+      before = vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime());
+      *text = vb::NowYMDHMS();
+      *today = vb::TodayYMD();
+      after = vb::FormatDateTimeYMDHMS(QDateTime::currentDateTime());
+    } while (before != after);
+    return after;
+  };
+  QString first, firstDay;
+  const QString clock = readNow(&first, &firstDay);
+  EXPECT_EQ(first, clock);
+  EXPECT_EQ(firstDay, clock.left(10));
+  QString second, secondDay;
+  QString later;
+  do {
+    QThread::msleep(20);
+    later = readNow(&second, &secondDay);
+  } while (later == clock);
+  EXPECT_EQ(second, later);
+  EXPECT_EQ(secondDay, later.left(10));
 }
