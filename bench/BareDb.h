@@ -157,14 +157,14 @@ inline void InitializeInterleaved(int* argc, char** argv) {
   for (int i = 0; i < count; ++i) argv[i] = args[i];
 }
 
-// One side of a comparison, registered to run in five repetitions of a few cold iterations,
-// reported by its aggregates (the median the ratio takes).
-inline void RegisterRepeated(const char* name, void (*fn)(benchmark::State&), int iterations) {
+// One side of a comparison, registered to run in repetitions (five unless told) of a few cold
+// iterations, reported by its aggregates (the median the ratio takes).
+inline void RegisterRepeated(const char* name, void (*fn)(benchmark::State&), int iterations, int repetitions = 5) {
   benchmark::RegisterBenchmark(name, fn)
       ->Unit(benchmark::kMillisecond)
       ->UseRealTime()
       ->Iterations(iterations)
-      ->Repetitions(5)
+      ->Repetitions(repetitions)
       ->ReportAggregatesOnly(true);
 }
 

@@ -24,7 +24,7 @@
 // first read the bill as a clerk has it before the change: its header and lines, as the bill
 // window shows them, before an edit; its header, as a list row, before a delete. The edit
 // alternates two sets of quantities, the delete's bill is saved again outside the time taken.
-// Each side runs in five short repetitions, all shuffled together, and the medians are
+// Each side runs in nine short repetitions, all shuffled together, and the medians are
 // compared. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
 // (`eval "$(scripts/pgtest.sh start)"`).
 // On the server much of either side's time is the new connection's: a new server process pays
@@ -66,6 +66,9 @@ constexpr int kLinesPerBill = 20;
 constexpr int kMovements = kBills * kLinesPerBill;
 constexpr int kDelivery = 10;
 constexpr double kGoal = 1.5;
+// Changes of a few milliseconds: nine repetitions a side, so that a busy moment of the machine
+// moves no median.
+constexpr int kRepetitions = 9;
 const QString kWarehouse = QStringLiteral("主仓");
 const QString kCustomerCode = QStringLiteral("C7");
 const QString kCustomer = QStringLiteral("客户7");
@@ -474,24 +477,24 @@ int main(int argc, char** argv) {
   std::shared_ptr<DataLink> file = ChangeLink(ChangeEngine::File);
   if (!file || !FillData(*file)) return 1;
   file.reset();
-  benchdata::RegisterRepeated("BM_EditOperationSQLite", BM_EditOperationSQLite, 4);
-  benchdata::RegisterRepeated("BM_EditBareSQLite", BM_EditBareSQLite, 4);
-  benchdata::RegisterRepeated("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, 4);
-  benchdata::RegisterRepeated("BM_DeleteBareSQLite", BM_DeleteBareSQLite, 4);
+  benchdata::RegisterRepeated("BM_EditOperationSQLite", BM_EditOperationSQLite, 10, kRepetitions);
+  benchdata::RegisterRepeated("BM_EditBareSQLite", BM_EditBareSQLite, 10, kRepetitions);
+  benchdata::RegisterRepeated("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, 10, kRepetitions);
+  benchdata::RegisterRepeated("BM_DeleteBareSQLite", BM_DeleteBareSQLite, 10, kRepetitions);
   bool server = data.makeServer("BillChangeBench");
   if (server) {
     std::shared_ptr<DataLink> link = ChangeLink(ChangeEngine::Server);
     server = link && FillData(*link);
   }
   if (server) {
-    benchdata::RegisterRepeated("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, 2);
-    benchdata::RegisterRepeated("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, 2);
-    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, 2);
-    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, 2);
-    benchdata::RegisterRepeated("BM_EditOperationPostgreSQLNew", BM_EditOperationPostgreSQLNew, 2);
-    benchdata::RegisterRepeated("BM_EditBarePostgreSQLNew", BM_EditBarePostgreSQLNew, 2);
-    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQLNew", BM_DeleteOperationPostgreSQLNew, 2);
-    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQLNew", BM_DeleteBarePostgreSQLNew, 2);
+    benchdata::RegisterRepeated("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, 4, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, 4, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, 4, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, 4, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditOperationPostgreSQLNew", BM_EditOperationPostgreSQLNew, 4, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditBarePostgreSQLNew", BM_EditBarePostgreSQLNew, 4, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQLNew", BM_DeleteOperationPostgreSQLNew, 4, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQLNew", BM_DeleteBarePostgreSQLNew, 4, kRepetitions);
   }
   benchdata::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

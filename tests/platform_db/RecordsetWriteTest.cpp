@@ -127,6 +127,29 @@ TEST_F(DbTest, InPlaceUpdateFindsTheRowByItsKey) {
   EXPECT_EQ(scalar("Select Name From T Where ID=1").toString(), "moved");
 }
 
+// A form sets every field of its row; only what it changed is written, so a column another
+// user changed meanwhile keeps that user's value. A save that changes nothing still finds out
+// that the row is gone.
+TEST_F(DbTest, AnUpdateWritesTheColumnsItChangesOnly) {
+  open(R"(
+    CREATE TABLE T (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Qty INT, Made DATETIME);
+    INSERT INTO T VALUES (1, 'a', 1, '2024-05-01 09:30:00');
+  )");
+  auto rs = db.OpenRs("Select * From T Where ID=1");
+  ASSERT_NE(rs, nullptr);
+  ASSERT_TRUE(db.Execute("Update T Set Qty=5, Made='2024-06-02 10:00:00' Where ID=1"));
+  ASSERT_TRUE(rs->SetValue("Name", "b"));
+  ASSERT_TRUE(rs->SetValue("Qty", rs->Value("Qty")));
+  ASSERT_TRUE(rs->SetValue("Made", rs->Value("Made")));
+  ASSERT_TRUE(rs->Update()) << rs->LastError().toStdString();
+  EXPECT_EQ(scalar("Select Name || ':' || Qty || ':' || Made From T").toString(), "b:5:2024-06-02 10:00:00");
+
+  ASSERT_TRUE(db.Execute("Delete From T"));
+  ASSERT_TRUE(rs->SetValue("Name", "b"));
+  EXPECT_FALSE(rs->Update());
+  EXPECT_TRUE(rs->LastError().contains("no longer")) << rs->LastError().toStdString();
+}
+
 TEST_F(DbTest, KeylessRowsAreFoundByTheirValuesOneAtATime) {
   open(kParmSchema);
   auto rs = db.OpenRs("Select * From Pub_ParmSet Where Code='X'");

@@ -1039,6 +1039,21 @@ bool Recordset::Update() {
     tableKey = cols[i].tableKey;
     dirty.push_back(i);
   }
+  if (edit_ == Edit::Change && dirty.size() > 1) {
+    // A column set to the value it already holds is left out of the UPDATE: a form that sets
+    // every field of its row would otherwise have every index of the table rewritten. One
+    // column always stays, so that the UPDATE still finds the row or says it is gone.
+    const QVariant* held = values_.constData() + slot(pos_);
+    std::vector<int> changed;
+    for (int i : dirty) {
+      const QVariant& now = editBuf_[i];
+      const QVariant& was = held[i];
+      const bool same = now.isNull() ? was.isNull() : !was.isNull() && now.typeId() == was.typeId() && now == was;
+      if (!same) changed.push_back(i);
+    }
+    if (changed.empty()) changed.push_back(dirty.front());
+    dirty = std::move(changed);
+  }
   if (dirty.empty()) {
     if (edit_ == Edit::Change) {
       edit_ = Edit::None;
