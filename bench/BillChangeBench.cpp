@@ -179,13 +179,15 @@ QList<clsMtl*> Raw(const QList<clsMtlPtr>& lines) {
   return raw;
 }
 
+// The operations' messages, which a benchmark run only shows.
+void Tell(const QString& m) { std::fprintf(stderr, "BillChangeBench: %s\n", qPrintable(m)); }
+
 // The checks before the question: the bill stored, not referenced, in a state that allows it.
 bool ChecksBefore(clsOrder& work, mdlJxc::OrderChange op) {
-  const mdlJxc::OrderNotify tell = [](const QString& m) { std::fprintf(stderr, "BillChangeBench: %s\n", qPrintable(m)); };
   if (mdlJxc::IsExistOrder(work) != mdlJxc::Stored::Yes) return false;
   if (op == mdlJxc::OrderChange::Edit && mdlJxc::IsCodeTaken(work.OrderType(), work.Code, work.ID) != mdlJxc::Stored::No)
     return false;
-  if (!mdlJxc::CheckOrderNotReferenced(work, false, tell)) return false;
+  if (!mdlJxc::CheckOrderNotReferenced(work, false, Tell)) return false;
   clsOrder stored;
   stored.SetOrderType(work.OrderType());
   stored.Code = work.Code;
@@ -201,13 +203,12 @@ bool EditOperation(DataLink& db, int id, int round) {
   work.TotalPrice = LinesTotal(lines);
   work.OperType = 3;
   if (!ChecksBefore(work, mdlJxc::OrderChange::Edit)) return false;
-  const mdlJxc::OrderNotify tell = [](const QString& m) { std::fprintf(stderr, "BillChangeBench: %s\n", qPrintable(m)); };
   mdlMtl::MtlMessages messages;
   TransScope t(db);
   if (!t.Active()) return false;
   clsOrder stored;
   if (mdlJxc::IsCodeTaken(work.OrderType(), work.Code, work.ID) != mdlJxc::Stored::No ||
-      !mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Edit, &stored, tell) || !mdlJxc::EditOrder(work, tell))
+      !mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Edit, &stored, Tell) || !mdlJxc::EditOrder(work, Tell))
     return false;
   QList<clsMtlPtr> old;
   clsOrder oldHeader = Delivery();
@@ -217,7 +218,7 @@ bool EditOperation(DataLink& db, int id, int round) {
     return false;
   qint32 newId = 0;
   return mdlJxc::SaveMtlLines(db, work, lines, -1, kWarehouse, newId) &&
-         mdlJxc::UpdateStockByOldLines(db, work, Raw(lines), oldHeader, Raw(old)) && mdlJxc::UpdateCrmInfoByOrders({&work, &stored}, tell) &&
+         mdlJxc::UpdateStockByOldLines(db, work, Raw(lines), oldHeader, Raw(old)) && mdlJxc::UpdateCrmInfoByOrders({&work, &stored}, Tell) &&
          t.Commit();
 }
 
@@ -225,15 +226,14 @@ bool DeleteOperation(DataLink& db) {
   clsOrder work = Delivery();
   work.OperType = 4;
   if (!ChecksBefore(work, mdlJxc::OrderChange::Delete)) return false;
-  const mdlJxc::OrderNotify tell = [](const QString& m) { std::fprintf(stderr, "BillChangeBench: %s\n", qPrintable(m)); };
   mdlMtl::MtlMessages messages;
   TransScope t(db);
   if (!t.Active()) return false;
   clsOrder asStored;
   QList<clsMtlPtr> stored;
-  return mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Delete, &asStored, tell) && StoredLines(db, &stored) &&
-         mdlJxc::DelOrder(work, tell) && mdlJxc::UpdateStockByLines(db, work, Raw(stored)) &&
-         mdlJxc::UpdateCrmInfoByOrder(asStored, tell) && t.Commit();
+  return mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Delete, &asStored, Tell) && StoredLines(db, &stored) &&
+         mdlJxc::DelOrder(work, Tell) && mdlJxc::UpdateStockByLines(db, work, Raw(stored)) &&
+         mdlJxc::UpdateCrmInfoByOrder(asStored, Tell) && t.Commit();
 }
 
 // ---- the bare statements ------------------------------------------------------------------

@@ -448,20 +448,21 @@ bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) {
     // codes find the rows through their index (the columns compare without case); the pairs
     // then keep exactly the rows named, as only rows that pass every condition are locked.
     QVariantList params;
-    QStringList nameMarks, codeMarks;
-    QSet<QString> seen;
-    for (const auto& [name, code] : std::as_const(pairs))
-      if (!seen.contains(QLatin1Char('w') + name.toLower())) {
-        seen.insert(QLatin1Char('w') + name.toLower());
-        nameMarks << QStringLiteral("?");
-        params << QVariant(name);
+    // One mark and value per name, names told apart without case as the columns compare.
+    auto distinct = [&](auto part) {
+      QStringList marks;
+      QSet<QString> seen;
+      for (const auto& pair : std::as_const(pairs)) {
+        const QString& v = part(pair);
+        if (seen.contains(v.toLower())) continue;
+        seen.insert(v.toLower());
+        marks << QStringLiteral("?");
+        params << QVariant(v);
       }
-    for (const auto& [name, code] : std::as_const(pairs))
-      if (!seen.contains(QLatin1Char('c') + code.toLower())) {
-        seen.insert(QLatin1Char('c') + code.toLower());
-        codeMarks << QStringLiteral("?");
-        params << QVariant(code);
-      }
+      return marks;
+    };
+    const QStringList nameMarks = distinct([](const QPair<QString, QString>& p) -> const QString& { return p.first; });
+    const QStringList codeMarks = distinct([](const QPair<QString, QString>& p) -> const QString& { return p.second; });
     params += keys;
     const QString named = QStringLiteral(" Where CKName In (") + nameMarks.join(QLatin1Char(',')) +
                           QStringLiteral(") And CLCode In (") + codeMarks.join(QLatin1Char(',')) +

@@ -24,7 +24,6 @@ bool mtlWhole(double v, qint32* out) {
   return true;
 }
 
-
 void mtlRefuse(const QString& text) { mdlMtl::MtlNotify(text); }
 
 }  // namespace

@@ -252,15 +252,9 @@ bool clsMtl::Serial(bool bLoad, Recordset* rs) {
 }
 
 bool clsMtl::StoreValue(const QString& column, QVariant* value) {
-  // A save asks for every column of every line by the names the table gives, so the names
-  // met are remembered as given: looking one up again needs no lower-case copy.
-  thread_local QHash<QString, const MtlColumn*> byGivenName;
-  auto known = byGivenName.constFind(column);
-  if (known == byGivenName.constEnd()) {
-    if (byGivenName.size() >= 4096) byGivenName.clear();
-    known = byGivenName.insert(column, mtlColumnIndex().value(column.toLower()));
-  }
-  const MtlColumn* c = *known;
+  // A save asks for every column of every line: the lowered names are the shared ones, not a
+  // new copy per call.
+  const MtlColumn* c = mtlColumnIndex().value(mtlLowerName(column));
   if (!c || !c->store) return false;
   *value = c->store(*this);
   return true;
