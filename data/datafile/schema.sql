@@ -1122,6 +1122,9 @@ CREATE TABLE HTB (
 
 CREATE INDEX IX_HTB_XMID ON HTB (XMID);
 CREATE INDEX IX_HTB_ParentID ON HTB (ParentID);
+-- The list's pages in the order the users gave it (OrderNo, then code; the key closes the order
+-- where the engine needs it), read from the index instead of sorting the whole table per page.
+CREATE INDEX IX_HTB_Order ON HTB (OrderNo, Code, ID);
 
 -- Projects; the totals from their contracts are in ten thousands.
 CREATE TABLE HT_XMB (
@@ -1608,6 +1611,9 @@ CREATE TABLE Member (
   Remark VARCHAR(255)
 );
 CREATE INDEX IX_Member_Code ON Member (Code);
+-- The list's pages in the order the users gave it (OrderNo, then code; the key closes the order
+-- where the engine needs it), read from the index instead of sorting the whole table per page.
+CREATE INDEX IX_Member_Order ON Member (OrderNo, Code, ID);
 
 -- Member grades: a member reaches the first grade, from the top, whose Data its points exceed.
 CREATE TABLE Mem_Grade (
@@ -2567,6 +2573,9 @@ CREATE TABLE Pub_Customer (
   Remark VARCHAR(255)
 );
 CREATE INDEX IX_Pub_Customer_Code ON Pub_Customer (Code);
+-- The list's pages in the order the users gave it (OrderNo, then code; the key closes the order
+-- where the engine needs it), read from the index instead of sorting the whole table per page.
+CREATE INDEX IX_Pub_Customer_Order ON Pub_Customer (OrderNo, Code, ID);
 
 -- Stock movements kept at a customer (ObjID = Pub_Customer.ID); StockIO 1 in, -1 out.
 CREATE TABLE Crm_Stock (
@@ -2648,6 +2657,9 @@ CREATE TABLE Pub_Vender (
   Remark VARCHAR(255)
 );
 CREATE INDEX IX_Pub_Vender_Code ON Pub_Vender (Code);
+-- The list's pages in the order the users gave it (OrderNo, then code; the key closes the order
+-- where the engine needs it), read from the index instead of sorting the whole table per page.
+CREATE INDEX IX_Pub_Vender_Order ON Pub_Vender (OrderNo, Code, ID);
 
 -- Gradings of a vendor: scores of up to sixteen criteria.
 CREATE TABLE VEN_GRADE (

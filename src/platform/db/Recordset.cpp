@@ -1452,6 +1452,10 @@ bool Recordset::loadWindow(long pos) {
   return true;
 }
 
+QString Recordset::PageSql() const { return pager_ ? pager_->pageSql : QString(); }
+
+QString Recordset::ReverseSql() const { return pager_ ? pager_->reverseSql : QString(); }
+
 RecordsetPtr Recordset::FromPage(std::weak_ptr<qxdb::Session> session,
                                  const std::vector<qxdb::ColumnMeta>& meta,
                                  QList<QVariant>&& values, long windowRows, long totalRows,

@@ -151,6 +151,11 @@ class Recordset {
   bool IsOpen() const { return open_; }
   // True for a recordset opened by DataLink::OpenRsPaged.
   bool IsPaged() const { return pager_ != nullptr; }
+  // A paged recordset's statements as the engine runs them, before the LIMIT and OFFSET of a
+  // window: the list in its order, and the same list from its end (empty when it cannot be
+  // read backwards). Empty when not paged.
+  QString PageSql() const;
+  QString ReverseSql() const;
   // Every row from the first to the last, in the recordset's order, handed to `row` with its
   // values as Value gives them (by field position); `row` returns false to stop. The cursor
   // does not move. A paged recordset on a file database runs its ordered query once and steps
