@@ -351,9 +351,15 @@ class Upgrader {
              QStringLiteral(") SELECT ") + from.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + Q(old)) ||
         !Raw(QStringLiteral("DROP TABLE ") + Q(old)))
       return Fail(QStringLiteral("表 ") + t.name);
-    // The table's indexes went with the old table.
-    for (const ShippedObject& i : shipped_.indexes)
-      if (i.table.compare(t.name, Qt::CaseInsensitive) == 0 && !Raw(i.sql)) return Fail(QStringLiteral("索引 ") + i.name);
+    // The table's indexes went with the old table: all are made again, those the file lacked
+    // among them, so that the indexes' step does not make those twice.
+    for (const ShippedObject& i : shipped_.indexes) {
+      if (i.table.compare(t.name, Qt::CaseInsensitive) != 0) continue;
+      if (!Raw(i.sql)) return Fail(QStringLiteral("索引 ") + i.name);
+      if (file_.indexes.contains(i.name.toLower())) continue;
+      file_.indexes << i.name.toLower();
+      r_.steps << QStringLiteral("索引 ") + i.name;
+    }
     return true;
   }
 
