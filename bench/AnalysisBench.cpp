@@ -43,13 +43,8 @@ namespace {
 constexpr int kRepeats = 3;
 constexpr double kGoal = 1.5;
 constexpr double kFloorGoal = 2.0;
-bool gWrong = false;
-
-void Wrong(const char* what, const QString& why) {
-  std::fprintf(stderr, "WRONG RESULT (%s): %s\n", what, qPrintable(why));
-  gWrong = true;
-}
-constexpr int kBills = 50000;
+void Wrong(const char* what, const QString& why) { benchdata::FailResult(what, why); }
+const int kBills = benchdata::Sized(50000, 10000);
 constexpr int kLinesPerBill = 20;
 
 struct Entry {
@@ -233,10 +228,9 @@ QStringList TempTables(const QStringList& statements) {
 
 bool IsQuery(const QString& s) { return s.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive); }
 
-void Line(const char* what, const char* side, double analysis, double other, double goal, long rows) {
-  const double ratio = other > 0 ? analysis / other : 0;
-  std::printf("  %-28s analysis %9.1f ms   %-5s %9.1f ms   ratio %.2f (goal <= %.1f) %s   [%ld result rows]\n", what,
-              analysis, side, other, ratio, goal, ratio <= goal ? "OK" : "TOO SLOW", rows);
+void Line(const QString& what, const char* side, double analysis, double other, double goal, long rows) {
+  benchdata::PrintComparison(what, "analysis", analysis, side, other, goal);
+  std::printf("    [%ld result rows]\n", rows);
 }
 
 // Every row of a query read, each value touched; with `into`, the rows as a balance (the key
@@ -342,7 +336,7 @@ long PgBare(PGconn* conn, const QStringList& statements) {
   return rows;
 }
 
-void Measure(const std::function<long(const QStringList&)>& bare, const FloorRead& floor) {
+void Measure(const char* engine, const std::function<long(const QStringList&)>& bare, const FloorRead& floor) {
   for (const Entry& e : kEntries) {
     FlexGrid grid;
     PrepareGrid(grid);
@@ -369,8 +363,9 @@ void Measure(const std::function<long(const QStringList&)>& bare, const FloorRea
                                                [&] { bare(statements); }};
     if (e.floor) runs.push_back([&] { floor(floorSql, nullptr); });
     const std::vector<double> ms = benchdata::InterleavedMediansMs(kRepeats, runs);
-    Line(e.what, "bare", ms[0], ms[1], kGoal, rows);
-    if (e.floor) Line("", "floor", ms[0], ms[2], kFloorGoal, rows);
+    const QString what = QString::fromLatin1(engine) + QStringLiteral(": ") + QString::fromUtf8(e.what);
+    Line(what, "bare", ms[0], ms[1], kGoal, rows);
+    if (e.floor) Line(what + QStringLiteral(", against its floor"), "floor", ms[0], ms[2], kFloorGoal, rows);
   }
 }
 
@@ -401,7 +396,7 @@ void MeasureSqlite() {
   gSys.DB->DBSource = file;
   gSys.DBType = 0;
   if (gSys.DB->Open())
-    Measure([bare](const QStringList& statements) { return SqliteBare(bare, statements); },
+    Measure("SQLite", [bare](const QStringList& statements) { return SqliteBare(bare, statements); },
             [bare](const QByteArray& sql, Balance* into) {
               long rows = 0;
               SqliteRows(bare, sql, into, &rows);
@@ -415,7 +410,7 @@ void MeasureSqlite() {
 void MeasurePg() {
   const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
   if (!pg.given()) {
-    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
+    benchdata::Skipped(QStringLiteral("PostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT)"));
     return;
   }
   const QString name = QStringLiteral("qx_anly_bench_") + QString::number(QCoreApplication::applicationPid());
@@ -443,7 +438,7 @@ void MeasurePg() {
     pg.pointAt(*gSys.DB, name);
     gSys.DBType = 1;
     if (gSys.DB->Open())
-      Measure([conn](const QStringList& statements) { return PgBare(conn, statements); },
+      Measure("PostgreSQL", [conn](const QStringList& statements) { return PgBare(conn, statements); },
               [conn](const QByteArray& sql, Balance* into) {
                 long rows = 0;
                 PgRows(conn, sql, into, &rows);
@@ -464,5 +459,5 @@ int main(int argc, char** argv) {
   gSys.UserID = 1;
   MeasureSqlite();
   MeasurePg();
-  return gWrong ? 1 : 0;
+  return benchdata::ExitCode();
 }

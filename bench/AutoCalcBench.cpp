@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int kRepeats = 5;
+const int kRepeats = benchdata::Sized(5, 3);
 constexpr double kGoal = 2.0;
 
 struct Figures {
@@ -74,16 +74,12 @@ Figures Measure(const Staler& stale, const std::function<void()>& bare, const st
   return f;
 }
 
-void PrintCase(const char* label, double ours, double bare) {
-  const double ratio = bare > 0 ? ours / bare : 0;
-  std::printf("  %-6s RSAutoCalcAge %.0f ms, bare statements %.0f ms, ratio %.2f (goal <= %.1f) %s\n", label, ours,
-              bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
-}
-
 void Print(const char* where, long rows, const Figures& f) {
   std::printf("\n%s, %ld records (resident growth %.1f MB):\n", where, rows, f.growthKb / 1024.0);
-  PrintCase("all", f.allOurs, f.allBare);
-  PrintCase("daily", f.dailyOurs, f.dailyBare);
+  const QString w = QString::fromLatin1(where);
+  benchdata::PrintComparison(w + QStringLiteral(": all"), "RSAutoCalcAge", f.allOurs, "bare statements", f.allBare, kGoal);
+  benchdata::PrintComparison(w + QStringLiteral(": daily"), "RSAutoCalcAge", f.dailyOurs, "bare statements", f.dailyBare,
+                             kGoal);
 }
 
 QByteArray StaleSql(int n) {
@@ -96,7 +92,7 @@ QList<QByteArray> BareStatements(bool server) {
   for (const QString& sql : mdlSystem::RSAutoCalcAgeSql(mdlSystem::DateRangeNow().date(), true, server)) {
     QString error;
     const QStringList translated = server ? MsSql::ToPostgres(sql, &error) : AccessSql::ToSqlite(sql, &error);
-    if (translated.isEmpty()) std::fprintf(stderr, "cannot translate: %s\n", qPrintable(error));
+    if (translated.isEmpty()) benchdata::FailResult("bare", QStringLiteral("cannot translate: ") + error);
     for (const QString& t : translated) out << t.toUtf8();
   }
   return out;
@@ -104,7 +100,7 @@ QList<QByteArray> BareStatements(bool server) {
 
 bool Recalculate() {
   const bool ok = mdlSystem::RSAutoCalcAge();
-  if (!ok) std::fprintf(stderr, "RSAutoCalcAge failed\n");
+  if (!ok) benchdata::FailResult("RSAutoCalcAge", QStringLiteral("the recalculation failed"));
   return ok;
 }
 
@@ -112,7 +108,7 @@ void MeasureSqlite(const QString& staffFile, long rows) {
   const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/autocalc-%1.sys").arg(rows);
   QFile::remove(file);
   if (!QFile::copy(staffFile, file)) {
-    std::fprintf(stderr, "cannot copy %s\n", qPrintable(staffFile));
+    benchdata::FailResult("SQLite", QStringLiteral("cannot copy ") + staffFile);
     return;
   }
   QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
@@ -125,7 +121,7 @@ void MeasureSqlite(const QString& staffFile, long rows) {
     for (const QByteArray& sql : statements) {
       char* msg = nullptr;
       if (sqlite3_exec(bare, sql.constData(), nullptr, nullptr, &msg) != SQLITE_OK)
-        std::fprintf(stderr, "bare: %s\n", msg ? msg : "?");
+        benchdata::FailResult("bare", QString::fromUtf8(msg ? msg : "?"));
       sqlite3_free(msg);
     }
     sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr);
@@ -133,7 +129,7 @@ void MeasureSqlite(const QString& staffFile, long rows) {
   gSys.DB = std::make_shared<DataLink>();
   gSys.DB->DBSource = file;
   if (!gSys.DB->Open()) {
-    std::fprintf(stderr, "SQLite: %s\n", qPrintable(gSys.DB->LastError()));
+    benchdata::FailResult("SQLite", gSys.DB->LastError());
     return;
   }
   const Staler stale = [bare](int n) {
@@ -154,7 +150,7 @@ void MeasurePg(long rows) {
   const QList<QByteArray> statements = BareStatements(true);
   auto run = [conn](const QByteArray& sql) {
     PGresult* r = PQexec(conn, sql.constData());
-    if (PQresultStatus(r) != PGRES_COMMAND_OK) std::fprintf(stderr, "bare: %s", PQresultErrorMessage(r));
+    if (PQresultStatus(r) != PGRES_COMMAND_OK) benchdata::FailResult("bare", QString::fromUtf8(PQresultErrorMessage(r)));
     PQclear(r);
   };
   auto runBare = [&] {
@@ -173,7 +169,7 @@ void MeasurePg(long rows) {
     };
     Print("PostgreSQL over loopback", rows, Measure(stale, runBare, [] { Recalculate(); }));
   } else {
-    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(gSys.DB->LastError()));
+    benchdata::FailResult("PostgreSQL", gSys.DB->LastError());
   }
   gSys.DB.reset();
   PQfinish(conn);
@@ -191,5 +187,5 @@ int main(int argc, char** argv) {
   gSys.DBVer = 19;
   MeasureSqlite(file, rows);
   MeasurePg(rows);
-  return 0;
+  return benchdata::ExitCode();
 }

@@ -202,7 +202,7 @@ class BillBenchData {
     user_ = qEnvironmentVariable("QX_PG_USER");
     password_ = qEnvironmentVariable("QX_PG_PASSWORD");
     if (host_.isEmpty() && port_.isEmpty()) {
-      std::printf("%s: no PostgreSQL server given (QX_PG_HOST, QX_PG_PORT): SQLite only.\n", bench);
+      benchdata::Skipped(QStringLiteral("PostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT)"));
       return false;
     }
     database_ = QStringLiteral("qx%1_%2").arg(QString::fromLatin1(bench).toLower()).arg(QCoreApplication::applicationPid());

@@ -37,6 +37,44 @@ inline void FailResult(const char* side, const QString& why) {
 // The exit code of a benchmark's main: 1 after a wrong result.
 inline int ExitCode() { return WrongResult() ? 1 : 0; }
 
+// A part of a benchmark that cannot run here (a tool or a peer library missing), said in the
+// one form the check reads: "SKIPPED: <why>".
+inline void Skipped(const QString& why) { std::printf("SKIPPED: %s\n", why.toUtf8().constData()); }
+
+// The quick setting of `scripts/bench.sh --check` (QX_BENCH_QUICK=1): smaller files and fewer
+// repetitions, with the same goals.
+inline bool Quick() { return qEnvironmentVariableIntValue("QX_BENCH_QUICK") != 0; }
+inline int Sized(int full, int quick) { return Quick() ? quick : full; }
+
+// Every figure of every benchmark is printed in one form, the one the check reads:
+//   "  <label>: <detail>, ratio R (goal <= G) OK"  (or "TOO SLOW" when R is over G)
+// A comparison's ratio is its time over the bare work's; an absolute goal is a ratio to it
+// ("ratio 0.53 (goal <= 1.00, that is 150 MB)"). A comparison without a time on either side
+// did not measure the work: a wrong result.
+inline void PrintFigure(const QString& label, const QString& detail, double ratio, double goal,
+                        const QString& goalNote = QString()) {
+  std::printf("  %s: %s%sratio %.2f (goal <= %.2f%s) %s\n", label.toUtf8().constData(), detail.toUtf8().constData(),
+              detail.isEmpty() ? "" : ", ", ratio, goal, goalNote.toUtf8().constData(),
+              ratio <= goal ? "OK" : "TOO SLOW");
+}
+
+// "<label>: <ours> t ms, <bare> t ms, ratio R (goal <= G)": a time beside the bare work's.
+inline void PrintComparison(const QString& label, const char* ours, double oursMs, const char* bare, double bareMs,
+                            double goal) {
+  if (!(oursMs > 0) || !(bareMs > 0))
+    FailResult(label.toUtf8().constData(), QStringLiteral("a side has no time (%1 ms, %2 ms)").arg(oursMs).arg(bareMs));
+  PrintFigure(label, QStringLiteral("%1 %2 ms, %3 %4 ms").arg(QLatin1String(ours)).arg(oursMs, 0, 'f', oursMs < 1 ? 4 : 2)
+                         .arg(QLatin1String(bare)).arg(bareMs, 0, 'f', bareMs < 1 ? 4 : 2),
+              bareMs > 0 ? oursMs / bareMs : 0, goal);
+}
+
+// "<label>: v <unit>, ratio v/limit (goal <= 1.00, that is <limit> <unit>)": a figure with a
+// limit of its own (a time, a memory growth).
+inline void PrintLimit(const QString& label, double value, double limit, const char* unit) {
+  PrintFigure(label, QStringLiteral("%1 %2").arg(value, 0, 'f', 2).arg(QLatin1String(unit)), value / limit, 1.0,
+              QStringLiteral(", that is %1 %2").arg(limit).arg(QLatin1String(unit)));
+}
+
 constexpr int kBenchRows = 100000;
 constexpr int kBenchCols = 20;
 
@@ -125,10 +163,13 @@ inline std::vector<double> InterleavedMediansMs(int repeats, const std::vector<s
   return medians;
 }
 
-// Remembers each benchmark's time per iteration so that main can print the ratio.
+// Remembers each benchmark's time per iteration so that main can print the ratio; a run that
+// stopped with an error (a failed operation, a wrong result) is a wrong result of the run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.error_occurred) FailResult(r.benchmark_name().c_str(), QString::fromStdString(r.error_message));
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
         times[r.run_name.function_name] = r.GetAdjustedRealTime();
@@ -141,22 +182,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> cpuTimes;
 
   // Prints "<rows> rows x <cols> columns<where>: <slow> t ms, <fast> t ms, ratio r (goal <= g) OK"
-  // for two runs that both finished (with withCpu, the CPU-time ratio on a second line).
+  // for two runs (with withCpu, the CPU-time ratio on a second line, without a goal). A run
+  // that did not finish is a wrong result.
   void PrintRatio(const char* slowRun, const char* slowLabel, const char* fastRun,
                   const char* fastLabel, double goal, int rows, int cols, bool withCpu,
                   const char* where = "") const {
     const auto slow = times.find(slowRun);
     const auto fast = times.find(fastRun);
-    if (slow == times.end() || fast == times.end() || fast->second <= 0) return;
-    const double ratio = slow->second / fast->second;
-    std::printf("\n%d rows x %d columns%s: %s %.1f ms, %s %.1f ms, ratio %.2f (goal <= %.2f) %s\n",
-                rows, cols, where, slowLabel, slow->second, fastLabel, fast->second, ratio, goal,
-                ratio <= goal ? "OK" : "TOO SLOW");
+    std::printf("\n");
+    PrintComparison(QStringLiteral("%1 rows x %2 columns%3").arg(rows).arg(cols).arg(QString::fromUtf8(where)), slowLabel,
+                    slow == times.end() ? 0 : slow->second, fastLabel, fast == times.end() ? 0 : fast->second, goal);
     if (!withCpu) return;
     const auto cpuSlow = cpuTimes.find(slowRun);
     const auto cpuFast = cpuTimes.find(fastRun);
     if (cpuSlow != cpuTimes.end() && cpuFast != cpuTimes.end() && cpuFast->second > 0)
-      std::printf("CPU time: %s %.1f ms, %s %.1f ms, ratio %.2f\n", slowLabel, cpuSlow->second,
+      std::printf("CPU time: %s %.1f ms, %s %.1f ms, CPU ratio %.2f\n", slowLabel, cpuSlow->second,
                   fastLabel, cpuFast->second, cpuSlow->second / cpuFast->second);
   }
 };

@@ -68,7 +68,7 @@ constexpr int kDelivery = 10;
 constexpr double kGoal = 1.5;
 // Changes of a few milliseconds: nine repetitions a side, so that a busy moment of the machine
 // moves no median.
-constexpr int kRepetitions = 9;
+const int kRepetitions = benchdata::Sized(9, 5);
 const QString kWarehouse = QStringLiteral("主仓");
 const QString kCustomerCode = QStringLiteral("C7");
 const QString kCustomer = QStringLiteral("客户7");
@@ -451,16 +451,18 @@ void PrintChangeRatio(const benchdata::RatioReporter& reporter, const char* what
   const std::string suffix = before == Before::Nothing ? "New" : "";
   const auto op = reporter.times.find(std::string("BM_") + what + "Operation" + engine + suffix);
   const auto bare = reporter.times.find(std::string("BM_") + what + "Bare" + engine + suffix);
-  if (op == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0) return;
-  const double ratio = op->second / bare->second;
-  std::printf("%s: %s of a %d-line delivery over %d movement lines%s: operation %.2f ms, bare statements %.2f ms, "
-              "ratio %.2f",
-              engine, what, kDelivery, kMovements, before == Before::Nothing ? ", on a connection that read nothing before" : "",
-              op->second, bare->second, ratio);
-  if (before == Before::Nothing)
-    std::printf(" (for information)\n");
-  else
-    std::printf(" (goal <= %.2f) %s\n", kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
+  const double opMs = op == reporter.times.end() ? 0 : op->second, bareMs = bare == reporter.times.end() ? 0 : bare->second;
+  if (before == Before::Nothing) {
+    std::printf("%s: %s of a %d-line delivery over %d movement lines, on a connection that read nothing before: "
+                "operation %.2f ms, bare statements %.2f ms (for information: the ratio %.2f has no goal)\n",
+                engine, what, kDelivery, kMovements, opMs, bareMs, bareMs > 0 ? opMs / bareMs : 0);
+    return;
+  }
+  benchdata::PrintComparison(QStringLiteral("%1: %2 of a %3-line delivery over %4 movement lines")
+                                 .arg(QLatin1String(engine), QLatin1String(what))
+                                 .arg(kDelivery)
+                                 .arg(kMovements),
+                             "operation", opMs, "bare statements", bareMs, kGoal);
 }
 
 }  // namespace
@@ -503,5 +505,5 @@ int main(int argc, char** argv) {
   for (const char* engine : {"SQLite", "PostgreSQL"})
     for (const char* what : {"Edit", "Delete"}) PrintChangeRatio(reporter, what, engine);
   for (const char* what : {"Edit", "Delete"}) PrintChangeRatio(reporter, what, "PostgreSQL", Before::Nothing);
-  return 0;
+  return benchdata::ExitCode();
 }

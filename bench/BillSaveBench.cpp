@@ -273,11 +273,14 @@ void BM_SaveBarePostgreSQL(benchmark::State& state) { RunBareLoop(state, SaveEng
 void PrintSaveRatio(const benchdata::RatioReporter& reporter, const char* engine) {
   const auto op = reporter.times.find(std::string("BM_SaveOperation") + engine);
   const auto bare = reporter.times.find(std::string("BM_SaveBare") + engine);
-  if (op == reporter.times.end() || bare == reporter.times.end() || bare->second <= 0) return;
-  const double ratio = op->second / bare->second;
-  std::printf("\n%s: a %d-line receipt over %d goods and %d movements: operation %.1f ms, bare statements %.1f ms, "
-              "ratio %.2f (goal <= %.2f) %s\n",
-              engine, kReceipt, kGoods, kMovements, op->second, bare->second, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
+  std::printf("\n");
+  benchdata::PrintComparison(QStringLiteral("%1: a %2-line receipt over %3 goods and %4 movements")
+                                 .arg(QLatin1String(engine))
+                                 .arg(kReceipt)
+                                 .arg(kGoods)
+                                 .arg(kMovements),
+                             "operation", op == reporter.times.end() ? 0 : op->second, "bare statements",
+                             bare == reporter.times.end() ? 0 : bare->second, kGoal);
 }
 
 }  // namespace
@@ -311,5 +314,5 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   PrintSaveRatio(reporter, "SQLite");
   if (server) PrintSaveRatio(reporter, "PostgreSQL");
-  return 0;
+  return benchdata::ExitCode();
 }

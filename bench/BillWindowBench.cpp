@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int kLines = 500;
-constexpr int kRepeats = 7;
+const int kRepeats = benchdata::Sized(7, 5);
 constexpr double kLoadGoal = 2.0;
 constexpr double kShownGoalMs = 500;
 constexpr double kEditGoalMs = 50;
@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
   mdlJxc::OrderModel& model = window->Model();
   FlexGrid* grid = window->grdPage();
   if (LineRows(grid) != kLines) {
-    std::fprintf(stderr, "BillWindowBench: the window shows %d lines, not %d\n", LineRows(grid), kLines);
-    return 1;
+    benchdata::FailResult("BillWindowBench", QString::asprintf("the window shows %d lines, not %d", LineRows(grid), kLines));
+    return benchdata::ExitCode();
   }
   QList<clsMtlPtr> bare;
   bool connected = true;
@@ -181,15 +181,15 @@ int main(int argc, char** argv) {
       [&](int) { bare = ReadLines(); });
   if (!connected) return 1;
   if (loaded != kLines || bare.size() != kLines) {
-    std::fprintf(stderr, "BillWindowBench: loaded %d lines into the grid and %d bare\n", loaded, int(bare.size()));
-    return 1;
+    benchdata::FailResult("BillWindowBench", QString::asprintf("loaded %d lines into the grid and %d bare", loaded, int(bare.size())));
+    return benchdata::ExitCode();
   }
 
   // ---- edit: one quantity typed, the row and the totals recomputed ---------------------------
   const int amountCol = grid->ColIndex(QStringLiteral("Amount"));
   if (amountCol < 0) {
-    std::fprintf(stderr, "BillWindowBench: the line grid has no Amount column\n");
-    return 1;
+    benchdata::FailResult("BillWindowBench", QStringLiteral("the line grid has no Amount column"));
+    return benchdata::ExitCode();
   }
   const int row = grid->FixedRows() + kLines / 2;
   bool edited = true;
@@ -207,10 +207,9 @@ int main(int argc, char** argv) {
   const double totalRow = sumCol < 0 ? totalCells : sum->TextMatrix(sum->Rows() - 1, sumCol).toDouble();
   if (!edited || grid->TextMatrix(row, amountCol).toDouble() != 20 + kRepeats ||
       std::fabs(totalShown - totalCells) > 0.005 || std::fabs(totalRow - totalCells) > 0.005) {
-    std::fprintf(stderr,
-                 "BillWindowBench: the edit did not reach the totals (cell %s, bill %.2f, totals row %.2f, lines %.2f)\n",
-                 qPrintable(grid->TextMatrix(row, amountCol)), totalShown, totalRow, totalCells);
-    return 1;
+    benchdata::FailResult("BillWindowBench", QString::asprintf("the edit did not reach the totals (cell %s, bill %.2f, totals row %.2f, lines %.2f)",
+                 qPrintable(grid->TextMatrix(row, amountCol)), totalShown, totalRow, totalCells));
+    return benchdata::ExitCode();
   }
   model.mbChanged = false;
   window.reset();
@@ -221,16 +220,15 @@ int main(int argc, char** argv) {
   window->Model().mbChanged = false;
   window.reset();
 
-  const double ratio = bareLoad > 0 ? load / bareLoad : 0;
+  if (shownRows != kLines)
+    benchdata::FailResult("window shown", QStringLiteral("%1 lines shown, not %2").arg(shownRows).arg(kLines));
   std::printf("\nSQLite data file, a %d-line purchase receipt (kind 31), median of %d runs:\n", kLines, kRepeats);
-  std::printf("  %-48s window %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s\n",
-              "LoadProp into the line grid (cold)", load, bareLoad, ratio, kLoadGoal,
-              ratio <= kLoadGoal ? "OK" : "TOO SLOW");
-  std::printf("  %-48s %8.2f ms (goal <= %.0f ms) %s\n", "window shown with the bill", shown, kShownGoalMs,
-              shown <= kShownGoalMs && shownRows == kLines ? "OK" : "TOO SLOW");
-  std::printf("  %-48s %8.2f ms (goal < %.0f ms) %s\n", "one cell edited, every total recomputed", edit, kEditGoalMs,
-              edit < kEditGoalMs ? "OK" : "TOO SLOW");
+  benchdata::PrintComparison(QStringLiteral("LoadProp into the line grid (cold)"), "window", load, "bare", bareLoad,
+                             kLoadGoal);
+  benchdata::PrintLimit(QStringLiteral("window shown with the bill"), shown, kShownGoalMs, "ms");
+  benchdata::PrintLimit(QStringLiteral("one cell edited, every total recomputed"), edit, kEditGoalMs, "ms");
+  const double ratio = bareLoad > 0 ? load / bareLoad : 0;
   if (ratio < 0.5)
     std::printf("  the window's load took less than half the bare loop: it does less work or keeps a cache\n");
-  return 0;
+  return benchdata::ExitCode();
 }

@@ -219,7 +219,6 @@ int main(int argc, char** argv) {
       {"xlsx", qxfiles::SheetFileKind::Xlsx, 1.3, [&](const QString& p) { BareXlsx(bare, p); }},
       {"csv", qxfiles::SheetFileKind::Csv, 1.5, [&](const QString& p) { BareCsv(bare, p); }},
   };
-  bool met = true;
   for (const auto& c : cases) {
     // QX_EXPORT_ONLY=csv or xlsx: one kind only (for profiling).
     if (!qEnvironmentVariableIsEmpty("QX_EXPORT_ONLY") && qEnvironmentVariable("QX_EXPORT_ONLY") != QLatin1String(c.name))
@@ -238,7 +237,7 @@ int main(int argc, char** argv) {
       ourRuns.push_back(TimedMs(
           [&] {
             if (!mdlIO::WriteGridFile(&grid, rs.get(), ours, c.kind, QStringLiteral("Sheet1"), &error))
-              std::fprintf(stderr, "export: %s\n", qPrintable(error));
+              benchdata::FailResult("export", error);
           },
           &g));
       growth = qMax(growth, g);
@@ -247,16 +246,13 @@ int main(int argc, char** argv) {
     std::sort(ourRuns.begin(), ourRuns.end());
     const double bareMs = bareRuns[bareRuns.size() / 2];
     const double oursMs = ourRuns[ourRuns.size() / 2];
-    const double ratio = oursMs / bareMs;
-    const bool ok = ratio <= c.goal && growth <= 200 * 1024;
-    met = met && ok;
-    std::printf("%-5s ours %8.0f ms  bare %8.0f ms  ratio %.2f (goal %.1f)  peak growth %6.1f MB (goal 200)  %s\n",
-                c.name, oursMs, bareMs, ratio, c.goal, growth / 1024.0, ok ? "met" : "MISSED");
+    benchdata::PrintComparison(QLatin1String(c.name), "ours", oursMs, "bare", bareMs, c.goal);
+    benchdata::PrintLimit(QLatin1String(c.name) + QStringLiteral(": peak growth"), growth / 1024.0, 200, "MB");
     std::printf("      files: ours %.1f MB, bare %.1f MB\n", QFileInfo(ours).size() / 1048576.0,
                 QFileInfo(theirs).size() / 1048576.0);
     QFile::remove(ours);
     QFile::remove(theirs);
   }
   sqlite3_close(bare);
-  return met ? 0 : 2;
+  return benchdata::ExitCode();
 }

@@ -122,14 +122,17 @@ void FinderBenchReport(const char* engine, long bills) {
   };
   for (const FinderBenchCase& c : cases) {
     const FinderBenchResult r = FinderBenchRun(c);
-    const double ratio = r.bare > 0 ? r.finder / r.bare : 0;
-    std::printf("%s: %ld bills, %s (%d listed): finder %.1f ms, bare %.1f ms, ratio %.2f (goal <= 2) %s\n", engine,
-                bills, c.what, r.rows, r.finder, r.bare, ratio, ratio <= 2.0 ? "OK" : "TOO SLOW");
+    benchdata::PrintComparison(QStringLiteral("%1: %2 bills, %3 (%4 listed)")
+                                   .arg(QLatin1String(engine))
+                                   .arg(bills)
+                                   .arg(QString::fromUtf8(c.what))
+                                   .arg(r.rows),
+                               "finder", r.finder, "bare", r.bare, 2.0);
   }
 }
 
 bool FinderBenchSqliteFile(const QString& file, long rows) {
-  if (QFile::exists(file)) return true;
+  if (staffbench::KeptFileIsCurrent(file)) return true;
   QElapsedTimer t;
   t.start();
   const QString part = staffbench::CopyTemplate(file);
@@ -190,8 +193,8 @@ int main(int argc, char** argv) {
 
   staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
   if (!pg.given()) {
-    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
-    return 0;
+    benchdata::Skipped(QStringLiteral("PostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT)"));
+    return benchdata::ExitCode();
   }
   const QString name = QStringLiteral("qxfinder") + QString::number(QCoreApplication::applicationPid());
   if (!FinderBenchServerDb(pg, name, rows)) return 1;
@@ -205,5 +208,5 @@ int main(int argc, char** argv) {
   FinderBenchReport("PostgreSQL", rows);
   gSys.DB->Close();
   staffbench::DropStaffServerDb(pg, name);
-  return 0;
+  return benchdata::ExitCode();
 }

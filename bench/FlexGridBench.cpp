@@ -6,6 +6,7 @@
 #include <QList>
 #include <QStringList>
 
+#include "BenchSupport.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace {
@@ -132,7 +133,10 @@ int main(int argc, char** argv) {
   BenchRows();  // the texts are made once, outside the timings
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
+  {
+    benchdata::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+  }
   benchmark::Shutdown();
-  return 0;
+  return benchdata::ExitCode();
 }

@@ -128,5 +128,5 @@ int main(int argc, char** argv) {
   if (lastRow != reporter.times.end())
     std::printf("Scroll to the last row and read its %d texts: %.1f us\n", kBenchCols + 1,
                 lastRow->second);
-  return 0;
+  return benchdata::ExitCode();
 }

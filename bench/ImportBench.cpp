@@ -248,7 +248,7 @@ bool OfficeOpen() {
 
 // The medians of the three sides, run in turns; each run cold (see the top of the file).
 void MeasureImport() {
-  const int repeats = qEnvironmentVariableIsEmpty("QX_IMPORT_REPEATS") ? 5 : qEnvironmentVariableIntValue("QX_IMPORT_REPEATS");
+  const int repeats = qEnvironmentVariableIsEmpty("QX_IMPORT_REPEATS") ? benchdata::Sized(5, 3) : qEnvironmentVariableIntValue("QX_IMPORT_REPEATS");
   const bool office = !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
   std::vector<double> ours, bare, conv;
   int n = 0;
@@ -284,15 +284,15 @@ void MeasureImport() {
   };
   const double mOurs = median(ours), mBare = median(bare), mConv = median(conv);
   std::printf("\n%d rows x 20 columns, medians of %d cold runs:\n", kImpRows, repeats);
-  std::printf("  import window %.0f ms, bare loop %.0f ms: ratio %.2f (goal <= %.1f) %s\n", mOurs, mBare, mOurs / mBare,
-              kImportGoal, mOurs / mBare <= kImportGoal ? "OK" : "TOO SLOW");
+  benchdata::PrintComparison(QStringLiteral("import"), "import window", mOurs, "bare loop", mBare, kImportGoal);
+  // Twice as fast as the office suite opening the file: the import at most half its time.
   if (office)
-    std::printf("  LibreOffice opening the file %.0f ms, import %.0f ms: ratio %.2f (goal <= %.2f, twice as fast) %s\n",
-                mConv, mOurs, mOurs / mConv, 1 / kOfficeFactorGoal, mOurs * kOfficeFactorGoal <= mConv ? "OK" : "TOO SLOW");
+    benchdata::PrintComparison(QStringLiteral("import against LibreOffice opening the file"), "import", mOurs,
+                               "LibreOffice", mConv, 1 / kOfficeFactorGoal);
   else
-    std::printf("  LibreOffice: soffice is not installed; skipped\n");
-  std::printf("  resident memory growth during an import %.1f MB (goal <= %.0f MB) %s\n", gImpGrowthKb / 1024.0,
-              kGrowthGoalMb, gImpGrowthKb <= kGrowthGoalMb * 1024 ? "OK" : "TOO MUCH");
+    benchdata::Skipped(QStringLiteral("LibreOffice: soffice is not installed"));
+  benchdata::PrintLimit(QStringLiteral("resident memory growth during an import"), gImpGrowthKb / 1024.0, kGrowthGoalMb,
+                        "MB");
 }
 
 }  // namespace
@@ -317,7 +317,8 @@ int main(int argc, char** argv) {
   // QX_IMPORT_ONLY=1 leaves the wide preview out.
   if (qEnvironmentVariableIsEmpty("QX_IMPORT_ONLY")) {
     benchmark::RegisterBenchmark("wide_csv_preview", BM_WideCsvPreview)->Unit(benchmark::kMillisecond)->Iterations(1);
-    benchmark::RunSpecifiedBenchmarks();
+    benchdata::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
   }
   MeasureImport();
   gDbSys.reset();

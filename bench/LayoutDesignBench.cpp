@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "BenchSupport.h"
 #include "design/mdlLayoutStore.h"
 #include "platform/db/DataLink.h"
 
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int kColumns = 300;
 constexpr int kLayout = 900;
+constexpr double kGoalMs = 100;
 QString gConfigFile;
 
 bool Run(DataLink& db, const QString& sql) {
@@ -121,7 +123,16 @@ int main(int argc, char** argv) {
   gConfigFile = dir.filePath(QStringLiteral("qxcfg.sys"));
   if (!MakeConfig(gConfigFile)) return 1;
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  {
+    benchdata::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (const char* name : {"BM_AutoFillLayout", "BM_ReadRaster", "BM_PlaceField"}) {
+      const auto t = reporter.times.find(name);
+      if (t == reporter.times.end()) benchdata::FailResult(name, QStringLiteral("no time"));
+      else benchdata::PrintLimit(QString::fromLatin1(name), t->second, kGoalMs, "ms");
+    }
+  }
   benchmark::Shutdown();
-  return 0;
+  return benchdata::ExitCode();
 }

@@ -32,8 +32,8 @@
 namespace {
 
 constexpr long kPageRows = 200;
-constexpr long kFarPage = 4000;
-constexpr int kRepeats = 7;
+constexpr long kFarPage = 4000;  // of 5,000 pages: at the same place on a smaller file
+const int kRepeats = benchdata::Sized(7, 5);
 constexpr double kGoal = 1.5;
 
 const char* const kListColumns =
@@ -58,6 +58,7 @@ QByteArray BareSql(const QString& where) {
       .toUtf8();
 }
 const QString kAll = QStringLiteral("1=1");
+long FarPage() { return std::max(2L, kFarPage * staffbench::StaffRows() / 1000000); }
 const QString kSearch = QStringLiteral("Name Like '%明%'");
 
 using staffbench::ResidentKb;
@@ -90,18 +91,13 @@ struct Figures {
 };
 
 void Print(const char* engine, long rows, const Figures& f) {
-  auto line = [](const char* what, double paged, double bare) {
-    const double ratio = bare > 0 ? paged / bare : 0;
-    std::printf("  %-34s paged %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s\n", what,
-                paged, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
-  };
   std::printf("\n%s, %ld staff records, pages of %ld rows x %d columns:\n", engine, rows,
               kPageRows, kListCols);
-  line("open (count + first page + grid)", f.open, f.openBare);
-  line("go to page 4,000", f.far, f.farBare);
-  line("name search (Like '%明%')", f.search, f.searchBare);
-  std::printf("  %-34s %.1f MB (goal <= 100 MB) %s\n", "resident growth, list open",
-              f.growthMb, f.growthMb <= 100 ? "OK" : "TOO MUCH");
+  const QString e = QString::fromLatin1(engine) + QStringLiteral(": ");
+  benchdata::PrintComparison(e + QStringLiteral("open (count + first page + grid)"), "paged", f.open, "bare", f.openBare, kGoal);
+  benchdata::PrintComparison(e + QStringLiteral("go to page %1").arg(FarPage()), "paged", f.far, "bare", f.farBare, kGoal);
+  benchdata::PrintComparison(e + QStringLiteral("name search (Like '%明%')"), "paged", f.search, "bare", f.searchBare, kGoal);
+  benchdata::PrintLimit(e + QStringLiteral("resident growth, list open"), f.growthMb, 100, "MB");
 }
 
 // The paged side, the same on both engines.
@@ -113,16 +109,16 @@ void MeasurePaged(DataLink& db, Figures* f) {
   f->open = MedianMs([&] {
     rs.reset();
     rs = db.OpenRsPaged(ListSql(kAll), kPageRows);
-    if (!rs) std::fprintf(stderr, "open: %s\n", qPrintable(db.LastError()));
+    if (!rs) benchdata::FailResult("open", db.LastError());
     else FillGrid(grid, *rs);
   });
   if (!rs) return;
-  long page = kFarPage;
+  long page = FarPage();
   f->far = MedianMs([&] {
     // Pages in turn, so that each move fetches a window the recordset does not hold.
-    if (!rs->SetAbsolutePage(page)) std::fprintf(stderr, "page: %s\n", qPrintable(rs->LastError()));
+    if (!rs->SetAbsolutePage(page)) benchdata::FailResult("page", rs->LastError());
     FillGrid(grid, *rs);
-    page = page == kFarPage + 4 ? kFarPage : page + 1;
+    page = page == FarPage() + 4 ? FarPage() : page + 1;
   });
   f->growthMb = (ResidentKb() - before) / 1024.0;
   RecordsetPtr found;
@@ -130,6 +126,7 @@ void MeasurePaged(DataLink& db, Figures* f) {
     found.reset();
     found = db.OpenRsPaged(ListSql(kSearch), kPageRows);
     if (found) FillGrid(grid, *found);
+    else benchdata::FailResult("search", db.LastError());
   });
 }
 
@@ -150,12 +147,12 @@ void MeasureSqlite(const QString& file, long rows) {
   sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
   long sink = 0;
   f.openBare = MedianMs([&] { SqliteBareCountAndPage(bare, kAll, 1, &sink); });
-  long page = kFarPage;
+  long page = FarPage();
   f.farBare = MedianMs([&] {
     SqliteReadAll(bare, BareSql(kAll) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
                             QByteArray::number((page - 1) * kPageRows),
                   &sink);
-    page = page == kFarPage + 4 ? kFarPage : page + 1;
+    page = page == FarPage() + 4 ? FarPage() : page + 1;
   });
   f.searchBare = MedianMs([&] { SqliteBareCountAndPage(bare, kSearch, 1, &sink); });
   sqlite3_close(bare);
@@ -163,7 +160,7 @@ void MeasureSqlite(const QString& file, long rows) {
   DataLink db;
   db.DBSource = file;
   if (!db.Open()) {
-    std::fprintf(stderr, "%s\n", qPrintable(db.LastError()));
+    benchdata::FailResult("SQLite", db.LastError());
     return;
   }
   MeasurePaged(db, &f);
@@ -186,11 +183,11 @@ void MeasurePg(long rows) {
     PgReadAll(conn, BareSql(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET 0", &sink);
   };
   f.openBare = MedianMs([&] { countAndPage(kAll); });
-  long page = kFarPage;
+  long page = FarPage();
   f.farBare = MedianMs([&] {
     PgReadAll(conn, BareSql(kAll) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
                         QByteArray::number((page - 1) * kPageRows), &sink);
-    page = page == kFarPage + 4 ? kFarPage : page + 1;
+    page = page == FarPage() + 4 ? FarPage() : page + 1;
   });
   f.searchBare = MedianMs([&] { countAndPage(kSearch); });
   PQfinish(conn);
@@ -198,7 +195,7 @@ void MeasurePg(long rows) {
     DataLink db;
     pg.pointAt(db, name);
     if (db.Open()) MeasurePaged(db, &f);
-    else std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(db.LastError()));
+    else benchdata::FailResult("PostgreSQL", db.LastError());
   }
   Print("PostgreSQL over loopback", rows, f);
   staffbench::DropStaffServerDb(pg, name);
@@ -214,5 +211,5 @@ int main(int argc, char** argv) {
   if (file.isEmpty()) return 1;
   MeasureSqlite(file, rows);
   MeasurePg(rows);
-  return 0;
+  return benchdata::ExitCode();
 }

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int kRepeats = 25;
+const int kRepeats = benchdata::Sized(25, 15);
 constexpr double kGoalMs = 5.0;
 constexpr long kCustomers = 20000;
 constexpr long kLinesEach = 20;
@@ -103,8 +103,8 @@ int main(int argc, char** argv) {
   FlexGrid* list = doc->grdPage;
   const int dataRows = list->Rows() - list->FixedRows();
   if (dataRows < 100) {
-    std::fprintf(stderr, "the list shows %d customers\n", dataRows);
-    return 1;
+    benchdata::FailResult("list", QStringLiteral("the list shows %1 customers").arg(dataRows));
+    return benchdata::ExitCode();
   }
   // Each run moves to another row of the list's first page.
   auto moveTo = [&](int i) { list->SetRow(list->FixedRows() + 1 + i % (dataRows - 1)); };
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   ShowPage(doc, QStringLiteral("商品"));
   const double rows = staffbench::MedianMs(kRepeats, [&](int) { list->SetRow(list->FixedRows()); }, moveTo);
   if (doc->grdProp->Rows() - doc->grdProp->FixedRows() != kLinesEach)
-    std::fprintf(stderr, "the goods page shows %d rows\n", doc->grdProp->Rows() - doc->grdProp->FixedRows());
+    benchdata::FailResult("goods page", QStringLiteral("the goods page shows %1 rows").arg(doc->grdProp->Rows() - doc->grdProp->FixedRows()));
 
   sqlite3* bare = nullptr;
   sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
@@ -131,9 +131,8 @@ int main(int argc, char** argv) {
   sqlite3_close(bare);
 
   auto line = [](const char* what, double window, double bareMs) {
-    const double ratio = bareMs > 0 ? window / bareMs : 0;
-    std::printf("  %-40s window %8.3f ms (goal <= %.0f ms) %s   bare %8.3f ms   ratio %.1f\n", what, window, kGoalMs,
-                window <= kGoalMs ? "OK" : "TOO SLOW", bareMs, ratio);
+    benchdata::PrintLimit(QString::fromUtf8(what), window, kGoalMs, "ms");
+    std::printf("    (bare %.3f ms, the window %.1f times that)\n", bareMs, bareMs > 0 ? window / bareMs : 0);
   };
   std::printf("\nSQLite data file, %ld customers, %ld goods lines each:\n", kCustomers, kLinesEach);
   line("remark page of the next customer", remark, remarkBare);
@@ -141,5 +140,5 @@ int main(int argc, char** argv) {
   window.reset();
   gSys.DB.reset();
   gDbSys.reset();
-  return 0;
+  return benchdata::ExitCode();
 }

@@ -1,17 +1,25 @@
 // The customers' partner window on 1,000,000 generated customers (QX_BENCH_ROWS), through its
 // own loading path (the list query, paged recordset and grid of the record window it hosts),
-// side by side with the same statements run by a bare sqlite3 loop (count, then the page):
+// side by side with the same statements run by a bare engine loop (sqlite3; libpq for the
+// server): the count, then the page, with the columns the list shows (the region's name looked
+// up per row) in the list's order (the order the users gave, then the code; on the server the
+// key closing ties).
 //   open    a new partner window of module 2 shown, its list of all customers to the first page
 //   search  a name search through the window's list load
 //   region  a region of the group tree clicked (another region each run)
-// The open and the region click are each measured beside the bare loop's, the pair's order
-// alternating.
-//   last    the last page of a list just loaded
+//   last    the last page of a list just loaded, read as the program's paging reads it: on the
+//           server from the list's end (the key closes the order there), on SQLite with the
+//           offset of the list's own order
 //   memory  resident growth while the window is open
+// Each is measured beside the bare loop's, the pair's order alternating.
 // Goal: each at most 1.5 x the bare loop's, growth at most 150 MB.
 //
 // The data file is a copy of the shipped template with the customers written by one statement,
-// kept in bench-data/ between runs. The configuration is a copy of the shipped one.
+// kept in bench-data/ between runs (made again when the template is newer). The server figures
+// need QX_PG_HOST/QX_PG_PORT/QX_PG_USER (scripts/pgtest.sh start); the server database is made
+// from the shipped script for the run and dropped at the end. The configuration is a copy of
+// the shipped one.
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QApplication>
@@ -23,6 +31,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "PersonnelGen.h"
 #include "StaffBench.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
@@ -34,7 +43,7 @@
 
 namespace {
 
-constexpr int kRepeats = 5;
+const int kRepeats = benchdata::Sized(5, 3);
 constexpr double kGoal = 1.5;
 constexpr double kMemoryGoalMb = 150;
 constexpr int kRegions = 20;  // groups 2 .. 21 under the root
@@ -42,37 +51,78 @@ constexpr long kPageRows = 600;
 
 const QString kSearch = QStringLiteral("Name Like '%77%'");
 
-// The template with `rows` customers spread over the regions.
-bool EnsureCustomerFile(const QString& file, long rows) {
+// The regions and the customers spread over them, in the engine's own SQL.
+QStringList CustomerRows(long rows, bool server) {
   QStringList sql;
   for (int g = 2; g < 2 + kRegions; ++g)
     sql << QStringLiteral("Insert Into Pub_CusGroup (ID, ParentID, OrderNo, Code, Name) Values "
                           "(%1, 1, %1, 'R%1', '区域%1')")
                .arg(g);
-  sql << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                        "INSERT INTO Pub_Customer (ID, GroupID, Code, Name, CorpName, LinkMan, Mobile, TotalJE) "
-                        "SELECT i, 2 + i % %2, printf('KH%07d', i), '客户' || i, '公司' || (i % 5000), "
-                        "'联系人' || (i % 300), '139' || printf('%08d', i), i % 1000 FROM n")
-             .arg(rows)
-             .arg(kRegions)
-      << QStringLiteral("ANALYZE");
-  return staffbench::GenerateSqliteFile(file, sql, "the customers");
+  if (server)
+    sql << QStringLiteral("INSERT INTO Pub_Customer (ID, GroupID, Code, Name, CorpName, LinkMan, Mobile, TotalJE) "
+                          "SELECT i, 2 + i % %2, 'KH' || lpad(i::text, 7, '0'), '客户' || i, '公司' || (i % 5000), "
+                          "'联系人' || (i % 300), '139' || lpad(i::text, 8, '0'), i % 1000 FROM generate_series(1, %1) AS i")
+               .arg(rows)
+               .arg(kRegions);
+  else
+    sql << QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                          "INSERT INTO Pub_Customer (ID, GroupID, Code, Name, CorpName, LinkMan, Mobile, TotalJE) "
+                          "SELECT i, 2 + i % %2, printf('KH%07d', i), '客户' || i, '公司' || (i % 5000), "
+                          "'联系人' || (i % 300), '139' || printf('%08d', i), i % 1000 FROM n")
+               .arg(rows)
+               .arg(kRegions);
+  sql << (server ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE"));
+  return sql;
 }
 
-QByteArray BareList(const QString& where) {
-  return QStringLiteral("SELECT * FROM Pub_Customer WHERE %1 ORDER BY Code Asc").arg(where).toUtf8();
+// The bare side of one engine: every row of a statement read (each value touched), and the
+// first value of the first row.
+struct Bare {
+  std::function<void(const QByteArray& sql, long* sink)> readAll;
+  std::function<QByteArray(const QByteArray& sql)> first;
+  bool server = false;
+};
+
+Bare SqliteBare(sqlite3* db) {
+  return {[db](const QByteArray& sql, long* sink) { staffbench::SqliteReadAll(db, sql, sink); },
+          [db](const QByteArray& sql) {
+            sqlite3_stmt* st = nullptr;
+            QByteArray out;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+              out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+            return out;
+          },
+          false};
 }
 
-QByteArray BarePage(const QString& where, long page) {
-  return BareList(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
-         QByteArray::number((page - 1) * kPageRows);
+Bare PgBare(PGconn* conn) {
+  return {[conn](const QByteArray& sql, long* sink) { staffbench::PgReadAll(conn, sql, sink); },
+          [conn](const QByteArray& sql) {
+            PGresult* r = PQexec(conn, sql.constData());
+            QByteArray out = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
+            PQclear(r);
+            return out;
+          },
+          true};
 }
 
-void BareCountAndPage(sqlite3* db, const QString& where, long page, long* sink) {
-  staffbench::SqliteReadAll(
-      db, QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Pub_Customer WHERE %1) AS c").arg(where).toUtf8(),
-      sink);
-  staffbench::SqliteReadAll(db, BarePage(where, page), sink);
+// The list as the window shows it: the table's columns and the region's name, in its order.
+QByteArray BareList(const Bare& bare, const QString& where, bool fromTheEnd = false) {
+  const QString dir = fromTheEnd ? QStringLiteral(" Desc") : QStringLiteral(" Asc");
+  return QStringLiteral("SELECT *, (SELECT Pub_CusGroup.Name FROM Pub_CusGroup WHERE Pub_CusGroup.ID=Pub_Customer.GroupID) "
+                        "AS GroupName FROM Pub_Customer WHERE %1 ORDER BY OrderNo%2, Code%2%3")
+      .arg(where, dir, bare.server ? QStringLiteral(", ID") + dir : QString())
+      .toUtf8();
+}
+
+QByteArray BareCount(const QString& where) {
+  return QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Pub_Customer WHERE %1) AS c").arg(where).toUtf8();
+}
+
+void BareCountAndPage(const Bare& bare, const QString& where, long* sink) {
+  bare.readAll(BareCount(where), sink);
+  bare.readAll(BareList(bare, where) + " LIMIT " + QByteArray::number(kPageRows), sink);
 }
 
 QString RegionWhere(int run) {
@@ -90,27 +140,124 @@ std::unique_ptr<dlgCustomer> OpenWindow(bool loadAll = true) {
   return w;
 }
 
-struct Figures {
-  double build = 0, open = 0, openBare = 0, search = 0, searchBare = 0, region = 0, regionBare = 0;
-  double last = 0, lastBare = 0, growthMb = 0;
-  long lastPage = 0;
-};
+// The list's rows on the grid and in the whole list, against what the bare loop counts.
+void CheckList(const char* what, frmDocument* doc, const Bare& bare, const QString& where) {
+  const long counted = bare.first(BareCount(where)).toLong();
+  const long listed = doc->mAdoRsPage ? doc->mAdoRsPage->RecordCount() : -1;
+  const long shown = doc->grdPage->Rows() - doc->grdPage->FixedRows();
+  if (counted <= 0 || listed != counted || shown != std::min(counted, kPageRows))
+    benchdata::FailResult(what, QStringLiteral("the list has %1 rows and shows %2; the bare count is %3")
+                                    .arg(listed)
+                                    .arg(shown)
+                                    .arg(counted));
+}
 
-void Print(long rows, const Figures& f) {
-  auto line = [](const char* what, double window, double bare) {
-    const double ratio = bare > 0 ? window / bare : 0;
-    std::printf("  %-44s window %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s\n", what, window, bare,
-                ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW");
-  };
-  std::printf("\nSQLite data file, %ld customers, pages of %ld rows:\n", rows, kPageRows);
-  std::printf("  %-44s %8.2f ms\n", "window built and set up (no bare counterpart)", f.build);
-  line("open: window built, list to its first page", f.open, f.openBare);
-  line("open: the list load alone", f.open - f.build, f.openBare);
-  line("name search (Name Like '%77%')", f.search, f.searchBare);
-  line("region click", f.region, f.regionBare);
-  line("last page of a list just loaded", f.last, f.lastBare);
-  std::printf("  %-44s %.1f MB (goal <= %.0f MB) %s\n", "resident growth, window open", f.growthMb, kMemoryGoalMb,
-              f.growthMb <= kMemoryGoalMb ? "OK" : "TOO MUCH");
+void Measure(const char* engine, const Bare& bare, long rows) {
+  long sink = 0;
+  const long before = staffbench::ResidentKb();
+  std::unique_ptr<dlgCustomer> window;
+  const QString all = QStringLiteral("1=1");
+  staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(); });  // warming
+  const double build =
+      staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(false); });
+  // Each opening and click beside the bare loop's, the pair's order alternating: a side measured
+  // seconds after the other finds the machine in another state.
+  const staffbench::PairedMs open = staffbench::PairedMediansMs(
+      2 * kRepeats,
+      [&](int) {
+        window.reset();
+        return staffbench::TimedMs([&] { window = OpenWindow(); });
+      },
+      [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(bare, all, &sink); }); });
+  frmDocument* doc = window->Doc();
+  CheckList("open", doc, bare, all);
+  const staffbench::PairedMs search = staffbench::PairedMediansMs(
+      2 * kRepeats, [&](int) { return staffbench::TimedMs([&] { doc->LoadMainRSToGrid(kSearch, 0); }); },
+      [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(bare, kSearch, &sink); }); });
+  CheckList("search", doc, bare, kSearch);
+  int lastRegion = 0;
+  const staffbench::PairedMs region = staffbench::PairedMediansMs(
+      2 * kRepeats,
+      [&](int i) {
+        QTreeWidgetItem* node = mdlIndex::NodeByKey(doc->treeGroup, QStringLiteral("%1K").arg(2 + i % kRegions));
+        lastRegion = i;
+        return staffbench::TimedMs([&] { doc->treeGroup_NodeClick(node); });
+      },
+      [&](int i) { return staffbench::TimedMs([&] { BareCountAndPage(bare, RegionWhere(i), &sink); }); });
+  CheckList("region", doc, bare, RegionWhere(lastRegion));
+  doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
+  const long lastPage = (rows + kPageRows - 1) / kPageRows;
+  const long onLastPage = rows - (lastPage - 1) * kPageRows;
+  const staffbench::PairedMs last = staffbench::PairedMediansMs(
+      2 * kRepeats,
+      [&](int) {
+        doc->LoadMainRSToGrid(QString(), 0);
+        if (doc->PageCount() != lastPage)
+          benchdata::FailResult("last page", QStringLiteral("%1 pages, not %2").arg(doc->PageCount()).arg(lastPage));
+        return staffbench::TimedMs([&] { doc->ShowListPage(lastPage); });
+      },
+      [&](int) {
+        const QByteArray sql =
+            bare.server ? BareList(bare, all, true) + " LIMIT " + QByteArray::number(onLastPage)
+                        : BareList(bare, all) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
+                              QByteArray::number((lastPage - 1) * kPageRows);
+        return staffbench::TimedMs([&] { bare.readAll(sql, &sink); });
+      });
+  const int codeCol = doc->grdPage->ColIndex(QStringLiteral("Code"));
+  const QString lastCode = codeCol < 0 ? QString() : doc->grdPage->TextMatrix(doc->grdPage->Rows() - 1, codeCol);
+  const QByteArray bareLast = bare.first(
+      QStringLiteral("SELECT Code FROM (%1 LIMIT 1) AS l").arg(QString::fromUtf8(BareList(bare, all, true))).toUtf8());
+  if (doc->grdPage->Rows() - doc->grdPage->FixedRows() != onLastPage || lastCode != QString::fromUtf8(bareLast))
+    benchdata::FailResult("last page", QStringLiteral("%1 rows ending with %2; the list ends with %3")
+                                           .arg(doc->grdPage->Rows() - doc->grdPage->FixedRows())
+                                           .arg(lastCode, QString::fromUtf8(bareLast)));
+  const double growthMb = (staffbench::ResidentKb() - before) / 1024.0;
+  window.reset();
+
+  std::printf("\n%s, %ld customers, pages of %ld rows:\n", engine, rows, kPageRows);
+  std::printf("  window built and set up (no bare counterpart): %.2f ms\n", build);
+  const QString e = QString::fromLatin1(engine) + QStringLiteral(": ");
+  benchdata::PrintComparison(e + QStringLiteral("open: window built, list to its first page"), "window", open.window,
+                             "bare", open.bare, kGoal);
+  benchdata::PrintComparison(e + QStringLiteral("open: the list load alone"), "window", open.window - build, "bare",
+                             open.bare, kGoal);
+  benchdata::PrintComparison(e + QStringLiteral("name search (Name Like '%77%')"), "window", search.window, "bare",
+                             search.bare, kGoal);
+  benchdata::PrintComparison(e + QStringLiteral("region click"), "window", region.window, "bare", region.bare, kGoal);
+  benchdata::PrintComparison(e + QStringLiteral("last page of a list just loaded"), "window", last.window, "bare",
+                             last.bare, kGoal);
+  benchdata::PrintLimit(e + QStringLiteral("resident growth, window open"), growthMb, kMemoryGoalMb, "MB");
+}
+
+// The same on a server database made for the run from the shipped script.
+void MeasurePg(long rows) {
+  const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
+  if (!pg.given()) {
+    benchdata::Skipped(QStringLiteral("PostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT)"));
+    return;
+  }
+  const QString name = QStringLiteral("qx_partner_bench_%1").arg(QCoreApplication::applicationPid());
+  QString error;
+  QElapsedTimer t;
+  t.start();
+  auto link = std::make_shared<DataLink>();
+  if (qxgen::MakePgDataDatabase(pg.source(), pg.user, pg.password, name,
+                                QStringLiteral(QX_BENCH_DATA_DIR "/pg/datafile.sql"), &error)) {
+    pg.pointAt(*link, name);
+    bool ok = link->Open();
+    for (const QString& sql : CustomerRows(rows, true)) ok = ok && link->ExecuteBound(sql, {});
+    if (!ok) error = link->LastError();
+  }
+  if (error.isEmpty()) {
+    std::printf("\nPostgreSQL: %ld customers generated in %.1f s\n", rows, t.elapsed() / 1000.0);
+    PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
+    staffbench::OnServerLink(link, [&] { Measure("PostgreSQL over loopback", PgBare(conn), rows); });
+    PQfinish(conn);
+  } else {
+    benchdata::FailResult("PostgreSQL", QStringLiteral("the customers could not be generated: ") + error);
+  }
+  link.reset();
+  staffbench::DropStaffServerDb(pg, name);
 }
 
 }  // namespace
@@ -122,7 +269,7 @@ int main(int argc, char** argv) {
   const long rows = staffbench::StaffRows();
   QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
   const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/customers-%1.sys").arg(rows);
-  if (!EnsureCustomerFile(file, rows)) return 1;
+  if (!staffbench::GenerateSqliteFile(file, CustomerRows(rows, false), "the customers")) return 1;
 
   if (!staffbench::OpenSession(home.path(), file)) return 1;
   mdlReg::SaveSettingValue(QStringLiteral("dlgCustomer2PageSize"), int(kPageRows));
@@ -131,54 +278,10 @@ int main(int argc, char** argv) {
 
   sqlite3* bare = nullptr;
   sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
-  long sink = 0;
-  Figures f;
-  const long before = staffbench::ResidentKb();
-  std::unique_ptr<dlgCustomer> window;
-  const QString all = QStringLiteral("1=1");
-  staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(); });  // warming
-  f.build = staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(false); });
-  // Each opening and click beside the bare loop's, the pair's order alternating: a side measured
-  // seconds after the other finds the machine in another state.
-  const staffbench::PairedMs open = staffbench::PairedMediansMs(
-      2 * kRepeats,
-      [&](int) {
-        window.reset();
-        return staffbench::TimedMs([&] { window = OpenWindow(); });
-      },
-      [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(bare, all, 1, &sink); }); });
-  f.open = open.window;
-  f.openBare = open.bare;
-  frmDocument* doc = window->Doc();
-  if (doc->grdPage->Rows() - doc->grdPage->FixedRows() != kPageRows)
-    std::fprintf(stderr, "window: the first page has %d rows\n", doc->grdPage->Rows() - doc->grdPage->FixedRows());
-  f.search = staffbench::MedianMs(kRepeats, [&] { doc->LoadMainRSToGrid(kSearch, 0); });
-  const staffbench::PairedMs region = staffbench::PairedMediansMs(
-      2 * kRepeats,
-      [&](int i) {
-        QTreeWidgetItem* node = mdlIndex::NodeByKey(doc->treeGroup, QStringLiteral("%1K").arg(2 + i % kRegions));
-        return staffbench::TimedMs([&] { doc->treeGroup_NodeClick(node); });
-      },
-      [&](int i) { return staffbench::TimedMs([&] { BareCountAndPage(bare, RegionWhere(i), 1, &sink); }); });
-  f.region = region.window;
-  f.regionBare = region.bare;
-  doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
-  f.last = staffbench::MedianMs(
-      kRepeats,
-      [&](int) {
-        doc->LoadMainRSToGrid(QString(), 0);
-        f.lastPage = doc->PageCount();
-      },
-      [&](int) { doc->ShowListPage(f.lastPage); });
-  f.growthMb = (staffbench::ResidentKb() - before) / 1024.0;
-
-  f.searchBare = staffbench::MedianMs(kRepeats, [&] { BareCountAndPage(bare, kSearch, 1, &sink); });
-  f.lastBare = staffbench::MedianMs(kRepeats, nullptr,
-                                    [&](int) { staffbench::SqliteReadAll(bare, BarePage(all, f.lastPage), &sink); });
-  Print(rows, f);
+  Measure("SQLite data file", SqliteBare(bare), rows);
   sqlite3_close(bare);
-  window.reset();
+  MeasurePg(rows);
   gSys.DB.reset();
   gDbSys.reset();
-  return 0;
+  return benchdata::ExitCode();
 }

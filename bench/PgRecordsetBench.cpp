@@ -140,8 +140,8 @@ void BM_PgBareLibpqLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPgBenchRows);
 }
 
-BENCHMARK(BM_PgRecordsetOpenRs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_PgBareLibpqLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_PgRecordsetOpenRs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(benchdata::Quick() ? 1.0 : 3.0);
+BENCHMARK(BM_PgBareLibpqLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(benchdata::Quick() ? 1.0 : 3.0);
 
 }  // namespace
 
@@ -154,10 +154,9 @@ int main(int argc, char** argv) {
   gPgBenchUser = qEnvironmentVariable("QX_PG_USER");
   gPgBenchPassword = qEnvironmentVariable("QX_PG_PASSWORD");
   if (gPgBenchHost.isEmpty() && gPgBenchPort.isEmpty()) {
-    std::printf("PgRecordsetBench: no PostgreSQL server given. Set QX_PG_HOST and QX_PG_PORT "
-                "(and QX_PG_USER), e.g. with\n  eval \"$(scripts/pgtest.sh start)\"\n"
-                "and stop it afterwards with scripts/pgtest.sh stop \"$QX_PG_DIR\".\n");
-    return 0;
+    benchdata::Skipped(QStringLiteral("no PostgreSQL server given: set QX_PG_HOST and QX_PG_PORT (and QX_PG_USER), "
+                                      "e.g. with eval \"$(scripts/pgtest.sh start)\""));
+    return benchdata::ExitCode();
   }
   gPgBenchDb = QStringLiteral("qxbench_%1").arg(QCoreApplication::applicationPid());
   if (!PgBenchExec("postgres", QStringLiteral("CREATE DATABASE %1").arg(gPgBenchDb).toUtf8().constData()))
@@ -174,5 +173,5 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   PgBenchExec("postgres",
               QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(gPgBenchDb).toUtf8().constData());
-  return rc;
+  return rc ? rc : benchdata::ExitCode();
 }

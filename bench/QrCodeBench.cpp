@@ -105,12 +105,10 @@ void BenchQrPrint(const benchdata::RatioReporter& r, const char* label, const ch
                   const char* peer, const char* peerAuto) {
   const auto a = r.cpuTimes.find(ours);
   const auto b = r.cpuTimes.find(peer);
-  if (a == r.cpuTimes.end() || b == r.cpuTimes.end() || a->second <= 0 || b->second <= 0) return;
   // Times are in microseconds per symbol.
-  const double ratio = a->second / b->second;
-  std::printf("version %s, mask 0 on both sides: ours %.0f symbols/s, libqrencode %.0f symbols/s, "
-              "time ratio %.2f (goal <= 2.00) %s\n",
-              label, 1e6 / a->second, 1e6 / b->second, ratio, ratio <= 2.0 ? "OK" : "TOO SLOW");
+  const double oursUs = a == r.cpuTimes.end() ? 0 : a->second, peerUs = b == r.cpuTimes.end() ? 0 : b->second;
+  benchdata::PrintComparison(QStringLiteral("version %1, mask 0 on both sides, a symbol").arg(QLatin1String(label)), "ours",
+                             oursUs / 1000, "libqrencode", peerUs / 1000, 2.0);
   const auto c = r.cpuTimes.find(peerAuto);
   if (c != r.cpuTimes.end() && c->second > 0)
     std::printf("  (libqrencode scoring all eight masks: %.0f symbols/s)\n", 1e6 / c->second);
@@ -127,5 +125,5 @@ int main(int argc, char** argv) {
   std::printf("\n");
   BenchQrPrint(reporter, "10-M", "BM_OursQr/v10M", "BM_QrencodeMask0Qr/v10M", "BM_QrencodeQr/v10M");
   BenchQrPrint(reporter, "40-H", "BM_OursQr/v40H", "BM_QrencodeMask0Qr/v40H", "BM_QrencodeQr/v40H");
-  return 0;
+  return benchdata::ExitCode();
 }

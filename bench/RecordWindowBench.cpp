@@ -56,7 +56,7 @@
 
 namespace {
 
-constexpr int kRepeats = 5;
+const int kRepeats = benchdata::Sized(5, 3);
 constexpr double kGoal = 1.5;
 constexpr double kMemoryGoalMb = 150;
 constexpr double kBuildGoalMs = 20;
@@ -208,7 +208,7 @@ void MeasureOpen(const BareRead& read, Figures* f, std::unique_ptr<frmDocument>*
         t.start();
         std::unique_ptr<frmDocument> doc = BuildWindow();
         const double built = t.nsecsElapsed() / 1e6;
-        if (!doc->LoadMainRSToGrid(QString(), 0)) std::fprintf(stderr, "window: the list did not load\n");
+        if (!doc->LoadMainRSToGrid(QString(), 0)) benchdata::FailResult("window", QStringLiteral("the list did not load"));
         const double loaded = t.nsecsElapsed() / 1e6;
         if (i > 0) build.push_back(built);
         *kept = std::move(doc);
@@ -262,7 +262,7 @@ void MeasureWindow(const BareRead& read, Figures* f) {
       [&](int i) {
         QTreeWidgetItem* node =
             mdlIndex::NodeByKey(doc->treeGroup, QString::number(DepartmentOf(i).id) + QLatin1Char('K'));
-        if (!node) std::fprintf(stderr, "window: no department %lld in the group tree\n", DepartmentOf(i).id);
+        if (!node) benchdata::FailResult("window", QStringLiteral("no department %1 in the group tree").arg(DepartmentOf(i).id));
         return staffbench::TimedMs([&] { doc->treeGroup_NodeClick(node); });
       },
       [&](int i) { return staffbench::TimedMs([&] { BareCountAndPage(read, DepartmentWhere(i), 1, true, &sink); }); });
@@ -271,7 +271,7 @@ void MeasureWindow(const BareRead& read, Figures* f) {
   // The search and the last page are over the whole list, as the bare loop's: the top group
   // lifts the department's restriction the clicks left.
   doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
-  if (!doc->mstrNodeIndexs.isEmpty()) std::fprintf(stderr, "window: the list is still restricted to groups\n");
+  if (!doc->mstrNodeIndexs.isEmpty()) benchdata::FailResult("window", QStringLiteral("the list is still restricted to groups"));
   f->search = MedianMs([&] { doc->LoadMainRSToGrid(kSearch, 0); });
   // The whole list loaded afresh (count and first page, untimed) before each run, so that the
   // last page is read from the database as a user's first move to it reads it.
@@ -281,7 +281,7 @@ void MeasureWindow(const BareRead& read, Figures* f) {
   }, [&](int) { doc->ShowListPage(f->lastPage); });
   f->growthMb = (ResidentKb() - before) / 1024.0;
   if (doc->grdPage->Rows() <= doc->grdPage->FixedRows())
-    std::fprintf(stderr, "window: the last page is empty\n");
+    benchdata::FailResult("window", QStringLiteral("the last page is empty"));
 }
 
 void MeasureBare(const BareRead& read, Figures* f) {
@@ -338,16 +338,14 @@ void MeasureEngine(const char* engine, const BareRead& read, long rows) {
 }
 
 void Print(const char* engine, long rows, const Figures& f) {
-  auto line = [](const char* what, double window, double bare, double plain) {
-    const double ratio = bare > 0 ? window / bare : 0;
-    std::printf("  %-44s window %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s   [plain %.2f ms: %.2f]\n",
-                what, window, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW", plain,
-                plain > 0 ? window / plain : 0);
+  const QString e = QStringLiteral("%1, pages of %2: ").arg(QLatin1String(engine)).arg(gPageRows);
+  auto line = [&](const char* what, double window, double bare, double plain) {
+    benchdata::PrintComparison(e + QString::fromUtf8(what), "window", window, "bare", bare, kGoal);
+    std::printf("    (plain bare %.2f ms: the window %.2f times that)\n", plain, plain > 0 ? window / plain : 0);
   };
   std::printf("\n%s, %ld staff records, pages of %ld rows:\n", engine, rows, gPageRows);
   std::printf("  the window's list: %s\n", qPrintable(f.listSql));
-  std::printf("  %-44s %8.2f ms: ratio %.2f (goal <= 1.00, that is %.0f ms) %s\n", "window built and set up", f.build,
-              f.build / kBuildGoalMs, kBuildGoalMs, f.build <= kBuildGoalMs ? "OK" : "TOO SLOW");
+  benchdata::PrintLimit(e + QStringLiteral("window built and set up"), f.build, kBuildGoalMs, "ms");
   line("open: window built, list to its first page", f.open, f.openBare, f.openPlain);
   line("open: the list load alone", f.open - f.build, f.openBare, f.openPlain);
   line("  of which the paged recordset (no window)", f.pagedOnly, f.openBare, f.openPlain);
@@ -356,8 +354,7 @@ void Print(const char* engine, long rows, const Figures& f) {
   line("last page of a list just loaded", f.last, f.lastBare, f.lastPlain);
   std::printf("  %-44s %8.2f ms (no goal: the same page as a loop reading from the list's end gets it)\n",
               "  the bare loop's last page from the end", f.lastFromEnd);
-  std::printf("  %-44s %.1f MB (goal <= %.0f MB) %s\n", "resident growth, window open", f.growthMb,
-              kMemoryGoalMb, f.growthMb <= kMemoryGoalMb ? "OK" : "TOO MUCH");
+  benchdata::PrintLimit(e + QStringLiteral("resident growth, window open"), f.growthMb, kMemoryGoalMb, "MB");
 }
 
 // The same on a server database made for the run (QX_PG_HOST/QX_PG_PORT/QX_PG_USER given).
@@ -368,21 +365,16 @@ void MeasurePg(long rows) {
   auto link = std::make_shared<DataLink>();
   pg.pointAt(*link, name);
   if (!link->Open() || !link->Execute(kCopyDepartments)) {
-    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(link->LastError()));
+    benchdata::FailResult("PostgreSQL", link->LastError());
     link.reset();
     staffbench::DropStaffServerDb(pg, name);
     return;
   }
   PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
-  std::shared_ptr<DataLink> fileLink = gSys.DB;
-  gSys.DB = link;
-  gSys.DBType = 1;
   gServer = true;
-  MeasureEngine("PostgreSQL over loopback", PgReader(conn), rows);
+  staffbench::OnServerLink(link, [&] { MeasureEngine("PostgreSQL over loopback", PgReader(conn), rows); });
   gServer = false;
   PQfinish(conn);
-  gSys.DB = fileLink;
-  gSys.DBType = 0;
   link->Close();
   link.reset();
   staffbench::DropStaffServerDb(pg, name);
@@ -413,5 +405,5 @@ int main(int argc, char** argv) {
   MeasurePg(rows);
   gSys.DB.reset();
   gDbSys.reset();
-  return 0;
+  return benchdata::ExitCode();
 }

@@ -90,8 +90,8 @@ void BM_BareSqliteLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kBenchRows);
 }
 
-BENCHMARK(BM_RecordsetOpenRs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_BareSqliteLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_RecordsetOpenRs)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(benchdata::Quick() ? 1.0 : 2.0);
+BENCHMARK(BM_BareSqliteLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(benchdata::Quick() ? 1.0 : 2.0);
 
 }  // namespace
 
@@ -108,5 +108,5 @@ int main(int argc, char** argv) {
 
   reporter.PrintRatio("BM_RecordsetOpenRs", "Recordset", "BM_BareSqliteLoop", "bare SQLite loop",
                       1.5, kBenchRows, kBenchCols, false);
-  return 0;
+  return benchdata::ExitCode();
 }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kRepeats = 5;
+const int kRepeats = benchdata::Sized(5, 3);
 constexpr double kGoal = 1.5;
 
 struct Entry {
@@ -80,10 +80,9 @@ int main(int argc, char** argv) {
     for (const QByteArray& s : statements) staffbench::SqliteReadAll(bare, s, &sink);
   });
   sqlite3_close(bare);
-  const double ratio = bareMs > 0 ? window / bareMs : 0;
   std::printf("\nSQLite data file, %ld staff records:\n", rows);
-  std::printf("  %-22s marks %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s   [%lld marks%s]\n",
-              "personnel reminders", window, bareMs, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW",
-              static_cast<long long>(mdlRpt::TipMarkDict().size()), failed.isEmpty() ? "" : ", some failed");
-  return 0;
+  benchdata::PrintComparison(QStringLiteral("personnel reminders"), "marks", window, "bare", bareMs, kGoal);
+  std::printf("    [%lld marks]\n", static_cast<long long>(mdlRpt::TipMarkDict().size()));
+  if (!failed.isEmpty()) benchdata::FailResult("marks", QStringLiteral("entries failed: ") + failed.join(QStringLiteral(", ")));
+  return benchdata::ExitCode();
 }

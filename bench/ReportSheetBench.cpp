@@ -191,9 +191,8 @@ int main(int argc, char** argv) {
   bool ok = true;
   const double oursPdf = staffbench::MedianMs(repeats, [&] { ok = Ours(tab, rs, dir.filePath("ours.pdf"), true) && ok; });
   const double barePdf = staffbench::MedianMs(repeats, [&] { BarePdf(*rs, dir.filePath("bare.pdf")); });
-  std::printf("pdf   ours %8.0f ms  bare %8.0f ms  ratio %.2f (goal <= 2.0) %s  files: ours %.1f MB, bare %.1f MB\n",
-              oursPdf, barePdf, oursPdf / barePdf, oursPdf / barePdf <= 2.0 ? "OK" : "TOO SLOW",
-              QFileInfo(dir.filePath("ours.pdf")).size() / 1048576.0,
+  benchdata::PrintComparison(QStringLiteral("pdf"), "ours", oursPdf, "bare", barePdf, 2.0);
+  std::printf("    files: ours %.1f MB, bare %.1f MB\n", QFileInfo(dir.filePath("ours.pdf")).size() / 1048576.0,
               QFileInfo(dir.filePath("bare.pdf")).size() / 1048576.0);
 
   const XlsxLib* xl = XlsxLib::Get();
@@ -203,8 +202,7 @@ int main(int argc, char** argv) {
   }
   const double oursXlsx = staffbench::MedianMs(repeats, [&] { ok = Ours(tab, rs, dir.filePath("ours.xlsx"), false) && ok; });
   const double bareXlsx = staffbench::MedianMs(repeats, [&] { BareXlsx(*xl, *rs, dir.filePath("bare.xlsx")); });
-  std::printf("xlsx  ours %8.0f ms  bare %8.0f ms  ratio %.2f (goal <= 1.5) %s\n", oursXlsx, bareXlsx,
-              oursXlsx / bareXlsx, oursXlsx / bareXlsx <= 1.5 ? "OK" : "TOO SLOW");
+  benchdata::PrintComparison(QStringLiteral("xlsx"), "ours", oursXlsx, "bare", bareXlsx, 1.5);
 
   // Memory: 100,000 records filled and printed to PDF, then exported to .xlsx.
   rs.reset();
@@ -213,8 +211,8 @@ int main(int argc, char** argv) {
   if (!big) return 1;
   const double pdfMb = PeakGrowthMb([&] { ok = Ours(tab, big, dir.filePath("big.pdf"), true) && ok; });
   const double xlsxMb = PeakGrowthMb([&] { ok = Ours(tab, big, dir.filePath("big.xlsx"), false) && ok; });
-  std::printf("memory  100,000 records: pdf peak growth %.1f MB (goal <= 200 MB) %s, xlsx peak growth %.1f MB (goal <= "
-              "200 MB) %s\n",
-              pdfMb, pdfMb <= 200 ? "OK" : "TOO MUCH", xlsxMb, xlsxMb <= 200 ? "OK" : "TOO MUCH");
-  return ok ? 0 : 1;
+  benchdata::PrintLimit(QStringLiteral("memory, 100,000 records: pdf peak growth"), pdfMb, 200, "MB");
+  benchdata::PrintLimit(QStringLiteral("memory, 100,000 records: xlsx peak growth"), xlsxMb, 200, "MB");
+  if (!ok) benchdata::FailResult("ours", QStringLiteral("a fill or an export failed"));
+  return benchdata::ExitCode();
 }

@@ -92,13 +92,16 @@ bool Measure(const char* engine) {
   const int expectLines = kLines + kCodes / 2;
   const double expectTotal = (kLines + kCodes) * 2.5;
   if (m.lines != expectLines || std::fabs(m.total - expectTotal) > 0.005 || std::fabs(m.cells - expectTotal) > 0.005) {
-    std::fprintf(stderr, "ScanBench (%s): %d lines, total %.2f, lines' sum %.2f; expected %d lines and %.2f\n",
-                 engine, m.lines, m.total, m.cells, expectLines, expectTotal);
+    benchdata::FailResult(engine, QString::asprintf("%d lines, total %.2f, lines' sum %.2f; expected %d lines and %.2f",
+                                                    m.lines, m.total, m.cells, expectLines, expectTotal));
     return false;
   }
-  const double ratio = m.perCodeMs / kGoalMs;
-  std::printf("%s: %d codes scanned into a bill of %d lines (median of %d runs): %.3f ms a code, ratio %.2f (goal <= 1) %s\n",
-              engine, kCodes, kLines, kRepeats, m.perCodeMs, ratio, ratio <= 1 ? "OK" : "TOO SLOW");
+  benchdata::PrintLimit(QStringLiteral("%1: %2 codes scanned into a bill of %3 lines (median of %4 runs), a code")
+                            .arg(QLatin1String(engine))
+                            .arg(kCodes)
+                            .arg(kLines)
+                            .arg(kRepeats),
+                        m.perCodeMs, kGoalMs, "ms");
   return true;
 }
 
@@ -150,8 +153,8 @@ int main(int argc, char** argv) {
   if (!FillGoods(*gSys.DB) || !Measure("SQLite")) return 1;
 
   if (qEnvironmentVariable("QX_PG_HOST").isEmpty() && qEnvironmentVariable("QX_PG_PORT").isEmpty()) {
-    std::printf("ScanBench: no PostgreSQL server given (QX_PG_HOST, QX_PG_PORT): SQLite only.\n");
-    return 0;
+    benchdata::Skipped(QStringLiteral("PostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT)"));
+    return benchdata::ExitCode();
   }
   const QString database = MakeServerDatabase();
   std::shared_ptr<DataLink> server = database.isEmpty() ? nullptr : ServerLink(database);

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -129,11 +130,21 @@ inline QString CopyTemplate(const QString& file) {
   return part;
 }
 
+// True when a kept data file is there and was made from the shipped template as it is now (a
+// rebuilt template, with an index more, is newer): a stale one is removed, to be made again.
+inline bool KeptFileIsCurrent(const QString& file) {
+  const QFileInfo kept(file);
+  if (!kept.exists()) return false;
+  if (kept.lastModified() >= QFileInfo(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys")).lastModified()) return true;
+  QFile::remove(file);
+  return false;
+}
+
 // A data file made from the shipped template by the statements, when it is not there yet; `what`
 // names it in the line that tells how long it took. False (said on stderr) when it cannot be
 // made.
 inline bool GenerateSqliteFile(const QString& file, const QStringList& statements, const char* what) {
-  if (QFile::exists(file)) return true;
+  if (KeptFileIsCurrent(file)) return true;
   QElapsedTimer t;
   t.start();
   const QString part = CopyTemplate(file);
@@ -187,7 +198,7 @@ inline bool OpenSession(const QString& home, const QString& dataFile) {
 // The data file of `rows` generated staff records, made from the shipped template when it is
 // not there yet. False (said on stderr) when it cannot be made.
 inline bool EnsureStaffFile(const QString& file, long rows) {
-  if (QFile::exists(file)) return true;
+  if (KeptFileIsCurrent(file)) return true;
   QElapsedTimer t;
   t.start();
   const QString part = CopyTemplate(file);
@@ -263,6 +274,17 @@ struct PgServer {
   }
 };
 
+// Runs `measure` with the program's data file on the server (gSys.DB the link, DBType 1), then
+// puts the file's link back.
+inline void OnServerLink(const std::shared_ptr<DataLink>& link, const std::function<void()>& measure) {
+  std::shared_ptr<DataLink> fileLink = gSys.DB;
+  gSys.DB = link;
+  gSys.DBType = 1;
+  measure();
+  gSys.DB = fileLink;
+  gSys.DBType = 0;
+}
+
 // Drops the staff database again (a failure is of no consequence to the figures).
 inline void DropStaffServerDb(const PgServer& pg, const QString& name) {
   QString ignored;
@@ -301,13 +323,13 @@ inline bool MakeStaffServerDb(const PgServer& s, const QString& name, long rows,
 inline bool MakeStaffServerDbFromEnvironment(const char* prefix, long rows, PgServer* pg, QString* name) {
   *pg = PgServer::FromEnvironment();
   if (!pg->given()) {
-    std::printf("\nPostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT); skipped\n");
+    benchdata::Skipped(QStringLiteral("PostgreSQL: no server given (QX_PG_HOST/QX_PG_PORT)"));
     return false;
   }
   *name = QString::fromLatin1(prefix) + QString::number(QCoreApplication::applicationPid());
   QString error;
   if (MakeStaffServerDb(*pg, *name, rows, &error)) return true;
-  std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
+  benchdata::FailResult("PostgreSQL", error);
   return false;
 }
 

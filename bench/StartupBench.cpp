@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty() ||
       QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty()) {
-    std::printf("Xvfb or xdotool is not installed; skipped\n");
+    benchdata::Skipped(QStringLiteral("Xvfb or xdotool is not installed"));
     return 0;
   }
   const QString program = QStringLiteral(QX_BENCH_PROGRAM);
@@ -111,8 +111,8 @@ int main(int argc, char** argv) {
   if (benchdata::WrongResult()) return benchdata::ExitCode();
   const double mOurs = Median(ours), mBare = Median(bare);
   std::printf("start-up to the login window, medians of %d starts:\n", repeats);
-  std::printf("  program %.3f s, bare Qt dialog %.3f s: ratio %.2f\n", mOurs, mBare, mOurs / mBare);
-  std::printf("  program %.3f s: ratio to the goal %.2f (goal <= 1.00, that is %.2f s) %s\n", mOurs,
-              mOurs / kGoalSeconds, kGoalSeconds, mOurs <= kGoalSeconds ? "OK" : "TOO SLOW");
+  std::printf("  program %.3f s, bare Qt dialog %.3f s: the program %.2f times the bare dialog\n", mOurs, mBare,
+              mOurs / mBare);
+  benchdata::PrintLimit(QStringLiteral("start-up to the login window"), mOurs, kGoalSeconds, "s");
   return benchdata::ExitCode();
 }

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int kRepeats = 5;
+const int kRepeats = benchdata::Sized(5, 3);
 constexpr double kGoal = 1.5;
 
 struct Entry {
@@ -48,9 +48,8 @@ void AllowReports() {
 }
 
 void Line(const char* what, double window, double bare, long rows) {
-  const double ratio = bare > 0 ? window / bare : 0;
-  std::printf("  %-22s window %8.2f ms   bare %8.2f ms   ratio %.2f (goal <= %.1f) %s   [%ld result rows]\n",
-              what, window, bare, ratio, kGoal, ratio <= kGoal ? "OK" : "TOO SLOW", rows);
+  benchdata::PrintComparison(QString::fromUtf8(what), "window", window, "bare", bare, kGoal);
+  std::printf("    [%ld result rows]\n", rows);
 }
 
 // The window's run of the entry; its statement for the bare loop in *statement.
@@ -63,7 +62,7 @@ double MeasureWindow(int id, QString* statement, long* resultRows) {
   *statement = built.sql;
   const double ms = staffbench::MedianMs(kRepeats, [&] { w.LoadRsToGrid(id); });
   *resultRows = w.mAdoRsResult ? w.mAdoRsResult->RecordCount() : -1;
-  if (w.grdPage->Rows() <= w.grdPage->FixedRows()) std::fprintf(stderr, "entry %d: no rows shown\n", id);
+  if (w.grdPage->Rows() <= w.grdPage->FixedRows()) benchdata::FailResult("window", QStringLiteral("entry %1: no rows shown").arg(id));
   return ms;
 }
 
@@ -113,7 +112,7 @@ void MeasurePg(long rows) {
     }
     PQfinish(conn);
   } else {
-    std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(gSys.DB->LastError()));
+    benchdata::FailResult("PostgreSQL", gSys.DB->LastError());
   }
   gSys.DB.reset();
   staffbench::DropStaffServerDb(pg, name);
@@ -131,5 +130,5 @@ int main(int argc, char** argv) {
   AllowReports();
   MeasureSqlite(file, rows);
   MeasurePg(rows);
-  return 0;
+  return benchdata::ExitCode();
 }
