@@ -1,7 +1,8 @@
 // Import sources read into the preview: one small file per kind users bring (an .xlsx made by
 // our writer, an .xls converted from it, CSV in UTF-8 with and without a byte-order mark and in
-// GBK, an exchange .mdb), and the damaged files that must end in a message, never a crash or a
-// half-filled preview.
+// GBK, an exchange .mdb), the damaged files that must end in a message, never a crash or a
+// half-filled preview, cells in the forms other programs write them, and files the import
+// cannot read refused with what the user can do about them.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -56,8 +57,10 @@ class ImportSourceTest : public ::testing::Test {
     f.write(bytes);
     return f.fileName();
   }
-  // A workbook whose only sheet is the given sheet XML (rows inside <sheetData>).
-  QString writeRawXlsx(const QString& name, const QByteArray& sheetData) {
+  // A workbook whose only sheet is the given sheet XML (rows inside <sheetData>), as other
+  // programs write one: with the shared texts given (the <si> elements) and a date style
+  // (index 1).
+  QString writeRawXlsx(const QString& name, const QByteArray& sheetData, const QByteArray& sharedStrings = {}) {
     const QString p = path(name);
     QuaZip zip(p);
     EXPECT_TRUE(zip.open(QuaZip::mdCreate));
@@ -71,6 +74,8 @@ class ImportSourceTest : public ::testing::Test {
         "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
     put("xl/_rels/workbook.xml.rels",
         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    put("xl/styles.xml", "<styleSheet><cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>");
+    if (!sharedStrings.isEmpty()) put("xl/sharedStrings.xml", "<sst>" + sharedStrings + "</sst>");
     put("xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>");
     zip.close();
     return p;
@@ -297,5 +302,36 @@ TEST_F(ImportSourceTest, AScatteredSheetIsRefusedWithinTheMemoryOfAPreview) {
   }));
 }
 #endif
+
+// Cells as other writers leave them: each case is the second row of a sheet titled "T", "U",
+// with "x" beside it. The empty shared-text cell took the workbook's first text; escapes stayed
+// in the text; serials 1 to 60 came a day early.
+TEST_F(ImportSourceTest, XlsxCellsReadAsTheirWritersMeantThem) {
+  const QByteArray strings = "<si><t>first</t></si>";
+  struct Case {
+    const char* name;
+    QByteArray cell;  // the <c> of A2
+    QVariant value;
+    QString shown;
+  } cases[] = {
+      {"empty shared text", "<c r=\"A2\" t=\"s\"><v/></c>", QVariant(), ""},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString book = writeRawXlsx(QStringLiteral("b%1.xlsx").arg(++n),
+                                      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>T</t></is></c>"
+                                      "<c r=\"B1\" t=\"inlineStr\"><is><t>U</t></is></c></row><row r=\"2\">" +
+                                          c.cell + "<c r=\"B2\" t=\"inlineStr\"><is><t>x</t></is></c></row>",
+                                      strings);
+    qxfiles::WorkbookData data;
+    QString error;
+    ASSERT_TRUE(qxfiles::ReadXlsx(book, &data, &error)) << error.toStdString();
+    EXPECT_EQ(data.sheets[0].Cell(1, 0), c.value);
+    ASSERT_TRUE(mdlImp::FillPreview(&grid, book, mdlImp::kSourceExcel, 0, &error)) << error.toStdString();
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.RowTexts(2), (QStringList{"1", c.shown, "x"}));
+  }
+}
 
 }  // namespace

@@ -360,6 +360,12 @@ bool WbrNumber(std::string_view raw, double* value) {
   return ok;
 }
 
+bool WbrBlank(std::string_view s) {
+  for (const char ch : s)
+    if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') return false;
+  return true;
+}
+
 QString WbrUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Streams the cells of a sheet part to `cell` and its page margins to *margins. A formula the
@@ -441,6 +447,8 @@ bool WbrStreamSheet(XmlPull& xml, QList<double>* margins, bool formulaText,
       }
     }
     if (!ok) break;
+    // A shared-text cell without an index (<v/>) is empty, not the workbook's first text.
+    if (c.type == WbrCell::Shared && c.hasValue && WbrBlank(c.raw)) c.hasValue = false;
     if (!c.hasValue && !c.hasFormula) continue;
     if (!cell(c)) return true;
   }
