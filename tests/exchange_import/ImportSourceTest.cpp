@@ -307,7 +307,11 @@ TEST_F(ImportSourceTest, AScatteredSheetIsRefusedWithinTheMemoryOfAPreview) {
 // with "x" beside it. The empty shared-text cell took the workbook's first text; escapes stayed
 // in the text; serials 1 to 60 came a day early.
 TEST_F(ImportSourceTest, XlsxCellsReadAsTheirWritersMeantThem) {
-  const QByteArray strings = "<si><t>first</t></si>";
+  const QByteArray strings =
+      "<si><t>first</t></si>"
+      "<si><t xml:space=\"preserve\">line1_x000D_\nline2</t></si>"
+      "<si><t>_x005F_x000D_</t></si>"
+      "<si><r><t>rich_x0009_</t></r><r><t>text</t></r></si>";
   struct Case {
     const char* name;
     QByteArray cell;  // the <c> of A2
@@ -315,6 +319,16 @@ TEST_F(ImportSourceTest, XlsxCellsReadAsTheirWritersMeantThem) {
     QString shown;
   } cases[] = {
       {"empty shared text", "<c r=\"A2\" t=\"s\"><v/></c>", QVariant(), ""},
+      {"shared text with a line break", "<c r=\"A2\" t=\"s\"><v>1</v></c>", QStringLiteral("line1\r\nline2"),
+       "line1\r\nline2"},
+      {"escaped escape", "<c r=\"A2\" t=\"s\"><v>2</v></c>", QStringLiteral("_x000D_"), "_x000D_"},
+      {"escape in a rich text", "<c r=\"A2\" t=\"s\"><v>3</v></c>", QStringLiteral("rich\ttext"), "rich\ttext"},
+      {"control character, inline", "<c r=\"A2\" t=\"inlineStr\"><is><t>a_x0001_b</t></is></c>",
+       QStringLiteral("a\x01" "b"), "a\x01" "b"},
+      {"character past U+FFFF, formula text", "<c r=\"A2\" t=\"str\"><f>B2</f><v>_xD83D__xDE00_ok</v></c>",
+       QStringLiteral("\U0001F600ok"), "\U0001F600ok"},
+      {"no escape", "<c r=\"A2\" t=\"inlineStr\"><is><t>_x00G1_ _x41_ _x0041</t></is></c>",
+       QStringLiteral("_x00G1_ _x41_ _x0041"), "_x00G1_ _x41_ _x0041"},
   };
   int n = 0;
   for (const Case& c : cases) {

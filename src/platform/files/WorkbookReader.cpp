@@ -39,6 +39,32 @@ QStringList WorkbookData::SheetNames() const {
   return names;
 }
 
+namespace {
+
+int WbrHexDigit(char16_t ch) {
+  if (ch >= u'0' && ch <= u'9') return ch - u'0';
+  if (ch >= u'a' && ch <= u'f') return ch - u'a' + 10;
+  if (ch >= u'A' && ch <= u'F') return ch - u'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+QString XlsxLiteralText(const QString& text) {
+  qsizetype at = text.indexOf(QLatin1String("_x"));
+  if (at < 0) return text;
+  QString out = text;
+  for (; at >= 0; at = out.indexOf(QLatin1String("_x"), at + 1)) {
+    if (at + 7 > out.size() || out[at + 6] != u'_') continue;
+    bool hex = true;
+    for (qsizetype i = at + 2; i < at + 6; ++i) hex = hex && WbrHexDigit(out[i].unicode()) >= 0;
+    if (!hex) continue;
+    out.insert(at + 1, QLatin1String("x005F_"));
+    at += 6;
+  }
+  return out;
+}
+
 QString ColumnLetters(int col) {
   QString out;
   while (col > 0) {
@@ -360,6 +386,53 @@ bool WbrNumber(std::string_view raw, double* value) {
   return ok;
 }
 
+// The UTF-16 code unit of an escape "_xHHHH_" at `at`, else -1.
+int WbrEscapeAt(std::string_view s, size_t at) {
+  if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
+  int unit = 0;
+  for (size_t i = at + 2; i < at + 6; ++i) {
+    const int d = WbrHexDigit(char16_t(uchar(s[i])));
+    if (d < 0) return -1;
+    unit = unit << 4 | d;
+  }
+  return unit;
+}
+
+// A workbook's texts carry what XML cannot hold (control characters, a carriage return) as
+// "_xHHHH_", the UTF-16 code unit in hex; "_x005F_" is the escape of "_" itself, written before a
+// text's own "_xHHHH_". Decoded in place; a text without "_x" is left untouched.
+void WbrUnescape(std::string* text) {
+  const std::string_view s = *text;
+  size_t at = s.find("_x");
+  if (at == std::string_view::npos) return;
+  std::string out;
+  out.reserve(s.size());
+  size_t from = 0;
+  for (; at != std::string_view::npos; at = s.find("_x", at)) {
+    const int unit = WbrEscapeAt(s, at);
+    if (unit < 0) {
+      ++at;
+      continue;
+    }
+    out.append(s.substr(from, at - from));
+    size_t next = at + 7;
+    // A character past U+FFFF comes as two escapes, a surrogate pair; a lone half becomes U+FFFD.
+    char16_t units[2] = {char16_t(unit), 0};
+    qsizetype count = 1;
+    const int low = WbrEscapeAt(s, next);
+    if (QChar::isHighSurrogate(units[0]) && QChar::isLowSurrogate(char32_t(qMax(low, 0)))) {
+      units[1] = char16_t(low);
+      count = 2;
+      next += 7;
+    }
+    const QByteArray utf8 = QStringView(units, count).toUtf8();
+    out.append(utf8.constData(), size_t(utf8.size()));
+    from = at = next;
+  }
+  out.append(s.substr(from));
+  text->swap(out);
+}
+
 bool WbrBlank(std::string_view s) {
   for (const char ch : s)
     if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') return false;
@@ -449,6 +522,7 @@ bool WbrStreamSheet(XmlPull& xml, QList<double>* margins, bool formulaText,
     if (!ok) break;
     // A shared-text cell without an index (<v/>) is empty, not the workbook's first text.
     if (c.type == WbrCell::Shared && c.hasValue && WbrBlank(c.raw)) c.hasValue = false;
+    if (c.type == WbrCell::Text && c.hasValue) WbrUnescape(&c.raw);
     if (!c.hasValue && !c.hasFormula) continue;
     if (!cell(c)) return true;
   }
@@ -598,6 +672,7 @@ bool WbrReadStrings(QuaZip& zip, const QString& path, WbrStrings* strings, QStri
     if (t != XmlPull::StartElement || !xml.NameIs("si")) continue;
     text.clear();
     if (!xml.ReadRichText(&text)) break;
+    WbrUnescape(&text);
     strings->Add(text);
   }
   const bool ok = !xml.HasError() && file.getZipError() == UNZ_OK;

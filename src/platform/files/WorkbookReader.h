@@ -96,6 +96,10 @@ bool IsDateNumberFormat(int id, const QString& code);
 QVariant DateFromSerial(double serial);
 double SerialFromDate(const QDateTime& when);
 
+// A text as an .xlsx cell must hold it for the readers to give it back: a "_xHHHH_" of the
+// text's own is written "_x005F_xHHHH_", else it would read as the character it names.
+QString XlsxLiteralText(const QString& text);
+
 // Column letters of a 1-based column number (1 A, 26 Z, 27 AA); "" for numbers below 1.
 QString ColumnLetters(int col);
 // The 1-based column number of letters ("AA" 27); 0 when they are no column.
