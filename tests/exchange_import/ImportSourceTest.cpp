@@ -17,6 +17,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/files/WorkbookWriter.h"
+#include "platform/files/clsExcel.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/LimitedChild.h"
 #include "support/OfficeConvert.h"
@@ -329,6 +330,14 @@ TEST_F(ImportSourceTest, XlsxCellsReadAsTheirWritersMeantThem) {
        QStringLiteral("\U0001F600ok"), "\U0001F600ok"},
       {"no escape", "<c r=\"A2\" t=\"inlineStr\"><is><t>_x00G1_ _x41_ _x0041</t></is></c>",
        QStringLiteral("_x00G1_ _x41_ _x0041"), "_x00G1_ _x41_ _x0041"},
+      {"serial 1", "<c r=\"A2\" s=\"1\"><v>1</v></c>", QDate(1900, 1, 1), "1900-01-01"},
+      {"serial 1 and a half", "<c r=\"A2\" s=\"1\"><v>1.5</v></c>", QDateTime(QDate(1900, 1, 1), QTime(12, 0)),
+       "1900-01-01 12:00:00"},
+      {"serial 59", "<c r=\"A2\" s=\"1\"><v>59</v></c>", QDate(1900, 2, 28), "1900-02-28"},
+      {"serial 60, a 1900-02-29 that never was", "<c r=\"A2\" s=\"1\"><v>60</v></c>", QDate(1900, 2, 28), "1900-02-28"},
+      {"serial 61", "<c r=\"A2\" s=\"1\"><v>61</v></c>", QDate(1900, 3, 1), "1900-03-01"},
+      {"serial 0, a time alone", "<c r=\"A2\" s=\"1\"><v>0.25</v></c>", QDateTime(QDate(1899, 12, 30), QTime(6, 0)),
+       "1899-12-30 06:00:00"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -345,6 +354,62 @@ TEST_F(ImportSourceTest, XlsxCellsReadAsTheirWritersMeantThem) {
     ASSERT_TRUE(mdlImp::FillPreview(&grid, book, mdlImp::kSourceExcel, 0, &error)) << error.toStdString();
     ASSERT_EQ(grid.Rows(), 3);
     EXPECT_EQ(grid.RowTexts(2), (QStringList{"1", c.shown, "x"}));
+  }
+}
+
+// Texts a spreadsheet cannot hold as they are and the dates around Excel's 1900-02-29, through
+// each of our writers and back: the typed values of the .xlsx reader and the preview's texts.
+TEST_F(ImportSourceTest, AwkwardTextsAndEarlyDatesComeBackFromOurOwnFiles) {
+  const QVariantList values = {QStringLiteral("line1\r\nline2"), QStringLiteral("a\nb"), QStringLiteral("bell\x07 and \x01"),
+                               QStringLiteral("_x0041_"), QStringLiteral("_x005F_x0041_"), QStringLiteral("a_x000D_b_"),
+                               QDate(1900, 1, 1), QDate(1900, 2, 28), QDate(1900, 3, 1),
+                               QDateTime(QDate(1900, 1, 1), QTime(6, 30)), QDate(2024, 2, 29)};
+  QVariantList titles;
+  for (int i = 0; i < values.size(); ++i) titles << QStringLiteral("C%1").arg(i);
+  QStringList shown = {QStringLiteral("1")};
+  for (const QVariant& v : values) shown << qxfiles::CellText(v);
+
+  const auto write = [&](qxfiles::SheetFileKind kind, const QString& name) {
+    auto w = qxfiles::NewSheetWriter(kind, QStringLiteral("S"));
+    const QString p = path(name);
+    EXPECT_TRUE(w->Open(p));
+    w->WriteRow(titles);
+    w->WriteRow(values);
+    EXPECT_TRUE(w->Commit()) << w->LastError().toStdString();
+    return p;
+  };
+  // The workbook object writes dates as serials of its own.
+  const QString byObject = path(QStringLiteral("object.xlsx"));
+  {
+    clsExcel x;
+    ASSERT_TRUE(x.NewExcelBook(byObject));
+    for (int c = 0; c < values.size(); ++c) {
+      x.SetCell(1, QStringLiteral("1"), c + 1, titles[c]);
+      x.SetCell(1, QStringLiteral("2"), c + 1, values[c]);
+    }
+    ASSERT_TRUE(x.CloseExcel(true));
+  }
+  const struct {
+    const char* name;
+    QString file;
+    int kind;
+  } cases[] = {
+      {"xlsx", write(qxfiles::SheetFileKind::Xlsx, QStringLiteral("ours.xlsx")), mdlImp::kSourceExcel},
+      {"workbook object", byObject, mdlImp::kSourceExcel},
+      {"csv", write(qxfiles::SheetFileKind::Csv, QStringLiteral("ours.csv")), mdlImp::kSourceCsv},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    if (c.kind == mdlImp::kSourceExcel) {
+      qxfiles::WorkbookData data;
+      ASSERT_TRUE(qxfiles::ReadXlsx(c.file, &data, &error)) << error.toStdString();
+      ASSERT_EQ(data.sheets[0].rows.size(), 2);
+      EXPECT_EQ(data.sheets[0].rows[1], values);
+    }
+    ASSERT_TRUE(mdlImp::FillPreview(&grid, c.file, c.kind, 0, &error)) << error.toStdString();
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.RowTexts(2), shown);
   }
 }
 

@@ -86,13 +86,25 @@ int ColumnNumber(const QString& letters) {
   return n;
 }
 
+namespace {
+
+// The day of a whole serial. Serials count a 1900-02-29 that never was (serial 60), as the
+// first spreadsheets did and every writer since does: serials 1 to 59 are a day later than a
+// count from 1899-12-30 gives (1 is 1900-01-01), and 60 is taken as 1900-02-28.
+QDate WbrSerialDay(qint64 days) {
+  if (days >= 1 && days < 60) return QDate(1899, 12, 31).addDays(days);
+  if (days == 60) return QDate(1900, 2, 28);
+  return QDate(1899, 12, 30).addDays(days);
+}
+
+}  // namespace
+
 QVariant DateFromSerial(double serial) {
-  static const QDate epoch(1899, 12, 30);
   // Spreadsheets show dates from serial 0 to 9999-12-31; anything else (a damaged or crafted
   // cell, NaN, 1e300) stays the number it is.
   if (!(serial >= 0 && serial < 2958466)) return serial;
   const double days = std::floor(serial);
-  const QDate date = epoch.addDays(qint64(days));
+  const QDate date = WbrSerialDay(qint64(days));
   const qint64 ms = qint64(std::llround((serial - days) * 86400000.0));
   if (ms <= 0) return date;
   if (ms >= 86400000) return date.addDays(1);
@@ -101,7 +113,10 @@ QVariant DateFromSerial(double serial) {
 
 double SerialFromDate(const QDateTime& when) {
   static const QDate epoch(1899, 12, 30);
-  return double(epoch.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+  qint64 days = epoch.daysTo(when.date());
+  // Written as the readers take them back (see WbrSerialDay): 1900-01-01 is serial 1.
+  if (when.date() >= QDate(1900, 1, 1) && when.date() < QDate(1900, 3, 1)) --days;
+  return double(days) + when.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 namespace {
@@ -631,7 +646,7 @@ QString WbrCellText(const WbrBook& book, const WbrCell& c, int col, WbrTextMaker
   if (!date) return WbrNumberText(d);
   const double serial = book.date1904 ? d + 1462 : d;
   if (serial >= 0 && serial < 2958466 && serial == std::floor(serial))
-    return WbrDateText(make, col, QDate(1899, 12, 30).addDays(qint64(serial)));
+    return WbrDateText(make, col, WbrSerialDay(qint64(serial)));
   return CellText(DateFromSerial(serial));
 }
 

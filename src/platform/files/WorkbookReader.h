@@ -91,8 +91,9 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
 // letters outside quotes and brackets.
 bool IsDateNumberFormat(int id, const QString& code);
 
-// Spreadsheet date serials (days since 1899-12-30, fractions are the time of day); a serial
-// that is no date (negative, past 9999-12-31, not finite) stays the number.
+// Spreadsheet date serials (days since 1899-12-30, fractions are the time of day, with the
+// 1900-02-29 of the first spreadsheets counted: serial 1 is 1900-01-01, 61 is 1900-03-01); a
+// serial that is no date (negative, past 9999-12-31, not finite) stays the number.
 QVariant DateFromSerial(double serial);
 double SerialFromDate(const QDateTime& when);
 
