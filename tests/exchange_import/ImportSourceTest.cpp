@@ -413,4 +413,30 @@ TEST_F(ImportSourceTest, AwkwardTextsAndEarlyDatesComeBackFromOurOwnFiles) {
   }
 }
 
+// A row of blank-looking cells above the table (a space in A1) is no title row: the titles are
+// the row below, and the rows are numbered from there.
+TEST_F(ImportSourceTest, BlankLookingRowsAboveTheTitlesAreSkipped) {
+  auto w = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx, QStringLiteral("S"));
+  const QString book = path(QStringLiteral("space.xlsx"));
+  ASSERT_TRUE(w->Open(book));
+  w->WriteRow({QStringLiteral(" "), QString(), QStringLiteral("\t")});
+  w->WriteRow({QStringLiteral("编号"), QStringLiteral("姓名")});
+  w->WriteRow({QStringLiteral("YG001"), QStringLiteral("张三")});
+  ASSERT_TRUE(w->Commit());
+  const struct {
+    const char* name;
+    QString file;
+    int kind;
+  } cases[] = {
+      {"xlsx", book, mdlImp::kSourceExcel},
+      {"csv", writeBytes(QStringLiteral("space.csv"), " ,  \r\n编号,姓名\r\nYG001,张三\r\n"), mdlImp::kSourceCsv},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    ASSERT_TRUE(mdlImp::FillPreview(&grid, c.file, c.kind, 0, &error)) << error.toStdString();
+    EXPECT_EQ(ImpSrcGrid(grid), (QList<QStringList>{{"", "编号", "姓名"}, {"", "编号", "姓名"}, {"1", "YG001", "张三"}}));
+  }
+}
+
 }  // namespace

@@ -110,6 +110,27 @@ TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
   EXPECT_EQ(modal.shown().back().text,
             QStringLiteral("文件不是逗号分隔的 CSV 文件（各列以制表符分隔），请另存为“CSV（逗号分隔）”格式后再导入：") + tabs);
 
+  // A sheet with a space in A1 above its titles: the titles are the row below, and its rows
+  // are matched and numbered from there.
+  click(dlg->optDbType[0]);
+  const QString spaced = QDir(install.root()).filePath(QStringLiteral("补充 员工.xlsx"));
+  {
+    auto sheet = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx, QStringLiteral("补充"));
+    ASSERT_TRUE(sheet->Open(spaced));
+    sheet->WriteRow({QStringLiteral(" ")});
+    sheet->WriteRow({QStringLiteral("编号"), QStringLiteral("姓名")});
+    sheet->WriteRow({QStringLiteral("XB4001"), QStringLiteral("李四")});
+    ASSERT_TRUE(sheet->Commit());
+  }
+  modal.answerFile(QString(), spaced);
+  click(dlg->cmdBrow);
+  EXPECT_EQ(dlg->cmbSheet->currentText(), QStringLiteral("补充"));
+  ASSERT_EQ(dlg->grdTbl->Rows(), 3);
+  EXPECT_EQ(dlg->grdTbl->RowTexts(1), (QStringList{"", "编号", "姓名"}));
+  EXPECT_EQ(dlg->grdTbl->RowTexts(2), (QStringList{"1", "XB4001", "李四"}));
+  EXPECT_EQ(dlg->grdTbl->ColKey(1), QStringLiteral("Code"));
+  EXPECT_EQ(dlg->grdTbl->ColKey(2), QStringLiteral("Name"));
+
   ASSERT_TRUE(clickToolButton(dlg->tbrTop, QStringLiteral("退出")));
   settle();
 
