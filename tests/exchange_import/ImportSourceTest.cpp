@@ -86,6 +86,58 @@ class ImportSourceTest : public ::testing::Test {
   FlexGrid grid;
 };
 
+// A compound file (the container of .xls files and of password-protected .xlsx files) holding
+// the streams given, each padded to 4,096 bytes so that it lies in the file's own sectors.
+QByteArray ImpSrcCompoundFile(const QStringList& streams) {
+  const auto u16 = [](QByteArray& b, int at, quint16 v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+  };
+  const auto u32 = [&](QByteArray& b, int at, quint32 v) {
+    u16(b, at, quint16(v & 0xFFFF));
+    u16(b, at + 2, quint16(v >> 16));
+  };
+  const int perStream = 8;  // sectors of 512 bytes
+  QByteArray header(512, '\0');
+  header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+  u16(header, 0x18, 0x3E);
+  u16(header, 0x1A, 3);
+  u16(header, 0x1C, 0xFFFE);
+  u16(header, 0x1E, 9);
+  u16(header, 0x20, 6);
+  u32(header, 0x2C, 1);           // one sector of the allocation table: sector 0
+  u32(header, 0x30, 1);           // the directory: sector 1
+  u32(header, 0x38, 4096);        // streams below this live in the mini stream
+  u32(header, 0x3C, 0xFFFFFFFE);  // no mini stream
+  u32(header, 0x44, 0xFFFFFFFE);
+  for (int i = 0; i < 109; ++i) u32(header, 0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
+  QByteArray fat(512, '\xFF');
+  u32(fat, 0, 0xFFFFFFFD);  // the table's own sector
+  u32(fat, 4, 0xFFFFFFFE);  // the directory, one sector
+  QByteArray directory(512, '\0');
+  const auto entry = [&](int index, const QString& name, int type, quint32 start, quint32 size) {
+    const int at = index * 128;
+    for (int i = 0; i < name.size(); ++i) u16(directory, at + 2 * i, name[i].unicode());
+    u16(directory, at + 64, quint16((name.size() + 1) * 2));
+    directory[at + 66] = char(type);
+    directory[at + 67] = 1;  // black
+    u32(directory, at + 68, 0xFFFFFFFF);
+    u32(directory, at + 72, index + 1 < streams.size() + 1 && index > 0 ? index + 1 : 0xFFFFFFFF);
+    u32(directory, at + 76, index == 0 && !streams.isEmpty() ? 1 : 0xFFFFFFFF);
+    u32(directory, at + 116, start);
+    u32(directory, at + 120, size);
+  };
+  entry(0, QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0);
+  QByteArray data;
+  for (int s = 0; s < streams.size(); ++s) {
+    const quint32 first = quint32(2 + s * perStream);
+    for (int k = 0; k < perStream; ++k) u32(fat, int(4 * (first + k)), k + 1 < perStream ? first + k + 1 : 0xFFFFFFFE);
+    entry(s + 1, streams[s], 2, first, 512 * perStream);
+    data += QByteArray(512 * perStream, char('a' + s));
+  }
+  return header + fat + directory + data;
+}
+
 // Every kind gives the same preview: titles in rows 0 and 1, numbered rows, trimmed texts,
 // dates as dates and whole numbers without ".0".
 TEST_F(ImportSourceTest, EveryKindFillsTheSameLayout) {
@@ -437,6 +489,48 @@ TEST_F(ImportSourceTest, BlankLookingRowsAboveTheTitlesAreSkipped) {
     ASSERT_TRUE(mdlImp::FillPreview(&grid, c.file, c.kind, 0, &error)) << error.toStdString();
     EXPECT_EQ(ImpSrcGrid(grid), (QList<QStringList>{{"", "编号", "姓名"}, {"", "编号", "姓名"}, {"1", "YG001", "张三"}}));
   }
+}
+
+// Files the import cannot read are refused with what the user can do about them, when the
+// sheets are listed and when one is read: a workbook with a password (it said "not a valid
+// .xls"), a .tsv file (it said "not a valid Excel file"), a tab-separated title line that holds
+// a comma (it was read as comma-separated columns), a Latin-1 file (a few lines named, the others
+// read wrong without a word).
+TEST_F(ImportSourceTest, FilesThatCannotBeReadSayWhatToDo) {
+  const QString tabAdvice = QStringLiteral("文件不是逗号分隔的 CSV 文件（各列以制表符分隔），请另存为“CSV（逗号分隔）”格式后再导入：");
+  const struct {
+    const char* name;
+    QString file;
+    int kind;
+    QString message;  // the path follows it
+  } cases[] = {
+      {"xlsx with a password",
+       writeBytes(QStringLiteral("locked.xlsx"),
+                  ImpSrcCompoundFile({QStringLiteral("EncryptionInfo"), QStringLiteral("EncryptedPackage")})),
+       mdlImp::kSourceExcel, QStringLiteral("文件设有打开密码，不能读取，请在 Excel 中用密码打开、取消密码并保存后再导入：")},
+      {"tsv", writeBytes(QStringLiteral("staff.tsv"), "编号\t姓名\nYG001\t张三\n"), mdlImp::kSourceCsv, tabAdvice},
+      {"comma in a tab-separated title", writeBytes(QStringLiteral("staff.txt"), "编号\t姓名\t地址,城市\nYG001\t张三\t北京,朝阳\n"),
+       mdlImp::kSourceCsv, tabAdvice},
+      {"latin-1", writeBytes(QStringLiteral("latin.csv"), "Name,Ort\nTr\xE4gerorganisationen,J\xFClich\nCaf\xE9,K\xF6ln\n"),
+       mdlImp::kSourceCsv,
+       QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：第 3 行有无法识别的字节，"
+                      "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入：")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList sheets;
+    QString listed, error;
+    EXPECT_FALSE(mdlImp::ListSheets(c.file, c.kind, &sheets, &listed));
+    EXPECT_EQ(listed, c.message + c.file);
+    EXPECT_FALSE(mdlImp::FillPreview(&grid, c.file, c.kind, 0, &error));
+    EXPECT_EQ(error, c.message + c.file);
+    EXPECT_EQ(grid.Rows(), 2);
+  }
+  // A compound file without an encrypted workbook goes on to the .xls reader.
+  QString error;
+  const QString other = writeBytes(QStringLiteral("other.xls"), ImpSrcCompoundFile({QStringLiteral("Workbook")}));
+  EXPECT_FALSE(mdlImp::FillPreview(&grid, other, mdlImp::kSourceExcel, 0, &error));
+  EXPECT_FALSE(error.contains(QStringLiteral("密码"))) << error.toStdString();
 }
 
 }  // namespace

@@ -110,6 +110,24 @@ TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
   EXPECT_EQ(modal.shown().back().text,
             QStringLiteral("文件不是逗号分隔的 CSV 文件（各列以制表符分隔），请另存为“CSV（逗号分隔）”格式后再导入：") + tabs);
 
+  // A list saved in a Western encoding is not read half wrong: the user is told to save it as
+  // UTF-8, and the preview stays empty.
+  const QString latin = QDir(install.root()).filePath(QStringLiteral("staff-latin1.csv"));
+  {
+    QFile f(latin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Code,Name\nXB3001,J\xFClich\nXB3002,Caf\xE9,x\n");
+  }
+  modal.answerFile(QString(), latin);
+  modal.answer(QStringLiteral("另存为 UTF-8"), vbOK, ModalDriver::Contains);
+  click(dlg->cmdBrow);
+  ASSERT_FALSE(modal.shown().empty());
+  EXPECT_EQ(modal.shown().back().text,
+            QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：第 3 行有无法识别的字节，"
+                           "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入：") +
+                latin);
+  EXPECT_EQ(dlg->grdTbl->Rows(), 2);
+
   // A sheet with a space in A1 above its titles: the titles are the row below, and its rows
   // are matched and numbered from there.
   click(dlg->optDbType[0]);

@@ -1125,8 +1125,9 @@ QString WbrDecodeUtf16(const QByteArray& body, QStringDecoder::Encoding encoding
 
 }  // namespace
 
-QString DecodeTextBytes(const QByteArray& bytes, QString* notice) {
+QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign) {
   if (notice) notice->clear();
+  if (foreign) *foreign = false;
   if (bytes.startsWith("\xFF\xFE")) return WbrDecodeUtf16(bytes.mid(2), QStringDecoder::Utf16LE, notice);
   if (bytes.startsWith("\xFE\xFF")) return WbrDecodeUtf16(bytes.mid(2), QStringDecoder::Utf16BE, notice);
   const bool bom = bytes.startsWith("\xEF\xBB\xBF");
@@ -1154,7 +1155,17 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice) {
   }
   if (!utf8Text) {
     const QString text = FromGb18030(body);
-    if (notice) *notice = WbrReplacedNotice(WbrReplacedLines(text));
+    const QList<int> replaced = WbrReplacedLines(text);
+    // Bytes that GBK cannot read either: the file is in some other encoding (a Latin-1 "ä" reads
+    // as a Chinese character where the byte after it happens to fit, and fails where it does
+    // not), so every line may be wrong, not only the lines named.
+    if (!replaced.isEmpty()) {
+      if (foreign) *foreign = true;
+      if (notice)
+        *notice = QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：%1有无法识别的字节，"
+                                 "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入。")
+                      .arg(WbrLineNames(replaced));
+    }
     return text;
   }
   QString text;
@@ -1206,13 +1217,15 @@ QString CsvFieldText(const QString& field) {
 }
 
 // Whether the title line (the first with more than blanks) separates its columns by tabs: it
-// holds a tab and no comma outside quotes. A field opens its quotes after either separator, so
-// that a quoted title with a comma in a tab-separated line counts as one field; commas in the
-// rows below (an address "北京,朝阳") say nothing about the separator.
+// holds more tabs than commas outside quotes (a title "地址,城市" among tab-separated ones). A
+// field opens its quotes after either separator, so that a quoted title with a comma in a
+// tab-separated line counts as one field; commas in the rows below (an address "北京,朝阳") say
+// nothing about the separator.
 namespace {
 
 bool CsvTitleIsTabSeparated(const QString& text) {
-  bool quoted = false, atFieldStart = true, tab = false, comma = false, content = false;
+  bool quoted = false, atFieldStart = true, content = false;
+  int tabs = 0, commas = 0;
   const qsizetype n = text.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar ch = text[i];
@@ -1225,7 +1238,7 @@ bool CsvTitleIsTabSeparated(const QString& text) {
     }
     if (ch == u'\r' || ch == u'\n') {
       if (content) break;
-      tab = comma = false;
+      tabs = commas = 0;
       atFieldStart = true;
       continue;
     }
@@ -1235,12 +1248,12 @@ bool CsvTitleIsTabSeparated(const QString& text) {
       atFieldStart = false;
       continue;
     }
-    if (ch == u'\t') tab = true;
-    else if (ch == u',') comma = true;
+    if (ch == u'\t') ++tabs;
+    else if (ch == u',') ++commas;
     else if (!ch.isSpace()) content = true;
     atFieldStart = ch == u'\t' || ch == u',';
   }
-  return content && tab && !comma;
+  return content && tabs > commas;
 }
 
 }  // namespace
@@ -1324,6 +1337,20 @@ bool ReadCsv(const QString& path, WorkbookData* book, QString* error) {
   return true;
 }
 
+namespace {
+
+constexpr char kWbrOleMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+// An .xlsx saved with a password to open is no zip but a compound file holding the encrypted
+// workbook: false with a message saying so, which no reader of its kind could say.
+bool WbrRefuseEncrypted(const QString& path, QString* error) {
+  if (!CompoundFileHasStream(path, QStringLiteral("EncryptedPackage"))) return true;
+  *error = QStringLiteral("文件设有打开密码，不能读取，请在 Excel 中用密码打开、取消密码并保存后再导入：%1").arg(path);
+  return false;
+}
+
+}  // namespace
+
 bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error) {
   QString dummy;
   if (!error) error = &dummy;
@@ -1336,7 +1363,7 @@ bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error) {
   const QByteArray head = file.read(8);
   file.close();
   if (head.startsWith("PK\x03\x04")) return ReadXlsx(path, book, error);
-  if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return ReadXls(path, book, error);
+  if (head.startsWith(kWbrOleMagic)) return WbrRefuseEncrypted(path, error) && ReadXls(path, book, error);
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) return ReadCsv(path, book, error);
   *error = QStringLiteral("不是有效的 Excel 文件：%1").arg(path);
@@ -1368,16 +1395,23 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
   }
   WorkbookData book;
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-    if (!ReadXls(path, &book, error)) return false;
-  } else if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) {
+  if (head.startsWith(kWbrOleMagic)) {
+    if (!WbrRefuseEncrypted(path, error) || !ReadXls(path, &book, error)) return false;
+  } else if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt") || suffix == QLatin1String("tsv")) {
     if (!file.open(QIODevice::ReadOnly)) {
       *error = QStringLiteral("无法打开文件：%1（%2）").arg(path, file.errorString());
       return false;
     }
     QList<QStringList> rows;
     int openLine = 0;
-    const QString text = DecodeTextBytes(file.readAll(), notice);
+    bool foreign = false;
+    QString decoded;
+    const QString text = DecodeTextBytes(file.readAll(), &decoded, &foreign);
+    if (foreign) {
+      *error = decoded.chopped(1) + QStringLiteral("：") + path;  // the path after the advice
+      return false;
+    }
+    if (notice) *notice = decoded;
     // Text saved as "tab-separated" (a spreadsheet's "Unicode text") would arrive as one column
     // holding the tabs.
     if (CsvTitleIsTabSeparated(text)) {
