@@ -44,7 +44,7 @@ constexpr int kRepeats = 3;
 constexpr double kGoal = 1.5;
 constexpr double kFloorGoal = 2.0;
 void Wrong(const char* what, const QString& why) { benchdata::FailResult(what, why); }
-const int kBills = benchdata::Sized(50000, 10000);
+const int kBills = benchdata::Sized(50000, 25000);
 constexpr int kLinesPerBill = 20;
 
 struct Entry {

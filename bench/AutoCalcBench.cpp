@@ -180,7 +180,8 @@ void MeasurePg(long rows) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  const long rows = staffbench::StaffRows();
+  // Both sides rewrite every record: a smaller file in the quick setting.
+  const long rows = staffbench::StaffRows(200000);
   const QString file = staffbench::CachedStaffFile(rows);
   if (!staffbench::EnsureStaffFile(file, rows)) return 1;
   // The month columns exist from data-file version 19 on, as in the shipped data file.

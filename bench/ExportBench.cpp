@@ -163,7 +163,8 @@ void BareCsv(sqlite3* db, const QString& path) {
 int main(int argc, char** argv) {
   AppInfo::PinLocalTimeZone();  // as the program does
   QApplication app(argc, argv);
-  const long rows = staffbench::StaffRows();
+  // Both sides write every record: a smaller file in the quick setting.
+  const long rows = staffbench::StaffRows(200000);
   const QString file = staffbench::CachedStaffFile(rows);
   if (!staffbench::EnsureStaffFile(file, rows)) return 1;
   const QString outDir = QDir::temp().filePath(QStringLiteral("qx-export-bench"));

@@ -219,9 +219,11 @@ inline bool EnsureStaffFile(const QString& file, long rows) {
   return true;
 }
 
-// The number of staff records of the run: QX_BENCH_ROWS, by default 1,000,000.
-inline long StaffRows() {
-  return qEnvironmentVariableIsEmpty("QX_BENCH_ROWS") ? 1000000 : qEnvironmentVariable("QX_BENCH_ROWS").toLong();
+// The number of staff records of the run: QX_BENCH_ROWS, by default 1,000,000 (`quick` in the
+// quick setting, for the benchmarks whose work grows with the file on both sides alike).
+inline long StaffRows(long quick = 1000000) {
+  if (!qEnvironmentVariableIsEmpty("QX_BENCH_ROWS")) return qEnvironmentVariable("QX_BENCH_ROWS").toLong();
+  return benchdata::Quick() ? quick : 1000000;
 }
 
 // The path of the kept data file of `rows` staff records (its folder made).
