@@ -184,9 +184,12 @@ void MeasurePg(long rows) {
   };
   f.openBare = MedianMs([&] { countAndPage(kAll); });
   long page = FarPage();
+  // A page past the middle as the server's paging reads it: from the list's end (the rows after
+  // it skipped, not every row before it).
   f.farBare = MedianMs([&] {
-    PgReadAll(conn, BareSql(kAll) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
-                        QByteArray::number((page - 1) * kPageRows), &sink);
+    PgReadAll(conn, BareSql(kAll).replace(" ORDER BY ID", " ORDER BY ID DESC") + " LIMIT " +
+                        QByteArray::number(kPageRows) + " OFFSET " + QByteArray::number(rows - page * kPageRows),
+              &sink);
     page = page == FarPage() + 4 ? FarPage() : page + 1;
   });
   f.searchBare = MedianMs([&] { countAndPage(kSearch); });

@@ -43,7 +43,7 @@
 
 namespace {
 
-const int kRepeats = benchdata::Sized(5, 3);
+constexpr int kRepeats = 5;  // the quick setting too: fewer make the small figures noisy
 constexpr double kGoal = 1.5;
 constexpr double kMemoryGoalMb = 150;
 constexpr int kRegions = 20;  // groups 2 .. 21 under the root
