@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcCodes.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcLookup.h"
 #include "bills/mdlJxcTables.h"
@@ -277,9 +278,10 @@ bool orderLinesAndHeader(clsOrder& o, const QString& proc, const OrderNotify& no
                                 : QStringLiteral("Delete From %1 Where BillCode=?").arg(lines);
     if (!db.ExecuteBound(sql, {o.Code})) return orderDbFail(notify, proc, o);
   }
-  if (!voiding && !lines.isEmpty()) {
+  if (!voiding && OwnsCodeRows(o)) {
     // The bill's scanned codes go with it: on the stand-alone file a deleted last bill's number
-    // comes again, and the next bill would load them.
+    // comes again, and the next bill would load them. Another kind's bill of the same number
+    // leaves them to the stock bill that owns them.
     if (!db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJBAnti Where BillCode=?"), {o.Code}))
       return orderDbFail(notify, proc, o);
   }
