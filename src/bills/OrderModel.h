@@ -111,6 +111,9 @@ class OrderModel {
   // Shows the bill: boxes, state labels, locks, header panel and lines. Always false.
   bool LoadUIFromOrder(clsOrderPtr cOrder);
   void SetOrderLock(bool bLock);
+  // The state labels' 未收付款 of a receipt or delivery: its open amount in red, or 无欠款;
+  // hidden for the other kinds.
+  void ShowOpenAmount(const clsOrder& o);
   // Empties the number, the header and the line grid of a bill that left the window.
   void ClearShownBill();
   void ShowAuditState();
@@ -181,6 +184,9 @@ class OrderModel {
   // A line added to a numbered bill takes the next free number at once (nothing otherwise).
   void NumberNewLine(int row);
   bool mbSaved = false;
+  // The last save added a bill: a new one, or a stored one saved under a number no bill held
+  // (the stored bill stays as it was). An owner's list then lists it beside the others.
+  bool mbSaveAdded = false;
   bool mbCKEdited = false;   // a warehouse field of a stored bill was clicked
   qint32 mlngShowTMInput = 0;
   // Goods lines removed from the line grid and not saved yet; the save recounts their stock.
@@ -196,6 +202,9 @@ class OrderModel {
   // A stock-taking line's book stock in the header's warehouse, this bill left out; a count not
   // typed yet takes the book stock.
   void TakeBookStock(clsMtl& line, int row);
+  // 计算当前库存 of a stock-taking: every line's book stock in the warehouse as it stands now,
+  // this bill left out, with the difference's money and the bill's totals following it.
+  void TakeCurrentBookStock(const QString& warehouse);
   void ReplaceMtl(const clsMtl& tMtl);
   void ProcAddDelMtl(qint32 lType);
   bool InsertRelOrderInfo(FlexGrid* grdSrc);

@@ -495,6 +495,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   SaveTakeOver(work);
   View().SetText(OrderText::Code, mcOrder->Code);
   mbSaved = true;
+  mbSaveAdded = true;
   Inform(QStringLiteral("已经成功保存到数据库中!"));
   return true;
 }
@@ -600,7 +601,10 @@ void OrderModel::SaveTakeOver(const clsOrderPtr& work) {
   mbAutoPiHao = false;
   mbCKEdited = false;
   mRemovedLines.clear();
+  mbSaveAdded = false;
   View().ShowOrderTotals();
+  // What is left to pay or receive follows the saved total.
+  if (mcOrder->FlagE != -1) ShowOpenAmount(*mcOrder);
 }
 
 // ---- The bill operations -------------------------------------------------------------------
