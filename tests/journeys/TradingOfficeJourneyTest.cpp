@@ -377,36 +377,42 @@ TEST_F(TradingOfficeJourney, ATransferSavedFromItsListIsListedAtOnce) {
   EXPECT_DOUBLE_EQ(stock("三号仓", "LS01"), 4);
 }
 
-// Two transfers saved one after the other from 操作 → 调拨单, the first one's row clicked in
-// between: each number is listed once, and 删除 on the second one's row asks about the second
-// and deletes it alone.
+// 操作 → 调拨单 listing one transfer, its row clicked, and a second transfer saved: each number
+// is listed once, and 删除 on the new row asks about the new transfer and deletes it alone.
 TEST_F(TradingOfficeJourney, ATransferSavedOverAClickedRowIsListedUnderItsOwnNumber) {
   ASSERT_TRUE(startWithStock());
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, OutCK, InCK, FlagE, "
+                           "CheckFlag, BillMan, BillDate) Values (2, 'DBD0001', 57, '调拨单', 1, '一号仓', '二号仓', 0, 0, "
+                           "'Admin', '2024-05-03 00:00:00')"),
+            QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
+                           "Price, SumP, EditFlag) Values (3, 'DBD0001', 'LM01', '螺母', '个', 5, -1, '一号仓', 1, 1, 5, 0), "
+                           "(4, 'DBD0001', 'LM01', '螺母', '个', 5, 1, '二号仓', 1, 1, 5, 0)"),
+            QStringLiteral("Update JXC_CKCJB Set Amount=45 Where CLCode='LM01'"),
+            QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (3, '二号仓', 'LM01', 5)")});
   dlgCustomer* transfers = openBillList(QStringLiteral("调拨单"));
   ASSERT_TRUE(transfers);
   FlexGrid* list = transfers->Doc()->grdPage;
   const int codeCol = gridCol(list, QStringLiteral("单据编号"));
-  saveTransfer(transfers, "LS01", "4");
-  const QString first = fileValue("Select Code From JXC_IOCK Where OrderType=57").toString();
-  const int firstRow = gridRow(list, QStringLiteral("单据编号"), first);
+  const int firstRow = gridRow(list, QStringLiteral("单据编号"), QStringLiteral("DBD0001"));
   ASSERT_GE(firstRow, list->FixedRows()) << shownRows(list).join(QLatin1Char('\n')).toStdString();
   clickGridCell(list, firstRow, codeCol);
 
-  saveTransfer(transfers, "LM01", "2");
-  const QString second = fileValue("Select Code From JXC_IOCK Where OrderType=57 And Code<>'" + first + "'").toString();
-  ASSERT_FALSE(second.isEmpty());
+  saveTransfer(transfers, "LS01", "4");
+  const QString added = fileValue("Select Code From JXC_IOCK Where OrderType=57 And Code<>'DBD0001'").toString();
+  ASSERT_FALSE(added.isEmpty());
   QStringList listed = gridColumn(list, QStringLiteral("单据编号"));
   listed.sort();
-  EXPECT_EQ(listed, (QStringList{first, second}));
-  const int secondRow = gridRow(list, QStringLiteral("单据编号"), second);
-  ASSERT_GE(secondRow, list->FixedRows()) << shownRows(list).join(QLatin1Char('\n')).toStdString();
-  clickGridCell(list, secondRow, codeCol);
-  modal.answer(QStringLiteral("确实要删除单据【编号=") + second + QStringLiteral("】的单据吗？"), vbYes);
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("DBD0001"), added}));
+  const int addedRow = gridRow(list, QStringLiteral("单据编号"), added);
+  ASSERT_GE(addedRow, list->FixedRows()) << shownRows(list).join(QLatin1Char('\n')).toStdString();
+  clickGridCell(list, addedRow, codeCol);
+  modal.answer(QStringLiteral("确实要删除单据【编号=") + added + QStringLiteral("】的单据吗？"), vbYes);
   ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[1], QStringLiteral("删除")));
-  EXPECT_EQ(gridColumn(list, QStringLiteral("单据编号")), QStringList{first});
-  EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCK Where Code='" + first + "'").toInt(), 1);
-  EXPECT_DOUBLE_EQ(stock("二号仓", "LS01"), 4);
-  EXPECT_DOUBLE_EQ(stock("一号仓", "LM01"), 50);
+  EXPECT_EQ(gridColumn(list, QStringLiteral("单据编号")), QStringList{QStringLiteral("DBD0001")});
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCK Where Code='DBD0001'").toInt(), 1);
+  EXPECT_DOUBLE_EQ(stock("一号仓", "LS01"), 50);
+  EXPECT_DOUBLE_EQ(stock("二号仓", "LM01"), 5);
 }
 
 // 计算当前库存 on a count that 自动盘点 filled: ten screws received today raise the book stock
