@@ -178,7 +178,7 @@ TEST_F(ImportJourney, OldAndLockedWorkbooksShowTheirValuesOrSayWhatToDo) {
   click(dlg->cmdBrow);
   ASSERT_FALSE(modal.shown().empty());
   EXPECT_EQ(modal.shown().back().text,
-            QStringLiteral("文件设有打开密码，不能读取。请在 Excel 中取消密码、保存后再导入：") + lockedPath);
+            QStringLiteral("文件设有打开密码，不能读取，请在 Excel 中用密码打开、取消密码并保存后再导入：") + lockedPath);
 
   modal.answer(QStringLiteral("重新保存"), vbOK, ModalDriver::Contains);
   modal.answerFile(QString(), excel3);

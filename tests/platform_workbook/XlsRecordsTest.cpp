@@ -21,7 +21,8 @@ QString XrtWrite(const QTemporaryDir& dir, const QString& name, const QByteArray
 }
 
 QString XrtWriteBook(const QTemporaryDir& dir, const QString& name, const Book& book) {
-  return XrtWrite(dir, name, Compound({{book.biff == 8 ? QStringLiteral("Workbook") : QStringLiteral("Book"), book.Stream()}}));
+  const QString stream = book.biff == 8 ? QStringLiteral("Workbook") : QStringLiteral("Book");
+  return XrtWrite(dir, name, Compound({{stream, book.Stream()}}));
 }
 
 // The first sheet's rows as the import hands them on (empty rows left out).
@@ -111,9 +112,10 @@ TEST(XlsRecords, CellsReadAsTheSheetShowsThem) {
                 Rec(0x003C, U8(1) + QByteArray("\x2d\x4e\x87\x65\x57\x5b", 6));
     const QByteArray mulrk = Rec(0x00BD, U16(1) + U16(1) + U16(0) + U32(quint32(12) << 2 | 2) + U16(0) +
                                              U32(quint32(1250) << 2 | 3) + U16(2));
-    b.sheets << Sheet{QStringLiteral("清单"), LabelSst(0, 0, 0, 0) + LabelSst(0, 1, 0, 1) + Label(0, 2, 0, QStringLiteral("备注")) +
-                                                 b.Bof(0x0020) + Number(7, 7, 0, 99) + Rec(0x000A, {}) +
-                                                 Label(1, 0, 0, QStringLiteral("A1")) + mulrk};
+    b.sheets << Sheet{QStringLiteral("清单"),
+                      LabelSst(0, 0, 0, 0) + LabelSst(0, 1, 0, 1) + Label(0, 2, 0, QStringLiteral("备注")) +
+                          b.Bof(0x0020) + Number(7, 7, 0, 99) + Rec(0x000A, {}) +
+                          Label(1, 0, 0, QStringLiteral("A1")) + mulrk};
     cases << XrtCase{"shared texts, labels, runs of numbers and a chart",
                      b,
                      {QStringLiteral("编号"), QStringLiteral("ab中文字"), QStringLiteral("备注")},
@@ -142,6 +144,18 @@ TEST(XlsRecords, UnreadableFilesSayWhy) {
   damaged.sheets << Sheet{QStringLiteral("坏表"), Number(0, 0, 0, 1)};
   QByteArray damagedStream = damaged.Stream();
   damagedStream.replace(damagedStream.lastIndexOf(QByteArray("\x09\x08", 2)), 2, QByteArray("\x01\x02", 2));
+  // Sheets that all point at one sheet: read again and again, the stream would cost its size
+  // times the sheets.
+  Book same;
+  QByteArray cells;
+  for (int r = 0; r < 50; ++r) cells += Number(r, 0, 0, r);
+  const int copies = 200;
+  const qsizetype sheetAt = same.Bof(0x0005).size() + copies * (4 + 6 + Text8(QStringLiteral("S000")).size()) + 4;
+  QByteArray sameStream = same.Bof(0x0005);
+  for (int i = 0; i < copies; ++i)
+    sameStream += Rec(0x0085, U32(quint32(sheetAt)) + U8(0) + U8(0) +
+                                  Text8(QStringLiteral("S%1").arg(i, 3, 10, QLatin1Char('0'))));
+  sameStream += Rec(0x000A, {}) + same.Bof(0x0010) + cells + Rec(0x000A, {});
   const QString password = QStringLiteral("文件设有打开密码");
   const QString saveAgain = QStringLiteral("当前导入Excel文件不是预期格式，请用Excel程序打开文件，重新保存一下再导入");
   const struct {
@@ -176,6 +190,18 @@ TEST(XlsRecords, UnreadableFilesSayWhy) {
                  ReadSheetRows(path, 0, &names, [](int, QStringList&&) { return true; }, &error));
     EXPECT_TRUE(error.contains(c.says)) << error.toStdString();
   }
+  // The whole book is refused; the import, reading one sheet, reads it once.
+  const QString path =
+      XrtWrite(dir, QStringLiteral("one-sheet-many-times.xls"), Compound({{QStringLiteral("Workbook"), sameStream}}));
+  WorkbookData book;
+  QString error;
+  EXPECT_FALSE(ReadWorkbook(path, &book, &error));
+  EXPECT_TRUE(error.contains(QStringLiteral("文件已损坏"))) << error.toStdString();
+  int rows = 0;
+  QStringList names;
+  EXPECT_TRUE(ReadSheetRows(path, 7, &names, [&](int, QStringList&&) { return ++rows, true; }, &error));
+  EXPECT_EQ(rows, 50);
+  EXPECT_EQ(names.size(), copies);
 }
 
 TEST(XlsRecords, SheetsAreTheWorksheetsInTheirOrder) {

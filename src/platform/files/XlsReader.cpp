@@ -141,6 +141,7 @@ class XlrCompound {
 class XlrRecords {
  public:
   XlrRecords(QByteArrayView stream, qsizetype at) : s_(stream), at_(at) {}
+  qsizetype At() const { return at_; }
   // The next record; false at the stream's end.
   bool Next(quint32* type, QByteArrayView* body) {
     if (at_ < 0 || at_ + 4 > s_.size()) return false;
@@ -196,7 +197,7 @@ class XlrPieces {
     const quint32 phonetic = flags & 0x04 ? U32() : 0;
     bool wide = flags & 0x01;
     QString out;
-    out.reserve(qMin<qsizetype>(count, Left()));
+    out.reserve(qMin(count, 4096));
     for (int i = 0; i < count && !failed_; ++i) {
       if (piece_ < pieces_.size() && at_ == pieces_[piece_].size() && piece_ + 1 < pieces_.size()) {
         ++piece_;
@@ -221,11 +222,6 @@ class XlrPieces {
     return !failed_;
   }
   quint32 Byte() { return Room() ? quint32(uchar(pieces_[piece_][at_++])) : 0; }
-  qsizetype Left() const {
-    qsizetype n = 0;
-    for (qsizetype p = piece_; p < pieces_.size(); ++p) n += pieces_[p].size() - (p == piece_ ? at_ : 0);
-    return n;
-  }
 
   QList<QByteArrayView> pieces_;
   qsizetype piece_ = 0, at_ = 0;
@@ -376,7 +372,11 @@ constexpr int kXlrMaxCols = 16384;
 
 class XlrSheetReader {
  public:
-  XlrSheetReader(const XlrGlobals& g, XlrCodePage& page, qint64* cellSlots) : g_(g), page_(page), slots_(cellSlots) {}
+  // `unread`: the bytes of the stream the sheets may still take together. The sheets of a
+  // workbook lie one after the other, so together they take the stream at the most; sheets
+  // that point into one another (a damaged or crafted file) would read it again and again.
+  XlrSheetReader(const XlrGlobals& g, XlrCodePage& page, qint64* cellSlots, qint64* unread)
+      : g_(g), page_(page), slots_(cellSlots), unread_(unread) {}
 
   // False when the stream holds no sheet at `offset` or the cells are past the limit (*tooBig).
   bool Read(QByteArrayView stream, qsizetype offset, SheetData* sheet, bool* tooBig) {
@@ -387,7 +387,11 @@ class XlrSheetReader {
     if (!records.Next(&type, &rec) || type != 0x0809) return false;
     int depth = 1;  // a chart inside the sheet comes between a BOF and an EOF of its own
     quint64 pendingString = ~quint64(0);
+    qsizetype read = records.At();
     while (!tooBig_ && records.Next(&type, &rec)) {
+      *unread_ -= records.At() - read;  // this record and the CONTINUE records taken before it
+      read = records.At();
+      if (*unread_ < 0) return false;
       if (type == 0x0809) ++depth;
       else if (type == 0x000A && --depth == 0) break;
       if (depth != 1) continue;
@@ -479,6 +483,7 @@ class XlrSheetReader {
   const XlrGlobals& g_;
   XlrCodePage& page_;
   qint64* slots_;
+  qint64* unread_;
   SheetData* sheet_ = nullptr;
   bool tooBig_ = false;
 };
@@ -486,7 +491,7 @@ class XlrSheetReader {
 QString XlrNotXls(const QString& path) { return QStringLiteral("不是有效的 Excel 文件（.xls）：%1").arg(path); }
 
 QString XlrPasswordMessage(const QString& path) {
-  return QStringLiteral("文件设有打开密码，不能读取。请在 Excel 中取消密码、保存后再导入：%1").arg(path);
+  return QStringLiteral("文件设有打开密码，不能读取，请在 Excel 中用密码打开、取消密码并保存后再导入：%1").arg(path);
 }
 
 }  // namespace
@@ -541,12 +546,12 @@ bool ReadXlsBook(const QString& path, int rowsOf, WorkbookData* book, QString* e
     return false;
   }
   XlrCodePage page(g.codepage);
-  qint64 cellSlots = 0;
+  qint64 cellSlots = 0, unread = stream.size();
   for (int i = 0; i < g.sheets.size(); ++i) {
     SheetData sheet;
     sheet.name = g.sheets[i].name;
     if (rowsOf == kXlsAllSheets || rowsOf == i) {
-      XlrSheetReader reader(g, page, &cellSlots);
+      XlrSheetReader reader(g, page, &cellSlots, &unread);
       bool tooBig = false;
       if (!reader.Read(stream, g.sheets[i].offset, &sheet, &tooBig)) {
         *error = tooBig ? QStringLiteral("工作簿太大：单元格（连同其间的空单元格）超过 %1 个，不能读取：%2")
