@@ -1,7 +1,5 @@
 #include "platform/files/WorkbookReader.h"
 
-#include <freexl.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -17,7 +15,7 @@
 #include <quazip/quazipfile.h>
 
 #include "common/Gbk.h"
-#include "platform/files/XlsFormulas.h"
+#include "platform/files/XlsReader.h"
 #include "platform/files/XmlPull.h"
 
 namespace qxfiles {
@@ -37,6 +35,32 @@ QStringList WorkbookData::SheetNames() const {
   QStringList names;
   for (const SheetData& s : sheets) names << s.name;
   return names;
+}
+
+namespace {
+
+int WbrHexDigit(char16_t ch) {
+  if (ch >= u'0' && ch <= u'9') return ch - u'0';
+  if (ch >= u'a' && ch <= u'f') return ch - u'a' + 10;
+  if (ch >= u'A' && ch <= u'F') return ch - u'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+QString XlsxLiteralText(const QString& text) {
+  qsizetype at = text.indexOf(QLatin1String("_x"));
+  if (at < 0) return text;
+  QString out = text;
+  for (; at >= 0; at = out.indexOf(QLatin1String("_x"), at + 1)) {
+    if (at + 7 > out.size() || out[at + 6] != u'_') continue;
+    bool hex = true;
+    for (qsizetype i = at + 2; i < at + 6; ++i) hex = hex && WbrHexDigit(out[i].unicode()) >= 0;
+    if (!hex) continue;
+    out.insert(at + 1, QLatin1String("x005F_"));
+    at += 6;
+  }
+  return out;
 }
 
 QString ColumnLetters(int col) {
@@ -60,13 +84,25 @@ int ColumnNumber(const QString& letters) {
   return n;
 }
 
+namespace {
+
+// The day of a whole serial. Serials count a 1900-02-29 that never was (serial 60), as the
+// first spreadsheets did and every writer since does: serials 1 to 59 are a day later than a
+// count from 1899-12-30 gives (1 is 1900-01-01), and 60 is taken as 1900-02-28.
+QDate WbrSerialDay(qint64 days) {
+  if (days >= 1 && days < 60) return QDate(1899, 12, 31).addDays(days);
+  if (days == 60) return QDate(1900, 2, 28);
+  return QDate(1899, 12, 30).addDays(days);
+}
+
+}  // namespace
+
 QVariant DateFromSerial(double serial) {
-  static const QDate epoch(1899, 12, 30);
   // Spreadsheets show dates from serial 0 to 9999-12-31; anything else (a damaged or crafted
   // cell, NaN, 1e300) stays the number it is.
   if (!(serial >= 0 && serial < 2958466)) return serial;
   const double days = std::floor(serial);
-  const QDate date = epoch.addDays(qint64(days));
+  const QDate date = WbrSerialDay(qint64(days));
   const qint64 ms = qint64(std::llround((serial - days) * 86400000.0));
   if (ms <= 0) return date;
   if (ms >= 86400000) return date.addDays(1);
@@ -75,7 +111,10 @@ QVariant DateFromSerial(double serial) {
 
 double SerialFromDate(const QDateTime& when) {
   static const QDate epoch(1899, 12, 30);
-  return double(epoch.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+  qint64 days = epoch.daysTo(when.date());
+  // Written as the readers take them back (see WbrSerialDay): 1900-01-01 is serial 1.
+  if (when.date() >= QDate(1900, 1, 1) && when.date() < QDate(1900, 3, 1)) --days;
+  return double(days) + when.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 namespace {
@@ -159,22 +198,36 @@ bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out, qint64 cap =
 }  // namespace
 
 bool IsDateNumberFormat(int id, const QString& code) {
-  if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+  // 46 is "[h]:mm:ss", a duration; 27-36 and 50-58 are the East-Asian dates.
+  if ((id >= 14 && id <= 22) || id == 45 || id == 47 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
     return true;
   if (code.isEmpty()) return false;
-  bool quoted = false;
-  int bracket = 0;
-  for (QChar ch : code) {
+  bool quoted = false, inBracket = false, date = false;
+  QString bracket;
+  for (qsizetype i = 0; i < code.size(); ++i) {
+    const QChar ch = code[i];
     if (ch == u'"') quoted = !quoted;
     else if (quoted) continue;
-    else if (ch == u'[') ++bracket;
-    else if (ch == u']') bracket = qMax(0, bracket - 1);
-    else if (bracket == 0) {
+    else if (inBracket) {
+      if (ch != u']') {
+        bracket += ch.toLower();
+        continue;
+      }
+      inBracket = false;
+      // Elapsed hours, minutes or seconds ("[h]:mm", "[mm]:ss") count a duration: a number.
+      const QChar unit = bracket.isEmpty() ? QChar() : bracket[0];
+      if ((unit == u'h' || unit == u'm' || unit == u's') && bracket.count(unit) == bracket.size()) return false;
+    } else if (ch == u'[') {
+      inBracket = true;
+      bracket.clear();
+    } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
+      ++i;  // an escaped character, a space as wide as one, a fill character: shown, not a part
+    } else {
       const QChar c = ch.toLower();
-      if (c == u'y' || c == u'd' || c == u'm' || c == u'h' || c == u's') return true;
+      date = date || c == u'y' || c == u'd' || c == u'm' || c == u'h' || c == u's';
     }
   }
-  return false;
+  return date;
 }
 
 namespace {
@@ -360,6 +413,59 @@ bool WbrNumber(std::string_view raw, double* value) {
   return ok;
 }
 
+// The UTF-16 code unit of an escape "_xHHHH_" at `at`, else -1.
+int WbrEscapeAt(std::string_view s, size_t at) {
+  if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
+  int unit = 0;
+  for (size_t i = at + 2; i < at + 6; ++i) {
+    const int d = WbrHexDigit(char16_t(uchar(s[i])));
+    if (d < 0) return -1;
+    unit = unit << 4 | d;
+  }
+  return unit;
+}
+
+// A workbook's texts carry what XML cannot hold (control characters, a carriage return) as
+// "_xHHHH_", the UTF-16 code unit in hex; "_x005F_" is the escape of "_" itself, written before a
+// text's own "_xHHHH_". Decoded in place; a text without "_x" is left untouched.
+void WbrUnescape(std::string* text) {
+  const std::string_view s = *text;
+  size_t at = s.find("_x");
+  if (at == std::string_view::npos) return;
+  std::string out;
+  out.reserve(s.size());
+  size_t from = 0;
+  for (; at != std::string_view::npos; at = s.find("_x", at)) {
+    const int unit = WbrEscapeAt(s, at);
+    if (unit < 0) {
+      ++at;
+      continue;
+    }
+    out.append(s.substr(from, at - from));
+    size_t next = at + 7;
+    // A character past U+FFFF comes as two escapes, a surrogate pair; a lone half becomes U+FFFD.
+    char16_t units[2] = {char16_t(unit), 0};
+    qsizetype count = 1;
+    const int low = WbrEscapeAt(s, next);
+    if (QChar::isHighSurrogate(units[0]) && QChar::isLowSurrogate(char32_t(qMax(low, 0)))) {
+      units[1] = char16_t(low);
+      count = 2;
+      next += 7;
+    }
+    const QByteArray utf8 = QStringView(units, count).toUtf8();
+    out.append(utf8.constData(), size_t(utf8.size()));
+    from = at = next;
+  }
+  out.append(s.substr(from));
+  text->swap(out);
+}
+
+bool WbrBlank(std::string_view s) {
+  for (const char ch : s)
+    if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') return false;
+  return true;
+}
+
 QString WbrUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Streams the cells of a sheet part to `cell` and its page margins to *margins. A formula the
@@ -441,6 +547,9 @@ bool WbrStreamSheet(XmlPull& xml, QList<double>* margins, bool formulaText,
       }
     }
     if (!ok) break;
+    // A shared-text cell without an index (<v/>) is empty, not the workbook's first text.
+    if (c.type == WbrCell::Shared && c.hasValue && WbrBlank(c.raw)) c.hasValue = false;
+    if (c.type == WbrCell::Text && c.hasValue) WbrUnescape(&c.raw);
     if (!c.hasValue && !c.hasFormula) continue;
     if (!cell(c)) return true;
   }
@@ -549,7 +658,7 @@ QString WbrCellText(const WbrBook& book, const WbrCell& c, int col, WbrTextMaker
   if (!date) return WbrNumberText(d);
   const double serial = book.date1904 ? d + 1462 : d;
   if (serial >= 0 && serial < 2958466 && serial == std::floor(serial))
-    return WbrDateText(make, col, QDate(1899, 12, 30).addDays(qint64(serial)));
+    return WbrDateText(make, col, WbrSerialDay(qint64(serial)));
   return CellText(DateFromSerial(serial));
 }
 
@@ -590,6 +699,7 @@ bool WbrReadStrings(QuaZip& zip, const QString& path, WbrStrings* strings, QStri
     if (t != XmlPull::StartElement || !xml.NameIs("si")) continue;
     text.clear();
     if (!xml.ReadRichText(&text)) break;
+    WbrUnescape(&text);
     strings->Add(text);
   }
   const bool ok = !xml.HasError() && file.getZipError() == UNZ_OK;
@@ -883,79 +993,7 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
 // ---- .xls ---------------------------------------------------------------------------------
 
 bool ReadXls(const QString& path, WorkbookData* book, QString* error) {
-  QString dummy;
-  if (!error) error = &dummy;
-  book->sheets.clear();
-  const void* handle = nullptr;
-  const QByteArray local = QFile::encodeName(path);
-  if (freexl_open(local.constData(), &handle) != FREEXL_OK) {
-    if (handle) freexl_close(handle);
-    *error = QStringLiteral("不是有效的 Excel 文件（.xls）：%1").arg(path);
-    return false;
-  }
-  unsigned int count = 0;
-  freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
-  for (unsigned short i = 0; i < count; ++i) {
-    SheetData sheet;
-    const char* name = nullptr;
-    if (freexl_get_worksheet_name(handle, i, &name) == FREEXL_OK && name) sheet.name = QString::fromUtf8(name);
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_select_active_worksheet(handle, i) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
-      freexl_close(handle);
-      *error = QStringLiteral("不是有效的 Excel 文件（.xls）：%1").arg(path);
-      book->sheets.clear();
-      return false;
-    }
-    for (unsigned int r = 0; r < rows; ++r) {
-      QVariantList row;
-      int last = -1;
-      for (unsigned short c = 0; c < cols; ++c) {
-        FreeXL_CellValue cell;
-        QVariant v;
-        if (freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK) {
-          switch (cell.type) {
-            case FREEXL_CELL_INT: v = double(cell.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: v = cell.value.double_value; break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT: v = QString::fromUtf8(cell.value.text_value); break;
-            case FREEXL_CELL_DATE: v = QDate::fromString(QString::fromLatin1(cell.value.text_value), Qt::ISODate); break;
-            case FREEXL_CELL_DATETIME: {
-              const QDateTime dt = QDateTime::fromString(QString::fromLatin1(cell.value.text_value),
-                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-              v = dt.time().msecsSinceStartOfDay() == 0 ? QVariant(dt.date()) : QVariant(dt);
-              break;
-            }
-            case FREEXL_CELL_TIME: v = QString::fromLatin1(cell.value.text_value); break;
-            default: break;
-          }
-        }
-        row << v;
-        if (v.isValid()) last = c;
-      }
-      row = row.mid(0, last + 1);
-      sheet.rows << row;
-    }
-    while (!sheet.rows.isEmpty() && sheet.rows.last().isEmpty()) sheet.rows.removeLast();
-    book->sheets << sheet;
-  }
-  freexl_close(handle);
-  // The library gives formula cells empty: their results come from the file's records.
-  QHash<QString, XlsFormulaCells> formulas;
-  ReadXlsFormulaValues(path, &formulas);
-  for (SheetData& sheet : book->sheets) {
-    const XlsFormulaCells cells = formulas.value(sheet.name);
-    for (auto it = cells.begin(); it != cells.end(); ++it) {
-      const int r = int(it.key() >> 16), c = int(it.key() & 0xFFFF);
-      if (r >= kWbrMaxRows || c >= kWbrMaxCols || sheet.Cell(r, c).isValid()) continue;
-      while (sheet.rows.size() <= r) sheet.rows << QVariantList();
-      QVariantList& row = sheet.rows[r];
-      while (row.size() <= c) row << QVariant();
-      row[c] = it.value();
-    }
-  }
-  return true;
+  return ReadXlsBook(path, kXlsAllSheets, book, error);
 }
 
 // ---- .csv ---------------------------------------------------------------------------------
@@ -1027,8 +1065,9 @@ QString WbrDecodeUtf16(const QByteArray& body, QStringDecoder::Encoding encoding
 
 }  // namespace
 
-QString DecodeTextBytes(const QByteArray& bytes, QString* notice) {
+QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign) {
   if (notice) notice->clear();
+  if (foreign) *foreign = false;
   if (bytes.startsWith("\xFF\xFE")) return WbrDecodeUtf16(bytes.mid(2), QStringDecoder::Utf16LE, notice);
   if (bytes.startsWith("\xFE\xFF")) return WbrDecodeUtf16(bytes.mid(2), QStringDecoder::Utf16BE, notice);
   const bool bom = bytes.startsWith("\xEF\xBB\xBF");
@@ -1056,7 +1095,17 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice) {
   }
   if (!utf8Text) {
     const QString text = FromGb18030(body);
-    if (notice) *notice = WbrReplacedNotice(WbrReplacedLines(text));
+    const QList<int> replaced = WbrReplacedLines(text);
+    // Bytes that GBK cannot read either: the file is in some other encoding (a Latin-1 "ä" reads
+    // as a Chinese character where the byte after it happens to fit, and fails where it does
+    // not), so every line may be wrong, not only the lines named.
+    if (!replaced.isEmpty()) {
+      if (foreign) *foreign = true;
+      if (notice)
+        *notice = QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：%1有无法识别的字节，"
+                                 "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入。")
+                      .arg(WbrLineNames(replaced));
+    }
     return text;
   }
   QString text;
@@ -1108,13 +1157,15 @@ QString CsvFieldText(const QString& field) {
 }
 
 // Whether the title line (the first with more than blanks) separates its columns by tabs: it
-// holds a tab and no comma outside quotes. A field opens its quotes after either separator, so
-// that a quoted title with a comma in a tab-separated line counts as one field; commas in the
-// rows below (an address "北京,朝阳") say nothing about the separator.
+// holds more tabs than commas outside quotes (a title "地址,城市" among tab-separated ones). A
+// field opens its quotes after either separator, so that a quoted title with a comma in a
+// tab-separated line counts as one field; commas in the rows below (an address "北京,朝阳") say
+// nothing about the separator.
 namespace {
 
 bool CsvTitleIsTabSeparated(const QString& text) {
-  bool quoted = false, atFieldStart = true, tab = false, comma = false, content = false;
+  bool quoted = false, atFieldStart = true, content = false;
+  int tabs = 0, commas = 0;
   const qsizetype n = text.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar ch = text[i];
@@ -1127,7 +1178,7 @@ bool CsvTitleIsTabSeparated(const QString& text) {
     }
     if (ch == u'\r' || ch == u'\n') {
       if (content) break;
-      tab = comma = false;
+      tabs = commas = 0;
       atFieldStart = true;
       continue;
     }
@@ -1137,12 +1188,12 @@ bool CsvTitleIsTabSeparated(const QString& text) {
       atFieldStart = false;
       continue;
     }
-    if (ch == u'\t') tab = true;
-    else if (ch == u',') comma = true;
+    if (ch == u'\t') ++tabs;
+    else if (ch == u',') ++commas;
     else if (!ch.isSpace()) content = true;
     atFieldStart = ch == u'\t' || ch == u',';
   }
-  return content && tab && !comma;
+  return content && tabs > commas;
 }
 
 }  // namespace
@@ -1226,6 +1277,12 @@ bool ReadCsv(const QString& path, WorkbookData* book, QString* error) {
   return true;
 }
 
+namespace {
+
+constexpr char kWbrOleMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+}  // namespace
+
 bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error) {
   QString dummy;
   if (!error) error = &dummy;
@@ -1238,7 +1295,8 @@ bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error) {
   const QByteArray head = file.read(8);
   file.close();
   if (head.startsWith("PK\x03\x04")) return ReadXlsx(path, book, error);
-  if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return ReadXls(path, book, error);
+  // A compound file is an .xls (or an .xlsx locked by a password, which the .xls reader names).
+  if (head.startsWith(kWbrOleMagic) || IsOldExcelStream(head)) return ReadXls(path, book, error);
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) return ReadCsv(path, book, error);
   *error = QStringLiteral("不是有效的 Excel 文件：%1").arg(path);
@@ -1270,16 +1328,24 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
   }
   WorkbookData book;
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-    if (!ReadXls(path, &book, error)) return false;
-  } else if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) {
+  if (head.startsWith(kWbrOleMagic) || IsOldExcelStream(head)) {
+    // Only the sheet asked for is read; a listing reads none.
+    if (!ReadXlsBook(path, sheet < 0 ? kXlsNoRows : sheet, &book, error)) return false;
+  } else if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt") || suffix == QLatin1String("tsv")) {
     if (!file.open(QIODevice::ReadOnly)) {
       *error = QStringLiteral("无法打开文件：%1（%2）").arg(path, file.errorString());
       return false;
     }
     QList<QStringList> rows;
     int openLine = 0;
-    const QString text = DecodeTextBytes(file.readAll(), notice);
+    bool foreign = false;
+    QString decoded;
+    const QString text = DecodeTextBytes(file.readAll(), &decoded, &foreign);
+    if (foreign) {
+      *error = decoded.chopped(1) + QStringLiteral("：") + path;  // the path after the advice
+      return false;
+    }
+    if (notice) *notice = decoded;
     // Text saved as "tab-separated" (a spreadsheet's "Unicode text") would arrive as one column
     // holding the tabs.
     if (CsvTitleIsTabSeparated(text)) {
