@@ -215,7 +215,11 @@ bool BillRowsUnchanged(DataLink& db, const clsOrder& work, const std::optional<Q
   QList<clsMtlPtr> stored;
   const Stored s = BillOwnRows(db, work.OrderType(), work.Code, &now, lines ? &stored : nullptr);
   if (s == Stored::Failed) return checkDbFail(notify, QStringLiteral("BillRows"), work.Code, db);
-  if (lines && s == Stored::Yes) *lines = std::move(stored);
+  if (s == Stored::No) {
+    notify(QStringLiteral("单据[%1]不存在，可能已被删除！").arg(work.Code.left(100)));
+    return false;
+  }
+  if (lines) *lines = std::move(stored);
   if (now == *read) return true;
   notify(BillChangedText(work.Code));
   return false;
