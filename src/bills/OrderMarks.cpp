@@ -383,13 +383,18 @@ void OrderModel::SaveAuthInfo() {
       if (flowID < 1) return;
       work.FlowID = flowID;
     }
+    std::optional<QString> written;
     const bool saved = marksInTransaction(*this, QStringLiteral("SaveAuthInfo"), [&](const OrderNotify& notify) {
+      // The whole bill is written: refused, as a save is, when another user changed it since.
+      if (!BillRowsUnchanged(*gSys.DB, work, mReadRows, notify)) return false;
       if (!EditOrder(work, notify)) return false;
       if (!SaveProp(work, View().grdPage())) return false;
       return mdlDoc::SaveAuthInfoOne(mstrCaption, work.FlowID, mlGridType, mstrTable, work.ID, decision, QString(),
-                                     QString());
+                                     QString()) &&
+             BillRowsWritten(*gSys.DB, work, &written);
     });
     if (!saved) return;
+    mReadRows = written;
     // The whole header was saved: the window's bill takes it all.
     *mcOrder = work;
     mcOrderOld = std::make_shared<clsOrder>(work);

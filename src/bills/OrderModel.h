@@ -13,6 +13,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "bills/IOrderView.h"
 #include "bills/clsFee.h"
@@ -189,6 +190,13 @@ class OrderModel {
   bool mbSaveAdded = false;
   bool mbCKEdited = false;   // a warehouse field of a stored bill was clicked
   qint32 mlngShowTMInput = 0;
+  // The bill's own rows as stored when this window read or last wrote them (BillOwnRows); an
+  // edit-save finding them changed was overtaken by another user and is refused. Unset for a
+  // bill not stored yet.
+  std::optional<QString> mReadRows;
+  // Takes mReadRows from the data file for the bill about to be read: read before the bill
+  // itself, so that a change coming in between refuses a save rather than being lost.
+  void ReadBillRows(const QString& code);
   // Goods lines removed from the line grid and not saved yet; the save recounts their stock.
   QList<clsMtlPtr> mRemovedLines;
 
@@ -232,8 +240,10 @@ class OrderModel {
   bool ProcSaveOrder(bool bAddNew);
   void ProcOrder(qint32 OperType, bool bCheck);
   // storedBefore: the bill as stored before an edit-save, whose partner's totals are
-  // recomputed too when the bill moved to another partner.
-  bool SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* storedBefore = nullptr);
+  // recomputed too when the bill moved to another partner. storedLines: its line rows as the
+  // save read them already in its transaction (else they are read here).
+  bool SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* storedBefore = nullptr,
+                const QList<clsMtlPtr>* storedLines = nullptr);
   bool SavePDCJB(clsOrder& cOrder, FlexGrid* grd, const QString& strCK);
   void SerailMtl(clsOrder& cOrder, bool bLoad);
   // The voucher lines of the bill (page type 4) into grd, as the save writes them.

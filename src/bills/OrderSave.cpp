@@ -9,6 +9,7 @@
 #include <QSet>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "bills/OrderModel.h"
@@ -475,6 +476,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   const bool renumbered = work->ID != 0;
   QStringList told;
   QString refused;
+  std::optional<QString> written;
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
@@ -485,7 +487,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
           saveNewLineIDs(View().grdPage());
         }
         return HoldSourceOrders(db, saveSourcesOf(View().grdPage()), gather) && SaveNewOrderIn(*work, gather) &&
-               SaveProp(*work, View().grdPage());
+               SaveProp(*work, View().grdPage()) && BillRowsWritten(db, *work, &written);
       },
       [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); });
   if (!ok) return false;
@@ -493,6 +495,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   // Stored now: a second save rewrites it.
   work->OperType = 3;
   SaveTakeOver(work);
+  mReadRows = written;
   View().SetText(OrderText::Code, mcOrder->Code);
   mbSaved = true;
   mbSaveAdded = true;
@@ -538,6 +541,7 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   if (work->ObjID == 0) work->ObjID = saveStoredObjID(*work);
   QStringList told;
   QString later, refused;
+  std::optional<QString> written;
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
@@ -545,19 +549,28 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         // taken its number, referenced, audited or executed it since. Then its sources, before
         // the lines go.
         clsOrder stored;
+        std::optional<QList<clsMtlPtr>> storedLines;
         if (!saveNumberIsOwn(*work, [&refused](const QString& m) { refused = m; }) ||
             !HoldOrderForChange(db, *work, OrderChange::Edit, &stored, [&refused](const QString& m) { refused = m; }) ||
+            !BillRowsUnchanged(db, *work, mReadRows, [&refused](const QString& m) { refused = m; }, &storedLines) ||
             !HoldSourceOrders(db, saveSourcesOf(View().grdPage()), [&refused](const QString& m) { refused = m; }))
           return false;
+        // What other bills keep on this one (settled and returned money, the reference mark)
+        // stays as they left it, not as the window read it.
+        work->YSFMoney = stored.YSFMoney;
+        work->YTMoney = stored.YTMoney;
+        work->FlagF = stored.FlagF;
         if (!EditOrder(*work, gather)) return false;
         if (!IsHasNextOrder(*work, later)) later.clear();
-        return SaveProp(*work, View().grdPage(), &stored);
+        return SaveProp(*work, View().grdPage(), &stored, storedLines ? &*storedLines : nullptr) &&
+               BillRowsWritten(db, *work, &written);
       },
       [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); });
   if (!ok) return false;
   SaveTellNotes(notes + told);
   if (!later.isEmpty()) Tell(later);
   SaveTakeOver(work);
+  mReadRows = written;
   Inform(QStringLiteral("保存或修改单据成功！"));
   return true;
 }
@@ -586,6 +599,13 @@ void OrderModel::SaveTellNotes(QStringList told) {
   if (gSet.AutoCKTip == 0) return;
   told.removeDuplicates();
   for (const QString& t : told) Tell(t);
+}
+
+void OrderModel::ReadBillRows(const QString& code) {
+  mReadRows.reset();
+  if (!gSys.DB || code.isEmpty()) return;
+  QString rows;
+  if (BillOwnRows(*gSys.DB, mlngOrderType, code, &rows) == Stored::Yes) mReadRows = rows;
 }
 
 void OrderModel::SaveTakeOver(const clsOrderPtr& work) {
@@ -648,6 +668,7 @@ void OrderModel::ProcNewOrder() {
   order->InOutType = mlngOutType;
   order->EmpMan = gSys.UserName;
   mcOrder = order;
+  mReadRows.reset();
   if (FlexGrid* grid = View().grdPage()) grid->SetRows(grid->FixedRows());
   mRemovedLines.clear();
   // The form is emptied first: fields no header member fills keep nothing of the last bill.
@@ -772,7 +793,8 @@ void OrderModel::ProcVoidOrder() {
 
 // ---- Saving the line pages -----------------------------------------------------------------
 
-bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* storedBefore) {
+bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* storedBefore,
+                          const QList<clsMtlPtr>* storedLines) {
   if (mlGridTypeC == 0) return true;
   // Kinds without a line table (20, 60, production plans) keep no lines: nothing to delete.
   if (mstrTableProp.isEmpty()) return true;
@@ -794,7 +816,10 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* store
     clsOrder oldHeader;
     bool hadOld = false;
     if (mlngPropType == kPropGoods && kind > 10) {
-      if (!saveStoredLines(db, mstrTableProp, cOrder.Code, &oldLines)) RaiseError(VbErr::AdoFailed, db.LastError());
+      if (storedLines && mstrTableProp.compare(GetOrderDetailTable(kind), Qt::CaseInsensitive) == 0)
+        oldLines = *storedLines;
+      else if (!saveStoredLines(db, mstrTableProp, cOrder.Code, &oldLines))
+        RaiseError(VbErr::AdoFailed, db.LastError());
       oldHeader.SetOrderType(kind);
       oldHeader.Code = cOrder.Code;
       RecordsetPtr rs;

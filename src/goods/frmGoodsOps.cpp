@@ -435,7 +435,7 @@ void frmGoods::ProcAudit(qint32 audit) {
       next->AuthMan.clear();
     }
     next->CheckFlag = audit;
-    if (!UpdateMtl(*next)) {
+    if (!UpdateMtl(*next, mcMtl.get())) {
       MsgBox(QStringLiteral("无法完成此操作"), vbExclamation);
       return;
     }

@@ -408,9 +408,11 @@ bool frmGoods::SaveBOM(FlexGrid* grid, const clsMtlPtr& cMtl) {
     clsMtlPtr owner = mcMtl ? mcMtl : cMtl;
     const bool first = owner->BillMan.isEmpty();
     if (first) {
+      const clsMtlPtr shown = owner->Clone();
+      shown->ID = owner->ID;
       owner->BillMan = gSys.UserName;
       owner->BillDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-      if (!UpdateMtl(*owner)) RaiseError(AdoError::Failed, QStringLiteral("UpdateMtl"));
+      if (!UpdateMtl(*owner, shown.get())) RaiseError(AdoError::Failed, QStringLiteral("UpdateMtl"));
     }
     t.CommitOrRaise(kPropSource);
     // The rows carry their new IDs: the context menu's delete and reorder find them by these.

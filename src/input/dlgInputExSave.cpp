@@ -248,6 +248,7 @@ bool dlgInputEx::WriteRecord(QString& why, QStringList& notices) {
     return false;
   }
   const RecordsetPtr keepRs = mAdoRs;
+  const mdlRecordMerge::ReadRecord keepRead = mReadRow;
   const qint32 keepID = mlngID;
   const qint32 keepObjID = mlngObjID;
   bool ok = false;
@@ -266,6 +267,7 @@ bool dlgInputEx::WriteRecord(QString& why, QStringList& notices) {
   if (ok) return true;
   if (why.isEmpty()) why = mstrSaveError;
   mAdoRs = keepRs;
+  mReadRow = keepRead;
   mlngID = keepID;
   mlngObjID = keepObjID;
   return false;

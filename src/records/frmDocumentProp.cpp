@@ -51,6 +51,7 @@
 #include "records/frmDocument.h"
 #include "system/frmDocumentCmdHooks.h"
 #include "records/mdlAttachPage.h"
+#include "fields/mdlRecordMerge.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "objects/mdlObjectDel.h"
 #include "objects/mdlObjectInfo.h"
@@ -695,11 +696,15 @@ void frmDocument::loadSubRows(int row) {
 
 void frmDocument::LoadPropControls() {
   if (!mCtrlItems && !buildPropPanel()) return;
+  mPropReadRow.Clear();
+  mPropReadID = 0;
   if (!mAdoRs || mAdoRs->Eof() || mAdoRs->Bof()) {
     ResumeNext([&] { mCtrlItems->ClearText(); });
     return;
   }
   mdlControl::SerialAdoRs(mCtrlItems, mAdoRs.get(), true);
+  mPropReadRow = mdlRecordMerge::TakeRead(*mAdoRs, mCtrlItems);
+  mPropReadID = qint32(vb::Val(mAdoRs->Value(QStringLiteral("ID"))));
 }
 
 bool frmDocument::buildPropPanel() {
@@ -757,14 +762,28 @@ bool frmDocument::SavePropControls() {
     if (!mCtrlItems || !gSys.DB || !IsPlainSqlName(mstrTableName) || mlngCurID < 1) return;
     TransScope trans(gSys.DB.get());
     trans.RaiseIfNotActive();
-    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + mstrTableName + QStringLiteral(" Where ID=") +
-                                      QString::number(mlngCurID));
+    // Read again with the row held until the commit; the page's fields go in, and only those
+    // the user changed since the page showed the record are written.
+    RecordsetPtr rs = mdlRecordMerge::OpenHeld(*gSys.DB, mstrTableName, mlngCurID);
     if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
-    if (rs->Eof()) return;
+    if (rs->Eof()) {
+      MsgBox(QStringLiteral("这条记录已被其他用户删除。"), vbExclamation);
+      return;
+    }
     // The panel has told the user which field it could not take.
     if (!mdlControl::SerialAdoRs(mCtrlItems, rs.get(), false)) return;
+    if (mPropReadID == mlngCurID && !mPropReadRow.IsEmpty()) {
+      const QString refusal = mdlRecordMerge::KeepOthersChanges(*rs, mPropReadRow, mCtrlItems);
+      if (!refusal.isEmpty()) {
+        rs->CancelUpdate();
+        MsgBox(refusal, vbExclamation);
+        return;
+      }
+    }
     if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError());
     trans.CommitOrRaise();
+    mPropReadRow = mdlRecordMerge::TakeRead(*rs, mCtrlItems);
+    mPropReadID = mlngCurID;
     saved = true;
   });
   return saved;
