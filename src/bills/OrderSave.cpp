@@ -231,6 +231,16 @@ QList<RelSource> saveEndSources(DataLink& db, const clsOrder& work, const QList<
   return sources;
 }
 
+// The rights operation a save of the bill asks: 2 (add) when it adds a bill, a new one or a
+// stored one under a number its kind does not hold; 3 (edit) when it rewrites a stored bill.
+int saveRightsOper(const clsOrder& order, qint32 orderType, const QString& typedCode) {
+  if (order.OperType == 2) return 2;
+  clsOrder typed;
+  typed.SetOrderType(orderType);
+  typed.Code = typedCode.isEmpty() ? order.Code : typedCode;  // an empty number is refused later
+  return IsExistOrder(typed) == Stored::No ? 2 : 3;
+}
+
 // Every line of the grid to be written as a new row.
 void saveNewLineIDs(FlexGrid* grid) {
   if (!grid) return;
@@ -421,6 +431,10 @@ bool OrderModel::ProcSaveOrder(bool bAddNew) {
     Tell(QStringLiteral("还未选定单据修改，请先选择！"));
     return false;
   }
+  // The save asks the right of what it will write, as the toolbar's commands do, before any
+  // check: a refusal leaves the bill and the window's edits as they are.
+  if (mdlRights::IsNotValidOperMsg(mlngMsgID, saveRightsOper(*mcOrder, mlngOrderType, View().Text(OrderText::Code))))
+    return false;
   if (mcOrder->CheckFlag == 1) {
     Inform(QStringLiteral("单据已经审核过，不能修改!"));
     return false;
