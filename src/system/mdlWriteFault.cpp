@@ -62,14 +62,19 @@ QString WriteFaultText(WriteFault fault) {
 
 QString WriteFailureReason(const QString& text) {
   const WriteFault fault = WriteFaultOf(text);
-  return fault == WriteFault::None ? text : WriteFaultText(fault);
+  if (fault == WriteFault::None) return text;
+  // The program's own words before the engine's ("明细表不能打开：<engine text>") stay in
+  // front of the reason.
+  const int colon = text.indexOf(QChar(u'：'));
+  if (colon > 0 && WriteFaultOf(text.mid(colon + 1)) == fault && WriteFaultOf(text.left(colon)) == WriteFault::None)
+    return text.left(colon + 1) + WriteFaultText(fault);
+  return WriteFaultText(fault);
 }
 
 QString LogWriteFailure(const QString& text, const QString& source, const QString& procedure) {
-  const WriteFault fault = WriteFaultOf(text);
-  if (fault == WriteFault::None) return text;
-  if (!text.trimmed().isEmpty()) LogTrappedError(source, procedure, QString(), VbErr::AdoFailed, text);
-  return WriteFaultText(fault);
+  if (WriteFaultOf(text) != WriteFault::None && !text.trimmed().isEmpty())
+    LogTrappedError(source, procedure, QString(), VbErr::AdoFailed, text);
+  return WriteFailureReason(text);
 }
 
 }  // namespace mdlSystem

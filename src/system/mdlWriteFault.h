@@ -26,8 +26,8 @@ WriteFault WriteFaultOf(const QString& text);
 QString WriteFaultText(WriteFault fault);
 
 // The reason a user reads for a failed write whose error text is `text`: for an engine text
-// the fault in the user's words, any other text as it is. An empty text is the database's
-// refusal.
+// the fault in the user's words (after the program's own words that led it, "X：<engine>"
+// giving "X：<reason>"), any other text as it is. An empty text is the database's refusal.
 QString WriteFailureReason(const QString& text);
 // The same, with an engine text written to the error log under source and procedure first.
 QString LogWriteFailure(const QString& text, const QString& source, const QString& procedure);

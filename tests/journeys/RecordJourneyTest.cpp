@@ -115,6 +115,12 @@ TEST_F(RecordJourney, AStaffSaveWhileAnotherCopyWritesSaysSoAndSavesAfterwards) 
   EXPECT_EQ(typedAfterRefusal, QStringLiteral("张三"));
   EXPECT_EQ(fileValue("Select Count(*) From RS_Employee Where Code='YG0001' And Name='张三'").toInt(), 1);
   EXPECT_EQ(listedNames(), QStringList{QStringLiteral("张三")});
+  // The engine's words and the statement are in the error log for whoever looks into it; that
+  // is the one entry the journey expects there.
+  const QString log = errorLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("database is locked [BEGIN IMMEDIATE]"))) << log.toStdString();
+  EXPECT_EQ(log.count(QLatin1Char('\n')), 1) << log.toStdString();
+  QFile::remove(install.file(QStringLiteral("Log/ErrorOper.log")));
 }
 
 }  // namespace

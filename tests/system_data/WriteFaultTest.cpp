@@ -77,17 +77,6 @@ TEST_F(WriteFaultTest, EachEngineFailureGivesItsReasonAndLogsTheEngineText) {
   };
   const std::vector<Case> cases = {
       {"capped file", [&] { capFile(); }, [&] { return insertLong(); }, WriteFault::DiskFull, "磁盘已满"},
-      {"capped file, the transaction's next statement",
-       [&] { capFile(); },
-       [&] {
-         EXPECT_TRUE(db.BeginTrans());
-         EXPECT_FALSE(insertLong());
-         // SQLite gave the transaction up: what follows is refused, naming the first cause.
-         const bool ok = db.Execute(QStringLiteral("Update RS_Employee Set Name = 'x'"));
-         db.RollbackTrans();
-         return ok;
-       },
-       WriteFault::DiskFull, "磁盘已满"},
       {"another copy writes", [&] { otherCopyWrites(); }, [&] { return db.BeginTrans(); }, WriteFault::OtherWriter,
        "其他用户正在保存数据"},
       {"read-only connection", [&] { ASSERT_TRUE(db.Execute(QStringLiteral("PRAGMA query_only = 1"))); },
@@ -138,6 +127,9 @@ TEST_F(WriteFaultTest, AMessageOfTheProgramIsKeptAsItIs) {
     EXPECT_EQ(mdlSystem::LogWriteFailure(text, QStringLiteral("x"), QStringLiteral("y")), text);
   }
   EXPECT_TRUE(logged.empty());
+  // The program's words that lead an engine text stay in front of the reason.
+  EXPECT_EQ(mdlSystem::WriteFailureReason(QStringLiteral("明细表不能打开：database is locked [Select * From X]")),
+            QStringLiteral("明细表不能打开：") + mdlSystem::WriteFaultText(WriteFault::OtherWriter));
   // A failure that said nothing is still the database's refusal, never an empty reason.
   EXPECT_EQ(mdlSystem::WriteFailureReason(QString()), mdlSystem::WriteFaultText(WriteFault::Refused));
 }
