@@ -128,22 +128,6 @@ void RelSpread(DataLink& db, const QString& src, const QList<RelLine>& lines, do
   }
 }
 
-void RelByMtl(DataLink& db, qint32 orderType, const clsMtl& line) {
-  const qint32 r = line.RelOrderType;
-  if (r == 0 || line.RelBillCode.isEmpty()) return;
-  const QString own = GetOrderDetailTable(orderType);
-  const QString src = GetOrderDetailTable(r);
-  if (own.isEmpty() || src.isEmpty() || RelKeepsFigures(r) || RelIsOrderKind(orderType)) return;
-  const double executed =
-      std::fabs(RelSum(db, own, QStringLiteral("Amount*IOType"),
-                       RelLineCond(QStringLiteral("RelBillCode"), line.RelBillCode, line.Code) + RelLive()));
-  RelSpread(db, src,
-            RelLinesByGoods(db, src, line.RelBillCode, QStringLiteral(" And CLCode =") + SqlStr(line.Code))
-                .value(0)
-                .second,
-            executed);
-}
-
 void RelFlag(DataLink& db, const QString& relCode, qint32 relOrderType) {
   if (relCode.isEmpty() || RelKeepsFigures(relOrderType)) return;
   const QString header = GetOrderTable(relOrderType);
@@ -348,11 +332,6 @@ bool relSourcesRun(DataLink* link, const char* procedure, const clsOrder& order,
 }
 
 }  // namespace
-
-bool UpdateRelOrderByMtl(const clsOrder& order, const clsMtl& line, const RelNotify& notify) {
-  return RelRun(gSys.DB.get(), "UpdateRelOrderByMtl", "cMtl", line.RelBillCode, notify,
-                [&](DataLink& db) { RelByMtl(db, order.OrderType(), line); });
-}
 
 bool UpdateRelOrderFlag(const QString& relCode, qint32 relOrderType, qint32 orderType, const RelNotify& notify) {
   return UpdateRelOrderFlag(gSys.DB.get(), relCode, relOrderType, orderType, notify);

@@ -19,7 +19,6 @@
 
 class DataLink;
 class FlexGrid;
-class clsMtl;
 class clsOrder;
 
 namespace mdlJxc {
@@ -47,9 +46,6 @@ bool UpdateRelOrderInfo(const clsOrder& order, const FlexGrid& grid, const RelNo
 // UpdateRelOrderByFee. Sources without a code are skipped.
 bool UpdateRelSources(DataLink* db, const clsOrder& order, const QList<RelSource>& sources,
                       const RelNotify& notify = {});
-
-// The executed quantity of the source lines of one goods line of the bill `order`.
-bool UpdateRelOrderByMtl(const clsOrder& order, const clsMtl& line, const RelNotify& notify = {});
 
 // The reference state FlagF of a source order or stock bill: 0 while a line is open, 1 when
 // every line is executed. orderType (the referencing kind) is not used.

@@ -424,6 +424,69 @@ bool saveCheckout(VenueSave& s) {
   return true;
 }
 
+// The units opened together share one bill code, and the opening's lines and deposit are one
+// bill's: whichever group checks out one of them charges them all and closes only the stays of
+// its own units. A merge or split that leaves two units of one opening in different groups
+// would charge the opening at each group's checkout, so it is refused, naming the two units.
+// The groups are worked out as the checkout gathers them after the save's changes: a unit
+// under an open main unit belongs to that main unit's group, any other open unit heads its own.
+bool keepsOpeningsTogether(const VenueSave& s) {
+  if (!CheckTableName(kSaveProc, s.TableName)) return false;
+  struct Unit {
+    QString code;
+    QString bill;
+    qint32 parent = 0;
+  };
+  QHash<qint32, Unit> units;
+  QHash<QString, qint32> idOf;
+  RecordsetPtr rs =
+      HotelOpen(kSaveProc, QStringLiteral("Select ID,Code,ParentID,BillCode From ") + s.TableName + QStringLiteral(" Where State=1"));
+  if (!rs) return false;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const qint32 id = rs->Value(QStringLiteral("ID")).toInt();
+    const QString code = rs->Value(QStringLiteral("Code")).toString();
+    units.insert(id, {code, rs->Value(QStringLiteral("BillCode")).toString(), rs->Value(QStringLiteral("ParentID")).toInt()});
+    idOf.insert(code, id);
+  }
+  const bool merge = s.MsgID == 1167;
+  const qint32 mainID = s.Hotel->ID;
+  QList<qint32> touched;
+  const FlexGrid& g = *s.Page;
+  for (int r = g.FixedRows(); r < g.Rows(); ++r) {
+    const QString code = cell(g, r, QStringLiteral("Code"));
+    if (code.isEmpty() || !idOf.contains(code)) continue;
+    const qint32 id = idOf.value(code);
+    touched << id;
+    if (!merge || code == s.Hotel->Code) {
+      units[id].parent = 0;
+      continue;
+    }
+    units[id].parent = mainID;
+    for (auto it = units.begin(); it != units.end(); ++it)
+      if (it.key() != mainID && it->parent == id) {
+        it->parent = mainID;
+        touched << it.key();
+      }
+  }
+  const auto groupOf = [&units](qint32 id) {
+    const qint32 parent = units.value(id).parent;
+    return parent != 0 && units.contains(parent) ? parent : id;
+  };
+  for (const qint32 id : std::as_const(touched)) {
+    const Unit& u = units.value(id);
+    if (u.bill.isEmpty()) continue;
+    for (auto it = units.cbegin(); it != units.cend(); ++it) {
+      if (it.key() == id || it->bill != u.bill || groupOf(it.key()) == groupOf(id)) continue;
+      // A refusal, not a failure: told, not logged.
+      mdlMtl::MtlNotify(QStringLiteral("房间%1与房间%2是同一次开单的账单，%3")
+                            .arg(u.code, it->code,
+                                 merge ? QStringLiteral("只能一起合并！") : QStringLiteral("不能拆分，只能一起结账！")));
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 bool AskVenueQuestions(VenueSave& s) {
@@ -434,6 +497,7 @@ bool AskVenueQuestions(VenueSave& s) {
 }
 
 bool RecheckTargetUnits(VenueSave& s) {
+  if ((s.MsgID == 1167 || s.MsgID == 1168) && s.Page) return keepsOpeningsTogether(s);
   if (s.MsgID != 1162 && s.MsgID != 1171) return true;
   if (!CheckTableName(kSaveProc, s.HotelTable)) return false;
   QStringList codes;

@@ -58,6 +58,8 @@ bool AskVenueQuestions(VenueSave& s);
 // bill on must be free or reserved (or already carry this bill); the unit a bill moves to must
 // be free. Each unit row is locked first, so a second client waits and then sees the first
 // one's bill. False, with the message "房间<code>已经被占用，不能开单！" / "...不能换房！".
+// A merge or split must leave the units of one opening (one bill code) in one group, the one
+// whose checkout charges their bill: else false, with a message naming two of them.
 bool RecheckTargetUnits(VenueSave& s);
 
 // The next bill code of `table` for the save's kind (its prefix and date pattern), dated by the

@@ -2,12 +2,14 @@
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "AppShellFixture.h"
 #include "app/frmOption.h"
+#include "system/mdlSystem.h"
 
 // The options window over a "Skin" folder with two skins; the first repeats a colour name.
 class frmOptionTest : public AppShellTest {
@@ -204,4 +206,48 @@ TEST_F(frmOptionTest, SkinOptionBoxesSwitchTheirBitsAtOnce) {
   EXPECT_FALSE(frm.cboFontSize->isEnabled());
   frm.chkApplyMetrics->click();
   EXPECT_TRUE(frm.cboFontSize->isEnabled());
+}
+
+// The skins the program ships, in the installation's "Skin" folder as the build puts them.
+class ShippedSkinOptionTest : public AppShellTest {
+ protected:
+  void SetUp() override {
+    AppShellTest::SetUp();
+    const QString dir = install.file(QStringLiteral("Skin"));
+    ASSERT_TRUE(QDir().mkpath(dir));
+    const QDir shipped(QStringLiteral(QX_TEST_SOURCE_DIR "/../skins"));
+    const QStringList files = shipped.entryList({QStringLiteral("*.skin"), QStringLiteral("*.qss")}, QDir::Files);
+    ASSERT_GE(files.size(), 4);
+    for (const QString& f : files) ASSERT_TRUE(QFile::copy(shipped.filePath(f), dir + QLatin1Char('/') + f)) << f.toStdString();
+  }
+  SkinFramework& skin() { return SkinFramework::Instance(); }
+};
+
+// With the options a new installation has, the skin start-up puts on is the one the options
+// window opens on, so its 确定 changes nothing.
+TEST_F(ShippedSkinOptionTest, TheSkinLoadedAtStartUpIsTheOneTheWindowPreselects) {
+  mdlSystem::LoadSysSetting(0);
+  QWidget main;
+  mdlSkin::LoadSkin(&main);
+  ASSERT_TRUE(skin().IsSkinLoaded()) << "the default options name no shipped skin";
+  const QString path = skin().LoadedSkinPath();
+  const QString ini = skin().LoadedIniName();
+
+  frmOption frm;
+  frm.show();
+  ASSERT_TRUE(frm.lstSkins->currentItem());
+  EXPECT_EQ(frm.lstSkins->currentItem()->text(), QStringLiteral("经典办公"));
+  const SkinDescriptions skins = mdlSkin::ListSkins(gSet.SkinType);
+  ASSERT_LT(frm.lstSkins->currentRow(), skins.size());
+  const SkinDescription& shown = skins.at(frm.lstSkins->currentRow());
+  EXPECT_EQ(shown.Path, path);
+  QString shownIni;
+  for (const SkinSchemeEntry& e : shown.Schemes)
+    if (e.ColorSchemeName == frm.cboColorScheme->currentText() && e.FontSizeName == frm.cboFontSize->currentText())
+      shownIni = e.IniName;
+  EXPECT_EQ(shownIni, ini);
+
+  frm.cmdOK->click();
+  EXPECT_EQ(skin().LoadedSkinPath(), path);
+  EXPECT_EQ(skin().LoadedIniName(), ini);
 }

@@ -16,7 +16,6 @@
 namespace {
 
 using mdlJxc::UpdateRelOrderByFee;
-using mdlJxc::UpdateRelOrderByMtl;
 using mdlJxc::UpdateRelOrderExec;
 using mdlJxc::UpdateRelOrderFlag;
 using mdlJxc::UpdateRelOrderInfo;
@@ -53,16 +52,14 @@ class RelOrderTest : public BillsRelatedTest {
 
 TEST_P(RelOrderTest, ExecutedQuantityAndReferenceStateOfAnOrder) {
   purchaseFixture();
-  const clsOrder rk1 = order(31, "RK1");
-  ASSERT_TRUE(UpdateRelOrderByMtl(rk1, RoLine("G1", "PO1", 1), notify));
-  ASSERT_TRUE(UpdateRelOrderByMtl(rk1, RoLine("G2", "PO1", 1), notify));
+  ASSERT_TRUE(UpdateRelOrderExec("PO1", 31, 1, nullptr, notify));
   EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G1"), 6);  // the voided receipt does not count
   EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G2"), 5);
   ASSERT_TRUE(UpdateRelOrderFlag("PO1", 1, 31, notify));
   EXPECT_EQ(flagF("JXC_Order", "PO1"), 0);  // G1 still open
 
   line("JXC_IOCKCJB", 13, {"RK1", "G1", 4, 1, "PO1", 1});
-  ASSERT_TRUE(UpdateRelOrderByMtl(rk1, RoLine("G1", "PO1", 1), notify));
+  ASSERT_TRUE(UpdateRelOrderExec("PO1", 31, 1, nullptr, notify));
   ASSERT_TRUE(UpdateRelOrderFlag("PO1", 1, 31, notify));
   EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G1"), 10);
   EXPECT_EQ(flagF("JXC_Order", "PO1"), 1);
@@ -72,15 +69,14 @@ TEST_P(RelOrderTest, ExecutedQuantityAndReferenceStateOfAnOrder) {
   line("JXC_OrderCJB", 3, {"SO1", "G1", 8});
   header("JXC_IOCK", 21, 41, "CK1");
   line("JXC_IOCKCJB", 21, {"CK1", "G1", 3, -1, "SO1", 2});
-  ASSERT_TRUE(UpdateRelOrderByMtl(order(41, "CK1"), RoLine("G1", "SO1", 2), notify));
+  ASSERT_TRUE(UpdateRelOrderExec("SO1", 41, 2, nullptr, notify));
   EXPECT_EQ(executed("JXC_OrderCJB", "SO1", "G1"), 3);
 
-  // Sources of kind 4 and 7, and lines without a source kind, keep their figures.
+  // Sources of kind 4 and 7 keep their figures.
   header("JXC_Order", 4, 4, "XX4", "FlagF", "5");
   line("JXC_OrderCJB", 4, {"XX4", "G1", 8, 1, {}, 0, 0, 7});
   line("JXC_IOCKCJB", 22, {"CK1", "G1", 3, -1, "XX4", 4});
-  ASSERT_TRUE(UpdateRelOrderByMtl(order(41, "CK1"), RoLine("G1", "XX4", 4), notify));
-  ASSERT_TRUE(UpdateRelOrderByMtl(order(41, "CK1"), RoLine("G1", "XX4", 0), notify));
+  ASSERT_TRUE(UpdateRelOrderExec("XX4", 41, 4, nullptr, notify));
   ASSERT_TRUE(UpdateRelOrderFlag("XX4", 4, 41, notify));
   EXPECT_EQ(executed("JXC_OrderCJB", "XX4", "G1"), 7);
   EXPECT_EQ(flagF("JXC_Order", "XX4"), 5);
@@ -88,7 +84,7 @@ TEST_P(RelOrderTest, ExecutedQuantityAndReferenceStateOfAnOrder) {
   // A code of quotes and length is a code like any other: it names no bill here.
   const QString odd = QStringLiteral("PO1' Or '1'='1") + QString(10000, QLatin1Char('x'));
   ASSERT_TRUE(UpdateRelOrderFlag(odd, 1, 31, notify));
-  ASSERT_TRUE(UpdateRelOrderByMtl(rk1, RoLine("G1", odd, 1), notify));
+  ASSERT_TRUE(UpdateRelOrderExec(odd, 31, 1, nullptr, notify));
   EXPECT_EQ(flagF("JXC_Order", "PO1"), 1);
   EXPECT_EQ(executed("JXC_OrderCJB", "PO1", "G1"), 10);
   EXPECT_TRUE(told.isEmpty());
@@ -169,7 +165,7 @@ TEST_P(RelOrderTest, ADatabaseFailureIsToldAndRollsTheOperationBack) {
   {
     TransScope t(*gSys.DB);
     ASSERT_TRUE(t.Active());
-    ASSERT_TRUE(UpdateRelOrderByMtl(order(31, "RK1"), RoLine("G1", "PO1", 1), notify));
+    ASSERT_TRUE(UpdateRelOrderExec("PO1", 31, 1, nullptr, notify));
     EXPECT_FALSE(UpdateRelOrderByFee("CK1", 81, 41, QString(), notify));
   }  // the operation rolls back (an ended program would throw ProgramEnd here)
   ASSERT_EQ(told.size(), 1);

@@ -1,7 +1,8 @@
 // A venue's cashier works the hotel rooms from the venue windows as the program opens them: opens
 // a bill on room 101 and adds consumption at once, takes two drinks, checks out in cash and gets
 // the ticket; moves a guest to another room, takes a further deposit and checks out handing the
-// deposit back; merges two rooms' bills and checks them out together.
+// deposit back; merges two rooms' bills and checks them out together; is refused splitting a
+// room off the bill it was opened on with another.
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
@@ -116,6 +117,14 @@ class VenueJourney : public JourneyTest {
     ASSERT_TRUE(node) << item.toStdString();
     doubleClickAt(tree->viewport(), treeItemPoint(tree, node));
     settle();
+  }
+  // Double-clicks the room in the window's left list, which takes it into the bill.
+  static void takeFromLeftList(dlgOrder* w, const QString& code) {
+    FlexGrid* left = w->grdLeft();
+    const int row = gridRow(left, QStringLiteral("房间号"), code);
+    ASSERT_GE(row, 0) << shownRows(left).join(u'/').toStdString();
+    doubleClickGridCell(left, row, gridCol(left, QStringLiteral("房间号")));
+    ASSERT_GE(gridRow(w->grdPage(), QStringLiteral("房间号"), code), 0);
   }
   QString roomState(const QString& code) {
     return clsHotel::StateText(fileValue(QStringLiteral("Select State From Hotel Where Code='%1'").arg(code)).toInt());
@@ -300,11 +309,7 @@ TEST_F(VenueJourney, TwoRoomsMergedAreCheckedOutTogether) {
   // 合并账单 on 101: 102 is taken from the open rooms by a double click and 101 pays for both.
   dlgOrder* merge = openOn(1167, QStringLiteral("101"));
   ASSERT_TRUE(merge);
-  FlexGrid* left = merge->grdLeft();
-  const int row = gridRow(left, QStringLiteral("房间号"), QStringLiteral("102"));
-  ASSERT_GE(row, 0) << shownRows(left).join(u'/').toStdString();
-  doubleClickGridCell(left, row, gridCol(left, QStringLiteral("房间号")));
-  ASSERT_GE(gridRow(merge->grdPage(), QStringLiteral("房间号"), QStringLiteral("102")), 0);
+  takeFromLeftList(merge, QStringLiteral("102"));
   modal.answer(QStringLiteral("合并账单后，主单将负责支付所有子单的消费款项！"), vbYes);
   confirm(merge);
   EXPECT_EQ(fileValue(QStringLiteral("Select ParentCode From Hotel Where Code='102'")).toString(), QStringLiteral("101"))
@@ -321,6 +326,40 @@ TEST_F(VenueJourney, TwoRoomsMergedAreCheckedOutTogether) {
   EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select Code,TotalPrice From Hotel_SFB")),
             QStringList{QStringLiteral("101|576")});
   EXPECT_EQ(num(QStringLiteral("Select Count(*) From Hotel_BKKD Where RZState='已经离店'")), 2);
+}
+
+
+// 104 and 102 opened on one bill: 拆分账单 on 104 with 102 taken is refused with the reason, and
+// the one checkout of 104 charges both rooms and credits the deposit once.
+TEST_F(VenueJourney, ARoomOpenedWithAnotherIsNotSplitOffTheirBill) {
+  startVenue();
+  dlgOrder* opening = openOn(1162, QStringLiteral("104"));
+  ASSERT_TRUE(opening);
+  // The tree offers the free rooms by their names, as it offers goods.
+  takeGoods(opening, QStringLiteral("标准间"), QStringLiteral("102房"));
+  ASSERT_GE(gridRow(opening->grdPage(), QStringLiteral("房间号"), QStringLiteral("102")), 0);
+  EXPECT_EQ(header(opening, "YJMoney")->text(), QStringLiteral("200"));
+  if (opening->chkRelOper->isChecked()) click(opening->chkRelOper);
+  confirm(opening);
+  ASSERT_EQ(roomState(QStringLiteral("102")), QStringLiteral("开单")) << told().toStdString();
+
+  dlgOrder* split = openOn(1168, QStringLiteral("104"));
+  ASSERT_TRUE(split);
+  takeFromLeftList(split, QStringLiteral("102"));
+  modal.answer(QStringLiteral("房间102与房间104是同一次开单的账单，不能拆分，只能一起结账！"), vbOK);
+  confirm(split);
+  EXPECT_EQ(fileValue(QStringLiteral("Select ParentCode From Hotel Where Code='102'")).toString(), QStringLiteral("104"));
+
+  dlgOrder* checkout = openOn(1166, QStringLiteral("104"));
+  ASSERT_TRUE(checkout);
+  EXPECT_EQ(header(checkout, "TotalPrice")->text(), QStringLiteral("576"));
+  EXPECT_EQ(header(checkout, "YJMoney")->text(), QStringLiteral("200"));
+  if (checkout->chkRelOper->isChecked()) click(checkout->chkRelOper);
+  confirm(checkout);
+  EXPECT_EQ(roomState(QStringLiteral("104")), QStringLiteral("清洁")) << told().toStdString();
+  EXPECT_EQ(roomState(QStringLiteral("102")), QStringLiteral("清洁"));
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select Code,TotalPrice,YJMoney From Hotel_SFB")),
+            QStringList{QStringLiteral("104|576|200")});
 }
 
 }  // namespace

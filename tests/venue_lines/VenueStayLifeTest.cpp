@@ -108,6 +108,27 @@ class VenueStayLife : public VenueLinesTest {
       g->SetTextMatrix(r, g->ColIndex(QStringLiteral("Code")), code);
     }
   }
+  // The room's row of the left list chosen and taken into the bill with ">>".
+  void takeFromLeft(const QString& code) {
+    FlexGrid* left = win->grdLeft();
+    const int c = left->ColIndex(QStringLiteral("Code"));
+    for (int r = left->FixedRows(); r < left->Rows(); ++r)
+      if (left->TextMatrix(r, c) == code) {
+        left->SetRow(r);
+        left->SetRowSel(r);
+        venue().CmdSelectClick(0);
+        return;
+      }
+    FAIL() << code.toStdString() << " not in the left list";
+  }
+  // The saves so far charged every line once and credited every deposit once, and no room is
+  // left open to be charged again.
+  void everythingChargedOnce() {
+    EXPECT_EQ(num(QStringLiteral("Select Sum(TotalPrice) From Hotel_SFB")), num(QStringLiteral("Select Sum(SumP) From Hotel_XFMX")));
+    EXPECT_EQ(num(QStringLiteral("Select Sum(YJMoney) From Hotel_SFB")), num(QStringLiteral("Select Sum(TotalPrice) From Hotel_YJGL")));
+    EXPECT_EQ(rows(QStringLiteral("Select Code From Hotel Where State<>0 Or BillCode<>'' Or ParentID<>0")), QStringList{});
+    EXPECT_EQ(rows(QStringLiteral("Select Code From Hotel_BKKD Where RZState<>'已经离店'")), QStringList{});
+  }
   // The rooms of the checkout's left list.
   QStringList leftCodes() {
     FlexGrid* g = win->grdLeft();
@@ -263,6 +284,60 @@ TEST_P(VenueStayLife, AFreeMergedCheckoutGivesEveryStayItsOwnDepositBack) {
   EXPECT_EQ(stayDeposits(), QStringLiteral("101|0 102|0"));
   EXPECT_EQ(payments(), QStringList{QStringLiteral("576|576|0|0|0")});
   EXPECT_EQ(text(QStringLiteral("Select JSState From Hotel_SFB")), QStringLiteral("免费"));
+}
+
+// Two rooms opened together are one bill. Split apart, each room's checkout would charge the
+// whole bill and credit its deposit: the split is refused, and the one checkout charges it once.
+TEST_P(VenueStayLife, ARoomOfAJointOpeningIsNotSplitOffItsBill) {
+  openTogether(QStringLiteral("104"), {QStringLiteral("102")}, QStringLiteral("张先生"));
+  save();
+  addDrinks(QStringLiteral("102"), {QStringLiteral("啤酒[12]")});
+
+  open(1168, QStringLiteral("104"));
+  takeFromLeft(QStringLiteral("102"));
+  modal.answer(QStringLiteral("房间102与房间104是同一次开单的账单，不能拆分，只能一起结账！"), vbOK);
+  EXPECT_FALSE(venue().SaveOrderEx());
+  EXPECT_EQ(rows(QStringLiteral("Select Code,ParentCode From Hotel Where State=1 Order By Code")).join(u' ').toStdString(),
+            "102|104 104|");
+
+  open(1166, QStringLiteral("104"));
+  EXPECT_EQ(leftCodes().join(u' ').toStdString(), "104 102");
+  save();
+  EXPECT_EQ(payments(), QStringList{QStringLiteral("588|588|0|200|388")});
+  everythingChargedOnce();
+}
+
+// A room of a joint opening merged into another bill goes there with the rest of its opening,
+// or not at all; once there, it is not split off again.
+TEST_P(VenueStayLife, ARoomOfAJointOpeningIsMergedOnlyWithItsOpening) {
+  openRoom(QStringLiteral("101"));
+  openTogether(QStringLiteral("104"), {QStringLiteral("102")}, QStringLiteral("张先生"));
+  save();
+  addDrinks(QStringLiteral("102"), {QStringLiteral("啤酒[12]")});
+  const QString shape = QStringLiteral("Select Code,ParentCode From Hotel Where State=1 Order By Code");
+
+  open(1167, QStringLiteral("101"));
+  takeFromLeft(QStringLiteral("102"));
+  modal.answer(QStringLiteral("房间102与房间104是同一次开单的账单，只能一起合并！"), vbOK);
+  EXPECT_FALSE(venue().SaveOrderEx());
+  EXPECT_EQ(rows(shape).join(u' ').toStdString(), "101| 102|104 104|");
+
+  open(1167, QStringLiteral("101"));
+  takeFromLeft(QStringLiteral("104"));
+  save();
+  EXPECT_EQ(rows(shape).join(u' ').toStdString(), "101| 102|101 104|101");
+
+  open(1168, QStringLiteral("101"));
+  takeFromLeft(QStringLiteral("102"));
+  modal.answer(QStringLiteral("房间102与房间104是同一次开单的账单，不能拆分，只能一起结账！"), vbOK);
+  EXPECT_FALSE(venue().SaveOrderEx());
+  EXPECT_EQ(rows(shape).join(u' ').toStdString(), "101| 102|101 104|101");
+
+  // The three rooms and the beer, less both openings' deposits.
+  open(1166, QStringLiteral("101"));
+  save();
+  EXPECT_EQ(payments(), QStringList{QStringLiteral("876|876|0|400|476")});
+  everythingChargedOnce();
 }
 
 VENUE_LINES_ENGINES(VenueStayLife);
