@@ -104,15 +104,17 @@ class ImpSrcPreviewBuilder {
   ImpSrcPreviewBuilder(int maxRows) : maxRows_(maxRows) {}
   bool Add(int sourceRow, QStringList&& cells) {
     for (QString& c : cells) c = trimmed(c);
+    bool blank = true;
+    for (const QString& c : cells) blank = blank && c.isEmpty();
+    // A row of blank-looking cells (a space in A1) above the table is no title row: the
+    // titles are the first row with something in it.
+    if (blank) return true;
     if (!haveTitles_) {
       titles_ = std::move(cells);
       titleRow_ = sourceRow;
       haveTitles_ = true;
       return true;
     }
-    bool blank = true;
-    for (const QString& c : cells) blank = blank && c.isEmpty();
-    if (blank) return true;
     if (int(rows_.size()) >= maxRows_) {
       tooMany_ = true;
       return false;

@@ -3,12 +3,13 @@
 // Access database (.mdb, read through mdbtools; an exchange file of ours is a SQLite file under
 // that extension and is read as one), or a CSV file (UTF-8 with or without a byte-order mark,
 // GBK/GB18030). Whatever the source, the preview grid ends in one layout:
-//   row 0      the source's column titles (fixed); at import time it decides each column's target
+//   row 0      the source's column titles, from its first row with more than blanks (fixed); at
+//              import time it decides each column's target
 //   row 1      the match row: the titles again, where the user picks a target caption
 //   rows 2..   one row per filled source row, in source order, cells trimmed
 //   column 0   the row's number in the source, counted from 1 below the title row (fixed)
 // Empty source rows are left out; their numbers are skipped, so a number always names the
-// same row a spreadsheet shows (one less than the sheet's own row number).
+// same row a spreadsheet shows (the sheet's own row number less that of the title row).
 #include <QString>
 #include <QStringList>
 #include <functional>

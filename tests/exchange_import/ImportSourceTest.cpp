@@ -1,7 +1,8 @@
 // Import sources read into the preview: one small file per kind users bring (an .xlsx made by
 // our writer, an .xls converted from it, CSV in UTF-8 with and without a byte-order mark and in
-// GBK, an exchange .mdb), and the damaged files that must end in a message, never a crash or a
-// half-filled preview.
+// GBK, an exchange .mdb), the damaged files that must end in a message, never a crash or a
+// half-filled preview, cells in the forms other programs write them, and files the import
+// cannot read refused with what the user can do about them.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -16,6 +17,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/files/WorkbookWriter.h"
+#include "platform/files/clsExcel.h"
 #include "platform/ui/FlexGrid.h"
 #include "support/LimitedChild.h"
 #include "support/OfficeConvert.h"
@@ -56,8 +58,10 @@ class ImportSourceTest : public ::testing::Test {
     f.write(bytes);
     return f.fileName();
   }
-  // A workbook whose only sheet is the given sheet XML (rows inside <sheetData>).
-  QString writeRawXlsx(const QString& name, const QByteArray& sheetData) {
+  // A workbook whose only sheet is the given sheet XML (rows inside <sheetData>), as other
+  // programs write one: with the shared texts given (the <si> elements) and a date style
+  // (index 1).
+  QString writeRawXlsx(const QString& name, const QByteArray& sheetData, const QByteArray& sharedStrings = {}) {
     const QString p = path(name);
     QuaZip zip(p);
     EXPECT_TRUE(zip.open(QuaZip::mdCreate));
@@ -71,6 +75,8 @@ class ImportSourceTest : public ::testing::Test {
         "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
     put("xl/_rels/workbook.xml.rels",
         "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    put("xl/styles.xml", "<styleSheet><cellXfs count=\"2\"><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/></cellXfs></styleSheet>");
+    if (!sharedStrings.isEmpty()) put("xl/sharedStrings.xml", "<sst>" + sharedStrings + "</sst>");
     put("xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>");
     zip.close();
     return p;
@@ -79,6 +85,58 @@ class ImportSourceTest : public ::testing::Test {
   QTemporaryDir dir;
   FlexGrid grid;
 };
+
+// A compound file (the container of .xls files and of password-protected .xlsx files) holding
+// the streams given, each padded to 4,096 bytes so that it lies in the file's own sectors.
+QByteArray ImpSrcCompoundFile(const QStringList& streams) {
+  const auto u16 = [](QByteArray& b, int at, quint16 v) {
+    b[at] = char(v & 0xFF);
+    b[at + 1] = char(v >> 8);
+  };
+  const auto u32 = [&](QByteArray& b, int at, quint32 v) {
+    u16(b, at, quint16(v & 0xFFFF));
+    u16(b, at + 2, quint16(v >> 16));
+  };
+  const int perStream = 8;  // sectors of 512 bytes
+  QByteArray header(512, '\0');
+  header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
+  u16(header, 0x18, 0x3E);
+  u16(header, 0x1A, 3);
+  u16(header, 0x1C, 0xFFFE);
+  u16(header, 0x1E, 9);
+  u16(header, 0x20, 6);
+  u32(header, 0x2C, 1);           // one sector of the allocation table: sector 0
+  u32(header, 0x30, 1);           // the directory: sector 1
+  u32(header, 0x38, 4096);        // streams below this live in the mini stream
+  u32(header, 0x3C, 0xFFFFFFFE);  // no mini stream
+  u32(header, 0x44, 0xFFFFFFFE);
+  for (int i = 0; i < 109; ++i) u32(header, 0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
+  QByteArray fat(512, '\xFF');
+  u32(fat, 0, 0xFFFFFFFD);  // the table's own sector
+  u32(fat, 4, 0xFFFFFFFE);  // the directory, one sector
+  QByteArray directory(512, '\0');
+  const auto entry = [&](int index, const QString& name, int type, quint32 start, quint32 size) {
+    const int at = index * 128;
+    for (int i = 0; i < name.size(); ++i) u16(directory, at + 2 * i, name[i].unicode());
+    u16(directory, at + 64, quint16((name.size() + 1) * 2));
+    directory[at + 66] = char(type);
+    directory[at + 67] = 1;  // black
+    u32(directory, at + 68, 0xFFFFFFFF);
+    u32(directory, at + 72, index + 1 < streams.size() + 1 && index > 0 ? index + 1 : 0xFFFFFFFF);
+    u32(directory, at + 76, index == 0 && !streams.isEmpty() ? 1 : 0xFFFFFFFF);
+    u32(directory, at + 116, start);
+    u32(directory, at + 120, size);
+  };
+  entry(0, QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0);
+  QByteArray data;
+  for (int s = 0; s < streams.size(); ++s) {
+    const quint32 first = quint32(2 + s * perStream);
+    for (int k = 0; k < perStream; ++k) u32(fat, int(4 * (first + k)), k + 1 < perStream ? first + k + 1 : 0xFFFFFFFE);
+    entry(s + 1, streams[s], 2, first, 512 * perStream);
+    data += QByteArray(512 * perStream, char('a' + s));
+  }
+  return header + fat + directory + data;
+}
 
 // Every kind gives the same preview: titles in rows 0 and 1, numbered rows, trimmed texts,
 // dates as dates and whole numbers without ".0".
@@ -297,5 +355,182 @@ TEST_F(ImportSourceTest, AScatteredSheetIsRefusedWithinTheMemoryOfAPreview) {
   }));
 }
 #endif
+
+// Cells as other writers leave them: each case is the second row of a sheet titled "T", "U",
+// with "x" beside it. The empty shared-text cell took the workbook's first text; escapes stayed
+// in the text; serials 1 to 60 came a day early.
+TEST_F(ImportSourceTest, XlsxCellsReadAsTheirWritersMeantThem) {
+  const QByteArray strings =
+      "<si><t>first</t></si>"
+      "<si><t xml:space=\"preserve\">line1_x000D_\nline2</t></si>"
+      "<si><t>_x005F_x000D_</t></si>"
+      "<si><r><t>rich_x0009_</t></r><r><t>text</t></r></si>";
+  struct Case {
+    const char* name;
+    QByteArray cell;  // the <c> of A2
+    QVariant value;
+    QString shown;
+  } cases[] = {
+      {"empty shared text", "<c r=\"A2\" t=\"s\"><v/></c>", QVariant(), ""},
+      {"shared text with a line break", "<c r=\"A2\" t=\"s\"><v>1</v></c>", QStringLiteral("line1\r\nline2"),
+       "line1\r\nline2"},
+      {"escaped escape", "<c r=\"A2\" t=\"s\"><v>2</v></c>", QStringLiteral("_x000D_"), "_x000D_"},
+      {"escape in a rich text", "<c r=\"A2\" t=\"s\"><v>3</v></c>", QStringLiteral("rich\ttext"), "rich\ttext"},
+      {"control character, inline", "<c r=\"A2\" t=\"inlineStr\"><is><t>a_x0001_b</t></is></c>",
+       QStringLiteral("a\x01" "b"), "a\x01" "b"},
+      {"character past U+FFFF, formula text", "<c r=\"A2\" t=\"str\"><f>B2</f><v>_xD83D__xDE00_ok</v></c>",
+       QStringLiteral("\U0001F600ok"), "\U0001F600ok"},
+      {"no escape", "<c r=\"A2\" t=\"inlineStr\"><is><t>_x00G1_ _x41_ _x0041</t></is></c>",
+       QStringLiteral("_x00G1_ _x41_ _x0041"), "_x00G1_ _x41_ _x0041"},
+      {"serial 1", "<c r=\"A2\" s=\"1\"><v>1</v></c>", QDate(1900, 1, 1), "1900-01-01"},
+      {"serial 1 and a half", "<c r=\"A2\" s=\"1\"><v>1.5</v></c>", QDateTime(QDate(1900, 1, 1), QTime(12, 0)),
+       "1900-01-01 12:00:00"},
+      {"serial 59", "<c r=\"A2\" s=\"1\"><v>59</v></c>", QDate(1900, 2, 28), "1900-02-28"},
+      {"serial 60, a 1900-02-29 that never was", "<c r=\"A2\" s=\"1\"><v>60</v></c>", QDate(1900, 2, 28), "1900-02-28"},
+      {"serial 61", "<c r=\"A2\" s=\"1\"><v>61</v></c>", QDate(1900, 3, 1), "1900-03-01"},
+      {"serial 0, a time alone", "<c r=\"A2\" s=\"1\"><v>0.25</v></c>", QDateTime(QDate(1899, 12, 30), QTime(6, 0)),
+       "1899-12-30 06:00:00"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString book = writeRawXlsx(QStringLiteral("b%1.xlsx").arg(++n),
+                                      "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>T</t></is></c>"
+                                      "<c r=\"B1\" t=\"inlineStr\"><is><t>U</t></is></c></row><row r=\"2\">" +
+                                          c.cell + "<c r=\"B2\" t=\"inlineStr\"><is><t>x</t></is></c></row>",
+                                      strings);
+    qxfiles::WorkbookData data;
+    QString error;
+    ASSERT_TRUE(qxfiles::ReadXlsx(book, &data, &error)) << error.toStdString();
+    EXPECT_EQ(data.sheets[0].Cell(1, 0), c.value);
+    ASSERT_TRUE(mdlImp::FillPreview(&grid, book, mdlImp::kSourceExcel, 0, &error)) << error.toStdString();
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.RowTexts(2), (QStringList{"1", c.shown, "x"}));
+  }
+}
+
+// Texts a spreadsheet cannot hold as they are and the dates around Excel's 1900-02-29, through
+// each of our writers and back: the typed values of the .xlsx reader and the preview's texts.
+TEST_F(ImportSourceTest, AwkwardTextsAndEarlyDatesComeBackFromOurOwnFiles) {
+  const QVariantList values = {QStringLiteral("line1\r\nline2"), QStringLiteral("a\nb"), QStringLiteral("bell\x07 and \x01"),
+                               QStringLiteral("_x0041_"), QStringLiteral("_x005F_x0041_"), QStringLiteral("a_x000D_b_"),
+                               QDate(1900, 1, 1), QDate(1900, 2, 28), QDate(1900, 3, 1),
+                               QDateTime(QDate(1900, 1, 1), QTime(6, 30)), QDate(2024, 2, 29)};
+  QVariantList titles;
+  for (int i = 0; i < values.size(); ++i) titles << QStringLiteral("C%1").arg(i);
+  QStringList shown = {QStringLiteral("1")};
+  for (const QVariant& v : values) shown << qxfiles::CellText(v);
+
+  const auto write = [&](qxfiles::SheetFileKind kind, const QString& name) {
+    auto w = qxfiles::NewSheetWriter(kind, QStringLiteral("S"));
+    const QString p = path(name);
+    EXPECT_TRUE(w->Open(p));
+    w->WriteRow(titles);
+    w->WriteRow(values);
+    EXPECT_TRUE(w->Commit()) << w->LastError().toStdString();
+    return p;
+  };
+  // The workbook object writes dates as serials of its own.
+  const QString byObject = path(QStringLiteral("object.xlsx"));
+  {
+    clsExcel x;
+    ASSERT_TRUE(x.NewExcelBook(byObject));
+    for (int c = 0; c < values.size(); ++c) {
+      x.SetCell(1, QStringLiteral("1"), c + 1, titles[c]);
+      x.SetCell(1, QStringLiteral("2"), c + 1, values[c]);
+    }
+    ASSERT_TRUE(x.CloseExcel(true));
+  }
+  const struct {
+    const char* name;
+    QString file;
+    int kind;
+  } cases[] = {
+      {"xlsx", write(qxfiles::SheetFileKind::Xlsx, QStringLiteral("ours.xlsx")), mdlImp::kSourceExcel},
+      {"workbook object", byObject, mdlImp::kSourceExcel},
+      {"csv", write(qxfiles::SheetFileKind::Csv, QStringLiteral("ours.csv")), mdlImp::kSourceCsv},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    if (c.kind == mdlImp::kSourceExcel) {
+      qxfiles::WorkbookData data;
+      ASSERT_TRUE(qxfiles::ReadXlsx(c.file, &data, &error)) << error.toStdString();
+      ASSERT_EQ(data.sheets[0].rows.size(), 2);
+      EXPECT_EQ(data.sheets[0].rows[1], values);
+    }
+    ASSERT_TRUE(mdlImp::FillPreview(&grid, c.file, c.kind, 0, &error)) << error.toStdString();
+    ASSERT_EQ(grid.Rows(), 3);
+    EXPECT_EQ(grid.RowTexts(2), shown);
+  }
+}
+
+// A row of blank-looking cells above the table (a space in A1) is no title row: the titles are
+// the row below, and the rows are numbered from there.
+TEST_F(ImportSourceTest, BlankLookingRowsAboveTheTitlesAreSkipped) {
+  auto w = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx, QStringLiteral("S"));
+  const QString book = path(QStringLiteral("space.xlsx"));
+  ASSERT_TRUE(w->Open(book));
+  w->WriteRow({QStringLiteral(" "), QString(), QStringLiteral("\t")});
+  w->WriteRow({QStringLiteral("编号"), QStringLiteral("姓名")});
+  w->WriteRow({QStringLiteral("YG001"), QStringLiteral("张三")});
+  ASSERT_TRUE(w->Commit());
+  const struct {
+    const char* name;
+    QString file;
+    int kind;
+  } cases[] = {
+      {"xlsx", book, mdlImp::kSourceExcel},
+      {"csv", writeBytes(QStringLiteral("space.csv"), " ,  \r\n编号,姓名\r\nYG001,张三\r\n"), mdlImp::kSourceCsv},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString error;
+    ASSERT_TRUE(mdlImp::FillPreview(&grid, c.file, c.kind, 0, &error)) << error.toStdString();
+    EXPECT_EQ(ImpSrcGrid(grid), (QList<QStringList>{{"", "编号", "姓名"}, {"", "编号", "姓名"}, {"1", "YG001", "张三"}}));
+  }
+}
+
+// Files the import cannot read are refused with what the user can do about them, when the
+// sheets are listed and when one is read: a workbook with a password (it said "not a valid
+// .xls"), a .tsv file (it said "not a valid Excel file"), a tab-separated title line that holds
+// a comma (it was read as comma-separated columns), a Latin-1 file (a few lines named, the others
+// read wrong without a word).
+TEST_F(ImportSourceTest, FilesThatCannotBeReadSayWhatToDo) {
+  const QString tabAdvice = QStringLiteral("文件不是逗号分隔的 CSV 文件（各列以制表符分隔），请另存为“CSV（逗号分隔）”格式后再导入：");
+  const struct {
+    const char* name;
+    QString file;
+    int kind;
+    QString message;  // the path follows it
+  } cases[] = {
+      {"xlsx with a password",
+       writeBytes(QStringLiteral("locked.xlsx"),
+                  ImpSrcCompoundFile({QStringLiteral("EncryptionInfo"), QStringLiteral("EncryptedPackage")})),
+       mdlImp::kSourceExcel, QStringLiteral("文件设有打开密码，不能读取，请在 Excel 中用密码打开、取消密码并保存后再导入：")},
+      {"tsv", writeBytes(QStringLiteral("staff.tsv"), "编号\t姓名\nYG001\t张三\n"), mdlImp::kSourceCsv, tabAdvice},
+      {"comma in a tab-separated title", writeBytes(QStringLiteral("staff.txt"), "编号\t姓名\t地址,城市\nYG001\t张三\t北京,朝阳\n"),
+       mdlImp::kSourceCsv, tabAdvice},
+      {"latin-1", writeBytes(QStringLiteral("latin.csv"), "Name,Ort\nTr\xE4gerorganisationen,J\xFClich\nCaf\xE9,K\xF6ln\n"),
+       mdlImp::kSourceCsv,
+       QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：第 3 行有无法识别的字节，"
+                      "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入：")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStringList sheets;
+    QString listed, error;
+    EXPECT_FALSE(mdlImp::ListSheets(c.file, c.kind, &sheets, &listed));
+    EXPECT_EQ(listed, c.message + c.file);
+    EXPECT_FALSE(mdlImp::FillPreview(&grid, c.file, c.kind, 0, &error));
+    EXPECT_EQ(error, c.message + c.file);
+    EXPECT_EQ(grid.Rows(), 2);
+  }
+  // A compound file without an encrypted workbook goes on to the .xls reader.
+  QString error;
+  const QString other = writeBytes(QStringLiteral("other.xls"), ImpSrcCompoundFile({QStringLiteral("Workbook")}));
+  EXPECT_FALSE(mdlImp::FillPreview(&grid, other, mdlImp::kSourceExcel, 0, &error));
+  EXPECT_FALSE(error.contains(QStringLiteral("密码"))) << error.toStdString();
+}
 
 }  // namespace

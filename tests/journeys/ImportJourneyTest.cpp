@@ -110,6 +110,45 @@ TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
   EXPECT_EQ(modal.shown().back().text,
             QStringLiteral("文件不是逗号分隔的 CSV 文件（各列以制表符分隔），请另存为“CSV（逗号分隔）”格式后再导入：") + tabs);
 
+  // A list saved in a Western encoding is not read half wrong: the user is told to save it as
+  // UTF-8, and the preview stays empty.
+  const QString latin = QDir(install.root()).filePath(QStringLiteral("staff-latin1.csv"));
+  {
+    QFile f(latin);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Code,Name\nXB3001,J\xFClich\nXB3002,Caf\xE9,x\n");
+  }
+  modal.answerFile(QString(), latin);
+  modal.answer(QStringLiteral("另存为 UTF-8"), vbOK, ModalDriver::Contains);
+  click(dlg->cmdBrow);
+  ASSERT_FALSE(modal.shown().empty());
+  EXPECT_EQ(modal.shown().back().text,
+            QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：第 3 行有无法识别的字节，"
+                           "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入：") +
+                latin);
+  EXPECT_EQ(dlg->grdTbl->Rows(), 2);
+
+  // A sheet with a space in A1 above its titles: the titles are the row below, and its rows
+  // are matched and numbered from there.
+  click(dlg->optDbType[0]);
+  const QString spaced = QDir(install.root()).filePath(QStringLiteral("补充 员工.xlsx"));
+  {
+    auto sheet = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx, QStringLiteral("补充"));
+    ASSERT_TRUE(sheet->Open(spaced));
+    sheet->WriteRow({QStringLiteral(" ")});
+    sheet->WriteRow({QStringLiteral("编号"), QStringLiteral("姓名")});
+    sheet->WriteRow({QStringLiteral("XB4001"), QStringLiteral("李四")});
+    ASSERT_TRUE(sheet->Commit());
+  }
+  modal.answerFile(QString(), spaced);
+  click(dlg->cmdBrow);
+  EXPECT_EQ(dlg->cmbSheet->currentText(), QStringLiteral("补充"));
+  ASSERT_EQ(dlg->grdTbl->Rows(), 3);
+  EXPECT_EQ(dlg->grdTbl->RowTexts(1), (QStringList{"", "编号", "姓名"}));
+  EXPECT_EQ(dlg->grdTbl->RowTexts(2), (QStringList{"1", "XB4001", "李四"}));
+  EXPECT_EQ(dlg->grdTbl->ColKey(1), QStringLiteral("Code"));
+  EXPECT_EQ(dlg->grdTbl->ColKey(2), QStringLiteral("Name"));
+
   ASSERT_TRUE(clickToolButton(dlg->tbrTop, QStringLiteral("退出")));
   settle();
 

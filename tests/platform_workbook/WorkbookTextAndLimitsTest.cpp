@@ -122,11 +122,10 @@ TEST(WorkbookText, EncodingsAreDecidedByTheMarkThenLineByLineAndNoByteIsDropped)
        QStringLiteral("第 3 行按 GBK")},
       {"utf16le.csv", WtlUtf16(utf8Rows + QStringLiteral("A1,张三\r\n"), true), {{"编码", "姓名"}, {"A1", "张三"}}, {}},
       {"utf16be.csv", WtlUtf16(utf8Rows + QStringLiteral("A1,张三\r\n"), false), {{"编码", "姓名"}, {"A1", "张三"}}, {}},
-      // A run of bytes no encoding reads, then rows: the rows are all there, the bytes shown
-      // as replacement characters and their line named.
-      {"junk.csv", QByteArray(3000, '\xFF') + "\n" + ToGbk(QStringLiteral("A1,张三\nA2,李四\n")),
-       {{QString(3000, QChar::ReplacementCharacter)}, {"A1", "张三"}, {"A2", "李四"}},
-       QStringLiteral("第 1 行有无法识别的字节")},
+      // A run of bytes no encoding reads in a file without UTF-8 text: the file is in an
+      // encoding of its own, and every line may be wrong; it is refused with what to do.
+      {"junk.csv", QByteArray(3000, '\xFF') + "\n" + ToGbk(QStringLiteral("A1,张三\nA2,李四\n")), {},
+       QStringLiteral("第 1 行有无法识别的字节，其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入")},
       {"junk-utf8.csv", (utf8Rows + QStringLiteral("A1,张三\n")).toUtf8() + "A2,\xFF\xFE\x80\n",
        {{"编码", "姓名"}, {"A1", "张三"}, {"A2", QString(3, QChar::ReplacementCharacter)}},
        QStringLiteral("第 3 行有无法识别的字节")},
@@ -136,6 +135,11 @@ TEST(WorkbookText, EncodingsAreDecidedByTheMarkThenLineByLineAndNoByteIsDropped)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const WtlRead r = WtlReadRows(WtlWriteBytes(dir, QString::fromLatin1(c.name), c.bytes));
+    if (c.rows.isEmpty()) {
+      EXPECT_FALSE(r.ok);
+      EXPECT_TRUE(r.error.contains(c.noticeHas)) << r.error.toStdString();
+      continue;
+    }
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(r.rows, c.rows);
     if (c.noticeHas.isEmpty()) EXPECT_EQ(r.notice, QString());

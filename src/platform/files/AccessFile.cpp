@@ -4,7 +4,10 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <charconv>
 #include <vector>
+
+#include "common/Vb.h"
 
 namespace qxfiles {
 
@@ -79,6 +82,31 @@ QVariant AfValue(int type, const char* text, int len) {
   }
 }
 
+// Dates and Singles taken from the value the row stores rather than from the library's text:
+// its text of a date before 1900 or in the year 9999 is no date, and it prints a Single with
+// more digits than the Single holds (0.15 as 0.15000001). False for other types.
+bool AfStoredValue(MdbHandle* mdb, const MdbColumn* col, QVariant* value) {
+  const int at = col->cur_value_start;
+  if (col->col_type == MDB_DATETIME && col->cur_value_len == 8 && at > 0 && at + 8 <= int(mdb->fmt->pg_size)) {
+    // Days since 1899-12-30, the fraction the time of day (before that day too: -1.25 is
+    // 1899-12-29 06:00).
+    const QDateTime when = vb::FromOleDate(mdb_get_double(mdb->pg_buf, at));
+    *value = when.isValid() ? QVariant(when) : QVariant();
+    return true;
+  }
+  if (col->col_type == MDB_FLOAT && col->cur_value_len == 4 && at > 0 && at + 4 <= int(mdb->fmt->pg_size)) {
+    // The shortest digits that give the Single back, as a double.
+    const float single = mdb_get_single(mdb->pg_buf, at);
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, single).ptr;
+    double d = 0;
+    std::from_chars(digits, end, d);
+    *value = d;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool ReadAccessTableNames(const QString& path, QStringList* names, QString* error) {
@@ -117,7 +145,12 @@ bool ReadAccessTable(const QString& path, const QString& table, TableRows* out, 
   while (mdb_fetch_row(def)) {
     QVariantList row;
     row.reserve(cols);
-    for (int c = 0; c < cols; ++c) row << AfValue(types[size_t(c)], buffers[size_t(c)].data(), lengths[size_t(c)]);
+    for (int c = 0; c < cols; ++c) {
+      const auto* col = static_cast<const MdbColumn*>(g_ptr_array_index(def->columns, c));
+      QVariant raw;
+      if (lengths[size_t(c)] > 0 && AfStoredValue(h.mdb, col, &raw)) row << raw;
+      else row << AfValue(types[size_t(c)], buffers[size_t(c)].data(), lengths[size_t(c)]);
+    }
     out->rows << row;
   }
   mdb_free_tabledef(def);

@@ -39,6 +39,32 @@ QStringList WorkbookData::SheetNames() const {
   return names;
 }
 
+namespace {
+
+int WbrHexDigit(char16_t ch) {
+  if (ch >= u'0' && ch <= u'9') return ch - u'0';
+  if (ch >= u'a' && ch <= u'f') return ch - u'a' + 10;
+  if (ch >= u'A' && ch <= u'F') return ch - u'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+QString XlsxLiteralText(const QString& text) {
+  qsizetype at = text.indexOf(QLatin1String("_x"));
+  if (at < 0) return text;
+  QString out = text;
+  for (; at >= 0; at = out.indexOf(QLatin1String("_x"), at + 1)) {
+    if (at + 7 > out.size() || out[at + 6] != u'_') continue;
+    bool hex = true;
+    for (qsizetype i = at + 2; i < at + 6; ++i) hex = hex && WbrHexDigit(out[i].unicode()) >= 0;
+    if (!hex) continue;
+    out.insert(at + 1, QLatin1String("x005F_"));
+    at += 6;
+  }
+  return out;
+}
+
 QString ColumnLetters(int col) {
   QString out;
   while (col > 0) {
@@ -60,13 +86,25 @@ int ColumnNumber(const QString& letters) {
   return n;
 }
 
+namespace {
+
+// The day of a whole serial. Serials count a 1900-02-29 that never was (serial 60), as the
+// first spreadsheets did and every writer since does: serials 1 to 59 are a day later than a
+// count from 1899-12-30 gives (1 is 1900-01-01), and 60 is taken as 1900-02-28.
+QDate WbrSerialDay(qint64 days) {
+  if (days >= 1 && days < 60) return QDate(1899, 12, 31).addDays(days);
+  if (days == 60) return QDate(1900, 2, 28);
+  return QDate(1899, 12, 30).addDays(days);
+}
+
+}  // namespace
+
 QVariant DateFromSerial(double serial) {
-  static const QDate epoch(1899, 12, 30);
   // Spreadsheets show dates from serial 0 to 9999-12-31; anything else (a damaged or crafted
   // cell, NaN, 1e300) stays the number it is.
   if (!(serial >= 0 && serial < 2958466)) return serial;
   const double days = std::floor(serial);
-  const QDate date = epoch.addDays(qint64(days));
+  const QDate date = WbrSerialDay(qint64(days));
   const qint64 ms = qint64(std::llround((serial - days) * 86400000.0));
   if (ms <= 0) return date;
   if (ms >= 86400000) return date.addDays(1);
@@ -75,7 +113,10 @@ QVariant DateFromSerial(double serial) {
 
 double SerialFromDate(const QDateTime& when) {
   static const QDate epoch(1899, 12, 30);
-  return double(epoch.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0;
+  qint64 days = epoch.daysTo(when.date());
+  // Written as the readers take them back (see WbrSerialDay): 1900-01-01 is serial 1.
+  if (when.date() >= QDate(1900, 1, 1) && when.date() < QDate(1900, 3, 1)) --days;
+  return double(days) + when.time().msecsSinceStartOfDay() / 86400000.0;
 }
 
 namespace {
@@ -360,6 +401,59 @@ bool WbrNumber(std::string_view raw, double* value) {
   return ok;
 }
 
+// The UTF-16 code unit of an escape "_xHHHH_" at `at`, else -1.
+int WbrEscapeAt(std::string_view s, size_t at) {
+  if (at + 7 > s.size() || s[at] != '_' || s[at + 1] != 'x' || s[at + 6] != '_') return -1;
+  int unit = 0;
+  for (size_t i = at + 2; i < at + 6; ++i) {
+    const int d = WbrHexDigit(char16_t(uchar(s[i])));
+    if (d < 0) return -1;
+    unit = unit << 4 | d;
+  }
+  return unit;
+}
+
+// A workbook's texts carry what XML cannot hold (control characters, a carriage return) as
+// "_xHHHH_", the UTF-16 code unit in hex; "_x005F_" is the escape of "_" itself, written before a
+// text's own "_xHHHH_". Decoded in place; a text without "_x" is left untouched.
+void WbrUnescape(std::string* text) {
+  const std::string_view s = *text;
+  size_t at = s.find("_x");
+  if (at == std::string_view::npos) return;
+  std::string out;
+  out.reserve(s.size());
+  size_t from = 0;
+  for (; at != std::string_view::npos; at = s.find("_x", at)) {
+    const int unit = WbrEscapeAt(s, at);
+    if (unit < 0) {
+      ++at;
+      continue;
+    }
+    out.append(s.substr(from, at - from));
+    size_t next = at + 7;
+    // A character past U+FFFF comes as two escapes, a surrogate pair; a lone half becomes U+FFFD.
+    char16_t units[2] = {char16_t(unit), 0};
+    qsizetype count = 1;
+    const int low = WbrEscapeAt(s, next);
+    if (QChar::isHighSurrogate(units[0]) && QChar::isLowSurrogate(char32_t(qMax(low, 0)))) {
+      units[1] = char16_t(low);
+      count = 2;
+      next += 7;
+    }
+    const QByteArray utf8 = QStringView(units, count).toUtf8();
+    out.append(utf8.constData(), size_t(utf8.size()));
+    from = at = next;
+  }
+  out.append(s.substr(from));
+  text->swap(out);
+}
+
+bool WbrBlank(std::string_view s) {
+  for (const char ch : s)
+    if (ch != ' ' && ch != '\t' && ch != '\r' && ch != '\n') return false;
+  return true;
+}
+
 QString WbrUtf8(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Streams the cells of a sheet part to `cell` and its page margins to *margins. A formula the
@@ -441,6 +535,9 @@ bool WbrStreamSheet(XmlPull& xml, QList<double>* margins, bool formulaText,
       }
     }
     if (!ok) break;
+    // A shared-text cell without an index (<v/>) is empty, not the workbook's first text.
+    if (c.type == WbrCell::Shared && c.hasValue && WbrBlank(c.raw)) c.hasValue = false;
+    if (c.type == WbrCell::Text && c.hasValue) WbrUnescape(&c.raw);
     if (!c.hasValue && !c.hasFormula) continue;
     if (!cell(c)) return true;
   }
@@ -549,7 +646,7 @@ QString WbrCellText(const WbrBook& book, const WbrCell& c, int col, WbrTextMaker
   if (!date) return WbrNumberText(d);
   const double serial = book.date1904 ? d + 1462 : d;
   if (serial >= 0 && serial < 2958466 && serial == std::floor(serial))
-    return WbrDateText(make, col, QDate(1899, 12, 30).addDays(qint64(serial)));
+    return WbrDateText(make, col, WbrSerialDay(qint64(serial)));
   return CellText(DateFromSerial(serial));
 }
 
@@ -590,6 +687,7 @@ bool WbrReadStrings(QuaZip& zip, const QString& path, WbrStrings* strings, QStri
     if (t != XmlPull::StartElement || !xml.NameIs("si")) continue;
     text.clear();
     if (!xml.ReadRichText(&text)) break;
+    WbrUnescape(&text);
     strings->Add(text);
   }
   const bool ok = !xml.HasError() && file.getZipError() == UNZ_OK;
@@ -1027,8 +1125,9 @@ QString WbrDecodeUtf16(const QByteArray& body, QStringDecoder::Encoding encoding
 
 }  // namespace
 
-QString DecodeTextBytes(const QByteArray& bytes, QString* notice) {
+QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign) {
   if (notice) notice->clear();
+  if (foreign) *foreign = false;
   if (bytes.startsWith("\xFF\xFE")) return WbrDecodeUtf16(bytes.mid(2), QStringDecoder::Utf16LE, notice);
   if (bytes.startsWith("\xFE\xFF")) return WbrDecodeUtf16(bytes.mid(2), QStringDecoder::Utf16BE, notice);
   const bool bom = bytes.startsWith("\xEF\xBB\xBF");
@@ -1056,7 +1155,17 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice) {
   }
   if (!utf8Text) {
     const QString text = FromGb18030(body);
-    if (notice) *notice = WbrReplacedNotice(WbrReplacedLines(text));
+    const QList<int> replaced = WbrReplacedLines(text);
+    // Bytes that GBK cannot read either: the file is in some other encoding (a Latin-1 "ä" reads
+    // as a Chinese character where the byte after it happens to fit, and fails where it does
+    // not), so every line may be wrong, not only the lines named.
+    if (!replaced.isEmpty()) {
+      if (foreign) *foreign = true;
+      if (notice)
+        *notice = QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：%1有无法识别的字节，"
+                                 "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入。")
+                      .arg(WbrLineNames(replaced));
+    }
     return text;
   }
   QString text;
@@ -1108,13 +1217,15 @@ QString CsvFieldText(const QString& field) {
 }
 
 // Whether the title line (the first with more than blanks) separates its columns by tabs: it
-// holds a tab and no comma outside quotes. A field opens its quotes after either separator, so
-// that a quoted title with a comma in a tab-separated line counts as one field; commas in the
-// rows below (an address "北京,朝阳") say nothing about the separator.
+// holds more tabs than commas outside quotes (a title "地址,城市" among tab-separated ones). A
+// field opens its quotes after either separator, so that a quoted title with a comma in a
+// tab-separated line counts as one field; commas in the rows below (an address "北京,朝阳") say
+// nothing about the separator.
 namespace {
 
 bool CsvTitleIsTabSeparated(const QString& text) {
-  bool quoted = false, atFieldStart = true, tab = false, comma = false, content = false;
+  bool quoted = false, atFieldStart = true, content = false;
+  int tabs = 0, commas = 0;
   const qsizetype n = text.size();
   for (qsizetype i = 0; i < n; ++i) {
     const QChar ch = text[i];
@@ -1127,7 +1238,7 @@ bool CsvTitleIsTabSeparated(const QString& text) {
     }
     if (ch == u'\r' || ch == u'\n') {
       if (content) break;
-      tab = comma = false;
+      tabs = commas = 0;
       atFieldStart = true;
       continue;
     }
@@ -1137,12 +1248,12 @@ bool CsvTitleIsTabSeparated(const QString& text) {
       atFieldStart = false;
       continue;
     }
-    if (ch == u'\t') tab = true;
-    else if (ch == u',') comma = true;
+    if (ch == u'\t') ++tabs;
+    else if (ch == u',') ++commas;
     else if (!ch.isSpace()) content = true;
     atFieldStart = ch == u'\t' || ch == u',';
   }
-  return content && tab && !comma;
+  return content && tabs > commas;
 }
 
 }  // namespace
@@ -1226,6 +1337,20 @@ bool ReadCsv(const QString& path, WorkbookData* book, QString* error) {
   return true;
 }
 
+namespace {
+
+constexpr char kWbrOleMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
+
+// An .xlsx saved with a password to open is no zip but a compound file holding the encrypted
+// workbook: false with a message saying so, which no reader of its kind could say.
+bool WbrRefuseEncrypted(const QString& path, QString* error) {
+  if (!CompoundFileHasStream(path, QStringLiteral("EncryptedPackage"))) return true;
+  *error = QStringLiteral("文件设有打开密码，不能读取，请在 Excel 中用密码打开、取消密码并保存后再导入：%1").arg(path);
+  return false;
+}
+
+}  // namespace
+
 bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error) {
   QString dummy;
   if (!error) error = &dummy;
@@ -1238,7 +1363,7 @@ bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error) {
   const QByteArray head = file.read(8);
   file.close();
   if (head.startsWith("PK\x03\x04")) return ReadXlsx(path, book, error);
-  if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return ReadXls(path, book, error);
+  if (head.startsWith(kWbrOleMagic)) return WbrRefuseEncrypted(path, error) && ReadXls(path, book, error);
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) return ReadCsv(path, book, error);
   *error = QStringLiteral("不是有效的 Excel 文件：%1").arg(path);
@@ -1270,16 +1395,23 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
   }
   WorkbookData book;
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (head.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
-    if (!ReadXls(path, &book, error)) return false;
-  } else if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) {
+  if (head.startsWith(kWbrOleMagic)) {
+    if (!WbrRefuseEncrypted(path, error) || !ReadXls(path, &book, error)) return false;
+  } else if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt") || suffix == QLatin1String("tsv")) {
     if (!file.open(QIODevice::ReadOnly)) {
       *error = QStringLiteral("无法打开文件：%1（%2）").arg(path, file.errorString());
       return false;
     }
     QList<QStringList> rows;
     int openLine = 0;
-    const QString text = DecodeTextBytes(file.readAll(), notice);
+    bool foreign = false;
+    QString decoded;
+    const QString text = DecodeTextBytes(file.readAll(), &decoded, &foreign);
+    if (foreign) {
+      *error = decoded.chopped(1) + QStringLiteral("：") + path;  // the path after the advice
+      return false;
+    }
+    if (notice) *notice = decoded;
     // Text saved as "tab-separated" (a spreadsheet's "Unicode text") would arrive as one column
     // holding the tabs.
     if (CsvTitleIsTabSeparated(text)) {

@@ -51,8 +51,10 @@ bool ParseCsvChecked(const QString& text, QList<QStringList>* rows, int* openLin
 // stays UTF-8 and reads those lines as GB18030 (a GBK line pasted in); a file with no UTF-8
 // text at all is GB18030 (which holds GBK). Bytes no encoding fits become U+FFFD: none is
 // dropped. *notice, when given, receives a message for the user naming the lines read as
-// GB18030 and those with unreadable bytes, or "" when the whole file read cleanly.
-QString DecodeTextBytes(const QByteArray& bytes, QString* notice = nullptr);
+// GB18030 and those with unreadable bytes, or "" when the whole file read cleanly. A file
+// without UTF-8 text that GB18030 cannot read whole is in some other encoding (Latin-1):
+// *foreign, when given, is set, and *notice tells the user to save the file as UTF-8.
+QString DecodeTextBytes(const QByteArray& bytes, QString* notice = nullptr, bool* foreign = nullptr);
 
 // A text of digits that a spreadsheet would turn into a number and so change: a leading 0
 // ("0001") or more than 15 digits (an ID card number).
@@ -78,8 +80,11 @@ QList<QStringList> SheetTexts(const SheetData& sheet);
 // gaps (each row's cell in a column of its own) is refused. An .xlsx formula the file holds no
 // result for comes as its formula text ("=1/0"), as a CSV file gives one. *sheetNames receives the names of
 // the workbook's sheets. False with *error for a missing or damaged file (a truncated zip, a
-// workbook that would inflate past 1 GB, a row past the sheet's 1,048,576, a CSV with a quote
-// that never closes, a CSV file of tab-separated lines without a comma), a missing sheet, and with an empty *error when the sink returned false.
+// workbook that would inflate past 1 GB, a row past the sheet's 1,048,576, a workbook protected
+// by a password, a CSV with a quote that never closes, a text file whose title line has more
+// tabs than commas, a text file in an encoding other than UTF-8, UTF-16 or GBK), a missing
+// sheet, and with an empty *error when the sink returned false. Text files are those named
+// ".csv", ".txt" or ".tsv".
 // A sheet below 0 only lists the names (the sink hears nothing).
 // *notice, when given, receives what the user should know about a file that was read (a CSV
 // file whose lines are not all UTF-8, see DecodeTextBytes), else "".
@@ -91,10 +96,15 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
 // letters outside quotes and brackets.
 bool IsDateNumberFormat(int id, const QString& code);
 
-// Spreadsheet date serials (days since 1899-12-30, fractions are the time of day); a serial
-// that is no date (negative, past 9999-12-31, not finite) stays the number.
+// Spreadsheet date serials (days since 1899-12-30, fractions are the time of day, with the
+// 1900-02-29 of the first spreadsheets counted: serial 1 is 1900-01-01, 61 is 1900-03-01); a
+// serial that is no date (negative, past 9999-12-31, not finite) stays the number.
 QVariant DateFromSerial(double serial);
 double SerialFromDate(const QDateTime& when);
+
+// A text as an .xlsx cell must hold it for the readers to give it back: a "_xHHHH_" of the
+// text's own is written "_x005F_xHHHH_", else it would read as the character it names.
+QString XlsxLiteralText(const QString& text);
 
 // Column letters of a 1-based column number (1 A, 26 Z, 27 AA); "" for numbers below 1.
 QString ColumnLetters(int col);

@@ -494,7 +494,7 @@ class WbwXlsxWriter final : public SheetWriter {
           break;
         }
         default: {
-          const QByteArray text = v.toString().toUtf8();
+          const QByteArray text = XlsxLiteralText(v.toString()).toUtf8();
           if (!text.isEmpty()) X->worksheet_write_string(sheet_, row_, col, text.constData(), nullptr);
         }
       }

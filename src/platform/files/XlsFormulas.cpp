@@ -217,4 +217,11 @@ bool ReadXlsFormulaValues(const QString& path, QHash<QString, XlsFormulaCells>* 
   return true;
 }
 
+bool CompoundFileHasStream(const QString& path, const QString& name) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly) || f.size() > (qint64(512) << 20)) return false;
+  XlfCompound cf;
+  return cf.Open(f.readAll()) && !cf.Stream(name).isEmpty();
+}
+
 }  // namespace qxfiles

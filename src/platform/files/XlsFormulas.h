@@ -15,4 +15,8 @@ using XlsFormulaCells = QHash<quint64, QVariant>;
 
 bool ReadXlsFormulaValues(const QString& path, QHash<QString, XlsFormulaCells>* bySheet);
 
+// Whether the file is a compound file with a stream of that name in its root storage (an
+// .xlsx protected by a password is one holding "EncryptedPackage").
+bool CompoundFileHasStream(const QString& path, const QString& name);
+
 }  // namespace qxfiles

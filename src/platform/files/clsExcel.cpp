@@ -214,7 +214,7 @@ void XlWriteCell(lxw_worksheet* ws, int r, int c, const QVariant& v, XlFormatCac
       X->worksheet_write_number(ws, row, col, qxfiles::SerialFromDate(v.toDateTime()), formats.get(f, 2));
       break;
     default: {
-      const QByteArray text = v.toString().toUtf8();
+      const QByteArray text = qxfiles::XlsxLiteralText(v.toString()).toUtf8();
       X->worksheet_write_string(ws, row, col, text.constData(), formats.get(f, 0));
     }
   }
