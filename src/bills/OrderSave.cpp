@@ -42,6 +42,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/WaitCursor.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -114,18 +115,23 @@ bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
                        const std::function<QString()>& explain = {}) {
   const QList<SaveLineState> states = saveLineStates(grid);
   bool ok = false;
+  QString engine;  // the engine's text of a failure no rule told
   {
     mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
     const OrderNotify gather = [&told](const QString& t) { told << t; };
+    // The file may be held by another copy's write: the wait shows the busy pointer.
+    WaitCursor wait;
     TransScope t(db);
     ok = t.Active() && writes(gather) && t.Commit();
-    if (!ok && told.isEmpty()) told << (db.LastError().isEmpty() ? QStringLiteral("原因已写入错误日志。") : db.LastError());
+    if (!ok) engine = db.LastError();
+    if (!ok && told.isEmpty() && !engine.isEmpty())
+      LogTrappedError(kSaveSource, QStringLiteral("ProcSaveOrder"), QString(), VbErr::AdoFailed, engine);
   }
   if (!ok) {
     saveRestoreLines(states);
     QString why = refused ? *refused : QString();
     if (why.isEmpty() && explain) why = explain();
-    tell(!why.isEmpty() ? why : QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
+    tell(!why.isEmpty() ? why : QStringLiteral("保存失败：") + FailureTold(told, engine));
   }
   return ok;
 }
@@ -715,12 +721,16 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
   FlexGrid* grid = View().grdPage();
   QStringList told;
   QString refused;
+  QString engine;  // the engine's text of a failure no rule told
   bool ok = false;
   {
     mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
     const OrderNotify gather = [&told](const QString& t) { told << t; };
+    WaitCursor wait;
     TransScope t(db);
-    ok = t.Active() && ErrorTrap(kSaveSource, QStringLiteral("ProcOrder"), [&] {
+    if (!t.Active()) engine = db.LastError();
+    CaughtError err;
+    ok = t.Active() && TryRun([&] {
       // The checks made before the question, made again on the bill as stored with its row
       // held: a bill referenced, audited or executed meanwhile stays.
       clsOrder asStored;
@@ -749,12 +759,19 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
       // The partner the bill is stored under, which the window may show changed.
       if (!UpdateCrmInfoByOrder(asStored, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
       if (!t.Commit()) RaiseError(VbErr::AdoFailed, db.LastError());
-    }, QStringLiteral("cOrder")) && refused.isEmpty();
-    if (!ok && told.isEmpty()) told << QStringLiteral("原因已写入错误日志。");
+    }, &err) && refused.isEmpty();
+    if (err.number != 0) {
+      LogTrappedError(kSaveSource, QStringLiteral("ProcOrder"), QStringLiteral("cOrder"), err.number, err.description);
+      // A rule that failed on the engine may have raised its own name: the engine's text is the
+      // link's, while no later call cleared it.
+      engine = db.LastError().isEmpty() ? err.description : db.LastError();
+    } else if (!engine.isEmpty()) {
+      LogTrappedError(kSaveSource, QStringLiteral("ProcOrder"), QStringLiteral("cOrder"), VbErr::AdoFailed, engine);
+    }
   }
   if (!ok) {
     Tell(!refused.isEmpty() ? refused
-                            : (voiding ? QStringLiteral("作废失败：") : QStringLiteral("删除失败：")) + told.join(QLatin1Char('\r')));
+                            : (voiding ? QStringLiteral("作废失败：") : QStringLiteral("删除失败：")) + FailureTold(told, engine));
     return false;
   }
   return true;

@@ -116,7 +116,7 @@ QString OrderStateRefusal(qint32 checkFlag, qint32 flagE, OrderChange op) {
 namespace {
 
 bool checkDbFail(const OrderNotify& notify, const QString& proc, const QString& code, DataLink& db) {
-  return ReportRuleFailure(notify, proc, code, db.LastError(), QStringLiteral("数据库操作失败：") + db.LastError());
+  return ReportDbFailure(notify, proc, code, db.LastError());
 }
 
 }  // namespace

@@ -31,6 +31,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlDbUtil.h"
 #include "system/mdlNewID.h"
+#include "system/mdlWriteFault.h"
 
 namespace {
 
@@ -328,7 +329,8 @@ bool dlgInputEx::ProcSave(bool hide) {
     written = WriteRecord(why, notices);
   }
   if (!written) {
-    MsgBox(QStringLiteral("记录没有保存：") + (why.isEmpty() ? QStringLiteral("数据库拒绝了这条记录。") : why),
+    // The engine's words and statement go to the error log; the user reads the reason.
+    MsgBox(QStringLiteral("记录没有保存：") + mdlSystem::LogWriteFailure(why, kSaveSource, QStringLiteral("ProcSave")),
            vbExclamation);
     return false;
   }

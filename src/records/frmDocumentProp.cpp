@@ -61,6 +61,7 @@
 #include "rights/mdlGroupFilter.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
+#include "system/mdlWriteFault.h"
 #include "trees/mdlIndex.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -1232,7 +1233,7 @@ void frmDocument::PropPropCopy() {
       MsgBox(QStringLiteral("没有拷贝任何内容：请在列表中选定要拷贝到的其他记录！"), vbExclamation);
     } else {
       mdlFile::WriteErrorLog(this, QStringLiteral("PropPropCopy"), QString(), why);
-      MsgBox(QStringLiteral("拷贝失败，没有拷贝任何内容：") + why, vbExclamation);
+      MsgBox(QStringLiteral("拷贝失败，没有拷贝任何内容：") + mdlSystem::WriteFailureReason(why), vbExclamation);
     }
   });
 }
@@ -1289,7 +1290,7 @@ void frmDocument::InsertMtl(clsMtl* mtl) {
       &err);
   if (!ok) {
     mdlFile::WriteErrorLog(this, QStringLiteral("InsertMtl"), QString(), err.description);
-    MsgBox(QStringLiteral("商品没有保存：") + err.description, vbExclamation);
+    MsgBox(QStringLiteral("商品没有保存：") + mdlSystem::WriteFailureReason(err.description), vbExclamation);
     return;
   }
   // Only a stored line gets its row, showing what was stored.
@@ -1386,7 +1387,7 @@ void frmDocument::grdProp_ValidateEdit(int row, int col, bool& cancel) {
   }
   // The cell keeps what the table keeps.
   cancel = true;
-  MsgBox(QStringLiteral("保存失败：") + why, vbExclamation);
+  MsgBox(QStringLiteral("保存失败：") + mdlSystem::WriteFailureReason(why), vbExclamation);
 }
 
 void frmDocument::grdProp_AfterUserResize(int /*row*/, int col) { followColWidth(grdProp, grdPropSum, col); }
@@ -1413,7 +1414,9 @@ void frmDocument::rtfProp_Validate() {
     if (!rs->SetValue(QStringLiteral("Remark"), rtfProp->toPlainText()) || !rs->Update()) {
       const QString why = rs->LastError();
       rs->CancelUpdate();
-      MsgBox(QStringLiteral("备注没有保存：") + why, vbExclamation);
+      MsgBox(QStringLiteral("备注没有保存：") +
+                 mdlSystem::LogWriteFailure(why, this->objectName(), QStringLiteral("rtfProp_Validate")),
+             vbExclamation);
       return;
     }
     mAdoRs = rs;
