@@ -6,15 +6,18 @@
 // the window's model calls, in its order:
 //   edit    before the transaction: the bill stored, its number its own, the reference check
 //           (fee rows and lines naming it), the state check; in it: the number, the held row
-//           and the reference and state checks again, the header rewritten, the stored lines
+//           and the reference and state checks again, the bill's own rows compared with those
+//           the window read (another user's save refuses the edit), the header rewritten, the stored lines
 //           read and deleted, the 10 new lines written by the line writer (stock locked,
 //           recounted and checked for stock going below zero), the old lines' stock recounted,
-//           the customer's totals summed again
+//           the customer's totals summed again, the bill's rows read as the window's next
+//           point of comparison
 //   delete  before the transaction: the bill stored, the reference check, the state check; in
 //           it: the held row and the checks again, the stored lines read, header, lines and
 //           approval rows deleted, the lines' stock recounted, the customer's totals
 // The bare side runs the same statements, prepared, on sqlite3 or libpq, in one transaction:
-// each check's query, the header update (or delete), the lines read, deleted and inserted, one
+// each check's query, the bill's header and lines read before and after the writes (the
+// comparison with the window's), the header update (or delete), the lines read, deleted and inserted, one
 // recount and stored-stock update per goods item, the stock check of the items going out, and
 // the customer's two sums and update.
 //
@@ -39,6 +42,7 @@
 #include <QFile>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "BareDb.h"
@@ -196,6 +200,9 @@ bool ChecksBefore(clsOrder& work, mdlJxc::OrderChange op) {
          mdlJxc::OrderStateRefusal(stored.CheckFlag, stored.FlagE, op).isEmpty();
 }
 
+// The bill's own rows as the window read them when it showed the bill (outside the time taken).
+std::optional<QString> gShownRows;
+
 bool EditOperation(DataLink& db, int id, int round) {
   clsOrder work = Delivery();
   work.ID = id;
@@ -207,19 +214,22 @@ bool EditOperation(DataLink& db, int id, int round) {
   TransScope t(db);
   if (!t.Active()) return false;
   clsOrder stored;
+  // The comparison reads the stored lines the edit then counts as the old ones.
+  std::optional<QList<clsMtlPtr>> old;
   if (mdlJxc::IsCodeTaken(work.OrderType(), work.Code, work.ID) != mdlJxc::Stored::No ||
-      !mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Edit, &stored, Tell) || !mdlJxc::EditOrder(work, Tell))
+      !mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Edit, &stored, Tell) ||
+      !mdlJxc::BillRowsUnchanged(db, work, gShownRows, Tell, &old) || !old || !mdlJxc::EditOrder(work, Tell))
     return false;
-  QList<clsMtlPtr> old;
   clsOrder oldHeader = Delivery();
   RecordsetPtr rs;
-  if (!StoredLines(db, &old) || mdlJxc::GetOrderInfo(oldHeader, 41, rs) != mdlJxc::Stored::Yes ||
+  if (mdlJxc::GetOrderInfo(oldHeader, 41, rs) != mdlJxc::Stored::Yes ||
       !db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {kCode}))
     return false;
   qint32 newId = 0;
+  std::optional<QString> written;
   return mdlJxc::SaveMtlLines(db, work, lines, -1, kWarehouse, newId) &&
-         mdlJxc::UpdateStockByOldLines(db, work, Raw(lines), oldHeader, Raw(old)) && mdlJxc::UpdateCrmInfoByOrders({&work, &stored}, Tell) &&
-         t.Commit();
+         mdlJxc::UpdateStockByOldLines(db, work, Raw(lines), oldHeader, Raw(*old)) && mdlJxc::UpdateCrmInfoByOrders({&work, &stored}, Tell) &&
+         mdlJxc::BillRowsWritten(db, work, &written) && t.Commit();
 }
 
 bool DeleteOperation(DataLink& db) {
@@ -257,6 +267,8 @@ enum BareStatement {
   kPartner,
   kDeleteHeader,
   kDeleteAuth,
+  kOwnHeader,
+  kOwnLines,
 };
 
 bool PrepareBare(benchdata::BareDb& db) {
@@ -288,7 +300,9 @@ bool PrepareBare(benchdata::BareDb& db) {
          db.prepare(kPartner, QStringLiteral("Update Pub_Customer Set TotalJE = ?, TotalYSFMoney = ?, TotalWSFMoney = ? "
                                              "Where Code = ? And Name = ?")) &&
          db.prepare(kDeleteHeader, QStringLiteral("Delete From JXC_IOCK Where ID = ?")) &&
-         db.prepare(kDeleteAuth, QStringLiteral("Delete From JXC_OrderAuth Where BillCode = ?"));
+         db.prepare(kDeleteAuth, QStringLiteral("Delete From JXC_OrderAuth Where BillCode = ?")) &&
+         db.prepare(kOwnHeader, QStringLiteral("Select * From JXC_IOCK Where Code = ?")) &&
+         db.prepare(kOwnLines, QStringLiteral("Select * From JXC_IOCKCJB Where BillCode = ? Order By ID"));
 }
 
 // The bill stored, not referenced, its state read: the checks made before the question and
@@ -329,15 +343,17 @@ bool BareEdit(benchdata::BareDb& db, bool server, int round) {
   std::vector<double> row;
   if (!PrepareBare(db) || !BareChecks(db, true) || !db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE")) return false;
   const int id = BareChecks(db, true);
-  bool ok = id > 0 && db.run(kHeaderEdit, {LinesTotal(lines), kWarehouse, kCustomerCode, kCustomer, id}) &&
-            db.run(kReadLines, {kCode}, &row) && db.run(kDeleteLines, {kCode}) && db.run(kMaxLine, {}, &row);
+  // The bill's own rows, before the writes (its lines the old ones) and after them.
+  auto ownRows = [&] { return db.run(kOwnHeader, {kCode}, &row) && db.run(kOwnLines, {kCode}, &row); };
+  bool ok = id > 0 && ownRows() && db.run(kHeaderEdit, {LinesTotal(lines), kWarehouse, kCustomerCode, kCustomer, id}) &&
+            db.run(kDeleteLines, {kCode}) && db.run(kMaxLine, {}, &row);
   int next = row.empty() ? 1 : int(row[0]) + 1;
   for (int i = 0; ok && i < lines.size(); ++i) {
     clsMtl& l = *lines[i];
     ok = db.run(kInsertLine, {next++, kCode, i + 1, l.Code, l.name, l.Unit, kWarehouse, l.Amount(), l.OriginPrice(),
                               l.CJPrice(), l.Price(), l.Agio(), l.SumP()});
   }
-  return ok && BareRecount(db, lines, true) && BarePartner(db) && db.exec("COMMIT");
+  return ok && BareRecount(db, lines, true) && BarePartner(db) && ownRows() && db.exec("COMMIT");
 }
 
 bool BareDelete(benchdata::BareDb& db, bool server) {
@@ -377,7 +393,13 @@ bool OpenBill(DataLink* link, benchdata::BareDb* bare, Change change) {
   if (bare)
     return bare->prepare(kOpenHeader, header) && bare->run(kOpenHeader, {kCode}, &row) &&
            (change == Change::Delete || (bare->prepare(kOpenLines, lines) && bare->run(kOpenLines, {kCode}, &row)));
-  return link && link->OpenRsBound(header, {kCode}) && (change == Change::Delete || link->OpenRsBound(lines, {kCode}));
+  if (!link || !link->OpenRsBound(header, {kCode}) || (change == Change::Edit && !link->OpenRsBound(lines, {kCode})))
+    return false;
+  // The window keeps the bill's own rows as it read them, to tell another user's save.
+  QString shown;
+  if (change == Change::Edit && mdlJxc::BillOwnRows(*link, 41, kCode, &shown) != mdlJxc::Stored::Yes) return false;
+  gShownRows = shown;
+  return true;
 }
 
 // Each edit changes the quantities; each delete finds the bill stored again.

@@ -14,7 +14,7 @@ PACKAGES=(
   python3-pyftpdlib
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
-  libxlsxwriter-dev libquazip1-qt6-dev libfreexl-dev mdbtools-dev
+  libxlsxwriter-dev libquazip1-qt6-dev mdbtools-dev
 )
 if [ "${1:-}" = "--tests" ]; then
   PACKAGES+=(zbar-tools libqrencode-dev poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui)

@@ -92,14 +92,17 @@ void dlgPerm::LoadPerm() {
       if (role.value(QStringLiteral("Code")).toString().toInt() != 0) AppendItemRow(owner, role);
       else LoadPermByRoleID(role.value(QStringLiteral("ID")).toInt());
     }
+    // The boxes show what is in force: the owner's row, or, without one, the item's default,
+    // which the checks then apply. A save writes what is shown.
     for (int row = grdPage->FixedRows(); row < grdPage->Rows(); ++row) {
       QVariantList data = grdPage->RowData(row).toList();
       RecordsetPtr rs = perm_detail::OpenOrRaise(
           *gSys.DB, QStringLiteral("Select * From Sys_Permission Where UserID=") + QString::number(owner) +
                         QStringLiteral(" And RoleID=") + data.value(kRoleID).toString());
-      if (rs->RecordCount() < 1) continue;
-      data[kPermString] = perm_detail::TextOf(rs->Value(QStringLiteral("PermString")));
-      grdPage->SetRowData(row, data);
+      if (rs->RecordCount() > 0) {
+        data[kPermString] = perm_detail::TextOf(rs->Value(QStringLiteral("PermString")));
+        grdPage->SetRowData(row, data);
+      }
       FillRowFromString(row, data[kPermString].toString());
     }
     const int row = grdPage->Rows();

@@ -9,6 +9,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "system/mdlWriteFault.h"
 #include "trees/mdlIndexNodes.h"
 #include "admin/dlgPerm.h"
 #include "admin/dlgPermInternal.h"
@@ -141,7 +142,7 @@ void dlgPerm::UserDel(QTreeWidget* tv, DataLink& db, const QString& strRelTblNam
   }, &err);
   if (err.number != 0) {
     LogTrappedError(objectName(), QStringLiteral("UserDel"), table, err.number, err.description);
-    MsgBox(QStringLiteral("删除失败：") + err.description, vbExclamation);
+    MsgBox(QStringLiteral("删除失败：") + mdlSystem::WriteFailureReason(err.description), vbExclamation);
     return;
   }
   if (deleted) RemoveNode(node);

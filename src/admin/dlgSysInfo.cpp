@@ -27,6 +27,7 @@
 #include "system/SysToolbar.h"
 #include "grid/mdlGridCsv.h"
 #include "system/mdlReg.h"
+#include "system/mdlWriteFault.h"
 
 namespace {
 
@@ -201,7 +202,8 @@ bool dlgSysInfo::StoreCell(int row, int col) {
   }
   if (error.isEmpty()) return true;
   grdPage->SetTextMatrix(row, col, mstrEditOld);
-  MsgBox(QStringLiteral("保存失败：") + error, vbExclamation);
+  MsgBox(QStringLiteral("保存失败：") + mdlSystem::LogWriteFailure(error, QStringLiteral("dlgSysInfo"), QStringLiteral("StoreCell")),
+         vbExclamation);
   return false;
 }
 

@@ -18,7 +18,6 @@
 #include "platform/os/mdlMachine.h"
 #include "common/mdlString.h"
 #include "platform/db/DataLink.h"
-#include "platform/db/SqlQuote.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/mdlFont.h"
@@ -263,13 +262,12 @@ void frmLogin::cmdCancel_Click() {
 void frmLogin::cmdOK_Click() {
   const QString typedName = cmbUserID->currentText();
   const QString name = vb::Trim(typedName);
-  // The name goes into the statement as a quoted literal; a quote in it cannot end the text.
-  const QString sql =
-      QStringLiteral("Select * From Sys_Users Where Name =") + SqlStr(name) + QStringLiteral(" ");
+  // The name is bound as a value: nothing typed here becomes part of the statement.
+  const QString sql = QStringLiteral("Select * From Sys_Users Where Name = ?");
   bool accepted = false;
   ErrorTrap(QStringLiteral("frmLogin"), QStringLiteral("cmdOK_Click"), [&] {
     if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("Object variable or With block variable not set"));
-    RecordsetPtr rs = gSys.DB->OpenRs(sql);
+    RecordsetPtr rs = gSys.DB->OpenRsBound(sql, {name});
     if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
     if (rs->RecordCount() < 1) {
       MsgBox(QStringLiteral("用户") + name + QStringLiteral("不存在！请重新输入"), vbExclamation);

@@ -9,6 +9,7 @@
 #include "app/mdlUpgradeSchema.h"
 #include "app/mdlUpgradeShipped.h"
 #include "common/ErrorTrap.h"
+#include "common/Vb.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
@@ -108,7 +109,9 @@ class Upgrader {
     TransScope t(db_);
     if (!t.Active()) return Fail();
     ReachStep(QStringLiteral("begin"));
-    if (!Prelude() || !Tables() || !CardStates() || !Views() || !Indexes() || !Dates() || !Rows() || !Release())
+    release_ = FileRelease(db_);
+    if (!Prelude() || !Tables() || !CardStates() || !Views() || !Indexes() || !Dates() || !Rows() ||
+        !LimitedOwnersRefused() || !Release())
       return false;
     ReachStep(QStringLiteral("commit"));
     if (!t.Commit()) return Fail();
@@ -474,6 +477,60 @@ class Upgrader {
     return out;
   }
 
+  // The goods, bill and venue folders (5, 6, 21) came into the rights tree with defaults that
+  // allow everything, while the rights window of the builds before release 11 showed an owner
+  // without a row for an item refused. An owner whose rights an administrator set (he has rows
+  // for items) and who has no row for an item of those folders gets a refused row for it, so a
+  // user who was limited stays limited and the window shows what he holds. Administrators and
+  // owners without rows keep the items' defaults.
+  bool LimitedOwnersRefused() {
+    constexpr int kRefusedFoldersRelease = 11;
+    if (kind_ != mdlUpgrade::DbKind::DataFile || release_ >= kRefusedFoldersRelease ||
+        !shipped_.table(QStringLiteral("Sys_Roles")) || !shipped_.table(QStringLiteral("Sys_Permission")))
+      return true;
+    const auto isItem = [](const QVariant& code) { return vb::Val(code) != 0; };
+    RecordsetPtr rs = db_.OpenRs(QStringLiteral("Select ID, Code, PermString From Sys_Roles Where ParentID In (5, 6, 21)"));
+    if (!rs) return Fail(QStringLiteral("Sys_Roles"));
+    QList<QPair<qint64, QString>> items;  // role ID, refused string
+    rs->ForEachRow([&](const QVariantList& v) {
+      if (!isItem(v.value(1))) return true;
+      // Refused everywhere; a position the item marks not applicable ("S") stays so.
+      const QString def = v.value(2).isNull() ? QString() : v.value(2).toString();
+      QString refused(15, QLatin1Char('X'));
+      for (int i = 0; i < refused.size() && i < def.size(); ++i)
+        if (def.at(i) == QLatin1Char('S')) refused[i] = QLatin1Char('S');
+      items << qMakePair(v.value(0).toLongLong(), refused);
+      return true;
+    });
+    rs = db_.OpenRs(QStringLiteral("Select P.UserID, P.RoleID, R.Code, P.PermString From Sys_Permission P "
+                                   "Inner Join Sys_Roles R On R.ID = P.RoleID"));
+    if (!rs) return Fail(QStringLiteral("Sys_Permission"));
+    QSet<QPair<qint64, qint64>> held;  // owner, role ID
+    QHash<qint64, int> adminViews;     // owner -> views of 1073 and 1249 he holds
+    rs->ForEachRow([&](const QVariantList& v) {
+      if (!isItem(v.value(2))) return true;
+      const qint64 owner = v.value(0).toLongLong();
+      held.insert(qMakePair(owner, v.value(1).toLongLong()));
+      const int code = int(vb::Val(v.value(2)));
+      adminViews[owner] += (code == 1073 || code == 1249) && v.value(3).toString().startsWith(QLatin1Char('A'));
+      return true;
+    });
+    int added = 0;
+    for (auto it = adminViews.constBegin(); it != adminViews.constEnd(); ++it) {
+      if (it.value() >= 2) continue;  // an administrator
+      for (const auto& [roleId, refused] : std::as_const(items)) {
+        if (held.contains(qMakePair(it.key(), roleId))) continue;
+        if (!Raw(QStringLiteral("INSERT INTO ") + Q(QStringLiteral("Sys_Permission")) +
+                     QStringLiteral(" (UserID, RoleID, IsRpt, PermID, PermString) VALUES (?, ?, 0, ?, ?)"),
+                 {it.key(), roleId, it.key(), refused}))
+          return Fail(QStringLiteral("Sys_Permission"));
+        ++added;
+      }
+    }
+    if (added > 0) r_.steps << QStringLiteral("Sys_Permission：已设权限的用户对新增项目不允许 %1 行").arg(added);
+    return true;
+  }
+
   // The file now carries the shipped release, so that it is not offered the upgrade again and
   // an earlier program refuses it.
   bool Release() {
@@ -492,6 +549,7 @@ class Upgrader {
   mdlUpgrade::Result& r_;
   FileSchema file_;
   QSet<QString> created_;
+  int release_ = 0;  // the file's release before the upgrade
 };
 
 // Shipped rows that still hold an earlier shipped value while a new one is shipped: the file

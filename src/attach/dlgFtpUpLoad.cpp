@@ -18,6 +18,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/ModalSeam.h"
+#include "system/mdlWriteFault.h"
 #include "trees/mdlIndex.h"
 #include "objects/mdlObjectUtil.h"
 #include "system/SysGlobals.h"
@@ -345,7 +346,7 @@ void dlgFtpUpLoad::ModifyFtpFile() {
     // Keep the row and the file under one name.
     if (renamed) Store()->Rename(RemoteFile(newName), RemoteFile(oldName), &err);
     WriteErrorLog(this, QStringLiteral("ModifyFtpFile"), sql, db.LastError());
-    MsgBox(QStringLiteral("修改失败：") + db.LastError());
+    MsgBox(QStringLiteral("修改失败：") + mdlSystem::WriteFailureReason(db.LastError()));
     mRet = 2;
     Finish();
     return;
@@ -393,7 +394,7 @@ void dlgFtpUpLoad::RemoveFtpFile() {
     if (movedAside && !Store()->Rename(aside, remote, &ignored))
       WriteErrorLog(this, QStringLiteral("RemoveFtpFile"), aside, ignored);
     WriteErrorLog(this, QStringLiteral("RemoveFtpFile"), sql, db.LastError());
-    MsgBox(QStringLiteral("删除记录失败：") + db.LastError());
+    MsgBox(QStringLiteral("删除记录失败：") + mdlSystem::WriteFailureReason(db.LastError()));
     mRet = 2;
     Finish();
     return;

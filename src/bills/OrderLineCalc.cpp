@@ -8,6 +8,7 @@
 #include "bills/mdlJxcLookup.h"
 #include "common/Decimal.h"
 #include "common/ErrorTrap.h"
+#include "common/Vb.h"
 #include "goods/mdlMtl.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridPop.h"
@@ -231,6 +232,15 @@ CellEdit OrderLineCalc::goodsRule(FlexGrid* grd, int row, const QString& key, cl
     if (kind == 56) replaced->PDAmount = 0;
     return CellEdit::Applied;
   }
+  // The cells read as numbers: one typed beyond any number keeps the cell as it was.
+  static const QSet<QString> numberKeys = {
+      QStringLiteral("Amount"),   QStringLiteral("YSFY"),     QStringLiteral("UBAmount"), QStringLiteral("UAmount1"),
+      QStringLiteral("UAmount2"), QStringLiteral("PDAmount"), QStringLiteral("OriginPrice"), QStringLiteral("CostPrice"),
+      QStringLiteral("UPrice1"),  QStringLiteral("UPrice2"),  QStringLiteral("CJPrice"),  QStringLiteral("Price"),
+      QStringLiteral("Agio"),     QStringLiteral("Cess"),     QStringLiteral("SumP"),     QStringLiteral("JF"),
+      QStringLiteral("UseDate"),  QStringLiteral("CusVal1"),  QStringLiteral("CusVal2"),  QStringLiteral("CusVal3"),
+      QStringLiteral("JS")};
+  if (numberKeys.contains(key) && mdlGridEx::RefuseOutOfRangeNumber(editText)) return refused();
   if (key == QLatin1String("CodeEx")) {
     w.CodeEx = editText.trimmed();
   } else if (key == QLatin1String("BarCode")) {
@@ -391,6 +401,7 @@ CellEdit OrderLineCalc::feeEdit(FlexGrid* grd, int row, const QString& key, QStr
   const clsFee before = *fee;
   const bool money = key == QLatin1String("BCSFMoney") || key == QLatin1String("BCJHMoney");
   if (money) {
+    if (mdlGridEx::RefuseOutOfRangeNumber(editText)) return CellEdit::Cancelled;
     // Taken in as the bill stores money: the row, the header's total, the settled bill's paid
     // amount and the partner's totals then all read this one figure.
     const double v = mdlSystem::StoredMoney(TypedNumber(editText));

@@ -195,6 +195,18 @@ void OrderModel::TakeBookStock(clsMtl& line, int row) {
   mdlMtl::UpdateCKKC(view_.grdPage(), ck, line, row, view_.Text(OrderText::Code));
 }
 
+void OrderModel::TakeCurrentBookStock(const QString& warehouse) {
+  FlexGrid* grd = view_.grdPage();
+  if (!grd) return;
+  // A stored count's own movement is the difference it posted, not book stock: counted
+  // against it, the count would come out as no difference.
+  mdlMtl::UpdateCKKCAll(grd, warehouse, view_.Text(OrderText::Code));
+  for (int row = grd->FixedRows(); row < grd->Rows(); ++row)
+    if (mdlMtl::MtlOfRowData(grd->RowData(row))) mdlMtl::UpdateTailGridByRow(grd, row);
+  ResumeNext([&] { CalcOrderMtlPrice(); });
+  mbChanged = true;
+}
+
 void OrderModel::NumberNewLine(int row) {
   FlexGrid* grd = view_.grdPage();
   if (!mbAutoPiHao || !grd || !mcOrder || !gSys.DB) return;

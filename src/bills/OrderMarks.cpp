@@ -28,6 +28,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlNewID.h"
 #include "system/mdlParm.h"
+#include "system/mdlWriteFault.h"
 
 namespace mdlJxc {
 
@@ -40,7 +41,9 @@ const QString kMarksNotSaved =
 
 QString marksNow() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")); }
 
-QString marksErrorText(const CaughtError& err) { return QStringLiteral("操作出错：") + err.description; }
+QString marksErrorText(const CaughtError& err) {
+  return QStringLiteral("操作出错：") + mdlSystem::WriteFailureReason(err.description);
+}
 
 // Runs an operation under an error trap: a run-time error (a list the dialog cannot offer, a
 // table that cannot be read) is logged under proc and told.
@@ -66,7 +69,7 @@ bool marksInTransaction(OrderModel& m, const QString& proc, const std::function<
         trans.RaiseIfNotActive(kMarksSource);
         if (!body(collect)) return;
         committed = trans.Commit();
-        if (!committed) told << QStringLiteral("数据库操作失败：") + gSys.DB->LastError();
+        if (!committed) told << mdlSystem::LogWriteFailure(gSys.DB->LastError(), kMarksSource, proc);
       },
       &err);
   if (!ran) {
@@ -96,7 +99,7 @@ bool marksWrite(OrderModel& m, const QString& proc, const clsOrder& work, const 
       return ReportRuleFailure(notify, proc, work.Code, table,
                                QStringLiteral("单据类型%1没有单据表！").arg(work.OrderType()));
     auto dbFail = [&] {
-      return ReportRuleFailure(notify, proc, work.Code, db.LastError(), QStringLiteral("数据库操作失败：") + db.LastError());
+      return ReportDbFailure(notify, proc, work.Code, db.LastError());
     };
     if (db.OnServer() &&
         !db.ExecuteBound(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ID=? For Update"), {work.ID}))
@@ -350,8 +353,7 @@ void OrderModel::ProcAuth(qint32 lType) {
             done = db.ExecuteBound(QStringLiteral("Update JXC_OrderAuth Set AuthCont=?, AuthDate=? Where ID=?"),
                                    {opinion, now, id});
           }
-          return done || ReportRuleFailure(notify, proc, mcOrder->Code, db.LastError(),
-                                           QStringLiteral("数据库操作失败：") + db.LastError());
+          return done || ReportDbFailure(notify, proc, mcOrder->Code, db.LastError());
         });
         if (!saved) return;
         if (lType == 2) {
@@ -383,13 +385,18 @@ void OrderModel::SaveAuthInfo() {
       if (flowID < 1) return;
       work.FlowID = flowID;
     }
+    std::optional<QString> written;
     const bool saved = marksInTransaction(*this, QStringLiteral("SaveAuthInfo"), [&](const OrderNotify& notify) {
+      // The whole bill is written: refused, as a save is, when another user changed it since.
+      if (!BillRowsUnchanged(*gSys.DB, work, mReadRows, notify)) return false;
       if (!EditOrder(work, notify)) return false;
       if (!SaveProp(work, View().grdPage())) return false;
       return mdlDoc::SaveAuthInfoOne(mstrCaption, work.FlowID, mlGridType, mstrTable, work.ID, decision, QString(),
-                                     QString());
+                                     QString()) &&
+             BillRowsWritten(*gSys.DB, work, &written);
     });
     if (!saved) return;
+    mReadRows = written;
     // The whole header was saved: the window's bill takes it all.
     *mcOrder = work;
     mcOrderOld = std::make_shared<clsOrder>(work);

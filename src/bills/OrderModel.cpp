@@ -218,6 +218,7 @@ void OrderModel::LoadOrder() {
   if (!mcOrder) {
     ProcOrder(2, false);
   } else {
+    ReadBillRows(mcOrder->Code);
     RecordsetPtr rs;
     const Stored found = GetOrderInfo(*mcOrder, mlngOrderType, rs);
     if (found == Stored::Yes) {

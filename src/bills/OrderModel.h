@@ -13,6 +13,7 @@
 #include <QtGlobal>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "bills/IOrderView.h"
 #include "bills/clsFee.h"
@@ -111,6 +112,9 @@ class OrderModel {
   // Shows the bill: boxes, state labels, locks, header panel and lines. Always false.
   bool LoadUIFromOrder(clsOrderPtr cOrder);
   void SetOrderLock(bool bLock);
+  // The state labels' 未收付款 of a receipt or delivery: its open amount in red, or 无欠款;
+  // hidden for the other kinds.
+  void ShowOpenAmount(const clsOrder& o);
   // Empties the number, the header and the line grid of a bill that left the window.
   void ClearShownBill();
   void ShowAuditState();
@@ -181,8 +185,18 @@ class OrderModel {
   // A line added to a numbered bill takes the next free number at once (nothing otherwise).
   void NumberNewLine(int row);
   bool mbSaved = false;
+  // The last save added a bill: a new one, or a stored one saved under a number no bill held
+  // (the stored bill stays as it was). An owner's list then lists it beside the others.
+  bool mbSaveAdded = false;
   bool mbCKEdited = false;   // a warehouse field of a stored bill was clicked
   qint32 mlngShowTMInput = 0;
+  // The bill's own rows as stored when this window read or last wrote them (BillOwnRows); an
+  // edit-save finding them changed was overtaken by another user and is refused. Unset for a
+  // bill not stored yet.
+  std::optional<QString> mReadRows;
+  // Takes mReadRows from the data file for the bill about to be read: read before the bill
+  // itself, so that a change coming in between refuses a save rather than being lost.
+  void ReadBillRows(const QString& code);
   // Goods lines removed from the line grid and not saved yet; the save recounts their stock.
   QList<clsMtlPtr> mRemovedLines;
 
@@ -196,6 +210,9 @@ class OrderModel {
   // A stock-taking line's book stock in the header's warehouse, this bill left out; a count not
   // typed yet takes the book stock.
   void TakeBookStock(clsMtl& line, int row);
+  // 计算当前库存 of a stock-taking: every line's book stock in the warehouse as it stands now,
+  // this bill left out, with the difference's money and the bill's totals following it.
+  void TakeCurrentBookStock(const QString& warehouse);
   void ReplaceMtl(const clsMtl& tMtl);
   void ProcAddDelMtl(qint32 lType);
   bool InsertRelOrderInfo(FlexGrid* grdSrc);
@@ -223,8 +240,10 @@ class OrderModel {
   bool ProcSaveOrder(bool bAddNew);
   void ProcOrder(qint32 OperType, bool bCheck);
   // storedBefore: the bill as stored before an edit-save, whose partner's totals are
-  // recomputed too when the bill moved to another partner.
-  bool SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* storedBefore = nullptr);
+  // recomputed too when the bill moved to another partner. storedLines: its line rows as the
+  // save read them already in its transaction (else they are read here).
+  bool SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* storedBefore = nullptr,
+                const QList<clsMtlPtr>* storedLines = nullptr);
   bool SavePDCJB(clsOrder& cOrder, FlexGrid* grd, const QString& strCK);
   void SerailMtl(clsOrder& cOrder, bool bLoad);
   // The voucher lines of the bill (page type 4) into grd, as the save writes them.

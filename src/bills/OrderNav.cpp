@@ -131,6 +131,7 @@ void OrderModel::FindOrder(qint32 lType) {
         found->Code = vb::CStr(rs->Value(QStringLiteral("Code")));
         found->SetOrderType(mlngOrderType);
         found->InOutType = mlngOutType;
+        ReadBillRows(found->Code);
         RecordsetPtr header;
         if (GetOrderInfo(*found, mlngOrderType, header) == Stored::Failed)
           RaiseError(3709, QStringLiteral("The bill could not be read: ") + found->Code);

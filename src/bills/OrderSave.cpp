@@ -9,6 +9,7 @@
 #include <QSet>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "bills/OrderModel.h"
@@ -41,6 +42,7 @@
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
+#include "platform/ui/WaitCursor.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -113,18 +115,23 @@ bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
                        const std::function<QString()>& explain = {}) {
   const QList<SaveLineState> states = saveLineStates(grid);
   bool ok = false;
+  QString engine;  // the engine's text of a failure no rule told
   {
     mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
     const OrderNotify gather = [&told](const QString& t) { told << t; };
+    // The file may be held by another copy's write: the wait shows the busy pointer.
+    WaitCursor wait;
     TransScope t(db);
     ok = t.Active() && writes(gather) && t.Commit();
-    if (!ok && told.isEmpty()) told << (db.LastError().isEmpty() ? QStringLiteral("原因已写入错误日志。") : db.LastError());
+    if (!ok) engine = db.LastError();
+    if (!ok && told.isEmpty() && !engine.isEmpty())
+      LogTrappedError(kSaveSource, QStringLiteral("ProcSaveOrder"), QString(), VbErr::AdoFailed, engine);
   }
   if (!ok) {
     saveRestoreLines(states);
     QString why = refused ? *refused : QString();
     if (why.isEmpty() && explain) why = explain();
-    tell(!why.isEmpty() ? why : QStringLiteral("保存失败：") + told.join(QLatin1Char('\r')));
+    tell(!why.isEmpty() ? why : QStringLiteral("保存失败：") + FailureTold(told, engine));
   }
   return ok;
 }
@@ -228,6 +235,16 @@ QList<RelSource> saveEndSources(DataLink& db, const clsOrder& work, const QList<
       }
   }
   return sources;
+}
+
+// The rights operation a save of the bill asks: 2 (add) when it adds a bill, a new one or a
+// stored one under a number its kind does not hold; 3 (edit) when it rewrites a stored bill.
+int saveRightsOper(const clsOrder& order, qint32 orderType, const QString& typedCode) {
+  if (order.OperType == 2) return 2;
+  clsOrder typed;
+  typed.SetOrderType(orderType);
+  typed.Code = typedCode.isEmpty() ? order.Code : typedCode;  // an empty number is refused later
+  return IsExistOrder(typed) == Stored::No ? 2 : 3;
 }
 
 // Every line of the grid to be written as a new row.
@@ -420,6 +437,10 @@ bool OrderModel::ProcSaveOrder(bool bAddNew) {
     Tell(QStringLiteral("还未选定单据修改，请先选择！"));
     return false;
   }
+  // The save asks the right of what it will write, as the toolbar's commands do, before any
+  // check: a refusal leaves the bill and the window's edits as they are.
+  if (mdlRights::IsNotValidOperMsg(mlngMsgID, saveRightsOper(*mcOrder, mlngOrderType, View().Text(OrderText::Code))))
+    return false;
   if (mcOrder->CheckFlag == 1) {
     Inform(QStringLiteral("单据已经审核过，不能修改!"));
     return false;
@@ -475,6 +496,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   const bool renumbered = work->ID != 0;
   QStringList told;
   QString refused;
+  std::optional<QString> written;
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
@@ -485,7 +507,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
           saveNewLineIDs(View().grdPage());
         }
         return HoldSourceOrders(db, saveSourcesOf(View().grdPage()), gather) && SaveNewOrderIn(*work, gather) &&
-               SaveProp(*work, View().grdPage());
+               SaveProp(*work, View().grdPage()) && BillRowsWritten(db, *work, &written);
       },
       [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); });
   if (!ok) return false;
@@ -493,8 +515,10 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   // Stored now: a second save rewrites it.
   work->OperType = 3;
   SaveTakeOver(work);
+  mReadRows = written;
   View().SetText(OrderText::Code, mcOrder->Code);
   mbSaved = true;
+  mbSaveAdded = true;
   Inform(QStringLiteral("已经成功保存到数据库中!"));
   return true;
 }
@@ -537,6 +561,7 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   if (work->ObjID == 0) work->ObjID = saveStoredObjID(*work);
   QStringList told;
   QString later, refused;
+  std::optional<QString> written;
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
@@ -544,19 +569,28 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         // taken its number, referenced, audited or executed it since. Then its sources, before
         // the lines go.
         clsOrder stored;
+        std::optional<QList<clsMtlPtr>> storedLines;
         if (!saveNumberIsOwn(*work, [&refused](const QString& m) { refused = m; }) ||
             !HoldOrderForChange(db, *work, OrderChange::Edit, &stored, [&refused](const QString& m) { refused = m; }) ||
+            !BillRowsUnchanged(db, *work, mReadRows, [&refused](const QString& m) { refused = m; }, &storedLines) ||
             !HoldSourceOrders(db, saveSourcesOf(View().grdPage()), [&refused](const QString& m) { refused = m; }))
           return false;
+        // What other bills keep on this one (settled and returned money, the reference mark)
+        // stays as they left it, not as the window read it.
+        work->YSFMoney = stored.YSFMoney;
+        work->YTMoney = stored.YTMoney;
+        work->FlagF = stored.FlagF;
         if (!EditOrder(*work, gather)) return false;
         if (!IsHasNextOrder(*work, later)) later.clear();
-        return SaveProp(*work, View().grdPage(), &stored);
+        return SaveProp(*work, View().grdPage(), &stored, storedLines ? &*storedLines : nullptr) &&
+               BillRowsWritten(db, *work, &written);
       },
       [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); });
   if (!ok) return false;
   SaveTellNotes(notes + told);
   if (!later.isEmpty()) Tell(later);
   SaveTakeOver(work);
+  mReadRows = written;
   Inform(QStringLiteral("保存或修改单据成功！"));
   return true;
 }
@@ -587,6 +621,13 @@ void OrderModel::SaveTellNotes(QStringList told) {
   for (const QString& t : told) Tell(t);
 }
 
+void OrderModel::ReadBillRows(const QString& code) {
+  mReadRows.reset();
+  if (!gSys.DB || code.isEmpty()) return;
+  QString rows;
+  if (BillOwnRows(*gSys.DB, mlngOrderType, code, &rows) == Stored::Yes) mReadRows = rows;
+}
+
 void OrderModel::SaveTakeOver(const clsOrderPtr& work) {
   // The caller's object stays the window's bill: it takes the saved values.
   if (mcOrder)
@@ -600,7 +641,10 @@ void OrderModel::SaveTakeOver(const clsOrderPtr& work) {
   mbAutoPiHao = false;
   mbCKEdited = false;
   mRemovedLines.clear();
+  mbSaveAdded = false;
   View().ShowOrderTotals();
+  // What is left to pay or receive follows the saved total.
+  if (mcOrder->FlagE != -1) ShowOpenAmount(*mcOrder);
 }
 
 // ---- The bill operations -------------------------------------------------------------------
@@ -644,6 +688,7 @@ void OrderModel::ProcNewOrder() {
   order->InOutType = mlngOutType;
   order->EmpMan = gSys.UserName;
   mcOrder = order;
+  mReadRows.reset();
   if (FlexGrid* grid = View().grdPage()) grid->SetRows(grid->FixedRows());
   mRemovedLines.clear();
   // The form is emptied first: fields no header member fills keep nothing of the last bill.
@@ -676,12 +721,16 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
   FlexGrid* grid = View().grdPage();
   QStringList told;
   QString refused;
+  QString engine;  // the engine's text of a failure no rule told
   bool ok = false;
   {
     mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
     const OrderNotify gather = [&told](const QString& t) { told << t; };
+    WaitCursor wait;
     TransScope t(db);
-    ok = t.Active() && ErrorTrap(kSaveSource, QStringLiteral("ProcOrder"), [&] {
+    if (!t.Active()) engine = db.LastError();
+    CaughtError err;
+    ok = t.Active() && TryRun([&] {
       // The checks made before the question, made again on the bill as stored with its row
       // held: a bill referenced, audited or executed meanwhile stays.
       clsOrder asStored;
@@ -710,12 +759,19 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
       // The partner the bill is stored under, which the window may show changed.
       if (!UpdateCrmInfoByOrder(asStored, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
       if (!t.Commit()) RaiseError(VbErr::AdoFailed, db.LastError());
-    }, QStringLiteral("cOrder")) && refused.isEmpty();
-    if (!ok && told.isEmpty()) told << QStringLiteral("原因已写入错误日志。");
+    }, &err) && refused.isEmpty();
+    if (err.number != 0) {
+      LogTrappedError(kSaveSource, QStringLiteral("ProcOrder"), QStringLiteral("cOrder"), err.number, err.description);
+      // A rule that failed on the engine may have raised its own name: the engine's text is the
+      // link's, while no later call cleared it.
+      engine = db.LastError().isEmpty() ? err.description : db.LastError();
+    } else if (!engine.isEmpty()) {
+      LogTrappedError(kSaveSource, QStringLiteral("ProcOrder"), QStringLiteral("cOrder"), VbErr::AdoFailed, engine);
+    }
   }
   if (!ok) {
     Tell(!refused.isEmpty() ? refused
-                            : (voiding ? QStringLiteral("作废失败：") : QStringLiteral("删除失败：")) + told.join(QLatin1Char('\r')));
+                            : (voiding ? QStringLiteral("作废失败：") : QStringLiteral("删除失败：")) + FailureTold(told, engine));
     return false;
   }
   return true;
@@ -768,7 +824,8 @@ void OrderModel::ProcVoidOrder() {
 
 // ---- Saving the line pages -----------------------------------------------------------------
 
-bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* storedBefore) {
+bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* storedBefore,
+                          const QList<clsMtlPtr>* storedLines) {
   if (mlGridTypeC == 0) return true;
   // Kinds without a line table (20, 60, production plans) keep no lines: nothing to delete.
   if (mstrTableProp.isEmpty()) return true;
@@ -790,7 +847,10 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* store
     clsOrder oldHeader;
     bool hadOld = false;
     if (mlngPropType == kPropGoods && kind > 10) {
-      if (!saveStoredLines(db, mstrTableProp, cOrder.Code, &oldLines)) RaiseError(VbErr::AdoFailed, db.LastError());
+      if (storedLines && mstrTableProp.compare(GetOrderDetailTable(kind), Qt::CaseInsensitive) == 0)
+        oldLines = *storedLines;
+      else if (!saveStoredLines(db, mstrTableProp, cOrder.Code, &oldLines))
+        RaiseError(VbErr::AdoFailed, db.LastError());
       oldHeader.SetOrderType(kind);
       oldHeader.Code = cOrder.Code;
       RecordsetPtr rs;

@@ -109,14 +109,8 @@ bool OrderModel::LoadUIFromOrder(clsOrderPtr cOrder) {
     const qint32 kind = o.OrderType();
     if (kind == 9) {
       if (o.AuthStatus == QStringLiteral("办理审结")) SetOrderLock(true);
-    } else if (kind == 31 || kind == 41) {
-      const double open = o.WSFMoney();
-      if (open != 0)
-        setLabel(view_, OrderLabel::SFK, QStringLiteral("未收付款：") + Decimal::RoundedText(open, 2), kOrderRed, true);
-      else
-        setLabel(view_, OrderLabel::SFK, QStringLiteral("无欠款"), kOrderButtonTextColor, true);
     } else {
-      setVisible(view_, OrderLabel::SFK, false);
+      ShowOpenAmount(o);
     }
   }
   setCaption(view_, OrderLabel::FlagF, o.FlagF == 1 ? QStringLiteral("已被引用") : QStringLiteral("未引用"));
@@ -125,6 +119,19 @@ bool OrderModel::LoadUIFromOrder(clsOrderPtr cOrder) {
   if (o.OperType == 2) ResumeNext([&] { ShowDefaultWarehouse(); });
   LoadProp(o, view_.grdPage());
   return false;
+}
+
+void OrderModel::ShowOpenAmount(const clsOrder& o) {
+  const qint32 kind = o.OrderType();
+  if (kind != 31 && kind != 41) {
+    setVisible(view_, OrderLabel::SFK, false);
+    return;
+  }
+  const double open = o.WSFMoney();
+  if (open != 0)
+    setLabel(view_, OrderLabel::SFK, QStringLiteral("未收付款：") + Decimal::RoundedText(open, 2), kOrderRed, true);
+  else
+    setLabel(view_, OrderLabel::SFK, QStringLiteral("无欠款"), kOrderButtonTextColor, true);
 }
 
 void OrderModel::SetOrderLock(bool bLock) {

@@ -2,12 +2,15 @@
 #include "bills/mdlJxcCheck.h"
 
 #include <QMap>
+#include <QSet>
+#include <vector>
 
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
@@ -113,7 +116,7 @@ QString OrderStateRefusal(qint32 checkFlag, qint32 flagE, OrderChange op) {
 namespace {
 
 bool checkDbFail(const OrderNotify& notify, const QString& proc, const QString& code, DataLink& db) {
-  return ReportRuleFailure(notify, proc, code, db.LastError(), QStringLiteral("数据库操作失败：") + db.LastError());
+  return ReportDbFailure(notify, proc, code, db.LastError());
 }
 
 }  // namespace
@@ -148,6 +151,89 @@ bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsO
   if (refusal.isEmpty()) return true;
   notify(refusal);
   return false;
+}
+
+namespace {
+
+// Columns of a bill's rows that change without the bill being edited: what other bills settle,
+// return, execute or accept against it, the cost prices later stock bills average, and the
+// marks that their own operations write column by column.
+bool checkKeptElsewhere(const QString& lowered, bool header) {
+  static const QSet<QString> headerColumns = {
+      QStringLiteral("ysfmoney"), QStringLiteral("ytmoney"), QStringLiteral("wsfmoney"), QStringLiteral("flagf"),
+      QStringLiteral("flage"),    QStringLiteral("checkflag"), QStringLiteral("authman"), QStringLiteral("authdate")};
+  static const QSet<QString> lineColumns = {QStringLiteral("amountexec"), QStringLiteral("costprice"),
+                                            QStringLiteral("lyamount"),   QStringLiteral("syamount"),
+                                            QStringLiteral("fpamount"),   QStringLiteral("yxdamount"),
+                                            QStringLiteral("editflag")};
+  return (header ? headerColumns : lineColumns).contains(lowered);
+}
+
+// Appends the rows of rs, each field but the kept ones, to *out; with `lines`, each row also
+// as a goods line.
+void checkAppendRows(Recordset& rs, bool header, QString* out, QList<clsMtlPtr>* lines = nullptr) {
+  std::vector<int> fields;
+  for (int i = 0; i < rs.FieldCount(); ++i)
+    if (!checkKeptElsewhere(rs.Fields(i)->Name().toLower(), header)) fields.push_back(int(i));
+  QStringList texts;
+  for (; HasRow(&rs); rs.MoveNext()) {
+    texts.clear();
+    rs.AppendValueTexts(fields, 0, &texts);
+    out->append(texts.join(QChar(31)));
+    out->append(QChar(30));
+    if (lines) {
+      auto line = std::make_shared<clsMtl>();
+      line->Serial(true, &rs);
+      lines->append(line);
+    }
+  }
+}
+
+}  // namespace
+
+Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows, QList<clsMtlPtr>* lines) {
+  rows->clear();
+  const QString table = GetOrderTable(kind);
+  const QString lineTable = GetOrderDetailTable(kind);
+  if (table.isEmpty() || !IsPlainSqlName(table) || (!lineTable.isEmpty() && !IsPlainSqlName(lineTable))) return Stored::Failed;
+  RecordsetPtr head = db.OpenRsBound(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=?"), {code});
+  if (!head) return Stored::Failed;
+  if (!HasRow(head.get())) return Stored::No;
+  checkAppendRows(*head, true, rows);
+  if (lineTable.isEmpty()) return Stored::Yes;
+  RecordsetPtr rs =
+      db.OpenRsBound(QStringLiteral("Select * From ") + lineTable + QStringLiteral(" Where BillCode=? Order By ID"), {code});
+  if (!rs) return Stored::Failed;
+  checkAppendRows(*rs, false, rows, lines);
+  return Stored::Yes;
+}
+
+bool BillRowsUnchanged(DataLink& db, const clsOrder& work, const std::optional<QString>& read, const OrderNotify& notify,
+                       std::optional<QList<clsMtlPtr>>* lines) {
+  if (!read) return true;
+  QString now;
+  QList<clsMtlPtr> stored;
+  const Stored s = BillOwnRows(db, work.OrderType(), work.Code, &now, lines ? &stored : nullptr);
+  if (s == Stored::Failed) return checkDbFail(notify, QStringLiteral("BillRows"), work.Code, db);
+  if (s == Stored::No) {
+    notify(QStringLiteral("单据[%1]不存在，可能已被删除！").arg(work.Code.left(100)));
+    return false;
+  }
+  if (lines) *lines = std::move(stored);
+  if (now == *read) return true;
+  notify(BillChangedText(work.Code));
+  return false;
+}
+
+bool BillRowsWritten(DataLink& db, const clsOrder& work, std::optional<QString>* rows) {
+  QString now;
+  if (BillOwnRows(db, work.OrderType(), work.Code, &now) != Stored::Yes) return false;
+  *rows = now;
+  return true;
+}
+
+QString BillChangedText(const QString& code) {
+  return QStringLiteral("单据[%1]在打开后已被其他用户修改，本次修改没有保存！请重新打开单据后再修改。").arg(code.left(100));
 }
 
 bool HoldSourceOrders(DataLink& db, const QList<SourceBill>& sources, const OrderNotify& notify,

@@ -11,9 +11,11 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcTables.h"
+#include "grid/clsMtl.h"
 
 class clsOrder;
 class DataLink;
@@ -55,6 +57,27 @@ QString OrderStateRefusal(qint32 checkFlag, qint32 flagE, OrderChange op);
 // before, told through notify; the caller then rolls back.
 bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsOrder* stored,
                         const OrderNotify& notify);
+
+// The bill's own rows as stored, as one text: its header row and its line (or fee) rows, every
+// column but those kept by other bills and by the mark operations (settled and returned money,
+// the reference, audit and execution marks, the lines' void mark, executed and accepted
+// quantities, cost prices). Two readings differ exactly when someone changed the bill itself in
+// between. Yes with the text; No (an empty text) when the bill is not stored; Failed when a
+// read failed (the link's LastError says why). With `lines`, the line rows read also come back
+// as goods lines, in the order of their IDs.
+Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows, QList<clsMtlPtr>* lines = nullptr);
+// A save refused because another user changed the bill since the window read it.
+QString BillChangedText(const QString& code);
+
+// Inside a save of a stored bill, with its row held: false, the refusal told through notify,
+// when the bill's own rows are no longer `read`, those the window read (another user saved the
+// bill meanwhile), or cannot be read. Without rows to compare with it passes. The goods lines
+// the comparison read go to `lines` (set only when it read them), for the save that follows.
+bool BillRowsUnchanged(DataLink& db, const clsOrder& work, const std::optional<QString>& read, const OrderNotify& notify,
+                       std::optional<QList<clsMtlPtr>>* lines = nullptr);
+// After a save's writes, in its transaction: the bill's own rows as the save left them, the
+// window's next `read`. False when they cannot be read.
+bool BillRowsWritten(DataLink& db, const clsOrder& work, std::optional<QString>* rows);
 
 // A source bill the lines of a bill count against: its code and kind (a line's RelBillCode
 // and RelOrderType).

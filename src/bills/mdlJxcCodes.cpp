@@ -41,13 +41,15 @@ bool CodesAmount(const QString& text, double* value) {
   return ok && std::isfinite(*value);
 }
 
-// A bill without a code, or of a kind without lines, has no code rows of its own: a delete by an
-// empty code would take the rows of every bill stored without one.
-bool CodesOwned(const clsOrder& cOrder) {
-  return !cOrder.Code.isEmpty() && !GetOrderDetailTable(cOrder.OrderType()).isEmpty();
-}
-
 }  // namespace
+
+bool OwnsCodeRows(const clsOrder& cOrder) {
+  // A delete by an empty code would take the rows of every bill stored without one. The rows
+  // are the stock lines' (the scan finds a code's goods through them), and a number is unique
+  // only within one header table: the stock bills' is the one their code names.
+  return !cOrder.Code.isEmpty() &&
+         GetOrderDetailTable(cOrder.OrderType()).compare(QLatin1String("JXC_IOCKCJB"), Qt::CaseInsensitive) == 0;
+}
 
 bool SaveDetail(FlexGrid* grid, const clsOrder& cOrder, const CodesNotify& notify) {
   const CodesNotify tell = notify ? notify : CodesNotify(mdlMtl::MtlNotify);
@@ -55,7 +57,7 @@ bool SaveDetail(FlexGrid* grid, const clsOrder& cOrder, const CodesNotify& notif
     tell(message);
     return false;
   };
-  if (!CodesOwned(cOrder)) return true;
+  if (!OwnsCodeRows(cOrder)) return true;
   if (!grid) return refuse(QStringLiteral("没有防伪码列表，防伪码没有保存！"));
   if (!gSys.DB) return refuse(QStringLiteral("没有打开数据文件，防伪码没有保存！"));
 
@@ -108,7 +110,7 @@ bool SaveDetail(FlexGrid* grid, const clsOrder& cOrder, const CodesNotify& notif
 bool LoadDetail(FlexGrid* grid, const clsOrder& cOrder) {
   if (!grid) return false;
   grid->SetRows(grid->FixedRows());
-  if (!CodesOwned(cOrder)) return true;
+  if (!OwnsCodeRows(cOrder)) return true;
   return ErrorTrap(
       QStringLiteral("mdlJXC"), QStringLiteral("LoadDetail"),
       [&] {

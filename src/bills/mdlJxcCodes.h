@@ -19,17 +19,22 @@ namespace mdlJxc {
 
 using CodesNotify = std::function<void(const QString& message)>;
 
+// True when the bill has code rows of its own: a bill with a code, of a kind whose lines are
+// stock lines (JXC_IOCKCJB, within whose header table a code names one bill). Orders, fee
+// bills and the other kinds share numbers with stock bills and own none.
+bool OwnsCodeRows(const clsOrder& cOrder);
+
 // Replaces the stored code rows of cOrder.Code by the grid's rows, in grid order; every row is
 // written, an empty one too, always under the header's code (the grid's "BillCode" cells are
-// not read). A bill without a code, or of a kind that has no lines, owns no code rows: nothing
-// is deleted or written. Refused before anything is written: a grid that lacks one of the
-// keys, a quantity that is not a number.
+// not read). A bill that owns no code rows (OwnsCodeRows) has nothing deleted or written.
+// Refused before anything is written: a grid that lacks one of the keys, a quantity that is not
+// a number.
 bool SaveDetail(FlexGrid* grid, const clsOrder& cOrder, const CodesNotify& notify = {});
 
 // Fills the grid with the stored code rows of cOrder.Code, in the order they were written; the
 // "BillCode" cells get the header's code, Null values show as empty cells, and a key the grid
-// lacks leaves that value out. False when the rows could not be read (written to the error log;
-// the grid is then left empty).
+// lacks leaves that value out; a bill that owns no code rows shows none. False when the rows
+// could not be read (written to the error log; the grid is then left empty).
 bool LoadDetail(FlexGrid* grid, const clsOrder& cOrder);
 
 }  // namespace mdlJxc

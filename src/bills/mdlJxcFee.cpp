@@ -24,7 +24,7 @@ namespace mdlJxc {
 namespace {
 
 bool feeDbFail(const OrderNotify& notify, const QString& proc, const QString& context, const QString& why) {
-  return ReportRuleFailure(notify, proc, context, why, QStringLiteral("数据库操作失败：") + why);
+  return ReportDbFailure(notify, proc, context, why);
 }
 
 // Deletes the bill's lines and opens an empty recordset of the table to append to.

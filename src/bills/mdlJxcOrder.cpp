@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcCodes.h"
 #include "bills/mdlJxcLog.h"
 #include "bills/mdlJxcLookup.h"
 #include "bills/mdlJxcTables.h"
@@ -17,6 +18,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
 #include "system/mdlNewID.h"
+#include "system/mdlWriteFault.h"
 
 namespace mdlJxc {
 
@@ -28,8 +30,7 @@ bool orderFail(const OrderNotify& notify, const QString& proc, const QString& co
 }
 
 bool orderDbFail(const OrderNotify& notify, const QString& proc, const clsOrder& o) {
-  const QString why = gSys.DB ? gSys.DB->LastError() : QStringLiteral("no data file");
-  return orderFail(notify, proc, o.Code, why, QStringLiteral("数据库操作失败：") + why);
+  return ReportDbFailure(notify, proc, o.Code, gSys.DB ? gSys.DB->LastError() : QStringLiteral("no data file"));
 }
 
 // The header table of the bill's kind, checked as a plain name; empty (after the message) when
@@ -104,6 +105,25 @@ bool ReportRuleFailure(const OrderNotify& notify, const QString& proc, const QSt
   return false;
 }
 
+bool ReportDbFailure(const OrderNotify& notify, const QString& proc, const QString& context, const QString& engine) {
+  return ReportRuleFailure(notify, proc, context, engine, mdlSystem::WriteFailureReason(engine));
+}
+
+QString FailureTold(const QStringList& told, const QString& engine) {
+  // A full disk, a file that cannot be written or another user's write is the cause of
+  // whatever the rules then told.
+  const mdlSystem::WriteFault fault = mdlSystem::WriteFaultOf(engine);
+  if (told.isEmpty() || fault == mdlSystem::WriteFault::DiskFull || fault == mdlSystem::WriteFault::CannotWrite ||
+      fault == mdlSystem::WriteFault::OtherWriter)
+    return mdlSystem::WriteFailureReason(engine);
+  QStringList shown;
+  for (const QString& t : told) {
+    const QString reason = mdlSystem::WriteFailureReason(t);
+    if (!shown.contains(reason)) shown << reason;
+  }
+  return shown.join(QLatin1Char('\r'));
+}
+
 bool AddOrder(clsOrder& cOrder, const OrderNotify& notify) { return AddEditOrder(cOrder, 2, notify); }
 
 bool EditOrder(clsOrder& cOrder, const OrderNotify& notify) { return AddEditOrder(cOrder, 3, notify); }
@@ -124,7 +144,7 @@ bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notif
     try {
       newID = mdlIndex::GetNewID(db, table);
     } catch (const VbError& e) {
-      return orderFail(notify, proc, cOrder.Code, e.Description, QStringLiteral("数据库操作失败：") + e.Description);
+      return ReportDbFailure(notify, proc, cOrder.Code, e.Description);
     }
     const Stored taken = IsCodeTaken(cOrder.OrderType(), cOrder.Code);
     if (taken == Stored::Failed) return orderDbFail(notify, proc, cOrder);
@@ -150,7 +170,7 @@ bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notif
     const QString why = rs->LastError();
     rs->CancelUpdate();
     if (isDuplicateKey(why)) return orderFail(notify, proc, cOrder.Code, why, duplicateMessage(cOrder));
-    return orderFail(notify, proc, cOrder.Code, why, QStringLiteral("数据库操作失败：") + why);
+    return ReportDbFailure(notify, proc, cOrder.Code, why);
   }
   cOrder.ID = qint32(vb::Val(rs->Value(QStringLiteral("ID"))));
   if (!UpdateVenderCus(cOrder, notify)) return false;
@@ -277,9 +297,10 @@ bool orderLinesAndHeader(clsOrder& o, const QString& proc, const OrderNotify& no
                                 : QStringLiteral("Delete From %1 Where BillCode=?").arg(lines);
     if (!db.ExecuteBound(sql, {o.Code})) return orderDbFail(notify, proc, o);
   }
-  if (!voiding && !lines.isEmpty()) {
+  if (!voiding && OwnsCodeRows(o)) {
     // The bill's scanned codes go with it: on the stand-alone file a deleted last bill's number
-    // comes again, and the next bill would load them.
+    // comes again, and the next bill would load them. Another kind's bill of the same number
+    // leaves them to the stock bill that owns them.
     if (!db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJBAnti Where BillCode=?"), {o.Code}))
       return orderDbFail(notify, proc, o);
   }

@@ -9,6 +9,7 @@
 // of its kind with its code: edit, delete and void never reach a bill of another kind that
 // happens to carry the same code.
 #include <QList>
+#include <QStringList>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -24,6 +25,15 @@ using OrderNotify = std::function<void(const QString& message)>;
 // context) and `message` told to the user through `notify` or, without one, the notifier. Always false, for `return ReportRuleFailure(...)`.
 bool ReportRuleFailure(const OrderNotify& notify, const QString& proc, const QString& context,
                        const QString& description, const QString& message);
+// A statement of a bill rule the database refused: the engine's text (message and statement)
+// to the error log, and the user told the reason in his words (the disk is full, the file
+// cannot be written, another user is saving, the database refused it). Always false.
+bool ReportDbFailure(const OrderNotify& notify, const QString& proc, const QString& context, const QString& engine);
+// What the user reads after "保存失败：" and the like: the texts the rules told, each in the
+// user's words and once; when none was told, or when the engine's text `engine` tells a full
+// disk, a file that cannot be written or another user's write, that reason (the caller has
+// logged it).
+QString FailureTold(const QStringList& told, const QString& engine);
 
 // AddEditOrder with operation 2 / 3.
 bool AddOrder(clsOrder& cOrder, const OrderNotify& notify = {});

@@ -386,6 +386,10 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   bool customerChangeAllowed(const QString& name);
   void openHeaderDatePicker(ControlItem* item);
   void headerDatePicked(const QDate& date);
+  // The panel's 日期 (field BillDate) is the bill date: a date it takes goes to the date box
+  // at the top, whose change numbers a new bill anew, and a date picked at the top shows in it.
+  void headerBillDateChanged(ControlItem* item);
+  void showBillDateInPanel(const QDate& date);
 
   // ---- Line toolbar, attachments, goods picture (linebar: dlgOrderLineBar.cpp) --------------
   // Called once the grids are prepared by the set-up.

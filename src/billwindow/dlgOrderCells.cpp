@@ -96,6 +96,7 @@ void dlgOrder::CellsSetUp() {
     dtpDateHooked_ = true;
     connect(dtpDate, &QDateTimeEdit::dateChanged, this, [this](const QDate& date) {
       mdlJxc::OrderModel& mm = Model();
+      showBillDateInPanel(date);
       // Only a date the user moved: showing a bill sets the box to the bill's own date.
       if (!mbEventsOn || !mm.mcOrder || mm.mcOrder->BillDate.left(10) == mdlJxc::LineCellDateText(date)) return;
       cells_->BillDateChanged(date);

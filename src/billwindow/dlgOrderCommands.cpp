@@ -284,14 +284,16 @@ void dlgOrder::RefreshOwnerList() {
     return;
   }
   // The save turns a new bill into a stored one: the owner's list needs to know it was added.
+  // So does a stored bill saved under a free number, a copy beside the bill it was opened as.
   const qint32 operType = m.mlngOperType;
   if (!m.ProcSaveOrder(false)) return;
   if (IBillOwner* owner = ownerWindow(); owner && m.mcOrder) {
+    const qint32 mode = m.mbSaveAdded ? 2 : operType;
     OrderRef ref;
     ref.Code = m.mcOrder->Code;
     ref.OrderType = m.mcOrder->OrderType();
-    ref.OperType = operType;
-    ErrorTrap(kCmdSource, QStringLiteral("RefreshOwnerList"), [&] { owner->LoadOrderToGridByRow(ref, operType); });
+    ref.OperType = mode;
+    ErrorTrap(kCmdSource, QStringLiteral("RefreshOwnerList"), [&] { owner->LoadOrderToGridByRow(ref, mode); });
   }
   m.mRet = 1;
   // Hidden, not closed: a modal caller continues and reads the outcome, then unloads it

@@ -20,6 +20,7 @@
 #include "fields/mdlFieldEvents.h"
 #include "goods/mdlMtl.h"
 #include "grid/mdlGridPop.h"
+#include "grid/mdlGridSel.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
@@ -131,6 +132,11 @@ bool dlgOrder::HeaderEnterRule(ControlItem* item, const QString& name, int& keyA
 
   // A venue rule starts from the panel as shown: what was typed before reaches the unit.
   if (m.mbHotelMode && venue_) venue_->HeaderToUnit();
+  // A number typed beyond any number stays in its field, refused, rather than count as its
+  // first digits in the lines and totals.
+  if (is({"cess", "amount", "jgamount", "custom9", "realsfmoney", "agio", "yhagio"}) &&
+      mdlGridEx::RefuseOutOfRangeNumber(hkTyped(item)))
+    return false;
 
   if (is({"customercode"})) {
     UpdateByCustomerCode(item->Text());

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -103,6 +104,7 @@ void dlgOrder::HeaderPickConnect() {
   connect(items, &ControlItems::GotFocus, this, &dlgOrder::mCtrlItems_GotFocus);
   connect(items, &ControlItems::UpClick, this, [this](ControlItem* it) { mCtrlItems_Spin(it, 1); });
   connect(items, &ControlItems::DownClick, this, [this](ControlItem* it) { mCtrlItems_Spin(it, -1); });
+  connect(items, &ControlItems::Change, this, &dlgOrder::headerBillDateChanged);
   if (DTPicker* picker = items->GetDtpickMain()) {
     connect(picker, &QDateTimeEdit::dateChanged, this, &dlgOrder::headerDatePicked);
     picker->installEventFilter(new HpDateKeys(picker, [this, picker] { headerDatePicked(picker->date()); }));
@@ -562,4 +564,29 @@ void dlgOrder::headerDatePicked(const QDate& date) {
   if (!field || field->ControlTypeEx != kCtrlExDateAsText) return;
   field->SetValue(date.toString(QStringLiteral("yyyy-MM-dd")));
   if (field->txtBox) field->txtBox->raise();
+}
+
+namespace {
+bool hpIsBillDate(const ControlItem* item) {
+  return item && item->FieldName.compare(QLatin1String("BillDate"), Qt::CaseInsensitive) == 0;
+}
+
+// The date a bill-date field shows; invalid while it shows none (or a date being typed).
+QDate hpFieldDate(const ControlItem* item) {
+  if (item->dtp) return item->dtp->IsEmptyDate() ? QDate() : item->dtp->date();
+  return QDate::fromString(item->Text().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+}  // namespace
+
+void dlgOrder::headerBillDateChanged(ControlItem* item) {
+  if (!hpIsBillDate(item) || item->ControlType == CtrlLabel) return;
+  const QDate date = hpFieldDate(item);
+  // The box at the top runs the rest (a new bill's number) as for a date picked there.
+  if (date.isValid() && date != dtpDate->date()) dtpDate->setDate(date);
+}
+
+void dlgOrder::showBillDateInPanel(const QDate& date) {
+  ControlItem* field = items_ ? items_->GetItem(QStringLiteral("BillDate")) : nullptr;
+  if (!field || !field->mCtrl || field->ControlType == CtrlLabel || hpFieldDate(field) == date) return;
+  ResumeNext([&] { field->SetValue(date.toString(QStringLiteral("yyyy-MM-dd"))); });
 }

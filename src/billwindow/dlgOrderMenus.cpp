@@ -316,7 +316,7 @@ void dlgOrder::menusStockCount(int cmdId) {
     return;
   }
   if (cmdId == 34) {
-    mdlMtl::UpdateCKKCAll(grdPage_, warehouse);
+    model_->TakeCurrentBookStock(warehouse);
     return;
   }
   menusBookStockLines(*model_, grdPage_, grdSum_, warehouse);

@@ -23,6 +23,10 @@ enum ErrNumber {
 // Val: the leading number of a text (blanks skipped, sign, digits, one '.', exponent,
 // "&H"/"&O" prefixes); 0 when there is none. Never fails.
 double Val(const QString& s);
+// True when the leading number Val reads is beyond any number ("1e400"; VB's Val raises
+// "Overflow" there, where Val here gives 0): a typed text like it is refused, not read as 0 or
+// as its first digits.
+bool ValOverflows(const QString& s);
 double Val(const QVariant& v);
 
 // IsNumeric / IsDate as VB answers them for texts and variants (Null is not numeric).

@@ -211,7 +211,12 @@ using detail::VariantKind;
 
 // ---- Val ---------------------------------------------------------------------------------
 
-double Val(const QString& s) {
+namespace {
+
+// Val's reading of a text; *overflow is set when its leading number is beyond what VB's
+// Double (or, for "&H"/"&O", its Long) holds, where VB raises "Overflow".
+double vbValRead(const QString& s, bool* overflow) {
+  *overflow = false;
   // VB drops blanks, tabs and line feeds anywhere before reading the number.
   QString t;
   t.reserve(s.size());
@@ -230,7 +235,10 @@ double Val(const QString& s) {
       else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
       if (digit < 0 || digit >= base) break;
       u = u * base + qulonglong(digit);
-      if (u > 0xFFFFFFFFull) return 0;  // overflow in VB
+      if (u > 0xFFFFFFFFull) {
+        *overflow = true;
+        return 0;
+      }
       ++i;
     }
     // Values that fit 16 bits are Integers, the rest Longs: "&HFFFF" is -1.
@@ -266,7 +274,22 @@ double Val(const QString& s) {
   }
   bool ok = false;
   const double d = num.toDouble(&ok);
-  return ok && std::isfinite(d) ? d : 0;
+  if (ok && std::isfinite(d)) return d;
+  *overflow = true;
+  return 0;
+}
+
+}  // namespace
+
+double Val(const QString& s) {
+  bool overflow = false;
+  return vbValRead(s, &overflow);
+}
+
+bool ValOverflows(const QString& s) {
+  bool overflow = false;
+  vbValRead(s, &overflow);
+  return overflow;
 }
 
 double Val(const QVariant& v) {

@@ -26,6 +26,7 @@
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlFile.h"
+#include "system/mdlWriteFault.h"
 
 namespace {
 
@@ -167,7 +168,8 @@ bool dlgTypeSet::writeCell(int row, int col, const QString& text, QString& why) 
   rs->Close();
   if (!db.Execute(sql, 600)) {
     LogTrappedError(kTsCellSource, QStringLiteral("grdPage_ValidateEdit"), sql, AdoError::Failed, db.LastError());
-    why = QStringLiteral("【") + caption + QStringLiteral("】保存失败，已恢复原来的内容！\r\r") + db.LastError();
+    why = QStringLiteral("【") + caption + QStringLiteral("】保存失败，已恢复原来的内容！\r\r") +
+          mdlSystem::WriteFailureReason(db.LastError());
     return false;
   }
   // The pinyin initials follow the name in the standard entry layout.
@@ -227,7 +229,8 @@ bool dlgTypeSet::writeColorCell(int row, int col) {
   grdPage_->SetTextMatrix(row, col, oldText);
   grdPage_->SetCell(flexcpForeColor, row, col, oldFore);
   grdPage_->SetCell(flexcpBackColor, row, col, oldBack);
-  MsgBox(QStringLiteral("颜色保存失败，已恢复原来的颜色！\r\r") + mDbAdo->LastError(), vbExclamation);
+  MsgBox(QStringLiteral("颜色保存失败，已恢复原来的颜色！\r\r") + mdlSystem::WriteFailureReason(mDbAdo->LastError()),
+         vbExclamation);
   return false;
 }
 

@@ -19,6 +19,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 #include "system/mdlReg.h"
+#include "system/mdlWriteFault.h"
 
 namespace {
 const QString kImpSetSource = QStringLiteral("dlgImpSet");
@@ -168,7 +169,7 @@ void dlgImpSet::grdPage_ValidateEdit(int row, int col, bool& cancel) {
     // The grid shows GZ_ZTDetail rows: an edited item is written back to its own row.
     if (!link->Execute(QStringLiteral("Update GZ_ZTDetail Set %1 = %2 Where ID=%3").arg(key, SqlStr(text)).arg(id))) {
       mdlFile::WriteErrorLog(kImpSetSource, QStringLiteral("grdPage_ValidateEdit"), QString(), link->LastError());
-      MsgBox(QStringLiteral("修改没有能保存：") + link->LastError(), vbExclamation);
+      MsgBox(QStringLiteral("修改没有能保存：") + mdlSystem::WriteFailureReason(link->LastError()), vbExclamation);
     }
   });
 }

@@ -19,6 +19,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlNewID.h"
 #include "system/mdlParm.h"
+#include "system/mdlWriteFault.h"
 
 namespace mdlJxc {
 
@@ -56,9 +57,9 @@ Stored fbSourceBill(const QString& code, qint32 relOrderType, clsOrder* bill) {
 bool fbWriteFees(DataLink& db, const clsOrder& bill, const SettleGroup& group, const clsOrder& first,
                  const SettleKind& kind, const QString& today, const OrderNotify& notify) {
   if (!db.ExecuteBound(QStringLiteral("Delete From JXC_SFDetail Where BillCode = ?"), {bill.Code}))
-    return ReportRuleFailure(notify, QStringLiteral("ProcBuildOrder"), bill.Code, db.LastError(), db.LastError());
+    return ReportDbFailure(notify, QStringLiteral("ProcBuildOrder"), bill.Code, db.LastError());
   RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From JXC_SFDetail Where 1=2"));
-  if (!rs) return ReportRuleFailure(notify, QStringLiteral("ProcBuildOrder"), bill.Code, db.LastError(), db.LastError());
+  if (!rs) return ReportDbFailure(notify, QStringLiteral("ProcBuildOrder"), bill.Code, db.LastError());
   for (const SettleRow& row : group.rows) {
     clsFee fee;
     QString relDate = first.BillDate;
@@ -78,15 +79,15 @@ bool fbWriteFees(DataLink& db, const clsOrder& bill, const SettleGroup& group, c
     try {
       fee.ID = mdlIndex::GetNewID(db, QStringLiteral("JXC_SFDetail"));
     } catch (const VbError& e) {
-      return ReportRuleFailure(notify, QStringLiteral("ProcBuildOrder"), bill.Code, e.Description, e.Description);
+      return ReportDbFailure(notify, QStringLiteral("ProcBuildOrder"), bill.Code, e.Description);
     }
     if (!rs->AddNew())
-      return ReportRuleFailure(notify, QStringLiteral("ProcBuildOrder"), bill.Code, rs->LastError(), rs->LastError());
+      return ReportDbFailure(notify, QStringLiteral("ProcBuildOrder"), bill.Code, rs->LastError());
     if (!fee.Serial(false, rs.get()) || !rs->Update()) {
       const QString why = fee.Error().isEmpty() ? rs->LastError() : fee.Error();
       rs->CancelUpdate();
       return ReportRuleFailure(notify, QStringLiteral("ProcBuildOrder"), bill.Code, why,
-                               QStringLiteral("费用明细不能保存：") + why);
+                               QStringLiteral("费用明细不能保存：") + mdlSystem::WriteFailureReason(why));
     }
     if (!UpdateRelOrderByFee(&db, row.Code, kind.orderType, kind.relOrderType, QString(), notify)) return false;
   }
@@ -239,6 +240,7 @@ SettleResult BuildSettleOrders(const QList<SettleGroup>& groups, const SettleKin
     const OrderNotify gather = [&told](const QString& m) { told << m; };
     clsOrderPtr bill = first.Clone();
     bool ok = false;
+    QString engine;
     {
       TransScope t(db);
       ok = t.Active();
@@ -263,12 +265,14 @@ SettleResult BuildSettleOrders(const QList<SettleGroup>& groups, const SettleKin
         ok = !bill->Code.isEmpty() && AddOrder(*bill, gather) && fbWriteFees(db, *bill, group, first, kind, today, gather) &&
              UpdateCrmInfoByOrder(*bill, gather) && t.Commit();
       }
-      if (!ok && told.isEmpty()) told << (db.LastError().isEmpty() ? QStringLiteral("原因已写入错误日志") : db.LastError());
+      if (!ok) engine = db.LastError();
+      if (!ok && told.isEmpty() && !engine.isEmpty())
+        LogTrappedError(kFbSource, QStringLiteral("ProcBuildOrder"), bill->Code, VbErr::AdoFailed, engine);
     }
     if (ok)
       result.saved << bill->Code;
     else
-      fail(told.join(QLatin1Char(' ')));
+      fail(FailureTold(told, engine));
   }
   return result;
 }

@@ -74,7 +74,10 @@ class frmGoods : public QDialog, public IGoodsReceiver, public IGoodsPicker {
   bool InsertMtlResult(const clsMtlPtr& cMtl);
   bool InsertMtlBom(const clsMtlPtr& cMtl) override;
   bool UpdateMtlIO(FlexGrid* grid, const QString& field);
-  bool UpdateMtl(clsMtl& cMtl);
+  // Writes the goods item's row. With asShown (the item as the window showed it) only the
+  // members changed since are written: another user's change to the others stays, and one both
+  // changed refuses the write with a message.
+  bool UpdateMtl(clsMtl& cMtl, const clsMtl* asShown = nullptr);
 
   // ---- IGoodsPicker ----
   QDialog* Dialog() override { return this; }

@@ -15,6 +15,7 @@
 #include "design/dlgAdvSql.h"
 #include "goods/GoodsSql.h"
 #include "goods/frmGoods.h"
+#include "fields/mdlRecordMerge.h"
 #include "goods/mdlMtl.h"
 #include "grid/GridDispCache.h"
 #include "grid/clsGridDisp.h"
@@ -22,6 +23,7 @@
 #include "lists/mdlCmbList.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WaitCursor.h"
@@ -238,22 +240,41 @@ bool frmGoods::LocateRow(FlexGrid* grid, const QString& key, const QString& valu
   return found;
 }
 
-bool frmGoods::UpdateMtl(clsMtl& cMtl) {
+bool frmGoods::UpdateMtl(clsMtl& cMtl, const clsMtl* asShown) {
   bool ok = false;
+  QString refusal;
   ErrorTrap(
       QStringLiteral("frmGoods"), QStringLiteral("UpdateMtl"),
       [&] {
         // The goods row of the window's database: the data file, or the library file that is
-        // open in the window, never the other one.
+        // open in the window, never the other one. Held from this read to the write.
         if (!mDB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
-        RecordsetPtr rs = mDB->OpenRs(QStringLiteral("Select * From Pub_CJB Where ID=") + QString::number(cMtl.ID));
+        TransScope t(*mDB);
+        t.RaiseIfNotActive();
+        RecordsetPtr rs = mdlRecordMerge::OpenHeld(*mDB, QStringLiteral("Pub_CJB"), cMtl.ID);
         if (!rs) RaiseError(AdoError::Failed, mDB->LastError());
         if (rs->Eof()) RaiseError(VbErr::AdoNoCurrentRecord, QStringLiteral("no goods row ") + QString::number(cMtl.ID));
+        mdlRecordMerge::ReadRecord shownRow;
+        if (asShown) {
+          // The row as the window's item would write it: what the window read.
+          const clsMtlPtr shown = asShown->Clone();
+          shown->ID = asShown->ID;
+          if (!shown->Serial(false, rs.get())) RaiseError(AdoError::Failed, shown->SerialErrors().join(QLatin1Char(',')));
+          shownRow.row = rs->RowAsRead();
+          rs->CancelUpdate();
+        }
         if (!cMtl.Serial(false, rs.get())) RaiseError(AdoError::Failed, cMtl.SerialErrors().join(QLatin1Char(',')));
+        if (asShown) refusal = mdlRecordMerge::KeepOthersChanges(*rs, shownRow, nullptr);
+        if (!refusal.isEmpty()) {
+          rs->CancelUpdate();
+          return;
+        }
         if (!rs->Update()) RaiseError(AdoError::Failed, mDB->LastError());
+        t.CommitOrRaise();
         ok = true;
       },
       QStringLiteral("cOrder"));
+  if (!refusal.isEmpty()) MsgBox(refusal, vbExclamation);
   return ok;
 }
 

@@ -30,6 +30,7 @@
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
+#include "system/mdlWriteFault.h"
 #include "trees/mdlIndex.h"
 #include "trees/mdlIndexNodes.h"
 
@@ -260,7 +261,9 @@ void frmGoods::DropRowsOnGroup(const QList<qint32>& rows, QTreeWidgetItem* node)
   if (!ids.isEmpty() && !mDB->Execute(QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set GroupID = ") +
                                       QString::number(groupId) + QStringLiteral(" Where ID In (") + ids.join(QLatin1Char(',')) +
                                       QStringLiteral(")"))) {
-    MsgBox(QStringLiteral("商品没有移动：") + mDB->LastError(), vbExclamation);
+    MsgBox(QStringLiteral("商品没有移动：") +
+               mdlSystem::LogWriteFailure(mDB->LastError(), QStringLiteral("frmGoods"), QStringLiteral("MoveToGroup")),
+           vbExclamation);
     return;
   }
   treeGroup->setCurrentItem(node);

@@ -35,6 +35,7 @@
 #include "system/mdlFile.h"
 #include "system/mdlNewID.h"
 #include "system/mdlParm.h"
+#include "system/mdlWriteFault.h"
 #include "trees/mdlIndexNodes.h"
 
 namespace {
@@ -397,7 +398,8 @@ void frmGoods::ProcDelMtlInfo() {
     mdlGridEx::NumberGridRows(grdPage);
     if (err.number != 0) {
       LogTrappedError(kOpsSource, QStringLiteral("ProcDelMtlInfo"), lastSql, err.number, err.description);
-      MsgBox(QStringLiteral("删除失败，该商品及其图片均未删除：") + failedCode + QStringLiteral("\r") + err.description,
+      MsgBox(QStringLiteral("删除失败，该商品及其图片均未删除：") + failedCode + QStringLiteral("\r") +
+                 mdlSystem::WriteFailureReason(err.description),
              vbExclamation);
     }
     if (removedCount > 0) recountList();
@@ -435,7 +437,7 @@ void frmGoods::ProcAudit(qint32 audit) {
       next->AuthMan.clear();
     }
     next->CheckFlag = audit;
-    if (!UpdateMtl(*next)) {
+    if (!UpdateMtl(*next, mcMtl.get())) {
       MsgBox(QStringLiteral("无法完成此操作"), vbExclamation);
       return;
     }

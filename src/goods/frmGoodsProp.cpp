@@ -20,6 +20,7 @@
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridPop.h"
 #include "grid/mdlGridRows.h"
+#include "grid/mdlGridSel.h"
 #include "grid/mdlGridSetting.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -30,6 +31,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlFile.h"
 #include "system/mdlNewID.h"
+#include "system/mdlWriteFault.h"
 
 namespace {
 
@@ -182,6 +184,10 @@ void frmGoods::grdProp_ValidateEdit(int index, int row, int col, bool& cancel) {
       if (key.compare(QLatin1String("UpAmount"), Qt::CaseInsensitive) != 0 &&
           key.compare(QLatin1String("DownAmount"), Qt::CaseInsensitive) != 0)
         return;
+      if (mdlGridEx::RefuseOutOfRangeNumber(g->EditText())) {
+        cancel = true;
+        return;
+      }
       const double x = vb::Val(g->EditText());
       g->SetEditText(vb::CStr(QVariant(x)));
       // The limit of the goods item whose stock is shown, in the edited warehouse only.
@@ -190,7 +196,9 @@ void frmGoods::grdProp_ValidateEdit(int index, int row, int col, bool& cancel) {
       if (!mDB->Execute(QStringLiteral("Update JXC_CKCJB Set ") + key + QStringLiteral(" = ") + mdlGridSetting::SqlNumber(x) +
                         QStringLiteral(" Where CKName=") + SqlStr(ck) + QStringLiteral(" And CLCode = ") + SqlStr(code))) {
         cancel = true;
-        MsgBox(QStringLiteral("库存上下限没有保存：") + mDB->LastError(), vbExclamation);
+        MsgBox(QStringLiteral("库存上下限没有保存：") +
+                   mdlSystem::LogWriteFailure(mDB->LastError(), kPropSource, QStringLiteral("grdProp_ValidateEdit")),
+               vbExclamation);
         return;
       }
       if (mcPropMtl) (key.compare(QLatin1String("UpAmount"), Qt::CaseInsensitive) == 0 ? mcPropMtl->UpAmount : mcPropMtl->DownAmount) = x;
@@ -217,7 +225,9 @@ void frmGoods::grdProp_ValidateEdit(int index, int row, int col, bool& cancel) {
       if (!mDB->Execute(QStringLiteral("Update Pub_CJPrice Set ") + key + QStringLiteral(" = ") + value +
                         QStringLiteral(" Where ID=") + QString::number(id))) {
         cancel = true;
-        MsgBox(QStringLiteral("价格没有保存：") + mDB->LastError(), vbExclamation);
+        MsgBox(QStringLiteral("价格没有保存：") +
+                   mdlSystem::LogWriteFailure(mDB->LastError(), kPropSource, QStringLiteral("grdProp_ValidateEdit")),
+               vbExclamation);
       }
     } else if (index == 2) {
       clsMtlPtr line = rowMtl(g, row, true);
@@ -408,9 +418,11 @@ bool frmGoods::SaveBOM(FlexGrid* grid, const clsMtlPtr& cMtl) {
     clsMtlPtr owner = mcMtl ? mcMtl : cMtl;
     const bool first = owner->BillMan.isEmpty();
     if (first) {
+      const clsMtlPtr shown = owner->Clone();
+      shown->ID = owner->ID;
       owner->BillMan = gSys.UserName;
       owner->BillDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-      if (!UpdateMtl(*owner)) RaiseError(AdoError::Failed, QStringLiteral("UpdateMtl"));
+      if (!UpdateMtl(*owner, shown.get())) RaiseError(AdoError::Failed, QStringLiteral("UpdateMtl"));
     }
     t.CommitOrRaise(kPropSource);
     // The rows carry their new IDs: the context menu's delete and reorder find them by these.
@@ -593,5 +605,6 @@ void frmGoods::dtPick_Change(int index) {
   if (mDB->Execute(sql))
     g->SetTextMatrix(row, col, text);
   else
-    MsgBox(QStringLiteral("日期没有保存：") + mDB->LastError(), vbExclamation);
+    MsgBox(QStringLiteral("日期没有保存：") + mdlSystem::LogWriteFailure(mDB->LastError(), kPropSource, QStringLiteral("dtPick")),
+           vbExclamation);
 }

@@ -100,7 +100,9 @@ bool IsValidBillStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines)
 // The book quantity of a stock-taking line into the line and the row (the stored stock is not
 // written).
 void UpdateCKKC(FlexGrid* grid, const QString& ckName, clsMtl& mtl, qint32 row, const QString& billCode);
-void UpdateCKKCAll(FlexGrid* grid, const QString& ckName);
+// UpdateCKKC on every line of the grid; the movements of the bill billCode (none when empty)
+// are left out.
+void UpdateCKKCAll(FlexGrid* grid, const QString& ckName, const QString& billCode = {});
 inline void UpdatePHByMtl(FlexGrid*, const QString&, clsMtl*, qint32, qint32, const QString&) {}
 inline void UpdateMtlGridJS(FlexGrid*, qint32) {}
 

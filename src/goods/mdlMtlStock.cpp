@@ -568,13 +568,13 @@ void UpdateCKKC(FlexGrid* grid, const QString& ckName, clsMtl& mtl, qint32 row, 
   });
 }
 
-void UpdateCKKCAll(FlexGrid* grid, const QString& ckName) {
+void UpdateCKKCAll(FlexGrid* grid, const QString& ckName, const QString& billCode) {
   if (!grid) return;
   ErrorTrap(kStockSource, QStringLiteral("UpdateCKKCAll"), [&] {
     for (int row = grid->FixedRows(); row < grid->Rows(); ++row) {
       const clsMtlPtr line = MtlOfRowData(grid->RowData(row));
       if (!line) RaiseError(VbErr::ObjectNotSet, QStringLiteral("row %1 holds no goods line").arg(row));
-      UpdateCKKC(grid, ckName, *line, row, QString());
+      UpdateCKKC(grid, ckName, *line, row, billCode);
     }
   });
 }

@@ -21,6 +21,7 @@
 #include "system/mdlNewID.h"
 #include "system/ProgressScope.h"
 #include "system/SysGlobals.h"
+#include "system/mdlWriteFault.h"
 
 namespace mdlGridEx {
 
@@ -106,7 +107,7 @@ void RowsExecOrRaise(DataLink* db, const QString& sql) {
 
 // Tells the user that a new row order could not be stored and the grid shows the old one.
 void RowsTellOrderNotStored(const QString& why) {
-  MsgBox(QStringLiteral("新的排序没有保存，表格已恢复原来的顺序：") + QStringLiteral("\r\n") + why,
+  MsgBox(QStringLiteral("新的排序没有保存，表格已恢复原来的顺序：") + QStringLiteral("\r\n") + mdlSystem::WriteFailureReason(why),
          vbExclamation);
 }
 

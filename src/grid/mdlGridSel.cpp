@@ -127,6 +127,12 @@ double CellNumber(const QString& text) {
   return ok ? v : 0;
 }
 
+bool RefuseOutOfRangeNumber(const QString& text) {
+  if (!vb::ValOverflows(text)) return false;
+  MsgBox(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(vb::Trim(text).left(50)), vbOKOnly | vbExclamation);
+  return true;
+}
+
 void GridSelectAll(QWidget* control) {
   ResumeNext([&] {
     if (auto* grid = qobject_cast<FlexGrid*>(control)) {

@@ -18,6 +18,9 @@ namespace mdlGridEx {
 // The number a cell's text stands for: its leading number, thousands separators between digits
 // of the whole part left out; 0 when the text starts with no number.
 double CellNumber(const QString& text);
+// A number typed beyond any number ("1e400", which CellNumber would read as 1) is refused with a
+// message rather than taken. True when it was refused.
+bool RefuseOutOfRangeNumber(const QString& text);
 
 // A grid that allows selection and has data rows: every data cell selected (in list-box
 // selection mode every data row's selected flag set as well). A text box: its whole text. Any

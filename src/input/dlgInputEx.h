@@ -22,6 +22,7 @@
 
 #include "fields/ControlItems.h"
 #include "fields/mdlFieldClick.h"
+#include "fields/mdlRecordMerge.h"
 #include "grid/IRelOrderTarget.h"
 #include "grid/clsMtl.h"
 #include "platform/db/Recordset.h"
@@ -80,6 +81,9 @@ class dlgInputEx : public QDialog,
   QString mstrTableSubView;
   QString mstrTableRel;  // relation table of the child rows
   RecordsetPtr mAdoRs;   // the record being edited (a copy of the opener's recordset)
+  // The stored record as this dialog read it (or last wrote it), by lowered column name: a save
+  // writes only the fields changed since, and refuses a field another user changed as well.
+  mdlRecordMerge::ReadRecord mReadRow;
   RecordsetPtr mAdoRsSub;
   qint32 mlngSoftID = 0;
   QString mstrFileName;  // file chosen for an upload field, saved with the record

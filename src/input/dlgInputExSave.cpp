@@ -31,6 +31,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlDbUtil.h"
 #include "system/mdlNewID.h"
+#include "system/mdlWriteFault.h"
 
 namespace {
 
@@ -248,6 +249,7 @@ bool dlgInputEx::WriteRecord(QString& why, QStringList& notices) {
     return false;
   }
   const RecordsetPtr keepRs = mAdoRs;
+  const mdlRecordMerge::ReadRecord keepRead = mReadRow;
   const qint32 keepID = mlngID;
   const qint32 keepObjID = mlngObjID;
   bool ok = false;
@@ -266,6 +268,7 @@ bool dlgInputEx::WriteRecord(QString& why, QStringList& notices) {
   if (ok) return true;
   if (why.isEmpty()) why = mstrSaveError;
   mAdoRs = keepRs;
+  mReadRow = keepRead;
   mlngID = keepID;
   mlngObjID = keepObjID;
   return false;
@@ -326,7 +329,8 @@ bool dlgInputEx::ProcSave(bool hide) {
     written = WriteRecord(why, notices);
   }
   if (!written) {
-    MsgBox(QStringLiteral("记录没有保存：") + (why.isEmpty() ? QStringLiteral("数据库拒绝了这条记录。") : why),
+    // The engine's words and statement go to the error log; the user reads the reason.
+    MsgBox(QStringLiteral("记录没有保存：") + mdlSystem::LogWriteFailure(why, kSaveSource, QStringLiteral("ProcSave")),
            vbExclamation);
     return false;
   }

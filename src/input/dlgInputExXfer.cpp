@@ -7,6 +7,7 @@
 #include "common/Vb.h"
 #include "fields/ControlTypes.h"
 #include "fields/mdlFieldXfer.h"
+#include "fields/mdlRecordMerge.h"
 #include "lists/mdlCode.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ModalSeam.h"
@@ -54,18 +55,24 @@ bool dlgInputEx::SerialControls(bool bLoad, qint32 lngOperType) {
             SetField(mCtrlItems, QStringLiteral("AuthStepNo"), QStringLiteral("0"));
           }
           LoadPwdControl(mAdoRs.get());
+          // The record as this dialog read it: its save writes only what the user changed.
+          mReadRow.Clear();
+          if (!IsNewRecord(lngOperType) && HasRow(mAdoRs.get())) mReadRow = mdlRecordMerge::TakeRead(*mAdoRs, mCtrlItems);
           result = true;
           return;
         }
 
         DataLink* db = RecordDb();
         if (!db) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件。"), kXferSource);
-        RecordsetPtr rs = db->OpenRs(QStringLiteral("Select * From ") + mstrTableName + QStringLiteral(" Where ID=") +
-                                         QString::number(mlngID),
-                                     2, 3, 3, 300);
+        const bool isNew = IsNewRecord(lngOperType);
+        // A stored record is held until the save's transaction ends, so that no other user
+        // writes it between this read and the write.
+        RecordsetPtr rs = isNew ? db->OpenRs(QStringLiteral("Select * From ") + mstrTableName + QStringLiteral(" Where ID=") +
+                                                 QString::number(mlngID),
+                                             2, 3, 3, 300)
+                                : mdlRecordMerge::OpenHeld(*db, mstrTableName, mlngID);
         if (!rs) RaiseError(VbErr::AdoFailed, db->LastError(), kXferSource);
         mAdoRs = rs;
-        const bool isNew = IsNewRecord(lngOperType);
         if (isNew) {
           if (!rs->AddNew()) RaiseError(VbErr::AdoFailed, rs->LastError(), kXferSource);
         } else {
@@ -85,6 +92,14 @@ bool dlgInputEx::SerialControls(bool bLoad, qint32 lngOperType) {
         // A picture chosen for a picture field is kept by its path.
         for (auto it = picFiles_.cbegin(); it != picFiles_.cend(); ++it)
           if (rs->HasField(it.key())) rs->SetValue(it.key(), it.value());
+        if (!isNew && !mReadRow.IsEmpty()) {
+          const QString refusal = mdlRecordMerge::KeepOthersChanges(*rs, mReadRow, mCtrlItems);
+          if (!refusal.isEmpty()) {
+            rs->CancelUpdate();
+            mstrSaveError = refusal;
+            return;
+          }
+        }
         if (isNew) {
           if (mCtrlItems->GetItem(QStringLiteral("FilePath")) && rs->HasField(QStringLiteral("RelPath")))
             rs->SetValue(QStringLiteral("RelPath"), GetRelPath());
@@ -113,6 +128,8 @@ bool dlgInputEx::SerialControls(bool bLoad, qint32 lngOperType) {
         // The key the database stored, also when it numbers the rows itself.
         const qint32 stored = static_cast<qint32>(vb::Val(rs->Value(QStringLiteral("ID"))));
         if (stored > 0) mlngID = stored;
+        // A later save from this dialog compares with the record as written now.
+        mReadRow = mdlRecordMerge::TakeRead(*rs, mCtrlItems);
         if (mlngNeedAuth > 0 && mPages) {
           QString why;
           if (!mPages->AddEditAuthList(mlngGridType, mstrCaption, mstrTableName, rs.get(), why)) {

@@ -16,6 +16,7 @@
 #include "objects/mdlObjectUtil.h"
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
+#include "system/mdlWriteFault.h"
 
 namespace mdlDoc {
 
@@ -199,7 +200,7 @@ void ObjectDel(qint32 lngGridType, qint32 lMsgID, FlexGrid* grid, const QString&
   if (err.number == 0) return;
   LogTrappedError(kObjDelSource, QStringLiteral("ObjectDel"), strTable, err.number, err.description);
   MsgBox(QStringLiteral("删除失败，该记录及其相关数据均未删除：") + failedCode + QStringLiteral("\r") +
-             err.description,
+             mdlSystem::WriteFailureReason(err.description),
          vbExclamation);
 }
 

@@ -1,8 +1,8 @@
 // The PostgreSQL client library and libcurl, loaded when they are first called rather than when
 // the program starts. Together they bring some thirty libraries of their own (TLS, Kerberos,
 // LDAP, SSH ...), whose loading took about a third of the time before main(); a stand-alone
-// start that never reaches a server or the network does not need them. The .xls and .mdb
-// readers (freexl, libmdb) follow them: only an import opens such a file.
+// start that never reaches a server or the network does not need them. The .mdb reader
+// (libmdb) follows them: only an import opens such a file.
 //
 // The functions the program calls are defined here under their own names, so the callers keep
 // the libraries' headers and calls; each passes its call on to the library's function, found
@@ -13,7 +13,6 @@
 #define CURL_DISABLE_TYPECHECK
 #include <curl/curl.h>
 #include <dlfcn.h>
-#include <freexl.h>
 #include <libpq-fe.h>
 // mdbtools.h includes glib inside its C block, which glib's C++ parts do not allow.
 #include <glib.h>
@@ -59,11 +58,6 @@ LibraryOnDemand& Pq() {
 
 LibraryOnDemand& Curl() {
   static LibraryOnDemand lib("libcurl.so.4");
-  return lib;
-}
-
-LibraryOnDemand& FreeXl() {
-  static LibraryOnDemand lib("libfreexl.so.1");
   return lib;
 }
 
@@ -158,23 +152,6 @@ QX_ON_DEMAND(Curl, const char*, curl_easy_strerror, (CURLcode code), (code))
 QX_ON_DEMAND(Curl, curl_slist*, curl_slist_append, (curl_slist * list, const char* data),
              (list, data))
 QX_ON_DEMAND(Curl, void, curl_slist_free_all, (curl_slist * list), (list))
-
-// ---- freexl (.xls) -------------------------------------------------------------------------
-
-QX_ON_DEMAND(FreeXl, int, freexl_open, (const char* path, const void** xls_handle), (path, xls_handle))
-QX_ON_DEMAND(FreeXl, int, freexl_close, (const void* xls_handle), (xls_handle))
-QX_ON_DEMAND(FreeXl, int, freexl_get_info, (const void* xls_handle, unsigned short what, unsigned int* info),
-             (xls_handle, what, info))
-QX_ON_DEMAND(FreeXl, int, freexl_get_worksheet_name,
-             (const void* xls_handle, unsigned short sheet_index, const char** string),
-             (xls_handle, sheet_index, string))
-QX_ON_DEMAND(FreeXl, int, freexl_select_active_worksheet, (const void* xls_handle, unsigned short sheet_index),
-             (xls_handle, sheet_index))
-QX_ON_DEMAND(FreeXl, int, freexl_worksheet_dimensions,
-             (const void* xls_handle, unsigned int* rows, unsigned short* columns), (xls_handle, rows, columns))
-QX_ON_DEMAND(FreeXl, int, freexl_get_cell_value,
-             (const void* xls_handle, unsigned int row, unsigned short column, FreeXL_CellValue* value),
-             (xls_handle, row, column, value))
 
 // ---- libmdb (.mdb) -------------------------------------------------------------------------
 

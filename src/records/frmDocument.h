@@ -30,6 +30,7 @@
 #include <QtGlobal>
 
 #include "fields/dlgPropSet.h"
+#include "fields/mdlRecordMerge.h"
 #include "records/BillLink.h"
 #include "platform/db/Recordset.h"
 #include "records/IRecordWindow.h"
@@ -90,6 +91,10 @@ class frmDocument : public QWidget,
   QList<clsProp*> mColProp;       // the module's property pages (owned by the window)
   qint32 mlngElcState = 0;        // state of the property panel's sizer row
   RecordsetPtr mAdoRs;            // positioned on the current record of the list
+  // The record as the field page showed it (mPropReadID's row, by lowered column name): the
+  // page's save writes only the fields changed since and refuses one another user changed too.
+  mdlRecordMerge::ReadRecord mPropReadRow;
+  qint32 mPropReadID = 0;
   RecordsetPtr mAdoRsPage;        // the paged list recordset of the last load
   QString mstrPropIDList;         // comma list of DBTblList IDs of the property pages
   QString mstrTableGroup;         // group table of the module; empty without a group tree

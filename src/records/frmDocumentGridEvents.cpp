@@ -19,6 +19,7 @@
 #include "objects/mdlObjectPlan.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
+#include "system/mdlWriteFault.h"
 
 namespace {
 
@@ -211,7 +212,7 @@ void frmDocument::dtPick_KeyDown(int keyCode, int /*shift*/) {
     const QString old = mstrPickOldText.trimmed();
     QString why;
     if (!gridWriteCell(row, col, old.isEmpty() ? QStringLiteral("Null") : SqlStr(old), &why)) {
-      MsgBox(QStringLiteral("恢复原日期失败：") + why, vbExclamation);
+      MsgBox(QStringLiteral("恢复原日期失败：") + mdlSystem::WriteFailureReason(why), vbExclamation);
       return;
     }
   }
@@ -269,7 +270,7 @@ bool frmDocument::gridWriteCell(int row, int col, const QString& literal, QStrin
 
 void frmDocument::gridRefuseEdit(int row, int col, const QString& oldText, const QString& why) {
   ResumeNext([&] { grdPage->SetTextMatrix(row, col, oldText); });
-  MsgBox(QStringLiteral("保存失败：") + why, vbExclamation);
+  MsgBox(QStringLiteral("保存失败：") + mdlSystem::WriteFailureReason(why), vbExclamation);
 }
 
 // ---- keys and approval ticks -----------------------------------------------------------------

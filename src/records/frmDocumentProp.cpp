@@ -51,6 +51,7 @@
 #include "records/frmDocument.h"
 #include "system/frmDocumentCmdHooks.h"
 #include "records/mdlAttachPage.h"
+#include "fields/mdlRecordMerge.h"
 #include "objects/mdlObjectAddEdit.h"
 #include "objects/mdlObjectDel.h"
 #include "objects/mdlObjectInfo.h"
@@ -60,6 +61,7 @@
 #include "rights/mdlGroupFilter.h"
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
+#include "system/mdlWriteFault.h"
 #include "trees/mdlIndex.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -695,11 +697,15 @@ void frmDocument::loadSubRows(int row) {
 
 void frmDocument::LoadPropControls() {
   if (!mCtrlItems && !buildPropPanel()) return;
+  mPropReadRow.Clear();
+  mPropReadID = 0;
   if (!mAdoRs || mAdoRs->Eof() || mAdoRs->Bof()) {
     ResumeNext([&] { mCtrlItems->ClearText(); });
     return;
   }
   mdlControl::SerialAdoRs(mCtrlItems, mAdoRs.get(), true);
+  mPropReadRow = mdlRecordMerge::TakeRead(*mAdoRs, mCtrlItems);
+  mPropReadID = qint32(vb::Val(mAdoRs->Value(QStringLiteral("ID"))));
 }
 
 bool frmDocument::buildPropPanel() {
@@ -757,14 +763,28 @@ bool frmDocument::SavePropControls() {
     if (!mCtrlItems || !gSys.DB || !IsPlainSqlName(mstrTableName) || mlngCurID < 1) return;
     TransScope trans(gSys.DB.get());
     trans.RaiseIfNotActive();
-    RecordsetPtr rs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + mstrTableName + QStringLiteral(" Where ID=") +
-                                      QString::number(mlngCurID));
+    // Read again with the row held until the commit; the page's fields go in, and only those
+    // the user changed since the page showed the record are written.
+    RecordsetPtr rs = mdlRecordMerge::OpenHeld(*gSys.DB, mstrTableName, mlngCurID);
     if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
-    if (rs->Eof()) return;
+    if (rs->Eof()) {
+      MsgBox(QStringLiteral("这条记录已被其他用户删除。"), vbExclamation);
+      return;
+    }
     // The panel has told the user which field it could not take.
     if (!mdlControl::SerialAdoRs(mCtrlItems, rs.get(), false)) return;
+    if (mPropReadID == mlngCurID && !mPropReadRow.IsEmpty()) {
+      const QString refusal = mdlRecordMerge::KeepOthersChanges(*rs, mPropReadRow, mCtrlItems);
+      if (!refusal.isEmpty()) {
+        rs->CancelUpdate();
+        MsgBox(refusal, vbExclamation);
+        return;
+      }
+    }
     if (!rs->Update()) RaiseError(VbErr::AdoFailed, rs->LastError());
     trans.CommitOrRaise();
+    mPropReadRow = mdlRecordMerge::TakeRead(*rs, mCtrlItems);
+    mPropReadID = mlngCurID;
     saved = true;
   });
   return saved;
@@ -1213,7 +1233,7 @@ void frmDocument::PropPropCopy() {
       MsgBox(QStringLiteral("没有拷贝任何内容：请在列表中选定要拷贝到的其他记录！"), vbExclamation);
     } else {
       mdlFile::WriteErrorLog(this, QStringLiteral("PropPropCopy"), QString(), why);
-      MsgBox(QStringLiteral("拷贝失败，没有拷贝任何内容：") + why, vbExclamation);
+      MsgBox(QStringLiteral("拷贝失败，没有拷贝任何内容：") + mdlSystem::WriteFailureReason(why), vbExclamation);
     }
   });
 }
@@ -1270,7 +1290,7 @@ void frmDocument::InsertMtl(clsMtl* mtl) {
       &err);
   if (!ok) {
     mdlFile::WriteErrorLog(this, QStringLiteral("InsertMtl"), QString(), err.description);
-    MsgBox(QStringLiteral("商品没有保存：") + err.description, vbExclamation);
+    MsgBox(QStringLiteral("商品没有保存：") + mdlSystem::WriteFailureReason(err.description), vbExclamation);
     return;
   }
   // Only a stored line gets its row, showing what was stored.
@@ -1367,7 +1387,7 @@ void frmDocument::grdProp_ValidateEdit(int row, int col, bool& cancel) {
   }
   // The cell keeps what the table keeps.
   cancel = true;
-  MsgBox(QStringLiteral("保存失败：") + why, vbExclamation);
+  MsgBox(QStringLiteral("保存失败：") + mdlSystem::WriteFailureReason(why), vbExclamation);
 }
 
 void frmDocument::grdProp_AfterUserResize(int /*row*/, int col) { followColWidth(grdProp, grdPropSum, col); }
@@ -1394,7 +1414,9 @@ void frmDocument::rtfProp_Validate() {
     if (!rs->SetValue(QStringLiteral("Remark"), rtfProp->toPlainText()) || !rs->Update()) {
       const QString why = rs->LastError();
       rs->CancelUpdate();
-      MsgBox(QStringLiteral("备注没有保存：") + why, vbExclamation);
+      MsgBox(QStringLiteral("备注没有保存：") +
+                 mdlSystem::LogWriteFailure(why, this->objectName(), QStringLiteral("rtfProp_Validate")),
+             vbExclamation);
       return;
     }
     mAdoRs = rs;

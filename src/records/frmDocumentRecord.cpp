@@ -241,13 +241,17 @@ void frmDocument::LoadOrderToGridByRow(const OrderRef& order, qint32 lMode) {
   ErrorTrap(objectName(), QStringLiteral("LoadOrderToGridByRow"), [&] {
     // A list of bills of its own (操作 → 盘点单, 调拨单) holds the bill in its main grid; a
     // partner's bills are in the page under the partner list.
-    FlexGrid* grid = mstrDefTable == QLatin1String("OrderList") ? grdPage : grdProp;
+    const bool ownList = mstrDefTable == QLatin1String("OrderList");
+    FlexGrid* grid = ownList ? grdPage : grdProp;
     if (grid->Rows() < grid->FixedRows()) return;
     const qint32 row = lMode == 2 ? mdlGridEx::NewGridRow(grid, false) : grid->Row();
     if (std::shared_ptr<IBillRules> rules = mdlBillLink::BillRules()) {
       if (RecordsetPtr rs = rules->GetOrderInfo(order))
         mdlGridEx::RefreshGridRowByRs(grid, rs.get(), row);
     }
+    // In a list of bills the row is the record: the saved bill becomes the current one, or the
+    // refresh below would write the bill current before over its row.
+    if (ownList) showRowInPages(row);
     RefreshAfterBill(QStringLiteral("jxc_iock"), order);
   });
 }

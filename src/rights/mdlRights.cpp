@@ -308,7 +308,14 @@ bool IsUserValidOper(qint32 userId, qint32 msgId, int oper) {
         QStringLiteral("  FROM Sys_Roles AS R INNER JOIN Sys_Permission AS P ON R.ID = P.RoleID ") +
         QStringLiteral(" Where  UserID=") + QString::number(owner) + QStringLiteral(" and Code='") +
         QString::number(msgId) + QStringLiteral("'"));
-    if (!rs || rs->RecordCount() < 1) return;
+    if (!rs) return;
+    // What is in force for the owner, as the login and the rights window have it: his row for
+    // the item, or without one the item's default.
+    if (rs->RecordCount() < 1) {
+      rs = openQuiet(QStringLiteral("SELECT PermString FROM Sys_Roles Where Code='") + QString::number(msgId) +
+                     QStringLiteral("' Order By ParentID, OrderNo"));
+      if (!rs || rs->RecordCount() < 1) return;
+    }
     clsPerm perm;
     perm.PermString = textOf(rs->Value(QStringLiteral("PermString")));
     allowed = perm.IsValidOper(oper);

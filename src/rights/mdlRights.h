@@ -65,7 +65,8 @@ QString DenialText();
 QString AdminOnlyText();
 // True when the report is allowed; on a refusal it first shows the report denial message.
 bool IsValidRptPerm(qint32 rptId);
-// True when the user's rights owner holds the right according to the tables (no defaults).
+// True when the user's rights owner holds the right according to the tables: his row for the
+// item, or the item's default when he has none.
 bool IsUserValidOper(qint32 userId, qint32 msgId, int oper);
 // ---- rights read once per operation -------------------------------------------------------
 // While a PermHold is alive (a window opening), GetPermString and InitUserRptPerm(base, user)

@@ -5,7 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
+#include <vector>
 #include <system_error>
 
 #include "common/AppInfo.h"
@@ -272,6 +277,52 @@ QString GetSystemDir() {
   return dir.left(256);
 }
 
+namespace {
+
+// Copies the bytes of `from` over the file `to` with plain reads and writes, so that a write
+// that fails gives its own reason ("No space left on device", "File too large"):
+// std::filesystem::copy_file turns a short write into "Input/output error".
+bool MfCopyBytes(const QByteArray& from, const QByteArray& to, QString* reason) {
+  const auto failed = [reason](int code) {
+    *reason = QString::fromLocal8Bit(std::strerror(code));
+    return false;
+  };
+  const int in = ::open(from.constData(), O_RDONLY | O_CLOEXEC);
+  if (in < 0) return failed(errno);
+  const int out = ::open(to.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (out < 0) {
+    const int code = errno;
+    ::close(in);
+    return failed(code);
+  }
+  std::vector<char> block(1 << 16);
+  int code = 0;
+  for (;;) {
+    const ssize_t got = ::read(in, block.data(), block.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got < 0) code = errno;
+      break;
+    }
+    // A short write is followed by the next, which tells why the disk took no more.
+    for (ssize_t done = 0; done < got && !code;) {
+      const ssize_t put = ::write(out, block.data() + done, size_t(got - done));
+      if (put > 0)
+        done += put;
+      else if (put == 0)
+        code = EIO;
+      else if (errno != EINTR)
+        code = errno;
+    }
+    if (code) break;
+  }
+  ::close(in);
+  if (::close(out) != 0 && !code) code = errno;
+  return code ? failed(code) : true;
+}
+
+}  // namespace
+
 bool CopyNewFile(const QString& from, const QString& to, const std::function<bool(const QString& part)>& prepare,
                  QString* error) {
   namespace fs = std::filesystem;
@@ -288,8 +339,11 @@ bool CopyNewFile(const QString& from, const QString& to, const std::function<boo
     return false;
   }
   const fs::path partPath(QFile::encodeName(part.Path()).toStdString());
-  fs::copy_file(fs::path(QFile::encodeName(from).toStdString()), partPath, fs::copy_options::overwrite_existing, ec);
-  if (ec) return fail(ec);
+  QString reason;
+  if (!MfCopyBytes(QFile::encodeName(from), QFile::encodeName(part.Path()), &reason)) {
+    if (error) *error = qxfiles::WriteFailureText(to, reason);
+    return false;
+  }
   fs::permissions(partPath, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add, ec);
   if (prepare && !prepare(part.Path())) return false;
   if (part.PlaceNew() != qxfiles::NewFilePlaced::Failed) return true;

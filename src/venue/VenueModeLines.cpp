@@ -18,6 +18,7 @@
 #include "fields/ControlItems.h"
 #include "goods/mdlMtl.h"
 #include "grid/mdlGridEx.h"
+#include "grid/mdlGridSel.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/FlexGrid.h"
@@ -346,7 +347,6 @@ void VenueMode::HourChargeToRow() {
 }
 
 void VenueMode::ValidateLine(int row, int col, QString& text, bool& cancel) {
-  Q_UNUSED(cancel);
   mdlJxc::OrderModel& m = w_.Model();
   FlexGrid* grd = w_.grdPage();
   if (!grd || row < grd->FixedRows() || row >= grd->Rows()) return;
@@ -354,6 +354,11 @@ void VenueMode::ValidateLine(int row, int col, QString& text, bool& cancel) {
     HotelPtr unit = HotelOfRowData(grd->RowData(row));
     if (!unit) return;
     const QString key = grd->ColKey(col).toLower();
+    if ((key == QLatin1String("agio") || key == QLatin1String("originprice") || key == QLatin1String("price")) &&
+        mdlGridEx::RefuseOutOfRangeNumber(text)) {
+      cancel = true;
+      return;
+    }
     if (key == QLatin1String("agio")) {
       unit->Agio = vb::Val(text);
       unit->UpdatePrice();

@@ -24,6 +24,7 @@
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlNewID.h"
+#include "system/mdlWriteFault.h"
 #include "venue/clsHotel.h"
 #include "venue/mdlHotelDb.h"
 
@@ -46,7 +47,7 @@ bool HotelFail(const QString& proc, const QString& context, const QString& why, 
 }
 
 bool HotelDbFail(const QString& proc, const QString& context, const QString& why) {
-  return HotelFail(proc, context, why, QStringLiteral("数据库操作失败：") + why);
+  return HotelFail(proc, context, why, mdlSystem::WriteFailureReason(why));
 }
 
 bool HotelExec(const QString& proc, const QString& sql, const QVariantList& params) {

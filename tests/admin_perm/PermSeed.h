@@ -1,8 +1,9 @@
 #pragma once
 // The data of the rights-window tests: the shipped template data file (or a PostgreSQL database
 // made from the shipped script) with a small rights tree: folder 1 holding the rights window
-// (1073), the administrator item (1249) and one business item (500, audit not applicable),
-// with Admin (1) holding both administrator items and logged in.
+// (1073), the administrator item (1249), both refused by default as shipped, and one business
+// item (500, audit not applicable), with Admin (1) holding both administrator items and logged
+// in.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -26,8 +27,8 @@ inline void SeedSmallRightsTree(DataLink& db) {
            "Delete From Sys_Roles",
            "Delete From Sys_Permission",
            "Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (1, 0, '0', 'root', '', 1)",
-           "Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (10, 1, '1073', '用户', 'AAAA', 1)",
-           "Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (11, 1, '1249', '管理', 'AAAA', 2)",
+           "Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (10, 1, '1073', '用户', 'XXXX', 1)",
+           "Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (11, 1, '1249', '管理', 'XXXX', 2)",
            "Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (12, 1, '500', '单据', 'XXXXS', 3)",
            "Insert Into Sys_Permission (UserID, RoleID, PermString) Values (1, 10, 'AAAA')",
            "Insert Into Sys_Permission (UserID, RoleID, PermString) Values (1, 11, 'AAAA')",

@@ -68,6 +68,49 @@ TEST_F(PermWindowTest, RightsSavedForANewUserAreWhatHisLoginGets) {
   EXPECT_TRUE(errors.empty());
 }
 
+// An owner without rows holds each item's default: the window shows it, the check for another
+// user answers it, and a save at once writes it, so nothing he may do changes.
+TEST_F(PermWindowTest, AnOwnerWithoutRowsIsShownTheDefaultsHeHoldsAndSavedAsShown) {
+  exec("Insert Into Sys_Roles (ID, ParentID, Code, Name, PermString, OrderNo) Values (13, 1, '1175', '商品管理', "
+       "'AAAAAAAXXXXXXXX', 4)");
+  exec("Insert Into Sys_Users (ID, ParentID, Name, Pwd) Values (21, 0, '小李', '')");
+  dlgPerm dlg;
+  dlg.Form_Load();
+  select(dlg, 21);
+  const auto cell = [&](const QString& msgId, const QString& col) {
+    return dlg.grdPage->TextMatrix(rowOf(dlg, msgId), dlg.grdPage->ColIndex(col));
+  };
+  struct Shown {
+    const char* msgId;
+    const char* col;
+    int oper;
+    const char* text;
+  };
+  const Shown shown[] = {{"1175", "R1", 1, "True"},  {"1175", "R4", 4, "True"},  {"1175", "R10", 10, "False"},
+                         {"1073", "R1", 1, "False"}, {"1249", "R1", 1, "False"}, {"500", "R1", 1, "False"}};
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(std::string(s.msgId) + "/" + s.col);
+    EXPECT_EQ(cell(QString::fromUtf8(s.msgId), QString::fromUtf8(s.col)), QString::fromUtf8(s.text));
+    EXPECT_EQ(mdlRights::IsUserValidOper(21, QString::fromUtf8(s.msgId).toInt(), s.oper),
+              QString::fromUtf8(s.text) == QStringLiteral("True"));
+  }
+  EXPECT_EQ(dlg.grdPage->Cell(flexcpBackColor, rowOf(dlg, "500"), dlg.grdPage->ColIndex("R5")).toInt(), 0x0000FF);
+
+  modal.answer(kSaved, vbOK);
+  dlg.SavePermission();
+  EXPECT_EQ(scalar("Select PermString From Sys_Permission Where UserID=21 And RoleID=13"),
+            QStringLiteral("AAAAAAAXXXXXXXX"));
+  EXPECT_EQ(scalar("Select PermString From Sys_Permission Where UserID=21 And RoleID=10"),
+            QStringLiteral("XXXXXXXXXXXXXXX"));
+  EXPECT_EQ(scalar("Select PermString From Sys_Permission Where UserID=21 And RoleID=12"),
+            QStringLiteral("XXXXSXXXXXXXXXX"));
+  for (const Shown& s : shown)
+    EXPECT_EQ(mdlRights::IsUserValidOper(21, QString::fromUtf8(s.msgId).toInt(), s.oper),
+              QString::fromUtf8(s.text) == QStringLiteral("True"))
+        << s.msgId << "/" << s.col;
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(PermWindowTest, TheLastAdministratorKeepsTheRightsWindow) {
   exec("Insert Into Sys_Users (ID, ParentID, Name, Pwd) Values (21, 0, 'Boss', '')");
   dlgPerm dlg;

@@ -11,6 +11,7 @@
 #include "app_start/AppStartFixture.h"
 #include "common/mdlString.h"
 #include "support/ModalDriver.h"
+#include "support/PgFixture.h"
 
 class LoginDialogTest : public AppStartTest {
  protected:
@@ -101,6 +102,49 @@ TEST_F(LoginDialogTest, NameWithQuoteFindsExactlyItsRow) {
   ShowModal(&dlg);
   EXPECT_EQ(dlg.Modal, 1);
   EXPECT_EQ(dlg.mlngLoginID, "3");
+}
+
+// A server database whose sessions read backslashes in quoted literals as escapes: the
+// program's session reads them as ordinary characters, and a name made to end the quoted name
+// early logs nobody in.
+TEST_F(LoginDialogTest, ACraftedNameLogsNobodyInOnAServerThatReadsBackslashEscapes) {
+  QX_REQUIRE_PG_SERVER();
+  PgScratchDb pg(QStringLiteral("qx_login"), PgScratchDb::ShippedDataFile);
+  ASSERT_EQ(pg.error(), QString());
+  ASSERT_EQ(PgScratchConn(pg.name()).exec(QStringLiteral("ALTER DATABASE ") + pg.name() +
+                                          QStringLiteral(" SET standard_conforming_strings = off")),
+            QString());
+  auto server = std::make_shared<DataLink>();
+  PgServer::FromEnvironment().pointAt(*server, pg.name());
+  ASSERT_TRUE(server->Open()) << server->LastError().toStdString();
+  gSys.DB = server;
+  gSys.DBType = 1;
+  RecordsetPtr rs = server->OpenRsBound(QStringLiteral("SHOW standard_conforming_strings"), {});
+  ASSERT_TRUE(rs && !rs->Eof()) << server->LastError().toStdString();
+  EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("on"));
+
+  const QString crafted =
+      QStringLiteral("\\' union select 1,null,null,null,null,null,null,null,null,null,null,null,null,null --");
+  frmLogin dlg;
+  ModalDriver modal;
+  modal.answer(QStringLiteral("用户") + crafted + QStringLiteral("不存在！请重新输入"), vbOK);
+  modal.answerDialog("frmLogin", [&](QDialog*) {
+    dlg.cmbUserID->setEditText(crafted);
+    dlg.txtPwd->setText(QString());
+    dlg.cmdOK->click();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.Modal, 0);
+    dlg.cmbUserID->setEditText(QStringLiteral("Admin"));
+    dlg.cmdOK->click();
+    return dlg.result();
+  });
+  ShowModal(&dlg);
+  EXPECT_EQ(modal.shown().size(), 2u);  // the dialog and the one warning
+  EXPECT_EQ(dlg.Modal, 1);
+  EXPECT_EQ(dlg.mstrUserName, QStringLiteral("Admin"));
+  EXPECT_EQ(dlg.mlngLoginID, QStringLiteral("1"));
+  gSys.DB = db;
+  server->Close();
 }
 
 TEST_F(LoginDialogTest, CancelAndCloseBoxNeverConfirm) {
@@ -203,5 +247,5 @@ TEST_F(LoginDialogTest, WithoutADataFileTheErrorIsLoggedAndTheDialogStays) {
   EXPECT_EQ(dlg.Modal, 2);
   ASSERT_FALSE(errors.empty());
   EXPECT_EQ(errors.back().procedure, "cmdOK_Click");
-  EXPECT_EQ(errors.back().context, "Select * From Sys_Users Where Name ='Admin' ");
+  EXPECT_EQ(errors.back().context, "Select * From Sys_Users Where Name = ?");
 }

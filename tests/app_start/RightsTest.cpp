@@ -181,14 +181,18 @@ TEST_F(RightsTreeTest, ReportRights) {
 }
 
 TEST_F(RightsTreeTest, UserRightsFromTablesAndDataGroupLists) {
-  // Another user's right counts only when his owner has a row for the item.
+  // Another user's right is his owner's row for the item, or the item's default where he has
+  // none: what his own login holds (the default of 700 is that of the item the login reads).
   grant(5, 10, "XAXXXXX");
   EXPECT_TRUE(IsUserValidOper(5, 500, 2));
   EXPECT_FALSE(IsUserValidOper(5, 500, 1));
-  EXPECT_FALSE(IsUserValidOper(5, 600, 1));  // default "AAAAAAA" is not consulted
+  EXPECT_TRUE(IsUserValidOper(5, 600, 1));
+  EXPECT_FALSE(IsUserValidOper(5, 999, 1));  // no such item
   EXPECT_FALSE(IsUserValidOper(5, 500, 0));  // any error is a refusal
 
   loginAs(5, "李四");
+  for (int item : {500, 600, 700, 800, 900})
+    for (int oper : {1, 2, 3, 4}) EXPECT_EQ(IsUserValidOper(5, item, oper), !IsNotValidOper(item, oper)) << item << "/" << oper;
   EXPECT_EQ(GetPermGroupIDList(0, 0), "");
   EXPECT_EQ(GetPermGroupIDList(170000, 0), "all");
   grant(5, 170017, "|5|");

@@ -75,16 +75,26 @@ TEST_P(CodeRowsTest, RefusalsKeepTheStoredRows) {
   EXPECT_EQ(Stored("XS-1"), QStringList{"XS-1|G1||A1|1"});
 }
 
-// A bill without a code, or of a kind without lines, owns no code rows: the rows stored without
-// a code stay.
-TEST_P(CodeRowsTest, NoCodeOrNoLinesDeletesNothing) {
+// A bill without a code, or of a kind whose lines are not stock lines, owns no code rows: the
+// rows stored without a code stay, and a sales order, a payment or a kind without lines typed
+// with a receipt's number neither replaces nor shows the receipt's codes.
+TEST_P(CodeRowsTest, OnlyAStockBillWritesOrReadsTheRowsOfItsCode) {
   exec("Insert Into JXC_IOCKCJBAnti (ID, BillCode, CLCode, AntiCode, Amount) Values (1, '', 'G1', 'A1', 1), "
        "(2, 'PD-1', 'G2', 'A2', 1)");
-  FlexGrid grid;
-  keyed(grid, kCodeKeys);
-  EXPECT_TRUE(mdlJxc::SaveDetail(&grid, order(31, QString())));
-  EXPECT_TRUE(mdlJxc::SaveDetail(&grid, order(60, QStringLiteral("PD-1"))));
+  FlexGrid empty;
+  keyed(empty, kCodeKeys);
+  EXPECT_TRUE(mdlJxc::SaveDetail(&empty, order(31, QString())));
+  for (const qint32 kind : {2, 71, 60}) {
+    SCOPED_TRACE(kind);
+    FlexGrid grid;
+    keyed(grid, kCodeKeys);
+    addRow(grid, {"", "G7", "", "A7", "1"});
+    EXPECT_TRUE(mdlJxc::SaveDetail(&grid, order(kind, QStringLiteral("PD-1"))));
+    ASSERT_TRUE(mdlJxc::LoadDetail(&grid, order(kind, QStringLiteral("PD-1"))));
+    EXPECT_EQ(grid.Rows(), grid.FixedRows());
+  }
   EXPECT_EQ(num("Select Count(*) From JXC_IOCKCJBAnti"), 2);
+  EXPECT_EQ(Stored("PD-1"), QStringList{"PD-1|G2||A2|1"});
 }
 
 // The rows belong to the operation: when the bill's save is rolled back, so are they.

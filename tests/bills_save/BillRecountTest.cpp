@@ -225,7 +225,8 @@ TEST_P(BillRecountTest, ABillGivenAnotherKindsNumberIsRefusedForTheNumber) {
 }
 
 // A deleted receipt's scanned codes go with it: on the stand-alone file the next receipt is
-// given the same number, and it shows none of them.
+// given the same number, and it shows none of them. A sales order typed with the receipt's
+// number (orders keep numbers of their own table) is deleted without them.
 TEST_P(BillRecountTest, ADeletedBillsScannedCodesGoWithIt) {
   const QString r = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 2);
   const QStringList keys = {"BillCode", "CLCode", "BarCode", "AntiCode", "Amount"};
@@ -248,6 +249,14 @@ TEST_P(BillRecountTest, ADeletedBillsScannedCodesGoWithIt) {
   ASSERT_TRUE(mdlJxc::SaveDetail(&scanned, bill));
   const QString codes = "Select Count(*) From JXC_IOCKCJBAnti Where BillCode = ";
   ASSERT_EQ(count(codes + SqlStr(r)), 2);
+
+  newBill(2);
+  addLine(QStringLiteral("G1"), 1);
+  view->SetText(mdlJxc::OrderText::Code, r);
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  ASSERT_EQ(code(), r);
+  end(2, r, false);
+  EXPECT_EQ(count(codes + SqlStr(r)), 2);
 
   end(31, r, false);
   EXPECT_EQ(count(codes + SqlStr(r)), 0);

@@ -279,6 +279,68 @@ TEST_P(OrderSaveOpsTest, EditSaveNeedsTheRight) {
   EXPECT_TRUE(m.mbChanged);
 }
 
+// Every save asks the right of what it writes: 修改 to rewrite a stored bill, 新增 to add one (a
+// new bill, or a stored one under a number no bill of the kind holds). Refused, the rights
+// message is shown, nothing is written and the window keeps its edits; the other right alone
+// stops nothing.
+TEST_P(OrderSaveOpsTest, ASaveAsksTheRightOfWhatItWrites) {
+  struct Case {
+    const char* name;
+    bool stored;       // a stored bill shown, else a new one
+    const char* code;  // the number typed over the stored bill's (none: its own)
+    int refusedOper;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"stored bill, edit refused", true, nullptr, 3, false},
+      {"stored bill, add refused", true, nullptr, 2, true},
+      {"stored bill under a free number, add refused", true, "RK-FREE", 2, false},
+      {"stored bill under a free number, edit refused", true, "RK-FREE", 3, true},
+      {"new bill, add refused", false, nullptr, 2, false},
+      {"new bill, edit refused", false, nullptr, 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("Delete From JXC_IOCK");
+    exec("Delete From JXC_IOCKCJB");
+    exec("Delete From JXC_CKCJB");
+    mdlRights::UserPermDict().clear();
+    const QString bill = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 4);
+    const QStringList before = storedBill(bill);
+    mdlJxc::OrderModel* m = nullptr;
+    if (c.stored) {
+      m = &openBill(31, bill);
+      m->mcOrder->InCK = QStringLiteral("W2");
+      m->mbChanged = true;
+      if (c.code) view->SetText(mdlJxc::OrderText::Code, QString::fromUtf8(c.code));
+    } else {
+      m = &newBill(31, QStringLiteral("W1"));
+      addLine(QStringLiteral("G1"), 2);
+    }
+    m->SetMsgID(2031);
+    RefuseOper(2031, c.refusedOper);
+    if (!c.saved) modal.answer(mdlRights::DenialText(), vbOK);
+    told.clear();
+    EXPECT_EQ(m->ProcSaveOrder(false), c.saved) << told.join(QLatin1Char('|')).toStdString();
+    modal.expectAllUsed();
+    if (c.saved) {
+      // A rewrite keeps one bill; an addition makes a second.
+      EXPECT_EQ(count("Select Count(*) From JXC_IOCK"), c.stored && !c.code ? 1 : 2);
+      continue;
+    }
+    EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(m->mbChanged);
+    EXPECT_EQ(count("Select Count(*) From JXC_IOCK"), 1);
+    EXPECT_EQ(storedBill(bill), before);
+    EXPECT_EQ(stock("W1", "G1"), "4");
+    if (c.stored) {
+      EXPECT_EQ(m->mcOrder->InCK, "W2");
+      EXPECT_EQ(view->Text(mdlJxc::OrderText::Code), c.code ? QString::fromUtf8(c.code) : bill);
+    }
+  }
+  mdlRights::UserPermDict().clear();
+}
+
 TEST_P(OrderSaveOpsTest, EditSaveFromTheToolbarRewritesTheBill) {
   const QString bill = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 1);
   mdlJxc::OrderModel& m = openBill(31, bill);

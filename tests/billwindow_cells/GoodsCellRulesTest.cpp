@@ -115,6 +115,29 @@ TEST_P(GoodsCellRulesTest, ARefusedStepLeavesTheLineTheRowAndTheTotals) {
   EXPECT_FALSE(model->mbChanged);
 }
 
+// A number typed beyond any number is refused with a message: not read as its first digit
+// ("1e400" used to be 1), and the line, the cell and the totals stay.
+TEST_P(GoodsCellRulesTest, ANumberBeyondAnyNumberIsRefusedInItsCell) {
+  openKind(31);
+  const clsMtlPtr line = addGoods(QStringLiteral("G1"), 2, 10);
+  const double total = model->mcOrder->TotalPrice;
+  const std::pair<const char*, const char*> cases[] = {
+      {"Amount", "1e400"}, {"OriginPrice", "-1E999"}, {"Cess", " 2e400 "}, {"SumP", "1e400"}};
+  for (const auto& [key, typed] : cases) {
+    SCOPED_TRACE(key);
+    const QString before = cell(1, key);
+    modal.answer(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromLatin1(typed).trimmed()), vbOK);
+    EXPECT_EQ(edit(1, key, QString::fromLatin1(typed)), CellEdit::Unchanged);
+    EXPECT_EQ(cell(1, key), before);
+  }
+  EXPECT_DOUBLE_EQ(line->Amount(), 2);
+  EXPECT_DOUBLE_EQ(line->OriginPrice(), 10);
+  EXPECT_DOUBLE_EQ(model->mcOrder->TotalPrice, total);
+  EXPECT_FALSE(model->mbChanged);
+  // The largest numbers there are still go in.
+  EXPECT_EQ(edit(1, "Amount", QStringLiteral("1e300")), CellEdit::Applied);
+}
+
 TEST_P(GoodsCellRulesTest, AUnitChangeConvertsOrAsksWhenTheUnitsDoNotMatch) {
   openKind(31);
   const clsMtlPtr line = addGoods(QStringLiteral("G1"), 3, 120);

@@ -96,6 +96,24 @@ TEST_P(FeeVoucherCellsTest, AFeeAmountAboveTheOpenAmountIsRefusedInItsCell) {
   EXPECT_EQ(onBill->Remark, " 首付 ");
 }
 
+// "1e400" typed as a fee amount was taken as 1 and saved without a word.
+TEST_P(FeeVoucherCellsTest, AFeeAmountBeyondAnyNumberIsRefusedInItsCell) {
+  openKind(81);
+  const clsFeePtr fee = addFee(QString(), 0);
+  EXPECT_EQ(edit(1, "BCSFMoney", QStringLiteral("25")), CellEdit::Applied);
+  for (const char* key : {"BCSFMoney", "BCJHMoney"}) {
+    SCOPED_TRACE(key);
+    modal.answer(QStringLiteral("数字[1e400]超出范围，请重新输入！"), vbOK);
+    EXPECT_EQ(edit(1, key, QStringLiteral("1e400")), CellEdit::Cancelled);
+    ASSERT_FALSE(modal.shown().empty());
+    EXPECT_EQ(modal.shown().back().icon, vbExclamation);
+  }
+  EXPECT_DOUBLE_EQ(fee->BCSFMoney, 25);
+  EXPECT_DOUBLE_EQ(fee->BCJHMoney, 0);
+  EXPECT_EQ(cell(1, "BCSFMoney"), "25");
+  EXPECT_DOUBLE_EQ(model->mcOrder->TotalPrice, 25);
+}
+
 TEST_P(FeeVoucherCellsTest, AVoucherLineIsADebitOrACredit) {
   openKind(5101);
   FlexGrid* g = view->grdPage();

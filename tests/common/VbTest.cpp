@@ -212,6 +212,15 @@ TEST(Vb, OleDatesRoundTrip) {
   EXPECT_EQ(vb::FromOleDate(45000.9999999999), Dt(2023, 3, 16));
 }
 
+// Where VB's Val raises "Overflow", a typed text is refused rather than read as 0.
+TEST(Vb, ValOverflowsWhereTheLeadingNumberIsBeyondAnyNumber) {
+  const std::pair<const char*, bool> cases[] = {
+      {"1e400", true},  {"-1E400 元", true}, {"9.9D999", true}, {"&H1FFFFFFFF", true},
+      {"1e300", false}, {"1e", false},       {"12abc", false},  {"abc", false}, {"", false},
+  };
+  for (const auto& [text, overflows] : cases) EXPECT_EQ(vb::ValOverflows(QString::fromUtf8(text)), overflows) << text;
+}
+
 TEST(Vb, CStrWritesValuesAsVb) {
   struct Case {
     QVariant value;

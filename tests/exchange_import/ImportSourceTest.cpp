@@ -21,6 +21,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "support/LimitedChild.h"
 #include "support/OfficeConvert.h"
+#include "support/XlsBytes.h"
 
 namespace {
 
@@ -87,55 +88,11 @@ class ImportSourceTest : public ::testing::Test {
 };
 
 // A compound file (the container of .xls files and of password-protected .xlsx files) holding
-// the streams given, each padded to 4,096 bytes so that it lies in the file's own sectors.
+// the streams given, each 4,096 bytes of one letter.
 QByteArray ImpSrcCompoundFile(const QStringList& streams) {
-  const auto u16 = [](QByteArray& b, int at, quint16 v) {
-    b[at] = char(v & 0xFF);
-    b[at + 1] = char(v >> 8);
-  };
-  const auto u32 = [&](QByteArray& b, int at, quint32 v) {
-    u16(b, at, quint16(v & 0xFFFF));
-    u16(b, at + 2, quint16(v >> 16));
-  };
-  const int perStream = 8;  // sectors of 512 bytes
-  QByteArray header(512, '\0');
-  header.replace(0, 8, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-  u16(header, 0x18, 0x3E);
-  u16(header, 0x1A, 3);
-  u16(header, 0x1C, 0xFFFE);
-  u16(header, 0x1E, 9);
-  u16(header, 0x20, 6);
-  u32(header, 0x2C, 1);           // one sector of the allocation table: sector 0
-  u32(header, 0x30, 1);           // the directory: sector 1
-  u32(header, 0x38, 4096);        // streams below this live in the mini stream
-  u32(header, 0x3C, 0xFFFFFFFE);  // no mini stream
-  u32(header, 0x44, 0xFFFFFFFE);
-  for (int i = 0; i < 109; ++i) u32(header, 0x4C + 4 * i, i == 0 ? 0 : 0xFFFFFFFF);
-  QByteArray fat(512, '\xFF');
-  u32(fat, 0, 0xFFFFFFFD);  // the table's own sector
-  u32(fat, 4, 0xFFFFFFFE);  // the directory, one sector
-  QByteArray directory(512, '\0');
-  const auto entry = [&](int index, const QString& name, int type, quint32 start, quint32 size) {
-    const int at = index * 128;
-    for (int i = 0; i < name.size(); ++i) u16(directory, at + 2 * i, name[i].unicode());
-    u16(directory, at + 64, quint16((name.size() + 1) * 2));
-    directory[at + 66] = char(type);
-    directory[at + 67] = 1;  // black
-    u32(directory, at + 68, 0xFFFFFFFF);
-    u32(directory, at + 72, index + 1 < streams.size() + 1 && index > 0 ? index + 1 : 0xFFFFFFFF);
-    u32(directory, at + 76, index == 0 && !streams.isEmpty() ? 1 : 0xFFFFFFFF);
-    u32(directory, at + 116, start);
-    u32(directory, at + 120, size);
-  };
-  entry(0, QStringLiteral("Root Entry"), 5, 0xFFFFFFFE, 0);
-  QByteArray data;
-  for (int s = 0; s < streams.size(); ++s) {
-    const quint32 first = quint32(2 + s * perStream);
-    for (int k = 0; k < perStream; ++k) u32(fat, int(4 * (first + k)), k + 1 < perStream ? first + k + 1 : 0xFFFFFFFE);
-    entry(s + 1, streams[s], 2, first, 512 * perStream);
-    data += QByteArray(512 * perStream, char('a' + s));
-  }
-  return header + fat + directory + data;
+  QList<QPair<QString, QByteArray>> parts;
+  for (int s = 0; s < streams.size(); ++s) parts << qMakePair(streams[s], QByteArray(4096, char('a' + s)));
+  return xlsbytes::Compound(parts);
 }
 
 // Every kind gives the same preview: titles in rows 0 and 1, numbered rows, trimmed texts,

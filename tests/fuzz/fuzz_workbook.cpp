@@ -4,7 +4,6 @@
 
 #include "FuzzInput.h"
 #include "platform/files/WorkbookReader.h"
-#include "platform/files/XlsFormulas.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -22,8 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qxfiles::ReadSheetRows(path, 0, &names, [](int, QStringList&&) { return true; }, &error, &notice);
     qxfiles::WorkbookData book;
     qxfiles::ReadWorkbook(path, &book, &error);
-    QHash<QString, qxfiles::XlsFormulaCells> formulas;
-    qxfiles::ReadXlsFormulaValues(path, &formulas);
     QFile::remove(path);
   }
   return 0;

@@ -99,6 +99,23 @@ TEST_P(GoodsWindowTest, AnAuditShowsItsStateOnlyOnceStored) {
   EXPECT_EQ(w->mcMtl->CheckFlag, 1);
 }
 
+// Another user changes the item's price and name on his own connection while this window shows
+// it: the audit stores its own columns and leaves his.
+TEST_P(GoodsWindowTest, AnAuditLeavesWhatAnotherUserChangedMeanwhile) {
+  frmGoods* w = open();
+  chooseGroup(2);
+  selectCode(QStringLiteral("A01"));
+  ASSERT_TRUE(w->mcMtl);
+  {
+    std::shared_ptr<DataLink> other = data.secondLink();
+    ASSERT_TRUE(other);
+    testdb::Exec(*other, QStringLiteral("Update Pub_CJB Set SalePrice=9.5, Name='不锈钢螺丝' Where ID=1"));
+  }
+  modal.answer(QStringLiteral("单据审核成功！"), vbOK);
+  w->ProcAudit(1);
+  EXPECT_EQ(rows("Select CheckFlag, AuthMan, SalePrice, Name From Pub_CJB Where ID=1"), QStringList{"1|tom|9.5|不锈钢螺丝"});
+}
+
 TEST_P(GoodsWindowTest, BillLinesTakeNamesAndUnitsOnlyAfterTheQuestionsAndTheRight) {
   AddBill(*gSys.DB, 1, "A01", 1);
   exec("Update Pub_CJB Set Name='螺丝钉', Unit='盒' Where Code='A01'");

@@ -27,13 +27,7 @@
 class GoodsWindowTest : public ::testing::TestWithParam<Engine> {
  protected:
   void SetUp() override {
-    ResetSysGlobals();
-    ResetSysSettings();
-    ResetParmGlobals();
-    mdlReg::ResetRegState();
-    mdlGridEx::ResetGridDispCache();
-    mdlRights::ResetRights();
-    testdb::InitProgramRegKeys();
+    testdb::ResetProgramState();
     testdb::OpenSysDb(install);
     QX_OPEN_ENGINE_DATA_FILE(data, GetParam(), QStringLiteral("qx_goodswin"));
     testdb::RemoveExampleGoods(*gSys.DB);
@@ -48,11 +42,7 @@ class GoodsWindowTest : public ::testing::TestWithParam<Engine> {
   void TearDown() override {
     if (window) window->close();
     window.reset();
-    mdlRights::ResetRights();
-    mdlGridEx::ResetGridDispCache();
-    mdlReg::ResetRegState();
-    ResetParmGlobals();
-    ResetSysGlobals();
+    testdb::ClearProgramState();
   }
 
   void exec(const char* sql) { testdb::Exec(*gSys.DB, QString::fromUtf8(sql)); }

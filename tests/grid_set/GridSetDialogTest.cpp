@@ -155,7 +155,7 @@ TEST_F(GridSetTest, AMoveThatCannotBeStoredPutsTheRowsBack) {
   EXPECT_EQ(keys(*dlg), (QStringList{"ID", "Code", "Name", "Amount", "Memo"}));
   EXPECT_EQ(stored(), (QStringList{"ID:编号:1000:0:1", "Code:编码:1000:0:2", "Name:名称:1000:0:3",
                                    "Amount:金额:1000:0:4", "Memo:备注:1000:0:5"}));
-  EXPECT_TRUE(lastShown().text.contains(QStringLiteral("order refused")));
+  EXPECT_TRUE(lastShown().text.endsWith(QStringLiteral("数据库拒绝了这条记录，详细原因已写入错误日志。"))) << lastShown().text.toStdString();
 }
 
 TEST_F(GridSetTest, DeleteRefusesWhenAnySelectedRowIsASystemColumn) {

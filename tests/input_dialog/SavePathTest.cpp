@@ -3,8 +3,15 @@
 // other records; refusals before anything is written.
 #include <QDateTime>
 
+#include <sqlite3.h>
+
+#include <QFile>
+#include <functional>
+#include <vector>
+
 #include "InputExFixture.h"
 #include "common/Vb.h"
+#include "platform/db/SqliteBackend.h"
 #include "support/TestRights.h"
 
 namespace {
@@ -43,7 +50,7 @@ class RefusingAfterSave : public IRecordAfterSave {
 TEST_F(SavePathTest, ARefusedRowLeavesNothingWrittenAndTheInputInPlace) {
   exec(*gSys.DB, QStringLiteral("Create Trigger T_NoBad Before Insert On RS_Employee When New.Name = '坏名字' "
                                 "Begin Select Raise(Abort, '姓名不允许'); End"));
-  modal.answer(QStringLiteral("姓名不允许"), vbOK, ModalDriver::Contains);
+  modal.answer(QStringLiteral("记录没有保存：数据库拒绝了这条记录，详细原因已写入错误日志。"), vbOK);
   const qint32 ret = openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
     required(d, QStringLiteral("YG0001"), QStringLiteral("坏名字"));
     type(d, "School", QStringLiteral("北京大学"));
@@ -63,6 +70,73 @@ TEST_F(SavePathTest, ARefusedRowLeavesNothingWrittenAndTheInputInPlace) {
   EXPECT_EQ(rows(QStringLiteral("Select ID, Code, Name, School From RS_Employee")),
             QStringList{QStringLiteral("1|YG0001|好名字|北京大学")});
   EXPECT_EQ(grid->Rows(), 2);
+}
+
+// A full disk or another copy's write: the user reads the reason in Chinese (the engine's
+// words and the statement go to the error log), nothing is written, the dialog keeps the
+// input, and once the cause is gone the same dialog saves the record.
+TEST_F(SavePathTest, ASaveTheFileCannotTakeSaysWhyAndKeepsTheInput) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange, lift;
+    QString told;
+    const char* logged;  // in the engine's text the log keeps
+  };
+  sqlite3* other = nullptr;
+  const std::vector<Case> cases = {
+      {"full disk",
+       [&] {
+         const QString pages = scalar(QStringLiteral("PRAGMA page_count")).toString();
+         exec(*gSys.DB, QStringLiteral("PRAGMA max_page_count = ") + pages);
+       },
+       [&] { exec(*gSys.DB, QStringLiteral("PRAGMA max_page_count = 1073741823")); },
+       QStringLiteral("记录没有保存：磁盘已满，数据没有写入。请腾出磁盘空间后再试。"), "database or disk is full"},
+      {"another copy writing",
+       [&] {
+         ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(gSys.DB->DBSource).constData(), &other, SQLITE_OPEN_READWRITE,
+                                   nullptr),
+                   SQLITE_OK);
+         ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+       },
+       [&] {
+         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(other);
+         other = nullptr;
+       },
+       QStringLiteral("记录没有保存：其他用户正在保存数据，本次没有写入任何内容，请稍后再试。"), "database is locked"},
+  };
+  qxdb::SqliteBackend::SetBusyWaitForTests(200);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(*gSys.DB, QStringLiteral("Delete From RS_Employee"));
+    modal.answer(c.told, vbOK);
+    std::vector<ErrorRecord> logged;
+    const qint32 ret = openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
+      required(d, QStringLiteral("YG0001"), QStringLiteral("张三"));
+      // A remark that needs pages of its own: a full file has none to give.
+      type(d, "Remark", QString(20000, QChar(u'备')));
+      c.arrange();
+      {
+        ErrorRecorder record(logged);
+        ok(d);
+      }
+      EXPECT_EQ(lastMessage(), c.told);
+      EXPECT_TRUE(d->isVisible());
+      EXPECT_EQ(text(d, "Name"), QStringLiteral("张三"));
+      EXPECT_EQ(text(d, "Remark").size(), 20000);
+      c.lift();
+      EXPECT_TRUE(rows(QStringLiteral("Select ID From RS_Employee")).isEmpty());
+      ok(d);
+      EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_EQ(ret, 1);
+    EXPECT_EQ(rows(QStringLiteral("Select Code, Name, Length(Remark) From RS_Employee")),
+              QStringList{QStringLiteral("YG0001|张三|20000")});
+    bool engineLogged = false;
+    for (const ErrorRecord& r : logged) engineLogged = engineLogged || r.description.contains(QLatin1String(c.logged));
+    EXPECT_TRUE(engineLogged);
+  }
+  qxdb::SqliteBackend::SetBusyWaitForTests(0);
 }
 
 TEST_F(SavePathTest, AFailedLaterStepTakesTheRecordBackWithIt) {

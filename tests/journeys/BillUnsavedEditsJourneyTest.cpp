@@ -36,22 +36,8 @@ class BillUnsavedEditsJourney : public JourneyTest {
 
 TEST_F(BillUnsavedEditsJourney, ALineDeletedFromAStoredReceiptIsSavedWhenTheCloseAsks) {
   ASSERT_TRUE(startAndLogin());
-  execFile(dataFile(),
-           {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
-            screwAndNutGoods(),
-            QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, Vender, CustomerCode, "
-                           "ObjID, FlagE, CheckFlag, TotalPrice, TotalSumHK, BillMan, BillDate) Values (1, 'CGSH0001', 31, "
-                           "'采购收货单', 1, '一号仓', '华南五金', 'GYS0001', 1, 0, 0, 40, 40, 'Admin', '2024-05-06 10:00:00')"),
-            QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
-                           "OriginPrice, Agio, CJPrice, Price, SumP, EditFlag) Values "
-                           "(1, 'CGSH0001', 'LS01', '螺丝', '个', 10, 1, '一号仓', 1, 2, 1, 2, 2, 20, 0), "
-                           "(2, 'CGSH0001', 'LM01', '螺母', '个', 20, 1, '一号仓', 2, 1, 1, 1, 1, 20, 0)"),
-            QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'LS01', 10), "
-                           "(2, '一号仓', 'LM01', 20)")});
-  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
+  const auto [w, listRow] = openStoredReceipt(mainWindow(), dataFile());
   ASSERT_TRUE(w);
-  const int listRow = gridRow(w->grdProp, QStringLiteral("单据编号"), QStringLiteral("CGSH0001"));
-  ASSERT_GE(listRow, w->grdProp->FixedRows());
 
   QStringList left, asked;
   QString total;

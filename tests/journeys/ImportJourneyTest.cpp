@@ -12,12 +12,14 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include "common/Gbk.h"
 #include "exchange/dlgImpData.h"
 #include "journeys/Journey.h"
 #include "platform/files/WorkbookReader.h"
 #include "platform/files/WorkbookWriter.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
+#include "support/XlsBytes.h"
 
 using namespace journey;
 
@@ -41,6 +43,17 @@ class ImportJourney : public JourneyTest {
     EXPECT_TRUE(w->Commit());
     return path;
   }
+
+  // "导入" of the main window's own toolbar (a property page has a button of that name too).
+  dlgImpData* openImportWindow() {
+    QToolBar* mainBar = nullptr;
+    for (QToolBar* bar : mainWindow()->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
+      for (QAction* a : bar->actions())
+        if (a->text() == QStringLiteral("导入") && bar->isVisible()) mainBar = bar;
+    EXPECT_TRUE(mainBar);
+    if (!mainBar || !clickToolButton(mainBar, QStringLiteral("导入"))) return nullptr;
+    return qobject_cast<dlgImpData*>(topLevel(QStringLiteral("dlgImpData")));
+  }
 };
 
 TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
@@ -52,14 +65,7 @@ TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
   const QString deptId = fileValue("Select ID From RS_EmpGroup Where Name='新办公室'").toString();
   const QString book = writeStaffBook();
 
-  // "导入" of the main window's own toolbar (a property page has a button of that name too).
-  QToolBar* mainBar = nullptr;
-  for (QToolBar* bar : mainWindow()->findChildren<QToolBar*>(QString(), Qt::FindDirectChildrenOnly))
-    for (QAction* a : bar->actions())
-      if (a->text() == QStringLiteral("导入") && bar->isVisible()) mainBar = bar;
-  ASSERT_TRUE(mainBar);
-  ASSERT_TRUE(clickToolButton(mainBar, QStringLiteral("导入")));
-  auto* dlg = qobject_cast<dlgImpData*>(topLevel(QStringLiteral("dlgImpData")));
+  dlgImpData* dlg = openImportWindow();
   ASSERT_TRUE(dlg);
   EXPECT_TRUE(dlg->windowTitle().startsWith(QStringLiteral("导入记录"))) << dlg->windowTitle().toStdString();
   EXPECT_EQ(dlg->cmbGroup->currentText(), QStringLiteral("新办公室"));
@@ -160,6 +166,67 @@ TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
   QWidget* box = w->cmbValue->isVisible() ? static_cast<QWidget*>(w->cmbValue) : w->txtValue;
   typeInto(box, QStringLiteral("O'Brien500"), true);
   EXPECT_EQ(listedNames(), QStringList{QStringLiteral("O'Brien500")});
+  EXPECT_EQ(errorLog(), QString());
+}
+
+// Workbooks from older offices: an Excel 95 list shows its values, formula results among them;
+// a workbook locked by a password and one of Excel 3.0 say what to do instead of "no sheets".
+TEST_F(ImportJourney, OldAndLockedWorkbooksShowTheirValuesOrSayWhatToDo) {
+  using namespace xlsbytes;
+  ASSERT_TRUE(startAndLogin());
+  recordWindow();
+  dlgImpData* dlg = openImportWindow();
+  ASSERT_TRUE(dlg);
+  click(dlg->optDbType[0]);
+
+  Book excel95;
+  excel95.biff = 5;
+  excel95.globals = Rec(0x0042, U16(936)) + Xf(excel95, 0) + Xf(excel95, 14);
+  const auto gbk = [](const char* text) { return ToGbk(QString::fromUtf8(text)); };
+  excel95.sheets << Sheet{QStringLiteral("员工"),
+                          Label5(0, 0, 0, gbk("编号")) + Label5(0, 1, 0, gbk("姓名")) + Label5(0, 2, 0, gbk("出生日期")) +
+                              Label5(1, 0, 0, gbk("XB0001")) + FormulaText5(1, 1, 0, gbk("张三")) +
+                              Number(1, 2, 1, 32994) + FormulaText5(2, 0, 0, gbk("XB0002")) +
+                              FormulaText5(2, 1, 0, gbk("李四")),
+                          gbk("员工")};
+  const QString list = QDir(install.root()).filePath(QStringLiteral("旧员工.xls"));
+  Book locked;
+  locked.globals = Rec(0x002F, U16(0) + U16(0x1234) + U16(0x5678));
+  locked.sheets << Sheet{QStringLiteral("S"), {}};
+  const QString lockedPath = QDir(install.root()).filePath(QStringLiteral("加密.xls"));
+  const QString excel3 = QDir(install.root()).filePath(QStringLiteral("excel3.xls"));
+  for (const auto& [path, bytes] : {std::pair{list, Compound({{QStringLiteral("Book"), excel95.Stream()}})},
+                                    std::pair{lockedPath, Compound({{QStringLiteral("Workbook"), locked.Stream()}})},
+                                    std::pair{excel3, Rec(0x0209, U16(0) + U16(0x10) + U16(0)) + Rec(0x000A, {})}})
+    ASSERT_TRUE(WriteFile(path, bytes));
+
+  modal.answerFile(QString(), list);
+  click(dlg->cmdBrow);
+  EXPECT_EQ(dlg->cmbSheet->currentText(), QStringLiteral("员工"));
+  ASSERT_EQ(dlg->grdTbl->Rows(), 4);
+  QList<QStringList> rows;
+  for (int r = 2; r < dlg->grdTbl->Rows(); ++r) {
+    QStringList cells;
+    for (int c = 1; c < dlg->grdTbl->Cols(); ++c) cells << dlg->grdTbl->TextMatrix(r, c);
+    rows << cells;
+  }
+  EXPECT_EQ(rows, (QList<QStringList>{{"XB0001", "张三", "1990-05-01"}, {"XB0002", "李四", ""}}));
+
+  modal.answer(QStringLiteral("密码"), vbOK, ModalDriver::Contains);
+  modal.answerFile(QString(), lockedPath);
+  click(dlg->cmdBrow);
+  ASSERT_FALSE(modal.shown().empty());
+  EXPECT_EQ(modal.shown().back().text,
+            QStringLiteral("文件设有打开密码，不能读取，请在 Excel 中用密码打开、取消密码并保存后再导入：") + lockedPath);
+
+  modal.answer(QStringLiteral("重新保存"), vbOK, ModalDriver::Contains);
+  modal.answerFile(QString(), excel3);
+  click(dlg->cmdBrow);
+  EXPECT_EQ(modal.shown().back().text,
+            QStringLiteral("当前导入Excel文件不是预期格式，请用Excel程序打开文件，重新保存一下再导入：") + excel3);
+
+  ASSERT_TRUE(clickToolButton(dlg->tbrTop, QStringLiteral("退出")));
+  settle();
   EXPECT_EQ(errorLog(), QString());
 }
 

@@ -470,4 +470,30 @@ QString screwAndNutGoods() {
                         "(9001, 'LS01', '螺丝', '个', 2, 3), (9002, 'LM01', '螺母', '个', 1, 2)");
 }
 
+std::pair<frmDocument*, int> openStoredReceipt(QWidget* mainWindow, const QString& dataFile) {
+  execFile(dataFile, storedReceipt());
+  frmDocument* w = openVendorPage(mainWindow, QStringLiteral("华南五金"), QStringLiteral("采购收货单"));
+  if (!w) return {nullptr, -1};
+  const int row = gridRow(w->grdProp, QStringLiteral("单据编号"), QStringLiteral("CGSH0001"));
+  if (row < w->grdProp->FixedRows()) {
+    ADD_FAILURE() << "CGSH0001 is not listed";
+    return {nullptr, -1};
+  }
+  return {w, row};
+}
+
+QStringList storedReceipt() {
+  return {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
+          screwAndNutGoods(),
+          QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, Vender, CustomerCode, "
+                         "ObjID, FlagE, CheckFlag, TotalPrice, TotalSumHK, BillMan, BillDate) Values (1, 'CGSH0001', 31, "
+                         "'采购收货单', 1, '一号仓', '华南五金', 'GYS0001', 1, 0, 0, 40, 40, 'Admin', '2024-05-06 10:00:00')"),
+          QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
+                         "OriginPrice, Agio, CJPrice, Price, SumP, EditFlag) Values "
+                         "(1, 'CGSH0001', 'LS01', '螺丝', '个', 10, 1, '一号仓', 1, 2, 1, 2, 2, 20, 0), "
+                         "(2, 'CGSH0001', 'LM01', '螺母', '个', 20, 1, '一号仓', 2, 1, 1, 1, 1, 20, 0)"),
+          QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'LS01', 10), "
+                         "(2, '一号仓', 'LM01', 20)")};
+}
+
 }  // namespace journey

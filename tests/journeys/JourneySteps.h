@@ -182,4 +182,12 @@ void exportNextPreviewToPdf(ModalDriver& modal, const QString& pdf);
 // The two goods the bill journeys sell and buy (螺丝 LS01 and 螺母 LM01, in 个), as the
 // statement that puts them into the data file.
 QString screwAndNutGoods();
+// The vendor 华南五金 (GYS0001), the two goods and his stored receipt CGSH0001 (采购收货单) into
+// 一号仓: 10 螺丝 at 2 and 20 螺母 at 1, 40 in all, with the stock it brought, as the
+// statements that put them into the data file.
+QStringList storedReceipt();
+// storedReceipt() put into the data file, the receipts' page of 华南五金 opened and the row of
+// CGSH0001 in it: the vendors' window and the row ({nullptr, -1}, after a test failure, when a
+// step failed).
+std::pair<frmDocument*, int> openStoredReceipt(QWidget* mainWindow, const QString& dataFile);
 }  // namespace journey

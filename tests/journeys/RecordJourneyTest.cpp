@@ -8,7 +8,14 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
+#include <sqlite3.h>
+
+#include <QFile>
+
+#include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
+#include "journeys/JourneySteps.h"
+#include "platform/db/SqliteBackend.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/frmDocument.h"
 
@@ -73,6 +80,47 @@ TEST_F(RecordJourney, DepartmentMadeAndStaffAddedIntoIt) {
   // Shown whole, not cut to a line by the list above them.
   for (QLineEdit* field : {code, name})
     EXPECT_EQ(field->visibleRegion().boundingRect().size(), field->size()) << field->objectName().toStdString();
+}
+
+// Another copy of the program is writing the data file for longer than a save waits: the clerk
+// reads that another user is saving, the dialog keeps what was typed, and once the other copy
+// is done the same OK stores the record.
+TEST_F(RecordJourney, AStaffSaveWhileAnotherCopyWritesSaysSoAndSavesAfterwards) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  qxdb::SqliteBackend::SetBusyWaitForTests(300);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(dataFile()).constData(), &other, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  const QString busy = QStringLiteral("记录没有保存：其他用户正在保存数据，本次没有写入任何内容，请稍后再试。");
+  modal.answer(busy, vbOK);
+  QString typedAfterRefusal;
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    journey::typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Code"))->txtBox, QStringLiteral("YG0001"));
+    journey::typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox, QStringLiteral("张三"));
+    journey::chooseEmploymentState(dlg->mCtrlItems);
+    journey::clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
+    typedAfterRefusal = dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox->text();
+    EXPECT_TRUE(dlg->isVisible());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    journey::clickToolButton(dlg->tbrTop, QStringLiteral("OK"));
+    return d->result();
+  });
+  journey::clickToolButton(w->tbrTop[1], QStringLiteral("增加"));
+  sqlite3_close(other);
+  qxdb::SqliteBackend::SetBusyWaitForTests(0);
+  EXPECT_EQ(messages(), QStringList{busy});
+  EXPECT_EQ(typedAfterRefusal, QStringLiteral("张三"));
+  EXPECT_EQ(fileValue("Select Count(*) From RS_Employee Where Code='YG0001' And Name='张三'").toInt(), 1);
+  EXPECT_EQ(listedNames(), QStringList{QStringLiteral("张三")});
+  // The engine's words and the statement are in the error log for whoever looks into it; that
+  // is the one entry the journey expects there.
+  const QString log = errorLog();
+  EXPECT_TRUE(log.contains(QStringLiteral("database is locked [BEGIN IMMEDIATE]"))) << log.toStdString();
+  EXPECT_EQ(log.count(QLatin1Char('\n')), 1) << log.toStdString();
+  QFile::remove(install.file(QStringLiteral("Log/ErrorOper.log")));
 }
 
 }  // namespace

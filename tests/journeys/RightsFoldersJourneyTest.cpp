@@ -167,6 +167,102 @@ TEST_F(RightsFoldersJourney, AStaffViewerIsRefusedBillsTransfersAndGoodsAndAdmin
   EXPECT_EQ(messages().filter(QStringLiteral("没有对该操作的权限")).size(), 6);
 }
 
+// A user who may only view the deliveries opens a stored one from the customer's page (the view
+// right opens the window) and saves neither a quantity changed from 10 to 3 nor the bill under
+// a free number typed over 单据编号: each 确定 ends in the rights message, the window stays with
+// what he typed, and the file keeps its bills, lines and stock. Admin saves both.
+TEST_F(RightsFoldersJourney, AViewerOfDeliveriesSavesNoChangeAndNoCopyAndAdminSavesBoth) {
+  ASSERT_TRUE(startAndLogin());
+  customerWithADelivery();
+  inRightsWindow([this](dlgPerm* perm) {
+    const QList<int> rows =
+        addUserWithItemRights(modal, perm, QStringLiteral("小李"),
+                              {{QStringLiteral("1192"), {QStringLiteral("R1")}},
+                               {QStringLiteral("1213"), {QStringLiteral("R1")}},
+                               {QStringLiteral("1084"), {QStringLiteral("R1")}}});
+    EXPECT_EQ(rows.count(-1), 0);
+  });
+  const auto stored = [this] {
+    return fileRows(dataFile(), QStringLiteral("Select H.Code, L.Amount From JXC_IOCK H Inner Join JXC_IOCKCJB L On "
+                                               "L.BillCode=H.Code Where H.OrderType=41 Order By H.Code"));
+  };
+  // The delivery XSCK0001 opened with 修改 from the customer's page, where `work` is done.
+  const auto inDelivery = [this](const std::function<void(QDialog*, dlgOrder*)>& work) {
+    frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("星光商贸"), QStringLiteral("销售出库单"));
+    ASSERT_TRUE(w);
+    const int row = gridRow(w->grdProp, QStringLiteral("单据编号"), QStringLiteral("XSCK0001"));
+    ASSERT_GE(row, w->grdProp->FixedRows());
+    bool opened = false;
+    modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+      if (dlgOrder* bill = billWindow(d)) {
+        opened = true;
+        work(d, bill);
+      }
+      return d->result();
+    });
+    clickGridCell(w->grdProp, row, gridCol(w->grdProp, QStringLiteral("单据编号")));
+    ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Edit")));
+    EXPECT_TRUE(opened);
+    w->window()->close();
+  };
+  const auto typeQuantity = [](dlgOrder* bill, const char* quantity) {
+    FlexGrid* grid = bill->grdPage();
+    typeCells(grid, gridRow(grid, QStringLiteral("商品编码"), QStringLiteral("LS01")), {{"数量", quantity}});
+    return gridColumn(grid, QStringLiteral("数量"));
+  };
+  const auto codeField = [](dlgOrder* bill) { return headerField(bill, "Code"); };
+
+  switchUser(modal, mainWindow(), QStringLiteral("小李"));
+  const QString denial = rightsDenial(QStringLiteral("小李"));
+  QStringList quantities;
+  QString typedCode;
+  bool openAfterEdit = false, openAfterCopy = false;
+  inDelivery([&](QDialog* d, dlgOrder* bill) {
+    quantities = typeQuantity(bill, "3");
+    modal.answer(denial, vbOK);
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    openAfterEdit = d->isVisible();
+    QWidget* code = codeField(bill);
+    if (!code) return;
+    typeInto(code, QStringLiteral("XSCK0009"));
+    modal.answer(denial, vbOK);
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    openAfterCopy = d->isVisible();
+    typedCode = code->property("text").toString();
+    quantities << gridColumn(bill->grdPage(), QStringLiteral("数量"));
+    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+  });
+  EXPECT_TRUE(openAfterEdit);
+  EXPECT_TRUE(openAfterCopy);
+  EXPECT_EQ(quantities, (QStringList{QStringLiteral("3"), QStringLiteral("3")}));
+  EXPECT_EQ(typedCode, QStringLiteral("XSCK0009"));
+  EXPECT_EQ(messages().filter(QStringLiteral("没有对该操作的权限")), (QStringList{denial, denial}));
+  EXPECT_EQ(stored(), QStringList{QStringLiteral("XSCK0001|10")});
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCK")).toInt(), 2);
+  EXPECT_EQ(fileValue(QStringLiteral("Select Count(*) From JXC_IOCKCJB")).toInt(), 2);
+  EXPECT_DOUBLE_EQ(stock(), 40);
+
+  // Admin: the quantity saved on the bill, then the bill saved again under the free number.
+  switchUser(modal, mainWindow(), QStringLiteral("Admin"));
+  inDelivery([&](QDialog* d, dlgOrder* bill) {
+    typeQuantity(bill, "3");
+    modal.answer(QStringLiteral("保存或修改单据成功！"), vbOK);
+    clickWindowToolButton(d, QStringLiteral("OK"));
+  });
+  EXPECT_EQ(stored(), QStringList{QStringLiteral("XSCK0001|3")});
+  EXPECT_DOUBLE_EQ(stock(), 47);
+  inDelivery([&](QDialog* d, dlgOrder* bill) {
+    if (QWidget* code = codeField(bill)) typeInto(code, QStringLiteral("XSCK0009"));
+    modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+    clickWindowToolButton(d, QStringLiteral("OK"));
+  });
+  EXPECT_EQ(stored(), (QStringList{QStringLiteral("XSCK0001|3"), QStringLiteral("XSCK0009|3")}));
+  EXPECT_DOUBLE_EQ(stock(), 44);
+  EXPECT_EQ(messages().filter(QStringLiteral("没有对该操作的权限")).size(), 2);
+  EXPECT_EQ(errorLog(), QString());
+}
+
 // The navigation pane opens the customers, members and contracts only for a user who may view
 // them: the rights message and no window for one who may not; Admin as before. (A user who may
 // only view the customers gets the list and is refused 增加: PartnerJourney.)

@@ -3,6 +3,8 @@
 // 系统选项, the navigation pane's modules opened without losing the analyses, and the staff
 // module that the bills' 业务员 picker opens.
 #include <QAction>
+#include <QDate>
+#include <QDateTimeEdit>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -145,6 +147,39 @@ class TradingOfficeJourney : public JourneyTest {
   }
   // Stock of the goods in the warehouse, as the data file holds it.
   double stock(const char* warehouse, const char* code) { return storedStock(dataFile(), warehouse, code); }
+  // As startWithStock, with 明达商行's delivery XSCK0009 of two screws at 3.00 out of 一号仓,
+  // received in full.
+  bool startWithSettledDelivery() {
+    if (!startWithStock()) return false;
+    execFile(dataFile(),
+             {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+              QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, ObjID, Code, OrderCaption, Customer, CustomerCode, "
+                             "OutCK, InOutType, FlagE, CheckFlag, TotalPrice, YSFMoney, YTMoney, YUSFK, BillMan, "
+                             "BillDate) Values (2, 41, 1, 'XSCK0009', '销售出库单', '明达商行', 'KH0001', '一号仓', -1, "
+                             "0, 0, 6, 6, 0, 0, 'Admin', '2024-05-02 00:00:00')"),
+              QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, "
+                             "OrderNo, Price, CJPrice, OriginPrice, Agio, SumP, EditFlag) Values (3, 'XSCK0009', "
+                             "'LS01', '螺丝', '个', 2, -1, '一号仓', 1, 3, 3, 3, 1, 6, 0)"),
+              QStringLiteral("Update JXC_CKCJB Set Amount=48 Where CLCode='LS01'")});
+    return true;
+  }
+  // The customer's 销售出库单 page with the delivery's row clicked; null after a test failure.
+  frmDocument* deliveryClicked(const QString& delivery) {
+    frmDocument* w = customerBillPage(mainWindow(), QStringLiteral("明达商行"), QStringLiteral("销售出库单"));
+    if (!w) return nullptr;
+    const int row = gridRow(w->grdProp, QStringLiteral("单据编号"), delivery);
+    if (row < w->grdProp->FixedRows()) {
+      ADD_FAILURE() << "not listed: " << shownRows(w->grdProp).join(QLatin1Char('\n')).toStdString();
+      return nullptr;
+    }
+    clickGridCell(w->grdProp, row, gridCol(w->grdProp, QStringLiteral("单据编号")));
+    return w;
+  }
+  // The text of a header field of the bill window.
+  static QString fieldText(dlgOrder* bill, const char* name) {
+    ControlItem* it = bill->CtrlItems() ? bill->CtrlItems()->GetItem(QLatin1String(name)) : nullptr;
+    return it ? it->Text() : QString();
+  }
   // A new count of 一号仓 filled by 自动盘点 (its question answered yes): the line grid, and
   // whether the command was there to choose.
   FlexGrid* autoCounted(QDialog* d, dlgOrder* bill, bool* chosen) {
@@ -340,6 +375,212 @@ TEST_F(TradingOfficeJourney, ATransferSavedFromItsListIsListedAtOnce) {
   ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[1], QStringLiteral("修改")));
   EXPECT_EQ(gridColumn(list, QStringLiteral("仓库")), QStringList{QStringLiteral("三号仓")});
   EXPECT_DOUBLE_EQ(stock("三号仓", "LS01"), 4);
+}
+
+// 操作 → 调拨单 listing one transfer, its row clicked, and a second transfer saved: each number
+// is listed once, and 删除 on the new row asks about the new transfer and deletes it alone.
+TEST_F(TradingOfficeJourney, ATransferSavedOverAClickedRowIsListedUnderItsOwnNumber) {
+  ASSERT_TRUE(startWithStock());
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, OutCK, InCK, FlagE, "
+                           "CheckFlag, BillMan, BillDate) Values (2, 'DBD0001', 57, '调拨单', 1, '一号仓', '二号仓', 0, 0, "
+                           "'Admin', '2024-05-03 00:00:00')"),
+            QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
+                           "Price, SumP, EditFlag) Values (3, 'DBD0001', 'LM01', '螺母', '个', 5, -1, '一号仓', 1, 1, 5, 0), "
+                           "(4, 'DBD0001', 'LM01', '螺母', '个', 5, 1, '二号仓', 1, 1, 5, 0)"),
+            QStringLiteral("Update JXC_CKCJB Set Amount=45 Where CLCode='LM01'"),
+            QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (3, '二号仓', 'LM01', 5)")});
+  dlgCustomer* transfers = openBillList(QStringLiteral("调拨单"));
+  ASSERT_TRUE(transfers);
+  FlexGrid* list = transfers->Doc()->grdPage;
+  const int codeCol = gridCol(list, QStringLiteral("单据编号"));
+  const int firstRow = gridRow(list, QStringLiteral("单据编号"), QStringLiteral("DBD0001"));
+  ASSERT_GE(firstRow, list->FixedRows()) << shownRows(list).join(QLatin1Char('\n')).toStdString();
+  clickGridCell(list, firstRow, codeCol);
+
+  saveTransfer(transfers, "LS01", "4");
+  const QString added = fileValue("Select Code From JXC_IOCK Where OrderType=57 And Code<>'DBD0001'").toString();
+  ASSERT_FALSE(added.isEmpty());
+  QStringList listed = gridColumn(list, QStringLiteral("单据编号"));
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("DBD0001"), added}));
+  const int addedRow = gridRow(list, QStringLiteral("单据编号"), added);
+  ASSERT_GE(addedRow, list->FixedRows()) << shownRows(list).join(QLatin1Char('\n')).toStdString();
+  clickGridCell(list, addedRow, codeCol);
+  modal.answer(QStringLiteral("确实要删除单据【编号=") + added + QStringLiteral("】的单据吗？"), vbYes);
+  ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[1], QStringLiteral("删除")));
+  EXPECT_EQ(gridColumn(list, QStringLiteral("单据编号")), QStringList{QStringLiteral("DBD0001")});
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCK Where Code='DBD0001'").toInt(), 1);
+  EXPECT_DOUBLE_EQ(stock("一号仓", "LS01"), 50);
+  EXPECT_DOUBLE_EQ(stock("二号仓", "LM01"), 5);
+}
+
+// 计算当前库存 on a count that 自动盘点 filled: ten screws received today raise the book stock
+// from 50 to 60, so the counted 47 now differ by -13, and the line's 金额 (-13 × 2.00) and the
+// totals row follow, on screen and as saved.
+TEST_F(TradingOfficeJourney, CurrentStockRecountsTheMoneyOfACount) {
+  ASSERT_TRUE(startWithStock());
+  const QString today = QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(" 08:00:00");
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, FlagE, CheckFlag, "
+                           "BillDate) Values (2, 'CGSH0002', 31, '采购收货单', 1, '一号仓', 0, 0, '%1')")
+                .arg(today),
+            QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
+                           "Price, SumP, EditFlag) Values (3, 'CGSH0002', 'LS01', '螺丝', '个', 10, 1, '一号仓', 1, 2, 20, 0)"),
+            QStringLiteral("Update JXC_CKCJB Set Amount=60 Where CLCode='LS01'")});
+  dlgCustomer* counts = openBillList(QStringLiteral("盘点单"));
+  ASSERT_TRUE(counts);
+  QString line, total;
+  bool recounted = false;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    bool chosen = false;
+    FlexGrid* grid = autoCounted(d, bill, &chosen);
+    if (!grid || !chosen) return 0;
+    const int screws = gridRow(grid, QStringLiteral("商品编码"), QStringLiteral("LS01"));
+    if (screws < 0) return 0;
+    typeCells(grid, screws, {{"盘点数量", "47"}});
+    recounted = chooseFromCellMenu(d, grid, screws, gridCol(grid, QStringLiteral("商品编码")), QStringLiteral("计算当前库存"));
+    QStringList cells;
+    for (const char* caption : {"账面数量", "盘点数量", "盈亏数量", "金额"})
+      cells << grid->TextMatrix(screws, gridCol(grid, QString::fromUtf8(caption)));
+    line = cells.join(QLatin1Char('/'));
+    FlexGrid* sum = bill->grdSum();
+    if (sum && sum->Rows() > 0) total = sum->TextMatrix(sum->Rows() - 1, gridCol(grid, QStringLiteral("金额")));
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  ASSERT_TRUE(clickToolButton(counts->Doc()->tbrTop[1], QStringLiteral("增加")));
+  EXPECT_TRUE(recounted);
+  EXPECT_EQ(line, QStringLiteral("60/47/-13/-26"));
+  EXPECT_EQ(total, QStringLiteral("-26"));
+  const QString count = fileValue("Select Code From JXC_IOCK Where OrderType=56").toString();
+  EXPECT_DOUBLE_EQ(fileValue("Select SumP From JXC_IOCKCJB Where CLCode='LS01' And BillCode='" + count + "'").toDouble(), -26);
+  EXPECT_DOUBLE_EQ(fileValue("Select TotalPrice From JXC_IOCK Where Code='" + count + "'").toDouble(), -26);
+  EXPECT_DOUBLE_EQ(fileValue("Select Sum(SumP) From JXC_IOCKCJB Where BillCode='" + count + "'").toDouble(), -26);
+  EXPECT_DOUBLE_EQ(stock("一号仓", "LS01"), 47);
+
+  // The saved count opened again with 修改: its own difference is no book stock, so 计算当前库存
+  // reads the same 60 and the count still differs by -13.
+  FlexGrid* list = counts->Doc()->grdPage;
+  const int row = gridRow(list, QStringLiteral("单据编号"), count);
+  ASSERT_GE(row, list->FixedRows()) << shownRows(list).join(QLatin1Char('\n')).toStdString();
+  clickGridCell(list, row, gridCol(list, QStringLiteral("单据编号")));
+  QString again;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    FlexGrid* grid = bill->grdPage();
+    const int screws = gridRow(grid, QStringLiteral("商品编码"), QStringLiteral("LS01"));
+    if (screws < 0) return 0;
+    chooseFromCellMenu(d, grid, screws, gridCol(grid, QStringLiteral("商品编码")), QStringLiteral("计算当前库存"));
+    QStringList cells;
+    for (const char* caption : {"账面数量", "盘点数量", "盈亏数量", "金额"})
+      cells << grid->TextMatrix(screws, gridCol(grid, QString::fromUtf8(caption)));
+    again = cells.join(QLatin1Char('/'));
+    modal.answer(QStringLiteral("单据已经改变，是否保存当前单据?"), vbNo);
+    clickWindowToolButton(d, QStringLiteral("Exit"));
+    return 0;
+  });
+  ASSERT_TRUE(clickToolButton(counts->Doc()->tbrTop[1], QStringLiteral("修改")));
+  EXPECT_EQ(again, QStringLiteral("60/47/-13/-26"));
+}
+
+// A new 采购收货单 dated among its fields: yesterday, typed key by key into the 日期 beside
+// 单据编号, is the date at the top too, the number carries that day, and the bill is stored
+// under it.
+TEST_F(TradingOfficeJourney, AReceiptTakesTheDateTypedBesideItsNumber) {
+  ASSERT_TRUE(startWithStock());
+  execFile(dataFile(), {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '恒通五金')")});
+  frmDocument* w = openVendorPage(mainWindow(), QStringLiteral("恒通五金"), QStringLiteral("采购收货单"));
+  ASSERT_TRUE(w);
+  const QDate yesterday = QDate::currentDate().addDays(-1);
+  QString inField, atTop, number;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    QWidget* date = headerField(bill, "BillDate");
+    if (!date) return 0;
+    click(date);
+    typeAtFocus(yesterday.toString(QStringLiteral("yyyy-MM-dd")));
+    pressAtFocus(Qt::Key_Return);
+    inField = fieldText(bill, "BillDate");
+    if (auto* top = find<QDateTimeEdit>(d, QStringLiteral("dtpDate"))) atTop = top->text();
+    number = fieldText(bill, "Code");
+    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    typeCells(grid, grid->FixedRows(), {{"商品编码", "LS01"}, {"数量", "5"}});
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Add")));
+  const QString day = yesterday.toString(Qt::ISODate);
+  EXPECT_EQ(inField.left(10), day);
+  EXPECT_EQ(atTop, day);
+  EXPECT_TRUE(number.contains(yesterday.toString(QStringLiteral("yyyyMMdd")))) << number.toStdString();
+  const QStringList stored = fileRows(dataFile(), QStringLiteral("Select Code, BillDate From JXC_IOCK Where Vender='恒通五金'"));
+  ASSERT_EQ(stored.size(), 1);
+  EXPECT_EQ(stored.first().section(QLatin1Char('|'), 0, 0), number);
+  EXPECT_EQ(stored.first().section(QLatin1Char('|'), 1).left(10), day);
+}
+
+// 修改 of a delivery received in full: 数量 2 → 3 and 确定. While the save's message shows, the
+// window's red label reads what is still to be received, the 3 of the third screw.
+TEST_F(TradingOfficeJourney, AnEditedDeliveryShowsItsNewOpenAmount) {
+  ASSERT_TRUE(startWithSettledDelivery());
+  frmDocument* w = deliveryClicked(QStringLiteral("XSCK0009"));
+  ASSERT_TRUE(w);
+  QString before, after;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    auto* label = find<QLabel>(d, QStringLiteral("lblSFK"));
+    if (!bill || !label) return 0;
+    auto shown = [label] { return label->isVisible() ? label->text() : QStringLiteral("(hidden)"); };
+    before = shown();
+    FlexGrid* grid = bill->grdPage();
+    typeCells(grid, grid->FixedRows(), {{"数量", "3"}});
+    modal.on(QStringLiteral("saved"), [](const ModalRequest& r) { return r.text == QStringLiteral("保存或修改单据成功！"); },
+             [&after, shown](const ModalRequest&) {
+               after = shown();
+               return ModalAnswer{vbOK};
+             });
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Edit")));
+  EXPECT_EQ(before, QStringLiteral("无欠款"));
+  EXPECT_EQ(after, QStringLiteral("未收付款：3"));
+  EXPECT_DOUBLE_EQ(fileValue("Select TotalPrice From JXC_IOCK Where Code='XSCK0009'").toDouble(), 9);
+}
+
+// A stored delivery saved under a number no bill has is a copy: the page keeps the delivery's
+// row as it was and lists the copy beside it.
+TEST_F(TradingOfficeJourney, ADeliverySavedUnderAFreeNumberIsListedBesideIt) {
+  ASSERT_TRUE(startWithSettledDelivery());
+  frmDocument* w = deliveryClicked(QStringLiteral("XSCK0009"));
+  ASSERT_TRUE(w);
+  const int row = gridRow(w->grdProp, QStringLiteral("单据编号"), QStringLiteral("XSCK0009"));
+  const QString before = shownRows(w->grdProp).value(row - w->grdProp->FixedRows());
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    typeInto(headerField(bill, "Code"), QStringLiteral("XSCK0010"));
+    clickWindowToolButton(d, QStringLiteral("OK"));
+    return d->result();
+  });
+  modal.answer(QStringLiteral("已经成功保存到数据库中!"), vbOK);
+  ASSERT_TRUE(clickToolButton(w->tbrPropEx, QStringLiteral("Edit")));
+  QStringList listed = gridColumn(w->grdProp, QStringLiteral("单据编号"));
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("XSCK0009"), QStringLiteral("XSCK0010")}));
+  const int kept = gridRow(w->grdProp, QStringLiteral("单据编号"), QStringLiteral("XSCK0009"));
+  ASSERT_GE(kept, w->grdProp->FixedRows());
+  EXPECT_EQ(shownRows(w->grdProp).value(kept - w->grdProp->FixedRows()), before);
+  EXPECT_EQ(fileValue("Select Count(*) From JXC_IOCK Where Code In ('XSCK0009', 'XSCK0010')").toInt(), 2);
 }
 
 // Under 单据不允许删除，自动作废 删除 in the transfers' list voids the transfer: it stays listed,

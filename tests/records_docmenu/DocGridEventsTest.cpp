@@ -86,12 +86,13 @@ TEST_F(DocGridEventsTest, AnEditTheDatabaseRefusesIsPutBackAndReported) {
                       "Begin Select Raise(Abort, 'name refused'); End"));
   const int row = grid->FixedRows() + 1;
   const QString old = grid->TextMatrix(row, col("Name"));
-  modal.answer(QStringLiteral("保存失败："), vbOK, ModalDriver::Contains);
+  modal.answer(QStringLiteral("保存失败：数据库拒绝了这条记录，详细原因已写入错误日志。"), vbOK);
   type(row, "Name", QStringLiteral("bad"));
   EXPECT_EQ(grid->TextMatrix(row, col("Name")), old);
   EXPECT_EQ(stored("Name", row), old);
   ASSERT_EQ(modal.shown().size(), 1u);
-  EXPECT_TRUE(modal.shown()[0].text.contains(QStringLiteral("name refused")));
+  // The engine's words are for the error log, not for the user.
+  EXPECT_FALSE(modal.shown()[0].text.contains(QStringLiteral("name refused")));
   EXPECT_EQ(modal.shown()[0].icon, vbExclamation);
   // The next edit of the same cell is written as usual.
   EXPECT_TRUE(type(row, "Name", QStringLiteral("good")));
@@ -162,7 +163,7 @@ TEST_F(DocGridEventsTest, APickedDateTheDatabaseRefusesIsPutBack) {
   const QString old = grid->TextMatrix(row, birthday);
   grid->Select(row, birthday);
   grid->EditCell();
-  modal.answer(QStringLiteral("dates locked"), vbOK, ModalDriver::Contains);
+  modal.answer(QStringLiteral("保存失败：数据库拒绝了这条记录，详细原因已写入错误日志。"), vbOK);
   doc->dtPick->setDate(QDate(2001, 5, 6));
   EXPECT_EQ(grid->TextMatrix(row, birthday), old);
   EXPECT_FALSE(doc->dtPick->isVisible());

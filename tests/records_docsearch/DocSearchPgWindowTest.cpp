@@ -33,11 +33,18 @@ TEST_F(DocSearchPgWindowTest, SearchesOnTheServer) {
                  .arg(id % 2 ? QStringLiteral("本科") : QStringLiteral("硕士"))
                  .arg(id % 2 ? QStringLiteral("1990-06-30 18:00:00") : QStringLiteral("1991-01-01 00:00:00"));
     ASSERT_EQ(conn.exec(sql.join(QStringLiteral(";\n"))), QString());
+    // From now on the database's sessions read backslashes in quoted literals as escapes; the
+    // program's own session reads them as ordinary characters, so every search is unchanged.
+    ASSERT_EQ(conn.exec(QStringLiteral("ALTER DATABASE ") + pg.name() +
+                        QStringLiteral(" SET standard_conforming_strings = off")),
+              QString());
+    EXPECT_EQ(PgScratchConn(pg.name()).scalar(QStringLiteral("SHOW standard_conforming_strings")), QStringLiteral("off"));
   }
   gSys.DB = std::make_shared<DataLink>();
   PgServer::FromEnvironment().pointAt(*gSys.DB, pg.name());
   ASSERT_TRUE(gSys.DB->Open()) << gSys.DB->LastError().toStdString();
   gSys.DBType = 1;
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("SHOW standard_conforming_strings")).toString(), QStringLiteral("on"));
   ModalDriver modal;
   doc->show();
   QApplication::processEvents();
@@ -49,7 +56,7 @@ TEST_F(DocSearchPgWindowTest, SearchesOnTheServer) {
     const char* ids;
   };
   const Case cases[] = {{"'", "1,7"}, {"%", "2"}, {"a_b", "3"}, {"[x]", "5"}, {"' or 1=1 --", "7"},
-                        {"\\", "8"},  {"#2#", "9"}, {"X", "4,5,6"}};
+                        {"\\", "8"},  {"#2#", "9"}, {"X", "4,5,6"}, {"O'Brien", "1"}};
   for (const Case& c : cases) {
     doc->cmbValue->setEditText(QString::fromUtf8(c.typed));
     int key = 13;

@@ -1,7 +1,11 @@
 #include "support/InstallDbs.h"
 
 #include "platform/db/Recordset.h"
+#include "grid/GridDispCache.h"
+#include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
+#include "system/SysSetting.h"
+#include "system/mdlParm.h"
 #include "system/mdlReg.h"
 
 namespace testdb {
@@ -22,6 +26,25 @@ void OpenDataDb(const TempInstall& install) {
 void OpenInstallDbs(const TempInstall& install) {
   OpenSysDb(install);
   OpenDataDb(install);
+}
+
+void ResetProgramState() {
+  ResetSysGlobals();
+  ResetSysSettings();
+  ResetParmGlobals();
+  mdlReg::ResetRegState();
+  mdlGridEx::ResetGridDispCache();
+  mdlRights::ResetRights();
+  InitProgramRegKeys();
+}
+
+void ClearProgramState() {
+  mdlRights::ResetRights();
+  mdlGridEx::ResetGridDispCache();
+  mdlReg::ResetRegState();
+  ResetParmGlobals();
+  ResetSysSettings();
+  ResetSysGlobals();
 }
 
 void InitProgramRegKeys() {

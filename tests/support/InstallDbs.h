@@ -27,6 +27,11 @@ void OpenInstallDbs(const TempInstall& install);
 
 // The settings keys a started program sets (positions, settings, wizard files, recent files).
 void InitProgramRegKeys();
+// The program's globals, parameters, settings, registry state, grid definitions and rights as
+// a fresh start has them, with the settings keys of InitProgramRegKeys; the window fixtures
+// call it before a test and ClearProgramState after.
+void ResetProgramState();
+void ClearProgramState();
 
 // Runs a statement; a failure fails the test with the statement and the engine's message.
 void Exec(DataLink& db, const QString& sql);

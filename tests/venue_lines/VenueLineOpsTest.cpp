@@ -331,6 +331,17 @@ TEST_P(VenueLinesOps, AUnitRowEditRecomputesItsPriceAndTheTotals) {
   EXPECT_DOUBLE_EQ(unit->Agio, 1);
   EXPECT_DOUBLE_EQ(unit->Price, 180);
   EXPECT_DOUBLE_EQ(total("Price").toDouble(), others + 180);
+  // A price beyond any number is refused in its cell (it used to be taken as 0).
+  for (const char* key : {"OriginPrice", "Price", "Agio"}) {
+    SCOPED_TRACE(key);
+    modal.answer(QStringLiteral("数字[1e400]超出范围，请重新输入！"), vbOK);
+    QString text = QStringLiteral("1e400");
+    bool cancel = false;
+    win->CellsValidateEdit(row, grid()->ColIndex(QString::fromLatin1(key)), text, cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_DOUBLE_EQ(unit->Price, 180);
+    EXPECT_DOUBLE_EQ(unit->OriginPrice, 180);
+  }
 }
 
 VENUE_LINES_ENGINES(VenueLinesOps);

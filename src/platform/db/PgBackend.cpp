@@ -591,11 +591,14 @@ bool PgBackend::open(const ConnectParams& params, QString* error) {
 
 bool PgBackend::setUpSession(QString* error) {
   // Dates as ISO text (what the recordset reads), shortest exact floats, hex bytea, and no
-  // notices ("table does not exist, skipping") in the way.
+  // notices ("table does not exist, skipping") in the way. A backslash in a quoted literal is
+  // an ordinary character whatever the server or database is set to: texts enter statements
+  // with their quotes doubled, and a server reading backslashes as escapes would let a text
+  // end its literal.
   PGresult* r = PQexec(conn_,
                        "SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres';"
                        "SET extra_float_digits = 1; SET bytea_output = 'hex';"
-                       "SET client_min_messages = 'warning'");
+                       "SET client_min_messages = 'warning'; SET standard_conforming_strings = on");
   const bool ok = PgResultOk(r);
   if (!ok) *error = PgResultError(r, conn_, nullptr);
   PQclear(r);

@@ -876,6 +876,54 @@ bool Recordset::setRaw(int col, const QVariant& stored) {
   return true;
 }
 
+namespace {
+
+// Two stored values that a person reads as the same: null and an empty text, a number and its
+// text, a date with or without a zero time.
+bool RsSameStored(const QVariant& a, const QVariant& b) {
+  const bool aEmpty = a.isNull() || (a.typeId() == QMetaType::QString && a.toString().isEmpty());
+  const bool bEmpty = b.isNull() || (b.typeId() == QMetaType::QString && b.toString().isEmpty());
+  if (aEmpty || bEmpty) return aEmpty == bEmpty;
+  if (a.typeId() == b.typeId()) return a == b;
+  if (RsIsNumber(a) || RsIsNumber(b)) {
+    bool okA = false, okB = false;
+    const double x = a.toString().trimmed().toDouble(&okA), y = b.toString().trimmed().toDouble(&okB);
+    if (okA && okB) return x == y;
+  }
+  return RsToStored(AdoType::Date, a, 1).toString() == RsToStored(AdoType::Date, b, 1).toString();
+}
+
+}  // namespace
+
+QHash<QString, QVariant> Recordset::RowAsRead() const {
+  QHash<QString, QVariant> row;
+  if (!hasCurrentRow()) return row;
+  for (int i = 0; i < static_cast<int>(cols_->size()); ++i) row.insert((*cols_)[i].name.toLower(), rawValue(i));
+  return row;
+}
+
+void Recordset::KeepOthersChanges(const QHash<QString, QVariant>& asRead,
+                                  const std::function<bool(const QString&)>& leftAlone, QStringList* both) {
+  if (edit_ != Edit::Change || !hasCurrentRow()) return;
+  const QVariant* held = values_.constData() + slot(pos_);
+  for (int i = 0; i < static_cast<int>(cols_->size()); ++i) {
+    if (!dirty_[i]) continue;
+    const QString name = (*cols_)[i].name.toLower();
+    const auto read = asRead.constFind(name);
+    if (read == asRead.cend()) continue;
+    const QVariant& now = editBuf_[i];
+    const QVariant& stored = held[i];
+    if (RsSameStored(now, stored) || RsSameStored(stored, *read)) continue;
+    if ((leftAlone && leftAlone(name)) || RsSameStored(now, *read)) {
+      // Another user's change that this form did not make: it stays.
+      editBuf_[i] = stored;
+      dirty_[i] = 0;
+    } else if (both) {
+      both->append((*cols_)[i].name);
+    }
+  }
+}
+
 bool Recordset::AddNew() {
   clearError();
   if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));

@@ -145,6 +145,19 @@ class Recordset {
   // stays between its neighbours until the next move, so "Delete, MoveNext" visits every row.
   bool Delete();
 
+  // --- one row edited by a form while other users may change it --------------------------
+  // The current row's values as stored (a pending edit's values where it set them), by field
+  // name in lower case: what a form read, to be compared with the row when it writes.
+  QHash<QString, QVariant> RowAsRead() const;
+  // For a pending edit of a row read afresh: a column the form left as it read it (`asRead`;
+  // `leftAlone`, given the lowered name, may know it better than the values do) while the
+  // stored value differs from it, another user having changed it since, keeps the stored
+  // value; a column that both changed, to different values, is named in *both. Columns
+  // `asRead` lacks keep what the edit set. Values compare as stored: a null and an empty text
+  // alike, numbers by their value.
+  void KeepOthersChanges(const QHash<QString, QVariant>& asRead,
+                         const std::function<bool(const QString&)>& leftAlone, QStringList* both);
+
   // A copy of the rows with its own cursor; it writes back through the same connection.
   RecordsetPtr Clone() const;
   void Close();

@@ -3,7 +3,9 @@
 
 // The one way a text from a user, a file or a record enters SQL text: quotes doubled.
 // SqlEsc gives the escaped body (for code that writes the surrounding quotes itself, as in
-// "Where Code='" + SqlEsc(code) + "'"); SqlStr gives the complete quoted literal.
+// "Where Code='" + SqlEsc(code) + "'"); SqlStr gives the complete quoted literal. Doubling is
+// all the quoting there is because both engines read a backslash in a literal as an ordinary
+// character: the server's sessions are set so whatever its configuration (PgBackend).
 inline QString SqlEsc(const QString& text) {
   QString s = text;
   s.replace(QLatin1Char('\''), QLatin1String("''"));

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <iterator>
 
 #include "platform/db/AccessSql.h"
 
@@ -15,6 +17,28 @@ namespace {
 
 QString SqliteErrText(sqlite3* db) {
   return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+std::atomic<int> sqliteBusyWaitMs{SqliteBackend::kBusyTimeoutMs};
+
+// SQLite's own busy timeout, reading the wait in force at each call: short sleeps first, so
+// that a short write of the other copy costs little, then a tenth of a second at a time.
+int SqliteBusyWait(void*, int count) {
+  static constexpr int kDelays[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+  static constexpr int kTotals[] = {0, 1, 3, 8, 18, 33, 53, 78, 103, 128, 178, 228};
+  constexpr int kSteps = int(std::size(kDelays));
+  const int limit = sqliteBusyWaitMs.load();
+  int delay = kDelays[kSteps - 1];
+  int waited = 0;
+  if (count < kSteps) {
+    delay = kDelays[count];
+    waited = kTotals[count];
+  } else {
+    waited = kTotals[kSteps - 1] + (count - (kSteps - 1)) * delay;
+  }
+  if (waited >= limit) return 0;
+  sqlite3_sleep(std::min(delay, limit - waited));
+  return 1;
 }
 
 // Text goes in as UTF-8, the file's own encoding, so that the engine stores it without turning
@@ -178,6 +202,10 @@ QString SqliteBareName(QString name) {
 
 SqliteBackend::~SqliteBackend() { close(); }
 
+void SqliteBackend::SetBusyWaitForTests(int ms) { sqliteBusyWaitMs.store(ms > 0 ? ms : kBusyTimeoutMs); }
+
+int SqliteBackend::BusyWaitMs() { return sqliteBusyWaitMs.load(); }
+
 bool SqliteBackend::OpenFile(const QString& path, sqlite3** out, QString* error) {
   *out = nullptr;
   if (path.trimmed().isEmpty()) {
@@ -202,7 +230,7 @@ bool SqliteBackend::OpenFile(const QString& path, sqlite3** out, QString* error)
     sqlite3_close_v2(db);
     return false;
   }
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_busy_handler(db, SqliteBusyWait, nullptr);
   // SQLite reads the header only on first use: ask something now so that a file that is not a
   // database fails here rather than at the first query.
   char* msg = nullptr;

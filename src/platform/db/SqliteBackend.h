@@ -14,8 +14,14 @@ class SqliteBackend final : public Backend {
  public:
   // How many compiled statements a connection keeps for reuse.
   static constexpr int kStatementCacheSize = 64;
-  // How long a statement waits for another connection's lock before it fails.
-  static constexpr int kBusyTimeoutMs = 5000;
+  // How long a statement waits for another connection's lock before it fails: as long as a
+  // person waits on a save that another copy of the program is writing meanwhile (the window
+  // shows the busy pointer), not the few seconds after which a save used to fail.
+  static constexpr int kBusyTimeoutMs = 30000;
+  // Tests shorten the wait (milliseconds; 0 or less puts kBusyTimeoutMs back). Open
+  // connections follow at their next wait.
+  static void SetBusyWaitForTests(int ms);
+  static int BusyWaitMs();
 
   SqliteBackend() = default;
   ~SqliteBackend() override;

@@ -1,7 +1,5 @@
 #include "platform/files/WorkbookReader.h"
 
-#include <freexl.h>
-
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -17,7 +15,7 @@
 #include <quazip/quazipfile.h>
 
 #include "common/Gbk.h"
-#include "platform/files/XlsFormulas.h"
+#include "platform/files/XlsReader.h"
 #include "platform/files/XmlPull.h"
 
 namespace qxfiles {
@@ -200,22 +198,36 @@ bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out, qint64 cap =
 }  // namespace
 
 bool IsDateNumberFormat(int id, const QString& code) {
-  if ((id >= 14 && id <= 22) || (id >= 45 && id <= 47) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
+  // 46 is "[h]:mm:ss", a duration; 27-36 and 50-58 are the East-Asian dates.
+  if ((id >= 14 && id <= 22) || id == 45 || id == 47 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
     return true;
   if (code.isEmpty()) return false;
-  bool quoted = false;
-  int bracket = 0;
-  for (QChar ch : code) {
+  bool quoted = false, inBracket = false, date = false;
+  QString bracket;
+  for (qsizetype i = 0; i < code.size(); ++i) {
+    const QChar ch = code[i];
     if (ch == u'"') quoted = !quoted;
     else if (quoted) continue;
-    else if (ch == u'[') ++bracket;
-    else if (ch == u']') bracket = qMax(0, bracket - 1);
-    else if (bracket == 0) {
+    else if (inBracket) {
+      if (ch != u']') {
+        bracket += ch.toLower();
+        continue;
+      }
+      inBracket = false;
+      // Elapsed hours, minutes or seconds ("[h]:mm", "[mm]:ss") count a duration: a number.
+      const QChar unit = bracket.isEmpty() ? QChar() : bracket[0];
+      if ((unit == u'h' || unit == u'm' || unit == u's') && bracket.count(unit) == bracket.size()) return false;
+    } else if (ch == u'[') {
+      inBracket = true;
+      bracket.clear();
+    } else if (ch == u'\\' || ch == u'_' || ch == u'*') {
+      ++i;  // an escaped character, a space as wide as one, a fill character: shown, not a part
+    } else {
       const QChar c = ch.toLower();
-      if (c == u'y' || c == u'd' || c == u'm' || c == u'h' || c == u's') return true;
+      date = date || c == u'y' || c == u'd' || c == u'm' || c == u'h' || c == u's';
     }
   }
-  return false;
+  return date;
 }
 
 namespace {
@@ -981,79 +993,7 @@ bool WbrSheetRows(const QString& path, int index, QStringList* names, const Shee
 // ---- .xls ---------------------------------------------------------------------------------
 
 bool ReadXls(const QString& path, WorkbookData* book, QString* error) {
-  QString dummy;
-  if (!error) error = &dummy;
-  book->sheets.clear();
-  const void* handle = nullptr;
-  const QByteArray local = QFile::encodeName(path);
-  if (freexl_open(local.constData(), &handle) != FREEXL_OK) {
-    if (handle) freexl_close(handle);
-    *error = QStringLiteral("不是有效的 Excel 文件（.xls）：%1").arg(path);
-    return false;
-  }
-  unsigned int count = 0;
-  freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &count);
-  for (unsigned short i = 0; i < count; ++i) {
-    SheetData sheet;
-    const char* name = nullptr;
-    if (freexl_get_worksheet_name(handle, i, &name) == FREEXL_OK && name) sheet.name = QString::fromUtf8(name);
-    unsigned int rows = 0;
-    unsigned short cols = 0;
-    if (freexl_select_active_worksheet(handle, i) != FREEXL_OK ||
-        freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK) {
-      freexl_close(handle);
-      *error = QStringLiteral("不是有效的 Excel 文件（.xls）：%1").arg(path);
-      book->sheets.clear();
-      return false;
-    }
-    for (unsigned int r = 0; r < rows; ++r) {
-      QVariantList row;
-      int last = -1;
-      for (unsigned short c = 0; c < cols; ++c) {
-        FreeXL_CellValue cell;
-        QVariant v;
-        if (freexl_get_cell_value(handle, r, c, &cell) == FREEXL_OK) {
-          switch (cell.type) {
-            case FREEXL_CELL_INT: v = double(cell.value.int_value); break;
-            case FREEXL_CELL_DOUBLE: v = cell.value.double_value; break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT: v = QString::fromUtf8(cell.value.text_value); break;
-            case FREEXL_CELL_DATE: v = QDate::fromString(QString::fromLatin1(cell.value.text_value), Qt::ISODate); break;
-            case FREEXL_CELL_DATETIME: {
-              const QDateTime dt = QDateTime::fromString(QString::fromLatin1(cell.value.text_value),
-                                                         QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-              v = dt.time().msecsSinceStartOfDay() == 0 ? QVariant(dt.date()) : QVariant(dt);
-              break;
-            }
-            case FREEXL_CELL_TIME: v = QString::fromLatin1(cell.value.text_value); break;
-            default: break;
-          }
-        }
-        row << v;
-        if (v.isValid()) last = c;
-      }
-      row = row.mid(0, last + 1);
-      sheet.rows << row;
-    }
-    while (!sheet.rows.isEmpty() && sheet.rows.last().isEmpty()) sheet.rows.removeLast();
-    book->sheets << sheet;
-  }
-  freexl_close(handle);
-  // The library gives formula cells empty: their results come from the file's records.
-  QHash<QString, XlsFormulaCells> formulas;
-  ReadXlsFormulaValues(path, &formulas);
-  for (SheetData& sheet : book->sheets) {
-    const XlsFormulaCells cells = formulas.value(sheet.name);
-    for (auto it = cells.begin(); it != cells.end(); ++it) {
-      const int r = int(it.key() >> 16), c = int(it.key() & 0xFFFF);
-      if (r >= kWbrMaxRows || c >= kWbrMaxCols || sheet.Cell(r, c).isValid()) continue;
-      while (sheet.rows.size() <= r) sheet.rows << QVariantList();
-      QVariantList& row = sheet.rows[r];
-      while (row.size() <= c) row << QVariant();
-      row[c] = it.value();
-    }
-  }
-  return true;
+  return ReadXlsBook(path, kXlsAllSheets, book, error);
 }
 
 // ---- .csv ---------------------------------------------------------------------------------
@@ -1341,14 +1281,6 @@ namespace {
 
 constexpr char kWbrOleMagic[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
 
-// An .xlsx saved with a password to open is no zip but a compound file holding the encrypted
-// workbook: false with a message saying so, which no reader of its kind could say.
-bool WbrRefuseEncrypted(const QString& path, QString* error) {
-  if (!CompoundFileHasStream(path, QStringLiteral("EncryptedPackage"))) return true;
-  *error = QStringLiteral("文件设有打开密码，不能读取，请在 Excel 中用密码打开、取消密码并保存后再导入：%1").arg(path);
-  return false;
-}
-
 }  // namespace
 
 bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error) {
@@ -1363,7 +1295,8 @@ bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error) {
   const QByteArray head = file.read(8);
   file.close();
   if (head.startsWith("PK\x03\x04")) return ReadXlsx(path, book, error);
-  if (head.startsWith(kWbrOleMagic)) return WbrRefuseEncrypted(path, error) && ReadXls(path, book, error);
+  // A compound file is an .xls (or an .xlsx locked by a password, which the .xls reader names).
+  if (head.startsWith(kWbrOleMagic) || IsOldExcelStream(head)) return ReadXls(path, book, error);
   const QString suffix = QFileInfo(path).suffix().toLower();
   if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt")) return ReadCsv(path, book, error);
   *error = QStringLiteral("不是有效的 Excel 文件：%1").arg(path);
@@ -1395,8 +1328,9 @@ bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, cons
   }
   WorkbookData book;
   const QString suffix = QFileInfo(path).suffix().toLower();
-  if (head.startsWith(kWbrOleMagic)) {
-    if (!WbrRefuseEncrypted(path, error) || !ReadXls(path, &book, error)) return false;
+  if (head.startsWith(kWbrOleMagic) || IsOldExcelStream(head)) {
+    // Only the sheet asked for is read; a listing reads none.
+    if (!ReadXlsBook(path, sheet < 0 ? kXlsNoRows : sheet, &book, error)) return false;
   } else if (suffix == QLatin1String("csv") || suffix == QLatin1String("txt") || suffix == QLatin1String("tsv")) {
     if (!file.open(QIODevice::ReadOnly)) {
       *error = QStringLiteral("无法打开文件：%1（%2）").arg(path, file.errorString());

@@ -1,7 +1,7 @@
 #pragma once
-// Reading the workbooks users bring: ".xlsx" (the zip of XML parts), ".xls" (values only) and
-// ".csv" (UTF-8 or UTF-16 with a byte-order mark, UTF-8 without one, or the Chinese code pages
-// GBK/GB18030).
+// Reading the workbooks users bring: ".xlsx" (the zip of XML parts), ".xls" (values only, from
+// Excel 5.0 to 2003: XlsReader.h) and ".csv" (UTF-8 or UTF-16 with a byte-order mark, UTF-8
+// without one, or the Chinese code pages GBK/GB18030).
 // The result is plain: the sheets in their order, each a name and rows of cell values. Numbers
 // come as doubles, cells formatted as dates as QDate (QDateTime when they carry a time), text
 // as QString, truth values as bool, empty cells as a null QVariant. CellText gives each value
@@ -32,8 +32,8 @@ struct WorkbookData {
 };
 
 // By the file's content (a zip is .xlsx, an OLE compound file .xls), else by its extension
-// (".csv" and ".txt" as comma-separated text). A missing file, an unknown kind or a damaged
-// file gives false with *error.
+// (".csv" and ".txt" as comma-separated text). A missing file, an unknown kind, a damaged
+// file, a workbook protected by a password or one of Excel 2.1-4.0 gives false with *error.
 bool ReadWorkbook(const QString& path, WorkbookData* book, QString* error);
 bool ReadXlsx(const QString& path, WorkbookData* book, QString* error);
 bool ReadXls(const QString& path, WorkbookData* book, QString* error);
@@ -92,8 +92,10 @@ using SheetRowSink = std::function<bool(int row, QStringList&& cells)>;
 bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, const SheetRowSink& sink,
                    QString* error, QString* notice = nullptr);
 
-// Whether a number format shows a date: the built-in ones and custom codes with date or time
-// letters outside quotes and brackets.
+// Whether a number format shows a date: the built-in ones (the East-Asian 27-36 and 50-58
+// among them) and custom codes with date or time letters outside quotes, brackets and escapes
+// ("yyyy", "h:mm"). An elapsed time ("[h]:mm", "[mm]:ss", the built-in 46) is a duration and
+// stays a number.
 bool IsDateNumberFormat(int id, const QString& code);
 
 // Spreadsheet date serials (days since 1899-12-30, fractions are the time of day, with the

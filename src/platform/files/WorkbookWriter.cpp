@@ -110,16 +110,50 @@ bool ReplaceWithTemp(const QString& temp, const QString& target, QString* error)
   return false;
 }
 
+namespace {
+
+int WbwRenameNoReplace(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
+
+NewFilePlacers& WbwPlacers() {
+  static NewFilePlacers placers{WbwRenameNoReplace, ::link};
+  return placers;
+}
+
+// The errors of a call the file system does not have.
+bool WbwUnsupported(int code) { return code == EINVAL || code == ENOSYS || code == EOPNOTSUPP || code == ENOTSUP; }
+
+}  // namespace
+
+NewFilePlacers SetNewFilePlacersForTests(NewFilePlacers placers) {
+  if (!placers.renameNoReplace) placers.renameNoReplace = WbwRenameNoReplace;
+  if (!placers.link) placers.link = ::link;
+  return std::exchange(WbwPlacers(), std::move(placers));
+}
+
 NewFilePlaced PlaceNewFile(const QString& temp, const QString& target, QString* error) {
   GiveTargetMode(temp, target);
   const QByteArray from = QFile::encodeName(temp);
   const QByteArray to = QFile::encodeName(target);
-  int result = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
-  if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP)) {
+  const NewFilePlacers& calls = WbwPlacers();
+  int result = calls.renameNoReplace(from.constData(), to.constData());
+  if (result != 0 && WbwUnsupported(errno)) {
     // A file system without the non-replacing rename: a second hard link, which fails just as
     // well where the name is taken, and the temporary name dropped.
-    result = ::link(from.constData(), to.constData());
-    if (result == 0) ::unlink(from.constData());
+    result = calls.link(from.constData(), to.constData());
+    if (result == 0) {
+      ::unlink(from.constData());
+    } else if (WbwUnsupported(errno) || errno == EPERM) {
+      // Without hard links either (FAT and some FUSE file systems): a plain rename while no
+      // file has the name. A file made in the moment between would be replaced; such a file
+      // system offers nothing better, and without this no file could be made there at all.
+      struct stat st {};
+      if (::lstat(to.constData(), &st) == 0)
+        errno = EEXIST;
+      else if (errno == ENOENT)
+        result = ::rename(from.constData(), to.constData());
+    }
   }
   if (result == 0) return NewFilePlaced::Made;
   const int reason = errno;

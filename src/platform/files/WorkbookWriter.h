@@ -14,6 +14,7 @@
 // itself; CsvFieldText reads both forms back to the text written.
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <memory>
 
 namespace qxfiles {
@@ -66,6 +67,16 @@ enum class NewFilePlaced {
 // that never replaces (so a process that opened the file there keeps the file that has the
 // name); the temporary file is gone afterwards whatever the outcome.
 NewFilePlaced PlaceNewFile(const QString& temp, const QString& target, QString* error);
+// The two calls PlaceNewFile gives a name with, each answering 0 or -1 with errno: the rename
+// that never replaces (renameat2 with RENAME_NOREPLACE) and, where the file system lacks it, a
+// hard link (link). Where it has neither, a plain rename while the name is free.
+struct NewFilePlacers {
+  std::function<int(const char* from, const char* to)> renameNoReplace;
+  std::function<int(const char* from, const char* to)> link;
+};
+// Tests play a file system without them; a call left empty is the system's. Returns the calls
+// replaced, to put back.
+NewFilePlacers SetNewFilePlacersForTests(NewFilePlacers placers);
 // A file written under a temporary name beside its target, then put in the target's place in one
 // rename that keeps the mode of the file it replaces. Dropped before Replace, it removes the
 // temporary file; a process killed before that leaves it, and a later write into the folder

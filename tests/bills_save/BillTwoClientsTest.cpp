@@ -1,0 +1,159 @@
+// Two clients on one data file (a second connection to the file, or a second session of the
+// server) editing the same stored bill: the one who saves last, having read the bill before the
+// other's save, is refused and nothing of his is written; the other's change stays, and stock
+// and settled money stay equal to their recount.
+#include "bills/clsFee.h"
+#include "bills_save/OrderSaveFixture.h"
+#include "platform/db/DataLink.h"
+
+namespace {
+
+class BillTwoClientsTest : public OrderSaveTest {
+ protected:
+  // A client of its own: its connection is the program's while it works, its window apart
+  // from the fixture's.
+  struct Client {
+    std::shared_ptr<DataLink> link;
+    std::unique_ptr<FakeOrderView> view;
+    std::unique_ptr<mdlJxc::OrderModel> model;
+  };
+
+  // Client B opens the stored bill on his own connection, `edit` changes his window, and he
+  // saves; the fixture's window (client A's) is left as it was.
+  void otherClientSaves(qint32 kind, const QString& bill, const std::function<void(mdlJxc::OrderModel&)>& edit) {
+    Client b{file.secondLink(), nullptr, nullptr};
+    ASSERT_TRUE(b.link);
+    std::swap(b.view, view);
+    std::swap(b.model, model);
+    const std::shared_ptr<DataLink> mine = std::exchange(gSys.DB, b.link);
+    mdlJxc::OrderModel& m = openBill(kind, bill);
+    edit(m);
+    m.mbChanged = true;
+    told.clear();
+    EXPECT_TRUE(m.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    gSys.DB = mine;
+    std::swap(b.view, view);
+    std::swap(b.model, model);
+  }
+
+  static void setAmount(FlexGrid* g, int row, double amount) {
+    g->SetTextMatrix(row, g->ColIndex(QStringLiteral("Amount")), QString::number(amount));
+    mdlMtl::MtlOfRowData(g->RowData(row))->SetAmount(amount);
+  }
+
+  // A's save is refused as overtaken, and leaves his edits in his window.
+  void expectRefused(mdlJxc::OrderModel& a, const QString& bill) {
+    a.mbChanged = true;
+    told.clear();
+    EXPECT_FALSE(a.ProcSaveOrder(false));
+    EXPECT_EQ(told, QStringList{mdlJxc::BillChangedText(bill)});
+    EXPECT_TRUE(a.mbChanged);
+  }
+
+  QString header(const QString& bill, const QString& columns) {
+    return rows("Select " + columns + " From JXC_IOCK Where Code = " + SqlStr(bill)).join(QLatin1Char('/'));
+  }
+};
+
+// The receipt's line (B) against its remark (A), its remark (B) against a line (A): A is
+// refused, B's change stays, stock follows B's bill.
+TEST_P(BillTwoClientsTest, AnEditOfABillAnotherUserSavedMeanwhileIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(mdlJxc::OrderModel&)> byB;
+    std::function<void(mdlJxc::OrderModel&)> byA;
+    QString remark, amount, stock;
+  };
+  const Case cases[] = {
+      {"B a quantity, A the remark",
+       [](mdlJxc::OrderModel& m) { setAmount(m.View().grdPage(), 1, 4); },
+       [](mdlJxc::OrderModel& m) { m.mcOrder->Remark = QStringLiteral("A的备注"); }, "", "4", "4"},
+      {"B the remark, A a quantity",
+       [](mdlJxc::OrderModel& m) { m.mcOrder->Remark = QStringLiteral("B的备注"); },
+       [](mdlJxc::OrderModel& m) { setAmount(m.View().grdPage(), 1, 7); }, "B的备注", "10", "10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString bill = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10);
+    mdlJxc::OrderModel& a = openBill(31, bill);
+    otherClientSaves(31, bill, c.byB);
+    c.byA(a);
+    expectRefused(a, bill);
+    EXPECT_EQ(header(bill, "Remark"), c.remark);
+    EXPECT_EQ(text("Select Amount From JXC_IOCKCJB Where BillCode = " + SqlStr(bill)), c.amount);
+    EXPECT_EQ(stock("W1", "G1"), c.stock);
+    EXPECT_EQ(stocktest::StockDrift(db()), QStringList());
+    exec("Delete From JXC_IOCKCJB");
+    exec("Delete From JXC_IOCK");
+    exec("Delete From JXC_CKCJB");
+  }
+}
+
+// A receipt's fee row changed by B (6 to 3) while A edits his copy of it: A is refused, the
+// sale stays settled by B's 3, as the live fee rows give.
+TEST_P(BillTwoClientsTest, AFeeRowAnotherUserChangedIsNotPutBack) {
+  gParm.AllowZeroKC = 1;
+  newBill(41, {}, QStringLiteral("W1"));
+  addLine(QStringLiteral("G1"), 1, 10);
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString sale = code();
+  auto feeRow = [](mdlJxc::OrderModel& m, const QString& source, const QString& money) {
+    FlexGrid* g = m.View().grdPage();
+    if (g->Rows() < 2) g->SetRows(2);
+    auto fee = std::make_shared<clsFee>();
+    fee->RelBillCode = source;
+    fee->RelOrderType = source.isEmpty() ? 0 : 41;
+    fee->BCSFMoney = money.toDouble();
+    g->SetTextMatrix(1, g->ColIndex(QStringLiteral("RelBillCode")), source);
+    g->SetTextMatrix(1, g->ColIndex(QStringLiteral("BCSFMoney")), money);
+    g->SetRowData(1, QVariant::fromValue(fee));
+  };
+  newBill(81);
+  feeRow(*model, sale, QStringLiteral("6"));
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString receipt = code();
+
+  mdlJxc::OrderModel& a = openBill(81, receipt);
+  otherClientSaves(81, receipt, [&](mdlJxc::OrderModel& m) { feeRow(m, sale, QStringLiteral("3")); });
+  a.mcOrder->Remark = QStringLiteral("A的备注");
+  expectRefused(a, receipt);
+  EXPECT_EQ(text("Select BCSFMoney From JXC_SFDetail Where BillCode = " + SqlStr(receipt)), "3");
+  EXPECT_EQ(text("Select TotalPrice From JXC_SFB Where Code = " + SqlStr(receipt)), "3");
+  EXPECT_EQ(header(sale, "YSFMoney"), "3");
+  EXPECT_EQ(num("Select Sum(BCSFMoney) From JXC_SFDetail Where RelBillCode = " + SqlStr(sale)), 3);
+}
+
+// What other bills keep on a bill (its settled money here) changing meanwhile refuses nothing:
+// the edit goes through and leaves that figure as stored. A save after one's own save compares
+// with what it wrote, and a bill read after B's save is saved normally.
+TEST_P(BillTwoClientsTest, FiguresOtherBillsKeepAndOnesOwnSavesRefuseNothing) {
+  const QString bill = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10);
+  mdlJxc::OrderModel& a = openBill(31, bill);
+  {
+    std::shared_ptr<DataLink> b = file.secondLink();
+    ASSERT_TRUE(b);
+    testdb::Exec(*b, "Update JXC_IOCK Set YSFMoney = 2, YTMoney = 1 Where Code = " + SqlStr(bill));
+    testdb::Exec(*b, "Update JXC_IOCKCJB Set AmountExec = 3 Where BillCode = " + SqlStr(bill));
+  }
+  a.mcOrder->Remark = QStringLiteral("第一次");
+  a.mbChanged = true;
+  ASSERT_TRUE(a.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(header(bill, "Remark, YSFMoney, YTMoney"), "第一次|2|1");
+  setAmount(view->grdPage(), 1, 6);
+  a.mbChanged = true;
+  ASSERT_TRUE(a.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(stock("W1", "G1"), "6");
+
+  otherClientSaves(31, bill, [](mdlJxc::OrderModel& m) { m.mcOrder->Remark = QStringLiteral("B的备注"); });
+  mdlJxc::OrderModel& again = openBill(31, bill);
+  setAmount(view->grdPage(), 1, 5);
+  again.mbChanged = true;
+  ASSERT_TRUE(again.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(header(bill, "Remark"), "B的备注");
+  EXPECT_EQ(stock("W1", "G1"), "5");
+  EXPECT_EQ(stocktest::StockDrift(db()), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BillTwoClientsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
+
+}  // namespace
