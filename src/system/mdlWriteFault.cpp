@@ -16,14 +16,28 @@ bool WfContainsAny(const QString& text, std::initializer_list<const char*> needl
 
 // The data link quotes the failed statement in brackets after the engine's message, and has a
 // few texts of its own for a connection or transaction that is gone.
-bool WfIsEngineText(const QString& text) {
+const QRegularExpression& WfStatement() {
   static const QRegularExpression statement(
       QStringLiteral(R"(\[\s*(select|insert|update|delete|begin|commit|rollback|savepoint|release|create|alter|)"
                      R"(drop|with|pragma|replace|lock|set|vacuum)(\s|\]))"),
       QRegularExpression::CaseInsensitiveOption);
-  return statement.match(text).hasMatch() ||
+  return statement;
+}
+
+bool WfIsEngineText(const QString& text) {
+  return WfStatement().match(text).hasMatch() ||
          WfContainsAny(text, {"the transaction failed", "no transaction is open", "the database is not open",
                               "the connection to the database was lost", "no data file"});
+}
+
+// A refusal in the user's own words (a rule's trigger raising "积分超过上限"): the words before
+// the quoted statement, when the engine's part of them holds Chinese; empty otherwise.
+QString WfRuleWords(const QString& text) {
+  const auto m = WfStatement().match(text);
+  const QString head = (m.hasMatch() ? text.left(m.capturedStart()) : text).trimmed();
+  const QString engine = head.mid(head.lastIndexOf(QChar(u'：')) + 1);
+  static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+  return chinese.match(engine).hasMatch() ? head : QString();
 }
 
 }  // namespace
@@ -63,6 +77,10 @@ QString WriteFaultText(WriteFault fault) {
 QString WriteFailureReason(const QString& text) {
   const WriteFault fault = WriteFaultOf(text);
   if (fault == WriteFault::None) return text;
+  if (fault == WriteFault::Refused) {
+    const QString words = WfRuleWords(text);
+    if (!words.isEmpty()) return words;
+  }
   // The program's own words before the engine's ("明细表不能打开：<engine text>") stay in
   // front of the reason.
   const int colon = text.indexOf(QChar(u'：'));

@@ -4,8 +4,8 @@
 // The engine's own words ("database or disk is full [INSERT INTO ...]") mean nothing to a clerk
 // and show the statement: they go to the error log, and the user reads the reason in Chinese:
 // the disk is full, the data file cannot be written, another user is saving, or else the
-// database refused the record. A text of the program's own (a rule's refusal, already in the
-// user's words) is kept as it is.
+// database refused the record. A text of the program's own, and a rule's refusal raised by the
+// database in the user's words, are told as they are (without the statement).
 #include <QString>
 
 namespace mdlSystem {

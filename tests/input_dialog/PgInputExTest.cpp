@@ -97,7 +97,7 @@ class PgInputExTest : public PgTest {
 
 TEST_F(PgInputExTest, AddsAndEditsRecordsAndWritesNothingTheServerRefuses) {
   if (IsSkipped()) return;
-  modal.answer(QStringLiteral("记录没有保存：数据库拒绝了这条记录，详细原因已写入错误日志。"), vbOK);
+  modal.answer(QStringLiteral("姓名不允许"), vbOK, ModalDriver::Contains);
   EXPECT_EQ(open(RecordOperType::Add, [&](dlgInputEx* d) {
               d->SetAutoCode();
               type(d, "Name", QStringLiteral("坏名字"));

@@ -50,7 +50,7 @@ class RefusingAfterSave : public IRecordAfterSave {
 TEST_F(SavePathTest, ARefusedRowLeavesNothingWrittenAndTheInputInPlace) {
   exec(*gSys.DB, QStringLiteral("Create Trigger T_NoBad Before Insert On RS_Employee When New.Name = '坏名字' "
                                 "Begin Select Raise(Abort, '姓名不允许'); End"));
-  modal.answer(QStringLiteral("记录没有保存：数据库拒绝了这条记录，详细原因已写入错误日志。"), vbOK);
+  modal.answer(QStringLiteral("姓名不允许"), vbOK, ModalDriver::Contains);
   const qint32 ret = openStaff(RecordOperType::Add, [&](dlgInputEx* d) {
     required(d, QStringLiteral("YG0001"), QStringLiteral("坏名字"));
     type(d, "School", QStringLiteral("北京大学"));

@@ -85,7 +85,7 @@ TEST_F(WriteFaultTest, EachEngineFailureGivesItsReasonAndLogsTheEngineText) {
        [&] {
          return db.ExecuteBound(QStringLiteral("Insert Into RS_Employee (Name) Values (?)"), {QStringLiteral("坏名字")});
        },
-       WriteFault::Refused, "数据库拒绝了这条记录"},
+       WriteFault::Refused, "姓名不允许"},
   };
   qxdb::SqliteBackend::SetBusyWaitForTests(200);
   for (const Case& c : cases) {
