@@ -413,6 +413,12 @@ void RunChange(benchmark::State& state, ChangeEngine engine, Change change, bool
       std::shared_ptr<DataLink> setup = ChangeLink(engine);
       gSys.DB = setup;
       id = setup ? StoredDeliveryId(*setup) : 0;
+      // A clerk edits a bill his window has read: on a connection that read nothing yet, the
+      // rows the window would hold are read on the set-up connection, leaving the timed one cold.
+      QString shown;
+      if (id != 0 && !bare && change == Change::Edit && before == Before::Nothing &&
+          mdlJxc::BillOwnRows(*setup, 41, kCode, &shown) == mdlJxc::Stored::Yes)
+        gShownRows = shown;
       gSys.DB.reset();
     }
     if (id == 0) {
