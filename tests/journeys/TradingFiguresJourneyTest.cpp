@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QAbstractItemModel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QToolBar>
 
