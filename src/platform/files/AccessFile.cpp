@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QtEndian>
+#include <cmath>
 #include <charconv>
 #include <vector>
 
@@ -22,6 +24,26 @@ bool IsAccessFile(const QString& path) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray head = file.read(32);
   return head.size() >= 19 && (head.mid(4, 15) == "Standard Jet DB" || head.mid(4, 16) == "Standard ACE DB");
+}
+
+QVariant AccessStoredDate(const char* stored, int len) {
+  if (len != 8) return {};
+  // Days since 1899-12-30, the fraction the time of day (before that day too: -1.25 is
+  // 1899-12-29 06:00).
+  const QDateTime when = vb::FromOleDate(qFromLittleEndian<double>(stored));
+  return when.isValid() ? QVariant(when) : QVariant();
+}
+
+QVariant AccessStoredSingle(const char* stored, int len) {
+  if (len != 4) return {};
+  // The shortest digits that give the Single back, as a double.
+  const float single = qFromLittleEndian<float>(stored);
+  if (!std::isfinite(single)) return {};
+  char digits[32];
+  const auto end = std::to_chars(digits, digits + sizeof digits, single).ptr;
+  double d = 0;
+  std::from_chars(digits, end, d);
+  return d;
 }
 
 namespace {
@@ -87,21 +109,15 @@ QVariant AfValue(int type, const char* text, int len) {
 // more digits than the Single holds (0.15 as 0.15000001). False for other types.
 bool AfStoredValue(MdbHandle* mdb, const MdbColumn* col, QVariant* value) {
   const int at = col->cur_value_start;
-  if (col->col_type == MDB_DATETIME && col->cur_value_len == 8 && at > 0 && at + 8 <= int(mdb->fmt->pg_size)) {
-    // Days since 1899-12-30, the fraction the time of day (before that day too: -1.25 is
-    // 1899-12-29 06:00).
-    const QDateTime when = vb::FromOleDate(mdb_get_double(mdb->pg_buf, at));
-    *value = when.isValid() ? QVariant(when) : QVariant();
+  const int len = col->cur_value_len;
+  if (at <= 0 || at + len > int(mdb->fmt->pg_size)) return false;
+  const char* stored = reinterpret_cast<const char*>(mdb->pg_buf) + at;
+  if (col->col_type == MDB_DATETIME && len == 8) {
+    *value = AccessStoredDate(stored, len);
     return true;
   }
-  if (col->col_type == MDB_FLOAT && col->cur_value_len == 4 && at > 0 && at + 4 <= int(mdb->fmt->pg_size)) {
-    // The shortest digits that give the Single back, as a double.
-    const float single = mdb_get_single(mdb->pg_buf, at);
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, single).ptr;
-    double d = 0;
-    std::from_chars(digits, end, d);
-    *value = d;
+  if (col->col_type == MDB_FLOAT && len == 4) {
+    *value = AccessStoredSingle(stored, len);
     return true;
   }
   return false;

@@ -23,4 +23,10 @@ bool ReadAccessTableNames(const QString& path, QStringList* names, QString* erro
 // *found false.
 bool ReadAccessTable(const QString& path, const QString& table, TableRows* out, bool* found, QString* error);
 
+// A Date/Time (8 bytes: days since 1899-12-30 as a double) and a Single (4 bytes) from the
+// little-endian bytes the row stores; Null for another length, a date out of range or a Single
+// that is no number. A Single comes as the double of its shortest digits (0.15, not 0.15000001).
+QVariant AccessStoredDate(const char* stored, int len);
+QVariant AccessStoredSingle(const char* stored, int len);
+
 }  // namespace qxfiles
