@@ -10,7 +10,8 @@
 // Goals: the import at most 1.3 x the bare loop, at least twice as fast as LibreOffice opening
 // the file, and resident memory growing by no more than 200 MB.
 // The quick setting imports 30,000 rows (both sides' work grows with the rows alike; the memory
-// limit shrinks with them), 3 runs, and times LibreOffice once (its figure has a wide margin).
+// limit shrinks with them), still 5 runs (short runs move more with the machine's load), and
+// times LibreOffice once (its figure has a wide margin).
 // The workbook is kept in the build folder between runs (made again by a rebuilt benchmark).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -280,7 +281,7 @@ bool OfficeOpen() {
 
 // The medians of the three sides, run in turns; each run cold (see the top of the file).
 void MeasureImport() {
-  const int repeats = qEnvironmentVariableIsEmpty("QX_IMPORT_REPEATS") ? benchdata::Sized(5, 3) : qEnvironmentVariableIntValue("QX_IMPORT_REPEATS");
+  const int repeats = qEnvironmentVariableIsEmpty("QX_IMPORT_REPEATS") ? 5 : qEnvironmentVariableIntValue("QX_IMPORT_REPEATS");
   const bool office = !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
   std::vector<double> ours, bare, conv;
   int n = 0;
