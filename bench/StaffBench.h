@@ -195,10 +195,31 @@ inline bool OpenSession(const QString& home, const QString& dataFile) {
   return true;
 }
 
+// True when the staff of a kept data file are filed under departments of the personnel
+// module's group tree (RS_EmpGroup), as the generator files them now: a file made before that
+// counts every record under one department, where the server's count shows each.
+inline bool StaffFiledUnderDepartments(const QString& file) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  bool filed = false;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM RS_EmpGroup WHERE ID = (SELECT GroupID FROM RS_Employee LIMIT 1)",
+                         -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    filed = sqlite3_column_int(st, 0) > 0;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return filed;
+}
+
 // The data file of `rows` generated staff records, made from the shipped template when it is
-// not there yet. False (said on stderr) when it cannot be made.
+// not there yet (or was made before its staff were filed under the module's departments).
+// False (said on stderr) when it cannot be made.
 inline bool EnsureStaffFile(const QString& file, long rows) {
-  if (KeptFileIsCurrent(file)) return true;
+  if (KeptFileIsCurrent(file)) {
+    if (StaffFiledUnderDepartments(file)) return true;
+    QFile::remove(file);
+  }
   QElapsedTimer t;
   t.start();
   const QString part = CopyTemplate(file);
