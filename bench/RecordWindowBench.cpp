@@ -16,8 +16,9 @@
 //           paired with the bare loop's of the same department, the pair's order alternating
 //   search  a name search through LoadMainRSToGrid with a condition text
 //   last    going to the last page of a list just loaded: the page comes from the database,
-//           not from the rows an earlier run left in memory (the bare loop reads forwards,
-//           skipping every row before it; the same page read from the list's end is printed
+//           not from the rows an earlier run left in memory; the bare loop reads it as the
+//           program's paging does: on the server from the list's end, on SQLite forwards,
+//           skipping every row before it (the same page read from the list's end is printed
 //           beside it)
 //   memory  resident growth while the window is open
 // Goal: each at most 1.5 x the bare loop's, the window built and set up in at most 20 ms,
@@ -136,15 +137,23 @@ QByteArray BarePage(const QString& where, long page, bool shown) {
          QByteArray::number((page - 1) * gPageRows);
 }
 
-// The last page of the whole list as a hand-written loop would read it with the list's columns:
-// from the list's end, in reverse order (the rows after it skipped, not every row before it).
-QByteArray BareLastPageFromTheEnd(long rows, long page) {
+// The last page of the whole list read from the list's end, in reverse order (the rows after
+// it skipped, not every row before it), with the columns the list shows or the plain ones.
+QByteArray BareLastPageFromTheEnd(long rows, long page, bool shown = true) {
   const long onPage = rows - (page - 1) * gPageRows;
-  return QStringLiteral("SELECT *, (SELECT RS_EmpGroup.Name FROM RS_EmpGroup WHERE RS_EmpGroup.ID=RS_Employee.GroupID) "
-                        "AS GroupName FROM RS_Employee ORDER BY Code Desc%1 LIMIT %2")
-      .arg(gServer ? QStringLiteral(", ID Desc") : QString())
+  return QStringLiteral("SELECT *%1 FROM RS_Employee ORDER BY Code Desc%2 LIMIT %3")
+      .arg(shown ? QStringLiteral(", (SELECT RS_EmpGroup.Name FROM RS_EmpGroup WHERE "
+                                  "RS_EmpGroup.ID=RS_Employee.GroupID) AS GroupName")
+                 : QString(),
+           gServer ? QStringLiteral(", ID Desc") : QString())
       .arg(onPage)
       .toUtf8();
+}
+
+// The last page as the program's paging reads it: on the server from the list's end (the key
+// closes the order there), on SQLite with the offset of the list's own order.
+QByteArray BareLastPage(long rows, long page, bool shown) {
+  return gServer ? BareLastPageFromTheEnd(rows, page, shown) : BarePage(QStringLiteral("1=1"), page, shown);
 }
 
 // The count of the list (without the order, which a count does not need) and one page of it,
@@ -297,7 +306,7 @@ void MeasureBare(const BareRead& read, Figures* f) {
     if (!shown) *group = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, shown, &sink); });
     *search = MedianMs([&] { BareCountAndPage(read, kSearch, 1, shown, &sink); });
     // The count of the fresh list is the load's, not the move's.
-    *last = MedianMsOf(nullptr, [&](int) { read(BarePage(all, f->lastPage, shown), &sink); });
+    *last = MedianMsOf(nullptr, [&](int) { read(BareLastPage(f->rows, f->lastPage, shown), &sink); });
   }
   f->lastFromEnd = MedianMsOf(nullptr, [&](int) { read(BareLastPageFromTheEnd(f->rows, f->lastPage), &sink); });
 }
@@ -323,8 +332,11 @@ void WarmBothSides(const BareRead& read) {
 
 // Both page sizes on the current data file (gSys.DB) against the bare loop.
 void MeasureEngine(const char* engine, const BareRead& read, long rows) {
-  // QX_BENCH_PAGES=600 measures that page size alone.
-  const long only = qEnvironmentVariable("QX_BENCH_PAGES").toLong();
+  // QX_BENCH_PAGES=600 measures that page size alone; the quick setting measures the server
+  // with the window's own page size (600) alone: its figures move with the page size as the
+  // file's do, and the server's run is the long one.
+  long only = qEnvironmentVariable("QX_BENCH_PAGES").toLong();
+  if (only == 0 && gServer && benchdata::Quick()) only = 600;
   for (long pageRows : {600L, 200L}) {
     if (only > 0 && pageRows != only) continue;
     gPageRows = pageRows;
