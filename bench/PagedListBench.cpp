@@ -112,17 +112,21 @@ void Measure(DataLink& db, const Bare& bare, Figures* f) {
   RecordsetPtr rs;
   long sink = 0;
   const long before = ResidentKb();
-  const staffbench::PairedMs open = staffbench::PairedMediansMs(
-      kRepeats,
-      [&](int) {
-        rs.reset();
-        return staffbench::TimedMs([&] {
-          rs = db.OpenRsPaged(ListSql(kAll), kPageRows);
-          if (!rs) benchdata::FailResult("open", db.LastError());
-          else FillGrid(grid, *rs);
-        });
-      },
-      [&](int) { return staffbench::TimedMs([&] { bare.countAndPage(kAll, &sink); }); });
+  // A list opened into the grid (count, first page) beside the bare loop's count and page.
+  auto listed = [&](const QString& where, RecordsetPtr* into, const char* what) {
+    return staffbench::PairedMediansMs(
+        kRepeats,
+        [&](int) {
+          into->reset();
+          return staffbench::TimedMs([&] {
+            *into = db.OpenRsPaged(ListSql(where), kPageRows);
+            if (*into) FillGrid(grid, **into);
+            else benchdata::FailResult(what, db.LastError());
+          });
+        },
+        [&](int) { return staffbench::TimedMs([&] { bare.countAndPage(where, &sink); }); });
+  };
+  const staffbench::PairedMs open = listed(kAll, &rs, "open");
   f->open = open.window;
   f->openBare = open.bare;
   if (!rs) return;
@@ -142,17 +146,7 @@ void Measure(DataLink& db, const Bare& bare, Figures* f) {
   f->farBare = far.bare;
   f->growthMb = (ResidentKb() - before) / 1024.0;
   RecordsetPtr found;
-  const staffbench::PairedMs search = staffbench::PairedMediansMs(
-      kRepeats,
-      [&](int) {
-        found.reset();
-        return staffbench::TimedMs([&] {
-          found = db.OpenRsPaged(ListSql(kSearch), kPageRows);
-          if (found) FillGrid(grid, *found);
-          else benchdata::FailResult("search", db.LastError());
-        });
-      },
-      [&](int) { return staffbench::TimedMs([&] { bare.countAndPage(kSearch, &sink); }); });
+  const staffbench::PairedMs search = listed(kSearch, &found, "search");
   f->search = search.window;
   f->searchBare = search.bare;
 }
