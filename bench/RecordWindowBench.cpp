@@ -14,7 +14,8 @@
 //           before either side is timed, so that neither side finds in the server's or the
 //           system's cache what the side before it left there; each click is
 //           paired with the bare loop's of the same department, the pair's order alternating
-//   search  a name search through LoadMainRSToGrid with a condition text
+//   search  a name search through LoadMainRSToGrid with a condition text, beside the bare
+//           loop's, the pair's order alternating (so is the last page)
 //   last    going to the last page of a list just loaded: the page comes from the database,
 //           not from the rows an earlier run left in memory; the bare loop reads it as the
 //           program's paging does: on the server from the list's end, on SQLite forwards,
@@ -281,13 +282,27 @@ void MeasureWindow(const BareRead& read, Figures* f) {
   // lifts the department's restriction the clicks left.
   doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
   if (!doc->mstrNodeIndexs.isEmpty()) benchdata::FailResult("window", QStringLiteral("the list is still restricted to groups"));
-  f->search = MedianMs([&] { doc->LoadMainRSToGrid(kSearch, 0); });
+  // The search and the last page beside the bare loop's, the pair's order alternating, as the
+  // clicks.
+  const staffbench::PairedMs search = staffbench::PairedMediansMs(
+      kRepeats, [&](int) { return staffbench::TimedMs([&] { doc->LoadMainRSToGrid(kSearch, 0); }); },
+      [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(read, kSearch, 1, true, &sink); }); });
+  f->search = search.window;
+  f->searchBare = search.bare;
   // The whole list loaded afresh (count and first page, untimed) before each run, so that the
   // last page is read from the database as a user's first move to it reads it.
-  f->last = MedianMsOf([&](int) {
-    doc->LoadMainRSToGrid(QString(), 0);
-    f->lastPage = doc->PageCount();
-  }, [&](int) { doc->ShowListPage(f->lastPage); });
+  doc->LoadMainRSToGrid(QString(), 0);
+  f->lastPage = doc->PageCount();
+  const staffbench::PairedMs last = staffbench::PairedMediansMs(
+      kRepeats,
+      [&](int) {
+        doc->LoadMainRSToGrid(QString(), 0);
+        return staffbench::TimedMs([&] { doc->ShowListPage(f->lastPage); });
+      },
+      // The count of the fresh list is the load's, not the move's.
+      [&](int) { return staffbench::TimedMs([&] { read(BareLastPage(f->rows, f->lastPage, true), &sink); }); });
+  f->last = last.window;
+  f->lastBare = last.bare;
   f->growthMb = (ResidentKb() - before) / 1024.0;
   if (doc->grdPage->Rows() <= doc->grdPage->FixedRows())
     benchdata::FailResult("window", QStringLiteral("the last page is empty"));
@@ -296,18 +311,11 @@ void MeasureWindow(const BareRead& read, Figures* f) {
 void MeasureBare(const BareRead& read, Figures* f) {
   long sink = 0;
   const QString all = QStringLiteral("1=1");
-  for (bool shown : {true, false}) {
-    double* open = shown ? &f->openBare : &f->openPlain;
-    double* group = shown ? &f->groupBare : &f->groupPlain;
-    double* search = shown ? &f->searchBare : &f->searchPlain;
-    double* last = shown ? &f->lastBare : &f->lastPlain;
-    // The shown open and click are measured beside the window's.
-    if (!shown) *open = MedianMs([&] { BareCountAndPage(read, all, 1, shown, &sink); });
-    if (!shown) *group = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, shown, &sink); });
-    *search = MedianMs([&] { BareCountAndPage(read, kSearch, 1, shown, &sink); });
-    // The count of the fresh list is the load's, not the move's.
-    *last = MedianMsOf(nullptr, [&](int) { read(BareLastPage(f->rows, f->lastPage, shown), &sink); });
-  }
+  // The shown statements are measured beside the window's; the plain ones here.
+  f->openPlain = MedianMs([&] { BareCountAndPage(read, all, 1, false, &sink); });
+  f->groupPlain = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, false, &sink); });
+  f->searchPlain = MedianMs([&] { BareCountAndPage(read, kSearch, 1, false, &sink); });
+  f->lastPlain = MedianMsOf(nullptr, [&](int) { read(BareLastPage(f->rows, f->lastPage, false), &sink); });
   f->lastFromEnd = MedianMsOf(nullptr, [&](int) { read(BareLastPageFromTheEnd(f->rows, f->lastPage), &sink); });
 }
 
