@@ -96,6 +96,11 @@ class frmDocument : public QWidget,
   mdlRecordMerge::ReadRecord mPropReadRow;
   qint32 mPropReadID = 0;
   RecordsetPtr mAdoRsPage;        // the paged list recordset of the last load
+  // The current record as last read by its own query in this list load: the shape a row of a
+  // page just read from the database is given, so that the page's first row needs no query.
+  RecordsetPtr mRecordShape;
+  QString mRecordShapeSource;
+  bool mbPageRowsFresh = false;   // mAdoRsPage's window was read from the database just now
   QString mstrPropIDList;         // comma list of DBTblList IDs of the property pages
   QString mstrTableGroup;         // group table of the module; empty without a group tree
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTreeWidget>
 
@@ -240,6 +241,7 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
   });
   // 4.
   mlngCurID = -1;
+  mRecordShape.reset();
   grdPage->SetRows(grdPage->FixedRows());
   grdPage->SetRedraw(false);
 
@@ -350,12 +352,15 @@ bool frmDocument::ShowListPage(qint32 lPage) {
   mlngPageNo = lPage;
   mlngCurID = -1;
   grdPage->SetRedraw(false);
+  const long windowsRead = mAdoRsPage->WindowsRead();
   // A tree page that fails to load is passed over.
   const bool ok = mlngShowTree == 1 ? ResumeNext([&] { loadPageRows(); }) : loadPageRows();
   ResumeNext([&] {
     mdlGridEx::ShowPageInfo(mAdoRsPage.get(), mlngPageSize, mlngPageCount, mlngPageNo, lblPageInfo);
   });
   ResumeNext([&] {
+    // Rows kept from an earlier visit may be old: only rows read now stand for the record.
+    const QScopedValueRollback fresh(mbPageRowsFresh, mAdoRsPage && mAdoRsPage->WindowsRead() != windowsRead);
     if (grdPage->Rows() > grdPage->FixedRows()) grdPage->SetRow(grdPage->FixedRows());
   });
   ResumeNext([&] { maskCryptColumns(); });

@@ -529,9 +529,17 @@ void frmDocument::readCurrentRecord(qint32 lID, bool fromView) {
   const QString source = fromView && !mstrViewName.isEmpty() ? mstrViewName : mstrTableName;
   mAdoRs.reset();
   if (!gSys.DB || !IsPlainSqlName(source)) return;
+  // A page just read from the database already holds the record as its query reads it, when
+  // the page shows every column of it: asking again would only cost a round trip.
+  if (mbPageRowsFresh && mAdoRsPage && mRecordShape && mRecordShapeSource == source) {
+    mAdoRs = mAdoRsPage->RowShapedAs(*mRecordShape, QStringLiteral("ID"), lID);
+    if (mAdoRs) return;
+  }
   mAdoRs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + source + QStringLiteral(" Where ID=") +
                            QString::number(lID));
   if (!mAdoRs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+  mRecordShape = mAdoRs;
+  mRecordShapeSource = source;
 }
 
 void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {

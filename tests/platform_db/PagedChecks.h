@@ -353,3 +353,52 @@ inline void ExpectListTotals(DataLink& db) {
   EXPECT_FALSE(db.SumColumns(sql, {"NoSuchColumn"}, &sums));
   EXPECT_FALSE(db.LastError().isEmpty());
 }
+
+// A row of a page, shaped as the record query of its table: the same fields, values and
+// descriptions as the query gives, counted as a window read only when the page came from the
+// database, and writing back as the query's row does. A shape the page cannot give (a field it
+// lacks, one of the same name computed, a key it holds twice or not at all) gives none.
+inline void ExpectRowShapedAsTheRecordQuery(DataLink& db) {
+  auto paged = db.OpenRsPaged("Select *, Grp * 2 As Twice From p Order By Code", 100);
+  ASSERT_NE(paged, nullptr) << db.LastError().toStdString();
+  EXPECT_EQ(paged->WindowsRead(), 1);
+  ASSERT_TRUE(paged->SetAbsolutePage(3));
+  EXPECT_EQ(paged->WindowsRead(), 2);
+  const qlonglong id = paged->Value(QStringLiteral("ID")).toLongLong();
+  auto shape = db.OpenRs("Select * From p Where ID=1");  // any row: only its fields count
+  ASSERT_NE(shape, nullptr) << db.LastError().toStdString();
+  auto queried = db.OpenRs(QStringLiteral("Select * From p Where ID=%1").arg(id));
+  ASSERT_NE(queried, nullptr) << db.LastError().toStdString();
+  auto row = paged->RowShapedAs(*shape, QStringLiteral("id"), id);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->RecordCount(), 1);
+  ASSERT_EQ(row->FieldCount(), queried->FieldCount());
+  EXPECT_FALSE(row->HasField(QStringLiteral("Twice")));
+  EXPECT_EQ(PagedRow(*row), PagedRow(*queried));
+  for (int i = 0; i < row->FieldCount(); ++i) {
+    EXPECT_EQ(row->Fields(i)->Name(), queried->Fields(i)->Name());
+    EXPECT_EQ(row->Fields(i)->Type(), queried->Fields(i)->Type()) << i;
+  }
+  // Paging back to a kept window reads nothing from the database.
+  ASSERT_TRUE(paged->SetAbsolutePage(1));
+  ASSERT_TRUE(paged->SetAbsolutePage(3));
+  EXPECT_EQ(paged->WindowsRead(), 2);
+
+  ASSERT_TRUE(row->SetValue(QStringLiteral("Name"), QStringLiteral("Shaped")));
+  ASSERT_TRUE(row->Update()) << row->LastError().toStdString();
+  auto back = db.OpenRs(QStringLiteral("Select Name From p Where ID=%1").arg(id));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Value(0).toString(), QStringLiteral("Shaped"));
+
+  EXPECT_EQ(paged->RowShapedAs(*shape, QStringLiteral("ID"), 100000), nullptr);
+  auto narrow = db.OpenRsPaged("Select ID, Name, Code From p Order By Code", 100);
+  ASSERT_NE(narrow, nullptr);
+  EXPECT_EQ(narrow->RowShapedAs(*shape, QStringLiteral("ID"), id), nullptr);
+  auto computed = db.OpenRsPaged("Select ID, Code As Name, Code, Birth, Pay, Grp From p Order By Code", 100);
+  ASSERT_NE(computed, nullptr);
+  EXPECT_EQ(computed->RowShapedAs(*shape, QStringLiteral("ID"), id), nullptr);
+  auto twice = db.OpenRsPaged("Select p.* From p Inner Join p As p2 On p2.Grp = p.Grp Order By p.Code, p2.ID", 100);
+  ASSERT_NE(twice, nullptr);
+  ASSERT_GT(twice->RecordCount(), 237);
+  EXPECT_EQ(twice->RowShapedAs(*shape, QStringLiteral("ID"), twice->Value(QStringLiteral("ID")).toLongLong()), nullptr);
+}

@@ -36,3 +36,5 @@ TEST_F(PagedTest, TheFullReadStaysTheDefault) {
 }
 
 TEST_F(PagedTest, FarPagesEqualTheWholeRead) { ExpectFarPagesEqualTheWholeRead(db); }
+
+TEST_F(PagedTest, ARowOfAPageStandsForTheRecordQuery) { ExpectRowShapedAsTheRecordQuery(db); }

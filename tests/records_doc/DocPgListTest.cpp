@@ -93,7 +93,26 @@ TEST_F(DocTest, ListOnTheServer) {
 // The same on both engines; `other` runs statements through a connection of its own.
 class DocClickTest : public DocTest {
  protected:
-  void clickThroughTheTree(const std::function<void(const QString&)>& other) {
+  // Runs a statement as another user, through a connection of its own.
+  using Other = std::function<void(const QString&)>;
+
+  void onTheDataFile(const std::function<void(const Other&)>& run) {
+    DataLink other;
+    other.DBSource = db().DBSource;
+    ASSERT_TRUE(other.Open()) << other.LastError().toStdString();
+    run([&](const QString& sql) { ASSERT_TRUE(other.Execute(sql)) << other.LastError().toStdString(); });
+  }
+
+  // The records copied to a server database made for the test, the program pointed at it.
+  void onTheServer(const char* name, const std::function<void(const Other&)>& run) {
+    PgScratchDb pg(QString::fromLatin1(name), PgScratchDb::ShippedDataFile);
+    ASSERT_EQ(pg.error(), QString());
+    ASSERT_TRUE(UseServerCopy(db(), pg));
+    PgScratchConn conn(pg.name());
+    run([&](const QString& sql) { ASSERT_EQ(conn.exec(sql), QString()) << sql.toStdString(); });
+  }
+
+  void clickThroughTheTree(const Other& other) {
     frmDocument* doc = open();
     doc->txtPageSize->setText(QStringLiteral("10"));
     auto click = [&](const char* key) {
@@ -133,20 +152,49 @@ class DocClickTest : public DocTest {
     EXPECT_EQ(dataRows(doc->grdPage), 0);
     EXPECT_TRUE(modal.shown().empty());
   }
+
+  // A far page's first row is the current record, every field as its own query reads it, and
+  // a page shown again from the rows kept of an earlier visit reads the record afresh, with
+  // what another user changed since.
+  void firstRowOfAFarPage(const Other& other) {
+    for (int i = 26; i <= 230; ++i)
+      exec(QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, Age, Birthday) "
+                          "Values (%1, 6, 'E%2', 'Staff %1', 30, '1991-02-03 00:00:00')")
+               .arg(i).arg(i, 3, 10, QLatin1Char('0')));
+    frmDocument* doc = open();
+    doc->txtPageSize->setText(QStringLiteral("100"));
+    ASSERT_TRUE(doc->LoadMainRSToGrid(QString(), 0));
+    ASSERT_TRUE(doc->ShowListPage(3));
+    EXPECT_EQ(column(doc->grdPage, "Code").first(), QStringLiteral("E201"));
+    ASSERT_TRUE(doc->mAdoRs);
+    const RecordsetPtr queried = db().OpenRs(QStringLiteral("Select * From RS_Employee Where ID=201"));
+    ASSERT_TRUE(queried);
+    ASSERT_EQ(doc->mAdoRs->FieldCount(), queried->FieldCount());
+    for (int i = 0; i < queried->FieldCount(); ++i) {
+      EXPECT_EQ(doc->mAdoRs->Fields(i)->Name(), queried->Fields(i)->Name());
+      EXPECT_EQ(doc->mAdoRs->Value(i), queried->Value(i)) << queried->Fields(i)->Name().toStdString();
+    }
+    other(QStringLiteral("Update RS_Employee Set Name = 'Renamed' Where ID = 201"));
+    ASSERT_TRUE(doc->ShowListPage(1));
+    ASSERT_TRUE(doc->ShowListPage(3));
+    ASSERT_TRUE(doc->mAdoRs);
+    EXPECT_EQ(doc->mAdoRs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Renamed"));
+    EXPECT_TRUE(modal.shown().empty());
+  }
 };
 
+TEST_F(DocClickTest, FarPageOnTheDataFile) { onTheDataFile([&](const Other& other) { firstRowOfAFarPage(other); }); }
+
+TEST_F(DocClickTest, FarPageOnTheServer) {
+  QX_REQUIRE_PG_SERVER();
+  onTheServer("qx_doc_far", [&](const Other& other) { firstRowOfAFarPage(other); });
+}
+
 TEST_F(DocClickTest, DepartmentClickOnTheDataFile) {
-  DataLink other;
-  other.DBSource = db().DBSource;
-  ASSERT_TRUE(other.Open()) << other.LastError().toStdString();
-  clickThroughTheTree([&](const QString& sql) { ASSERT_TRUE(other.Execute(sql)) << other.LastError().toStdString(); });
+  onTheDataFile([&](const Other& other) { clickThroughTheTree(other); });
 }
 
 TEST_F(DocClickTest, DepartmentClickOnTheServer) {
   QX_REQUIRE_PG_SERVER();
-  PgScratchDb pg(QStringLiteral("qx_doc_click"), PgScratchDb::ShippedDataFile);
-  ASSERT_EQ(pg.error(), QString());
-  ASSERT_TRUE(UseServerCopy(db(), pg));
-  PgScratchConn conn(pg.name());
-  clickThroughTheTree([&](const QString& sql) { ASSERT_EQ(conn.exec(sql), QString()) << sql.toStdString(); });
+  onTheServer("qx_doc_click", [&](const Other& other) { clickThroughTheTree(other); });
 }

@@ -460,6 +460,45 @@ RecordsetPtr Recordset::FromResult(std::weak_ptr<qxdb::Session> session,
   return rs;
 }
 
+RecordsetPtr Recordset::RowShapedAs(const Recordset& shape, const QString& keyField, qlonglong key) const {
+  if (!open_ || !shape.open_ || edit_ != Edit::None || !cols_ || !shape.cols_) return nullptr;
+  const int keyCol = indexOf(keyField);
+  if (keyCol < 0) return nullptr;
+  std::vector<int> from;
+  from.reserve(shape.cols_->size());
+  for (const Column& wanted : *shape.cols_) {
+    const int i = indexOf(wanted.name);
+    if (i < 0 || wanted.tableKey.isEmpty()) return nullptr;
+    const Column& held = (*cols_)[size_t(i)];
+    if (held.tableKey.compare(wanted.tableKey, Qt::CaseInsensitive) != 0 ||
+        held.column.compare(wanted.column, Qt::CaseInsensitive) != 0 || held.type != wanted.type)
+      return nullptr;
+    from.push_back(i);
+  }
+  const qsizetype n = static_cast<qsizetype>(cols_->size());
+  const qsizetype heldRows = n > 0 ? values_.size() / n : 0;
+  qsizetype found = -1;
+  for (qsizetype r = 0; r < heldRows; ++r) {
+    const QVariant& v = values_[r * n + keyCol];
+    if (v.isNull() || v.toLongLong() != key) continue;
+    if (found >= 0) return nullptr;  // the key does not tell one row
+    found = r;
+  }
+  if (found < 0) return nullptr;
+  RecordsetPtr rs(new Recordset());
+  rs->session_ = shape.session_;
+  rs->yes_ = shape.yes_;
+  rs->cols_ = shape.cols_;
+  rs->byName_ = shape.byName_;
+  rs->tables_ = shape.tables_ ? shape.tables_ : std::make_shared<QHash<QString, qxdb::TableMeta>>();
+  rs->values_.reserve(static_cast<qsizetype>(from.size()));
+  for (const int i : from) rs->values_.append(values_[found * n + i]);
+  rs->rows_ = 1;
+  rs->fields_.resize(from.size());
+  rs->open_ = true;
+  return rs;
+}
+
 RecordsetPtr Recordset::Clone() const {
   RecordsetPtr rs(new Recordset());
   rs->session_ = session_;
@@ -1483,6 +1522,7 @@ bool Recordset::loadWindow(long pos) {
       values_.remove(0, n);
       winFirst_ = first;
       winRows_ = wanted;
+      ++windowsRead_;
       return true;
     }
     values_.clear();
@@ -1499,6 +1539,7 @@ bool Recordset::loadWindow(long pos) {
   // no current row, never as another row's values.
   winFirst_ = first;
   winRows_ = got;
+  ++windowsRead_;
   return true;
 }
 
@@ -1518,6 +1559,7 @@ RecordsetPtr Recordset::FromPage(std::weak_ptr<qxdb::Session> session,
   rs->winFirst_ = 0;
   rs->winRows_ = windowRows;
   rs->rows_ = std::max(totalRows, windowRows);
+  rs->windowsRead_ = 1;
   rs->SetPageSize(pageSize);
   return rs;
 }

@@ -160,6 +160,16 @@ class Recordset {
 
   // A copy of the rows with its own cursor; it writes back through the same connection.
   RecordsetPtr Clone() const;
+  // The row of the rows held (a paged recordset's window) whose field `keyField` holds `key`,
+  // as a recordset of that one row shaped as `shape`: shape's fields, in its order and with
+  // its descriptions, each taken from the field of the same name that shows the same base
+  // column. It edits and writes back as a row `shape`'s query read. Null when no row or more
+  // than one holds the key, when a field of shape is missing here, shows another column or is
+  // an expression, or when an edit is pending.
+  RecordsetPtr RowShapedAs(const Recordset& shape, const QString& keyField, qlonglong key) const;
+  // How many windows a paged recordset has read from the database, its first included: a
+  // move that found its window among those kept reads none.
+  long WindowsRead() const { return windowsRead_; }
   void Close();
   bool IsOpen() const { return open_; }
   // True for a recordset opened by DataLink::OpenRsPaged.
@@ -239,6 +249,7 @@ class Recordset {
   // Paged: values_ holds rows winFirst_ .. winFirst_ + winRows_ - 1. Not paged: every row.
   long winFirst_ = 0;
   long winRows_ = 0;
+  long windowsRead_ = 0;
   std::unique_ptr<Pager> pager_;
   std::vector<std::unique_ptr<Field>> fields_;
   long pos_ = 0;  // -1 Bof, rows_ Eof
