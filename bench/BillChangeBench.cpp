@@ -22,7 +22,9 @@
 // the customer's two sums and update.
 //
 // Fixture: 5,000 goods, 100 customers, 50,000 bills of 20 lines, a quarter of the lines taken
-// from orders (RelBillCode set), stored stock equal to the movements. Each iteration runs on a
+// from orders (RelBillCode set), stored stock equal to the movements; the quick setting makes a
+// fifth of the goods, customers and bills, each item and customer with as many movements and
+// bills as in the full one. Each iteration runs on a
 // fresh connection (nothing prepared before) on which, outside the time taken, both sides
 // first read the bill as a clerk has it before the change: its header and lines, as the bill
 // window shows them, before an edit; its header, as a list row, before a delete. The edit
@@ -63,11 +65,14 @@
 
 namespace {
 
-constexpr int kGoods = 5000;
-constexpr int kCustomers = 100;
-constexpr int kBills = 50000;
+// The quick setting keeps a fifth of the data with the same shape: each goods item's
+// movements (200) and each customer's bills (500), which the recount and the partner's sums
+// read, stay as many, so the two sides' work and their ratio stay the same.
+const int kGoods = benchdata::Sized(5000, 1000);
+const int kCustomers = benchdata::Sized(100, 20);
+const int kBills = benchdata::Sized(50000, 10000);
 constexpr int kLinesPerBill = 20;
-constexpr int kMovements = kBills * kLinesPerBill;
+const int kMovements = kBills * kLinesPerBill;
 constexpr int kDelivery = 10;
 constexpr double kGoal = 1.5;
 // Changes of a few milliseconds: nine repetitions a side, so that a busy moment of the machine
@@ -94,14 +99,15 @@ bool FillData(DataLink& db) {
                                      "CustomerCode, Customer, Vender, TotalPrice, FlagE, CheckFlag) SELECT i, 'H' || i, "
                                      "CASE WHEN i % 2 = 0 THEN 41 ELSE 31 END, CASE WHEN i % 2 = 0 THEN '销售出库单' "
                                      "ELSE '采购收货单' END, CASE WHEN i % 2 = 0 THEN -1 ELSE 1 END, '主仓', '主仓', "
-                                     "'C' || (i % 100 + 1), '客户' || (i % 100 + 1), '客户' || (i % 100 + 1), 50, 0, 0 "
-                                     "FROM n"),
+                                     "'C' || (i % %1 + 1), '客户' || (i % %1 + 1), '客户' || (i % %1 + 1), 50, 0, 0 "
+                                     "FROM n").arg(kCustomers),
       n.arg(kMovements) +
           QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, OrderNo, CLCode, CLName, CKName, Amount, IOType, "
                          "CJPrice, Price, SumP, EditFlag, RelBillCode, RelOrderType) SELECT i, 'H' || ((i - 1) / 20 + 1), "
-                         "(i - 1) % 20 + 1, 'G' || ((i * 7) % 5000 + 1), 'Goods', '主仓', 1 + (i % 9), "
+                         "(i - 1) % 20 + 1, 'G' || ((i * 7) % %1 + 1), 'Goods', '主仓', 1 + (i % 9), "
                          "CASE WHEN ((i - 1) / 20 + 1) % 2 = 0 THEN -1 ELSE 1 END, 2.5, 2.5, (1 + (i % 9)) * 2.5, 0, "
-                         "CASE WHEN i % 4 = 0 THEN 'DD' || (i / 80) END, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END FROM n"),
+                         "CASE WHEN i % 4 = 0 THEN 'DD' || (i / 80) END, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END FROM n")
+              .arg(kGoods),
       QStringLiteral("INSERT INTO JXC_CKCJB (ID, CKName, CLCode, Amount, GG) SELECT ROW_NUMBER() OVER (ORDER BY CLCode), "
                      "CKName, CLCode, Sum(Amount*IOType), '1' FROM v_cjkc GROUP BY CKName, CLCode"),
   };
@@ -195,8 +201,7 @@ bool ChecksBefore(clsOrder& work, mdlJxc::OrderChange op) {
   clsOrder stored;
   stored.SetOrderType(work.OrderType());
   stored.Code = work.Code;
-  RecordsetPtr rs;
-  return mdlJxc::GetOrderInfo(stored, work.OrderType(), rs) == mdlJxc::Stored::Yes &&
+  return mdlJxc::GetOrderState(stored, work.OrderType()) == mdlJxc::Stored::Yes &&
          mdlJxc::OrderStateRefusal(stored.CheckFlag, stored.FlagE, op).isEmpty();
 }
 
@@ -214,17 +219,18 @@ bool EditOperation(DataLink& db, int id, int round) {
   TransScope t(db);
   if (!t.Active()) return false;
   clsOrder stored;
-  // The comparison reads the stored lines the edit then counts as the old ones.
+  // The comparison takes the header row the hold read and reads the stored lines the edit then
+  // counts as the old ones.
+  RecordsetPtr heldRow;
   std::optional<QList<clsMtlPtr>> old;
   if (mdlJxc::IsCodeTaken(work.OrderType(), work.Code, work.ID) != mdlJxc::Stored::No ||
-      !mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Edit, &stored, Tell) ||
-      !mdlJxc::BillRowsUnchanged(db, work, gShownRows, Tell, &old) || !old || !mdlJxc::EditOrder(work, Tell))
+      !mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Edit, &stored, Tell, &heldRow) ||
+      !mdlJxc::BillRowsUnchanged(db, work, gShownRows, Tell, &old, heldRow.get()) || !old ||
+      !mdlJxc::EditOrder(work, Tell))
     return false;
-  clsOrder oldHeader = Delivery();
-  RecordsetPtr rs;
-  if (mdlJxc::GetOrderInfo(oldHeader, 41, rs) != mdlJxc::Stored::Yes ||
-      !db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {kCode}))
-    return false;
+  // The old lines count under the header as the hold read it, before the edit.
+  const clsOrder& oldHeader = stored;
+  if (!db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {kCode})) return false;
   qint32 newId = 0;
   std::optional<QString> written;
   return mdlJxc::SaveMtlLines(db, work, lines, -1, kWarehouse, newId) &&
