@@ -78,6 +78,9 @@ constexpr double kGoal = 1.5;
 // Changes of a few milliseconds: nine repetitions a side, so that a busy moment of the machine
 // moves no median.
 const int kRepetitions = benchdata::Sized(9, 5);
+// Changes a repetition runs: the quick setting takes fewer of the server's slower ones.
+constexpr int kFileChanges = 10;
+const int kServerChanges = benchdata::Sized(4, 2);
 const QString kWarehouse = QStringLiteral("主仓");
 const QString kCustomerCode = QStringLiteral("C7");
 const QString kCustomer = QStringLiteral("客户7");
@@ -513,24 +516,24 @@ int main(int argc, char** argv) {
   std::shared_ptr<DataLink> file = ChangeLink(ChangeEngine::File);
   if (!file || !FillData(*file)) return 1;
   file.reset();
-  benchdata::RegisterRepeated("BM_EditOperationSQLite", BM_EditOperationSQLite, 10, kRepetitions);
-  benchdata::RegisterRepeated("BM_EditBareSQLite", BM_EditBareSQLite, 10, kRepetitions);
-  benchdata::RegisterRepeated("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, 10, kRepetitions);
-  benchdata::RegisterRepeated("BM_DeleteBareSQLite", BM_DeleteBareSQLite, 10, kRepetitions);
+  benchdata::RegisterRepeated("BM_EditOperationSQLite", BM_EditOperationSQLite, kFileChanges, kRepetitions);
+  benchdata::RegisterRepeated("BM_EditBareSQLite", BM_EditBareSQLite, kFileChanges, kRepetitions);
+  benchdata::RegisterRepeated("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, kFileChanges, kRepetitions);
+  benchdata::RegisterRepeated("BM_DeleteBareSQLite", BM_DeleteBareSQLite, kFileChanges, kRepetitions);
   bool server = data.makeServer("BillChangeBench");
   if (server) {
     std::shared_ptr<DataLink> link = ChangeLink(ChangeEngine::Server);
     server = link && FillData(*link);
   }
   if (server) {
-    benchdata::RegisterRepeated("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_EditOperationPostgreSQLNew", BM_EditOperationPostgreSQLNew, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_EditBarePostgreSQLNew", BM_EditBarePostgreSQLNew, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQLNew", BM_DeleteOperationPostgreSQLNew, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQLNew", BM_DeleteBarePostgreSQLNew, 4, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditOperationPostgreSQLNew", BM_EditOperationPostgreSQLNew, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditBarePostgreSQLNew", BM_EditBarePostgreSQLNew, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQLNew", BM_DeleteOperationPostgreSQLNew, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQLNew", BM_DeleteBarePostgreSQLNew, kServerChanges, kRepetitions);
   }
   benchdata::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
