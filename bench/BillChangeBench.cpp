@@ -22,9 +22,7 @@
 // the customer's two sums and update.
 //
 // Fixture: 5,000 goods, 100 customers, 50,000 bills of 20 lines, a quarter of the lines taken
-// from orders (RelBillCode set), stored stock equal to the movements; the quick setting makes a
-// fifth of the goods, customers and bills, each item and customer with as many movements and
-// bills as in the full one. Each iteration runs on a
+// from orders (RelBillCode set), stored stock equal to the movements. Each iteration runs on a
 // fresh connection (nothing prepared before) on which, outside the time taken, both sides
 // first read the bill as a clerk has it before the change: its header and lines, as the bill
 // window shows them, before an edit; its header, as a list row, before a delete. The edit
@@ -65,14 +63,14 @@
 
 namespace {
 
-// The quick setting keeps a fifth of the data with the same shape: each goods item's
-// movements (200) and each customer's bills (500), which the recount and the partner's sums
-// read, stay as many, so the two sides' work and their ratio stay the same.
-const int kGoods = benchdata::Sized(5000, 1000);
-const int kCustomers = benchdata::Sized(100, 20);
-const int kBills = benchdata::Sized(50000, 10000);
+// The quick setting keeps the whole data: on a fifth of it, with as many movements per goods
+// item and bills per customer, the bare statements' reads grew cheaper than the operation's
+// and the edit's ratio came out higher than on the whole.
+constexpr int kGoods = 5000;
+constexpr int kCustomers = 100;
+constexpr int kBills = 50000;
 constexpr int kLinesPerBill = 20;
-const int kMovements = kBills * kLinesPerBill;
+constexpr int kMovements = kBills * kLinesPerBill;
 constexpr int kDelivery = 10;
 constexpr double kGoal = 1.5;
 // Changes of a few milliseconds: nine repetitions a side, so that a busy moment of the machine
