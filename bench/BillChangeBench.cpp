@@ -63,9 +63,8 @@
 
 namespace {
 
-// The quick setting keeps the whole data: on a fifth of it, with as many movements per goods
-// item and bills per customer, the bare statements' reads grew cheaper than the operation's
-// and the edit's ratio came out higher than on the whole.
+// The quick setting keeps the whole data: on a fifth of it (as many movements per goods item
+// and bills per customer) the edit's ratio came out higher than on the whole.
 constexpr int kGoods = 5000;
 constexpr int kCustomers = 100;
 constexpr int kBills = 50000;
