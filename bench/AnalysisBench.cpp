@@ -41,7 +41,11 @@
 
 namespace {
 
+// Rounds of the sides taken in turns: at least kRepeats, more for a comparison whose round is
+// short (up to kMaxRepeats, about kRoundsMs in all), whose median a busy moment moves more.
 constexpr int kRepeats = 3;
+constexpr int kMaxRepeats = 9;
+constexpr double kRoundsMs = 2000;
 constexpr double kGoal = 1.5;
 constexpr double kFloorGoal = 2.0;
 void Wrong(const char* what, const QString& why) { benchdata::FailResult(what, why); }
@@ -348,6 +352,8 @@ void Measure(const char* engine, const std::function<long(const QStringList&)>& 
     QStringList statements;
     long rows = 0;
     RecordsetPtr result;
+    QElapsedTimer round;
+    round.start();
     if (!RunAnalysis(e.gridType, grid, &statements, &rows, &result)) {
       Wrong(e.what, QStringLiteral("the analysis did not run"));
       continue;
@@ -364,11 +370,12 @@ void Measure(const char* engine, const std::function<long(const QStringList&)>& 
       if (!diff.isEmpty()) Wrong(e.what, diff);
     }
     result.reset();
+    const int repeats = std::clamp(int(kRoundsMs / std::max<qint64>(round.elapsed(), 1)), kRepeats, kMaxRepeats);
     std::vector<std::function<void()>> runs = {[&] { RunAnalysis(e.gridType, grid, nullptr, &rows); },
                                                [&] { bare(statements); }};
     if (e.floor) runs.push_back([&] { floor(floorSql, nullptr); });
     // The round above, in the same order, warmed the caches.
-    const std::vector<double> ms = benchdata::InterleavedMediansMs(kRepeats, runs, false);
+    const std::vector<double> ms = benchdata::InterleavedMediansMs(repeats, runs, false);
     const QString what = QString::fromLatin1(engine) + QStringLiteral(": ") + QString::fromUtf8(e.what);
     Line(what, "bare", ms[0], ms[1], kGoal, rows);
     if (e.floor) Line(what + QStringLiteral(", against its floor"), "floor", ms[0], ms[2], kFloorGoal, rows);
