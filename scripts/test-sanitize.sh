@@ -112,7 +112,7 @@ for driver in "$BUILD_ABS"/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   echo "== $name for ${FUZZ_SECONDS}s"
   (cd "$BUILD_ABS/fuzz" && QT_QPA_PLATFORM=offscreen "./$name" -max_total_time="$FUZZ_SECONDS" \
-     -max_len=4096 -timeout=10 -rss_limit_mb=4096 "$corpus" "$seeds") || { echo "!! $name failed"; status=1; }
+     -max_len=16384 -timeout=10 -rss_limit_mb=4096 "$corpus" "$seeds") || { echo "!! $name failed"; status=1; }
 done
 
 exit $status

@@ -22,7 +22,9 @@ extern "C" void __sanitizer_set_death_callback(void (*callback)()) __attribute__
 
 namespace {
 
-constexpr size_t kMaxLength = 4096;
+// Above the smallest .xls compound file (about 5.5 KB): a mutation cut shorter loses the file's
+// directory and never reaches the records inside.
+constexpr size_t kMaxLength = 16384;
 
 // The input being run, written to "crash-input" in the working folder when the run dies, so
 // that the failure can be replayed by passing that file.
