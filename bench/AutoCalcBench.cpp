@@ -180,8 +180,9 @@ void MeasurePg(long rows) {
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  // Both sides rewrite every record: a smaller file in the quick setting.
-  const long rows = staffbench::StaffRows(200000);
+  // Both sides rewrite every record: a smaller file in the quick setting (their ratios are the
+  // full setting's within the noise).
+  const long rows = staffbench::StaffRows(50000);
   const QString file = staffbench::CachedStaffFile(rows);
   if (!staffbench::EnsureStaffFile(file, rows)) return 1;
   // The month columns exist from data-file version 19 on, as in the shipped data file.

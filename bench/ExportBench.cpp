@@ -163,8 +163,9 @@ void BareCsv(sqlite3* db, const QString& path) {
 int main(int argc, char** argv) {
   AppInfo::PinLocalTimeZone();  // as the program does
   QApplication app(argc, argv);
-  // Both sides write every record: a smaller file in the quick setting.
-  const long rows = staffbench::StaffRows(200000);
+  // Both sides write every record: a smaller file in the quick setting (their ratios are the
+  // full setting's within the noise).
+  const long rows = staffbench::StaffRows(50000);
   const QString file = staffbench::CachedStaffFile(rows);
   if (!staffbench::EnsureStaffFile(file, rows)) return 1;
   const QString outDir = QDir::temp().filePath(QStringLiteral("qx-export-bench"));

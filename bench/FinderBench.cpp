@@ -6,6 +6,9 @@
 // Goal: at most 2 x. SQLite always, the data file kept in the build folder between runs;
 // PostgreSQL when QX_PG_HOST/QX_PG_PORT/QX_PG_USER name a server (scripts/pgtest.sh start), its
 // database made anew and dropped at the end. QX_BENCH_ROWS changes the number of bills.
+// The quick setting spreads its bills over 2025 alone, as many a day as the full setting: the
+// same days and customer list the same bills from a third of the table, and each case takes the
+// median of 3 runs instead of 5.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -25,8 +28,9 @@
 
 namespace {
 
-const QDate kFirstDay(2024, 1, 1);
-const int kDays = 1096;
+const QDate kFirstDay = benchdata::Quick() ? QDate(2025, 1, 1) : QDate(2024, 1, 1);
+const int kDays = benchdata::Sized(1096, 365);
+const int kRuns = benchdata::Sized(5, 3);
 const int kPartners = 1000;
 
 // The bills, spread evenly over the days; bill i belongs to customer i mod 1000.
@@ -35,24 +39,26 @@ QString FinderBenchSqliteFill(long rows) {
              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<%1) "
              "INSERT INTO JXC_IOCK (ID, Code, OrderType, BillDate, CustomerCode, Customer, OrderCaption, TotalPrice, "
              "YSFMoney, YTMoney, YUSFK, FlagE, CheckFlag, BillMan, EmpMan, Remark) "
-             "SELECT i, 'XS' || i, 41, strftime('%Y-%m-%d %H:%M:%S', '2024-01-01', '+' || (i * %2 / %1) || ' seconds'), "
+             "SELECT i, 'XS' || i, 41, strftime('%Y-%m-%d %H:%M:%S', '@first', '+' || (i * %2 / %1) || ' seconds'), "
              "printf('C%04d', i % %3), printf('客户%04d', i % %3), '销售出库单', (i % 997) + 1, (i % 3) * 10, 0, 0, 0, "
              "i % 2, 'Admin', '业务员', '' FROM n")
       .arg(rows)
       .arg(qint64(kDays) * 86400)
-      .arg(kPartners);
+      .arg(kPartners)
+      .replace(QStringLiteral("@first"), kFirstDay.toString(Qt::ISODate));
 }
 
 QString FinderBenchPgFill(long rows) {
   return QStringLiteral(
              "INSERT INTO JXC_IOCK (ID, Code, OrderType, BillDate, CustomerCode, Customer, OrderCaption, TotalPrice, "
              "YSFMoney, YTMoney, YUSFK, FlagE, CheckFlag, BillMan, EmpMan, Remark) "
-             "SELECT i, 'XS' || i, 41, timestamp '2024-01-01' + (i::bigint * %2 / %1) * interval '1 second', "
+             "SELECT i, 'XS' || i, 41, timestamp '@first' + (i::bigint * %2 / %1) * interval '1 second', "
              "'C' || lpad((i % %3)::text, 4, '0'), '客户' || lpad((i % %3)::text, 4, '0'), '销售出库单', (i % 997) + 1, "
              "(i % 3) * 10, 0, 0, 0, i % 2, 'Admin', '业务员', '' FROM generate_series(1, %1) AS i")
       .arg(rows)
       .arg(qint64(kDays) * 86400)
-      .arg(kPartners);
+      .arg(kPartners)
+      .replace(QStringLiteral("@first"), kFirstDay.toString(Qt::ISODate));
 }
 
 struct FinderBenchCase {
@@ -91,7 +97,7 @@ FinderBenchResult FinderBenchRun(const FinderBenchCase& c) {
   };
   // The two runs take turns, so that neither profits from what the engine kept of the other.
   std::vector<double> finder, plain;
-  for (int i = 0; i <= 5; ++i) {
+  for (int i = 0; i <= kRuns; ++i) {
     QElapsedTimer t;
     t.start();
     w.LoadRsOrderToGrid();
@@ -184,9 +190,10 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   staffbench::UseThrowawayHome(home.path());
   QApplication app(argc, argv);
-  const long rows = staffbench::StaffRows();
+  // The full setting's bills a day: 1,000,000 over 1,096 days.
+  const long rows = staffbench::StaffRows(333029);
   QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
-  const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/finder-%1.sys").arg(rows);
+  const QString file = QStringLiteral(QX_BENCH_CACHE_DIR "/finder-%1-%2.sys").arg(rows).arg(kDays);
   if (!FinderBenchSqliteFile(file, rows) || !staffbench::OpenSession(home.path(), file)) return 1;
   mdlJxc::InstallOrderTables();
   FinderBenchReport("SQLite", rows);

@@ -9,10 +9,16 @@
 // must leave the 100,000 records in its data file, or the run fails (a non-zero exit).
 // Goals: the import at most 1.3 x the bare loop, at least twice as fast as LibreOffice opening
 // the file, and resident memory growing by no more than 200 MB.
+// The quick setting imports 30,000 rows (both sides' work grows with the rows alike; the memory
+// limit shrinks with them), still 5 runs (short runs move more with the machine's load), and
+// times LibreOffice once (its figure has a wide margin).
+// The workbook is kept in the build folder between runs (made again by a rebuilt benchmark).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +30,7 @@
 #include <memory>
 
 #include "BenchSupport.h"
+#include "common/AppInfo.h"
 #include "exchange/dlgImpData.h"
 #include "exchange/mdlImpSource.h"
 #include "platform/ui/FlexGrid.h"
@@ -35,7 +42,7 @@
 
 namespace {
 
-constexpr int kImpRows = 100000;
+const int kImpRows = benchdata::Sized(100000, 30000);
 
 // The captions of the staff list (grid type 7001) and the columns they stand for.
 const char* const kImpCaptions[] = {"编号", "姓名", "性别", "出生日期", "部门", "职务", "入职日期", "电话", "手机", "身份证号",
@@ -48,16 +55,32 @@ QTemporaryDir& ImpBenchDir() {
   static QTemporaryDir dir;
   return dir;
 }
-QString ImpBenchBook() { return QDir(ImpBenchDir().path()).filePath(QStringLiteral("员工.xlsx")); }
+// The kept workbook of the run's rows (the name LibreOffice's CSV takes is "员工.csv").
+QString ImpBenchBook() {
+  static const QString path = [] {
+    const QString dir = QStringLiteral(QX_BENCH_CACHE_DIR "/import-%1").arg(kImpRows);
+    QDir().mkpath(dir);
+    return QDir(dir).filePath(QStringLiteral("员工.xlsx"));
+  }();
+  return path;
+}
+
+// True when the kept workbook was written by this build of the benchmark.
+bool ImpBenchBookIsCurrent() {
+  const QFileInfo kept(ImpBenchBook());
+  return kept.exists() && kept.lastModified() >= QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
+}
 
 void ImpBenchWriteBook() {
+  if (ImpBenchBookIsCurrent()) return;
+  const QString part = ImpBenchBook() + QStringLiteral(".part");
   static const char* surnames = "王李张刘陈杨黄赵吴周徐孙马朱胡郭何高林罗";
   static const char* given = "伟芳娜秀英敏静丽强磊军洋勇艳杰娟涛明超兰霞平刚桂英";
   const QString sur = QString::fromUtf8(surnames), giv = QString::fromUtf8(given);
   const QStringList cities = {QStringLiteral("北京市海淀区"), QStringLiteral("上海市浦东新区"), QStringLiteral("广州市天河区"),
                               QStringLiteral("成都市武侯区"), QStringLiteral("杭州市西湖区")};
   auto w = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx, QStringLiteral("员工"));
-  w->Open(ImpBenchBook());
+  w->Open(part);
   QVariantList header;
   for (const char* c : kImpCaptions) header << QString::fromUtf8(c);
   w->WriteRow(header);
@@ -72,7 +95,12 @@ void ImpBenchWriteBook() {
                  QStringLiteral("计算机"), QStringLiteral("yg%1@example.com").arg(i),
                  cities[i % 5] + QStringLiteral("幸福路%1号%2室").arg(i % 999).arg(i % 30)});
   }
-  if (!w->Commit()) std::fprintf(stderr, "cannot write the workbook: %s\n", qPrintable(w->LastError()));
+  if (!w->Commit()) {
+    std::fprintf(stderr, "cannot write the workbook: %s\n", qPrintable(w->LastError()));
+    return;
+  }
+  QFile::remove(ImpBenchBook());
+  QFile::rename(part, ImpBenchBook());
 }
 
 // A fresh copy of the shipped data file with its staff table emptied.
@@ -105,7 +133,8 @@ void ImpBenchResetPeak() {
 
 constexpr double kImportGoal = 1.3;
 constexpr double kOfficeFactorGoal = 2.0;
-constexpr double kGrowthGoalMb = 200;
+// The limit of the full setting's 100,000 rows, in proportion to the rows of the run.
+const double kGrowthGoalMb = 200.0 * kImpRows / 100000;
 
 long gImpGrowthKb = 0;
 
@@ -208,14 +237,15 @@ void BareImport(const QString& path) {
 
 // The preview of a CSV file of one title row and one data row of 1,000,000 columns (a 7 MB
 // line): the reader, the grid and the colouring of the match row. Goal: within 20 s (it took
-// over 300 s while each coloured cell searched the row's settings from the start).
+// over 300 s while each coloured cell searched the row's settings from the start). The quick
+// setting's line has 250,000 columns.
 void BM_WideCsvPreview(benchmark::State& state) {
   const QString path = QDir(ImpBenchDir().path()).filePath(QStringLiteral("wide.csv"));
   if (!QFileInfo::exists(path)) {
     QFile f(path);
     f.open(QIODevice::WriteOnly);
     QByteArray titles, values;
-    for (int c = 0; c < 1000000; ++c) {
+    for (int c = 0, n = benchdata::Sized(1000000, 250000); c < n; ++c) {
       if (c) titles += ',', values += ',';
       titles += 'T' + QByteArray::number(c);
       values += QByteArray::number(c % 10);
@@ -236,7 +266,10 @@ bool OfficeOpen() {
   if (soffice.isEmpty()) return false;
   const QString out = QDir(ImpBenchDir().path()).filePath(QStringLiteral("office"));
   QDir().mkpath(out);
-  const QString profile = QStringLiteral("-env:UserInstallation=file://") + QDir(ImpBenchDir().path()).filePath(QStringLiteral("lo-profile"));
+  // The profile is kept beside the workbook: a fresh one costs LibreOffice seconds of set-up that
+  // are no part of opening a file.
+  const QString profile = QStringLiteral("-env:UserInstallation=file://") + QFileInfo(ImpBenchBook()).absolutePath() +
+                          QStringLiteral("/lo-profile");
   QProcess p;
   p.start(soffice, {profile, QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
                     QStringLiteral("--outdir"), out, ImpBenchBook()});
@@ -248,7 +281,7 @@ bool OfficeOpen() {
 
 // The medians of the three sides, run in turns; each run cold (see the top of the file).
 void MeasureImport() {
-  const int repeats = qEnvironmentVariableIsEmpty("QX_IMPORT_REPEATS") ? benchdata::Sized(5, 3) : qEnvironmentVariableIntValue("QX_IMPORT_REPEATS");
+  const int repeats = qEnvironmentVariableIsEmpty("QX_IMPORT_REPEATS") ? 5 : qEnvironmentVariableIntValue("QX_IMPORT_REPEATS");
   const bool office = !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
   std::vector<double> ours, bare, conv;
   int n = 0;
@@ -259,6 +292,10 @@ void MeasureImport() {
     return t.nsecsElapsed() / 1e6;
   };
   for (int i = 0; i <= repeats; ++i) {
+    // The memory the wide preview freed goes back to the system before the warming round, whose
+    // growth is measured too: growth the allocator's kept memory hid would depend on the file
+    // that was read before. The timed rounds meet the heap as a program does after its first.
+    if (i == 0) ::malloc_trim(0);
     ImportRun imp;
     imp.Prepare(++n);
     const double a = timed([&] { imp.Run(); });
@@ -268,21 +305,22 @@ void MeasureImport() {
     const double b = timed([&] { BareImport(path); });
     ImpBenchCheck("bare loop", path, before);
     double c = 0;
-    if (office) {
+    // One run of LibreOffice in the quick setting, the last one: its figure has a wide margin.
+    if (office && (!benchdata::Quick() || i == repeats)) {
       benchdata::DropFromPageCache(ImpBenchBook());
       c = timed([] { OfficeOpen(); });
     }
     if (i == 0) continue;  // the warming round
     ours.push_back(a);
     bare.push_back(b);
-    conv.push_back(c);
+    if (c > 0) conv.push_back(c);
     std::printf("run %d: import %.0f ms, bare loop %.0f ms, LibreOffice %.0f ms\n", i, a, b, c);
   }
   auto median = [](std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  const double mOurs = median(ours), mBare = median(bare), mConv = median(conv);
+  const double mOurs = median(ours), mBare = median(bare), mConv = conv.empty() ? 0 : median(conv);
   std::printf("\n%d rows x 20 columns, medians of %d cold runs:\n", kImpRows, repeats);
   benchdata::PrintComparison(QStringLiteral("import"), "import window", mOurs, "bare loop", mBare, kImportGoal);
   // Twice as fast as the office suite opening the file: the import at most half its time.
@@ -298,6 +336,7 @@ void MeasureImport() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppInfo::PinLocalTimeZone();  // as the program does
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);

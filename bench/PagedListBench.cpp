@@ -63,8 +63,6 @@ const QString kSearch = QStringLiteral("Name Like '%明%'");
 
 using staffbench::ResidentKb;
 
-double MedianMs(const std::function<void()>& run) { return staffbench::MedianMs(kRepeats, run); }
-
 void PrepareGrid(FlexGrid& grid) {
   grid.SetRedraw(false);
   grid.SetCols(kListCols + 1);
@@ -100,70 +98,82 @@ void Print(const char* engine, long rows, const Figures& f) {
   benchdata::PrintLimit(e + QStringLiteral("resident growth, list open"), f.growthMb, 100, "MB");
 }
 
-// The paged side, the same on both engines.
-void MeasurePaged(DataLink& db, Figures* f) {
+// The bare side of an engine: the count and first page of a list, and one far page.
+struct Bare {
+  std::function<void(const QString& where, long* sink)> countAndPage;
+  std::function<void(long page, long* sink)> farPage;
+};
+
+// Each figure's paged side beside its bare side, the pair's order alternating (a side measured
+// seconds after the other finds the machine in another state), on both engines alike.
+void Measure(DataLink& db, const Bare& bare, Figures* f) {
   FlexGrid grid;
   PrepareGrid(grid);
   RecordsetPtr rs;
+  long sink = 0;
   const long before = ResidentKb();
-  f->open = MedianMs([&] {
-    rs.reset();
-    rs = db.OpenRsPaged(ListSql(kAll), kPageRows);
-    if (!rs) benchdata::FailResult("open", db.LastError());
-    else FillGrid(grid, *rs);
-  });
+  // A list opened into the grid (count, first page) beside the bare loop's count and page.
+  auto listed = [&](const QString& where, RecordsetPtr* into, const char* what) {
+    return staffbench::PairedMediansMs(
+        kRepeats,
+        [&](int) {
+          into->reset();
+          return staffbench::TimedMs([&] {
+            *into = db.OpenRsPaged(ListSql(where), kPageRows);
+            if (*into) FillGrid(grid, **into);
+            else benchdata::FailResult(what, db.LastError());
+          });
+        },
+        [&](int) { return staffbench::TimedMs([&] { bare.countAndPage(where, &sink); }); });
+  };
+  const staffbench::PairedMs open = listed(kAll, &rs, "open");
+  f->open = open.window;
+  f->openBare = open.bare;
   if (!rs) return;
-  long page = FarPage();
-  f->far = MedianMs([&] {
-    // Pages in turn, so that each move fetches a window the recordset does not hold.
-    if (!rs->SetAbsolutePage(page)) benchdata::FailResult("page", rs->LastError());
-    FillGrid(grid, *rs);
-    page = page == FarPage() + 4 ? FarPage() : page + 1;
-  });
+  // Pages in turn, so that each move fetches a window the recordset does not hold; the bare
+  // loop reads the same page.
+  auto pageOf = [](int run) { return FarPage() + run % 5; };
+  const staffbench::PairedMs far = staffbench::PairedMediansMs(
+      kRepeats,
+      [&](int i) {
+        return staffbench::TimedMs([&] {
+          if (!rs->SetAbsolutePage(pageOf(i))) benchdata::FailResult("page", rs->LastError());
+          FillGrid(grid, *rs);
+        });
+      },
+      [&](int i) { return staffbench::TimedMs([&] { bare.farPage(pageOf(i), &sink); }); });
+  f->far = far.window;
+  f->farBare = far.bare;
   f->growthMb = (ResidentKb() - before) / 1024.0;
   RecordsetPtr found;
-  f->search = MedianMs([&] {
-    found.reset();
-    found = db.OpenRsPaged(ListSql(kSearch), kPageRows);
-    if (found) FillGrid(grid, *found);
-    else benchdata::FailResult("search", db.LastError());
-  });
+  const staffbench::PairedMs search = listed(kSearch, &found, "search");
+  f->search = search.window;
+  f->searchBare = search.bare;
 }
 
 // --- the bare loops --------------------------------------------------------------------------
 
 using staffbench::SqliteReadAll;
 
-void SqliteBareCountAndPage(sqlite3* db, const QString& where, long page, long* sink) {
-  SqliteReadAll(db, BareCountSql(where), sink);
-  SqliteReadAll(db, BareSql(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
-                        QByteArray::number((page - 1) * kPageRows),
-                sink);
+QByteArray BarePageSql(long page) {
+  return BareSql(kAll) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
+         QByteArray::number((page - 1) * kPageRows);
 }
 
 void MeasureSqlite(const QString& file, long rows) {
   Figures f;
-  sqlite3* bare = nullptr;
-  sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
-  long sink = 0;
-  f.openBare = MedianMs([&] { SqliteBareCountAndPage(bare, kAll, 1, &sink); });
-  long page = FarPage();
-  f.farBare = MedianMs([&] {
-    SqliteReadAll(bare, BareSql(kAll) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET " +
-                            QByteArray::number((page - 1) * kPageRows),
-                  &sink);
-    page = page == FarPage() + 4 ? FarPage() : page + 1;
-  });
-  f.searchBare = MedianMs([&] { SqliteBareCountAndPage(bare, kSearch, 1, &sink); });
-  sqlite3_close(bare);
-
+  sqlite3* conn = nullptr;
+  sqlite3_open_v2(QFile::encodeName(file).constData(), &conn, SQLITE_OPEN_READONLY, nullptr);
+  const Bare bare{[conn](const QString& where, long* sink) {
+                    SqliteReadAll(conn, BareCountSql(where), sink);
+                    SqliteReadAll(conn, BareSql(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET 0", sink);
+                  },
+                  [conn](long page, long* sink) { SqliteReadAll(conn, BarePageSql(page), sink); }};
   DataLink db;
   db.DBSource = file;
-  if (!db.Open()) {
-    benchdata::FailResult("SQLite", db.LastError());
-    return;
-  }
-  MeasurePaged(db, &f);
+  if (db.Open()) Measure(db, bare, &f);
+  else benchdata::FailResult("SQLite", db.LastError());
+  sqlite3_close(conn);
   Print("SQLite data file", rows, f);
 }
 
@@ -175,31 +185,26 @@ void MeasurePg(long rows) {
   if (!staffbench::MakeStaffServerDbFromEnvironment("qx_paged_bench_", rows, &pg, &name)) return;
 
   Figures f;
-  const QByteArray conninfo = pg.conninfo(name);
-  PGconn* conn = PQconnectdb(conninfo.constData());
-  long sink = 0;
-  auto countAndPage = [&](const QString& where) {
-    PgReadAll(conn, BareCountSql(where), &sink);
-    PgReadAll(conn, BareSql(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET 0", &sink);
-  };
-  f.openBare = MedianMs([&] { countAndPage(kAll); });
-  long page = FarPage();
+  PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
   // A page past the middle as the server's paging reads it: from the list's end (the rows after
   // it skipped, not every row before it).
-  f.farBare = MedianMs([&] {
-    PgReadAll(conn, BareSql(kAll).replace(" ORDER BY ID", " ORDER BY ID DESC") + " LIMIT " +
-                        QByteArray::number(kPageRows) + " OFFSET " + QByteArray::number(rows - page * kPageRows),
-              &sink);
-    page = page == FarPage() + 4 ? FarPage() : page + 1;
-  });
-  f.searchBare = MedianMs([&] { countAndPage(kSearch); });
-  PQfinish(conn);
+  const Bare bare{[conn](const QString& where, long* sink) {
+                    PgReadAll(conn, BareCountSql(where), sink);
+                    PgReadAll(conn, BareSql(where) + " LIMIT " + QByteArray::number(kPageRows) + " OFFSET 0", sink);
+                  },
+                  [conn, rows](long page, long* sink) {
+                    PgReadAll(conn, BareSql(kAll).replace(" ORDER BY ID", " ORDER BY ID DESC") + " LIMIT " +
+                                        QByteArray::number(kPageRows) + " OFFSET " +
+                                        QByteArray::number(rows - page * kPageRows),
+                              sink);
+                  }};
   {
     DataLink db;
     pg.pointAt(db, name);
-    if (db.Open()) MeasurePaged(db, &f);
+    if (db.Open()) Measure(db, bare, &f);
     else benchdata::FailResult("PostgreSQL", db.LastError());
   }
+  PQfinish(conn);
   Print("PostgreSQL over loopback", rows, f);
   staffbench::DropStaffServerDb(pg, name);
 }

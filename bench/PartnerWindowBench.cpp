@@ -28,8 +28,12 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <time.h>
+
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "PersonnelGen.h"
 #include "StaffBench.h"
@@ -44,6 +48,9 @@
 namespace {
 
 constexpr int kRepeats = 5;  // the quick setting too: fewer make the small figures noisy
+// The pairs of the search and the region click, a tenth of a second and more each: fewer in the
+// quick setting, where the median of seven keeps them within a few hundredths.
+const int kLongPairs = benchdata::Sized(2 * kRepeats, 7);
 constexpr double kGoal = 1.5;
 constexpr double kMemoryGoalMb = 150;
 constexpr int kRegions = 20;  // groups 2 .. 21 under the root
@@ -152,7 +159,37 @@ void CheckList(const char* what, frmDocument* doc, const Bare& bare, const QStri
                                     .arg(counted));
 }
 
+// QX_BENCH_PROFILE=open|last repeats that step 100 times (QX_BENCH_PROFILE_RUNS) on each engine and prints only the
+// median time of the step: a run to record under a profiler.
+bool ProfileOnly(const char* engine, long rows) {
+  const QString what = qEnvironmentVariable("QX_BENCH_PROFILE");
+  if (what.isEmpty()) return false;
+  std::unique_ptr<dlgCustomer> window = OpenWindow();
+  const long lastPage = (rows + kPageRows - 1) / kPageRows;
+  std::vector<double> ms, cpu;
+  auto cpuMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  };
+  const int runs = qEnvironmentVariableIsEmpty("QX_BENCH_PROFILE_RUNS") ? 100 : qEnvironmentVariableIntValue("QX_BENCH_PROFILE_RUNS");
+  for (int i = 0; i < runs; ++i) {
+    const std::function<void()> step = what == QLatin1String("open")
+                                           ? std::function<void()>([&] { window = OpenWindow(); })
+                                           : [&] { window->Doc()->ShowListPage(lastPage); };
+    if (what == QLatin1String("open")) window.reset();
+    else window->Doc()->LoadMainRSToGrid(QString(), 0);
+    const double c0 = cpuMs();
+    ms.push_back(staffbench::TimedMs(step));
+    cpu.push_back(cpuMs() - c0);
+  }
+  std::printf("%s: %s %.3f ms, this thread's CPU %.3f ms (medians of %d)\n", engine, qPrintable(what),
+              staffbench::Median(ms), staffbench::Median(cpu), int(ms.size()));
+  return true;
+}
+
 void Measure(const char* engine, const Bare& bare, long rows) {
+  if (ProfileOnly(engine, rows)) return;
   long sink = 0;
   const long before = staffbench::ResidentKb();
   std::unique_ptr<dlgCustomer> window;
@@ -172,12 +209,12 @@ void Measure(const char* engine, const Bare& bare, long rows) {
   frmDocument* doc = window->Doc();
   CheckList("open", doc, bare, all);
   const staffbench::PairedMs search = staffbench::PairedMediansMs(
-      2 * kRepeats, [&](int) { return staffbench::TimedMs([&] { doc->LoadMainRSToGrid(kSearch, 0); }); },
+      kLongPairs, [&](int) { return staffbench::TimedMs([&] { doc->LoadMainRSToGrid(kSearch, 0); }); },
       [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(bare, kSearch, &sink); }); });
   CheckList("search", doc, bare, kSearch);
   int lastRegion = 0;
   const staffbench::PairedMs region = staffbench::PairedMediansMs(
-      2 * kRepeats,
+      kLongPairs,
       [&](int i) {
         QTreeWidgetItem* node = mdlIndex::NodeByKey(doc->treeGroup, QStringLiteral("%1K").arg(2 + i % kRegions));
         lastRegion = i;
@@ -244,9 +281,19 @@ void MeasurePg(long rows) {
   if (qxgen::MakePgDataDatabase(pg.source(), pg.user, pg.password, name,
                                 QStringLiteral(QX_BENCH_DATA_DIR "/pg/datafile.sql"), &error)) {
     pg.pointAt(*link, name);
-    bool ok = link->Open();
-    for (const QString& sql : CustomerRows(rows, true)) ok = ok && link->ExecuteBound(sql, {});
-    if (!ok) error = link->LastError();
+    PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
+    bool ok = link->Open() && PQstatus(conn) == CONNECTION_OK;
+    if (!ok) error = link->LastError().isEmpty() ? QString::fromUtf8(PQerrorMessage(conn)) : link->LastError();
+    // The customers written with the table's indexes dropped, which are made again before the
+    // closing VACUUM ANALYZE.
+    QStringList statements = CustomerRows(rows, true);
+    const QString vacuum = statements.takeLast();
+    ok = ok && staffbench::FillWithoutIndexes(conn, "pub_customer", [&](QString* e) {
+      for (const QString& sql : statements)
+        if (!staffbench::PgRunOn(conn, sql.toUtf8(), e)) return false;
+      return true;
+    }, &error) && staffbench::PgRunOn(conn, vacuum.toUtf8(), &error);
+    PQfinish(conn);
   }
   if (error.isEmpty()) {
     std::printf("\nPostgreSQL: %ld customers generated in %.1f s\n", rows, t.elapsed() / 1000.0);

@@ -14,10 +14,12 @@
 //           before either side is timed, so that neither side finds in the server's or the
 //           system's cache what the side before it left there; each click is
 //           paired with the bare loop's of the same department, the pair's order alternating
-//   search  a name search through LoadMainRSToGrid with a condition text
+//   search  a name search through LoadMainRSToGrid with a condition text, beside the bare
+//           loop's, the pair's order alternating (so is the last page)
 //   last    going to the last page of a list just loaded: the page comes from the database,
-//           not from the rows an earlier run left in memory (the bare loop reads forwards,
-//           skipping every row before it; the same page read from the list's end is printed
+//           not from the rows an earlier run left in memory; the bare loop reads it as the
+//           program's paging does: on the server from the list's end, on SQLite forwards,
+//           skipping every row before it (the same page read from the list's end is printed
 //           beside it)
 //   memory  resident growth while the window is open
 // Goal: each at most 1.5 x the bare loop's, the window built and set up in at most 20 ms,
@@ -136,15 +138,23 @@ QByteArray BarePage(const QString& where, long page, bool shown) {
          QByteArray::number((page - 1) * gPageRows);
 }
 
-// The last page of the whole list as a hand-written loop would read it with the list's columns:
-// from the list's end, in reverse order (the rows after it skipped, not every row before it).
-QByteArray BareLastPageFromTheEnd(long rows, long page) {
+// The last page of the whole list read from the list's end, in reverse order (the rows after
+// it skipped, not every row before it), with the columns the list shows or the plain ones.
+QByteArray BareLastPageFromTheEnd(long rows, long page, bool shown = true) {
   const long onPage = rows - (page - 1) * gPageRows;
-  return QStringLiteral("SELECT *, (SELECT RS_EmpGroup.Name FROM RS_EmpGroup WHERE RS_EmpGroup.ID=RS_Employee.GroupID) "
-                        "AS GroupName FROM RS_Employee ORDER BY Code Desc%1 LIMIT %2")
-      .arg(gServer ? QStringLiteral(", ID Desc") : QString())
+  return QStringLiteral("SELECT *%1 FROM RS_Employee ORDER BY Code Desc%2 LIMIT %3")
+      .arg(shown ? QStringLiteral(", (SELECT RS_EmpGroup.Name FROM RS_EmpGroup WHERE "
+                                  "RS_EmpGroup.ID=RS_Employee.GroupID) AS GroupName")
+                 : QString(),
+           gServer ? QStringLiteral(", ID Desc") : QString())
       .arg(onPage)
       .toUtf8();
+}
+
+// The last page as the program's paging reads it: on the server from the list's end (the key
+// closes the order there), on SQLite with the offset of the list's own order.
+QByteArray BareLastPage(long rows, long page, bool shown) {
+  return gServer ? BareLastPageFromTheEnd(rows, page, shown) : BarePage(QStringLiteral("1=1"), page, shown);
 }
 
 // The count of the list (without the order, which a count does not need) and one page of it,
@@ -272,13 +282,27 @@ void MeasureWindow(const BareRead& read, Figures* f) {
   // lifts the department's restriction the clicks left.
   doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
   if (!doc->mstrNodeIndexs.isEmpty()) benchdata::FailResult("window", QStringLiteral("the list is still restricted to groups"));
-  f->search = MedianMs([&] { doc->LoadMainRSToGrid(kSearch, 0); });
+  // The search and the last page beside the bare loop's, the pair's order alternating, as the
+  // clicks.
+  const staffbench::PairedMs search = staffbench::PairedMediansMs(
+      kRepeats, [&](int) { return staffbench::TimedMs([&] { doc->LoadMainRSToGrid(kSearch, 0); }); },
+      [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(read, kSearch, 1, true, &sink); }); });
+  f->search = search.window;
+  f->searchBare = search.bare;
   // The whole list loaded afresh (count and first page, untimed) before each run, so that the
   // last page is read from the database as a user's first move to it reads it.
-  f->last = MedianMsOf([&](int) {
-    doc->LoadMainRSToGrid(QString(), 0);
-    f->lastPage = doc->PageCount();
-  }, [&](int) { doc->ShowListPage(f->lastPage); });
+  doc->LoadMainRSToGrid(QString(), 0);
+  f->lastPage = doc->PageCount();
+  const staffbench::PairedMs last = staffbench::PairedMediansMs(
+      kRepeats,
+      [&](int) {
+        doc->LoadMainRSToGrid(QString(), 0);
+        return staffbench::TimedMs([&] { doc->ShowListPage(f->lastPage); });
+      },
+      // The count of the fresh list is the load's, not the move's.
+      [&](int) { return staffbench::TimedMs([&] { read(BareLastPage(f->rows, f->lastPage, true), &sink); }); });
+  f->last = last.window;
+  f->lastBare = last.bare;
   f->growthMb = (ResidentKb() - before) / 1024.0;
   if (doc->grdPage->Rows() <= doc->grdPage->FixedRows())
     benchdata::FailResult("window", QStringLiteral("the last page is empty"));
@@ -287,18 +311,11 @@ void MeasureWindow(const BareRead& read, Figures* f) {
 void MeasureBare(const BareRead& read, Figures* f) {
   long sink = 0;
   const QString all = QStringLiteral("1=1");
-  for (bool shown : {true, false}) {
-    double* open = shown ? &f->openBare : &f->openPlain;
-    double* group = shown ? &f->groupBare : &f->groupPlain;
-    double* search = shown ? &f->searchBare : &f->searchPlain;
-    double* last = shown ? &f->lastBare : &f->lastPlain;
-    // The shown open and click are measured beside the window's.
-    if (!shown) *open = MedianMs([&] { BareCountAndPage(read, all, 1, shown, &sink); });
-    if (!shown) *group = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, shown, &sink); });
-    *search = MedianMs([&] { BareCountAndPage(read, kSearch, 1, shown, &sink); });
-    // The count of the fresh list is the load's, not the move's.
-    *last = MedianMsOf(nullptr, [&](int) { read(BarePage(all, f->lastPage, shown), &sink); });
-  }
+  // The shown statements are measured beside the window's; the plain ones here.
+  f->openPlain = MedianMs([&] { BareCountAndPage(read, all, 1, false, &sink); });
+  f->groupPlain = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, false, &sink); });
+  f->searchPlain = MedianMs([&] { BareCountAndPage(read, kSearch, 1, false, &sink); });
+  f->lastPlain = MedianMsOf(nullptr, [&](int) { read(BareLastPage(f->rows, f->lastPage, false), &sink); });
   f->lastFromEnd = MedianMsOf(nullptr, [&](int) { read(BareLastPageFromTheEnd(f->rows, f->lastPage), &sink); });
 }
 
@@ -323,8 +340,11 @@ void WarmBothSides(const BareRead& read) {
 
 // Both page sizes on the current data file (gSys.DB) against the bare loop.
 void MeasureEngine(const char* engine, const BareRead& read, long rows) {
-  // QX_BENCH_PAGES=600 measures that page size alone.
-  const long only = qEnvironmentVariable("QX_BENCH_PAGES").toLong();
+  // QX_BENCH_PAGES=600 measures that page size alone; the quick setting measures the server
+  // with the window's own page size (600) alone: its figures move with the page size as the
+  // file's do, and the server's run is the long one.
+  long only = qEnvironmentVariable("QX_BENCH_PAGES").toLong();
+  if (only == 0 && gServer && benchdata::Quick()) only = 600;
   for (long pageRows : {600L, 200L}) {
     if (only > 0 && pageRows != only) continue;
     gPageRows = pageRows;

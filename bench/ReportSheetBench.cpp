@@ -6,6 +6,8 @@
 //         loop (through XlsxLib) writing the same cells with the same formats     goal <= 1.5 x
 //   memory  peak resident growth of a fill and PDF of 100,000 records            goal <= 200 MB
 // Each side runs QX_SHEET_REPEATS times (default 3) after a warming run; medians are compared.
+// The quick setting fills 5,000 records for the times and measures the memory on 30,000 records
+// against the limit in proportion.
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -178,7 +180,7 @@ int main(int argc, char** argv) {
   db.DBSource = dataFile;
   const QString tab = dir.filePath(QStringLiteral("staff.tab"));
   QFile t(tab);
-  if (!db.Open() || !MakeStaff(db, 10000) || !t.open(QIODevice::WriteOnly)) {
+  if (!db.Open() || !MakeStaff(db, benchdata::Sized(10000, 5000)) || !t.open(QIODevice::WriteOnly)) {
     std::fprintf(stderr, "cannot prepare: %s\n", qPrintable(db.LastError()));
     return 1;
   }
@@ -205,14 +207,17 @@ int main(int argc, char** argv) {
   benchdata::PrintComparison(QStringLiteral("xlsx"), "ours", oursXlsx, "bare", bareXlsx, 1.5);
 
   // Memory: 100,000 records filled and printed to PDF, then exported to .xlsx.
+  const int memRecords = benchdata::Sized(100000, 30000);
+  const double memLimitMb = 200.0 * memRecords / 100000;
   rs.reset();
-  if (!MakeStaff(db, 100000)) return 1;
+  if (!MakeStaff(db, memRecords)) return 1;
   RecordsetPtr big = db.OpenRs(QStringLiteral("Select * From Staff Order By ID"));
   if (!big) return 1;
   const double pdfMb = PeakGrowthMb([&] { ok = Ours(tab, big, dir.filePath("big.pdf"), true) && ok; });
   const double xlsxMb = PeakGrowthMb([&] { ok = Ours(tab, big, dir.filePath("big.xlsx"), false) && ok; });
-  benchdata::PrintLimit(QStringLiteral("memory, 100,000 records: pdf peak growth"), pdfMb, 200, "MB");
-  benchdata::PrintLimit(QStringLiteral("memory, 100,000 records: xlsx peak growth"), xlsxMb, 200, "MB");
+  const QString memLabel = QStringLiteral("memory, %1,000 records: ").arg(memRecords / 1000);
+  benchdata::PrintLimit(memLabel + QStringLiteral("pdf peak growth"), pdfMb, memLimitMb, "MB");
+  benchdata::PrintLimit(memLabel + QStringLiteral("xlsx peak growth"), xlsxMb, memLimitMb, "MB");
   if (!ok) benchdata::FailResult("ours", QStringLiteral("a fill or an export failed"));
   return benchdata::ExitCode();
 }

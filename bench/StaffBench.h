@@ -195,10 +195,31 @@ inline bool OpenSession(const QString& home, const QString& dataFile) {
   return true;
 }
 
+// True when the staff of a kept data file are filed under departments of the personnel
+// module's group tree (RS_EmpGroup), as the generator files them now: a file made before that
+// counts every record under one department, where the server's count shows each.
+inline bool StaffFiledUnderDepartments(const QString& file) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* st = nullptr;
+  bool filed = false;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM RS_EmpGroup WHERE ID = (SELECT GroupID FROM RS_Employee LIMIT 1)",
+                         -1, &st, nullptr) == SQLITE_OK &&
+      sqlite3_step(st) == SQLITE_ROW)
+    filed = sqlite3_column_int(st, 0) > 0;
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return filed;
+}
+
 // The data file of `rows` generated staff records, made from the shipped template when it is
-// not there yet. False (said on stderr) when it cannot be made.
+// not there yet (or was made before its staff were filed under the module's departments).
+// False (said on stderr) when it cannot be made.
 inline bool EnsureStaffFile(const QString& file, long rows) {
-  if (KeptFileIsCurrent(file)) return true;
+  if (KeptFileIsCurrent(file)) {
+    if (StaffFiledUnderDepartments(file)) return true;
+    QFile::remove(file);
+  }
   QElapsedTimer t;
   t.start();
   const QString part = CopyTemplate(file);
@@ -293,11 +314,119 @@ inline void DropStaffServerDb(const PgServer& pg, const QString& name) {
   qxgen::DropPgDatabase(pg.source(), pg.user, pg.password, name, &ignored);
 }
 
-// A server database of `rows` generated staff records, made anew; dropped again when the
-// generation fails. False with *error.
+// Runs one statement on a libpq connection; false with *error.
+inline bool PgRunOn(PGconn* conn, const QByteArray& sql, QString* error) {
+  PGresult* r = PQexec(conn, sql.constData());
+  const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+  if (!ok) *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+  PQclear(r);
+  return ok;
+}
+
+// Fills a server table by `fill` with its indexes (its key's aside) dropped, then makes them
+// again: built from the whole table at once, they take a fraction of the time they take row by
+// row. `table` is the table's name as the server keeps it (lower case). False with *error.
+inline bool FillWithoutIndexes(PGconn* conn, const char* table, const std::function<bool(QString*)>& fill,
+                               QString* error) {
+  const QByteArray t = QByteArray(table);
+  PGresult* r = PQexec(conn, ("SELECT indexname, indexdef FROM pg_indexes WHERE schemaname = current_schema() AND "
+                              "tablename = '" + t + "' AND indexname NOT IN (SELECT conname FROM pg_constraint "
+                              "WHERE conrelid = '" + t + "'::regclass)").constData());
+  bool ok = PQresultStatus(r) == PGRES_TUPLES_OK;
+  if (!ok) *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+  QList<QByteArray> indexes;
+  for (int i = 0; ok && i < PQntuples(r); ++i) {
+    indexes << PQgetvalue(r, i, 1);
+    ok = PgRunOn(conn, QByteArray("DROP INDEX \"") + PQgetvalue(r, i, 0) + "\"", error);
+  }
+  PQclear(r);
+  ok = ok && fill(error) && PgRunOn(conn, "SET maintenance_work_mem = '256MB'", error);
+  for (const QByteArray& index : indexes) ok = ok && PgRunOn(conn, index, error);
+  return ok;
+}
+
+// The staff columns the generator writes, in the order the server's copy takes them.
+inline const char* StaffCopyColumns() {
+  return "ID, GroupID, OrderNo, Code, Name, DepartMent, NewDepartMent, Sex, Birthday, RZDate, Age, "
+         "WorkYears, Tel, MobileTel, IDCard, ZZState, Nation, Education, Email";
+}
+
+// The generated staff rows of the kept data file `file` streamed into the server's RS_Employee
+// by one COPY: the same rows the generator wrote there, some twenty times faster than writing
+// them anew statement by statement. False with *error.
+inline bool CopyStaffRows(PGconn* conn, const QString& file, QString* error) {
+  sqlite3* src = nullptr;
+  if (sqlite3_open_v2(QFile::encodeName(file).constData(), &src, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    *error = QStringLiteral("cannot open %1").arg(file);
+    sqlite3_close(src);
+    return false;
+  }
+  sqlite3_stmt* st = nullptr;
+  const QByteArray select = QByteArray("SELECT ") + StaffCopyColumns() + " FROM RS_Employee ORDER BY ID";
+  bool ok = sqlite3_prepare_v2(src, select.constData(), -1, &st, nullptr) == SQLITE_OK;
+  if (!ok) *error = QString::fromUtf8(sqlite3_errmsg(src));
+  if (ok) {
+    PGresult* r = PQexec(conn, (QByteArray("COPY RS_Employee (") + StaffCopyColumns() + ") FROM STDIN").constData());
+    ok = PQresultStatus(r) == PGRES_COPY_IN;
+    if (!ok) *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+    PQclear(r);
+  }
+  if (ok) {
+    // COPY's text form: tab between values, \N for Null, backslash, tab and line ends escaped.
+    QByteArray buffer;
+    buffer.reserve(1 << 20);
+    const int cols = sqlite3_column_count(st);
+    while (ok && sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < cols; ++c) {
+        if (c) buffer += '\t';
+        const char* v = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        if (!v) {
+          buffer += "\\N";
+          continue;
+        }
+        for (; *v; ++v) {
+          switch (*v) {
+            case '\\': buffer += "\\\\"; break;
+            case '\t': buffer += "\\t"; break;
+            case '\n': buffer += "\\n"; break;
+            case '\r': buffer += "\\r"; break;
+            default: buffer += *v;
+          }
+        }
+      }
+      buffer += '\n';
+      if (buffer.size() >= (1 << 20)) {
+        ok = PQputCopyData(conn, buffer.constData(), int(buffer.size())) == 1;
+        buffer.clear();
+      }
+    }
+    if (ok && !buffer.isEmpty()) ok = PQputCopyData(conn, buffer.constData(), int(buffer.size())) == 1;
+    ok = PQputCopyEnd(conn, ok ? nullptr : "the rows could not be sent") == 1 && ok;
+    for (PGresult* r = PQgetResult(conn); r; r = PQgetResult(conn)) {
+      if (PQresultStatus(r) != PGRES_COMMAND_OK) {
+        ok = false;
+        *error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+      }
+      PQclear(r);
+    }
+    if (!ok && error->isEmpty()) *error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(src);
+  return ok;
+}
+
+// A server database of `rows` generated staff records, made anew: the generator's group tree,
+// then the staff rows of the kept data file of as many rows (made first when missing), the
+// same rows the generator gives. Dropped again when the filling fails. False with *error.
 inline bool MakeStaffServerDb(const PgServer& s, const QString& name, long rows, QString* error) {
   QElapsedTimer t;
   t.start();
+  const QString file = CachedStaffFile(rows);
+  if (!EnsureStaffFile(file, rows)) {
+    *error = QStringLiteral("the data file of %1 records could not be made").arg(rows);
+    return false;
+  }
   if (!qxgen::MakePgDataDatabase(s.source(), s.user, s.password, name,
                                  QStringLiteral(QX_BENCH_DATA_DIR "/pg/datafile.sql"), error))
     return false;
@@ -309,9 +438,18 @@ inline bool MakeStaffServerDb(const PgServer& s, const QString& name, long rows,
   params.user = s.user;
   params.password = s.password;
   qxgen::PersonnelOptions o;
-  o.rows = rows;
-  if (!backend.open(params, error) || !qxgen::GeneratePersonnel(backend, o, error) ||
-      !qxdb::RunStatement(backend, QStringLiteral("VACUUM ANALYZE"), {}, error)) {
+  o.rows = 0;  // the group tree alone
+  bool ok = backend.open(params, error) && qxgen::GeneratePersonnel(backend, o, error);
+  backend.close();
+  PGconn* conn = ok ? PQconnectdb(s.conninfo(name).constData()) : nullptr;
+  if (conn && PQstatus(conn) != CONNECTION_OK) {
+    *error = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    ok = false;
+  }
+  ok = ok && FillWithoutIndexes(conn, "rs_employee", [&](QString* e) { return CopyStaffRows(conn, file, e); }, error);
+  ok = ok && PgRunOn(conn, "VACUUM ANALYZE", error);
+  if (conn) PQfinish(conn);
+  if (!ok) {
     DropStaffServerDb(s, name);
     return false;
   }

@@ -1,19 +1,22 @@
 // Statistics entries on 1,000,000 generated staff records, through the statistics window's own
 // run path (statement built from the entry, result read, grid, total and chart filled), side by
 // side with the same statements read by a bare engine loop (sqlite3 with the same registered
-// functions; libpq for the server):
-//   staff by department   Name, SumCount grouped by DepartMent
-//   staff by age band     Name, SumCount grouped by an IIf over Year(Date())-Year(Birthday)
-// Goal: each at most 1.5 x the bare loop's time.
+// functions; libpq for the server), the two taken in turns:
+//   staff by department   Name, SumCount grouped by the group the staff are filed under
+//   staff by age band     Name, SumCount grouped by an IIf over the stored age
+// Goal: each at most 1.5 x the bare loop's time. Both engines hold the same generated records,
+// so each entry lists as many rows on both; the departments are more than one.
 //
-// The data file is the one the paged-list benchmark generates (bench-data/, QX_BENCH_ROWS rows,
-// default 1,000,000), made here when missing. The server figures need QX_PG_HOST/QX_PG_PORT/
-// QX_PG_USER (scripts/pgtest.sh start); the server database is made anew and dropped at the end.
+// The data file is a kept one of bench-data/ (QX_BENCH_ROWS rows, by default 1,000,000, 100,000
+// in the quick setting: the work of both sides grows with the file alike), made here when
+// missing. The server figures need QX_PG_HOST/QX_PG_PORT/QX_PG_USER (scripts/pgtest.sh start);
+// the server database is made anew and dropped at the end.
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <cstdio>
+#include <map>
 
 #include "StaffBench.h"
 #include "platform/db/AccessSql.h"
@@ -28,7 +31,9 @@
 
 namespace {
 
-const int kRepeats = benchdata::Sized(5, 3);
+// Pairs of runs, window and bare loop in turns: the quick setting's shorter runs move more with
+// the machine's load, so it takes more of them.
+const int kPairs = benchdata::Sized(7, 11);
 constexpr double kGoal = 1.5;
 
 struct Entry {
@@ -47,22 +52,49 @@ void AllowReports() {
   mdlRights::UserPermDict().insert(QStringLiteral("1K100017"), rpt);
 }
 
-void Line(const char* what, double window, double bare, long rows) {
-  benchdata::PrintComparison(QString::fromUtf8(what), "window", window, "bare", bare, kGoal);
-  std::printf("    [%ld result rows]\n", rows);
+// The rows each entry listed on the engine measured first: the other must list as many.
+std::map<int, long>& RowsListed() {
+  static std::map<int, long> rows;
+  return rows;
 }
 
-// The window's run of the entry; its statement for the bare loop in *statement.
-double MeasureWindow(int id, QString* statement, long* resultRows) {
-  frmReport w;
-  w.Init(-1, QStringLiteral("AnlyList"), QString(), true);
-  w.Form_Load();
-  w.InitAnlyInfo(id, true);
-  const mdlAnlySql::Built built = w.BuildAnlySql();
-  *statement = built.sql;
-  const double ms = staffbench::MedianMs(kRepeats, [&] { w.LoadRsToGrid(id); });
-  *resultRows = w.mAdoRsResult ? w.mAdoRsResult->RecordCount() : -1;
-  if (w.grdPage->Rows() <= w.grdPage->FixedRows()) benchdata::FailResult("window", QStringLiteral("entry %1: no rows shown").arg(id));
+void Line(const Entry& e, const char* engine, const staffbench::PairedMs& ms, long rows) {
+  benchdata::PrintComparison(QString::fromUtf8(e.what), "window", ms.window, "bare", ms.bare, kGoal);
+  std::printf("    [%ld result rows]\n", rows);
+  const auto first = RowsListed().find(e.id);
+  if (first == RowsListed().end())
+    RowsListed()[e.id] = rows;
+  else if (first->second != rows)
+    benchdata::FailResult(engine, QStringLiteral("%1: %2 result rows, the other engine %3 on the same records")
+                                      .arg(QString::fromUtf8(e.what)).arg(rows).arg(first->second));
+  if (e.id == 7101 && rows < 2)
+    benchdata::FailResult(engine, QStringLiteral("staff by department: %1 result rows, the staff are filed under "
+                                                 "several departments").arg(rows));
+}
+
+// The window set up on the entry, its statement for the bare loop in *statement.
+std::unique_ptr<frmReport> WindowOn(int id, QString* statement) {
+  auto w = std::make_unique<frmReport>();
+  w->Init(-1, QStringLiteral("AnlyList"), QString(), true);
+  w->Form_Load();
+  w->InitAnlyInfo(id, true);
+  *statement = w->BuildAnlySql().sql;
+  return w;
+}
+
+// The window's runs of the entry and the bare loop's runs of its statement, in turns; the rows
+// the window listed in *resultRows.
+staffbench::PairedMs Measure(const Entry& e, const std::function<void(const QByteArray&)>& bareRead,
+                             const std::function<QStringList(const QString&)>& translate, long* resultRows) {
+  QString sql;
+  std::unique_ptr<frmReport> w = WindowOn(e.id, &sql);
+  const QByteArray translated = translate(sql).join(QStringLiteral(";")).toUtf8();
+  const staffbench::PairedMs ms = staffbench::PairedMediansMs(
+      kPairs, [&](int) { return staffbench::TimedMs([&] { w->LoadRsToGrid(e.id); }); },
+      [&](int) { return staffbench::TimedMs([&] { bareRead(translated); }); });
+  *resultRows = w->mAdoRsResult ? w->mAdoRsResult->RecordCount() : -1;
+  if (w->grdPage->Rows() <= w->grdPage->FixedRows())
+    benchdata::FailResult("window", QStringLiteral("entry %1: no rows shown").arg(e.id));
   return ms;
 }
 
@@ -78,14 +110,13 @@ void MeasureSqlite(const QString& file, long rows) {
   sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
   AccessSql::RegisterFunctions(bare);
   std::printf("\nSQLite data file, %ld staff records:\n", rows);
+  long sink = 0;
   for (const Entry& e : kEntries) {
-    QString sql;
     long resultRows = 0;
-    const double window = MeasureWindow(e.id, &sql, &resultRows);
-    const QByteArray translated = AccessSql::ToSqlite(sql).join(QStringLiteral(";")).toUtf8();
-    long sink = 0;
-    const double bareMs = staffbench::MedianMs(kRepeats, [&] { staffbench::SqliteReadAll(bare, translated, &sink); });
-    Line(e.what, window, bareMs, resultRows);
+    const staffbench::PairedMs ms = Measure(
+        e, [&](const QByteArray& sql) { staffbench::SqliteReadAll(bare, sql, &sink); },
+        [](const QString& sql) { return AccessSql::ToSqlite(sql); }, &resultRows);
+    Line(e, "SQLite", ms, resultRows);
   }
   sqlite3_close(bare);
   gSys.DB.reset();
@@ -101,14 +132,13 @@ void MeasurePg(long rows) {
   if (gSys.DB->Open()) {
     PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
     std::printf("\nPostgreSQL over loopback, %ld staff records:\n", rows);
+    long sink = 0;
     for (const Entry& e : kEntries) {
-      QString sql;
       long resultRows = 0;
-      const double window = MeasureWindow(e.id, &sql, &resultRows);
-      const QByteArray translated = MsSql::ToPostgres(sql).join(QStringLiteral(";")).toUtf8();
-      long sink = 0;
-      const double bareMs = staffbench::MedianMs(kRepeats, [&] { staffbench::PgReadAll(conn, translated, &sink); });
-      Line(e.what, window, bareMs, resultRows);
+      const staffbench::PairedMs ms = Measure(
+          e, [&](const QByteArray& sql) { staffbench::PgReadAll(conn, sql, &sink); },
+          [](const QString& sql) { return MsSql::ToPostgres(sql); }, &resultRows);
+      Line(e, "PostgreSQL", ms, resultRows);
     }
     PQfinish(conn);
   } else {
@@ -123,10 +153,10 @@ void MeasurePg(long rows) {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  long rows = 0;
-  const QString file = staffbench::PreparedStaffFile(&rows);
+  const long rows = staffbench::StaffRows(100000);
+  const QString file = staffbench::CachedStaffFile(rows);
   gDbSys = staffbench::OpenShippedConfig();
-  if (file.isEmpty() || !gDbSys) return 1;
+  if (!staffbench::EnsureStaffFile(file, rows) || !gDbSys) return 1;
   AllowReports();
   MeasureSqlite(file, rows);
   MeasurePg(rows);

@@ -4,7 +4,6 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -22,14 +21,19 @@ namespace {
 constexpr int kSplashWinWidth = 480;
 constexpr int kSplashWinHeight = 300;
 
-// The splash picture: drawn here, so the program needs no picture file for it.
+// The splash picture: drawn here, so the program needs no picture file for it. The blue runs
+// from top to bottom, one plain colour a line: a gradient fill would work the colour out for
+// every point of the picture while the program starts.
 QPixmap splashPicture() {
   QPixmap pix(kSplashWinWidth, kSplashWinHeight);
   QPainter p(&pix);
-  QLinearGradient g(0, 0, 0, kSplashWinHeight);
-  g.setColorAt(0.0, QColor(0x1f, 0x4e, 0x8c));
-  g.setColorAt(1.0, QColor(0x5b, 0x9b, 0xd5));
-  p.fillRect(pix.rect(), g);
+  const QColor top(0x1f, 0x4e, 0x8c), bottom(0x5b, 0x9b, 0xd5);
+  for (int y = 0; y < kSplashWinHeight; ++y) {
+    const double t = double(y) / (kSplashWinHeight - 1);
+    auto mix = [t](int a, int b) { return qRound(a + (b - a) * t); };
+    p.fillRect(0, y, kSplashWinWidth, 1,
+               QColor(mix(top.red(), bottom.red()), mix(top.green(), bottom.green()), mix(top.blue(), bottom.blue())));
+  }
   p.setPen(QColor(255, 255, 255, 60));
   for (int i = 0; i < 6; ++i) p.drawLine(0, 220 + i * 8, kSplashWinWidth, 160 + i * 8);
   return pix;
@@ -48,9 +52,10 @@ frmSplash::frmSplash(QWidget* parent) : QWidget(parent, Qt::SplashScreen | Qt::F
 
   lblTilte = new QLabel(QStringLiteral("澄 铭 软 件"), this);
   lblTilte->setObjectName(QStringLiteral("lblTilte"));
+  // In the face the login uses: a bold title would read a second font file of the CJK font
+  // (some 20 MB) before the first window shows.
   QFont titleFont = lblTilte->font();
   titleFont.setPointSize(kDesignTitleSize);
-  titleFont.setBold(true);
   lblTilte->setFont(titleFont);
   lblTilte->setStyleSheet(QStringLiteral("color: white;"));
   lblTilte->move(40, 70);

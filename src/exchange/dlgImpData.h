@@ -115,7 +115,7 @@ class dlgImpData : public QDialog {
   const mdlImp::ImpReport& LastReport() const { return mLastReport; }
 
   // Rows per batch within the import's transaction (tests use small batches).
-  int mBatchRows = 5000;
+  int mBatchRows = mdlImp::ImpOptions().batchRows;
 
   // ---- controls ----
   QToolBar* tbrTop = nullptr;

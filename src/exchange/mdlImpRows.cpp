@@ -361,9 +361,12 @@ bool ImpRowsCellValue(const ImpRowsRun& run, int row, const ImpRowsSource& s, bo
   if (s.raw) {
     *value = text;
     if (mdlImp::CheckText(text, s.size, &reason)) return true;
-  } else if (mdlImp::ConvertCell(text.trimmed(), s.adoType, dftDate, value, &reason) &&
-             (adotypes::GetFieldTypeClass(s.adoType) != 0 || mdlImp::CheckText(value->toString(), s.size, &reason))) {
-    return true;
+  } else {
+    // A text column's value is the trimmed text itself: checked as it is, not read back.
+    const QString trimmed = text.trimmed();
+    if (mdlImp::ConvertCell(trimmed, s.adoType, dftDate, value, &reason) &&
+        (adotypes::GetFieldTypeClass(s.adoType) != 0 || mdlImp::CheckText(trimmed, s.size, &reason)))
+      return true;
   }
   *why = QStringLiteral("【%1】%2").arg(run.Caption(s.col), reason);
   return false;
@@ -616,9 +619,19 @@ bool ConvertCell(const QString& text, int adoType, bool dftDate, QVariant* value
         *value = dftDate ? QVariant(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"))) : QVariant();
         return true;
       }
-      // The common form first ("yyyy-MM-dd", as workbooks' date cells read): no parser needed.
+      // The common form first ("yyyy-MM-dd", as workbooks' date cells read): its digits read in
+      // place, no parser and no pieces of text.
       if (text.size() == 10 && text[4] == QLatin1Char('-') && text[7] == QLatin1Char('-')) {
-        const QDate d(text.left(4).toInt(), text.mid(5, 2).toInt(), text.mid(8, 2).toInt());
+        const auto number = [&text](int from, int count) {
+          int n = 0;
+          for (int i = from; i < from + count; ++i) {
+            const int digit = text[i].unicode() - '0';
+            if (digit < 0 || digit > 9) return -1;
+            n = n * 10 + digit;
+          }
+          return n;
+        };
+        const QDate d(number(0, 4), number(5, 2), number(8, 2));
         if (d.isValid() && d.year() >= 1753) {
           *value = QString(text + QStringLiteral(" 00:00:00"));
           return true;

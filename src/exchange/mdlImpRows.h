@@ -35,7 +35,9 @@ struct ImpOptions {
   bool checkName = false;   // chkCheckName: ask before a name the table holds already
   bool dftDate = false;     // chkDftDate: an empty date cell gives today
   bool mergeByCode = false; // chkImpCol: a row whose code exists updates that record
-  int batchRows = 5000;     // rows per batch (a savepoint within the import's transaction)
+  // Rows per batch (a savepoint within the import's transaction). A batch's values are held
+  // until it is written: 500 rows keep them in the processor's cache and the heap small.
+  int batchRows = 500;
 };
 
 enum class RowOutcome { Imported, Merged, Skipped, Refused, NotRun };

@@ -81,35 +81,43 @@ bool GeneratePersonnel(qxdb::Backend& b, const PersonnelOptions& o, QString* err
     return false;
   };
 
-  // The group tree: departments under the root 0, sections under each department.
+  // The group tree: departments under the root 0, sections under each department. The
+  // personnel module's own tree (RS_EmpGroup, which the staff records are filed under by
+  // GroupID) holds the same groups under its root 1, "所有".
   const QStringList groupCols = {"ID", "ParentID", "OrderNo", "Code", "Name", "GridType",
                                  "HasChild"};
+  const QStringList staffGroupCols = {"ID", "ParentID", "OrderNo", "Code", "Name"};
   struct Leaf {
     int id;
     QString department;
   };
   std::vector<Leaf> leaves;
-  QVariantList groupValues;
+  QVariantList groupValues, staffGroupValues;
   int groupId = 1000;
   int groupRows = 0;
+  auto addGroup = [&](int id, int parentId, int orderNo, const QString& code, const QString& name,
+                      bool hasChild) {
+    groupValues << id << parentId << orderNo << code << name << 7001 << (hasChild ? 1 : 0);
+    staffGroupValues << id << (parentId == 0 ? 1 : parentId) << orderNo << code << name;
+    ++groupRows;
+  };
   for (int d = 0; d < o.topGroups; ++d) {
     const int deptId = ++groupId;
     const QString dept = QString::fromUtf8(kPgDepartments[d % std::size(kPgDepartments)]) +
                          (d >= int(std::size(kPgDepartments)) ? QString::number(d) : QString());
-    groupValues << deptId << 0 << d + 1 << QStringLiteral("%1").arg(d + 1, 2, 10, QLatin1Char('0'))
-                << dept << 7001 << 1;
-    ++groupRows;
+    addGroup(deptId, 0, d + 1, QStringLiteral("%1").arg(d + 1, 2, 10, QLatin1Char('0')), dept, true);
     for (int s = 0; s < o.subGroupsEach; ++s) {
       const int id = ++groupId;
-      groupValues << id << deptId << s + 1
-                  << QStringLiteral("%1%2").arg(d + 1, 2, 10, QLatin1Char('0')).arg(s + 1, 2, 10, QLatin1Char('0'))
-                  << dept + QString::fromUtf8(kPgSections[s % std::size(kPgSections)]) << 7001 << 0;
-      ++groupRows;
+      addGroup(id, deptId, s + 1,
+               QStringLiteral("%1%2").arg(d + 1, 2, 10, QLatin1Char('0')).arg(s + 1, 2, 10, QLatin1Char('0')),
+               dept + QString::fromUtf8(kPgSections[s % std::size(kPgSections)]), false);
       leaves.push_back({id, dept});
     }
   }
   if (!PgRun(b, PgInsertSql(b, QStringLiteral("Sys_UGroup"), groupCols, groupRows), groupValues,
-             error))
+             error) ||
+      !PgRun(b, PgInsertSql(b, QStringLiteral("RS_EmpGroup"), staffGroupCols, groupRows),
+             staffGroupValues, error))
     return abandon();
 
   const QStringList cols = {"ID",       "GroupID", "OrderNo", "Code",      "Name",

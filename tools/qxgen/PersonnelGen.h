@@ -1,8 +1,9 @@
 #pragma once
 // Generated staff records for benchmarks and trials: N rows of RS_Employee with plausible values
 // (Chinese names from common surnames and given names, codes, sex, birth and entry dates, phone
-// and ID-card numbers) spread over a tree of departments in Sys_UGroup. The same seed gives the
-// same rows. Written in one transaction, many rows to a statement.
+// and ID-card numbers) spread over a tree of departments, in Sys_UGroup and in the personnel
+// module's RS_EmpGroup. The same seed gives the same rows. Written in one transaction, many rows
+// to a statement.
 #include <QString>
 
 namespace qxdb {
@@ -19,7 +20,8 @@ struct PersonnelOptions {
 };
 
 // Writes the group tree and the staff rows into an open data database made from the shipped
-// template (its tables RS_Employee and Sys_UGroup, empty of generated rows). False with *error.
+// template (its tables RS_Employee, Sys_UGroup and RS_EmpGroup, empty of generated rows). False
+// with *error.
 bool GeneratePersonnel(qxdb::Backend& backend, const PersonnelOptions& options, QString* error);
 
 // The ID-card check character of the first 17 digits (weights and remainders of the national

@@ -1475,10 +1475,12 @@ bool Recordset::loadWindow(long pos) {
     };
     if (got == expected && static_cast<qsizetype>(meta.size()) == n &&
         heldMatches(first - 1, expected - 1) && (!after || heldMatches(first + wanted, 0))) {
-      QList<QVariant> window;
-      window.reserve(wanted * n);
-      for (long r = wanted - 1 + after; r >= after; --r) window.append(values_.mid(r * n, n));
-      values_ = std::move(window);
+      // The rows put back in order where they are (a swap moves no value), then the rows on
+      // either side of the window dropped: result row r ends as row expected - 1 - r.
+      for (long a = 0, b = expected - 1; a < b; ++a, --b)
+        for (qsizetype c = 0; c < n; ++c) values_[a * n + c].swap(values_[b * n + c]);
+      values_.resize((wanted + 1) * n);
+      values_.remove(0, n);
       winFirst_ = first;
       winRows_ = wanted;
       return true;
