@@ -1,6 +1,6 @@
 // The stock balance over 1,000,000 goods movement lines (50,000 bills of 20 lines, 10,000 goods,
 // 20 warehouses, two years of dates, purchases, sales, returns, transfers, stock-takings and
-// issues), through the analysis (work tables, statements, result read, grid loaded), side by
+// issues; in the quick setting 200,000 lines of 2,000 goods, as many lines per item), through the analysis (work tables, statements, result read, grid loaded), side by
 // side with
 //   bare   the analysis's own statements run bare on the same kind of TEMP tables (sqlite3 with
 //          the registered functions; libpq for the server), each in the engine's own dialect
@@ -9,8 +9,9 @@
 //   stock balance                 all warehouses together (grid type 73)
 //   stock balance by warehouse    (grid type 74)
 //   purchases and sales by month  (grid type 62), against its bare statements only
-// The sides run in turns (analysis, bare, floor, analysis, ...) after a warming round, on a data
-// file that stays in the page cache, and the medians are compared: the machine's load of the
+// The sides run in turns (analysis, bare, floor, analysis, ...) after the round that checks their
+// results, which warms the caches, on a data file that stays in the page cache (the SQLite file
+// is kept in the build folder between runs and copied for each), and the medians are compared: the machine's load of the
 // moment falls on every side alike. The analysis's figures must equal the floor's row by row and
 // the bare statements must give as many rows, or the run fails (a non-zero exit).
 // Goals: the analysis at most 1.5 x its bare statements, at most 2 x the floor.
@@ -40,12 +41,19 @@
 
 namespace {
 
+// Rounds of the sides taken in turns: at least kRepeats, more for a comparison whose round is
+// short (up to kMaxRepeats, about kRoundsMs in all), whose median a busy moment moves more.
 constexpr int kRepeats = 3;
+constexpr int kMaxRepeats = 9;
+constexpr double kRoundsMs = 2000;
 constexpr double kGoal = 1.5;
 constexpr double kFloorGoal = 2.0;
 void Wrong(const char* what, const QString& why) { benchdata::FailResult(what, why); }
-const int kBills = benchdata::Sized(50000, 25000);
+const int kBills = benchdata::Sized(50000, 10000);
 constexpr int kLinesPerBill = 20;
+// The quick setting has fewer goods with as many lines each: the result's rows and the
+// movements behind each row scale alike on every side.
+const int kGoods = benchdata::Sized(10000, 2000);
 
 struct Entry {
   qint32 gridType;
@@ -130,7 +138,7 @@ Balance AnalysisBalance(Recordset& rs, bool byWarehouse) {
 using FloorRead = std::function<void(const QByteArray& sql, Balance* into)>;
 
 // The movements, in the engine's SQL: bill b has the kind kinds[b % 8] and its date steps
-// through 2023 and 2024; line i of it moves goods (i * 7919) % 10000 in warehouse b % 20.
+// through 2023 and 2024; line i of it moves goods (i * 7919) % kGoods in warehouse b % 20.
 const char* const kKinds = "CASE b % 8 WHEN 0 THEN 31 WHEN 1 THEN 41 WHEN 2 THEN 41 WHEN 3 THEN 33 WHEN 4 THEN 42 "
                            "WHEN 5 THEN 57 WHEN 6 THEN 56 ELSE 51 END";
 const char* const kIOType = "CASE b % 8 WHEN 0 THEN 1 WHEN 1 THEN -1 WHEN 2 THEN -1 WHEN 3 THEN -1 WHEN 4 THEN 1 "
@@ -142,6 +150,7 @@ QStringList FillStatements(bool server) {
     return sql.replace(QLatin1String("$BILLS"), QString::number(kBills))
         .replace(QLatin1String("$LINES"), QString::number(kBills * kLinesPerBill))
         .replace(QLatin1String("$PERBILL"), QString::number(kLinesPerBill))
+        .replace(QLatin1String("$GOODS"), QString::number(kGoods))
         .replace(QLatin1String("$KIND"), QString::fromLatin1(kKinds))
         .replace(QLatin1String("$IO"), QString::fromLatin1(kIOType));
   };
@@ -153,8 +162,8 @@ QStringList FillStatements(bool server) {
                             "FROM n")),
         fill(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $LINES - 1) "
                             "INSERT INTO JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, XHType, CKName, IOType, Amount, "
-                            "SumP, CusVal1, EditFlag) SELECT i + 1, 'B' || b, printf('G%05d', (i * 7919) % 10000), "
-                            "'商品' || ((i * 7919) % 10000), '个', '', printf('仓库%02d', b % 20), $IO, 1 + i % 7, "
+                            "SumP, CusVal1, EditFlag) SELECT i + 1, 'B' || b, printf('G%05d', (i * 7919) % $GOODS), "
+                            "'商品' || ((i * 7919) % $GOODS), '个', '', printf('仓库%02d', b % 20), $IO, 1 + i % 7, "
                             "(1 + i % 7) * 2.5, 0, 0 FROM (SELECT i, i / $PERBILL + 1 AS b FROM n)")),
         QStringLiteral("ANALYZE"),
     };
@@ -164,8 +173,8 @@ QStringList FillStatements(bool server) {
                           "timestamp '2023-01-01' + (b::bigint * 1051200 / $BILLS) * interval '1 minute', 0 "
                           "FROM generate_series(1, $BILLS) b")),
       fill(QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, XHType, CKName, IOType, Amount, "
-                          "SumP, CusVal1, EditFlag) SELECT i + 1, 'B' || b, 'G' || lpad(((i::bigint * 7919) % 10000)::text, 5, '0'), "
-                          "'商品' || ((i::bigint * 7919) % 10000), '个', '', '仓库' || lpad((b % 20)::text, 2, '0'), $IO, "
+                          "SumP, CusVal1, EditFlag) SELECT i + 1, 'B' || b, 'G' || lpad(((i::bigint * 7919) % $GOODS)::text, 5, '0'), "
+                          "'商品' || ((i::bigint * 7919) % $GOODS), '个', '', '仓库' || lpad((b % 20)::text, 2, '0'), $IO, "
                           "1 + i % 7, (1 + i % 7) * 2.5, 0, 0 FROM (SELECT i, i / $PERBILL + 1 AS b FROM "
                           "generate_series(0, $LINES - 1) i) s")),
       QStringLiteral("VACUUM ANALYZE"),
@@ -343,6 +352,8 @@ void Measure(const char* engine, const std::function<long(const QStringList&)>& 
     QStringList statements;
     long rows = 0;
     RecordsetPtr result;
+    QElapsedTimer round;
+    round.start();
     if (!RunAnalysis(e.gridType, grid, &statements, &rows, &result)) {
       Wrong(e.what, QStringLiteral("the analysis did not run"));
       continue;
@@ -359,39 +370,61 @@ void Measure(const char* engine, const std::function<long(const QStringList&)>& 
       if (!diff.isEmpty()) Wrong(e.what, diff);
     }
     result.reset();
+    const int repeats = std::clamp(int(kRoundsMs / std::max<qint64>(round.elapsed(), 1)), kRepeats, kMaxRepeats);
     std::vector<std::function<void()>> runs = {[&] { RunAnalysis(e.gridType, grid, nullptr, &rows); },
                                                [&] { bare(statements); }};
     if (e.floor) runs.push_back([&] { floor(floorSql, nullptr); });
-    const std::vector<double> ms = benchdata::InterleavedMediansMs(kRepeats, runs);
+    // The round above, in the same order, warmed the caches.
+    const std::vector<double> ms = benchdata::InterleavedMediansMs(repeats, runs, false);
     const QString what = QString::fromLatin1(engine) + QStringLiteral(": ") + QString::fromUtf8(e.what);
     Line(what, "bare", ms[0], ms[1], kGoal, rows);
     if (e.floor) Line(what + QStringLiteral(", against its floor"), "floor", ms[0], ms[2], kFloorGoal, rows);
   }
 }
 
+// The SQLite data file of the movements, kept in the build folder between runs and made from the
+// shipped template when it is missing or older than the template; empty when it cannot be made.
+QString KeptSqliteFile() {
+  QDir().mkpath(QStringLiteral(QX_BENCH_CACHE_DIR));
+  const QString file =
+      QStringLiteral(QX_BENCH_CACHE_DIR "/analysis-%1-%2.sys").arg(kBills * kLinesPerBill).arg(kGoods);
+  if (staffbench::KeptFileIsCurrent(file)) return file;
+  QElapsedTimer t;
+  t.start();
+  const QString part = staffbench::CopyTemplate(file);
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open(QFile::encodeName(part).constData(), &db) == SQLITE_OK;
+  for (const QString& s : FillStatements(false)) {
+    char* msg = nullptr;
+    if (ok && sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
+      std::fprintf(stderr, "fill: %s\n", msg ? msg : "?");
+      ok = false;
+    }
+    sqlite3_free(msg);
+  }
+  sqlite3_close(db);
+  if (!ok || !QFile::rename(part, file)) {
+    QFile::remove(part);
+    return {};
+  }
+  std::printf("SQLite: the data file of %d movement lines made in %.1f s\n", kBills * kLinesPerBill,
+              t.elapsed() / 1000.0);
+  return file;
+}
+
 void MeasureSqlite() {
+  const QString kept = KeptSqliteFile();
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("analysis.sys"));
-  if (!QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), file)) {
-    std::fprintf(stderr, "cannot copy the shipped template\n");
+  if (kept.isEmpty() || !QFile::copy(kept, file)) {
+    std::fprintf(stderr, "cannot make or copy the data file\n");
     return;
   }
   QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
   sqlite3* bare = nullptr;
   sqlite3_open(QFile::encodeName(file).constData(), &bare);
   AccessSql::RegisterFunctions(bare);
-  QElapsedTimer t;
-  t.start();
-  for (const QString& s : FillStatements(false)) {
-    char* msg = nullptr;
-    if (sqlite3_exec(bare, s.toUtf8().constData(), nullptr, nullptr, &msg) != SQLITE_OK) {
-      std::fprintf(stderr, "fill: %s\n", msg ? msg : "?");
-      sqlite3_free(msg);
-      sqlite3_close(bare);
-      return;
-    }
-  }
-  std::printf("\nSQLite data file, %d movement lines (made in %.1f s):\n", kBills * kLinesPerBill, t.elapsed() / 1000.0);
+  std::printf("\nSQLite data file, %d movement lines of %d goods:\n", kBills * kLinesPerBill, kGoods);
   gSys.DB = std::make_shared<DataLink>();
   gSys.DB->DBSource = file;
   gSys.DBType = 0;
@@ -421,6 +454,9 @@ void MeasurePg() {
     return;
   }
   PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
+  // The bare statements and the floor run with the settings of the program's connections (the
+  // memory a pass may take before it spills to disk, no statement compiled to machine code).
+  PQclear(PQexec(conn, qxdb::PgBackend::kSessionSettings));
   QElapsedTimer t;
   t.start();
   bool filled = PQstatus(conn) == CONNECTION_OK;

@@ -143,12 +143,14 @@ inline PGconn* PgConnect(const QString& host, const QString& port, const QString
   return PQconnectdbParams(k.data(), v.data(), 0);
 }
 
-// The medians of several runs taken in turns (a, b, c, a, b, c, ...) after one warming round, in
-// milliseconds: the sides of a comparison share the machine's load of the moment, so that a busy
-// machine moves their ratio little.
-inline std::vector<double> InterleavedMediansMs(int repeats, const std::vector<std::function<void()>>& runs) {
+// The medians of several runs taken in turns (a, b, c, a, b, c, ...) after one warming round (left
+// out when the caller's own round just before warmed the caches), in milliseconds: the sides of
+// a comparison share the machine's load of the moment, so that a busy machine moves their ratio
+// little.
+inline std::vector<double> InterleavedMediansMs(int repeats, const std::vector<std::function<void()>>& runs,
+                                                bool warm = true) {
   std::vector<std::vector<double>> ms(runs.size());
-  for (int i = 0; i <= repeats; ++i)
+  for (int i = warm ? 0 : 1; i <= repeats; ++i)
     for (size_t r = 0; r < runs.size(); ++r) {
       QElapsedTimer t;
       t.start();

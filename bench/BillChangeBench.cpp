@@ -63,6 +63,8 @@
 
 namespace {
 
+// The quick setting keeps the whole data: on a fifth of it (as many movements per goods item
+// and bills per customer) the edit's ratio came out higher than on the whole.
 constexpr int kGoods = 5000;
 constexpr int kCustomers = 100;
 constexpr int kBills = 50000;
@@ -73,6 +75,9 @@ constexpr double kGoal = 1.5;
 // Changes of a few milliseconds: nine repetitions a side, so that a busy moment of the machine
 // moves no median.
 const int kRepetitions = benchdata::Sized(9, 5);
+// Changes a repetition runs: the quick setting takes fewer of the server's slower ones.
+constexpr int kFileChanges = 10;
+const int kServerChanges = benchdata::Sized(4, 2);
 const QString kWarehouse = QStringLiteral("主仓");
 const QString kCustomerCode = QStringLiteral("C7");
 const QString kCustomer = QStringLiteral("客户7");
@@ -94,14 +99,15 @@ bool FillData(DataLink& db) {
                                      "CustomerCode, Customer, Vender, TotalPrice, FlagE, CheckFlag) SELECT i, 'H' || i, "
                                      "CASE WHEN i % 2 = 0 THEN 41 ELSE 31 END, CASE WHEN i % 2 = 0 THEN '销售出库单' "
                                      "ELSE '采购收货单' END, CASE WHEN i % 2 = 0 THEN -1 ELSE 1 END, '主仓', '主仓', "
-                                     "'C' || (i % 100 + 1), '客户' || (i % 100 + 1), '客户' || (i % 100 + 1), 50, 0, 0 "
-                                     "FROM n"),
+                                     "'C' || (i % %1 + 1), '客户' || (i % %1 + 1), '客户' || (i % %1 + 1), 50, 0, 0 "
+                                     "FROM n").arg(kCustomers),
       n.arg(kMovements) +
           QStringLiteral("INSERT INTO JXC_IOCKCJB (ID, BillCode, OrderNo, CLCode, CLName, CKName, Amount, IOType, "
                          "CJPrice, Price, SumP, EditFlag, RelBillCode, RelOrderType) SELECT i, 'H' || ((i - 1) / 20 + 1), "
-                         "(i - 1) % 20 + 1, 'G' || ((i * 7) % 5000 + 1), 'Goods', '主仓', 1 + (i % 9), "
+                         "(i - 1) % 20 + 1, 'G' || ((i * 7) % %1 + 1), 'Goods', '主仓', 1 + (i % 9), "
                          "CASE WHEN ((i - 1) / 20 + 1) % 2 = 0 THEN -1 ELSE 1 END, 2.5, 2.5, (1 + (i % 9)) * 2.5, 0, "
-                         "CASE WHEN i % 4 = 0 THEN 'DD' || (i / 80) END, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END FROM n"),
+                         "CASE WHEN i % 4 = 0 THEN 'DD' || (i / 80) END, CASE WHEN i % 4 = 0 THEN 1 ELSE 0 END FROM n")
+              .arg(kGoods),
       QStringLiteral("INSERT INTO JXC_CKCJB (ID, CKName, CLCode, Amount, GG) SELECT ROW_NUMBER() OVER (ORDER BY CLCode), "
                      "CKName, CLCode, Sum(Amount*IOType), '1' FROM v_cjkc GROUP BY CKName, CLCode"),
   };
@@ -195,8 +201,7 @@ bool ChecksBefore(clsOrder& work, mdlJxc::OrderChange op) {
   clsOrder stored;
   stored.SetOrderType(work.OrderType());
   stored.Code = work.Code;
-  RecordsetPtr rs;
-  return mdlJxc::GetOrderInfo(stored, work.OrderType(), rs) == mdlJxc::Stored::Yes &&
+  return mdlJxc::GetOrderState(stored, work.OrderType()) == mdlJxc::Stored::Yes &&
          mdlJxc::OrderStateRefusal(stored.CheckFlag, stored.FlagE, op).isEmpty();
 }
 
@@ -214,17 +219,18 @@ bool EditOperation(DataLink& db, int id, int round) {
   TransScope t(db);
   if (!t.Active()) return false;
   clsOrder stored;
-  // The comparison reads the stored lines the edit then counts as the old ones.
+  // The comparison takes the header row the hold read and reads the stored lines the edit then
+  // counts as the old ones.
+  RecordsetPtr heldRow;
   std::optional<QList<clsMtlPtr>> old;
   if (mdlJxc::IsCodeTaken(work.OrderType(), work.Code, work.ID) != mdlJxc::Stored::No ||
-      !mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Edit, &stored, Tell) ||
-      !mdlJxc::BillRowsUnchanged(db, work, gShownRows, Tell, &old) || !old || !mdlJxc::EditOrder(work, Tell))
+      !mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Edit, &stored, Tell, &heldRow) ||
+      !mdlJxc::BillRowsUnchanged(db, work, gShownRows, Tell, &old, heldRow.get()) || !old ||
+      !mdlJxc::EditOrder(work, Tell))
     return false;
-  clsOrder oldHeader = Delivery();
-  RecordsetPtr rs;
-  if (mdlJxc::GetOrderInfo(oldHeader, 41, rs) != mdlJxc::Stored::Yes ||
-      !db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {kCode}))
-    return false;
+  // The old lines count under the header as the hold read it, before the edit.
+  const clsOrder& oldHeader = stored;
+  if (!db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJB Where BillCode = ?"), {kCode})) return false;
   qint32 newId = 0;
   std::optional<QString> written;
   return mdlJxc::SaveMtlLines(db, work, lines, -1, kWarehouse, newId) &&
@@ -507,24 +513,24 @@ int main(int argc, char** argv) {
   std::shared_ptr<DataLink> file = ChangeLink(ChangeEngine::File);
   if (!file || !FillData(*file)) return 1;
   file.reset();
-  benchdata::RegisterRepeated("BM_EditOperationSQLite", BM_EditOperationSQLite, 10, kRepetitions);
-  benchdata::RegisterRepeated("BM_EditBareSQLite", BM_EditBareSQLite, 10, kRepetitions);
-  benchdata::RegisterRepeated("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, 10, kRepetitions);
-  benchdata::RegisterRepeated("BM_DeleteBareSQLite", BM_DeleteBareSQLite, 10, kRepetitions);
+  benchdata::RegisterRepeated("BM_EditOperationSQLite", BM_EditOperationSQLite, kFileChanges, kRepetitions);
+  benchdata::RegisterRepeated("BM_EditBareSQLite", BM_EditBareSQLite, kFileChanges, kRepetitions);
+  benchdata::RegisterRepeated("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, kFileChanges, kRepetitions);
+  benchdata::RegisterRepeated("BM_DeleteBareSQLite", BM_DeleteBareSQLite, kFileChanges, kRepetitions);
   bool server = data.makeServer("BillChangeBench");
   if (server) {
     std::shared_ptr<DataLink> link = ChangeLink(ChangeEngine::Server);
     server = link && FillData(*link);
   }
   if (server) {
-    benchdata::RegisterRepeated("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_EditOperationPostgreSQLNew", BM_EditOperationPostgreSQLNew, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_EditBarePostgreSQLNew", BM_EditBarePostgreSQLNew, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQLNew", BM_DeleteOperationPostgreSQLNew, 4, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQLNew", BM_DeleteBarePostgreSQLNew, 4, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditOperationPostgreSQLNew", BM_EditOperationPostgreSQLNew, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_EditBarePostgreSQLNew", BM_EditBarePostgreSQLNew, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQLNew", BM_DeleteOperationPostgreSQLNew, kServerChanges, kRepetitions);
+    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQLNew", BM_DeleteBarePostgreSQLNew, kServerChanges, kRepetitions);
   }
   benchdata::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -298,16 +298,17 @@ int main(int argc, char** argv) {
   std::shared_ptr<DataLink> file = SaveLink(SaveEngine::File);
   if (!file || !FillData(*file)) return 1;
   file.reset();
-  benchdata::RegisterRepeated("BM_SaveOperationSQLite", BM_SaveOperationSQLite, 3);
-  benchdata::RegisterRepeated("BM_SaveBareSQLite", BM_SaveBareSQLite, 3);
+  // The quick setting saves fewer receipts a repetition; the receipt and the data stay.
+  benchdata::RegisterRepeated("BM_SaveOperationSQLite", BM_SaveOperationSQLite, benchdata::Sized(3, 2));
+  benchdata::RegisterRepeated("BM_SaveBareSQLite", BM_SaveBareSQLite, benchdata::Sized(3, 2));
   bool server = data.makeServer("BillSaveBench");
   if (server) {
     std::shared_ptr<DataLink> link = SaveLink(SaveEngine::Server);
     server = link && FillData(*link);
   }
   if (server) {
-    benchdata::RegisterRepeated("BM_SaveOperationPostgreSQL", BM_SaveOperationPostgreSQL, 2);
-    benchdata::RegisterRepeated("BM_SaveBarePostgreSQL", BM_SaveBarePostgreSQL, 2);
+    benchdata::RegisterRepeated("BM_SaveOperationPostgreSQL", BM_SaveOperationPostgreSQL, benchdata::Sized(2, 1));
+    benchdata::RegisterRepeated("BM_SaveBarePostgreSQL", BM_SaveBarePostgreSQL, benchdata::Sized(2, 1));
   }
   benchdata::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -569,10 +569,13 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         // taken its number, referenced, audited or executed it since. Then its sources, before
         // the lines go.
         clsOrder stored;
+        RecordsetPtr heldRow;
         std::optional<QList<clsMtlPtr>> storedLines;
         if (!saveNumberIsOwn(*work, [&refused](const QString& m) { refused = m; }) ||
-            !HoldOrderForChange(db, *work, OrderChange::Edit, &stored, [&refused](const QString& m) { refused = m; }) ||
-            !BillRowsUnchanged(db, *work, mReadRows, [&refused](const QString& m) { refused = m; }, &storedLines) ||
+            !HoldOrderForChange(db, *work, OrderChange::Edit, &stored, [&refused](const QString& m) { refused = m; },
+                                &heldRow) ||
+            !BillRowsUnchanged(db, *work, mReadRows, [&refused](const QString& m) { refused = m; }, &storedLines,
+                               heldRow.get()) ||
             !HoldSourceOrders(db, saveSourcesOf(View().grdPage()), [&refused](const QString& m) { refused = m; }))
           return false;
         // What other bills keep on this one (settled and returned money, the reference mark)
@@ -602,8 +605,7 @@ bool OrderModel::SaveStateAllows(const clsOrder& work, OrderChange op) {
   clsOrder stored;
   stored.SetOrderType(work.OrderType());
   stored.Code = work.Code;
-  RecordsetPtr rs;
-  if (GetOrderInfo(stored, work.OrderType(), rs) == Stored::Yes) {
+  if (GetOrderState(stored, work.OrderType()) == Stored::Yes) {
     checkFlag = std::max(checkFlag, stored.CheckFlag);
     if (stored.FlagE > 0) flagE = stored.FlagE;
   }
@@ -851,12 +853,19 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* store
         oldLines = *storedLines;
       else if (!saveStoredLines(db, mstrTableProp, cOrder.Code, &oldLines))
         RaiseError(VbErr::AdoFailed, db.LastError());
-      oldHeader.SetOrderType(kind);
-      oldHeader.Code = cOrder.Code;
-      RecordsetPtr rs;
-      const Stored s = GetOrderInfo(oldHeader, kind, rs);
-      if (s == Stored::Failed) RaiseError(VbErr::AdoFailed, QStringLiteral("GetOrderInfo"));
-      hadOld = s == Stored::Yes;
+      if (storedBefore && storedBefore->OrderType() == kind &&
+          storedBefore->Code.compare(cOrder.Code, Qt::CaseInsensitive) == 0) {
+        // The edit-save read its header, held, before it rewrote it.
+        oldHeader = *storedBefore;
+        hadOld = true;
+      } else {
+        oldHeader.SetOrderType(kind);
+        oldHeader.Code = cOrder.Code;
+        RecordsetPtr rs;
+        const Stored s = GetOrderInfo(oldHeader, kind, rs);
+        if (s == Stored::Failed) RaiseError(VbErr::AdoFailed, QStringLiteral("GetOrderInfo"));
+        hadOld = s == Stored::Yes;
+      }
     }
     // The fee and voucher writers delete the old rows themselves, after reading which bills
     // the fee rows settled.

@@ -122,7 +122,7 @@ bool checkDbFail(const OrderNotify& notify, const QString& proc, const QString& 
 }  // namespace
 
 bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsOrder* stored,
-                        const OrderNotify& notify) {
+                        const OrderNotify& notify, RecordsetPtr* heldRow) {
   const QString proc = QStringLiteral("HoldOrder");
   const QString table = GetOrderTable(bill.OrderType());
   if (table.isEmpty() || !IsPlainSqlName(table))
@@ -136,6 +136,7 @@ bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsO
   RecordsetPtr rs;
   const Stored found = GetOrderInfo(*stored, bill.OrderType(), rs);
   if (found == Stored::Failed) return checkDbFail(notify, proc, bill.Code, db);
+  if (heldRow) *heldRow = rs;
   if (found == Stored::No) {
     notify(op == OrderChange::Delete ? QStringLiteral("单据还未增加到数据库，无法删除！")
            : op == OrderChange::Void ? QStringLiteral("单据还未增加到数据库，无法作废！")
@@ -191,15 +192,22 @@ void checkAppendRows(Recordset& rs, bool header, QString* out, QList<clsMtlPtr>*
 
 }  // namespace
 
-Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows, QList<clsMtlPtr>* lines) {
+Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows, QList<clsMtlPtr>* lines,
+                   Recordset* header) {
   rows->clear();
   const QString table = GetOrderTable(kind);
   const QString lineTable = GetOrderDetailTable(kind);
   if (table.isEmpty() || !IsPlainSqlName(table) || (!lineTable.isEmpty() && !IsPlainSqlName(lineTable))) return Stored::Failed;
-  RecordsetPtr head = db.OpenRsBound(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=?"), {code});
-  if (!head) return Stored::Failed;
-  if (!HasRow(head.get())) return Stored::No;
-  checkAppendRows(*head, true, rows);
+  // The bill's row of its kind, as GetOrderInfo reads it: a row the hold read already serves.
+  RecordsetPtr head;
+  if (!header) {
+    head = db.OpenRsBound(QStringLiteral("Select * From ") + table + QStringLiteral(" Where OrderType=? And Code=?"),
+                          {kind, code});
+    if (!head) return Stored::Failed;
+    header = head.get();
+  }
+  if (!HasRow(header)) return Stored::No;
+  checkAppendRows(*header, true, rows);
   if (lineTable.isEmpty()) return Stored::Yes;
   RecordsetPtr rs =
       db.OpenRsBound(QStringLiteral("Select * From ") + lineTable + QStringLiteral(" Where BillCode=? Order By ID"), {code});
@@ -209,11 +217,11 @@ Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows
 }
 
 bool BillRowsUnchanged(DataLink& db, const clsOrder& work, const std::optional<QString>& read, const OrderNotify& notify,
-                       std::optional<QList<clsMtlPtr>>* lines) {
+                       std::optional<QList<clsMtlPtr>>* lines, Recordset* header) {
   if (!read) return true;
   QString now;
   QList<clsMtlPtr> stored;
-  const Stored s = BillOwnRows(db, work.OrderType(), work.Code, &now, lines ? &stored : nullptr);
+  const Stored s = BillOwnRows(db, work.OrderType(), work.Code, &now, lines ? &stored : nullptr, header);
   if (s == Stored::Failed) return checkDbFail(notify, QStringLiteral("BillRows"), work.Code, db);
   if (s == Stored::No) {
     notify(QStringLiteral("单据[%1]不存在，可能已被删除！").arg(work.Code.left(100)));

@@ -16,6 +16,7 @@
 #include "bills/mdlJxcOrder.h"
 #include "bills/mdlJxcTables.h"
 #include "grid/clsMtl.h"
+#include "platform/db/Recordset.h"
 
 class clsOrder;
 class DataLink;
@@ -54,9 +55,10 @@ QString OrderStateRefusal(qint32 checkFlag, qint32 flagE, OrderChange op);
 // (FOR UPDATE on the server; the file's write transaction holds the whole file), reads the
 // bill as stored into *stored and makes the checks again: gone, void (edit and void),
 // referenced, audited or executed. False with the refusal, in the texts of the checks made
-// before, told through notify; the caller then rolls back.
+// before, told through notify; the caller then rolls back. With `heldRow`, the header row as
+// read (the recordset on it), for BillRowsUnchanged to compare without reading it again.
 bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsOrder* stored,
-                        const OrderNotify& notify);
+                        const OrderNotify& notify, RecordsetPtr* heldRow = nullptr);
 
 // The bill's own rows as stored, as one text: its header row and its line (or fee) rows, every
 // column but those kept by other bills and by the mark operations (settled and returned money,
@@ -64,8 +66,10 @@ bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsO
 // quantities, cost prices). Two readings differ exactly when someone changed the bill itself in
 // between. Yes with the text; No (an empty text) when the bill is not stored; Failed when a
 // read failed (the link's LastError says why). With `lines`, the line rows read also come back
-// as goods lines, in the order of their IDs.
-Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows, QList<clsMtlPtr>* lines = nullptr);
+// as goods lines, in the order of their IDs. `header`, when given, is the bill's header row read
+// already in the caller's transaction (the whole row, as HoldOrderForChange reads it).
+Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows, QList<clsMtlPtr>* lines = nullptr,
+                   Recordset* header = nullptr);
 // A save refused because another user changed the bill since the window read it.
 QString BillChangedText(const QString& code);
 
@@ -73,8 +77,9 @@ QString BillChangedText(const QString& code);
 // when the bill's own rows are no longer `read`, those the window read (another user saved the
 // bill meanwhile), or cannot be read. Without rows to compare with it passes. The goods lines
 // the comparison read go to `lines` (set only when it read them), for the save that follows.
+// `header`: the header row the hold read (HoldOrderForChange's heldRow), else it is read here.
 bool BillRowsUnchanged(DataLink& db, const clsOrder& work, const std::optional<QString>& read, const OrderNotify& notify,
-                       std::optional<QList<clsMtlPtr>>* lines = nullptr);
+                       std::optional<QList<clsMtlPtr>>* lines = nullptr, Recordset* header = nullptr);
 // After a save's writes, in its transaction: the bill's own rows as the save left them, the
 // window's next `read`. False when they cannot be read.
 bool BillRowsWritten(DataLink& db, const clsOrder& work, std::optional<QString>* rows);

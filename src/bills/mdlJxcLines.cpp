@@ -274,10 +274,13 @@ bool SaveMtlLines(DataLink& db, clsOrder& cOrder, const QList<clsMtlPtr>& all, q
       if (!db.ExecuteBound(ins.sql, values)) RaiseError(VbErr::AdoFailed, db.LastError());
 
     if (kind > 10) {
-      if (!UpdateStockByLockedLines(db, cOrder, posted)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+      // The check reads the stock rows the recount has just read back.
+      mdlMtl::StockFigures figures;
+      if (!UpdateStockByLockedLines(db, cOrder, posted, &figures))
+        RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
       QList<QPair<QString, clsMtl*>> ownWarehouse;
       for (clsMtl* line : std::as_const(posted)) ownWarehouse.append({sCKName, line});
-      if (!mdlMtl::IsValidBillStock(db, ownWarehouse)) {
+      if (!mdlMtl::IsValidBillStock(db, ownWarehouse, &figures)) {
         refused = true;
         return;
       }

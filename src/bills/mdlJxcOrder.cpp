@@ -153,10 +153,13 @@ bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notif
     rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=2"));
     if (!rs || !rs->AddNew() || !rs->SetValue(QStringLiteral("ID"), newID)) return orderDbFail(notify, proc, cOrder);
   } else {
-    QString where;
-    if (!orderWhere(db, table, cOrder, &where)) return orderDbFail(notify, proc, cOrder);
-    rs = db.OpenRs(QStringLiteral("Select * From ") + table + where);
+    // The row of the code, of the bill's kind where the table holds several kinds: the kind is
+    // checked on the rows read, so the table's columns need no question of their own.
+    rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=") + SqlStr(cOrder.Code));
     if (!rs) return orderDbFail(notify, proc, cOrder);
+    const int kindField = rs->FieldIndex(QStringLiteral("OrderType"));
+    if (kindField >= 0)
+      while (HasRow(rs.get()) && vb::Val(rs->Value(kindField)) != cOrder.OrderType()) rs->MoveNext();
     if (!HasRow(rs.get()))
       return orderFail(notify, proc, cOrder.Code, QStringLiteral("no such bill"),
                        QStringLiteral("单据[%1]不存在，可能已被删除！").arg(cOrder.Code.left(100)));

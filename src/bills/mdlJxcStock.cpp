@@ -35,9 +35,10 @@ QList<QPair<QString, clsMtl*>> stockPostings(const clsOrder& cOrder, const QList
   return pairs;
 }
 
-bool stockPostLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines, bool locked = false) {
+bool stockPostLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines, bool locked = false,
+                    mdlMtl::StockFigures* figures = nullptr) {
   const QList<QPair<QString, clsMtl*>> pairs = stockPostings(cOrder, lines);
-  if ((!locked && !mdlMtl::LockStock(db, pairs)) || !mdlMtl::RecountStock(db, pairs)) return false;
+  if ((!locked && !mdlMtl::LockStock(db, pairs)) || !mdlMtl::RecountStock(db, pairs, figures)) return false;
   if (!stockCostKind(cOrder.OrderType())) return true;
   return CalcMtlCostPrices(db, cOrder, lines);
 }
@@ -112,8 +113,9 @@ bool UpdateStockByLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl
   return stockPostLines(db, cOrder, lines);
 }
 
-bool UpdateStockByLockedLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines) {
-  return stockPostLines(db, cOrder, lines, true);
+bool UpdateStockByLockedLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines,
+                              mdlMtl::StockFigures* figures) {
+  return stockPostLines(db, cOrder, lines, true, figures);
 }
 
 bool UpdateStockByOldLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& written,

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "goods/mdlMtl.h"
 #include "grid/clsMtl.h"
 
 class DataLink;
@@ -40,8 +41,10 @@ bool UpdateStockByLines(const clsOrder& cOrder, FlexGrid* grid);
 // The same for lines given.
 bool UpdateStockByLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines);
 // The same for lines whose stock the caller's transaction has locked already (the line writer,
-// which locks before it writes).
-bool UpdateStockByLockedLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines);
+// which locks before it writes). With `figures`, the stock rows as the recount left them, for
+// the writer's stock check.
+bool UpdateStockByLockedLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& lines,
+                              mdlMtl::StockFigures* figures = nullptr);
 // Posts the lines a bill held before a save (under the header as it was stored), after the line
 // writer wrote and posted the bill's new lines (`written`, under cOrder): the warehouses, goods
 // and batches the new lines posted are current already, and the cost of the goods they carried

@@ -103,6 +103,25 @@ Stored GetOrderInfo(clsOrder& cOrder, qint32 orderType, RecordsetPtr& rs) {
   return found;
 }
 
+Stored GetOrderState(clsOrder& cOrder, qint32 orderType) {
+  const QString table = GetOrderTable(orderType);
+  // The goods, order and money bills' tables carry both marks; other kinds' tables are read
+  // whole.
+  static const QStringList marked = {QStringLiteral("JXC_IOCK"), QStringLiteral("JXC_Order"), QStringLiteral("JXC_SFB")};
+  if (!marked.contains(table, Qt::CaseInsensitive)) {
+    RecordsetPtr whole;
+    return GetOrderInfo(cOrder, orderType, whole);
+  }
+  RecordsetPtr rs;
+  const Stored found =
+      TablesAsk(QStringLiteral("GetOrderState"), cOrder.Code,
+                QStringLiteral("Select CheckFlag, FlagE From ") + table + QStringLiteral(" where OrderType =") +
+                    QString::number(orderType) + QStringLiteral(" And Code =") + SqlStr(cOrder.Code),
+                &rs);
+  if (found == Stored::Yes) cOrder.Serial(true, rs.get());
+  return found;
+}
+
 Stored IsExistOrder(const clsOrder& cOrder) {
   const QString table = GetOrderTable(cOrder.OrderType());
   if (cOrder.Code.isEmpty() || table.isEmpty()) return Stored::No;

@@ -41,6 +41,12 @@ enum class Stored { No, Yes, Failed };
 // Failed: the header table could not be read (written to the error log).
 Stored GetOrderInfo(clsOrder& cOrder, qint32 orderType, RecordsetPtr& rs);
 
+// Loads only the audit and execution marks (CheckFlag, FlagE) of the bill of the kind whose
+// code is cOrder.Code into cOrder, for the checks before an edit or delete that ask nothing
+// else of the stored bill; the answers are GetOrderInfo's (the tables of other kinds than
+// goods, order and money bills are read whole, as GetOrderInfo reads them).
+Stored GetOrderState(clsOrder& cOrder, qint32 orderType);
+
 // Whether the bill itself, cOrder.OrderType with cOrder.Code, is stored. An empty code or a
 // kind without a table is No without a question.
 Stored IsExistOrder(const clsOrder& cOrder);

@@ -6,6 +6,7 @@
 // Every text from a user, a grid or a record enters SQL through the quoting helper; table and
 // column names handed in by callers must be plain names.
 #include <QHash>
+#include <array>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -75,7 +76,11 @@ bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind);
 // The stock of each warehouse and goods item of the lines (and of their batches) recounted from
 // all movements, whatever the bill kind; the lines learn the figure (CurCkSumAmount) and the
 // item's limits there. False, with the error logged, when a statement failed.
-bool RecountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines);
+// With `figures`, the stored rows the recount read back (amount, upper and lower limit), for
+// the stock check that follows in the same transaction: it then need not read them again. A
+// pair whose row the recount had to add or merge is left out.
+using StockFigures = QHash<QString, std::array<double, 3>>;
+bool RecountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, StockFigures* figures = nullptr);
 // Keeps other clients from moving the stock of the lines' warehouses and goods until the
 // caller's transaction ends; every writer of movements takes it before it recounts, so the
 // last recount sees every movement and a stock check sees the stock it protects. On the server
@@ -95,7 +100,9 @@ qint32 NewRowId(DataLink& db, const QString& table);
 // warehouse and item from which the bill takes stock is refused when its stored stock is below
 // zero (unless AllowZeroKC or a service item: MtlType 1, 2, 6) and warned about at its limits;
 // the texts go to the notifier. False when refused or the stock could not be read (logged).
-bool IsValidBillStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines);
+// `figures` (from RecountStock, nothing written to the stock rows since) stand for the stored
+// rows when they hold every pair the check needs.
+bool IsValidBillStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, const StockFigures* figures = nullptr);
 
 // The book quantity of a stock-taking line into the line and the row (the stored stock is not
 // written).

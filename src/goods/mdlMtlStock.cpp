@@ -258,7 +258,8 @@ QString stockKey(const QString& ck, const QString& code) { return (ck + QChar(0x
 }  // namespace
 
 namespace {
-bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, bool everyCode);
+bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, bool everyCode,
+                  StockFigures* figures = nullptr);
 }  // namespace
 
 bool ReCalcCKKC(const QString& ckNameIn, clsMtl& mtl, qint32 billKind) {
@@ -271,13 +272,16 @@ bool ReCalcCKKC(const QList<QPair<QString, clsMtl*>>& lines, qint32 billKind) {
   return recountStock(*gSys.DB, lines, true);
 }
 
-bool RecountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) { return recountStock(db, lines, false); }
+bool RecountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, StockFigures* figures) {
+  return recountStock(db, lines, false, figures);
+}
 
 namespace {
 
 // everyCode: the stored rows of every named code in every named warehouse are recounted (the
 // goods window's recount); otherwise only the pairs the lines name, the ones a bill locked.
-bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, bool everyCode) {
+bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, bool everyCode,
+                  StockFigures* figures) {
   QStringList warehouses;
   QSet<QString> seenWarehouses;
   QHash<QString, QList<clsMtl*>> byPair;
@@ -368,11 +372,13 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
     if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
     QSet<QString> stored;
     QHash<QString, QPair<QString, QString>> duplicated;  // key -> warehouse and code as stored
+    StockFigures read;
     stored.reserve(int(rs->RecordCount()));
     for (; !rs->Eof(); rs->MoveNext()) {
       const QString key = stockKey(rs->Value(0).toString(), rs->Value(1).toString());
       if (stored.contains(key)) duplicated.insert(key, qMakePair(rs->Value(0).toString(), rs->Value(1).toString()));
       stored.insert(key);
+      if (figures) read.insert(key, {vb::Val(rs->Value(2)), vb::Val(rs->Value(3)), vb::Val(rs->Value(4))});
       const auto found = byPair.constFind(key);
       if (found == byPair.cend()) continue;
       for (clsMtl* line : *found) {
@@ -382,6 +388,7 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
       }
     }
     rs.reset();
+    const QSet<QString> everDuplicated(duplicated.keyBegin(), duplicated.keyEnd());
     // Rare cases go the single way: duplicated rows are merged into one that keeps their limits,
     // and a missing row is added with its figure.
     for (const StockPair& pair : pairs) {
@@ -414,6 +421,11 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
       recountOne(db, ck, probe);
     }
     t.CommitOrRaise(kStockSource);
+    // The rows as read back, of the pairs no later statement rewrote.
+    if (figures)
+      for (const StockPair& pair : pairs)
+        if (read.contains(pair.key) && stored.contains(pair.key) && !everDuplicated.contains(pair.key))
+          figures->insert(pair.key, read.value(pair.key));
   });
 }
 
@@ -477,7 +489,7 @@ bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) {
   });
 }
 
-bool IsValidBillStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) {
+bool IsValidBillStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, const StockFigures* figures) {
   struct Group {
     QString ck;
     clsMtl* first = nullptr;
@@ -512,8 +524,12 @@ bool IsValidBillStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines)
     ++it;
   }
   if (order.isEmpty()) return true;
-  QHash<QString, std::array<double, 3>> stored;  // key -> amount, upper and lower limit
-  const bool read = ErrorTrap(kStockSource, QStringLiteral("IsValidMtlEx"), [&] {
+  StockFigures stored;  // key -> amount, upper and lower limit
+  bool known = figures != nullptr;
+  for (const QString& key : std::as_const(order))
+    if (known && !figures->contains(key)) known = false;
+  if (known) stored = *figures;
+  const bool read = known || ErrorTrap(kStockSource, QStringLiteral("IsValidMtlEx"), [&] {
     RecordsetPtr rs = db.OpenRs(QStringLiteral("Select CKName, CLCode, Amount, UpAmount, DownAmount From JXC_CKCJB Where CKName In ") +
                                 stockInList(outWarehouses) + QStringLiteral(" And CLCode In ") + stockInList(outCodes));
     if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());

@@ -222,8 +222,8 @@ bool clsMtl::Serial(bool bLoad, Recordset* rs) {
     const QString colName = f->Name();
     const QString lower = mtlLowerName(colName);
     if (bLoad) {
-      const QVariant raw = f->Value();
-      const QString text = raw.isNull() ? QString() : vb::CStr(raw);
+      // The cell's text as CStr gives it, without a date built for a stored date on the way.
+      const QString text = rs->ValueText(i);
       fields_.insert(lower, text);
       const MtlColumn* c = index.value(lower);
       if (!c || !c->load) continue;

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/db/SqlQuote.h"
+#include "system/mdlDbUtil.h"
 
 namespace mdlRpt {
 
@@ -60,29 +61,48 @@ bool AnlyCKCJB(AnlyArgs& a) {
   };
   const QStringList values = {"Amount*IOType", "SumP * IOType", "CusVal1*Amount*IOType", "CusVal2*Amount*IOType",
                               "CusVal3*Amount*IOType"};
-  const auto stageColumns = [&](const QString& stage, const QString& sign) {
+  // The work table's columns of the five values: the opening, in, out, net movement, closing.
+  const QStringList qc = {"QCAmount", "QCSumPrice", "QCCusVal1", "QCCusVal2", "QCCusVal3"};
+  const QStringList bqIn = {"BQAmountIn", "BQSumPriceIn", "BQCusValIn1", "BQCusValIn2", "BQCusValIn3"};
+  const QStringList bqOut = {"BQAmountOut", "BQSumPriceOut", "BQCusValOut1", "BQCusValOut2", "BQCusValOut3"};
+  const QStringList bq = {"BQAmount", "BQSumPrice", "BQCusVal1", "BQCusVal2", "BQCusVal3"};
+  const QStringList qm = {"QMAmount", "QMSumPrice", "QMCusVal1", "QMCusVal2", "QMCusVal3"};
+  const auto stageColumns = [&](const QString& stage, const QString& sign, const QStringList& names) {
     QStringList sums;
-    for (const QString& v : values) sums << stageSum(stage, v, sign);
+    for (int i = 0; i < values.size(); ++i) sums << stageSum(stage, values[i], sign) + QStringLiteral(" AS ") + names[i];
     return sums.join(QStringLiteral(", "));
   };
   // One pass over the movements up to the end of the period gives every item its opening, in
   // and out; an item comes in when it has a movement in one of the stages.
-  run.Exec(QStringLiteral("insert into ") + s1 + QStringLiteral("(") + f +
-           QStringLiteral(",QCAmount,QCSumPrice,QCCusVal1,QCCusVal2,QCCusVal3"
-                          ",BQAmountIn,BQSumPriceIn,BQCusValIn1,BQCusValIn2,BQCusValIn3"
-                          ",BQAmountOut,BQSumPriceOut,BQCusValOut1,BQCusValOut2,BQCusValOut3) SELECT ") +
-           f + QStringLiteral(", ") + stageColumns(opening, QString()) + QStringLiteral(", ") +
-           stageColumns(in, QString()) + QStringLiteral(", ") + stageColumns(out, QStringLiteral("-1*")) +
-           QStringLiteral(" From ") + view + QStringLiteral(" Where BillDate <= ") + end + QStringLiteral(" ") + c + x +
-           QStringLiteral(" GROUP BY ") + f + QStringLiteral(" Having Sum(CASE WHEN ") + opening + QStringLiteral(" Or (") +
-           in + QStringLiteral(") Or (") + out + QStringLiteral(") THEN 1 ELSE 0 END) > 0"));
-
-  run.Exec(QStringLiteral("Update ") + s1 +
-           QStringLiteral(" Set BQAmount=BQAmountIn-BQAmountOut,BQSumPrice=BQSumPriceIn-BQSumPriceOut ") +
-           QStringLiteral(" ,BQCusVal1=BQCusValIn1-BQCusValOut1,BQCusVal2=BQCusValIn2-BQCusValOut2,"
-                          "BQCusVal3=BQCusValIn3-BQCusValOut3 "));
-  run.Exec(QStringLiteral("Update ") + s1 + QStringLiteral(" Set QMAmount=QCAmount+BQAmount,QMSumPrice=QCSumPrice+BQSumPrice ") +
-           QStringLiteral(" ,QMCusVal1=QCCusVal1+BQCusVal1,QMCusVal2=QCCusVal2+BQCusVal2,QMCusVal3=QCCusVal3+BQCusVal3 "));
+  const QString grouped = QStringLiteral("SELECT ") + f + QStringLiteral(", ") + stageColumns(opening, QString(), qc) +
+                          QStringLiteral(", ") + stageColumns(in, QString(), bqIn) + QStringLiteral(", ") +
+                          stageColumns(out, QStringLiteral("-1*"), bqOut) + QStringLiteral(" From ") + view +
+                          QStringLiteral(" Where BillDate <= ") + end + QStringLiteral(" ") + c + x +
+                          QStringLiteral(" GROUP BY ") + f + QStringLiteral(" Having Sum(CASE WHEN ") + opening +
+                          QStringLiteral(" Or (") + in + QStringLiteral(") Or (") + out +
+                          QStringLiteral(") THEN 1 ELSE 0 END) > 0");
+  // The rows go into the work table with their net movement and closing worked out on the way.
+  QStringList derived;
+  for (int i = 0; i < values.size(); ++i) derived << QStringLiteral("%1-%2").arg(bqIn[i], bqOut[i]);
+  for (int i = 0; i < values.size(); ++i) derived << QStringLiteral("%1+(%2-%3)").arg(qc[i], bqIn[i], bqOut[i]);
+  const QString stored = f + QLatin1Char(',') + (qc + bqIn + bqOut).join(QLatin1Char(','));
+  const auto copy = [&](const QString& from) {
+    return QStringLiteral("insert into ") + s1 + QStringLiteral("(") + stored + QLatin1Char(',') +
+           (bq + qm).join(QLatin1Char(',')) + QStringLiteral(") SELECT ") + stored + QLatin1Char(',') +
+           derived.join(QLatin1Char(',')) + QStringLiteral(" From ") + from;
+  };
+  if (run.dbType() == 1) {
+    // The server runs a grouped pass in parallel workers when it makes a table of it, never
+    // when it inserts it into one: the pass makes a table of its own, copied into the work
+    // table.
+    const QString pass = s1 + QStringLiteral("_g");
+    if (!mdlSystem::DropTempTable(run.db(), pass)) run.Fail(QStringLiteral("统计失败：") + run.db().LastError());
+    run.Exec(QStringLiteral("CREATE TEMP TABLE ") + pass + QStringLiteral(" AS ") + grouped);
+    run.Exec(copy(pass));
+    run.Exec(QStringLiteral("DROP TABLE ") + pass);
+  } else {
+    run.Exec(copy(QStringLiteral("(") + grouped + QStringLiteral(") AS g")));
+  }
   if (a.qmShowZero == 1) run.Exec(QStringLiteral("Delete From ") + s1 + QStringLiteral(" Where QMAmount=0"));
 
   // The sums of the merged and grouped results.

@@ -88,13 +88,18 @@ void TradeFillMonthGrid(FlexGrid* g, Recordset* rs) {
   }
   const int colCode = col(QStringLiteral("CLCode")), colAmount = col(QStringLiteral("Amount")),
             colTotal = col(QStringLiteral("TotalPrice"));
+  // The fields are found once: the loop reads every month row of a year.
+  const int fieldCode = rs->FieldIndex(QStringLiteral("CLCode")), fieldMonth = rs->FieldIndex(QStringLiteral("Month")),
+            fieldAmount = rs->FieldIndex(QStringLiteral("SumAmount")),
+            fieldMoney = rs->FieldIndex(QStringLiteral("SumPrice"));
   struct RowTotals {
     int row;
     double amount = 0, money = 0;
+    bool hasAmount = false, hasMoney = false;
   };
   QHash<QString, RowTotals> rows;
   for (; !rs->Eof(); rs->MoveNext()) {
-    const QString code = vb::CStr(rs->Value(QStringLiteral("CLCode")));
+    const QString code = vb::CStr(rs->Value(fieldCode));
     auto it = rows.find(code);
     if (it == rows.end()) {
       const int row = g->Rows();
@@ -110,20 +115,25 @@ void TradeFillMonthGrid(FlexGrid* g, Recordset* rs) {
       set(row, col(QStringLiteral("Unit")), vb::CStr(rs->Value(QStringLiteral("Unit"))));
     }
     RowTotals& t = it.value();
-    const qint32 m = vb::CLng(rs->Value(QStringLiteral("Month")));
+    const qint32 m = vb::CLng(rs->Value(fieldMonth));
     if (m < 1 || m > 12) continue;
     if (colAmountOf[m] >= 0) {
-      const double amount = TradeNum(rs->Value(QStringLiteral("SumAmount")));
+      const double amount = TradeNum(rs->Value(fieldAmount));
       set(t.row, colAmountOf[m], TradeNumText(amount));
       t.amount += amount;
-      set(t.row, colAmount, TradeNumText(t.amount));
+      t.hasAmount = true;
     }
     if (colSumOf[m] >= 0) {
-      const QVariant money = rs->Value(QStringLiteral("SumPrice"));
+      const QVariant money = rs->Value(fieldMoney);
       set(t.row, colSumOf[m], vb::CStr(money));
       t.money += TradeNum(money);
-      set(t.row, colTotal, TradeNumText(t.money));
+      t.hasMoney = true;
     }
+  }
+  // The totals are written once, when every month of the row is in.
+  for (const RowTotals& t : std::as_const(rows)) {
+    if (t.hasAmount) set(t.row, colAmount, TradeNumText(t.amount));
+    if (t.hasMoney) set(t.row, colTotal, TradeNumText(t.money));
   }
 }
 

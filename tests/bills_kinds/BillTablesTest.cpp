@@ -30,6 +30,12 @@ class BillTablesTest : public ::testing::TestWithParam<Engine> {
   }
   void exec(const QString& sql) { testdb::Exec(db(), sql); }
   QStringList rows(const QString& sql) { return testdb::Rows(db(), sql); }
+  // The stock bills' header table gone (and the views over it): every question of it fails.
+  void dropStockHeaders() {
+    for (const char* view : {"v_cjio", "v_cjkc", "v_cjStock", "v_cjSale", "v_ysfb", "v_cjMoneyType"})
+      exec(QStringLiteral("Drop View ") + QLatin1String(view));
+    exec("Drop Table JXC_IOCK");
+  }
 
   EngineDataFile file;
   std::vector<ErrorRecord> errors;
@@ -188,13 +194,7 @@ TEST_P(BillTablesTest, ABillIsFoundByItsKindAndCodeAndAFailureIsNoAnswer) {
   EXPECT_TRUE(errors.empty());
 
   // The table cannot be read: every question fails and says so.
-  exec("Drop View v_cjio");
-  exec("Drop View v_cjkc");
-  exec("Drop View v_cjStock");
-  exec("Drop View v_cjSale");
-  exec("Drop View v_ysfb");
-  exec("Drop View v_cjMoneyType");
-  exec("Drop Table JXC_IOCK");
+  dropStockHeaders();
   EXPECT_EQ(mdlJxc::IsExistOrder(bill(41, "S1")), Stored::Failed);
   EXPECT_EQ(mdlJxc::IsCodeTaken(41, "S1"), Stored::Failed);
   EXPECT_EQ(mdlJxc::GetOrderInfo(s, 41, rs), Stored::Failed);
@@ -202,6 +202,36 @@ TEST_P(BillTablesTest, ABillIsFoundByItsKindAndCodeAndAFailureIsNoAnswer) {
   EXPECT_EQ(errors[0].procedure, "IsExistOrder");
   EXPECT_EQ(errors[0].context, "S1");
   EXPECT_EQ(errors[2].procedure, "GetOrderInfo");
+}
+
+// The audit and execution marks read alone are those of the whole row, in every header table
+// (those without a narrow read too); another kind's bill of the code is not the bill.
+TEST_P(BillTablesTest, ABillsMarksAreThoseOfItsWholeRow) {
+  using mdlJxc::Stored;
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code, CheckFlag, FlagE) Values (1, 41, 'S1', 1, 2), (2, 31, 'R1', 0, -1)");
+  exec("Insert Into JXC_Order (ID, OrderType, Code, CheckFlag, FlagE) Values (1, 1, 'D1', 1, 0)");
+  exec("Insert Into JXC_SFB (ID, OrderType, Code, CheckFlag, FlagE) Values (1, 81, 'F1', 0, 1)");
+  exec("Insert Into SC_JGD (ID, OrderType, Code, CheckFlag, FlagE) Values (1, 4702, 'J1', 1, 1)");
+  const struct {
+    qint32 kind;
+    const char* code;
+    Stored found;
+  } cases[] = {{41, "S1", Stored::Yes}, {31, "R1", Stored::Yes}, {1, "D1", Stored::Yes}, {81, "F1", Stored::Yes},
+               {4702, "J1", Stored::Yes}, {31, "S1", Stored::No}, {41, "S2", Stored::No}, {20, "S1", Stored::No}};
+  for (const auto& c : cases) {
+    clsOrder marks = bill(c.kind, c.code), whole = bill(c.kind, c.code);
+    RecordsetPtr rs;
+    EXPECT_EQ(mdlJxc::GetOrderState(marks, c.kind), c.found) << c.kind << c.code;
+    EXPECT_EQ(mdlJxc::GetOrderInfo(whole, c.kind, rs), c.found) << c.kind << c.code;
+    EXPECT_EQ(marks.CheckFlag, whole.CheckFlag) << c.kind << c.code;
+    EXPECT_EQ(marks.FlagE, whole.FlagE) << c.kind << c.code;
+  }
+  EXPECT_TRUE(errors.empty());
+  dropStockHeaders();
+  clsOrder gone = bill(41, "S1");
+  EXPECT_EQ(mdlJxc::GetOrderState(gone, 41), Stored::Failed);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].procedure, "GetOrderState");
 }
 
 // New bill codes continue the codes of the kind's own header table.

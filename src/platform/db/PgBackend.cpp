@@ -589,16 +589,23 @@ bool PgBackend::open(const ConnectParams& params, QString* error) {
   return true;
 }
 
+// Dates as ISO text (what the recordset reads), shortest exact floats, hex bytea, and no
+// notices ("table does not exist, skipping") in the way. A backslash in a quoted literal is an
+// ordinary character whatever the server or database is set to: texts enter statements with
+// their quotes doubled, and a server reading backslashes as escapes would let a text end its
+// literal.
+// The analyses group a few hundred thousand movements by item in one pass: with 32 MB a pass
+// keeps its groups in memory where the server's default (4 MB) sorts them on disk, and no
+// statement is compiled to machine code, which for such a pass takes longer (a tenth to half a
+// second, in each parallel worker) than it saves.
+const char* const PgBackend::kSessionSettings =
+    "SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres';"
+    "SET extra_float_digits = 1; SET bytea_output = 'hex';"
+    "SET client_min_messages = 'warning'; SET standard_conforming_strings = on;"
+    "SET work_mem = '32MB'; SET jit = off";
+
 bool PgBackend::setUpSession(QString* error) {
-  // Dates as ISO text (what the recordset reads), shortest exact floats, hex bytea, and no
-  // notices ("table does not exist, skipping") in the way. A backslash in a quoted literal is
-  // an ordinary character whatever the server or database is set to: texts enter statements
-  // with their quotes doubled, and a server reading backslashes as escapes would let a text
-  // end its literal.
-  PGresult* r = PQexec(conn_,
-                       "SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres';"
-                       "SET extra_float_digits = 1; SET bytea_output = 'hex';"
-                       "SET client_min_messages = 'warning'; SET standard_conforming_strings = on");
+  PGresult* r = PQexec(conn_, kSessionSettings);
   const bool ok = PgResultOk(r);
   if (!ok) *error = PgResultError(r, conn_, nullptr);
   PQclear(r);

@@ -35,6 +35,8 @@ class PgBackend final : public Backend {
   // How many server-side prepared statements a connection keeps for reuse.
   static constexpr int kStatementCacheSize = 64;
   static constexpr int kConnectTimeoutSeconds = 10;
+  // The settings each connection starts with (what setUpSession sends).
+  static const char* const kSessionSettings;
 
   PgBackend() = default;
   ~PgBackend() override;
