@@ -47,6 +47,7 @@
 
 #include "BareDb.h"
 #include "BenchSupport.h"
+#include "common/AppInfo.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcCheck.h"
 #include "bills/mdlJxcLines.h"
@@ -503,6 +504,7 @@ void PrintChangeRatio(const benchdata::RatioReporter& reporter, const char* what
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
+  AppInfo::PinLocalTimeZone();  // as the program does
   benchdata::InitializeInterleaved(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   gParm.MoneyLen = 2;

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "StaffBench.h"
+#include "common/AppInfo.h"
 #include "bills/OrderModel.h"
 #include "bills/clsOrder.h"
 #include "billwindow/dlgOrder.h"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
   QTemporaryDir home;
   staffbench::UseThrowawayHome(home.path());
   QApplication app(argc, argv);
+  AppInfo::PinLocalTimeZone();  // as the program does
   gFile = QDir(home.path()).filePath(QStringLiteral("bills.sys"));
   if (!QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), gFile) ||
       !QFile(gFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
