@@ -34,6 +34,9 @@ namespace {
 constexpr long kPageRows = 200;
 constexpr long kFarPage = 4000;  // of 5,000 pages: at the same place on a smaller file
 const int kRepeats = benchdata::Sized(7, 5);
+// The pairs of the far page, some thirty milliseconds a side: with five, one busy moment of the
+// machine on either side moved the ratio from 0.6 to 1.8.
+constexpr int kFarPairs = 15;
 constexpr double kGoal = 1.5;
 
 const char* const kListColumns =
@@ -134,7 +137,7 @@ void Measure(DataLink& db, const Bare& bare, Figures* f) {
   // loop reads the same page.
   auto pageOf = [](int run) { return FarPage() + run % 5; };
   const staffbench::PairedMs far = staffbench::PairedMediansMs(
-      kRepeats,
+      kFarPairs,
       [&](int i) {
         return staffbench::TimedMs([&] {
           if (!rs->SetAbsolutePage(pageOf(i))) benchdata::FailResult("page", rs->LastError());

@@ -51,6 +51,9 @@ constexpr int kRepeats = 5;  // the quick setting too: fewer make the small figu
 // The pairs of the search and the region click, a tenth of a second and more each: fewer in the
 // quick setting, where the median of seven keeps them within a few hundredths.
 const int kLongPairs = benchdata::Sized(2 * kRepeats, 7);
+// The pairs of the last page, a few milliseconds on the server: one busy moment of the machine
+// moves the median of ten by a tenth of the ratio, of twenty-five by far less.
+constexpr int kShortPairs = 25;
 constexpr double kGoal = 1.5;
 constexpr double kMemoryGoalMb = 150;
 constexpr int kRegions = 20;  // groups 2 .. 21 under the root
@@ -226,7 +229,7 @@ void Measure(const char* engine, const Bare& bare, long rows) {
   const long lastPage = (rows + kPageRows - 1) / kPageRows;
   const long onLastPage = rows - (lastPage - 1) * kPageRows;
   const staffbench::PairedMs last = staffbench::PairedMediansMs(
-      2 * kRepeats,
+      kShortPairs,
       [&](int) {
         doc->LoadMainRSToGrid(QString(), 0);
         if (doc->PageCount() != lastPage)

@@ -38,6 +38,8 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <time.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -59,6 +61,9 @@
 namespace {
 
 const int kRepeats = benchdata::Sized(5, 3);
+// The pairs of the last page, a few milliseconds on the server: the median of three moved with
+// one busy moment of the machine by a fifth of the ratio.
+constexpr int kShortPairs = 15;
 constexpr double kGoal = 1.5;
 constexpr double kMemoryGoalMb = 150;
 constexpr double kBuildGoalMs = 20;
@@ -231,10 +236,11 @@ void MeasureOpen(const BareRead& read, Figures* f, std::unique_ptr<frmDocument>*
 }
 
 // QX_BENCH_PROFILE=open|group|search repeats that one step 50 times on the SQLite file and
-// prints nothing: a run to record under a profiler.
+// prints nothing: a run to record under a profiler. QX_BENCH_PROFILE=last is measured on each
+// engine instead (ProfileLastPage).
 bool ProfileOnly() {
   const QString what = qEnvironmentVariable("QX_BENCH_PROFILE");
-  if (what.isEmpty()) return false;
+  if (what.isEmpty() || what == QLatin1String("last")) return false;
   std::unique_ptr<frmDocument> doc = BuildWindow();
   doc->LoadMainRSToGrid(QString(), 0);
   for (int i = 0; i < 50; ++i) {
@@ -251,6 +257,37 @@ bool ProfileOnly() {
       doc->LoadMainRSToGrid(kSearch, 0);
     }
   }
+  return true;
+}
+
+// QX_BENCH_PROFILE=last: the last page of a list just loaded, 100 times (QX_BENCH_PROFILE_RUNS)
+// beside the bare loop's, on the current engine with the window's page size; prints the
+// medians of both sides' wall and thread CPU times: a run to record under a profiler.
+bool ProfileLastPage(const char* engine, const BareRead& read, long rows) {
+  if (qEnvironmentVariable("QX_BENCH_PROFILE") != QLatin1String("last")) return false;
+  const int runs = qEnvironmentVariableIsEmpty("QX_BENCH_PROFILE_RUNS") ? 100 : qEnvironmentVariableIntValue("QX_BENCH_PROFILE_RUNS");
+  auto cpuMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+  };
+  std::unique_ptr<frmDocument> doc = BuildWindow();
+  doc->LoadMainRSToGrid(QString(), 0);
+  const long lastPage = doc->PageCount();
+  std::vector<double> wall, cpu, bareWall, bareCpu;
+  long sink = 0;
+  for (int i = 0; i < runs; ++i) {
+    doc->LoadMainRSToGrid(QString(), 0);
+    double c0 = cpuMs();
+    wall.push_back(staffbench::TimedMs([&] { doc->ShowListPage(lastPage); }));
+    cpu.push_back(cpuMs() - c0);
+    c0 = cpuMs();
+    bareWall.push_back(staffbench::TimedMs([&] { read(BareLastPage(rows, lastPage, true), &sink); }));
+    bareCpu.push_back(cpuMs() - c0);
+  }
+  std::printf("%s, pages of %ld: last %.3f ms (CPU %.3f ms), bare %.3f ms (CPU %.3f ms), ratio %.2f (medians of %d)\n",
+              engine, gPageRows, staffbench::Median(wall), staffbench::Median(cpu), staffbench::Median(bareWall),
+              staffbench::Median(bareCpu), staffbench::Median(wall) / staffbench::Median(bareWall), runs);
   return true;
 }
 
@@ -294,7 +331,7 @@ void MeasureWindow(const BareRead& read, Figures* f) {
   doc->LoadMainRSToGrid(QString(), 0);
   f->lastPage = doc->PageCount();
   const staffbench::PairedMs last = staffbench::PairedMediansMs(
-      kRepeats,
+      kShortPairs,
       [&](int) {
         doc->LoadMainRSToGrid(QString(), 0);
         return staffbench::TimedMs([&] { doc->ShowListPage(f->lastPage); });
@@ -348,6 +385,7 @@ void MeasureEngine(const char* engine, const BareRead& read, long rows) {
   for (long pageRows : {600L, 200L}) {
     if (only > 0 && pageRows != only) continue;
     gPageRows = pageRows;
+    if (ProfileLastPage(engine, read, rows)) continue;
     Figures f;
     f.rows = rows;
     WarmBothSides(read);

@@ -110,9 +110,11 @@ qint32 ComboItemData(const QComboBox* c, int index) {
 // The leading number of an image-combo key ("12K" gives 12).
 double KeyNumber(const QString& key) { return vb::Val(key); }
 
-// The column's value as text; Null (and a missing column) give the empty text.
+// The column's value as text; Null (and a missing column) give the empty text. A stored date
+// is read as its text, without a date made of it and written out again.
 QString ColumnText(Recordset* rs, const QString& field) {
-  return vb::CStr(rs->Value(field));
+  const int index = rs->FieldIndex(field);
+  return index < 0 ? vb::CStr(rs->Value(field)) : rs->ValueText(index);
 }
 
 // The column's ADO type; -1 when the recordset has no such column.

@@ -68,14 +68,12 @@ class RecordRows {
  public:
   RecordRows(FlexGrid* grid, Recordset* rs) : grid_(grid), rs_(rs) {
     fieldOf_.assign(size_t(qMax(grid->Cols(), 0)), -1);
-    QStringList names;
-    for (int f = 0; f < rs->FieldCount(); ++f) {
-      Field* fld = rs->Fields(f);
-      names << (fld ? fld->Name().toCaseFolded() : QString());
-    }
+    // The recordset's own lookup by name (without regard to case, the first of two alike); a
+    // key with blanks about it names no field.
     for (int c = grid->FixedCols(); c < grid->Cols(); ++c) {
-      const QString key = grid->ColKey(c).toCaseFolded();
-      if (!key.isEmpty()) fieldOf_[size_t(c)] = int(names.indexOf(key));
+      const QString key = grid->ColKey(c);
+      if (!key.isEmpty() && !key.front().isSpace() && !key.back().isSpace())
+        fieldOf_[size_t(c)] = rs->FieldIndex(key);
     }
     next_ = grid->Rows();
     pending_.reserve(kBatch);

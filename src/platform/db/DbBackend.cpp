@@ -1,6 +1,35 @@
 #include "platform/db/DbBackend.h"
 
+#include <cstring>
+
 namespace qxdb {
+
+QString ColumnTexts::text(int col, const char* p, int len) {
+  // An empty text costs no allocation; a long one is seldom repeated.
+  if (rows_ < 2 || len <= 0 || len > kMaxBytes || col < 0) return QString::fromUtf8(p, len);
+  if (col >= static_cast<int>(cols_.size())) cols_.resize(size_t(col) + 1);
+  Column& c = cols_[size_t(col)];
+  if (c.off) return QString::fromUtf8(p, len);
+  ++c.tries;
+  for (const Kept& k : c.kept)
+    if (k.len == len && std::memcmp(k.bytes, p, size_t(len)) == 0) {
+      ++c.found;
+      return k.text;
+    }
+  // Past the first rows, a column that found fewer than one text in eight (codes, names,
+  // numbers) is read without looking.
+  if (c.tries >= 64 && c.found * 8 < c.tries) {
+    c.off = true;
+    for (Kept& k : c.kept) k = Kept();
+    return QString::fromUtf8(p, len);
+  }
+  Kept& k = c.kept[c.next];
+  c.next = (c.next + 1) % kKept;
+  k.len = len;
+  std::memcpy(k.bytes, p, size_t(len));
+  k.text = QString::fromUtf8(p, len);
+  return k.text;
+}
 
 std::unique_ptr<Statement> PrepareBound(Backend& backend, const QString& sql,
                                         const QVariantList& params, QString* error) {

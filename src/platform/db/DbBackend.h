@@ -47,6 +47,37 @@ enum class StepResult { Row, Done, Error };
 // and QList grows by realloc instead of moving every value, which matters for large results.
 using RowValues = QList<QVariant>;
 
+// The texts a statement reads, one column at a time, with a text that repeats within a column
+// (a department, a state, a nation on a page of staff) decoded once and shared by the rows
+// that hold it: a page of a list then allocates one string for each such text instead of one
+// per cell, and frees as few. A column whose recent texts seldom repeat stops being looked up.
+class ColumnTexts {
+ public:
+  // Called before the texts of each row: the first row's are only decoded (a statement that
+  // reads one row remembers nothing).
+  void startRow() { ++rows_; }
+  // The text of the UTF-8 bytes [p, p + len) read from column `col`.
+  QString text(int col, const char* p, int len);
+
+ private:
+  static constexpr int kMaxBytes = 32;  // longer texts are decoded each time
+  static constexpr int kKept = 4;       // distinct texts remembered per column
+  struct Kept {
+    int len = -1;
+    char bytes[kMaxBytes];
+    QString text;
+  };
+  struct Column {
+    Kept kept[kKept];
+    int next = 0;   // the slot the next new text takes
+    int tries = 0;  // texts looked up, and how many were found
+    int found = 0;
+    bool off = false;
+  };
+  std::vector<Column> cols_;
+  int rows_ = 0;
+};
+
 // A prepared statement. Obtained from Backend::prepare and released by destroying it; a backend
 // may keep the compiled statement for reuse.
 class Statement {

@@ -269,7 +269,7 @@ double PgParseDouble(const char* p, int len, bool* ok) {
   return d;
 }
 
-void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out) {
+void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out, ColumnTexts& texts, int col) {
   switch (conv) {
     case PgConv::Int: {
       int v = 0;
@@ -380,7 +380,7 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out) {
     case PgConv::Text:
       break;
   }
-  PgAppendText(out, QString::fromUtf8(p, len));
+  PgAppendText(out, texts.text(col, p, len));
 }
 
 // A caller's value as the text (or bytes) the server reads.
@@ -485,12 +485,15 @@ class PgStatement final : public Statement {
       conv_.resize(n);
       for (int c = 0; c < n; ++c) conv_[c] = PgConvFor(PQftype(res_, c));
     }
+    texts_.startRow();
     for (int c = 0; c < n; ++c) {
-      if (PQgetisnull(res_, row_, c)) {
+      // Only an empty value may be Null.
+      const int len = PQgetlength(res_, row_, c);
+      if (len == 0 && PQgetisnull(res_, row_, c)) {
         out.emplace_back();
         continue;
       }
-      PgAppendValue(conv_[c], PQgetvalue(res_, row_, c), PQgetlength(res_, row_, c), out);
+      PgAppendValue(conv_[c], PQgetvalue(res_, row_, c), len, out, texts_, c);
     }
   }
 
@@ -515,6 +518,7 @@ class PgStatement final : public Statement {
   bool executed_ = false;
   bool described_ = false;
   std::vector<PgConv> conv_;
+  ColumnTexts texts_;
   std::vector<ColumnMeta> meta_;
   QString error_;
 };

@@ -136,6 +136,7 @@ class SqliteStatement final : public Statement {
   void appendRow(RowValues& out) override {
     sqlite3_stmt* st = e_->stmt;
     const int n = sqlite3_column_count(st);
+    texts_.startRow();
     for (int c = 0; c < n; ++c) {
       // The column's value taken once and read through: each sqlite3_column_* call takes the
       // connection's lock, three of them a text, and a list reads millions of values. A
@@ -155,7 +156,7 @@ class SqliteStatement final : public Statement {
           break;
         case SQLITE_TEXT: {
           const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-          out.emplace_back(QString::fromUtf8(p, sqlite3_value_bytes(v)));
+          out.emplace_back(texts_.text(c, p, sqlite3_value_bytes(v)));
           break;
         }
         case SQLITE_BLOB: {
@@ -183,6 +184,7 @@ class SqliteStatement final : public Statement {
  private:
   std::shared_ptr<SqliteBackend::CachedStmt> e_;
   SqliteBackend* owner_;  // outlives the statement: leases end within one DataLink call
+  ColumnTexts texts_;
   QString error_;
 };
 
