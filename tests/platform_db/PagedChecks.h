@@ -402,3 +402,46 @@ inline void ExpectRowShapedAsTheRecordQuery(DataLink& db) {
   ASSERT_GT(twice->RecordCount(), 237);
   EXPECT_EQ(twice->RowShapedAs(*shape, QStringLiteral("ID"), twice->Value(QStringLiteral("ID")).toLongLong()), nullptr);
 }
+
+// Two columns holding the same few texts out of step, beside a unique code and a Null in every
+// seventh row of the second (150 rows; IDs 1..150): a text shared between rows must stay in its
+// own row and column, read whole, paged, and paged from the last rows first.
+inline const char* kRepeatedTextsSqliteFixture = R"(
+  CREATE TABLE rep_rows (id INTEGER PRIMARY KEY, code VARCHAR(20), a VARCHAR(10), b VARCHAR(10));
+  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 150)
+  INSERT INTO rep_rows SELECT i, 'E' || i, substr('男女在职', i % 4 + 1, 1),
+    CASE WHEN i % 7 = 0 THEN NULL ELSE substr('男女在职', (i + 1) % 3 + 1, 1) END FROM n;
+)";
+
+inline const char* kRepeatedTextsPgFixture = R"(
+  DROP TABLE IF EXISTS rep_rows;
+  CREATE TABLE rep_rows (id integer PRIMARY KEY, code varchar(20), a varchar(10), b varchar(10));
+  INSERT INTO rep_rows SELECT i, 'E' || i, substr('男女在职', i % 4 + 1, 1),
+    CASE WHEN i % 7 = 0 THEN NULL ELSE substr('男女在职', (i + 1) % 3 + 1, 1) END
+  FROM generate_series(1, 150) AS i;
+)";
+
+inline void ExpectRepeatedTextRow(Recordset& rs, int i) {
+  const QString kinds = QStringLiteral("男女在职");
+  EXPECT_EQ(rs.Value(0).toString(), QStringLiteral("E%1").arg(i));
+  EXPECT_EQ(rs.Value(1).toString(), kinds.mid(i % 4, 1)) << i;
+  EXPECT_EQ(rs.Value(2).isNull(), i % 7 == 0) << i;
+  if (i % 7) EXPECT_EQ(rs.Value(2).toString(), kinds.mid((i + 1) % 3, 1)) << i;
+}
+
+inline void ExpectRepeatedTextsReadBack(DataLink& db) {
+  const QString sql = QStringLiteral("Select code, a, b From rep_rows Order By id");
+  for (RecordsetPtr rs : {db.OpenRs(sql), db.OpenRsPaged(sql, 40)}) {
+    ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
+    for (int i = 1; i <= 150; ++i, rs->MoveNext()) {
+      ASSERT_FALSE(rs->Eof());
+      ExpectRepeatedTextRow(*rs, i);
+    }
+    EXPECT_TRUE(rs->Eof());
+  }
+  // The last rows first, as a user's first move to the last page reads them.
+  RecordsetPtr rs = db.OpenRsPaged(sql, 40);
+  ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
+  ASSERT_TRUE(rs->SetAbsolutePosition(141));
+  for (int i = 141; i <= 150; ++i, rs->MoveNext()) ExpectRepeatedTextRow(*rs, i);
+}

@@ -1,4 +1,5 @@
 #include "DbFixture.h"
+#include "platform_db/PagedChecks.h"
 
 namespace {
 
@@ -308,23 +309,6 @@ TEST_F(DbTest, ResultsOfAlikeColumnsKeepTheirOwnNamesAndTypes) {
 }
 
 TEST_F(DbTest, TextsRepeatedDownAColumnReadBackRowByRow) {
-  // Two columns holding the same few texts out of step, beside a unique code: a text shared
-  // between rows must stay in its own row and column, whole or paged.
-  open(R"(
-    CREATE TABLE S (ID INTEGER PRIMARY KEY, Code TEXT, A TEXT, B TEXT);
-    WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<150)
-    INSERT INTO S SELECT i, 'E' || i, substr('男女在职', i % 4 + 1, 1), substr('男女在职', (i + 1) % 3 + 1, 1) FROM n;
-  )");
-  const QString kinds = QStringLiteral("男女在职");
-  const QString sql = QStringLiteral("Select Code, A, B From S Order By ID");
-  for (RecordsetPtr rs : {db.OpenRs(sql), db.OpenRsPaged(sql, 40)}) {
-    ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
-    for (int i = 1; i <= 150; ++i, rs->MoveNext()) {
-      ASSERT_FALSE(rs->Eof());
-      EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("E%1").arg(i));
-      EXPECT_EQ(rs->Value(1).toString(), kinds.mid(i % 4, 1)) << i;
-      EXPECT_EQ(rs->Value(2).toString(), kinds.mid((i + 1) % 3, 1)) << i;
-    }
-    EXPECT_TRUE(rs->Eof());
-  }
+  open(kRepeatedTextsSqliteFixture);
+  ExpectRepeatedTextsReadBack(db);
 }

@@ -1,6 +1,7 @@
 // Reading results: field types and sizes, values, names, counts, paging.
 #include <QDateTime>
 
+#include "platform_db/PagedChecks.h"
 #include "support/PgFixture.h"
 
 namespace {
@@ -135,37 +136,8 @@ TEST_F(PgTest, TextsAndDatesReadBackWholeWhetherListedWholeOrByPage) {
 }
 
 TEST_F(PgTest, TextsRepeatedDownAColumnReadBackRowByRow) {
-  // Two columns holding the same few texts out of step, beside a unique code and a Null now
-  // and then: a text shared between rows must stay in its own row and column, whole or paged
-  // (a page past the middle is read from the list's end and turned round).
-  ASSERT_TRUE(PgFixtureExec(R"(
-    DROP TABLE IF EXISTS rep_rows;
-    CREATE TABLE rep_rows (id integer PRIMARY KEY, code varchar(20), a varchar(10), b varchar(10));
-    INSERT INTO rep_rows SELECT i, 'E' || i, substr('男女在职', i % 4 + 1, 1),
-      CASE WHEN i % 7 = 0 THEN NULL ELSE substr('男女在职', (i + 1) % 3 + 1, 1) END
-    FROM generate_series(1, 150) AS i;
-  )"));
-  const QString kinds = QStringLiteral("男女在职");
-  const QString sql = QStringLiteral("Select code, a, b From rep_rows Order By id");
-  for (RecordsetPtr rs : {db.OpenRs(sql), db.OpenRsPaged(sql, 40)}) {
-    ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
-    for (int i = 1; i <= 150; ++i, rs->MoveNext()) {
-      ASSERT_FALSE(rs->Eof());
-      EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("E%1").arg(i));
-      EXPECT_EQ(rs->Value(1).toString(), kinds.mid(i % 4, 1)) << i;
-      EXPECT_EQ(rs->Value(2).isNull(), i % 7 == 0) << i;
-      if (i % 7) EXPECT_EQ(rs->Value(2).toString(), kinds.mid((i + 1) % 3, 1)) << i;
-    }
-    EXPECT_TRUE(rs->Eof());
-  }
-  // The last rows first, as a user's first move to the last page reads them.
-  RecordsetPtr rs = db.OpenRsPaged(sql, 40);
-  ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
-  ASSERT_TRUE(rs->SetAbsolutePosition(141));
-  for (int i = 141; i <= 150; ++i, rs->MoveNext()) {
-    EXPECT_EQ(rs->Value(0).toString(), QStringLiteral("E%1").arg(i));
-    EXPECT_EQ(rs->Value(1).toString(), kinds.mid(i % 4, 1)) << i;
-  }
+  ASSERT_TRUE(PgFixtureExec(kRepeatedTextsPgFixture));
+  ExpectRepeatedTextsReadBack(db);
 }
 
 TEST_F(PgTest, FieldNamesReadBackAsTheSchemaSpellsThem) {
