@@ -234,8 +234,8 @@ void Measure(const char* engine, const Bare& bare, long rows) {
         doc->LoadMainRSToGrid(QString(), 0);
         if (doc->PageCount() != lastPage)
           benchdata::FailResult("last page", QStringLiteral("%1 pages, not %2").arg(doc->PageCount()).arg(lastPage));
-        return staffbench::TimedMs([&] { doc->ShowListPage(lastPage); });
       },
+      [&](int) { return staffbench::TimedMs([&] { doc->ShowListPage(lastPage); }); },
       [&](int) {
         const QByteArray sql =
             bare.server ? BareList(bare, all, true) + " LIMIT " + QByteArray::number(onLastPage)

@@ -326,16 +326,14 @@ void MeasureWindow(const BareRead& read, Figures* f) {
       [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(read, kSearch, 1, true, &sink); }); });
   f->search = search.window;
   f->searchBare = search.bare;
-  // The whole list loaded afresh (count and first page, untimed) before each run, so that the
-  // last page is read from the database as a user's first move to it reads it.
+  // The whole list loaded afresh (count and first page, untimed) before each pair, ahead of
+  // whichever side runs first, so that the last page is read from the database as a user's
+  // first move to it reads it.
   doc->LoadMainRSToGrid(QString(), 0);
   f->lastPage = doc->PageCount();
   const staffbench::PairedMs last = staffbench::PairedMediansMs(
-      kShortPairs,
-      [&](int) {
-        doc->LoadMainRSToGrid(QString(), 0);
-        return staffbench::TimedMs([&] { doc->ShowListPage(f->lastPage); });
-      },
+      kShortPairs, [&](int) { doc->LoadMainRSToGrid(QString(), 0); },
+      [&](int) { return staffbench::TimedMs([&] { doc->ShowListPage(f->lastPage); }); },
       // The count of the fresh list is the load's, not the move's.
       [&](int) { return staffbench::TimedMs([&] { read(BareLastPage(f->rows, f->lastPage, true), &sink); }); });
   f->last = last.window;

@@ -92,10 +92,15 @@ inline double Median(std::vector<double> ms) {
   return ms.empty() ? 0 : ms[ms.size() / 2];
 }
 
-inline PairedMs PairedMediansMs(int pairs, const std::function<double(int)>& window,
+// setup(i), when given, runs untimed before pair i's first side, whichever it is: a side that
+// always followed heavy setup work (a list of a million rows counted anew) would pay for the
+// server and the machine still busy with it, and the other side never.
+inline PairedMs PairedMediansMs(int pairs, const std::function<void(int)>& setup,
+                                const std::function<double(int)>& window,
                                 const std::function<double(int)>& bare) {
   std::vector<double> w, b;
   for (int i = 0; i <= pairs; ++i) {
+    if (setup) setup(i);
     double wi = 0, bi = 0;
     if (i % 2) {
       wi = window(i);
@@ -110,6 +115,11 @@ inline PairedMs PairedMediansMs(int pairs, const std::function<double(int)>& win
     }
   }
   return {Median(w), Median(b)};
+}
+
+inline PairedMs PairedMediansMs(int pairs, const std::function<double(int)>& window,
+                                const std::function<double(int)>& bare) {
+  return PairedMediansMs(pairs, nullptr, window, bare);
 }
 
 // How long run() takes, in milliseconds.
