@@ -594,7 +594,8 @@ QString ShownText(const QString& text) {
 }
 
 bool CheckText(QStringView text, long size, QString* why) {
-  if (text.contains(QChar(0))) {
+  // A plain scan: a cell is a few characters, and it is read for every cell of an import.
+  if (std::find(text.begin(), text.end(), QChar(0)) != text.end()) {
     *why = QStringLiteral("含有不能保存的空字符(NUL)");
     return false;
   }
