@@ -39,18 +39,27 @@ const QString kImpAskSave = QStringLiteral("是否保存导入清单？");
 // Marks the window busy for one run: the import command, its toolbar and closing wait.
 class ImpBusy {
  public:
-  ImpBusy(bool& flag, QToolBar* bar) : flag_(flag), bar_(bar) {
+  // With a preview: the rows go in with the texts where the preview keeps them, so an edit
+  // still open is taken in first and no cell of it can be edited until the import ends.
+  ImpBusy(bool& flag, QToolBar* bar, FlexGrid* preview = nullptr) : flag_(flag), bar_(bar), preview_(preview) {
     flag_ = true;
     bar_->setEnabled(false);
+    if (!preview_) return;
+    preview_->FinishEditing();
+    editable_ = preview_->Editable();
+    preview_->SetEditable(flexEDNone);
   }
   ~ImpBusy() {
     flag_ = false;
     bar_->setEnabled(true);
+    if (preview_) preview_->SetEditable(editable_);
   }
 
  private:
   bool& flag_;
   QToolBar* bar_;
+  FlexGrid* preview_;
+  int editable_ = flexEDNone;
 };
 
 }  // namespace
@@ -118,7 +127,7 @@ void dlgImpData::ApplyMatchKeys() {
 }
 
 void dlgImpData::RunImport(const std::function<mdlImp::ImpReport(const mdlImp::ImpOptions&, const mdlImp::ImpHooks&)>& insert) {
-  ImpBusy busy(mbInseting, tbrTop);
+  ImpBusy busy(mbInseting, tbrTop, grdTbl);
   const mdlImp::ImpOptions options = Options();
   ProgressScope progress(QStringLiteral("正在导入数据！"), mdlImp::ImportRows(grdTbl, options.allRows).size());
   mLastReport = insert(options, Hooks(&progress));

@@ -37,6 +37,7 @@ struct ImpRowsSource {
   QVariant constant;   // Const
   int col = -1;        // Cell, GroupOfCell: the preview column
   int adoType = 0;     // Cell: the column's type
+  int typeClass = 0;   // Cell: the type's class (0 text, 1 number, 2 date, 3 truth value)
   long size = 0;       // Cell: the most characters a text column takes (0: no limit)
   bool raw = false;    // Cell: Name and Code are written as typed, not trimmed
 };
@@ -55,6 +56,13 @@ struct ImpRowsPrepared {
   // once the import's transaction reads it.
   QString mergeKey;
   QVariantList updateValues;
+};
+
+// A checked row of a record import before its batch: where it is and its merge key.
+struct ImpRowsWaiting {
+  int number = 0;
+  int row = -1;
+  QString mergeKey;
 };
 
 // The table's columns: names as the database gives them and their ADO types.
@@ -131,9 +139,11 @@ class ImpRowsRun {
     return -1;
   }
   QString Cell(int row, int col) const { return col >= 0 ? grid_->TextMatrix(row, col) : QString(); }
+  // The cell's text where the preview keeps it (see TextView).
+  QStringView CellView(int row, int col) const { return col >= 0 ? grid_->TextView(row, col) : QStringView(); }
   int Number(int row) const {
     bool ok = false;
-    const int n = grid_->TextMatrix(row, 0).toInt(&ok);
+    const int n = grid_->TextView(row, 0).toInt(&ok);
     return ok ? n : row - 1;
   }
   QString Caption(int col) const {
@@ -148,7 +158,8 @@ class ImpRowsRun {
   // Ends the import without saving anything (see Stop).
   bool Fail(const QString& why) { return Stop({}, 0, why); }
   // Prepared rows never handed to a batch because the import stopped.
-  void NotRunFrom(const std::vector<ImpRowsPrepared>& ready, size_t from) {
+  template <typename Row>
+  void NotRunFrom(const std::vector<Row>& ready, size_t from) {
     for (size_t i = from; i < ready.size(); ++i)
       Note(ready[i].number, RowOutcome::NotRun, 0, QStringLiteral("导入中断，未保存"));
   }
@@ -285,8 +296,10 @@ class ImpRowsRun {
   ImpReport& Report() { return report_; }
   // The report's rows in source order (refusals are noted as met, saved rows at their commit).
   ImpReport& Finish() {
-    std::stable_sort(report_.rows.begin(), report_.rows.end(),
-                     [](const RowResult& a, const RowResult& b) { return a.number < b.number; });
+    const auto before = [](const RowResult& a, const RowResult& b) { return a.number < b.number; };
+    // Mostly in order already (no row refused): then the list is not sorted through a copy.
+    if (!std::is_sorted(report_.rows.cbegin(), report_.rows.cend(), before))
+      std::stable_sort(report_.rows.begin(), report_.rows.end(), before);
     return report_;
   }
   const QList<qint32>& Owners() const { return owners_; }
@@ -353,20 +366,33 @@ class ImpRowsRun {
   std::optional<TransScope> whole_;
 };
 
+// A text of the preview as a value, without a copy: the preview is not changed while an import
+// runs (the window refuses edits and other imports then), and the values of a batch are
+// written before the import returns, so the characters outlive the value.
+QVariant ImpRowsPreviewText(QStringView text) {
+  if (text.isEmpty()) return QString();
+  return QString::fromRawData(reinterpret_cast<const QChar*>(text.data()), text.size());
+}
+
 // Evaluates one Cell source; false with *why when the text is not of the column's type.
 bool ImpRowsCellValue(const ImpRowsRun& run, int row, const ImpRowsSource& s, bool dftDate, QVariant* value,
                       QString* why) {
-  const QString text = run.Cell(row, s.col);
+  const QStringView text = run.CellView(row, s.col);
   QString reason;
   if (s.raw) {
-    *value = text;
-    if (mdlImp::CheckText(text, s.size, &reason)) return true;
-  } else {
-    // A text column's value is the trimmed text itself: checked as it is, not read back.
-    const QString trimmed = text.trimmed();
-    if (mdlImp::ConvertCell(trimmed, s.adoType, dftDate, value, &reason) &&
-        (adotypes::GetFieldTypeClass(s.adoType) != 0 || mdlImp::CheckText(trimmed, s.size, &reason)))
+    if (mdlImp::CheckText(text, s.size, &reason)) {
+      *value = ImpRowsPreviewText(text);
       return true;
+    }
+  } else if (s.typeClass == 0) {
+    // A text column's value is the trimmed text itself: checked as it is, not read back.
+    const QStringView trimmed = text.trimmed();
+    if (mdlImp::CheckText(trimmed, s.size, &reason)) {
+      *value = ImpRowsPreviewText(trimmed);
+      return true;
+    }
+  } else if (mdlImp::ConvertCell(text.trimmed(), s.adoType, dftDate, value, &reason)) {
+    return true;
   }
   *why = QStringLiteral("【%1】%2").arg(run.Caption(s.col), reason);
   return false;
@@ -448,8 +474,9 @@ QList<ImpRowsSource> ImpRowsMatched(const ImpRowsRun& run, FlexGrid* grid, const
     s.field = tbl.names[f];
     s.col = c;
     s.adoType = tbl.types[f];
+    s.typeClass = adotypes::GetFieldTypeClass(s.adoType);
     s.size = tbl.sizes.value(f);
-    s.raw = adotypes::GetFieldTypeClass(s.adoType) == 0 && (s.field.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0 ||
+    s.raw = s.typeClass == 0 && (s.field.compare(QStringLiteral("Name"), Qt::CaseInsensitive) == 0 ||
                                  s.field.compare(QStringLiteral("Code"), Qt::CaseInsensitive) == 0);
     out << s;
   }
@@ -500,6 +527,9 @@ struct ImpRowsFigures {
   QList<int> given;  // per figure column: its slot when the file gives it, else -1
   bool withMonths = false;
   QDate today;
+  // One row's figures; kept between rows so that each row does not make the lists anew.
+  QVariantList figures;
+  QList<bool> kept;
 
   // Only when the file gives the three columns the figures follow from.
   void Prepare(const QString& table, const ImpRowsTable& tbl, const QList<ImpRowsSource>& ins) {
@@ -530,10 +560,8 @@ struct ImpRowsFigures {
   }
   // True when the values now hold the figures, for the figured insert; false (the values as
   // they were) when the statement is to give them.
-  bool Apply(QVariantList* values) const {
+  bool Apply(QVariantList* values) {
     if (!on) return false;
-    QVariantList figures;
-    QList<bool> kept;
     if (!mdlSystem::RSAgeFigures(values->at(birthday), values->at(rzDate), values->at(state), today, withMonths,
                                  &figures, &kept))
       return false;
@@ -565,8 +593,9 @@ QString ShownText(const QString& text) {
   return shown.replace(QChar(0), QStringLiteral("\\0"));
 }
 
-bool CheckText(const QString& text, long size, QString* why) {
-  if (text.contains(QChar(0))) {
+bool CheckText(QStringView text, long size, QString* why) {
+  // A plain scan: a cell is a few characters, and it is read for every cell of an import.
+  if (std::find(text.begin(), text.end(), QChar(0)) != text.end()) {
     *why = QStringLiteral("含有不能保存的空字符(NUL)");
     return false;
   }
@@ -577,7 +606,7 @@ bool CheckText(const QString& text, long size, QString* why) {
   return true;
 }
 
-bool ConvertCell(const QString& text, int adoType, bool dftDate, QVariant* value, QString* why) {
+bool ConvertCell(QStringView text, int adoType, bool dftDate, QVariant* value, QString* why) {
   switch (adotypes::GetFieldTypeClass(adoType)) {
     case 1: {
       if (text.isEmpty()) {
@@ -586,7 +615,7 @@ bool ConvertCell(const QString& text, int adoType, bool dftDate, QVariant* value
       }
       // As the input dialog reads a typed number: the whole text or nothing.
       double d = 0;
-      if (!fieldxfer::NumberFromText(text, &d) || !std::isfinite(d)) {
+      if (!fieldxfer::NumberFromText(text.toString(), &d) || !std::isfinite(d)) {
         *why = QStringLiteral("不是数字：%1").arg(text);
         return false;
       }
@@ -633,12 +662,12 @@ bool ConvertCell(const QString& text, int adoType, bool dftDate, QVariant* value
         };
         const QDate d(number(0, 4), number(5, 2), number(8, 2));
         if (d.isValid() && d.year() >= 1753) {
-          *value = QString(text + QStringLiteral(" 00:00:00"));
+          *value = text.toString() + QStringLiteral(" 00:00:00");
           return true;
         }
       }
       bool ok = false;
-      const QDateTime dt = vb::CDate(QVariant(text), &ok);
+      const QDateTime dt = vb::CDate(QVariant(text.toString()), &ok);
       if (!ok || !dt.isValid() || dt.date().year() < 1753) {
         *why = QStringLiteral("不是日期：%1").arg(text);
         return false;
@@ -646,8 +675,8 @@ bool ConvertCell(const QString& text, int adoType, bool dftDate, QVariant* value
       *value = dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
       return true;
     }
-    case 3: *value = mdlDoc::StrToBool(text); return true;
-    default: *value = text; return true;
+    case 3: *value = mdlDoc::StrToBool(text.toString()); return true;
+    default: *value = text.toString(); return true;
   }
 }
 
@@ -814,9 +843,12 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
   const QString insertSql = ImpRowsInsertSql(tbl.names.isEmpty() ? target.table : target.table, ins);
   const QString updateSql = upd.isEmpty() ? QString() : ImpRowsUpdateSql(target.table, upd);
 
+  const bool staff = target.table.compare(QStringLiteral("RS_Employee"), Qt::CaseInsensitive) == 0;
+  ImpRowsFigures figures;
+  if (staff) figures.Prepare(target.table, tbl, ins);
   const auto evaluate = [&](int row, const QList<ImpRowsSource>& sources, QVariantList* values, QString* why) {
     values->clear();
-    values->reserve(sources.size());
+    values->reserve(sources.size() + figures.given.size());  // room for the figures an insert adds
     for (const ImpRowsSource& s : sources) {
       QVariant v;
       switch (s.kind) {
@@ -838,12 +870,16 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
   // (a refused row is refused there alike); with them here, so that a refused row's name or
   // code does not count as one the file holds.
   const bool asks = nameCheck.on || codeCheck.on;
-  std::vector<ImpRowsPrepared> ready;
+  // The values are read again when the row's batch is written: holding every row's values
+  // until then would double the memory the preview takes. A row waits with its place only.
+  std::vector<ImpRowsWaiting> ready;
   ready.reserve(size_t(rows.size()));
+  QVariantList checked, checkedUpdate;
   for (int i = 0; i < rows.size(); ++i) {
     const int row = rows[i];
-    ImpRowsPrepared p;
+    ImpRowsWaiting p;
     p.number = run.Number(row);
+    p.row = row;
     if (!mergeFields.isEmpty()) {
       QStringList parts;
       for (const QString& f : mergeFields)
@@ -853,18 +889,13 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
     if (nameCheck.Declined(run, hooks, row, p.number, true) || codeCheck.Declined(run, hooks, row, p.number, true))
       continue;
     QString why;
-    if (asks && (!evaluate(row, ins, &p.values, &why) ||
-                 (!p.mergeKey.isEmpty() && !evaluate(row, upd, &p.updateValues, &why)))) {
+    if (asks && (!evaluate(row, ins, &checked, &why) ||
+                 (!p.mergeKey.isEmpty() && !evaluate(row, upd, &checkedUpdate, &why)))) {
       run.Refuse(p.number, why);
       continue;
     }
     nameCheck.Note(run, row);
     codeCheck.Note(run, row);
-    // The values are read again when the row's batch is written: holding every row's values
-    // until then would double the memory the preview takes.
-    p.row = row;
-    p.values = QVariantList();
-    p.updateValues = QVariantList();
     ready.push_back(std::move(p));
   }
   if (ready.empty()) return run.Finish();
@@ -877,10 +908,7 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
   }
   // Staff ages and years of service as the daily recalculation gives them, for the records of
   // each batch as it is written (their pages are still in the engine's cache).
-  const bool staff = target.table.compare(QStringLiteral("RS_Employee"), Qt::CaseInsensitive) == 0;
   qsizetype aged = 0;
-  ImpRowsFigures figures;
-  if (staff) figures.Prepare(target.table, tbl, ins);
   const auto flush = [&] {
     if (!run.Flush(insertSql, 0, -1, updateSql, figures.sql)) return false;
     if (!staff) return true;
@@ -899,7 +927,10 @@ ImpReport InsertRecords(FlexGrid* grdTbl, const RecordTarget& target, const ImpO
     return run.Finish();
   }
   for (size_t i = 0; i < ready.size(); ++i) {
-    ImpRowsPrepared& p = ready[i];
+    ImpRowsPrepared p;
+    p.number = ready[i].number;
+    p.row = ready[i].row;
+    p.mergeKey = std::move(ready[i].mergeKey);
     QString why;
     if (!evaluate(p.row, ins, &p.values, &why) || (!p.mergeKey.isEmpty() && !evaluate(p.row, upd, &p.updateValues, &why))) {
       run.Refuse(p.number, why);

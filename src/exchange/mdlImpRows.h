@@ -112,11 +112,11 @@ ImpReport InsertDetails(FlexGrid* grdTbl, const DetailTarget& target, const ImpO
 // input dialog takes it ("1,234" is 1234; "12abc", "NaN" or "７" are none), a whole-number
 // column takes no fraction and nothing beyond its type's range; dates as above. False with
 // *why (naming the text) when the cell cannot be stored as it reads.
-bool ConvertCell(const QString& text, int adoType, bool dftDate, QVariant* value, QString* why);
+bool ConvertCell(QStringView text, int adoType, bool dftDate, QVariant* value, QString* why);
 // A text for a text column: no NUL character (the server would cut the text there) and no
 // more characters than the column's declared size (0: no limit). False with *why, which never
 // repeats the text.
-bool CheckText(const QString& text, long size, QString* why);
+bool CheckText(QStringView text, long size, QString* why);
 // A text of a file as a message names it: past 30 characters cut short ("…"), a NUL shown as
 // "\0", so that a crafted cell can neither fill the message nor end it early.
 QString ShownText(const QString& text);

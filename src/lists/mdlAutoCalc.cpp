@@ -134,16 +134,22 @@ QString DurationUpdate(const QList<DurationSet>& sets, const QString& scope) {
 
 }  // namespace
 
+// Each part of a date is worked out from its day number: both dates are taken apart once.
 qint32 CompletedMonths(const QDate& from, const QDate& today) {
-  qint32 months = (today.year() - from.year()) * 12 + (today.month() - from.month());
-  if (today.day() < from.day()) --months;  // this month's day not reached yet
+  int fy = 0, fm = 0, fd = 0, ty = 0, tm = 0, td = 0;
+  from.getDate(&fy, &fm, &fd);
+  today.getDate(&ty, &tm, &td);
+  qint32 months = (ty - fy) * 12 + (tm - fm);
+  if (td < fd) --months;  // this month's day not reached yet
   return months;
 }
 
 qint32 CompletedYears(const QDate& from, const QDate& today) {
-  qint32 years = today.year() - from.year();
-  const bool before = today.month() < from.month() ||
-                      (today.month() == from.month() && today.day() < from.day());
+  int fy = 0, fm = 0, fd = 0, ty = 0, tm = 0, td = 0;
+  from.getDate(&fy, &fm, &fd);
+  today.getDate(&ty, &tm, &td);
+  qint32 years = ty - fy;
+  const bool before = tm < fm || (tm == fm && td < fd);
   if (years > 0 && before) --years;
   return years;
 }

@@ -186,6 +186,37 @@ TEST_F(ImportWindowTest, ARunningImportCannotStartTwiceNorClose) {
   delete dlg;
 }
 
+// The rows go in as the preview shows them: a cell still being edited when "导入" is pressed
+// goes in with what was typed, and while the rows go in no cell can be edited; afterwards the
+// preview can be edited again.
+TEST_F(ImportWindowTest, AnOpenEditGoesInAndThePreviewWaitsForTheImport) {
+  ModalDriver modal;
+  testdb::Exec(*gSys.DB, QStringLiteral("Insert Into RS_Employee (ID, Code, Name) Values (1, 'A0', '张三')"));
+  dlgImpData dlg;
+  open(dlg, writeBook({{QStringLiteral("编号"), QStringLiteral("姓名")},
+                       {QStringLiteral("A1"), QStringLiteral("张三")},
+                       {QStringLiteral("A2"), QStringLiteral("李四")}}));
+  dlg.chkCheckName->setChecked(true);
+  dlg.grdTbl->Select(3, 2);
+  ASSERT_TRUE(dlg.grdTbl->EditCell());
+  dlg.grdTbl->SetEditText(QStringLiteral("李五"));
+  modal.on(QStringLiteral("question"),
+           [](const ModalRequest& q) { return q.text == QStringLiteral("已经存在记录[张三]是否继续导入！"); },
+           [&](const ModalRequest&) {
+             EXPECT_FALSE(dlg.grdTbl->IsEditing());
+             EXPECT_EQ(dlg.grdTbl->Editable(), flexEDNone);
+             ModalAnswer a;
+             a.result = vbYes;
+             return a;
+           });
+  modal.answer(QStringLiteral("已成功导入2记录！"), vbNo, ModalDriver::Contains);
+  dlg.CheckImportReady();
+  EXPECT_EQ(testdb::Rows(*gSys.DB, QStringLiteral("Select Code, Name From RS_Employee Where ID>1 Order By ID")),
+            (QStringList{QStringLiteral("A1|张三"), QStringLiteral("A2|李五")}));
+  EXPECT_EQ(dlg.grdTbl->Editable(), flexEDKbdMouse);
+  dlg.hide();
+}
+
 // A property page's "导入": the rows become detail rows of the open record, matched by the
 // page's captions, and the list of records is left as it was.
 TEST_F(ImportWindowTest, DetailRowsGoUnderTheOpenRecord) {

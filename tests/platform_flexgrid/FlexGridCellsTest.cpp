@@ -264,6 +264,12 @@ TEST(FlexGridRows, BulkLoadingMatchesCellByCellLoading) {
     EXPECT_EQ(packed.RowTexts(r), single.RowTexts(r)) << r;
   }
   EXPECT_EQ(bulk.TextMatrix(1, bulk.ColIndex("C")), "c1");
+  // A cell read in place follows the moved columns as well, packed or not.
+  for (FlexGrid* g : {&bulk, &packed}) {
+    EXPECT_EQ(g->TextView(1, g->ColIndex("C")), u"c1");
+    EXPECT_EQ(g->TextView(3, g->ColIndex("A")), u"a3");
+    EXPECT_TRUE(g->TextView(2, g->ColIndex("A")).isEmpty());
+  }
   bulk.SetRowTexts(2, {"x", "y"}, 2);
   EXPECT_EQ(bulk.RowTexts(2), (QStringList{"2", "c2", "x", "y"}));
 }
@@ -288,7 +294,11 @@ TEST(FlexGridRows, PackedRowsReadBackAndChangeLikeOthers) {
   g.AddPackedRows(std::move(packs));
   ASSERT_EQ(g.Rows(), 5);
   for (int r = 0; r < rows.size(); ++r)
-    for (int c = 0; c < g.Cols(); ++c) EXPECT_EQ(g.TextMatrix(r + 1, c), rows[r].value(c)) << r << "," << c;
+    for (int c = 0; c < g.Cols(); ++c) {
+      EXPECT_EQ(g.TextMatrix(r + 1, c), rows[r].value(c)) << r << "," << c;
+      EXPECT_EQ(g.TextView(r + 1, c), rows[r].value(c)) << r << "," << c;
+    }
+  EXPECT_EQ(static_cast<const void*>(g.TextView(2, 5).data()), shared.constData());  // the shared text, not a copy
   EXPECT_EQ(g.Cell(flexcpTextDisplay, 1, 4).toString(), "12.00");
   EXPECT_EQ(g.Cell(flexcpTextDisplay, 2, 4).toString(), "-0.50");
   EXPECT_EQ(g.TextMatrix(1, 5).constData(), shared.constData());
@@ -298,6 +308,8 @@ TEST(FlexGridRows, PackedRowsReadBackAndChangeLikeOthers) {
   g.SetTextMatrix(2, 1, QString());
   EXPECT_EQ(g.RowTexts(1), (QStringList{"1", QStringLiteral("新"), rows[0][2], rows[0][3], "12", shared}));
   EXPECT_EQ(g.RowTexts(2), (QStringList{"2", "", "", "", "-0.5", shared}));
+  EXPECT_EQ(g.TextView(1, 1), QStringLiteral("新"));  // a row written into reads from its list
+  EXPECT_EQ(g.TextView(1, 3), QStringLiteral("张三 李四"));
   g.SetCols(5);
   g.SetCols(6);
   EXPECT_EQ(g.TextMatrix(2, 5), "");

@@ -258,7 +258,18 @@ class WbwCsvWriter final : public SheetWriter {
       return false;
     }
     buffer_.clear();
+    startWriteBack();
     return true;
+  }
+  // The file's bytes go to the disk a few megabytes at a time while the rest is made, so that
+  // the commit's sync waits for the last of them only rather than for the whole file.
+  void startWriteBack() {
+    const int fd = file_.handle();
+    if (fd < 0 || !file_.flush()) return;
+    const qint64 end = file_.pos();
+    if (end - writtenBack_ < (qint64(1) << 20)) return;
+    ::sync_file_range(fd, writtenBack_, end - writtenBack_, SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = end;
   }
   // The bytes of one value, as CsvValue gives it, without a text in between: a list of a
   // million records is written at the speed of its reading.
@@ -381,6 +392,7 @@ class WbwCsvWriter final : public SheetWriter {
 
   QSaveFile file_;
   QByteArray buffer_;
+  qint64 writtenBack_ = 0;  // the bytes handed to the disk so far
 };
 
 lxw_datetime WbwDateTime(const QDateTime& dt) {

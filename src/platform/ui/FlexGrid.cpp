@@ -313,6 +313,11 @@ QString FlexGrid::TextMatrix(int row, int col) const {
   return model_->text(row, col);
 }
 
+QStringView FlexGrid::TextView(int row, int col) const {
+  checkCell(row, col);
+  return model_->textView(row, col);
+}
+
 void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
   checkCell(row, col);
   model_->setText(row, col, text);

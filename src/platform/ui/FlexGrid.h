@@ -255,6 +255,9 @@ class FlexGrid : public QWidget {
 
   // ---- cells
   QString TextMatrix(int row, int col) const;
+  // The same text without a copy, for reading many cells at once: it stays valid until the
+  // cell's row is changed or removed.
+  QStringView TextView(int row, int col) const;
   void SetTextMatrix(int row, int col, const QString& text);
   // The cell's text as a number: "True" -1, "False" 0, dates as OLE dates, otherwise the
   // leading number of the text with thousands separators left out (0 when none).

@@ -122,14 +122,29 @@ int FlexRowTexts::cellEnd(int i) const { return int(FlexGet32(block_.get() + 2 +
 
 QString FlexRowTexts::at(int slot) const {
   if (!block_) return slot < list_.size() ? list_.at(slot) : QString();
+  int shared = -1;
+  const QStringView text = packedView(slot, &shared);
+  if (shared >= 0) return list_.at(shared);
+  return text.isEmpty() ? QString() : text.toString();
+}
+
+QStringView FlexRowTexts::view(int slot) const {
+  if (!block_) return slot < list_.size() ? QStringView(list_.at(slot)) : QStringView();
+  int shared = -1;
+  return packedView(slot, &shared);
+}
+
+QStringView FlexRowTexts::packedView(int slot, int* shared) const {
   const int n = size();
-  if (slot >= n) return QString();
+  if (slot >= n) return {};
   const quint32 begin = slot ? quint32(cellEnd(slot - 1)) : 0;
   const quint32 end = FlexGet32(block_.get() + 2 + 2 * slot);
   const char16_t* data = block_.get() + 2 + 2 * n;
-  if (end & kFlexSharedCell) return list_.at(FlexGet32(data + begin));
-  if (end == begin) return QString();
-  return QStringView(data + begin, qsizetype(end - begin)).toString();
+  if (end & kFlexSharedCell) {
+    *shared = int(FlexGet32(data + begin));
+    return list_.at(*shared);
+  }
+  return QStringView(data + begin, qsizetype(end - begin));
 }
 
 QStringList& FlexRowTexts::list() {

@@ -63,11 +63,15 @@ class FlexRowTexts {
   bool packed() const { return bool(block_); }
   int size() const;
   QString at(int slot) const;  // empty past the end
+  // The text of a slot without a copy; it stays valid while the row is not changed.
+  QStringView view(int slot) const;
   // The texts as a list to change; a packed row is unpacked first.
   QStringList& list();
 
  private:
   int cellEnd(int i) const;
+  // A packed row's text of a slot; *shared the index in list_ of a shared long text.
+  QStringView packedView(int slot, int* shared) const;
 
   // Packed: [count][end of each cell] as 32-bit numbers in pairs of UTF-16 units, then the
   // texts. An end with the top bit set marks a cell whose two units index list_.
@@ -145,6 +149,7 @@ class FlexGridModel : public QAbstractTableModel {
 
   // ---- cells
   QString text(int r, int c) const { return rows_[size_t(r)].text.at(cols_[size_t(c)].slot); }
+  QStringView textView(int r, int c) const { return rows_[size_t(r)].text.view(cols_[size_t(c)].slot); }
   void setText(int r, int c, const QString& text);
   void setRowTexts(int r, const QStringList& texts, int firstCol);
   QStringList rowTexts(int r) const;
