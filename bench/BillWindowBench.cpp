@@ -1,7 +1,8 @@
 // The bill window on a stored 500-line purchase receipt (kind 31, goods lines in JXC_IOCKCJB):
 //   load    `LoadProp` of the bill into the window's line grid, side by side with the same
 //           lines read by the same statement and `Serial`-loaded into goods lines without a
-//           grid; both cold (a new connection before each run: no statement kept)
+//           grid; both cold (a new connection before each run: no statement kept), measured in
+//           turns
 //   shown   a new window opened on the bill and shown (set-up, header, lines, totals)
 //   edit    one quantity cell typed and committed through the edit cycle: the line, its row
 //           and every total of the bill recomputed
@@ -38,6 +39,9 @@ namespace {
 
 constexpr int kLines = 500;
 const int kRepeats = benchdata::Sized(7, 5);
+// The load takes tens of milliseconds: more pairs than the other figures' runs, so that a busy
+// moment of the machine moves no median.
+const int kLoadPairs = benchdata::Sized(15, 11);
 constexpr double kLoadGoal = 2.0;
 constexpr double kShownGoalMs = 500;
 constexpr double kEditGoalMs = 50;
@@ -165,22 +169,23 @@ int main(int argc, char** argv) {
   }
   QList<clsMtlPtr> bare;
   bool connected = true;
-  const double load = staffbench::MedianMs(
-      kRepeats,
+  int loaded = 0;
+  // The two sides in turns, so that a busy moment of the machine falls on both alike; each side's
+  // old rows (and their lines) go and its new connection is made before its time starts.
+  const staffbench::PairedMs load = staffbench::PairedMediansMs(
+      kLoadPairs,
       [&](int) {
-        // The old rows (and their lines) go before the time starts, as the bare lines do.
         grid->SetRows(grid->FixedRows());
         connected = connected && Reconnect();
+        const double ms = staffbench::TimedMs([&] { model.LoadProp(*model.mcOrder, grid); });
+        loaded = LineRows(grid);
+        return ms;
       },
-      [&](int) { model.LoadProp(*model.mcOrder, grid); });
-  const int loaded = LineRows(grid);
-  const double bareLoad = staffbench::MedianMs(
-      kRepeats,
       [&](int) {
         bare.clear();
         connected = connected && Reconnect();
-      },
-      [&](int) { bare = ReadLines(); });
+        return staffbench::TimedMs([&] { bare = ReadLines(); });
+      });
   if (!connected) return 1;
   if (loaded != kLines || bare.size() != kLines) {
     benchdata::FailResult("BillWindowBench", QString::asprintf("loaded %d lines into the grid and %d bare", loaded, int(bare.size())));
@@ -224,12 +229,13 @@ int main(int argc, char** argv) {
 
   if (shownRows != kLines)
     benchdata::FailResult("window shown", QStringLiteral("%1 lines shown, not %2").arg(shownRows).arg(kLines));
-  std::printf("\nSQLite data file, a %d-line purchase receipt (kind 31), median of %d runs:\n", kLines, kRepeats);
-  benchdata::PrintComparison(QStringLiteral("LoadProp into the line grid (cold)"), "window", load, "bare", bareLoad,
+  std::printf("\nSQLite data file, a %d-line purchase receipt (kind 31), median of %d runs (the load: of %d pairs):\n",
+              kLines, kRepeats, kLoadPairs);
+  benchdata::PrintComparison(QStringLiteral("LoadProp into the line grid (cold)"), "window", load.window, "bare", load.bare,
                              kLoadGoal);
   benchdata::PrintLimit(QStringLiteral("window shown with the bill"), shown, kShownGoalMs, "ms");
   benchdata::PrintLimit(QStringLiteral("one cell edited, every total recomputed"), edit, kEditGoalMs, "ms");
-  const double ratio = bareLoad > 0 ? load / bareLoad : 0;
+  const double ratio = load.bare > 0 ? load.window / load.bare : 0;
   if (ratio < 0.5)
     std::printf("  the window's load took less than half the bare loop: it does less work or keeps a cache\n");
   return benchdata::ExitCode();

@@ -173,9 +173,15 @@ bool checkKeptElsewhere(const QString& lowered, bool header) {
 // Appends the rows of rs, each field but the kept ones, to *out; with `lines`, each row also
 // as a goods line.
 void checkAppendRows(Recordset& rs, bool header, QString* out, QList<clsMtlPtr>* lines = nullptr) {
+  // Whether a column is kept elsewhere, by its name as read: the same few names every time.
+  thread_local QHash<QString, bool> kept[2];
   std::vector<int> fields;
-  for (int i = 0; i < rs.FieldCount(); ++i)
-    if (!checkKeptElsewhere(rs.Fields(i)->Name().toLower(), header)) fields.push_back(int(i));
+  for (int i = 0; i < rs.FieldCount(); ++i) {
+    const QString name = rs.Fields(i)->Name();
+    auto it = kept[header].constFind(name);
+    if (it == kept[header].constEnd()) it = kept[header].insert(name, checkKeptElsewhere(name.toLower(), header));
+    if (!it.value()) fields.push_back(int(i));
+  }
   QStringList texts;
   for (; HasRow(&rs); rs.MoveNext()) {
     texts.clear();

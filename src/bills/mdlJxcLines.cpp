@@ -87,26 +87,33 @@ QStringList linesUnknownCodes(DataLink& db, const std::vector<clsMtlPtr>& lines)
   return missing;
 }
 
-// One prepared insert of the columns of the line table that a line stores.
+// One prepared insert of the columns of the line table that a line stores, each column's
+// name, type, size and value found once for all lines.
+struct LinesColumn {
+  QString name;
+  int type = 0;
+  long size = 0;
+  clsMtl::Store store = nullptr;
+};
 struct LinesInsert {
-  RecordsetPtr shape;       // the table's columns (no rows): names, types and sizes
-  std::vector<int> fields;  // indexes of the columns written
+  std::vector<LinesColumn> columns;  // the columns written, in the table's order
   QString sql;
 };
 
 LinesInsert linesPrepareInsert(DataLink& db, const QString& table) {
   LinesInsert ins;
-  ins.shape = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
-  if (!ins.shape) RaiseError(VbErr::AdoFailed, db.LastError());
-  clsMtl probe;
+  // The table's columns (no rows): names, types and sizes.
+  const RecordsetPtr shape = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
+  if (!shape) RaiseError(VbErr::AdoFailed, db.LastError());
   QStringList names, marks;
-  for (int i = 0; i < ins.shape->FieldCount(); ++i) {
-    const QString name = ins.shape->Fields(i)->Name();
-    QVariant v;
+  for (int i = 0; i < shape->FieldCount(); ++i) {
+    Field* f = shape->Fields(i);
+    const QString name = f->Name();
     // Columns the line does not store keep their defaults, as a record added and stored
     // column by column would.
-    if (!probe.StoreValue(name, &v) || !IsPlainSqlName(name)) continue;
-    ins.fields.push_back(i);
+    const clsMtl::Store store = clsMtl::StoreOf(name);
+    if (!store || !IsPlainSqlName(name)) continue;
+    ins.columns.push_back({name, f->Type(), f->DefinedSize(), store});
     names << name;
     marks << QStringLiteral("?");
   }
@@ -117,13 +124,11 @@ LinesInsert linesPrepareInsert(DataLink& db, const QString& table) {
 
 // Refuses (with a message) a text of the line holding a NUL character, which no engine stores
 // as typed.
-bool linesCheckNul(LinesInsert& ins, int no, clsMtl& line) {
-  for (int i : ins.fields) {
-    Field* f = ins.shape->Fields(i);
-    QVariant v;
-    line.StoreValue(f->Name(), &v);
+bool linesCheckNul(const LinesInsert& ins, int no, clsMtl& line) {
+  for (const LinesColumn& c : ins.columns) {
+    const QVariant v = c.store(line);
     if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0))) {
-      mdlMtl::MtlNotify(linesLineName(no, line) + QStringLiteral("的[%1]中含有无法保存的字符（NUL），请修改后再保存！").arg(f->Name()));
+      mdlMtl::MtlNotify(linesLineName(no, line) + QStringLiteral("的[%1]中含有无法保存的字符（NUL），请修改后再保存！").arg(c.name));
       return false;
     }
   }
@@ -131,18 +136,17 @@ bool linesCheckNul(LinesInsert& ins, int no, clsMtl& line) {
 }
 
 // The values of the line for the insert; false (after a message) when one cannot be stored.
-bool linesValues(LinesInsert& ins, int no, clsMtl& line, QVariantList* values) {
+bool linesValues(const LinesInsert& ins, int no, clsMtl& line, QVariantList* values) {
   values->clear();
-  for (int i : ins.fields) {
-    Field* f = ins.shape->Fields(i);
-    QVariant v;
-    line.StoreValue(f->Name(), &v);
-    const QString refusal = mdlMtl::ColumnRefusal(f, v);
+  values->reserve(qsizetype(ins.columns.size()));
+  for (const LinesColumn& c : ins.columns) {
+    QVariant v = c.store(line);
+    const QString refusal = mdlMtl::ColumnRefusal(c.type, c.size, v);
     if (!refusal.isEmpty()) {
-      mdlMtl::MtlNotify(linesLineName(no, line) + QStringLiteral("的[%1]无法保存（%2），请修改后再保存！").arg(f->Name(), refusal));
+      mdlMtl::MtlNotify(linesLineName(no, line) + QStringLiteral("的[%1]无法保存（%2），请修改后再保存！").arg(c.name, refusal));
       return false;
     }
-    values->append(v);
+    values->append(std::move(v));
   }
   return true;
 }

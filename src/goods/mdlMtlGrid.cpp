@@ -159,6 +159,27 @@ const std::vector<MtlTailKey>& mtlTailKeys() {
   return keys;
 }
 
+// The grid's columns of the writer's, the reader's and the recalculation's keys (-1 where it
+// has none), found once per layout of the grid's columns rather than once per cell.
+struct MtlCols {
+  quint64 version = 0;
+  std::vector<int> write, read, tail;
+};
+
+const MtlCols& mtlCols(FlexGrid* grid) {
+  thread_local MtlCols cols;
+  if (cols.version != grid->ColKeysVersion()) {
+    cols.write.clear();
+    cols.read.clear();
+    cols.tail.clear();
+    for (const MtlWriteKey& k : kMtlWriteKeys) cols.write.push_back(mtlCol(grid, k.key));
+    for (const MtlReadKey& k : kMtlReadKeys) cols.read.push_back(mtlCol(grid, k.key));
+    for (const MtlTailKey& k : mtlTailKeys()) cols.tail.push_back(mtlCol(grid, k.key));
+    cols.version = grid->ColKeysVersion();
+  }
+  return cols;
+}
+
 }  // namespace
 
 bool UpdateMtlToGrid(FlexGrid* grid, const clsMtlPtr& mtl, qint32 row, bool bRecalc) {
@@ -169,10 +190,9 @@ bool UpdateMtlToGrid(FlexGrid* grid, const clsMtlPtr& mtl, qint32 row, bool bRec
     if (!mtlIsDataRow(grid, row)) RaiseError(VbErr::BadIndex, QStringLiteral("row %1 is outside the grid").arg(row));
     grid->SetRowData(row, QVariant::fromValue(mtl));
     grid->SetTextMatrix(row, 0, QString::number(row - grid->FixedRows() + 1));
-    for (const MtlWriteKey& k : kMtlWriteKeys) {
-      const int c = mtlCol(grid, k.key);
-      if (c > 0) grid->SetTextMatrix(row, c, k.text(*mtl));
-    }
+    const std::vector<int>& cols = mtlCols(grid).write;
+    for (size_t i = 0; i < cols.size(); ++i)
+      if (cols[i] > 0) grid->SetTextMatrix(row, cols[i], kMtlWriteKeys[i].text(*mtl));
     const int lastCol = std::min(3, grid->Cols() - 1);
     if (!mtl->IsSaved) grid->SetCell(flexcpBackColor, row, 0, row, lastCol, kNewLineGreen);
     if (mtl->Amount() < 0 || mtl->TDFlag != 0) grid->SetCell(flexcpBackColor, row, 0, row, lastCol, kShadowGrey);
@@ -190,9 +210,10 @@ void UpdateGridRowToMtl(FlexGrid* grid, qint32 row, clsMtl* mtl) {
       [&] {
         if (row < 0 || row >= grid->Rows())
           RaiseError(VbErr::BadIndex, QStringLiteral("row %1 is outside the grid").arg(row));
-        for (const MtlReadKey& k : kMtlReadKeys) {
-          const int c = mtlCol(grid, k.key);
-          if (c > 0) k.read(*mtl, grid->TextMatrix(row, c));
+        const std::vector<int>& cols = mtlCols(grid).read;
+        for (size_t i = 0; i < cols.size(); ++i) {
+          const MtlReadKey& k = kMtlReadKeys[i];
+          if (cols[i] > 0) k.read(*mtl, grid->TextMatrix(row, cols[i]));
           if (qstrcmp(k.key, "Name") == 0) mtl->OrderNo = row;
         }
       },
@@ -267,8 +288,11 @@ void UpdateTailGridByRow(FlexGrid* grid, qint32 row) {
           RaiseError(VbErr::BadIndex, QStringLiteral("row %1 is outside the grid").arg(row));
         const clsMtlPtr line = MtlOfRowData(grid->RowData(row));
         if (!line) RaiseError(VbErr::ObjectRequired, QStringLiteral("the row holds no goods line"));
-        for (const MtlTailKey& k : mtlTailKeys()) {
-          const int c = mtlCol(grid, k.key);
+        const std::vector<MtlTailKey>& keys = mtlTailKeys();
+        const std::vector<int>& cols = mtlCols(grid).tail;
+        for (size_t i = 0; i < cols.size(); ++i) {
+          const MtlTailKey& k = keys[i];
+          const int c = cols[i];
           if (c <= 0) continue;
           const QVariant v = k.value(*line);
           QString text;

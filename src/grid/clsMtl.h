@@ -209,6 +209,10 @@ class clsMtl {
   // The value Serial stores into a column of that name (without case); false when the line
   // stores nothing there. For writers that insert many lines through one prepared statement.
   bool StoreValue(const QString& column, QVariant* value);
+  // StoreValue's way to the value of one column, found once for many lines: null when the line
+  // stores nothing there.
+  using Store = QVariant (*)(clsMtl&);
+  static Store StoreOf(const QString& column);
 
   // ---- cell texts by column key (pages of the record input dialog) ----
   QString Field(const QString& key) const;
@@ -248,6 +252,8 @@ void LogMtlError(const QString& source, const QString& procedure, const QString&
 // Why the value cannot be stored into the field (a text longer than a text column, a text that
 // is no date for a date column), or the empty text when it can.
 QString ColumnRefusal(Field* f, const QVariant& v);
+// The same for a column of the given type and defined size.
+QString ColumnRefusal(int type, long definedSize, const QVariant& v);
 // A new goods line with its initial values, as row data.
 QVariant NewMtlRowData();
 // The goods line a row data value holds; null when it holds none.

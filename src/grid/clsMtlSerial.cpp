@@ -194,10 +194,13 @@ bool mtlIsTextType(int adoType) { return adotypes::GetFieldTypeClass(adoType) ==
 
 QString mdlMtl::ColumnRefusal(Field* f, const QVariant& v) {
   if (!v.isValid() || v.isNull()) return {};
-  const int type = f->Type();
+  return ColumnRefusal(f->Type(), f->DefinedSize(), v);
+}
+
+QString mdlMtl::ColumnRefusal(int type, long size, const QVariant& v) {
+  if (!v.isValid() || v.isNull()) return {};
   if (v.typeId() == QMetaType::QString) {
     const QString s = v.toString();
-    const long size = f->DefinedSize();
     if (mtlIsTextType(type) && size > 0 && s.size() > size)
       return QStringLiteral("text of %1 characters for a column of %2").arg(s.size()).arg(size);
     if (adotypes::IsDateFieldType(type) && !vb::IsDate(s)) return QStringLiteral("'%1' is not a date").arg(s);
@@ -252,10 +255,15 @@ bool clsMtl::Serial(bool bLoad, Recordset* rs) {
 }
 
 bool clsMtl::StoreValue(const QString& column, QVariant* value) {
+  const Store store = StoreOf(column);
+  if (!store) return false;
+  *value = store(*this);
+  return true;
+}
+
+clsMtl::Store clsMtl::StoreOf(const QString& column) {
   // A save asks for every column of every line: the lowered names are the shared ones, not a
   // new copy per call.
   const MtlColumn* c = mtlColumnIndex().value(mtlLowerName(column));
-  if (!c || !c->store) return false;
-  *value = c->store(*this);
-  return true;
+  return c ? c->store : nullptr;
 }

@@ -18,13 +18,15 @@ class MtlGridTest : public ::testing::Test {
     gParm.MoneyLen = 2;
   }
   void TearDown() override { ResetParmGlobals(); }
-  // A goods-line grid with the given keys in columns 1.., `headers` fixed rows and one data row.
-  void shape(const QStringList& keys, int headers = 1) {
-    grid.SetCols(keys.size() + 1);
-    grid.SetFixedCols(1);
-    grid.SetFixedRows(headers);
-    grid.SetRows(headers + 1);
-    for (int c = 0; c < keys.size(); ++c) grid.SetColKey(c + 1, keys[c]);
+  // A goods-line grid (the fixture's unless another is given) with the given keys in columns
+  // 1.., `headers` fixed rows and one data row.
+  void shape(const QStringList& keys, int headers = 1, FlexGrid* g = nullptr) {
+    if (!g) g = &grid;
+    g->SetCols(keys.size() + 1);
+    g->SetFixedCols(1);
+    g->SetFixedRows(headers);
+    g->SetRows(headers + 1);
+    for (int c = 0; c < keys.size(); ++c) g->SetColKey(c + 1, keys[c]);
   }
   QString cell(int row, const char* key) { return grid.TextMatrix(row, grid.ColIndex(QString::fromLatin1(key))); }
   void setCell(int row, const char* key, const char* text) {
@@ -91,6 +93,41 @@ TEST_F(MtlGridTest, WritingAndReadingARowGoesThroughTheLinesMembers) {
     mdlMtl::UpdateGridRowToMtl(&grid, 2, &back);
     EXPECT_EQ(back.ID, c.id) << c.text;
   }
+  EXPECT_TRUE(errors.empty());
+}
+
+// The writer finds its columns once per layout: a grid whose keys change, and another grid in
+// between, get each line in the columns they have at the time.
+TEST_F(MtlGridTest, LinesGoWhereTheGridsKeysAreWhenWritten) {
+  shape({"Code", "Amount", "Remark"});
+  auto line = std::make_shared<clsMtl>();
+  line->Code = QStringLiteral("A01");
+  line->SetAmount(3);
+  line->SetCJPrice(2);
+  line->Remark = QStringLiteral("r");
+  ASSERT_TRUE(mdlMtl::UpdateMtlToGrid(&grid, line, 1, true));
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("A01"));
+  EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("3"));
+
+  FlexGrid other;
+  shape({"SumP", "Code"}, 1, &other);
+  ASSERT_TRUE(mdlMtl::UpdateMtlToGrid(&other, line, 1, true));
+  EXPECT_EQ(other.TextMatrix(1, 1), QStringLiteral("6"));
+  EXPECT_EQ(other.TextMatrix(1, 2), QStringLiteral("A01"));
+
+  grid.SetColKey(1, QStringLiteral("SumP"));
+  grid.SetColPosition(3, 2);  // Remark before Amount
+  for (int c = 1; c < grid.Cols(); ++c) grid.SetTextMatrix(1, c, QString());
+  ASSERT_TRUE(mdlMtl::UpdateMtlToGrid(&grid, line, 1, true));
+  EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("6"));
+  EXPECT_EQ(grid.TextMatrix(1, 2), QStringLiteral("r"));
+  EXPECT_EQ(grid.TextMatrix(1, 3), QStringLiteral("3"));
+  clsMtl back;
+  grid.SetTextMatrix(1, 3, QStringLiteral("5"));
+  mdlMtl::UpdateGridRowToMtl(&grid, 1, &back);
+  EXPECT_EQ(back.Amount(), 5);
+  EXPECT_EQ(back.Remark, QStringLiteral("r"));
+  EXPECT_TRUE(back.Code.isEmpty());
   EXPECT_TRUE(errors.empty());
 }
 

@@ -189,6 +189,19 @@ TEST(FlexGridColumns, KeysAreFoundWithoutCaseAndFollowTheirColumn) {
   g.SetColPosition(1, 3);
   EXPECT_EQ(g.ColIndex("ID"), 3);
   EXPECT_EQ(g.TextMatrix(1, 3), "1,3");
+  // A key set again, a key twice (the first column answers), columns gone and come back keyless
+  g.SetColKey(1, QStringLiteral("Remark"));
+  EXPECT_EQ(g.ColIndex("code"), -1);
+  EXPECT_EQ(g.ColIndex("remark"), 1);
+  g.SetColKey(3, QStringLiteral("NAME"));
+  EXPECT_EQ(g.ColIndex("Name"), 2);
+  g.SetColKey(2, QString());
+  EXPECT_EQ(g.ColIndex("Name"), 3);
+  g.SetCols(2);
+  EXPECT_EQ(g.ColIndex("Name"), -1);
+  g.SetCols(4);
+  EXPECT_EQ(g.ColIndex("Name"), -1);
+  EXPECT_EQ(g.ColIndex("Remark"), 1);
 }
 
 TEST(FlexGridColumns, WidthsAreTwipsAndDefaultsReadBack) {

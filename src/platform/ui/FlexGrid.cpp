@@ -603,14 +603,25 @@ QString FlexGrid::ColKey(int col) const {
 void FlexGrid::SetColKey(int col, const QString& key) {
   checkCol(col);
   model_->col(col).key = key;
+  model_->colKeysChanged();
 }
 
+// Grids are searched by key for every cell a line writes: the keys are indexed once per layout.
 int FlexGrid::ColIndex(const QString& key) const {
   if (key.isEmpty()) return -1;
-  for (int c = 0; c < model_->cols(); ++c)
-    if (model_->col(c).key.compare(key, Qt::CaseInsensitive) == 0) return c;
-  return -1;
+  if (colIndexVersion_ != model_->colKeysVersion()) {
+    colIndex_.clear();
+    for (int c = 0; c < model_->cols(); ++c)
+      if (const QString& k = model_->col(c).key; !k.isEmpty()) {
+        const QString folded = k.toCaseFolded();
+        if (!colIndex_.contains(folded)) colIndex_.insert(folded, c);
+      }
+    colIndexVersion_ = model_->colKeysVersion();
+  }
+  return colIndex_.value(key.toCaseFolded(), -1);
 }
+
+quint64 FlexGrid::ColKeysVersion() const { return model_->colKeysVersion(); }
 
 int FlexGrid::ColWidth(int col) const {
   checkCol(col);

@@ -20,6 +20,7 @@
 // Events are Qt signals with the control's names; arguments passed by reference (cancel, key
 // codes) may be changed by a directly connected handler.
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -297,6 +298,9 @@ class FlexGrid : public QWidget {
   void SetColKey(int col, const QString& key);
   // The first column whose key equals key without regard to case; -1 when none.
   int ColIndex(const QString& key) const;
+  // Changes whenever a column key is set or columns are added, removed or moved, and no two
+  // grids share a value: who keeps columns found by key keeps them while this stays the same.
+  quint64 ColKeysVersion() const;
   int ColWidth(int col) const;  // twips
   void SetColWidth(int col, int twips);  // -1: the default width
   bool ColHidden(int col) const;
@@ -572,6 +576,9 @@ class FlexGrid : public QWidget {
   mutable std::vector<int> selCache_;
   mutable quint64 selCacheGeneration_ = ~quint64(0);
   mutable quint64 selCacheStructure_ = ~quint64(0);
+  // ColIndex's columns by case-folded key, for the column keys of colIndexVersion_.
+  mutable QHash<QString, int> colIndex_;
+  mutable quint64 colIndexVersion_ = 0;
   int editable_ = flexEDNone;
   bool redraw_ = true;
   bool refreshQueued_ = false;

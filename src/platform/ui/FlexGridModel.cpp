@@ -1,6 +1,7 @@
 #include "platform/ui/FlexGridModel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
 #include <iterator>
@@ -204,7 +205,9 @@ FlexGridModel::FlexGridModel()
       foreColorFixed(flexSysColorButtonText),
       backColorSel(int(0x8000000Du)),
       foreColorSel(int(0x8000000Eu)),
-      backColorBkg(flexSysColorAppWorkspace) {}
+      backColorBkg(flexSysColorAppWorkspace) {
+  colKeysChanged();
+}
 
 FlexGridModel::~FlexGridModel() = default;
 
@@ -242,6 +245,11 @@ void FlexGridModel::setRowCount(int n) {
   }
 }
 
+void FlexGridModel::colKeysChanged() {
+  static std::atomic<quint64> versions{0};
+  colKeysVersion_ = ++versions;
+}
+
 void FlexGridModel::setColCount(int n) {
   n = std::max(0, n);
   while (cols() < n) {
@@ -254,6 +262,7 @@ void FlexGridModel::setColCount(int n) {
     cols_.pop_back();
     freeSlot(slot);
   }
+  colKeysChanged();
   touchStructure();
 }
 
@@ -289,6 +298,7 @@ void FlexGridModel::moveCol(int from, int to) {
     std::rotate(b + to, b + from, b + from + 1);
   else
     std::rotate(b + from, b + from + 1, b + to + 1);
+  colKeysChanged();
   touchStructure();
 }
 

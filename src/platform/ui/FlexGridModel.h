@@ -220,6 +220,10 @@ class FlexGridModel : public QAbstractTableModel {
   }
   bool layoutDirty = true;
   quint64 structureVersion = 0;
+  // Changes with every column key set and every column added, removed or moved; drawn from one
+  // count for the whole program, so that no two layouts of any grids share a value.
+  quint64 colKeysVersion() const { return colKeysVersion_; }
+  void colKeysChanged();
   bool structureDirty() const { return structureDirty_; }
   bool dataDirty() const { return dataDirty_; }
   // Publishes the current shape to the views (one reset) or the changed texts.
@@ -252,6 +256,7 @@ class FlexGridModel : public QAbstractTableModel {
   std::vector<int> freeSlots_;
   int slotCount_ = 0;
   quint64 nextId_ = 1;
+  quint64 colKeysVersion_ = 0;
 
   int pubRows_ = 0;
   int pubCols_ = 0;
