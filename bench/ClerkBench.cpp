@@ -209,40 +209,42 @@ class Clerk {
   // One operation; its name in *what.
   Outcome operate(QString* what) {
     told_.clear();
+    what_.clear();
     errors_.clear();
     bool done = false;
     const int op = pick(100);
     if (op < 18) {
-      *what = QStringLiteral("receipt");
+      what_ = QStringLiteral("receipt");
       done = goodsBill(31);
     } else if (op < 26) {
-      *what = QStringLiteral("sales order");
+      what_ = QStringLiteral("sales order");
       done = goodsBill(2);
     } else if (op < 42) {
-      *what = QStringLiteral("delivery");
+      what_ = QStringLiteral("delivery");
       done = goodsBill(41);
     } else if (op < 47) {
-      *what = QStringLiteral("delivery from an order");
+      what_ = QStringLiteral("delivery from an order");
       done = deliveryFromOrder(false);
     } else if (op < 52) {
-      *what = QStringLiteral("follow-up delivery");
+      what_ = QStringLiteral("follow-up delivery");
       done = deliveryFromOrder(true);
     } else if (op < 62) {
-      *what = QStringLiteral("customer receipt");
+      what_ = QStringLiteral("customer receipt");
       done = feeBill(81);
     } else if (op < 70) {
-      *what = QStringLiteral("vendor payment");
+      what_ = QStringLiteral("vendor payment");
       done = feeBill(71);
     } else if (op < 86) {
-      *what = QStringLiteral("edit");
+      what_ = QStringLiteral("edit");
       done = edit();
     } else if (op < 93) {
-      *what = QStringLiteral("delete");
+      what_ = QStringLiteral("delete");
       done = end(false);
     } else {
-      *what = QStringLiteral("void");
+      what_ = QStringLiteral("void");
       done = end(true);
     }
+    *what = what_;
     if (done) return Outcome::Done;
     if (!errors_.isEmpty()) return Outcome::Failed;
     for (const QString& t : std::as_const(told_))
@@ -330,6 +332,8 @@ class Clerk {
   QStringList column(const QString& sql) {
     QStringList values;
     RecordsetPtr rs = gSys.DB->OpenRs(sql);
+    // A query of the clerk's own that fails makes the operation a failed one.
+    if (!rs) errors_ << gSys.DB->LastError();
     for (; rs && !rs->Eof(); rs->MoveNext()) values << rs->Value(0).toString();
     return values;
   }
@@ -338,11 +342,14 @@ class Clerk {
   QStringList bills(const QString& table, const QString& kinds, const QString& also = {}) {
     QString sql = QStringLiteral("Select Code From %1 Where FlagE > -1 And OrderType In (%2)").arg(table, kinds) + also;
     if (!contended()) sql += QStringLiteral(" And BillMan = ") + SqlStr(gSys.UserName);
-    return column(sql + QStringLiteral(" Order By ID Desc Limit 30"));
+    return column(sql.replace(QStringLiteral("Select Code"), QStringLiteral("Select Top 30 Code")) + QStringLiteral(" Order By ID Desc"));
   }
   QString any(const QStringList& list) { return list.isEmpty() ? QString() : list[pick(int(list.size()))]; }
 
+  // A new goods bill; it names the operation, also where another operation found nothing to
+  // work on and made one instead.
   bool goodsBill(qint32 kind) {
+    what_ = kind == 31 ? QStringLiteral("receipt") : kind == 2 ? QStringLiteral("sales order") : QStringLiteral("delivery");
     const QString ck = warehouse();
     mdlJxc::OrderModel& m = open(kind);
     if (!m.mcOrder) return false;
@@ -425,9 +432,9 @@ class Clerk {
     if (!rs || rs->Eof()) return false;
     const QString partner = rs->Value(0).toString();
     const QString name = rs->Value(customer ? 1 : 2).toString();
-    const QStringList unpaid = column(QStringLiteral("Select Code From JXC_IOCK Where FlagE > -1 And OrderType = %1 And "
+    const QStringList unpaid = column(QStringLiteral("Select Top 5 Code From JXC_IOCK Where FlagE > -1 And OrderType = %1 And "
                                                    "CustomerCode = %2 And TotalPrice - Coalesce(YSFMoney, 0) > 1 Order By ID "
-                                                   "Desc Limit 5")
+                                                   "Desc")
                                         .arg(customer ? 41 : 31)
                                         .arg(SqlStr(partner)));
     if (unpaid.isEmpty()) return goodsBill(customer ? 41 : 31);
@@ -504,6 +511,7 @@ class Clerk {
   std::unique_ptr<FakeOrderView> view_;
   std::unique_ptr<mdlJxc::OrderModel> model_;
   QStringList told_, errors_;
+  QString what_;
 };
 
 // The environment a clerk gets from the run.
@@ -694,6 +702,7 @@ class Bench {
  public:
   bool prepare() {
     if (!dir_.isValid()) return false;
+    dir_.setAutoRemove(!qEnvironmentVariableIsSet("QX_CLERK_KEEP"));
     // The shipped configuration, with the bill kinds' header fields taken out: the clerks set
     // the partner and warehouses in the model's record, which the fields would be read over.
     config_ = dir_.filePath(QStringLiteral("qxcfg.sys"));
@@ -868,7 +877,11 @@ class Bench {
     printTop("    refused:", refusals);
     sampler.print();
     recount(result.label, where);
-    if (server) {
+    if (qEnvironmentVariableIsSet("QX_CLERK_KEEP")) {
+      // Kept to be looked into: the run's database or file stays (and is named).
+      std::printf("    kept: %s\n", (server ? database : file).toUtf8().constData());
+      made_.removeAll(database);
+    } else if (server) {
       data_.admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
       made_.removeAll(database);
     } else {
