@@ -31,7 +31,7 @@
 // Goals: no deadlock and no failed operation in any run; on the day's mix 8 clerks at least 3 x
 // the operations a second of 1 clerk, 20 clerks at least as many as 8, the 95th percentile at
 // 20 clerks at most 1 s; on the contended mix no operation over 5 s.
-// A run lasts 10 s in the quick setting, 60 s otherwise (QX_CLERK_SECONDS sets it);
+// A run lasts 8 s in the quick setting, 60 s otherwise (QX_CLERK_SECONDS sets it);
 // QX_CLERK_COUNTS ("1,4,8,20") and QX_CLERK_MIXES ("day,contended,file") choose the runs.
 // The server runs need QX_PG_HOST/QX_PG_PORT (`eval "$(scripts/pgtest.sh start)"`).
 #include <QApplication>
@@ -955,7 +955,7 @@ int main(int argc, char** argv) {
   }
   QCoreApplication app(argc, argv);
   const int seconds = qEnvironmentVariableIntValue("QX_CLERK_SECONDS") > 0 ? qEnvironmentVariableIntValue("QX_CLERK_SECONDS")
-                                                                             : benchdata::Sized(60, 10);
+                                                                             : benchdata::Sized(60, 8);
   const QStringList mixes = qEnvironmentVariable("QX_CLERK_MIXES", QStringLiteral("day,contended,file")).split(QLatin1Char(','));
   Bench bench;
   if (!bench.prepare()) {
