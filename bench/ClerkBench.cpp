@@ -644,6 +644,7 @@ struct RunResult {
   long deadlocks = 0;        // the server's count (-1: not on a server)
   int deadlockOps = 0;       // operations that were told of one
   int failed = 0, refused = 0;
+  QString load;  // the machine's load average at the run's end
   bool ran = false;
 };
 
@@ -862,13 +863,14 @@ class Bench {
     result.p95Ms = Percentile(ms, 0.95);
     result.longestMs = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
     result.deadlocks = server ? serverDeadlocks(database) : -1;
+    result.load = LoadAverage();
 
     std::printf("\n%s: %d operations in %.1f s: %.1f a second; per operation median %.0f ms, 95th percentile %.0f ms, longest "
                 "%.0f ms; deadlocks %s, failed %d, refused by a rule %d; load %s\n",
                 result.label.toUtf8().constData(), result.ops, result.seconds, result.opsPerSecond, result.medianMs,
                 result.p95Ms, result.longestMs,
                 server ? QByteArray::number(qlonglong(result.deadlocks)).constData() : "(none on a file)", result.failed,
-                result.refused, LoadAverage().toUtf8().constData());
+                result.refused, result.load.toUtf8().constData());
     if (result.deadlockOps > 0) std::printf("    operations told of a deadlock: %d\n", result.deadlockOps);
     std::printf("    by operation (count, mean ms):");
     for (const auto& [k, v] : kinds) std::printf(" %s %d/%.0f;", k.toUtf8().constData(), v.first, v.second / std::max(1, v.first));
@@ -971,7 +973,15 @@ int main(int argc, char** argv) {
         for (int n : Counts()) results[mix][n] = bench.run(mix, n, true, seconds);
   if (mixes.contains(QStringLiteral("file"))) results[QStringLiteral("file")][4] = bench.run(QStringLiteral("day"), 4, false, seconds);
 
-  // The goals.
+  // The runs in one table, then the goals.
+  std::printf("\n| run | operations a second | median | 95th percentile | longest | deadlocks | failed | refused by a rule | load |\n"
+              "|---|---|---|---|---|---|---|---|---|\n");
+  for (const auto& [mix, runs] : results)
+    for (const auto& [n, r] : runs)
+      if (r.ran)
+        std::printf("| %s | %.1f | %.0f ms | %.0f ms | %.0f ms | %s | %d | %d | %s |\n", r.label.toUtf8().constData(), r.opsPerSecond,
+                    r.medianMs, r.p95Ms, r.longestMs, r.deadlocks < 0 ? "-" : QByteArray::number(qlonglong(r.deadlocks)).constData(),
+                    r.failed, r.refused, r.load.toUtf8().constData());
   std::printf("\n");
   for (const auto& [mix, runs] : results)
     for (const auto& [n, r] : runs) {
