@@ -656,6 +656,10 @@ class frmDocument : public QWidget,
     QString stored;
   };
   CellWrite gridWriteCell(int row, int col, const QString& shown, const QString& literal);
+  // The same for column `key` (captioned `caption`) of record `id` of `table`, for any list of
+  // records; a failure is logged under `procedure`.
+  CellWrite writeRecordCell(DataLink* db, const QString& table, qint64 id, const QString& key, const QString& caption,
+                            const QString& shown, const QString& literal, const QString& procedure);
   // An operation cell's text is a link: over it the grid shows the hand and the cell's note (the
   // data after its second "#"); anyCase matches the operation columns' keys in any case.
   void trackOperLink(FlexGrid* grid, double x, bool anyCase);

@@ -264,11 +264,16 @@ void frmDocument::grdPage_ValidateEdit(int row, int col, bool& cancel) {
 }
 
 frmDocument::CellWrite frmDocument::gridWriteCell(int row, int col, const QString& shown, const QString& literal) {
-  CellWrite w;
-  DataLink* db = listDb();
-  const QString key = grdPage->ColKey(col);
   const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
   const qint64 id = idCol >= 0 ? qint64(vb::Val(grdPage->TextMatrix(row, idCol))) : 0;
+  return writeRecordCell(listDb(), mstrTableName, id, grdPage->ColKey(col), grdPage->TextMatrix(0, col), shown, literal,
+                         QStringLiteral("grdPage_AfterEdit"));
+}
+
+frmDocument::CellWrite frmDocument::writeRecordCell(DataLink* db, const QString& table, qint64 id, const QString& key,
+                                                    const QString& caption, const QString& shown,
+                                                    const QString& literal, const QString& procedure) {
+  CellWrite w;
   if (!db) {
     w.why = QStringLiteral("没有打开数据文件");
     return w;
@@ -277,20 +282,20 @@ frmDocument::CellWrite frmDocument::gridWriteCell(int row, int col, const QStrin
     w.why = QStringLiteral("此行没有记录编号");
     return w;
   }
-  if (!IsPlainSqlName(mstrTableName) || !IsPlainSqlName(key)) {
+  if (!IsPlainSqlName(table) || !IsPlainSqlName(key)) {
     w.why = QStringLiteral("列“") + key + QStringLiteral("”不能直接修改");
     return w;
   }
   auto failed = [&] {
     w.why = db->LastError();
-    LogTrappedError(kDocGridEvSource, QStringLiteral("grdPage_AfterEdit"), QString(), 0, w.why);
+    LogTrappedError(kDocGridEvSource, procedure, QString(), 0, w.why);
     return w;
   };
   // The record is held from this read to the write, so that what is compared is what is
   // overwritten.
   TransScope t(*db);
   if (!t.Active()) return failed();
-  RecordsetPtr rs = mdlRecordMerge::OpenHeld(*db, mstrTableName, qint32(id));
+  RecordsetPtr rs = mdlRecordMerge::OpenHeld(*db, table, qint32(id));
   if (!rs) return failed();
   if (rs->Eof()) {
     w.why = QStringLiteral("这条记录已被其他用户删除。");
@@ -303,14 +308,13 @@ frmDocument::CellWrite frmDocument::gridWriteCell(int row, int col, const QStrin
   }
   const QString stored = rs->ValueText(field);
   if (!DocGridStillShown(shown, stored)) {
-    const QString caption = grdPage->TextMatrix(0, col).trimmed();
     w.changed = true;
     w.stored = stored;
-    w.why = mdlRecordMerge::ChangedByOthersText({caption.isEmpty() ? key : caption});
+    w.why = mdlRecordMerge::ChangedByOthersText({caption.trimmed().isEmpty() ? key : caption.trimmed()});
     return w;
   }
-  const QString sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QLatin1Char('=') +
-                      literal + QStringLiteral(" Where ID =") + QString::number(id);
+  const QString sql = QStringLiteral("Update ") + table + QStringLiteral(" Set ") + key + QLatin1Char('=') + literal +
+                      QStringLiteral(" Where ID =") + QString::number(id);
   if (!db->Execute(sql, 600) || !t.Commit()) return failed();
   w.written = true;
   return w;
