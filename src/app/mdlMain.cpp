@@ -3,6 +3,7 @@
 
 #include "accounts/dlgWzdFile.h"
 #include "app/frmLoginDB.h"
+#include "dialogs/dlgBusyWait.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -338,6 +339,8 @@ void Start(const QStringList& arguments) {
   mdlFile::InstallErrorLogSink();
   // The lower layers' links to the modules above them.
   InstallLayerLinks();
+  // A save waiting for another copy's write keeps the windows painted and can be stopped.
+  mdlBusyWait::InstallBusyWaitNotice();
   // The field buttons of dictionary lists open the dictionary editor as their picker.
   dlgTypeSet::RegisterDictPicker();
   // Lookup buttons and the record operations pick partners, staff and contracts in the

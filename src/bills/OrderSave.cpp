@@ -583,10 +583,13 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         work->YSFMoney = stored.YSFMoney;
         work->YTMoney = stored.YTMoney;
         work->FlagF = stored.FlagF;
+        // So do the line figures other bills write (accepted quantities, delivery dates).
+        KeptLineColumns kept;
+        if (!ReadKeptLineColumns(db, work->OrderType(), work->Code, &kept)) return false;
         if (!EditOrder(*work, gather)) return false;
         if (!IsHasNextOrder(*work, later)) later.clear();
         return SaveProp(*work, View().grdPage(), &stored, storedLines ? &*storedLines : nullptr) &&
-               BillRowsWritten(db, *work, &written);
+               PutBackKeptLineColumns(db, kept) && BillRowsWritten(db, *work, &written);
       },
       [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); });
   if (!ok) return false;

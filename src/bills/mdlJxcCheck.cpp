@@ -157,17 +157,29 @@ bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsO
 namespace {
 
 // Columns of a bill's rows that change without the bill being edited: what other bills settle,
-// return, execute or accept against it, the cost prices later stock bills average, and the
-// marks that their own operations write column by column.
+// return, execute or accept against it (a processing bill's accepted and scrapped quantities,
+// written by its acceptance bills; a plan's quantity put into processing, by its processing
+// bills; an order line's delivery date, by the receipts against it), the cost prices later
+// stock bills average, and the marks that their own operations write column by column.
 bool checkKeptElsewhere(const QString& lowered, bool header) {
   static const QSet<QString> headerColumns = {
-      QStringLiteral("ysfmoney"), QStringLiteral("ytmoney"), QStringLiteral("wsfmoney"), QStringLiteral("flagf"),
-      QStringLiteral("flage"),    QStringLiteral("checkflag"), QStringLiteral("authman"), QStringLiteral("authdate")};
+      QStringLiteral("ysfmoney"),  QStringLiteral("ytmoney"),  QStringLiteral("wsfmoney"), QStringLiteral("flagf"),
+      QStringLiteral("flage"),     QStringLiteral("checkflag"), QStringLiteral("authman"), QStringLiteral("authdate"),
+      QStringLiteral("syamount"),  QStringLiteral("fpamount"), QStringLiteral("yxdamount")};
   static const QSet<QString> lineColumns = {QStringLiteral("amountexec"), QStringLiteral("costprice"),
                                             QStringLiteral("lyamount"),   QStringLiteral("syamount"),
                                             QStringLiteral("fpamount"),   QStringLiteral("yxdamount"),
-                                            QStringLiteral("editflag")};
+                                            QStringLiteral("editflag"),   QStringLiteral("sjjhdate")};
   return (header ? headerColumns : lineColumns).contains(lowered);
+}
+
+// Of those, the line columns the save of a bill rewrites from the window's lines although only
+// other bills write them: put back as stored after the lines are written.
+bool checkPutBackAfterSave(const QString& lowered) {
+  static const QSet<QString> columns = {QStringLiteral("lyamount"), QStringLiteral("syamount"),
+                                        QStringLiteral("fpamount"), QStringLiteral("yxdamount"),
+                                        QStringLiteral("sjjhdate")};
+  return columns.contains(lowered);
 }
 
 // Appends the rows of rs, each field but the kept ones, to *out; with `lines`, each row also
@@ -243,6 +255,47 @@ bool BillRowsWritten(DataLink& db, const clsOrder& work, std::optional<QString>*
   QString now;
   if (BillOwnRows(db, work.OrderType(), work.Code, &now) != Stored::Yes) return false;
   *rows = now;
+  return true;
+}
+
+bool ReadKeptLineColumns(DataLink& db, qint32 kind, const QString& code, KeptLineColumns* kept) {
+  kept->columns.clear();
+  kept->byLine.clear();
+  const QString lineTable = GetOrderDetailTable(kind);
+  kept->table = lineTable;
+  if (lineTable.isEmpty()) return true;
+  if (!IsPlainSqlName(lineTable)) return false;
+  RecordsetPtr rs =
+      db.OpenRsBound(QStringLiteral("Select * From ") + lineTable + QStringLiteral(" Where BillCode=? Order By ID"), {code});
+  if (!rs) return false;
+  std::vector<int> fields;
+  const int id = rs->FieldIndex(QStringLiteral("ID"));
+  for (int i = 0; i < rs->FieldCount(); ++i) {
+    const QString name = rs->Fields(i)->Name();
+    if (!checkPutBackAfterSave(name.toLower()) || !IsPlainSqlName(name)) continue;
+    kept->columns << name;
+    fields.push_back(i);
+  }
+  if (id < 0 || fields.empty()) return true;
+  for (; HasRow(rs.get()); rs->MoveNext()) {
+    QVariantList values;
+    for (int f : fields) values << rs->Value(f);
+    kept->byLine.insert(qint64(vb::Val(rs->Value(id))), values);
+  }
+  return true;
+}
+
+bool PutBackKeptLineColumns(DataLink& db, const KeptLineColumns& kept) {
+  if (kept.columns.isEmpty() || kept.byLine.isEmpty()) return true;
+  QStringList sets;
+  for (const QString& column : kept.columns) sets << column + QStringLiteral("=?");
+  const QString sql = QStringLiteral("Update ") + kept.table + QStringLiteral(" Set ") + sets.join(QLatin1Char(',')) +
+                      QStringLiteral(" Where ID=?");
+  for (auto it = kept.byLine.cbegin(); it != kept.byLine.cend(); ++it) {
+    QVariantList values = it.value();
+    values << it.key();
+    if (!db.ExecuteBound(sql, values)) return false;
+  }
   return true;
 }
 

@@ -8,9 +8,12 @@
 // audited or executed the bill while the question was on screen. A save whose lines count
 // against source bills holds their header rows as well, so that it and a change of the
 // source run one after the other.
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 #include <optional>
 
 #include "bills/mdlJxcOrder.h"
@@ -70,6 +73,19 @@ bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsO
 // already in the caller's transaction (the whole row, as HoldOrderForChange reads it).
 Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows, QList<clsMtlPtr>* lines = nullptr,
                    Recordset* header = nullptr);
+// The line columns of a bill that only other bills write (accepted, scrapped and requisitioned
+// quantities, the delivery date of an order line), as stored, by line ID: a save rewrites the
+// lines from the window's copies, read before those bills last wrote them.
+struct KeptLineColumns {
+  QString table;
+  QStringList columns;
+  QHash<qint64, QVariantList> byLine;
+};
+// Inside a save, before its lines are written: false when the read failed (LastError says why).
+bool ReadKeptLineColumns(DataLink& db, qint32 kind, const QString& code, KeptLineColumns* kept);
+// After the lines are written: each line still stored under its ID gets those columns back.
+bool PutBackKeptLineColumns(DataLink& db, const KeptLineColumns& kept);
+
 // A save refused because another user changed the bill since the window read it.
 QString BillChangedText(const QString& code);
 

@@ -42,8 +42,12 @@ QString KeepOthersChanges(Recordset& rs, const ReadRecord& read, ControlItems* i
     const ControlItem* item = items ? items->GetItem(column) : nullptr;
     named << (item && !item->Caption.trimmed().isEmpty() ? item->Caption.trimmed() : column);
   }
+  return ChangedByOthersText(named);
+}
+
+QString ChangedByOthersText(const QStringList& captions) {
   return QStringLiteral("这条记录在打开后已被其他用户修改，[%1]也被您修改了，本次没有保存！请重新打开记录后再修改。")
-      .arg(named.join(QStringLiteral("、")));
+      .arg(captions.join(QStringLiteral("、")));
 }
 
 }  // namespace mdlRecordMerge

@@ -6,6 +6,7 @@
 // to any other field stays, and a field both changed refuses the save.
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include "platform/db/Recordset.h"
@@ -40,5 +41,8 @@ RecordsetPtr OpenHeld(DataLink& db, const QString& table, qint32 id);
 // keeps the stored value. Empty when the write may go on; else the refusal to show, naming the
 // fields both changed by the panel's captions (`items` may be null: the column names then).
 QString KeepOthersChanges(Recordset& rs, const ReadRecord& read, ControlItems* items);
+
+// The refusal of a save whose fields `captions` another user changed since the form read them.
+QString ChangedByOthersText(const QStringList& captions);
 
 }  // namespace mdlRecordMerge

@@ -645,9 +645,21 @@ class frmDocument : public QWidget,
   // ---- private: grid and tree events, context menus (ev-menu) ----
   // Wires the list's events, the date editor and the trees' menus (called by connectControls).
   void connectGridTreeEvents();
-  // Writes one edited cell of the list to its record (by the row's ID); false, with the reason,
-  // when nothing was written. literal is the SQL value (quoted text, number or Null).
-  bool gridWriteCell(int row, int col, const QString& literal, QString* why);
+  // Writes one edited cell of the list to its record (by the row's ID), in one transaction and
+  // only while the record's column still holds what the list showed (`shown`), so that a
+  // colleague's change since the list was read is never overwritten; no other column of the
+  // record is written. literal is the SQL value (quoted text, number or Null).
+  struct CellWrite {
+    bool written = false;
+    bool changed = false;  // refused: another user changed the column; `stored` is its text now
+    QString why;           // why nothing was written
+    QString stored;
+  };
+  CellWrite gridWriteCell(int row, int col, const QString& shown, const QString& literal);
+  // The same for column `key` (captioned `caption`) of record `id` of `table`, for any list of
+  // records; a failure is logged under `procedure`.
+  CellWrite writeRecordCell(DataLink* db, const QString& table, qint64 id, const QString& key, const QString& caption,
+                            const QString& shown, const QString& literal, const QString& procedure);
   // An operation cell's text is a link: over it the grid shows the hand and the cell's note (the
   // data after its second "#"); anyCase matches the operation columns' keys in any case.
   void trackOperLink(FlexGrid* grid, double x, bool anyCase);
@@ -656,8 +668,9 @@ class frmDocument : public QWidget,
   bool runOperLink(FlexGrid* grid, bool anyCase);
   // A column the user resized in a grid gets the same width in the grid's totals below it.
   static void followColWidth(FlexGrid* grid, FlexGrid* totals, int col);
-  // Puts the text the cell had back and says why the edit was not kept.
-  void gridRefuseEdit(int row, int col, const QString& oldText, const QString& why);
+  // Puts the text the cell had back (the stored text where a colleague changed it) and says why
+  // the edit was not kept.
+  void gridRefuseEdit(int row, int col, const QString& oldText, const CellWrite& refused);
   int mlngEditOldRow = -1;   // the cell whose text was being validated, and that text
   int mlngEditOldCol = -1;
   QString mstrEditOldText;
@@ -665,6 +678,7 @@ class frmDocument : public QWidget,
   int mlngPickCol = -1;
   QString mstrPickOldText;   // the cell's text before the date editor opened
   bool mbPickSaved = false;  // a picked date was written since it opened
+  QString mstrPickShownText; // the text of the date last written (or shown) while it is open
   int mlngPickTopRow = 0;    // where the list stood when the editor opened
   int mlngPickLeftCol = 0;
 

@@ -102,15 +102,18 @@ void frmDocument::grdPage_AfterEdit(int row, int col) {
     if (lower == QLatin1String("memcardtype") || lower == QLatin1String("yhtype")) {
       // These lists store the entry's number.
       if (!vb::IsNumeric(QVariant(v.trimmed()))) {
-        gridRefuseEdit(row, col, old, QStringLiteral("“") + v + QStringLiteral("”不是列表中的选项"));
+        CellWrite refused;
+        refused.why = QStringLiteral("“") + v + QStringLiteral("”不是列表中的选项");
+        gridRefuseEdit(row, col, old, refused);
         return;
       }
       literal = QString::number(vb::Val(v), 'g', 15);
     } else {
       literal = SqlStr(v);
     }
-    QString why;
-    if (!gridWriteCell(row, col, literal, &why)) gridRefuseEdit(row, col, old, why);
+    // The cell is written only over what the list showed in it before the edit.
+    const CellWrite w = gridWriteCell(row, col, old, literal);
+    if (!w.written) gridRefuseEdit(row, col, old, w);
   });
 }
 

@@ -9,10 +9,12 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "fields/mdlRecordMerge.h"
 #include "fields/ControlItem.h"
 #include "grid/mdlGridNav.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
@@ -24,6 +26,18 @@
 namespace {
 
 const QString kDocGridEvSource = QStringLiteral("frmDocument");
+
+// The record's column still holds what the list showed: the same text, the same number
+// written otherwise ("3.50" for 3.5), or a date and time of which the list showed the date.
+bool DocGridStillShown(const QString& shown, const QString& stored) {
+  if (shown == stored) return true;
+  const QString a = shown.trimmed();
+  const QString b = stored.trimmed();
+  if (a == b) return true;
+  if (a.isEmpty() || b.isEmpty()) return false;
+  if (vb::IsNumeric(QVariant(a)) && vb::IsNumeric(QVariant(b))) return vb::Val(a) == vb::Val(b);
+  return a.size() == 10 && b.size() > 10 && b.startsWith(a) && b.at(10) == QLatin1Char(' ') && vb::IsDate(QVariant(b));
+}
 
 bool DocGridIsOperKey(const QString& key) {
   return key == QLatin1String("operpass") || key == QLatin1String("opernopass") ||
@@ -170,6 +184,7 @@ void frmDocument::grdPage_StartEdit(int row, int col, bool& cancel) {
     mlngPickRow = row;
     mlngPickCol = col;
     mstrPickOldText = text;
+    mstrPickShownText = text;
     mbPickSaved = false;
     mlngPickTopRow = grdPage->TopRow();
     mlngPickLeftCol = grdPage->LeftCol();
@@ -189,14 +204,15 @@ void frmDocument::dtPick_Change() {
   // Stored as the input dialog stores dates, with the time; the list shows the date.
   const QString stored = vb::FormatDateTimeYMDHMS(dtPick->dateTime());
   const QString text = vb::FormatDateYMD(dtPick->dateTime());
-  QString why;
-  if (!gridWriteCell(row, col, SqlStr(stored), &why)) {
+  const CellWrite w = gridWriteCell(row, col, mstrPickShownText, SqlStr(stored));
+  if (!w.written) {
     dtPick->hide();
     mlngPickRow = mlngPickCol = -1;
-    gridRefuseEdit(row, col, mstrPickOldText, why);
+    gridRefuseEdit(row, col, mstrPickOldText, w);
     return;
   }
   mbPickSaved = true;
+  mstrPickShownText = text;
   ResumeNext([&] { grdPage->SetTextMatrix(row, col, text); });
 }
 
@@ -210,9 +226,13 @@ void frmDocument::dtPick_KeyDown(int keyCode, int /*shift*/) {
   // Esc undoes the pick as it undoes a typed edit: the record gets its old date back too.
   if (mbPickSaved) {
     const QString old = mstrPickOldText.trimmed();
-    QString why;
-    if (!gridWriteCell(row, col, old.isEmpty() ? QStringLiteral("Null") : SqlStr(old), &why)) {
-      MsgBox(QStringLiteral("恢复原日期失败：") + mdlSystem::WriteFailureReason(why), vbExclamation);
+    const CellWrite w = gridWriteCell(row, col, mstrPickShownText, old.isEmpty() ? QStringLiteral("Null") : SqlStr(old));
+    if (w.changed) {
+      gridRefuseEdit(row, col, mstrPickOldText, w);
+      return;
+    }
+    if (!w.written) {
+      MsgBox(QStringLiteral("恢复原日期失败：") + mdlSystem::WriteFailureReason(w.why), vbExclamation);
       return;
     }
   }
@@ -243,34 +263,67 @@ void frmDocument::grdPage_ValidateEdit(int row, int col, bool& cancel) {
   });
 }
 
-bool frmDocument::gridWriteCell(int row, int col, const QString& literal, QString* why) {
-  DataLink* db = listDb();
-  const QString key = grdPage->ColKey(col);
+frmDocument::CellWrite frmDocument::gridWriteCell(int row, int col, const QString& shown, const QString& literal) {
   const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
   const qint64 id = idCol >= 0 ? qint64(vb::Val(grdPage->TextMatrix(row, idCol))) : 0;
-  if (!db) {
-    *why = QStringLiteral("没有打开数据文件");
-    return false;
-  }
-  if (id < 1) {
-    *why = QStringLiteral("此行没有记录编号");
-    return false;
-  }
-  if (!IsPlainSqlName(mstrTableName) || !IsPlainSqlName(key)) {
-    *why = QStringLiteral("列“") + key + QStringLiteral("”不能直接修改");
-    return false;
-  }
-  const QString sql = QStringLiteral("Update ") + mstrTableName + QStringLiteral(" Set ") + key + QLatin1Char('=') +
-                      literal + QStringLiteral(" Where ID =") + QString::number(id);
-  if (db->Execute(sql, 600)) return true;
-  *why = db->LastError();
-  LogTrappedError(kDocGridEvSource, QStringLiteral("grdPage_AfterEdit"), QString(), 0, *why);
-  return false;
+  return writeRecordCell(listDb(), mstrTableName, id, grdPage->ColKey(col), grdPage->TextMatrix(0, col), shown, literal,
+                         QStringLiteral("grdPage_AfterEdit"));
 }
 
-void frmDocument::gridRefuseEdit(int row, int col, const QString& oldText, const QString& why) {
-  ResumeNext([&] { grdPage->SetTextMatrix(row, col, oldText); });
-  MsgBox(QStringLiteral("保存失败：") + mdlSystem::WriteFailureReason(why), vbExclamation);
+frmDocument::CellWrite frmDocument::writeRecordCell(DataLink* db, const QString& table, qint64 id, const QString& key,
+                                                    const QString& caption, const QString& shown,
+                                                    const QString& literal, const QString& procedure) {
+  CellWrite w;
+  if (!db) {
+    w.why = QStringLiteral("没有打开数据文件");
+    return w;
+  }
+  if (id < 1) {
+    w.why = QStringLiteral("此行没有记录编号");
+    return w;
+  }
+  if (!IsPlainSqlName(table) || !IsPlainSqlName(key)) {
+    w.why = QStringLiteral("列“") + key + QStringLiteral("”不能直接修改");
+    return w;
+  }
+  auto failed = [&] {
+    w.why = db->LastError();
+    LogTrappedError(kDocGridEvSource, procedure, QString(), 0, w.why);
+    return w;
+  };
+  // The record is held from this read to the write, so that what is compared is what is
+  // overwritten.
+  TransScope t(*db);
+  if (!t.Active()) return failed();
+  RecordsetPtr rs = mdlRecordMerge::OpenHeld(*db, table, qint32(id));
+  if (!rs) return failed();
+  if (rs->Eof()) {
+    w.why = QStringLiteral("这条记录已被其他用户删除。");
+    return w;
+  }
+  const int field = rs->FieldIndex(key);
+  if (field < 0) {
+    w.why = QStringLiteral("列“") + key + QStringLiteral("”不能直接修改");
+    return w;
+  }
+  const QString stored = rs->ValueText(field);
+  if (!DocGridStillShown(shown, stored)) {
+    w.changed = true;
+    w.stored = stored;
+    w.why = mdlRecordMerge::ChangedByOthersText({caption.trimmed().isEmpty() ? key : caption.trimmed()});
+    return w;
+  }
+  const QString sql = QStringLiteral("Update ") + table + QStringLiteral(" Set ") + key + QLatin1Char('=') + literal +
+                      QStringLiteral(" Where ID =") + QString::number(id);
+  if (!db->Execute(sql, 600) || !t.Commit()) return failed();
+  w.written = true;
+  return w;
+}
+
+void frmDocument::gridRefuseEdit(int row, int col, const QString& oldText, const CellWrite& refused) {
+  ResumeNext([&] { grdPage->SetTextMatrix(row, col, refused.changed ? refused.stored : oldText); });
+  MsgBox(refused.changed ? refused.why : QStringLiteral("保存失败：") + mdlSystem::WriteFailureReason(refused.why),
+         vbExclamation);
 }
 
 // ---- keys and approval ticks -----------------------------------------------------------------

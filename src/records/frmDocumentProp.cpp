@@ -1378,24 +1378,24 @@ void frmDocument::grdProp_ValidateEdit(int row, int col, bool& cancel) {
     }
     if (!text.isEmpty()) literal = SqlStr(vb::FormatDateYMD(vb::CDate(QVariant(text))));
   }
-  QString why;
   const qint32 id = vb::CLng(QVariant(vb::Val(PropCell(grdProp, row, QStringLiteral("ID")))));
-  DataLink* db = gSys.DB.get();
+  CellWrite w;
   if (!propCellEditable(col)) {
-    why = QStringLiteral("没有修改权限");
-  } else if (!db || id < 1) {
-    why = QStringLiteral("此行没有记录编号");
-  } else if (!db->Execute(QStringLiteral("Update CRM_RelInfo Set ") + key + QLatin1Char('=') + literal +
-                              QStringLiteral(" Where ID =") + QString::number(id),
-                          600)) {
-    why = db->LastError();
-    mdlFile::WriteErrorLog(this, QStringLiteral("grdProp_ValidateEdit"), QString(), why);
+    w.why = QStringLiteral("没有修改权限");
   } else {
-    return;
+    // Written over what the cell shows (it still holds the text from before the edit) only.
+    w = writeRecordCell(gSys.DB.get(), QStringLiteral("CRM_RelInfo"), id, key, grdProp->TextMatrix(0, col),
+                        grdProp->TextMatrix(row, col), literal, QStringLiteral("grdProp_ValidateEdit"));
+    if (w.written) return;
   }
   // The cell keeps what the table keeps.
   cancel = true;
-  MsgBox(QStringLiteral("保存失败：") + mdlSystem::WriteFailureReason(why), vbExclamation);
+  if (w.changed) {
+    grdProp->SetTextMatrix(row, col, w.stored);
+    MsgBox(w.why, vbExclamation);
+    return;
+  }
+  MsgBox(QStringLiteral("保存失败：") + mdlSystem::WriteFailureReason(w.why), vbExclamation);
 }
 
 void frmDocument::grdProp_AfterUserResize(int /*row*/, int col) { followColWidth(grdProp, grdPropSum, col); }

@@ -3,6 +3,7 @@
 // other's save, is refused and nothing of his is written; the other's change stays, and stock
 // and settled money stay equal to their recount.
 #include "bills/clsFee.h"
+#include "bills/mdlJxcRel.h"
 #include "bills_save/OrderSaveFixture.h"
 #include "platform/db/DataLink.h"
 
@@ -18,22 +19,37 @@ class BillTwoClientsTest : public OrderSaveTest {
     std::unique_ptr<mdlJxc::OrderModel> model;
   };
 
-  // Client B opens the stored bill on his own connection, `edit` changes his window, and he
-  // saves; the fixture's window (client A's) is left as it was.
-  void otherClientSaves(qint32 kind, const QString& bill, const std::function<void(mdlJxc::OrderModel&)>& edit) {
+  // Client B works on his own connection, in a window of his own; the fixture's window (client
+  // A's) is left as it was.
+  void asOtherClient(const std::function<void()>& work) {
     Client b{file.secondLink(), nullptr, nullptr};
     ASSERT_TRUE(b.link);
     std::swap(b.view, view);
     std::swap(b.model, model);
     const std::shared_ptr<DataLink> mine = std::exchange(gSys.DB, b.link);
-    mdlJxc::OrderModel& m = openBill(kind, bill);
-    edit(m);
-    m.mbChanged = true;
-    told.clear();
-    EXPECT_TRUE(m.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    work();
     gSys.DB = mine;
     std::swap(b.view, view);
     std::swap(b.model, model);
+  }
+
+  // Client B opens the stored bill, `edit` changes his window, and he saves.
+  void otherClientSaves(qint32 kind, const QString& bill, const std::function<void(mdlJxc::OrderModel&)>& edit) {
+    asOtherClient([&] {
+      mdlJxc::OrderModel& m = openBill(kind, bill);
+      edit(m);
+      m.mbChanged = true;
+      told.clear();
+      EXPECT_TRUE(m.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    });
+  }
+
+  // A saves the bill he has open with a remark of his: it goes through.
+  void expectSaved(mdlJxc::OrderModel& a) {
+    a.mcOrder->Remark = QStringLiteral("A的备注");
+    a.mbChanged = true;
+    told.clear();
+    EXPECT_TRUE(a.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
   }
 
   static void setAmount(FlexGrid* g, int row, double amount) {
@@ -152,6 +168,78 @@ TEST_P(BillTwoClientsTest, FiguresOtherBillsKeepAndOnesOwnSavesRefuseNothing) {
   EXPECT_EQ(header(bill, "Remark"), "B的备注");
   EXPECT_EQ(stock("W1", "G1"), "5");
   EXPECT_EQ(stocktest::StockDrift(db()), QStringList());
+}
+
+// Figures other bills write on a bill A has open: a processing bill's accepted and scrapped
+// quantities (an acceptance bill against it), a plan's quantity put into processing (a processing
+// bill made from it), an order line's delivery date (the receipt against it voided). They are no
+// edit of the bill: A's save goes through and leaves them as the other bills wrote them.
+TEST_P(BillTwoClientsTest, FiguresOtherBillsWriteOnProductionBillsAndOrdersRefuseNothing) {
+  const mdlJxc::RelNotify quiet;
+  {
+    SCOPED_TRACE("a processing bill after an acceptance");
+    newBill(4702);
+    addLine(QStringLiteral("G1"), 2);
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QString bill = code();
+    mdlJxc::OrderModel& a = openBill(4702, bill);
+    asOtherClient([&] {
+      exec("Insert Into SC_YSD (ID, OrderType, Code, RelBillCode, FlagE) Values (1, 4704, 'YS1', " + SqlStr(bill) + ", 0)");
+      exec("Insert Into SC_YSDetail (ID, BillCode, CLCode, YSAmount, FPAmount, RelBillCode, RelOrderType, EditFlag) "
+           "Values (1, 'YS1', 'P1', 5, 1, " + SqlStr(bill) + ", 4702, 0)");
+      EXPECT_TRUE(mdlJxc::UpdateRelOrderExec(gSys.DB.get(), bill, 4704, 4702, nullptr, quiet));
+    });
+    ASSERT_EQ(rows("Select SYAmount, FPAmount From SC_JGD Where Code = " + SqlStr(bill)), QStringList{"5|1"});
+    expectSaved(a);
+    EXPECT_EQ(rows("Select Remark, SYAmount, FPAmount From SC_JGD Where Code = " + SqlStr(bill)), QStringList{"A的备注|5|1"});
+  }
+  {
+    SCOPED_TRACE("a plan after a processing bill");
+    newBill(4701);
+    addLine(QStringLiteral("P1"), 9);
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QString plan = code();
+    mdlJxc::OrderModel& a = openBill(4701, plan);
+    asOtherClient([&] {
+      exec("Insert Into SC_JGD (ID, OrderType, Code, RelBillCode, JGAmount, FlagE) Values (90, 4702, 'JG9', " +
+           SqlStr(plan) + ", 7, 0)");
+      clsOrder made;
+      made.SetOrderType(4702);
+      made.Code = QStringLiteral("JG9");
+      made.RelBillCode = plan;
+      EXPECT_TRUE(mdlJxc::UpdateRelOrderExec(gSys.DB.get(), plan, 4702, 4701, &made, quiet));
+    });
+    ASSERT_EQ(text("Select YXDAmount From SC_JHD Where Code = " + SqlStr(plan)), "7");
+    // A plan keeps no lines: the one line the save asks for is typed again.
+    addLine(QStringLiteral("P1"), 9);
+    expectSaved(a);
+    EXPECT_EQ(rows("Select Remark, YXDAmount From SC_JHD Where Code = " + SqlStr(plan)), QStringList{"A的备注|7"});
+  }
+  {
+    SCOPED_TRACE("an order after its receipt is voided");
+    newBill(1);
+    addLine(QStringLiteral("G1"), 10);
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QString order = code();
+    newBill(31, QStringLiteral("W1"));
+    clsMtlPtr line = addLine(QStringLiteral("G1"), 4);
+    line->RelBillCode = order;
+    line->RelOrderType = 1;
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QString receipt = code();
+    const QString sjjh = "Select SJJHDate From JXC_OrderCJB Where BillCode = " + SqlStr(order);
+    ASSERT_FALSE(text(sjjh).isEmpty());
+    mdlJxc::OrderModel& a = openBill(1, order);
+    asOtherClient([&] {
+      mdlJxc::OrderModel& b = openBill(31, receipt);
+      modal.answer(QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + receipt + QStringLiteral("】的单据吗？"), vbYes);
+      b.ProcVoidOrder();
+    });
+    ASSERT_EQ(text(sjjh), QString());
+    expectSaved(a);
+    EXPECT_EQ(text("Select Remark From JXC_Order Where Code = " + SqlStr(order)), "A的备注");
+    EXPECT_EQ(text(sjjh), QString());
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BillTwoClientsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

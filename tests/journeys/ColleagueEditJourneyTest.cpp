@@ -77,6 +77,39 @@ TEST_F(ColleagueEditJourney, AColleaguesPhoneAndSchoolStayWhenTheNameIsCorrected
   EXPECT_EQ(errorLog(), QString());
 }
 
+// The list shows 电话 666; a colleague stores 888 meanwhile; this user types 777 into the list's
+// cell: he is told as the form tells him, the cell shows the colleague's 888 and nothing of his
+// is written. Typed again over what the list now shows, the number goes in, and a colleague's
+// 毕业院校 stored meanwhile stays.
+TEST_F(ColleagueEditJourney, APhoneTypedIntoTheListDoesNotOverwriteAColleagues) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
+  const int telCol = gridCol(w->grdPage, QStringLiteral("电话"));
+  auto typeTel = [&](const QString& tel) {
+    clickGridCell(w->grdPage, 1, telCol);
+    pressKey(focused(w->grdPage), Qt::Key_F2);
+    QWidget* editor = focused(w->grdPage);
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor)) << "no cell editor opened";
+    typeInto(editor, tel, true);
+  };
+  typeTel(QStringLiteral("666"));
+  ASSERT_EQ(storedStaff(), QStringLiteral("张三|666|"));
+
+  execFile(dataFile(), {QStringLiteral("Update RS_Employee Set Tel='888' Where Code='YG0001'")});
+  modal.answer(QStringLiteral("这条记录在打开后已被其他用户修改，[电话]也被您修改了，本次没有保存！请重新打开记录后再修改。"), vbOK);
+  typeTel(QStringLiteral("777"));
+  EXPECT_EQ(w->grdPage->TextMatrix(1, telCol), QStringLiteral("888"));
+  EXPECT_EQ(storedStaff(), QStringLiteral("张三|888|"));
+
+  execFile(dataFile(), {QStringLiteral("Update RS_Employee Set School='二中' Where Code='YG0001'")});
+  typeTel(QStringLiteral("777"));
+  EXPECT_EQ(w->grdPage->TextMatrix(1, telCol), QStringLiteral("777"));
+  EXPECT_EQ(storedStaff(), QStringLiteral("张三|777|二中"));
+  EXPECT_EQ(errorLog(), QString());
+}
+
 // A receipt open in the bill window while a colleague saves it with 4 螺丝 instead of 10: this
 // user's remark is refused with the message, his window keeps it, and the bill, its
 // stock and its total stay as the colleague saved them.

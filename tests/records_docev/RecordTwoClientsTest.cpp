@@ -174,6 +174,36 @@ TEST_P(RecordTwoClientsTest, TheFieldPageWritesOnlyWhatItsUserChanged) {
   EXPECT_EQ(pageField("Tel")->text(), "444");
 }
 
+// A types into the list's 电话 cell after B stored another number through the entry form: A is
+// told as the form tells him, the cell shows B's number and nothing of A's is written. Typed
+// again over what the list now shows, it goes in, and only into its own column: B's 毕业院校,
+// stored meanwhile, stays.
+TEST_P(RecordTwoClientsTest, AListCellIsWrittenOnlyOverWhatTheListShowed) {
+  frmDocument* doc = openList();
+  FlexGrid* g = doc->grdPage;
+  const int row = g->FixedRows();
+  const int tel = g->ColIndex(QStringLiteral("Tel"));
+  ASSERT_GE(tel, 0);
+  ASSERT_EQ(g->TextMatrix(row, tel), "111");
+  auto typeCell = [&](const QString& text) {
+    g->Select(row, tel);
+    ASSERT_TRUE(g->EditCell());
+    g->SetEditText(text);
+    g->FinishEditing();
+  };
+
+  otherUserSaves([](dlgInputEx* b) { type(b, "Tel", QStringLiteral("222")); });
+  modal.answer(kTaken, vbOK);
+  typeCell(QStringLiteral("333"));
+  EXPECT_EQ(stored(), "张三|222|一中");
+  EXPECT_EQ(g->TextMatrix(row, tel), "222");
+
+  otherUserSaves([](dlgInputEx* b) { type(b, "School", QStringLiteral("二中")); });
+  typeCell(QStringLiteral("333"));
+  EXPECT_EQ(stored(), "张三|333|二中");
+  EXPECT_EQ(g->TextMatrix(row, tel), "333");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RecordTwoClientsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace

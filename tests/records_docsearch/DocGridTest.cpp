@@ -106,6 +106,8 @@ TEST_F(DocGridTest, ListCellsKeepTheRecordsLock) {
 TEST_F(DocGridTest, WriteBackStoresTheTypedTextQuoted) {
   showRows({1, 2});
   const QString typed = QStringLiteral("O'Brien'; Update RS_Employee Set Name='x' --");
+  bool cancel = false;
+  doc->grdPage_ValidateEdit(1, 3, cancel);  // as the grid asks before it stores the text
   doc->grdPage->SetTextMatrix(1, 3, typed);
   doc->grdPage_AfterEdit(1, 3);
   EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Remark From RS_Employee Where ID=1")).toString(), typed);

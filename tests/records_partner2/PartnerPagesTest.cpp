@@ -256,6 +256,15 @@ TEST_P(PartnerPagesTest, ContactRecordsAreCorrectedInTheirCellsOrKeepWhatTheTabl
   RefuseOper(mdlRights::GetPropPageMsgID(*doc->mcurProp), 3);
   EXPECT_FALSE(type("Content", QStringLiteral("x")));
   EXPECT_EQ(stored(), QStringLiteral("2024-03-05|O'Brien 来访"));
+
+  // Another user changed the contact since the page showed it: the cell shows that change,
+  // and nothing of this user's is written.
+  mdlRights::ResetRights();
+  exec(QStringLiteral("Update CRM_RelInfo Set Content='同事改的' Where ID=1"));
+  modal.answer(QStringLiteral("这条记录在打开后已被其他用户修改，["), vbOK, ModalDriver::Contains);
+  EXPECT_FALSE(type("Content", QStringLiteral("x")));
+  EXPECT_EQ(g->TextMatrix(row, g->ColIndex(QStringLiteral("Content"))), QStringLiteral("同事改的"));
+  EXPECT_EQ(stored(), QStringLiteral("2024-03-05|同事改的"));
 }
 
 TEST_P(PartnerPagesTest, APickedProjectListsItsEquipmentAndAPickedDepartmentFillsTheField) {

@@ -2,14 +2,18 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <climits>
 #include <iterator>
 
 #include "platform/db/AccessSql.h"
+#include "platform/db/BusyWait.h"
 
 namespace qxdb {
 
@@ -20,6 +24,28 @@ QString SqliteErrText(sqlite3* db) {
 }
 
 std::atomic<int> sqliteBusyWaitMs{SqliteBackend::kBusyTimeoutMs};
+std::atomic<BusyWaitHook*> sqliteBusyHook{nullptr};
+
+// While the hook keeps the windows alive, the wait sleeps no longer than this at a time: a
+// repaint or a click on the notice's button is never kept waiting for longer.
+constexpr int kHookedSliceMs = 25;
+
+// Refused while the waiting connection's hook runs: the text the engine gives a lock it waited
+// for in vain, so that the user reads the same reason.
+const QString kSqliteBusyText = QStringLiteral("database is locked (a statement of this connection is waiting)");
+
+bool SqliteOnMainThread() {
+  const QCoreApplication* app = QCoreApplication::instance();
+  return app && QThread::currentThread() == app->thread();
+}
+
+qint64 SqliteNowMs() { return QDeadlineTimer::current().deadline(); }
+
+// Ends, when a call that runs the engine directly returns, a wait the hook was told of.
+struct SqliteBusyEnd {
+  SqliteBackend* backend;
+  ~SqliteBusyEnd() { backend->busyWaitOver(); }
+};
 
 // SQLite's own busy timeout, reading the wait in force at each call: short sleeps first, so
 // that a short write of the other copy costs little, then a tenth of a second at a time.
@@ -125,6 +151,7 @@ class SqliteStatement final : public Statement {
 
   StepResult step() override {
     const int rc = sqlite3_step(e_->stmt);
+    owner_->busyWaitOver();
     if (rc == SQLITE_ROW) return StepResult::Row;
     if (rc == SQLITE_DONE) return StepResult::Done;
     error_ = SqliteErrText(e_->db);
@@ -204,6 +231,36 @@ QString SqliteBareName(QString name) {
 
 SqliteBackend::~SqliteBackend() { close(); }
 
+BusyWaitHook* SetBusyWaitHook(BusyWaitHook* hook) { return sqliteBusyHook.exchange(hook); }
+
+int SqliteBackend::BusyHandler(void* arg, int count) {
+  auto* self = static_cast<SqliteBackend*>(arg);
+  BusyWaitHook* hook = sqliteBusyHook.load();
+  if (!self || !hook || self->inBusyHook_ || !SqliteOnMainThread()) return SqliteBusyWait(nullptr, count);
+  const qint64 now = SqliteNowMs();
+  if (count == 0 || !self->busyHooked_) {
+    self->busySinceMs_ = now;
+    self->busyHooked_ = true;
+  }
+  const qint64 waited = now - self->busySinceMs_;
+  const int limit = sqliteBusyWaitMs.load();
+  if (waited >= limit) return 0;
+  self->inBusyHook_ = true;
+  const bool goOn = hook->Waiting(int(waited));
+  self->inBusyHook_ = false;
+  if (!goOn) return 0;
+  const qint64 left = limit - (SqliteNowMs() - self->busySinceMs_);
+  if (left <= 0) return 0;
+  sqlite3_sleep(int(std::min<qint64>(kHookedSliceMs, left)));
+  return 1;
+}
+
+void SqliteBackend::busyWaitOver() {
+  if (!busyHooked_) return;
+  busyHooked_ = false;
+  if (BusyWaitHook* hook = sqliteBusyHook.load()) hook->WaitEnded();
+}
+
 void SqliteBackend::SetBusyWaitForTests(int ms) { sqliteBusyWaitMs.store(ms > 0 ? ms : kBusyTimeoutMs); }
 
 int SqliteBackend::BusyWaitMs() { return sqliteBusyWaitMs.load(); }
@@ -269,6 +326,8 @@ bool SqliteBackend::open(const ConnectParams& params, QString* error) {
     sqlite3_close_v2(db);
     return false;
   }
+  // The program's own connections wait through the hook, which keeps the windows alive.
+  sqlite3_busy_handler(db, &SqliteBackend::BusyHandler, this);
   db_ = db;
   path_ = params.source;
   return true;
@@ -320,6 +379,10 @@ std::unique_ptr<Statement> SqliteBackend::prepare(const QString& sql, QString* r
     *error = QStringLiteral("the database is not open");
     return nullptr;
   }
+  if (inBusyHook_) {
+    *error = kSqliteBusyText;
+    return nullptr;
+  }
   bool busyDuplicate = false;
   auto hit = cache_.find(sql);
   if (hit != cache_.end()) {
@@ -338,6 +401,7 @@ std::unique_ptr<Statement> SqliteBackend::prepare(const QString& sql, QString* r
   const char* tail = nullptr;
   const int rc = sqlite3_prepare_v3(db_, utf8.constData(), static_cast<int>(utf8.size()) + 1,
                                     SQLITE_PREPARE_PERSISTENT, &st, &tail);
+  busyWaitOver();  // reading the schema may have waited
   if (rc != SQLITE_OK) {
     *error = SqliteErrText(db_);
     sqlite3_finalize(st);
@@ -486,6 +550,11 @@ bool SqliteBackend::writeBody(const QString& table, const QString& column, const
     *error = QStringLiteral("the database is not open");
     return false;
   }
+  if (inBusyHook_) {
+    *error = kSqliteBusyText;
+    return false;
+  }
+  const SqliteBusyEnd over{this};
   const qint64 limit = sqlite3_limit(db_, SQLITE_LIMIT_LENGTH, -1);
   if (length < 0 || length > limit) {
     *error = QStringLiteral("文件有%1字节，超过了数据文件中一个内容最多%2字节的限制").arg(length).arg(limit);
@@ -544,6 +613,11 @@ bool SqliteBackend::readBody(const QString& table, const QString& column, const 
     *error = QStringLiteral("the database is not open");
     return false;
   }
+  if (inBusyHook_) {
+    *error = kSqliteBusyText;
+    return false;
+  }
+  const SqliteBusyEnd over{this};
   sqlite3_int64 rowid = 0;
   int type = SQLITE_NULL;
   {

@@ -82,7 +82,16 @@ class SqliteBackend final : public Backend {
   // Describes the result columns of a compiled statement into entry.meta.
   void buildColumnMeta(CachedStmt& entry);
 
+  // After a call into the engine returned: tells the busy-wait hook that a wait it was told
+  // of is over.
+  void busyWaitOver();
+
  private:
+  // The engine's busy handler for this connection (arg: the backend).
+  static int BusyHandler(void* arg, int count);
+  bool busyHooked_ = false;  // the hook was told of a wait not yet over
+  bool inBusyHook_ = false;  // the hook runs: new statements on this connection are refused
+  qint64 busySinceMs_ = 0;   // when the wait began, on the monotonic clock
   void evictIfNeeded();
   mutable TranslationMemory translations_;
 

@@ -240,20 +240,45 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
   return dlg.exec() == QDialog::Accepted ? dlg.textValue() : QString();
 }
 
-int ShowModal(QDialog* dialog) {
-  if (!dialog) return QDialog::Rejected;
+namespace {
+
+// What ShowModal and ShowModeless ask a handler about a dialog.
+ModalRequest ModalDialogRequest(QDialog* dialog) {
   ModalRequest r;
   r.kind = ModalKind::Dialog;
   r.title = dialog->windowTitle();
   r.dialog = dialog;
   r.className = QString::fromLatin1(dialog->metaObject()->className());
   r.objectName = dialog->objectName();
+  return r;
+}
+
+}  // namespace
+
+int ShowModal(QDialog* dialog) {
+  if (!dialog) return QDialog::Rejected;
+  const ModalRequest r = ModalDialogRequest(dialog);
   ModalAnswer a;
   if (modalseam::AskHandler(r, a)) {
     dialog->setResult(a.result);
     return a.result;
   }
   return dialog->exec();
+}
+
+int ShowModeless(QDialog* dialog) {
+  if (!dialog) return QDialog::Rejected;
+  const ModalRequest r = ModalDialogRequest(dialog);
+  ModalAnswer a;
+  if (modalseam::AskHandler(r, a)) {
+    if (a.result == QDialog::Rejected) dialog->reject();
+    return a.result;
+  }
+  dialog->setWindowModality(Qt::ApplicationModal);
+  dialog->show();
+  dialog->raise();
+  dialog->activateWindow();
+  return QDialog::Accepted;
 }
 
 QString GetOpenFileName(const QString& title, const QString& filter, const QString& initDir,

@@ -54,6 +54,14 @@ QString InputBox(const QString& prompt, const QString& title = QString(),
 // the dialog passed to done()); the caller then reads the dialog's own result members.
 int ShowModal(QDialog* dialog);
 
+// Shows a dialog that stays up while the caller's work goes on (a notice whose button stops the
+// work), keeping the other windows from input until it is closed; the caller watches its
+// rejected() signal and closes it when the work is over. With a handler installed the handler
+// is asked, as for ShowModal, what the person does while it is up: Rejected closes it as its
+// cancel button would (rejected() is emitted), any other answer leaves it up. Returns the answer
+// (QDialog::Accepted when it was shown).
+int ShowModeless(QDialog* dialog);
+
 // File dialogs. The filter is a VB common-dialog filter: "description|pattern|description|
 // pattern ...", several patterns in one entry separated by ";". filterIndex is 1-based.
 // defaultExt (without the dot) is appended to a typed name that has no extension.
