@@ -57,7 +57,7 @@ clsMtlPtr olcLineOfRow(FlexGrid* grd, int row) {
 
 double TypedNumber(const QString& text) { return mdlGridEx::CellNumber(text); }
 
-QString TypedNumberText(const QString& text) { return Decimal::NumText(TypedNumber(text)); }
+QString TypedNumberText(const QString& text) { return Decimal::PlainText(TypedNumber(text)); }
 
 QDate LineCellPickerDate(const QString& cellText, const QDate& today) {
   QDate d = QDate::fromString(cellText.trimmed().left(10), Qt::ISODate);
@@ -232,7 +232,8 @@ CellEdit OrderLineCalc::goodsRule(FlexGrid* grd, int row, const QString& key, cl
     if (kind == 56) replaced->PDAmount = 0;
     return CellEdit::Applied;
   }
-  // The cells read as numbers: one typed beyond any number keeps the cell as it was.
+  // The cells read as numbers: a text that is not wholly a number, or one beyond what the
+  // line's column keeps, keeps the cell as it was.
   static const QSet<QString> numberKeys = {
       QStringLiteral("Amount"),   QStringLiteral("YSFY"),     QStringLiteral("UBAmount"), QStringLiteral("UAmount1"),
       QStringLiteral("UAmount2"), QStringLiteral("PDAmount"), QStringLiteral("OriginPrice"), QStringLiteral("CostPrice"),
@@ -240,7 +241,8 @@ CellEdit OrderLineCalc::goodsRule(FlexGrid* grd, int row, const QString& key, cl
       QStringLiteral("Agio"),     QStringLiteral("Cess"),     QStringLiteral("SumP"),     QStringLiteral("JF"),
       QStringLiteral("UseDate"),  QStringLiteral("CusVal1"),  QStringLiteral("CusVal2"),  QStringLiteral("CusVal3"),
       QStringLiteral("JS")};
-  if (numberKeys.contains(key) && mdlGridEx::RefuseOutOfRangeNumber(editText)) return refused();
+  const Decimal::Column column = key == QLatin1String("UseDate") ? Decimal::Column::Whole : Decimal::Column::Figure;
+  if (numberKeys.contains(key) && mdlGridEx::RefuseOutOfRangeNumber(editText, column)) return refused();
   if (key == QLatin1String("CodeEx")) {
     w.CodeEx = editText.trimmed();
   } else if (key == QLatin1String("BarCode")) {
@@ -355,7 +357,8 @@ CellEdit OrderLineCalc::goodsRule(FlexGrid* grd, int row, const QString& key, cl
   } else if (key == QLatin1String("PosCode")) {
     w.PosCode = editText;
   } else if (key == QLatin1String("UseDate")) {
-    w.UseDate = qint32(TypedNumber(editText));
+    w.UseDate = qint32(Decimal::Round(TypedNumber(editText), 0));
+    editText = QString::number(w.UseDate);
   } else if (key == QLatin1String("RelBillCode")) {
     w.RelBillCode = editText;
     if (w.RelOrderType != 0) w.RelOrderType = GetRelOrderTypeByType(kind);
@@ -381,7 +384,7 @@ CellEdit OrderLineCalc::goodsRule(FlexGrid* grd, int row, const QString& key, cl
     w.CusText2 = editText.trimmed();
     if (gSet.AutoCalcCMtlAmount == 1) w.SetAmount(TypedNumber(w.CusText2) - TypedNumber(w.CusText1) + 1);
   } else if (key == QLatin1String("JS")) {
-    w.JS = TypedNumber(editText);
+    w.JS = normalise();
     w.BillCode = headerCode;
   } else if (key == QLatin1String("RateType")) {
     w.RateType = qint32(TypedNumber(comboNumber ? comboNumber() : QString()));
@@ -409,7 +412,7 @@ CellEdit OrderLineCalc::feeEdit(FlexGrid* grd, int row, const QString& key, QStr
       MsgBox(QStringLiteral("本次收付金额不能大于未收付的金额"), vbOKOnly | vbExclamation);
       return CellEdit::Cancelled;
     }
-    editText = Decimal::NumText(v);
+    editText = Decimal::PlainText(v);
     if (key == QLatin1String("BCSFMoney")) {
       fee->BCSFMoney = v;
     } else {

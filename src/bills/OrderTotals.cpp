@@ -4,6 +4,7 @@
 
 #include "bills/IVenueMode.h"
 #include "bills/OrderModel.h"
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
@@ -27,7 +28,9 @@ namespace {
 
 const QString kTotalsSource = QStringLiteral("dlgOrder");
 
-QString totalsNumText(double v) { return vb::CStr(QVariant(v)); }
+// Plain digits: a total too large for 15 digits still reads back as itself, never as the first
+// digits of an exponent form.
+QString totalsNumText(double v) { return Decimal::PlainText(v); }
 
 ControlItem* totalsField(ControlItems* items, const char* key) {
   return items ? items->GetItem(QString::fromLatin1(key)) : nullptr;

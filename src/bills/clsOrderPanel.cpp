@@ -2,7 +2,6 @@
 #include <QComboBox>
 #include <QHash>
 #include <QLineEdit>
-#include <limits>
 
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcLookup.h"
@@ -30,7 +29,19 @@ void panelStep(F f) {
   }
 }
 
-QString panelNumText(double v) { return vb::CStr(QVariant(v)); }
+// Plain digits: a field shows no number in a form that reads back as another.
+QString panelNumText(double v) { return Decimal::PlainText(v); }
+
+// A number typed into a field, read whole (Decimal::ReadTyped); an empty field is 0. False for
+// a text that is not wholly a number or that the column does not keep.
+bool panelTyped(const QString& t, Decimal::Column column, double* out) {
+  const Decimal::Typed read = Decimal::ReadTyped(t, column, out);
+  return read == Decimal::Typed::Number || read == Decimal::Typed::Empty;
+}
+
+QString panelOutOfRange(const QString& t) {
+  return QStringLiteral("数字[%1]超出范围，请重新输入！").arg(vb::Trim(t).left(50));
+}
 
 bool panelStrict(const QString& t, double* out) {
   bool ok = false;
@@ -38,14 +49,6 @@ bool panelStrict(const QString& t, double* out) {
   const double v = vb::CDbl(t, &ok);
   if (ok) *out = v;
   return ok;
-}
-
-bool panelWhole(double v, qint32* out) {
-  double r = 0;
-  if (!Decimal::Whole(v, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max()), &r))
-    return false;
-  *out = qint32(r);
-  return true;
 }
 
 void panelSelectByData(QComboBox* cmb, qint32 v) {
@@ -300,9 +303,11 @@ bool clsOrder::SaveControls(ControlItems* items, const std::function<void(const 
     if (m) {
       this->*m = t;
     } else if (auto n = panelNumbers().value(key)) {
-      this->*n = vb::Val(t);
+      if (!panelTyped(t, Decimal::Column::Figure, &v)) return panelRefuse(it, nullptr, panelOutOfRange(t), notify);
+      this->*n = v;
     } else if (key == QLatin1String("realsfmoney")) {
-      RealSFMoney = vb::Val(t);
+      if (!panelTyped(t, Decimal::Column::Figure, &v)) return panelRefuse(it, nullptr, panelOutOfRange(t), notify);
+      RealSFMoney = v;
     } else if (auto s = panelStrictNumbers().value(key)) {
       if (panelStrict(t, &v)) this->*s = v;
     } else if (choices.contains(key)) {
@@ -340,8 +345,8 @@ bool clsOrder::SaveControls(ControlItems* items, const std::function<void(const 
     } else if (key == QLatin1String("dhdate")) {
       panelStep([&] { DHDate = vb::CStr(it->Value()); });
     } else if (key == QLatin1String("sfktimelimit")) {
-      qint32 w = 0;
-      if (panelWhole(vb::Val(t), &w)) SFKTimeLimit = w;
+      if (!panelTyped(t, Decimal::Column::Whole, &v)) return panelRefuse(it, nullptr, panelOutOfRange(t), notify);
+      SFKTimeLimit = qint32(v);
     } else if (key == QLatin1String("inouttype")) {
       if (cmb && cmb->currentIndex() >= 0) InOutType = panelSelectedData(cmb);
     } else if (key == QLatin1String("changetype")) {

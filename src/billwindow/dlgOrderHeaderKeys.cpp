@@ -14,6 +14,7 @@
 #include "bills/OrderModel.h"
 #include "billwindow/dlgOrder.h"
 #include "billwindow/BillWidgets.h"
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/mdlFieldCheck.h"
@@ -44,7 +45,7 @@ QString hkTyped(const ControlItem* item) {
 // A number into a panel field: plain decimal text, no grouping, no trailing zeros.
 void hkPutNumber(ControlItems* items, const char* field, double value) {
   if (!items) return;
-  if (ControlItem* it = items->GetItem(QString::fromLatin1(field))) it->SetText(vb::CStr(QVariant(value)));
+  if (ControlItem* it = items->GetItem(QString::fromLatin1(field))) it->SetText(Decimal::PlainText(value));
 }
 
 void hkPutText(ControlItems* items, const char* field, const QString& text) {

@@ -1,5 +1,6 @@
 #include "common/Decimal.h"
 
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -117,4 +118,74 @@ bool Decimal::Whole(double value, double low, double high, double* out) {
   if (!(r >= low && r <= high)) return false;
   *out = r;
   return true;
+}
+
+QString Decimal::PlainText(double value) {
+  if (!std::isfinite(value)) return NumText(value);
+  const Decimal d = FromDouble(value);
+  if (d.digits_ == 0) return QStringLiteral("0");
+  QString digits = QString::number(d.digits_ < 0 ? -d.digits_ : d.digits_);
+  if (d.exp_ >= 0) {
+    digits += QString(d.exp_, QLatin1Char('0'));
+  } else {
+    const int point = digits.size() + d.exp_;  // digits before the point
+    if (point <= 0) {
+      digits = QStringLiteral("0.") + QString(-point, QLatin1Char('0')) + digits;
+    } else {
+      digits.insert(point, QLatin1Char('.'));
+    }
+  }
+  return d.digits_ < 0 ? QLatin1Char('-') + digits : digits;
+}
+
+namespace {
+
+// Full-width forms (U+FF01..U+FF5E) and the ideographic space as the ASCII a person meant.
+QString decAsciiForms(const QString& text) {
+  QString t = text;
+  for (QChar& c : t) {
+    const char16_t u = c.unicode();
+    if (u >= 0xFF01 && u <= 0xFF5E) c = QChar(char16_t(u - 0xFEE0));
+    else if (u == 0x3000) c = QLatin1Char(' ');
+  }
+  return t;
+}
+
+}  // namespace
+
+Decimal::Typed Decimal::ReadWhole(const QString& text, double* out) {
+  const QString t = decAsciiForms(text).trimmed();
+  if (t.isEmpty()) {
+    *out = 0;
+    return Typed::Empty;
+  }
+  // Separators only between groups of three digits of the whole part: "1,2" is no number.
+  static const QRegularExpression number(QStringLiteral(
+      "^[+-]?(?:(?:[0-9]{1,3}(?:,[0-9]{3})+|[0-9]+)(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?$"));
+  if (!number.match(t).hasMatch()) return Typed::NotNumber;
+  bool ok = false;
+  const double v = QString(t).remove(QLatin1Char(',')).toDouble(&ok);
+  // Beyond any double ("1e400") is beyond every column.
+  if (!ok || !std::isfinite(v)) return Typed::OutOfRange;
+  *out = v;
+  return Typed::Number;
+}
+
+Decimal::Typed Decimal::ReadTyped(const QString& text, Column column, double* out) {
+  double v = 0;
+  const Typed read = ReadWhole(text, &v);
+  if (read != Typed::Number) {
+    if (read == Typed::Empty) *out = 0;
+    return read;
+  }
+  if (column == Column::Whole) {
+    double whole = 0;
+    if (!Whole(v, double(std::numeric_limits<qint32>::min()), double(std::numeric_limits<qint32>::max()), &whole))
+      return Typed::OutOfRange;
+    v = whole;
+  } else if (!(std::fabs(v) < 1e15)) {
+    return Typed::OutOfRange;
+  }
+  *out = v;
+  return Typed::Number;
 }

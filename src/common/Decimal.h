@@ -36,6 +36,26 @@ class Decimal {
   static qint64 MinorUnits(double value, int places);
   // A whole number, a half to the even neighbour; false when not finite or outside [low, high].
   static bool Whole(double value, double low, double high, double* out);
+  // The plain decimal text of a double: its 15 significant digits written out in full, never an
+  // exponent (1e20 gives "100000000000000000000", 1e-7 "0.0000001"), so that whatever shows it
+  // is read back as the same number by any reader of numbers.
+  static QString PlainText(double value);
+
+  // How a number typed by a person reads (ReadTyped).
+  enum class Typed { Number, Empty, NotNumber, OutOfRange };
+  // What a stored number column keeps: a DOUBLE figure keeps a whole part of at most 15 digits
+  // as typed (the 15 significant digits every reader of it writes back: a longer whole part
+  // would be stored as some other number); an INT column a whole number of 32 bits.
+  enum class Column { Figure, Whole };
+  // The whole text read as one number: blanks around it, a sign, digits with or without
+  // thousands separators (1,234,567), a point, an exponent (1e5, 1E-2); full-width digits,
+  // signs, point, separators and blanks read as their ASCII forms. Empty (or blank) text gives
+  // Empty and 0; anything else that is not wholly such a number (NaN, inf, "12abc") NotNumber;
+  // a number the column does not keep OutOfRange. A Whole column's number is rounded to a whole
+  // number (a half to the even neighbour). *out is set only for Number and Empty.
+  static Typed ReadTyped(const QString& text, Column column, double* out);
+  // As ReadTyped with no column's limit: Number for any finite number written wholly.
+  static Typed ReadWhole(const QString& text, double* out);
 
  private:
   static double FinitelyRounded(double value, int places);

@@ -11,6 +11,7 @@
 #include "attach/mdlAttach.h"
 #include "attach/mdlAttachOpen.h"
 #include "attach/mdlPicture.h"
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "dialogs/dlgInput.h"
@@ -188,8 +189,9 @@ void frmGoods::grdProp_ValidateEdit(int index, int row, int col, bool& cancel) {
         cancel = true;
         return;
       }
-      const double x = vb::Val(g->EditText());
-      g->SetEditText(vb::CStr(QVariant(x)));
+      // Read whole as checked (full-width digits, an exponent), shown in plain digits.
+      const double x = mdlGridEx::CellNumber(g->EditText());
+      g->SetEditText(Decimal::PlainText(x));
       // The limit of the goods item whose stock is shown, in the edited warehouse only.
       const QString ck = g->TextMatrix(row, g->ColIndex(QStringLiteral("CKName")));
       const QString code = PropCode(mcPropMtl);
@@ -211,9 +213,12 @@ void frmGoods::grdProp_ValidateEdit(int index, int row, int col, bool& cancel) {
       const int type = g->ColDataType(col);
       QString value;
       if (type == flexDTLong || type == flexDTDouble || type == 3 || type == 5) {
-        bool ok = false;
-        const double n = text.trimmed().isEmpty() ? 0 : text.trimmed().toDouble(&ok);
-        if (!ok && !text.trimmed().isEmpty()) {
+        // The whole text is the number ("NaN", "12abc" and what the column does not keep are
+        // none); an empty cell is 0.
+        double n = 0;
+        const Decimal::Typed read = Decimal::ReadTyped(
+            text, type == flexDTLong ? Decimal::Column::Whole : Decimal::Column::Figure, &n);
+        if (read != Decimal::Typed::Number && read != Decimal::Typed::Empty) {
           MsgBox(QStringLiteral("请输入数字！"), vbExclamation);
           cancel = true;
           return;

@@ -28,7 +28,9 @@ struct MtlWriteKey {
 };
 
 QString mtlW(qint32 v) { return QString::number(v); }
-QString mtlD(double v) { return Decimal::NumText(v); }
+// Numbers show in plain digits: a cell's text is read back as the line's number (an exponent
+// form is a text a person cannot type back into the cell).
+QString mtlD(double v) { return Decimal::PlainText(v); }
 
 #define W(k, expr) {k, [](clsMtl& l) { return expr; }}
 // The writer's keys in the order it tests them.
@@ -298,9 +300,9 @@ void UpdateTailGridByRow(FlexGrid* grid, qint32 row) {
           QString text;
           switch (k.form) {
             case 1: text = v.toString(); break;
-            case -1: text = Decimal::RoundedText(v.toDouble(), 4); break;
-            case -2: text = Decimal::RoundedText(v.toDouble(), gParm.MoneyLen); break;
-            default: text = Decimal::NumText(v.toDouble()); break;
+            case -1: text = mtlD(Decimal::Round(v.toDouble(), 4)); break;
+            case -2: text = mtlD(Decimal::Round(v.toDouble(), gParm.MoneyLen)); break;
+            default: text = mtlD(v.toDouble()); break;
           }
           grid->SetTextMatrix(row, c, text);
         }

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextEdit>
 
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
@@ -101,6 +102,10 @@ bool GridSelIsLeafBelowTop(FlexGrid* grid, int row) {
 using namespace gridsel_detail;
 
 double CellNumber(const QString& text) {
+  // A text that is wholly a number (the grid's own texts, a typed number in any of its forms)
+  // reads whole: an exponent is part of it.
+  double whole = 0;
+  if (Decimal::ReadWhole(text, &whole) == Decimal::Typed::Number) return whole;
   QString clean;
   int i = 0;
   const int n = text.size();
@@ -127,8 +132,10 @@ double CellNumber(const QString& text) {
   return ok ? v : 0;
 }
 
-bool RefuseOutOfRangeNumber(const QString& text) {
-  if (!vb::ValOverflows(text)) return false;
+bool RefuseOutOfRangeNumber(const QString& text, Decimal::Column column) {
+  double v = 0;
+  const Decimal::Typed read = Decimal::ReadTyped(text, column, &v);
+  if (read == Decimal::Typed::Number || read == Decimal::Typed::Empty) return false;
   MsgBox(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(vb::Trim(text).left(50)), vbOKOnly | vbExclamation);
   return true;
 }

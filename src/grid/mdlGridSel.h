@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+#include "common/Decimal.h"
+
 class FlexGrid;
 class QWidget;
 class clsMtl;
@@ -15,12 +17,17 @@ using clsMtlPtr = std::shared_ptr<clsMtl>;
 
 namespace mdlGridEx {
 
-// The number a cell's text stands for: its leading number, thousands separators between digits
-// of the whole part left out; 0 when the text starts with no number.
+// The number a cell's text stands for: a text that is wholly a number reads whole
+// (Decimal::ReadWhole: exponent, separators, full-width forms); any other text its leading
+// number, thousands separators between digits of the whole part left out; 0 when the text
+// starts with no number.
 double CellNumber(const QString& text);
-// A number typed beyond any number ("1e400", which CellNumber would read as 1) is refused with a
-// message rather than taken. True when it was refused.
-bool RefuseOutOfRangeNumber(const QString& text);
+// A number a person typed into a number cell or field, before anything takes it: a text that is
+// not wholly a number ("NaN", "12abc") or one the cell's column does not keep
+// ("12345678901234567890" in a figure, "1e400" anywhere) is refused with a message and nothing
+// is taken; an empty text is 0 and passes. True when it was refused. What passes, CellNumber
+// reads as typed.
+bool RefuseOutOfRangeNumber(const QString& text, Decimal::Column column = Decimal::Column::Figure);
 
 // A grid that allows selection and has data rows: every data cell selected (in list-box
 // selection mode every data row's selected flag set as well). A text box: its whole text. Any

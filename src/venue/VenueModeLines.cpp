@@ -359,8 +359,9 @@ void VenueMode::ValidateLine(int row, int col, QString& text, bool& cancel) {
       cancel = true;
       return;
     }
+    // The price cells read the whole typed text (full-width digits, an exponent) as checked.
     if (key == QLatin1String("agio")) {
-      unit->Agio = vb::Val(text);
+      unit->Agio = mdlGridEx::CellNumber(text);
       unit->UpdatePrice();
     } else if (key == QLatin1String("hourjf")) {
       bool ok = false;
@@ -369,16 +370,19 @@ void VenueMode::ValidateLine(int row, int col, QString& text, bool& cancel) {
       unit->HourJF = v == 1 ? 1 : 0;
       unit->UpdatePrice();
     } else if (key == QLatin1String("originprice")) {
-      unit->OriginPrice = vb::Val(text);
+      unit->OriginPrice = mdlGridEx::CellNumber(text);
       if (unit->Agio == 0) unit->Agio = 1;
       unit->Price = unit->Agio * unit->OriginPrice;
     } else if (key == QLatin1String("price")) {
-      unit->Price = vb::Val(text);
+      unit->Price = mdlGridEx::CellNumber(text);
       if (unit->OriginPrice != 0) unit->Agio = unit->Price / unit->OriginPrice;
     } else if (key == QLatin1String("ratetype")) {
       unit->RateType = vb::CLng(grd->ComboData());
     }
     unit->SerialGridRow(true, grd, row);
+    // A price cell keeps the number it now holds, in the plain digits the row shows.
+    if (key == QLatin1String("agio") || key == QLatin1String("originprice") || key == QLatin1String("price"))
+      text = grd->TextMatrix(row, col);
     m.mbChanged = true;
     // The totals row follows the prices the units now have.
     UnitTotalsRow(grd, w_.grdSum());

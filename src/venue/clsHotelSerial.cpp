@@ -64,7 +64,8 @@ QString hotelCanonicalDate(const QString& t) {
   return hotelDate(t, &d) ? hotelDateText(d) : t;
 }
 
-QString hotelNum(double v) { return Decimal::NumText(v); }
+// Plain digits: a price shown in exponent form could not be typed back as it reads.
+QString hotelNum(double v) { return Decimal::PlainText(v); }
 QString hotelNum(qint32 v) { return QString::number(v); }
 
 // ---- the row ---------------------------------------------------------------------------------

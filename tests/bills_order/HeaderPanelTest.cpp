@@ -60,7 +60,7 @@ TEST_P(HeaderPanelTest, FieldsShowTheHeaderAndTakeItBack) {
 
   field("Remark")->SetText("新备注");
   field("TotalPrice")->SetText("abc");  // no number: kept
-  field("TotalJF")->SetText("abc");     // leading number: 0
+  field("TotalJF")->SetText("１e2");    // full-width digits, an exponent
   field("SFKTimeLimit")->SetText("2.5");
   field("Vender")->SetText("甲供");
   field("ZZCXType")->cmbBox->setCurrentIndex(-1);
@@ -69,7 +69,7 @@ TEST_P(HeaderPanelTest, FieldsShowTheHeaderAndTakeItBack) {
   EXPECT_EQ(o.Code, "RK-1");
   EXPECT_EQ(o.Remark, "新备注");
   EXPECT_DOUBLE_EQ(o.TotalPrice, 12.5);
-  EXPECT_DOUBLE_EQ(o.TotalJF, 0);
+  EXPECT_DOUBLE_EQ(o.TotalJF, 100);
   EXPECT_EQ(o.SFKTimeLimit, 2);
   EXPECT_EQ(o.BillMan, "录入员");
   EXPECT_EQ(o.Vender, "甲供");
@@ -104,6 +104,30 @@ TEST_P(HeaderPanelTest, ARequiredChoiceOrAKindRuleRefusesTheSave) {
   }
   clsOrder o;
   EXPECT_FALSE(mdlJxc::SaveControlsToOrder(nullptr, &o, notify()));
+}
+
+// A number field whose text is not wholly a number, or a number its column does not keep,
+// refuses the save by name rather than store 0 or the text's first digits.
+TEST_P(HeaderPanelTest, ANumberFieldThatIsNoNumberTheColumnKeepsRefusesTheSave) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"YUSFK", "NaN"}, {"TotalJF", "12abc"}, {"RealSFMoney", "12345678901234567890"},
+      {"Cess", "1e400"}, {"SFKTimeLimit", "3000000000"}};
+  for (const auto& [code, typed] : cases) {
+    SCOPED_TRACE(code);
+    messages.clear();
+    ControlItems* p = panel({{"Remark", CtrlTextBox}, {code, CtrlTextBox}});
+    field(code)->SetText(QString::fromUtf8(typed));
+    clsOrder o;
+    o.SetOrderType(31);
+    o.YUSFK = 5;
+    o.TotalJF = 5;
+    o.RealSFMoney = 5;
+    o.Cess = 5;
+    o.SFKTimeLimit = 5;
+    EXPECT_FALSE(mdlJxc::SaveControlsToOrder(p, &o, notify()));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromUtf8(typed))});
+    EXPECT_DOUBLE_EQ(o.YUSFK + o.TotalJF + o.RealSFMoney + o.Cess + o.SFKTimeLimit, 25);
+  }
 }
 
 TEST_P(HeaderPanelTest, OneWarehouseFieldServesBothDirectionsOfKind55) {

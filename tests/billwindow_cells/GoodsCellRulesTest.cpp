@@ -11,11 +11,11 @@ using mdlJxc::CellEdit;
 
 class GoodsCellRulesTest : public LineCellsTest {};
 
-TEST_P(GoodsCellRulesTest, NumbersAreReadFromTheTypedTextAndTheTotalsFollow) {
+TEST_P(GoodsCellRulesTest, NumbersAreReadFromTheWholeTypedTextAndTheTotalsFollow) {
   openKind(31);
   const clsMtlPtr line = addGoods(QStringLiteral("G1"), 1, 10);
-  // A quantity with a unit word after it, a price with thousands separators.
-  EXPECT_EQ(edit(1, "Amount", QStringLiteral("2 箱")), CellEdit::Applied);
+  // Full-width digits, a price with thousands separators.
+  EXPECT_EQ(edit(1, "Amount", QStringLiteral(" ２ ")), CellEdit::Applied);
   EXPECT_EQ(cell(1, "Amount"), "2");
   EXPECT_EQ(line->Amount(), 2);
   EXPECT_EQ(edit(1, "OriginPrice", QStringLiteral("1,200.50")), CellEdit::Applied);
@@ -24,8 +24,17 @@ TEST_P(GoodsCellRulesTest, NumbersAreReadFromTheTypedTextAndTheTotalsFollow) {
   EXPECT_DOUBLE_EQ(model->mcOrder->TotalPrice, 2401);
   EXPECT_TRUE(model->mbChanged);
   EXPECT_FALSE(line->IsSaved);
-  // Text that begins with no number is 0.
-  EXPECT_EQ(edit(1, "Cess", QStringLiteral("abc")), CellEdit::Applied);
+  // An exponent is part of the number (it used to be read as its first digits).
+  EXPECT_EQ(edit(1, "Amount", QStringLiteral("1e5")), CellEdit::Applied);
+  EXPECT_EQ(cell(1, "Amount"), "100000");
+  EXPECT_EQ(line->Amount(), 100000);
+  EXPECT_EQ(cell(1, "SumP"), "120050000");
+  // A sum beyond 15 digits shows in plain digits, which read back as the same sum.
+  EXPECT_EQ(edit(1, "OriginPrice", QStringLiteral("-1.2e14")), CellEdit::Applied);
+  EXPECT_EQ(cell(1, "SumP"), "-12000000000000000000");
+  EXPECT_DOUBLE_EQ(mdlJxc::TypedNumber(cell(1, "SumP")), line->SumP());
+  // An emptied cell is 0.
+  EXPECT_EQ(edit(1, "Cess", QString()), CellEdit::Applied);
   EXPECT_EQ(cell(1, "Cess"), "0");
 }
 
@@ -115,27 +124,37 @@ TEST_P(GoodsCellRulesTest, ARefusedStepLeavesTheLineTheRowAndTheTotals) {
   EXPECT_FALSE(model->mbChanged);
 }
 
-// A number typed beyond any number is refused with a message: not read as its first digit
-// ("1e400" used to be 1), and the line, the cell and the totals stay.
-TEST_P(GoodsCellRulesTest, ANumberBeyondAnyNumberIsRefusedInItsCell) {
+// A text that is not wholly a number, or a number the line's column does not keep, is refused
+// with a message: not read as its first digits ("1e400" and "12345678901234567890" used to be 1
+// and 1.23456789012346) nor as 0 ("NaN"), and the line, the cell and the totals stay.
+TEST_P(GoodsCellRulesTest, ATextThatIsNoNumberTheColumnKeepsIsRefusedInItsCell) {
   openKind(31);
   const clsMtlPtr line = addGoods(QStringLiteral("G1"), 2, 10);
+  line->UseDate = 30;
   const double total = model->mcOrder->TotalPrice;
   const std::pair<const char*, const char*> cases[] = {
-      {"Amount", "1e400"}, {"OriginPrice", "-1E999"}, {"Cess", " 2e400 "}, {"SumP", "1e400"}};
+      {"Amount", "1e400"},    {"OriginPrice", "-1E999"}, {"Cess", " 2e400 "},
+      {"SumP", "1e400"},      {"Amount", "NaN"},         {"Amount", "2 箱"},
+      {"OriginPrice", "12abc"}, {"Price", "inf"},        {"Amount", "12345678901234567890"},
+      {"Cess", "1e15"},       {"UseDate", "3000000000"}, {"Agio", "1,2"}};
   for (const auto& [key, typed] : cases) {
-    SCOPED_TRACE(key);
+    SCOPED_TRACE(std::string(key) + "=" + typed);
     const QString before = cell(1, key);
-    modal.answer(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromLatin1(typed).trimmed()), vbOK);
-    EXPECT_EQ(edit(1, key, QString::fromLatin1(typed)), CellEdit::Unchanged);
+    modal.answer(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromUtf8(typed).trimmed()), vbOK);
+    EXPECT_EQ(edit(1, key, QString::fromUtf8(typed)), CellEdit::Unchanged);
     EXPECT_EQ(cell(1, key), before);
   }
   EXPECT_DOUBLE_EQ(line->Amount(), 2);
   EXPECT_DOUBLE_EQ(line->OriginPrice(), 10);
+  EXPECT_DOUBLE_EQ(line->Cess, 0);
+  EXPECT_EQ(line->UseDate, 30);
   EXPECT_DOUBLE_EQ(model->mcOrder->TotalPrice, total);
   EXPECT_FALSE(model->mbChanged);
-  // The largest numbers there are still go in.
-  EXPECT_EQ(edit(1, "Amount", QStringLiteral("1e300")), CellEdit::Applied);
+  // The longest numbers the columns keep still go in.
+  EXPECT_EQ(edit(1, "OriginPrice", QStringLiteral("999999999999999")), CellEdit::Applied);
+  EXPECT_EQ(cell(1, "OriginPrice"), "999999999999999");
+  EXPECT_EQ(edit(1, "UseDate", QStringLiteral("2147483647")), CellEdit::Applied);
+  EXPECT_EQ(line->UseDate, 2147483647);
 }
 
 TEST_P(GoodsCellRulesTest, AUnitChangeConvertsOrAsksWhenTheUnitsDoNotMatch) {

@@ -47,7 +47,7 @@ class LineCellsTest : public OrderModelTest {
             ? QStringList{"", "SubCode", "SubName", "DebitMoney", "CreditMoney", "CertMemo"}
             : QStringList{"",     "CLCode", "CLName",  "Unit",     "Amount",   "OriginPrice", "Agio",
                           "CJPrice", "Cess", "Price",  "CostPrice", "SumP",    "SumCess",     "QMAmount",
-                          "PDAmount", "RelBillCode"};
+                          "PDAmount", "RelBillCode", "UseDate"};
     for (FlexGrid* g : {view->grdPage(), view->grdSum()}) {
       g->SetCols(int(keys.size()));
       g->SetFixedCols(1);

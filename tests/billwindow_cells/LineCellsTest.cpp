@@ -96,22 +96,32 @@ TEST_P(FeeVoucherCellsTest, AFeeAmountAboveTheOpenAmountIsRefusedInItsCell) {
   EXPECT_EQ(onBill->Remark, " 首付 ");
 }
 
-// "1e400" typed as a fee amount was taken as 1 and saved without a word.
-TEST_P(FeeVoucherCellsTest, AFeeAmountBeyondAnyNumberIsRefusedInItsCell) {
+// "1e400" or "1e5" typed as a fee amount was taken as 1, "NaN" as 0, and saved without a word:
+// a text that is not wholly a number or that the column does not keep is refused, and a number
+// in any form a person types is read whole.
+TEST_P(FeeVoucherCellsTest, AFeeAmountIsReadWholeOrRefusedInItsCell) {
   openKind(81);
   const clsFeePtr fee = addFee(QString(), 0);
   EXPECT_EQ(edit(1, "BCSFMoney", QStringLiteral("25")), CellEdit::Applied);
   for (const char* key : {"BCSFMoney", "BCJHMoney"}) {
-    SCOPED_TRACE(key);
-    modal.answer(QStringLiteral("数字[1e400]超出范围，请重新输入！"), vbOK);
-    EXPECT_EQ(edit(1, key, QStringLiteral("1e400")), CellEdit::Cancelled);
-    ASSERT_FALSE(modal.shown().empty());
-    EXPECT_EQ(modal.shown().back().icon, vbExclamation);
+    for (const char* typed : {"1e400", "NaN", "25元", "12345678901234567890"}) {
+      SCOPED_TRACE(std::string(key) + "=" + typed);
+      modal.answer(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromUtf8(typed)), vbOK);
+      EXPECT_EQ(edit(1, key, QString::fromUtf8(typed)), CellEdit::Cancelled);
+      ASSERT_FALSE(modal.shown().empty());
+      EXPECT_EQ(modal.shown().back().icon, vbExclamation);
+    }
   }
   EXPECT_DOUBLE_EQ(fee->BCSFMoney, 25);
   EXPECT_DOUBLE_EQ(fee->BCJHMoney, 0);
   EXPECT_EQ(cell(1, "BCSFMoney"), "25");
   EXPECT_DOUBLE_EQ(model->mcOrder->TotalPrice, 25);
+  EXPECT_EQ(edit(1, "BCSFMoney", QStringLiteral("1e5")), CellEdit::Applied);
+  EXPECT_EQ(cell(1, "BCSFMoney"), "100000");
+  EXPECT_EQ(edit(1, "BCJHMoney", QStringLiteral("１２．５")), CellEdit::Applied);
+  EXPECT_EQ(cell(1, "BCJHMoney"), "12.5");
+  EXPECT_DOUBLE_EQ(fee->BCSFMoney, 100000);
+  EXPECT_DOUBLE_EQ(fee->BCJHMoney, 12.5);
 }
 
 TEST_P(FeeVoucherCellsTest, AVoucherLineIsADebitOrACredit) {

@@ -67,7 +67,7 @@ class WindowCellsTest : public LineCellsTest {
 
 TEST_P(WindowCellsTest, ATypedCellRunsTheRulesAndTheTotalsFollow) {
   dlgOrder& w = openWindow(31);
-  EXPECT_TRUE(type("Amount", QStringLiteral("1,200 个")));
+  EXPECT_TRUE(type("Amount", QStringLiteral("１,２００")));
   EXPECT_EQ(wcell("Amount"), "1200");
   EXPECT_EQ(wcell("SumP"), "12000");
   EXPECT_DOUBLE_EQ(w.Model().mcOrder->TotalPrice, 12000);

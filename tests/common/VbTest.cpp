@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QVariant>
 
+#include "common/Decimal.h"
 #include "common/Vb.h"
 
 namespace {
@@ -219,6 +220,100 @@ TEST(Vb, ValOverflowsWhereTheLeadingNumberIsBeyondAnyNumber) {
       {"1e300", false}, {"1e", false},       {"12abc", false},  {"abc", false}, {"", false},
   };
   for (const auto& [text, overflows] : cases) EXPECT_EQ(vb::ValOverflows(QString::fromUtf8(text)), overflows) << text;
+}
+
+// A number a person types into a number cell is read whole: the exponent is part of it, full-width
+// forms are their ASCII forms, and what is not wholly a number or what the column does not keep
+// is told apart from a number (a cell refuses it rather than keep its first digits or 0).
+TEST(TypedNumber, ReadsTheWholeTextOrRefusesIt) {
+  using T = Decimal::Typed;
+  using C = Decimal::Column;
+  struct Case {
+    const char* text;
+    C column;
+    T read;
+    double value;
+  } cases[] = {
+      {"1e5", C::Figure, T::Number, 100000},
+      {"1E-2", C::Figure, T::Number, 0.01},
+      {"-5", C::Figure, T::Number, -5},
+      {"+3", C::Figure, T::Number, 3},
+      {" 7 ", C::Figure, T::Number, 7},
+      {"1,234", C::Figure, T::Number, 1234},
+      {"1,234,567.25", C::Figure, T::Number, 1234567.25},
+      {"1,2", C::Figure, T::NotNumber, 0},
+      {"12,34", C::Figure, T::NotNumber, 0},
+      {"1.5,000", C::Figure, T::NotNumber, 0},
+      {"１２", C::Figure, T::Number, 12},  // full-width forms
+      {"－３", C::Figure, T::Number, -3},
+      {"．５", C::Figure, T::Number, 0.5},
+      {"　１ｅ３", C::Figure, T::Number, 1000},
+      {"5.", C::Figure, T::Number, 5},
+      {"-.5", C::Figure, T::Number, -0.5},
+      {"999999999999999", C::Figure, T::Number, 999999999999999},
+      {"-999999999999999.5", C::Figure, T::Number, -999999999999999.5},
+      {"12345678901234567890", C::Figure, T::OutOfRange, 0},
+      {"1e15", C::Figure, T::OutOfRange, 0},
+      {"1e400", C::Figure, T::OutOfRange, 0},
+      {"-1E999", C::Figure, T::OutOfRange, 0},
+      {"NaN", C::Figure, T::NotNumber, 0},
+      {"inf", C::Figure, T::NotNumber, 0},
+      {"-Infinity", C::Figure, T::NotNumber, 0},
+      {"12abc", C::Figure, T::NotNumber, 0},
+      {"1e", C::Figure, T::NotNumber, 0},
+      {"e5", C::Figure, T::NotNumber, 0},
+      {"1 000", C::Figure, T::NotNumber, 0},
+      {"&H10", C::Figure, T::NotNumber, 0},
+      {"١٢", C::Figure, T::NotNumber, 0},  // digits of another script
+      {"", C::Figure, T::Empty, 0},
+      {"   ", C::Figure, T::Empty, 0},
+      // A whole-number column keeps 32 bits, a half going to the even neighbour.
+      {"2147483647", C::Whole, T::Number, 2147483647},
+      {"-2147483648", C::Whole, T::Number, -2147483648.0},
+      {"2147483648", C::Whole, T::OutOfRange, 0},
+      {"2.5", C::Whole, T::Number, 2},
+      {"1e3", C::Whole, T::Number, 1000},
+      {"1e15", C::Whole, T::OutOfRange, 0},
+  };
+  for (const Case& c : cases) {
+    const QString text = QString::fromUtf8(c.text);
+    double v = -42;
+    EXPECT_EQ(Decimal::ReadTyped(text, c.column, &v), c.read) << c.text;
+    if (c.read == T::Number || c.read == T::Empty) {
+      EXPECT_EQ(v, c.value) << c.text;
+    } else {
+      EXPECT_EQ(v, -42) << c.text << ": a refused text sets nothing";
+    }
+  }
+  // With no column's limit, any finite number written wholly reads.
+  double v = 0;
+  EXPECT_EQ(Decimal::ReadWhole(QStringLiteral("1.23456789012346E+19"), &v), Decimal::Typed::Number);
+  EXPECT_EQ(v, 1.23456789012346e19);
+}
+
+// Plain digits read back as the same number by the reader (and by Val), where an exponent form
+// would be read by a leading-number reader as its first digits.
+TEST(TypedNumber, PlainTextHasNoExponentAndReadsBack) {
+  const std::pair<double, const char*> cases[] = {
+      {0, "0"},
+      {100000, "100000"},
+      {-2.5, "-2.5"},
+      {0.1 + 0.2, "0.3"},
+      {1e20, "100000000000000000000"},
+      {1.23456789012346e19, "12345678901234600000"},
+      {1e-7, "0.0000001"},
+      {-1.5e-5, "-0.000015"},
+      {123456.789, "123456.789"},
+      {1.0 / 3, "0.333333333333333"},
+  };
+  for (const auto& [value, text] : cases) {
+    const QString shown = Decimal::PlainText(value);
+    EXPECT_EQ(shown, QString::fromLatin1(text)) << value;
+    double back = 0;
+    EXPECT_EQ(Decimal::ReadWhole(shown, &back), Decimal::Typed::Number) << text;
+    EXPECT_EQ(Decimal::NumText(back), Decimal::NumText(value)) << text;
+    EXPECT_EQ(Decimal::NumText(vb::Val(shown)), Decimal::NumText(value)) << text;
+  }
 }
 
 TEST(Vb, CStrWritesValuesAsVb) {

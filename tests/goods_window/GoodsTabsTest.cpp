@@ -78,8 +78,13 @@ TEST_P(GoodsWindowTest, PriceAndLimitCellsAreWrittenAsNumbersToTheRowEdited) {
   ASSERT_EQ(price->Rows() - price->FixedRows(), 1);
   modal.answer(QStringLiteral("请输入数字！"), vbOK);
   ASSERT_TRUE(EditGridCell(price, price->FixedRows(), "SalePrice", QStringLiteral("1; Delete From Pub_CJB")));
+  // Nor is a text that only some reader would take for a number.
+  modal.answer(QStringLiteral("请输入数字！"), vbOK);
+  ASSERT_TRUE(EditGridCell(price, price->FixedRows(), "SalePrice", QStringLiteral("NaN")));
   ASSERT_TRUE(EditGridCell(price, price->FixedRows(), "CostPrice", QStringLiteral("0.75")));
   EXPECT_EQ(rows("Select CostPrice, SalePrice From Pub_CJPrice"), QStringList{"0.75|1.2"});
+  ASSERT_TRUE(EditGridCell(price, price->FixedRows(), "SalePrice", QStringLiteral("１．５")));
+  EXPECT_EQ(rows("Select CostPrice, SalePrice From Pub_CJPrice"), QStringList{"0.75|1.5"});
   EXPECT_EQ(rows("Select Count(*) From Pub_CJB"), QStringList{"3"});
 
   // Limits: every goods item of the list selected, one cell of A01's stock edited.
@@ -89,8 +94,19 @@ TEST_P(GoodsWindowTest, PriceAndLimitCellsAreWrittenAsNumbersToTheRowEdited) {
   for (int r = w->grdPage->FixedRows(); r < w->grdPage->Rows(); ++r) w->grdPage->SetIsSelected(r, true);
   const int main = stock->FindRow(QStringLiteral("总仓"), stock->FixedRows(), stock->ColIndex(QStringLiteral("CKName")), false);
   EXPECT_FALSE(EditGridCell(stock, main, "Amount", QStringLiteral("99"))) << "the stock itself is not edited";
-  ASSERT_TRUE(EditGridCell(stock, main, "UpAmount", QStringLiteral("abc")));
-  EXPECT_EQ(stock->TextMatrix(main, stock->ColIndex(QStringLiteral("UpAmount"))), QStringLiteral("0"));
+  // A limit that is not wholly a number, or longer than the column keeps, is refused: the cell and
+  // the stored limit stay (they used to become 0 or the first digits).
+  for (const char* typed : {"abc", "NaN", "8箱", "12345678901234567890"}) {
+    SCOPED_TRACE(typed);
+    modal.answer(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromUtf8(typed)), vbOK);
+    ASSERT_TRUE(EditGridCell(stock, main, "UpAmount", QString::fromUtf8(typed)));
+    EXPECT_EQ(stock->TextMatrix(main, stock->ColIndex(QStringLiteral("UpAmount"))), QStringLiteral("3"));
+  }
+  EXPECT_EQ(rows("Select ID, UpAmount From JXC_CKCJB Order By ID"), (QStringList{"1|3", "2|3", "3|0"}));
+  // Full-width digits and an exponent are the number they write.
+  ASSERT_TRUE(EditGridCell(stock, main, "UpAmount", QStringLiteral("１e3")));
+  EXPECT_EQ(stock->TextMatrix(main, stock->ColIndex(QStringLiteral("UpAmount"))), QStringLiteral("1000"));
+  EXPECT_EQ(rows("Select ID, UpAmount From JXC_CKCJB Order By ID"), (QStringList{"1|1000", "2|3", "3|0"}));
   ASSERT_TRUE(EditGridCell(stock, main, "UpAmount", QStringLiteral("8")));
   EXPECT_EQ(rows("Select ID, UpAmount From JXC_CKCJB Order By ID"), (QStringList{"1|8", "2|3", "3|0"}));
 

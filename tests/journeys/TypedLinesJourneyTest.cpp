@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QToolBar>
 #include <functional>
@@ -14,6 +16,7 @@
 #include "billwindow/dlgOrder.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
+#include "goods/frmGoods.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
 #include "platform/ui/FlexGrid.h"
@@ -230,6 +233,76 @@ TEST_F(TypedLinesJourney, ANewBillTakesTheDefaultWarehouse) {
   EXPECT_EQ(fileValue(QStringLiteral("Select OutCK From JXC_IOCK Where Code='%1'").arg(code)).toString(),
             QStringLiteral("一号仓"));
   EXPECT_DOUBLE_EQ(stock("一号仓", "SP002"), 68);
+}
+
+// A delivery's line typed as a clerk may type its numbers: 1e5 is a hundred thousand, a
+// full-width １２ is 12, and NaN or a number longer than the line keeps is refused by name, the
+// cell as it was. The stored line, the stock and the goods window's 当前库存 read what was typed.
+TEST_F(TypedLinesJourney, NumbersTypedIntoALineAreStoredAsTypedOrRefused) {
+  ASSERT_TRUE(startAndLogin());
+  QStringList setup{shampooGoods(), warehouses()};
+  setup << QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, FlagE, CheckFlag, "
+                          "BillDate) Values (1, 'CGSH0001', 31, '采购收货单', 1, '一号仓', 0, 0, '2024-05-01 00:00:00')")
+        << QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, OrderNo, "
+                          "Price, SumP, EditFlag) Values (1, 'CGSH0001', 'SP002', '洗发水', '瓶', 150000, 1, '一号仓', 1, "
+                          "4.8, 720000, 0)")
+        << QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'SP002', 150000)")
+        << partners();
+  execFile(dataFile(), setup);
+
+  const QString notANumber = QStringLiteral("数字[NaN]超出范围，请重新输入！");
+  const QString tooLong = QStringLiteral("数字[12345678901234567890]超出范围，请重新输入！");
+  QString quantity, priceAfterNaN, price, quantityAfterLong, code;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    chooseWarehouse(headerField(bill, "OutCK"), QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    if (!insertFirstLine(grid)) return 0;
+    const int row = grid->FixedRows();
+    const auto shown = [&](const char* caption) { return grid->TextMatrix(row, gridCol(grid, QString::fromUtf8(caption))); };
+    typeCells(grid, row, {{"商品编码", "SP002"}, {"数量", "1e5"}});
+    quantity = shown("数量");
+    modal.answer(notANumber, vbOK);
+    typeCells(grid, row, {{"原价", "NaN"}});
+    priceAfterNaN = shown("原价");
+    typeCells(grid, row, {{"原价", "１２"}});
+    price = shown("原价");
+    modal.answer(tooLong, vbOK);
+    typeCells(grid, row, {{"数量", "12345678901234567890"}});
+    quantityAfterLong = shown("数量");
+    code = bill->txtCode->text();
+    return confirmBill(d);
+  });
+  QWidget* from = addBill(QStringLiteral("销售出库单"));
+  ASSERT_TRUE(from);
+  from->close();
+  modal.expectAllUsed();
+  EXPECT_EQ(quantity, QStringLiteral("100000"));
+  EXPECT_EQ(priceAfterNaN, QStringLiteral("4.8"));
+  EXPECT_EQ(price, QStringLiteral("12"));
+  EXPECT_EQ(quantityAfterLong, QStringLiteral("100000"));
+  ASSERT_FALSE(code.isEmpty());
+  const QString line = QStringLiteral("Select %1 From JXC_IOCKCJB Where BillCode='%2'");
+  EXPECT_EQ(fileValue(line.arg(QStringLiteral("Amount"), code)).toDouble(), 100000);
+  EXPECT_EQ(fileValue(line.arg(QStringLiteral("OriginPrice"), code)).toDouble(), 12);
+  EXPECT_EQ(fileValue(line.arg(QStringLiteral("SumP"), code)).toDouble(), 1200000);
+  EXPECT_EQ(fileValue(QStringLiteral("Select TotalPrice From JXC_IOCK Where Code='%1'").arg(code)).toDouble(), 1200000);
+  EXPECT_DOUBLE_EQ(stock("一号仓", "SP002"), 50000);
+
+  // The goods window's stock tab reads the stock the delivery left.
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("商品管理")}));
+  auto* goods = qobject_cast<frmGoods*>(topLevel(QStringLiteral("frmGoods")));
+  ASSERT_TRUE(goods);
+  ASSERT_TRUE(clickTreeItem(goods->treeGroup, QStringLiteral("所有")));
+  const int row = gridRow(goods->grdPage, QStringLiteral("名称"), QStringLiteral("洗发水"));
+  ASSERT_GE(row, goods->grdPage->FixedRows());
+  clickGridCell(goods->grdPage, row, gridCol(goods->grdPage, QStringLiteral("名称")));
+  ASSERT_TRUE(clickTab(goods->TabProp->tabBar(), QStringLiteral("库存信息")));
+  FlexGrid* kc = goods->grdProp[0];
+  const int at = gridRow(kc, QStringLiteral("仓库"), QStringLiteral("一号仓"));
+  ASSERT_GE(at, kc->FixedRows()) << shownRows(kc).join('\n').toStdString();
+  EXPECT_EQ(kc->TextMatrix(at, gridCol(kc, QStringLiteral("当前库存"))), QStringLiteral("50000"));
 }
 
 }  // namespace

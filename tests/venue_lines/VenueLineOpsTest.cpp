@@ -331,17 +331,28 @@ TEST_P(VenueLinesOps, AUnitRowEditRecomputesItsPriceAndTheTotals) {
   EXPECT_DOUBLE_EQ(unit->Agio, 1);
   EXPECT_DOUBLE_EQ(unit->Price, 180);
   EXPECT_DOUBLE_EQ(total("Price").toDouble(), others + 180);
-  // A price beyond any number is refused in its cell (it used to be taken as 0).
+  // A price that is not wholly a number, or beyond what the column keeps, is refused in its cell
+  // (they used to be taken as 0 or as their first digits).
   for (const char* key : {"OriginPrice", "Price", "Agio"}) {
-    SCOPED_TRACE(key);
-    modal.answer(QStringLiteral("数字[1e400]超出范围，请重新输入！"), vbOK);
-    QString text = QStringLiteral("1e400");
-    bool cancel = false;
-    win->CellsValidateEdit(row, grid()->ColIndex(QString::fromLatin1(key)), text, cancel);
-    EXPECT_TRUE(cancel);
-    EXPECT_DOUBLE_EQ(unit->Price, 180);
-    EXPECT_DOUBLE_EQ(unit->OriginPrice, 180);
+    for (const char* typed : {"1e400", "NaN", "12abc", "12345678901234567890"}) {
+      SCOPED_TRACE(std::string(key) + "=" + typed);
+      modal.answer(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromLatin1(typed)), vbOK);
+      QString text = QString::fromLatin1(typed);
+      bool cancel = false;
+      win->CellsValidateEdit(row, grid()->ColIndex(QString::fromLatin1(key)), text, cancel);
+      EXPECT_TRUE(cancel);
+      EXPECT_DOUBLE_EQ(unit->Price, 180);
+      EXPECT_DOUBLE_EQ(unit->OriginPrice, 180);
+    }
   }
+  // Full-width digits and an exponent read as the number they write; the cell shows it plainly.
+  QString text = QStringLiteral("２e2");
+  bool cancel = false;
+  win->CellsValidateEdit(row, grid()->ColIndex(QStringLiteral("OriginPrice")), text, cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(text, QStringLiteral("200"));
+  EXPECT_DOUBLE_EQ(unit->OriginPrice, 200);
+  EXPECT_DOUBLE_EQ(unit->Price, 200);
 }
 
 VENUE_LINES_ENGINES(VenueLinesOps);
