@@ -1,8 +1,12 @@
 // A receiving clerk opens a stored receipt of twenty lines and ticks 辅助输入 to scan: the entry
 // bar comes above the lines and the line grid keeps its room less the bar's, so that several
 // lines stay in view, in a window as large as the journeys' screen (1440x900) and in one as
-// small as a 1024x768 screen leaves.
+// small as a 1024x768 screen leaves, and also after the header was dragged taller (as a window
+// comes back with the splits it was left with).
+#include <QApplication>
 #include <QCheckBox>
+#include <QMouseEvent>
+#include <QSplitter>
 #include <QTest>
 #include <QTextEdit>
 
@@ -41,15 +45,32 @@ class BillEntryBarJourney : public JourneyTest {
     int gridBefore = 0, gridAfter = 0, bar = 0;
     bool barShown = false;
   };
-  // The receipt opened with 修改 in a window of the size, 辅助输入 ticked and unticked again with
-  // the mouse; what the clerk saw with the bar.
-  Seen tickEntryBar(frmDocument* w, int listRow, const QSize& size) {
+  // The handle under the header dragged down by the mouse by dy pixels, as a clerk makes room
+  // for a taller header (and as the window comes back the next time).
+  static void dragHeaderHandle(dlgOrder* bill, int dy) {
+    QSplitterHandle* handle = bill->elcMain->handle(1);
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 4; ++step) {
+      QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, dy * step / 4)),
+                       QPointF(handle->mapToGlobal(from + QPoint(0, dy * step / 4))), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+      QApplication::sendEvent(handle, &move);
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, from + QPoint(0, dy));
+    settle();
+  }
+
+  // The receipt opened with 修改 in a window of the size (the header dragged down by headerDrag
+  // first), 辅助输入 ticked and unticked again with the mouse; what the clerk saw with the bar.
+  Seen tickEntryBar(frmDocument* w, int listRow, const QSize& size, int headerDrag = 0) {
     Seen seen;
     modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
       dlgOrder* bill = billWindow(d);
       if (!bill) return 0;
       d->resize(size);
       d->move(0, 0);
+      if (headerDrag) dragHeaderHandle(bill, headerDrag);
       FlexGrid* grid = bill->grdPage();
       seen.linesBefore = linesInView(grid);
       seen.gridBefore = grid->height();
@@ -86,6 +107,11 @@ TEST_F(BillEntryBarJourney, TheLineGridKeepsSeveralLinesInViewWithTheEntryBar) {
     EXPECT_GE(seen.gridAfter, seen.gridBefore - seen.bar - 8) << seen.gridBefore << " " << seen.bar;
     EXPECT_LE(seen.linesBefore - seen.linesAfter, seen.bar / 20 + 2);
   }
+
+  // The header given most of the room: with the bar the grid still shows several lines.
+  const Seen squeezed = tickEntryBar(w, listRow, QSize(1024, 728), 110);
+  EXPECT_TRUE(squeezed.barShown);
+  EXPECT_GE(squeezed.linesAfter, 5) << squeezed.linesBefore;
   EXPECT_EQ(errorLog(), QString());
 }
 
