@@ -23,6 +23,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <tuple>
 
@@ -680,14 +681,35 @@ void dlgOrder::ArrangeLayout() {
   QWidget* left = elcGrid->widget(0);
   setSize(elcGrid, 0, m.mbHotelMode && left && !left->isHidden() ? 240 : 0);
   setSize(elcGrid, 2, 0);
-  setSize(elcGridRows, 0, m.mlngShowTMInput == 1 ? 67 : 0);
+  FitEntryBar();
 }
 
 void dlgOrder::chkShowFZInPut_Click() {
   model_->mlngShowTMInput = chkShowFZInPut->isChecked() ? 1 : 0;
+  FitEntryBar();
+}
+
+void dlgOrder::FitEntryBar() {
+  const bool on = model_->mlngShowTMInput == 1;
+  // While the bar is there the line grid keeps room for several lines: the window grows (or
+  // the header gives way) rather than the grid shrinking to a row.
+  constexpr int kLinesKept = 5;
+  const int rowPx = std::max(grdPage_->RowHeight(grdPage_->FixedRows() < grdPage_->Rows() ? grdPage_->FixedRows() : 0) / 15, 16);
+  // The column titles, the lines and the horizontal scroll bar.
+  grdPage_->setMinimumHeight(on ? rowPx * (kLinesKept + 1) + grdPage_->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4
+                                : 0);
   QList<int> sizes = elcGridRows->sizes();
   if (sizes.size() < 2) return;
-  sizes[0] = model_->mlngShowTMInput == 1 ? 67 : 0;
+  // The bar's height comes out of the lines' own room, the grid keeps the rest; giving the bar
+  // a height on top of the others would let the splitter share the loss out by its own rule.
+  const int total = sizes[0] + sizes[1];
+  const int bar = on ? std::max(67, frameInput->minimumSizeHint().height()) : 0;
+  if (total <= 0) {
+    sizes[0] = bar;
+  } else {
+    sizes[0] = std::min(bar, total);
+    sizes[1] = total - sizes[0];
+  }
   elcGridRows->setSizes(sizes);
 }
 

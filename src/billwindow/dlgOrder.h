@@ -570,6 +570,9 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   IBillOwner* ownerWindow() const;
   void chkFZUnit_Click();
   void chkShowFZInPut_Click();
+  // The entry bar's row of the line area: its height while 辅助输入 is ticked, taken from the
+  // lines' room, and the line grid's least height for several lines then; none otherwise.
+  void FitEntryBar();
 
   std::unique_ptr<mdlJxc::OrderModel> model_;
   std::unique_ptr<ControlItems> items_;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QColor>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +102,7 @@ void dlgImpData::Init(QWidget* frmP, qint32 lngParentID, qint32 lngGridType, con
   mlImpType = lImpType;
   mDicCol.Clear();
   mstrCaptionList = QStringLiteral("无|") + mdlSystem::GetGridDispCaptionList(lngGridType, mDicCol, QStringLiteral("Caption"));
+  LoadFormLabels();
   if (Caption != mCaption) {
     mCaption = Caption;
     setWindowTitle(Caption.isEmpty() ? kImpTitle : kImpTitle + QStringLiteral("[") + Caption + QStringLiteral("]"));
@@ -122,12 +124,27 @@ void dlgImpData::InitEx(QWidget* frmP, FlexGrid* grid, qint32 lngGridType, const
   mlngGridType = lngGridType;
   mDicCol.Clear();
   mstrCaptionList = mdlSystem::GetGridDispCaptionList(lngGridType, mDicCol, QStringLiteral("Caption"));
+  mFormLabels.clear();
   mlImpType = 1;
   mField = Field;
   mTable = Table;
   mlObjID = lObjID;
   mLineTarget = target;
   if (mLoaded) ShowModeControls();
+}
+
+void dlgImpData::LoadFormLabels() {
+  mFormLabels.clear();
+  if (!gDbSys) return;
+  RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("Select Field, Title From DBTblField Where ObjID=") +
+                                   QString::number(mlngGridType) + QStringLiteral(" Order By Row, Col"));
+  if (!rs) return;
+  for (; !rs->Eof(); rs->MoveNext()) {
+    const QString label = rs->ValueText(1).trimmed();
+    // Only a field the list has a column for can take the column's cells.
+    const clsCalcParm* item = mDicCol.Find(rs->ValueText(0).trimmed());
+    if (!label.isEmpty() && item) mFormLabels << qMakePair(label, item->key);
+  }
 }
 
 void dlgImpData::ShowModeControls() {
@@ -283,22 +300,58 @@ bool dlgImpData::FillTable(int sheet) {
 }
 
 void dlgImpData::AutoMatchColumns(int) {
+  mSourceTitles.clear();
+  for (int c = 0; c < grdTbl->Cols(); ++c)
+    mSourceTitles << (c < grdTbl->FixedCols() ? QString() : grdTbl->TextMatrix(1, c).trimmed());
   for (int c = grdTbl->FixedCols(); c < grdTbl->Cols(); ++c) {
     QString text = grdTbl->TextMatrix(1, c).trimmed();
     if (text.isEmpty() && grdTbl->Rows() > 2) text = grdTbl->TextMatrix(2, c).trimmed();
-    if (text.isEmpty()) continue;
+    const clsCalcParm* found = nullptr;
     // Captions compare without case; the column then shows the caption as stored, which is
     // what the import command looks for.
     for (const auto& [key, item] : mDicCol) {
+      if (text.isEmpty()) break;
       QString flat = item.name;
       flat.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
       if (item.name.compare(text, Qt::CaseInsensitive) != 0 && flat.compare(text, Qt::CaseInsensitive) != 0) continue;
-      grdTbl->SetTextMatrix(0, c, item.name);
-      grdTbl->SetTextMatrix(1, c, item.name);
-      grdTbl->SetColKey(c, item.key);
+      found = &item;
       break;
     }
+    // A title that is no caption may be the field's label on the entry form (地址 where the
+    // list says 住址): the column shows the list's caption all the same.
+    for (int i = 0; !found && !text.isEmpty() && i < mFormLabels.size(); ++i)
+      if (mFormLabels[i].first.compare(text, Qt::CaseInsensitive) == 0) found = mDicCol.Find(mFormLabels[i].second);
+    if (found) {
+      grdTbl->SetTextMatrix(0, c, found->name);
+      grdTbl->SetTextMatrix(1, c, found->name);
+      grdTbl->SetColKey(c, found->key);
+    } else {
+      // The header keeps the source's title; the match cell says the column goes nowhere.
+      grdTbl->SetColKey(c, QString());
+      if (!grdTbl->TextMatrix(1, c).trimmed().isEmpty()) grdTbl->SetTextMatrix(1, c, QStringLiteral("无"));
+    }
+    ShowMatch(c);
   }
+}
+
+void dlgImpData::ShowMatch(int col) {
+  if (col < grdTbl->FixedCols() || col >= grdTbl->Cols() || grdTbl->Rows() < 2) return;
+  const bool matched = !grdTbl->ColKey(col).isEmpty();
+  // Unmatched: dark red on pale red, as a cell that needs the user's eye.
+  grdTbl->SetCell(flexcpBackColor, 1, col, matched ? grdTbl->BackColor() : FlexGrid::FromQColor(QColor(255, 228, 225)));
+  grdTbl->SetCell(flexcpForeColor, 1, col, matched ? grdTbl->ForeColor() : FlexGrid::FromQColor(QColor(176, 0, 0)));
+}
+
+QStringList dlgImpData::LeftOutColumns() const {
+  QStringList titles;
+  for (int c = grdTbl->FixedCols(); c < grdTbl->Cols(); ++c) {
+    if (!grdTbl->ColKey(c).isEmpty()) continue;
+    // The source's title; a column whose title the user replaced by "无" is still that column.
+    QString title = mSourceTitles.value(c);
+    if (title.isEmpty()) title = grdTbl->TextMatrix(0, c).trimmed();
+    if (!title.isEmpty() && title != QStringLiteral("无")) titles << title;
+  }
+  return titles;
 }
 
 void dlgImpData::grdTbl_BeforeEdit(int row, int col, bool&) {
@@ -310,6 +363,7 @@ void dlgImpData::grdTbl_ValidateEdit(int row, int col, bool&) {
   const QString text = grdTbl->EditText();
   grdTbl->SetTextMatrix(0, col, text);
   grdTbl->SetColKey(col, TargetKey(text));
+  ShowMatch(col);
 }
 
 QString dlgImpData::TargetKey(const QString& caption) const {

@@ -7,15 +7,20 @@
 //
 // The user picks the kind and the file, a sheet or table, corrects the column matches in the
 // match row of the preview (row 1: a drop-down of the target's captions) and presses "导入".
-// The rows then go in through mdlImp (one transaction for the whole import); at the end a
-// summary says what became of every row and offers to save that list. While an import runs, the
-// import command and closing the window are refused.
+// A column is matched by its title: a caption of the list, or the label the entry form gives
+// the field; a column matched to nothing reads "无" in the match row, in its own colour, and
+// the import names such columns before it starts and again in its summary, so that no column
+// of the file is left out unseen. The rows then go in through mdlImp (one transaction for the
+// whole import); at the end a summary says what became of every row and offers to save that
+// list. While an import runs, the import command and closing the window are refused.
 #include <QDialog>
 #include <QHash>
 #include <QList>
+#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "exchange/mdlImpRows.h"
@@ -95,6 +100,11 @@ class dlgImpData : public QDialog {
   bool FillTable(int sheet);
   // flag is kept for callers; every loader puts the titles in row 1.
   void AutoMatchColumns(int flag);
+  // The match cell (row 1) of the column shows whether the column feeds a target column: an
+  // unmatched one in its own colour.
+  void ShowMatch(int col);
+  // The titles of the source columns that are matched to no target column, left to right.
+  QStringList LeftOutColumns() const;
 
   // ---- the import ----
   void tbrTop_ButtonClick(const QString& key);
@@ -152,6 +162,7 @@ class dlgImpData : public QDialog {
   void Form_Unload();
   void CancelImport();
   void LoadGroups();
+  void LoadFormLabels();
   // The controls of the mode: the group list and the code check for records and details, the
   // load-by-code option for goods lines.
   void ShowModeControls();
@@ -179,6 +190,11 @@ class dlgImpData : public QDialog {
   QString mCaption;
   qint32 mlImpType = 0;
   OrderedDict<clsCalcParm> mDicCol;
+  // The entry form's labels of the target's columns (label, key), in the form's order: a title
+  // that is no caption may be the label the user knows the field by.
+  QList<QPair<QString, QString>> mFormLabels;
+  // The source's own title of every preview column, as read (the match puts a caption there).
+  QStringList mSourceTitles;
   QString mstrCaptionList;
   bool mLoaded = false;
   bool mbInseting = false;

@@ -116,14 +116,26 @@ void dlgImpData::CheckImportReady() {
     MsgBox(kImpNoMatch, vbExclamation);
     return;
   }
+  // A titled column that feeds nothing would be dropped without a word: the user reads which
+  // ones first and may go back to match them.
+  if (mlImpType != 1) {
+    const QStringList leftOut = LeftOutColumns();
+    if (!leftOut.isEmpty() &&
+        MsgBox(QStringLiteral("以下列没有匹配，不会导入：") + mdlImp::NamedColumns(leftOut) +
+                   QStringLiteral("\r\r如需导入，请在第一行中下拉选择对应的列。是否继续导入？"),
+               vbYesNo | vbQuestion | vbDefaultButton2) != vbYes)
+      return;
+  }
   if (mlImpType == 1) ProcImpMtl();
   else if (mlImpType == 2) ProcImpProp();
   else ProcInsDataEx();
 }
 
 void dlgImpData::ApplyMatchKeys() {
-  for (int c = grdTbl->FixedCols(); c < grdTbl->Cols(); ++c)
+  for (int c = grdTbl->FixedCols(); c < grdTbl->Cols(); ++c) {
     grdTbl->SetColKey(c, TargetKey(grdTbl->TextMatrix(0, c)));
+    ShowMatch(c);
+  }
 }
 
 void dlgImpData::RunImport(const std::function<mdlImp::ImpReport(const mdlImp::ImpOptions&, const mdlImp::ImpHooks&)>& insert) {
@@ -131,6 +143,7 @@ void dlgImpData::RunImport(const std::function<mdlImp::ImpReport(const mdlImp::I
   const mdlImp::ImpOptions options = Options();
   ProgressScope progress(QStringLiteral("正在导入数据！"), mdlImp::ImportRows(grdTbl, options.allRows).size());
   mLastReport = insert(options, Hooks(&progress));
+  mLastReport.leftOut = LeftOutColumns();
 }
 
 void dlgImpData::ProcInsDataEx() {

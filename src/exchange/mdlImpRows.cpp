@@ -593,6 +593,16 @@ QString ShownText(const QString& text) {
   return shown.replace(QChar(0), QStringLiteral("\\0"));
 }
 
+QString NamedColumns(const QStringList& titles) {
+  // A sheet of a hundred stray columns gives a message a user can read: the first ten named.
+  constexpr int kNamed = 10;
+  QStringList shown;
+  for (int i = 0; i < titles.size() && i < kNamed; ++i) shown << QStringLiteral("【") + ShownText(titles[i]) + QStringLiteral("】");
+  QString text = shown.join(QString());
+  if (titles.size() > kNamed) text += QStringLiteral(" 等%1列").arg(titles.size());
+  return text;
+}
+
 bool CheckText(QStringView text, long size, QString* why) {
   // A plain scan: a cell is a few characters, and it is read for every cell of an import.
   if (std::find(text.begin(), text.end(), QChar(0)) != text.end()) {
@@ -716,11 +726,13 @@ QString ImpReport::Summary() const {
                        : QStringLiteral("导入中断：%1").arg(stopReason);
     text += QStringLiteral("\r导入已全部撤销，没有保存任何记录。");
   } else {
-    text = QStringLiteral("已成功导入") + QString::number(imported) + QStringLiteral("记录！");
+    // A merged row is written as much as a new one: the headline counts both.
+    text = QStringLiteral("已成功导入") + QString::number(imported + merged) + QStringLiteral("记录！");
   }
   text += QStringLiteral("\r新增%1条，合并%2条，跳过%3条，拒绝%4条").arg(imported).arg(merged).arg(skipped).arg(refused);
   if (stopped) text += QStringLiteral("，未导入%1条").arg(notRun);
   text += QStringLiteral("。");
+  if (!leftOut.isEmpty()) text += QStringLiteral("\r未匹配的列没有导入：") + NamedColumns(leftOut);
   int shown = 0;
   for (const RowResult& r : rows) {
     if (r.outcome != RowOutcome::Skipped && r.outcome != RowOutcome::Refused) continue;

@@ -59,8 +59,11 @@ struct ImpReport {
   QList<QPair<qint32, qint32>> newIds;  // the new records' IDs, as ranges first..last
   // A message ended the import before any row (a missing column ...): shown, nothing written.
   bool refusedWhole = false;
+  // The titles of the source columns matched to no target column: nothing of them was stored.
+  QStringList leftOut;
 
-  // The closing message: counts, the reason of the stop, and the first rows not imported.
+  // The closing message: the rows written (new and merged), the counts, the reason of the
+  // stop, the columns left out and the first rows not imported.
   QString Summary() const;
   // Every row and what became of it, as CSV text (header "行号,结果,ID,原因").
   QString ListCsv() const;
@@ -120,6 +123,9 @@ bool CheckText(QStringView text, long size, QString* why);
 // A text of a file as a message names it: past 30 characters cut short ("…"), a NUL shown as
 // "\0", so that a crafted cell can neither fill the message nor end it early.
 QString ShownText(const QString& text);
+// Column titles as a message names them: each in 【】 (cut short as ShownText does), the first
+// ten of them and the count of all when there are more.
+QString NamedColumns(const QStringList& titles);
 // "1,234.5" to "1234.5": commas between digit groups dropped; other texts unchanged.
 QString DropThousands(const QString& text);
 

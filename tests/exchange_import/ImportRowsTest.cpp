@@ -205,6 +205,9 @@ TEST_P(ImportRowsTest, MergeModeUpdatesByCode) {
   const ImpReport r = importStaff(o);
   EXPECT_EQ(r.imported, 1);
   EXPECT_EQ(r.merged, 2);
+  // Every row written counts in the headline, merged ones too.
+  EXPECT_TRUE(r.Summary().startsWith(QStringLiteral("已成功导入3记录！\r新增1条，合并2条，跳过0条，拒绝0条。")))
+      << r.Summary().toStdString();
   EXPECT_EQ(staff(QStringLiteral("ID, GroupID, Code, Name, Tel")),
             (QStringList{"7|2|yg007|老员工改名|111", "8|3|YG200|新人二|333"}));
 

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <memory>
 
 #include "exchange/dlgImpData.h"
 #include "platform/db/DataLink.h"
@@ -17,24 +18,35 @@
 #include "support/EngineDb.h"
 #include "support/InstallDbs.h"
 #include "support/ModalDriver.h"
+#include "support/TempInstall.h"
 #include "system/SysGlobals.h"
 #include "system/mdlReg.h"
 
 namespace {
 
-class ImportWindowTest : public ::testing::Test {
+// The window over a data file of the engine; ImportWindowTest runs on the file alone,
+// ImportWindowEnginesTest on both engines.
+template <class Base>
+class ImportWindowFixture : public Base {
  protected:
+  virtual Engine engine() const { return Engine::File; }
   void SetUp() override {
     ResetSysGlobals();
-    QX_OPEN_ENGINE_DATA_FILE(file, Engine::File, QStringLiteral("qx_impwin"));
-    testdb::OpenSysDb(*file.install());
+    QX_OPEN_ENGINE_DATA_FILE(file, engine(), QStringLiteral("qx_impwin"));
+    testdb::OpenSysDb(installation());
     testdb::InitProgramRegKeys();
     testdb::Exec(*gSys.DB, QStringLiteral("Delete From RS_Employee"));
   }
   void TearDown() override { ResetSysGlobals(); }
+  // The program's folder: the data file's, or one of its own beside a server's data.
+  const TempInstall& installation() {
+    if (file.install()) return *file.install();
+    if (!ownInstall) ownInstall = std::make_unique<TempInstall>();
+    return *ownInstall;
+  }
 
   QString writeBook(const QList<QVariantList>& rows) {
-    const QString path = QDir(file.install()->root()).filePath(QStringLiteral("staff.xlsx"));
+    const QString path = QDir(installation().root()).filePath(QStringLiteral("staff.xlsx"));
     auto w = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx);
     EXPECT_TRUE(w->Open(path));
     for (const QVariantList& r : rows) w->WriteRow(r);
@@ -51,6 +63,14 @@ class ImportWindowTest : public ::testing::Test {
   }
 
   EngineDataFile file;
+  std::unique_ptr<TempInstall> ownInstall;
+};
+
+using ImportWindowTest = ImportWindowFixture<::testing::Test>;
+
+class ImportWindowEnginesTest : public ImportWindowFixture<::testing::TestWithParam<Engine>> {
+ protected:
+  Engine engine() const override { return GetParam(); }
 };
 
 TEST_F(ImportWindowTest, RefusalsBeforeAnImport) {
@@ -137,7 +157,7 @@ TEST_F(ImportWindowTest, OptionsAndTheSavedList) {
   EXPECT_TRUE(dlg.optRang[1]->isChecked());
   dlg.optRang[0]->setChecked(true);
 
-  const QString list = QDir(file.install()->root()).filePath(QStringLiteral("清单.csv"));
+  const QString list = QDir(installation().root()).filePath(QStringLiteral("清单.csv"));
   modal.on(QStringLiteral("summary"),
            [](const ModalRequest& q) { return q.kind == ModalKind::MsgBox && q.text.startsWith(QStringLiteral("已成功导入1记录！")); },
            [](const ModalRequest& q) {
@@ -285,7 +305,7 @@ TEST_F(ImportWindowTest, MergedRecordsShowTheirNewValuesInTheList) {
   dlg.grdTbl->FinishEditing();
   EXPECT_EQ(dlg.grdTbl->ColKey(3), QStringLiteral("MobileTel"));
   dlg.chkImpCol->setChecked(true);
-  modal.answer(QStringLiteral("已成功导入0记录！"), vbNo, ModalDriver::Contains);
+  modal.answer(QStringLiteral("已成功导入1记录！\r新增0条，合并1条"), vbNo, ModalDriver::Contains);
   dlg.CheckImportReady();
   EXPECT_EQ(dlg.LastReport().merged, 1);
   EXPECT_EQ(list.TextMatrix(1, 2), QStringLiteral("张三丰"));
@@ -331,6 +351,10 @@ TEST_F(ImportWindowTest, ALongSheetWithEmptyColumnsImportsEveryRow) {
   ASSERT_EQ(dlg.grdTbl->Rows(), 300002) << modal.shown().size();
   EXPECT_EQ(dlg.grdTbl->TextMatrix(300001, 30), QStringLiteral("北京市海淀区300000号"));
   EXPECT_EQ(dlg.grdTbl->ColKey(30), QStringLiteral("Address"));
+  // The 23 spare columns feed nothing: the question names the first ten and counts them all.
+  modal.answer(QStringLiteral("以下列没有匹配，不会导入：【备用7】【备用8】【备用9】【备用10】【备用11】【备用12】【备用13】"
+                              "【备用14】【备用15】【备用16】 等23列\r\r"),
+               vbYes, ModalDriver::Contains);
   modal.answer(QStringLiteral("已成功导入300000记录！"), vbNo, ModalDriver::Contains);
   dlg.CheckImportReady();
   EXPECT_EQ(dlg.LastReport().imported, 300000);
@@ -341,3 +365,49 @@ TEST_F(ImportWindowTest, ALongSheetWithEmptyColumnsImportsEveryRow) {
             QStringList{QStringLiteral("张300000|职员|13910300000|北京市海淀区300000号")});
   dlg.hide();
 }
+
+// A title that is the entry form's label of a field (地址, where the list says 住址) feeds that
+// field; a column that feeds nothing reads 无 in its match cell, in its own colour, and the import
+// names it before it starts and in its summary. Merged rows count in the headline.
+TEST_P(ImportWindowEnginesTest, ALabelTitleMatchesAndAColumnOfNoMatchIsNamed) {
+  ModalDriver modal;
+  dlgImpData dlg;
+  open(dlg, writeBook({{QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("爱好")},
+                       {QStringLiteral("A1"), QStringLiteral("张三"), QStringLiteral("北京"), QStringLiteral("下棋")},
+                       {QStringLiteral("A2"), QStringLiteral("李四"), QStringLiteral("上海"), QStringLiteral("游泳")}}));
+  FlexGrid* g = dlg.grdTbl;
+  EXPECT_EQ(g->RowTexts(0), (QStringList{"", "编号", "姓名", "住址", "爱好"}));
+  EXPECT_EQ(g->RowTexts(1), (QStringList{"", "编号", "姓名", "住址", "无"}));
+  EXPECT_EQ(g->ColKey(3), QStringLiteral("Address"));
+  EXPECT_EQ(g->ColKey(4), QString());
+  const auto back = [g](int col) { return g->Cell(flexcpBackColor, 1, col).toInt(); };
+  EXPECT_EQ(back(1), back(3));
+  EXPECT_NE(back(4), back(1));
+  EXPECT_NE(g->Cell(flexcpForeColor, 1, 4).toInt(), g->Cell(flexcpForeColor, 1, 1).toInt());
+
+  // Asked first; No leaves the table as it was and the window as it was.
+  const QString asked = QStringLiteral("以下列没有匹配，不会导入：【爱好】\r\r如需导入，请在第一行中下拉选择对应的列。是否继续导入？");
+  modal.answer(asked, vbNo);
+  dlg.CheckImportReady();
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee")).toInt(), 0);
+  EXPECT_TRUE(dlg.LastReport().rows.isEmpty());
+
+  modal.answer(asked, vbYes);
+  modal.answer(QStringLiteral("已成功导入2记录！\r新增2条，合并0条，跳过0条，拒绝0条。\r未匹配的列没有导入：【爱好】"), vbNo,
+               ModalDriver::Contains);
+  dlg.CheckImportReady();
+  EXPECT_EQ(dlg.LastReport().leftOut, QStringList{QStringLiteral("爱好")});
+  EXPECT_EQ(testdb::Rows(*gSys.DB, QStringLiteral("Select Code, Name, Address From RS_Employee Order By Code")),
+            (QStringList{"A1|张三|北京", "A2|李四|上海"}));
+
+  // The same rows merged into their records: both written, both counted.
+  dlg.chkImpCol->setChecked(true);
+  modal.answer(asked, vbYes);
+  modal.answer(QStringLiteral("已成功导入2记录！\r新增0条，合并2条"), vbNo, ModalDriver::Contains);
+  dlg.CheckImportReady();
+  EXPECT_EQ(dlg.LastReport().merged, 2);
+  EXPECT_EQ(testdb::Scalar(*gSys.DB, QStringLiteral("Select Count(*) From RS_Employee")).toInt(), 2);
+  dlg.hide();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ImportWindowEnginesTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

@@ -181,4 +181,48 @@ TEST_F(ApprovalJourney, SubmittedPassedAndRejectedWithEveryStepInItsHistory) {
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
 
+// In the approval list a tick in 审核通过 decides nothing by itself: the contract still waits at
+// its step, and the list loaded again (through 等待办理) shows the tick gone. Deciding is done by
+// a double click on the contract, as above.
+TEST_F(ApprovalJourney, AListTickAloneStoresNothing) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* contracts = openContracts();
+  ASSERT_TRUE(contracts);
+  ASSERT_TRUE(clickTreeItem(contracts->treeGroup, QStringLiteral("所有")));
+  modal.answerDialog(QStringLiteral("dlgInputEx"), [](QDialog* d) {
+    auto* dlg = static_cast<dlgInputEx*>(d);
+    typeInto(dlg->mCtrlItems->GetItem(QStringLiteral("Name"))->txtBox.data(), QStringLiteral("仓储合同"));
+    clickToolButton(dlg->tbrTop, QStringLiteral("BatchSubmit"));
+    return d->result();
+  });
+  clickToolButton(contracts->tbrTop[1], QStringLiteral("增加"));
+  ASSERT_EQ(recordState(), QStringLiteral("等待办理|0|Admin,"));
+
+  // The contract's cell under 审核通过 in the list, as the user reads it.
+  const auto passCell = [](frmDocument* list) {
+    const int row = gridRow(list->grdPage, QStringLiteral("合同名称"), QStringLiteral("仓储合同"));
+    const int col = gridCol(list->grdPage, QStringLiteral("审核\r通过"));
+    EXPECT_GT(row, 0);
+    EXPECT_GT(col, 0);
+    return std::pair{row, col};
+  };
+  frmDocument* list = openApprovalList(contracts);
+  ASSERT_TRUE(list);
+  const auto [row, col] = passCell(list);
+  ASSERT_GT(row, 0);
+  ASSERT_GT(col, 0);
+  clickGridCell(list->grdPage, row, col);
+  EXPECT_EQ(list->grdPage->TextMatrix(row, col), QStringLiteral("True"));
+  EXPECT_EQ(recordState(), QStringLiteral("等待办理|0|Admin,"));
+
+  activate(contracts);
+  list = openApprovalList(contracts);
+  ASSERT_TRUE(list);
+  const auto [rowAgain, colAgain] = passCell(list);
+  ASSERT_GT(rowAgain, 0);
+  EXPECT_NE(list->grdPage->TextMatrix(rowAgain, colAgain), QStringLiteral("True"));
+  EXPECT_EQ(recordState(), QStringLiteral("等待办理|0|Admin,"));
+  EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
+}
+
 }  // namespace

@@ -89,6 +89,8 @@ TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
   dlg->grdTbl->FinishEditing();
   EXPECT_EQ(dlg->grdTbl->TextMatrix(0, telCol), QStringLiteral("无"));
 
+  // The import names the column it leaves out before it starts; the user goes on.
+  modal.answer(QStringLiteral("以下列没有匹配，不会导入：【电话】\r\r"), vbYes, ModalDriver::Contains);
   modal.answer(QStringLiteral("已成功导入1000记录！"), vbNo, ModalDriver::Contains);
   ASSERT_TRUE(clickToolButton(dlg->tbrTop, QStringLiteral("导入")));
   EXPECT_FALSE(dlg->Importing());
@@ -166,6 +168,86 @@ TEST_F(ImportJourney, StaffWorkbookIntoANewDepartment) {
   QWidget* box = w->cmbValue->isVisible() ? static_cast<QWidget*>(w->cmbValue) : w->txtValue;
   typeInto(box, QStringLiteral("O'Brien500"), true);
   EXPECT_EQ(listedNames(), QStringList{QStringLiteral("O'Brien500")});
+  EXPECT_EQ(errorLog(), QString());
+}
+
+// A workbook titled as the entry form labels its fields (地址, where the list says 住址), with a
+// column of its own (爱好): the preview shows 住址 in the match row of 地址 and 无 in another
+// colour in that of 爱好, the import names 爱好 before it starts and in its summary, and the
+// addresses are stored. Brought in again over the same people, its headline counts the merged
+// rows.
+TEST_F(ImportJourney, AColumnMatchedToNothingIsNamedAndMergedRowsAreCounted) {
+  ASSERT_TRUE(startAndLogin());
+  frmDocument* w = recordWindow();
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  makeGroup(QStringLiteral("下级"), QStringLiteral("门店"));
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("门店")));
+  const QString path = QDir(install.root()).filePath(QStringLiteral("门店员工.xlsx"));
+  {
+    auto book = qxfiles::NewSheetWriter(qxfiles::SheetFileKind::Xlsx, QStringLiteral("员工"));
+    ASSERT_TRUE(book->Open(path));
+    book->WriteRow({QStringLiteral("编号"), QStringLiteral("姓名"), QStringLiteral("地址"), QStringLiteral("爱好")});
+    for (int i = 1; i <= 4; ++i)
+      book->WriteRow({QStringLiteral("MD%1").arg(i), QStringLiteral("店员%1").arg(i), QStringLiteral("南京路%1号").arg(i),
+                      QStringLiteral("下棋")});
+    ASSERT_TRUE(book->Commit());
+  }
+  dlgImpData* dlg = openImportWindow();
+  ASSERT_TRUE(dlg);
+  modal.answerFile(QString(), path);
+  click(dlg->cmdBrow);
+  FlexGrid* preview = dlg->grdTbl;
+  ASSERT_EQ(preview->Rows(), 6);
+  EXPECT_EQ(preview->RowTexts(0), (QStringList{"", "编号", "姓名", "住址", "爱好"}));
+  EXPECT_EQ(preview->RowTexts(1), (QStringList{"", "编号", "姓名", "住址", "无"}));
+  const auto colours = [preview](int col) {
+    return std::pair{preview->Cell(flexcpBackColor, 1, col).toInt(), preview->Cell(flexcpForeColor, 1, col).toInt()};
+  };
+  EXPECT_EQ(colours(3), colours(1));
+  EXPECT_NE(colours(4).first, colours(1).first);
+  EXPECT_NE(colours(4).second, colours(1).second);
+
+  QStringList questions, summaries;
+  const auto answerRun = [&] {
+    modal.on(QStringLiteral("the left-out question"),
+             [](const ModalRequest& q) { return q.text.startsWith(QStringLiteral("以下列没有匹配")); },
+             [&](const ModalRequest& q) {
+               questions << q.text;
+               ModalAnswer yes;
+               yes.result = vbYes;
+               return yes;
+             });
+    modal.on(QStringLiteral("the summary"),
+             [](const ModalRequest& q) { return q.text.startsWith(QStringLiteral("已成功导入")); },
+             [&](const ModalRequest& q) {
+               summaries << q.text;
+               ModalAnswer no;
+               no.result = vbNo;
+               return no;
+             });
+    EXPECT_TRUE(clickToolButton(dlg->tbrTop, QStringLiteral("导入")));
+  };
+  answerRun();
+  const QString asked = QStringLiteral("以下列没有匹配，不会导入：【爱好】\r\r如需导入，请在第一行中下拉选择对应的列。是否继续导入？");
+  EXPECT_EQ(questions.value(0), asked);
+  EXPECT_TRUE(summaries.value(0).startsWith(QStringLiteral("已成功导入4记录！\r新增4条，合并0条，跳过0条，拒绝0条。\r"
+                                                           "未匹配的列没有导入：【爱好】")))
+      << summaries.value(0).toStdString();
+  EXPECT_EQ(fileValue("Select Address From RS_Employee Where Code='MD3'").toString(), QStringLiteral("南京路3号"));
+
+  // The same people again, merged into their records by 编号.
+  click(dlg->chkImpCol);
+  ASSERT_TRUE(dlg->chkImpCol->isChecked());
+  answerRun();
+  EXPECT_EQ(questions.value(1), asked);
+  EXPECT_TRUE(summaries.value(1).startsWith(QStringLiteral("已成功导入4记录！\r新增0条，合并4条，跳过0条，拒绝0条。")))
+      << summaries.value(1).toStdString();
+  ASSERT_TRUE(clickToolButton(dlg->tbrTop, QStringLiteral("退出")));
+  settle();
+  EXPECT_EQ(fileValue("Select Count(*) From RS_Employee").toInt(), 4);
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
+  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("门店")));
+  EXPECT_TRUE(pageLabel().endsWith(QStringLiteral("共[4]条记录"))) << pageLabel().toStdString();
   EXPECT_EQ(errorLog(), QString());
 }
 
