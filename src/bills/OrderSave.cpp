@@ -251,19 +251,23 @@ QList<RelSource> saveEndSources(DataLink& db, const clsOrder& work, const QList<
 
 // On the server, the source bills the stored bill's lines named before an edit (the stored goods
 // lines, the stored fee rows), so that they are held in the one order with those of the lines
-// saved: the save recounts them too. The stored lines, when not read yet, are read here.
+// saved: the save recounts them too. The stored lines, when not read yet, are read here. A read
+// that fails is logged and holds none of them: the writes after it meet the same failure.
 QList<SourceBill> saveSourcesBefore(DataLink& db, const clsOrder& work, std::optional<QList<clsMtlPtr>>& storedLines,
                                     qint32 propType) {
   QList<SourceBill> sources;
   if (!db.OnServer()) return sources;
-  const QString lineTable = GetOrderDetailTable(work.OrderType());
-  if (propType == kPropGoods && work.OrderType() > 20 && !storedLines && !lineTable.isEmpty()) {
-    QList<clsMtlPtr> read;
-    if (!saveStoredLines(db, lineTable, work.Code, &read)) RaiseError(VbErr::AdoFailed, db.LastError());
-    storedLines = read;
-  }
-  for (const RelSource& r : saveEndSources(db, work, storedLines ? *storedLines : QList<clsMtlPtr>(), nullptr, {}, propType))
-    sources.append({r.Code, r.Kind});
+  ErrorTrap(kSaveSource, QStringLiteral("EditSaveOrder"), [&] {
+    const QString lineTable = GetOrderDetailTable(work.OrderType());
+    if (propType == kPropGoods && work.OrderType() > 20 && !storedLines && !lineTable.isEmpty()) {
+      QList<clsMtlPtr> read;
+      if (!saveStoredLines(db, lineTable, work.Code, &read)) RaiseError(VbErr::AdoFailed, db.LastError());
+      storedLines = read;
+    }
+    for (const RelSource& r :
+         saveEndSources(db, work, storedLines ? *storedLines : QList<clsMtlPtr>(), nullptr, {}, propType))
+      sources.append({r.Code, r.Kind});
+  }, QStringLiteral("cOrder"));
   return sources;
 }
 
