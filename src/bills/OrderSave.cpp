@@ -109,29 +109,41 @@ void saveRestoreLines(const QList<SaveLineState>& states) {
 // the checks' own words. True when committed.
 // `explain`, after a failed transaction has rolled back, may name the cause in the user's words
 // (a number another client stored meanwhile reaches the engine as a duplicate-key error).
+// A transaction the server gave up for another client's sake (a deadlock) runs again whole, a
+// few times: `again` first puts back what the failed try changed besides the lines (the
+// caller's copy of the bill, what the writes gave out); only then is the user told another user
+// is saving.
 bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
                        const std::function<bool(const OrderNotify&)>& writes,
                        const std::function<void(const QString&)>& tell, const QString* refused = nullptr,
-                       const std::function<QString()>& explain = {}) {
+                       const std::function<QString()>& explain = {}, const std::function<void()>& again = {}) {
   const QList<SaveLineState> states = saveLineStates(grid);
   bool ok = false;
   QString engine;  // the engine's text of a failure no rule told
-  {
-    mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
-    const OrderNotify gather = [&told](const QString& t) { told << t; };
-    // The file may be held by another copy's write: the wait shows the busy pointer.
-    WaitCursor wait;
-    TransScope t(db);
-    ok = t.Active() && writes(gather) && t.Commit();
-    if (!ok) engine = db.LastError();
-    if (!ok && told.isEmpty() && !engine.isEmpty())
-      LogTrappedError(kSaveSource, QStringLiteral("ProcSaveOrder"), QString(), VbErr::AdoFailed, engine);
+  for (int tried = 1;; ++tried) {
+    told.clear();
+    engine.clear();
+    {
+      mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
+      const OrderNotify gather = [&told](const QString& t) { told << t; };
+      // The file may be held by another copy's write: the wait shows the busy pointer.
+      WaitCursor wait;
+      TransScope t(db);
+      ok = t.Active() && writes(gather) && t.Commit();
+      if (!ok) engine = db.LastError();
+      if (!ok && told.isEmpty() && !engine.isEmpty())
+        LogTrappedError(kSaveSource, QStringLiteral("ProcSaveOrder"), QString(), VbErr::AdoFailed, engine);
+    }
+    if (ok || !RunAgainAfterConflict(db, tried)) break;
+    saveRestoreLines(states);
+    if (again) again();
   }
   if (!ok) {
     saveRestoreLines(states);
-    QString why = refused ? *refused : QString();
-    if (why.isEmpty() && explain) why = explain();
-    tell(!why.isEmpty() ? why : QStringLiteral("保存失败：") + FailureTold(told, engine));
+    const bool busy = !db.TransConflict().isEmpty();
+    QString why = refused && !busy ? *refused : QString();
+    if (why.isEmpty() && explain && !busy) why = explain();
+    tell(!why.isEmpty() ? why : QStringLiteral("保存失败：") + FailureTold(told, ConflictOr(db, engine)));
   }
   return ok;
 }
@@ -234,6 +246,28 @@ QList<RelSource> saveEndSources(DataLink& db, const clsOrder& work, const QList<
           if (const clsFeePtr fee = data.value<clsFeePtr>()) sources.append({fee->RelBillCode, fee->RelOrderType});
       }
   }
+  return sources;
+}
+
+// On the server, the source bills the stored bill's lines named before an edit (the stored goods
+// lines, the stored fee rows), so that they are held in the one order with those of the lines
+// saved: the save recounts them too. The stored lines, when not read yet, are read here. A read
+// that fails is logged and holds none of them: the writes after it meet the same failure.
+QList<SourceBill> saveSourcesBefore(DataLink& db, const clsOrder& work, std::optional<QList<clsMtlPtr>>& storedLines,
+                                    qint32 propType) {
+  QList<SourceBill> sources;
+  if (!db.OnServer()) return sources;
+  ErrorTrap(kSaveSource, QStringLiteral("EditSaveOrder"), [&] {
+    const QString lineTable = GetOrderDetailTable(work.OrderType());
+    if (propType == kPropGoods && work.OrderType() > 20 && !storedLines && !lineTable.isEmpty()) {
+      QList<clsMtlPtr> read;
+      if (!saveStoredLines(db, lineTable, work.Code, &read)) RaiseError(VbErr::AdoFailed, db.LastError());
+      storedLines = read;
+    }
+    for (const RelSource& r :
+         saveEndSources(db, work, storedLines ? *storedLines : QList<clsMtlPtr>(), nullptr, {}, propType))
+      sources.append({r.Code, r.Kind});
+  }, QStringLiteral("cOrder"));
   return sources;
 }
 
@@ -497,6 +531,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   QStringList told;
   QString refused;
   std::optional<QString> written;
+  const clsOrder before = *work;
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
@@ -509,7 +544,12 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
         return HoldSourceOrders(db, saveSourcesOf(View().grdPage()), gather) && SaveNewOrderIn(*work, gather) &&
                SaveProp(*work, View().grdPage()) && BillRowsWritten(db, *work, &written);
       },
-      [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); });
+      [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); },
+      [&] {
+        *work = before;
+        refused.clear();
+        written.reset();
+      });
   if (!ok) return false;
   SaveTellNotes(notes + told);
   // Stored now: a second save rewrites it.
@@ -562,6 +602,7 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   QStringList told;
   QString later, refused;
   std::optional<QString> written;
+  const clsOrder before = *work;
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
@@ -576,7 +617,8 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
                                 &heldRow) ||
             !BillRowsUnchanged(db, *work, mReadRows, [&refused](const QString& m) { refused = m; }, &storedLines,
                                heldRow.get()) ||
-            !HoldSourceOrders(db, saveSourcesOf(View().grdPage()), [&refused](const QString& m) { refused = m; }))
+            !HoldSourceOrders(db, saveSourcesOf(View().grdPage()), [&refused](const QString& m) { refused = m; }, true,
+                              saveSourcesBefore(db, *work, storedLines, mlngPropType)))
           return false;
         // What other bills keep on this one (settled and returned money, the reference mark)
         // stays as they left it, not as the window read it.
@@ -591,7 +633,13 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         return SaveProp(*work, View().grdPage(), &stored, storedLines ? &*storedLines : nullptr) &&
                PutBackKeptLineColumns(db, kept) && BillRowsWritten(db, *work, &written);
       },
-      [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); });
+      [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); },
+      [&] {
+        *work = before;
+        later.clear();
+        refused.clear();
+        written.reset();
+      });
   if (!ok) return false;
   SaveTellNotes(notes + told);
   if (!later.isEmpty()) Tell(later);
@@ -728,55 +776,72 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
   QString refused;
   QString engine;  // the engine's text of a failure no rule told
   bool ok = false;
-  {
-    mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
-    const OrderNotify gather = [&told](const QString& t) { told << t; };
-    WaitCursor wait;
-    TransScope t(db);
-    if (!t.Active()) engine = db.LastError();
-    CaughtError err;
-    ok = t.Active() && TryRun([&] {
-      // The checks made before the question, made again on the bill as stored with its row
-      // held: a bill referenced, audited or executed meanwhile stays.
-      clsOrder asStored;
-      if (!HoldOrderForChange(db, work, voiding ? OrderChange::Void : OrderChange::Delete, &asStored,
-                              [&refused](const QString& m) { refused = m; }))
-        return;
-      // The stored lines, read before they go: their warehouses are recounted below, also
-      // those of lines removed from the grid and not saved since.
-      QList<clsMtlPtr> stored;
-      const QString lineTable = GetOrderDetailTable(work.OrderType());
-      const bool goods = mlngPropType == kPropGoods && work.OrderType() > 10 && !lineTable.isEmpty();
-      if (goods && !saveStoredLines(db, lineTable, work.Code, &stored)) RaiseError(VbErr::AdoFailed, db.LastError());
-      const QList<RelSource> sources = saveEndSources(db, work, stored, grid, mRemovedLines, mlngPropType);
-      if (!(voiding ? VoidOrder(work, gather) : DelOrder(work, gather))) RaiseError(VbErr::AdoFailed, QStringLiteral("DelOrder"));
-      // Source bills: each recounted once from the live lines, as the save recounts them, the
-      // lines of this bill no longer counting (void and delete alike).
-      if (!UpdateRelSources(&db, work, sources, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelSources"));
-      if (goods) {
-        QList<clsMtl*> lines = saveRaw(stored);
-        if (grid)
-          for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-            if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) lines << l.get();
-        // Stock recounted and cost taken afresh from the movements that remain.
-        if (!UpdateStockByLines(db, work, lines)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+  const clsOrder before = work;
+  // A transaction the server gave up for another client's sake runs again whole, from the bill
+  // as it was before the try.
+  for (int tried = 1;; ++tried) {
+    told.clear();
+    refused.clear();
+    engine.clear();
+    {
+      mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
+      const OrderNotify gather = [&told](const QString& t) { told << t; };
+      WaitCursor wait;
+      TransScope t(db);
+      if (!t.Active()) engine = db.LastError();
+      CaughtError err;
+      ok = t.Active() && TryRun([&] {
+        // The checks made before the question, made again on the bill as stored with its row
+        // held: a bill referenced, audited or executed meanwhile stays.
+        clsOrder asStored;
+        if (!HoldOrderForChange(db, work, voiding ? OrderChange::Void : OrderChange::Delete, &asStored,
+                                [&refused](const QString& m) { refused = m; }))
+          return;
+        // The stored lines, read before they go: their warehouses are recounted below, also
+        // those of lines removed from the grid and not saved since.
+        QList<clsMtlPtr> stored;
+        const QString lineTable = GetOrderDetailTable(work.OrderType());
+        const bool goods = mlngPropType == kPropGoods && work.OrderType() > 10 && !lineTable.isEmpty();
+        if (goods && !saveStoredLines(db, lineTable, work.Code, &stored)) RaiseError(VbErr::AdoFailed, db.LastError());
+        const QList<RelSource> sources = saveEndSources(db, work, stored, grid, mRemovedLines, mlngPropType);
+        // On the server the source bills are held before anything is written, in the one order
+        // of every client (a data file's transaction holds the whole file).
+        QList<SourceBill> held;
+        for (const RelSource& r : sources) held.append({r.Code, r.Kind});
+        if (db.OnServer() && !HoldSourceOrders(db, {}, [&refused](const QString& m) { refused = m; }, false, held)) return;
+        if (!(voiding ? VoidOrder(work, gather) : DelOrder(work, gather))) RaiseError(VbErr::AdoFailed, QStringLiteral("DelOrder"));
+        // Source bills: each recounted once from the live lines, as the save recounts them, the
+        // lines of this bill no longer counting (void and delete alike).
+        if (!UpdateRelSources(&db, work, sources, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelSources"));
+        if (goods) {
+          QList<clsMtl*> lines = saveRaw(stored);
+          if (grid)
+            for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+              if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) lines << l.get();
+          // Stock recounted and cost taken afresh from the movements that remain.
+          if (!UpdateStockByLines(db, work, lines)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
+        }
+        // The partner the bill is stored under, which the window may show changed.
+        if (!UpdateCrmInfoByOrder(asStored, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
+        if (!t.Commit()) RaiseError(VbErr::AdoFailed, db.LastError());
+      }, &err) && refused.isEmpty();
+      if (err.number != 0) {
+        LogTrappedError(kSaveSource, QStringLiteral("ProcOrder"), QStringLiteral("cOrder"), err.number, err.description);
+        // A rule that failed on the engine may have raised its own name: the engine's text is the
+        // link's, while no later call cleared it.
+        engine = db.LastError().isEmpty() ? err.description : db.LastError();
+      } else if (!engine.isEmpty()) {
+        LogTrappedError(kSaveSource, QStringLiteral("ProcOrder"), QStringLiteral("cOrder"), VbErr::AdoFailed, engine);
       }
-      // The partner the bill is stored under, which the window may show changed.
-      if (!UpdateCrmInfoByOrder(asStored, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateCrmInfoByOrder"));
-      if (!t.Commit()) RaiseError(VbErr::AdoFailed, db.LastError());
-    }, &err) && refused.isEmpty();
-    if (err.number != 0) {
-      LogTrappedError(kSaveSource, QStringLiteral("ProcOrder"), QStringLiteral("cOrder"), err.number, err.description);
-      // A rule that failed on the engine may have raised its own name: the engine's text is the
-      // link's, while no later call cleared it.
-      engine = db.LastError().isEmpty() ? err.description : db.LastError();
-    } else if (!engine.isEmpty()) {
-      LogTrappedError(kSaveSource, QStringLiteral("ProcOrder"), QStringLiteral("cOrder"), VbErr::AdoFailed, engine);
     }
+    if (ok || !RunAgainAfterConflict(db, tried)) break;
+    work = before;
   }
   if (!ok) {
-    Tell(!refused.isEmpty() ? refused
-                            : (voiding ? QStringLiteral("作废失败：") : QStringLiteral("删除失败：")) + FailureTold(told, engine));
+    const bool busy = !db.TransConflict().isEmpty();
+    Tell(!refused.isEmpty() && !busy
+             ? refused
+             : (voiding ? QStringLiteral("作废失败：") : QStringLiteral("删除失败：")) + FailureTold(told, ConflictOr(db, engine)));
     return false;
   }
   return true;

@@ -304,22 +304,33 @@ QString BillChangedText(const QString& code) {
 }
 
 bool HoldSourceOrders(DataLink& db, const QList<SourceBill>& sources, const OrderNotify& notify,
-                      bool mustExist) {
+                      bool mustExist, const QList<SourceBill>& heldOnly) {
   const QString proc = QStringLiteral("HoldSourceOrders");
-  QMap<QString, SourceBill> held;  // by table and code: the order every client holds them in
-  for (const SourceBill& s : sources) {
-    if (s.first.isEmpty() || s.second == 4 || s.second == 7) continue;
-    const QString table = GetOrderTable(s.second);
-    if (table.compare(QStringLiteral("JXC_Order"), Qt::CaseInsensitive) != 0 &&
-        table.compare(QStringLiteral("JXC_IOCK"), Qt::CaseInsensitive) != 0)
-      continue;
-    held.insert(table.toLower() + QChar(31) + s.first, SourceBill(table, s.second));
-  }
+  struct Held {
+    QString table;
+    bool checked = false;
+  };
+  QMap<QString, Held> held;  // by table and code: the order every client holds them in
+  auto add = [&held](const QList<SourceBill>& list, bool checked) {
+    for (const SourceBill& s : list) {
+      if (s.first.isEmpty() || s.second == 4 || s.second == 7) continue;
+      const QString table = GetOrderTable(s.second);
+      if (table.compare(QStringLiteral("JXC_Order"), Qt::CaseInsensitive) != 0 &&
+          table.compare(QStringLiteral("JXC_IOCK"), Qt::CaseInsensitive) != 0)
+        continue;
+      Held& h = held[table.toLower() + QChar(31) + s.first];
+      h.table = table;
+      h.checked = h.checked || checked;
+    }
+  };
+  add(sources, true);
+  add(heldOnly, false);
   for (auto it = held.cbegin(); it != held.cend(); ++it) {
     const QString code = it.key().section(QChar(31), 1);
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select FlagE From ") + it.value().first + QStringLiteral(" Where Code=") +
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select FlagE From ") + it.value().table + QStringLiteral(" Where Code=") +
                                 SqlStr(code) + (db.OnServer() ? QStringLiteral(" For Update") : QString()));
     if (!rs) return checkDbFail(notify, proc, code, db);
+    if (!it.value().checked) continue;
     if (!HasRow(rs.get())) {
       if (!mustExist) continue;
       notify(QStringLiteral("源单据[%1]已不存在，可能已被删除，不能保存！").arg(code.left(100)));

@@ -108,8 +108,10 @@ using SourceBill = QPair<QString, qint32>;
 // figures the lines change (orders and stock bills; kinds 4 and 7 keep theirs), each once, in
 // one order common to every client. False with the refusal told through notify when one of
 // them is void or cannot be read, or (mustExist) is gone. A follow-up may be made from a bill
-// not stored yet, and passes mustExist false.
+// not stored yet, and passes mustExist false. `heldOnly` are held in the same one order, and
+// not checked: the bills the stored lines named before this change, whose figures the save,
+// delete or void recounts too.
 bool HoldSourceOrders(DataLink& db, const QList<SourceBill>& sources, const OrderNotify& notify,
-                      bool mustExist = true);
+                      bool mustExist = true, const QList<SourceBill>& heldOnly = {});
 
 }  // namespace mdlJxc

@@ -30,6 +30,7 @@
 #include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
+#include "system/mdlWriteFault.h"
 
 namespace mdlJxc {
 
@@ -54,9 +55,45 @@ FollowKind followKind(qint32 kind) {
   return k;
 }
 
+// The last follow-up number handed out and the date it was numbered for: a number another copy
+// of the program stores meanwhile is replaced by a fresh one of the same date.
+struct FollowCodeDate {
+  QString code, date;
+};
+FollowCodeDate& followLastCode() {
+  static FollowCodeDate last;
+  return last;
+}
+
 QString followNewCode(qint32 kind, const FollowKind& k, const QString& billDate) {
   QString date = billDate;
-  return mdlSystem::GetOrderCodeWithDept(kind, k.PreCode, k.Format, date);
+  const QString code = mdlSystem::GetOrderCodeWithDept(kind, k.PreCode, k.Format, date);
+  followLastCode() = {code, date};
+  return code;
+}
+
+// Inside the follow-up's transaction, before its header is written: when another bill holds the
+// order's number now, a fresh number from the kind's numbering, as a new bill's save takes one.
+// False (told) when the table cannot be read or no free number comes.
+bool followFreeCode(clsOrder& order, const FollowNotify& tell) {
+  constexpr int kTries = 20;
+  for (int tries = 0;; ++tries) {
+    const Stored taken = IsCodeTaken(order.OrderType(), order.Code);
+    if (taken == Stored::No) return true;
+    if (taken == Stored::Failed) {
+      tell(QStringLiteral("无法读取单据表，原因已写入错误日志。"));
+      return false;
+    }
+    const FollowCodeDate last = followLastCode();
+    const QString fresh = tries < kTries ? followNewCode(order.OrderType(), followKind(order.OrderType()),
+                                                         last.code == order.Code ? last.date : QString())
+                                         : QString();
+    if (fresh.isEmpty() || fresh == order.Code) {
+      tell(QStringLiteral("单据编号[%1]已经存在，无法取得新的单据编号！").arg(order.Code.left(100)));
+      return false;
+    }
+    order.Code = fresh;
+  }
 }
 
 // Copies of the grid's goods lines, as new lines of a new bill: a row's line object, else a line
@@ -252,6 +289,8 @@ bool followBackReference(DataLink& db, const clsOrder& source, const clsOrder& o
 
 // Saves the new bill with its lines in one transaction (with the earlier bills' removal when
 // planned); false when anything failed, everything then rolled back and the reasons in `why`.
+// A number another bill took meanwhile is replaced by a fresh one; a transaction the server gave
+// up for another client's sake runs again whole, from the bill and lines as they were.
 bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines, const FollowPlan& plan,
                 QStringList& why) {
   if (!gSys.DB) {
@@ -259,50 +298,71 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
     return false;
   }
   DataLink& db = *gSys.DB;
-  // The writers tell through the goods notifier: their reasons are gathered for one message.
-  mdlMtl::MtlMessages collected;
-  const FollowNotify gather = [&why](const QString& text) { why << text; };
-  bool refused = false;
-  TransScope t(db);
-  const bool ran = ErrorTrap(kFollowSource, QStringLiteral("BuildRelOrder"), [&] {
-    t.RaiseIfNotActive(kFollowSource);
-    // The source first: a change of it by another client (a delete, a void) waits for this one.
-    if (!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, false)) {
-      refused = true;
-      return;
+  const clsOrder before = order;
+  QList<clsMtlPtr> linesBefore;
+  for (const clsMtlPtr& l : lines) linesBefore << l->Clone();
+  const qsizetype toldBefore = why.size();
+  bool ran = false;
+  for (int tried = 1;; ++tried) {
+    bool refused = false;
+    {
+      // The writers tell through the goods notifier: their reasons are gathered for one message.
+      mdlMtl::MtlMessages collected;
+      const FollowNotify gather = [&why](const QString& text) { why << text; };
+      TransScope t(db);
+      ran = ErrorTrap(kFollowSource, QStringLiteral("BuildRelOrder"), [&] {
+        t.RaiseIfNotActive(kFollowSource);
+        // The source first: a change of it by another client (a delete, a void) waits for this one.
+        if (!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, false)) {
+          refused = true;
+          return;
+        }
+        QList<clsOrder> deleted;
+        if (plan.replaceEarlier && !followDeleteEarlier(db, source, order.OrderType(), gather, &deleted)) {
+          refused = true;
+          return;
+        }
+        if (!followFreeCode(order, gather) || !AddOrder(order, gather)) {
+          refused = true;
+          return;
+        }
+        qint32 newId = 1;
+        if (!SaveMtlLines(db, order, lines, plan.direction, plan.warehouse, newId)) {
+          refused = true;
+          return;
+        }
+        if (plan.backRefAfter && !followBackReference(db, source, order, lines))
+          RaiseError(AdoError::Failed, db.LastError());
+        if (plan.lineDateToday &&
+            !db.ExecuteBound(QStringLiteral("Update JXC_OrderCJB Set XQDate=? Where BillCode=?"),
+                             {QDateTime(QDate::currentDate(), QTime(0, 0)), order.Code}))
+          RaiseError(AdoError::Failed, db.LastError());
+        // The totals of the new bill's partner, and of the partners of the bills it replaced.
+        QList<const clsOrder*> partners = {&order};
+        for (const clsOrder& d : std::as_const(deleted)) partners << &d;
+        if (!UpdateCrmInfoByOrders(partners, gather)) {
+          refused = true;
+          return;
+        }
+        t.CommitOrRaise(kFollowSource);
+      }, QStringLiteral("cOrder"));
+      why << collected.Texts();
     }
-    QList<clsOrder> deleted;
-    if (plan.replaceEarlier && !followDeleteEarlier(db, source, order.OrderType(), gather, &deleted)) {
-      refused = true;
-      return;
-    }
-    if (!AddOrder(order, gather)) {
-      refused = true;
-      return;
-    }
-    qint32 newId = 1;
-    if (!SaveMtlLines(db, order, lines, plan.direction, plan.warehouse, newId)) {
-      refused = true;
-      return;
-    }
-    if (plan.backRefAfter && !followBackReference(db, source, order, lines))
-      RaiseError(AdoError::Failed, db.LastError());
-    if (plan.lineDateToday &&
-        !db.ExecuteBound(QStringLiteral("Update JXC_OrderCJB Set XQDate=? Where BillCode=?"),
-                         {QDateTime(QDate::currentDate(), QTime(0, 0)), order.Code}))
-      RaiseError(AdoError::Failed, db.LastError());
-    // The totals of the new bill's partner, and of the partners of the bills it replaced.
-    QList<const clsOrder*> partners = {&order};
-    for (const clsOrder& d : std::as_const(deleted)) partners << &d;
-    if (!UpdateCrmInfoByOrders(partners, gather)) {
-      refused = true;
-      return;
-    }
-    t.CommitOrRaise(kFollowSource);
-  }, QStringLiteral("cOrder"));
-  why << collected.Texts();
-  if (!ran && why.isEmpty()) why << QStringLiteral("原因已写入错误日志");
-  return ran && !refused;
+    if (ran && !refused) return true;
+    if (!RunAgainAfterConflict(db, tried)) break;
+    // Nothing of the failed try is kept: the header and lines as they were, its reasons gone.
+    order = before;
+    lines.clear();
+    for (const clsMtlPtr& l : linesBefore) lines << l->Clone();
+    why.erase(why.begin() + toldBefore, why.end());
+  }
+  if (!db.TransConflict().isEmpty()) {
+    // Given up for other clients every time: the user reads that another user is saving.
+    why.erase(why.begin() + toldBefore, why.end());
+    why << mdlSystem::WriteFaultText(mdlSystem::WriteFault::OtherWriter);
+  }
+  if (!ran && why.size() == toldBefore) why << QStringLiteral("原因已写入错误日志");
+  return false;
 }
 
 // Saves the prepared header and its lines, tells the user and opens the bill.

@@ -2,7 +2,9 @@
 #include "bills/mdlJxcOrder.h"
 
 #include <QMap>
+#include <QThread>
 #include <optional>
+#include <random>
 
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcCodes.h"
@@ -122,6 +124,20 @@ QString FailureTold(const QStringList& told, const QString& engine) {
     if (!shown.contains(reason)) shown << reason;
   }
   return shown.join(QLatin1Char('\r'));
+}
+
+bool RunAgainAfterConflict(DataLink& db, int tried) {
+  // Inside another operation's transaction the whole of that one is to run again, not this part.
+  if (tried >= kConflictTries || db.InTransaction() || db.TransConflict().isEmpty()) return false;
+  // The two clients that met are kept from meeting again at the same moment.
+  thread_local std::mt19937 spread{std::random_device{}()};
+  QThread::msleep(20 * tried + spread() % 50);
+  return true;
+}
+
+QString ConflictOr(DataLink& db, const QString& engine) {
+  const QString conflict = db.TransConflict();
+  return conflict.isEmpty() ? engine : conflict;
 }
 
 bool AddOrder(clsOrder& cOrder, const OrderNotify& notify) { return AddEditOrder(cOrder, 2, notify); }

@@ -14,6 +14,7 @@
 #include <QtGlobal>
 #include <functional>
 
+class DataLink;
 class clsOrder;
 
 namespace mdlJxc {
@@ -34,6 +35,17 @@ bool ReportDbFailure(const OrderNotify& notify, const QString& proc, const QStri
 // disk, a file that cannot be written or another user's write, that reason (the caller has
 // logged it).
 QString FailureTold(const QStringList& told, const QString& engine);
+
+// How often a bill operation is tried in all when the server gives its transaction up in a
+// deadlock or a serialization failure with another client's (SQLSTATE 40P01, 40001).
+inline constexpr int kConflictTries = 4;
+// After an operation's transaction on db rolled back: true, after a short pause of a random
+// length that grows with the tries, when the server gave it up for another client's sake and
+// the operation, tried `tried` times, is to run again whole (nothing of the try kept).
+bool RunAgainAfterConflict(DataLink& db, int tried);
+// The engine's text of the conflict that made the last transaction on db fail, for FailureTold
+// (which then gives the user the busy text); `engine` when there was none.
+QString ConflictOr(DataLink& db, const QString& engine);
 
 // AddEditOrder with operation 2 / 3.
 bool AddOrder(clsOrder& cOrder, const OrderNotify& notify = {});

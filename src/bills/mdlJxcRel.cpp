@@ -26,6 +26,7 @@
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlParm.h"
+#include "system/mdlWriteFault.h"
 
 namespace mdlJxc {
 
@@ -148,9 +149,13 @@ void RelByFee(DataLink& db, const QString& relCode, qint32 orderType, qint32 rel
       RelSum(db, own, QStringLiteral("BCSFMoney"), QStringLiteral("RelBillCode = ") + SqlStr(relCode) + RelLive());
   if (GetOrderTable(relOrderType).compare(QStringLiteral("JXC_IOCK"), Qt::CaseInsensitive) == 0) {
     if (!db.Execute(QStringLiteral("Update JXC_IOCK Set YSFMoney =") + RelNum(settled) +
-                    QStringLiteral(" Where Code = ") + SqlStr(relCode)))
-      RaiseError(AdoError::Failed, QString::fromUtf8(kRelOldDb) + QStringLiteral("（") + db.LastError() +
-                                       QStringLiteral("）"));
+                    QStringLiteral(" Where Code = ") + SqlStr(relCode))) {
+      // Only a column the table lacks means an old database; any other failure (another
+      // client's lock, a full disk) is told as the write's fault.
+      const QString engine = db.LastError();
+      if (!mdlSystem::IsMissingColumn(engine)) RaiseError(AdoError::Failed, engine);
+      RaiseError(AdoError::Failed, QString::fromUtf8(kRelOldDb) + QStringLiteral("（") + engine + QStringLiteral("）"));
+    }
   }
   // A delete or void passes no remark: the remarks users entered on the source stay.
   const QString src = GetOrderDetailTable(relOrderType);

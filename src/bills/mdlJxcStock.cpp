@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <utility>
 
 #include "bills/clsOrder.h"
@@ -170,6 +171,10 @@ bool CalcMtlCostPrices(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*
     order << line->Code;
   }
   if (order.isEmpty()) return true;
+  // The goods rows are written in the order of their codes, as every client writes them: two
+  // bills of the same goods in another order then never wait for each other in a circle.
+  std::sort(order.begin(), order.end(),
+            [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   return ErrorTrap(kStockPostSource, QStringLiteral("CalcMtlCostPrice"), [&] {
     QStringList codes;
     for (const QString& code : std::as_const(order)) codes << SqlStr(code);

@@ -167,16 +167,7 @@ qint32 newStockId(DataLink& db, const QString& table) {
 
 }  // namespace
 
-qint32 NewRowId(DataLink& db, const QString& table) {
-  if (db.OnServer()) {
-    if (!db.ExecuteBound(QStringLiteral("Select pg_advisory_xact_lock(hashtext(?))"),
-                         {QStringLiteral("qx.newid.") + table.toLower()}))
-      RaiseError(VbErr::AdoFailed, db.LastError());
-  }
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Max(ID) From ") + table);
-  if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
-  return (rs->Eof() ? 0 : vb::CLng(vb::Val(rs->Value(0)))) + 1;
-}
+qint32 NewRowId(DataLink& db, const QString& table) { return mdlIndex::GetNewID(db, table, QStringLiteral("ID")); }
 
 namespace {
 

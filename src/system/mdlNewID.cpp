@@ -1,13 +1,10 @@
 #include "system/mdlNewID.h"
 
-#include <optional>
-
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/TransScope.h"
 #include "system/SysGlobals.h"
 
 namespace mdlIndex {
@@ -16,6 +13,9 @@ qint32 gAccYear = 0;
 qint32 gAccMonth = 0;
 
 namespace {
+
+// The first number of the server's two-number locks that stand for a table's new IDs.
+constexpr int kNewIdLockClass = 7301;
 
 QString IndexColumn(const QString& strField) {
   return strField.isEmpty() ? QStringLiteral("ID") : strField;
@@ -39,22 +39,23 @@ bool LockTableForWriters(DataLink& db, const QString& table) {
 }
 
 qint32 GetNewID(DataLink& db, const QString& table, const QString& strField) {
-  // On the server the max + 1 of two writers would meet: the lock (held to the end of the
-  // caller's transaction) makes the second writer wait until the first row is committed. It
-  // is taken in a level of its own (outside a transaction the server refuses a LOCK), and a
-  // lock that fails (a deadlock, a timeout) fails the caller's save rather than read unlocked.
-  std::optional<TransScope> lockLevel;
-  if (db.OnServer()) {
-    lockLevel.emplace(db);
-    if (!lockLevel->Active() || !LockTableForWriters(db, table))
-      RaiseError(AdoError::Failed, db.LastError());
-  }
+  // On the server the max + 1 of two writers would meet: a lock of the transaction named for
+  // the table (held to the end of the caller's transaction) makes the second writer wait until
+  // the first one's rows are committed, and its max then reads them. It is no lock of the table
+  // itself: a table lock asked for in a transaction that has already written the table (or
+  // while another has) would wait for the other writers' row changes, and two such savers
+  // would each wait for the other. The key space (two numbers) is apart from the stock's locks.
+  // A lock that fails (a deadlock, a timeout) fails the caller's save rather than read unlocked;
+  // outside a transaction it is let go at once, as a server's lock of one statement is.
+  if (db.OnServer() &&
+      !db.ExecuteBound(QStringLiteral("Select pg_advisory_xact_lock(%1, hashtext(?))").arg(kNewIdLockClass),
+                       {table.toLower()}))
+    RaiseError(AdoError::Failed, db.LastError());
   RecordsetPtr rs = db.OpenRs(QStringLiteral("select max(") + IndexColumn(strField) + QStringLiteral(") from ") + table + QLatin1Char(' '));
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   qint32 maxId = 0;
   if (!rs->Eof()) maxId = vb::CLng(vb::Val(rs->Value(0)));
   rs->Close();
-  if (lockLevel) lockLevel->CommitOrRaise();
   return maxId + 1;
 }
 

@@ -11,13 +11,16 @@ namespace mdlIndex {
 
 // The column's largest value plus 1 (strField empty: "ID"); 1 for an empty table. Call it
 // inside the transaction that inserts the row: on a file database the transaction already
-// holds the write lock; on the server the table is locked here until that transaction ends, so
-// that no other writer takes the same ID. A query that fails raises VbError with the engine's
-// message (a table that cannot be read must not hand out ID 1 again).
+// holds the write lock; on the server a lock of the transaction named for the table (not a
+// lock of the table: other clients' row changes go on) is held until that transaction ends, so
+// that no other writer takes the same ID, nor the IDs after it that the caller counts on. A
+// query that fails raises VbError with the engine's message (a table that cannot be read must
+// not hand out ID 1 again).
 qint32 GetNewID(DataLink& db, const QString& table, const QString& strField = {});
-// The server's lock of a table that GetNewID takes: other writers of the table wait until the
-// current transaction ends, while readers go on. Only inside a transaction; false (the
-// engine's message in LastError) when the server refused it.
+// The server's lock of a whole table for writers: other writers of the table wait until the
+// current transaction ends, while readers go on. Only inside a transaction, and before the
+// transaction's first write; false (the engine's message in LastError) when the server
+// refused it.
 bool LockTableForWriters(DataLink& db, const QString& table);
 // The largest / smallest value of the column, 0 when there is none or it cannot be read.
 qint32 GetMaxID(DataLink& db, const QString& table, const QString& strField = {});

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include "common/ErrorTrap.h"
+#include "platform/db/DbBackend.h"
 
 namespace mdlSystem {
 
@@ -25,7 +26,7 @@ const QRegularExpression& WfStatement() {
 }
 
 bool WfIsEngineText(const QString& text) {
-  return WfStatement().match(text).hasMatch() ||
+  return WfStatement().match(text).hasMatch() || !qxdb::EngineState(text).isEmpty() ||
          WfContainsAny(text, {"the transaction failed", "no transaction is open", "the database is not open",
                               "the connection to the database was lost", "no data file"});
 }
@@ -34,16 +35,28 @@ bool WfIsEngineText(const QString& text) {
 // the quoted statement, when the engine's part of them holds Chinese; empty otherwise.
 QString WfRuleWords(const QString& text) {
   const auto m = WfStatement().match(text);
-  const QString head = (m.hasMatch() ? text.left(m.capturedStart()) : text).trimmed();
+  const QString head = qxdb::WithoutEngineState(m.hasMatch() ? text.left(m.capturedStart()) : text).trimmed();
   const QString engine = head.mid(head.lastIndexOf(QChar(u'：')) + 1);
   static const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
   return chinese.match(engine).hasMatch() ? head : QString();
+}
+
+// The fault of a server's text by its SQLSTATE, whatever language its words are in.
+WriteFault WfFaultOfState(const QString& state) {
+  // Another client's transaction: a deadlock, a serialization failure, a lock not had in time.
+  if (qxdb::IsConflictState(state) || state == QLatin1String("55P03")) return WriteFault::OtherWriter;
+  if (state == QLatin1String("53100")) return WriteFault::DiskFull;
+  // A read-only transaction or server, no right to write, the server's own file failing.
+  if (state == QLatin1String("25006") || state == QLatin1String("42501") || state.startsWith(QLatin1String("58")))
+    return WriteFault::CannotWrite;
+  return WriteFault::Refused;
 }
 
 }  // namespace
 
 WriteFault WriteFaultOf(const QString& text) {
   if (text.trimmed().isEmpty()) return WriteFault::Refused;
+  if (const QString state = qxdb::EngineState(text); !state.isEmpty()) return WfFaultOfState(state);
   // SQLite's texts for SQLITE_FULL, SQLITE_BUSY, SQLITE_READONLY, SQLITE_IOERR and
   // SQLITE_CANTOPEN; the server's and the system's (strerror) for the same causes.
   if (WfContainsAny(text, {"database or disk is full", "No space left on device", "disk full", "File too large",
@@ -87,6 +100,12 @@ QString WriteFailureReason(const QString& text) {
   if (colon > 0 && WriteFaultOf(text.mid(colon + 1)) == fault && WriteFaultOf(text.left(colon)) == WriteFault::None)
     return text.left(colon + 1) + WriteFaultText(fault);
   return WriteFaultText(fault);
+}
+
+bool IsMissingColumn(const QString& text) {
+  const QString state = qxdb::EngineState(text);
+  return state.isEmpty() ? text.contains(QLatin1String("no such column"), Qt::CaseInsensitive)
+                         : state == QLatin1String("42703");
 }
 
 QString LogWriteFailure(const QString& text, const QString& source, const QString& procedure) {

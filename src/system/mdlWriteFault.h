@@ -18,9 +18,15 @@ enum class WriteFault {
   Refused,      // the database refused the statement for another reason
 };
 
-// The fault an error text tells. The engine's texts are known by their message or by the
-// statement the data link quotes after it in brackets; any other text is None.
+// The fault an error text tells. A server's text is told by the SQLSTATE it carries (its words
+// are in the server's language); a data file's by its message; the engine's texts are known by
+// that state, their message or the statement the data link quotes after it in brackets; any
+// other text is None.
 WriteFault WriteFaultOf(const QString& text);
+
+// True when the failure is a column the table lacks (a data file or server database of an
+// older structure): SQLSTATE 42703 on the server, "no such column" in a data file.
+bool IsMissingColumn(const QString& text);
 
 // The user's words for a fault (empty for None).
 QString WriteFaultText(WriteFault fault);

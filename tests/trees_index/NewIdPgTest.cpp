@@ -45,17 +45,31 @@ TEST_F(NewIdPgTest, TwoConnectionsAddingAtOnceGetDistinctIds) {
   PgFixtureExec(QStringLiteral("Drop Table IdRace"));
 }
 
+// Another writer's row changes do not hold up a new ID (a table lock would, and two such writers
+// would wait for each other in a circle); another transaction drawing an ID of the same table
+// does, until it ends, and a wait that fails fails the save rather than read unlocked.
 TEST_F(NewIdPgTest, ALockThatFailsFailsTheSave) {
   ASSERT_TRUE(PgFixtureExec(QStringLiteral("Drop Table If Exists IdLock; Create Table IdLock (ID int primary key); "
                                            "Insert Into IdLock Values (4)")));
   // Outside a transaction the ID is still given (there is nothing to hold the lock for).
   EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), 5);
+  ASSERT_TRUE(db.Execute(QStringLiteral("SET lock_timeout = '200ms'"))) << db.LastError().toStdString();
   {
-    // Another writer holds the table (an uncommitted insert): reading is allowed, locking is not.
+    // Another writer has changed rows of the table and not committed.
     PgScratchConn other(PgTestDatabase());
     ASSERT_EQ(other.exec(QStringLiteral("BEGIN")), QString());
-    ASSERT_EQ(other.exec(QStringLiteral("LOCK TABLE IdLock IN ROW EXCLUSIVE MODE")), QString());
-    ASSERT_TRUE(db.Execute(QStringLiteral("SET lock_timeout = '200ms'"))) << db.LastError().toStdString();
+    ASSERT_EQ(other.exec(QStringLiteral("Update IdLock Set ID = 4 Where ID = 4")), QString());
+    TransScope t(db);
+    ASSERT_TRUE(t.Active());
+    EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), 5);
+  }
+  {
+    // Another writer drew an ID of the table in its open transaction.
+    DataLink other;
+    connect(other);
+    TransScope held(other);
+    ASSERT_TRUE(held.Active());
+    EXPECT_EQ(mdlIndex::GetNewID(other, QStringLiteral("IdLock")), 5);
     TransScope t(db);
     ASSERT_TRUE(t.Active());
     EXPECT_THROW(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), VbError);

@@ -474,6 +474,7 @@ bool DataLink::BeginSnapshot() { return beginLevel(true); }
 bool DataLink::beginLevel(bool snapshot) {
   if (!beginWork()) return false;
   const int depth = session_->transDepth + 1;
+  if (depth == 1) session_->conflict.clear();
   QString sql = session_->backend->beginSql(depth);
   // Every statement of a snapshot reads the data as it stood at its first one. It writes
   // nothing, so the stand-alone file is not locked for writing: its read lock is enough.
@@ -499,6 +500,7 @@ bool DataLink::CommitTrans() {
   QString error;
   if (!qxdb::RunStatement(*session_->backend, sql, {}, &error)) {
     // Nothing half-saved: the whole transaction goes.
+    if (session_->conflict.isEmpty() && qxdb::IsConflictState(qxdb::EngineState(error))) session_->conflict = error;
     QString ignored;
     for (const QString& r : session_->backend->rollbackSql(1))
       qxdb::RunStatement(*session_->backend, r, {}, &ignored);
@@ -508,6 +510,10 @@ bool DataLink::CommitTrans() {
   session_->transDepth = depth - 1;
   return true;
 }
+
+bool DataLink::InTransaction() const { return session_->transDepth > 0; }
+
+QString DataLink::TransConflict() const { return session_->conflict; }
 
 bool DataLink::RollbackTrans() {
   if (!begin()) return false;

@@ -110,6 +110,13 @@ class DataLink {
   bool BeginSnapshot();
   bool CommitTrans();
   bool RollbackTrans();
+  // True while a transaction (of any level) is open on this link.
+  bool InTransaction() const;
+  // The engine's text when a statement since the last outer BeginTrans (read after that
+  // transaction's end too) was given up in a deadlock or a serialization failure with another
+  // client (SQLSTATE 40P01, 40001); empty otherwise. Work that failed so is worth running again
+  // whole.
+  QString TransConflict() const;
 
   QString LastError() const;
 

@@ -82,7 +82,37 @@ bool Session::refuseInFailedTrans(QString* error) const {
   return false;
 }
 
+QString EngineStateMark(const QString& state) { return QStringLiteral(" [SQLSTATE ") + state + QLatin1Char(']'); }
+
+namespace {
+const QLatin1String kStateMark("[SQLSTATE ");
+}  // namespace
+
+QString EngineState(const QString& text) {
+  const qsizetype at = text.indexOf(kStateMark);
+  if (at < 0) return {};
+  const qsizetype from = at + kStateMark.size();
+  const qsizetype end = text.indexOf(QLatin1Char(']'), from);
+  return end < 0 ? QString() : text.mid(from, end - from);
+}
+
+QString WithoutEngineState(QString text) {
+  for (qsizetype at = text.indexOf(kStateMark); at >= 0; at = text.indexOf(kStateMark, at)) {
+    const qsizetype end = text.indexOf(QLatin1Char(']'), at);
+    if (end < 0) break;
+    const qsizetype from = at > 0 && text[at - 1] == QLatin1Char(' ') ? at - 1 : at;
+    text.remove(from, end + 1 - from);
+    at = from;
+  }
+  return text;
+}
+
+bool IsConflictState(const QString& state) {
+  return state == QLatin1String("40P01") || state == QLatin1String("40001");
+}
+
 void Session::noteFailure(const QString& error) {
+  if (conflict.isEmpty() && IsConflictState(EngineState(error))) conflict = error;
   if (transDepth < 1 || transFailed || !backend || !backend->transactionLost()) return;
   transFailed = true;
   transFailure = error;

@@ -218,6 +218,18 @@ class Backend {
   virtual bool transactionLost() const = 0;
 };
 
+// The server's SQLSTATE travels in the engine's text, after its words, as " [SQLSTATE 40P01]":
+// the words are in the server's message language, the state is the same in every one.
+QString EngineStateMark(const QString& state);
+// The SQLSTATE a text carries (the first mark in it); empty when it carries none (a file
+// database's texts, the program's own).
+QString EngineState(const QString& text);
+// The text without its SQLSTATE marks, for words shown as they are.
+QString WithoutEngineState(QString text);
+// A deadlock (40P01) or a serialization failure (40001): the server gave up this transaction
+// for another one's sake, and the same work tried again normally goes through.
+bool IsConflictState(const QString& state);
+
 // One connection as shared between a DataLink and the recordsets it produced. The recordsets
 // hold it weakly: when the DataLink closes or goes away, their write-back fails cleanly.
 struct Session {
@@ -229,6 +241,10 @@ struct Session {
   // piecemeal outside the transaction. transFailure holds the engine's reason.
   bool transFailed = false;
   QString transFailure;
+  // The engine's text of the first deadlock or serialization failure met since the outer
+  // transaction began (or, outside one, by the last statement): kept after the rollback, so
+  // that the operation can tell it was given up for another client's sake and run again.
+  QString conflict;
   // The columns that close the order of a paged list (PagedQuery), by the list's text without
   // its condition, kept while the backend's schemaGeneration() is pagedOrdersGeneration: a
   // list opened again, or with another condition, then asks the server nothing about its

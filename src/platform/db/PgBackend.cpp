@@ -36,22 +36,25 @@ QString PgConnError(PGconn* conn) {
 }
 
 // The engine's message of a failed result: the primary text, with its detail when there is
-// one; the SQLSTATE goes to *state.
+// one, and the SQLSTATE marked after them (see EngineState), since the words follow the
+// server's message language and only the state tells the cause for sure; the SQLSTATE also
+// goes to *state.
 QString PgResultError(PGresult* res, PGconn* conn, QByteArray* state) {
   if (state) state->clear();
   if (!res) return PgConnError(conn);
   const char* primary = PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY);
-  if (state) {
-    if (const char* s = PQresultErrorField(res, PG_DIAG_SQLSTATE)) *state = s;
-  }
+  const char* code = PQresultErrorField(res, PG_DIAG_SQLSTATE);
+  if (state && code) *state = code;
+  QString text;
   if (!primary) {
-    QString s = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
-    if (s.isEmpty()) s = PgConnError(conn);
-    return s;
+    text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+    if (text.isEmpty()) text = PgConnError(conn);
+  } else {
+    text = QString::fromUtf8(primary);
+    if (const char* detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL))
+      text += QStringLiteral(" (%1)").arg(QString::fromUtf8(detail));
   }
-  QString text = QString::fromUtf8(primary);
-  if (const char* detail = PQresultErrorField(res, PG_DIAG_MESSAGE_DETAIL))
-    text += QStringLiteral(" (%1)").arg(QString::fromUtf8(detail));
+  if (code && *code) text += EngineStateMark(QString::fromLatin1(code));
   return text;
 }
 
