@@ -1,0 +1,19 @@
+#pragma once
+// How a partner's bills are told apart from the others' wherever they are found or totalled
+// (the reference picker, the partner's bill pages, the partner totals and the analyses).
+//
+// A bill keeps the partner's code (CustomerCode, for a vendor as for a customer) beside the
+// partner's name as it read on the day the bill was made. A partner renamed later keeps the
+// code, so the code decides; the name counts only for a bill that carries no code.
+#include <QString>
+
+namespace mdlPartner {
+
+// The condition of the bills of the partner: "(CustomerCode='<code>' Or ((CustomerCode Is Null
+// Or CustomerCode='') And <nameColumn>='<name>'))"; by the name alone when the code is empty.
+// nameColumn is the bills' partner column ("Customer" or "Vender"), prefix an optional table
+// alias with its dot ("H."). Texts are quoted; the column names are the caller's own.
+QString BillsOf(const QString& nameColumn, const QString& code, const QString& name,
+                const QString& prefix = QString());
+
+}  // namespace mdlPartner
