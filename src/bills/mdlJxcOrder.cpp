@@ -222,12 +222,7 @@ struct CrmPartner {
   QVariantList rowKey() const { return {code.isEmpty() ? name : code}; }
   // The partner's bills: by his code, and a bill without a code by his present name; without a
   // code of his own, the bills without a code that carry his name.
-  QString billsWhere() const {
-    if (code.isEmpty())
-      return QStringLiteral("(CustomerCode Is Null Or CustomerCode='') And ") + nameColumn() + QLatin1Char('=') +
-             SqlStr(name);
-    return mdlPartner::BillsOf(nameColumn(), code, current.isEmpty() ? name : current);
-  }
+  QString billsWhere() const { return mdlPartner::BillsOf(nameColumn(), code, current.isEmpty() ? name : current); }
 };
 
 std::optional<CrmPartner> crmPartnerOf(const clsOrder& o) {

@@ -10,9 +10,10 @@
 namespace mdlPartner {
 
 // The condition of the bills of the partner: "(CustomerCode='<code>' Or ((CustomerCode Is Null
-// Or CustomerCode='') And <nameColumn>='<name>'))"; by the name alone when the code is empty.
-// nameColumn is the bills' partner column ("Customer" or "Vender"), prefix an optional table
-// alias with its dot ("H."). Texts are quoted; the column names are the caller's own.
+// Or CustomerCode='') And <nameColumn>='<name>'))". A partner without a code (code empty) owns
+// only the bills without a code that carry his name: a bill with a code belongs to the partner
+// of that code. nameColumn is the bills' partner column ("Customer" or "Vender"), prefix an
+// optional table alias with its dot ("H."). Texts are quoted; the column names are the caller's.
 QString BillsOf(const QString& nameColumn, const QString& code, const QString& name,
                 const QString& prefix = QString());
 
