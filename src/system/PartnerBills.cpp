@@ -14,4 +14,10 @@ QString BillsOf(const QString& nameColumn, const QString& code, const QString& n
          QLatin1Char(')');
 }
 
+QString PresentName(const QString& partnerTable, const QString& nameColumn, const QString& prefix) {
+  const QString code = prefix + QStringLiteral("CustomerCode");
+  return QStringLiteral("COALESCE((SELECT MIN(P.Name) FROM ") + partnerTable + QStringLiteral(" P WHERE P.Code = ") +
+         code + QStringLiteral(" AND ") + code + QStringLiteral(" <> ''), ") + prefix + nameColumn + QStringLiteral(", '')");
+}
+
 }  // namespace mdlPartner

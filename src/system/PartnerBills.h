@@ -17,4 +17,10 @@ namespace mdlPartner {
 QString BillsOf(const QString& nameColumn, const QString& code, const QString& name,
                 const QString& prefix = QString());
 
+// The name a bill is counted under in a summary by partner: the name of the partner of its
+// code (partnerTable "Pub_Customer" or "Pub_Vender") as it reads now, so that a partner
+// renamed since is one partner; the bill's own name (nameColumn) where it has no code or the
+// code names no partner. prefix qualifies the bill's columns ("H." or "JXC_IOCK.").
+QString PresentName(const QString& partnerTable, const QString& nameColumn, const QString& prefix);
+
 }  // namespace mdlPartner
