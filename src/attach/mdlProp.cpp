@@ -8,6 +8,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
+#include "system/PartnerBills.h"
 #include "trees/mdlIndex.h"
 
 namespace mdlProp {
@@ -34,10 +35,15 @@ QString PropIdList(const QList<qint32>& ids) {
 
 QString BillRowsSelect(const QString& table) {
   // The computed column stands before "*": the first of two same-named columns is the one read.
+  // A voided bill owes nothing (the partner's totals leave it out too).
   return table.compare(QLatin1String("JXC_IOCK"), Qt::CaseInsensitive) == 0
-             ? QStringLiteral("Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As WSFMoney, * From ") + PropPlainName(table)
+             ? QStringLiteral("Select (Case When FlagE=-1 Then 0 Else TotalPrice-YSFMoney-YTMoney-YUSFK End) As "
+                              "WSFMoney, * From ") +
+                   PropPlainName(table)
              : QStringLiteral("Select * From ") + PropPlainName(table);
 }
+
+QString BillStateList() { return QStringLiteral("#-1;作废|#0;未执行|#1;已执行"); }
 
 QString ChildRowsSql(const clsProp& page, qint32 id, const QString& code, const QString& name,
                      qint32 windowGridType, const QString& fieldList) {
@@ -45,11 +51,12 @@ QString ChildRowsSql(const clsProp& page, qint32 id, const QString& code, const 
   const QString sid = QString::number(id);
   const qint32 ot = page.OrderType;
   const QString selectFrom = BillRowsSelect(table);
-  // Bills of a customer or vendor are found by owner, or by the partner's code and name.
+  // Bills of a customer or vendor are found by owner, or as the partner's: by his code where the
+  // bill keeps one (a partner renamed since keeps his code and the bills made under his former
+  // name), by his name where it keeps none.
   auto byPartner = [&](const char* nameColumn, const QString& kinds) {
-    return selectFrom + QStringLiteral(" Where (ObjID=") + sid +
-           QStringLiteral(" Or (CustomerCode='") + SqlEsc(code) + QStringLiteral("') And ") +
-           QLatin1String(nameColumn) + QStringLiteral("='") + SqlEsc(name) + QStringLiteral("') And ( ") + kinds +
+    return selectFrom + QStringLiteral(" Where (ObjID=") + sid + QStringLiteral(" Or ") +
+           mdlPartner::BillsOf(QLatin1String(nameColumn), code, name) + QStringLiteral(") And ( ") + kinds +
            QStringLiteral(" ) ");
   };
   QString sql;

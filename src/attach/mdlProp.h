@@ -31,6 +31,10 @@ inline constexpr qint32 kAttachGridType = 1002;
 // name. The bill window's row written back after a save reads the same.
 QString BillRowsSelect(const QString& table);
 
+// How a bill page shows a bill's state (its FlagE column) in words: a voided bill (-1) reads
+// 作废, an executed one (1) 已执行, any other 未执行. A grid combo list of stored values.
+QString BillStateList();
+
 // The query of a child-row page for the record `id` (its Code and Name as the list has them),
 // without the order clause. The record's code and name are quoted. A page of bill kind 0
 // selects fieldList (the caller fills it on first use) from the page's view or table. The

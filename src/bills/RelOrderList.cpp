@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "platform/db/SqlQuote.h"
+#include "system/PartnerBills.h"
 
 namespace mdlJxc {
 
@@ -17,8 +18,11 @@ QString kindSql(qint32 kind) { return QStringLiteral("(OrderType = %1)").arg(kin
 QString kindSql(qint32 kind, qint32 other) {
   return QStringLiteral("(OrderType = %1 Or OrderType = %2)").arg(kind).arg(other);
 }
-QString partnerSql(const char* column, const QString& name, const QString& kinds) {
-  return QString::fromLatin1(column) + QStringLiteral(" =") + SqlStr(name) + QStringLiteral("    And ") + kinds;
+// A partner's bills: by his code where a bill keeps one, so that a partner renamed since still
+// finds the bills made under his former name; by his name where a bill keeps no code, or where
+// the caller knows no code.
+QString partnerSql(const char* column, const QString& code, const QString& name, const QString& kinds) {
+  return mdlPartner::BillsOf(QString::fromLatin1(column), code, name) + QStringLiteral("    And ") + kinds;
 }
 
 RelOrderSource bills(const QString& table, const QString& condition, qint32 relKind) {
@@ -60,9 +64,9 @@ const QString kAcceptanceLines = QStringLiteral(
 }  // namespace
 
 RelOrderSource RelOrderSourceOf(qint32 orderType, qint32& relOrderType, const QString& vender, const QString& customer,
-                                const QString& relTable) {
-  auto byVender = [&](const QString& kinds) { return partnerSql("Vender", vender, kinds); };
-  auto byCustomer = [&](const QString& kinds) { return partnerSql("Customer", customer, kinds); };
+                                const QString& relTable, const QString& venderCode, const QString& customerCode) {
+  auto byVender = [&](const QString& kinds) { return partnerSql("Vender", venderCode, vender, kinds); };
+  auto byCustomer = [&](const QString& kinds) { return partnerSql("Customer", customerCode, customer, kinds); };
   const QString byWorkshop = QStringLiteral("SCCJ =") + SqlStr(customer) + QLatin1Char(' ');
   switch (orderType) {
     case -1: {

@@ -28,9 +28,12 @@ struct RelOrderSource {
 
 // The candidates for a caller of kind orderType (-1: the record dialog, whose related table is
 // relTable). relOrderType is the source kind the caller asked for; kind 71 rewrites it to 31
-// unless it asked for payment applications (101).
+// unless it asked for payment applications (101). A partner's bills are those with his code
+// (venderCode, customerCode) and those without a code that carry his name; without a code, the
+// bills of his name.
 RelOrderSource RelOrderSourceOf(qint32 orderType, qint32& relOrderType, const QString& vender,
-                                const QString& customer, const QString& relTable);
+                                const QString& customer, const QString& relTable,
+                                const QString& venderCode = QString(), const QString& customerCode = QString());
 
 // What the listing adds besides the user's filter.
 struct RelOrderListOptions {

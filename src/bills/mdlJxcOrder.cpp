@@ -17,6 +17,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/SqlQuote.h"
+#include "system/PartnerBills.h"
 #include "system/SysGlobals.h"
 #include "system/mdlParm.h"
 #include "system/mdlNewID.h"
@@ -213,16 +214,31 @@ bool UpdateVenderCus(const clsOrder& cOrder, const OrderNotify& notify) {
 namespace {
 
 // A partner whose totals follow its bills: the vendor of kinds 31, 33 and 71, the customer of
-// kinds 41, 42, 48 and 81, found by code and name.
+// kinds 41, 42, 48 and 81. A bill with the partner's code names the partner by it, whatever
+// name the bill kept (a partner renamed since keeps his code and his bills); only a bill without
+// a code names him by its name.
 struct CrmPartner {
   bool vendor = false;
-  QString code, name;
+  QString code, name;  // the bill's partner code and name
+  QString current;     // the coded partner's name as his row reads now (crmHold)
   const clsOrder* bill = nullptr;  // a bill of the partner, named in failures
 
   QString table() const { return vendor ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer"); }
+  QString nameColumn() const { return vendor ? QStringLiteral("Vender") : QStringLiteral("Customer"); }
   // Sorts every client's partners alike, so that two operations holding several never wait
   // for each other in a circle.
-  QString key() const { return (vendor ? QStringLiteral("V") : QStringLiteral("C")) + QChar(31) + code + QChar(31) + name; }
+  QString key() const {
+    return (vendor ? QStringLiteral("V") : QStringLiteral("C")) + QChar(31) + code + QChar(31) +
+           (code.isEmpty() ? name : QString());
+  }
+  // The partner's row.
+  QString rowWhere() const {
+    return code.isEmpty() ? QStringLiteral(" Where (Code Is Null Or Code='') And Name=?") : QStringLiteral(" Where Code=?");
+  }
+  QVariantList rowKey() const { return {code.isEmpty() ? name : code}; }
+  // The partner's bills: by his code, and a bill without a code by his present name; without a
+  // code of his own, the bills without a code that carry his name.
+  QString billsWhere() const { return mdlPartner::BillsOf(nameColumn(), code, current.isEmpty() ? name : current); }
 };
 
 std::optional<CrmPartner> crmPartnerOf(const clsOrder& o) {
@@ -230,22 +246,22 @@ std::optional<CrmPartner> crmPartnerOf(const clsOrder& o) {
   const bool vendor = k == 31 || k == 33 || k == 71;
   const bool customer = k == 41 || k == 42 || k == 48 || k == 81;
   if (!vendor && !customer) return std::nullopt;
-  return CrmPartner{vendor, o.CustomerCode, vendor ? o.Vender : o.Customer, &o};
+  return CrmPartner{vendor, o.CustomerCode, vendor ? o.Vender : o.Customer, {}, &o};
 }
 
 // Holds the partner's row until the transaction ends, so that a second client recomputing the
-// same partner waits and then sums this one's bills too. The file's write transaction already
-// holds the whole file.
-bool crmHold(DataLink& db, const CrmPartner& p) {
-  if (!db.OnServer()) return true;
-  return db.ExecuteBound(QStringLiteral("Select Code From ") + p.table() +
-                             QStringLiteral(" Where Code=? And Name=? For Update"),
-                         {p.code, p.name});
+// same partner waits and then sums this one's bills too (the file's write transaction already
+// holds the whole file), and reads the coded partner's present name.
+bool crmHold(DataLink& db, CrmPartner& p) {
+  const QString lock = db.OnServer() ? QStringLiteral(" For Update") : QString();
+  RecordsetPtr rs = db.OpenRsBound(QStringLiteral("Select Name From ") + p.table() + p.rowWhere() + lock, p.rowKey());
+  if (!rs) return false;
+  if (!p.code.isEmpty() && !rs->Eof()) p.current = vb::CStr(rs->Value(0));
+  return true;
 }
 
 bool crmRecompute(DataLink& db, const CrmPartner& p) {
-  const QString partner = QStringLiteral(" And CustomerCode=") + SqlStr(p.code) +
-                          (p.vendor ? QStringLiteral(" And Vender=") : QStringLiteral(" And Customer=")) + SqlStr(p.name);
+  const QString partner = QStringLiteral(" And ") + p.billsWhere();
   QString stockWhere = p.vendor ? QStringLiteral("(OrderType = 31 Or OrderType=33)")
                                 : QStringLiteral("(OrderType = 41 Or OrderType = 48 Or OrderType=42 )");
   QString payWhere = p.vendor ? QStringLiteral("OrderType=71") : QStringLiteral("OrderType=81");
@@ -265,8 +281,8 @@ bool crmRecompute(DataLink& db, const CrmPartner& p) {
   // Sums of stored money, kept as money: the open amount is 1.38, not 10 - 8.62's binary drift.
   const double amount = mdlSystem::StoredMoney(totalJE), settled = mdlSystem::StoredMoney(paid);
   return db.ExecuteBound(QStringLiteral("Update ") + p.table() +
-                             QStringLiteral(" Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=? Where Code=? And Name=?"),
-                         {amount, settled, mdlSystem::StoredMoney(amount - settled), p.code, p.name});
+                             QStringLiteral(" Set TotalJE=?,TotalYSFMoney=?,TotalWSFMoney=?") + p.rowWhere(),
+                         QVariantList{amount, settled, mdlSystem::StoredMoney(amount - settled)} + p.rowKey());
 }
 
 }  // namespace
@@ -284,7 +300,7 @@ bool UpdateCrmInfoByOrders(const QList<const clsOrder*>& bills, const OrderNotif
   const QString proc = QStringLiteral("UpdateCrmInfoByOrder");
   if (!gSys.DB) return orderDbFail(notify, proc, *bills.front());
   DataLink& db = *gSys.DB;
-  for (const CrmPartner& p : std::as_const(partners))
+  for (CrmPartner& p : partners)
     if (!crmHold(db, p)) return orderDbFail(notify, proc, *p.bill);
   for (const CrmPartner& p : std::as_const(partners))
     if (!crmRecompute(db, p)) return orderDbFail(notify, proc, *p.bill);

@@ -123,8 +123,12 @@ void UpdateWSFMoney(FlexGrid& grid) {
     const QString unticked = flag >= 0 && grid.ColDataType(flag) == flexDTBoolean ? QStringLiteral("False") : QStringLiteral("0");
     for (int r = grid.FixedRows(); r < grid.Rows(); ++r) {
       if (wsf >= 0) {
-        const double open = mdlSystem::StoredMoney(fbCell(grid, r, QStringLiteral("TotalPrice")) - fbCell(grid, r, QStringLiteral("YSFMoney")) -
-                                    fbCell(grid, r, QStringLiteral("YTMoney")) - fbCell(grid, r, QStringLiteral("YUSFK")));
+        // A voided bill (listed under 显示作废) owes nothing and cannot be settled.
+        const bool voided = fbCell(grid, r, QStringLiteral("FlagE")) == -1;
+        const double open =
+            voided ? 0
+                   : mdlSystem::StoredMoney(fbCell(grid, r, QStringLiteral("TotalPrice")) - fbCell(grid, r, QStringLiteral("YSFMoney")) -
+                                            fbCell(grid, r, QStringLiteral("YTMoney")) - fbCell(grid, r, QStringLiteral("YUSFK")));
         grid.SetTextMatrix(r, wsf, Decimal::NumText(open));
         if (open > 0) grid.SetCell(flexcpBackColor, r, wsf, kFbRed);
       }

@@ -35,7 +35,8 @@ struct SettleKind {
 bool SettleKindOf(qint32 msgID, SettleKind* kind);
 
 // The unpaid amount of every data row (TotalPrice - YSFMoney - YTMoney - YUSFK, each read by its
-// leading number) into WSFMoney, red where it is above 0; every receipt flag cleared and shown.
+// leading number) into WSFMoney, red where it is above 0, 0 for a voided bill (FlagE -1); every
+// receipt flag cleared and shown.
 void UpdateWSFMoney(FlexGrid& grid);
 
 // The list columns that may be edited (the settlement columns and a few line columns).

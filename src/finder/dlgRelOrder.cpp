@@ -20,6 +20,7 @@
 #include "billwindow/BillWidgets.h"
 #include "bills/clsOrder.h"
 #include "billwindow/dlgOrder.h"
+#include "bills/mdlJxcLookup.h"
 #include "bills/mdlJxcTables.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
@@ -272,12 +273,24 @@ void dlgRelOrder::InitFilterBar() {
 
 // ---- Listing ------------------------------------------------------------------------------------
 
+QString dlgRelOrder::PartnerCode(const QString& name, const QString& table) {
+  if (name.isEmpty()) return {};
+  bool ok = false;
+  const QString code = mdlJxc::GetValueByNameEx(name, table, QStringLiteral("Code"), &ok);
+  return ok ? code : QString();
+}
+
 bool dlgRelOrder::LoadRelOrderList(const QString& f) {
   bool listed = false;
   ErrorTrap(kRelOrderSource, QStringLiteral("LoadRelOrderList"), [&] {
     qint32 relType = mlngRelOrderType;
+    // The partner the header names is found by his code: his bills made before a rename carry
+    // the former name, and only the code tells that they are his.
     const mdlJxc::RelOrderSource source =
-        mdlJxc::RelOrderSourceOf(mlngOrderType, relType, mstrVender, mstrCustomer, mstrTable);
+        mdlJxc::RelOrderSourceOf(mlngOrderType, relType, mstrVender, mstrCustomer, mstrTable,
+                                 PartnerCode(mstrVender, QStringLiteral("Pub_Vender")),
+                                 PartnerCode(mstrCustomer, gSoftID == 22 ? QStringLiteral("Member")
+                                                                         : QStringLiteral("Pub_Customer")));
     // Kind 71 takes its source kind at once, before anything is listed.
     if (mlngOrderType == 71) mlngRelOrderType = relType;
     mdlJxc::RelOrderListOptions options;

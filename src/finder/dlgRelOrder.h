@@ -53,6 +53,9 @@ class dlgRelOrder : public QDialog, public mdlJxc::IRelOrderPicker {
   void Form_Load();
   // Lists the candidates with the filter text (" And " + f); false when the kind lists nothing.
   bool LoadRelOrderList(const QString& f);
+  // The code of the partner of the name in the partner table ("" when none has the name or it
+  // cannot be read: then his bills are found by the name alone).
+  static QString PartnerCode(const QString& name, const QString& table);
   // The date range and the field filters as the user set them.
   QString GetDateFilterSql();
   QString GetFilterSql();

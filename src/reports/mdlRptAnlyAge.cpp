@@ -17,6 +17,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
+#include "system/PartnerBills.h"
 #include "system/SysGlobals.h"
 
 namespace mdlRpt {
@@ -82,12 +83,15 @@ bool AnlySFB(AnlyArgs& a) {
   const QString w = run.WorkTable(QStringLiteral("Anly_SFB"));
   if (w.isEmpty()) return false;
 
-  // Voided bills owe nothing.
+  // Voided bills owe nothing. A bill with the partner's code counts under his present name, so
+  // that a partner renamed since stays one partner.
+  const QString partner = mdlPartner::PresentName(vendors ? QStringLiteral("Pub_Vender") : QStringLiteral("Pub_Customer"),
+                                                  side, QStringLiteral("JXC_IOCK."));
   const RecordsetPtr rs = run.Open(
-      QStringLiteral("SELECT Code, ") + side +
+      QStringLiteral("SELECT Code, ") + partner +
       QStringLiteral(" AS Partner, BillDate, SFKTimeLimit, (TotalPrice-YSFMoney) as WSFMoney From JXC_IOCK Where "
                      "OrderType In(") +
-      (vendors ? QStringLiteral("31") : QStringLiteral("41")) + QStringLiteral(") And FlagE > -1 Order BY ") + side +
+      (vendors ? QStringLiteral("31") : QStringLiteral("41")) + QStringLiteral(") And FlagE > -1 Order BY ") + partner +
       QStringLiteral(", BillDate, Code"));
   if (!rs) return false;
 

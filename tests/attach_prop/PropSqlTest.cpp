@@ -16,16 +16,16 @@ TEST(PropSqlTest, ChildRowPagesListTheRowsOfTheirBillKind) {
     const char* sql;
   };
   const Case cases[] = {
-      {"customer bills by owner or by code and name", "JXC_IOCK", 3, "",
-       "Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As WSFMoney, * From JXC_IOCK Where (ObjID=7 Or (CustomerCode='C01') And Customer='甲') And ( OrderType=3 ) "},
+      {"customer bills by owner, by code, or by name where a bill has no code", "JXC_IOCK", 3, "",
+       "Select (Case When FlagE=-1 Then 0 Else TotalPrice-YSFMoney-YTMoney-YUSFK End) As WSFMoney, * From JXC_IOCK Where (ObjID=7 Or (CustomerCode='C01' Or ((CustomerCode Is Null Or CustomerCode='') And Customer='甲'))) And ( OrderType=3 ) "},
       {"vendor bills", "JXC_IOCK", 31, "",
-       "Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As WSFMoney, * From JXC_IOCK Where (ObjID=7 Or (CustomerCode='C01') And Vender='甲') And ( OrderType=31 ) "},
+       "Select (Case When FlagE=-1 Then 0 Else TotalPrice-YSFMoney-YTMoney-YUSFK End) As WSFMoney, * From JXC_IOCK Where (ObjID=7 Or (CustomerCode='C01' Or ((CustomerCode Is Null Or CustomerCode='') And Vender='甲'))) And ( OrderType=31 ) "},
       {"kind 48 takes 41 and 44 along", "JXC_IOCK", 48, "",
-       "Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As WSFMoney, * From JXC_IOCK Where (ObjID=7 Or (CustomerCode='C01') And Customer='甲') And ( OrderType=48  Or "
+       "Select (Case When FlagE=-1 Then 0 Else TotalPrice-YSFMoney-YTMoney-YUSFK End) As WSFMoney, * From JXC_IOCK Where (ObjID=7 Or (CustomerCode='C01' Or ((CustomerCode Is Null Or CustomerCode='') And Customer='甲'))) And ( OrderType=48  Or "
        "OrderType=41  Or OrderType=44 ) "},
       {"kind 3651 lists kind 51", "JXC_IOCK", 3651, "",
-       "Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As WSFMoney, * From JXC_IOCK Where (ObjID=7 Or  OldCode='C01') And ( OrderType=51) "},
-      {"another kind by owner", "JXC_IOCK", 12, "", "Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As WSFMoney, * From JXC_IOCK Where ObjID=7 And OrderType=12"},
+       "Select (Case When FlagE=-1 Then 0 Else TotalPrice-YSFMoney-YTMoney-YUSFK End) As WSFMoney, * From JXC_IOCK Where (ObjID=7 Or  OldCode='C01') And ( OrderType=51) "},
+      {"another kind by owner", "JXC_IOCK", 12, "", "Select (Case When FlagE=-1 Then 0 Else TotalPrice-YSFMoney-YTMoney-YUSFK End) As WSFMoney, * From JXC_IOCK Where ObjID=7 And OrderType=12"},
       {"Hotel_SFB by the customer's code alone", "Hotel_SFB", 12, "",
        "Select * From Hotel_SFB Where CustomerCode='C01'"},
       {"plain rows from the page's view", "RS_DDGL", 0, "v_RS_DDGL", "Select ID,Name From v_RS_DDGL Where ObjID=7 "},
@@ -49,7 +49,7 @@ TEST(PropSqlTest, RecordTextsAreQuotedAndOddNamesRefused) {
   page.TableName = QStringLiteral("JXC_IOCK");
   page.OrderType = 3;
   EXPECT_EQ(mdlProp::ChildRowsSql(page, 7, QStringLiteral("C'01"), QStringLiteral("O'Neil"), 0, {}),
-            QStringLiteral("Select (TotalPrice-YSFMoney-YTMoney-YUSFK) As WSFMoney, * From JXC_IOCK Where (ObjID=7 Or (CustomerCode='C''01') And Customer='O''Neil') "
+            QStringLiteral("Select (Case When FlagE=-1 Then 0 Else TotalPrice-YSFMoney-YTMoney-YUSFK End) As WSFMoney, * From JXC_IOCK Where (ObjID=7 Or (CustomerCode='C''01' Or ((CustomerCode Is Null Or CustomerCode='') And Customer='O''Neil'))) "
                            "And ( OrderType=3 ) "));
   page.OrderType = 0;
   page.ViewName = QStringLiteral("RS_DDGL; Delete From RS_Employee");

@@ -213,6 +213,48 @@ TEST_P(HeaderSaveTest, PartnerTotalsRestateTheirLiveBills) {
   EXPECT_EQ(messages.size(), 1);
 }
 
+// A renamed customer keeps his code, and his bills under the old name are still his: the
+// totals follow the code, whichever of his bills triggers the recount; the name counts only for
+// bills without a code.
+TEST_P(HeaderSaveTest, PartnerTotalsFollowTheCodeAfterTheCustomerIsRenamed) {
+  exec("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '新名'), (2, 'C2', '别家'), (3, '', '散客')");
+  exec("Insert Into JXC_IOCK (ID, OrderType, Code, CustomerCode, Customer, TotalPrice, InOutType, FlagE) Values "
+       "(1, 41, 'd1', 'C1', '旧名', 1000, -1, 0), (2, 41, 'd2', 'C1', '新名', 300, -1, 0), "
+       "(3, 42, 'r1', 'C1', '旧名', 100, 1, 0), (4, 41, 'd3', '', '新名', 50, -1, 0), "
+       "(5, 41, 'd4', '', '旧名', 70, -1, 0), (6, 41, 'd5', 'C2', '新名', 9, -1, 0), "
+       "(7, 41, 'd6', 'C1', '旧名', 600, -1, -1), (8, 48, 'd7', '', '散客', 20, -1, 0), "
+       "(9, 41, 'd8', 'C1', '散客', 5, -1, 0)");
+  exec("Insert Into JXC_SFB (ID, OrderType, Code, CustomerCode, Customer, TotalPrice, FlagE) Values "
+       "(1, 81, 's1', 'C1', '旧名', 400, 0), (2, 81, 's2', 'C1', '新名', 500, -1), (3, 81, 's3', '', '散客', 8, 0)");
+  auto customer = [](const char* code, const char* name, const char* bill) {
+    clsOrder o;
+    o.SetOrderType(81);
+    o.Code = QString::fromUtf8(bill);
+    o.CustomerCode = QString::fromUtf8(code);
+    o.Customer = QString::fromUtf8(name);
+    return o;
+  };
+  // 1000 + 300 - 100 (the return) + 50 (no code, his name now) + 5 (his code, another name).
+  const QString renamed = "1255|400|855";
+  for (const clsOrder& trigger : {customer("C1", "新名", "s2"), customer("C1", "旧名", "s1")}) {
+    exec("Update Pub_Customer Set TotalJE=0, TotalYSFMoney=0, TotalWSFMoney=0");
+    ASSERT_TRUE(inTrans([&] { return mdlJxc::UpdateCrmInfoByOrder(trigger, notify()); }));
+    EXPECT_EQ(rows("Select TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Customer Where Code='C1'"),
+              QStringList{renamed})
+        << trigger.Customer.toStdString();
+    EXPECT_EQ(rows("Select TotalJE From Pub_Customer Where ID<>1"), (QStringList{"0", "0"}));
+  }
+  // A partner without a code: his bills without a code, by his name.
+  ASSERT_TRUE(inTrans([&] { return mdlJxc::UpdateCrmInfoByOrder(customer("", "散客", "s3"), notify()); }));
+  EXPECT_EQ(rows("Select TotalJE, TotalYSFMoney, TotalWSFMoney From Pub_Customer Where ID=3"), QStringList{"20|8|12"});
+  EXPECT_EQ(rows("Select TotalJE From Pub_Customer Where ID=2"), QStringList{"0"});
+  // Two bills of one code are one partner, summed once.
+  clsOrder a = customer("C1", "旧名", "s1"), b = customer("C1", "新名", "s2");
+  ASSERT_TRUE(inTrans([&] { return mdlJxc::UpdateCrmInfoByOrders({&a, &b}, notify()); }));
+  EXPECT_EQ(rows("Select TotalWSFMoney From Pub_Customer Where Code='C1'"), QStringList{"855"});
+  EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+}
+
 TEST_P(HeaderSaveTest, MoneyComesBackToTheCentAfterSaveAndReload) {
   const double cases[][3] = {{0.1 + 0.2, 0.3, 0}, {1234567.89, 1234567.8, 0.005}, {10.125, 10, 0.125}, {-0.01, 0, 1e-9}};
   int n = 0;

@@ -143,6 +143,8 @@ TEST_P(OrderEndTest, UnsavedBillCannotBeDeletedOrVoided) {
 TEST_P(OrderEndTest, FailedVoidLeavesTheBillAsItWas) {
   const QString sale = saleShown();
   const QStringList stored = storedBill(sale);
+  // The receivables view reads the customers: it goes first, or the server keeps the table.
+  exec(QStringLiteral("Drop View v_ysfb"));
   exec(QStringLiteral("Drop Table Pub_Customer"));
   modal.answer(voidQuestion(sale), vbYes);
   model->mbChanged = true;

@@ -209,6 +209,8 @@ TEST_P(OrderSaveOpsTest, FailurePartWayRollsEverythingBack) {
   ASSERT_TRUE(out.ProcSaveOrder(false));
   const QString sale = code();
   const QStringList stored = storedBill(sale);
+  // The receivables view reads the customers: it goes first, or the server keeps the table.
+  exec(QStringLiteral("Drop View v_ysfb"));
   exec(QStringLiteral("Drop Table Pub_Customer"));
 
   mdlJxc::OrderModel& edit = openBill(41, sale);

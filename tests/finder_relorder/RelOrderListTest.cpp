@@ -148,12 +148,13 @@ TEST_P(RelOrderListTest, EachCallerKindListsItsSourceBills) {
 
 // What is still open on a delivery (its total less what was paid, returned and paid ahead) is
 // what the customer's bill page and the receipt's picker show as 未结金额: the stored column of
-// that name is never written.
+// that name is never written. A voided delivery owes nothing on the page and is not offered.
 TEST_P(RelOrderListTest, PagesAndPickerShowWhatIsStillOpen) {
   exec(QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, Customer, CustomerCode, ObjID, TotalPrice, YSFMoney, "
                       "YTMoney, YUSFK, WSFMoney, FlagF, FlagE, CheckFlag, BillDate) Values (90, 41, 'CK9', 'C3', 'K3', "
                       "3, 61.56, 30, 0, 0, 0, 0, 0, 0, '2026-03-01 00:00:00'), (91, 41, 'CK8', 'C3', 'K3', 3, 50, 10, "
-                      "5, 15, 0, 0, 0, 0, '2026-03-02 00:00:00')"));
+                      "5, 15, 0, 0, 0, 0, '2026-03-02 00:00:00'), (92, 41, 'CK7', 'C3', 'K3', 3, 38.3, 0, 0, 0, 0, "
+                      "0, -1, 0, '2026-03-03 00:00:00')"));
   const QStringList cols{"Code", "TotalPrice", "YSFMoney", "WSFMoney"};
   auto shown = [&](const QString& sql) {
     FlexGrid g;
@@ -172,11 +173,45 @@ TEST_P(RelOrderListTest, PagesAndPickerShowWhatIsStillOpen) {
   page.TableName = QStringLiteral("JXC_IOCK");
   page.OrderType = 41;
   EXPECT_EQ(shown(mdlProp::ChildRowsSql(page, 3, QStringLiteral("K3"), QStringLiteral("C3"), 0, {})),
-            (QStringList{"CK8|50.00|10.00|20.00", "CK9|61.56|30.00|31.56"}));
+            (QStringList{"CK7|38.30|0.00|0.00", "CK8|50.00|10.00|20.00", "CK9|61.56|30.00|31.56"}));
   qint32 requested = 0;
-  const RelOrderSource s = mdlJxc::RelOrderSourceOf(81, requested, {}, QStringLiteral("C3"), {});
-  EXPECT_EQ(shown(mdlJxc::RelOrderListSql(s, QString(), {})),
+  const RelOrderSource s = mdlJxc::RelOrderSourceOf(81, requested, {}, QStringLiteral("C3"), {}, {}, QStringLiteral("K3"));
+  RelOrderListOptions current;
+  current.dbVer = 11;
+  EXPECT_EQ(shown(mdlJxc::RelOrderListSql(s, QString(), current)),
             (QStringList{"CK8|50.00|10.00|20.00", "CK9|61.56|30.00|31.56"}));
+}
+
+// A customer renamed since keeps his code: his bills under the former name are found by it, and
+// so are his bills without a code under the name he has now; a bill of another code is another
+// customer's whatever name it carries. The pages and the picker alike.
+TEST_P(RelOrderListTest, ARenamedPartnersBillsAreFoundByHisCode) {
+  exec(QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, Customer, CustomerCode, Vender, ObjID, TotalPrice, "
+                      "YSFMoney, YTMoney, YUSFK, FlagF, FlagE, CheckFlag, BillDate) Values "
+                      "(80, 41, 'R1', '旧名', 'K5', '', 0, 10, 0, 0, 0, 0, 0, 0, '2026-03-01 00:00:00'), "
+                      "(81, 41, 'R2', '新名', 'K5', '', 0, 20, 0, 0, 0, 0, 0, 0, '2026-03-01 00:00:00'), "
+                      "(82, 41, 'R3', '新名', '', '', 0, 30, 0, 0, 0, 0, 0, 0, '2026-03-01 00:00:00'), "
+                      "(83, 41, 'R4', '新名', 'K6', '', 0, 40, 0, 0, 0, 0, 0, 0, '2026-03-01 00:00:00'), "
+                      "(84, 41, 'R5', '旧名', '', '', 0, 50, 0, 0, 0, 0, 0, 0, '2026-03-01 00:00:00'), "
+                      "(85, 48, 'R6', '旧名', 'K5', '', 0, 60, 0, 0, 0, 0, 0, 0, '2026-03-01 00:00:00'), "
+                      "(86, 31, 'R7', '', 'G5', '旧供', 0, 70, 0, 0, 0, 0, 0, 0, '2026-03-01 00:00:00')"));
+  qint32 requested = 0;
+  const RelOrderSource receipt =
+      mdlJxc::RelOrderSourceOf(81, requested, {}, QStringLiteral("新名"), {}, {}, QStringLiteral("K5"));
+  EXPECT_EQ(sorted(codes(mdlJxc::RelOrderListSql(receipt, QString(), {}))), (QStringList{"R1", "R2", "R3"}));
+  const RelOrderSource payment =
+      mdlJxc::RelOrderSourceOf(71, requested, QStringLiteral("新供"), {}, {}, QStringLiteral("G5"), {});
+  EXPECT_EQ(sorted(codes(mdlJxc::RelOrderListSql(payment, QString(), {}))), QStringList{"R7"});
+  // Without a code of his own a partner has the bills of his name that carry no code.
+  requested = 0;
+  const RelOrderSource uncoded = mdlJxc::RelOrderSourceOf(81, requested, {}, QStringLiteral("旧名"), {});
+  EXPECT_EQ(sorted(codes(mdlJxc::RelOrderListSql(uncoded, QString(), {}))), QStringList{"R5"});
+
+  clsProp page;
+  page.TableName = QStringLiteral("JXC_IOCK");
+  page.OrderType = 48;
+  EXPECT_EQ(sorted(codes(mdlProp::ChildRowsSql(page, 77, QStringLiteral("K5"), QStringLiteral("新名"), 0, {}))),
+            (QStringList{"R1", "R2", "R3", "R6"}));
 }
 
 TEST_P(RelOrderListTest, KindsWithoutSourcesAndConfiguredTablesOutsideNamesListNothing) {

@@ -51,13 +51,15 @@ TEST_P(PartnerPagesFileTest, BillPagesListTheCustomersBillsAndChangeNoneWithoutT
   mdlBillLink::SetBillWindowFactory({});
   billTable();
   addPage({206, QStringLiteral("试用销售单"), 5, QStringLiteral("T_Bills"), 9202, 0, 3});
+  // The customer's bills: his own (ObjID), and those of his code whatever name they kept (XS3 was
+  // made before a rename); a bill of another code is not his though it carries his name.
   exec(QStringLiteral("Insert Into T_Bills (ID, Code, ObjID, CustomerCode, Customer, OrderType) Values "
                       "(1, 'XS1', 1, '', '', 3), (2, 'XS2', 0, 'KH1', '华东贸易', 3), (3, 'XS3', 0, 'KH1', '别人', 3), "
-                      "(4, 'TH1', 1, '', '', 5), (5, 'XS5', 3, '', '', 3)"));
+                      "(4, 'TH1', 1, '', '', 5), (5, 'XS5', 3, '', '', 3), (6, 'XS6', 0, 'KH9', '华东贸易', 3)"));
   frmDocument* doc = open();
   ASSERT_TRUE(choose(doc, 1));
   openPage(doc, QStringLiteral("试用销售单"));
-  EXPECT_EQ(column(doc->grdProp, "Code"), (QStringList{"XS1", "XS2"}));
+  EXPECT_EQ(column(doc->grdProp, "Code"), (QStringList{"XS1", "XS2", "XS3"}));
 
   // The page's row commands are greyed, in its toolbar and in its menu, and a double click
   // (or a key that reaches the command) says why nothing happens.
@@ -69,7 +71,7 @@ TEST_P(PartnerPagesFileTest, BillPagesListTheCustomersBillsAndChangeNoneWithoutT
   }
   for (int id : {1124, 1125, 1126}) EXPECT_FALSE(doc->IsCmdAvailable(id)) << id;
   doc->WinCmdMsg(1126);
-  EXPECT_EQ(rows(QStringLiteral("Select Count(*) From T_Bills")), QStringList{QStringLiteral("5")});
+  EXPECT_EQ(rows(QStringLiteral("Select Count(*) From T_Bills")), QStringList{QStringLiteral("6")});
   modal.answer(QStringLiteral("本系统没有单据窗口，不能在此增加、修改或删除单据！"), vbOK);
   doc->ProcProp(3, 0);
 

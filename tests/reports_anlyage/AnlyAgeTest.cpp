@@ -123,6 +123,23 @@ TEST_P(AnlyAgeTest, APartnersBillsAreSummedPerBucketAndOnlyItsSidesLiveBillsCoun
   EXPECT_EQ(shown(), (QStringList{"丙供应商||||150|||||10"}));
 }
 
+// A customer renamed since keeps his code: his bills under the former name age under the name
+// he has now, in one row; a bill without a code keeps the name it carries.
+TEST_P(AnlyAgeTest, ARenamedPartnersBillsAgeUnderHisPresentName) {
+  exec(QStringLiteral("INSERT INTO Pub_Customer (ID, Code, Name) VALUES (1, 'K1', '新名')"));
+  exec(QStringLiteral("INSERT INTO Pub_Vender (ID, Code, Name) VALUES (1, 'K1', '某供应商')"));
+  bill(41, QStringLiteral("XS1"), QStringLiteral("旧名"), QStringLiteral("2024-06-20 09:00:00"), 0, 100, 40);  // 60
+  bill(41, QStringLiteral("XS2"), QStringLiteral("新名"), QStringLiteral("2024-06-21 09:00:00"), 0, 50, 0);    // 50
+  bill(41, QStringLiteral("XS3"), QStringLiteral("旧名"), QStringLiteral("2024-06-22 09:00:00"), 0, 7, 0);     // no code
+  exec(QStringLiteral("UPDATE JXC_IOCK SET CustomerCode='K1' WHERE Code IN ('XS1', 'XS2')"));
+  ASSERT_TRUE(run(81)) << message.toStdString();
+  QStringList rows = shown();
+  std::sort(rows.begin(), rows.end());
+  QStringList expected{"新名|110||||||||", "旧名|7||||||||"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(rows, expected);
+}
+
 TEST_P(AnlyAgeTest, WithoutBillsTheGridIsEmptiedNotLeftWithTheRowsOfTheRunBefore) {
   bill(41, QStringLiteral("XS1"), QStringLiteral("甲客户"), QStringLiteral("2024-06-20 09:00:00"), 0, 100, 40);
   ASSERT_TRUE(run(81));

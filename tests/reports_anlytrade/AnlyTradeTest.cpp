@@ -176,6 +176,34 @@ TEST_P(AnlyTradeTest, ReceivablesKeepTheSignsOfMoneyGivenBack) {
   EXPECT_EQ(shown(), QStringList({"|供应商甲|0|800|300|500", "合计：||0|800|300|500"}));
 }
 
+// A partner renamed since keeps his code: his bills and receipts under the former name count
+// under the name he has now, in one row; a bill without a code keeps the name it carries.
+TEST_P(AnlyTradeTest, ARenamedPartnersBillsCountUnderHisPresentName) {
+  exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'K1', '新名')"));
+  exec(QStringLiteral("Insert Into Pub_Vender (ID, Code, Name) Values (1, 'G1', '新供')"));
+  bill("S1", 41, "2024-01-10 10:00:00", "旧名", 500);
+  money("R1", 81, "2024-02-20 10:00:00", "旧名", "现金", 200);
+  bill("S2", 41, "2024-02-10 10:00:00", "新名", 300);
+  bill("S3", 41, "2024-02-11 10:00:00", "旧名", 70);  // no code: the name it carries
+  bill("P1", 31, "2024-02-03 10:00:00", "旧供", 800);
+  exec(QStringLiteral("Update JXC_IOCK Set CustomerCode='K1' Where Code In ('S1', 'S2')"));
+  exec(QStringLiteral("Update JXC_SFB Set CustomerCode='K1' Where Code='R1'"));
+  exec(QStringLiteral("Update JXC_IOCK Set CustomerCode='G1' Where Code='P1'"));
+  FlexGrid* g = makeGrid({"Customer", "Vender", "QCMoney", "BQMoney", "BQSFMoney", "QMMoney"},
+                         {"QCMoney", "BQMoney", "BQSFMoney", "QMMoney"});
+  AnlyArgs a = args(g);
+  a.beginDate = QStringLiteral("2024-02-01 00:00:00");
+  a.endDate = QStringLiteral("2024-02-29 23:59:59");
+  a.direction = 1;
+  ASSERT_TRUE(mdlRpt::ReceivablesByPeriod(a)) << a.message.toStdString();
+  QStringList rows = shown();
+  rows.sort();
+  EXPECT_EQ(rows, QStringList({"合计：||500|370|200|670", "新名||500|300|200|600", "旧名||0|70|0|70"}));
+  a.direction = -1;
+  ASSERT_TRUE(mdlRpt::ReceivablesByPeriod(a)) << a.message.toStdString();
+  EXPECT_EQ(shown(), QStringList({"|新供|0|800|0|800", "合计：||0|800|0|800"}));
+}
+
 // A retail sale (44) is paid at the counter as it is saved: it raises what the customer bought
 // in the period and settles it at once, so it leaves nothing owed. Only its unpaid rest is owed.
 TEST_P(AnlyTradeTest, ARetailSalePaidAtTheCounterIsNotOwed) {
