@@ -283,7 +283,7 @@ struct XlrGlobals {
   int codepage = 1252;
   QHash<int, QString> formats;
   QList<int> xfFormats;
-  std::vector<bool> xfDate;
+  std::vector<NumberShown> xfShown;  // what each cell format shows its number as
   QStringList sst;
   struct Sheet {
     QString name;
@@ -384,8 +384,8 @@ bool XlrReadGlobals(QByteArrayView stream, XlrGlobals* g) {
     for (const auto& [id, code] : formats5) g->formats.insert(id, page.Decode(code));
     for (const auto& [name, offset] : sheets5) g->sheets << XlrGlobals::Sheet{page.Decode(name), offset};
   }
-  g->xfDate.reserve(size_t(g->xfFormats.size()));
-  for (int id : g->xfFormats) g->xfDate.push_back(IsDateNumberFormat(id, g->formats.value(id)));
+  g->xfShown.reserve(size_t(g->xfFormats.size()));
+  for (int id : g->xfFormats) g->xfShown.push_back(NumberFormatShows(id, g->formats.value(id)));
   return true;
 }
 
@@ -486,9 +486,8 @@ class XlrSheetReader {
   }
 
   void Number(int row, int col, int xf, double d) {
-    const bool date = xf >= 0 && size_t(xf) < g_.xfDate.size() && g_.xfDate[size_t(xf)];
-    // 1904-01-01 is serial 1462 of 1900.
-    Put(row, col, date ? DateFromSerial(g_.date1904 ? d + 1462 : d) : QVariant(d));
+    const bool known = xf >= 0 && size_t(xf) < g_.xfShown.size();
+    Put(row, col, NumberAsShown(d, known ? g_.xfShown[size_t(xf)] : NumberShown::Number, g_.date1904));
   }
 
   void Put(int row, int col, const QVariant& value) {
