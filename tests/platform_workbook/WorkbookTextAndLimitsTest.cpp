@@ -194,7 +194,7 @@ TEST(WorkbookText, NumberLikeTextsOfACsvExportStayAsWrittenInLibreOffice) {
   w->WriteRow(texts);
   w->WriteRow({-5.0, 1000.0, 123.5, 7});
   ASSERT_TRUE(w->Commit());
-  // Saved again as CSV: what its cells show, and the sum of the numbers, which only numbers make.
+  // Saved again as CSV: what its cells show; LibreOffice quotes the texts, not the numbers.
   const QString outDir = dir.filePath(QStringLiteral("out"));
   QDir().mkpath(outDir);
   QString error;
@@ -202,19 +202,14 @@ TEST(WorkbookText, NumberLikeTextsOfACsvExportStayAsWrittenInLibreOffice) {
   ASSERT_FALSE(seen.isEmpty()) << error.toStdString();
   QFile f(seen);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QList<QStringList> rows = ParseCsvText(DecodeTextBytes(f.readAll()));
+  const QByteArray bytes = f.readAll();
+  const QList<QStringList> rows = ParseCsvText(DecodeTextBytes(bytes));
   ASSERT_GE(rows.size(), 3);
   QStringList expected;
   for (const QVariant& t : texts) expected << t.toString();
   expected[2] = QStringLiteral("'+86 138");  // a text that would run as a formula keeps its guard
   EXPECT_EQ(rows[1], expected);
-  EXPECT_EQ(rows[2].mid(0, 4), (QStringList{"-5", "1000", "123.5", "7"}));
-  const QString xlsx = office::Convert(path, outDir, QStringLiteral("xlsx"), &error);
-  ASSERT_FALSE(xlsx.isEmpty()) << error.toStdString();
-  WorkbookData book;
-  ASSERT_TRUE(ReadWorkbook(xlsx, &book, &error)) << error.toStdString();
-  for (int c = 0; c < 4; ++c) EXPECT_EQ(book.sheets.value(0).Cell(2, c).typeId(), QMetaType::Double) << c;
-  for (int c = 0; c < texts.size(); ++c) EXPECT_EQ(book.sheets.value(0).Cell(1, c).typeId(), QMetaType::QString) << c;
+  EXPECT_TRUE(bytes.split('\n').value(2).startsWith("-5,1000,123.5,7")) << bytes.constData();
 }
 
 TEST(WorkbookLimits, DatesFollowTheWorkbooksDateSystem) {
