@@ -235,7 +235,10 @@ class BillBenchData {
     return std::make_unique<BarePg>(host_, port_, user_, password_, database_);
   }
 
- private:
+  // The data file's path and the server database's name.
+  const QString& file() const { return file_; }
+  const QString& database() const { return database_; }
+  // Points a DataLink at a database of the server (not opened).
   void pointAt(DataLink& link, const QString& database) const {
     link.DBType = 1;
     link.DBSource = port_.isEmpty() ? host_ : host_ + QLatin1Char(':') + port_;
@@ -243,12 +246,14 @@ class BillBenchData {
     link.DBUser = user_;
     link.DBPwd = password_;
   }
+  // Runs a statement on the server's own database (making or dropping databases).
   bool admin(const QString& sql) const {
     DataLink admin;
     pointAt(admin, QStringLiteral("postgres"));
     return admin.Open() && admin.ExecuteBound(sql, {});
   }
 
+ private:
   QTemporaryDir dir_;
   QString file_, host_, port_, user_, password_, database_;
   bool made_ = false;

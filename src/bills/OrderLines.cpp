@@ -253,7 +253,7 @@ void OrderModel::ProcAddDelMtl(qint32 lType) {
   ErrorTrap(kOrderLinesSource, proc, [&] {
     FlexGrid* grd = view_.grdPage();
     if (!grd) RaiseError(VbErr::ObjectNotSet, QStringLiteral("no line grid"));
-    if (mdlRights::IsNotValidOperMsg(mlngMsgID, lType == 9 ? 4 : lType)) return;
+    if (mdlRights::IsNotValidOperMsg(RightsItem(), lType == 9 ? 4 : lType)) return;
     if (olAudited(mcOrder)) {
       Tell(kOlAuditedText);
       return;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "approval/mdlAuthFlow.h"
 #include "approval/mdlAuthStep.h"
@@ -57,7 +58,10 @@ void marksTrap(OrderModel& m, const QString& proc, const QString& context, const
 // Runs body in one transaction, committed only when body answers true. The rules' messages
 // are collected and told once the transaction has ended (nobody waits on the user while it is
 // open); a run-time error is logged under proc. A failure ends with "无法完成此操作".
-bool marksInTransaction(OrderModel& m, const QString& proc, const std::function<bool(const OrderNotify&)>& body) {
+// `handled`: set by body when it has refused in a way its caller tells itself; nothing is told
+// then.
+bool marksInTransaction(OrderModel& m, const QString& proc, const std::function<bool(const OrderNotify&)>& body,
+                        const bool* handled = nullptr) {
   QStringList told;
   const OrderNotify collect = [&told](const QString& s) { told << s; };
   bool committed = false;
@@ -76,6 +80,7 @@ bool marksInTransaction(OrderModel& m, const QString& proc, const std::function<
     LogTrappedError(kMarksSource, proc, QStringLiteral("cOrder"), err.number, err.description);
     told << marksErrorText(err);
   }
+  if (ran && !committed && handled && *handled) return false;
   if (!committed) told << kMarksCannot;
   for (const QString& s : told) m.Tell(s);
   return committed;
@@ -89,9 +94,12 @@ using MarkColumn = QPair<QString, QVariant>;
 // Writes a mark: only its own columns, on the bill's row as stored, which is held first (FOR
 // UPDATE on the server) and read into *stored; another client's edit of the other columns
 // stays, and so does the owner the window never loaded. A bill found gone or void refuses.
-// `more` runs after, on the stored bill. One transaction; true when committed.
+// `more` runs after, on the stored bill. With `readRows` (the bill's own rows as the window read
+// them), a bill another user changed since is refused too: *overtaken is set and nothing told,
+// for the caller to offer the bill afresh. One transaction; true when committed.
 bool marksWrite(OrderModel& m, const QString& proc, const clsOrder& work, const QList<MarkColumn>& columns,
-                clsOrder* stored, const std::function<bool(const clsOrder&, const OrderNotify&)>& more = {}) {
+                clsOrder* stored, const std::function<bool(const clsOrder&, const OrderNotify&)>& more = {},
+                const std::optional<QString>* readRows = nullptr, bool* overtaken = nullptr) {
   return marksInTransaction(m, proc, [&](const OrderNotify& notify) {
     DataLink& db = *gSys.DB;
     const QString table = GetOrderTable(work.OrderType());
@@ -118,6 +126,16 @@ bool marksWrite(OrderModel& m, const QString& proc, const clsOrder& work, const 
       notify(kMarksVoid);
       return false;
     }
+    if (readRows) {
+      QString refusal;
+      if (!BillRowsUnchanged(db, work, *readRows, [&refusal](const QString& t) { refusal = t; })) {
+        if (overtaken && refusal == BillChangedText(work.Code))
+          *overtaken = true;
+        else
+          notify(refusal);
+        return false;
+      }
+    }
     QStringList sets;
     QVariantList values;
     for (const MarkColumn& c : columns) {
@@ -132,7 +150,7 @@ bool marksWrite(OrderModel& m, const QString& proc, const clsOrder& work, const 
     // The same log row as a save of the header.
     AddLogInfo(work, QStringLiteral("修改操作"));
     return !more || more(*stored, notify);
-  });
+  }, overtaken);
 }
 
 // Auditing a purchase or sales order with an advance makes its advance payment or receipt
@@ -147,7 +165,7 @@ bool marksAdvance(const clsOrder& stored, const QString& dateText, const OrderNo
 // mark not already set, a stored bill that is not void. False after telling why.
 bool marksMayChange(OrderModel& m, int oper, qint32 current, qint32 flag, const QString& alreadySet,
                     const QString& notSaved) {
-  if (mdlRights::IsNotValidOperMsg(m.mlngMsgID, oper)) return false;
+  if (mdlRights::IsNotValidOperMsg(m.RightsItem(), oper)) return false;
   if (m.mcOrder && current == flag && flag == 1) {
     m.Tell(alreadySet);
     return false;
@@ -161,6 +179,14 @@ bool marksMayChange(OrderModel& m, int oper, qint32 current, qint32 flag, const 
     return false;
   }
   return true;
+}
+
+// A mark refused because another user changed the bill since the window read it: the save's
+// refusal, and the bill offered afresh as stored.
+void marksOfferReopen(OrderModel& m) {
+  const QString code = m.mcOrder ? m.mcOrder->Code : QString();
+  if (MsgBox(BillChangedText(code) + QStringLiteral("\r\r是否重新打开该单据？"), vbYesNo | vbQuestion) == vbYes)
+    m.ReopenBill();
 }
 
 // The window's bill takes the marks written (the caller's object stays the window's bill), and
@@ -232,7 +258,9 @@ void OrderModel::ProcAudit(qint32 lType) {
       flag == 1 ? QVariant(QDateTime::fromString(work.AuthDate, QStringLiteral("yyyy-MM-dd HH:mm:ss"))) : QVariant();
   const QString dateText = View().DateValue();
   clsOrder stored;
-  bool advance = false;
+  bool advance = false, overtaken = false;
+  // The audit approves the bill the auditor sees: one another user changed since the window
+  // read it is refused, as its save would be.
   const bool saved = marksWrite(*this, QStringLiteral("ProcAudit"), work,
                                 {{QStringLiteral("CheckFlag"), flag}, {QStringLiteral("AuthMan"), work.AuthMan},
                                  {QStringLiteral("AuthDate"), authDate}},
@@ -244,8 +272,12 @@ void OrderModel::ProcAudit(qint32 lType) {
                                   o.AuthDate = work.AuthDate;
                                   advance = flag == 1 && o.YUSFK > 0 && (o.OrderType() == 1 || o.OrderType() == 2);
                                   return !advance || marksAdvance(o, dateText, notify);
-                                });
-  if (!saved) return;
+                                },
+                                &mReadRows, &overtaken);
+  if (!saved) {
+    if (overtaken) marksOfferReopen(*this);
+    return;
+  }
   marksTakeOver(*this, work);
   if (flag == 1) {
     if (mlngOrderType >= 10)
@@ -309,7 +341,7 @@ void OrderModel::ProcAuth(qint32 lType) {
   marksTrap(
       *this, proc, QStringLiteral("cOrder"),
       [&] {
-        if (mdlRights::IsNotValidOperMsg(mlngMsgID, PermOper::Audit)) return;
+        if (mdlRights::IsNotValidOperMsg(RightsItem(), PermOper::Audit)) return;
         const Stored stored = mcOrder ? IsExistOrder(*mcOrder) : Stored::No;
         if (stored == Stored::Failed) RaiseError(VbErr::AdoFailed, gSys.DB ? gSys.DB->LastError() : QString());
         if (stored != Stored::Yes) {

@@ -18,6 +18,7 @@
 #include "platform/db/Recordset.h"
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/FlexGrid.h"
+#include "rights/mdlGroupFilter.h"
 #include "system/SysGlobals.h"
 
 namespace mdlJxc {
@@ -129,6 +130,11 @@ QString OrderModel::InitOrderInfo(qint32 lngID, qint32& lngOrderType, qint32& lG
     mstrFormat = vb::CStr(OrderModel::Column(*rs, QStringLiteral("Format")));
   });
   return {};
+}
+
+qint32 OrderModel::RightsItem() const {
+  const qint32 own = mdlSystem::GetOrderTypeMsgID(mlngOrderType);
+  return own != 0 ? own : mlngMsgID;
 }
 
 qint32 OrderModel::GetPropType(qint32 lngOrderType) {

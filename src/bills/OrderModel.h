@@ -63,6 +63,11 @@ class OrderModel {
   void SetMsgID(qint32 lRoleID) { mlngMsgID = lRoleID; }
   void SetSeeMode(qint32 lSeeMode) { mlngSeeMode = lSeeMode; }
   qint32 GetMsgID() const { return mlngMsgID; }
+  // The rights item every command of the window asks: the item of the bill kind shown, however
+  // the window was opened (a follow-up, the finder, a reference, a list) and whatever bill it
+  // moved to; the item given by SetMsgID only for kinds without one of their own (the venue
+  // kinds). An item left at 0 would let every operation through.
+  qint32 RightsItem() const;
   void SetModal() { mlngModal = 1; }
 
   // Opens the model on the bill kind lngID (its OrderList row) and the caller's bill (null: a
@@ -124,6 +129,9 @@ class OrderModel {
   // ---- Navigation ------------------------------------------------------------------------
   // 0 first, 1 previous, 2 next, 3 last bill of the kind, in the order of the header rows' ID.
   void FindOrder(qint32 lType);
+  // Reads the shown bill afresh from the data file and shows it as stored; the window's edits
+  // go. A bill gone meanwhile is told and left as shown.
+  void ReopenBill();
 
   // ---- The window state ------------------------------------------------------------------
   clsOrderPtr mcOrder;     // the bill shown and edited: the caller's object itself

@@ -59,6 +59,20 @@ bool RequotedLiteralList(const QString& list, QString* out) {
   return true;
 }
 
+// A stored bill of the model's kind read by its code, with the window's reading of its own rows
+// taken first; *stored says whether it was found. A failed read raises.
+clsOrderPtr navReadBill(OrderModel& m, const QString& code, Stored* stored) {
+  auto found = std::make_shared<clsOrder>();
+  found->Code = code;
+  found->SetOrderType(m.mlngOrderType);
+  found->InOutType = m.mlngOutType;
+  m.ReadBillRows(found->Code);
+  RecordsetPtr header;
+  *stored = GetOrderInfo(*found, m.mlngOrderType, header);
+  if (*stored == Stored::Failed) RaiseError(3709, QStringLiteral("The bill could not be read: ") + found->Code);
+  return found;
+}
+
 }  // namespace
 
 void OrderModel::FindOrder(qint32 lType) {
@@ -74,7 +88,7 @@ void OrderModel::FindOrder(qint32 lType) {
         if (!IsPlainSqlName(mstrTable)) RaiseError(3709, QStringLiteral("Not a table name: ") + mstrTable);
 
         QString r;
-        if (gParm.OnlySeeMe == 1 && mdlRights::IsNotValidOper(mlngMsgID, 5))
+        if (gParm.OnlySeeMe == 1 && mdlRights::IsNotValidOper(RightsItem(), 5))
           r = QStringLiteral(" And BillMan=") + SqlStr(gSys.UserName);
         const QString& cks = mdlSystem::gUserCKList();
         if (!cks.isEmpty() && mstrTable == QStringLiteral("JXC_IOCK")) {
@@ -127,16 +141,31 @@ void OrderModel::FindOrder(qint32 lType) {
                             : QStringLiteral("数据库中不存在记录！"));
           return;
         }
-        auto found = std::make_shared<clsOrder>();
-        found->Code = vb::CStr(rs->Value(QStringLiteral("Code")));
-        found->SetOrderType(mlngOrderType);
-        found->InOutType = mlngOutType;
-        ReadBillRows(found->Code);
-        RecordsetPtr header;
-        if (GetOrderInfo(*found, mlngOrderType, header) == Stored::Failed)
-          RaiseError(3709, QStringLiteral("The bill could not be read: ") + found->Code);
-        mcOrder = found;
+        Stored stored = Stored::No;
+        mcOrder = navReadBill(*this, vb::CStr(rs->Value(QStringLiteral("Code"))), &stored);
         mlngOperType = 3;
+        LoadUIFromOrder(mcOrder);
+        mbChanged = false;
+      },
+      QStringLiteral("cOrder"));
+}
+
+void OrderModel::ReopenBill() {
+  ErrorTrap(
+      QStringLiteral("dlgOrder"), QStringLiteral("ReopenBill"),
+      [&] {
+        if (!mcOrder || mcOrder->Code.isEmpty()) return;
+        Stored stored = Stored::No;
+        const clsOrderPtr found = navReadBill(*this, mcOrder->Code, &stored);
+        if (stored != Stored::Yes) {
+          Tell(QStringLiteral("单据[%1]不存在，可能已被删除！").arg(mcOrder->Code.left(100)));
+          return;
+        }
+        // The caller's object stays the window's bill: it takes the bill as stored.
+        *mcOrder = *found;
+        mcOrderOld = std::make_shared<clsOrder>(*mcOrder);
+        mlngOperType = 3;
+        mRemovedLines.clear();
         LoadUIFromOrder(mcOrder);
         mbChanged = false;
       },

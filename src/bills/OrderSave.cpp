@@ -439,7 +439,7 @@ bool OrderModel::ProcSaveOrder(bool bAddNew) {
   }
   // The save asks the right of what it will write, as the toolbar's commands do, before any
   // check: a refusal leaves the bill and the window's edits as they are.
-  if (mdlRights::IsNotValidOperMsg(mlngMsgID, saveRightsOper(*mcOrder, mlngOrderType, View().Text(OrderText::Code))))
+  if (mdlRights::IsNotValidOperMsg(RightsItem(), saveRightsOper(*mcOrder, mlngOrderType, View().Text(OrderText::Code))))
     return false;
   if (mcOrder->CheckFlag == 1) {
     Inform(QStringLiteral("单据已经审核过，不能修改!"));
@@ -652,7 +652,7 @@ void OrderModel::SaveTakeOver(const clsOrderPtr& work) {
 // ---- The bill operations -------------------------------------------------------------------
 
 void OrderModel::ProcOrder(qint32 OperType, bool bCheck) {
-  if (mdlRights::IsNotValidOperMsg(mlngMsgID, OperType == 9 ? 4 : OperType)) return;
+  if (mdlRights::IsNotValidOperMsg(RightsItem(), OperType == 9 ? 4 : OperType)) return;
   ErrorTrap(kSaveSource, QStringLiteral("ProcOrder"), [&] {
     switch (OperType) {
       case 2: ProcNewOrder(); break;

@@ -26,6 +26,8 @@
 #include "platform/ui/ModalSeam.h"
 #include "records/BillLink.h"
 #include "reports/ReportBillLink.h"
+#include "rights/mdlGroupFilter.h"
+#include "rights/mdlRights.h"
 #include "system/MainLink.h"
 #include "system/SysGlobals.h"
 
@@ -93,19 +95,48 @@ QList<clsMtlPtr> followStoredLines(DataLink& db, const QString& table, const QSt
   return lines;
 }
 
+// The codes of the bills of kind target an earlier generation made from the source (OldCode).
+QStringList followEarlierCodes(DataLink& db, const clsOrder& source, qint32 target) {
+  RecordsetPtr rs = db.OpenRsBound(QStringLiteral("Select Code From ") + GetOrderTable(target) +
+                                       QStringLiteral(" Where OrderType=? And OldCode=? Order By ID"),
+                                   {target, source.Code});
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  QStringList codes;
+  for (; !rs->Eof(); rs->MoveNext()) codes << vb::CStr(rs->Value(0));
+  return codes;
+}
+
+// Whether the user may make a bill of kind target: its add right, and its delete right when the
+// bills an earlier generation made from the source are to go. A refusal is told with the rights
+// message, before anything is written; a follow-up made inside another save (a receipt's
+// requisition) is told through that save's notifier, so nobody waits on a box while it writes.
+bool followAllowed(const clsOrder& source, qint32 target, bool replaceEarlier, const FollowNotify& tell) {
+  const qint32 item = mdlSystem::GetOrderTypeMsgID(target);
+  bool refused = mdlRights::IsNotValidOper(item, PermOper::Add);
+  if (!refused && replaceEarlier && !source.Code.isEmpty() && gSys.DB &&
+      mdlRights::IsNotValidOper(item, PermOper::Delete)) {
+    QStringList earlier;
+    // A check that cannot read refuses rather than lets the delete through unasked.
+    refused = !ErrorTrap(kFollowSource, QStringLiteral("BuildRelOrder"),
+                         [&] { earlier = followEarlierCodes(*gSys.DB, source, target); }) ||
+              !earlier.isEmpty();
+  }
+  if (refused) tell(mdlRights::DenialText());
+  return !refused;
+}
+
 // Deletes the bills of kind target that an earlier generation made from the source (OldCode),
 // with their stock and the bills their lines came from recounted. False (after a message) when
 // one of them is referenced by a later bill or a step failed; the caller rolls back.
 bool followDeleteEarlier(DataLink& db, const clsOrder& source, qint32 target, const FollowNotify& tell,
                          QList<clsOrder>* deleted) {
-  const QString header = GetOrderTable(target);
   const QString lineTable = GetOrderDetailTable(target);
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Code From ") + header + QStringLiteral(" Where OrderType=") +
-                              QString::number(target) + QStringLiteral(" And OldCode=") + SqlStr(source.Code) +
-                              QStringLiteral(" Order By ID"));
-  if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  QStringList codes;
-  for (; !rs->Eof(); rs->MoveNext()) codes << vb::CStr(rs->Value(0));
+  const QStringList codes = followEarlierCodes(db, source, target);
+  // Made by another user since the rights were asked: the delete right is asked again.
+  if (!codes.isEmpty() && mdlRights::IsNotValidOper(mdlSystem::GetOrderTypeMsgID(target), PermOper::Delete)) {
+    tell(mdlRights::DenialText());
+    return false;
+  }
   for (const QString& code : std::as_const(codes)) {
     clsOrder old;
     old.SetOrderType(target);
@@ -181,12 +212,17 @@ bool followOpen(const clsOrderPtr& order, bool saved, qint32 entry, qint32 msgId
   // An unsaved bill exists only as this header: the window starts from it.
   if (!saved) ref.Header = QVariant::fromValue(order);
   window->Init(&ref, entry, 0, 0, QString());
-  if (msgId != 0) window->SetMsgID(msgId);
+  // The window asks the rights of the kind it shows, as one opened from a list does; the item
+  // named by the caller serves a kind without one.
+  const qint32 kindItem = mdlSystem::GetOrderTypeMsgID(order->OrderType());
+  if (kindItem != 0 || msgId != 0) window->SetMsgID(kindItem != 0 ? kindItem : msgId);
   QDialog* dlg = window->Dialog();
   if (!dlg) return false;
   if (QWidget* owner = frmMain::Widget(); owner && dlg->parentWidget() != owner)
     dlg->setParent(owner, dlg->windowFlags() | Qt::Dialog);
-  if (modal) {
+  // Under a modal window (the bill window the follow-up was made from) a modeless one would
+  // take no input until that one closed: it opens modal on top of it.
+  if (modal || QApplication::activeModalWidget()) {
     ShowModal(dlg);
     return true;
   }
@@ -297,7 +333,7 @@ FollowResult followMake(const clsOrder& source, const clsOrderPtr& order, QList<
 }  // namespace
 
 FollowResult BuildRelOrder(const clsOrder& source, qint32 target, FlexGrid* grid, const QString& billDate,
-                           const FollowNotify& notify) {
+                           const FollowNotify& notify, bool overModal) {
   const FollowNotify tell = followTeller(notify);
   const qint32 kind = source.OrderType();
   const bool fromOrder = kind == 1 || kind == 2;
@@ -309,6 +345,8 @@ FollowResult BuildRelOrder(const clsOrder& source, qint32 target, FlexGrid* grid
   else if (fromStock && target == 51) op = D;
   else if (fromStock && target == 1) op = E;
   if (op == None) return {};
+  // The rights first: a user refused them is told so, and nothing is written or opened.
+  if (!followAllowed(source, target, op == A || op == C, tell)) return {};
   if (op == D && source.FlagF == 1) {
     tell(QStringLiteral("已经引用完毕，不能再生成领料出库单！"));
     return {};
@@ -384,12 +422,14 @@ FollowResult BuildRelOrder(const clsOrder& source, qint32 target, FlexGrid* grid
     case None:
       break;
   }
+  if (overModal) plan.modal = true;
   order->Code = followNewCode(target, k, billDate);
   return followMake(source, order, followCopies(grid), plan, tell);
 }
 
 FollowResult BuildOrderFromMtlUse(const QString&, FlexGrid* grid, const FollowNotify& notify) {
   const FollowNotify tell = followTeller(notify);
+  if (!followAllowed(clsOrder(), 51, false, tell)) return {};
   // Every row's quantity and price first: a text that is no number refuses the requisition
   // before anything is saved.
   QList<clsMtlPtr> lines;

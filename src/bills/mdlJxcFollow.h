@@ -42,14 +42,18 @@ struct FollowResult {
 // 6003 -> 33, 42 (a return; earlier returns of that kind replaced), -> 51 (a requisition; none
 // for a source whose lines are all referenced), 6, 31, 41, 53, 6003 -> 1 (a purchase order).
 // Other pairs do nothing. An earlier bill that later bills refer to is not replaced: the
-// generation is refused.
+// generation is refused. The user's add right of the target kind (and its delete right when
+// earlier bills are to be replaced) is asked first; refused, the rights message is told and
+// nothing is written or opened. overModal: asked from a modal window, over which the new bill
+// opens modal (a modeless window would take no input until that one closed).
 FollowResult BuildRelOrder(const clsOrder& source, qint32 target, FlexGrid* grid, const QString& billDate,
-                           const FollowNotify& notify = {});
+                           const FollowNotify& notify = {}, bool overModal = false);
 
 // A requisition stock-out (kind 51) from the rows of a goods-usage statistic (columns of goods
 // lines, "SumAmount" the quantity, "AvgPrice" the cost price), opened in the bill window for
-// the requisition entry 2451. A row whose quantity or price is not a number refuses the whole
-// requisition before anything is saved. The statistic's grid is not changed.
+// the requisition entry 2451, asking the rights of kind 51. The user's add right of kind 51 is
+// asked first. A row whose quantity or price is not a number refuses the whole requisition
+// before anything is saved. The statistic's grid is not changed.
 FollowResult BuildOrderFromMtlUse(const QString& unused, FlexGrid* grid, const FollowNotify& notify = {});
 
 // The reference kind of a line whose source bill is of kind orderType: 1 -> 5; 4, 7, 51,

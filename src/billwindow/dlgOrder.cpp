@@ -502,8 +502,8 @@ void dlgOrder::Form_Load() {
     if (m.mlGridTypeC != 0) {
       msCryptFields = vb::CStr(mdlSystem::GetParmValueDB(QStringLiteral("fieldcrypt") + QString::number(m.mlGridTypeC),
                                                          QString()));
-      mdlGridEx::PrepareGrid(grdPage_, m.mlGridTypeC, true, m.mlngMsgID);
-      mdlGridEx::PrepareGrid(grdSum_, m.mlGridTypeC, false, m.mlngMsgID);
+      mdlGridEx::PrepareGrid(grdPage_, m.mlGridTypeC, true, m.RightsItem());
+      mdlGridEx::PrepareGrid(grdSum_, m.mlGridTypeC, false, m.RightsItem());
       QAction* audit = FindButton(tbrTop[0], QStringLiteral("Audit"));
       if (m.mlngOrderType == 9) {
         mlGridTypeD = 92;
@@ -701,7 +701,7 @@ void dlgOrder::chkFZUnit_Click() {
                                    "\"Key\"='UAmount2' Or \"Key\"= 'UPrice1' Or \"Key\"='UPrice2' Or \"Key\"='UBAmount'")
                         .arg(v == 1 ? 0 : 1));
   }
-  mdlGridEx::ReloadGridDisp(grdPage_, model_->mlGridTypeC, model_->mlngMsgID);
+  mdlGridEx::ReloadGridDisp(grdPage_, model_->mlGridTypeC, model_->RightsItem());
 }
 
 void dlgOrder::ShowGoodsPicker() {

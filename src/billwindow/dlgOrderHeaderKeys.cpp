@@ -72,7 +72,7 @@ void dlgOrder::HeaderKeysConnect(ControlItems* items) {
 }
 
 bool dlgOrder::HeaderAgioRefused() {
-  const qint32 msgId = model_->mlngMsgID;
+  const qint32 msgId = model_->RightsItem();
   if (!mdlRights::IsNotValidOper(msgId, PermOper::Edit)) return false;
   const QString text = QStringLiteral("用户") + gSys.UserName +
                        QStringLiteral("没有对该操作的权限，执行该操作需要有结账修改的权限 ,请联系管理员为您开通权限！") +

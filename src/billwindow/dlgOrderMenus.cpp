@@ -288,7 +288,7 @@ void dlgOrder::CmdBarsExecute(int cmdId, const QString& caption) {
 void dlgOrder::menusGridSettings(FlexGrid* grid, qint32 gridType, FlexGrid* sum) {
   auto* dlg = new dlgGridSet(frmMain::Widget());
   dlg->setAttribute(Qt::WA_DeleteOnClose);
-  dlg->SetMsgID(model_->mlngMsgID);
+  dlg->SetMsgID(model_->RightsItem());
   dlg->Init(grid, gridType, 0, sum);
   // A modal bill window leaves input only to windows it opens modally.
   if (model_->mlngModal == 1 || isModal())
@@ -398,8 +398,10 @@ void dlgOrder::MenusButtonMenuClick(const QString& itemKey) {
   ErrorTrap(kMenusSource, QStringLiteral("tbrTop_ButtonMenuClick"), [&] {
     for (const auto& [k, kind] : followUps)
       if (key == QLatin1String(k)) {
+        // From a modal bill window the new bill opens modal over it, where it takes input at once.
         if (m.mcOrder)
-          mdlJxc::BuildRelOrder(*m.mcOrder, kind, grdPage_, DateValue(), [&m](const QString& t) { m.Tell(t); });
+          mdlJxc::BuildRelOrder(*m.mcOrder, kind, grdPage_, DateValue(), [&m](const QString& t) { m.Tell(t); },
+                                m.mlngModal == 1 || isModal());
         return;
       }
     if (key == u"setcryptfield")

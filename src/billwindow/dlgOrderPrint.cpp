@@ -116,7 +116,7 @@ void dlgOrder::ProcPrintPreview(qint32 printType, qint32 direct, qint32 mergeCod
   ErrorTrap(
       kPrintSource, QStringLiteral("ProcPrintPreview"),
       [&] {
-        if (mdlRights::IsNotValidOperMsg(m.mlngMsgID, PermOper::Print)) return;
+        if (mdlRights::IsNotValidOperMsg(m.RightsItem(), PermOper::Print)) return;
         if (!m.mcOrder && !venue) return;
         const clsOrder blank;
         const clsOrder& order = m.mcOrder ? *m.mcOrder : blank;

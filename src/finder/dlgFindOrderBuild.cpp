@@ -71,6 +71,8 @@ void dlgFindOrder::ProcBuildOrder(qint32 lngMsgID) {
     MsgBox(QStringLiteral("只有应收管理和应付管理能自动生成收付款单！"), vbExclamation);
     return;
   }
+  // The receipts or payments made are bills of their kind: its add right is asked first.
+  if (mdlRights::IsNotValidOperMsg(mdlSystem::GetOrderTypeMsgID(kind.orderType), PermOper::Add)) return;
   const QList<mdlJxc::SettleGroup> groups = mdlJxc::SettleGroupsOfGrid(*grdPage, kind);
   const QString total = Decimal::NumText(mdlJxc::SettleTotal(groups));
   if (MsgBox(QStringLiteral("本次") + kind.word + QStringLiteral("额为:") + total + QStringLiteral("是否确认") + kind.word +

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "system/mdlDbUtil.h"
 

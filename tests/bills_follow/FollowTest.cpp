@@ -306,7 +306,8 @@ TEST_P(FollowTest, ARequisitionFromGoodsUsageRefusesATextThatIsNoNumber) {
   EXPECT_FALSE(usage.RowData(1).isValid());
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0].entry, 2451);
-  EXPECT_EQ(opened[0].msgId, 2451);
+  // The window asks the rights of the requisitions it shows.
+  EXPECT_EQ(opened[0].msgId, 1090);
   EXPECT_EQ(opened[0].code, r.Order->Code);
 }
 

@@ -11,7 +11,8 @@
 
 namespace {
 
-constexpr qint32 kMarksMsgID = 77001;
+// The receipts' rights item: the window asks the item of the kind it shows.
+constexpr qint32 kMarksMsgID = 1381;
 
 enum class MarkOp { Audit, UnAudit, Exec, UnExec, Ref, UnRef };
 

@@ -8,7 +8,8 @@
 
 namespace {
 
-constexpr qint32 kNavMsgID = 1300;
+// The receipts' rights item: the window asks the item of the kind it shows.
+constexpr qint32 kNavMsgID = 1381;
 
 class OrderNavTest : public OrderModelTest {
  protected:

@@ -96,8 +96,8 @@ TEST_P(OrderEndTest, RefusedDeleteAndVoidChangeNothing) {
               ", 41, 1)");
        },
        QStringLiteral("该单据已被引用，无法作废！\r")},
-      {"delete without the right", 4, [](const QString&) { RefuseOper(2041, 4); }, {}},
-      {"void without the delete right", 9, [](const QString&) { RefuseOper(2041, 4); }, {}},
+      {"delete without the right", 4, [](const QString&) { RefuseOper(1084, 4); }, {}},
+      {"void without the delete right", 9, [](const QString&) { RefuseOper(1084, 4); }, {}},
       {"delete answered No", 4, [this](const QString& s) { modal.answer(deleteQuestion(s), vbNo); }, {}},
       {"void answered No", 9, [this](const QString& s) { modal.answer(voidQuestion(s), vbNo); }, {}},
   };
@@ -110,7 +110,7 @@ TEST_P(OrderEndTest, RefusedDeleteAndVoidChangeNothing) {
     exec("Delete From JXC_SFDetail");
     mdlRights::UserPermDict().clear();
     const QString sale = saleShown();
-    model->SetMsgID(2041);
+    model->SetMsgID(1084);
     model->mbChanged = true;
     c.arrange(sale);
     if (QString(c.name).contains(QStringLiteral("right"))) modal.answer(mdlRights::DenialText(), vbOK);

@@ -269,8 +269,8 @@ TEST_P(OrderSaveOpsTest, AddKeepsTheEditsWhenTheSaveWasRefused) {
 TEST_P(OrderSaveOpsTest, EditSaveNeedsTheRight) {
   const QString bill = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 1);
   mdlJxc::OrderModel& m = openBill(31, bill);
-  m.SetMsgID(2031);
-  RefuseOper(2031, 3);
+  m.SetMsgID(1381);
+  RefuseOper(1381, 3);
   modal.answer(mdlRights::DenialText(), vbOK);
   m.mcOrder->InCK = QStringLiteral("W2");
   m.mbChanged = true;
@@ -317,8 +317,8 @@ TEST_P(OrderSaveOpsTest, ASaveAsksTheRightOfWhatItWrites) {
       m = &newBill(31, QStringLiteral("W1"));
       addLine(QStringLiteral("G1"), 2);
     }
-    m->SetMsgID(2031);
-    RefuseOper(2031, c.refusedOper);
+    m->SetMsgID(1381);
+    RefuseOper(1381, c.refusedOper);
     if (!c.saved) modal.answer(mdlRights::DenialText(), vbOK);
     told.clear();
     EXPECT_EQ(m->ProcSaveOrder(false), c.saved) << told.join(QLatin1Char('|')).toStdString();

@@ -103,20 +103,21 @@ TEST_P(BillSyncTest, AuditWritesOnlyItsMarks) {
   const QString r = receipt("V1", 10, 10);
   exec("Update JXC_IOCK Set ObjID = 7 Where Code = " + SqlStr(r));
   openBill(31, r);
-  exec("Update JXC_IOCK Set Remark = '别人改的' Where Code = " + SqlStr(r));
+  // A figure other bills keep on this one (settled money) changes meanwhile: the audit keeps it.
+  exec("Update JXC_IOCK Set YSFMoney = 3 Where Code = " + SqlStr(r));
   const QString logged = "Select Count(*) From Sys_Log Where Action = '修改操作' And BillCode = " + SqlStr(r);
   const int before = count(logged);
 
   model->ProcAudit(1);
-  EXPECT_EQ(rows("Select CheckFlag, AuthMan, ObjID, Remark, TotalPrice From JXC_IOCK Where Code = " + SqlStr(r)),
-            QStringList{"1|张三|7|别人改的|100"});
+  EXPECT_EQ(rows("Select CheckFlag, AuthMan, ObjID, YSFMoney, TotalPrice From JXC_IOCK Where Code = " + SqlStr(r)),
+            QStringList{"1|张三|7|3|100"});
   EXPECT_TRUE(testdb::Scalar(db(), "Select AuthDate From JXC_IOCK Where Code = " + SqlStr(r)).toDateTime().isValid());
   EXPECT_EQ(count(logged), before + 1);
   EXPECT_EQ(model->mcOrder->CheckFlag, 1);
 
   model->ProcAudit(0);
-  EXPECT_EQ(rows("Select CheckFlag, AuthMan, ObjID, Remark From JXC_IOCK Where Code = " + SqlStr(r)),
-            QStringList{"0||7|别人改的"});
+  EXPECT_EQ(rows("Select CheckFlag, AuthMan, ObjID, YSFMoney From JXC_IOCK Where Code = " + SqlStr(r)),
+            QStringList{"0||7|3"});
   EXPECT_TRUE(testdb::Scalar(db(), "Select AuthDate From JXC_IOCK Where Code = " + SqlStr(r)).isNull());
   EXPECT_EQ(count(logged), before + 2);
   EXPECT_TRUE(errors.empty());
@@ -210,16 +211,19 @@ TEST_P(BillSyncTest, AnEditRacingAReturnIsRefusedAndKeepsTheReturnedQuantity) {
   EXPECT_TRUE(stocktest::StockDrift(db()).isEmpty());
 }
 
-// This client's window shows the receipt when the other client edits it; the audit made here
-// then keeps the other client's edit and the owner: the header's total still equals its lines.
-TEST_P(BillSyncTest, AnAuditAfterAnotherClientsEditKeepsTheEdit) {
+// This client's window shows the receipt when the other client edits it; the audit asked here
+// then is refused and leaves the other client's edit and the owner: the header's total still
+// equals its lines.
+TEST_P(BillSyncTest, AnAuditAfterAnotherClientsEditIsRefusedAndKeepsTheEdit) {
   const QString r = receipt("V1", 10, 5);
   exec("Update JXC_IOCK Set ObjID = 7 Where Code = " + SqlStr(r));
   openBill(31, r);
   const QString out = runClient("edit", r);
   ASSERT_EQ(rows("Select Sum(SumP) From JXC_IOCKCJB Where BillCode = " + SqlStr(r)), QStringList{"20"}) << out.toStdString();
+  // The auditor never saw the other client's version: refused, the window offers it afresh.
+  modal.answer(mdlJxc::BillChangedText(r) + QStringLiteral("\r\r是否重新打开该单据？"), vbNo);
   model->ProcAudit(1);
-  EXPECT_EQ(rows("Select CheckFlag, ObjID, TotalPrice From JXC_IOCK Where Code = " + SqlStr(r)), QStringList{"1|7|20"});
+  EXPECT_EQ(rows("Select CheckFlag, ObjID, TotalPrice From JXC_IOCK Where Code = " + SqlStr(r)), QStringList{"0|7|20"});
   EXPECT_EQ(vendorTotals("V1"), "20|0|20");
 }
 

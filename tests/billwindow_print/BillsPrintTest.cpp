@@ -200,8 +200,8 @@ TEST_P(BillsPrintTest, ReprintOfAnExecutedBillNeedsAnAdministrator) {
   w.ProcPrintPreview(0, 0, 0, 0);
   EXPECT_TRUE(shown().opened) << "an administrator prints again";
 
-  w.Model().SetMsgID(1101);
-  RefuseOper(1101, PermOper::Print);
+  w.Model().SetMsgID(1084);
+  RefuseOper(1084, PermOper::Print);
   for (qint32 mode : {0, 1, 2, 3}) {
     shown_.reset();
     modal.answer(mdlRights::DenialText(), vbOK);

@@ -146,6 +146,21 @@ TEST_P(FinderBuildWindowTest, NothingSetIsToldAfterTheQuestion) {
   EXPECT_EQ(num("Select Count(*) From JXC_SFB"), 0);
 }
 
+// A user who may not add receipts is refused 生成 with the rights message before the question;
+// nothing is made and the list keeps what he set.
+TEST_P(FinderBuildWindowTest, AUserRefusedTheReceiptsAddMakesNone) {
+  storeDelivery(1, "XS-1", "C1", "甲", 100, 0);
+  dlgFindOrder& w = open(1404);
+  w.LoadRsOrderToGrid();
+  EXPECT_TRUE(edit("XS-1", "SFKFlag"));
+  RightsRestorer restore;
+  RefuseOper(1085, PermOper::Add);
+  modal.answer(mdlRights::DenialText(), vbOK);
+  triggerBuild();
+  EXPECT_EQ(num("Select Count(*) From JXC_SFB"), 0);
+  EXPECT_EQ(cell("XS-1", "BCSFMoney"), "100");
+}
+
 TEST_P(FinderBuildWindowTest, TheApprovalListRecordsADecisionAndSettlesTheProject) {
   exec("Insert Into HTB (ID, Code, Name, GCType, WGState) Values (1, 'HT-1', '一号工程', '土建', '')");
   exec("Insert Into HT_AUTHTemp (ID, OrderType, OrderCaption, NeedAuth) Values (1, 7, '合同评审', 1), (2, 8, '图纸会审', 0)");

@@ -3,7 +3,6 @@
 // with its warehouse and saved in the delivery's window, and the order reopened showing that
 // nothing of it is open any more.
 #include <QAction>
-#include <QApplication>
 #include <QTabBar>
 
 #include "billwindow/dlgOrder.h"
@@ -20,12 +19,6 @@ namespace {
 
 class BillRefsJourney : public JourneyTest {
  protected:
-  // The bill windows shown besides `except`.
-  static dlgOrder* otherBillWindow(QWidget* except) {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* bill = qobject_cast<dlgOrder*>(w); bill && bill != except && bill->isVisible()) return bill;
-    return nullptr;
-  }
   // Open quantities as the user works them out from the reopened order: 数量 - 已执行数量.
   static QStringList openAmounts(FlexGrid* grid) {
     const QStringList amounts = gridColumn(grid, QStringLiteral("数量"));
@@ -80,27 +73,33 @@ TEST_F(BillRefsJourney, ADeliveryMadeFromASalesOrderTakesItsOpenQuantities) {
   openOrder(w, [&](dlgOrder* order) {
     before = openAmounts(order->grdPage());
     names = gridColumn(order->grdPage(), QStringLiteral("商品名称"));
-    // The delivery is made from the order and opens in a window of its own.
+    // The delivery is made from the order and opens in a window of its own, over the order's.
     modal.on(QStringLiteral("follow-up message"),
              [](const ModalRequest& r) { return r.text.contains(QStringLiteral("销售出库单")); },
              [](const ModalRequest&) { return ModalAnswer{vbOK}; });
+    bool opened = false;
+    modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+      auto* delivery = qobject_cast<dlgOrder*>(d);
+      if (!delivery || delivery == order) return 0;
+      opened = true;
+      EXPECT_EQ(delivery->windowTitle(), QStringLiteral("销售出库单"));
+      FlexGrid* grid = delivery->grdPage();
+      EXPECT_EQ(gridColumn(grid, QStringLiteral("商品名称")), names);
+      EXPECT_EQ(gridColumn(grid, QStringLiteral("数量")), (QStringList{QStringLiteral("5"), QStringLiteral("4")}));
+      // Completed with the warehouse the goods leave.
+      QWidget* ck = headerField(delivery, "OutCK");
+      if (!ck) return 0;
+      chooseWarehouse(ck, QStringLiteral("一号仓"));
+      modal.on(QStringLiteral("saved"),
+               [](const ModalRequest& r) { return r.text.contains(QStringLiteral("成功")); },
+               [](const ModalRequest&) { return ModalAnswer{vbOK}; });
+      EXPECT_TRUE(clickWindowToolButton(delivery, QStringLiteral("Save")));
+      if (QWidget* code = headerField(delivery, "Code")) deliveryCode = code->property("text").toString();
+      clickWindowToolButton(delivery, QStringLiteral("Exit"));
+      return 0;
+    });
     ASSERT_TRUE(chooseFromButtonMenu(order->tbrTop[0], QStringLiteral("Oper"), QStringLiteral("生成销售出库单")));
-    dlgOrder* delivery = otherBillWindow(order);
-    ASSERT_TRUE(delivery);
-    EXPECT_EQ(delivery->windowTitle(), QStringLiteral("销售出库单"));
-    FlexGrid* grid = delivery->grdPage();
-    EXPECT_EQ(gridColumn(grid, QStringLiteral("商品名称")), names);
-    EXPECT_EQ(gridColumn(grid, QStringLiteral("数量")), (QStringList{QStringLiteral("5"), QStringLiteral("4")}));
-    // Completed with the warehouse the goods leave.
-    QWidget* ck = headerField(delivery, "OutCK");
-    ASSERT_TRUE(ck);
-    chooseWarehouse(ck, QStringLiteral("一号仓"));
-    modal.on(QStringLiteral("saved"),
-             [](const ModalRequest& r) { return r.text.contains(QStringLiteral("成功")); },
-             [](const ModalRequest&) { return ModalAnswer{vbOK}; });
-    ASSERT_TRUE(clickWindowToolButton(delivery, QStringLiteral("Save")));
-    if (QWidget* code = headerField(delivery, "Code")) deliveryCode = code->property("text").toString();
-    clickWindowToolButton(delivery, QStringLiteral("Exit"));
+    EXPECT_TRUE(opened);
   });
   EXPECT_EQ(names, (QStringList{QStringLiteral("螺丝"), QStringLiteral("螺母")}));
   EXPECT_EQ(before, (QStringList{QStringLiteral("5"), QStringLiteral("4")}));

@@ -482,6 +482,21 @@ std::pair<frmDocument*, int> openStoredReceipt(QWidget* mainWindow, const QStrin
   return {w, row};
 }
 
+QStringList customerWithADelivery() {
+  return {screwAndNutGoods(), warehouses(),
+          QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '星光商贸')"),
+          QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, ObjID, Code, OrderCaption, Customer, CustomerCode, "
+                         "InCK, OutCK, InOutType, FlagE, FlagF, CheckFlag, TotalPrice, BillMan, BillDate) Values "
+                         "(1, 41, 1, 'XSCK0001', '销售出库单', '星光商贸', 'KH0001', '', '一号仓', -1, 0, 0, 0, 30, "
+                         "'Admin', '2024-05-02 00:00:00'), "
+                         "(2, 31, 0, 'CGSH0001', '采购收货单', '', '', '一号仓', '', 1, 0, 0, 0, 100, "
+                         "'Admin', '2024-05-01 00:00:00')"),
+          QStringLiteral("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, Amount, IOType, CKName, "
+                         "OrderNo, Price, SumP, EditFlag) Values (1, 'XSCK0001', 'LS01', '螺丝', '个', 10, -1, "
+                         "'一号仓', 1, 3, 30, 0), (2, 'CGSH0001', 'LS01', '螺丝', '个', 50, 1, '一号仓', 1, 2, 100, 0)"),
+          QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount) Values (1, '一号仓', 'LS01', 40)")};
+}
+
 QStringList storedReceipt() {
   return {QStringLiteral("Insert Into Pub_Vender (ID, GroupID, Code, Name) Values (1, 1, 'GYS0001', '华南五金')"),
           screwAndNutGoods(),

@@ -182,6 +182,11 @@ void exportNextPreviewToPdf(ModalDriver& modal, const QString& pdf);
 // The two goods the bill journeys sell and buy (螺丝 LS01 and 螺母 LM01, in 个), as the
 // statement that puts them into the data file.
 QString screwAndNutGoods();
+// The goods, the warehouses and the customer 星光商贸 (KH0001) with one delivery XSCK0001 of 10
+// 螺丝 out of 一号仓, which a receipt CGSH0001 of 50 filled: 40 are left; as the statements that
+// put them into the data file.
+QStringList customerWithADelivery();
+
 // The vendor 华南五金 (GYS0001), the two goods and his stored receipt CGSH0001 (采购收货单) into
 // 一号仓: 10 螺丝 at 2 and 20 螺母 at 1, 40 in all, with the stock it brought, as the
 // statements that put them into the data file.

@@ -7,6 +7,19 @@
 #include "rights/mdlRights.h"
 #include "system/SysGlobals.h"
 
+// Puts the user's rights dictionary back as it was when it was made, when it goes: a test that
+// refuses rights leaves them as it found them.
+class RightsRestorer {
+ public:
+  RightsRestorer() : saved_(mdlRights::UserPermDict()) {}
+  ~RightsRestorer() { mdlRights::UserPermDict() = saved_; }
+  RightsRestorer(const RightsRestorer&) = delete;
+  RightsRestorer& operator=(const RightsRestorer&) = delete;
+
+ private:
+  mdlRights::PermDict saved_;
+};
+
 // Refuses one operation (1-based position in the permission string) of a rights item to the
 // logged-in user; every other operation of the item stays allowed.
 inline void RefuseOper(int msgId, int oper) {
