@@ -252,7 +252,8 @@ TEST_F(ImportJourney, AColumnMatchedToNothingIsNamedAndMergedRowsAreCounted) {
 }
 
 // Workbooks from older offices: an Excel 95 list shows its values, formula results among them;
-// a workbook locked by a password and one of Excel 3.0 say what to do instead of "no sheets".
+// a workbook locked by a password and one of Excel 3.0 say what to do instead of "no sheets";
+// a workbook cut short names the sheet it cannot finish, and a Big5 list is refused.
 TEST_F(ImportJourney, OldAndLockedWorkbooksShowTheirValuesOrSayWhatToDo) {
   using namespace xlsbytes;
   ASSERT_TRUE(startAndLogin());
@@ -306,6 +307,44 @@ TEST_F(ImportJourney, OldAndLockedWorkbooksShowTheirValuesOrSayWhatToDo) {
   click(dlg->cmdBrow);
   EXPECT_EQ(modal.shown().back().text,
             QStringLiteral("当前导入Excel文件不是预期格式，请用Excel程序打开文件，重新保存一下再导入：") + excel3);
+
+  // A download that broke off inside the second sheet: the first sheet shows, the second is
+  // named as damaged and what could be read of it is not offered as the sheet.
+  Book two;
+  QByteArray more;
+  for (int r = 0; r < 300; ++r) more += Number(r, 0, 0, r);
+  two.sheets << Sheet{QStringLiteral("一月"), Label(0, 0, 0, QStringLiteral("编号")) + Label(1, 0, 0, QStringLiteral("XB5001"))}
+             << Sheet{QStringLiteral("二月"), Label(0, 0, 0, QStringLiteral("编号")) + more};
+  const QByteArray whole = Compound({{QStringLiteral("Workbook"), two.Stream()}});
+  const QString cut = QDir(install.root()).filePath(QStringLiteral("下载中断.xls"));
+  ASSERT_TRUE(WriteFile(cut, whole.left(whole.size() - 4096 + 40)));
+  modal.answerFile(QString(), cut);
+  click(dlg->cmdBrow);
+  EXPECT_EQ(dlg->cmbSheet->currentText(), QStringLiteral("一月"));
+  ASSERT_EQ(dlg->grdTbl->Rows(), 3);
+  EXPECT_EQ(dlg->grdTbl->TextMatrix(2, 1), QStringLiteral("XB5001"));
+  modal.answer(QStringLiteral("文件已损坏"), vbOK, ModalDriver::Contains);
+  ASSERT_TRUE(pickComboItem(dlg->cmbSheet, QStringLiteral("二月")));
+  ASSERT_FALSE(modal.shown().empty());
+  EXPECT_EQ(modal.shown().back().text, QStringLiteral("文件已损坏，无法读完工作表“二月”：") + cut);
+  EXPECT_EQ(dlg->grdTbl->Rows(), 2);
+  for (QAction* a : dlg->tbrTop->actions())
+    if (a->objectName() == QLatin1String("Import")) EXPECT_FALSE(a->isEnabled());
+
+  // A list saved in Traditional Chinese (Big5) is refused as a Latin-1 one is, not shown as
+  // other characters.
+  click(dlg->optDbType[2]);
+  const QString big5 = QDir(install.root()).filePath(QStringLiteral("景點.csv"));
+  ASSERT_TRUE(WriteFile(big5, QByteArray("\xBD\x73\xB8\xB9,\xA6\x57\xBA\xD9\n001,\xA4\x40\xA1\x41\xA4\x47\n")));
+  modal.answer(QStringLiteral("另存为 UTF-8"), vbOK, ModalDriver::Contains);
+  modal.answerFile(QString(), big5);
+  click(dlg->cmdBrow);
+  ASSERT_FALSE(modal.shown().empty());
+  EXPECT_EQ(modal.shown().back().text,
+            QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：第 1、2 行有无法识别的字节，"
+                           "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入：") +
+                big5);
+  EXPECT_EQ(dlg->grdTbl->Rows(), 2);
 
   ASSERT_TRUE(clickToolButton(dlg->tbrTop, QStringLiteral("退出")));
   settle();

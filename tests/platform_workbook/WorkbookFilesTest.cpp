@@ -86,6 +86,44 @@ TEST(WorkbookFiles, XlsxReadsBackAsWrittenByOurReaderAndByLibreOffice) {
   EXPECT_EQ(WbfPadded(seen, 6), WbfSeenStrings());
 }
 
+// Spreadsheets count days from 1900-01-01: an earlier date has no serial (a negative one shows
+// as ####, serial 0 as the day before 1900-01-01). Every date comes back as written through our
+// .xlsx and CSV, and LibreOffice shows the .xlsx so too. (January and February 1900 are left
+// out: LibreOffice shows their serials a day earlier than the spreadsheets that count a
+// 1900-02-29, whose serials the .xlsx holds.)
+TEST(WorkbookFiles, DatesBefore1900ComeBackAsWritten) {
+  const QVariantList dates = {QDate(1000, 1, 1),
+                              QDate(1850, 6, 15),
+                              QDateTime(QDate(1601, 7, 4), QTime(23, 59, 59)),
+                              QDateTime(QDate(1899, 12, 30), QTime(6, 34)),
+                              QDate(1899, 12, 31),
+                              QDate(1900, 3, 1),
+                              QDateTime(QDate(2024, 3, 5), QTime(8, 30))};
+  QList<QStringList> written = {{"日期"}};
+  for (const QVariant& d : dates) written << QStringList{CellText(d)};
+  EXPECT_EQ(written[2], QStringList{"1850-06-15"});
+  QTemporaryDir dir;
+  for (const SheetFileKind kind : {SheetFileKind::Xlsx, SheetFileKind::Csv}) {
+    const QString path = dir.filePath(kind == SheetFileKind::Xlsx ? QStringLiteral("dates.xlsx") : QStringLiteral("dates.csv"));
+    SCOPED_TRACE(path.toStdString());
+    auto w = NewSheetWriter(kind);
+    ASSERT_TRUE(w->Open(path));
+    w->WriteRow({QStringLiteral("日期")});
+    for (const QVariant& d : dates) w->WriteRow({d});
+    ASSERT_TRUE(w->Commit()) << w->LastError().toStdString();
+    WorkbookData book;
+    QString error;
+    ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
+    EXPECT_EQ(SheetTexts(book.sheets.value(0)), written);
+    QList<QStringList> rows;
+    ASSERT_TRUE(ReadSheetRows(path, 0, nullptr, [&](int, QStringList&& cells) { return rows << cells, true; }, &error))
+        << error.toStdString();
+    EXPECT_EQ(rows, written);
+  }
+  QX_REQUIRE_OFFICE();
+  EXPECT_EQ(office::SheetAsOfficeSees(dir.filePath(QStringLiteral("dates.xlsx")), dir.path()), written);
+}
+
 TEST(WorkbookFiles, CsvIsUtf8WithBomQuotedAndNeverAFormula) {
   QTemporaryDir dir;
   const QString path = WbfWrite(SheetFileKind::Csv, dir.filePath(QStringLiteral("人员.csv")));

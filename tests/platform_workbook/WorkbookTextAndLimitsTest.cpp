@@ -129,6 +129,12 @@ TEST(WorkbookText, EncodingsAreDecidedByTheMarkThenLineByLineAndNoByteIsDropped)
       {"junk-utf8.csv", (utf8Rows + QStringLiteral("A1,张三\n")).toUtf8() + "A2,\xFF\xFE\x80\n",
        {{"编码", "姓名"}, {"A1", "张三"}, {"A2", QString(3, QChar::ReplacementCharacter)}},
        QStringLiteral("第 3 行有无法识别的字节")},
+      // Traditional Chinese (Big5): GB18030 reads its pairs as other characters, and those of
+      // its punctuation and common characters ("一，二") as private-use ones; refused the same.
+      {"big5.csv", QByteArray("\xB4\xBA\xC2\x49\xBD\x73\xB8\xB9,id\n\xA4\x40\xA1\x41\xA4\x47,2\n"), {},
+       QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：第 2 行有无法识别的字节")},
+      {"big5-line.csv", utf8Rows.toUtf8() + "\xA4\x40\xA1\x41\xA4\x47,2\n",
+       {{"编码", "姓名"}, {QStringLiteral("\uFFFD@\uFFFDA\uFFFDG"), "2"}}, QStringLiteral("第 2 行有无法识别的字节")},
       // A file with no UTF-8 text is the Chinese code page, without a word.
       {"gbk.csv", ToGbk(utf8Rows + QStringLiteral("A1,张三\n")), {{"编码", "姓名"}, {"A1", "张三"}}, {}},
   };
@@ -152,7 +158,11 @@ TEST(WorkbookText, OurCsvExportReadsBackExactly) {
   const QStringList texts = {QStringLiteral("+86 138 0000 0000"), QStringLiteral("-3"), QStringLiteral("=1+2"),
                              QStringLiteral("@home"), QStringLiteral("'quoted"), QStringLiteral("''"),
                              QStringLiteral("0001"), QStringLiteral("110101199001051234"), QStringLiteral("0"),
-                             QStringLiteral("123"), QStringLiteral("=\"0001\""), QStringLiteral("a,\"b\"")};
+                             QStringLiteral("123"), QStringLiteral("=\"0001\""), QStringLiteral("a,\"b\""),
+                             QStringLiteral("00123.50"), QStringLiteral("1e3"), QStringLiteral("1/2"),
+                             QStringLiteral(" 12"), QStringLiteral("1,234.5"), QStringLiteral("(12)"),
+                             QStringLiteral("\u00A512%"), QStringLiteral("2024-03-05"), QStringLiteral("10:10 PM"),
+                             QStringLiteral("=\"1e3\""), QStringLiteral("=\"abc\"")};
   const QString path = dir.filePath(QStringLiteral("round.csv"));
   auto w = NewSheetWriter(SheetFileKind::Csv);
   ASSERT_TRUE(w->Open(path));
@@ -165,17 +175,26 @@ TEST(WorkbookText, OurCsvExportReadsBackExactly) {
   EXPECT_EQ(back, texts);
 }
 
-TEST(WorkbookText, DigitTextsOfACsvExportStayWholeInLibreOffice) {
+// Texts a spreadsheet would turn into numbers or dates come back as written when LibreOffice
+// opens the CSV (with its default options, as a user's spreadsheet opens it); numbers stay
+// numbers.
+TEST(WorkbookText, NumberLikeTextsOfACsvExportStayAsWrittenInLibreOffice) {
   QX_REQUIRE_OFFICE();
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("ids.csv"));
   auto w = NewSheetWriter(SheetFileKind::Csv);
   ASSERT_TRUE(w->Open(path));
-  w->WriteRow({QStringLiteral("身份证号"), QStringLiteral("编号"), QStringLiteral("电话")});
-  w->WriteRow({QStringLiteral("110101199001051234"), QStringLiteral("0001"), QStringLiteral("+86 138")});
+  const QVariantList texts = {QStringLiteral("110101199001051234"), QStringLiteral("0001"), QStringLiteral("+86 138"),
+                              QStringLiteral("00123.50"), QStringLiteral("1e3"), QStringLiteral("-5"),
+                              QStringLiteral("1/2"), QStringLiteral("2024-03-05"), QStringLiteral("12%"),
+                              QStringLiteral(" 12")};
+  QVariantList titles;
+  for (int i = 0; i < texts.size(); ++i) titles << QStringLiteral("列%1").arg(i);
+  w->WriteRow(titles);
+  w->WriteRow(texts);
+  w->WriteRow({-5.0, 1000.0, 123.5, 7});
   ASSERT_TRUE(w->Commit());
-  // The CSV opened with LibreOffice's default options, as a user's spreadsheet opens it, and
-  // saved again as CSV: what its cells show.
+  // Saved again as CSV: what its cells show; LibreOffice quotes the texts, not the numbers.
   const QString outDir = dir.filePath(QStringLiteral("out"));
   QDir().mkpath(outDir);
   QString error;
@@ -183,10 +202,14 @@ TEST(WorkbookText, DigitTextsOfACsvExportStayWholeInLibreOffice) {
   ASSERT_FALSE(seen.isEmpty()) << error.toStdString();
   QFile f(seen);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-  const QList<QStringList> rows = ParseCsvText(DecodeTextBytes(f.readAll()));
-  ASSERT_GE(rows.size(), 2);
-  EXPECT_EQ(rows[1].value(0), QStringLiteral("110101199001051234"));
-  EXPECT_EQ(rows[1].value(1), QStringLiteral("0001"));
+  const QByteArray bytes = f.readAll();
+  const QList<QStringList> rows = ParseCsvText(DecodeTextBytes(bytes));
+  ASSERT_GE(rows.size(), 3);
+  QStringList expected;
+  for (const QVariant& t : texts) expected << t.toString();
+  expected[2] = QStringLiteral("'+86 138");  // a text that would run as a formula keeps its guard
+  EXPECT_EQ(rows[1], expected);
+  EXPECT_TRUE(bytes.split('\n').value(2).startsWith("-5,1000,123.5,7")) << bytes.constData();
 }
 
 TEST(WorkbookLimits, DatesFollowTheWorkbooksDateSystem) {
@@ -526,6 +549,47 @@ TEST(WorkbookValues, EveryKindOfCellReadsAsTheSheetShowsIt) {
   EXPECT_EQ(book.sheets[0].Cell(2, 0).typeId(), QMetaType::Double);
   EXPECT_EQ(book.sheets[0].Cell(3, 0).typeId(), QMetaType::Bool);
   EXPECT_EQ(book.sheets[0].margins, (QList<double>{0.3 * 72, 0.3 * 72, 0.75 * 72, 0.75 * 72, 0.7 * 72, 0.7 * 72}));
+}
+
+// Cells as other programs write them: a date cell holding a time alone or no ISO date at all,
+// numbers in time-of-day styles; chart sheets, which hold no cells, are not listed.
+TEST(WorkbookValues, TimesAndOddDateCellsReadAsShownAndChartSheetsAreLeftOut) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("times.xlsx"));
+  const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+  WtlZip(path,
+         {{"xl/workbook.xml",
+           "<workbook xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+           "<sheet name=\"图表\" sheetId=\"2\" r:id=\"rId2\"/><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/>"
+           "</sheets></workbook>"},
+          {"xl/_rels/workbook.xml.rels",
+           "<Relationships><Relationship Id=\"rId1\" Type=\"" + rel + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+           "<Relationship Id=\"rId2\" Type=\"" + rel + "chartsheet\" Target=\"chartsheets/sheet1.xml\"/>"
+           "</Relationships>"},
+          {"xl/styles.xml",
+           "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"h:mm:ss AM/PM\"/></numFmts>"
+           "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"20\"/><xf numFmtId=\"164\"/></cellXfs></styleSheet>"},
+          {"xl/chartsheets/sheet1.xml", "<chartsheet><drawing r:id=\"rId1\"/></chartsheet>"},
+          {"xl/worksheets/sheet1.xml",
+           "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"d\"><v>10:10:10</v></c>"
+           "<c r=\"B1\" t=\"d\"><v>2020-01-02T03:04:05</v></c><c r=\"C1\" t=\"d\"><v>31/12/2020</v></c>"
+           "<c r=\"D1\" s=\"1\"><v>0.2736111111111111</v></c><c r=\"E1\" s=\"2\"><v>45000.5</v></c></row>"
+           "<row r=\"2\"><c r=\"A2\" t=\"d\"><v>10:10:10</v></c></row></sheetData></worksheet>"}});
+  const QList<QStringList> seen = {{"10:10:10", "2020-01-02 03:04:05", "31/12/2020", "06:34:00", "12:00:00"},
+                                   {"10:10:10"}};
+  QStringList names;
+  QList<QStringList> rows;
+  QString error;
+  ASSERT_TRUE(ReadSheetRows(path, 0, &names, [&](int, QStringList&& cells) { return rows << cells, true; }, &error))
+      << error.toStdString();
+  EXPECT_EQ(names, QStringList{"S"});
+  EXPECT_EQ(rows, seen);
+  WorkbookData book;
+  ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
+  EXPECT_EQ(book.SheetNames(), QStringList{"S"});
+  EXPECT_EQ(SheetTexts(book.sheets.value(0)), seen);
+  EXPECT_EQ(book.sheets.value(0).Cell(0, 0), QVariant(QTime(10, 10, 10)));
+  EXPECT_EQ(book.sheets.value(0).Cell(0, 3), QVariant(QTime(6, 34)));
 }
 
 TEST(WorkbookValues, MalformedSheetsAreRefusedAndUtf16SheetsRead) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include "common/Gbk.h"
 #include "platform/files/WorkbookReader.h"
+#include "support/LimitedChild.h"
 #include "support/XlsBytes.h"
 
 using namespace qxfiles;
@@ -121,6 +123,22 @@ TEST(XlsRecords, CellsReadAsTheSheetShowsThem) {
                      {QStringLiteral("编号"), QStringLiteral("ab中文字"), QStringLiteral("备注")},
                      {{"编号", "ab中文字", "备注"}, {"A1", "12", "12.5"}}};
   }
+  {
+    // A time of day shows as the time, whatever day the number counts: a built-in time, codes
+    // of the workbook's own with hours and no date, minutes and seconds; a date with its time
+    // stays both.
+    Book b;
+    b.globals = Format(b, 164, QStringLiteral("hh:mm")) + Format(b, 165, QStringLiteral("yyyy-mm-dd hh:mm")) +
+                Format(b, 166, QStringLiteral("h:mm:ss AM/PM")) + Xf(b, 21) + Xf(b, 164) + Xf(b, 165) + Xf(b, 45) +
+                Xf(b, 166);
+    b.sheets << Sheet{QStringLiteral("时间"), Number(0, 0, 0, 0.2736111111111111) + Number(0, 1, 1, 45000.75) +
+                                                Number(0, 2, 2, 45000.75) + Number(0, 3, 3, 1.0 / 48) +
+                                                Number(0, 4, 4, 0.5)};
+    cases << XrtCase{"times of day",
+                     b,
+                     {QTime(6, 34), QTime(18, 0), QDateTime(QDate(2023, 3, 15), QTime(18, 0)), QTime(0, 30), QTime(12, 0)},
+                     {{"06:34:00", "18:00:00", "2023-03-15 18:00:00", "00:30:00", "12:00:00"}}};
+  }
   QTemporaryDir dir;
   for (const XrtCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,6 +192,10 @@ TEST(XlsRecords, UnreadableFilesSayWhy) {
       {"no-workbook.xls", Compound({{QStringLiteral("WordDocument"), QByteArray(64, '\0')}}),
        QStringLiteral("不是有效的 Excel 文件（.xls）")},
       {"damaged-sheet.xls", Compound({{QStringLiteral("Workbook"), damagedStream}}), QStringLiteral("无法读完工作表“坏表”")},
+      // Every workbook has a sheet: one whose records name none is damaged, not empty.
+      {"no-sheets.xls", Compound({{QStringLiteral("Workbook"), Book().Stream()}}),
+       QStringLiteral("文件已损坏，不是完整的 Excel 文件（.xls），不能读取")},
+      {"looping-sector-table.xls", LoopingSectorTable(), QStringLiteral("文件已损坏，不是完整的 Excel 文件（.xls），不能读取")},
   };
   QTemporaryDir dir;
   for (const auto& c : cases) {
@@ -204,6 +226,92 @@ TEST(XlsRecords, UnreadableFilesSayWhy) {
   EXPECT_EQ(names.size(), copies);
 }
 
+// A crafted file whose sector table's extension names itself as the next sector: before, each
+// pass added the table's 127 entries again until memory ran out. Refused as damaged at once.
+TEST(XlsRecords, ASectorTableThatNamesItselfIsRefusedAtOnce) {
+  QTemporaryDir dir;
+  const QString path = XrtWrite(dir, QStringLiteral("looping-sector-table.xls"), LoopingSectorTable());
+  const auto refusedPromptly = [&] {
+    QElapsedTimer timer;
+    timer.start();
+    WorkbookData book;
+    QString error, rowsError;
+    QStringList names;
+    const bool read = ReadWorkbook(path, &book, &error);
+    const bool rows = ReadSheetRows(path, 0, &names, [](int, QStringList&&) { return true; }, &rowsError);
+    return !read && !rows && error.contains(QStringLiteral("文件已损坏")) &&
+           rowsError.contains(QStringLiteral("文件已损坏")) && timer.elapsed() < 1000;
+  };
+#if defined(__SANITIZE_ADDRESS__)
+  EXPECT_TRUE(refusedPromptly());
+#else
+  // In a child that may grow by 64 MB only.
+  EXPECT_TRUE(RunInLimitedChild(qint64(64) << 20, refusedPromptly));
+#endif
+  // The fuzz driver starts from this file too.
+  QFile seed(QStringLiteral(QX_TEST_SOURCE_DIR "/fuzz/seeds/fuzz_workbook/looping-sector-table.xls"));
+  ASSERT_TRUE(seed.open(QIODevice::ReadOnly));
+  EXPECT_EQ(seed.readAll(), LoopingSectorTable());
+
+  // Table sectors named twice or past the file's end are passed over: the workbook reads.
+  Book b;
+  b.sheets << Sheet{QStringLiteral("S"), Number(0, 0, 0, 7)};
+  QByteArray bytes = Compound({{QStringLiteral("Workbook"), b.Stream()}});
+  for (int i = 1; i < 109; ++i) bytes.replace(0x4C + 4 * i, 4, U32(i % 2 ? 0 : 0x00FFFFF0u + quint32(i)));
+  const QString repeated = XrtWrite(dir, QStringLiteral("repeated-table-sectors.xls"), bytes);
+  QString error;
+  EXPECT_EQ(XrtPreview(repeated, &error), (QList<QStringList>{{"7"}})) << error.toStdString();
+}
+
+// A file cut short (a broken download, a full disk): the part of its last sector that is there
+// is read; a sheet whose records stop before its EOF is named as damaged, never shown in part.
+TEST(XlsRecords, AFileCutShortReadsWhatItHoldsAndRefusesASheetItCannotFinish) {
+  Book b;
+  QByteArray first, second;
+  for (int r = 0; r < 4; ++r) first += Label(r, 0, 0, QStringLiteral("名称%1").arg(r)) + Number(r, 1, 0, r);
+  for (int r = 0; r < 300; ++r) second += Number(r, 0, 0, r);
+  b.sheets << Sheet{QStringLiteral("一"), first} << Sheet{QStringLiteral("二"), second};
+  // A record the reader passes over, of the length that ends the stream (the second sheet's
+  // EOF last) 100 bytes into its last sector, the last sector of the file.
+  const qsizetype length = b.Stream().size() + 4;
+  b.sheets[1].cells += Rec(0x0225, QByteArray(int((100 - length % 512 + 512) % 512), '\0'));
+  const QByteArray stream = b.Stream();
+  ASSERT_GT(stream.size(), 4096);
+  ASSERT_EQ(stream.size() % 512, 100);
+  const QByteArray whole = Compound({{QStringLiteral("Workbook"), stream}});
+  QTemporaryDir dir;
+  const auto rowsOf = [](const QString& path, int sheet, QString* error) {
+    QList<QStringList> rows;
+    if (!ReadSheetRows(path, sheet, nullptr, [&](int, QStringList&& cells) { return rows << cells, true; }, error))
+      rows << QStringList{QStringLiteral("<failed>")};
+    return rows;
+  };
+  {
+    // 29 bytes short: only padding is lost, every sheet reads whole.
+    const QString path = XrtWrite(dir, QStringLiteral("short.xls"), whole.chopped(29));
+    QString error;
+    const QList<QStringList> rows = rowsOf(path, 1, &error);
+    ASSERT_EQ(rows.size(), 300) << error.toStdString();
+    EXPECT_EQ(rows.last(), QStringList{"299"});
+    WorkbookData book;
+    ASSERT_TRUE(ReadWorkbook(path, &book, &error)) << error.toStdString();
+    EXPECT_EQ(book.sheets.value(1).rows.size(), 300);
+  }
+  {
+    // The last two bytes of the second sheet's EOF lost: that sheet is damaged; the first,
+    // whole, still reads.
+    const QString path = XrtWrite(dir, QStringLiteral("cut.xls"), whole.chopped(512 - 98));
+    QString error;
+    EXPECT_EQ(rowsOf(path, 1, &error), QList<QStringList>{{"<failed>"}});
+    EXPECT_EQ(error, QStringLiteral("文件已损坏，无法读完工作表“二”：") + path);
+    WorkbookData book;
+    EXPECT_FALSE(ReadWorkbook(path, &book, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("无法读完工作表“二”"))) << error.toStdString();
+    EXPECT_TRUE(book.sheets.isEmpty());
+    EXPECT_EQ(rowsOf(path, 0, &error).size(), 4) << error.toStdString();
+  }
+}
+
 TEST(XlsRecords, SheetsAreTheWorksheetsInTheirOrder) {
   Book b;
   b.sheets << Sheet{QStringLiteral("一月"), Number(0, 0, 0, 1)} << Sheet{QStringLiteral("图表"), {}, {}, 2}
@@ -223,21 +331,26 @@ TEST(XlsRecords, SheetsAreTheWorksheetsInTheirOrder) {
 }
 
 // The one rule both readers (.xls and .xlsx) take a cell's kind from.
-TEST(XlsRecords, DateFormatsAreTheBuiltInDatesAndCodesWithDateLetters) {
+TEST(XlsRecords, NumberFormatsShowDatesTimesOrNumbers) {
+  constexpr NumberShown D = NumberShown::Date, T = NumberShown::Time, N = NumberShown::Number;
   const struct {
     int id;
     const char* code;
-    bool date;
+    NumberShown shown;
   } cases[] = {
-      {14, "", true},       {22, "", true},           {31, "", true},         {57, "", true},
-      {0, "", false},       {46, "[h]:mm:ss", false}, {4, "#,##0.00", false}, {164, "YYYY", true},
-      {164, "yyyy\"年\"m\"月\"d\"日\"", true},            {164, "[$-409]d-mmm-yy;@", true},
-      {164, "h:mm AM/PM", true},                      {164, "[h]:mm", false},   {164, "[mm]:ss", false},
-      {164, "[ss].00", false},                        {164, "0.00 \"days\"", false},
-      {164, "#,##0_);[Red](#,##0)", false},           {164, "0\\h", false},   {164, "General", false},
+      {14, "", D},      {22, "", D},           {31, "", D},          {57, "", D},
+      {18, "", T},      {21, "", T},           {45, "", T},          {32, "", T},         {56, "", T},
+      {0, "", N},       {46, "[h]:mm:ss", N},  {4, "#,##0.00", N},   {164, "YYYY", D},
+      {164, "yyyy\"年\"m\"月\"d\"日\"", D},            {164, "[$-409]d-mmm-yy;@", D},
+      {164, "mmm", D},  {164, "yyyy-mm-dd hh:mm:ss", D},             {164, "h:mm AM/PM", T},
+      {164, "hh:mm", T},                      {164, "mm:ss.0", T},  {164, "h\"时\"mm\"分\"", T},
+      {164, "[h]:mm", N},                     {164, "[mm]:ss", N},  {164, "[ss].00", N},
+      {164, "0.00 \"days\"", N},              {164, "#,##0_);[Red](#,##0)", N},
+      {164, "0\\h", N},                       {164, "General", N},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
-    EXPECT_EQ(IsDateNumberFormat(c.id, QString::fromUtf8(c.code)), c.date) << c.id;
+    EXPECT_EQ(NumberFormatShows(c.id, QString::fromUtf8(c.code)), c.shown) << c.id;
+    EXPECT_EQ(IsDateNumberFormat(c.id, QString::fromUtf8(c.code)), c.shown != N) << c.id;
   }
 }

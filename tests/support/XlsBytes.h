@@ -182,6 +182,25 @@ inline QByteArray Compound(const QList<QPair<QString, QByteArray>>& streams) {
   return out;
 }
 
+// A crafted compound file of 2 KB whose sector table's extension names itself as its next
+// sector: the header names sector 0 as the one table sector and sector 1 as the extension;
+// sector 1 lists sector 0 127 times and then itself; sector 2, the directory, is empty. A
+// reader that follows the extension wherever it leads adds sector 0's table on every pass.
+inline QByteArray LoopingSectorTable() {
+  constexpr quint32 kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF;
+  QByteArray out("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  out += QByteArray(16, '\0') + U16(0x3E) + U16(3) + U16(0xFFFE) + U16(9) + U16(6) + QByteArray(6, '\0');
+  // directory sectors, table sectors, directory start, transaction, mini cutoff, mini table
+  // start and size, extension start and size
+  out += U32(0) + U32(1) + U32(2) + U32(0) + U32(4096) + U32(kEnd) + U32(0) + U32(1) + U32(1);
+  out += U32(0);
+  for (int i = 1; i < 109; ++i) out += U32(kFree);
+  for (int i = 0; i < 128; ++i) out += U32(kEnd);  // sector 0: the table, every chain ends
+  for (int i = 0; i < 127; ++i) out += U32(0);     // sector 1: the extension
+  out += U32(1);
+  return out + QByteArray(512, '\0');             // sector 2: the directory
+}
+
 inline bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile f(path);
   return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();

@@ -109,6 +109,21 @@ QVariant DateFromSerial(double serial) {
   return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
 }
 
+QVariant TimeFromSerial(double serial) {
+  if (!(serial >= 0 && serial < 2958466)) return serial;
+  const qint64 ms = qint64(std::llround((serial - std::floor(serial)) * 86400000.0));
+  return QTime::fromMSecsSinceStartOfDay(int(ms % 86400000));
+}
+
+QVariant NumberAsShown(double value, NumberShown shown, bool date1904) {
+  switch (shown) {
+    case NumberShown::Date: return DateFromSerial(date1904 ? value + 1462 : value);  // 1904-01-01 is serial 1462 of 1900
+    case NumberShown::Time: return TimeFromSerial(value);
+    case NumberShown::Number: break;
+  }
+  return value;
+}
+
 double SerialFromDate(const QDateTime& when) {
   static const QDate epoch(1899, 12, 30);
   qint64 days = epoch.daysTo(when.date());
@@ -138,6 +153,7 @@ QString CellText(const QVariant& value) {
       if (dt.time().msecsSinceStartOfDay() == 0) return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
       return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
+    case QMetaType::QTime: return value.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Bool: return value.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     default: return value.toString();
   }
@@ -197,12 +213,14 @@ bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out, qint64 cap =
 
 }  // namespace
 
-bool IsDateNumberFormat(int id, const QString& code) {
-  // 46 is "[h]:mm:ss", a duration; 27-36 and 50-58 are the East-Asian dates.
-  if ((id >= 14 && id <= 22) || id == 45 || id == 47 || (id >= 27 && id <= 36) || (id >= 50 && id <= 58))
-    return true;
-  if (code.isEmpty()) return false;
-  bool quoted = false, inBracket = false, date = false;
+NumberShown NumberFormatShows(int id, const QString& code) {
+  // 18-21 and 45, 47 are times of day, as are the East-Asian 32-35 and 55-56; 46 is
+  // "[h]:mm:ss", a duration.
+  if ((id >= 18 && id <= 21) || id == 45 || id == 47 || (id >= 32 && id <= 35) || id == 55 || id == 56)
+    return NumberShown::Time;
+  if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58)) return NumberShown::Date;
+  if (code.isEmpty()) return NumberShown::Number;
+  bool quoted = false, inBracket = false, day = false, month = false, time = false;
   QString bracket;
   for (qsizetype i = 0; i < code.size(); ++i) {
     const QChar ch = code[i];
@@ -216,7 +234,8 @@ bool IsDateNumberFormat(int id, const QString& code) {
       inBracket = false;
       // Elapsed hours, minutes or seconds ("[h]:mm", "[mm]:ss") count a duration: a number.
       const QChar unit = bracket.isEmpty() ? QChar() : bracket[0];
-      if ((unit == u'h' || unit == u'm' || unit == u's') && bracket.count(unit) == bracket.size()) return false;
+      if ((unit == u'h' || unit == u'm' || unit == u's') && bracket.count(unit) == bracket.size())
+        return NumberShown::Number;
     } else if (ch == u'[') {
       inBracket = true;
       bracket.clear();
@@ -224,17 +243,25 @@ bool IsDateNumberFormat(int id, const QString& code) {
       ++i;  // an escaped character, a space as wide as one, a fill character: shown, not a part
     } else {
       const QChar c = ch.toLower();
-      date = date || c == u'y' || c == u'd' || c == u'm' || c == u'h' || c == u's';
+      day = day || c == u'y' || c == u'd';
+      month = month || c == u'm';
+      time = time || c == u'h' || c == u's';
     }
   }
-  return date;
+  // With hours or seconds an "m" is minutes; without them it is the month.
+  if (day) return NumberShown::Date;
+  if (time) return NumberShown::Time;
+  return month ? NumberShown::Date : NumberShown::Number;
 }
+
+bool IsDateNumberFormat(int id, const QString& code) { return NumberFormatShows(id, code) != NumberShown::Number; }
 
 namespace {
 
-QList<bool> WbrDateStyles(const QByteArray& styles) {
+// What each cell style shows its number as.
+QList<NumberShown> WbrStylesShown(const QByteArray& styles) {
   QHash<int, QString> codes;
-  QList<bool> isDate;
+  QList<NumberShown> shown;
   QXmlStreamReader xml(styles);
   bool inXfs = false;
   while (!xml.atEnd() && !xml.hasError()) {
@@ -247,13 +274,13 @@ QList<bool> WbrDateStyles(const QByteArray& styles) {
         inXfs = true;
       } else if (inXfs && xml.name() == QLatin1String("xf")) {
         const int id = xml.attributes().value(QLatin1String("numFmtId")).toInt();
-        isDate << IsDateNumberFormat(id, codes.value(id));
+        shown << NumberFormatShows(id, codes.value(id));
       }
     } else if (xml.isEndElement() && xml.name() == QLatin1String("cellXfs")) {
       inXfs = false;
     }
   }
-  return isDate;
+  return shown;
 }
 
 // "B12" to a 0-based column (row part ignored); -1 when there are no letters.
@@ -321,9 +348,10 @@ class WbrStrings {
 // system, and its sheets' names and parts, in the workbook's order.
 struct WbrBook {
   WbrStrings strings;
-  QList<bool> dateStyles;
+  QList<NumberShown> styles;  // what each cell style shows its number as
   bool date1904 = false;  // serials count from 1904-01-01 (older Mac workbooks)
   QList<QPair<QString, QString>> sheets;  // name, part path in the zip
+  NumberShown Shown(int style) const { return style >= 0 && style < styles.size() ? styles[style] : NumberShown::Number; }
 };
 
 // One cell of a sheet as its part holds it: where it is, its type and style, and the texts of
@@ -575,16 +603,21 @@ QVariant WbrCellValue(const WbrBook& book, const WbrCell& c) {
     case WbrCell::Text: return WbrUtf8(c.raw);
     case WbrCell::Bool: return WbrUtf8(c.raw).trimmed() == QLatin1String("1");
     case WbrCell::Date: {
-      const QDateTime dt = QDateTime::fromString(WbrUtf8(c.raw), Qt::ISODate);
+      // An ISO date, date-time or time of day ("10:10:10"); anything else is shown as written.
+      const QString text = WbrUtf8(c.raw).trimmed();
+      if (!text.contains(u'-')) {
+        const QTime time = QTime::fromString(text, Qt::ISODateWithMs);
+        return time.isValid() ? QVariant(time) : QVariant(text);
+      }
+      const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
+      if (!dt.isValid()) return text;
       return dt.time().msecsSinceStartOfDay() == 0 ? QVariant(dt.date()) : QVariant(dt);
     }
     case WbrCell::Number: break;
   }
   double d = 0;
   if (!WbrNumber(c.raw, &d)) return WbrUtf8(c.raw);
-  if (c.style >= 0 && c.style < book.dateStyles.size() && book.dateStyles[c.style])
-    return DateFromSerial(book.date1904 ? d + 1462 : d);  // 1904-01-01 is serial 1462 of 1900
-  return d;
+  return NumberAsShown(d, book.Shown(c.style), book.date1904);
 }
 
 // Makes the texts of a sheet's cells for a reader that keeps them (the import's preview): each
@@ -647,7 +680,8 @@ QString WbrCellText(const WbrBook& book, const WbrCell& c, int col, WbrTextMaker
                                                            : book.strings.At(int(i));
   }
   if (c.type != WbrCell::Number) return CellText(WbrCellValue(book, c));
-  const bool date = c.style >= 0 && c.style < book.dateStyles.size() && book.dateStyles[c.style];
+  const NumberShown shown = book.Shown(c.style);
+  const bool date = shown != NumberShown::Number;
   // A whole number as a file writes it ("0", "-12", no leading zero, at most 15 digits) is its text.
   const std::string_view raw = c.raw;
   const std::string_view digits = raw.substr(!raw.empty() && raw[0] == '-' ? 1 : 0);
@@ -657,9 +691,9 @@ QString WbrCellText(const WbrBook& book, const WbrCell& c, int col, WbrTextMaker
   if (!WbrNumber(raw, &d)) return make.Utf8(col, raw);
   if (!date) return WbrNumberText(d);
   const double serial = book.date1904 ? d + 1462 : d;
-  if (serial >= 0 && serial < 2958466 && serial == std::floor(serial))
+  if (shown == NumberShown::Date && serial >= 0 && serial < 2958466 && serial == std::floor(serial))
     return WbrDateText(make, col, WbrSerialDay(qint64(serial)));
-  return CellText(DateFromSerial(serial));
+  return CellText(NumberAsShown(d, shown, book.date1904));
 }
 
 QString WbrNotXlsx(const QString& path) { return QStringLiteral("不是有效的 Excel 文件（.xlsx）：%1").arg(path); }
@@ -738,17 +772,21 @@ bool WbrOpenBook(QuaZip& zip, const QString& path, WbrBook* b, QString* error) {
   b->date1904 = WbrDate1904(workbook);
 
   QHash<QString, QString> targets;
+  QSet<QString> charts;  // chart sheets: a chart, no cells; the sheets listed are those with cells
   {
     QXmlStreamReader xml(rels);
     while (!xml.atEnd() && !xml.hasError()) {
       xml.readNext();
-      if (xml.isStartElement() && xml.name() == QLatin1String("Relationship"))
-        targets.insert(xml.attributes().value(QLatin1String("Id")).toString(),
-                       xml.attributes().value(QLatin1String("Target")).toString());
+      if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
+        const QString id = xml.attributes().value(QLatin1String("Id")).toString();
+        targets.insert(id, xml.attributes().value(QLatin1String("Target")).toString());
+        if (xml.attributes().value(QLatin1String("Type")).endsWith(QLatin1String("/chartsheet"))) charts.insert(id);
+      }
     }
   }
-  b->dateStyles = WbrDateStyles(styles);
+  b->styles = WbrStylesShown(styles);
 
+  bool named = false;  // a sheet of any kind
   QXmlStreamReader xml(workbook);
   while (!xml.atEnd() && !xml.hasError()) {
     xml.readNext();
@@ -756,13 +794,15 @@ bool WbrOpenBook(QuaZip& zip, const QString& path, WbrBook* b, QString* error) {
       QString rid;
       for (const QXmlStreamAttribute& a : xml.attributes())
         if (a.name() == QLatin1String("id")) rid = a.value().toString();
+      named = true;
+      if (charts.contains(rid)) continue;
       QString part = targets.value(rid);
       if (part.startsWith(QLatin1Char('/'))) part = part.mid(1);
       else part = QStringLiteral("xl/") + part;
       b->sheets << qMakePair(xml.attributes().value(QLatin1String("name")).toString(), part);
     }
   }
-  if (xml.hasError() || b->sheets.isEmpty()) {
+  if (xml.hasError() || !named) {
     *error = WbrNotXlsx(path);
     return false;
   }
@@ -1030,6 +1070,16 @@ bool WbrIsUtf8(const uchar* p, qsizetype n, bool* multi) {
   return true;
 }
 
+// GB18030 gives characters of the private-use area for byte pairs GBK leaves to its users,
+// where the pairs of another Chinese code page (Big5) mostly fall: text in GBK holds none.
+bool WbrPrivateUse(QChar ch) { return ch.unicode() >= 0xE000 && ch.unicode() <= 0xF8FF; }
+
+bool WbrHasPrivateUse(const QString& text) {
+  for (const QChar ch : text)
+    if (WbrPrivateUse(ch)) return true;
+  return false;
+}
+
 // "第 3、7 行", the first ten named and the rest counted.
 QString WbrLineNames(const QList<int>& lines) {
   QStringList shown;
@@ -1039,13 +1089,16 @@ QString WbrLineNames(const QList<int>& lines) {
   return text;
 }
 
-// The 1-based lines of a decoded text that hold the replacement character.
-QList<int> WbrReplacedLines(const QString& text) {
+// The 1-based lines of a decoded text that hold the replacement character (or, with
+// `privateUse`, a character of the private-use area).
+QList<int> WbrReplacedLines(const QString& text, bool privateUse = false) {
   QList<int> lines;
   int line = 1;
   for (const QChar ch : text) {
     if (ch == u'\n') ++line;
-    else if (ch == QChar::ReplacementCharacter && (lines.isEmpty() || lines.last() != line)) lines << line;
+    else if ((ch == QChar::ReplacementCharacter || (privateUse && WbrPrivateUse(ch))) &&
+             (lines.isEmpty() || lines.last() != line))
+      lines << line;
   }
   return lines;
 }
@@ -1095,10 +1148,11 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign)
   }
   if (!utf8Text) {
     const QString text = FromGb18030(body);
-    const QList<int> replaced = WbrReplacedLines(text);
+    const QList<int> replaced = WbrReplacedLines(text, true);
     // Bytes that GBK cannot read either: the file is in some other encoding (a Latin-1 "ä" reads
     // as a Chinese character where the byte after it happens to fit, and fails where it does
-    // not), so every line may be wrong, not only the lines named.
+    // not; Big5 reads as other characters throughout and as private-use ones here and there),
+    // so every line may be wrong, not only the lines named.
     if (!replaced.isEmpty()) {
       if (foreign) *foreign = true;
       if (notice)
@@ -1118,7 +1172,7 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign)
       continue;
     }
     const QString gb = FromGb18030(piece);
-    if (!gb.contains(QChar::ReplacementCharacter)) {
+    if (!gb.contains(QChar::ReplacementCharacter) && !WbrHasPrivateUse(gb)) {
       text += gb;
       asGb << i + 1;
     } else {
@@ -1136,11 +1190,73 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign)
   return text;
 }
 
-bool IsCsvDigitText(const QString& text) {
-  if (text.size() < 2 || (text.front() != u'0' && text.size() <= 15)) return false;
-  for (const QChar ch : text)
-    if (ch < u'0' || ch > u'9') return false;
-  return true;
+namespace {
+
+bool WbrDigit(QChar ch) { return ch >= u'0' && ch <= u'9'; }
+
+// A number as spreadsheets read one: a sign, digits with thousands commas, a point, an
+// exponent, a currency sign before or after, a percent sign after, or in parentheses (a
+// negative amount).
+bool WbrNumberLike(QStringView t) {
+  if (t.size() >= 2 && t.front() == u'(' && t.back() == u')') t = t.sliced(1, t.size() - 2);
+  const auto currency = [](QChar ch) {
+    return ch == u'$' || ch == u'\u00A5' || ch == u'\uFFE5' || ch == u'\u20AC' || ch == u'\u00A3';
+  };
+  if (!t.isEmpty() && (t.front() == u'+' || t.front() == u'-')) t = t.sliced(1);
+  if (!t.isEmpty() && currency(t.front())) t = t.sliced(1);
+  if (!t.isEmpty() && (t.front() == u'+' || t.front() == u'-')) t = t.sliced(1);
+  if (!t.isEmpty() && (currency(t.back()) || t.back() == u'%')) t.chop(1);
+  qsizetype i = 0, digits = 0;
+  for (; i < t.size() && (WbrDigit(t[i]) || (t[i] == u',' && digits > 0)); ++i) digits += WbrDigit(t[i]);
+  if (i < t.size() && t[i] == u'.')
+    for (++i; i < t.size() && WbrDigit(t[i]); ++i) ++digits;
+  if (digits == 0) return false;
+  if (i < t.size() && (t[i] == u'e' || t[i] == u'E')) {
+    if (++i < t.size() && (t[i] == u'+' || t[i] == u'-')) ++i;
+    const qsizetype from = i;
+    while (i < t.size() && WbrDigit(t[i])) ++i;
+    if (i == from) return false;
+  }
+  return i == t.size();
+}
+
+// A date, a time or a fraction as spreadsheets read one: runs of at most four digits joined by
+// "-", "/", ".", ":" or a space ("2024-03-05", "1/2", "10:10:10", "1 1/2"), an "AM" or "PM"
+// after it.
+bool WbrDateLike(QStringView t) {
+  if (t.endsWith(QLatin1String("am"), Qt::CaseInsensitive) || t.endsWith(QLatin1String("pm"), Qt::CaseInsensitive))
+    t = t.chopped(2).trimmed();
+  if (t.isEmpty() || !WbrDigit(t.front()) || !WbrDigit(t.back())) return false;
+  int runs = 0, run = 0;
+  bool joined = false;
+  for (const QChar ch : t) {
+    if (WbrDigit(ch)) {
+      if (run++ == 0) ++runs;
+      if (run > 4) return false;
+    } else if (ch == u'-' || ch == u'/' || ch == u'.' || ch == u':' || ch == u' ') {
+      if (run == 0) return false;
+      joined = joined || ch != u' ';
+      run = 0;
+    } else {
+      return false;
+    }
+  }
+  return joined && runs >= 2;
+}
+
+}  // namespace
+
+bool IsCsvNumberText(const QString& text) {
+  if (text.isEmpty() || text.size() > 64) return false;
+  const QChar first = text.front();
+  if (first >= u'A' && first != u'\u00A5' && first != u'\uFFE5' && first != u'\u20AC' && first != u'\u00A3')
+    return false;  // most texts: a letter, a Chinese character
+  // A whole number as a spreadsheet shows it comes back as written.
+  bool digits = text.size() <= 15 && (first != u'0' || text.size() == 1);
+  for (qsizetype i = 0; digits && i < text.size(); ++i) digits = WbrDigit(text[i]);
+  if (digits) return false;
+  const QStringView t = QStringView(text).trimmed();
+  return WbrNumberLike(t) || WbrDateLike(t);
 }
 
 QString CsvFieldText(const QString& field) {
@@ -1151,7 +1267,7 @@ QString CsvFieldText(const QString& field) {
   }
   if (field.size() >= 4 && field.startsWith(QLatin1String("=\"")) && field.back() == u'"') {
     const QString inner = field.mid(2, field.size() - 3);
-    if (IsCsvDigitText(inner)) return inner;
+    if (IsCsvNumberText(inner)) return inner;
   }
   return field;
 }

@@ -3,7 +3,8 @@
 // Excel 5.0 to 2003: XlsReader.h) and ".csv" (UTF-8 or UTF-16 with a byte-order mark, UTF-8
 // without one, or the Chinese code pages GBK/GB18030).
 // The result is plain: the sheets in their order, each a name and rows of cell values. Numbers
-// come as doubles, cells formatted as dates as QDate (QDateTime when they carry a time), text
+// come as doubles, cells formatted as dates as QDate (QDateTime when they carry a time), cells
+// formatted as a time of day as QTime, text
 // as QString, truth values as bool, empty cells as a null QVariant. CellText gives each value
 // as a user sees it in the sheet. Nothing throws: false with *error.
 #include <QList>
@@ -52,20 +53,26 @@ bool ParseCsvChecked(const QString& text, QList<QStringList>* rows, int* openLin
 // text at all is GB18030 (which holds GBK). Bytes no encoding fits become U+FFFD: none is
 // dropped. *notice, when given, receives a message for the user naming the lines read as
 // GB18030 and those with unreadable bytes, or "" when the whole file read cleanly. A file
-// without UTF-8 text that GB18030 cannot read whole is in some other encoding (Latin-1):
+// without UTF-8 text that GB18030 cannot read whole, or reads with characters of the private-use
+// area (U+E000-U+F8FF, where Big5 byte pairs land), is in some other encoding (Latin-1, Big5):
 // *foreign, when given, is set, and *notice tells the user to save the file as UTF-8.
 QString DecodeTextBytes(const QByteArray& bytes, QString* notice = nullptr, bool* foreign = nullptr);
 
-// A text of digits that a spreadsheet would turn into a number and so change: a leading 0
-// ("0001") or more than 15 digits (an ID card number).
-bool IsCsvDigitText(const QString& text);
+// A text that a spreadsheet opening a CSV file would turn into a number, a date or a time, and
+// so show otherwise: digits with a leading 0 ("0001") or more than 15 of them (an ID card
+// number), a number with a sign, a point, an exponent, thousands commas, a currency or percent
+// sign or in parentheses ("00123.50", "1e3", "-5", "12%"), a date, time or fraction ("1/2",
+// "2024-03-05", "10:10"), and any of these with spaces around it. A whole number as a
+// spreadsheet shows it (1 to 15 digits, no leading 0) is not: it comes back as written.
+bool IsCsvNumberText(const QString& text);
 // A CSV field back to the text our CSV export wrote (see CsvField): the "'" put before a text
-// that starts with "=", "+", "-", "@" or "'" comes off, and ="0001" gives the digit text 0001.
+// that starts with "=", "+", "-", "@" or "'" comes off, and ="0001" gives the text 0001 (for
+// every text IsCsvNumberText guards).
 // Any other field is returned as it is. The CSV readers here apply it to every field.
 QString CsvFieldText(const QString& field);
 
 // A value as the sheet shows it: whole numbers without ".0", other numbers with up to 15
-// significant digits, dates "yyyy-MM-dd", date-times "yyyy-MM-dd HH:mm:ss", truth values
+// significant digits, dates "yyyy-MM-dd", date-times "yyyy-MM-dd HH:mm:ss", times "HH:mm:ss", truth values
 // "TRUE"/"FALSE", empty cells "".
 QString CellText(const QVariant& value);
 // A sheet's rows as texts (CellText of every cell).
@@ -92,16 +99,26 @@ using SheetRowSink = std::function<bool(int row, QStringList&& cells)>;
 bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, const SheetRowSink& sink,
                    QString* error, QString* notice = nullptr);
 
-// Whether a number format shows a date: the built-in ones (the East-Asian 27-36 and 50-58
-// among them) and custom codes with date or time letters outside quotes, brackets and escapes
-// ("yyyy", "h:mm"). An elapsed time ("[h]:mm", "[mm]:ss", the built-in 46) is a duration and
-// stays a number.
+// What a number format shows a number as: a date (the built-in dates, the East-Asian 27-36
+// and 50-58 among them, and custom codes with a year or a day, or a month alone), a time of day
+// (the built-in times and codes with hours or seconds but no year or day: "h:mm", "mm:ss"),
+// else the number. An elapsed time ("[h]:mm", "[mm]:ss", the built-in 46) is a duration and
+// stays a number. Letters in quotes, brackets and escapes do not count.
+enum class NumberShown { Number, Date, Time };
+NumberShown NumberFormatShows(int id, const QString& code);
+// Whether a number format shows a date or a time (NumberFormatShows is not Number).
 bool IsDateNumberFormat(int id, const QString& code);
+// A cell's number as its format shows it: a date (DateFromSerial, with serials of the 1904
+// date system counted from 1904-01-01), a time of day (TimeFromSerial), or the number.
+QVariant NumberAsShown(double value, NumberShown shown, bool date1904);
 
 // Spreadsheet date serials (days since 1899-12-30, fractions are the time of day, with the
 // 1900-02-29 of the first spreadsheets counted: serial 1 is 1900-01-01, 61 is 1900-03-01); a
 // serial that is no date (negative, past 9999-12-31, not finite) stays the number.
 QVariant DateFromSerial(double serial);
+// The time of day of a serial (its fraction) as a QTime; a serial that is no date stays the
+// number.
+QVariant TimeFromSerial(double serial);
 double SerialFromDate(const QDateTime& when);
 
 // A text as an .xlsx cell must hold it for the readers to give it back: a "_xHHHH_" of the

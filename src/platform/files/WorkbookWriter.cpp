@@ -191,7 +191,7 @@ bool WbwNeedsGuard(const QString& text) {
 
 QString CsvField(const QString& text, bool guardFormula) {
   QString out = text;
-  if (guardFormula && IsCsvDigitText(out)) out = QStringLiteral("=\"") + out + QLatin1Char('"');
+  if (guardFormula && IsCsvNumberText(out)) out = QStringLiteral("=\"") + out + QLatin1Char('"');
   else if (guardFormula && WbwNeedsGuard(out)) out.prepend(u'\'');
   if (out.contains(u',') || out.contains(u'"') || out.contains(u'\n') || out.contains(u'\r')) {
     out.replace(QStringLiteral("\""), QStringLiteral("\"\""));
@@ -210,6 +210,7 @@ QString CsvValue(const QVariant& value) {
     case QMetaType::ULongLong:
     case QMetaType::QDate:
     case QMetaType::QDateTime:
+    case QMetaType::QTime:
     case QMetaType::Bool:
       return CellText(value);  // a negative number stays a number
     default:
@@ -336,15 +337,8 @@ class WbwCsvWriter final : public SheetWriter {
   // A text, quoted and guarded as CsvField does it, encoded straight into the buffer.
   void appendText(const QString& text) {
     if (text.isEmpty()) return;
-    if (text.front() < u'A' && IsCsvDigitText(text)) {
-      // ="0001" quoted as a field: "=""0001""" (the digits are ASCII).
-      const qsizetype start = buffer_.size();
-      buffer_.resize(start + text.size() + 7);
-      char* out = buffer_.data() + start;
-      std::memcpy(out, "\"=\"\"", 4);
-      out += 4;
-      for (const QChar ch : text) *out++ = char(ch.unicode());
-      std::memcpy(out, "\"\"\"", 3);
+    if (IsCsvNumberText(text)) {
+      buffer_.append(CsvField(text).toUtf8());  // ="0001", quoted as a field: "=""0001"""
       return;
     }
     const bool guard = WbwNeedsGuard(text);
@@ -436,6 +430,8 @@ class WbwXlsxWriter final : public SheetWriter {
     X->format_set_num_format(dateFmt_, "yyyy-mm-dd");
     dateTimeFmt_ = X->workbook_add_format(book_);
     X->format_set_num_format(dateTimeFmt_, "yyyy-mm-dd hh:mm:ss");
+    timeFmt_ = X->workbook_add_format(book_);
+    X->format_set_num_format(timeFmt_, "hh:mm:ss");
     return newSheet();
   }
   bool WriteRow(const QVariantList& cells) override {
@@ -493,18 +489,25 @@ class WbwXlsxWriter final : public SheetWriter {
           X->worksheet_write_number(sheet_, row_, col, v.toDouble(), nullptr);
           break;
         case QMetaType::Bool: X->worksheet_write_boolean(sheet_, row_, col, v.toBool(), nullptr); break;
-        case QMetaType::QDate: {
-          lxw_datetime dt = WbwDateTime(QDateTime(v.toDate(), QTime(0, 0)));
-          X->worksheet_write_datetime(sheet_, row_, col, &dt, dateFmt_);
-          break;
-        }
+        case QMetaType::QDate:
         case QMetaType::QDateTime: {
-          const QDateTime when = v.toDateTime();
+          const QDateTime when = v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+          // Spreadsheets count days from 1900-01-01: an earlier date has no serial (a negative
+          // one shows as ####, serial 0 as the day before) and is written as the text a reader
+          // shows for it.
+          if (when.date() < QDate(1900, 1, 1)) {
+            const QByteArray text = CellText(v).toUtf8();
+            if (!text.isEmpty()) X->worksheet_write_string(sheet_, row_, col, text.constData(), nullptr);
+            break;
+          }
           lxw_datetime dt = WbwDateTime(when);
           X->worksheet_write_datetime(sheet_, row_, col, &dt,
                                    when.time().msecsSinceStartOfDay() == 0 ? dateFmt_ : dateTimeFmt_);
           break;
         }
+        case QMetaType::QTime:
+          X->worksheet_write_number(sheet_, row_, col, v.toTime().msecsSinceStartOfDay() / 86400000.0, timeFmt_);
+          break;
         default: {
           const QByteArray text = XlsxLiteralText(v.toString()).toUtf8();
           if (!text.isEmpty()) X->worksheet_write_string(sheet_, row_, col, text.constData(), nullptr);
@@ -524,6 +527,7 @@ class WbwXlsxWriter final : public SheetWriter {
   lxw_worksheet* sheet_ = nullptr;
   lxw_format* dateFmt_ = nullptr;
   lxw_format* dateTimeFmt_ = nullptr;
+  lxw_format* timeFmt_ = nullptr;
   lxw_row_t row_ = 0;
   int sheetNo_ = 0;
 };

@@ -9,9 +9,11 @@
 // Values: numbers as numbers, QDate/QDateTime as dates (a date format in .xlsx, the text
 // "yyyy-MM-dd[ HH:mm:ss]" in .csv), bool as a truth value, everything else as text; text is
 // never a formula (in .csv a text starting with "=", "+", "-", "@" or "'" gets a leading "'").
-// In .csv a digit text that a spreadsheet would turn into a number (a leading 0, or more than
-// 15 digits: see IsCsvDigitText) is written as ="0001", which spreadsheets show as the text
-// itself; CsvFieldText reads both forms back to the text written.
+// In .csv a text that a spreadsheet would turn into a number, date or time ("0001", "1e3",
+// "-5", "1/2": see IsCsvNumberText) is written as ="0001", which spreadsheets show as the text
+// itself; CsvFieldText reads both forms back to the text written. In .xlsx a date before
+// 1900-01-01, which has no serial, is written as its text ("1850-06-15"); a time of day (QTime)
+// as a time.
 #include <QString>
 #include <QVariant>
 #include <functional>
@@ -45,8 +47,8 @@ std::unique_ptr<SheetWriter> NewSheetWriter(SheetFileKind kind, const QString& s
                                             int headerRows = 1);
 
 // One CSV field: quoted when it holds a comma, a quote or a line break; a text that a
-// spreadsheet would run as a formula (or that starts with "'") gets a leading "'", and a digit
-// text the form ="0001".
+// spreadsheet would run as a formula (or that starts with "'") gets a leading "'", and a text
+// it would turn into a number (IsCsvNumberText) the form ="0001".
 QString CsvField(const QString& text, bool guardFormula = true);
 // A value as CSV writes it (see above).
 QString CsvValue(const QVariant& value);

@@ -38,34 +38,45 @@ constexpr quint32 kXlrNone = 0xFFFFFFFF;
 // The streams of a compound file's root storage.
 class XlrCompound {
  public:
+  // False for a file that is no compound file, or one whose structure is broken (Damaged).
   bool Open(const QByteArray& file) {
     file_ = file;
-    if (!file_.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") || file_.size() < 512) return false;
+    if (!file_.startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) return false;
+    damaged_ = true;  // until its table and directory are read
+    if (file_.size() < 512) return false;
     shift_ = int(XlrU16(file_, 0x1E));
     if ((shift_ != 9 && shift_ != 12) || XlrU16(file_, 0x20) != 6) return false;
     miniCutoff_ = XlrU32(file_, 0x38);
-    // The sectors of the table: 109 in the header, more in a chain of their own.
-    QList<quint32> fatSectors;
-    for (int i = 0; i < 109; ++i) {
-      const quint32 s = XlrU32(file_, 0x4C + 4 * i);
-      if (s < kXlrEnd) fatSectors << s;
+    // Every walk below is bounded by the sectors the file holds (a last one cut short counts)
+    // and stops at a sector it met before: a damaged or crafted file whose sectors name
+    // themselves or one another costs what the file is, not what its numbers claim.
+    const qint64 sectorSize = qint64(1) << shift_;
+    sectors_ = quint32(qMin<qint64>((file_.size() - 1) / sectorSize, kXlrEnd - 1));  // the header takes the first
+    // The sectors of the table: 109 in the header, more in a chain of their own. A table
+    // sector past the file's end or named twice is passed over.
+    std::vector<quint32> fatSectors;
+    std::vector<bool> isFat(sectors_, false);
+    const auto take = [&](quint32 s) {
+      if (s >= sectors_ || isFat[s]) return;
+      isFat[s] = true;
+      fatSectors.push_back(s);
+    };
+    for (int i = 0; i < 109; ++i) take(XlrU32(file_, 0x4C + 4 * i));
+    const int perSector = int(sectorSize / 4);
+    std::vector<bool> extension(sectors_, false);
+    for (quint32 difat = XlrU32(file_, 0x44); difat < sectors_ && !extension[difat];) {
+      extension[difat] = true;
+      const QByteArrayView sector = Sector(difat);
+      for (int i = 0; i < perSector - 1 && 4 * i + 4 <= sector.size(); ++i) take(XlrU32(sector, 4 * i));
+      difat = sector.size() == sectorSize ? XlrU32(sector, 4 * (perSector - 1)) : kXlrEnd;
     }
-    const int perSector = (1 << shift_) / 4;
-    quint32 difat = XlrU32(file_, 0x44);
-    for (int guard = 0; difat < kXlrEnd && guard < 100000; ++guard) {
-      const QByteArray sector = Sector(difat);
-      if (sector.isEmpty()) return false;
-      for (int i = 0; i < perSector - 1; ++i) {
-        const quint32 s = XlrU32(sector, 4 * i);
-        if (s < kXlrEnd) fatSectors << s;
-      }
-      difat = XlrU32(sector, 4 * (perSector - 1));
-    }
+    // Entries a cut-short table sector lacks end their chains.
+    fat_.reserve(fatSectors.size() * size_t(perSector));
     for (quint32 s : fatSectors) {
-      const QByteArray sector = Sector(s);
-      if (sector.isEmpty()) return false;
-      for (int i = 0; i < perSector; ++i) fat_.push_back(XlrU32(sector, 4 * i));
+      const QByteArrayView sector = Sector(s);
+      for (int i = 0; i < perSector; ++i) fat_.push_back(4 * i + 4 <= sector.size() ? XlrU32(sector, 4 * i) : kXlrEnd);
     }
+    if (fat_.empty()) return false;
     // Directory entries of 128 bytes: name, type, siblings and child, first sector, size.
     dir_ = Chain(XlrU32(file_, 0x30), -1, fat_, shift_, file_, qint64(1) << shift_);
     if (dir_.size() < 128 || XlrU8(dir_, 66) != 5) return false;
@@ -84,8 +95,13 @@ class XlrCompound {
             e);
       pending << XlrU32(dir_, at + 68) << XlrU32(dir_, at + 72);
     }
+    damaged_ = false;
     return true;
   }
+
+  // Whether a file that Open refused is a compound file whose table or directory cannot be
+  // read (a file cut short in its first sectors, a damaged or crafted one).
+  bool Damaged() const { return damaged_; }
 
   bool Has(const QString& name) const { return streams_.contains(name.toLower()); }
 
@@ -107,23 +123,27 @@ class XlrCompound {
   }
 
  private:
-  QByteArray Sector(quint32 s) const {
+  // Sector s as far as the file holds it (a last sector cut short gives what is there).
+  QByteArrayView Sector(quint32 s) const {
     const qint64 size = qint64(1) << shift_;
-    const qint64 at = size + qint64(s) * size;  // the header takes the first sector's room
-    if (at + size > file_.size()) return {};
-    return file_.mid(at, size);
+    return XlrBytes(file_, size + qint64(s) * size, size);  // the header takes the first sector's room
   }
 
   // The bytes of a chain of sectors of 2^shift bytes in `data` (sector s at base + s * size),
-  // cut to `size` (-1: the whole chain). A chain that runs out of the data or loops ends there.
+  // cut to `size` (-1: the whole chain). The chain ends at a sector out of the table or the
+  // data and at one it met before (a loop); a last sector the data holds only in part gives
+  // that part (a file cut short).
   static QByteArray Chain(quint32 start, qint64 size, const std::vector<quint32>& table, int shift,
                           const QByteArray& data, qint64 base) {
     QByteArray out;
     const qint64 sectorSize = qint64(1) << shift;
-    for (quint32 s = start; s < kXlrEnd && s < table.size() && (size < 0 || out.size() < size); s = table[s]) {
-      const qint64 at = base + qint64(s) * sectorSize;
-      if (at + sectorSize > data.size() || out.size() > qint64(table.size()) * sectorSize) break;
-      out += data.mid(at, sectorSize);
+    std::vector<bool> seen(table.size(), false);
+    for (quint32 s = start; s < table.size() && !seen[s] && (size < 0 || out.size() < size); s = table[s]) {
+      seen[s] = true;
+      const QByteArrayView bytes = XlrBytes(data, base + qint64(s) * sectorSize, sectorSize);
+      if (bytes.isEmpty()) break;
+      out += bytes;
+      if (bytes.size() < sectorSize) break;
     }
     if (size >= 0 && out.size() > size) out.truncate(qsizetype(size));
     return out;
@@ -134,6 +154,8 @@ class XlrCompound {
   std::vector<quint32> fat_;
   QHash<QString, quint32> streams_;  // lower-case name, directory entry
   int shift_ = 9;
+  quint32 sectors_ = 0;  // the sectors after the header, a last one cut short counted
+  bool damaged_ = false;
   quint32 miniCutoff_ = 4096;
 };
 
@@ -261,13 +283,14 @@ struct XlrGlobals {
   int codepage = 1252;
   QHash<int, QString> formats;
   QList<int> xfFormats;
-  std::vector<bool> xfDate;
+  std::vector<NumberShown> xfShown;  // what each cell format shows its number as
   QStringList sst;
   struct Sheet {
     QString name;
     qsizetype offset = 0;
   };
   QList<Sheet> sheets;
+  int sheetRecords = 0;  // every sheet the workbook names, chart sheets and modules too
 };
 
 // BIFF5 texts: bytes in the workbook's code page.
@@ -325,6 +348,7 @@ bool XlrReadGlobals(QByteArrayView stream, XlrGlobals* g) {
         }
         break;
       case 0x0085: {
+        ++g->sheetRecords;
         // Worksheets and macro sheets hold cells; chart sheets and modules do not.
         const quint32 kind = XlrU8(rec, 5);
         if (kind != 0 && kind != 1) break;
@@ -360,8 +384,8 @@ bool XlrReadGlobals(QByteArrayView stream, XlrGlobals* g) {
     for (const auto& [id, code] : formats5) g->formats.insert(id, page.Decode(code));
     for (const auto& [name, offset] : sheets5) g->sheets << XlrGlobals::Sheet{page.Decode(name), offset};
   }
-  g->xfDate.reserve(size_t(g->xfFormats.size()));
-  for (int id : g->xfFormats) g->xfDate.push_back(IsDateNumberFormat(id, g->formats.value(id)));
+  g->xfShown.reserve(size_t(g->xfFormats.size()));
+  for (int id : g->xfFormats) g->xfShown.push_back(NumberFormatShows(id, g->formats.value(id)));
   return true;
 }
 
@@ -378,7 +402,8 @@ class XlrSheetReader {
   XlrSheetReader(const XlrGlobals& g, XlrCodePage& page, qint64* cellSlots, qint64* unread)
       : g_(g), page_(page), slots_(cellSlots), unread_(unread) {}
 
-  // False when the stream holds no sheet at `offset` or the cells are past the limit (*tooBig).
+  // False when the stream holds no whole sheet at `offset` (no BOF there, records that end
+  // before its EOF) or the cells are past the limit (*tooBig).
   bool Read(QByteArrayView stream, qsizetype offset, SheetData* sheet, bool* tooBig) {
     sheet_ = sheet;
     XlrRecords records(stream, offset);
@@ -443,7 +468,9 @@ class XlrSheetReader {
       }
     }
     *tooBig = tooBig_;
-    return !tooBig_;
+    // Records that end before the sheet's EOF (a file cut short, a damaged stream): what was
+    // read is not the whole sheet.
+    return !tooBig_ && depth == 0;
   }
 
  private:
@@ -459,9 +486,8 @@ class XlrSheetReader {
   }
 
   void Number(int row, int col, int xf, double d) {
-    const bool date = xf >= 0 && size_t(xf) < g_.xfDate.size() && g_.xfDate[size_t(xf)];
-    // 1904-01-01 is serial 1462 of 1900.
-    Put(row, col, date ? DateFromSerial(g_.date1904 ? d + 1462 : d) : QVariant(d));
+    const bool known = xf >= 0 && size_t(xf) < g_.xfShown.size();
+    Put(row, col, NumberAsShown(d, known ? g_.xfShown[size_t(xf)] : NumberShown::Number, g_.date1904));
   }
 
   void Put(int row, int col, const QVariant& value) {
@@ -489,6 +515,10 @@ class XlrSheetReader {
 };
 
 QString XlrNotXls(const QString& path) { return QStringLiteral("不是有效的 Excel 文件（.xls）：%1").arg(path); }
+
+QString XlrDamaged(const QString& path) {
+  return QStringLiteral("文件已损坏，不是完整的 Excel 文件（.xls），不能读取：%1").arg(path);
+}
 
 QString XlrPasswordMessage(const QString& path) {
   return QStringLiteral("文件设有打开密码，不能读取，请在 Excel 中用密码打开、取消密码并保存后再导入：%1").arg(path);
@@ -524,7 +554,7 @@ bool ReadXlsBook(const QString& path, int rowsOf, WorkbookData* book, QString* e
   }
   XlrCompound cf;
   if (!cf.Open(file)) {
-    *error = XlrNotXls(path);
+    *error = cf.Damaged() ? XlrDamaged(path) : XlrNotXls(path);
     return false;
   }
   // An .xlsx protected by a password is such a compound file too, its workbook encrypted inside.
@@ -543,6 +573,11 @@ bool ReadXlsBook(const QString& path, int rowsOf, WorkbookData* book, QString* e
   }
   if (g.encrypted) {
     *error = XlrPasswordMessage(path);
+    return false;
+  }
+  // Every workbook has a sheet; one whose records name none is damaged, not empty.
+  if (g.sheetRecords == 0) {
+    *error = XlrDamaged(path);
     return false;
   }
   XlrCodePage page(g.codepage);
