@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString kDeleteQuestion = QStringLiteral("是否删除下列行？删除后数据将不可恢复：");
+const QString kRowsDeleteQuestion = QStringLiteral("是否删除下列行？删除后数据将不可恢复：");
 
 TEST_F(GridSetTest, LoadsTheDefinitionWithItsOptionsAndView) {
   auto dlg = open();
@@ -106,7 +106,7 @@ TEST_F(GridSetTest, RowChangesAreStoredAtOnceAndCancelDropsOnlyCellEdits) {
 
   // Delete: the record goes and the others are renumbered.
   g->Select(rowOf(*dlg, "Memo"), 1);
-  modal.answer(kDeleteQuestion, vbYes, ModalDriver::Contains);
+  modal.answer(kRowsDeleteQuestion, vbYes, ModalDriver::Contains);
   dlg->tbrTop_ButtonClick("Delete");
   EXPECT_EQ(rows(*gDbSys, "Select Count(*) From GridDisp Where ID=9005"), QStringList{"0"});
 
@@ -172,7 +172,7 @@ TEST_F(GridSetTest, DeleteRefusesWhenAnySelectedRowIsASystemColumn) {
 
   // Declining the question keeps the rows too.
   g->SetIsSelected(rowOf(*dlg, "Code"), false);
-  modal.answer(kDeleteQuestion, vbNo, ModalDriver::Contains);
+  modal.answer(kRowsDeleteQuestion, vbNo, ModalDriver::Contains);
   dlg->tbrTop_ButtonClick("delete");
   EXPECT_EQ(keys(*dlg).size(), 5);
 }
