@@ -30,7 +30,8 @@ class PickerLinesTest : public OrderLinesTest {
     model->SetMsgID(5001);
     clsPerm p;
     p.UserID = 7;
-    p.MsgID = 5001;
+    // The window asks the item of the kind it shows; 5001 stands only for kinds without one.
+    p.MsgID = model->RightsItem();
     p.PermString = permString;
     mdlRights::UserPermDict().insert(p.key(), p);
   }
@@ -231,6 +232,8 @@ TEST_P(PickerLinesTest, AddAndDeleteAreRefusedWithoutTheRightAndOnAuditedOrExecu
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);
     told.clear();
+    // Opening a new bill asks its kind's add right: the case before may have refused it.
+    mdlRights::ResetRights();
     const size_t boxes = shown().size();
     openGoods(41);
     rights(QString::fromLatin1(c.perm));

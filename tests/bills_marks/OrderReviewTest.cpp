@@ -146,10 +146,11 @@ TEST_P(OrderReviewTest, ABillNotStoredOrARefusedRightTakesNoOpinion) {
   EXPECT_EQ(told, QStringList{"还未选择单据，不能评审！"});
 
   mdlJxc::OrderModel& stored = openStored();
-  stored.SetMsgID(77002);
-  RefuseOper(77002, 5);
+  // The window asks the item of the kind it shows.
+  RefuseOper(stored.RightsItem(), 5);
   modal.answer(mdlRights::DenialText(), vbOK);
   stored.ProcAuth(2);
+  mdlRights::ResetRights();
   EXPECT_TRUE(told.isEmpty());
   EXPECT_EQ(num("Select Count(*) From JXC_OrderAuth"), 0);
 }
