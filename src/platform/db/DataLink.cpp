@@ -515,6 +515,10 @@ bool DataLink::InTransaction() const { return session_->transDepth > 0; }
 
 QString DataLink::TransConflict() const { return session_->conflict; }
 
+quint64 DataLink::RoundTrips() const {
+  return session_->backend ? session_->backend->roundTrips() : 0;
+}
+
 bool DataLink::RollbackTrans() {
   if (!begin()) return false;
   const int depth = session_->transDepth;

@@ -117,6 +117,10 @@ class DataLink {
   // client (SQLSTATE 40P01, 40001); empty otherwise. Work that failed so is worth running again
   // whole.
   QString TransConflict() const;
+  // The round trips to the server this connection has made since it connected (a pipeline of
+  // statements is one); 0 on a file database or when closed. Benchmarks and tests take the
+  // difference around an action to see what it costs over a network.
+  quint64 RoundTrips() const;
 
   QString LastError() const;
 

@@ -192,6 +192,10 @@ class Backend {
   // again): what is learnt about the schema is kept only while it stays the same. 0 where the
   // backend does not follow its schema, so that nothing is kept.
   virtual quint64 schemaGeneration() const { return 0; }
+  // How many times this connection has waited for the server since it was made: one for each
+  // exchange of messages (a pipeline of several statements is one). What a network between the
+  // program and its server costs is this number times the round trip. 0 for a file database.
+  virtual quint64 roundTrips() const { return 0; }
   // The number a yes/no column stores for yes: VB's -1 in data files, 1 (the original
   // server's bit) on the server.
   virtual int trueValue() const { return -1; }

@@ -612,7 +612,7 @@ const char* const PgBackend::kSessionSettings =
     "SET work_mem = '32MB'; SET jit = off";
 
 bool PgBackend::setUpSession(QString* error) {
-  PGresult* r = PQexec(conn_, kSessionSettings);
+  PGresult* r = exec(kSessionSettings);
   const bool ok = PgResultOk(r);
   if (!ok) *error = PgResultError(r, conn_, nullptr);
   PQclear(r);
@@ -709,12 +709,17 @@ std::shared_ptr<PgBackend::Cached> PgBackend::cachedFor(const QString& sql) {
   return c;
 }
 
+PGresult* PgBackend::exec(const char* sql) {
+  ++roundTrips_;
+  return PQexec(conn_, sql);
+}
+
 void PgBackend::flushDeallocations() {
   if (toDeallocate_.isEmpty() || !conn_) return;
   QByteArray sql;
   for (const QByteArray& name : toDeallocate_) sql += "DEALLOCATE " + name + ";";
   toDeallocate_.clear();
-  PQclear(PQexec(conn_, sql.constData()));
+  PQclear(exec(sql.constData()));
 }
 
 std::unique_ptr<Statement> PgBackend::prepare(const QString& sql, QString* rest, QString* error) {
@@ -764,7 +769,7 @@ std::unique_ptr<Statement> PgBackend::prepare(const QString& sql, QString* rest,
 }
 
 void PgBackend::rollbackStatementSavepoint() {
-  PQclear(PQexec(conn_, "ROLLBACK TO SAVEPOINT qx_stmt; RELEASE SAVEPOINT qx_stmt"));
+  PQclear(exec("ROLLBACK TO SAVEPOINT qx_stmt; RELEASE SAVEPOINT qx_stmt"));
 }
 
 // Sends the savepoint, the preparation, the statement and the release in one round trip.
@@ -810,6 +815,7 @@ PGresult* PgBackend::pipeline(Cached& c, const std::vector<Param>& params, bool 
     sent.push_back(Release);
   }
   if (ok) ok = PQpipelineSync(conn_);
+  ++roundTrips_;
   if (!ok) {
     *error = PgConnError(conn_);
     // Drain what was sent so the connection can leave pipeline mode.
@@ -891,6 +897,7 @@ PGresult* PgBackend::execOnce(Cached& c, const std::vector<Param>& params, bool 
     lengths[i] = static_cast<int>(params[i].data.size());
     formats[i] = params[i].binary ? 1 : 0;
   }
+  ++roundTrips_;
   PGresult* r = !named
                     ? PQexecParams(conn_, c.utf8.constData(), n, nullptr, values.data(),
                                    lengths.data(), formats.data(), 0)
@@ -922,7 +929,7 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
     // "cached plan must not change result type": a table changed under a prepared statement.
     // Prepare it again (once; any other refusal of this class comes back the same way).
     const QByteArray sql = "DEALLOCATE " + c.name;
-    PQclear(PQexec(conn_, sql.constData()));
+    PQclear(exec(sql.constData()));
     c.prepared = false;
     error->clear();
     forgetCatalog();

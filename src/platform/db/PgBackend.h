@@ -74,6 +74,7 @@ class PgBackend final : public Backend {
   bool hasReturning() const override { return true; }
   bool stableTies() const override { return false; }
   quint64 schemaGeneration() const override { return schemaGeneration_; }
+  quint64 roundTrips() const override { return roundTrips_; }
   int trueValue() const override { return 1; }
   QString beginSql(int depth) const override;
   QString commitSql(int depth) const override;
@@ -133,6 +134,8 @@ class PgBackend final : public Backend {
   void rollbackStatementSavepoint();
   void forgetCatalog();
   void flushDeallocations();
+  // PQexec of a text, counted as one round trip.
+  pg_result* exec(const char* sql);
   std::shared_ptr<Cached> cachedFor(const QString& sql);
   static bool UsesName(const Cached& c);
   const TableInfo* table(unsigned int oid);
@@ -153,6 +156,7 @@ class PgBackend final : public Backend {
 
   QHash<unsigned int, TableInfo> tables_;
   QHash<unsigned int, QString> typeNames_;
+  quint64 roundTrips_ = 0;        // exchanges with the server (see roundTrips)
   quint64 schemaGeneration_ = 1;  // counted up by forgetCatalog
   mutable int citextOid_ = -1;  // -1 not looked up yet, 0 none
   QHash<QString, QString> names_;  // qx_names
