@@ -1,6 +1,7 @@
 // The bill window's edit cycle over the line cell rules: a typed cell is committed through the
 // rules (rewritten, refused or asked about), read-only cells do not open, and a date cell is
 // edited in the window's date picker, Esc putting the cell and the line back.
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
 

@@ -2,6 +2,7 @@
 // columns edited in the list, 生成 making the receipts and reloading the list, a decision on
 // an approval row and the project settlement.
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 
