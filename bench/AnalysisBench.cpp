@@ -20,7 +20,8 @@
 // vacuumed, analysed and checkpointed before anything is timed, so that neither side pays for the
 // fill's writes. The analysis's figures must equal the floor's row by row and the bare
 // statements must give as many rows, or the run fails (a non-zero exit).
-// Goals: the analysis at most 1.5 x its bare statements, at most 2 x the floor.
+// Goals: the analysis at most 1.5 x its bare statements (sales by month on the server 1.3 x), at
+// most 2 x the floor.
 //
 // The server figures need QX_PG_HOST/QX_PG_PORT/QX_PG_USER (scripts/pgtest.sh start); the server
 // database is made anew and dropped at the end.
@@ -51,6 +52,9 @@ namespace {
 // least 7, at most 41 or about 12 s of rounds per entry.
 const benchdata::PairPlan kRounds = benchdata::SettlingPairs(7, 41, 12000);
 constexpr double kGoal = 1.5;
+// Sales by month on the server holds a closer goal: a single grouped query whose result the
+// analysis reads and lays out, with little work of its own around it.
+constexpr double kServerSalesGoal = 1.3;
 constexpr double kFloorGoal = 2.0;
 void Wrong(const char* what, const QString& why) { benchdata::FailResult(what, why); }
 const int kBills = benchdata::Sized(50000, 10000);
@@ -64,10 +68,11 @@ struct Entry {
   const char* what;
   bool byWarehouse;  // the balance per warehouse
   bool floor;        // a balance, with a floor to compare with
+  double serverGoal;  // against its bare statements on the server
 };
-const Entry kEntries[] = {{73, "stock balance", false, true},
-                          {74, "stock balance by warehouse", true, true},
-                          {62, "sales by month", false, false}};
+const Entry kEntries[] = {{73, "stock balance", false, true, kGoal},
+                          {74, "stock balance by warehouse", true, true, kGoal},
+                          {62, "sales by month", false, false, kServerSalesGoal}};
 
 const char* const kBegin = "2024-01-01 00:00:00";
 const char* const kEnd = "2024-06-30 23:59:59";
@@ -349,7 +354,8 @@ long PgBare(PGconn* conn, const QStringList& statements) {
   return rows;
 }
 
-void Measure(const char* engine, const std::function<long(const QStringList&)>& bare, const FloorRead& floor) {
+void Measure(const char* engine, bool server, const std::function<long(const QStringList&)>& bare,
+             const FloorRead& floor) {
   for (const Entry& e : kEntries) {
     FlexGrid grid;
     PrepareGrid(grid);
@@ -381,7 +387,7 @@ void Measure(const char* engine, const std::function<long(const QStringList&)>& 
         kRounds, nullptr, [&](int) { return staffbench::TimedMs([&] { RunAnalysis(e.gridType, grid, nullptr, &rows); }); },
         others);
     const QString what = QString::fromLatin1(engine) + QStringLiteral(": ") + QString::fromUtf8(e.what);
-    Line(what, "bare", figures[0], kGoal, rows);
+    Line(what, "bare", figures[0], server ? e.serverGoal : kGoal, rows);
     if (e.floor) Line(what + QStringLiteral(", against its floor"), "floor", figures[1], kFloorGoal, rows);
   }
 }
@@ -433,7 +439,7 @@ void MeasureSqlite() {
   gSys.DB->DBSource = file;
   gSys.DBType = 0;
   if (gSys.DB->Open())
-    Measure("SQLite", [bare](const QStringList& statements) { return SqliteBare(bare, statements); },
+    Measure("SQLite", false, [bare](const QStringList& statements) { return SqliteBare(bare, statements); },
             [bare](const QByteArray& sql, Balance* into) {
               long rows = 0;
               SqliteRows(bare, sql, into, &rows);
@@ -477,7 +483,7 @@ void MeasurePg() {
     pg.pointAt(*gSys.DB, name);
     gSys.DBType = 1;
     if (gSys.DB->Open())
-      Measure("PostgreSQL", [conn](const QStringList& statements) { return PgBare(conn, statements); },
+      Measure("PostgreSQL", true, [conn](const QStringList& statements) { return PgBare(conn, statements); },
               [conn](const QByteArray& sql, Balance* into) {
                 long rows = 0;
                 PgRows(conn, sql, into, &rows);
