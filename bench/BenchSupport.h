@@ -156,8 +156,9 @@ inline PGconn* PgConnect(const QString& host, const QString& port, const QString
 // Pairs are added until the median is known closely enough that another run gives the same
 // figure: until the ratios at ranks n/2 -+ sqrt(n)/2 (a sample median's standard error in ranks,
 // whatever the spread of the ratios) lie within `tolerance` on either side of it: two runs' medians
-// then differ by 0.1 less than once in a hundred. At least minPairs, at most maxPairs, and no more
-// once budgetMs went by. The first warmPairs pairs warm both sides alike (first statements,
+// on a machine in the same state then differ by 0.1 less than once in a hundred. At least
+// minPairs, at most maxPairs, and no more once budgetMs went by (a busy machine may stop a
+// figure there, its range printed wider). The first warmPairs pairs warm both sides alike (first statements,
 // plans, caches, the server's buffers) and are not kept.
 struct PairPlan {
   int minPairs = 11;
@@ -200,8 +201,8 @@ inline void MedianBounds(std::vector<double> r, double* low, double* high) {
 }
 
 // The same with more than one other side: each round runs ours and every other side, the order
-// turning round by round (the first side of one round is the last of the next, and the sides
-// after it follow in turn; two sides alternate, the bare side first in even rounds), and each
+// turning round by round (the last side of one round is the first of the next, the others
+// following in turn; two sides alternate, the bare side first in even rounds), and each
 // other side gets the median of its rounds' ratios with ours. Rounds are added until every figure
 // is known as closely as the plan asks.
 inline std::vector<PairedFigure> MeasureInTurns(const PairPlan& plan, const std::function<void(int)>& setup,

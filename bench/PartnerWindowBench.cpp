@@ -14,8 +14,8 @@
 // How it is measured: each runs in pairs with the bare loop's, the pair's order alternating and
 // the first pair warming both sides alike; its figure is the median of the pairs' ratios (window
 // over bare, moments apart: the machine's load of the moment falls on both alike), not the ratio
-// of two medians taken apart (benchdata::MeasurePairs). The last page takes pairs until that
-// median settles (at least 25). On the server the bare connection runs with the program's
+// of two medians taken apart (benchdata::MeasurePairs). Each takes pairs until that median
+// settles (the last page at least 25). On the server the bare connection runs with the program's
 // session settings, and the filled database is checkpointed before anything is timed.
 // Goal: each at most 1.5 x the bare loop's, growth at most 150 MB.
 //
