@@ -1,7 +1,7 @@
 // The stock balance over 1,000,000 goods movement lines (50,000 bills of 20 lines, 10,000 goods,
 // 20 warehouses, two years of dates, purchases, sales, returns, transfers, stock-takings and
-// issues; in the quick setting 200,000 lines of 2,000 goods, as many lines per item), through the analysis (work tables, statements, result read, grid loaded), side by
-// side with
+// issues; in the quick setting 200,000 lines of 2,000 goods, as many lines per item), through
+// the analysis (work tables, statements, result read, grid loaded), side by side with
 //   bare   the analysis's own statements run bare on the same kind of TEMP tables (sqlite3 with
 //          the registered functions; libpq for the server), each in the engine's own dialect
 //   floor  one grouped query over the movements that gives the same figures (the balance only)
@@ -9,12 +9,19 @@
 //   stock balance                 all warehouses together (grid type 73)
 //   stock balance by warehouse    (grid type 74)
 //   purchases and sales by month  (grid type 62), against its bare statements only
-// The sides run in turns (analysis, bare, floor, analysis, ...) after the round that checks their
-// results, which warms the caches, on a data file that stays in the page cache (the SQLite file
-// is kept in the build folder between runs and copied for each), and the medians are compared: the machine's load of the
-// moment falls on every side alike. The analysis's figures must equal the floor's row by row and
-// the bare statements must give as many rows, or the run fails (a non-zero exit).
-// Goals: the analysis at most 1.5 x its bare statements, at most 2 x the floor.
+// How it is measured: after the round that checks the results, the sides run in rounds, the
+// order turning each round (bare, floor, analysis; analysis, bare, floor; ...); the first round
+// warms every side alike and is not kept. Each figure is the median of its rounds' ratios (the
+// analysis's time over the other side's in the same round, moments apart, so that the machine's
+// load of the moment falls on both alike), rounds being added until that median settles
+// (benchdata::MeasureInTurns: at least 7, at most 41 or about 12 s). The SQLite file stays in
+// the page cache (it is kept in the build folder between runs and copied for each). On the server
+// both sides' connections run with the program's session settings, and the filled database is
+// vacuumed, analysed and checkpointed before anything is timed, so that neither side pays for the
+// fill's writes. The analysis's figures must equal the floor's row by row and the bare
+// statements must give as many rows, or the run fails (a non-zero exit).
+// Goals: the analysis at most 1.5 x its bare statements (sales by month on the server 1.3 x), at
+// most 2 x the floor.
 //
 // The server figures need QX_PG_HOST/QX_PG_PORT/QX_PG_USER (scripts/pgtest.sh start); the server
 // database is made anew and dropped at the end.
@@ -41,12 +48,13 @@
 
 namespace {
 
-// Rounds of the sides taken in turns: at least kRepeats, more for a comparison whose round is
-// short (up to kMaxRepeats, about kRoundsMs in all), whose median a busy moment moves more.
-constexpr int kRepeats = 3;
-constexpr int kMaxRepeats = 9;
-constexpr double kRoundsMs = 2000;
+// Rounds of the sides taken in turns, until the median of each comparison's ratios settles: at
+// least 7, at most 41 or about 12 s of rounds per entry.
+const benchdata::PairPlan kRounds = benchdata::SettlingPairs(7, 41, 12000);
 constexpr double kGoal = 1.5;
+// Sales by month on the server holds a closer goal: a single grouped query whose result the
+// analysis reads and lays out, with little work of its own around it.
+constexpr double kServerSalesGoal = 1.3;
 constexpr double kFloorGoal = 2.0;
 void Wrong(const char* what, const QString& why) { benchdata::FailResult(what, why); }
 const int kBills = benchdata::Sized(50000, 10000);
@@ -60,10 +68,11 @@ struct Entry {
   const char* what;
   bool byWarehouse;  // the balance per warehouse
   bool floor;        // a balance, with a floor to compare with
+  double serverGoal;  // against its bare statements on the server
 };
-const Entry kEntries[] = {{73, "stock balance", false, true},
-                          {74, "stock balance by warehouse", true, true},
-                          {62, "sales by month", false, false}};
+const Entry kEntries[] = {{73, "stock balance", false, true, kGoal},
+                          {74, "stock balance by warehouse", true, true, kGoal},
+                          {62, "sales by month", false, false, kServerSalesGoal}};
 
 const char* const kBegin = "2024-01-01 00:00:00";
 const char* const kEnd = "2024-06-30 23:59:59";
@@ -237,8 +246,8 @@ QStringList TempTables(const QStringList& statements) {
 
 bool IsQuery(const QString& s) { return s.trimmed().startsWith(QLatin1String("select"), Qt::CaseInsensitive); }
 
-void Line(const QString& what, const char* side, double analysis, double other, double goal, long rows) {
-  benchdata::PrintComparison(what, "analysis", analysis, side, other, goal);
+void Line(const QString& what, const char* side, const benchdata::PairedFigure& figure, double goal, long rows) {
+  benchdata::PrintPaired(what, "analysis", side, figure, goal);
   std::printf("    [%ld result rows]\n", rows);
 }
 
@@ -345,15 +354,14 @@ long PgBare(PGconn* conn, const QStringList& statements) {
   return rows;
 }
 
-void Measure(const char* engine, const std::function<long(const QStringList&)>& bare, const FloorRead& floor) {
+void Measure(const char* engine, bool server, const std::function<long(const QStringList&)>& bare,
+             const FloorRead& floor) {
   for (const Entry& e : kEntries) {
     FlexGrid grid;
     PrepareGrid(grid);
     QStringList statements;
     long rows = 0;
     RecordsetPtr result;
-    QElapsedTimer round;
-    round.start();
     if (!RunAnalysis(e.gridType, grid, &statements, &rows, &result)) {
       Wrong(e.what, QStringLiteral("the analysis did not run"));
       continue;
@@ -370,15 +378,17 @@ void Measure(const char* engine, const std::function<long(const QStringList&)>& 
       if (!diff.isEmpty()) Wrong(e.what, diff);
     }
     result.reset();
-    const int repeats = std::clamp(int(kRoundsMs / std::max<qint64>(round.elapsed(), 1)), kRepeats, kMaxRepeats);
-    std::vector<std::function<void()>> runs = {[&] { RunAnalysis(e.gridType, grid, nullptr, &rows); },
-                                               [&] { bare(statements); }};
-    if (e.floor) runs.push_back([&] { floor(floorSql, nullptr); });
-    // The round above, in the same order, warmed the caches.
-    const std::vector<double> ms = benchdata::InterleavedMediansMs(repeats, runs, false);
+    // The round above ran every side once; the plan's first round, untimed, warms them again in
+    // the order of the rounds that follow.
+    std::vector<std::function<double(int)>> others = {
+        [&](int) { return staffbench::TimedMs([&] { bare(statements); }); }};
+    if (e.floor) others.push_back([&](int) { return staffbench::TimedMs([&] { floor(floorSql, nullptr); }); });
+    const std::vector<benchdata::PairedFigure> figures = benchdata::MeasureInTurns(
+        kRounds, nullptr, [&](int) { return staffbench::TimedMs([&] { RunAnalysis(e.gridType, grid, nullptr, &rows); }); },
+        others);
     const QString what = QString::fromLatin1(engine) + QStringLiteral(": ") + QString::fromUtf8(e.what);
-    Line(what, "bare", ms[0], ms[1], kGoal, rows);
-    if (e.floor) Line(what + QStringLiteral(", against its floor"), "floor", ms[0], ms[2], kFloorGoal, rows);
+    Line(what, "bare", figures[0], server ? e.serverGoal : kGoal, rows);
+    if (e.floor) Line(what + QStringLiteral(", against its floor"), "floor", figures[1], kFloorGoal, rows);
   }
 }
 
@@ -429,7 +439,7 @@ void MeasureSqlite() {
   gSys.DB->DBSource = file;
   gSys.DBType = 0;
   if (gSys.DB->Open())
-    Measure("SQLite", [bare](const QStringList& statements) { return SqliteBare(bare, statements); },
+    Measure("SQLite", false, [bare](const QStringList& statements) { return SqliteBare(bare, statements); },
             [bare](const QByteArray& sql, Balance* into) {
               long rows = 0;
               SqliteRows(bare, sql, into, &rows);
@@ -453,10 +463,8 @@ void MeasurePg() {
     std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(error));
     return;
   }
-  PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
-  // The bare statements and the floor run with the settings of the program's connections (the
-  // memory a pass may take before it spills to disk, no statement compiled to machine code).
-  PQclear(PQexec(conn, qxdb::PgBackend::kSessionSettings));
+  // The bare statements and the floor run with the settings of the program's connections.
+  PGconn* conn = staffbench::BarePgConnect(pg, name);
   QElapsedTimer t;
   t.start();
   bool filled = PQstatus(conn) == CONNECTION_OK;
@@ -468,13 +476,14 @@ void MeasurePg() {
     PQclear(r);
   }
   if (filled) {
+    staffbench::SettleServer(conn);
     std::printf("\nPostgreSQL over loopback, %d movement lines (made in %.1f s):\n", kBills * kLinesPerBill,
                 t.elapsed() / 1000.0);
     gSys.DB = std::make_shared<DataLink>();
     pg.pointAt(*gSys.DB, name);
     gSys.DBType = 1;
     if (gSys.DB->Open())
-      Measure("PostgreSQL", [conn](const QStringList& statements) { return PgBare(conn, statements); },
+      Measure("PostgreSQL", true, [conn](const QStringList& statements) { return PgBare(conn, statements); },
               [conn](const QByteArray& sql, Balance* into) {
                 long rows = 0;
                 PgRows(conn, sql, into, &rows);

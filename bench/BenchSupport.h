@@ -1,8 +1,9 @@
 #pragma once
 // What the benchmarks share: the benchmark table (a SQLite file with one table T of 100,000
 // rows: ID, 4 INTEGER, 5 DOUBLE, 5 VARCHAR(50), 5 DATETIME columns), a reporter that keeps
-// each benchmark's time so that main can print the ratio of two, runs taken in turns, a file
-// dropped from the page cache, and the mark of a wrong result that makes the run fail.
+// each benchmark's time so that main can print the ratio of two, sides taken in alternating
+// pairs with the median of their ratios, a file dropped from the page cache, and the mark of a
+// wrong result that makes the run fail.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QString>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -143,26 +145,121 @@ inline PGconn* PgConnect(const QString& host, const QString& port, const QString
   return PQconnectdbParams(k.data(), v.data(), 0);
 }
 
-// The medians of several runs taken in turns (a, b, c, a, b, c, ...) after one warming round (left
-// out when the caller's own round just before warmed the caches), in milliseconds: the sides of
-// a comparison share the machine's load of the moment, so that a busy machine moves their ratio
-// little.
-inline std::vector<double> InterleavedMediansMs(int repeats, const std::vector<std::function<void()>>& runs,
-                                                bool warm = true) {
-  std::vector<std::vector<double>> ms(runs.size());
-  for (int i = warm ? 0 : 1; i <= repeats; ++i)
-    for (size_t r = 0; r < runs.size(); ++r) {
-      QElapsedTimer t;
-      t.start();
-      runs[r]();
-      if (i > 0) ms[r].push_back(t.nsecsElapsed() / 1e6);
+// A program side ("ours") and its bare side measured in alternating pairs. Pair i runs setup(i)
+// untimed, then both sides, ours first in odd pairs and the bare side first in even ones; each
+// side times its own run and returns milliseconds, so that work it does untimed stays outside.
+// The figure is the median of the pairs' ratios (ours / bare): the two runs of a pair are
+// moments apart and share the machine's and the server's state of that moment, so a busy
+// moment moves one ratio of many instead of one side's median alone, as medians of the sides
+// taken apart let it.
+//
+// Pairs are added until the median is known closely enough that another run gives the same
+// figure: until the ratios at ranks n/2 -+ sqrt(n)/2 (a sample median's standard error in ranks,
+// whatever the spread of the ratios) lie within `tolerance` on either side of it: two runs' medians
+// on a machine in the same state then differ by 0.1 less than once in a hundred. At least
+// minPairs, at most maxPairs, and no more once budgetMs went by (a busy machine may stop a
+// figure there, its range printed wider). The first warmPairs pairs warm both sides alike (first statements,
+// plans, caches, the server's buffers) and are not kept.
+struct PairPlan {
+  int minPairs = 11;
+  int maxPairs = 61;
+  double budgetMs = 15000;
+  double tolerance = 0.025;
+  int warmPairs = 1;
+};
+
+// Pairs until the median settles: at least minPairs, at most maxPairs or budgetMs.
+inline PairPlan SettlingPairs(int minPairs, int maxPairs, double budgetMs) {
+  PairPlan plan;
+  plan.minPairs = minPairs;
+  plan.maxPairs = maxPairs;
+  plan.budgetMs = budgetMs;
+  return plan;
+}
+
+struct PairedFigure {
+  double ours = 0, bare = 0;  // the sides' medians, in milliseconds
+  double ratio = 0;           // the median of the pairs' ratios
+  double low = 0, high = 0;   // the ratios a standard error below and above the median
+  int pairs = 0;              // pairs kept
+};
+
+inline double MedianOf(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The ratios a standard error of the median below and above it (see PairPlan).
+inline void MedianBounds(std::vector<double> r, double* low, double* high) {
+  std::sort(r.begin(), r.end());
+  const int n = int(r.size());
+  const int reach = int(std::ceil(std::sqrt(double(n)) / 2));
+  *low = n ? r[size_t(std::max(0, (n - 1) / 2 - reach))] : 0;
+  *high = n ? r[size_t(std::min(n - 1, n / 2 + reach))] : 0;
+}
+
+// The same with more than one other side: each round runs ours and every other side, the order
+// turning round by round (the last side of one round is the first of the next, the others
+// following in turn; two sides alternate, the bare side first in even rounds), and each
+// other side gets the median of its rounds' ratios with ours. Rounds are added until every figure
+// is known as closely as the plan asks.
+inline std::vector<PairedFigure> MeasureInTurns(const PairPlan& plan, const std::function<void(int)>& setup,
+                                                const std::function<double(int)>& ours,
+                                                const std::vector<std::function<double(int)>>& others) {
+  const size_t sides = others.size() + 1;
+  std::vector<std::vector<double>> ms(sides), ratios(others.size());
+  std::vector<PairedFigure> figures(others.size());
+  QElapsedTimer spent;
+  spent.start();
+  std::vector<double> t(sides);
+  for (int i = 0;; ++i) {
+    if (setup) setup(i);
+    for (size_t k = 0; k < sides; ++k) {
+      const size_t side = (sides - size_t(i) % sides + k + 1) % sides;
+      t[side] = side == 0 ? ours(i) : others[side - 1](i);
     }
-  std::vector<double> medians;
-  for (std::vector<double>& m : ms) {
-    std::sort(m.begin(), m.end());
-    medians.push_back(m.empty() ? 0 : m[m.size() / 2]);
+    if (i < plan.warmPairs) continue;
+    for (size_t s = 0; s < sides; ++s) ms[s].push_back(t[s]);
+    bool close = true;
+    for (size_t o = 0; o < others.size(); ++o) {
+      ratios[o].push_back(t[o + 1] > 0 ? t[0] / t[o + 1] : 0);
+      MedianBounds(ratios[o], &figures[o].low, &figures[o].high);
+      close = close && figures[o].high - figures[o].low <= 2 * plan.tolerance;
+    }
+    const int n = int(ms[0].size());
+    if (n >= plan.minPairs && (close || n >= plan.maxPairs || spent.elapsed() >= plan.budgetMs)) break;
   }
-  return medians;
+  for (size_t o = 0; o < others.size(); ++o) {
+    figures[o].ours = MedianOf(ms[0]);
+    figures[o].bare = MedianOf(ms[o + 1]);
+    figures[o].ratio = MedianOf(ratios[o]);
+    figures[o].pairs = int(ratios[o].size());
+  }
+  return figures;
+}
+
+inline PairedFigure MeasurePairs(const PairPlan& plan, const std::function<void(int)>& setup,
+                                 const std::function<double(int)>& ours, const std::function<double(int)>& bare) {
+  return MeasureInTurns(plan, setup, ours, {bare}).front();
+}
+
+// "<label>: <ours> t ms, <bare> t ms, n pairs, ratio R (goal <= G)": a paired figure, its ratio
+// the median of the pairs' (not the ratio of the two medians printed beside it).
+inline void PrintPaired(const QString& label, const char* ours, const char* bare, const PairedFigure& f, double goal) {
+  if (!(f.ours > 0) || !(f.bare > 0))
+    FailResult(label.toUtf8().constData(), QStringLiteral("a side has no time (%1 ms, %2 ms)").arg(f.ours).arg(f.bare));
+  PrintFigure(label,
+              QStringLiteral("%1 %2 ms, %3 %4 ms, %5 pairs (ratios %6-%7 around the median)")
+                  .arg(QLatin1String(ours))
+                  .arg(f.ours, 0, 'f', f.ours < 1 ? 4 : 2)
+                  .arg(QLatin1String(bare))
+                  .arg(f.bare, 0, 'f', f.bare < 1 ? 4 : 2)
+                  .arg(f.pairs)
+                  .arg(f.low, 0, 'f', 2)
+                  .arg(f.high, 0, 'f', 2),
+              f.ratio, goal);
 }
 
 // Remembers each benchmark's time per iteration so that main can print the ratio; a run that

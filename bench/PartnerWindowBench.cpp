@@ -11,7 +11,12 @@
 //           server from the list's end (the key closes the order there), on SQLite with the
 //           offset of the list's own order
 //   memory  resident growth while the window is open
-// Each is measured beside the bare loop's, the pair's order alternating.
+// How it is measured: each runs in pairs with the bare loop's, the pair's order alternating and
+// the first pair warming both sides alike; its figure is the median of the pairs' ratios (window
+// over bare, moments apart: the machine's load of the moment falls on both alike), not the ratio
+// of two medians taken apart (benchdata::MeasurePairs). Each takes pairs until that median
+// settles (the last page at least 25). On the server the bare connection runs with the program's
+// session settings, and the filled database is checkpointed before anything is timed.
 // Goal: each at most 1.5 x the bare loop's, growth at most 150 MB.
 //
 // The data file is a copy of the shipped template with the customers written by one statement,
@@ -50,10 +55,14 @@ namespace {
 constexpr int kRepeats = 5;  // the quick setting too: fewer make the small figures noisy
 // The pairs of the search and the region click, a tenth of a second and more each: fewer in the
 // quick setting, where the median of seven keeps them within a few hundredths.
-const int kLongPairs = benchdata::Sized(2 * kRepeats, 7);
+// As many as the median of their ratios takes to settle, at least that many.
+const benchdata::PairPlan kLongPairs = benchdata::SettlingPairs(benchdata::Sized(2 * kRepeats, 7), 31, 8000);
+// The openings, a tenth of a second each: likewise, at least ten.
+const benchdata::PairPlan kOpenPairs = benchdata::SettlingPairs(2 * kRepeats, 41, 8000);
 // The pairs of the last page, a few milliseconds on the server: one busy moment of the machine
-// moves the median of ten by a tenth of the ratio, of twenty-five by far less.
-constexpr int kShortPairs = 25;
+// moves the median of ten by a tenth of the ratio, of twenty-five by far less. As many as the
+// median of their ratios takes to settle, at least 25.
+const benchdata::PairPlan kShortPairs = benchdata::SettlingPairs(25, 101, 20000);
 constexpr double kGoal = 1.5;
 constexpr double kMemoryGoalMb = 150;
 constexpr int kRegions = 20;  // groups 2 .. 21 under the root
@@ -203,7 +212,7 @@ void Measure(const char* engine, const Bare& bare, long rows) {
   // Each opening and click beside the bare loop's, the pair's order alternating: a side measured
   // seconds after the other finds the machine in another state.
   const staffbench::PairedMs open = staffbench::PairedMediansMs(
-      2 * kRepeats,
+      kOpenPairs,
       [&](int) {
         window.reset();
         return staffbench::TimedMs([&] { window = OpenWindow(); });
@@ -257,15 +266,12 @@ void Measure(const char* engine, const Bare& bare, long rows) {
   std::printf("\n%s, %ld customers, pages of %ld rows:\n", engine, rows, kPageRows);
   std::printf("  window built and set up (no bare counterpart): %.2f ms\n", build);
   const QString e = QString::fromLatin1(engine) + QStringLiteral(": ");
-  benchdata::PrintComparison(e + QStringLiteral("open: window built, list to its first page"), "window", open.window,
-                             "bare", open.bare, kGoal);
+  benchdata::PrintPaired(e + QStringLiteral("open: window built, list to its first page"), "window", "bare", open.paired, kGoal);
   benchdata::PrintComparison(e + QStringLiteral("open: the list load alone"), "window", open.window - build, "bare",
                              open.bare, kGoal);
-  benchdata::PrintComparison(e + QStringLiteral("name search (Name Like '%77%')"), "window", search.window, "bare",
-                             search.bare, kGoal);
-  benchdata::PrintComparison(e + QStringLiteral("region click"), "window", region.window, "bare", region.bare, kGoal);
-  benchdata::PrintComparison(e + QStringLiteral("last page of a list just loaded"), "window", last.window, "bare",
-                             last.bare, kGoal);
+  benchdata::PrintPaired(e + QStringLiteral("name search (Name Like '%77%')"), "window", "bare", search.paired, kGoal);
+  benchdata::PrintPaired(e + QStringLiteral("region click"), "window", "bare", region.paired, kGoal);
+  benchdata::PrintPaired(e + QStringLiteral("last page of a list just loaded"), "window", "bare", last.paired, kGoal);
   benchdata::PrintLimit(e + QStringLiteral("resident growth, window open"), growthMb, kMemoryGoalMb, "MB");
 }
 
@@ -296,11 +302,12 @@ void MeasurePg(long rows) {
         if (!staffbench::PgRunOn(conn, sql.toUtf8(), e)) return false;
       return true;
     }, &error) && staffbench::PgRunOn(conn, vacuum.toUtf8(), &error);
+    if (error.isEmpty()) staffbench::SettleServer(conn);
     PQfinish(conn);
   }
   if (error.isEmpty()) {
     std::printf("\nPostgreSQL: %ld customers generated in %.1f s\n", rows, t.elapsed() / 1000.0);
-    PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
+    PGconn* conn = staffbench::BarePgConnect(pg, name);
     staffbench::OnServerLink(link, [&] { Measure("PostgreSQL over loopback", PgBare(conn), rows); });
     PQfinish(conn);
   } else {

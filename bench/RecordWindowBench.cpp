@@ -22,6 +22,13 @@
 //           skipping every row before it (the same page read from the list's end is printed
 //           beside it)
 //   memory  resident growth while the window is open
+// How it is measured: each of open, group, search and last runs in pairs with its bare loop, the
+// pair's order alternating and the first pair warming both sides alike; its figure is the median
+// of the pairs' ratios (window over bare, moments apart: the machine's load of the moment falls
+// on both alike), not the ratio of two medians taken apart (benchdata::MeasurePairs). Each takes
+// pairs until that median settles (the last page at least 15). On the server the bare connection runs
+// with the program's session settings, and the filled database is checkpointed before anything
+// is timed.
 // Goal: each at most 1.5 x the bare loop's, the window built and set up in at most 20 ms,
 // growth at most 150 MB.
 //
@@ -61,9 +68,14 @@
 namespace {
 
 const int kRepeats = benchdata::Sized(5, 3);
+// The pairs of the openings and the clicks, and of the search: as many as the median of their
+// ratios takes to settle, at least as many as the quick and the full setting took before.
+const benchdata::PairPlan kLongPairs = benchdata::SettlingPairs(2 * kRepeats, 8 * kRepeats, 8000);
+const benchdata::PairPlan kSearchPairs = benchdata::SettlingPairs(kRepeats, 4 * kRepeats, 8000);
 // The pairs of the last page, a few milliseconds on the server: the median of three moved with
-// one busy moment of the machine by a fifth of the ratio.
-constexpr int kShortPairs = 15;
+// one busy moment of the machine by a fifth of the ratio. As many as the median of their ratios
+// takes to settle, at least 15.
+const benchdata::PairPlan kShortPairs = benchdata::SettlingPairs(15, 101, 20000);
 constexpr double kGoal = 1.5;
 constexpr double kMemoryGoalMb = 150;
 constexpr double kBuildGoalMs = 20;
@@ -190,6 +202,8 @@ bool PrepareDataFile(const QString& file, long rows) {
 struct Figures {
   double build = 0, open = 0, openBare = 0, group = 0, groupBare = 0, search = 0, searchBare = 0;
   double last = 0, lastBare = 0, growthMb = 0;
+  // The paired figures: each with the median of its pairs' ratios, the ratio printed.
+  benchdata::PairedFigure openPaired, groupPaired, searchPaired, lastPaired;
   // The plain bare statements (the table's columns alone).
   double openPlain = 0, groupPlain = 0, searchPlain = 0, lastPlain = 0;
   QString listSql;  // the window's own list statement
@@ -216,7 +230,7 @@ void MeasureOpen(const BareRead& read, Figures* f, std::unique_ptr<frmDocument>*
   std::vector<double> build;
   long sink = 0;
   const staffbench::PairedMs open = staffbench::PairedMediansMs(
-      2 * kRepeats,
+      kLongPairs,
       [&](int i) {
         kept->reset();
         QElapsedTimer t;
@@ -233,6 +247,7 @@ void MeasureOpen(const BareRead& read, Figures* f, std::unique_ptr<frmDocument>*
   f->build = staffbench::Median(build);
   f->open = open.window;
   f->openBare = open.bare;
+  f->openPaired = open.paired;
 }
 
 // QX_BENCH_PROFILE=open|group|search repeats that one step 50 times on the SQLite file and
@@ -305,7 +320,7 @@ void MeasureWindow(const BareRead& read, Figures* f) {
   // ratio by half).
   long sink = 0;
   const staffbench::PairedMs clicks = staffbench::PairedMediansMs(
-      2 * kRepeats,
+      kLongPairs,
       [&](int i) {
         QTreeWidgetItem* node =
             mdlIndex::NodeByKey(doc->treeGroup, QString::number(DepartmentOf(i).id) + QLatin1Char('K'));
@@ -315,6 +330,7 @@ void MeasureWindow(const BareRead& read, Figures* f) {
       [&](int i) { return staffbench::TimedMs([&] { BareCountAndPage(read, DepartmentWhere(i), 1, true, &sink); }); });
   f->group = clicks.window;
   f->groupBare = clicks.bare;
+  f->groupPaired = clicks.paired;
   // The search and the last page are over the whole list, as the bare loop's: the top group
   // lifts the department's restriction the clicks left.
   doc->treeGroup_NodeClick(doc->treeGroup->topLevelItem(0));
@@ -322,10 +338,11 @@ void MeasureWindow(const BareRead& read, Figures* f) {
   // The search and the last page beside the bare loop's, the pair's order alternating, as the
   // clicks.
   const staffbench::PairedMs search = staffbench::PairedMediansMs(
-      kRepeats, [&](int) { return staffbench::TimedMs([&] { doc->LoadMainRSToGrid(kSearch, 0); }); },
+      kSearchPairs, [&](int) { return staffbench::TimedMs([&] { doc->LoadMainRSToGrid(kSearch, 0); }); },
       [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(read, kSearch, 1, true, &sink); }); });
   f->search = search.window;
   f->searchBare = search.bare;
+  f->searchPaired = search.paired;
   // The whole list loaded afresh (count and first page, untimed) before each pair, ahead of
   // whichever side runs first, so that the last page is read from the database as a user's
   // first move to it reads it.
@@ -338,6 +355,7 @@ void MeasureWindow(const BareRead& read, Figures* f) {
       [&](int) { return staffbench::TimedMs([&] { read(BareLastPage(f->rows, f->lastPage, true), &sink); }); });
   f->last = last.window;
   f->lastBare = last.bare;
+  f->lastPaired = last.paired;
   f->growthMb = (ResidentKb() - before) / 1024.0;
   if (doc->grdPage->Rows() <= doc->grdPage->FixedRows())
     benchdata::FailResult("window", QStringLiteral("the last page is empty"));
@@ -395,19 +413,26 @@ void MeasureEngine(const char* engine, const BareRead& read, long rows) {
 
 void Print(const char* engine, long rows, const Figures& f) {
   const QString e = QStringLiteral("%1, pages of %2: ").arg(QLatin1String(engine)).arg(gPageRows);
+  auto plainLine = [](double window, double plain) {
+    std::printf("    (plain bare %.2f ms: the window %.2f times that)\n", plain, plain > 0 ? window / plain : 0);
+  };
   auto line = [&](const char* what, double window, double bare, double plain) {
     benchdata::PrintComparison(e + QString::fromUtf8(what), "window", window, "bare", bare, kGoal);
-    std::printf("    (plain bare %.2f ms: the window %.2f times that)\n", plain, plain > 0 ? window / plain : 0);
+    plainLine(window, plain);
+  };
+  auto paired = [&](const char* what, const benchdata::PairedFigure& figure, double plain) {
+    benchdata::PrintPaired(e + QString::fromUtf8(what), "window", "bare", figure, kGoal);
+    plainLine(figure.ours, plain);
   };
   std::printf("\n%s, %ld staff records, pages of %ld rows:\n", engine, rows, gPageRows);
   std::printf("  the window's list: %s\n", qPrintable(f.listSql));
   benchdata::PrintLimit(e + QStringLiteral("window built and set up"), f.build, kBuildGoalMs, "ms");
-  line("open: window built, list to its first page", f.open, f.openBare, f.openPlain);
+  paired("open: window built, list to its first page", f.openPaired, f.openPlain);
   line("open: the list load alone", f.open - f.build, f.openBare, f.openPlain);
   line("  of which the paged recordset (no window)", f.pagedOnly, f.openBare, f.openPlain);
-  line("department click (a department, its sections)", f.group, f.groupBare, f.groupPlain);
-  line("name search (Name Like '%明%')", f.search, f.searchBare, f.searchPlain);
-  line("last page of a list just loaded", f.last, f.lastBare, f.lastPlain);
+  paired("department click (a department, its sections)", f.groupPaired, f.groupPlain);
+  paired("name search (Name Like '%明%')", f.searchPaired, f.searchPlain);
+  paired("last page of a list just loaded", f.lastPaired, f.lastPlain);
   std::printf("  %-44s %8.2f ms (no goal: the same page as a loop reading from the list's end gets it)\n",
               "  the bare loop's last page from the end", f.lastFromEnd);
   benchdata::PrintLimit(e + QStringLiteral("resident growth, window open"), f.growthMb, kMemoryGoalMb, "MB");
@@ -426,7 +451,7 @@ void MeasurePg(long rows) {
     staffbench::DropStaffServerDb(pg, name);
     return;
   }
-  PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
+  PGconn* conn = staffbench::BarePgConnect(pg, name);
   gServer = true;
   staffbench::OnServerLink(link, [&] { MeasureEngine("PostgreSQL over loopback", PgReader(conn), rows); });
   gServer = false;

@@ -78,13 +78,14 @@ inline double MedianMs(int repeats, const std::function<void()>& run) {
   return MedianMs(repeats, nullptr, [&run](int) { run(); });
 }
 
-// Two sides of the same work measured side by side: pair i runs window(i) and bare(i), the
-// pair's order alternating, for i = 0 .. pairs (pair 0 warms the caches and is not kept). Each
-// side times its own run and returns milliseconds (setup it does untimed stays outside). Run a
-// side's repeats seconds after the other's and the machine's and the server's state alone moves
-// the ratio: on a loaded machine by half.
+// Two sides of the same work measured side by side, in alternating pairs (benchdata::MeasurePairs):
+// pair i runs window(i) and bare(i), the pair's order alternating, for i = 0 .. pairs (pair 0
+// warms the caches and is not kept). Each side times its own run and returns milliseconds (setup
+// it does untimed stays outside). Run a side's repeats seconds after the other's and the
+// machine's and the server's state alone moves the ratio: on a loaded machine by half.
 struct PairedMs {
-  double window = 0, bare = 0;
+  double window = 0, bare = 0;   // the sides' medians
+  benchdata::PairedFigure paired;  // with the median of the pairs' ratios, the figure to print
 };
 
 inline double Median(std::vector<double> ms) {
@@ -95,31 +96,30 @@ inline double Median(std::vector<double> ms) {
 // setup(i), when given, runs untimed before pair i's first side, whichever it is: a side that
 // always followed heavy setup work (a list of a million rows counted anew) would pay for the
 // server and the machine still busy with it, and the other side never.
+inline PairedMs PairedMediansMs(const benchdata::PairPlan& plan, const std::function<void(int)>& setup,
+                                const std::function<double(int)>& window,
+                                const std::function<double(int)>& bare) {
+  const benchdata::PairedFigure f = benchdata::MeasurePairs(plan, setup, window, bare);
+  return {f.ours, f.bare, f};
+}
+
+// A fixed number of pairs.
 inline PairedMs PairedMediansMs(int pairs, const std::function<void(int)>& setup,
                                 const std::function<double(int)>& window,
                                 const std::function<double(int)>& bare) {
-  std::vector<double> w, b;
-  for (int i = 0; i <= pairs; ++i) {
-    if (setup) setup(i);
-    double wi = 0, bi = 0;
-    if (i % 2) {
-      wi = window(i);
-      bi = bare(i);
-    } else {
-      bi = bare(i);
-      wi = window(i);
-    }
-    if (i > 0) {
-      w.push_back(wi);
-      b.push_back(bi);
-    }
-  }
-  return {Median(w), Median(b)};
+  benchdata::PairPlan plan;
+  plan.minPairs = plan.maxPairs = pairs;
+  return PairedMediansMs(plan, setup, window, bare);
 }
 
 inline PairedMs PairedMediansMs(int pairs, const std::function<double(int)>& window,
                                 const std::function<double(int)>& bare) {
   return PairedMediansMs(pairs, nullptr, window, bare);
+}
+
+inline PairedMs PairedMediansMs(const benchdata::PairPlan& plan, const std::function<double(int)>& window,
+                                const std::function<double(int)>& bare) {
+  return PairedMediansMs(plan, nullptr, window, bare);
 }
 
 // How long run() takes, in milliseconds.
@@ -307,6 +307,21 @@ struct PgServer {
   }
 };
 
+// A libpq connection to `database` for a bare side, with the session settings of the program's
+// own connections (the memory a pass may take before it spills to disk, no statement compiled to
+// machine code): a bare side with the server's defaults would measure other plans.
+inline PGconn* BarePgConnect(const PgServer& pg, const QString& database) {
+  PGconn* conn = PQconnectdb(pg.conninfo(database).constData());
+  if (PQstatus(conn) == CONNECTION_OK) PQclear(PQexec(conn, qxdb::PgBackend::kSessionSettings));
+  return conn;
+}
+
+// After a database is filled: its dirty pages written out by a checkpoint now, so that the
+// checkpoint the fill's writes call for does not fall in the middle of a timed run, on whichever
+// side runs then. A server user who may not ask for one leaves it to the server (the figures
+// are then only less steady).
+inline void SettleServer(PGconn* conn) { PQclear(PQexec(conn, "CHECKPOINT")); }
+
 // Runs `measure` with the program's data file on the server (gSys.DB the link, DBType 1), then
 // puts the file's link back.
 inline void OnServerLink(const std::shared_ptr<DataLink>& link, const std::function<void()>& measure) {
@@ -458,6 +473,7 @@ inline bool MakeStaffServerDb(const PgServer& s, const QString& name, long rows,
   }
   ok = ok && FillWithoutIndexes(conn, "rs_employee", [&](QString* e) { return CopyStaffRows(conn, file, e); }, error);
   ok = ok && PgRunOn(conn, "VACUUM ANALYZE", error);
+  if (ok) SettleServer(conn);
   if (conn) PQfinish(conn);
   if (!ok) {
     DropStaffServerDb(s, name);

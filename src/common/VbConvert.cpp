@@ -1,11 +1,15 @@
 // VB conversions: Val, IsNumeric, IsDate, CLng/CInt/CDbl/CBool/CDate/CStr, OLE dates.
 #include <QRegularExpression>
 #include <QTime>
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "common/Decimal.h"
 #include "common/Vb.h"
+#include "common/VbWholeText.h"
 #include "common/VbInternal.h"
 
 namespace vb {
@@ -124,7 +128,49 @@ bool ParseNumericText(const QString& s, double* out) {
   return true;
 }
 
+namespace {
+// The number of `count` ASCII digits at `at`, -1 when one of them is no digit.
+int VbDigitsAt(const QString& s, int at, int count) {
+  int n = 0;
+  for (int i = at; i < at + count; ++i) {
+    const char16_t c = s[i].unicode();
+    if (c < u'0' || c > u'9') return -1;
+    n = n * 10 + (c - u'0');
+  }
+  return n;
+}
+
+// The form every stored date takes, "yyyy-MM-dd" or "yyyy-MM-dd HH:mm:ss", read without the
+// general patterns: a page of records shows one in each date field. False for any other text,
+// which the patterns then read.
+bool VbParseStoredDate(const QString& t, QDate* date, QTime* time) {
+  if ((t.size() != 10 && t.size() != 19) || t[4] != u'-' || t[7] != u'-') return false;
+  const int y = VbDigitsAt(t, 0, 4), mo = VbDigitsAt(t, 5, 2), d = VbDigitsAt(t, 8, 2);
+  if (y < 0 || mo < 0 || d < 0) return false;
+  int h = 0, mi = 0, se = 0;
+  if (t.size() == 19) {
+    if (t[10] != u' ' || t[13] != u':' || t[16] != u':') return false;
+    h = VbDigitsAt(t, 11, 2);
+    mi = VbDigitsAt(t, 14, 2);
+    se = VbDigitsAt(t, 17, 2);
+    if (h < 0 || mi < 0 || se < 0) return false;
+  }
+  *date = QDate(y, mo, d);
+  *time = QTime(h, mi, se);
+  return true;
+}
+}  // namespace
+
 bool ParseDateText(const QString& s, QDateTime* out) {
+  {
+    QDate date;
+    QTime time;
+    if (VbParseStoredDate(s, &date, &time)) {
+      if (!date.isValid() || !YearInRange(date.year()) || !time.isValid()) return false;
+      if (out) *out = QDateTime(date, time);
+      return true;
+    }
+  }
   // Time: optional AM/PM (or 上午/下午) before or after, H:m[:s[.fff]].
   static const QString kTime = QStringLiteral(
       R"((?:(AM|PM|上午|下午)\s*)?(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d{1,3})\d*)?)?(?:\s*(AM|PM|上午|下午))?)");
@@ -430,6 +476,27 @@ QDateTime CDate(const QVariant& v, bool* ok) {
   return result;
 }
 
+QString WholeText(qlonglong n) {
+  static constexpr int kShared = 4096;
+  if (n < 0 || n >= kShared) {
+    // Written by hand: QString::number goes through the locale's digits.
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    QString text(qsizetype(res.ptr - buf), Qt::Uninitialized);
+    std::transform(buf, res.ptr, text.data(), [](char c) { return QChar(char16_t(c)); });
+    return text;
+  }
+  // Made at the first call (safely on several threads at once), kept for the run: 4096 short
+  // strings, some 200 KB.
+  static const std::vector<QString> shared = [] {
+    std::vector<QString> texts;
+    texts.reserve(kShared);
+    for (int i = 0; i < kShared; ++i) texts.push_back(QString::number(i));
+    return texts;
+  }();
+  return shared[size_t(n)];
+}
+
 QString CStr(const QVariant& v) {
   switch (KindOf(v)) {
     case VariantKind::Null:
@@ -445,7 +512,7 @@ QString CStr(const QVariant& v) {
         case QMetaType::ULongLong:
           return QString::number(v.toULongLong());
         default:
-          return QString::number(v.toLongLong());
+          return WholeText(v.toLongLong());
       }
     case VariantKind::Date: {
       if (v.typeId() == QMetaType::QTime) return v.toTime().toString(QStringLiteral("HH:mm:ss"));

@@ -15,6 +15,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "common/VbWholeText.h"
 #include "grid/GridDispCache.h"
 #include "grid/GridRowValues.h"
 #include "grid/clsGridDisp.h"
@@ -414,7 +415,7 @@ bool LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear, qint32 lLevel, boo
     }
     gridrow::ForEachRecord(rs, rows, [&] {
       if (lInsertPos < 1) {
-        const int r = rows.Append(rows.Texts(QString::number(rows.NextRow() - fixedRows + 1)));
+        const int r = rows.Append(rows.Texts(vb::WholeText(rows.NextRow() - fixedRows + 1)));
         if (markRows) {  // node rows come few at a time: marked as they arrive
           rows.Flush();
           mark(r);
@@ -447,7 +448,7 @@ void LoadGridByRsEx(FlexGrid* grid, Recordset* rs, bool bClear) {
       if (!seen.contains(value + QLatin1Char('K'))) {
         seen.insert(value + QLatin1Char('K'));
         // numbered by the row's index, not counted from the first data row
-        rows.Append(rows.Texts(QString::number(rows.NextRow())));
+        rows.Append(rows.Texts(vb::WholeText(rows.NextRow())));
       }
       return true;
     });
@@ -590,7 +591,7 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
     // Closes the running group with a sub-total row; the label goes in after the sums.
     auto closeGroup = [&](bool numbered) {
       QStringList texts = numberTexts(groupSum);
-      if (numbered) texts[0] = QString::number(rows.NextRow());
+      if (numbered) texts[0] = vb::WholeText(rows.NextRow());
       texts[firstVisible] = QStringLiteral("小计：");
       const int sub = rows.Append(texts);
       rows.Flush();
@@ -608,7 +609,7 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
         if (group != prevGroup && prevGroup != QLatin1String("\r")) closeGroup(true);
         prevGroup = group;
       }
-      rows.Append(rows.Texts(QString::number(rows.NextRow() - fixedRows + 1)));
+      rows.Append(rows.Texts(vb::WholeText(rows.NextRow() - fixedRows + 1)));
       for (int c : sumCols) {
         const double v = rows.Number(c);
         groupSum[size_t(c)] += v;

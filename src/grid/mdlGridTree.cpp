@@ -14,6 +14,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "common/VbWholeText.h"
 #include "grid/GridRowValues.h"
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
@@ -400,7 +401,7 @@ void LoadGridIndexEx(const QVariant& vCollapsed, const QString& strTable, FlexGr
       const bool already = hasId && shown.Find(shown.Item(id)) > 0;
       if (!already) {
         rows.Flush();  // in step with rows added beside the loop (parents, children)
-        const int r = rows.Append(rows.Texts(QString::number(rows.NextRow())));
+        const int r = rows.Append(rows.Texts(vb::WholeText(rows.NextRow())));
         rows.Flush();
         TreeStep([&] { grid->SetIsSubtotal(r, true); });
         TreeStep([&] { grid->SetRowOutlineLevel(r, level); });

@@ -821,13 +821,16 @@ void frmDocument::LoadPropDisp(clsProp& prop) {
     grdProp->SetEditable(PropIsContactPage(prop.TabData) ? flexEDKbd : flexEDNone);
     // 2. The sub-row grid above it.
     // The sub-row pane is the splitter's first; its size is the page's GridChildWidth.
-    QList<int> panes = elcGrid->sizes();
-    if (panes.size() >= 3) {
+    const QList<int> shown = elcGrid->sizes();
+    if (shown.size() >= 3) {
+      QList<int> panes = shown;
       const int total = qMax(panes.at(0) + panes.at(1), 2);
       const int child = prop.GridChild != 0 ? qBound(1, twips::ToPixels(prop.GridChildWidth), total - 1) : 0;
       panes[0] = child;
       panes[1] = total - child;
-      elcGrid->setSizes(panes);
+      // Each record made current shows its page again: the splitter lays out anew only when
+      // the panes move.
+      if (panes != shown) elcGrid->setSizes(panes);
     }
     if (prop.GridChild != 0) {
       mdlGridEx::PrepareGrid(grdPropEx, prop.GridChild, true, 0);
@@ -851,7 +854,7 @@ void frmDocument::LoadPropDisp(clsProp& prop) {
     show("Find", false);
     if (QAction* edit = button("Edit")) edit->setText(QStringLiteral("修改"));
     if (QAction* add = button("Add")) {
-      add->setMenu(nullptr);
+      if (add->menu<QMenu*>()) add->setMenu(nullptr);
       if (auto* tb = qobject_cast<QToolButton*>(tbrPropEx->widgetForAction(add)))
         tb->setPopupMode(QToolButton::DelayedPopup);
     }

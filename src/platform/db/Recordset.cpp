@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "common/Vb.h"
+#include "common/VbWholeText.h"
 #include "platform/db/DbBackend.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/SqliteBackend.h"
@@ -834,14 +835,10 @@ QString RsStoredText(const QVariant& v, int type) {
     }
   } else if (type != AdoType::Boolean && type != AdoType::Date) {
     if (vt == QMetaType::Int || vt == QMetaType::LongLong) {
-      // Read in place and widened by hand: a list page has thousands of them.
+      // Read in place: a list page has thousands of them, the small ones sharing their texts.
       const qlonglong n = vt == QMetaType::Int ? qlonglong(*static_cast<const int*>(v.constData()))
                                                : *static_cast<const qlonglong*>(v.constData());
-      char buf[24];
-      const auto res = std::to_chars(buf, buf + sizeof buf, n);
-      QString text(qsizetype(res.ptr - buf), Qt::Uninitialized);
-      std::transform(buf, res.ptr, text.data(), [](char c) { return QChar(char16_t(c)); });
-      return text;
+      return vb::WholeText(n);
     }
     QString text;
     if (vt == QMetaType::Double && RsShortDoubleText(v.toDouble(), &text)) return text;
