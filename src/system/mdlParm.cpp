@@ -268,6 +268,14 @@ QVariant GetParmValueDB(const QString& Code, const QVariant& Default) {
 }
 
 QVariant GetParmValueKept(const QString& Code, const QVariant& Default) {
+  // Kept for one data file: another one opened reads its own.
+  static QString keptFor;
+  const QString file = gSys.DB ? QStringLiteral("%1|%2|%3").arg(quintptr(gSys.DB.get())).arg(gSys.DB->DBSource, gSys.DB->DBName)
+                               : QString();
+  if (file != keptFor) {
+    ParmKeptValues().clear();
+    keptFor = file;
+  }
   const auto it = ParmKeptValues().constFind(Code);
   if (it != ParmKeptValues().constEnd()) return it->isValid() ? *it : Default;
   const QVariant value = GetParmValueDB(Code, QVariant());
