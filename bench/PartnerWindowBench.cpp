@@ -275,6 +275,25 @@ void Measure(const char* engine, const Bare& bare, long rows) {
   benchdata::PrintLimit(e + QStringLiteral("resident growth, window open"), growthMb, kMemoryGoalMb, "MB");
 }
 
+// The server round trips of an opening to the first page (after the session's first, which
+// reads what a session keeps) and of a list load, counted by the connection itself: what a
+// network between the program and its server multiplies.
+constexpr quint64 kOpenTripsGoal = 4;
+constexpr quint64 kLoadTripsGoal = 2;
+
+void PrintTrips(const QString& engine) {
+  OpenWindow();  // the session's first opening
+  const quint64 start = gSys.DB->RoundTrips();
+  std::unique_ptr<dlgCustomer> window = OpenWindow();
+  const quint64 open = gSys.DB->RoundTrips() - start;
+  const quint64 before = gSys.DB->RoundTrips();
+  window->Doc()->LoadMainRSToGrid(QString(), 0);
+  const quint64 load = gSys.DB->RoundTrips() - before;
+  std::printf("\n%s, round trips of the partner window after the session's first opening:\n", qPrintable(engine));
+  benchdata::PrintRoundTrips(engine + QStringLiteral(" partner window open to its first page"), open, kOpenTripsGoal);
+  benchdata::PrintRoundTrips(engine + QStringLiteral(" list load"), load, kLoadTripsGoal);
+}
+
 // The same on a server database made for the run from the shipped script.
 void MeasurePg(long rows) {
   const staffbench::PgServer pg = staffbench::PgServer::FromEnvironment();
@@ -309,6 +328,7 @@ void MeasurePg(long rows) {
     std::printf("\nPostgreSQL: %ld customers generated in %.1f s\n", rows, t.elapsed() / 1000.0);
     PGconn* conn = staffbench::BarePgConnect(pg, name);
     staffbench::OnServerLink(link, [&] { Measure("PostgreSQL over loopback", PgBare(conn), rows); });
+    staffbench::OnServerLink(link, [&] { PrintTrips(QStringLiteral("PostgreSQL")); });
     PQfinish(conn);
   } else {
     benchdata::FailResult("PostgreSQL", QStringLiteral("the customers could not be generated: ") + error);

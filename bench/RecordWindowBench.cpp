@@ -53,6 +53,7 @@
 #include <memory>
 #include <vector>
 
+#include "DelayRelay.h"
 #include "PersonnelGen.h"
 #include "StaffBench.h"
 #include "grid/GridDispCache.h"
@@ -438,6 +439,87 @@ void Print(const char* engine, long rows, const Figures& f) {
   benchdata::PrintLimit(e + QStringLiteral("resident growth, window open"), f.growthMb, kMemoryGoalMb, "MB");
 }
 
+// ---- round trips on the server, and the server in another room ----------------------------
+
+// What a network between the program and its server costs the window: its round trips, counted
+// by the connection itself (exact, whatever the machine's load), after the session's first
+// open has read what a session keeps.
+constexpr quint64 kOpenTripsGoal = 4;
+constexpr quint64 kLoadTripsGoal = 2;
+// The window opened to its first page through a relay that delays each direction by half of
+// 10 ms, a server a VPN away.
+constexpr double kDelayedRoundTripMs = 10;
+constexpr double kDelayedOpenGoalS = 0.3;
+
+struct Trips {
+  quint64 built = 0, open = 0, load = 0;
+};
+
+Trips CountTrips(DataLink& link) {
+  BuildWindow()->LoadMainRSToGrid(QString(), 0);  // the session's first open
+  Trips t;
+  const quint64 start = link.RoundTrips();
+  std::unique_ptr<frmDocument> doc = BuildWindow();
+  t.built = link.RoundTrips() - start;
+  doc->LoadMainRSToGrid(QString(), 0);
+  t.open = link.RoundTrips() - start;
+  const quint64 before = link.RoundTrips();
+  doc->LoadMainRSToGrid(QString(), 0);
+  t.load = link.RoundTrips() - before;
+  return t;
+}
+
+void PrintTrips(const QString& engine) {
+  const Trips t = CountTrips(*gSys.DB);
+  std::printf("\n%s, round trips of the staff window after the session's first open:\n", qPrintable(engine));
+  std::printf("  %s: round trips %llu (no goal of its own: the open's below counts it)\n",
+              qPrintable(engine + QStringLiteral(" staff window built")), static_cast<unsigned long long>(t.built));
+  benchdata::PrintRoundTrips(engine + QStringLiteral(" staff window open to its first page"), t.open, kOpenTripsGoal);
+  benchdata::PrintRoundTrips(engine + QStringLiteral(" list load"), t.load, kLoadTripsGoal);
+}
+
+// The window's actions on a second connection to the same database, through a relay on loopback
+// that delays every chunk by half the round trip: the seconds a server in another room makes of
+// them (medians; the session's first open apart).
+void MeasureDelayed(const staffbench::PgServer& pg, const QString& name) {
+  qxbench::DelayRelay relay(pg.port.toInt(), kDelayedRoundTripMs);
+  if (relay.port() == 0) {
+    benchdata::FailResult("delayed", QStringLiteral("the relay could not listen"));
+    return;
+  }
+  auto link = std::make_shared<DataLink>();
+  staffbench::PgServer through = pg;
+  through.host = QStringLiteral("127.0.0.1");
+  through.port = QString::number(relay.port());
+  through.pointAt(*link, name);
+  if (!link->Open()) {
+    benchdata::FailResult("delayed", link->LastError());
+    return;
+  }
+  const QString e = QStringLiteral("PostgreSQL, %1 ms round trips:").arg(kDelayedRoundTripMs);
+  staffbench::OnServerLink(link, [&] {
+    BuildWindow()->LoadMainRSToGrid(QString(), 0);  // the session's first open
+    std::unique_ptr<frmDocument> doc;
+    std::vector<double> built, open, load;
+    for (int i = 0; i < kRepeats; ++i) {
+      doc.reset();
+      QElapsedTimer t;
+      t.start();
+      doc = BuildWindow();
+      built.push_back(t.nsecsElapsed() / 1e9);
+      doc->LoadMainRSToGrid(QString(), 0);
+      open.push_back(t.nsecsElapsed() / 1e9);
+      load.push_back(staffbench::TimedMs([&] { doc->LoadMainRSToGrid(QString(), 0); }) / 1e3);
+    }
+    doc.reset();
+    std::printf("\n%s staff window built %.3f s, a list load %.3f s (no goals of their own)\n", qPrintable(e),
+                staffbench::Median(built), staffbench::Median(load));
+    benchdata::PrintLimit(e + QStringLiteral(" staff window open to its first page"), staffbench::Median(open),
+                          kDelayedOpenGoalS, "s");
+  });
+  link->Close();
+}
+
 // The same on a server database made for the run (QX_PG_HOST/QX_PG_PORT/QX_PG_USER given).
 void MeasurePg(long rows) {
   staffbench::PgServer pg;
@@ -455,6 +537,8 @@ void MeasurePg(long rows) {
   gServer = true;
   staffbench::OnServerLink(link, [&] { MeasureEngine("PostgreSQL over loopback", PgReader(conn), rows); });
   gServer = false;
+  staffbench::OnServerLink(link, [&] { PrintTrips(QStringLiteral("PostgreSQL")); });
+  MeasureDelayed(pg, name);
   PQfinish(conn);
   link->Close();
   link.reset();

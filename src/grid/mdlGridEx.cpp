@@ -160,6 +160,8 @@ struct GridComboLookupState {
   QString source;
   bool loaded = false;
   QHash<QString, GridComboLookupEntry> lists;
+  QSet<QString> codes;  // every list's code in lower case, drop-down or not
+  bool codesRead = false;  // the lists were read (a failed read knows no code)
 };
 GridComboLookupState& GridComboLookups() {
   static GridComboLookupState state;
@@ -188,8 +190,8 @@ QString GridComboDetailText(DataLink* db, const QString& code, const QString& ta
   return text;
 }
 
-// The drop-down text of the lookup list with the name; false when the data file has none.
-bool GridComboLookupText(const QString& name, QString* text) {
+// The lookup lists of the current data file, read once for it.
+GridComboLookupState& GridComboLookupsRead() {
   GridComboLookupState& st = GridComboLookups();
   DataLink* db = gSys.DB.get();
   if (!st.loaded || st.db != db || (db && st.source != db->DBSource)) {
@@ -201,15 +203,24 @@ bool GridComboLookupText(const QString& name, QString* text) {
       RecordsetPtr rs = db->OpenRs(QStringLiteral("Select * From Pub_TypeList Order By ID"));
       const bool readNoDrop = gSys.DBVer >= 13;
       for (; rs && !rs->Eof(); rs->MoveNext()) {
-        if (readNoDrop && vb::Val(rs->Value(QStringLiteral("NotDropDown"))) != 0) continue;
         const QString code = vb::CStr(rs->Value(QStringLiteral("Code"))).toLower();
+        st.codes.insert(code);
+        if (readNoDrop && vb::Val(rs->Value(QStringLiteral("NotDropDown"))) != 0) continue;
         if (st.lists.contains(code)) continue;  // the first row wins
         GridComboLookupEntry e;
         e.tblName = vb::CStr(rs->Value(QStringLiteral("tblName"))).trimmed();
         st.lists.insert(code, e);
       }
+      st.codesRead = rs != nullptr;
     }
   }
+  return st;
+}
+
+// The drop-down text of the lookup list with the name; false when the data file has none.
+bool GridComboLookupText(const QString& name, QString* text) {
+  GridComboLookupState& st = GridComboLookupsRead();
+  DataLink* db = gSys.DB.get();
   auto it = st.lists.find(name);
   if (it == st.lists.end() || !db) return false;
   if (!it->built) {
@@ -338,6 +349,11 @@ void InitGridComboList(FlexGrid* grid, const QVariant& /*unused*/, bool bEditIte
 }
 
 void ResetGridComboLists() { GridComboLookups() = GridComboLookupState(); }
+
+bool MayHaveTypeList(const QString& code) {
+  const GridComboLookupState& st = GridComboLookupsRead();
+  return !st.codesRead || st.codes.contains(code.toLower());
+}
 
 void InitGridStyle(FlexGrid* grid) {
   if (!grid) return;

@@ -38,6 +38,10 @@ void InitGridComboList(FlexGrid* grid, const QVariant& unused, bool bEditItem);
 // Forgets the lookup lists' drop-down texts (they are read again from the current data file on
 // the next InitGridComboList); for the code that opens a data file or edits the lists.
 void ResetGridComboLists();
+// False when the current data file has no lookup list (Pub_TypeList) of that code, in any case
+// of its letters, as read with the lookup lists above (once per data file, again after
+// ResetGridComboLists); true when it has one, or when the lists could not be read.
+bool MayHaveTypeList(const QString& code);
 
 // The look of a grid that is a field of a field panel: editable in place, word wrap, rows at
 // least 300 twips high.

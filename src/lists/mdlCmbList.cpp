@@ -9,6 +9,7 @@
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "dialogs/dlgInputLists.h"
+#include "grid/mdlGridEx.h"
 #include "lists/mdlComboFill.h"
 #include "lists/mdlDict.h"
 #include "rights/mdlGroupFilter.h"
@@ -166,6 +167,8 @@ void LoadSql(QComboBox* cmb, const QString& sql, const QString& textColumn = QSt
 void DictionaryLookup(QComboBox* cmb, const QString& strField, const QString& key) {
   DataLink* db = gSys.DB.get();
   if (!db) return;
+  // Most fields have no list: the session's lookup lists say so without a round trip.
+  if (!mdlGridEx::MayHaveTypeList(strField)) return;
   RecordsetPtr list = db->OpenRs(QStringLiteral("Select * From Pub_TypeList Where Code =") + SqlStr(strField));
   if (!list || list->Eof()) return;
   const QString tblName = vb::Trim(vb::CStr(list->Value(QStringLiteral("tblName"))));
@@ -426,6 +429,7 @@ qint32 GetFieldTypeListID(const QString& strField) {
                        .arg(SqlStr(code))))
     RaiseError(VbErr::AdoBadArgument, db->LastError());
   t.CommitOrRaise(QStringLiteral("GetFieldTypeListID"));
+  mdlGridEx::ResetGridComboLists();
   return newId;
 }
 

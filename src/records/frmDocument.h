@@ -21,6 +21,7 @@
 // property "Index".
 #include <QList>
 #include <functional>
+#include <memory>
 #include <QPointer>
 #include <QSet>
 #include <QString>
@@ -39,6 +40,9 @@
 
 class ControlItems;
 class DataLink;
+namespace mdlRights {
+class PermHold;
+}
 class FlexGrid;
 class QAction;
 class QCheckBox;
@@ -481,6 +485,11 @@ class frmDocument : public QWidget,
   bool mbPlaced = false;  // placed before the first show (PlaceBeforeFirstShow)
   bool mbEarlySetup = false;  // the set-up's first part ran before the first show
   bool mbUnloaded = false;
+  // The rights rows the opening read, answered again until the window's first list is shown or
+  // the program next waits for the user (holdOpeningRights), whichever comes first: the opening
+  // and its first list are one action, which reads each rights row once.
+  std::shared_ptr<mdlRights::PermHold> mOpeningRights;
+  void holdOpeningRights();
 
   void InitDisp();
   // Runs the part of the set-up that needs no laid-out window (options, grids, toolbars, the

@@ -272,8 +272,9 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     });
     // 17. Totals of the whole list, not of the page.
     if (mlngShowSum == 1) ResumeNext(skip, [&] { fillListTotals(); });
-    // 18.
+    // 18. The page was read from the database just now: its first row stands for the record.
     ResumeNext(skip, [&] {
+      const QScopedValueRollback fresh(mbPageRowsFresh, true);
       if (grdPage->Rows() > grdPage->FixedRows()) {
         grdPage->SetRow(grdPage->FixedRows());
         grdPage->ShowCell(grdPage->FixedRows(), grdPage->Col());
@@ -290,6 +291,8 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     ResumeNext(skip, [&] { grdSum->SetColWidth(0, grdPage->ColWidth(0)); });
   }, &failure);
   grdPage->SetRedraw(true);
+  // The opening's action ends with its first list; the next load asks the rights afresh.
+  if (mbLoaded) mOpeningRights.reset();
   if (ok) return true;
   // The statement (which may be as long as the user's search text) and the engine's words
   // go to the log; the user is told that the list could not be read.

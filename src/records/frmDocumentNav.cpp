@@ -57,6 +57,15 @@ void DocNavAddApprovalStates(QTreeWidget* tree) {
     mdlIndex::AddNode(tree, list, kDocNavAuthKey + QString::number(++n) + QLatin1Char('C'), state, 1, 2);
 }
 
+// One entry of a list (qx_id, qx_name, qx_code) as LoadIndexChild shows a row of Pub_TypeDetail
+// under the list's node.
+void DocNavAddEntry(QTreeWidget* tree, QTreeWidgetItem* list, const Recordset& rs) {
+  const QString key = mdlIndex::NodeKey(list) + vb::CStr(rs.Value(QStringLiteral("qx_id"))) + QLatin1Char('C');
+  if (mdlIndex::IsExistNodeKey(key, tree)) return;
+  QTreeWidgetItem* nd = mdlIndex::AddNode(tree, list, key, vb::CStr(rs.Value(QStringLiteral("qx_name"))), 1, 2);
+  mdlIndex::SetNodeTag(nd, vb::CStr(rs.Value(QStringLiteral("qx_code"))));
+}
+
 }  // namespace
 
 void frmDocument::LoadNavigate() {
@@ -71,24 +80,31 @@ void frmDocument::LoadNavigate() {
     if (!gSys.DB || !db) return;
     RecordsetPtr rs;
     if (!mstrStrNavIndex.isEmpty()) {
-      rs = gSys.DB->OpenRs(QStringLiteral("Select * From Pub_TypeList Where ID In (") + mstrStrNavIndex +
-                           QStringLiteral(")  Order By ParentID, OrderNo"));
+      // The lists with the entries of their own, in one statement: one query per list cost a
+      // round trip each over a network, at every opening.
+      rs = gSys.DB->OpenRs(
+          QStringLiteral("Select L.*, D.ID As qx_id, D.Name As qx_name, D.Code As qx_code From Pub_TypeList L "
+                         "Left Join Pub_TypeDetail D On D.ObjID = L.ID Where L.ID In (") +
+          mstrStrNavIndex + QStringLiteral(")  Order By L.ParentID, L.OrderNo, L.ID, D.OrderNo"));
       if (!rs) return;
     }
     treeNavigate->clear();
     if (approvalStates) DocNavAddApprovalStates(treeNavigate);
+    QTreeWidgetItem* node = nullptr;
+    QString nodeId;
     for (; rs && !rs->Eof(); rs->MoveNext()) {
       const QString id = vb::CStr(rs->Value(QStringLiteral("ID")));
-      QTreeWidgetItem* node = mdlIndex::AddNode(treeNavigate, nullptr, id + QLatin1Char('K'),
-                                                vb::CStr(rs->Value(QStringLiteral("Name"))), 1);
       const QString tbl = vb::CStr(rs->Value(QStringLiteral("tblName"))).trimmed();
-      if (tbl.isEmpty())
-        mdlIndex::LoadIndexChild(treeNavigate, *db, QStringLiteral("Pub_TypeDetail"), QStringLiteral("ObjID"), node,
-                                 false, QStringLiteral("Name"));
-      else
-        mdlIndex::LoadIndexChild(treeNavigate, *db, DocNavValueSql(tbl), QString(), node, false,
-                                 QStringLiteral("Name"));
-      mdlIndex::SetNodeTag(node, vb::CStr(rs->Value(QStringLiteral("Code"))));
+      if (!node || id != nodeId) {
+        nodeId = id;
+        node = mdlIndex::AddNode(treeNavigate, nullptr, id + QLatin1Char('K'),
+                                 vb::CStr(rs->Value(QStringLiteral("Name"))), 1);
+        if (!tbl.isEmpty())
+          mdlIndex::LoadIndexChild(treeNavigate, *db, DocNavValueSql(tbl), QString(), node, false,
+                                   QStringLiteral("Name"));
+        mdlIndex::SetNodeTag(node, vb::CStr(rs->Value(QStringLiteral("Code"))));
+      }
+      if (tbl.isEmpty() && !rs->Value(QStringLiteral("qx_id")).isNull()) DocNavAddEntry(treeNavigate, node, *rs);
     }
     mdlIndex::ExpandNode(treeNavigate);
   });

@@ -525,21 +525,63 @@ void frmDocument::TabPropM_Switch(qint32 oldTab, qint32 newTab) {
 
 // ---- loading a page -----------------------------------------------------------------------
 
+namespace {
+
+// The shape of a record read by its own query ("Select * From <source>"), kept for the
+// session per connection and source: the first list load of a window has no record of its own
+// load to take the shape from, and over a network its query costs a round trip.
+QHash<QString, RecordsetPtr>& DocKeptRecordShapes() {
+  static QHash<QString, RecordsetPtr> shapes;
+  return shapes;
+}
+
+QString DocRecordShapeKey(const DataLink& db, const QString& source) {
+  return QStringLiteral("%1|%2|%3|%4")
+      .arg(quintptr(&db))
+      .arg(db.DBSource, db.DBName, source.toLower());
+}
+
+// True when a page just read shows as many columns of the shape's table as the shape has: a
+// column another user added since the shape was read then shows here and not in the shape
+// (one dropped or changed, RowShapedAs refuses by itself).
+bool DocPageShowsWholeShape(Recordset& page, Recordset& shape) {
+  if (shape.FieldCount() < 1 || !shape.Fields(0)) return false;
+  const QString table = shape.Fields(0)->BaseTable();
+  if (table.isEmpty()) return false;
+  int shown = 0;
+  for (int i = 0; i < page.FieldCount(); ++i)
+    if (Field* f = page.Fields(i); f && f->BaseTable().compare(table, Qt::CaseInsensitive) == 0) ++shown;
+  return shown == shape.FieldCount();
+}
+
+}  // namespace
+
 void frmDocument::readCurrentRecord(qint32 lID, bool fromView) {
   const QString source = fromView && !mstrViewName.isEmpty() ? mstrViewName : mstrTableName;
   mAdoRs.reset();
   if (!gSys.DB || !IsPlainSqlName(source)) return;
   // A page just read from the database already holds the record as its query reads it, when
   // the page shows every column of it: asking again would only cost a round trip.
-  if (mbPageRowsFresh && mAdoRsPage && mRecordShape && mRecordShapeSource == source) {
-    mAdoRs = mAdoRsPage->RowShapedAs(*mRecordShape, QStringLiteral("ID"), lID);
-    if (mAdoRs) return;
+  if (mbPageRowsFresh && mAdoRsPage) {
+    if (mRecordShape && mRecordShapeSource == source) {
+      mAdoRs = mAdoRsPage->RowShapedAs(*mRecordShape, QStringLiteral("ID"), lID);
+      if (mAdoRs) return;
+    } else if (RecordsetPtr kept = DocKeptRecordShapes().value(DocRecordShapeKey(*gSys.DB, source));
+               kept && DocPageShowsWholeShape(*mAdoRsPage, *kept)) {
+      mAdoRs = mAdoRsPage->RowShapedAs(*kept, QStringLiteral("ID"), lID);
+      if (mAdoRs) {
+        mRecordShape = kept;
+        mRecordShapeSource = source;
+        return;
+      }
+    }
   }
   mAdoRs = gSys.DB->OpenRs(QStringLiteral("Select * From ") + source + QStringLiteral(" Where ID=") +
                            QString::number(lID));
   if (!mAdoRs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
   mRecordShape = mAdoRs;
   mRecordShapeSource = source;
+  DocKeptRecordShapes().insert(DocRecordShapeKey(*gSys.DB, source), mAdoRs);
 }
 
 void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {

@@ -151,15 +151,17 @@ void frmDocument::loadGroupTree() {
     return *allowedGroups;
   };
   DocSetupStep([&] { SetControlTag(treeGroup, mstrTableGroup); });
+  // Whether the tree's table holds the remembered group, asked with the tree's own statement.
+  bool rememberedFound = true;
   if (mlngHideTreeGroup != 1 && !mstrTableGroup.isEmpty()) {
-    DocSetupStep([&] {
-      if (!mDbAdo) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
-      mdlIndex::LoadIndex(treeGroup, *mDbAdo, nullptr, 0, false, QString(), allowed());
-      mdlIndex::ExpandNode(treeGroup);
-    });
     DocSetupStep([&] {
       mCurGroupIndex = DocSetupNumber(
           objectName() + QStringLiteral("CurGroupIndex") + QString::number(mlngGridType), 2);
+    });
+    DocSetupStep([&] {
+      if (!mDbAdo) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
+      mdlIndex::LoadIndexOpened(treeGroup, *mDbAdo, false, allowed(), qMax<qint64>(0, mCurGroupIndex),
+                                &rememberedFound);
     });
   }
   DocSetupStep([&] {
@@ -167,7 +169,7 @@ void frmDocument::loadGroupTree() {
     QTreeWidgetItem* node =
         mdlIndex::IsExistNodeKey(key, treeGroup) ? mdlIndex::NodeByKey(treeGroup, key) : nullptr;
     // A remembered group deeper than the opened levels: its ancestors are opened to reach it.
-    if (!node && mCurGroupIndex > 0 && mDbAdo && treeGroup->topLevelItemCount() > 0)
+    if (!node && rememberedFound && mCurGroupIndex > 0 && mDbAdo && treeGroup->topLevelItemCount() > 0)
       node = mdlIndex::FindNodeByDB(*mDbAdo, treeGroup, mCurGroupIndex, allowed(), 0);
     mCurGroupIndex = -1;
     if (node) {
@@ -251,7 +253,8 @@ void frmDocument::setUpBeforeLayout() {
   });
   // 4.
   DocSetupStep([&] {
-    mstrCryptFields = vb::CStr(mdlSystem::GetParmValueDB(QStringLiteral("fieldcrypt") + gt, QString()));
+    // The design setting as the session read it: only the design commands change it.
+    mstrCryptFields = vb::CStr(mdlSystem::GetParmValueKept(QStringLiteral("fieldcrypt") + gt, QString()));
   });
   // 6.
   restoreOptions();

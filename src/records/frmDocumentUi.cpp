@@ -19,11 +19,12 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <optional>
+#include <memory>
 
 #include "common/ErrorTrap.h"
 #include "fields/clsProp.h"
@@ -486,24 +487,29 @@ QAction* frmDocument::FindButton(QToolBar* bar, const QString& key) {
   return nullptr;
 }
 
+void frmDocument::holdOpeningRights() {
+  if (mOpeningRights) return;
+  mOpeningRights = std::make_shared<mdlRights::PermHold>();
+  QTimer::singleShot(0, this, [this] { mOpeningRights.reset(); });
+}
+
 void frmDocument::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!mbSetupDone) {
     mbSetupDone = true;
     // The set-up and the load that follows it ask each rights row once.
-    const mdlRights::PermHold rightsOnce;
+    holdOpeningRights();
     Form_Load();
   }
 }
 
 void frmDocument::setVisible(bool visible) {
-  // The set-up before the show and the one inside it ask each rights row once.
-  std::optional<mdlRights::PermHold> rightsOnce;
   if (visible && !isVisible()) {
     // Shown now (a window of its own, or a child window in a window on screen): set up before
-    // its first layout, then placed on what the set-up made.
+    // its first layout, then placed on what the set-up made. The set-up before the show and
+    // the one inside it ask each rights row once.
     if (!mbSetupDone && (isWindow() || window()->isVisible())) {
-      rightsOnce.emplace();
+      holdOpeningRights();
       SetUpBeforeFirstShow();
     }
     PlaceBeforeFirstShow();

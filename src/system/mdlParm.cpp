@@ -16,9 +16,18 @@
 DataFileParms gParm;
 QHash<QString, QString> gParmDict;
 
+namespace {
+// Codes read by GetParmValueKept, with the value read (Default when there was no row).
+QHash<QString, QVariant>& ParmKeptValues() {
+  static QHash<QString, QVariant> kept;
+  return kept;
+}
+}  // namespace
+
 void ResetParmGlobals() {
   gParm = DataFileParms{};
   gParmDict.clear();
+  ParmKeptValues().clear();
 }
 
 double mdlSystem::StoredMoney(double value) { return Decimal::Round(value, gParm.MoneyLen > 0 ? gParm.MoneyLen : 2); }
@@ -184,6 +193,7 @@ void LoadParmSet() {
   int attempts = 0;
   for (;;) {
     gParmDict.clear();
+    ParmKeptValues().clear();
     DataLink* db = gSys.DB.get();
     if (!db || !db->IsOpen()) {
       // No data file is connected (its failure has been reported by the connection): there is
@@ -257,16 +267,34 @@ QVariant GetParmValueDB(const QString& Code, const QVariant& Default) {
   return result;
 }
 
+QVariant GetParmValueKept(const QString& Code, const QVariant& Default) {
+  // Kept for one data file: another one opened reads its own.
+  static QString keptFor;
+  const QString file = gSys.DB ? QStringLiteral("%1|%2|%3").arg(quintptr(gSys.DB.get())).arg(gSys.DB->DBSource, gSys.DB->DBName)
+                               : QString();
+  if (file != keptFor) {
+    ParmKeptValues().clear();
+    keptFor = file;
+  }
+  const auto it = ParmKeptValues().constFind(Code);
+  if (it != ParmKeptValues().constEnd()) return it->isValid() ? *it : Default;
+  const QVariant value = GetParmValueDB(Code, QVariant());
+  if (gSys.DB) ParmKeptValues().insert(Code, value);
+  return value.isValid() ? value : Default;
+}
+
 void SetParmValue(const QString& Code, const QVariant& Value) {
   const QString value = ParmValueText(Value);
   ResumeNext([&] { WriteParmRow(gSys.DB.get(), Code, value); });
   gParmDict.remove(Code);
   gParmDict.insert(Code, value);
+  ParmKeptValues().remove(Code);
 }
 
 void SetParmValueEx(DataLink* db, const QString& Code, const QVariant& Value) {
   const QString value = ParmValueText(Value);
   ResumeNext([&] { WriteParmRow(db, Code, value); });
+  ParmKeptValues().remove(Code);
 }
 
 void CreateParmSetTable() {

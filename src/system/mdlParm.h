@@ -75,6 +75,11 @@ QString GetParmValue(const QString& Code, const QVariant& Default = QVariant());
 // The stored value of the code's first row (also rows with ParentID -1), read fresh from the
 // table; Default when there is no row.
 QVariant GetParmValueDB(const QString& Code, const QVariant& Default = QVariant());
+// GetParmValueDB read once per session: the value read first is answered again until the next
+// login's read (LoadParmSet) or until this program writes the code (SetParmValue,
+// SetParmValueEx). For a window's design settings read at every opening, which change only when
+// the window's own design commands write them.
+QVariant GetParmValueKept(const QString& Code, const QVariant& Default = QVariant());
 // Writes the code into the current data file and the dictionary.
 void SetParmValue(const QString& Code, const QVariant& Value);
 // Writes the code into the given data file's table only (no dictionary).

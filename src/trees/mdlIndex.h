@@ -47,6 +47,12 @@ void LoadIndex(QTreeWidget* tvIndex, DataLink& db, QTreeWidgetItem* ndParent, qi
                bool& bShowCode, const QString& strIDList, QString& strWhere);
 void LoadIndex(QTreeWidget* tvIndex, DataLink& db, QTreeWidgetItem* ndParent, qint64 lngParentID,
                bool bShowCode = false, const QString& strIDList = {}, const QString& strWhere = {});
+// The top level and the level below each of its nodes, read in one statement and shown as
+// LoadIndex of the top followed by ExpandNode would show them (strWhere applies to both levels).
+// lngAlsoID, when not 0, is looked for in the same statement at any depth: *pAlsoFound (when
+// given) is false only when the statement found no such row within strWhere.
+void LoadIndexOpened(QTreeWidget* tvIndex, DataLink& db, bool bShowCode = false, const QString& strWhere = {},
+                     qint64 lngAlsoID = 0, bool* pAlsoFound = nullptr);
 // As LoadIndex, with tags 0 at the top and the row's ID below, and "CodeName" texts.
 void LoadIndexEx(QTreeWidget* tvIndex, DataLink& db, QTreeWidgetItem* ndParent, qint64 lngParentID,
                  bool bShowCode = false, const QString& strIDList = {});

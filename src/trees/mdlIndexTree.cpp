@@ -47,12 +47,29 @@ QString IndexRowText(const Recordset& rs, bool& showCode, const QString& codeSep
   return vb::CStr(rs.Value(QStringLiteral("Code"))) + codeSep + name;
 }
 
+// One row of a LoadIndex level as a node under ndParent (the top when null); null when the
+// node is there already (added by group editing before the level was read).
+QTreeWidgetItem* IndexAddLevelRow(QTreeWidget* tv, const Recordset& rs, QTreeWidgetItem* ndParent, bool& showCode) {
+  const qint64 id = qint64(vb::Val(rs.Value(QStringLiteral("ID"))));
+  const QString key = QString::number(id) + QLatin1Char('K');
+  if (NodeByKey(tv, key)) return nullptr;
+  const QString text = IndexRowText(rs, showCode, QStringLiteral("|"));
+  QTreeWidgetItem* nd = AddNode(tv, ndParent, key, text, 1, ndParent ? 2 : 0);
+  SetNodeTag(nd, ndParent ? NodeTagNum(ndParent) + 1 : 1);
+  if (vb::Val(rs.Value(QStringLiteral("qx_below"))) != 0) IndexAddPlaceholder(tv, nd);
+  return nd;
+}
+
+// Each row says whether any group lies below it (shown to the user or not), in the same read.
+QString IndexLevelFrom(const QString& table) {
+  return QStringLiteral("Select *, Case When Exists (Select 1 From %1 qx_c Where qx_c.ParentID = "
+                        "%1.ID) Then 1 Else 0 End As qx_below From %1")
+      .arg(table);
+}
+
 QString IndexLevelSql(const QString& table, QTreeWidgetItem* ndParent, qint64 lngParentID,
                       const QString& strIDList) {
-  // Each row says whether any group lies below it (shown to the user or not), in the same read.
-  const QString from = QStringLiteral("Select *, Case When Exists (Select 1 From %1 qx_c Where qx_c.ParentID = "
-                                      "%1.ID) Then 1 Else 0 End As qx_below From %1")
-                           .arg(table);
+  const QString from = IndexLevelFrom(table);
   if (!ndParent) {
     if (lngParentID != 0) return from + QStringLiteral(" Where ID = ") + QString::number(lngParentID) + QLatin1Char(' ');
     if (strIDList.isEmpty()) return from + QStringLiteral(" Where ParentID = ") + QString::number(lngParentID);
@@ -118,18 +135,53 @@ void LoadIndex(QTreeWidget* tvIndex, DataLink& db, QTreeWidgetItem* ndParent, qi
     }
     sql += QStringLiteral(" Order By OrderNo");
     RecordsetPtr rs = OpenRsOrRaise(db, sql);
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const qint64 id = qint64(vb::Val(rs->Value(QStringLiteral("ID"))));
-      const QString key = QString::number(id) + QLatin1Char('K');
-      if (NodeByKey(tvIndex, key)) continue;  // added by group editing before the level was read
-      const QString text = IndexRowText(*rs, bShowCode, QStringLiteral("|"));
-      QTreeWidgetItem* nd = AddNode(tvIndex, ndParent, key, text, 1, ndParent ? 2 : 0);
-      SetNodeTag(nd, ndParent ? NodeTagNum(ndParent) + 1 : 1);
-      if (vb::Val(rs->Value(QStringLiteral("qx_below"))) != 0) IndexAddPlaceholder(tvIndex, nd);
-    }
+    for (; !rs->Eof(); rs->MoveNext()) IndexAddLevelRow(tvIndex, *rs, ndParent, bShowCode);
     rs->Close();
     if (ndParent) ndParent->setExpanded(true);
   }, QStringLiteral("ndParent strTableName=") + table + QStringLiteral("strSql: ") + sql);
+}
+
+void LoadIndexOpened(QTreeWidget* tvIndex, DataLink& db, bool bShowCode, const QString& strWhere,
+                     qint64 lngAlsoID, bool* pAlsoFound) {
+  if (pAlsoFound) *pAlsoFound = true;  // unknown unless the statement answers
+  if (!tvIndex) return;
+  const QString table = TreeTable(tvIndex);
+  QString sql;
+  ErrorTrap(kIndexSource, QStringLiteral("LoadIndex"), [&] {
+    // The top level and the one below it in one statement: over a network, a tree opened a
+    // level at a time pays a round trip for each node of the top level.
+    const QString also = lngAlsoID != 0 ? QStringLiteral(" Or ID = ") + QString::number(lngAlsoID) : QString();
+    sql = IndexLevelFrom(table) +
+          QStringLiteral(" Where (ParentID = 0 Or ParentID In (Select qx_t.ID From %1 qx_t Where qx_t.ParentID = 0)%2)")
+              .arg(table, also);
+    const QString where = strWhere.trimmed();
+    if (!where.isEmpty()) {
+      if (where.left(3).toLower() == QLatin1String("and")) sql += QLatin1Char(' ') + where;
+      else sql += QStringLiteral(" And ") + where;
+    }
+    sql += QStringLiteral(" Order By OrderNo");
+    RecordsetPtr rs = OpenRsOrRaise(db, sql);
+    // The top level first, in its order; each of its nodes is then read, placeholder gone, and
+    // gets the rows below it in theirs.
+    QList<QTreeWidgetItem*> top;
+    bool alsoFound = false;
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+      if (lngAlsoID != 0 && qint64(vb::Val(rs->Value(QStringLiteral("ID")))) == lngAlsoID) alsoFound = true;
+      if (vb::Val(rs->Value(QStringLiteral("ParentID"))) == 0)
+        if (QTreeWidgetItem* nd = IndexAddLevelRow(tvIndex, *rs, nullptr, bShowCode)) top << nd;
+    }
+    if (pAlsoFound) *pAlsoFound = alsoFound;
+    for (QTreeWidgetItem* nd : top) IndexTakePlaceholder(nd);
+    for (rs->MoveFirst(); !rs->Eof(); rs->MoveNext()) {
+      const qint64 parentId = qint64(vb::Val(rs->Value(QStringLiteral("ParentID"))));
+      if (parentId == 0) continue;
+      QTreeWidgetItem* parent = NodeByKey(tvIndex, QString::number(parentId) + QLatin1Char('K'));
+      // A row deeper down (lngAlsoID) waits for its level.
+      if (parent && top.contains(parent)) IndexAddLevelRow(tvIndex, *rs, parent, bShowCode);
+    }
+    rs->Close();
+    for (QTreeWidgetItem* nd : top) nd->setExpanded(true);
+  }, QStringLiteral("strTableName=") + table + QStringLiteral("strSql: ") + sql);
 }
 
 void LoadIndex(QTreeWidget* tvIndex, DataLink& db, QTreeWidgetItem* ndParent, qint64 lngParentID,

@@ -4,6 +4,7 @@
 
 #include "records_doc/DocFixture.h"
 #include "support/TestRights.h"
+#include "system/mdlParm.h"
 
 TEST_F(DocTest, ListStatementsForTheCallersConditions) {
   frmDocument* doc = configure();
@@ -214,8 +215,8 @@ TEST_F(DocTest, ProtectedColumnsAreStarredForUsersWithoutTheSecretRight) {
   };
   RefuseOper(1192, 11);
   for (const Case& c : cases) {
-    exec(QStringLiteral("Delete From Pub_ParmSet Where Code = 'fieldcrypt7001'"));
-    exec(QStringLiteral("Insert Into Pub_ParmSet (Code, Value) Values ('fieldcrypt7001', '%1')").arg(c.fields));
+    // Written as the design command writes it: the window reads the setting once a session.
+    mdlSystem::SetParmValue(QStringLiteral("fieldcrypt7001"), QString::fromLatin1(c.fields));
     frmDocument* doc = open();
     ASSERT_TRUE(doc->LoadMainRSToGrid(QStringLiteral("ID = 1"), 0));
     EXPECT_EQ(column(doc->grdPage, "IDCard").value(0) == "*********", c.idCardMasked) << c.fields;

@@ -51,6 +51,40 @@ TEST_F(IndexTest, LoadIndexReadsOneLevelAtATime) {
   EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(IndexTest, LoadIndexOpenedReadsTheTopAndTheLevelBelowAtOnce) {
+  standardTree();
+  // As LoadIndex of the top and then of its node: placeholders where groups lie below, depths,
+  // the top expanded; the row asked for besides is found at any depth and waits for its level.
+  bool found = false;
+  LoadIndexOpened(&tree, db(), false, QString(), 12, &found);
+  EXPECT_EQ(keys(), (QStringList{"1K", "5K", "5K^T", "6K"}));
+  EXPECT_EQ(NodeTagNum(node("1K")), 1);
+  EXPECT_EQ(NodeTagNum(node("5K")), 2);
+  EXPECT_TRUE(node("1K")->isExpanded());
+  EXPECT_TRUE(found);
+  LoadIndex(&tree, db(), node("1K"), 0);  // read already: nothing changes
+  EXPECT_EQ(keys().size(), 4);
+
+  // The condition applies to both levels and to the row asked for.
+  struct Case {
+    const char* where;
+    qint64 also;
+    QStringList keys;
+    bool found;
+  } cases[] = {
+      {"ID In (1,6,0)", 5, {"1K", "6K"}, false},
+      {"And ID<>6", 99, {"1K", "5K", "5K^T"}, false},
+      {"ID<>12", 12, {"1K", "5K", "5K^T", "6K"}, false},
+  };
+  for (const Case& c : cases) {
+    tree.clear();
+    LoadIndexOpened(&tree, db(), false, QString::fromLatin1(c.where), c.also, &found);
+    EXPECT_EQ(keys(), c.keys) << c.where;
+    EXPECT_EQ(found, c.found) << c.where;
+  }
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(IndexTest, LoadIndexAllAndCheckedLists) {
   standardTree();
   LoadIndexAll(&tree, db(), nullptr, 0, true);
