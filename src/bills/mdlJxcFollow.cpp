@@ -191,7 +191,7 @@ bool followDeleteEarlier(DataLink& db, const clsOrder& source, qint32 target, co
     const QList<clsMtlPtr> lines = followStoredLines(db, lineTable, code);
     QList<clsMtl*> raw;
     for (const clsMtlPtr& l : lines) raw << l.get();
-    if (!DelOrder(old, tell) || !UpdateStockByLines(db, old, raw)) return false;
+    if (!HoldCrmPartners({&old}, tell) || !DelOrder(old, tell) || !UpdateStockByLines(db, old, raw)) return false;
     deleted->append(old);
     QSet<QString> sources;
     for (const clsMtlPtr& l : lines) {
