@@ -313,7 +313,15 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
       ran = ErrorTrap(kFollowSource, QStringLiteral("BuildRelOrder"), [&] {
         t.RaiseIfNotActive(kFollowSource);
         // The source first: a change of it by another client (a delete, a void) waits for this one.
-        if (!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, false)) {
+        // With it the bills an earlier generation made from it, which go below: all in the one
+        // order of every client (an edit of such a bill holds it before its source). Then the
+        // new bill's partner, before any stock is touched.
+        QList<SourceBill> earlier;
+        if (plan.replaceEarlier && !source.Code.isEmpty())
+          for (const QString& code : followEarlierCodes(db, source, order.OrderType()))
+            earlier.append({code, order.OrderType()});
+        if ((!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, false, earlier)) ||
+            !HoldCrmPartners({&order}, gather)) {
           refused = true;
           return;
         }
