@@ -174,6 +174,11 @@ bool followDeleteEarlier(DataLink& db, const clsOrder& source, qint32 target, co
     tell(mdlRights::DenialText());
     return false;
   }
+  // Every one of them held before any is deleted: the caller held those it found before it held
+  // the source; one made since by another user is held here, still before partners and stock.
+  QList<SourceBill> rows;
+  for (const QString& code : codes) rows.append({code, target});
+  if (!HoldSourceOrders(db, {}, tell, false, rows)) return false;
   for (const QString& code : std::as_const(codes)) {
     clsOrder old;
     old.SetOrderType(target);
