@@ -114,7 +114,9 @@ bool CopyRowsToOwners(DataLink& db, const QString& table, const QList<qint32>& s
         if (!source) RaiseError(VbErr::AdoFailed, db.LastError(), kPropSource);
         TransScope trans(db);
         trans.RaiseIfNotActive(kPropSource);
-        qint32 nextId = mdlIndex::GetNewID(db, t);
+        // One block of IDs for every copy: a row of each source record for each other owner.
+        const qint32 copies = qint32(owners.size() - owners.count(currentId)) * qint32(source->RecordCount());
+        qint32 nextId = mdlIndex::GetNewIDs(db, t, copies);
         RecordsetPtr target = db.OpenRs(QStringLiteral("Select * From ") + t + QStringLiteral(" Where 1=-1"));
         if (!target) RaiseError(VbErr::AdoFailed, db.LastError(), kPropSource);
         for (int i = 0; i < owners.size(); ++i) {

@@ -628,7 +628,8 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         // So do the line figures other bills write (accepted quantities, delivery dates).
         KeptLineColumns kept;
         if (!ReadKeptLineColumns(db, work->OrderType(), work->Code, &kept)) return false;
-        if (!EditOrder(*work, gather)) return false;
+        // A bill moved to another partner: the old partner's row too, before the stock's.
+        if (!HoldCrmPartners({work.get(), &stored}, gather) || !EditOrder(*work, gather)) return false;
         if (!IsHasNextOrder(*work, later)) later.clear();
         return SaveProp(*work, View().grdPage(), &stored, storedLines ? &*storedLines : nullptr) &&
                PutBackKeptLineColumns(db, kept) && BillRowsWritten(db, *work, &written);
@@ -809,6 +810,8 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
         QList<SourceBill> held;
         for (const RelSource& r : sources) held.append({r.Code, r.Kind});
         if (db.OnServer() && !HoldSourceOrders(db, {}, [&refused](const QString& m) { refused = m; }, false, held)) return;
+        // The partner's row before the stock's, as every writer takes them.
+        if (!HoldCrmPartners({&asStored}, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("HoldCrmPartners"));
         if (!(voiding ? VoidOrder(work, gather) : DelOrder(work, gather))) RaiseError(VbErr::AdoFailed, QStringLiteral("DelOrder"));
         // Source bills: each recounted once from the live lines, as the save recounts them, the
         // lines of this bill no longer counting (void and delete alike).

@@ -90,7 +90,7 @@ bool SaveDetail(FlexGrid* grid, const clsOrder& cOrder, const CodesNotify& notif
         if (!db.ExecuteBound(QStringLiteral("Delete From JXC_IOCKCJBAnti Where BillCode=?"), {cOrder.Code}))
           RaiseError(AdoError::Failed, db.LastError());
         // The IDs are taken inside the transaction: no other client gets them meanwhile.
-        qint32 id = rows.isEmpty() ? 0 : mdlIndex::GetNewID(db, kCodesTable);
+        qint32 id = rows.isEmpty() ? 0 : mdlIndex::GetNewIDs(db, kCodesTable, qint32(rows.size()));
         for (QVariantList& row : rows) {
           row.prepend(id++);
           if (!db.ExecuteBound(QStringLiteral("Insert Into JXC_IOCKCJBAnti (ID, BillCode, CLCode, BarCode, AntiCode, "

@@ -174,6 +174,11 @@ bool followDeleteEarlier(DataLink& db, const clsOrder& source, qint32 target, co
     tell(mdlRights::DenialText());
     return false;
   }
+  // Every one of them held before any is deleted: the caller held those it found before it held
+  // the source; one made since by another user is held here, still before partners and stock.
+  QList<SourceBill> rows;
+  for (const QString& code : codes) rows.append({code, target});
+  if (!HoldSourceOrders(db, {}, tell, false, rows)) return false;
   for (const QString& code : std::as_const(codes)) {
     clsOrder old;
     old.SetOrderType(target);
@@ -191,7 +196,7 @@ bool followDeleteEarlier(DataLink& db, const clsOrder& source, qint32 target, co
     const QList<clsMtlPtr> lines = followStoredLines(db, lineTable, code);
     QList<clsMtl*> raw;
     for (const clsMtlPtr& l : lines) raw << l.get();
-    if (!DelOrder(old, tell) || !UpdateStockByLines(db, old, raw)) return false;
+    if (!HoldCrmPartners({&old}, tell) || !DelOrder(old, tell) || !UpdateStockByLines(db, old, raw)) return false;
     deleted->append(old);
     QSet<QString> sources;
     for (const clsMtlPtr& l : lines) {
@@ -313,7 +318,15 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
       ran = ErrorTrap(kFollowSource, QStringLiteral("BuildRelOrder"), [&] {
         t.RaiseIfNotActive(kFollowSource);
         // The source first: a change of it by another client (a delete, a void) waits for this one.
-        if (!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, false)) {
+        // With it the bills an earlier generation made from it, which go below: all in the one
+        // order of every client (an edit of such a bill holds it before its source). Then the
+        // new bill's partner, before any stock is touched.
+        QList<SourceBill> earlier;
+        if (plan.replaceEarlier && !source.Code.isEmpty())
+          for (const QString& code : followEarlierCodes(db, source, order.OrderType()))
+            earlier.append({code, order.OrderType()});
+        if ((!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, false, earlier)) ||
+            !HoldCrmPartners({&order}, gather)) {
           refused = true;
           return;
         }

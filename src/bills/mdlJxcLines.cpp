@@ -17,6 +17,7 @@
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/SysGlobals.h"
+#include "system/mdlNewID.h"
 
 namespace mdlJxc {
 
@@ -261,10 +262,12 @@ bool SaveMtlLines(DataLink& db, clsOrder& cOrder, const QList<clsMtlPtr>& all, q
     for (size_t i = 0; i < lines.size(); ++i) {
       clsMtl& line = *lines[i];
       if (line.ID < 0 || lNewID == 1) {
-        // The earlier lines of this save are not in the table yet: they count by their IDs.
+        // This line and every one after it take new IDs, as one block. The earlier lines of
+        // this save are not in the table yet: the block lies past their IDs.
         if (nextId == 0) {
-          nextId = mdlMtl::NewRowId(db, table);
-          for (size_t k = 0; k < i; ++k) nextId = std::max(nextId, lines[k]->ID + 1);
+          qint32 above = 0;
+          for (size_t k = 0; k < i; ++k) above = std::max(above, lines[k]->ID);
+          nextId = mdlIndex::GetNewIDs(db, table, qint32(lines.size() - i), above);
         }
         line.ID = nextId++;
         lNewID = 1;

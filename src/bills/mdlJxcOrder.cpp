@@ -153,10 +153,12 @@ bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notif
   const QString table = orderTableOf(cOrder, proc, notify);
   if (table.isEmpty()) return false;
   const bool adding = lngOperType == 2;
+  // The partner's row before the bill's lines touch the stock, as every writer takes them.
+  if (!HoldCrmPartners({&cOrder}, notify)) return false;
   RecordsetPtr rs;
   if (adding) {
-    // The new ID first: on the server it locks the table for writers, so the code check below
-    // sees every bill saved before this one.
+    // A code stored by another client meanwhile is refused by the table's unique index when the
+    // row is written (the duplicate's message below).
     qint32 newID = 0;
     try {
       newID = mdlIndex::GetNewID(db, table);
@@ -291,11 +293,28 @@ bool UpdateCrmInfoByOrder(const clsOrder& cOrder, const OrderNotify& notify) {
   return UpdateCrmInfoByOrders({&cOrder}, notify);
 }
 
-bool UpdateCrmInfoByOrders(const QList<const clsOrder*>& bills, const OrderNotify& notify) {
-  QMap<QString, CrmPartner> partners;  // by key: the order every client holds them in
+namespace {
+
+// The bills' partners by key: the order every client holds them in.
+QMap<QString, CrmPartner> crmPartnersOf(const QList<const clsOrder*>& bills) {
+  QMap<QString, CrmPartner> partners;
   for (const clsOrder* bill : bills)
     if (bill)
       if (const std::optional<CrmPartner> p = crmPartnerOf(*bill)) partners.insert(p->key(), *p);
+  return partners;
+}
+
+}  // namespace
+
+bool HoldCrmPartners(const QList<const clsOrder*>& bills, const OrderNotify& notify) {
+  if (!gSys.DB || !gSys.DB->OnServer()) return true;
+  for (CrmPartner& p : crmPartnersOf(bills))
+    if (!crmHold(*gSys.DB, p)) return orderDbFail(notify, QStringLiteral("HoldCrmPartners"), *p.bill);
+  return true;
+}
+
+bool UpdateCrmInfoByOrders(const QList<const clsOrder*>& bills, const OrderNotify& notify) {
+  QMap<QString, CrmPartner> partners = crmPartnersOf(bills);
   if (partners.isEmpty()) return true;
   const QString proc = QStringLiteral("UpdateCrmInfoByOrder");
   if (!gSys.DB) return orderDbFail(notify, proc, *bills.front());

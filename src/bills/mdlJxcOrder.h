@@ -64,6 +64,11 @@ bool UpdateCrmInfoByOrder(const clsOrder& cOrder, const OrderNotify& notify = {}
 // The same for the partners of several bills (a bill moved to another partner: the bill as
 // stored before and as saved), each once, held in one order common to every client.
 bool UpdateCrmInfoByOrders(const QList<const clsOrder*>& bills, const OrderNotify& notify = {});
+// On the server, holds the rows of the bills' partners (those UpdateCrmInfoByOrders recomputes)
+// to the end of the transaction, in the order of their keys. Every writer takes them before it
+// locks stock rows (LockStock), so a save and a delete or void of bills of one partner and the
+// same goods never wait for each other in a circle. True at once on a file database.
+bool HoldCrmPartners(const QList<const clsOrder*>& bills, const OrderNotify& notify = {});
 // Kinds 31 and 36: the vendor's LastRKDate becomes the bill's date unless it already holds a
 // later one.
 bool UpdateVenderCus(const clsOrder& cOrder, const OrderNotify& notify = {});

@@ -117,7 +117,7 @@ StoreResult AutoFillLayout(DataLink& db, const LayoutTables& t, qint32 layoutId,
   return StoreInTrans(db, [&](StoreResult& r) {
     if (!db.Execute(QStringLiteral("Delete From ") + t.field + QStringLiteral(" Where ObjID=") + QString::number(layoutId)))
       return false;
-    qint32 id = mdlIndex::GetNewID(db, t.field);
+    qint32 id = mdlIndex::GetNewIDs(db, t.field, qint32(plan.size()));
     const QString owner = QString::number(layoutId);
     for (const AutoField& f : plan) {
       const QStringList values = {QString::number(id++), owner, owner, SqlStr(f.code), SqlStr(QStringLiteral("@") + f.caption),

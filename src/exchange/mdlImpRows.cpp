@@ -207,12 +207,12 @@ class ImpRowsRun {
     while (start < b.size()) {
       TransScope t(db_);
       if (!t.Active()) return Stop(b, start, ImpRowsShort(db_.LastError()));
-      bool needIds = false;
-      for (size_t i = start; i < end && !needIds; ++i) needIds = !b[i].update;
+      qint32 newRows = 0;
+      for (size_t i = start; i < end; ++i) newRows += b[i].update ? 0 : 1;
       qint32 next = 0;
-      if (needIds) {
+      if (newRows > 0) {
         try {
-          next = mdlIndex::GetNewID(db_, table_);
+          next = mdlIndex::GetNewIDs(db_, table_, newRows);
         } catch (const VbError& e) {
           return Stop(b, start, ImpRowsShort(e.Description));
         }

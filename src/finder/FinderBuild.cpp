@@ -5,6 +5,7 @@
 
 #include "bills/clsFee.h"
 #include "bills/clsOrder.h"
+#include "bills/mdlJxcCheck.h"
 #include "bills/mdlJxcRel.h"
 #include "bills/mdlJxcTables.h"
 #include "common/Decimal.h"
@@ -266,7 +267,11 @@ SettleResult BuildSettleOrders(const QList<SettleGroup>& groups, const SettleKin
         QString date = today;
         bill->Code = mdlSystem::GetOrderCodeWithDept(kind.orderType, preCode, format, date);
         if (bill->Code.isEmpty()) told << QStringLiteral("无法取得新的单据编号");
-        ok = !bill->Code.isEmpty() && AddOrder(*bill, gather) && fbWriteFees(db, *bill, group, first, kind, today, gather) &&
+        // The settled bills' rows before the partner's (AddOrder), as every writer takes them.
+        QList<SourceBill> settled;
+        for (const SettleRow& row : group.rows) settled.append({row.Code, kind.relOrderType});
+        ok = !bill->Code.isEmpty() && HoldSourceOrders(db, {}, gather, false, settled) && AddOrder(*bill, gather) &&
+             fbWriteFees(db, *bill, group, first, kind, today, gather) &&
              UpdateCrmInfoByOrder(*bill, gather) && t.Commit();
       }
       if (!ok) engine = db.LastError();

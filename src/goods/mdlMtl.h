@@ -89,11 +89,9 @@ bool RecountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, Sto
 // a file database's transaction holds the whole file from its begin. False when a lock could
 // not be taken (logged).
 bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines);
-// The largest ID of the table plus 1, for a row inserted in the caller's transaction. On the
-// server a lock of the transaction named for the table (not a lock of the table, which would
-// also stop other clients' updates) makes a second client wait until the first committed its
-// rows. Take it after LockStock: lines' tables first, then JXC_CKCJB, then JXC_CKCJBPH. Raises
-// (for the caller's error trap) when the database fails.
+// A new ID of the table (mdlIndex::GetNewID of its ID column), for a row inserted in the
+// caller's transaction; on the server it holds no lock, so it may come before or after
+// LockStock. Raises (for the caller's error trap) when the database fails.
 qint32 NewRowId(DataLink& db, const QString& table);
 // The stock check of a whole bill after its lines were written and the stock recounted, under
 // LockStock: the lines of one goods item in one warehouse count together (IOType x Amount). A

@@ -152,21 +152,6 @@ QString GetMtlKCInfoText(clsMtl& mtl, bool refresh) {
   return mtl.CKAmountInfo;
 }
 
-namespace {
-
-// A new ID for a stored stock row, inside the caller's transaction. On the server two clients
-// would meet at the same largest ID: a lock of the transaction named for the table makes the
-// second wait until the first has committed its rows. It is no lock of the table itself, which
-// would also stop the clients updating other goods' rows and so wait for each other in a circle.
-// A transaction takes these after its stock locks, the stock rows' before the batch rows'.
-qint32 newStockId(DataLink& db, const QString& table) {
-  if (table.compare(QStringLiteral("JXC_CKCJBPH"), Qt::CaseInsensitive) == 0 && db.OnServer())
-    NewRowId(db, QStringLiteral("JXC_CKCJB"));  // the order of the two locks
-  return NewRowId(db, table);
-}
-
-}  // namespace
-
 qint32 NewRowId(DataLink& db, const QString& table) { return mdlIndex::GetNewID(db, table, QStringLiteral("ID")); }
 
 namespace {
@@ -185,7 +170,7 @@ void recountBatch(DataLink& db, const QString& ckName, const QString& code, cons
     ok = db.Execute(QStringLiteral("Update JXC_CKCJBPH Set Amount = ") + amount + where);
   } else {
     if (rs->RecordCount() > 1) ok = db.Execute(QStringLiteral("Delete From JXC_CKCJBPH") + where);
-    const qint32 id = newStockId(db, QStringLiteral("JXC_CKCJBPH"));
+    const qint32 id = NewRowId(db, QStringLiteral("JXC_CKCJBPH"));
     ok = ok && db.Execute(QStringLiteral("Insert Into JXC_CKCJBPH (ID, CKName, CLCode, PiHao, Amount) Values (") +
                           QString::number(id) + QLatin1Char(',') + SqlStr(ckName) + QLatin1Char(',') + SqlStr(code) +
                           QLatin1Char(',') + SqlStr(piHao) + QLatin1Char(',') + amount + QLatin1Char(')'));
@@ -225,7 +210,7 @@ void recountOne(DataLink& db, const QString& ckName, clsMtl& mtl) {
   } else {
     if (rs->RecordCount() > 1 && !db.Execute(QStringLiteral("Delete From  JXC_CKCJB ") + where))
       RaiseError(VbErr::AdoFailed, db.LastError());
-    const qint32 id = newStockId(db, QStringLiteral("JXC_CKCJB"));
+    const qint32 id = NewRowId(db, QStringLiteral("JXC_CKCJB"));
     if (!db.Execute(QStringLiteral("Insert Into JXC_CKCJB (ID, CKName, CLCode, Amount, GG, UpAmount, DownAmount) Values (") +
                     QString::number(id) + QLatin1Char(',') + SqlStr(ckName) + QLatin1Char(',') + SqlStr(mtl.Code) +
                     QLatin1Char(',') + amount + QStringLiteral(",'1',") + stockNum(up) + QLatin1Char(',') +

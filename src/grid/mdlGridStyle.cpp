@@ -136,7 +136,7 @@ bool GridDispImpExpSingle(int iDirection, qint32 lKey, const QString& strListTab
       } else if (strDetailTable.compare(QStringLiteral("GridDisp"), Qt::CaseInsensitive) == 0) {
         ok = mdlSystem::CopyRsData(rows, target, QStringLiteral("ID"));  // numbered by the table
       } else {
-        qint32 next = mdlIndex::GetNewID(dest, strDetailTable);
+        qint32 next = mdlIndex::GetNewIDs(dest, strDetailTable, qint32(rows->RecordCount()));
         ok = mdlSystem::CopyRsDataByID(rows, target, next);
       }
       if (!ok)

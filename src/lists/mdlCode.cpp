@@ -13,7 +13,6 @@
 #include "system/SysGlobals.h"
 #include "system/mdlDbUtil.h"
 #include "system/mdlFile.h"
-#include "system/mdlNewID.h"
 
 namespace mdlSystem {
 
@@ -69,16 +68,32 @@ QString ReserveOfCode(const QString& table, const QString& field, const QString&
          QStringLiteral(" And FieldName=") + SqlStr(field) + QStringLiteral(" And Code=") + SqlStr(code);
 }
 
-// True when candidate is free in the table and not held for another user.
-bool IsCodeReserved(DataLink& db, const QString& table, const QString& field, const QString& candidate) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select ID") + ReserveOfCode(table, field, candidate));
+// The first number of the server's two-number locks that stand for a code being held.
+constexpr int kHoldLockClass = 7302;
+
+// Holds candidate for this user: true when it was free, false when another user holds it or is
+// taking it at this moment. One statement: a lock of the transaction named for the code, tried
+// and not waited for (the other user's transaction may be a whole bill's save), then the hold's
+// row (stamped by the server's clock) unless one is stored already. Both last to the end of the caller's transaction, so a user
+// asking meanwhile steps over the code without waiting, and after it finds the hold.
+bool HoldCode(DataLink& db, const QString& table, const QString& field, const QString& candidate) {
+  RecordsetPtr rs = db.OpenRsBound(
+      QStringLiteral("Insert Into ") + kReserveTable +
+          QStringLiteral(" (TableName, FieldName, Code) Select ?, ?, ? Where "
+                         "pg_try_advisory_xact_lock(%1, hashtext(?)) On Conflict Do Nothing Returning ID")
+              .arg(kHoldLockClass),
+      {table, field, candidate, (table + QLatin1Char('.') + field + QLatin1Char('.') + candidate).toLower()});
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  return !rs->Eof();
+  const bool held = !rs->Eof();
+  rs->Close();
+  return held;
 }
 
 // The uniqueness walk from n + 1: the first candidate neither stored nor held. On the server
-// the walk and the hold of its result run in one transaction with the holds locked, so a
-// second user waits and then steps over the code the first one got.
+// the hold of the result is written in the same transaction, so a second user steps over the
+// code the first one got. Nothing is locked that another user would wait for: when the walk runs
+// inside a bill's save, the hold lasts as long as that save's transaction and other users'
+// walks go on past it meanwhile.
 QString WalkToFreeCode(DataLink& db, const QString& table, const QString& field, const QString& stem,
                        const QString& pattern, double n) {
   const bool hold = HoldsCodes(db);
@@ -86,12 +101,12 @@ QString WalkToFreeCode(DataLink& db, const QString& table, const QString& field,
   if (hold) {
     trans = std::make_unique<TransScope>(db);
     trans->RaiseIfNotActive(kCodeSource);
-    if (!mdlIndex::LockTableForWriters(db, kReserveTable))
-      RaiseError(AdoError::Failed, db.LastError());
+    // Holds run out after some days; rows another user is deleting now are left to that user.
     const QString cutoff =
         QDateTime::currentDateTime().addDays(-kReserveDays).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!db.Execute(QStringLiteral("Delete From ") + kReserveTable + QStringLiteral(" Where ReserveTime<") +
-                    SqlStr(cutoff)))
+    if (!db.Execute(QStringLiteral("Delete From ") + kReserveTable + QStringLiteral(" Where ID In (Select ID From ") +
+                    kReserveTable + QStringLiteral(" Where ReserveTime<") + SqlStr(cutoff) +
+                    QStringLiteral(" For Update Skip Locked)")))
       RaiseError(AdoError::Failed, db.LastError());
   }
   for (;;) {
@@ -100,14 +115,7 @@ QString WalkToFreeCode(DataLink& db, const QString& table, const QString& field,
     const QString candidate = stem + FormatCounter(qint64(n), pattern);
     if (IsExistRs(table, candidate, field)) continue;
     if (!hold) return candidate;
-    if (IsCodeReserved(db, table, field, candidate)) continue;
-    if (!db.Execute(QStringLiteral("Insert Into ") + kReserveTable +
-                    QStringLiteral(" (TableName, FieldName, Code, ReserveTime) Values (") + SqlStr(table) +
-                    QStringLiteral(", ") + SqlStr(field) + QStringLiteral(", ") + SqlStr(candidate) +
-                    QStringLiteral(", ") +
-                    SqlStr(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))) +
-                    QLatin1Char(')')))
-      RaiseError(AdoError::Failed, db.LastError());
+    if (!HoldCode(db, table, field, candidate)) continue;
     trans->CommitOrRaise(kCodeSource);
     return candidate;
   }

@@ -177,7 +177,7 @@ int EquipAutoBuildFS(FlexGrid* grdList, qint32 lngGridType) {
     OpenOrRaise(db, context);
     TransScope trans(db);
     trans.RaiseIfNotActive(kEquipSource);
-    const qint32 first = mdlIndex::GetNewID(db, table);
+    const qint32 first = mdlIndex::GetNewIDs(db, table, qint32(amount));
     for (qint64 k = 1; k <= amount; ++k) {
       ExecOrRaise(db, QStringLiteral("Insert Into ") + table +
                           QStringLiteral(" (ID, ObjID, Code, BarCode, Address, CKName, Amount, LYType, DBState) Values (") +

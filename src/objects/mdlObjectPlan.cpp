@@ -86,7 +86,7 @@ bool ExecEquipPlan(FlexGrid* /*grid*/, DataLink* db, qint32 lngGridType, qint32 
 
     RecordsetPtr items = OpenRsOrRaise(*db, QStringLiteral("Select * From ") + QString::fromLatin1(k->itemView) +
                                            QStringLiteral(" Where PID=") + QString::number(lngPlanID));
-    qint32 lineID = mdlIndex::GetNewID(*db, lineTable);
+    qint32 lineID = mdlIndex::GetNewIDs(*db, lineTable, qint32(items->RecordCount()));
     for (; !items->Eof(); items->MoveNext(), ++lineID) {
       ExecuteOrRaise(*db, QStringLiteral("insert into ") + lineTable + QStringLiteral("(ID,PID,ObjID,ExecCont) Values(") +
                         QString::number(lineID) + QLatin1Char(',') + QString::number(recordID) + QLatin1Char(',') +

@@ -1,10 +1,15 @@
 #include "system/mdlNewID.h"
 
+#include <QCryptographicHash>
+#include <QSet>
+#include <algorithm>
+
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/SqlQuote.h"
 #include "system/SysGlobals.h"
 
 namespace mdlIndex {
@@ -38,25 +43,153 @@ bool LockTableForWriters(DataLink& db, const QString& table) {
   return db.Execute(QStringLiteral("LOCK TABLE ") + table + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE"));
 }
 
-qint32 GetNewID(DataLink& db, const QString& table, const QString& strField) {
-  // On the server the max + 1 of two writers would meet: a lock of the transaction named for
-  // the table (held to the end of the caller's transaction) makes the second writer wait until
-  // the first one's rows are committed, and its max then reads them. It is no lock of the table
-  // itself: a table lock asked for in a transaction that has already written the table (or
-  // while another has) would wait for the other writers' row changes, and two such savers
-  // would each wait for the other. The key space (two numbers) is apart from the stock's locks.
-  // A lock that fails (a deadlock, a timeout) fails the caller's save rather than read unlocked;
-  // outside a transaction it is let go at once, as a server's lock of one statement is.
+namespace {
+
+// Values left behind the table's largest ID by rows written with IDs of their own: a gap up to
+// this many is stepped over by drawing them, a larger one by setting the counter forward.
+constexpr qint64 kCounterSkipByDrawing = 100000;
+// Draws of a block that others' draws interleaved are given up and drawn again, this often.
+constexpr int kCounterTries = 8;
+
+// The server's counter of the table's column: plain names only, in lower case as the server
+// keeps names that are not quoted. Empty for other names, which keep the lock held to commit.
+QString CounterName(const QString& table, const QString& field) {
+  if (!IsPlainSqlName(table) || !IsPlainSqlName(field)) return {};
+  const QString tail = table.toLower() + QLatin1Char('_') + field.toLower();
+  const QString name = QStringLiteral("qx_newid_") + tail;
+  if (name.size() <= 63) return name;  // the server's longest name
+  return QStringLiteral("qx_newid_") +
+         QString::fromLatin1(QCryptographicHash::hash(tail.toUtf8(), QCryptographicHash::Md5).toHex().left(24));
+}
+
+struct CounterDraw {
+  qint64 low = 0, high = 0, drawn = 0;  // drawn 0: the counter does not exist
+  qint64 largest = 0;                   // the table's largest value, 0 for an empty table
+};
+
+// Draws k values of the counter in one statement and reads the table's largest value with them.
+CounterDraw DrawCounter(DataLink& db, const QString& counter, const QString& table, const QString& field, qint64 k) {
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("select min(v), max(v), count(v), (select max(%1) from %2) from "
+                                             "(select nextval(to_regclass('%3')) as v from generate_series(1, %4)) as q")
+                                  .arg(field, table, counter)
+                                  .arg(k));
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  CounterDraw d;
+  if (!rs->Eof()) {
+    auto number = [&](int i) { return rs->Value(i).isNull() ? 0 : qint64(vb::Val(rs->Value(i))); };
+    d.low = number(0);
+    d.high = number(1);
+    d.drawn = number(2);
+    d.largest = number(3);
+  }
+  rs->Close();
+  return d;
+}
+
+// Makes the table's counter, starting past `largest`, tied to the table's column (it goes when
+// the table goes). False when it cannot be made: this login may not (no right to create in the
+// schema, or the table belongs to another login; remembered for the connection's database, as
+// it holds for every client of that login), or the table is not committed yet. The caller then
+// keeps the lock held to commit. It is made on a connection of its own and committed at once:
+// made inside the caller's transaction, it would keep every other client from the table's IDs
+// until that transaction ended. Two clients making it at the same moment: the second one's
+// statement fails and it finds the first one's.
+bool MakeCounter(DataLink& db, const QString& counter, const QString& table, const QString& field, qint64 largest) {
+  static QSet<QString> refused;  // database and counter
+  const QString key = db.DBSource + QLatin1Char('/') + db.DBName + QLatin1Char('/') + counter;
+  if (refused.contains(key)) return false;
+  DataLink side;
+  side.DBType = db.DBType;
+  side.DBSource = db.DBSource;
+  side.DBName = db.DBName;
+  side.DBUser = db.DBUser;
+  side.DBPwd = db.DBPwd;
+  if (!side.Open()) RaiseError(AdoError::Failed, side.LastError());
+  RecordsetPtr rs = side.OpenRs(
+      QStringLiteral("select count(*), count(*) filter (where has_schema_privilege(current_schema(), 'CREATE') "
+                     "and c.relowner = (select oid from pg_roles where rolname = current_user) "
+                     "and c.relnamespace = (select oid from pg_namespace where nspname = current_schema())) "
+                     "from pg_class c join pg_attribute a on a.attrelid = c.oid where c.oid = to_regclass('%1') and a.attname = '%2'")
+          .arg(table.toLower(), field.toLower()));
+  if (!rs) RaiseError(AdoError::Failed, side.LastError());
+  const bool seen = !rs->Eof() && vb::Val(rs->Value(0)) > 0;
+  const bool may = seen && vb::Val(rs->Value(1)) > 0;
+  rs->Close();
+  if (seen && !may) refused.insert(key);
+  if (may)
+    side.Execute(QStringLiteral("create sequence if not exists %1 minvalue 0 start with %2 owned by %3.%4")
+                     .arg(counter)
+                     .arg(largest + 1)
+                     .arg(table.toLower(), field.toLower()));
+  return may;
+}
+
+// The first of `count` new IDs on the server, all past `above`, from the table's counter; 0 when
+// the counter cannot be made here. The values are drawn in one statement; where another client's
+// draw came in between, the block is not contiguous and is drawn again (the values drawn are
+// left unused). A counter behind the table's largest value (rows stored with IDs of their own)
+// is moved past it first.
+qint64 CounterBlock(DataLink& db, const QString& table, const QString& field, qint64 count, qint64 above) {
+  const QString counter = CounterName(table, field);
+  if (counter.isEmpty()) return 0;
+  qint64 skip = 0;
+  for (int tried = 0; tried < kCounterTries; ++tried) {
+    const CounterDraw d = DrawCounter(db, counter, table, field, count + skip);
+    const qint64 largest = std::max(d.largest, above);
+    if (d.drawn == 0) {
+      if (!MakeCounter(db, counter, table, field, largest)) return 0;
+      skip = 0;
+      continue;
+    }
+    const qint64 first = d.high - count + 1;
+    if (d.high - d.low + 1 == d.drawn && first > largest) return first;
+    skip = std::max<qint64>(0, largest - d.high);
+    if (skip > kCounterSkipByDrawing) {
+      // Far behind: set forward. A client drawing in the same instant would have to draw more
+      // values than the gap before it could meet the block drawn next.
+      if (!db.Execute(QStringLiteral("select setval(to_regclass('%1'), %2) where (select last_value from %1) < %2")
+                          .arg(counter)
+                          .arg(largest)))
+        RaiseError(AdoError::Failed, db.LastError());
+      skip = 0;
+    }
+  }
+  RaiseError(AdoError::Failed, QStringLiteral("no block of %1 new IDs could be drawn for %2").arg(count).arg(table));
+}
+
+// The column's largest value plus 1, read under a lock of the transaction named for the table
+// on the server (held to the end of the caller's transaction: a second writer waits until the
+// first one's rows are committed). The file database's transaction holds the file already.
+qint64 LockedMaxPlusOne(DataLink& db, const QString& table, const QString& field) {
   if (db.OnServer() &&
       !db.ExecuteBound(QStringLiteral("Select pg_advisory_xact_lock(%1, hashtext(?))").arg(kNewIdLockClass),
                        {table.toLower()}))
     RaiseError(AdoError::Failed, db.LastError());
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("select max(") + IndexColumn(strField) + QStringLiteral(") from ") + table + QLatin1Char(' '));
+  RecordsetPtr rs = db.OpenRs(QStringLiteral("select max(") + field + QStringLiteral(") from ") + table + QLatin1Char(' '));
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
-  qint32 maxId = 0;
+  qint64 maxId = 0;
   if (!rs->Eof()) maxId = vb::CLng(vb::Val(rs->Value(0)));
   rs->Close();
   return maxId + 1;
+}
+
+}  // namespace
+
+qint32 GetNewIDs(DataLink& db, const QString& table, qint32 count, qint32 above, const QString& strField) {
+  const QString field = IndexColumn(strField);
+  const qint64 n = std::max<qint32>(count, 1);
+  // On the server the block comes from the table's own counter, which hands every value out
+  // once, whoever asks, with no lock held: two clerks saving into one table never wait for each
+  // other here, nor in a circle with the rows each has written. A lock held to commit (the
+  // largest value read under it) would make every saver of the table wait for the one before.
+  qint64 first = db.OnServer() ? CounterBlock(db, table, field, n, above) : 0;
+  if (first == 0) first = std::max<qint64>(LockedMaxPlusOne(db, table, field), qint64(above) + 1);
+  if (first + n - 1 > 2147483647) RaiseError(VbErr::Overflow, QStringLiteral("溢出"));
+  return qint32(first);
+}
+
+qint32 GetNewID(DataLink& db, const QString& table, const QString& strField) {
+  return GetNewIDs(db, table, 1, 0, strField);
 }
 
 qint32 GetMaxID(DataLink& db, const QString& table, const QString& strField) {

@@ -1,5 +1,5 @@
 #pragma once
-// New record IDs and counters: the largest value of a column plus 1, taken inside the
+// New record IDs and counters: past the largest value of a column, taken inside the
 // transaction that inserts the row. Every part of the program that adds rows uses them, so
 // they sit low, beside the data-file globals.
 #include <QString>
@@ -9,13 +9,21 @@ class Recordset;
 
 namespace mdlIndex {
 
-// The column's largest value plus 1 (strField empty: "ID"); 1 for an empty table. Call it
-// inside the transaction that inserts the row: on a file database the transaction already
-// holds the write lock; on the server a lock of the transaction named for the table (not a
-// lock of the table: other clients' row changes go on) is held until that transaction ends, so
-// that no other writer takes the same ID, nor the IDs after it that the caller counts on. A
-// query that fails raises VbError with the engine's message (a table that cannot be read must
-// not hand out ID 1 again).
+// New IDs of a table's column (strField empty: "ID"), taken inside the transaction that inserts
+// the rows. GetNewIDs hands out `count` consecutive IDs, first, first + 1, ..., all of them past
+// `above` (a caller's own rows not yet stored) and past the column's largest stored value; a
+// caller numbering several rows takes them as one block. On a file database the first is the
+// largest plus 1 (1 for an empty table): the transaction holds the file's write lock, so no one
+// else takes them. On the server the block comes from a counter of the table's column that the
+// server keeps (made on first use, moved past the column's largest value whenever that is
+// larger), so two clients never get the same ID and never wait for each other for one; where
+// nothing else writes the table, the first is still its largest plus 1. IDs of a rolled-back
+// save or of deleted rows are not handed out again there. Where the counter cannot be made
+// (a login without the right to create it), the largest plus 1 is read under a lock named for
+// the table held to the end of the transaction. A query that fails raises VbError with the
+// engine's message (a table that cannot be read must not hand out ID 1 again).
+qint32 GetNewIDs(DataLink& db, const QString& table, qint32 count, qint32 above = 0, const QString& strField = {});
+// One new ID: GetNewIDs(db, table, 1, 0, strField).
 qint32 GetNewID(DataLink& db, const QString& table, const QString& strField = {});
 // The server's lock of a whole table for writers: other writers of the table wait until the
 // current transaction ends, while readers go on. Only inside a transaction, and before the

@@ -26,7 +26,13 @@ TEST_P(OrderPagesTest, TransferWritesEachLineOutAndIn) {
   ASSERT_EQ(view->grdPage()->Rows() - view->grdPage()->FixedRows(), 1);
   again.mbChanged = true;
   ASSERT_TRUE(again.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
-  EXPECT_EQ(storedBill(bill), stored);
+  // The receiving line is written afresh: on a file under the ID it had (the largest plus 1
+  // again), on the server under a new one (the server hands no ID out twice).
+  const QStringList resaved = storedBill(bill);
+  ASSERT_EQ(resaved.size(), 3);
+  EXPECT_EQ(resaved.mid(0, 2), stored.mid(0, 2));
+  EXPECT_EQ(resaved[2].section(QLatin1Char('|'), 1), stored[2].section(QLatin1Char('|'), 1));
+  if (!db().OnServer()) EXPECT_EQ(resaved, stored);
   EXPECT_EQ(stock("W1", "G1"), "3");
   EXPECT_EQ(stock("W2", "G1"), "2");
   EXPECT_TRUE(stocktest::StockDrift(db()).isEmpty());

@@ -109,8 +109,9 @@ TEST_F(PgInputExTest, AddsAndEditsRecordsAndWritesNothingTheServerRefuses) {
               ok(d);
             }),
             1);
+  // The refused save's ID is not handed out again: the server gives no ID twice.
   EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select ID || '|' || Code || '|' || Name || '|' || Note From T_PgItem")),
-            QStringLiteral("1|P001|螺丝|它说\"好\"，O'Neil"));
+            QStringLiteral("2|P001|螺丝|它说\"好\"，O'Neil"));
   ASSERT_EQ(grid->Rows(), 2);
   EXPECT_EQ(grid->TextMatrix(1, 2), QStringLiteral("P001"));
 
@@ -121,7 +122,7 @@ TEST_F(PgInputExTest, AddsAndEditsRecordsAndWritesNothingTheServerRefuses) {
               ok(d);
             }),
             1);
-  EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select Name From T_PgItem Where ID=1")), QStringLiteral("长螺丝"));
+  EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select Name From T_PgItem Where ID=2")), QStringLiteral("长螺丝"));
   EXPECT_EQ(grid->TextMatrix(1, 3), QStringLiteral("长螺丝"));
 }
 

@@ -217,7 +217,14 @@ TEST_P(EquipRulesTest, EachRuleKeepsItsRelatedRows) {
         << why.toStdString();
     QStringList got;
     for (const QString& q : QString::fromUtf8(c.query).split(QLatin1Char(';'))) got << rows(q);
-    EXPECT_EQ(got, c.expected);
+    QStringList expected = c.expected;
+    // The server hands no ID out twice: a row a rule adds after the cases before emptied the
+    // table has an ID past theirs, not the largest plus 1 of this case's rows. There the IDs of
+    // the rows are left out.
+    if (db().OnServer() && QString::fromUtf8(c.query).startsWith(QLatin1String("Select ID,")))
+      for (QStringList* list : {&got, &expected})
+        for (QString& r : *list) r = r.section(QLatin1Char('|'), 1);
+    EXPECT_EQ(got, expected);
   }
 }
 

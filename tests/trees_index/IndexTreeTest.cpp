@@ -9,6 +9,9 @@ TEST_F(IndexTest, NewIdsAndCounters) {
   for (int id : {1, 2, 7}) group(id, 0, QStringLiteral("g%1").arg(id));
   EXPECT_EQ(GetNewID(db(), QStringLiteral("RS_EmpGroup")), 8);
   EXPECT_EQ(GetNewID(db(), QStringLiteral("RS_EmpGroup"), QStringLiteral("ID")), 8);
+  // A block starts past the table's largest and past the caller's own rows not stored yet.
+  EXPECT_EQ(GetNewIDs(db(), QStringLiteral("RS_EmpGroup"), 3), 8);
+  EXPECT_EQ(GetNewIDs(db(), QStringLiteral("RS_EmpGroup"), 3, 20), 21);
   EXPECT_EQ(GetMaxID(db(), QStringLiteral("RS_EmpGroup")), 7);
   EXPECT_EQ(GetMinID(db(), QStringLiteral("RS_EmpGroup")), 1);
   EXPECT_TRUE(IsExistID(QStringLiteral("RS_EmpGroup"), 7));

@@ -1,4 +1,5 @@
-// Two users adding rows to one server table at the same time never draw the same ID.
+// Users adding rows to one server table at the same time never draw the same ID, nor wait for
+// each other to draw one.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,14 +15,19 @@ namespace {
 
 class NewIdPgTest : public PgTest {};
 
-// Adds n rows, each with its ID taken inside the inserting transaction; counts failures.
+// Adds n blocks of rows (1 to 3 rows each), each block's IDs taken inside the inserting
+// transaction; counts failures.
 void AddRows(DataLink& link, int n, std::atomic<int>& failures) {
   for (int i = 0; i < n; ++i) {
     try {
       TransScope t(link);
       t.RaiseIfNotActive();
-      const qint32 id = mdlIndex::GetNewID(link, QStringLiteral("IdRace"));
-      if (!link.Execute(QStringLiteral("Insert Into IdRace (ID, Name) Values (%1, 'x')").arg(id))) ++failures;
+      const int rows = i % 3 + 1;
+      const qint32 first = mdlIndex::GetNewIDs(link, QStringLiteral("IdRace"), rows);
+      bool ok = true;
+      for (int k = 0; k < rows && ok; ++k)
+        ok = link.Execute(QStringLiteral("Insert Into IdRace (ID, Name) Values (%1, 'x')").arg(first + k));
+      if (!ok) ++failures;
       else t.CommitOrRaise();
     } catch (const VbError&) {
       ++failures;
@@ -40,44 +46,50 @@ TEST_F(NewIdPgTest, TwoConnectionsAddingAtOnceGetDistinctIds) {
   ta.join();
   tb.join();
   EXPECT_EQ(failures.load(), 0);
-  EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From IdRace")), QStringLiteral("600"));
-  EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(distinct ID) From IdRace")), QStringLiteral("600"));
+  EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From IdRace")), QStringLiteral("1200"));
   PgFixtureExec(QStringLiteral("Drop Table IdRace"));
 }
 
-// Another writer's row changes do not hold up a new ID (a table lock would, and two such writers
-// would wait for each other in a circle); another transaction drawing an ID of the same table
-// does, until it ends, and a wait that fails fails the save rather than read unlocked.
-TEST_F(NewIdPgTest, ALockThatFailsFailsTheSave) {
+// A transaction holding IDs of a table keeps no one else from the table's IDs: another
+// connection draws the next block at once (a wait would run into the lock timeout), while
+// where nothing else writes the table the new ID is still its largest plus 1.
+TEST_F(NewIdPgTest, OpenTransactionsDrawDistinctBlocksWithoutWaiting) {
   ASSERT_TRUE(PgFixtureExec(QStringLiteral("Drop Table If Exists IdLock; Create Table IdLock (ID int primary key); "
                                            "Insert Into IdLock Values (4)")));
-  // Outside a transaction the ID is still given (there is nothing to hold the lock for).
-  EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), 5);
+  auto insert = [](DataLink& link, qint32 id) {
+    return link.Execute(QStringLiteral("Insert Into IdLock Values (%1)").arg(id));
+  };
+  EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), 5);  // outside a transaction too
+  ASSERT_TRUE(insert(db, 5));
   ASSERT_TRUE(db.Execute(QStringLiteral("SET lock_timeout = '200ms'"))) << db.LastError().toStdString();
   {
-    // Another writer has changed rows of the table and not committed.
-    PgScratchConn other(PgTestDatabase());
-    ASSERT_EQ(other.exec(QStringLiteral("BEGIN")), QString());
-    ASSERT_EQ(other.exec(QStringLiteral("Update IdLock Set ID = 4 Where ID = 4")), QString());
-    TransScope t(db);
-    ASSERT_TRUE(t.Active());
-    EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), 5);
-  }
-  {
-    // Another writer drew an ID of the table in its open transaction.
+    // Another writer drew a block of the table and wrote it, and has not committed.
     DataLink other;
     connect(other);
     TransScope held(other);
     ASSERT_TRUE(held.Active());
-    EXPECT_EQ(mdlIndex::GetNewID(other, QStringLiteral("IdLock")), 5);
+    ASSERT_EQ(mdlIndex::GetNewIDs(other, QStringLiteral("IdLock"), 3), 6);
+    for (qint32 id : {6, 7, 8}) ASSERT_TRUE(insert(other, id)) << other.LastError().toStdString();
     TransScope t(db);
     ASSERT_TRUE(t.Active());
-    EXPECT_THROW(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), VbError);
+    qint32 first = 0;
+    ASSERT_NO_THROW(first = mdlIndex::GetNewIDs(db, QStringLiteral("IdLock"), 2));
+    EXPECT_EQ(first, 9);
+    for (qint32 id : {first, first + 1}) EXPECT_TRUE(insert(db, id)) << db.LastError().toStdString();
+    EXPECT_TRUE(t.Commit()) << db.LastError().toStdString();
+    EXPECT_TRUE(held.Commit()) << other.LastError().toStdString();
   }
   ASSERT_TRUE(db.Execute(QStringLiteral("SET lock_timeout = 0")));
-  TransScope t(db);
-  EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), 5);
-  EXPECT_TRUE(t.Commit());
+  EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From IdLock")), QStringLiteral("7"));
+  // Rows stored with IDs of their own, a little and far past the IDs drawn so far: the next ID
+  // is past them.
+  ASSERT_TRUE(insert(db, 40));
+  EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), 41);
+  ASSERT_TRUE(insert(db, 900000));
+  EXPECT_EQ(mdlIndex::GetNewIDs(db, QStringLiteral("IdLock"), 2), 900001);
+  // A table made again under the same name counts from its own rows.
+  ASSERT_TRUE(PgFixtureExec(QStringLiteral("Drop Table IdLock; Create Table IdLock (ID int primary key)")));
+  EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdLock")), 1);
   PgFixtureExec(QStringLiteral("Drop Table IdLock"));
 }
 
