@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -186,6 +187,19 @@ QString PgFirstWord(const QString& s) {
 bool PgUndoes(const QString& statement) {
   const QString word = PgFirstWord(statement);
   return word == QLatin1String("rollback") || word == QLatin1String("abort");
+}
+
+// True for a statement that is neither a query nor transaction control and still cannot add,
+// drop or change a table, a column or a type: the catalogue read so far stays true after it.
+// A bill save locks its tables every time, and reading the catalogue again after each lock
+// would cost more round trips than the save itself.
+bool PgKeepsShapes(const QString& statement) {
+  static const QSet<QString> words = {QStringLiteral("lock"),    QStringLiteral("set"),
+                                      QStringLiteral("show"),    QStringLiteral("reset"),
+                                      QStringLiteral("listen"),  QStringLiteral("unlisten"),
+                                      QStringLiteral("notify"),  QStringLiteral("analyze"),
+                                      QStringLiteral("vacuum"),  QStringLiteral("checkpoint")};
+  return words.contains(PgFirstWord(statement));
 }
 
 bool PgIsDomainYesNo(const QString& lower) {
@@ -945,7 +959,7 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
     *error = QStringLiteral("the transaction had failed and was rolled back");
     return nullptr;
   }
-  if (c.kind == Kind::Other || (c.kind == Kind::Transaction && PgUndoes(c.sql))) {
+  if ((c.kind == Kind::Other && !PgKeepsShapes(c.sql)) || (c.kind == Kind::Transaction && PgUndoes(c.sql))) {
     // A statement that may change tables, or a rollback that may undo such a change.
     forgetCatalog();
   } else if (c.kind == Kind::Query && namesLoaded_ &&
