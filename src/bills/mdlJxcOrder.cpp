@@ -50,7 +50,7 @@ QString orderTableOf(const clsOrder& o, const QString& proc, const OrderNotify& 
 
 // Whether the table has the column; false with *ok false when the table cannot be read.
 bool orderTableHasColumn(DataLink& db, const QString& table, const QString& column, bool* ok) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=2"));
+  RecordsetPtr rs = db.OpenShape(table);
   *ok = rs != nullptr;
   return rs && rs->HasField(column);
 }

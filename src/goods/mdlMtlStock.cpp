@@ -300,7 +300,10 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
     // failure leaves the stored rows as they were and new IDs are taken where rows are inserted.
     TransScope t(db);
     t.RaiseIfNotActive(kStockSource);
-    if (pairs.size() == 1) {
+    // One pair alone goes the direct way on a data file. A server waits a round trip for each
+    // statement, and the set-based recount below takes fewer of them and reads the figures the
+    // stock check needs, so there a bill of one line costs what a bill of many does.
+    if (pairs.size() == 1 && !db.OnServer()) {
       clsMtl& first = *byPair.value(pairs.front().key).front();
       recountOne(db, pairs.front().ck, first);
       for (clsMtl* line : byPair.value(pairs.front().key)) {
