@@ -73,6 +73,9 @@ constexpr int kLinesPerBill = 20;
 constexpr int kMovements = kBills * kLinesPerBill;
 constexpr int kDelivery = 10;
 constexpr double kGoal = 1.5;
+// Round trips on the server of the edit and of the delete, on a connection that read the bill.
+constexpr quint64 kEditTripsGoal = 25;
+constexpr quint64 kDeleteTripsGoal = 20;
 // Changes of a few milliseconds: nine repetitions a side, so that a busy moment of the machine
 // moves no median.
 const int kRepetitions = benchdata::Sized(9, 5);
@@ -86,6 +89,10 @@ const QString kCode = QStringLiteral("XSCHG");
 
 using ChangeEngine = benchdata::BillBenchData::Engine;
 benchdata::BillBenchData* gData = nullptr;
+// The server round trips of the last edit and delete through the operations, on a connection
+// that read the bill before ([0]) and on one that read nothing ([1]).
+quint64 gEditTrips[2] = {0, 0};
+quint64 gDeleteTrips[2] = {0, 0};
 
 std::shared_ptr<DataLink> ChangeLink(ChangeEngine engine) { return gData->link(engine); }
 
@@ -441,6 +448,7 @@ void RunChange(benchmark::State& state, ChangeEngine engine, Change change, bool
       state.SkipWithError("the bill could not be read");
       break;
     }
+    const quint64 tripsBefore = link ? link->RoundTrips() : 0;
     state.ResumeTiming();
     bool ok = false;
     if (bare)
@@ -448,6 +456,9 @@ void RunChange(benchmark::State& state, ChangeEngine engine, Change change, bool
     else
       ok = link && (change == Change::Edit ? EditOperation(*link, id, round) : DeleteOperation(*link));
     state.PauseTiming();
+    if (link && server)
+      (change == Change::Edit ? gEditTrips : gDeleteTrips)[before == Before::Nothing ? 1 : 0] =
+          link->RoundTrips() - tripsBefore;
     db.reset();
     gSys.DB.reset();
     if (!ok) {
@@ -541,5 +552,14 @@ int main(int argc, char** argv) {
   for (const char* engine : {"SQLite", "PostgreSQL"})
     for (const char* what : {"Edit", "Delete"}) PrintChangeRatio(reporter, what, engine);
   for (const char* what : {"Edit", "Delete"}) PrintChangeRatio(reporter, what, "PostgreSQL", Before::Nothing);
+  if (server) {
+    benchdata::PrintRoundTrips(QStringLiteral("PostgreSQL: the edit of a %1-line delivery").arg(kDelivery), gEditTrips[0],
+                               kEditTripsGoal);
+    benchdata::PrintRoundTrips(QStringLiteral("PostgreSQL: the delete of a %1-line delivery").arg(kDelivery),
+                               gDeleteTrips[0], kDeleteTripsGoal);
+    std::printf("PostgreSQL: on a connection that read nothing before: the edit %llu round trips, the delete %llu "
+                "(for information, no goal)\n",
+                static_cast<unsigned long long>(gEditTrips[1]), static_cast<unsigned long long>(gDeleteTrips[1]));
+  }
   return benchdata::ExitCode();
 }

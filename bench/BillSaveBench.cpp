@@ -1,10 +1,10 @@
 // Saving a 500-line purchase receipt (kind 31) through the bill operation (the header, the
 // line writer SaveMtls, the stock postings under their locks, the weighted-average cost), side
 // by side with the same work written straight on the engine's API, prepared, in one
-// transaction: the header's new ID, the check that its number is free, the header insert and
-// the vendor's last receipt date, the check that every goods code exists, the lines' new IDs
-// and their inserts, the recount of each goods item and its stored-stock update, the cost query
-// of each item and its two updates (the goods' cost, the bill's lines' cost). Fixture: 5,000
+// transaction, as a careful hand writes it: the header's new ID, the check that its number is
+// free, the header insert and the vendor's last receipt date, the check that every goods code
+// exists, the lines' new IDs and their inserts (one multi-row insert on the server), the recount
+// of the goods' stored stock, their cost and the bill's lines' cost, each in one statement. Fixture: 5,000
 // goods, 100,000 earlier movements of 5,000 bills, GoodsPriceCalcType 1. Each iteration saves a
 // new receipt on a fresh connection (no statement prepared before), and its rows are removed
 // outside the time taken. The two sides run in five short repetitions each, shuffled, and the
@@ -36,11 +36,14 @@ constexpr int kGoods = 5000;
 constexpr int kMovements = 100000;
 constexpr int kReceipt = 500;
 constexpr double kGoal = 1.2;
+// Round trips of the save on the server, whatever the number of its lines.
+constexpr quint64 kTripsGoal = 40;
 const QString kWarehouse = QStringLiteral("主仓");
 
 using SaveEngine = benchdata::BillBenchData::Engine;
 benchdata::BillBenchData* gData = nullptr;
 int gSaveRun = 0;
+quint64 gSaveTrips = 0;  // the server round trips of the operation's last save
 
 std::shared_ptr<DataLink> SaveLink(SaveEngine engine) { return gData->link(engine); }
 
@@ -115,6 +118,7 @@ void RunOperation(benchmark::State& state, SaveEngine engine) {
     bill.InOutType = 1;
     bill.BillDate = QStringLiteral("2024-06-01");
     const QList<clsMtlPtr> lines = ReceiptLines();
+    const quint64 tripsBefore = gSys.DB->RoundTrips();
     state.ResumeTiming();
     bool ok = false;
     {
@@ -126,6 +130,7 @@ void RunOperation(benchmark::State& state, SaveEngine engine) {
       if (!ok) std::fprintf(stderr, "BillSaveBench: %s\n", messages.Joined().toUtf8().constData());
     }
     state.PauseTiming();
+    if (engine == SaveEngine::Server) gSaveTrips = gSys.DB->RoundTrips() - tripsBefore;
     if (!ok) {
       state.SkipWithError("the save failed");
       break;
@@ -169,24 +174,29 @@ BareLines PrepareBareLines(DataLink& db, const QList<clsMtlPtr>& lines) {
   return bare;
 }
 
-enum BareStatement {
-  kMaxHeader,
-  kCodeFree,
-  kInsertHeader,
-  kVendorDate,
-  kGoodsKnown,
-  kMaxLine,
-  kInsertLine,
-  kRecount,
-  kStore,
-  kCost,
-  kGoodsCost,
-  kLinesCost
-};
+enum BareStatement { kMaxHeader, kCodeFree, kInsertHeader, kVendorDate, kGoodsKnown, kMaxLine, kInsertLine, kRecount, kCost, kLinesCost };
 
+// What a careful hand sends: set-based statements over the receipt's goods (the check that
+// they exist, the recount of their stock, their new cost and the lines' cost), and the lines
+// in one multi-row insert on the server, where every statement waits a round trip; on a data
+// file, which answers at once, one prepared insert run per line.
 bool RunBare(benchdata::BareDb& db, const BareLines& lines, const QList<clsMtlPtr>& goods, const QString& code, bool server) {
+  QStringList codeMarks;
+  QVariantList codes;
+  for (const clsMtlPtr& line : goods) {
+    codeMarks << QStringLiteral("?");
+    codes << line->Code;
+  }
+  const QString inCodes = QStringLiteral(" In (") + codeMarks.join(QLatin1Char(',')) + QLatin1Char(')');
   QStringList marks;
   for (int i = 0; i < lines.columns.size(); ++i) marks << QStringLiteral("?");
+  const QString rowMarks = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  const size_t rowsPerInsert = server ? lines.values.size() : 1;
+  QStringList insertRows;
+  for (size_t i = 0; i < rowsPerInsert; ++i) insertRows << rowMarks;
+  const QString costOf = QStringLiteral("(Select CLCode, Sum(Amount*IOType) As Total, Sum(SumP*IOType) As Money From v_cjio "
+                                        "Where OrderType In (31,33,35,36,53) And CLCode") +
+                         inCodes + QStringLiteral(" Group By CLCode) As C");
   bool ok = db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE") &&
             db.prepare(kMaxHeader, QStringLiteral("Select Max(ID) From JXC_IOCK")) &&
             db.prepare(kCodeFree, QStringLiteral("Select ID From JXC_IOCK Where OrderType = 31 And Code = ?")) &&
@@ -194,22 +204,24 @@ bool RunBare(benchdata::BareDb& db, const BareLines& lines, const QList<clsMtlPt
                                                      "Values (?, ?, 31, 1, ?, 0)")) &&
             db.prepare(kVendorDate, QStringLiteral("Update Pub_Vender Set LastRKDate = ? Where Name = ? And (LastRKDate Is "
                                                    "Null Or LastRKDate < ?)")) &&
-            db.prepare(kGoodsKnown, QStringLiteral("Select ID From Pub_CJB Where Code = ?")) &&
+            db.prepare(kGoodsKnown, QStringLiteral("Select Count(*) From Pub_CJB Where Code") + inCodes) &&
             db.prepare(kMaxLine, QStringLiteral("Select Max(ID) From JXC_IOCKCJB")) &&
             db.prepare(kInsertLine, QStringLiteral("Insert Into JXC_IOCKCJB (") + lines.columns.join(QLatin1Char(',')) +
-                                        QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')')) &&
-            db.prepare(kRecount, QStringLiteral("Select Sum(Amount*IOType) From v_cjkc Where CKName = ? And CLCode = ?")) &&
-            db.prepare(kStore, QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ? Where CKName = ? And CLCode = ?")) &&
-            db.prepare(kCost, QStringLiteral("Select Sum(Amount*IOType), Sum(SumP*IOType) From v_cjio Where OrderType In "
-                                             "(31,33,35,36,53) And CLCode = ? And BillCode <> ?")) &&
-            db.prepare(kGoodsCost, QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?")) &&
-            db.prepare(kLinesCost, QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ?"));
+                                        QStringLiteral(") Values ") + insertRows.join(QLatin1Char(','))) &&
+            db.prepare(kRecount, QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) "
+                                                "From v_cjkc V Where V.CKName = JXC_CKCJB.CKName And V.CLCode = "
+                                                "JXC_CKCJB.CLCode), 0) Where CKName = ? And CLCode") +
+                                     inCodes) &&
+            db.prepare(kCost, QStringLiteral("Update Pub_CJB Set CostPrice = C.Money / C.Total From ") + costOf +
+                                  QStringLiteral(" Where Pub_CJB.Code = C.CLCode And C.Total > 0")) &&
+            db.prepare(kLinesCost, QStringLiteral("Update JXC_IOCKCJB Set CostPrice = P.CostPrice From Pub_CJB As P "
+                                                  "Where P.Code = JXC_IOCKCJB.CLCode And JXC_IOCKCJB.BillCode = ?"));
   std::vector<double> row;
   ok = ok && db.run(kMaxHeader, {}, &row);
   const int headerId = row.empty() ? 1 : int(row[0]) + 1;
   ok = ok && db.run(kCodeFree, {code}, &row) && row.empty() && db.run(kInsertHeader, {headerId, code, kWarehouse}) &&
        db.run(kVendorDate, {QStringLiteral("2024-06-01 00:00:00"), QString(), QStringLiteral("2024-06-01 00:00:00")});
-  for (const clsMtlPtr& line : goods) ok = ok && db.run(kGoodsKnown, {line->Code}, &row) && !row.empty();
+  ok = ok && db.run(kGoodsKnown, codes, &row) && !row.empty() && int(row[0]) == goods.size();
   ok = ok && db.run(kMaxLine, {}, &row);
   int id = row.empty() ? 1 : int(row[0]) + 1;
   int idColumn = -1, codeColumn = -1;
@@ -217,23 +229,18 @@ bool RunBare(benchdata::BareDb& db, const BareLines& lines, const QList<clsMtlPt
     if (lines.columns[c].compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) idColumn = c;
     if (lines.columns[c].compare(QStringLiteral("BillCode"), Qt::CaseInsensitive) == 0) codeColumn = c;
   }
+  QVariantList values;
   for (size_t i = 0; ok && i < lines.values.size(); ++i) {
-    QVariantList values = lines.values[i];
-    values[idColumn] = id++;
-    values[codeColumn] = code;
+    QVariantList one = lines.values[i];
+    one[idColumn] = id++;
+    one[codeColumn] = code;
+    values += one;
+    if ((i + 1) % rowsPerInsert != 0) continue;
     ok = db.run(kInsertLine, values);
+    values.clear();
   }
-  for (const clsMtlPtr& line : goods) {
-    if (!ok) break;
-    ok = db.run(kRecount, {kWarehouse, line->Code}, &row) &&
-         db.run(kStore, {row.empty() ? 0.0 : row[0], kWarehouse, line->Code});
-    ok = ok && db.run(kCost, {line->Code, code}, &row);
-    const double amount = line->Amount() + (row.empty() ? 0 : row[0]);
-    const double sum = line->SumP() + (row.size() < 2 ? 0 : row[1]);
-    if (ok && amount > 0)
-      ok = db.run(kGoodsCost, {sum / amount, line->Code}) && db.run(kLinesCost, {sum / amount, code, line->Code});
-  }
-  return ok && db.exec("COMMIT");
+  return ok && db.run(kRecount, QVariantList{kWarehouse} + codes) && db.run(kCost, codes) && db.run(kLinesCost, {code}) &&
+         db.exec("COMMIT");
 }
 
 void RunBareLoop(benchmark::State& state, SaveEngine engine) {
@@ -314,6 +321,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintSaveRatio(reporter, "SQLite");
-  if (server) PrintSaveRatio(reporter, "PostgreSQL");
+  if (server) {
+    PrintSaveRatio(reporter, "PostgreSQL");
+    benchdata::PrintRoundTrips(QStringLiteral("PostgreSQL: the save of a %1-line receipt").arg(kReceipt), gSaveTrips,
+                               kTripsGoal);
+  }
   return benchdata::ExitCode();
 }

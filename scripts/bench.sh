@@ -74,11 +74,13 @@ for n in "${names[@]}"; do
   t0=$SECONDS
   rc=0
   timeout "${QX_BENCH_TIMEOUT:-1800}" "$BUILD_DIR/bench/$n" "$@" >"$log" 2>&1 || rc=$?
-  # Each figure is "... ratio R (goal <= G ...": over when R > G (or not a number).
+  # Each figure is "... ratio R (goal <= G ..." or "... round trips N (goal <= G)": over when
+  # the figure is above G (or not a number).
   summary=$(awk -v bench="$n" '
-    match($0, /ratio [^ ]+ \(goal <= [0-9.]+/) {
+    match($0, /ratio [^ ]+ \(goal <= [0-9.]+/) || match($0, /round trips [^ ]+ \(goal <= [0-9.]+/) {
       split(substr($0, RSTART, RLENGTH), w, " ")
-      r = w[2]; g = w[5]; n++
+      if (w[1] == "round") { r = w[3]; g = w[6] } else { r = w[2]; g = w[5] }
+      n++
       if (r !~ /^[0-9.]+$/ || r + 0 > g + 0) { sub(/^[ \t]+/, ""); print bench ": OVER: " $0; o++ }
     }
     /WRONG RESULT/ { sub(/^[ \t]+/, ""); print bench ": " $0; wr++ }
