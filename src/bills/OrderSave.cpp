@@ -591,12 +591,13 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   if (!gSys.DB) return false;
   DataLink& db = *gSys.DB;
   work->OperType = 3;
-  const OrderNotify tell = [this](const QString& m) { Tell(m); };
-  if (!saveNumberIsOwn(*work, tell)) return false;
-  if (!CheckOrderNotReferenced(*work, false, tell)) return false;
-  if (!SaveStateAllows(*work, OrderChange::Edit)) return false;
-  // A number taken while the checks asked their questions is refused by the check inside
-  // the transaction.
+  // The number, the references and the stored state are checked once, inside the transaction
+  // on the bill's held row: asked before it too, each would only cost the server another
+  // round trip. The window's own marks refuse at once.
+  if (const QString refusal = OrderStateRefusal(work->CheckFlag, work->FlagE, OrderChange::Edit); !refusal.isEmpty()) {
+    Tell(refusal);
+    return false;
+  }
   if (bCheck && !CheckOrderBeforeSave(*work)) return false;
   if (work->ObjID == 0) work->ObjID = saveStoredObjID(*work);
   QStringList told;
@@ -649,17 +650,11 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   return true;
 }
 
-bool OrderModel::SaveStateAllows(const clsOrder& work, OrderChange op) {
+bool OrderModel::SaveStateAllows(const clsOrder& work, OrderChange op, const clsOrder& stored) {
   // The stored state counts too: another client may have audited or executed the bill since
   // it was shown here.
-  qint32 checkFlag = work.CheckFlag, flagE = work.FlagE;
-  clsOrder stored;
-  stored.SetOrderType(work.OrderType());
-  stored.Code = work.Code;
-  if (GetOrderState(stored, work.OrderType()) == Stored::Yes) {
-    checkFlag = std::max(checkFlag, stored.CheckFlag);
-    if (stored.FlagE > 0) flagE = stored.FlagE;
-  }
+  qint32 checkFlag = std::max(work.CheckFlag, stored.CheckFlag), flagE = work.FlagE;
+  if (stored.FlagE > 0) flagE = stored.FlagE;
   const QString refusal = OrderStateRefusal(checkFlag, flagE, op);
   if (refusal.isEmpty()) return true;
   Tell(refusal);
@@ -755,8 +750,11 @@ void OrderModel::ProcNewOrder() {
   mbChanged = false;
 }
 
-bool OrderModel::SaveEndChecks(clsOrder& work, bool voiding) {
-  const Stored exists = IsExistOrder(work);
+bool OrderModel::SaveEndChecks(clsOrder& work, bool voiding, clsOrder* stored) {
+  // The stored state says whether the bill is stored as well: one question for both.
+  stored->SetOrderType(work.OrderType());
+  stored->Code = work.Code;
+  const Stored exists = work.Code.isEmpty() ? Stored::No : GetOrderState(*stored, work.OrderType());
   if (exists == Stored::Failed) {
     Tell(QStringLiteral("无法读取单据表，原因已写入错误日志。"));
     return false;
@@ -854,8 +852,9 @@ void OrderModel::ProcDeleteOrder() {
   }
   clsOrder work = *mcOrder;
   work.OperType = 4;
-  if (!SaveEndChecks(work, false)) return;
-  if (!SaveStateAllows(work, OrderChange::Delete)) return;
+  clsOrder stored;
+  if (!SaveEndChecks(work, false, &stored)) return;
+  if (!SaveStateAllows(work, OrderChange::Delete, stored)) return;
   if (MsgBox(QStringLiteral("确实要删除单据【编号=") + work.Code + QStringLiteral("】的单据吗？"), vbYesNo | vbQuestion) != vbYes)
     return;
   if (!SaveEndOrder(work, false)) return;
@@ -874,7 +873,8 @@ void OrderModel::ProcVoidOrder() {
   // The void writes only the void marks: the header fields on screen are not taken into the
   // bill (nothing would store them, and a later audit would).
   clsOrder work = *mcOrder;
-  if (!SaveEndChecks(work, true)) return;
+  clsOrder stored;
+  if (!SaveEndChecks(work, true, &stored)) return;
   if (MsgBox(QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + work.Code + QStringLiteral("】的单据吗？"),
              vbYesNo | vbQuestion) != vbYes)
     return;

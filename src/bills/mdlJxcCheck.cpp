@@ -127,14 +127,20 @@ bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsO
   const QString table = GetOrderTable(bill.OrderType());
   if (table.isEmpty() || !IsPlainSqlName(table))
     return ReportRuleFailure(notify, proc, bill.Code, table, QStringLiteral("单据类型%1没有单据表！").arg(bill.OrderType()));
-  if (db.OnServer() && !db.ExecuteBound(QStringLiteral("Select ID From ") + table +
-                                            QStringLiteral(" Where OrderType=? And Code=? For Update"),
-                                        {bill.OrderType(), bill.Code}))
-    return checkDbFail(notify, proc, bill.Code, db);
   stored->SetOrderType(bill.OrderType());
   stored->Code = bill.Code;
   RecordsetPtr rs;
-  const Stored found = GetOrderInfo(*stored, bill.OrderType(), rs);
+  Stored found = Stored::Failed;
+  if (db.OnServer()) {
+    // The row is held and read in one statement: one round trip, not two.
+    rs = db.OpenRsBound(QStringLiteral("Select * From ") + table + QStringLiteral(" Where OrderType=? And Code=? For Update"),
+                        {bill.OrderType(), bill.Code});
+    if (!rs) return checkDbFail(notify, proc, bill.Code, db);
+    found = HasRow(rs.get()) ? Stored::Yes : Stored::No;
+    if (found == Stored::Yes) stored->Serial(true, rs.get());
+  } else {
+    found = GetOrderInfo(*stored, bill.OrderType(), rs);
+  }
   if (found == Stored::Failed) return checkDbFail(notify, proc, bill.Code, db);
   if (heldRow) *heldRow = rs;
   if (found == Stored::No) {
