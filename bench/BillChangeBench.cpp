@@ -36,7 +36,11 @@
 // side also reads the catalogue once per table for the columns' types, lengths and keys. The
 // server is therefore also measured on a connection that has read nothing before the change;
 // those figures are printed for information, without a goal.
-// Goal: each operation at most 1.5 x its bare statements; the times are printed too.
+// Goal: each operation at most 1.5 x its bare statements; the times are printed too. On the
+// server each operation's round trips are counted as well (DataLink::RoundTrips, exact), on a
+// connection that made the same change before, the bill read again in between: at most 25 for
+// the edit and 20 for the delete. What a session reads once (the tables' columns and names) is
+// then left out; the timed connections' counts, which include it, are printed for information.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -259,7 +263,7 @@ bool DeleteOperation(DataLink& db) {
   clsOrder asStored;
   QList<clsMtlPtr> stored;
   return mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Delete, &asStored, Tell) && StoredLines(db, &stored) &&
-         mdlJxc::DelOrder(work, Tell) && mdlJxc::UpdateStockByLines(db, work, Raw(stored)) &&
+         mdlJxc::DelOrder(work, Tell, asStored.ID) && mdlJxc::UpdateStockByLines(db, work, Raw(stored)) &&
          mdlJxc::UpdateCrmInfoByOrder(asStored, Tell) && t.Commit();
 }
 

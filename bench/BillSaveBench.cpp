@@ -9,7 +9,10 @@
 // new receipt on a fresh connection (no statement prepared before), and its rows are removed
 // outside the time taken. The two sides run in five short repetitions each, shuffled, and the
 // medians are compared. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
-// (`eval "$(scripts/pgtest.sh start)"`). Goal: the operation at most 1.2 x the bare statements.
+// (`eval "$(scripts/pgtest.sh start)"`). Goal: the operation at most 1.2 x the bare statements,
+// and on the server at most 40 round trips for the save (DataLink::RoundTrips, exact), counted
+// on a connection that saved a receipt before; the timed connection's count, which includes
+// what a session reads once (the tables' columns and names), is printed for information.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>

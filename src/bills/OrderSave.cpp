@@ -807,7 +807,9 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
         QList<SourceBill> held;
         for (const RelSource& r : sources) held.append({r.Code, r.Kind});
         if (db.OnServer() && !HoldSourceOrders(db, {}, [&refused](const QString& m) { refused = m; }, false, held)) return;
-        if (!(voiding ? VoidOrder(work, gather) : DelOrder(work, gather))) RaiseError(VbErr::AdoFailed, QStringLiteral("DelOrder"));
+        // The header row is the one held above: its ID is not looked up again.
+        if (!(voiding ? VoidOrder(work, gather, asStored.ID) : DelOrder(work, gather, asStored.ID)))
+          RaiseError(VbErr::AdoFailed, QStringLiteral("DelOrder"));
         // Source bills: each recounted once from the live lines, as the save recounts them, the
         // lines of this bill no longer counting (void and delete alike).
         if (!UpdateRelSources(&db, work, sources, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelSources"));
