@@ -72,6 +72,30 @@ clsMtlPtr saveLineOfRow(FlexGrid* grid, int row) {
   return line;
 }
 
+// The goods codes of the grid's lines that the goods master holds, lower case: asked in one
+// query, so that a bill of any number of lines costs a server one round trip for it. A failed
+// query (logged) knows none.
+QSet<QString> saveKnownCodes(FlexGrid* grid) {
+  QSet<QString> asked, known;
+  QStringList quoted;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+    const clsMtlPtr line = saveLineOfRow(grid, r);
+    const QString lower = line->Code.toLower();
+    if (line->Code.isEmpty() || asked.contains(lower)) continue;
+    asked.insert(lower);
+    quoted << SqlStr(line->Code);
+  }
+  if (quoted.isEmpty() || !gSys.DB) return known;
+  const QString sql = QStringLiteral("Select Code From Pub_CJB Where Code In (") + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+  RecordsetPtr rs = gSys.DB->OpenRs(sql);
+  if (!rs) {
+    mdlMtl::LogMtlError(QStringLiteral("mdlMtl"), QStringLiteral("IsExistMtlCode"), sql, gSys.DB->LastError());
+    return known;
+  }
+  for (; !rs->Eof(); rs->MoveNext()) known.insert(rs->Value(0).toString().toLower());
+  return known;
+}
+
 // What the line writers change on the grid's lines, to put back when the save rolls back (a
 // line must not keep an ID its rolled-back row had).
 struct SaveLineState {
@@ -397,9 +421,10 @@ bool OrderModel::IsValidMtlFor(clsOrder& cOrder, QStringList* notes) {
       }
       // Goods the goods master does not hold are named before any stock is checked for them.
       // The venue's consumption lines also carry its rooms and tables, which are no goods.
+      const QSet<QString> known = mlngMsgID != 1164 ? saveKnownCodes(grid) : QSet<QString>();
       for (int r = grid->FixedRows(); mlngMsgID != 1164 && r < grid->Rows(); ++r) {
         const clsMtlPtr line = saveLineOfRow(grid, r);
-        if (line->Code.isEmpty() || mdlMtl::IsExistMtlCode(line->Code)) continue;
+        if (line->Code.isEmpty() || known.contains(line->Code.toLower())) continue;
         Tell(QStringLiteral("第%1行的商品编码[%2]在商品资料中不存在，无法保存！").arg(r - grid->FixedRows() + 1).arg(line->Code));
         grid->SetRow(r);
         return;
