@@ -77,10 +77,8 @@ inline void PrintLimit(const QString& label, double value, double limit, const c
 
 // "<label>: round trips N (goal <= G) OK" (or "TOO MANY"): the server round trips of one
 // action, counted by the connection itself (DataLink::RoundTrips), so no load of the machine
-// moves the figure. The check reads it as it reads a ratio. A figure not measured (0) is left
-// out.
+// moves the figure. The check reads it as it reads a ratio.
 inline void PrintRoundTrips(const QString& label, quint64 trips, quint64 goal) {
-  if (trips == 0) return;  // not measured (a run filtered to other benchmarks)
   std::printf("  %s: round trips %llu (goal <= %llu) %s\n", label.toUtf8().constData(),
               static_cast<unsigned long long>(trips), static_cast<unsigned long long>(goal),
               trips <= goal ? "OK" : "TOO MANY");

@@ -41,10 +41,14 @@
 // connection that made the same change before, the bill read again in between: at most 25 for
 // the edit and 20 for the delete. What a session reads once (the tables' columns and names) is
 // then left out; the timed connections' counts, which include it, are printed for information.
+// And the edit through a relay on loopback (DelayRelay.h) that makes every round trip 10 ms, as
+// a server in another room does: at most 0.4 s.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -52,6 +56,7 @@
 
 #include "BareDb.h"
 #include "BenchSupport.h"
+#include "DelayRelay.h"
 #include "common/AppInfo.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcCheck.h"
@@ -81,6 +86,9 @@ constexpr double kGoal = 1.5;
 // Round trips on the server of the edit and of the delete, on a connection that read the bill.
 constexpr quint64 kEditTripsGoal = 25;
 constexpr quint64 kDeleteTripsGoal = 20;
+// The edit through a relay that makes every round trip 10 ms: at most 0.4 s.
+constexpr double kDelayedRoundTripMs = 10;
+constexpr double kDelayedEditGoalS = 0.4;
 // Changes of a few milliseconds: nine repetitions a side, so that a busy moment of the machine
 // moves no median.
 const int kRepetitions = benchdata::Sized(9, 5);
@@ -505,30 +513,53 @@ void BM_DeleteBarePostgreSQLNew(benchmark::State& s) {
   RunChange(s, ChangeEngine::Server, Change::Delete, true, Before::Nothing);
 }
 
-// The round trips of a change on the server on a connection that made the same change before,
-// the bill read again in between as the window reads it: what a clerk's session reads once (the
-// tables' columns and names) is left out, as it is from every change but a session's first.
-// 0 when a change failed.
-quint64 WarmTrips(Change change) {
-  std::shared_ptr<DataLink> link = ChangeLink(ChangeEngine::Server);
+// A change made `passes` times on the link, the bill read again before each as the window reads
+// it: the round trips and seconds of each pass but the first, whose connection reads what a
+// clerk's session reads once (the tables' columns and names). False (after a message) when a
+// change failed.
+struct ChangeCost {
+  quint64 trips = 0;             // the last pass's
+  std::vector<double> seconds;  // each pass's but the first
+};
+bool RepeatChange(const std::shared_ptr<DataLink>& link, Change change, int passes, ChangeCost* cost) {
   gSys.DB = link;
-  quint64 trips = 0;
-  for (int pass = 0; link && pass < 2; ++pass) {
+  bool ok = link != nullptr;
+  for (int pass = 0; ok && pass < passes; ++pass) {
     const int id = StoredDeliveryId(*link);
-    if (id == 0 || !OpenBill(link.get(), nullptr, change)) {
-      trips = 0;
-      break;
+    ok = id != 0 && OpenBill(link.get(), nullptr, change);
+    const quint64 before = link ? link->RoundTrips() : 0;
+    QElapsedTimer t;
+    t.start();
+    ok = ok && (change == Change::Edit ? EditOperation(*link, id, 1000 + pass) : DeleteOperation(*link));
+    if (ok && pass > 0) {
+      cost->seconds.push_back(t.nsecsElapsed() / 1e9);
+      cost->trips = link->RoundTrips() - before;
     }
-    const quint64 before = link->RoundTrips();
-    if (!(change == Change::Edit ? EditOperation(*link, id, 1000 + pass) : DeleteOperation(*link))) {
-      trips = 0;
-      break;
-    }
-    trips = link->RoundTrips() - before;
   }
   gSys.DB.reset();
-  if (trips == 0) benchdata::FailResult(change == Change::Edit ? "edit" : "delete", QStringLiteral("the change failed"));
-  return trips;
+  if (!ok) benchdata::FailResult(change == Change::Edit ? "edit" : "delete", QStringLiteral("the change failed"));
+  return ok;
+}
+
+// The round trips of a change on the server on a connection that made the same change before:
+// what a clerk's session reads once is left out, as it is from every change but a session's
+// first.
+quint64 WarmTrips(Change change) {
+  ChangeCost cost;
+  return RepeatChange(ChangeLink(ChangeEngine::Server), change, 2, &cost) ? cost.trips : 0;
+}
+
+// The edit on a connection through a relay on loopback that delays every exchange by 10 ms: the
+// seconds a server in another room makes of it, the median of three edits after a first.
+void PrintDelayedEdit() {
+  qxbench::DelayRelay relay(gData->serverPort(), kDelayedRoundTripMs);
+  ChangeCost cost;
+  if (!RepeatChange(relay.port() ? gData->linkThrough(relay.port()) : nullptr, Change::Edit, 4, &cost)) return;
+  std::sort(cost.seconds.begin(), cost.seconds.end());
+  benchdata::PrintLimit(QStringLiteral("PostgreSQL, %1 ms round trips: the edit of a %2-line delivery")
+                            .arg(kDelayedRoundTripMs)
+                            .arg(kDelivery),
+                        cost.seconds[cost.seconds.size() / 2], kDelayedEditGoalS, "s");
 }
 
 // "<engine>: edit of a 10-line delivery over 1000000 movement lines: operation t ms, bare
@@ -602,6 +633,7 @@ int main(int argc, char** argv) {
                 "the edit %llu (%llu when the connection read nothing before), the delete %llu (%llu)\n",
                 static_cast<unsigned long long>(gEditTrips[0]), static_cast<unsigned long long>(gEditTrips[1]),
                 static_cast<unsigned long long>(gDeleteTrips[0]), static_cast<unsigned long long>(gDeleteTrips[1]));
+    PrintDelayedEdit();
   }
   return benchdata::ExitCode();
 }

@@ -12,17 +12,22 @@
 // (`eval "$(scripts/pgtest.sh start)"`). Goal: the operation at most 1.2 x the bare statements,
 // and on the server at most 40 round trips for the save (DataLink::RoundTrips, exact), counted
 // on a connection that saved a receipt before; the timed connection's count, which includes
-// what a session reads once (the tables' columns and names), is printed for information.
+// what a session reads once (the tables' columns and names), is printed for information. And the
+// save through a relay on loopback (DelayRelay.h) that makes every round trip 10 ms, as a server
+// in another room does: at most 1.5 s.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "BareDb.h"
 #include "BenchSupport.h"
+#include "DelayRelay.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcLines.h"
 #include "bills/mdlJxcOrder.h"
@@ -41,6 +46,9 @@ constexpr int kReceipt = 500;
 constexpr double kGoal = 1.2;
 // Round trips of the save on the server, whatever the number of its lines.
 constexpr quint64 kTripsGoal = 40;
+// The save through a relay that makes every round trip 10 ms: at most 1.5 s.
+constexpr double kDelayedRoundTripMs = 10;
+constexpr double kDelayedGoalS = 1.5;
 const QString kWarehouse = QStringLiteral("主仓");
 
 using SaveEngine = benchdata::BillBenchData::Engine;
@@ -105,6 +113,17 @@ void RemoveReceipt(DataLink& db, const QString& code) {
   db.ExecuteBound(QStringLiteral("Delete From Sys_Log Where BillCode = ?"), {code});
 }
 
+// A receipt's header under the code.
+clsOrder Receipt(const QString& code) {
+  clsOrder bill;
+  bill.SetOrderType(31);
+  bill.Code = code;
+  bill.InCK = kWarehouse;
+  bill.InOutType = 1;
+  bill.BillDate = QStringLiteral("2024-06-01");
+  return bill;
+}
+
 // The save of one receipt through the operation, in its transaction.
 bool SaveReceipt(clsOrder& bill, const QList<clsMtlPtr>& lines) {
   mdlMtl::MtlMessages messages;
@@ -123,12 +142,7 @@ quint64 WarmSaveTrips() {
   gSys.DB = SaveLink(SaveEngine::Server);
   quint64 trips = 0;
   for (int pass = 0; gSys.DB && pass < 2; ++pass) {
-    clsOrder bill;
-    bill.SetOrderType(31);
-    bill.Code = QStringLiteral("WARM%1-%2").arg(gSaveRun).arg(pass);
-    bill.InCK = kWarehouse;
-    bill.InOutType = 1;
-    bill.BillDate = QStringLiteral("2024-06-01");
+    clsOrder bill = Receipt(QStringLiteral("WARM%1-%2").arg(gSaveRun).arg(pass));
     const quint64 before = gSys.DB->RoundTrips();
     if (!SaveReceipt(bill, ReceiptLines())) {
       trips = 0;
@@ -142,6 +156,36 @@ quint64 WarmSaveTrips() {
   return trips;
 }
 
+// The save on a connection through a relay on loopback that delays every exchange by 10 ms:
+// the seconds a server in another room makes of it, the median of three saves on a connection
+// that saved a receipt before.
+void PrintDelayedSave() {
+  qxbench::DelayRelay relay(gData->serverPort(), kDelayedRoundTripMs);
+  gSys.DB = relay.port() ? gData->linkThrough(relay.port()) : nullptr;
+  std::vector<double> seconds;
+  for (int pass = 0; gSys.DB && pass < 4; ++pass) {
+    clsOrder bill = Receipt(QStringLiteral("DELAY%1-%2").arg(gSaveRun).arg(pass));
+    const QList<clsMtlPtr> lines = ReceiptLines();
+    QElapsedTimer t;
+    t.start();
+    const bool ok = SaveReceipt(bill, lines);
+    const double s = t.nsecsElapsed() / 1e9;
+    RemoveReceipt(*gSys.DB, bill.Code);
+    if (!ok) break;
+    if (pass > 0) seconds.push_back(s);
+  }
+  gSys.DB.reset();
+  if (seconds.size() < 3) {
+    benchdata::FailResult("delayed", QStringLiteral("the save through the relay failed"));
+    return;
+  }
+  std::sort(seconds.begin(), seconds.end());
+  benchdata::PrintLimit(QStringLiteral("PostgreSQL, %1 ms round trips: the save of a %2-line receipt")
+                            .arg(kDelayedRoundTripMs)
+                            .arg(kReceipt),
+                        seconds[1], kDelayedGoalS, "s");
+}
+
 void RunOperation(benchmark::State& state, SaveEngine engine) {
   int saved = 0;
   for (auto _ : state) {
@@ -151,12 +195,7 @@ void RunOperation(benchmark::State& state, SaveEngine engine) {
       state.SkipWithError("cannot connect");
       break;
     }
-    clsOrder bill;
-    bill.SetOrderType(31);
-    bill.Code = QStringLiteral("OP%1-%2").arg(gSaveRun).arg(saved);
-    bill.InCK = kWarehouse;
-    bill.InOutType = 1;
-    bill.BillDate = QStringLiteral("2024-06-01");
+    clsOrder bill = Receipt(QStringLiteral("OP%1-%2").arg(gSaveRun).arg(saved));
     const QList<clsMtlPtr> lines = ReceiptLines();
     const quint64 tripsBefore = gSys.DB->RoundTrips();
     state.ResumeTiming();
@@ -360,6 +399,7 @@ int main(int argc, char** argv) {
     std::printf("PostgreSQL: round trips of the save as timed, on a connection made for it: %llu (for information, "
                 "no goal)\n",
                 static_cast<unsigned long long>(gSaveTrips));
+    PrintDelayedSave();
   }
   return benchdata::ExitCode();
 }
