@@ -6,6 +6,7 @@
 // changed flag and its lines stay as they were, so the user's edits survive and can be saved
 // again. Only after the commit is the copy taken over.
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <cmath>
 #include <functional>
@@ -429,10 +430,8 @@ bool OrderModel::IsValidMtlFor(clsOrder& cOrder, QStringList* notes) {
         grid->SetRow(r);
         return;
       }
-      const int rows = grid->Rows();
-      for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
-        const clsMtlPtr line = saveLineOfRow(grid, r);
-        line->BillCode = cOrder.Code;
+      // The warehouses each line's stock is checked in, and the direction.
+      auto checksOf = [&](const clsMtl& line) {
         QList<QPair<QString, qint32>> checks;
         if (kind == 55) {
           ControlItems* items = view.CtrlItems();
@@ -448,18 +447,46 @@ bool OrderModel::IsValidMtlFor(clsOrder& cOrder, QStringList* notes) {
           checks.append({cOrder.InCK, 1});
           checks.append({cOrder.OutCK, -1});
         } else if (kind == 2103 || kind == 2203 || kind == 2403) {
-          if (!line->IsSaved) checks.append({gSet.DftCK, -1});
+          if (!line.IsSaved) checks.append({gSet.DftCK, -1});
         } else if (cOrder.InOutType == 1) {
           checks.append({cOrder.InCK, 1});
         } else {
           checks.append({cOrder.OutCK, -1});
         }
+        return checks;
+      };
+      // The figures of the lines going out, read for all of them at once per warehouse: a bill
+      // of any number of lines costs a server the same round trips. A warehouse whose figures
+      // could not be read is checked line by line.
+      QHash<QString, QStringList> outCodes;
+      QSet<QString> outSeen;
+      for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        const clsMtlPtr line = saveLineOfRow(grid, r);
+        for (const auto& [ck, dir] : checksOf(*line)) {
+          const QString key = ck + QChar(31) + line->Code.toLower();
+          if (dir != -1 || line->Code.isEmpty() || outSeen.contains(key)) continue;
+          outSeen.insert(key);
+          outCodes[ck] << line->Code;
+        }
+      }
+      QHash<QString, mdlMtl::StockOutFigures> outFigures;
+      for (auto it = outCodes.cbegin(); it != outCodes.cend(); ++it) {
+        mdlMtl::StockOutFigures figures;
+        if (mdlMtl::ReadStockOutFigures(it.key(), it.value(), cOrder.Code, &figures)) outFigures.insert(it.key(), figures);
+      }
+      const int rows = grid->Rows();
+      for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        const clsMtlPtr line = saveLineOfRow(grid, r);
+        line->BillCode = cOrder.Code;
+        const QList<QPair<QString, qint32>> checks = checksOf(*line);
         for (const auto& [ck, dir] : checks) {
           QStringList told;
           bool valid = false;
           {
             mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
-            valid = mdlMtl::IsValidMtlEx(ck, *line, dir);
+            const auto read = outFigures.constFind(ck);
+            valid = read != outFigures.cend() && !line->Code.isEmpty() ? mdlMtl::IsValidMtlEx(ck, *line, dir, *read)
+                                                                       : mdlMtl::IsValidMtlEx(ck, *line, dir);
           }
           if (!valid) {
             for (const QString& t : told) Tell(t);
