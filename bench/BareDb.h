@@ -229,6 +229,18 @@ class BillBenchData {
     std::fprintf(stderr, "%s\n", link->LastError().toUtf8().constData());
     return nullptr;
   }
+  // A new connection of the program to the server database through 127.0.0.1:port (a relay in
+  // front of the server); null after a message.
+  std::shared_ptr<DataLink> linkThrough(int port) const {
+    auto link = std::make_shared<DataLink>();
+    pointAt(*link, database_);
+    link->DBSource = QStringLiteral("127.0.0.1:%1").arg(port);
+    if (link->Open()) return link;
+    std::fprintf(stderr, "%s\n", link->LastError().toUtf8().constData());
+    return nullptr;
+  }
+  // The server's port on loopback, as the environment names it.
+  int serverPort() const { return port_.toInt(); }
   // A new bare connection to it.
   std::unique_ptr<BareDb> bare(Engine engine) const {
     if (engine == File) return std::make_unique<BareSqlite>(file_);

@@ -4,16 +4,17 @@
 //
 // The operation runs the steps of the bill window's edit-save and delete, through the functions
 // the window's model calls, in its order:
-//   edit    before the transaction: the bill stored, its number its own, the reference check
-//           (fee rows and lines naming it), the state check; in it: the number, the held row
-//           and the reference and state checks again, the bill's own rows compared with those
+//   edit    before the transaction: its number its own and the bill stored (which make the save
+//           an edit); in it: the number, the held row (held and read in one statement on the
+//           server), the reference check (fee rows and lines naming it) and the state check,
+//           each made once, the bill's own rows compared with those
 //           the window read (another user's save refuses the edit), the header rewritten, the stored lines
 //           read and deleted, the 10 new lines written by the line writer (stock locked,
 //           recounted and checked for stock going below zero), the old lines' stock recounted,
 //           the customer's totals summed again, the bill's rows read as the window's next
 //           point of comparison
-//   delete  before the transaction: the bill stored, the reference check, the state check; in
-//           it: the held row and the checks again, the stored lines read, header, lines and
+//   delete  before its question: the bill stored in a state that allows it (one query), the
+//           reference check; in it: the held row and the checks again, the stored lines read, header, lines and
 //           approval rows deleted, the lines' stock recounted, the customer's totals
 // The bare side runs the same statements, prepared, on sqlite3 or libpq, in one transaction:
 // each check's query, the bill's header and lines read before and after the writes (the
@@ -35,11 +36,19 @@
 // side also reads the catalogue once per table for the columns' types, lengths and keys. The
 // server is therefore also measured on a connection that has read nothing before the change;
 // those figures are printed for information, without a goal.
-// Goal: each operation at most 1.5 x its bare statements; the times are printed too.
+// Goal: each operation at most 1.5 x its bare statements; the times are printed too. On the
+// server each operation's round trips are counted as well (DataLink::RoundTrips, exact), on a
+// connection that made the same change before, the bill read again in between: at most 25 for
+// the edit and 20 for the delete. What a session reads once (the tables' columns and names) is
+// then left out; the timed connections' counts, which include it, are printed for information.
+// And the edit through a relay on loopback (DelayRelay.h) that makes every round trip 10 ms, as
+// a server in another room does: at most 0.4 s.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -47,6 +56,7 @@
 
 #include "BareDb.h"
 #include "BenchSupport.h"
+#include "DelayRelay.h"
 #include "common/AppInfo.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcCheck.h"
@@ -73,6 +83,12 @@ constexpr int kLinesPerBill = 20;
 constexpr int kMovements = kBills * kLinesPerBill;
 constexpr int kDelivery = 10;
 constexpr double kGoal = 1.5;
+// Round trips on the server of the edit and of the delete, on a connection that read the bill.
+constexpr quint64 kEditTripsGoal = 25;
+constexpr quint64 kDeleteTripsGoal = 20;
+// The edit through a relay that makes every round trip 10 ms: at most 0.4 s.
+constexpr double kDelayedRoundTripMs = 10;
+constexpr double kDelayedEditGoalS = 0.4;
 // Changes of a few milliseconds: nine repetitions a side, so that a busy moment of the machine
 // moves no median.
 const int kRepetitions = benchdata::Sized(9, 5);
@@ -86,6 +102,10 @@ const QString kCode = QStringLiteral("XSCHG");
 
 using ChangeEngine = benchdata::BillBenchData::Engine;
 benchdata::BillBenchData* gData = nullptr;
+// The server round trips of the last edit and delete through the operations timed, on a
+// connection made for it that read the bill before ([0]) and on one that read nothing ([1]).
+quint64 gEditTrips[2] = {0, 0};
+quint64 gDeleteTrips[2] = {0, 0};
 
 std::shared_ptr<DataLink> ChangeLink(ChangeEngine engine) { return gData->link(engine); }
 
@@ -193,16 +213,18 @@ QList<clsMtl*> Raw(const QList<clsMtlPtr>& lines) {
 // The operations' messages, which a benchmark run only shows.
 void Tell(const QString& m) { std::fprintf(stderr, "BillChangeBench: %s\n", qPrintable(m)); }
 
-// The checks before the question: the bill stored, not referenced, in a state that allows it.
+// The checks before the transaction. An edit: its number its own and the bill stored, which
+// make the save an edit. A delete, before its question: the bill stored in a state that allows
+// it (one question) and not referenced.
 bool ChecksBefore(clsOrder& work, mdlJxc::OrderChange op) {
-  if (mdlJxc::IsExistOrder(work) != mdlJxc::Stored::Yes) return false;
-  if (op == mdlJxc::OrderChange::Edit && mdlJxc::IsCodeTaken(work.OrderType(), work.Code, work.ID) != mdlJxc::Stored::No)
-    return false;
-  if (!mdlJxc::CheckOrderNotReferenced(work, false, Tell)) return false;
+  if (op == mdlJxc::OrderChange::Edit)
+    return mdlJxc::IsCodeTaken(work.OrderType(), work.Code, work.ID) == mdlJxc::Stored::No &&
+           mdlJxc::IsExistOrder(work) == mdlJxc::Stored::Yes;
   clsOrder stored;
   stored.SetOrderType(work.OrderType());
   stored.Code = work.Code;
   return mdlJxc::GetOrderState(stored, work.OrderType()) == mdlJxc::Stored::Yes &&
+         mdlJxc::CheckOrderNotReferenced(work, false, Tell) &&
          mdlJxc::OrderStateRefusal(stored.CheckFlag, stored.FlagE, op).isEmpty();
 }
 
@@ -249,7 +271,7 @@ bool DeleteOperation(DataLink& db) {
   clsOrder asStored;
   QList<clsMtlPtr> stored;
   return mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Delete, &asStored, Tell) && StoredLines(db, &stored) &&
-         mdlJxc::DelOrder(work, Tell) && mdlJxc::UpdateStockByLines(db, work, Raw(stored)) &&
+         mdlJxc::DelOrder(work, Tell, asStored.ID) && mdlJxc::UpdateStockByLines(db, work, Raw(stored)) &&
          mdlJxc::UpdateCrmInfoByOrder(asStored, Tell) && t.Commit();
 }
 
@@ -312,16 +334,24 @@ bool PrepareBare(benchdata::BareDb& db) {
          db.prepare(kOwnLines, QStringLiteral("Select * From JXC_IOCKCJB Where BillCode = ? Order By ID"));
 }
 
-// The bill stored, not referenced, its state read: the checks made before the question and
-// again in the transaction. The bill's ID, or 0.
+// The bill stored, not referenced, its state read: the checks made in the transaction (the
+// state read with the bill's ID, and before an edit its number). The bill's ID, or 0.
 int BareChecks(benchdata::BareDb& db, bool edit) {
   std::vector<double> row;
-  if (!db.run(kExists, {kCode}, &row) || row.empty()) return 0;
+  if (!db.run(kState, {kCode}, &row) || row.size() < 3 || row[1] == 1 || row[2] > 0) return 0;
   const int id = int(row[0]);
   if (edit && (!db.run(kOwnNumber, {kCode, id}, &row) || !row.empty())) return 0;
   if (!db.run(kFeeRefs, {kCode}, &row) || !row.empty() || !db.run(kLineRefs, {kCode}, &row) || !row.empty()) return 0;
-  if (!db.run(kState, {kCode}, &row) || row.size() < 3 || row[1] == 1 || row[2] > 0) return 0;
   return id;
+}
+
+// The checks before the transaction: an edit's number and the bill stored; a delete's bill
+// stored in its state and not referenced.
+bool BareChecksBefore(benchdata::BareDb& db, bool edit) {
+  std::vector<double> row;
+  if (edit) return db.run(kExists, {kCode}, &row) && !row.empty() && db.run(kOwnNumber, {kCode, int(row[0])}, &row) && row.empty();
+  return db.run(kState, {kCode}, &row) && row.size() >= 3 && row[1] != 1 && !(row[2] > 0) && db.run(kFeeRefs, {kCode}, &row) &&
+         row.empty() && db.run(kLineRefs, {kCode}, &row) && row.empty();
 }
 
 // One recount and stored-stock update per goods item; then the stock check of each.
@@ -348,7 +378,7 @@ bool BarePartner(benchdata::BareDb& db) {
 bool BareEdit(benchdata::BareDb& db, bool server, int round) {
   const QList<clsMtlPtr> lines = DeliveryLines(round);
   std::vector<double> row;
-  if (!PrepareBare(db) || !BareChecks(db, true) || !db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE")) return false;
+  if (!PrepareBare(db) || !BareChecksBefore(db, true) || !db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE")) return false;
   const int id = BareChecks(db, true);
   // The bill's own rows, before the writes (its lines the old ones) and after them.
   auto ownRows = [&] { return db.run(kOwnHeader, {kCode}, &row) && db.run(kOwnLines, {kCode}, &row); };
@@ -366,7 +396,7 @@ bool BareEdit(benchdata::BareDb& db, bool server, int round) {
 bool BareDelete(benchdata::BareDb& db, bool server) {
   const QList<clsMtlPtr> goods = DeliveryLines(0);
   std::vector<double> row;
-  if (!PrepareBare(db) || !BareChecks(db, false) || !db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE")) return false;
+  if (!PrepareBare(db) || !BareChecksBefore(db, false) || !db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE")) return false;
   const int id = BareChecks(db, false);
   return id > 0 && db.run(kReadLines, {kCode}, &row) && db.run(kDeleteHeader, {id}) && db.run(kDeleteLines, {kCode}) &&
          db.run(kDeleteAuth, {kCode}) && BareRecount(db, goods, false) && BarePartner(db) && db.exec("COMMIT");
@@ -441,6 +471,7 @@ void RunChange(benchmark::State& state, ChangeEngine engine, Change change, bool
       state.SkipWithError("the bill could not be read");
       break;
     }
+    const quint64 tripsBefore = link ? link->RoundTrips() : 0;
     state.ResumeTiming();
     bool ok = false;
     if (bare)
@@ -448,6 +479,9 @@ void RunChange(benchmark::State& state, ChangeEngine engine, Change change, bool
     else
       ok = link && (change == Change::Edit ? EditOperation(*link, id, round) : DeleteOperation(*link));
     state.PauseTiming();
+    if (link && server)
+      (change == Change::Edit ? gEditTrips : gDeleteTrips)[before == Before::Nothing ? 1 : 0] =
+          link->RoundTrips() - tripsBefore;
     db.reset();
     gSys.DB.reset();
     if (!ok) {
@@ -477,6 +511,55 @@ void BM_DeleteOperationPostgreSQLNew(benchmark::State& s) {
 }
 void BM_DeleteBarePostgreSQLNew(benchmark::State& s) {
   RunChange(s, ChangeEngine::Server, Change::Delete, true, Before::Nothing);
+}
+
+// A change made `passes` times on the link, the bill read again before each as the window reads
+// it: the round trips and seconds of each pass but the first, whose connection reads what a
+// clerk's session reads once (the tables' columns and names). False (after a message) when a
+// change failed.
+struct ChangeCost {
+  quint64 trips = 0;             // the last pass's
+  std::vector<double> seconds;  // each pass's but the first
+};
+bool RepeatChange(const std::shared_ptr<DataLink>& link, Change change, int passes, ChangeCost* cost) {
+  gSys.DB = link;
+  bool ok = link != nullptr;
+  for (int pass = 0; ok && pass < passes; ++pass) {
+    const int id = StoredDeliveryId(*link);
+    ok = id != 0 && OpenBill(link.get(), nullptr, change);
+    const quint64 before = link ? link->RoundTrips() : 0;
+    QElapsedTimer t;
+    t.start();
+    ok = ok && (change == Change::Edit ? EditOperation(*link, id, 1000 + pass) : DeleteOperation(*link));
+    if (ok && pass > 0) {
+      cost->seconds.push_back(t.nsecsElapsed() / 1e9);
+      cost->trips = link->RoundTrips() - before;
+    }
+  }
+  gSys.DB.reset();
+  if (!ok) benchdata::FailResult(change == Change::Edit ? "edit" : "delete", QStringLiteral("the change failed"));
+  return ok;
+}
+
+// The round trips of a change on the server on a connection that made the same change before:
+// what a clerk's session reads once is left out, as it is from every change but a session's
+// first.
+quint64 WarmTrips(Change change) {
+  ChangeCost cost;
+  return RepeatChange(ChangeLink(ChangeEngine::Server), change, 2, &cost) ? cost.trips : 0;
+}
+
+// The edit on a connection through a relay on loopback that delays every exchange by 10 ms: the
+// seconds a server in another room makes of it, the median of three edits after a first.
+void PrintDelayedEdit() {
+  qxbench::DelayRelay relay(gData->serverPort(), kDelayedRoundTripMs);
+  ChangeCost cost;
+  if (!RepeatChange(relay.port() ? gData->linkThrough(relay.port()) : nullptr, Change::Edit, 4, &cost)) return;
+  std::sort(cost.seconds.begin(), cost.seconds.end());
+  benchdata::PrintLimit(QStringLiteral("PostgreSQL, %1 ms round trips: the edit of a %2-line delivery")
+                            .arg(kDelayedRoundTripMs)
+                            .arg(kDelivery),
+                        cost.seconds[cost.seconds.size() / 2], kDelayedEditGoalS, "s");
 }
 
 // "<engine>: edit of a 10-line delivery over 1000000 movement lines: operation t ms, bare
@@ -541,5 +624,16 @@ int main(int argc, char** argv) {
   for (const char* engine : {"SQLite", "PostgreSQL"})
     for (const char* what : {"Edit", "Delete"}) PrintChangeRatio(reporter, what, engine);
   for (const char* what : {"Edit", "Delete"}) PrintChangeRatio(reporter, what, "PostgreSQL", Before::Nothing);
+  if (server) {
+    benchdata::PrintRoundTrips(QStringLiteral("PostgreSQL: the edit of a %1-line delivery").arg(kDelivery),
+                               WarmTrips(Change::Edit), kEditTripsGoal);
+    benchdata::PrintRoundTrips(QStringLiteral("PostgreSQL: the delete of a %1-line delivery").arg(kDelivery),
+                               WarmTrips(Change::Delete), kDeleteTripsGoal);
+    std::printf("PostgreSQL: round trips as timed, on a connection made for the change (for information, no goal): "
+                "the edit %llu (%llu when the connection read nothing before), the delete %llu (%llu)\n",
+                static_cast<unsigned long long>(gEditTrips[0]), static_cast<unsigned long long>(gEditTrips[1]),
+                static_cast<unsigned long long>(gDeleteTrips[0]), static_cast<unsigned long long>(gDeleteTrips[1]));
+    PrintDelayedEdit();
+  }
   return benchdata::ExitCode();
 }

@@ -1,25 +1,33 @@
 // Saving a 500-line purchase receipt (kind 31) through the bill operation (the header, the
 // line writer SaveMtls, the stock postings under their locks, the weighted-average cost), side
 // by side with the same work written straight on the engine's API, prepared, in one
-// transaction: the header's new ID, the check that its number is free, the header insert and
-// the vendor's last receipt date, the check that every goods code exists, the lines' new IDs
-// and their inserts, the recount of each goods item and its stored-stock update, the cost query
-// of each item and its two updates (the goods' cost, the bill's lines' cost). Fixture: 5,000
+// transaction, as a careful hand writes it: the header's new ID, the check that its number is
+// free, the header insert and the vendor's last receipt date, the check that every goods code
+// exists, the lines' new IDs and their inserts (one multi-row insert on the server), the recount
+// of the goods' stored stock, their cost and the bill's lines' cost, each in one statement. Fixture: 5,000
 // goods, 100,000 earlier movements of 5,000 bills, GoodsPriceCalcType 1. Each iteration saves a
 // new receipt on a fresh connection (no statement prepared before), and its rows are removed
 // outside the time taken. The two sides run in five short repetitions each, shuffled, and the
 // medians are compared. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
-// (`eval "$(scripts/pgtest.sh start)"`). Goal: the operation at most 1.2 x the bare statements.
+// (`eval "$(scripts/pgtest.sh start)"`). Goal: the operation at most 1.2 x the bare statements,
+// and on the server at most 40 round trips for the save (DataLink::RoundTrips, exact), counted
+// on a connection that saved a receipt before; the timed connection's count, which includes
+// what a session reads once (the tables' columns and names), is printed for information. And the
+// save through a relay on loopback (DelayRelay.h) that makes every round trip 10 ms, as a server
+// in another room does: at most 1.5 s.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "BareDb.h"
 #include "BenchSupport.h"
+#include "DelayRelay.h"
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcLines.h"
 #include "bills/mdlJxcOrder.h"
@@ -36,11 +44,17 @@ constexpr int kGoods = 5000;
 constexpr int kMovements = 100000;
 constexpr int kReceipt = 500;
 constexpr double kGoal = 1.2;
+// Round trips of the save on the server, whatever the number of its lines.
+constexpr quint64 kTripsGoal = 40;
+// The save through a relay that makes every round trip 10 ms: at most 1.5 s.
+constexpr double kDelayedRoundTripMs = 10;
+constexpr double kDelayedGoalS = 1.5;
 const QString kWarehouse = QStringLiteral("主仓");
 
 using SaveEngine = benchdata::BillBenchData::Engine;
 benchdata::BillBenchData* gData = nullptr;
 int gSaveRun = 0;
+quint64 gSaveTrips = 0;  // the server round trips of the operation's last save timed
 
 std::shared_ptr<DataLink> SaveLink(SaveEngine engine) { return gData->link(engine); }
 
@@ -99,6 +113,79 @@ void RemoveReceipt(DataLink& db, const QString& code) {
   db.ExecuteBound(QStringLiteral("Delete From Sys_Log Where BillCode = ?"), {code});
 }
 
+// A receipt's header under the code.
+clsOrder Receipt(const QString& code) {
+  clsOrder bill;
+  bill.SetOrderType(31);
+  bill.Code = code;
+  bill.InCK = kWarehouse;
+  bill.InOutType = 1;
+  bill.BillDate = QStringLiteral("2024-06-01");
+  return bill;
+}
+
+// The save of one receipt through the operation, in its transaction.
+bool SaveReceipt(clsOrder& bill, const QList<clsMtlPtr>& lines) {
+  mdlMtl::MtlMessages messages;
+  TransScope t(*gSys.DB);
+  qint32 newId = 0;
+  const bool ok = t.Active() && mdlJxc::AddOrder(bill) &&
+                  mdlJxc::SaveMtlLines(*gSys.DB, bill, lines, 1, kWarehouse, newId) && t.Commit();
+  if (!ok) std::fprintf(stderr, "BillSaveBench: %s\n", messages.Joined().toUtf8().constData());
+  return ok;
+}
+
+// The round trips of a save on the server on a connection that saved a receipt before: what a
+// clerk's session reads once (the tables' columns and names) is left out, as it is from every
+// save but a session's first. 0 when a save failed.
+quint64 WarmSaveTrips() {
+  gSys.DB = SaveLink(SaveEngine::Server);
+  quint64 trips = 0;
+  for (int pass = 0; gSys.DB && pass < 2; ++pass) {
+    clsOrder bill = Receipt(QStringLiteral("WARM%1-%2").arg(gSaveRun).arg(pass));
+    const quint64 before = gSys.DB->RoundTrips();
+    if (!SaveReceipt(bill, ReceiptLines())) {
+      trips = 0;
+      break;
+    }
+    trips = gSys.DB->RoundTrips() - before;
+    RemoveReceipt(*gSys.DB, bill.Code);
+  }
+  gSys.DB.reset();
+  if (trips == 0) benchdata::FailResult("save", QStringLiteral("the save failed"));
+  return trips;
+}
+
+// The save on a connection through a relay on loopback that delays every exchange by 10 ms:
+// the seconds a server in another room makes of it, the median of three saves on a connection
+// that saved a receipt before.
+void PrintDelayedSave() {
+  qxbench::DelayRelay relay(gData->serverPort(), kDelayedRoundTripMs);
+  gSys.DB = relay.port() ? gData->linkThrough(relay.port()) : nullptr;
+  std::vector<double> seconds;
+  for (int pass = 0; gSys.DB && pass < 4; ++pass) {
+    clsOrder bill = Receipt(QStringLiteral("DELAY%1-%2").arg(gSaveRun).arg(pass));
+    const QList<clsMtlPtr> lines = ReceiptLines();
+    QElapsedTimer t;
+    t.start();
+    const bool ok = SaveReceipt(bill, lines);
+    const double s = t.nsecsElapsed() / 1e9;
+    RemoveReceipt(*gSys.DB, bill.Code);
+    if (!ok) break;
+    if (pass > 0) seconds.push_back(s);
+  }
+  gSys.DB.reset();
+  if (seconds.size() < 3) {
+    benchdata::FailResult("delayed", QStringLiteral("the save through the relay failed"));
+    return;
+  }
+  std::sort(seconds.begin(), seconds.end());
+  benchdata::PrintLimit(QStringLiteral("PostgreSQL, %1 ms round trips: the save of a %2-line receipt")
+                            .arg(kDelayedRoundTripMs)
+                            .arg(kReceipt),
+                        seconds[1], kDelayedGoalS, "s");
+}
+
 void RunOperation(benchmark::State& state, SaveEngine engine) {
   int saved = 0;
   for (auto _ : state) {
@@ -108,24 +195,13 @@ void RunOperation(benchmark::State& state, SaveEngine engine) {
       state.SkipWithError("cannot connect");
       break;
     }
-    clsOrder bill;
-    bill.SetOrderType(31);
-    bill.Code = QStringLiteral("OP%1-%2").arg(gSaveRun).arg(saved);
-    bill.InCK = kWarehouse;
-    bill.InOutType = 1;
-    bill.BillDate = QStringLiteral("2024-06-01");
+    clsOrder bill = Receipt(QStringLiteral("OP%1-%2").arg(gSaveRun).arg(saved));
     const QList<clsMtlPtr> lines = ReceiptLines();
+    const quint64 tripsBefore = gSys.DB->RoundTrips();
     state.ResumeTiming();
-    bool ok = false;
-    {
-      mdlMtl::MtlMessages messages;
-      TransScope t(*gSys.DB);
-      qint32 newId = 0;
-      ok = t.Active() && mdlJxc::AddOrder(bill) && mdlJxc::SaveMtlLines(*gSys.DB, bill, lines, 1, kWarehouse, newId) &&
-           t.Commit();
-      if (!ok) std::fprintf(stderr, "BillSaveBench: %s\n", messages.Joined().toUtf8().constData());
-    }
+    const bool ok = SaveReceipt(bill, lines);
     state.PauseTiming();
+    if (engine == SaveEngine::Server) gSaveTrips = gSys.DB->RoundTrips() - tripsBefore;
     if (!ok) {
       state.SkipWithError("the save failed");
       break;
@@ -169,24 +245,29 @@ BareLines PrepareBareLines(DataLink& db, const QList<clsMtlPtr>& lines) {
   return bare;
 }
 
-enum BareStatement {
-  kMaxHeader,
-  kCodeFree,
-  kInsertHeader,
-  kVendorDate,
-  kGoodsKnown,
-  kMaxLine,
-  kInsertLine,
-  kRecount,
-  kStore,
-  kCost,
-  kGoodsCost,
-  kLinesCost
-};
+enum BareStatement { kMaxHeader, kCodeFree, kInsertHeader, kVendorDate, kGoodsKnown, kMaxLine, kInsertLine, kRecount, kCost, kLinesCost };
 
+// What a careful hand sends: set-based statements over the receipt's goods (the check that
+// they exist, the recount of their stock, their new cost and the lines' cost), and the lines
+// in one multi-row insert on the server, where every statement waits a round trip; on a data
+// file, which answers at once, one prepared insert run per line.
 bool RunBare(benchdata::BareDb& db, const BareLines& lines, const QList<clsMtlPtr>& goods, const QString& code, bool server) {
+  QStringList codeMarks;
+  QVariantList codes;
+  for (const clsMtlPtr& line : goods) {
+    codeMarks << QStringLiteral("?");
+    codes << line->Code;
+  }
+  const QString inCodes = QStringLiteral(" In (") + codeMarks.join(QLatin1Char(',')) + QLatin1Char(')');
   QStringList marks;
   for (int i = 0; i < lines.columns.size(); ++i) marks << QStringLiteral("?");
+  const QString rowMarks = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  const size_t rowsPerInsert = server ? lines.values.size() : 1;
+  QStringList insertRows;
+  for (size_t i = 0; i < rowsPerInsert; ++i) insertRows << rowMarks;
+  const QString costOf = QStringLiteral("(Select CLCode, Sum(Amount*IOType) As Total, Sum(SumP*IOType) As Money From v_cjio "
+                                        "Where OrderType In (31,33,35,36,53) And CLCode") +
+                         inCodes + QStringLiteral(" Group By CLCode) As C");
   bool ok = db.exec(server ? "BEGIN" : "BEGIN IMMEDIATE") &&
             db.prepare(kMaxHeader, QStringLiteral("Select Max(ID) From JXC_IOCK")) &&
             db.prepare(kCodeFree, QStringLiteral("Select ID From JXC_IOCK Where OrderType = 31 And Code = ?")) &&
@@ -194,22 +275,24 @@ bool RunBare(benchdata::BareDb& db, const BareLines& lines, const QList<clsMtlPt
                                                      "Values (?, ?, 31, 1, ?, 0)")) &&
             db.prepare(kVendorDate, QStringLiteral("Update Pub_Vender Set LastRKDate = ? Where Name = ? And (LastRKDate Is "
                                                    "Null Or LastRKDate < ?)")) &&
-            db.prepare(kGoodsKnown, QStringLiteral("Select ID From Pub_CJB Where Code = ?")) &&
+            db.prepare(kGoodsKnown, QStringLiteral("Select Count(*) From Pub_CJB Where Code") + inCodes) &&
             db.prepare(kMaxLine, QStringLiteral("Select Max(ID) From JXC_IOCKCJB")) &&
             db.prepare(kInsertLine, QStringLiteral("Insert Into JXC_IOCKCJB (") + lines.columns.join(QLatin1Char(',')) +
-                                        QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')')) &&
-            db.prepare(kRecount, QStringLiteral("Select Sum(Amount*IOType) From v_cjkc Where CKName = ? And CLCode = ?")) &&
-            db.prepare(kStore, QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = ? Where CKName = ? And CLCode = ?")) &&
-            db.prepare(kCost, QStringLiteral("Select Sum(Amount*IOType), Sum(SumP*IOType) From v_cjio Where OrderType In "
-                                             "(31,33,35,36,53) And CLCode = ? And BillCode <> ?")) &&
-            db.prepare(kGoodsCost, QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?")) &&
-            db.prepare(kLinesCost, QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ?"));
+                                        QStringLiteral(") Values ") + insertRows.join(QLatin1Char(','))) &&
+            db.prepare(kRecount, QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) "
+                                                "From v_cjkc V Where V.CKName = JXC_CKCJB.CKName And V.CLCode = "
+                                                "JXC_CKCJB.CLCode), 0) Where CKName = ? And CLCode") +
+                                     inCodes) &&
+            db.prepare(kCost, QStringLiteral("Update Pub_CJB Set CostPrice = C.Money / C.Total From ") + costOf +
+                                  QStringLiteral(" Where Pub_CJB.Code = C.CLCode And C.Total > 0")) &&
+            db.prepare(kLinesCost, QStringLiteral("Update JXC_IOCKCJB Set CostPrice = P.CostPrice From Pub_CJB As P "
+                                                  "Where P.Code = JXC_IOCKCJB.CLCode And JXC_IOCKCJB.BillCode = ?"));
   std::vector<double> row;
   ok = ok && db.run(kMaxHeader, {}, &row);
   const int headerId = row.empty() ? 1 : int(row[0]) + 1;
   ok = ok && db.run(kCodeFree, {code}, &row) && row.empty() && db.run(kInsertHeader, {headerId, code, kWarehouse}) &&
        db.run(kVendorDate, {QStringLiteral("2024-06-01 00:00:00"), QString(), QStringLiteral("2024-06-01 00:00:00")});
-  for (const clsMtlPtr& line : goods) ok = ok && db.run(kGoodsKnown, {line->Code}, &row) && !row.empty();
+  ok = ok && db.run(kGoodsKnown, codes, &row) && !row.empty() && int(row[0]) == goods.size();
   ok = ok && db.run(kMaxLine, {}, &row);
   int id = row.empty() ? 1 : int(row[0]) + 1;
   int idColumn = -1, codeColumn = -1;
@@ -217,23 +300,18 @@ bool RunBare(benchdata::BareDb& db, const BareLines& lines, const QList<clsMtlPt
     if (lines.columns[c].compare(QStringLiteral("ID"), Qt::CaseInsensitive) == 0) idColumn = c;
     if (lines.columns[c].compare(QStringLiteral("BillCode"), Qt::CaseInsensitive) == 0) codeColumn = c;
   }
+  QVariantList values;
   for (size_t i = 0; ok && i < lines.values.size(); ++i) {
-    QVariantList values = lines.values[i];
-    values[idColumn] = id++;
-    values[codeColumn] = code;
+    QVariantList one = lines.values[i];
+    one[idColumn] = id++;
+    one[codeColumn] = code;
+    values += one;
+    if ((i + 1) % rowsPerInsert != 0) continue;
     ok = db.run(kInsertLine, values);
+    values.clear();
   }
-  for (const clsMtlPtr& line : goods) {
-    if (!ok) break;
-    ok = db.run(kRecount, {kWarehouse, line->Code}, &row) &&
-         db.run(kStore, {row.empty() ? 0.0 : row[0], kWarehouse, line->Code});
-    ok = ok && db.run(kCost, {line->Code, code}, &row);
-    const double amount = line->Amount() + (row.empty() ? 0 : row[0]);
-    const double sum = line->SumP() + (row.size() < 2 ? 0 : row[1]);
-    if (ok && amount > 0)
-      ok = db.run(kGoodsCost, {sum / amount, line->Code}) && db.run(kLinesCost, {sum / amount, code, line->Code});
-  }
-  return ok && db.exec("COMMIT");
+  return ok && db.run(kRecount, QVariantList{kWarehouse} + codes) && db.run(kCost, codes) && db.run(kLinesCost, {code}) &&
+         db.exec("COMMIT");
 }
 
 void RunBareLoop(benchmark::State& state, SaveEngine engine) {
@@ -314,6 +392,14 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   PrintSaveRatio(reporter, "SQLite");
-  if (server) PrintSaveRatio(reporter, "PostgreSQL");
+  if (server) {
+    PrintSaveRatio(reporter, "PostgreSQL");
+    benchdata::PrintRoundTrips(QStringLiteral("PostgreSQL: the save of a %1-line receipt").arg(kReceipt), WarmSaveTrips(),
+                               kTripsGoal);
+    std::printf("PostgreSQL: round trips of the save as timed, on a connection made for it: %llu (for information, "
+                "no goal)\n",
+                static_cast<unsigned long long>(gSaveTrips));
+    PrintDelayedSave();
+  }
   return benchdata::ExitCode();
 }

@@ -269,15 +269,17 @@ class OrderModel {
   bool SaveNewOrder(const clsOrderPtr& work, const QStringList& notes);
   bool SaveNewOrderIn(clsOrder& work, const OrderNotify& notify);
   bool EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStringList& notes);
-  // False (told) when the bill, here or as stored, is audited or executed.
-  bool SaveStateAllows(const clsOrder& work, OrderChange op);
+  // False (told) when the bill, here or as stored (its state as SaveEndChecks read it), is
+  // audited or executed.
+  bool SaveStateAllows(const clsOrder& work, OrderChange op, const clsOrder& stored);
   void SaveTellNotes(QStringList told);
   void SaveTakeOver(const clsOrderPtr& work);
   // The operations 2 (new bill), 4 (delete) and 9 (void) of ProcOrder.
   void ProcNewOrder();
   void ProcDeleteOrder();
   void ProcVoidOrder();
-  bool SaveEndChecks(clsOrder& work, bool voiding);
+  // The bill stored and not referenced (told when not); *stored takes its stored state.
+  bool SaveEndChecks(clsOrder& work, bool voiding, clsOrder* stored);
   bool SaveEndOrder(clsOrder& work, bool voiding);
   // The product row of an assembly bill from the header panel, inside the caller's
   // transaction; true when there is none to write.

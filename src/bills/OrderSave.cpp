@@ -6,6 +6,7 @@
 // changed flag and its lines stay as they were, so the user's edits survive and can be saved
 // again. Only after the commit is the copy taken over.
 #include <QDateTime>
+#include <QHash>
 #include <QSet>
 #include <cmath>
 #include <functional>
@@ -70,6 +71,30 @@ clsMtlPtr saveLineOfRow(FlexGrid* grid, int row) {
   mdlMtl::UpdateGridRowToMtl(grid, row, line.get());
   grid->SetRowData(row, QVariant::fromValue(line));
   return line;
+}
+
+// The goods codes of the grid's lines that the goods master holds, lower case: asked in one
+// query, so that a bill of any number of lines costs a server one round trip for it. A failed
+// query (logged) knows none.
+QSet<QString> saveKnownCodes(FlexGrid* grid) {
+  QSet<QString> asked, known;
+  QStringList quoted;
+  for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+    const clsMtlPtr line = saveLineOfRow(grid, r);
+    const QString lower = line->Code.toLower();
+    if (line->Code.isEmpty() || asked.contains(lower)) continue;
+    asked.insert(lower);
+    quoted << SqlStr(line->Code);
+  }
+  if (quoted.isEmpty() || !gSys.DB) return known;
+  const QString sql = QStringLiteral("Select Code From Pub_CJB Where Code In (") + quoted.join(QLatin1Char(',')) + QLatin1Char(')');
+  RecordsetPtr rs = gSys.DB->OpenRs(sql);
+  if (!rs) {
+    mdlMtl::LogMtlError(QStringLiteral("mdlMtl"), QStringLiteral("IsExistMtlCode"), sql, gSys.DB->LastError());
+    return known;
+  }
+  for (; !rs->Eof(); rs->MoveNext()) known.insert(rs->Value(0).toString().toLower());
+  return known;
 }
 
 // What the line writers change on the grid's lines, to put back when the save rolls back (a
@@ -397,17 +422,16 @@ bool OrderModel::IsValidMtlFor(clsOrder& cOrder, QStringList* notes) {
       }
       // Goods the goods master does not hold are named before any stock is checked for them.
       // The venue's consumption lines also carry its rooms and tables, which are no goods.
+      const QSet<QString> known = mlngMsgID != 1164 ? saveKnownCodes(grid) : QSet<QString>();
       for (int r = grid->FixedRows(); mlngMsgID != 1164 && r < grid->Rows(); ++r) {
         const clsMtlPtr line = saveLineOfRow(grid, r);
-        if (line->Code.isEmpty() || mdlMtl::IsExistMtlCode(line->Code)) continue;
+        if (line->Code.isEmpty() || known.contains(line->Code.toLower())) continue;
         Tell(QStringLiteral("第%1行的商品编码[%2]在商品资料中不存在，无法保存！").arg(r - grid->FixedRows() + 1).arg(line->Code));
         grid->SetRow(r);
         return;
       }
-      const int rows = grid->Rows();
-      for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
-        const clsMtlPtr line = saveLineOfRow(grid, r);
-        line->BillCode = cOrder.Code;
+      // The warehouses each line's stock is checked in, and the direction.
+      auto checksOf = [&](const clsMtl& line) {
         QList<QPair<QString, qint32>> checks;
         if (kind == 55) {
           ControlItems* items = view.CtrlItems();
@@ -423,18 +447,46 @@ bool OrderModel::IsValidMtlFor(clsOrder& cOrder, QStringList* notes) {
           checks.append({cOrder.InCK, 1});
           checks.append({cOrder.OutCK, -1});
         } else if (kind == 2103 || kind == 2203 || kind == 2403) {
-          if (!line->IsSaved) checks.append({gSet.DftCK, -1});
+          if (!line.IsSaved) checks.append({gSet.DftCK, -1});
         } else if (cOrder.InOutType == 1) {
           checks.append({cOrder.InCK, 1});
         } else {
           checks.append({cOrder.OutCK, -1});
         }
+        return checks;
+      };
+      // The figures of the lines going out, read for all of them at once per warehouse: a bill
+      // of any number of lines costs a server the same round trips. A warehouse whose figures
+      // could not be read is checked line by line.
+      QHash<QString, QStringList> outCodes;
+      QSet<QString> outSeen;
+      for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        const clsMtlPtr line = saveLineOfRow(grid, r);
+        for (const auto& [ck, dir] : checksOf(*line)) {
+          const QString key = ck + QChar(31) + line->Code.toLower();
+          if (dir != -1 || line->Code.isEmpty() || outSeen.contains(key)) continue;
+          outSeen.insert(key);
+          outCodes[ck] << line->Code;
+        }
+      }
+      QHash<QString, mdlMtl::StockOutFigures> outFigures;
+      for (auto it = outCodes.cbegin(); it != outCodes.cend(); ++it) {
+        mdlMtl::StockOutFigures figures;
+        if (mdlMtl::ReadStockOutFigures(it.key(), it.value(), cOrder.Code, &figures)) outFigures.insert(it.key(), figures);
+      }
+      const int rows = grid->Rows();
+      for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
+        const clsMtlPtr line = saveLineOfRow(grid, r);
+        line->BillCode = cOrder.Code;
+        const QList<QPair<QString, qint32>> checks = checksOf(*line);
         for (const auto& [ck, dir] : checks) {
           QStringList told;
           bool valid = false;
           {
             mdlMtl::MtlNotifierScope collect([&told](const QString& t) { told << t; });
-            valid = mdlMtl::IsValidMtlEx(ck, *line, dir);
+            const auto read = outFigures.constFind(ck);
+            valid = read != outFigures.cend() && !line->Code.isEmpty() ? mdlMtl::IsValidMtlEx(ck, *line, dir, *read)
+                                                                       : mdlMtl::IsValidMtlEx(ck, *line, dir);
           }
           if (!valid) {
             for (const QString& t : told) Tell(t);
@@ -591,12 +643,13 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   if (!gSys.DB) return false;
   DataLink& db = *gSys.DB;
   work->OperType = 3;
-  const OrderNotify tell = [this](const QString& m) { Tell(m); };
-  if (!saveNumberIsOwn(*work, tell)) return false;
-  if (!CheckOrderNotReferenced(*work, false, tell)) return false;
-  if (!SaveStateAllows(*work, OrderChange::Edit)) return false;
-  // A number taken while the checks asked their questions is refused by the check inside
-  // the transaction.
+  // The number, the references and the stored state are checked once, inside the transaction
+  // on the bill's held row: asked before it too, each would only cost the server another
+  // round trip. The window's own marks refuse at once.
+  if (const QString refusal = OrderStateRefusal(work->CheckFlag, work->FlagE, OrderChange::Edit); !refusal.isEmpty()) {
+    Tell(refusal);
+    return false;
+  }
   if (bCheck && !CheckOrderBeforeSave(*work)) return false;
   if (work->ObjID == 0) work->ObjID = saveStoredObjID(*work);
   QStringList told;
@@ -650,17 +703,11 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
   return true;
 }
 
-bool OrderModel::SaveStateAllows(const clsOrder& work, OrderChange op) {
+bool OrderModel::SaveStateAllows(const clsOrder& work, OrderChange op, const clsOrder& stored) {
   // The stored state counts too: another client may have audited or executed the bill since
   // it was shown here.
-  qint32 checkFlag = work.CheckFlag, flagE = work.FlagE;
-  clsOrder stored;
-  stored.SetOrderType(work.OrderType());
-  stored.Code = work.Code;
-  if (GetOrderState(stored, work.OrderType()) == Stored::Yes) {
-    checkFlag = std::max(checkFlag, stored.CheckFlag);
-    if (stored.FlagE > 0) flagE = stored.FlagE;
-  }
+  qint32 checkFlag = std::max(work.CheckFlag, stored.CheckFlag), flagE = work.FlagE;
+  if (stored.FlagE > 0) flagE = stored.FlagE;
   const QString refusal = OrderStateRefusal(checkFlag, flagE, op);
   if (refusal.isEmpty()) return true;
   Tell(refusal);
@@ -756,8 +803,11 @@ void OrderModel::ProcNewOrder() {
   mbChanged = false;
 }
 
-bool OrderModel::SaveEndChecks(clsOrder& work, bool voiding) {
-  const Stored exists = IsExistOrder(work);
+bool OrderModel::SaveEndChecks(clsOrder& work, bool voiding, clsOrder* stored) {
+  // The stored state says whether the bill is stored as well: one question for both.
+  stored->SetOrderType(work.OrderType());
+  stored->Code = work.Code;
+  const Stored exists = work.Code.isEmpty() ? Stored::No : GetOrderState(*stored, work.OrderType());
   if (exists == Stored::Failed) {
     Tell(QStringLiteral("无法读取单据表，原因已写入错误日志。"));
     return false;
@@ -812,7 +862,9 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
         if (db.OnServer() && !HoldSourceOrders(db, {}, [&refused](const QString& m) { refused = m; }, false, held)) return;
         // The partner's row before the stock's, as every writer takes them.
         if (!HoldCrmPartners({&asStored}, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("HoldCrmPartners"));
-        if (!(voiding ? VoidOrder(work, gather) : DelOrder(work, gather))) RaiseError(VbErr::AdoFailed, QStringLiteral("DelOrder"));
+        // The header row is the one held above: its ID is not looked up again.
+        if (!(voiding ? VoidOrder(work, gather, asStored.ID) : DelOrder(work, gather, asStored.ID)))
+          RaiseError(VbErr::AdoFailed, QStringLiteral("DelOrder"));
         // Source bills: each recounted once from the live lines, as the save recounts them, the
         // lines of this bill no longer counting (void and delete alike).
         if (!UpdateRelSources(&db, work, sources, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelSources"));
@@ -857,8 +909,9 @@ void OrderModel::ProcDeleteOrder() {
   }
   clsOrder work = *mcOrder;
   work.OperType = 4;
-  if (!SaveEndChecks(work, false)) return;
-  if (!SaveStateAllows(work, OrderChange::Delete)) return;
+  clsOrder stored;
+  if (!SaveEndChecks(work, false, &stored)) return;
+  if (!SaveStateAllows(work, OrderChange::Delete, stored)) return;
   if (MsgBox(QStringLiteral("确实要删除单据【编号=") + work.Code + QStringLiteral("】的单据吗？"), vbYesNo | vbQuestion) != vbYes)
     return;
   if (!SaveEndOrder(work, false)) return;
@@ -877,7 +930,8 @@ void OrderModel::ProcVoidOrder() {
   // The void writes only the void marks: the header fields on screen are not taken into the
   // bill (nothing would store them, and a later audit would).
   clsOrder work = *mcOrder;
-  if (!SaveEndChecks(work, true)) return;
+  clsOrder stored;
+  if (!SaveEndChecks(work, true, &stored)) return;
   if (MsgBox(QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + work.Code + QStringLiteral("】的单据吗？"),
              vbYesNo | vbQuestion) != vbYes)
     return;

@@ -43,22 +43,27 @@ Stored IsHasYYEx(const clsOrder& cOrder, QString& sMsg) {
       [&] {
         const QString code = SqlStr(cOrder.Code);
         const qint32 kind = cOrder.OrderType();
+        RecordsetPtr rs;
         if (kind == 31 || kind == 41) {
           // The fee line's source bill, not the header's (which links an advance bill to its order).
-          // A voided receipt or payment, or a voided row, settles nothing and holds nothing.
-          RecordsetPtr rs = checkOpen(
-              QStringLiteral("SELECT S.OrderCaption, S.Code FROM JXC_SFB AS S INNER JOIN JXC_SFDetail AS D ON S.Code = "
-                             "D.BillCode Where D.RelBillCode=") +
+          // A voided receipt or payment, or a voided row, settles nothing and holds nothing. The
+          // fee rows come first, then the lines: both asked in one query, one round trip.
+          rs = checkOpen(
+              QStringLiteral("Select Part, OrderCaption, Code From (SELECT 1 AS Part, S.ID AS RowID, S.OrderCaption, S.Code "
+                             "FROM JXC_SFB AS S INNER JOIN JXC_SFDetail AS D ON S.Code = D.BillCode Where D.RelBillCode=") +
               code + QStringLiteral(" And S.FlagE>-1") +
-              (gSys.DBVer > 10 ? QStringLiteral(" And D.EditFlag>-1") : QString()) + QStringLiteral(" Order By S.ID"));
-          if (HasRow(rs.get())) {
+              (gSys.DBVer > 10 ? QStringLiteral(" And D.EditFlag>-1") : QString()) +
+              QStringLiteral(" Union All Select 2, ID, OrderCaption, Code From v_cjio Where RelBillCode=") + code +
+              QStringLiteral(") AS R Order By Part, RowID"));
+          if (HasRow(rs.get()) && vb::Val(rs->Value(0)) == 1) {
             sMsg = checkNamed(*rs);
             found = Stored::Yes;
             return;
           }
+        } else {
+          rs = checkOpen(QStringLiteral("Select OrderCaption, Code From v_cjio Where RelBillCode=") + code +
+                         QStringLiteral(" Order By ID"));
         }
-        RecordsetPtr rs = checkOpen(QStringLiteral("Select OrderCaption, Code From v_cjio Where RelBillCode=") + code +
-                                    QStringLiteral(" Order By ID"));
         if (HasRow(rs.get())) {
           sMsg += checkNamed(*rs);
           found = Stored::Yes;
@@ -127,14 +132,20 @@ bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsO
   const QString table = GetOrderTable(bill.OrderType());
   if (table.isEmpty() || !IsPlainSqlName(table))
     return ReportRuleFailure(notify, proc, bill.Code, table, QStringLiteral("单据类型%1没有单据表！").arg(bill.OrderType()));
-  if (db.OnServer() && !db.ExecuteBound(QStringLiteral("Select ID From ") + table +
-                                            QStringLiteral(" Where OrderType=? And Code=? For Update"),
-                                        {bill.OrderType(), bill.Code}))
-    return checkDbFail(notify, proc, bill.Code, db);
   stored->SetOrderType(bill.OrderType());
   stored->Code = bill.Code;
   RecordsetPtr rs;
-  const Stored found = GetOrderInfo(*stored, bill.OrderType(), rs);
+  Stored found = Stored::Failed;
+  if (db.OnServer()) {
+    // The row is held and read in one statement: one round trip, not two.
+    rs = db.OpenRsBound(QStringLiteral("Select * From ") + table + QStringLiteral(" Where OrderType=? And Code=? For Update"),
+                        {bill.OrderType(), bill.Code});
+    if (!rs) return checkDbFail(notify, proc, bill.Code, db);
+    found = HasRow(rs.get()) ? Stored::Yes : Stored::No;
+    if (found == Stored::Yes) stored->Serial(true, rs.get());
+  } else {
+    found = GetOrderInfo(*stored, bill.OrderType(), rs);
+  }
   if (found == Stored::Failed) return checkDbFail(notify, proc, bill.Code, db);
   if (heldRow) *heldRow = rs;
   if (found == Stored::No) {

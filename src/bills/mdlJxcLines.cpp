@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -27,6 +28,10 @@ const QString kLinesSource = QStringLiteral("mdlJXC");
 
 // A quantity beyond this is no quantity anyone stocks: a typing slip or a broken import.
 constexpr double kLinesMaxQuantity = 1e12;
+
+// Values bound in one multi-row insert on the server: well under the 65,535 parameters a
+// statement can carry there, so a bill of a few thousand lines still goes in a few statements.
+constexpr int kLinesValuesPerInsert = 30000;
 
 // The executed quantities and the completion flag of one source bill, on the writer's link.
 bool linesUpdateSourceBill(DataLink& db, const clsOrder& cOrder, const clsMtl& line) {
@@ -98,13 +103,15 @@ struct LinesColumn {
 };
 struct LinesInsert {
   std::vector<LinesColumn> columns;  // the columns written, in the table's order
-  QString sql;
+  QString sql;                       // the insert of one row
+  QString head;                      // "Insert Into T (...) Values "
+  QString row;                       // "(?,?,...)"
 };
 
 LinesInsert linesPrepareInsert(DataLink& db, const QString& table) {
   LinesInsert ins;
   // The table's columns (no rows): names, types and sizes.
-  const RecordsetPtr shape = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0"));
+  const RecordsetPtr shape = db.OpenShape(table);
   if (!shape) RaiseError(VbErr::AdoFailed, db.LastError());
   QStringList names, marks;
   for (int i = 0; i < shape->FieldCount(); ++i) {
@@ -118,9 +125,38 @@ LinesInsert linesPrepareInsert(DataLink& db, const QString& table) {
     names << name;
     marks << QStringLiteral("?");
   }
-  ins.sql = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-            QStringLiteral(") Values (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  ins.head = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+             QStringLiteral(") Values ");
+  ins.row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  ins.sql = ins.head + ins.row;
   return ins;
+}
+
+// Writes the rows. On a server every statement waits a round trip, so the rows go in
+// multi-row inserts, as many rows to one as its values allow: a bill of any size costs the same
+// few round trips. A data file answers at once, and its one prepared insert run row by row is
+// the fastest way in.
+bool linesInsertRows(DataLink& db, const LinesInsert& ins, const std::vector<QVariantList>& rows) {
+  if (!db.OnServer()) {
+    for (const QVariantList& values : rows)
+      if (!db.ExecuteBound(ins.sql, values)) return false;
+    return true;
+  }
+  const size_t perInsert = std::max<size_t>(1, kLinesValuesPerInsert / std::max<size_t>(1, ins.columns.size()));
+  for (size_t first = 0; first < rows.size(); first += perInsert) {
+    const size_t count = std::min(perInsert, rows.size() - first);
+    QString sql = ins.head;
+    sql.reserve(ins.head.size() + qsizetype(count) * (ins.row.size() + 1));
+    QVariantList values;
+    values.reserve(qsizetype(count * ins.columns.size()));
+    for (size_t i = first; i < first + count; ++i) {
+      if (i > first) sql += QLatin1Char(',');
+      sql += ins.row;
+      values += rows[i];
+    }
+    if (!db.ExecuteBound(sql, values)) return false;
+  }
+  return true;
 }
 
 // Refuses (with a message) a text of the line holding a NUL character, which no engine stores
@@ -277,8 +313,7 @@ bool SaveMtlLines(DataLink& db, clsOrder& cOrder, const QList<clsMtlPtr>& all, q
         return;
       }
     }
-    for (const QVariantList& values : rows)
-      if (!db.ExecuteBound(ins.sql, values)) RaiseError(VbErr::AdoFailed, db.LastError());
+    if (!linesInsertRows(db, ins, rows)) RaiseError(VbErr::AdoFailed, db.LastError());
 
     if (kind > 10) {
       // The check reads the stock rows the recount has just read back.

@@ -50,7 +50,7 @@ QString orderTableOf(const clsOrder& o, const QString& proc, const OrderNotify& 
 
 // Whether the table has the column; false with *ok false when the table cannot be read.
 bool orderTableHasColumn(DataLink& db, const QString& table, const QString& column, bool* ok) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=2"));
+  RecordsetPtr rs = db.OpenShape(table);
   *ok = rs != nullptr;
   return rs && rs->HasField(column);
 }
@@ -273,13 +273,14 @@ bool crmRecompute(DataLink& db, const CrmPartner& p) {
     stockWhere += QStringLiteral(" And FlagE>-1 ");
     payWhere += QStringLiteral(" And FlagE>-1 ");
   }
-  bool ok = false;
+  // The bills' and the payments' sums in one query: one round trip on a server.
+  RecordsetPtr sums = db.OpenRs(QStringLiteral("Select (Select Sum(TotalPrice*InOutType) From JXC_IOCK Where ") + stockWhere +
+                                QStringLiteral("), (Select Sum(TotalPrice) From JXC_SFB Where ") + payWhere +
+                                QStringLiteral(")"));
+  if (!sums) return false;
   const double sign = p.vendor ? 1 : -1;
-  const double totalJE = sign * GetSumByWhere(db, QStringLiteral("JXC_IOCK"), QStringLiteral("TotalPrice*InOutType"),
-                                              stockWhere, &ok);
-  if (!ok) return false;
-  const double paid = GetSumByWhere(db, QStringLiteral("JXC_SFB"), QStringLiteral("TotalPrice"), payWhere, &ok);
-  if (!ok) return false;
+  const double totalJE = sign * (sums->Eof() ? 0.0 : vb::Val(sums->Value(0)));
+  const double paid = sums->Eof() ? 0.0 : vb::Val(sums->Value(1));
   // Sums of stored money, kept as money: the open amount is 1.38, not 10 - 8.62's binary drift.
   const double amount = mdlSystem::StoredMoney(totalJE), settled = mdlSystem::StoredMoney(paid);
   return db.ExecuteBound(QStringLiteral("Update ") + p.table() +
@@ -329,12 +330,12 @@ bool UpdateCrmInfoByOrders(const QList<const clsOrder*>& bills, const OrderNotif
 namespace {
 
 // Runs the statements that delete or void the bill, each checked.
-bool orderLinesAndHeader(clsOrder& o, const QString& proc, const OrderNotify& notify, bool voiding) {
+bool orderLinesAndHeader(clsOrder& o, const QString& proc, const OrderNotify& notify, bool voiding, qint32 heldID) {
   if (!gSys.DB) return orderDbFail(notify, proc, o);
   DataLink& db = *gSys.DB;
   const QString table = orderTableOf(o, proc, notify);
   if (table.isEmpty()) return false;
-  const qint32 id = orderRowID(db, table, o);
+  const qint32 id = heldID > 0 ? heldID : orderRowID(db, table, o);
   if (id < 0) return orderDbFail(notify, proc, o);
   if (id == 0)
     return orderFail(notify, proc, o.Code, QStringLiteral("no such bill"),
@@ -375,14 +376,14 @@ bool orderLinesAndHeader(clsOrder& o, const QString& proc, const OrderNotify& no
 
 }  // namespace
 
-bool DelOrder(clsOrder& cOrder, const OrderNotify& notify) {
-  if (!orderLinesAndHeader(cOrder, QStringLiteral("DelOrder"), notify, false)) return false;
+bool DelOrder(clsOrder& cOrder, const OrderNotify& notify, qint32 heldID) {
+  if (!orderLinesAndHeader(cOrder, QStringLiteral("DelOrder"), notify, false, heldID)) return false;
   orderLog(cOrder, QStringLiteral("删除操作"));
   return true;
 }
 
-bool VoidOrder(clsOrder& cOrder, const OrderNotify& notify) {
-  if (!orderLinesAndHeader(cOrder, QStringLiteral("VoidOrder"), notify, true)) return false;
+bool VoidOrder(clsOrder& cOrder, const OrderNotify& notify, qint32 heldID) {
+  if (!orderLinesAndHeader(cOrder, QStringLiteral("VoidOrder"), notify, true, heldID)) return false;
   cOrder.FlagE = -1;
   orderLog(cOrder, QStringLiteral("作废操作"));
   return true;

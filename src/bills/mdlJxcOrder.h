@@ -73,9 +73,10 @@ bool HoldCrmPartners(const QList<const clsOrder*>& bills, const OrderNotify& not
 // later one.
 bool UpdateVenderCus(const clsOrder& cOrder, const OrderNotify& notify = {});
 
-// Deletes the bill's header row, its lines and its approval opinions.
-bool DelOrder(clsOrder& cOrder, const OrderNotify& notify = {});
+// Deletes the bill's header row, its lines and its approval opinions. heldID: the ID of the
+// header row the caller holds in its transaction, which is then not looked up again (0: it is).
+bool DelOrder(clsOrder& cOrder, const OrderNotify& notify = {}, qint32 heldID = 0);
 // Marks the bill void in its header row and on its lines; cOrder.FlagE becomes -1 once stored.
-bool VoidOrder(clsOrder& cOrder, const OrderNotify& notify = {});
+bool VoidOrder(clsOrder& cOrder, const OrderNotify& notify = {}, qint32 heldID = 0);
 
 }  // namespace mdlJxc

@@ -54,6 +54,55 @@ QString stockBatchKey(const QString& ck, const clsMtl& line) {
   return stockPairKey(ck, line) + QChar(0x1F) + line.PiHao.toLower();
 }
 
+// The new cost of each item (in code order) written to the goods and to this bill's lines.
+// A data file answers each statement at once: one prepared update per item and table. A
+// server waits a round trip for each, so there the goods rows are first locked in the one
+// order of their codes (two bills of the same goods never wait for each other in a circle),
+// then each table takes every item's cost in one statement; the lines are this bill's own,
+// which no other client writes.
+void stockWriteCosts(DataLink& db, const QString& billCode, const QList<std::pair<QString, double>>& costs) {
+  if (costs.isEmpty()) return;
+  if (!db.OnServer()) {
+    for (const auto& [code, cost] : costs)
+      if (!db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?"), {cost, code}) ||
+          !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ? And EditFlag > -1"),
+                           {cost, billCode, code}))
+        RaiseError(VbErr::AdoFailed, db.LastError());
+    return;
+  }
+  // Code In (...) and Case Code When ... compare as the column does, without case; the costs
+  // keep their exact binary value through the cast. A statement carries at most 65,535
+  // values: a bill of more items goes in parts, each in code order.
+  constexpr qsizetype kItemsPerStatement = 10000;
+  if (costs.size() > kItemsPerStatement) {
+    for (qsizetype from = 0; from < costs.size(); from += kItemsPerStatement)
+      stockWriteCosts(db, billCode, costs.mid(from, kItemsPerStatement));
+    return;
+  }
+  QStringList marks, whens;
+  QVariantList codes, pairs;
+  for (const auto& [code, cost] : costs) {
+    marks << QStringLiteral("?");
+    whens << QStringLiteral("When ? Then Cast(? As Double Precision)");
+    codes << code;
+    pairs << code << cost;
+  }
+  const QString in = QStringLiteral(" In (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  const QString choose = QStringLiteral("Case %1 ") + whens.join(QLatin1Char(' ')) + QStringLiteral(" End");
+  QVariantList lineParams = pairs;
+  lineParams << billCode;
+  lineParams += codes;
+  if (!db.ExecuteBound(QStringLiteral("Select ID From Pub_CJB Where Code") + in + QStringLiteral(" Order By Code, ID For Update"),
+                       codes) ||
+      !db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = ") + choose.arg(QStringLiteral("Code")) +
+                           QStringLiteral(" Where Code") + in,
+                       pairs + codes) ||
+      !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ") + choose.arg(QStringLiteral("CLCode")) +
+                           QStringLiteral(" Where BillCode = ? And CLCode") + in + QStringLiteral(" And EditFlag > -1"),
+                       lineParams))
+    RaiseError(VbErr::AdoFailed, db.LastError());
+}
+
 }  // namespace
 
 QStringList StockWarehouses(const clsOrder& cOrder, const clsMtl& mtl) {
@@ -190,17 +239,15 @@ bool CalcMtlCostPrices(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*
       t.second += vb::Val(rs->Value(2));
     }
     rs.reset();
+    QList<std::pair<QString, double>> costs;
     for (const QString& code : std::as_const(order)) {
       const auto [total, amount] = totals.value(code.toLower());
       // Nothing left to spread a value over: the cost stays what it was rather than 0.
       if (!(total > 0)) continue;
-      const double cost = amount / total;
-      // Only this bill's lines take the new cost: earlier lines keep the cost of their day.
-      if (!db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?"), {cost, code}) ||
-          !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ? And EditFlag > -1"),
-                           {cost, cOrder.Code, code}))
-        RaiseError(VbErr::AdoFailed, db.LastError());
+      costs.append({code, amount / total});
     }
+    // Only this bill's lines take the new cost: earlier lines keep the cost of their day.
+    stockWriteCosts(db, cOrder.Code, costs);
   }, QStringLiteral("cOrder"));
 }
 

@@ -54,6 +54,17 @@ double GetSumAmountByBarCodeEx(const QString& barCode, const QString& table);
 // The stock check of one line before a bill is saved: the negative-stock refusal and the limit
 // warning go to the notifier (grid/MtlNotifier.h).
 bool IsValidMtlEx(const QString& ckName, clsMtl& mtl, qint32 direction);
+// What that check reads for the lines of one bill going out of one warehouse, read for all of
+// them at once (on a server one round trip each, however many lines): the stock the other bills
+// leave of each goods item and its stored limits (up, down), by lower-case code.
+struct StockOutFigures {
+  QHash<QString, double> others;
+  QHash<QString, QPair<double, double>> limits;
+};
+// Reads them for the codes; false (logged) when a query failed.
+bool ReadStockOutFigures(const QString& ckName, const QStringList& codes, const QString& billCode, StockOutFigures* out);
+// The same check of one line going out (direction -1) with the figures read before.
+bool IsValidMtlEx(const QString& ckName, clsMtl& mtl, qint32 direction, const StockOutFigures& figures);
 // The text that refuses a line which would leave the warehouse with newStock < 0 after the
 // other bills' stock others.
 QString NegativeStockText(const clsMtl& mtl, const QString& ckName, double others, double newStock);

@@ -55,6 +55,28 @@ QString NegativeStockText(const clsMtl& mtl, const QString& ckName, double other
          cr + QStringLiteral("您可以在【系统维护】-【系统选项】中的【常规】设置中 【仓库选项设置】中设置 是否运行负库存出库！");
 }
 
+namespace {
+
+QString stockInList(const QStringList& values);
+
+// The line's figures after it went out of the warehouse, its refusal or limit warning told.
+bool stockOutCheck(const QString& ckName, clsMtl& mtl, qint32 direction, double others, double up, double down) {
+  const double newStock = others + direction * mtl.Amount();
+  mtl.CurCkSumAmount = newStock;
+  mtl.UpAmount = up;
+  mtl.DownAmount = down;
+  const QString warning = mtl.GetWarnMsg(ckName);
+  const bool exempt = mtl.MtlType == 1 || mtl.MtlType == 2 || mtl.MtlType == 6 || gParm.AllowZeroKC != 0;
+  if (!exempt && newStock < 0) {
+    MtlNotify(NegativeStockText(mtl, ckName, others, newStock));
+    return false;
+  }
+  if (!warning.isEmpty()) MtlNotify(warning);
+  return true;
+}
+
+}  // namespace
+
 bool IsValidMtlEx(const QString& ckName, clsMtl& mtl, qint32 direction) {
   if (direction == 1) return true;
   QString sql;
@@ -75,21 +97,45 @@ bool IsValidMtlEx(const QString& ckName, clsMtl& mtl, qint32 direction) {
           up = vb::Val(rs->Value(QStringLiteral("UpAmount")));
           down = vb::Val(rs->Value(QStringLiteral("DownAmount")));
         }
-        const double newStock = others + direction * mtl.Amount();
-        mtl.CurCkSumAmount = newStock;
-        mtl.UpAmount = up;
-        mtl.DownAmount = down;
-        const QString warning = mtl.GetWarnMsg(ckName);
-        const bool exempt = mtl.MtlType == 1 || mtl.MtlType == 2 || mtl.MtlType == 6 || gParm.AllowZeroKC != 0;
-        if (!exempt && newStock < 0) {
-          MtlNotify(NegativeStockText(mtl, ckName, others, newStock));
-          return;
-        }
-        if (!warning.isEmpty()) MtlNotify(warning);
-        valid = true;
+        valid = stockOutCheck(ckName, mtl, direction, others, up, down);
       },
       sql);
   return valid;
+}
+
+bool ReadStockOutFigures(const QString& ckName, const QStringList& codes, const QString& billCode, StockOutFigures* out) {
+  out->others.clear();
+  out->limits.clear();
+  if (codes.isEmpty()) return true;
+  QString sql;
+  return ErrorTrap(
+      kStockSource, QStringLiteral("IsValidMtlEx"),
+      [&] {
+        const QString in = stockInList(codes);
+        sql = QStringLiteral("Select CLCode, Sum(Amount*IOType) as SumAmount From v_cjio Where CkName=") + SqlStr(ckName) +
+              QStringLiteral(" And CLCode In ") + in + QStringLiteral(" And BillCode <>") + SqlStr(billCode) +
+              QStringLiteral(" Group By CLCode");
+        RecordsetPtr rs = gSys.DB->OpenRs(sql);
+        if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+        for (; !rs->Eof(); rs->MoveNext()) out->others[rs->Value(0).toString().toLower()] += vb::Val(rs->Value(1));
+        sql = QStringLiteral("Select CLCode, UpAmount, DownAmount From JXC_CKCJB Where CKName =") + SqlStr(ckName) +
+              QStringLiteral(" And CLCode In ") + in;
+        rs = gSys.DB->OpenRs(sql);
+        if (!rs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
+        // The first stored row of each item, as the check of one line reads it.
+        for (; !rs->Eof(); rs->MoveNext()) {
+          const QString key = rs->Value(0).toString().toLower();
+          if (!out->limits.contains(key)) out->limits.insert(key, {vb::Val(rs->Value(1)), vb::Val(rs->Value(2))});
+        }
+      },
+      sql);
+}
+
+bool IsValidMtlEx(const QString& ckName, clsMtl& mtl, qint32 direction, const StockOutFigures& figures) {
+  if (direction == 1) return true;
+  const QString key = mtl.Code.toLower();
+  const QPair<double, double> limits = figures.limits.value(key, {0.0, 0.0});
+  return stockOutCheck(ckName, mtl, direction, figures.others.value(key, 0.0), limits.first, limits.second);
 }
 
 void InitCKInfo() {
@@ -285,7 +331,10 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
     // failure leaves the stored rows as they were and new IDs are taken where rows are inserted.
     TransScope t(db);
     t.RaiseIfNotActive(kStockSource);
-    if (pairs.size() == 1) {
+    // One pair alone goes the direct way on a data file. A server waits a round trip for each
+    // statement, and the set-based recount below takes fewer of them and reads the figures the
+    // stock check needs, so there a bill of one line costs what a bill of many does.
+    if (pairs.size() == 1 && !db.OnServer()) {
       clsMtl& first = *byPair.value(pairs.front().key).front();
       recountOne(db, pairs.front().ck, first);
       for (clsMtl* line : byPair.value(pairs.front().key)) {

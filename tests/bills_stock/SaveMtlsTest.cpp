@@ -299,6 +299,52 @@ TEST_P(StockBillTest, AGoodsCodeTypedInAnotherCaseIsTheMastersAndSharesItsStock)
   EXPECT_TRUE(errors.empty());
 }
 
+// On a server every statement waits a round trip: a bill's lines go in multi-row inserts and
+// their costs in one statement a table, so a save of 200 lines costs what a save of one does.
+// The figures stay each goods item's own, for a code typed in another case too. The goods are
+// stocked in the warehouse already (a pair's first stock row is added on its own).
+TEST_P(StockBillTest, ASaveOfTwoHundredLinesCostsTheRoundTripsOfASaveOfOne) {
+  const QString parts = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) ");
+  for (const QString& sql :
+       {parts + QStringLiteral("INSERT INTO Pub_CJB (ID, Code, Name, Unit, CostPrice) SELECT 100 + i, 'P' || i, 'Part', 'pc', 0 FROM n"),
+        parts + QStringLiteral("INSERT INTO JXC_CKCJB (ID, CKName, CLCode, Amount, GG) SELECT i, '甲仓', 'P' || i, 0, '1' FROM n")})
+    ASSERT_TRUE(gSys.DB->ExecuteBound(sql, {})) << gSys.DB->LastError().toStdString();
+  auto lines = [](int count, double price) {
+    QList<clsMtlPtr> list;
+    for (int i = 1; i <= count; ++i) list << Line(QStringLiteral("P%1").arg(i), i % 7 + 1, price);
+    return list;
+  };
+  auto tripsOf = [&](const char* code, const QList<clsMtlPtr>& list) {
+    clsOrder bill = Bill(31, QString::fromLatin1(code), QStringLiteral("甲仓"), QString(), 1);
+    mdlMtl::MtlMessages messages;
+    const quint64 before = gSys.DB->RoundTrips();
+    EXPECT_TRUE(stocktest::Save(*gSys.DB, bill, list)) << code << ": " << messages.Joined().toStdString();
+    return gSys.DB->RoundTrips() - before;
+  };
+  tripsOf("W1", lines(1, 2));  // the connection reads each table's columns once
+  const quint64 one = tripsOf("R1", lines(1, 2));
+  QList<clsMtlPtr> many = lines(200, 4);
+  many[6]->Code = QStringLiteral("p7");
+  const quint64 twoHundred = tripsOf("R2", many);
+  EXPECT_EQ(one, twoHundred);
+  if (GetParam() == Engine::Server) EXPECT_GT(one, 0u);
+  // P1 came in at 2 twice and at 4 once, two pieces each time; the others only at 4.
+  EXPECT_DOUBLE_EQ(rows("Select CostPrice From Pub_CJB Where Code = 'P1'").value(0).toDouble(), 16.0 / 6);
+  EXPECT_EQ(rows("Select Count(*) From Pub_CJB Where Code Like 'P%' And CostPrice = 4"), QStringList{QStringLiteral("199")});
+  // Every line of the bill takes its item's new cost, the one typed "p7" included.
+  EXPECT_EQ(rows("Select Count(*) From JXC_IOCKCJB L Inner Join Pub_CJB P On P.Code = L.CLCode "
+                 "Where L.BillCode = 'R2' And L.CostPrice = P.CostPrice"),
+            QStringList{QStringLiteral("200")});
+  EXPECT_EQ(rows("Select CLCode, Amount, CostPrice From JXC_IOCKCJB Where BillCode = 'R2' And OrderNo = 7"),
+            QStringList{QStringLiteral("p7|1|4")});
+  // Lines of earlier bills keep the cost of their day; goods the bills do not name keep theirs.
+  EXPECT_EQ(rows("Select BillCode, CostPrice From JXC_IOCKCJB Where BillCode <> 'R2' Order By BillCode"),
+            (QStringList{QStringLiteral("R1|2"), QStringLiteral("W1|2")}));
+  EXPECT_EQ(rows("Select Count(*) From Pub_CJB Where Code Like 'G%' And CostPrice <> 0"), QStringList{QStringLiteral("0")});
+  EXPECT_EQ(stocktest::StockDrift(*gSys.DB), QStringList());
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_P(StockBillTest, InputThatCannotBeStoredIsRefusedWithAMessageAndNothingWritten) {
   gParm.AllowZeroKC = 1;
   const QString huge(10000, QLatin1Char('x'));

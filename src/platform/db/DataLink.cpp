@@ -218,6 +218,26 @@ bool DataLink::translateForRows(const QString& sql, QString* lastText) {
   return true;
 }
 
+RecordsetPtr DataLink::OpenShape(const QString& table) {
+  const QString sql = QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=0");
+  if (!OnServer()) return OpenRs(sql);
+  qxdb::Session& s = *session_;
+  const quint64 generation = s.backend->schemaGeneration();
+  if (s.shapesGeneration != generation) {
+    s.shapes.clear();
+    s.shapesGeneration = generation;
+  }
+  const QString key = table.toLower();
+  if (auto kept = s.shapes.constFind(key); kept != s.shapes.cend()) {
+    s.lastError.clear();
+    return *kept;
+  }
+  RecordsetPtr rs = OpenRs(sql);
+  // A shape read while a table changed under a prepared statement is not kept.
+  if (rs && s.backend && s.backend->schemaGeneration() == generation) s.shapes.insert(key, rs);
+  return rs;
+}
+
 RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
   QString lastText;
   if (!translateForRows(sql, &lastText)) return nullptr;

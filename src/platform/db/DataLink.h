@@ -58,6 +58,12 @@ class DataLink {
   // named column (Null when the list is empty or the column holds only Nulls). False, with
   // LastError, when the query fails.
   bool SumColumns(const QString& sql, const QStringList& columns, QVariantList* sums);
+  // The columns of a table (names, types, sizes) and no rows, as "Select * From <table> Where
+  // 1=0" reads them. On a server they are read once per connection and table, and again only
+  // after a statement of this connection may have changed a table: the recordset is then
+  // shared, so read its fields and write nothing into it. A data file, which answers at once,
+  // is asked each time. nullptr, with LastError, when the table cannot be read.
+  RecordsetPtr OpenShape(const QString& table);
   // Runs the statement(s); true on success. Stops at the first failing statement.
   bool Execute(const QString& sql, int timeout = 600);
   // One statement with values bound to its parameters: each "?" outside quotes is the next

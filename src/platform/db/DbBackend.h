@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class Recordset;
+
 namespace qxdb {
 
 // What Open needs, copied from DataLink's settings when it connects.
@@ -255,6 +257,10 @@ struct Session {
   // columns and keys.
   QHash<QString, QStringList> pagedOrders;
   quint64 pagedOrdersGeneration = 0;
+  // The tables' columns as DataLink::OpenShape read them, by lower-case table name, kept while
+  // the backend's schemaGeneration() is shapesGeneration.
+  QHash<QString, std::shared_ptr<Recordset>> shapes;
+  quint64 shapesGeneration = 0;
 
   bool connected() const { return backend && backend->isOpen(); }
 

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QSet>
+#include <utility>
 #include <algorithm>
 #include <charconv>
 #include <cstring>
@@ -25,6 +27,8 @@ enum PgOid : Oid {
   kPgUnknown = 705, kPgMoney = 790, kPgBpchar = 1042, kPgVarchar = 1043, kPgDate = 1082,
   kPgTime = 1083, kPgTimestamp = 1114, kPgTimestampTz = 1184, kPgTimeTz = 1266,
   kPgNumeric = 1700,
+  // Types made after the server was set up (extensions' too, citext among them) number from here.
+  kPgFirstUserOid = 16384,
 };
 
 const char* const kPgStatementSavepoint = "qx_stmt";
@@ -186,6 +190,26 @@ QString PgFirstWord(const QString& s) {
 bool PgUndoes(const QString& statement) {
   const QString word = PgFirstWord(statement);
   return word == QLatin1String("rollback") || word == QLatin1String("abort");
+}
+
+// True for the savepoints of nested transaction levels and their releases: they wait to go to
+// the server with the next statement, in its round trip (see PgBackend::run).
+bool PgDefersLevel(const QString& statement) {
+  return statement.startsWith(QLatin1String("SAVEPOINT qx_sp")) ||
+         statement.startsWith(QLatin1String("RELEASE SAVEPOINT qx_sp"));
+}
+
+// True for a statement that is neither a query nor transaction control and still cannot add,
+// drop or change a table, a column or a type: the catalogue read so far stays true after it.
+// A bill save locks its tables every time, and reading the catalogue again after each lock
+// would cost more round trips than the save itself.
+bool PgKeepsShapes(const QString& statement) {
+  static const QSet<QString> words = {QStringLiteral("lock"),    QStringLiteral("set"),
+                                      QStringLiteral("show"),    QStringLiteral("reset"),
+                                      QStringLiteral("listen"),  QStringLiteral("unlisten"),
+                                      QStringLiteral("notify"),  QStringLiteral("analyze"),
+                                      QStringLiteral("vacuum"),  QStringLiteral("checkpoint")};
+  return words.contains(PgFirstWord(statement));
 }
 
 bool PgIsDomainYesNo(const QString& lower) {
@@ -630,6 +654,7 @@ void PgBackend::close() {
   lru_.clear();
   cache_.clear();
   toDeallocate_.clear();
+  pending_.clear();
   forgetCatalog();
 }
 
@@ -711,7 +736,10 @@ std::shared_ptr<PgBackend::Cached> PgBackend::cachedFor(const QString& sql) {
 
 PGresult* PgBackend::exec(const char* sql) {
   ++roundTrips_;
-  return PQexec(conn_, sql);
+  if (pending_.isEmpty()) return PQexec(conn_, sql);
+  const QByteArray text = pending_.join(';') + ';' + sql;
+  pending_.clear();
+  return PQexec(conn_, text.constData());
 }
 
 void PgBackend::flushDeallocations() {
@@ -794,7 +822,11 @@ PGresult* PgBackend::pipeline(Cached& c, const std::vector<Param>& params, bool 
   enum Part { Savepoint, Prepare, Main, Release };
   std::vector<Part> sent;
   bool ok = true;
-  if (savepoint) {
+  // The nested levels' savepoints and releases waiting for this statement go first.
+  const QList<QByteArray> pending = std::exchange(pending_, {});
+  for (const QByteArray& text : pending)
+    if (ok) ok = PQsendQueryParams(conn_, text.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+  if (ok && savepoint) {
     ok = PQsendQueryParams(conn_, spSql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
     sent.push_back(Savepoint);
   }
@@ -831,6 +863,19 @@ PGresult* PgBackend::pipeline(Cached& c, const std::vector<Param>& params, bool 
     return nullptr;
   }
 
+  QString pendingFailure;
+  for (qsizetype i = 0; i < pending.size(); ++i) {
+    PGresult* r;
+    PGresult* first = nullptr;
+    while ((r = PQgetResult(conn_)) != nullptr) {
+      if (!first)
+        first = r;
+      else
+        PQclear(r);
+    }
+    if (pendingFailure.isEmpty() && !PgResultOk(first)) pendingFailure = PgResultError(first, conn_, &lastState_);
+    PQclear(first);
+  }
   PGresult* results[4] = {nullptr, nullptr, nullptr, nullptr};
   for (Part part : sent) {
     PGresult* r;
@@ -853,9 +898,9 @@ PGresult* PgBackend::pipeline(Cached& c, const std::vector<Param>& params, bool 
     if (sync && PQexitPipelineMode(conn_)) break;
   }
 
-  QString failure;
+  QString failure = pendingFailure;
   bool savepointTaken = false;
-  if (savepoint) {
+  if (failure.isEmpty() && savepoint) {
     if (!PgResultOk(results[Savepoint]))
       failure = PgResultError(results[Savepoint], conn_, nullptr);
     else
@@ -888,7 +933,7 @@ PGresult* PgBackend::execOnce(Cached& c, const std::vector<Param>& params, bool 
                               QString* error) {
   lastState_.clear();
   const bool named = UsesName(c);
-  if (savepoint || (named && !c.prepared)) return pipeline(c, params, savepoint, error);
+  if (savepoint || (named && !c.prepared) || !pending_.isEmpty()) return pipeline(c, params, savepoint, error);
   const int n = static_cast<int>(params.size());
   std::vector<const char*> values(n);
   std::vector<int> lengths(n), formats(n);
@@ -921,6 +966,14 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
     return nullptr;
   }
   if (PQtransactionStatus(conn_) == PQTRANS_IDLE) flushDeallocations();
+  if (c.kind == Kind::Transaction && PQtransactionStatus(conn_) == PQTRANS_INTRANS && PgDefersLevel(c.sql)) {
+    // A nested level's savepoint or release in a sound transaction cannot fail: it goes with
+    // the next statement, in the same round trip, so that a nested level costs the server no
+    // round trip of its own.
+    pending_ << c.utf8;
+    changes_ = 0;
+    return PQmakeEmptyPGresult(conn_, PGRES_COMMAND_OK);
+  }
   // Inside a transaction each statement gets a savepoint, so that its failure undoes it alone.
   const bool savepoint =
       c.kind != Kind::Transaction && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
@@ -945,7 +998,7 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
     *error = QStringLiteral("the transaction had failed and was rolled back");
     return nullptr;
   }
-  if (c.kind == Kind::Other || (c.kind == Kind::Transaction && PgUndoes(c.sql))) {
+  if ((c.kind == Kind::Other && !PgKeepsShapes(c.sql)) || (c.kind == Kind::Transaction && PgUndoes(c.sql))) {
     // A statement that may change tables, or a rollback that may undo such a change.
     forgetCatalog();
   } else if (c.kind == Kind::Query && namesLoaded_ &&
@@ -1171,7 +1224,8 @@ void PgBackend::describe(const Spellings& caller, PGresult* res, std::vector<Col
     if (m.declType.isEmpty()) {
       const Oid type = PQftype(res, i);
       QString typeName = typeNameOf(type);
-      if (type == citextOid()) typeName = QStringLiteral("citext");
+      // A built-in type is no citext: the question is asked only of the others.
+      if (type >= kPgFirstUserOid && type == citextOid()) typeName = QStringLiteral("citext");
       m.declType = DeclaredType(typeName, PQfmod(res, i), 0);
       if (m.declType.isEmpty()) m.declType = QStringLiteral("VARCHAR");
     }

@@ -153,6 +153,9 @@ class PgBackend final : public Backend {
   std::list<std::shared_ptr<Cached>> lru_;  // most recently used first
   QHash<QString, std::list<std::shared_ptr<Cached>>::iterator> cache_;
   QList<QByteArray> toDeallocate_;
+  // Savepoints and releases of nested transaction levels not sent yet: they go first in the
+  // next exchange with the server.
+  QList<QByteArray> pending_;
 
   QHash<unsigned int, TableInfo> tables_;
   QHash<unsigned int, QString> typeNames_;
