@@ -163,6 +163,34 @@ TEST_F(DbTest, ExpressionTypesComeFromTheirValues) {
   EXPECT_EQ(rs->Value("b").toByteArray(), QByteArray("\x01\x02", 2));
 }
 
+TEST_F(DbTest, FieldsAreFoundByNameWithoutRegardToCaseOrSurroundingBlanks) {
+  const QString longName = QString(70, QLatin1Char('l'));
+  open(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, Name VARCHAR(20), 名称 VARCHAR(20), "
+                      "Ünït VARCHAR(20), %1 VARCHAR(20));"
+                      "INSERT INTO T VALUES (1, 'a', 'b', 'c', 'd');")
+           .arg(longName)
+           .toUtf8()
+           .constData());
+  auto rs = db.OpenRs("Select * From T");
+  ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
+  const struct {
+    QString asked;
+    QString value;  // empty: no such field
+  } cases[] = {
+      {"name", "a"},        {"NAME", "a"},      {" Name\t", "a"},   {"\r\nnAmE  ", "a"},
+      {"名称", "b"},        {" 名称 ", "b"},    {"ÜNÏT", "c"},       {" ünït", "c"},
+      {longName.toUpper(), "d"},                {" " + longName + " ", "d"},
+      {"Nam", ""},          {"Name_", ""},      {"N ame", ""},       {"", ""},
+      {"   ", ""},          {QString(), ""},    {longName + "l", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(rs->HasField(c.asked), !c.value.isEmpty()) << c.asked.toStdString();
+    if (!c.value.isEmpty()) {
+      EXPECT_EQ(rs->Value(c.asked).toString(), c.value) << c.asked.toStdString();
+    }
+  }
+}
+
 TEST_F(DbTest, MissingFieldIsDistinctFromNull) {
   open("CREATE TABLE T (ID INTEGER PRIMARY KEY, Name VARCHAR(20), Note VARCHAR(20));"
        "INSERT INTO T VALUES (1, 'a', NULL);");

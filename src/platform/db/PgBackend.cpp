@@ -514,13 +514,16 @@ class PgStatement final : public Statement {
     }
     texts_.startRow();
     for (int c = 0; c < n; ++c) {
-      // Only an empty value may be Null.
-      const int len = PQgetlength(res_, row_, c);
-      if (len == 0 && PQgetisnull(res_, row_, c)) {
-        out.emplace_back();
+      // A value in text form ends at its terminating zero (no type's text holds one): one
+      // call to the library per cell instead of three, on pages of thousands of cells. Only
+      // an empty value may be Null.
+      const char* p = PQgetvalue(res_, row_, c);
+      if (!*p) {
+        if (PQgetisnull(res_, row_, c)) out.emplace_back();
+        else PgAppendValue(conv_[c], p, 0, out, texts_, c);
         continue;
       }
-      PgAppendValue(conv_[c], PQgetvalue(res_, row_, c), len, out, texts_, c);
+      PgAppendValue(conv_[c], p, int(std::strlen(p)), out, texts_, c);
     }
   }
 

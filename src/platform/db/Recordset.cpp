@@ -674,6 +674,25 @@ int Recordset::FieldCount() const {
 
 int Recordset::indexOf(const QString& name) const {
   if (!open_ || !byName_) return -1;
+  // The property panel and the grids ask by name for every field of every record they show:
+  // a plain name (ASCII, as nearly every field's is) is trimmed and folded on the stack
+  // instead of in two new texts.
+  constexpr qsizetype kStackName = 64;
+  const qsizetype n = name.size();
+  if (n <= kStackName) {
+    const char16_t* s = reinterpret_cast<const char16_t*>(name.constData());
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i) ascii = s[i] < 0x80;
+    if (ascii) {
+      auto blank = [](char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+      qsizetype b = 0, e = n;
+      while (b < e && blank(s[b])) ++b;
+      while (e > b && blank(s[e - 1])) --e;
+      char16_t folded[kStackName];
+      for (qsizetype i = b; i < e; ++i) folded[i - b] = s[i] >= u'A' && s[i] <= u'Z' ? char16_t(s[i] + 32) : s[i];
+      return byName_->value(QString::fromRawData(reinterpret_cast<const QChar*>(folded), e - b), -1);
+    }
+  }
   return byName_->value(name.trimmed().toCaseFolded(), -1);
 }
 
