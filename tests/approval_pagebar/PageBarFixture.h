@@ -14,9 +14,10 @@
 class PageBarTest : public InputPagesTest {
  protected:
   static constexpr qint32 kStockTaking = 5036;
+  InputPageLinks links_ = PageLinks();  // put back as found when the test ends
 
   ~PageBarTest() override {
-    PageLinks() = InputPageLinks{};
+    PageLinks() = links_;
     DocServices().Export = nullptr;
     mdlDoc::SetRecordPickerFactory({});
     mdlDoc::SetGoodsPickerFactory({});

@@ -77,7 +77,8 @@ class Scene {
                    .arg(g == &grid ? QStringLiteral("page") : QStringLiteral("other"), date);
     };
   }
-  ~Scene() { PageLinks() = InputPageLinks{}; }
+  // The links the program installed (or none) come back as they were found.
+  ~Scene() { PageLinks() = links_; }
 
   // A text field of the panel.
   void field(const QString& name, const QString& text) {
@@ -127,6 +128,9 @@ class Scene {
   dlgInputEx dlg;
   dlgInputExPages pages;
   QStringList calls;
+
+ private:
+  InputPageLinks links_ = PageLinks();  // what was installed before the scene's stand-ins
 };
 
 // The register: EquipMent 1 and 3 intact, 2 out of order; disposal-list rows for 1 and 2.
