@@ -45,6 +45,7 @@ TEST(BillsPrintTemplateTest, BaseNameOfTheKindsTemplateInItsSubFolder) {
 class BillsPrintTest : public OrderModelTest {
  protected:
   BillsPrintTest() : OrderModelTest(QStringLiteral("qx_print")) {}
+  RightsRestorer rights_;  // the cases refuse and clear rights: the next test finds them as they were
   void SetUp() override {
     OrderModelTest::SetUp();
     if (IsSkipped()) return;
