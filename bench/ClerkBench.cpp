@@ -72,6 +72,7 @@
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/BillLink.h"
+#include "support/QuietBillWindow.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlParm.h"
@@ -175,19 +176,6 @@ enum class Mix { Day, Contended };
 
 // What an operation came to.
 enum class Outcome { Done, Refused, Failed };
-
-// The bill window a follow-up opens to be completed: closed unchanged.
-class ClerkBillWindow : public IBillWindow {
- public:
-  QDialog* Dialog() override { return &dialog_; }
-  void Init(const OrderRef*, qint32, qint32, qint32, const QString&) override {}
-  void SetNeedAuth(qint32) override {}
-  void SetMsgID(qint32) override {}
-  qint32 Ret() const override { return 0; }
-
- private:
-  QDialog dialog_;
-};
 
 // Texts that tell a failure of the database rather than a rule of the program.
 bool IsFailureText(const QString& text) {
@@ -574,7 +562,7 @@ int RunClerk() {
   gParm.THAutoCalcDD = 1;
   gSet.AutoCKTip = 0;
   mdlJxc::InstallOrderTables();
-  mdlBillLink::SetBillWindowFactory([] { return std::make_unique<ClerkBillWindow>(); });
+  mdlBillLink::SetBillWindowFactory([] { return std::make_unique<QuietBillWindow>(); });
   // Every delete and void is confirmed; a follow-up's window is closed unchanged; any other
   // box is acknowledged.
   const Mix mix = qEnvironmentVariable(kEnvMix) == QLatin1String("contended") ? Mix::Contended : Mix::Day;

@@ -527,20 +527,6 @@ void frmDocument::TabPropM_Switch(qint32 oldTab, qint32 newTab) {
 
 namespace {
 
-// The shape of a record read by its own query ("Select * From <source>"), kept for the
-// session per connection and source: the first list load of a window has no record of its own
-// load to take the shape from, and over a network its query costs a round trip.
-QHash<QString, RecordsetPtr>& DocKeptRecordShapes() {
-  static QHash<QString, RecordsetPtr> shapes;
-  return shapes;
-}
-
-QString DocRecordShapeKey(const DataLink& db, const QString& source) {
-  return QStringLiteral("%1|%2|%3|%4")
-      .arg(quintptr(&db))
-      .arg(db.DBSource, db.DBName, source.toLower());
-}
-
 // True when a page just read shows as many columns of the shape's table as the shape has: a
 // column another user added since the shape was read then shows here and not in the shape
 // (one dropped or changed, RowShapedAs refuses by itself).
@@ -566,8 +552,8 @@ void frmDocument::readCurrentRecord(qint32 lID, bool fromView) {
     if (mRecordShape && mRecordShapeSource == source) {
       mAdoRs = mAdoRsPage->RowShapedAs(*mRecordShape, QStringLiteral("ID"), lID);
       if (mAdoRs) return;
-    } else if (RecordsetPtr kept = DocKeptRecordShapes().value(DocRecordShapeKey(*gSys.DB, source));
-               kept && DocPageShowsWholeShape(*mAdoRsPage, *kept)) {
+    } else if (RecordsetPtr kept = gSys.DB->OpenShape(source); kept && DocPageShowsWholeShape(*mAdoRsPage, *kept)) {
+      // The table's columns as the connection keeps them (on a server, read once a session).
       mAdoRs = mAdoRsPage->RowShapedAs(*kept, QStringLiteral("ID"), lID);
       if (mAdoRs) {
         mRecordShape = kept;
@@ -581,7 +567,6 @@ void frmDocument::readCurrentRecord(qint32 lID, bool fromView) {
   if (!mAdoRs) RaiseError(VbErr::AdoFailed, gSys.DB->LastError());
   mRecordShape = mAdoRs;
   mRecordShapeSource = source;
-  DocKeptRecordShapes().insert(DocRecordShapeKey(*gSys.DB, source), mAdoRs);
 }
 
 void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {

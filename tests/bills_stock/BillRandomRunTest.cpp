@@ -16,21 +16,9 @@
 #include "bills_save/OrderSaveFixture.h"
 #include "platform/db/Recordset.h"
 #include "records/BillLink.h"
+#include "support/QuietBillWindow.h"
 
 namespace {
-
-// The bill window a follow-up opens: nothing to show in this run.
-class RunBillWindow : public IBillWindow {
- public:
-  QDialog* Dialog() override { return &dialog_; }
-  void Init(const OrderRef*, qint32, qint32, qint32, const QString&) override {}
-  void SetNeedAuth(qint32) override {}
-  void SetMsgID(qint32) override {}
-  qint32 Ret() const override { return 0; }
-
- private:
-  QDialog dialog_;
-};
 
 // What the data file held before the operation, for the invariants that compare.
 struct RunBefore {
@@ -51,7 +39,7 @@ class BillRandomRunTest : public OrderSaveTest {
     gParm.AllowZeroKC = 0;
     gSet.AutoCKTip = 0;
     exec("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values (4, 'G3', '垫片', '个', 0, 0)");
-    mdlBillLink::SetBillWindowFactory([] { return std::make_unique<RunBillWindow>(); });
+    mdlBillLink::SetBillWindowFactory([] { return std::make_unique<QuietBillWindow>(); });
     modal.answerDialog(QStringLiteral("dlgOrder"), [](QDialog*) { return int(QDialog::Rejected); }).reusable();
     // Every delete and void is confirmed; a refused one never asks.
     modal.answer(QStringLiteral("确实要删除单据【编号="), vbYes, ModalDriver::Contains).reusable();
