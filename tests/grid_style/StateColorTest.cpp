@@ -2,6 +2,7 @@
 #include <QFile>
 
 #include "grid/mdlColor.h"
+#include "grid/mdlGridEx.h"
 #include "grid_style/StyleFixture.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/mdlReg.h"
