@@ -146,6 +146,8 @@ bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
   bool ok = false;
   QString engine;  // the engine's text of a failure no rule told
   for (int tried = 1;; ++tried) {
+    // A try the server gave up and that runs again leaves nothing in the error log.
+    ErrorLogHold logged;
     told.clear();
     engine.clear();
     {
@@ -160,6 +162,7 @@ bool saveInTransaction(DataLink& db, FlexGrid* grid, QStringList& told,
         LogTrappedError(kSaveSource, QStringLiteral("ProcSaveOrder"), QString(), VbErr::AdoFailed, engine);
     }
     if (ok || !RunAgainAfterConflict(db, tried)) break;
+    logged.Drop();
     saveRestoreLines(states);
     if (again) again();
   }
@@ -831,6 +834,7 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
   // A transaction the server gave up for another client's sake runs again whole, from the bill
   // as it was before the try.
   for (int tried = 1;; ++tried) {
+    ErrorLogHold logged;
     told.clear();
     refused.clear();
     engine.clear();
@@ -890,6 +894,7 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
       }
     }
     if (ok || !RunAgainAfterConflict(db, tried)) break;
+    logged.Drop();
     work = before;
   }
   if (!ok) {

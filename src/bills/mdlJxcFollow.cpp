@@ -163,23 +163,18 @@ bool followAllowed(const clsOrder& source, qint32 target, bool replaceEarlier, c
 }
 
 // Deletes the bills of kind target that an earlier generation made from the source (OldCode),
-// with their stock and the bills their lines came from recounted. False (after a message) when
-// one of them is referenced by a later bill or a step failed; the caller rolls back.
-bool followDeleteEarlier(DataLink& db, const clsOrder& source, qint32 target, const FollowNotify& tell,
+// given by their codes and held by the caller, with their stock and the bills their lines came
+// from recounted. False (after a message) when one of them is referenced by a later bill or a
+// step failed; the caller rolls back.
+bool followDeleteEarlier(DataLink& db, const QStringList& codes, qint32 target, const FollowNotify& tell,
                          QList<clsOrder>* deleted) {
   const QString lineTable = GetOrderDetailTable(target);
-  const QStringList codes = followEarlierCodes(db, source, target);
   // Made by another user since the rights were asked: the delete right is asked again.
   if (!codes.isEmpty() && mdlRights::IsNotValidOper(mdlSystem::GetOrderTypeMsgID(target), PermOper::Delete)) {
     tell(mdlRights::DenialText());
     return false;
   }
-  // Every one of them held before any is deleted: the caller held those it found before it held
-  // the source; one made since by another user is held here, still before partners and stock.
-  QList<SourceBill> rows;
-  for (const QString& code : codes) rows.append({code, target});
-  if (!HoldSourceOrders(db, {}, tell, false, rows)) return false;
-  for (const QString& code : std::as_const(codes)) {
+  for (const QString& code : codes) {
     clsOrder old;
     old.SetOrderType(target);
     old.Code = code;
@@ -308,8 +303,12 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
   for (const clsMtlPtr& l : lines) linesBefore << l->Clone();
   const qsizetype toldBefore = why.size();
   bool ran = false;
+  bool replan = false;  // the try found bills to replace that it had not held first
   for (int tried = 1;; ++tried) {
+    // A try that runs again leaves nothing in the error log.
+    ErrorLogHold logged;
     bool refused = false;
+    replan = false;
     {
       // The writers tell through the goods notifier: their reasons are gathered for one message.
       mdlMtl::MtlMessages collected;
@@ -321,17 +320,30 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
         // With it the bills an earlier generation made from it, which go below: all in the one
         // order of every client (an edit of such a bill holds it before its source). Then the
         // new bill's partner, before any stock is touched.
+        const bool replacing = plan.replaceEarlier && !source.Code.isEmpty();
+        const QStringList earlierRead = replacing ? followEarlierCodes(db, source, order.OrderType()) : QStringList();
         QList<SourceBill> earlier;
-        if (plan.replaceEarlier && !source.Code.isEmpty())
-          for (const QString& code : followEarlierCodes(db, source, order.OrderType()))
-            earlier.append({code, order.OrderType()});
-        if ((!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, false, earlier)) ||
-            !HoldCrmPartners({&order}, gather)) {
+        for (const QString& code : earlierRead) earlier.append({code, order.OrderType()});
+        if (!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, false, earlier)) {
+          refused = true;
+          return;
+        }
+        // Read again with the source held, which keeps any other client from making more from
+        // it. One made in between was not held before the source: held now, it would be taken
+        // out of the one order (an edit of it holds it, then its source), so the try ends here
+        // and the next one holds it first.
+        const QStringList earlierCodes = replacing ? followEarlierCodes(db, source, order.OrderType()) : QStringList();
+        for (const QString& code : earlierCodes)
+          if (!earlierRead.contains(code)) {
+            replan = refused = true;
+            return;
+          }
+        if (!HoldCrmPartners({&order}, gather)) {
           refused = true;
           return;
         }
         QList<clsOrder> deleted;
-        if (plan.replaceEarlier && !followDeleteEarlier(db, source, order.OrderType(), gather, &deleted)) {
+        if (plan.replaceEarlier && !followDeleteEarlier(db, earlierCodes, order.OrderType(), gather, &deleted)) {
           refused = true;
           return;
         }
@@ -362,14 +374,15 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
       why << collected.Texts();
     }
     if (ran && !refused) return true;
-    if (!RunAgainAfterConflict(db, tried)) break;
+    if (replan ? tried >= kConflictTries : !RunAgainAfterConflict(db, tried)) break;
+    logged.Drop();
     // Nothing of the failed try is kept: the header and lines as they were, its reasons gone.
     order = before;
     lines.clear();
     for (const clsMtlPtr& l : linesBefore) lines << l->Clone();
     why.erase(why.begin() + toldBefore, why.end());
   }
-  if (!db.TransConflict().isEmpty()) {
+  if (replan || !db.TransConflict().isEmpty()) {
     // Given up for other clients every time: the user reads that another user is saving.
     why.erase(why.begin() + toldBefore, why.end());
     why << mdlSystem::WriteFaultText(mdlSystem::WriteFault::OtherWriter);

@@ -38,6 +38,24 @@ ErrorSink SetErrorSink(ErrorSink sink) {
   return old;
 }
 
+namespace {
+// Per thread: a second connection's work on a thread of its own logs as it goes.
+thread_local ErrorLogHold* tInnermostHold = nullptr;
+}  // namespace
+
+ErrorLogHold::ErrorLogHold() : outer_(tInnermostHold) { tInnermostHold = this; }
+
+ErrorLogHold::~ErrorLogHold() {
+  tInnermostHold = outer_;
+  for (const ErrorRecord& r : held_) errortrap_detail::Report(r.source, r.procedure, r.context, r.number, r.description);
+}
+
+bool ErrorLogHold::Keep(const ErrorRecord& r) {
+  if (!tInnermostHold) return false;
+  tInnermostHold->held_.push_back(r);
+  return true;
+}
+
 void LogTrappedError(const QString& source, const QString& procedure, const QString& context,
                      int number, const QString& description) {
   errortrap_detail::Report(source, procedure, context, number, description);
@@ -48,6 +66,7 @@ namespace errortrap_detail {
 void Report(const QString& source, const QString& procedure, const QString& context, int number,
             const QString& description) {
   const ErrorRecord r{source, procedure, context, number, description};
+  if (ErrorLogHold::Keep(r)) return;
   // A failing sink must not turn a trapped error into an escaping one.
   try {
     if (currentErrorSink()) currentErrorSink()(r);

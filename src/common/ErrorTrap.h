@@ -60,6 +60,27 @@ using ErrorSink = std::function<void(const ErrorRecord&)>;
 // sink restores the default, which writes one line through qWarning.
 ErrorSink SetErrorSink(ErrorSink sink);
 
+// Holds back what is logged on this thread while it lives, for one try of an operation that runs
+// again whole when the server gave it up for another client's sake: that try's failures were no
+// fault of the data, and the try that settles the operation is the one the log keeps. Drop()
+// forgets what was held; otherwise it is passed on (to an enclosing hold, or the sink) when the
+// hold ends.
+class ErrorLogHold {
+ public:
+  ErrorLogHold();
+  ~ErrorLogHold();
+  ErrorLogHold(const ErrorLogHold&) = delete;
+  ErrorLogHold& operator=(const ErrorLogHold&) = delete;
+
+  void Drop() { held_.clear(); }
+  // Keeps the record in this thread's innermost hold; false when none is open.
+  static bool Keep(const ErrorRecord& r);
+
+ private:
+  std::vector<ErrorRecord> held_;
+  ErrorLogHold* outer_ = nullptr;
+};
+
 // Reports an error found without an exception (a failed call that returned false).
 void LogTrappedError(const QString& source, const QString& procedure, const QString& context,
                      int number, const QString& description);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "bills/clsFee.h"
@@ -83,6 +84,64 @@ class BillConflictTest : public OrderSaveTest {
     EXPECT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
     return code();
   }
+  // Clerk B, on his own connection, holds the row `second` that this clerk's operation takes
+  // after the row `first`; once the operation waits for it, B asks for `first` too, and the two
+  // wait in a circle. This clerk's server looks first (B's waits long before it looks), so the
+  // operation's try is given up and B goes on and commits. Gives what the operation gave.
+  bool meetInADeadlock(const QString& first, const QString& second, const std::function<bool()>& operation) {
+    std::shared_ptr<DataLink> b = file.secondLink();
+    EXPECT_TRUE(b);
+    if (!b) return false;
+    untranslated("Set deadlock_timeout = 300");
+    std::atomic<bool> held{false}, ended{false};
+    bool bDone = false;
+    QString bError;
+    std::thread clerkB([&] {
+      CaughtError err;
+      bDone = TryRun([&] {
+        auto run = [&](const QString& sql) {
+          if (!b->ExecuteBound(sql, {})) RaiseError(AdoError::Failed, b->LastError());
+        };
+        if (!b->BeginTrans()) RaiseError(AdoError::Failed, b->LastError());
+        run("Set Local deadlock_timeout = 20000");
+        run(second);
+        held = true;
+        const QString waiting = QStringLiteral(
+            "Select Count(*) From pg_stat_activity Where wait_event_type = 'Lock' And pid <> pg_backend_pid() "
+            "And datname = current_database()");
+        for (int polls = 0;; ++polls) {
+          RecordsetPtr rs = b->OpenRs(waiting);
+          if (!rs) RaiseError(AdoError::Failed, b->LastError());
+          if (!rs->Eof() && rs->Value(0).toInt() > 0) break;
+          if (polls > 500) RaiseError(AdoError::Failed, QStringLiteral("the operation never waited"));
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        run(first);
+        if (!b->CommitTrans()) RaiseError(AdoError::Failed, b->LastError());
+      }, &err);
+      if (!bDone) {
+        bError = err.description;
+        b->RollbackTrans();
+      }
+      ended = true;
+    });
+    while (!held && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    const bool done = operation();
+    clerkB.join();
+    untranslated("Reset deadlock_timeout");
+    EXPECT_TRUE(bDone) << bError.toStdString();
+    return done;
+  }
+  // The server's count of deadlocks in the test's database, its own statistics sent first.
+  int deadlocks() {
+    untranslated("Select pg_stat_force_next_flush()");
+    untranslated("Select pg_stat_clear_snapshot()");
+    return count("Select deadlocks From pg_stat_database Where datname = current_database()");
+  }
+  static QString rowLock(const QString& table, const QString& code) {
+    return "Select FlagE From " + table + " Where Code = " + SqlStr(code) + " For Update";
+  }
+
   QString settled(const QString& bill) { return text("Select YSFMoney From JXC_IOCK Where Code = " + SqlStr(bill)); }
   QString fees(const QString& receipt) {
     return rows("Select RelBillCode, BCSFMoney From JXC_SFDetail Where BillCode = " + SqlStr(receipt)).join(QLatin1Char('/'));
@@ -181,10 +240,7 @@ TEST_P(BillConflictTest, AFollowUpGivenUpInADeadlockRunsAgainOrTellsAnotherUserI
     SCOPED_TRACE(c.name);
     gParm.AllowZeroKC = 1;
     modal.answerDialog(QStringLiteral("dlgOrder"), [](QDialog*) { return int(QDialog::Rejected); }).reusable();
-    newBill(2, {}, QStringLiteral("W1"));
-    addLine(QStringLiteral("G1"), 3, 5);
-    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
-    const QString order = code();
+    const QString order = salesOrder(QStringLiteral("G1"), 3, 5);
     const int sales = count("Select Count(*) From JXC_IOCK Where OrderType = 41");
     forceConflicts("Insert", c.conflicts);
     told.clear();
@@ -208,6 +264,127 @@ TEST_P(BillConflictTest, AFollowUpGivenUpInADeadlockRunsAgainOrTellsAnotherUserI
   }
 }
 
+// An edit of a sale made from a sales order holds the sale, then the order; another clerk holding
+// the order asks for the sale. The edit's try is given up while it holds its source bills: it runs
+// again whole and is saved, and the try given up leaves nothing in the error log (it was no fault
+// of the bill, and a "deleted" or "changed" told after it would blame the bill).
+TEST_P(BillConflictTest, AnEditGivenUpWhileHoldingItsSourcesRunsAgain) {
+  gParm.AllowZeroKC = 1;
+  const QString order = salesOrder(QStringLiteral("G1"), 3, 5);
+  newBill(41, {}, QStringLiteral("W1"));
+  const clsMtlPtr line = addLine(QStringLiteral("G1"), 2, 5);
+  line->RelBillCode = order;
+  line->RelOrderType = 2;
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString sale = code();
+
+  mdlJxc::OrderModel& m = openBill(41, sale);
+  m.mcOrder->Remark = QStringLiteral("改过");
+  m.mbChanged = true;
+  told.clear();
+  errors.clear();
+  const int before = deadlocks();
+  EXPECT_TRUE(meetInADeadlock(rowLock("JXC_IOCK", sale), rowLock("JXC_Order", order), [&] { return m.ProcSaveOrder(false); }))
+      << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(deadlocks(), before + 1) << "the two met in a deadlock";
+  EXPECT_EQ(told, QStringList{QStringLiteral("保存或修改单据成功！")});
+  EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": " << errors.front().description.toStdString();
+  EXPECT_EQ(text("Select Remark From JXC_IOCK Where Code = " + SqlStr(sale)), "改过");
+  EXPECT_EQ(num("Select Sum(AmountExec) From JXC_OrderCJB Where BillCode = " + SqlStr(order)), 2);
+}
+
+// A new receipt holds the sale it settles, then the customer; another clerk holding the customer
+// asks for the sale. The receipt's try is given up while it holds the partner: it runs again
+// whole and is saved, with nothing in the error log.
+TEST_P(BillConflictTest, AReceiptGivenUpWhileHoldingItsPartnerRunsAgain) {
+  gParm.AllowZeroKC = 1;
+  exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '客户甲')"));
+  newBill(41, {}, QStringLiteral("W1"));
+  model->mcOrder->CustomerCode = QStringLiteral("C1");
+  model->mcOrder->Customer = QStringLiteral("客户甲");
+  addLine(QStringLiteral("G1"), 1, 10);
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString s = code();
+
+  mdlJxc::OrderModel& m = newBill(81);
+  m.mcOrder->CustomerCode = QStringLiteral("C1");
+  m.mcOrder->Customer = QStringLiteral("客户甲");
+  feeRow(m, s, 6);
+  told.clear();
+  errors.clear();
+  const int before = deadlocks();
+  EXPECT_TRUE(meetInADeadlock(rowLock("JXC_IOCK", s), "Select Name From Pub_Customer Where Code = 'C1' For Update",
+                              [&] { return m.ProcSaveOrder(false); }))
+      << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(deadlocks(), before + 1) << "the two met in a deadlock";
+  EXPECT_EQ(told, QStringList{QStringLiteral("已经成功保存到数据库中!")});
+  EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": " << errors.front().description.toStdString();
+  EXPECT_EQ(fees(code()), s + "|6");
+  EXPECT_EQ(settled(s), "6");
+}
+
+// A follow-up replaces the sales made earlier from its order. While it waits for the order, clerk
+// B (holding the order) makes a sale of the order's, and clerk C, an edit of that sale, holds the
+// sale and then asks for the order. The follow-up, finding the sale only once it holds the order,
+// does not take it then (C holds it and waits for the order: a circle); it starts again and holds
+// the sale before the order, as every client does. No deadlock, and the sale is replaced.
+TEST_P(BillConflictTest, AFollowUpFindingAnEarlierSaleOnlyOnceItHoldsTheOrderStartsAgain) {
+  gParm.AllowZeroKC = 1;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [](QDialog*) { return int(QDialog::Rejected); }).reusable();
+  const QString order = salesOrder(QStringLiteral("G1"), 3, 5);
+  const QString earlier = QStringLiteral("XSCK-B1");
+  exec("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, FlagE, CheckFlag, OldCode) Values (9001, " + SqlStr(earlier) +
+       ", 41, -1, 0, 0, '')");
+
+  std::shared_ptr<DataLink> b = file.secondLink(), c = file.secondLink();
+  ASSERT_TRUE(b && c);
+  auto waiting = [](DataLink& link) {
+    RecordsetPtr rs = link.OpenRs(QStringLiteral("Select Count(*) From pg_stat_activity Where wait_event_type = 'Lock' "
+                                                 "And datname = current_database()"));
+    return rs && !rs->Eof() ? rs->Value(0).toInt() : -1;
+  };
+  auto until = [](const std::function<bool()>& done) {
+    for (int polls = 0; polls < 500 && !done(); ++polls) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  };
+  std::atomic<bool> held{false}, cStarts{false}, ended{false};
+  bool bDone = false, cDone = false;
+  std::thread clerkB([&] {
+    bDone = b->BeginTrans() && b->ExecuteBound(rowLock("JXC_Order", order), {}) &&
+            b->ExecuteBound("Update JXC_IOCK Set OldCode = " + SqlStr(order) + " Where Code = " + SqlStr(earlier), {});
+    held = true;
+    until([&] { return waiting(*b) >= 1; });  // the follow-up, for the order
+    cStarts = true;
+    until([&] { return waiting(*b) >= 2; });  // and C, for the sale
+    bDone = bDone && b->CommitTrans();
+    if (!bDone) b->RollbackTrans();
+    ended = true;
+  });
+  std::thread clerkC([&] {
+    until([&] { return cStarts.load(); });
+    cDone = c->BeginTrans() && c->ExecuteBound(QStringLiteral("Set Local deadlock_timeout = 20000"), {}) &&
+            c->ExecuteBound(rowLock("JXC_IOCK", earlier), {}) && c->ExecuteBound(rowLock("JXC_Order", order), {}) &&
+            c->CommitTrans();
+    if (!cDone) c->RollbackTrans();
+  });
+  until([&] { return held || ended; });
+  untranslated("Set deadlock_timeout = 300");
+  const int before = deadlocks();
+  told.clear();
+  errors.clear();
+  const mdlJxc::FollowResult made = followUp(order, 2, 41);
+  clerkB.join();
+  clerkC.join();
+  untranslated("Reset deadlock_timeout");
+  EXPECT_TRUE(bDone && cDone) << b->LastError().toStdString() << c->LastError().toStdString();
+  EXPECT_EQ(deadlocks(), before);
+  ASSERT_TRUE(made.Order);
+  EXPECT_TRUE(made.Saved) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": " << errors.front().description.toStdString();
+  EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where Code = " + SqlStr(earlier)), 0);
+  EXPECT_EQ(rows("Select Code From JXC_IOCK Where OrderType = 41 And OldCode = " + SqlStr(order)), QStringList{made.Order->Code});
+  EXPECT_EQ(num("Select Sum(AmountExec) From JXC_OrderCJB Where BillCode = " + SqlStr(order)), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillConflictTest, ::testing::Values(Engine::Server), EngineName);
 
 class FollowNumberTest : public OrderSaveTest {};
@@ -218,10 +395,7 @@ class FollowNumberTest : public OrderSaveTest {};
 TEST_P(FollowNumberTest, AFollowUpWhoseNumberAnotherCopyTookTakesAFreshOne) {
   gParm.AllowZeroKC = 1;
   modal.answerDialog(QStringLiteral("dlgOrder"), [](QDialog*) { return int(QDialog::Rejected); }).reusable();
-  newBill(2, {}, QStringLiteral("W1"));
-  addLine(QStringLiteral("G1"), 3, 5);
-  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
-  const QString order = code();
+  const QString order = salesOrder(QStringLiteral("G1"), 3, 5);
   // The number the follow-up will be given (the numbering holds nothing back on a data file).
   qint32 childGrid = 0, softId = 0, inOut = 0, relGrid = 0;
   QString caption, preCode, format, parentPath, rptFile, date = QStringLiteral("2024-06-01");

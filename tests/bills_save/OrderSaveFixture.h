@@ -49,6 +49,14 @@ class OrderSaveTest : public OrderModelTest {
     return code();
   }
 
+  // A sales order of the goods out of W1, saved through the model; its code.
+  QString salesOrder(const QString& goods, double amount, double price) {
+    newBill(2, {}, QStringLiteral("W1"));
+    addLine(goods, amount, price);
+    EXPECT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    return code();
+  }
+
   QString stock(const QString& ck, const QString& goods) {
     const QStringList r = rows(QStringLiteral("Select Amount From JXC_CKCJB Where CKName = ") + SqlStr(ck) +
                                QStringLiteral(" And CLCode = ") + SqlStr(goods));
