@@ -180,7 +180,7 @@ void OrderModel::LoadProp(clsOrder& cOrder, FlexGrid* grd) {
         if (kind > 5100) {
           // Voucher lines are read as the save writes them, so a re-saved voucher keeps them.
           mlngPropType = kPropVoucher;
-          LoadVoucherLines(cOrder, grd);
+          if (cOrder.OperType != 2) LoadVoucherLines(cOrder, grd);  // a new bill starts without lines, as below
         } else if (kind != 4700 && kind != 5100) {
           loadLines(cOrder, grd);
         }
@@ -198,6 +198,11 @@ void OrderModel::loadLines(clsOrder& cOrder, FlexGrid* grd) {
         // The code is bound as a literal: bill numbers are typed by users.
         QString sql = QStringLiteral("Select * From ") + mstrTableProp + QStringLiteral("  Where BillCode = ") +
                       SqlStr(cOrder.Code);
+        // A new bill starts without lines. Its number is only the next free one: on a data file
+        // another copy may store a bill under it between the numbering and this read, and that
+        // bill's lines, shown here, would be saved again as this bill's under their stored IDs.
+        // The rest runs as for a stored bill without lines (it sets the kind of the grid's lines).
+        if (cOrder.OperType == 2) sql += QStringLiteral(" And 1=2");
         sql += kind == 57 ? QStringLiteral(" And IOType<0 Order By OrderNo") : QStringLiteral(" Order By OrderNo ");
         RecordsetPtr rs = gSys.DB->OpenRs(sql);
         if (!rs) RaiseError(3709, gSys.DB->LastError());

@@ -429,6 +429,37 @@ TEST_P(FollowNumberTest, AFollowUpWhoseNumberAnotherCopyTookTakesAFreshOne) {
   EXPECT_EQ(num("Select Sum(AmountExec) From JXC_OrderCJB Where BillCode = " + SqlStr(order)), 3);
 }
 
+// Two copies on one data file: the first opens a new sale, numbered with the next free number,
+// and the second stores its own sale under that very number at the same moment (its lines before
+// the first one's window reads the number's lines, its header after). The new sale starts without
+// the other copy's lines, is saved under a fresh number with its own line only, and the other
+// copy's sale keeps its line.
+TEST_P(FollowNumberTest, ANewBillNumberedAsAnotherCopysBillShowsNoneOfItsLines) {
+  gParm.AllowZeroKC = 1;
+  qint32 childGrid = 0, softId = 0, inOut = 0, relGrid = 0;
+  QString caption, preCode, format, parentPath, rptFile, noDate;
+  mdlJxc::InitOrderInfo(41, childGrid, caption, softId, inOut, preCode, format, relGrid, parentPath, rptFile);
+  const QString taken = mdlSystem::GetOrderCodeWithDept(41, preCode, format, noDate);
+  ASSERT_FALSE(taken.isEmpty());
+  std::shared_ptr<DataLink> other = file.secondLink();
+  ASSERT_TRUE(other);
+  auto write = [&](const QString& sql) { ASSERT_TRUE(other->Execute(sql)) << other->LastError().toStdString(); };
+  write("Insert Into JXC_IOCKCJB (ID, BillCode, CLCode, CLName, OrderNo, Amount, IOType, CKName, EditFlag) Values (7001, " +
+        SqlStr(taken) + ", 'G2', '螺母', 1, 4, -1, 'W1', 0)");
+
+  mdlJxc::OrderModel& m = newBill(41, {}, QStringLiteral("W1"));
+  ASSERT_EQ(code(), taken) << "the new sale is numbered as the other copy's";
+  EXPECT_EQ(m.View().grdPage()->Rows(), m.View().grdPage()->FixedRows());
+  write("Insert Into JXC_IOCK (ID, Code, OrderType, InOutType, OutCK, FlagE, CheckFlag) Values (9001, " + SqlStr(taken) +
+        ", 41, -1, 'W1', 0, 0)");
+  addLine(QStringLiteral("G1"), 1, 5);
+  told.clear();
+  ASSERT_TRUE(m.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_NE(code(), taken);
+  EXPECT_EQ(rows("Select CLCode, Amount From JXC_IOCKCJB Where BillCode = " + SqlStr(code())), QStringList{"G1|1"});
+  EXPECT_EQ(rows("Select ID, CLCode From JXC_IOCKCJB Where BillCode = " + SqlStr(taken)), QStringList{"7001|G2"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FollowNumberTest, ::testing::Values(Engine::File), EngineName);
 
 }  // namespace
