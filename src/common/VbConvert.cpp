@@ -343,7 +343,8 @@ bool ReadPlainNumber(QStringView s, double* out) {
   for (; i < n; ++i) {
     const char16_t c = s[i].unicode();
     if (c >= u'0' && c <= u'9') {
-      if (++digits > 19) return false;
+      // Leading zeros add nothing to the mantissa: only the digits from the first other one count.
+      if ((mantissa != 0 || c != u'0') && ++digits > 19) return false;
       mantissa = mantissa * 10 + quint64(c - u'0');
       if (point) ++fraction;
       else digitBeforePoint = true;

@@ -238,6 +238,7 @@ TEST(Vb, PlainNumberIsExactlyTheGeneralReading) {
       {"0.1", true},        {"2.675", true},       {"9007199254740992", true}, {"0.0000000000000000000001", true},
       {"9007199254740993", false},  // beyond an exact mantissa
       {"0.00000000000000000000001", false},  // 23 digits after the point
+      {"007.50", true},
       {"", false},   {"-", false},   {" 1", false},   {"1 ", false},  {"+1", false},  {".5", false},
       {"5.", false}, {"1e5", false}, {"1,234", false}, {"1.2.3", false}, {"１２", false}, {"12abc", false},
   };
