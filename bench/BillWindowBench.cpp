@@ -1,11 +1,15 @@
 // The bill window on a stored 500-line purchase receipt (kind 31, goods lines in JXC_IOCKCJB):
 //   load    `LoadProp` of the bill into the window's line grid, side by side with the same
 //           lines read by the same statement and `Serial`-loaded into goods lines without a
-//           grid; both cold (a new connection before each run: no statement kept), measured in
-//           turns
+//           grid; both cold (a new connection before each run: no statement kept)
 //   shown   a new window opened on the bill and shown (set-up, header, lines, totals)
 //   edit    one quantity cell typed and committed through the edit cycle: the line, its row
 //           and every total of the bill recomputed
+// How it is measured: the load runs in pairs with its bare loop, the pair's order alternating and
+// the first pair warming both sides alike; its figure is the median of the pairs' ratios (window
+// over bare, moments apart, so that the machine's state of the moment falls on both alike), not
+// the ratio of two medians taken apart (benchdata::MeasurePairs), pairs being added until that
+// median settles. Shown and edit are medians of their runs against fixed limits.
 // Goal: load at most 2 x the bare loop; shown at most 500 ms; edit under 50 ms.
 //
 // The data file is a copy of the shipped template with 500 goods and the receipt saved through
@@ -39,9 +43,9 @@ namespace {
 
 constexpr int kLines = 500;
 const int kRepeats = benchdata::Sized(7, 5);
-// The load takes tens of milliseconds: more pairs than the other figures' runs, so that a busy
-// moment of the machine moves no median.
-const int kLoadPairs = benchdata::Sized(15, 11);
+// The load takes tens of milliseconds: at least more pairs than the other figures' runs, and more
+// until the median of their ratios settles, so that a busy moment of the machine moves no figure.
+const benchdata::PairPlan kLoadPairs = benchdata::SettlingPairs(benchdata::Sized(15, 11), 41, 8000);
 constexpr double kLoadGoal = 2.0;
 constexpr double kShownGoalMs = 500;
 constexpr double kEditGoalMs = 50;
@@ -229,14 +233,12 @@ int main(int argc, char** argv) {
 
   if (shownRows != kLines)
     benchdata::FailResult("window shown", QStringLiteral("%1 lines shown, not %2").arg(shownRows).arg(kLines));
-  std::printf("\nSQLite data file, a %d-line purchase receipt (kind 31), median of %d runs (the load: of %d pairs):\n",
-              kLines, kRepeats, kLoadPairs);
-  benchdata::PrintComparison(QStringLiteral("LoadProp into the line grid (cold)"), "window", load.window, "bare", load.bare,
-                             kLoadGoal);
+  std::printf("\nSQLite data file, a %d-line purchase receipt (kind 31), median of %d runs (the load: in pairs):\n",
+              kLines, kRepeats);
+  benchdata::PrintPaired(QStringLiteral("LoadProp into the line grid (cold)"), "window", "bare", load.paired, kLoadGoal);
   benchdata::PrintLimit(QStringLiteral("window shown with the bill"), shown, kShownGoalMs, "ms");
   benchdata::PrintLimit(QStringLiteral("one cell edited, every total recomputed"), edit, kEditGoalMs, "ms");
-  const double ratio = load.bare > 0 ? load.window / load.bare : 0;
-  if (ratio < 0.5)
+  if (load.paired.ratio < 0.5)
     std::printf("  the window's load took less than half the bare loop: it does less work or keeps a cache\n");
   return benchdata::ExitCode();
 }

@@ -4,6 +4,11 @@
 //   page   a far page (4,000 and its neighbours, so that no window is kept from before)
 //   search a name search (Name Like '%明%') paged
 //   memory resident growth while the list is open
+// How it is measured: each of open, page and search runs in pairs with its bare loop, the pair's
+// order alternating and the first pair warming both sides alike; its figure is the median of the
+// pairs' ratios (paged over bare, moments apart, so that the machine's and the server's state of
+// the moment falls on both alike), not the ratio of two medians taken apart
+// (benchdata::MeasurePairs). Pairs are added until that median settles (the far page at least 15).
 // Goal: each time at most 1.5 x the bare loop's, growth at most 100 MB.
 //
 // The data file is generated once into the build folder (bench-data/, QX_BENCH_ROWS rows,
@@ -33,10 +38,11 @@ namespace {
 
 constexpr long kPageRows = 200;
 constexpr long kFarPage = 4000;  // of 5,000 pages: at the same place on a smaller file
-const int kRepeats = benchdata::Sized(7, 5);
-// The pairs of the far page, some thirty milliseconds a side: with five, one busy moment of the
-// machine on either side moved the ratio from 0.6 to 1.8.
-constexpr int kFarPairs = 15;
+// Pairs until the median of their ratios settles. The far page, some thirty milliseconds a side,
+// takes at least 15: with five, one busy moment of the machine on either side moved the ratio
+// from 0.6 to 1.8.
+const benchdata::PairPlan kListPairs = benchdata::SettlingPairs(benchdata::Sized(7, 5), 31, 8000);
+const benchdata::PairPlan kFarPairs = benchdata::SettlingPairs(15, 41, 8000);
 constexpr double kGoal = 1.5;
 
 const char* const kListColumns =
@@ -87,7 +93,7 @@ void FillGrid(FlexGrid& grid, Recordset& rs) {
 }
 
 struct Figures {
-  double open = 0, openBare = 0, far = 0, farBare = 0, search = 0, searchBare = 0;
+  benchdata::PairedFigure open, far, search;
   double growthMb = 0;
 };
 
@@ -95,9 +101,9 @@ void Print(const char* engine, long rows, const Figures& f) {
   std::printf("\n%s, %ld staff records, pages of %ld rows x %d columns:\n", engine, rows,
               kPageRows, kListCols);
   const QString e = QString::fromLatin1(engine) + QStringLiteral(": ");
-  benchdata::PrintComparison(e + QStringLiteral("open (count + first page + grid)"), "paged", f.open, "bare", f.openBare, kGoal);
-  benchdata::PrintComparison(e + QStringLiteral("go to page %1").arg(FarPage()), "paged", f.far, "bare", f.farBare, kGoal);
-  benchdata::PrintComparison(e + QStringLiteral("name search (Like '%明%')"), "paged", f.search, "bare", f.searchBare, kGoal);
+  benchdata::PrintPaired(e + QStringLiteral("open (count + first page + grid)"), "paged", "bare", f.open, kGoal);
+  benchdata::PrintPaired(e + QStringLiteral("go to page %1").arg(FarPage()), "paged", "bare", f.far, kGoal);
+  benchdata::PrintPaired(e + QStringLiteral("name search (Like '%明%')"), "paged", "bare", f.search, kGoal);
   benchdata::PrintLimit(e + QStringLiteral("resident growth, list open"), f.growthMb, 100, "MB");
 }
 
@@ -118,7 +124,7 @@ void Measure(DataLink& db, const Bare& bare, Figures* f) {
   // A list opened into the grid (count, first page) beside the bare loop's count and page.
   auto listed = [&](const QString& where, RecordsetPtr* into, const char* what) {
     return staffbench::PairedMediansMs(
-        kRepeats,
+        kListPairs,
         [&](int) {
           into->reset();
           return staffbench::TimedMs([&] {
@@ -130,8 +136,7 @@ void Measure(DataLink& db, const Bare& bare, Figures* f) {
         [&](int) { return staffbench::TimedMs([&] { bare.countAndPage(where, &sink); }); });
   };
   const staffbench::PairedMs open = listed(kAll, &rs, "open");
-  f->open = open.window;
-  f->openBare = open.bare;
+  f->open = open.paired;
   if (!rs) return;
   // Pages in turn, so that each move fetches a window the recordset does not hold; the bare
   // loop reads the same page.
@@ -145,13 +150,11 @@ void Measure(DataLink& db, const Bare& bare, Figures* f) {
         });
       },
       [&](int i) { return staffbench::TimedMs([&] { bare.farPage(pageOf(i), &sink); }); });
-  f->far = far.window;
-  f->farBare = far.bare;
+  f->far = far.paired;
   f->growthMb = (ResidentKb() - before) / 1024.0;
   RecordsetPtr found;
   const staffbench::PairedMs search = listed(kSearch, &found, "search");
-  f->search = search.window;
-  f->searchBare = search.bare;
+  f->search = search.paired;
 }
 
 // --- the bare loops --------------------------------------------------------------------------

@@ -1,9 +1,14 @@
 // Statistics entries on 1,000,000 generated staff records, through the statistics window's own
 // run path (statement built from the entry, result read, grid, total and chart filled), side by
 // side with the same statements read by a bare engine loop (sqlite3 with the same registered
-// functions; libpq for the server), the two taken in turns:
+// functions; libpq for the server):
 //   staff by department   Name, SumCount grouped by the group the staff are filed under
 //   staff by age band     Name, SumCount grouped by an IIf over the stored age
+// How it is measured: each entry runs in pairs with its bare loop, the pair's order alternating
+// and the first pair warming both sides alike; its figure is the median of the pairs' ratios
+// (window over bare, moments apart, so that the machine's and the server's state of the moment
+// falls on both alike), not the ratio of two medians taken apart (benchdata::MeasurePairs).
+// Pairs are added until that median settles.
 // Goal: each at most 1.5 x the bare loop's time. Both engines hold the same generated records,
 // so each entry lists as many rows on both; the departments are more than one.
 //
@@ -31,9 +36,9 @@
 
 namespace {
 
-// Pairs of runs, window and bare loop in turns: the quick setting's shorter runs move more with
-// the machine's load, so it takes more of them.
-const int kPairs = benchdata::Sized(7, 11);
+// Pairs of runs, window and bare loop in turns, until the median of their ratios settles: the
+// quick setting's shorter runs move more with the machine's load, so it starts with more.
+const benchdata::PairPlan kPairs = benchdata::SettlingPairs(benchdata::Sized(7, 11), 41, 8000);
 constexpr double kGoal = 1.5;
 
 struct Entry {
@@ -59,7 +64,7 @@ std::map<int, long>& RowsListed() {
 }
 
 void Line(const Entry& e, const char* engine, const staffbench::PairedMs& ms, long rows) {
-  benchdata::PrintComparison(QString::fromUtf8(e.what), "window", ms.window, "bare", ms.bare, kGoal);
+  benchdata::PrintPaired(QString::fromUtf8(e.what), "window", "bare", ms.paired, kGoal);
   std::printf("    [%ld result rows]\n", rows);
   const auto first = RowsListed().find(e.id);
   if (first == RowsListed().end())

@@ -34,10 +34,12 @@ bool scanNumber(const QString& text, double* value) {
   return ok;
 }
 
-QString scanLineValue(const clsMtl& line, const QString& key) {
-  if (key.compare(QLatin1String("BarCode"), Qt::CaseInsensitive) == 0) return line.BarCode;
-  if (key.compare(QLatin1String("PiHao"), Qt::CaseInsensitive) == 0) return line.PiHao;
-  return line.Code;
+// The field of a line a key names: its bar code, its batch number, else its goods code.
+using ScanLineField = QString clsMtl::*;
+ScanLineField scanLineField(const QString& key) {
+  if (key.compare(QLatin1String("BarCode"), Qt::CaseInsensitive) == 0) return &clsMtl::BarCode;
+  if (key.compare(QLatin1String("PiHao"), Qt::CaseInsensitive) == 0) return &clsMtl::PiHao;
+  return &clsMtl::Code;
 }
 
 }  // namespace
@@ -142,12 +144,18 @@ OrderScan::OrderScan(OrderModel& model) : m_(model) {}
 
 int OrderScan::FindLineRow(FlexGrid* grid, const QString& key, const QString& text) {
   if (!grid || text.isEmpty()) return -1;
-  // The line object holds the value whether or not the grid shows its column.
+  // The line object holds the value whether or not the grid shows its column. Every scanned
+  // code walks the bill's lines: each is looked at in place, no copy of the line or its text.
   const int col = grid->ColIndex(key);
+  const ScanLineField field = scanLineField(key);
+  const QMetaType lineType = QMetaType::fromType<clsMtlPtr>();
+  const auto same = [&text](QStringView v) {
+    return v.size() == text.size() && v.compare(text, Qt::CaseInsensitive) == 0;
+  };
   for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
-    const clsMtlPtr line = mdlMtl::MtlOfRowData(grid->RowData(r));
-    const QString v = line ? scanLineValue(*line, key) : (col >= 0 ? grid->TextMatrix(r, col) : QString());
-    if (v.compare(text, Qt::CaseInsensitive) == 0) return r;
+    const QVariant data = grid->RowData(r);
+    const clsMtl* line = data.metaType() == lineType ? static_cast<const clsMtlPtr*>(data.constData())->get() : nullptr;
+    if (line ? same(line->*field) : (col >= 0 && same(grid->TextView(r, col)))) return r;
   }
   return -1;
 }

@@ -154,6 +154,8 @@ QString decAsciiForms(const QString& text) {
 }  // namespace
 
 Decimal::Typed Decimal::ReadWhole(const QString& text, double* out) {
+  // The grid's own texts are plain decimals: no ASCII folding or pattern needed for them.
+  if (vb::ReadPlainNumber(text, out)) return Typed::Number;
   const QString t = decAsciiForms(text).trimmed();
   if (t.isEmpty()) {
     *out = 0;

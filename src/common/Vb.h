@@ -28,6 +28,14 @@ double Val(const QString& s);
 // as its first digits.
 bool ValOverflows(const QString& s);
 double Val(const QVariant& v);
+// A text that is nothing but a plain decimal number: an optional '-', digits, and a point with
+// digits after it ("12", "-3.25", "0.5"), read without allocating. The value is the one every
+// full reading of the text gives (Val, a whole-text number reading), exactly: the digits fit a
+// double's mantissa and are divided by an exact power of ten. False, *out untouched, for any
+// other text (blanks, separators, an exponent, full-width forms, more digits than that), which
+// the caller reads the general way. Grid cells and stored figures are nearly all of this form,
+// so sums over many of them stay cheap.
+bool ReadPlainNumber(QStringView s, double* out);
 
 // IsNumeric / IsDate as VB answers them for texts and variants (Null is not numeric).
 bool IsNumeric(const QVariant& v);

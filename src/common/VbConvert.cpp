@@ -327,7 +327,43 @@ double vbValRead(const QString& s, bool* overflow) {
 
 }  // namespace
 
+bool ReadPlainNumber(QStringView s, double* out) {
+  // 10^0 .. 10^22 are exact doubles: a mantissa below 2^53 divided by one of them is the
+  // correctly rounded value of the decimal, as any correct reading of the text gives.
+  static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const qsizetype n = s.size();
+  qsizetype i = 0;
+  const bool negative = n > 0 && s[0] == u'-';
+  if (negative) ++i;
+  quint64 mantissa = 0;
+  int digits = 0, fraction = 0;
+  bool point = false;
+  bool digitBeforePoint = false;
+  for (; i < n; ++i) {
+    const char16_t c = s[i].unicode();
+    if (c >= u'0' && c <= u'9') {
+      // Leading zeros add nothing to the mantissa: only the digits from the first other one count.
+      if ((mantissa != 0 || c != u'0') && ++digits > 19) return false;
+      mantissa = mantissa * 10 + quint64(c - u'0');
+      if (point) ++fraction;
+      else digitBeforePoint = true;
+    } else if (c == u'.' && !point && digitBeforePoint) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  if (!digitBeforePoint || (point && fraction == 0)) return false;
+  if (mantissa > (quint64(1) << 53) || fraction > 22) return false;
+  const double v = double(mantissa) / kPow10[fraction];
+  *out = negative ? -v : v;
+  return true;
+}
+
 double Val(const QString& s) {
+  double plain = 0;
+  if (ReadPlainNumber(s, &plain)) return plain;
   bool overflow = false;
   return vbValRead(s, &overflow);
 }

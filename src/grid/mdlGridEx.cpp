@@ -138,6 +138,9 @@ bool GridSumIsPriceKey(const QString& key) {
 }
 
 double GridSumCellNumber(FlexGrid* grid, int row, int col) {
+  // A total reads every row's cell each time a line changes: a plain number is read in place.
+  double v = 0;
+  if (vb::ReadPlainNumber(grid->TextView(row, col), &v)) return v;
   return vb::Val(grid->TextMatrix(row, col));
 }
 

@@ -34,7 +34,10 @@ double GridSelColSum(FlexGrid* grid, const QString& key, bool withSubtotals) {
   double sum = 0;
   for (int r = grid->FixedRows(); r < grid->Rows(); ++r) {
     if (!withSubtotals && grid->IsSubtotal(r)) continue;
-    sum += CellNumber(grid->TextMatrix(r, col));
+    // Read in place when plain: the bill's totals add a column after every line's change.
+    double v = 0;
+    if (!vb::ReadPlainNumber(grid->TextView(r, col), &v)) v = CellNumber(grid->TextMatrix(r, col));
+    sum += v;
   }
   return sum;
 }

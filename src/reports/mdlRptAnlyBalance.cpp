@@ -68,20 +68,44 @@ bool AnlyCKCJB(AnlyArgs& a) {
   const QStringList bqOut = {"BQAmountOut", "BQSumPriceOut", "BQCusValOut1", "BQCusValOut2", "BQCusValOut3"};
   const QStringList bq = {"BQAmount", "BQSumPrice", "BQCusVal1", "BQCusVal2", "BQCusVal3"};
   const QStringList qm = {"QMAmount", "QMSumPrice", "QMCusVal1", "QMCusVal2", "QMCusVal3"};
-  const auto stageColumns = [&](const QString& stage, const QString& sign, const QStringList& names) {
+  const auto stageColumns = [&](const QString& stage, const QStringList& of, const QString& sign,
+                                const QStringList& names) {
     QStringList sums;
-    for (int i = 0; i < values.size(); ++i) sums << stageSum(stage, values[i], sign) + QStringLiteral(" AS ") + names[i];
+    for (int i = 0; i < of.size(); ++i) sums << stageSum(stage, of[i], sign) + QStringLiteral(" AS ") + names[i];
     return sums.join(QStringLiteral(", "));
   };
+  const QString movements = QStringLiteral(" From ") + view + QStringLiteral(" Where BillDate <= ") + end +
+                            QStringLiteral(" ") + c + x;
   // One pass over the movements up to the end of the period gives every item its opening, in
   // and out; an item comes in when it has a movement in one of the stages.
-  const QString grouped = QStringLiteral("SELECT ") + f + QStringLiteral(", ") + stageColumns(opening, QString(), qc) +
-                          QStringLiteral(", ") + stageColumns(in, QString(), bqIn) + QStringLiteral(", ") +
-                          stageColumns(out, QStringLiteral("-1*"), bqOut) + QStringLiteral(" From ") + view +
-                          QStringLiteral(" Where BillDate <= ") + end + QStringLiteral(" ") + c + x +
-                          QStringLiteral(" GROUP BY ") + f + QStringLiteral(" Having Sum(CASE WHEN ") + opening +
-                          QStringLiteral(" Or (") + in + QStringLiteral(") Or (") + out +
-                          QStringLiteral(") THEN 1 ELSE 0 END) > 0");
+  QString grouped;
+  if (run.dbType() == 1) {
+    grouped = QStringLiteral("SELECT ") + f + QStringLiteral(", ") + stageColumns(opening, values, QString(), qc) +
+              QStringLiteral(", ") + stageColumns(in, values, QString(), bqIn) + QStringLiteral(", ") +
+              stageColumns(out, values, QStringLiteral("-1*"), bqOut) + movements + QStringLiteral(" GROUP BY ") + f +
+              QStringLiteral(" Having Sum(CASE WHEN ") + opening + QStringLiteral(" Or (") + in +
+              QStringLiteral(") Or (") + out + QStringLiteral(") THEN 1 ELSE 0 END) > 0");
+  } else {
+    // The data file's engine tests each sum's stage anew on every line: eighteen tests of dates
+    // and kinds a line. An inner pass works each line's stage out once (1 the opening, 2 in, 3
+    // out; no line is in and out: kind 33 is never out, kinds 42 and 52 never in, any other kind
+    // goes by its direction) with its five values, and the sums test the stage's number. The
+    // inner pass's "LIMIT -1 OFFSET 0" keeps the engine from folding it into the grouping, which
+    // would bring the tests back into every sum.
+    QStringList inner;
+    for (int i = 0; i < values.size(); ++i) inner << QStringLiteral("AnlyValue%1").arg(i);
+    QStringList named;
+    for (int i = 0; i < values.size(); ++i) named << values[i] + QStringLiteral(" AS ") + inner[i];
+    const QString stage = QStringLiteral("CASE WHEN ") + opening + QStringLiteral(" THEN 1 WHEN ") + in +
+                          QStringLiteral(" THEN 2 WHEN ") + out + QStringLiteral(" THEN 3 END AS AnlyStage");
+    grouped = QStringLiteral("SELECT ") + f + QStringLiteral(", ") +
+              stageColumns(QStringLiteral("AnlyStage=1"), inner, QString(), qc) + QStringLiteral(", ") +
+              stageColumns(QStringLiteral("AnlyStage=2"), inner, QString(), bqIn) + QStringLiteral(", ") +
+              stageColumns(QStringLiteral("AnlyStage=3"), inner, QStringLiteral("-1*"), bqOut) +
+              QStringLiteral(" From (SELECT ") + f + QStringLiteral(", ") + stage + QStringLiteral(", ") +
+              named.join(QStringLiteral(", ")) + movements + QStringLiteral(" LIMIT -1 OFFSET 0) AS m GROUP BY ") + f +
+              QStringLiteral(" Having Sum(CASE WHEN AnlyStage Is Not Null THEN 1 ELSE 0 END) > 0");
+  }
   // The rows go into the work table with their net movement and closing worked out on the way.
   QStringList derived;
   for (int i = 0; i < values.size(); ++i) derived << QStringLiteral("%1-%2").arg(bqIn[i], bqOut[i]);

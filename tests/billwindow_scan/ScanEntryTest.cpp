@@ -58,6 +58,18 @@ TEST_P(ScanEntryTest, CodesAndListsMakeTheirLines) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A code scanned again is counted into the line that has it, whatever the letters' case, and
+// only into that line: a code that begins like another line's is no match for it.
+TEST_P(ScanEntryTest, ACodeScannedAgainCountsIntoItsOwnLine) {
+  exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice, BarCode) Values "
+                      "(9007, 'C03', '梨', '个', 1, 2, 'AB-12x'), (9008, 'D04', '桃', '个', 1, 5, 'AB-12')"));
+  mdlJxc::OrderScan& s = openScan(41);
+  s.InsertMtlByCode(QStringLiteral("AB-12x\n6901000000017\nab-12X\nAB-12\nAB-12X"), QStringLiteral("Tab键"));
+  EXPECT_EQ(lines(), QStringList({"C03:3", "A01:1", "D04:1"}));
+  EXPECT_DOUBLE_EQ(model->mcOrder->TotalPrice, 3 * 2 + 3 + 5);
+  EXPECT_TRUE(errors.empty());
+}
+
 TEST_P(ScanEntryTest, WeighingLabelsByMoneyNeedAPrice) {
   gParm.StrBarCodeMode = QStringLiteral("FFWWWWWEEEEEC");
   mdlJxc::OrderScan& s = openScan(41);

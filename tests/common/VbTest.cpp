@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <limits>
 
 #include <QDateTime>
@@ -226,6 +227,51 @@ TEST(Vb, ValOverflowsWhereTheLeadingNumberIsBeyondAnyNumber) {
       {"1e300", false}, {"1e", false},       {"12abc", false},  {"abc", false}, {"", false},
   };
   for (const auto& [text, overflows] : cases) EXPECT_EQ(vb::ValOverflows(QString::fromUtf8(text)), overflows) << text;
+}
+
+// The in-place reading of plain decimals takes only what it reads exactly, and gives the very
+// double the general reading gives: sums over grid cells must not move by one unit in the last
+// place depending on which reading took a cell.
+TEST(Vb, PlainNumberIsExactlyTheGeneralReading) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0", true},          {"-0", true},          {"12", true},           {"-3.25", true},
+      {"0.1", true},        {"2.675", true},       {"9007199254740992", true}, {"0.0000000000000000000001", true},
+      {"9007199254740993", false},  // beyond an exact mantissa
+      {"0.00000000000000000000001", false},  // 23 digits after the point
+      {"007.50", true},
+      {"", false},   {"-", false},   {" 1", false},   {"1 ", false},  {"+1", false},  {".5", false},
+      {"5.", false}, {"1e5", false}, {"1,234", false}, {"1.2.3", false}, {"１２", false}, {"12abc", false},
+  };
+  for (const auto& [text, plain] : cases) {
+    const QString t = QString::fromUtf8(text);
+    double v = 42;
+    ASSERT_EQ(vb::ReadPlainNumber(t, &v), plain) << text;
+    if (!plain) {
+      EXPECT_EQ(v, 42) << text;
+      continue;
+    }
+    const double general = t.toDouble();
+    EXPECT_EQ(std::memcmp(&v, &general, sizeof v), 0) << text;  // -0 stays -0
+    EXPECT_EQ(vb::Val(t), general) << text;
+  }
+  // Digits of every length and place of the point, against the library's correctly rounded
+  // reading, bit for bit.
+  quint64 seed = 12345;
+  auto next = [&seed] { return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
+  for (int k = 0; k < 20000; ++k) {
+    QString t = next() % 2 ? QStringLiteral("-") : QString();
+    const int whole = 1 + int(next() % 12), fraction = int(next() % 12);
+    for (int i = 0; i < whole; ++i) t += QChar(u'0' + char16_t(next() % 10));
+    if (fraction > 0) t += QLatin1Char('.');
+    for (int i = 0; i < fraction; ++i) t += QChar(u'0' + char16_t(next() % 10));
+    double v = 0;
+    if (!vb::ReadPlainNumber(t, &v)) continue;
+    const double general = t.toDouble();
+    ASSERT_EQ(std::memcmp(&v, &general, sizeof v), 0) << qPrintable(t);
+    double readWhole = 0;
+    ASSERT_EQ(Decimal::ReadWhole(t, &readWhole), Decimal::Typed::Number) << qPrintable(t);
+    ASSERT_EQ(readWhole, general) << qPrintable(t);
+  }
 }
 
 // A number a person types into a number cell is read whole: the exponent is part of it, full-width

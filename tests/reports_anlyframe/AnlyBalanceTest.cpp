@@ -151,6 +151,20 @@ TEST_P(AnlyBalanceTest, AnEndDateWithoutATimeTakesTheWholeDay) {
   EXPECT_EQ(resultRows({"CLCode", "BQAmountIn", "QMAmount"}), QStringList({"B02|6|6"}));
 }
 
+TEST_P(AnlyBalanceTest, ALineThatMovesNothingBringsNoItemIn) {
+  // A count line with no difference (direction 0) in the period is in no stage: its item, with
+  // no other movement, is not listed, whether or not by warehouse.
+  exec("INSERT INTO JXC_IOCK (ID, OrderType, Code, BillDate, InCK, FlagE) VALUES (9904, 56, 'PD-4', '2024-01-20 09:00:00', '主仓', 0)");
+  exec("INSERT INTO JXC_IOCKCJB (ID, BillCode, CLCode, CLName, Unit, XHType, CKName, IOType, Amount, SumP, EditFlag) "
+       "VALUES (9904, 'PD-4', 'G09', '夹', '个', '', '主仓', 0, 3, 9, 0)");
+  for (const qint32 gridType : {73, 74}) {
+    ASSERT_TRUE(run(gridType)) << args.message.toStdString();
+    const QStringList codes = resultRows({"CLCode"});
+    EXPECT_FALSE(codes.contains("G09")) << gridType;
+    EXPECT_TRUE(codes.contains("B02")) << gridType;
+  }
+}
+
 TEST_P(AnlyBalanceTest, UnsetGoodsColumnsMatchAsEmpty) {
   // An opening line of C03 without model or batch (Null): its opening and the period's sale
   // are one row, not two.
