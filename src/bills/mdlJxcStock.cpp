@@ -54,30 +54,14 @@ QString stockBatchKey(const QString& ck, const clsMtl& line) {
   return stockPairKey(ck, line) + QChar(0x1F) + line.PiHao.toLower();
 }
 
-// The new cost of each item written to the goods and to this bill's lines, on a data file: the
-// items' costs as a list of values that each table's one update joins, instead of two updates
-// per item. The items are distinct without case, so each row takes at most one of them; codes
-// compare as the columns do.
+// The new cost of each item written to the goods and to this bill's lines, on a data file, which
+// answers each statement at once: one prepared update per item and table.
 void stockWriteCosts(DataLink& db, const QString& billCode, const QList<std::pair<QString, double>>& costs) {
-  // A statement carries a limited number of values: a bill of more items goes in parts.
-  constexpr qsizetype kItemsPerStatement = 10000;
-  for (qsizetype from = 0; from < costs.size(); from += kItemsPerStatement) {
-    QStringList rows;
-    QVariantList values;
-    for (const auto& [code, cost] : costs.mid(from, kItemsPerStatement)) {
-      rows << QStringLiteral("(?,?)");
-      values << code << cost;
-    }
-    const QString list = QStringLiteral(" From (Values ") + rows.join(QLatin1Char(',')) + QStringLiteral(") As V Where ");
-    if (!db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = V.column2") + list +
-                             QStringLiteral("Pub_CJB.Code = V.column1"),
-                         values) ||
-        !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = V.column2") + list +
-                             QStringLiteral("JXC_IOCKCJB.BillCode = ? And JXC_IOCKCJB.CLCode = V.column1 And "
-                                            "JXC_IOCKCJB.EditFlag > -1"),
-                         values + QVariantList{billCode}))
+  for (const auto& [code, cost] : costs)
+    if (!db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?"), {cost, code}) ||
+        !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ? And EditFlag > -1"),
+                         {cost, billCode, code}))
       RaiseError(VbErr::AdoFailed, db.LastError());
-  }
 }
 
 // The same on a server, which waits a round trip for each statement and would compare every
