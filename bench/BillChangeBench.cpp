@@ -28,8 +28,11 @@
 // first read the bill as a clerk has it before the change: its header and lines, as the bill
 // window shows them, before an edit; its header, as a list row, before a delete. The edit
 // alternates two sets of quantities, the delete's bill is saved again outside the time taken.
-// Each side runs in nine short repetitions, all shuffled together, and the medians are
-// compared. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
+// How it is measured: each figure runs the operation and its bare statements in alternating
+// pairs, the pair's order turning and the first pair warming both alike; the figure is the
+// median of the pairs' ratios (benchdata::MeasurePairs: the two changes of a pair are moments
+// apart and share the machine's and the server's state of that moment), pairs added until that
+// median settles. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
 // (`eval "$(scripts/pgtest.sh start)"`).
 // On the server much of either side's time is the new connection's: a new server process pays
 // for the first touch of every shared page and catalogue entry it reads, and the program's
@@ -43,8 +46,6 @@
 // then left out; the timed connections' counts, which include it, are printed for information.
 // And the edit through a relay on loopback (DelayRelay.h) that makes every round trip 10 ms, as
 // a server in another room does: at most 0.4 s.
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -89,12 +90,11 @@ constexpr quint64 kDeleteTripsGoal = 20;
 // The edit through a relay that makes every round trip 10 ms: at most 0.4 s.
 constexpr double kDelayedRoundTripMs = 10;
 constexpr double kDelayedEditGoalS = 0.4;
-// Changes of a few milliseconds: nine repetitions a side, so that a busy moment of the machine
-// moves no median.
-const int kRepetitions = benchdata::Sized(9, 5);
-// Changes a repetition runs: the quick setting takes fewer of the server's slower ones.
-constexpr int kFileChanges = 10;
-const int kServerChanges = benchdata::Sized(4, 2);
+// The pairs of each figure: as many as the median of their ratios takes to settle. Changes of
+// a few milliseconds on a data file, where a busy moment of the machine moves one pair of many;
+// the server's slower ones vary by a fifth from one to the next. Fewer in the quick setting.
+const benchdata::PairPlan kFilePairs = benchdata::SettlingPairs(benchdata::Sized(41, 25), 151, benchdata::Sized(20000, 10000));
+const benchdata::PairPlan kServerPairs = benchdata::SettlingPairs(benchdata::Sized(21, 13), 81, benchdata::Sized(20000, 10000));
 const QString kWarehouse = QStringLiteral("主仓");
 const QString kCustomerCode = QStringLiteral("C7");
 const QString kCustomer = QStringLiteral("客户7");
@@ -439,78 +439,63 @@ bool OpenBill(DataLink* link, benchdata::BareDb* bare, Change change) {
   return true;
 }
 
-// Each edit changes the quantities; each delete finds the bill stored again.
-void RunChange(benchmark::State& state, ChangeEngine engine, Change change, bool bare, Before before = Before::Bill) {
+// One change on a fresh connection: the milliseconds of the change alone, 0 after a wrong
+// result. Each edit changes the quantities; each delete finds the bill stored again.
+double ChangeOnce(ChangeEngine engine, Change change, bool bare, Before before) {
+  static int round = 0;
   const bool server = engine == ChangeEngine::Server;
-  int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    int id = 0;
-    {
-      std::shared_ptr<DataLink> setup = ChangeLink(engine);
-      gSys.DB = setup;
-      id = setup ? StoredDeliveryId(*setup) : 0;
-      // A clerk edits a bill his window has read: on a connection that read nothing yet, the
-      // rows the window would hold are read on the set-up connection, leaving the timed one cold.
-      QString shown;
-      if (id != 0 && !bare && change == Change::Edit && before == Before::Nothing &&
-          mdlJxc::BillOwnRows(*setup, 41, kCode, &shown) == mdlJxc::Stored::Yes)
-        gShownRows = shown;
-      gSys.DB.reset();
-    }
-    if (id == 0) {
-      state.SkipWithError("the delivery could not be stored");
-      break;
-    }
-    // Cold: a new connection, nothing prepared on it.
-    std::shared_ptr<DataLink> link = bare ? nullptr : ChangeLink(engine);
-    std::unique_ptr<benchdata::BareDb> db = bare ? gData->bare(engine) : nullptr;
-    gSys.DB = link;
-    ++round;
-    if (before == Before::Bill && !OpenBill(link.get(), db.get(), change)) {
-      state.SkipWithError("the bill could not be read");
-      break;
-    }
-    const quint64 tripsBefore = link ? link->RoundTrips() : 0;
-    state.ResumeTiming();
-    bool ok = false;
-    if (bare)
-      ok = change == Change::Edit ? BareEdit(*db, server, round) : BareDelete(*db, server);
-    else
-      ok = link && (change == Change::Edit ? EditOperation(*link, id, round) : DeleteOperation(*link));
-    state.PauseTiming();
-    if (link && server)
-      (change == Change::Edit ? gEditTrips : gDeleteTrips)[before == Before::Nothing ? 1 : 0] =
-          link->RoundTrips() - tripsBefore;
-    db.reset();
+  const char* side = bare ? "bare" : "operation";
+  int id = 0;
+  {
+    std::shared_ptr<DataLink> setup = ChangeLink(engine);
+    gSys.DB = setup;
+    id = setup ? StoredDeliveryId(*setup) : 0;
+    // A clerk edits a bill his window has read: on a connection that read nothing yet, the
+    // rows the window would hold are read on the set-up connection, leaving the timed one cold.
+    QString shown;
+    if (id != 0 && !bare && change == Change::Edit && before == Before::Nothing &&
+        mdlJxc::BillOwnRows(*setup, 41, kCode, &shown) == mdlJxc::Stored::Yes)
+      gShownRows = shown;
     gSys.DB.reset();
-    if (!ok) {
-      state.SkipWithError("the change failed");
-      break;
-    }
-    state.ResumeTiming();
   }
+  if (id == 0) {
+    benchdata::FailResult(side, QStringLiteral("the delivery could not be stored"));
+    return 0;
+  }
+  // Cold: a new connection, nothing prepared on it.
+  std::shared_ptr<DataLink> link = bare ? nullptr : ChangeLink(engine);
+  std::unique_ptr<benchdata::BareDb> db = bare ? gData->bare(engine) : nullptr;
+  gSys.DB = link;
+  ++round;
+  if (before == Before::Bill && !OpenBill(link.get(), db.get(), change)) {
+    gSys.DB.reset();
+    benchdata::FailResult(side, QStringLiteral("the bill could not be read"));
+    return 0;
+  }
+  const quint64 tripsBefore = link ? link->RoundTrips() : 0;
+  QElapsedTimer t;
+  t.start();
+  bool ok = false;
+  if (bare)
+    ok = db && (change == Change::Edit ? BareEdit(*db, server, round) : BareDelete(*db, server));
+  else
+    ok = link && (change == Change::Edit ? EditOperation(*link, id, round) : DeleteOperation(*link));
+  const double ms = t.nsecsElapsed() / 1e6;
+  if (link && server)
+    (change == Change::Edit ? gEditTrips : gDeleteTrips)[before == Before::Nothing ? 1 : 0] = link->RoundTrips() - tripsBefore;
+  db.reset();
+  gSys.DB.reset();
+  if (ok) return ms;
+  benchdata::FailResult(side, QStringLiteral("the change failed"));
+  return 0;
 }
 
-void BM_EditOperationSQLite(benchmark::State& s) { RunChange(s, ChangeEngine::File, Change::Edit, false); }
-void BM_EditBareSQLite(benchmark::State& s) { RunChange(s, ChangeEngine::File, Change::Edit, true); }
-void BM_DeleteOperationSQLite(benchmark::State& s) { RunChange(s, ChangeEngine::File, Change::Delete, false); }
-void BM_DeleteBareSQLite(benchmark::State& s) { RunChange(s, ChangeEngine::File, Change::Delete, true); }
-void BM_EditOperationPostgreSQL(benchmark::State& s) { RunChange(s, ChangeEngine::Server, Change::Edit, false); }
-void BM_EditBarePostgreSQL(benchmark::State& s) { RunChange(s, ChangeEngine::Server, Change::Edit, true); }
-void BM_DeleteOperationPostgreSQL(benchmark::State& s) { RunChange(s, ChangeEngine::Server, Change::Delete, false); }
-void BM_DeleteBarePostgreSQL(benchmark::State& s) { RunChange(s, ChangeEngine::Server, Change::Delete, true); }
-void BM_EditOperationPostgreSQLNew(benchmark::State& s) {
-  RunChange(s, ChangeEngine::Server, Change::Edit, false, Before::Nothing);
-}
-void BM_EditBarePostgreSQLNew(benchmark::State& s) {
-  RunChange(s, ChangeEngine::Server, Change::Edit, true, Before::Nothing);
-}
-void BM_DeleteOperationPostgreSQLNew(benchmark::State& s) {
-  RunChange(s, ChangeEngine::Server, Change::Delete, false, Before::Nothing);
-}
-void BM_DeleteBarePostgreSQLNew(benchmark::State& s) {
-  RunChange(s, ChangeEngine::Server, Change::Delete, true, Before::Nothing);
+// The operation and its bare statements in alternating pairs: the median of the pairs' ratios.
+benchdata::PairedFigure MeasureChange(ChangeEngine engine, Change change, Before before = Before::Bill) {
+  return benchdata::MeasurePairs(
+      engine == ChangeEngine::Server ? kServerPairs : kFilePairs, nullptr,
+      [&](int) { return ChangeOnce(engine, change, false, before); },
+      [&](int) { return ChangeOnce(engine, change, true, before); });
 }
 
 // A change made `passes` times on the link, the bill read again before each as the window reads
@@ -563,24 +548,23 @@ void PrintDelayedEdit() {
 }
 
 // "<engine>: edit of a 10-line delivery over 1000000 movement lines: operation t ms, bare
-// statements t ms, ratio r (goal <= 1.50) OK"; the new-connection figures without a goal.
-void PrintChangeRatio(const benchdata::RatioReporter& reporter, const char* what, const char* engine,
-                      Before before = Before::Bill) {
-  const std::string suffix = before == Before::Nothing ? "New" : "";
-  const auto op = reporter.times.find(std::string("BM_") + what + "Operation" + engine + suffix);
-  const auto bare = reporter.times.find(std::string("BM_") + what + "Bare" + engine + suffix);
-  const double opMs = op == reporter.times.end() ? 0 : op->second, bareMs = bare == reporter.times.end() ? 0 : bare->second;
+// statements t ms, n pairs (...), ratio r (goal <= 1.50) OK"; the new-connection figures
+// without a goal.
+void PrintChange(ChangeEngine engine, Change change, Before before = Before::Bill) {
+  const char* engineName = engine == ChangeEngine::Server ? "PostgreSQL" : "SQLite";
+  const char* what = change == Change::Edit ? "Edit" : "Delete";
+  const benchdata::PairedFigure f = MeasureChange(engine, change, before);
   if (before == Before::Nothing) {
     std::printf("%s: %s of a %d-line delivery over %d movement lines, on a connection that read nothing before: "
-                "operation %.2f ms, bare statements %.2f ms (for information: the ratio %.2f has no goal)\n",
-                engine, what, kDelivery, kMovements, opMs, bareMs, bareMs > 0 ? opMs / bareMs : 0);
+                "operation %.2f ms, bare statements %.2f ms, %d pairs (for information: the ratio %.2f has no goal)\n",
+                engineName, what, kDelivery, kMovements, f.ours, f.bare, f.pairs, f.ratio);
     return;
   }
-  benchdata::PrintComparison(QStringLiteral("%1: %2 of a %3-line delivery over %4 movement lines")
-                                 .arg(QLatin1String(engine), QLatin1String(what))
-                                 .arg(kDelivery)
-                                 .arg(kMovements),
-                             "operation", opMs, "bare statements", bareMs, kGoal);
+  benchdata::PrintPaired(QStringLiteral("%1: %2 of a %3-line delivery over %4 movement lines")
+                             .arg(QLatin1String(engineName), QLatin1String(what))
+                             .arg(kDelivery)
+                             .arg(kMovements),
+                         "operation", "bare statements", f, kGoal);
 }
 
 }  // namespace
@@ -588,8 +572,6 @@ void PrintChangeRatio(const benchdata::RatioReporter& reporter, const char* what
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   AppInfo::PinLocalTimeZone();  // as the program does
-  benchdata::InitializeInterleaved(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   gParm.MoneyLen = 2;
   gParm.AllowZeroKC = 1;
   benchdata::BillBenchData data;
@@ -598,32 +580,16 @@ int main(int argc, char** argv) {
   std::shared_ptr<DataLink> file = ChangeLink(ChangeEngine::File);
   if (!file || !FillData(*file)) return 1;
   file.reset();
-  benchdata::RegisterRepeated("BM_EditOperationSQLite", BM_EditOperationSQLite, kFileChanges, kRepetitions);
-  benchdata::RegisterRepeated("BM_EditBareSQLite", BM_EditBareSQLite, kFileChanges, kRepetitions);
-  benchdata::RegisterRepeated("BM_DeleteOperationSQLite", BM_DeleteOperationSQLite, kFileChanges, kRepetitions);
-  benchdata::RegisterRepeated("BM_DeleteBareSQLite", BM_DeleteBareSQLite, kFileChanges, kRepetitions);
+  for (const Change change : {Change::Edit, Change::Delete}) PrintChange(ChangeEngine::File, change);
   bool server = data.makeServer("BillChangeBench");
   if (server) {
     std::shared_ptr<DataLink> link = ChangeLink(ChangeEngine::Server);
     server = link && FillData(*link);
   }
   if (server) {
-    benchdata::RegisterRepeated("BM_EditOperationPostgreSQL", BM_EditOperationPostgreSQL, kServerChanges, kRepetitions);
-    benchdata::RegisterRepeated("BM_EditBarePostgreSQL", BM_EditBarePostgreSQL, kServerChanges, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQL", BM_DeleteOperationPostgreSQL, kServerChanges, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQL", BM_DeleteBarePostgreSQL, kServerChanges, kRepetitions);
-    benchdata::RegisterRepeated("BM_EditOperationPostgreSQLNew", BM_EditOperationPostgreSQLNew, kServerChanges, kRepetitions);
-    benchdata::RegisterRepeated("BM_EditBarePostgreSQLNew", BM_EditBarePostgreSQLNew, kServerChanges, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteOperationPostgreSQLNew", BM_DeleteOperationPostgreSQLNew, kServerChanges, kRepetitions);
-    benchdata::RegisterRepeated("BM_DeleteBarePostgreSQLNew", BM_DeleteBarePostgreSQLNew, kServerChanges, kRepetitions);
+    for (const Change change : {Change::Edit, Change::Delete}) PrintChange(ChangeEngine::Server, change);
+    for (const Change change : {Change::Edit, Change::Delete}) PrintChange(ChangeEngine::Server, change, Before::Nothing);
   }
-  benchdata::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  std::printf("\n");
-  for (const char* engine : {"SQLite", "PostgreSQL"})
-    for (const char* what : {"Edit", "Delete"}) PrintChangeRatio(reporter, what, engine);
-  for (const char* what : {"Edit", "Delete"}) PrintChangeRatio(reporter, what, "PostgreSQL", Before::Nothing);
   if (server) {
     benchdata::PrintRoundTrips(QStringLiteral("PostgreSQL: the edit of a %1-line delivery").arg(kDelivery),
                                WarmTrips(Change::Edit), kEditTripsGoal);

@@ -7,16 +7,17 @@
 // of the goods' stored stock, their cost and the bill's lines' cost, each in one statement. Fixture: 5,000
 // goods, 100,000 earlier movements of 5,000 bills, GoodsPriceCalcType 1. Each iteration saves a
 // new receipt on a fresh connection (no statement prepared before), and its rows are removed
-// outside the time taken. The two sides run in five short repetitions each, shuffled, and the
-// medians are compared. SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
+// outside the time taken. How it is measured: the two sides run in alternating pairs, the
+// pair's order turning and the first pair warming both alike; the figure is the median of the
+// pairs' ratios (benchdata::MeasurePairs: the two saves of a pair are moments apart and share the
+// machine's and the server's state of that moment), pairs added until that median settles.
+// SQLite always; PostgreSQL when QX_PG_HOST/QX_PG_PORT name a server
 // (`eval "$(scripts/pgtest.sh start)"`). Goal: the operation at most 1.2 x the bare statements,
 // and on the server at most 40 round trips for the save (DataLink::RoundTrips, exact), counted
 // on a connection that saved a receipt before; the timed connection's count, which includes
 // what a session reads once (the tables' columns and names), is printed for information. And the
 // save through a relay on loopback (DelayRelay.h) that makes every round trip 10 ms, as a server
 // in another room does: at most 1.5 s.
-#include <benchmark/benchmark.h>
-
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -44,6 +45,10 @@ constexpr int kGoods = 5000;
 constexpr int kMovements = 100000;
 constexpr int kReceipt = 500;
 constexpr double kGoal = 1.2;
+// The pairs of each engine: as many as the median of their ratios takes to settle, fewer in the
+// quick setting.
+const benchdata::PairPlan kFilePairs = benchdata::SettlingPairs(benchdata::Sized(15, 9), 41, benchdata::Sized(20000, 10000));
+const benchdata::PairPlan kServerPairs = benchdata::SettlingPairs(benchdata::Sized(15, 9), 41, benchdata::Sized(25000, 12000));
 // Round trips of the save on the server, whatever the number of its lines.
 constexpr quint64 kTripsGoal = 40;
 // The save through a relay that makes every round trip 10 ms: at most 1.5 s.
@@ -186,32 +191,27 @@ void PrintDelayedSave() {
                         seconds[1], kDelayedGoalS, "s");
 }
 
-void RunOperation(benchmark::State& state, SaveEngine engine) {
-  int saved = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    gSys.DB = SaveLink(engine);
-    if (!gSys.DB) {
-      state.SkipWithError("cannot connect");
-      break;
-    }
-    clsOrder bill = Receipt(QStringLiteral("OP%1-%2").arg(gSaveRun).arg(saved));
-    const QList<clsMtlPtr> lines = ReceiptLines();
-    const quint64 tripsBefore = gSys.DB->RoundTrips();
-    state.ResumeTiming();
-    const bool ok = SaveReceipt(bill, lines);
-    state.PauseTiming();
-    if (engine == SaveEngine::Server) gSaveTrips = gSys.DB->RoundTrips() - tripsBefore;
-    if (!ok) {
-      state.SkipWithError("the save failed");
-      break;
-    }
-    RemoveReceipt(*gSys.DB, bill.Code);
-    gSys.DB.reset();
-    ++saved;
-    state.ResumeTiming();
+// One save through the operation on a fresh connection: the milliseconds of the save alone,
+// the receipt removed after it (outside the time taken); 0 after a wrong result.
+double SaveOnce(SaveEngine engine) {
+  gSys.DB = SaveLink(engine);
+  if (!gSys.DB) {
+    benchdata::FailResult("operation", QStringLiteral("cannot connect"));
+    return 0;
   }
-  state.SetItemsProcessed(state.iterations() * kReceipt);
+  clsOrder bill = Receipt(QStringLiteral("OP%1").arg(++gSaveRun));
+  const QList<clsMtlPtr> lines = ReceiptLines();
+  const quint64 tripsBefore = gSys.DB->RoundTrips();
+  QElapsedTimer t;
+  t.start();
+  const bool ok = SaveReceipt(bill, lines);
+  const double ms = t.nsecsElapsed() / 1e6;
+  if (engine == SaveEngine::Server) gSaveTrips = gSys.DB->RoundTrips() - tripsBefore;
+  RemoveReceipt(*gSys.DB, bill.Code);
+  gSys.DB.reset();
+  if (ok) return ms;
+  benchdata::FailResult("operation", QStringLiteral("the save failed"));
+  return 0;
 }
 
 // ---- the bare statements ------------------------------------------------------------------
@@ -314,59 +314,46 @@ bool RunBare(benchdata::BareDb& db, const BareLines& lines, const QList<clsMtlPt
          db.exec("COMMIT");
 }
 
-void RunBareLoop(benchmark::State& state, SaveEngine engine) {
+// One save through the bare statements on a fresh connection: the milliseconds of the
+// statements alone, the receipt removed after them; 0 after a wrong result.
+double BareOnce(SaveEngine engine, DataLink& link, const BareLines& lines, const QList<clsMtlPtr>& goods) {
+  std::unique_ptr<benchdata::BareDb> db = gData->bare(engine);
+  const QString code = QStringLiteral("BARE%1").arg(++gSaveRun);
+  QElapsedTimer t;
+  t.start();
+  const bool ok = db && RunBare(*db, lines, goods, code, engine == SaveEngine::Server);
+  const double ms = t.nsecsElapsed() / 1e6;
+  db.reset();
+  RemoveReceipt(link, code);
+  if (ok) return ms;
+  benchdata::FailResult("bare", QStringLiteral("the bare statements failed"));
+  return 0;
+}
+
+// "<engine>: a 500-line receipt ...: operation t ms, bare statements t ms, n pairs (...), ratio r
+// (goal <= 1.2) OK": the two sides in alternating pairs, each save on a fresh connection.
+void MeasureSave(SaveEngine engine, const benchdata::PairPlan& plan) {
   std::shared_ptr<DataLink> link = SaveLink(engine);
   if (!link) {
-    state.SkipWithError("cannot connect");
+    benchdata::FailResult("bare", QStringLiteral("cannot connect"));
     return;
   }
   const QList<clsMtlPtr> goods = ReceiptLines();
   const BareLines lines = PrepareBareLines(*link, goods);
-  int saved = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::unique_ptr<benchdata::BareDb> db = gData->bare(engine);
-    const QString code = QStringLiteral("BARE%1-%2").arg(gSaveRun).arg(saved);
-    state.ResumeTiming();
-    const bool ok = RunBare(*db, lines, goods, code, engine == SaveEngine::Server);
-    state.PauseTiming();
-    db.reset();
-    if (!ok) {
-      state.SkipWithError("the bare statements failed");
-      break;
-    }
-    RemoveReceipt(*link, code);
-    ++saved;
-    state.ResumeTiming();
-  }
-  state.SetItemsProcessed(state.iterations() * kReceipt);
-}
-
-void BM_SaveOperationSQLite(benchmark::State& state) { RunOperation(state, SaveEngine::File); }
-void BM_SaveBareSQLite(benchmark::State& state) { RunBareLoop(state, SaveEngine::File); }
-void BM_SaveOperationPostgreSQL(benchmark::State& state) { RunOperation(state, SaveEngine::Server); }
-void BM_SaveBarePostgreSQL(benchmark::State& state) { RunBareLoop(state, SaveEngine::Server); }
-
-// "<engine>: a 500-line receipt: operation t ms, bare statements t ms, ratio r (goal <= 1.2) OK"
-void PrintSaveRatio(const benchdata::RatioReporter& reporter, const char* engine) {
-  const auto op = reporter.times.find(std::string("BM_SaveOperation") + engine);
-  const auto bare = reporter.times.find(std::string("BM_SaveBare") + engine);
-  std::printf("\n");
-  benchdata::PrintComparison(QStringLiteral("%1: a %2-line receipt over %3 goods and %4 movements")
-                                 .arg(QLatin1String(engine))
-                                 .arg(kReceipt)
-                                 .arg(kGoods)
-                                 .arg(kMovements),
-                             "operation", op == reporter.times.end() ? 0 : op->second, "bare statements",
-                             bare == reporter.times.end() ? 0 : bare->second, kGoal);
+  const benchdata::PairedFigure figure = benchdata::MeasurePairs(
+      plan, nullptr, [&](int) { return SaveOnce(engine); }, [&](int) { return BareOnce(engine, *link, lines, goods); });
+  benchdata::PrintPaired(QStringLiteral("%1: a %2-line receipt over %3 goods and %4 movements")
+                             .arg(QLatin1String(engine == SaveEngine::Server ? "PostgreSQL" : "SQLite"))
+                             .arg(kReceipt)
+                             .arg(kGoods)
+                             .arg(kMovements),
+                         "operation", "bare statements", figure, kGoal);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
-  benchdata::InitializeInterleaved(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   gParm.MoneyLen = 2;
   gParm.AllowZeroKC = 1;
   gParm.GoodsPriceCalcType = 1;
@@ -376,24 +363,14 @@ int main(int argc, char** argv) {
   std::shared_ptr<DataLink> file = SaveLink(SaveEngine::File);
   if (!file || !FillData(*file)) return 1;
   file.reset();
-  // The quick setting saves fewer receipts a repetition; the receipt and the data stay.
-  benchdata::RegisterRepeated("BM_SaveOperationSQLite", BM_SaveOperationSQLite, benchdata::Sized(3, 2));
-  benchdata::RegisterRepeated("BM_SaveBareSQLite", BM_SaveBareSQLite, benchdata::Sized(3, 2));
+  MeasureSave(SaveEngine::File, kFilePairs);
   bool server = data.makeServer("BillSaveBench");
   if (server) {
     std::shared_ptr<DataLink> link = SaveLink(SaveEngine::Server);
     server = link && FillData(*link);
   }
   if (server) {
-    benchdata::RegisterRepeated("BM_SaveOperationPostgreSQL", BM_SaveOperationPostgreSQL, benchdata::Sized(2, 1));
-    benchdata::RegisterRepeated("BM_SaveBarePostgreSQL", BM_SaveBarePostgreSQL, benchdata::Sized(2, 1));
-  }
-  benchdata::MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  PrintSaveRatio(reporter, "SQLite");
-  if (server) {
-    PrintSaveRatio(reporter, "PostgreSQL");
+    MeasureSave(SaveEngine::Server, kServerPairs);
     benchdata::PrintRoundTrips(QStringLiteral("PostgreSQL: the save of a %1-line receipt").arg(kReceipt), WarmSaveTrips(),
                                kTripsGoal);
     std::printf("PostgreSQL: round trips of the save as timed, on a connection made for it: %llu (for information, "

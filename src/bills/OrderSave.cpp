@@ -668,11 +668,12 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         clsOrder stored;
         RecordsetPtr heldRow;
         std::optional<QList<clsMtlPtr>> storedLines;
+        KeptLineColumns kept;
         if (!saveNumberIsOwn(*work, [&refused](const QString& m) { refused = m; }) ||
             !HoldOrderForChange(db, *work, OrderChange::Edit, &stored, [&refused](const QString& m) { refused = m; },
                                 &heldRow) ||
             !BillRowsUnchanged(db, *work, mReadRows, [&refused](const QString& m) { refused = m; }, &storedLines,
-                               heldRow.get()) ||
+                               heldRow.get(), &kept) ||
             !HoldSourceOrders(db, saveSourcesOf(View().grdPage()), [&refused](const QString& m) { refused = m; }, true,
                               saveSourcesBefore(db, *work, storedLines, mlngPropType)))
           return false;
@@ -681,9 +682,9 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         work->YSFMoney = stored.YSFMoney;
         work->YTMoney = stored.YTMoney;
         work->FlagF = stored.FlagF;
-        // So do the line figures other bills write (accepted quantities, delivery dates).
-        KeptLineColumns kept;
-        if (!ReadKeptLineColumns(db, work->OrderType(), work->Code, &kept)) return false;
+        // So do the line figures other bills write (accepted quantities, delivery dates), from the
+        // lines the comparison read when it read them.
+        if (!storedLines && !ReadKeptLineColumns(db, work->OrderType(), work->Code, &kept)) return false;
         // A bill moved to another partner: the old partner's row too, before the stock's.
         if (!HoldCrmPartners({work.get(), &stored}, gather) || !EditOrder(*work, gather)) return false;
         if (!IsHasNextOrder(*work, later)) later.clear();

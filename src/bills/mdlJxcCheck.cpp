@@ -3,6 +3,9 @@
 
 #include <QMap>
 #include <QSet>
+#include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "bills/clsOrder.h"
@@ -193,9 +196,36 @@ bool checkPutBackAfterSave(const QString& lowered) {
   return columns.contains(lowered);
 }
 
+// Takes the columns of line rows that only other bills write (checkPutBackAfterSave), row by
+// row, into a KeptLineColumns: their names from the recordset, each row's values by line ID.
+class checkKeptReader {
+ public:
+  checkKeptReader(Recordset& rs, KeptLineColumns* kept) : kept_(kept), id_(rs.FieldIndex(QStringLiteral("ID"))) {
+    for (int i = 0; i < rs.FieldCount(); ++i) {
+      const QString name = rs.Fields(i)->Name();
+      if (!checkPutBackAfterSave(name.toLower()) || !IsPlainSqlName(name)) continue;
+      kept_->columns << name;
+      fields_.push_back(i);
+    }
+  }
+  // The current row's values.
+  void add(Recordset& rs) {
+    if (id_ < 0 || fields_.empty()) return;
+    QVariantList values;
+    for (int f : fields_) values << rs.Value(f);
+    kept_->byLine.insert(qint64(vb::Val(rs.Value(id_))), values);
+  }
+
+ private:
+  KeptLineColumns* kept_;
+  int id_;
+  std::vector<int> fields_;
+};
+
 // Appends the rows of rs, each field but the kept ones, to *out; with `lines`, each row also
-// as a goods line.
-void checkAppendRows(Recordset& rs, bool header, QString* out, QList<clsMtlPtr>* lines = nullptr) {
+// as a goods line; with `keptLines`, each row's columns that only other bills write.
+void checkAppendRows(Recordset& rs, bool header, QString* out, QList<clsMtlPtr>* lines = nullptr,
+                     KeptLineColumns* keptLines = nullptr) {
   // Whether a column is kept elsewhere, by its name as read: the same few names every time.
   thread_local QHash<QString, bool> kept[2];
   std::vector<int> fields;
@@ -205,8 +235,11 @@ void checkAppendRows(Recordset& rs, bool header, QString* out, QList<clsMtlPtr>*
     if (it == kept[header].constEnd()) it = kept[header].insert(name, checkKeptElsewhere(name.toLower(), header));
     if (!it.value()) fields.push_back(int(i));
   }
+  std::optional<checkKeptReader> keptReader;
+  if (keptLines) keptReader.emplace(rs, keptLines);
   QStringList texts;
   for (; HasRow(&rs); rs.MoveNext()) {
+    if (keptReader) keptReader->add(rs);
     texts.clear();
     rs.AppendValueTexts(fields, 0, &texts);
     out->append(texts.join(QChar(31)));
@@ -222,10 +255,11 @@ void checkAppendRows(Recordset& rs, bool header, QString* out, QList<clsMtlPtr>*
 }  // namespace
 
 Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows, QList<clsMtlPtr>* lines,
-                   Recordset* header) {
+                   Recordset* header, KeptLineColumns* kept) {
   rows->clear();
   const QString table = GetOrderTable(kind);
   const QString lineTable = GetOrderDetailTable(kind);
+  if (kept) *kept = KeptLineColumns{lineTable, {}, {}};
   if (table.isEmpty() || !IsPlainSqlName(table) || (!lineTable.isEmpty() && !IsPlainSqlName(lineTable))) return Stored::Failed;
   // The bill's row of its kind, as GetOrderInfo reads it: a row the hold read already serves.
   RecordsetPtr head;
@@ -241,16 +275,16 @@ Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows
   RecordsetPtr rs =
       db.OpenRsBound(QStringLiteral("Select * From ") + lineTable + QStringLiteral(" Where BillCode=? Order By ID"), {code});
   if (!rs) return Stored::Failed;
-  checkAppendRows(*rs, false, rows, lines);
+  checkAppendRows(*rs, false, rows, lines, kept);
   return Stored::Yes;
 }
 
 bool BillRowsUnchanged(DataLink& db, const clsOrder& work, const std::optional<QString>& read, const OrderNotify& notify,
-                       std::optional<QList<clsMtlPtr>>* lines, Recordset* header) {
+                       std::optional<QList<clsMtlPtr>>* lines, Recordset* header, KeptLineColumns* kept) {
   if (!read) return true;
   QString now;
   QList<clsMtlPtr> stored;
-  const Stored s = BillOwnRows(db, work.OrderType(), work.Code, &now, lines ? &stored : nullptr, header);
+  const Stored s = BillOwnRows(db, work.OrderType(), work.Code, &now, lines ? &stored : nullptr, header, lines ? kept : nullptr);
   if (s == Stored::Failed) return checkDbFail(notify, QStringLiteral("BillRows"), work.Code, db);
   if (s == Stored::No) {
     notify(QStringLiteral("单据[%1]不存在，可能已被删除！").arg(work.Code.left(100)));
@@ -279,33 +313,45 @@ bool ReadKeptLineColumns(DataLink& db, qint32 kind, const QString& code, KeptLin
   RecordsetPtr rs =
       db.OpenRsBound(QStringLiteral("Select * From ") + lineTable + QStringLiteral(" Where BillCode=? Order By ID"), {code});
   if (!rs) return false;
-  std::vector<int> fields;
-  const int id = rs->FieldIndex(QStringLiteral("ID"));
-  for (int i = 0; i < rs->FieldCount(); ++i) {
-    const QString name = rs->Fields(i)->Name();
-    if (!checkPutBackAfterSave(name.toLower()) || !IsPlainSqlName(name)) continue;
-    kept->columns << name;
-    fields.push_back(i);
-  }
-  if (id < 0 || fields.empty()) return true;
-  for (; HasRow(rs.get()); rs->MoveNext()) {
-    QVariantList values;
-    for (int f : fields) values << rs->Value(f);
-    kept->byLine.insert(qint64(vb::Val(rs->Value(id))), values);
-  }
+  checkKeptReader reader(*rs, kept);
+  for (; HasRow(rs.get()); rs->MoveNext()) reader.add(*rs);
   return true;
 }
 
 bool PutBackKeptLineColumns(DataLink& db, const KeptLineColumns& kept) {
   if (kept.columns.isEmpty() || kept.byLine.isEmpty()) return true;
+  // Lines that keep the same values (most often every line of a bill: none set yet) take them
+  // back in one statement, not one each: values of one type and equal, so each line is written
+  // exactly what it kept.
+  auto same = [](const QVariantList& a, const QVariantList& b) {
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+      if (a[i].metaType() != b[i].metaType() || a[i] != b[i]) return false;
+    return true;
+  };
+  QList<std::pair<QVariantList, QList<qint64>>> groups;
+  for (auto it = kept.byLine.cbegin(); it != kept.byLine.cend(); ++it) {
+    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return same(g.first, it.value()); });
+    if (group == groups.end()) group = groups.insert(groups.end(), {it.value(), {}});
+    group->second << it.key();
+  }
   QStringList sets;
   for (const QString& column : kept.columns) sets << column + QStringLiteral("=?");
-  const QString sql = QStringLiteral("Update ") + kept.table + QStringLiteral(" Set ") + sets.join(QLatin1Char(',')) +
-                      QStringLiteral(" Where ID=?");
-  for (auto it = kept.byLine.cbegin(); it != kept.byLine.cend(); ++it) {
-    QVariantList values = it.value();
-    values << it.key();
-    if (!db.ExecuteBound(sql, values)) return false;
+  const QString update = QStringLiteral("Update ") + kept.table + QStringLiteral(" Set ") + sets.join(QLatin1Char(',')) +
+                         QStringLiteral(" Where ID In (");
+  // A statement carries a limited number of values: more lines go in parts.
+  constexpr qsizetype kLinesPerStatement = 10000;
+  for (auto& [values, ids] : groups) {
+    std::sort(ids.begin(), ids.end());
+    for (qsizetype from = 0; from < ids.size(); from += kLinesPerStatement) {
+      QStringList marks;
+      QVariantList params = values;
+      for (qint64 id : ids.mid(from, kLinesPerStatement)) {
+        marks << QStringLiteral("?");
+        params << id;
+      }
+      if (!db.ExecuteBound(update + marks.join(QLatin1Char(',')) + QLatin1Char(')'), params)) return false;
+    }
   }
   return true;
 }

@@ -70,9 +70,12 @@ bool HoldOrderForChange(DataLink& db, const clsOrder& bill, OrderChange op, clsO
 // between. Yes with the text; No (an empty text) when the bill is not stored; Failed when a
 // read failed (the link's LastError says why). With `lines`, the line rows read also come back
 // as goods lines, in the order of their IDs. `header`, when given, is the bill's header row read
-// already in the caller's transaction (the whole row, as HoldOrderForChange reads it).
+// already in the caller's transaction (the whole row, as HoldOrderForChange reads it). With
+// `kept`, the line rows read also give the columns only other bills write, as
+// ReadKeptLineColumns reads them.
+struct KeptLineColumns;
 Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows, QList<clsMtlPtr>* lines = nullptr,
-                   Recordset* header = nullptr);
+                   Recordset* header = nullptr, KeptLineColumns* kept = nullptr);
 // The line columns of a bill that only other bills write (accepted, scrapped and requisitioned
 // quantities, the delivery date of an order line), as stored, by line ID: a save rewrites the
 // lines from the window's copies, read before those bills last wrote them.
@@ -83,7 +86,8 @@ struct KeptLineColumns {
 };
 // Inside a save, before its lines are written: false when the read failed (LastError says why).
 bool ReadKeptLineColumns(DataLink& db, qint32 kind, const QString& code, KeptLineColumns* kept);
-// After the lines are written: each line still stored under its ID gets those columns back.
+// After the lines are written: each line still stored under its ID gets those columns back,
+// lines that keep the same values in one statement.
 bool PutBackKeptLineColumns(DataLink& db, const KeptLineColumns& kept);
 
 // A save refused because another user changed the bill since the window read it.
@@ -92,10 +96,13 @@ QString BillChangedText(const QString& code);
 // Inside a save of a stored bill, with its row held: false, the refusal told through notify,
 // when the bill's own rows are no longer `read`, those the window read (another user saved the
 // bill meanwhile), or cannot be read. Without rows to compare with it passes. The goods lines
-// the comparison read go to `lines` (set only when it read them), for the save that follows.
+// the comparison read go to `lines` (set only when it read them), for the save that follows,
+// and with `lines`, their columns only other bills write to `kept` (filled exactly when `lines`
+// is set), so that the save need not read them again.
 // `header`: the header row the hold read (HoldOrderForChange's heldRow), else it is read here.
 bool BillRowsUnchanged(DataLink& db, const clsOrder& work, const std::optional<QString>& read, const OrderNotify& notify,
-                       std::optional<QList<clsMtlPtr>>* lines = nullptr, Recordset* header = nullptr);
+                       std::optional<QList<clsMtlPtr>>* lines = nullptr, Recordset* header = nullptr,
+                       KeptLineColumns* kept = nullptr);
 // After a save's writes, in its transaction: the bill's own rows as the save left them, the
 // window's next `read`. False when they cannot be read.
 bool BillRowsWritten(DataLink& db, const clsOrder& work, std::optional<QString>* rows);

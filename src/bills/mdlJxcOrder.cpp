@@ -264,8 +264,10 @@ bool crmHold(DataLink& db, CrmPartner& p) {
 
 bool crmRecompute(DataLink& db, const CrmPartner& p) {
   const QString partner = QStringLiteral(" And ") + p.billsWhere();
-  QString stockWhere = p.vendor ? QStringLiteral("(OrderType = 31 Or OrderType=33)")
-                                : QStringLiteral("(OrderType = 41 Or OrderType = 48 Or OrderType=42 )");
+  // The kinds as one list: the server then finds the partner's bills, coded or by name, through
+  // the index of kind and partner code; kinds joined by Or leave it every bill of the kinds to
+  // read and compare.
+  QString stockWhere = p.vendor ? QStringLiteral("OrderType In (31,33)") : QStringLiteral("OrderType In (41,48,42)");
   QString payWhere = p.vendor ? QStringLiteral("OrderType=71") : QStringLiteral("OrderType=81");
   stockWhere += partner;
   payWhere += partner;

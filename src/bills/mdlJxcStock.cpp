@@ -54,52 +54,48 @@ QString stockBatchKey(const QString& ck, const clsMtl& line) {
   return stockPairKey(ck, line) + QChar(0x1F) + line.PiHao.toLower();
 }
 
-// The new cost of each item (in code order) written to the goods and to this bill's lines.
-// A data file answers each statement at once: one prepared update per item and table. A
-// server waits a round trip for each, so there the goods rows are first locked in the one
-// order of their codes (two bills of the same goods never wait for each other in a circle),
-// then each table takes every item's cost in one statement; the lines are this bill's own,
-// which no other client writes.
+// The new cost of each item written to the goods and to this bill's lines, on a data file, which
+// answers each statement at once: one prepared update per item and table.
 void stockWriteCosts(DataLink& db, const QString& billCode, const QList<std::pair<QString, double>>& costs) {
-  if (costs.isEmpty()) return;
-  if (!db.OnServer()) {
-    for (const auto& [code, cost] : costs)
-      if (!db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?"), {cost, code}) ||
-          !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ? And EditFlag > -1"),
-                           {cost, billCode, code}))
-        RaiseError(VbErr::AdoFailed, db.LastError());
-    return;
-  }
-  // Code In (...) and Case Code When ... compare as the column does, without case; the costs
-  // keep their exact binary value through the cast. A statement carries at most 65,535
-  // values: a bill of more items goes in parts, each in code order.
+  for (const auto& [code, cost] : costs)
+    if (!db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = ? Where Code = ?"), {cost, code}) ||
+        !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ? Where BillCode = ? And CLCode = ? And EditFlag > -1"),
+                         {cost, billCode, code}))
+      RaiseError(VbErr::AdoFailed, db.LastError());
+}
+
+// The same on a server, which waits a round trip for each statement and would compare every
+// goods row with every item of a long Case: the goods rows of the items (codes in code order)
+// are first locked in that one order, so that two bills of the same goods never wait for each
+// other in a circle; then one statement averages each item's movements and writes the cost of
+// the items that have stock left to spread it over, to the goods and to this bill's lines
+// (earlier lines keep the cost of their day). The server divides the same sums the client
+// would, so the cost is the same double. `movements` is the grouped read of the items'
+// movements ("From ... Group By CLCode").
+void stockWriteCostsOnServer(DataLink& db, const QString& billCode, const QStringList& codes, const QString& movements) {
+  // A statement carries at most 65,535 values: more items are locked in parts, in code order.
   constexpr qsizetype kItemsPerStatement = 10000;
-  if (costs.size() > kItemsPerStatement) {
-    for (qsizetype from = 0; from < costs.size(); from += kItemsPerStatement)
-      stockWriteCosts(db, billCode, costs.mid(from, kItemsPerStatement));
-    return;
+  for (qsizetype from = 0; from < codes.size(); from += kItemsPerStatement) {
+    const QStringList part = codes.mid(from, kItemsPerStatement);
+    QStringList marks;
+    QVariantList values;
+    for (const QString& code : part) {
+      marks << QStringLiteral("?");
+      values << code;
+    }
+    if (!db.ExecuteBound(QStringLiteral("Select ID From Pub_CJB Where Code In (") + marks.join(QLatin1Char(',')) +
+                             QStringLiteral(") Order By Code, ID For Update"),
+                         values))
+      RaiseError(VbErr::AdoFailed, db.LastError());
   }
-  QStringList marks, whens;
-  QVariantList codes, pairs;
-  for (const auto& [code, cost] : costs) {
-    marks << QStringLiteral("?");
-    whens << QStringLiteral("When ? Then Cast(? As Double Precision)");
-    codes << code;
-    pairs << code << cost;
-  }
-  const QString in = QStringLiteral(" In (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-  const QString choose = QStringLiteral("Case %1 ") + whens.join(QLatin1Char(' ')) + QStringLiteral(" End");
-  QVariantList lineParams = pairs;
-  lineParams << billCode;
-  lineParams += codes;
-  if (!db.ExecuteBound(QStringLiteral("Select ID From Pub_CJB Where Code") + in + QStringLiteral(" Order By Code, ID For Update"),
-                       codes) ||
-      !db.ExecuteBound(QStringLiteral("Update Pub_CJB Set CostPrice = ") + choose.arg(QStringLiteral("Code")) +
-                           QStringLiteral(" Where Code") + in,
-                       pairs + codes) ||
-      !db.ExecuteBound(QStringLiteral("Update JXC_IOCKCJB Set CostPrice = ") + choose.arg(QStringLiteral("CLCode")) +
-                           QStringLiteral(" Where BillCode = ? And CLCode") + in + QStringLiteral(" And EditFlag > -1"),
-                       lineParams))
+  // A missing amount counts as 0, as the client reads it; an item without stock left keeps its cost.
+  if (!db.ExecuteBound(QStringLiteral("With C As (Select CLCode, Coalesce(Sum(SumP*IOType), 0) / NullIf(Sum(Amount*IOType), 0) As Cost ") +
+                           movements +
+                           QStringLiteral(" Having Sum(Amount*IOType) > 0), G As (Update Pub_CJB Set CostPrice = C.Cost From C "
+                                          "Where Pub_CJB.Code = C.CLCode) Update JXC_IOCKCJB Set CostPrice = C.Cost From C "
+                                          "Where JXC_IOCKCJB.BillCode = ? And JXC_IOCKCJB.CLCode = C.CLCode And "
+                                          "JXC_IOCKCJB.EditFlag > -1"),
+                       {billCode}))
     RaiseError(VbErr::AdoFailed, db.LastError());
 }
 
@@ -227,10 +223,14 @@ bool CalcMtlCostPrices(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*
   return ErrorTrap(kStockPostSource, QStringLiteral("CalcMtlCostPrice"), [&] {
     QStringList codes;
     for (const QString& code : std::as_const(order)) codes << SqlStr(code);
-    RecordsetPtr rs = db.OpenRs(
-        QStringLiteral("Select CLCode, Sum(Amount*IOType) as SumAmount, Sum(SumP*IOType) as SumPrice From v_cjio "
-                       "Where OrderType In (31,33,35,36,53) And CLCode In (") +
-        codes.join(QLatin1Char(',')) + QStringLiteral(") Group By CLCode"));
+    const QString movements = QStringLiteral("From v_cjio Where OrderType In (31,33,35,36,53) And CLCode In (") +
+                              codes.join(QLatin1Char(',')) + QStringLiteral(") Group By CLCode");
+    if (db.OnServer()) {
+      stockWriteCostsOnServer(db, cOrder.Code, order, movements);
+      return;
+    }
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select CLCode, Sum(Amount*IOType) as SumAmount, Sum(SumP*IOType) as SumPrice ") +
+                                movements);
     if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
     QHash<QString, std::pair<double, double>> totals;  // lower-case code -> (quantity, amount)
     for (; !rs->Eof(); rs->MoveNext()) {

@@ -1,5 +1,6 @@
 // Saving a bill in the bill model: the add and the edit-save with their refusals, the number
 // taken meanwhile, the round trip of a saved bill, and a failure part-way rolled back.
+#include "bills/mdlJxcCheck.h"
 #include "bills_save/OrderSaveFixture.h"
 #include "support/TestRights.h"
 
@@ -374,6 +375,44 @@ TEST_P(OrderSaveOpsTest, RemovedLinesLeaveTheStockOnSave) {
   EXPECT_EQ(stock("W1", "G1"), "2");
   EXPECT_EQ(stock("W1", "G2"), "0");
   EXPECT_TRUE(stocktest::StockDrift(db()).isEmpty());
+}
+
+// The line figures only other bills write (here an order line's delivery date) go back to each
+// line as it kept them once the save has written the lines again, whether they were read on
+// their own or with the comparison of the bill's rows: a line with a date gets its date back, a
+// line without one none.
+TEST_P(OrderSaveOpsTest, KeptLineFiguresGoBackToEachLineAsItKeptThem) {
+  newBill(1);
+  addLine(QStringLiteral("G1"), 10);
+  addLine(QStringLiteral("G2"), 5);
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString order = code();
+  exec("Update JXC_OrderCJB Set SJJHDate = '2024-05-06' Where CLCode = 'G1' And BillCode = " + SqlStr(order));
+  const QString dates = "Select CLCode, SJJHDate From JXC_OrderCJB Where BillCode = " + SqlStr(order) + " Order By CLCode";
+  const QStringList stored = rows(dates);
+  ASSERT_EQ(stored.size(), 2);
+  ASSERT_NE(stored[0].section(QLatin1Char('|'), 1), stored[1].section(QLatin1Char('|'), 1));
+
+  mdlJxc::KeptLineColumns read;
+  ASSERT_TRUE(mdlJxc::ReadKeptLineColumns(db(), 1, order, &read));
+  QString shown;
+  ASSERT_EQ(mdlJxc::BillOwnRows(db(), 1, order, &shown), mdlJxc::Stored::Yes);
+  clsOrder work;
+  work.SetOrderType(1);
+  work.Code = order;
+  std::optional<QList<clsMtlPtr>> lines;
+  mdlJxc::KeptLineColumns compared;
+  ASSERT_TRUE(mdlJxc::BillRowsUnchanged(db(), work, shown, {}, &lines, nullptr, &compared));
+  ASSERT_TRUE(lines.has_value());
+  EXPECT_EQ(compared.table, read.table);
+  EXPECT_EQ(compared.columns, read.columns);
+  EXPECT_EQ(compared.byLine, read.byLine);
+
+  for (const mdlJxc::KeptLineColumns* kept : {&read, &compared}) {
+    exec("Update JXC_OrderCJB Set SJJHDate = '2030-01-01' Where BillCode = " + SqlStr(order));
+    ASSERT_TRUE(mdlJxc::PutBackKeptLineColumns(db(), *kept));
+    EXPECT_EQ(rows(dates), stored);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderSaveOpsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
