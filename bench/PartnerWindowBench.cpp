@@ -42,6 +42,7 @@
 
 #include "PersonnelGen.h"
 #include "StaffBench.h"
+#include "common/AppInfo.h"
 #include "platform/db/DataLink.h"
 #include "platform/ui/FlexGrid.h"
 #include "records/dlgCustomer.h"
@@ -340,6 +341,7 @@ void MeasurePg(long rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppInfo::PinLocalTimeZone();  // as the program does: a date read costs what it costs there
   QTemporaryDir home;
   staffbench::UseThrowawayHome(home.path());
   QApplication app(argc, argv);

@@ -56,6 +56,7 @@
 #include "DelayRelay.h"
 #include "PersonnelGen.h"
 #include "StaffBench.h"
+#include "common/AppInfo.h"
 #include "grid/GridDispCache.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/PgBackend.h"
@@ -548,6 +549,7 @@ void MeasurePg(long rows) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  AppInfo::PinLocalTimeZone();  // as the program does: a date read costs what it costs there
   QTemporaryDir home;
   staffbench::UseThrowawayHome(home.path());
   QApplication app(argc, argv);

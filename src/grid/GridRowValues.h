@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <string>
 #include <vector>
 
 #include "common/ErrorTrap.h"
@@ -14,6 +15,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FlexGrid.h"
+#include "platform/ui/FlexGridModel.h"
 
 namespace gridrow {
 
@@ -119,19 +121,23 @@ class RecordRows {
   }
 
   // Queues a row at the end of the grid and returns the index it gets.
-  int Append(QStringList texts) {
-    const int row = next_++;
-    pending_ << std::move(texts);
-    if (pending_.size() >= kBatch) Flush();
-    return row;
+  int Append(QStringList texts) { return queue(FlexRowTexts(texts)); }
+  // Queues the texts Texts(number) gives as a row, packed: the grid keeps each row's texts in
+  // one piece instead of a string per cell, which a page of a list builds and later frees
+  // several thousand of.
+  int AppendRecord(QStringView number) {
+    units_.assign(number.utf16(), size_t(number.size()));
+    ends_.assign(1, quint32(units_.size()));
+    rs_->AppendValueUnits(fieldOf_, 1, &units_, &ends_);
+    return queue(FlexRowTexts::Packed(units_, ends_));
   }
   // The index the next appended row gets.
   int NextRow() const { return next_; }
   // Puts the queued rows into the grid; needed before the grid is read or changed otherwise,
   // and after rows were added to it otherwise (the next row index follows the grid again).
   void Flush() {
-    if (!pending_.isEmpty()) {
-      grid_->AddRows(pending_);
+    if (!pending_.empty()) {
+      grid_->AddPackedRows(std::move(pending_));
       pending_.clear();
     }
     next_ = grid_->Rows();
@@ -139,10 +145,20 @@ class RecordRows {
 
  private:
   static constexpr int kBatch = 2000;
+
+  int queue(FlexRowTexts&& texts) {
+    const int row = next_++;
+    pending_.push_back(std::move(texts));
+    if (pending_.size() >= size_t(kBatch)) Flush();
+    return row;
+  }
+
   FlexGrid* grid_;
   Recordset* rs_;
   std::vector<int> fieldOf_;
-  QList<QStringList> pending_;
+  std::vector<FlexRowTexts> pending_;  // rows as texts or packed
+  std::u16string units_;               // AppendRecord's texts, reused row after row
+  std::vector<quint32> ends_;
   int next_ = 0;
 };
 

@@ -434,7 +434,7 @@ bool LoadGridByRs(FlexGrid* grid, Recordset* rs, bool bClear, qint32 lLevel, boo
     }
     gridrow::ForEachRecord(rs, rows, [&] {
       if (lInsertPos < 1) {
-        const int r = rows.Append(rows.Texts(vb::WholeText(rows.NextRow() - fixedRows + 1)));
+        const int r = rows.AppendRecord(vb::WholeText(rows.NextRow() - fixedRows + 1));
         if (markRows) {  // node rows come few at a time: marked as they arrive
           rows.Flush();
           mark(r);
@@ -628,7 +628,7 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
         if (group != prevGroup && prevGroup != QLatin1String("\r")) closeGroup(true);
         prevGroup = group;
       }
-      rows.Append(rows.Texts(vb::WholeText(rows.NextRow() - fixedRows + 1)));
+      rows.AppendRecord(vb::WholeText(rows.NextRow() - fixedRows + 1));
       for (int c : sumCols) {
         const double v = rows.Number(c);
         groupSum[size_t(c)] += v;

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <string>
+#include <vector>
 
 #include "common/Vb.h"
 #include "grid/mdlGridEx.h"
@@ -71,6 +73,17 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
     rs->AppendValueTexts(fields, 1, &texts);
     return texts;
   };
+  // The same texts written one after another, as a page of a list packs its rows.
+  auto rowUnits = [&] {
+    std::u16string units = u"#";
+    std::vector<quint32> ends{1};
+    rs->AppendValueUnits(fields, 1, &units, &ends);
+    QStringList texts;
+    quint32 begin = 0;
+    for (const quint32 end : ends) texts << QStringView(units).sliced(begin, end - begin).toString(), begin = end;
+    EXPECT_EQ(begin, units.size());
+    return texts;
+  };
   auto expectedTexts = [&] {
     QStringList texts{QStringLiteral("#"), QString()};
     for (int f = 0; f < rs->FieldCount(); ++f) texts << rs->ValueText(f);
@@ -78,6 +91,7 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
   };
   for (; !rs->Eof(); rs->MoveNext()) {
     EXPECT_EQ(rowTexts(), expectedTexts()) << "row " << rs->Value(0).toInt();
+    EXPECT_EQ(rowUnits(), expectedTexts()) << "row " << rs->Value(0).toInt();
     for (int f = 0; f < rs->FieldCount(); ++f) {
       EXPECT_EQ(rs->ValueText(f), vb::CStr(rs->Value(f)))
           << "row " << rs->Value(0).toInt() << " field " << rs->Fields(f)->Name().toStdString();
@@ -90,6 +104,7 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
   ASSERT_TRUE(rs->SetValue("D", QDateTime(QDate(2021, 2, 3), QTime(4, 5, 6))));
   EXPECT_EQ(rs->ValueText(1), "2021-02-03 04:05:06");
   EXPECT_EQ(rowTexts(), expectedTexts());
+  EXPECT_EQ(rowUnits(), expectedTexts());
   EXPECT_EQ(rs->StoredValueText(0, 1), "2020-05-01");  // the stored row, not the edit
   EXPECT_EQ(rs->StoredValueText(0, 5), "0.1");
   EXPECT_EQ(rs->StoredValueText(-1, 5), "");
@@ -104,6 +119,11 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
   rs->MoveLast();
   rs->MoveNext();
   EXPECT_EQ(rs->ValueText(1), "");
+  EXPECT_EQ(rs->LastErrorNumber(), 3021);
+  // A whole row read at once there is as many empty texts, with the same error.
+  const QStringList none = rowUnits();
+  EXPECT_EQ(none.size(), qsizetype(fields.size()));
+  EXPECT_EQ(none.join(QString()), "#");
   EXPECT_EQ(rs->LastErrorNumber(), 3021);
 }
 

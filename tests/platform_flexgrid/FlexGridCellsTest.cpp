@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <array>
 #include <functional>
+#include <string>
 
 #include "common/ErrorTrap.h"
 #include "platform/ui/FlexGrid.h"
@@ -240,8 +241,8 @@ TEST(FlexGridRows, AddItemSplitsTabsAndInsertsWhereAsked) {
 }
 
 TEST(FlexGridRows, BulkLoadingMatchesCellByCellLoading) {
-  FlexGrid bulk, single, packed;
-  for (FlexGrid* g : {&bulk, &single, &packed}) {
+  FlexGrid bulk, single, packed, units;
+  for (FlexGrid* g : {&bulk, &single, &packed, &units}) {
     g->SetCols(4);
     g->SetRows(1);
     g->SetColKey(1, "A");
@@ -253,19 +254,32 @@ TEST(FlexGridRows, BulkLoadingMatchesCellByCellLoading) {
   std::vector<FlexRowTexts> packs;
   for (const QStringList& r : rows) packs.push_back(FlexRowTexts::Packed(r));
   packed.AddPackedRows(std::move(packs));
+  // The same rows packed from their characters written one after another.
+  for (const QStringList& r : rows) {
+    std::u16string chars;
+    std::vector<quint32> ends;
+    for (const QString& t : r) {
+      chars.append(QStringView(t).utf16(), size_t(t.size()));
+      ends.push_back(quint32(chars.size()));
+    }
+    packs.push_back(FlexRowTexts::Packed(chars, ends));
+  }
+  units.AddPackedRows(std::move(packs));
   for (const QStringList& r : rows) {
     single.SetRows(single.Rows() + 1);
     for (int c = 0; c < r.size() && c < single.Cols(); ++c) single.SetTextMatrix(single.Rows() - 1, c, r[c]);
   }
   ASSERT_EQ(bulk.Rows(), single.Rows());
   ASSERT_EQ(packed.Rows(), single.Rows());
+  ASSERT_EQ(units.Rows(), single.Rows());
   for (int r = 0; r < bulk.Rows(); ++r) {
     EXPECT_EQ(bulk.RowTexts(r), single.RowTexts(r)) << r;
     EXPECT_EQ(packed.RowTexts(r), single.RowTexts(r)) << r;
+    EXPECT_EQ(units.RowTexts(r), single.RowTexts(r)) << r;
   }
   EXPECT_EQ(bulk.TextMatrix(1, bulk.ColIndex("C")), "c1");
   // A cell read in place follows the moved columns as well, packed or not.
-  for (FlexGrid* g : {&bulk, &packed}) {
+  for (FlexGrid* g : {&bulk, &packed, &units}) {
     EXPECT_EQ(g->TextView(1, g->ColIndex("C")), u"c1");
     EXPECT_EQ(g->TextView(3, g->ColIndex("A")), u"a3");
     EXPECT_TRUE(g->TextView(2, g->ColIndex("A")).isEmpty());

@@ -865,6 +865,30 @@ QString RsStoredText(const QVariant& v, int type) {
   return vb::CStr(RsOutValue(v, type));
 }
 
+// RsStoredText's text as a view, for a reader that copies it at once: of the stored text itself,
+// of `digits` for a whole number, or of *made when the text had to be made.
+QStringView RsStoredView(const QVariant& v, int type, char16_t (&digits)[24], QString* made) {
+  if (v.isNull()) return {};
+  const int vt = v.typeId();
+  if (vt == QMetaType::QString && type != AdoType::Boolean) {
+    const QString& s = *static_cast<const QString*>(v.constData());
+    if (type != AdoType::Date) return s;
+    bool midnight = false;
+    if (RsStoredDateParts(s, &midnight)) return midnight ? QStringView(s).first(10) : QStringView(s);
+  } else if ((vt == QMetaType::Int || vt == QMetaType::LongLong) && type != AdoType::Boolean &&
+             type != AdoType::Date) {
+    const qlonglong n = vt == QMetaType::Int ? qlonglong(*static_cast<const int*>(v.constData()))
+                                             : *static_cast<const qlonglong*>(v.constData());
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, n);
+    const qsizetype len = res.ptr - buf;
+    std::copy(buf, res.ptr, digits);
+    return QStringView(digits, len);
+  }
+  *made = RsStoredText(v, type);
+  return *made;
+}
+
 }  // namespace
 
 QString Recordset::ValueText(int index) const {
@@ -894,6 +918,32 @@ void Recordset::AppendValueTexts(const std::vector<int>& fields, size_t from, QS
       *text = ValueText(f);  // with its error
     else if (f >= 0)
       *text = RsStoredText(row[f], (*cols_)[size_t(f)].type);
+  }
+}
+
+void Recordset::AppendValueUnits(const std::vector<int>& fields, size_t from, std::u16string* units,
+                                 std::vector<quint32>* ends) const {
+  auto put = [&](QStringView text) {
+    units->append(text.utf16(), text.size());
+    ends->push_back(quint32(units->size()));
+  };
+  const int count = FieldCount();
+  if (!hasCurrentRow()) {
+    for (size_t i = from; i < fields.size(); ++i) put(fields[i] >= 0 ? ValueText(fields[i]) : QString());
+    return;
+  }
+  clearError();
+  const QVariant* row = edit_ != Edit::None ? editBuf_.data() : values_.constData() + slot(pos_);
+  char16_t digits[24];
+  QString made;
+  for (size_t i = from; i < fields.size(); ++i) {
+    const int f = fields[i];
+    if (f >= count)
+      put(ValueText(f));  // with its error
+    else if (f >= 0)
+      put(RsStoredView(row[f], (*cols_)[size_t(f)].type, digits, &made));
+    else
+      put({});
   }
 }
 

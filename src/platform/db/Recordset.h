@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "common/VbErrors.h"
@@ -126,6 +127,11 @@ class Recordset {
   // ValueText of each field of `fields` from position `from` on (-1: an empty text), appended
   // to out: loaders that read every cell of a row ask for the row at once.
   void AppendValueTexts(const std::vector<int>& fields, size_t from, QStringList* out) const;
+  // The same texts written one after another at the end of *units, the end of each (the size
+  // of *units after it) appended to *ends: a loader that copies the texts at once (a page of a
+  // list into its grid) takes them without a string per cell.
+  void AppendValueUnits(const std::vector<int>& fields, size_t from, std::u16string* units,
+                        std::vector<quint32>* ends) const;
   // The text of a field in stored row `row` (0 is the first row), as ValueText gives it on that
   // row when no edit is pending; empty for a row or field out of range, and in a paged
   // recordset for a row outside the window of the current row. It only reads: several

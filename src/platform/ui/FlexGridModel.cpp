@@ -116,6 +116,24 @@ FlexRowTexts FlexRowTexts::Packed(const QStringList& cells, int maxCells) {
   return t;
 }
 
+FlexRowTexts FlexRowTexts::Packed(QStringView units, const std::vector<quint32>& ends) {
+  const int n = int(ends.size());
+  FlexRowTexts t;
+  if (n <= 0) return t;
+  if (units.size() >= qsizetype(kFlexSharedCell)) {  // beyond the offsets' reach
+    QStringList& cells = t.list();
+    quint32 begin = 0;
+    for (const quint32 end : ends) cells << units.sliced(begin, end - begin).toString(), begin = end;
+    return t;
+  }
+  t.block_.reset(new char16_t[size_t(2 + 2 * n) + size_t(units.size())]);
+  char16_t* head = t.block_.get();
+  FlexPut32(head, quint32(n));
+  for (int i = 0; i < n; ++i) FlexPut32(head + 2 + 2 * i, ends[size_t(i)]);
+  std::memcpy(head + 2 + 2 * n, units.data(), size_t(units.size()) * sizeof(char16_t));
+  return t;
+}
+
 int FlexRowTexts::size() const { return block_ ? int(FlexGet32(block_.get())) : int(list_.size()); }
 
 int FlexRowTexts::cellEnd(int i) const { return int(FlexGet32(block_.get() + 2 + 2 * i) & ~kFlexSharedCell); }

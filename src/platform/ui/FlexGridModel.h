@@ -59,6 +59,10 @@ class FlexRowTexts {
 
   // The texts packed; cells past maxCells are left out.
   static FlexRowTexts Packed(const QStringList& cells, int maxCells = INT_MAX);
+  // The texts packed from their characters written one after another, `ends[i]` where cell
+  // i's end: a loader that writes a row's texts straight from its source makes no string per
+  // cell, and the row is freed in one piece.
+  static FlexRowTexts Packed(QStringView units, const std::vector<quint32>& ends);
 
   bool packed() const { return bool(block_); }
   int size() const;
