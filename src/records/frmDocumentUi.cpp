@@ -281,21 +281,10 @@ void frmDocument::buildControls() {
   lblField = DocNamed(new QLabel(QStringLiteral("查询字段")), "lblField");
   cmbField = DocNamed(new QComboBox, "cmbField");
   cmbField->setMinimumWidth(twips::ToPixels(1500));
+  // The date pair is made when a date field is first searched (ensureDateRange).
   FrameSql[0] = DocNamed(new QGroupBox(QStringLiteral("查询条件")), "FrameSql", 0);
   auto* dates = new QHBoxLayout(FrameSql[0]);
   dates->setContentsMargins(4, 0, 4, 0);
-  lblStart[0] = DocNamed(new QLabel(QStringLiteral("起始日期")), "lblStart", 0);
-  dtpStart[0] = DocNamed(new QDateEdit, "dtpStart", 0);
-  lblEnd[0] = DocNamed(new QLabel(QStringLiteral("终止日期")), "lblEnd", 0);
-  dtpEnd[0] = DocNamed(new QDateEdit, "dtpEnd", 0);
-  for (QDateEdit* d : {dtpStart[0], dtpEnd[0]}) {
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-  }
-  dates->addWidget(lblStart[0]);
-  dates->addWidget(dtpStart[0]);
-  dates->addWidget(lblEnd[0]);
-  dates->addWidget(dtpEnd[0]);
   FrameSql[0]->hide();
   FrameSql[1] = DocNamed(new QGroupBox(QStringLiteral("查询条件")), "FrameSql", 1);
   auto* values = new QHBoxLayout(FrameSql[1]);
@@ -447,6 +436,28 @@ void frmDocument::buildControls() {
   elcRight[0]->setStretchFactor(1, 3);
   elcRight[0]->setStretchFactor(2, 1);
   elcRight[0]->setCollapsible(0, false);
+}
+
+// The search bar's date pair, shown only while a date field is searched: most lists are never
+// searched by a date, so the pair is made on the first search that needs it, starting on the
+// last year up to today.
+void frmDocument::ensureDateRange() {
+  if (dtpStart[0]) return;
+  auto* dates = static_cast<QHBoxLayout*>(FrameSql[0]->layout());
+  lblStart[0] = DocNamed(new QLabel(QStringLiteral("起始日期")), "lblStart", 0);
+  dtpStart[0] = DocNamed(new QDateEdit, "dtpStart", 0);
+  lblEnd[0] = DocNamed(new QLabel(QStringLiteral("终止日期")), "lblEnd", 0);
+  dtpEnd[0] = DocNamed(new QDateEdit, "dtpEnd", 0);
+  for (QDateEdit* d : {dtpStart[0], dtpEnd[0]}) {
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+  }
+  dtpStart[0]->setDate(QDate::currentDate().addDays(-365));
+  dtpEnd[0]->setDate(QDate::currentDate());
+  dates->addWidget(lblStart[0]);
+  dates->addWidget(dtpStart[0]);
+  dates->addWidget(lblEnd[0]);
+  dates->addWidget(dtpEnd[0]);
 }
 
 void frmDocument::connectControls() {
