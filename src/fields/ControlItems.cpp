@@ -122,9 +122,17 @@ FlexGrid* ControlItems::Grid(qint32 lIndex) const {
 }
 
 // ---- collections -------------------------------------------------------------------------
+namespace {
+// Keys compare without regard to case, a character folded to one character: keys of different
+// lengths never match, which a panel of dozens of fields asks for each field it adds.
+bool SameKey(const QString& a, const QString& b) {
+  return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+}  // namespace
+
 int ControlItems::indexOfKey(const QString& key) const {
   for (int i = 0; i < items_.size(); ++i)
-    if (items_[i]->key.compare(key, Qt::CaseInsensitive) == 0) return i;
+    if (SameKey(items_[i]->key, key)) return i;
   return -1;
 }
 
@@ -155,7 +163,7 @@ ControlItem* ControlItems::AddEx(QWidget* ctrl, const QString& sKey, const QStri
   item->Init(ctrl, this);
   item->FieldName = sFieldName;
   for (ControlItem* l : labels_) {
-    if (l->key.compare(item->key, Qt::CaseInsensitive) == 0) {
+    if (SameKey(l->key, item->key)) {
       const QString k = item->key;
       releaseItem(item, false);
       RaiseError(VbErr::KeyInUse, QStringLiteral("此键已经与该集合中一个元素相关联：") + k);

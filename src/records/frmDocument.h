@@ -571,6 +571,8 @@ class frmDocument : public QWidget,
   // The page controls and their events, made once, before the first strip is built.
   void ensurePropControls();
   void ensureDetailPage();
+  // The search bar's date pair (dtpStart(0), dtpEnd(0) and their labels), made on first use.
+  void ensureDateRange();
   void ensureRemarkPage();
   void ensureFilePage();
   void applyPicMode();  // the attachment display mode of the settings

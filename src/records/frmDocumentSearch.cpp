@@ -90,6 +90,7 @@ void frmDocument::cmbField_Click() {
       auto* find = qobject_cast<QToolButton*>(tbrTop[2]->widgetForAction(FindButton(tbrTop[2], QStringLiteral("Find"))));
       if (col->DataType == 7) {
         ResumeNext([&] {
+          ensureDateRange();
           FrameSql[0]->show();
           FrameSql[1]->hide();
           mlngSearchMode = 0;
@@ -127,6 +128,7 @@ bool frmDocument::searchBarCondition(QString* cond) {
           // Before any field is chosen there is nothing to search, not even the group.
           if (f.isEmpty()) return;
           const int dbType = gSys.DB ? gSys.DB->DBType : 0;
+          ensureDateRange();
           c = DateRangeCondition(f, caption, dtpStart[0]->date().toString(QStringLiteral("yyyy-MM-dd")),
                                  dtpEnd[0]->date().toString(QStringLiteral("yyyy-MM-dd")), dbType);
         } else {

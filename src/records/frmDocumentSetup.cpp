@@ -318,11 +318,7 @@ void frmDocument::setUpBeforeLayout() {
     // picks it.
     if (cmbField->currentIndex() >= 0) cmbField_Click();
   });
-  // 17.
-  DocSetupStep([&] {
-    dtpStart[0]->setDate(QDate::currentDate().addDays(-365));
-    dtpEnd[0]->setDate(QDate::currentDate());
-  });
+  // 17. The date pair takes its starting range when it is made (ensureDateRange).
   // 18.
   DocSetupStep([&] { InitTabProp(0); });
   // 19.

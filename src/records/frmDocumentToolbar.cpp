@@ -152,7 +152,10 @@ void frmDocument::tbrTop_ButtonMenuClick(int index, QAction* menu) {
       step([&] { DocServices().ImportTable(groupTable, mstrTableName, GetTablePropList()); });
     } else {
       // A date-range entry: the two date pickers take the range and the list is searched.
-      step([&] { mdlSystem::TbrButtonMenuClick(menu, dtpStart[0], dtpEnd[0]); });
+      step([&] {
+        ensureDateRange();
+        mdlSystem::TbrButtonMenuClick(menu, dtpStart[0], dtpEnd[0]);
+      });
       step([&] { LoadMainRSToGrid(GetSqlContent(), 0); });
     }
   });

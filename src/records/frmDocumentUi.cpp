@@ -2,6 +2,7 @@
 // bar and the property panel, each under its own object name, and the wiring of their events
 // to the window's handlers.
 #include <QAction>
+#include <QActionEvent>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -54,9 +55,51 @@ W* DocNamed(W* w, const char* name, int index = -1) {
   return w;
 }
 
+// A band the window starts with hidden (the record commands while the main window carries them,
+// the search bar's second band) makes its buttons once it is first laid out or shown: a toolbar
+// makes a button, with its connections, for every action added to it, and most windows never
+// show these bands. Its actions are there from the start, so the set-up and the commands find,
+// hide and change them as on any toolbar.
+class DocLazyToolBar : public QToolBar {
+ public:
+  using QToolBar::QToolBar;
+  QSize sizeHint() const override {
+    wake();
+    return QToolBar::sizeHint();
+  }
+  QSize minimumSizeHint() const override {
+    wake();
+    return QToolBar::minimumSizeHint();
+  }
+
+ protected:
+  void actionEvent(QActionEvent* event) override {
+    if (awake_) QToolBar::actionEvent(event);
+  }
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Show) wake();
+    return QToolBar::event(event);
+  }
+
+ private:
+  void wake() const {
+    if (awake_) return;
+    auto* self = const_cast<DocLazyToolBar*>(this);
+    self->awake_ = true;
+    for (QAction* a : actions()) {
+      QActionEvent added(QEvent::ActionAdded, a);
+      self->QToolBar::actionEvent(&added);
+      // A button with its menu beside it, as DocToolBar gives a drop-down action.
+      if (a->menu())
+        if (auto* tb = qobject_cast<QToolButton*>(widgetForAction(a))) tb->setPopupMode(QToolButton::MenuButtonPopup);
+    }
+  }
+  bool awake_ = false;
+};
+
 QToolBar* DocToolBar(QWidget* parent, const char* name, std::initializer_list<DocButton> buttons,
-                     int index = -1) {
-  auto* bar = DocNamed(new QToolBar(parent), name, index);
+                     int index = -1, bool startsHidden = false) {
+  auto* bar = DocNamed(startsHidden ? new DocLazyToolBar(parent) : new QToolBar(parent), name, index);
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   bar->setIconSize(QSize(16, 16));
   for (const DocButton& b : buttons) {
@@ -154,7 +197,7 @@ void frmDocument::buildControls() {
        {"SearchOrder", "排序设置", nullptr},
        {"ReCode", "重新编码", "按一定规律重新编码"},
        {"PrintPreview", "打印", nullptr, false, true, {{"PrintSet", "报表设置"}}}},
-      0);
+      0, true);
   tbrTop[1] = DocToolBar(picTop, "tbrTop",
       {{"Add", "增加", "增加"},
        {"AddLike", "类似", "增加相似记录"},
@@ -181,7 +224,7 @@ void frmDocument::buildControls() {
        {"Set", "设置", nullptr, true},
        {"Design", "设计", nullptr},
        {"Exit", "退出", nullptr}},
-      1);
+      1, true);
   topRow->addWidget(tbrTop[0]);
   topRow->addWidget(tbrTop[1]);
   topRow->addStretch(1);
@@ -238,21 +281,10 @@ void frmDocument::buildControls() {
   lblField = DocNamed(new QLabel(QStringLiteral("查询字段")), "lblField");
   cmbField = DocNamed(new QComboBox, "cmbField");
   cmbField->setMinimumWidth(twips::ToPixels(1500));
+  // The date pair is made when a date field is first searched (ensureDateRange).
   FrameSql[0] = DocNamed(new QGroupBox(QStringLiteral("查询条件")), "FrameSql", 0);
   auto* dates = new QHBoxLayout(FrameSql[0]);
   dates->setContentsMargins(4, 0, 4, 0);
-  lblStart[0] = DocNamed(new QLabel(QStringLiteral("起始日期")), "lblStart", 0);
-  dtpStart[0] = DocNamed(new QDateEdit, "dtpStart", 0);
-  lblEnd[0] = DocNamed(new QLabel(QStringLiteral("终止日期")), "lblEnd", 0);
-  dtpEnd[0] = DocNamed(new QDateEdit, "dtpEnd", 0);
-  for (QDateEdit* d : {dtpStart[0], dtpEnd[0]}) {
-    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
-    d->setCalendarPopup(true);
-  }
-  dates->addWidget(lblStart[0]);
-  dates->addWidget(dtpStart[0]);
-  dates->addWidget(lblEnd[0]);
-  dates->addWidget(dtpEnd[0]);
   FrameSql[0]->hide();
   FrameSql[1] = DocNamed(new QGroupBox(QStringLiteral("查询条件")), "FrameSql", 1);
   auto* values = new QHBoxLayout(FrameSql[1]);
@@ -272,7 +304,7 @@ void frmDocument::buildControls() {
         {{"ImpGroup", "导入主表信息"}, {"ImpTable", "导入数据"}}},
        {"FindProjIO", "历史工程", nullptr}},
       2);
-  tbrTop[3] = DocToolBar(picSearch, "tbrTop", {{"AdvSqlFind", "按选定条件查询", nullptr}}, 3);
+  tbrTop[3] = DocToolBar(picSearch, "tbrTop", {{"AdvSqlFind", "按选定条件查询", nullptr}}, 3, true);
   tbrTop[3]->hide();
   chkSelType = DocNamed(new QCheckBox(QStringLiteral("模糊查询")), "chkSelType");
   chkShowSelGroup = DocNamed(new QCheckBox(QStringLiteral("仅显示选定组")), "chkShowSelGroup");
@@ -404,6 +436,28 @@ void frmDocument::buildControls() {
   elcRight[0]->setStretchFactor(1, 3);
   elcRight[0]->setStretchFactor(2, 1);
   elcRight[0]->setCollapsible(0, false);
+}
+
+// The search bar's date pair, shown only while a date field is searched: most lists are never
+// searched by a date, so the pair is made on the first search that needs it, starting on the
+// last year up to today.
+void frmDocument::ensureDateRange() {
+  if (dtpStart[0]) return;
+  auto* dates = static_cast<QHBoxLayout*>(FrameSql[0]->layout());
+  lblStart[0] = DocNamed(new QLabel(QStringLiteral("起始日期")), "lblStart", 0);
+  dtpStart[0] = DocNamed(new QDateEdit, "dtpStart", 0);
+  lblEnd[0] = DocNamed(new QLabel(QStringLiteral("终止日期")), "lblEnd", 0);
+  dtpEnd[0] = DocNamed(new QDateEdit, "dtpEnd", 0);
+  for (QDateEdit* d : {dtpStart[0], dtpEnd[0]}) {
+    d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+    d->setCalendarPopup(true);
+  }
+  dtpStart[0]->setDate(QDate::currentDate().addDays(-365));
+  dtpEnd[0]->setDate(QDate::currentDate());
+  dates->addWidget(lblStart[0]);
+  dates->addWidget(dtpStart[0]);
+  dates->addWidget(lblEnd[0]);
+  dates->addWidget(dtpEnd[0]);
 }
 
 void frmDocument::connectControls() {

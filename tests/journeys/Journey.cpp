@@ -214,9 +214,10 @@ bool clickToolButton(QToolBar* bar, const QString& keyOrText) {
   }
   for (QAction* a : bar->actions()) {
     if (!actionIs(a, keyOrText)) continue;
+    if (!a->isVisible() || !a->isEnabled()) continue;
+    // A band the window has never shown has no buttons yet.
     QWidget* button = bar->widgetForAction(a);
-    if (!button || !a->isVisible() || !a->isEnabled()) continue;
-    if (!button->isVisible()) {
+    if (!button || !button->isVisible()) {
       // A record window inside the main window hides its own bars: its commands are the main
       // window's buttons of the same caption, which a person clicks instead.
       if (QWidget* shown = shownButtonOfCommand(bar->window(), a)) {
@@ -224,6 +225,7 @@ bool clickToolButton(QToolBar* bar, const QString& keyOrText) {
         return true;
       }
     }
+    if (!button) continue;
     click(button);
     return true;
   }

@@ -3,6 +3,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/Twips.h"
@@ -122,6 +123,34 @@ TEST_F(DocTest, BrowsingLeavesOnlyTheReadingCommands) {
   EXPECT_FALSE(frmDocument::FindButton(doc->tbrTop[1], "Add")->isVisible());
   EXPECT_TRUE(frmDocument::FindButton(doc->tbrTop[1], "Export")->isVisible());
   EXPECT_FALSE(frmDocument::FindButton(doc->tbrTop[0], "PrintPreview")->isVisible());
+}
+
+// The record commands' band is hidden while the main window carries them; shown later, it has a
+// button for each of its commands, in the state the set-up left the command in.
+TEST_F(DocTest, TheCommandBandShownLaterHasItsButtons) {
+  frmDocument* doc = open();
+  ASSERT_FALSE(doc->picTop->isVisibleTo(doc));
+  frmDocument::FindButton(doc->tbrTop[1], "Edit")->setVisible(false);
+  doc->picTop->show();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  int shown = 0;
+  for (QToolBar* bar : {doc->tbrTop[0], doc->tbrTop[1]}) {
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator()) continue;
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+      ASSERT_NE(button, nullptr) << a->objectName().toStdString();
+      EXPECT_EQ(button->defaultAction(), a);
+      // A visible command's button may sit in the band's overflow menu on a narrow window.
+      if (!a->isVisible()) EXPECT_FALSE(button->isVisible()) << a->objectName().toStdString();
+      shown += button->isVisible() ? 1 : 0;
+    }
+  }
+  EXPECT_GT(shown, 0);
+  // The print button keeps the arrow that offers its report settings.
+  auto* print = qobject_cast<QToolButton*>(
+      doc->tbrTop[0]->widgetForAction(frmDocument::FindButton(doc->tbrTop[0], "PrintPreview")));
+  ASSERT_NE(print, nullptr);
+  EXPECT_EQ(print->popupMode(), QToolButton::MenuButtonPopup);
 }
 
 TEST_F(DocTest, TheLeftPaneSizeIsKeptPerApprovalView) {

@@ -40,6 +40,12 @@ TEST_F(DocSearchBarTest, AFieldBringsUpTheControlsOfItsKind) {
   EXPECT_TRUE(doc->FrameSql[1]->isHidden());
   EXPECT_TRUE(doc->txtValue->isHidden());
   EXPECT_TRUE(doc->cmdReadCard->isHidden());
+  // The date pair starts on the last year up to today, inside the condition's frame.
+  ASSERT_NE(doc->dtpStart[0], nullptr);
+  EXPECT_EQ(doc->dtpStart[0]->date(), QDate::currentDate().addDays(-365));
+  EXPECT_EQ(doc->dtpEnd[0]->date(), QDate::currentDate());
+  EXPECT_EQ(doc->dtpStart[0]->parentWidget(), doc->FrameSql[0]);
+  EXPECT_EQ(doc->dtpStart[0]->displayFormat(), QStringLiteral("yyyy-MM-dd"));
   doc->dtpStart[0]->setDate(QDate(2020, 1, 1));
   doc->dtpEnd[0]->setDate(QDate(2020, 12, 31));
   EXPECT_EQ(doc->GetSqlContent(), QStringLiteral(" Birthday>= #2020-01-01 00:00:00# And Birthday<=#2020-12-31 23:59:59# "));
