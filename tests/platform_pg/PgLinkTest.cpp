@@ -210,3 +210,31 @@ TEST_F(PgTest, ALostConnectionFailsCleanlyAndOpenConnectsAgain) {
   ASSERT_TRUE(db.Open()) << db.LastError().toStdString();
   EXPECT_TRUE(db.Execute("SELECT 1"));
 }
+
+TEST_F(PgTest, ARollbackForgetsWhatItReadOfTheTablesOnlyWhereItsTransactionChangedOne) {
+  ASSERT_TRUE(PgFixtureExec("DROP TABLE IF EXISTS rbk; CREATE TABLE rbk (id int); INSERT INTO rbk VALUES (1)"));
+  const auto tripsOf = [&](const char* sql) {
+    const quint64 start = db.RoundTrips();
+    EXPECT_NE(db.OpenRs(sql), nullptr) << db.LastError().toStdString();
+    return db.RoundTrips() - start;
+  };
+  tripsOf("Select * From rbk");
+  const quint64 known = tripsOf("Select * From rbk");
+  // Rows written and rolled back, as a refused save does: the tables read stay known.
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_TRUE(db.Execute("Insert Into rbk (id) Values (2)"));
+  db.RollbackTrans();
+  EXPECT_EQ(tripsOf("Select * From rbk"), known);
+  // A column added and rolled back: what was read of it is gone with it.
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_TRUE(db.Execute("Alter Table rbk Add Column code varchar(10)"));
+  auto rs = db.OpenRs("Select id, code From rbk");
+  ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
+  EXPECT_EQ(rs->Fields("code")->DefinedSize(), 10);
+  rs.reset();
+  db.RollbackTrans();
+  ASSERT_TRUE(PgFixtureExec("ALTER TABLE rbk ADD COLUMN code varchar(20)"));
+  rs = db.OpenRs("Select code, id From rbk");
+  ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
+  EXPECT_EQ(rs->Fields("code")->DefinedSize(), 20);
+}

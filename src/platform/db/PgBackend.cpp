@@ -1001,14 +1001,21 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
     *error = QStringLiteral("the transaction had failed and was rolled back");
     return nullptr;
   }
-  if ((c.kind == Kind::Other && !PgKeepsShapes(c.sql)) || (c.kind == Kind::Transaction && PgUndoes(c.sql))) {
-    // A statement that may change tables, or a rollback that may undo such a change.
+  if (c.kind == Kind::Other && !PgKeepsShapes(c.sql)) {
+    // A statement that may change tables.
     forgetCatalog();
+    shapesChangedInTransaction_ = true;
+  } else if (c.kind == Kind::Transaction && PgUndoes(c.sql)) {
+    // A rollback undoes only what its transaction changed.
+    if (shapesChangedInTransaction_) forgetCatalog();
   } else if (c.kind == Kind::Query && namesLoaded_ &&
              c.sql.contains(QLatin1String("qx_names"), Qt::CaseInsensitive) &&
              PgFirstWord(c.sql) != QLatin1String("select")) {
     namesLoaded_ = false;
+    shapesChangedInTransaction_ = true;  // a rollback takes the written names back
   }
+  // Outside a transaction nothing is left to undo.
+  if (PQtransactionStatus(conn_) == PQTRANS_IDLE) shapesChangedInTransaction_ = false;
   return r;
 }
 

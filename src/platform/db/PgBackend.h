@@ -164,6 +164,10 @@ class PgBackend final : public Backend {
   mutable int citextOid_ = -1;  // -1 not looked up yet, 0 none
   QHash<QString, QString> names_;  // qx_names
   bool namesLoaded_ = false;
+  // A statement of the open transaction may have changed a table: its rollback undoes that
+  // change, so the catalogue read since is forgotten then too. A rollback of a transaction that
+  // changed no table (a refused or retried save) keeps what was read.
+  bool shapesChangedInTransaction_ = false;
   // The names of the statement translated last, as its caller wrote them ("[My Name]" before
   // the translation lowered it): result columns not in qx_names are spelled so.
   mutable Spellings callerSpellings_;
