@@ -901,24 +901,31 @@ QString Recordset::ValueText(int index) const {
   return RsStoredText(rawValue(index), (*cols_)[index].type);
 }
 
-void Recordset::AppendValueTexts(const std::vector<int>& fields, size_t from, QStringList* out) const {
+template <typename Stored, typename Text>
+void Recordset::eachValueText(const std::vector<int>& fields, size_t from, Stored&& stored, Text&& text) const {
   const int count = FieldCount();
   if (!hasCurrentRow()) {
-    for (size_t i = from; i < fields.size(); ++i) out->append(fields[i] >= 0 ? ValueText(fields[i]) : QString());
+    for (size_t i = from; i < fields.size(); ++i) text(fields[i] >= 0 ? ValueText(fields[i]) : QString());
     return;
   }
   clearError();
   const QVariant* row = edit_ != Edit::None ? editBuf_.data() : values_.constData() + slot(pos_);
-  const qsizetype start = out->size();
-  out->resize(start + qsizetype(fields.size() - std::min(from, fields.size())));
-  QString* text = out->data() + start;
-  for (size_t i = from; i < fields.size(); ++i, ++text) {
+  for (size_t i = from; i < fields.size(); ++i) {
     const int f = fields[i];
     if (f >= count)
-      *text = ValueText(f);  // with its error
+      text(ValueText(f));  // with its error
     else if (f >= 0)
-      *text = RsStoredText(row[f], (*cols_)[size_t(f)].type);
+      stored(row[f], (*cols_)[size_t(f)].type);
+    else
+      text(QString());
   }
+}
+
+void Recordset::AppendValueTexts(const std::vector<int>& fields, size_t from, QStringList* out) const {
+  out->reserve(out->size() + qsizetype(fields.size() - std::min(from, fields.size())));
+  eachValueText(
+      fields, from, [out](const QVariant& v, int type) { out->append(RsStoredText(v, type)); },
+      [out](QString text) { out->append(std::move(text)); });
 }
 
 void Recordset::AppendValueUnits(const std::vector<int>& fields, size_t from, std::u16string* units,
@@ -927,24 +934,11 @@ void Recordset::AppendValueUnits(const std::vector<int>& fields, size_t from, st
     units->append(text.utf16(), text.size());
     ends->push_back(quint32(units->size()));
   };
-  const int count = FieldCount();
-  if (!hasCurrentRow()) {
-    for (size_t i = from; i < fields.size(); ++i) put(fields[i] >= 0 ? ValueText(fields[i]) : QString());
-    return;
-  }
-  clearError();
-  const QVariant* row = edit_ != Edit::None ? editBuf_.data() : values_.constData() + slot(pos_);
   char16_t digits[24];
   QString made;
-  for (size_t i = from; i < fields.size(); ++i) {
-    const int f = fields[i];
-    if (f >= count)
-      put(ValueText(f));  // with its error
-    else if (f >= 0)
-      put(RsStoredView(row[f], (*cols_)[size_t(f)].type, digits, &made));
-    else
-      put({});
-  }
+  eachValueText(
+      fields, from, [&](const QVariant& v, int type) { put(RsStoredView(v, type, digits, &made)); },
+      [&](const QString& text) { put(text); });
 }
 
 QString Recordset::StoredValueText(long row, int index) const {

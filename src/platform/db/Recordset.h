@@ -215,6 +215,11 @@ class Recordset {
 
   int indexOf(const QString& name) const;
   bool hasCurrentRow() const;
+  // The walk of AppendValueTexts and AppendValueUnits: stored(cell, type) for a field of the
+  // current row, text(QString) for any other (no current row, a field past the end with its
+  // error, -1 as an empty text).
+  template <typename Stored, typename Text>
+  void eachValueText(const std::vector<int>& fields, size_t from, Stored&& stored, Text&& text) const;
   const QVariant& rawValue(int col) const;
   QVariant valueOut(int col) const;
   bool setRaw(int col, const QVariant& stored);
