@@ -21,7 +21,8 @@
 //
 // Printed per run: operations a second (all clerks, from the first operation's start to the
 // last one's end), the median, 95th percentile and longest time of an operation, deadlocks,
-// failed operations and rule refusals, and the machine's load; on the server, where the clerks'
+// failed operations and rule refusals, the machine's load and its CPU busy share while the clerks
+// worked (near 100%: the machine, not the clerks' waits, limits the run); on the server, where the clerks'
 // sessions waited (pg_stat_activity sampled every 50 ms: wait events and statements, and
 // pg_locks: the lock modes waited for, by table).
 // After each run every stored figure is compared with its recount, one query each: stock by
@@ -31,6 +32,8 @@
 // Goals: no deadlock and no failed operation in any run; on the day's mix 8 clerks at least 3 x
 // the operations a second of 1 clerk, 20 clerks at least as many as 8, the 95th percentile at
 // 20 clerks at most 1 s; on the contended mix no operation over 5 s.
+// 20 clerks against 8 is measured in pairs of runs (QX_CLERK_PAIRS, 3), the pair's order
+// alternating, each run on a fresh copy of the data; the figure is the median of the pairs' ratios.
 // A run lasts 8 s in the quick setting, 60 s otherwise (QX_CLERK_SECONDS sets it);
 // QX_CLERK_COUNTS ("1,4,8,20") and QX_CLERK_MIXES ("day,contended,file") choose the runs.
 // The server runs need QX_PG_HOST/QX_PG_PORT (`eval "$(scripts/pgtest.sh start)"`).
@@ -622,6 +625,28 @@ QString LoadAverage() {
   return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 0) : QStringLiteral("?");
 }
 
+// The machine's CPU time so far, busy and in all (jiffies of /proc/stat's first line): what a run
+// used of the machine is the busy share of the difference between its end and its start.
+struct CpuTimes {
+  qint64 busy = 0, total = 0;
+  static CpuTimes Now() {
+    CpuTimes t;
+    QFile f(QStringLiteral("/proc/stat"));
+    if (!f.open(QIODevice::ReadOnly)) return t;
+    const QList<QByteArray> v = f.readLine().simplified().split(' ');
+    for (int i = 1; i < v.size(); ++i) {
+      const qint64 n = v[i].toLongLong();
+      t.total += n;
+      if (i != 4 && i != 5) t.busy += n;  // all but idle and iowait
+    }
+    return t;
+  }
+  static double BusyShare(const CpuTimes& from, const CpuTimes& to) {
+    const qint64 total = to.total - from.total;
+    return total > 0 ? double(to.busy - from.busy) / double(total) : 0;
+  }
+};
+
 struct RunResult {
   QString label;
   int clerks = 0;
@@ -633,6 +658,7 @@ struct RunResult {
   int deadlockOps = 0;       // operations that were told of one
   int failed = 0, refused = 0;
   QString load;  // the machine's load average at the run's end
+  double busy = 0;  // the machine's CPU busy share while the clerks worked
   bool ran = false;
 };
 
@@ -718,7 +744,8 @@ class Bench {
     for (const QString& d : std::as_const(made_)) data_.admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d));
   }
 
-  RunResult run(const QString& mix, int clerks, bool server, int seconds) {
+  // quiet: the run's line and its recount only (the repeated runs of a pair).
+  RunResult run(const QString& mix, int clerks, bool server, int seconds, bool quiet = false) {
     RunResult result;
     result.clerks = clerks;
     result.label = server ? QStringLiteral("%1 mix, %2 clerk%3").arg(mix == QLatin1String("day") ? QStringLiteral("day's")
@@ -797,6 +824,7 @@ class Bench {
       if (!probe->Open()) probe.reset();
     }
     WaitSampler sampler(probe);
+    const CpuTimes cpuFrom = CpuTimes::Now();
     QFile(go).open(QIODevice::WriteOnly);
     for (;;) {
       drain();
@@ -806,6 +834,7 @@ class Bench {
       sampler.sample();
       QThread::msleep(50);
     }
+    result.busy = CpuTimes::BusyShare(cpuFrom, CpuTimes::Now());
     drain();
     probe.reset();
     result.ran = true;
@@ -854,11 +883,17 @@ class Bench {
     result.load = LoadAverage();
 
     std::printf("\n%s: %d operations in %.1f s: %.1f a second; per operation median %.0f ms, 95th percentile %.0f ms, longest "
-                "%.0f ms; deadlocks %s, failed %d, refused by a rule %d; load %s\n",
+                "%.0f ms; deadlocks %s, failed %d, refused by a rule %d; load %s, CPU busy %.0f%%\n",
                 result.label.toUtf8().constData(), result.ops, result.seconds, result.opsPerSecond, result.medianMs,
                 result.p95Ms, result.longestMs,
                 server ? QByteArray::number(qlonglong(result.deadlocks)).constData() : "(none on a file)", result.failed,
-                result.refused, result.load.toUtf8().constData());
+                result.refused, result.load.toUtf8().constData(), 100 * result.busy);
+    if (quiet) {
+      recount(result.label, where);
+      dropRun(server, database, file);
+      std::fflush(stdout);
+      return result;
+    }
     if (result.deadlockOps > 0) std::printf("    operations told of a deadlock: %d\n", result.deadlockOps);
     std::printf("    by operation (count, mean ms):");
     for (const auto& [k, v] : kinds) std::printf(" %s %d/%.0f;", k.toUtf8().constData(), v.first, v.second / std::max(1, v.first));
@@ -867,6 +902,13 @@ class Bench {
     printTop("    refused:", refusals);
     sampler.print();
     recount(result.label, where);
+    dropRun(server, database, file);
+    std::fflush(stdout);
+    return result;
+  }
+
+ private:
+  void dropRun(bool server, const QString& database, const QString& file) {
     if (qEnvironmentVariableIsSet("QX_CLERK_KEEP")) {
       // Kept to be looked into: the run's database or file stays (and is named).
       std::printf("    kept: %s\n", (server ? database : file).toUtf8().constData());
@@ -877,11 +919,8 @@ class Bench {
     } else {
       QFile::remove(file);
     }
-    std::fflush(stdout);
-    return result;
   }
 
- private:
   static void printTop(const char* title, const std::map<QString, int>& counts) {
     if (counts.empty()) return;
     std::vector<std::pair<int, QString>> top;
@@ -984,10 +1023,37 @@ int main(int argc, char** argv) {
                            QStringLiteral("%1 against %2 operations a second (%3 x)").arg(opsOf(8), 0, 'f', 1).arg(opsOf(1), 0, 'f', 1)
                                .arg(opsOf(8) / opsOf(1), 0, 'f', 2),
                            3 * opsOf(1) / opsOf(8), 1.0, QStringLiteral(", that is at least 3 x"));
-  if (opsOf(8) > 0 && opsOf(20) > 0)
+  if (opsOf(8) > 0 && opsOf(20) > 0) {
+    // 20 clerks against 8 in pairs of runs, the pair's order alternating (8 then 20, 20 then 8,
+    // ...), each run on a fresh copy of the data: one run of 8 s moves with the machine's moment
+    // by a fifth, and the runs before a pair leave the server's and the system's caches warmer
+    // for the later run. The figure is the median of the pairs' ratios. The first pair is the
+    // runs above.
+    const int pairs = qEnvironmentVariableIntValue("QX_CLERK_PAIRS") > 0 ? qEnvironmentVariableIntValue("QX_CLERK_PAIRS") : 3;
+    std::vector<double> ratios{opsOf(8) / opsOf(20)};
+    QStringList shown{QStringLiteral("%1/%2").arg(opsOf(20), 0, 'f', 0).arg(opsOf(8), 0, 'f', 0)};
+    for (int i = 1; i < pairs; ++i) {
+      const bool twentyFirst = i % 2 == 1;
+      RunResult a = bench.run(QStringLiteral("day"), twentyFirst ? 20 : 8, true, seconds, true);
+      RunResult b = bench.run(QStringLiteral("day"), twentyFirst ? 8 : 20, true, seconds, true);
+      const RunResult& eight = twentyFirst ? b : a;
+      const RunResult& twenty = twentyFirst ? a : b;
+      if (!eight.ran || !twenty.ran || eight.opsPerSecond <= 0 || twenty.opsPerSecond <= 0) continue;
+      for (const RunResult* r : {&eight, &twenty})
+        if (r->failed > 0 || r->deadlocks > 0) PrintCount(r->label + QStringLiteral(" (pair %1)").arg(i + 1), "deadlocks and failed operations",
+                                                          double(std::max(0L, r->deadlocks) + r->failed));
+      ratios.push_back(eight.opsPerSecond / twenty.opsPerSecond);
+      shown << QStringLiteral("%1/%2").arg(twenty.opsPerSecond, 0, 'f', 0).arg(eight.opsPerSecond, 0, 'f', 0);
+    }
+    std::vector<double> sorted = ratios;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
+                                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
     benchdata::PrintFigure(QStringLiteral("day's mix: 20 clerks against 8"),
-                           QStringLiteral("%1 against %2 operations a second").arg(opsOf(20), 0, 'f', 1).arg(opsOf(8), 0, 'f', 1),
-                           opsOf(8) / opsOf(20), 1.0, QStringLiteral(", that is at least as many"));
+                           QStringLiteral("%1 pairs of runs, operations a second 20/8: %2; median %3 x")
+                               .arg(ratios.size()).arg(shown.join(QStringLiteral(", "))).arg(1 / median, 0, 'f', 2),
+                           median, 1.0, QStringLiteral(", that is at least as many"));
+  }
   if (day.count(20) && day.at(20).ran)
     benchdata::PrintLimit(QStringLiteral("day's mix, 20 clerks: 95th percentile of an operation"), day.at(20).p95Ms / 1000, 1.0, "s");
   for (const auto& [n, r] : results[QStringLiteral("contended")])
