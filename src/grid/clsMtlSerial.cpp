@@ -179,12 +179,22 @@ const QHash<QString, const MtlColumn*>& mtlColumnIndex() {
   return index;
 }
 
-// A column's name in lower case, made once: the lines loaded share it as the key of their
-// field, rather than each line holding a copy of every column's name.
-const QString& mtlLowerName(const QString& name) {
-  thread_local QHash<QString, QString> lowered;
-  auto it = lowered.constFind(name);
-  if (it == lowered.constEnd()) it = lowered.insert(name, name.toLower());
+// A column's name in lower case, made once, and the known column it names (null: none): the
+// lines loaded share the lowered name as the key of their field, rather than each line holding
+// a copy of every column's name; and a line's load or save looks each name up once, not once
+// to lower it and again to find its column.
+struct MtlName {
+  QString lower;
+  const MtlColumn* column = nullptr;
+};
+
+const MtlName& mtlName(const QString& name) {
+  thread_local QHash<QString, MtlName> names;
+  auto it = names.constFind(name);
+  if (it == names.constEnd()) {
+    const QString lower = name.toLower();
+    it = names.insert(name, MtlName{lower, mtlColumnIndex().value(lower)});
+  }
   return it.value();
 }
 
@@ -211,7 +221,6 @@ QString mdlMtl::ColumnRefusal(int type, long size, const QVariant& v) {
 bool clsMtl::Serial(bool bLoad, Recordset* rs) {
   mSerialErrors.clear();
   if (!rs) return false;
-  const auto& index = mtlColumnIndex();
   auto fail = [&](const QString& column, const QString& description) {
     mSerialErrors << column;
     mdlMtl::LogMtlError(QStringLiteral("clsMtl."), QStringLiteral("Serial"), QStringLiteral("sFiled=") + column,
@@ -219,16 +228,18 @@ bool clsMtl::Serial(bool bLoad, Recordset* rs) {
   };
   bool hasClCode = false;
   const int n = rs->FieldCount();
+  if (bLoad) fields_.reserve(fields_.size() + n);
   for (int i = 0; i < n; ++i) {
     ::Field* f = rs->Fields(i);
     if (!f) continue;
     const QString colName = f->Name();
-    const QString lower = mtlLowerName(colName);
+    const MtlName& name = mtlName(colName);
+    const QString& lower = name.lower;
+    const MtlColumn* c = name.column;
     if (bLoad) {
       // The cell's text as CStr gives it, without a date built for a stored date on the way.
       const QString text = rs->ValueText(i);
       fields_.insert(lower, text);
-      const MtlColumn* c = index.value(lower);
       if (!c || !c->load) continue;
       if (lower == QLatin1String("clcode")) hasClCode = true;
       if (lower == QLatin1String("code") && hasClCode) continue;
@@ -238,7 +249,6 @@ bool clsMtl::Serial(bool bLoad, Recordset* rs) {
         fail(colName, QStringLiteral("数值超出整数范围: ") + text);
       }
     } else {
-      const MtlColumn* c = index.value(lower);
       if (!c || !c->store) continue;
       const QVariant v = c->store(*this);
       const QString refusal = mdlMtl::ColumnRefusal(f, v);
@@ -264,6 +274,6 @@ bool clsMtl::StoreValue(const QString& column, QVariant* value) {
 clsMtl::Store clsMtl::StoreOf(const QString& column) {
   // A save asks for every column of every line: the lowered names are the shared ones, not a
   // new copy per call.
-  const MtlColumn* c = mtlColumnIndex().value(mtlLowerName(column));
+  const MtlColumn* c = mtlName(column).column;
   return c ? c->store : nullptr;
 }
