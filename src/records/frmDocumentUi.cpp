@@ -35,6 +35,7 @@
 #include "platform/ui/StyleIcons.h"
 #include "records/frmDocument.h"
 #include "rights/mdlRights.h"
+#include "system/mdlShellIcons.h"
 
 namespace {
 
@@ -117,7 +118,11 @@ QToolBar* DocToolBar(QWidget* parent, const char* name, std::initializer_list<Do
     a->setData(key);
     a->setProperty("Key", key);
     if (b.tooltip) a->setToolTip(QString::fromUtf8(b.tooltip));
-    bar->addAction(a);
+    // The action is whole before it joins the bar: each change to an action on a bar makes its
+    // button take the action over again. The set-up gives the same shared picture again, which
+    // then changes nothing.
+    a->setIcon(ToolbarIcons::Icon(key));
+    a->setVisible(!b.hidden);
     if (b.menu.size() > 0) {
       auto* menu = new QMenu(bar);
       menu->setObjectName(key + QStringLiteral("Menu"));
@@ -129,13 +134,11 @@ QToolBar* DocToolBar(QWidget* parent, const char* name, std::initializer_list<Do
       }
       // A plain button keeps its menu items without offering them.
       a->setProperty("ButtonMenu", QVariant::fromValue<QObject*>(menu));
-      if (b.dropDown) {
-        a->setMenu(menu);
-        if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a)))
-          tb->setPopupMode(QToolButton::MenuButtonPopup);
-      }
+      if (b.dropDown) a->setMenu(menu);
     }
-    a->setVisible(!b.hidden);
+    bar->addAction(a);
+    if (b.dropDown && a->menu())
+      if (auto* tb = qobject_cast<QToolButton*>(bar->widgetForAction(a))) tb->setPopupMode(QToolButton::MenuButtonPopup);
   }
   return bar;
 }

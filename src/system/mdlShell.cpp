@@ -147,7 +147,12 @@ void InitToolBarIcons(QToolBar* bar) {
       const QVariant keyProp = a->property("Key");
       const QString key = keyProp.isValid() ? keyProp.toString() : a->objectName();
       if (key.trimmed().isEmpty()) return;
-      a->setIcon(ToolbarIcons::Icon(key));
+      // An action that shows this picture already is left alone: a change to an action makes
+      // every button and menu entry of it take it over again.
+      const QIcon icon = ToolbarIcons::Icon(key);
+      const QIcon shown = a->icon();
+      if (shown.isNull() ? icon.isNull() : shown.cacheKey() == icon.cacheKey()) return;
+      a->setIcon(icon);
     });
   }
   ResumeNext([&] { mdlReg::ApplyFormLanguage(bar, QStringLiteral("ToolBar"), QStringLiteral("ToolBar")); });

@@ -5,6 +5,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/Twips.h"
 #include "records_doc/DocFixture.h"
@@ -151,6 +152,40 @@ TEST_F(DocTest, TheCommandBandShownLaterHasItsButtons) {
       doc->tbrTop[0]->widgetForAction(frmDocument::FindButton(doc->tbrTop[0], "PrintPreview")));
   ASSERT_NE(print, nullptr);
   EXPECT_EQ(print->popupMode(), QToolButton::MenuButtonPopup);
+}
+
+// The bars that have their buttons from the start: each button stands for its command as the
+// command was made (hidden, with its picture, a drop-down with the arrow beside it), the same
+// as after the set-up gave the bars their pictures.
+TEST_F(DocTest, EachBarsButtonsShowTheirCommandsAsMade) {
+  frmDocument* doc = open();
+  int dropDowns = 0, pictured = 0;
+  for (QToolBar* bar : {doc->tbrTop[2], doc->tbrGroup, doc->tbrPage, doc->tbrTab, doc->tbrPropEx, doc->tbrProp}) {
+    SCOPED_TRACE(bar->objectName().toStdString());
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator()) continue;
+      auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(a));
+      ASSERT_NE(button, nullptr) << a->objectName().toStdString();
+      EXPECT_EQ(button->defaultAction(), a);
+      if (!a->isVisible()) EXPECT_FALSE(button->isVisibleTo(bar)) << a->objectName().toStdString();
+      EXPECT_EQ(button->icon().cacheKey(), a->icon().cacheKey()) << a->objectName().toStdString();
+      pictured += a->icon().isNull() ? 0 : 1;
+      if (a->menu()) {
+        EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup) << a->objectName().toStdString();
+        ++dropDowns;
+      }
+    }
+  }
+  // The search's find and advanced search and the page's add offer their menus; the camera
+  // and the picture bar's add stay hidden.
+  EXPECT_GE(dropDowns, 3);
+  EXPECT_GT(pictured, 0);
+  for (auto [bar, key] : {std::pair{doc->tbrPropEx, "AddGPY"}, std::pair{doc->tbrProp, "AddSame"}}) {
+    QAction* a = frmDocument::FindButton(bar, QString::fromLatin1(key));
+    ASSERT_NE(a, nullptr) << key;
+    EXPECT_FALSE(a->isVisible()) << key;
+    EXPECT_FALSE(bar->widgetForAction(a)->isVisibleTo(bar)) << key;
+  }
 }
 
 TEST_F(DocTest, TheLeftPaneSizeIsKeptPerApprovalView) {
