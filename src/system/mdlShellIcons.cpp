@@ -28,7 +28,7 @@ const QHash<QString, ToolbarIconSource>& ToolbarIconTable() {
     add({"ok"}, "dialog-ok", QStyle::SP_DialogOkButton);
     add({"exit", "close", "quit"}, "application-exit", QStyle::SP_DialogCloseButton);
     add({"first"}, "go-first", QStyle::SP_MediaSkipBackward);
-    add({"up", "prev", "previous"}, "go-up", QStyle::SP_ArrowUp);
+    add({"up", "pre", "prev", "previous"}, "go-up", QStyle::SP_ArrowUp);
     add({"down", "next"}, "go-down", QStyle::SP_ArrowDown);
     add({"last"}, "go-last", QStyle::SP_MediaSkipForward);
     add({"refresh"}, "view-refresh", QStyle::SP_BrowserReload);

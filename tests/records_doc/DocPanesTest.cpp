@@ -180,6 +180,12 @@ TEST_F(DocTest, EachBarsButtonsShowTheirCommandsAsMade) {
   // and the picture bar's add stay hidden.
   EXPECT_GE(dropDowns, 3);
   EXPECT_GT(pictured, 0);
+  // The four page buttons go together: none of them without its picture.
+  for (const char* key : {"First", "Pre", "Next", "Last"}) {
+    QAction* a = frmDocument::FindButton(doc->tbrPage, QString::fromLatin1(key));
+    ASSERT_NE(a, nullptr) << key;
+    EXPECT_FALSE(a->icon().isNull()) << key;
+  }
   for (auto [bar, key] : {std::pair{doc->tbrPropEx, "AddGPY"}, std::pair{doc->tbrProp, "AddSame"}}) {
     QAction* a = frmDocument::FindButton(bar, QString::fromLatin1(key));
     ASSERT_NE(a, nullptr) << key;
