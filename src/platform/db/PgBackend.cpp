@@ -275,12 +275,10 @@ PgConv PgConvFor(Oid type) {
   }
 }
 
-// A text moved into a value made in place in the row: no second reference to count up and
-// down per cell, as constructing a QVariant from a QString would.
-void PgAppendText(RowValues& out, QString&& text) {
-  QVariant& v = out.emplace_back(QMetaType::fromType<QString>());
-  *static_cast<QString*>(v.data()) = std::move(text);
-}
+// A text appended to the row as a value. The value's text constructor only takes a reference
+// to the text; making an empty text value through its type's generic constructor and moving the
+// text in costs several times that, on pages of thousands of cells.
+void PgAppendText(RowValues& out, const QString& text) { out.emplace_back(text); }
 
 double PgParseDouble(const char* p, int len, bool* ok) {
   double d = 0;
@@ -366,7 +364,7 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out, ColumnTe
         QChar* d = text.data();
         for (int i = 0; i < 10; ++i) d[i] = QLatin1Char(p[i]);
         for (int i = 0; i < 9; ++i) d[10 + i] = QLatin1Char(kMidnight[i]);
-        PgAppendText(out, std::move(text));
+        PgAppendText(out, text);
         return;
       }
       break;
