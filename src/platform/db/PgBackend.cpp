@@ -275,11 +275,16 @@ PgConv PgConvFor(Oid type) {
   }
 }
 
-// A text moved into a value made in place in the row: no second reference to count up and
-// down per cell, as constructing a QVariant from a QString would.
-void PgAppendText(RowValues& out, QString&& text) {
-  QVariant& v = out.emplace_back(QMetaType::fromType<QString>());
-  *static_cast<QString*>(v.data()) = std::move(text);
+// Makes `cell`, an invalid value fresh from the row's resize, hold v. An invalid value holds
+// nothing to release, so the value is made in its place: a row's cells are made at once and
+// then set one by one, where appending them one by one costs a capacity check and a call per
+// cell on pages of thousands of cells. A text is taken by the value's own text constructor,
+// which only takes a reference to it (the generic construction of an empty text value and a
+// move into it cost several times that).
+template <typename T>
+void PgPut(QVariant& cell, T&& v) {
+  Q_ASSERT(!cell.isValid());
+  new (&cell) QVariant(std::forward<T>(v));
 }
 
 double PgParseDouble(const char* p, int len, bool* ok) {
@@ -296,13 +301,14 @@ double PgParseDouble(const char* p, int len, bool* ok) {
   return d;
 }
 
-void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out, ColumnTexts& texts, int col) {
+// Sets `cell` (invalid) to the value of the text [p, p + len) of a column read as `conv`.
+void PgSetValue(PgConv conv, const char* p, int len, QVariant& cell, ColumnTexts& texts, int col) {
   switch (conv) {
     case PgConv::Int: {
       int v = 0;
       const auto r = std::from_chars(p, p + len, v);
       if (r.ec == std::errc() && r.ptr == p + len) {
-        out.emplace_back(v);
+        PgPut(cell, v);
         return;
       }
       break;
@@ -311,7 +317,7 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out, ColumnTe
       qlonglong v = 0;
       const auto r = std::from_chars(p, p + len, v);
       if (r.ec == std::errc() && r.ptr == p + len) {
-        out.emplace_back(v);
+        PgPut(cell, v);
         return;
       }
       break;
@@ -320,7 +326,7 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out, ColumnTe
       bool ok = false;
       const double d = PgParseDouble(p, len, &ok);
       if (ok) {
-        out.emplace_back(d);
+        PgPut(cell, d);
         return;
       }
       break;
@@ -332,31 +338,31 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out, ColumnTe
         const auto r = std::from_chars(p, p + len, v);
         if (r.ec == std::errc() && r.ptr == p + len) {
           if (v >= INT_MIN && v <= INT_MAX)
-            out.emplace_back(static_cast<int>(v));
+            PgPut(cell, static_cast<int>(v));
           else
-            out.emplace_back(v);
+            PgPut(cell, v);
           return;
         }
       }
       bool ok = false;
       const double d = PgParseDouble(p, len, &ok);
       if (ok) {
-        out.emplace_back(d);
+        PgPut(cell, d);
         return;
       }
       break;
     }
     case PgConv::Bool:
-      out.emplace_back(len > 0 && (p[0] == 't' || p[0] == 'T'));
+      PgPut(cell, len > 0 && (p[0] == 't' || p[0] == 'T'));
       return;
     case PgConv::Bytea:
       if (len >= 2 && p[0] == '\\' && p[1] == 'x') {
         QByteArray bytes = QByteArray::fromHex(QByteArray::fromRawData(p + 2, len - 2));
         if (bytes.isNull()) bytes = QByteArray("");  // an empty value is not Null
-        out.emplace_back(bytes);
+        PgPut(cell, bytes);
         return;
       }
-      out.emplace_back(QByteArray(p, len));
+      PgPut(cell, QByteArray(p, len));
       return;
     case PgConv::Date:
       // Dates read as this layer writes them: ISO text with the time.
@@ -366,7 +372,7 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out, ColumnTe
         QChar* d = text.data();
         for (int i = 0; i < 10; ++i) d[i] = QLatin1Char(p[i]);
         for (int i = 0; i < 9; ++i) d[10 + i] = QLatin1Char(kMidnight[i]);
-        PgAppendText(out, std::move(text));
+        PgPut(cell, text);
         return;
       }
       break;
@@ -380,8 +386,8 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out, ColumnTe
         const QDateTime dt = QDateTime::fromString(s, Qt::ISODateWithMs);
         if (dt.isValid()) {
           const QDateTime local = dt.toLocalTime();
-          PgAppendText(out, local.toString(local.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
-                                                                 : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+          PgPut(cell, local.toString(local.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                         : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
           return;
         }
       }
@@ -399,7 +405,7 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out, ColumnTe
       bool ok = false;
       const double d = digits.toDouble(&ok);
       if (ok) {
-        out.emplace_back(negative ? -d : d);
+        PgPut(cell, negative ? -d : d);
         return;
       }
       break;
@@ -407,7 +413,7 @@ void PgAppendValue(PgConv conv, const char* p, int len, RowValues& out, ColumnTe
     case PgConv::Text:
       break;
   }
-  PgAppendText(out, texts.text(col, p, len));
+  PgPut(cell, texts.text(col, p, len));
 }
 
 // A caller's value as the text (or bytes) the server reads.
@@ -513,17 +519,19 @@ class PgStatement final : public Statement {
       for (int c = 0; c < n; ++c) conv_[c] = PgConvFor(PQftype(res_, c));
     }
     texts_.startRow();
+    const qsizetype at = out.size();
+    out.resize(at + n);  // Null values, each set in its place below
+    QVariant* cells = out.data() + at;
     for (int c = 0; c < n; ++c) {
       // A value in text form ends at its terminating zero (no type's text holds one): one
       // call to the library per cell instead of three, on pages of thousands of cells. Only
       // an empty value may be Null.
       const char* p = PQgetvalue(res_, row_, c);
       if (!*p) {
-        if (PQgetisnull(res_, row_, c)) out.emplace_back();
-        else PgAppendValue(conv_[c], p, 0, out, texts_, c);
+        if (!PQgetisnull(res_, row_, c)) PgSetValue(conv_[c], p, 0, cells[c], texts_, c);
         continue;
       }
-      PgAppendValue(conv_[c], p, int(std::strlen(p)), out, texts_, c);
+      PgSetValue(conv_[c], p, int(std::strlen(p)), cells[c], texts_, c);
     }
   }
 
