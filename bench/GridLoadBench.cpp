@@ -40,7 +40,7 @@ const char* const kBenchSql = "Select * From T Order By ID";
 const QStringList kKeys = {"ID", "I1", "I2", "I3", "I4", "D1", "D2", "D3", "D4", "D5",
                            "S1", "S2", "S3", "S4", "S5", "T1", "T2", "T3", "T4", "T5"};
 // Some 2 x 0.4 s a pair: as many as the median of their ratios takes to settle.
-const benchdata::PairPlan kPairs = benchdata::SettlingPairs(11, 61, benchdata::Sized(30000, 15000));
+const benchdata::PairPlan kPairs = benchdata::SettlingPairs(15, 61, benchdata::Sized(40000, 25000));
 
 // A grid of a row-number column and the table's columns, keyed as the table's.
 void SetUpGrid(FlexGrid* grid, const QStringList& keys) {
