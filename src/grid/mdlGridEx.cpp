@@ -43,8 +43,8 @@ constexpr long kParallelLoadBlock = 2000;
 // Appends a row for every record from the current one to the end, numbered on from the grid's
 // next row, and leaves the recordset at its end: the rows the record-by-record loop gives,
 // packed as it packs them, but built in blocks on helper threads (and on this one while it
-// waits), from the stored rows only. The rows reach the grid in order, `step` running once per row; rows
-// appended before an error stay in the grid.
+// waits), from the stored rows only. The rows reach the grid in order, `step` running once per
+// row; rows appended before an error stay in the grid.
 template <class Step>
 void AppendRecordsInParallel(gridrow::RecordRows& rows, Recordset* rs, int fixedRows,
                              Step&& step) {
