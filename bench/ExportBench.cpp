@@ -340,8 +340,8 @@ int main(int argc, char** argv) {
     bool sameBytes;  // the two sides' files must be equal (an .xlsx holds the time it was made)
     std::function<void(const QString&)> bareRun;
   } cases[] = {
-      // Some 2 x 1.7 s a pair: the ratio of two compressing writers moves little.
-      {"xlsx", qxfiles::SheetFileKind::Xlsx, 1.3, benchdata::SettlingPairs(7, 25, benchdata::Sized(60000, 30000)), false,
+      // Some 2 x 1.7 s a pair, the temporary files of both writers on the disk.
+      {"xlsx", qxfiles::SheetFileKind::Xlsx, 1.3, benchdata::SettlingPairs(11, 31, benchdata::Sized(90000, 45000)), false,
        [&](const QString& p) { BareXlsx(bare, p); }},
       // Some 2 x 0.3 s a pair, the sync to the disk of each its noisiest part.
       {"csv", qxfiles::SheetFileKind::Csv, 1.5, benchdata::SettlingPairs(15, 61, benchdata::Sized(30000, 20000)), true,
