@@ -2,9 +2,17 @@
 // paged list recordset, every record, through mdlIO::WriteGridFile), side by side with bare
 // loops over the same query writing the same cells:
 //   xlsx  libxlsxwriter in constant-memory mode, values as sqlite3 gives them    goal <= 1.3 x
-//   csv   the same CSV text (UTF-8 with BOM, quoted, formula-guarded) by stdio    goal <= 1.5 x
+//   csv   the same CSV text (UTF-8 with BOM, quoted, formula-guarded, a text a spreadsheet
+//         would read as a number written as ="..."), by stdio, synced to the disk before it is
+//         closed as the program's file is                                        goal <= 1.5 x
 //   memory  resident growth (peak) of each of our exports                         goal <= 200 MB
-// Each side runs QX_EXPORT_REPEATS times (default 3), alternating; the medians are compared.
+// How it is measured: each kind runs in alternating pairs of our export and the bare loop, the
+// pair's order turning and the first pair warming both sides alike (the data file's pages, the
+// statements, the output folder); both output files are removed, untimed, before each pair, so
+// that every run writes a new file. The figure is the median of the pairs' ratios (ours over
+// bare, moments apart: the machine's load of the moment falls on both alike), not the ratio of
+// two medians taken apart (benchdata::MeasurePairs), pairs being added until that median
+// settles. The csv files of the two sides must be the same bytes, or the run is a wrong result.
 // The data file is the one PagedListBench generates (bench-data/, QX_BENCH_ROWS rows).
 #include <sqlite3.h>
 
@@ -14,11 +22,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
+#include <strings.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <thread>
 #include <vector>
@@ -83,6 +95,7 @@ void BareXlsx(sqlite3* db, const QString& path) {
   const QByteArray name = QFile::encodeName(path);
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
+  options.use_zip64 = LXW_TRUE;  // as the program writes it
   lxw_workbook* wb = X->workbook_new_opt(name.constData(), &options);
   lxw_format* date = X->workbook_add_format(wb);
   X->format_set_num_format(date, "yyyy-mm-dd");
@@ -114,15 +127,102 @@ void BareXlsx(sqlite3* db, const QString& path) {
   X->workbook_close(wb);
 }
 
+// The length of a currency sign at p (UTF-8: $, ¥, ￥, €, £), 0 when there is none.
+size_t CurrencyAt(const char* p, const char* end) {
+  const size_t n = size_t(end - p);
+  if (n >= 1 && *p == '$') return 1;
+  if (n >= 2 && std::memcmp(p, "\xC2\xA5", 2) == 0) return 2;
+  if (n >= 2 && std::memcmp(p, "\xC2\xA3", 2) == 0) return 2;
+  if (n >= 3 && std::memcmp(p, "\xEF\xBF\xA5", 3) == 0) return 3;
+  if (n >= 3 && std::memcmp(p, "\xE2\x82\xAC", 3) == 0) return 3;
+  return 0;
+}
+
+size_t CurrencyBefore(const char* begin, const char* end) {
+  for (size_t k : {size_t(1), size_t(2), size_t(3)})
+    if (size_t(end - begin) >= k && CurrencyAt(end - k, end) == k) return k;
+  return 0;
+}
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// A number as spreadsheets read one: sign, currency, digits with thousands commas, a point, an
+// exponent, percent or currency after, or in parentheses.
+bool NumberLike(const char* p, const char* end) {
+  if (end - p >= 2 && *p == '(' && end[-1] == ')') ++p, --end;
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  p += CurrencyAt(p, end);
+  if (p < end && (*p == '+' || *p == '-')) ++p;
+  if (p < end && end[-1] == '%') --end;
+  else end -= CurrencyBefore(p, end);
+  int digits = 0;
+  for (; p < end && (Digit(*p) || (*p == ',' && digits > 0)); ++p) digits += Digit(*p);
+  if (p < end && *p == '.')
+    for (++p; p < end && Digit(*p); ++p) ++digits;
+  if (digits == 0) return false;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    if (++p < end && (*p == '+' || *p == '-')) ++p;
+    const char* from = p;
+    while (p < end && Digit(*p)) ++p;
+    if (p == from) return false;
+  }
+  return p == end;
+}
+
+// A date, a time or a fraction: runs of at most four digits joined by - / . : or a space, an AM
+// or PM after it.
+bool DateLike(const char* p, const char* end) {
+  if (end - p >= 2 && (strncasecmp(end - 2, "am", 2) == 0 || strncasecmp(end - 2, "pm", 2) == 0)) {
+    end -= 2;
+    while (end > p && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
+  }
+  if (p == end || !Digit(*p) || !Digit(end[-1])) return false;
+  int runs = 0, run = 0;
+  bool joined = false;
+  for (; p < end; ++p) {
+    if (Digit(*p)) {
+      if (run++ == 0) ++runs;
+      if (run > 4) return false;
+    } else if (*p == '-' || *p == '/' || *p == '.' || *p == ':' || *p == ' ') {
+      if (run == 0) return false;
+      joined = joined || *p != ' ';
+      run = 0;
+    } else {
+      return false;
+    }
+  }
+  return joined && runs >= 2;
+}
+
+// A text a spreadsheet would turn into a number, a date or a time (a whole number it shows as
+// written excepted): written as ="...".
+bool NumberText(const char* text, size_t n) {
+  if (n == 0 || n > 64) return false;
+  const char* end = text + n;
+  if (static_cast<unsigned char>(*text) >= 'A' && CurrencyAt(text, end) == 0) return false;
+  bool whole = n <= 15 && (*text != '0' || n == 1);
+  for (const char* p = text; whole && p < end; ++p) whole = Digit(*p);
+  if (whole) return false;
+  const char* p = text;
+  while (p < end && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  while (end > p && std::isspace(static_cast<unsigned char>(end[-1]))) --end;
+  return NumberLike(p, end) || DateLike(p, end);
+}
+
 void CsvText(FILE* out, const char* text) {
-  const bool guard = *text == '=' || *text == '+' || *text == '-' || *text == '@';
-  const bool quote = std::strpbrk(text, ",\"\r\n") != nullptr;
+  const size_t n = std::strlen(text);
+  if (n == 0) return;
+  const bool number = NumberText(text, n);
+  const bool guard = !number && (*text == '=' || *text == '+' || *text == '-' || *text == '@' || *text == '\'');
+  const bool quote = number || std::strpbrk(text, ",\"\r\n") != nullptr;
   if (quote) std::fputc('"', out);
+  if (number) std::fputs("=\"\"", out);
   if (guard) std::fputc('\'', out);
   for (const char* p = text; *p; ++p) {
     if (*p == '"') std::fputc('"', out);
     std::fputc(*p, out);
   }
+  if (number) std::fputs("\"\"", out);
   if (quote) std::fputc('"', out);
 }
 
@@ -155,7 +255,27 @@ void BareCsv(sqlite3* db, const QString& path) {
     std::fputs("\r\n", out);
   }
   sqlite3_finalize(st);
+  // The program's file reaches the disk before it takes its name: so does this one.
+  std::fflush(out);
+  ::fdatasync(::fileno(out));
   std::fclose(out);
+}
+
+// Where two files first differ ("" when they hold the same bytes).
+QString FirstDifference(const QString& a, const QString& b) {
+  QFile fa(a), fb(b);
+  if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) return QStringLiteral("cannot read the files");
+  const QByteArray x = fa.readAll(), y = fb.readAll();
+  if (x == y) return QString();
+  qsizetype at = 0;
+  while (at < x.size() && at < y.size() && x[at] == y[at]) ++at;
+  const qsizetype from = std::max<qsizetype>(0, x.lastIndexOf('\n', at) + 1);
+  return QStringLiteral("%1 and %2 bytes, first difference at byte %3:\n  ours: %4\n  bare: %5")
+      .arg(x.size())
+      .arg(y.size())
+      .arg(at)
+      .arg(QString::fromUtf8(x.mid(from, x.indexOf('\n', at) - from + 1)).trimmed())
+      .arg(QString::fromUtf8(y.mid(from, y.indexOf('\n', at) - from + 1)).trimmed());
 }
 
 }  // namespace
@@ -216,10 +336,16 @@ int main(int argc, char** argv) {
     const char* name;
     qxfiles::SheetFileKind kind;
     double goal;
+    benchdata::PairPlan plan;
+    bool sameBytes;  // the two sides' files must be equal (an .xlsx holds the time it was made)
     std::function<void(const QString&)> bareRun;
   } cases[] = {
-      {"xlsx", qxfiles::SheetFileKind::Xlsx, 1.3, [&](const QString& p) { BareXlsx(bare, p); }},
-      {"csv", qxfiles::SheetFileKind::Csv, 1.5, [&](const QString& p) { BareCsv(bare, p); }},
+      // Some 2 x 1.7 s a pair, the temporary files of both writers on the disk.
+      {"xlsx", qxfiles::SheetFileKind::Xlsx, 1.3, benchdata::SettlingPairs(11, 31, benchdata::Sized(90000, 45000)), false,
+       [&](const QString& p) { BareXlsx(bare, p); }},
+      // Some 2 x 0.3 s a pair, the sync to the disk of each its noisiest part.
+      {"csv", qxfiles::SheetFileKind::Csv, 1.5, benchdata::SettlingPairs(15, 61, benchdata::Sized(30000, 20000)), true,
+       [&](const QString& p) { BareCsv(bare, p); }},
   };
   for (const auto& c : cases) {
     // QX_EXPORT_ONLY=csv or xlsx: one kind only (for profiling).
@@ -227,31 +353,37 @@ int main(int argc, char** argv) {
       continue;
     const QString ours = QDir(outDir).filePath(QStringLiteral("ours.") + QLatin1String(c.name));
     const QString theirs = QDir(outDir).filePath(QStringLiteral("bare.") + QLatin1String(c.name));
-    // Runs alternate, bare and ours, and each side's median counts: the machine's other work
-    // then weighs on both alike.
-    const int repeats = qMax(1, qEnvironmentVariableIntValue("QX_EXPORT_REPEATS") ? qEnvironmentVariableIntValue("QX_EXPORT_REPEATS") : 3);
-    std::vector<double> bareRuns, ourRuns;
+    // QX_EXPORT_PAIRS=n: n pairs after the warming one, whatever their spread (for profiling).
+    benchdata::PairPlan plan = c.plan;
+    if (const int n = qEnvironmentVariableIntValue("QX_EXPORT_PAIRS"); n > 0) plan.minPairs = plan.maxPairs = n;
     long growth = 0;
     QString error;
-    for (int i = 0; i < repeats; ++i) {
-      bareRuns.push_back(TimedMs([&] { c.bareRun(theirs); }));
-      long g = 0;
-      ourRuns.push_back(TimedMs(
-          [&] {
-            if (!mdlIO::WriteGridFile(&grid, rs.get(), ours, c.kind, QStringLiteral("Sheet1"), &error))
-              benchdata::FailResult("export", error);
-          },
-          &g));
-      growth = qMax(growth, g);
-    }
-    std::sort(bareRuns.begin(), bareRuns.end());
-    std::sort(ourRuns.begin(), ourRuns.end());
-    const double bareMs = bareRuns[bareRuns.size() / 2];
-    const double oursMs = ourRuns[ourRuns.size() / 2];
-    benchdata::PrintComparison(QLatin1String(c.name), "ours", oursMs, "bare", bareMs, c.goal);
+    const benchdata::PairedFigure figure = benchdata::MeasurePairs(
+        plan,
+        [&](int) {
+          QFile::remove(ours);
+          QFile::remove(theirs);
+        },
+        [&](int) {
+          long g = 0;
+          const double ms = TimedMs(
+              [&] {
+                if (!mdlIO::WriteGridFile(&grid, rs.get(), ours, c.kind, QStringLiteral("Sheet1"), &error))
+                  benchdata::FailResult("export", error);
+              },
+              &g);
+          growth = qMax(growth, g);
+          return ms;
+        },
+        [&](int) { return TimedMs([&] { c.bareRun(theirs); }); });
+    benchdata::PrintPaired(QLatin1String(c.name), "ours", "bare", figure, c.goal);
     benchdata::PrintLimit(QLatin1String(c.name) + QStringLiteral(": peak growth"), growth / 1024.0, 200, "MB");
     std::printf("      files: ours %.1f MB, bare %.1f MB\n", QFileInfo(ours).size() / 1048576.0,
                 QFileInfo(theirs).size() / 1048576.0);
+    if (c.sameBytes) {
+      const QString difference = FirstDifference(ours, theirs);
+      if (!difference.isEmpty()) benchdata::FailResult(c.name, QStringLiteral("the files differ: ") + difference);
+    }
     QFile::remove(ours);
     QFile::remove(theirs);
   }

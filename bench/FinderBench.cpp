@@ -1,21 +1,26 @@
 // The bill finder's list over 1,000,000 deliveries (kind 41) of 1,000 customers spread over three
 // years: one day, 30 days and one customer's year, in the receivables list (ordered by customer
 // and date, with totals). Each case times the finder's query, grid fill and totals
-// (LoadRsOrderToGrid) against the same statement read bare (opened, every value touched), the
-// two taking turns.
+// (LoadRsOrderToGrid) against the same statement read bare (opened, every value touched). How
+// it is measured: the two run in alternating pairs, the pair's order turning (so that neither
+// profits from what the engine kept of the other) and the first pair warming both alike; the
+// figure is the median of the pairs' ratios (finder over bare, moments apart: the machine's load
+// of the moment falls on both alike), not the ratio of two medians taken apart
+// (benchdata::MeasurePairs), pairs being added until that median settles.
 // Goal: at most 2 x. SQLite always, the data file kept in the build folder between runs;
 // PostgreSQL when QX_PG_HOST/QX_PG_PORT/QX_PG_USER name a server (scripts/pgtest.sh start), its
 // database made anew and dropped at the end. QX_BENCH_ROWS changes the number of bills.
 // The quick setting spreads its bills over 2025 alone, as many a day as the full setting: the
-// same days and customer list the same bills from a third of the table, and each case takes the
-// median of 3 runs instead of 5.
+// same days and customer list the same bills from a third of the table.
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "StaffBench.h"
@@ -30,7 +35,9 @@ namespace {
 
 const QDate kFirstDay = benchdata::Quick() ? QDate(2025, 1, 1) : QDate(2024, 1, 1);
 const int kDays = benchdata::Sized(1096, 365);
-const int kRuns = benchdata::Sized(5, 3);
+// The pairs of each case (a few milliseconds to some 600 ms a side): as many as the median of
+// their ratios takes to settle.
+const benchdata::PairPlan kPairs = benchdata::SettlingPairs(benchdata::Sized(11, 9), 61, benchdata::Sized(15000, 8000));
 const int kPartners = 1000;
 
 // The bills, spread evenly over the days; bill i belongs to customer i mod 1000.
@@ -67,9 +74,9 @@ struct FinderBenchCase {
   QString customer;  // the panel's customer field; empty: no panel
 };
 
-// The finder's time and the bare time of one case, in milliseconds, and the rows listed.
+// The finder's time and the bare time of one case, in pairs, and the rows listed.
 struct FinderBenchResult {
-  double finder = 0, bare = 0;
+  benchdata::PairedFigure paired;
   int rows = 0;
 };
 
@@ -95,24 +102,15 @@ FinderBenchResult FinderBenchRun(const FinderBenchCase& c) {
     for (; !rs->Eof(); rs->MoveNext())
       for (int i = 0; i < cols; ++i) sink += rs->Value(i).toString().size();
   };
-  // The two runs take turns, so that neither profits from what the engine kept of the other.
-  std::vector<double> finder, plain;
-  for (int i = 0; i <= kRuns; ++i) {
+  const auto timed = [](const std::function<void()>& run) {
     QElapsedTimer t;
     t.start();
-    w.LoadRsOrderToGrid();
-    const double f = t.nsecsElapsed() / 1e6;
-    t.restart();
-    bare();
-    const double b = t.nsecsElapsed() / 1e6;
-    if (i == 0) continue;
-    finder.push_back(f);
-    plain.push_back(b);
-  }
-  std::sort(finder.begin(), finder.end());
-  std::sort(plain.begin(), plain.end());
-  r.finder = finder[finder.size() / 2];
-  r.bare = plain[plain.size() / 2];
+    run();
+    return t.nsecsElapsed() / 1e6;
+  };
+  r.paired = benchdata::MeasurePairs(
+      kPairs, nullptr, [&](int) { return timed([&] { w.LoadRsOrderToGrid(); }); },
+      [&](int) { return timed(bare); });
   r.rows = w.grdPage->Rows() - w.grdPage->FixedRows();
   if (sink < 0) std::printf("%ld", sink);
   w.close();
@@ -128,12 +126,12 @@ void FinderBenchReport(const char* engine, long bills) {
   };
   for (const FinderBenchCase& c : cases) {
     const FinderBenchResult r = FinderBenchRun(c);
-    benchdata::PrintComparison(QStringLiteral("%1: %2 bills, %3 (%4 listed)")
-                                   .arg(QLatin1String(engine))
-                                   .arg(bills)
-                                   .arg(QString::fromUtf8(c.what))
-                                   .arg(r.rows),
-                               "finder", r.finder, "bare", r.bare, 2.0);
+    benchdata::PrintPaired(QStringLiteral("%1: %2 bills, %3 (%4 listed)")
+                               .arg(QLatin1String(engine))
+                               .arg(bills)
+                               .arg(QString::fromUtf8(c.what))
+                               .arg(r.rows),
+                           "finder", "bare", r.paired, 2.0);
   }
 }
 

@@ -4,11 +4,17 @@
 // one grouped sum over the stock movements (the view v_cjkc: lines of bills of the stock kinds),
 // then the stored rows read back. Before each run of either side the stored figures are put out
 // of date, outside the time taken, so that every stored row is rewritten; after the runs each
-// side's stored figures must equal the movements' sums, or the run fails.
+// side's stored figures must equal the movements' sums, or the run fails. How it is measured:
+// the two sides, each on a copy of the file of its own (so that neither side's writes make the
+// other's connection read its pages again), run in alternating pairs, the pair's
+// order turning and the first pair warming both alike; the figure is the median of the pairs'
+// ratios (recount over bare, moments apart: the machine's load of the moment falls on both
+// alike), not the ratio of two medians taken apart (benchdata::MeasurePairs), pairs being added
+// until that median settles.
 // Goal: the recount at most 1.5 x the bare work.
-#include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
@@ -117,12 +123,66 @@ void CheckStored(sqlite3* db, const char* side) {
     benchdata::FailResult(side, QStringLiteral("%1 stored rows of %2 hold stock").arg(moved).arg(kGoods * kWarehouses));
 }
 
-void BM_ReCalcCKKC(benchmark::State& state) {
+// Some 2 x 0.2 s a pair: as many as the median of their ratios takes to settle.
+const benchdata::PairPlan kPairs = benchdata::SettlingPairs(11, 61, benchdata::Sized(30000, 15000));
+
+// One recount of every goods item of every warehouse through ReCalcCKKC on gSys.DB, the stored
+// figures put out of date before it untimed; milliseconds.
+double RecountOnce(const QList<QPair<QString, clsMtl*>>& all) {
+  gSys.DB->Execute(QString::fromLatin1(kOutOfDate));
+  QElapsedTimer t;
+  t.start();
+  const bool ok = mdlMtl::ReCalcCKKC(all, 44);
+  const double ms = t.nsecsElapsed() / 1e6;
+  if (!ok) benchdata::FailResult("ReCalcCKKC", QStringLiteral("the recount failed"));
+  return ms;
+}
+
+// The same work bare: every stored row set from one grouped sum over the movements in one
+// transaction, then the stored rows read back as the recount reads them for its lines; the
+// stored figures put out of date before it untimed. Milliseconds.
+double BareOnce(sqlite3* db) {
+  Exec(db, kOutOfDate);
+  QElapsedTimer t;
+  t.start();
+  const bool ok = Exec(db, "BEGIN IMMEDIATE") && Exec(db, "Update JXC_CKCJB Set GG = '1', Amount = 0") &&
+                  Exec(db, "Update JXC_CKCJB Set Amount = S.Moved From (Select CKName As CK, CLCode As Code, "
+                           "Sum(Amount*IOType) As Moved From v_cjkc Group By CKName, CLCode) As S "
+                           "Where JXC_CKCJB.CKName = S.CK And JXC_CKCJB.CLCode = S.Code") &&
+                  Exec(db, "COMMIT");
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "Select CKName, CLCode, Amount, UpAmount, DownAmount From JXC_CKCJB", -1, &st, nullptr);
+  QHash<QString, double> stock;
+  while (sqlite3_step(st) == SQLITE_ROW)
+    stock.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + QChar(0x1F) +
+                     QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                 sqlite3_column_double(st, 2));
+  sqlite3_finalize(st);
+  const double ms = t.nsecsElapsed() / 1e6;
+  if (!ok || stock.size() != kGoods * kWarehouses)
+    benchdata::FailResult("bare", ok ? QStringLiteral("%1 stored rows read").arg(stock.size())
+                                     : QString::fromUtf8(sqlite3_errmsg(db)));
+  return ms;
+}
+
+}  // namespace
+
+int main() {
+  QTemporaryDir dir;
+  gFile = dir.filePath(QStringLiteral("stock.sys"));
+  if (!dir.isValid() || !QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), gFile) ||
+      !QFile(gFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner) || !FillFile()) {
+    std::fprintf(stderr, "cannot make the stock data file\n");
+    return 1;
+  }
+  const QString bareFile = dir.filePath(QStringLiteral("stock-bare.sys"));
   gSys.DB = std::make_shared<DataLink>();
   gSys.DB->DBSource = gFile;
-  if (!gSys.DB->Open()) {
-    state.SkipWithError(gSys.DB->LastError().toUtf8().constData());
-    return;
+  sqlite3* bare = nullptr;
+  if (!QFile::copy(gFile, bareFile) || !gSys.DB->Open() ||
+      sqlite3_open_v2(QFile::encodeName(bareFile).constData(), &bare, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+    benchdata::FailResult("open", gSys.DB->LastError());
+    return benchdata::ExitCode();
   }
   std::vector<std::unique_ptr<clsMtl>> lines;
   QList<QPair<QString, clsMtl*>> all;
@@ -131,82 +191,16 @@ void BM_ReCalcCKKC(benchmark::State& state) {
     lines.back()->Code = GoodsCode(p % kGoods);
     all << qMakePair(WarehouseName(p / kGoods), lines.back().get());
   }
-  for (auto _ : state) {
-    state.PauseTiming();
-    gSys.DB->Execute(QString::fromLatin1(kOutOfDate));
-    state.ResumeTiming();
-    if (!mdlMtl::ReCalcCKKC(all, 44)) {
-      benchdata::FailResult("ReCalcCKKC", QStringLiteral("the recount failed"));
-      state.SkipWithError("recount failed");
-      break;
-    }
-  }
+  const benchdata::PairedFigure figure = benchdata::MeasurePairs(
+      kPairs, nullptr, [&](int) { return RecountOnce(all); }, [&](int) { return BareOnce(bare); });
+  // Each side's stored figures are the movements' sums.
+  CheckStored(bare, "bare");
+  sqlite3_close(bare);
   gSys.DB.reset();
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(QFile::encodeName(gFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-  CheckStored(db, "ReCalcCKKC");
-  sqlite3_close(db);
-  state.SetItemsProcessed(state.iterations() * kLines);
-}
-
-// The same work bare: every stored row set from one grouped sum over the movements in one
-// transaction, then the stored rows read back as the recount reads them for its lines.
-void BM_BareRecount(benchmark::State& state) {
-  sqlite3* db = nullptr;
-  if (sqlite3_open_v2(QFile::encodeName(gFile).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-    benchdata::FailResult("bare", QStringLiteral("cannot open the data file"));
-    state.SkipWithError("cannot open");
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    Exec(db, kOutOfDate);
-    state.ResumeTiming();
-    const bool ok = Exec(db, "BEGIN IMMEDIATE") &&
-                    Exec(db, "Update JXC_CKCJB Set GG = '1', Amount = 0") &&
-                    Exec(db, "Update JXC_CKCJB Set Amount = S.Moved From (Select CKName As CK, CLCode As Code, "
-                             "Sum(Amount*IOType) As Moved From v_cjkc Group By CKName, CLCode) As S "
-                             "Where JXC_CKCJB.CKName = S.CK And JXC_CKCJB.CLCode = S.Code") &&
-                    Exec(db, "COMMIT");
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(db, "Select CKName, CLCode, Amount, UpAmount, DownAmount From JXC_CKCJB", -1, &st, nullptr);
-    QHash<QString, double> stock;
-    while (sqlite3_step(st) == SQLITE_ROW)
-      stock.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + QChar(0x1F) +
-                       QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
-                   sqlite3_column_double(st, 2));
-    sqlite3_finalize(st);
-    if (!ok || stock.size() != kGoods * kWarehouses) {
-      benchdata::FailResult("bare", ok ? QStringLiteral("%1 stored rows read").arg(stock.size())
-                                       : QString::fromUtf8(sqlite3_errmsg(db)));
-      state.SkipWithError("wrong result");
-      break;
-    }
-    benchmark::DoNotOptimize(stock);
-  }
-  CheckStored(db, "bare");
-  sqlite3_close(db);
-  state.SetItemsProcessed(state.iterations() * kLines);
-}
-
-BENCHMARK(BM_ReCalcCKKC)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(benchdata::Quick() ? 1.0 : 2.0);
-BENCHMARK(BM_BareRecount)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(benchdata::Quick() ? 1.0 : 2.0);
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  QTemporaryDir dir;
-  gFile = dir.filePath(QStringLiteral("stock.sys"));
-  if (!dir.isValid() || !QFile::copy(QStringLiteral(QX_BENCH_DATA_DIR "/tmpqx.sys"), gFile) ||
-      !QFile(gFile).setPermissions(QFile::ReadOwner | QFile::WriteOwner) || !FillFile()) {
-    std::fprintf(stderr, "cannot make the stock data file\n");
-    return 1;
-  }
-  benchdata::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  reporter.PrintRatio("BM_ReCalcCKKC", "ReCalcCKKC", "BM_BareRecount", "bare recount", 1.5, kLines, 3, false);
+  sqlite3* ours = nullptr;
+  sqlite3_open_v2(QFile::encodeName(gFile).constData(), &ours, SQLITE_OPEN_READONLY, nullptr);
+  CheckStored(ours, "ReCalcCKKC");
+  sqlite3_close(ours);
+  benchdata::PrintPaired(QStringLiteral("%1 rows x 3 columns").arg(kLines), "ReCalcCKKC", "bare recount", figure, 1.5);
   return benchdata::ExitCode();
 }

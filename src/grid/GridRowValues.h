@@ -98,14 +98,13 @@ class RecordRows {
   }
 
   // The same texts for stored row `row` of the recordset (0 is the first), wherever the cursor
-  // is; only reads the recordset, so several threads may build rows at once.
-  QStringList StoredTexts(long row, const QString& number) const {
-    QStringList texts;
-    texts.reserve(int(fieldOf_.size()));
-    texts << number;
-    for (size_t c = 1; c < fieldOf_.size(); ++c)
-      texts << (fieldOf_[c] >= 0 ? rs_->StoredValueText(row, fieldOf_[c]) : QString());
-    return texts;
+  // is, packed as AppendRecord packs them; *units and *ends are the caller's, reused row after
+  // row. Only reads the recordset, so several threads may build rows at once.
+  FlexRowTexts StoredPacked(long row, QStringView number, std::u16string* units, std::vector<quint32>* ends) const {
+    units->assign(number.utf16(), size_t(number.size()));
+    ends->assign(1, quint32(units->size()));
+    rs_->AppendStoredValueUnits(row, fieldOf_, 1, units, ends);
+    return FlexRowTexts::Packed(*units, *ends);
   }
 
   // The current record's value in a filled column as a number: numbers as they are, anything
@@ -122,6 +121,7 @@ class RecordRows {
 
   // Queues a row at the end of the grid and returns the index it gets.
   int Append(QStringList texts) { return queue(FlexRowTexts(texts)); }
+  int Append(FlexRowTexts&& texts) { return queue(std::move(texts)); }
   // Queues the texts Texts(number) gives as a row, packed: the grid keeps each row's texts in
   // one piece instead of a string per cell, which a page of a list builds and later frees
   // several thousand of.

@@ -6,6 +6,7 @@
 #include <QSet>
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -40,10 +41,10 @@ constexpr long kParallelLoadRows = 20000;
 constexpr long kParallelLoadBlock = 2000;
 
 // Appends a row for every record from the current one to the end, numbered on from the grid's
-// next row, and leaves the recordset at its end: the rows the record-by-record loop gives, but
-// their texts are built in blocks on helper threads (and on this one while it waits), from
-// the stored rows only. The rows reach the grid in order, `step` running once per row; rows
-// appended before an error stay in the grid.
+// next row, and leaves the recordset at its end: the rows the record-by-record loop gives,
+// packed as it packs them, but built in blocks on helper threads (and on this one while it
+// waits), from the stored rows only. The rows reach the grid in order, `step` running once per
+// row; rows appended before an error stay in the grid.
 template <class Step>
 void AppendRecordsInParallel(gridrow::RecordRows& rows, Recordset* rs, int fixedRows,
                              Step&& step) {
@@ -52,7 +53,7 @@ void AppendRecordsInParallel(gridrow::RecordRows& rows, Recordset* rs, int fixed
   if (first < 0 || count < 1) return;
   const int firstNumber = rows.NextRow() - fixedRows + 1;
   const int blocks = int((count + kParallelLoadBlock - 1) / kParallelLoadBlock);
-  std::vector<QList<QStringList>> built(static_cast<size_t>(blocks));
+  std::vector<std::vector<FlexRowTexts>> built(static_cast<size_t>(blocks));
   std::vector<char> ready(static_cast<size_t>(blocks), 0);
   std::mutex m;
   std::condition_variable readyChanged;
@@ -60,12 +61,19 @@ void AppendRecordsInParallel(gridrow::RecordRows& rows, Recordset* rs, int fixed
   std::exception_ptr failure;
 
   auto build = [&](int b) {
-    QList<QStringList> list;
+    std::vector<FlexRowTexts> list;
     const long from = long(b) * kParallelLoadBlock;
     const long to = std::min(count, from + kParallelLoadBlock);
-    list.reserve(to - from);
-    for (long i = from; i < to; ++i)
-      list << rows.StoredTexts(first + i, QString::number(firstNumber + i));
+    list.reserve(size_t(to - from));
+    std::u16string units;
+    std::vector<quint32> ends;
+    char digits[24];
+    char16_t number[24];
+    for (long i = from; i < to; ++i) {
+      const char* end = std::to_chars(digits, digits + sizeof digits, firstNumber + i).ptr;
+      std::copy(static_cast<const char*>(digits), end, number);
+      list.push_back(rows.StoredPacked(first + i, QStringView(number, end - digits), &units, &ends));
+    }
     {
       std::lock_guard lock(m);
       built[size_t(b)] = std::move(list);
@@ -114,13 +122,13 @@ void AppendRecordsInParallel(gridrow::RecordRows& rows, Recordset* rs, int fixed
       readyChanged.wait(lock, [&] { return ready[size_t(b)] || failure; });
       break;
     }
-    QList<QStringList> list;
+    std::vector<FlexRowTexts> list;
     {
       std::lock_guard lock(m);
       if (failure) std::rethrow_exception(failure);
       list = std::move(built[size_t(b)]);
     }
-    for (QStringList& texts : list) {
+    for (FlexRowTexts& texts : list) {
       rows.Append(std::move(texts));
       step();
     }

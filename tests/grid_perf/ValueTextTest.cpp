@@ -73,16 +73,29 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
     rs->AppendValueTexts(fields, 1, &texts);
     return texts;
   };
-  // The same texts written one after another, as a page of a list packs its rows.
-  auto rowUnits = [&] {
-    std::u16string units = u"#";
-    std::vector<quint32> ends{1};
-    rs->AppendValueUnits(fields, 1, &units, &ends);
+  auto unpacked = [](const std::u16string& units, const std::vector<quint32>& ends) {
     QStringList texts;
     quint32 begin = 0;
     for (const quint32 end : ends) texts << QStringView(units).sliced(begin, end - begin).toString(), begin = end;
     EXPECT_EQ(begin, units.size());
     return texts;
+  };
+  // The same texts written one after another, as a page of a list packs its rows.
+  auto rowUnits = [&] {
+    std::u16string units = u"#";
+    std::vector<quint32> ends{1};
+    rs->AppendValueUnits(fields, 1, &units, &ends);
+    return unpacked(units, ends);
+  };
+  // A stored row's texts so written, as a large load builds its rows on several threads; a
+  // field out of range among them gives an empty text.
+  auto storedUnits = [&](long row) {
+    std::vector<int> withMissing = fields;
+    withMissing.push_back(99);
+    std::u16string units = u"#";
+    std::vector<quint32> ends{1};
+    rs->AppendStoredValueUnits(row, withMissing, 1, &units, &ends);
+    return unpacked(units, ends);
   };
   auto expectedTexts = [&] {
     QStringList texts{QStringLiteral("#"), QString()};
@@ -92,6 +105,7 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
   for (; !rs->Eof(); rs->MoveNext()) {
     EXPECT_EQ(rowTexts(), expectedTexts()) << "row " << rs->Value(0).toInt();
     EXPECT_EQ(rowUnits(), expectedTexts()) << "row " << rs->Value(0).toInt();
+    EXPECT_EQ(storedUnits(rs->AbsolutePosition() - 1), expectedTexts() << QString()) << "row " << rs->Value(0).toInt();
     for (int f = 0; f < rs->FieldCount(); ++f) {
       EXPECT_EQ(rs->ValueText(f), vb::CStr(rs->Value(f)))
           << "row " << rs->Value(0).toInt() << " field " << rs->Fields(f)->Name().toStdString();
@@ -110,6 +124,12 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
   EXPECT_EQ(rs->StoredValueText(-1, 5), "");
   EXPECT_EQ(rs->StoredValueText(rs->RecordCount(), 0), "");
   EXPECT_EQ(rs->StoredValueText(0, 99), "");
+  EXPECT_EQ(storedUnits(0)[3], "2020-05-01");
+  for (const long outside : {-1L, rs->RecordCount()}) {
+    const QStringList none = storedUnits(outside);
+    EXPECT_EQ(none.size(), qsizetype(fields.size() + 1));
+    EXPECT_EQ(none.join(QString()), "#");
+  }
   rs->CancelUpdate();
   EXPECT_EQ(rs->ValueText(1), "2020-05-01");
 

@@ -157,6 +157,11 @@ TEST(WorkbookFiles, CsvRowsAreTheBytesOfCsvValue) {
       QStringLiteral("0520-79085260"), QStringLiteral("00"), QStringLiteral("0"), QStringLiteral("1234567890123456"),
       QStringLiteral("=1+2"), QStringLiteral("'x"), QStringLiteral("-3"), QStringLiteral("a,\"b\""),
       QStringLiteral("两行\r\n文字"), QStringLiteral("张三😀"), QString(), QVariant(), 4500.5, true,
+      // Number-like texts with blanks, thousands, parentheses and a currency sign; a lone
+      // surrogate; a text longer than the writer's buffer, with a quote, between short rows.
+      QStringLiteral(" 12 "), QStringLiteral("1,000"), QStringLiteral("(5)"), QStringLiteral("¥12"),
+      QStringLiteral("2024-03-05 10:00"), QString(QChar(0xD800)) + QStringLiteral("x"),
+      QString(70000, u'长') + QStringLiteral("\"尾"), QStringLiteral("after"),
   };
   const QString path = dir.filePath(QStringLiteral("values.csv"));
   auto w = NewSheetWriter(SheetFileKind::Csv);

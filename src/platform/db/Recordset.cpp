@@ -947,6 +947,22 @@ QString Recordset::StoredValueText(long row, int index) const {
   return RsStoredText(values_.at(slot(row) + index), (*cols_)[size_t(index)].type);
 }
 
+void Recordset::AppendStoredValueUnits(long row, const std::vector<int>& fields, size_t from, std::u16string* units,
+                                       std::vector<quint32>* ends) const {
+  const int count = FieldCount();
+  const QVariant* values = open_ && row >= 0 && row < rows_ && inWindow(row) ? values_.constData() + slot(row) : nullptr;
+  char16_t digits[24];
+  QString made;
+  for (size_t i = from; i < fields.size(); ++i) {
+    const int f = fields[i];
+    if (values && f >= 0 && f < count) {
+      const QStringView text = RsStoredView(values[f], (*cols_)[size_t(f)].type, digits, &made);
+      units->append(text.utf16(), size_t(text.size()));
+    }
+    ends->push_back(quint32(units->size()));
+  }
+}
+
 bool Recordset::SetValue(const QString& name, const QVariant& value) {
   clearError();
   const int i = indexOf(name);

@@ -137,6 +137,11 @@ class Recordset {
   // recordset for a row outside the window of the current row. It only reads: several
   // threads may call it at once while nothing moves, edits or closes the recordset.
   QString StoredValueText(long row, int index) const;
+  // StoredValueText of each field of `fields` from position `from` on in stored row `row` (-1
+  // and a field out of range: an empty text), written one after another as AppendValueUnits
+  // writes them. It only reads, as StoredValueText does.
+  void AppendStoredValueUnits(long row, const std::vector<int>& fields, size_t from, std::u16string* units,
+                              std::vector<quint32>* ends) const;
   bool SetValue(const QString& name, const QVariant& value);
 
   // --- editing ----------------------------------------------------------------------------

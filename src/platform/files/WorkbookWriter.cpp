@@ -12,6 +12,7 @@
 #include <QSaveFile>
 #include <QSysInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <fcntl.h>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <limits>
 #include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -228,18 +230,18 @@ class WbwCsvWriter final : public SheetWriter {
       error_ = WriteFailureText(path, file_.errorString());
       return false;
     }
-    buffer_.reserve(1 << 16);
-    buffer_.append("\xEF\xBB\xBF");
+    buffer_.resize(kFlushAt + 4096);
+    put("\xEF\xBB\xBF", 3);
     return true;
   }
   bool WriteRow(const QVariantList& cells) override {
-    for (int i = 0; i < cells.size(); ++i) {
-      if (i) buffer_.append(',');
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+      if (i) put(',');
       appendValue(cells[i]);
     }
-    buffer_.append("\r\n", 2);
+    put("\r\n", 2);
     ++rows_;
-    return buffer_.size() < (1 << 16) || flush();
+    return used_ < kFlushAt || flush();
   }
   bool Commit() override {
     if (!flush()) return false;
@@ -251,17 +253,35 @@ class WbwCsvWriter final : public SheetWriter {
   }
 
  private:
+  // The bytes of a row go into a plain buffer written out once it holds this many: a list of a
+  // million records is written at the speed of its reading, each byte stored in place.
+  static constexpr size_t kFlushAt = size_t(1) << 16;
+
   bool flush() {
-    if (buffer_.isEmpty()) return true;
-    if (file_.write(buffer_) != buffer_.size()) {
+    if (used_ == 0) return true;
+    if (file_.write(buffer_.data(), qint64(used_)) != qint64(used_)) {
       error_ = WriteFailureText(file_.fileName(), file_.errorString());
       file_.cancelWriting();
       return false;
     }
-    buffer_.clear();
+    used_ = 0;
     startWriteBack();
     return true;
   }
+  // Room for n more bytes at the end of the buffer (a long text grows it).
+  char* room(size_t n) {
+    if (used_ + n > buffer_.size()) buffer_.resize(std::max(buffer_.size() * 2, used_ + n));
+    return buffer_.data() + used_;
+  }
+  void put(char c) {
+    *room(1) = c;
+    ++used_;
+  }
+  void put(const char* bytes, size_t n) {
+    std::memcpy(room(n), bytes, n);
+    used_ += n;
+  }
+  void put(const QByteArray& bytes) { put(bytes.constData(), size_t(bytes.size())); }
   // The file's bytes go to the disk a few megabytes at a time while the rest is made, so that
   // the commit's sync waits for the last of them only rather than for the whole file.
   void startWriteBack() {
@@ -272,8 +292,7 @@ class WbwCsvWriter final : public SheetWriter {
     ::sync_file_range(fd, writtenBack_, end - writtenBack_, SYNC_FILE_RANGE_WRITE);
     writtenBack_ = end;
   }
-  // The bytes of one value, as CsvValue gives it, without a text in between: a list of a
-  // million records is written at the speed of its reading.
+  // The bytes of one value, as CsvValue gives it, without a text in between.
   void appendValue(const QVariant& v) {
     switch (v.typeId()) {
       case QMetaType::UnknownType: return;
@@ -290,7 +309,7 @@ class WbwCsvWriter final : public SheetWriter {
         return;
       }
       case QMetaType::QString: appendText(*static_cast<const QString*>(v.constData())); return;
-      default: buffer_.append(CsvValue(v).toUtf8());
+      default: put(CsvValue(v).toUtf8());
     }
   }
 
@@ -300,13 +319,13 @@ class WbwCsvWriter final : public SheetWriter {
     const int y = d.year();
     if (y < 0 || y > 9999) {
       char digits[48];
-      buffer_.append(digits, withTime ? std::snprintf(digits, sizeof digits, "%04d-%02d-%02d %02d:%02d:%02d", y, d.month(),
-                                                      d.day(), t.hour(), t.minute(), t.second())
-                                      : std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", y, d.month(), d.day()));
+      put(digits, size_t(withTime ? std::snprintf(digits, sizeof digits, "%04d-%02d-%02d %02d:%02d:%02d", y, d.month(),
+                                                  d.day(), t.hour(), t.minute(), t.second())
+                                  : std::snprintf(digits, sizeof digits, "%04d-%02d-%02d", y, d.month(), d.day())));
       return;
     }
-    char text[19];
-    auto two = [&text](int at, int n) {
+    char* text = room(19);
+    auto two = [text](int at, int n) {
       text[at] = char('0' + n / 10);
       text[at + 1] = char('0' + n % 10);
     };
@@ -324,21 +343,23 @@ class WbwCsvWriter final : public SheetWriter {
       text[16] = ':';
       two(17, t.second());
     }
-    buffer_.append(text, withTime ? 19 : 10);
+    used_ += withTime ? 19 : 10;
   }
 
   template <typename Number>
   void appendNumber(Number n) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    buffer_.append(digits, end - digits);
+    char* digits = room(24);
+    used_ += size_t(std::to_chars(digits, digits + 24, n).ptr - digits);
   }
 
   // A text, quoted and guarded as CsvField does it, encoded straight into the buffer.
   void appendText(const QString& text) {
     if (text.isEmpty()) return;
     if (IsCsvNumberText(text)) {
-      buffer_.append(CsvField(text).toUtf8());  // ="0001", quoted as a field: "=""0001"""
+      // CsvField's ="0001", quoted as a field: "=""0001""" (its quotes doubled).
+      put("\"=\"\"", 4);
+      appendUtf8(text, true);
+      put("\"\"\"", 3);
       return;
     }
     const bool guard = WbwNeedsGuard(text);
@@ -350,24 +371,32 @@ class WbwCsvWriter final : public SheetWriter {
         break;
       }
     }
-    const qsizetype start = buffer_.size();
-    buffer_.resize(start + text.size() * 6 + 3);  // room for the worst case
-    char* out = buffer_.data() + start;
-    if (quote) *out++ = '"';
-    if (guard) *out++ = '\'';
+    if (quote) put('"');
+    if (guard) put('\'');
+    appendUtf8(text, quote);
+    if (quote) put('"');
+  }
+
+  // The text in UTF-8 as QString::toUtf8 gives it (a lone surrogate as "?"), each quote doubled
+  // when quoted.
+  void appendUtf8(const QString& text, bool quoted) {
+    char* const start = room(size_t(text.size()) * 3);  // a unit takes at most 3 bytes, a quote 2
+    char* out = start;
     const char16_t* p = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* end = p + text.size();
     while (p < end) {
       char32_t c = *p++;
       if (c < 0x80) {
-        if (quote && c == u'"') *out++ = '"';
+        if (quoted && c == u'"') *out++ = '"';
         *out++ = char(c);
         continue;
       }
       if (c >= 0xD800 && c < 0xDC00 && p < end && *p >= 0xDC00 && *p < 0xE000)
         c = 0x10000 + ((c - 0xD800) << 10) + (*p++ - 0xDC00);
-      else if (c >= 0xD800 && c < 0xE000)
-        c = 0xFFFD;  // a lone surrogate
+      else if (c >= 0xD800 && c < 0xE000) {
+        *out++ = '?';  // a lone surrogate
+        continue;
+      }
       if (c < 0x800) {
         *out++ = char(0xC0 | (c >> 6));
       } else if (c < 0x10000) {
@@ -380,12 +409,12 @@ class WbwCsvWriter final : public SheetWriter {
       }
       *out++ = char(0x80 | (c & 0x3F));
     }
-    if (quote) *out++ = '"';
-    buffer_.truncate(out - buffer_.data());
+    used_ += size_t(out - start);
   }
 
   QSaveFile file_;
-  QByteArray buffer_;
+  std::vector<char> buffer_;  // bytes not yet written, used_ of them
+  size_t used_ = 0;
   qint64 writtenBack_ = 0;  // the bytes handed to the disk so far
 };
 
