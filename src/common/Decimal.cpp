@@ -28,16 +28,28 @@ constexpr qint64 kDecPow10[] = {1LL,
                                 100000000000000000LL,
                                 1000000000000000000LL};
 
+// The powers of ten a double holds exactly.
+constexpr double kDecPow10Double[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                      1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 }  // namespace
 
 Decimal Decimal::FromDouble(double value) {
   Decimal d;
   if (!std::isfinite(value) || value == 0) return d;
   // d.dddddddddddddde+XX: the 15 significant digits VB and the grid write.
+  // Read in place: the digits before the 'e' without the point, then the exponent.
   const QString e = QString::number(std::fabs(value), 'e', 14);
-  const int at = e.indexOf(QLatin1Char('e'));
-  d.digits_ = e.left(at).remove(QLatin1Char('.')).toLongLong();
-  d.exp_ = e.mid(at + 1).toInt() - 14;
+  qsizetype i = 0;
+  for (; i < e.size() && e[i] != QLatin1Char('e'); ++i)
+    if (e[i].isDigit()) d.digits_ = d.digits_ * 10 + e[i].digitValue();
+  int exponent = 0;
+  bool negative = false;
+  for (++i; i < e.size(); ++i) {
+    if (e[i] == QLatin1Char('-')) negative = true;
+    else if (e[i].isDigit()) exponent = exponent * 10 + e[i].digitValue();
+  }
+  d.exp_ = (negative ? -exponent : exponent) - 14;
   if (value < 0) d.digits_ = -d.digits_;
   d.Normalise();
   return d;
@@ -73,6 +85,14 @@ Decimal Decimal::Round(int places) const {
 
 double Decimal::ToDouble() const {
   if (digits_ == 0) return 0.0;
+  // The digits (15 at most, within a double's 53 bits) and a power of ten up to 1e22 are both
+  // exact doubles, so one multiplication or division rounds the exact value once, to the
+  // nearest double: the very double the text below reads, without the text.
+  constexpr qint64 kExact = qint64(1) << 53;
+  if (digits_ > -kExact && digits_ < kExact) {
+    if (exp_ >= 0 && exp_ <= 22) return double(digits_) * kDecPow10Double[exp_];
+    if (exp_ < 0 && exp_ >= -22) return double(digits_) / kDecPow10Double[-exp_];
+  }
   return QString(QString::number(digits_) + QLatin1Char('e') + QString::number(exp_)).toDouble();
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "common/Decimal.h"
 #include "common/Vb.h"
@@ -198,6 +199,28 @@ const MtlName& mtlName(const QString& name) {
   return it.value();
 }
 
+// The names of the columns of the rows loaded or saved last, by position: the rows of one
+// recordset, read one after the other, give the same name strings (shared, not copied), and a
+// name whose text is the very one met last at its position needs no lookup. A name held here
+// keeps its text alive, so an equal address is an equal name.
+const MtlName& mtlNameAt(int position, const QString& name) {
+  struct Seen {
+    QString name;
+    MtlName resolved;
+  };
+  thread_local std::vector<Seen> seen;
+  if (position < int(seen.size())) {
+    const Seen& s = seen[size_t(position)];
+    if (s.name.constData() == name.constData() && s.name.size() == name.size() && !name.isNull()) return s.resolved;
+  } else {
+    seen.resize(size_t(position) + 1);
+  }
+  Seen& s = seen[size_t(position)];
+  s.name = name;
+  s.resolved = mtlName(name);
+  return s.resolved;
+}
+
 bool mtlIsTextType(int adoType) { return adotypes::GetFieldTypeClass(adoType) == 0 && adoType != 205 && adoType != 128; }
 
 }  // namespace
@@ -233,7 +256,7 @@ bool clsMtl::Serial(bool bLoad, Recordset* rs) {
     ::Field* f = rs->Fields(i);
     if (!f) continue;
     const QString colName = f->Name();
-    const MtlName& name = mtlName(colName);
+    const MtlName& name = mtlNameAt(i, colName);
     const QString& lower = name.lower;
     const MtlColumn* c = name.column;
     if (bLoad) {

@@ -46,6 +46,11 @@ TEST(DecimalTest, RoundsTheDecimalValueHalfToEven) {
       {1.23465, 4, 1.2346},
       {12.3456, 4, 12.3456},
       {0, 2, 0},
+      // Far from 1: powers of ten at the edge of the exact ones (1e22) and beyond it.
+      {1.25e-21, 22, 1.2e-21},
+      {-2.5e-25, 25, -2e-25},
+      {1.5e40, 2, 1.5e40},
+      {987654321098765e8, 0, 987654321098765e8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -79,4 +79,31 @@ TEST_P(BoundValuesTest, EveryKindOfValueIsStoredAsGiven) {
   EXPECT_TRUE(rs->Eof());
 }
 
+// A statement of many rows numbers its markers past one digit on the server: each value lands
+// in its own row and column, a quoted question mark staying text.
+TEST_P(BoundValuesTest, ManyMarkersKeepTheirPlaces) {
+  DataLink& db = *gSys.DB;
+  constexpr int kRows = 40;  // 120 markers
+  QStringList rows;
+  QVariantList values;
+  for (int i = 1; i <= kRows; ++i) {
+    rows << QStringLiteral("(?, ?, '?', ?)");
+    values << i << QStringLiteral("name %1").arg(i) << i * 10 + 0.5;
+  }
+  ASSERT_TRUE(db.ExecuteBound(QStringLiteral("Insert Into HT_IMG (ID, FileName, Remark, OrderNo) Values ") +
+                                  rows.join(QLatin1Char(',')),
+                              values))
+      << db.LastError().toStdString();
+  auto rs = db.OpenRs(QStringLiteral("Select ID, FileName, Remark, OrderNo From HT_IMG Order By ID"));
+  ASSERT_TRUE(rs) << db.LastError().toStdString();
+  for (int i = 1; i <= kRows; ++i, rs->MoveNext()) {
+    ASSERT_FALSE(rs->Eof()) << i;
+    EXPECT_EQ(rs->Value(0).toInt(), i);
+    EXPECT_EQ(rs->Value(1).toString(), QStringLiteral("name %1").arg(i));
+    EXPECT_EQ(rs->Value(2).toString(), QStringLiteral("?"));
+    EXPECT_EQ(rs->Value(3).toDouble(), i * 10 + 0.5);
+  }
+  EXPECT_TRUE(rs->Eof());
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BoundValuesTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

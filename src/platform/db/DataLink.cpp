@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <charconv>
+
 #include "platform/db/PgBackend.h"
 #include "platform/db/SqliteBackend.h"
 #include "platform/db/SqlQuote.h"
@@ -190,14 +192,35 @@ bool DataLink::boundText(const QString& sql, const QVariantList& params, QString
   qxdb::Backend& b = *session_->backend;
   const QString mark = b.placeholder(1);
   if (bound_.sql != sql || bound_.mark != mark || bound_.sql.isNull()) {
+    // The engine's markers are one mark for every parameter ("?") or a prefix and the
+    // parameter's number ("$1"): a multi-row insert holds tens of thousands of them, so they are
+    // written here digit by digit rather than asked of the engine one string at a time.
+    const QString second = b.placeholder(2);
+    const bool same = second == mark;
+    const qsizetype prefix = mark.size() - 1;
+    const bool numbered = !same && prefix >= 0 && mark.endsWith(QLatin1Char('1')) && second.size() == mark.size() &&
+                          second.endsWith(QLatin1Char('2')) && QStringView(mark).left(prefix) == QStringView(second).left(prefix);
     QString text;
     text.reserve(sql.size() + 16);
     int n = 0;
     bool quoted = false;
+    char digits[16];
     for (const QChar ch : sql) {
       if (ch == QLatin1Char('\'')) quoted = !quoted;
-      if (ch == QLatin1Char('?') && !quoted) text += b.placeholder(++n);
-      else text += ch;
+      if (ch != QLatin1Char('?') || quoted) {
+        text += ch;
+        continue;
+      }
+      ++n;
+      if (same) {
+        text += mark;
+      } else if (numbered) {
+        text += QStringView(mark).left(prefix);
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        text += QLatin1StringView(digits, end - digits);
+      } else {
+        text += b.placeholder(n);
+      }
     }
     bound_ = {sql, mark, text, n};
   }

@@ -4,6 +4,7 @@
 // interface for the server edition. Nothing here throws: failures come back as false or null
 // with the engine's message in the caller's error string.
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QList>
@@ -114,10 +115,14 @@ struct TranslatedText {
   QHash<QString, QString> spellings;
 };
 
-// A connection's memory of the short statement texts it translated: a window asks the same
-// short statements (rights, settings, the current record) on every open, and translating one
-// costs more than running it. A translation depends on the text alone. Long texts (an import's
-// batches, one-off scripts) are seldom asked twice and would hold memory: they are not kept.
+// The memory of the short statement texts a dialect translated: a window asks the same short
+// statements (rights, settings, the current record) on every open, and translating one costs
+// more than running it. A translation depends on the text alone, so the connections of one
+// dialect share it: a connection made again (a new session, a reconnect, a second link) finds
+// the texts the program asked before already translated. Long texts (an import's batches,
+// one-off scripts) are seldom asked twice and would hold memory: they are not kept.
+// Connections of other threads ask it too: it is read and filled under its lock, and a text is
+// translated outside it.
 class TranslationMemory {
  public:
   static constexpr int kTexts = 512;
@@ -128,15 +133,20 @@ class TranslationMemory {
   template <class Make>
   TranslatedText get(const QString& sql, Make make) {
     if (sql.size() > kLongestText) return make(sql);
-    auto hit = kept_.constFind(sql);
-    if (hit == kept_.constEnd()) {
-      if (kept_.size() >= kTexts) kept_.clear();
-      hit = kept_.insert(sql, make(sql));
+    {
+      QMutexLocker lock(&mutex_);
+      auto hit = kept_.constFind(sql);
+      if (hit != kept_.constEnd()) return *hit;
     }
-    return *hit;
+    TranslatedText made = make(sql);
+    QMutexLocker lock(&mutex_);
+    if (kept_.size() >= kTexts) kept_.clear();
+    kept_.insert(sql, made);
+    return made;
   }
 
  private:
+  QMutex mutex_;
   QHash<QString, TranslatedText> kept_;
 };
 

@@ -672,7 +672,9 @@ void PgBackend::close() {
 bool PgBackend::isOpen() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
 QStringList PgBackend::translate(const QString& sql, QString* error) const {
-  const TranslatedText t = translations_.get(sql, [](const QString& text) {
+  // One memory for every connection of the dialect, as its translations are the text's alone.
+  static TranslationMemory translations;
+  const TranslatedText t = translations.get(sql, [](const QString& text) {
     TranslatedText made;
     sqltok::Options options;
     options.dateLiterals = false;

@@ -171,7 +171,6 @@ class PgBackend final : public Backend {
   // The names of the statement translated last, as its caller wrote them ("[My Name]" before
   // the translation lowered it): result columns not in qx_names are spelled so.
   mutable Spellings callerSpellings_;
-  mutable TranslationMemory translations_;
 };
 
 }  // namespace qxdb

@@ -350,7 +350,9 @@ void SqliteBackend::close() {
 }
 
 QStringList SqliteBackend::translate(const QString& sql, QString* error) const {
-  const TranslatedText t = translations_.get(sql, [](const QString& text) {
+  // One memory for every connection of the dialect, as its translations are the text's alone.
+  static TranslationMemory translations;
+  const TranslatedText t = translations.get(sql, [](const QString& text) {
     TranslatedText made;
     made.statements = AccessSql::ToSqlite(text, &made.error);
     return made;

@@ -93,7 +93,6 @@ class SqliteBackend final : public Backend {
   bool inBusyHook_ = false;  // the hook runs: new statements on this connection are refused
   qint64 busySinceMs_ = 0;   // when the wait began, on the monotonic clock
   void evictIfNeeded();
-  mutable TranslationMemory translations_;
 
   sqlite3* db_ = nullptr;
   QString path_;
