@@ -1045,10 +1045,7 @@ int main(int argc, char** argv) {
       ratios.push_back(eight.opsPerSecond / twenty.opsPerSecond);
       shown << QStringLiteral("%1/%2").arg(twenty.opsPerSecond, 0, 'f', 0).arg(eight.opsPerSecond, 0, 'f', 0);
     }
-    std::vector<double> sorted = ratios;
-    std::sort(sorted.begin(), sorted.end());
-    const double median = sorted.size() % 2 ? sorted[sorted.size() / 2]
-                                            : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+    const double median = Percentile(ratios, 0.5);
     benchdata::PrintFigure(QStringLiteral("day's mix: 20 clerks against 8"),
                            QStringLiteral("%1 pairs of runs, operations a second 20/8: %2; median %3 x")
                                .arg(ratios.size()).arg(shown.join(QStringLiteral(", "))).arg(1 / median, 0, 'f', 2),

@@ -6,7 +6,6 @@
 #include <QSet>
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -67,13 +66,8 @@ void AppendRecordsInParallel(gridrow::RecordRows& rows, Recordset* rs, int fixed
     list.reserve(size_t(to - from));
     std::u16string units;
     std::vector<quint32> ends;
-    char digits[24];
-    char16_t number[24];
-    for (long i = from; i < to; ++i) {
-      const char* end = std::to_chars(digits, digits + sizeof digits, firstNumber + i).ptr;
-      std::copy(static_cast<const char*>(digits), end, number);
-      list.push_back(rows.StoredPacked(first + i, QStringView(number, end - digits), &units, &ends));
-    }
+    for (long i = from; i < to; ++i)
+      list.push_back(rows.StoredPacked(first + i, vb::WholeText(firstNumber + i), &units, &ends));
     {
       std::lock_guard lock(m);
       built[size_t(b)] = std::move(list);
