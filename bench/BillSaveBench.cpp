@@ -424,7 +424,9 @@ bool Profile(SaveEngine engine) {
   const BareLines lines = PrepareBareLines(*link, goods);
   std::vector<double> figures[2][3];  // side, then wall, client CPU, server CPU
   for (int run = 0; run <= runs; ++run)
-    for (int side = 0; side < 2; ++side) {
+    for (int turn = 0; turn < 2; ++turn) {
+      // Each side goes first in every other pair: a save runs after the other's removal.
+      const int side = (turn + run) % 2;
       Spent spent;
       gSpent = &spent;
       const double wall = side == 0 ? SaveOnce(engine) : BareOnce(engine, *link, lines, goods);
