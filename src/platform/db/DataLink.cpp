@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string>
 
 #include "platform/db/PgBackend.h"
 #include "platform/db/SqliteBackend.h"
@@ -194,15 +195,17 @@ QByteArray FoldedName(const QString& name) {
   return folded;
 }
 
-// Appends a bound value's text to a JSON document as a string.
-void AppendJsonText(QByteArray& json, const QByteArray& text) {
+// Appends a bound value's text to a JSON document as a string. The document of a long bill
+// holds tens of thousands of values: it is written into a plain buffer.
+void AppendJsonText(std::string& json, const QByteArray& text) {
   json += '"';
-  qsizetype from = 0;
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const uchar ch = uchar(text[i]);
+  const char* from = text.constData();
+  const char* const end = from + text.size();
+  for (const char* p = from; p != end; ++p) {
+    const uchar ch = uchar(*p);
     if (ch >= 0x20 && ch != '"' && ch != '\\') continue;
-    json.append(text.constData() + from, i - from);
-    from = i + 1;
+    json.append(from, p);
+    from = p + 1;
     if (ch == '"' || ch == '\\') {
       json += '\\';
       json += char(ch);
@@ -212,7 +215,7 @@ void AppendJsonText(QByteArray& json, const QByteArray& text) {
       json.append(escaped, 6);
     }
   }
-  json.append(text.constData() + from, text.size() - from);
+  json.append(from, end);
   json += '"';
 }
 
@@ -232,25 +235,26 @@ bool DataLink::InsertRows(const QString& table, const QStringList& columns, cons
       if (!ExecuteBound(one, row)) return false;
     return true;
   }
-  // One JSON document of the rows, keyed by the names the server gives the columns.
-  std::vector<QByteArray> keys;
+  // One JSON document of the rows, keyed by the names the server gives the columns: each
+  // value's key written with what goes before it ("{" or ",").
+  std::vector<std::string> keys;
   bool asJson = !FoldedName(table).isEmpty();
-  for (const QString& c : columns) {
-    keys.push_back(FoldedName(c));
-    if (keys.back().isEmpty()) asJson = false;
+  for (qsizetype c = 0; c < columns.size(); ++c) {
+    const QByteArray folded = FoldedName(columns[c]);
+    if (folded.isEmpty()) asJson = false;
+    keys.push_back((c ? ",\"" : "{\"") + folded.toStdString() + "\":");
   }
-  QByteArray json;
+  std::string json;
   if (asJson) {
-    json.reserve(qsizetype(rows.size()) * columns.size() * 24);
+    json.reserve(rows.size() * size_t(columns.size()) * 24);
     json += '[';
     for (size_t r = 0; asJson && r < rows.size(); ++r) {
-      json += r ? ",{" : "{";
+      if (r) json += ',';
+      const QVariantList& row = rows[r];
       for (qsizetype c = 0; c < columns.size(); ++c) {
-        if (c) json += ',';
-        json += '"';
         json += keys[size_t(c)];
-        json += "\":";
-        const qxdb::PgBackend::Param p = qxdb::PgBackend::ParamFor(rows[r].value(c));
+        static const QVariant missing;
+        const qxdb::PgBackend::Param p = qxdb::PgBackend::ParamFor(c < row.size() ? row.at(c) : missing);
         // A text is sent up to its first NUL; bytes go as bytes: both stay bound values.
         if (p.binary || p.data.contains('\0')) {
           asJson = false;
@@ -269,7 +273,7 @@ bool DataLink::InsertRows(const QString& table, const QStringList& columns, cons
     return ExecuteBound(QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + names + QStringLiteral(") Select ") +
                             names + QStringLiteral(" From json_populate_recordset(Null::") + table +
                             QStringLiteral(", ?::json)"),
-                        {QString::fromUtf8(json)});
+                        {QString::fromUtf8(json.data(), qsizetype(json.size()))});
   // Multi-row inserts of bound values, as many rows to one as their values allow.
   const size_t perInsert = size_t(std::max<qsizetype>(1, kValuesPerInsert / columns.size()));
   for (size_t first = 0; first < rows.size(); first += perInsert) {
