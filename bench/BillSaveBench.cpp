@@ -440,10 +440,13 @@ bool Profile(SaveEngine engine) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0.0 : v[v.size() / 2];
   };
-  for (int side = 0; side < 2; ++side)
-    std::printf("%s %s: wall %.1f ms, client CPU %.1f ms, server CPU %.1f ms (medians of %d)\n",
+  for (int side = 0; side < 2; ++side) {
+    const QString server = engine == SaveEngine::Server ? QStringLiteral(", server CPU %1 ms").arg(median(figures[side][2]), 0, 'f', 1)
+                                                        : QString();
+    std::printf("%s %s: wall %.1f ms, client CPU %.1f ms%s (medians of %d)\n",
                 engine == SaveEngine::Server ? "PostgreSQL" : "SQLite", side == 0 ? "operation" : "bare",
-                median(figures[side][0]), median(figures[side][1]), median(figures[side][2]), runs);
+                median(figures[side][0]), median(figures[side][1]), server.toUtf8().constData(), runs);
+  }
   return true;
 }
 
