@@ -17,12 +17,17 @@
 // on a connection that saved a receipt before; the timed connection's count, which includes
 // what a session reads once (the tables' columns and names), is printed for information. And the
 // save through a relay on loopback (DelayRelay.h) that makes every round trip 10 ms, as a server
-// in another room does: at most 1.5 s.
+// in another room does: at most 1.5 s. QX_BENCH_PROFILE=file|server runs the two sides in turns
+// on that engine alone and prints the medians of their wall time, client CPU and server CPU
+// (see Profile below).
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -60,6 +65,27 @@ using SaveEngine = benchdata::BillBenchData::Engine;
 benchdata::BillBenchData* gData = nullptr;
 int gSaveRun = 0;
 quint64 gSaveTrips = 0;  // the server round trips of the operation's last save timed
+// The profile's figures of the last save, the CPU of this thread and of the server's processes
+// over the time taken; null outside the profile.
+struct Spent {
+  double client = 0, server = 0;
+};
+Spent* gSpent = nullptr;
+double ThreadCpuMs();
+QHash<QString, double> ServerCpuByProcess();
+QHash<QString, double> gServerAt;
+// Starts (at) or ends (!at) the profile's count around the time taken.
+void CountSpent(bool at, bool server) {
+  if (!gSpent) return;
+  gSpent->client += (at ? -1 : 1) * ThreadCpuMs();
+  if (!server) return;
+  if (at) {
+    gServerAt = ServerCpuByProcess();
+    return;
+  }
+  const QHash<QString, double> now = ServerCpuByProcess();
+  for (auto it = now.cbegin(); it != now.cend(); ++it) gSpent->server += it.value() - gServerAt.value(it.key(), 0);
+}
 
 std::shared_ptr<DataLink> SaveLink(SaveEngine engine) { return gData->link(engine); }
 
@@ -202,10 +228,12 @@ double SaveOnce(SaveEngine engine) {
   clsOrder bill = Receipt(QStringLiteral("OP%1").arg(++gSaveRun));
   const QList<clsMtlPtr> lines = ReceiptLines();
   const quint64 tripsBefore = gSys.DB->RoundTrips();
+  CountSpent(true, engine == SaveEngine::Server);
   QElapsedTimer t;
   t.start();
   const bool ok = SaveReceipt(bill, lines);
   const double ms = t.nsecsElapsed() / 1e6;
+  CountSpent(false, engine == SaveEngine::Server);
   if (engine == SaveEngine::Server) gSaveTrips = gSys.DB->RoundTrips() - tripsBefore;
   RemoveReceipt(*gSys.DB, bill.Code);
   gSys.DB.reset();
@@ -319,10 +347,12 @@ bool RunBare(benchdata::BareDb& db, const BareLines& lines, const QList<clsMtlPt
 double BareOnce(SaveEngine engine, DataLink& link, const BareLines& lines, const QList<clsMtlPtr>& goods) {
   std::unique_ptr<benchdata::BareDb> db = gData->bare(engine);
   const QString code = QStringLiteral("BARE%1").arg(++gSaveRun);
+  CountSpent(true, engine == SaveEngine::Server);
   QElapsedTimer t;
   t.start();
   const bool ok = db && RunBare(*db, lines, goods, code, engine == SaveEngine::Server);
   const double ms = t.nsecsElapsed() / 1e6;
+  CountSpent(false, engine == SaveEngine::Server);
   db.reset();
   RemoveReceipt(link, code);
   if (ok) return ms;
@@ -350,6 +380,76 @@ void MeasureSave(SaveEngine engine, const benchdata::PairPlan& plan) {
                          "operation", "bare statements", figure, kGoal);
 }
 
+// QX_BENCH_PROFILE=file|server: the operation's and the bare statements' saves in turns,
+// QX_BENCH_PROFILE_RUNS (20) of each on that engine alone, and only their medians printed: the
+// wall time, the CPU of this thread (the client) and, on the server, the CPU its processes
+// spent meanwhile (what /proc tells of the throwaway server's processes). A run to compare the two
+// sides' client and server work, or to record under a profiler.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The CPU time of the server's processes (the one whose folder QX_PG_DIR names, the throwaway
+// server, and its children), by process: a backend that ends meanwhile (the last save's
+// connection) is no work of this one.
+QHash<QString, double> ServerCpuByProcess() {
+  QHash<QString, double> ms;
+  QFile pidFile(qEnvironmentVariable("QX_PG_DIR") + QStringLiteral("/data/postmaster.pid"));
+  if (!pidFile.open(QIODevice::ReadOnly)) return ms;
+  const QByteArray server = pidFile.readLine().trimmed();
+  const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& pid : pids) {
+    if (!pid.front().isDigit()) continue;
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) continue;
+    // "pid (name) state ppid ...": the parent is the second field after the name.
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> after = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (pid.toLatin1() != server && after.value(1) != server) continue;
+    QFile sched(QStringLiteral("/proc/%1/schedstat").arg(pid));
+    if (sched.open(QIODevice::ReadOnly)) ms.insert(pid, sched.readAll().split(' ').value(0).toDouble() / 1e6);
+  }
+  return ms;
+}
+
+bool Profile(SaveEngine engine) {
+  const QString what = qEnvironmentVariable("QX_BENCH_PROFILE");
+  if (what != QLatin1String(engine == SaveEngine::Server ? "server" : "file")) return false;
+  const int runs = qEnvironmentVariableIsEmpty("QX_BENCH_PROFILE_RUNS") ? 20 : qEnvironmentVariableIntValue("QX_BENCH_PROFILE_RUNS");
+  std::shared_ptr<DataLink> link = SaveLink(engine);
+  if (!link) return true;
+  const QList<clsMtlPtr> goods = ReceiptLines();
+  const BareLines lines = PrepareBareLines(*link, goods);
+  std::vector<double> figures[2][3];  // side, then wall, client CPU, server CPU
+  for (int run = 0; run <= runs; ++run)
+    for (int turn = 0; turn < 2; ++turn) {
+      // Each side goes first in every other pair: a save runs after the other's removal.
+      const int side = (turn + run) % 2;
+      Spent spent;
+      gSpent = &spent;
+      const double wall = side == 0 ? SaveOnce(engine) : BareOnce(engine, *link, lines, goods);
+      gSpent = nullptr;
+      if (run == 0) continue;
+      figures[side][0].push_back(wall);
+      figures[side][1].push_back(spent.client);
+      figures[side][2].push_back(spent.server);
+    }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  for (int side = 0; side < 2; ++side) {
+    const QString server = engine == SaveEngine::Server ? QStringLiteral(", server CPU %1 ms").arg(median(figures[side][2]), 0, 'f', 1)
+                                                        : QString();
+    std::printf("%s %s: wall %.1f ms, client CPU %.1f ms%s (medians of %d)\n",
+                engine == SaveEngine::Server ? "PostgreSQL" : "SQLite", side == 0 ? "operation" : "bare",
+                median(figures[side][0]), median(figures[side][1]), server.toUtf8().constData(), runs);
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -363,12 +463,14 @@ int main(int argc, char** argv) {
   std::shared_ptr<DataLink> file = SaveLink(SaveEngine::File);
   if (!file || !FillData(*file)) return 1;
   file.reset();
-  MeasureSave(SaveEngine::File, kFilePairs);
+  if (Profile(SaveEngine::File)) return 0;
+  if (qEnvironmentVariable("QX_BENCH_PROFILE") != QLatin1String("server")) MeasureSave(SaveEngine::File, kFilePairs);
   bool server = data.makeServer("BillSaveBench");
   if (server) {
     std::shared_ptr<DataLink> link = SaveLink(SaveEngine::Server);
     server = link && FillData(*link);
   }
+  if (server && Profile(SaveEngine::Server)) return 0;
   if (server) {
     MeasureSave(SaveEngine::Server, kServerPairs);
     benchdata::PrintRoundTrips(QStringLiteral("PostgreSQL: the save of a %1-line receipt").arg(kReceipt), WarmSaveTrips(),

@@ -29,10 +29,6 @@ const QString kLinesSource = QStringLiteral("mdlJXC");
 // A quantity beyond this is no quantity anyone stocks: a typing slip or a broken import.
 constexpr double kLinesMaxQuantity = 1e12;
 
-// Values bound in one multi-row insert on the server: well under the 65,535 parameters a
-// statement can carry there, so a bill of a few thousand lines still goes in a few statements.
-constexpr int kLinesValuesPerInsert = 30000;
-
 // The executed quantities and the completion flag of one source bill, on the writer's link.
 bool linesUpdateSourceBill(DataLink& db, const clsOrder& cOrder, const clsMtl& line) {
   const RelNotify notify = [](const QString& text) { mdlMtl::MtlNotify(text); };
@@ -102,18 +98,17 @@ struct LinesColumn {
   clsMtl::Store store = nullptr;
 };
 struct LinesInsert {
+  QString table;
   std::vector<LinesColumn> columns;  // the columns written, in the table's order
-  QString sql;                       // the insert of one row
-  QString head;                      // "Insert Into T (...) Values "
-  QString row;                       // "(?,?,...)"
+  QStringList names;                 // their names
 };
 
 LinesInsert linesPrepareInsert(DataLink& db, const QString& table) {
   LinesInsert ins;
+  ins.table = table;
   // The table's columns (no rows): names, types and sizes.
   const RecordsetPtr shape = db.OpenShape(table);
   if (!shape) RaiseError(VbErr::AdoFailed, db.LastError());
-  QStringList names, marks;
   for (int i = 0; i < shape->FieldCount(); ++i) {
     Field* f = shape->Fields(i);
     const QString name = f->Name();
@@ -122,41 +117,9 @@ LinesInsert linesPrepareInsert(DataLink& db, const QString& table) {
     const clsMtl::Store store = clsMtl::StoreOf(name);
     if (!store || !IsPlainSqlName(name)) continue;
     ins.columns.push_back({name, f->Type(), f->DefinedSize(), store});
-    names << name;
-    marks << QStringLiteral("?");
+    ins.names << name;
   }
-  ins.head = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-             QStringLiteral(") Values ");
-  ins.row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-  ins.sql = ins.head + ins.row;
   return ins;
-}
-
-// Writes the rows. On a server every statement waits a round trip, so the rows go in
-// multi-row inserts, as many rows to one as its values allow: a bill of any size costs the same
-// few round trips. A data file answers at once, and its one prepared insert run row by row is
-// the fastest way in.
-bool linesInsertRows(DataLink& db, const LinesInsert& ins, const std::vector<QVariantList>& rows) {
-  if (!db.OnServer()) {
-    for (const QVariantList& values : rows)
-      if (!db.ExecuteBound(ins.sql, values)) return false;
-    return true;
-  }
-  const size_t perInsert = std::max<size_t>(1, kLinesValuesPerInsert / std::max<size_t>(1, ins.columns.size()));
-  for (size_t first = 0; first < rows.size(); first += perInsert) {
-    const size_t count = std::min(perInsert, rows.size() - first);
-    QString sql = ins.head;
-    sql.reserve(ins.head.size() + qsizetype(count) * (ins.row.size() + 1));
-    QVariantList values;
-    values.reserve(qsizetype(count * ins.columns.size()));
-    for (size_t i = first; i < first + count; ++i) {
-      if (i > first) sql += QLatin1Char(',');
-      sql += ins.row;
-      values += rows[i];
-    }
-    if (!db.ExecuteBound(sql, values)) return false;
-  }
-  return true;
 }
 
 // Refuses (with a message) a text of the line holding a NUL character, which no engine stores
@@ -313,7 +276,8 @@ bool SaveMtlLines(DataLink& db, clsOrder& cOrder, const QList<clsMtlPtr>& all, q
         return;
       }
     }
-    if (!linesInsertRows(db, ins, rows)) RaiseError(VbErr::AdoFailed, db.LastError());
+    // One statement for all rows on a server, one prepared insert per row on a data file.
+    if (!db.InsertRows(ins.table, ins.names, rows)) RaiseError(VbErr::AdoFailed, db.LastError());
 
     if (kind > 10) {
       // The check reads the stock rows the recount has just read back.

@@ -106,4 +106,56 @@ TEST_P(BoundValuesTest, ManyMarkersKeepTheirPlaces) {
   EXPECT_TRUE(rs->Eof());
 }
 
+// Rows inserted together are stored exactly as the same rows bound one by one: texts that a
+// document must escape, empty and missing values, numbers of every digit, dates; rows holding
+// bytes too, which take bound values; and a failing row fails the call.
+TEST_P(BoundValuesTest, InsertRowsStoresWhatBoundRowsStore) {
+  DataLink& db = *gSys.DB;
+  const QStringList columns = {QStringLiteral("ID"), QStringLiteral("FileName"), QStringLiteral("FilePath"),
+                               QStringLiteral("FileDate"), QStringLiteral("FileLength"), QStringLiteral("OrderNo"),
+                               QStringLiteral("ContB")};
+  const QVariantList cases[] = {
+      {QStringLiteral("it's \"q\" \\ ?"), QStringLiteral("tab\tline\r\nbell\x01\x1f end"), QDate(2024, 2, 29), -7, 0.1 + 0.2,
+       QVariant()},
+      {QStringLiteral("王芳 😀"), QString(), QDateTime(QDate(2001, 12, 31), QTime(23, 59, 58, 125)), qint64(1) << 40,
+       1.0 / 3, QVariant()},
+      {QVariant(), QStringLiteral(""), QVariant(), 0, -1e15, QVariant()},
+      {QStringLiteral("{\"json\": [1]}"), QStringLiteral("C:\\路径\\"), QDateTime(QDate(1900, 1, 1), QTime(0, 0)), 2147483647,
+       123456.789, QVariant()},
+  };
+  const QString bound = QStringLiteral("Insert Into HT_IMG (") + columns.join(QLatin1Char(',')) +
+                        QStringLiteral(") Values (?,?,?,?,?,?,?)");
+  const QString read =
+      QStringLiteral("Select FileName, FilePath, FileDate, FileLength, OrderNo, ContB From HT_IMG Where ID = ?");
+  QByteArray blob("a\0b\xff", 4);
+  for (const bool withBytes : {false, true}) {
+    SCOPED_TRACE(withBytes ? "rows with bytes" : "rows without bytes");
+    ASSERT_TRUE(db.ExecuteBound(QStringLiteral("Delete From HT_IMG"), {}));
+    std::vector<QVariantList> together;
+    int id = 0;
+    for (QVariantList row : cases) {
+      if (withBytes && id == 1) row[5] = blob;
+      ++id;
+      ASSERT_TRUE(db.ExecuteBound(bound, QVariantList{id} + row)) << db.LastError().toStdString();
+      together.push_back(QVariantList{100 + id} + row);
+    }
+    ASSERT_TRUE(db.InsertRows(QStringLiteral("HT_IMG"), columns, together)) << db.LastError().toStdString();
+    for (int i = 1; i <= id; ++i) {
+      SCOPED_TRACE(i);
+      auto one = db.OpenRsBound(read, {i});
+      auto other = db.OpenRsBound(read, {100 + i});
+      ASSERT_TRUE(one && other) << db.LastError().toStdString();
+      ASSERT_FALSE(one->Eof() || other->Eof());
+      for (int c = 0; c < 6; ++c) {
+        EXPECT_EQ(other->Value(c).isNull(), one->Value(c).isNull()) << c;
+        EXPECT_EQ(other->Value(c), one->Value(c)) << c;
+      }
+    }
+    // A key taken already: the call fails and says why.
+    EXPECT_FALSE(db.InsertRows(QStringLiteral("HT_IMG"), columns, {QVariantList{999} + cases[0], together.front()}));
+    EXPECT_FALSE(db.LastError().isEmpty());
+  }
+  EXPECT_TRUE(db.InsertRows(QStringLiteral("HT_IMG"), columns, {}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BoundValuesTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
+#include <string>
 
 #include "platform/db/PgBackend.h"
 #include "platform/db/SqliteBackend.h"
@@ -170,6 +172,123 @@ bool DataLink::ExecuteBound(const QString& sql, const QVariantList& params) {
   if (!boundText(sql, params, &text)) return false;
   QString error;
   if (!qxdb::RunStatement(*session_, text, params, &error)) return failStatement(error, sql, text);
+  return true;
+}
+
+namespace {
+
+// Values bound in one multi-row insert: well under the 65,535 parameters a server statement
+// can carry.
+constexpr qsizetype kValuesPerInsert = 30000;
+
+// A name as the server folds it when written without quotes (ASCII letters to lower case);
+// empty when it holds anything but ASCII letters, digits and "_", whose folding differs.
+QByteArray FoldedName(const QString& name) {
+  QByteArray folded;
+  folded.reserve(name.size());
+  for (const QChar c : name) {
+    const char16_t u = c.unicode();
+    const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') || u == u'_';
+    if (!plain) return {};
+    folded += char(u >= u'A' && u <= u'Z' ? u + (u'a' - u'A') : u);
+  }
+  return folded;
+}
+
+// Appends a bound value's text to a JSON document as a string. The document of a long bill
+// holds tens of thousands of values: it is written into a plain buffer.
+void AppendJsonText(std::string& json, const QByteArray& text) {
+  json += '"';
+  const char* from = text.constData();
+  const char* const end = from + text.size();
+  for (const char* p = from; p != end; ++p) {
+    const uchar ch = uchar(*p);
+    if (ch >= 0x20 && ch != '"' && ch != '\\') continue;
+    json.append(from, p);
+    from = p + 1;
+    if (ch == '"' || ch == '\\') {
+      json += '\\';
+      json += char(ch);
+    } else {
+      static const char hex[] = "0123456789abcdef";
+      const char escaped[] = {'\\', 'u', '0', '0', hex[ch >> 4], hex[ch & 15]};
+      json.append(escaped, 6);
+    }
+  }
+  json.append(from, end);
+  json += '"';
+}
+
+}  // namespace
+
+bool DataLink::InsertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows) {
+  if (!beginWork()) return false;
+  if (rows.empty() || columns.isEmpty()) return true;
+  const QString names = columns.join(QLatin1Char(','));
+  QStringList marks;
+  for (qsizetype i = 0; i < columns.size(); ++i) marks << QStringLiteral("?");
+  const QString rowMarks = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+  const QString head = QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + names + QStringLiteral(") Values ");
+  if (!OnServer()) {
+    const QString one = head + rowMarks;
+    for (const QVariantList& row : rows)
+      if (!ExecuteBound(one, row)) return false;
+    return true;
+  }
+  // One JSON document of the rows, keyed by the names the server gives the columns: each
+  // value's key written with what goes before it ("{" or ",").
+  std::vector<std::string> keys;
+  bool asJson = !FoldedName(table).isEmpty();
+  for (qsizetype c = 0; c < columns.size(); ++c) {
+    const QByteArray folded = FoldedName(columns[c]);
+    if (folded.isEmpty()) asJson = false;
+    keys.push_back((c ? ",\"" : "{\"") + folded.toStdString() + "\":");
+  }
+  std::string json;
+  if (asJson) {
+    json.reserve(rows.size() * size_t(columns.size()) * 24);
+    json += '[';
+    for (size_t r = 0; asJson && r < rows.size(); ++r) {
+      if (r) json += ',';
+      const QVariantList& row = rows[r];
+      for (qsizetype c = 0; c < columns.size(); ++c) {
+        json += keys[size_t(c)];
+        static const QVariant missing;
+        const qxdb::PgBackend::Param p = qxdb::PgBackend::ParamFor(c < row.size() ? row.at(c) : missing);
+        // A text is sent up to its first NUL; bytes go as bytes: both stay bound values.
+        if (p.binary || p.data.contains('\0')) {
+          asJson = false;
+          break;
+        }
+        if (p.null)
+          json += "null";
+        else
+          AppendJsonText(json, p.data);
+      }
+      json += '}';
+    }
+    json += ']';
+  }
+  if (asJson)
+    return ExecuteBound(QStringLiteral("Insert Into ") + table + QStringLiteral(" (") + names + QStringLiteral(") Select ") +
+                            names + QStringLiteral(" From json_populate_recordset(Null::") + table +
+                            QStringLiteral(", ?::json)"),
+                        {QString::fromUtf8(json.data(), qsizetype(json.size()))});
+  // Multi-row inserts of bound values, as many rows to one as their values allow.
+  const size_t perInsert = size_t(std::max<qsizetype>(1, kValuesPerInsert / columns.size()));
+  for (size_t first = 0; first < rows.size(); first += perInsert) {
+    const size_t count = std::min(perInsert, rows.size() - first);
+    QString sql = head;
+    sql.reserve(head.size() + qsizetype(count) * (rowMarks.size() + 1));
+    QVariantList values;
+    values.reserve(qsizetype(count) * columns.size());
+    for (size_t i = first; i < first + count; ++i) {
+      if (i > first) sql += QLatin1Char(',');
+      sql += rowMarks;
+      values += rows[i];
+    }
+    if (!ExecuteBound(sql, values)) return false;
+  }
   return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/db/DbBackend.h"
 #include "platform/db/Recordset.h"
@@ -74,6 +75,15 @@ class DataLink {
   // The rows of one such statement, read whole as OpenRs reads them: a query run again and
   // again with other values keeps one prepared statement. nullptr, with LastError, on failure.
   RecordsetPtr OpenRsBound(const QString& sql, const QVariantList& params);
+  // Inserts rows, each giving one value per column in the columns' order, into the table (a
+  // plain name, as are the columns): on a data file, which answers at once, one prepared
+  // insert run row by row; on a server, which waits a round trip for each statement, one
+  // statement that carries every row as one JSON document. Each value reaches its column as
+  // the text a bound value is sent as and is read by the column type's input, as a bound value
+  // is, so the rows stored are the same; values a JSON text cannot carry as bound (bytes, a
+  // text holding NUL) go in multi-row inserts of bound values instead. False, with LastError,
+  // on failure (the rows of a failing call are then undone with the caller's transaction).
+  bool InsertRows(const QString& table, const QStringList& columns, const std::vector<QVariantList>& rows);
   // Deletes every row of the table.
   bool ExecuteEx(const QString& tableName, int timeout = 600);
 

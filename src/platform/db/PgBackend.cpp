@@ -565,6 +565,8 @@ class PgStatement final : public Statement {
 
 // --- connection ------------------------------------------------------------------------------
 
+PgBackend::Param PgBackend::ParamFor(const QVariant& value) { return PgParamFor(value); }
+
 PgBackend::~PgBackend() { close(); }
 
 bool PgBackend::open(const ConnectParams& params, QString* error) {

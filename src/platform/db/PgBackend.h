@@ -108,6 +108,8 @@ class PgBackend final : public Backend {
     bool null = true;
     bool binary = false;
   };
+  // A caller's value as the text (or, binary, the bytes) a statement binds it as.
+  static Param ParamFor(const QVariant& value);
   // Runs the statement; the result (owned by the caller) or nullptr with *error set.
   pg_result* run(Cached& c, const std::vector<Param>& params, QString* error);
   void describe(const Spellings& caller, pg_result* res, std::vector<ColumnMeta>* out);
