@@ -745,10 +745,7 @@ void frmDocument::LoadPropControls() {
 
 bool frmDocument::buildPropPanel() {
   if (mCtrlItems || !gDbSys || !picPropPanel) return mCtrlItems != nullptr;
-  RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("SELECT DBTblList.*, DBTblField.*") +
-                                   QStringLiteral(" FROM DBTblList INNER JOIN DBTblField ON DBTblList.ID = DBTblField.ObjID ") +
-                                   QStringLiteral(" Where DBTblField.ObjID=") + QString::number(mlngGridType) +
-                                   QStringLiteral(" Order By Row,Col"));
+  RecordsetPtr rs = mdlControl::OpenLayoutRows(*gDbSys, mlngGridType);
   if (!rs || rs->RecordCount() < 1) return false;
   rs->MoveFirst();
   mCtrlItems = new ControlItems(this);
