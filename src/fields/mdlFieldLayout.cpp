@@ -13,6 +13,7 @@
 #include "fields/ControlItems.h"
 #include "fields/mdlFieldEvents.h"
 #include "lists/mdlCmbList.h"
+#include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
 #include "system/SysGlobals.h"
 
@@ -205,6 +206,20 @@ void PlaceField(ControlItems* ctrls, const LayoutMetrics& m, LayoutField f, qint
 }  // namespace fieldlayout_detail
 
 namespace mdlControl {
+
+std::shared_ptr<Recordset> OpenLayoutRows(DataLink& db, qint32 layoutId) {
+  const QString from = QStringLiteral(" FROM DBTblList INNER JOIN DBTblField ON DBTblList.ID = DBTblField.ObjID  Where DBTblField.ObjID=") +
+                       QString::number(layoutId) + QStringLiteral(" Order By Row,Col");
+  RecordsetPtr rs = db.OpenRs(
+      QStringLiteral("SELECT DBTblList.lblWidth, DBTblList.ColWidth, DBTblList.SpaceColWidth, DBTblList.RowHeight, "
+                     "DBTblList.SpaceRowHeight, DBTblField.Code, DBTblField.Title, DBTblField.Style, DBTblField.Row, "
+                     "DBTblField.Col, DBTblField.RowCount, DBTblField.ColCount, DBTblField.HasButton, "
+                     "DBTblField.DataType, DBTblField.DataFormat, DBTblField.IsLocked, DBTblField.[NotNull], "
+                     "DBTblField.CmbStyle") +
+      from);
+  if (!rs) rs = db.OpenRs(QStringLiteral("SELECT DBTblList.*, DBTblField.*") + from);
+  return rs;
+}
 
 void InitControls(ControlItems* ctrls, Recordset* rs) {
   using namespace fieldlayout_detail;

@@ -7,6 +7,7 @@
 #include <memory>
 
 class ControlItems;
+class DataLink;
 class QComboBox;
 class Recordset;
 
@@ -22,6 +23,13 @@ void InitControls(ControlItems* ctrls, Recordset* rs);
 inline void InitControls(ControlItems* ctrls, const std::shared_ptr<Recordset>& rs) {
   InitControls(ctrls, rs.get());
 }
+
+// The rows InitControls lays out for one DBTblList layout (its DBTblField rows by Row, Col,
+// each with the layout's metrics), holding only the columns InitControls reads: the layout's
+// other columns, repeated on every field row, cost a panel's opening more than its fields. A
+// configuration file that lacks one of these columns gets every column of both tables, as
+// InitControls passes over what is missing. nullptr when neither query runs.
+std::shared_ptr<Recordset> OpenLayoutRows(DataLink& db, qint32 layoutId);
 
 // The set-up a combo box gets when the layout creates it: "zzcxtype" is filled at once from
 // its lookup list; "department" shows the user's department when the data file's UseDftDept

@@ -123,6 +123,13 @@ void PropClearTabs(QTabBar* bar) {
   while (bar->count() > 0) bar->removeTab(0);
 }
 
+// A tab bar lays all its tabs out again, measuring every caption, for each tab it is given: a
+// strip's tabs join it without their captions, which are given once all have joined and are
+// measured once, at the strip's next layout.
+void PropCaptionTabs(QTabBar* bar, const QList<clsProp*>& pages) {
+  for (int i = 0; i < pages.size() && i < bar->count(); ++i) bar->setTabText(i, pages[i]->TabCaption);
+}
+
 // The strip's tab remembered under the setting: the first when out of range, the next when the
 // remembered one is hidden, the last when that runs past the end.
 qint32 PropRestoredTab(const QTabBar* bar, const QString& setting) {
@@ -379,12 +386,15 @@ void frmDocument::InitTabProp(qint32 /*lType*/) {
         PropClearTabs(TabPropM);
         {
           const QSignalBlocker block(TabPropM);
-          for (qint32 index = 0; !rs->Eof(); rs->MoveNext(), ++index) {
-            auto* group = new clsProp(clsProp::FromPageRow(*rs, index));
-            mColPropM << group;
-            const int tab = TabPropM->addTab(group->TabCaption);
-            TabPropM->setTabData(tab, group->TabData);
-            TabPropM->setTabVisible(tab, group->TabVisible);
+          {
+            const auto captions = qScopeGuard([&] { PropCaptionTabs(TabPropM, mColPropM); });
+            for (qint32 index = 0; !rs->Eof(); rs->MoveNext(), ++index) {
+              auto* group = new clsProp(clsProp::FromPageRow(*rs, index));
+              mColPropM << group;
+              const int tab = TabPropM->addTab(QString());
+              TabPropM->setTabData(tab, group->TabData);
+              TabPropM->setTabVisible(tab, group->TabVisible);
+            }
           }
           TabPropM->setCurrentIndex(0);
           mlngPropMTabShown = TabPropM->currentIndex();
@@ -445,11 +455,14 @@ void frmDocument::InitTabPropEx(qint32 lObjID) {
         if (idList) tbrTab->hide();
         PropClearTabs(TabPropEx);
         const QSignalBlocker block(TabPropEx);
-        for (qint32 index = 0; !rs->Eof(); rs->MoveNext(), ++index) {
-          auto* page = new clsProp(idList ? clsProp::FromTblListRow(*rs, index) : clsProp::FromPageRow(*rs, index));
-          mColProp << page;
-          const int tab = TabPropEx->addTab(page->TabCaption);
-          TabPropEx->setTabVisible(tab, page->TabVisible);
+        {
+          const auto captions = qScopeGuard([&] { PropCaptionTabs(TabPropEx, mColProp); });
+          for (qint32 index = 0; !rs->Eof(); rs->MoveNext(), ++index) {
+            auto* page = new clsProp(idList ? clsProp::FromTblListRow(*rs, index) : clsProp::FromPageRow(*rs, index));
+            mColProp << page;
+            const int tab = TabPropEx->addTab(QString());
+            TabPropEx->setTabVisible(tab, page->TabVisible);
+          }
         }
         TabPropEx->setCurrentIndex(0);
         mlngPropTabShown = TabPropEx->currentIndex();
@@ -745,10 +758,7 @@ void frmDocument::LoadPropControls() {
 
 bool frmDocument::buildPropPanel() {
   if (mCtrlItems || !gDbSys || !picPropPanel) return mCtrlItems != nullptr;
-  RecordsetPtr rs = gDbSys->OpenRs(QStringLiteral("SELECT DBTblList.*, DBTblField.*") +
-                                   QStringLiteral(" FROM DBTblList INNER JOIN DBTblField ON DBTblList.ID = DBTblField.ObjID ") +
-                                   QStringLiteral(" Where DBTblField.ObjID=") + QString::number(mlngGridType) +
-                                   QStringLiteral(" Order By Row,Col"));
+  RecordsetPtr rs = mdlControl::OpenLayoutRows(*gDbSys, mlngGridType);
   if (!rs || rs->RecordCount() < 1) return false;
   rs->MoveFirst();
   mCtrlItems = new ControlItems(this);

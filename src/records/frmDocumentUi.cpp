@@ -159,6 +159,16 @@ QSplitter* DocSplitter(Qt::Orientation o, const char* name, int index = -1) {
   return s;
 }
 
+// An editable box as setEditable makes it (its line, the line's completion from the entries),
+// save that its drop-down list is made when first dropped down, not with the box: the list is a
+// view of its own, as costly to make as the line, and setEditable makes it at once only to set
+// its scroll bar, which a list made for an editable box has already.
+void DocEditable(QComboBox* cmb) {
+  auto* edit = new QLineEdit(cmb);
+  edit->setPalette(cmb->palette());
+  cmb->setLineEdit(edit);
+}
+
 QTreeWidget* DocTree(const char* name) {
   auto* t = DocNamed(new QTreeWidget, name);
   t->setHeaderHidden(true);
@@ -295,7 +305,7 @@ void frmDocument::buildControls() {
   txtValue = DocNamed(new QLineEdit, "txtValue");
   txtValue->setMinimumWidth(twips::ToPixels(2000));
   cmbValue = DocNamed(new QComboBox, "cmbValue");
-  cmbValue->setEditable(true);
+  DocEditable(cmbValue);
   cmbValue->setMinimumWidth(twips::ToPixels(2000));
   cmbValue->hide();
   values->addWidget(txtValue);

@@ -62,10 +62,10 @@ class EntryLayoutTest : public FieldsCoreTest {
 };
 
 TEST_F(EntryLayoutTest, ShippedPersonnelFormBuildsEveryField) {
-  RecordsetPtr rs = gDbSys->OpenRs(
-      QStringLiteral("SELECT DBTblList.*, DBTblField.* FROM DBTblList INNER JOIN DBTblField ON "
-                     "DBTblList.ID = DBTblField.ObjID  Where DBTblField.ObjID=7001 Order By Row,Col"));
+  // The rows as the record window reads them: the columns the layout reads, and no others.
+  RecordsetPtr rs = mdlControl::OpenLayoutRows(*gDbSys, 7001);
   ASSERT_TRUE(rs) << gDbSys->LastError().toStdString();
+  EXPECT_FALSE(rs->HasField(QStringLiteral("StrNavIndex")));
   ASSERT_EQ(rs->RecordCount(), 29);  // with the department of the group tree (GroupID)
   mdlControl::InitControls(&panel, rs);
   EXPECT_TRUE(errors.empty()) << errors.front().description.toStdString();
@@ -123,6 +123,22 @@ TEST_F(EntryLayoutTest, ShippedPersonnelFormBuildsEveryField) {
     mdlSystem::LoadCmbList(&cmb, QString::fromLatin1(code), true);
     EXPECT_GT(cmb.count(), 2) << code;
   }
+}
+
+// A configuration file from before one of the columns the layout reads was added still lays
+// its form out, with what the column would have given left at its default.
+TEST_F(EntryLayoutTest, AConfigurationLackingALayoutColumnStillLaysItsFormOut) {
+  exec(*gDbSys, QStringLiteral("Alter Table DBTblField Drop Column CmbStyle"));
+  RecordsetPtr rs = mdlControl::OpenLayoutRows(*gDbSys, 7001);
+  ASSERT_TRUE(rs) << gDbSys->LastError().toStdString();
+  ASSERT_EQ(rs->RecordCount(), 29);
+  mdlControl::InitControls(&panel, rs);
+  EXPECT_TRUE(errors.empty()) << errors.front().description.toStdString();
+  EXPECT_EQ(panel.Count(), 31);
+  ControlItem* sex = panel.GetItem(QStringLiteral("sex"));
+  ASSERT_TRUE(sex);
+  EXPECT_EQ(sex->ControlType, CtrlComboBox);
+  EXPECT_EQ(sex->CmbStyle, 0);
 }
 
 TEST_F(EntryLayoutTest, RasterPositionsFollowColumnsAndRows) {
