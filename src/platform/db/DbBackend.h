@@ -99,8 +99,10 @@ class ColumnTexts {
 // count the text's holders, twice for every text cell of a page.
 inline void PutText(QVariant& cell, QString&& text) {
   Q_ASSERT(!cell.isValid());
+  // Made holding an empty text (copied without counting), whose place the text then takes: the
+  // value holds its text in itself, never shared, so it is this caller's to change.
   new (&cell) QVariant(QString());
-  cell.setValue(std::move(text));
+  const_cast<QString*>(static_cast<const QString*>(cell.constData()))->swap(text);
 }
 
 // A prepared statement. Obtained from Backend::prepare and released by destroying it; a backend
