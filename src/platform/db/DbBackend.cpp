@@ -18,15 +18,14 @@ QString ColumnTexts::decode(const char* p, int len) {
   }
   QString::DataPointer& block = block_.data_ptr();
   char16_t* at = block.data() + used_;
-  // Most texts of a list are plain ASCII, each byte its own unit: asked of all bytes at once
-  // and widened in one pass (both loops the compiler does several bytes at a time).
-  const auto* bytes = reinterpret_cast<const unsigned char*>(p);
-  unsigned char high = 0;
-  for (int i = 0; i < len; ++i) high |= bytes[i];
-  qsizetype n = len;
-  if (high < 0x80) {
-    for (int i = 0; i < len; ++i) at[i] = char16_t(bytes[i]);
-  } else {
+  // Plain ASCII, each byte its own unit, is widened here; the rest of a text holding anything
+  // else is decoded from its start.
+  qsizetype n = 0;
+  while (n < len && static_cast<unsigned char>(p[n]) < 0x80) {
+    at[n] = char16_t(static_cast<unsigned char>(p[n]));
+    ++n;
+  }
+  if (n < len) {
     // Decoded as QString::fromUtf8 decodes: a leading byte order mark dropped, an invalid
     // byte one replacement character.
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
