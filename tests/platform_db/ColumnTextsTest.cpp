@@ -70,3 +70,35 @@ TEST(ColumnTexts, AChangedTextLeavesTheOthersAlone) {
   EXPECT_EQ(second, QStringLiteral("在职"));
   EXPECT_EQ(texts.text(0, "在职", 6), QStringLiteral("在职"));
 }
+
+TEST(ColumnTexts, TextsDecodedIntoBlocksReadAsFromUtf8ReadsThem) {
+  // Past the first row short texts share blocks: each must still be the text QString::fromUtf8
+  // makes of its bytes, invalid and cut-off sequences and a byte order mark included, on both
+  // sides of the length a block takes, and over several blocks.
+  const std::vector<QByteArray> bytes = {"Code", "部门 Ünïcode 😀", "\xEF\xBB\xBF" "bom", "a\xFF" "b", "\xC3",
+                                         "\xE4\xBD", "x\xF0\x9F\x98", QByteArray(256, 'k'), QByteArray(257, 'l'),
+                                         QByteArray(85, 'z') + "长", "", "2024-05-01 00:00:00"};
+  std::vector<QString> read, want;
+  {
+    qxdb::ColumnTexts texts;
+    for (int row = 0; row < 300; ++row) {
+      texts.startRow();
+      for (size_t c = 0; c < bytes.size(); ++c) {
+        const QByteArray cell = bytes[c] + (row % 3 ? QByteArray::number(row) : QByteArray());
+        read.push_back(texts.text(int(c), cell.constData(), int(cell.size())));
+        want.push_back(QString::fromUtf8(cell));
+        ASSERT_EQ(read.back(), want.back()) << "row " << row << " column " << c;
+        ASSERT_EQ(read.back().utf16()[read.back().size()], u'\0') << "row " << row << " column " << c;
+      }
+    }
+  }
+  // The texts outlive their reader, and each changes alone: a text changed, lengthened or cut
+  // leaves its neighbours in the block as they were.
+  for (size_t i = 0; i < read.size(); ++i) {
+    if (read[i].isEmpty()) continue;
+    if (i % 3 == 0) read[i][0] = QLatin1Char('#'), want[i][0] = QLatin1Char('#');
+    if (i % 3 == 1) read[i].append(QStringLiteral("tail")), want[i].append(QStringLiteral("tail"));
+    if (i % 5 == 2) read[i].chop(1), want[i].chop(1);
+  }
+  for (size_t i = 0; i < read.size(); ++i) ASSERT_EQ(read[i], want[i]) << "text " << i;
+}

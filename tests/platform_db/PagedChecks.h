@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/db/DataLink.h"
 
@@ -444,4 +446,91 @@ inline void ExpectRepeatedTextsReadBack(DataLink& db) {
   ASSERT_NE(rs, nullptr) << db.LastError().toStdString();
   ASSERT_TRUE(rs->SetAbsolutePosition(141));
   for (int i = 141; i <= 150; ++i, rs->MoveNext()) ExpectRepeatedTextRow(*rs, i);
+}
+
+// 90 rows of every kind of value a list shows (IDs 1..90): Null in every column of each ninth
+// row, dates with and without a time, timestamps, numbers with decimals, yes/no, bytes, Chinese
+// and long texts. A page read from the list's end (its rows put back in order) and pages read
+// from its start must give every reader what the whole read gives: values, texts, and the texts
+// a grid copies.
+inline const char* kTypedRowsSqliteFixture = R"(
+  CREATE TABLE typed_rows (id INTEGER PRIMARY KEY, name VARCHAR(40), born DATETIME, seen DATETIME,
+                           pay DECIMAL(12,2), ok BIT, pic BLOB, memo TEXT);
+  WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 90)
+  INSERT INTO typed_rows SELECT i,
+    CASE WHEN i % 9 = 0 THEN NULL ELSE substr('张王李赵', i % 4 + 1, 1) || '三 Ünï ' || i END,
+    CASE WHEN i % 9 = 0 THEN NULL ELSE date('2000-01-01', '+' || i || ' days') || ' 00:00:00' END,
+    CASE WHEN i % 9 = 0 THEN NULL ELSE date('2024-02-01', '+' || i || ' days') || ' 09:30:' || printf('%02d', i % 60) END,
+    CASE WHEN i % 9 = 0 THEN NULL ELSE i * 12.25 - 300 END,
+    CASE WHEN i % 9 = 0 THEN NULL ELSE CASE WHEN i % 2 THEN -1 ELSE 0 END END,
+    CASE WHEN i % 9 = 0 THEN NULL WHEN i % 2 THEN X'00FF41' ELSE X'4142' END,
+    CASE WHEN i % 9 = 0 THEN NULL WHEN i % 5 = 0 THEN '' ELSE replace(hex(zeroblob(300)), '00', '长') || i END
+  FROM n;
+)";
+
+inline const char* kTypedRowsPgFixture = R"(
+  DROP TABLE IF EXISTS typed_rows;
+  CREATE TABLE typed_rows (id integer PRIMARY KEY, name varchar(40), born date, seen timestamp(0),
+                           pay numeric(12,2), ok boolean, pic bytea, memo text);
+  INSERT INTO typed_rows SELECT i,
+    CASE WHEN i % 9 = 0 THEN NULL ELSE substr('张王李赵', i % 4 + 1, 1) || '三 Ünï ' || i END,
+    CASE WHEN i % 9 = 0 THEN NULL ELSE date '2000-01-01' + i END,
+    CASE WHEN i % 9 = 0 THEN NULL ELSE timestamp '2024-02-01 09:30:00' + i * interval '1 day' + (i % 60) * interval '1 second' END,
+    CASE WHEN i % 9 = 0 THEN NULL ELSE i * 12.25 - 300 END,
+    CASE WHEN i % 9 = 0 THEN NULL ELSE i % 2 = 1 END,
+    CASE WHEN i % 9 = 0 THEN NULL WHEN i % 2 = 1 THEN '\x00ff41'::bytea ELSE '\x4142'::bytea END,
+    CASE WHEN i % 9 = 0 THEN NULL WHEN i % 5 = 0 THEN '' ELSE repeat('长', 300) || i END
+  FROM generate_series(1, 90) AS i;
+)";
+
+// What every reader of the current row gets: each value, its text, and the texts of the row
+// as a grid copies them.
+inline QStringList TypedRowReadings(Recordset& rs) {
+  QStringList seen;
+  std::vector<int> fields;
+  for (int i = 0; i < rs.FieldCount(); ++i) {
+    const QVariant v = rs.Value(i);
+    seen << QStringLiteral("%1:%2:%3").arg(v.typeName() ? v.typeName() : "null", v.isNull() ? "N" : "", v.toString());
+    if (v.typeId() == QMetaType::QByteArray) seen << QString::fromLatin1(v.toByteArray().toHex());
+    seen << rs.ValueText(i);
+    fields.push_back(i);
+  }
+  std::u16string units;
+  std::vector<quint32> ends;
+  rs.AppendValueUnits(fields, 0, &units, &ends);
+  seen << QString::fromStdU16String(units) << QString::number(ends.size());
+  QStringList texts;
+  rs.AppendValueTexts(fields, 0, &texts);
+  seen << texts;
+  return seen;
+}
+
+inline void ExpectTypedRowsReadAlikePagedAndWhole(DataLink& db) {
+  const QString sql = QStringLiteral("Select id, name, born, seen, pay, ok, pic, memo From typed_rows Order By id");
+  auto whole = db.OpenRs(sql);
+  ASSERT_NE(whole, nullptr) << db.LastError().toStdString();
+  ASSERT_EQ(whole->RecordCount(), 90);
+  std::vector<QStringList> want;
+  for (whole->MoveFirst(); !whole->Eof(); whole->MoveNext()) want.push_back(TypedRowReadings(*whole));
+  // Rows past the first, whose texts a reader shares between rows, read as they were written.
+  whole->SetAbsolutePosition(2);
+  EXPECT_EQ(whole->Value(1).toString(), QStringLiteral("李三 Ünï 2"));
+  EXPECT_EQ(whole->Value(7).toString(), QString(300, QChar(0x957F)) + QLatin1Char('2'));
+  EXPECT_EQ(whole->ValueText(4), QStringLiteral("-275.5"));
+  whole->SetAbsolutePosition(89);
+  EXPECT_EQ(whole->Value(1).toString(), QStringLiteral("王三 Ünï 89"));
+  whole->SetAbsolutePosition(90);
+  for (int i = 1; i < whole->FieldCount(); ++i) EXPECT_TRUE(whole->Value(i).isNull()) << i;
+  for (long size : {7L, 40L}) {
+    auto paged = db.OpenRsPaged(sql, size);
+    ASSERT_NE(paged, nullptr) << db.LastError().toStdString();
+    // The last page first (read from the list's end), then every row from the first.
+    ASSERT_TRUE(paged->SetAbsolutePage(paged->PageCount()));
+    for (long at = paged->AbsolutePosition(); !paged->Eof(); paged->MoveNext(), ++at)
+      ASSERT_EQ(TypedRowReadings(*paged), want[size_t(at - 1)]) << "page size " << size << ", row " << at;
+    paged->MoveFirst();
+    for (size_t at = 0; at < want.size(); ++at, paged->MoveNext())
+      ASSERT_EQ(TypedRowReadings(*paged), want[at]) << "page size " << size << ", row " << at + 1;
+    EXPECT_TRUE(paged->Eof());
+  }
 }

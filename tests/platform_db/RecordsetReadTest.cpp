@@ -340,3 +340,8 @@ TEST_F(DbTest, TextsRepeatedDownAColumnReadBackRowByRow) {
   open(kRepeatedTextsSqliteFixture);
   ExpectRepeatedTextsReadBack(db);
 }
+
+TEST_F(DbTest, EveryKindOfValueReadsAlikeByPageAndWhole) {
+  open(kTypedRowsSqliteFixture);
+  ExpectTypedRowsReadAlikePagedAndWhole(db);
+}

@@ -140,6 +140,11 @@ TEST_F(PgTest, TextsRepeatedDownAColumnReadBackRowByRow) {
   ExpectRepeatedTextsReadBack(db);
 }
 
+TEST_F(PgTest, EveryKindOfValueReadsAlikeByPageAndWhole) {
+  ASSERT_TRUE(PgFixtureExec(kTypedRowsPgFixture));
+  ExpectTypedRowsReadAlikePagedAndWhole(db);
+}
+
 TEST_F(PgTest, FieldNamesReadBackAsTheSchemaSpellsThem) {
   ASSERT_TRUE(PgFixtureExec(R"(
     DROP TABLE IF EXISTS qx_names; DROP TABLE IF EXISTS pub_item;

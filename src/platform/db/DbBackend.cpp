@@ -1,15 +1,49 @@
 #include "platform/db/DbBackend.h"
 
+#include <QStringDecoder>
+#include <algorithm>
 #include <cstring>
 
 namespace qxdb {
 
+QString ColumnTexts::decode(const char* p, int len) {
+  if (rows_ < 2 || len <= 0 || len > kBlockedBytes) return QString::fromUtf8(p, len);
+  // A text takes at most one unit per byte, and one more for the zero that ends it: a text's
+  // units are read as a zero-terminated string too.
+  const qsizetype room = qsizetype(len) + 1;
+  if (block_.isNull() || block_.size() - used_ < room) {
+    const qsizetype size = block_.isNull() ? kFirstBlock : std::min(block_.size() * 2, kLastBlock);
+    block_ = QString(size, Qt::Uninitialized);
+    used_ = 0;
+  }
+  QString::DataPointer& block = block_.data_ptr();
+  char16_t* at = block.data() + used_;
+  // Plain ASCII, each byte its own unit, is widened here; the rest of a text holding anything
+  // else is decoded from its start.
+  qsizetype n = 0;
+  while (n < len && static_cast<unsigned char>(p[n]) < 0x80) {
+    at[n] = char16_t(static_cast<unsigned char>(p[n]));
+    ++n;
+  }
+  if (n < len) {
+    // Decoded as QString::fromUtf8 decodes: a leading byte order mark dropped, an invalid
+    // byte one replacement character.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QChar* start = reinterpret_cast<QChar*>(at);
+    n = utf8.appendToBuffer(start, QByteArrayView(p, len)) - start;
+  }
+  at[n] = u'\0';
+  used_ += n + 1;
+  block.d_ptr()->ref();
+  return QString(QString::DataPointer(block.d_ptr(), at, n));
+}
+
 QString ColumnTexts::text(int col, const char* p, int len) {
   // An empty text costs no allocation; a long one is seldom repeated.
-  if (rows_ < 2 || len <= 0 || len > kMaxBytes || col < 0) return QString::fromUtf8(p, len);
+  if (rows_ < 2 || len <= 0 || len > kMaxBytes || col < 0) return decode(p, len);
   if (col >= static_cast<int>(cols_.size())) cols_.resize(size_t(col) + 1);
   Column& c = cols_[size_t(col)];
-  if (c.off) return QString::fromUtf8(p, len);
+  if (c.off) return decode(p, len);
   ++c.tries;
   for (const Kept& k : c.kept)
     if (k.len == len && std::memcmp(k.bytes, p, size_t(len)) == 0) {
@@ -21,13 +55,13 @@ QString ColumnTexts::text(int col, const char* p, int len) {
   if (c.tries >= 64 && c.found * 8 < c.tries) {
     c.off = true;
     for (Kept& k : c.kept) k = Kept();
-    return QString::fromUtf8(p, len);
+    return decode(p, len);
   }
   Kept& k = c.kept[c.next];
   c.next = (c.next + 1) % kKept;
   k.len = len;
   std::memcpy(k.bytes, p, size_t(len));
-  k.text = QString::fromUtf8(p, len);
+  k.text = decode(p, len);
   return k.text;
 }
 

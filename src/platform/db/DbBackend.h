@@ -54,10 +54,14 @@ using RowValues = QList<QVariant>;
 // (a department, a state, a nation on a page of staff) decoded once and shared by the rows
 // that hold it: a page of a list then allocates one string for each such text instead of one
 // per cell, and frees as few. A column whose recent texts seldom repeat stops being looked up.
+// Past the first row the short texts are decoded one after another into blocks of memory that
+// the texts of a block share, each text holding its block: a page of a list allocates a few
+// blocks instead of one string for every cell. A text changed later is copied out of its block
+// first, as any shared text is.
 class ColumnTexts {
  public:
   // Called before the texts of each row: the first row's are only decoded (a statement that
-  // reads one row remembers nothing).
+  // reads one row remembers nothing and holds no block).
   void startRow() { ++rows_; }
   // The text of the UTF-8 bytes [p, p + len) read from column `col`.
   QString text(int col, const char* p, int len);
@@ -65,6 +69,13 @@ class ColumnTexts {
  private:
   static constexpr int kMaxBytes = 32;  // longer texts are decoded each time
   static constexpr int kKept = 4;       // distinct texts remembered per column
+  // Texts up to this many bytes are decoded into a block. The first block holds kFirstBlock
+  // units and each next one twice the last, up to kLastBlock: a result of a few rows keeps
+  // little memory, and a text kept long after its result holds one block at most.
+  static constexpr int kBlockedBytes = 256;
+  static constexpr qsizetype kFirstBlock = 512;
+  static constexpr qsizetype kLastBlock = 16384;
+  QString decode(const char* p, int len);
   struct Kept {
     int len = -1;
     char bytes[kMaxBytes];
@@ -79,7 +90,20 @@ class ColumnTexts {
   };
   std::vector<Column> cols_;
   int rows_ = 0;
+  QString block_;       // the block being filled: its units are the texts' own
+  qsizetype used_ = 0;  // units of block_ taken
 };
+
+// Makes `cell`, an invalid value (it holds nothing to release), hold `text`, taken over rather
+// than copied: a value made from a text copies it, and the copy and the dropped original each
+// count the text's holders, twice for every text cell of a page.
+inline void PutText(QVariant& cell, QString&& text) {
+  Q_ASSERT(!cell.isValid());
+  // Made holding an empty text (copied without counting), whose place the text then takes: the
+  // value holds its text in itself, never shared, so it is this caller's to change.
+  new (&cell) QVariant(QString());
+  const_cast<QString*>(static_cast<const QString*>(cell.constData()))->swap(text);
+}
 
 // A prepared statement. Obtained from Backend::prepare and released by destroying it; a backend
 // may keep the compiled statement for reuse.

@@ -45,9 +45,10 @@ bool PqFlipTerm(const sqltok::Nodes& nodes, int b, int e, QString* out) {
 }
 
 // Runs one statement and reads its whole result; `onRow`, when given, is called after each
-// row is appended with the position of the row's first value.
+// row is appended with the position of the row's first value. Without `meta` the columns are
+// only counted (*columns), not described: the server is asked nothing about their tables.
 bool PqReadRows(Backend& backend, const QString& sql, const QVariantList& params,
-                std::vector<ColumnMeta>* meta, RowValues* values, long* rows, QString* error,
+                std::vector<ColumnMeta>* meta, int* columns, RowValues* values, long* rows, QString* error,
                 const std::function<void(qsizetype)>& onRow) {
   auto st = PrepareBound(backend, sql, params, error);
   if (!st) return false;
@@ -56,10 +57,11 @@ bool PqReadRows(Backend& backend, const QString& sql, const QVariantList& params
     *error = st->errorMessage();
     return false;
   }
-  *meta = st->columns();
+  if (meta) *meta = st->columns();
+  *columns = meta ? int(meta->size()) : st->columnCount();
   values->clear();
   *rows = 0;
-  if (const long known = st->rowsKnown(); known > 0) values->reserve(known * qsizetype(meta->size()));
+  if (const long known = st->rowsKnown(); known > 0) values->reserve(known * qsizetype(*columns));
   while (r == StepResult::Row) {
     const qsizetype start = values->size();
     st->appendRow(*values);
@@ -204,7 +206,8 @@ bool ReadCountedFirstWindow(Backend& backend, const QString& countSql, const QSt
     if (*rows == 0) *total = values->at(rowStart).toLongLong();
     values->remove(rowStart);
   };
-  if (!PqReadRows(backend, sql, params, meta, values, rows, error, takeCount)) return false;
+  int columns = 0;
+  if (!PqReadRows(backend, sql, params, meta, &columns, values, rows, error, takeCount)) return false;
   if (meta->empty()) {
     *error = QStringLiteral("the list's rows could not be counted");
     return false;
@@ -228,7 +231,13 @@ bool HoldsSeveralStatements(const QString& text) {
 
 bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* meta,
                 RowValues* values, long* rows, QString* error, const QVariantList& params) {
-  return PqReadRows(backend, sql, params, meta, values, rows, error, nullptr);
+  int columns = 0;
+  return PqReadRows(backend, sql, params, meta, &columns, values, rows, error, nullptr);
+}
+
+bool ReadRows(Backend& backend, const QString& sql, const QVariantList& params, int* columns,
+              RowValues* values, long* rows, QString* error) {
+  return PqReadRows(backend, sql, params, nullptr, columns, values, rows, error, nullptr);
 }
 
 namespace {

@@ -31,6 +31,11 @@ bool ReadCountedFirstWindow(Backend& backend, const QString& countSql, const QSt
 bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* meta,
                 RowValues* values, long* rows, QString* error,
                 const QVariantList& params = QVariantList());
+// The same for a statement whose columns the caller knows already (the next window of a list):
+// they are counted in *columns, not described, which on a server costs a look at every
+// column's table.
+bool ReadRows(Backend& backend, const QString& sql, const QVariantList& params, int* columns,
+              RowValues* values, long* rows, QString* error);
 
 // True when the text holds more than one statement.
 bool HoldsSeveralStatements(const QString& text);

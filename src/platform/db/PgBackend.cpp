@@ -413,7 +413,7 @@ void PgSetValue(PgConv conv, const char* p, int len, QVariant& cell, ColumnTexts
     case PgConv::Text:
       break;
   }
-  PgPut(cell, texts.text(col, p, len));
+  PutText(cell, texts.text(col, p, len));
 }
 
 // A caller's value as the text (or bytes) the server reads.

@@ -868,8 +868,10 @@ QString RsStoredText(const QVariant& v, int type) {
 // RsStoredText's text as a view, for a reader that copies it at once: of the stored text itself,
 // of `digits` for a whole number, or of *made when the text had to be made.
 QStringView RsStoredView(const QVariant& v, int type, char16_t (&digits)[24], QString* made) {
-  if (v.isNull()) return {};
+  // A text reads as its own text even where it stands for a Null (an empty one): asking its
+  // type first spares most cells of a page the question.
   const int vt = v.typeId();
+  if (vt != QMetaType::QString && v.isNull()) return {};
   if (vt == QMetaType::QString && type != AdoType::Boolean) {
     const QString& s = *static_cast<const QString*>(v.constData());
     if (type != AdoType::Date) return s;
@@ -1563,7 +1565,7 @@ bool Recordset::loadWindow(long pos) {
   if (!s) return false;
   QString error;
   if (!s->refuseInFailedTrans(&error)) return fail(AdoError::Failed, error);
-  std::vector<qxdb::ColumnMeta> meta;
+  int columns = 0;
   long got = 0;
   // A window beyond the middle of the list is read from the list's end: the server then skips
   // the rows after it instead of every row before it (and for each skipped row computes its
@@ -1578,8 +1580,8 @@ bool Recordset::loadWindow(long pos) {
     const long after = first + wanted < counted ? 1 : 0;  // the row after the window, if any
     const long expected = wanted + 1 + after;             // and the row before it
     const QString sql = qxdb::PageWindowSql(*s->backend, p.reverseSql);
-    if (!qxdb::ReadResult(*s->backend, sql, &meta, &values_, &got, &error,
-                          qxdb::PageWindowParams(counted - first - wanted - after, expected)))
+    if (!qxdb::ReadRows(*s->backend, sql, qxdb::PageWindowParams(counted - first - wanted - after, expected),
+                        &columns, &values_, &got, &error))
       return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
     // Row i of the result (last first) is the list's row first + wanted - 1 + after - i.
     auto heldMatches = [&](long pos, long resultRow) {
@@ -1588,12 +1590,13 @@ bool Recordset::loadWindow(long pos) {
           return w.values.mid((pos - w.first) * n, n) == values_.mid(resultRow * n, n);
       return true;  // not held: nothing to compare with
     };
-    if (got == expected && static_cast<qsizetype>(meta.size()) == n &&
-        heldMatches(first - 1, expected - 1) && (!after || heldMatches(first + wanted, 0))) {
+    if (got == expected && columns == n && heldMatches(first - 1, expected - 1) &&
+        (!after || heldMatches(first + wanted, 0))) {
       // The rows put back in order where they are (a swap moves no value), then the rows on
-      // either side of the window dropped: result row r ends as row expected - 1 - r.
-      for (long a = 0, b = expected - 1; a < b; ++a, --b)
-        for (qsizetype c = 0; c < n; ++c) values_[a * n + c].swap(values_[b * n + c]);
+      // either side of the window dropped: result row r ends as row expected - 1 - r. The
+      // values are reached through one pointer: indexing the list checks its sharing per cell.
+      QVariant* v = values_.data();
+      for (long a = 0, b = expected - 1; a < b; ++a, --b) std::swap_ranges(v + a * n, v + (a + 1) * n, v + b * n);
       values_.resize((wanted + 1) * n);
       values_.remove(0, n);
       winFirst_ = first;
@@ -1604,10 +1607,9 @@ bool Recordset::loadWindow(long pos) {
     values_.clear();
   }
   const QString sql = qxdb::PageWindowSql(*s->backend, p.pageSql);
-  if (!qxdb::ReadResult(*s->backend, sql, &meta, &values_, &got, &error,
-                        qxdb::PageWindowParams(first, size)))
+  if (!qxdb::ReadRows(*s->backend, sql, qxdb::PageWindowParams(first, size), &columns, &values_, &got, &error))
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
-  if (meta.size() != cols_->size()) {
+  if (columns != n) {
     values_.clear();
     return fail(AdoError::Failed, QStringLiteral("the query's columns changed [%1]").arg(sql));
   }

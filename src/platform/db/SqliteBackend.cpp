@@ -183,7 +183,7 @@ class SqliteStatement final : public Statement {
           break;
         case SQLITE_TEXT: {
           const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-          out.emplace_back(texts_.text(c, p, sqlite3_value_bytes(v)));
+          PutText(out.emplace_back(), texts_.text(c, p, sqlite3_value_bytes(v)));
           break;
         }
         case SQLITE_BLOB: {

@@ -574,11 +574,16 @@ void FlexGridViews::applyLayout(FlexGridView* view, Applied& applied, int rows, 
   view->setWordWrap(m.wordWrap);
 }
 
-void FlexGridViews::applySpans(FlexGridView* view, int rows, int cols) {
+void FlexGridViews::applySpans(FlexGridView* view, Applied& applied, int rows, int cols) {
+  const std::vector<QRect>& ranges = model()->mergedRanges();
+  // A list without merged cells passes here on every page: a view given none keeps none.
+  if (applied.spans == 0 && ranges.empty()) return;
   view->clearSpans();
-  for (const QRect& span : model()->mergedRanges()) {
+  applied.spans = 0;
+  for (const QRect& span : ranges) {
     if (span.bottom() >= rows || span.right() >= cols) continue;
     view->setSpan(span.top(), span.left(), span.height(), span.width());
+    ++applied.spans;
   }
 }
 
@@ -613,9 +618,9 @@ void FlexGridViews::sync() {
   if (layout) {
     applyLayout(main_, mainApplied_, rows, cols, reset);
     main_->horizontalHeader()->setStretchLastSection(grid_->extendLastCol_);
-    applyBackground(main_);
+    applyBackground(main_, mainApplied_);
   }
-  if (layout || data) applySpans(main_, rows, cols);
+  if (layout || data) applySpans(main_, mainApplied_, rows, cols);
   layOutOverlays(layout, reset || fresh, layout || data);
   if (layout) m.layoutDirty = false;
   synced_ = true;
@@ -669,17 +674,22 @@ void FlexGridViews::layOutOverlays(bool layout, bool reset, bool spans) {
   for (const auto& p : parts) {
     if (layout) {
       applyLayout(p.view, p.applied, p.rows, p.cols, reset);
-      applyBackground(p.view);
+      applyBackground(p.view, p.applied);
     }
-    if (spans) applySpans(p.view, p.rows, p.cols);
+    if (spans) applySpans(p.view, p.applied, p.rows, p.cols);
   }
   if (layout) top_->horizontalHeader()->setStretchLastSection(grid_->extendLastCol_);
 }
 
-void FlexGridViews::applyBackground(FlexGridView* view) {
+void FlexGridViews::applyBackground(FlexGridView* view, Applied& applied) {
+  const QColor color = FlexGrid::ToQColor(model()->backColorBkg);
+  // Setting a palette makes the viewport work out its palette and its children's again: once a
+  // page, for the colour it has already.
+  if (applied.background == color && view->viewport()->palette().color(QPalette::Base) == color) return;
   QPalette pal = view->viewport()->palette();
-  pal.setColor(QPalette::Base, FlexGrid::ToQColor(model()->backColorBkg));
+  pal.setColor(QPalette::Base, color);
   view->viewport()->setPalette(pal);
+  applied.background = color;
 }
 
 void FlexGridViews::repaint() {
@@ -707,8 +717,12 @@ void FlexGridViews::placeOverlays() {
 
 void FlexGridViews::applyScrollBars() {
   const int s = grid_->scrollBars_;
-  main_->setHorizontalScrollBarPolicy((s & flexScrollBarHorizontal) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
-  main_->setVerticalScrollBarPolicy((s & flexScrollBarVertical) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  const Qt::ScrollBarPolicy h = (s & flexScrollBarHorizontal) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  const Qt::ScrollBarPolicy v = (s & flexScrollBarVertical) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+  // Setting a policy lays the view's scroll bars out even when it stays the same; the bars
+  // follow the view's new ranges on their own, when its geometry is updated next.
+  if (main_->horizontalScrollBarPolicy() != h) main_->setHorizontalScrollBarPolicy(h);
+  if (main_->verticalScrollBarPolicy() != v) main_->setVerticalScrollBarPolicy(v);
 }
 
 void FlexGridViews::applyScroll() {

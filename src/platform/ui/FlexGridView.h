@@ -6,6 +6,7 @@
 // lays them out from the model, paints cells with FlexGridDelegate, and turns their mouse and
 // key events into the grid's.
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -145,10 +146,13 @@ class FlexGridViews {
     std::vector<int> rowPx;
     std::vector<char> rowHidden;
     int defaultPx = -1;
+    int spans = -1;             // merged cells the view was given last; -1 not known
+    QColor background;          // the background it was given last
   };
   void applyLayout(FlexGridView* view, Applied& applied, int rows, int cols, bool wasReset);
-  void applySpans(FlexGridView* view, int rows, int cols);
-  void applyBackground(FlexGridView* view);  // the grid's background under the cells
+  void applySpans(FlexGridView* view, Applied& applied, int rows, int cols);
+  // The grid's background under the cells.
+  void applyBackground(FlexGridView* view, Applied& applied);
   // The overlays (when made): the part of the model each shows, then their share of a layout
   // pass, as the main view's: row and column sizes and background (`reset`: after a reset of
   // theirs) with `layout`, merged cells with `spans`.
