@@ -11,6 +11,7 @@ namespace mdlRecordMerge {
 ReadRecord TakeRead(const Recordset& rs, ControlItems* items) {
   ReadRecord read;
   read.row = rs.RowAsRead();
+  if (items) read.shown.reserve(items->Count());
   if (items)
     for (qint32 i = 1; i <= items->Count(); ++i)
       if (const ControlItem* item = items->Item(i); item && !item->FieldName.isEmpty())
