@@ -126,8 +126,7 @@ int ColumnType(Recordset* rs, const QString& field) {
 
 // Whether a combo entry whose text equals the value is looked up instead of setting the text.
 bool IsCmbTextMatch(ControlItem* item) {
-  const QString f = item->FieldName.toLower();
-  return f == QLatin1String("zjmethod");
+  return item->FieldName.compare(QLatin1String("zjmethod"), Qt::CaseInsensitive) == 0;
 }
 
 void LoadListOnce(ControlItem* item) {

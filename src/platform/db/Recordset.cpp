@@ -1030,8 +1030,19 @@ bool RsSameStored(const QVariant& a, const QVariant& b) {
 }  // namespace
 
 QHash<QString, QVariant> Recordset::RowAsRead() const {
+  QStringList names;
+  QList<QVariant> values;
+  RowAsReadLists(&names, &values);
   QHash<QString, QVariant> row;
-  if (!hasCurrentRow()) return row;
+  row.reserve(values.size());
+  for (qsizetype i = 0; i < values.size(); ++i) row.insert(names.at(i), values.at(i));
+  return row;
+}
+
+void Recordset::RowAsReadLists(QStringList* names, QList<QVariant>* values) const {
+  names->clear();
+  values->clear();
+  if (!hasCurrentRow()) return;
   // A form takes the row it shows for every record made current, each of the same shape as
   // the one before: the shape's lowered names are made once.
   thread_local std::weak_ptr<const std::vector<Column>> loweredShape;
@@ -1041,9 +1052,9 @@ QHash<QString, QVariant> Recordset::RowAsRead() const {
     for (const Column& c : *cols_) lowered.append(c.name.toLower());
     loweredShape = cols_;
   }
-  row.reserve(lowered.size());
-  for (int i = 0; i < static_cast<int>(cols_->size()); ++i) row.insert(lowered.at(i), rawValue(i));
-  return row;
+  *names = lowered;
+  values->reserve(lowered.size());
+  for (int i = 0; i < static_cast<int>(cols_->size()); ++i) values->append(rawValue(i));
 }
 
 void Recordset::KeepOthersChanges(const QHash<QString, QVariant>& asRead,
