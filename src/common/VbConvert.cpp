@@ -592,18 +592,48 @@ QDateTime FromOleDate(double d) {
 
 // ---- the system date formats -----------------------------------------------------------------
 
+namespace {
+// Writes n as `width` digits at out (n within 0 .. 10^width - 1).
+void vbPutDigits(QChar* out, int n, int width) {
+  for (int i = width - 1; i >= 0; --i, n /= 10) out[i] = QChar(u'0' + n % 10);
+}
+
+// "yyyy-MM-dd" (and " HH:mm:ss" when withTime), digit by digit: record panels and savers
+// write these for every date they show; a year outside 0..9999 goes through printf's padding.
+QString vbDateText(const QDateTime& d, bool withTime) {
+  const QDate x = d.date();
+  const QTime t = d.time();
+  if (x.year() < 0 || x.year() > 9999)
+    return withTime ? QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", x.year(), x.month(), x.day(), t.hour(),
+                                        t.minute(), t.second())
+                    : QString::asprintf("%04d-%02d-%02d", x.year(), x.month(), x.day());
+  QString s(withTime ? 19 : 10, Qt::Uninitialized);
+  QChar* p = s.data();
+  vbPutDigits(p, x.year(), 4);
+  p[4] = QLatin1Char('-');
+  vbPutDigits(p + 5, x.month(), 2);
+  p[7] = QLatin1Char('-');
+  vbPutDigits(p + 8, x.day(), 2);
+  if (withTime) {
+    p[10] = QLatin1Char(' ');
+    vbPutDigits(p + 11, t.hour(), 2);
+    p[13] = QLatin1Char(':');
+    vbPutDigits(p + 14, t.minute(), 2);
+    p[16] = QLatin1Char(':');
+    vbPutDigits(p + 17, t.second(), 2);
+  }
+  return s;
+}
+}  // namespace
+
 QString FormatDateYMD(const QDateTime& d) {
   if (!d.isValid()) return QString();
-  const QDate x = d.date();
-  return QString::asprintf("%04d-%02d-%02d", x.year(), x.month(), x.day());
+  return vbDateText(d, false);
 }
 
 QString FormatDateTimeYMDHMS(const QDateTime& d) {
   if (!d.isValid()) return QString();
-  const QDate x = d.date();
-  const QTime t = d.time();
-  return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", x.year(), x.month(), x.day(),
-                           t.hour(), t.minute(), t.second());
+  return vbDateText(d, true);
 }
 
 // Lines made or stored by the dozen ask for the time again and again; turning the clock into

@@ -806,8 +806,9 @@ namespace {
 // True when the box already shows s as set, untouched since: setting it again would change
 // nothing but lay the text out anew (a record page shows the next record field by field).
 bool ShowsAsSet(const QLineEdit* box, const QString& s) {
-  return !box->isModified() && !box->hasSelectedText() && !box->isUndoAvailable() &&
-         !box->isRedoAvailable() && box->cursorPosition() == s.size() && box->text() == s;
+  // The text first: the next record's text mostly differs.
+  return box->text() == s && !box->isModified() && !box->hasSelectedText() && !box->isUndoAvailable() &&
+         !box->isRedoAvailable() && box->cursorPosition() == s.size();
 }
 bool ShowsAsSet(const QTextEdit* box, const QString& s) {
   const QTextDocument* doc = box->document();

@@ -79,11 +79,12 @@ using adotypes::IsNumFieldType;
 
 // Field codes never transferred ("objcode" only when the recordset has that column).
 bool IsSerialSkipField(const QString& field, const Recordset* rs) {
-  const QString f = field.toLower();
-  if (f == QLatin1String("pwdex") || f == QLatin1String("oldpwd") ||
-      f == QLatin1String("groupname") || f == QLatin1String("objname"))
+  // Asked for every field of every record a panel shows: compared in place, not lowered.
+  auto is = [&field](QLatin1String code) { return field.compare(code, Qt::CaseInsensitive) == 0; };
+  if (is(QLatin1String("pwdex")) || is(QLatin1String("oldpwd")) || is(QLatin1String("groupname")) ||
+      is(QLatin1String("objname")))
     return true;
-  if (f == QLatin1String("objcode")) return !fieldxfer::IsExistRsField(rs, field);
+  if (is(QLatin1String("objcode"))) return !fieldxfer::IsExistRsField(rs, field);
   return false;
 }
 
@@ -125,8 +126,7 @@ int ColumnType(Recordset* rs, const QString& field) {
 
 // Whether a combo entry whose text equals the value is looked up instead of setting the text.
 bool IsCmbTextMatch(ControlItem* item) {
-  const QString f = item->FieldName.toLower();
-  return f == QLatin1String("zjmethod");
+  return item->FieldName.compare(QLatin1String("zjmethod"), Qt::CaseInsensitive) == 0;
 }
 
 void LoadListOnce(ControlItem* item) {
@@ -202,14 +202,14 @@ void WriteColumn(Recordset* rs, const QString& field, QString value, QString* wh
 
 // ---- combo boxes ------------------------------------------------------------------------
 
-void LoadCodeCombo(Recordset* rs, ControlItem* item) {
+void LoadCodeCombo(Recordset* rs, ControlItem* item, int column, const QString& value) {
   QComboBox* cmb = item->cmbBox;
   if (!cmb) return;
-  const QString field = item->FieldName;
-  const QString lower = field.toLower();
-  const int type = ColumnType(rs, field);
-  if (type < 0) return;  // no such column: the combo keeps its selection
-  const QString value = ColumnText(rs, field);
+  if (column < 0) return;  // no such column: the combo keeps its selection
+  const QString lower = item->FieldName.toLower();
+  Field* f = rs->Fields(column);
+  const int type = f ? f->Type() : -1;
+  if (type < 0) return;
 
   if (IsNumFieldType(type)) {
     LoadListOnce(item);
@@ -396,16 +396,18 @@ void LoadGridField(ControlItem* item, const QString& json) {
 // ---- one field each way -----------------------------------------------------------------
 
 void LoadField(ControlItems* ctrls, Recordset* rs, ControlItem* item, QString& value) {
-  const QString field = item->FieldName;
-  const bool hasColumn = rs->HasField(field);
-  if (hasColumn) value = ColumnText(rs, field);
+  const QString& field = item->FieldName;
+  // The column is looked up once for all the field's steps.
+  const int column = rs->FieldIndex(field);
+  const bool hasColumn = column >= 0;
+  if (hasColumn) value = rs->ValueText(column);
 
   switch (item->ControlType) {
     case CtrlTextBox:
       item->SetText(value);
       break;
     case CtrlComboBox:
-      LoadCodeCombo(rs, item);
+      LoadCodeCombo(rs, item, column, value);
       break;
     case CtrlDTPicker:
       if (item->dtp) {
@@ -436,7 +438,7 @@ void LoadField(ControlItems* ctrls, Recordset* rs, ControlItem* item, QString& v
       break;
   }
 
-  if (field.toLower() == QLatin1String("zzstate"))
+  if (field.compare(QLatin1String("zzstate"), Qt::CaseInsensitive) == 0)
     if (ControlItem* leave = ctrls->GetItem(QStringLiteral("LZDate")))
       leave->SetEnabled(value == QStringLiteral("离职"));
 }

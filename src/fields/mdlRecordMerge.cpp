@@ -10,12 +10,26 @@ namespace mdlRecordMerge {
 
 ReadRecord TakeRead(const Recordset& rs, ControlItems* items) {
   ReadRecord read;
-  read.row = rs.RowAsRead();
-  if (items)
+  rs.RowAsReadLists(&read.rowNames, &read.rowValues);
+  if (items) {
+    read.shownTexts.reserve(items->Count());
     for (qint32 i = 1; i <= items->Count(); ++i)
       if (const ControlItem* item = items->Item(i); item && !item->FieldName.isEmpty())
-        read.shown.insert(item->FieldName.toLower(), item->Text());
+        read.shownTexts.append({item->FieldName, item->Text()});
+  }
   return read;
+}
+
+QHash<QString, QVariant> ReadRecord::Row() const {
+  QHash<QString, QVariant> made = row;
+  for (qsizetype i = 0; i < rowValues.size(); ++i) made.insert(rowNames.at(i), rowValues.at(i));
+  return made;
+}
+
+QHash<QString, QString> ReadRecord::Shown() const {
+  QHash<QString, QString> made = shown;
+  for (const auto& [field, text] : shownTexts) made.insert(field.toLower(), text);
+  return made;
 }
 
 RecordsetPtr OpenHeld(DataLink& db, const QString& table, qint32 id) {
@@ -28,11 +42,12 @@ RecordsetPtr OpenHeld(DataLink& db, const QString& table, qint32 id) {
 
 QString KeepOthersChanges(Recordset& rs, const ReadRecord& read, ControlItems* items) {
   QStringList both;
+  const QHash<QString, QString> shownTexts = read.Shown();
   rs.KeepOthersChanges(
-      read.row,
+      read.Row(),
       [&](const QString& column) {
-        const auto shown = read.shown.constFind(column);
-        const ControlItem* item = items && shown != read.shown.cend() ? items->GetItem(column) : nullptr;
+        const auto shown = shownTexts.constFind(column);
+        const ControlItem* item = items && shown != shownTexts.cend() ? items->GetItem(column) : nullptr;
         return item && item->Text() == *shown;
       },
       &both);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <utility>
 
 #include "platform/db/Recordset.h"
 
@@ -18,15 +19,18 @@ namespace mdlRecordMerge {
 
 // The record as a form read it: the row's values by lowered column name, and the texts its
 // panel showed for them (a field whose text is still the one shown was left alone, whatever
-// the panel makes of an empty text when it writes).
+// the panel makes of an empty text when it writes). TakeRead keeps them as lists, taken for
+// every record a form shows; the hashes are made from them when a save asks (Row, Shown).
 struct ReadRecord {
   QHash<QString, QVariant> row;
   QHash<QString, QString> shown;
-  bool IsEmpty() const { return row.isEmpty(); }
-  void Clear() {
-    row.clear();
-    shown.clear();
-  }
+  QStringList rowNames;           // lowered, in the row's order
+  QList<QVariant> rowValues;
+  QList<std::pair<QString, QString>> shownTexts;  // field code and text, in the panel's order
+  bool IsEmpty() const { return row.isEmpty() && rowValues.isEmpty(); }
+  void Clear() { *this = ReadRecord(); }
+  QHash<QString, QVariant> Row() const;
+  QHash<QString, QString> Shown() const;
 };
 
 // The current row of rs, and the texts of the panel's fields (items may be null).

@@ -558,6 +558,18 @@ class frmDocument : public QWidget,
   qint32 mlngPropMTabShown = -1;
   qint32 mlngPicTabShown = -1;      // the display-mode tab last shown
   bool mbPicModeWanted = false;     // a page with a toolbar asked for the display mode
+  // What LoadPropDisp last set up a field page for: the page's grids, buttons and stack are as
+  // it left them while the same page shows record after record. Anything else that sets them
+  // up (other pages, the strips made anew, a list load, the display modes) forgets it.
+  struct PropDispShown {
+    const clsProp* prop = nullptr;
+    qint32 kind = -1, gridType = 0, gridChild = 0, gridChildWidth = 0, tabData = 0;
+    bool toolBar = false;
+    qint32 runInfo = 0, imgBrowMode = 0, imgSaveMode = 0;
+    bool operator==(const PropDispShown&) const = default;
+  };
+  PropDispShown mPropDispShown;
+  PropDispShown propDispKey(const clsProp& prop) const;
   // Shows the attachment control of a display-mode tab.
   void showPicPane(int tab);
   QPointer<QWidget> mPropPanelArea;

@@ -234,6 +234,7 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
   WaitCursor wait;
   ProgressScope progress(QStringLiteral("正在加载数据"));
   // 2. The property panel shows the record of the list's current row: none now.
+  mPropDispShown = {};
   ResumeNext([&] {
     grdProp->SetRows(grdProp->FixedRows());
     grdPropPic->SetRows(grdPropPic->FixedRows());

@@ -359,6 +359,8 @@ frmDocument::PropGroupOwner::~PropGroupOwner() {
 
 void frmDocument::clearPropPages(QList<clsProp*>& pages) {
   if (mcurProp && pages.contains(mcurProp)) mcurProp = nullptr;
+  // A page made later may be given a deleted one's address.
+  mPropDispShown = {};
   qDeleteAll(pages);
   pages.clear();
 }
@@ -837,7 +839,17 @@ bool frmDocument::SavePropControls() {
 
 // ---- set-up and toolbars ------------------------------------------------------------------
 
+frmDocument::PropDispShown frmDocument::propDispKey(const clsProp& prop) const {
+  return {&prop,          prop.ControlType,   prop.GridType,     prop.GridChild,   prop.GridChildWidth,
+          prop.TabData,   prop.HasToolBar,    gSys.RunInfo,      gSet.ImgBrowMode, gParm.ImgSaveMode};
+}
+
 void frmDocument::LoadPropDisp(clsProp& prop) {
+  // A field page shown again for the next record: its set-up is what the last one left (the
+  // grids it prepares are not on the page, and only this set-up moves its buttons).
+  const PropDispShown key = propDispKey(prop);
+  if (key.kind >= 0 && key.kind <= 3 && key == mPropDispShown) return;
+  mPropDispShown = {};
   ErrorTrap(this->objectName(), QStringLiteral("LoadPropDisp"), [&] {
     auto button = [this](const char* key) { return FindButton(tbrPropEx, QString::fromLatin1(key)); };
     auto show = [&](const char* key, bool visible) {
@@ -959,6 +971,7 @@ void frmDocument::LoadPropDisp(clsProp& prop) {
     }
     // 7. The page of the kind.
     if (QWidget* page = propPageWidget(prop.ControlType)) picProp->setCurrentWidget(page);
+    mPropDispShown = key;
   });
 }
 
@@ -990,6 +1003,8 @@ void frmDocument::tbrPropEx_ButtonClick(const QString& key) {
       if (!designer) return;
       designer->InitEx(mcurProp->GridType, mlngSoftID, QStringLiteral("DBTblDftRpt"));
       cmdShowModal(designer->Dialog());
+      // The page's grids are prepared from the layout just designed.
+      mPropDispShown = {};
       // The record's own form shows the layout just designed, not the one it was built with.
       if (mcurProp && mcurProp->GridType == mlngGridType) rebuildPropPanel();
     } else if (k == QLatin1String("import")) {

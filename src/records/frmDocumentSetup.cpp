@@ -186,6 +186,7 @@ void frmDocument::loadGroupTree() {
 }
 
 void frmDocument::applyDisplayModes() {
+  mPropDispShown = {};
   QToolBar* t0 = tbrTop[0];
   QToolBar* t1 = tbrTop[1];
   // Bills are listed by date and hold no order of their own that a move could store.

@@ -403,6 +403,11 @@ inline void ExpectRowShapedAsTheRecordQuery(DataLink& db) {
   ASSERT_NE(twice, nullptr);
   ASSERT_GT(twice->RecordCount(), 237);
   EXPECT_EQ(twice->RowShapedAs(*shape, QStringLiteral("ID"), twice->Value(QStringLiteral("ID")).toLongLong()), nullptr);
+  // The refusals of other pages do not stick to the page that fits the shape.
+  auto again = paged->RowShapedAs(*shape, QStringLiteral("ID"), id);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->Value(QStringLiteral("ID")).toLongLong(), id);
+  EXPECT_EQ(again->FieldCount(), queried->FieldCount());
 }
 
 // Two columns holding the same few texts out of step, beside a unique code and a Null in every

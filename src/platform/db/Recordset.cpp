@@ -463,25 +463,44 @@ RecordsetPtr Recordset::FromResult(std::weak_ptr<qxdb::Session> session,
 
 RecordsetPtr Recordset::RowShapedAs(const Recordset& shape, const QString& keyField, qlonglong key) const {
   if (!open_ || !shape.open_ || edit_ != Edit::None || !cols_ || !shape.cols_) return nullptr;
-  const int keyCol = indexOf(keyField);
-  if (keyCol < 0) return nullptr;
-  std::vector<int> from;
-  from.reserve(shape.cols_->size());
-  for (const Column& wanted : *shape.cols_) {
-    const int i = indexOf(wanted.name);
-    if (i < 0 || wanted.tableKey.isEmpty()) return nullptr;
-    const Column& held = (*cols_)[size_t(i)];
-    if (held.tableKey.compare(wanted.tableKey, Qt::CaseInsensitive) != 0 ||
-        held.column.compare(wanted.column, Qt::CaseInsensitive) != 0 || held.type != wanted.type)
-      return nullptr;
-    from.push_back(i);
+  // A list shows record after record of one page shape in one record shape: which column
+  // gives which is worked out once for the two shapes.
+  struct ShapeMap {
+    std::weak_ptr<const std::vector<Column>> page, record;
+    QString keyField;
+    int keyCol = -1;
+    std::vector<int> from;  // empty: the shapes do not fit
+  };
+  thread_local ShapeMap map;
+  if (map.page.lock() != cols_ || map.record.lock() != shape.cols_ || map.keyField != keyField) {
+    map = ShapeMap{cols_, shape.cols_, keyField, indexOf(keyField), {}};
+    map.from.reserve(shape.cols_->size());
+    for (const Column& wanted : *shape.cols_) {
+      const int i = indexOf(wanted.name);
+      const Column* held = i < 0 ? nullptr : &(*cols_)[size_t(i)];
+      if (!held || wanted.tableKey.isEmpty() || held->tableKey.compare(wanted.tableKey, Qt::CaseInsensitive) != 0 ||
+          held->column.compare(wanted.column, Qt::CaseInsensitive) != 0 || held->type != wanted.type) {
+        map.from.clear();
+        break;
+      }
+      map.from.push_back(i);
+    }
   }
+  const int keyCol = map.keyCol;
+  if (keyCol < 0 || (map.from.empty() && !shape.cols_->empty())) return nullptr;
+  const std::vector<int>& from = map.from;
   const qsizetype n = static_cast<qsizetype>(cols_->size());
   const qsizetype heldRows = n > 0 ? values_.size() / n : 0;
   qsizetype found = -1;
   for (qsizetype r = 0; r < heldRows; ++r) {
     const QVariant& v = values_[r * n + keyCol];
-    if (v.isNull() || v.toLongLong() != key) continue;
+    // Keys are read as whole numbers; the conversion is asked only of other kinds.
+    qlonglong k = 0;
+    if (v.typeId() == QMetaType::Int) k = *static_cast<const int*>(v.constData());
+    else if (v.typeId() == QMetaType::LongLong) k = *static_cast<const qlonglong*>(v.constData());
+    else if (v.isNull()) continue;
+    else k = v.toLongLong();
+    if (k != key) continue;
     if (found >= 0) return nullptr;  // the key does not tell one row
     found = r;
   }
@@ -1013,10 +1032,31 @@ bool RsSameStored(const QVariant& a, const QVariant& b) {
 }  // namespace
 
 QHash<QString, QVariant> Recordset::RowAsRead() const {
+  QStringList names;
+  QList<QVariant> values;
+  RowAsReadLists(&names, &values);
   QHash<QString, QVariant> row;
-  if (!hasCurrentRow()) return row;
-  for (int i = 0; i < static_cast<int>(cols_->size()); ++i) row.insert((*cols_)[i].name.toLower(), rawValue(i));
+  row.reserve(values.size());
+  for (qsizetype i = 0; i < values.size(); ++i) row.insert(names.at(i), values.at(i));
   return row;
+}
+
+void Recordset::RowAsReadLists(QStringList* names, QList<QVariant>* values) const {
+  names->clear();
+  values->clear();
+  if (!hasCurrentRow()) return;
+  // A form takes the row it shows for every record made current, each of the same shape as
+  // the one before: the shape's lowered names are made once.
+  thread_local std::weak_ptr<const std::vector<Column>> loweredShape;
+  thread_local QStringList lowered;
+  if (loweredShape.lock() != cols_) {
+    lowered.clear();
+    for (const Column& c : *cols_) lowered.append(c.name.toLower());
+    loweredShape = cols_;
+  }
+  *names = lowered;
+  values->reserve(lowered.size());
+  for (int i = 0; i < static_cast<int>(cols_->size()); ++i) values->append(rawValue(i));
 }
 
 void Recordset::KeepOthersChanges(const QHash<QString, QVariant>& asRead,

@@ -160,6 +160,10 @@ class Recordset {
   // The current row's values as stored (a pending edit's values where it set them), by field
   // name in lower case: what a form read, to be compared with the row when it writes.
   QHash<QString, QVariant> RowAsRead() const;
+  // The same as two lists: the lowered names (one list shared by every row of the shape) and
+  // the values in their order; both empty without a current row. A form that takes the row of
+  // every record it shows keeps these and makes the hash only when it writes.
+  void RowAsReadLists(QStringList* names, QList<QVariant>* values) const;
   // For a pending edit of a row read afresh: a column the form left as it read it (`asRead`;
   // `leftAlone`, given the lowered name, may know it better than the values do) while the
   // stored value differs from it, another user having changed it since, keeps the stored
