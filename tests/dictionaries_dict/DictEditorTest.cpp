@@ -284,7 +284,9 @@ TEST_F(DictTest, AFieldButtonPicksAnEntryThroughTheEditorAndOffersNewEntries) {
     return QDialog::Accepted;
   });
   mdlDoc::SelTypeDetail(&panel, field);
+  // Registering set both pickers: the next test finds the program's own again.
   mdlDoc::SetDictPickerFactory({});
+  SetNavListChooserFactory({});
   EXPECT_EQ(field->Text(), "博士后");
   EXPECT_EQ(field->Tag().toString(), "1702");
   EXPECT_TRUE(itemsOf(box).contains("博士后"));
