@@ -1,5 +1,7 @@
 // Pane sizes and the state of the context commands by the window's mode.
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolBar>
