@@ -191,12 +191,14 @@ QString frmDocument::BuildListSql(const QString& strCont, qint32 lTop) {
   }
 
   // The condition of the caller, or the selected groups, or none: all. A condition of blanks
-  // alone is no condition.
+  // alone is no condition; the search for everything (1=1) lists all, whatever groups are
+  // selected, without a condition.
   const QString cont = strCont.trimmed();
   QString conditions;
-  if (!cont.isEmpty()) {
+  const bool everything = cont == QLatin1String("1=1");
+  if (!cont.isEmpty() && !everything) {
     conditions = DocListStartsWithAnd(cont) ? QStringLiteral(" 1=1 ") + cont : cont;
-  } else if (!mstrNodeIndexs.isEmpty()) {
+  } else if (cont.isEmpty() && !mstrNodeIndexs.isEmpty()) {
     conditions = mstrParentKey + QStringLiteral(" In (") + mstrNodeIndexs + QStringLiteral(")");
   }
 

@@ -23,6 +23,9 @@ TEST_F(DocTest, ConfiguredFromTheShippedRowOfThePersonnelModule) {
   doc->mstrNodeIndexs = QStringLiteral("3,7,9");
   EXPECT_EQ(doc->BuildListSql(QString(), 0),
             "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where GroupID In (3,7,9) Order By Code Asc");
+  // The search for everything lists every group's records.
+  EXPECT_EQ(doc->BuildListSql(QStringLiteral("1=1"), 0),
+            "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Order By Code Asc");
 }
 
 TEST_F(DocTest, ConfigurationReplacesWhatSettersStoredBeforeIt) {

@@ -16,6 +16,8 @@ TEST_F(DocTest, ListStatementsForTheCallersConditions) {
       // Every record: no condition at all.
       {"", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Order By Code Asc"},
       {"   ", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Order By Code Asc"},
+      {"1=1", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Order By Code Asc"},
+      {" 1=1 ", "Sex='男'", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where Sex='男' Order By Code Asc"},
       {"and Name like '%a%'", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where  1=1 and Name like '%a%' Order By Code Asc"},
       {"AND Name like '%a%'", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where  1=1 AND Name like '%a%' Order By Code Asc"},
       {"", "Sex='男'", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where Sex='男' Order By Code Asc"},
