@@ -131,13 +131,13 @@ Bare PgBare(PGconn* conn) {
 QByteArray BareList(const Bare& bare, const QString& where, bool fromTheEnd = false) {
   const QString dir = fromTheEnd ? QStringLiteral(" Desc") : QStringLiteral(" Asc");
   return QStringLiteral("SELECT *, (SELECT Pub_CusGroup.Name FROM Pub_CusGroup WHERE Pub_CusGroup.ID=Pub_Customer.GroupID) "
-                        "AS GroupName FROM Pub_Customer WHERE %1 ORDER BY OrderNo%2, Code%2%3")
-      .arg(where, dir, bare.server ? QStringLiteral(", ID") + dir : QString())
+                        "AS GroupName FROM Pub_Customer%1 ORDER BY OrderNo%2, Code%2%3")
+      .arg(staffbench::BareWhere(where), dir, bare.server ? QStringLiteral(", ID") + dir : QString())
       .toUtf8();
 }
 
 QByteArray BareCount(const QString& where) {
-  return QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Pub_Customer WHERE %1) AS c").arg(where).toUtf8();
+  return QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Pub_Customer%1) AS c").arg(staffbench::BareWhere(where)).toUtf8();
 }
 
 void BareCountAndPage(const Bare& bare, const QString& where, long* sink) {
@@ -206,7 +206,7 @@ void Measure(const char* engine, const Bare& bare, long rows) {
   long sink = 0;
   const long before = staffbench::ResidentKb();
   std::unique_ptr<dlgCustomer> window;
-  const QString all = QStringLiteral("1=1");
+  const QString all;  // the whole list: no condition
   staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(); });  // warming
   const double build =
       staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(false); });

@@ -145,10 +145,10 @@ bool gServer = false;  // the bare loop runs on PostgreSQL
 // pages there; SQLite keeps its plan's order). "Plain" reads the table's columns alone, as this
 // benchmark's bare loop did before; it is printed beside, for comparison.
 QByteArray BareList(const QString& where, bool shown) {
-  if (!shown) return QStringLiteral("SELECT * FROM RS_Employee WHERE %1 ORDER BY Code Asc").arg(where).toUtf8();
+  if (!shown) return QStringLiteral("SELECT * FROM RS_Employee%1 ORDER BY Code Asc").arg(staffbench::BareWhere(where)).toUtf8();
   return QStringLiteral("SELECT *, (SELECT RS_EmpGroup.Name FROM RS_EmpGroup WHERE RS_EmpGroup.ID=RS_Employee.GroupID) "
-                        "AS GroupName FROM RS_Employee WHERE %1 ORDER BY Code Asc%2")
-      .arg(where, gServer ? QStringLiteral(", ID") : QString())
+                        "AS GroupName FROM RS_Employee%1 ORDER BY Code Asc%2")
+      .arg(staffbench::BareWhere(where), gServer ? QStringLiteral(", ID") : QString())
       .toUtf8();
 }
 
@@ -173,13 +173,13 @@ QByteArray BareLastPageFromTheEnd(long rows, long page, bool shown = true) {
 // The last page as the program's paging reads it: on the server from the list's end (the key
 // closes the order there), on SQLite with the offset of the list's own order.
 QByteArray BareLastPage(long rows, long page, bool shown) {
-  return gServer ? BareLastPageFromTheEnd(rows, page, shown) : BarePage(QStringLiteral("1=1"), page, shown);
+  return gServer ? BareLastPageFromTheEnd(rows, page, shown) : BarePage(QString(), page, shown);
 }
 
 // The count of the list (without the order, which a count does not need) and one page of it,
 // as a list window needs them.
 void BareCountAndPage(const BareRead& read, const QString& where, long page, bool shown, long* sink) {
-  read(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM RS_Employee WHERE %1) AS c").arg(where).toUtf8(),
+  read(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM RS_Employee%1) AS c").arg(staffbench::BareWhere(where)).toUtf8(),
        sink);
   read(BarePage(where, page, shown), sink);
 }
@@ -245,7 +245,7 @@ void MeasureOpen(const BareRead& read, Figures* f, std::unique_ptr<frmDocument>*
         *kept = std::move(doc);
         return loaded;
       },
-      [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(read, QStringLiteral("1=1"), 1, true, &sink); }); });
+      [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(read, QString(), 1, true, &sink); }); });
   f->build = staffbench::Median(build);
   f->open = open.window;
   f->openBare = open.bare;
@@ -365,7 +365,7 @@ void MeasureWindow(const BareRead& read, Figures* f) {
 
 void MeasureBare(const BareRead& read, Figures* f) {
   long sink = 0;
-  const QString all = QStringLiteral("1=1");
+  const QString all;  // the whole list: no condition
   // The shown statements are measured beside the window's; the plain ones here.
   f->openPlain = MedianMs([&] { BareCountAndPage(read, all, 1, false, &sink); });
   f->groupPlain = MedianMsOf(nullptr, [&](int i) { BareCountAndPage(read, DepartmentWhere(i), 1, false, &sink); });
@@ -389,7 +389,7 @@ void WarmBothSides(const BareRead& read) {
   long sink = 0;
   for (const BareRead* side : {&read, &window}) {
     for (size_t i = 0; i < gDepartments.size(); ++i) BareCountAndPage(*side, DepartmentWhere(int(i)), 1, true, &sink);
-    BareCountAndPage(*side, QStringLiteral("1=1"), 1, true, &sink);
+    BareCountAndPage(*side, QString(), 1, true, &sink);
   }
 }
 

@@ -30,6 +30,12 @@
 
 namespace staffbench {
 
+// A bare statement's condition as its Where clause: none for a whole list, which a list window
+// reads without one.
+inline QString BareWhere(const QString& where) {
+  return where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where;
+}
+
 // The bare loops: every row of one statement read, each value touched.
 inline void SqliteReadAll(sqlite3* db, const QByteArray& sql, long* sink) {
   sqlite3_stmt* st = nullptr;

@@ -190,16 +190,16 @@ QString frmDocument::BuildListSql(const QString& strCont, qint32 lTop) {
            QStringLiteral(" From ") + source;
   }
 
-  // The condition of the caller, or the selected groups, or all. A condition of blanks alone
-  // is no condition.
+  // The condition of the caller, or the selected groups, or none: all. A condition of blanks
+  // alone is no condition; the search for everything (1=1) lists all, whatever groups are
+  // selected, without a condition.
   const QString cont = strCont.trimmed();
   QString conditions;
-  if (!cont.isEmpty()) {
+  const bool everything = cont == QLatin1String("1=1");
+  if (!cont.isEmpty() && !everything) {
     conditions = DocListStartsWithAnd(cont) ? QStringLiteral(" 1=1 ") + cont : cont;
-  } else if (!mstrNodeIndexs.isEmpty()) {
+  } else if (cont.isEmpty() && !mstrNodeIndexs.isEmpty()) {
     conditions = mstrParentKey + QStringLiteral(" In (") + mstrNodeIndexs + QStringLiteral(")");
-  } else {
-    conditions = QStringLiteral("1=1");
   }
 
   // Further conditions: the caller's own and the user's data rights.
@@ -219,9 +219,13 @@ QString frmDocument::BuildListSql(const QString& strCont, qint32 lTop) {
 
   if (!extras.isEmpty() && DocListHasTopLevelOr(conditions))
     conditions = QStringLiteral("(") + conditions + QStringLiteral(")");
-  for (const QString& extra : extras) conditions += QStringLiteral(" and ") + extra;
+  for (const QString& extra : extras)
+    conditions += (conditions.isEmpty() ? QString() : QStringLiteral(" and ")) + extra;
 
-  QString sql = head + QStringLiteral(" Where ") + conditions;
+  // A list of every record has no Where at all: under a condition that always holds (1=1)
+  // SQLite steps through every row to count the list, where it counts a bare table from its
+  // pages, in two thirds of the time on a large table.
+  QString sql = conditions.isEmpty() ? head : head + QStringLiteral(" Where ") + conditions;
   if (lTop > 0)
     sql += alias.isEmpty() ? QStringLiteral(" Order By ID desc")
                            : QStringLiteral(" Order By ") + alias + QStringLiteral(".ID desc");

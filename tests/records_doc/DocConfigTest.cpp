@@ -23,6 +23,9 @@ TEST_F(DocTest, ConfiguredFromTheShippedRowOfThePersonnelModule) {
   doc->mstrNodeIndexs = QStringLiteral("3,7,9");
   EXPECT_EQ(doc->BuildListSql(QString(), 0),
             "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where GroupID In (3,7,9) Order By Code Asc");
+  // The search for everything lists every group's records.
+  EXPECT_EQ(doc->BuildListSql(QStringLiteral("1=1"), 0),
+            "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Order By Code Asc");
 }
 
 TEST_F(DocTest, ConfigurationReplacesWhatSettersStoredBeforeIt) {
@@ -32,13 +35,13 @@ TEST_F(DocTest, ConfigurationReplacesWhatSettersStoredBeforeIt) {
   doc->SetSqlCont(QStringLiteral("Age > 30"));
   doc->Init(17, nullptr);
   EXPECT_EQ(doc->GetMsgID(), 1192);
-  EXPECT_EQ(doc->BuildListSql(QString(), 50), "Select Top 50 *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where 1=1 Order By ID desc");
+  EXPECT_EQ(doc->BuildListSql(QString(), 50), "Select Top 50 *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Order By ID desc");
   // Set after the configuration, they stay.
   doc->SetMsgID(55);
   doc->SetSqlCont(QStringLiteral("Age > 30"));
   EXPECT_EQ(doc->GetMsgID(), 55);
   EXPECT_EQ(doc->BuildListSql(QString(), 50),
-            "Select Top 50 *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where 1=1 and Age > 30 Order By ID desc");
+            "Select Top 50 *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where Age > 30 Order By ID desc");
 }
 
 TEST_F(DocTest, ModuleZeroAndOldConfigurationFilesReadNoRow) {
@@ -66,7 +69,7 @@ TEST_F(DocTest, DefinitionRowsByTableName) {
   // The table is listed joined to its groups, newest first when limited.
   EXPECT_EQ(typeList.BuildListSql(QString(), 0),
             "Select G.Code As GroupCode,G.Name As GroupName, M.* From RS_EmpGroup  As G RIGHT Join   "
-            "RS_Employee As M On G.ID=M.GroupID  Where 1=1 Order By M.Code Asc");
+            "RS_Employee As M On G.ID=M.GroupID  Order By M.Code Asc");
 
   frmDocument layout;
   QString dbTblList = QStringLiteral("DBTblList");

@@ -13,11 +13,14 @@ TEST_F(DocTest, ListStatementsForTheCallersConditions) {
     const char* sqlCont;
     const char* expected;
   } cases[] = {
-      {"", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where 1=1 Order By Code Asc"},
-      {"   ", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where 1=1 Order By Code Asc"},
+      // Every record: no condition at all.
+      {"", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Order By Code Asc"},
+      {"   ", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Order By Code Asc"},
+      {"1=1", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Order By Code Asc"},
+      {" 1=1 ", "Sex='男'", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where Sex='男' Order By Code Asc"},
       {"and Name like '%a%'", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where  1=1 and Name like '%a%' Order By Code Asc"},
       {"AND Name like '%a%'", "", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where  1=1 AND Name like '%a%' Order By Code Asc"},
-      {"", "Sex='男'", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where 1=1 and Sex='男' Order By Code Asc"},
+      {"", "Sex='男'", "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where Sex='男' Order By Code Asc"},
       // An Or of the caller must not loosen the further conditions.
       {"Age > 40 or Age < 22", "Sex='男'",
        "Select  *, (Select RS_EmpGroup.Name From RS_EmpGroup Where RS_EmpGroup.ID=RS_Employee.GroupID) As GroupName From RS_Employee Where (Age > 40 or Age < 22) and Sex='男' Order By Code Asc"},
