@@ -1,6 +1,8 @@
 // Reading results: field types and sizes, values, names, counts, paging.
 #include <QDateTime>
 
+#include "platform/db/PagedQuery.h"
+#include "platform/db/PgBackend.h"
 #include "platform_db/PagedChecks.h"
 #include "support/PgFixture.h"
 
@@ -202,4 +204,45 @@ TEST_F(PgTest, LargeResultsCountAndPageExactly) {
   EXPECT_LT(rs->RecordCount(), 1);
   EXPECT_TRUE(rs->Eof());
   EXPECT_EQ(rs->FieldCount(), 2);
+}
+
+// Rows taken as the server sends them: a result of no rows still has its columns, and a
+// statement given up part of the way leaves the connection free for the next one.
+TEST_F(PgTest, RowsTakenAsSentLeaveTheConnectionFree) {
+  qxdb::PgBackend backend;
+  qxdb::ConnectParams params;
+  params.type = 1;
+  params.source = server.source();
+  params.name = PgTestDatabase();
+  params.user = server.user;
+  params.password = server.password;
+  QString error;
+  ASSERT_TRUE(backend.open(params, &error)) << error.toStdString();
+  auto numbers = [](int n) {
+    return QStringLiteral("SELECT g, '第' || g FROM generate_series(1, %1) AS g").arg(n);
+  };
+  const qxdb::RowValues three = {1, QStringLiteral("第1"), 2, QStringLiteral("第2"), 3, QStringLiteral("第3")};
+  int columns = 0;
+  long rows = -1;
+  qxdb::RowValues values;
+  ASSERT_TRUE(qxdb::ReadRows(backend, numbers(0), {}, &columns, &values, &rows, &error)) << error.toStdString();
+  EXPECT_EQ(columns, 2);
+  EXPECT_EQ(rows, 0);
+  EXPECT_TRUE(values.isEmpty());
+  ASSERT_TRUE(qxdb::ReadRows(backend, numbers(3), {}, &columns, &values, &rows, &error)) << error.toStdString();
+  EXPECT_EQ(values, three);
+  {
+    auto st = qxdb::PrepareBound(backend, numbers(5000), {}, &error);
+    ASSERT_NE(st, nullptr) << error.toStdString();
+    st->readAsSent();
+    for (int i = 1; i <= 2; ++i) {
+      ASSERT_EQ(st->step(), qxdb::StepResult::Row);
+      qxdb::RowValues row;
+      st->appendRow(row);
+      EXPECT_EQ(row, qxdb::RowValues({i, QStringLiteral("第%1").arg(i)}));
+    }
+  }  // given up with most of its rows still coming
+  // The statement's second run, which travels with its preparation, finds the connection free.
+  ASSERT_TRUE(qxdb::ReadRows(backend, numbers(3), {}, &columns, &values, &rows, &error)) << error.toStdString();
+  EXPECT_EQ(values, three);
 }

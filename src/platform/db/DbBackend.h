@@ -120,6 +120,12 @@ class Statement {
   // The number of rows of the whole result when the engine has them all after the first step
   // (a server's result arrives whole), so that a reader can make room at once; -1 otherwise.
   virtual long rowsKnown() const { return -1; }
+  // Asks, before the first step, for the rows as the engine sends them: each row is converted
+  // while the engine is still producing the next ones, instead of all of them after the whole
+  // result has arrived. The caller then steps to the end and asks nothing else of the
+  // connection meanwhile (columns() included: describing may ask the engine). An engine that
+  // has its rows at hand, or cannot send them so, reads as usual.
+  virtual void readAsSent() {}
   // Column descriptions; valid after the first step.
   virtual const std::vector<ColumnMeta>& columns() = 0;
   virtual QString errorMessage() const = 0;

@@ -52,6 +52,8 @@ bool PqReadRows(Backend& backend, const QString& sql, const QVariantList& params
                 const std::function<void(qsizetype)>& onRow) {
   auto st = PrepareBound(backend, sql, params, error);
   if (!st) return false;
+  // Rows that need no description are converted as the server sends them.
+  if (!meta) st->readAsSent();
   StepResult r = st->step();
   if (r == StepResult::Error) {
     *error = st->errorMessage();
@@ -70,7 +72,10 @@ bool PqReadRows(Backend& backend, const QString& sql, const QVariantList& params
     r = st->step();
   }
   if (r == StepResult::Error) {
+    // A statement that fails on the way leaves no rows: none of a result is half read.
     *error = st->errorMessage();
+    values->clear();
+    *rows = 0;
     return false;
   }
   return true;

@@ -33,7 +33,8 @@ bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* m
                 const QVariantList& params = QVariantList());
 // The same for a statement whose columns the caller knows already (the next window of a list):
 // they are counted in *columns, not described, which on a server costs a look at every
-// column's table.
+// column's table. Its rows are taken as the server sends them (Statement::readAsSent); a
+// statement that fails part of the way leaves *values empty.
 bool ReadRows(Backend& backend, const QString& sql, const QVariantList& params, int* columns,
               RowValues* values, long* rows, QString* error);
 

@@ -476,6 +476,30 @@ PgBackend::Param PgParamFor(const QVariant& v) {
 
 void PgSwallowNotice(void*, const char*) {}
 
+// A statement's parameters as libpq takes them.
+struct PgParamArrays {
+  explicit PgParamArrays(const std::vector<PgBackend::Param>& params)
+      : n(static_cast<int>(params.size())), values(n), lengths(n), formats(n) {
+    for (int i = 0; i < n; ++i) {
+      values[i] = params[i].null ? nullptr : params[i].data.constData();
+      lengths[i] = static_cast<int>(params[i].data.size());
+      formats[i] = params[i].binary ? 1 : 0;
+    }
+  }
+  int n;
+  std::vector<const char*> values;
+  std::vector<int> lengths, formats;
+};
+
+// Sends a statement without waiting for its result: by its server-side name when given,
+// else by its text.
+bool PgSend(PGconn* conn, const QByteArray& text, const QByteArray* name, const PgParamArrays& a) {
+  return name ? PQsendQueryPrepared(conn, name->constData(), a.n, a.values.data(), a.lengths.data(),
+                                    a.formats.data(), 0)
+              : PQsendQueryParams(conn, text.constData(), a.n, nullptr, a.values.data(), a.lengths.data(),
+                                  a.formats.data(), 0);
+}
+
 // --- statement -------------------------------------------------------------------------------
 
 class PgStatement final : public Statement {
@@ -483,7 +507,10 @@ class PgStatement final : public Statement {
   PgStatement(std::shared_ptr<PgBackend::Cached> cached, PgBackend* owner,
               PgBackend::Spellings spellings)
       : c_(std::move(cached)), owner_(owner), spellings_(std::move(spellings)) {}
-  ~PgStatement() override { PQclear(res_); }
+  ~PgStatement() override {
+    PQclear(res_);
+    if (sending_) owner_->dropSent();
+  }
 
   bool bind(int index, const QVariant& value) override {
     if (index < 1 || index > 65535) {
@@ -498,18 +525,22 @@ class PgStatement final : public Statement {
   StepResult step() override {
     if (!executed_) {
       executed_ = true;
-      res_ = owner_->run(*c_, params_, &error_);
-      if (!res_) return StepResult::Error;
-      rows_ = PQntuples(res_);
-      row_ = 0;
-    } else if (row_ < rows_) {
-      ++row_;
+      res_ = asSent_ ? owner_->runSent(*c_, params_, &error_) : owner_->run(*c_, params_, &error_);
+      return took();
     }
+    if (sending_) {
+      // Each row sent is a result of its own, the statement's end one without rows.
+      PQclear(std::exchange(res_, nullptr));
+      res_ = owner_->nextSent(*c_, &error_);
+      return took();
+    }
+    if (row_ < rows_) ++row_;
     return row_ < rows_ ? StepResult::Row : StepResult::Done;
   }
 
   int columnCount() const override { return res_ ? PQnfields(res_) : 0; }
-  long rowsKnown() const override { return res_ ? rows_ : -1; }
+  long rowsKnown() const override { return res_ && !sending_ ? rows_ : -1; }
+  void readAsSent() override { asSent_ = true; }
 
   void appendRow(RowValues& out) override {
     if (!res_ || row_ >= rows_) return;
@@ -546,6 +577,15 @@ class PgStatement final : public Statement {
   QString errorMessage() const override { return error_; }
 
  private:
+  // The step's answer for the result just taken into res_ (nullptr: the statement failed).
+  StepResult took() {
+    row_ = 0;
+    rows_ = res_ ? PQntuples(res_) : 0;
+    sending_ = res_ && PQresultStatus(res_) == PGRES_SINGLE_TUPLE;
+    if (!res_) return StepResult::Error;
+    return rows_ > 0 ? StepResult::Row : StepResult::Done;
+  }
+
   std::shared_ptr<PgBackend::Cached> c_;
   PgBackend* owner_;  // outlives the statement: leases end within one DataLink call
   PgBackend::Spellings spellings_;
@@ -555,6 +595,8 @@ class PgStatement final : public Statement {
   int row_ = 0;
   bool executed_ = false;
   bool described_ = false;
+  bool asSent_ = false;   // readAsSent asked for
+  bool sending_ = false;  // the server is still sending this statement's rows
   std::vector<PgConv> conv_;
   ColumnTexts texts_;
   std::vector<ColumnMeta> meta_;
@@ -820,14 +862,7 @@ PGresult* PgBackend::pipeline(Cached& c, const std::vector<Param>& params, bool 
                               QString* error) {
   const bool named = UsesName(c);
   const bool needPrepare = named && !c.prepared;
-  const int n = static_cast<int>(params.size());
-  std::vector<const char*> values(n);
-  std::vector<int> lengths(n), formats(n);
-  for (int i = 0; i < n; ++i) {
-    values[i] = params[i].null ? nullptr : params[i].data.constData();
-    lengths[i] = static_cast<int>(params[i].data.size());
-    formats[i] = params[i].binary ? 1 : 0;
-  }
+  const PgParamArrays a(params);
   if (!PQenterPipelineMode(conn_)) {
     *error = PgConnError(conn_);
     return nullptr;
@@ -850,11 +885,7 @@ PGresult* PgBackend::pipeline(Cached& c, const std::vector<Param>& params, bool 
     sent.push_back(Prepare);
   }
   if (ok) {
-    ok = !named
-             ? PQsendQueryParams(conn_, c.utf8.constData(), n, nullptr, values.data(),
-                                 lengths.data(), formats.data(), 0)
-             : PQsendQueryPrepared(conn_, c.name.constData(), n, values.data(), lengths.data(),
-                                   formats.data(), 0);
+    ok = PgSend(conn_, c.utf8, named ? &c.name : nullptr, a);
     sent.push_back(Main);
   }
   if (ok && savepoint) {
@@ -949,20 +980,12 @@ PGresult* PgBackend::execOnce(Cached& c, const std::vector<Param>& params, bool 
   lastState_.clear();
   const bool named = UsesName(c);
   if (savepoint || (named && !c.prepared) || !pending_.isEmpty()) return pipeline(c, params, savepoint, error);
-  const int n = static_cast<int>(params.size());
-  std::vector<const char*> values(n);
-  std::vector<int> lengths(n), formats(n);
-  for (int i = 0; i < n; ++i) {
-    values[i] = params[i].null ? nullptr : params[i].data.constData();
-    lengths[i] = static_cast<int>(params[i].data.size());
-    formats[i] = params[i].binary ? 1 : 0;
-  }
+  const PgParamArrays a(params);
   ++roundTrips_;
-  PGresult* r = !named
-                    ? PQexecParams(conn_, c.utf8.constData(), n, nullptr, values.data(),
-                                   lengths.data(), formats.data(), 0)
-                    : PQexecPrepared(conn_, c.name.constData(), n, values.data(), lengths.data(),
-                                     formats.data(), 0);
+  PGresult* r = !named ? PQexecParams(conn_, c.utf8.constData(), a.n, nullptr, a.values.data(),
+                                      a.lengths.data(), a.formats.data(), 0)
+                       : PQexecPrepared(conn_, c.name.constData(), a.n, a.values.data(), a.lengths.data(),
+                                        a.formats.data(), 0);
   if (!PgResultOk(r)) {
     *error = PgResultError(r, conn_, &lastState_);
     PQclear(r);
@@ -993,16 +1016,7 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
   const bool savepoint =
       c.kind != Kind::Transaction && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
   PGresult* r = execOnce(c, params, savepoint, error);
-  if (!r && lastState_ == "0A000" && c.prepared) {
-    // "cached plan must not change result type": a table changed under a prepared statement.
-    // Prepare it again (once; any other refusal of this class comes back the same way).
-    const QByteArray sql = "DEALLOCATE " + c.name;
-    PQclear(exec(sql.constData()));
-    c.prepared = false;
-    error->clear();
-    forgetCatalog();
-    r = execOnce(c, params, savepoint, error);
-  }
+  if (!r && dropChangedPlan(c, error)) r = execOnce(c, params, savepoint, error);
   if (!r) return nullptr;
 
   const char* tuples = PQcmdTuples(r);
@@ -1013,6 +1027,23 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
     *error = QStringLiteral("the transaction had failed and was rolled back");
     return nullptr;
   }
+  noteSuccess(c);
+  return r;
+}
+
+bool PgBackend::dropChangedPlan(Cached& c, QString* error) {
+  if (lastState_ != "0A000" || !c.prepared) return false;
+  // "cached plan must not change result type": a table changed under a prepared statement.
+  // Prepare it again (once; any other refusal of this class comes back the same way).
+  const QByteArray sql = "DEALLOCATE " + c.name;
+  PQclear(exec(sql.constData()));
+  c.prepared = false;
+  error->clear();
+  forgetCatalog();
+  return true;
+}
+
+void PgBackend::noteSuccess(const Cached& c) {
   if (c.kind == Kind::Other && !PgKeepsShapes(c.sql)) {
     // A statement that may change tables.
     forgetCatalog();
@@ -1028,7 +1059,57 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
   }
   // Outside a transaction nothing is left to undo.
   if (PQtransactionStatus(conn_) == PQTRANS_IDLE) shapesChangedInTransaction_ = false;
+}
+
+PGresult* PgBackend::runSent(Cached& c, const std::vector<Param>& params, QString* error) {
+  // Only a query that goes to the server alone is read row by row: in a transaction a
+  // statement travels behind its savepoint, and a statement's first preparation travels with
+  // it, in exchanges whose results are read whole.
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK || c.kind != Kind::Query ||
+      PQtransactionStatus(conn_) != PQTRANS_IDLE || !pending_.isEmpty() || (UsesName(c) && !c.prepared))
+    return run(c, params, error);
+  flushDeallocations();
+  lastState_.clear();
+  const PgParamArrays a(params);
+  ++roundTrips_;
+  if (!PgSend(conn_, c.utf8, UsesName(c) ? &c.name : nullptr, a)) {
+    *error = PgConnError(conn_);
+    return nullptr;
+  }
+  // Refused only when no query waits for its result: the result then comes whole.
+  PQsetSingleRowMode(conn_);
+  PGresult* first = PQgetResult(conn_);
+  if (PQresultStatus(first) == PGRES_SINGLE_TUPLE) return first;
+  PGresult* r = endSent(c, first, error);
+  if (!r && dropChangedPlan(c, error)) return run(c, params, error);
   return r;
+}
+
+PGresult* PgBackend::nextSent(Cached& c, QString* error) {
+  PGresult* r = PQgetResult(conn_);
+  if (PQresultStatus(r) == PGRES_SINGLE_TUPLE) return r;
+  return endSent(c, r, error);
+}
+
+PGresult* PgBackend::endSent(Cached& c, PGresult* last, QString* error) {
+  // The statement's results end with a null one; only then does the connection take the next
+  // statement. A failure on the way (a row that cannot be computed, a lost connection) is the
+  // last result before it.
+  dropSent();
+  if (!PgResultOk(last)) {
+    *error = PgResultError(last, conn_, &lastState_);
+    PQclear(last);
+    return nullptr;
+  }
+  const char* tuples = PQcmdTuples(last);
+  changes_ = tuples && *tuples ? QByteArray(tuples).toLongLong() : 0;
+  noteSuccess(c);
+  return last;
+}
+
+void PgBackend::dropSent() {
+  if (!conn_) return;
+  while (PGresult* r = PQgetResult(conn_)) PQclear(r);
 }
 
 PGresult* PgBackend::catalog(const char* sql, const QList<QByteArray>& params, QString* error) {

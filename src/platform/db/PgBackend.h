@@ -112,6 +112,17 @@ class PgBackend final : public Backend {
   static Param ParamFor(const QVariant& value);
   // Runs the statement; the result (owned by the caller) or nullptr with *error set.
   pg_result* run(Cached& c, const std::vector<Param>& params, QString* error);
+  // Runs the statement with its rows sent one result each (Statement::readAsSent): the first
+  // row's result (PGRES_SINGLE_TUPLE), then nextSent for each further one. A statement that
+  // must travel with others (in a transaction, behind its savepoint; its first preparation)
+  // or is no query is run as run() runs it: its whole result comes back at once. nullptr with
+  // *error set when it fails.
+  pg_result* runSent(Cached& c, const std::vector<Param>& params, QString* error);
+  // The next result of a statement runSent started: one row, or (no row) its end, after which
+  // the connection is free; nullptr with *error set when it failed on the way.
+  pg_result* nextSent(Cached& c, QString* error);
+  // Drops what is left of a statement runSent started, so that the connection serves the next.
+  void dropSent();
   void describe(const Spellings& caller, pg_result* res, std::vector<ColumnMeta>* out);
 
  private:
@@ -134,6 +145,13 @@ class PgBackend final : public Backend {
   pg_result* pipeline(Cached& c, const std::vector<Param>& params, bool savepoint,
                       QString* error);
   void rollbackStatementSavepoint();
+  // After a statement succeeded: what it may have changed in the catalogue read so far.
+  void noteSuccess(const Cached& c);
+  // True (the statement to run again) when it failed because a table changed under its
+  // prepared plan; the plan is then dropped.
+  bool dropChangedPlan(Cached& c, QString* error);
+  // The last result of a statement read as sent, the connection drained after it.
+  pg_result* endSent(Cached& c, pg_result* last, QString* error);
   void forgetCatalog();
   void flushDeallocations();
   // PQexec of a text, counted as one round trip.
