@@ -50,6 +50,7 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
       "(10, '1901-01-01 00:00:00', NULL, NULL, NULL, NULL, NULL, NULL)",
       "(11, 45000, 2, 5, 5, 5, 5, NULL)",
       "(12, NULL, NULL, NULL, NULL, NULL, NULL, NULL)",
+      "(13, NULL, NULL, -2147483648, -9223372036854775808, NULL, '中文 客户', NULL)",
   };
   // Doubles on either side of CStr's 15 digits and of its exponent form.
   const char* const doubles[] = {
@@ -57,6 +58,9 @@ TEST_F(ValueTextTest, SameTextAsCStrOfValue) {
       "1.0/3",  "0.0001", "0.00012", "0.00001", "-0.000123",         "12345678901234.5",
       "0.1+0.2", "99999999999999.9", "1e-300", "-1e300", "2.5",      "100000.0",
       "0.30000000000000004", "4.35", "1e14+0.5", "-0.0",
+      // the longest fixed-point texts: 15 digits after "-0.000", 15 whole digits and a fraction
+      "-0.000123456789012345", "-0.0000123456789012345", "-123456789012345.0", "-1234567890123.45",
+      "-99999999999999.9", "1e-4", "-1e14",
   };
   int id = 100;
   for (const char* d : doubles)

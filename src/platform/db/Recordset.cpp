@@ -826,14 +826,19 @@ bool RsStoredDateParts(const QString& s, bool* midnight) {
   return true;
 }
 
+// The longest text RsShortDoubleChars gives: a sign, "0.000" and 15 significant digits, or a
+// sign, 15 whole digits, a point and 14 more.
+constexpr int kRsShortDoubleMax = 32;
+
 // CStr of a double (15 significant digits, 'G' form) made from the shortest fixed-point text
 // that reads back as the same double: the same text whenever that has at most 15 significant
-// digits and CStr would not choose the exponent form; false otherwise (the caller then asks
+// digits and CStr would not choose the exponent form, written to out (at most
+// kRsShortDoubleMax characters) and its length returned; 0 otherwise (the caller then asks
 // CStr itself).
-bool RsShortDoubleText(double d, QString* out) {
+int RsShortDoubleChars(double d, char16_t* out) {
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::fixed);
-  if (res.ec != std::errc()) return false;
+  if (res.ec != std::errc()) return 0;
   const char* p = buf;
   if (p < res.ptr && *p == '-') ++p;
   int intDigits = 0, sig = 0, leadingFracZeros = 0;
@@ -843,17 +848,19 @@ bool RsShortDoubleText(double d, QString* out) {
       inFrac = true;
       continue;
     }
-    if (*q < '0' || *q > '9') return false;
+    if (*q < '0' || *q > '9') return 0;
     if (!inFrac) ++intDigits;
     if (*q != '0') seenNonZero = true;
     if (seenNonZero) ++sig;
     else if (inFrac) ++leadingFracZeros;
   }
-  if (!seenNonZero) return false;                             // zero: CStr's own case
-  if (intDigits > 15 || sig > 15) return false;              // 'G' would round or use E+
-  if (*p == '0' && leadingFracZeros > 3) return false;      // below 1E-04: E- form
-  *out = QString::fromLatin1(buf, int(res.ptr - buf));
-  return true;
+  if (!seenNonZero) return 0;                             // zero: CStr's own case
+  if (intDigits > 15 || sig > 15) return 0;              // 'G' would round or use E+
+  if (*p == '0' && leadingFracZeros > 3) return 0;      // below 1E-04: E- form
+  const int len = int(res.ptr - buf);
+  if (len > kRsShortDoubleMax) return 0;
+  std::copy(buf, res.ptr, out);
+  return len;
 }
 
 // The text of a stored value of a field of the given type, as vb::CStr(RsOutValue(v, type))
@@ -878,15 +885,19 @@ QString RsStoredText(const QVariant& v, int type) {
                                                : *static_cast<const qlonglong*>(v.constData());
       return vb::WholeText(n);
     }
-    QString text;
-    if (vt == QMetaType::Double && RsShortDoubleText(v.toDouble(), &text)) return text;
+    if (vt == QMetaType::Double) {
+      char16_t chars[kRsShortDoubleMax];
+      const int len = RsShortDoubleChars(*static_cast<const double*>(v.constData()), chars);
+      if (len > 0) return QString(reinterpret_cast<const QChar*>(chars), len);
+    }
   }
   return vb::CStr(RsOutValue(v, type));
 }
 
 // RsStoredText's text as a view, for a reader that copies it at once: of the stored text itself,
-// of `digits` for a whole number, or of *made when the text had to be made.
-QStringView RsStoredView(const QVariant& v, int type, char16_t (&digits)[24], QString* made) {
+// of `digits` for a number, or of *made when the text had to be made. A page of a list has
+// thousands of numbers: their texts are written in place rather than each made as a string.
+QStringView RsStoredView(const QVariant& v, int type, char16_t (&digits)[kRsShortDoubleMax], QString* made) {
   // A text reads as its own text even where it stands for a Null (an empty one): asking its
   // type first spares most cells of a page the question.
   const int vt = v.typeId();
@@ -905,6 +916,9 @@ QStringView RsStoredView(const QVariant& v, int type, char16_t (&digits)[24], QS
     const qsizetype len = res.ptr - buf;
     std::copy(buf, res.ptr, digits);
     return QStringView(digits, len);
+  } else if (vt == QMetaType::Double && type != AdoType::Boolean && type != AdoType::Date) {
+    const int len = RsShortDoubleChars(*static_cast<const double*>(v.constData()), digits);
+    if (len > 0) return QStringView(digits, len);
   }
   *made = RsStoredText(v, type);
   return *made;
@@ -955,7 +969,7 @@ void Recordset::AppendValueUnits(const std::vector<int>& fields, size_t from, st
     units->append(text.utf16(), text.size());
     ends->push_back(quint32(units->size()));
   };
-  char16_t digits[24];
+  char16_t digits[kRsShortDoubleMax];
   QString made;
   eachValueText(
       fields, from, [&](const QVariant& v, int type) { put(RsStoredView(v, type, digits, &made)); },
@@ -972,7 +986,7 @@ void Recordset::AppendStoredValueUnits(long row, const std::vector<int>& fields,
                                        std::vector<quint32>* ends) const {
   const int count = FieldCount();
   const QVariant* values = open_ && row >= 0 && row < rows_ && inWindow(row) ? values_.constData() + slot(row) : nullptr;
-  char16_t digits[24];
+  char16_t digits[kRsShortDoubleMax];
   QString made;
   for (size_t i = from; i < fields.size(); ++i) {
     const int f = fields[i];
