@@ -124,12 +124,12 @@ class RecordRows {
   int Append(FlexRowTexts&& texts) { return queue(std::move(texts)); }
   // Queues the texts Texts(number) gives as a row, packed: the grid keeps each row's texts in
   // one piece instead of a string per cell, which a page of a list builds and later frees
-  // several thousand of.
+  // several thousand of; the pieces are parts of a few blocks the rows share.
   int AppendRecord(QStringView number) {
     units_.assign(number.utf16(), size_t(number.size()));
     ends_.assign(1, quint32(units_.size()));
     rs_->AppendValueUnits(fieldOf_, 1, &units_, &ends_);
-    return queue(FlexRowTexts::Packed(units_, ends_));
+    return queue(FlexRowTexts::Packed(units_, ends_, &pool_));
   }
   // The index the next appended row gets.
   int NextRow() const { return next_; }
@@ -159,6 +159,7 @@ class RecordRows {
   std::vector<FlexRowTexts> pending_;  // rows as texts or packed
   std::u16string units_;               // AppendRecord's texts, reused row after row
   std::vector<quint32> ends_;
+  FlexRowPool pool_;                   // where AppendRecord's rows are packed
   int next_ = 0;
 };
 
