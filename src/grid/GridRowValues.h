@@ -98,13 +98,15 @@ class RecordRows {
   }
 
   // The same texts for stored row `row` of the recordset (0 is the first), wherever the cursor
-  // is, packed as AppendRecord packs them; *units and *ends are the caller's, reused row after
-  // row. Only reads the recordset, so several threads may build rows at once.
-  FlexRowTexts StoredPacked(long row, QStringView number, std::u16string* units, std::vector<quint32>* ends) const {
+  // is, packed as AppendRecord packs them; *units, *ends and *pool are the caller's, reused row
+  // after row. Only reads the recordset, so several threads may build rows at once, each with
+  // its own pool.
+  FlexRowTexts StoredPacked(long row, QStringView number, std::u16string* units, std::vector<quint32>* ends,
+                            FlexRowPool* pool) const {
     units->assign(number.utf16(), size_t(number.size()));
     ends->assign(1, quint32(units->size()));
     rs_->AppendStoredValueUnits(row, fieldOf_, 1, units, ends);
-    return FlexRowTexts::Packed(*units, *ends);
+    return FlexRowTexts::Packed(*units, *ends, pool);
   }
 
   // The current record's value in a filled column as a number: numbers as they are, anything
