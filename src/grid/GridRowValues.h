@@ -98,13 +98,15 @@ class RecordRows {
   }
 
   // The same texts for stored row `row` of the recordset (0 is the first), wherever the cursor
-  // is, packed as AppendRecord packs them; *units and *ends are the caller's, reused row after
-  // row. Only reads the recordset, so several threads may build rows at once.
-  FlexRowTexts StoredPacked(long row, QStringView number, std::u16string* units, std::vector<quint32>* ends) const {
+  // is, packed as AppendRecord packs them; *units, *ends and *pool are the caller's, reused row
+  // after row. Only reads the recordset, so several threads may build rows at once, each with
+  // its own pool.
+  FlexRowTexts StoredPacked(long row, QStringView number, std::u16string* units, std::vector<quint32>* ends,
+                            FlexRowPool* pool) const {
     units->assign(number.utf16(), size_t(number.size()));
     ends->assign(1, quint32(units->size()));
     rs_->AppendStoredValueUnits(row, fieldOf_, 1, units, ends);
-    return FlexRowTexts::Packed(*units, *ends);
+    return FlexRowTexts::Packed(*units, *ends, pool);
   }
 
   // The current record's value in a filled column as a number: numbers as they are, anything
@@ -124,12 +126,12 @@ class RecordRows {
   int Append(FlexRowTexts&& texts) { return queue(std::move(texts)); }
   // Queues the texts Texts(number) gives as a row, packed: the grid keeps each row's texts in
   // one piece instead of a string per cell, which a page of a list builds and later frees
-  // several thousand of.
+  // several thousand of; the pieces are parts of a few blocks the rows share.
   int AppendRecord(QStringView number) {
     units_.assign(number.utf16(), size_t(number.size()));
     ends_.assign(1, quint32(units_.size()));
     rs_->AppendValueUnits(fieldOf_, 1, &units_, &ends_);
-    return queue(FlexRowTexts::Packed(units_, ends_));
+    return queue(FlexRowTexts::Packed(units_, ends_, &pool_));
   }
   // The index the next appended row gets.
   int NextRow() const { return next_; }
@@ -159,6 +161,7 @@ class RecordRows {
   std::vector<FlexRowTexts> pending_;  // rows as texts or packed
   std::u16string units_;               // AppendRecord's texts, reused row after row
   std::vector<quint32> ends_;
+  FlexRowPool pool_;                   // where AppendRecord's rows are packed
   int next_ = 0;
 };
 

@@ -66,8 +66,9 @@ void AppendRecordsInParallel(gridrow::RecordRows& rows, Recordset* rs, int fixed
     list.reserve(size_t(to - from));
     std::u16string units;
     std::vector<quint32> ends;
+    FlexRowPool pool;
     for (long i = from; i < to; ++i)
-      list.push_back(rows.StoredPacked(first + i, vb::WholeText(firstNumber + i), &units, &ends));
+      list.push_back(rows.StoredPacked(first + i, vb::WholeText(firstNumber + i), &units, &ends, &pool));
     {
       std::lock_guard lock(m);
       built[size_t(b)] = std::move(list);

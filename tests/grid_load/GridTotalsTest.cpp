@@ -95,6 +95,33 @@ TEST_F(GridTotalsTest, PagingLoadsOnePage) {
   }
 }
 
+// A cell written after a page came belongs to its row alone (the page's rows share their
+// storage), and the next page shows its own texts, not the edit.
+TEST_F(GridTotalsTest, AnEditedCellStaysInItsRowAcrossPages) {
+  for (int i = 1; i <= 700; ++i)
+    dataExec(QStringLiteral("Insert Into T_Load (ID, Grp, Name) Values (%1, 'G', '%2')")
+                 .arg(i)
+                 .arg(QStringLiteral("名%1").arg(i).leftJustified(40, QChar('x'))));
+  FlexGrid g;
+  g.SetCols(3);
+  g.SetFixedRows(1);
+  g.SetColKey(1, "ID");
+  g.SetColKey(2, "Name");
+  auto name = [](int id) { return QStringLiteral("名%1").arg(id).leftJustified(40, QChar('x')); };
+  for (const int page : {1, 2, 3, 1}) {
+    RecordsetPtr rs = open("Select * From T_Load Order By ID");
+    mdlGridEx::LoadGridByRsSum(&g, rs.get(), false, false, true, 0, page, 300);
+    const int first = (page - 1) * 300 + 1, count = page == 3 ? 100 : 300;
+    ASSERT_EQ(g.Rows() - 1, count) << page;
+    g.SetTextMatrix(2, 2, "edited");
+    for (int r = 1; r <= count; ++r) {
+      const int id = first + r - 1;
+      ASSERT_EQ(g.RowTexts(r), (QStringList{QString::number(r), QString::number(id), r == 2 ? "edited" : name(id)}))
+          << page << "," << r;
+    }
+  }
+}
+
 // A page of a paged list is read from the window that holds it: nothing after the page is
 // fetched (here the table is gone, so any further fetch would fail and be recorded).
 TEST_F(GridTotalsTest, PageOfAPagedListFetchesNothingBeyondIt) {

@@ -333,6 +333,51 @@ TEST(FlexGridRows, PackedRowsReadBackAndChangeLikeOthers) {
   EXPECT_EQ(g.TextMatrix(2, 3), QStringLiteral("张三 李四"));
 }
 
+// Rows packed through one pool share its blocks: enough rows for several blocks, and one too
+// long for a block's share that gets its own. Each row still reads its own texts; a text
+// written into a row, or into a copy of one, changes that row only, also after the rows around
+// it were dropped and the pool packed the next ones.
+TEST(FlexGridRows, RowsPackedInOnePoolKeepTheirOwnTexts) {
+  auto texts = [](int page, int r) {
+    const QString tail = r == 7 ? QString(9000, QChar('L')) : QString(40, QChar('a' + r % 26));
+    return QStringList{QString::number(r + 1), QStringLiteral("页%1行%2").arg(page).arg(r), tail};
+  };
+  FlexRowPool pool;
+  auto pack = [&](const QStringList& cells) {
+    std::u16string units;
+    std::vector<quint32> ends;
+    for (const QString& t : cells) {
+      units.append(QStringView(t).utf16(), size_t(t.size()));
+      ends.push_back(quint32(units.size()));
+    }
+    return FlexRowTexts::Packed(units, ends, &pool);
+  };
+  FlexGrid g;
+  g.SetCols(3);
+  g.SetRows(1);
+  const int n = 1200;  // about 60 units a row: several blocks
+  for (int page = 1; page <= 2; ++page) {
+    g.SetRows(1);
+    std::vector<FlexRowTexts> rows;
+    for (int r = 0; r < n; ++r) rows.push_back(pack(texts(page, r)));
+    FlexRowTexts copy = rows[5];
+    copy.list()[1] = "copy";
+    EXPECT_EQ(rows[5].at(1), texts(page, 5)[1]);
+    g.AddPackedRows(std::move(rows));
+    ASSERT_EQ(g.Rows(), n + 1);
+    g.SetTextMatrix(3, 2, "edited");
+    g.SetTextMatrix(n, 1, QString());
+    for (int r = 0; r < n; ++r) {
+      QStringList want = texts(page, r);
+      if (r == 2) want[2] = "edited";
+      if (r == n - 1) want[1] = QString();
+      ASSERT_EQ(g.RowTexts(r + 1), want) << page << "," << r;
+    }
+    EXPECT_EQ(copy.at(1), "copy");
+    EXPECT_EQ(copy.at(2), texts(page, 5)[2]);
+  }
+}
+
 TEST(FlexGridRows, RowDataSettingsAndTextsMoveTogether) {
   FlexGrid g;
   FillGrid(g, 6, 3);

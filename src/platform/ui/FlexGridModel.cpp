@@ -69,21 +69,21 @@ void FlexPut32(char16_t* at, quint32 v) { std::memcpy(at, &v, sizeof v); }
 bool FlexKeepShared(const QString& text) { return text.size() >= kFlexSharedMin && !text.isDetached(); }
 }  // namespace
 
-FlexRowTexts::FlexRowTexts(const FlexRowTexts& other) : list_(other.list_) {
-  if (!other.block_) return;
-  const int n = other.size();
-  const size_t units = size_t(2 + 2 * n) + (n ? (other.cellEnd(n - 1) & ~kFlexSharedCell) : 0);
-  block_.reset(new char16_t[units]);
-  std::memcpy(block_.get(), other.block_.get(), units * sizeof(char16_t));
-}
-
-FlexRowTexts& FlexRowTexts::operator=(const FlexRowTexts& other) {
-  if (this != &other) *this = FlexRowTexts(other);
-  return *this;
+QString FlexRowPool::take(qsizetype units) {
+  if (units > kBlockUnits / 4) return QString(units, Qt::Uninitialized);
+  if (block_.isNull() || kBlockUnits - used_ < units) {
+    block_ = QString(kBlockUnits, Qt::Uninitialized);
+    used_ = 0;
+  }
+  QString::DataPointer& block = block_.data_ptr();
+  char16_t* at = block.data() + used_;
+  used_ += units;
+  block.d_ptr()->ref();
+  return QString(QString::DataPointer(block.d_ptr(), at, units));
 }
 
 FlexRowTexts& FlexRowTexts::operator=(const QStringList& list) {
-  block_.reset();
+  block_ = QString();
   list_ = list;
   return *this;
 }
@@ -95,8 +95,8 @@ FlexRowTexts FlexRowTexts::Packed(const QStringList& cells, int maxCells) {
   qsizetype units = 0;
   for (int i = 0; i < n; ++i) units += FlexKeepShared(cells.at(i)) ? 2 : cells.at(i).size();
   if (units >= qsizetype(kFlexSharedCell)) return FlexRowTexts(cells.mid(0, n));  // beyond the offsets' reach
-  t.block_.reset(new char16_t[size_t(2 + 2 * n + units)]);
-  char16_t* head = t.block_.get();
+  t.block_ = QString(2 + 2 * n + units, Qt::Uninitialized);
+  char16_t* head = t.block_.data_ptr().data();
   char16_t* data = head + 2 + 2 * n;
   FlexPut32(head, quint32(n));
   quint32 end = 0;
@@ -116,7 +116,7 @@ FlexRowTexts FlexRowTexts::Packed(const QStringList& cells, int maxCells) {
   return t;
 }
 
-FlexRowTexts FlexRowTexts::Packed(QStringView units, const std::vector<quint32>& ends) {
+FlexRowTexts FlexRowTexts::Packed(QStringView units, const std::vector<quint32>& ends, FlexRowPool* pool) {
   const int n = int(ends.size());
   FlexRowTexts t;
   if (n <= 0) return t;
@@ -126,20 +126,21 @@ FlexRowTexts FlexRowTexts::Packed(QStringView units, const std::vector<quint32>&
     for (const quint32 end : ends) cells << units.sliced(begin, end - begin).toString(), begin = end;
     return t;
   }
-  t.block_.reset(new char16_t[size_t(2 + 2 * n) + size_t(units.size())]);
-  char16_t* head = t.block_.get();
+  const qsizetype size = 2 + 2 * qsizetype(n) + units.size();
+  t.block_ = pool ? pool->take(size) : QString(size, Qt::Uninitialized);
+  char16_t* head = t.block_.data_ptr().data();
   FlexPut32(head, quint32(n));
   for (int i = 0; i < n; ++i) FlexPut32(head + 2 + 2 * i, ends[size_t(i)]);
   std::memcpy(head + 2 + 2 * n, units.data(), size_t(units.size()) * sizeof(char16_t));
   return t;
 }
 
-int FlexRowTexts::size() const { return block_ ? int(FlexGet32(block_.get())) : int(list_.size()); }
+int FlexRowTexts::size() const { return packed() ? int(FlexGet32(head())) : int(list_.size()); }
 
-int FlexRowTexts::cellEnd(int i) const { return int(FlexGet32(block_.get() + 2 + 2 * i) & ~kFlexSharedCell); }
+int FlexRowTexts::cellEnd(int i) const { return int(FlexGet32(head() + 2 + 2 * i) & ~kFlexSharedCell); }
 
 QString FlexRowTexts::at(int slot) const {
-  if (!block_) return slot < list_.size() ? list_.at(slot) : QString();
+  if (!packed()) return slot < list_.size() ? list_.at(slot) : QString();
   int shared = -1;
   const QStringView text = packedView(slot, &shared);
   if (shared >= 0) return list_.at(shared);
@@ -147,7 +148,7 @@ QString FlexRowTexts::at(int slot) const {
 }
 
 QStringView FlexRowTexts::view(int slot) const {
-  if (!block_) return slot < list_.size() ? QStringView(list_.at(slot)) : QStringView();
+  if (!packed()) return slot < list_.size() ? QStringView(list_.at(slot)) : QStringView();
   int shared = -1;
   return packedView(slot, &shared);
 }
@@ -156,8 +157,8 @@ QStringView FlexRowTexts::packedView(int slot, int* shared) const {
   const int n = size();
   if (slot >= n) return {};
   const quint32 begin = slot ? quint32(cellEnd(slot - 1)) : 0;
-  const quint32 end = FlexGet32(block_.get() + 2 + 2 * slot);
-  const char16_t* data = block_.get() + 2 + 2 * n;
+  const quint32 end = FlexGet32(head() + 2 + 2 * slot);
+  const char16_t* data = head() + 2 + 2 * n;
   if (end & kFlexSharedCell) {
     *shared = int(FlexGet32(data + begin));
     return list_.at(*shared);
@@ -166,12 +167,12 @@ QStringView FlexRowTexts::packedView(int slot, int* shared) const {
 }
 
 QStringList& FlexRowTexts::list() {
-  if (block_) {
+  if (packed()) {
     QStringList texts;
     const int n = size();
     texts.reserve(n);
     for (int i = 0; i < n; ++i) texts << at(i);
-    block_.reset();
+    block_ = QString();
     list_ = std::move(texts);
   }
   return list_;

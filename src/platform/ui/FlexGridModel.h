@@ -41,19 +41,22 @@ struct FlexCellAttr {
   QVariant data;
 };
 
+class FlexRowPool;
+
 // The texts of one row by column slot. Either a QStringList (rows a grid fills cell by cell)
 // or packed: every text of the row in one block of UTF-16 after the cells' end offsets, so that
 // a row of 20 short cells costs one allocation instead of 21 (100,000 rows of a previewed file
 // took 160 MB as separate strings). A long text shared with other cells (one shared string of
 // a workbook in every row) stays a shared QString beside the block, never copied per cell.
-// Writing to a packed row turns it into a list first.
+// A packed block is never written once made: copies of the row share it, rows packed through a
+// FlexRowPool share one larger block, and writing to a packed row turns it into a list first.
 class FlexRowTexts {
  public:
   FlexRowTexts() = default;
   FlexRowTexts(const QStringList& list) : list_(list) {}  // NOLINT: a list is a row's texts
-  FlexRowTexts(const FlexRowTexts& other);
+  FlexRowTexts(const FlexRowTexts&) = default;
   FlexRowTexts(FlexRowTexts&&) noexcept = default;
-  FlexRowTexts& operator=(const FlexRowTexts& other);
+  FlexRowTexts& operator=(const FlexRowTexts&) = default;
   FlexRowTexts& operator=(FlexRowTexts&&) noexcept = default;
   FlexRowTexts& operator=(const QStringList& list);
 
@@ -61,10 +64,10 @@ class FlexRowTexts {
   static FlexRowTexts Packed(const QStringList& cells, int maxCells = INT_MAX);
   // The texts packed from their characters written one after another, `ends[i]` where cell
   // i's end: a loader that writes a row's texts straight from its source makes no string per
-  // cell, and the row is freed in one piece.
-  static FlexRowTexts Packed(QStringView units, const std::vector<quint32>& ends);
+  // cell, and the row is freed in one piece. With a pool, the row takes its room there.
+  static FlexRowTexts Packed(QStringView units, const std::vector<quint32>& ends, FlexRowPool* pool = nullptr);
 
-  bool packed() const { return bool(block_); }
+  bool packed() const { return !block_.isNull(); }
   int size() const;
   QString at(int slot) const;  // empty past the end
   // The text of a slot without a copy; it stays valid while the row is not changed.
@@ -73,14 +76,32 @@ class FlexRowTexts {
   QStringList& list();
 
  private:
+  const char16_t* head() const { return reinterpret_cast<const char16_t*>(block_.constData()); }
   int cellEnd(int i) const;
   // A packed row's text of a slot; *shared the index in list_ of a shared long text.
   QStringView packedView(int slot, int* shared) const;
 
   // Packed: [count][end of each cell] as 32-bit numbers in pairs of UTF-16 units, then the
-  // texts. An end with the top bit set marks a cell whose two units index list_.
-  std::unique_ptr<char16_t[]> block_;
+  // texts. An end with the top bit set marks a cell whose two units index list_. The units may
+  // be a part of a pool's block (the string holds the block).
+  QString block_;
   QStringList list_;  // the texts; when packed, the shared long texts only
+};
+
+// Where a loader packs many rows (a page of a list): each row's block is a part of a larger
+// one the rows share, freed when the last of them goes, so a page costs a few allocations and
+// frees instead of one of each per row. A pool is used by one thread at a time.
+class FlexRowPool {
+ public:
+  // `units` units of room, the string holding its block; written through data_ptr() before
+  // the string is read or copied.
+  QString take(qsizetype units);
+
+ private:
+  // A row larger than a quarter of a block gets one of its own.
+  static constexpr qsizetype kBlockUnits = 16384;
+  QString block_;  // the block being filled
+  qsizetype used_ = 0;
 };
 
 struct FlexRowRec {
