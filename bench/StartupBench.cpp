@@ -90,10 +90,25 @@ int main(int argc, char** argv) {
     return 0;
   }
   const QString program = QStringLiteral(QX_BENCH_PROGRAM);
-  const QString display = QStringLiteral(":%1").arg(70 + QCoreApplication::applicationPid() % 20);
+  // Xvfb picks a free display itself and writes its number once it accepts connections: a
+  // number chosen here may be taken, or locked by a server killed earlier.
   QProcess xvfb;
-  xvfb.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1440x900x24")});
-  QThread::msleep(1000);
+  xvfb.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                     QStringLiteral("0"), QStringLiteral("1440x900x24")});
+  QString display;
+  QElapsedTimer waited;
+  waited.start();
+  while (display.isEmpty() && waited.elapsed() < 20000 && xvfb.state() != QProcess::NotRunning) {
+    xvfb.waitForReadyRead(500);
+    const QByteArray out = xvfb.readAllStandardOutput().trimmed();
+    if (!out.isEmpty()) display = QStringLiteral(":") + QString::fromLatin1(out);
+  }
+  if (display.isEmpty()) {
+    benchdata::FailResult("display", QStringLiteral("the virtual display did not start within 20 s"));
+    xvfb.kill();
+    xvfb.waitForFinished(5000);
+    return benchdata::ExitCode();
+  }
   const int repeats = qEnvironmentVariableIsEmpty("QX_STARTUP_REPEATS") ? 7 : qEnvironmentVariableIntValue("QX_STARTUP_REPEATS");
   std::vector<double> ours, bare;
   for (int i = 0; i <= repeats; ++i) {
@@ -106,8 +121,12 @@ int main(int argc, char** argv) {
     ours.push_back(a);
     bare.push_back(b);
   }
-  xvfb.kill();
-  xvfb.waitForFinished(5000);
+  // Ended so that it removes its lock file.
+  xvfb.terminate();
+  if (!xvfb.waitForFinished(5000)) {
+    xvfb.kill();
+    xvfb.waitForFinished(5000);
+  }
   if (benchdata::WrongResult()) return benchdata::ExitCode();
   const double mOurs = Median(ours), mBare = Median(bare);
   std::printf("start-up to the login window, medians of %d starts:\n", repeats);
