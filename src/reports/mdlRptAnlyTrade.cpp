@@ -8,9 +8,11 @@
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
+#include <cmath>
 
 #include "common/Decimal.h"
 #include "common/Vb.h"
+#include "common/VbWholeText.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -43,7 +45,12 @@ QString TradeDay(AnlyRun& run, const QDate& day) {
 
 // A figure of a result as SQL number text (C locale; Null and empty are 0).
 double TradeNum(const QVariant& v) { return v.isNull() ? 0.0 : vb::Val(v); }
-QString TradeNumText(double v) { return Decimal::NumText(v); }
+// A whole number below 10^15 is its digits in CStr's 'G' form too: sums of quantities mostly
+// are, and their text is then made without the long way round of 15 significant digits.
+QString TradeNumText(double v) {
+  if (std::abs(v) < 1e15 && v == std::trunc(v)) return vb::WholeText(qint64(v));
+  return Decimal::NumText(v);
+}
 QString TradeNumText(const QVariant& v) { return Decimal::NumText(TradeNum(v)); }
 
 // The year box as a number; the text enters statements only as that number.
@@ -75,6 +82,9 @@ QString TradePeriodRows(const QString& goods, const QString& view, const QString
 // The month rows of purchases or sales written cell by cell, one grid row per item code: the
 // item's first row gives its texts, a month's cells show its last row, and the row's totals add
 // up every row of the item. A month without its columns stays out of the row and its totals.
+// A year of a few thousand goods is some ten thousand month rows: every column and field is
+// found once, cells take the recordset's own text of a value, and an item's rows, which the
+// query's order keeps together, find their grid row without a lookup.
 void TradeFillMonthGrid(FlexGrid* g, Recordset* rs) {
   g->SetRows(g->FixedRows());
   const auto col = [g](const QString& key) { return g->ColIndex(key); };
@@ -88,50 +98,69 @@ void TradeFillMonthGrid(FlexGrid* g, Recordset* rs) {
   }
   const int colCode = col(QStringLiteral("CLCode")), colAmount = col(QStringLiteral("Amount")),
             colTotal = col(QStringLiteral("TotalPrice"));
-  // The fields are found once: the loop reads every month row of a year.
   const int fieldCode = rs->FieldIndex(QStringLiteral("CLCode")), fieldMonth = rs->FieldIndex(QStringLiteral("Month")),
             fieldAmount = rs->FieldIndex(QStringLiteral("SumAmount")),
             fieldMoney = rs->FieldIndex(QStringLiteral("SumPrice"));
+  // The item's texts: each column with the field it shows (-1 for a field the query lacks,
+  // which shows empty). The optional ones are written only where both are there.
+  struct TextCell {
+    int col, field;
+  };
+  std::vector<TextCell> texts;
+  for (const char* key : {"CLName", "XHType"})
+    texts.push_back({col(QLatin1String(key)), rs->FieldIndex(QLatin1String(key))});
+  for (const char* key : {"CodeEx", "Color", "SizeEx"}) {
+    const int c = col(QLatin1String(key)), f = rs->FieldIndex(QLatin1String(key));
+    if (c > 0 && f >= 0) texts.push_back({c, f});
+  }
+  texts.push_back({col(QStringLiteral("Unit")), rs->FieldIndex(QStringLiteral("Unit"))});
+
   struct RowTotals {
     int row;
     double amount = 0, money = 0;
     bool hasAmount = false, hasMoney = false;
   };
-  QHash<QString, RowTotals> rows;
+  std::vector<RowTotals> totals;
+  QHash<QString, int> itemOf;  // the item's place in totals, by its code
+  QString lastCode;
+  int item = -1;
   for (; !rs->Eof(); rs->MoveNext()) {
-    const QString code = vb::CStr(rs->Value(fieldCode));
-    auto it = rows.find(code);
-    if (it == rows.end()) {
-      const int row = g->Rows();
-      g->SetRows(row + 1);
-      it = rows.insert(code, RowTotals{row});
-      set(row, colCode, code);
-      for (const char* key : {"CLName", "XHType"})
-        set(row, col(QLatin1String(key)), vb::CStr(rs->Value(QLatin1String(key))));
-      for (const char* key : {"CodeEx", "Color", "SizeEx"}) {
-        const int c = col(QLatin1String(key));
-        if (c > 0 && rs->HasField(QLatin1String(key))) set(row, c, vb::CStr(rs->Value(QLatin1String(key))));
+    const QString code = rs->ValueText(fieldCode);
+    if (item < 0 || code != lastCode) {
+      auto it = itemOf.constFind(code);
+      if (it == itemOf.cend()) {
+        const int row = g->Rows();
+        g->SetRows(row + 1);
+        it = itemOf.insert(code, int(totals.size()));
+        totals.push_back(RowTotals{row});
+        set(row, colCode, code);
+        for (const TextCell& t : texts) set(row, t.col, rs->ValueText(t.field));
       }
-      set(row, col(QStringLiteral("Unit")), vb::CStr(rs->Value(QStringLiteral("Unit"))));
+      item = *it;
+      lastCode = code;
     }
-    RowTotals& t = it.value();
-    const qint32 m = vb::CLng(rs->Value(fieldMonth));
+    RowTotals& t = totals[size_t(item)];
+    const QVariant month = rs->Value(fieldMonth);
+    const qint32 m = month.typeId() == QMetaType::Int ? month.toInt() : vb::CLng(month);
     if (m < 1 || m > 12) continue;
     if (colAmountOf[m] >= 0) {
-      const double amount = TradeNum(rs->Value(fieldAmount));
-      set(t.row, colAmountOf[m], TradeNumText(amount));
+      const QVariant value = rs->Value(fieldAmount);
+      const double amount = TradeNum(value);
+      // A stored double's text is the recordset's own (the same digits, made without CStr's
+      // long way round); any other value goes through the number as before.
+      set(t.row, colAmountOf[m],
+          value.typeId() == QMetaType::Double ? rs->ValueText(fieldAmount) : TradeNumText(amount));
       t.amount += amount;
       t.hasAmount = true;
     }
     if (colSumOf[m] >= 0) {
-      const QVariant money = rs->Value(fieldMoney);
-      set(t.row, colSumOf[m], vb::CStr(money));
-      t.money += TradeNum(money);
+      set(t.row, colSumOf[m], rs->ValueText(fieldMoney));
+      t.money += TradeNum(rs->Value(fieldMoney));
       t.hasMoney = true;
     }
   }
   // The totals are written once, when every month of the row is in.
-  for (const RowTotals& t : std::as_const(rows)) {
+  for (const RowTotals& t : totals) {
     if (t.hasAmount) set(t.row, colAmount, TradeNumText(t.amount));
     if (t.hasMoney) set(t.row, colTotal, TradeNumText(t.money));
   }

@@ -260,6 +260,24 @@ TEST_P(AnlyTradeTest, ByMonthGivesOneRowPerItemAndTheRowTotalsOfAllItsUnits) {
   EXPECT_FALSE(a.message.isEmpty());
 }
 
+// Quantities and money with fractions show their digits as stored, in the month cells and in
+// the row's totals, whole totals without a decimal point.
+TEST_P(AnlyTradeTest, ByMonthShowsFractionsOfQuantityAndMoneyAsTheyAre) {
+  moved("S1", 41, "2024-01-05 10:00:00", "张", {"A", "pc", 1.5, -1, 5, 7.25});
+  moved("S2", 41, "2024-01-20 10:00:00", "张", {"A", "pc", 2.5, -1, 5, 12.5});
+  moved("S3", 41, "2024-02-03 10:00:00", "张", {"A", "pc", 0.25, -1, 0.4, 0.1});
+  moved("S4", 41, "2024-02-09 10:00:00", "李", {"B", "pc", 3, -1, 12.5, 37.5});
+  const QStringList keys = {"CLCode", "Amount1", "Amount2", "Sum1", "Sum2", "Amount", "TotalPrice"};
+  FlexGrid* g = makeGrid(keys, keys.mid(1));
+  AnlyArgs a = args(g);
+  a.direction = -1;
+  a.year = QStringLiteral("2024");
+  ASSERT_TRUE(mdlRpt::AnlyIOAmountByMonth(a)) << a.message.toStdString();
+  const QStringList rows = shown();
+  ASSERT_EQ(rows.size(), 3);
+  EXPECT_EQ(rows.mid(0, 2), QStringList({"A|4|0.25|19.75|0.1|4.25|19.85", "B||3||37.5|3|37.5"}));
+}
+
 // ---- against the previous period ---------------------------------------------------------
 
 TEST_P(AnlyTradeTest, PeriodComparisonMatchesWholeGoodsGroupsAndEndsBeforeTheNextPeriod) {
