@@ -587,7 +587,8 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
       for (int c = grid->FixedCols(); c < cols; ++c)
         if (rows.Filled(c) && GridSumIsSummableType(grid->ColDataType(c))) sumCols.push_back(c);
 
-    if (rs->RecordCount() < 1) return;
+    // No rows: asked without the total, which a list counted ahead has only later.
+    if (rs->Eof() && rs->Bof()) return;
     rs->MoveFirst();
     if (lPageSize != 0) rs->Move(long(lPage - 1) * long(lPageSize));
 

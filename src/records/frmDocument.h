@@ -533,6 +533,8 @@ class frmDocument : public QWidget,
   // Page mlngPageNo of the list recordset into the grid, as a tree or as rows; true when the
   // rows were loaded.
   bool loadPageRows();
+  // Empties the list's grid and the record shown under it before a list loads.
+  void clearListAndRecord();
   // After a record was added to or deleted from the list: the list is counted again (its rows
   // as shown stay), so that the page label, the totals and later pages follow the table.
   void RecountList();

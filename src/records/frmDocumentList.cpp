@@ -9,6 +9,7 @@
 #include <QScopedValueRollback>
 #include <QShortcut>
 #include <QTreeWidget>
+#include <utility>
 
 #include "approval/mdlAuthBatch.h"
 #include "common/CmdIds.h"
@@ -237,17 +238,7 @@ QString frmDocument::BuildListSql(const QString& strCont, qint32 lTop) {
 bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
   WaitCursor wait;
   ProgressScope progress(QStringLiteral("正在加载数据"));
-  // 2. The property panel shows the record of the list's current row: none now.
-  mPropDispShown = {};
-  ResumeNext([&] {
-    grdProp->SetRows(grdProp->FixedRows());
-    grdPropPic->SetRows(grdPropPic->FixedRows());
-    lstProp->clear();
-  });
-  // 4.
-  mlngCurID = -1;
-  mRecordShape.reset();
-  grdPage->SetRows(grdPage->FixedRows());
+  clearListAndRecord();
   grdPage->SetRedraw(false);
 
   QString sql;
@@ -263,20 +254,16 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     mlngPageSize = vb::CLng(QVariant(vb::Val(txtPageSize->text())));
     if (mlngPageSize < 10) mlngPageSize = 10;
     mlngPageNo = 1;
-    // 13. The list as a paged recordset: counted apart, read a window at a time.
+    // 13. The list as a paged recordset: counted apart, read a window at a time. A data file
+    // counts it on a second connection meanwhile, so the count overlaps the page, the grid and
+    // the record shown below; the page information, which needs the total, comes after them.
     if (!gSys.DB) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
-    RecordsetPtr rs = gSys.DB->OpenRsPaged(sql, mlngPageSize);
+    RecordsetPtr rs = gSys.DB->OpenRsPaged(sql, mlngPageSize, DataLink::PagedCount::Ahead);
     if (!rs) RaiseError(VbErr::AdoConnectionFailed, gSys.DB->LastError());
-    mAdoRsPage = rs;
+    const RecordsetPtr before = std::exchange(mAdoRsPage, rs);
     // 15. One page into the grid.
     if (mlngShowTree == 1) mstrTreeSql = sql;
     loadPageRows();
-    // 16.
-    ResumeNext(skip, [&] {
-      mdlGridEx::ShowPageInfo(mAdoRsPage.get(), mlngPageSize, mlngPageCount, mlngPageNo, lblPageInfo);
-    });
-    // 17. Totals of the whole list, not of the page.
-    if (mlngShowSum == 1) ResumeNext(skip, [&] { fillListTotals(); });
     // 18. The page was read from the database just now: its first row stands for the record.
     ResumeNext(skip, [&] {
       const QScopedValueRollback fresh(mbPageRowsFresh, true);
@@ -285,6 +272,18 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
         grdPage->ShowCell(grdPage->FixedRows(), grdPage->Col());
       }
     });
+    // A list whose rows could not be counted is not shown, as when its query fails.
+    if (!rs->FinishCount()) {
+      mAdoRsPage = before;
+      clearListAndRecord();
+      RaiseError(VbErr::AdoConnectionFailed, rs->LastError());
+    }
+    // 16.
+    ResumeNext(skip, [&] {
+      mdlGridEx::ShowPageInfo(mAdoRsPage.get(), mlngPageSize, mlngPageCount, mlngPageNo, lblPageInfo);
+    });
+    // 17. Totals of the whole list, not of the page.
+    if (mlngShowSum == 1) ResumeNext(skip, [&] { fillListTotals(); });
     // 19.
     ResumeNext(skip, [&] { maskCryptColumns(); });
     // 20.
@@ -304,6 +303,20 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
   mdlFile::WriteErrorLog(this, QStringLiteral("LoadMainRSToGrid"), sql, failure.description);
   MsgBox(QStringLiteral("查询错误，列表的记录没有能读出，原因已写入错误日志。"), vbExclamation);
   return false;
+}
+
+void frmDocument::clearListAndRecord() {
+  // 2. The property panel shows the record of the list's current row: none now.
+  mPropDispShown = {};
+  ResumeNext([&] {
+    grdProp->SetRows(grdProp->FixedRows());
+    grdPropPic->SetRows(grdPropPic->FixedRows());
+    lstProp->clear();
+  });
+  // 4.
+  mlngCurID = -1;
+  mRecordShape.reset();
+  grdPage->SetRows(grdPage->FixedRows());
 }
 
 bool frmDocument::loadPageRows() {

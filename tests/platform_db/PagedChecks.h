@@ -70,13 +70,13 @@ inline void ExpectSameRows(Recordset& paged, Recordset& whole, const std::string
 
 // Page by page: the first, a middle and the last page of several page sizes hold the rows the
 // whole read holds there, and one page past the end is refused alike.
-inline void ExpectPagesMatchWholeRead(DataLink& db, const QString& pagedSql,
-                                      const QString& wholeSql) {
+inline void ExpectPagesMatchWholeRead(DataLink& db, const QString& pagedSql, const QString& wholeSql,
+                                      DataLink::PagedCount count = DataLink::PagedCount::First) {
   auto whole = db.OpenRs(wholeSql);
   ASSERT_NE(whole, nullptr) << db.LastError().toStdString();
   for (long size : {1L, 7L, 10L, 100L, 150L, 1000L}) {
     const std::string what = pagedSql.toStdString() + " page size " + std::to_string(size);
-    auto paged = db.OpenRsPaged(pagedSql, size);
+    auto paged = db.OpenRsPaged(pagedSql, size, count);
     ASSERT_NE(paged, nullptr) << db.LastError().toStdString();
     ASSERT_TRUE(paged->IsPaged());
     whole->SetPageSize(size);
@@ -105,7 +105,7 @@ inline void ExpectPagesMatchWholeRead(DataLink& db, const QString& pagedSql,
     EXPECT_FALSE(paged->SetAbsolutePage(last + 1)) << what;
     EXPECT_EQ(paged->LastErrorNumber(), AdoError::BadArgument) << what;
   }
-  auto paged = db.OpenRsPaged(pagedSql, 7);
+  auto paged = db.OpenRsPaged(pagedSql, 7, count);
   ASSERT_NE(paged, nullptr);
   ExpectSameRows(*paged, *whole, pagedSql.toStdString() + " walked");
   // A clone pages on its own from the same query.
@@ -123,7 +123,8 @@ inline QVariant PagedScalar(DataLink& db, const QString& sql) {
   return rs->Eof() ? QVariant() : rs->Value(0);
 }
 
-inline void ExpectPagedOrderChecks(DataLink& db) {
+// `count`: how the lists are counted; every way gives the same rows and totals.
+inline void ExpectPagedOrderChecks(DataLink& db, DataLink::PagedCount count = DataLink::PagedCount::First) {
   struct Case {
     const char* paged;
     const char* whole;
@@ -140,7 +141,7 @@ inline void ExpectPagedOrderChecks(DataLink& db) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.paged);
-    ExpectPagesMatchWholeRead(db, c.paged, c.whole);
+    ExpectPagesMatchWholeRead(db, c.paged, c.whole, count);
   }
 }
 

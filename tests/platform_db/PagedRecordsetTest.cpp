@@ -38,3 +38,5 @@ TEST_F(PagedTest, TheFullReadStaysTheDefault) {
 TEST_F(PagedTest, FarPagesEqualTheWholeRead) { ExpectFarPagesEqualTheWholeRead(db); }
 
 TEST_F(PagedTest, ARowOfAPageStandsForTheRecordQuery) { ExpectRowShapedAsTheRecordQuery(db); }
+
+TEST_F(PagedTest, ListsCountedAheadEqualTheWholeRead) { ExpectPagedOrderChecks(db, DataLink::PagedCount::Ahead); }

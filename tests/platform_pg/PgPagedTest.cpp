@@ -13,6 +13,9 @@ class PgPagedTest : public PgTest {
 
 TEST_F(PgPagedTest, PagesEqualTheWholeReadInEveryOrder) { ExpectPagedOrderChecks(db); }
 
+// The server counts with the first window whichever way is asked for.
+TEST_F(PgPagedTest, ListsCountedAheadEqualTheWholeRead) { ExpectPagedOrderChecks(db, DataLink::PagedCount::Ahead); }
+
 TEST_F(PgPagedTest, FarPagesEqualTheWholeRead) { ExpectFarPagesEqualTheWholeRead(db); }
 
 TEST_F(PgPagedTest, ARowOfAPageStandsForTheRecordQuery) { ExpectRowShapedAsTheRecordQuery(db); }

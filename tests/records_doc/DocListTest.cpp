@@ -99,6 +99,40 @@ TEST_F(DocTest, AFailingStatementIsToldAndItsTextLogged) {
   EXPECT_EQ(dataRows(doc->grdPage), 0);
 }
 
+// A list longer than its first read is counted while its first page and record are shown. A
+// count that fails (here rows far down the list that the first page never reaches) is told and
+// logged as a failing statement is: the list shows nothing and the page information stays.
+TEST_F(DocTest, AListCountedWhileItsPageIsShownFailsLikeItsStatement) {
+  frmDocument* doc = open();
+  ASSERT_TRUE(db().BeginTrans());
+  for (int i = 26; i <= 225; ++i)
+    exec(QStringLiteral("Insert Into RS_Employee (ID, GroupID, Code, Name, Age, Birthday) "
+                        "Values (%1, 6, 'E%2', 'Staff %1', 30, '1990-01-01 00:00:00')")
+             .arg(i).arg(i, 3, 10, QLatin1Char('0')));
+  ASSERT_TRUE(db().CommitTrans());
+  doc->txtPageSize->setText(QStringLiteral("10"));
+  ASSERT_TRUE(doc->LoadMainRSToGrid(QString(), 0));
+  EXPECT_EQ(dataRows(doc->grdPage), 10);
+  EXPECT_EQ(doc->lblPageInfo->text(), "当前页[1]共[23]页：共[225]条记录");
+  ASSERT_TRUE(doc->ShowListPage(23));
+  EXPECT_EQ(column(doc->grdPage, "Code"), QStringList({"E221", "E222", "E223", "E224", "E225"}));
+  ASSERT_TRUE(doc->LoadMainRSToGrid(QString(), 0));
+  const RecordsetPtr shownList = doc->mAdoRsPage;
+
+  modal.answer(QStringLiteral("查询错误，列表的记录没有能读出，原因已写入错误日志。"), vbOK);
+  EXPECT_FALSE(doc->LoadMainRSToGrid(QStringLiteral("json(Case When Code > 'E200' Then 'x' Else '1' End) = '1'"), 0));
+  ASSERT_EQ(modal.shown().size(), 1u);
+  QFile log(install.file(QStringLiteral("Log/ErrorOper.log")));
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString logged = QString::fromUtf8(log.readAll());
+  EXPECT_TRUE(logged.contains("LoadMainRSToGrid(Select ")) << logged.toStdString();
+  EXPECT_TRUE(logged.contains("malformed JSON")) << logged.toStdString();
+  EXPECT_EQ(dataRows(doc->grdPage), 0);
+  EXPECT_EQ(doc->grdProp->Rows(), doc->grdProp->FixedRows());  // no record shown
+  EXPECT_EQ(doc->lblPageInfo->text(), "当前页[1]共[23]页：共[225]条记录");
+  EXPECT_EQ(doc->mAdoRsPage, shownList);
+}
+
 TEST_F(DocTest, GroupNodesNarrowTheListToTheGroupAndItsSubGroups) {
   frmDocument* doc = open();
   // The remembered group (2 by default) does not exist: nothing is selected or loaded.

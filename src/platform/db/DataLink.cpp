@@ -8,6 +8,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/db/CountAhead.h"
 #include "platform/db/PgBackend.h"
 #include "platform/db/SqliteBackend.h"
 #include "platform/db/SqlQuote.h"
@@ -65,6 +66,7 @@ bool DataLink::Open() {
 }
 
 void DataLink::Close() {
+  countAhead_.reset();
   if (!session_->backend) return;
   session_->backend->close();
   // A fresh session: recordsets of this connection see theirs expire and refuse to write,
@@ -82,6 +84,8 @@ bool DataLink::IsOpenAs(const DataLink& settings) const {
 bool DataLink::OnServer() const { return session_->connected() && connected_.type == 1; }
 
 QString DataLink::LastError() const { return session_->lastError; }
+
+int DataLink::CountAheadConnections() const { return countAhead_ ? countAhead_->ConnectionsOpened() : 0; }
 
 bool DataLink::fail(const QString& message) {
   session_->lastError = message;
@@ -429,7 +433,7 @@ RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
   return Recordset::FromResult(session_, meta, std::move(values), rows);
 }
 
-RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize) {
+RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize, PagedCount count) {
   if (pageSize < 1) pageSize = 10;
   QString lastText;
   if (!translateForRows(sql, &lastText)) return nullptr;
@@ -486,18 +490,33 @@ RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize) {
     return Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql, reverseSql,
                                pageSize);
   }
-  if (!qxdb::ReadResult(b, countSql, &meta, &values, &rows, &error) || rows != 1) {
-    failStatement(error.isEmpty() ? QStringLiteral("the rows could not be counted") : error, sql,
-                  countSql);
-    return nullptr;
+  std::shared_ptr<qxdb::CountJob> job;
+  if (count == PagedCount::Ahead && qxdb::CanCountAhead(b)) {
+    if (!countAhead_) countAhead_ = std::make_unique<qxdb::CountAhead>(connected_);
+    job = countAhead_->Start(countSql, static_cast<qxdb::SqliteBackend&>(b).totalChanges());
+  } else {
+    if (!qxdb::ReadResult(b, countSql, &meta, &values, &rows, &error) || rows != 1) {
+      failStatement(error.isEmpty() ? QStringLiteral("the rows could not be counted") : error, sql,
+                    countSql);
+      return nullptr;
+    }
+    total = static_cast<long>(values.front().toLongLong());
   }
-  total = static_cast<long>(values.front().toLongLong());
   if (!qxdb::ReadResult(b, windowSql, &meta, &values, &rows, &error, firstWindow)) {
+    if (job) qxdb::DropCount(job);
     failStatement(error, sql, windowSql);
     return nullptr;
   }
-  return Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql, reverseSql,
-                             pageSize);
+  // A first window that came back short holds the whole list: its count is known.
+  if (job && rows < qxdb::PageWindowRows(pageSize)) {
+    qxdb::DropCount(job);
+    job.reset();
+    total = rows;
+  }
+  RecordsetPtr rs = Recordset::FromPage(session_, meta, std::move(values), rows, total, pageSql,
+                                        reverseSql, pageSize);
+  rs->countAhead_ = std::move(job);
+  return rs;
 }
 
 bool DataLink::SumColumns(const QString& sql, const QStringList& columns, QVariantList* sums) {

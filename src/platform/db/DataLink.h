@@ -15,6 +15,10 @@
 #include "platform/db/DbBackend.h"
 #include "platform/db/Recordset.h"
 
+namespace qxdb {
+class CountAhead;
+}
+
 class DataLink {
  public:
   // Settings, written before Open and read at any time.
@@ -54,7 +58,13 @@ class DataLink {
   // window costs. The query's ORDER BY is kept (on the server followed by the key of its
   // tables, so that tied rows never shift between fetches); without one the rows come in the
   // order of their key. nullptr when the query cannot be counted or paged.
-  RecordsetPtr OpenRsPaged(const QString& sql, long pageSize = 10);
+  //
+  // How the rows of a data file's list are counted: First, before the recordset is returned;
+  // Ahead, on a second connection to the file by a thread of its own while the caller reads
+  // and shows the first rows (RecordCount and whatever needs the total then wait for it, and
+  // Recordset::FinishCount tells whether the count failed). On a server both are First.
+  enum class PagedCount { First, Ahead };
+  RecordsetPtr OpenRsPaged(const QString& sql, long pageSize = 10, PagedCount count = PagedCount::First);
   // Totals of whole lists: one aggregate query over the rows of `sql` giving the sum of each
   // named column (Null when the list is empty or the column holds only Nulls). False, with
   // LastError, when the query fails.
@@ -139,6 +149,8 @@ class DataLink {
   quint64 RoundTrips() const;
 
   QString LastError() const;
+  // How many times this link's counting worker opened its own connection to the file (tests).
+  int CountAheadConnections() const;
 
  private:
   bool begin();  // clears LastError; false (with LastError) when not connected
@@ -165,6 +177,9 @@ class DataLink {
 
   std::shared_ptr<qxdb::Session> session_;
   qxdb::ConnectParams connected_;
+  // The counting worker of a data file's lists, made with the first list counted ahead and
+  // dropped (its connection closed) when this link closes or connects elsewhere.
+  std::unique_ptr<qxdb::CountAhead> countAhead_;
   // The last bound statement with the engine's placeholders written in: an import runs one
   // text for every row.
   struct BoundText {

@@ -7,6 +7,7 @@
 
 #include "common/Vb.h"
 #include "common/VbWholeText.h"
+#include "platform/db/CountAhead.h"
 #include "platform/db/DbBackend.h"
 #include "platform/db/PagedQuery.h"
 #include "platform/db/SqliteBackend.h"
@@ -345,7 +346,31 @@ long Field::ActualSize() const {
 // --- Recordset: building ---------------------------------------------------------------------
 
 Recordset::Recordset() = default;
-Recordset::~Recordset() = default;
+Recordset::~Recordset() {
+  // The worker's answer is no longer wanted: it is dropped, never waited for.
+  if (countAhead_) qxdb::DropCount(countAhead_);
+}
+
+bool Recordset::FinishCount() {
+  clearError();
+  return knowRows();
+}
+
+bool Recordset::knowRows() const {
+  if (!countAhead_) return true;
+  const std::shared_ptr<qxdb::CountJob> job = std::move(countAhead_);
+  countAhead_.reset();
+  const std::shared_ptr<qxdb::Session> s = session_.lock();
+  if (!s || !s->connected()) {
+    qxdb::DropCount(job);
+    return fail(AdoError::Failed, QStringLiteral("the connection to the database was lost"));
+  }
+  long total = 0;
+  QString error;
+  if (!qxdb::TakeCount(*s->backend, job, &total, &error)) return fail(AdoError::Failed, error);
+  rows_ = std::max(total, winFirst_ + winRows_);
+  return true;
+}
 
 namespace {
 
@@ -520,6 +545,7 @@ RecordsetPtr Recordset::RowShapedAs(const Recordset& shape, const QString& keyFi
 }
 
 RecordsetPtr Recordset::Clone() const {
+  knowRows();
   RecordsetPtr rs(new Recordset());
   rs->session_ = session_;
   rs->yes_ = yes_;
@@ -549,6 +575,8 @@ RecordsetPtr Recordset::Clone() const {
 
 void Recordset::Close() {
   if (edit_ != Edit::None) CancelUpdate();
+  if (countAhead_) qxdb::DropCount(countAhead_);
+  countAhead_.reset();
   open_ = false;
   values_ = QList<QVariant>();
   rows_ = 0;
@@ -579,9 +607,17 @@ void Recordset::clearError() const {
 
 // --- rows and moves --------------------------------------------------------------------------
 
-long Recordset::RecordCount() const { return open_ ? rows_ : 0; }
+long Recordset::RecordCount() const {
+  knowRows();
+  return open_ ? rows_ : 0;
+}
 
-bool Recordset::Eof() const { return !open_ || rows_ == 0 || (pos_ >= rows_ && !afterDelete_); }
+// The moves within the first window of a list counted ahead need no total: only a row past
+// what was read waits for the count.
+bool Recordset::Eof() const {
+  if (countAhead_ && pos_ >= rows_) knowRows();
+  return !open_ || rows_ == 0 || (pos_ >= rows_ && !afterDelete_);
+}
 
 bool Recordset::Bof() const { return !open_ || rows_ == 0 || pos_ < 0; }
 
@@ -608,6 +644,7 @@ bool Recordset::leaveRow() {
 
 bool Recordset::setPosition(long pos) {
   afterDelete_ = false;
+  if (countAhead_ && pos >= rows_) knowRows();
   pos_ = std::clamp(pos, -1L, rows_);
   if (pager_ && pos_ >= 0 && pos_ < rows_ && !inWindow(pos_)) return loadWindow(pos_);
   return true;
@@ -624,6 +661,7 @@ bool Recordset::MoveLast() {
   clearError();
   if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
   const bool saved = leaveRow();
+  knowRows();
   return setPosition(rows_ > 0 ? rows_ - 1 : 0) && saved;
 }
 
@@ -634,6 +672,7 @@ bool Recordset::MovePrevious() { return Move(-1); }
 bool Recordset::Move(long n) {
   clearError();
   if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  if (countAhead_ && pos_ >= rows_) knowRows();
   if (!afterDelete_ && ((n > 0 && pos_ >= rows_) || (n < 0 && pos_ < 0)))
     return fail(AdoError::NoCurrentRecord, QStringLiteral("no current row: already at the end"));
   const bool saved = leaveRow();
@@ -645,6 +684,7 @@ bool Recordset::Move(long n) {
 }
 
 long Recordset::AbsolutePosition() const {
+  if (countAhead_ && pos_ >= rows_) knowRows();
   if (!open_ || rows_ == 0) return -1;
   if (pos_ < 0) return -2;
   if (pos_ >= rows_) return -3;
@@ -654,6 +694,7 @@ long Recordset::AbsolutePosition() const {
 bool Recordset::SetAbsolutePosition(long position) {
   clearError();
   if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  knowRows();
   if (position < 1 || position > rows_)
     return fail(AdoError::BadArgument,
                 QStringLiteral("position %1 is outside 1..%2").arg(position).arg(rows_));
@@ -667,6 +708,7 @@ void Recordset::SetPageSize(long size) {
 
 long Recordset::PageCount() const {
   if (!open_) return 0;
+  knowRows();
   return (rows_ + pageSize_ - 1) / pageSize_;
 }
 
@@ -1099,6 +1141,7 @@ bool Recordset::AddNew() {
   clearError();
   if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
   if (!leaveRow()) return false;
+  knowRows();
   const size_t n = cols_->size();
   posBeforeAdd_ = pos_;
   if (pager_) {
@@ -1142,6 +1185,7 @@ bool Recordset::CancelUpdate() {
 bool Recordset::ForEachRow(const std::function<bool(const QVariantList& values)>& row) {
   clearError();
   if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  knowRows();
   const int cols = FieldCount();
   QVariantList out;
   out.reserve(cols);
@@ -1527,6 +1571,7 @@ bool Recordset::writeUpdate(qxdb::Session& s, const QString& tableKey, const std
 bool Recordset::Delete() {
   clearError();
   if (!open_) return fail(AdoError::ObjectClosed, QStringLiteral("the recordset is closed"));
+  knowRows();
   if (edit_ == Edit::Add) return CancelUpdate();
   if (edit_ == Edit::Change) CancelUpdate();
   if (!hasCurrentRow()) return fail(AdoError::NoCurrentRecord, QStringLiteral("no current row"));
@@ -1591,6 +1636,7 @@ void Recordset::dropKeptWindows() {
 }
 
 bool Recordset::loadWindow(long pos) {
+  knowRows();
   Pager& p = *pager_;
   Pager::Window current{winFirst_, winRows_, std::move(values_)};
   values_ = QList<QVariant>();

@@ -22,6 +22,7 @@ class Recordset;
 using RecordsetPtr = std::shared_ptr<Recordset>;
 
 namespace qxdb {
+class CountJob;
 struct ColumnMeta;
 struct Session;
 struct TableMeta;
@@ -189,6 +190,11 @@ class Recordset {
   bool IsOpen() const { return open_; }
   // True for a recordset opened by DataLink::OpenRsPaged.
   bool IsPaged() const { return pager_ != nullptr; }
+  // A paged recordset whose rows are counted ahead (DataLink::PagedCount::Ahead) waits here for
+  // its count, which RecordCount and every move past its first window would wait for too.
+  // False, with LastError, when the rows could not be counted: RecordCount is then the rows of
+  // the first window. True at once for any other recordset.
+  bool FinishCount();
   // A paged recordset's statements as the engine runs them, before the LIMIT and OFFSET of a
   // window: the list in its order, and the same list from its end (empty when it cannot be
   // read backwards). Empty when not paged.
@@ -223,6 +229,9 @@ class Recordset {
                                const QString& pageSql, const QString& reverseSql, long pageSize);
 
   int indexOf(const QString& name) const;
+  // Takes the count of a recordset counted ahead (rows_ holds the rows of its first window
+  // till then): true when the total is known. Whatever needs the total calls it first.
+  bool knowRows() const;
   bool hasCurrentRow() const;
   // The walk of AppendValueTexts and AppendValueUnits: stored(cell, type) for a field of the
   // current row, text(QString) for any other (no current row, a field past the end with its
@@ -265,7 +274,9 @@ class Recordset {
   std::shared_ptr<const std::vector<Column>> cols_;  // shared with clones: never changes
   std::shared_ptr<const QHash<QString, int>> byName_;
   QList<QVariant> values_;  // the window's rows × columns, row after row
-  long rows_ = 0;
+  // A paged recordset counted ahead: the worker's job until the count is taken.
+  mutable std::shared_ptr<qxdb::CountJob> countAhead_;
+  mutable long rows_ = 0;
   // Paged: values_ holds rows winFirst_ .. winFirst_ + winRows_ - 1. Not paged: every row.
   long winFirst_ = 0;
   long winRows_ = 0;

@@ -475,6 +475,8 @@ QVariant SqliteBackend::lastInsertRowId() const {
 
 qlonglong SqliteBackend::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
+qlonglong SqliteBackend::totalChanges() const { return db_ ? sqlite3_total_changes64(db_) : 0; }
+
 bool SqliteBackend::objectExists(const QString& name, const QString& kind, bool* exists,
                                  QString* error) {
   *exists = false;

@@ -36,6 +36,8 @@ class SqliteBackend final : public Backend {
   std::unique_ptr<Statement> prepare(const QString& sql, QString* rest, QString* error) override;
   QVariant lastInsertRowId() const override;
   qlonglong changes() const override;
+  // Rows changed by this connection since it opened (sqlite3_total_changes).
+  qlonglong totalChanges() const;
 
   bool objectExists(const QString& name, const QString& kind, bool* exists,
                     QString* error) override;
