@@ -37,4 +37,6 @@ TEST_F(PagedTest, TheFullReadStaysTheDefault) {
 
 TEST_F(PagedTest, FarPagesEqualTheWholeRead) { ExpectFarPagesEqualTheWholeRead(db); }
 
+TEST_F(PagedTest, AWindowHandsEachRowToTheRowHookAsItIsRead) { ExpectWindowRowHookGivesEachRowOfTheWindow(db); }
+
 TEST_F(PagedTest, ARowOfAPageStandsForTheRecordQuery) { ExpectRowShapedAsTheRecordQuery(db); }
