@@ -592,8 +592,9 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
     if (lPageSize != 0) {
       const long first = long(lPage - 1) * long(lPageSize);
       // Rows numbered one after another (no sub-total rows between them) are built as the
-      // window holding the page is read, when the move reads one.
-      if (bSubTotal) {
+      // window holding the page is read, when the move reads one: the first page is in the
+      // window the list was opened with.
+      if (bSubTotal || first == 0) {
         rs->Move(first);
       } else {
         const auto building = rows.PrebuildWhileRead(first, lPageSize, rows.NextRow() - fixedRows + 1);
