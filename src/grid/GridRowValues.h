@@ -4,13 +4,16 @@
 //    (numbers) or "" (texts), and an older configuration file's missing column is error 3265.
 //  - The row loop that every loader of rows into a grid shares (RecordRows, ForEachRecord).
 #include <QList>
+#include <QScopeGuard>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "common/VbWholeText.h"
 #include "common/VbErrors.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/Recordset.h"
@@ -128,10 +131,37 @@ class RecordRows {
   // one piece instead of a string per cell, which a page of a list builds and later frees
   // several thousand of; the pieces are parts of a few blocks the rows share.
   int AppendRecord(QStringView number) {
+    if (FlexRowTexts* row = prebuiltRow(number)) return queue(std::move(*row));
     units_.assign(number.utf16(), size_t(number.size()));
     ends_.assign(1, quint32(units_.size()));
     rs_->AppendValueUnits(fieldOf_, 1, &units_, &ends_);
     return queue(FlexRowTexts::Packed(units_, ends_, &pool_));
+  }
+  // Builds the rows AppendRecord gives records first .. first + count - 1 (0 is the first
+  // record), numbered from firstNumber on, while the move the caller makes next reads the
+  // window that holds them: a page read from a server is turned into the grid's texts while
+  // the server is still sending the rows after them, instead of after its last row. The
+  // returned guard, kept over that move, ends it; AppendRecord then takes such a row for its
+  // record when the window read is the one they were built from and the number is the same.
+  [[nodiscard]] auto PrebuildWhileRead(long first, long count, qlonglong firstNumber) {
+    prebuilt_.assign(size_t(qMax(count, 0L)), FlexRowTexts());
+    prebuiltFirst_ = first;
+    prebuiltWindow_ = rs_->WindowsRead() + 1;
+    rs_->SetWindowRowHook([this, firstNumber](long pos, const QVariant* values) {
+      if (!values) {  // a read starts over: the rows built before are not the window's
+        std::fill(prebuilt_.begin(), prebuilt_.end(), FlexRowTexts());
+        return;
+      }
+      const long k = pos - prebuiltFirst_;
+      if (k < 0 || k >= long(prebuilt_.size())) return;
+      const QString text = vb::WholeText(firstNumber + k);
+      const QStringView number(text);
+      units_.assign(number.utf16(), size_t(number.size()));
+      ends_.assign(1, quint32(units_.size()));
+      rs_->AppendRowValueUnits(values, fieldOf_, 1, &units_, &ends_);
+      prebuilt_[size_t(k)] = FlexRowTexts::Packed(units_, ends_, &pool_);
+    });
+    return qScopeGuard([this] { rs_->SetWindowRowHook(nullptr); });
   }
   // The index the next appended row gets.
   int NextRow() const { return next_; }
@@ -148,6 +178,15 @@ class RecordRows {
  private:
   static constexpr int kBatch = 2000;
 
+  // The row built while the window was read for the current record, if it has `number`.
+  FlexRowTexts* prebuiltRow(QStringView number) {
+    if (prebuilt_.empty() || rs_->WindowsRead() != prebuiltWindow_) return nullptr;
+    const long k = rs_->AbsolutePosition() - 1 - prebuiltFirst_;
+    if (k < 0 || k >= long(prebuilt_.size())) return nullptr;
+    FlexRowTexts& row = prebuilt_[size_t(k)];
+    return row.packed() && row.view(0) == number ? &row : nullptr;
+  }
+
   int queue(FlexRowTexts&& texts) {
     const int row = next_++;
     pending_.push_back(std::move(texts));
@@ -162,6 +201,9 @@ class RecordRows {
   std::u16string units_;               // AppendRecord's texts, reused row after row
   std::vector<quint32> ends_;
   FlexRowPool pool_;                   // where AppendRecord's rows are packed
+  std::vector<FlexRowTexts> prebuilt_;  // PrebuildWhileRead's rows, by record from prebuiltFirst_
+  long prebuiltFirst_ = 0;
+  long prebuiltWindow_ = 0;  // the WindowsRead count of the read they come from
   int next_ = 0;
 };
 

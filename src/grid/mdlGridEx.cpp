@@ -590,7 +590,18 @@ QVariant LoadGridByRsSum(FlexGrid* grid, Recordset* rs, bool bSubTotal, bool bTo
     // No rows: asked without the total, which a list counted ahead has only later.
     if (rs->Eof() && rs->Bof()) return;
     rs->MoveFirst();
-    if (lPageSize != 0) rs->Move(long(lPage - 1) * long(lPageSize));
+    if (lPageSize != 0) {
+      const long first = long(lPage - 1) * long(lPageSize);
+      // Rows numbered one after another (no sub-total rows between them) are built as the
+      // window holding the page is read, when the move reads one: the first page is in the
+      // window the list was opened with.
+      if (bSubTotal || first == 0) {
+        rs->Move(first);
+      } else {
+        const auto building = rows.PrebuildWhileRead(first, lPageSize, rows.NextRow() - fixedRows + 1);
+        rs->Move(first);
+      }
+    }
 
     // The sums are kept as numbers while the records are read, from the records' values:
     // the rows' texts are never read back. Rows the grid held before (no clearing) belong to

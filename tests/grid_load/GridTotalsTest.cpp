@@ -1,8 +1,54 @@
 // Sub-total and total rows: grouped loads, paging, ratio columns, the totals grid under a
 // list, and refreshing a total row.
 #include "support/GridLoadFixture.h"
+#include "support/PgFixture.h"
 
 namespace {
+
+// A page of a paged list shows what the same page of the whole list shows, row numbers
+// included, whether its window is read forwards, from the list's end (on a server) or found
+// kept; visited from the last page to the first and back, with pages as small as a few rows.
+void ExpectPagesShowWhatTheWholeListShows(DataLink& db) {
+  db.Execute(QStringLiteral("Drop Table T_Page"));
+  ASSERT_TRUE(db.Execute(QStringLiteral("Create Table T_Page (ID INT, Name VARCHAR(50), Amount FLOAT, Qty INT)")))
+      << db.LastError().toStdString();
+  for (int id = 1; id <= 250; ++id) {
+    const QString sql = id % 7 == 0 ? QStringLiteral("Insert Into T_Page (ID, Qty) Values (%1, %1)").arg(id)
+                                    : QStringLiteral("Insert Into T_Page (ID, Name, Amount, Qty) "
+                                                     "Values (%1, 'N%2', %3, %1)")
+                                          .arg(id)
+                                          .arg(id % 40)
+                                          .arg(id * 1.5);
+    ASSERT_TRUE(db.Execute(sql)) << db.LastError().toStdString();
+  }
+  const QString sql = QStringLiteral("Select * From T_Page Order By Name Desc, ID");
+  auto gridOf = [](Recordset* rs, int page, int size) {
+    FlexGrid g;
+    g.SetCols(5);
+    g.SetFixedRows(1);
+    g.SetColKey(1, "ID");
+    g.SetColKey(2, "Name");
+    g.SetColKey(3, "Amount");
+    g.SetColKey(4, "Qty");
+    EXPECT_EQ(mdlGridEx::LoadGridByRsSum(&g, rs, false, false, true, 0, page, size), QVariant(true));
+    QList<QStringList> rows;
+    for (int r = 0; r < g.Rows(); ++r) rows << g.RowTexts(r);
+    return rows;
+  };
+  for (const int size : {7, 100}) {
+    RecordsetPtr paged = db.OpenRsPaged(sql, size);
+    ASSERT_TRUE(paged) << db.LastError().toStdString();
+    const int pages = (250 + size - 1) / size;
+    for (int k = 1; k <= 2 * pages; ++k) {
+      const int page = k <= pages ? pages + 1 - k : k - pages;
+      RecordsetPtr whole = db.OpenRs(sql);
+      ASSERT_TRUE(whole) << db.LastError().toStdString();
+      ASSERT_EQ(gridOf(paged.get(), page, size), gridOf(whole.get(), page, size)) << size << "/" << page;
+    }
+  }
+  db.Execute(QStringLiteral("Drop Table T_Page"));
+}
+
 
 class GridTotalsTest : public GridLoadTest {
  protected:
@@ -146,6 +192,14 @@ TEST_F(GridTotalsTest, PageOfAPagedListFetchesNothingBeyondIt) {
     dataExec(QStringLiteral("Drop Table T_Keep"));
   }
 }
+
+TEST_F(GridTotalsTest, PagesOfAPagedListShowWhatTheWholeListShows) {
+  ExpectPagesShowWhatTheWholeListShows(*gSys.DB);
+}
+
+class GridPagesPgTest : public PgTest {};
+
+TEST_F(GridPagesPgTest, PagesOfAPagedListShowWhatTheWholeListShows) { ExpectPagesShowWhatTheWholeListShows(db); }
 
 TEST_F(GridTotalsTest, RatioColumnsRecomputedFromTheTotals) {
   dataExec("Create Table T_Ratio (Name VARCHAR(10), PreAmount FLOAT, IncAmount FLOAT, "

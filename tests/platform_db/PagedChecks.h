@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,70 @@ inline void ExpectFarPagesEqualTheWholeRead(DataLink& db) {
     auto paged = db.OpenRsPaged(c.paged, 7);
     ASSERT_NE(paged, nullptr);
     ExpectSameRows(*paged, *whole, c.paged);
+  }
+}
+
+// A window's rows go to the row hook as they are read, each with its place in the list: the
+// texts its values give are the texts the cursor gives on that row once the move is over, for
+// windows read forwards and from the list's end alike. A move that finds its window kept reads
+// nothing and calls nothing; a removed hook is not called.
+inline void ExpectWindowRowHookGivesEachRowOfTheWindow(DataLink& db) {
+  using Texts = std::pair<std::u16string, std::vector<quint32>>;
+  for (const char* sql : {"Select * From p Order By Name, ID", "Select * From p Order By Pay Desc"}) {
+    for (long size : {7L, 100L}) {
+      SCOPED_TRACE(std::string(sql) + ", page size " + std::to_string(size));
+      auto paged = db.OpenRsPaged(sql, size);
+      ASSERT_NE(paged, nullptr) << db.LastError().toStdString();
+      std::vector<int> fields(size_t(paged->FieldCount()));
+      for (int i = 0; i < paged->FieldCount(); ++i) fields[size_t(i)] = i;
+      std::map<long, Texts> given;
+      int starts = 0;
+      paged->SetWindowRowHook([&](long pos, const QVariant* values) {
+        if (!values) {
+          ++starts;
+          given.clear();
+          return;
+        }
+        Texts t;
+        paged->AppendRowValueUnits(values, fields, 0, &t.first, &t.second);
+        EXPECT_TRUE(given.emplace(pos, std::move(t)).second) << "row " << pos << " given twice";
+      });
+      const long pages = paged->PageCount();
+      for (int pass = 0; pass < 2; ++pass) {
+        for (long k = 1; k <= pages; ++k) {
+          const long page = pass == 0 ? pages + 1 - k : k;
+          given.clear();
+          const long readBefore = paged->WindowsRead();
+          const int startsBefore = starts;
+          ASSERT_TRUE(paged->SetAbsolutePage(page)) << paged->LastError().toStdString();
+          const long read = paged->WindowsRead();
+          if (read == readBefore) {
+            EXPECT_TRUE(given.empty()) << "page " << page;
+            EXPECT_EQ(starts, startsBefore) << "page " << page;
+            continue;
+          }
+          EXPECT_GT(starts, startsBefore) << "page " << page;
+          ASSERT_FALSE(given.empty()) << "page " << page;
+          const long first = given.begin()->first, last = given.rbegin()->first;
+          EXPECT_EQ(last - first + 1, long(given.size())) << "page " << page << ": rows missing";
+          EXPECT_LE(first, (page - 1) * size) << "page " << page;
+          EXPECT_GE(last, std::min(page * size, paged->RecordCount()) - 1) << "page " << page;
+          for (const auto& [pos, texts] : given) {
+            ASSERT_TRUE(paged->SetAbsolutePosition(pos + 1));
+            Texts atCursor;
+            paged->AppendValueUnits(fields, 0, &atCursor.first, &atCursor.second);
+            EXPECT_EQ(texts, atCursor) << "page " << page << " row " << pos;
+          }
+          EXPECT_EQ(paged->WindowsRead(), read) << "page " << page << ": the rows given are not one window";
+        }
+      }
+      paged->SetWindowRowHook(nullptr);
+      const int startsBefore = starts;
+      ASSERT_TRUE(paged->SetAbsolutePage(pages));
+      ASSERT_TRUE(paged->SetAbsolutePage(1));
+      EXPECT_EQ(starts, startsBefore);
+      EXPECT_TRUE(given.empty());
+    }
   }
 }
 

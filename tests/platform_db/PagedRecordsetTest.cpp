@@ -37,6 +37,8 @@ TEST_F(PagedTest, TheFullReadStaysTheDefault) {
 
 TEST_F(PagedTest, FarPagesEqualTheWholeRead) { ExpectFarPagesEqualTheWholeRead(db); }
 
+TEST_F(PagedTest, AWindowHandsEachRowToTheRowHookAsItIsRead) { ExpectWindowRowHookGivesEachRowOfTheWindow(db); }
+
 TEST_F(PagedTest, ARowOfAPageStandsForTheRecordQuery) { ExpectRowShapedAsTheRecordQuery(db); }
 
 TEST_F(PagedTest, ListsCountedAheadEqualTheWholeRead) { ExpectPagedOrderChecks(db, DataLink::PagedCount::Ahead); }

@@ -18,6 +18,8 @@ TEST_F(PgPagedTest, ListsCountedAheadEqualTheWholeRead) { ExpectPagedOrderChecks
 
 TEST_F(PgPagedTest, FarPagesEqualTheWholeRead) { ExpectFarPagesEqualTheWholeRead(db); }
 
+TEST_F(PgPagedTest, AWindowHandsEachRowToTheRowHookAsItIsRead) { ExpectWindowRowHookGivesEachRowOfTheWindow(db); }
+
 TEST_F(PgPagedTest, ARowOfAPageStandsForTheRecordQuery) { ExpectRowShapedAsTheRecordQuery(db); }
 
 TEST_F(PgPagedTest, OrdersWithTiesPageEveryRowOnce) { ExpectTiedOrdersPageEveryRowOnce(db); }

@@ -241,8 +241,8 @@ bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* m
 }
 
 bool ReadRows(Backend& backend, const QString& sql, const QVariantList& params, int* columns,
-              RowValues* values, long* rows, QString* error) {
-  return PqReadRows(backend, sql, params, nullptr, columns, values, rows, error, nullptr);
+              RowValues* values, long* rows, QString* error, const std::function<void(qsizetype)>& onRow) {
+  return PqReadRows(backend, sql, params, nullptr, columns, values, rows, error, onRow);
 }
 
 namespace {

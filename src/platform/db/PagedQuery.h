@@ -4,6 +4,7 @@
 // two fetches. All text here is in the engine's own dialect (after translation); SQLite and
 // PostgreSQL both take it.
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "platform/db/DbBackend.h"
@@ -34,9 +35,11 @@ bool ReadResult(Backend& backend, const QString& sql, std::vector<ColumnMeta>* m
 // The same for a statement whose columns the caller knows already (the next window of a list):
 // they are counted in *columns, not described, which on a server costs a look at every
 // column's table. Its rows are taken as the server sends them (Statement::readAsSent); a
-// statement that fails part of the way leaves *values empty.
+// statement that fails part of the way leaves *values empty. `onRow`, when given, is called
+// after each row is appended with the position of the row's first value in *values.
 bool ReadRows(Backend& backend, const QString& sql, const QVariantList& params, int* columns,
-              RowValues* values, long* rows, QString* error);
+              RowValues* values, long* rows, QString* error,
+              const std::function<void(qsizetype)>& onRow = nullptr);
 
 // True when the text holds more than one statement.
 bool HoldsSeveralStatements(const QString& text);

@@ -32,6 +32,7 @@ struct Recordset::Pager {
     QList<QVariant> values;
   };
   std::vector<Window> kept;  // most recently left last
+  WindowRowHook rowHook;  // given each row of a window as it is read
 };
 
 namespace {
@@ -1026,8 +1027,13 @@ QString Recordset::StoredValueText(long row, int index) const {
 
 void Recordset::AppendStoredValueUnits(long row, const std::vector<int>& fields, size_t from, std::u16string* units,
                                        std::vector<quint32>* ends) const {
-  const int count = FieldCount();
   const QVariant* values = open_ && row >= 0 && row < rows_ && inWindow(row) ? values_.constData() + slot(row) : nullptr;
+  AppendRowValueUnits(values, fields, from, units, ends);
+}
+
+void Recordset::AppendRowValueUnits(const QVariant* values, const std::vector<int>& fields, size_t from,
+                                    std::u16string* units, std::vector<quint32>* ends) const {
+  const int count = FieldCount();
   char16_t digits[kRsShortDoubleMax];
   QString made;
   for (size_t i = from; i < fields.size(); ++i) {
@@ -1635,6 +1641,10 @@ void Recordset::dropKeptWindows() {
   if (pager_) pager_->kept.clear();
 }
 
+void Recordset::SetWindowRowHook(WindowRowHook hook) {
+  if (pager_) pager_->rowHook = std::move(hook);
+}
+
 bool Recordset::loadWindow(long pos) {
   knowRows();
   Pager& p = *pager_;
@@ -1676,12 +1686,26 @@ bool Recordset::loadWindow(long pos) {
   const qsizetype n = static_cast<qsizetype>(cols_->size());
   const long counted = edit_ == Edit::Add ? rows_ - 1 : rows_;
   const long wanted = std::min(size, counted - first);
+  // Reads the rows of `sql`, result row r being the list's row top + step * r; each that falls
+  // in the window [first, end) goes to the row hook as it arrives.
+  auto readRows = [&](const QString& sql, const QVariantList& params, long top, long step, long end) {
+    std::function<void(qsizetype)> onRow;
+    if (p.rowHook) {
+      p.rowHook(-1, nullptr);
+      onRow = [&, top, step, end](qsizetype start) {
+        if (columns != n) return;  // not the recordset's columns: the read is refused below
+        const long pos = top + step * long(start / n);
+        if (pos >= first && pos < end) p.rowHook(pos, values_.constData() + start);
+      };
+    }
+    return qxdb::ReadRows(*s->backend, sql, params, &columns, &values_, &got, &error, onRow);
+  };
   if (!p.reverseSql.isEmpty() && first > counted / 2 && wanted > 0) {
     const long after = first + wanted < counted ? 1 : 0;  // the row after the window, if any
     const long expected = wanted + 1 + after;             // and the row before it
     const QString sql = qxdb::PageWindowSql(*s->backend, p.reverseSql);
-    if (!qxdb::ReadRows(*s->backend, sql, qxdb::PageWindowParams(counted - first - wanted - after, expected),
-                        &columns, &values_, &got, &error))
+    if (!readRows(sql, qxdb::PageWindowParams(counted - first - wanted - after, expected), first + wanted - 1 + after,
+                  -1, first + wanted))
       return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
     // Row i of the result (last first) is the list's row first + wanted - 1 + after - i.
     auto heldMatches = [&](long pos, long resultRow) {
@@ -1707,7 +1731,7 @@ bool Recordset::loadWindow(long pos) {
     values_.clear();
   }
   const QString sql = qxdb::PageWindowSql(*s->backend, p.pageSql);
-  if (!qxdb::ReadRows(*s->backend, sql, qxdb::PageWindowParams(first, size), &columns, &values_, &got, &error))
+  if (!readRows(sql, qxdb::PageWindowParams(first, size), first, 1, first + size))
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
   if (columns != n) {
     values_.clear();

@@ -186,6 +186,18 @@ class Recordset {
   // How many windows a paged recordset has read from the database, its first included: a
   // move that found its window among those kept reads none.
   long WindowsRead() const { return windowsRead_; }
+  // A paged recordset hands each row of a window it reads to `hook` as the row arrives: its
+  // place in the list (0 is the first row) and its stored values by field position, valid
+  // during the call. Before each read of a window the hook is called with (-1, nullptr): the
+  // rows given before are then not the window's. A loader that turns rows into texts does so
+  // while a server is still sending the rows after them. One hook at a time; an empty one
+  // removes it. Not kept by copies.
+  using WindowRowHook = std::function<void(long pos, const QVariant* values)>;
+  void SetWindowRowHook(WindowRowHook hook);
+  // AppendStoredValueUnits for a row's stored values given directly (as a WindowRowHook gets
+  // them).
+  void AppendRowValueUnits(const QVariant* values, const std::vector<int>& fields, size_t from,
+                           std::u16string* units, std::vector<quint32>* ends) const;
   void Close();
   bool IsOpen() const { return open_; }
   // True for a recordset opened by DataLink::OpenRsPaged.
