@@ -29,6 +29,11 @@
 // pairs until that median settles (the last page at least 15). On the server the bare connection runs
 // with the program's session settings, and the filled database is checkpointed before anything
 // is timed.
+// The program counts a data file's list on a second connection of the file while its first
+// page is read, put into the grid and its first record shown; the bare loop runs the count and
+// the page one after the other on its one connection, as a single reader must. The statements
+// are the same on both sides; where the count costs about what the page does (a department's
+// list, a search) that overlap can bring the window under the bare loop.
 // Goal: each at most 1.5 x the bare loop's, the window built and set up in at most 20 ms,
 // growth at most 150 MB.
 //
