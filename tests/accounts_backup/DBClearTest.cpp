@@ -76,6 +76,7 @@ TEST_F(DBClearTest, AFailingTableLeavesEveryTickedGroupAsItWas) {
 }
 
 TEST_F(DBClearTest, OnlyAdministratorsGetTheWindow) {
+  const RightsRestorer rights;
   for (int item : {1073, 1249}) {
     mdlRights::UserPermDict().clear();
     RefuseOper(item, 1);
