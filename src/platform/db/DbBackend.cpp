@@ -4,20 +4,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/StringBlocks.h"
+
 namespace qxdb {
 
 QString ColumnTexts::decode(const char* p, int len) {
   if (rows_ < 2 || len <= 0 || len > kBlockedBytes) return QString::fromUtf8(p, len);
   // A text takes at most one unit per byte, and one more for the zero that ends it: a text's
   // units are read as a zero-terminated string too.
-  const qsizetype room = qsizetype(len) + 1;
-  if (block_.isNull() || block_.size() - used_ < room) {
-    const qsizetype size = block_.isNull() ? kFirstBlock : std::min(block_.size() * 2, kLastBlock);
-    block_ = QString(size, Qt::Uninitialized);
-    used_ = 0;
-  }
-  QString::DataPointer& block = block_.data_ptr();
-  char16_t* at = block.data() + used_;
+  const qsizetype next = block_.isNull() ? kFirstBlock : std::min(block_.size() * 2, kLastBlock);
+  char16_t* at = strblock::Room(&block_, &used_, qsizetype(len) + 1, next);
   // Plain ASCII, each byte its own unit, is widened here; the rest of a text holding anything
   // else is decoded from its start.
   qsizetype n = 0;
@@ -34,8 +30,7 @@ QString ColumnTexts::decode(const char* p, int len) {
   }
   at[n] = u'\0';
   used_ += n + 1;
-  block.d_ptr()->ref();
-  return QString(QString::DataPointer(block.d_ptr(), at, n));
+  return strblock::Slice(&block_, at, n);
 }
 
 QString ColumnTexts::text(int col, const char* p, int len) {

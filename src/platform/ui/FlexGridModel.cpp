@@ -7,6 +7,7 @@
 #include <iterator>
 #include <utility>
 
+#include "common/StringBlocks.h"
 #include "common/Vb.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -71,15 +72,9 @@ bool FlexKeepShared(const QString& text) { return text.size() >= kFlexSharedMin 
 
 QString FlexRowPool::take(qsizetype units) {
   if (units > kBlockUnits / 4) return QString(units, Qt::Uninitialized);
-  if (block_.isNull() || kBlockUnits - used_ < units) {
-    block_ = QString(kBlockUnits, Qt::Uninitialized);
-    used_ = 0;
-  }
-  QString::DataPointer& block = block_.data_ptr();
-  char16_t* at = block.data() + used_;
+  char16_t* at = strblock::Room(&block_, &used_, units, kBlockUnits);
   used_ += units;
-  block.d_ptr()->ref();
-  return QString(QString::DataPointer(block.d_ptr(), at, units));
+  return strblock::Slice(&block_, at, units);
 }
 
 FlexRowTexts& FlexRowTexts::operator=(const QStringList& list) {
