@@ -4,9 +4,11 @@
 // department's name the list shows), and the same on PostgreSQL against a bare libpq loop when a
 // server is given (QX_PG_HOST/QX_PG_PORT/QX_PG_USER). The table's columns read alone ("plain")
 // are printed beside each figure:
-//   open    a new window of module 17 shown, and the list of all staff to its first page (the
-//           window's own building is given apart: it has no counterpart in a bare loop); each
-//           opening beside the bare loop's count and first page, the pair's order alternating
+//   open    a new window of module 17 opened with the list of all staff, as a window set to
+//           list all records opens (the show sets the window up and loads the list to its first
+//           page); each opening beside the bare loop's count and first page, the pair's order
+//           alternating. The window built and set up without its list is given apart: it has no
+//           counterpart in a bare loop
 //   group   a department clicked in the group tree (the department and its sections), another
 //           department each run, so that no run repeats the click before it. The data holds few
 //           departments, so both sides click the same ones: every department's count and first
@@ -231,24 +233,41 @@ std::unique_ptr<frmDocument> BuildWindow() {
   return doc;
 }
 
-// Openings of the window, each beside the bare loop's count and first page of the whole list,
-// the pair's order alternating; the window of each run is closed outside the timing.
+// A new window of the personnel module opened as a user whose window lists all records opens
+// it: the show sets it up and loads the whole list in the page size the user left (a window
+// closed saves its page size, and BuildWindow's is the benchmark's).
+std::unique_ptr<frmDocument> OpenWindow() {
+  auto doc = std::make_unique<frmDocument>();
+  doc->SetSoftID(17);
+  doc->Init(17, nullptr);
+  doc->SetLoadAll(1);
+  doc->resize(1400, 800);
+  doc->show();
+  return doc;
+}
+
+// Openings of the window to its first page, each beside the bare loop's count and first page of
+// the whole list, the pair's order alternating; the window of each run is closed outside the
+// timing. The window built and set up without its list is timed apart, between the pairs.
 void MeasureOpen(const BareRead& read, Figures* f, std::unique_ptr<frmDocument>* kept) {
   std::vector<double> build;
   long sink = 0;
+  kept->reset();
+  BuildWindow().reset();  // the page size left for the openings
   const staffbench::PairedMs open = staffbench::PairedMediansMs(
       kLongPairs,
       [&](int i) {
         kept->reset();
-        QElapsedTimer t;
-        t.start();
-        std::unique_ptr<frmDocument> doc = BuildWindow();
-        const double built = t.nsecsElapsed() / 1e6;
-        if (!doc->LoadMainRSToGrid(QString(), 0)) benchdata::FailResult("window", QStringLiteral("the list did not load"));
-        const double loaded = t.nsecsElapsed() / 1e6;
-        if (i > 0) build.push_back(built);
-        *kept = std::move(doc);
-        return loaded;
+        if (i > 0) {
+          build.push_back(staffbench::TimedMs([&] { *kept = BuildWindow(); }));
+          kept->reset();
+        }
+        const double opened = staffbench::TimedMs([&] { *kept = OpenWindow(); });
+        frmDocument* doc = kept->get();
+        const long shown = doc->grdPage->Rows() - doc->grdPage->FixedRows();
+        if (!doc->mAdoRsPage || doc->txtPageSize->text().toLong() != gPageRows || shown != std::min(doc->mAdoRsPage->RecordCount(), gPageRows))
+          benchdata::FailResult("window", QStringLiteral("the list did not load in pages of %1").arg(gPageRows));
+        return opened;
       },
       [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(read, QString(), 1, true, &sink); }); });
   f->build = staffbench::Median(build);

@@ -553,6 +553,9 @@ class frmDocument : public QWidget,
   void fillListTotals();
   void maskCryptColumns();
   QString listRightsFilter();
+  // The list LoadMainRSToGrid(strCont, 0) is about to load: its count starts on the data
+  // file's second connection now (DataLink::CountListSoon).
+  void countListSoon(const QString& strCont);
 
   // ---- private: property pages (prop-pages) ----
   bool mbPropBuilt = false;

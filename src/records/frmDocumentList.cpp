@@ -305,6 +305,11 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
   return false;
 }
 
+void frmDocument::countListSoon(const QString& strCont) {
+  if (!gSys.DB) return;
+  ResumeNext([&] { gSys.DB->CountListSoon(DocListForDb(BuildListSql(strCont, 0))); });
+}
+
 void frmDocument::clearListAndRecord() {
   // 2. The property panel shows the record of the list's current row: none now.
   mPropDispShown = {};

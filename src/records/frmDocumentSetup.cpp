@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTimer>
@@ -231,6 +232,16 @@ void frmDocument::SetUpBeforeFirstShow() {
   // The rights are held by the caller, across this and the show's set-up.
   const IniProfile::ReadOnceScope settingsOnce;
   mDbAdo = gSys.DB.get();
+  // A window that opens on the whole list (no group remembered, or no group tree) has its
+  // count started now, beside the set-up and the first layout, instead of when the list is
+  // read. The load takes that count only for the very statement counted.
+  if (mbShowNav && mlngLoadAll == 1 &&
+      (mlngHideTreeGroup == 1 || mstrTableGroup.isEmpty() ||
+       DocSetupNumber(objectName() + QStringLiteral("CurGroupIndex") + QString::number(mlngGridType), 2) <= 0)) {
+    // The user's rights narrow the list with the message the set-up gives a window without one.
+    const QScopedValueRollback msg(mlngMsgID, mlngMsgID == 0 ? kDocSetupDefaultMsgID : mlngMsgID);
+    countListSoon(QString());
+  }
   setUpBeforeLayout();
 }
 

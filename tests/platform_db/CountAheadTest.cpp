@@ -178,3 +178,45 @@ TEST_F(CountAheadTest, ACountNobodyWaitsForHoldsNothingUp) {
   EXPECT_TRUE(again->FinishCount());
   EXPECT_EQ(again->RecordCount(), kLongListRows);
 }
+
+// A count started before its list is opened (a window still being built) serves the list that
+// pages the very statement, as the link's connection sees it then; any other list, a write in
+// between, a transaction or a link closed meanwhile leave every total as a count made at the
+// opening would give it, and a statement that cannot be counted says nothing.
+TEST_F(CountAheadTest, ACountStartedEarlyServesOnlyItsOwnListAsItIsWhenOpened) {
+  const QString list = QStringLiteral("Select * From p Where Grp <> 1 Order By Code");
+  db.CountListSoon(list);
+  EXPECT_EQ(countedAhead(list), 189);
+  EXPECT_EQ(workerConnections(), 1);
+
+  db.CountListSoon(list);
+  EXPECT_EQ(countedAhead("Select * From p Where Grp > 2"), counted("Select * From p Where Grp > 2"));
+
+  db.CountListSoon(list);
+  workerConnections();
+  QThread::msleep(50);  // counted by now
+  ASSERT_TRUE(db.Execute("Delete From p Where Grp = 3"));
+  EXPECT_EQ(countedAhead(list), counted("Select * From p Where Grp <> 1"));
+
+  db.CountListSoon(list);
+  auto first = db.OpenRsPaged(list, 10, DataLink::PagedCount::First);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->RecordCount(), counted("Select * From p Where Grp <> 1"));
+
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_TRUE(db.Execute("Insert Into p (ID, Grp) Select ID + 1000, Grp From p"));
+  db.CountListSoon(list);
+  const long inTransaction = counted("Select * From p Where Grp <> 1");
+  EXPECT_EQ(countedAhead(list), inTransaction);
+  ASSERT_TRUE(db.RollbackTrans());
+
+  db.CountListSoon(QStringLiteral("Select * From NoSuchTable"));
+  EXPECT_TRUE(db.LastError().isEmpty()) << db.LastError().toStdString();
+  EXPECT_EQ(countedAhead(list), counted("Select * From p Where Grp <> 1"));
+
+  db.CountListSoon(kLongList);
+  db.Close();
+  ASSERT_TRUE(db.Open());
+  db.CountListSoon(kLongList);
+  EXPECT_EQ(countedAhead(list), counted("Select * From p Where Grp <> 1"));
+}

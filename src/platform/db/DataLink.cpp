@@ -66,6 +66,7 @@ bool DataLink::Open() {
 }
 
 void DataLink::Close() {
+  dropEarlyCount();
   countAhead_.reset();
   if (!session_->backend) return;
   session_->backend->close();
@@ -435,6 +436,14 @@ RecordsetPtr DataLink::OpenRs(const QString& sql, int, int, int, int) {
 
 RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize, PagedCount count) {
   if (pageSize < 1) pageSize = 10;
+  // A count started early serves this list only when it pages the very statement counted;
+  // whatever way this call ends, one not taken is dropped.
+  struct Early {
+    EarlyCount taken;
+    ~Early() {
+      if (taken.job) qxdb::DropCount(taken.job);
+    }
+  } early{std::exchange(early_, EarlyCount())};
   QString lastText;
   if (!translateForRows(sql, &lastText)) return nullptr;
   qxdb::Backend& b = *session_->backend;
@@ -492,8 +501,12 @@ RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize, PagedCount
   }
   std::shared_ptr<qxdb::CountJob> job;
   if (count == PagedCount::Ahead && qxdb::CanCountAhead(b)) {
-    if (!countAhead_) countAhead_ = std::make_unique<qxdb::CountAhead>(connected_);
-    job = countAhead_->Start(countSql, static_cast<qxdb::SqliteBackend&>(b).totalChanges());
+    if (early.taken.job && early.taken.countSql == countSql) {
+      job = std::move(early.taken.job);
+    } else {
+      if (!countAhead_) countAhead_ = std::make_unique<qxdb::CountAhead>(connected_);
+      job = countAhead_->Start(countSql, static_cast<qxdb::SqliteBackend&>(b).totalChanges());
+    }
   } else {
     if (!qxdb::ReadResult(b, countSql, &meta, &values, &rows, &error) || rows != 1) {
       failStatement(error.isEmpty() ? QStringLiteral("the rows could not be counted") : error, sql,
@@ -517,6 +530,29 @@ RecordsetPtr DataLink::OpenRsPaged(const QString& sql, long pageSize, PagedCount
                                         reverseSql, pageSize);
   rs->countAhead_ = std::move(job);
   return rs;
+}
+
+void DataLink::CountListSoon(const QString& sql) {
+  dropEarlyCount();
+  if (!session_->connected() || session_->transDepth > 0) return;
+  qxdb::Backend& b = *session_->backend;
+  auto* file = dynamic_cast<qxdb::SqliteBackend*>(&b);
+  if (!file || !qxdb::CanCountAhead(b)) return;
+  // Only a list of one statement: one that runs others first is counted when it is opened.
+  QString refusal;
+  const QStringList statements = b.translate(sql, &refusal);
+  if (statements.size() != 1 || qxdb::HoldsSeveralStatements(statements.front()) || DlIsBlank(statements.front()))
+    return;
+  QString pageSql, reverseSql, countSql, error;
+  if (!qxdb::MakePagedSql(*session_, statements.front(), &pageSql, &reverseSql, &countSql, &error)) return;
+  if (!countAhead_) countAhead_ = std::make_unique<qxdb::CountAhead>(connected_);
+  early_.countSql = countSql;
+  early_.job = countAhead_->Start(countSql, file->totalChanges());
+}
+
+void DataLink::dropEarlyCount() {
+  if (early_.job) qxdb::DropCount(early_.job);
+  early_ = EarlyCount();
 }
 
 bool DataLink::SumColumns(const QString& sql, const QStringList& columns, QVariantList* sums) {

@@ -17,6 +17,7 @@
 
 namespace qxdb {
 class CountAhead;
+class CountJob;
 }
 
 class DataLink {
@@ -65,6 +66,12 @@ class DataLink {
   // Recordset::FinishCount tells whether the count failed). On a server both are First.
   enum class PagedCount { First, Ahead };
   RecordsetPtr OpenRsPaged(const QString& sql, long pageSize = 10, PagedCount count = PagedCount::First);
+  // A list the caller will open with PagedCount::Ahead shortly (a window about to show it,
+  // still building its widgets): on a data file its count starts now on the second
+  // connection, and the next OpenRsPaged takes that answer when it pages the same statement,
+  // or drops it. It says nothing and sets no LastError: a list that cannot be counted so is
+  // counted when it is opened, as without it. Ignored on a server and inside a transaction.
+  void CountListSoon(const QString& sql);
   // Totals of whole lists: one aggregate query over the rows of `sql` giving the sum of each
   // named column (Null when the list is empty or the column holds only Nulls). False, with
   // LastError, when the query fails.
@@ -180,6 +187,12 @@ class DataLink {
   // The counting worker of a data file's lists, made with the first list counted ahead and
   // dropped (its connection closed) when this link closes or connects elsewhere.
   std::unique_ptr<qxdb::CountAhead> countAhead_;
+  // The count CountListSoon started, for the next paged list.
+  struct EarlyCount {
+    QString countSql;
+    std::shared_ptr<qxdb::CountJob> job;
+  } early_;
+  void dropEarlyCount();
   // The last bound statement with the engine's placeholders written in: an import runs one
   // text for every row.
   struct BoundText {
