@@ -19,8 +19,10 @@
 // any error trapped on the way) is a failed operation. Deadlocks are the server's own count
 // for the run's database (SQLSTATE 40P01, whether the program then retried or not).
 //
-// Printed per run: operations a second (all clerks, from the first operation's start to the
-// last one's end), the median, 95th percentile and longest time of an operation, deadlocks,
+// Printed per run: operations a second (all clerks: the operations that ended between the end of
+// the run's first eighth, at least its first second, and the run's end, over that time; all clerks
+// start at once and finish their last operations one by one after the run's end, and neither
+// ramp is the pace the clerks keep, the more so the more clerks share the machine), the median, 95th percentile and longest time of an operation, deadlocks,
 // failed operations and rule refusals, the machine's load and its CPU busy share while the clerks
 // worked (near 100%: the machine, not the clerks' waits, limits the run); on the server, where the clerks'
 // sessions waited (pg_stat_activity sampled every 50 ms: wait events and statements, and
@@ -32,8 +34,9 @@
 // Goals: no deadlock and no failed operation in any run; on the day's mix 8 clerks at least 3 x
 // the operations a second of 1 clerk, 20 clerks at least as many as 8, the 95th percentile at
 // 20 clerks at most 1 s; on the contended mix no operation over 5 s.
-// 20 clerks against 8 is measured in pairs of runs (QX_CLERK_PAIRS, 3), the pair's order
-// alternating, each run on a fresh copy of the data; the figure is the median of the pairs' ratios.
+// 20 clerks against 8 is measured in pairs of runs (at least QX_CLERK_PAIRS, 3, and more, up to 7,
+// until the median of their ratios is known within a tenth), the pair's order alternating, each
+// run on a fresh copy of the data; the figure is the median of the pairs' ratios.
 // A run lasts 8 s in the quick setting, 60 s otherwise (QX_CLERK_SECONDS sets it);
 // QX_CLERK_COUNTS ("1,4,8,20") and QX_CLERK_MIXES ("day,contended,file") choose the runs.
 // The server runs need QX_PG_HOST/QX_PG_PORT (`eval "$(scripts/pgtest.sh start)"`).
@@ -523,8 +526,8 @@ void Say(const QString& line) {
 }
 
 // The clerk's program: its own settings, configuration copy and connection; then the run.
-// Prints "READY", then one "OP <kind> <outcome> <ms> <deadlock> <what told>" line per operation
-// and "SPAN <first start> <last end>" (ms since the epoch).
+// Prints "READY", then one "OP <kind> <outcome> <ms> <deadlock> <end> <what told>" line per
+// operation and "SPAN <first start> <last end>" (ends and the span in ms since the epoch).
 int RunClerk() {
   QTemporaryDir home;
   qputenv("HOME", QFile::encodeName(home.path()));
@@ -601,7 +604,12 @@ int RunClerk() {
     const char* name = outcome == Outcome::Done ? "done" : outcome == Outcome::Refused ? "refused" : "failed";
     QString said = clerk.said();
     said.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    Say(QStringLiteral("OP\t%1\t%2\t%3\t%4\t%5").arg(what, QLatin1String(name)).arg(ms, 0, 'f', 2).arg(clerk.sawDeadlock() ? 1 : 0).arg(said.left(300)));
+    Say(QStringLiteral("OP\t%1\t%2\t%3\t%4\t%5\t%6")
+            .arg(what, QLatin1String(name))
+            .arg(ms, 0, 'f', 2)
+            .arg(clerk.sawDeadlock() ? 1 : 0)
+            .arg(last)
+            .arg(said.left(300)));
   }
   Say(QStringLiteral("SPAN\t%1\t%2").arg(first).arg(last));
   mdlBillLink::SetBillWindowFactory({});
@@ -841,6 +849,7 @@ class Bench {
 
     // The operations.
     std::vector<double> ms;
+    std::vector<qint64> ends;
     qint64 first = 0, last = 0;
     std::map<QString, int> refusals, failures;
     std::map<QString, std::pair<int, double>> kinds;
@@ -858,23 +867,27 @@ class Bench {
           first = first == 0 ? a : std::min(first, a);
           last = std::max(last, b);
         }
-        if (f.value(0) != QLatin1String("OP") || f.size() < 5) continue;
+        if (f.value(0) != QLatin1String("OP") || f.size() < 6) continue;
         const double t = f[3].toDouble();
         ms.push_back(t);
+        ends.push_back(f[5].toLongLong());
         kinds[f[1]].first++;
         kinds[f[1]].second += t;
         if (f[4] == QLatin1String("1")) ++result.deadlockOps;
         if (f[2] == QLatin1String("refused")) {
           ++result.refused;
-          ++refusals[f[1] + QStringLiteral(": ") + f.value(5).left(60)];
+          ++refusals[f[1] + QStringLiteral(": ") + f.value(6).left(60)];
         } else if (f[2] == QLatin1String("failed")) {
           ++result.failed;
-          ++failures[f[1] + QStringLiteral(": ") + f.value(5).left(160)];
+          ++failures[f[1] + QStringLiteral(": ") + f.value(6).left(160)];
         }
       }
     }
-    result.ops = int(ms.size());
-    result.seconds = (last - first) / 1000.0;
+    // The pace the clerks keep: the operations that ended after the run's first eighth (at least
+    // a second) and before its end, over that time.
+    const qint64 from = first + std::max<qint64>(1000, seconds * 1000 / 8), to = first + qint64(seconds) * 1000;
+    result.ops = int(std::count_if(ends.begin(), ends.end(), [&](qint64 e) { return e > from && e <= to; }));
+    result.seconds = last > first ? (to - from) / 1000.0 : 0;
     result.opsPerSecond = result.seconds > 0 ? result.ops / result.seconds : 0;
     result.medianMs = Percentile(ms, 0.5);
     result.p95Ms = Percentile(ms, 0.95);
@@ -1029,10 +1042,18 @@ int main(int argc, char** argv) {
     // by a fifth, and the runs before a pair leave the server's and the system's caches warmer
     // for the later run. The figure is the median of the pairs' ratios. The first pair is the
     // runs above.
+    // Pairs are added (up to 7) until the ratios a standard error around their median lie within
+    // a tenth of each other: one run moves with the machine's moment by several hundredths.
     const int pairs = qEnvironmentVariableIntValue("QX_CLERK_PAIRS") > 0 ? qEnvironmentVariableIntValue("QX_CLERK_PAIRS") : 3;
+    constexpr int kMostPairs = 7;
     std::vector<double> ratios{opsOf(8) / opsOf(20)};
     QStringList shown{QStringLiteral("%1/%2").arg(opsOf(20), 0, 'f', 0).arg(opsOf(8), 0, 'f', 0)};
-    for (int i = 1; i < pairs; ++i) {
+    auto settled = [&ratios] {
+      double low = 0, high = 0;
+      benchdata::MedianBounds(ratios, &low, &high);
+      return high - low <= 0.1;
+    };
+    for (int i = 1; i < std::max(pairs, kMostPairs) && (i < pairs || !settled()); ++i) {
       const bool twentyFirst = i % 2 == 1;
       RunResult a = bench.run(QStringLiteral("day"), twentyFirst ? 20 : 8, true, seconds, true);
       RunResult b = bench.run(QStringLiteral("day"), twentyFirst ? 8 : 20, true, seconds, true);
