@@ -186,8 +186,8 @@ TEST_F(CountAheadTest, ACountNobodyWaitsForHoldsNothingUp) {
 TEST_F(CountAheadTest, ACountStartedEarlyServesOnlyItsOwnListAsItIsWhenOpened) {
   const QString list = QStringLiteral("Select * From p Where Grp <> 1 Order By Code");
   db.CountListSoon(list);
+  EXPECT_EQ(workerConnections(), 1);  // the count began before the list was opened
   EXPECT_EQ(countedAhead(list), 189);
-  EXPECT_EQ(workerConnections(), 1);
 
   db.CountListSoon(list);
   EXPECT_EQ(countedAhead("Select * From p Where Grp > 2"), counted("Select * From p Where Grp > 2"));
