@@ -25,7 +25,7 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do
   shift
 done
 [ "${1:-}" = "--" ] && shift
-bash scripts/setup.sh --tests
+bash scripts/setup.sh --bench
 if [ ! -f "$BUILD_DIR/build.ninja" ]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQX_BUILD_BENCH=ON
 elif ! grep -q '^QX_BUILD_BENCH:BOOL=ON' "$BUILD_DIR/CMakeCache.txt"; then
