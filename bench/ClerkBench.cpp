@@ -902,6 +902,8 @@ class Bench {
                 server ? QByteArray::number(qlonglong(result.deadlocks)).constData() : "(none on a file)", result.failed,
                 result.refused, result.load.toUtf8().constData(), 100 * result.busy);
     if (quiet) {
+      // A failed operation of a pair's run says why, as the runs above do.
+      printTop("    failed:", failures);
       recount(result.label, where);
       dropRun(server, database, file);
       std::fflush(stdout);
