@@ -63,6 +63,12 @@ void DocSetupStep(F&& step) {
   if (!TryRun(std::forward<F>(step), &err)) MsgBox(err.description, vbExclamation);
 }
 
+// The setting that keeps the group a window showed last, read at its opening and written at
+// its close.
+QString DocGroupIndexSetting(const QString& window, qint32 gridType) {
+  return window + QStringLiteral("CurGroupIndex") + QString::number(gridType);
+}
+
 // A whole-number option; a stored value that is not a number is an error of the step.
 qint32 DocSetupNumber(const QString& name, const QVariant& dflt) {
   const QVariant v = mdlReg::GetSettingValue(name, dflt);
@@ -156,8 +162,7 @@ void frmDocument::loadGroupTree() {
   bool rememberedFound = true;
   if (mlngHideTreeGroup != 1 && !mstrTableGroup.isEmpty()) {
     DocSetupStep([&] {
-      mCurGroupIndex = DocSetupNumber(
-          objectName() + QStringLiteral("CurGroupIndex") + QString::number(mlngGridType), 2);
+      mCurGroupIndex = DocSetupNumber(DocGroupIndexSetting(objectName(), mlngGridType), 2);
     });
     DocSetupStep([&] {
       if (!mDbAdo) RaiseError(VbErr::ObjectNotSet, QStringLiteral("没有打开数据文件"));
@@ -237,7 +242,7 @@ void frmDocument::SetUpBeforeFirstShow() {
   // read. The load takes that count only for the very statement counted.
   if (mbShowNav && mlngLoadAll == 1 &&
       (mlngHideTreeGroup == 1 || mstrTableGroup.isEmpty() ||
-       DocSetupNumber(objectName() + QStringLiteral("CurGroupIndex") + QString::number(mlngGridType), 2) <= 0)) {
+       DocSetupNumber(DocGroupIndexSetting(objectName(), mlngGridType), 2) <= 0)) {
     // The user's rights narrow the list with the message the set-up gives a window without one.
     const QScopedValueRollback msg(mlngMsgID, mlngMsgID == 0 ? kDocSetupDefaultMsgID : mlngMsgID);
     countListSoon(QString());
@@ -436,7 +441,7 @@ void frmDocument::saveOptions() {
     save(QStringLiteral("CurTabPropM") + sid, TabPropM->currentIndex() < 0 ? 0 : TabPropM->currentIndex());
   save(QStringLiteral("CurTabPropEx") + sid, TabPropEx->currentIndex() < 0 ? 0 : TabPropEx->currentIndex());
   save(QStringLiteral("cmbField") + gt, cmbField->currentIndex());
-  save(w + QStringLiteral("CurGroupIndex") + gt, mCurGroupIndex);
+  save(DocGroupIndexSetting(w, mlngGridType), mCurGroupIndex);
   save(optionName(QStringLiteral("chkShowSum"), mlngSoftID), checked(chkShowSum));
   save(optionName(QStringLiteral("chkShowSelGroup"), mlngSoftID), checked(chkShowSelGroup));
   save(optionName(QStringLiteral("chkSqlUnion"), mlngSoftID), checked(chkSqlUnion));
