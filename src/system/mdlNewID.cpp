@@ -21,6 +21,8 @@ namespace {
 
 // The first number of the server's two-number locks that stand for a table's new IDs.
 constexpr int kNewIdLockClass = 7301;
+// The same for the moment a client draws a block of a table's counter.
+constexpr int kNewIdCounterLockClass = 7302;
 
 QString IndexColumn(const QString& strField) {
   return strField.isEmpty() ? QStringLiteral("ID") : strField;
@@ -48,7 +50,8 @@ namespace {
 // Values left behind the table's largest ID by rows written with IDs of their own: a gap up to
 // this many is stepped over by drawing them, a larger one by setting the counter forward.
 constexpr qint64 kCounterSkipByDrawing = 100000;
-// Draws of a block that others' draws interleaved are given up and drawn again, this often.
+// Draws before a block is given up: one, and one more for each time the counter was made or set
+// forward past rows stored with IDs of their own, which others may do in between too.
 constexpr int kCounterTries = 8;
 
 // The server's counter of the table's column: plain names only, in lower case as the server
@@ -68,11 +71,30 @@ struct CounterDraw {
 };
 
 // Draws k values of the counter in one statement and reads the table's largest value with them.
+// The values of one draw follow each other: the draw holds a lock of the counter on the server
+// while it takes them, so that no other client's draw takes one in between (a draw that ran beside
+// others' would be broken up, and under many clerks at once drawn again and again until given
+// up). The lock is the session's and is given back by the same statement, once the values are
+// drawn: held to the end of the caller's transaction, it would make every saver of the table wait
+// for the one before. Each step needs the one before it (the counter named only once the lock
+// is held, the lock given back only once the count is known), so the server cannot run them in
+// another order. Nothing that can fail runs while the lock is held, as a failed statement would
+// leave it held for the session: the table's largest value is read before it, and a counter this
+// login may not draw from counts as none (drawn 0; the caller then does without it).
 CounterDraw DrawCounter(DataLink& db, const QString& counter, const QString& table, const QString& field, qint64 k) {
-  RecordsetPtr rs = db.OpenRs(QStringLiteral("select min(v), max(v), count(v), (select max(%1) from %2) from "
-                                             "(select nextval(to_regclass('%3')) as v from generate_series(1, %4)) as q")
-                                  .arg(field, table, counter)
-                                  .arg(k));
+  RecordsetPtr rs = db.OpenRsBound(
+      QStringLiteral("with m as materialized (select (select max(%1) from %2) as largest, hashtext(?) as h), "
+                     "l as materialized (select largest, h, case when pg_advisory_lock(%3, h) is null or "
+                     "not has_sequence_privilege(to_regclass(?), 'USAGE, UPDATE') then null "
+                     "else to_regclass(?) end as counter from m), "
+                     "d as materialized (select min(v) as low, max(v) as high, count(v) as drawn from "
+                     "(select nextval(l.counter) as v from l, generate_series(1, %4)) as q) "
+                     "select d.low, d.high, d.drawn, l.largest, "
+                     "pg_advisory_unlock(%3, case when d.drawn >= 0 then l.h end) from d, l")
+          .arg(field, table)
+          .arg(kNewIdCounterLockClass)
+          .arg(k),
+      {counter, counter, counter});
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   CounterDraw d;
   if (!rs->Eof()) {
@@ -125,10 +147,10 @@ bool MakeCounter(DataLink& db, const QString& counter, const QString& table, con
 }
 
 // The first of `count` new IDs on the server, all past `above`, from the table's counter; 0 when
-// the counter cannot be made here. The values are drawn in one statement; where another client's
-// draw came in between, the block is not contiguous and is drawn again (the values drawn are
-// left unused). A counter behind the table's largest value (rows stored with IDs of their own)
-// is moved past it first.
+// the counter cannot be made or drawn from here. The values of a draw follow each other (see
+// DrawCounter); a block that does not (a client that draws without the lock) is drawn again,
+// the values drawn left unused. A counter behind the table's largest value (rows stored with
+// IDs of their own) is moved past it first.
 qint64 CounterBlock(DataLink& db, const QString& table, const QString& field, qint64 count, qint64 above) {
   const QString counter = CounterName(table, field);
   if (counter.isEmpty()) return 0;

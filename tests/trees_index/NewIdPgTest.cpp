@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
@@ -15,39 +18,94 @@ namespace {
 
 class NewIdPgTest : public PgTest {};
 
-// Adds n blocks of rows (1 to 3 rows each), each block's IDs taken inside the inserting
-// transaction; counts failures.
-void AddRows(DataLink& link, int n, std::atomic<int>& failures) {
-  for (int i = 0; i < n; ++i) {
-    try {
-      TransScope t(link);
-      t.RaiseIfNotActive();
-      const int rows = i % 3 + 1;
-      const qint32 first = mdlIndex::GetNewIDs(link, QStringLiteral("IdRace"), rows);
-      bool ok = true;
-      for (int k = 0; k < rows && ok; ++k)
-        ok = link.Execute(QStringLiteral("Insert Into IdRace (ID, Name) Values (%1, 'x')").arg(first + k));
-      if (!ok) ++failures;
-      else t.CommitOrRaise();
-    } catch (const VbError&) {
+// Adds n blocks of rows (`low` to `high` rows each, in turn), each block's IDs taken inside the
+// inserting transaction; counts failures and keeps the first message.
+struct Adder {
+  int n, low, high;
+  std::atomic<int>& failures;
+  std::atomic<int>& rows;
+  QString& firstError;
+  std::mutex& errorLock;
+  void operator()(DataLink& link) const {
+    for (int i = 0; i < n; ++i) {
+      QString why;
+      try {
+        TransScope t(link);
+        t.RaiseIfNotActive();
+        const int count = low + i % (high - low + 1);
+        const qint32 first = mdlIndex::GetNewIDs(link, QStringLiteral("IdRace"), count);
+        if (link.Execute(QStringLiteral("Insert Into IdRace (ID, Name) Select g, 'x' From generate_series(%1, %2) g")
+                             .arg(first)
+                             .arg(first + count - 1))) {
+          t.CommitOrRaise();
+          rows += count;
+          continue;
+        }
+        why = link.LastError();
+      } catch (const VbError& e) {
+        why = e.Description;
+      }
       ++failures;
+      std::lock_guard<std::mutex> hold(errorLock);
+      if (firstError.isEmpty()) firstError = why;
     }
+  }
+};
+
+// Clerks saving into one table at once, a few small blocks or many large ones: every block is
+// drawn (none given up because others drew in between), no ID twice, and no lock of the draw is
+// left behind on any connection.
+TEST_F(NewIdPgTest, ConnectionsAddingAtOnceGetDistinctIds) {
+  struct Case {
+    int connections, blocks, low, high;
+  };
+  for (const Case& c : {Case{2, 300, 1, 3}, Case{8, 60, 10, 40}, Case{20, 40, 20, 80}}) {
+    SCOPED_TRACE(c.connections);
+    ASSERT_TRUE(PgFixtureExec(QStringLiteral("Drop Table If Exists IdRace; Create Table IdRace (ID int primary key, Name text)")));
+    std::vector<std::unique_ptr<DataLink>> links;
+    for (int i = 0; i < c.connections; ++i) {
+      links.push_back(std::make_unique<DataLink>());
+      connect(*links.back());
+    }
+    std::atomic<int> failures{0}, rows{0};
+    QString firstError;
+    std::mutex errorLock;
+    const Adder add{c.blocks, c.low, c.high, failures, rows, firstError, errorLock};
+    std::vector<std::thread> clerks;
+    for (auto& link : links) clerks.emplace_back([&add, l = link.get()] { add(*l); });
+    for (std::thread& t : clerks) t.join();
+    EXPECT_EQ(failures.load(), 0) << firstError.toStdString();
+    EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From IdRace")), QString::number(rows.load()));
+    EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From pg_locks Where locktype = 'advisory'")), QStringLiteral("0"));
+    links.clear();
+    PgFixtureExec(QStringLiteral("Drop Table IdRace"));
   }
 }
 
-TEST_F(NewIdPgTest, TwoConnectionsAddingAtOnceGetDistinctIds) {
-  ASSERT_TRUE(PgFixtureExec(QStringLiteral("Drop Table If Exists IdRace; Create Table IdRace (ID int primary key, Name text)")));
-  DataLink a, b;
-  connect(a);
-  connect(b);
-  std::atomic<int> failures{0};
-  std::thread ta([&] { AddRows(a, 300, failures); });
-  std::thread tb([&] { AddRows(b, 300, failures); });
-  ta.join();
-  tb.join();
-  EXPECT_EQ(failures.load(), 0);
-  EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From IdRace")), QStringLiteral("1200"));
-  PgFixtureExec(QStringLiteral("Drop Table IdRace"));
+// A login with rights on a table but none on its counter (made by the table's owner) still gets
+// new IDs, by the table's largest value, and the draw it may not make leaves no lock behind that
+// would stop everyone else's.
+TEST_F(NewIdPgTest, ALoginThatMayNotDrawFromTheCounterStillGetsIds) {
+  ASSERT_TRUE(PgFixtureExec(QStringLiteral(
+      "Drop Table If Exists IdRights; Create Table IdRights (ID int primary key); Insert Into IdRights Values (3); "
+      "Drop Role If Exists qx_idclerk; Create Role qx_idclerk Login; Grant Select, Insert On IdRights To qx_idclerk")));
+  EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdRights")), 4);  // the owner's draw makes the counter
+  {
+    DataLink clerk;
+    server.pointAt(clerk, PgTestDatabase());
+    clerk.DBUser = QStringLiteral("qx_idclerk");
+    ASSERT_TRUE(clerk.Open()) << clerk.LastError().toStdString();
+    TransScope t(clerk);
+    ASSERT_TRUE(t.Active());
+    qint32 first = 0;
+    ASSERT_NO_THROW(first = mdlIndex::GetNewIDs(clerk, QStringLiteral("IdRights"), 2));
+    EXPECT_EQ(first, 4);
+    EXPECT_TRUE(clerk.Execute(QStringLiteral("Insert Into IdRights Values (4), (5)"))) << clerk.LastError().toStdString();
+    EXPECT_TRUE(t.Commit()) << clerk.LastError().toStdString();
+    EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From pg_locks Where locktype = 'advisory'")), QStringLiteral("0"));
+  }
+  EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdRights")), 6);
+  PgFixtureExec(QStringLiteral("Drop Table IdRights; Drop Role qx_idclerk"));
 }
 
 // A transaction holding IDs of a table keeps no one else from the table's IDs: another
