@@ -88,13 +88,12 @@ CounterDraw DrawCounter(DataLink& db, const QString& counter, const QString& tab
                      "not has_sequence_privilege(to_regclass(?), 'USAGE, UPDATE') then null "
                      "else to_regclass(?) end as counter from m), "
                      "d as materialized (select min(v) as low, max(v) as high, count(v) as drawn from "
-                     "(select nextval(l.counter) as v from l, generate_series(1, %4)) as q) "
+                     "(select nextval(l.counter) as v from l, generate_series(1, ?::bigint)) as q) "
                      "select d.low, d.high, d.drawn, l.largest, "
                      "pg_advisory_unlock(%3, case when d.drawn >= 0 then l.h end) from d, l")
           .arg(field, table)
-          .arg(kNewIdCounterLockClass)
-          .arg(k),
-      {counter, counter, counter});
+          .arg(kNewIdCounterLockClass),
+      {counter, counter, counter, k});
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   CounterDraw d;
   if (!rs->Eof()) {
