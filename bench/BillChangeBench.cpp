@@ -41,7 +41,7 @@
 // those figures are printed for information, without a goal.
 // Goal: each operation at most 1.5 x its bare statements; the times are printed too. On the
 // server each operation's round trips are counted as well (DataLink::RoundTrips, exact), on a
-// connection that made the same change before, the bill read again in between: at most 25 for
+// connection that made the same change before, the bill read again in between: at most 22 for
 // the edit and 20 for the delete. What a session reads once (the tables' columns and names) is
 // then left out; the timed connections' counts, which include it, are printed for information.
 // And the edit through a relay on loopback (DelayRelay.h) that makes every round trip 10 ms, as
@@ -85,7 +85,7 @@ constexpr int kMovements = kBills * kLinesPerBill;
 constexpr int kDelivery = 10;
 constexpr double kGoal = 1.5;
 // Round trips on the server of the edit and of the delete, on a connection that read the bill.
-constexpr quint64 kEditTripsGoal = 25;
+constexpr quint64 kEditTripsGoal = 22;
 constexpr quint64 kDeleteTripsGoal = 20;
 // The edit through a relay that makes every round trip 10 ms: at most 0.4 s.
 constexpr double kDelayedRoundTripMs = 10;
@@ -242,14 +242,14 @@ bool EditOperation(DataLink& db, int id, int round) {
   TransScope t(db);
   if (!t.Active()) return false;
   clsOrder stored;
-  // The comparison takes the header row the hold read and reads the stored lines the edit then
-  // counts as the old ones.
+  // The comparison takes the header row the hold read, and reads the stored lines the edit then
+  // counts as the old ones; the header is rewritten through that row.
   RecordsetPtr heldRow;
   std::optional<QList<clsMtlPtr>> old;
   if (mdlJxc::IsCodeTaken(work.OrderType(), work.Code, work.ID) != mdlJxc::Stored::No ||
       !mdlJxc::HoldOrderForChange(db, work, mdlJxc::OrderChange::Edit, &stored, Tell, &heldRow) ||
       !mdlJxc::BillRowsUnchanged(db, work, gShownRows, Tell, &old, heldRow.get()) || !old ||
-      !mdlJxc::EditOrder(work, Tell))
+      !mdlJxc::EditOrder(work, Tell, heldRow.get()))
     return false;
   // The old lines count under the header as the hold read it, before the edit.
   const clsOrder& oldHeader = stored;

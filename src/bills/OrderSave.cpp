@@ -686,7 +686,7 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         // lines the comparison read when it read them.
         if (!storedLines && !ReadKeptLineColumns(db, work->OrderType(), work->Code, &kept)) return false;
         // A bill moved to another partner: the old partner's row too, before the stock's.
-        if (!HoldCrmPartners({work.get(), &stored}, gather) || !EditOrder(*work, gather)) return false;
+        if (!HoldCrmPartners({work.get(), &stored}, gather) || !EditOrder(*work, gather, heldRow.get())) return false;
         if (!IsHasNextOrder(*work, later)) later.clear();
         return SaveProp(*work, View().grdPage(), &stored, storedLines ? &*storedLines : nullptr) &&
                PutBackKeptLineColumns(db, kept) && BillRowsWritten(db, *work, &written);

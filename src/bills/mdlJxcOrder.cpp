@@ -143,9 +143,11 @@ QString ConflictOr(DataLink& db, const QString& engine) {
 
 bool AddOrder(clsOrder& cOrder, const OrderNotify& notify) { return AddEditOrder(cOrder, 2, notify); }
 
-bool EditOrder(clsOrder& cOrder, const OrderNotify& notify) { return AddEditOrder(cOrder, 3, notify); }
+bool EditOrder(clsOrder& cOrder, const OrderNotify& notify, Recordset* heldRow) {
+  return AddEditOrder(cOrder, 3, notify, heldRow);
+}
 
-bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notify) {
+bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notify, Recordset* heldRow) {
   const QString proc = QStringLiteral("AddEditOrder");
   if (!gSys.DB) return orderDbFail(notify, proc, cOrder);
   DataLink& db = *gSys.DB;
@@ -155,7 +157,8 @@ bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notif
   const bool adding = lngOperType == 2;
   // The partner's row before the bill's lines touch the stock, as every writer takes them.
   if (!HoldCrmPartners({&cOrder}, notify)) return false;
-  RecordsetPtr rs;
+  RecordsetPtr read;
+  Recordset* rs = nullptr;
   if (adding) {
     // A code stored by another client meanwhile is refused by the table's unique index when the
     // row is written (the duplicate's message below).
@@ -169,21 +172,30 @@ bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notif
     if (taken == Stored::Failed) return orderDbFail(notify, proc, cOrder);
     if (taken == Stored::Yes)
       return orderFail(notify, proc, cOrder.Code, QStringLiteral("bill code in use"), duplicateMessage(cOrder));
-    rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=2"));
+    read = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where 1=2"));
+    rs = read.get();
     if (!rs || !rs->AddNew() || !rs->SetValue(QStringLiteral("ID"), newID)) return orderDbFail(notify, proc, cOrder);
   } else {
-    // The row of the code, of the bill's kind where the table holds several kinds: the kind is
-    // checked on the rows read, so the table's columns need no question of their own.
-    rs = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=") + SqlStr(cOrder.Code));
-    if (!rs) return orderDbFail(notify, proc, cOrder);
+    // The row the hold read, held since, is the row as stored: on a server, where a second read
+    // would cost a round trip, it is rewritten as read.
+    if (heldRow && db.OnServer() && heldRow->MoveFirst()) rs = heldRow;
+    if (!rs) {
+      // The row of the code, of the bill's kind where the table holds several kinds: the kind
+      // is checked on the rows read, so the table's columns need no question of their own.
+      read = db.OpenRs(QStringLiteral("Select * From ") + table + QStringLiteral(" Where Code=") + SqlStr(cOrder.Code));
+      rs = read.get();
+      if (!rs) return orderDbFail(notify, proc, cOrder);
+    }
     const int kindField = rs->FieldIndex(QStringLiteral("OrderType"));
-    if (kindField >= 0)
-      while (HasRow(rs.get()) && vb::Val(rs->Value(kindField)) != cOrder.OrderType()) rs->MoveNext();
-    if (!HasRow(rs.get()))
+    const int codeField = rs->FieldIndex(QStringLiteral("Code"));
+    while (HasRow(rs) && ((kindField >= 0 && vb::Val(rs->Value(kindField)) != cOrder.OrderType()) ||
+                          (codeField >= 0 && vb::CStr(rs->Value(codeField)).compare(cOrder.Code, Qt::CaseInsensitive) != 0)))
+      rs->MoveNext();
+    if (!HasRow(rs))
       return orderFail(notify, proc, cOrder.Code, QStringLiteral("no such bill"),
                        QStringLiteral("单据[%1]不存在，可能已被删除！").arg(cOrder.Code.left(100)));
   }
-  if (!cOrder.Serial(false, rs.get())) {
+  if (!cOrder.Serial(false, rs)) {
     rs->CancelUpdate();
     return orderFail(notify, proc, cOrder.Code, cOrder.SerialErrors().join(QLatin1Char(',')),
                      QStringLiteral("单据内容不能保存（字段：%1），请检查输入！").arg(cOrder.SerialErrors().join(QLatin1Char(','))));

@@ -15,6 +15,7 @@
 #include <functional>
 
 class DataLink;
+class Recordset;
 class clsOrder;
 
 namespace mdlJxc {
@@ -49,12 +50,15 @@ QString ConflictOr(DataLink& db, const QString& engine);
 
 // AddEditOrder with operation 2 / 3.
 bool AddOrder(clsOrder& cOrder, const OrderNotify& notify = {});
-bool EditOrder(clsOrder& cOrder, const OrderNotify& notify = {});
+// heldRow: the bill's row as HoldOrderForChange read and held it in this transaction (its
+// recordset, at any position); the row is then rewritten through it on a server instead of
+// being read again.
+bool EditOrder(clsOrder& cOrder, const OrderNotify& notify = {}, Recordset* heldRow = nullptr);
 // Operation 2 inserts a new header row (a new ID, taken here) and refuses a code the header
 // table already holds; any other operation rewrites the row of the bill's kind and code. A
 // value the header table cannot take refuses the save. On success cOrder.ID holds the row's
 // ID, the vendor's last receipt date follows and a log row is written.
-bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notify = {});
+bool AddEditOrder(clsOrder& cOrder, qint32 lngOperType, const OrderNotify& notify = {}, Recordset* heldRow = nullptr);
 
 // Recomputes TotalJE, TotalYSFMoney and TotalWSFMoney of the bill's vendor (kinds 31, 33, 71)
 // or customer (41, 42, 48, 81) from all their bills; other kinds change nothing. The partner's

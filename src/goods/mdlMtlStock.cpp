@@ -375,6 +375,10 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
       warehouseSets << QStringList{ck};
     }
     QStringList filters;
+    // On a server each rewrite hands back the rows it wrote, as the read below would give them:
+    // no round trip of their own for them.
+    const bool returning = db.OnServer();
+    std::vector<RecordsetPtr> written;
     for (qsizetype i = 0; i < codeSets.size(); ++i) {
       const QString filter = QStringLiteral(" CKName In ") + stockInList(warehouseSets.at(i)) +
                              QStringLiteral(" And CLCode In ") + stockInList(codeSets.at(i));
@@ -383,36 +387,43 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
       // summing its own through the movements' index. A grouped sum joined back to the rows
       // reads the same lines on SQLite, but the server hashes every bill header for it: a
       // bill's ten pairs then cost a pass over all headers instead of their few hundred lines.
-      if (!db.ExecuteBound(QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) "
-                                          "From v_cjkc V Where V.CKName = JXC_CKCJB.CKName And V.CLCode = "
-                                          "JXC_CKCJB.CLCode), 0) Where") +
-                               filter,
-                           {}))
+      const QString update = QStringLiteral("Update JXC_CKCJB Set GG = '1', Amount = Coalesce((Select Sum(V.Amount*V.IOType) "
+                                            "From v_cjkc V Where V.CKName = JXC_CKCJB.CKName And V.CLCode = "
+                                            "JXC_CKCJB.CLCode), 0) Where") +
+                             filter;
+      if (returning) {
+        written.push_back(db.OpenRsBound(update + QStringLiteral(" Returning CKName, CLCode, Amount, UpAmount, DownAmount"), {}));
+        if (!written.back()) RaiseError(VbErr::AdoFailed, db.LastError());
+      } else if (!db.ExecuteBound(update, {})) {
         RaiseError(VbErr::AdoFailed, db.LastError());
+      }
     }
     // The lines learn their figures and limits from the rows just written; the rows also tell
     // which pairs have no stored row yet and which have more than one.
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select CKName, CLCode, Amount, UpAmount, DownAmount From JXC_CKCJB Where ") +
-                                filters.join(QStringLiteral(" Or ")));
-    if (!rs) RaiseError(VbErr::AdoFailed, db.LastError());
+    if (!returning) {
+      written.push_back(db.OpenRs(QStringLiteral("Select CKName, CLCode, Amount, UpAmount, DownAmount From JXC_CKCJB Where ") +
+                                  filters.join(QStringLiteral(" Or "))));
+      if (!written.back()) RaiseError(VbErr::AdoFailed, db.LastError());
+    }
     QSet<QString> stored;
     QHash<QString, QPair<QString, QString>> duplicated;  // key -> warehouse and code as stored
     StockFigures read;
-    stored.reserve(int(rs->RecordCount()));
-    for (; !rs->Eof(); rs->MoveNext()) {
-      const QString key = stockKey(rs->Value(0).toString(), rs->Value(1).toString());
-      if (stored.contains(key)) duplicated.insert(key, qMakePair(rs->Value(0).toString(), rs->Value(1).toString()));
-      stored.insert(key);
-      if (figures) read.insert(key, {vb::Val(rs->Value(2)), vb::Val(rs->Value(3)), vb::Val(rs->Value(4))});
-      const auto found = byPair.constFind(key);
-      if (found == byPair.cend()) continue;
-      for (clsMtl* line : *found) {
-        line->CurCkSumAmount = rs->Value(2).toDouble();
-        line->UpAmount = vb::Val(rs->Value(3));
-        line->DownAmount = vb::Val(rs->Value(4));
+    for (RecordsetPtr& rs : written) {
+      for (; !rs->Eof(); rs->MoveNext()) {
+        const QString key = stockKey(rs->Value(0).toString(), rs->Value(1).toString());
+        if (stored.contains(key)) duplicated.insert(key, qMakePair(rs->Value(0).toString(), rs->Value(1).toString()));
+        stored.insert(key);
+        if (figures) read.insert(key, {vb::Val(rs->Value(2)), vb::Val(rs->Value(3)), vb::Val(rs->Value(4))});
+        const auto found = byPair.constFind(key);
+        if (found == byPair.cend()) continue;
+        for (clsMtl* line : *found) {
+          line->CurCkSumAmount = rs->Value(2).toDouble();
+          line->UpAmount = vb::Val(rs->Value(3));
+          line->DownAmount = vb::Val(rs->Value(4));
+        }
       }
     }
-    rs.reset();
+    written.clear();
     const QSet<QString> everDuplicated(duplicated.keyBegin(), duplicated.keyEnd());
     // Rare cases go the single way: duplicated rows are merged into one that keeps their limits,
     // and a missing row is added with its figure.

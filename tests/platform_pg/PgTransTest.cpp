@@ -1,6 +1,7 @@
 // Transactions: statements that fail inside one are undone alone, the rest commits or rolls
 // back whole, and a commit that fails says so.
 #include "support/PgFixture.h"
+#include <functional>
 
 namespace {
 
@@ -90,4 +91,46 @@ TEST_F(PgTest, ACommitThatFailsIsReportedAndRolledBack) {
   EXPECT_FALSE(db.LastError().isEmpty());
   EXPECT_EQ(PgFixtureScalar("SELECT count(*) FROM tdef WHERE id = 3"), "0");
   EXPECT_TRUE(db.Execute("Insert Into tdef Values (4)"));
+}
+
+// A transaction's BEGIN travels with its first statement: a transaction of one statement costs
+// that statement and the commit, and the first statement failing is still undone alone.
+TEST_F(PgTest, ATransactionBeginsWithItsFirstStatementInItsRoundTrip) {
+  ASSERT_TRUE(PgFixtureExec(kLogTable));
+  ASSERT_TRUE(db.Execute("Insert Into tlog Values (9, 'warm')"));  // the statement prepared once
+  const auto trips = [&](const std::function<void()>& work) {
+    const quint64 start = db.RoundTrips();
+    work();
+    return db.RoundTrips() - start;
+  };
+  EXPECT_EQ(trips([&] {
+              ASSERT_TRUE(db.BeginTrans());
+              ASSERT_TRUE(db.Execute("Insert Into tlog Values (1, 'a')"));
+              ASSERT_TRUE(db.CommitTrans()) << db.LastError().toStdString();
+            }),
+            2u);
+  // The first statement refused: the transaction is open, goes on and commits what followed.
+  ASSERT_TRUE(db.BeginTrans());
+  EXPECT_FALSE(db.Execute("Insert Into tlog Values (1, 'duplicate')"));
+  EXPECT_TRUE(db.InTransaction());
+  EXPECT_TRUE(db.Execute("Insert Into tlog Values (2, 'b')")) << db.LastError().toStdString();
+  EXPECT_EQ(Ids(), "1,9");  // not visible outside before the commit
+  ASSERT_TRUE(db.CommitTrans()) << db.LastError().toStdString();
+  EXPECT_EQ(Ids(), "1,2,9");
+  // Begun and ended with nothing in between, rolled back or committed, and a nested level as
+  // the first thing in it: the link goes on as before.
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_TRUE(db.RollbackTrans()) << db.LastError().toStdString();
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_TRUE(db.CommitTrans()) << db.LastError().toStdString();
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_TRUE(db.BeginTrans());
+  ASSERT_TRUE(db.Execute("Insert Into tlog Values (3, 'c')"));
+  ASSERT_TRUE(db.RollbackTrans());
+  ASSERT_TRUE(db.Execute("Insert Into tlog Values (4, 'd')"));
+  ASSERT_TRUE(db.CommitTrans()) << db.LastError().toStdString();
+  EXPECT_EQ(Ids(), "1,2,4,9");
+  EXPECT_FALSE(db.InTransaction());
+  EXPECT_TRUE(db.Execute("Insert Into tlog Values (5, 'e')"));
+  EXPECT_EQ(Ids(), "1,2,4,5,9");
 }

@@ -199,6 +199,9 @@ bool PgDefersLevel(const QString& statement) {
          statement.startsWith(QLatin1String("RELEASE SAVEPOINT qx_sp"));
 }
 
+// True for the start of a transaction: it too waits for the next statement (see PgBackend::run).
+bool PgDefersBegin(const QString& statement) { return PgFirstWord(statement) == QLatin1String("begin"); }
+
 // True for a statement that is neither a query nor transaction control and still cannot add,
 // drop or change a table, a column or a type: the catalogue read so far stays true after it.
 // A bill save locks its tables every time, and reading the catalogue again after each lock
@@ -1003,8 +1006,20 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
     *error = QStringLiteral("the connection to the server is lost: %1").arg(PgConnError(conn_));
     return nullptr;
   }
-  if (PQtransactionStatus(conn_) == PQTRANS_IDLE) flushDeallocations();
-  if (c.kind == Kind::Transaction && PQtransactionStatus(conn_) == PQTRANS_INTRANS && PgDefersLevel(c.sql)) {
+  if (PQtransactionStatus(conn_) == PQTRANS_IDLE && pending_.isEmpty()) flushDeallocations();
+  // A transaction's BEGIN waits in pending_ until its first statement: the connection is then
+  // idle with a statement pending, and counts as in the transaction.
+  const bool inTransaction = PQtransactionStatus(conn_) == PQTRANS_INTRANS ||
+                             (PQtransactionStatus(conn_) == PQTRANS_IDLE && !pending_.isEmpty());
+  if (c.kind == Kind::Transaction && PQtransactionStatus(conn_) == PQTRANS_IDLE && pending_.isEmpty() &&
+      PgDefersBegin(c.sql)) {
+    // BEGIN cannot fail on a sound connection and takes no lock: it goes with the transaction's
+    // first statement, in the same round trip.
+    pending_ << c.utf8;
+    changes_ = 0;
+    return PQmakeEmptyPGresult(conn_, PGRES_COMMAND_OK);
+  }
+  if (c.kind == Kind::Transaction && inTransaction && PgDefersLevel(c.sql)) {
     // A nested level's savepoint or release in a sound transaction cannot fail: it goes with
     // the next statement, in the same round trip, so that a nested level costs the server no
     // round trip of its own.
@@ -1013,8 +1028,7 @@ PGresult* PgBackend::run(Cached& c, const std::vector<Param>& params, QString* e
     return PQmakeEmptyPGresult(conn_, PGRES_COMMAND_OK);
   }
   // Inside a transaction each statement gets a savepoint, so that its failure undoes it alone.
-  const bool savepoint =
-      c.kind != Kind::Transaction && PQtransactionStatus(conn_) == PQTRANS_INTRANS;
+  const bool savepoint = c.kind != Kind::Transaction && inTransaction;
   PGresult* r = execOnce(c, params, savepoint, error);
   if (!r && dropChangedPlan(c, error)) r = execOnce(c, params, savepoint, error);
   if (!r) return nullptr;
@@ -1618,6 +1632,8 @@ QStringList PgBackend::rollbackSql(int depth) const {
 
 bool PgBackend::transactionLost() const {
   const PGTransactionStatusType st = PQtransactionStatus(conn_);
+  // A transaction whose BEGIN still waits to be sent is open.
+  if (st == PQTRANS_IDLE && !pending_.isEmpty()) return false;
   return st == PQTRANS_IDLE || st == PQTRANS_INERROR || st == PQTRANS_UNKNOWN;
 }
 
