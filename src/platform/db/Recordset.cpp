@@ -1687,8 +1687,12 @@ bool Recordset::loadWindow(long pos) {
   const long counted = edit_ == Edit::Add ? rows_ - 1 : rows_;
   const long wanted = std::min(size, counted - first);
   // Reads the rows of `sql`, result row r being the list's row top + step * r; each that falls
-  // in the window [first, end) goes to the row hook as it arrives.
-  auto readRows = [&](const QString& sql, const QVariantList& params, long top, long step, long end) {
+  // in the window [first, end) goes to the row hook as it arrives; the statement asks for
+  // `asked` rows at most.
+  auto readRows = [&](const QString& sql, const QVariantList& params, long top, long step, long end, long asked) {
+    // Rows read as the server sends them come without their number: the window's values are
+    // given their room at once, not grown (and moved) a few times over the read.
+    values_.reserve(qsizetype(asked) * n);
     std::function<void(qsizetype)> onRow;
     if (p.rowHook) {
       p.rowHook(-1, nullptr);
@@ -1705,7 +1709,7 @@ bool Recordset::loadWindow(long pos) {
     const long expected = wanted + 1 + after;             // and the row before it
     const QString sql = qxdb::PageWindowSql(*s->backend, p.reverseSql);
     if (!readRows(sql, qxdb::PageWindowParams(counted - first - wanted - after, expected), first + wanted - 1 + after,
-                  -1, first + wanted))
+                  -1, first + wanted, expected))
       return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
     // Row i of the result (last first) is the list's row first + wanted - 1 + after - i.
     auto heldMatches = [&](long pos, long resultRow) {
@@ -1731,7 +1735,7 @@ bool Recordset::loadWindow(long pos) {
     values_.clear();
   }
   const QString sql = qxdb::PageWindowSql(*s->backend, p.pageSql);
-  if (!readRows(sql, qxdb::PageWindowParams(first, size), first, 1, first + size))
+  if (!readRows(sql, qxdb::PageWindowParams(first, size), first, 1, first + size, size))
     return fail(AdoError::Failed, QStringLiteral("%1 [%2]").arg(error, sql));
   if (columns != n) {
     values_.clear();
