@@ -72,16 +72,23 @@ class DocPickFilter : public QObject {
   frmDocument* w_;
 };
 
+// The date editor laid over a date cell of the list, made when a date cell is first edited:
+// most openings of a list edit no date in place, and the editor with its calendar is among the
+// costliest controls of the window to make.
+void DocEnsureDatePicker(frmDocument* w) {
+  if (w->dtPick) return;
+  DTPicker* pick = new DTPicker(w->grdPage);
+  pick->setObjectName(QStringLiteral("dtPick"));
+  pick->setCalendarPopup(true);
+  pick->hide();
+  pick->installEventFilter(new DocPickFilter(w));
+  QObject::connect(pick, &QDateTimeEdit::dateTimeChanged, w, [w] { w->dtPick_Change(); });
+  w->dtPick = pick;
+}
+
 }  // namespace
 
 void frmDocument::connectGridTreeEvents() {
-  dtPick = new DTPicker(grdPage);
-  dtPick->setObjectName(QStringLiteral("dtPick"));
-  dtPick->setCalendarPopup(true);
-  dtPick->hide();
-  dtPick->installEventFilter(new DocPickFilter(this));
-  connect(dtPick, &QDateTimeEdit::dateTimeChanged, this, [this] { dtPick_Change(); });
-
   connect(grdPage, &FlexGrid::Click, this, [this] { grdPage_Click(); });
   connect(grdPage, &FlexGrid::MouseMove, this,
           [this](int b, int s, double x, double y) { grdPage_MouseMove(b, s, x, y); });
@@ -172,6 +179,7 @@ void frmDocument::grdPage_MouseDown(int button, int /*shift*/, double /*x*/, dou
 void frmDocument::grdPage_StartEdit(int row, int col, bool& cancel) {
   if (grdPage->ColDataType(col) != flexDTDate) return;
   cancel = true;
+  DocEnsureDatePicker(this);
   ResumeNext([&] {
     const QString text = grdPage->TextMatrix(row, col);
     const auto px = [&](int setting) { return FlexGrid::TwipsToPixels(grdPage->Cell(setting, row, col).toInt()); };
@@ -221,7 +229,7 @@ void frmDocument::dtPick_KeyDown(int keyCode, int /*shift*/) {
   const int row = mlngPickRow;
   const int col = mlngPickCol;
   mlngPickRow = mlngPickCol = -1;
-  dtPick->hide();
+  if (dtPick) dtPick->hide();
   if (keyCode != 27 || row < 0) return;
   // Esc undoes the pick as it undoes a typed edit: the record gets its old date back too.
   if (mbPickSaved) {
@@ -241,11 +249,11 @@ void frmDocument::dtPick_KeyDown(int keyCode, int /*shift*/) {
 
 void frmDocument::dtPick_LostFocus() {
   mlngPickRow = mlngPickCol = -1;
-  dtPick->hide();
+  if (dtPick) dtPick->hide();
 }
 
 void frmDocument::grdPage_BeforeUserResize(int /*row*/, int /*col*/, bool& cancel) {
-  if (mlngPickRow >= 0 && dtPick->isVisible()) cancel = true;
+  if (mlngPickRow >= 0 && dtPick && dtPick->isVisible()) cancel = true;
 }
 
 // ---- edits stored ----------------------------------------------------------------------------
