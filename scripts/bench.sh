@@ -81,7 +81,7 @@ for n in "${names[@]}"; do
       split(substr($0, RSTART, RLENGTH), w, " ")
       if (w[1] == "round") { r = w[3]; g = w[6] } else { r = w[2]; g = w[5] }
       n++
-      if (r !~ /^[0-9.]+$/ || r + 0 > g + 0) { sub(/^[ \t]+/, ""); print bench ": OVER: " $0; o++ }
+      if (r !~ /^-?[0-9.]+$/ || r + 0 > g + 0) { sub(/^[ \t]+/, ""); print bench ": OVER: " $0; o++ }
     }
     /WRONG RESULT/ { sub(/^[ \t]+/, ""); print bench ": " $0; wr++ }
     /^SKIPPED: / { print bench ": " $0 }
