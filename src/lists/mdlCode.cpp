@@ -2,7 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <memory>
+#include <QSet>
 #include <cmath>
 
 #include "common/ErrorTrap.h"
@@ -71,23 +71,44 @@ QString ReserveOfCode(const QString& table, const QString& field, const QString&
 // The first number of the server's two-number locks that stand for a code being held.
 constexpr int kHoldLockClass = 7302;
 
-// Holds candidate for this user: true when it was free, false when another user holds it or is
-// taking it at this moment. One statement: a lock of the transaction named for the code, tried
-// and not waited for (the other user's transaction may be a whole bill's save), then the hold's
-// row (stamped by the server's clock) unless one is stored already. Both last to the end of the caller's transaction, so a user
-// asking meanwhile steps over the code without waiting, and after it finds the hold.
+// Holds candidate for this user: true when it was free, false when it is stored already, or
+// another user holds it or is taking it at this moment. One statement: a lock of the
+// transaction named for the code, tried and not waited for (the other user's transaction may be
+// a whole bill's save), then the hold's row (stamped by the server's clock) unless the code is
+// stored or a hold of it is. Both last to the end of the caller's transaction, so a user asking
+// meanwhile steps over the code without waiting, and after it finds the hold.
 bool HoldCode(DataLink& db, const QString& table, const QString& field, const QString& candidate) {
   RecordsetPtr rs = db.OpenRsBound(
-      QStringLiteral("Insert Into ") + kReserveTable +
-          QStringLiteral(" (TableName, FieldName, Code) Select ?, ?, ? Where "
-                         "pg_try_advisory_xact_lock(%1, hashtext(?)) On Conflict Do Nothing Returning ID")
-              .arg(kHoldLockClass),
-      {table, field, candidate, (table + QLatin1Char('.') + field + QLatin1Char('.') + candidate).toLower()});
+      QStringLiteral("Insert Into %1 (TableName, FieldName, Code) Select ?, ?, ? Where Not Exists (Select 1 From %2 "
+                     "Where %3 = ?) And pg_try_advisory_xact_lock(%4, hashtext(?)) On Conflict Do Nothing Returning ID")
+          .arg(kReserveTable, table, field)
+          .arg(kHoldLockClass),
+      {table, field, candidate, candidate, (table + QLatin1Char('.') + field + QLatin1Char('.') + candidate).toLower()});
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   const bool held = !rs->Eof();
   rs->Close();
   return held;
 }
+
+// The codes held from low to high (by the column's order) for the table's field, in lower case:
+// those the walk need not try. With many users numbering bills of one kind at once, the codes
+// just above the largest stored one are mostly held by bills still being written, and each
+// user stepped over all of them, two round trips a code. Only a guide: a code missed here (the
+// column's order is not the counter's) is tried and refused as before.
+QSet<QString> HeldBetween(DataLink& db, const QString& table, const QString& field, const QString& low,
+                          const QString& high) {
+  RecordsetPtr rs = db.OpenRsBound(QStringLiteral("Select Code From ") + kReserveTable +
+                                       QStringLiteral(" Where TableName = ? And FieldName = ? And Code >= ? And Code <= ?"),
+                                   {table, field, low, high});
+  if (!rs) RaiseError(AdoError::Failed, db.LastError());
+  QSet<QString> held;
+  for (; !rs->Eof(); rs->MoveNext()) held.insert(vb::CStr(rs->Value(0)).toLower());
+  rs->Close();
+  return held;
+}
+
+// How many candidates one look at the holds covers.
+constexpr int kCandidatesAtOnce = 32;
 
 // The uniqueness walk from n + 1: the first candidate neither stored nor held. On the server
 // the hold of the result is written in the same transaction, so a second user steps over the
@@ -96,28 +117,35 @@ bool HoldCode(DataLink& db, const QString& table, const QString& field, const QS
 // walks go on past it meanwhile.
 QString WalkToFreeCode(DataLink& db, const QString& table, const QString& field, const QString& stem,
                        const QString& pattern, double n) {
-  const bool hold = HoldsCodes(db);
-  std::unique_ptr<TransScope> trans;
-  if (hold) {
-    trans = std::make_unique<TransScope>(db);
-    trans->RaiseIfNotActive(kCodeSource);
-    // Holds run out after some days; rows another user is deleting now are left to that user.
-    const QString cutoff =
-        QDateTime::currentDateTime().addDays(-kReserveDays).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    if (!db.Execute(QStringLiteral("Delete From ") + kReserveTable + QStringLiteral(" Where ID In (Select ID From ") +
-                    kReserveTable + QStringLiteral(" Where ReserveTime<") + SqlStr(cutoff) +
-                    QStringLiteral(" For Update Skip Locked)")))
-      RaiseError(AdoError::Failed, db.LastError());
+  if (!HoldsCodes(db)) {
+    for (;;) {
+      n += 1;
+      if (n > 2147483647.0) RaiseError(VbErr::Overflow, QStringLiteral("溢出"));
+      const QString candidate = stem + FormatCounter(qint64(n), pattern);
+      if (!IsExistRs(table, candidate, field)) return candidate;
+    }
   }
+  TransScope trans(db);
+  trans.RaiseIfNotActive(kCodeSource);
+  // Holds run out after some days; rows another user is deleting now are left to that user.
+  const QString cutoff =
+      QDateTime::currentDateTime().addDays(-kReserveDays).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+  if (!db.Execute(QStringLiteral("Delete From ") + kReserveTable + QStringLiteral(" Where ID In (Select ID From ") +
+                  kReserveTable + QStringLiteral(" Where ReserveTime<") + SqlStr(cutoff) +
+                  QStringLiteral(" For Update Skip Locked)")))
+    RaiseError(AdoError::Failed, db.LastError());
   for (;;) {
-    n += 1;
-    if (n > 2147483647.0) RaiseError(VbErr::Overflow, QStringLiteral("溢出"));
-    const QString candidate = stem + FormatCounter(qint64(n), pattern);
-    if (IsExistRs(table, candidate, field)) continue;
-    if (!hold) return candidate;
-    if (!HoldCode(db, table, field, candidate)) continue;
-    trans->CommitOrRaise(kCodeSource);
-    return candidate;
+    QStringList candidates;
+    for (int k = 1; k <= kCandidatesAtOnce && n + k <= 2147483647.0; ++k)
+      candidates << stem + FormatCounter(qint64(n + k), pattern);
+    if (candidates.isEmpty()) RaiseError(VbErr::Overflow, QStringLiteral("溢出"));
+    const QSet<QString> held = HeldBetween(db, table, field, candidates.first(), candidates.last());
+    for (const QString& candidate : candidates) {
+      if (held.contains(candidate.toLower()) || !HoldCode(db, table, field, candidate)) continue;
+      trans.CommitOrRaise(kCodeSource);
+      return candidate;
+    }
+    n += double(candidates.size());
   }
 }
 
