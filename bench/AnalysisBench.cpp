@@ -482,14 +482,16 @@ void MeasurePg() {
     gSys.DB = std::make_shared<DataLink>();
     pg.pointAt(*gSys.DB, name);
     gSys.DBType = 1;
-    if (gSys.DB->Open())
+    if (gSys.DB->Open()) {
+      benchdata::PinServerSessions(conn);
       Measure("PostgreSQL", true, [conn](const QStringList& statements) { return PgBare(conn, statements); },
               [conn](const QByteArray& sql, Balance* into) {
                 long rows = 0;
                 PgRows(conn, sql, into, &rows);
               });
-    else
+    } else {
       std::fprintf(stderr, "PostgreSQL: %s\n", qPrintable(gSys.DB->LastError()));
+    }
     gSys.DB.reset();
   }
   PQfinish(conn);

@@ -162,6 +162,7 @@ void MeasurePg(long rows) {
   gSys.DB = std::make_shared<DataLink>();
   pg.pointAt(*gSys.DB, name);
   if (gSys.DB->Open()) {
+    benchdata::PinServerSessions(conn);
     // Vacuumed after, so that each run meets the table as lean as the one before.
     const Staler stale = [&](int n) {
       run(StaleSql(n));

@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -16,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <string>
@@ -135,6 +139,36 @@ inline bool MakeBenchFile(const QString& path) {
 }
 
 // A libpq connection with the parameters given (empty ones left out).
+// Puts the server's sessions of conn's database (the program's and the bare loop's, opened
+// before this) on one CPU, for the pairs measured next. On a virtual machine a CPU's pace moves
+// with what the host runs beside it, and a session keeps to the CPU it runs on: two sessions of
+// one server were seen 1.5 x apart in pace for a whole run (the same far page 52 ms on one, 34 ms
+// on the other), one way round in one run and the other way round in the next, so that a pair's
+// ratio was the two CPUs' and not the program's. On one CPU both sides of a pair, moments apart,
+// meet the same pace. The CPU is one the benchmark itself is not running on. Moving the server's
+// processes needs the right to (root); without it nothing is moved and a line says so. Parallel
+// workers, started per statement, are not moved.
+inline void PinServerSessions(PGconn* conn) {
+  PGresult* r = PQexec(conn,
+                       "select pid from pg_stat_activity where datname = current_database() "
+                       "and backend_type = 'client backend'");
+  std::vector<int> pids;
+  if (PQresultStatus(r) == PGRES_TUPLES_OK)
+    for (int i = 0; i < PQntuples(r); ++i) pids.push_back(std::atoi(PQgetvalue(r, i, 0)));
+  PQclear(r);
+  const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+  const int here = sched_getcpu();
+  if (cpus < 2 || here < 0 || pids.empty()) return;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(int((here + cpus / 2) % cpus), &one);
+  for (int pid : pids)
+    if (sched_setaffinity(pid, sizeof one, &one) != 0) {
+      std::printf("  (the server's sessions could not be put on one CPU: %s)\n", std::strerror(errno));
+      return;
+    }
+}
+
 inline PGconn* PgConnect(const QString& host, const QString& port, const QString& user, const QString& password,
                          const QString& database) {
   const QByteArray h = host.toUtf8(), p = port.toUtf8(), u = user.toUtf8(), w = password.toUtf8(), d = database.toUtf8();

@@ -4,9 +4,13 @@
 // the same file with our reader and inserts with one prepared statement in one transaction,
 // and with LibreOffice opening the same file (converting it to CSV; skipped when soffice is
 // missing). The sides run in turns, each run cold: the workbook and the fresh data file are
-// dropped from the page cache before it, so that every run reads them from the disk alike; the
-// medians of QX_IMPORT_REPEATS runs (default 5, after a warming round) are compared. Each side
-// must leave the 100,000 records in its data file, or the run fails (a non-zero exit).
+// dropped from the page cache before it, so that every run reads them from the disk alike.
+// How it is measured: QX_IMPORT_REPEATS rounds (default 5, after a warming round), the import
+// and the bare loop moments apart in each, their order alternating; the figure is the median of
+// the rounds' ratios, not the ratio of the two sides' medians (the machine's pace moves between
+// rounds by a third at times, and two medians taken apart may then come from rounds of another
+// pace). Each side must leave the 100,000 records in its data file, or the run fails (a non-zero
+// exit).
 // Goals: the import at most 1.3 x the bare loop, at least twice as fast as LibreOffice opening
 // the file, and resident memory growing by no more than 200 MB.
 // The quick setting imports 30,000 rows (both sides' work grows with the rows alike; the memory
@@ -283,7 +287,7 @@ bool OfficeOpen() {
 void MeasureImport() {
   const int repeats = qEnvironmentVariableIsEmpty("QX_IMPORT_REPEATS") ? 5 : qEnvironmentVariableIntValue("QX_IMPORT_REPEATS");
   const bool office = !QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty();
-  std::vector<double> ours, bare, conv;
+  std::vector<double> ours, bare, conv, ratios;
   int n = 0;
   auto timed = [](const std::function<void()>& run) {
     QElapsedTimer t;
@@ -296,14 +300,29 @@ void MeasureImport() {
     // growth is measured too: growth the allocator's kept memory hid would depend on the file
     // that was read before. The timed rounds meet the heap as a program does after its first.
     if (i == 0) ::malloc_trim(0);
-    ImportRun imp;
-    imp.Prepare(++n);
-    const double a = timed([&] { imp.Run(); });
-    imp.Finish();
-    const QString path = ImpBenchColdStart(++n);
-    const long before = ImpBenchCount(path);
-    const double b = timed([&] { BareImport(path); });
-    ImpBenchCheck("bare loop", path, before);
+    auto runOurs = [&] {
+      ImportRun imp;
+      imp.Prepare(++n);
+      const double ms = timed([&] { imp.Run(); });
+      imp.Finish();
+      return ms;
+    };
+    auto runBare = [&] {
+      const QString path = ImpBenchColdStart(++n);
+      const long before = ImpBenchCount(path);
+      const double ms = timed([&] { BareImport(path); });
+      ImpBenchCheck("bare loop", path, before);
+      return ms;
+    };
+    // The import first in the warming round, whose memory growth is the figure's.
+    double a = 0, b = 0;
+    if (i % 2 == 0) {
+      a = runOurs();
+      b = runBare();
+    } else {
+      b = runBare();
+      a = runOurs();
+    }
     double c = 0;
     // One run of LibreOffice in the quick setting, the last one: its figure has a wide margin.
     if (office && (!benchdata::Quick() || i == repeats)) {
@@ -313,6 +332,7 @@ void MeasureImport() {
     if (i == 0) continue;  // the warming round
     ours.push_back(a);
     bare.push_back(b);
+    ratios.push_back(a / b);
     if (c > 0) conv.push_back(c);
     std::printf("run %d: import %.0f ms, bare loop %.0f ms, LibreOffice %.0f ms\n", i, a, b, c);
   }
@@ -320,9 +340,15 @@ void MeasureImport() {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  const double mOurs = median(ours), mBare = median(bare), mConv = conv.empty() ? 0 : median(conv);
-  std::printf("\n%d rows x 20 columns, medians of %d cold runs:\n", kImpRows, repeats);
-  benchdata::PrintComparison(QStringLiteral("import"), "import window", mOurs, "bare loop", mBare, kImportGoal);
+  const double mOurs = median(ours), mConv = conv.empty() ? 0 : median(conv);
+  benchdata::PairedFigure paired;
+  paired.ours = benchdata::MedianOf(ours);
+  paired.bare = benchdata::MedianOf(bare);
+  paired.ratio = benchdata::MedianOf(ratios);
+  benchdata::MedianBounds(ratios, &paired.low, &paired.high);
+  paired.pairs = int(ratios.size());
+  std::printf("\n%d rows x 20 columns, %d cold rounds:\n", kImpRows, repeats);
+  benchdata::PrintPaired(QStringLiteral("import"), "import window", "bare loop", paired, kImportGoal);
   // Twice as fast as the office suite opening the file: the import at most half its time.
   if (office)
     benchdata::PrintComparison(QStringLiteral("import against LibreOffice opening the file"), "import", mOurs,

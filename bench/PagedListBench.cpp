@@ -9,6 +9,7 @@
 // pairs' ratios (paged over bare, moments apart, so that the machine's and the server's state of
 // the moment falls on both alike), not the ratio of two medians taken apart
 // (benchdata::MeasurePairs). Pairs are added until that median settles (the far page at least 15).
+// On the server both sides' sessions run on one CPU (benchdata::PinServerSessions).
 // Goal: each time at most 1.5 x the bare loop's, growth at most 100 MB.
 //
 // The data file is generated once into the build folder (bench-data/, QX_BENCH_ROWS rows,
@@ -207,8 +208,12 @@ void MeasurePg(long rows) {
   {
     DataLink db;
     pg.pointAt(db, name);
-    if (db.Open()) Measure(db, bare, &f);
-    else benchdata::FailResult("PostgreSQL", db.LastError());
+    if (db.Open()) {
+      benchdata::PinServerSessions(conn);
+      Measure(db, bare, &f);
+    } else {
+      benchdata::FailResult("PostgreSQL", db.LastError());
+    }
   }
   PQfinish(conn);
   Print("PostgreSQL over loopback", rows, f);

@@ -333,6 +333,7 @@ void MeasurePg(long rows) {
   if (error.isEmpty()) {
     std::printf("\nPostgreSQL: %ld customers generated in %.1f s\n", rows, t.elapsed() / 1000.0);
     PGconn* conn = staffbench::BarePgConnect(pg, name);
+    benchdata::PinServerSessions(conn);
     staffbench::OnServerLink(link, [&] { Measure("PostgreSQL over loopback", PgBare(conn), rows); });
     staffbench::OnServerLink(link, [&] { PrintTrips(QStringLiteral("PostgreSQL")); });
     PQfinish(conn);

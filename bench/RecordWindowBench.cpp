@@ -559,6 +559,7 @@ void MeasurePg(long rows) {
     return;
   }
   PGconn* conn = staffbench::BarePgConnect(pg, name);
+  benchdata::PinServerSessions(conn);
   gServer = true;
   staffbench::OnServerLink(link, [&] { MeasureEngine("PostgreSQL over loopback", PgReader(conn), rows); });
   gServer = false;

@@ -136,6 +136,7 @@ void MeasurePg(long rows) {
   gSys.DBType = 1;
   if (gSys.DB->Open()) {
     PGconn* conn = PQconnectdb(pg.conninfo(name).constData());
+    benchdata::PinServerSessions(conn);
     std::printf("\nPostgreSQL over loopback, %ld staff records:\n", rows);
     long sink = 0;
     for (const Entry& e : kEntries) {
