@@ -138,7 +138,6 @@ inline bool MakeBenchFile(const QString& path) {
   return rc == SQLITE_OK;
 }
 
-// A libpq connection with the parameters given (empty ones left out).
 // Puts the server's sessions of conn's database (the program's and the bare loop's, opened
 // before this) on one CPU, for the pairs measured next. On a virtual machine a CPU's pace moves
 // with what the host runs beside it, and a session keeps to the CPU it runs on: two sessions of
@@ -169,6 +168,7 @@ inline void PinServerSessions(PGconn* conn) {
     }
 }
 
+// A libpq connection with the parameters given (empty ones left out).
 inline PGconn* PgConnect(const QString& host, const QString& port, const QString& user, const QString& password,
                          const QString& database) {
   const QByteArray h = host.toUtf8(), p = port.toUtf8(), u = user.toUtf8(), w = password.toUtf8(), d = database.toUtf8();
@@ -243,6 +243,18 @@ inline void MedianBounds(std::vector<double> r, double* low, double* high) {
   *high = n ? r[size_t(std::min(n - 1, n / 2 + reach))] : 0;
 }
 
+// The paired figure of the two sides' times and their pairs' ratios, pair by pair.
+inline PairedFigure PairedOf(const std::vector<double>& ours, const std::vector<double>& bare,
+                             const std::vector<double>& ratios) {
+  PairedFigure f;
+  f.ours = MedianOf(ours);
+  f.bare = MedianOf(bare);
+  f.ratio = MedianOf(ratios);
+  MedianBounds(ratios, &f.low, &f.high);
+  f.pairs = int(ratios.size());
+  return f;
+}
+
 // The same with more than one other side: each round runs ours and every other side, the order
 // turning round by round (the last side of one round is the first of the next, the others
 // following in turn; two sides alternate, the bare side first in even rounds), and each
@@ -274,12 +286,7 @@ inline std::vector<PairedFigure> MeasureInTurns(const PairPlan& plan, const std:
     const int n = int(ms[0].size());
     if (n >= plan.minPairs && (close || n >= plan.maxPairs || spent.elapsed() >= plan.budgetMs)) break;
   }
-  for (size_t o = 0; o < others.size(); ++o) {
-    figures[o].ours = MedianOf(ms[0]);
-    figures[o].bare = MedianOf(ms[o + 1]);
-    figures[o].ratio = MedianOf(ratios[o]);
-    figures[o].pairs = int(ratios[o].size());
-  }
+  for (size_t o = 0; o < others.size(); ++o) figures[o] = PairedOf(ms[0], ms[o + 1], ratios[o]);
   return figures;
 }
 

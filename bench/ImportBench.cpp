@@ -336,17 +336,8 @@ void MeasureImport() {
     if (c > 0) conv.push_back(c);
     std::printf("run %d: import %.0f ms, bare loop %.0f ms, LibreOffice %.0f ms\n", i, a, b, c);
   }
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-  };
-  const double mOurs = median(ours), mConv = conv.empty() ? 0 : median(conv);
-  benchdata::PairedFigure paired;
-  paired.ours = benchdata::MedianOf(ours);
-  paired.bare = benchdata::MedianOf(bare);
-  paired.ratio = benchdata::MedianOf(ratios);
-  benchdata::MedianBounds(ratios, &paired.low, &paired.high);
-  paired.pairs = int(ratios.size());
+  const benchdata::PairedFigure paired = benchdata::PairedOf(ours, bare, ratios);
+  const double mOurs = paired.ours, mConv = benchdata::MedianOf(conv);
   std::printf("\n%d rows x 20 columns, %d cold rounds:\n", kImpRows, repeats);
   benchdata::PrintPaired(QStringLiteral("import"), "import window", "bare loop", paired, kImportGoal);
   // Twice as fast as the office suite opening the file: the import at most half its time.
