@@ -187,7 +187,7 @@ TEST_F(ImportSourceTest, DamagedFilesGiveAMessageAndAnEmptyPreview) {
   };
   const std::vector<Case> cases = {
       {"truncated xlsx", writeBytes(QStringLiteral("cut.xlsx"), bytes.left(bytes.size() / 2)), mdlImp::kSourceExcel,
-       "不是有效的 Excel 文件"},
+       "文件已损坏，不是完整的 Excel 文件（.xlsx），不能读取："},
       {"zip inflating past 1 GB", writeBytes(QStringLiteral("bomb.xlsx"), bomb), mdlImp::kSourceExcel, "解压后超过 1 GB"},
       {"csv with a stray quote", writeBytes(QStringLiteral("q.csv"), "Code,Name\n1,\"Zhang\n2,Li\n"), mdlImp::kSourceCsv,
        "CSV 文件第 2 行的引号没有结束"},

@@ -135,8 +135,26 @@ TEST(WorkbookText, EncodingsAreDecidedByTheMarkThenLineByLineAndNoByteIsDropped)
        QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：第 2 行有无法识别的字节")},
       {"big5-line.csv", utf8Rows.toUtf8() + "\xA4\x40\xA1\x41\xA4\x47,2\n",
        {{"编码", "姓名"}, {QStringLiteral("\uFFFD@\uFFFDA\uFFFDG"), "2"}}, QStringLiteral("第 2 行有无法识别的字节")},
-      // A file with no UTF-8 text is the Chinese code page, without a word.
+      // A file with no UTF-8 text is the Chinese code page, without a word: however short, with
+      // a rare character in a name, with the euro sign of code page 936.
       {"gbk.csv", ToGbk(utf8Rows + QStringLiteral("A1,张三\n")), {{"编码", "姓名"}, {"A1", "张三"}}, {}},
+      {"gbk-short.csv", ToGbk(QStringLiteral("姓名\n张三\n")), {{"姓名"}, {"张三"}}, {}},
+      {"gbk-rows.csv", ToGbk(QStringLiteral("A1,张三\nA2,李四\n")), {{"A1", "张三"}, {"A2", "李四"}}, {}},
+      {"gbk-rare.csv", ToGbk(QStringLiteral("编号,姓名\n1,朱镕基\n")), {{"编号", "姓名"}, {"1", "朱镕基"}}, {}},
+      {"gbk-euro.csv", ToGbk(QStringLiteral("名称,金额\n欧元")) + "\x80,12\n",
+       {{"名称", "金额"}, {QStringLiteral("欧元\u20ac"), "12"}}, {}},
+      // Other countries' code pages that GBK reads whole, as other characters: refused, named
+      // as far as the detector can tell.
+      {"big5-short.csv", QByteArray("\xB4\xBA\xC2\x49\xBD\x73\xB8\xB9\n1\n2\n"), {},
+       QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如繁体中文 Big5、西文 Latin-1）保存的，文字无法正确读取。"
+                      "请把文件另存为 UTF-8 编码后再导入")},
+      {"shift-jis.csv", QByteArray("\x8E\x81\x96\xBC,\x95\x94\x8F\x90\n\x8E\x52\x93\x63\x91\xBE\x98\x59,"
+                                   "\x89\x63\x8B\xC6\x95\x94\n"),
+       {}, QStringLiteral("可能是其他编码（如日文 Shift-JIS）保存的")},
+      {"euc-kr.csv", QByteArray("\xC0\xCC\xB8\xA7,\xBA\xCE\xBC\xAD\n\xB1\xE8\xC3\xB6\xBC\xF6,"
+                                "\xBF\xB5\xBE\xF7\xBA\xCE\n"),
+       {}, QStringLiteral("可能是其他编码（如韩文 EUC-KR）保存的")},
+      {"latin1.csv", QByteArray("name,city\nM\xFCller,K\xF6ln\n"), {}, QStringLiteral("请把文件另存为 UTF-8 编码后再导入")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -574,9 +592,13 @@ TEST(WorkbookValues, TimesAndOddDateCellsReadAsShownAndChartSheetsAreLeftOut) {
            "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"d\"><v>10:10:10</v></c>"
            "<c r=\"B1\" t=\"d\"><v>2020-01-02T03:04:05</v></c><c r=\"C1\" t=\"d\"><v>31/12/2020</v></c>"
            "<c r=\"D1\" s=\"1\"><v>0.2736111111111111</v></c><c r=\"E1\" s=\"2\"><v>45000.5</v></c></row>"
-           "<row r=\"2\"><c r=\"A2\" t=\"d\"><v>10:10:10</v></c></row></sheetData></worksheet>"}});
+           "<row r=\"2\"><c r=\"A2\" t=\"d\"><v>10:10:10</v></c><c r=\"B2\" t=\"d\"><v>24:00:00</v></c>"
+           "<c r=\"C2\" t=\"d\"><v>24:00</v></c><c r=\"D2\" t=\"d\"><v>2020-01-02T24:00:00</v></c></row>"
+           "</sheetData></worksheet>"}});
+  // The end of a day, 24:00, shows as written (as LibreOffice shows it), not as the midnight
+  // that starts the day; with a date it is the next day's start.
   const QList<QStringList> seen = {{"10:10:10", "2020-01-02 03:04:05", "31/12/2020", "06:34:00", "12:00:00"},
-                                   {"10:10:10"}};
+                                   {"10:10:10", "24:00:00", "24:00", "2020-01-03"}};
   QStringList names;
   QList<QStringList> rows;
   QString error;

@@ -124,6 +124,21 @@ TEST(XlsRecords, CellsReadAsTheSheetShowsThem) {
                      {{"编号", "ab中文字", "备注"}, {"A1", "12", "12.5"}}};
   }
   {
+    // The East-Asian built-in formats that are times in a Chinese workbook and dates in a
+    // Japanese one: a value with a whole day keeps its date (and its time of day), a value
+    // under a day is the time of day.
+    Book b;
+    b.globals = Xf(b, 56) + Xf(b, 55) + Xf(b, 32) + Xf(b, 35) + Xf(b, 34);
+    b.sheets << Sheet{QStringLiteral("作業リスト"), Number(0, 0, 0, 37438) + Number(0, 1, 1, 37438.5) +
+                                                    Number(0, 2, 2, 0.5) + Number(0, 3, 3, 1.0 / 48) +
+                                                    Number(0, 4, 4, 37438)};
+    cases << XrtCase{"east-asian formats by the value",
+                     b,
+                     {QDate(2002, 7, 1), QDateTime(QDate(2002, 7, 1), QTime(12, 0)), QTime(12, 0), QTime(0, 30),
+                      QDate(2002, 7, 1)},
+                     {{"2002-07-01", "2002-07-01 12:00:00", "12:00:00", "00:30:00", "2002-07-01"}}};
+  }
+  {
     // A time of day shows as the time, whatever day the number counts: a built-in time, codes
     // of the workbook's own with hours and no date, minutes and seconds; a date with its time
     // stays both.
@@ -332,14 +347,16 @@ TEST(XlsRecords, SheetsAreTheWorksheetsInTheirOrder) {
 
 // The one rule both readers (.xls and .xlsx) take a cell's kind from.
 TEST(XlsRecords, NumberFormatsShowDatesTimesOrNumbers) {
-  constexpr NumberShown D = NumberShown::Date, T = NumberShown::Time, N = NumberShown::Number;
+  constexpr NumberShown D = NumberShown::Date, T = NumberShown::Time, N = NumberShown::Number,
+                        TD = NumberShown::TimeOrDate;
   const struct {
     int id;
     const char* code;
     NumberShown shown;
   } cases[] = {
       {14, "", D},      {22, "", D},           {31, "", D},          {57, "", D},
-      {18, "", T},      {21, "", T},           {45, "", T},          {32, "", T},         {56, "", T},
+      {18, "", T},      {21, "", T},           {45, "", T},          {32, "", TD},        {35, "", TD},
+      {55, "", TD},     {56, "", TD},          {36, "", D},
       {0, "", N},       {46, "[h]:mm:ss", N},  {4, "#,##0.00", N},   {164, "YYYY", D},
       {164, "yyyy\"年\"m\"月\"d\"日\"", D},            {164, "[$-409]d-mmm-yy;@", D},
       {164, "mmm", D},  {164, "yyyy-mm-dd hh:mm:ss", D},             {164, "h:mm AM/PM", T},

@@ -13,6 +13,7 @@
 #include <functional>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
+#include <uchardet.h>
 
 #include "common/Gbk.h"
 #include "platform/files/XlsReader.h"
@@ -119,6 +120,11 @@ QVariant NumberAsShown(double value, NumberShown shown, bool date1904) {
   switch (shown) {
     case NumberShown::Date: return DateFromSerial(date1904 ? value + 1462 : value);  // 1904-01-01 is serial 1462 of 1900
     case NumberShown::Time: return TimeFromSerial(value);
+    // A whole day or more is a date (with its time of day when it has one); a value under a
+    // day is the time of day.
+    case NumberShown::TimeOrDate:
+      if (value >= 1) return DateFromSerial(date1904 ? value + 1462 : value);
+      return TimeFromSerial(value);
     case NumberShown::Number: break;
   }
   return value;
@@ -214,10 +220,11 @@ bool WbrReadPart(QuaZip& zip, const QString& name, QByteArray* out, qint64 cap =
 }  // namespace
 
 NumberShown NumberFormatShows(int id, const QString& code) {
-  // 18-21 and 45, 47 are times of day, as are the East-Asian 32-35 and 55-56; 46 is
-  // "[h]:mm:ss", a duration.
-  if ((id >= 18 && id <= 21) || id == 45 || id == 47 || (id >= 32 && id <= 35) || id == 55 || id == 56)
-    return NumberShown::Time;
+  // 18-21 and 45, 47 are times of day; 46 is "[h]:mm:ss", a duration. The East-Asian 32-35
+  // and 55-56 are what the workbook's country makes them: times of day in a Chinese workbook,
+  // dates (a year and month, a month and day) in a Japanese or Korean one.
+  if ((id >= 18 && id <= 21) || id == 45 || id == 47) return NumberShown::Time;
+  if ((id >= 32 && id <= 35) || id == 55 || id == 56) return NumberShown::TimeOrDate;
   if ((id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 50 && id <= 58)) return NumberShown::Date;
   if (code.isEmpty()) return NumberShown::Number;
   bool quoted = false, inBracket = false, day = false, month = false, time = false;
@@ -607,6 +614,9 @@ QVariant WbrCellValue(const WbrBook& book, const WbrCell& c) {
       const QString text = WbrUtf8(c.raw).trimmed();
       if (!text.contains(u'-')) {
         const QTime time = QTime::fromString(text, Qt::ISODateWithMs);
+        // 24:00, the end of the day, is no time of day a QTime holds: it would read as the
+        // 00:00 that starts the day. It is shown as written, as spreadsheets show it.
+        if (time.isValid() && text.startsWith(QLatin1String("24"))) return text;
         return time.isValid() ? QVariant(time) : QVariant(text);
       }
       const QDateTime dt = QDateTime::fromString(text, Qt::ISODateWithMs);
@@ -698,6 +708,16 @@ QString WbrCellText(const WbrBook& book, const WbrCell& c, int col, WbrTextMaker
 
 QString WbrNotXlsx(const QString& path) { return QStringLiteral("不是有效的 Excel 文件（.xlsx）：%1").arg(path); }
 
+QString WbrDamaged(const QString& path) {
+  return QStringLiteral("文件已损坏，不是完整的 Excel 文件（.xlsx），不能读取：%1").arg(path);
+}
+
+// Whether the file begins as a zip does (its first part's header).
+bool WbrStartsAsZip(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) && f.read(4) == QByteArrayLiteral("PK\x03\x04");
+}
+
 // Whether a workbook counts its dates from 1904 (<workbookPr date1904="1"/>).
 bool WbrDate1904(const QByteArray& workbook) {
   QXmlStreamReader xml(workbook);
@@ -749,7 +769,9 @@ bool WbrReadStrings(QuaZip& zip, const QString& path, WbrStrings* strings, QStri
 // past the limit.
 bool WbrOpenBook(QuaZip& zip, const QString& path, WbrBook* b, QString* error) {
   if (!zip.open(QuaZip::mdUnzip)) {
-    *error = WbrNotXlsx(path);
+    // A zip whose list of parts, written at its end, cannot be read was cut short (a copy or
+    // a download that stopped) or damaged.
+    *error = WbrStartsAsZip(path) ? WbrDamaged(path) : WbrNotXlsx(path);
     return false;
   }
   qint64 inflated = 0;
@@ -1108,6 +1130,77 @@ QString WbrReplacedNotice(const QList<int>& lines) {
                          : QStringLiteral("%1有无法识别的字节，已显示为“\uFFFD”，请核对这些行的文字。").arg(WbrLineNames(lines));
 }
 
+// What walking GBK bytes character by character finds: where code page 936 (GBK as offices'
+// Windows programs write it) puts its euro sign, a lone 0x80 that GB18030 leaves unread, and
+// how many of the double-byte characters lie outside GB2312, the simplified characters and
+// symbols that Chinese text is written in almost wholly (names with a rare character aside).
+struct WbrGbkScan {
+  QList<qsizetype> euros;  // the offsets of the euro signs
+  qsizetype pairs = 0, rare = 0;
+};
+
+WbrGbkScan WbrScanGbk(const QByteArray& bytes) {
+  WbrGbkScan scan;
+  const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+  const qsizetype n = bytes.size();
+  for (qsizetype i = 0; i < n;) {
+    const uchar c = p[i];
+    if (c < 0x80 || c == 0xFF) {
+      ++i;
+    } else if (c == 0x80) {
+      scan.euros << i++;
+    } else if (i + 1 < n && p[i + 1] >= 0x30 && p[i + 1] <= 0x39) {
+      ++scan.pairs, ++scan.rare;  // GB18030's four bytes: beyond GBK
+      i += 4;
+    } else {
+      ++scan.pairs;
+      if (c > 0xF7 || c < 0xA1 || i + 1 >= n || p[i + 1] < 0xA1) ++scan.rare;
+      i += 2;
+    }
+  }
+  return scan;
+}
+
+// GB18030 bytes to text, with code page 936's euro sign (0x80) read as that sign.
+QString WbrFromGbk(const QByteArray& bytes, const WbrGbkScan& scan) {
+  if (scan.euros.isEmpty()) return FromGb18030(bytes);
+  QString text;
+  qsizetype from = 0;
+  for (const qsizetype at : scan.euros) {
+    text += FromGb18030(bytes.mid(from, at - from));
+    text += QChar(0x20AC);
+    from = at + 1;
+  }
+  return text + FromGb18030(bytes.mid(from));
+}
+
+QString WbrFromGbk(const QByteArray& bytes) { return WbrFromGbk(bytes, WbrScanGbk(bytes)); }
+
+// The encoding other than GBK that text without UTF-8 is in, as a person knows its name
+// ("繁体中文 Big5"); empty when it reads as GBK. The encoding detector decides where it can name
+// one; a few lines of Chinese are too little for it (it takes them for Greek or Latin text, or
+// names none), and such a text is GBK unless many of its characters lie outside GB2312, as
+// the characters of Big5 or Shift-JIS text read as GBK do.
+QString WbrOtherEncoding(const QByteArray& body, const WbrGbkScan& scan) {
+  // The first 256 KB tell as well as the whole file would.
+  constexpr qsizetype kSample = qsizetype(256) << 10;
+  QByteArray charset;
+  if (uchardet_t detector = uchardet_new()) {
+    if (uchardet_handle_data(detector, body.constData(), size_t(qMin(body.size(), kSample))) == 0) {
+      uchardet_data_end(detector);
+      charset = QByteArray(uchardet_get_charset(detector)).toUpper();
+    }
+    uchardet_delete(detector);
+  }
+  if (charset.startsWith("GB") || charset == "HZ-GB-2312") return {};
+  if (charset == "BIG5" || charset == "EUC-TW") return QStringLiteral("繁体中文 Big5");
+  if (charset == "SHIFT_JIS" || charset == "EUC-JP" || charset == "ISO-2022-JP") return QStringLiteral("日文 Shift-JIS");
+  if (charset == "EUC-KR" || charset == "UHC" || charset == "JOHAB" || charset == "ISO-2022-KR")
+    return QStringLiteral("韩文 EUC-KR");
+  if (scan.rare * 4 > scan.pairs) return QStringLiteral("繁体中文 Big5、西文 Latin-1");
+  return {};
+}
+
 QString WbrDecodeUtf16(const QByteArray& body, QStringDecoder::Encoding encoding, QString* notice) {
   QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
   QString text = decoder.decode(body);
@@ -1147,7 +1240,8 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign)
     from = to;
   }
   if (!utf8Text) {
-    const QString text = FromGb18030(body);
+    const WbrGbkScan scan = WbrScanGbk(body);
+    const QString text = WbrFromGbk(body, scan);
     const QList<int> replaced = WbrReplacedLines(text, true);
     // Bytes that GBK cannot read either: the file is in some other encoding (a Latin-1 "ä" reads
     // as a Chinese character where the byte after it happens to fit, and fails where it does
@@ -1159,6 +1253,13 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign)
         *notice = QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：%1有无法识别的字节，"
                                  "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入。")
                       .arg(WbrLineNames(replaced));
+    } else if (const QString other = WbrOtherEncoding(body, scan); !other.isEmpty()) {
+      // GBK reads every byte, but as characters the file does not hold.
+      if (foreign) *foreign = true;
+      if (notice)
+        *notice = QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如%1）保存的，文字无法正确读取。"
+                                 "请把文件另存为 UTF-8 编码后再导入。")
+                      .arg(other);
     }
     return text;
   }
@@ -1171,7 +1272,7 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign)
       text += QString::fromUtf8(piece);
       continue;
     }
-    const QString gb = FromGb18030(piece);
+    const QString gb = WbrFromGbk(piece);
     if (!gb.contains(QChar::ReplacementCharacter) && !WbrHasPrivateUse(gb)) {
       text += gb;
       asGb << i + 1;

@@ -50,12 +50,15 @@ bool ParseCsvChecked(const QString& text, QList<QStringList>* rows, int* openLin
 // Bytes of a text file to text. A byte-order mark decides first (UTF-8, UTF-16LE, UTF-16BE).
 // Without one, valid UTF-8 is UTF-8; a file that has UTF-8 text but some lines that are not
 // stays UTF-8 and reads those lines as GB18030 (a GBK line pasted in); a file with no UTF-8
-// text at all is GB18030 (which holds GBK). Bytes no encoding fits become U+FFFD: none is
-// dropped. *notice, when given, receives a message for the user naming the lines read as
-// GB18030 and those with unreadable bytes, or "" when the whole file read cleanly. A file
-// without UTF-8 text that GB18030 cannot read whole, or reads with characters of the private-use
-// area (U+E000-U+F8FF, where Big5 byte pairs land), is in some other encoding (Latin-1, Big5):
-// *foreign, when given, is set, and *notice tells the user to save the file as UTF-8.
+// text at all is GB18030 (which holds GBK), with code page 936's euro sign (a lone 0x80) read
+// as "€". Bytes no encoding fits become U+FFFD: none is dropped. *notice, when given, receives
+// a message for the user naming the lines read as GB18030 and those with unreadable bytes, or
+// "" when the whole file read cleanly. A file without UTF-8 text that GB18030 cannot read
+// whole, reads with characters of the private-use area (U+E000-U+F8FF, where Big5 byte pairs
+// land), that an encoding detector names as another country's (Big5, Shift-JIS, EUC-KR), or
+// whose characters lie largely outside GB2312 where the detector has too little text to name
+// any, is in some other encoding: *foreign, when given, is set, and *notice tells the user to
+// save the file as UTF-8.
 QString DecodeTextBytes(const QByteArray& bytes, QString* notice = nullptr, bool* foreign = nullptr);
 
 // A text that a spreadsheet opening a CSV file would turn into a number, a date or a time, and
@@ -99,17 +102,20 @@ using SheetRowSink = std::function<bool(int row, QStringList&& cells)>;
 bool ReadSheetRows(const QString& path, int sheet, QStringList* sheetNames, const SheetRowSink& sink,
                    QString* error, QString* notice = nullptr);
 
-// What a number format shows a number as: a date (the built-in dates, the East-Asian 27-36
-// and 50-58 among them, and custom codes with a year or a day, or a month alone), a time of day
-// (the built-in times and codes with hours or seconds but no year or day: "h:mm", "mm:ss"),
-// else the number. An elapsed time ("[h]:mm", "[mm]:ss", the built-in 46) is a duration and
+// What a number format shows a number as: a date (the built-in dates, the East-Asian 27-31,
+// 36, 50-54 and 57-58 among them, and custom codes with a year or a day, or a month alone), a
+// time of day (the built-in times and codes with hours or seconds but no year or day: "h:mm",
+// "mm:ss"), else the number. The East-Asian 32-35 and 55-56 are times in a Chinese workbook and
+// dates in a Japanese or Korean one (TimeOrDate: a value of a day or more is a date, one under
+// a day a time of day). An elapsed time ("[h]:mm", "[mm]:ss", the built-in 46) is a duration and
 // stays a number. Letters in quotes, brackets and escapes do not count.
-enum class NumberShown { Number, Date, Time };
+enum class NumberShown { Number, Date, Time, TimeOrDate };
 NumberShown NumberFormatShows(int id, const QString& code);
 // Whether a number format shows a date or a time (NumberFormatShows is not Number).
 bool IsDateNumberFormat(int id, const QString& code);
 // A cell's number as its format shows it: a date (DateFromSerial, with serials of the 1904
-// date system counted from 1904-01-01), a time of day (TimeFromSerial), or the number.
+// date system counted from 1904-01-01), a time of day (TimeFromSerial), either as the value
+// has a whole day or not (TimeOrDate), or the number.
 QVariant NumberAsShown(double value, NumberShown shown, bool date1904);
 
 // Spreadsheet date serials (days since 1899-12-30, fractions are the time of day, with the
