@@ -2,7 +2,9 @@
 
 #include <QSet>
 
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
+#include "common/Vb.h"
 #include "lists/mdlDict.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -12,6 +14,7 @@
 #include "system/SysGlobals.h"
 #include "system/mdlDbUtil.h"
 #include "system/mdlFile.h"
+#include "system/mdlParm.h"
 
 namespace mdlRpt {
 
@@ -109,7 +112,30 @@ RecordsetPtr AnlyRun::Open(const QString& sql) {
   return nullptr;
 }
 
-bool AnlyRun::Finish(const QString& sql, bool subTotal, bool total) {
+namespace {
+int AnlyMoneyPlaces() { return gParm.MoneyLen > 0 ? gParm.MoneyLen : 2; }
+}  // namespace
+
+QString AnlyRun::Money(const QString& expr) const {
+  const QString places = QString::number(AnlyMoneyPlaces());
+  if (dbType() != 1) return QStringLiteral("Round((") + expr + QStringLiteral("), ") + places + QLatin1Char(')');
+  // The server turns a double into a decimal by its 15 significant digits; its own round takes
+  // a half away from zero, so a half whose whole part is even stays there.
+  const QString scale = QStringLiteral("1") + QString(AnlyMoneyPlaces(), QLatin1Char('0'));
+  const QString v = QStringLiteral("(CAST((") + expr + QStringLiteral(") AS numeric)*") + scale + QLatin1Char(')');
+  // The figure goes back as a double, the type the columns and the file engine's figures have.
+  return QStringLiteral("CAST((CASE WHEN abs(") + v + QStringLiteral("-trunc(") + v +
+         QStringLiteral("))=0.5 And mod(trunc(") + v + QStringLiteral("),2)=0 THEN trunc(") + v +
+         QStringLiteral(") ELSE round(") + v + QStringLiteral(") END/") + scale + QStringLiteral(") AS float)");
+}
+
+bool AnlyRun::RoundMoney(const QString& table, const QStringList& columns) {
+  QStringList sets;
+  for (const QString& c : columns) sets << c + QLatin1Char('=') + Money(c);
+  return Exec(QStringLiteral("Update ") + table + QStringLiteral(" Set ") + sets.join(QLatin1Char(',')));
+}
+
+bool AnlyRun::Finish(const QString& sql, bool subTotal, bool total, const QStringList& moneyColumns) {
   RecordsetPtr rs = Open(sql);
   if (args_.result) *args_.result = rs;
   if (!rs) {
@@ -122,6 +148,20 @@ bool AnlyRun::Finish(const QString& sql, bool subTotal, bool total) {
     return true;
   }
   mdlGridEx::LoadGridByRsSum(args_.grid, rs.get(), subTotal, total, true, 0, 0, 0);
+  // The sums of rounded money are sums of doubles again: rounded once more.
+  FlexGrid* g = args_.grid;
+  QList<int> cols;
+  for (const QString& key : moneyColumns)
+    if (const int c = g->ColIndex(key); c > 0) cols << c;
+  if (cols.isEmpty() || (!subTotal && !total)) return true;
+  const int last = g->Rows() - 1;
+  for (int r = g->FixedRows(); r <= last; ++r) {
+    if (g->RowData(r).toInt() != 1 && !(total && r == last)) continue;
+    for (const int c : cols) {
+      const QString text = g->TextMatrix(r, c);
+      if (!text.isEmpty()) g->SetTextMatrix(r, c, Decimal::RoundedText(vb::Val(text), AnlyMoneyPlaces()));
+    }
+  }
   return true;
 }
 

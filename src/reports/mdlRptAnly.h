@@ -100,7 +100,18 @@ class AnlyRun {
   bool failed() const;
   // The usual end: opens sql into the window's result recordset and loads the grid with
   // LoadGridByRsSum (sub-totals and total as the flags given); an empty result empties the grid.
-  bool Finish(const QString& sql, bool subTotal, bool total);
+  // The sub-total and total rows' cells of the money columns named are rounded as Money does.
+  bool Finish(const QString& sql, bool subTotal, bool total, const QStringList& moneyColumns = {});
+
+  // Money worked out from the bills' money by sums and differences, as an expression of the
+  // connection's dialect that rounds `expr` to the places the bills keep money (MoneyLen, the
+  // cent when none is set), on its decimal value and a half to the even neighbour, the same on
+  // both engines. Sums of doubles are not exact: an opening balance of 0 worked out as a
+  // difference of such sums comes out as -1.4210854715202e-14, which would be shown, totalled
+  // and exported as it is.
+  QString Money(const QString& expr) const;
+  // The money columns of a work table rounded so, in one statement.
+  bool RoundMoney(const QString& table, const QStringList& columns);
 
  private:
   AnlyArgs& args_;

@@ -106,15 +106,23 @@ bool AnlyCKCJB(AnlyArgs& a) {
               named.join(QStringLiteral(", ")) + movements + QStringLiteral(" LIMIT -1 OFFSET 0) AS m GROUP BY ") + f +
               QStringLiteral(" Having Sum(CASE WHEN AnlyStage Is Not Null THEN 1 ELSE 0 END) > 0");
   }
-  // The rows go into the work table with their net movement and closing worked out on the way.
-  QStringList derived;
-  for (int i = 0; i < values.size(); ++i) derived << QStringLiteral("%1-%2").arg(bqIn[i], bqOut[i]);
-  for (int i = 0; i < values.size(); ++i) derived << QStringLiteral("%1+(%2-%3)").arg(qc[i], bqIn[i], bqOut[i]);
+  // The rows go into the work table with their net movement and closing worked out on the way;
+  // the money (the second value) is rounded as the bills keep it, the quantities and custom
+  // values stay as they add up.
+  constexpr int kMoney = 1;
+  const auto money = [&](int i, const QString& expr) { return i == kMoney ? run.Money(expr) : expr; };
+  QStringList derived, read;
+  for (int i = 0; i < values.size(); ++i) derived << money(i, QStringLiteral("%1-%2").arg(bqIn[i], bqOut[i]));
+  for (int i = 0; i < values.size(); ++i)
+    derived << money(i, QStringLiteral("%1+(%2-%3)").arg(qc[i], bqIn[i], bqOut[i]));
+  for (const QStringList* stage : {&qc, &bqIn, &bqOut})
+    for (int i = 0; i < values.size(); ++i) read << money(i, (*stage)[i]);
   const QString stored = f + QLatin1Char(',') + (qc + bqIn + bqOut).join(QLatin1Char(','));
   const auto copy = [&](const QString& from) {
     return QStringLiteral("insert into ") + s1 + QStringLiteral("(") + stored + QLatin1Char(',') +
-           (bq + qm).join(QLatin1Char(',')) + QStringLiteral(") SELECT ") + stored + QLatin1Char(',') +
-           derived.join(QLatin1Char(',')) + QStringLiteral(" From ") + from;
+           (bq + qm).join(QLatin1Char(',')) + QStringLiteral(") SELECT ") + f + QLatin1Char(',') +
+           read.join(QLatin1Char(',')) + QLatin1Char(',') + derived.join(QLatin1Char(',')) + QStringLiteral(" From ") +
+           from;
   };
   if (run.dbType() == 1) {
     // The server runs a grouped pass in parallel workers when it makes a table of it, never
@@ -131,11 +139,14 @@ bool AnlyCKCJB(AnlyArgs& a) {
   if (a.qmShowZero == 1) run.Exec(QStringLiteral("Delete From ") + s1 + QStringLiteral(" Where QMAmount=0"));
 
   // The sums of the merged and grouped results.
+  const auto moneySum = [&](const QString& column) {
+    return run.Money(QStringLiteral("Sum(") + column + QLatin1Char(')')) + QStringLiteral(" As Sum") + column;
+  };
   const QString sums =
-      QStringLiteral(",Sum(BQAmount) As SumBQAmount,Sum(BQSumPrice) As SumBQSumPrice ") +
-      QStringLiteral(",Sum(BQAmountIn) As SumBQAmountIn,Sum(BQSumPriceIn) As SumBQSumPriceIn ") +
-      QStringLiteral(",Sum(BQAmountOut) As SumBQAmountOut,Sum(BQSumPriceOut) As SumBQSumPriceOut ") +
-      QStringLiteral(",Sum(QMAmount) As SumQMAmount,Sum(QMSumPrice) As SumQMSumPrice ") +
+      QStringLiteral(",Sum(BQAmount) As SumBQAmount,") + moneySum(QStringLiteral("BQSumPrice")) +
+      QStringLiteral(" ,Sum(BQAmountIn) As SumBQAmountIn,") + moneySum(QStringLiteral("BQSumPriceIn")) +
+      QStringLiteral(" ,Sum(BQAmountOut) As SumBQAmountOut,") + moneySum(QStringLiteral("BQSumPriceOut")) +
+      QStringLiteral(" ,Sum(QMAmount) As SumQMAmount,") + moneySum(QStringLiteral("QMSumPrice")) + QLatin1Char(' ') +
       QStringLiteral(",Sum(QCCusVal1) As SumQCCusVal1,Sum(BQCusVal1) As SumBQCusVal1 ") +
       QStringLiteral(",Sum(BQCusValIn1) As SumBQCusValIn1,Sum(BQCusValOut1) As SumBQCusValOut1 ") +
       QStringLiteral(",Sum(QMCusVal1) As SumQMCusVal1 ");
@@ -144,20 +155,24 @@ bool AnlyCKCJB(AnlyArgs& a) {
     MergeUnits(run, s1, f, {"QCAmount", "BQAmount", "BQAmountIn", "BQAmountOut", "QMAmount"},
                {"QCSumPrice", "BQSumPrice", "BQSumPriceIn", "BQSumPriceOut", "QMSumPrice", "QCCusVal1", "BQCusVal1",
                 "BQCusValIn1", "BQCusValOut1", "QMCusVal1"});
-    result = QStringLiteral("Select ") + f + QStringLiteral(",Sum(QCAmount) As SumQCAmount,Sum(QCSumPrice) As SumQCSumPrice ") +
+    result = QStringLiteral("Select ") + f + QStringLiteral(",Sum(QCAmount) As SumQCAmount,") + moneySum(QStringLiteral("QCSumPrice")) +
              sums + QStringLiteral(" From ") + s1 + QStringLiteral("  Group By  ") + f + QStringLiteral(" Order By ") + f;
   } else if (groupMode == 1) {
     result = QStringLiteral("SELECT A.*,C.CostPrice,C.SalePrice, C.GroupName, C.GroupID FROM ") + s1 +
              QStringLiteral(" AS A LEFT JOIN v_Pub_CJB AS C ON A.CLCode = C.Code") +
              QStringLiteral(" Order By C.GroupID,A.CLCode,A.CLName,A.Unit");
   } else if (groupMode == 2) {
-    result = QStringLiteral("Select C.GroupName, C.GroupID,Sum(QCAmount) As SumQCAmount,Sum(QCSumPrice) As SumQCSumPrice ") +
+    result = QStringLiteral("Select C.GroupName, C.GroupID,Sum(QCAmount) As SumQCAmount,") +
+             moneySum(QStringLiteral("QCSumPrice")) +
              sums + QStringLiteral(" From ") + s1 + QStringLiteral(" AS A LEFT JOIN v_Pub_CJB AS C ON A.CLCode = C.Code") +
              QStringLiteral(" Group By C.GroupName, C.GroupID ") + QStringLiteral(" Order By C.GroupID");
   } else {
     result = QStringLiteral("Select *  From ") + s1 + QStringLiteral("  Order By  ") + f;
   }
-  return run.Finish(result, a.showXJ != 0, a.showZJ != 0);
+  QStringList moneyColumns;
+  for (const char* column : {"QCSumPrice", "BQSumPriceIn", "BQSumPriceOut", "BQSumPrice", "QMSumPrice"})
+    moneyColumns << QLatin1String(column) << QStringLiteral("Sum") + QLatin1String(column);
+  return run.Finish(result, a.showXJ != 0, a.showZJ != 0, moneyColumns);
 }
 
 }  // namespace mdlRpt

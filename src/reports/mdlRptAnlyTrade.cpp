@@ -235,7 +235,10 @@ bool AnlyBankIO(AnlyArgs& a) {
                   QStringLiteral(" Set QCMoney=QMMoney-BQMoneyIn+BQMoneyOut  Where AccountName=") + account))
       return false;
   }
-  return run.Finish(QStringLiteral("Select * From ") + w + QStringLiteral(" Order By OrderNo"), false, true);
+  const QStringList money = {QStringLiteral("QCMoney"), QStringLiteral("BQMoneyIn"), QStringLiteral("BQMoneyOut"),
+                             QStringLiteral("QMMoney")};
+  if (!run.RoundMoney(w, money)) return false;
+  return run.Finish(QStringLiteral("Select * From ") + w + QStringLiteral(" Order By OrderNo"), false, true, money);
 }
 
 // ---- price range of purchases or sales ---------------------------------------------------
@@ -335,14 +338,21 @@ bool ReceivablesByPeriod(AnlyArgs& a) {
     }
     if (!ok) return false;
   }
-  if (!run.Exec(QStringLiteral("Update ") + w + QStringLiteral(" Set QCMoney=QMMoney-BQMoney+BQSFMoney ")))
+  // The opening is what the closing leaves when the period's movements are taken back; every
+  // figure is money worked out from sums.
+  if (!run.Exec(QStringLiteral("Update ") + w + QStringLiteral(" Set QCMoney=") +
+                run.Money(QStringLiteral("QMMoney-BQMoney+BQSFMoney")) + QStringLiteral(",QMMoney=") +
+                run.Money(QStringLiteral("QMMoney")) + QStringLiteral(",BQMoney=") + run.Money(QStringLiteral("BQMoney")) +
+                QStringLiteral(",BQSFMoney=") + run.Money(QStringLiteral("BQSFMoney"))))
     return false;
 
   // The panel's condition picks partners; the period is this analysis' own, and the work table
   // has no date to test.
   QString sql = QStringLiteral("Select * From ") + w;
   if (!a.condition.trimmed().isEmpty()) sql += QStringLiteral(" Where 1=1") + JoinCondition(a.condition);
-  return run.Finish(sql + QStringLiteral(" Order By ") + side, false, true);
+  return run.Finish(sql + QStringLiteral(" Order By ") + side, false, true,
+                    {QStringLiteral("QCMoney"), QStringLiteral("BQMoney"), QStringLiteral("BQSFMoney"),
+                     QStringLiteral("QMMoney")});
 }
 
 // ---- purchases or sales by month ---------------------------------------------------------
@@ -406,20 +416,23 @@ bool AnlyIOAmountByPeriod(AnlyArgs& a) {
                          TradePeriodRows(goods, view, d, chosenStart, nextStart, false);
   if (!run.Exec(QStringLiteral("Insert Into ") + w + QStringLiteral(" (") + goods +
                 QStringLiteral(", PreAmount, PreSumPrice, SumAmount, SumPrice) SELECT ") + goods +
-                QStringLiteral(", Sum(PreAmount), Sum(PreSumPrice), Sum(SumAmount), Sum(SumPrice) FROM (") + period +
+                QStringLiteral(", Sum(PreAmount), ") + run.Money(QStringLiteral("Sum(PreSumPrice)")) +
+                QStringLiteral(", Sum(SumAmount), ") + run.Money(QStringLiteral("Sum(SumPrice)")) + QStringLiteral(" FROM (") +
+                period +
                 QStringLiteral(") AS t GROUP BY ") + goods))
     return false;
 
   // Percentages divide as decimals; a previous figure of 0 gives 100.
-  const QString inc = QStringLiteral("Update ") + w +
-                      QStringLiteral(" Set IncAmount=SumAmount-PreAmount,IncSumPrice=SumPrice-PreSumPrice");
+  const QString inc = QStringLiteral("Update ") + w + QStringLiteral(" Set IncAmount=SumAmount-PreAmount,IncSumPrice=") +
+                      run.Money(QStringLiteral("SumPrice-PreSumPrice"));
   if (!run.Exec(inc + QStringLiteral(",PerAmount=100.0*(SumAmount-PreAmount)/PreAmount,"
                                      "PerSumPrice=100.0*(SumPrice-PreSumPrice)/PreSumPrice"
                                      " Where PreAmount<>0 And PreSumPrice<>0")) ||
       !run.Exec(inc + QStringLiteral(",PerAmount=100 Where PreAmount=0 ")) ||
       !run.Exec(inc + QStringLiteral(",PerSumPrice=100 Where PreSumPrice=0")))
     return false;
-  return run.Finish(QStringLiteral("Select * From ") + w + QStringLiteral(" Order By ") + goods, false, true);
+  return run.Finish(QStringLiteral("Select * From ") + w + QStringLiteral(" Order By ") + goods, false, true,
+                    {QStringLiteral("PreSumPrice"), QStringLiteral("SumPrice"), QStringLiteral("IncSumPrice")});
 }
 
 // ---- sales, cost and gain by month -------------------------------------------------------

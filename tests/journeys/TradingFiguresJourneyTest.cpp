@@ -7,15 +7,22 @@
 #include <QDate>
 #include <QDateTimeEdit>
 #include <QAbstractItemModel>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "billwindow/dlgOrder.h"
 #include "common/Vb.h"
+#include "exchange/dlgExport.h"
 #include "input/dlgInputEx.h"
 #include "journeys/Journey.h"
 #include "journeys/JourneySteps.h"
+#include "platform/files/WorkbookReader.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
@@ -185,6 +192,69 @@ TEST_F(TradingFiguresJourney, ADeliveryPrintedPaidInPartAndReadInTheAnalyses) {
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("查询")));
   EXPECT_FALSE(gridColumn(g, QStringLiteral("商品名称")).contains(QStringLiteral("扳手")));
   EXPECT_TRUE(gridColumn(g, QStringLiteral("商品名称")).contains(QStringLiteral("螺丝")));
+  EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
+}
+
+// A day of deliveries (10.10 and 20.20), a voided copy of one, the customer's 30.30 paid and a
+// voided receipt: nothing was owed before, nothing is owed now. 应收款余额表 shows 0 for both
+// and its CSV export writes 0, in the row and in the total, not the residue of adding doubles.
+TEST_F(TradingFiguresJourney, ADayPaidInFullOwesNothingInTheAnalysisAndItsExport) {
+  ASSERT_TRUE(startAndLogin());
+  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行')"),
+            QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, BillDate, Customer, CustomerCode, TotalPrice, "
+                           "FlagE) Values (1, 41, 'XS1', '%1 09:00:00', '明达商行', 'KH0001', 10.1, 0), "
+                           "(2, 41, 'XS2', '%1 10:00:00', '明达商行', 'KH0001', 20.2, 0), "
+                           "(3, 41, 'XS3', '%1 10:30:00', '明达商行', 'KH0001', 20.2, -1)")
+                .arg(today),
+            QStringLiteral("Insert Into JXC_SFB (ID, OrderType, Code, BillDate, Customer, CustomerCode, TotalPrice, "
+                           "FlagE) Values (11, 81, 'SK1', '%1 11:00:00', '明达商行', 'KH0001', 30.3, 0), "
+                           "(12, 81, 'SK2', '%1 11:30:00', '明达商行', 'KH0001', 30.3, -1)")
+                .arg(today)});
+  frmReport* stats = runStats(QStringLiteral("应收款余额表"));
+  ASSERT_TRUE(stats);
+  FlexGrid* g = stats->grdPage;
+  const int row = gridRow(g, QStringLiteral("客户"), QStringLiteral("明达商行"));
+  ASSERT_GE(row, 0) << shownRows(g).join('\n').toStdString();
+  const int total = gridRow(g, QStringLiteral("客户"), QStringLiteral("合计："));
+  ASSERT_GE(total, 0) << shownRows(g).join('\n').toStdString();
+  for (const int r : {row, total}) {
+    EXPECT_EQ(shownText(g, r, QStringLiteral("期初应收")), QStringLiteral("0")) << r;
+    EXPECT_EQ(shownText(g, r, QStringLiteral("期末应收")), QStringLiteral("0")) << r;
+    EXPECT_EQ(vb::Val(g->TextMatrix(r, gridCol(g, QStringLiteral("本期应收")))), 30.3) << r;
+  }
+
+  const QString folder = QDir(install.root()).filePath(QStringLiteral("导出"));
+  ASSERT_TRUE(QDir().mkpath(folder));
+  modal.answerFolder(QString(), folder);
+  modal.answerDialog(QStringLiteral("dlgExport"), [&](QDialog* d) {
+    auto* dlg = static_cast<dlgExport*>(d);
+    click(dlg->cmbBrowFilePath);
+    const QList<QListWidgetItem*> csv = dlg->lstType->findItems(QStringLiteral("导出到 CSV 文件"), Qt::MatchExactly);
+    if (csv.isEmpty()) return 0;
+    dlg->lstType->setCurrentItem(csv.first());
+    typeInto(dlg->txtFileName, QStringLiteral("应收款"));
+    click(dlg->cmdOK);
+    return dlg->result();
+  });
+  modal.answer(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), vbNo);
+  ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("导出")));
+  const QString path = QDir(folder).filePath(QStringLiteral("应收款.csv"));
+  QList<QStringList> rows;
+  QString error;
+  ASSERT_TRUE(qxfiles::ReadSheetRows(path, 0, nullptr, [&](int, QStringList&& cells) { return rows << cells, true; },
+                                     &error))
+      << error.toStdString();
+  ASSERT_GE(rows.size(), 3);
+  const int opening = int(rows[0].indexOf(QStringLiteral("期初应收")));
+  const int closing = int(rows[0].indexOf(QStringLiteral("期末应收")));
+  ASSERT_GE(opening, 0) << rows[0].join(u',').toStdString();
+  ASSERT_GE(closing, 0) << rows[0].join(u',').toStdString();
+  for (int r = 1; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r].value(opening), QStringLiteral("0")) << rows[r].join(u',').toStdString();
+    EXPECT_EQ(rows[r].value(closing), QStringLiteral("0")) << rows[r].join(u',').toStdString();
+  }
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
 

@@ -1,6 +1,8 @@
 // The money and trade analyses on both engines, over small histories whose figures are worked
 // out by hand below: bank balances, price ranges, receivables and payables, purchases and sales
 // by month and against the period before, sales and gain by month.
+#include <functional>
+
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "reports_anlytrade/AnlyTradeFixture.h"
@@ -344,6 +346,71 @@ TEST_P(AnlyTradeTest, GainByMonthComparesWithTheMonthBeforeWhateverItsSign) {
   a.year = QStringLiteral("2020");
   ASSERT_TRUE(mdlRpt::AnlySalesByMonthInYear(a)) << a.message.toStdString();
   EXPECT_EQ(shown(), QStringList());
+}
+
+// ---- money worked out from sums ----------------------------------------------------------
+
+// Money that adds up to 0, or to a whole number of cents, as money does but not as doubles do
+// (0.1 + 0.2 - 0.3 is 5.55e-17 in doubles): every analysis shows it, totals it and so exports it
+// rounded to the cent, with no residue of the doubles' sums in a row or in the total.
+TEST_P(AnlyTradeTest, MoneyWorkedOutFromSumsShowsNoResidue) {
+  exec(QStringLiteral("Insert Into Pub_Bank (ID, OrderNo, Code, Name, BankAccount) Values (1, 1, '01', '现金', '')"));
+  // Before February: 0.1 and 0.2 received, 0.3 paid; goods B bought at 0.1 and 0.2 and sold at
+  // 0.3 (in December, out of the months compared); goods C bought at 0.1 and 0.2 in January.
+  money("R1", 81, "2024-01-05 10:00:00", "丙", "现金", 0.1);
+  money("R2", 81, "2024-01-06 10:00:00", "丙", "现金", 0.2);
+  money("F1", 71, "2024-01-07 10:00:00", "乙", "现金", 0.3);
+  moved("PB1", 31, "2023-12-01 10:00:00", "", {"B", "pc", 1, 1, 0.1, 0.1});
+  moved("PB2", 31, "2023-12-02 10:00:00", "", {"B", "pc", 1, 1, 0.2, 0.2});
+  moved("SB1", 41, "2023-12-03 10:00:00", "", {"B", "pc", 2, -1, 0.15, 0.3});
+  moved("PC1", 31, "2024-01-10 10:00:00", "", {"C", "pc", 1, 1, 0.1, 0.1});
+  moved("PC2", 31, "2024-01-11 10:00:00", "", {"C", "pc", 1, 1, 0.2, 0.2});
+  // February: deliveries of 10.1 and 20.2 to 甲, who pays 30.3; a voided copy and a voided
+  // receipt count nowhere; C bought again at 0.3.
+  bill("S1", 41, "2024-02-03 10:00:00", "甲", 10.1);
+  bill("S2", 41, "2024-02-04 10:00:00", "甲", 20.2);
+  bill("S3", 41, "2024-02-04 11:00:00", "甲", 20.2, -1);
+  money("R3", 81, "2024-02-05 10:00:00", "甲", "现金", 30.3);
+  money("R4", 81, "2024-02-06 10:00:00", "甲", "现金", 30.3, -1);
+  moved("PC3", 31, "2024-02-10 10:00:00", "", {"C", "pc", 1, 1, 0.3, 0.3});
+
+  struct Case {
+    const char* name;
+    std::function<bool(AnlyArgs&)> run;
+    QStringList keys, money;
+    QStringList rows;  // sorted, the total last
+  } cases[] = {
+      {"receivables",
+       [](AnlyArgs& a) { return a.direction = 1, mdlRpt::ReceivablesByPeriod(a); },
+       {"Customer", "QCMoney", "BQMoney", "BQSFMoney", "QMMoney"},
+       {"QCMoney", "BQMoney", "BQSFMoney", "QMMoney"},
+       {"丙|-0.3|0|0|-0.3", "甲|0|30.3|30.3|0", "合计：|-0.3|30.3|30.3|-0.3"}},
+      {"bank balances",
+       mdlRpt::AnlyBankIO,
+       {"AccountName", "QCMoney", "BQMoneyIn", "BQMoneyOut", "QMMoney"},
+       {"QCMoney", "BQMoneyIn", "BQMoneyOut", "QMMoney"},
+       {"现金|0|30.3|0|30.3", "合计：|0|30.3|0|30.3"}},
+      {"stock balance",
+       [](AnlyArgs& a) { return a.gridType = 73, mdlRpt::AnlyCKCJB(a); },
+       {"CLCode", "QCAmount", "QCSumPrice", "BQSumPriceIn", "BQSumPriceOut", "BQSumPrice", "QMSumPrice"},
+       {"QCAmount", "QCSumPrice", "BQSumPriceIn", "BQSumPriceOut", "BQSumPrice", "QMSumPrice"},
+       {"B|0|0|0|0|0|0", "C|2|0.3|0.3|0|0.3|0.6", "合计：|2|0.3|0.3|0|0.3|0.6"}},
+      {"purchases against the month before",
+       [](AnlyArgs& a) { return a.direction = 1, a.year = QStringLiteral("2024"), a.period = 2,
+                                mdlRpt::AnlyIOAmountByPeriod(a); },
+       {"CLCode", "PreSumPrice", "SumPrice", "IncSumPrice", "PerSumPrice"},
+       {"PreSumPrice", "SumPrice", "IncSumPrice", "PerSumPrice"},
+       {"C|0.3|0.3|0|0", "合计：|0.3|0.3|0|0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    makeGrid(c.keys, c.money);
+    AnlyArgs a = args(grid_.get());
+    a.beginDate = QStringLiteral("2024-02-01 00:00:00");
+    a.endDate = QStringLiteral("2024-02-29 23:59:59");
+    ASSERT_TRUE(c.run(a)) << a.message.toStdString();
+    EXPECT_EQ(sortedRows(), c.rows);
+  }
 }
 
 // ---- failures -----------------------------------------------------------------------------
