@@ -139,8 +139,14 @@ bool RefuseOutOfRangeNumber(const QString& text, Decimal::Column column) {
   double v = 0;
   const Decimal::Typed read = Decimal::ReadTyped(text, column, &v);
   if (read == Decimal::Typed::Number || read == Decimal::Typed::Empty) return false;
-  MsgBox(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(vb::Trim(text).left(50)), vbOKOnly | vbExclamation);
+  MsgBox(TypedNumberRefusal(text, read), vbOKOnly | vbExclamation);
   return true;
+}
+
+QString TypedNumberRefusal(const QString& text, Decimal::Typed read) {
+  const QString shown = vb::Trim(text).left(50);
+  if (read == Decimal::Typed::NotNumber) return QStringLiteral("[%1]不是数字，请重新输入！").arg(shown);
+  return QStringLiteral("数字[%1]超出范围，请重新输入！").arg(shown);
 }
 
 void GridSelectAll(QWidget* control) {

@@ -26,8 +26,13 @@ double CellNumber(const QString& text);
 // not wholly a number ("NaN", "12abc") or one the cell's column does not keep
 // ("12345678901234567890" in a figure, "1e400" anywhere) is refused with a message and nothing
 // is taken; an empty text is 0 and passes. True when it was refused. What passes, CellNumber
-// reads as typed.
+// reads as typed. The message (TypedNumberRefusal) tells a text that is no number from a number
+// out of range.
 bool RefuseOutOfRangeNumber(const QString& text, Decimal::Column column = Decimal::Column::Figure);
+// What the user is told of a typed text ReadTyped did not take: "[12abc]不是数字，请重新输入！"
+// for one that is no number at all, "数字[1e400]超出范围，请重新输入！" for a number the column
+// does not keep. The text is shown trimmed, its first 50 characters.
+QString TypedNumberRefusal(const QString& text, Decimal::Typed read);
 
 // A grid that allows selection and has data rows: every data cell selected (in list-box
 // selection mode every data row's selected flag set as well). A text box: its whole text. Any

@@ -132,15 +132,23 @@ TEST_P(GoodsCellRulesTest, ATextThatIsNoNumberTheColumnKeepsIsRefusedInItsCell) 
   const clsMtlPtr line = addGoods(QStringLiteral("G1"), 2, 10);
   line->UseDate = 30;
   const double total = model->mcOrder->TotalPrice;
-  const std::pair<const char*, const char*> cases[] = {
-      {"Amount", "1e400"},    {"OriginPrice", "-1E999"}, {"Cess", " 2e400 "},
-      {"SumP", "1e400"},      {"Amount", "NaN"},         {"Amount", "2 箱"},
-      {"OriginPrice", "12abc"}, {"Price", "inf"},        {"Amount", "12345678901234567890"},
-      {"Cess", "1e15"},       {"UseDate", "3000000000"}, {"Agio", "1,2"}};
-  for (const auto& [key, typed] : cases) {
+  // A number the column does not keep is out of range; a text that is none is no number.
+  const struct {
+    const char* key;
+    const char* typed;
+    bool number;
+  } cases[] = {
+      {"Amount", "1e400", true},    {"OriginPrice", "-1E999", true}, {"Cess", " 2e400 ", true},
+      {"SumP", "1e400", true},      {"Amount", "NaN", false},        {"Amount", "2 箱", false},
+      {"OriginPrice", "12abc", false}, {"Price", "inf", false},      {"Amount", "12345678901234567890", true},
+      {"Cess", "1e15", true},       {"UseDate", "3000000000", true}, {"Agio", "1,2", false}};
+  for (const auto& [key, typed, number] : cases) {
     SCOPED_TRACE(std::string(key) + "=" + typed);
     const QString before = cell(1, key);
-    modal.answer(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromUtf8(typed).trimmed()), vbOK);
+    const QString shown = QString::fromUtf8(typed).trimmed();
+    modal.answer(number ? QStringLiteral("数字[%1]超出范围，请重新输入！").arg(shown)
+                        : QStringLiteral("[%1]不是数字，请重新输入！").arg(shown),
+                 vbOK);
     EXPECT_EQ(edit(1, key, QString::fromUtf8(typed)), CellEdit::Unchanged);
     EXPECT_EQ(cell(1, key), before);
   }

@@ -104,9 +104,12 @@ TEST_P(FeeVoucherCellsTest, AFeeAmountIsReadWholeOrRefusedInItsCell) {
   const clsFeePtr fee = addFee(QString(), 0);
   EXPECT_EQ(edit(1, "BCSFMoney", QStringLiteral("25")), CellEdit::Applied);
   for (const char* key : {"BCSFMoney", "BCJHMoney"}) {
-    for (const char* typed : {"1e400", "NaN", "25元", "12345678901234567890"}) {
+    for (const auto& [typed, said] : {std::pair{"1e400", "数字[1e400]超出范围，请重新输入！"},
+                                      std::pair{"NaN", "[NaN]不是数字，请重新输入！"},
+                                      std::pair{"25元", "[25元]不是数字，请重新输入！"},
+                                      std::pair{"12345678901234567890", "数字[12345678901234567890]超出范围，请重新输入！"}}) {
       SCOPED_TRACE(std::string(key) + "=" + typed);
-      modal.answer(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromUtf8(typed)), vbOK);
+      modal.answer(QString::fromUtf8(said), vbOK);
       EXPECT_EQ(edit(1, key, QString::fromUtf8(typed)), CellEdit::Cancelled);
       ASSERT_FALSE(modal.shown().empty());
       EXPECT_EQ(modal.shown().back().icon, vbExclamation);

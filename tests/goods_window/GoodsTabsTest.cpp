@@ -96,9 +96,12 @@ TEST_P(GoodsWindowTest, PriceAndLimitCellsAreWrittenAsNumbersToTheRowEdited) {
   EXPECT_FALSE(EditGridCell(stock, main, "Amount", QStringLiteral("99"))) << "the stock itself is not edited";
   // A limit that is not wholly a number, or longer than the column keeps, is refused: the cell and
   // the stored limit stay (they used to become 0 or the first digits).
-  for (const char* typed : {"abc", "NaN", "8箱", "12345678901234567890"}) {
+  for (const auto& [typed, said] : {std::pair{"abc", "[abc]不是数字，请重新输入！"},
+                                    std::pair{"NaN", "[NaN]不是数字，请重新输入！"},
+                                    std::pair{"8箱", "[8箱]不是数字，请重新输入！"},
+                                    std::pair{"12345678901234567890", "数字[12345678901234567890]超出范围，请重新输入！"}}) {
     SCOPED_TRACE(typed);
-    modal.answer(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromUtf8(typed)), vbOK);
+    modal.answer(QString::fromUtf8(said), vbOK);
     ASSERT_TRUE(EditGridCell(stock, main, "UpAmount", QString::fromUtf8(typed)));
     EXPECT_EQ(stock->TextMatrix(main, stock->ColIndex(QStringLiteral("UpAmount"))), QStringLiteral("3"));
   }

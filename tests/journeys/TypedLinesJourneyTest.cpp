@@ -250,7 +250,7 @@ TEST_F(TypedLinesJourney, NumbersTypedIntoALineAreStoredAsTypedOrRefused) {
         << partners();
   execFile(dataFile(), setup);
 
-  const QString notANumber = QStringLiteral("数字[NaN]超出范围，请重新输入！");
+  const QString notANumber = QStringLiteral("[NaN]不是数字，请重新输入！");
   const QString tooLong = QStringLiteral("数字[12345678901234567890]超出范围，请重新输入！");
   QString quantity, priceAfterNaN, price, quantityAfterLong, code;
   modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {

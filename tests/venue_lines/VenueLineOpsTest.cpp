@@ -334,9 +334,12 @@ TEST_P(VenueLinesOps, AUnitRowEditRecomputesItsPriceAndTheTotals) {
   // A price that is not wholly a number, or beyond what the column keeps, is refused in its cell
   // (they used to be taken as 0 or as their first digits).
   for (const char* key : {"OriginPrice", "Price", "Agio"}) {
-    for (const char* typed : {"1e400", "NaN", "12abc", "12345678901234567890"}) {
+    for (const auto& [typed, said] : {std::pair{"1e400", "数字[1e400]超出范围，请重新输入！"},
+                                      std::pair{"NaN", "[NaN]不是数字，请重新输入！"},
+                                      std::pair{"12abc", "[12abc]不是数字，请重新输入！"},
+                                      std::pair{"12345678901234567890", "数字[12345678901234567890]超出范围，请重新输入！"}}) {
       SCOPED_TRACE(std::string(key) + "=" + typed);
-      modal.answer(QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromLatin1(typed)), vbOK);
+      modal.answer(QString::fromUtf8(said), vbOK);
       QString text = QString::fromLatin1(typed);
       bool cancel = false;
       win->CellsValidateEdit(row, grid()->ColIndex(QString::fromLatin1(key)), text, cancel);
