@@ -119,10 +119,11 @@ int AnlyMoneyPlaces() { return gParm.MoneyLen > 0 ? gParm.MoneyLen : 2; }
 QString AnlyRun::Money(const QString& expr) const {
   const QString places = QString::number(AnlyMoneyPlaces());
   if (dbType() != 1) return QStringLiteral("Round((") + expr + QStringLiteral("), ") + places + QLatin1Char(')');
-  // The server turns a double into a decimal by its 15 significant digits; its own round takes
-  // a half away from zero, so a half whose whole part is even stays there.
+  // The server turns a double into a decimal by its 15 significant digits (kept here to 15
+  // places: a decimal without them would be a whole number); its own round takes a half away
+  // from zero, so a half whose whole part is even stays there.
   const QString scale = QStringLiteral("1") + QString(AnlyMoneyPlaces(), QLatin1Char('0'));
-  const QString v = QStringLiteral("(CAST((") + expr + QStringLiteral(") AS numeric)*") + scale + QLatin1Char(')');
+  const QString v = QStringLiteral("(CAST((") + expr + QStringLiteral(") AS numeric(38,15))*") + scale + QLatin1Char(')');
   // The figure goes back as a double, the type the columns and the file engine's figures have.
   return QStringLiteral("CAST((CASE WHEN abs(") + v + QStringLiteral("-trunc(") + v +
          QStringLiteral("))=0.5 And mod(trunc(") + v + QStringLiteral("),2)=0 THEN trunc(") + v +
