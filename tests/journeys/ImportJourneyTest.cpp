@@ -348,6 +348,7 @@ TEST_F(ImportJourney, OldAndLockedWorkbooksShowTheirValuesOrSayWhatToDo) {
   // A short one, whose every byte pair GBK reads (as other characters): refused the same.
   const QString big5Short = QDir(install.root()).filePath(QStringLiteral("景點編號.csv"));
   ASSERT_TRUE(WriteFile(big5Short, QByteArray("\xB4\xBA\xC2\x49\xBD\x73\xB8\xB9\n1\n2\n")));
+  modal.answer(QStringLiteral("另存为 UTF-8"), vbOK, ModalDriver::Contains);
   modal.answerFile(QString(), big5Short);
   click(dlg->cmdBrow);
   EXPECT_EQ(modal.shown().back().text,

@@ -238,7 +238,7 @@ TEST_F(TradingFiguresJourney, ADayPaidInFullOwesNothingInTheAnalysisAndItsExport
     click(dlg->cmdOK);
     return dlg->result();
   });
-  modal.answer(QStringLiteral("已成功导出,是否打开相应的文件? 单击是打开相应的文件！"), vbNo);
+  modal.answer(QStringLiteral("已成功导出,是否打开相应的目录? 单击是打开相应的文件夹目录！"), vbNo);
   ASSERT_TRUE(clickToolButton(stats->tbrTop, QStringLiteral("导出")));
   const QString path = QDir(folder).filePath(QStringLiteral("应收款.csv"));
   QList<QStringList> rows;
