@@ -360,6 +360,8 @@ QString BillChangedText(const QString& code) {
   return QStringLiteral("单据[%1]在打开后已被其他用户修改，本次修改没有保存！请重新打开单据后再修改。").arg(code.left(100));
 }
 
+QString BillWithoutLinesText() { return QStringLiteral("单据没有数据，将无法保存！"); }
+
 bool HoldSourceOrders(DataLink& db, const QList<SourceBill>& sources, const OrderNotify& notify,
                       bool mustExist, const QList<SourceBill>& heldOnly) {
   const QString proc = QStringLiteral("HoldSourceOrders");

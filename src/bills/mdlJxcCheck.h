@@ -92,6 +92,8 @@ bool PutBackKeptLineColumns(DataLink& db, const KeptLineColumns& kept);
 
 // A save refused because another user changed the bill since the window read it.
 QString BillChangedText(const QString& code);
+// A save refused because the bill has no lines.
+QString BillWithoutLinesText();
 
 // Inside a save of a stored bill, with its row held: false, the refusal told through notify,
 // when the bill's own rows are no longer `read`, those the window read (another user saved the
@@ -114,10 +116,9 @@ using SourceBill = QPair<QString, qint32>;
 // Inside a save, before the lines are written: holds the header rows of the source bills whose
 // figures the lines change (orders and stock bills; kinds 4 and 7 keep theirs), each once, in
 // one order common to every client. False with the refusal told through notify when one of
-// them is void or cannot be read, or (mustExist) is gone. A follow-up may be made from a bill
-// not stored yet, and passes mustExist false. `heldOnly` are held in the same one order, and
-// not checked: the bills the stored lines named before this change, whose figures the save,
-// delete or void recounts too.
+// them is void or cannot be read, or (mustExist) is gone. `heldOnly` are held in the same one
+// order, and not checked: the bills the stored lines named before this change, whose figures the
+// save, delete or void recounts too.
 bool HoldSourceOrders(DataLink& db, const QList<SourceBill>& sources, const OrderNotify& notify,
                       bool mustExist = true, const QList<SourceBill>& heldOnly = {});
 

@@ -316,15 +316,16 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
       TransScope t(db);
       ran = ErrorTrap(kFollowSource, QStringLiteral("BuildRelOrder"), [&] {
         t.RaiseIfNotActive(kFollowSource);
-        // The source first: a change of it by another client (a delete, a void) waits for this one.
-        // With it the bills an earlier generation made from it, which go below: all in the one
-        // order of every client (an edit of such a bill holds it before its source). Then the
-        // new bill's partner, before any stock is touched.
+        // The source first: a change of it by another client (a delete, a void) waits for this one,
+        // and one another client deleted since the window showed it is refused, as an edit whose
+        // lines name it is. With it the bills an earlier generation made from it, which go below:
+        // all in the one order of every client (an edit of such a bill holds it before its
+        // source). Then the new bill's partner, before any stock is touched.
         const bool replacing = plan.replaceEarlier && !source.Code.isEmpty();
         const QStringList earlierRead = replacing ? followEarlierCodes(db, source, order.OrderType()) : QStringList();
         QList<SourceBill> earlier;
         for (const QString& code : earlierRead) earlier.append({code, order.OrderType()});
-        if (!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, false, earlier)) {
+        if (!source.Code.isEmpty() && !HoldSourceOrders(db, {{source.Code, source.OrderType()}}, gather, true, earlier)) {
           refused = true;
           return;
         }
@@ -405,7 +406,12 @@ FollowResult followMake(const clsOrder& source, const clsOrderPtr& order, QList<
       line->RelOrderType = source.OrderType();
     }
   QStringList why;
-  result.Saved = followSave(source, *order, lines, plan, why);
+  // No goods to copy (a window that showed the source after another client deleted it shows
+  // none): refused before anything is written, as the save of a bill without lines is.
+  if (lines.isEmpty())
+    why << BillWithoutLinesText();
+  else
+    result.Saved = followSave(source, *order, lines, plan, why);
   if (result.Saved) {
     if (!plan.doneMessage.isEmpty()) tell(plan.doneMessage);
   } else {

@@ -42,10 +42,12 @@ struct FollowResult {
 // 6003 -> 33, 42 (a return; earlier returns of that kind replaced), -> 51 (a requisition; none
 // for a source whose lines are all referenced), 6, 31, 41, 53, 6003 -> 1 (a purchase order).
 // Other pairs do nothing. An earlier bill that later bills refer to is not replaced: the
-// generation is refused. The user's add right of the target kind (and its delete right when
-// earlier bills are to be replaced) is asked first; refused, the rights message is told and
-// nothing is written or opened. overModal: asked from a modal window, over which the new bill
-// opens modal (a modeless window would take no input until that one closed).
+// generation is refused; so is one from a source no longer stored (another client deleted it)
+// and one without goods lines to copy, with nothing written. The user's add right of the target
+// kind (and its delete right when earlier bills are to be replaced) is asked first; refused, the
+// rights message is told and nothing is written or opened. overModal: asked from a modal
+// window, over which the new bill opens modal (a modeless window would take no input until that
+// one closed).
 FollowResult BuildRelOrder(const clsOrder& source, qint32 target, FlexGrid* grid, const QString& billDate,
                            const FollowNotify& notify = {}, bool overModal = false);
 

@@ -207,6 +207,59 @@ TEST_P(FollowTest, AFollowUpThatCannotBeSavedSaysSoAndOpensUnsaved) {
   }
 }
 
+// A source another client deleted after this window showed it: the delivery from the sales order
+// and the return from the receipt are refused as an edit naming a deleted source is; a window
+// that loaded the order after its deletion shows no lines, and a bill without lines is refused as
+// its save is. Nothing is stored and no stock moves.
+TEST_P(FollowTest, AFollowUpFromABillAnotherClientDeletedIsRefused) {
+  const clsOrder order = salesOrder();
+  clsOrder receipt = stocktest::Bill(31, QStringLiteral("RK1"), QStringLiteral("主仓"), QString(), 1);
+  saveBill(receipt, {stocktest::Line(QStringLiteral("G1"), 5)}, 1, QStringLiteral("主仓"));
+  receipt = stored(31, QStringLiteral("RK1"));
+  const QList<clsMtlPtr> orderLines = storedLines(QStringLiteral("JXC_OrderCJB"), QStringLiteral("XSDD1"));
+  const QList<clsMtlPtr> receiptLines = storedLines(QStringLiteral("JXC_IOCKCJB"), QStringLiteral("RK1"));
+  {
+    std::shared_ptr<DataLink> other = file.secondLink();
+    ASSERT_TRUE(other);
+    for (const char* sql : {"Delete From JXC_OrderCJB Where BillCode = 'XSDD1'", "Delete From JXC_Order Where Code = 'XSDD1'",
+                            "Delete From JXC_IOCKCJB Where BillCode = 'RK1'", "Delete From JXC_IOCK Where Code = 'RK1'"})
+      testdb::Exec(*other, QString::fromLatin1(sql));
+  }
+  // What is stored besides RK0, the receipt that stocks 主仓.
+  const QString bills = QStringLiteral("Select Code From JXC_IOCK Where Code <> 'RK0' Union All Select Code From JXC_Order");
+  const QString lines = QStringLiteral("Select BillCode From JXC_IOCKCJB Where BillCode <> 'RK0'");
+  const QString stock = QStringLiteral("Select CKName, CLCode, Amount From JXC_CKCJB Order By CKName, CLCode");
+  const QStringList stockBefore = rows(stock);
+  ASSERT_EQ(rows(bills), QStringList());
+
+  struct Case {
+    const char* name;
+    const clsOrder& source;
+    QList<clsMtlPtr> shown;
+    qint32 target;
+    QString told;
+  } cases[] = {
+      {"delivery from the order shown", order, orderLines, 41,
+       QStringLiteral("没有生成[销售出库单]：源单据[XSDD1]已不存在，可能已被删除，不能保存！\r请在打开的单据中完善后保存。")},
+      {"delivery from the order loaded after", order, {}, 41,
+       QStringLiteral("没有生成[销售出库单]：单据没有数据，将无法保存！\r请在打开的单据中完善后保存。")},
+      {"return from the receipt shown", receipt, receiptLines, 33,
+       QStringLiteral("没有生成[采购退货单]：源单据[RK1]已不存在，可能已被删除，不能保存！\r请在打开的单据中完善后保存。")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlexGrid grid;
+    fillGrid(grid, c.shown);
+    told.clear();
+    const mdlJxc::FollowResult r = mdlJxc::BuildRelOrder(c.source, c.target, &grid, QStringLiteral("2024-05-02"), Collect(told));
+    EXPECT_FALSE(r.Saved);
+    EXPECT_EQ(told, QStringList{c.told});
+    EXPECT_EQ(rows(bills), QStringList());
+    EXPECT_EQ(rows(lines), QStringList());
+    EXPECT_EQ(rows(stock), stockBefore);
+  }
+}
+
 // A requisition: silently from a receipt, with a warning and a modal window from a production
 // order, never from a source whose lines are all referenced; pairs without an operation do
 // nothing.
@@ -232,6 +285,8 @@ TEST_P(FollowTest, RequisitionsAndPairsWithoutAnOperation) {
   production.SetOrderType(6);
   production.Code = QStringLiteral("SCDD1");
   production.InCK = QStringLiteral("主仓");
+  production.BillDate = QStringLiteral("2024-05-01");
+  saveBill(production, {}, 1, QStringLiteral("主仓"));
   production.FlagF = 1;
   told.clear();
   r = mdlJxc::BuildRelOrder(production, 51, &grid, QStringLiteral("2024-05-02"), Collect(told));

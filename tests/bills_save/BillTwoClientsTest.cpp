@@ -242,6 +242,55 @@ TEST_P(BillTwoClientsTest, FiguresOtherBillsWriteOnProductionBillsAndOrdersRefus
   }
 }
 
+// Accepted and scrapped quantities an acceptance writes on a processing bill's component lines
+// while A has the bill open stay with their own line through A's save: a line A adds takes none,
+// although on a data file it draws the ID of the line A removed when those were the table's
+// last, and a line written under a new ID (A added one above it) keeps its own.
+TEST_P(BillTwoClientsTest, FiguresOtherBillsKeepOnLinesStayWithTheirOwnLine) {
+  exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values (4, 'G3', '垫片', '个', 0, 0)"));
+  struct Case {
+    const char* name;
+    std::function<void(FlexGrid*)> byA;
+    QStringList lines;  // CLCode|SYAmount|FPAmount in line order
+  };
+  const Case cases[] = {
+      {"G2 removed, G3 added below",
+       [this](FlexGrid* g) {
+         g->RemoveItem(2);
+         addLine(QStringLiteral("G3"), 1);
+       },
+       {"G1|2|0", "G3|0|0"}},
+      {"G3 added above G1",
+       [](FlexGrid* g) {
+         g->AddItem(QString(), 1);
+         mdlMtl::UpdateMtlToGrid(g, stocktest::Line(QStringLiteral("G3"), 1, 1), 1, true);
+       },
+       {"G3|0|0", "G1|2|0", "G2|4|1"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    newBill(4702);
+    addLine(QStringLiteral("G1"), 2);
+    addLine(QStringLiteral("G2"), 3);
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QString bill = code();
+    mdlJxc::OrderModel& a = openBill(4702, bill);
+    asOtherClient([&] {
+      exec("Update SC_JGDetail Set SYAmount = 2, FPAmount = 0 Where CLCode = 'G1' And BillCode = " + SqlStr(bill));
+      exec("Update SC_JGDetail Set SYAmount = 4, FPAmount = 1 Where CLCode = 'G2' And BillCode = " + SqlStr(bill));
+    });
+    c.byA(view->grdPage());
+    a.mbChanged = true;
+    told.clear();
+    ASSERT_TRUE(a.ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(told, QStringList{QStringLiteral("保存或修改单据成功！")});
+    EXPECT_EQ(rows("Select CLCode, SYAmount, FPAmount From SC_JGDetail Where BillCode = " + SqlStr(bill) + " Order By OrderNo"),
+              c.lines);
+    exec("Delete From SC_JGDetail");
+    exec("Delete From SC_JGD");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, BillTwoClientsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A user who may only view sales orders and deliveries opens a customer's sales order and
 // chooses 操作 ▸ 生成销售出库单: the rights message, no delivery, no window, the order's lines and
 // the stock as they were. Admin makes the delivery, which opens over the order window and takes
-// his clicks at once.
+// his clicks at once. An order a colleague deleted while Admin had it open makes no delivery.
 #include <QApplication>
 
 #include "admin/dlgPerm.h"
@@ -132,6 +132,35 @@ TEST_F(BillFollowRightsJourney, AViewerMakesNoDeliveryFromAnOrderAndAdminDoes) {
   EXPECT_EQ(fileValue(QStringLiteral("Select Amount From JXC_CKCJB Where CKName='一号仓' And CLCode='LS01'")).toDouble(),
             35);
   EXPECT_EQ(fileValue(QStringLiteral("Select AmountExec From JXC_OrderCJB Where BillCode='XSDD0001'")).toDouble(), 5);
+  EXPECT_EQ(errorLog(), QString());
+}
+
+// Admin has the order open when a colleague deletes it; 生成销售出库单 then tells him the order is
+// gone and stores nothing: the delivery he is shown is unsaved, and the stock is as it was.
+TEST_F(BillFollowRightsJourney, ADeliveryFromAnOrderAColleagueDeletedIsRefused) {
+  ASSERT_TRUE(startAndLogin());
+  customerWithAnOrder();
+  const QString stockBills = QStringLiteral("Select Code From JXC_IOCK Order By ID");
+  const QString stockLines = QStringLiteral("Select BillCode, CLCode, Amount From JXC_IOCKCJB Order By ID");
+  const QString stock = QStringLiteral("Select CKName, CLCode, Amount From JXC_CKCJB Order By ID");
+  const QStringList before = fileRows(dataFile(), stockBills) + fileRows(dataFile(), stockLines) + fileRows(dataFile(), stock);
+  const QString refusal = QStringLiteral("没有生成[销售出库单]：源单据[XSDD0001]已不存在，可能已被删除，不能保存！\r"
+                                         "请在打开的单据中完善后保存。");
+  QString caption;
+  inOrder([&](dlgOrder* order) {
+    execFile(dataFile(), {QStringLiteral("Delete From JXC_OrderCJB Where BillCode='XSDD0001'"),
+                          QStringLiteral("Delete From JXC_Order Where Code='XSDD0001'")});
+    modal.answer(refusal, vbOK);
+    modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+      if (dlgOrder* delivery = billWindow(d)) caption = delivery->windowTitle();
+      clickWindowToolButton(d, QStringLiteral("Exit"));
+      return 0;
+    });
+    EXPECT_TRUE(chooseFromButtonMenu(order->tbrTop[0], QStringLiteral("Oper"), QStringLiteral("生成销售出库单")));
+  });
+  EXPECT_EQ(messages().filter(QStringLiteral("销售出库单")), QStringList{refusal});
+  EXPECT_EQ(caption, QStringLiteral("销售出库单"));
+  EXPECT_EQ(fileRows(dataFile(), stockBills) + fileRows(dataFile(), stockLines) + fileRows(dataFile(), stock), before);
   EXPECT_EQ(errorLog(), QString());
 }
 
