@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
@@ -380,9 +381,13 @@ inline PairedFigure PairedOf(const std::vector<double>& ours, const std::vector<
 // following in turn; two sides alternate, the bare side first in even rounds), and each
 // other side gets the median of its rounds' ratios with ours. Rounds are added until every figure
 // is known as closely as the plan asks.
+// The rounds' times kept (each side's, ours first) go to *rounds when given; only the first
+// `settling` other sides' figures are waited for.
 inline std::vector<PairedFigure> MeasureInTurns(const PairPlan& plan, const std::function<void(int)>& setup,
                                                 const std::function<double(int)>& ours,
-                                                const std::vector<std::function<double(int)>>& others) {
+                                                const std::vector<std::function<double(int)>>& others,
+                                                std::vector<std::vector<double>>* rounds = nullptr,
+                                                size_t settling = SIZE_MAX) {
   const size_t sides = others.size() + 1;
   std::vector<std::vector<double>> ms(sides), ratios(others.size());
   std::vector<PairedFigure> figures(others.size());
@@ -401,12 +406,13 @@ inline std::vector<PairedFigure> MeasureInTurns(const PairPlan& plan, const std:
     for (size_t o = 0; o < others.size(); ++o) {
       ratios[o].push_back(t[o + 1] > 0 ? t[0] / t[o + 1] : 0);
       MedianBounds(ratios[o], &figures[o].low, &figures[o].high);
-      close = close && figures[o].high - figures[o].low <= 2 * plan.tolerance;
+      close = close && (o >= settling || figures[o].high - figures[o].low <= 2 * plan.tolerance);
     }
     const int n = int(ms[0].size());
     if (n >= plan.minPairs && (close || n >= plan.maxPairs || spent.elapsed() >= plan.budgetMs)) break;
   }
   for (size_t o = 0; o < others.size(); ++o) figures[o] = PairedOf(ms[0], ms[o + 1], ratios[o]);
+  if (rounds) *rounds = ms;
   return figures;
 }
 
@@ -415,10 +421,41 @@ inline PairedFigure MeasurePairs(const PairPlan& plan, const std::function<void(
   return MeasureInTurns(plan, setup, ours, {bare}).front();
 }
 
+// A part of ours that has no run of its own (a window's list load, without the window's build):
+// each round runs ours whole, ours without the part ("rest") and the bare side, in turns, and
+// the part's figure takes the rounds' differences (whole less rest) and their ratios to the
+// round's bare time, each a median of the rounds'. A difference of two medians taken apart
+// carries each side's busy moments alone, and on a loaded machine came out below zero. Rounds
+// are added until the whole's figure settles.
+struct WholeAndPart {
+  PairedFigure whole;  // ours whole against the bare side
+  PairedFigure part;   // its ours: the median of the rounds' differences
+  double rest = 0;     // the median of the rest's times
+};
+
+inline WholeAndPart MeasureWithPart(const PairPlan& plan, const std::function<void(int)>& setup,
+                                    const std::function<double(int)>& whole, const std::function<double(int)>& rest,
+                                    const std::function<double(int)>& bare) {
+  std::vector<std::vector<double>> rounds;
+  WholeAndPart f;
+  f.whole = MeasureInTurns(plan, setup, whole, {bare, rest}, &rounds, 1).front();
+  std::vector<double> part, ratios;
+  for (size_t i = 0; i < rounds[0].size(); ++i) {
+    part.push_back(rounds[0][i] - rounds[2][i]);
+    ratios.push_back(rounds[1][i] > 0 ? part.back() / rounds[1][i] : 0);
+  }
+  f.part = PairedOf(part, rounds[1], ratios);
+  f.rest = MedianOf(rounds[2]);
+  return f;
+}
+
 // "<label>: <ours> t ms, <bare> t ms, n pairs, ratio R (goal <= G)": a paired figure, its ratio
-// the median of the pairs' (not the ratio of the two medians printed beside it).
-inline void PrintPaired(const QString& label, const char* ours, const char* bare, const PairedFigure& f, double goal) {
-  if (!(f.ours > 0) || !(f.bare > 0))
+// the median of the pairs' (not the ratio of the two medians printed beside it). A part's
+// figure (ours a difference, see MeasureWithPart) may be at or below zero when the part costs
+// less than the rounds' spread; a run without a time is a wrong result.
+inline void PrintPaired(const QString& label, const char* ours, const char* bare, const PairedFigure& f, double goal,
+                        bool part = false) {
+  if (!(part || f.ours > 0) || !(f.bare > 0))
     FailResult(label.toUtf8().constData(), QStringLiteral("a side has no time (%1 ms, %2 ms)").arg(f.ours).arg(f.bare));
   PrintFigure(label,
               QStringLiteral("%1 %2 ms, %3 %4 ms, %5 pairs (ratios %6-%7 around the median)")
