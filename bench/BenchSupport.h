@@ -6,8 +6,11 @@
 // wrong result that makes the run fail.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -17,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
@@ -138,34 +142,151 @@ inline bool MakeBenchFile(const QString& path) {
   return rc == SQLITE_OK;
 }
 
+// A file of /proc as text (empty when it cannot be read).
+inline std::string ProcText(const std::string& path) {
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "r")) {
+    char buf[4096];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+    std::fclose(f);
+  }
+  return text;
+}
+
+// A process's parent ("pid (comm) state ppid ..."; the name may hold spaces), -1 when unknown.
+inline int ProcParent(int pid) {
+  const std::string stat = ProcText("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  return close == std::string::npos || close + 3 >= stat.size() ? -1 : std::atoi(stat.c_str() + close + 3);
+}
+
+// The server process of conn's session when it runs on this machine, else 0 with *why saying
+// why not. The session's number as the server names it (PQbackendPID) is a process of this
+// machine only when the server runs here beside the benchmark, not on another computer nor in
+// a container (whose process numbers are its own): the number must name a postgres process
+// that holds the server's end of conn itself. On a socket file the server's end is its
+// postmaster's (the peer's credentials) and the session is its child; on TCP the session holds
+// the socket whose ports are conn's, the other way round.
+inline int LocalServerProcess(PGconn* conn, std::string* why) {
+  const int pid = PQbackendPID(conn);
+  const std::string proc = "/proc/" + std::to_string(pid);
+  if (pid <= 0 || ProcText(proc + "/comm") != "postgres\n") {
+    *why = "the server's session is no postgres process of this machine";
+    return 0;
+  }
+  const int fd = PQsocket(conn);
+  sockaddr_storage ours{}, peer{};
+  socklen_t oursLen = sizeof ours, peerLen = sizeof peer;
+  if (fd < 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&ours), &oursLen) != 0 ||
+      getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0) {
+    *why = "the connection's socket cannot be read";
+    return 0;
+  }
+  if (peer.ss_family == AF_UNIX) {
+    ucred cred{};
+    socklen_t credLen = sizeof cred;
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &credLen) == 0 && cred.pid > 0 && cred.pid == ProcParent(pid))
+      return pid;
+    *why = "the server on the socket file is not the parent of a session process of this machine";
+    return 0;
+  }
+  auto portOf = [](const sockaddr_storage& a) {
+    return a.ss_family == AF_INET6 ? ntohs(reinterpret_cast<const sockaddr_in6&>(a).sin6_port)
+                                   : ntohs(reinterpret_cast<const sockaddr_in&>(a).sin_port);
+  };
+  // The sockets whose local port is the server's and whose remote port is ours ("sl local rem
+  // st ... uid timeout inode" in hexadecimal ports), and then whether the session holds one.
+  const unsigned serverPort = portOf(peer), ourPort = portOf(ours);
+  std::vector<std::string> inodes;
+  for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+    const std::string text = ProcText(table);
+    size_t at = text.find('\n');
+    while (at != std::string::npos && at + 1 < text.size()) {
+      const size_t end = text.find('\n', at + 1);
+      char local[64] = {}, remote[64] = {};
+      unsigned long inode = 0;
+      if (std::sscanf(text.c_str() + at + 1, " %*s %63s %63s %*s %*s %*s %*s %*s %*s %lu", local, remote, &inode) == 3) {
+        const char* lp = std::strrchr(local, ':');
+        const char* rp = std::strrchr(remote, ':');
+        if (lp && rp && std::strtoul(lp + 1, nullptr, 16) == serverPort && std::strtoul(rp + 1, nullptr, 16) == ourPort)
+          inodes.push_back("socket:[" + std::to_string(inode) + "]");
+      }
+      at = end;
+    }
+  }
+  if (DIR* dir = opendir((proc + "/fd").c_str())) {
+    bool held = false;
+    while (dirent* e = readdir(dir)) {
+      char target[128] = {};
+      const std::string link = proc + "/fd/" + e->d_name;
+      if (readlink(link.c_str(), target, sizeof target - 1) > 0 &&
+          std::find(inodes.begin(), inodes.end(), std::string(target)) != inodes.end())
+        held = true;
+    }
+    closedir(dir);
+    if (held) return pid;
+  }
+  *why = inodes.empty() ? "the server's end of the connection is not on this machine"
+                        : "the server's end of the connection is not held by its session's process";
+  return 0;
+}
+
 // Puts the server's sessions of conn's database (the program's and the bare loop's, opened
 // before this) on one CPU, for the pairs measured next. On a virtual machine a CPU's pace moves
 // with what the host runs beside it, and a session keeps to the CPU it runs on: two sessions of
 // one server were seen 1.5 x apart in pace for a whole run (the same far page 52 ms on one, 34 ms
 // on the other), one way round in one run and the other way round in the next, so that a pair's
 // ratio was the two CPUs' and not the program's. On one CPU both sides of a pair, moments apart,
-// meet the same pace. The CPU is one the benchmark itself is not running on. Moving the server's
-// processes needs the right to (root); without it nothing is moved and a line says so. Parallel
-// workers, started per statement, are not moved.
+// meet the same pace. The CPU is one the server may run on (its session's CPU set) and, where it
+// has another, not the one the benchmark runs on. Only processes of this machine's server of
+// conn are moved (see LocalServerProcess): a server elsewhere names numbers that are other
+// processes here. Moving them needs the right to (root). A line says where the sessions went, or
+// why nothing was moved. Parallel workers, started per statement, are not moved.
 inline void PinServerSessions(PGconn* conn) {
+  auto notMoved = [](const std::string& why) {
+    std::printf("  (the server's sessions were not moved to one CPU: %s)\n", why.c_str());
+  };
+  std::string why;
+  const int own = LocalServerProcess(conn, &why);
+  if (own == 0) return notMoved(why);
+  // The sessions of the database that are children of the same server as conn's.
+  const int server = ProcParent(own);
   PGresult* r = PQexec(conn,
                        "select pid from pg_stat_activity where datname = current_database() "
                        "and backend_type = 'client backend'");
   std::vector<int> pids;
   if (PQresultStatus(r) == PGRES_TUPLES_OK)
-    for (int i = 0; i < PQntuples(r); ++i) pids.push_back(std::atoi(PQgetvalue(r, i, 0)));
+    for (int i = 0; i < PQntuples(r); ++i) {
+      const int pid = std::atoi(PQgetvalue(r, i, 0));
+      if (pid == own || (server > 0 && ProcParent(pid) == server)) pids.push_back(pid);
+    }
   PQclear(r);
-  const long cpus = sysconf(_SC_NPROCESSORS_ONLN);
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(own, sizeof allowed, &allowed) != 0) return notMoved(std::strerror(errno));
   const int here = sched_getcpu();
-  if (cpus < 2 || here < 0 || pids.empty()) return;
+  // The first of the server's CPUs from half the machine round from the benchmark's on; the
+  // benchmark's own only when the server has no other.
+  int chosen = -1;
+  const int count = std::min(int(sysconf(_SC_NPROCESSORS_CONF)), CPU_SETSIZE);
+  for (int step = 0; step < count && chosen < 0; ++step) {
+    const int cpu = (std::max(here, 0) + count / 2 + step) % count;
+    if (CPU_ISSET(cpu, &allowed) && cpu != here) chosen = cpu;
+  }
+  if (chosen < 0 && here >= 0 && CPU_ISSET(here, &allowed)) chosen = here;
+  if (chosen < 0) return notMoved("the server's CPU set is empty");
   cpu_set_t one;
   CPU_ZERO(&one);
-  CPU_SET(int((here + cpus / 2) % cpus), &one);
-  for (int pid : pids)
-    if (sched_setaffinity(pid, sizeof one, &one) != 0) {
-      std::printf("  (the server's sessions could not be put on one CPU: %s)\n", std::strerror(errno));
+  CPU_SET(chosen, &one);
+  for (size_t i = 0; i < pids.size(); ++i)
+    if (sched_setaffinity(pids[i], sizeof one, &one) != 0) {
+      if (i == 0) return notMoved(std::strerror(errno));
+      std::printf("  (%zu of the server's %zu sessions put on CPU %d, the others not: %s)\n", i, pids.size(), chosen,
+                  std::strerror(errno));
       return;
     }
+  std::printf("  (the server's %zu sessions put on CPU %d)\n", pids.size(), chosen);
 }
 
 // A libpq connection with the parameters given (empty ones left out).
@@ -260,9 +381,13 @@ inline PairedFigure PairedOf(const std::vector<double>& ours, const std::vector<
 // following in turn; two sides alternate, the bare side first in even rounds), and each
 // other side gets the median of its rounds' ratios with ours. Rounds are added until every figure
 // is known as closely as the plan asks.
+// The rounds' times kept (each side's, ours first) go to *rounds when given; only the first
+// `settling` other sides' figures are waited for.
 inline std::vector<PairedFigure> MeasureInTurns(const PairPlan& plan, const std::function<void(int)>& setup,
                                                 const std::function<double(int)>& ours,
-                                                const std::vector<std::function<double(int)>>& others) {
+                                                const std::vector<std::function<double(int)>>& others,
+                                                std::vector<std::vector<double>>* rounds = nullptr,
+                                                size_t settling = SIZE_MAX) {
   const size_t sides = others.size() + 1;
   std::vector<std::vector<double>> ms(sides), ratios(others.size());
   std::vector<PairedFigure> figures(others.size());
@@ -281,12 +406,13 @@ inline std::vector<PairedFigure> MeasureInTurns(const PairPlan& plan, const std:
     for (size_t o = 0; o < others.size(); ++o) {
       ratios[o].push_back(t[o + 1] > 0 ? t[0] / t[o + 1] : 0);
       MedianBounds(ratios[o], &figures[o].low, &figures[o].high);
-      close = close && figures[o].high - figures[o].low <= 2 * plan.tolerance;
+      close = close && (o >= settling || figures[o].high - figures[o].low <= 2 * plan.tolerance);
     }
     const int n = int(ms[0].size());
     if (n >= plan.minPairs && (close || n >= plan.maxPairs || spent.elapsed() >= plan.budgetMs)) break;
   }
   for (size_t o = 0; o < others.size(); ++o) figures[o] = PairedOf(ms[0], ms[o + 1], ratios[o]);
+  if (rounds) *rounds = ms;
   return figures;
 }
 
@@ -295,10 +421,41 @@ inline PairedFigure MeasurePairs(const PairPlan& plan, const std::function<void(
   return MeasureInTurns(plan, setup, ours, {bare}).front();
 }
 
+// A part of ours that has no run of its own (a window's list load, without the window's build):
+// each round runs ours whole, ours without the part ("rest") and the bare side, in turns, and
+// the part's figure takes the rounds' differences (whole less rest) and their ratios to the
+// round's bare time, each a median of the rounds'. A difference of two medians taken apart
+// carries each side's busy moments alone, and on a loaded machine came out below zero. Rounds
+// are added until the whole's figure settles.
+struct WholeAndPart {
+  PairedFigure whole;  // ours whole against the bare side
+  PairedFigure part;   // its ours: the median of the rounds' differences
+  double rest = 0;     // the median of the rest's times
+};
+
+inline WholeAndPart MeasureWithPart(const PairPlan& plan, const std::function<void(int)>& setup,
+                                    const std::function<double(int)>& whole, const std::function<double(int)>& rest,
+                                    const std::function<double(int)>& bare) {
+  std::vector<std::vector<double>> rounds;
+  WholeAndPart f;
+  f.whole = MeasureInTurns(plan, setup, whole, {bare, rest}, &rounds, 1).front();
+  std::vector<double> part, ratios;
+  for (size_t i = 0; i < rounds[0].size(); ++i) {
+    part.push_back(rounds[0][i] - rounds[2][i]);
+    ratios.push_back(rounds[1][i] > 0 ? part.back() / rounds[1][i] : 0);
+  }
+  f.part = PairedOf(part, rounds[1], ratios);
+  f.rest = MedianOf(rounds[2]);
+  return f;
+}
+
 // "<label>: <ours> t ms, <bare> t ms, n pairs, ratio R (goal <= G)": a paired figure, its ratio
-// the median of the pairs' (not the ratio of the two medians printed beside it).
-inline void PrintPaired(const QString& label, const char* ours, const char* bare, const PairedFigure& f, double goal) {
-  if (!(f.ours > 0) || !(f.bare > 0))
+// the median of the pairs' (not the ratio of the two medians printed beside it). A part's
+// figure (ours a difference, see MeasureWithPart) may be at or below zero when the part costs
+// less than the rounds' spread; a run without a time is a wrong result.
+inline void PrintPaired(const QString& label, const char* ours, const char* bare, const PairedFigure& f, double goal,
+                        bool part = false) {
+  if (!(part || f.ours > 0) || !(f.bare > 0))
     FailResult(label.toUtf8().constData(), QStringLiteral("a side has no time (%1 ms, %2 ms)").arg(f.ours).arg(f.bare));
   PrintFigure(label,
               QStringLiteral("%1 %2 ms, %3 %4 ms, %5 pairs (ratios %6-%7 around the median)")

@@ -15,8 +15,10 @@
 // the first pair warming both sides alike; its figure is the median of the pairs' ratios (window
 // over bare, moments apart: the machine's load of the moment falls on both alike), not the ratio
 // of two medians taken apart (benchdata::MeasurePairs). Each takes pairs until that median
-// settles (the last page at least 25). On the server the bare connection runs with the program's
-// session settings, and the filled database is checkpointed before anything is timed.
+// settles (the last page at least 25). The opening's rounds also build the window without its
+// list: the list load alone is each round's opening less its build (benchdata::MeasureWithPart).
+// On the server the bare connection runs with the program's session settings, and the filled
+// database is checkpointed before anything is timed.
 // The program counts a data file's list on a second connection of the file while its first
 // page is read, put into the grid and its first record shown; the bare loop runs the count and
 // the page one after the other on its one connection, as a single reader must. The statements
@@ -213,17 +215,24 @@ void Measure(const char* engine, const Bare& bare, long rows) {
   std::unique_ptr<dlgCustomer> window;
   const QString all;  // the whole list: no condition
   staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(); });  // warming
-  const double build =
-      staffbench::MedianMs(kRepeats, [&](int) { window.reset(); }, [&](int) { window = OpenWindow(false); });
-  // Each opening and click beside the bare loop's, the pair's order alternating: a side measured
-  // seconds after the other finds the machine in another state.
-  const staffbench::PairedMs open = staffbench::PairedMediansMs(
-      kOpenPairs,
+  // Each opening and click beside the bare loop's, the order turning round by round: a side
+  // measured seconds after the other finds the machine in another state. The window built
+  // without its list runs in the same rounds: the list load alone is each round's opening less
+  // its build.
+  const benchdata::WholeAndPart open = benchdata::MeasureWithPart(
+      kOpenPairs, nullptr,
       [&](int) {
         window.reset();
         return staffbench::TimedMs([&] { window = OpenWindow(); });
       },
+      [&](int) {
+        window.reset();
+        return staffbench::TimedMs([&] { window = OpenWindow(false); });
+      },
       [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(bare, all, &sink); }); });
+  // The last round may have ended with the window built without its list.
+  window.reset();
+  window = OpenWindow();
   frmDocument* doc = window->Doc();
   CheckList("open", doc, bare, all);
   const staffbench::PairedMs search = staffbench::PairedMediansMs(
@@ -270,11 +279,10 @@ void Measure(const char* engine, const Bare& bare, long rows) {
   window.reset();
 
   std::printf("\n%s, %ld customers, pages of %ld rows:\n", engine, rows, kPageRows);
-  std::printf("  window built and set up (no bare counterpart): %.2f ms\n", build);
+  std::printf("  window built and set up (no bare counterpart): %.2f ms\n", open.rest);
   const QString e = QString::fromLatin1(engine) + QStringLiteral(": ");
-  benchdata::PrintPaired(e + QStringLiteral("open: window built, list to its first page"), "window", "bare", open.paired, kGoal);
-  benchdata::PrintComparison(e + QStringLiteral("open: the list load alone"), "window", open.window - build, "bare",
-                             open.bare, kGoal);
+  benchdata::PrintPaired(e + QStringLiteral("open: window built, list to its first page"), "window", "bare", open.whole, kGoal);
+  benchdata::PrintPaired(e + QStringLiteral("open: the list load alone"), "window", "bare", open.part, kGoal, true);
   benchdata::PrintPaired(e + QStringLiteral("name search (Name Like '%77%')"), "window", "bare", search.paired, kGoal);
   benchdata::PrintPaired(e + QStringLiteral("region click"), "window", "bare", region.paired, kGoal);
   benchdata::PrintPaired(e + QStringLiteral("last page of a list just loaded"), "window", "bare", last.paired, kGoal);

@@ -7,8 +7,9 @@
 //   open    a new window of module 17 opened with the list of all staff, as a window set to
 //           list all records opens (the show sets the window up and loads the list to its first
 //           page); each opening beside the bare loop's count and first page, the pair's order
-//           alternating. The window built and set up without its list is given apart: it has no
-//           counterpart in a bare loop
+//           alternating. The window built and set up without its list is given apart (it has no
+//           counterpart in a bare loop), timed in the same rounds: the list load alone is each
+//           round's opening less its build
 //   group   a department clicked in the group tree (the department and its sections), another
 //           department each run, so that no run repeats the click before it. The data holds few
 //           departments, so both sides click the same ones: every department's count and first
@@ -213,10 +214,11 @@ struct Figures {
   double last = 0, lastBare = 0, growthMb = 0;
   // The paired figures: each with the median of its pairs' ratios, the ratio printed.
   benchdata::PairedFigure openPaired, groupPaired, searchPaired, lastPaired;
+  // The list load alone (each round's opening less its build) and the paged recordset alone.
+  benchdata::PairedFigure loadPaired, pagedPaired;
   // The plain bare statements (the table's columns alone).
   double openPlain = 0, groupPlain = 0, searchPlain = 0, lastPlain = 0;
   QString listSql;  // the window's own list statement
-  double pagedOnly = 0;  // the platform's paged recordset of the whole list, without the window
   long lastPage = 0;
   long rows = 0;  // the whole list's
   double lastFromEnd = 0;  // the bare loop's last page read from the list's end
@@ -247,21 +249,17 @@ std::unique_ptr<frmDocument> OpenWindow() {
 }
 
 // Openings of the window to its first page, each beside the bare loop's count and first page of
-// the whole list, the pair's order alternating; the window of each run is closed outside the
-// timing. The window built and set up without its list is timed apart, between the pairs.
+// the whole list and the window built and set up without its list, the order turning round by
+// round; the window of each run is closed outside the timing. The list load alone is each
+// round's opening less its build.
 void MeasureOpen(const BareRead& read, Figures* f, std::unique_ptr<frmDocument>* kept) {
-  std::vector<double> build;
   long sink = 0;
   kept->reset();
   BuildWindow().reset();  // the page size left for the openings
-  const staffbench::PairedMs open = staffbench::PairedMediansMs(
-      kLongPairs,
-      [&](int i) {
+  const benchdata::WholeAndPart open = benchdata::MeasureWithPart(
+      kLongPairs, nullptr,
+      [&](int) {
         kept->reset();
-        if (i > 0) {
-          build.push_back(staffbench::TimedMs([&] { *kept = BuildWindow(); }));
-          kept->reset();
-        }
         const double opened = staffbench::TimedMs([&] { *kept = OpenWindow(); });
         frmDocument* doc = kept->get();
         const long shown = doc->grdPage->Rows() - doc->grdPage->FixedRows();
@@ -269,11 +267,19 @@ void MeasureOpen(const BareRead& read, Figures* f, std::unique_ptr<frmDocument>*
           benchdata::FailResult("window", QStringLiteral("the list did not load in pages of %1").arg(gPageRows));
         return opened;
       },
+      [&](int) {
+        kept->reset();
+        const double built = staffbench::TimedMs([&] { *kept = BuildWindow(); });
+        kept->reset();
+        return built;
+      },
       [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(read, QString(), 1, true, &sink); }); });
-  f->build = staffbench::Median(build);
-  f->open = open.window;
-  f->openBare = open.bare;
-  f->openPaired = open.paired;
+  if (!*kept) *kept = OpenWindow();  // the last round ended with the window built alone
+  f->build = open.rest;
+  f->open = open.whole.ours;
+  f->openBare = open.whole.bare;
+  f->openPaired = open.whole;
+  f->loadPaired = open.part;
 }
 
 // QX_BENCH_PROFILE=open|group|search repeats that one step 50 times on the SQLite file and
@@ -338,13 +344,17 @@ void MeasureWindow(const BareRead& read, Figures* f) {
   MeasureOpen(read, f, &doc);
   const QString listSql = doc->BuildListSql(QString(), 0);
   f->listSql = listSql;
-  f->pagedOnly = MedianMs([&] { gSys.DB->OpenRsPaged(listSql, gPageRows); });
+  long sink = 0;
+  // The platform's paged recordset of the whole list, without the window, beside the bare loop.
+  f->pagedPaired = staffbench::PairedMediansMs(
+                       kSearchPairs, [&](int) { return staffbench::TimedMs([&] { gSys.DB->OpenRsPaged(listSql, gPageRows); }); },
+                       [&](int) { return staffbench::TimedMs([&] { BareCountAndPage(read, QString(), 1, true, &sink); }); })
+                       .paired;
   // Each run clicks another department than the run before it: a click on the department shown
   // returns at once and would measure nothing. The bare loop clicks the same department next to
   // the window, the pair's order alternating: measured seconds apart, the side run second found
   // the machine and the server in another state (on a loaded machine that alone moved the
   // ratio by half).
-  long sink = 0;
   const staffbench::PairedMs clicks = staffbench::PairedMediansMs(
       kLongPairs,
       [&](int i) {
@@ -442,20 +452,16 @@ void Print(const char* engine, long rows, const Figures& f) {
   auto plainLine = [](double window, double plain) {
     std::printf("    (plain bare %.2f ms: the window %.2f times that)\n", plain, plain > 0 ? window / plain : 0);
   };
-  auto line = [&](const char* what, double window, double bare, double plain) {
-    benchdata::PrintComparison(e + QString::fromUtf8(what), "window", window, "bare", bare, kGoal);
-    plainLine(window, plain);
-  };
-  auto paired = [&](const char* what, const benchdata::PairedFigure& figure, double plain) {
-    benchdata::PrintPaired(e + QString::fromUtf8(what), "window", "bare", figure, kGoal);
+  auto paired = [&](const char* what, const benchdata::PairedFigure& figure, double plain, bool part = false) {
+    benchdata::PrintPaired(e + QString::fromUtf8(what), "window", "bare", figure, kGoal, part);
     plainLine(figure.ours, plain);
   };
   std::printf("\n%s, %ld staff records, pages of %ld rows:\n", engine, rows, gPageRows);
   std::printf("  the window's list: %s\n", qPrintable(f.listSql));
   benchdata::PrintLimit(e + QStringLiteral("window built and set up"), f.build, kBuildGoalMs, "ms");
   paired("open: window built, list to its first page", f.openPaired, f.openPlain);
-  line("open: the list load alone", f.open - f.build, f.openBare, f.openPlain);
-  line("  of which the paged recordset (no window)", f.pagedOnly, f.openBare, f.openPlain);
+  paired("open: the list load alone", f.loadPaired, f.openPlain, true);
+  paired("  of which the paged recordset (no window)", f.pagedPaired, f.openPlain);
   paired("department click (a department, its sections)", f.groupPaired, f.groupPlain);
   paired("name search (Name Like '%明%')", f.searchPaired, f.searchPlain);
   paired("last page of a list just loaded", f.lastPaired, f.lastPlain);

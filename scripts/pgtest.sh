@@ -5,7 +5,10 @@
 #                                   omitted), starts it on 127.0.0.1 on a free port with its
 #                                   socket in DIR, and prints the shell lines that export the
 #                                   connection (QX_PG_HOST, QX_PG_PORT, QX_PG_USER, QX_PG_DIR);
-#                                   the same lines are kept in DIR/env
+#                                   the same lines are kept in DIR/env; the server answers
+#                                   in German when asked (lc_messages): the de_DE.UTF-8 locale
+#                                   is built into DIR when the system has none (the
+#                                   `locales` package's sources), for this server alone
 #   scripts/pgtest.sh stop DIR      stops that server and removes DIR
 #
 # Typical use:  eval "$(scripts/pgtest.sh start)"; ...; scripts/pgtest.sh stop "$QX_PG_DIR"
@@ -48,8 +51,24 @@ start() {
     chown postgres: "$dir"
     chmod 700 "$dir"
   fi
+  # The German locale, for the tests of a server whose messages are in another language than
+  # English. Built beside initdb (a few seconds of its own) into the server's folder, which the
+  # server alone reads through LOCPATH: the system's locales stay as they are. LOCPATH keeps
+  # glibc from the system's locale archive, so the system's locale folder follows it.
+  local locpath="" localedef_pid=""
+  if ! locale -a 2>/dev/null | grep -qix 'de_DE\.utf-\?8' && command -v localedef >/dev/null &&
+     [ -f /usr/share/i18n/locales/de_DE ]; then
+    as_owner mkdir -p "$dir/locale"
+    as_owner localedef -i de_DE -f UTF-8 "$dir/locale/de_DE.UTF-8" >"$dir/localedef.log" 2>&1 &
+    localedef_pid=$!
+  fi
   as_owner "$PG_BIN/initdb" -D "$dir/data" -A trust -E UTF8 --locale=C.UTF-8 -U postgres \
     >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; die "initdb failed"; }
+  if [ -n "$localedef_pid" ]; then
+    # localedef ends non-zero on a mere warning: the locale counts when its files are there.
+    wait "$localedef_pid" || true
+    [ -f "$dir/locale/de_DE.UTF-8/LC_MESSAGES/SYS_LC_MESSAGES" ] && locpath="$dir/locale:/usr/lib/locale"
+  fi
 
   # A free port, tried again when another program takes it between the check and the start.
   local port="" tries=0
@@ -57,7 +76,7 @@ start() {
     tries=$((tries + 1))
     local p=$((20000 + RANDOM % 40000))
     port_free "$p" || continue
-    if as_owner "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
+    if as_owner env ${locpath:+LOCPATH="$locpath"} "$PG_BIN/pg_ctl" -D "$dir/data" -l "$dir/log" -w -t 60 \
         -o "-p $p -k $dir -c listen_addresses=127.0.0.1 -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
         start >/dev/null 2>&1; then
       port="$p"

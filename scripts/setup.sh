@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the fonts need; skips what is present.
 # `setup.sh --tests` also installs what only the tests and benchmarks use (the decoders and
-# converters that read our output as its real readers do), so a user's first start stays small;
+# converters that read our output as its real readers do, the locales' sources from which the
+# test server builds its German one), so a user's first start stays small;
 # `setup.sh --bench` that and the virtual display the start-up benchmark shows the program on.
 # Works as root without prompts (uses sudo when not root and sudo is there).
 set -euo pipefail
@@ -19,7 +20,7 @@ PACKAGES=(
   libuchardet-dev
 )
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--bench" ]; then
-  PACKAGES+=(zbar-tools libqrencode-dev poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui)
+  PACKAGES+=(zbar-tools libqrencode-dev poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui locales)
 fi
 # The start-up benchmark starts the program on a virtual display and waits for its login window.
 if [ "${1:-}" = "--bench" ]; then

@@ -5,7 +5,8 @@
 # The FTP store's tests likewise get a throwaway FTP server (scripts/ftptest.sh), named by
 # QX_FTP_HOST/QX_FTP_PORT/QX_FTP_USER/QX_FTP_PWD/QX_FTP_DIR.
 # Under CI (CI=true) a server that cannot be started fails the run; elsewhere those tests are
-# skipped.
+# skipped. So does, under CI, a server that cannot answer in German (QX_PG_GERMAN=required):
+# the test server builds that locale for itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT="$(pwd)"
@@ -21,6 +22,9 @@ else
   bash scripts/build.sh
 fi
 export QT_QPA_PLATFORM=offscreen
+if [ "${CI:-}" = "true" ]; then
+  export QX_PG_GERMAN=required
+fi
 
 if [ -z "${QX_PG_HOST:-}${QX_PG_PORT:-}" ]; then
   if pg_env="$(bash "$ROOT/scripts/pgtest.sh" start)"; then

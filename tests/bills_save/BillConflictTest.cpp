@@ -17,6 +17,7 @@
 #include "platform/db/DataLink.h"
 #include "lists/mdlCode.h"
 #include "system/mdlNewID.h"
+#include "system/mdlWriteFault.h"
 
 namespace {
 
@@ -143,6 +144,18 @@ class BillConflictTest : public OrderSaveTest {
   }
 
   QString settled(const QString& bill) { return text("Select YSFMoney From JXC_IOCK Where Code = " + SqlStr(bill)); }
+  // The user voids the open receipt r and confirms.
+  void voidReceipt(mdlJxc::OrderModel& m, const QString& r) {
+    modal.answer(QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + r + QStringLiteral("】的单据吗？"), vbYes);
+    told.clear();
+    m.ProcOrder(9, true);
+  }
+  // Receipt r, settling 6 of sale s, is stored as before its void was tried.
+  void expectNotVoided(const QString& s, const QString& r) {
+    EXPECT_NE(text("Select FlagE From JXC_SFB Where Code = " + SqlStr(r)), "-1");
+    EXPECT_EQ(settled(s), "6");
+    EXPECT_EQ(fees(r), s + "|6");
+  }
   QString fees(const QString& receipt) {
     return rows("Select RelBillCode, BCSFMoney From JXC_SFDetail Where BillCode = " + SqlStr(receipt)).join(QLatin1Char('/'));
   }
@@ -212,9 +225,7 @@ TEST_P(BillConflictTest, AVoidGivenUpInADeadlockRunsAgainOrTellsAnotherUserIsSav
     const QString r = receipt(s, 6);
     mdlJxc::OrderModel& m = openBill(81, r);
     forceConflicts("Update", c.conflicts);
-    modal.answer(QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=") + r + QStringLiteral("】的单据吗？"), vbYes);
-    told.clear();
-    m.ProcOrder(9, true);
+    voidReceipt(m, r);
     if (c.done) {
       EXPECT_EQ(conflictsRaised(), 2) << "the second try went through";
       EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
@@ -224,12 +235,43 @@ TEST_P(BillConflictTest, AVoidGivenUpInADeadlockRunsAgainOrTellsAnotherUserIsSav
     } else {
       EXPECT_EQ(conflictsRaised(), mdlJxc::kConflictTries);
       EXPECT_EQ(told, QStringList{QStringLiteral("作废失败：") + kBusy});
-      EXPECT_NE(text("Select FlagE From JXC_SFB Where Code = " + SqlStr(r)), "-1");
-      EXPECT_EQ(settled(s), "6");
+      expectNotVoided(s, r);
       EXPECT_NE(m.mcOrder->FlagE, -1);
-      EXPECT_EQ(fees(r), s + "|6");
     }
     untranslated("Drop Trigger qx_test_conflict On JXC_IOCK");
+  }
+}
+
+// A receipt's void whose update of the sale's settled money the server refuses for a cause that
+// is neither another client nor a column the table lacks (a check, a rule in the user's words):
+// the user reads that cause, not that the database is old and wants an upgrade, and nothing is
+// voided.
+TEST_P(BillConflictTest, AVoidWhoseSaleUpdateIsRefusedSaysWhyNotThatTheDatabaseIsOld) {
+  const struct {
+    const char* name;
+    const char* state;
+    const char* words;
+    QString reason;
+  } cases[] = {
+      {"a check", "23514", "Neue Zeile verletzt Check-Constraint",
+       mdlSystem::WriteFaultText(mdlSystem::WriteFault::Refused)},
+      {"a rule's words", "P0001", "应收款已锁定", QStringLiteral("应收款已锁定")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    gParm.AllowZeroKC = 1;
+    const QString s = sale(10);
+    const QString r = receipt(s, 6);
+    mdlJxc::OrderModel& m = openBill(81, r);
+    untranslated(QStringLiteral("Create Or Replace Function qx_test_refuse() Returns trigger Language plpgsql As $$ "
+                                "Begin Raise Exception '%1' Using Errcode = '%2'; End $$")
+                     .arg(QString::fromUtf8(c.words), QString::fromLatin1(c.state)));
+    untranslated("Create Trigger qx_test_refuse Before Update Of YSFMoney On JXC_IOCK For Each Row "
+                 "Execute Function qx_test_refuse()");
+    voidReceipt(m, r);
+    untranslated("Drop Trigger qx_test_refuse On JXC_IOCK");
+    EXPECT_EQ(told, QStringList{QStringLiteral("作废失败：源单[") + s + QStringLiteral("]没有更新：") + c.reason});
+    expectNotVoided(s, r);
   }
 }
 

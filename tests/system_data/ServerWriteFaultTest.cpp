@@ -1,7 +1,7 @@
 // What a user reads when the server will not take a write is told by the server's SQLSTATE, not
-// by its words: a server answering in another language (lc_messages, where the machine has the
-// locale; else a rule reporting the same states in German) gives the same texts as one in
-// English, and a missing column is known as such in either.
+// by its words: a server answering in another language (lc_messages, and a rule reporting the
+// same states in German) gives the same texts as one in English, and a missing column is known
+// as such in either.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -73,10 +73,15 @@ TEST_F(ServerWriteFaultTest, TheUserTextFollowsTheStateWhateverTheLanguage) {
   EXPECT_EQ(mdlSystem::WriteFailureReason(rule), QStringLiteral("积分超过上限"));
 }
 
-// The server's own messages in German, where the machine has the locale: the same texts.
+// The server's own messages in German: the same texts. The test server builds the locale for
+// itself (scripts/pgtest.sh); a server without it skips the case, except where the run says it
+// must be there (QX_PG_GERMAN=required, as scripts/test.sh sets under CI).
 TEST_F(ServerWriteFaultTest, AServerAnsweringInGermanGivesTheSameTexts) {
-  if (!db.ExecuteBound(QStringLiteral("Set lc_messages To 'de_DE.UTF-8'"), {}))
-    GTEST_SKIP() << "the server has no German locale: " << db.LastError().toStdString();
+  if (!db.ExecuteBound(QStringLiteral("Set lc_messages To 'de_DE.UTF-8'"), {})) {
+    const std::string why = "the server has no German locale: " + db.LastError().toStdString();
+    if (qEnvironmentVariable("QX_PG_GERMAN") == QLatin1String("required")) FAIL() << why;
+    GTEST_SKIP() << why;
+  }
   const QString missing = failure(QStringLiteral("Update t Set nosuch = 1"));
   EXPECT_FALSE(missing.contains(QLatin1String("does not exist"))) << missing.toStdString();
   EXPECT_TRUE(mdlSystem::IsMissingColumn(missing)) << missing.toStdString();

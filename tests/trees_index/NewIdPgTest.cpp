@@ -18,6 +18,14 @@ namespace {
 
 class NewIdPgTest : public PgTest {};
 
+// The advisory locks held in the run's database: other programs' tests on the same server hold
+// theirs in databases of their own.
+QString NidLocksLeft() {
+  return PgFixtureScalar(QStringLiteral(
+      "Select count(*) From pg_locks Where locktype = 'advisory' "
+      "And database = (Select oid From pg_database Where datname = current_database())"));
+}
+
 // Adds n blocks of rows (`low` to `high` rows each, in turn), each block's IDs taken inside the
 // inserting transaction; counts failures and keeps the first message.
 struct Adder {
@@ -76,7 +84,7 @@ TEST_F(NewIdPgTest, ConnectionsAddingAtOnceGetDistinctIds) {
     for (std::thread& t : clerks) t.join();
     EXPECT_EQ(failures.load(), 0) << firstError.toStdString();
     EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From IdRace")), QString::number(rows.load()));
-    EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From pg_locks Where locktype = 'advisory'")), QStringLiteral("0"));
+    EXPECT_EQ(NidLocksLeft(), QStringLiteral("0"));
     links.clear();
     PgFixtureExec(QStringLiteral("Drop Table IdRace"));
   }
@@ -102,7 +110,7 @@ TEST_F(NewIdPgTest, ALoginThatMayNotDrawFromTheCounterStillGetsIds) {
     EXPECT_EQ(first, 4);
     EXPECT_TRUE(clerk.Execute(QStringLiteral("Insert Into IdRights Values (4), (5)"))) << clerk.LastError().toStdString();
     EXPECT_TRUE(t.Commit()) << clerk.LastError().toStdString();
-    EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From pg_locks Where locktype = 'advisory'")), QStringLiteral("0"));
+    EXPECT_EQ(NidLocksLeft(), QStringLiteral("0"));
   }
   EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdRights")), 6);
   PgFixtureExec(QStringLiteral("Drop Table IdRights; Drop Role qx_idclerk"));
