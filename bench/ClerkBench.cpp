@@ -4,10 +4,15 @@
 //
 //   day's mix        1,000 goods, 100 customers and 100 vendors, 3 warehouses: purchase
 //                    receipts, sales orders, deliveries (typed, taken from an order, or made by
-//                    the follow-up command), customer receipts and vendor payments settling
-//                    deliveries and receipts, edits, deletes and voids of the clerk's own bills
-//   contended mix    the same operations on 6 goods, 2 customers, 2 vendors and one warehouse,
-//                    each clerk also editing, deleting and voiding the others' bills
+//                    the follow-up command), sales returns of deliveries (typed, or made by the
+//                    follow-up command: of a follow-up delivery, a follow-up of a follow-up;
+//                    of a delivery taken from an order, a recount that reaches the order),
+//                    purchase returns, receipts moved to another warehouse, customer receipts
+//                    and vendor payments settling deliveries and receipts, edits (returns
+//                    too), deletes and voids of the clerk's own bills
+//   contended mix    the same operations on 6 goods, 2 customers, 2 vendors and one warehouse
+//                    (receipts moved between two), each clerk also editing, deleting and voiding
+//                    the others' bills
 //   SQLite file      the day's mix, 4 clerks on one stand-alone data file
 //
 // Each clerk is this program started again in its clerk mode (--clerk): it opens the shipped
@@ -17,14 +22,18 @@
 // program refuses by a rule (stock going below zero, a bill referenced or changed meanwhile by
 // another clerk) is counted apart; one the database refused (a deadlock, a lock wait given up,
 // any error trapped on the way) is a failed operation. Deadlocks are the server's own count
-// for the run's database (SQLSTATE 40P01, whether the program then retried or not).
+// for the run's database (pg_stat_database, after the run less before it: SQLSTATE 40P01,
+// whether the program then retried or not).
 //
 // Printed per run: operations a second (all clerks: the operations that ended between the end of
 // the run's first eighth, at least its first second, and the run's end, over that time; all clerks
 // start at once and finish their last operations one by one after the run's end, and neither
 // ramp is the pace the clerks keep, the more so the more clerks share the machine), the median, 95th percentile and longest time of an operation, deadlocks,
 // failed operations and rule refusals, the machine's load and its CPU busy share while the clerks
-// worked (near 100%: the machine, not the clerks' waits, limits the run); on the server, where the clerks'
+// worked (near 100%: the machine, not the clerks' waits, limits the run), the server's own CPU
+// time per operation (ServerCpu: every process of a server on this machine, the sessions that
+// ended with the run included; a figure the cores the clerks share with the server do not blur
+// the way a pace does); on the server, where the clerks'
 // sessions waited (pg_stat_activity sampled every 50 ms: wait events and statements, and
 // pg_locks: the lock modes waited for, by table).
 // After each run every stored figure is compared with its recount, one query each: stock by
@@ -32,11 +41,9 @@
 // the live deliveries taken from them, settled money of receipts and deliveries against the
 // live fee rows; a difference is a wrong result.
 // Goals: no deadlock and no failed operation in any run; on the day's mix 8 clerks at least 3 x
-// the operations a second of 1 clerk, 20 clerks at least as many as 8, the 95th percentile at
-// 20 clerks at most 1 s; on the contended mix no operation over 5 s.
-// 20 clerks against 8 is measured in pairs of runs (at least QX_CLERK_PAIRS, 3, and more, up to 7,
-// until the median of their ratios is known within a tenth), the pair's order alternating, each
-// run on a fresh copy of the data; the figure is the median of the pairs' ratios.
+// the operations a second of 1 clerk, the 95th percentile at 20 clerks at most 1 s; on the
+// contended mix no operation over 5 s. 20 clerks against 8 is printed, with no goal: the clerks
+// share the machine's cores with the server, and past 8 more clerks only share them more.
 // A run lasts 8 s in the quick setting, 60 s otherwise (QX_CLERK_SECONDS sets it);
 // QX_CLERK_COUNTS ("1,4,8,20") and QX_CLERK_MIXES ("day,contended,file") choose the runs.
 // The server runs need QX_PG_HOST/QX_PG_PORT (`eval "$(scripts/pgtest.sh start)"`).
@@ -54,10 +61,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <vector>
+
+#include <unistd.h>
 
 #include "BareDb.h"
 #include "BenchSupport.h"
@@ -197,7 +208,7 @@ class Clerk {
 
   // The kinds' models opened once, as a clerk's program has its windows' kinds read.
   void warmUp() {
-    for (qint32 kind : {31, 2, 41, 81, 71}) open(kind);
+    for (qint32 kind : {31, 2, 41, 42, 33, 81, 71}) open(kind);
   }
 
   // One operation; its name in *what.
@@ -207,25 +218,37 @@ class Clerk {
     errors_.clear();
     bool done = false;
     const int op = pick(100);
-    if (op < 18) {
+    if (op < 15) {
       what_ = QStringLiteral("receipt");
       done = goodsBill(31);
-    } else if (op < 26) {
+    } else if (op < 22) {
       what_ = QStringLiteral("sales order");
       done = goodsBill(2);
-    } else if (op < 42) {
+    } else if (op < 35) {
       what_ = QStringLiteral("delivery");
       done = goodsBill(41);
-    } else if (op < 47) {
+    } else if (op < 39) {
       what_ = QStringLiteral("delivery from an order");
       done = deliveryFromOrder(false);
-    } else if (op < 52) {
+    } else if (op < 43) {
       what_ = QStringLiteral("follow-up delivery");
       done = deliveryFromOrder(true);
-    } else if (op < 62) {
+    } else if (op < 47) {
+      what_ = QStringLiteral("return");
+      done = returnOf(41, false);
+    } else if (op < 51) {
+      what_ = QStringLiteral("follow-up return");
+      done = returnOf(41, true);
+    } else if (op < 53) {
+      what_ = QStringLiteral("purchase return");
+      done = returnOf(31, true);
+    } else if (op < 58) {
+      what_ = QStringLiteral("warehouse move");
+      done = move();
+    } else if (op < 66) {
       what_ = QStringLiteral("customer receipt");
       done = feeBill(81);
-    } else if (op < 70) {
+    } else if (op < 72) {
       what_ = QStringLiteral("vendor payment");
       done = feeBill(71);
     } else if (op < 86) {
@@ -370,6 +393,25 @@ class Clerk {
     return m.ProcSaveOrder(false);
   }
 
+  // The follow-up command's bill of the kind made from the stored bill `header` with its lines
+  // read in `lines`, each of the quantity `amount` gives.
+  bool followUpOf(const clsOrder& header, qint32 target, Recordset& lines, const std::function<double(const clsMtl&)>& amount) {
+    FlexGrid grid;
+    grid.SetCols(2);
+    grid.SetFixedRows(1);
+    grid.SetRows(1);
+    for (; !lines.Eof(); lines.MoveNext()) {
+      auto l = std::make_shared<clsMtl>();
+      l->Serial(true, &lines);
+      l->SetAmount(amount(*l));
+      grid.SetRows(grid.Rows() + 1);
+      grid.SetRowData(grid.Rows() - 1, QVariant::fromValue(l));
+    }
+    return mdlJxc::BuildRelOrder(header, target, &grid, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
+                                 [this](const QString& m) { told_ << m; })
+        .Saved;
+  }
+
   // A delivery of what is left of an open sales order: typed from its lines, or made by the
   // follow-up command.
   bool deliveryFromOrder(bool followUp) {
@@ -384,22 +426,7 @@ class Clerk {
     RecordsetPtr lines = gSys.DB->OpenRs(QStringLiteral("Select * From JXC_OrderCJB Where BillCode = ") + SqlStr(order) +
                                          QStringLiteral(" And Amount > AmountExec Order By OrderNo, ID"));
     if (!lines || lines->Eof()) return false;
-    if (followUp) {
-      FlexGrid grid;
-      grid.SetCols(2);
-      grid.SetFixedRows(1);
-      grid.SetRows(1);
-      for (; !lines->Eof(); lines->MoveNext()) {
-        auto l = std::make_shared<clsMtl>();
-        l->Serial(true, lines.get());
-        l->SetAmount(l->Amount() - l->AmountExec);
-        grid.SetRows(grid.Rows() + 1);
-        grid.SetRowData(grid.Rows() - 1, QVariant::fromValue(l));
-      }
-      return mdlJxc::BuildRelOrder(header, 41, &grid, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")),
-                                   [this](const QString& m) { told_ << m; })
-          .Saved;
-    }
+    if (followUp) return followUpOf(header, 41, *lines, [](const clsMtl& l) { return l.Amount() - l.AmountExec; });
     mdlJxc::OrderModel& m = open(41);
     if (!m.mcOrder) return false;
     m.mcOrder->OutCK = header.OutCK;
@@ -442,6 +469,59 @@ class Clerk {
     return m.ProcSaveOrder(false);
   }
 
+  // A return of a stored delivery (41: a sales return, 42) or receipt (31: a purchase return, 33)
+  // of one's own (anyone's in the contended mix): typed from part of its lines, or made by the
+  // follow-up command from all of them. A delivery taken from an order makes the return's recount
+  // reach the order behind it; one made by the follow-up command makes this a follow-up of a
+  // follow-up.
+  bool returnOf(qint32 sourceKind, bool followUp) {
+    const qint32 target = sourceKind == 41 ? 42 : 33;
+    const QString source = any(bills(QStringLiteral("JXC_IOCK"), QString::number(sourceKind)));
+    if (source.isEmpty()) return goodsBill(sourceKind);
+    clsOrder header;
+    header.SetOrderType(sourceKind);
+    header.Code = source;
+    RecordsetPtr rs;
+    if (mdlJxc::GetOrderInfo(header, sourceKind, rs) != mdlJxc::Stored::Yes) return false;
+    RecordsetPtr lines = gSys.DB->OpenRs(QStringLiteral("Select * From JXC_IOCKCJB Where BillCode = ") + SqlStr(source) +
+                                         QStringLiteral(" And EditFlag > -1 Order By OrderNo, ID"));
+    if (!lines || lines->Eof()) return false;
+    if (followUp) return followUpOf(header, target, *lines, [](const clsMtl&) { return 1.0; });
+    mdlJxc::OrderModel& m = open(target);
+    if (!m.mcOrder) return false;
+    // A sales return comes into the warehouse the delivery went out of; a purchase return goes
+    // out of the one the receipt came into.
+    (target == 42 ? m.mcOrder->InCK : m.mcOrder->OutCK) = target == 42 ? header.OutCK : header.InCK;
+    m.mcOrder->CustomerCode = header.CustomerCode;
+    m.mcOrder->Customer = header.Customer;
+    m.mcOrder->Vender = header.Vender;
+    for (int k = 0; !lines->Eof(); lines->MoveNext(), ++k) {
+      if (k > 0 && pick(2) == 0) continue;  // part of the lines
+      const clsMtlPtr l = addLine(lines->Value(QStringLiteral("CLCode")).toString(), 1,
+                                  lines->Value(QStringLiteral("Price")).toDouble());
+      l->RelBillCode = source;
+      l->RelOrderType = sourceKind;
+    }
+    m.mbChanged = true;
+    return m.ProcSaveOrder(false);
+  }
+
+  // A receipt of one's own (anyone's in the contended mix) moved to another warehouse, as a
+  // clerk corrects the warehouse a receipt was entered into: its lines leave one warehouse's
+  // stock and join another's in one save.
+  bool move() {
+    const QString code = any(bills(QStringLiteral("JXC_IOCK"), QStringLiteral("31")));
+    if (code.isEmpty()) return goodsBill(31);
+    mdlJxc::OrderModel& m = open(31, code);
+    if (!m.mcOrder) return false;
+    // The contended mix moves between its first two warehouses.
+    const int count = contended() ? 2 : int(kWarehouses.size());
+    const int from = std::max<int>(0, int(kWarehouses.indexOf(m.mcOrder->InCK)));
+    m.mcOrder->InCK = kWarehouses[(from + 1 + pick(count - 1)) % count];
+    m.mbChanged = true;
+    return m.ProcSaveOrder(false);
+  }
+
   qint32 kindOf(const QString& table, const QString& code) {
     const QStringList k = column(QStringLiteral("Select OrderType From %1 Where Code = %2").arg(table, SqlStr(code)));
     return k.isEmpty() ? 0 : k[0].toInt();
@@ -450,7 +530,7 @@ class Clerk {
   bool someBill(QString* code, qint32* kind) {
     const int t = pick(10);
     const QString table = t < 6 ? QStringLiteral("JXC_IOCK") : t < 8 ? QStringLiteral("JXC_Order") : QStringLiteral("JXC_SFB");
-    const QString kinds = t < 6 ? QStringLiteral("31,41") : t < 8 ? QStringLiteral("2") : QStringLiteral("71,81");
+    const QString kinds = t < 6 ? QStringLiteral("31,41,33,42") : t < 8 ? QStringLiteral("2") : QStringLiteral("71,81");
     *code = any(bills(table, kinds));
     if (code->isEmpty()) return false;
     *kind = kindOf(table, *code);
@@ -477,7 +557,7 @@ class Clerk {
     } else {
       const clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(row));
       if (!line) return false;
-      const double amount = kind == 31 ? 5 + pick(20) : 1 + pick(5);
+      const double amount = kind == 31 ? 5 + pick(20) : kind == 33 || kind == 42 ? 1 : 1 + pick(5);
       line->SetAmount(amount);
       g->SetTextMatrix(row, g->ColIndex(QStringLiteral("Amount")), QString::number(amount));
       mdlMtl::UpdateMtlToGrid(g, line, row, true);
@@ -655,6 +735,65 @@ struct CpuTimes {
   }
 };
 
+// The CPU time (user and system) a PostgreSQL server on this machine has used so far, in
+// seconds: its postmaster's with that of the sessions and workers it has reaped (each ended
+// session), and that of its processes still running. The difference between two readings is
+// what the whole server used in between, the sessions of clerks that left included. Found from
+// a session of the run's database on a link of the benchmark (its process's parent); none when
+// that process is not a local server's (another machine or a container names other processes).
+class ServerCpu {
+ public:
+  explicit ServerCpu(DataLink& session, const QString& database) {
+    RecordsetPtr rs = session.OpenRs(QStringLiteral("select pg_backend_pid()"));
+    if (!rs || rs->Eof()) return;
+    const qint64 backend = rs->Value(0).toLongLong();
+    Stat own;
+    // A local session's process names its database in its title; its parent is the server's.
+    if (!read(backend, &own) || !file(backend, "cmdline").toLower().contains(database.toLower().toUtf8()) ||
+        file(own.ppid, "comm").trimmed() != QByteArray("postgres"))
+      return;
+    postmaster_ = own.ppid;
+  }
+  bool Known() const { return postmaster_ > 0; }
+  double Seconds() const {
+    Stat main;
+    if (!Known() || !read(postmaster_, &main)) return -1;
+    qint64 ticks = main.self + main.children;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& p : pids) {
+      bool number = false;
+      const qint64 pid = p.toLongLong(&number);
+      Stat child;
+      if (number && read(pid, &child) && child.ppid == postmaster_) ticks += child.self + child.children;
+    }
+    return double(ticks) / double(sysconf(_SC_CLK_TCK));
+  }
+
+ private:
+  struct Stat {
+    qint64 ppid = 0, self = 0, children = 0;  // clock ticks: utime + stime, cutime + cstime
+  };
+  static bool read(qint64 pid, Stat* s) {
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray text = f.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    if (close < 0) return false;
+    const QList<QByteArray> v = text.mid(close + 2).split(' ');  // from the state (field 3) on
+    if (v.size() < 15) return false;
+    s->ppid = v[1].toLongLong();
+    s->self = v[11].toLongLong() + v[12].toLongLong();
+    s->children = v[13].toLongLong() + v[14].toLongLong();
+    return true;
+  }
+  // A file of the process in /proc: its command line (a session's carries its title) or name.
+  static QByteArray file(qint64 pid, const char* name) {
+    QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  qint64 postmaster_ = 0;
+};
+
 struct RunResult {
   QString label;
   int clerks = 0;
@@ -663,6 +802,7 @@ struct RunResult {
   double opsPerSecond = 0;
   double medianMs = 0, p95Ms = 0, longestMs = 0;
   long deadlocks = 0;        // the server's count (-1: not on a server)
+  double serverCpuMs = -1;   // the server's CPU time per operation (-1: not measured)
   int deadlockOps = 0;       // operations that were told of one
   int failed = 0, refused = 0;
   QString load;  // the machine's load average at the run's end
@@ -752,8 +892,7 @@ class Bench {
     for (const QString& d : std::as_const(made_)) data_.admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d));
   }
 
-  // quiet: the run's line and its recount only (the repeated runs of a pair).
-  RunResult run(const QString& mix, int clerks, bool server, int seconds, bool quiet = false) {
+  RunResult run(const QString& mix, int clerks, bool server, int seconds) {
     RunResult result;
     result.clerks = clerks;
     result.label = server ? QStringLiteral("%1 mix, %2 clerk%3").arg(mix == QLatin1String("day") ? QStringLiteral("day's")
@@ -832,6 +971,10 @@ class Bench {
       if (!probe->Open()) probe.reset();
     }
     WaitSampler sampler(probe);
+    const long deadlocksBefore = server ? serverDeadlocks(database, false) : -1;
+    std::optional<ServerCpu> serverCpu;
+    if (probe) serverCpu.emplace(*probe, database);
+    const double serverFrom = serverCpu && serverCpu->Known() ? serverCpu->Seconds() : -1;
     const CpuTimes cpuFrom = CpuTimes::Now();
     QFile(go).open(QIODevice::WriteOnly);
     for (;;) {
@@ -892,23 +1035,26 @@ class Bench {
     result.medianMs = Percentile(ms, 0.5);
     result.p95Ms = Percentile(ms, 0.95);
     result.longestMs = ms.empty() ? 0 : *std::max_element(ms.begin(), ms.end());
-    result.deadlocks = server ? serverDeadlocks(database) : -1;
+    // Once the clerks' sessions have left (their statistics sent, their processes reaped).
+    const long deadlocksAfter = server ? serverDeadlocks(database, true) : -1;
+    result.deadlocks = deadlocksAfter < 0 ? -1 : deadlocksAfter - std::max(0L, deadlocksBefore);
+    if (serverFrom >= 0 && !ms.empty()) {
+      const double serverTo = serverCpu->Seconds();
+      if (serverTo >= serverFrom) result.serverCpuMs = 1000 * (serverTo - serverFrom) / double(ms.size());
+    }
     result.load = LoadAverage();
 
     std::printf("\n%s: %d operations in %.1f s: %.1f a second; per operation median %.0f ms, 95th percentile %.0f ms, longest "
-                "%.0f ms; deadlocks %s, failed %d, refused by a rule %d; load %s, CPU busy %.0f%%\n",
+                "%.0f ms; deadlocks %s, failed %d, refused by a rule %d; load %s, CPU busy %.0f%%; server CPU %s a "
+                "operation\n",
                 result.label.toUtf8().constData(), result.ops, result.seconds, result.opsPerSecond, result.medianMs,
                 result.p95Ms, result.longestMs,
                 server ? QByteArray::number(qlonglong(result.deadlocks)).constData() : "(none on a file)", result.failed,
-                result.refused, result.load.toUtf8().constData(), 100 * result.busy);
-    if (quiet) {
-      // A failed operation of a pair's run says why, as the runs above do.
-      printTop("    failed:", failures);
-      recount(result.label, where);
-      dropRun(server, database, file);
-      std::fflush(stdout);
-      return result;
-    }
+                result.refused, result.load.toUtf8().constData(), 100 * result.busy,
+                (result.serverCpuMs >= 0 ? QByteArray::number(result.serverCpuMs, 'f', 2) + " ms"
+                 : server             ? QByteArray("(not measured: not a server on this machine)")
+                                      : QByteArray("(none on a file)"))
+                    .constData());
     if (result.deadlockOps > 0) std::printf("    operations told of a deadlock: %d\n", result.deadlockOps);
     std::printf("    by operation (count, mean ms):");
     for (const auto& [k, v] : kinds) std::printf(" %s %d/%.0f;", k.toUtf8().constData(), v.first, v.second / std::max(1, v.first));
@@ -944,15 +1090,16 @@ class Bench {
     std::printf("%s\n", title);
     for (size_t i = 0; i < top.size() && i < 6; ++i) std::printf("      %4d  %s\n", top[i].first, top[i].second.toUtf8().constData());
   }
-  // The server's count of deadlocks in the database, once the clerks' sessions have left their
-  // statistics.
-  long serverDeadlocks(const QString& database) const {
-    QThread::msleep(1200);
+  // The server's count of deadlocks in the database (0 before it has any statistics); `settle`:
+  // once the clerks' sessions have left theirs.
+  long serverDeadlocks(const QString& database, bool settle) const {
+    if (settle) QThread::msleep(1200);
     DataLink db;
     data_.pointAt(db, QStringLiteral("postgres"));
     RecordsetPtr rs = db.Open() ? db.OpenRsBound(QStringLiteral("select deadlocks from pg_stat_database where datname = ?"), {database})
                                 : nullptr;
-    return rs && !rs->Eof() ? rs->Value(0).toLongLong() : -1;
+    if (!rs) return -1;
+    return rs->Eof() || rs->Value(0).isNull() ? 0 : rs->Value(0).toLongLong();
   }
   // Every stored figure against its recount, one query each.
   void recount(const QString& label, DataLink& db) {
@@ -1016,14 +1163,17 @@ int main(int argc, char** argv) {
   if (mixes.contains(QStringLiteral("file"))) results[QStringLiteral("file")][4] = bench.run(QStringLiteral("day"), 4, false, seconds);
 
   // The runs in one table, then the goals.
-  std::printf("\n| run | operations a second | median | 95th percentile | longest | deadlocks | failed | refused by a rule | load |\n"
-              "|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("\n| run | operations a second | median | 95th percentile | longest | deadlocks | failed | refused by a rule | load "
+              "| server CPU an operation |\n"
+              "|---|---|---|---|---|---|---|---|---|---|\n");
   for (const auto& [mix, runs] : results)
     for (const auto& [n, r] : runs)
       if (r.ran)
-        std::printf("| %s | %.1f | %.0f ms | %.0f ms | %.0f ms | %s | %d | %d | %s |\n", r.label.toUtf8().constData(), r.opsPerSecond,
-                    r.medianMs, r.p95Ms, r.longestMs, r.deadlocks < 0 ? "-" : QByteArray::number(qlonglong(r.deadlocks)).constData(),
-                    r.failed, r.refused, r.load.toUtf8().constData());
+        std::printf("| %s | %.1f | %.0f ms | %.0f ms | %.0f ms | %s | %d | %d | %s | %s |\n", r.label.toUtf8().constData(),
+                    r.opsPerSecond, r.medianMs, r.p95Ms, r.longestMs,
+                    r.deadlocks < 0 ? "-" : QByteArray::number(qlonglong(r.deadlocks)).constData(), r.failed, r.refused,
+                    r.load.toUtf8().constData(),
+                    r.serverCpuMs < 0 ? "-" : (QByteArray::number(r.serverCpuMs, 'f', 2) + " ms").constData());
   std::printf("\n");
   for (const auto& [mix, runs] : results)
     for (const auto& [n, r] : runs) {
@@ -1038,42 +1188,10 @@ int main(int argc, char** argv) {
                            QStringLiteral("%1 against %2 operations a second (%3 x)").arg(opsOf(8), 0, 'f', 1).arg(opsOf(1), 0, 'f', 1)
                                .arg(opsOf(8) / opsOf(1), 0, 'f', 2),
                            3 * opsOf(1) / opsOf(8), 1.0, QStringLiteral(", that is at least 3 x"));
-  if (opsOf(8) > 0 && opsOf(20) > 0) {
-    // 20 clerks against 8 in pairs of runs, the pair's order alternating (8 then 20, 20 then 8,
-    // ...), each run on a fresh copy of the data: one run of 8 s moves with the machine's moment
-    // by a fifth, and the runs before a pair leave the server's and the system's caches warmer
-    // for the later run. The figure is the median of the pairs' ratios. The first pair is the
-    // runs above.
-    // Pairs are added (up to 7) until the ratios a standard error around their median lie within
-    // a tenth of each other: one run moves with the machine's moment by several hundredths.
-    const int pairs = qEnvironmentVariableIntValue("QX_CLERK_PAIRS") > 0 ? qEnvironmentVariableIntValue("QX_CLERK_PAIRS") : 3;
-    constexpr int kMostPairs = 7;
-    std::vector<double> ratios{opsOf(8) / opsOf(20)};
-    QStringList shown{QStringLiteral("%1/%2").arg(opsOf(20), 0, 'f', 0).arg(opsOf(8), 0, 'f', 0)};
-    auto settled = [&ratios] {
-      double low = 0, high = 0;
-      benchdata::MedianBounds(ratios, &low, &high);
-      return high - low <= 0.1;
-    };
-    for (int i = 1; i < std::max(pairs, kMostPairs) && (i < pairs || !settled()); ++i) {
-      const bool twentyFirst = i % 2 == 1;
-      RunResult a = bench.run(QStringLiteral("day"), twentyFirst ? 20 : 8, true, seconds, true);
-      RunResult b = bench.run(QStringLiteral("day"), twentyFirst ? 8 : 20, true, seconds, true);
-      const RunResult& eight = twentyFirst ? b : a;
-      const RunResult& twenty = twentyFirst ? a : b;
-      if (!eight.ran || !twenty.ran || eight.opsPerSecond <= 0 || twenty.opsPerSecond <= 0) continue;
-      for (const RunResult* r : {&eight, &twenty})
-        if (r->failed > 0 || r->deadlocks > 0) PrintCount(r->label + QStringLiteral(" (pair %1)").arg(i + 1), "deadlocks and failed operations",
-                                                          double(std::max(0L, r->deadlocks) + r->failed));
-      ratios.push_back(eight.opsPerSecond / twenty.opsPerSecond);
-      shown << QStringLiteral("%1/%2").arg(twenty.opsPerSecond, 0, 'f', 0).arg(eight.opsPerSecond, 0, 'f', 0);
-    }
-    const double median = Percentile(ratios, 0.5);
-    benchdata::PrintFigure(QStringLiteral("day's mix: 20 clerks against 8"),
-                           QStringLiteral("%1 pairs of runs, operations a second 20/8: %2; median %3 x")
-                               .arg(ratios.size()).arg(shown.join(QStringLiteral(", "))).arg(1 / median, 0, 'f', 2),
-                           median, 1.0, QStringLiteral(", that is at least as many"));
-  }
+  if (opsOf(8) > 0 && opsOf(20) > 0)
+    std::printf("day's mix: 20 clerks against 8: %.1f against %.1f operations a second (%.2f x; no goal: the clerks share the "
+                "machine's cores with the server)\n",
+                opsOf(20), opsOf(8), opsOf(20) / opsOf(8));
   if (day.count(20) && day.at(20).ran)
     benchdata::PrintLimit(QStringLiteral("day's mix, 20 clerks: 95th percentile of an operation"), day.at(20).p95Ms / 1000, 1.0, "s");
   for (const auto& [n, r] : results[QStringLiteral("contended")])

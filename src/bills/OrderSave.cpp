@@ -236,6 +236,15 @@ QList<clsMtl*> saveRaw(const QList<clsMtlPtr>& lines) {
   return raw;
 }
 
+// The goods lines of the grid's rows.
+QList<clsMtl*> saveGridLines(FlexGrid* grid) {
+  QList<clsMtl*> lines;
+  if (grid)
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+      if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) lines << l.get();
+  return lines;
+}
+
 // Sum of the numbers of a grid column (by key) over the line rows, as a decimal figure.
 double saveColumnSum(FlexGrid* grid, const QString& key, bool* found) {
   const int col = grid->ColIndex(key);
@@ -896,6 +905,12 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
         if (db.OnServer() && !HoldSourceOrders(db, {}, [&refused](const QString& m) { refused = m; }, false, held)) return;
         // The partner's row before the stock's, as every writer takes them.
         if (!HoldCrmPartners({&asStored}, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("HoldCrmPartners"));
+        // The stock (and goods) rows of every line recounted below, before the first write.
+        QList<clsMtl*> lines;
+        if (goods) lines = saveRaw(stored) + saveGridLines(grid);
+        mdlMtl::StockHold stockHold(db);
+        if (goods && db.OnServer() && !HoldBillStock(stockHold, work, lines, work, {}))
+          RaiseError(VbErr::AdoFailed, QStringLiteral("the stock could not be locked"));
         // The header row is the one held above: its ID is not looked up again.
         if (!(voiding ? VoidOrder(work, gather, asStored.ID) : DelOrder(work, gather, asStored.ID)))
           RaiseError(VbErr::AdoFailed, QStringLiteral("DelOrder"));
@@ -903,10 +918,6 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
         // lines of this bill no longer counting (void and delete alike).
         if (!UpdateRelSources(&db, work, sources, gather)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateRelSources"));
         if (goods) {
-          QList<clsMtl*> lines = saveRaw(stored);
-          if (grid)
-            for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-              if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) lines << l.get();
           // Stock recounted and cost taken afresh from the movements that remain.
           if (!UpdateStockByLines(db, work, lines)) RaiseError(VbErr::AdoFailed, QStringLiteral("UpdateStockByLines"));
         }
@@ -1027,6 +1038,13 @@ bool OrderModel::SaveProp(clsOrder& cOrder, FlexGrid* grd, const clsOrder* store
         hadOld = s == Stored::Yes;
       }
     }
+    // The stock and goods rows of the lines written and of the lines left, locked once, in the
+    // one order, before the first line is removed or written (see mdlMtl::StockHold).
+    mdlMtl::StockHold stockHold(db);
+    if (mlngPropType == kPropGoods && kind > 10 && kind != 54 && db.OnServer() &&
+        !HoldBillStock(stockHold, cOrder, saveGridLines(grd), hadOld ? oldHeader : cOrder,
+                       hadOld ? saveRaw(oldLines) : QList<clsMtl*>{}))
+      RaiseError(VbErr::AdoFailed, QStringLiteral("the stock could not be locked"));
     // The fee and voucher writers delete the old rows themselves, after reading which bills
     // the fee rows settled.
     const bool writerDeletes = kind == 5101 || (kind > 60 && !(kind > 4700 && kind < 4705));

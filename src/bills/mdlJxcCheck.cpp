@@ -1,9 +1,11 @@
 // Reference and later-bill checks before a stored bill is changed.
 #include "bills/mdlJxcCheck.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -384,12 +386,56 @@ bool HoldSourceOrders(DataLink& db, const QList<SourceBill>& sources, const Orde
   };
   add(sources, true);
   add(heldOnly, false);
-  for (auto it = held.cbegin(); it != held.cend(); ++it) {
-    const QString code = it.key().section(QChar(31), 1);
-    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select FlagE From ") + it.value().table + QStringLiteral(" Where Code=") +
+  // The order the rows are held in: by table and code, except that a bill comes before the
+  // bills its lines name. An edit holds its own row before its sources; a follow-up that holds
+  // its source with the bills made from it earlier must hold those first too, whatever their
+  // codes, or it and an edit of one of them wait for each other in a circle.
+  QList<QString> order = held.keys();
+  if (db.OnServer()) {
+    QStringList stockBills;
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+      if (it.value().table.compare(QStringLiteral("JXC_IOCK"), Qt::CaseInsensitive) == 0)
+        stockBills << SqlStr(it.key().section(QChar(31), 1));
+    if (!stockBills.isEmpty()) {
+      RecordsetPtr rs = db.OpenRs(QStringLiteral("Select Distinct BillCode, RelBillCode, RelOrderType From JXC_IOCKCJB Where "
+                                                 "BillCode In (") +
+                                  stockBills.join(QLatin1Char(',')) + QStringLiteral(") And RelBillCode <> ''"));
+      if (!rs) return checkDbFail(notify, proc, QStringLiteral("JXC_IOCKCJB"), db);
+      QMultiHash<QString, QString> names;  // a held stock bill's key -> the keys of the bills it names
+      QList<SourceBill> behind;
+      for (; !rs->Eof(); rs->MoveNext()) {
+        const SourceBill named{rs->Value(1).toString(), qint32(vb::Val(rs->Value(2)))};
+        names.insert(QStringLiteral("jxc_iock") + QChar(31) + rs->Value(0).toString(),
+                     GetOrderTable(named.second).toLower() + QChar(31) + named.first);
+        behind.append(named);
+      }
+      // A return's recount reaches the orders behind the bills it returns: they are held here
+      // too. Held first by that recount, after the partner's row, they would wait in a circle
+      // with a delivery of the same order holding the order first.
+      if (gParm.THAutoCalcDD == 1) add(behind, false);
+      // In table and code order, each bill after the held bills that name it (and before them,
+      // the bills naming those): the one order moves only what it must.
+      const QList<QString> keys = held.keys();
+      QList<QString> sorted;
+      QSet<QString> placed;
+      std::function<void(const QString&)> place = [&](const QString& key) {
+        if (placed.contains(key)) return;
+        placed.insert(key);
+        for (const QString& namer : keys)
+          if (names.contains(namer, key)) place(namer);
+        sorted << key;
+      };
+      for (const QString& key : keys) place(key);
+      order = sorted;
+    }
+  }
+  for (const QString& key : std::as_const(order)) {
+    const Held& h = held[key];
+    const QString code = key.section(QChar(31), 1);
+    RecordsetPtr rs = db.OpenRs(QStringLiteral("Select FlagE From ") + h.table + QStringLiteral(" Where Code=") +
                                 SqlStr(code) + (db.OnServer() ? QStringLiteral(" For Update") : QString()));
     if (!rs) return checkDbFail(notify, proc, code, db);
-    if (!it.value().checked) continue;
+    if (!h.checked) continue;
     if (!HasRow(rs.get())) {
       if (!mustExist) continue;
       notify(QStringLiteral("源单据[%1]已不存在，可能已被删除，不能保存！").arg(code.left(100)));

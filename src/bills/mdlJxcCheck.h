@@ -118,7 +118,9 @@ using SourceBill = QPair<QString, qint32>;
 // one order common to every client. False with the refusal told through notify when one of
 // them is void or cannot be read, or (mustExist) is gone. `heldOnly` are held in the same one
 // order, and not checked: the bills the stored lines named before this change, whose figures the
-// save, delete or void recounts too.
+// save, delete or void recounts too. On the server a bill held comes before the bills its lines
+// name (else table and code decide), and with THAutoCalcDD the bills the held stock bills name
+// are held as well: a return's recount reaches the orders behind the bills it returns.
 bool HoldSourceOrders(DataLink& db, const QList<SourceBill>& sources, const OrderNotify& notify,
                       bool mustExist = true, const QList<SourceBill>& heldOnly = {});
 

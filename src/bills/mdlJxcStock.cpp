@@ -65,29 +65,15 @@ void stockWriteCosts(DataLink& db, const QString& billCode, const QList<std::pai
 }
 
 // The same on a server, which waits a round trip for each statement and would compare every
-// goods row with every item of a long Case: the goods rows of the items (codes in code order)
-// are first locked in that one order, so that two bills of the same goods never wait for each
-// other in a circle; then one statement averages each item's movements and writes the cost of
-// the items that have stock left to spread it over, to the goods and to this bill's lines
-// (earlier lines keep the cost of their day). The server divides the same sums the client
-// would, so the cost is the same double. `movements` is the grouped read of the items'
-// movements ("From ... Group By CLCode").
+// goods row with every item of a long Case: the goods rows of the items are first locked in
+// the order of their codes (LockGoodsRows; nothing again when the operation's StockHold holds
+// them), so that two bills of the same goods never wait for each other in a circle; then one
+// statement averages each item's movements and writes the cost of the items that have stock
+// left to spread it over, to the goods and to this bill's lines (earlier lines keep the cost of
+// their day). The server divides the same sums the client would, so the cost is the same
+// double. `movements` is the grouped read of the items' movements ("From ... Group By CLCode").
 void stockWriteCostsOnServer(DataLink& db, const QString& billCode, const QStringList& codes, const QString& movements) {
-  // A statement carries at most 65,535 values: more items are locked in parts, in code order.
-  constexpr qsizetype kItemsPerStatement = 10000;
-  for (qsizetype from = 0; from < codes.size(); from += kItemsPerStatement) {
-    const QStringList part = codes.mid(from, kItemsPerStatement);
-    QStringList marks;
-    QVariantList values;
-    for (const QString& code : part) {
-      marks << QStringLiteral("?");
-      values << code;
-    }
-    if (!db.ExecuteBound(QStringLiteral("Select ID From Pub_CJB Where Code In (") + marks.join(QLatin1Char(',')) +
-                             QStringLiteral(") Order By Code, ID For Update"),
-                         values))
-      RaiseError(VbErr::AdoFailed, db.LastError());
-  }
+  if (!mdlMtl::LockGoodsRows(db, codes)) RaiseError(VbErr::AdoFailed, QStringLiteral("the goods could not be locked"));
   // A missing amount counts as 0, as the client reads it; an item without stock left keeps its cost.
   if (!db.ExecuteBound(QStringLiteral("With C As (Select CLCode, Coalesce(Sum(SumP*IOType), 0) / NullIf(Sum(Amount*IOType), 0) As Cost ") +
                            movements +
@@ -194,6 +180,21 @@ bool UpdateStockByOldLines(DataLink& db, const clsOrder& cOrder, const QList<cls
   if (!mdlMtl::LockStock(db, pairs) || !mdlMtl::RecountStock(db, pairs)) return false;
   if (!stockCostKind(oldHeader.OrderType()) || cost.isEmpty()) return true;
   return CalcMtlCostPrices(db, oldHeader, cost);
+}
+
+bool HoldBillStock(mdlMtl::StockHold& hold, const clsOrder& cOrder, const QList<clsMtl*>& lines,
+                   const clsOrder& oldHeader, const QList<clsMtl*>& old) {
+  const QList<QPair<QString, clsMtl*>> pairs = stockPostings(cOrder, lines) + stockPostings(oldHeader, old);
+  QStringList goods;
+  if (gParm.GoodsPriceCalcType != 0) {
+    if (stockCostKind(cOrder.OrderType()))
+      for (clsMtl* line : lines)
+        if (line) goods << line->Code;
+    if (stockCostKind(oldHeader.OrderType()))
+      for (clsMtl* line : old)
+        if (line) goods << line->Code;
+  }
+  return hold.Lock(pairs, goods);
 }
 
 bool CalcMtlCostPrice(const clsOrder& cOrder, const clsMtl& mtl) {

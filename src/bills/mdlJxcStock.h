@@ -51,6 +51,12 @@ bool UpdateStockByLockedLines(DataLink& db, const clsOrder& cOrder, const QList<
 // too; only the rest is recounted and costed.
 bool UpdateStockByOldLines(DataLink& db, const clsOrder& cOrder, const QList<clsMtl*>& written,
                            const clsOrder& oldHeader, const QList<clsMtl*>& old);
+// Locks, into the operation's hold, the stock rows every line of the operation posts: the lines
+// it writes (under cOrder) and those the bill held before (under oldHeader), and for the kinds
+// that cost their goods the goods rows of both, all before the operation's first write. The
+// posting calls above then lock nothing again. True at once on a file database.
+bool HoldBillStock(mdlMtl::StockHold& hold, const clsOrder& cOrder, const QList<clsMtl*>& lines,
+                   const clsOrder& oldHeader, const QList<clsMtl*>& old);
 
 // The moving weighted-average cost of the line's goods item from the other bills' movements
 // and this line (quantity and amount with the header's InOutType), into Pub_CJB.CostPrice and

@@ -100,6 +100,31 @@ bool RecountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, Sto
 // a file database's transaction holds the whole file from its begin. False when a lock could
 // not be taken (logged).
 bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines);
+// Keeps other clients from writing the goods rows (Pub_CJB) of the codes until the caller's
+// transaction ends: on the server they are locked in the order of their codes, after the
+// stock rows of the same operation (LockStock). True at once on a file database.
+bool LockGoodsRows(DataLink& db, const QStringList& codes);
+// One bill operation's stock and goods rows, locked once before its first write: the rows of
+// the lines it writes and of those it leaves (a line removed, a warehouse changed) together,
+// in the one order of every client. Locked in two rounds, two clerks moving bills between the
+// same warehouses in opposite directions would each hold what the other waits for. While the
+// hold lives (within the caller's transaction), LockStock and LockGoodsRows on the same link
+// take nothing again for what it holds; what it does not hold they lock as ever.
+class StockHold {
+ public:
+  explicit StockHold(DataLink& db);
+  ~StockHold();
+  StockHold(const StockHold&) = delete;
+  StockHold& operator=(const StockHold&) = delete;
+  // The stock rows of the pairs, then the goods rows of `goods` (empty: none). False when a
+  // lock could not be taken (logged).
+  bool Lock(const QList<QPair<QString, clsMtl*>>& pairs, const QStringList& goods);
+
+  struct Rows;  // what a hold holds
+
+ private:
+  Rows* outer_ = nullptr;  // the hold of the operation this one runs inside, if any
+};
 // A new ID of the table (mdlIndex::GetNewID of its ID column), for a row inserted in the
 // caller's transaction; on the server it holds no lock, so it may come before or after
 // LockStock. Raises (for the caller's error trap) when the database fails.

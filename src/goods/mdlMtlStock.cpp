@@ -465,16 +465,86 @@ bool recountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, boo
   });
 }
 
+using HeldRows = StockHold::Rows;
+
 }  // namespace
+
+// What the StockHold of the operation running on this thread holds: its link, its stock pairs
+// (stockKey) and its goods codes (lower case).
+struct StockHold::Rows {
+  DataLink* db = nullptr;
+  QSet<QString> stock, goods;
+};
+
+namespace {
+
+thread_local HeldRows* tHeld = nullptr;
+
+const HeldRows* heldOn(const DataLink& db) { return tHeld && tHeld->db == &db ? tHeld : nullptr; }
+
+}  // namespace
+
+StockHold::StockHold(DataLink& db) {
+  // An operation runs one hold at a time; one made inside another (a follow-up saved within a
+  // save) starts empty and gives the outer one back when it ends.
+  outer_ = tHeld;
+  tHeld = new HeldRows;
+  tHeld->db = &db;
+}
+
+StockHold::~StockHold() {
+  delete tHeld;
+  tHeld = outer_;
+}
+
+bool StockHold::Lock(const QList<QPair<QString, clsMtl*>>& pairs, const QStringList& goods) {
+  HeldRows* held = tHeld;
+  tHeld = nullptr;  // the rows are locked here, not skipped as held
+  const bool ok = LockStock(*held->db, pairs) && LockGoodsRows(*held->db, goods);
+  tHeld = held;
+  if (!ok) return false;
+  for (const auto& [ck, line] : pairs)
+    if (line) held->stock.insert(stockKey(vb::Trim(ck), line->Code));
+  for (const QString& code : goods) held->goods.insert(code.toLower());
+  return true;
+}
+
+bool LockGoodsRows(DataLink& db, const QStringList& codes) {
+  if (!db.OnServer()) return true;
+  QMap<QString, QString> sorted;  // by code without case, each once
+  const HeldRows* held = heldOn(db);
+  for (const QString& code : codes)
+    if (!code.isEmpty() && !(held && held->goods.contains(code.toLower()))) sorted.insert(code.toLower(), code);
+  if (sorted.isEmpty()) return true;
+  return ErrorTrap(kStockSource, QStringLiteral("LockGoodsRows"), [&] {
+    // A statement carries at most 65,535 values: more items are locked in parts, in code order.
+    constexpr qsizetype kItemsPerStatement = 10000;
+    const QStringList all = sorted.values();
+    for (qsizetype from = 0; from < all.size(); from += kItemsPerStatement) {
+      QStringList marks;
+      QVariantList values;
+      for (const QString& code : all.mid(from, kItemsPerStatement)) {
+        marks << QStringLiteral("?");
+        values << code;
+      }
+      if (!db.ExecuteBound(QStringLiteral("Select ID From Pub_CJB Where Code In (") + marks.join(QLatin1Char(',')) +
+                               QStringLiteral(") Order By Code, ID For Update"),
+                           values))
+        RaiseError(VbErr::AdoFailed, db.LastError());
+    }
+  });
+}
 
 bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) {
   // A file database's transaction holds the write lock of the whole file from its begin.
   if (!db.OnServer()) return true;
   QMap<QString, QPair<QString, QString>> pairs;  // sorted by key: the one order of every client
+  const HeldRows* held = heldOn(db);
   for (const auto& [ck, line] : lines) {
     if (!line) continue;
     const QString name = vb::Trim(ck);
-    pairs.insert(stockKey(name, line->Code), qMakePair(name, line->Code));
+    const QString key = stockKey(name, line->Code);
+    if (!(held && held->stock.contains(key))) pairs.insert(key, qMakePair(name, line->Code));
   }
   if (pairs.isEmpty()) return true;
   return ErrorTrap(kStockSource, QStringLiteral("LockStock"), [&] {

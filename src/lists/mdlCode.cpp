@@ -68,8 +68,10 @@ QString ReserveOfCode(const QString& table, const QString& field, const QString&
          QStringLiteral(" And FieldName=") + SqlStr(field) + QStringLiteral(" And Code=") + SqlStr(code);
 }
 
-// The first number of the server's two-number locks that stand for a code being held.
-constexpr int kHoldLockClass = 7302;
+// The first number of the server's two-number locks that stand for a code being held: one no
+// other lock takes (7301 and 7302 stand for the new IDs of a table), so that a code's hold never
+// meets a draw of IDs whose name hashes to the same number.
+constexpr int kHoldLockClass = 7303;
 
 // Holds candidate for this user: true when it was free, false when it is stored already, or
 // another user holds it or is taking it at this moment. One statement: a lock of the

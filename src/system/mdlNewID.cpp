@@ -21,7 +21,8 @@ namespace {
 
 // The first number of the server's two-number locks that stand for a table's new IDs.
 constexpr int kNewIdLockClass = 7301;
-// The same for the moment a client draws a block of a table's counter.
+// The same for the moment a client draws a block of a table's counter. Other locks of two
+// numbers take first numbers of their own (the code holds take 7303).
 constexpr int kNewIdCounterLockClass = 7302;
 
 QString IndexColumn(const QString& strField) {
@@ -68,6 +69,7 @@ QString CounterName(const QString& table, const QString& field) {
 struct CounterDraw {
   qint64 low = 0, high = 0, drawn = 0;  // drawn 0: the counter does not exist
   qint64 largest = 0;                   // the table's largest value, 0 for an empty table
+  bool barred = false;                  // a login that may write the table may not draw from the counter
 };
 
 // Draws k values of the counter in one statement and reads the table's largest value with them.
@@ -81,19 +83,27 @@ struct CounterDraw {
 // another order. Nothing that can fail runs while the lock is held, as a failed statement would
 // leave it held for the session: the table's largest value is read before it, and a counter this
 // login may not draw from counts as none (drawn 0; the caller then does without it).
+// Every login that may add rows to the table takes its IDs one way: the counter's draws and the
+// largest value read under a lock do not see each other's rows before they are committed, so a
+// login on one way and a login on the other would take the same ID. While one login that may
+// write the table may not draw from its counter (rights granted on the table and not on the
+// counter), no login draws from it (barred; the caller then does without it).
 CounterDraw DrawCounter(DataLink& db, const QString& counter, const QString& table, const QString& field, qint64 k) {
   RecordsetPtr rs = db.OpenRsBound(
-      QStringLiteral("with m as materialized (select (select max(%1) from %2) as largest, hashtext(?) as h), "
-                     "l as materialized (select largest, h, case when pg_advisory_lock(%3, h) is null or "
+      QStringLiteral("with m as materialized (select (select max(%1) from %2) as largest, hashtext(?) as h, "
+                     "exists (select 1 from pg_roles r where r.rolcanlogin and "
+                     "has_table_privilege(r.oid, to_regclass(?), 'INSERT') and "
+                     "not has_sequence_privilege(r.oid, to_regclass(?), 'USAGE, UPDATE')) as barred), "
+                     "l as materialized (select largest, h, barred, case when pg_advisory_lock(%3, h) is null or barred or "
                      "not has_sequence_privilege(to_regclass(?), 'USAGE, UPDATE') then null "
                      "else to_regclass(?) end as counter from m), "
                      "d as materialized (select min(v) as low, max(v) as high, count(v) as drawn from "
                      "(select nextval(l.counter) as v from l, generate_series(1, ?::bigint)) as q) "
                      "select d.low, d.high, d.drawn, l.largest, "
-                     "pg_advisory_unlock(%3, case when d.drawn >= 0 then l.h end) from d, l")
+                     "pg_advisory_unlock(%3, case when d.drawn >= 0 then l.h end), l.barred::int from d, l")
           .arg(field, table)
           .arg(kNewIdCounterLockClass),
-      {counter, counter, counter, k});
+      {counter, table, counter, counter, counter, k});
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   CounterDraw d;
   if (!rs->Eof()) {
@@ -102,6 +112,7 @@ CounterDraw DrawCounter(DataLink& db, const QString& counter, const QString& tab
     d.high = number(1);
     d.drawn = number(2);
     d.largest = number(3);
+    d.barred = number(5) != 0;
   }
   rs->Close();
   return d;
@@ -109,15 +120,15 @@ CounterDraw DrawCounter(DataLink& db, const QString& counter, const QString& tab
 
 // Makes the table's counter, starting past `largest`, tied to the table's column (it goes when
 // the table goes). False when it cannot be made: this login may not (no right to create in the
-// schema, or the table belongs to another login; remembered for the connection's database, as
-// it holds for every client of that login), or the table is not committed yet. The caller then
-// keeps the lock held to commit. It is made on a connection of its own and committed at once:
+// schema, or the table belongs to another login; remembered for the connection's database and
+// login, as it holds for every client of that login), or the table is not committed yet. The
+// caller then keeps the lock held to commit. It is made on a connection of its own and committed at once:
 // made inside the caller's transaction, it would keep every other client from the table's IDs
 // until that transaction ended. Two clients making it at the same moment: the second one's
 // statement fails and it finds the first one's.
 bool MakeCounter(DataLink& db, const QString& counter, const QString& table, const QString& field, qint64 largest) {
-  static QSet<QString> refused;  // database and counter
-  const QString key = db.DBSource + QLatin1Char('/') + db.DBName + QLatin1Char('/') + counter;
+  static QSet<QString> refused;  // database, login and counter
+  const QString key = db.DBSource + QLatin1Char('/') + db.DBName + QLatin1Char('/') + db.DBUser + QLatin1Char('/') + counter;
   if (refused.contains(key)) return false;
   DataLink side;
   side.DBType = db.DBType;
@@ -157,6 +168,7 @@ qint64 CounterBlock(DataLink& db, const QString& table, const QString& field, qi
   for (int tried = 0; tried < kCounterTries; ++tried) {
     const CounterDraw d = DrawCounter(db, counter, table, field, count + skip);
     const qint64 largest = std::max(d.largest, above);
+    if (d.barred) return 0;
     if (d.drawn == 0) {
       if (!MakeCounter(db, counter, table, field, largest)) return 0;
       skip = 0;

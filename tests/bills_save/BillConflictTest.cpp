@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "bills/clsFee.h"
-#include "bills_save/OrderSaveFixture.h"
+#include "bills_save/TwoClerksFixture.h"
 #include "common/ErrorTrap.h"
 #include "platform/db/DataLink.h"
 #include "lists/mdlCode.h"
@@ -31,18 +31,15 @@ struct ConflictCase {
 };
 const ConflictCase kConflictCases[] = {{"once", 1, true}, {"every time", 100, false}};
 
-class BillConflictTest : public OrderSaveTest {
+class BillConflictTest : public TwoClerksTest {
  protected:
   void TearDown() override {
     if (!IsSkipped() && gSys.DB) {
       // The forced conflicts go with the test's data file; nothing else keeps them.
       untranslated("Drop Trigger If Exists qx_test_conflict On JXC_IOCK");
     }
-    OrderSaveTest::TearDown();
+    TwoClerksTest::TearDown();
   }
-
-  // One statement as the server reads it (trigger bodies are no SQL Server dialect).
-  void untranslated(const QString& sql) { ASSERT_TRUE(db().ExecuteBound(sql, {})) << db().LastError().toStdString(); }
 
   // From now on, the first `times` writes (`event`: UPDATE or INSERT) of JXC_IOCK rows are given
   // up as deadlocks, reported in German.
@@ -85,64 +82,6 @@ class BillConflictTest : public OrderSaveTest {
     EXPECT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
     return code();
   }
-  // Clerk B, on his own connection, holds the row `second` that this clerk's operation takes
-  // after the row `first`; once the operation waits for it, B asks for `first` too, and the two
-  // wait in a circle. This clerk's server looks first (B's waits long before it looks), so the
-  // operation's try is given up and B goes on and commits. Gives what the operation gave.
-  bool meetInADeadlock(const QString& first, const QString& second, const std::function<bool()>& operation) {
-    std::shared_ptr<DataLink> b = file.secondLink();
-    EXPECT_TRUE(b);
-    if (!b) return false;
-    untranslated("Set deadlock_timeout = 300");
-    std::atomic<bool> held{false}, ended{false};
-    bool bDone = false;
-    QString bError;
-    std::thread clerkB([&] {
-      CaughtError err;
-      bDone = TryRun([&] {
-        auto run = [&](const QString& sql) {
-          if (!b->ExecuteBound(sql, {})) RaiseError(AdoError::Failed, b->LastError());
-        };
-        if (!b->BeginTrans()) RaiseError(AdoError::Failed, b->LastError());
-        run("Set Local deadlock_timeout = 20000");
-        run(second);
-        held = true;
-        const QString waiting = QStringLiteral(
-            "Select Count(*) From pg_stat_activity Where wait_event_type = 'Lock' And pid <> pg_backend_pid() "
-            "And datname = current_database()");
-        for (int polls = 0;; ++polls) {
-          RecordsetPtr rs = b->OpenRs(waiting);
-          if (!rs) RaiseError(AdoError::Failed, b->LastError());
-          if (!rs->Eof() && rs->Value(0).toInt() > 0) break;
-          if (polls > 500) RaiseError(AdoError::Failed, QStringLiteral("the operation never waited"));
-          std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        run(first);
-        if (!b->CommitTrans()) RaiseError(AdoError::Failed, b->LastError());
-      }, &err);
-      if (!bDone) {
-        bError = err.description;
-        b->RollbackTrans();
-      }
-      ended = true;
-    });
-    while (!held && !ended) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const bool done = operation();
-    clerkB.join();
-    untranslated("Reset deadlock_timeout");
-    EXPECT_TRUE(bDone) << bError.toStdString();
-    return done;
-  }
-  // The server's count of deadlocks in the test's database, its own statistics sent first.
-  int deadlocks() {
-    untranslated("Select pg_stat_force_next_flush()");
-    untranslated("Select pg_stat_clear_snapshot()");
-    return count("Select deadlocks From pg_stat_database Where datname = current_database()");
-  }
-  static QString rowLock(const QString& table, const QString& code) {
-    return "Select FlagE From " + table + " Where Code = " + SqlStr(code) + " For Update";
-  }
-
   QString settled(const QString& bill) { return text("Select YSFMoney From JXC_IOCK Where Code = " + SqlStr(bill)); }
   // The user voids the open receipt r and confirms.
   void voidReceipt(mdlJxc::OrderModel& m, const QString& r) {

@@ -1,0 +1,145 @@
+// Two clerks saving at once on one server never wait for each other in a circle: a save takes
+// every row it needs in the one order before it writes (the stock of the warehouses a bill moves
+// from and to together, the goods rows of the items it adds and drops together, the orders behind
+// the bill a return returns before the customer's row, a bill before the bills it names). Clerk
+// B holds the row the order puts first and, once the save waits for it, asks for the row a save
+// in two rounds would have taken before it waited: the server counts no deadlock, and both
+// clerks' work is stored.
+#include "bills_save/TwoClerksFixture.h"
+
+namespace {
+
+class LockOrderPgTest : public TwoClerksTest {
+ protected:
+  // The server's row locks of a table's row, as another client's operation takes them.
+  static QString stockRow(const QString& ck, const QString& goods) {
+    return "Select Amount From JXC_CKCJB Where CKName = " + SqlStr(ck) + " And CLCode = " + SqlStr(goods) + " For Update";
+  }
+  static QString goodsRow(const QString& goods) {
+    return "Select CostPrice From Pub_CJB Where Code = " + SqlStr(goods) + " For Update";
+  }
+
+  // The model's save of its bill, meeting clerk B who holds `heldFirst` and then asks for
+  // `askedAfter`: saved, with no deadlock counted by the server.
+  void savesWithoutADeadlock(mdlJxc::OrderModel& m, const QString& askedAfter, const QString& heldFirst) {
+    m.mbChanged = true;
+    told.clear();
+    errors.clear();
+    const int before = deadlocks();
+    EXPECT_TRUE(meetInADeadlock(askedAfter, heldFirst, [&] { return m.ProcSaveOrder(false); }))
+        << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(deadlocks(), before) << "the two met in a deadlock";
+    EXPECT_EQ(told, QStringList{QStringLiteral("保存或修改单据成功！")});
+    EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": " << errors.front().description.toStdString();
+  }
+};
+
+// A receipt moved from W1 to W2 while clerk B moves one from W2 to W1: B holds W1's stock of G1
+// and asks for W2's. The move locks both warehouses' stock at once, W1 first, and waits for B
+// holding nothing B asks for.
+TEST_P(LockOrderPgTest, ReceiptsMovedBetweenTwoWarehousesInOppositeDirections) {
+  stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10);
+  stockIn(QStringLiteral("W2"), QStringLiteral("G1"), 10);
+  const QString moved = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 5);
+  mdlJxc::OrderModel& m = openBill(31, moved);
+  ASSERT_TRUE(m.mcOrder);
+  m.mcOrder->InCK = QStringLiteral("W2");
+  savesWithoutADeadlock(m, stockRow(QStringLiteral("W2"), QStringLiteral("G1")), stockRow(QStringLiteral("W1"), QStringLiteral("G1")));
+  EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G1")), "10");
+  EXPECT_EQ(stock(QStringLiteral("W2"), QStringLiteral("G1")), "15");
+  EXPECT_EQ(rows("Select CKName From JXC_IOCKCJB Where BillCode = " + SqlStr(moved)), QStringList{"W2"});
+}
+
+// A receipt's item G1 replaced by G2, the cost of both recomputed, while clerk B's receipt holds
+// G1's goods row and asks for G2's: the save locks both goods rows at once, G1 first.
+TEST_P(LockOrderPgTest, AReceiptThatReplacesAnItemLocksBothItemsAtOnce) {
+  gParm.GoodsPriceCalcType = 1;
+  const QString r = stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 4, 3);
+  mdlJxc::OrderModel& m = openBill(31, r);
+  ASSERT_TRUE(m.mcOrder);
+  view->grdPage()->SetRows(view->grdPage()->FixedRows());
+  addLine(QStringLiteral("G2"), 2, 7);
+  savesWithoutADeadlock(m, goodsRow(QStringLiteral("G2")), goodsRow(QStringLiteral("G1")));
+  EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G1")), "0");
+  EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G2")), "2");
+  EXPECT_EQ(num("Select CostPrice From Pub_CJB Where Code = 'G2'"), 7);
+}
+
+// A return of a delivery made from a sales order, edited: its recount reaches the order. Clerk B,
+// delivering from the same order, holds the order and asks for the customer. The return's save
+// holds the order with the delivery, before the customer.
+TEST_P(LockOrderPgTest, AReturnsEditHoldsTheOrderBehindItsDeliveryBeforeTheCustomer) {
+  gParm.AllowZeroKC = 1;
+  gParm.THAutoCalcDD = 1;
+  exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '客户甲')"));
+  auto forCustomer = [this](mdlJxc::OrderModel& m) {
+    m.mcOrder->CustomerCode = QStringLiteral("C1");
+    m.mcOrder->Customer = QStringLiteral("客户甲");
+  };
+  newBill(2, {}, QStringLiteral("W1"));
+  forCustomer(*model);
+  addLine(QStringLiteral("G1"), 5, 10);
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString order = code();
+  newBill(41, {}, QStringLiteral("W1"));
+  forCustomer(*model);
+  clsMtlPtr delivered = addLine(QStringLiteral("G1"), 5, 10);
+  delivered->RelBillCode = order;
+  delivered->RelOrderType = 2;
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString delivery = code();
+  newBill(42, QStringLiteral("W1"));
+  forCustomer(*model);
+  clsMtlPtr returned = addLine(QStringLiteral("G1"), 2, 10);
+  returned->RelBillCode = delivery;
+  returned->RelOrderType = 41;
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  const QString back = code();
+  EXPECT_EQ(num("Select Sum(AmountExec) From JXC_OrderCJB Where BillCode = " + SqlStr(order)), 3);
+
+  mdlJxc::OrderModel& m = openBill(42, back);
+  ASSERT_TRUE(m.mcOrder);
+  FlexGrid* g = view->grdPage();
+  ASSERT_EQ(g->Rows(), g->FixedRows() + 1);
+  const clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(g->FixedRows()));
+  ASSERT_TRUE(line);
+  line->SetAmount(1);
+  mdlMtl::UpdateMtlToGrid(g, line, g->FixedRows(), true);
+  savesWithoutADeadlock(m, "Select Name From Pub_Customer Where Code = 'C1' For Update", rowLock("JXC_Order", order));
+  EXPECT_EQ(num("Select Sum(AmountExec) From JXC_OrderCJB Where BillCode = " + SqlStr(order)), 4);
+}
+
+// A return made again by the follow-up command from a delivery replaces the one made before.
+// Clerk B, editing that earlier return, holds it and then asks for the delivery, as an edit holds
+// its own bill before its source. The follow-up holds the earlier return before the delivery too,
+// though the delivery's number comes first.
+TEST_P(LockOrderPgTest, AFollowUpHoldsTheBillsItReplacesBeforeTheirSource) {
+  gParm.AllowZeroKC = 1;
+  newBill(41, {}, QStringLiteral("W1"));
+  addLine(QStringLiteral("G1"), 5, 10);
+  ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+  // A number before any number the returns take.
+  exec("Update JXC_IOCK Set Code = 'AA-1' Where Code = " + SqlStr(code()));
+  exec("Update JXC_IOCKCJB Set BillCode = 'AA-1' Where BillCode = " + SqlStr(code()));
+  const mdlJxc::FollowResult first = followUp(QStringLiteral("AA-1"), 41, 42);
+  ASSERT_TRUE(first.Saved && first.Order) << told.join(QLatin1Char('|')).toStdString() << (first.Order ? " made" : " none")
+                                          << (errors.empty() ? std::string() : errors.front().description.toStdString());
+  const QString earlier = first.Order->Code;
+  ASSERT_LT(QStringLiteral("AA-1"), earlier);
+  told.clear();
+  errors.clear();
+  const int before = deadlocks();
+  mdlJxc::FollowResult again;
+  EXPECT_TRUE(meetInADeadlock(rowLock("JXC_IOCK", QStringLiteral("AA-1")), rowLock("JXC_IOCK", earlier), [&] {
+    again = followUp(QStringLiteral("AA-1"), 41, 42);
+    return again.Saved;
+  })) << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(deadlocks(), before) << "the two met in a deadlock";
+  EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": " << errors.front().description.toStdString();
+  EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where OrderType = 42 And OldCode = 'AA-1'"), 1);
+  EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where Code = " + SqlStr(earlier)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LockOrderPgTest, ::testing::Values(Engine::Server), EngineName);
+
+}  // namespace
