@@ -355,18 +355,18 @@ TEST_P(AnlyTradeTest, GainByMonthComparesWithTheMonthBeforeWhateverItsSign) {
 // rounded to the cent, with no residue of the doubles' sums in a row or in the total.
 TEST_P(AnlyTradeTest, MoneyWorkedOutFromSumsShowsNoResidue) {
   exec(QStringLiteral("Insert Into Pub_Bank (ID, OrderNo, Code, Name, BankAccount) Values (1, 1, '01', '现金', '')"));
-  // Before February: 0.1 and 0.2 received, 0.3 paid; goods B bought at 0.1 and 0.2 and sold at
-  // 0.3 (in December, out of the months compared); goods C bought at 0.1 and 0.2 in January.
-  money("R1", 81, "2024-01-05 10:00:00", "丙", "现金", 0.1);
-  money("R2", 81, "2024-01-06 10:00:00", "丙", "现金", 0.2);
-  money("F1", 71, "2024-01-07 10:00:00", "乙", "现金", 0.3);
+  // Before February: goods B bought at 0.1 and 0.2 and sold at 0.3 (in December, out of the
+  // months compared); goods C bought at 0.1 and 0.2 in January.
   moved("PB1", 31, "2023-12-01 10:00:00", "", {"B", "pc", 1, 1, 0.1, 0.1});
   moved("PB2", 31, "2023-12-02 10:00:00", "", {"B", "pc", 1, 1, 0.2, 0.2});
   moved("SB1", 41, "2023-12-03 10:00:00", "", {"B", "pc", 2, -1, 0.15, 0.3});
   moved("PC1", 31, "2024-01-10 10:00:00", "", {"C", "pc", 1, 1, 0.1, 0.1});
   moved("PC2", 31, "2024-01-11 10:00:00", "", {"C", "pc", 1, 1, 0.2, 0.2});
-  // February: deliveries of 10.1 and 20.2 to 甲, who pays 30.3; a voided copy and a voided
-  // receipt count nowhere; C bought again at 0.3.
+  // February: 0.1 and 0.2 received from 丙, 0.3 paid to 乙; deliveries of 10.1 and 20.2 to 甲,
+  // who pays 30.3; a voided copy and a voided receipt count nowhere; C bought again at 0.3.
+  money("R1", 81, "2024-02-01 08:00:00", "丙", "现金", 0.1);
+  money("R2", 81, "2024-02-01 09:00:00", "丙", "现金", 0.2);
+  money("F1", 71, "2024-02-01 10:00:00", "乙", "现金", 0.3);
   bill("S1", 41, "2024-02-03 10:00:00", "甲", 10.1);
   bill("S2", 41, "2024-02-04 10:00:00", "甲", 20.2);
   bill("S3", 41, "2024-02-04 11:00:00", "甲", 20.2, -1);
@@ -384,12 +384,12 @@ TEST_P(AnlyTradeTest, MoneyWorkedOutFromSumsShowsNoResidue) {
        [](AnlyArgs& a) { return a.direction = 1, mdlRpt::ReceivablesByPeriod(a); },
        {"Customer", "QCMoney", "BQMoney", "BQSFMoney", "QMMoney"},
        {"QCMoney", "BQMoney", "BQSFMoney", "QMMoney"},
-       {"丙|-0.3|0|0|-0.3", "甲|0|30.3|30.3|0", "合计：|-0.3|30.3|30.3|-0.3"}},
+       {"丙|0|0|0.3|-0.3", "甲|0|30.3|30.3|0", "合计：|0|30.3|30.6|-0.3"}},
       {"bank balances",
        mdlRpt::AnlyBankIO,
        {"AccountName", "QCMoney", "BQMoneyIn", "BQMoneyOut", "QMMoney"},
        {"QCMoney", "BQMoneyIn", "BQMoneyOut", "QMMoney"},
-       {"现金|0|30.3|0|30.3", "合计：|0|30.3|0|30.3"}},
+       {"现金|0|30.6|0.3|30.3", "合计：|0|30.6|0.3|30.3"}},
       {"stock balance",
        [](AnlyArgs& a) { return a.gridType = 73, mdlRpt::AnlyCKCJB(a); },
        {"CLCode", "QCAmount", "QCSumPrice", "BQSumPriceIn", "BQSumPriceOut", "BQSumPrice", "QMSumPrice"},
