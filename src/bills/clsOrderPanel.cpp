@@ -12,6 +12,7 @@
 #include "fields/ControlItems.h"
 #include "fields/ControlTypes.h"
 #include "grid/MtlNotifier.h"
+#include "grid/mdlGridSel.h"
 #include "lists/mdlCmbList.h"
 #include "platform/db/Recordset.h"
 #include "system/SysGlobals.h"
@@ -33,14 +34,13 @@ void panelStep(F f) {
 QString panelNumText(double v) { return Decimal::PlainText(v); }
 
 // A number typed into a field, read whole (Decimal::ReadTyped); an empty field is 0. False for
-// a text that is not wholly a number or that the column does not keep.
-bool panelTyped(const QString& t, Decimal::Column column, double* out) {
+// a text that is not wholly a number or that the column does not keep, with what the user is
+// told of it in *refusal, as the grids tell it.
+bool panelTyped(const QString& t, Decimal::Column column, double* out, QString* refusal) {
   const Decimal::Typed read = Decimal::ReadTyped(t, column, out);
-  return read == Decimal::Typed::Number || read == Decimal::Typed::Empty;
-}
-
-QString panelOutOfRange(const QString& t) {
-  return QStringLiteral("数字[%1]超出范围，请重新输入！").arg(vb::Trim(t).left(50));
+  if (read == Decimal::Typed::Number || read == Decimal::Typed::Empty) return true;
+  *refusal = mdlGridEx::TypedNumberRefusal(t, read);
+  return false;
 }
 
 bool panelStrict(const QString& t, double* out) {
@@ -298,15 +298,16 @@ bool clsOrder::SaveControls(ControlItems* items, const std::function<void(const 
         {"tktype", {&clsOrder::TKType, QStringLiteral("请选择退款类型")}},
         {"jstype", {&clsOrder::JSType, QStringLiteral("请选择结算类型")}}};
     double v = 0;
+    QString refusal;
     auto m = panelPlainTexts().value(key);
     if (!m) m = readTexts.value(key);
     if (m) {
       this->*m = t;
     } else if (auto n = panelNumbers().value(key)) {
-      if (!panelTyped(t, Decimal::Column::Figure, &v)) return panelRefuse(it, nullptr, panelOutOfRange(t), notify);
+      if (!panelTyped(t, Decimal::Column::Figure, &v, &refusal)) return panelRefuse(it, nullptr, refusal, notify);
       this->*n = v;
     } else if (key == QLatin1String("realsfmoney")) {
-      if (!panelTyped(t, Decimal::Column::Figure, &v)) return panelRefuse(it, nullptr, panelOutOfRange(t), notify);
+      if (!panelTyped(t, Decimal::Column::Figure, &v, &refusal)) return panelRefuse(it, nullptr, refusal, notify);
       RealSFMoney = v;
     } else if (auto s = panelStrictNumbers().value(key)) {
       if (panelStrict(t, &v)) this->*s = v;
@@ -345,7 +346,7 @@ bool clsOrder::SaveControls(ControlItems* items, const std::function<void(const 
     } else if (key == QLatin1String("dhdate")) {
       panelStep([&] { DHDate = vb::CStr(it->Value()); });
     } else if (key == QLatin1String("sfktimelimit")) {
-      if (!panelTyped(t, Decimal::Column::Whole, &v)) return panelRefuse(it, nullptr, panelOutOfRange(t), notify);
+      if (!panelTyped(t, Decimal::Column::Whole, &v, &refusal)) return panelRefuse(it, nullptr, refusal, notify);
       SFKTimeLimit = qint32(v);
     } else if (key == QLatin1String("inouttype")) {
       if (cmb && cmb->currentIndex() >= 0) InOutType = panelSelectedData(cmb);

@@ -66,9 +66,9 @@ TEST_P(OrderBindingTest, KeysInEachKindOfControlAreShownAndReadBack) {
       {"totalprice", CtrlTextBox, "12.5", "abc", num(&clsOrder::TotalPrice), "12.5", ""},
       {"totalprice", CtrlTextBox, "12.5", "7.25", num(&clsOrder::TotalPrice), "7.25", ""},
       // A number field takes the whole text as one number or refuses the save.
-      {"totaljf", CtrlTextBox, "3", "abc", num(&clsOrder::TotalJF), "3", "数字[abc]超出范围，请重新输入！"},
+      {"totaljf", CtrlTextBox, "3", "abc", num(&clsOrder::TotalJF), "3", "[abc]不是数字，请重新输入！"},
       {"totaljf", CtrlTextBox, "3", "１e1", num(&clsOrder::TotalJF), "10", ""},
-      {"agio", CtrlTextBox, "0.8", "12.5折", num(&clsOrder::Agio), "0.8", "数字[12.5折]超出范围，请重新输入！"},
+      {"agio", CtrlTextBox, "0.8", "12.5折", num(&clsOrder::Agio), "0.8", "[12.5折]不是数字，请重新输入！"},
       {"agiotype", CtrlTextBox, "", nullptr, num(&clsOrder::Agio), "1", ""},
       {"ysfmoney", CtrlTextBox, "", "9", num(&clsOrder::YSFMoney), "4", ""},
       {"sfktimelimit", CtrlTextBox, "0", "3.5", [](const clsOrder& o) { return QString::number(o.SFKTimeLimit); }, "4", ""},

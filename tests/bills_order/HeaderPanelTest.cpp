@@ -109,10 +109,19 @@ TEST_P(HeaderPanelTest, ARequiredChoiceOrAKindRuleRefusesTheSave) {
 // A number field whose text is not wholly a number, or a number its column does not keep,
 // refuses the save by name rather than store 0 or the text's first digits.
 TEST_P(HeaderPanelTest, ANumberFieldThatIsNoNumberTheColumnKeepsRefusesTheSave) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"YUSFK", "NaN"}, {"TotalJF", "12abc"}, {"RealSFMoney", "12345678901234567890"},
-      {"Cess", "1e400"}, {"SFKTimeLimit", "3000000000"}};
-  for (const auto& [code, typed] : cases) {
+  // A text that is no number is told so; a number the column does not keep, that it is out of
+  // range.
+  const struct {
+    const char* code;
+    const char* typed;
+    const char* says;
+  } cases[] = {{"YUSFK", "NaN", "[NaN]不是数字，请重新输入！"},
+               {"TotalJF", "12abc", "[12abc]不是数字，请重新输入！"},
+               {"TotalJF", "0x10", "[0x10]不是数字，请重新输入！"},
+               {"RealSFMoney", "12345678901234567890", "数字[12345678901234567890]超出范围，请重新输入！"},
+               {"Cess", "1e400", "数字[1e400]超出范围，请重新输入！"},
+               {"SFKTimeLimit", "3000000000", "数字[3000000000]超出范围，请重新输入！"}};
+  for (const auto& [code, typed, says] : cases) {
     SCOPED_TRACE(code);
     messages.clear();
     ControlItems* p = panel({{"Remark", CtrlTextBox}, {code, CtrlTextBox}});
@@ -125,7 +134,7 @@ TEST_P(HeaderPanelTest, ANumberFieldThatIsNoNumberTheColumnKeepsRefusesTheSave) 
     o.Cess = 5;
     o.SFKTimeLimit = 5;
     EXPECT_FALSE(mdlJxc::SaveControlsToOrder(p, &o, notify()));
-    EXPECT_EQ(messages, QStringList{QStringLiteral("数字[%1]超出范围，请重新输入！").arg(QString::fromUtf8(typed))});
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8(says)});
     EXPECT_DOUBLE_EQ(o.YUSFK + o.TotalJF + o.RealSFMoney + o.Cess + o.SFKTimeLimit, 25);
   }
 }
