@@ -5,10 +5,12 @@
 // was typed and the clerk reads why. The same holds for a number typed into a cell of the list.
 #include <sqlite3.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -49,6 +51,26 @@ class BusyFileJourney : public JourneyTest {
       sqlite3_busy_timeout(other, 5000);
     }
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+
+  // Types the digits and Enter as a keyboard does: each key goes to the widget with the
+  // keyboard focus, or to the active window when none has it; a key with nowhere to go is lost.
+  // The keys lost.
+  static int typeNumberAndEnter(const QString& digits) {
+    int lost = 0;
+    QList<Qt::Key> keys;
+    for (const QChar ch : digits) keys << Qt::Key(ch.unicode());
+    keys << Qt::Key_Return;
+    for (const Qt::Key key : keys) {
+      QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+      if (!to) {
+        ++lost;
+        continue;
+      }
+      QTest::keyClick(to, key);
+      settle();
+    }
+    return lost;
   }
 
   sqlite3* other = nullptr;
@@ -173,6 +195,7 @@ TEST_F(BusyFileJourney, ANumberTypedIntoAListCellIsStoredWholeOrNotAtAllWhileThe
   // Then the clerk clicks 张三's 手机 and leaves it with Esc: nothing more is written.
   const auto moveOn = [&] {
     clickGridCell(g, zhang, mobile);
+    ASSERT_TRUE(QApplication::focusWidget());
     pressAtFocus(Qt::Key_Escape);
     EXPECT_FALSE(g->IsEditing());
   };
@@ -180,8 +203,7 @@ TEST_F(BusyFileJourney, ANumberTypedIntoAListCellIsStoredWholeOrNotAtAllWhileThe
   const qsizetype toldBefore = messages().size();
   clickGridCell(g, lisi, mobile);
   otherCopyHoldsTheFileWhole();
-  typeAtFocus(QStringLiteral("7531"));
-  pressAtFocus(Qt::Key_Return);
+  EXPECT_EQ(typeNumberAndEnter(QStringLiteral("7531")), 0);
   EXPECT_EQ(readWhileWaiting, QStringList{QStringLiteral("7531")});
   EXPECT_FALSE(g->IsEditing());
   EXPECT_EQ(g->TextMatrix(lisi, mobile), QStringLiteral("7531"));
@@ -194,8 +216,7 @@ TEST_F(BusyFileJourney, ANumberTypedIntoAListCellIsStoredWholeOrNotAtAllWhileThe
   modal.answer(told, vbOK);
   clickGridCell(g, lisi, mobile);
   otherCopyHoldsTheFileWhole();
-  typeAtFocus(QStringLiteral("1302"));
-  pressAtFocus(Qt::Key_Return);
+  EXPECT_EQ(typeNumberAndEnter(QStringLiteral("1302")), 0);
   EXPECT_EQ(readWhileWaiting, (QStringList{QStringLiteral("7531"), QStringLiteral("1302")}));
   EXPECT_FALSE(g->IsEditing());
   EXPECT_EQ(g->TextMatrix(lisi, mobile), QStringLiteral("7531"));

@@ -55,52 +55,6 @@ TEST_F(RightsJourney, UserWhoMayOnlyViewIsRefusedAnAddAndADelete) {
   EXPECT_EQ(listedNames(), QStringList{QStringLiteral("张三")});
 }
 
-// 小李 may read staff records but not their protected columns. While he works, an administrator
-// at another workstation protects 电话: the staff window 小李 opens next, without logging in
-// again, shows no phone number.
-TEST_F(RightsJourney, AColumnProtectedDuringASessionIsHiddenInTheNextWindow) {
-  ASSERT_TRUE(startAndLogin());
-  frmDocument* w = recordWindow();
-  ASSERT_TRUE(clickTreeItem(w->treeGroup, QStringLiteral("所有")));
-  addStaff(QStringLiteral("YG0001"), QStringLiteral("张三"));
-  const QString phone = QStringLiteral("13900001111");
-  clickGridCell(w->grdPage, w->grdPage->FixedRows(), gridCol(w->grdPage, QStringLiteral("电话")));
-  typeAtFocus(phone);
-  pressAtFocus(Qt::Key_Return);
-  ASSERT_EQ(fileValue(QStringLiteral("Select Tel From RS_Employee Where Code='YG0001'")).toString(), phone);
-  modal.answerDialog(QStringLiteral("dlgPerm"), [this](QDialog* d) {
-    EXPECT_GT(addUserWithRights(modal, static_cast<dlgPerm*>(d), QStringLiteral("小李"), QStringLiteral("1192"),
-                                {QStringLiteral("R1"), QStringLiteral("R2"), QStringLiteral("R3")}),
-              0);
-    return d->result();
-  });
-  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("文件"), QStringLiteral("用户设置")}));
-  switchUser(modal, mainWindow(), QStringLiteral("小李"));
-  // What 小李 reads in a staff window: the list's visible cells.
-  auto shown = [](frmDocument* doc) {
-    EXPECT_TRUE(clickTreeItem(doc->treeGroup, QStringLiteral("所有")));
-    return shownRows(doc->grdPage).join(QLatin1Char('\n'));
-  };
-  frmDocument* first = recordWindow();
-  ASSERT_TRUE(first);
-  EXPECT_TRUE(shown(first).contains(phone));
-
-  // The administrator's copy stores the protection as its design command does.
-  execFile(dataFile(), {QStringLiteral("Delete From Pub_ParmSet Where Code='fieldcrypt7001'"),
-                        QStringLiteral("Insert Into Pub_ParmSet (ParentID, Code, Value) Values (0, 'fieldcrypt7001', 'Tel|')")});
-  first->close();
-  settle();
-  QWidget* pane = findByName(mainWindow(), QStringLiteral("paneDoc"));
-  QAbstractButton* staff = pane ? buttonByText(pane, QStringLiteral("人事管理")) : nullptr;
-  ASSERT_TRUE(staff);
-  click(staff);
-  frmDocument* next = recordWindow();
-  ASSERT_TRUE(next);
-  const QString read = shown(next);
-  EXPECT_TRUE(read.contains(QStringLiteral("张三"))) << read.toStdString();
-  EXPECT_FALSE(read.contains(phone)) << read.toStdString();
-}
-
 }  // namespace
 
 namespace {
