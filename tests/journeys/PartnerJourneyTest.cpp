@@ -63,6 +63,16 @@ class PartnerJourney : public JourneyTest {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text(), name);
   }
+  // 客户管理 opened from the module bar and 华东贸易公司 added under 所有; the window.
+  dlgCustomer* openWithOneCustomer() {
+    if (!openModule(QStringLiteral("客户管理"))) return nullptr;
+    auto* partners = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+    EXPECT_TRUE(partners);
+    if (!partners) return nullptr;
+    EXPECT_TRUE(clickTreeItem(partners->Doc()->treeGroup, QStringLiteral("所有")));
+    addCustomer(partners->Doc(), QStringLiteral("华东贸易公司"));
+    return partners;
+  }
   static QPushButton* lookupButton(dlgInputEx* dlg, const QString& field) {
     for (ControlItem* item : dlg->mCtrlItems->Items())
       if (item->ControlType == CtrlCommandButton && item->FieldName.compare(field, Qt::CaseInsensitive) == 0)
@@ -164,11 +174,8 @@ TEST_F(PartnerJourney, CustomerAddedFoundAndPickedIntoAContract) {
 // he opened before.
 TEST_F(PartnerJourney, AColumnProtectedDuringASessionIsHiddenInTheNextWindow) {
   ASSERT_TRUE(startAndLogin());
-  ASSERT_TRUE(openModule(QStringLiteral("客户管理")));
-  auto* partners = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  dlgCustomer* partners = openWithOneCustomer();
   ASSERT_TRUE(partners);
-  ASSERT_TRUE(clickTreeItem(partners->Doc()->treeGroup, QStringLiteral("所有")));
-  addCustomer(partners->Doc(), QStringLiteral("华东贸易公司"));
   const QString protectedCode = QStringLiteral("fieldcrypt") + QString::number(partners->Doc()->GetGridTye());
   partners->close();
   settle();
@@ -229,11 +236,8 @@ TEST_F(PartnerJourney, UserWhoMayOnlyViewCustomersIsRefusedAnAdd) {
 // file keeps the old name. His own customer he renames there.
 TEST_F(PartnerJourney, OnlyOwnCustomersAreRenamedInTheList) {
   ASSERT_TRUE(startAndLogin());
-  ASSERT_TRUE(openModule(QStringLiteral("客户管理")));
-  auto* partners = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  dlgCustomer* partners = openWithOneCustomer();
   ASSERT_TRUE(partners);
-  ASSERT_TRUE(clickTreeItem(partners->Doc()->treeGroup, QStringLiteral("所有")));
-  addCustomer(partners->Doc(), QStringLiteral("华东贸易公司"));
   EXPECT_EQ(fileValue("Select BillMan From Pub_Customer Where Name='华东贸易公司'").toString(), QStringLiteral("Admin"));
   partners->close();
   settle();
