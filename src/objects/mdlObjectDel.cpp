@@ -219,33 +219,33 @@ bool IsCanEditDelRs(qint32 lMsgID, qint32 lID, const QString& strTable) {
   RecordsetPtr rs = db->OpenRs(QStringLiteral("Select * From ") + strTable + QStringLiteral(" Where ID=") +
                                QString::number(lID));
   if (!rs || rs->RecordCount() == 0) return true;
+  const QString refusal = EditDelRefusal(lMsgID, *rs, strTable);
+  if (refusal.isEmpty()) return true;
+  MsgBox(refusal, vbExclamation);
+  return false;
+}
+
+QString EditDelRefusal(qint32 lMsgID, Recordset& rs, const QString& strTable) {
+  if (rs.Eof() || rs.Bof()) return QString();
   auto text = [&](const QString& field) {
-    return rs->HasField(field) ? vb::CStr(rs->Value(field)) : QString();
+    return rs.HasField(field) ? vb::CStr(rs.Value(field)) : QString();
   };
-  const QString name = rs->HasField(QStringLiteral("Title")) ? text(QStringLiteral("Title"))
-                                                              : text(QStringLiteral("Name"));
+  const QString name = rs.HasField(QStringLiteral("Title")) ? text(QStringLiteral("Title"))
+                                                             : text(QStringLiteral("Name"));
   const QString owner = text(QStringLiteral("BillMan"));
-  if (strTable.toLower() == QLatin1String("sys_users") && name.toLower() == QLatin1String("admin")) {
-    MsgBox(QStringLiteral("用户Admin为系统管理员不能删除，请勿修改或删除！"), vbExclamation);
-    return false;
-  }
-  if (!mdlRights::IsNotValidOper(lMsgID, PermOper::Audit)) return true;
-  if (rs->HasField(QStringLiteral("AuthStatus"))) {
+  if (strTable.toLower() == QLatin1String("sys_users") && name.toLower() == QLatin1String("admin"))
+    return QStringLiteral("用户Admin为系统管理员不能删除，请勿修改或删除！");
+  if (!mdlRights::IsNotValidOper(lMsgID, PermOper::Audit)) return QString();
+  if (rs.HasField(QStringLiteral("AuthStatus"))) {
     const QString result = text(QStringLiteral("AuthResult"));
-    if (!result.isEmpty() && result != QStringLiteral("未通过")) {
-      MsgBox(name + QStringLiteral("已提交审核，不能修改或删除！\r如果想要删除该记录，除非取得相应的审核权限\r"
-                                   "或请下阶段审核不通过退回，修改后重新提交！"),
-             vbExclamation);
-      return false;
-    }
+    if (!result.isEmpty() && result != QStringLiteral("未通过"))
+      return name + QStringLiteral("已提交审核，不能修改或删除！\r如果想要删除该记录，除非取得相应的审核权限\r"
+                                   "或请下阶段审核不通过退回，修改后重新提交！");
   }
-  if (gSys.OnlyOperMe == 1 && !owner.isEmpty() && owner != gSys.UserName) {
-    MsgBox(QStringLiteral("该单据由[") + owner +
-               QStringLiteral("]制作，只有具有审核权限能够修改其他人的信息，无审核权限只能修改自己的信息！"),
-           vbExclamation);
-    return false;
-  }
-  return true;
+  if (gSys.OnlyOperMe == 1 && !owner.isEmpty() && owner != gSys.UserName)
+    return QStringLiteral("该单据由[") + owner +
+           QStringLiteral("]制作，只有具有审核权限能够修改其他人的信息，无审核权限只能修改自己的信息！");
+  return QString();
 }
 
 bool DelRelRows(qint32 lngGridType, const QString& strTable, qint32 lID) {

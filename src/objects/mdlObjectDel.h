@@ -15,6 +15,7 @@
 
 class DataLink;
 class FlexGrid;
+class Recordset;
 class clsProp;
 
 namespace mdlDoc {
@@ -32,6 +33,9 @@ bool CanModifySelRows(qint32 lMsgID, FlexGrid* grid, const QString& strTable);
 
 // May the record be changed or deleted by the logged-in user? A refusal has been shown.
 bool IsCanEditDelRs(qint32 lMsgID, qint32 lID, const QString& strTable);
+// The same test on the record as already read (rs on its row): the message that refuses it,
+// empty when the user may change it.
+QString EditDelRefusal(qint32 lMsgID, Recordset& rs, const QString& strTable);
 
 // The related rows and the approval history of one record, in one transaction (a savepoint
 // under an open one). True when all of it was deleted.

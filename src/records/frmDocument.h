@@ -479,7 +479,11 @@ class frmDocument : public QWidget,
   qint32 mlngGridCollapsed = 0;
   qint32 mlngShowSelGroup = 0;
   qint32 mlngSelType = 1;
+  // The protected columns ("fieldcrypt" + the grid type), read for a user without the right to
+  // read them: at the set-up, or at the first list shown to such a user (another logged in).
   QString mstrCryptFields;
+  bool mbCryptFieldsRead = false;
+  void readCryptFields();
   ControlItems* mCtrlItems = nullptr;
   bool mbSetupDone = false;
   bool mbPlaced = false;  // placed before the first show (PlaceBeforeFirstShow)
@@ -544,6 +548,14 @@ class frmDocument : public QWidget,
   // True when a user may edit the list's column with the key in place: a column of the table
   // (not the key), outside browsing and picking, with the edit right.
   bool listColumnEditable(const QString& key);
+  // Whether this list's cells may be edited at all: its state and the user's edit right.
+  bool listCellsEditable();
+  // The table's columns into mEditableCols: read with each list load, so that opening a cell's
+  // editor asks the file nothing.
+  void readListColumns();
+  // The message that refuses editing the row's record, from the record the list read for the
+  // current row (empty for another row: its write decides).
+  QString listedRecordRefusal(int row);
   QString mstrEditableTable;       // the table whose columns mEditableCols holds
   QSet<QString> mEditableCols;     // its column names in lower case
   // Adds a group beside (0) or under (1) the highlighted one and shows the new group's list.
@@ -680,14 +692,17 @@ class frmDocument : public QWidget,
   struct CellWrite {
     bool written = false;
     bool changed = false;  // refused: another user changed the column; `stored` is its text now
+    bool locked = false;   // refused: the record is locked (under approval, another's); `why` says so
     QString why;           // why nothing was written
     QString stored;
   };
   CellWrite gridWriteCell(int row, int col, const QString& shown, const QString& literal);
   // The same for column `key` (captioned `caption`) of record `id` of `table`, for any list of
   // records; a failure is logged under `procedure`.
+  // With recordLock the record's own lock (mdlDoc::EditDelRefusal on the held row) refuses too.
   CellWrite writeRecordCell(DataLink* db, const QString& table, qint64 id, const QString& key, const QString& caption,
-                            const QString& shown, const QString& literal, const QString& procedure);
+                            const QString& shown, const QString& literal, const QString& procedure,
+                            bool recordLock = false);
   // An operation cell's text is a link: over it the grid shows the hand and the cell's note (the
   // data after its second "#"); anyCase matches the operation columns' keys in any case.
   void trackOperLink(FlexGrid* grid, double x, bool anyCase);

@@ -52,13 +52,42 @@ void frmDocument::grdPage_BeforeEdit(int row, int col, bool& cancel) {
     }
     cancel = !listColumnEditable(k);
     // The record's own lock (under approval, or another user's in only-own mode) holds for its
-    // list cells as it does for its pages.
+    // list cells as it does for its pages. The editor opens on what the list read of the
+    // record: asking the file here would wait while another copy writes, with the keys being
+    // typed into the cell held off. The write asks again, holding the row.
     if (!cancel) {
-      const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
-      const qint32 id = idCol >= 0 ? vb::CLng(grdPage->TextMatrix(row, idCol)) : 0;
-      cancel = id > 0 && !mdlDoc::IsCanEditDelRs(recordRightsItem(), id, mstrTableName);
+      const QString refusal = listedRecordRefusal(row);
+      if (!refusal.isEmpty()) {
+        MsgBox(refusal, vbExclamation);
+        cancel = true;
+      }
     }
   });
+}
+
+QString frmDocument::listedRecordRefusal(int row) {
+  const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
+  const qint32 id = idCol >= 0 ? vb::CLng(grdPage->TextMatrix(row, idCol)) : 0;
+  // The record read for the current row; another row's record is known at its write.
+  if (id < 1 || !mAdoRs || mAdoRs->Eof() || mAdoRs->Bof() || !mAdoRs->HasField(QStringLiteral("ID")) ||
+      vb::CLng(mAdoRs->Value(QStringLiteral("ID"))) != id)
+    return QString();
+  return mdlDoc::EditDelRefusal(recordRightsItem(), *mAdoRs, mstrTableName);
+}
+
+bool frmDocument::listCellsEditable() {
+  // Browsing and picking show records, and an approval list shows them to be decided on (a
+  // double click there opens the record); editing them in the list needs the edit right.
+  if (mlngBrowState == 1 || mlngSelState == 1 || mlngAuthState == 1) return false;
+  return !mdlRights::IsNotValidOper(recordRightsItem(), 3);
+}
+
+void frmDocument::readListColumns() {
+  mstrEditableTable = mstrTableName;
+  mEditableCols.clear();
+  DataLink* db = listDb();
+  RecordsetPtr rs = db && IsPlainSqlName(mstrTableName) ? db->OpenShape(mstrTableName) : nullptr;
+  for (int i = 0; rs && i < rs->FieldCount(); ++i) mEditableCols.insert(rs->Fields(i)->Name().toLower());
 }
 
 bool frmDocument::listColumnEditable(const QString& key) {
@@ -66,19 +95,8 @@ bool frmDocument::listColumnEditable(const QString& key) {
   // (a view's joined or computed columns) have nothing to write to.
   if (key.isEmpty() || key.startsWith(QLatin1Char('@')) || key.compare(QLatin1String("ID"), Qt::CaseInsensitive) == 0)
     return false;
-  // Browsing and picking show records, and an approval list shows them to be decided on (a
-  // double click there opens the record); editing them in the list needs the edit right.
-  if (mlngBrowState == 1 || mlngSelState == 1 || mlngAuthState == 1) return false;
-  if (mdlRights::IsNotValidOper(recordRightsItem(), 3)) return false;
-  if (mstrEditableTable != mstrTableName) {
-    mstrEditableTable = mstrTableName;
-    mEditableCols.clear();
-    DataLink* db = listDb();
-    RecordsetPtr rs = db && IsPlainSqlName(mstrTableName)
-                          ? db->OpenRs(QStringLiteral("Select * From ") + mstrTableName + QStringLiteral(" Where 1=0"))
-                          : nullptr;
-    for (int i = 0; rs && i < rs->FieldCount(); ++i) mEditableCols.insert(rs->Fields(i)->Name().toLower());
-  }
+  if (!listCellsEditable()) return false;
+  if (mstrEditableTable != mstrTableName) readListColumns();
   return mEditableCols.contains(key.toLower());
 }
 

@@ -12,12 +12,14 @@
 #include "fields/mdlRecordMerge.h"
 #include "fields/ControlItem.h"
 #include "grid/mdlGridNav.h"
+#include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "records/frmDocument.h"
+#include "objects/mdlObjectDel.h"
 #include "objects/mdlObjectPlan.h"
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
@@ -27,15 +29,17 @@ namespace {
 
 const QString kDocGridEvSource = QStringLiteral("frmDocument");
 
-// The record's column still holds what the list showed: the same text, the same number
-// written otherwise ("3.50" for 3.5), or a date and time of which the list showed the date.
-bool DocGridStillShown(const QString& shown, const QString& stored) {
+// The record's column still holds what the list showed: the same text, in a number column the
+// same number written otherwise ("3.50" for 3.5), or a date and time of which the list showed
+// the date. A text column's "0555" is not the "555" the list showed.
+bool DocGridStillShown(const QString& shown, const QString& stored, int adoType) {
   if (shown == stored) return true;
   const QString a = shown.trimmed();
   const QString b = stored.trimmed();
   if (a == b) return true;
   if (a.isEmpty() || b.isEmpty()) return false;
-  if (vb::IsNumeric(QVariant(a)) && vb::IsNumeric(QVariant(b))) return vb::Val(a) == vb::Val(b);
+  if (adotypes::GetFieldTypeClass(adoType) != 0 && vb::IsNumeric(QVariant(a)) && vb::IsNumeric(QVariant(b)))
+    return vb::Val(a) == vb::Val(b);
   return a.size() == 10 && b.size() > 10 && b.startsWith(a) && b.at(10) == QLatin1Char(' ') && vb::IsDate(QVariant(b));
 }
 
@@ -275,12 +279,13 @@ frmDocument::CellWrite frmDocument::gridWriteCell(int row, int col, const QStrin
   const int idCol = grdPage->ColIndex(QStringLiteral("ID"));
   const qint64 id = idCol >= 0 ? qint64(vb::Val(grdPage->TextMatrix(row, idCol))) : 0;
   return writeRecordCell(listDb(), mstrTableName, id, grdPage->ColKey(col), grdPage->TextMatrix(0, col), shown, literal,
-                         QStringLiteral("grdPage_AfterEdit"));
+                         QStringLiteral("grdPage_AfterEdit"), true);
 }
 
 frmDocument::CellWrite frmDocument::writeRecordCell(DataLink* db, const QString& table, qint64 id, const QString& key,
                                                     const QString& caption, const QString& shown,
-                                                    const QString& literal, const QString& procedure) {
+                                                    const QString& literal, const QString& procedure,
+                                                    bool recordLock) {
   CellWrite w;
   if (!db) {
     w.why = QStringLiteral("没有打开数据文件");
@@ -309,13 +314,20 @@ frmDocument::CellWrite frmDocument::writeRecordCell(DataLink* db, const QString&
     w.why = QStringLiteral("这条记录已被其他用户删除。");
     return w;
   }
+  if (recordLock) {
+    w.why = mdlDoc::EditDelRefusal(recordRightsItem(), *rs, table);
+    if (!w.why.isEmpty()) {
+      w.locked = true;
+      return w;
+    }
+  }
   const int field = rs->FieldIndex(key);
   if (field < 0) {
     w.why = QStringLiteral("列“") + key + QStringLiteral("”不能直接修改");
     return w;
   }
   const QString stored = rs->ValueText(field);
-  if (!DocGridStillShown(shown, stored)) {
+  if (!DocGridStillShown(shown, stored, rs->Fields(field)->Type())) {
     w.changed = true;
     w.stored = stored;
     w.why = mdlRecordMerge::ChangedByOthersText({caption.trimmed().isEmpty() ? key : caption.trimmed()});
@@ -330,7 +342,8 @@ frmDocument::CellWrite frmDocument::writeRecordCell(DataLink* db, const QString&
 
 void frmDocument::gridRefuseEdit(int row, int col, const QString& oldText, const CellWrite& refused) {
   ResumeNext([&] { grdPage->SetTextMatrix(row, col, refused.changed ? refused.stored : oldText); });
-  MsgBox(refused.changed ? refused.why : QStringLiteral("保存失败：") + mdlSystem::WriteFailureReason(refused.why),
+  MsgBox(refused.changed || refused.locked ? refused.why
+                                           : QStringLiteral("保存失败：") + mdlSystem::WriteFailureReason(refused.why),
          vbExclamation);
 }
 

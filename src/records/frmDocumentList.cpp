@@ -293,6 +293,12 @@ bool frmDocument::LoadMainRSToGrid(const QString& strCont, qint32 lTop) {
     if (mlngAuthBatch == 1) mdlDoc::InitGridAuthCols(mlngAuthState, grdPage, mlngGridType, mstrTableName, mstrNavText);
     // 22.
     ResumeNext(skip, [&] { grdSum->SetColWidth(0, grdPage->ColWidth(0)); });
+    // The columns a user may edit in the list are learnt with the list, while the file answers
+    // it (a column added since shows at the next load): a cell's editor then opens on the first
+    // key without asking the file, which another copy may be holding for its write.
+    ResumeNext(skip, [&] {
+      if (listCellsEditable()) readListColumns();
+    });
   }, &failure);
   grdPage->SetRedraw(true);
   // The opening's action ends with its first list; the next load asks the rights afresh.
@@ -439,8 +445,9 @@ void frmDocument::fillListTotals() {
 // Columns the user may not read are shown as stars ("Key|Key|": the piece after the last "|"
 // is not a key).
 void frmDocument::maskCryptColumns() {
+  if (!mdlRights::IsNotValidOper(mlngMsgID, PermOper::Secret)) return;
+  if (!mbCryptFieldsRead) readCryptFields();
   if (mstrCryptFields.isEmpty()) return;
-  if (!mdlRights::IsNotValidOper(mlngMsgID, 11)) return;
   const QStringList pieces = mstrCryptFields.split(QLatin1Char('|'));
   for (int i = 0; i + 1 < pieces.size(); ++i) {
     const QString key = pieces[i];

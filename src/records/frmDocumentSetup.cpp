@@ -252,6 +252,12 @@ void frmDocument::SetUpBeforeFirstShow() {
 
 // Everything the set-up shows, hides and fills: done before the window's first layout, the
 // window is laid out once with all of it.
+void frmDocument::readCryptFields() {
+  mbCryptFieldsRead = true;
+  mstrCryptFields = vb::CStr(
+      mdlSystem::RefreshParmValueKept(QStringLiteral("fieldcrypt") + QString::number(mlngGridType), QString()));
+}
+
 void frmDocument::setUpBeforeLayout() {
   const QString gt = QString::number(mlngGridType);
   // 1.
@@ -268,10 +274,15 @@ void frmDocument::setUpBeforeLayout() {
     if (mlngBrowState >= 1) mstrCaption = base + QStringLiteral("[查看]");
     setWindowTitle(mstrCaption);
   });
-  // 4.
+  // 4. The columns protected from users without the right to read them, as the file holds the
+  // setting now: an administrator may have protected one since the login. The grid's set-up
+  // below hides them by the same reading. A user with the right sees every column, and nothing
+  // is read for him.
   DocSetupStep([&] {
-    // The design setting as the session read it: only the design commands change it.
-    mstrCryptFields = vb::CStr(mdlSystem::GetParmValueKept(QStringLiteral("fieldcrypt") + gt, QString()));
+    mstrCryptFields.clear();
+    mbCryptFieldsRead = false;
+    if (mdlRights::IsNotValidOper(mlngMsgID == 0 ? kDocSetupDefaultMsgID : mlngMsgID, PermOper::Secret))
+      readCryptFields();
   });
   // 6.
   restoreOptions();

@@ -22,6 +22,17 @@ QHash<QString, QVariant>& ParmKeptValues() {
   static QHash<QString, QVariant> kept;
   return kept;
 }
+// The kept values of the current data file: another one opened reads its own.
+QHash<QString, QVariant>& ParmKeptForFile() {
+  static QString keptFor;
+  const QString file = gSys.DB ? QStringLiteral("%1|%2|%3").arg(quintptr(gSys.DB.get())).arg(gSys.DB->DBSource, gSys.DB->DBName)
+                               : QString();
+  if (file != keptFor) {
+    ParmKeptValues().clear();
+    keptFor = file;
+  }
+  return ParmKeptValues();
+}
 }  // namespace
 
 void ResetParmGlobals() {
@@ -268,18 +279,20 @@ QVariant GetParmValueDB(const QString& Code, const QVariant& Default) {
 }
 
 QVariant GetParmValueKept(const QString& Code, const QVariant& Default) {
-  // Kept for one data file: another one opened reads its own.
-  static QString keptFor;
-  const QString file = gSys.DB ? QStringLiteral("%1|%2|%3").arg(quintptr(gSys.DB.get())).arg(gSys.DB->DBSource, gSys.DB->DBName)
-                               : QString();
-  if (file != keptFor) {
-    ParmKeptValues().clear();
-    keptFor = file;
-  }
-  const auto it = ParmKeptValues().constFind(Code);
-  if (it != ParmKeptValues().constEnd()) return it->isValid() ? *it : Default;
+  QHash<QString, QVariant>& kept = ParmKeptForFile();
+  const auto it = kept.constFind(Code);
+  if (it != kept.constEnd()) return it->isValid() ? *it : Default;
   const QVariant value = GetParmValueDB(Code, QVariant());
-  if (gSys.DB) ParmKeptValues().insert(Code, value);
+  if (gSys.DB) kept.insert(Code, value);
+  return value.isValid() ? value : Default;
+}
+
+QVariant RefreshParmValueKept(const QString& Code, const QVariant& Default) {
+  const QVariant value = GetParmValueDB(Code, QVariant());
+  if (gSys.DB) {
+    ParmKeptForFile().insert(Code, value);
+    if (value.isValid()) gParmDict.insert(Code, ParmValueText(value));
+  }
   return value.isValid() ? value : Default;
 }
 

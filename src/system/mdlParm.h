@@ -80,6 +80,11 @@ QVariant GetParmValueDB(const QString& Code, const QVariant& Default = QVariant(
 // SetParmValueEx). For a window's design settings read at every opening, which change only when
 // the window's own design commands write them.
 QVariant GetParmValueKept(const QString& Code, const QVariant& Default = QVariant());
+// The code's value read from the table now (as GetParmValueDB), and kept from then on for
+// GetParmValueKept and the dictionary: for a setting another workstation may change during a
+// session (a column an administrator protects), read once where a window is set up, so that
+// the window's own later reads of it agree with what the file holds.
+QVariant RefreshParmValueKept(const QString& Code, const QVariant& Default = QVariant());
 // Writes the code into the current data file and the dictionary.
 void SetParmValue(const QString& Code, const QVariant& Value);
 // Writes the code into the given data file's table only (no dictionary).

@@ -63,6 +63,16 @@ class PartnerJourney : public JourneyTest {
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text(), name);
   }
+  // 客户管理 opened from the module bar and 华东贸易公司 added under 所有; the window.
+  dlgCustomer* openWithOneCustomer() {
+    if (!openModule(QStringLiteral("客户管理"))) return nullptr;
+    auto* partners = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+    EXPECT_TRUE(partners);
+    if (!partners) return nullptr;
+    EXPECT_TRUE(clickTreeItem(partners->Doc()->treeGroup, QStringLiteral("所有")));
+    addCustomer(partners->Doc(), QStringLiteral("华东贸易公司"));
+    return partners;
+  }
   static QPushButton* lookupButton(dlgInputEx* dlg, const QString& field) {
     for (ControlItem* item : dlg->mCtrlItems->Items())
       if (item->ControlType == CtrlCommandButton && item->FieldName.compare(field, Qt::CaseInsensitive) == 0)
@@ -158,6 +168,47 @@ TEST_F(PartnerJourney, CustomerAddedFoundAndPickedIntoAContract) {
   EXPECT_EQ(errorLog(), QString());
 }
 
+// 小王 may view customers but not their protected columns. While he works, an administrator at
+// another workstation protects 联系人 (the setting already protects 电话): the customer window
+// 小王 opens next, without logging in again, shows no contact, though he read it in the window
+// he opened before.
+TEST_F(PartnerJourney, AColumnProtectedDuringASessionIsHiddenInTheNextWindow) {
+  ASSERT_TRUE(startAndLogin());
+  dlgCustomer* partners = openWithOneCustomer();
+  ASSERT_TRUE(partners);
+  const QString protectedCode = QStringLiteral("fieldcrypt") + QString::number(partners->Doc()->GetGridTye());
+  partners->close();
+  settle();
+  execFile(dataFile(), {QStringLiteral("Delete From Pub_ParmSet Where Code='") + protectedCode + QLatin1Char('\''),
+                        QStringLiteral("Insert Into Pub_ParmSet (ParentID, Code, Value) Values (0, '") + protectedCode +
+                            QStringLiteral("', 'Tel|')")});
+  modal.answerDialog(QStringLiteral("dlgPerm"), [this](QDialog* d) {
+    EXPECT_GT(addViewOnlyUser(modal, static_cast<dlgPerm*>(d), QStringLiteral("小王"), QStringLiteral("1213")), 0);
+    return d->result();
+  });
+  ASSERT_TRUE(chooseMenu(mainWindow(), {QStringLiteral("文件"), QStringLiteral("用户设置")}));
+  closeProgram();
+  ASSERT_TRUE(startAndLogin(QStringLiteral("小王")));
+
+  // What 小王 reads in the customer window he opens from the module bar: its list's visible cells.
+  auto openAndRead = [&] {
+    EXPECT_TRUE(openModule(QStringLiteral("客户管理")));
+    auto* window = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+    EXPECT_TRUE(window && clickTreeItem(window->Doc()->treeGroup, QStringLiteral("所有")));
+    const QString read = window ? shownRows(window->Doc()->grdPage).join(QLatin1Char('\n')) : QString();
+    if (window) window->close();
+    settle();
+    return read;
+  };
+  EXPECT_TRUE(openAndRead().contains(QStringLiteral("王经理")));
+  // The administrator's copy stores the protection as its design command does.
+  execFile(dataFile(), {QStringLiteral("Update Pub_ParmSet Set Value='Tel|LinkMan|' Where Code='") + protectedCode +
+                        QLatin1Char('\'')});
+  const QString read = openAndRead();
+  EXPECT_TRUE(read.contains(QStringLiteral("华东贸易公司"))) << read.toStdString();
+  EXPECT_FALSE(read.contains(QStringLiteral("王经理"))) << read.toStdString();
+}
+
 TEST_F(PartnerJourney, UserWhoMayOnlyViewCustomersIsRefusedAnAdd) {
   ASSERT_TRUE(startAndLogin());
   // 文件 → 用户设置: a new user who may view customers and do nothing else.
@@ -185,11 +236,8 @@ TEST_F(PartnerJourney, UserWhoMayOnlyViewCustomersIsRefusedAnAdd) {
 // file keeps the old name. His own customer he renames there.
 TEST_F(PartnerJourney, OnlyOwnCustomersAreRenamedInTheList) {
   ASSERT_TRUE(startAndLogin());
-  ASSERT_TRUE(openModule(QStringLiteral("客户管理")));
-  auto* partners = qobject_cast<dlgCustomer*>(topLevel(QStringLiteral("dlgCustomer")));
+  dlgCustomer* partners = openWithOneCustomer();
   ASSERT_TRUE(partners);
-  ASSERT_TRUE(clickTreeItem(partners->Doc()->treeGroup, QStringLiteral("所有")));
-  addCustomer(partners->Doc(), QStringLiteral("华东贸易公司"));
   EXPECT_EQ(fileValue("Select BillMan From Pub_Customer Where Name='华东贸易公司'").toString(), QStringLiteral("Admin"));
   partners->close();
   settle();

@@ -249,14 +249,24 @@ TEST_F(DocTest, ProtectedColumnsAreStarredForUsersWithoutTheSecretRight) {
   } cases[] = {
       {"IDCard|Tel|", true, true},
       {"IDCard|Tel", true, false},  // the piece after the last "|" is no key
+      {"", false, false},
   };
   RefuseOper(1192, 11);
+  mdlSystem::SetParmValue(QStringLiteral("fieldcrypt7001"), QString());
+  ASSERT_TRUE(open()->LoadMainRSToGrid(QStringLiteral("ID = 1"), 0));
+  // Written by an administrator at another workstation, during this session: each window opened
+  // afterwards hides what the file protects now.
+  DataLink other;
+  other.DBSource = db().DBSource;
+  ASSERT_TRUE(other.Open()) << other.LastError().toStdString();
   for (const Case& c : cases) {
-    // Written as the design command writes it: the window reads the setting once a session.
-    mdlSystem::SetParmValue(QStringLiteral("fieldcrypt7001"), QString::fromLatin1(c.fields));
+    ASSERT_TRUE(other.Execute(QStringLiteral("Update Pub_ParmSet Set Value='%1' Where Code='fieldcrypt7001'")
+                                  .arg(QString::fromLatin1(c.fields))));
     frmDocument* doc = open();
     ASSERT_TRUE(doc->LoadMainRSToGrid(QStringLiteral("ID = 1"), 0));
     EXPECT_EQ(column(doc->grdPage, "IDCard").value(0) == "*********", c.idCardMasked) << c.fields;
     EXPECT_EQ(column(doc->grdPage, "Tel").value(0) == "*********", c.telMasked) << c.fields;
+    EXPECT_EQ(doc->grdPage->ColHidden(doc->grdPage->ColIndex(QStringLiteral("IDCard"))), c.idCardMasked) << c.fields;
+    EXPECT_EQ(doc->grdPage->ColHidden(doc->grdPage->ColIndex(QStringLiteral("Tel"))), c.telMasked) << c.fields;
   }
 }

@@ -81,6 +81,16 @@ class RecordTwoClientsTest : public ::testing::TestWithParam<Engine> {
     return !d->isVisible();
   }
 
+  // A types into 张三's 电话 cell in the list and leaves it.
+  static void typeTel(FlexGrid* g, const QString& text) {
+    const int tel = g->ColIndex(QStringLiteral("Tel"));
+    ASSERT_GE(tel, 0);
+    g->Select(g->FixedRows(), tel);
+    ASSERT_TRUE(g->EditCell());
+    g->SetEditText(text);
+    g->FinishEditing();
+  }
+
   // User B, on his own connection, opens the record in the entry form, types and saves.
   void otherUserSaves(const std::function<void(dlgInputEx*)>& input) {
     FlexGrid list;
@@ -185,12 +195,7 @@ TEST_P(RecordTwoClientsTest, AListCellIsWrittenOnlyOverWhatTheListShowed) {
   const int tel = g->ColIndex(QStringLiteral("Tel"));
   ASSERT_GE(tel, 0);
   ASSERT_EQ(g->TextMatrix(row, tel), "111");
-  auto typeCell = [&](const QString& text) {
-    g->Select(row, tel);
-    ASSERT_TRUE(g->EditCell());
-    g->SetEditText(text);
-    g->FinishEditing();
-  };
+  auto typeCell = [&](const QString& text) { typeTel(g, text); };
 
   otherUserSaves([](dlgInputEx* b) { type(b, "Tel", QStringLiteral("222")); });
   modal.answer(kTaken, vbOK);
@@ -202,6 +207,27 @@ TEST_P(RecordTwoClientsTest, AListCellIsWrittenOnlyOverWhatTheListShowed) {
   typeCell(QStringLiteral("333"));
   EXPECT_EQ(stored(), "张三|333|二中");
   EXPECT_EQ(g->TextMatrix(row, tel), "333");
+}
+
+// The list shows 电话 555; B stores 0555, a text of its own though the same number: A's 444 typed
+// over the 555 he saw is refused and the cell shows B's 0555. Typed over that, it goes in.
+TEST_P(RecordTwoClientsTest, ATextCellIsComparedAsText) {
+  exec("Update RS_Employee Set Tel='555' Where ID=1");
+  frmDocument* doc = openList();
+  FlexGrid* g = doc->grdPage;
+  const int row = g->FixedRows();
+  const int tel = g->ColIndex(QStringLiteral("Tel"));
+  ASSERT_EQ(g->TextMatrix(row, tel), "555");
+  auto typeCell = [&](const QString& text) { typeTel(g, text); };
+
+  otherUserSaves([](dlgInputEx* b) { type(b, "Tel", QStringLiteral("0555")); });
+  modal.answer(kTaken, vbOK);
+  typeCell(QStringLiteral("444"));
+  EXPECT_EQ(stored(), "张三|0555|一中");
+  EXPECT_EQ(g->TextMatrix(row, tel), "0555");
+
+  typeCell(QStringLiteral("444"));
+  EXPECT_EQ(stored(), "张三|444|一中");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, RecordTwoClientsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

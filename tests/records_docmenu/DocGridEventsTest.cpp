@@ -101,6 +101,8 @@ TEST_F(DocGridEventsTest, AnEditTheDatabaseRefusesIsPutBackAndReported) {
 
 TEST_F(DocGridEventsTest, AListColumnStoresTheEntrysNumber) {
   exec(QStringLiteral("Alter Table RS_Employee Add YHType INT"));
+  // The list loaded again knows the table's new column.
+  ASSERT_TRUE(doc->LoadMainRSToGrid(QString(), 0));
   grid->SetCols(grid->Cols() + 1);
   const int c = grid->Cols() - 1;
   grid->SetColKey(c, QStringLiteral("YHType"));

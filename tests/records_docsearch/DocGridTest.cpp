@@ -65,7 +65,10 @@ TEST_F(DocGridTest, WhichCellsOpenAnEditor) {
 }
 
 // A list cell is the record: another user's record in only-own mode, or one under approval,
-// stays shut for a user without the audit right, as its pages do.
+// stays shut for a user without the audit right, as its pages do. The editor decides on the
+// record the list read for the current row, without asking the file; the write asks the file,
+// holding the row, so a lock the list did not know refuses the typed text there, says why and
+// puts the cell back.
 TEST_F(DocGridTest, ListCellsKeepTheRecordsLock) {
   showRows({1, 2, 3});
   // The owner and approval columns, where this data file's staff table lacks them.
@@ -87,20 +90,75 @@ TEST_F(DocGridTest, ListCellsKeepTheRecordsLock) {
       {2, false, "已提交审核，不能修改或删除"},
       {3, true, nullptr},
   };
+  auto remark = [](int id) {
+    return testdb::Scalar(*gSys.DB, QStringLiteral("Select Coalesce(Remark, '') From RS_Employee Where ID=%1").arg(id)).toString();
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
+    {
+      // The row's record as the list read it when the row became current.
+      doc->mAdoRs = gSys.DB->OpenRs(QStringLiteral("Select * From RS_Employee Where ID=%1").arg(c.row));
+      ModalDriver modal;
+      if (c.message) modal.answer(QString::fromUtf8(c.message), vbOK, ModalDriver::Contains);
+      bool cancel = false;
+      doc->grdPage_BeforeEdit(c.row, 3, cancel);
+      EXPECT_EQ(!cancel, c.opens);
+    }
+    // The list read another record: the editor opens, and the write refuses.
+    doc->mAdoRs.reset();
     ModalDriver modal;
     if (c.message) modal.answer(QString::fromUtf8(c.message), vbOK, ModalDriver::Contains);
-    bool cancel = false;
-    doc->grdPage_BeforeEdit(c.row, 2, cancel);
-    EXPECT_EQ(!cancel, c.opens);
+    bool cancel = true;
+    doc->grdPage_BeforeEdit(c.row, 3, cancel);
+    EXPECT_FALSE(cancel);
+    doc->grdPage_ValidateEdit(c.row, 3, cancel);
+    doc->grdPage->SetTextMatrix(c.row, 3, QStringLiteral("typed"));
+    doc->grdPage_AfterEdit(c.row, 3);
+    EXPECT_EQ(remark(c.row), c.opens ? QStringLiteral("typed") : QString());
+    EXPECT_EQ(doc->grdPage->TextMatrix(c.row, 3), c.opens ? QStringLiteral("typed") : QString());
   }
   // With the audit right every record opens.
   mdlRights::ResetRights();
+  doc->mAdoRs = gSys.DB->OpenRs(QStringLiteral("Select * From RS_Employee Where ID=1"));
   bool cancel = true;
   doc->grdPage_BeforeEdit(1, 2, cancel);
   EXPECT_FALSE(cancel);
   gSys.OnlyOperMe = onlyOwn;
+}
+
+// A cell is written only over what the list showed in it: in a text column the same text, in a
+// number column the same number however it is written.
+TEST_F(DocGridTest, ACellIsComparedAsItsColumnHoldsIt) {
+  showRows({1});
+  const struct {
+    const char* key;
+    const char* stored;  // what the file holds (a colleague's change, or not)
+    const char* shown;   // what the list showed
+    bool written;
+  } cases[] = {
+      {"Remark", "0555", "555", false},
+      {"Remark", "555", "0555", false},
+      {"Remark", "5.50", "5.5", false},
+      {"Remark", "555", "555", true},
+      {"Age", "30", "30.0", true},
+      {"Age", "30", "030", true},
+      {"Age", "31", "30", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.stored + " shown " + c.shown);
+    const QString key = QString::fromLatin1(c.key);
+    testdb::Exec(*gSys.DB, QStringLiteral("Update RS_Employee Set %1='%2' Where ID=1").arg(key, QString::fromLatin1(c.stored)));
+    doc->grdPage->SetColKey(3, key);
+    doc->grdPage->SetTextMatrix(1, 3, QString::fromLatin1(c.shown));
+    ModalDriver modal;
+    if (!c.written) modal.answer(QStringLiteral("在打开后已被其他用户修改"), vbOK, ModalDriver::Contains);
+    bool cancel = false;
+    doc->grdPage_ValidateEdit(1, 3, cancel);
+    doc->grdPage->SetTextMatrix(1, 3, QStringLiteral("44"));
+    doc->grdPage_AfterEdit(1, 3);
+    const QString now = testdb::Scalar(*gSys.DB, QStringLiteral("Select %1 From RS_Employee Where ID=1").arg(key)).toString();
+    EXPECT_EQ(now, c.written ? QStringLiteral("44") : QString::fromLatin1(c.stored));
+  }
 }
 
 TEST_F(DocGridTest, WriteBackStoresTheTypedTextQuoted) {
