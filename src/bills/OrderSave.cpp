@@ -106,12 +106,19 @@ struct SaveLineState {
   double AmountExec, CostPrice;
 };
 
+// The goods lines of the grid's rows.
+QList<clsMtlPtr> saveGridMtls(FlexGrid* grid) {
+  QList<clsMtlPtr> lines;
+  if (grid)
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+      if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) lines << l;
+  return lines;
+}
+
 QList<SaveLineState> saveLineStates(FlexGrid* grid) {
   QList<SaveLineState> states;
-  if (!grid) return states;
-  for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-    if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r)))
-      states.append({l, l->ID, l->PreID, l->OrderNo, l->IOType, l->CKName, l->BillCode, l->AmountExec, l->CostPrice});
+  for (const clsMtlPtr& l : saveGridMtls(grid))
+    states.append({l, l->ID, l->PreID, l->OrderNo, l->IOType, l->CKName, l->BillCode, l->AmountExec, l->CostPrice});
   return states;
 }
 
@@ -119,9 +126,7 @@ QList<SaveLineState> saveLineStates(FlexGrid* grid) {
 // own ID, none (0 or less) for a line added in the window.
 QList<std::pair<clsMtlPtr, qint32>> saveLineIDs(FlexGrid* grid) {
   QList<std::pair<clsMtlPtr, qint32>> ids;
-  if (!grid) return ids;
-  for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-    if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) ids.append({l, l->ID});
+  for (const clsMtlPtr& l : saveGridMtls(grid)) ids.append({l, l->ID});
   return ids;
 }
 
@@ -236,14 +241,8 @@ QList<clsMtl*> saveRaw(const QList<clsMtlPtr>& lines) {
   return raw;
 }
 
-// The goods lines of the grid's rows.
-QList<clsMtl*> saveGridLines(FlexGrid* grid) {
-  QList<clsMtl*> lines;
-  if (grid)
-    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
-      if (clsMtlPtr l = mdlMtl::MtlOfRowData(grid->RowData(r))) lines << l.get();
-  return lines;
-}
+// The goods lines of the grid's rows, as the stock writers take them.
+QList<clsMtl*> saveGridLines(FlexGrid* grid) { return saveRaw(saveGridMtls(grid)); }
 
 // Sum of the numbers of a grid column (by key) over the line rows, as a decimal figure.
 double saveColumnSum(FlexGrid* grid, const QString& key, bool* found) {
