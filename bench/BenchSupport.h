@@ -289,6 +289,78 @@ inline void PinServerSessions(PGconn* conn) {
   std::printf("  (the server's %zu sessions put on CPU %d)\n", pids.size(), chosen);
 }
 
+// The IDs of this process's threads.
+inline std::vector<int> OwnThreads() {
+  std::vector<int> tids;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (dirent* e = readdir(dir))
+      if (const int tid = std::atoi(e->d_name); tid > 0) tids.push_back(tid);
+    closedir(dir);
+  }
+  std::sort(tids.begin(), tids.end());
+  return tids;
+}
+
+// A list window on a data file counts its list on a thread of its own (its data link's count
+// thread) while the page is read and shown on the window's thread; the bare loop counts and reads
+// on its one thread. On a virtual machine CPUs differ in pace for the same reads, and which ones
+// changes from minute to minute (two of eight read a cached data file 1.4 x slower than the rest,
+// later two others), while a thread keeps to its CPU: with the count thread on a slow CPU and the
+// benchmark's thread on a fast one a pair's ratio was the two CPUs' (the same code: 1.51 in one
+// run, 0.59 in the next). So the benchmark's thread keeps to one CPU, the count thread to
+// another, and the bare loop counts on the count thread's CPU and reads its page on its own: each
+// part of the work meets one CPU on both sides, moments apart, and the window keeps its count
+// beside its page.
+class CountCpus {
+ public:
+  // Runs start, which opens the first list counted ahead (the count thread starts with it), and
+  // puts the threads it started on one CPU and this thread on another. A line says where they
+  // went, or why nothing was moved.
+  void Place(const std::function<void()>& start) {
+    const std::vector<int> before = OwnThreads();
+    start();
+    std::vector<int> started;
+    for (const int tid : OwnThreads())
+      if (!std::binary_search(before.begin(), before.end(), tid)) started.push_back(tid);
+    auto notMoved = [](const char* why) { std::printf("  (the count thread was not given a CPU of its own: %s)\n", why); };
+    if (started.empty()) return notMoved("the first list started no thread");
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return notMoved(std::strerror(errno));
+    const int here = sched_getcpu();
+    int other = -1;
+    for (int step = 1; step < CPU_SETSIZE && other < 0; ++step)
+      if (const int cpu = (std::max(here, 0) + step) % CPU_SETSIZE; CPU_ISSET(cpu, &allowed) && cpu != here) other = cpu;
+    if (here < 0 || other < 0) return notMoved("fewer than two CPUs");
+    for (const int tid : started)
+      if (!Keep(tid, other)) return notMoved(std::strerror(errno));
+    if (!Keep(0, here)) return notMoved(std::strerror(errno));
+    page_ = here;
+    count_ = other;
+    std::printf("  (the benchmark's thread kept to CPU %d; the list's count thread, and the bare loop's counts, to CPU %d)\n",
+                page_, count_);
+  }
+
+  // Runs a bare count on the count thread's CPU, then comes back (as it is where nothing was
+  // placed).
+  void OnCountCpu(const std::function<void()>& count) const {
+    if (count_ < 0) return count();
+    Keep(0, count_);
+    count();
+    Keep(0, page_);
+  }
+
+ private:
+  static bool Keep(int tid, int cpu) {
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    return sched_setaffinity(tid, sizeof one, &one) == 0;
+  }
+
+  int page_ = -1, count_ = -1;
+};
+
 // A libpq connection with the parameters given (empty ones left out).
 inline PGconn* PgConnect(const QString& host, const QString& port, const QString& user, const QString& password,
                          const QString& database) {

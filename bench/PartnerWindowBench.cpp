@@ -23,7 +23,9 @@
 // page is read, put into the grid and its first record shown; the bare loop runs the count and
 // the page one after the other on its one connection, as a single reader must. The statements
 // are the same on both sides; where the count costs about what the page does (a department's
-// list, a search) that overlap can bring the window under the bare loop.
+// list, a search) that overlap can bring the window under the bare loop. The benchmark's thread
+// and the window's count thread keep to a CPU each, and the bare loop counts on the count
+// thread's (benchdata::CountCpus): CPUs of different pace weigh on both sides alike.
 // Goal: each at most 1.5 x the bare loop's, growth at most 150 MB.
 //
 // The data file is a copy of the shipped template with the customers written by one statement,
@@ -147,8 +149,12 @@ QByteArray BareCount(const QString& where) {
   return QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM Pub_Customer%1) AS c").arg(staffbench::BareWhere(where)).toUtf8();
 }
 
+benchdata::CountCpus gCountCpus;  // the CPUs of the window's two threads on the data file
+
+// On the data file the count meets the CPU the window's count thread counts on (gCountCpus).
 void BareCountAndPage(const Bare& bare, const QString& where, long* sink) {
-  bare.readAll(BareCount(where), sink);
+  if (bare.server) bare.readAll(BareCount(where), sink);
+  else gCountCpus.OnCountCpu([&] { bare.readAll(BareCount(where), sink); });
   bare.readAll(BareList(bare, where) + " LIMIT " + QByteArray::number(kPageRows), sink);
 }
 
@@ -371,6 +377,7 @@ int main(int argc, char** argv) {
 
   sqlite3* bare = nullptr;
   sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+  gCountCpus.Place([] { OpenWindow().reset(); });
   Measure("SQLite data file", SqliteBare(bare), rows);
   sqlite3_close(bare);
   MeasurePg(rows);

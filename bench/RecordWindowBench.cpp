@@ -29,7 +29,9 @@
 // pair's order alternating and the first pair warming both sides alike; its figure is the median
 // of the pairs' ratios (window over bare, moments apart: the machine's load of the moment falls
 // on both alike), not the ratio of two medians taken apart (benchdata::MeasurePairs). Each takes
-// pairs until that median settles (the last page at least 15). On the server the bare connection runs
+// pairs until that median settles (the last page at least 15). On the data file the benchmark's
+// thread and the window's count thread keep to a CPU each, and the bare loop counts on the count
+// thread's (benchdata::CountCpus): CPUs of different pace weigh on both sides alike. On the server the bare connection runs
 // with the program's session settings, and the filled database is checkpointed before anything
 // is timed.
 // The program counts a data file's list on a second connection of the file while its first
@@ -146,6 +148,7 @@ BareRead PgReader(PGconn* conn) {
 long gPageRows = 600;  // the window's default page size, then the paged-list benchmark's
 
 bool gServer = false;  // the bare loop runs on PostgreSQL
+benchdata::CountCpus gCountCpus;  // the CPUs of the window's two threads on the data file
 
 // The bare statements come in two kinds. "Shown" reads what the window's list shows: every
 // column of the staff table and the department's name looked up per row, on the server with
@@ -186,9 +189,12 @@ QByteArray BareLastPage(long rows, long page, bool shown) {
 
 // The count of the list (without the order, which a count does not need) and one page of it,
 // as a list window needs them.
+// On the data file the count meets the CPU the window's count thread counts on (gCountCpus).
 void BareCountAndPage(const BareRead& read, const QString& where, long page, bool shown, long* sink) {
-  read(QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM RS_Employee%1) AS c").arg(staffbench::BareWhere(where)).toUtf8(),
-       sink);
+  const QByteArray count =
+      QStringLiteral("SELECT COUNT(*) FROM (SELECT * FROM RS_Employee%1) AS c").arg(staffbench::BareWhere(where)).toUtf8();
+  if (gServer) read(count, sink);
+  else gCountCpus.OnCountCpu([&] { read(count, sink); });
   read(BarePage(where, page, shown), sink);
 }
 
@@ -598,6 +604,7 @@ int main(int argc, char** argv) {
   if (ProfileOnly()) return 0;
   sqlite3* bare = nullptr;
   sqlite3_open_v2(QFile::encodeName(file).constData(), &bare, SQLITE_OPEN_READONLY, nullptr);
+  gCountCpus.Place([] { OpenWindow().reset(); });
   MeasureEngine("SQLite data file", SqliteReader(bare), rows);
   sqlite3_close(bare);
   MeasurePg(rows);
