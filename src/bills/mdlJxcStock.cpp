@@ -185,15 +185,15 @@ bool UpdateStockByOldLines(DataLink& db, const clsOrder& cOrder, const QList<cls
 bool HoldBillStock(mdlMtl::StockHold& hold, const clsOrder& cOrder, const QList<clsMtl*>& lines,
                    const clsOrder& oldHeader, const QList<clsMtl*>& old) {
   const QList<QPair<QString, clsMtl*>> pairs = stockPostings(cOrder, lines) + stockPostings(oldHeader, old);
+  // The goods rows of the kinds that recount cost, for the new lines and the old alike.
   QStringList goods;
-  if (gParm.GoodsPriceCalcType != 0) {
-    if (stockCostKind(cOrder.OrderType()))
-      for (clsMtl* line : lines)
-        if (line) goods << line->Code;
-    if (stockCostKind(oldHeader.OrderType()))
-      for (clsMtl* line : old)
-        if (line) goods << line->Code;
-  }
+  auto addGoods = [&](const clsOrder& header, const QList<clsMtl*>& of) {
+    if (gParm.GoodsPriceCalcType == 0 || !stockCostKind(header.OrderType())) return;
+    for (clsMtl* line : of)
+      if (line) goods << line->Code;
+  };
+  addGoods(cOrder, lines);
+  addGoods(oldHeader, old);
   return hold.Lock(pairs, goods);
 }
 
