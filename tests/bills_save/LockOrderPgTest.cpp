@@ -140,6 +140,62 @@ TEST_P(LockOrderPgTest, AFollowUpHoldsTheBillsItReplacesBeforeTheirSource) {
   EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where Code = " + SqlStr(earlier)), 0);
 }
 
+// A requisition made from a processing bill, deleted or voided, while clerk B saves another
+// requisition from the same processing bill out of the same warehouse: B's save holds the stock
+// of W1's G1 and then writes the processing bill's requisitioned quantities. The delete recounts
+// those quantities too, and the processing bill is no bill the source hold holds (its own table):
+// were its stock taken only at the recount after, it would hold those lines while it waits for
+// the stock. It holds the stock before its first write, and waits holding nothing B asks for.
+TEST_P(LockOrderPgTest, ADeleteOrVoidHoldsTheStockBeforeItRecountsItsSources) {
+  gParm.AllowZeroKC = 1;
+  struct Case {
+    const char* name;
+    qint32 oper;
+    QString question;  // before the bill's number
+  } cases[] = {
+      {"delete", 4, QStringLiteral("确实要删除单据【编号=")},
+      {"void", 9, QStringLiteral("单据作废后将无法恢复，确实要作废单据【编号=")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec(QStringLiteral("Delete From SC_JGDetail"));
+    exec(QStringLiteral("Delete From SC_JGD"));
+    stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10);
+    newBill(4702);
+    addLine(QStringLiteral("G1"), 5);
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QString processing = code();
+    newBill(51, {}, QStringLiteral("W1"));
+    clsMtlPtr taken = addLine(QStringLiteral("G1"), 2);
+    taken->RelBillCode = processing;
+    taken->RelOrderType = 4702;
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QString requisition = code();
+    const QString requisitioned = "Select LYAmount From SC_JGDetail Where BillCode = " + SqlStr(processing);
+    ASSERT_EQ(rows(requisitioned), QStringList{"2"});
+    const QString before = stock(QStringLiteral("W1"), QStringLiteral("G1"));
+
+    mdlJxc::OrderModel& m = openBill(51, requisition);
+    ASSERT_TRUE(m.mcOrder);
+    modal.answer(c.question + requisition + QStringLiteral("】的单据吗？"), vbYes);
+    told.clear();
+    errors.clear();
+    const int deadlocksBefore = deadlocks();
+    const QString ended = c.oper == 4 ? "Select Count(*) From JXC_IOCK Where Code = " + SqlStr(requisition)
+                                      : "Select Count(*) From JXC_IOCK Where FlagE > -1 And Code = " + SqlStr(requisition);
+    EXPECT_TRUE(meetInADeadlock("Select LYAmount From SC_JGDetail Where BillCode = " + SqlStr(processing) + " For Update",
+                                stockRow(QStringLiteral("W1"), QStringLiteral("G1")), [&] {
+                                  m.ProcOrder(c.oper, true);
+                                  return count(ended) == 0;
+                                }))
+        << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(deadlocks(), deadlocksBefore) << "the two met in a deadlock";
+    EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": " << errors.front().description.toStdString();
+    EXPECT_EQ(rows(requisitioned), QStringList{"0"});
+    EXPECT_EQ(vb::Val(stock(QStringLiteral("W1"), QStringLiteral("G1"))), vb::Val(before) + 2);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LockOrderPgTest, ::testing::Values(Engine::Server), EngineName);
 
 }  // namespace

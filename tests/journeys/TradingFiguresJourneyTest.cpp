@@ -258,6 +258,29 @@ TEST_F(TradingFiguresJourney, ADayPaidInFullOwesNothingInTheAnalysisAndItsExport
   EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
 }
 
+// One customer owes 1234.10 for a delivery, another paid 1233.80 with nothing billed yet: the
+// two close at 0.30 together, and 应收款余额表's total row reads 0.3, not the doubles' sum.
+TEST_F(TradingFiguresJourney, TheReceivablesTotalReadsTheCentsItsRowsAddUpTo) {
+  ASSERT_TRUE(startAndLogin());
+  const QString today = QDate::currentDate().toString(Qt::ISODate);
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into Pub_Customer (ID, GroupID, Code, Name) Values (1, 1, 'KH0001', '明达商行'), "
+                           "(2, 1, 'KH0002', '华通公司')"),
+            QStringLiteral("Insert Into JXC_IOCK (ID, OrderType, Code, BillDate, Customer, CustomerCode, TotalPrice, "
+                           "FlagE) Values (1, 41, 'XS1', '%1 09:00:00', '明达商行', 'KH0001', 1234.1, 0)")
+                .arg(today),
+            QStringLiteral("Insert Into JXC_SFB (ID, OrderType, Code, BillDate, Customer, CustomerCode, TotalPrice, "
+                           "FlagE) Values (11, 81, 'SK1', '%1 11:00:00', '华通公司', 'KH0002', 1233.8, 0)")
+                .arg(today)});
+  frmReport* stats = runStats(QStringLiteral("应收款余额表"));
+  ASSERT_TRUE(stats);
+  FlexGrid* g = stats->grdPage;
+  const int total = gridRow(g, QStringLiteral("客户"), QStringLiteral("合计："));
+  ASSERT_GE(total, 0) << shownRows(g).join('\n').toStdString();
+  EXPECT_EQ(shownText(g, total, QStringLiteral("期末应收")), QStringLiteral("0.3")) << shownRows(g).join('\n').toStdString();
+  EXPECT_TRUE(errorLog().isEmpty()) << errorLog().toStdString();
+}
+
 // A save and an audit that went well say so with the information icon, not a warning.
 TEST_F(TradingFiguresJourney, SaveAndAuditSayTheyWentWell) {
   ASSERT_TRUE(startAndLogin());

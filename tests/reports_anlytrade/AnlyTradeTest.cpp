@@ -74,6 +74,24 @@ class AnlyTradeTest : public AnlyTradeFixture {
              .arg(flagE));
   }
 
+  // An analysis run over February 2024 into a grid of the keys, and the rows it shows: the data
+  // rows sorted (partners' names sort by each engine's collation), the total last.
+  struct MoneyCase {
+    const char* name;
+    std::function<bool(AnlyArgs&)> run;
+    QStringList keys, money;
+    QStringList rows;
+  };
+  void expectRows(const MoneyCase& c) {
+    SCOPED_TRACE(c.name);
+    makeGrid(c.keys, c.money);
+    AnlyArgs a = args(grid_.get());
+    a.beginDate = QStringLiteral("2024-02-01 00:00:00");
+    a.endDate = QStringLiteral("2024-02-29 23:59:59");
+    ASSERT_TRUE(c.run(a)) << a.message.toStdString();
+    EXPECT_EQ(sortedRows(), c.rows);
+  }
+
  private:
   int billId_ = 0, lineId_ = 0;
 };
@@ -374,12 +392,7 @@ TEST_P(AnlyTradeTest, MoneyWorkedOutFromSumsShowsNoResidue) {
   money("R4", 81, "2024-02-06 10:00:00", "甲", "现金", 30.3, -1);
   moved("PC3", 31, "2024-02-10 10:00:00", "", {"C", "pc", 1, 1, 0.3, 0.3});
 
-  struct Case {
-    const char* name;
-    std::function<bool(AnlyArgs&)> run;
-    QStringList keys, money;
-    QStringList rows;  // sorted, the total last
-  } cases[] = {
+  const MoneyCase cases[] = {
       {"receivables",
        [](AnlyArgs& a) { return a.direction = 1, mdlRpt::ReceivablesByPeriod(a); },
        {"Customer", "QCMoney", "BQMoney", "BQSFMoney", "QMMoney"},
@@ -402,15 +415,31 @@ TEST_P(AnlyTradeTest, MoneyWorkedOutFromSumsShowsNoResidue) {
        {"PreSumPrice", "SumPrice", "IncSumPrice", "PerSumPrice"},
        {"C|0.3|0.3|0|0", "合计：|0.3|0.3|0|0"}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    makeGrid(c.keys, c.money);
-    AnlyArgs a = args(grid_.get());
-    a.beginDate = QStringLiteral("2024-02-01 00:00:00");
-    a.endDate = QStringLiteral("2024-02-29 23:59:59");
-    ASSERT_TRUE(c.run(a)) << a.message.toStdString();
-    EXPECT_EQ(sortedRows(), c.rows);
-  }
+  for (const MoneyCase& c : cases) expectRows(c);
+}
+
+// Rows that are each rounded to the cent still add up, as doubles, to a residue: 1234.1 owed by
+// one customer and 1233.8 paid unbilled by another close at 0.3 together, which the doubles' sum
+// makes 0.299999999999955. The total (and a sub-total) shows the cents a person adds up.
+TEST_P(AnlyTradeTest, TotalsOfRoundedRowsShowTheCentsTheyAddUpTo) {
+  bill("S1", 41, "2024-02-03 10:00:00", "甲", 1234.1);
+  money("R1", 81, "2024-02-05 10:00:00", "乙", "现金", 1233.8);
+  moved("PA", 31, "2024-02-03 10:00:00", "", {"A", "pc", 1, 1, 1234.1, 1234.1});
+  moved("SB", 41, "2024-02-04 10:00:00", "", {"B", "pc", 1, -1, 1233.8, 1233.8});
+
+  const MoneyCase cases[] = {
+      {"receivables: the total",
+       [](AnlyArgs& a) { return a.direction = 1, mdlRpt::ReceivablesByPeriod(a); },
+       {"Customer", "QCMoney", "BQMoney", "BQSFMoney", "QMMoney"},
+       {"QCMoney", "BQMoney", "BQSFMoney", "QMMoney"},
+       {"乙|0|0|1233.8|-1233.8", "甲|0|1234.1|0|1234.1", "合计：|0|1234.1|1233.8|0.3"}},
+      {"stock balance by warehouse: the sub-total and the total",
+       [](AnlyArgs& a) { return a.gridType = 74, a.showXJ = 1, mdlRpt::AnlyCKCJB(a); },
+       {"CKName", "CLCode", "BQSumPriceIn", "BQSumPriceOut", "QMSumPrice"},
+       {"BQSumPriceIn", "BQSumPriceOut", "QMSumPrice"},
+       {"仓库|A|1234.1|0|1234.1", "仓库|B|0|1233.8|-1233.8", "小计：||1234.1|1233.8|0.3", "合计：||1234.1|1233.8|0.3"}},
+  };
+  for (const MoneyCase& c : cases) expectRows(c);
 }
 
 // ---- failures -----------------------------------------------------------------------------
