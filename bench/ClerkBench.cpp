@@ -460,7 +460,10 @@ class Clerk {
   // Two clerks doing so with deliveries that took each other's customers make follow-ups whose
   // new and replaced bills name the same two customers the other way round.
   bool followUpAgain() {
-    const QString delivery = any(bills(QStringLiteral("JXC_IOCK"), QStringLiteral("41"), QStringLiteral(" And OldCode <> ''")));
+    // One no return and no receipt refers to yet: made again, it goes.
+    const QString delivery = any(bills(QStringLiteral("JXC_IOCK"), QStringLiteral("41"),
+                                       QStringLiteral(" And OldCode <> '' And Coalesce(YSFMoney, 0) = 0 And Not Exists (Select 1 "
+                                                      "From JXC_IOCKCJB R Where R.RelBillCode = JXC_IOCK.Code)")));
     if (delivery.isEmpty()) {
       what_ = QStringLiteral("follow-up delivery");
       return deliveryFromOrder(true);
