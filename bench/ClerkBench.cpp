@@ -7,6 +7,8 @@
 //                    the follow-up command), sales returns of deliveries (typed, or made by the
 //                    follow-up command: of a follow-up delivery, a follow-up of a follow-up;
 //                    of a delivery taken from an order, a recount that reaches the order),
+//                    follow-up deliveries given to another customer and made again from their
+//                    order (the new and the replaced bill's customers crossing between clerks),
 //                    purchase returns, receipts moved to another warehouse, customer receipts
 //                    and vendor payments settling deliveries and receipts, edits (returns
 //                    too), deletes and voids of the clerk's own bills
@@ -251,9 +253,12 @@ class Clerk {
     } else if (op < 72) {
       what_ = QStringLiteral("vendor payment");
       done = feeBill(71);
-    } else if (op < 86) {
+    } else if (op < 83) {
       what_ = QStringLiteral("edit");
       done = edit();
+    } else if (op < 86) {
+      what_ = QStringLiteral("follow-up again");
+      done = followUpAgain();
     } else if (op < 93) {
       what_ = QStringLiteral("delete");
       done = end(false);
@@ -412,6 +417,18 @@ class Clerk {
         .Saved;
   }
 
+  // The stored sales order's header into *header and its lines (those `also` leaves), in their
+  // order; nothing when it is gone or has no such line.
+  RecordsetPtr salesOrder(const QString& order, const QString& also, clsOrder* header) {
+    header->SetOrderType(2);
+    header->Code = order;
+    RecordsetPtr rs;
+    if (mdlJxc::GetOrderInfo(*header, 2, rs) != mdlJxc::Stored::Yes) return nullptr;
+    RecordsetPtr lines = gSys.DB->OpenRs(QStringLiteral("Select * From JXC_OrderCJB Where BillCode = ") + SqlStr(order) + also +
+                                         QStringLiteral(" Order By OrderNo, ID"));
+    return lines && !lines->Eof() ? lines : nullptr;
+  }
+
   // A delivery of what is left of an open sales order: typed from its lines, or made by the
   // follow-up command.
   bool deliveryFromOrder(bool followUp) {
@@ -419,13 +436,8 @@ class Clerk {
     const QString order = any(bills(QStringLiteral("JXC_Order"), QStringLiteral("2"), QStringLiteral(" And Coalesce(FlagF, 0) = 0")));
     if (order.isEmpty()) return goodsBill(2);
     clsOrder header;
-    header.SetOrderType(2);
-    header.Code = order;
-    RecordsetPtr rs;
-    if (mdlJxc::GetOrderInfo(header, 2, rs) != mdlJxc::Stored::Yes) return false;
-    RecordsetPtr lines = gSys.DB->OpenRs(QStringLiteral("Select * From JXC_OrderCJB Where BillCode = ") + SqlStr(order) +
-                                         QStringLiteral(" And Amount > AmountExec Order By OrderNo, ID"));
-    if (!lines || lines->Eof()) return false;
+    RecordsetPtr lines = salesOrder(order, QStringLiteral(" And Amount > AmountExec"), &header);
+    if (!lines) return false;
     if (followUp) return followUpOf(header, 41, *lines, [](const clsMtl& l) { return l.Amount() - l.AmountExec; });
     mdlJxc::OrderModel& m = open(41);
     if (!m.mcOrder) return false;
@@ -441,6 +453,34 @@ class Clerk {
     }
     m.mbChanged = true;
     return m.ProcSaveOrder(false);
+  }
+
+  // A delivery the follow-up command made from a sales order, given to another customer (an edit
+  // in its window), then made again from the order with all the order's lines, which replaces it.
+  // Two clerks doing so with deliveries that took each other's customers make follow-ups whose
+  // new and replaced bills name the same two customers the other way round.
+  bool followUpAgain() {
+    // One no return and no receipt refers to yet: made again, it goes.
+    const QString delivery = any(bills(QStringLiteral("JXC_IOCK"), QStringLiteral("41"),
+                                       QStringLiteral(" And OldCode <> '' And Coalesce(YSFMoney, 0) = 0 And Not Exists (Select 1 "
+                                                      "From JXC_IOCKCJB R Where R.RelBillCode = JXC_IOCK.Code)")));
+    if (delivery.isEmpty()) {
+      what_ = QStringLiteral("follow-up delivery");
+      return deliveryFromOrder(true);
+    }
+    mdlJxc::OrderModel& m = open(41, delivery);
+    if (!m.mcOrder || m.mcOrder->OldCode.isEmpty()) return false;
+    const QString order = m.mcOrder->OldCode;
+    int p = partnerIndex();
+    if (CustomerCode(p) == m.mcOrder->CustomerCode) p = p % (contended() ? 2 : kPartners) + 1;
+    m.mcOrder->CustomerCode = CustomerCode(p);
+    m.mcOrder->Customer = CustomerName(p);
+    m.mbChanged = true;
+    if (!m.ProcSaveOrder(false)) return false;
+    clsOrder header;
+    RecordsetPtr lines = salesOrder(order, {}, &header);
+    if (!lines) return false;
+    return followUpOf(header, 41, *lines, [](const clsMtl& l) { return l.Amount(); });
   }
 
   // A customer receipt settling open deliveries (81) or a vendor payment settling open

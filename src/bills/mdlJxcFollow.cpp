@@ -162,49 +162,6 @@ bool followAllowed(const clsOrder& source, qint32 target, bool replaceEarlier, c
   return !refused;
 }
 
-// Deletes the bills of kind target that an earlier generation made from the source (OldCode),
-// given by their codes and held by the caller, with their stock and the bills their lines came
-// from recounted. False (after a message) when one of them is referenced by a later bill or a
-// step failed; the caller rolls back.
-bool followDeleteEarlier(DataLink& db, const QStringList& codes, qint32 target, const FollowNotify& tell,
-                         QList<clsOrder>* deleted) {
-  const QString lineTable = GetOrderDetailTable(target);
-  // Made by another user since the rights were asked: the delete right is asked again.
-  if (!codes.isEmpty() && mdlRights::IsNotValidOper(mdlSystem::GetOrderTypeMsgID(target), PermOper::Delete)) {
-    tell(mdlRights::DenialText());
-    return false;
-  }
-  for (const QString& code : codes) {
-    clsOrder old;
-    old.SetOrderType(target);
-    old.Code = code;
-    RecordsetPtr row;
-    if (GetOrderInfo(old, target, row) != Stored::Yes) RaiseError(AdoError::Failed, QStringLiteral("bill ") + code);
-    QString sMsg;
-    const Stored referenced = IsHasYYEx(old, sMsg);
-    if (referenced != Stored::No) {
-      tell((referenced == Stored::Yes ? QStringLiteral("以前生成的[%1]已被引用，不能重新生成！").arg(code)
-                                      : QStringLiteral("无法检查以前生成的[%1]是否已被引用，不能重新生成！").arg(code)) +
-           QLatin1Char('\r') + sMsg);
-      return false;
-    }
-    const QList<clsMtlPtr> lines = followStoredLines(db, lineTable, code);
-    QList<clsMtl*> raw;
-    for (const clsMtlPtr& l : lines) raw << l.get();
-    if (!HoldCrmPartners({&old}, tell) || !DelOrder(old, tell) || !UpdateStockByLines(db, old, raw)) return false;
-    deleted->append(old);
-    QSet<QString> sources;
-    for (const clsMtlPtr& l : lines) {
-      if (l->RelBillCode.isEmpty() || sources.contains(l->RelBillCode)) continue;
-      sources.insert(l->RelBillCode);
-      if (!UpdateRelOrderExec(&db, l->RelBillCode, target, l->RelOrderType, &old, tell) ||
-          !UpdateRelOrderFlag(&db, l->RelBillCode, l->RelOrderType, target, tell))
-        return false;
-    }
-  }
-  return true;
-}
-
 // How one follow-up is made.
 struct FollowPlan {
   bool replaceEarlier = false;  // earlier bills of the target kind from this source go first
@@ -219,6 +176,100 @@ struct FollowPlan {
   // carry it from the start.
   bool backRefAfter = false;
 };
+
+// A bill an earlier generation made from the source, as stored, with its goods lines.
+struct FollowEarlier {
+  clsOrder header;
+  QList<clsMtlPtr> lines;
+};
+
+// The bills of kind target given by their codes (held by the caller), read before anything is
+// written, so that their partners', stock and goods rows are held with the new bill's.
+QList<FollowEarlier> followReadEarlier(DataLink& db, const QStringList& codes, qint32 target) {
+  QList<FollowEarlier> earlier;
+  const QString lineTable = GetOrderDetailTable(target);
+  for (const QString& code : codes) {
+    FollowEarlier e;
+    e.header.SetOrderType(target);
+    e.header.Code = code;
+    RecordsetPtr row;
+    if (GetOrderInfo(e.header, target, row) != Stored::Yes) RaiseError(AdoError::Failed, QStringLiteral("bill ") + code);
+    e.lines = followStoredLines(db, lineTable, code);
+    earlier.append(std::move(e));
+  }
+  return earlier;
+}
+
+// Before the follow-up's first write: the partners of the new bill and of every bill it
+// replaces, then the stock and goods rows of all their lines, each in one step in the one order
+// of every client. Held bill by bill, two follow-ups whose earlier bills' customers were swapped
+// (or whose goods cross) would each hold what the other waits for. The new lines are held in
+// the warehouse the line writer gives them. False (told) when a partner's row could not be
+// held; raises when the stock could not be locked.
+bool followHoldRows(DataLink& db, mdlMtl::StockHold& hold, const clsOrder& order, const QList<clsMtlPtr>& lines,
+                    const QList<FollowEarlier>& earlier, const FollowPlan& plan, const FollowNotify& tell) {
+  QList<const clsOrder*> partners = {&order};
+  for (const FollowEarlier& e : earlier) partners << &e.header;
+  if (!HoldCrmPartners(partners, tell)) return false;
+  if (!db.OnServer()) return true;
+  // Copies as the line writer posts them: only bills of stock kinds post stock.
+  std::vector<clsMtl> posted;
+  if (order.OrderType() > 10) {
+    posted.reserve(size_t(lines.size()));
+    for (const clsMtlPtr& line : lines) {
+      if (!line || (line->Code.isEmpty() && line->name.isEmpty())) continue;
+      posted.push_back(*line);
+      posted.back().CKName = plan.warehouse;
+    }
+  }
+  QList<BillLines> bills;
+  QList<clsMtl*> newLines;
+  for (clsMtl& line : posted) newLines << &line;
+  bills.append({&order, newLines});
+  for (const FollowEarlier& e : earlier) {
+    QList<clsMtl*> raw;
+    for (const clsMtlPtr& l : e.lines) raw << l.get();
+    bills.append({&e.header, raw});
+  }
+  if (!HoldBillsStock(hold, bills)) RaiseError(AdoError::Failed, QStringLiteral("the stock could not be locked"));
+  return true;
+}
+
+// Deletes the earlier bills of kind target, read and held by the caller, with their stock and
+// the bills their lines came from recounted. False (after a message) when one of them is
+// referenced by a later bill or a step failed; the caller rolls back.
+bool followDeleteEarlier(DataLink& db, QList<FollowEarlier>& earlier, qint32 target, const FollowNotify& tell,
+                         QList<clsOrder>* deleted) {
+  // Made by another user since the rights were asked: the delete right is asked again.
+  if (!earlier.isEmpty() && mdlRights::IsNotValidOper(mdlSystem::GetOrderTypeMsgID(target), PermOper::Delete)) {
+    tell(mdlRights::DenialText());
+    return false;
+  }
+  for (FollowEarlier& e : earlier) {
+    clsOrder& old = e.header;
+    QString sMsg;
+    const Stored referenced = IsHasYYEx(old, sMsg);
+    if (referenced != Stored::No) {
+      tell((referenced == Stored::Yes ? QStringLiteral("以前生成的[%1]已被引用，不能重新生成！").arg(old.Code)
+                                      : QStringLiteral("无法检查以前生成的[%1]是否已被引用，不能重新生成！").arg(old.Code)) +
+           QLatin1Char('\r') + sMsg);
+      return false;
+    }
+    QList<clsMtl*> raw;
+    for (const clsMtlPtr& l : e.lines) raw << l.get();
+    if (!DelOrder(old, tell) || !UpdateStockByLines(db, old, raw)) return false;
+    deleted->append(old);
+    QSet<QString> sources;
+    for (const clsMtlPtr& l : e.lines) {
+      if (l->RelBillCode.isEmpty() || sources.contains(l->RelBillCode)) continue;
+      sources.insert(l->RelBillCode);
+      if (!UpdateRelOrderExec(&db, l->RelBillCode, target, l->RelOrderType, &old, tell) ||
+          !UpdateRelOrderFlag(&db, l->RelBillCode, l->RelOrderType, target, tell))
+        return false;
+    }
+  }
+  return true;
+}
 
 // The modeless bill windows a follow-up opened, kept until they are closed. Never destroyed: a
 // window still open when the program ends goes with its owner, not after the application.
@@ -320,7 +371,7 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
         // and one another client deleted since the window showed it is refused, as an edit whose
         // lines name it is. With it the bills an earlier generation made from it, which go below:
         // all in the one order of every client (an edit of such a bill holds it before its
-        // source). Then the new bill's partner, before any stock is touched.
+        // source). Then the partners and the stock, before anything is written.
         const bool replacing = plan.replaceEarlier && !source.Code.isEmpty();
         const QStringList earlierRead = replacing ? followEarlierCodes(db, source, order.OrderType()) : QStringList();
         QList<SourceBill> earlier;
@@ -339,12 +390,15 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
             replan = refused = true;
             return;
           }
-        if (!HoldCrmPartners({&order}, gather)) {
+        // The partners, stock and goods rows of the new bill and of the bills it replaces.
+        QList<FollowEarlier> replaced = followReadEarlier(db, earlierCodes, order.OrderType());
+        mdlMtl::StockHold stockHold(db);
+        if (!followHoldRows(db, stockHold, order, lines, replaced, plan, gather)) {
           refused = true;
           return;
         }
         QList<clsOrder> deleted;
-        if (plan.replaceEarlier && !followDeleteEarlier(db, earlierCodes, order.OrderType(), gather, &deleted)) {
+        if (plan.replaceEarlier && !followDeleteEarlier(db, replaced, order.OrderType(), gather, &deleted)) {
           refused = true;
           return;
         }

@@ -184,16 +184,20 @@ bool UpdateStockByOldLines(DataLink& db, const clsOrder& cOrder, const QList<cls
 
 bool HoldBillStock(mdlMtl::StockHold& hold, const clsOrder& cOrder, const QList<clsMtl*>& lines,
                    const clsOrder& oldHeader, const QList<clsMtl*>& old) {
-  const QList<QPair<QString, clsMtl*>> pairs = stockPostings(cOrder, lines) + stockPostings(oldHeader, old);
-  // The goods rows of the kinds that recount cost, for the new lines and the old alike.
+  return HoldBillsStock(hold, {{&cOrder, lines}, {&oldHeader, old}});
+}
+
+bool HoldBillsStock(mdlMtl::StockHold& hold, const QList<BillLines>& bills) {
+  QList<QPair<QString, clsMtl*>> pairs;
+  // The goods rows of the kinds that recount cost, for every bill's lines alike.
   QStringList goods;
-  auto addGoods = [&](const clsOrder& header, const QList<clsMtl*>& of) {
-    if (gParm.GoodsPriceCalcType == 0 || !stockCostKind(header.OrderType())) return;
-    for (clsMtl* line : of)
+  for (const auto& [header, lines] : bills) {
+    if (!header) continue;
+    pairs += stockPostings(*header, lines);
+    if (gParm.GoodsPriceCalcType == 0 || !stockCostKind(header->OrderType())) continue;
+    for (clsMtl* line : lines)
       if (line) goods << line->Code;
-  };
-  addGoods(cOrder, lines);
-  addGoods(oldHeader, old);
+  }
   return hold.Lock(pairs, goods);
 }
 

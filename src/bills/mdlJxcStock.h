@@ -57,6 +57,10 @@ bool UpdateStockByOldLines(DataLink& db, const clsOrder& cOrder, const QList<cls
 // posting calls above then lock nothing again. True at once on a file database.
 bool HoldBillStock(mdlMtl::StockHold& hold, const clsOrder& cOrder, const QList<clsMtl*>& lines,
                    const clsOrder& oldHeader, const QList<clsMtl*>& old);
+// The same for the lines of several bills at once (each under its own header): an operation
+// that writes one bill and removes others holds the rows of all of them in one step.
+using BillLines = QPair<const clsOrder*, QList<clsMtl*>>;
+bool HoldBillsStock(mdlMtl::StockHold& hold, const QList<BillLines>& bills);
 
 // The moving weighted-average cost of the line's goods item from the other bills' movements
 // and this line (quantity and amount with the header's InOutType), into Pub_CJB.CostPrice and

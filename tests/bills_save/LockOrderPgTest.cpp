@@ -196,6 +196,89 @@ TEST_P(LockOrderPgTest, ADeleteOrVoidHoldsTheStockBeforeItRecountsItsSources) {
   }
 }
 
+// Deliveries made by the follow-up command from two sales orders, each then given the other
+// order's customer; the second delivery made again from its order replaces the earlier one.
+// Clerk B holds the earlier delivery's customer and then asks for the order's, as the same
+// command from the first order does. The follow-up holds both customers at once, in their one
+// order, before it writes: it waits for B holding neither.
+TEST_P(LockOrderPgTest, AFollowUpHoldsTheCustomersOfTheBillsItReplacesWithItsOwn) {
+  gParm.AllowZeroKC = 1;
+  exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'KH01', '客户甲'), (2, 'KH02', '客户乙')"));
+  auto deliveredOrder = [this](const QString& customer, const QString& name) {
+    newBill(2, {}, QStringLiteral("W1"));
+    model->mcOrder->CustomerCode = customer;
+    model->mcOrder->Customer = name;
+    addLine(QStringLiteral("G1"), 5, 10);
+    EXPECT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QString order = code();
+    const mdlJxc::FollowResult made = followUp(order, 2, 41);
+    EXPECT_TRUE(made.Saved && made.Order) << told.join(QLatin1Char('|')).toStdString();
+    return std::pair{order, made.Order ? made.Order->Code : QString()};
+  };
+  const auto [o1, d1] = deliveredOrder(QStringLiteral("KH01"), QStringLiteral("客户甲"));
+  const auto [o2, d2] = deliveredOrder(QStringLiteral("KH02"), QStringLiteral("客户乙"));
+  ASSERT_FALSE(d1.isEmpty() || d2.isEmpty());
+  exec("Update JXC_IOCK Set CustomerCode = 'KH02', Customer = '客户乙' Where Code = " + SqlStr(d1));
+  exec("Update JXC_IOCK Set CustomerCode = 'KH01', Customer = '客户甲' Where Code = " + SqlStr(d2));
+  told.clear();
+  errors.clear();
+  const int before = deadlocks();
+  mdlJxc::FollowResult again;
+  EXPECT_TRUE(meetInADeadlock("Select Name From Pub_Customer Where Code = 'KH02' For Update",
+                              "Select Name From Pub_Customer Where Code = 'KH01' For Update", [&] {
+                                again = followUp(o2, 2, 41);
+                                return again.Saved;
+                              }))
+      << told.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(deadlocks(), before) << "the two met in a deadlock";
+  EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": " << errors.front().description.toStdString();
+  EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where Code = " + SqlStr(d2)), 0);
+  EXPECT_EQ(rows("Select CustomerCode From JXC_IOCK Where OrderType = 41 And OldCode = " + SqlStr(o2)), QStringList{"KH02"});
+  EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where Code = " + SqlStr(d1)), 1);
+}
+
+// A receipt made by the follow-up command from a purchase order, its item since changed from G1
+// to G2, made again: the earlier receipt's stock and cost go (G2), the new one's come (G1). Clerk
+// B holds G1's row and then asks for G2's, stock rows in one case and goods rows in the other.
+// The follow-up holds the stock, then the goods, of both receipts at once, G1 first.
+TEST_P(LockOrderPgTest, AFollowUpHoldsTheStockAndGoodsOfTheBillsItReplacesWithItsOwn) {
+  gParm.GoodsPriceCalcType = 1;
+  stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10, 3);
+  stockIn(QStringLiteral("W1"), QStringLiteral("G2"), 10, 3);
+  const struct {
+    const char* rows;
+    QString heldFirst, askedAfter;
+  } cases[] = {
+      {"stock", stockRow(QStringLiteral("W1"), QStringLiteral("G1")), stockRow(QStringLiteral("W1"), QStringLiteral("G2"))},
+      {"goods", goodsRow(QStringLiteral("G1")), goodsRow(QStringLiteral("G2"))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    newBill(1, QStringLiteral("W1"));
+    addLine(QStringLiteral("G1"), 4, 5);
+    ASSERT_TRUE(model->ProcSaveOrder(false)) << told.join(QLatin1Char('|')).toStdString();
+    const QString order = code();
+    const mdlJxc::FollowResult first = followUp(order, 1, 31);
+    ASSERT_TRUE(first.Saved && first.Order) << told.join(QLatin1Char('|')).toStdString();
+    const QString earlier = first.Order->Code;
+    exec("Update JXC_IOCKCJB Set CLCode = 'G2' Where BillCode = " + SqlStr(earlier));
+    told.clear();
+    errors.clear();
+    const int before = deadlocks();
+    mdlJxc::FollowResult again;
+    EXPECT_TRUE(meetInADeadlock(c.askedAfter, c.heldFirst, [&] {
+      again = followUp(order, 1, 31);
+      return again.Saved;
+    })) << told.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(deadlocks(), before) << "the two met in a deadlock";
+    EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": " << errors.front().description.toStdString();
+    EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where Code = " + SqlStr(earlier)), 0);
+    EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G2")), "10");
+  }
+  // Each case's receipt stands, with the receipts in stock: 10 of G1, and 4 from each case.
+  EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G1")), "18");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LockOrderPgTest, ::testing::Values(Engine::Server), EngineName);
 
 }  // namespace
