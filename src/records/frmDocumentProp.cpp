@@ -34,6 +34,7 @@
 #include "fields/mdlFieldClick.h"
 #include "fields/mdlFieldEvents.h"
 #include "fields/mdlFieldLayout.h"
+#include "fields/mdlFieldSecret.h"
 #include "fields/mdlFieldXfer.h"
 #include "grid/GridDispCache.h"
 #include "grid/clsMtl.h"
@@ -628,7 +629,7 @@ void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {
       case mdlProp::kPropDetail:
         ensureDetailPage();
         if (prop->ViewName.isEmpty()) {
-          mdlDoc::FillDetailInfo(mAdoRs.get(), 0, mlngGridType, txtDetail, txtDetailEx);
+          mdlDoc::FillDetailInfo(mAdoRs.get(), 0, mlngGridType, txtDetail, txtDetailEx, hiddenSecretFields());
         } else {
           if (!mAdoRs || !gSys.DB) return;
           if (!IsPlainSqlName(prop->TableName))
@@ -773,6 +774,8 @@ bool frmDocument::buildPropPanel() {
     if (panelShown) picPropPanel->show();
   });
   mdlControl::InitControls(mCtrlItems, rs);
+  // The fields protected from this user read as they do in the record's input dialog.
+  mdlFieldSecret::MaskFields(mCtrlItems, hiddenSecretFields());
   const QRect all = picPropPanel->childrenRect();
   picPropPanel->resize(all.right() + 8, all.bottom() + 8);
   connect(mCtrlItems, &ControlItems::Click, this, [this](ControlItem* item) {
