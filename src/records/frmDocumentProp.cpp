@@ -748,6 +748,9 @@ void frmDocument::loadSubRows(int row) {
 
 void frmDocument::LoadPropControls() {
   if (!mCtrlItems && !buildPropPanel()) return;
+  // The fields protected from this user read as they do in the record's input dialog; decided
+  // for each record shown, since the panel outlives a change of user (切换用户).
+  mdlFieldSecret::MaskFields(mCtrlItems, hiddenSecretFields());
   mPropReadRow.Clear();
   mPropReadID = 0;
   if (!mAdoRs || mAdoRs->Eof() || mAdoRs->Bof()) {
@@ -774,8 +777,6 @@ bool frmDocument::buildPropPanel() {
     if (panelShown) picPropPanel->show();
   });
   mdlControl::InitControls(mCtrlItems, rs);
-  // The fields protected from this user read as they do in the record's input dialog.
-  mdlFieldSecret::MaskFields(mCtrlItems, hiddenSecretFields());
   const QRect all = picPropPanel->childrenRect();
   picPropPanel->resize(all.right() + 8, all.bottom() + 8);
   connect(mCtrlItems, &ControlItems::Click, this, [this](ControlItem* item) {

@@ -132,6 +132,15 @@ TEST_F(PropRightsTest, ProtectedFieldsAreMaskedOnTheFieldAndDetailPagesForUsersW
     EXPECT_EQ(detail.contains(QStringLiteral("电话: ") + mdlFieldSecret::MaskedText(number)), c.refused)
         << detail.toStdString();
   }
+  // The administrator's window stays open while a user without the right takes over: the next
+  // record it shows hides the field.
+  exec(*gSys.DB, QStringLiteral("Update RS_Employee Set Tel='13800000000' Where ID=2"));
+  RefuseOper(1192, 11);
+  doc->grdPage->SetRow(2);
+  openPage(QStringLiteral("基本信息"));
+  QLineEdit* tel = doc->findChild<ControlItems*>()->GetItem(QStringLiteral("Tel"))->txtBox;
+  EXPECT_EQ(tel->text(), QStringLiteral("13800000000"));
+  EXPECT_EQ(tel->displayText(), mdlFieldSecret::MaskedText(tel->text()));
 }
 
 TEST_F(PropRightsTest, ARecordUnderApprovalKeepsItsPagesForUsersWithoutTheAuditRight) {
