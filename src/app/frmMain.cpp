@@ -348,8 +348,10 @@ QMdiSubWindow* frmMainWindow::AddChildWindow(QWidget* form) {
 
 void frmMainWindow::ShowChildWindow(QWidget* form) {
   if (!form) return;
-  // A window already among the child windows comes to the front.
+  // A window already among the child windows comes to the front, out of its icon if it was
+  // minimised.
   if (auto* sub = qobject_cast<QMdiSubWindow*>(form->parentWidget())) {
+    if (sub->isMinimized()) sub->showNormal();
     mdiClient_->setActiveSubWindow(sub);
     return;
   }

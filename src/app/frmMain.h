@@ -186,6 +186,8 @@ class frmMainWindow : public QMainWindow, public IMainWindow {
   void logInAgain();
   void arrangeChildren(int arrangement);
   // login
+  // An open record window made the one in front (a child window, or a window of its own).
+  void bringToFront(QWidget* doc);
   bool connectStandAlone();
   bool askLogin(bool endWhenCancelled);
   void loadLoginCaches();

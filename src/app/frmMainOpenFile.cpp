@@ -88,9 +88,7 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
   // 2. One record window per module when the program runs from a sub-folder.
   if (gSys.RunInfo == 1) {
     if (QWidget* doc = GetActiveDocEx(lngSoftID, 0, 0)) {
-      if (auto* sub = qobject_cast<QMdiSubWindow*>(doc->parentWidget()))
-        mdiClient_->setActiveSubWindow(sub);
-      doc->raise();
+      bringToFront(doc);
       return false;
     }
   }
@@ -120,11 +118,14 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
   setWindowTitle(AppTitle() + gSys.DBCaption);
   panels_[4]->setText(QStringLiteral("当前用户：") + gSys.UserName);
   // 9 to 11. Modules without a record window go straight on; a module number that is still 0
-  // (no module set at start-up) cannot go on. Otherwise the module's record window is opened,
-  // unless one is open already.
+  // (no module set at start-up) cannot go on. Otherwise the module's record window is opened;
+  // one open already comes to the front as it is, since the commands of the main window's bars
+  // go to the window in front: the module asked for is the one the next 增加 works on.
   if (!OpenFileHasNoRecordWindow(lngSoftID)) {
     if (lngSoftID == 0) EndProgram(0);
-    if (!GetActiveDocEx(lngSoftID, 0, 0)) {
+    if (QWidget* open = GetActiveDocEx(lngSoftID, 0, 0)) {
+      bringToFront(open);
+    } else {
       auto* doc = new frmDocument;
       doc->SetSoftID(lngSoftID);
       doc->Init(lngSoftID, nullptr);
@@ -136,6 +137,15 @@ bool frmMainWindow::OpenFile(int lngSoftID) {
   if (!timUpdate->isActive()) timUpdate->start();
   UpdateCommandStates();
   return true;
+}
+
+void frmMainWindow::bringToFront(QWidget* doc) {
+  if (qobject_cast<QMdiSubWindow*>(doc->parentWidget())) {
+    ShowChildWindow(doc);
+  } else {
+    doc->raise();
+    doc->activateWindow();
+  }
 }
 
 void frmMainWindow::OpenDefaultDataFileAhead() {

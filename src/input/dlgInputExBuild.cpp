@@ -17,6 +17,7 @@
 #include "common/Vb.h"
 #include "lists/mdlComboFill.h"
 #include "fields/mdlFieldLayout.h"
+#include "fields/mdlFieldSecret.h"
 #include "fields/mdlFieldXfer.h"
 #include "grid/mdlGridEx.h"
 #include "lists/mdlCmbList.h"
@@ -47,13 +48,6 @@ bool BuildColumn(Recordset& rs, const char* name, QString& out) {
 
 qint32 BuildNumber(const QString& text) { return static_cast<qint32>(vb::Val(text)); }
 
-// Field keys of a "|"-separated list, without empty pieces.
-QStringList BuildFieldList(const QString& list) {
-  QStringList keys;
-  for (const QString& k : list.split(QLatin1Char('|')))
-    if (!k.trimmed().isEmpty()) keys << k.trimmed();
-  return keys;
-}
 
 }  // namespace
 
@@ -300,22 +294,9 @@ void dlgInputEx::SetControlState() {
   if (mdlRights::IsNotValidOper(mlngMsgID, PermOper::Audit))
     if (QAction* a = TopButton(QStringLiteral("Audit"))) a->setVisible(false);
   if (!IsNewRecord(mlngOperType) && mdlRights::IsNotValidOper(mlngMsgID, PermOper::Strict))
-    for (const QString& key : BuildFieldList(mstrFieldStrict))
+    for (const QString& key : mdlFieldSecret::FieldKeys(mstrFieldStrict))
       if (ControlItem* item = mCtrlItems->GetItem(key)) ResumeNext([&] { item->SetEnabled(false); });
-  if (mdlRights::IsNotValidOper(mlngMsgID, PermOper::Secret)) {
-    for (const QString& key : BuildFieldList(mstrFieldCrypt)) {
-      ControlItem* item = mCtrlItems->GetItem(key);
-      if (!item) continue;
-      ResumeNext([&] {
-        item->SetEnabled(false);
-        // Password echo masks the text without changing it, so a save stores the real value.
-        if (item->txtBox)
-          item->txtBox->setEchoMode(QLineEdit::Password);
-        else
-          item->SetVisible(false);
-      });
-    }
-  }
+  mdlFieldSecret::MaskFields(mCtrlItems, mdlFieldSecret::HiddenKeys(mlngMsgID, mstrFieldCrypt));
   if (mlngGridType == 4108)
     for (const char* key : {"ZCIOType", "JCState"})
       if (ControlItem* item = mCtrlItems->GetItem(QString::fromLatin1(key))) item->SetEnabled(false);

@@ -4,6 +4,7 @@
 
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
+#include "fields/mdlFieldSecret.h"
 #include "fields/mdlFieldXfer.h"
 #include "grid/GridDispCache.h"
 #include "grid/clsGridDisp.h"
@@ -40,7 +41,7 @@ double InfoSum(DataLink& db, const QString& sql) {
 }  // namespace
 
 void FillDetailInfo(Recordset* rs, qint32 lMsgID, qint32 lngGridType, QTextEdit* txtDetail,
-                    QTextEdit* txtDetailEx) {
+                    QTextEdit* txtDetailEx, const QStringList& masked) {
   Q_UNUSED(lMsgID);
   ErrorTrap(kInfoSource, QStringLiteral("FillDetailInfo"), [&] {
     clsGridDispPtr disp = GridDispCache.Item(GridDispKey(lngGridType));
@@ -51,7 +52,8 @@ void FillDetailInfo(Recordset* rs, qint32 lMsgID, qint32 lngGridType, QTextEdit*
       clsGridColPtr col = disp->Item(i);
       if (!col || col->Hidden || col->key == QLatin1String("groupname")) continue;
       // A column that is not a field of the record shows an empty value.
-      const QString value = rs->HasField(col->key) ? vb::CStr(rs->Value(col->key)) : QString();
+      QString value = rs->HasField(col->key) ? vb::CStr(rs->Value(col->key)) : QString();
+      if (masked.contains(col->key, Qt::CaseInsensitive)) value = mdlFieldSecret::MaskedText(value);
       (i < 20 ? first : second) += col->Caption + QStringLiteral(": ") + value + QStringLiteral("\r\n");
     }
     if (txtDetail) txtDetail->setPlainText(first);

@@ -2,6 +2,7 @@
 // The text summary of a record, the classes of column types, text to Boolean, and the
 // quantity columns of an asset recomputed from its movement rows.
 #include <QString>
+#include <QStringList>
 
 class QTextEdit;
 class Recordset;
@@ -10,8 +11,9 @@ namespace mdlDoc {
 
 // "caption: value" lines of the record's visible columns of the grid type (items 1 to 19 into
 // the first box, from 20 on into the second; the last column and the key "groupname" left out).
+// The values of the columns keyed in `masked` (any case) read as masks, one character each.
 void FillDetailInfo(Recordset* rs, qint32 lMsgID, qint32 lngGridType, QTextEdit* txtDetail,
-                    QTextEdit* txtDetailEx);
+                    QTextEdit* txtDetailEx, const QStringList& masked = {});
 
 // 1 number, 2 date, 3 Boolean, 0 anything else (ADO type codes).
 int GetFieldTypeClass(int adoType);

@@ -484,6 +484,9 @@ class frmDocument : public QWidget,
   QString mstrCryptFields;
   bool mbCryptFieldsRead = false;
   void readCryptFields();
+  // The protected fields of the window's record this user may not read (none with the right):
+  // its field and detail pages mask them as the record's input dialog does.
+  QStringList hiddenSecretFields();
   ControlItems* mCtrlItems = nullptr;
   bool mbSetupDone = false;
   bool mbPlaced = false;  // placed before the first show (PlaceBeforeFirstShow)

@@ -34,6 +34,7 @@
 #include "fields/mdlFieldClick.h"
 #include "fields/mdlFieldEvents.h"
 #include "fields/mdlFieldLayout.h"
+#include "fields/mdlFieldSecret.h"
 #include "fields/mdlFieldXfer.h"
 #include "grid/GridDispCache.h"
 #include "grid/clsMtl.h"
@@ -628,7 +629,7 @@ void frmDocument::LoadProp(qint32& lPage, qint32& lID, bool bDisp) {
       case mdlProp::kPropDetail:
         ensureDetailPage();
         if (prop->ViewName.isEmpty()) {
-          mdlDoc::FillDetailInfo(mAdoRs.get(), 0, mlngGridType, txtDetail, txtDetailEx);
+          mdlDoc::FillDetailInfo(mAdoRs.get(), 0, mlngGridType, txtDetail, txtDetailEx, hiddenSecretFields());
         } else {
           if (!mAdoRs || !gSys.DB) return;
           if (!IsPlainSqlName(prop->TableName))
@@ -747,6 +748,9 @@ void frmDocument::loadSubRows(int row) {
 
 void frmDocument::LoadPropControls() {
   if (!mCtrlItems && !buildPropPanel()) return;
+  // The fields protected from this user read as they do in the record's input dialog; decided
+  // for each record shown, since the panel outlives a change of user (切换用户).
+  mdlFieldSecret::MaskFields(mCtrlItems, hiddenSecretFields());
   mPropReadRow.Clear();
   mPropReadID = 0;
   if (!mAdoRs || mAdoRs->Eof() || mAdoRs->Bof()) {

@@ -31,6 +31,7 @@
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
 #include "lists/mdlComboFill.h"
+#include "fields/mdlFieldSecret.h"
 #include "fields/mdlFormUtil.h"
 #include "grid/GridDispCache.h"
 #include "grid/mdlGridAuth.h"
@@ -256,6 +257,12 @@ void frmDocument::readCryptFields() {
   mbCryptFieldsRead = true;
   mstrCryptFields = vb::CStr(
       mdlSystem::RefreshParmValueKept(QStringLiteral("fieldcrypt") + QString::number(mlngGridType), QString()));
+}
+
+QStringList frmDocument::hiddenSecretFields() {
+  // Read only for a user without the right: nothing is read for one who sees every field.
+  if (!mbCryptFieldsRead && mdlRights::IsNotValidOper(mlngMsgID, PermOper::Secret)) readCryptFields();
+  return mdlFieldSecret::HiddenKeys(mlngMsgID, mstrCryptFields);
 }
 
 void frmDocument::setUpBeforeLayout() {

@@ -13,6 +13,7 @@
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/ReportSheet.h"
 #include "reports/frmPreview.h"
+#include "system/SysSetting.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ QPageLayout PvPageLayout(const ReportSheet& sheet) {
                      QMarginsF(s.leftMargin, s.topMargin, s.rightMargin, s.bottomMargin), QPageLayout::Point);
 }
 
-// The file name a report is offered under: the template's name.
+// The file name a report is offered under: the template's name. (Its dialog starts in the work
+// folder's output folder, where the program's other exports start.)
 QString PvDefaultName(const QString& templateFile, const QString& ext) {
   const QString base = QFileInfo(templateFile).completeBaseName();
   return (base.isEmpty() ? QStringLiteral("报表") : base) + QLatin1Char('.') + ext;
@@ -73,8 +75,9 @@ void frmPreview::PrintReport() {
 QString frmPreview::ExportPdf() {
   QString written;
   ErrorTrap(kOutSource, QStringLiteral("ExportPdf"), [&] {
-    const QString file = GetSaveFileName(QStringLiteral("导出PDF"), QStringLiteral("PDF 文件(*.pdf)|*.pdf"), QString(),
-                                         PvDefaultName(mstrFileName, QStringLiteral("pdf")), 1, QStringLiteral("pdf"));
+    const QString file =
+        GetSaveFileName(QStringLiteral("导出PDF"), QStringLiteral("PDF 文件(*.pdf)|*.pdf"), gSet.DftPathOutput,
+                        PvDefaultName(mstrFileName, QStringLiteral("pdf")), 1, QStringLiteral("pdf"));
     if (file.isEmpty()) return;
     if (!ExcelRpt->ExportPdf(file)) {
       MsgBox(QStringLiteral("导出文件") + file + QStringLiteral("失败！\r") + ExcelRpt->LastError(), vbExclamation);
@@ -90,7 +93,7 @@ QString frmPreview::ExportExcel() {
   QString written;
   ErrorTrap(kOutSource, QStringLiteral("ExportExcel"), [&] {
     const QString file =
-        GetSaveFileName(QStringLiteral("导出Excel"), QStringLiteral("Excel 文件(*.xlsx)|*.xlsx"), QString(),
+        GetSaveFileName(QStringLiteral("导出Excel"), QStringLiteral("Excel 文件(*.xlsx)|*.xlsx"), gSet.DftPathOutput,
                         PvDefaultName(mstrFileName, QStringLiteral("xlsx")), 1, QStringLiteral("xlsx"));
     if (file.isEmpty()) return;
     if (!ExcelRpt->ExportWorkbook(file)) {

@@ -1,12 +1,15 @@
 // What the staff window's dossier pages may change: every page of the shipped window has a
 // rights item in the shipped rights tree (or edits the record under the staff item), every
 // command that writes through a page asks it, and a record under approval keeps its pages.
+#include <QComboBox>
+#include <QLineEdit>
 #include <QTextEdit>
 
 #include "PropFixture.h"
 #include "common/CmdIds.h"
 #include "fields/ControlItem.h"
 #include "fields/ControlItems.h"
+#include "fields/mdlFieldSecret.h"
 #include "system/frmDocumentCmdHooks.h"
 #include "support/TestRights.h"
 
@@ -77,6 +80,67 @@ TEST_F(PropRightsTest, FieldAndRemarkPagesAskTheStaffItemsEditRight) {
   doc->rtfProp->setPlainText(QStringLiteral("改过"));
   doc->ProcProp(3, QVariant());
   EXPECT_EQ(remarkOf(1), QStringLiteral("改过"));
+}
+
+// A field protected from users without the secret right reads as the input dialog shows it on
+// both pages that show the record's fields: the field page's box shows a mask for each
+// character and takes no typing, the detail text shows the masks; the number is still stored
+// unchanged when the page is saved. The rule knows no owner: the user who entered the record
+// reads it masked too. An administrator reads it in clear.
+TEST_F(PropRightsTest, ProtectedFieldsAreMaskedOnTheFieldAndDetailPagesForUsersWithoutTheRight) {
+  exec(*gSys.DB, QStringLiteral("Update RS_Employee Set Tel='13912345678', EmpMan='小王' Where ID=1"));
+  mdlSystem::SetParmValue(QStringLiteral("fieldcrypt7001"), QStringLiteral("Tel|Sex|"));
+  const QString number = QStringLiteral("13912345678");
+  struct Case {
+    const char* user;
+    bool refused;
+  } cases[] = {{"小李", true}, {"小王", true}, {"admin", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.user);
+    mdlRights::ResetRights();
+    gSys.UserName = QString::fromUtf8(c.user);
+    if (c.refused) RefuseOper(1192, 11);
+    // Each user opens the window anew, as he does after his login.
+    doc = std::make_unique<frmDocument>();
+    doc->Init(17, nullptr);
+    ASSERT_EQ(doc->GetMsgID(), 1192);
+    fillList();
+    doc->InitTabProp(0);
+    doc->grdPage->SetRow(1);
+    openPage(QStringLiteral("基本信息"));
+    ControlItems* panel = doc->findChild<ControlItems*>();
+    ASSERT_TRUE(panel && panel->GetItem(QStringLiteral("Tel")) && panel->GetItem(QStringLiteral("Tel"))->txtBox);
+    QLineEdit* tel = panel->GetItem(QStringLiteral("Tel"))->txtBox;
+    EXPECT_EQ(tel->text(), number);
+    EXPECT_EQ(tel->displayText() == number, !c.refused) << tel->displayText().toStdString();
+    EXPECT_EQ(tel->displayText().size(), number.size());
+    EXPECT_EQ(tel->isEnabled(), !c.refused);
+    // Another field changed and the page saved: the protected number is stored as it was.
+    // A protected field that is no text box is not shown at all.
+    ASSERT_TRUE(panel->GetItem(QStringLiteral("Sex"))->cmbBox);
+    EXPECT_EQ(panel->GetItem(QStringLiteral("Sex"))->cmbBox->isHidden(), c.refused);
+    // Another field changed and the page saved: the protected number is stored as it was.
+    panel->GetItem(QStringLiteral("Address"))->SetText(QStringLiteral("北京"));
+    doc->ProcProp(3, QVariant());
+    EXPECT_EQ(rows(QStringLiteral("Select Tel, Address From RS_Employee Where ID=1")),
+              QStringList{QStringLiteral("13912345678|北京")});
+
+    openPage(QStringLiteral("详细资料"));
+    const QString detail = doc->txtDetail->toPlainText() + doc->txtDetailEx->toPlainText();
+    EXPECT_TRUE(detail.contains(QStringLiteral("张三"))) << detail.toStdString();
+    EXPECT_EQ(detail.contains(number), !c.refused) << detail.toStdString();
+    EXPECT_EQ(detail.contains(QStringLiteral("电话: ") + mdlFieldSecret::MaskedText(number)), c.refused)
+        << detail.toStdString();
+  }
+  // The administrator's window stays open while a user without the right takes over: the next
+  // record it shows hides the field.
+  exec(*gSys.DB, QStringLiteral("Update RS_Employee Set Tel='13800000000' Where ID=2"));
+  RefuseOper(1192, 11);
+  doc->grdPage->SetRow(2);
+  openPage(QStringLiteral("基本信息"));
+  QLineEdit* tel = doc->findChild<ControlItems*>()->GetItem(QStringLiteral("Tel"))->txtBox;
+  EXPECT_EQ(tel->text(), QStringLiteral("13800000000"));
+  EXPECT_EQ(tel->displayText(), mdlFieldSecret::MaskedText(tel->text()));
 }
 
 TEST_F(PropRightsTest, ARecordUnderApprovalKeepsItsPagesForUsersWithoutTheAuditRight) {

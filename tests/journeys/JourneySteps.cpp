@@ -143,6 +143,16 @@ void designReportFrom(ModalDriver& modal, frmDocument* w, const std::function<vo
 
 QStringList shownRows(FlexGrid* grid) { return testgrid::ShownRows(grid); }
 
+bool clickModuleLine(QWidget* mainWindow, const QString& caption) {
+  QWidget* pane = findByName(mainWindow, QStringLiteral("paneDoc"));
+  EXPECT_TRUE(pane);
+  QAbstractButton* line = pane ? buttonByText(pane, caption) : nullptr;
+  EXPECT_TRUE(line) << caption.toStdString();
+  if (!line) return false;
+  click(line);
+  return true;
+}
+
 bool clickTab(QTabBar* bar, const QString& text) {
   for (int i = 0; i < bar->count(); ++i)
     if (bar->tabText(i) == text) {

@@ -80,6 +80,10 @@ QStringList shownRows(FlexGrid* grid);
 // Clicks the tab with the text; true when it became the current one.
 bool clickTab(QTabBar* bar, const QString& text);
 
+// Clicks the line of the navigation pane's module bar with the caption; false (and a test
+// failure) when the pane shows none.
+bool clickModuleLine(QWidget* mainWindow, const QString& caption);
+
 // The partners' window of the module ("供应商管理" from the 操作 menu, "客户管理" from the
 // navigation pane) with every partner listed and the one whose name reads `partner` (in the
 // column nameCaption) chosen; nullptr (and a test failure) when a step fails.

@@ -27,15 +27,7 @@ namespace {
 class PartnerJourney : public JourneyTest {
  protected:
   // A line of the navigation pane's module bar.
-  bool openModule(const QString& caption) {
-    QWidget* pane = findByName(mainWindow(), QStringLiteral("paneDoc"));
-    EXPECT_TRUE(pane);
-    QAbstractButton* line = pane ? buttonByText(pane, caption) : nullptr;
-    EXPECT_TRUE(line) << caption.toStdString();
-    if (!line) return false;
-    click(line);
-    return true;
-  }
+  bool openModule(const QString& caption) { return clickModuleLine(mainWindow(), caption); }
   // Searches the partner list by a field the bar offers, with Enter.
   static void search(frmDocument* w, const QString& field, const QString& text) {
     ASSERT_TRUE(pickComboItem(w->cmbField, field));

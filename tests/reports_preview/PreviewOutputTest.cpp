@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QColor>
 #include <QImage>
+#include <QScopeGuard>
 #include <QToolBar>
 
 #include "reports_preview/PreviewFixture.h"
@@ -99,6 +100,26 @@ TEST_F(PreviewOutputTest, PagesRepeatTheHeaderAndCloseWithPageSubtotals) {
     EXPECT_TRUE(text.contains(QStringLiteral("金额清单"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("第%1页共3页").arg(p))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::number(sums[p - 1]))) << text.toStdString();
+  }
+}
+
+// The PDF and workbook dialogs start in the work folder's output folder, where the program's
+// other exports start, not in whatever folder the program was started from.
+TEST_F(PreviewOutputTest, ExportDialogsStartInTheOutputFolder) {
+  const auto restore = qScopeGuard([saved = gSet.DftPathOutput] { gSet.DftPathOutput = saved; });
+  gSet.DftPathOutput = install.file(QStringLiteral("Output"));
+  const QString path = tab(QStringLiteral("清单"), 1, 1, [](ReportSheet& s) { s.SetCellText(1, 1, QStringLiteral("清单")); });
+  auto w = open(path, nullptr, nullptr);
+  for (const char* key : {"ExportPdf", "ExportExcel"}) {
+    SCOPED_TRACE(key);
+    modal.answerFile(QString(), QString());
+    QAction* button = w->tbPreview->findChild<QAction*>(QString::fromLatin1(key));
+    ASSERT_TRUE(button);
+    button->trigger();
+    ASSERT_FALSE(modal.shown().empty());
+    const ModalRequest& asked = modal.shown().back();
+    EXPECT_EQ(asked.kind, ModalKind::SaveFile);
+    EXPECT_EQ(asked.initDir, gSet.DftPathOutput);
   }
 }
 
