@@ -211,8 +211,11 @@ void frmDocument::grdPage_StartEdit(int row, int col, bool& cancel) {
     dtPick->show();
     dtPick->raise();
     dtPick->setFocus(Qt::OtherFocusReason);
-    // The calendar drops down at once, as F4 would open it.
-    QApplication::postEvent(dtPick, new QKeyEvent(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier));
+    // Opened by a click or F2 the calendar drops down at once, as F4 would open it. Opened by a
+    // typed key a date is being typed (the grid hands that key on to the editor), and an F4
+    // arriving meanwhile would be a key the typing does not take.
+    if (grdPage->EditOpeningKey().isEmpty())
+      QApplication::postEvent(dtPick, new QKeyEvent(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier));
   });
 }
 
