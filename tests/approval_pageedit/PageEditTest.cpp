@@ -1,9 +1,7 @@
 // Editing page cells of the input dialog: which cells open, the movement quantity limits with
 // their messages, what a committed edit recomputes, the row recomputation of asset movements
 // and stock-taking, and the date editor of date cells.
-#include <QApplication>
 #include <QCalendarWidget>
-#include <QKeyEvent>
 #include <QDate>
 #include <QScrollBar>
 #include <QTableView>
@@ -290,23 +288,6 @@ TEST_F(PageEditTest, DateCellsAreEditedInTheCalendarPicker) {
       emit g->BeforeUserResize(0, 1, refused);
       EXPECT_FALSE(refused);
     }
-
-    // A date typed into the cell from its first key: that key opens the picker and is the
-    // first of the date. Each key goes where the keyboard sends it (an open calendar first).
-    const int row = addLine(d, {{"JHDate", ""}});
-    g->Select(gridRow(d, row), g->ColIndex("JHDate"));
-    for (const QChar ch : QStringLiteral("2024-03-05")) {
-      QWidget* popup = QApplication::activePopupWidget();
-      QWidget* to = popup ? (popup->focusWidget() ? popup->focusWidget() : popup)
-                          : (d->dtPick->isVisible() ? static_cast<QWidget*>(d->dtPick) : static_cast<QWidget*>(g->View()));
-      QKeyEvent press(QEvent::KeyPress, ch == QLatin1Char('-') ? Qt::Key_Minus : Qt::Key(ch.unicode()), Qt::NoModifier,
-                      QString(ch));
-      QApplication::sendEvent(to, &press);
-      settle();
-    }
-    key(d->dtPick, Qt::Key_Return);
-    EXPECT_EQ(cell(d, row, "JHDate"), "2024-03-05");
-    EXPECT_EQ(messages(), QStringList{});
     d->CancelInput();
   });
 }

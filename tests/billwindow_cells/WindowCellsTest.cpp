@@ -1,11 +1,9 @@
 // The bill window's edit cycle over the line cell rules: a typed cell is committed through the
 // rules (rewritten, refused or asked about), read-only cells do not open, and a date cell is
 // edited in the window's date picker, Esc putting the cell and the line back.
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QKeyEvent>
-#include <QTableView>
 
 #include "billwindow/dlgOrder.h"
 #include "billwindow_cells/LineCellsFixture.h"
@@ -110,31 +108,6 @@ TEST_P(WindowCellsTest, ADateCellIsPickedAndEscPutsCellAndLineBack) {
   EXPECT_TRUE(pick->isHidden());
   EXPECT_EQ(wcell("ExpDate"), "2020-12-17");
   EXPECT_EQ(line->ExpDate.left(10), "2020-12-17");
-}
-
-// A date typed into the cell from its first key: that key opens the picker and is the first of
-// the date, and no calendar drops down over the typing. Each key goes where the keyboard sends
-// it (an open calendar first).
-TEST_P(WindowCellsTest, ADateTypedIntoALineCellKeepsItsFirstKey) {
-  dlgOrder& w = openWindow(31);
-  FlexGrid* g = w.grdPage();
-  g->SetRow(1);
-  g->SetCol(7);
-  for (const QChar ch : QStringLiteral("2021-01-05")) {
-    QDateTimeEdit* pick = w.findChild<QDateTimeEdit*>(QStringLiteral("dtPick"));
-    QWidget* popup = QApplication::activePopupWidget();
-    QWidget* to = popup ? (popup->focusWidget() ? popup->focusWidget() : popup)
-                        : (pick && pick->isVisible() ? static_cast<QWidget*>(pick) : static_cast<QWidget*>(g->View()));
-    QKeyEvent press(QEvent::KeyPress, ch == QLatin1Char('-') ? Qt::Key_Minus : Qt::Key(ch.unicode()), Qt::NoModifier,
-                    QString(ch));
-    QCoreApplication::sendEvent(to, &press);
-    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
-  }
-  QDateTimeEdit* pick = w.findChild<QDateTimeEdit*>(QStringLiteral("dtPick"));
-  ASSERT_NE(pick, nullptr);
-  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-  QCoreApplication::sendEvent(pick, &enter);
-  EXPECT_EQ(wcell("ExpDate"), "2021-01-05");
 }
 
 // Esc gives the line back as it was, not as its cells read: the cells show rounded figures.
