@@ -19,6 +19,7 @@
 // Control arrays (tbrTop(0..3), dtpStart(0), elcLeft(0) ...) are kept as
 // arrays here; each control carries the array's name as object name and its index in the
 // property "Index".
+#include <QHash>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -560,7 +561,9 @@ class frmDocument : public QWidget,
   // current row (empty for another row: its write decides).
   QString listedRecordRefusal(int row);
   QString mstrEditableTable;       // the table whose columns mEditableCols holds
-  QSet<QString> mEditableCols;     // its column names in lower case
+  QHash<QString, int> mEditableCols;  // its column names in lower case, with their ADO types
+  // The ADO type of the list's column of the key; 0 (text) for one the table does not hold.
+  int listColumnType(const QString& key);
   // Adds a group beside (0) or under (1) the highlighted one and shows the new group's list.
   void addGroup(DataLink& db, qint32 lngAddType);
   // Runs a command that may add or delete records and recounts the list when its rows changed.
@@ -706,6 +709,15 @@ class frmDocument : public QWidget,
   CellWrite writeRecordCell(DataLink* db, const QString& table, qint64 id, const QString& key, const QString& caption,
                             const QString& shown, const QString& literal, const QString& procedure,
                             bool recordLock = false);
+  // A text typed into a list cell of a column of ADO type adoType: the SQL literal that stores
+  // it and the text the cell then shows. A number column takes only a number, in any form it is
+  // written in ("1e1", "１２", " 12 "), stored and shown as its plain digits; an empty text
+  // stores Null. A text that is no number, or a number the column does not keep, is refused
+  // (false) and `refusal` is what the user is told, as the bill grids tell it. Other columns
+  // store the text as typed.
+  static bool typedCellValue(const QString& typed, int adoType, QString& literal, QString& shown, QString& refusal);
+  // The ADO type of a contact record's column (CRM_RelInfo); 0 (text) for one it does not hold.
+  int contactColumnType(const QString& key);
   // An operation cell's text is a link: over it the grid shows the hand and the cell's note (the
   // data after its second "#"); anyCase matches the operation columns' keys in any case.
   void trackOperLink(FlexGrid* grid, double x, bool anyCase);

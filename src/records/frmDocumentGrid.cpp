@@ -87,7 +87,12 @@ void frmDocument::readListColumns() {
   mEditableCols.clear();
   DataLink* db = listDb();
   RecordsetPtr rs = db && IsPlainSqlName(mstrTableName) ? db->OpenShape(mstrTableName) : nullptr;
-  for (int i = 0; rs && i < rs->FieldCount(); ++i) mEditableCols.insert(rs->Fields(i)->Name().toLower());
+  for (int i = 0; rs && i < rs->FieldCount(); ++i) mEditableCols.insert(rs->Fields(i)->Name().toLower(), rs->Fields(i)->Type());
+}
+
+int frmDocument::listColumnType(const QString& key) {
+  if (mstrEditableTable != mstrTableName) readListColumns();
+  return mEditableCols.value(key.toLower(), 0);
 }
 
 bool frmDocument::listColumnEditable(const QString& key) {
@@ -127,7 +132,16 @@ void frmDocument::grdPage_AfterEdit(int row, int col) {
       }
       literal = QString::number(vb::Val(v), 'g', 15);
     } else {
-      literal = SqlStr(v);
+      QString shown;
+      QString refusal;
+      if (!typedCellValue(v, listColumnType(k), literal, shown, refusal)) {
+        // Nothing is written: the cell shows what it showed.
+        ResumeNext([&] { grdPage->SetTextMatrix(row, col, old); });
+        MsgBox(refusal, vbOKOnly | vbExclamation);
+        return;
+      }
+      // A number shows as it is stored, so that the next edit compares it with the file.
+      if (shown != v) ResumeNext([&] { grdPage->SetTextMatrix(row, col, shown); });
     }
     // The cell is written only over what the list showed in it before the edit.
     const CellWrite w = gridWriteCell(row, col, old, literal);

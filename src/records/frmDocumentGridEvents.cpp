@@ -7,11 +7,13 @@
 #include <QKeyEvent>
 #include <QTreeWidget>
 
+#include "common/Decimal.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "fields/mdlRecordMerge.h"
 #include "fields/ControlItem.h"
 #include "grid/mdlGridNav.h"
+#include "grid/mdlGridSel.h"
 #include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
@@ -38,8 +40,13 @@ bool DocGridStillShown(const QString& shown, const QString& stored, int adoType)
   const QString b = stored.trimmed();
   if (a == b) return true;
   if (a.isEmpty() || b.isEmpty()) return false;
-  if (adotypes::GetFieldTypeClass(adoType) != 0 && vb::IsNumeric(QVariant(a)) && vb::IsNumeric(QVariant(b)))
-    return vb::Val(a) == vb::Val(b);
+  if (adotypes::IsNumFieldType(adoType)) {
+    // Read whole: "1e1" and the 10 the file holds are one number.
+    double x = 0;
+    double y = 0;
+    if (Decimal::ReadWhole(a, &x) == Decimal::Typed::Number && Decimal::ReadWhole(b, &y) == Decimal::Typed::Number)
+      return x == y;
+  }
   return a.size() == 10 && b.size() > 10 && b.startsWith(a) && b.at(10) == QLatin1Char(' ') && vb::IsDate(QVariant(b));
 }
 
@@ -204,8 +211,11 @@ void frmDocument::grdPage_StartEdit(int row, int col, bool& cancel) {
     dtPick->show();
     dtPick->raise();
     dtPick->setFocus(Qt::OtherFocusReason);
-    // The calendar drops down at once, as F4 would open it.
-    QApplication::postEvent(dtPick, new QKeyEvent(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier));
+    // Opened by a click or F2 the calendar drops down at once, as F4 would open it. Opened by a
+    // typed key a date is being typed (the grid hands that key on to the editor), and an F4
+    // arriving meanwhile would be a key the typing does not take.
+    if (grdPage->EditOpeningKey().isEmpty())
+      QApplication::postEvent(dtPick, new QKeyEvent(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier));
   });
 }
 
@@ -273,6 +283,31 @@ void frmDocument::grdPage_ValidateEdit(int row, int col, bool& cancel) {
       if (!vb::IsDate(QVariant(grdPage->EditText().trimmed()))) cancel = true;
     }
   });
+}
+
+bool frmDocument::typedCellValue(const QString& typed, int adoType, QString& literal, QString& shown,
+                                 QString& refusal) {
+  if (!adotypes::IsNumFieldType(adoType)) {
+    literal = SqlStr(typed);
+    shown = typed;
+    return true;
+  }
+  // A 64-bit column keeps what a figure keeps; the other whole-number columns 32 bits.
+  const bool whole = adotypes::IsWholeFieldType(adoType) && adoType != 20 && adoType != 21;
+  double n = 0;
+  const Decimal::Typed read = Decimal::ReadTyped(typed, whole ? Decimal::Column::Whole : Decimal::Column::Figure, &n);
+  if (read == Decimal::Typed::Empty) {
+    literal = QStringLiteral("Null");
+    shown.clear();
+    return true;
+  }
+  if (read != Decimal::Typed::Number) {
+    refusal = mdlGridEx::TypedNumberRefusal(typed, read);
+    return false;
+  }
+  shown = Decimal::PlainText(n);
+  literal = shown;
+  return true;
 }
 
 frmDocument::CellWrite frmDocument::gridWriteCell(int row, int col, const QString& shown, const QString& literal) {

@@ -42,6 +42,7 @@
 #include "grid/mdlGridEx.h"
 #include "grid/mdlGridRows.h"
 #include "lists/mdlDict.h"
+#include "platform/db/AdoTypes.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
@@ -1429,6 +1430,13 @@ bool frmDocument::propCellEditable(int col) {
   return !mdlRights::IsNotValidOper(mdlRights::GetPropPageMsgID(*mcurProp), PermOper::Edit);
 }
 
+int frmDocument::contactColumnType(const QString& key) {
+  DataLink* db = gSys.DB.get();
+  RecordsetPtr shape = db ? db->OpenShape(QStringLiteral("CRM_RelInfo")) : nullptr;
+  const int field = shape ? shape->FieldIndex(key) : -1;
+  return field >= 0 ? shape->Fields(field)->Type() : 0;
+}
+
 void frmDocument::grdProp_ValidateEdit(int row, int col, bool& cancel) {
   if (!mcurProp || !PropIsContactPage(mcurPropType)) return;
   const QString key = grdProp->ColKey(col);
@@ -1441,6 +1449,16 @@ void frmDocument::grdProp_ValidateEdit(int row, int col, bool& cancel) {
       return;
     }
     if (!text.isEmpty()) literal = SqlStr(vb::FormatDateYMD(vb::CDate(QVariant(text))));
+  } else if (const int type = contactColumnType(key); adotypes::IsNumFieldType(type)) {
+    // A number column takes only a number, stored and shown as its plain digits.
+    QString shown;
+    QString refusal;
+    if (!typedCellValue(text, type, literal, shown, refusal)) {
+      cancel = true;
+      MsgBox(refusal, vbOKOnly | vbExclamation);
+      return;
+    }
+    grdProp->SetEditText(shown);
   }
   const qint32 id = vb::CLng(QVariant(vb::Val(PropCell(grdProp, row, QStringLiteral("ID")))));
   CellWrite w;

@@ -92,7 +92,13 @@ QList<int> addUserWithItemRights(ModalDriver& modal, dlgPerm* perm, const QStrin
 
 void typeAtFocus(const QString& text) {
   for (const QChar ch : text) {
-    QTest::keyClick(static_cast<QWidget*>(nullptr), ch.toLatin1());
+    if (ch.unicode() < 0x80 && ch.isPrint()) {
+      QTest::keyClick(static_cast<QWidget*>(nullptr), ch.toLatin1());
+    } else {
+      // A character no key of the keyboard gives (a full-width digit), as an input method hands
+      // it over.
+      QTest::sendKeyEvent(QTest::Click, static_cast<QWidget*>(nullptr), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
     settle();
   }
 }

@@ -327,6 +327,56 @@ TEST(FlexGridView, TypingIntoTheGridStartsAnEditUnlessAHandlerTakesTheKey) {
   EXPECT_EQ(s.g.Col(), 1);
 }
 
+// A handler that opens its own editor over the cell instead of the grid's (a date editor) gets
+// the key that opened the edit as the first of what is typed; the handlers know it was a key.
+// An edit opened otherwise, or refused without an editor of its own, hands no key on.
+TEST(FlexGridView, TheKeyThatOpensAHandlersOwnEditorIsItsFirstKey) {
+  ShownGrid s;
+  s.g.SetRows(3);
+  s.g.SetCols(3);
+  s.g.SetEditable(flexEDKbdMouse);
+  auto* own = new QLineEdit(&s.g);
+  own->hide();
+  bool ownEditor = true;
+  QStringList opening;
+  QObject::connect(&s.g, &FlexGrid::BeforeEdit, [&](int, int, bool&) { opening << s.g.EditOpeningKey(); });
+  QObject::connect(&s.g, &FlexGrid::StartEdit, [&](int, int, bool& cancel) {
+    opening << s.g.EditOpeningKey();
+    cancel = true;
+    if (!ownEditor) return;
+    own->clear();
+    own->show();
+    own->setFocus();
+  });
+  s.g.Select(1, 1);
+  s.view()->setFocus();
+  s.key(s.view(), Qt::Key_1, "1");
+  EXPECT_FALSE(s.g.IsEditing());
+  EXPECT_EQ(own->text(), "1");
+  for (const QString typed : {QStringLiteral("9"), QStringLiteral("9"), QStringLiteral("0")})
+    s.key(own, Qt::Key(typed.at(0).unicode()), typed);
+  EXPECT_EQ(own->text(), "1990");
+  EXPECT_EQ(opening, (QStringList{"1", "1"}));
+  EXPECT_EQ(s.g.EditOpeningKey(), QString());
+
+  // Opened by F2, nothing is handed on and the handlers hear of no key.
+  own->hide();
+  s.view()->setFocus();
+  opening.clear();
+  s.key(s.view(), Qt::Key_F2);
+  EXPECT_EQ(own->text(), QString());
+  EXPECT_EQ(opening, (QStringList{"", ""}));
+
+  // Refused without an editor of its own: the key goes nowhere.
+  ownEditor = false;
+  own->hide();
+  own->setText("kept");
+  s.view()->setFocus();
+  s.key(s.view(), Qt::Key_5, "5");
+  EXPECT_EQ(own->text(), "kept");
+  EXPECT_FALSE(s.g.IsEditing());
+}
+
 TEST(FlexGridView, ClicksMoveTheCurrentCellAndTickCheckBoxes) {
   ShownGrid s;
   s.g.SetRows(4);

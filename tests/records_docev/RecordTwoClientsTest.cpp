@@ -230,6 +230,57 @@ TEST_P(RecordTwoClientsTest, ATextCellIsComparedAsText) {
   EXPECT_EQ(stored(), "张三|444|一中");
 }
 
+// 年龄 is a whole-number column: a typed text that is no number, or a number it does not keep,
+// is refused with the bill grids' words and nothing is written; a number in another form goes
+// in as its number and the cell shows it so, and the next text typed over it is compared with
+// the file as that number, not taken for another user's change.
+TEST_P(RecordTwoClientsTest, ANumberCellTakesOnlyANumber) {
+  exec("Update RS_Employee Set Age=30 Where ID=1");
+  frmDocument* doc = openList();
+  FlexGrid* g = doc->grdPage;
+  const int row = g->FixedRows();
+  const int age = g->ColIndex(QStringLiteral("Age"));
+  ASSERT_GE(age, 0);
+  ASSERT_EQ(g->TextMatrix(row, age), "30");
+  const auto storedAge = [&] {
+    return testdb::Scalar(*gSys.DB, "Select Coalesce(Cast(Age As VARCHAR(30)), 'Null') From RS_Employee Where ID=1").toString();
+  };
+  const struct {
+    const char* typed;
+    const char* told;    // the message, none when it is stored
+    const char* stored;  // what the file holds after it
+    const char* shown;   // what the cell shows after it
+  } cases[] = {
+      {"12abc", "[12abc]不是数字，请重新输入！", "30", "30"},
+      {"NaN", "[NaN]不是数字，请重新输入！", "30", "30"},
+      {"12345678901234567890", "数字[12345678901234567890]超出范围，请重新输入！", "30", "30"},
+      {"1e1", nullptr, "10", "10"},
+      {"１２", nullptr, "12", "12"},
+      {" 12 ", nullptr, "12", "12"},
+      {"1e1", nullptr, "10", "10"},
+      {"41", nullptr, "41", "41"},
+      {"", nullptr, "Null", ""},
+      {"2147483648", "数字[2147483648]超出范围，请重新输入！", "Null", ""},
+      {"-7", nullptr, "-7", "-7"},
+  };
+  for (const auto& c : cases) {
+    const QString typed = QString::fromUtf8(c.typed);
+    SCOPED_TRACE(c.typed);
+    const std::size_t before = modal.shown().size();
+    if (c.told) modal.answer(QString::fromUtf8(c.told), vbOK);
+    g->Select(row, age);
+    ASSERT_TRUE(g->EditCell());
+    g->SetEditText(typed);
+    g->FinishEditing();
+    EXPECT_EQ(modal.shown().size() - before, c.told ? 1u : 0u);
+    EXPECT_EQ(storedAge(), QString::fromUtf8(c.stored));
+    EXPECT_EQ(g->TextMatrix(row, age), QString::fromUtf8(c.shown));
+  }
+  // What went in is a number, not a text that looks like one.
+  if (GetParam() == Engine::File)
+    EXPECT_EQ(testdb::Scalar(*gSys.DB, "Select typeof(Age) From RS_Employee Where ID=1").toString(), "integer");
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RecordTwoClientsTest, ::testing::Values(Engine::File, Engine::Server), EngineName);
 
 }  // namespace

@@ -143,6 +143,8 @@ TEST_F(DocGridTest, ACellIsComparedAsItsColumnHoldsIt) {
       {"Age", "30", "30.0", true},
       {"Age", "30", "030", true},
       {"Age", "31", "30", false},
+      {"Age", "10", "1e1", true},
+      {"Age", "1234", "1,234", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.stored + " shown " + c.shown);

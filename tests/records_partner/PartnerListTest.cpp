@@ -106,4 +106,40 @@ TEST_P(PartnerTest, SearchTakesTypedTextsAsTextsAndTheGroupNarrowsTheList) {
   EXPECT_TRUE(modal.shown().empty());
 }
 
+// 累计金额 typed in the list takes only a number the money column keeps, as the bill grids take
+// one; a number in another form goes in as its number.
+TEST_P(PartnerTest, TheMoneyCellTakesOnlyANumber) {
+  addCustomer(1, 2, QStringLiteral("客户1"), QString(), 5);
+  frmDocument* doc = open();
+  FlexGrid* g = doc->grdPage;
+  const int total = g->ColIndex(QStringLiteral("TotalJE"));
+  ASSERT_GT(total, 0);
+  ASSERT_EQ(listed(), QStringList{QStringLiteral("1")});
+  const int row = g->FixedRows();
+  const auto stored = [&] {
+    return testdb::Scalar(*gSys.DB, QStringLiteral("Select TotalJE From Pub_Customer Where ID=1")).toDouble();
+  };
+  const struct {
+    const char* typed;
+    const char* told;  // the message, none when it is stored
+    double stored;
+  } cases[] = {
+      {"12abc", "[12abc]不是数字，请重新输入！", 5},
+      {"1234567890123456", "数字[1234567890123456]超出范围，请重新输入！", 5},
+      {"1,234.5", nullptr, 1234.5},
+      {"２.５e1", nullptr, 25},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::size_t before = modal.shown().size();
+    if (c.told) modal.answer(QString::fromUtf8(c.told), vbOK);
+    g->Select(row, total);
+    ASSERT_TRUE(g->EditCell());
+    g->SetEditText(QString::fromUtf8(c.typed));
+    g->FinishEditing();
+    EXPECT_EQ(modal.shown().size() - before, c.told ? 1u : 0u);
+    EXPECT_EQ(stored(), c.stored);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, PartnerTest, ::testing::Values(Engine::File, Engine::Server), EngineName);

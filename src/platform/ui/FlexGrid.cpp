@@ -1254,6 +1254,7 @@ bool FlexGrid::EditCell() {
 }
 
 bool FlexGrid::IsEditing() const { return editing_; }
+QString FlexGrid::EditOpeningKey() const { return openingKey_; }
 int FlexGrid::EditRow() const { return editing_ ? editRow_ : -1; }
 int FlexGrid::EditCol() const { return editing_ ? editCol_ : -1; }
 

@@ -420,6 +420,11 @@ class FlexGrid : public QWidget {
   // The editor's text (as shown: for a "#value;text" list the entry's text).
   QString EditText() const;
   void SetEditText(const QString& text);
+  // While BeforeEdit and StartEdit run for an edit a typed key opens: that key's character, the
+  // first of what is being typed; empty for an edit a click, F2 or EditCell opens. A handler that
+  // cancels the edit to lay its own editor over the cell and gives it the focus gets the key
+  // there (a date editor is typed into from its first key), and drops no calendar over it.
+  QString EditOpeningKey() const;
   // Ends the edit. Without cancel: ValidateEdit; unless it cancels, the edit text is stored
   // (the value of a matching "#value;text" entry) and AfterEdit follows; a cancelled edit keeps
   // the old text. True when the text was stored.
@@ -593,6 +598,7 @@ class FlexGrid : public QWidget {
   // the edit in progress
   bool editing_ = false;
   bool finishing_ = false;
+  QString openingKey_;  // EditOpeningKey
   int editRow_ = -1, editCol_ = -1;
   QString editText_;
 };

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -1141,8 +1142,27 @@ void FlexGridViews::keyPress(QKeyEvent* event) {
   }
   if (keyAscii >= 32) {
     const QString initial = QString(QChar(keyAscii));
-    g.beginEdit(g.row_, g.col_, &initial, true);
+    QWidget* focusBefore = g.focusWidget();
+    g.openingKey_ = initial;
+    bool opened = false;
+    {
+      const auto cleared = qScopeGuard([&g] { g.openingKey_.clear(); });
+      opened = g.beginEdit(g.row_, g.col_, &initial, true);
+    }
+    if (!opened) handOpeningKey(focusBefore, event, initial);
   }
+}
+
+void FlexGridViews::handOpeningKey(QWidget* focusBefore, const QKeyEvent* event, const QString& text) {
+  // A handler that cancelled the edit and laid its own editor over the cell (a date editor) has
+  // given that editor the focus: the key that opened it is the first of what is typed into it.
+  // A refused edit leaves the focus where it was, and the key goes nowhere.
+  QWidget* to = grid_->focusWidget();
+  if (!to || to == focusBefore || !to->isVisible() || !grid_->isAncestorOf(to)) return;
+  for (const FlexGridView* v : {main_, top_, left_, corner_})
+    if (v && (to == v || v->isAncestorOf(to))) return;
+  QKeyEvent key(QEvent::KeyPress, event->key(), event->modifiers(), text, event->isAutoRepeat());
+  QCoreApplication::sendEvent(to, &key);
 }
 
 void FlexGridViews::keyRelease(QKeyEvent* event) {

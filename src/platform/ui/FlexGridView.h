@@ -128,6 +128,9 @@ class FlexGridViews {
   void mouseDoubleClick(FlexGridView* view, QMouseEvent* event);
   void keyPress(QKeyEvent* event);
   void keyRelease(QKeyEvent* event);
+  // The typed key that opened an edit a handler cancelled, handed to the editor it laid over
+  // the cell and focused instead (none when the focus did not move there).
+  void handOpeningKey(QWidget* focusBefore, const QKeyEvent* event, const QString& text);
   bool editorKey(QWidget* editor, QKeyEvent* event);
   void editorClosedByView(FlexGridView* view, QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
   void verticalScrolled();
