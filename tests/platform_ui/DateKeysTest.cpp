@@ -99,8 +99,8 @@ TEST_F(DateKeys, WholeDatesTypedKeyByKeyAreTheDates) {
   }
 }
 
-// A part typed alone stays the edit's own way of typing: the month typed after the year moved on
-// by itself, the day after a separator, the rest of the date as it was.
+// Parts typed one after the other: each separator after a part the edit left by itself is that
+// move, one in the last part changes nothing, and the arrows still step the part they are in.
 TEST_F(DateKeys, PartsTypedAloneKeepTheOtherParts) {
   edit->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   edit->setDateTime(QDateTime(QDate(2026, 12, 17), {}));
