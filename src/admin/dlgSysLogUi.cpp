@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/ui/CmdMenu.h"
+#include "platform/ui/DateKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "admin/dlgSysLog.h"
 #include "system/SysToolbar.h"
@@ -30,6 +31,7 @@ void dlgSysLog::BuildControls() {
     // The date is chosen; the time set on opening (00:00:00, 23:59:59) stays with it.
     dtp->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     dtp->setCalendarPopup(true);
+    TypeWholeDates(dtp);
   }
   lblRsCount = new QLabel(QStringLiteral("显示条数"), this);
   lblRsCount->setObjectName(QStringLiteral("lblRsCount"));

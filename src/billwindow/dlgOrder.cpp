@@ -37,6 +37,7 @@
 #include "grid/mdlGridEx.h"
 #include "lists/mdlCode.h"
 #include "platform/db/DataLink.h"
+#include "platform/ui/DateKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "platform/ui/WaitCursor.h"
@@ -180,6 +181,7 @@ void dlgOrder::buildWidgets() {
   dtpDate = mdlJxc::BillNamed(new QDateTimeEdit(QDateTime::currentDateTime()), "dtpDate");
   dtpDate->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
   dtpDate->setCalendarPopup(true);
+  TypeWholeDates(dtpDate);
   txtCode = mdlJxc::BillNamed(new QLineEdit, "txtCode");
   txtBillMan = mdlJxc::BillNamed(new QLineEdit, "txtBillMan");
   txtBillDate = mdlJxc::BillNamed(new QLineEdit, "txtBillDate");

@@ -25,6 +25,7 @@
 #include "lists/mdlDateRange.h"
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
+#include "platform/ui/DateKeys.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/SysGlobals.h"
 #include "system/SysToolbar.h"
@@ -80,6 +81,7 @@ void dlgAdvSql::BuildUi() {
   dtPickMain->setObjectName(QStringLiteral("dtPickMain"));
   dtPickMain->setCalendarPopup(true);
   dtPickMain->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  TypeWholeDates(dtPickMain);
   dtPickMain->hide();
   dtPickMain->installEventFilter(this);
   connect(chkSelType, &QCheckBox::clicked, this, [this](bool on) { mlngSelType = on ? 1 : 0; });

@@ -25,6 +25,7 @@
 #include "grid/mdlGridEx.h"
 #include "lists/mdlComboFill.h"
 #include "platform/db/DataLink.h"
+#include "platform/ui/DateKeys.h"
 #include "reports/mdlBillPrint.h"
 #include "system/SysGlobals.h"
 #include "system/mdlReg.h"
@@ -90,6 +91,7 @@ void dlgFindOrder::buildWidgets() {
   for (QDateTimeEdit* d : {dtpStart, dtpEnd}) {
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
+    TypeWholeDates(d);
   }
   fs->addWidget(new QLabel(QStringLiteral("起始日期：")), 0, 0);
   fs->addWidget(dtpStart, 0, 1);

@@ -35,6 +35,7 @@
 #include "lists/mdlComboFill.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/ui/CmdMenu.h"
+#include "platform/ui/DateKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/ModalSeam.h"
 #include "system/MainLink.h"
@@ -85,6 +86,7 @@ void dlgRelOrder::buildWidgets() {
     d->setProperty("Index", 0);
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
+    TypeWholeDates(d);
   }
   Label3 = BillNamed(new QLabel(QStringLiteral("制单员")), "Label3");
   cmbUserID = BillNamed(new QComboBox, "cmbUserID");

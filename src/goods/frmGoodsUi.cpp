@@ -25,6 +25,7 @@
 
 #include "goods/frmGoods.h"
 #include "grid/mdlGridPop.h"
+#include "platform/ui/DateKeys.h"
 #include "platform/ui/FlexGrid.h"
 #include "system/SysToolbar.h"
 
@@ -122,12 +123,14 @@ void frmGoods::buildUi() {
   dtpStart->setObjectName(QStringLiteral("dtpStart"));
   dtpStart->setCalendarPopup(true);
   dtpStart->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  TypeWholeDates(dtpStart);
   f0->addWidget(dtpStart);
   f0->addWidget(new QLabel(QStringLiteral("终止日期："), frameSql0));
   dtpEnd = new QDateEdit(frameSql0);
   dtpEnd->setObjectName(QStringLiteral("dtpEnd"));
   dtpEnd->setCalendarPopup(true);
   dtpEnd->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
+  TypeWholeDates(dtpEnd);
   f0->addWidget(dtpEnd);
   searchRow->addWidget(frameSql0);
   frameSql1 = new QFrame(right);
@@ -256,6 +259,7 @@ void frmGoods::buildPropTabs(QWidget* host) {
       dtPick[i]->setProperty("Index", i);
       dtPick[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
       dtPick[i]->setCalendarPopup(true);
+      TypeWholeDates(dtPick[i]);
       dtPick[i]->hide();
     }
     if (i == 2) {

@@ -29,6 +29,7 @@
 
 #include "common/ErrorTrap.h"
 #include "fields/clsProp.h"
+#include "platform/ui/DateKeys.h"
 #include "records/mdlAttachPage.h"
 #include "common/Twips.h"
 #include "platform/ui/FlexGrid.h"
@@ -464,6 +465,7 @@ void frmDocument::ensureDateRange() {
   for (QDateEdit* d : {dtpStart[0], dtpEnd[0]}) {
     d->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
     d->setCalendarPopup(true);
+    TypeWholeDates(d);
   }
   dtpStart[0]->setDate(QDate::currentDate().addDays(-365));
   dtpEnd[0]->setDate(QDate::currentDate());

@@ -27,6 +27,7 @@
 #include "lists/mdlDateRange.h"
 #include "grid/mdlGridEx.h"
 #include "platform/db/DataLink.h"
+#include "platform/ui/DateKeys.h"
 #include "platform/ui/ChartView.h"
 #include "platform/ui/ControlTag.h"
 #include "platform/ui/FlexGrid.h"
@@ -198,6 +199,7 @@ QWidget* frmReport::buildConditionLayouts() {
       for (QDateTimeEdit* e : {start, end}) {
         e->setDisplayFormat(format);
         e->setCalendarPopup(true);
+        TypeWholeDates(e);
       }
       h->addWidget(new QLabel(QStringLiteral("起始日期："), frame));
       h->addWidget(start);
