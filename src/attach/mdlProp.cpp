@@ -8,6 +8,7 @@
 #include "platform/db/DataLink.h"
 #include "platform/db/SqlQuote.h"
 #include "platform/db/TransScope.h"
+#include "platform/ui/FlexGrid.h"
 #include "system/PartnerBills.h"
 #include "trees/mdlIndex.h"
 
@@ -44,6 +45,11 @@ QString BillRowsSelect(const QString& table) {
 }
 
 QString BillStateList() { return QStringLiteral("#-1;作废|#0;未执行|#1;已执行"); }
+
+void ShowBillStates(FlexGrid* grid) {
+  const int state = grid ? grid->ColIndex(QStringLiteral("FlagE")) : -1;
+  if (state >= 0) grid->SetColComboList(state, BillStateList());
+}
 
 QString ChildRowsSql(const clsProp& page, qint32 id, const QString& code, const QString& name,
                      qint32 windowGridType, const QString& fieldList) {

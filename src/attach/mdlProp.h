@@ -8,6 +8,8 @@
 #include <QtGlobal>
 #include <functional>
 
+class FlexGrid;
+
 class DataLink;
 class FlexGrid;
 class QListWidget;
@@ -34,6 +36,8 @@ QString BillRowsSelect(const QString& table);
 // How a bill page shows a bill's state (its FlagE column) in words: a voided bill (-1) reads
 // 作废, an executed one (1) 已执行, any other 未执行. A grid combo list of stored values.
 QString BillStateList();
+// Gives a grid of bills' rows that has a FlagE column those words (BillStateList).
+void ShowBillStates(FlexGrid* grid);
 
 // The query of a child-row page for the record `id` (its Code and Name as the list has them),
 // without the order clause. The record's code and name are quoted. A page of bill kind 0

@@ -122,31 +122,6 @@ QList<SaveLineState> saveLineStates(FlexGrid* grid) {
   return states;
 }
 
-// The grid's goods lines with the IDs they carry before the line writers run: a stored line's
-// own ID, none (0 or less) for a line added in the window.
-QList<std::pair<clsMtlPtr, qint32>> saveLineIDs(FlexGrid* grid) {
-  QList<std::pair<clsMtlPtr, qint32>> ids;
-  for (const clsMtlPtr& l : saveGridMtls(grid)) ids.append({l, l->ID});
-  return ids;
-}
-
-// What other bills keep on the stored lines, moved to the rows the save wrote those lines under.
-// A line removed in the window leaves its figures behind and a line added takes none, although
-// on a data file it may draw the ID of a removed one (the table's largest plus one, when the
-// bill's lines were the table's last); a stored line written under a new ID (the lines after
-// one inserted above them are numbered anew) takes its own. An ID two of the grid's lines carry
-// (one left empty, not written, beside the one written under its ID) takes none.
-KeptLineColumns saveKeptOfWrittenLines(const KeptLineColumns& kept, const QList<std::pair<clsMtlPtr, qint32>>& before) {
-  KeptLineColumns moved{kept.table, kept.columns, {}};
-  QHash<qint32, int> carriers;
-  for (const auto& [line, id] : before) ++carriers[line->ID];
-  for (const auto& [line, id] : before) {
-    if (id <= 0 || carriers.value(line->ID) != 1) continue;
-    if (const auto it = kept.byLine.constFind(id); it != kept.byLine.cend()) moved.byLine.insert(line->ID, it.value());
-  }
-  return moved;
-}
-
 void saveRestoreLines(const QList<SaveLineState>& states) {
   for (const SaveLineState& s : states) {
     s.line->ID = s.ID;
@@ -723,9 +698,8 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         // A bill moved to another partner: the old partner's row too, before the stock's.
         if (!HoldCrmPartners({work.get(), &stored}, gather) || !EditOrder(*work, gather, heldRow.get())) return false;
         if (!IsHasNextOrder(*work, later)) later.clear();
-        const QList<std::pair<clsMtlPtr, qint32>> lineIDs = saveLineIDs(View().grdPage());
         return SaveProp(*work, View().grdPage(), &stored, storedLines ? &*storedLines : nullptr) &&
-               PutBackKeptLineColumns(db, saveKeptOfWrittenLines(kept, lineIDs)) &&
+               PutBackKeptLineColumns(db, kept) &&
                BillRowsWritten(db, *work, &written);
       },
       [this](const QString& m) { Tell(m); }, &refused, [&work] { return saveNumberTakenSince(*work); },

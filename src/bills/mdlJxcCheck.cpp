@@ -199,10 +199,11 @@ bool checkPutBackAfterSave(const QString& lowered) {
 }
 
 // Takes the columns of line rows that only other bills write (checkPutBackAfterSave), row by
-// row, into a KeptLineColumns: their names from the recordset, each row's values by line ID.
+// row, into a KeptLineColumns: their names from the recordset, the values by the row's goods
+// code, the first row of a goods code (rows come in the order of their IDs) giving them.
 class checkKeptReader {
  public:
-  checkKeptReader(Recordset& rs, KeptLineColumns* kept) : kept_(kept), id_(rs.FieldIndex(QStringLiteral("ID"))) {
+  checkKeptReader(Recordset& rs, KeptLineColumns* kept) : kept_(kept), code_(rs.FieldIndex(QStringLiteral("CLCode"))) {
     for (int i = 0; i < rs.FieldCount(); ++i) {
       const QString name = rs.Fields(i)->Name();
       if (!checkPutBackAfterSave(name.toLower()) || !IsPlainSqlName(name)) continue;
@@ -212,15 +213,19 @@ class checkKeptReader {
   }
   // The current row's values.
   void add(Recordset& rs) {
-    if (id_ < 0 || fields_.empty()) return;
+    if (code_ < 0 || fields_.empty()) return;
+    const QVariant code = rs.Value(code_);
+    if (code.isNull()) return;
+    const QString key = code.toString();
+    if (kept_->byCode.contains(key)) return;
     QVariantList values;
     for (int f : fields_) values << rs.Value(f);
-    kept_->byLine.insert(qint64(vb::Val(rs.Value(id_))), values);
+    kept_->byCode.insert(key, values);
   }
 
  private:
   KeptLineColumns* kept_;
-  int id_;
+  int code_;
   std::vector<int> fields_;
 };
 
@@ -261,7 +266,7 @@ Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows
   rows->clear();
   const QString table = GetOrderTable(kind);
   const QString lineTable = GetOrderDetailTable(kind);
-  if (kept) *kept = KeptLineColumns{lineTable, {}, {}};
+  if (kept) *kept = KeptLineColumns{lineTable, code, {}, {}};
   if (table.isEmpty() || !IsPlainSqlName(table) || (!lineTable.isEmpty() && !IsPlainSqlName(lineTable))) return Stored::Failed;
   // The bill's row of its kind, as GetOrderInfo reads it: a row the hold read already serves.
   RecordsetPtr head;
@@ -307,9 +312,10 @@ bool BillRowsWritten(DataLink& db, const clsOrder& work, std::optional<QString>*
 
 bool ReadKeptLineColumns(DataLink& db, qint32 kind, const QString& code, KeptLineColumns* kept) {
   kept->columns.clear();
-  kept->byLine.clear();
+  kept->byCode.clear();
   const QString lineTable = GetOrderDetailTable(kind);
   kept->table = lineTable;
+  kept->billCode = code;
   if (lineTable.isEmpty()) return true;
   if (!IsPlainSqlName(lineTable)) return false;
   RecordsetPtr rs =
@@ -321,18 +327,18 @@ bool ReadKeptLineColumns(DataLink& db, qint32 kind, const QString& code, KeptLin
 }
 
 bool PutBackKeptLineColumns(DataLink& db, const KeptLineColumns& kept) {
-  if (kept.columns.isEmpty() || kept.byLine.isEmpty()) return true;
-  // Lines that keep the same values (most often every line of a bill: none set yet) take them
-  // back in one statement, not one each: values of one type and equal, so each line is written
-  // exactly what it kept.
+  if (kept.columns.isEmpty() || kept.byCode.isEmpty()) return true;
+  // Goods items that keep the same values (most often every item of a bill: none set yet) take
+  // them back in one statement, not one each: values of one type and equal, so each line is
+  // written exactly what its goods item kept.
   auto same = [](const QVariantList& a, const QVariantList& b) {
     if (a.size() != b.size()) return false;
     for (qsizetype i = 0; i < a.size(); ++i)
       if (a[i].metaType() != b[i].metaType() || a[i] != b[i]) return false;
     return true;
   };
-  QList<std::pair<QVariantList, QList<qint64>>> groups;
-  for (auto it = kept.byLine.cbegin(); it != kept.byLine.cend(); ++it) {
+  QList<std::pair<QVariantList, QStringList>> groups;
+  for (auto it = kept.byCode.cbegin(); it != kept.byCode.cend(); ++it) {
     auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return same(g.first, it.value()); });
     if (group == groups.end()) group = groups.insert(groups.end(), {it.value(), {}});
     group->second << it.key();
@@ -340,17 +346,18 @@ bool PutBackKeptLineColumns(DataLink& db, const KeptLineColumns& kept) {
   QStringList sets;
   for (const QString& column : kept.columns) sets << column + QStringLiteral("=?");
   const QString update = QStringLiteral("Update ") + kept.table + QStringLiteral(" Set ") + sets.join(QLatin1Char(',')) +
-                         QStringLiteral(" Where ID In (");
-  // A statement carries a limited number of values: more lines go in parts.
-  constexpr qsizetype kLinesPerStatement = 10000;
-  for (auto& [values, ids] : groups) {
-    std::sort(ids.begin(), ids.end());
-    for (qsizetype from = 0; from < ids.size(); from += kLinesPerStatement) {
+                         QStringLiteral(" Where BillCode=? And CLCode In (");
+  // A statement carries a limited number of values: more goods items go in parts.
+  constexpr qsizetype kCodesPerStatement = 10000;
+  for (auto& [values, codes] : groups) {
+    codes.sort();
+    for (qsizetype from = 0; from < codes.size(); from += kCodesPerStatement) {
       QStringList marks;
       QVariantList params = values;
-      for (qint64 id : ids.mid(from, kLinesPerStatement)) {
+      params << kept.billCode;
+      for (const QString& code : codes.mid(from, kCodesPerStatement)) {
         marks << QStringLiteral("?");
-        params << id;
+        params << code;
       }
       if (!db.ExecuteBound(update + marks.join(QLatin1Char(',')) + QLatin1Char(')'), params)) return false;
     }

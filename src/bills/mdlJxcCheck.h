@@ -77,17 +77,23 @@ struct KeptLineColumns;
 Stored BillOwnRows(DataLink& db, qint32 kind, const QString& code, QString* rows, QList<clsMtlPtr>* lines = nullptr,
                    Recordset* header = nullptr, KeptLineColumns* kept = nullptr);
 // The line columns of a bill that only other bills write (accepted, scrapped and requisitioned
-// quantities, the delivery date of an order line), as stored, by line ID: a save rewrites the
-// lines from the window's copies, read before those bills last wrote them.
+// quantities, the delivery date of an order line), as stored, by goods code: a save rewrites the
+// lines from the window's copies, read before those bills last wrote them. Those bills write
+// them per goods code of the bill (every line of one goods item gets the same figures), so
+// they are kept per goods code too: of two stored lines of one goods item the first (by ID)
+// gives them.
 struct KeptLineColumns {
   QString table;
+  QString billCode;
   QStringList columns;
-  QHash<qint64, QVariantList> byLine;
+  QHash<QString, QVariantList> byCode;
 };
 // Inside a save, before its lines are written: false when the read failed (LastError says why).
 bool ReadKeptLineColumns(DataLink& db, qint32 kind, const QString& code, KeptLineColumns* kept);
-// After the lines are written: each line still stored under its ID gets those columns back,
-// lines that keep the same values in one statement.
+// After the lines are written: every line of a goods item the stored bill had gets that goods
+// item's columns back (a line removed and entered again, or given another goods item, as much
+// as one kept); lines of goods no stored line had keep what their new row holds. Goods items
+// that keep the same values take them in one statement.
 bool PutBackKeptLineColumns(DataLink& db, const KeptLineColumns& kept);
 
 // A save refused because another user changed the bill since the window read it.

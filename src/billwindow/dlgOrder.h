@@ -189,6 +189,10 @@ class dlgOrder : public QDialog, public IFieldPanelHost, public mdlJxc::IOrderVi
   // TakesGoodsLines); the down arrow on the last row adds one too when the user asked for that
   // (KeyDownAppend).
   void grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int shift);
+  // Adds a goods line (OrderModel::ProcAddDelMtl) for the Insert key, the line toolbar's and the
+  // line menu's 增加, and leaves the cursor in the new line's goods code cell, the line grid
+  // holding the keyboard, so that the code is typed at once.
+  void AddGoodsLineAtCode();
 
   // ---- Widgets (object names as the user and the tests know them) --------------------------
   std::array<QToolBar*, 3> tbrTop{};

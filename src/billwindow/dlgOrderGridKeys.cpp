@@ -88,8 +88,24 @@ void dlgOrder::grdPage_KeyDownEx(FlexGrid* grid, int keyCode, int /*shift*/) {
     if (model_->TakesFeeLines())
       model_->ProcAddDelFee(2);
     else if (model_->TakesGoodsLines())
-      model_->ProcAddDelMtl(2);
+      AddGoodsLineAtCode();
   });
+}
+
+void dlgOrder::AddGoodsLineAtCode() {
+  FlexGrid* g = grdPage_;
+  const int before = g->Rows();
+  model_->ProcAddDelMtl(2);
+  // Nothing added (refused, or an audited bill): the cursor stays where it was.
+  if (g->Rows() <= before) return;
+  const int row = g->Row();
+  const int col = g->ColIndex(QStringLiteral("CLCode"));
+  if (row < g->FixedRows() || row >= g->Rows() || col < g->FixedCols() || g->ColHidden(col)) return;
+  ResumeNext([&] {
+    g->SetCol(col);
+    g->ShowCell(row, col);
+  });
+  g->setFocus(Qt::OtherFocusReason);
 }
 
 void dlgOrder::grdPage_KeyDown(int& keyCode, int shift) {

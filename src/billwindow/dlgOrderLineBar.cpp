@@ -211,11 +211,13 @@ void dlgOrder::tbrProp_ButtonClick(const QString& key) {
   ResumeNext([&] {
     // Each bill takes the lines of its page type: fee lines or goods lines, or neither.
     if (k == QLatin1String("add") || k == QLatin1String("delete")) {
-      const qint32 type = k == QLatin1String("add") ? 2 : 4;
+      const bool add = k == QLatin1String("add");
       if (m.TakesFeeLines())
-        m.ProcAddDelFee(type);
+        m.ProcAddDelFee(add ? 2 : 4);
+      else if (m.TakesGoodsLines() && add)
+        AddGoodsLineAtCode();
       else if (m.TakesGoodsLines())
-        m.ProcAddDelMtl(type);
+        m.ProcAddDelMtl(4);
     } else if (k == QLatin1String("find")) {
       if (m.TakesFeeLines())
         m.ProcAddDelFee(2);

@@ -259,7 +259,7 @@ void dlgOrder::CmdBarsExecute(int cmdId, const QString& caption) {
       case 34: menusStockCount(cmdId); break;
       case 38: menusSortByCode(); break;
       case 1060:
-        if (m.TakesGoodsLines()) m.ProcAddDelMtl(2);
+        if (m.TakesGoodsLines()) AddGoodsLineAtCode();
         break;
       case 1061: mdlGridEx::GridBatchEditMtl(grdPage_, m.mlGridTypeC); break;
       case kCmdDelMtl: m.ProcAddDelMtl(4); break;

@@ -866,10 +866,7 @@ void frmDocument::LoadPropDisp(clsProp& prop) {
     grdPropSum->SetFixedRows(0);
     mdlGridEx::InitGridComboList(grdProp, prop.GridType, false);
     // A page of bills shows each bill's state in words: a voided one reads 作废, not -1.
-    if (prop.ControlType == mdlProp::kPropRows && prop.OrderType != 0) {
-      const int state = grdProp->ColIndex(QStringLiteral("FlagE"));
-      if (state >= 0) grdProp->SetColComboList(state, mdlProp::BillStateList());
-    }
+    if (prop.ControlType == mdlProp::kPropRows && prop.OrderType != 0) mdlProp::ShowBillStates(grdProp);
     // Contact records are corrected in their cells, from the keyboard; a double click still
     // opens the row in its dialog.
     grdProp->SetEditable(PropIsContactPage(prop.TabData) ? flexEDKbd : flexEDNone);

@@ -24,6 +24,7 @@
 #include <optional>
 
 #include "approval/mdlAuthBatch.h"
+#include "attach/mdlProp.h"
 #include "common/ErrorTrap.h"
 #include "common/Vb.h"
 #include "common/VbErrors.h"
@@ -318,7 +319,12 @@ void frmDocument::setUpBeforeLayout() {
   if (mlngGridType == 4247 || mlngGridType == 4251)
     DocSetupStep([&] { mdlGridEx::GridAddOperCostCol(grdPage); });
   // 11.
-  DocSetupStep([&] { mdlGridEx::InitGridComboList(grdPage, mlngGridType, false); });
+  DocSetupStep([&] {
+    mdlGridEx::InitGridComboList(grdPage, mlngGridType, false);
+    // A list of bills of its own (操作 → 盘点单, 调拨单) shows a bill's state in words, as a
+    // partner's page of bills does: a voided one reads 作废, not -1.
+    if (mstrDefTable == QLatin1String("OrderList")) mdlProp::ShowBillStates(grdPage);
+  });
   // 12.
   DocSetupStep([&] {
     if (mlngShowTree == 1) grdPage->SetOutlineBar(flexOutlineBarComplete);

@@ -243,9 +243,12 @@ TEST_P(BillTwoClientsTest, FiguresOtherBillsWriteOnProductionBillsAndOrdersRefus
 }
 
 // Accepted and scrapped quantities an acceptance writes on a processing bill's component lines
-// while A has the bill open stay with their own line through A's save: a line A adds takes none,
-// although on a data file it draws the ID of the line A removed when those were the table's
-// last, and a line written under a new ID (A added one above it) keeps its own.
+// while A has the bill open stay with their goods through A's save, as the acceptance keeps
+// them per goods item of the bill: a line of other goods A adds takes none, although on a data
+// file it draws the ID of the line A removed when those were the table's last; a line written
+// under a new ID (A added one above it), a line removed and entered again and a line given
+// another goods item take the figures of the goods they hold. Two lines of one goods item each
+// hold that item's figures, as the acceptance writes them, not their sum.
 TEST_P(BillTwoClientsTest, FiguresOtherBillsKeepOnLinesStayWithTheirOwnLine) {
   exec(QStringLiteral("Insert Into Pub_CJB (ID, Code, Name, Unit, CostPrice, SalePrice) Values (4, 'G3', '垫片', '个', 0, 0)"));
   struct Case {
@@ -266,6 +269,32 @@ TEST_P(BillTwoClientsTest, FiguresOtherBillsKeepOnLinesStayWithTheirOwnLine) {
          mdlMtl::UpdateMtlToGrid(g, stocktest::Line(QStringLiteral("G3"), 1, 1), 1, true);
        },
        {"G3|0|0", "G1|2|0", "G2|4|1"}},
+      {"G2 removed and entered again",
+       [this](FlexGrid* g) {
+         g->RemoveItem(2);
+         addLine(QStringLiteral("G2"), 3);
+       },
+       {"G1|2|0", "G2|4|1"}},
+      {"G1's line replaced by G3, G2's by G2 through the goods picker",
+       [this](FlexGrid* g) {
+         for (const auto& [row, goods] : {std::pair{1, "G3"}, std::pair{2, "G2"}}) {
+           g->SetRow(row);
+           model->ReplaceMtl(*stocktest::Line(QString::fromLatin1(goods), 1, 1));
+         }
+       },
+       {"G3|0|0", "G2|4|1"}},
+      {"G1's and G2's lines given each other's goods",
+       [](FlexGrid* g) {
+         for (const auto& [row, goods] : {std::pair{1, "G2"}, std::pair{2, "G1"}}) {
+           clsMtlPtr line = mdlMtl::MtlOfRowData(g->RowData(row));
+           line->Code = QString::fromLatin1(goods);
+           g->SetTextMatrix(row, g->ColIndex(QStringLiteral("Code")), line->Code);
+         }
+       },
+       {"G2|4|1", "G1|2|0"}},
+      {"G2 entered on a second line",
+       [this](FlexGrid*) { addLine(QStringLiteral("G2"), 1); },
+       {"G1|2|0", "G2|4|1", "G2|4|1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -377,10 +377,10 @@ TEST_P(OrderSaveOpsTest, RemovedLinesLeaveTheStockOnSave) {
   EXPECT_TRUE(stocktest::StockDrift(db()).isEmpty());
 }
 
-// The line figures only other bills write (here an order line's delivery date) go back to each
-// line as it kept them once the save has written the lines again, whether they were read on
-// their own or with the comparison of the bill's rows: a line with a date gets its date back, a
-// line without one none.
+// The line figures only other bills write (here an order line's delivery date) go back to the
+// lines of each goods item as they kept them once the save has written the lines again, whether
+// they were read on their own or with the comparison of the bill's rows: a line with a date gets
+// its date back, a line without one none.
 TEST_P(OrderSaveOpsTest, KeptLineFiguresGoBackToEachLineAsItKeptThem) {
   newBill(1);
   addLine(QStringLiteral("G1"), 10);
@@ -406,7 +406,7 @@ TEST_P(OrderSaveOpsTest, KeptLineFiguresGoBackToEachLineAsItKeptThem) {
   ASSERT_TRUE(lines.has_value());
   EXPECT_EQ(compared.table, read.table);
   EXPECT_EQ(compared.columns, read.columns);
-  EXPECT_EQ(compared.byLine, read.byLine);
+  EXPECT_EQ(compared.byCode, read.byCode);
 
   for (const mdlJxc::KeptLineColumns* kept : {&read, &compared}) {
     exec("Update JXC_OrderCJB Set SJJHDate = '2030-01-01' Where BillCode = " + SqlStr(order));

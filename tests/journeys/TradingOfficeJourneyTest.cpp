@@ -75,6 +75,14 @@ class TradingOfficeJourney : public JourneyTest {
     modal.answer(question, vbYes);
     ASSERT_TRUE(clickToolButton(doc->tbrTop[1], QStringLiteral("删除")));
   }
+  // The 作废 cell of the bill's row in its list, as the list shows it.
+  static QString shownVoidCell(dlgCustomer* list, const QString& bill) {
+    FlexGrid* grid = list->Doc()->grdPage;
+    const int row = gridRow(grid, QStringLiteral("单据编号"), bill);
+    const int col = gridCol(grid, QStringLiteral("作废"));
+    if (row < grid->FixedRows() || col < 0) return QStringLiteral("<not listed>");
+    return grid->View()->model()->index(row, col).data().toString();
+  }
   // 操作 → 商品管理, 所有, the goods' row and its 库存信息 tab: the rows the tab shows.
   QStringList goodsWindowStock(const QString& name) {
     if (!chooseMenu(mainWindow(), {QStringLiteral("操作"), QStringLiteral("商品管理")})) return {};
@@ -600,9 +608,41 @@ TEST_F(TradingOfficeJourney, ATransferDeletedFromItsListIsVoidedWhenBillsAreNotD
   EXPECT_GE(gridRow(transfers->Doc()->grdPage, QStringLiteral("单据编号"), transfer), transfers->Doc()->grdPage->FixedRows())
       << "a voided bill stays listed";
   EXPECT_EQ(fileValue("Select FlagE From JXC_IOCK Where Code='" + transfer + "'").toInt(), -1);
+  // The row reads 作废 in words, as soon as it is voided and when the list is queried again.
+  EXPECT_EQ(shownVoidCell(transfers, transfer), QStringLiteral("作废"));
+  ASSERT_TRUE(clickToolButton(transfers->Doc()->tbrTop[2], QStringLiteral("查询")));
+  EXPECT_EQ(shownVoidCell(transfers, transfer), QStringLiteral("作废"));
   const QStringList shown = goodsWindowStock(QStringLiteral("螺丝"));
   EXPECT_TRUE(holds(shown, QStringLiteral("一号仓"), QStringLiteral("50"))) << shown.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(balanceOf(QStringLiteral("一号仓"), QStringLiteral("LS01")), QStringLiteral("50"));
+}
+
+// The lists of 操作 → 盘点单 and 调拨单 show a bill's state in words, as a partner's page of
+// bills does: a voided bill reads 作废, not -1.
+TEST_F(TradingOfficeJourney, TheStockTakingAndTransferListsShowAVoidedBillInWords) {
+  ASSERT_TRUE(startAndLogin());
+  execFile(dataFile(),
+           {QStringLiteral("Insert Into JXC_IOCK (ID, Code, OrderType, OrderCaption, InOutType, InCK, OutCK, FlagE, "
+                           "CheckFlag, BillDate) Values "
+                           "(1, 'PD0001', 56, '盘点单', 1, '一号仓', '', -1, 0, '2026-12-01 00:00:00'), "
+                           "(2, 'PD0002', 56, '盘点单', 1, '一号仓', '', 0, 0, '2026-12-02 00:00:00'), "
+                           "(3, 'DB0001', 57, '调拨单', -1, '二号仓', '一号仓', -1, 0, '2026-12-01 00:00:00'), "
+                           "(4, 'DB0002', 57, '调拨单', -1, '二号仓', '一号仓', 0, 0, '2026-12-02 00:00:00')")});
+  const struct {
+    const char* list;
+    const char* voided;
+    const char* live;
+  } lists[] = {{"盘点单", "PD0001", "PD0002"}, {"调拨单", "DB0001", "DB0002"}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.list);
+    dlgCustomer* list = openBillList(QString::fromUtf8(l.list));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(clickToolButton(list->Doc()->tbrTop[2], QStringLiteral("查询")));
+    EXPECT_EQ(shownVoidCell(list, QString::fromLatin1(l.voided)), QStringLiteral("作废"))
+        << shownRows(list->Doc()->grdPage).join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(shownVoidCell(list, QString::fromLatin1(l.live)), QStringLiteral("未执行"));
+    list->close();
+  }
 }
 
 // 系统选项 → 进销存: the negative-stock switch is on a page the tree reaches; turned off, a

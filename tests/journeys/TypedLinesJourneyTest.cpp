@@ -138,6 +138,47 @@ TEST_F(TypedLinesJourney, ACodeTypedIntoALineIsPricedAsAPickedOne) {
   }
 }
 
+// 增加 above the lines, then the goods code typed key by key, Enter, the quantity, Enter, with no
+// click on the code cell (the last Enter leaves an empty line below); then, from the first
+// line's quantity, Insert and the next line the same way: both lines are saved as typed.
+TEST_F(TypedLinesJourney, ACodeTypedRightAfterAddingALineGoesIntoTheNewLine) {
+  ASSERT_TRUE(startWithBottles());
+  execFile(dataFile(), {screwAndNutGoods()});
+  QString code;
+  QStringList shown;
+  modal.answerDialog(QStringLiteral("dlgOrder"), [&](QDialog* d) {
+    dlgOrder* bill = billWindow(d);
+    if (!bill) return 0;
+    chooseWarehouse(headerField(bill, "InCK"), QStringLiteral("一号仓"));
+    FlexGrid* grid = bill->grdPage();
+    if (!clickToolButton(bill->tbrProp, QStringLiteral("增加"))) return 0;
+    for (const char* typed : {"SP002", "3"}) {
+      typeAtFocus(QString::fromLatin1(typed));
+      pressAtFocus(Qt::Key_Return);
+    }
+    clickGridCell(grid, grid->FixedRows(), gridCol(grid, QStringLiteral("数量")));
+    pressAtFocus(Qt::Key_Insert);
+    for (const char* typed : {"LS01", "5"}) {
+      typeAtFocus(QString::fromLatin1(typed));
+      pressAtFocus(Qt::Key_Return);
+    }
+    for (int r = grid->FixedRows(); r < grid->Rows(); ++r)
+      shown << grid->TextMatrix(r, gridCol(grid, QStringLiteral("商品编码"))) + QLatin1Char('|') +
+                   grid->TextMatrix(r, gridCol(grid, QStringLiteral("数量")));
+    code = bill->txtCode->text();
+    return confirmBill(d);
+  });
+  QWidget* from = addBill(QStringLiteral("采购收货单"));
+  ASSERT_TRUE(from);
+  from->close();
+  EXPECT_EQ(shown, (QStringList{QStringLiteral("SP002|3"), QStringLiteral("LS01|5"), QStringLiteral("|")}));
+  ASSERT_FALSE(code.isEmpty());
+  EXPECT_EQ(fileRows(dataFile(), QStringLiteral("Select CLCode, Amount From JXC_IOCKCJB Where BillCode='%1' Order By OrderNo")
+                                     .arg(code)),
+            (QStringList{QStringLiteral("SP002|3"), QStringLiteral("LS01|5")}));
+  EXPECT_DOUBLE_EQ(stock("一号仓", "LS01"), 5);
+}
+
 // 70 bottles on the books of 一号仓; the count typed by code reads them, 68 counted is 2 short,
 // and the saved count leaves 68 in stock.
 TEST_F(TypedLinesJourney, AStockTakingLineTypedByCodeCountsAgainstTheBooks) {
