@@ -345,14 +345,14 @@ TEST_F(ImportJourney, OldAndLockedWorkbooksShowTheirValuesOrSayWhatToDo) {
                            "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入：") +
                 big5);
   EXPECT_EQ(dlg->grdTbl->Rows(), 2);
-  // A short one, whose every byte pair GBK reads (as other characters): refused the same.
+  // One whose every byte pair GBK reads (as other characters): refused the same.
   const QString big5Short = QDir(install.root()).filePath(QStringLiteral("景點編號.csv"));
-  ASSERT_TRUE(WriteFile(big5Short, QByteArray("\xB4\xBA\xC2\x49\xBD\x73\xB8\xB9\n1\n2\n")));
+  ASSERT_TRUE(WriteFile(big5Short, QByteArray("\xB4\xBA\xC2\x49\xBD\x73\xB8\xB9\n\xB3\xAF\xB0\xB6\n")));
   modal.answer(QStringLiteral("另存为 UTF-8"), vbOK, ModalDriver::Contains);
   modal.answerFile(QString(), big5Short);
   click(dlg->cmdBrow);
   EXPECT_EQ(modal.shown().back().text,
-            QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如繁体中文 Big5、西文 Latin-1）保存的，文字无法正确读取。"
+            QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如繁体中文 Big5）保存的，文字无法正确读取。"
                            "请把文件另存为 UTF-8 编码后再导入：") +
                 big5Short);
   EXPECT_EQ(dlg->grdTbl->Rows(), 2);

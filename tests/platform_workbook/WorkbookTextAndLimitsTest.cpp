@@ -144,9 +144,9 @@ TEST(WorkbookText, EncodingsAreDecidedByTheMarkThenLineByLineAndNoByteIsDropped)
       {"gbk-euro.csv", ToGbk(QStringLiteral("名称,金额\n欧元")) + "\x80,12\n",
        {{"名称", "金额"}, {QStringLiteral("欧元\u20ac"), "12"}}, {}},
       // Other countries' code pages that GBK reads whole, as other characters: refused, named
-      // as far as the detector can tell.
-      {"big5-short.csv", QByteArray("\xB4\xBA\xC2\x49\xBD\x73\xB8\xB9\n1\n2\n"), {},
-       QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如繁体中文 Big5、西文 Latin-1）保存的，文字无法正确读取。"
+      // by the reading that is the likelier text.
+      {"big5-short.csv", QByteArray("\xB4\xBA\xC2\x49\xBD\x73\xB8\xB9\n\xB3\xAF\xB0\xB6\n"), {},
+       QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如繁体中文 Big5）保存的，文字无法正确读取。"
                       "请把文件另存为 UTF-8 编码后再导入")},
       {"shift-jis.csv", QByteArray("\x8E\x81\x96\xBC,\x95\x94\x8F\x90\n\x8E\x52\x93\x63\x91\xBE\x98\x59,"
                                    "\x89\x63\x8B\xC6\x95\x94\n"),

@@ -13,9 +13,9 @@
 #include <functional>
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
-#include <uchardet.h>
 
 #include "common/Gbk.h"
+#include "platform/files/TextEncoding.h"
 #include "platform/files/XlsReader.h"
 #include "platform/files/XmlPull.h"
 
@@ -1176,29 +1176,35 @@ QString WbrFromGbk(const QByteArray& bytes, const WbrGbkScan& scan) {
 
 QString WbrFromGbk(const QByteArray& bytes) { return WbrFromGbk(bytes, WbrScanGbk(bytes)); }
 
-// The encoding other than GBK that text without UTF-8 is in, as a person knows its name
-// ("繁体中文 Big5"); empty when it reads as GBK. The encoding detector decides where it can name
-// one; a few lines of Chinese are too little for it (it takes them for Greek or Latin text, or
-// names none), and such a text is GBK unless many of its characters lie outside GB2312, as
-// the characters of Big5 or Shift-JIS text read as GBK do.
-QString WbrOtherEncoding(const QByteArray& body, const WbrGbkScan& scan) {
-  // The first 256 KB tell as well as the whole file would.
-  constexpr qsizetype kSample = qsizetype(256) << 10;
-  QByteArray charset;
-  if (uchardet_t detector = uchardet_new()) {
-    if (uchardet_handle_data(detector, body.constData(), size_t(qMin(body.size(), kSample))) == 0) {
-      uchardet_data_end(detector);
-      charset = QByteArray(uchardet_get_charset(detector)).toUpper();
-    }
-    uchardet_delete(detector);
-  }
-  if (charset.startsWith("GB") || charset == "HZ-GB-2312") return {};
-  if (charset == "BIG5" || charset == "EUC-TW") return QStringLiteral("繁体中文 Big5");
-  if (charset == "SHIFT_JIS" || charset == "EUC-JP" || charset == "ISO-2022-JP") return QStringLiteral("日文 Shift-JIS");
-  if (charset == "EUC-KR" || charset == "UHC" || charset == "JOHAB" || charset == "ISO-2022-KR")
-    return QStringLiteral("韩文 EUC-KR");
-  if (scan.rare * 4 > scan.pairs) return QStringLiteral("繁体中文 Big5、西文 Latin-1");
-  return {};
+// The first 64 KB of a file, ended at a line's end (no character is cut), tell its encoding as
+// well as the whole would.
+QByteArray WbrSample(const QByteArray& body) {
+  constexpr qsizetype kSample = qsizetype(64) << 10;
+  if (body.size() <= kSample) return body;
+  const qsizetype end = body.lastIndexOf('\n', kSample);
+  return body.left(end > 0 ? end + 1 : kSample);
+}
+
+// GBK's reading of bytes that are valid UTF-8, when it is the likelier one: common Chinese
+// characters whose GBK bytes happen to be UTF-8 (郑伟 reads "֣ΰ" in UTF-8, 卢 "¬"); a null
+// string where the text is UTF-8.
+QString WbrGbkNotUtf8(const QByteArray& bytes) {
+  const QByteArray sample = WbrSample(bytes);
+  // Strictly first: it is quick, and only a euro sign (a lone 0x80) or a fault stops it.
+  QString gbk;
+  if (!DecodeStrictly("GB18030", sample, &gbk)) gbk = WbrFromGbk(sample);
+  if (gbk.contains(QChar::ReplacementCharacter) || WbrHasPrivateUse(gbk) ||
+      !GbkLikelierThanUtf8(gbk, QString::fromUtf8(sample)))
+    return {};
+  if (sample.size() == bytes.size()) return gbk;
+  const QString whole = WbrFromGbk(bytes);
+  return whole.contains(QChar::ReplacementCharacter) || WbrHasPrivateUse(whole) ? QString() : whole;
+}
+
+// The encoding other than GBK that a file reading whole as GBK (`gbk`) is in; empty when it is GBK.
+QString WbrOtherEncoding(const QByteArray& body, const QString& gbk) {
+  const QByteArray sample = WbrSample(body);
+  return LikelierEncoding(sample, sample.size() == body.size() ? gbk : WbrFromGbk(sample));
 }
 
 QString WbrDecodeUtf16(const QByteArray& body, QStringDecoder::Encoding encoding, QString* notice) {
@@ -1220,26 +1226,34 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign)
   const QByteArray body = bom ? bytes.mid(3) : bytes;
   const auto* data = reinterpret_cast<const uchar*>(body.constData());
   bool multi = false;
-  if (WbrIsUtf8(data, body.size(), &multi)) return QString::fromUtf8(body);
+  // The encoding is decided for the whole file: a file valid as UTF-8 is UTF-8 unless it reads
+  // better as GBK (short GBK text is valid UTF-8 by chance: "卢" is "¬").
+  if (WbrIsUtf8(data, body.size(), &multi)) {
+    if (bom || !multi) return QString::fromUtf8(body);
+    const QString gbk = WbrGbkNotUtf8(body);
+    return gbk.isNull() ? QString::fromUtf8(body) : gbk;
+  }
 
-  // Line by line: a file that has UTF-8 text (or says it is UTF-8) stays UTF-8, and only the
-  // lines that are not (a GBK line pasted in) are read otherwise.
+  // A file that says it is UTF-8, or whose lines are mostly UTF-8 text, stays UTF-8, and only its
+  // other lines (a GBK line pasted in) are read otherwise, each named. Any other file is GBK
+  // throughout: a line of GBK that happens to be valid UTF-8 is not read as UTF-8.
   struct Line {
     qsizetype from, to;
     bool utf8;
   };
   QList<Line> lines;
-  bool utf8Text = bom;
+  int utf8Lines = 0, otherLines = 0;
   for (qsizetype from = 0; from < body.size();) {
     qsizetype to = body.indexOf('\n', from);
     to = to < 0 ? body.size() : to + 1;
     bool lineMulti = false;
-    const bool ok = WbrIsUtf8(data + from, to - from, &lineMulti);
-    utf8Text = utf8Text || (ok && lineMulti);
-    lines << Line{from, to, ok};
+    bool utf8 = WbrIsUtf8(data + from, to - from, &lineMulti);
+    if (lineMulti && utf8) utf8 = bom || WbrGbkNotUtf8(body.mid(from, to - from)).isNull();
+    if (lineMulti || !utf8) ++(utf8 ? utf8Lines : otherLines);
+    lines << Line{from, to, utf8};
     from = to;
   }
-  if (!utf8Text) {
+  if (!bom && utf8Lines < otherLines) {
     const WbrGbkScan scan = WbrScanGbk(body);
     const QString text = WbrFromGbk(body, scan);
     const QList<int> replaced = WbrReplacedLines(text, true);
@@ -1253,7 +1267,7 @@ QString DecodeTextBytes(const QByteArray& bytes, QString* notice, bool* foreign)
         *notice = QStringLiteral("文件不是 UTF-8 或 GBK 编码，可能是其他编码（如西文 Latin-1）保存的：%1有无法识别的字节，"
                                  "其他行的文字也可能不对。请把文件另存为 UTF-8 编码后再导入。")
                       .arg(WbrLineNames(replaced));
-    } else if (const QString other = WbrOtherEncoding(body, scan); !other.isEmpty()) {
+    } else if (const QString other = WbrOtherEncoding(body, text); !other.isEmpty()) {
       // GBK reads every byte, but as characters the file does not hold.
       if (foreign) *foreign = true;
       if (notice)

@@ -48,17 +48,17 @@ QList<QStringList> ParseCsvText(const QString& text);
 // with the line where that quote opened in *openLine; the rows read up to there are kept.
 bool ParseCsvChecked(const QString& text, QList<QStringList>* rows, int* openLine);
 // Bytes of a text file to text. A byte-order mark decides first (UTF-8, UTF-16LE, UTF-16BE).
-// Without one, valid UTF-8 is UTF-8; a file that has UTF-8 text but some lines that are not
-// stays UTF-8 and reads those lines as GB18030 (a GBK line pasted in); a file with no UTF-8
-// text at all is GB18030 (which holds GBK), with code page 936's euro sign (a lone 0x80) read
-// as "€". Bytes no encoding fits become U+FFFD: none is dropped. *notice, when given, receives
-// a message for the user naming the lines read as GB18030 and those with unreadable bytes, or
-// "" when the whole file read cleanly. A file without UTF-8 text that GB18030 cannot read
-// whole, reads with characters of the private-use area (U+E000-U+F8FF, where Big5 byte pairs
-// land), that an encoding detector names as another country's (Big5, Shift-JIS, EUC-KR), or
-// whose characters lie largely outside GB2312 where the detector has too little text to name
-// any, is in some other encoding: *foreign, when given, is set, and *notice tells the user to
-// save the file as UTF-8.
+// Without one the encoding is decided for the whole file: valid UTF-8 is UTF-8 unless it reads
+// better as GBK (the GBK bytes of 郑伟 or 卢 are valid UTF-8); a file whose lines are mostly
+// UTF-8 text (or that has a UTF-8 mark) stays UTF-8 and reads its other lines as GB18030 (a GBK
+// line pasted in); any other file is GB18030 (which holds GBK) throughout, with code page 936's
+// euro sign (a lone 0x80) read as "€". Bytes no encoding fits become U+FFFD: none is dropped.
+// *notice, when given, receives a message for the user naming the lines read as GB18030 in a
+// UTF-8 file and those with unreadable bytes, or "" when the whole file read cleanly. A file
+// read as GB18030 that it cannot read whole, that reads with characters of the private-use area
+// (U+E000-U+F8FF, where Big5 byte pairs land), or that reads clearly better in Big5, Shift-JIS,
+// EUC-JP, EUC-KR or Windows-1252 (TextEncoding.h) is in some other encoding: *foreign, when
+// given, is set, and *notice tells the user to save the file as UTF-8.
 QString DecodeTextBytes(const QByteArray& bytes, QString* notice = nullptr, bool* foreign = nullptr);
 
 // A text that a spreadsheet opening a CSV file would turn into a number, a date or a time, and
