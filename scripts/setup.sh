@@ -17,7 +17,6 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
   libxlsxwriter-dev libquazip1-qt6-dev mdbtools-dev
-  libuchardet-dev
 )
 if [ "${1:-}" = "--tests" ] || [ "${1:-}" = "--bench" ]; then
   PACKAGES+=(zbar-tools libqrencode-dev poppler-utils libreoffice-calc-nogui libreoffice-writer-nogui locales)
