@@ -252,6 +252,11 @@ QDateTime DTPicker::ParseTyped(const QString& text, const QDateTime& shown, bool
   return QDateTime(d, time);
 }
 
+namespace {
+// True while the picker hands a key to the text being typed.
+bool dtpForwardingKey = false;
+}  // namespace
+
 void DTPicker::StartTyping(QKeyEvent* first) {
   if (!typer_) {
     typer_ = new QLineEdit(this);
@@ -309,7 +314,19 @@ void DTPicker::keyPressEvent(QKeyEvent* e) {
     switch (e->key()) {
       case Qt::Key_Return: case Qt::Key_Enter: FinishTyping(); return;
       case Qt::Key_Escape: DropTyping(); return;
-      default: QCoreApplication::sendEvent(typer_, e); return;
+      default:
+        // A key the typed text does not take (F4, F2 ...) comes back to the picker as its child's
+        // ignored key: it goes on to the picker's hosts instead of round to the text again, and
+        // once delivered there it is not handed up a second time.
+        if (dtpForwardingKey) {
+          e->ignore();
+          return;
+        }
+        dtpForwardingKey = true;
+        QCoreApplication::sendEvent(typer_, e);
+        dtpForwardingKey = false;
+        e->accept();
+        return;
     }
   }
   if (IsTypingKey(e)) {

@@ -84,6 +84,23 @@ TEST_F(DatePickerTyping, LeavingThePickerTakesTheTypedDate) {
   EXPECT_EQ(picker->date(), QDate(1985, 3, 12));
 }
 
+// Keys the typed text has no use for (function keys) pressed in the middle of a date: the
+// typing goes on and the date typed is taken; the program does not hand the key round forever.
+TEST_F(DatePickerTyping, KeysTheTypedTextIgnoresLeaveTheTypingAsItWas) {
+  typeAtFocus(QStringLiteral("1990-07"));
+  ASSERT_TRUE(picker->IsTyping());
+  for (const Qt::Key key : {Qt::Key_F4, Qt::Key_F2, Qt::Key_F9}) {
+    QTest::keyClick(static_cast<QWidget*>(nullptr), key);
+    QApplication::processEvents();
+  }
+  EXPECT_TRUE(picker->IsTyping());
+  typeAtFocus(QStringLiteral("-25"));
+  QTest::keyClick(static_cast<QWidget*>(nullptr), Qt::Key_Return);
+  EXPECT_FALSE(picker->IsTyping());
+  EXPECT_EQ(picker->date(), QDate(1990, 7, 25));
+  EXPECT_TRUE(modal.shown().empty());
+}
+
 TEST_F(DatePickerTyping, WhatIsNoDateIsRefusedNamingTheField) {
   for (const char* typed : {"1990-13-45", "abc", "2015-06", "1990-02-30"}) {
     SCOPED_TRACE(typed);
