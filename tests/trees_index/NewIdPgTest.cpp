@@ -94,16 +94,14 @@ TEST_F(NewIdPgTest, ConnectionsAddingAtOnceGetDistinctIds) {
 // new IDs, by the table's largest value, and the draw it may not make leaves no lock behind that
 // would stop everyone else's.
 TEST_F(NewIdPgTest, ALoginThatMayNotDrawFromTheCounterStillGetsIds) {
-  const PgScratchRole login(QStringLiteral("qx_idclerk"), PgTestDatabase());
-  ASSERT_TRUE(login.error().isEmpty()) << login.error().toStdString();
   ASSERT_TRUE(PgFixtureExec(QStringLiteral(
       "Drop Table If Exists IdRights; Create Table IdRights (ID int primary key); Insert Into IdRights Values (3); "
-      "Grant Select, Insert On IdRights To %1").arg(login.name())));
+      "Drop Role If Exists qx_idclerk; Create Role qx_idclerk Login; Grant Select, Insert On IdRights To qx_idclerk")));
   EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdRights")), 4);  // the owner's draw makes the counter
   {
     DataLink clerk;
     server.pointAt(clerk, PgTestDatabase());
-    clerk.DBUser = login.name();
+    clerk.DBUser = QStringLiteral("qx_idclerk");
     ASSERT_TRUE(clerk.Open()) << clerk.LastError().toStdString();
     TransScope t(clerk);
     ASSERT_TRUE(t.Active());
@@ -115,7 +113,7 @@ TEST_F(NewIdPgTest, ALoginThatMayNotDrawFromTheCounterStillGetsIds) {
     EXPECT_EQ(NidLocksLeft(), QStringLiteral("0"));
   }
   EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdRights")), 6);
-  PgFixtureExec(QStringLiteral("Drop Table IdRights"));
+  PgFixtureExec(QStringLiteral("Drop Table IdRights; Drop Role qx_idclerk"));
 }
 
 // A transaction holding IDs of a table keeps no one else from the table's IDs: another
