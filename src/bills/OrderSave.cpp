@@ -600,6 +600,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
+        if (!SaveHoldNewIds(db, *work, BillIdUse::Adds)) return false;
         if (renumbered) {
           // The number was typed for a stored bill and was free when the save began: taken
           // since by another client's bill, it is refused rather than swapped for another.
@@ -626,6 +627,21 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   mbSaveAdded = true;
   Inform(QStringLiteral("已经成功保存到数据库中!"));
   return true;
+}
+
+bool OrderModel::SaveHoldNewIds(DataLink& db, const clsOrder& work, BillIdUse use) {
+  const qint32 kind = work.OrderType();
+  QList<std::pair<qint32, BillIdUse>> bills;
+  // A delete or void recounts the stock of goods lines only.
+  if (use != BillIdUse::Removes || mlngPropType == kPropGoods) bills.append({kind, use});
+  QStringList more;
+  if (use != BillIdUse::Removes) {
+    // The requisition the save of a receipt makes with it (SaveProp), in the same transaction.
+    if ((kind == 31 || kind == 53) && gParm.AutoBuildLLD == 1 && !work.InDepartMent.isEmpty())
+      bills.append({51, BillIdUse::Adds});
+    if (mlngBarCodeMode == 1 && mlngShowTMInput == 1 && mlngPropType == kPropGoods) more << CodesTable();
+  }
+  return HoldBillNewIdLocks(db, bills, more);
 }
 
 bool OrderModel::SaveNewOrderIn(clsOrder& work, const OrderNotify& notify) {
@@ -679,7 +695,8 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         RecordsetPtr heldRow;
         std::optional<QList<clsMtlPtr>> storedLines;
         KeptLineColumns kept;
-        if (!saveNumberIsOwn(*work, [&refused](const QString& m) { refused = m; }) ||
+        if (!SaveHoldNewIds(db, *work, BillIdUse::Rewrites) ||
+            !saveNumberIsOwn(*work, [&refused](const QString& m) { refused = m; }) ||
             !HoldOrderForChange(db, *work, OrderChange::Edit, &stored, [&refused](const QString& m) { refused = m; },
                                 &heldRow) ||
             !BillRowsUnchanged(db, *work, mReadRows, [&refused](const QString& m) { refused = m; }, &storedLines,
@@ -858,6 +875,8 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
       if (!t.Active()) engine = db.LastError();
       CaughtError err;
       ok = t.Active() && TryRun([&] {
+        // The ID locks of the stock rows the recount may add, before any row is held.
+        if (!SaveHoldNewIds(db, work, BillIdUse::Removes)) RaiseError(VbErr::AdoFailed, db.LastError());
         // The checks made before the question, made again on the bill as stored with its row
         // held: a bill referenced, audited or executed meanwhile stays.
         clsOrder asStored;

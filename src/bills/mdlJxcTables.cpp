@@ -8,6 +8,7 @@
 #include "platform/db/SqlQuote.h"
 #include "reports/mdlBillPrint.h"
 #include "system/SysGlobals.h"
+#include "system/mdlNewID.h"
 
 namespace mdlJxc {
 
@@ -41,6 +42,24 @@ Stored TablesAsk(const QString& proc, const QString& context, const QString& sql
 QString GetOrderTable(qint32 orderType) { return mdlRpt::GetOrderTable(orderType); }
 
 QString GetOrderDetailTable(qint32 orderType) { return mdlRpt::GetOrderDetailTable(orderType); }
+
+QStringList BillNewIdTables(qint32 orderType, BillIdUse use) {
+  QStringList tables;
+  if (use == BillIdUse::Adds) tables << GetOrderTable(orderType);
+  if (use != BillIdUse::Removes) tables << GetOrderDetailTable(orderType);
+  // The goods kinds whose lines the line writer posts to stock (SaveMtls above kind 10), and
+  // the removal's recount of a goods bill's stock.
+  const bool stock = (orderType > 10 && orderType < 60) || (orderType > 4700 && orderType < 4705);
+  if (stock) tables << QStringLiteral("JXC_CKCJB") << QStringLiteral("JXC_CKCJBPH");
+  tables.removeAll(QString());
+  return tables;
+}
+
+bool HoldBillNewIdLocks(DataLink& db, const QList<std::pair<qint32, BillIdUse>>& bills, const QStringList& more) {
+  QStringList tables = more;
+  for (const auto& [kind, use] : bills) tables += BillNewIdTables(kind, use);
+  return mdlIndex::HoldNewIdLocks(db, tables);
+}
 
 void InstallOrderTables() { mdlSystem::OrderTableResolver() = GetOrderTable; }
 

@@ -126,8 +126,10 @@ class StockHold {
   Rows* outer_ = nullptr;  // the hold of the operation this one runs inside, if any
 };
 // A new ID of the table (mdlIndex::GetNewID of its ID column), for a row inserted in the
-// caller's transaction; on the server it holds no lock, so it may come before or after
-// LockStock. Raises (for the caller's error trap) when the database fails.
+// caller's transaction. On the server the table's counter holds no lock, so it may come before
+// or after LockStock; where the login may not draw from the counter, it takes the table's ID
+// lock, which the operation has taken before its first hold (mdlIndex::HoldNewIdLocks). Raises
+// (for the caller's error trap) when the database fails.
 qint32 NewRowId(DataLink& db, const QString& table);
 // The stock check of a whole bill after its lines were written and the stock recounted, under
 // LockStock: the lines of one goods item in one warehouse count together (IOType x Amount). A

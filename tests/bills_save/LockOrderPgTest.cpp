@@ -21,7 +21,8 @@ class LockOrderPgTest : public TwoClerksTest {
 
   // The model's save of its bill, meeting clerk B who holds `heldFirst` and then asks for
   // `askedAfter`: saved, with no deadlock counted by the server.
-  void savesWithoutADeadlock(mdlJxc::OrderModel& m, const QString& askedAfter, const QString& heldFirst) {
+  void savesWithoutADeadlock(mdlJxc::OrderModel& m, const QString& askedAfter, const QString& heldFirst,
+                             const QString& saved = QStringLiteral("保存或修改单据成功！")) {
     m.mbChanged = true;
     told.clear();
     errors.clear();
@@ -29,7 +30,7 @@ class LockOrderPgTest : public TwoClerksTest {
     EXPECT_TRUE(meetInADeadlock(askedAfter, heldFirst, [&] { return m.ProcSaveOrder(false); }))
         << told.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(deadlocks(), before) << "the two met in a deadlock";
-    EXPECT_EQ(told, QStringList{QStringLiteral("保存或修改单据成功！")});
+    EXPECT_EQ(told, QStringList{saved});
     EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": " << errors.front().description.toStdString();
   }
 };
@@ -277,6 +278,42 @@ TEST_P(LockOrderPgTest, AFollowUpHoldsTheStockAndGoodsOfTheBillsItReplacesWithIt
   }
   // Each case's receipt stands, with the receipts in stock: 10 of G1, and 4 from each case.
   EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G1")), "18");
+}
+
+// While a login may add bills and lines but may not draw from their tables' ID counters, every
+// login takes the IDs of those tables as the largest plus one, under the table's ID lock held to
+// the end of its transaction. Clerk B holds the ID lock of the headers (then of the lines) and
+// asks for the customer's row (then for the stock of the line's goods), which a new delivery's
+// save holds before it asks for the header's ID (the lines' IDs): the save takes the ID locks
+// of every table it adds rows to first, before any row, and waits for B holding nothing B asks
+// for.
+TEST_P(LockOrderPgTest, ASaveOfALoginWithoutTheIdCountersTakesItsIdLocksBeforeItsRows) {
+  gParm.AllowZeroKC = 1;
+  exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '客户甲')"));
+  stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10);  // the tables' counters are made
+  const PgScratchRole clerk(QStringLiteral("qx_nocounter"), db().DBName);
+  ASSERT_TRUE(clerk.error().isEmpty()) << clerk.error().toStdString();
+  untranslated("Grant Select, Insert On JXC_IOCK, JXC_IOCKCJB To " + clerk.name());
+  auto idLock = [](const char* table) {
+    return QStringLiteral("Select pg_advisory_xact_lock(7301, hashtext('%1'))").arg(QLatin1String(table));
+  };
+  const struct {
+    const char* what;
+    QString heldByB, askedByB;
+  } meetings[] = {
+      {"the header's ID after the customer", idLock("jxc_iock"), "Select Name From Pub_Customer Where Code = 'C1' For Update"},
+      {"the lines' IDs after the stock", idLock("jxc_iockcjb"), stockRow(QStringLiteral("W1"), QStringLiteral("G1"))},
+  };
+  for (const auto& meeting : meetings) {
+    SCOPED_TRACE(meeting.what);
+    mdlJxc::OrderModel& m = newBill(41, {}, QStringLiteral("W1"));
+    m.mcOrder->CustomerCode = QStringLiteral("C1");
+    m.mcOrder->Customer = QStringLiteral("客户甲");
+    addLine(QStringLiteral("G1"), 1, 10);
+    savesWithoutADeadlock(m, meeting.askedByB, meeting.heldByB, QStringLiteral("已经成功保存到数据库中!"));
+  }
+  EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where OrderType = 41"), 2);
+  EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G1")), "8");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LockOrderPgTest, ::testing::Values(Engine::Server), EngineName);
