@@ -270,7 +270,7 @@ class OrderModel {
   bool SaveNewOrder(const clsOrderPtr& work, const QStringList& notes);
   // The save's first step inside its transaction, before any row is held: the ID locks of the
   // tables the operation `use` on `work` adds rows to (HoldBillNewIdLocks): its header when it
-  // adds the bill, its lines and stock, a requisition made with it, its anti-counterfeit codes.
+  // adds the bill, its lines, a requisition made with it, its anti-counterfeit codes.
   bool SaveHoldNewIds(DataLink& db, const clsOrder& work, BillIdUse use);
   bool SaveNewOrderIn(clsOrder& work, const OrderNotify& notify);
   bool EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStringList& notes);

@@ -631,16 +631,12 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
 
 bool OrderModel::SaveHoldNewIds(DataLink& db, const clsOrder& work, BillIdUse use) {
   const qint32 kind = work.OrderType();
-  QList<std::pair<qint32, BillIdUse>> bills;
-  // A delete or void recounts the stock of goods lines only.
-  if (use != BillIdUse::Removes || mlngPropType == kPropGoods) bills.append({kind, use});
+  QList<std::pair<qint32, BillIdUse>> bills{{kind, use}};
   QStringList more;
-  if (use != BillIdUse::Removes) {
-    // The requisition the save of a receipt makes with it (SaveProp), in the same transaction.
-    if ((kind == 31 || kind == 53) && gParm.AutoBuildLLD == 1 && !work.InDepartMent.isEmpty())
-      bills.append({51, BillIdUse::Adds});
-    if (mlngBarCodeMode == 1 && mlngShowTMInput == 1 && mlngPropType == kPropGoods) more << CodesTable();
-  }
+  // The requisition the save of a receipt makes with it (SaveProp), in the same transaction.
+  if ((kind == 31 || kind == 53) && gParm.AutoBuildLLD == 1 && !work.InDepartMent.isEmpty())
+    bills.append({51, BillIdUse::Adds});
+  if (mlngBarCodeMode == 1 && mlngShowTMInput == 1 && mlngPropType == kPropGoods) more << CodesTable();
   return HoldBillNewIdLocks(db, bills, more);
 }
 
@@ -875,8 +871,6 @@ bool OrderModel::SaveEndOrder(clsOrder& work, bool voiding) {
       if (!t.Active()) engine = db.LastError();
       CaughtError err;
       ok = t.Active() && TryRun([&] {
-        // The ID locks of the stock rows the recount may add, before any row is held.
-        if (!SaveHoldNewIds(db, work, BillIdUse::Removes)) RaiseError(VbErr::AdoFailed, db.LastError());
         // The checks made before the question, made again on the bill as stored with its row
         // held: a bill referenced, audited or executed meanwhile stays.
         clsOrder asStored;

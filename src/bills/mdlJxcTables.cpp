@@ -46,11 +46,9 @@ QString GetOrderDetailTable(qint32 orderType) { return mdlRpt::GetOrderDetailTab
 QStringList BillNewIdTables(qint32 orderType, BillIdUse use) {
   QStringList tables;
   if (use == BillIdUse::Adds) tables << GetOrderTable(orderType);
-  if (use != BillIdUse::Removes) tables << GetOrderDetailTable(orderType);
-  // The goods kinds whose lines the line writer posts to stock (SaveMtls above kind 10), and
-  // the removal's recount of a goods bill's stock.
-  const bool stock = (orderType > 10 && orderType < 60) || (orderType > 4700 && orderType < 4705);
-  if (stock) tables << QStringLiteral("JXC_CKCJB") << QStringLiteral("JXC_CKCJBPH");
+  tables << GetOrderDetailTable(orderType);
+  // The stock rows a recount adds are not here: their ID locks go with the stock's own hold
+  // (mdlMtl::LockStock), and only where a row is missing.
   tables.removeAll(QString());
   return tables;
 }

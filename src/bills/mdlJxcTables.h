@@ -22,12 +22,11 @@ QString GetOrderTable(qint32 orderType);
 QString GetOrderDetailTable(qint32 orderType);
 
 // What an operation does to a bill of a kind, for the tables whose new IDs it may take: adds it
-// (a new header row), rewrites it (its lines written again, some under new IDs) or removes it
-// (deleted or voided: only stock rows recounted into being).
-enum class BillIdUse { Adds, Rewrites, Removes };
+// (a new header row) or rewrites it (its lines written again, some under new IDs).
+enum class BillIdUse { Adds, Rewrites };
 // The tables (ID column) whose new IDs an operation on a bill of the kind may take: the header
-// table when it adds the bill, the line table when it writes lines, the stock tables
-// (JXC_CKCJB, JXC_CKCJBPH) of a goods kind that moves stock, whose recount adds a missing row.
+// table when it adds the bill, the line table. The stock rows a recount adds take their ID
+// locks with the stock hold (mdlMtl::LockStock).
 QStringList BillNewIdTables(qint32 orderType, BillIdUse use);
 // The hold step's ID locks of the bills an operation writes (mdlIndex::HoldNewIdLocks of their
 // BillNewIdTables, and of `more` tables it adds rows to besides), taken before the operation

@@ -316,6 +316,43 @@ TEST_P(LockOrderPgTest, ASaveOfALoginWithoutTheIdCountersTakesItsIdLocksBeforeIt
   EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G1")), "8");
 }
 
+// The stock tables' IDs under such a login: a stock row is added only where a warehouse and
+// goods pair has none yet, so the save takes the stock table's ID lock only then, with the
+// stock it stands for and before the goods rows. A receipt into W1 of G1, whose row is stored,
+// goes on while clerk B holds that ID lock; one of G2, which W1 has never held, waits for B,
+// who then asks for G2's goods row (held for its cost), and neither waits in a circle.
+TEST_P(LockOrderPgTest, ALoginWithoutTheIdCountersTakesTheStockIdLockOnlyForAStockRowItAdds) {
+  gParm.GoodsPriceCalcType = 1;
+  stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10);
+  stockIn(QStringLiteral("W2"), QStringLiteral("G2"), 10);  // the stock table's counter is made
+  const PgScratchRole clerk(QStringLiteral("qx_nostockcounter"), db().DBName);
+  ASSERT_TRUE(clerk.error().isEmpty()) << clerk.error().toStdString();
+  untranslated("Grant Select, Insert On JXC_CKCJB, JXC_CKCJBPH To " + clerk.name());
+  const QString stockIdLock = QStringLiteral("Select pg_advisory_xact_lock(7301, hashtext('jxc_ckcjb'))");
+  {
+    SCOPED_TRACE("G1, stored in W1");
+    std::shared_ptr<DataLink> b = file.secondLink();
+    ASSERT_TRUE(b && b->BeginTrans() && b->ExecuteBound(stockIdLock, {})) << (b ? b->LastError().toStdString() : "");
+    untranslated("Set lock_timeout = '3s'");
+    mdlJxc::OrderModel& m = newBill(31, QStringLiteral("W1"));
+    addLine(QStringLiteral("G1"), 1, 10);
+    m.mbChanged = true;
+    told.clear();
+    m.ProcSaveOrder(false);
+    untranslated("Reset lock_timeout");
+    b->RollbackTrans();
+    EXPECT_EQ(told, QStringList{QStringLiteral("已经成功保存到数据库中!")});
+    EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G1")), "11");
+  }
+  {
+    SCOPED_TRACE("G2, never in W1");
+    mdlJxc::OrderModel& m = newBill(31, QStringLiteral("W1"));
+    addLine(QStringLiteral("G2"), 2, 10);
+    savesWithoutADeadlock(m, goodsRow(QStringLiteral("G2")), stockIdLock, QStringLiteral("已经成功保存到数据库中!"));
+    EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G2")), "2");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, LockOrderPgTest, ::testing::Values(Engine::Server), EngineName);
 
 }  // namespace
