@@ -16,6 +16,11 @@
 //                    (receipts moved between two), each clerk also editing, deleting and voiding
 //                    the others' bills
 //   SQLite file      the day's mix, 4 clerks on one stand-alone data file
+//   logins           the day's and the contended mix again, half the clerks under a login of
+//                    their own that may read and write every table but may not draw from the
+//                    counters of new IDs, which the owner made before (as in an office whose
+//                    clerks' login was added after the owner had worked alone): every clerk
+//                    then takes new IDs as the largest plus one under the table's ID lock
 //
 // Each clerk is this program started again in its clerk mode (--clerk): it opens the shipped
 // configuration and the data file, opens a model on every kind it saves, says it is ready and,
@@ -42,12 +47,13 @@
 // warehouse and goods against the live movements, executed quantities of order lines against
 // the live deliveries taken from them, settled money of receipts and deliveries against the
 // live fee rows; a difference is a wrong result.
-// Goals: no deadlock and no failed operation in any run; on the day's mix 8 clerks at least 3 x
+// Goals: no deadlock and no failed operation in any run (the login runs too); on the day's mix 8 clerks at least 3 x
 // the operations a second of 1 clerk, the 95th percentile at 20 clerks at most 1 s; on the
 // contended mix no operation over 5 s. 20 clerks against 8 is printed, with no goal: the clerks
 // share the machine's cores with the server, and past 8 more clerks only share them more.
 // A run lasts 8 s in the quick setting, 60 s otherwise (QX_CLERK_SECONDS sets it);
-// QX_CLERK_COUNTS ("1,4,8,20") and QX_CLERK_MIXES ("day,contended,file") choose the runs.
+// QX_CLERK_COUNTS ("1,4,8,20") and QX_CLERK_MIXES ("day,contended,file,logins") choose the runs
+// (the login runs at the counts above 1).
 // The server runs need QX_PG_HOST/QX_PG_PORT (`eval "$(scripts/pgtest.sh start)"`).
 #include <QApplication>
 #include <QDate>
@@ -95,6 +101,7 @@
 #include "system/SysGlobals.h"
 #include "system/SysSetting.h"
 #include "system/mdlParm.h"
+#include "system/mdlNewID.h"
 #include "system/mdlReg.h"
 
 namespace {
@@ -930,9 +937,63 @@ class Bench {
   }
   ~Bench() {
     for (const QString& d : std::as_const(made_)) data_.admin(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(d));
+    // Its rights went with the run databases.
+    if (!clerksLogin_.isEmpty()) data_.admin(QStringLiteral("DROP ROLE IF EXISTS %1").arg(clerksLogin_));
   }
 
-  RunResult run(const QString& mix, int clerks, bool server, int seconds) {
+  // The login half the clerks of a login run work under, made once (named for the benchmark's
+  // database, so that two benchmarks on one server never share it); empty (said) when it
+  // cannot be made.
+  QString clerksLogin() {
+    if (!clerksLogin_.isEmpty()) return clerksLogin_;
+    const QString name = data_.database() + QStringLiteral("_clerks");
+    data_.admin(QStringLiteral("DROP ROLE IF EXISTS %1").arg(name));
+    if (!data_.admin(QStringLiteral("CREATE ROLE %1 LOGIN").arg(name))) {
+      std::fprintf(stderr, "ClerkBench: the clerks' login could not be made\n");
+      return {};
+    }
+    clerksLogin_ = name;
+    return clerksLogin_;
+  }
+
+  // A login run's database as its office has it: the owner's counters of new IDs made (the
+  // owner's first ID of every table whose ID column the table does not number itself, drawn as
+  // the program draws it), and the clerks' login given every table and the tables' own
+  // sequences (the code holds' numbering), not the counters. False (said) when it cannot be set
+  // up.
+  bool prepareLoginRun(const QString& database, const QString& login) {
+    DataLink owner;
+    data_.pointAt(owner, database);
+    if (!owner.Open()) return false;
+    bool ok = owner.ExecuteBound(QStringLiteral("GRANT USAGE ON SCHEMA public TO %1").arg(login), {}) &&
+              owner.ExecuteBound(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %1").arg(login), {}) &&
+              owner.ExecuteBound(QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %1").arg(login), {});
+    RecordsetPtr rs = ok ? owner.OpenRs(QStringLiteral("Select c.table_name From information_schema.columns c Join "
+                                                       "information_schema.tables t On t.table_name = c.table_name And "
+                                                       "t.table_schema = c.table_schema Where c.table_schema = 'public' And "
+                                                       "c.column_name = 'id' And t.table_type = 'BASE TABLE' And c.data_type "
+                                                       "In ('integer', 'bigint', 'smallint') And c.is_identity = 'NO' And "
+                                                       "c.column_default Is Null"))
+                         : nullptr;
+    QStringList tables;
+    for (; rs && !rs->Eof(); rs->MoveNext()) tables << rs->Value(0).toString();
+    ok = ok && rs && ErrorTrap(QStringLiteral("ClerkBench"), QStringLiteral("prepareLoginRun"), [&] {
+           for (const QString& table : std::as_const(tables)) mdlIndex::GetNewID(owner, table);
+         });
+    // The counters the data file had before too.
+    RecordsetPtr counters = ok ? owner.OpenRsBound(QStringLiteral("Select relname From pg_class Where relkind = 'S' And "
+                                                                  "relname Like 'qx!_newid!_%' Escape '!'"),
+                                                   {})
+                               : nullptr;
+    ok = ok && counters;
+    for (; ok && !counters->Eof(); counters->MoveNext())
+      ok = owner.ExecuteBound(QStringLiteral("REVOKE ALL ON SEQUENCE %1 FROM %2").arg(counters->Value(0).toString(), login), {});
+    if (!ok) std::fprintf(stderr, "ClerkBench: the login run could not be set up: %s\n", owner.LastError().toUtf8().constData());
+    return ok;
+  }
+
+  // `login`: the login every second clerk works under (empty: all under the owner's).
+  RunResult run(const QString& mix, int clerks, bool server, int seconds, const QString& login = {}) {
     RunResult result;
     result.clerks = clerks;
     result.label = server ? QStringLiteral("%1 mix, %2 clerk%3").arg(mix == QLatin1String("day") ? QStringLiteral("day's")
@@ -940,14 +1001,16 @@ class Bench {
                                 .arg(clerks)
                                 .arg(clerks == 1 ? "" : "s")
                           : QStringLiteral("SQLite file, day's mix, %1 copies").arg(clerks);
+    if (!login.isEmpty()) result.label += QStringLiteral(", half without the ID counters");
     // A fresh copy of the filled data for each run.
-    const QString database = QStringLiteral("%1_%2_%3").arg(data_.database(), mix).arg(clerks);
+    const QString database = QStringLiteral("%1_%2_%3%4").arg(data_.database(), mix).arg(clerks).arg(login.isEmpty() ? "" : "_l");
     const QString file = dir_.filePath(QStringLiteral("run-%1-%2.sys").arg(mix).arg(clerks));
     DataLink where;
     if (server) {
       if (!data_.admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(database, data_.database()))) return result;
       made_ << database;
       data_.pointAt(where, database);
+      if (!login.isEmpty() && !prepareLoginRun(database, login)) return result;
     } else {
       QFile::remove(file);
       if (!QFile::copy(data_.file(), file)) return result;
@@ -961,8 +1024,9 @@ class Bench {
       env.insert(QString::fromLatin1(kEnvDbType), QString::number(where.DBType));
       env.insert(QString::fromLatin1(kEnvDbSource), where.DBSource);
       env.insert(QString::fromLatin1(kEnvDbName), where.DBName);
-      env.insert(QString::fromLatin1(kEnvDbUser), where.DBUser);
-      env.insert(QString::fromLatin1(kEnvDbPwd), where.DBPwd);
+      const bool clerksLogin = !login.isEmpty() && i % 2 == 1;
+      env.insert(QString::fromLatin1(kEnvDbUser), clerksLogin ? login : where.DBUser);
+      env.insert(QString::fromLatin1(kEnvDbPwd), clerksLogin ? QString() : where.DBPwd);
       env.insert(QString::fromLatin1(kEnvConfig), config_);
       env.insert(QString::fromLatin1(kEnvGo), go);
       env.insert(QString::fromLatin1(kEnvMix), mix);
@@ -1162,7 +1226,12 @@ class Bench {
   QString config_;
   benchdata::BillBenchData data_;
   QStringList made_;
+  QString clerksLogin_;
 };
+
+// The login runs: the day's and the contended mix at each count above 1, half the clerks under
+// a login without the ID counters; by mix, then count.
+void RunLoginRuns(Bench& bench, int seconds, std::map<QString, std::map<int, RunResult>>* results);
 
 QList<int> Counts() {
   QList<int> counts;
@@ -1173,6 +1242,14 @@ QList<int> Counts() {
 
 void PrintCount(const QString& label, const char* what, double count) {
   benchdata::PrintFigure(label + QStringLiteral(": ") + QLatin1String(what), QStringLiteral("%1").arg(count), count, 0);
+}
+
+void RunLoginRuns(Bench& bench, int seconds, std::map<QString, std::map<int, RunResult>>* results) {
+  const QString login = bench.clerksLogin();
+  if (login.isEmpty()) return;
+  for (const QString& mix : {QStringLiteral("day"), QStringLiteral("contended")})
+    for (int n : Counts())
+      if (n > 1) (*results)[mix + QStringLiteral(" logins")][n] = bench.run(mix, n, true, seconds, login);
 }
 
 }  // namespace
@@ -1187,7 +1264,8 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   const int seconds = qEnvironmentVariableIntValue("QX_CLERK_SECONDS") > 0 ? qEnvironmentVariableIntValue("QX_CLERK_SECONDS")
                                                                              : benchdata::Sized(60, 8);
-  const QStringList mixes = qEnvironmentVariable("QX_CLERK_MIXES", QStringLiteral("day,contended,file")).split(QLatin1Char(','));
+  const QStringList mixes =
+      qEnvironmentVariable("QX_CLERK_MIXES", QStringLiteral("day,contended,file,logins")).split(QLatin1Char(','));
   Bench bench;
   if (!bench.prepare()) {
     std::fprintf(stderr, "ClerkBench: the data file could not be made\n");
@@ -1195,11 +1273,14 @@ int main(int argc, char** argv) {
   }
   std::printf("ClerkBench: %d s a run, load at start %s\n", seconds, LoadAverage().toUtf8().constData());
   std::map<QString, std::map<int, RunResult>> results;
-  const bool server = (mixes.contains(QStringLiteral("day")) || mixes.contains(QStringLiteral("contended"))) && bench.prepareServer();
+  const bool server = (mixes.contains(QStringLiteral("day")) || mixes.contains(QStringLiteral("contended")) ||
+                       mixes.contains(QStringLiteral("logins"))) &&
+                      bench.prepareServer();
   if (server)
     for (const QString& mix : {QStringLiteral("day"), QStringLiteral("contended")})
       if (mixes.contains(mix))
         for (int n : Counts()) results[mix][n] = bench.run(mix, n, true, seconds);
+  if (server && mixes.contains(QStringLiteral("logins"))) RunLoginRuns(bench, seconds, &results);
   if (mixes.contains(QStringLiteral("file"))) results[QStringLiteral("file")][4] = bench.run(QStringLiteral("day"), 4, false, seconds);
 
   // The runs in one table, then the goals.

@@ -99,7 +99,8 @@ using MarkColumn = QPair<QString, QVariant>;
 // for the caller to offer the bill afresh. One transaction; true when committed.
 bool marksWrite(OrderModel& m, const QString& proc, const clsOrder& work, const QList<MarkColumn>& columns,
                 clsOrder* stored, const std::function<bool(const clsOrder&, const OrderNotify&)>& more = {},
-                const std::optional<QString>* readRows = nullptr, bool* overtaken = nullptr) {
+                const std::optional<QString>* readRows = nullptr, bool* overtaken = nullptr,
+                const QList<std::pair<qint32, BillIdUse>>& adds = {}) {
   return marksInTransaction(m, proc, [&](const OrderNotify& notify) {
     DataLink& db = *gSys.DB;
     const QString table = GetOrderTable(work.OrderType());
@@ -109,6 +110,8 @@ bool marksWrite(OrderModel& m, const QString& proc, const clsOrder& work, const 
     auto dbFail = [&] {
       return ReportDbFailure(notify, proc, work.Code, db.LastError());
     };
+    // The ID locks of the bills `more` may add, before the bill's row is held.
+    if (!adds.isEmpty() && !HoldBillNewIdLocks(db, adds)) return dbFail();
     if (db.OnServer() &&
         !db.ExecuteBound(QStringLiteral("Select ID From ") + table + QStringLiteral(" Where ID=? For Update"), {work.ID}))
       return dbFail();
@@ -273,7 +276,11 @@ void OrderModel::ProcAudit(qint32 lType) {
                                   advance = flag == 1 && o.YUSFK > 0 && (o.OrderType() == 1 || o.OrderType() == 2);
                                   return !advance || marksAdvance(o, dateText, notify);
                                 },
-                                &mReadRows, &overtaken);
+                                &mReadRows, &overtaken,
+                                // An order's audit may add its advance payment or receipt.
+                                flag == 1 && (work.OrderType() == 1 || work.OrderType() == 2)
+                                    ? QList<std::pair<qint32, BillIdUse>>{{work.OrderType() == 1 ? 71 : 81, BillIdUse::Adds}}
+                                    : QList<std::pair<qint32, BillIdUse>>{});
   if (!saved) {
     if (overtaken) marksOfferReopen(*this);
     return;

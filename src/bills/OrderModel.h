@@ -20,6 +20,7 @@
 #include "bills/clsOrder.h"
 #include "bills/mdlJxcCheck.h"
 #include "bills/mdlJxcOrder.h"
+#include "bills/mdlJxcTables.h"
 #include "grid/clsMtl.h"
 
 class ControlItems;
@@ -267,6 +268,10 @@ class OrderModel {
   // window's bill takes the copy's values, on failure nothing changes. `notes`: reminders of
   // the checks, told after the commit.
   bool SaveNewOrder(const clsOrderPtr& work, const QStringList& notes);
+  // The save's first step inside its transaction, before any row is held: the ID locks of the
+  // tables the operation `use` on `work` adds rows to (HoldBillNewIdLocks): its header when it
+  // adds the bill, its lines, a requisition made with it, its anti-counterfeit codes.
+  bool SaveHoldNewIds(DataLink& db, const clsOrder& work, BillIdUse use);
   bool SaveNewOrderIn(clsOrder& work, const OrderNotify& notify);
   bool EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStringList& notes);
   // False (told) when the bill, here or as stored (its state as SaveEndChecks read it), is

@@ -600,6 +600,7 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   const bool ok = saveInTransaction(
       db, View().grdPage(), told,
       [&](const OrderNotify& gather) {
+        if (!SaveHoldNewIds(db, *work, BillIdUse::Adds)) return false;
         if (renumbered) {
           // The number was typed for a stored bill and was free when the save began: taken
           // since by another client's bill, it is refused rather than swapped for another.
@@ -626,6 +627,17 @@ bool OrderModel::SaveNewOrder(const clsOrderPtr& work, const QStringList& notes)
   mbSaveAdded = true;
   Inform(QStringLiteral("已经成功保存到数据库中!"));
   return true;
+}
+
+bool OrderModel::SaveHoldNewIds(DataLink& db, const clsOrder& work, BillIdUse use) {
+  const qint32 kind = work.OrderType();
+  QList<std::pair<qint32, BillIdUse>> bills{{kind, use}};
+  QStringList more;
+  // The requisition the save of a receipt makes with it (SaveProp), in the same transaction.
+  if ((kind == 31 || kind == 53) && gParm.AutoBuildLLD == 1 && !work.InDepartMent.isEmpty())
+    bills.append({51, BillIdUse::Adds});
+  if (mlngBarCodeMode == 1 && mlngShowTMInput == 1 && mlngPropType == kPropGoods) more << CodesTable();
+  return HoldBillNewIdLocks(db, bills, more);
 }
 
 bool OrderModel::SaveNewOrderIn(clsOrder& work, const OrderNotify& notify) {
@@ -679,7 +691,8 @@ bool OrderModel::EditSaveOrder(const clsOrderPtr& work, bool bCheck, const QStri
         RecordsetPtr heldRow;
         std::optional<QList<clsMtlPtr>> storedLines;
         KeptLineColumns kept;
-        if (!saveNumberIsOwn(*work, [&refused](const QString& m) { refused = m; }) ||
+        if (!SaveHoldNewIds(db, *work, BillIdUse::Rewrites) ||
+            !saveNumberIsOwn(*work, [&refused](const QString& m) { refused = m; }) ||
             !HoldOrderForChange(db, *work, OrderChange::Edit, &stored, [&refused](const QString& m) { refused = m; },
                                 &heldRow) ||
             !BillRowsUnchanged(db, *work, mReadRows, [&refused](const QString& m) { refused = m; }, &storedLines,

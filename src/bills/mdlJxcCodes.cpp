@@ -51,6 +51,8 @@ bool OwnsCodeRows(const clsOrder& cOrder) {
          GetOrderDetailTable(cOrder.OrderType()).compare(QLatin1String("JXC_IOCKCJB"), Qt::CaseInsensitive) == 0;
 }
 
+QString CodesTable() { return kCodesTable; }
+
 bool SaveDetail(FlexGrid* grid, const clsOrder& cOrder, const CodesNotify& notify) {
   const CodesNotify tell = notify ? notify : CodesNotify(mdlMtl::MtlNotify);
   const auto refuse = [&](const QString& message) {

@@ -23,6 +23,8 @@ using CodesNotify = std::function<void(const QString& message)>;
 // stock lines (JXC_IOCKCJB, within whose header table a code names one bill). Orders, fee
 // bills and the other kinds share numbers with stock bills and own none.
 bool OwnsCodeRows(const clsOrder& cOrder);
+// The table of the code rows (SaveDetail adds its rows there under new IDs).
+QString CodesTable();
 
 // Replaces the stored code rows of cOrder.Code by the grid's rows, in grid order; every row is
 // written, an empty one too, always under the header's code (the grid's "BillCode" cells are

@@ -367,6 +367,8 @@ bool followSave(const clsOrder& source, clsOrder& order, QList<clsMtlPtr>& lines
       TransScope t(db);
       ran = ErrorTrap(kFollowSource, QStringLiteral("BuildRelOrder"), [&] {
         t.RaiseIfNotActive(kFollowSource);
+        // The ID locks of the new bill's header and lines before any row is held.
+        if (!HoldBillNewIdLocks(db, {{order.OrderType(), BillIdUse::Adds}})) RaiseError(AdoError::Failed, db.LastError());
         // The source first: a change of it by another client (a delete, a void) waits for this one,
         // and one another client deleted since the window showed it is refused, as an edit whose
         // lines name it is. With it the bills an earlier generation made from it, which go below:

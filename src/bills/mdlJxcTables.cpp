@@ -8,6 +8,7 @@
 #include "platform/db/SqlQuote.h"
 #include "reports/mdlBillPrint.h"
 #include "system/SysGlobals.h"
+#include "system/mdlNewID.h"
 
 namespace mdlJxc {
 
@@ -41,6 +42,22 @@ Stored TablesAsk(const QString& proc, const QString& context, const QString& sql
 QString GetOrderTable(qint32 orderType) { return mdlRpt::GetOrderTable(orderType); }
 
 QString GetOrderDetailTable(qint32 orderType) { return mdlRpt::GetOrderDetailTable(orderType); }
+
+QStringList BillNewIdTables(qint32 orderType, BillIdUse use) {
+  QStringList tables;
+  if (use == BillIdUse::Adds) tables << GetOrderTable(orderType);
+  tables << GetOrderDetailTable(orderType);
+  // The stock rows a recount adds are not here: their ID locks go with the stock's own hold
+  // (mdlMtl::LockStock), and only where a row is missing.
+  tables.removeAll(QString());
+  return tables;
+}
+
+bool HoldBillNewIdLocks(DataLink& db, const QList<std::pair<qint32, BillIdUse>>& bills, const QStringList& more) {
+  QStringList tables = more;
+  for (const auto& [kind, use] : bills) tables += BillNewIdTables(kind, use);
+  return mdlIndex::HoldNewIdLocks(db, tables);
+}
 
 void InstallOrderTables() { mdlSystem::OrderTableResolver() = GetOrderTable; }
 

@@ -2,11 +2,15 @@
 // Bill kinds and their tables: the kind (OrderType) alone decides which header table holds a
 // bill (one row per bill, named by Code) and which line table holds its lines (by BillCode).
 // The kinds are rows of OrderList in the configuration database, whose ID is the kind.
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <utility>
 
 #include "platform/db/Recordset.h"
 
 class clsOrder;
+class DataLink;
 
 namespace mdlJxc {
 
@@ -16,6 +20,21 @@ namespace mdlJxc {
 QString GetOrderTable(qint32 orderType);
 // The line table of a bill kind; empty for 20, 60 and 4701 (production plans have no lines).
 QString GetOrderDetailTable(qint32 orderType);
+
+// What an operation does to a bill of a kind, for the tables whose new IDs it may take: adds it
+// (a new header row) or rewrites it (its lines written again, some under new IDs).
+enum class BillIdUse { Adds, Rewrites };
+// The tables (ID column) whose new IDs an operation on a bill of the kind may take: the header
+// table when it adds the bill, the line table. The stock rows a recount adds take their ID
+// locks with the stock hold (mdlMtl::LockStock).
+QStringList BillNewIdTables(qint32 orderType, BillIdUse use);
+// The hold step's ID locks of the bills an operation writes (mdlIndex::HoldNewIdLocks of their
+// BillNewIdTables, and of `more` tables it adds rows to besides), taken before the operation
+// holds any row (its own bill's, sources, partners, stock, goods). Every bill operation that
+// holds rows and then adds rows calls it first, with every bill it writes (a follow-up saved
+// inside it too): taken in two calls, the locks would not keep their one order. On a file
+// database it takes nothing. False (the engine's message in LastError) when the server refused.
+bool HoldBillNewIdLocks(DataLink& db, const QList<std::pair<qint32, BillIdUse>>& bills, const QStringList& more = {});
 
 // Gives the bill numbering (GetOrderCodeWithDept) the header table of each kind: called once
 // when the bill rules are installed.

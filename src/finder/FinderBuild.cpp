@@ -270,7 +270,9 @@ SettleResult BuildSettleOrders(const QList<SettleGroup>& groups, const SettleKin
         // The settled bills' rows before the partner's (AddOrder), as every writer takes them.
         QList<SourceBill> settled;
         for (const SettleRow& row : group.rows) settled.append({row.Code, kind.relOrderType});
-        ok = !bill->Code.isEmpty() && HoldSourceOrders(db, {}, gather, false, settled) && AddOrder(*bill, gather) &&
+        // The ID locks of the new bill's header and fee rows before any row is held.
+        ok = !bill->Code.isEmpty() && HoldBillNewIdLocks(db, {{kind.orderType, BillIdUse::Adds}}) &&
+             HoldSourceOrders(db, {}, gather, false, settled) && AddOrder(*bill, gather) &&
              fbWriteFees(db, *bill, group, first, kind, today, gather) &&
              UpdateCrmInfoByOrder(*bill, gather) && t.Commit();
       }

@@ -97,8 +97,10 @@ bool RecountStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines, Sto
 // last recount sees every movement and a stock check sees the stock it protects. On the server
 // the stored rows are locked (FOR UPDATE) in the order of warehouse, code and batch, together
 // with a lock of the transaction per warehouse and code that stands for a row not stored yet;
-// a file database's transaction holds the whole file from its begin. False when a lock could
-// not be taken (logged).
+// where the recount will add a stock row (a pair or batch without its one row), the stock
+// table's ID lock follows (mdlIndex::HoldNewIdLocks: only where the login may not draw from its
+// counter). A file database's transaction holds the whole file from its begin. False when a
+// lock could not be taken (logged).
 bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines);
 // Keeps other clients from writing the goods rows (Pub_CJB) of the codes until the caller's
 // transaction ends: on the server they are locked in the order of their codes, after the
@@ -126,8 +128,11 @@ class StockHold {
   Rows* outer_ = nullptr;  // the hold of the operation this one runs inside, if any
 };
 // A new ID of the table (mdlIndex::GetNewID of its ID column), for a row inserted in the
-// caller's transaction; on the server it holds no lock, so it may come before or after
-// LockStock. Raises (for the caller's error trap) when the database fails.
+// caller's transaction. On the server the table's counter holds no lock, so it may come before
+// or after LockStock; where the login may not draw from the counter, it takes the table's ID
+// lock, which the operation has taken already: a bill's tables before its first hold
+// (mdlIndex::HoldNewIdLocks), the stock tables with the stock (LockStock). Raises (for the
+// caller's error trap) when the database fails.
 qint32 NewRowId(DataLink& db, const QString& table);
 // The stock check of a whole bill after its lines were written and the stock recounted, under
 // LockStock: the lines of one goods item in one warehouse count together (IOType x Amount). A

@@ -586,12 +586,50 @@ bool LockStock(DataLink& db, const QList<QPair<QString, clsMtl*>>& lines) {
                           QStringLiteral(") And CLCode In (") + codeMarks.join(QLatin1Char(',')) +
                           QStringLiteral(") And lower(CKName) || chr(31) || lower(CLCode) In (Select lower(k) From (Values ") +
                           values.join(QLatin1Char(',')) + QStringLiteral(") As v(k))");
-    if (!db.ExecuteBound(QStringLiteral("Select ID From JXC_CKCJB") + named + QStringLiteral(" Order By CKName, CLCode, ID For Update"),
-                         params) ||
-        !db.ExecuteBound(QStringLiteral("Select ID From JXC_CKCJBPH") + named +
-                             QStringLiteral(" Order By CKName, CLCode, PiHao, ID For Update"),
-                         params))
-      RaiseError(VbErr::AdoFailed, db.LastError());
+    RecordsetPtr rows = db.OpenRsBound(QStringLiteral("Select CKName, CLCode From JXC_CKCJB") + named +
+                                           QStringLiteral(" Order By CKName, CLCode, ID For Update"),
+                                       params);
+    if (!rows) RaiseError(VbErr::AdoFailed, db.LastError());
+    // The recount that follows adds a row where a pair has none, and merges a pair's rows into
+    // a new one where it has several.
+    QHash<QString, int> stored;
+    for (; !rows->Eof(); rows->MoveNext()) ++stored[stockKey(rows->Value(0).toString(), rows->Value(1).toString())];
+    rows->Close();
+    QStringList adds;
+    for (auto it = pairs.cbegin(); it != pairs.cend(); ++it)
+      if (stored.value(it.key()) != 1) {
+        adds << QStringLiteral("JXC_CKCJB");
+        break;
+      }
+    rows = db.OpenRsBound(QStringLiteral("Select CKName, CLCode, PiHao From JXC_CKCJBPH") + named +
+                              QStringLiteral(" Order By CKName, CLCode, PiHao, ID For Update"),
+                          params);
+    if (!rows) RaiseError(VbErr::AdoFailed, db.LastError());
+    // A batch's rows, counted by its name as typed and without case, as either may be how the
+    // column compares.
+    QHash<QString, int> batches;
+    for (; !rows->Eof(); rows->MoveNext()) {
+      const QString key = stockKey(rows->Value(0).toString(), rows->Value(1).toString()) + QChar(0x1F);
+      const QString piHao = rows->Value(2).toString();
+      ++batches[key + piHao];
+      if (piHao.toLower() != piHao) ++batches[key + piHao.toLower()];
+    }
+    rows->Close();
+    for (const auto& [ck, line] : lines) {
+      if (!line || vb::Trim(line->PiHao).isEmpty()) continue;
+      const QString key = stockKey(vb::Trim(ck), line->Code);
+      if (!pairs.contains(key)) continue;
+      const QString batch = key + QChar(0x1F);
+      if (batches.value(batch + line->PiHao) != 1 || batches.value(batch + line->PiHao.toLower()) != 1) {
+        adds << QStringLiteral("JXC_CKCJBPH");
+        break;
+      }
+    }
+    // Their new IDs: a login that may not draw from the tables' counters reads the largest plus
+    // one under the table's ID lock, held to commit. It is taken here, with the stock it stands
+    // for and before the goods rows, in every operation's one order; an operation whose pairs
+    // all have their one row takes none, and the clerks' operations do not queue behind it.
+    if (!adds.isEmpty() && !mdlIndex::HoldNewIdLocks(db, adds)) RaiseError(VbErr::AdoFailed, db.LastError());
   });
 }
 

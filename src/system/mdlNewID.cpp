@@ -1,6 +1,7 @@
 #include "system/mdlNewID.h"
 
 #include <QCryptographicHash>
+#include <QMap>
 #include <QSet>
 #include <algorithm>
 
@@ -66,6 +67,14 @@ QString CounterName(const QString& table, const QString& field) {
          QString::fromLatin1(QCryptographicHash::hash(tail.toUtf8(), QCryptographicHash::Md5).toHex().left(24));
 }
 
+// SQL that is true when a login that may add rows to the table may not draw from its counter
+// (the table and the counter named by the two text expressions).
+QString BarredSql(const QString& table, const QString& counter) {
+  return QStringLiteral("exists (select 1 from pg_roles r where r.rolcanlogin and has_table_privilege(r.oid, to_regclass(%1), "
+                        "'INSERT') and not has_sequence_privilege(r.oid, to_regclass(%2), 'USAGE, UPDATE'))")
+      .arg(table, counter);
+}
+
 struct CounterDraw {
   qint64 low = 0, high = 0, drawn = 0;  // drawn 0: the counter does not exist
   qint64 largest = 0;                   // the table's largest value, 0 for an empty table
@@ -91,9 +100,7 @@ struct CounterDraw {
 CounterDraw DrawCounter(DataLink& db, const QString& counter, const QString& table, const QString& field, qint64 k) {
   RecordsetPtr rs = db.OpenRsBound(
       QStringLiteral("with m as materialized (select (select max(%1) from %2) as largest, hashtext(?) as h, "
-                     "exists (select 1 from pg_roles r where r.rolcanlogin and "
-                     "has_table_privilege(r.oid, to_regclass(?), 'INSERT') and "
-                     "not has_sequence_privilege(r.oid, to_regclass(?), 'USAGE, UPDATE')) as barred), "
+                     "%4 as barred), "
                      "l as materialized (select largest, h, barred, case when pg_advisory_lock(%3, h) is null or barred or "
                      "not has_sequence_privilege(to_regclass(?), 'USAGE, UPDATE') then null "
                      "else to_regclass(?) end as counter from m), "
@@ -102,7 +109,8 @@ CounterDraw DrawCounter(DataLink& db, const QString& counter, const QString& tab
                      "select d.low, d.high, d.drawn, l.largest, "
                      "pg_advisory_unlock(%3, case when d.drawn >= 0 then l.h end), l.barred::int from d, l")
           .arg(field, table)
-          .arg(kNewIdCounterLockClass),
+          .arg(kNewIdCounterLockClass)
+          .arg(BarredSql(QStringLiteral("?"), QStringLiteral("?"))),
       {counter, table, counter, counter, counter, k});
   if (!rs) RaiseError(AdoError::Failed, db.LastError());
   CounterDraw d;
@@ -207,6 +215,39 @@ qint64 LockedMaxPlusOne(DataLink& db, const QString& table, const QString& field
 }
 
 }  // namespace
+
+bool HoldNewIdLocks(DataLink& db, const QStringList& tables) {
+  if (!db.OnServer()) return true;
+  // Each table once, by its name in lower case as the lock names it.
+  QMap<QString, QString> asked;  // table -> its counter (empty: the name is not plain, no counter)
+  for (const QString& table : tables)
+    if (!table.isEmpty() && !asked.contains(table.toLower()))
+      asked.insert(table.toLower(), CounterName(table, QStringLiteral("ID")));
+  if (asked.isEmpty()) return true;
+  QStringList rows;
+  QVariantList values;
+  for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+    rows << QStringLiteral("(?::text, ?::text)");
+    values << it.key() << it.value();
+  }
+  // The ID lock of each table the counter does not serve, in one statement (asked each time:
+  // a login barred from a counter since the last transaction counts at once), the locks in the
+  // order of their numbers, that of every caller, named as LockedMaxPlusOne names them.
+  RecordsetPtr rs = db.OpenRsBound(
+      QStringLiteral("with t(n, c) as (values %1), "
+                     "m as materialized (select n, hashtext(n) as h, case when c = '' then false else "
+                     "coalesce(to_regclass(c) is not null and has_sequence_privilege(to_regclass(c), 'USAGE, UPDATE') "
+                     "and not %2, false) end as served from t), "
+                     "l as materialized (select count(pg_advisory_xact_lock(%3, h)) as taken from "
+                     "(select distinct h from m where not served order by h) as s) "
+                     "select m.n, m.served::int, l.taken from m, l")
+          .arg(rows.join(QLatin1Char(',')), BarredSql(QStringLiteral("n"), QStringLiteral("c")))
+          .arg(kNewIdLockClass),
+      values);
+  if (!rs) return false;
+  rs->Close();
+  return true;
+}
 
 qint32 GetNewIDs(DataLink& db, const QString& table, qint32 count, qint32 above, const QString& strField) {
   const QString field = IndexColumn(strField);

@@ -3,6 +3,7 @@
 // transaction that inserts the row. Every part of the program that adds rows uses them, so
 // they sit low, beside the data-file globals.
 #include <QString>
+#include <QStringList>
 
 class DataLink;
 class Recordset;
@@ -25,6 +26,18 @@ namespace mdlIndex {
 qint32 GetNewIDs(DataLink& db, const QString& table, qint32 count, qint32 above = 0, const QString& strField = {});
 // One new ID: GetNewIDs(db, table, 1, 0, strField).
 qint32 GetNewID(DataLink& db, const QString& table, const QString& strField = {});
+// Takes, for the transaction that is going to add rows to the tables (new IDs of their ID
+// column), what taking those IDs will wait for, before the transaction holds any row: where a
+// table's IDs are read under the table's lock held to the end of the transaction (a login that
+// may not draw from the table's counter, see GetNewIDs), that lock is taken here, for all the
+// tables at once, in one order. A transaction that held rows first (partners, stock, goods,
+// bills) and asked for an ID after would wait for the ID lock of another that holds it and
+// waits for those rows. Where the counter serves, nothing is taken (its draws wait for no
+// transaction); nothing on a file database, whose transaction holds the file. Only inside a
+// transaction, before its first row lock; every operation that holds rows and then adds rows
+// takes its tables' ID locks here. False (the engine's message in LastError) when the server
+// refused.
+bool HoldNewIdLocks(DataLink& db, const QStringList& tables);
 // The server's lock of a whole table for writers: other writers of the table wait until the
 // current transaction ends, while readers go on. Only inside a transaction, and before the
 // transaction's first write; false (the engine's message in LastError) when the server

@@ -21,7 +21,8 @@ class LockOrderPgTest : public TwoClerksTest {
 
   // The model's save of its bill, meeting clerk B who holds `heldFirst` and then asks for
   // `askedAfter`: saved, with no deadlock counted by the server.
-  void savesWithoutADeadlock(mdlJxc::OrderModel& m, const QString& askedAfter, const QString& heldFirst) {
+  void savesWithoutADeadlock(mdlJxc::OrderModel& m, const QString& askedAfter, const QString& heldFirst,
+                             const QString& saved = QStringLiteral("保存或修改单据成功！")) {
     m.mbChanged = true;
     told.clear();
     errors.clear();
@@ -29,7 +30,7 @@ class LockOrderPgTest : public TwoClerksTest {
     EXPECT_TRUE(meetInADeadlock(askedAfter, heldFirst, [&] { return m.ProcSaveOrder(false); }))
         << told.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(deadlocks(), before) << "the two met in a deadlock";
-    EXPECT_EQ(told, QStringList{QStringLiteral("保存或修改单据成功！")});
+    EXPECT_EQ(told, QStringList{saved});
     EXPECT_TRUE(errors.empty()) << errors.front().procedure.toStdString() << ": " << errors.front().description.toStdString();
   }
 };
@@ -277,6 +278,79 @@ TEST_P(LockOrderPgTest, AFollowUpHoldsTheStockAndGoodsOfTheBillsItReplacesWithIt
   }
   // Each case's receipt stands, with the receipts in stock: 10 of G1, and 4 from each case.
   EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G1")), "18");
+}
+
+// While a login may add bills and lines but may not draw from their tables' ID counters, every
+// login takes the IDs of those tables as the largest plus one, under the table's ID lock held to
+// the end of its transaction. Clerk B holds the ID lock of the headers (then of the lines) and
+// asks for the customer's row (then for the stock of the line's goods), which a new delivery's
+// save holds before it asks for the header's ID (the lines' IDs): the save takes the ID locks
+// of every table it adds rows to first, before any row, and waits for B holding nothing B asks
+// for.
+TEST_P(LockOrderPgTest, ASaveOfALoginWithoutTheIdCountersTakesItsIdLocksBeforeItsRows) {
+  gParm.AllowZeroKC = 1;
+  exec(QStringLiteral("Insert Into Pub_Customer (ID, Code, Name) Values (1, 'C1', '客户甲')"));
+  stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10);  // the tables' counters are made
+  const PgScratchRole clerk(QStringLiteral("qx_nocounter"), db().DBName);
+  ASSERT_TRUE(clerk.error().isEmpty()) << clerk.error().toStdString();
+  untranslated("Grant Select, Insert On JXC_IOCK, JXC_IOCKCJB To " + clerk.name());
+  auto idLock = [](const char* table) {
+    return QStringLiteral("Select pg_advisory_xact_lock(7301, hashtext('%1'))").arg(QLatin1String(table));
+  };
+  const struct {
+    const char* what;
+    QString heldByB, askedByB;
+  } meetings[] = {
+      {"the header's ID after the customer", idLock("jxc_iock"), "Select Name From Pub_Customer Where Code = 'C1' For Update"},
+      {"the lines' IDs after the stock", idLock("jxc_iockcjb"), stockRow(QStringLiteral("W1"), QStringLiteral("G1"))},
+  };
+  for (const auto& meeting : meetings) {
+    SCOPED_TRACE(meeting.what);
+    mdlJxc::OrderModel& m = newBill(41, {}, QStringLiteral("W1"));
+    m.mcOrder->CustomerCode = QStringLiteral("C1");
+    m.mcOrder->Customer = QStringLiteral("客户甲");
+    addLine(QStringLiteral("G1"), 1, 10);
+    savesWithoutADeadlock(m, meeting.askedByB, meeting.heldByB, QStringLiteral("已经成功保存到数据库中!"));
+  }
+  EXPECT_EQ(count("Select Count(*) From JXC_IOCK Where OrderType = 41"), 2);
+  EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G1")), "8");
+}
+
+// The stock tables' IDs under such a login: a stock row is added only where a warehouse and
+// goods pair has none yet, so the save takes the stock table's ID lock only then, with the
+// stock it stands for and before the goods rows. A receipt into W1 of G1, whose row is stored,
+// goes on while clerk B holds that ID lock; one of G2, which W1 has never held, waits for B,
+// who then asks for G2's goods row (held for its cost), and neither waits in a circle.
+TEST_P(LockOrderPgTest, ALoginWithoutTheIdCountersTakesTheStockIdLockOnlyForAStockRowItAdds) {
+  gParm.GoodsPriceCalcType = 1;
+  stockIn(QStringLiteral("W1"), QStringLiteral("G1"), 10);
+  stockIn(QStringLiteral("W2"), QStringLiteral("G2"), 10);  // the stock table's counter is made
+  const PgScratchRole clerk(QStringLiteral("qx_nostockcounter"), db().DBName);
+  ASSERT_TRUE(clerk.error().isEmpty()) << clerk.error().toStdString();
+  untranslated("Grant Select, Insert On JXC_CKCJB, JXC_CKCJBPH To " + clerk.name());
+  const QString stockIdLock = QStringLiteral("Select pg_advisory_xact_lock(7301, hashtext('jxc_ckcjb'))");
+  {
+    SCOPED_TRACE("G1, stored in W1");
+    std::shared_ptr<DataLink> b = file.secondLink();
+    ASSERT_TRUE(b && b->BeginTrans() && b->ExecuteBound(stockIdLock, {})) << (b ? b->LastError().toStdString() : "");
+    untranslated("Set lock_timeout = '3s'");
+    mdlJxc::OrderModel& m = newBill(31, QStringLiteral("W1"));
+    addLine(QStringLiteral("G1"), 1, 10);
+    m.mbChanged = true;
+    told.clear();
+    m.ProcSaveOrder(false);
+    untranslated("Reset lock_timeout");
+    b->RollbackTrans();
+    EXPECT_EQ(told, QStringList{QStringLiteral("已经成功保存到数据库中!")});
+    EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G1")), "11");
+  }
+  {
+    SCOPED_TRACE("G2, never in W1");
+    mdlJxc::OrderModel& m = newBill(31, QStringLiteral("W1"));
+    addLine(QStringLiteral("G2"), 2, 10);
+    savesWithoutADeadlock(m, goodsRow(QStringLiteral("G2")), stockIdLock, QStringLiteral("已经成功保存到数据库中!"));
+    EXPECT_EQ(stock(QStringLiteral("W1"), QStringLiteral("G2")), "2");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, LockOrderPgTest, ::testing::Values(Engine::Server), EngineName);

@@ -5,7 +5,9 @@
 
 #include "lists/mdlCode.h"
 #include "platform/db/DataLink.h"
+#include "platform/db/TransScope.h"
 #include "support/PgFixture.h"
+#include "system/mdlNewID.h"
 #include "system/SysGlobals.h"
 
 namespace {
@@ -72,6 +74,43 @@ TEST_F(CodePgTest, AskingStepsOverEveryStoredAndHeldCode) {
   EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From Sys_CodeReserve Where Code = 'A0035'")),
             QStringLiteral("2"));
   PgFixtureExec(QStringLiteral("Drop Table CodeRace; Drop Table Sys_CodeReserve"));
+}
+
+// A code held by a bill still being written (its lock held to the end of that bill's
+// transaction) and a draw of new IDs from a table's counter (its lock held for the moment of the
+// draw) whose names hash to the same number: the two locks are of different kinds, so the draw
+// goes on at once and the code stays held. The table and the code are chosen for their names'
+// equal hashes.
+TEST_F(CodePgTest, ADrawOfIdsDoesNotWaitForACodeHeldUnderTheSameHash) {
+  const QString codeKey = QStringLiteral("codehold.code.k1424780001");
+  const QString counter = QStringLiteral("qx_newid_hc69509_id");
+  if (PgFixtureScalar(QStringLiteral("Select (hashtext('%1') = hashtext('%2'))::int").arg(codeKey, counter)) != QStringLiteral("1"))
+    GTEST_SKIP() << "this server hashes the two names apart";
+  ASSERT_TRUE(PgFixtureExec(QStringLiteral(
+      "Drop Table If Exists CodeHold; Drop Table If Exists HC69509; Drop Table If Exists Sys_CodeReserve;"
+      "Create Table CodeHold (ID int primary key, Code varchar(50)); Create Table HC69509 (ID int primary key);"
+      "Create Table Sys_CodeReserve (ID serial primary key, TableName varchar(64) not null,"
+      " FieldName varchar(64) not null, Code varchar(255) not null,"
+      " ReserveTime timestamp default current_timestamp);"
+      "Create Unique Index IX_CodeHold_Reserve On Sys_CodeReserve (TableName, FieldName, Code)")));
+  auto holder = std::make_shared<DataLink>();
+  connect(*holder);
+  DataLink drawer;
+  connect(drawer);
+  ASSERT_TRUE(drawer.Execute(QStringLiteral("Set lock_timeout = '500ms'")));
+  ASSERT_EQ(mdlIndex::GetNewID(drawer, QStringLiteral("HC69509")), 1);  // the counter is made
+  {
+    TransScope t(*holder);
+    ASSERT_TRUE(t.Active());
+    gSys.DB = holder;
+    QString date;
+    ASSERT_EQ(mdlSystem::GetOrderCode("Code", "CodeHold", "", 0, "K142478", "0000", date), QStringLiteral("K1424780001"));
+    qint32 id = 0;
+    EXPECT_NO_THROW(id = mdlIndex::GetNewID(drawer, QStringLiteral("HC69509")));
+    EXPECT_EQ(id, 2);
+  }
+  gSys.DB.reset();
+  PgFixtureExec(QStringLiteral("Drop Table CodeHold; Drop Table HC69509; Drop Table Sys_CodeReserve"));
 }
 
 }  // namespace

@@ -137,6 +137,23 @@ PgScratchDb::PgScratchDb(const QString& prefix, Content content) {
 
 PgScratchDb::~PgScratchDb() { PgDropDatabase(name_); }
 
+PgScratchRole::PgScratchRole(const QString& prefix, const QString& database) : database_(database) {
+  static std::atomic<int> counter{0};
+  name_ = QStringLiteral("%1_%2_%3").arg(prefix.toLower()).arg(QCoreApplication::applicationPid()).arg(++counter);
+  PgScratchConn admin(QStringLiteral("postgres"));
+  // Left behind by an earlier process of the same id (its databases are gone with it).
+  admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(sqltok::QuoteName(name_)));
+  error_ = admin.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(sqltok::QuoteName(name_)));
+}
+
+PgScratchRole::~PgScratchRole() {
+  if (!error_.isEmpty()) return;
+  // Its rights in the database go first (a role that holds some cannot be dropped); a database
+  // dropped already took them with it.
+  if (PgDatabaseExists(database_)) PgScratchConn(database_).exec(QStringLiteral("DROP OWNED BY %1").arg(sqltok::QuoteName(name_)));
+  PgScratchConn(QStringLiteral("postgres")).exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(sqltok::QuoteName(name_)));
+}
+
 QString PgDropDatabase(const QString& name) {
   PgScratchConn admin(QStringLiteral("postgres"));
   return admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(sqltok::QuoteName(name)));

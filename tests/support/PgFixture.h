@@ -81,6 +81,23 @@ class PgScratchDb {
   QString name_, error_;
 };
 
+// A login role made for a test, named per run as the test databases are (the prefix, the
+// process id and a counter: two suites on one server never share one), dropped with the object
+// (also when the test failed), with what it was granted in `database`.
+class PgScratchRole {
+ public:
+  PgScratchRole(const QString& prefix, const QString& database);
+  ~PgScratchRole();
+  PgScratchRole(const PgScratchRole&) = delete;
+  PgScratchRole& operator=(const PgScratchRole&) = delete;
+
+  const QString& name() const { return name_; }
+  QString error() const { return error_; }  // empty when it was made
+
+ private:
+  QString name_, database_, error_;
+};
+
 // Drops a database if it is there (ending its sessions); empty on success.
 QString PgDropDatabase(const QString& name);
 // True when the server has a database of that name.

@@ -46,13 +46,15 @@ class NewIdLoginsPgTest : public PgTest {
 TEST_F(NewIdLoginsPgTest, TwoLoginsAddingToOneTableAtOnceTakeTwoIds) {
   for (const bool ownerFirst : {true, false}) {
     SCOPED_TRACE(ownerFirst ? "the owner first" : "the clerk first");
+    const PgScratchRole login(QStringLiteral("qx_idlogin"), PgTestDatabase());
+    ASSERT_TRUE(login.error().isEmpty()) << login.error().toStdString();
     ASSERT_TRUE(PgFixtureExec(QStringLiteral(
         "Drop Table If Exists IdLogins; Create Table IdLogins (ID int primary key); Insert Into IdLogins Values (3); "
-        "Drop Role If Exists qx_idlogin; Create Role qx_idlogin Login; Grant Select, Insert On IdLogins To qx_idlogin")));
+        "Grant Select, Insert On IdLogins To %1").arg(login.name())));
     DataLink owner, clerk;
     connect(owner);
     server.pointAt(clerk, PgTestDatabase());
-    clerk.DBUser = QStringLiteral("qx_idlogin");
+    clerk.DBUser = login.name();
     ASSERT_TRUE(clerk.Open()) << clerk.LastError().toStdString();
     DataLink& first = ownerFirst ? owner : clerk;
     DataLink& second = ownerFirst ? clerk : owner;
@@ -85,21 +87,23 @@ TEST_F(NewIdLoginsPgTest, TwoLoginsAddingToOneTableAtOnceTakeTwoIds) {
     EXPECT_NE(firstId, secondId);
     EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select count(*) From IdLogins")), QStringLiteral("3"));
     clerk.Close();
-    PgFixtureExec(QStringLiteral("Drop Table IdLogins; Drop Role qx_idlogin"));
+    PgFixtureExec(QStringLiteral("Drop Table IdLogins"));
   }
 }
 
 // Once the clerk login may draw from the counter as well, neither login waits for the other's
 // open transaction: both draw from the counter.
 TEST_F(NewIdLoginsPgTest, ALoginGrantedTheCounterDrawsWithoutWaiting) {
-  ASSERT_TRUE(PgFixtureExec(QStringLiteral(
-      "Drop Table If Exists IdGranted; Create Table IdGranted (ID int primary key); "
-      "Drop Role If Exists qx_idgranted; Create Role qx_idgranted Login; Grant Select, Insert On IdGranted To qx_idgranted")));
+  const PgScratchRole login(QStringLiteral("qx_idgranted"), PgTestDatabase());
+  ASSERT_TRUE(login.error().isEmpty()) << login.error().toStdString();
+  ASSERT_TRUE(PgFixtureExec(QStringLiteral("Drop Table If Exists IdGranted; Create Table IdGranted (ID int primary key); "
+                                           "Grant Select, Insert On IdGranted To %1")
+                                .arg(login.name())));
   EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdGranted")), 1);  // the owner's draw makes the counter
-  ASSERT_TRUE(PgFixtureExec(QStringLiteral("Grant Usage, Update On Sequence qx_newid_idgranted_id To qx_idgranted")));
+  ASSERT_TRUE(PgFixtureExec(QStringLiteral("Grant Usage, Update On Sequence qx_newid_idgranted_id To %1").arg(login.name())));
   DataLink clerk;
   server.pointAt(clerk, PgTestDatabase());
-  clerk.DBUser = QStringLiteral("qx_idgranted");
+  clerk.DBUser = login.name();
   ASSERT_TRUE(clerk.Open()) << clerk.LastError().toStdString();
   ASSERT_TRUE(clerk.Execute(QStringLiteral("Set lock_timeout = '200ms'")));
   {
@@ -117,7 +121,31 @@ TEST_F(NewIdLoginsPgTest, ALoginGrantedTheCounterDrawsWithoutWaiting) {
     EXPECT_TRUE(t.Commit()) << db.LastError().toStdString();
   }
   clerk.Close();
-  PgFixtureExec(QStringLiteral("Drop Table IdGranted; Drop Role qx_idgranted"));
+  PgFixtureExec(QStringLiteral("Drop Table IdGranted"));
+}
+
+// One program connected under two logins, a clerk that may add rows to a table but may not make
+// its counter, and the table's owner: the clerk takes the largest plus one, and the program
+// remembers the refusal for the clerk's login only (so that it does not ask again at every ID
+// of the clerk's), not for the owner, whose first ID makes the counter and is drawn from it.
+TEST_F(NewIdLoginsPgTest, ACounterRefusedToOneLoginIsStillMadeByAnotherOfTheSameProgram) {
+  const PgScratchRole login(QStringLiteral("qx_idnomake"), PgTestDatabase());
+  ASSERT_TRUE(login.error().isEmpty()) << login.error().toStdString();
+  ASSERT_TRUE(PgFixtureExec(QStringLiteral("Drop Table If Exists IdTwoLogins; Create Table IdTwoLogins (ID int primary key); "
+                                           "Insert Into IdTwoLogins Values (7); Grant Select, Insert On IdTwoLogins To %1")
+                                .arg(login.name())));
+  const QString counterMade = QStringLiteral("Select (to_regclass('qx_newid_idtwologins_id') Is Not Null)::int");
+  DataLink clerk;
+  server.pointAt(clerk, PgTestDatabase());
+  clerk.DBUser = login.name();
+  ASSERT_TRUE(clerk.Open()) << clerk.LastError().toStdString();
+  EXPECT_EQ(mdlIndex::GetNewID(clerk, QStringLiteral("IdTwoLogins")), 8);
+  EXPECT_EQ(PgFixtureScalar(counterMade), QStringLiteral("0"));
+  EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdTwoLogins")), 8);
+  EXPECT_EQ(PgFixtureScalar(counterMade), QStringLiteral("1"));
+  EXPECT_EQ(PgFixtureScalar(QStringLiteral("Select last_value From qx_newid_idtwologins_id")), QStringLiteral("8"));
+  clerk.Close();
+  PgFixtureExec(QStringLiteral("Drop Table IdTwoLogins"));
 }
 
 // Eight clients drawing blocks of one table's IDs at once, 100 blocks of 200 each: every block

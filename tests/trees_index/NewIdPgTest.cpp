@@ -94,14 +94,16 @@ TEST_F(NewIdPgTest, ConnectionsAddingAtOnceGetDistinctIds) {
 // new IDs, by the table's largest value, and the draw it may not make leaves no lock behind that
 // would stop everyone else's.
 TEST_F(NewIdPgTest, ALoginThatMayNotDrawFromTheCounterStillGetsIds) {
+  const PgScratchRole login(QStringLiteral("qx_idclerk"), PgTestDatabase());
+  ASSERT_TRUE(login.error().isEmpty()) << login.error().toStdString();
   ASSERT_TRUE(PgFixtureExec(QStringLiteral(
       "Drop Table If Exists IdRights; Create Table IdRights (ID int primary key); Insert Into IdRights Values (3); "
-      "Drop Role If Exists qx_idclerk; Create Role qx_idclerk Login; Grant Select, Insert On IdRights To qx_idclerk")));
+      "Grant Select, Insert On IdRights To %1").arg(login.name())));
   EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdRights")), 4);  // the owner's draw makes the counter
   {
     DataLink clerk;
     server.pointAt(clerk, PgTestDatabase());
-    clerk.DBUser = QStringLiteral("qx_idclerk");
+    clerk.DBUser = login.name();
     ASSERT_TRUE(clerk.Open()) << clerk.LastError().toStdString();
     TransScope t(clerk);
     ASSERT_TRUE(t.Active());
@@ -113,7 +115,7 @@ TEST_F(NewIdPgTest, ALoginThatMayNotDrawFromTheCounterStillGetsIds) {
     EXPECT_EQ(NidLocksLeft(), QStringLiteral("0"));
   }
   EXPECT_EQ(mdlIndex::GetNewID(db, QStringLiteral("IdRights")), 6);
-  PgFixtureExec(QStringLiteral("Drop Table IdRights; Drop Role qx_idclerk"));
+  PgFixtureExec(QStringLiteral("Drop Table IdRights"));
 }
 
 // A transaction holding IDs of a table keeps no one else from the table's IDs: another
